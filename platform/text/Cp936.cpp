@@ -1,0 +1,103 @@
+#include "platform/text/Cp936.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// One iconv descriptor per direction and thread, opened on first use.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+    if (handle_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert code page 936");
+  }
+  ~Converter() { iconv_close(handle_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts `input`. Where conversion stops, `replacement` is written and `skip` tells how many input bytes
+  // the unconvertible piece takes.
+  template <typename SkipFn>
+  std::string Convert(std::string_view input, std::string_view replacement, SkipFn skip) {
+    std::string output;
+    output.resize(input.size() * 2 + 16);
+    char* in = const_cast<char*>(input.data());
+    size_t in_left = input.size();
+    size_t out_used = 0;
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    while (in_left > 0) {
+      char* out = output.data() + out_used;
+      size_t out_left = output.size() - out_used;
+      size_t result = iconv(handle_, &in, &in_left, &out, &out_left);
+      out_used = output.size() - out_left;
+      if (result != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG) {
+        output.resize(output.size() * 2);
+        continue;
+      }
+      // EILSEQ (invalid or unconvertible) or EINVAL (incomplete at the end): replace one byte, go on.
+      output.resize(out_used);
+      output.append(replacement);
+      output.resize(output.size() + in_left * 2 + 16);
+      out_used += replacement.size();
+      size_t skipped = std::min(in_left, skip(std::string_view(in, in_left)));
+      in += skipped;
+      in_left -= skipped;
+      iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    }
+    output.resize(out_used);
+    return output;
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+size_t OneByte(std::string_view) { return 1; }
+
+// The length of the UTF-8 sequence at the front of `text`, or 1 when it is malformed.
+size_t Utf8SequenceLength(std::string_view text) {
+  unsigned char lead = static_cast<unsigned char>(text[0]);
+  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  if (length > text.size()) return 1;
+  for (size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
+Converter& ToUtf8() {
+  thread_local Converter converter("UTF-8", "CP936");
+  return converter;
+}
+
+Converter& ToCp936() {
+  thread_local Converter converter("CP936", "UTF-8");
+  return converter;
+}
+
+}  // namespace
+
+std::string Cp936ToUtf8(std::string_view cp936) {
+  if (IsAscii(cp936)) return std::string(cp936);
+  return ToUtf8().Convert(cp936, "\xEF\xBF\xBD", OneByte);
+}
+
+std::string Utf8ToCp936(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  return ToCp936().Convert(utf8, "?", Utf8SequenceLength);
+}
+
+QString Cp936ToQString(std::string_view cp936) { return QString::fromStdString(Cp936ToUtf8(cp936)); }
+
+std::string QStringToCp936(const QString& text) { return Utf8ToCp936(text.toStdString()); }
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/Cp936.h"
+
+using namespace platform;
+
+namespace {
+const std::string kRecordCp936 = "\xD6\xD0\xCE\xC4\xB2\xA1\xC0\xFA\x20\x41\x42\x43";  // 中文病历 ABC
+}
+
+TEST(Cp936, ConvertsBothWays) {
+  EXPECT_EQ(Cp936ToUtf8(kRecordCp936), "中文病历 ABC");
+  EXPECT_EQ(Utf8ToCp936("中文病历 ABC"), kRecordCp936);
+  EXPECT_EQ(Utf8ToCp936("€"), "\x80");  // code page 936 keeps the euro sign at 0x80
+  EXPECT_EQ(Cp936ToUtf8(""), "");
+  EXPECT_EQ(Cp936ToQString(kRecordCp936), QString::fromUtf8("中文病历 ABC"));
+  EXPECT_EQ(QStringToCp936(QString::fromUtf8("中文病历 ABC")), kRecordCp936);
+}
+
+TEST(Cp936, ReplacesWhatCannotBeConverted) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const Case to_utf8[] = {
+      {"\xD6", "\xEF\xBF\xBD"},                        // lead byte cut off at the end
+      {"A\xD6" "0B", "A\xEF\xBF\xBD" "0B"},            // lead byte followed by a byte that is no trail byte
+      {"\xFF\xD6\xD0", "\xEF\xBF\xBD中"},              // a byte that starts nothing
+  };
+  for (const Case& c : to_utf8) EXPECT_EQ(Cp936ToUtf8(c.input), c.expected) << c.input;
+
+  const Case to_cp936[] = {
+      {"\xF0\xA0\x80\x80", "?"},                           // U+20000: one character, one '?'
+      {"中\xF0\xA0\x80\x80文", "\xD6\xD0?\xCE\xC4"},
+      {"\xC3", "?"},                                       // truncated UTF-8
+      {"a\x80z", "a?z"},                                   // stray continuation byte
+  };
+  for (const Case& c : to_cp936) EXPECT_EQ(Utf8ToCp936(c.input), c.expected) << c.input;
+}
+
+TEST(Cp936, RoundTripsEveryDoubleByteCharacterOfTheCodePage) {
+  int converted = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      std::string utf8 = Cp936ToUtf8(bytes);
+      if (utf8.find("\xEF\xBF\xBD") != std::string::npos) continue;  // unassigned
+      ASSERT_EQ(Utf8ToCp936(utf8), bytes) << lead << " " << trail;
+      ++converted;
+    }
+  }
+  EXPECT_GT(converted, 21000);
+}

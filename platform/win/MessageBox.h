@@ -81,7 +81,7 @@ struct MessageRecord {
   bool isPrompt = false;
   bool secret = false;     // a prompt whose typing is hidden (passwords)
   int answer = 0;          // the button pressed (IDOK/IDCANCEL for a prompt)
-  QString answerText;      // what a prompt returned when answered IDOK
+  QString answerText;      // what a prompt returned when answered IDOK (never kept for a secret prompt)
 
   int Buttons() const { return style & MB_TYPEMASK; }
   int Icon() const { return style & MB_ICONMASK; }

@@ -1,0 +1,182 @@
+#include "platform/win/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Describe(const std::string& what, int errorNumber) {
+  return errorNumber ? what + ": " + std::strerror(errorNumber) : what;
+}
+
+// Makes a directory entry change (the rename) durable; failure here does not undo a completed rename.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string targetPath) : target_(std::move(targetPath)) {}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Fail(std::string what, int errorNumber) {
+  if (!failed_) error_ = Describe(what, errorNumber);
+  failed_ = true;
+}
+
+bool AtomicFile::Open() {
+  if (fd_ >= 0) return !failed_;
+  failed_ = false;
+  error_.clear();
+  if (target_.empty() || target_.back() == '/') {
+    Fail("no file name given", 0);
+    return false;
+  }
+  struct stat targetInfo {};
+  mode_t mode = 0666 & ~CurrentUmask();
+  if (::stat(target_.c_str(), &targetInfo) == 0) {
+    if (!S_ISREG(targetInfo.st_mode)) {
+      Fail("cannot save over " + target_ + ": not a regular file", 0);
+      return false;
+    }
+    mode = targetInfo.st_mode & 07777;
+  }
+  std::string pattern = FolderOf(target_) + "/." + BaseNameOf(target_) + ".XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    Fail("cannot create a temporary file beside " + target_, errno);
+    return false;
+  }
+  fd_ = fd;
+  temporary_ = pattern;
+  if (::fchmod(fd_, mode) != 0) {
+    Fail("cannot set the permissions of " + temporary_, errno);
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+  if (fd_ < 0) {
+    Fail("the file is not open for saving", 0);
+    return false;
+  }
+  if (failed_) return false;
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd_, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot write " + temporary_, errno);
+      return false;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool AtomicFile::Commit() {
+  if (fd_ < 0) {
+    Fail("the file is not open for saving", 0);
+    return false;
+  }
+  if (!failed_ && ::fsync(fd_) != 0) Fail("cannot flush " + temporary_, errno);
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) Fail("cannot close " + temporary_, errno);
+  if (!failed_ && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace " + target_, errno);
+  if (failed_) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return false;
+  }
+  temporary_.clear();
+  SyncFolder(FolderOf(target_));
+  return true;
+}
+
+void AtomicFile::Discard() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  AtomicFile file(path);
+  const bool saved = file.Open() && file.Write(bytes) && file.Commit();
+  if (!saved && error) *error = file.Error();
+  return saved;
+}
+
+bool ReadFileBytes(const std::string& path, std::string* bytes, std::string* error, size_t maxBytes) {
+  bytes->clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = Describe("cannot open " + path, errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (error) *error = "cannot read " + path + ": not a regular file";
+    ::close(fd);
+    return false;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    if (error) *error = "cannot read " + path + ": the file is too large";
+    ::close(fd);
+    return false;
+  }
+  bytes->reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = Describe("cannot read " + path, errno);
+      ::close(fd);
+      bytes->clear();
+      return false;
+    }
+    if (got == 0) break;
+    if (bytes->size() + static_cast<size_t>(got) > maxBytes) {  // the file grew while being read
+      if (error) *error = "cannot read " + path + ": the file is too large";
+      ::close(fd);
+      bytes->clear();
+      return false;
+    }
+    bytes->append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace platform

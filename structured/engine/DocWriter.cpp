@@ -1,0 +1,121 @@
+#include "structured/engine/DocWriter.h"
+
+#include <cstring>
+
+#include "platform/text/Cp936.h"
+#include "platform/win/AtomicFile.h"
+#include "structured/engine/ByteBuffer.h"
+
+namespace structured {
+
+CDocWriter::CDocWriter(CEditEngine* engine, int type, bool utf8) : engine_(engine), type_(type), utf8_(utf8) {}
+
+CDocWriter::~CDocWriter() { Abort(); }
+
+int CDocWriter::WriteToBuffer(CByteBuffer& buffer) {
+  sink_ = &buffer;
+  const int result = WriteContent();
+  const char zero = 0;
+  if (!buffer.Append(&zero, 1)) error_ = true;
+  return result;
+}
+
+void CDocWriter::Emit(std::string_view bytes) {
+  if (error_ || bytes.empty()) return;
+  if (sink_ != nullptr) {
+    if (!sink_->Append(bytes)) error_ = true;
+    return;
+  }
+  if (WriteBytes(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size())) error_ = true;
+}
+
+void CDocWriter::WriteRaw(const void* bytes, int count) {
+  if (error_ || bytes == nullptr || count <= 0) return;
+  Emit(std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(count)));
+}
+
+void CDocWriter::WriteText(const char* text) {
+  if (error_ || text == nullptr) return;
+  WriteText(std::string_view(text));
+}
+
+void CDocWriter::WriteText(std::string_view text) {
+  if (error_) return;
+  if (sink_ != nullptr) {
+    Emit(text);
+  } else if (utf8_) {
+    Emit(platform::Cp936ToUtf8(text));
+  } else if (!PutString(std::string(text).c_str())) {
+    error_ = true;
+  }
+}
+
+char CDocWriter::RemoveLastByte() {
+  if (sink_ == nullptr || sink_->GetLength() == 0) return 0;
+  const char last = *sink_->GetAt(sink_->GetLength() - 1);
+  sink_->Truncate(sink_->GetLength() - 1);
+  return last;
+}
+
+std::string CDocWriter::GetPath() const { return path_; }
+
+bool CDocWriter::Open(const std::string& path, bool append) {
+  Abort();
+  path_ = path;
+  std::string old;
+  if (append) platform::ReadFileBytes(path, &old);  // a missing file appends to nothing
+  file_ = std::make_unique<platform::AtomicFile>(path);
+  if (!file_->Open()) {
+    file_.reset();
+    return false;
+  }
+  if (!old.empty() && !file_->Write(old)) {
+    file_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CDocWriter::PutString(const char* text) {
+  if (text == nullptr) return true;
+  const int length = static_cast<int>(std::strlen(text));
+  return WriteBytes(text, length) == length;
+}
+
+int CDocWriter::WriteBytes(const void* bytes, int count) {
+  if (bytes == nullptr || count <= 0 || !file_) return 0;
+  return file_->Write(std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(count))) ? count : 0;
+}
+
+bool CDocWriter::Close() {
+  if (!file_) return true;
+  bool stored = false;
+  if (error_) {
+    file_->Discard();
+  } else {
+    stored = file_->Commit();
+    if (!stored) error_ = true;
+  }
+  file_.reset();
+  return stored;
+}
+
+void CDocWriter::Abort() {
+  if (!file_) return;
+  file_->Discard();
+  file_.reset();
+}
+
+int CDocWriter::Save(const std::string& path, bool append) {
+  if (!Open(path, append)) return -1;
+  if (append) WriteText("\r\n");
+  const int result = WriteContent();
+  if (result == 0) {
+    if (!Close()) return -1;
+  } else {
+    Abort();
+  }
+  return error_ ? -1 : result;
+}
+
+}  // namespace structured

@@ -1,0 +1,186 @@
+#include "structured/model/TagText.h"
+
+#include <climits>
+
+#include "platform/text/ByteString.h"
+
+namespace structured {
+
+std::string EscapeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '&') {
+      const std::string_view rest = text.substr(i);
+      if (rest.starts_with("&lt;")) { out += '<'; i += 4; continue; }
+      if (rest.starts_with("&gt;")) { out += '>'; i += 4; continue; }
+      if (rest.starts_with("&quot;")) { out += '"'; i += 6; continue; }
+      if (rest.starts_with("&amp;")) { out += '&'; i += 5; continue; }
+    }
+    out += text[i];
+    ++i;
+  }
+  return out;
+}
+
+std::string AttrText(std::string_view name, std::string_view value) {
+  std::string out = " ";
+  out += name;
+  out += "=\"";
+  out += EscapeText(value);
+  out += '"';
+  return out;
+}
+
+std::string CleanPropsValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const size_t length = platform::CharLengthAt(value, i);
+    if (length == 2) {
+      out.append(value.substr(i, 2));
+      ++i;
+      continue;
+    }
+    if (value[i] == '"' || value[i] == ';') continue;
+    out += value[i];
+  }
+  return out;
+}
+
+namespace {
+
+bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+}  // namespace
+
+std::string OutlineTagName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size() + 1);
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (platform::CharLengthAt(name, i) == 2) {
+      out.append(name.substr(i, 2));
+      ++i;
+      continue;
+    }
+    if (c >= 0x80) {
+      out += '_';  // a stray byte that starts no character
+      continue;
+    }
+    if (out.empty() && !IsNameStart(c)) {
+      if (IsNameChar(c)) {
+        out += '_';
+        out += static_cast<char>(c);
+      } else {
+        out += '_';
+      }
+      continue;
+    }
+    out += IsNameChar(c) ? static_cast<char>(c) : '_';
+  }
+  return out;
+}
+
+namespace {
+
+// Splits the value of the props attribute: "key:value" items separated by ";" (a blank after ";" is skipped).
+void SplitProps(std::string_view text, StringMap& props) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    const size_t keyStart = i;
+    while (i < n && text[i] != ':' && text[i] != ' ' && text[i] != ';') ++i;
+    const std::string_view key = text.substr(keyStart, i - keyStart);
+    if (i >= n) break;  // an item without ":" at the end: dropped
+    if (text[i] != ':') {
+      ++i;  // an empty key (the blank after ";") or an item without ":": skipped
+      continue;
+    }
+    ++i;  // ':'
+    const size_t valueStart = i;
+    while (i < n && text[i] != ';') ++i;
+    const std::string_view value = text.substr(valueStart, i - valueStart);
+    if (!key.empty() && key.size() <= kMaxTagNameLength && value.size() <= kMaxPropsValueLength) {
+      props[std::string(key)] = std::string(value);
+    }
+    if (i < n) ++i;  // ';'
+  }
+}
+
+}  // namespace
+
+bool SplitTagHead(std::string_view text, StringMap& props, StringMap& attrs) {
+  if (text.empty()) return false;
+  const size_t n = text.size();
+  size_t i = 1;  // the blank after the tag name
+  while (i < n) {
+    const size_t nameStart = i;
+    while (i < n && text[i] != ' ' && text[i] != '=' && text[i] != '>' && text[i] != '/') ++i;
+    if (i >= n) break;
+    const char stop = text[i];
+    const std::string_view name = text.substr(nameStart, i - nameStart);
+    if (stop == '>' || stop == '/') break;
+    if (stop == ' ') {
+      ++i;  // an empty name, or a name without a value: skipped
+      continue;
+    }
+    ++i;  // '='
+    if (i >= n || text[i] != '"') continue;  // no opening quote: the item is dropped
+    ++i;
+    const size_t close = text.find('"', i);
+    if (close == std::string_view::npos) break;  // no closing quote: the item is dropped
+    const std::string_view value = text.substr(i, close - i);
+    if (name == "props") {
+      SplitProps(value, props);
+    } else if (!name.empty() && name.size() <= kMaxTagNameLength) {
+      attrs[std::string(name)] = UnescapeText(value);
+    }
+    i = close + 1;
+  }
+  return true;
+}
+
+std::string MapValue(const StringMap& map, const std::string& key, const std::string& fallback) {
+  const auto it = map.find(key);
+  return it == map.end() ? fallback : it->second;
+}
+
+int ParseInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  long long value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    value = value * 10 + (text[i] - '0');
+    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
+    ++i;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+}  // namespace structured

@@ -1,0 +1,48 @@
+#pragma once
+// Small text helpers of the native tagged format: escaping of text and attribute values, the string maps that
+// a node's tag head is split into, and the check of element names used as tag names in the outline forms.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace structured {
+
+// Name -> value, compared byte for byte (the nodes look keys up exactly).
+using StringMap = std::map<std::string, std::string>;
+
+// "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;". None of these bytes can be the trail byte of a
+// double-byte character, so the text is never cut inside one.
+std::string EscapeText(std::string_view text);
+// The reverse: "&lt;", "&gt;", "&quot;", then "&amp;"; anything else stays as it is.
+std::string UnescapeText(std::string_view text);
+
+// ` name="value"` with the value escaped (the leading blank included).
+std::string AttrText(std::string_view name, std::string_view value);
+
+// A props value may hold neither a double quote nor the item separator: both are dropped from the text.
+std::string CleanPropsValue(std::string_view value);
+
+// A tag name for the outline forms: the text itself when it is a well-formed name (a letter, "_" or a
+// double-byte character first; then also digits, "-" and "."), else the text with every other character
+// replaced by "_" (and "_" put in front of a leading digit, "-" or "."). Empty stays empty.
+std::string OutlineTagName(std::string_view name);
+
+// Splits a tag head (" name=\"value\" props=\"k:v; k2:v2\">") into its attribute map and props map.
+// Returns false for an empty text (nothing was parsed). Malformed items are dropped; nothing is read beyond the
+// text. Names and props keys over 31 bytes and props values over 511 bytes are dropped. Attribute values are
+// unescaped.
+bool SplitTagHead(std::string_view text, StringMap& props, StringMap& attrs);
+
+inline constexpr size_t kMaxTagNameLength = 31;
+inline constexpr size_t kMaxPropsValueLength = 511;
+
+// Map lookups: the value or `fallback`; presence.
+std::string MapValue(const StringMap& map, const std::string& key, const std::string& fallback = {});
+inline bool MapHas(const StringMap& map, const std::string& key) { return map.find(key) != map.end(); }
+
+// Decimal value of a text as the originals read numbers: optional blanks and sign, then digits up to the first
+// other character; 0 when there are none. Saturates instead of overflowing.
+int ParseInt(std::string_view text);
+
+}  // namespace structured

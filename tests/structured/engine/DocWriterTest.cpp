@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "structured/engine/ByteBuffer.h"
+#include "structured/engine/DocWriter.h"
+
+using namespace structured;
+
+namespace {
+
+// A writer whose content is a fixed list of texts.
+class ListWriter : public CDocWriter {
+ public:
+  ListWriter(int type, bool utf8, std::vector<std::string> texts)
+      : CDocWriter(nullptr, type, utf8), texts_(std::move(texts)) {}
+  int WriteContent() override {
+    for (const auto& text : texts_) WriteText(text);
+    return 0;
+  }
+
+ private:
+  std::vector<std::string> texts_;
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+}  // namespace
+
+TEST(DocWriter, WritesIntoABufferWithATerminatingZero) {
+  ListWriter writer(OUTPUT_UTF8_XML, true, {"<a>", "\xD6\xD0", "</a>"});
+  CByteBuffer buffer;
+  EXPECT_EQ(writer.WriteToBuffer(buffer), 0);
+  // the buffer keeps the code page text even for a UTF-8 writer
+  EXPECT_EQ(buffer.ToString(), std::string("<a>\xD6\xD0</a>\0", 10));
+  EXPECT_EQ(writer.RemoveLastByte(), '\0');
+  EXPECT_EQ(buffer.ToString(), "<a>\xD6\xD0</a>");
+}
+
+TEST(DocWriter, ConvertsFileTextToUtf8WhenAsked) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.xml");
+  ListWriter utf8(OUTPUT_UTF8_XML, true, {"\xD6\xD0\xCE\xC4"});
+  ASSERT_EQ(utf8.Save(path.toStdString(), false), 0);
+  EXPECT_EQ(ReadAll(path), QByteArray("\xE4\xB8\xAD\xE6\x96\x87"));
+  EXPECT_EQ(utf8.GetPath(), path.toStdString());
+
+  ListWriter native(OUTPUT_NATIVE, false, {"\xD6\xD0"});
+  ASSERT_EQ(native.Save(path.toStdString(), true), 0);
+  EXPECT_EQ(ReadAll(path), QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\n\xD6\xD0"));
+}
+
+TEST(DocWriter, AFileThatCannotBeWrittenKeepsNothingAndFails) {
+  QTemporaryDir dir;
+  ListWriter writer(OUTPUT_NATIVE, false, {"x"});
+  EXPECT_EQ(writer.Save(dir.filePath("missing/folder/out.txt").toStdString(), false), -1);
+}
+
+TEST(DocWriter, RawBytesAndEmptyTextsAreHandled) {
+  ListWriter writer(OUTPUT_HTML, false, {});
+  CByteBuffer buffer;
+  writer.SetSink(&buffer);
+  writer.WriteRaw("ab", 2);
+  writer.WriteRaw(nullptr, 3);
+  writer.WriteRaw("cd", 0);
+  writer.WriteText(static_cast<const char*>(nullptr));
+  EXPECT_EQ(buffer.ToString(), "ab");
+  EXPECT_FALSE(writer.HasError());
+}

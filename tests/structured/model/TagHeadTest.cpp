@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "structured/model/Element.h"
+
+using namespace structured;
+
+namespace {
+
+// A node that keeps what its tag head gave it.
+class RecordingNode : public CElement {
+ public:
+  RecordingNode() : CElement(NODE_ELEMENT) {}
+  int Draw(CDC*, int, int) override { return 0; }
+  void ReadProps(const StringMap& props) override {
+    this->props = props;
+    ++calls;
+  }
+  void ReadAttrs(const StringMap& attrs) override {
+    this->attrs = attrs;
+    ++calls;
+  }
+  StringMap props;
+  StringMap attrs;
+  int calls = 0;
+};
+
+struct TagHeadCase {
+  const char* text;
+  StringMap props;
+  StringMap attrs;
+};
+
+class TagHeadCases : public ::testing::TestWithParam<TagHeadCase> {};
+
+TEST_P(TagHeadCases, SplitsIntoPropsAndAttributes) {
+  RecordingNode node;
+  node.ParseTagHead(GetParam().text);
+  EXPECT_EQ(node.calls, 2);
+  EXPECT_EQ(node.props, GetParam().props);
+  EXPECT_EQ(node.attrs, GetParam().attrs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WellFormed, TagHeadCases,
+    ::testing::Values(
+        TagHeadCase{" props=\"a:1; b:2\">", {{"a", "1"}, {"b", "2"}}, {}},
+        TagHeadCase{" props=\"a: 1\">", {{"a", " 1"}}, {}},
+        TagHeadCase{" name=\"x\" name=\"y\">", {}, {{"name", "y"}}},
+        TagHeadCase{" name=\"a>b/c\" code=\"7\">", {}, {{"name", "a>b/c"}, {"code", "7"}}},
+        TagHeadCase{" name=\"\" code=\"c\"/>", {}, {{"name", ""}, {"code", "c"}}},
+        TagHeadCase{" props=\"text-type:normal; font-family:\xCB\xCE\xCC\xE5; font-size:14\" name=\"n\"  code=\"\">",
+                    {{"text-type", "normal"}, {"font-family", "\xCB\xCE\xCC\xE5"}, {"font-size", "14"}},
+                    {{"name", "n"}, {"code", ""}}},
+        TagHeadCase{" name=\"a &quot;b&quot; &amp;lt;\">", {}, {{"name", "a \"b\" &lt;"}}},
+        TagHeadCase{" props=\"a:1; a:2\" props=\"b:3\">", {{"a", "2"}, {"b", "3"}}, {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, TagHeadCases,
+    ::testing::Values(
+        // a props item without ":" is dropped, the others stay
+        TagHeadCase{" props=\"a; b:2\">", {{"b", "2"}}, {}},
+        // a missing closing quote drops the item and ends the parse
+        TagHeadCase{" name=\"x\" code=\"unterminated", {}, {{"name", "x"}}},
+        // no ">" at all: what was complete is kept
+        TagHeadCase{" name=\"x\"", {}, {{"name", "x"}}},
+        // "=" without an opening quote: the item is dropped
+        TagHeadCase{" name=x code=\"c\">", {}, {{"code", "c"}}},
+        // a name over 31 bytes is dropped, its value skipped
+        TagHeadCase{" abcdefghijklmnopqrstuvwxyz0123456=\"v\" code=\"c\">", {}, {{"code", "c"}}},
+        // a name without a value is skipped
+        TagHeadCase{" readonly name=\"n\">", {}, {{"name", "n"}}}));
+
+TEST(TagHead, EmptyTextCallsNothing) {
+  RecordingNode node;
+  node.ParseTagHead("");
+  EXPECT_EQ(node.calls, 0);
+}
+
+TEST(TagHead, LongPropsValueIsDroppedAndShortOneKept) {
+  RecordingNode node;
+  node.ParseTagHead(" props=\"a:" + std::string(512, 'x') + "; b:" + std::string(511, 'y') + "\">");
+  EXPECT_EQ(node.props.count("a"), 0u);
+  EXPECT_EQ(node.props["b"].size(), 511u);
+}
+
+TEST(TagHead, DamagedTextsNeverReadBeyondTheirEnd) {
+  const std::string seed = " props=\"text-type:normal; font-size:14\" name=\"n\" code=\"c\" revisal=\"+3-2\">";
+  uint32_t state = 12345;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = seed;
+    for (int k = 0; k < 4; ++k) {
+      state = state * 1103515245u + 12345u;
+      const size_t at = (state >> 8) % text.size();
+      state = state * 1103515245u + 12345u;
+      switch ((state >> 16) % 3) {
+        case 0: text[at] = static_cast<char>(state >> 24); break;
+        case 1: text.erase(at, 1); break;
+        default: text.resize(at); break;
+      }
+      if (text.empty()) break;
+    }
+    StringMap props, attrs;
+    SplitTagHead(text, props, attrs);
+    for (const auto& [key, value] : props) {
+      EXPECT_LE(key.size(), kMaxTagNameLength);
+      EXPECT_LE(value.size(), kMaxPropsValueLength);
+    }
+  }
+}
+
+TEST(TagText, EscapesAndUnescapesInverse) {
+  const std::string text = "a\"b<c>d&e &amp; \xD6\xD0";
+  EXPECT_EQ(EscapeText(text), "a&quot;b&lt;c&gt;d&amp;e &amp;amp; \xD6\xD0");
+  EXPECT_EQ(UnescapeText(EscapeText(text)), text);
+}
+
+TEST(TagText, OutlineTagNamesAreWellFormed) {
+  EXPECT_EQ(OutlineTagName("name1"), "name1");
+  EXPECT_EQ(OutlineTagName("\xD6\xF7\xCB\xDF"), "\xD6\xF7\xCB\xDF");  // 主诉 stays
+  EXPECT_EQ(OutlineTagName("a b<c"), "a_b_c");
+  EXPECT_EQ(OutlineTagName("1st"), "_1st");
+  EXPECT_EQ(OutlineTagName(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "editor/model/Ansi.h"
+
+#include "platform/text/Cp936.h"
+
+namespace pellon {
+
+std::string Ansi(std::string_view utf8) { return platform::Utf8ToCp936(utf8); }
+
+}  // namespace pellon

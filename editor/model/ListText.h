@@ -1,0 +1,29 @@
+#pragma once
+// Pipe lists ("|a|b|", items counted from 1), searching, and the XML text helpers of the model's writers.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellon {
+
+// Item n (from 1) of a pipe list; a text without '|' is returned whole for every n; empty for n out of range.
+std::string GetPipeItem(std::string_view list, int n);
+// The number of '|' characters: a normalised list of k items gives k + 1.
+int CountPipeItems(std::string_view list);
+// "|a|b|" for the items a and b; empty for no items.
+std::string JoinPipeItems(const std::vector<std::string>& items);
+
+// Byte offset of the first occurrence of sub at or after start; -1 when none or start lies beyond the end.
+int FindTextFrom(int start, std::string_view text, std::string_view sub);
+
+// & < > as entities (quotation marks are left alone), and back.
+void EscapeXml(std::string& text);
+void UnescapeXml(std::string& text);
+// n tab characters (none for n <= 0).
+std::string MakeTabs(int n);
+
+// Replaces every occurrence of `what` (plain byte search, left to right, non-overlapping).
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with);
+
+}  // namespace pellon

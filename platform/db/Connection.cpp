@@ -1,0 +1,233 @@
+#include "platform/db/Connection.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <map>
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlRun.h"
+
+namespace platform {
+namespace detail {
+
+void PrepareAndRun(QSqlQuery& query, const QString& sql, const Bindings& bindings) {
+  // A statement without values runs as it stands (PostgreSQL prepares only queries and row changes, not DDL).
+  if (bindings.empty()) {
+    if (!query.exec(sql)) throw DbError(query.lastError().text());
+    return;
+  }
+  if (!query.prepare(sql)) throw DbError(query.lastError().text());
+  for (const auto& [name, value] : bindings) {
+    QVariant bound = value;
+    if (bound.typeId() == QMetaType::QString && bound.toString().isNull()) bound = QString("");
+    query.bindValue(name.startsWith(':') ? name : ":" + name, bound);
+  }
+  if (!query.exec()) throw DbError(query.lastError().text());
+}
+
+}  // namespace detail
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+
+std::map<QString, QString> ParseConnectionString(const QString& text) {
+  std::map<QString, QString> keys;
+  for (const QString& part : text.split(';', Qt::SkipEmptyParts)) {
+    const qsizetype equals = part.indexOf('=');
+    if (equals <= 0) continue;
+    keys[part.left(equals).trimmed().toLower()] = part.mid(equals + 1).trimmed();
+  }
+  return keys;
+}
+
+QString FirstOf(const std::map<QString, QString>& keys, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    auto it = keys.find(name);
+    if (it != keys.end()) return it->second;
+  }
+  return {};
+}
+
+}  // namespace
+
+Connection::Connection(QString componentName)
+    : componentName_(std::move(componentName)),
+      qtName_(QString("velmora-%1-%2").arg(componentName_).arg(g_connectionCounter.fetchAndAddRelaxed(1))),
+      registryPath_(DataSourceRegistry::DefaultPath()) {}
+
+Connection::~Connection() {
+  Close();
+}
+
+void Connection::SetConnectionString(const QString& text) {
+  if (text != connectionString_) Close();
+  connectionString_ = text;
+}
+
+bool Connection::Connected() const {
+  return QSqlDatabase::contains(qtName_) && QSqlDatabase::database(qtName_, false).isOpen();
+}
+
+void Connection::Open() {
+  if (Connected()) return;
+  const auto keys = ParseConnectionString(connectionString_);
+  DataSource source;
+  const QString sourceName = FirstOf(keys, {"data source", "dsn"});
+  if (!sourceName.isEmpty()) {
+    QString error;
+    auto found = DataSourceRegistry(registryPath_).Find(sourceName, &error);
+    if (!found) throw DbError(error);
+    source = *found;
+  } else {
+    const QString driver = FirstOf(keys, {"driver"});
+    if (driver.isEmpty()) throw DbError(QString("%1: no connection string").arg(componentName_));
+    if (!ParseDbKind(driver, &source.kind)) throw DbError(QString("unknown database driver \"%1\"").arg(driver));
+    source.database = FirstOf(keys, {"database", "dbq", "initial catalog"});
+    source.host = FirstOf(keys, {"server", "host"});
+    const int port = FirstOf(keys, {"port"}).toInt();
+    if (port > 0 && port < 65536) source.port = port;
+    source.user = FirstOf(keys, {"user id", "uid", "user"});
+    source.password = FirstOf(keys, {"password", "pwd"});
+  }
+  kind_ = source.kind;
+
+  if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
+  QSqlDatabase db = QSqlDatabase::addDatabase(DbKindDriver(kind_), qtName_);
+  if (!db.isValid()) throw DbError(QString("the database driver %1 is not installed").arg(DbKindDriver(kind_)));
+  if (kind_ == DbKind::SQLite) {
+    if (source.database.isEmpty()) throw DbError("no database file given");
+    QDir().mkpath(QFileInfo(source.database).absolutePath());
+    db.setDatabaseName(source.database);
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    description_ = source.database;
+  } else {
+    db.setHostName(source.host.isEmpty() ? QString("127.0.0.1") : source.host);
+    db.setPort(source.port);
+    db.setDatabaseName(source.database);
+    db.setUserName(source.user);
+    db.setPassword(ResolvePassword(source));
+    db.setConnectOptions("connect_timeout=15");
+    description_ = QString("%1:%2/%3").arg(db.hostName()).arg(source.port).arg(source.database);
+  }
+  if (!db.open()) {
+    const QString message = db.lastError().text();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(qtName_);
+    throw DbError(QString("%1 (%2)").arg(message, description_));
+  }
+  QSqlQuery setup(db);
+  if (kind_ == DbKind::SQLite) {
+    setup.exec("PRAGMA journal_mode=WAL");
+    setup.exec("PRAGMA synchronous=NORMAL");
+  } else if (commandTimeout_ > 0) {
+    setup.exec(QString("SET statement_timeout = %1").arg(commandTimeout_ * 1000));
+  }
+}
+
+void Connection::Close() {
+  if (!QSqlDatabase::contains(qtName_)) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+    if (db.isOpen()) db.close();
+  }
+  QSqlDatabase::removeDatabase(qtName_);
+  inTransaction_ = false;
+}
+
+QString Connection::Describe() const { return description_.isEmpty() ? connectionString_ : description_; }
+
+QSqlDatabase Connection::Database() {
+  Open();
+  return QSqlDatabase::database(qtName_, false);
+}
+
+void Connection::BeginTrans() {
+  if (inTransaction_) throw DbError("a transaction is already running on " + componentName_);
+  QSqlDatabase db = Database();
+  if (!db.transaction()) throw DbError(db.lastError().text());
+  inTransaction_ = true;
+}
+
+void Connection::CommitTrans() {
+  if (!inTransaction_) throw DbError("no transaction is running on " + componentName_);
+  QSqlDatabase db = Database();
+  if (!db.commit()) {
+    const QString message = db.lastError().text();
+    db.rollback();
+    inTransaction_ = false;
+    throw DbError(message);
+  }
+  inTransaction_ = false;
+}
+
+void Connection::RollbackTrans() {
+  if (!inTransaction_) return;
+  inTransaction_ = false;
+  QSqlDatabase db = Database();
+  if (!db.rollback()) throw DbError(db.lastError().text());
+}
+
+QStringList Connection::Tables() {
+  QSqlDatabase db = Database();
+  return db.tables(QSql::Tables) + db.tables(QSql::Views);
+}
+
+bool Connection::HasTable(const QString& name) {
+  const QString wanted = name.trimmed();
+  for (const QString& table : Tables())
+    if (table.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QString Connection::CheckedTableName(const QString& name) {
+  const QString wanted = name.trimmed();
+  for (const QString& table : Tables())
+    if (table.compare(wanted, Qt::CaseInsensitive) == 0) return table;
+  throw DbError(QString("数据库中没有表“%1”").arg(wanted));
+}
+
+QStringList Connection::ColumnNames(const QString& table) {
+  const QString checked = CheckedTableName(table);
+  const QSqlRecord record = Database().record(checked);
+  QStringList names;
+  for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+  return names;
+}
+
+QString Connection::CheckedColumnName(const QString& table, const QString& column) {
+  const QString wanted = column.trimmed();
+  for (const QString& name : ColumnNames(table))
+    if (name.compare(wanted, Qt::CaseInsensitive) == 0) return name;
+  throw DbError(QString("表“%1”中没有列“%2”").arg(table.trimmed(), wanted));
+}
+
+QStringList Connection::PrimaryKey(const QString& table) {
+  const QString checked = CheckedTableName(table);
+  const QSqlIndex index = Database().primaryIndex(checked);
+  QStringList names;
+  for (int i = 0; i < index.count(); ++i) names << index.fieldName(i);
+  return names;
+}
+
+int Connection::Execute(const QString& sql, const Bindings& bindings) {
+  QSqlQuery query(Database());
+  detail::PrepareAndRun(query, sql, bindings);
+  return query.numRowsAffected();
+}
+
+QVariant Connection::Scalar(const QString& sql, const Bindings& bindings) {
+  QSqlQuery query(Database());
+  query.setForwardOnly(true);
+  detail::PrepareAndRun(query, sql, bindings);
+  if (!query.next()) return {};
+  return query.value(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+// A named connection to one database: the system's stand-in for a data-access connection component. The
+// owner gives it the name its callers know it by ("ADOConnection1"); the connection string says which
+// database to reach:
+//
+//   "Data Source=KVDataAccessDB"                       a registered data source (DataSourceRegistry)
+//   "Driver=SQLite;Database=/path/KVdata.db"            an SQLite file
+//   "Driver=PostgreSQL;Server=h;Port=5432;Database=d;User ID=u"
+//
+// Other keys ("Provider", "Persist Security Info") are accepted and ignored. A password in the connection
+// string ("Password"/"PWD") is used but never shown; VELMORA_DB_PASSWORD overrides any password.
+// The connection opens on first use (Query, Execute) and stays open; failures throw DbError.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+#include "platform/db/DataSource.h"
+#include "platform/db/DbKind.h"
+#include "platform/db/Dialect.h"
+
+namespace platform {
+
+using Bindings = std::vector<std::pair<QString, QVariant>>;
+
+class Connection {
+ public:
+  explicit Connection(QString componentName = "Connection");
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const QString& ComponentName() const { return componentName_; }
+
+  void SetConnectionString(const QString& text);
+  const QString& ConnectionString() const { return connectionString_; }
+  // The data-source registry consulted for "Data Source=..." (default: the registry's default file).
+  void SetRegistryPath(std::string path) { registryPath_ = std::move(path); }
+
+  // No login prompt exists here; both settings are kept for the callers that set them. A command time-out of
+  // 0 means none; a positive one limits each PostgreSQL statement to that many seconds.
+  void SetLoginPrompt(bool on) { loginPrompt_ = on; }
+  bool LoginPrompt() const { return loginPrompt_; }
+  void SetCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+  int CommandTimeout() const { return commandTimeout_; }
+
+  void Open();  // no-op when open; DbError when the database cannot be reached
+  void Close();
+  bool Connected() const;
+  DbKind Kind() const { return kind_; }  // valid once open
+  Dialect SqlDialect() const { return Dialect(kind_); }
+  // What the connection reaches, for messages: the file or host/database, never the password.
+  QString Describe() const;
+
+  // The Qt database handle (opens first). Use only within an operation; never keep a copy.
+  QSqlDatabase Database();
+
+  // Transactions. Nesting is refused. Transaction (below) rolls back on scope exit unless committed.
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const { return inTransaction_; }
+
+  // Catalogue checks for identifiers that come from settings or data: the name as the catalogue spells it
+  // (letter case ignored), or DbError when there is no such table/view or column.
+  QString CheckedTableName(const QString& name);
+  QString CheckedColumnName(const QString& table, const QString& column);
+  bool HasTable(const QString& name);
+  QStringList Tables();                      // tables and views
+  QStringList ColumnNames(const QString& table);
+  QStringList PrimaryKey(const QString& table);
+
+  // Runs one statement that returns no rows; values bound by name (":name"). Returns the rows affected.
+  int Execute(const QString& sql, const Bindings& bindings = {});
+  // The first column of the first row of a query, or an invalid QVariant when there is no row.
+  QVariant Scalar(const QString& sql, const Bindings& bindings = {});
+
+ private:
+  QString componentName_;
+  QString qtName_;
+  QString connectionString_;
+  std::string registryPath_;
+  bool loginPrompt_ = false;
+  int commandTimeout_ = 0;
+  DbKind kind_ = DbKind::SQLite;
+  QString description_;
+  bool inTransaction_ = false;
+};
+
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection) : connection_(connection) { connection_.BeginTrans(); }
+  ~Transaction() {
+    if (!done_) {
+      try {
+        connection_.RollbackTrans();
+      } catch (...) {
+      }
+    }
+  }
+  void Commit() {
+    connection_.CommitTrans();
+    done_ = true;
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  Connection& connection_;
+  bool done_ = false;
+};
+
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The failure of a database operation. The text is the database's own message (or ours for a refused
+// identifier, an unknown data source, a missing field); it never holds a bound value or a password.
+
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+class DbError : public std::runtime_error {
+ public:
+  explicit DbError(const QString& message);
+  QString Message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+}  // namespace platform

@@ -1,0 +1,210 @@
+#include "platform/db/RecordSet.h"
+
+#include <QSqlQuery>
+#include <optional>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlRun.h"
+
+namespace platform {
+
+void RecordSet::Reset(QStringList fieldNames, std::vector<std::vector<QVariant>> rows) {
+  fields_ = std::move(fieldNames);
+  rows_.clear();
+  deleted_.clear();
+  rows_.reserve(rows.size());
+  for (auto& values : rows) {
+    values.resize(fields_.size());
+    rows_.push_back({values, values, RowState::Unchanged});
+  }
+  cursor_ = 0;
+}
+
+int RecordSet::FieldIndex(const QString& name) const {
+  const QString wanted = name.trimmed();
+  for (int i = 0; i < FieldCount(); ++i)
+    if (fields_[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int RecordSet::RequireField(const QString& name) const {
+  const int index = FieldIndex(name);
+  if (index < 0) throw DbError(QString("没有找到字段“%1”").arg(name));
+  return index;
+}
+
+int RecordSet::CurrentRow() const {
+  if (Eof()) throw DbError("没有当前记录");
+  return cursor_;
+}
+
+QVariant RecordSet::ValueAt(int row, int field) const {
+  if (row < 0 || row >= RecordCount() || field < 0 || field >= FieldCount()) throw DbError("没有当前记录");
+  return rows_[row].values[field];
+}
+
+QVariant RecordSet::Value(const QString& field) const { return ValueAt(CurrentRow(), RequireField(field)); }
+
+void RecordSet::SetValueAt(int row, int field, const QVariant& value) {
+  if (row < 0 || row >= RecordCount() || field < 0 || field >= FieldCount()) throw DbError("没有当前记录");
+  Row& target = rows_[row];
+  target.values[field] = value;
+  if (target.state == RowState::Unchanged) target.state = RowState::Modified;
+}
+
+int RecordSet::Append() { return Insert(RecordCount()); }
+
+int RecordSet::Insert(int row) {
+  row = std::clamp(row, 0, RecordCount());
+  Row fresh;
+  fresh.values.resize(fields_.size());
+  fresh.original.resize(fields_.size());
+  fresh.state = RowState::Inserted;
+  rows_.insert(rows_.begin() + row, std::move(fresh));
+  cursor_ = row;
+  return row;
+}
+
+void RecordSet::Delete() { DeleteAt(CurrentRow()); }
+
+void RecordSet::DeleteAt(int row) {
+  if (row < 0 || row >= RecordCount()) throw DbError("没有当前记录");
+  if (rows_[row].state != RowState::Inserted) deleted_.push_back(rows_[row]);
+  rows_.erase(rows_.begin() + row);
+  if (cursor_ > RecordCount()) cursor_ = RecordCount();
+}
+
+bool RecordSet::HasPendingChanges() const {
+  if (!deleted_.empty()) return true;
+  for (const Row& row : rows_)
+    if (row.state != RowState::Unchanged) return true;
+  return false;
+}
+
+void RecordSet::CancelBatch() {
+  std::vector<Row> kept;
+  for (Row& row : rows_) {
+    if (row.state == RowState::Inserted) continue;
+    row.values = row.original;
+    row.state = RowState::Unchanged;
+    kept.push_back(std::move(row));
+  }
+  // Deleted rows come back at the end, in the order they were deleted.
+  for (Row& row : deleted_) {
+    row.values = row.original;
+    row.state = RowState::Unchanged;
+    kept.push_back(std::move(row));
+  }
+  rows_ = std::move(kept);
+  deleted_.clear();
+  cursor_ = std::min(cursor_, RecordCount());
+}
+
+void RecordSet::SetUpdateTarget(Connection* connection, const QString& table, QStringList keyColumns,
+                                std::vector<QString> fieldColumns) {
+  fieldColumns.resize(fields_.size());
+  keyFields_.clear();
+  for (const QString& key : keyColumns) {
+    int found = -1;
+    for (int i = 0; i < FieldCount(); ++i)
+      if (fieldColumns[i].compare(key, Qt::CaseInsensitive) == 0) found = i;
+    if (found < 0) throw DbError(QString("查询结果中没有表“%1”的键列“%2”").arg(table, key));
+    keyFields_.push_back(found);
+  }
+  connection_ = connection;
+  table_ = table;
+  keyColumns_ = std::move(keyColumns);
+  fieldColumns_ = std::move(fieldColumns);
+}
+
+void RecordSet::RequireUpdatable() const {
+  if (!connection_) throw DbError("这个数据集不能批量更新");
+}
+
+QString RecordSet::KeyCondition(std::vector<std::pair<QString, QVariant>>* bindings, const Row& row) const {
+  QStringList parts;
+  for (size_t i = 0; i < keyFields_.size(); ++i) {
+    const QVariant& original = row.original[keyFields_[i]];
+    if (original.isNull()) {
+      parts << keyColumns_[i] + " IS NULL";
+    } else {
+      const QString name = QString(":k%1").arg(i);
+      parts << keyColumns_[i] + " = " + name;
+      bindings->emplace_back(name, original);
+    }
+  }
+  return parts.join(" AND ");
+}
+
+void RecordSet::WriteDeletion(const Row& row) const {
+  Bindings bindings;
+  const QString sql = "DELETE FROM " + table_ + " WHERE " + KeyCondition(&bindings, row);
+  if (connection_->Execute(sql, bindings) < 1)
+    throw DbError(QString("无法定位要删除的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
+}
+
+void RecordSet::WriteChange(const Row& row) const {
+  Bindings bindings;
+  QStringList assignments;
+  for (int i = 0; i < FieldCount(); ++i) {
+    if (fieldColumns_[i].isEmpty()) continue;
+    if (row.values[i] == row.original[i] && row.values[i].isNull() == row.original[i].isNull()) continue;
+    const QString name = QString(":v%1").arg(i);
+    assignments << fieldColumns_[i] + " = " + name;
+    bindings.emplace_back(name, row.values[i]);
+  }
+  if (assignments.isEmpty()) return;
+  const QString sql = "UPDATE " + table_ + " SET " + assignments.join(", ") + " WHERE " + KeyCondition(&bindings, row);
+  if (connection_->Execute(sql, bindings) < 1)
+    throw DbError(QString("无法定位要更新的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
+}
+
+std::vector<QVariant> RecordSet::WriteInsertion(const Row& row) const {
+  Bindings bindings;
+  QStringList columns, values;
+  for (int i = 0; i < FieldCount(); ++i) {
+    if (fieldColumns_[i].isEmpty() || !row.values[i].isValid() || row.values[i].isNull()) continue;
+    const QString name = QString(":v%1").arg(i);
+    columns << fieldColumns_[i];
+    values << name;
+    bindings.emplace_back(name, row.values[i]);
+  }
+  QString sql = columns.isEmpty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
+                                  : "INSERT INTO " + table_ + " (" + columns.join(", ") + ") VALUES (" +
+                                        values.join(", ") + ")";
+  if (!keyColumns_.isEmpty()) sql += " RETURNING " + keyColumns_.join(", ");
+  QSqlQuery query(connection_->Database());
+  detail::PrepareAndRun(query, sql, bindings);
+  std::vector<QVariant> keys;
+  if (!keyColumns_.isEmpty() && query.next())
+    for (int i = 0; i < keyColumns_.size(); ++i) keys.push_back(query.value(i));
+  return keys;
+}
+
+void RecordSet::UpdateBatch() {
+  RequireUpdatable();
+  if (!HasPendingChanges()) return;
+  const bool ownTransaction = !connection_->InTransaction();
+  std::optional<Transaction> transaction;
+  if (ownTransaction) transaction.emplace(*connection_);
+  for (const Row& row : deleted_) WriteDeletion(row);
+  std::vector<std::pair<int, std::vector<QVariant>>> insertedKeys;
+  for (int i = 0; i < RecordCount(); ++i) {
+    const Row& row = rows_[i];
+    if (row.state == RowState::Modified) WriteChange(row);
+    if (row.state == RowState::Inserted) insertedKeys.emplace_back(i, WriteInsertion(row));
+  }
+  if (transaction) transaction->Commit();
+
+  // Written: the rows become the new originals, with the keys the database gave new rows.
+  for (const auto& [index, keys] : insertedKeys)
+    for (size_t k = 0; k < keys.size() && k < keyFields_.size(); ++k) rows_[index].values[keyFields_[k]] = keys[k];
+  for (Row& row : rows_) {
+    row.original = row.values;
+    row.state = RowState::Unchanged;
+  }
+  deleted_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#pragma once
+// The rows of a query, held in memory with a cursor, and editable in batch mode: changes, new rows and
+// deletions stay pending until UpdateBatch() writes them all in one transaction, or CancelBatch() drops them.
+// A failed UpdateBatch() leaves every pending change in place.
+//
+// Fields are found by name with letter case ignored (PostgreSQL reports unquoted names in lower case).
+// Reading an unknown field throws DbError.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+class Connection;
+
+class RecordSet {
+ public:
+  enum class RowState { Unchanged, Inserted, Modified };
+
+  RecordSet() = default;
+
+  // Replaces the contents (used by Query::Open). Drops pending changes and puts the cursor on the first row.
+  void Reset(QStringList fieldNames, std::vector<std::vector<QVariant>> rows);
+  void Clear() { Reset({}, {}); }
+
+  // Fields.
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  const QString& FieldName(int index) const { return fields_.at(index); }
+  const QStringList& FieldNames() const { return fields_; }
+  int FieldIndex(const QString& name) const;  // -1 when missing
+  bool HasField(const QString& name) const { return FieldIndex(name) >= 0; }
+
+  // Rows (deleted rows are not counted).
+  int RecordCount() const { return static_cast<int>(rows_.size()); }
+  bool IsEmpty() const { return rows_.empty(); }
+  QVariant ValueAt(int row, int field) const;
+  QVariant ValueAt(int row, const QString& field) const { return ValueAt(row, RequireField(field)); }
+  QString TextAt(int row, const QString& field) const { return ValueAt(row, field).toString(); }
+  RowState StateAt(int row) const { return rows_.at(row).state; }
+
+  // Cursor.
+  int RecNo() const { return cursor_; }  // 0-based; == RecordCount() at the end
+  bool Eof() const { return cursor_ >= RecordCount(); }
+  bool Bof() const { return cursor_ <= 0; }
+  void First() { cursor_ = 0; }
+  void Next() {
+    if (cursor_ < RecordCount()) ++cursor_;
+  }
+  void Prior() {
+    if (cursor_ > 0) --cursor_;
+  }
+  void Last() { cursor_ = rows_.empty() ? 0 : RecordCount() - 1; }
+  void MoveTo(int row) { cursor_ = std::clamp(row, 0, RecordCount()); }
+
+  // Values of the current row. Value() throws DbError at Eof.
+  QVariant Value(const QString& field) const;
+  QString Text(const QString& field) const { return Value(field).toString(); }
+  QString Trimmed(const QString& field) const { return Text(field).trimmed(); }
+
+  // Editing: the current row or a row by index. SetValueAt on an unchanged row makes it modified.
+  void SetValue(const QString& field, const QVariant& value) { SetValueAt(CurrentRow(), RequireField(field), value); }
+  void SetValueAt(int row, int field, const QVariant& value);
+  int Append();             // a new empty row at the end, which becomes current; returns its index
+  int Insert(int row);      // a new empty row before `row`
+  void Delete();            // the current row
+  void DeleteAt(int row);
+
+  bool HasPendingChanges() const;
+  void CancelBatch();
+  // Writes the pending changes into the update table (SetUpdateTarget) in one transaction. DbError on failure;
+  // the pending changes then stay as they were.
+  void UpdateBatch();
+
+  // Where UpdateBatch() writes: the table, its key columns (rows are found by their original key values) and
+  // the mapping of each field to a column of the table (empty: the field is not written).
+  void SetUpdateTarget(Connection* connection, const QString& table, QStringList keyColumns,
+                       std::vector<QString> fieldColumns);
+  bool IsUpdatable() const { return connection_ != nullptr; }
+  const QString& UpdateTable() const { return table_; }
+
+ private:
+  struct Row {
+    std::vector<QVariant> values;
+    std::vector<QVariant> original;
+    RowState state = RowState::Unchanged;
+  };
+
+  int RequireField(const QString& name) const;
+  int CurrentRow() const;
+  void RequireUpdatable() const;
+  QString KeyCondition(std::vector<std::pair<QString, QVariant>>* bindings, const Row& row) const;
+  void WriteDeletion(const Row& row) const;
+  void WriteChange(const Row& row) const;
+  std::vector<QVariant> WriteInsertion(const Row& row) const;  // returns the key values the database gave
+
+  QStringList fields_;
+  std::vector<Row> rows_;
+  std::vector<Row> deleted_;
+  int cursor_ = 0;
+
+  Connection* connection_ = nullptr;
+  QString table_;
+  QStringList keyColumns_;
+  std::vector<int> keyFields_;       // field index of each key column
+  std::vector<QString> fieldColumns_;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/db/SqlScript.h"
+
+#include <QFile>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+namespace platform {
+
+QStringList SplitSqlScript(const QString& script) {
+  QStringList statements;
+  QString current;
+  QChar quote;
+  for (qsizetype i = 0; i < script.size(); ++i) {
+    const QChar c = script[i];
+    if (!quote.isNull()) {
+      current += c;
+      if (c == quote) quote = QChar();
+      continue;
+    }
+    if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {
+      while (i < script.size() && script[i] != '\n') ++i;
+      current += '\n';
+      continue;
+    }
+    if (c == '\'' || c == '"') quote = c;
+    if (c == ';') {
+      if (!current.trimmed().isEmpty()) statements << current.trimmed();
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  if (!current.trimmed().isEmpty()) statements << current.trimmed();
+  return statements;
+}
+
+void RunSqlScript(Connection& connection, const QString& script) {
+  Transaction transaction(connection);
+  for (const QString& statement : SplitSqlScript(script)) {
+    try {
+      connection.Execute(statement);
+    } catch (const DbError& error) {
+      throw DbError(error.Message() + "\n" + statement.section('\n', 0, 0));
+    }
+  }
+  transaction.Commit();
+}
+
+void RunSqlScriptFile(Connection& connection, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw DbError(QString("cannot read %1: %2").arg(path, file.errorString()));
+  RunSqlScript(connection, QString::fromUtf8(file.readAll()));
+}
+
+}  // namespace platform

@@ -1,0 +1,288 @@
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/RecordSetModel.h"
+#include "platform/db/SqlScript.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+namespace platform {
+namespace {
+
+using velmora::test::ScratchDatabase;
+
+class EngineTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    db_ = std::make_unique<ScratchDatabase>(GetParam());
+    Connection& c = db_->Connection();
+    c.Execute("CREATE TABLE KV_Sample (SampleNo " + c.SqlDialect().AutoNumberKeyType() +
+              ", Name TEXT, Office TEXT, 编号 TEXT, Amount INTEGER)");
+    c.Execute("CREATE UNIQUE INDEX KV_Sample_Name ON KV_Sample (Name)");
+    for (auto [name, office] : {std::pair{"张三", "内科"}, {"李四", "外科"}, {"王五", "内科"}})
+      c.Execute("INSERT INTO KV_Sample (Name, Office) VALUES (:n, :o)", {{":n", name}, {":o", office}});
+  }
+  Connection& C() { return db_->Connection(); }
+  int Count(const QString& where = "1 = 1", const Bindings& b = {}) {
+    return C().Scalar("SELECT COUNT(*) FROM KV_Sample WHERE " + where, b).toInt();
+  }
+  std::unique_ptr<ScratchDatabase> db_;
+};
+
+TEST_P(EngineTest, QuotesAndChineseTextAreStoredAndFoundUnchanged) {
+  const QStringList values = {"O'Brien", "say \"hi\"; DROP TABLE KV_Sample; --", "病历：张三’s 记录", "a\\b\tc",
+                              "  两端空格  "};
+  for (const QString& value : values)
+    C().Execute("INSERT INTO KV_Sample (Name, Office) VALUES (:name, '测试')", {{":name", value}});
+  for (const QString& value : values) {
+    Query query(C());
+    query.SetSql("SELECT Name FROM KV_Sample WHERE Name = :name");
+    query.Bind("name", value);
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), 1) << value.toStdString();
+    EXPECT_EQ(query.Text("Name"), value);
+  }
+  EXPECT_TRUE(C().HasTable("KV_Sample"));
+}
+
+TEST_P(EngineTest, AContainsSearchTreatsWildcardsInTheValueAsWildcards) {
+  for (const char* name : {"abc", "a%c", "axyc", "a_c", "bcd"})
+    C().Execute("INSERT INTO KV_Sample (Name) VALUES (:n)", {{":n", name}});
+  struct Case {
+    QString value;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"a%c", {"a%c", "a_c", "abc", "axyc"}},
+      {"a_c", {"a%c", "a_c", "abc"}},
+      {"bc", {"abc", "bcd"}},
+      {"张", {"张三"}},
+  };
+  for (const Case& c : cases) {
+    Query query(C());
+    query.SetSql("SELECT Name FROM KV_Sample WHERE Name LIKE :pattern ORDER BY Name");
+    query.Bind("pattern", Dialect::ContainsPattern(c.value));
+    query.Open();
+    QStringList found;
+    for (auto& rows = query.Rows(); !rows.Eof(); rows.Next()) found << rows.Text("Name");
+    found.sort();
+    QStringList expected = c.expected;
+    expected.sort();
+    EXPECT_EQ(found, expected) << c.value.toStdString();
+  }
+}
+
+TEST_P(EngineTest, FieldsAreFoundInAnyLetterCaseAndUnknownFieldsThrow) {
+  Query query(C());
+  query.SetSql("SELECT Name, 编号 FROM KV_Sample WHERE Office = :office ORDER BY SampleNo");
+  query.Bind("office", "内科");
+  query.Open();
+  ASSERT_EQ(query.RecordCount(), 2);
+  EXPECT_EQ(query.Text("NAME"), "张三");
+  EXPECT_TRUE(query.Rows().HasField("编号"));
+  EXPECT_THROW(query.Text("Missing"), DbError);
+  query.Next();
+  query.Next();
+  EXPECT_TRUE(query.Eof());
+  EXPECT_THROW(query.Text("Name"), DbError);
+}
+
+TEST_P(EngineTest, BatchChangesStayPendingUntilUpdateBatchWritesThemAll) {
+  Query query(C());
+  query.SetSql("SELECT SampleNo, Name, Office FROM KV_Sample ORDER BY SampleNo");
+  query.SetBatchTable("kv_sample");
+  query.Open();
+  RecordSet& rows = query.Rows();
+  rows.First();
+  rows.SetValue("Office", "儿科");  // 张三
+  rows.Next();
+  rows.Delete();  // 李四
+  rows.Append();
+  rows.SetValue("Name", "赵六");
+  rows.SetValue("Office", "外科");
+  EXPECT_TRUE(rows.HasPendingChanges());
+  EXPECT_EQ(Count("Office = '儿科'"), 0);
+  EXPECT_EQ(Count(), 3);
+
+  query.UpdateBatch();
+  EXPECT_FALSE(rows.HasPendingChanges());
+  EXPECT_EQ(Count("Name = :n AND Office = :o", {{":n", "张三"}, {":o", "儿科"}}), 1);
+  EXPECT_EQ(Count("Name = :n", {{":n", "李四"}}), 0);
+  EXPECT_EQ(Count("Name = :n", {{":n", "赵六"}}), 1);
+  rows.Last();
+  EXPECT_EQ(rows.Text("Name"), "赵六");
+  EXPECT_EQ(rows.Value("SampleNo").toInt(),
+            C().Scalar("SELECT SampleNo FROM KV_Sample WHERE Name = :n", {{":n", "赵六"}}).toInt());
+}
+
+TEST_P(EngineTest, CancelBatchDropsEveryPendingChange) {
+  Query query(C());
+  query.SetSql("SELECT SampleNo, Name, Office FROM KV_Sample ORDER BY SampleNo");
+  query.SetBatchTable("KV_Sample");
+  query.Open();
+  RecordSet& rows = query.Rows();
+  rows.SetValue("Name", "改名");
+  rows.Next();
+  rows.Delete();
+  rows.Append();
+  rows.SetValue("Name", "新行");
+  query.CancelBatch();
+  EXPECT_FALSE(rows.HasPendingChanges());
+  EXPECT_EQ(rows.RecordCount(), 3);
+  QStringList names;
+  for (rows.First(); !rows.Eof(); rows.Next()) names << rows.Text("Name");
+  names.sort();
+  QStringList expected{"张三", "李四", "王五"};
+  expected.sort();
+  EXPECT_EQ(names, expected);
+  query.UpdateBatch();
+  EXPECT_EQ(Count(), 3);
+}
+
+TEST_P(EngineTest, AFailedBatchWritesNothingAndKeepsItsChangesPending) {
+  Query query(C());
+  query.SetSql("SELECT SampleNo, Name, Office FROM KV_Sample ORDER BY SampleNo");
+  query.SetBatchTable("KV_Sample");
+  query.Open();
+  RecordSet& rows = query.Rows();
+  rows.SetValue("Office", "眼科");
+  rows.Append();
+  rows.SetValue("Name", "李四");  // violates the unique name
+  EXPECT_THROW(query.UpdateBatch(), DbError);
+  EXPECT_TRUE(rows.HasPendingChanges());
+  EXPECT_EQ(Count("Office = '眼科'"), 0);
+  EXPECT_FALSE(C().InTransaction());
+
+  rows.SetValue("Name", "孙七");
+  query.UpdateBatch();
+  EXPECT_EQ(Count("Office = '眼科'"), 1);
+  EXPECT_EQ(Count("Name = '孙七'"), 1);
+}
+
+TEST_P(EngineTest, ARowChangedAwayByAnotherUserStopsTheBatch) {
+  Query query(C());
+  query.SetSql("SELECT SampleNo, Name FROM KV_Sample ORDER BY SampleNo");
+  query.SetBatchTable("KV_Sample");
+  query.Open();
+  query.Rows().SetValue("Name", "改名");
+  Connection other("other");
+  other.SetConnectionString(db_->ConnectionString());
+  other.Execute("DELETE FROM KV_Sample WHERE Name = :n", {{":n", "张三"}});
+  EXPECT_THROW(query.UpdateBatch(), DbError);
+  EXPECT_TRUE(query.Rows().HasPendingChanges());
+}
+
+TEST_P(EngineTest, BatchModeNeedsAKnownTableWithAKey) {
+  C().Execute("CREATE TABLE NoKey (A TEXT)");
+  Query query(C());
+  query.SetSql("SELECT A FROM NoKey");
+  query.SetBatchTable("NoKey");
+  EXPECT_THROW(query.Open(), DbError);
+  query.SetSql("SELECT Name FROM KV_Sample");
+  query.SetBatchTable("KV_Sample; DROP TABLE KV_Sample");
+  EXPECT_THROW(query.Open(), DbError);
+  query.SetSql("SELECT A FROM NoKey");
+  query.SetBatchTable("NoKey", {"A"});
+  query.Open();
+  EXPECT_TRUE(query.Rows().IsUpdatable());
+}
+
+TEST_P(EngineTest, AliasedFieldsAreWrittenToTheirMappedColumns) {
+  Query query(C());
+  query.SetSql("SELECT SampleNo, Name AS 姓名, Office AS 科室 FROM KV_Sample WHERE Name = :n");
+  query.Bind("n", "王五");
+  query.SetBatchTable("KV_Sample");
+  query.MapField("姓名", "Name");
+  query.MapField("科室", "Office");
+  query.Open();
+  query.Rows().SetValue("科室", "妇科");
+  query.UpdateBatch();
+  EXPECT_EQ(Count("Name = '王五' AND Office = '妇科'"), 1);
+}
+
+TEST_P(EngineTest, CatalogueChecksReturnTheStoredSpellingOrRefuse) {
+  EXPECT_EQ(C().CheckedTableName("kv_SAMPLE").toLower(), "kv_sample");
+  EXPECT_THROW(C().CheckedTableName("KV_Sample WHERE 1=1"), DbError);
+  EXPECT_THROW(C().CheckedTableName("Missing"), DbError);
+  EXPECT_EQ(C().CheckedColumnName("KV_Sample", " name ").toLower(), "name");
+  EXPECT_THROW(C().CheckedColumnName("KV_Sample", "Name; --"), DbError);
+  const QStringList key = C().PrimaryKey("KV_Sample");
+  ASSERT_EQ(key.size(), 1);
+  EXPECT_EQ(key.front().toLower(), "sampleno");
+}
+
+TEST_P(EngineTest, ATransactionGuardRollsBackUnlessCommitted) {
+  {
+    Transaction transaction(C());
+    C().Execute("DELETE FROM KV_Sample");
+    EXPECT_EQ(Count(), 0);
+  }
+  EXPECT_EQ(Count(), 3);
+  {
+    Transaction transaction(C());
+    EXPECT_THROW(C().BeginTrans(), DbError);
+    C().Execute("DELETE FROM KV_Sample WHERE Name = '张三'");
+    transaction.Commit();
+  }
+  EXPECT_EQ(Count(), 2);
+}
+
+TEST_P(EngineTest, DialectFormsGiveTheSameResultsOnBothEngines) {
+  const Dialect d = C().SqlDialect();
+  const QString now = C().Scalar("SELECT " + d.CurrentDateTimeText()).toString();
+  EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$").match(now).hasMatch()) << now.toStdString();
+  EXPECT_EQ(C().Scalar("SELECT " + d.CurrentDateText()).toString(), now.left(10));
+  const double hours = C().Scalar("SELECT " + d.HoursBetween(":a", ":b"),
+                                  {{":a", "2024-02-28 20:00:00"}, {":b", "2024-03-01 08:30:00"}})
+                           .toDouble();
+  EXPECT_NEAR(hours, 36.5, 1e-6);
+  C().Execute("UPDATE KV_Sample SET 编号 = :v WHERE Name = '张三'", {{":v", " 12 "}});
+  EXPECT_EQ(C().Scalar("SELECT " + d.TextAsInteger("编号") + " + 1 FROM KV_Sample WHERE Name = '张三'").toInt(), 13);
+  EXPECT_TRUE(C().Scalar("SELECT " + d.TextAsInteger("编号") + " FROM KV_Sample WHERE Name = '李四'").isNull());
+}
+
+TEST_P(EngineTest, AScriptInstallsCompletelyOrNotAtAll) {
+  RunSqlScript(C(), "-- two tables; one comment\nCREATE TABLE T1 (A TEXT);\nINSERT INTO T1 (A) VALUES ('x;y');\n"
+                    "CREATE TABLE T2 (B TEXT);");
+  EXPECT_EQ(C().Scalar("SELECT A FROM T1").toString(), "x;y");
+  EXPECT_THROW(RunSqlScript(C(), "CREATE TABLE T3 (A TEXT); INSERT INTO Nowhere VALUES (1);"), DbError);
+  EXPECT_FALSE(C().HasTable("T3"));
+  EXPECT_FALSE(C().InTransaction());
+}
+
+TEST_P(EngineTest, TheGridModelEditsTheRecordSetsPendingBatch) {
+  Query query(C());
+  query.SetSql("SELECT SampleNo, Name, Office FROM KV_Sample ORDER BY SampleNo");
+  query.SetBatchTable("KV_Sample");
+  query.Open();
+  RecordSetModel model(query);
+  model.SetCaption("Name", "用户名称");
+  model.SetReadOnly("SampleNo");
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "用户名称");
+  EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model.setData(model.index(0, 2), "急诊科"));
+  ASSERT_TRUE(model.insertRows(model.rowCount(), 1));
+  EXPECT_TRUE(model.setData(model.index(3, 1), "新用户"));
+  ASSERT_TRUE(model.removeRows(1, 1));
+  EXPECT_EQ(model.rowCount(), 3);
+  query.UpdateBatch();
+  EXPECT_EQ(Count("Office = '急诊科'"), 1);
+  EXPECT_EQ(Count("Name = '新用户'"), 1);
+  EXPECT_EQ(Count(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return velmora::test::EngineName(info.param); });
+
+TEST(SqlScript, SplitsOnSemicolonsOutsideQuotesAndComments) {
+  const QStringList parts =
+      SplitSqlScript("CREATE TABLE \"a;b\" (x TEXT); -- note; here\nINSERT INTO t VALUES ('1;2');;\n  ");
+  ASSERT_EQ(parts.size(), 2);
+  EXPECT_EQ(parts[0], "CREATE TABLE \"a;b\" (x TEXT)");
+  EXPECT_EQ(parts[1], "INSERT INTO t VALUES ('1;2')");
+}
+
+}  // namespace
+}  // namespace platform

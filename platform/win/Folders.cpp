@@ -1,11 +1,13 @@
 #include "platform/win/Folders.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,10 +166,36 @@ std::string TempFolder() {
   return PrivateTempFolder();
 }
 
-std::string ProfilePath(std::string_view name) {
-  std::string path(name);
+namespace {
+
+// The rest of `path` after a leading "X:/<folder>" (case-insensitive), or nullopt.
+std::optional<std::string_view> AfterDriveFolder(std::string_view path, std::string_view folder) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '/' || !std::isalpha(static_cast<unsigned char>(path[0])))
+    return std::nullopt;
+  std::string_view rest = path.substr(3);
+  if (rest.size() < folder.size()) return std::nullopt;
+  for (size_t i = 0; i < folder.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(rest[i])) != std::tolower(static_cast<unsigned char>(folder[i])))
+      return std::nullopt;
+  rest.remove_prefix(folder.size());
+  if (!rest.empty() && rest.front() != '/') return std::nullopt;
+  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  return rest;
+}
+
+}  // namespace
+
+std::string MapWindowsPath(std::string_view windowsPath) {
+  std::string path(windowsPath);
   for (char& c : path)
     if (c == '\\') c = '/';
+  if (const auto rest = AfterDriveFolder(path, "KVData")) return rest->empty() ? DataFolder() : JoinPath(DataFolder(), *rest);
+  if (const auto rest = AfterDriveFolder(path, "WINDOWS")) return rest->empty() ? ConfigFolder() : JoinPath(ConfigFolder(), *rest);
+  return path;
+}
+
+std::string ProfilePath(std::string_view name) {
+  const std::string path = MapWindowsPath(name);
   if (path.find('/') != std::string::npos) return path;
   return JoinPath(ConfigFolder(), path);
 }

@@ -33,8 +33,12 @@ inline std::string KVDataFolder() { return DataFolder(); }
 // folder + "/" + name (no doubled slash; an empty folder gives name).
 std::string JoinPath(std::string_view folder, std::string_view name);
 
-// A profile named without a folder lives in the config folder; a name with a '/' is used as it stands.
-// Windows separators ('\\') in the name are read as '/'.
+// Turns a path in the originals' form into ours: '\\' becomes '/', and the folders "C:\\KVData" and
+// "C:\\WINDOWS" (any drive letter and case) become the data and config folders ("C:\\KVData\\MyKvConfig.ini"
+// → DataFolder() + "/MyKvConfig.ini"). Other paths only get their separators changed.
+std::string MapWindowsPath(std::string_view path);
+
+// A profile named without a folder lives in the config folder; a name with a folder goes through MapWindowsPath.
 std::string ProfilePath(std::string_view name);
 
 // Creates a new empty file with a unique name in the temporary folder (O_CREAT|O_EXCL, mode 0600), named

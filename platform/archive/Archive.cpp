@@ -1,0 +1,168 @@
+// Archive: construction, raw bytes, strings, counts and files. Object references are in ArchiveReferences.cpp.
+#include "platform/archive/Archive.h"
+
+#include "platform/win/AtomicFile.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint8_t kByteLengthLimit = 0xFF;      // one-byte lengths are below this
+constexpr std::uint16_t kWordLengthLimit = 0xFFFE;   // 16-bit lengths are below this
+constexpr std::uint16_t kWideStringMark = 0xFFFE;    // a 16-bit length of this value marks a wide-character string
+constexpr std::uint16_t kWordCountLimit = 0xFFFF;    // 16-bit counts are below this
+constexpr std::uint32_t kDoubleWordLimit = 0xFFFFFFFF;
+
+}  // namespace
+
+Archive::Archive(bool storing) : storing_(storing) {}
+Archive::Archive(Archive&&) noexcept = default;
+Archive& Archive::operator=(Archive&&) noexcept = default;
+Archive::~Archive() = default;
+
+Archive Archive::Storing() { return Archive(true); }
+
+Archive Archive::Loading(std::string bytes) {
+  Archive archive(false);
+  archive.bytes_ = std::move(bytes);
+  archive.loaded_.emplace_back();  // index 0: the null reference
+  return archive;
+}
+
+Archive Archive::Loading(const void* data, std::size_t size) {
+  return Loading(size == 0 ? std::string() : std::string(static_cast<const char*>(data), size));
+}
+
+Archive Archive::LoadingFile(const std::string& path) {
+  std::string bytes;
+  std::string error;
+  if (!ReadFileBytes(path, &bytes, &error)) {
+    throw ArchiveError(ArchiveError::Cause::FileError, "archive: " + error);
+  }
+  return Loading(std::move(bytes));
+}
+
+void Archive::Fail(ArchiveError::Cause cause, const std::string& message) {
+  broken_ = true;
+  throw ArchiveError(cause, "archive: " + message + " (at byte " + std::to_string(Position()) + ")");
+}
+
+void Archive::CheckUsable(bool wantStoring) {
+  if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: used after an earlier error");
+  if (storing_ != wantStoring) {
+    Fail(ArchiveError::Cause::WrongDirection, storing_ ? "reading from a storing archive" : "writing to a loading archive");
+  }
+}
+
+void Archive::RefuseWrite() {
+  CheckUsable(true);
+  Fail(ArchiveError::Cause::WrongDirection, "cannot write");
+}
+
+void Archive::RefuseRead(std::size_t wanted) {
+  CheckUsable(false);
+  Fail(ArchiveError::Cause::EndOfData,
+       "needs " + std::to_string(wanted) + " bytes, " + std::to_string(BytesLeft()) + " left");
+}
+
+void Archive::Write(const void* data, std::size_t size) {
+  CheckUsable(true);
+  if (size > 0) bytes_.append(static_cast<const char*>(data), size);
+}
+
+void Archive::Read(void* data, std::size_t size) {
+  CheckUsable(false);
+  if (size > BytesLeft()) RefuseRead(size);
+  if (size > 0) std::memcpy(data, bytes_.data() + position_, size);
+  position_ += size;
+}
+
+std::string Archive::ReadBytes(std::size_t size) {
+  CheckUsable(false);
+  if (size > BytesLeft()) RefuseRead(size);
+  std::string result(bytes_, position_, size);
+  position_ += size;
+  return result;
+}
+
+void Archive::WriteString(std::string_view text) {
+  CheckUsable(true);
+  const std::size_t length = text.size();
+  if (length < kByteLengthLimit) {
+    Put(static_cast<std::uint8_t>(length));
+  } else if (length < kWordLengthLimit) {
+    Put(kByteLengthLimit);
+    Put(static_cast<std::uint16_t>(length));
+  } else if (length < kDoubleWordLimit) {
+    Put(kByteLengthLimit);
+    Put(std::uint16_t{0xFFFF});
+    Put(static_cast<std::uint32_t>(length));
+  } else {
+    Fail(ArchiveError::Cause::TooLarge, "string of " + std::to_string(length) + " bytes");
+  }
+  Write(text.data(), length);
+}
+
+std::string Archive::ReadString() {
+  CheckUsable(false);
+  std::size_t length = Get<std::uint8_t>();
+  if (length == kByteLengthLimit) {
+    const std::uint16_t word = Get<std::uint16_t>();
+    if (word == kWideStringMark) Fail(ArchiveError::Cause::BadLength, "wide-character string");
+    length = word;
+    if (word == 0xFFFF) {
+      const std::uint32_t doubleWord = Get<std::uint32_t>();
+      if (doubleWord == kDoubleWordLimit) Fail(ArchiveError::Cause::BadLength, "64-bit string length");
+      length = doubleWord;
+    }
+  }
+  if (length > BytesLeft()) {
+    Fail(ArchiveError::Cause::BadLength,
+         "string of " + std::to_string(length) + " bytes, " + std::to_string(BytesLeft()) + " left");
+  }
+  return ReadBytes(length);
+}
+
+void Archive::WriteCount(std::size_t count) {
+  CheckUsable(true);
+  if (count < kWordCountLimit) {
+    Put(static_cast<std::uint16_t>(count));
+  } else if (count < kDoubleWordLimit) {
+    Put(kWordCountLimit);
+    Put(static_cast<std::uint32_t>(count));
+  } else {
+    Fail(ArchiveError::Cause::TooLarge, "count of " + std::to_string(count));
+  }
+}
+
+std::size_t Archive::ReadCount(std::size_t minElementSize) {
+  CheckUsable(false);
+  std::size_t count = Get<std::uint16_t>();
+  if (count == kWordCountLimit) count = Get<std::uint32_t>();
+  if (minElementSize == 0) minElementSize = 1;
+  if (count > BytesLeft() / minElementSize) {
+    Fail(ArchiveError::Cause::BadLength, "count of " + std::to_string(count) + " with " +
+                                             std::to_string(BytesLeft()) + " bytes left");
+  }
+  return count;
+}
+
+const std::string& Archive::Bytes() const {
+  if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: no bytes after an error");
+  return bytes_;
+}
+
+std::string Archive::TakeBytes() {
+  if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: no bytes after an error");
+  std::string result = std::move(bytes_);
+  bytes_.clear();
+  return result;
+}
+
+void Archive::SaveToFile(const std::string& path) const {
+  if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: nothing saved after an error");
+  if (!storing_) throw ArchiveError(ArchiveError::Cause::WrongDirection, "archive: saving a loading archive");
+  std::string error;
+  if (!SaveFileAtomically(path, bytes_, &error)) throw ArchiveError(ArchiveError::Cause::FileError, "archive: " + error);
+}
+
+}  // namespace platform

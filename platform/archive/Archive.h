@@ -1,0 +1,323 @@
+#pragma once
+// The persistent-object stream of the native document files: little-endian numbers, length-prefixed byte
+// strings, element counts and object references that write each class's name and schema once and each object
+// once, so that shared objects and cycles come back as they were.
+//
+// Saving: write into memory, then save the bytes atomically (a failed save leaves the old file):
+//
+//   platform::Archive ar = platform::Archive::Storing();
+//   document.Serialize(ar, password);
+//   ar.SaveToFile(path);                      // or ar.Bytes() / ar.TakeBytes() for the clipboard
+//
+// Loading: from a byte buffer or a whole file read into memory:
+//
+//   platform::Archive ar = platform::Archive::LoadingFile(path);
+//   document.Serialize(ar, password);         // ArchiveError on damaged input
+//
+// Stream form (all numbers little-endian):
+// - integers of 8, 16, 32 and 64 bits as they are; float and double as their IEEE bits;
+// - a string: its length in one byte when below 255; else 0xFF and a 16-bit length when below 0xFFFE; else
+//   0xFF, 0xFFFF and a 32-bit length; then the bytes (code page 936 text, kept as they are, no terminator);
+// - a count: 16 bits when below 0xFFFF, else 0xFFFF and 32 bits;
+// - an object reference: a 16-bit tag. 0x0000 is a null pointer. 0xFFFF introduces a class not seen before in
+//   this archive: its 16-bit schema, the 16-bit length of its name and the ASCII name follow, then the object's
+//   own data. 0x8000 | n is an object of the class with index n, followed by its data. A plain n (below 0x7FFF)
+//   is the object with index n again. An index of 0x7FFF or more is written as the tag 0x7FFF and a 32-bit
+//   value, with bit 31 set for a class. Classes and objects share one running index that starts at 1; a class
+//   takes its index when first written, an object before its own data, so objects may refer to those that
+//   contain them.
+//
+// Reading is bounded by the bytes present: every length and count is checked against the bytes left before
+// anything is allocated, object nesting is limited (MaxDepth), and every fault raises ArchiveError. After an
+// ArchiveError the archive is broken: every further call raises ArchiveError (Cause::Broken), so an error caught
+// half-way cannot lead to reading through deleted objects. A broken storing archive saves nothing.
+//
+// Ownership when reading: an object that a read call creates belongs to the caller of that call. A reference to
+// an object read earlier returns the same pointer again and transfers nothing. When an object's Serialize throws,
+// the archive deletes that object (and only that one: whatever it had already read it owns or has dropped) and
+// passes the error on. For pointers with a fixed role there are strict variants, so that a damaged stream can
+// neither make two owners of one object nor hand an object to a pointer that never deletes it:
+// - ReadOwnedObject / ReadOwnedObjectArray (owning pointers): only null or a new object;
+// - ReadReferencedObject (non-owning pointers such as a parent): only null or an object read earlier.
+//
+// Schema: while an object's Serialize runs on a loading archive, GetObjectSchema() gives the schema that the file
+// stored for the object's class (asking twice gives the same value); outside any object it gives kNoSchema.
+// Writing always writes each class's current schema.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/archive/ArchiveError.h"
+#include "platform/archive/ArchiveObject.h"
+#include "platform/archive/RuntimeClass.h"
+
+namespace platform {
+
+class Archive {
+ public:
+  static constexpr std::uint32_t kNoSchema = 0xFFFFFFFF;
+  static constexpr int kDefaultMaxDepth = 1000;
+
+  // A storing archive that writes into its own byte buffer.
+  static Archive Storing();
+  // A loading archive over these bytes (kept inside the archive).
+  static Archive Loading(std::string bytes);
+  static Archive Loading(const void* data, std::size_t size);
+  // A loading archive over the whole contents of a file; ArchiveError (FileError) when it cannot be read.
+  static Archive LoadingFile(const std::string& path);
+
+  Archive(Archive&&) noexcept;
+  Archive& operator=(Archive&&) noexcept;
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+  ~Archive();
+
+  bool IsStoring() const { return storing_; }
+  bool IsLoading() const { return !storing_; }
+
+  // --- Numbers: use the fixed-width types (std::int32_t, std::uint16_t ...); `long` is 64 bits here. ---
+  Archive& operator<<(char value) { Put(value); return *this; }
+  Archive& operator<<(std::int8_t value) { Put(value); return *this; }
+  Archive& operator<<(std::uint8_t value) { Put(value); return *this; }
+  Archive& operator<<(std::int16_t value) { Put(value); return *this; }
+  Archive& operator<<(std::uint16_t value) { Put(value); return *this; }
+  Archive& operator<<(std::int32_t value) { Put(value); return *this; }
+  Archive& operator<<(std::uint32_t value) { Put(value); return *this; }
+  Archive& operator<<(std::int64_t value) { Put(value); return *this; }
+  Archive& operator<<(std::uint64_t value) { Put(value); return *this; }
+  Archive& operator<<(float value) { Put(std::bit_cast<std::uint32_t>(value)); return *this; }
+  Archive& operator<<(double value) { Put(std::bit_cast<std::uint64_t>(value)); return *this; }
+
+  Archive& operator>>(char& value) { value = Get<char>(); return *this; }
+  Archive& operator>>(std::int8_t& value) { value = Get<std::int8_t>(); return *this; }
+  Archive& operator>>(std::uint8_t& value) { value = Get<std::uint8_t>(); return *this; }
+  Archive& operator>>(std::int16_t& value) { value = Get<std::int16_t>(); return *this; }
+  Archive& operator>>(std::uint16_t& value) { value = Get<std::uint16_t>(); return *this; }
+  Archive& operator>>(std::int32_t& value) { value = Get<std::int32_t>(); return *this; }
+  Archive& operator>>(std::uint32_t& value) { value = Get<std::uint32_t>(); return *this; }
+  Archive& operator>>(std::int64_t& value) { value = Get<std::int64_t>(); return *this; }
+  Archive& operator>>(std::uint64_t& value) { value = Get<std::uint64_t>(); return *this; }
+  Archive& operator>>(float& value) { value = std::bit_cast<float>(Get<std::uint32_t>()); return *this; }
+  Archive& operator>>(double& value) { value = std::bit_cast<double>(Get<std::uint64_t>()); return *this; }
+
+  // Types whose width in the stream would be a guess are refused at compile time.
+  Archive& operator<<(bool) = delete;
+  Archive& operator>>(bool&) = delete;
+  Archive& operator<<(long long) = delete;
+  Archive& operator<<(unsigned long long) = delete;
+  Archive& operator>>(long long&) = delete;
+  Archive& operator>>(unsigned long long&) = delete;
+  Archive& operator<<(wchar_t) = delete;
+  Archive& operator>>(wchar_t&) = delete;
+  Archive& operator<<(long double) = delete;
+  Archive& operator>>(long double&) = delete;
+
+  // --- Raw bytes ---
+  void Write(const void* data, std::size_t size);
+  // Reads exactly `size` bytes; ArchiveError (EndOfData) when fewer are left.
+  void Read(void* data, std::size_t size);
+  // Reads exactly `size` bytes (checked against the bytes left before allocating).
+  std::string ReadBytes(std::size_t size);
+  // Loading: the bytes not yet read. Storing: 0.
+  std::size_t BytesLeft() const { return storing_ ? 0 : bytes_.size() - position_; }
+  // Loading: the bytes read so far. Storing: the bytes written so far.
+  std::size_t Position() const { return storing_ ? bytes_.size() : position_; }
+
+  // --- Strings (bytes as they are, with the 1-, 3- or 7-byte length prefix) ---
+  void WriteString(std::string_view text);
+  std::string ReadString();
+  Archive& operator<<(std::string_view text) { WriteString(text); return *this; }
+  Archive& operator<<(const std::string& text) { WriteString(text); return *this; }
+  Archive& operator<<(const char* text) { WriteString(text); return *this; }
+  Archive& operator>>(std::string& text) { text = ReadString(); return *this; }
+
+  // --- Element counts of arrays and lists ---
+  void WriteCount(std::size_t count);
+  // Reads a count; ArchiveError (BadLength) when count * minElementSize exceeds the bytes left.
+  std::size_t ReadCount(std::size_t minElementSize = 1);
+
+  // --- Object references ---
+  // Writes null, a reference to an object already written, or the object (class on first use, then its
+  // Serialize). The object is not changed by the archive; its Serialize is called on a non-const pointer.
+  void WriteObject(const ArchiveObject* object);
+  Archive& operator<<(const ArchiveObject* object) { WriteObject(object); return *this; }
+
+  // Reads a reference whose class must be `expected` or derive from it (pass ArchiveObject::ThisClass() to
+  // accept any). Returns null, a new object (the caller owns it) or an object read earlier (owned by whoever
+  // took it then).
+  ArchiveObject* ReadObject(const RuntimeClass* expected);
+  // The same, accepting only null or a new object; the result is the caller's.
+  std::unique_ptr<ArchiveObject> ReadOwnedObject(const RuntimeClass* expected);
+
+  // The same, accepting only null or an object read earlier (also one whose reading is still going on, such as
+  // the object that contains this one); nothing is created and nothing changes owner.
+  ArchiveObject* ReadReferencedObject(const RuntimeClass* expected);
+
+  template <class T>
+  T* ReadObject() {
+    CheckDeclared<T>();
+    return static_cast<T*>(ReadObject(T::ThisClass()));
+  }
+  template <class T>
+  std::unique_ptr<T> ReadOwnedObject() {
+    CheckDeclared<T>();
+    return std::unique_ptr<T>(static_cast<T*>(ReadOwnedObject(T::ThisClass()).release()));
+  }
+  template <class T>
+  T* ReadReferencedObject() {
+    CheckDeclared<T>();
+    return static_cast<T*>(ReadReferencedObject(T::ThisClass()));
+  }
+
+  // The schema stored for the class of the object being read; kNoSchema outside an object or when storing.
+  std::uint32_t GetObjectSchema() const { return currentSchema_; }
+
+  // --- Object arrays and lists: the count, then each element as an object reference ---
+  template <class T>
+  void WriteObjectArray(const std::vector<T*>& items) {
+    WriteCount(items.size());
+    for (const T* item : items) WriteObject(item);
+  }
+  template <class T>
+  void WriteObjectArray(const std::vector<std::unique_ptr<T>>& items) {
+    WriteCount(items.size());
+    for (const auto& item : items) WriteObject(item.get());
+  }
+  // Appends the stored elements; they may be objects read earlier, so the vector owns nothing by this call.
+  template <class T>
+  void ReadObjectArray(std::vector<T*>& items) {
+    const std::size_t count = ReadCount(kMinReferenceSize);
+    items.reserve(items.size() + count);
+    for (std::size_t i = 0; i < count; ++i) items.push_back(ReadObject<T>());
+  }
+  // Appends the stored elements, each null or a new object that the caller owns (delete them). Elements read
+  // before an error stay in `items`.
+  template <class T>
+  void ReadOwnedObjectArray(std::vector<T*>& items) {
+    const std::size_t count = ReadCount(kMinReferenceSize);
+    items.reserve(items.size() + count);
+    for (std::size_t i = 0; i < count; ++i) items.push_back(ReadOwnedObject<T>().release());
+  }
+  template <class T>
+  void ReadOwnedObjectArray(std::vector<std::unique_ptr<T>>& items) {
+    const std::size_t count = ReadCount(kMinReferenceSize);
+    items.reserve(items.size() + count);
+    for (std::size_t i = 0; i < count; ++i) items.push_back(ReadOwnedObject<T>());
+  }
+
+  // --- The written bytes (storing) ---
+  const std::string& Bytes() const;
+  std::string TakeBytes();
+  // Saves the written bytes to `path` through a temporary file in the same folder and a rename; the old file
+  // stays when anything fails. ArchiveError (FileError, or Broken after an earlier error).
+  void SaveToFile(const std::string& path) const;
+
+  // --- Settings ---
+  // A pointer the caller hands to the objects being read or written (the document, a view); not owned.
+  void SetContext(void* context) { context_ = context; }
+  void* Context() const { return context_; }
+  // The deepest nesting of objects inside objects that reading accepts.
+  void SetMaxDepth(int depth) { maxDepth_ = depth; }
+  int MaxDepth() const { return maxDepth_; }
+  bool IsBroken() const { return broken_; }
+
+ private:
+  static constexpr std::size_t kMinReferenceSize = 2;
+
+  struct LoadedEntry {
+    const RuntimeClass* runtimeClass = nullptr;  // for a class entry
+    ArchiveObject* object = nullptr;             // for an object entry
+    std::uint16_t schema = 0;                    // stored schema of a class entry
+    bool isClass = false;
+  };
+  enum class ReadMode { Any, Owned, Referenced };
+
+  explicit Archive(bool storing);
+
+  template <class T>
+  static constexpr void CheckDeclared() {
+    static_assert(std::is_same_v<typename T::ThisClassType, T>,
+                  "declare the class with PLATFORM_DECLARE_SERIAL or PLATFORM_DECLARE_DYNAMIC");
+  }
+
+  template <class T>
+  void Put(T value) {
+    if (!storing_ || broken_) RefuseWrite();
+    if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) value = ByteSwap(value);
+    char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    bytes_.append(raw, sizeof(T));
+  }
+  template <class T>
+  T Get() {
+    if (storing_ || broken_ || bytes_.size() - position_ < sizeof(T)) RefuseRead(sizeof(T));
+    T value;
+    std::memcpy(&value, bytes_.data() + position_, sizeof(T));
+    position_ += sizeof(T);
+    if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) value = ByteSwap(value);
+    return value;
+  }
+  template <class T>
+  static T ByteSwap(T value) {
+    unsigned char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(raw[i], raw[sizeof(T) - 1 - i]);
+    std::memcpy(&value, raw, sizeof(T));
+    return value;
+  }
+
+  [[noreturn]] void RefuseWrite();
+  [[noreturn]] void RefuseRead(std::size_t wanted);
+  [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& message);
+  void CheckUsable(bool wantStoring);
+
+  void WriteIndexTag(std::uint32_t index, bool isClass);
+  void WriteNewClass(const RuntimeClass* runtimeClass);
+  std::uint32_t NextIndex();
+  ArchiveObject* ReadReference(const RuntimeClass* expected, ReadMode mode);
+  const RuntimeClass* ReadNewClass(std::uint16_t* schema);
+  const LoadedEntry& LoadedClassEntry(std::uint32_t index);
+  ArchiveObject* LoadedObject(std::uint32_t index);
+  ArchiveObject* CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema);
+
+  bool storing_ = true;
+  bool broken_ = false;
+  std::string bytes_;          // written bytes, or the bytes being read
+  std::size_t position_ = 0;  // read position
+  std::uint32_t nextIndex_ = 1;
+  std::unordered_map<const ArchiveObject*, std::uint32_t> storedObjects_;
+  std::unordered_map<const RuntimeClass*, std::uint32_t> storedClasses_;
+  std::vector<LoadedEntry> loaded_;  // index 0 is the null entry
+  std::uint32_t currentSchema_ = kNoSchema;
+  int depth_ = 0;
+  int maxDepth_ = kDefaultMaxDepth;
+  void* context_ = nullptr;
+};
+
+// Reads an object reference into a typed pointer: `ar >> workForm;` (see Archive::ReadObject).
+template <class T>
+  requires std::is_base_of_v<ArchiveObject, T>
+Archive& operator>>(Archive& ar, T*& object) {
+  object = ar.ReadObject<T>();
+  return ar;
+}
+
+// A new copy of an object made by writing it to a memory archive and reading it back (objects it refers to
+// are copied with it).
+std::unique_ptr<ArchiveObject> CloneByArchive(const ArchiveObject& object);
+
+template <class T>
+std::unique_ptr<T> CloneByArchive(const T& object) {
+  std::unique_ptr<ArchiveObject> copy = CloneByArchive(static_cast<const ArchiveObject&>(object));
+  return std::unique_ptr<T>(static_cast<T*>(copy.release()));
+}
+
+}  // namespace platform

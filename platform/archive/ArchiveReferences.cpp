@@ -1,0 +1,206 @@
+// Archive: object references (classes written once by name and schema, objects once, then by index).
+#include <string>
+
+#include "platform/archive/Archive.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint16_t kNullTag = 0x0000;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr std::uint16_t kBigIndexTag = 0x7FFF;     // a 32-bit index follows
+constexpr std::uint32_t kBigClassBit = 0x80000000;
+constexpr std::uint32_t kLastIndex = 0x7FFFFFFE;
+
+// Keeps the nesting depth and the schema of the object being read in step with the call stack.
+class ObjectScope {
+ public:
+  ObjectScope(int& depth, std::uint32_t& schema, std::uint32_t newSchema)
+      : depth_(depth), schema_(schema), savedSchema_(schema) {
+    ++depth_;
+    schema_ = newSchema;
+  }
+  ~ObjectScope() {
+    --depth_;
+    schema_ = savedSchema_;
+  }
+  ObjectScope(const ObjectScope&) = delete;
+  ObjectScope& operator=(const ObjectScope&) = delete;
+
+ private:
+  int& depth_;
+  std::uint32_t& schema_;
+  std::uint32_t savedSchema_;
+};
+
+}  // namespace
+
+std::uint32_t Archive::NextIndex() {
+  if (nextIndex_ > kLastIndex) Fail(ArchiveError::Cause::TooLarge, "too many objects in one archive");
+  return nextIndex_++;
+}
+
+void Archive::WriteIndexTag(std::uint32_t index, bool isClass) {
+  if (index < kBigIndexTag) {
+    Put(static_cast<std::uint16_t>(isClass ? (kClassTag | index) : index));
+  } else {
+    Put(kBigIndexTag);
+    Put(isClass ? (kBigClassBit | index) : index);
+  }
+}
+
+void Archive::WriteNewClass(const RuntimeClass* runtimeClass) {
+  const std::string_view name(runtimeClass->name);
+  if (name.size() > 0xFFFF) Fail(ArchiveError::Cause::TooLarge, "class name too long");
+  Put(kNewClassTag);
+  Put(runtimeClass->schema);
+  Put(static_cast<std::uint16_t>(name.size()));
+  Write(name.data(), name.size());
+  storedClasses_.emplace(runtimeClass, NextIndex());
+}
+
+void Archive::WriteObject(const ArchiveObject* object) {
+  CheckUsable(true);
+  if (object == nullptr) {
+    Put(kNullTag);
+    return;
+  }
+  if (const auto stored = storedObjects_.find(object); stored != storedObjects_.end()) {
+    WriteIndexTag(stored->second, false);
+    return;
+  }
+  const RuntimeClass* runtimeClass = object->GetRuntimeClass();
+  if (!runtimeClass->IsSerializable()) {
+    Fail(ArchiveError::Cause::NotSerializable, std::string("class ") + runtimeClass->name + " is not stored");
+  }
+  if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
+  if (const auto stored = storedClasses_.find(runtimeClass); stored != storedClasses_.end()) {
+    WriteIndexTag(stored->second, true);
+  } else {
+    WriteNewClass(runtimeClass);
+  }
+  storedObjects_.emplace(object, NextIndex());
+  ObjectScope scope(depth_, currentSchema_, kNoSchema);
+  try {
+    const_cast<ArchiveObject*>(object)->Serialize(*this);
+  } catch (...) {
+    broken_ = true;
+    throw;
+  }
+}
+
+ArchiveObject* Archive::ReadObject(const RuntimeClass* expected) { return ReadReference(expected, ReadMode::Any); }
+
+std::unique_ptr<ArchiveObject> Archive::ReadOwnedObject(const RuntimeClass* expected) {
+  return std::unique_ptr<ArchiveObject>(ReadReference(expected, ReadMode::Owned));
+}
+
+ArchiveObject* Archive::ReadReferencedObject(const RuntimeClass* expected) {
+  return ReadReference(expected, ReadMode::Referenced);
+}
+
+ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mode) {
+  CheckUsable(false);
+  const std::uint16_t tag = Get<std::uint16_t>();
+  const RuntimeClass* runtimeClass = nullptr;
+  std::uint16_t schema = 0;
+  if (tag == kNewClassTag) {
+    runtimeClass = ReadNewClass(&schema);
+  } else {
+    std::uint32_t index = tag;
+    bool isClass = (tag & kClassTag) != 0;
+    if (tag == kBigIndexTag) {
+      const std::uint32_t big = Get<std::uint32_t>();
+      isClass = (big & kBigClassBit) != 0;
+      index = big & ~kBigClassBit;
+    } else if (isClass) {
+      index = tag & ~kClassTag;
+    }
+    if (!isClass) {
+      if (index == 0) return nullptr;
+      ArchiveObject* earlier = LoadedObject(index);
+      if (mode == ReadMode::Owned) {
+        Fail(ArchiveError::Cause::Ownership,
+             "reference to object " + std::to_string(index) + " where a new object must stand");
+      }
+      if (!earlier->IsKindOf(expected)) {
+        Fail(ArchiveError::Cause::WrongClass, std::string("object of class ") + earlier->GetRuntimeClass()->name +
+                                                  " where another class is expected");
+      }
+      return earlier;
+    }
+    const LoadedEntry& entry = LoadedClassEntry(index);
+    runtimeClass = entry.runtimeClass;
+    schema = entry.schema;
+  }
+  if (!runtimeClass->IsDerivedFrom(expected)) {
+    Fail(ArchiveError::Cause::WrongClass,
+         std::string("class ") + runtimeClass->name + " where another class is expected");
+  }
+  if (mode == ReadMode::Referenced) {
+    Fail(ArchiveError::Cause::Ownership, "new object where only a reference to an earlier one may stand");
+  }
+  return CreateAndRead(runtimeClass, schema);
+}
+
+const RuntimeClass* Archive::ReadNewClass(std::uint16_t* schema) {
+  *schema = Get<std::uint16_t>();
+  const std::uint16_t length = Get<std::uint16_t>();
+  if (length > BytesLeft()) Fail(ArchiveError::Cause::BadLength, "class name past the end");
+  const std::string name = ReadBytes(length);
+  const RuntimeClass* runtimeClass = RuntimeClass::FromName(name);
+  if (runtimeClass == nullptr || !runtimeClass->IsCreatable()) {
+    Fail(ArchiveError::Cause::UnknownClass, "unknown class \"" + name + "\"");
+  }
+  if (runtimeClass->storage == RuntimeClass::Storage::Fixed && *schema != runtimeClass->schema) {
+    Fail(ArchiveError::Cause::BadSchema, "class " + name + " stored with schema " + std::to_string(*schema));
+  }
+  LoadedEntry entry;
+  entry.runtimeClass = runtimeClass;
+  entry.schema = *schema;
+  entry.isClass = true;
+  loaded_.push_back(entry);
+  return runtimeClass;
+}
+
+const Archive::LoadedEntry& Archive::LoadedClassEntry(std::uint32_t index) {
+  if (index >= loaded_.size() || !loaded_[index].isClass) {
+    Fail(ArchiveError::Cause::BadIndex, "no class with index " + std::to_string(index));
+  }
+  return loaded_[index];
+}
+
+ArchiveObject* Archive::LoadedObject(std::uint32_t index) {
+  if (index >= loaded_.size() || loaded_[index].isClass || loaded_[index].object == nullptr) {
+    Fail(ArchiveError::Cause::BadIndex, "no object with index " + std::to_string(index));
+  }
+  return loaded_[index].object;
+}
+
+ArchiveObject* Archive::CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema) {
+  if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
+  std::unique_ptr<ArchiveObject> object(runtimeClass->CreateObject());
+  const std::size_t index = loaded_.size();
+  LoadedEntry entry;
+  entry.object = object.get();
+  loaded_.push_back(entry);
+  ObjectScope scope(depth_, currentSchema_, schema);
+  try {
+    object->Serialize(*this);
+  } catch (...) {
+    broken_ = true;
+    loaded_[index].object = nullptr;
+    throw;  // `object` deletes what was created here
+  }
+  return object.release();
+}
+
+std::unique_ptr<ArchiveObject> CloneByArchive(const ArchiveObject& object) {
+  Archive storing = Archive::Storing();
+  storing.WriteObject(&object);
+  Archive loading = Archive::Loading(storing.TakeBytes());
+  return loading.ReadOwnedObject(object.GetRuntimeClass());
+}
+
+}  // namespace platform

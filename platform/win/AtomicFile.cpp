@@ -139,7 +139,8 @@ bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::st
 
 bool ReadFileBytes(const std::string& path, std::string* bytes, std::string* error, size_t maxBytes) {
   bytes->clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO or device placed where a file should be must not hang; such a file is refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (error) *error = Describe("cannot open " + path, errno);
     return false;

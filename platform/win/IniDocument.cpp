@@ -139,16 +139,17 @@ bool IniDocument::HasSection(std::string_view section) const {
   return SectionRange(section).first != std::string::npos;
 }
 
-void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   section = TrimBlanks(OneLine(section));
   key = TrimBlanks(OneLine(key));
   value = OneLine(value);
+  if (key.empty()) return false;
   const size_t existing = FindEntry(section, key);
   if (existing != std::string::npos) {
     Line& line = lines_[existing];
     line.raw = line.name + "=" + std::string(value);
     line.value = TrimProfileValue(value);
-    return;
+    return true;
   }
   Line entry = Classify(std::string(key) + "=" + std::string(value));
   auto [begin, end] = SectionRange(section);
@@ -156,12 +157,13 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (!lines_.empty() && !TrimBlanks(lines_.back().raw).empty()) lines_.push_back(Classify(""));
     lines_.push_back(Classify("[" + std::string(section) + "]"));
     lines_.push_back(std::move(entry));
-    return;
+    return true;
   }
   size_t insertAt = begin;  // right after the header, or after the section's last entry
   for (size_t i = begin; i < end; ++i)
     if (lines_[i].kind == Kind::Entry) insertAt = i + 1;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+  return true;
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {

@@ -40,8 +40,8 @@ class IniDocument {
   bool HasKey(std::string_view section, std::string_view key) const { return Get(section, key).has_value(); }
 
   // Replaces the key's value (the key keeps its spelling) or adds "key=value" after the section's last entry,
-  // adding the section at the end when it is missing.
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // adding the section at the end when it is missing. False (nothing changed) for an empty key.
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
   // Removes the key's line. False when there was no such key.
   bool DeleteKey(std::string_view section, std::string_view key);
   // Removes the section header and all its lines. False when there was no such section.

@@ -82,8 +82,8 @@ bool WritePrivateProfileString(std::string_view section, std::optional<std::stri
     if (!document.DeleteSection(section)) return true;
   } else if (!value) {
     if (!document.DeleteKey(section, *key)) return true;
-  } else {
-    document.Set(section, *key, *value);
+  } else if (!document.Set(section, *key, *value)) {
+    return false;
   }
   return document.Save(path);
 }

@@ -33,8 +33,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          std::string_view fileName);
 // Writes "key=value" into `section`. A null value (std::nullopt) deletes the key; a null key deletes the whole
-// section. Line breaks in a name or value end it (a value can never add lines). False when the file could not be
-// saved; the old file is then unchanged.
+// section. Line breaks in a name or value end it (a value can never add lines). False for an empty key and when
+// the file could not be saved; the old file is then unchanged.
 bool WritePrivateProfileString(std::string_view section, std::optional<std::string_view> key,
                                std::optional<std::string_view> value, std::string_view fileName);
 inline bool DeletePrivateProfileKey(std::string_view section, std::string_view key, std::string_view fileName) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 
 #include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"
@@ -144,6 +145,18 @@ TEST_F(ProfileTest, ALineBreakInAValueCannotAddKeys) {
   ASSERT_TRUE(WritePrivateProfileString("S", "k", "one\r\n[Evil]\ninjected=1", name_));
   EXPECT_EQ(Get("S", "k"), "one");
   EXPECT_FALSE(IniDocument(Contents()).HasSection("Evil"));
+}
+
+TEST_F(ProfileTest, AnEmptyKeyIsRefused) {
+  EXPECT_FALSE(WritePrivateProfileString("S", "  ", "v", name_));
+  EXPECT_FALSE(fs::exists(ProfilePath(name_)));
+}
+
+TEST_F(ProfileTest, AFifoInPlaceOfTheFileDoesNotHang) {
+  ASSERT_EQ(::mkfifo(ProfilePath(name_).c_str(), 0600), 0);
+  EXPECT_EQ(Get("S", "k"), "<none>");
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", name_));
+  fs::remove(ProfilePath(name_));
 }
 
 TEST_F(ProfileTest, ListsSectionsAndEntriesInFileOrder) {

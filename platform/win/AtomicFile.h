@@ -9,7 +9,7 @@
 //   std::string error;
 //   if (!platform::SaveFileAtomically(path, bytes, &error)) report(error);
 //
-// Writing in pieces:
+// Writing in several steps:
 //
 //   platform::AtomicFile file(path);
 //   if (!file.Open()) ...;             // creates the temporary file

@@ -159,7 +159,7 @@ namespace {
 
 std::string Bytes(const QString& text) { return QStringToCp936(text); }
 
-std::optional<int> ParseDelphiInteger(std::string_view text) {
+std::optional<int> ParseIniInteger(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   bool negative = false;
@@ -204,7 +204,7 @@ int IniFile::ReadInteger(const QString& section, const QString& ident, int defau
   document.Load(Path());
   const std::optional<std::string> value = document.Get(Bytes(section), Bytes(ident));
   if (!value) return defaultValue;
-  return ParseDelphiInteger(*value).value_or(defaultValue);
+  return ParseIniInteger(*value).value_or(defaultValue);
 }
 
 bool IniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const {

@@ -106,15 +106,15 @@ TEST_F(AtomicFileTest, DiscardedWritesNeverReachTheTarget) {
   EXPECT_EQ(EntriesInFolder(), 1u);
 }
 
-TEST_F(AtomicFileTest, WritesInPiecesCommitTogether) {
-  const std::string path = Path("pieces.bin");
+TEST_F(AtomicFileTest, WritesInChunksCommitTogether) {
+  const std::string path = Path("chunks.bin");
   AtomicFile file(path);
   ASSERT_TRUE(file.Open());
   std::string expected;
   for (int i = 0; i < 1000; ++i) {
-    const std::string piece = std::to_string(i) + ",";
-    expected += piece;
-    ASSERT_TRUE(file.Write(piece));
+    const std::string chunk = std::to_string(i) + ",";
+    expected += chunk;
+    ASSERT_TRUE(file.Write(chunk));
   }
   EXPECT_FALSE(fs::exists(path));
   ASSERT_TRUE(file.Commit());

@@ -1,6 +1,7 @@
 #include "platform/db/SqlScript.h"
 
 #include <QFile>
+#include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -36,7 +37,8 @@ QStringList SplitSqlScript(const QString& script) {
 }
 
 void RunSqlScript(Connection& connection, const QString& script) {
-  Transaction transaction(connection);
+  std::optional<Transaction> transaction;
+  if (!connection.InTransaction()) transaction.emplace(connection);
   for (const QString& statement : SplitSqlScript(script)) {
     try {
       connection.Execute(statement);
@@ -44,7 +46,7 @@ void RunSqlScript(Connection& connection, const QString& script) {
       throw DbError(error.Message() + "\n" + statement.section('\n', 0, 0));
     }
   }
-  transaction.Commit();
+  if (transaction) transaction->Commit();
 }
 
 void RunSqlScriptFile(Connection& connection, const QString& path) {

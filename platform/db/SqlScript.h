@@ -1,7 +1,7 @@
 #pragma once
 // Running a script of SQL statements (the schema files): statements end with ";" outside quoted text;
-// "--" comments run to the end of the line. Every statement runs inside one transaction, so a script either
-// installs completely or leaves nothing behind.
+// "--" comments run to the end of the line. Every statement runs inside one transaction (the caller's, when one
+// is running), so a script either installs completely or leaves nothing behind.
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,54 @@
+#include "main/workstation/DatabaseSetup.h"
+
+#include <QFile>
+
+#include "main/workstation/PasswordHash.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlScript.h"
+
+namespace velmora {
+namespace {
+
+QString ReadResource(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw platform::DbError("the program's schema is missing: " + path);
+  return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+bool IsDatabaseInstalled(platform::Connection& connection) { return connection.HasTable("KV_System"); }
+
+QString SchemaScript(platform::Connection& connection) {
+  connection.Open();
+  return ReadResource(connection.Kind() == platform::DbKind::PostgreSQL ? ":/schema/postgresql.sql"
+                                                                        : ":/schema/sqlite.sql");
+}
+
+QString FirstRunScript() { return ReadResource(":/schema/first-run.sql"); }
+
+bool EnsureDatabaseInstalled(platform::Connection& connection, const QString& initialAdminPassword) {
+  if (IsDatabaseInstalled(connection)) return false;
+  const QString schema = SchemaScript(connection);
+  const QString firstRun = FirstRunScript();
+  const QString hashed = HashPassword(initialAdminPassword);
+  platform::Transaction transaction(connection);
+  platform::RunSqlScript(connection, schema);
+  platform::RunSqlScript(connection, firstRun);
+  connection.Execute(
+      "INSERT INTO KV_User (UserId, UserName, PassWord, MedOffice, Headship, Distinction, DocNurseType, UseFlag, "
+      "MaxNumber) VALUES (:id, :name, :password, :office, :title, :level, :kind, :use, 0)",
+      {{":id", "0"},
+       {":name", kAdministratorName},
+       {":password", hashed},
+       {":office", kAdministratorOffice},
+       {":title", "系统管理员"},
+       {":level", "9"},
+       {":kind", "医生"},
+       {":use", "启用"}});
+  transaction.Commit();
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+// The installation's settings of the workstation: where the clinical database is, the start-up switches and the
+// connections of the interface and laboratory databases. They are read from "velmora.ini" in the config folder;
+// the database settings may also come from the environment, which wins:
+//
+//   [Database]                       environment
+//   Kind=SQLite                      VELMORA_DB_KIND        SQLite (default) or PostgreSQL
+//   Folder=                          VELMORA_DB_FOLDER      SQLite: folder of the file; default the data folder
+//   File=KVdata.db                   VELMORA_DB_FILE        SQLite: the database file in that folder
+//   Host=127.0.0.1                   VELMORA_DB_HOST        PostgreSQL server
+//   Port=5432                        VELMORA_DB_PORT
+//   Name=velmora                     VELMORA_DB_NAME        PostgreSQL database
+//   User=                            VELMORA_DB_USER
+//   Description=病历数据库
+//   InitialAdminPassword=velmora     VELMORA_INITIAL_ADMIN_PASSWORD
+//                                    the password "Manager" gets when the program creates a new database
+//
+//   [Startup]
+//   AutoLoginMode=0                  1: the command line presets department and user and selects a patient
+//   InterfaceFlag=  InterfaceTable=  LisFlag=  LisTable=  ExternalMenuFlag=
+//   InfoPage1=  InfoPage2=           the two information pages of the login form (empty: none)
+//   InstitutionName=                 the institution shown on the front page and in printed reports
+//
+//   [Interface] ConnectionString=    the interface database (e.g. Driver=PostgreSQL;Server=…;Database=…)
+//   [Laboratory] ConnectionString=   the laboratory database
+//
+// The database password is never read from this file: it comes from VELMORA_DB_PASSWORD or from the Password
+// line of the private data-source settings (DataSources.ini, mode 0600).
+
+#include <QString>
+
+#include "platform/db/DataSource.h"
+
+namespace velmora {
+
+struct WorkstationSettings {
+  platform::DbKind dbKind = platform::DbKind::SQLite;
+  QString dbFolder;
+  QString dbFile = "KVdata.db";
+  QString dbHost = "127.0.0.1";
+  int dbPort = 5432;
+  QString dbName = "velmora";
+  QString dbUser;
+  QString dbDescription = "病历数据库";
+  QString initialAdminPassword = "velmora";
+
+  bool autoLoginMode = false;
+  QString interfaceFlag, interfaceTable, lisFlag, lisTable, externalMenuFlag;
+  QString infoPage1, infoPage2;
+  QString institutionName;
+  QString interfaceConnection, laboratoryConnection;
+
+  // The data source "KVDataAccessDB" these settings describe (without a password).
+  platform::DataSource DataSourceEntry(const QString& name) const;
+
+  static constexpr const char* kFileName = "velmora.ini";
+  static WorkstationSettings Load();
+};
+
+}  // namespace velmora

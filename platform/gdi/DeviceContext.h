@@ -213,7 +213,6 @@ class DeviceContext {
   // Draws at (x, y) according to the text alignment, in the text colour; with OPAQUE the character cells are
   // filled with the background colour first.
   bool TextOut(int x, int y, std::string_view text);
-  bool TextOut(int x, int y, const std::string& text) { return TextOut(x, y, std::string_view(text)); }
   // options: ETO_OPAQUE fills rect with the background colour, ETO_CLIPPED clips to rect. dx, when given, holds
   // one advance per byte (a double-byte character advances by the sum of its two entries).
   bool ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view text, const int* dx = nullptr);

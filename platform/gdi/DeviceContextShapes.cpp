@@ -98,7 +98,10 @@ QPen DeviceContext::Impl::MakePen(const Pen& pen, bool closedFigure) const {
     QPen qpen(color, 0);
     qpen.setCapStyle(Qt::FlatCap);
     qpen.setJoinStyle(Qt::MiterJoin);
-    const QList<qreal> dashes = DashPattern(pen.Style());
+    // Dashes keep their length on paper: on devices finer than the screen they grow with the resolution.
+    const double scale = std::max(1.0, std::round(dpiX / static_cast<double>(kScreenDpi)));
+    QList<qreal> dashes = DashPattern(pen.Style());
+    for (qreal& dash : dashes) dash *= scale;
     if (!dashes.isEmpty()) qpen.setDashPattern(dashes);
     return qpen;
   }
@@ -153,8 +156,9 @@ void DeviceContext::Impl::FillDevice(const QPainterPath& devicePath, const QBrus
 void DeviceContext::Impl::StrokeDevice(const QPainterPath& devicePath, const Pen& pen, int rop2) {
   QPen qpen = MakePen(pen, false);
   if (qpen.style() == Qt::NoPen) return;
-  // Wide pens are centred on the pixel line a one-pixel pen would light.
-  const QPainterPath stroked = IsWide(qpen) ? devicePath.translated(0.5, 0.5) : devicePath;
+  // Wide pens are centred on the pixel line a one-pixel pen would light. One-pixel outlines are nudged off
+  // the pixel boundaries so that curves light the same outer pixels as straight edges.
+  const QPainterPath stroked = devicePath.translated(IsWide(qpen) ? QPointF(0.5, 0.5) : QPointF(0.25, 0.25));
   const bool dashed = qpen.style() == Qt::CustomDashLine;
   if (overlay != nullptr) {
     overlay->Toggle(stroked, qpen, QBrush(Qt::NoBrush), rop2);

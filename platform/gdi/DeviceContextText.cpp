@@ -34,6 +34,9 @@ RealizedFont DeviceContext::Impl::Realize() const {
   } else {
     emLogical = 12.0 * dpiY / kScreenDpi / f.deviceYPerLogical;
   }
+  // Sizes beyond any page are cut down to keep glyph rendering bounded.
+  constexpr double kMaxEmPixels = 16384.0;
+  if (emLogical * f.deviceYPerLogical > kMaxEmPixels) emLogical = kMaxEmPixels / f.deviceYPerLogical;
   f.emDevice = emLogical * f.deviceYPerLogical;
   f.emLogical = Round(emLogical);
   if (lf.height > 0) {
@@ -112,19 +115,36 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
   frame.rotate(-font.escapementDegrees);
   frame.translate(offsetX, baseline);  // now the origin is the start of the base line
 
-  // Glyph outlines for paths and overlays, glyph runs for painting.
+  // Glyph outlines for paths and overlays, glyph runs for painting. A vertical face ('@') turns its
+  // double-byte characters a quarter counter-clockwise about their cells, so that they stand upright on a
+  // base line that runs downwards.
+  const bool vertical = s.font.GetLogFont().faceName[0] == '@';
   const bool collect = pathOpen || overlay != nullptr;
   QPainterPath outlines;
-  std::map<int, QGlyphRun> runs;
   std::map<int, std::pair<QList<quint32>, QList<QPointF>>> glyphs;
+  struct TurnedGlyph {
+    int fontIndex;
+    quint32 glyph;
+    QTransform place;
+  };
+  std::vector<TurnedGlyph> turned;
   for (size_t i = 0; i < chars.size(); ++i) {
     if (IsControl(chars[i].code)) continue;
     const gdi_detail::GlyphInfo& info = font.face->Glyph(chars[i].code);
     const QPointF at(positions[i] * sx / font.stretch, 0);
+    QTransform place = QTransform::fromTranslate(at.x(), at.y());
+    const bool turn = vertical && chars[i].length == 2;
+    if (turn) {
+      const double advance = info.advancePerEm * font.emDevice;
+      const double middle = (descentDevice - ascentDevice) / 2.0;
+      place = QTransform::fromTranslate(-advance / 2.0, -middle) * QTransform().rotate(-90) *
+              QTransform::fromTranslate(at.x() + advance / 2.0, middle);
+    }
     if (collect) {
-      QPainterPath glyph = font.face->RawFontAt(info.fontIndex, font.emDevice).pathForGlyph(info.glyph);
-      glyph.translate(at);
-      outlines.addPath(glyph);
+      const QPainterPath glyph = font.face->RawFontAt(info.fontIndex, font.emDevice).pathForGlyph(info.glyph);
+      outlines.addPath(place.map(glyph));
+    } else if (turn) {
+      turned.push_back({info.fontIndex, info.glyph, place});
     } else {
       glyphs[info.fontIndex].first.push_back(info.glyph);
       glyphs[info.fontIndex].second.push_back(at);
@@ -169,6 +189,14 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
     run.setRawFont(font.face->RawFontAt(fontIndex, font.emDevice));
     run.setGlyphIndexes(list.first);
     run.setPositions(list.second);
+    painter->drawGlyphRun(QPointF(0, 0), run);
+  }
+  for (const TurnedGlyph& glyph : turned) {
+    QGlyphRun run;
+    run.setRawFont(font.face->RawFontAt(glyph.fontIndex, font.emDevice));
+    run.setGlyphIndexes({glyph.glyph});
+    run.setPositions({QPointF(0, 0)});
+    painter->setTransform(glyph.place * glyphFrame * baseTransform);
     painter->drawGlyphRun(QPointF(0, 0), run);
   }
   if (!lines.isEmpty()) {

@@ -114,7 +114,8 @@ int DeviceContext::DrawText(std::string_view input, Rect* rect, unsigned format)
       for (const Token& token : tokens) {
         const std::string_view piece(paragraph.data() + token.offset, token.length);
         if (token.space && line.empty() && !lines.empty() && lineWidth == 0 && &token != &tokens.front()) continue;
-        const int pieceWidth = widthOf(std::string(line) + std::string(piece)) - lineWidth;
+        const bool hasTab = piece.find('\t') != std::string_view::npos;
+        const int pieceWidth = hasTab ? widthOf(line + std::string(piece)) - lineWidth : widthOf(piece);
         if (!token.space && !line.empty() && lineWidth + pieceWidth > boxWidth) {
           while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
           lines.push_back(line);

@@ -349,3 +349,37 @@ TEST(GdiText, UnderlineAndStrikeOutDrawLines) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The ink of one character, cropped to its bounds.
+QImage InkOf(const std::string& face, int escapement, const std::string& text) {
+  QImage image = gdi_test::MakeImage(120, 120);
+  {
+    DeviceContext dc(image);
+    LogFont lf = Font::Create(-40, 0, escapement, escapement, FW_NORMAL, false, false, false, GB2312_CHARSET, face)
+                     .GetLogFont();
+    dc.SelectObject(Font(lf));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(60, 20, text);
+  }
+  return image.copy(gdi_test::InkBounds(image));
+}
+
+TEST(GdiText, VerticalFaceKeepsHanCharactersUpright) {
+  const std::string zhong = Utf8ToCp936("中");
+  const QImage upright = InkOf(Utf8ToCp936("宋体"), 0, zhong);
+  const QImage vertical = InkOf(Utf8ToCp936("@宋体"), 2700, zhong);
+  const QImage lying = InkOf(Utf8ToCp936("宋体"), 2700, zhong);
+  ASSERT_FALSE(upright.isNull());
+  ASSERT_FALSE(vertical.isNull());
+  EXPECT_NEAR(vertical.width(), upright.width(), 1);
+  EXPECT_NEAR(vertical.height(), upright.height(), 1);
+  // 中 is taller than wide upright; turned on its side it is wider than tall.
+  EXPECT_GT(upright.height(), upright.width());
+  EXPECT_GT(lying.width(), lying.height());
+}
+
+}  // namespace
+}  // namespace platform

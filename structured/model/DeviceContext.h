@@ -1,10 +1,10 @@
 #pragma once
-// The device context the nodes measure and paint with (the platform's GDI stand-in).
+// The device context the nodes measure and paint with (the platform's drawing layer).
 
 namespace platform {
-class CDC;
+class DeviceContext;
 }
 
 namespace structured {
-using CDC = platform::CDC;
+using CDC = platform::DeviceContext;
 }

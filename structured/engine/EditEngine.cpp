@@ -1,0 +1,177 @@
+#include "structured/engine/EditEngine.h"
+
+#include <cctype>
+
+#include "platform/gdi/DeviceContext.h"
+#include "structured/engine/EditWndBase.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/TextElement.h"
+
+namespace structured {
+
+CEditEngine::CEditEngine(CEditWndBase* window) : window_(window) {}
+
+CEditEngine::~CEditEngine() { Reset(); }
+
+void CEditEngine::Reset() {
+  while (documents_.GetCount() > 0) delete documents_.RemoveAt(documents_.GetCount() - 1);
+  pendingElement_ = nullptr;
+  currentElement_ = nullptr;
+  caretPos_ = 0;
+  customerInfo.clear();
+  documentInfo.clear();
+  institution.clear();
+  docAuthor.clear();
+  if (docMode == DOCMODE_DESIGN) docMode = DOCMODE_EDIT;
+  currentDocument_ = -1;
+}
+
+CDocBody* CEditEngine::GetCurrentDocument() const { return documents_.GetAt(currentDocument_); }
+
+bool CEditEngine::AddDocument(CDocBody* body) {
+  if (body == nullptr || !documents_.Add(body)) return false;
+  if (currentDocument_ < 0) currentDocument_ = 0;
+  return true;
+}
+
+void CEditEngine::SetHostDocMode(int hostMode) {
+  static const int kModes[] = {DOCMODE_EDIT, DOCMODE_READONLY, DOCMODE_CLEAN, DOCMODE_DESIGN};
+  if (hostMode >= 1 && hostMode <= 4) docMode = kModes[hostMode - 1];
+}
+
+void CEditEngine::SetCurrentElement(CFieldElement* element, int caretPos) {
+  currentElement_ = element;
+  if (element == nullptr) {
+    caretPos_ = 0;
+    return;
+  }
+  if (caretPos < 0) caretPos = 0;
+  if (caretPos > element->GetLength()) caretPos = element->GetLength();
+  element->SnapToChar(caretPos, true);
+  caretPos_ = caretPos;
+  caretX_ = -1;
+  caretY_ = -1;
+}
+
+bool CEditEngine::IsCurrentElement(const CElement* element) const {
+  return element != nullptr && element == currentElement_;
+}
+
+void CEditEngine::GetCaretPos(CCursorPos& pos) const {
+  pos = CCursorPos();
+  if (currentElement_ == nullptr || currentElement_->GetLine() == nullptr) return;
+  pos = currentElement_->GetLine()->GetElementPos(currentElement_);
+  pos.charpos = caretPos_;
+  pos.symtaxpos = -1;
+}
+
+int CEditEngine::GetCaretHeight() const { return currentElement_ != nullptr ? currentElement_->GetHeight() : 0; }
+
+bool CEditEngine::PlaceCaretAt(const CCursorPos& pos) {
+  CDocBody* body = GetCurrentDocument();
+  CSectionObj* section = body != nullptr ? body->GetActiveSection() : nullptr;
+  if (section == nullptr) return false;
+  CFieldElement* element = section->GetElementAtPos(pos);
+  if (element == nullptr) {
+    CLineObj* line = section->GetLineAtPos(pos);
+    if (line == nullptr) return false;
+    element = line->GetElementAt(0);
+    if (element == nullptr) return false;
+    SetCurrentElement(element, 0);
+  } else {
+    SetCurrentElement(element, pos.charpos);
+  }
+  CCursorPos caret;
+  GetCaretPos(caret);
+  section->SetCaretPos(caret, false);
+  return true;
+}
+
+CDC* CEditEngine::GetMeasureDC() {
+  if (!measureDc_) measureDc_ = std::make_unique<CDC>();
+  return measureDc_.get();
+}
+
+void CEditEngine::UpdateView(int invalidate) {
+  pendingElement_ = nullptr;
+  caretX_ = -1;
+  caretY_ = -1;
+  if (window_ == nullptr) return;
+  window_->UpdateCaret();
+  window_->EnsureVisible(caretX_, caretY_);
+  if (invalidate != 0) window_->InvalidateAll();
+}
+
+void CEditEngine::RelayoutElement(CFieldElement* element) {
+  if (element == nullptr) return;
+  CDC* dc = GetMeasureDC();
+  element->Measure(dc);
+  if (CLineObj* line = element->GetLine()) line->CalcLayout(nullptr);
+  SetCurrentElement(element, element->GetLength());
+  UpdateView(1);
+}
+
+void CEditEngine::OnElementChanged(CFieldElement* element) {
+  if (element == nullptr) return;
+  element->Measure(GetMeasureDC());
+  if (CLineObj* line = element->GetLine()) line->CalcLayout(nullptr);
+  if (element == currentElement_) SetCurrentElement(element, caretPos_);
+  UpdateView(1);
+}
+
+void CEditEngine::StartUserAction() {
+  CDocBody* body = GetCurrentDocument();
+  CSectionObj* section = body != nullptr ? body->GetActiveSection() : nullptr;
+  if (section == nullptr) return;
+  section->SetUndoStepStart(1);
+  if (section->HasSelection()) {
+    CCursorPos start, end;
+    section->GetSelection(start, end);
+    if (end.IsAfter(start) == false) std::swap(start, end);
+    if (CFieldElement* element = section->GetElementAtPos(start)) SetCurrentElement(element, start.charpos);
+  }
+}
+
+bool CEditEngine::LookupMicroValue(const std::string& name, std::string& value) const {
+  if (!itemMapFilled_) return false;
+  const auto it = itemMap_.find(name);
+  if (it == itemMap_.end()) return false;
+  value = it->second;
+  return true;
+}
+
+void CEditEngine::SetDefaultFont(const std::string& face, int size) { CFieldElement::SetDefaultFont(face, size); }
+
+bool CEditEngine::InsertTextAtCaret(const std::string& text) {
+  if (IsReadOnlyMode() || text.empty()) return false;
+  CFieldElement* element = currentElement_;
+  if (element == nullptr || element->GetKind() != FET_TEXT) return false;
+  int caret = caretPos_;
+  if (element->InsertText(text, caret, true, false) == 0) return false;
+  caretPos_ = caret;
+  element->Measure(GetMeasureDC());
+  if (CLineObj* line = element->GetLine()) line->CalcLayout(nullptr);
+  UpdateView(1);
+  return true;
+}
+
+bool CEditEngine::OnChar(const std::string& character) {
+  if (IsReadOnlyMode() || character.empty()) return false;
+  CFieldElement* element = currentElement_;
+  if (element == nullptr) return false;
+  if (element->GetLine() != nullptr && element->GetLine()->readOnly) return false;
+  if (docMode == DOCMODE_EDIT && element->GetTextKind() == E_TEXT_COMMENT && caretPos_ > 0 &&
+      caretPos_ < element->GetLength() && character.size() == 1) {
+    const unsigned char c = static_cast<unsigned char>(character[0]);
+    const bool digit = std::isdigit(c) != 0;
+    if (element->dataType == 1 && digit) return false;
+    if (element->dataType == 2 && !digit && c != '+' && c != '-' && c != '.') return false;
+  }
+  if (character == "\\") return InsertTextAtCaret("\\\\");
+  return InsertTextAtCaret(character);
+}
+
+}  // namespace structured

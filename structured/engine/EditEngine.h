@@ -1,0 +1,159 @@
+#pragma once
+// The controller of the structured-record editor: it owns the open document bodies, knows the current one,
+// holds the caret (the current element and the character position in it), the document mode and the display
+// switches, decides what an edit may do, walks the undo buffers, and tells the window when to update.
+
+#include <memory>
+#include <string>
+
+#include "structured/model/CursorPos.h"
+#include "structured/model/DeviceContext.h"
+#include "structured/model/PtrArrayEx.h"
+#include "structured/model/TagText.h"
+
+namespace structured {
+
+class CDocBody;
+class CElement;
+class CFieldElement;
+class CEditWndBase;
+class CUndoAction;
+
+// Document modes.
+enum DocMode : int {
+  DOCMODE_EDIT = 0,      // record editing under the structured rules
+  DOCMODE_READONLY = 1,  // read-only
+  DOCMODE_DESIGN = 2,    // the second editing mode (protected kinds and page areas editable)
+  DOCMODE_CLEAN = 3,     // read-only clean view: deleted text and unprintable lines take no room
+};
+
+class CEditEngineBase {
+ public:
+  CEditEngineBase() = default;
+  virtual ~CEditEngineBase() = default;
+
+  std::string path;
+  std::string docName;
+  std::string docCode;
+  std::string docId;
+  int docMode = DOCMODE_EDIT;
+  int docType = 0;
+};
+
+class CEditEngine : public CEditEngineBase {
+ public:
+  explicit CEditEngine(CEditWndBase* window);
+  ~CEditEngine() override;
+  CEditEngine(const CEditEngine&) = delete;
+  CEditEngine& operator=(const CEditEngine&) = delete;
+
+  // Deletes every body (the last first), forgets the current element, empties the item maps and turns
+  // mode 2 into 0.
+  void Reset();
+  CDocBody* GetCurrentDocument() const;
+  // Appends a body (the engine owns it); the first one becomes current.
+  bool AddDocument(CDocBody* body);
+  int GetDocumentCount() const { return documents_.GetCount(); }
+  CDocBody* GetDocumentAt(int index) const { return documents_.GetAt(index); }
+  int GetCurrentDocumentIndex() const { return currentDocument_; }
+  void SetCurrentDocumentIndex(int index) { currentDocument_ = index; }
+  CEditWndBase* GetWindow() const { return window_; }
+
+  void SetDocName(const std::string& name) { docName = name; }
+  void SetDocCode(const std::string& code) { docCode = code; }
+  void SetDocId(const std::string& id) { docId = id; }
+
+  // --- document mode ---
+  int GetDocMode() const { return docMode; }
+  void SetDocMode(int mode) { docMode = mode; }
+  // The host's numbers 1, 2, 3, 4 map to 0, 1, 3, 2; other values change nothing.
+  void SetHostDocMode(int hostMode);
+  bool IsReadOnlyMode() const { return docMode == DOCMODE_READONLY || docMode == DOCMODE_CLEAN; }
+
+  // --- caret ---
+  CFieldElement* GetCurrentElement() const { return currentElement_; }
+  int GetCaretCharPos() const { return caretPos_; }
+  // Makes an element current with the caret at a character position (clamped to the element's length).
+  void SetCurrentElement(CFieldElement* element, int caretPos);
+  bool IsCurrentElement(const CElement* element) const;
+  // The caret as a cursor position in the active section (syntax position -1).
+  void GetCaretPos(CCursorPos& pos) const;
+  int GetCaretHeight() const;
+  // Places the caret on the element a position names in the active section.
+  bool PlaceCaretAt(const CCursorPos& pos);
+
+  // --- view ---
+  // Publishes the result of an operation: clears the pending element, asks the window to place the caret and
+  // keep it visible, and invalidates the window when asked.
+  void UpdateView(int invalidate);
+  // After an element's content changed: measures it, lays its line out again and updates the view.
+  void RelayoutElement(CFieldElement* element);
+  void OnElementChanged(CFieldElement* element);
+
+  // --- user actions and undo ---
+  // Starts a user operation: the next undo action begins a step.
+  void StartUserAction();
+  // Undo and redo one step of the active section's buffer; both answer the document mode (nonzero in the
+  // read-only modes, where nothing happens).
+  int Undo();
+  int Redo();
+  // Applies one kind with an action's data (the inverse kind when undoing). Returns the position the caret
+  // goes to, unset when the action could not be applied.
+  CCursorPos ApplyUndoAction(const CUndoAction& action, int kind);
+
+  // --- typing ---
+  // Inserts source text at the caret into the current text element (with undo); false when refused.
+  bool InsertTextAtCaret(const std::string& text);
+  // One typed character (1 or 2 bytes of code page 936). A backslash typed on its own reaches the element
+  // doubled; a double-byte character whose second byte is a backslash goes in as it is.
+  bool OnChar(const std::string& character);
+
+  // The fixed 96-DPI measuring device every layout is measured on.
+  CDC* GetMeasureDC();
+
+  // --- display switches and settings the nodes read ---
+  int endMarkSwitch = 0;
+  int titleLocatorSwitch = 0;
+  int layerSwitch = 0;
+  int cleanCopySwitch = 0;
+  int showBlockText = 0;
+  uint32_t hyperlinkColor = 0x3399CC;
+  int defaultLineSpan = 10;
+  int packOnSave = 1;
+  int backupOnSave = 1;
+  int revisionMarking = 1;
+  int fixStyle = 0;
+  int paintingEnabled = 1;
+  int busy = 0;
+  std::string hospitalText;
+  std::string hospitalKey = "Hospital";
+
+  // The engine's own value for a micro-field name, when its item map is in use.
+  bool LookupMicroValue(const std::string& name, std::string& value) const;
+  StringMap& ItemMap() { return itemMap_; }
+  void SetItemMapFilled(bool filled) { itemMapFilled_ = filled; }
+  StringMap customerInfo;
+  StringMap documentInfo;
+  StringMap institution;
+  StringMap docAuthor;
+
+  // Process-wide default font of new elements.
+  static void SetDefaultFont(const std::string& face, int size);
+
+ private:
+  CEditWndBase* window_;
+  int currentDocument_ = -1;
+  int currentPage_ = -1;
+  CPtrArrayEx<CDocBody> documents_;
+  StringMap itemMap_;
+  bool itemMapFilled_ = false;
+  CElement* pendingElement_ = nullptr;
+  CFieldElement* currentElement_ = nullptr;
+  int caretPos_ = 0;
+  int caretRow_ = 0;
+  int caretX_ = -1;
+  int caretY_ = -1;
+  std::unique_ptr<CDC> measureDc_;
+};
+
+}  // namespace structured

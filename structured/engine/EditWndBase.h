@@ -1,0 +1,54 @@
+#pragma once
+// What the editing engine and the record's nodes need of the editor window: the screen resolution, the line
+// heights, the default font, the caret and scroll updates, the element dialogs and the control's events. The
+// input window of the control derives from it and shows real windows; without a window (a document held only
+// in memory) the defaults below apply: a 96-DPI screen, no caret and dialogs that are cancelled.
+
+#include <string>
+
+namespace structured {
+
+class CEditEngine;
+
+class CEditWndBase {
+ public:
+  CEditWndBase();
+  virtual ~CEditWndBase();
+  CEditWndBase(const CEditWndBase&) = delete;
+  CEditWndBase& operator=(const CEditWndBase&) = delete;
+
+  // Pixels per inch of the screen (both 96 on the fixed logical screen the layout is measured on).
+  int GetLogPixelsX() const { return pixelsX_; }
+  int GetLogPixelsY() const { return pixelsY_; }
+  void SetLogPixels(int x, int y);
+  // The fixed line height when natural is false and one is set; else the default, 5.5 mm.
+  int GetLineHeight(bool natural) const;
+  int GetDefaultLineHeight() const { return defaultLineHeight_; }
+  int GetFixedLineHeight() const { return fixedLineHeight_; }
+  void SetFixedLineHeight(int height) { fixedLineHeight_ = height > 0 ? height : 0; }
+
+  std::string GetDefaultFaceName() const { return defaultFace_; }
+  // Copies at most 31 bytes without splitting a double-byte character.
+  void SetDefaultFaceName(const std::string& face);
+  int defaultFontSize = 14;
+
+  // --- services the window overrides ---
+  virtual void UpdateCaret() {}
+  virtual void EnsureVisible(int /*x*/, int /*y*/) {}
+  virtual void InvalidateAll() {}
+  virtual void FireControlEvent(int /*kind*/) {}
+  virtual void ReturnFocusToParent() {}
+  // The date-time format dialog: true with the chosen format on OK.
+  virtual bool ChooseDateTimeFormat(std::string& /*format*/) { return false; }
+  // The menstrual-history formula dialog: true with both texts on OK.
+  virtual bool EditFormula(std::string& /*days*/, std::string& /*dayspans*/) { return false; }
+
+ private:
+  int pixelsX_ = 96;
+  int pixelsY_ = 96;
+  int defaultLineHeight_;
+  int fixedLineHeight_ = 0;
+  std::string defaultFace_;
+};
+
+}  // namespace structured

@@ -1,0 +1,196 @@
+// Undo and redo: the walk over the active section's buffer, and what applying each action kind does.
+
+#include <algorithm>
+
+#include "structured/engine/EditEngine.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/SimpleFields.h"
+#include "structured/model/TextElement.h"
+#include "structured/model/UndoAction.h"
+#include "structured/model/UndoBuffer.h"
+
+namespace structured {
+
+namespace {
+
+void Relayout(CEditEngine& engine, CFieldElement* element, CLineObj* line) {
+  if (element != nullptr) element->Measure(engine.GetMeasureDC());
+  if (line != nullptr) line->CalcLayout(nullptr);
+}
+
+// Moves `count` elements that follow index `anchor` in `from` (all of them from the start when the anchor is
+// -1) to the end of `to`.
+void MoveElements(CLineObj* from, int anchor, int count, CLineObj* to) {
+  if (from == nullptr || to == nullptr || count <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    CFieldElement* element = from->GetElementAt(anchor + 1);
+    if (element == nullptr) break;
+    from->RemoveElement(element, false, false);
+    to->AppendElement(element);
+  }
+}
+
+}  // namespace
+
+CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, int kind) {
+  CDocBody* body = GetCurrentDocument();
+  CSectionObj* section = body != nullptr ? body->GetActiveSection() : nullptr;
+  if (section == nullptr) return {};
+  const CCursorPos prev = action.GetPrevPos();
+  const CCursorPos cur = action.GetCurPos();
+  const bool undoing = kind != action.GetKind();
+
+  switch (kind) {
+    case CE_ACTION_InsertSpan:
+    case CE_ACTION_DeleteSpan: {
+      const auto& span = static_cast<const CUndoSpanAction&>(action);
+      CFieldElement* element = section->GetElementAtPos(kind == CE_ACTION_InsertSpan ? prev : cur);
+      if (element == nullptr) return {};
+      const int at = std::min(prev.symtaxpos, cur.symtaxpos);
+      if (auto* text = dynamic_cast<CTextElement*>(element)) {
+        if (kind == CE_ACTION_InsertSpan) {
+          text->InsertSource(span.GetText(), at, true);
+        } else {
+          text->DeleteSource(at, span.GetTextLength(), true);
+        }
+      }
+      Relayout(*this, element, element->GetLine());
+      return prev;
+    }
+    case CE_ACTION_InsertObject: {
+      const auto& object = static_cast<const CUndoObjectAction&>(action);
+      if (object.containerType == CONTAINER_FIELD) {
+        CLineObj* line = section->GetLineAtPos(cur);
+        CFieldElement* element = CreateFieldElement(object.fieldKind, object.textKind);
+        if (line == nullptr || element == nullptr) {
+          delete element;
+          return {};
+        }
+        line->InsertElementAt(cur.elem < 0 ? line->GetElementCount() : cur.elem, element);
+        Relayout(*this, element, line);
+        return prev;
+      }
+      if (object.containerType == CONTAINER_LINE) {
+        if (cur.cellindex >= 0) return {};
+        auto* line = new CLineObj(body);
+        const int index = cur.line >= 0 ? cur.line : cur.baseline;
+        section->InsertLineAt(index < 0 ? section->GetLineCount() : index, line);
+        return cur;
+      }
+      return {};
+    }
+    case CE_ACTION_DeleteObject: {
+      const auto& object = static_cast<const CUndoObjectAction&>(action);
+      if (object.containerType == CONTAINER_FIELD) {
+        CLineObj* line = section->GetLineAtPos(cur);
+        CFieldElement* element = line != nullptr ? line->GetElementAt(cur.elem) : nullptr;
+        if (element == nullptr) return {};
+        if (element == GetCurrentElement()) SetCurrentElement(nullptr, 0);
+        line->RemoveElement(element, true, false);
+        line->CalcLayout(nullptr);
+        return prev;
+      }
+      if (object.containerType == CONTAINER_LINE) {
+        CLineObj* line = section->GetLineAtPos(cur);
+        if (line == nullptr) return {};
+        if (GetCurrentElement() != nullptr && GetCurrentElement()->GetLine() == line) SetCurrentElement(nullptr, 0);
+        section->RemoveLine(line);
+        return prev;
+      }
+      return {};
+    }
+    case CE_ACTION_SplitObject:
+    case CE_ACTION_MergeObject: {
+      const auto& move = static_cast<const CUndoMoveAction&>(action);
+      if (move.containerType != CONTAINER_FIELD) return {};
+      CLineObj* source = section->GetLineAtPos(move.srcPos);
+      CLineObj* dest = section->GetLineAtPos(move.destPos);
+      if (undoing) {
+        MoveElements(dest, move.destPos.elem, move.destPos.charpos, source);
+      } else if (kind == CE_ACTION_SplitObject) {
+        MoveElements(source, move.srcPos.elem, move.srcPos.charpos, dest);
+      } else {
+        MoveElements(source, move.srcPos.elem - 1, move.srcPos.charpos, dest);
+      }
+      if (source != nullptr) source->CalcLayout(nullptr);
+      if (dest != nullptr) dest->CalcLayout(nullptr);
+      return undoing ? prev : cur;
+    }
+    case CE_ACTION_ChangeProps: {
+      const auto& props = static_cast<const CUndoChangeProps&>(action);
+      const std::string& text = undoing ? props.GetOldProps() : props.GetNewProps();
+      if (props.containerType == CONTAINER_FIELD) {
+        CFieldElement* element = section->GetElementAtPos(cur);
+        if (element == nullptr) return {};
+        if (text != element->GetPropsText()) element->ParseTagHead(text);
+        Relayout(*this, element, element->GetLine());
+        return cur;
+      }
+      if (props.containerType == CONTAINER_LINE) {
+        CLineObj* line = section->GetLineAtPos(cur);
+        if (line == nullptr) return {};
+        if (text != line->GetPropsText()) line->ParseTagHead(text);
+        line->CalcLayout(nullptr);
+        return cur;
+      }
+      return {};
+    }
+    default: return {};
+  }
+}
+
+int CEditEngine::Undo() {
+  if (IsReadOnlyMode()) return docMode;
+  CDocBody* body = GetCurrentDocument();
+  CSectionObj* section = body != nullptr ? body->GetActiveSection() : nullptr;
+  CUndoBuffer* buffer = section != nullptr ? section->GetUndoBuffer() : nullptr;
+  if (buffer == nullptr) return docMode;
+  section->SetUndoStepStart(1);
+  section->SetCaretPos(section->GetCaretPos(), false);
+  if (!buffer->CanStep(true)) return docMode;
+  busy = 1;
+  CCursorPos caret;
+  CUndoAction* action = nullptr;
+  while (buffer->PeekUndo(action)) {
+    const CCursorPos pos = ApplyUndoAction(*action, action->GetInverseKind());
+    if (pos.IsSet()) caret = pos;
+    buffer->StepBack();
+    if (action->GetStepStart() == 1) break;
+  }
+  busy = 0;
+  if (currentElement_ != nullptr) currentElement_->ClearSelRange();
+  if (caret.IsSet()) PlaceCaretAt(caret);
+  UpdateView(1);
+  return docMode;
+}
+
+int CEditEngine::Redo() {
+  if (IsReadOnlyMode()) return docMode;
+  CDocBody* body = GetCurrentDocument();
+  CSectionObj* section = body != nullptr ? body->GetActiveSection() : nullptr;
+  CUndoBuffer* buffer = section != nullptr ? section->GetUndoBuffer() : nullptr;
+  if (buffer == nullptr) return docMode;
+  section->SetUndoStepStart(1);
+  section->SetCaretPos(section->GetCaretPos(), false);
+  if (!buffer->CanStep(false)) return docMode;
+  busy = 1;
+  CCursorPos caret;
+  CUndoAction* action = nullptr;
+  bool first = true;
+  while (buffer->PeekRedo(action)) {
+    if (!first && action->GetStepStart() == 1) break;
+    const CCursorPos pos = ApplyUndoAction(*action, action->GetKind());
+    if (pos.IsSet()) caret = pos;
+    buffer->StepForward();
+    first = false;
+  }
+  busy = 0;
+  if (caret.IsSet()) PlaceCaretAt(caret);
+  UpdateView(1);
+  return docMode;
+}
+
+}  // namespace structured

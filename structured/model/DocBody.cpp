@@ -1,0 +1,288 @@
+#include "structured/model/DocBody.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/text/ByteString.h"
+#include "platform/text/MulDiv.h"
+#include "structured/engine/EditEngine.h"
+#include "structured/engine/EditWndBase.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/UndoBuffer.h"
+
+namespace structured {
+
+namespace {
+
+// Copies text into a fixed field, cut so that no double-byte character is split and the NUL fits.
+template <size_t N>
+void CopyField(char (&field)[N], const std::string& text) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t length = platform::CharLengthAt(text, end);
+    if (end + length > N - 1) break;
+    end += length;
+  }
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), end);
+}
+
+}  // namespace
+
+CDocBody::CDocBody(CEditEngine* engine, CEditWndBase* window, const CPageSetting& pageSetting)
+    : engine_(engine), window_(window), pageSetting_(pageSetting) {}
+
+CDocBody::~CDocBody() {
+  delete content_;
+  delete header_;
+  delete footer_;
+  delete fixHeader_;
+}
+
+void CDocBody::InitSection(CSectionObj* section, int height) {
+  section->SetWidth(GetContentWidthPx());
+  section->SetHeight(height);
+  section->SetUndoBuffer(new CUndoBuffer());
+}
+
+CContentSection* CDocBody::CreateContentSection() {
+  if (content_ == nullptr) {
+    content_ = new CContentSection(this);
+    InitSection(content_, GetContentHeightPx());
+  }
+  return content_;
+}
+
+CFixHeaderSection* CDocBody::GetFixHeader() {
+  if (fixHeader_ == nullptr) {
+    fixHeader_ = new CFixHeaderSection(this);
+    InitSection(fixHeader_, GetHeaderHeightPx());
+  }
+  return fixHeader_;
+}
+
+CHeaderSection* CDocBody::GetHeader() {
+  if (header_ == nullptr) {
+    header_ = new CHeaderSection(this);
+    InitSection(header_, GetHeaderHeightPx());
+  }
+  return header_;
+}
+
+CFooterSection* CDocBody::GetFooter() {
+  if (footer_ == nullptr) {
+    footer_ = new CFooterSection(this);
+    InitSection(footer_, GetFooterHeightPx());
+  }
+  return footer_;
+}
+
+CSectionObj* CDocBody::GetActiveSection() const {
+  switch (editArea_) {
+    case NODE_HEADER: return header_;
+    case NODE_FOOTER: return footer_;
+    case NODE_FIXHEADER: return fixHeader_;
+    default: return content_;
+  }
+}
+
+CUndoBuffer* CDocBody::GetActiveUndoBuffer() const {
+  CSectionObj* section = GetActiveSection();
+  return section != nullptr ? section->GetUndoBuffer() : nullptr;
+}
+
+void CDocBody::AddUndoAction(CUndoAction* action) {
+  CUndoBuffer* buffer = GetActiveUndoBuffer();
+  if (buffer == nullptr) {
+    delete action;
+    return;
+  }
+  buffer->AddAction(action);
+}
+
+CUndoAction* CDocBody::GetLastUndoAction() const {
+  CUndoBuffer* buffer = GetActiveUndoBuffer();
+  return buffer != nullptr ? buffer->GetLastDone() : nullptr;
+}
+
+int CDocBody::TakeUndoStepStart(bool clear) {
+  CSectionObj* section = GetActiveSection();
+  return section != nullptr ? section->TakeUndoStepStart(clear) : 0;
+}
+
+void CDocBody::CollapseSelectionAtCaret() {
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr || !section->HasSelection()) return;
+  section->SetCaretPos(GetCaretPos(), false);
+}
+
+int CDocBody::GetDocMode() const { return engine_ != nullptr ? engine_->GetDocMode() : DOCMODE_EDIT; }
+
+bool CDocBody::AddRevision(int id, int authorization, const std::string& name, const std::string& code,
+                           const std::string& time, const std::string& terminal, int fragment) {
+  if (id > 0) {
+    for (const REVISION& record : revisions_) {
+      if (record.id == id) return false;
+    }
+  }
+  REVISION record;
+  record.id = static_cast<uint16_t>(id);
+  record.authorization = static_cast<uint16_t>(authorization);
+  record.fragmentId = static_cast<uint16_t>(fragment < 0 ? currentFragment_ : fragment);
+  CopyField(record.name, name);
+  CopyField(record.code, code);
+  CopyField(record.time, time);
+  CopyField(record.terminal, terminal);
+  revisions_.push_back(record);
+  return true;
+}
+
+int CDocBody::FindRevisionId() const {
+  for (auto it = revisions_.rbegin(); it != revisions_.rend(); ++it) {
+    if (it->fragmentId == static_cast<uint16_t>(currentFragment_)) return it->id;
+  }
+  return 0;
+}
+
+int CDocBody::GetCurrentAuthorization() const {
+  for (auto it = revisions_.rbegin(); it != revisions_.rend(); ++it) {
+    if (it->fragmentId == static_cast<uint16_t>(currentFragment_)) return it->authorization;
+  }
+  return 0;
+}
+
+int CDocBody::GetLastRevisionId() const { return revisions_.empty() ? 0 : revisions_.back().id; }
+
+int CDocBody::GetRevisionAuthorization(int id) const {
+  if (id <= 0) return 0;
+  for (const REVISION& record : revisions_) {
+    if (record.id == id) return record.authorization;
+  }
+  return 0;
+}
+
+std::string CDocBody::GetRevisionText(int id) const {
+  for (const REVISION& record : revisions_) {
+    if (record.id == id && id > 0) {
+      return std::string(record.name) + " " + record.code + " " + record.time + " " + record.terminal;
+    }
+  }
+  return {};
+}
+
+std::string CDocBody::GetRevisionInfo(int id) const {
+  for (const REVISION& record : revisions_) {
+    if (record.id == id && id > 0) {
+      char text[256];
+      std::snprintf(text, sizeof text, "authorization=%d,name=%s,usercode=%s,time=%s,terminal=%s,fragmentID=%d",
+                    record.authorization, record.name, record.code, record.time, record.terminal,
+                    record.fragmentId);
+      return text;
+    }
+  }
+  return {};
+}
+
+CCursorPos CDocBody::GetCaretPos() const {
+  CCursorPos pos;
+  if (engine_ != nullptr) engine_->GetCaretPos(pos);
+  return pos;
+}
+
+bool CDocBody::IsCurrentElement(const CElement* element) const {
+  return engine_ != nullptr && engine_->IsCurrentElement(element);
+}
+
+void CDocBody::RelayoutElement(CFieldElement* element) {
+  if (engine_ != nullptr) engine_->RelayoutElement(element);
+}
+
+void CDocBody::UpdateView(int invalidate) {
+  if (engine_ != nullptr) engine_->UpdateView(invalidate);
+}
+
+void CDocBody::StartUserAction() {
+  if (engine_ != nullptr) {
+    engine_->StartUserAction();
+  } else if (CSectionObj* section = GetActiveSection()) {
+    section->SetUndoStepStart(1);
+  }
+}
+
+int CDocBody::GetEndMarkSwitch() const { return engine_ != nullptr ? engine_->endMarkSwitch : 0; }
+int CDocBody::GetTitleLocatorSwitch() const { return engine_ != nullptr ? engine_->titleLocatorSwitch : 0; }
+int CDocBody::GetLayerSwitch() const { return engine_ != nullptr ? engine_->layerSwitch : 0; }
+int CDocBody::GetCleanCopySwitch() const { return engine_ != nullptr ? engine_->cleanCopySwitch : 0; }
+int CDocBody::GetShowBlockText() const { return engine_ != nullptr ? engine_->showBlockText : 0; }
+uint32_t CDocBody::GetHyperlinkColor() const { return engine_ != nullptr ? engine_->hyperlinkColor : 0x3399CC; }
+
+void CDocBody::ReturnFocusToParent() {
+  if (window_ != nullptr) window_->ReturnFocusToParent();
+}
+
+void CDocBody::SetPrintScale(int screenX, int screenY, int printerX, int printerY) {
+  screenX_ = screenX > 0 ? screenX : 1;
+  screenY_ = screenY > 0 ? screenY : 1;
+  printerX_ = printerX > 0 ? printerX : 1;
+  printerY_ = printerY > 0 ? printerY : 1;
+}
+
+int CDocBody::ScaleX(int value) const { return platform::MulDiv(value, printerX_, screenX_); }
+int CDocBody::ScaleY(int value) const { return platform::MulDiv(value, printerY_, screenY_); }
+
+void CDocBody::SetPrintRange(int mode, int firstLine, int lastLine) {
+  printRangeMode_ = mode;
+  firstPrintLine_ = firstLine;
+  lastPrintLine_ = lastLine;
+}
+
+int CDocBody::GetLogPixelsX() const { return window_ != nullptr ? window_->GetLogPixelsX() : 96; }
+int CDocBody::GetLogPixelsY() const { return window_ != nullptr ? window_->GetLogPixelsY() : 96; }
+
+int CDocBody::Px(double millimetres, int pixelsPerInch) const {
+  return platform::MulDiv(static_cast<int>(std::trunc(millimetres * 10)), pixelsPerInch, 254);
+}
+
+int CDocBody::GetPageWidthPx(bool) const { return Px(pageSetting_.GetPageWidth(UNIT_MM), GetLogPixelsX()); }
+int CDocBody::GetPageHeightPx() const { return Px(pageSetting_.GetPageHeight(UNIT_MM), GetLogPixelsY()); }
+int CDocBody::GetBindingPx() const { return Px(pageSetting_.GetBindingMargin(UNIT_MM), GetLogPixelsY()); }
+
+int CDocBody::GetLeftMarginPx(bool printing) const {
+  const int margin = Px(pageSetting_.GetLeftMargin(UNIT_MM), GetLogPixelsX());
+  return printing ? margin : margin + GetBindingPx();
+}
+
+int CDocBody::GetRightMarginPx(bool) const { return Px(pageSetting_.GetRightMargin(UNIT_MM), GetLogPixelsX()); }
+int CDocBody::GetTopMarginPx() const { return Px(pageSetting_.GetTopMargin(UNIT_MM), GetLogPixelsY()); }
+int CDocBody::GetBottomMarginPx() const { return Px(pageSetting_.GetBottomMargin(UNIT_MM), GetLogPixelsY()); }
+
+int CDocBody::GetHeaderHeightPx() const {
+  return Px(pageSetting_.GetTopMargin(UNIT_MM) - pageSetting_.GetHeaderDistance(UNIT_MM), GetLogPixelsY());
+}
+
+int CDocBody::GetFooterHeightPx() const {
+  return Px(pageSetting_.GetBottomMargin(UNIT_MM) - pageSetting_.GetFooterDistance(UNIT_MM), GetLogPixelsY());
+}
+
+int CDocBody::GetContentWidthPx() const {
+  return GetPageWidthPx(false) - GetLeftMarginPx(false) - GetRightMarginPx(false);
+}
+
+int CDocBody::GetContentHeightPx() const { return GetPageHeightPx() - GetTopMarginPx() - GetBottomMarginPx(); }
+
+void CDocBody::AddMicroField(const std::string& name, const std::string& value) {
+  if (name.empty() || microFields_.count(name) != 0) return;
+  microFields_[name] = value;
+}
+
+void CDocBody::SetMicroField(const std::string& name, const std::string& value) { microFields_[name] = value; }
+
+std::string CDocBody::GetMicroFieldValue(const std::string& name) const {
+  const auto it = microFields_.find(name);
+  return it == microFields_.end() || it->second.empty() ? name : it->second;
+}
+
+}  // namespace structured

@@ -1,0 +1,190 @@
+#pragma once
+// One structured record in memory: its page setting, its four page sections (content, header, footer, fixed
+// header), its revision records and the export name stacks. Every node reaches the engine's state (document
+// mode, caret, display switches) through the body, records undo actions in the active section's buffer
+// through it, and asks it for revision levels, the print scale and the page metrics.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "structured/model/CursorPos.h"
+#include "structured/model/PageSetting.h"
+#include "structured/model/TagText.h"
+
+namespace structured {
+
+class CEditEngine;
+class CEditWndBase;
+class CElement;
+class CFieldElement;
+class CSectionObj;
+class CContentSection;
+class CHeaderSection;
+class CFooterSection;
+class CFixHeaderSection;
+class CUndoAction;
+class CUndoBuffer;
+class CDocWriter;
+
+// One revision record. The text fields keep their fixed sizes with the terminating NUL: reviser name and code
+// 8 bytes, time 19, terminal 33.
+struct REVISION {
+  uint16_t id = 0;
+  uint16_t authorization = 0;
+  uint16_t fragmentId = 0;
+  char name[9] = {};
+  char code[9] = {};
+  char time[20] = {};
+  char terminal[34] = {};
+};
+
+class CDocBody {
+ public:
+  CDocBody(CEditEngine* engine, CEditWndBase* window, const CPageSetting& pageSetting);
+  virtual ~CDocBody();
+  CDocBody(const CDocBody&) = delete;
+  CDocBody& operator=(const CDocBody&) = delete;
+
+  // --- sections ---
+  CContentSection* CreateContentSection();
+  CContentSection* GetContent() const { return content_; }
+  CFixHeaderSection* GetFixHeader();
+  CHeaderSection* GetHeader();
+  CFooterSection* GetFooter();
+  bool HasFixHeader() const { return fixHeader_ != nullptr; }
+  bool HasHeader() const { return header_ != nullptr; }
+  bool HasFooter() const { return footer_ != nullptr; }
+  // By edit area: 5 header, 6 footer, 7 fixed header, anything else the content section.
+  CSectionObj* GetActiveSection() const;
+  int GetEditArea() const { return editArea_; }
+  void SetEditArea(int area) { editArea_ = area; }
+
+  // --- undo ---
+  CUndoBuffer* GetActiveUndoBuffer() const;
+  // Appends an action to the active section's buffer (the buffer owns it; without a buffer it is destroyed).
+  void AddUndoAction(CUndoAction* action);
+  CUndoAction* GetLastUndoAction() const;
+  // The active section's start-of-step flag, cleared when asked.
+  int TakeUndoStepStart(bool clear);
+  void CollapseSelectionAtCaret();
+
+  // --- document mode (the engine's) ---
+  int GetDocMode() const;
+  bool IsEditMode() const { return GetDocMode() == 0; }
+  bool IsModeTwo() const { return GetDocMode() == 2; }
+  bool IsReadOnlyMode() const { const int mode = GetDocMode(); return mode == 1 || mode == 3; }
+  bool IsCleanMode() const { return GetDocMode() == 3; }
+
+  // --- revisions ---
+  bool AddRevision(int id, int authorization, const std::string& name, const std::string& code,
+                   const std::string& time, const std::string& terminal, int fragment);
+  int FindRevisionId() const;
+  int GetCurrentAuthorization() const;
+  int GetLastRevisionId() const;
+  int GetRevisionAuthorization(int id) const;
+  // "name code time terminal".
+  std::string GetRevisionText(int id) const;
+  // "authorization=..,name=..,usercode=..,time=..,terminal=..,fragmentID=..".
+  std::string GetRevisionInfo(int id) const;
+  const std::vector<REVISION>& GetRevisions() const { return revisions_; }
+  int GetCurrentFragment() const { return currentFragment_; }
+  void SetCurrentFragment(int fragment) { currentFragment_ = fragment; }
+
+  // --- engine and window services ---
+  CEditEngine* GetEngine() const { return engine_; }
+  CEditWndBase* GetWindow() const { return window_; }
+  CCursorPos GetCaretPos() const;
+  bool IsCurrentElement(const CElement* element) const;
+  void RelayoutElement(CFieldElement* element);
+  void UpdateView(int invalidate);
+  void StartUserAction();
+  // The engine's display switches.
+  int GetEndMarkSwitch() const;
+  int GetTitleLocatorSwitch() const;
+  int GetLayerSwitch() const;
+  int GetCleanCopySwitch() const;
+  int GetShowBlockText() const;
+  uint32_t GetHyperlinkColor() const;
+  void ReturnFocusToParent();
+
+  // --- printing ---
+  // Print scale: x lengths are multiplied by printer X and divided by screen X, y lengths likewise.
+  void SetPrintScale(int screenX, int screenY, int printerX, int printerY);
+  int ScaleX(int value) const;
+  int ScaleY(int value) const;
+  int GetScreenX() const { return screenX_; }
+  int GetScreenY() const { return screenY_; }
+  int GetPrinterX() const { return printerX_; }
+  int GetPrinterY() const { return printerY_; }
+  int GetPrintRangeMode() const { return printRangeMode_; }
+  void SetPrintRange(int mode, int firstLine, int lastLine);
+  int GetFirstPrintLine() const { return firstPrintLine_; }
+  int GetLastPrintLine() const { return lastPrintLine_; }
+  int GetColorPrinting() const { return colorPrinting_; }
+  void SetColorPrinting(int on) { colorPrinting_ = on; }
+
+  // --- page setting and metrics (pixels of the editor window) ---
+  CPageSetting& GetPageSetting() { return pageSetting_; }
+  const CPageSetting& GetPageSetting() const { return pageSetting_; }
+  int GetLogPixelsX() const;
+  int GetLogPixelsY() const;
+  int GetPageWidthPx(bool printing) const;
+  int GetPageHeightPx() const;
+  int GetBindingPx() const;
+  int GetLeftMarginPx(bool printing) const;
+  int GetRightMarginPx(bool printing) const;
+  int GetTopMarginPx() const;
+  int GetBottomMarginPx() const;
+  int GetHeaderHeightPx() const;
+  int GetFooterHeightPx() const;
+  int GetContentWidthPx() const;
+  int GetContentHeightPx() const;
+  int GetPageStartNumber() const { return pageStartNumber_; }
+  void SetPageStartNumber(int number) { pageStartNumber_ = number; }
+
+  // --- outline stacks of the outline and CDR forms ---
+  std::vector<std::string>& OutlineNames() { return outlineNames_; }
+  std::vector<unsigned>& OutlineLevels() { return outlineLevels_; }
+  void ClearOutline() { outlineNames_.clear(); outlineLevels_.clear(); }
+
+  // --- micro fields ---
+  void AddMicroField(const std::string& name, const std::string& value);
+  void SetMicroField(const std::string& name, const std::string& value);
+  std::string GetMicroFieldValue(const std::string& name) const;
+
+  int GetHostFlag() const { return hostFlag_; }
+  void SetHostFlag(int flag) { hostFlag_ = flag; }
+  std::string GetSectionName() const { return sectionName_; }
+  void SetSectionName(const std::string& name) { sectionName_ = name; }
+
+ private:
+  int Px(double millimetres, int pixelsPerInch) const;
+  void InitSection(CSectionObj* section, int height);
+
+  CEditEngine* engine_;
+  CEditWndBase* window_;
+  CPageSetting pageSetting_;
+  CFixHeaderSection* fixHeader_ = nullptr;
+  CHeaderSection* header_ = nullptr;
+  CContentSection* content_ = nullptr;
+  CFooterSection* footer_ = nullptr;
+  int screenX_ = 1, screenY_ = 1, printerX_ = 1, printerY_ = 1;
+  std::string sectionName_;
+  StringMap microFields_;
+  int editArea_ = 2;
+  int printRangeMode_ = 0;
+  int firstPrintLine_ = -1;
+  int lastPrintLine_ = -1;
+  int lineNumbersShown_ = 0;
+  int pageStartNumber_ = 1;
+  int firstPageShowsHeader_ = 1;
+  int colorPrinting_ = 0;
+  std::vector<std::string> outlineNames_;
+  std::vector<unsigned> outlineLevels_;
+  std::vector<REVISION> revisions_;
+  int currentFragment_ = 0;
+  int hostFlag_ = 0;
+};
+
+}  // namespace structured

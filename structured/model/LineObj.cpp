@@ -1,0 +1,454 @@
+#include "structured/model/LineObj.h"
+
+#include <cstdio>
+
+#include "platform/text/ByteString.h"
+#include "structured/engine/ByteBuffer.h"
+#include "structured/engine/DocWriter.h"
+#include "structured/engine/EditEngine.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/SimpleFields.h"
+#include "structured/model/TextElement.h"
+#include "structured/model/UndoAction.h"
+
+namespace structured {
+
+namespace {
+
+float DefaultMinFactor(CDocBody* body) {
+  const int span = body != nullptr && body->GetEngine() != nullptr ? body->GetEngine()->defaultLineSpan : 10;
+  return static_cast<float>(span * 0.1);
+}
+
+}  // namespace
+
+CLineObj::CLineObj(CDocBody* body) : CElement(NODE_LINE), minFactor(DefaultMinFactor(body)) { document_ = body; }
+
+CLineObj::~CLineObj() {
+  while (elements_.GetCount() > 0) delete elements_.RemoveAt(elements_.GetCount() - 1);
+  for (CLineRow* row : rows_) delete row;
+}
+
+void CLineObj::Link(int index) {
+  CFieldElement* element = elements_.GetAt(index);
+  CFieldElement* prev = elements_.GetAt(index - 1);
+  CFieldElement* next = elements_.GetAt(index + 1);
+  element->SetLine(this);
+  element->SetPrev(prev);
+  element->SetNext(next);
+  if (prev != nullptr) prev->SetNext(element);
+  if (next != nullptr) next->SetPrev(element);
+}
+
+void CLineObj::Unlink(int index) {
+  CFieldElement* element = elements_.GetAt(index);
+  CElement* prev = element->GetPrev();
+  CElement* next = element->GetNext();
+  if (prev != nullptr) prev->SetNext(next);
+  if (next != nullptr) next->SetPrev(prev);
+  element->SetPrev(nullptr);
+  element->SetNext(nullptr);
+}
+
+bool CLineObj::InsertElementAt(int index, CFieldElement* element) {
+  if (element == nullptr) return false;
+  if (index < 0) index = 0;
+  if (index > elements_.GetCount()) index = elements_.GetCount();
+  if (!elements_.InsertAt(index, element)) return false;
+  Link(index);
+  return true;
+}
+
+bool CLineObj::AppendElement(CFieldElement* element) { return InsertElementAt(elements_.GetCount(), element); }
+bool CLineObj::InsertElementAtHead(CFieldElement* element) { return InsertElementAt(0, element); }
+
+bool CLineObj::InsertElementBefore(CFieldElement* element, CFieldElement* other) {
+  const int index = other != nullptr ? elements_.IndexOf(other) : -1;
+  return InsertElementAt(index < 0 ? 0 : index, element);
+}
+
+bool CLineObj::InsertElementAfter(CFieldElement* element, CFieldElement* other) {
+  const int index = other != nullptr ? elements_.IndexOf(other) : -1;
+  return InsertElementAt(index < 0 ? elements_.GetCount() : index + 1, element);
+}
+
+bool CLineObj::RemoveElement(CFieldElement* element, bool destroy, bool recordUndo) {
+  const int index = elements_.IndexOf(element);
+  if (index < 0) return false;
+  if (destroy && recordUndo) element->RecordUndo(true, true);
+  Unlink(index);
+  elements_.RemoveAt(index);
+  if (destroy) {
+    delete element;
+  } else {
+    element->SetLine(nullptr);
+  }
+  return true;
+}
+
+void CLineObj::RemoveElementAt(int index) {
+  if (CFieldElement* element = elements_.GetAt(index)) RemoveElement(element, true, false);
+}
+
+bool CLineObj::IsLastContentElement(const CFieldElement* element) const {
+  const int count = elements_.GetCount();
+  return count >= 2 && elements_.GetAt(count - 2) == element;
+}
+
+bool CLineObj::EndsWithLineBreak() const {
+  const CFieldElement* last = elements_.GetLast();
+  return last != nullptr && last->GetKind() == FET_LINEBREAK;
+}
+
+bool CLineObj::IsEmpty() const { return elements_.GetCount() == 2 && elements_.GetAt(0)->GetLength() == 0; }
+
+bool CLineObj::IsPageBreakLine() const {
+  const CFieldElement* first = elements_.GetAt(0);
+  return first != nullptr && first->GetKind() == FET_PAGEBREAK;
+}
+
+CSectionObj* CLineObj::GetSection() const {
+  return parent_ != nullptr && IsSectionNodeType(parent_->GetNodeType()) ? static_cast<CSectionObj*>(parent_)
+                                                                          : nullptr;
+}
+
+int CLineObj::IndexInParent() const {
+  CSectionObj* section = GetSection();
+  return section != nullptr ? section->IndexOfLine(this) : -1;
+}
+
+CCursorPos CLineObj::GetLinePos() const {
+  const int index = IndexInParent();
+  return CCursorPos(index, -1, index, -1, -1, -1);
+}
+
+CCursorPos CLineObj::GetElementPos(const CFieldElement* element) const {
+  CCursorPos pos = GetLinePos();
+  pos.elem = elements_.IndexOf(element);
+  pos.charpos = 0;
+  return pos;
+}
+
+int CLineObj::Draw(CDC*, int, int) { return 0; }
+
+void CLineObj::ReadProps(const StringMap& props) {
+  if (MapHas(props, "text-align")) {
+    const std::string align = MapValue(props, "text-align");
+    if (platform::EqualsNoCase(align, "left")) alignment = 0;
+    if (platform::EqualsNoCase(align, "center")) alignment = 1;
+    if (platform::EqualsNoCase(align, "right")) alignment = 2;
+  }
+  if (MapHas(props, "line-height")) minFactor = static_cast<float>(ParseInt(MapValue(props, "line-height")) * 0.1);
+  if (MapHas(props, "margin-left")) leftMargin = ParseInt(MapValue(props, "margin-left"));
+  if (MapHas(props, "margin-right")) rightMargin = ParseInt(MapValue(props, "margin-right"));
+  if (MapHas(props, "margin-indent")) indent = ParseInt(MapValue(props, "margin-indent"));
+}
+
+void CLineObj::ReadAttrs(const StringMap& attrs) {
+  if (MapHas(attrs, "paragraphbegin")) paragraphBegin = 1;
+  if (MapHas(attrs, "paragraphend")) paragraphEnd = 1;
+  if (MapHas(attrs, "readonly")) readOnly = 1;
+  if (MapHas(attrs, "fixline")) fixedLine = 1;
+  if (MapHas(attrs, "line-printable")) printable = 0;
+  if (MapHas(attrs, "fix-height")) fixedHeight = ParseInt(MapValue(attrs, "fix-height"));
+}
+
+std::string CLineObj::GetParagraphPropsText() const {
+  static const char* const kAlign[] = {"left", "center", "right"};
+  char text[200];
+  std::snprintf(text, sizeof text, "text-align:%s; line-height:%.0f; margin-left:%d; margin-right:%d; margin-indent:%d",
+                kAlign[alignment >= 0 && alignment <= 2 ? alignment : 0], static_cast<double>(minFactor) * 10,
+                leftMargin, rightMargin, indent);
+  return text;
+}
+
+std::string CLineObj::GetPropsText() const { return " props=\"" + GetParagraphPropsText() + "\">"; }
+
+std::string CLineObj::GetOpeningTag(bool selectedOnly) const {
+  std::string tag = "<p props=\"" + GetParagraphPropsText() + "\"";
+  if (paragraphBegin) tag += " paragraphbegin=\"true\"";
+  if (paragraphEnd) tag += " paragraphend=\"true\"";
+  if (!selectedOnly && readOnly) tag += " readonly=\"true\"";
+  if (!selectedOnly && fixedLine) tag += " fixline=\"true\"";
+  if (!printable) tag += " line-printable=\"false\"";
+  if (!selectedOnly && fixedHeight > 0) tag += " fix-height=\"" + std::to_string(fixedHeight) + "\"";
+  return tag + ">";
+}
+
+void CLineObj::Write(CDocWriter& writer) {
+  const int type = writer.GetType();
+  if (IsNativeOutput(type) && type != OUTPUT_KEYWORD) {
+    writer.WriteText(GetOpeningTag(false));
+  } else if (type == OUTPUT_KEYWORD) {
+    writer.WriteText("<p>");
+  } else if (type == OUTPUT_MARKUP) {
+    if (paragraphBegin) writer.WriteText("\xA8\x8B");  // ▼
+    if (paragraphEnd) writer.WriteText("\xA1\xF8");    // ▲
+  } else if (type == OUTPUT_HTML) {
+    writer.WriteText(alignment == 1 ? "<p align=\"center\">" : alignment == 2 ? "<p align=\"right\">" : "<p>");
+  } else if (type == OUTPUT_CDR) {
+    const CFieldElement* first = elements_.GetAt(0);
+    const bool titleOpens = first != nullptr && first->GetTextKind() == 8 && !first->GetCode().empty() &&
+                            ParseInt(first->GetLayerNo()) == 1;
+    if (!titleOpens) writer.WriteText("<paragraph>\n");
+  }
+  for (int i = 0; i + 1 < elements_.GetCount(); ++i) elements_.GetAt(i)->Write(writer);
+  if (IsNativeOutput(type)) {
+    writer.WriteText("</p>\n");
+  } else if (type == OUTPUT_UTF8_XML || type == OUTPUT_XML_CRLF || type == OUTPUT_XML) {
+  } else if (type == OUTPUT_HTML) {
+    writer.WriteText("</p>\r\n");
+  } else if (type == OUTPUT_CDR) {
+    writer.WriteText("</paragraph>\n");
+  } else {
+    writer.WriteText("\r\n");
+  }
+}
+
+void CLineObj::WriteSelected(CByteBuffer& buffer, int mode) {
+  if (IsPageBreakLine()) return;
+  int selected = 0;
+  for (CFieldElement* element : elements_) selected += element->HasSelection() ? 1 : 0;
+  if (selected == 0) return;
+  const CFieldElement* first = elements_.GetAt(0);
+  int firstStart = -1, firstEnd = -1;
+  first->GetSelRange(firstStart, firstEnd);
+  if (mode == 1 && first->HasSelection() && firstStart == 0) buffer.AppendString(GetOpeningTag(true));
+  for (CFieldElement* element : elements_) {
+    if (!element->HasSelection()) continue;
+    if (element->GetKind() == FET_LINEBREAK && selected == 1) continue;
+    element->WriteSelected(buffer, mode);
+  }
+}
+
+void CLineObj::WriteOutlineOpen(CByteBuffer& buffer) {
+  for (CFieldElement* element : elements_) element->WriteOutlineOpen(buffer);
+}
+
+void CLineObj::ClearMarks(CDC* dc) {
+  for (CFieldElement* element : elements_) {
+    if (element->GetKind() != FET_TEXT) continue;
+    element->ClearMarks(dc);
+    if (dc != nullptr) element->Measure(dc);
+  }
+}
+
+void CLineObj::RecordUndo(bool deleting, bool shallow) {
+  CDocBody* body = document_;
+  if (body == nullptr) return;
+  CCursorPos pos = elements_.GetLast() != nullptr ? GetElementPos(elements_.GetLast()) : GetLinePos();
+  if (elements_.GetLast() == nullptr) pos.charpos = -1;
+  auto props = [&]() {
+    auto* action = new CUndoChangeProps();
+    action->containerType = CONTAINER_LINE;
+    action->SetOldProps(GetPropsText());
+    action->SetNewProps(GetPropsText());
+    action->SetStepStart(body->TakeUndoStepStart(true));
+    action->SetPrevPos(pos);
+    action->SetCurPos(pos);
+    body->AddUndoAction(action);
+  };
+  auto object = [&](int kind) {
+    auto* action = new CUndoObjectAction(kind);
+    action->containerType = CONTAINER_LINE;
+    action->SetStepStart(body->TakeUndoStepStart(true));
+    action->SetPrevPos(pos);
+    action->SetCurPos(pos);
+    body->AddUndoAction(action);
+  };
+  if (deleting) {
+    if (!shallow) {
+      for (int i = elements_.GetCount() - 1; i >= 0; --i) elements_.GetAt(i)->RecordUndo(true, false);
+    }
+    props();
+    object(CE_ACTION_DeleteObject);
+  } else {
+    object(CE_ACTION_InsertObject);
+    props();
+    if (!shallow) {
+      for (CFieldElement* element : elements_) element->RecordUndo(false, false);
+    }
+  }
+}
+
+int CLineObj::GetLength() const {
+  int length = 0;
+  for (CFieldElement* element : elements_) length += element->GetLength();
+  return length;
+}
+
+bool CLineObj::CollectTextFrom(std::string& text, CCursorPos& pos) {
+  for (int i = pos.elem < 0 ? 0 : pos.elem; i + 1 < elements_.GetCount(); ++i) {
+    if (!elements_.GetAt(i)->CollectText(text)) return false;
+  }
+  pos.elem = -1;
+  pos.line = -1;
+  if (pos.cellindex < 0) pos.baseline = -1;
+  return true;
+}
+
+bool CLineObj::SplitLine(CLineObj* newLine, CFieldElement* element, int charPos) {
+  const int k = elements_.IndexOf(element);
+  if (newLine == nullptr || k < 0) return false;
+  if (newLine->GetParent() == nullptr) {
+    if (CSectionObj* section = GetSection()) section->InsertLineAfter(newLine, this);
+  }
+  const int newNumber = IndexInParent() + 1;
+  if (charPos < element->GetLength()) {
+    int scriptState = 0, colorState = 0;
+    CFieldElement* tail = element->SplitAt(charPos, scriptState, colorState);
+    if (tail != nullptr) {
+      newLine->AppendElement(tail);
+      tail->ParseTagHead(element->GetPropsText());
+      if (auto* text = dynamic_cast<CTextElement*>(tail)) {
+        text->Rebuild(false);
+        text->ReopenStates(scriptState, colorState);
+      }
+      tail->RecordUndo(false, false);
+    }
+  }
+  const int following = elements_.GetCount() - 1 - k;
+  if (following <= 0) return false;
+  if (CDocBody* body = document_) {
+    auto* action = new CUndoMoveAction(CE_ACTION_SplitObject);
+    action->containerType = CONTAINER_FIELD;
+    action->SetStepStart(body->TakeUndoStepStart(true));
+    CCursorPos pos = GetElementPos(element);
+    pos.charpos = element->GetLength();
+    action->SetPrevPos(pos);
+    action->SetCurPos(pos);
+    action->srcPos = GetElementPos(element);
+    action->srcPos.charpos = following;
+    if (newLine->GetElementCount() > 0) {
+      action->destPos = newLine->GetElementPos(newLine->GetLastElement());
+    } else {
+      action->destPos = GetElementPos(element);
+      action->destPos.line = newNumber;
+      if (action->destPos.cellindex < 0) action->destPos.baseline = newNumber;
+    }
+    action->destPos.elem = newLine->GetElementCount() - 1;
+    action->destPos.charpos = following;
+    body->AddUndoAction(action);
+  }
+  while (elements_.GetCount() > k + 1) {
+    CFieldElement* moved = elements_.GetAt(k + 1);
+    RemoveElement(moved, false, false);
+    newLine->AppendElement(moved);
+  }
+  auto* lineBreak = CreateFieldElement(FET_LINEBREAK, -1);
+  AppendElement(lineBreak);
+  lineBreak->RecordUndo(false, false);
+  return true;
+}
+
+bool CLineObj::MergeLine(CLineObj* next) {
+  if (next == nullptr || next->GetElementCount() == 0) return false;
+  if (CFieldElement* lineBreak = GetLastElement(); lineBreak != nullptr && lineBreak->GetKind() == FET_LINEBREAK) {
+    RemoveElement(lineBreak, true, true);
+  }
+  const int count = next->GetElementCount();
+  if (CDocBody* body = document_) {
+    auto* action = new CUndoMoveAction(CE_ACTION_MergeObject);
+    action->containerType = CONTAINER_FIELD;
+    action->SetStepStart(body->TakeUndoStepStart(true));
+    CCursorPos pos = elements_.GetLast() != nullptr ? GetElementPos(elements_.GetLast()) : GetLinePos();
+    pos.charpos = elements_.GetLast() != nullptr ? elements_.GetLast()->GetLength() : 0;
+    action->SetPrevPos(pos);
+    action->SetCurPos(pos);
+    action->destPos = pos;
+    action->destPos.elem = elements_.GetCount() - 1;
+    action->destPos.charpos = count;
+    action->srcPos = next->GetElementPos(next->GetElementAt(0));
+    action->srcPos.elem = 0;
+    action->srcPos.charpos = count;
+    body->AddUndoAction(action);
+  }
+  while (next->GetElementCount() > 0) {
+    CFieldElement* moved = next->GetElementAt(0);
+    next->RemoveElement(moved, false, false);
+    AppendElement(moved);
+  }
+  return true;
+}
+
+bool CLineObj::HasSelection() const {
+  for (CFieldElement* element : elements_) {
+    if (element->HasSelection()) return true;
+  }
+  return false;
+}
+
+void CLineObj::ClearSelection() {
+  for (CFieldElement* element : elements_) element->ClearSelRange();
+}
+
+bool CLineObj::Clone(CLineObj*& copy) const {
+  if (copy != nullptr) return false;
+  auto* line = new CLineObj(document_);
+  static const char* const kAlign[] = {"left", "center", "right"};
+  char lineHeight[32];
+  std::snprintf(lineHeight, sizeof lineHeight, "%.0f", static_cast<double>(minFactor) * 10);
+  line->ReadProps({{"text-align", kAlign[alignment >= 0 && alignment <= 2 ? alignment : 0]},
+                   {"line-height", lineHeight},
+                   {"margin-left", std::to_string(leftMargin)},
+                   {"margin-right", std::to_string(rightMargin)},
+                   {"margin-indent", std::to_string(indent)}});
+  StringMap attrs;
+  if (paragraphBegin) attrs["paragraphbegin"] = "true";
+  if (paragraphEnd) attrs["paragraphend"] = "true";
+  if (readOnly) attrs["readonly"] = "true";
+  if (fixedHeight > 0) attrs["fix-height"] = std::to_string(fixedHeight);
+  if (!printable) attrs["line-printable"] = "false";
+  line->ReadAttrs(attrs);
+  for (CFieldElement* element : elements_) {
+    CFieldElement* elementCopy = nullptr;
+    if (!element->Clone(elementCopy) || elementCopy == nullptr) break;
+    line->AppendElement(elementCopy);
+  }
+  if (line->GetElementCount() == 0) {
+    delete line;
+    return false;
+  }
+  copy = line;
+  return true;
+}
+
+bool CLineObj::UpdatePageFields(CDC* dc, int pageNumber, int innerPageNumber, int pageCount) {
+  bool any = false;
+  for (CFieldElement* element : elements_) {
+    switch (element->GetKind()) {
+      case FET_PAGENUMBER: static_cast<CPageNumberField*>(element)->SetNumber(dc, pageNumber); any = true; break;
+      case FET_INNER_PAGENUMBER:
+        static_cast<CPageNumberField*>(element)->SetNumber(dc, innerPageNumber);
+        any = true;
+        break;
+      case FET_PAGECOUNT: static_cast<CPageCountField*>(element)->SetCount(dc, pageCount); any = true; break;
+      default: break;
+    }
+  }
+  if (any) RecalcLayout();
+  return any;
+}
+
+void CLineObj::CalcLayout(CDC* dc) {
+  if (dc != nullptr) {
+    for (CFieldElement* element : elements_) element->Measure(dc);
+  }
+  RecalcLayout();
+}
+
+int CLineObj::RecalcLayout() {
+  int width = 0;
+  int height = 0;
+  for (CFieldElement* element : elements_) {
+    if (element->GetWidth() > 0) width += element->GetWidth();
+    if (element->GetHeight() > height) height = element->GetHeight();
+  }
+  width_ = width;
+  height_ = height;
+  return 0;
+}
+
+}  // namespace structured

@@ -1,0 +1,119 @@
+#pragma once
+// A paragraph of the structured record: an ordered run of inline elements that always ends with a line-break
+// field. Lines live in the sections and in table cells. A line keeps its paragraph properties, writes its
+// `p` tag and its part of the export forms, splits and merges with undo records, and addresses its elements
+// with cursor positions.
+
+#include <string>
+
+#include "structured/model/CursorPos.h"
+#include "structured/model/Element.h"
+#include "structured/model/PtrArrayEx.h"
+
+namespace structured {
+
+class CFieldElement;
+class CSectionObj;
+
+// One display row of a line.
+struct CLineRow {
+  CFieldElement* endElement = nullptr;  // last element (wholly or partly) in the row; null for the closing row
+  int endPos = 0;                       // character in the end element where the row stops; -1 at its end
+  int height = 0;
+  int width = 0;
+  int freeWidth = 0;
+  float lineCount = 1.0f;
+  int tableRow = 0;
+};
+
+class CLineObj : public CElement {
+ public:
+  explicit CLineObj(CDocBody* body);
+  ~CLineObj() override;
+
+  // --- element list (links and the elements' line follow the array) ---
+  bool AppendElement(CFieldElement* element);
+  bool InsertElementAtHead(CFieldElement* element);
+  bool InsertElementBefore(CFieldElement* element, CFieldElement* other);
+  bool InsertElementAfter(CFieldElement* element, CFieldElement* other);
+  bool InsertElementAt(int index, CFieldElement* element);
+  // False when the element is not in the line; with destroy and recordUndo set, its removal is recorded first.
+  bool RemoveElement(CFieldElement* element, bool destroy, bool recordUndo);
+  void RemoveElementAt(int index);
+  CFieldElement* GetElementAt(int index) const { return elements_.GetAt(index); }
+  int IndexOfElement(const CFieldElement* element) const { return elements_.IndexOf(element); }
+  int GetElementCount() const { return elements_.GetCount(); }
+  CFieldElement* GetLastElement() const { return elements_.GetLast(); }
+  bool IsLastContentElement(const CFieldElement* element) const;
+  bool EndsWithLineBreak() const;
+  bool IsEmpty() const;
+  bool IsPageBreakLine() const;
+  // A position naming an element: baseline, cell, line, the element's index, character 0, syntax -1.
+  CCursorPos GetElementPos(const CFieldElement* element) const;
+  // The line's own position: (baseline, cell, line, -1, -1, -1).
+  CCursorPos GetLinePos() const;
+  // The section above the line (through a cell's table when the line lies in a cell).
+  CSectionObj* GetSection() const;
+  int IndexInParent() const;
+
+  // --- node operations ---
+  int Draw(CDC* dc, int x, int y) override;
+  void ReadProps(const StringMap& props) override;
+  void ReadAttrs(const StringMap& attrs) override;
+  std::string GetPropsText() const override;
+  void Write(CDocWriter& writer) override;
+  void WriteSelected(CByteBuffer& buffer, int mode) override;
+  void WriteOutlineOpen(CByteBuffer& buffer) override;
+  void ClearMarks(CDC* dc) override;
+  void RecordUndo(bool deleting, bool shallow) override;
+  int GetLength() const override;
+  // Appends the text of the line from a position's element on; false when an element ends the walk.
+  bool CollectTextFrom(std::string& text, CCursorPos& pos);
+
+  // The props text of the `p` tag ("text-align:left; line-height:10; ...").
+  std::string GetParagraphPropsText() const;
+  // `<p props="...">` with the flags; `selectedOnly` keeps only paragraphbegin, paragraphend and
+  // line-printable (the clipboard form).
+  std::string GetOpeningTag(bool selectedOnly) const;
+
+  // --- editing ---
+  // Moves everything after character c of element e into newLine (which the caller inserts after this line).
+  bool SplitLine(CLineObj* newLine, CFieldElement* element, int charPos);
+  // Appends next's content to this line; next stays in its parent.
+  bool MergeLine(CLineObj* next);
+  bool HasSelection() const;
+  void ClearSelection();
+  // Gives the page fields of the line their numbers; true when there was one.
+  bool UpdatePageFields(CDC* dc, int pageNumber, int innerPageNumber, int pageCount);
+  // A copy of the line with its properties and the copies of its elements; false when `copy` is already set
+  // or no element yields a copy.
+  bool Clone(CLineObj*& copy) const;
+
+  // --- layout ---
+  // Measures every element (when a device context is given) and lays the line out again.
+  void CalcLayout(CDC* dc);
+  int RecalcLayout() override;
+
+  // --- properties ---
+  float minFactor;
+  int alignment = 0;
+  int indent = 0;
+  int leftMargin = 0;
+  int rightMargin = 0;
+  float lineCount = -1.0f;
+  int paragraphBegin = 0;
+  int paragraphEnd = 0;
+  int readOnly = 0;
+  int fixedHeight = 0;
+  int fixedLine = 0;
+  int printable = 1;
+
+ private:
+  void Link(int index);
+  void Unlink(int index);
+
+  CPtrArrayEx<CFieldElement> elements_;
+  CPtrArrayEx<CLineRow> rows_;
+};
+
+}  // namespace structured

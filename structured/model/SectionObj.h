@@ -1,0 +1,126 @@
+#pragma once
+// A page section: a vertical list of lines with its own caret, selection and undo buffer. A document body has
+// four: the content section (the record text), the header and the footer (in the margins of every page) and
+// the fixed header (above the header). The engine edits one of them at a time, the active section.
+
+#include <string>
+
+#include "structured/model/CursorPos.h"
+#include "structured/model/Element.h"
+#include "structured/model/PtrArrayEx.h"
+
+namespace structured {
+
+class CLineObj;
+class CFieldElement;
+class CUndoBuffer;
+
+class CSectionObj : public CElement {
+ public:
+  CSectionObj(int nodeType, CDocBody* body);
+  ~CSectionObj() override;
+
+  // --- line list (links and parents follow the array) ---
+  bool AppendLine(CLineObj* line);
+  bool InsertLineAtHead(CLineObj* line);
+  bool InsertLineAfter(CLineObj* line, CLineObj* other);
+  bool InsertLineBefore(CLineObj* line, CLineObj* other);
+  bool InsertLineAt(int index, CLineObj* line);
+  bool RemoveLine(CLineObj* line);  // unlinks and deletes
+  bool DetachLine(CLineObj* line);  // unlinks, keeps
+  void RemoveAllLines();
+  CLineObj* GetLineAt(int index) const { return lines_.GetAt(index); }
+  int IndexOfLine(const CLineObj* line) const { return lines_.IndexOf(line); }
+  int GetLineCount() const { return lines_.GetCount(); }
+  CLineObj* GetFirstLine() const { return lines_.GetAt(0); }
+  CLineObj* GetLastLine() const { return lines_.GetLast(); }
+  int GetTotalHeight() const;
+
+  // --- undo ---
+  CUndoBuffer* GetUndoBuffer() const { return undoBuffer_; }
+  void SetUndoBuffer(CUndoBuffer* buffer);  // takes ownership
+  // Returns the start-of-step flag and clears it when asked.
+  int TakeUndoStepStart(bool clear);
+  void SetUndoStepStart(int flag) { newUndoStep_ = flag; }
+
+  // --- caret and selection ---
+  bool HasSelection() const { return !selStart_.IsEqual(selEnd_); }
+  bool IsSelectionInOneElement() const;
+  void GetSelection(CCursorPos& start, CCursorPos& end) const { start = selStart_; end = selEnd_; }
+  // keepSelection: only the caret moves; otherwise the selection marks are cleared and caret, start and end
+  // all become pos.
+  void SetCaretPos(const CCursorPos& pos, bool keepSelection);
+  void SetCaretPosValue(const CCursorPos& pos);
+  const CCursorPos& GetCaretPos() const { return caret_; }
+  void SetSelection(const CCursorPos& start, const CCursorPos& end);
+  void ClearSelectionMarks();
+  // The element addressed by pos (null when there is none).
+  CFieldElement* GetElementAtPos(const CCursorPos& pos) const;
+  // The line addressed by pos: line `line` of the section, or of the cell of the table on line `baseline`.
+  CLineObj* GetLineAtPos(const CCursorPos& pos) const;
+
+  // --- node operations ---
+  int Draw(CDC* dc, int x, int y) override;
+  void Write(CDocWriter& writer) override;
+  void WriteSelected(CByteBuffer& buffer, int mode) override;
+  void WriteOutlineOpen(CByteBuffer& buffer) override;
+  void ClearMarks(CDC* dc) override;
+
+ protected:
+  // The section's own tag around its lines, per output type.
+  virtual void WriteOpening(CDocWriter& writer);
+  virtual void WriteClosing(CDocWriter& writer);
+  void WriteLines(CDocWriter& writer);
+  // The ordered ends of the selection.
+  void OrderedSelection(CCursorPos& a, CCursorPos& b) const;
+
+  CPtrArrayEx<CLineObj> lines_;
+  CUndoBuffer* undoBuffer_ = nullptr;
+  int newUndoStep_ = 1;
+  CCursorPos caret_;
+  CCursorPos selStart_;
+  CCursorPos selEnd_;
+};
+
+class CContentSection : public CSectionObj {
+ public:
+  explicit CContentSection(CDocBody* body) : CSectionObj(NODE_CONTENT, body) {}
+
+ protected:
+  void WriteOpening(CDocWriter& writer) override;
+  void WriteClosing(CDocWriter& writer) override;
+};
+
+class CHeaderSection : public CSectionObj {
+ public:
+  explicit CHeaderSection(CDocBody* body) : CSectionObj(NODE_HEADER, body) {}
+  void ReadAttrs(const StringMap& attrs) override;
+  void Write(CDocWriter& writer) override;
+  std::string GetAttributesText() const;
+
+  int pageNumber = 0;
+  int headerLineShown = 1;
+  int lineWidth = 1;
+};
+
+class CFooterSection : public CSectionObj {
+ public:
+  explicit CFooterSection(CDocBody* body) : CSectionObj(NODE_FOOTER, body) {}
+  void ReadAttrs(const StringMap& attrs) override;
+  void Write(CDocWriter& writer) override;
+  std::string GetAttributesText() const;
+
+  int footerLineShown = 1;
+  int footerShown = 1;
+};
+
+class CFixHeaderSection : public CSectionObj {
+ public:
+  explicit CFixHeaderSection(CDocBody* body) : CSectionObj(NODE_FIXHEADER, body) {}
+  void Write(CDocWriter& writer) override;
+
+  int pageNumber = 0;
+  int bottomLineShown = 0;
+};
+
+}  // namespace structured

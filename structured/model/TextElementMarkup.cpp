@@ -1,0 +1,438 @@
+// The text element's control words, its native tag, its clipboard forms and its revision runs.
+
+#include <cstdio>
+
+#include "platform/text/ByteString.h"
+#include "structured/engine/ByteBuffer.h"
+#include "structured/engine/DocWriter.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/TextElement.h"
+#include "structured/model/UndoAction.h"
+#include "structured/model/UndoBuffer.h"
+
+namespace structured {
+
+namespace {
+
+std::string RevisalWord(int inserted, int deleted) {
+  std::string word = "\\revisal";
+  if (inserted > 0) word += "+" + std::to_string(inserted);
+  if (deleted > 0) word += "-" + std::to_string(deleted);
+  if (inserted <= 0 && deleted <= 0) word += "0";
+  return word + " ";
+}
+
+// The restore word of a revision run: puts its state back after a stretch marked differently.
+std::string RestoreWord(const CTextRun& run) { return RevisalWord(run.insertRevision, run.deleteRevision); }
+
+bool IsPure(const CTextRun* run, int inserted, int deleted) {
+  return run != nullptr && run->value != 0 && run->insertRevision == inserted && run->deleteRevision == deleted;
+}
+
+// Display bytes for a native text: escaped, every backslash that is a character of its own doubled.
+std::string SourceOfDisplay(std::string_view display) {
+  std::string out;
+  for (size_t i = 0; i < display.size(); ++i) {
+    if (platform::CharLengthAt(display, i) == 2) {
+      out.append(display.substr(i, 2));
+      ++i;
+      continue;
+    }
+    if (display[i] == '\\') out += '\\';
+    out += display[i];
+  }
+  return EscapeText(out);
+}
+
+}  // namespace
+
+std::string CTextElement::FormatControlWord(int type, int value) {
+  static const char* const kNames[] = {"", "mark", "keyword", "revisal", "script", "textcolor"};
+  if (type < 1 || type > 5) return {};
+  return std::string("\\") + kNames[type] + std::to_string(value) + " ";
+}
+
+std::string CTextElement::WholeRevisalAttr() const { return GetRevisalText(); }
+
+std::string CTextElement::NativeOpeningTag(bool withRevisal, bool withFontProps) const {
+  std::string tag = "<c props=\"";
+  if (withFontProps) {
+    tag += "text-type:" + GetKindWord() + "; " + GetFontPropsText();
+  } else {
+    tag += "text-type:" + GetKindWord();
+  }
+  tag += "\" name=\"" + EscapeText(name_) + "\" code=\"" + EscapeText(code_) + "\" codeSystem=\"" +
+         EscapeText(codeSystem_) + "\" ";
+  const std::string layer = GetLayerNo();
+  if (!layer.empty()) tag += "layer-no=\"" + EscapeText(layer) + "\" ";
+  tag += GetKindAttrs();
+  tag += GetLocatorFlagText();
+  if (withRevisal) tag += WholeRevisalAttr();
+  return tag + ">";
+}
+
+std::string CTextElement::GetPropsText() const {
+  return " props=\"" + GetFontPropsText() + "\" name=\"" + EscapeText(name_) + "\" code=\"" + EscapeText(code_) +
+         "\" codeSystem=\"" + EscapeText(codeSystem_) + "\" " + GetKindAttrs() + GetLocatorFlagText() +
+         WholeRevisalAttr() + ">";
+}
+
+void CTextElement::Write(CDocWriter& writer) {
+  const int type = writer.GetType();
+  switch (type) {
+    case OUTPUT_NATIVE:
+    case OUTPUT_TEMPLET:
+    case OUTPUT_HEADER_TEMPLET:
+    case OUTPUT_FOOTER_TEMPLET:
+    case OUTPUT_KEYWORD: {
+      writer.WriteText(NativeOpeningTag(type == OUTPUT_NATIVE, type != OUTPUT_KEYWORD));
+      if (!source_.empty()) writer.WriteText(EscapeText(WithoutBraces(source_)));
+      writer.WriteText("</c>");
+      return;
+    }
+    case OUTPUT_MARKUP: WriteMarkupForm(writer); return;
+    case OUTPUT_UTF8_XML:
+    case OUTPUT_XML:
+    case OUTPUT_XML_CRLF: WriteOutlineForm(writer); return;
+    case OUTPUT_BODY_TEXT:
+    case OUTPUT_PLAIN_TEXT:
+      if (!display_.empty()) writer.WriteText(WithoutBraces(display_));
+      return;
+    case OUTPUT_HTML: WriteHtmlForm(writer); return;
+    case OUTPUT_CDR: WriteCdrForm(writer); return;
+    default: return;
+  }
+}
+
+std::string CTextElement::PlainSelectedSource(int start, int end) const {
+  std::string out;
+  const int state = GetRunState(start, RUN_SCRIPT);
+  if (state != 0) out += FormatControlWord(RUN_SCRIPT, state);
+  int at = start;
+  for (const CTextRun* run : runs_) {
+    if (run->type != RUN_SCRIPT || run->displayPos <= start || run->displayPos >= end) continue;
+    out += SourceOfDisplay(std::string_view(display_).substr(static_cast<size_t>(at),
+                                                             static_cast<size_t>(run->displayPos - at)));
+    out += FormatControlWord(RUN_SCRIPT, run->value);
+    at = run->displayPos;
+  }
+  out += SourceOfDisplay(std::string_view(display_).substr(static_cast<size_t>(at), static_cast<size_t>(end - at)));
+  return out;
+}
+
+void CTextElement::WriteSelected(CByteBuffer& buffer, int mode) {
+  int start = selStart_, end = selEnd_;
+  if (start > end) std::swap(start, end);
+  if (start < 0) start = 0;
+  if (end > GetLength()) end = GetLength();
+  const CDocBody* body = GetDocBody();
+  if (mode == 1) {
+    if (!HasSelection()) return;
+    const bool whole = end - start >= GetLength();
+    bool oneElement = true;
+    if (body != nullptr && body->GetActiveSection() != nullptr) {
+      oneElement = body->GetActiveSection()->IsSelectionInOneElement();
+    }
+    const bool cleanCopy = body != nullptr && body->GetCleanCopySwitch() != 0;
+    if (!whole || (textKind_ == E_TEXT_NORMAL && oneElement && cleanCopy)) {
+      buffer.AppendString("<c props=\"text-type:text\">" + PlainSelectedSource(start, end) + "</c>");
+      return;
+    }
+    std::string tag = "<c props=\"text-type:" + GetKindWord() + "; " + GetFontPropsText() + "\" name=\"" +
+                      EscapeText(name_) + "\" code=\"" + EscapeText(code_) + "\" ";
+    const std::string layer = GetLayerNo();
+    if (body != nullptr && body->GetLayerSwitch() != 0 && !layer.empty()) {
+      tag += "layer-no=\"" + EscapeText(layer) + "\" " + GetLocatorFlagText();
+    }
+    tag += GetKindAttrs() + ">";
+    std::string text = source_;
+    if (cleanCopy) StripRevisalWords(text);
+    if (IsBracedKind(textKind_) && !IsReadOnlyState() && text.size() >= 2) text = text.substr(1, text.size() - 2);
+    buffer.AppendString(tag + EscapeText(text) + "</c>");
+    return;
+  }
+  if (mode == 2 || mode == 4) {
+    if (!HasSelection()) return;
+    std::string text = display_;
+    if (IsBracedKind(textKind_) && !IsReadOnlyState() && text.size() >= 2) {
+      const int length = GetLength();
+      text = text.substr(1, text.size() - 2);
+      start = start == length ? start - 2 : start - 1;
+      end = end == length ? end - 2 : end - 1;
+      if (start < 0) start = 0;
+      if (end < start) end = start;
+      if (end > static_cast<int>(text.size())) end = static_cast<int>(text.size());
+      if (start > end) start = end;
+      if (mode == 2) {
+        buffer.AppendString(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+        return;
+      }
+      // Script words follow the element's own positions, which lie one byte further on.
+      buffer.AppendString(PlainSelectedSource(start + 1, end + 1));
+      return;
+    }
+    if (mode == 2) {
+      buffer.AppendString(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    } else {
+      buffer.AppendString(PlainSelectedSource(start, end));
+    }
+    return;
+  }
+  if (mode == 3) {
+    if ((textKind_ != E_TEXT_FIX && textKind_ != E_TEXT_BLOCK) || ParseInt(GetLayerNo()) == 0) return;
+    buffer.AppendString("<c name=\"" + EscapeText(name_) + "\" code=\"" + EscapeText(code_) + "\" codeSystem=\"" +
+                        EscapeText(codeSystem_) + "\" layer-no=\"" + EscapeText(GetLayerNo()) + "\">\n");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Recording source changes
+
+void CTextElement::RecordSourceChange(int displayPos, int sourcePos, const std::string& text, bool removed,
+                                      bool noMerge) {
+  CDocBody* body = GetDocBody();
+  if (body == nullptr || text.empty()) return;
+  CCursorPos pos = line_ != nullptr ? line_->GetElementPos(this) : CCursorPos();
+  pos.charpos = displayPos;
+  pos.symtaxpos = sourcePos;
+  if (!removed && !noMerge) {
+    CUndoAction* last = body->GetLastUndoAction();
+    if (last != nullptr && last->GetKind() == CE_ACTION_InsertSpan && last->GetCurPos().IsEqual(pos)) {
+      static_cast<CUndoSpanAction*>(last)->AppendText(text);
+      last->CurPos().symtaxpos += static_cast<int>(text.size());
+      return;
+    }
+  }
+  auto* action = new CUndoSpanAction(removed ? CE_ACTION_DeleteSpan : CE_ACTION_InsertSpan);
+  action->SetText(text);
+  action->SetStepStart(body->TakeUndoStepStart(true));
+  action->SetPrevPos(pos);
+  CCursorPos current = pos;
+  current.symtaxpos += static_cast<int>(text.size());
+  action->SetCurPos(current);
+  body->AddUndoAction(action);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Revision runs
+
+bool CTextElement::MarkRevisalDeleted(int start, int end) {
+  CDocBody* body = GetDocBody();
+  if (body == nullptr || start >= end) return false;
+  const int current = body->FindRevisionId();
+  const int level = body->GetCurrentAuthorization();
+  if (current <= 0 || level == 0) return false;
+
+  auto insertAt = [&](int displayPos, int sourcePos, const std::string& word) {
+    InsertSource(word, sourcePos, true);
+    RecordSourceChange(displayPos, sourcePos, word, false, false);
+  };
+  auto removeRun = [&](const CTextRun& run) {
+    const std::string word = source_.substr(static_cast<size_t>(run.sourceStart),
+                                            static_cast<size_t>(run.sourceEnd - run.sourceStart));
+    const int displayPos = run.displayPos;
+    const int sourcePos = run.sourceStart;
+    DeleteSource(sourcePos, static_cast<int>(word.size()), true);
+    RecordSourceChange(displayPos, sourcePos, word, true, false);
+  };
+  auto afterRange = [&](const std::string& word) { insertAt(end, DisplayToSource(end, false), word); };
+
+  const CTextRun* rFound = FindRevisalRunBefore(start);
+  const CTextRun* prevFound = nullptr;
+  for (const CTextRun* run : runs_) {
+    if (run == rFound) break;
+    if (run->type == RUN_REVISAL) prevFound = run;
+  }
+  const bool hasR = rFound != nullptr;
+  const CTextRun r = hasR ? *rFound : CTextRun();
+  const bool hasPrev = prevFound != nullptr;
+  const CTextRun rPrev = hasPrev ? *prevFound : CTextRun();
+  const std::string deletedWord = RevisalWord(0, current);
+  const std::string ownWord = r.insertRevision > 0 ? RevisalWord(r.insertRevision, current) : deletedWord;
+
+  if (!hasR || (r.displayPos < start && r.value == 0)) {
+    if (current == insertRevision) return false;
+    insertAt(start, DisplayToSource(start, false), deletedWord);
+    const CTextRun* q = FindRevisalRunAt(end);
+    if (q == nullptr) {
+      afterRange(RevisalWord(0, 0));
+    } else if (IsPure(q, 0, current)) {
+      removeRun(*q);
+    }
+    return true;
+  }
+  if (r.displayPos < start) {
+    if (IsPure(&r, 0, current)) return false;
+    insertAt(start, DisplayToSource(start, false), ownWord);
+    if (FindRevisalRunAt(end) == nullptr) afterRange(RestoreWord(r));
+    return true;
+  }
+  // r lies exactly at start.
+  if (IsPure(&r, 0, current)) return false;
+  if (r.value == 0 && hasPrev && IsPure(&rPrev, 0, current)) {
+    const std::string word = source_.substr(static_cast<size_t>(r.sourceStart),
+                                            static_cast<size_t>(r.sourceEnd - r.sourceStart));
+    removeRun(r);
+    if (FindRevisalRunAt(end) == nullptr) afterRange(word);
+    return true;
+  }
+  if (current < deleteRevision) return false;
+  const int place = r.sourceStart;
+  removeRun(r);
+  const bool continues = hasPrev && rPrev.value != 0 && rPrev.deleteRevision == current &&
+                         rPrev.insertRevision == r.insertRevision;
+  if (!continues) insertAt(start, place, ownWord);
+  if (FindRevisalRunAt(end) == nullptr) afterRange(RestoreWord(r));
+  return true;
+}
+
+bool CTextElement::MarkInserted(int start, int end) {
+  CDocBody* body = GetDocBody();
+  if (body == nullptr || start >= end) return false;
+  const int current = body->FindRevisionId();
+  const int level = body->GetCurrentAuthorization();
+  if (current <= 0 || level == 0) return false;
+
+  auto insertAt = [&](int displayPos, int sourcePos, const std::string& word) {
+    InsertSource(word, sourcePos, true);
+    RecordSourceChange(displayPos, sourcePos, word, false, false);
+  };
+  auto removeRun = [&](const CTextRun& run) {
+    const std::string word = source_.substr(static_cast<size_t>(run.sourceStart),
+                                            static_cast<size_t>(run.sourceEnd - run.sourceStart));
+    const int displayPos = run.displayPos;
+    const int sourcePos = run.sourceStart;
+    DeleteSource(sourcePos, static_cast<int>(word.size()), true);
+    RecordSourceChange(displayPos, sourcePos, word, true, false);
+  };
+  auto afterRange = [&](const std::string& word) { insertAt(end, DisplayToSource(end, false), word); };
+
+  const CTextRun* rFound = FindRevisalRunBefore(start);
+  const CTextRun* prevFound = nullptr;
+  for (const CTextRun* run : runs_) {
+    if (run == rFound) break;
+    if (run->type == RUN_REVISAL) prevFound = run;
+  }
+  const bool hasR = rFound != nullptr;
+  const CTextRun r = hasR ? *rFound : CTextRun();
+  const bool hasPrev = prevFound != nullptr;
+  const CTextRun rPrev = hasPrev ? *prevFound : CTextRun();
+  const std::string word = RevisalWord(current, 0);
+
+  if (!hasR || (r.displayPos < start && r.value == 0)) {
+    if (current == insertRevision) return false;
+    insertAt(start, DisplayToSource(start, false), word);
+    const CTextRun* q = FindRevisalRunAt(end);
+    if (q == nullptr) {
+      afterRange(RevisalWord(0, 0));
+    } else if (IsPure(q, current, 0)) {
+      removeRun(*q);
+    }
+    return true;
+  }
+  if (r.displayPos < start) {
+    if (IsPure(&r, current, 0)) return false;
+    insertAt(start, DisplayToSource(start, false), word);
+    if (FindRevisalRunAt(end) == nullptr) afterRange(RestoreWord(r));
+    return true;
+  }
+  if (IsPure(&r, current, 0)) return false;
+  if (r.value == 0 && hasPrev && IsPure(&rPrev, current, 0)) {
+    const std::string closing = source_.substr(static_cast<size_t>(r.sourceStart),
+                                               static_cast<size_t>(r.sourceEnd - r.sourceStart));
+    removeRun(r);
+    if (FindRevisalRunAt(end) == nullptr) afterRange(closing);
+    return true;
+  }
+  if (current == insertRevision) return false;
+  const int place = r.sourceStart;
+  removeRun(r);
+  insertAt(start, place, word);
+  afterRange(RestoreWord(r));
+  return true;
+}
+
+bool CTextElement::NormalizeRevisions() {
+  std::vector<CTextRun> revisions;
+  for (const CTextRun* run : runs_) {
+    if (run->type == RUN_REVISAL) revisions.push_back(*run);
+  }
+  int removedBytes = 0;
+  bool removedAny = false;
+  const CTextRun* previous = nullptr;
+  auto remove = [&](const CTextRun& run) {
+    const int from = run.sourceStart - removedBytes;
+    const int length = run.sourceEnd - run.sourceStart;
+    const std::string word = source_.substr(static_cast<size_t>(from), static_cast<size_t>(length));
+    source_.erase(static_cast<size_t>(from), static_cast<size_t>(length));
+    RecordSourceChange(run.displayPos, from, word, true, false);
+    removedBytes += length;
+    removedAny = true;
+  };
+  for (const CTextRun& run : revisions) {
+    if (previous != nullptr && run.displayPos == previous->displayPos) {
+      remove(*previous);
+      previous = &run;
+    } else if (previous != nullptr && run.value == previous->value &&
+               run.insertRevision == previous->insertRevision && run.deleteRevision == previous->deleteRevision) {
+      remove(run);
+    } else {
+      previous = &run;
+    }
+  }
+  Rebuild(false);
+  return removedAny;
+}
+
+void CTextElement::StripRevisalWords(std::string& text) const {
+  int removed = 0;
+  for (const CTextRun* run : runs_) {
+    if (run->type != RUN_REVISAL) continue;
+    const int from = run->sourceStart - removed;
+    const int length = run->sourceEnd - run->sourceStart;
+    if (from < 0 || from + length > static_cast<int>(text.size())) continue;
+    text.erase(static_cast<size_t>(from), static_cast<size_t>(length));
+    removed += length;
+  }
+}
+
+int CTextElement::MarkRevision(int start, int end, bool inserted) {
+  if (inserted) {
+    MarkInserted(start, end);
+  } else {
+    MarkRevisalDeleted(start, end);
+  }
+  return 0;
+}
+
+std::string CTextElement::GetRevisionInfoAt(int pos) const {
+  const CDocBody* body = GetDocBody();
+  if (body == nullptr) return {};
+  const CTextRun* run = FindRevisalRunBefore(pos);
+  int inserted = run != nullptr && run->value != 0 ? run->insertRevision : 0;
+  int deleted = run != nullptr && run->value != 0 ? run->deleteRevision : 0;
+  if (inserted <= 0) inserted = insertRevision;
+  if (deleted <= 0) deleted = deleteRevision;
+  std::string info;
+  for (int id : {inserted, deleted}) {
+    if (id > 0) info += "\r\n" + body->GetRevisionText(id);
+  }
+  return info;
+}
+
+bool CTextElement::CollectRevisions(int mode, StringMap& map) const {
+  CFieldElement::CollectRevisions(mode, map);
+  if (mode != 1) return true;
+  const CDocBody* body = GetDocBody();
+  for (const CTextRun* run : runs_) {
+    if (run->type != RUN_REVISAL) continue;
+    for (int id : {run->deleteRevision, run->insertRevision}) {
+      if (id > 0) map[std::to_string(id)] = body != nullptr ? body->GetRevisionInfo(id) : std::string();
+    }
+  }
+  return true;
+}
+
+}  // namespace structured

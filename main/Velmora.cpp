@@ -1,6 +1,15 @@
+// The workstation program: the login form is the main form; after a successful login it shows the main window
+// until "关闭程序" ends the program.
+
 #include <QApplication>
+
+#include "main/workstation/TForm_LongIn.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName("Velmora");
+  QApplication::setQuitOnLastWindowClosed(false);
+  velmora::TForm_LongIn login(QApplication::arguments());
+  login.show();
+  return app.exec();
 }

@@ -1,0 +1,76 @@
+#include "main/workstation/FormSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include "platform/db/DbError.h"
+#include "platform/win/MessageBox.h"
+
+namespace velmora {
+namespace {
+
+ModalRunner& Runner() {
+  static ModalRunner runner;
+  return runner;
+}
+
+ProgramEnder& Ender() {
+  static ProgramEnder ender;
+  return ender;
+}
+
+}  // namespace
+
+int ShowModal(QDialog& form) {
+  if (Runner()) return Runner()(form);
+  return form.exec();
+}
+
+ModalRunner SetModalRunner(ModalRunner runner) {
+  ModalRunner previous = std::move(Runner());
+  Runner() = std::move(runner);
+  return previous;
+}
+
+void EndProgram() {
+  if (Ender()) {
+    Ender()();
+    return;
+  }
+  QCoreApplication::exit(0);
+}
+
+ProgramEnder SetProgramEnder(ProgramEnder ender) {
+  ProgramEnder previous = std::move(Ender());
+  Ender() = std::move(ender);
+  return previous;
+}
+
+void ShowHint(const QString& text, QWidget* parent) {
+  platform::ShowMessage(text, platform::kHintTitle, platform::MB_OK | platform::MB_ICONINFORMATION, parent);
+}
+
+void ShowError(const std::exception& error, QWidget* parent) {
+  QString text;
+  if (const auto* dbError = dynamic_cast<const platform::DbError*>(&error)) text = dbError->Message();
+  else text = QString::fromUtf8(error.what());
+  platform::ShowMessage(text, QString(), platform::MB_OK | platform::MB_ICONERROR, parent);
+}
+
+bool RunHandler(const std::function<void()>& handler, QWidget* parent) {
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    ShowError(error, parent);
+    return false;
+  }
+}
+
+void MakeFixedDialog(QDialog& form) {
+  form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  form.setWindowModality(Qt::ApplicationModal);
+}
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+// What every form of the workstation shares: showing a form modally, ending the program, the hint message
+// ("提示", information icon) and the default error report of a failed statement.
+//
+// Showing modally and ending the program go through replaceable hooks so that the tests can drive the real
+// forms without entering a nested event loop or ending the test program.
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace velmora {
+
+// Shows `form` modally and returns its result (QDialog::exec by default).
+int ShowModal(QDialog& form);
+using ModalRunner = std::function<int(QDialog&)>;
+// Replaces how forms are shown modally; an empty runner restores exec(). Returns the previous runner.
+ModalRunner SetModalRunner(ModalRunner runner);
+
+// Ends the program: every event loop (the modal ones included) ends. A test replaces it to observe the request.
+void EndProgram();
+using ProgramEnder = std::function<void()>;
+ProgramEnder SetProgramEnder(ProgramEnder ender);
+
+// "提示" with the information icon and an OK button.
+void ShowHint(const QString& text, QWidget* parent = nullptr);
+// The program's default error handling: the failure's text in a message box with the error icon, titled with
+// the program's name.
+void ShowError(const std::exception& error, QWidget* parent = nullptr);
+// Runs `handler`; a failure (a database error or any other exception) is reported by ShowError and ends the
+// handler there, as the forms' handlers expect. Returns false when it failed.
+bool RunHandler(const std::function<void()>& handler, QWidget* parent = nullptr);
+
+// Dialog window flags of the small forms: a fixed single border with only the system menu.
+void MakeFixedDialog(QDialog& form);
+
+}  // namespace velmora

@@ -1,0 +1,144 @@
+#pragma once
+// The main window: menus and tool bars that open every other form, the patient list on the left, the record
+// pager on the right, the status bar with its one-second clock, and the working context (WorkingContext) that
+// every other form reads. Created by the login and shown modally until the program ends; its frame cannot
+// close it — "关闭程序" ends the program.
+//
+// Commands whose forms are not part of the program yet stay in their menus, disabled. The editor areas
+// (MyMemo, MyConsu, TempMemo) are empty hosts until the document-editor control is embedded in them.
+
+#include <QDateTime>
+#include <QDialog>
+#include <QMap>
+#include <QStringList>
+#include <functional>
+
+#include "main/workstation/WorkingContext.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+
+namespace platform {
+class Connection;
+}
+
+namespace velmora {
+
+class TForm_LongIn;
+
+class TForm_Zck : public QDialog, public WorkingContext {
+  Q_OBJECT
+
+ public:
+  explicit TForm_Zck(TForm_LongIn& login, QWidget* parent = nullptr);
+  ~TForm_Zck() override;
+
+  // Layout.
+  QMenuBar* AdvMainMenu1 = nullptr;
+  QToolBar* AdvToolBar1 = nullptr;        // the main tool bar
+  QWidget* Panel4 = nullptr;              // left panel: view switches, patient list, patient information
+  QRadioButton* RadioButton1 = nullptr;   // "主治"
+  QRadioButton* RadioButton2 = nullptr;   // "本科"
+  QComboBox* ComboBox2 = nullptr;         // view box "全部" / "退回"
+  QTabWidget* Adv1 = nullptr;             // "病人列表"
+  QTreeWidget* TreeView1 = nullptr;
+  QSplitter* AdvSplitter1 = nullptr;
+  QSplitter* AdvSplitter2 = nullptr;
+  QTabWidget* Adv2 = nullptr;             // "病人信息", "定位"
+  QPlainTextEdit* Memo1 = nullptr;        // the patient text
+  QLineEdit* SearchText = nullptr;        // the patient search of the page "定位"
+  QWidget* Panel5 = nullptr;              // work area
+  QTabWidget* Adv4 = nullptr;             // record pager
+  QWidget *Adv41 = nullptr, *Adv42 = nullptr, *Adv43 = nullptr, *Adv44 = nullptr, *Adv45 = nullptr;
+  QLabel* Image1 = nullptr;               // background of the record page
+  QWidget* MyMemo = nullptr;              // host of the record editor
+  QWidget* MyConsu = nullptr;             // host of the reference editor
+  QWidget* TempMemo = nullptr;            // host of the template preview editor
+  QToolBar* AdvDockPanel2 = nullptr;      // editor tool bars
+  QComboBox* CBFontName = nullptr;
+  QComboBox* CBFontSize = nullptr;
+  QComboBox* cbxzoom = nullptr;
+  QWidget* ListView1 = nullptr;           // card view
+  QPlainTextEdit* Memo3 = nullptr;        // plain-text copy buffer (never shown)
+  QTabWidget* ADV3 = nullptr;             // hidden page of the working-context fields
+  QPushButton* Button1 = nullptr;         // hidden: rebuilds the patient tree
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* StatusPanels[5] = {};
+  QTimer* EditI = nullptr;                // the clock
+
+  // Menu items by path ("病历/关闭程序", "系统/修改密码", "其它/设置修订状态") and tool buttons by caption.
+  QAction* MenuItem(const QString& path) const { return menuItems_.value(path); }
+  QAction* ToolButton(const QString& caption) const { return toolButtons_.value(caption); }
+  // The menus built from KV_ExternalMenu, in the order they were appended.
+  const QList<QMenu*>& ExternalMenus() const { return externalMenus_; }
+
+  TForm_LongIn& Login() const { return login_; }
+  platform::Connection& Connection() const;
+
+  // Handlers.
+  void FormCreate();
+  void FormShow();
+  void EditITimer();
+  void NGBCXClick();    // 关闭程序
+  void NDTCJCDClick();  // 动态创建菜单
+  void ExternalMenuItemClick(QAction* item);
+  void NXGMMClick();    // 修改密码
+  void HospitalNameClick();
+  void UsageNotesClick();
+  void ParameterBarClick();  // 打开参数栏 / 关闭参数栏
+
+  // "系统时间:" + date and time in the user's format + " 星期" + day name (Sunday "天").
+  static QString ClockText(const QDateTime& now);
+  // How an external program is started: program and argument list, never through a shell.
+  using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+  static ProgramStarter SetProgramStarter(ProgramStarter starter);
+  // Requests of the exit command to print the record editor's document (the editor prints when it is hosted).
+  int EditorPrintRequests() const { return editorPrintRequests_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBars();
+  void BuildWorkArea();
+  void BuildStatusBar();
+  QAction* AddItem(QMenu* menu, const QString& path, const QString& caption, std::function<void()> command = {});
+  QAction* AddToolButton(const QString& caption, QAction* menuItem);
+  void ApplyWorkAreaLayout();
+  void CountReturnedRecords();
+  void SelectCommandLinePatient();
+  void PrintEditorDocument();
+
+  TForm_LongIn& login_;
+  QMap<QString, QAction*> menuItems_;
+  QMap<QString, QAction*> toolButtons_;
+  QList<QMenu*> externalMenus_;
+  bool shownOnce_ = false;
+  bool exiting_ = false;
+  int editorPrintRequests_ = 0;
+};
+
+// The main window of the program run, while it exists.
+extern TForm_Zck* Form_Zck;
+// Unit globals of the main window.
+extern QString SelectedPatId;    // in-patient number of the last clicked tree node
+extern QString SelectedMedType;  // record type or system-node key of the last clicked node
+extern QString QuerySource;      // source of the combined query, set by its four openers
+
+}  // namespace velmora

@@ -1,0 +1,238 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/workstation/LoginGlobals.h"
+#include "main/workstation/PasswordHash.h"
+#include "main/workstation/TForm_LongIn.h"
+#include "main/workstation/TForm_Zck.h"
+#include "platform/db/DataSource.h"
+#include "platform/win/Folders.h"
+#include "tests/main/workstation/WorkstationTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using velmora::test::UserRow;
+using velmora::test::WorkstationFixture;
+
+class LoginTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    ws_ = std::make_unique<WorkstationFixture>(GetParam());
+    ws_->AddUser({"内科", "张三", "abc", "8"});
+    ws_->AddUser({"内科", "  李四 ", "xyz"});
+    ws_->AddUser({"外科", "王五", "pw"});
+    ws_->AddUser({" 儿科 ", "赵六", "pw"});
+  }
+
+  std::unique_ptr<TForm_LongIn> OpenLogin(QStringList arguments = {"velmora"}) {
+    auto login = std::make_unique<TForm_LongIn>(arguments);
+    login->show();
+    return login;
+  }
+
+  static QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  }
+
+  // Chooses the department the way the operator does: pick it, then Enter moves on to the user field.
+  static void ChooseDepartment(TForm_LongIn& login, const QString& office) {
+    login.ComboBox1->setCurrentIndex(login.ComboBox1->findText(office));
+    QTest::keyClick(login.ComboBox1, Qt::Key_Return);
+  }
+
+  static void TypeLogin(TForm_LongIn& login, const QString& office, const QString& user, const QString& password) {
+    ChooseDepartment(login, office);
+    login.ComboBox2->setEditText(QString());
+    velmora::test::TypeText(login.ComboBox2->lineEdit(), user);
+    velmora::test::TypeText(login.Edit1, password);
+    QTest::mouseClick(login.RzBitBtn1, Qt::LeftButton);
+  }
+
+  QString StoredPassword(const QString& name) {
+    return ws_->Db().Scalar("SELECT PassWord FROM KV_User WHERE UserName = :n", {{":n", name}}).toString();
+  }
+
+  std::unique_ptr<WorkstationFixture> ws_;
+};
+
+TEST_P(LoginTest, ListsEachDepartmentOnceWithTheInformationOfficeLast) {
+  auto login = OpenLogin();
+  QStringList departments = Items(login->ComboBox1);
+  ASSERT_FALSE(departments.isEmpty());
+  EXPECT_EQ(departments.last(), "信息科");
+  departments.removeLast();
+  departments.sort();
+  QStringList expected{"内科", "外科", "儿科"};
+  expected.sort();
+  EXPECT_EQ(departments, expected);
+  EXPECT_FALSE(login->ComboBox1->isEditable());
+  EXPECT_EQ(login->DbTypeText, "SQL");
+}
+
+TEST_P(LoginTest, TheInformationOfficeIsOfferedEvenWithoutUsers) {
+  ws_->Db().Execute("DELETE FROM KV_User WHERE MedOffice = '信息科'");
+  auto login = OpenLogin();
+  EXPECT_EQ(Items(login->ComboBox1).count("信息科"), 1);
+  EXPECT_EQ(Items(login->ComboBox1).last(), "信息科");
+  TypeLogin(*login, "信息科", "Manager", "admin-initial");
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"输入不正确,请重新输入！"});
+  EXPECT_TRUE(ws_->ModalForms().isEmpty());
+}
+
+TEST_P(LoginTest, TheUserListFollowsTheChosenDepartment) {
+  auto login = OpenLogin();
+  ChooseDepartment(*login, "内科");
+  QStringList users = Items(login->ComboBox2);
+  users.sort();
+  QStringList expected{"张三", "李四"};
+  expected.sort();
+  EXPECT_EQ(users, expected);
+  login->ComboBox2->setEditText("张三");
+  login->ComboBox1->setCurrentIndex(login->ComboBox1->findText("外科"));
+  EXPECT_TRUE(login->ComboBox2->currentText().isEmpty());
+  QTest::keyClick(login->ComboBox1, Qt::Key_Return);
+  EXPECT_EQ(Items(login->ComboBox2), QStringList{"王五"});
+}
+
+TEST_P(LoginTest, BlanksAroundNamesAndPasswordsAreIgnoredAndPlainPasswordsAreUpgraded) {
+  auto login = OpenLogin();
+  QString operatorSeen;
+  ws_->onModal = [&](QDialog& form) {
+    form.show();
+    operatorSeen = static_cast<TForm_Zck&>(form).OperatorName();
+    return 0;
+  };
+  TypeLogin(*login, "内科", "  张三 ", " abc  ");
+  EXPECT_TRUE(ws_->MessageTexts().isEmpty()) << ws_->MessageTexts().join("|").toStdString();
+  ASSERT_EQ(ws_->ModalForms(), QStringList{"Form_Zck"});
+  EXPECT_EQ(operatorSeen, "张三");
+  EXPECT_FALSE(login->isVisible());
+  const QString stored = StoredPassword("张三");
+  EXPECT_TRUE(IsHashedPassword(stored));
+  EXPECT_TRUE(CheckPassword("abc", stored));
+
+  // The next login checks against the hashed form.
+  auto again = OpenLogin();
+  TypeLogin(*again, "内科", "张三", "abc");
+  EXPECT_EQ(ws_->ModalForms().size(), 2);
+  EXPECT_EQ(StoredPassword("张三"), stored);
+  TypeLogin(*again, "内科", "张三", "abd");
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"密码不正确,请重新输入！"});
+  EXPECT_TRUE(again->Edit1->text().isEmpty());
+}
+
+TEST_P(LoginTest, AStoredNameWithBlanksIsNotFoundByItsTrimmedForm) {
+  // The statement compares the trimmed typed text with the stored text as it stands.
+  auto login = OpenLogin();
+  TypeLogin(*login, "内科", "李四", "xyz");
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"输入不正确,请重新输入！"});
+}
+
+TEST_P(LoginTest, EachWrongInputGetsItsMessage) {
+  ws_->AddUser({"", "无科室", "pw"});
+  auto login = OpenLogin();
+  struct Case {
+    QString office, user, password, message;
+  };
+  const Case cases[] = {
+      {"外科", "不存在", "pw", "输入不正确,请重新输入！"},
+      {"", "无科室", "pw", "请选择科室！"},
+      {"外科", "王五", "wrong", "密码不正确,请重新输入！"},
+  };
+  for (const Case& c : cases) {
+    ws_->Messages().Clear();
+    TypeLogin(*login, c.office, c.user, c.password);
+    ASSERT_EQ(ws_->Messages().Messages().size(), 1u) << c.user.toStdString();
+    const platform::MessageRecord& shown = ws_->Messages().Last();
+    EXPECT_EQ(shown.text, c.message);
+    EXPECT_EQ(shown.title, "提示");
+    EXPECT_EQ(shown.Icon(), platform::MB_ICONINFORMATION);
+    login->Edit1->clear();
+  }
+  EXPECT_TRUE(ws_->ModalForms().isEmpty());
+  EXPECT_EQ(StoredPassword("王五"), "pw");
+}
+
+TEST_P(LoginTest, PreparationSetsTheLoginGlobalsAndRegistersTheDataSource) {
+  const std::string memo = platform::ProfilePath("MyMemo.INI");
+  {
+    QFile file(QString::fromStdString(memo));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  PatIdLenLimited = "?";
+  PatIdLength = -1;
+  auto login = OpenLogin();
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(memo)));
+  EXPECT_EQ(PatIdLenLimited, "否");
+  EXPECT_EQ(PatIdLength, 0);
+  auto source = platform::DataSourceRegistry().Find(kDataSourceName);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->kind, GetParam());
+  EXPECT_EQ(login->ADOConnection1.ConnectionString(), kClinicalConnectionString);
+  EXPECT_TRUE(login->ADOConnection1.Connected());
+
+  ws_->SetSystemParameter("限定住院号长度", " 是 ");
+  ws_->Db().Execute("UPDATE KV_PatIdLen SET PatIdLen = 8");
+  auto limited = OpenLogin();
+  EXPECT_EQ(PatIdLenLimited, "是");
+  EXPECT_EQ(PatIdLength, 8);
+  EXPECT_EQ(PadPatId("123"), "00000123");
+
+  ws_->Db().Execute("DELETE FROM KV_System WHERE Type = '限定住院号长度'");
+  auto unlimited = OpenLogin();
+  EXPECT_EQ(PatIdLenLimited, "否");
+  EXPECT_EQ(PatIdLength, 0);
+}
+
+TEST_P(LoginTest, CancelEndsTheProgramWithoutTouchingTheDatabase) {
+  auto login = OpenLogin();
+  const int users = ws_->Db().Scalar("SELECT COUNT(*) FROM KV_User").toInt();
+  QTest::mouseClick(login->RzBitBtn2, Qt::LeftButton);
+  EXPECT_EQ(ws_->ProgramEndRequests(), 1);
+  EXPECT_EQ(ws_->Db().Scalar("SELECT COUNT(*) FROM KV_User").toInt(), users);
+  EXPECT_TRUE(ws_->ModalForms().isEmpty());
+}
+
+TEST_P(LoginTest, TheCommandLinePresetsDepartmentAndUserOnlyInAutoLoginMode) {
+  const QStringList arguments{"velmora", "0000123", "内科", "  张三 "};
+  auto manual = OpenLogin(arguments);
+  EXPECT_FALSE(manual->ComboBox1->isEditable());
+  EXPECT_TRUE(manual->ComboBox2->currentText().isEmpty());
+
+  WorkstationFixture::SetSetting("Startup", "AutoLoginMode", "1");
+  auto automatic = OpenLogin(arguments);
+  EXPECT_TRUE(AutoLoginMode);
+  EXPECT_TRUE(automatic->ComboBox1->isEditable());
+  EXPECT_EQ(automatic->ComboBox1->currentText(), "内科");
+  EXPECT_EQ(automatic->ComboBox2->currentText(), "张三");
+  velmora::test::TypeText(automatic->Edit1, "abc");
+  QTest::keyClick(automatic->Edit1, Qt::Key_Return);
+  EXPECT_EQ(ws_->ModalForms(), QStringList{"Form_Zck"});
+  WorkstationFixture::SetSetting("Startup", "AutoLoginMode", "0");
+  AutoLoginMode = false;
+}
+
+TEST_P(LoginTest, AnUnreachableDatabaseIsReportedAndTheFormStillOpens) {
+  WorkstationFixture::SetSetting("Database", "Kind", "PostgreSQL");
+  WorkstationFixture::SetSetting("Database", "Host", "127.0.0.1");
+  WorkstationFixture::SetSetting("Database", "Port", "1");
+  auto login = OpenLogin();
+  ASSERT_EQ(ws_->Messages().Messages().size(), 1u);
+  EXPECT_EQ(ws_->Messages().Last().Icon(), platform::MB_ICONERROR);
+  EXPECT_EQ(login->ComboBox1->count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return velmora::test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

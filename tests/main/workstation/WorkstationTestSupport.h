@@ -1,0 +1,56 @@
+#pragma once
+// A workstation on a throwaway database: the settings file points the login at it, the database is installed
+// beforehand with a few departments and users, and the modal runner, the program end and the message service
+// are replaced so the real forms run without blocking.
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "main/workstation/FormSupport.h"
+#include "platform/win/MessageBox.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+namespace velmora::test {
+
+struct UserRow {
+  QString office;
+  QString name;
+  QString password;
+  QString level = "7";
+};
+
+// Types `text` into a field as the operator would: ASCII characters as key presses, other characters (Chinese)
+// as the input method commits them.
+void TypeText(QWidget* field, const QString& text);
+
+class WorkstationFixture {
+ public:
+  explicit WorkstationFixture(platform::DbKind kind);
+  ~WorkstationFixture();
+
+  platform::Connection& Db() { return database_.Connection(); }
+  void AddUser(const UserRow& user);
+  void SetSystemParameter(const QString& type, const QString& value);
+  // Writes a key of velmora.ini.
+  static void SetSetting(const QString& section, const QString& key, const QString& value);
+
+  platform::ScriptedMessageResponder& Messages() { return messages_; }
+  // The forms shown modally, by object name, in order; `onModal` runs for each while it is "shown".
+  const QStringList& ModalForms() const { return modalForms_; }
+  std::function<int(QDialog&)> onModal;
+  int ProgramEndRequests() const { return programEnds_; }
+  QStringList MessageTexts() const;
+
+ private:
+  ScratchDatabase database_;
+  platform::ScriptedMessageResponder messages_;
+  QStringList modalForms_;
+  int programEnds_ = 0;
+  ModalRunner previousRunner_;
+  ProgramEnder previousEnder_;
+};
+
+}  // namespace velmora::test

@@ -74,6 +74,10 @@ DeviceContext::DeviceContext(QWidget& widget) : d_(std::make_unique<Impl>()) {
   d_->Begin(&widget);
 }
 
+DeviceContext::DeviceContext(QWidget& widget, const QRegion& paintRegion) : DeviceContext(widget) {
+  d_->baseClip = paintRegion;
+}
+
 DeviceContext::DeviceContext(QPrinter& printer) : d_(std::make_unique<Impl>()) {
   d_->kind = Impl::Kind::Printer;
   d_->paged = &printer;

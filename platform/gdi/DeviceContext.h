@@ -16,6 +16,8 @@
 //  - a painter the caller keeps active (its current transform is the device space);
 //  - a feedback overlay: drawing is recorded (and toggled, as XOR drawing is) for the widget to paint last.
 //
+// Device contexts, fonts and overlays belong to the user-interface thread.
+//
 // Text is code page 936 bytes. Character advances are whole logical units taken from the fonts' unhinted
 // outlines, so a text measures in proportion to its size on every device and is drawn where it was measured:
 // TextOut places each character at the sum of the advances GetCharWidth/GetTextExtent report.
@@ -33,6 +35,7 @@
 #include "platform/gdi/Region.h"
 
 class QImage;
+class QRegion;
 class QPainter;
 class QPdfWriter;
 class QPrinter;
@@ -50,6 +53,8 @@ class DeviceContext {
   DeviceContext();
   explicit DeviceContext(QImage& image);
   explicit DeviceContext(QWidget& widget);
+  // The same, told the part of the widget the paint event repaints (what GetClipBox then reports).
+  DeviceContext(QWidget& widget, const QRegion& paintRegion);
   explicit DeviceContext(QPrinter& printer);
   explicit DeviceContext(QPdfWriter& writer);
   DeviceContext(QPainter& painter, int dpiX, int dpiY, QSize deviceSize);

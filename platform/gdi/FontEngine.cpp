@@ -1,5 +1,6 @@
 #include "platform/gdi/FontEngine.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -121,8 +122,23 @@ QString FamilyOf(const LogFont& logFont) {
   return Cp936ToQString(face);
 }
 
+namespace {
+
+using FaceCache = std::map<std::tuple<QString, int, bool>, std::unique_ptr<FontFace>>;
+
+FaceCache& Faces() {
+  static FaceCache faces;
+  return faces;
+}
+
+// Fonts must go before the application object that owns the font machinery.
+void ReleaseFaces() { Faces().clear(); }
+
+}  // namespace
+
 FontFace& FaceFor(const LogFont& logFont) {
-  static std::map<std::tuple<QString, int, bool>, std::unique_ptr<FontFace>> faces;
+  FaceCache& faces = Faces();
+  if (faces.empty()) qAddPostRoutine(ReleaseFaces);
   const int weight = logFont.weight <= 0 ? 400 : std::clamp(static_cast<int>(logFont.weight), 1, 1000);
   const bool italic = logFont.italic != 0;
   auto key = std::make_tuple(FamilyOf(logFont), weight, italic);

@@ -1,3 +1,4 @@
+#include <QPaintEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,30 @@ TEST(GdiOverlay, FocusRectangleDrawnTwiceLeavesNothing) {
     dc.DrawFocusRect(Rect(5, 5, 40, 30));
   }
   EXPECT_TRUE(view.overlay.IsEmpty());
+}
+
+// A view that notes the clip box of its paint events.
+class ClipBoxView : public QWidget {
+ public:
+  ClipBoxView() { resize(100, 80); }
+  Rect clipBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    DeviceContext dc(*this, event->region());
+    dc.GetClipBox(&clipBox);
+    dc.FillSolidRect(0, 0, width(), height(), RGB(0, 0, 0));
+  }
+};
+
+TEST(GdiOverlay, WidgetContextClipsToThePaintRegion) {
+  ClipBoxView view;
+  QImage target(100, 80, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  view.render(&target, QPoint(), QRegion(10, 20, 30, 40));
+  EXPECT_EQ(view.clipBox, Rect(10, 20, 40, 60));
+  EXPECT_TRUE(IsInk(target, 10, 20));
+  EXPECT_TRUE(IsWhite(target, 45, 20));
 }
 
 TEST(GdiRasterOps, InvertingTwiceRestoresAnImage) {

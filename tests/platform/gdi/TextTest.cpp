@@ -383,3 +383,47 @@ TEST(GdiText, VerticalFaceKeepsHanCharactersUpright) {
 
 }  // namespace
 }  // namespace platform
+
+#include <QWidget>
+#include <random>
+
+namespace platform {
+namespace {
+
+// Damaged text (stray trail bytes, a lead byte cut off at the end, unassigned codes, control bytes) is
+// measured and drawn without failing: one advance per byte, a drawing that stays in its box.
+TEST(GdiText, MalformedBytesAreMeasuredAndDrawnSafely) {
+  std::mt19937 random(936);
+  std::uniform_int_distribution<int> byte(0, 255);
+  QImage image = gdi_test::MakeImage(300, 100);
+  DeviceContext dc(image);
+  dc.SelectObject(Font::Create(-16, 0, 0, 0, FW_NORMAL, false, false, false, GB2312_CHARSET, kSongTi));
+  for (int round = 0; round < 200; ++round) {
+    std::string text(static_cast<size_t>(round % 40), '\0');
+    for (char& c : text) c = static_cast<char>(byte(random));
+    const std::vector<int> advances = dc.GetCharAdvances(text);
+    ASSERT_EQ(advances.size(), text.size());
+    int sum = 0;
+    for (int a : advances) {
+      EXPECT_GE(a, 0);
+      sum += a;
+    }
+    EXPECT_EQ(dc.GetTextExtent(text).cx, sum);
+    EXPECT_TRUE(dc.TextOut(0, 0, text));
+    Rect box(0, 0, 100, 50);
+    dc.DrawText(text, &box, DT_WORDBREAK | DT_EXPANDTABS | DT_END_ELLIPSIS);
+  }
+  const std::string cut = std::string("AB") + '\xD6';
+  EXPECT_EQ(dc.GetCharAdvances(cut).size(), 3u);
+}
+
+TEST(GdiText, WidgetContextOutsideItsPaintEventDrawsNothing) {
+  QWidget widget;
+  widget.resize(200, 100);
+  DeviceContext outside(widget);
+  EXPECT_FALSE(outside.IsValid());
+  EXPECT_TRUE(outside.Rectangle(0, 0, 10, 10));
+}
+
+}  // namespace
+}  // namespace platform

@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test bench clean
+.PHONY: all deps configure build test bench run clean
 
 all: build
 
@@ -21,6 +21,11 @@ test: build
 
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target run_benchmarks
+
+# Builds the workstation and starts it at its login form; the first start creates the database.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora
+	FONTCONFIG_FILE=$(CURDIR)/data/fonts/fonts.conf $(BUILD_DIR)/main/velmora
 
 clean:
 	rm -rf $(BUILD_DIR)

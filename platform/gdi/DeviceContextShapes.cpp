@@ -620,23 +620,42 @@ int DeviceContext::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int
   if (!ok) return 0;
   const QPoint a = d_->ToDevice(x, y);
   const QPoint b = d_->ToDevice(x + w, y + h);
-  QImage source = image.copy(QRect(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh)));
-  if (source.isNull()) return 0;
-  // Negative extents on either side mirror the picture.
-  const bool flipX = ((b.x() < a.x()) != (sw < 0));
-  const bool flipY = ((b.y() < a.y()) != (sh < 0));
-  if (flipX || flipY) source = source.mirrored(flipX, flipY);
-  if (invert) source.invertPixels();
   const QRect target(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                      QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
   if (target.isEmpty()) return 0;
+  // Only the part of the source inside the picture is drawn, at its share of the target.
+  const QRect source(QPoint(std::min(sx, sx + sw), std::min(sy, sy + sh)), QSize(std::abs(sw), std::abs(sh)));
+  const QRect inside = source.intersected(image.rect());
+  if (inside.isEmpty()) return 0;
+  const double fx = static_cast<double>(target.width()) / source.width();
+  const double fy = static_cast<double>(target.height()) / source.height();
+  // Negative extents on either side mirror the picture.
+  const bool flipX = ((b.x() < a.x()) != (sw < 0));
+  const bool flipY = ((b.y() < a.y()) != (sh < 0));
+  double left = (inside.left() - source.left()) * fx;
+  double top = (inside.top() - source.top()) * fy;
+  const double width = inside.width() * fx;
+  const double height = inside.height() * fy;
+  if (flipX) left = target.width() - left - width;
+  if (flipY) top = target.height() - top - height;
+  const QRectF dest(target.left() + left, target.top() + top, width, height);
+
+  QImage picture = invert ? image.copy(inside) : QImage();
+  if (invert) picture.invertPixels();
   d_->PreparePainter(d_->baseTransform);
   if (mode != QPainter::CompositionMode_SourceOver && d_->painter->paintEngine() != nullptr &&
       d_->painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
     d_->painter->setCompositionMode(mode);
   }
-  d_->painter->drawImage(QRectF(target), source);
-  return std::abs(sh);
+  d_->painter->translate(dest.center());
+  d_->painter->scale(flipX ? -1 : 1, flipY ? -1 : 1);
+  const QRectF local(-width / 2, -height / 2, width, height);
+  if (invert) {
+    d_->painter->drawImage(local, picture);
+  } else {
+    d_->painter->drawImage(local, image, QRectF(inside));
+  }
+  return inside.height();
 }
 
 bool DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext& source, int sx, int sy,

@@ -38,6 +38,19 @@ TEST(GdiImages, StretchDIBitsScalesAndMirrors) {
   EXPECT_EQ(PixelAt(image, 22, 22), RGB(0, 255, 0));
 }
 
+TEST(GdiImages, SourceBeyondThePictureDrawsOnlyWhatIsThere) {
+  QImage image = MakeImage(40, 40);
+  {
+    DeviceContext dc(image);
+    // Half of the source lies right of the 4-pixel picture: only the left half of the target is painted.
+    EXPECT_EQ(dc.StretchDIBits(0, 0, 40, 20, 0, 0, 8, 4, Quadrants()), 4);
+    EXPECT_EQ(dc.StretchDIBits(0, 0, 40, 40, 1 << 28, 1 << 28, 1 << 29, 1 << 29, Quadrants()), 0);
+  }
+  EXPECT_EQ(PixelAt(image, 2, 2), RGB(255, 0, 0));
+  EXPECT_EQ(PixelAt(image, 15, 2), RGB(0, 255, 0));
+  EXPECT_EQ(PixelAt(image, 25, 2), RGB(255, 255, 255));
+}
+
 TEST(GdiImages, BitBltCopiesFromAMemoryContext) {
   QImage source = MakeImage(10, 10);
   DeviceContext memory(source);

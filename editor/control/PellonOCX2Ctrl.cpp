@@ -1,0 +1,1 @@
+#include "editor/control/PellonOCX2Ctrl.h"

@@ -1,0 +1,51 @@
+#pragma once
+// CPellonOCX2Ctrl: the document-editor control, as far as the document model reads its options. The automation
+// interface, events and window come with the control shell; the options below are the ones the model consults
+// through CTableView::GetOcxCtrl.
+
+namespace pellon {
+
+class CPellonOCX2Ctrl {
+ public:
+  CPellonOCX2Ctrl() = default;
+  virtual ~CPellonOCX2Ctrl() = default;
+
+  // The run state (automation method SetRunState): objects show no handles and do not move with the mouse.
+  bool GetRunState() const { return m_runState; }
+  void SetRunState(bool runState) { m_runState = runState; }
+
+  // ShowAlias: empty named text objects show their field name, table cells their object name.
+  bool GetShowAlias() const { return m_showAlias; }
+  void ShowAlias(bool show) { m_showAlias = show; }
+
+  // bAutoIncreTextFrameHeight: text frames grow with their text.
+  bool m_bAutoIncreTextFrameHeight = false;
+
+  // The default first-line indent of new paragraphs: 2 at start; above 10 is stored as 10, negative values
+  // (an indent in 0.1 mm) unchanged.
+  short GetDefaultIndent() const { return m_defaultIndent; }
+  void SetDefaultIndent(short indent) { m_defaultIndent = indent > 10 ? 10 : indent; }
+
+  bool GetReplaceAfterBlank() const { return m_replaceAfterBlank; }
+  void SetReplaceAfterBlank(bool replace) { m_replaceAfterBlank = replace; }
+
+  // History-use mode: resets the default indent to 0 and turns the blank replacement on.
+  void SetUseInHis(bool use) {
+    m_useInHis = use;
+    m_defaultIndent = 0;
+    m_replaceAfterBlank = true;
+  }
+  bool GetUseInHis() const { return m_useInHis; }
+
+  // ShowMenderRemind: the revision searches ask before wrapping around.
+  bool m_showMenderRemind = true;
+
+ private:
+  bool m_runState = false;
+  bool m_showAlias = false;
+  short m_defaultIndent = 2;
+  bool m_replaceAfterBlank = false;
+  bool m_useInHis = false;
+};
+
+}  // namespace pellon

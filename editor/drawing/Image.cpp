@@ -1,0 +1,128 @@
+#include "editor/drawing/Image.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "editor/view/TableView.h"
+#include "platform/archive/Archive.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/text/MulDiv.h"
+
+namespace pellon {
+
+PLATFORM_IMPLEMENT_SERIAL(CImage, CBasicObj, 2000)
+
+CImage::CImage() = default;
+CImage::CImage(CPellonData*, const CRect& rect, CBasicObj* parent) : CBasicObj(rect, parent) {}
+CImage::~CImage() = default;
+
+void CImage::Serialize(platform::Archive& ar) {
+  CBasicObj::Serialize(ar);
+  m_dib.Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<std::int32_t>(m_drawMode);
+  } else {
+    std::int32_t mode = 2;
+    ar >> mode;
+    m_drawMode = mode;
+  }
+}
+
+CBasicObj* CImage::Clone() const {
+  auto copy = std::make_unique<CImage>(nullptr, m_rect, nullptr);
+  copy->CopyFrom(this);
+  return copy.release();
+}
+
+void CImage::CopyFrom(const CBasicObj* source) {
+  if (source == nullptr || source == this) return;
+  CBasicObj::CopyFrom(source);
+  if (const auto* image = dynamic_cast<const CImage*>(source)) {
+    m_drawMode = image->m_drawMode;
+    m_dib = image->m_dib;
+  }
+}
+
+void CImage::SetDib(CTableView* view, const CDibmap* dib) {
+  if (dib == nullptr) return;
+  m_dib = *dib;
+  ComputeNaturalSize(view);
+}
+
+void CImage::FitToDib(CTableView* view) {
+  ComputeNaturalSize(view);
+  SetRectRaw(m_rect.left, m_rect.top, m_rect.left + m_naturalWidth, m_rect.top + m_naturalHeight);
+}
+
+void CImage::ComputeNaturalSize(CTableView* view) {
+  const int dpiX = view != nullptr ? view->m_dpiX : 96;
+  const int dpiY = view != nullptr ? view->m_dpiY : 96;
+  m_naturalWidth = platform::MulDiv(m_dib.Width(), 25400, dpiX * 100);
+  m_naturalHeight = platform::MulDiv(m_dib.Height(), 25400, dpiY * 100);
+}
+
+void CImage::Draw(CTableView* view, CDC* dc) {
+  if (dc == nullptr) return;
+  if (!dc->IsPrinting()) ComputeNaturalSize(view);
+  CRect pixels = m_rect;
+  if (view != nullptr) {
+    view->MMToPixelRect(pixels);
+    dc->OffsetViewportOrg(pixels.left, pixels.top);
+  }
+  const int w = m_rect.right - m_rect.left;
+  const int h = m_rect.bottom - m_rect.top;
+  const CRect whole(0, 0, m_dib.Width(), m_dib.Height());
+  // With a view the origin stands at the object's corner; without one the rectangle is used as it is.
+  const CRect target = view != nullptr ? CRect(0, 0, pixels.Width(), pixels.Height()) : m_rect;
+  auto toPixels = [view](CRect r) {
+    if (view != nullptr) view->MMToPixelRect(r);
+    return r;
+  };
+  switch (m_drawMode) {
+    case 0:
+      if (view != nullptr && !m_dib.IsEmpty() && (m_naturalWidth != 0 || m_naturalHeight != 0)) {
+        const int dw = std::min(w, m_naturalWidth);
+        const int dh = std::min(h, m_naturalHeight);
+        const int excessX = std::max(m_naturalWidth - w, 0);
+        const int excessY = std::max(m_naturalHeight - h, 0);
+        const int sx = platform::MulDiv(excessX / 2, m_dib.Width(), std::max(m_naturalWidth, 1));
+        const int sy = platform::MulDiv(excessY / 2, m_dib.Height(), std::max(m_naturalHeight, 1));
+        const int dx = std::max(w - m_naturalWidth, 0) / 2;
+        const int dy = std::max(h - m_naturalHeight, 0) / 2;
+        const int sw = platform::MulDiv(dw, m_dib.Width(), std::max(m_naturalWidth, 1));
+        const int sh = platform::MulDiv(dh, m_dib.Height(), std::max(m_naturalHeight, 1));
+        m_dib.DrawPart(dc, toPixels(CRect(dx, dy, dx + dw, dy + dh)), CRect(sx, sy, sx + sw, sy + sh));
+      }
+      break;
+    case 1:
+      if (view != nullptr && !m_dib.IsEmpty() && m_naturalWidth > 0 && m_naturalHeight > 0) {
+        const int columns = w / m_naturalWidth + 1;
+        const int rows = h / m_naturalHeight + 1;
+        for (int row = 0; row < rows; ++row) {
+          for (int column = 0; column < columns; ++column) {
+            const int x = column * m_naturalWidth;
+            const int y = row * m_naturalHeight;
+            const int tw = std::min(m_naturalWidth, w - x);
+            const int th = std::min(m_naturalHeight, h - y);
+            if (tw <= 0 || th <= 0) continue;
+            const int sw = platform::MulDiv(tw, m_dib.Width(), m_naturalWidth);
+            const int sh = platform::MulDiv(th, m_dib.Height(), m_naturalHeight);
+            m_dib.DrawPart(dc, toPixels(CRect(x, y, x + tw, y + th)), CRect(0, 0, sw, sh));
+          }
+        }
+      }
+      break;
+    case 2:
+      m_dib.DrawPart(dc, target, whole);
+      break;
+    default:
+      m_dib.DrawKeepAspect(dc, target);
+      break;
+  }
+  if (view != nullptr) {
+    dc->OffsetViewportOrg(-pixels.left, -pixels.top);
+    CBasicObj::Draw(view, dc);
+  }
+}
+
+}  // namespace pellon

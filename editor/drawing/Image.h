@@ -1,0 +1,42 @@
+#pragma once
+// CImage: a bitmap picture drawn in its rectangle: 0 centred at natural size, 1 tiled, 2 stretched (default),
+// 3 stretched keeping proportions. It also serves as the work form's background picture.
+// Archive form (schema 2000): the base part, the bitmap (byte count and .bmp bytes), the draw mode (int32).
+
+#include "editor/drawing/Dibmap.h"
+#include "editor/model/BasicObj.h"
+
+namespace pellon {
+
+class CImage : public CBasicObj {
+  PLATFORM_DECLARE_SERIAL(CImage)
+
+ public:
+  CImage();
+  CImage(CPellonData* document, const CRect& rect, CBasicObj* parent);
+  ~CImage() override;
+
+  void Serialize(platform::Archive& ar) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  void Draw(CTableView* view, CDC* dc) override;
+
+  void SetDib(CTableView* view, const CDibmap* dib);
+  void FitToDib(CTableView* view);
+  bool HasBitmap() const { return !m_dib.IsEmpty(); }
+  const CDibmap& Dib() const { return m_dib; }
+  int GetNaturalWidth() const { return m_naturalWidth; }
+  int GetNaturalHeight() const { return m_naturalHeight; }
+
+  int m_drawMode = 2;
+  COLORREF m_transparentColor = 0x010101;
+
+ private:
+  void ComputeNaturalSize(CTableView* view);
+
+  CDibmap m_dib;
+  int m_naturalWidth = 0;
+  int m_naturalHeight = 0;
+};
+
+}  // namespace pellon

@@ -1,0 +1,339 @@
+#pragma once
+// CBasicObj: the base of everything placed on a page of a document (pages themselves, text runs, rows and text
+// objects, tables and cells, charts, shapes, lines, pictures, seals, buttons).
+//
+// It holds what they share: the rectangle (0.1 mm, relative to the parent's top-left corner, or to the page for a
+// top-level object; y grows downward), the lock state, the no-print flag, the text-wrap settings, the above-text
+// flag, the parent, the owned children and the sub-selection. Its virtual operations are the contract between
+// the editing view, the tools, the property sheets, the storage and every object kind: their order is fixed and
+// every kind overrides what it needs, always with `override`.
+//
+// The archive stores 24 bytes for the base: left, top, right, bottom, the lock state and the no-print flag, each
+// a little-endian 32-bit int.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/model/Types.h"
+#include "platform/archive/ArchiveObject.h"
+#include "platform/archive/RuntimeClass.h"
+
+namespace pellon {
+
+class CBasicObj : public platform::ArchiveObject {
+  PLATFORM_DECLARE_SERIAL(CBasicObj)
+
+ public:
+  // Lock states.
+  static constexpr int kUnlocked = 0;
+  static constexpr int kLocked = 1;
+  static constexpr int kLockedForGood = 2;  // only SetLock(kClearLock) clears it
+  static constexpr int kClearLock = -2;
+
+  CBasicObj();
+  CBasicObj(const CRect& rect, CBasicObj* parent);
+
+  // ---- the virtual interface, in its fixed order (GetRuntimeClass comes with the class declaration) ----
+  ~CBasicObj() override;
+  void Serialize(platform::Archive& ar) override;
+
+  // geometry
+  virtual void SetRect(int left, int top, int right, int bottom);
+  virtual void SetLeft(int value);
+  virtual void SetTop(int value);
+  virtual void SetRight(int value);
+  virtual void SetBottom(int value);
+  virtual void OffsetLeft(int delta);
+  virtual void OffsetTop(int delta);
+  virtual void OffsetRight(int delta);
+  virtual void OffsetBottom(int delta);
+  virtual void ShiftRect(int dx, int dy);
+  virtual int GetLeft() const;
+  virtual int GetTop() const;
+  virtual int GetRight() const;
+  virtual int GetBottom() const;
+  virtual CRect GetRect() const;
+  virtual CRect GetBoundRect() const;
+  virtual CPoint GetCenter() const;
+  virtual void SetRectRaw(int left, int top, int right, int bottom);
+  virtual CSize GetSize() const;
+
+  // selection handles, tracking and hit testing
+  virtual int GetHandleCount() const;
+  virtual CPoint GetHandle(CTableView* view, int n, bool* exists) const;
+  virtual void DrawTracker(CTableView* view, CDC* dc, int state, bool small);
+  virtual void DrawMoveFeedback(int dx, int dy, CTableView* view);
+  virtual void DrawResizeFeedback(int n, int x, int y, CTableView* view);
+  virtual void MoveBy(CTableView* view, int dx, int dy);
+  virtual void OffsetRect(int dx, int dy);
+  virtual int HitTest(CTableView* view, int x, int y, bool selected);
+  virtual bool IntersectsRect(CTableView* view, const CRect* rect);
+  virtual void MoveHandleTo(int n, int x, int y, CTableView* view);
+
+  // copying
+  virtual CBasicObj* Clone() const;
+  virtual void CopyFrom(const CBasicObj* source);
+  virtual void CopyContentFrom(const CBasicObj* source);
+
+  virtual int GetHandleCursor(int n) const;
+
+  // painting and repainting
+  virtual bool IsVisibleInDC(CTableView* view, CDC* dc);
+  virtual void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom);
+  virtual void OnDragged(CTableView* view, int dx, int dy);
+  virtual void RepaintRect(CTableView* view, int left, int top, int right, int bottom);
+  virtual void Invalidate(CTableView* view, bool withMarks);
+
+  // editing activation
+  virtual bool IsActive() const;
+  virtual void SetActive(CTableView* view, bool active);
+  virtual void Activate(CTableView* view);
+  virtual void Deactivate(CTableView* view);
+  virtual void UpdateSelection(CTableView* view);
+  virtual void UpdateCaret(CTableView* view);
+  virtual CRect GetClientRect(CTableView* view);
+
+  virtual std::string GetPosSizeText() const;
+  virtual bool OnSetCursor(CTableView* view, int hit, int x, int y);
+
+  // auxiliary text and rotation
+  virtual void SetAuxText(const std::string& text);
+  virtual std::string GetAuxText() const;
+  virtual int CountText(CTableView* view, const std::string& text, int flag);
+  virtual void SetAngle(int angle);
+  virtual int GetAngle() const;
+  virtual bool CanRotate() const;
+
+  // position against the body text
+  virtual void FloatAboveText();
+  virtual void FloatBelowText();
+  virtual bool IsAboveText() const;
+
+  virtual void Draw(CTableView* view, CDC* dc);
+  virtual bool HasTextSel() const;
+  virtual void DrawTextSel(CTableView* view, bool show);
+  virtual void InvertRect(CTableView* view, int left, int top, int right, int bottom, CDC* dc);
+  virtual void Reserved63(int);
+  virtual std::string GetText() const;
+
+  // parent
+  virtual void SetParent(CBasicObj* parent);
+  virtual CBasicObj* GetParent() const;
+
+  // tables, cells, charts and buttons
+  virtual void InsertRowsAfter(CTableView* view, CBasicObj* cell, bool skip, int count);
+  virtual bool RefreshData(CTableView* view, CBasicObj* changedCell);
+  virtual double GetNumberValue() const;
+  virtual void SetNumberValue(double value);
+  virtual void RecalcFormulas(CTableView* view, CBasicObj* changedCell);
+  virtual bool IsButton() const;
+  virtual void SetText(CTableView* view, const std::string& text);
+  virtual std::string GetCommand() const;
+  virtual void Reserved75(int, int);
+  virtual void Reserved76(int, int);
+  virtual int Reserved77();
+
+  // character and paragraph attributes
+  virtual int GetLineHeight() const;
+  virtual int GetWeight() const;
+  virtual void SetWeight(CTableView* view, int weight);
+  virtual int GetCharMargin() const;
+  virtual void SetCharMargin(CTableView* view, int margin);
+  virtual void SetAspectX(CTableView* view, int aspect);
+  virtual int GetAspectX() const;
+  virtual std::string GetFontName() const;
+  virtual void SetFontName(CTableView* view, const std::string& name);
+  virtual void SetSenMacro(CTableView* view, const std::string& macro);
+  virtual std::string GetSenMacro() const;
+  virtual std::string GetRowText(int row) const;
+  virtual void CopyAllText(CTableView* view);
+  virtual bool GetItalic() const;
+  virtual void SetItalic(CTableView* view, bool italic);
+  virtual COLORREF GetFontColor() const;
+  virtual void SetFontColor(CTableView* view, COLORREF color);
+  virtual void Reserved95(int, int);
+  virtual int GetFontHeight() const;
+  virtual int GetUnderLine() const;
+  virtual void SetUnderLine(CTableView* view, int underline);
+  virtual void SetDeleteLine(CTableView* view, int deleteLine);
+  virtual int GetDeleteLine() const;
+  virtual void SetSenType(CTableView* view, int type);
+  virtual int GetSenType() const;
+  virtual int SetAttribByCode(CTableView* view, int code, const AttribValue& value);
+  virtual int GetVerAlignment() const;
+  virtual void SetVerAlignment(CTableView* view, int alignment);
+  virtual int GetAlignment() const;
+  virtual void SetAlignment(CTableView* view, int alignment);
+  virtual int GetLineSpace() const;
+  virtual void SetLineSpace(CTableView* view, int space);
+  virtual int GetFirstLineIndent() const;
+  virtual void SetFirstLineIndent(CTableView* view, int indent);
+  virtual void SetTextMargin(CTableView* view, int left, int top, int right, int bottom);
+  virtual CRect GetTextMargin() const;
+  virtual void SetTextEffect(CTableView* view, int effect);
+  virtual int GetTextEffect() const;
+  virtual void SetSenGroundColor(CTableView* view, COLORREF color);
+  virtual COLORREF GetSenGroundColor() const;
+  virtual void SetFontSize(CTableView* view, int size);
+  virtual int GetFontSize() const;
+
+  // fill
+  virtual void SetFillColor(CTableView* view, COLORREF color);
+  virtual bool CanFill() const;
+  virtual COLORREF GetFillColor() const;
+  // Takes the picture over; the base deletes it.
+  virtual void SetFillPicture(CTableView* view, CBasicObj* picture);
+  virtual CBasicObj* GetFillPicture() const;
+  virtual void SetFillPattern(CTableView* view, int pattern);
+  virtual int GetFillPattern() const;
+  virtual void SetPatternColor(CTableView* view, COLORREF color);
+  virtual COLORREF GetPatternColor() const;
+  virtual void SetNoFill(CTableView* view, bool noFill);
+  virtual bool IsNoFill() const;
+
+  // line
+  virtual void SetLineStyle(CTableView* view, int style, int side);
+  virtual int GetLineStyle(int side) const;
+  virtual void SetLineColor(CTableView* view, COLORREF color, int side);
+  virtual COLORREF GetLineColor(int side) const;
+  virtual void SetLineWidth(CTableView* view, int width, int side);
+  virtual int GetLineWidth(int side) const;
+
+  // lock and printing
+  virtual void SetLock(int state);
+  virtual int GetLock() const;
+  virtual void SetNoPrint(bool noPrint);
+  virtual bool IsNoPrint() const;
+
+  // mouse and keyboard (points in 0.1 mm)
+  virtual void OnLButtonDown(CTableView* view, unsigned flags, int x, int y);
+  virtual void OnRButtonDown(CTableView* view, unsigned flags, int x, int y);
+  virtual void OnLButtonUp(CTableView* view, unsigned flags, int x, int y);
+  virtual void OnMouseMove(CTableView* view, unsigned flags, int x, int y);
+  virtual void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y);
+  virtual void InsertText(CTableView* view, const std::string& text, int repeat, int flags);
+  virtual void OnKeyDown(CTableView* view, int key, int repeat, int flags);
+
+  // clipboard, caret and selection commands
+  virtual void CutText(CTableView* view);
+  virtual void PasteText(CTableView* view, int mode);
+  virtual void CopyText(CTableView* view);
+  virtual void ExtendSelLeft(CTableView* view);
+  virtual void ExtendSelRight(CTableView* view);
+  virtual void ExtendSelUp(CTableView* view);
+  virtual void ExtendSelDown(CTableView* view);
+  virtual void ExtendSelToTextStart(CTableView* view);
+  virtual void ExtendSelToTextEnd(CTableView* view);
+  virtual void ExtendSelToLineStart(CTableView* view);
+  virtual void ExtendSelToLineEnd(CTableView* view);
+  virtual void MoveToPrevCell(CTableView* view);
+  virtual void MoveToRowStart(CTableView* view);
+  virtual void MoveToRowEnd(CTableView* view);
+  virtual void MoveToColumnEnd(CTableView* view);
+  virtual void MoveToColumnStart(CTableView* view);
+  virtual void SelectAllText(CTableView* view);
+  virtual void MoveCaretToTextStart(CTableView* view);
+  virtual void MoveCaretToTextEnd(CTableView* view);
+
+  // menus and property sheets
+  virtual void AppendContextMenu(CTableView* view, QMenu* menu);
+  virtual void ShowPropertySheet(CTableView* view);
+  virtual void ShowFieldMenu(CTableView* view, int choice);
+
+  // named fields and data
+  virtual void SetFieldValue(CTableView* view, const std::string& name, const std::string& value);
+  virtual void SetObjProperty(const std::string& property, const std::string& objName, const std::string& value);
+  virtual void FillReportData(CTableView* view);
+  virtual void ExportFieldValues(CXmlDoc* xml);
+  virtual void UpdateDBValue(CTableView* view);
+  virtual std::string GetObjName() const;
+  virtual void SetObjName(const std::string& name);
+  virtual void LoadRecordValue(int record);
+  virtual CBasicObj* FindObjByName(const std::string& name);
+  virtual void CollectObjsByName(const std::string& name, CObArray& objects);
+  virtual void RunMacroAtCaret(CTableView* view);
+  virtual void SaveFieldToProfile(const std::string& name);
+  virtual std::string GetFieldValue(const std::string& name);
+  virtual void LoadFieldFromProfile(CTableView* view);
+  virtual void ChangeFontSize(CTableView* view, bool larger);
+  virtual void SelectCell(CTableView* view, CBasicObj* cell);
+  virtual bool IsCell() const;
+
+  // children
+  virtual bool AddChild(CBasicObj* child, int unused = 0);
+  virtual CBasicObj* GetRowAtPoint(CTableView* view, CPoint point);
+  virtual CBasicObj* GetChild(int index) const;
+  // -1 when the object is not a child; otherwise the child is removed (and deleted when asked) and 0 is returned.
+  virtual int RemoveChild(CTableView* view, CBasicObj* child, bool deleteIt);
+  virtual void RemoveAllChildren(CTableView* view, bool deleteThem);
+
+  // XML and HTML
+  virtual void WriteXml(std::string& out, int indent);
+  virtual std::string GetHtml(int x, int y, int depth);
+  virtual void CollectCellVars(CStringArray* names);
+  virtual std::string GetXmlText() const;
+
+  // ---- non-virtual members ----
+  CRect GetHandleRect(CTableView* view, int n) const;
+  CBasicObj* GetFirstSelChild() const;
+  void SelectChild(CTableView* view, CBasicObj* child, bool add);
+  bool IsChildSelected(const CBasicObj* child) const;
+  void DeselectChild(CTableView* view, CBasicObj* child);
+  void SelectChildrenInRect(CTableView* view, int left, int top, int right, int bottom, bool add);
+  void DuplicateSelChildren(CTableView* view);
+  void RemoveSelChildren(CTableView* view);
+  int IndexOfChild(const CBasicObj* child) const;
+  CTablePage* GetPage(CTableView* view) const;
+  void SetPage(CTableView* view, CTablePage* page);
+  CRect GetOuterRect() const;
+  CTablePage* GetOwnerPage() const;
+
+  int GetChildCount() const { return static_cast<int>(m_children.size()); }
+  const std::vector<CBasicObj*>& Children() const { return m_children; }
+  const std::vector<CBasicObj*>& SubSelection() const { return m_subSelection; }
+
+  // The page index and owner page are kept by the page that holds the object.
+  int GetPageIndex() const { return m_pageIndex; }
+  void SetPageIndex(int index) { m_pageIndex = index; }
+  void SetOwnerPage(CTablePage* page) { m_ownerPage = page; }
+  CTablePage* OwnerPageField() const { return m_ownerPage; }
+
+  // Text wrap (how the body text flows around the object) and its margins.
+  int GetWrapType() const { return m_wrapType; }
+  void SetWrapType(int type) { m_wrapType = static_cast<std::int16_t>(type); }
+  CRect GetWrapMargins() const { return m_wrapMargins; }
+  void SetWrapMargins(const CRect& margins) { m_wrapMargins = margins; }
+  void SetAboveTextFlag(int flag) { m_aboveText = flag; }
+
+  // The flag that the RTF import sets for objects it places freely; 0 at construction, not stored.
+  std::int16_t GetFreePlacement() const { return m_freePlacement; }
+  void SetFreePlacement(std::int16_t flag) { m_freePlacement = flag; }
+
+ protected:
+  // Whether the view's document, control or this object's lock forbids a change (see MoveBy).
+  bool IsMoveRefused(CTableView* view) const;
+  // Repaints the object, or its parent when it turns with a parent.
+  void RepaintSelfOrParent(CTableView* view);
+  // Re-lays out the page's body text when the object is a top-level object with text wrap.
+  void RelayoutBodyTextAround(CTableView* view);
+  static void MarkModified(CTableView* view);
+  static int ProtectionType(CTableView* view);
+  static bool IsRunState(CTableView* view);
+
+  CRect m_rect;
+  int m_active = 0;
+  int m_aboveText = 1;
+  CBasicObj* m_parent = nullptr;
+  int m_pageIndex = 0;
+  CTablePage* m_ownerPage = nullptr;
+  std::int16_t m_wrapType = 0;
+  CRect m_wrapMargins{25, 0, 25, 0};  // left, top, right, bottom wrap margins
+  int m_lock = kUnlocked;
+  int m_noPrint = 0;
+  std::vector<CBasicObj*> m_subSelection;  // not owned
+  std::vector<CBasicObj*> m_children;      // owned
+  std::int16_t m_freePlacement = 0;
+};
+
+}  // namespace pellon

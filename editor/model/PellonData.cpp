@@ -1,0 +1,375 @@
+#include "editor/model/PellonData.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "editor/model/Ansi.h"
+#include "editor/model/DocInfo.h"
+#include "editor/model/EditorStrings.h"
+#include "editor/model/StoredPassword.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/ui/PasswordDialogs.h"
+#include "editor/ui/PropertySheets.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/Archive.h"
+#include "platform/text/ByteString.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Profile.h"
+
+namespace pellon {
+
+PLATFORM_IMPLEMENT_DYNAMIC(CPellonData, platform::ArchiveObject)
+
+namespace {
+
+std::string ProfileOwner() { return platform::ApplicationProfile().GetProfileString("Settings", "Owner"); }
+std::string ProfileCompany() { return platform::ApplicationProfile().GetProfileString("Settings", "CompanyName"); }
+
+CDocInfo* NewDocInfoFromProfile() {
+  auto* info = new CDocInfo;
+  info->m_author = ProfileOwner();
+  info->m_company = ProfileCompany();
+  info->m_lastModifier = info->m_author;
+  return info;
+}
+
+}  // namespace
+
+CPellonData::CPellonData() { ResetFields(); }
+
+CPellonData::~CPellonData() { DeleteContents(); }
+
+void CPellonData::SetModified(int modified) {
+  m_modified = modified;
+  m_modified2 = modified;
+}
+
+void CPellonData::ResetFields() {
+  m_fileMark = 1;
+  m_version = kVersion;
+  m_headerText = LoadEditorString(IDS_HEADER_TEXT);
+  m_charSet = kGb2312CharSet;
+  m_docFlag = 1;
+  m_protectionType = 0;
+  m_protectionPassword.clear();
+  m_openPassword.clear();
+  m_curWorkForm = nullptr;
+  m_modified = 0;
+  m_modified2 = 0;
+}
+
+void CPellonData::DeleteContents() {
+  for (auto it = m_workForms.rbegin(); it != m_workForms.rend(); ++it) delete *it;
+  m_workForms.clear();
+  for (auto it = m_docObjects.rbegin(); it != m_docObjects.rend(); ++it) delete *it;
+  m_docObjects.clear();
+  m_curWorkForm = nullptr;
+}
+
+void CPellonData::Clear() {
+  DeleteContents();
+  ResetFields();
+}
+
+bool CPellonData::NewDocument() {
+  Clear();
+  CWorkForm* form = CreateWorkForm(kFirstFormId, LoadEditorString(IDS_SHEET) + "1");
+  if (form == nullptr) return false;
+  m_curWorkForm = form;
+  m_docObjects.push_back(NewDocInfoFromProfile());
+  return true;
+}
+
+CWorkForm* CPellonData::CreateWorkForm(int id, const std::string& name) {
+  auto form = std::make_unique<CWorkForm>(this, id, name);
+  if (!form->InitWorkForm()) return nullptr;
+  m_workForms.push_back(form.get());
+  return form.release();
+}
+
+CWorkForm* CPellonData::InsertNewWorkForm(int index, int id, const std::string& name) {
+  auto form = std::make_unique<CWorkForm>(this, id, name);
+  if (!form->InitWorkForm()) return nullptr;
+  index = std::clamp(index, 0, GetWorkFormCount());
+  m_workForms.insert(m_workForms.begin() + index, form.get());
+  return form.release();
+}
+
+void CPellonData::AppendWorkForm(CWorkForm* form) {
+  if (form == nullptr) return;
+  form->SetDocument(this);
+  m_workForms.push_back(form);
+}
+
+void CPellonData::InsertWorkFormAt(int index, CWorkForm* form) {
+  if (form == nullptr) return;
+  form->SetDocument(this);
+  index = std::clamp(index, 0, GetWorkFormCount());
+  m_workForms.insert(m_workForms.begin() + index, form);
+}
+
+void CPellonData::RemoveWorkForm(int index) {
+  CWorkForm* form = GetWorkForm(index);
+  if (form == nullptr) return;
+  m_workForms.erase(m_workForms.begin() + index);
+  if (m_curWorkForm == form) m_curWorkForm = nullptr;
+  delete form;
+}
+
+CWorkForm* CPellonData::GetWorkForm(int index) const {
+  if (index < 0 || index >= GetWorkFormCount()) return nullptr;
+  return m_workForms[static_cast<size_t>(index)];
+}
+
+std::string CPellonData::GetWorkFormName(int index) const {
+  const CWorkForm* form = GetWorkForm(index);
+  return form != nullptr ? form->GetName() : "nuknow";
+}
+
+void CPellonData::RenameWorkForm(int index, const std::string& name) {
+  CWorkForm* form = GetWorkForm(index);
+  if (form != nullptr && !name.empty()) form->SetWorkFormName(name);
+}
+
+int CPellonData::GetWorkFormId(int index) const {
+  const CWorkForm* form = GetWorkForm(index);
+  return form != nullptr ? form->GetFormId() : -1;
+}
+
+bool CPellonData::SetWorkFormId(int index, int id) {
+  CWorkForm* form = GetWorkForm(index);
+  if (form == nullptr) return false;
+  for (const CWorkForm* other : m_workForms) {
+    if (other != form && other != nullptr && other->GetFormId() == id) return false;
+  }
+  form->SetFormId(id);
+  return true;
+}
+
+CWorkForm* CPellonData::FindWorkForm(const std::string& name) const { return GetWorkForm(FindWorkFormIndex(name)); }
+
+int CPellonData::FindWorkFormIndex(const std::string& name) const {
+  for (int i = 0; i < GetWorkFormCount(); ++i) {
+    const CWorkForm* form = m_workForms[static_cast<size_t>(i)];
+    if (form != nullptr && platform::EqualsNoCase(form->GetName(), name)) return i;
+  }
+  return -1;
+}
+
+CWorkForm* CPellonData::FindWorkFormById(int id) const {
+  for (CWorkForm* form : m_workForms) {
+    if (form != nullptr && form->GetFormId() == id) return form;
+  }
+  return nullptr;
+}
+
+int CPellonData::GetWorkFormIndex(const CWorkForm* form) const {
+  if (form == nullptr) return -1;
+  const auto it = std::find(m_workForms.begin(), m_workForms.end(), form);
+  return it == m_workForms.end() ? -1 : static_cast<int>(it - m_workForms.begin());
+}
+
+int CPellonData::GetMaxFormId() const {
+  int maxId = kFirstFormId;
+  for (const CWorkForm* form : m_workForms) {
+    if (form != nullptr) maxId = std::max(maxId, form->GetFormId());
+  }
+  return maxId;
+}
+
+int CPellonData::GetNeighbourIndex(int index) const {
+  if (index == 0) return 1;
+  if (GetWorkForm(index) != nullptr && index - 1 >= 0) return index - 1;
+  return 0;
+}
+
+CWorkForm* CPellonData::FindWorkFormOfObject(const CBasicObj* object) const {
+  if (object == nullptr) return nullptr;
+  while (object->GetParent() != nullptr) object = object->GetParent();
+  for (CWorkForm* form : m_workForms) {
+    if (form != nullptr && form->ContainsObj(object)) return form;
+  }
+  return nullptr;
+}
+
+void CPellonData::NotifyCellChanged(CTableView* view, CBasicObj* cell) {
+  for (CWorkForm* form : m_workForms) {
+    if (form == nullptr) continue;
+    CTableView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
+    for (CTablePage* page : form->Pages()) page->RecalcFormulas(formView, cell);
+  }
+}
+
+std::string CPellonData::GetFileTitle() const {
+  const size_t slash = m_pathName.rfind('\\');
+  const size_t dot = m_pathName.rfind('.');
+  if (slash == std::string::npos || dot == std::string::npos || dot < slash) return {};
+  return m_pathName.substr(slash + 1, dot - slash - 1);
+}
+
+CDocInfo* CPellonData::GetDocInfo() {
+  for (auto it = m_docObjects.rbegin(); it != m_docObjects.rend(); ++it) {
+    if (*it != nullptr && (*it)->IsKindOf(CDocInfo::ThisClass())) return static_cast<CDocInfo*>(*it);
+  }
+  CDocInfo* info = NewDocInfoFromProfile();
+  m_docObjects.push_back(info);
+  return info;
+}
+
+CDocInfo* CPellonData::SetEmendState(int state) {
+  CDocInfo* info = GetDocInfo();
+  info->m_emendState = state;
+  return info;
+}
+
+void CPellonData::ShowDocInfo() {
+  CDocInfo* info = m_docObjects.empty() ? nullptr : dynamic_cast<CDocInfo*>(m_docObjects.front());
+  if (info == nullptr) {
+    info = NewDocInfoFromProfile();
+    m_docObjects.push_back(info);
+  }
+  CDocInfoPage page;
+  page.FillFrom(*info);
+  CCellProSheet sheet(LoadEditorString(IDS_DOC_INFO));
+  sheet.AddPage(&page);
+  if (sheet.DoModal() == CCellProSheet::kOk) page.CopyTo(*info);
+}
+
+// ---- storage ----
+
+bool CPellonData::Serialize(platform::Archive& ar, const std::string& givenPassword) {
+  ar.SetContext(this);
+  return ar.IsStoring() ? Store(ar) : Load(ar, givenPassword);
+}
+
+bool CPellonData::Store(platform::Archive& ar) {
+  ar << m_fileMark << m_headerText << kVersion << m_charSet << m_docFlag;
+  std::string stored = m_openPassword;
+  if (!EncodeStoredPassword(stored)) stored.clear();
+  ar << stored;
+  ar << static_cast<std::int32_t>(m_protectionType) << m_protectionPassword;
+  ar.WriteObjectArray(m_workForms);
+  if (m_modified != 0 && !m_docObjects.empty()) {
+    if (auto* info = dynamic_cast<CDocInfo*>(m_docObjects.front())) info->m_lastModifier = ProfileOwner();
+  }
+  ar.WriteObjectArray(m_docObjects);
+  return true;
+}
+
+bool CPellonData::AskOpenPassword(CTableView* view, const std::string& expected) {
+  (void)view;
+  SetRulerRefreshEnabled(false);
+  CPasswordDlg dialog(nullptr, LoadEditorString(IDS_FILE_PASSWORD), {}, expected);
+  const int answer = dialog.DoModal();
+  SetRulerRefreshEnabled(true);
+  return answer == platform::IDOK;
+}
+
+bool CPellonData::Load(platform::Archive& ar, const std::string& givenPassword) {
+  NewDocument();
+  std::string header;
+  ar >> m_fileMark >> header;
+  std::uint16_t version = 0;
+  ar >> version;
+  if (version > kVersion) {
+    platform::ShowMessageCp936(LoadEditorString(IDS_NEWER_VERSION));
+    NewDocument();
+    m_pathName.clear();
+    return false;
+  }
+  m_version = version;
+  if (version >= 2001) ar >> m_charSet >> m_docFlag;
+  if (version >= 2002) {
+    std::string stored;
+    ar >> stored;
+    if (!stored.empty()) {
+      DecodeStoredPassword(stored);
+      if (stored != givenPassword && !AskOpenPassword(GetActiveTableView(), stored)) {
+        NewDocument();
+        m_pathName.clear();
+        return false;
+      }
+    }
+    m_openPassword = stored;
+  }
+  std::int32_t protection = 0;
+  ar >> protection;
+  if (version == 2000) protection = protection == 0 ? 1 : 0;
+  m_protectionType = protection;
+  ar >> m_protectionPassword;
+
+  DeleteContents();
+  ar.ReadOwnedObjectArray(m_workForms);
+  std::erase(m_workForms, nullptr);
+  ar.ReadOwnedObjectArray(m_docObjects);
+  std::erase(m_docObjects, nullptr);
+
+  if (m_workForms.empty()) {
+    // A document always has a work form; a file without one is damaged.
+    throw platform::ArchiveError(platform::ArchiveError::Cause::BadLength, "document without work forms");
+  }
+  for (size_t i = 0; i < m_workForms.size(); ++i) {
+    m_workForms[i]->SetDocument(this);
+    m_workForms[i]->SetFormId(kFirstFormId + static_cast<int>(i));
+  }
+  if (m_curWorkForm == nullptr && !m_workForms.empty()) m_curWorkForm = m_workForms.front();
+  return true;
+}
+
+std::string CPellonData::SaveToBytes() {
+  platform::Archive ar = platform::Archive::Storing();
+  Serialize(ar, {});
+  return ar.TakeBytes();
+}
+
+bool CPellonData::SaveFile(const std::string& path, std::string* error) {
+  try {
+    platform::Archive ar = platform::Archive::Storing();
+    Serialize(ar, {});
+    ar.SaveToFile(path);
+  } catch (const platform::ArchiveError& e) {
+    if (error != nullptr) *error = e.what();
+    return false;
+  }
+  m_pathName = path;
+  SetModified(0);
+  return true;
+}
+
+bool CPellonData::LoadFromBytes(const std::string& bytes, const std::string& givenPassword) {
+  bool loaded = false;
+  try {
+    platform::Archive ar = platform::Archive::Loading(bytes);
+    loaded = Serialize(ar, givenPassword);
+  } catch (const platform::ArchiveError&) {
+    loaded = false;
+  }
+  if (!loaded) {
+    NewDocument();
+    m_pathName.clear();
+  }
+  SetModified(0);
+  return loaded;
+}
+
+bool CPellonData::LoadFile(const std::string& path, const std::string& givenPassword) {
+  bool loaded = false;
+  try {
+    platform::Archive ar = platform::Archive::LoadingFile(path);
+    loaded = ar.BytesLeft() == 0 ? NewDocument() : Serialize(ar, givenPassword);
+  } catch (const platform::ArchiveError&) {
+    loaded = false;
+  }
+  if (!loaded) {
+    NewDocument();
+    m_pathName.clear();
+    SetModified(0);
+    return false;
+  }
+  m_pathName = path;
+  SetModified(0);
+  return true;
+}
+
+}  // namespace pellon

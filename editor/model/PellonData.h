@@ -1,0 +1,137 @@
+#pragma once
+// CPellonData: the document of the editor. It owns the work forms (sheets, in tab order) and the document-level
+// objects (the CDocInfo), knows the current work form, and keeps the protection settings (a protection type
+// with its password) and the open password asked for when the native file is read.
+//
+// The native file (".plq") is an object archive that starts with the document's own record:
+//   file mark (int16), header text (string), version (uint16, written 2010), character set (int16, from 2001),
+//   document flag (int32, from 2001), open password (string through the stored-password transform, from 2002),
+//   protection type (int32; inverted in version-2000 files), protection password (string),
+//   the work forms (object array of CWorkForm), the document-level objects (object array).
+//
+// A file that cannot be taken (a newer version, a cancelled open password) is refused: the document is left
+// fresh (one work form "sheet1"), Serialize returns false, and the path name is cleared so that nothing saves
+// the fresh document over the refused file. Damaged files raise platform::ArchiveError; LoadFile and the frame
+// turn that into the same refusal.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/model/Types.h"
+#include "platform/archive/ArchiveObject.h"
+#include "platform/archive/RuntimeClass.h"
+
+namespace platform {
+class Archive;
+}
+
+namespace pellon {
+
+class CDocInfo;
+
+class CPellonData : public platform::ArchiveObject {
+  PLATFORM_DECLARE_DYNAMIC(CPellonData)
+
+ public:
+  static constexpr std::uint16_t kVersion = 2010;
+  static constexpr int kFirstFormId = 0xE900;
+  static constexpr std::int16_t kGb2312CharSet = 134;
+
+  CPellonData();
+  ~CPellonData() override;
+  CPellonData(const CPellonData&) = delete;
+  CPellonData& operator=(const CPellonData&) = delete;
+
+  virtual void SetModified(int modified);
+  int IsModified() const { return m_modified; }
+
+  // ---- work forms (indexes 0 .. count - 1) ----
+  bool NewDocument();
+  void Clear();
+  CWorkForm* CreateWorkForm(int id, const std::string& name);
+  CWorkForm* AddWorkForm(int id, const std::string& name) { return CreateWorkForm(id, name); }
+  CWorkForm* InsertNewWorkForm(int index, int id, const std::string& name);
+  void AppendWorkForm(CWorkForm* form);
+  void InsertWorkFormAt(int index, CWorkForm* form);
+  void RemoveWorkForm(int index);
+  int GetWorkFormCount() const { return static_cast<int>(m_workForms.size()); }
+  CWorkForm* GetWorkForm(int index) const;
+  std::string GetWorkFormName(int index) const;
+  void RenameWorkForm(int index, const std::string& name);
+  int GetWorkFormId(int index) const;
+  bool SetWorkFormId(int index, int id);
+  // Names are compared ignoring case (ASCII letters outside double-byte characters) and are not trimmed.
+  CWorkForm* FindWorkForm(const std::string& name) const;
+  int FindWorkFormIndex(const std::string& name) const;
+  CWorkForm* FindWorkFormById(int id) const;
+  int GetWorkFormIndex(const CWorkForm* form) const;
+  int GetMaxFormId() const;
+  int GetNeighbourIndex(int index) const;
+  CWorkForm* FindWorkFormOfObject(const CBasicObj* object) const;
+  void NotifyCellChanged(CTableView* view, CBasicObj* cell);
+  CWorkForm* GetCurWorkForm() const { return m_curWorkForm; }
+  void SetCurWorkForm(CWorkForm* form) { m_curWorkForm = form; }
+
+  // ---- protection and passwords ----
+  int GetProtectionType() const { return m_protectionType; }
+  void SetProtectionType(int type) { m_protectionType = type; }
+  const std::string& GetProtectionPassword() const { return m_protectionPassword; }
+  void SetProtectionPassword(const std::string& password) { m_protectionPassword = password; }
+  const std::string& GetOpenPassword() const { return m_openPassword; }
+  void SetOpenPassword(const std::string& password) { m_openPassword = password; }
+  std::string GetFileTitle() const;
+
+  // ---- document information and user ----
+  CDocInfo* GetDocInfo();
+  CDocInfo* SetEmendState(int state);
+  // The "文件信息" sheet over the first document-level object (made from the profile when it is no CDocInfo).
+  void ShowDocInfo();
+
+  // ---- storage ----
+  // Reads or writes the native file. Reading returns false for a refused file (see above); ArchiveError passes.
+  bool Serialize(platform::Archive& ar, const std::string& givenPassword);
+  using platform::ArchiveObject::Serialize;
+  // Reads a native file. False for a refused, unreadable or damaged file; the document is then fresh and keeps
+  // no path. On success the path name is set and the modified flag cleared.
+  bool LoadFile(const std::string& path, const std::string& givenPassword = {});
+  // Writes the native file through a temporary file and a rename; false (old file untouched) on failure.
+  bool SaveFile(const std::string& path, std::string* error = nullptr);
+  // The whole native file as bytes.
+  std::string SaveToBytes();
+  bool LoadFromBytes(const std::string& bytes, const std::string& givenPassword = {});
+
+  const std::string& GetPathName() const { return m_pathName; }
+  void SetPathName(const std::string& path) { m_pathName = path; }
+
+  // Stored fields kept as read.
+  std::int16_t m_fileMark = 1;
+  std::uint16_t m_version = kVersion;
+  std::string m_headerText;
+  std::int16_t m_charSet = kGb2312CharSet;
+  std::int32_t m_docFlag = 1;
+
+  const std::vector<CWorkForm*>& WorkForms() const { return m_workForms; }
+  const std::vector<platform::ArchiveObject*>& DocObjects() const { return m_docObjects; }
+
+ private:
+  void ResetFields();
+  void DeleteContents();
+  bool Store(platform::Archive& ar);
+  bool Load(platform::Archive& ar, const std::string& givenPassword);
+  // Asks for the open password; false when cancelled.
+  bool AskOpenPassword(CTableView* view, const std::string& expected);
+
+  int m_protectionType = 0;
+  std::string m_protectionPassword;
+  std::string m_openPassword;
+  std::vector<CWorkForm*> m_workForms;               // owned
+  CWorkForm* m_curWorkForm = nullptr;
+  std::vector<platform::ArchiveObject*> m_docObjects;  // owned
+  std::string m_pathName;
+  int m_modified = 0;
+  int m_modified2 = 0;
+};
+
+}  // namespace pellon

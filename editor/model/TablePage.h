@@ -1,0 +1,118 @@
+#pragma once
+// CTablePage: one page of a work form. It holds the placed objects (in drawing order, each layer - below and
+// above the body text - from head to tail) and the body text objects, one per column, through which the work
+// form's body text flows.
+//
+// Unlike every other object, a page's rectangle is its place in the editing view in device pixels; what it holds
+// is in 0.1 mm relative to the page's top-left corner.
+//
+// Archive form (schema 2002; 2000 and 2001 are read): the base part, the body text array, the objects above the
+// text, the objects below the text (each an object array). Schema 2000: base part and object list; 2001: base
+// part, object list, body text array.
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/model/BasicObj.h"
+
+namespace pellon {
+
+class CTextObj;
+
+// What the page shows as its page number: the text, where it stands (0.1 mm) and its alignment (0 left,
+// 1 centre, 2 right).
+struct PageNumberLabel {
+  std::string text;
+  CRect rect;
+  int alignment = 0;
+};
+
+class CTablePage : public CBasicObj {
+  PLATFORM_DECLARE_SERIAL(CTablePage)
+
+ public:
+  CTablePage();
+  explicit CTablePage(CPellonData* document, const CRect& rect = CRect());
+  ~CTablePage() override;
+
+  // ---- replaced operations of the object interface ----
+  void Serialize(platform::Archive& ar) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  void Invalidate(CTableView* view, bool withMarks) override;
+  void Draw(CTableView* view, CDC* dc) override;
+  void RecalcFormulas(CTableView* view, CBasicObj* changedCell) override;
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnRButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void SetFieldValue(CTableView* view, const std::string& name, const std::string& value) override;
+  void SetObjProperty(const std::string& property, const std::string& objName, const std::string& value) override;
+  void FillReportData(CTableView* view) override;
+  void ExportFieldValues(CXmlDoc* xml) override;
+  void UpdateDBValue(CTableView* view) override;
+  void LoadRecordValue(int record) override;
+  CBasicObj* FindObjByName(const std::string& name) override;
+  void CollectObjsByName(const std::string& name, CObArray& objects) override;
+  void SaveFieldToProfile(const std::string& name) override;
+  std::string GetFieldValue(const std::string& name) override;
+  void LoadFieldFromProfile(CTableView* view) override;
+  CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
+  int RemoveChild(CTableView* view, CBasicObj* object, bool deleteIt) override;
+  void WriteXml(std::string& out, int indent) override;
+  std::string GetHtml(int x, int y, int depth) override;
+  void CollectCellVars(CStringArray* names) override;
+
+  // ---- the page's own operations ----
+  virtual bool AddObject(CTableView* view, CBasicObj* object, bool keepIndex);
+  void RemoveObject(CTableView* view, CBasicObj* object, bool deleteIt);
+  void DeleteContents();
+  bool ContainsObj(const CBasicObj* object) const;
+  bool IsTopObject(const CBasicObj* object) const;
+  bool IsBottomObject(const CBasicObj* object) const;
+  CTextObj* GetBodyObj(int index) const;
+  int GetBodyObjCount() const { return static_cast<int>(m_bodyObjs.size()); }
+  CTextObj* BodyObjFromPoint(CTableView* view, int x, int y) const;
+  void AddBodyObj(CTextObj* object);
+  void RemoveAllBodyObjs(bool deleteThem);
+  int SetWorkForm(CWorkForm* form);
+  CWorkForm* GetWorkForm() const { return m_workForm; }
+  void LayoutColumns(CPellonData* document);
+  void InvalidateAll(CTableView* view);
+  void SetPageNumber(CTableView* view, int number, int style, int position, const std::string& total);
+  const PageNumberLabel* GetPageNumberLabel() const { return m_pageNumber.get(); }
+
+  // painting
+  void DrawPaper(CTableView* view, CDC* dc);
+  void DrawWatermark(CTableView* view, CDC* dc);
+  void DrawBackground(CTableView* view, CDC* dc);
+  void DrawBelowTextLayer(CTableView* view, CDC* dc);
+  void DrawBodyText(CTableView* view, CDC* dc);
+  void DrawAboveTextLayer(CTableView* view, CDC* dc);
+  void DrawPageNumber(CTableView* view, CDC* dc);
+
+  CBasicObj* ObjFromPoint(CTableView* view, CPoint point);
+  void NameUnnamedObjects(int* counter);
+  void PrefixObjectNames(int page);
+  void OffsetAllObjects(int dx, int dy);
+
+  const std::list<CBasicObj*>& Objects() const { return m_objects; }
+  const std::vector<CTextObj*>& BodyObjs() const { return m_bodyObjs; }
+
+ private:
+  // Draws the listed objects of one layer, or only selected or print-listed ones when asked.
+  void DrawLayer(CTableView* view, CDC* dc, bool aboveText);
+  bool IsPrintingOrPreview(CTableView* view, CDC* dc) const;
+  CPoint ToPagePoint(CTableView* view, int x, int y) const;
+  void ReadObjectList(platform::Archive& ar, std::list<CBasicObj*>& into);
+
+  std::list<CBasicObj*> m_objects;           // owned
+  std::unique_ptr<PageNumberLabel> m_pageNumber;
+  CWorkForm* m_workForm = nullptr;           // not owned
+  std::vector<CTextObj*> m_bodyObjs;         // owned
+};
+
+}  // namespace pellon

@@ -1,0 +1,454 @@
+#include "editor/model/WorkForm.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "editor/drawing/Image.h"
+#include "editor/model/Ansi.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/StoredPassword.h"
+#include "editor/model/TablePage.h"
+#include "editor/text/TextObj.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/Archive.h"
+
+namespace pellon {
+
+PLATFORM_IMPLEMENT_SERIAL(CWorkForm, platform::ArchiveObject, 2006)
+
+namespace {
+
+// The class a stored field must be of: the named class of an upper layer when the program has it, else any
+// document object.
+const platform::RuntimeClass* ExpectedClass(const char* name) {
+  const platform::RuntimeClass* runtimeClass = platform::RuntimeClass::FromName(name);
+  return runtimeClass != nullptr ? runtimeClass : CBasicObj::ThisClass();
+}
+
+CBasicObj* ReadOwnedBasicObj(platform::Archive& ar, const char* className) {
+  return static_cast<CBasicObj*>(ar.ReadOwnedObject(ExpectedClass(className)).release());
+}
+
+std::int32_t I32(int value) { return static_cast<std::int32_t>(value); }
+
+}  // namespace
+
+CWorkForm::CWorkForm() : m_watermarkFont(Ansi("宋体")) {}
+
+CWorkForm::CWorkForm(CPellonData* document, int id, const std::string& name)
+    : m_watermarkFont(Ansi("宋体")), m_document(document), m_formId(id), m_name(name) {}
+
+CWorkForm::~CWorkForm() {
+  for (auto it = m_pages.rbegin(); it != m_pages.rend(); ++it) delete *it;
+  m_pages.clear();
+  delete m_background;
+  delete m_pageHead;
+  delete m_pageFoot;
+}
+
+// ---- storage ----
+
+void CWorkForm::WriteFields(platform::Archive& ar) const {
+  ar << I32(m_formId) << m_name;
+  ar.WriteObject(m_background);
+  ar << I32(m_pageWidth) << I32(m_pageHeight) << I32(m_pageOrient);
+  ar << I32(m_leftMargin) << I32(m_topMargin) << I32(m_rightMargin) << I32(m_bottomMargin);
+  ar << m_groundColor << I32(m_zoomMode) << I32(m_zoomScale);
+  ar.WriteObject(m_pageHead);
+  ar.WriteObject(m_pageFoot);
+  ar << I32(m_pageNumStyle) << I32(m_pageNumLocate) << I32(m_startPageNum) << I32(m_firstPageNoNum);
+  ar << I32(m_headMargin) << I32(m_footMargin) << I32(m_spare);
+  ar << I32(m_columnCount) << I32(m_columnGap) << I32(m_columnLineType) << I32(m_columnLineWidth);
+  ar << m_columnLineColor << I32(m_columnOrient);
+  std::string stored = m_password;
+  if (!EncodeStoredPassword(stored)) stored.clear();
+  ar << stored;
+  ar << m_watermark << m_watermarkFont << m_watermarkSize << m_watermarkColor << I32(m_watermarkHorizontal);
+  ar << I32(m_maxObjIndex);
+  ar << I32(m_showTotalPageNum) << I32(m_pageNumAtFootBottom);
+  ar << I32(m_missiveHeaderHeight);
+}
+
+void CWorkForm::ReadFields(platform::Archive& ar, std::uint32_t schema) {
+  auto readInt = [&ar](int& field) {
+    std::int32_t value = 0;
+    ar >> value;
+    field = value;
+  };
+  readInt(m_formId);
+  ar >> m_name;
+  delete m_background;
+  m_background = static_cast<CImage*>(ar.ReadOwnedObject(CImage::ThisClass()).release());
+  readInt(m_pageWidth);
+  readInt(m_pageHeight);
+  readInt(m_pageOrient);
+  readInt(m_leftMargin);
+  readInt(m_topMargin);
+  readInt(m_rightMargin);
+  readInt(m_bottomMargin);
+  ar >> m_groundColor;
+  readInt(m_zoomMode);
+  readInt(m_zoomScale);
+  delete m_pageHead;
+  m_pageHead = nullptr;
+  m_pageHead = ReadOwnedBasicObj(ar, "CPageHeadFoot");
+  delete m_pageFoot;
+  m_pageFoot = nullptr;
+  m_pageFoot = ReadOwnedBasicObj(ar, "CPageHeadFoot");
+  readInt(m_pageNumStyle);
+  readInt(m_pageNumLocate);
+  readInt(m_startPageNum);
+  readInt(m_firstPageNoNum);
+  readInt(m_headMargin);
+  readInt(m_footMargin);
+  readInt(m_spare);
+  if (schema >= 2001) {
+    readInt(m_columnCount);
+    if (m_columnCount == 0) m_columnCount = 1;
+    readInt(m_columnGap);
+    readInt(m_columnLineType);
+    readInt(m_columnLineWidth);
+    ar >> m_columnLineColor;
+    readInt(m_columnOrient);
+  }
+  if (schema >= 2002) {
+    ar >> m_password;
+    DecodeStoredPassword(m_password);
+  }
+  if (schema >= 2003) {
+    ar >> m_watermark >> m_watermarkFont >> m_watermarkSize >> m_watermarkColor;
+    readInt(m_watermarkHorizontal);
+  }
+  if (schema >= 2004) readInt(m_maxObjIndex);
+  if (schema >= 2005) {
+    readInt(m_showTotalPageNum);
+    readInt(m_pageNumAtFootBottom);
+  }
+  if (schema >= 2006) readInt(m_missiveHeaderHeight);
+}
+
+void CWorkForm::Serialize(platform::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteObjectArray(m_pages);
+    WriteFields(ar);
+    return;
+  }
+  const std::uint32_t schema = ar.GetObjectSchema();
+  if (ar.Context() != nullptr) m_document = static_cast<CPellonData*>(ar.Context());
+  ar.ReadOwnedObjectArray(m_pages);
+  std::erase(m_pages, nullptr);
+  ReadFields(ar, schema);
+  // A work form always has a page; a stored one without pages gets its first page as a new one does.
+  if (m_pages.empty()) InitWorkForm();
+  AfterLoading(m_maxObjIndex == 0);
+}
+
+void CWorkForm::AfterLoading(bool nameObjects) {
+  int running = 0;
+  for (CTablePage* page : m_pages) {
+    page->SetWorkForm(this);
+    for (CTextObj* body : page->BodyObjs()) body->SetObjIndex(running++);
+    if (nameObjects) page->NameUnnamedObjects(&m_maxObjIndex);
+  }
+  if (const CTextObj* first = FindTextObjByIndex(0)) {
+    m_rowLine = first->m_attrib.RowLine;
+    m_rowLineColor = first->m_attrib.RowLineColor;
+  }
+}
+
+// ---- copying ----
+
+CWorkForm* CWorkForm::Clone() const {
+  auto copy = std::make_unique<CWorkForm>(nullptr, m_formId, m_name);
+  copy->CopyFrom(this);
+  return copy.release();
+}
+
+void CWorkForm::CopyFrom(const CWorkForm* other) {
+  if (other == nullptr || other == this) return;
+  for (const CTablePage* page : other->m_pages) {
+    if (auto* copy = dynamic_cast<CTablePage*>(page->Clone())) AddPage(copy);
+  }
+  m_formId = other->m_formId;
+  m_name = other->m_name;
+  if (other->m_background != nullptr) {
+    delete m_background;
+    m_background = dynamic_cast<CImage*>(other->m_background->Clone());
+  }
+  m_pageWidth = other->m_pageWidth;
+  m_pageHeight = other->m_pageHeight;
+  m_pageOrient = other->m_pageOrient;
+  m_leftMargin = other->m_leftMargin;
+  m_topMargin = other->m_topMargin;
+  m_rightMargin = other->m_rightMargin;
+  m_bottomMargin = other->m_bottomMargin;
+  m_groundColor = other->m_groundColor;
+  m_zoomMode = other->m_zoomMode;
+  m_zoomScale = other->m_zoomScale;
+  if (other->m_pageHead != nullptr) {
+    delete m_pageHead;
+    m_pageHead = other->m_pageHead->Clone();
+  }
+  if (other->m_pageFoot != nullptr) {
+    delete m_pageFoot;
+    m_pageFoot = other->m_pageFoot->Clone();
+  }
+  m_pageNumStyle = other->m_pageNumStyle;
+  m_pageNumLocate = other->m_pageNumLocate;
+  m_startPageNum = other->m_startPageNum;
+  m_firstPageNoNum = other->m_firstPageNoNum;
+  m_headMargin = other->m_headMargin;
+  m_footMargin = other->m_footMargin;
+  m_spare = other->m_spare;
+  m_columnCount = other->m_columnCount;
+  m_columnGap = other->m_columnGap;
+  m_columnLineType = other->m_columnLineType;
+  m_columnLineWidth = other->m_columnLineWidth;
+  m_columnLineColor = other->m_columnLineColor;
+  m_columnOrient = other->m_columnOrient;
+  m_password = other->m_password;
+  m_rowLine = other->m_rowLine;
+  m_rowLineColor = other->m_rowLineColor;
+  m_watermark = other->m_watermark;
+  m_watermarkFont = other->m_watermarkFont;
+  m_watermarkSize = other->m_watermarkSize;
+  m_watermarkColor = other->m_watermarkColor;
+  m_watermarkHorizontal = other->m_watermarkHorizontal;
+  m_maxObjIndex = other->m_maxObjIndex;
+  m_missiveHeaderHeight = other->m_missiveHeaderHeight;
+}
+
+// ---- forwarding ----
+
+void CWorkForm::SetObjProperty(const std::string& property, const std::string& objName, const std::string& value) {
+  for (CTablePage* page : m_pages) page->SetObjProperty(property, objName, value);
+}
+
+void CWorkForm::ExportFieldValues(CXmlDoc* xml) {
+  for (CTablePage* page : m_pages) page->ExportFieldValues(xml);
+}
+
+void CWorkForm::CollectObjsByName(const std::string& name, CObArray& objects) {
+  if (name.empty()) return;
+  for (CTablePage* page : m_pages) page->CollectObjsByName(name, objects);
+  // The header and footer belong to the work form: they are added once, after every page's objects.
+  if (m_pageFoot != nullptr) objects.push_back(m_pageFoot);
+  if (m_pageHead != nullptr) objects.push_back(m_pageHead);
+}
+
+void CWorkForm::SetFieldValue(CTableView* view, const std::string& name, const std::string& value) {
+  if (name.empty()) return;
+  for (CTablePage* page : m_pages) page->SetFieldValue(view, name, value);
+}
+
+std::string CWorkForm::GetFieldValue(CTableView*, const std::string& name) const {
+  for (CTablePage* page : m_pages) {
+    std::string value = page->GetFieldValue(name);
+    if (!value.empty()) return value;
+  }
+  return {};
+}
+
+void CWorkForm::CollectCellVars(CStringArray* names) {
+  for (CTablePage* page : m_pages) page->CollectCellVars(names);
+}
+
+void CWorkForm::FillReportData(CTableView* view) {
+  for (CTablePage* page : m_pages) page->FillReportData(view);
+}
+
+void CWorkForm::SaveCurrentRecord(CTableView*) {
+  for (CTablePage* page : m_pages) page->LoadRecordValue(m_curRecord);
+}
+
+CBasicObj* CWorkForm::FindObjectByName(const std::string& name) const {
+  for (CTablePage* page : m_pages) {
+    if (CBasicObj* found = page->FindObjByName(name)) return found;
+  }
+  return nullptr;
+}
+
+// ---- pages ----
+
+bool CWorkForm::InitWorkForm() {
+  auto* page = new CTablePage(m_document);
+  AddPage(page);
+  page->LayoutColumns(m_document);
+  return true;
+}
+
+void CWorkForm::AddPage(CTablePage* page) {
+  if (page == nullptr) return;
+  m_pages.push_back(page);
+  page->SetWorkForm(this);
+}
+
+void CWorkForm::InsertPage(CTablePage* page, int index) {
+  if (page == nullptr) return;
+  index = std::clamp(index, 0, GetPageCount());
+  m_pages.insert(m_pages.begin() + index, page);
+  for (CTablePage* p : m_pages) p->SetWorkForm(this);
+}
+
+CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
+  if (page == nullptr || m_pages.size() <= 1) return nullptr;
+  const int index = GetPageIndex(page);
+  if (index < 0) return nullptr;
+  m_pages.erase(m_pages.begin() + index);
+  if (deleteIt) delete page;
+  for (CTablePage* p : m_pages) p->SetWorkForm(this);
+  return GetPage(index > 0 ? index - 1 : 0);
+}
+
+CTablePage* CWorkForm::GetPage(int index) const {
+  if (index < 0 || index >= GetPageCount()) return nullptr;
+  return m_pages[static_cast<size_t>(index)];
+}
+
+int CWorkForm::GetPageIndex(const CTablePage* page) const {
+  const auto it = std::find(m_pages.begin(), m_pages.end(), page);
+  return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
+}
+
+CTablePage* CWorkForm::FindPageOf(const CBasicObj* object) const {
+  for (CTablePage* page : m_pages) {
+    if (page->ContainsObj(object)) return page;
+  }
+  return nullptr;
+}
+
+CRect CWorkForm::GetPrintableRect() const {
+  return CRect(m_leftMargin, m_topMargin, m_pageWidth - m_rightMargin, m_pageHeight - m_bottomMargin);
+}
+
+void CWorkForm::SetMargins(int left, int top, int right, int bottom) {
+  if (m_pageWidth - right - left <= 9 || m_pageHeight - bottom - top <= 9) return;
+  m_leftMargin = left;
+  m_topMargin = top;
+  m_rightMargin = right;
+  m_bottomMargin = bottom;
+}
+
+void CWorkForm::SetBackgroundObj(CImage* picture) {
+  if (picture != m_background) delete m_background;
+  m_background = picture;
+  if (m_background != nullptr) m_background->SetRectRaw(0, 0, m_pageWidth, m_pageHeight);
+}
+
+void CWorkForm::SetPageHead(CBasicObj* head) { m_pageHead = head; }
+void CWorkForm::SetPageFoot(CBasicObj* foot) { m_pageFoot = foot; }
+
+void CWorkForm::SetWorkFormName(const std::string& name) {
+  if (!name.empty()) m_name = name;
+}
+
+void CWorkForm::OffsetAllPages(int dx, int dy) {
+  for (CTablePage* page : m_pages) page->OffsetAllObjects(dx, dy);
+}
+
+// ---- body text chain ----
+
+int CWorkForm::GetMaxObjIndex() const {
+  int maxIndex = -1;
+  for (const CTablePage* page : m_pages) {
+    for (const CTextObj* body : page->BodyObjs()) maxIndex = std::max(maxIndex, body->GetObjIndex());
+  }
+  return maxIndex;
+}
+
+CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
+  if (index < 0) return nullptr;
+  for (const CTablePage* page : m_pages) {
+    for (CTextObj* body : page->BodyObjs()) {
+      if (body->GetObjIndex() == index) return body;
+    }
+  }
+  return nullptr;
+}
+
+CTextObj* CWorkForm::GetPrevTextObj(const CTextObj* object) const {
+  if (object == nullptr || object->GetObjIndex() <= 0) return nullptr;
+  return FindTextObjByIndex(object->GetObjIndex() - 1);
+}
+
+int CWorkForm::RenumberObjects() {
+  int running = 0;
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    CTablePage* page = m_pages[i];
+    for (CTextObj* body : page->BodyObjs()) {
+      body->SetPageIndex(static_cast<int>(i));
+      body->SetOwnerPage(page);
+      body->SetObjIndex(running++);
+      body->SetRowLine(m_rowLine, m_rowLineColor);
+    }
+    page->SetWorkForm(this);
+  }
+  return GetPageCount();
+}
+
+int CWorkForm::RelayoutPages(CTableView* view) {
+  CTablePage* first = GetPage(0);
+  if (first != nullptr && first->GetBodyObjCount() != m_columnCount && m_columnCount > 0) {
+    std::vector<CTextObj*> bodies;
+    for (CTablePage* page : m_pages) {
+      bodies.insert(bodies.end(), page->BodyObjs().begin(), page->BodyObjs().end());
+      page->RemoveAllBodyObjs(false);
+    }
+    const int n = static_cast<int>(bodies.size());
+    const int c = m_columnCount;
+    const int k = (n + c - 1) / c;
+    while (GetPageCount() <= k) AddPage(new CTablePage(m_document));
+    for (int i = 0; i < n; ++i) m_pages[static_cast<size_t>(i / c)]->AddBodyObj(bodies[static_cast<size_t>(i)]);
+  }
+  for (CTablePage* page : m_pages) page->LayoutColumns(m_document);
+  RenumberObjects();
+  RemoveTrailingEmptyPages(view);
+  return 0;
+}
+
+void CWorkForm::RemoveTrailingEmptyPages(CTableView* view) {
+  while (m_pages.size() > 1) {
+    CTablePage* last = m_pages.back();
+    const bool hasRows = std::any_of(last->BodyObjs().begin(), last->BodyObjs().end(),
+                                     [](const CTextObj* body) { return body->GetRowCount() > 0; });
+    if (hasRows || !last->Objects().empty()) break;
+    const bool wasCurrent = view != nullptr && view->GetCurPage() == last;
+    if (view != nullptr) {
+      view->InvalidateObj(last, false);
+      view->ForgetShownPage(last);
+    }
+    CTablePage* before = RemovePage(last, true);
+    if (wasCurrent) view->SetCurPage(before, 1);
+  }
+}
+
+// ---- page numbering ----
+
+void CWorkForm::UpdatePageNumbers(CTableView* view) {
+  const int modified = m_document != nullptr ? m_document->IsModified() : 0;
+  const int skipFirst = m_firstPageNoNum != 0 ? 1 : 0;
+  const int total = GetPageCount() - skipFirst + m_startPageNum - 1;
+  const std::string totalText = m_showTotalPageNum != 0 && total > 0 ? std::to_string(total) : std::string();
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CTablePage* page = m_pages[static_cast<size_t>(i)];
+    if (i == 0 && skipFirst != 0) {
+      page->SetPageNumber(view, m_startPageNum, 0, m_pageNumLocate, totalText);
+    } else {
+      page->SetPageNumber(view, m_startPageNum + i - skipFirst, m_pageNumStyle, m_pageNumLocate, totalText);
+    }
+  }
+  if (m_document != nullptr) m_document->SetModified(modified);
+}
+
+int CWorkForm::PaperSizeFromDims(int width, int height) {
+  struct Paper {
+    int width, height, code;
+  };
+  static constexpr Paper kPapers[] = {{297, 420, 8}, {210, 297, 9}, {148, 210, 11}, {182, 257, 13}};
+  for (const Paper& paper : kPapers) {
+    if (paper.width * 10 == width && paper.height * 10 == height) return paper.code;
+  }
+  return 256;
+}
+
+}  // namespace pellon

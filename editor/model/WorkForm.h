@@ -1,0 +1,161 @@
+#pragma once
+// CWorkForm: one sheet of a document: its name, page setup (0.1 mm), background, watermark, page numbering,
+// zoom, optional password, page header and footer, and its pages (CTablePage), whose body text objects form the
+// work form's body text chain.
+//
+// Archive form (schema 2006; schemas 2000 to 2005 are read): the page array first, then the form id, name,
+// background picture (CImage or null), page size, orientation, margins, background colour, zoom, header and
+// footer (or null), page-number settings, head and foot margins and the spare setting; from 2001 the column
+// settings, from 2002 the password (stored-password transform), from 2003 the watermark, from 2004 the object
+// name counter, from 2005 the total-pages and foot-bottom switches, from 2006 the missive header height.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/model/Types.h"
+#include "platform/archive/ArchiveObject.h"
+#include "platform/archive/RuntimeClass.h"
+
+namespace pellon {
+
+class CImage;
+class CTextObj;
+
+class CWorkForm : public platform::ArchiveObject {
+  PLATFORM_DECLARE_SERIAL(CWorkForm)
+
+ public:
+  CWorkForm();
+  CWorkForm(CPellonData* document, int id, const std::string& name);
+  ~CWorkForm() override;
+  CWorkForm(const CWorkForm&) = delete;
+  CWorkForm& operator=(const CWorkForm&) = delete;
+
+  // ---- virtual operations in slot order (after run-time class and destructor) ----
+  void Serialize(platform::Archive& ar) override;
+  virtual void CopyFrom(const CWorkForm* other);
+  virtual CWorkForm* Clone() const;
+  virtual void SetObjProperty(const std::string& property, const std::string& objName, const std::string& value);
+  virtual void ExportFieldValues(CXmlDoc* xml);
+  // "AllTextObj" is passed on as it stands; the pages then add the header and footer once (see CTablePage).
+  virtual void CollectObjsByName(const std::string& name, CObArray& objects);
+
+  // ---- pages and objects ----
+  bool InitWorkForm();
+  void AddPage(CTablePage* page);
+  void InsertPage(CTablePage* page, int index);
+  CTablePage* RemovePage(CTablePage* page, bool deleteIt);
+  int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+  CTablePage* GetPage(int index) const;
+  int GetPageIndex(const CTablePage* page) const;
+  CTablePage* FindPageOf(const CBasicObj* object) const;
+  bool ContainsObj(const CBasicObj* object) const { return FindPageOf(object) != nullptr; }
+  CSize GetPageSize() const { return CSize(m_pageWidth, m_pageHeight); }
+  CRect GetPrintableRect() const;
+  void SetMargins(int left, int top, int right, int bottom);
+  CRect GetMargins() const { return CRect(m_leftMargin, m_topMargin, m_rightMargin, m_bottomMargin); }
+  void SetPageSize(int width, int height) { m_pageWidth = width; m_pageHeight = height; }
+  // Takes the picture over (null removes the background) and gives it the whole paper.
+  void SetBackgroundObj(CImage* picture);
+  CImage* GetBackgroundObj() const { return m_background; }
+  // The page header and footer (CPageHeadFoot); stored, not deleted when replaced.
+  void SetPageHead(CBasicObj* head);
+  void SetPageFoot(CBasicObj* foot);
+  CBasicObj* GetPageHead() const { return m_pageHead; }
+  CBasicObj* GetPageFoot() const { return m_pageFoot; }
+  int GetZoomMode() const { return m_zoomMode; }
+  int GetZoomScale() const { return m_zoomScale; }
+  void SetZoomMode(int mode) { m_zoomMode = mode; }
+  void SetZoomScale(int scale) { m_zoomScale = scale; }
+  void SetFormId(int id) { m_formId = id; }
+  int GetFormId() const { return m_formId; }
+  const std::string& GetName() const { return m_name; }
+  // Sets the name; an empty name changes nothing.
+  void SetWorkFormName(const std::string& name);
+  void OffsetAllPages(int dx, int dy);
+  CBasicObj* FindObjectByName(const std::string& name) const;
+  CPellonData* GetDocument() const { return m_document; }
+  void SetDocument(CPellonData* document) { m_document = document; }
+  const std::vector<CTablePage*>& Pages() const { return m_pages; }
+
+  // ---- body text chain ----
+  int GetMaxObjIndex() const;
+  CTextObj* FindTextObjByIndex(int index) const;
+  CTextObj* GetPrevTextObj(const CTextObj* object) const;
+  // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page
+  // count.
+  int RenumberObjects();
+  // Deals the body text objects out again when the first page does not hold one per column, lays the columns
+  // out, renumbers and drops trailing empty pages.
+  int RelayoutPages(CTableView* view);
+  void RemoveTrailingEmptyPages(CTableView* view);
+
+  // ---- page numbering ----
+  void UpdatePageNumbers(CTableView* view);
+  // The Windows paper code of a page size (9 for A4 portrait), 256 for a custom size.
+  static int PaperSizeFromDims(int width, int height);
+
+  // ---- forwarding to pages ----
+  void SetFieldValue(CTableView* view, const std::string& name, const std::string& value);
+  std::string GetFieldValue(CTableView* view, const std::string& name) const;
+  void CollectCellVars(CStringArray* names);
+  void FillReportData(CTableView* view);
+  void SaveCurrentRecord(CTableView* view);
+
+  // ---- fields (lengths in 0.1 mm, colours 0x00BBGGRR) ----
+  CTableView* m_boundView = nullptr;
+  int m_zoomMode = 1;
+  int m_zoomScale = 100;
+  int m_pageWidth = 2100;
+  int m_pageHeight = 2970;
+  int m_pageOrient = 1;
+  int m_leftMargin = 200;
+  int m_topMargin = 200;
+  int m_rightMargin = 200;
+  int m_bottomMargin = 200;
+  int m_headMargin = 150;
+  int m_footMargin = 170;
+  int m_spare = 0;
+  int m_rowLine = 0;
+  COLORREF m_rowLineColor = 0;
+  int m_showPageMargin = 1;
+  std::string m_watermark;
+  std::string m_watermarkFont;  // 宋体
+  std::uint16_t m_watermarkSize = 5000;  // 0.01 mm
+  COLORREF m_watermarkColor = 0xE1E1E1;
+  int m_watermarkHorizontal = 0;
+  int m_columnCount = 1;
+  int m_columnGap = 65;
+  int m_columnLineType = 0;
+  int m_columnLineWidth = 1;
+  COLORREF m_columnLineColor = 0xC0C0C0;
+  int m_columnOrient = 1;
+  std::string m_password;
+  COLORREF m_groundColor = 0xFFFFFF;
+  int m_pageNumStyle = 0;
+  int m_pageNumLocate = 5;
+  int m_startPageNum = 1;
+  int m_firstPageNoNum = 0;
+  int m_showTotalPageNum = 0;
+  int m_pageNumAtFootBottom = 0;
+  int m_curRecord = 0;
+  int m_maxObjIndex = 0;  // the object name counter of "Obj%d"
+  CStringArray m_pendingFieldNames;
+  int m_missiveHeaderHeight = 0;
+
+ private:
+  void ReadFields(platform::Archive& ar, std::uint32_t schema);
+  void WriteFields(platform::Archive& ar) const;
+  void AfterLoading(bool nameObjects);
+
+  CPellonData* m_document = nullptr;
+  std::vector<CTablePage*> m_pages;  // owned
+  int m_formId = 0;
+  std::string m_name = "sheet";
+  CImage* m_background = nullptr;   // owned
+  CBasicObj* m_pageHead = nullptr;  // owned
+  CBasicObj* m_pageFoot = nullptr;  // owned
+};
+
+}  // namespace pellon

@@ -1,0 +1,197 @@
+#include "editor/view/TableView.h"
+
+#include <algorithm>
+
+#include "editor/model/BasicObj.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/drawing/DrawTool.h"
+#include "platform/text/MulDiv.h"
+#include "platform/win/Folders.h"
+
+namespace pellon {
+
+namespace {
+
+CTableView* g_activeView = nullptr;
+bool g_rulerRefreshEnabled = true;
+
+// The gap between pages laid out one below the other, in pixels.
+constexpr int kPageGap = 20;
+
+}  // namespace
+
+CTableView::CTableView(CPellonData* document, CPellonOCX2Ctrl* control) : m_document(document), m_control(control) {}
+
+CTableView::~CTableView() {
+  if (g_activeView == this) g_activeView = nullptr;
+}
+
+int CTableView::MMToPixel(int& length) const {
+  length = platform::MulDiv(m_zoom * length, m_dpiX, 25400);
+  return length;
+}
+
+void CTableView::MMToPixelPt(CPoint& point) const {
+  point.x = platform::MulDiv(m_zoom * point.x, m_dpiX, 25400);
+  point.y = platform::MulDiv(m_zoom * point.y, m_dpiY, 25400);
+}
+
+void CTableView::MMToPixelPt(CSize& size) const {
+  size.cx = platform::MulDiv(m_zoom * size.cx, m_dpiX, 25400);
+  size.cy = platform::MulDiv(m_zoom * size.cy, m_dpiY, 25400);
+}
+
+void CTableView::MMToPixelRect(CRect& rect) const {
+  rect.left = platform::MulDiv(m_zoom * rect.left, m_dpiX, 25400);
+  rect.right = platform::MulDiv(m_zoom * rect.right, m_dpiX, 25400);
+  rect.top = platform::MulDiv(m_zoom * rect.top, m_dpiY, 25400);
+  rect.bottom = platform::MulDiv(m_zoom * rect.bottom, m_dpiY, 25400);
+}
+
+int CTableView::PixelToMM(int pixels) const { return platform::MulDiv(pixels, 25400, m_dpiX * m_zoom); }
+
+void CTableView::PixelToMMPt(CPoint& point) const {
+  point.x = platform::MulDiv(point.x, 25400, m_dpiX * m_zoom);
+  point.y = platform::MulDiv(point.y, 25400, m_dpiY * m_zoom);
+}
+
+void CTableView::OriginToViewPt(CPoint& point) const { point.Offset(m_origin.x, m_origin.y); }
+void CTableView::OffsetRectByOrigin(CRect& rect) const { rect.OffsetRect(m_origin.x, m_origin.y); }
+
+void CTableView::PageToViewPt(CPoint& point, CTablePage* page) const {
+  const CTablePage* p = page != nullptr ? page : m_curPage;
+  if (p != nullptr) point.Offset(p->GetRect().left, p->GetRect().top);
+}
+
+void CTableView::PageToViewRect(CRect& rect, CTablePage* page) const {
+  const CTablePage* p = page != nullptr ? page : m_curPage;
+  if (p != nullptr) rect.OffsetRect(p->GetRect().left, p->GetRect().top);
+}
+
+void CTableView::InvalidateObj(CBasicObj* object, bool withMarks) {
+  if (m_initialised && object != nullptr) object->Invalidate(this, withMarks);
+}
+
+void CTableView::InvalidateDocRect(CRect rect) {
+  if (!m_initialised) return;
+  rect.NormalizeRect();
+  MMToPixelRect(rect);
+  PageToViewRect(rect, nullptr);
+  OffsetRectByOrigin(rect);
+  rect.InflateRect(5, 5, 5, 4);
+  InvalidateWindowRect(rect, false);
+}
+
+void CTableView::InvalidateWindowRect(const CRect& rect, bool) {
+  if (!m_initialised) return;
+  m_pendingRepaints.push_back(rect);
+}
+
+void CTableView::ClearPendingRepaints() {
+  m_pendingRepaints.clear();
+  m_repaintPending = false;
+}
+
+void CTableView::SetCurWorkForm(CWorkForm* form) {
+  m_curWorkForm = form;
+  m_curPage = form != nullptr ? form->GetPage(0) : nullptr;
+  m_selection.clear();
+  LayoutPages();
+}
+
+void CTableView::SetCurPage(CTablePage* page, int /*mode*/) {
+  if (page == nullptr || page == m_curPage) return;
+  m_curPage = page;
+}
+
+void CTableView::SetCurPageByIndex(int index, int mode) {
+  if (m_curWorkForm == nullptr) return;
+  SetCurPage(m_curWorkForm->GetPage(index), mode);
+}
+
+bool CTableView::IsPageShown(const CTablePage* page) const {
+  return std::find(m_shownPages.begin(), m_shownPages.end(), page) != m_shownPages.end();
+}
+
+void CTableView::ForgetShownPage(const CTablePage* page) { std::erase(m_shownPages, page); }
+
+CTablePage* CTableView::AppendPage() {
+  if (m_curWorkForm == nullptr) return nullptr;
+  auto* page = new CTablePage(m_document);
+  m_curWorkForm->AddPage(page);
+  page->LayoutColumns(m_document);
+  m_curWorkForm->RenumberObjects();
+  LayoutPages();
+  return page;
+}
+
+void CTableView::LayoutPages() {
+  m_shownPages.clear();
+  if (m_curWorkForm == nullptr) return;
+  CSize size = m_curWorkForm->GetPageSize();
+  MMToPixelPt(size);
+  int top = kPageGap;
+  for (CTablePage* page : m_curWorkForm->Pages()) {
+    page->SetRectRaw(kPageGap, top, kPageGap + size.cx, top + size.cy);
+    m_shownPages.push_back(page);
+    top += size.cy + kPageGap;
+  }
+}
+
+void CTableView::SetZoomMode(int mode, int value) {
+  m_zoomMode = mode;
+  switch (mode) {
+    case 0: m_zoom = std::clamp(m_zoom + value, 10, 500); break;
+    case 1: m_zoom = std::clamp(value, 10, 500); break;
+    default: {
+      if (m_curWorkForm == nullptr) break;
+      // Fit the page width, height or the whole page into the client area.
+      const CSize page = m_curWorkForm->GetPageSize();
+      const int byWidth = platform::MulDiv(m_clientSize.cx - 2 * kPageGap, 25400, m_dpiX * std::max(page.cx, 1));
+      const int byHeight = platform::MulDiv(m_clientSize.cy - 2 * kPageGap, 25400, m_dpiY * std::max(page.cy, 1));
+      const int fit = mode == 2 ? byWidth : (mode == 3 ? byHeight : std::min(byWidth, byHeight));
+      m_zoom = std::clamp(fit, 10, 500);
+      break;
+    }
+  }
+  LayoutPages();
+}
+
+bool CTableView::IsSelected(const CBasicObj* object) const {
+  return object != nullptr && std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();
+}
+
+void CTableView::SelectObj(CBasicObj* object, bool add) {
+  if (!add) {
+    const CObArray previous = m_selection;
+    m_selection.clear();
+    for (CBasicObj* selected : previous) InvalidateObj(selected, true);
+  }
+  if (object != nullptr && !IsSelected(object)) {
+    m_selection.push_back(object);
+    InvalidateObj(object, true);
+  }
+}
+
+void CTableView::SetCurTool(CDrawTool* tool) { m_curTool = tool; }
+
+bool CTableView::IsTextToolCur() const { return m_curTool != nullptr && m_curTool == m_textTool; }
+
+const std::string& CTableView::WorkingFolder() {
+  static const std::string folder = [] {
+    std::string path = platform::MakeTempSubfolder("pellon");
+    if (path.empty()) path = platform::TempFolder();
+    return path + "/";
+  }();
+  return folder;
+}
+
+CTableView* GetActiveTableView() { return g_activeView; }
+void SetActiveTableView(CTableView* view) { g_activeView = view; }
+CWorkForm* GetCurWorkForm() { return g_activeView != nullptr ? g_activeView->GetCurWorkForm() : nullptr; }
+
+bool IsRulerRefreshEnabled() { return g_rulerRefreshEnabled; }
+void SetRulerRefreshEnabled(bool enabled) { g_rulerRefreshEnabled = enabled; }
+
+}  // namespace pellon

@@ -100,7 +100,7 @@ struct DeviceContext::Impl {
   // Drawing.
   QRegion EffectiveClip(bool* clipped) const;
   void PreparePainter(const QTransform& transform);
-  QPen MakePen(const Pen& pen, bool closedFigure) const;
+  QPen MakePen(const Pen& pen) const;
   QBrush MakeBrush(const Brush& brush) const;
   // Draws an outline and/or a fill in device space with the current pen, brush, raster operation and
   // background mode, or adds it to the open path.

@@ -89,8 +89,7 @@ void DeviceContext::Impl::PreparePainter(const QTransform& transform) {
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-QPen DeviceContext::Impl::MakePen(const Pen& pen, bool closedFigure) const {
-  (void)closedFigure;
+QPen DeviceContext::Impl::MakePen(const Pen& pen) const {
   if (pen.IsNull()) return QPen(Qt::NoPen);
   const QColor color = ToQColor(pen.Color());
   const int width = pen.Width() <= 0 ? 1 : DeviceLength(pen.Width());
@@ -154,7 +153,7 @@ void DeviceContext::Impl::FillDevice(const QPainterPath& devicePath, const QBrus
 }
 
 void DeviceContext::Impl::StrokeDevice(const QPainterPath& devicePath, const Pen& pen, int rop2) {
-  QPen qpen = MakePen(pen, false);
+  QPen qpen = MakePen(pen);
   if (qpen.style() == Qt::NoPen) return;
   // Wide pens are centred on the pixel line a one-pixel pen would light. One-pixel outlines are nudged off
   // the pixel boundaries so that curves light the same outer pixels as straight edges.

@@ -4,6 +4,7 @@
 
 #include "structured/engine/EditEngine.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/ElementFactory.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"

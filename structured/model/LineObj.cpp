@@ -7,6 +7,7 @@
 #include "structured/engine/DocWriter.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/ElementFactory.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/SimpleFields.h"

@@ -635,27 +635,4 @@ bool CMensesField::Clone(CFieldElement*& element) const {
   return true;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Creation by kind
-
-CFieldElement* CreateFieldElement(int fieldKind, int textKind) {
-  switch (fieldKind) {
-    case FET_TEXT: {
-      if (textKind < E_TEXT_TEXT || textKind > E_TEXT_FORMAT) return nullptr;
-      auto* text = new CTextElement();
-      text->SetTextKind(textKind);
-      return text;
-    }
-    case FET_LINE: return new CLineField();
-    case FET_LINEBREAK: return new CLineBreakField();
-    case FET_PAGEBREAK: return new CPageBreakField();
-    case FET_PAGECOUNT: return new CPageCountField();
-    case FET_PAGENUMBER: return new CPageNumberField();
-    case FET_DATETIME: return new CDateTimeField();
-    case FET_FORMULA_MENSES: return new CMensesField();
-    case FET_INNER_PAGENUMBER: return new CInnerPageNumberField();
-    default: return nullptr;
-  }
-}
-
 }  // namespace structured

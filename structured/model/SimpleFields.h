@@ -178,8 +178,4 @@ class CMensesField : public CSimpleField {
 // written with Arabic digits.
 std::string ChineseNumeral(int number);
 
-// A new, empty element of a field kind (for FET_TEXT of a text kind); null for the kinds that cannot be
-// created empty (image and plug-in elements, unknown codes).
-CFieldElement* CreateFieldElement(int fieldKind, int textKind);
-
 }  // namespace structured

@@ -1,6 +1,8 @@
 #include "platform/db/RecordSet.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <map>
 #include <optional>
 
 #include "platform/db/Connection.h"
@@ -118,6 +120,32 @@ void RecordSet::SetUpdateTarget(Connection* connection, const QString& table, QS
   fieldColumns_ = std::move(fieldColumns);
 }
 
+// The statements of one batch, each prepared once and run for every row that needs it.
+class RecordSet::StatementCache {
+ public:
+  explicit StatementCache(Connection& connection) : connection_(connection) {}
+
+  QSqlQuery& Run(const QString& sql, const Bindings& bindings) {
+    auto found = prepared_.find(sql);
+    if (found == prepared_.end()) {
+      found = prepared_.emplace(sql, QSqlQuery(connection_.Database())).first;
+      if (!found->second.prepare(sql)) throw DbError(found->second.lastError().text());
+    }
+    QSqlQuery& query = found->second;
+    for (const auto& [name, value] : bindings) {
+      QVariant bound = value;
+      if (bound.typeId() == QMetaType::QString && bound.toString().isNull()) bound = QString("");
+      query.bindValue(name, bound);
+    }
+    if (!query.exec()) throw DbError(query.lastError().text());
+    return query;
+  }
+
+ private:
+  Connection& connection_;
+  std::map<QString, QSqlQuery> prepared_;
+};
+
 void RecordSet::RequireUpdatable() const {
   if (!connection_) throw DbError("这个数据集不能批量更新");
 }
@@ -137,14 +165,14 @@ QString RecordSet::KeyCondition(std::vector<std::pair<QString, QVariant>>* bindi
   return parts.join(" AND ");
 }
 
-void RecordSet::WriteDeletion(const Row& row) const {
+void RecordSet::WriteDeletion(StatementCache& statements, const Row& row) const {
   Bindings bindings;
   const QString sql = "DELETE FROM " + table_ + " WHERE " + KeyCondition(&bindings, row);
-  if (connection_->Execute(sql, bindings) < 1)
+  if (statements.Run(sql, bindings).numRowsAffected() < 1)
     throw DbError(QString("无法定位要删除的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
 }
 
-void RecordSet::WriteChange(const Row& row) const {
+void RecordSet::WriteChange(StatementCache& statements, const Row& row) const {
   Bindings bindings;
   QStringList assignments;
   for (int i = 0; i < FieldCount(); ++i) {
@@ -156,11 +184,11 @@ void RecordSet::WriteChange(const Row& row) const {
   }
   if (assignments.isEmpty()) return;
   const QString sql = "UPDATE " + table_ + " SET " + assignments.join(", ") + " WHERE " + KeyCondition(&bindings, row);
-  if (connection_->Execute(sql, bindings) < 1)
+  if (statements.Run(sql, bindings).numRowsAffected() < 1)
     throw DbError(QString("无法定位要更新的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
 }
 
-std::vector<QVariant> RecordSet::WriteInsertion(const Row& row) const {
+std::vector<QVariant> RecordSet::WriteInsertion(StatementCache& statements, const Row& row) const {
   Bindings bindings;
   QStringList columns, values;
   for (int i = 0; i < FieldCount(); ++i) {
@@ -174,11 +202,11 @@ std::vector<QVariant> RecordSet::WriteInsertion(const Row& row) const {
                                   : "INSERT INTO " + table_ + " (" + columns.join(", ") + ") VALUES (" +
                                         values.join(", ") + ")";
   if (!keyColumns_.isEmpty()) sql += " RETURNING " + keyColumns_.join(", ");
-  QSqlQuery query(connection_->Database());
-  detail::PrepareAndRun(query, sql, bindings);
+  QSqlQuery& query = statements.Run(sql, bindings);
   std::vector<QVariant> keys;
   if (!keyColumns_.isEmpty() && query.next())
     for (int i = 0; i < keyColumns_.size(); ++i) keys.push_back(query.value(i));
+  query.finish();
   return keys;
 }
 
@@ -188,13 +216,16 @@ void RecordSet::UpdateBatch() {
   const bool ownTransaction = !connection_->InTransaction();
   std::optional<Transaction> transaction;
   if (ownTransaction) transaction.emplace(*connection_);
-  for (const Row& row : deleted_) WriteDeletion(row);
   std::vector<std::pair<int, std::vector<QVariant>>> insertedKeys;
-  for (int i = 0; i < RecordCount(); ++i) {
-    const Row& row = rows_[i];
-    if (row.state == RowState::Modified) WriteChange(row);
-    if (row.state == RowState::Inserted) insertedKeys.emplace_back(i, WriteInsertion(row));
-  }
+  {
+    StatementCache statements(*connection_);
+    for (const Row& row : deleted_) WriteDeletion(statements, row);
+    for (int i = 0; i < RecordCount(); ++i) {
+      const Row& row = rows_[i];
+      if (row.state == RowState::Modified) WriteChange(statements, row);
+      if (row.state == RowState::Inserted) insertedKeys.emplace_back(i, WriteInsertion(statements, row));
+    }
+  }  // every statement finished before the commit
   if (transaction) transaction->Commit();
 
   // Written: the rows become the new originals, with the keys the database gave new rows.

@@ -91,10 +91,12 @@ class RecordSet {
   int RequireField(const QString& name) const;
   int CurrentRow() const;
   void RequireUpdatable() const;
+  class StatementCache;
   QString KeyCondition(std::vector<std::pair<QString, QVariant>>* bindings, const Row& row) const;
-  void WriteDeletion(const Row& row) const;
-  void WriteChange(const Row& row) const;
-  std::vector<QVariant> WriteInsertion(const Row& row) const;  // returns the key values the database gave
+  void WriteDeletion(StatementCache& statements, const Row& row) const;
+  void WriteChange(StatementCache& statements, const Row& row) const;
+  // Returns the key values the database gave the new row.
+  std::vector<QVariant> WriteInsertion(StatementCache& statements, const Row& row) const;
 
   QStringList fields_;
   std::vector<Row> rows_;

@@ -48,7 +48,6 @@ ScratchDatabase::ScratchDatabase(platform::DbKind kind) {
     source_.database = "velmora_scratch_" + unique;
     platform::Connection admin("admin");
     admin.SetConnectionString(AdminConnectionString());
-    admin.Execute("DROP DATABASE IF EXISTS " + source_.database);
     admin.Execute("CREATE DATABASE " + source_.database + " TEMPLATE template0 ENCODING 'UTF8'");
   }
 }

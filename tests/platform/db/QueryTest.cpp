@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "platform/db/DbError.h"
@@ -115,6 +116,27 @@ TEST_P(EngineTest, BatchChangesStayPendingUntilUpdateBatchWritesThemAll) {
   EXPECT_EQ(rows.Text("Name"), "赵六");
   EXPECT_EQ(rows.Value("SampleNo").toInt(),
             C().Scalar("SELECT SampleNo FROM KV_Sample WHERE Name = :n", {{":n", "赵六"}}).toInt());
+}
+
+TEST_P(EngineTest, ABatchOfManyLikeChangesGivesEachNewRowItsOwnKey) {
+  Query query(C());
+  query.SetSql("SELECT SampleNo, Name, Office FROM KV_Sample ORDER BY SampleNo");
+  query.SetBatchTable("KV_Sample");
+  query.Open();
+  RecordSet& rows = query.Rows();
+  for (rows.First(); !rows.Eof(); rows.Next()) rows.SetValue("Office", "改" + rows.Text("Name"));
+  for (int i = 0; i < 5; ++i) {
+    rows.Append();
+    rows.SetValue("Name", QString("新%1").arg(i));
+    rows.SetValue("Office", "新科");
+  }
+  query.UpdateBatch();
+  EXPECT_EQ(Count("Office LIKE '改%'"), 3);
+  EXPECT_EQ(Count("Office = '新科'"), 5);
+  QSet<int> keys;
+  for (rows.First(); !rows.Eof(); rows.Next()) keys.insert(rows.Value("SampleNo").toInt());
+  EXPECT_EQ(keys.size(), 8);
+  EXPECT_EQ(C().Scalar("SELECT COUNT(DISTINCT SampleNo) FROM KV_Sample").toInt(), 8);
 }
 
 TEST_P(EngineTest, CancelBatchDropsEveryPendingChange) {

@@ -1,0 +1,91 @@
+// Reading rows into a record set and writing a batch, on both engines.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "platform/db/Query.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+namespace platform {
+namespace {
+
+constexpr int kRows = 2000;
+
+std::unique_ptr<velmora::test::ScratchDatabase> g_databases[2];
+
+// The databases go while the application still exists (their connections need it).
+void DropDatabases() {
+  for (auto& database : g_databases) database.reset();
+}
+
+Connection& Table(DbKind kind) {
+  auto& slot = g_databases[kind == DbKind::PostgreSQL ? 1 : 0];
+  if (!slot) {
+    if (!g_databases[0] && !g_databases[1]) qAddPostRoutine(DropDatabases);
+    slot = std::make_unique<velmora::test::ScratchDatabase>(kind);
+    Connection& c = slot->Connection();
+    c.Execute("CREATE TABLE KV_User (AutoNo " + c.SqlDialect().AutoNumberKeyType() +
+              ", UserName TEXT, MedOffice TEXT, PassWord TEXT)");
+    Transaction transaction(c);
+    for (int i = 0; i < kRows; ++i)
+      c.Execute("INSERT INTO KV_User (UserName, MedOffice, PassWord) VALUES (:n, :o, :p)",
+                {{":n", QString("医生%1").arg(i)}, {":o", QString("科室%1").arg(i % 50)}, {":p", "x"}});
+    transaction.Commit();
+  }
+  return slot->Connection();
+}
+
+bool Skip(benchmark::State& state, DbKind kind) {
+  if (kind == DbKind::PostgreSQL && !velmora::test::PostgresConfigured()) {
+    state.SkipWithError("PostgreSQL not configured (VELMORA_TEST_PG_HOST)");
+    return true;
+  }
+  return false;
+}
+
+void BM_OpenAllRows(benchmark::State& state) {
+  const auto kind = static_cast<DbKind>(state.range(0));
+  if (Skip(state, kind)) return;
+  Connection& c = Table(kind);
+  for (auto _ : state) {
+    Query query(c);
+    query.SetSql("SELECT AutoNo, UserName, MedOffice FROM KV_User");
+    query.Open();
+    benchmark::DoNotOptimize(query.RecordCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_BatchOf200Changes(benchmark::State& state) {
+  const auto kind = static_cast<DbKind>(state.range(0));
+  if (Skip(state, kind)) return;
+  Connection& c = Table(kind);
+  int round = 0;
+  for (auto _ : state) {
+    Query query(c);
+    query.SetSql("SELECT AutoNo, UserName, MedOffice FROM KV_User WHERE MedOffice = :o");
+    query.Bind("o", "科室7");
+    query.SetBatchTable("KV_User");
+    query.Open();
+    RecordSet& rows = query.Rows();
+    for (rows.First(); !rows.Eof(); rows.Next()) rows.SetValue("UserName", QString("改%1").arg(round));
+    const int missing = 200 - rows.RecordCount();
+    for (int i = 0; i < missing; ++i) {
+      rows.Append();
+      rows.SetValue("UserName", "新");
+      rows.SetValue("MedOffice", "科室新");
+    }
+    query.UpdateBatch();
+    ++round;
+  }
+  c.Execute("DELETE FROM KV_User WHERE MedOffice = '科室新'");
+  state.SetItemsProcessed(state.iterations() * 200);
+}
+
+BENCHMARK(BM_OpenAllRows)->ArgName("postgresql")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchOf200Changes)->ArgName("postgresql")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace platform

@@ -7,6 +7,7 @@
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/DrawPrimitives.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
@@ -375,8 +376,7 @@ void CTablePage::DrawPaper(CTableView* view, CDC* dc) {
   }
   DrawWatermark(view, dc);
   const COLORREF shadow = preview && current ? 0xA00000 : 0;
-  dc->FillSolidRect(area.right, area.top + 1, 1, area.Height(), shadow);
-  dc->FillSolidRect(area.left + 1, area.bottom, area.Width(), 1, shadow);
+  DrawShadowEdge(dc, area, shadow);
 
   const bool anyMargin = form.m_leftMargin != 0 || form.m_topMargin != 0 || form.m_rightMargin != 0 ||
                          form.m_bottomMargin != 0;

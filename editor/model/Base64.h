@@ -1,0 +1,40 @@
+#pragma once
+// Base64Codec: base64 text of bytes and back, with the standard alphabet
+// "A–Z a–z 0–9 + /" and '=' as the pad character.
+//
+// Encoding writes one line (no line breaks). Decoding skips white space (space, tab, CR, LF), so text wrapped by
+// an export reads as well as one line; of the rest it takes whole groups of four characters (up to three left
+// over at the end are ignored), counts every character outside the alphabet (the pad included) as 0, and drops
+// one byte from the result for each '=' at the end of the text. It never fails: damaged text decodes to bytes
+// that the reader of those bytes (the unzip step, the archive) refuses.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pellon {
+
+class Base64Codec {
+ public:
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kPad = '=';
+
+  Base64Codec();
+
+  // (n / 3) * 4 characters, plus 4 when n is not a multiple of 3.
+  std::string Encode(std::string_view bytes) const;
+  std::string Decode(std::string_view text) const;
+
+  // The length Encode gives for n bytes.
+  static std::size_t EncodedLength(std::size_t n) { return (n / 3) * 4 + (n % 3 ? 4 : 0); }
+
+ private:
+  std::array<std::uint8_t, 256> m_values{};  // alphabet character -> 0..63, every other byte -> 0
+};
+
+// The codec's work with one shared instance.
+std::string Base64Encode(std::string_view bytes);
+std::string Base64Decode(std::string_view text);
+
+}  // namespace pellon

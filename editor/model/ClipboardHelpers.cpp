@@ -1,0 +1,155 @@
+#include "editor/model/ClipboardHelpers.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <memory>
+
+#include "editor/model/BasicObj.h"
+#include "platform/archive/Archive.h"
+#include "platform/text/ByteString.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/Clipboard.h"
+
+namespace pellon {
+
+namespace {
+
+// What this process put on the clipboard last; only compared, never used to reach the data.
+const QMimeData* g_lastSet = nullptr;
+
+QClipboard* DesktopClipboard() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+const QString& TextMime() {
+  static const QString mime = QStringLiteral("text/plain");
+  return mime;
+}
+
+void Publish(QClipboard* clipboard, std::unique_ptr<QMimeData> data) {
+  QMimeData* raw = data.release();
+  clipboard->setMimeData(raw);
+  g_lastSet = clipboard->mimeData();
+}
+
+void AppendCell(std::string& out, char c) {
+  out += c;
+  out += '\0';
+}
+
+}  // namespace
+
+std::uint32_t PellonObjectFormat() {
+  static const std::uint32_t format = platform::RegisterClipboardFormat("Pellon Object");
+  return format;
+}
+
+std::uint32_t PellonFormatTextFormat() {
+  static const std::uint32_t format = platform::RegisterClipboardFormat("Pellon FormatText");
+  return format;
+}
+
+bool EmptyClipboard() {
+  QClipboard* clipboard = DesktopClipboard();
+  if (!clipboard) return false;
+  Publish(clipboard, std::make_unique<QMimeData>());
+  return true;
+}
+
+bool AddClipboardData(std::uint32_t format, std::string_view bytes) {
+  QClipboard* clipboard = DesktopClipboard();
+  if (!clipboard) return false;
+  const QString mime = format == platform::CF_TEXT ? TextMime() : platform::ClipboardMimeType(format);
+  if (mime.isEmpty() || format == platform::CF_UNICODETEXT) return false;
+  auto data = std::make_unique<QMimeData>();
+  const QMimeData* current = clipboard->mimeData();
+  if (current != nullptr && current == g_lastSet) {
+    for (const QString& kept : current->formats()) {
+      if (kept == mime || (format == platform::CF_TEXT && kept.startsWith(TextMime()))) continue;
+      data->setData(kept, current->data(kept));
+    }
+  }
+  if (format == platform::CF_TEXT) {
+    data->setText(platform::Cp936ToQString(bytes));
+  } else {
+    data->setData(mime, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  }
+  Publish(clipboard, std::move(data));
+  return true;
+}
+
+bool SetClipboardText(std::string_view text) {
+  const std::size_t zero = text.find('\0');
+  return AddClipboardData(platform::CF_TEXT, zero == std::string_view::npos ? text : text.substr(0, zero));
+}
+
+bool GetClipboardText(std::string& out) {
+  std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
+  if (!text) return false;
+  const std::size_t zero = text->find('\0');
+  if (zero != std::string::npos) text->resize(zero);
+  out = std::move(*text);
+  return true;
+}
+
+bool GetClipboardCellText(std::string& out, bool tabsAsCells) {
+  const std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
+  if (!text) return false;
+  const std::string& bytes = *text;
+  std::string cells;
+  cells.reserve(bytes.size() * 2);
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x80) {
+      if (i + 1 >= bytes.size() || bytes[i + 1] == '\0') {
+        AppendCell(cells, bytes[i]);  // a lead byte without its trail byte
+        break;
+      }
+      cells += bytes[i];
+      cells += bytes[i + 1];
+      ++i;
+    } else if (c == '\t') {
+      if (tabsAsCells) {
+        AppendCell(cells, '\t');
+      } else {
+        for (int space = 0; space < 4; ++space) AppendCell(cells, ' ');
+      }
+    } else if (c == '\r' || c >= 0x20) {
+      AppendCell(cells, bytes[i]);
+    }
+  }
+  out += cells;
+  return true;
+}
+
+bool ReadObjectsFromMimeData(std::vector<CBasicObj*>* objects, const QMimeData* data, void* archiveContext) {
+  if (objects == nullptr) return false;
+  if (data != nullptr && data->hasText()) return false;
+  objects->clear();
+  const QString mime = platform::ClipboardMimeType(PellonObjectFormat());
+  if (data == nullptr || !data->hasFormat(mime)) return false;
+  const QByteArray bytes = data->data(mime);
+  platform::Archive ar = platform::Archive::Loading(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  ar.SetContext(archiveContext);
+  std::vector<std::unique_ptr<CBasicObj>> read;
+  ar.ReadOwnedObjectArray(read);  // on an error the objects read so far go with `read`
+  for (auto& object : read) {
+    if (object) objects->push_back(object.release());
+  }
+  return true;
+}
+
+bool ReadObjectsFromClipboard(std::vector<CBasicObj*>* objects, void* archiveContext) {
+  QClipboard* clipboard = DesktopClipboard();
+  return ReadObjectsFromMimeData(objects, clipboard ? clipboard->mimeData() : nullptr, archiveContext);
+}
+
+std::string WriteObjectsForClipboard(const std::vector<CBasicObj*>& objects) {
+  platform::Archive ar = platform::Archive::Storing();
+  ar.WriteObjectArray(objects);
+  return ar.TakeBytes();
+}
+
+}  // namespace pellon

@@ -1,0 +1,210 @@
+#include "editor/model/ZipHelpers.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+#include <unzip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+
+#include "platform/win/AtomicFile.h"
+
+namespace pellon {
+
+namespace {
+
+std::atomic<std::uint64_t> g_maxUnzipSize{kDefaultMaxUnzipSize};
+
+// Source files larger than this are not zipped (the archive is built in memory).
+constexpr std::size_t kMaxZipSource = std::size_t{1} << 30;
+
+// ---- a minizip stream over memory ----
+
+struct MemoryStream {
+  std::string* output = nullptr;       // writing: the archive being built
+  const char* input = nullptr;         // reading: the archive's bytes
+  std::uint64_t size = 0;              // reading: their number
+  std::uint64_t position = 0;
+  bool failed = false;
+  std::uint64_t Length() const { return output ? output->size() : size; }
+};
+
+voidpf ZCALLBACK OpenMemory(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void* buffer, uLong size) {
+  auto* memory = static_cast<MemoryStream*>(stream);
+  const std::uint64_t length = memory->Length();
+  if (memory->position >= length) return 0;
+  const std::uint64_t count = std::min<std::uint64_t>(size, length - memory->position);
+  const char* source = memory->output ? memory->output->data() : memory->input;
+  std::memcpy(buffer, source + memory->position, static_cast<std::size_t>(count));
+  memory->position += count;
+  return static_cast<uLong>(count);
+}
+
+uLong ZCALLBACK WriteMemory(voidpf, voidpf stream, const void* buffer, uLong size) {
+  auto* memory = static_cast<MemoryStream*>(stream);
+  if (!memory->output) {
+    memory->failed = true;
+    return 0;
+  }
+  std::string& out = *memory->output;
+  if (memory->position > out.size()) out.resize(static_cast<std::size_t>(memory->position));
+  const auto at = static_cast<std::size_t>(memory->position);
+  const std::size_t overlap = std::min<std::size_t>(size, out.size() - at);
+  std::memcpy(out.data() + at, buffer, overlap);
+  out.append(static_cast<const char*>(buffer) + overlap, size - overlap);
+  memory->position += size;
+  return size;
+}
+
+ZPOS64_T ZCALLBACK TellMemory(voidpf, voidpf stream) { return static_cast<MemoryStream*>(stream)->position; }
+
+long ZCALLBACK SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* memory = static_cast<MemoryStream*>(stream);
+  std::uint64_t base = 0;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: base = memory->position; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = memory->Length(); break;
+    default: return -1;
+  }
+  if (offset > std::numeric_limits<std::uint64_t>::max() - base) return -1;
+  const std::uint64_t target = base + offset;
+  if (!memory->output && target > memory->size) return -1;
+  memory->position = target;
+  return 0;
+}
+
+int ZCALLBACK CloseMemory(voidpf, voidpf) { return 0; }
+int ZCALLBACK ErrorMemory(voidpf, voidpf stream) { return static_cast<MemoryStream*>(stream)->failed ? 1 : 0; }
+
+zlib_filefunc64_def MemoryFunctions(MemoryStream* stream) {
+  zlib_filefunc64_def functions{};
+  functions.zopen64_file = OpenMemory;
+  functions.zread_file = ReadMemory;
+  functions.zwrite_file = WriteMemory;
+  functions.ztell64_file = TellMemory;
+  functions.zseek64_file = SeekMemory;
+  functions.zclose_file = CloseMemory;
+  functions.zerror_file = ErrorMemory;
+  functions.opaque = stream;
+  return functions;
+}
+
+std::string LastComponent(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+std::uint64_t GetMaxUnzipSize() { return g_maxUnzipSize.load(); }
+void SetMaxUnzipSize(std::uint64_t bytes) { g_maxUnzipSize.store(bytes); }
+
+bool ZipBytes(std::string_view entryName, std::string_view bytes, std::string& zip) {
+  if (entryName.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max() - 1) return false;
+  std::string out;
+  MemoryStream stream;
+  stream.output = &out;
+  zlib_filefunc64_def functions = MemoryFunctions(&stream);
+  zipFile archive = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
+  if (!archive) return false;
+  zip_fileinfo info{};
+  info.tmz_date.tm_year = 1980;
+  info.tmz_date.tm_mon = 0;
+  info.tmz_date.tm_mday = 1;
+  const std::string name(entryName);
+  bool ok = zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+  if (ok && !bytes.empty()) {
+    ok = zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
+  }
+  if (ok) ok = zipCloseFileInZip(archive) == ZIP_OK;
+  const bool closed = zipClose(archive, nullptr) == ZIP_OK;
+  if (!ok || !closed || stream.failed) return false;
+  zip = std::move(out);
+  return true;
+}
+
+UnzipStatus UnzipFirstEntry(std::string_view zip, std::string& bytes, std::string* entryName,
+                            std::uint64_t maxSize) {
+  MemoryStream stream;
+  stream.input = zip.data();
+  stream.size = zip.size();
+  zlib_filefunc64_def functions = MemoryFunctions(&stream);
+  unzFile archive = unzOpen2_64("memory", &functions);
+  if (!archive) return UnzipStatus::kNotAZip;
+  struct Closer {
+    unzFile archive;
+    ~Closer() { unzClose(archive); }
+  } closer{archive};
+
+  if (unzGoToFirstFile(archive) != UNZ_OK) return UnzipStatus::kNoEntry;
+  unz_file_info64 info{};
+  char name[1024] = {};
+  if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    return UnzipStatus::kDamaged;
+  }
+  if (info.uncompressed_size > maxSize) return UnzipStatus::kTooLarge;
+  if (unzOpenCurrentFile(archive) != UNZ_OK) return UnzipStatus::kDamaged;
+
+  std::string out;
+  out.reserve(static_cast<std::size_t>(info.uncompressed_size));
+  char buffer[65536];
+  bool ok = true;
+  while (true) {
+    const int got = unzReadCurrentFile(archive, buffer, sizeof buffer);
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    if (out.size() + static_cast<std::size_t>(got) > info.uncompressed_size) {
+      ok = false;  // more than the entry says it holds
+      break;
+    }
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  // Closing checks the CRC once the whole entry was read.
+  const int closed = unzCloseCurrentFile(archive);
+  if (!ok || closed != UNZ_OK || out.size() != info.uncompressed_size) return UnzipStatus::kDamaged;
+  bytes = std::move(out);
+  if (entryName) *entryName = name;
+  return UnzipStatus::kOk;
+}
+
+bool ZipFile(const std::string& zipPath, const std::string& sourcePath) {
+  if (zipPath.empty() || sourcePath.empty() || SameFile(zipPath, sourcePath)) return false;
+  ::unlink(zipPath.c_str());
+  std::string source;
+  if (!platform::ReadFileBytes(sourcePath, &source, nullptr, kMaxZipSource)) return false;
+  std::string zip;
+  if (!ZipBytes(LastComponent(sourcePath), source, zip)) return false;
+  return platform::SaveFileAtomically(zipPath, zip);
+}
+
+bool UnzipFile(const std::string& zipPath, const std::string& targetPath) {
+  if (zipPath.empty() || targetPath.empty() || SameFile(zipPath, targetPath)) return false;
+  ::unlink(targetPath.c_str());
+  std::string zip;
+  const std::uint64_t cap = GetMaxUnzipSize();
+  // The archive file itself is bounded by the same cap, with room for its headers.
+  if (!platform::ReadFileBytes(zipPath, &zip, nullptr, static_cast<std::size_t>(cap) + 65536)) return false;
+  std::string bytes;
+  if (UnzipFirstEntry(zip, bytes, nullptr, cap) != UnzipStatus::kOk) return false;
+  return platform::SaveFileAtomically(targetPath, bytes);
+}
+
+}  // namespace pellon

@@ -97,9 +97,9 @@ class CEditEngine : public CEditEngineBase {
   // read-only modes, where nothing happens).
   int Undo();
   int Redo();
-  // Applies one kind with an action's data (the inverse kind when undoing). Returns the position the caret
-  // goes to, unset when the action could not be applied.
-  CCursorPos ApplyUndoAction(const CUndoAction& action, int kind);
+  // Applies an action's inverse kind (undo) or its own kind (redo). Returns the position the caret goes to,
+  // unset when the action could not be applied.
+  CCursorPos ApplyUndoAction(const CUndoAction& action, bool undo);
 
   // --- typing ---
   // Inserts source text at the caret into the current text element (with undo); false when refused.

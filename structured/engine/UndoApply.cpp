@@ -36,13 +36,14 @@ void MoveElements(CLineObj* from, int anchor, int count, CLineObj* to) {
 
 }  // namespace
 
-CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, int kind) {
+CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
   CDocBody* body = GetCurrentDocument();
   CSectionObj* section = body != nullptr ? body->GetActiveSection() : nullptr;
   if (section == nullptr) return {};
   const CCursorPos prev = action.GetPrevPos();
   const CCursorPos cur = action.GetCurPos();
-  const bool undoing = kind != action.GetKind();
+  const bool undoing = undo;
+  const int kind = undo ? action.GetInverseKind() : action.GetKind();
 
   switch (kind) {
     case CE_ACTION_InsertSpan:
@@ -126,7 +127,7 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, int kind) {
       if (props.containerType == CONTAINER_FIELD) {
         CFieldElement* element = section->GetElementAtPos(cur);
         if (element == nullptr) return {};
-        if (text != element->GetPropsText()) element->ParseTagHead(text);
+        if (text != element->GetPropsText()) element->ApplyPropsText(text);
         Relayout(*this, element, element->GetLine());
         return cur;
       }
@@ -156,7 +157,7 @@ int CEditEngine::Undo() {
   CCursorPos caret;
   CUndoAction* action = nullptr;
   while (buffer->PeekUndo(action)) {
-    const CCursorPos pos = ApplyUndoAction(*action, action->GetInverseKind());
+    const CCursorPos pos = ApplyUndoAction(*action, true);
     if (pos.IsSet()) caret = pos;
     buffer->StepBack();
     if (action->GetStepStart() == 1) break;
@@ -183,7 +184,7 @@ int CEditEngine::Redo() {
   bool first = true;
   while (buffer->PeekRedo(action)) {
     if (!first && action->GetStepStart() == 1) break;
-    const CCursorPos pos = ApplyUndoAction(*action, action->GetKind());
+    const CCursorPos pos = ApplyUndoAction(*action, false);
     if (pos.IsSet()) caret = pos;
     buffer->StepForward();
     first = false;

@@ -123,6 +123,18 @@ void CFieldElement::ReadAttrs(const StringMap& attrs) {
   if (MapHas(attrs, "revisal")) ReadRevisalValue(MapValue(attrs, "revisal"));
 }
 
+void CFieldElement::ApplyPropsText(std::string_view text) {
+  StringMap props, attrs;
+  if (!SplitTagHead(text, props, attrs)) return;
+  if (MapHas(props, "font-family") || MapHas(props, "font-size")) {
+    bold = italic = underline = false;
+    script = 0;
+    color = 0;
+  }
+  ReadProps(props);
+  ReadAttrs(attrs);
+}
+
 std::string CFieldElement::GetNameAttrsText() const {
   return AttrText("name", name_) + AttrText("code", code_) + AttrText("codeSystem", codeSystem_);
 }

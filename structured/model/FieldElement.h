@@ -134,6 +134,10 @@ class CFieldElement : public CElement {
   void DrawRevisionMarks(CDC* dc, const platform::Rect& box);
   // Reads a revisal value "+I-D" into the insert and delete revisions.
   void ReadRevisalValue(const std::string& value);
+  // Applies a props text kept by an undo action. A text that carries the font props is a whole snapshot: the
+  // format flags it writes only when set (bold, italic, underline, script, colour) are cleared first, so that
+  // undoing "bold" makes the text regular again.
+  void ApplyPropsText(std::string_view text);
 
   // --- selection ---
   void SetSelRange(int start, int end) { selStart_ = start; selEnd_ = end; }

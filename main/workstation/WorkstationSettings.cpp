@@ -13,14 +13,25 @@ QString Environment(const char* name) {
   return value ? QString::fromUtf8(value).trimmed() : QString();
 }
 
-QString Setting(const platform::IniFile& ini, const char* section, const char* key, const char* variable,
-                const QString& fallback) {
+// The settings file is UTF-8 text (it names folders and files of this system).
+QString Read(const char* section, const char* key) {
+  return QString::fromUtf8(
+             platform::GetPrivateProfileString(section, key, "", WorkstationSettings::kFileName))
+      .trimmed();
+}
+
+QString Setting(const char* section, const char* key, const char* variable, const QString& fallback) {
   if (variable) {
     const QString fromEnvironment = Environment(variable);
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
   }
-  const QString value = ini.ReadString(section, key, fallback).trimmed();
+  const QString value = Read(section, key);
   return value.isEmpty() ? fallback : value;
+}
+
+bool Switch(const char* section, const char* key) {
+  const QString value = Read(section, key).toLower();
+  return value == "1" || value == "yes" || value == "true" || value == "on" || value == "是";
 }
 
 }  // namespace
@@ -43,32 +54,31 @@ platform::DataSource WorkstationSettings::DataSourceEntry(const QString& name) c
 }
 
 WorkstationSettings WorkstationSettings::Load() {
-  const platform::IniFile ini(kFileName);
   WorkstationSettings s;
   platform::DbKind kind;
-  if (platform::ParseDbKind(Setting(ini, "Database", "Kind", "VELMORA_DB_KIND", "SQLite"), &kind)) s.dbKind = kind;
-  s.dbFolder = Setting(ini, "Database", "Folder", "VELMORA_DB_FOLDER", QString::fromStdString(platform::DataFolder()));
-  s.dbFile = Setting(ini, "Database", "File", "VELMORA_DB_FILE", s.dbFile);
-  s.dbHost = Setting(ini, "Database", "Host", "VELMORA_DB_HOST", s.dbHost);
-  const int port = Setting(ini, "Database", "Port", "VELMORA_DB_PORT", QString::number(s.dbPort)).toInt();
+  if (platform::ParseDbKind(Setting("Database", "Kind", "VELMORA_DB_KIND", "SQLite"), &kind)) s.dbKind = kind;
+  s.dbFolder = Setting("Database", "Folder", "VELMORA_DB_FOLDER", QString::fromStdString(platform::DataFolder()));
+  s.dbFile = Setting("Database", "File", "VELMORA_DB_FILE", s.dbFile);
+  s.dbHost = Setting("Database", "Host", "VELMORA_DB_HOST", s.dbHost);
+  const int port = Setting("Database", "Port", "VELMORA_DB_PORT", QString::number(s.dbPort)).toInt();
   if (port > 0 && port < 65536) s.dbPort = port;
-  s.dbName = Setting(ini, "Database", "Name", "VELMORA_DB_NAME", s.dbName);
-  s.dbUser = Setting(ini, "Database", "User", "VELMORA_DB_USER", s.dbUser);
-  s.dbDescription = Setting(ini, "Database", "Description", nullptr, s.dbDescription);
+  s.dbName = Setting("Database", "Name", "VELMORA_DB_NAME", s.dbName);
+  s.dbUser = Setting("Database", "User", "VELMORA_DB_USER", s.dbUser);
+  s.dbDescription = Setting("Database", "Description", nullptr, s.dbDescription);
   s.initialAdminPassword =
-      Setting(ini, "Database", "InitialAdminPassword", "VELMORA_INITIAL_ADMIN_PASSWORD", s.initialAdminPassword);
+      Setting("Database", "InitialAdminPassword", "VELMORA_INITIAL_ADMIN_PASSWORD", s.initialAdminPassword);
 
-  s.autoLoginMode = ini.ReadBool("Startup", "AutoLoginMode", false);
-  s.interfaceFlag = ini.ReadString("Startup", "InterfaceFlag").trimmed();
-  s.interfaceTable = ini.ReadString("Startup", "InterfaceTable").trimmed();
-  s.lisFlag = ini.ReadString("Startup", "LisFlag").trimmed();
-  s.lisTable = ini.ReadString("Startup", "LisTable").trimmed();
-  s.externalMenuFlag = ini.ReadString("Startup", "ExternalMenuFlag").trimmed();
-  s.infoPage1 = ini.ReadString("Startup", "InfoPage1").trimmed();
-  s.infoPage2 = ini.ReadString("Startup", "InfoPage2").trimmed();
-  s.institutionName = ini.ReadString("Startup", "InstitutionName").trimmed();
-  s.interfaceConnection = ini.ReadString("Interface", "ConnectionString").trimmed();
-  s.laboratoryConnection = ini.ReadString("Laboratory", "ConnectionString").trimmed();
+  s.autoLoginMode = Switch("Startup", "AutoLoginMode");
+  s.interfaceFlag = Read("Startup", "InterfaceFlag");
+  s.interfaceTable = Read("Startup", "InterfaceTable");
+  s.lisFlag = Read("Startup", "LisFlag");
+  s.lisTable = Read("Startup", "LisTable");
+  s.externalMenuFlag = Read("Startup", "ExternalMenuFlag");
+  s.infoPage1 = Read("Startup", "InfoPage1");
+  s.infoPage2 = Read("Startup", "InfoPage2");
+  s.institutionName = Read("Startup", "InstitutionName");
+  s.interfaceConnection = Read("Interface", "ConnectionString");
+  s.laboratoryConnection = Read("Laboratory", "ConnectionString");
   return s;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The installation's settings of the workstation: where the clinical database is, the start-up switches and the
-// connections of the interface and laboratory databases. They are read from "velmora.ini" in the config folder;
-// the database settings may also come from the environment, which wins:
+// connections of the interface and laboratory databases. They are read from "velmora.ini" (UTF-8) in the config
+// folder; the database settings may also come from the environment, which wins:
 //
 //   [Database]                       environment
 //   Kind=SQLite                      VELMORA_DB_KIND        SQLite (default) or PostgreSQL
@@ -16,7 +16,8 @@
 //                                    the password "Manager" gets when the program creates a new database
 //
 //   [Startup]
-//   AutoLoginMode=0                  1: the command line presets department and user and selects a patient
+//   AutoLoginMode=0                  1 (or yes/true/on): the command line presets department and user and
+//                                    selects a patient
 //   InterfaceFlag=  InterfaceTable=  LisFlag=  LisTable=  ExternalMenuFlag=
 //   InfoPage1=  InfoPage2=           the two information pages of the login form (empty: none)
 //   InstitutionName=                 the institution shown on the front page and in printed reports

@@ -65,18 +65,20 @@ class WardDatabase {
   }
 
   void PointSettingsHere() const {
-    const platform::IniFile ini(WorkstationSettings::kFileName);
+    const auto write = [](const char* key, const QString& value) {
+      platform::WritePrivateProfileString("Database", key, value.toStdString(), WorkstationSettings::kFileName);
+    };
     const platform::DataSource& source = database_.Source();
     if (source.kind == platform::DbKind::SQLite) {
-      ini.WriteString("Database", "Kind", "SQLite");
-      ini.WriteString("Database", "Folder", QFileInfo(source.database).absolutePath());
-      ini.WriteString("Database", "File", QFileInfo(source.database).fileName());
+      write("Kind", "SQLite");
+      write("Folder", QFileInfo(source.database).absolutePath());
+      write("File", QFileInfo(source.database).fileName());
     } else {
-      ini.WriteString("Database", "Kind", "PostgreSQL");
-      ini.WriteString("Database", "Host", source.host);
-      ini.WriteString("Database", "Port", QString::number(source.port));
-      ini.WriteString("Database", "Name", source.database);
-      ini.WriteString("Database", "User", source.user);
+      write("Kind", "PostgreSQL");
+      write("Host", source.host);
+      write("Port", QString::number(source.port));
+      write("Name", source.database);
+      write("User", source.user);
     }
   }
 

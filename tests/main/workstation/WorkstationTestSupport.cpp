@@ -69,7 +69,8 @@ void WorkstationFixture::SetSystemParameter(const QString& type, const QString& 
 }
 
 void WorkstationFixture::SetSetting(const QString& section, const QString& key, const QString& value) {
-  platform::IniFile(WorkstationSettings::kFileName).WriteString(section, key, value);
+  platform::WritePrivateProfileString(section.toStdString(), key.toStdString(), value.toStdString(),
+                                     WorkstationSettings::kFileName);
 }
 
 QStringList WorkstationFixture::MessageTexts() const {

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "editor/model/Base64.h"
+
+namespace pellon {
+namespace {
+
+TEST(Base64, EncodesInOneLineWithPadding) {
+  const struct {
+    std::string bytes;
+    const char* text;
+  } cases[] = {
+      {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"},
+      {"ab", "YWI="},     {std::string("\0\xFF\xFE", 3), "AP/+"},
+  };
+  const Base64Codec codec;
+  for (const auto& c : cases) {
+    EXPECT_EQ(codec.Encode(c.bytes), c.text) << c.text;
+    EXPECT_EQ(Base64Codec::EncodedLength(c.bytes.size()), std::string(c.text).size());
+  }
+}
+
+TEST(Base64, DecodesWholeGroupsAndSkipsWhiteSpace) {
+  const struct {
+    const char* text;
+    std::string bytes;
+  } cases[] = {
+      {"YWI=", "ab"},
+      {"YWJjZA", "abc"},            // the last two characters are no whole group
+      {"Zm9v\r\nYmFy", "foobar"},   // a wrapped export
+      {" Zg = =\t", "f"},
+      {"Zm9vYg==\r\n", "foob"},
+      {"", ""},
+      {"!!!!", std::string(3, '\0')},  // characters outside the alphabet count as 0
+      {"====", ""},
+      {"Zg", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Base64Decode(c.text), c.bytes) << c.text;
+}
+
+TEST(Base64, RoundTripsEveryLength) {
+  std::mt19937 random(42);
+  for (std::size_t size = 0; size < 300; ++size) {
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    const std::string text = Base64Encode(bytes);
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+    std::string wrapped;
+    for (std::size_t i = 0; i < text.size(); i += 76) wrapped += text.substr(i, 76) + "\r\n";
+    ASSERT_EQ(Base64Decode(text), bytes) << size;
+    ASSERT_EQ(Base64Decode(wrapped), bytes) << size;
+  }
+}
+
+}  // namespace
+}  // namespace pellon

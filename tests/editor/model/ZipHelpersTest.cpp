@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "editor/model/ZipHelpers.h"
+#include "platform/win/AtomicFile.h"
+#include "platform/win/Folders.h"
+
+namespace pellon {
+namespace {
+
+std::string SampleBytes(std::size_t size) {
+  std::string bytes;
+  std::mt19937 random(3);
+  while (bytes.size() < size) bytes += "record text " + std::to_string(random() % 1000) + "\r\n";
+  bytes.resize(size);
+  return bytes;
+}
+
+std::uint32_t Read32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  std::memcpy(&value, bytes.data() + at, 4);
+  return value;
+}
+
+void Write32(std::string& bytes, std::size_t at, std::uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+
+// Restores the unzip cap after a test changed it.
+struct CapGuard {
+  ~CapGuard() { SetMaxUnzipSize(kDefaultMaxUnzipSize); }
+};
+
+TEST(ZipHelpers, MakesAStandardOneEntryArchive) {
+  const std::string bytes = SampleBytes(20000);
+  std::string zip;
+  ASSERT_TRUE(ZipBytes("TempPellon.plq", bytes, zip));
+  // A local file header with the entry's name, deflated, dated 1 January 1980.
+  ASSERT_GT(zip.size(), 30u);
+  EXPECT_EQ(zip.substr(0, 4), std::string("PK\x03\x04", 4));
+  EXPECT_EQ(zip[8], 8);  // deflate
+  EXPECT_EQ(zip.substr(30, 14), "TempPellon.plq");
+  const std::uint16_t dosDate = static_cast<std::uint16_t>((1980 - 1980) << 9 | 1 << 5 | 1);
+  EXPECT_EQ(static_cast<unsigned char>(zip[12]) | static_cast<unsigned char>(zip[13]) << 8, dosDate);
+  EXPECT_LT(zip.size(), bytes.size());
+  // The same bytes always give the same archive.
+  std::string again;
+  ASSERT_TRUE(ZipBytes("TempPellon.plq", bytes, again));
+  EXPECT_EQ(zip, again);
+
+  std::string back;
+  std::string name;
+  ASSERT_EQ(UnzipFirstEntry(zip, back, &name), UnzipStatus::kOk);
+  EXPECT_EQ(back, bytes);
+  EXPECT_EQ(name, "TempPellon.plq");
+
+  std::string empty;
+  ASSERT_TRUE(ZipBytes("empty.plq", "", empty));
+  ASSERT_EQ(UnzipFirstEntry(empty, back), UnzipStatus::kOk);
+  EXPECT_EQ(back, "");
+}
+
+TEST(ZipHelpers, ReadsOnlyTheFirstOfSeveralEntries) {
+  const std::string path = platform::MakeTempFile("two", ".zip");
+  zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(archive, nullptr);
+  for (const char* name : {"first.txt", "second.txt"}) {
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip64(archive, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(archive, name, static_cast<unsigned>(std::strlen(name))), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(archive), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
+  const std::string target = platform::TempFolder() + "/first-out.txt";
+  ASSERT_TRUE(UnzipFile(path, target));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(target, &bytes));
+  EXPECT_EQ(bytes, "first.txt");
+}
+
+TEST(ZipHelpers, RefusesDamagedCraftedAndOversizeArchives) {
+  CapGuard guard;
+  const std::string bytes = SampleBytes(5000);
+  std::string zip;
+  ASSERT_TRUE(ZipBytes("a.plq", bytes, zip));
+  std::string out = "untouched";
+
+  EXPECT_EQ(UnzipFirstEntry("", out), UnzipStatus::kNotAZip);
+  EXPECT_EQ(UnzipFirstEntry("not a zip at all", out), UnzipStatus::kNotAZip);
+  EXPECT_EQ(UnzipFirstEntry(zip.substr(0, zip.size() / 2), out), UnzipStatus::kNotAZip);
+
+  // A wrong CRC in both headers.
+  std::string badCrc = zip;
+  const std::size_t central = badCrc.find(std::string("PK\x01\x02", 4));
+  ASSERT_NE(central, std::string::npos);
+  Write32(badCrc, 14, Read32(badCrc, 14) ^ 1);
+  Write32(badCrc, central + 16, Read32(badCrc, central + 16) ^ 1);
+  EXPECT_EQ(UnzipFirstEntry(badCrc, out), UnzipStatus::kDamaged);
+
+  // A damaged deflate stream.
+  std::string badData = zip;
+  for (std::size_t i = 40; i < 60; ++i) badData[i] = static_cast<char>(~badData[i]);
+  EXPECT_EQ(UnzipFirstEntry(badData, out), UnzipStatus::kDamaged);
+
+  // An entry that claims to be smaller than it is.
+  std::string shortSize = zip;
+  Write32(shortSize, 22, 100);
+  Write32(shortSize, central + 24, 100);
+  EXPECT_EQ(UnzipFirstEntry(shortSize, out), UnzipStatus::kDamaged);
+
+  // An entry above the cap is refused before anything is inflated.
+  std::string huge = zip;
+  Write32(huge, 22, 0xFFFFFFF0u);
+  Write32(huge, central + 24, 0xFFFFFFF0u);
+  EXPECT_EQ(UnzipFirstEntry(huge, out), UnzipStatus::kTooLarge);
+  SetMaxUnzipSize(4999);
+  EXPECT_EQ(UnzipFirstEntry(zip, out), UnzipStatus::kTooLarge);
+  SetMaxUnzipSize(5000);
+  EXPECT_EQ(UnzipFirstEntry(zip, out), UnzipStatus::kOk);
+  EXPECT_EQ(out, bytes);
+}
+
+TEST(ZipHelpers, SurvivesMutatedArchives) {
+  const std::string bytes = SampleBytes(3000);
+  std::string zip;
+  ASSERT_TRUE(ZipBytes("TempPellon.plq", bytes, zip));
+  std::mt19937 random(11);
+  int accepted = 0;
+  for (int run = 0; run < 3000; ++run) {
+    std::string mutated = zip;
+    const int edits = 1 + static_cast<int>(random() % 3);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = random() % mutated.size();
+      switch (random() % 3) {
+        case 0: mutated[at] = static_cast<char>(random()); break;
+        case 1: mutated.erase(at, 1 + random() % 16); break;
+        default: mutated.insert(at, 1, static_cast<char>(random())); break;
+      }
+      if (mutated.empty()) break;
+    }
+    std::string out;
+    if (UnzipFirstEntry(mutated, out) == UnzipStatus::kOk) {
+      ++accepted;
+      EXPECT_EQ(out, bytes);  // whatever is accepted passed the CRC
+    }
+  }
+  EXPECT_LT(accepted, 3000);
+}
+
+TEST(ZipHelpers, ZipsAFileUnderItsOwnNameAndNeverOntoItself) {
+  const std::string folder = platform::MakeTempSubfolder("zip");
+  const std::string source = folder + "/doc.plq";
+  const std::string zipPath = folder + "/doc.zip";
+  ASSERT_TRUE(platform::SaveFileAtomically(source, "native bytes"));
+  ASSERT_TRUE(ZipFile(zipPath, source));
+  std::string zip;
+  ASSERT_TRUE(platform::ReadFileBytes(zipPath, &zip));
+  std::string bytes;
+  std::string name;
+  ASSERT_EQ(UnzipFirstEntry(zip, bytes, &name), UnzipStatus::kOk);
+  EXPECT_EQ(name, "doc.plq");
+  EXPECT_EQ(bytes, "native bytes");
+
+  EXPECT_FALSE(ZipFile(source, source));
+  EXPECT_FALSE(ZipFile(folder + "/./doc.plq", source));
+  EXPECT_FALSE(ZipFile("", source));
+  EXPECT_FALSE(ZipFile(zipPath, folder + "/missing.plq"));
+  EXPECT_FALSE(platform::ReadFileBytes(zipPath, &zip));  // the old archive is removed first
+  std::string still;
+  ASSERT_TRUE(platform::ReadFileBytes(source, &still));
+  EXPECT_EQ(still, "native bytes");
+
+  // Unzipping a file that is no archive fails and leaves no target.
+  const std::string target = folder + "/out.plq";
+  ASSERT_TRUE(platform::SaveFileAtomically(target, "old"));
+  EXPECT_FALSE(UnzipFile(source, target));
+  EXPECT_FALSE(platform::ReadFileBytes(target, &still));
+  ASSERT_TRUE(ZipFile(zipPath, source));
+  ASSERT_TRUE(UnzipFile(zipPath, target));
+  ASSERT_TRUE(platform::ReadFileBytes(target, &still));
+  EXPECT_EQ(still, "native bytes");
+}
+
+}  // namespace
+}  // namespace pellon

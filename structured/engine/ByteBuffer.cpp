@@ -33,8 +33,13 @@ bool CByteBuffer::Resize(int capacity) {
 
 bool CByteBuffer::Grow(int extra) {
   if (extra < 0 || static_cast<long long>(length_) + extra > kMaxLength) return false;
-  const int capacity = CapacityFor(length_ + extra);
+  int capacity = CapacityFor(length_ + extra);
   if (capacity <= capacity_) return true;
+  // A buffer that keeps growing (a writer's sink) at least doubles, so appending stays linear; the block is
+  // still a whole number of steps.
+  if (capacity_ > 0 && capacity < static_cast<long long>(capacity_) * 2 && capacity_ <= kMaxLength / 2) {
+    capacity = CapacityFor(capacity_ * 2);
+  }
   return Resize(capacity);
 }
 

@@ -20,7 +20,8 @@ class CByteBuffer {
   CByteBuffer(const CByteBuffer&) = delete;
   CByteBuffer& operator=(const CByteBuffer&) = delete;
 
-  // Makes room for `extra` more bytes; false (buffer unchanged) when that cannot be done.
+  // Makes room for `extra` more bytes (the block at least doubles once it exists); false (buffer unchanged)
+  // when that cannot be done.
   bool Grow(int extra);
   // Inserts `count` bytes at `position` (clamped to the content). Count 0 is a success.
   bool InsertAt(int position, const void* source, int count);

@@ -54,6 +54,9 @@ struct CFormatChange {
 
 class CFieldElement : public CElement {
  public:
+  // Font sizes (pixels) read from a record or a format change are kept within 1..kMaxFontSize.
+  static constexpr int kMaxFontSize = 1000;
+
   explicit CFieldElement(int kind);
   ~CFieldElement() override;
 

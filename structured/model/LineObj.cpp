@@ -1,5 +1,6 @@
 #include "structured/model/LineObj.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/text/ByteString.h"
@@ -141,10 +142,14 @@ void CLineObj::ReadProps(const StringMap& props) {
     if (platform::EqualsNoCase(align, "center")) alignment = 1;
     if (platform::EqualsNoCase(align, "right")) alignment = 2;
   }
-  if (MapHas(props, "line-height")) minFactor = static_cast<float>(ParseInt(MapValue(props, "line-height")) * 0.1);
-  if (MapHas(props, "margin-left")) leftMargin = ParseInt(MapValue(props, "margin-left"));
-  if (MapHas(props, "margin-right")) rightMargin = ParseInt(MapValue(props, "margin-right"));
-  if (MapHas(props, "margin-indent")) indent = ParseInt(MapValue(props, "margin-indent"));
+  // Lengths read from a record are kept within what a page can hold.
+  auto length = [&](const char* key) { return std::clamp(ParseInt(MapValue(props, key)), -kMaxLength, kMaxLength); };
+  if (MapHas(props, "line-height")) {
+    minFactor = static_cast<float>(std::clamp(ParseInt(MapValue(props, "line-height")), 0, 1000) * 0.1);
+  }
+  if (MapHas(props, "margin-left")) leftMargin = length("margin-left");
+  if (MapHas(props, "margin-right")) rightMargin = length("margin-right");
+  if (MapHas(props, "margin-indent")) indent = length("margin-indent");
 }
 
 void CLineObj::ReadAttrs(const StringMap& attrs) {
@@ -153,7 +158,7 @@ void CLineObj::ReadAttrs(const StringMap& attrs) {
   if (MapHas(attrs, "readonly")) readOnly = 1;
   if (MapHas(attrs, "fixline")) fixedLine = 1;
   if (MapHas(attrs, "line-printable")) printable = 0;
-  if (MapHas(attrs, "fix-height")) fixedHeight = ParseInt(MapValue(attrs, "fix-height"));
+  if (MapHas(attrs, "fix-height")) fixedHeight = std::clamp(ParseInt(MapValue(attrs, "fix-height")), 0, kMaxLength);
 }
 
 std::string CLineObj::GetParagraphPropsText() const {

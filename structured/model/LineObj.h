@@ -28,6 +28,9 @@ struct CLineRow {
 
 class CLineObj : public CElement {
  public:
+  // Margins, indents and fixed heights read from a record are kept within +-kMaxLength pixels.
+  static constexpr int kMaxLength = 20000;
+
   explicit CLineObj(CDocBody* body);
   ~CLineObj() override;
 

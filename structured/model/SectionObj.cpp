@@ -1,5 +1,7 @@
 #include "structured/model/SectionObj.h"
 
+#include <algorithm>
+
 #include "structured/engine/DocWriter.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/FieldElement.h"
@@ -204,7 +206,7 @@ void CContentSection::WriteClosing(CDocWriter& writer) {
 
 void CHeaderSection::ReadAttrs(const StringMap& attrs) {
   if (MapHas(attrs, "header-line")) headerLineShown = 0;
-  if (MapHas(attrs, "line-width")) lineWidth = ParseInt(MapValue(attrs, "line-width"));
+  if (MapHas(attrs, "line-width")) lineWidth = std::clamp(ParseInt(MapValue(attrs, "line-width")), 1, 100);
 }
 
 std::string CHeaderSection::GetAttributesText() const {

@@ -177,3 +177,18 @@ TEST(FieldElement, BaseLineIsTheSectionLine) {
   EXPECT_EQ(field->GetBaseLine(), line);
   EXPECT_EQ(field->GetElementPos(), CCursorPos(0, -1, 0, 0, 1, -1));
 }
+
+TEST(FieldElement, SizesReadFromARecordAreBounded) {
+  CLineField field;
+  field.ReadProps({{"font-size", "99999999"}});
+  EXPECT_EQ(field.size, CFieldElement::kMaxFontSize);
+  field.ReadProps({{"font-size", "-5"}});
+  EXPECT_EQ(field.size, 1);
+  Record record;
+  CLineObj* line = record.AddLine({});
+  line->ParseTagHead(" props=\"line-height:99999; margin-left:-99999999; margin-indent:abc\" fix-height=\"7777777\">");
+  EXPECT_FLOAT_EQ(line->minFactor, 100.0f);
+  EXPECT_EQ(line->leftMargin, -CLineObj::kMaxLength);
+  EXPECT_EQ(line->indent, 0);
+  EXPECT_EQ(line->fixedHeight, CLineObj::kMaxLength);
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/control/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/model/EditorStrings.h"
@@ -832,6 +833,39 @@ void CBasicObj::ShowPropertySheet(CTableView* view) {
   if (view != nullptr) view->UndoManager().AddObjPropUndo(view->Selection(), 2);
   SetLock(page.m_lock);
   SetNoPrint(page.m_noPrint);
+}
+
+}  // namespace pellon
+
+namespace pellon {
+
+void CBasicObj::ReadXml(CTableView*, CXmlDoc* xml) {
+  if (xml == nullptr || !xml->EnterElement()) return;
+  auto read = [xml](const char* name, auto apply) {
+    const std::string text = xml->GetAttrib(name);
+    if (!text.empty()) apply(StringToInt(text));
+  };
+  read("Left", [this](int v) {
+    const CRect r = GetRect();
+    m_rect.left = v;
+    m_rect.right = v + r.Width();
+  });
+  read("Top", [this](int v) {
+    const CRect r = GetRect();
+    m_rect.top = v;
+    m_rect.bottom = v + r.Height();
+  });
+  read("Width", [this](int v) { SetRight(GetLeft() + v); });
+  read("Height", [this](int v) { SetBottom(GetTop() + v); });
+  read("AboveText", [this](int v) { m_aboveText = v; });
+  read("RoundType", [this](int v) { m_wrapType = static_cast<std::int16_t>(v); });
+  read("LeftRoungMargin", [this](int v) { m_wrapMargins.left = v; });
+  read("TopRoungMargin", [this](int v) { m_wrapMargins.top = v; });
+  read("RightRoungMargin", [this](int v) { m_wrapMargins.right = v; });
+  read("BottomRoungMargin", [this](int v) { m_wrapMargins.bottom = v; });
+  read("Lock", [this](int v) { m_lock = v; });
+  read("NoPrinte", [this](int v) { m_noPrint = v; });
+  xml->LeaveElement();
 }
 
 }  // namespace pellon

@@ -288,6 +288,9 @@ class CBasicObj : public platform::ArchiveObject {
   void SetPage(CTableView* view, CTablePage* page);
   CRect GetOuterRect() const;
   CTablePage* GetOwnerPage() const;
+  // Reads the BasicObj element at the XML document's current child position (entered and left again):
+  // absent or empty attributes leave their members unchanged.
+  void ReadXml(CTableView* view, CXmlDoc* xml);
 
   int GetChildCount() const { return static_cast<int>(m_children.size()); }
   const std::vector<CBasicObj*>& Children() const { return m_children; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/control/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
@@ -255,6 +256,50 @@ TEST(ObjectBase, RepaintsAreCollectedByTheView) {
   view.ClearPendingRepaints();
   view.InvalidateObj(&object, true);  // with the handles: grown by max(5 mm in pixels, 10) = 19
   EXPECT_EQ(view.PendingRepaints()[0], CRect(page.left - 19, page.top - 19, page.left + 115, page.top + 115));
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(ObjectBase, ReadsTheBasicObjElement) {
+  const struct {
+    const char* attributes;
+    CRect rect;
+    int lock;
+  } cases[] = {
+      {"Left=\"100\" Width=\"50\"", {100, 0, 150, 30}, 0},
+      {"Top=\"7\" Height=\"\"", {0, 7, 30, 37}, 0},
+      {"Lock=\"2\" NoPrinte=\"1\"", {0, 0, 30, 30}, 2},
+      {"", {0, 0, 30, 30}, 0},
+  };
+  for (const auto& c : cases) {
+    CXmlDoc xml;
+    ASSERT_TRUE(xml.SetDocText(std::string("<Obj><BasicObj ") + c.attributes + "></BasicObj></Obj>"));
+    ASSERT_TRUE(xml.FindElement("Obj"));
+    ASSERT_TRUE(xml.FindChildElement("BasicObj"));
+    CBasicObj object(CRect(0, 0, 30, 30), nullptr);
+    object.ReadXml(nullptr, &xml);
+    EXPECT_EQ(object.GetRect(), c.rect) << c.attributes;
+    EXPECT_EQ(object.GetLock(), c.lock) << c.attributes;
+  }
+  // Each wrap margin sets only its own member; all four come back.
+  CXmlDoc xml;
+  ASSERT_TRUE(xml.SetDocText("<Obj><BasicObj LeftRoungMargin=\"1\" TopRoungMargin=\"2\" RightRoungMargin=\"3\" "
+                             "BottomRoungMargin=\"4\" RoundType=\"1\" AboveText=\"0\"/></Obj>"));
+  ASSERT_TRUE(xml.FindElement("Obj"));
+  ASSERT_TRUE(xml.FindChildElement("BasicObj"));
+  CBasicObj object;
+  object.ReadXml(nullptr, &xml);
+  EXPECT_EQ(object.GetWrapMargins(), CRect(1, 2, 3, 4));
+  EXPECT_EQ(object.GetWrapType(), 1);
+  EXPECT_FALSE(object.IsAboveText());
+  std::string out;
+  object.WriteXml(out, 0);
+  EXPECT_NE(out.find("LeftRoungMargin=\"1\" TopRoungMargin=\"2\" RightRoungMargin=\"3\" BottomRoungMargin=\"4\""),
+            std::string::npos);
 }
 
 }  // namespace

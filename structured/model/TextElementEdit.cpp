@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/text/ByteString.h"
+
 #include "structured/model/DocBody.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
@@ -79,14 +81,20 @@ int CTextElement::InsertText(const std::string& text, int& pos, bool record, boo
     DeleteText(at, end - start, record);
     pos = at;
   }
-  if (text.empty()) return 0;
+  // A lead byte cut off at the end of the text would pair with the byte after it: it is dropped.
+  std::string bytes = text;
+  if (!bytes.empty() && platform::IsDBCSLeadByte(bytes.back()) &&
+      platform::CharStartAt(bytes, bytes.size() - 1) == bytes.size() - 1) {
+    bytes.pop_back();
+  }
+  if (bytes.empty()) return 0;
   if (pos < 0) pos = 0;
   if (pos > GetLength()) pos = GetLength();
   SnapToChar(pos, false);
-  const int n = static_cast<int>(text.size());
+  const int n = static_cast<int>(bytes.size());
   const int s = DisplayToSource(pos, true);
-  source_.insert(static_cast<size_t>(s), text);
-  const int d = CountDisplayBytes(text);
+  source_.insert(static_cast<size_t>(s), bytes);
+  const int d = CountDisplayBytes(bytes);
   if (record && body != nullptr) {
     CCursorPos p = line_ != nullptr ? line_->GetElementPos(this) : CCursorPos();
     p.charpos = pos;
@@ -94,12 +102,12 @@ int CTextElement::InsertText(const std::string& text, int& pos, bool record, boo
     CUndoAction* last = body->GetLastUndoAction();
     if (body->TakeUndoStepStart(false) == 0 && last != nullptr && last->GetKind() == CE_ACTION_InsertSpan &&
         last->GetCurPos().IsEqual(p)) {
-      static_cast<CUndoSpanAction*>(last)->AppendText(text);
+      static_cast<CUndoSpanAction*>(last)->AppendText(bytes);
       last->CurPos().charpos += d;
       last->CurPos().symtaxpos += n;
     } else {
       auto* action = new CUndoSpanAction(CE_ACTION_InsertSpan);
-      action->SetText(text);
+      action->SetText(bytes);
       action->SetStepStart(body->TakeUndoStepStart(true));
       action->SetPrevPos(p);
       CCursorPos current = p;

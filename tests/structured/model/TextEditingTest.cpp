@@ -245,3 +245,13 @@ TEST(TextEditing, CanDeleteWholeDependsOnTheCurrentRevision) {
   CTextElement* inserted = record.AddText("\\revisal+7 ab\\revisal0 ");
   EXPECT_TRUE(inserted->CanDeleteWhole());
 }
+
+TEST(TextEditing, ALeadByteCutOffAtTheEndOfInsertedTextIsDropped) {
+  Record record;
+  CTextElement* text = record.AddText("ab");
+  int pos = 1;
+  ASSERT_EQ(text->InsertText("x\xD6", pos, true, false), 1);
+  EXPECT_EQ(text->Source(), "axb");
+  EXPECT_EQ(pos, 2);
+  EXPECT_EQ(text->InsertText("\xD6", pos, true, false), 0);
+}

@@ -1,9 +1,11 @@
 #include "editor/model/TablePage.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <algorithm>
 #include <memory>
 
+#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
@@ -514,6 +516,42 @@ void CTablePage::Draw(CTableView* view, CDC* dc) {
   DrawBodyText(view, dc);
   DrawAboveTextLayer(view, dc);
   dc->RestoreDC(saved);
+}
+
+std::unique_ptr<CDibmap> CTablePage::RenderToBitmap(CTableView* view, int zoom, bool mirror, bool printing) {
+  if (view == nullptr || m_workForm == nullptr) return nullptr;
+  const int oldZoom = view->m_zoom;
+  const int oldDpiX = view->m_dpiX;
+  const int oldDpiY = view->m_dpiY;
+  const bool oldBackgrounds = view->m_printBackgrounds;
+  view->m_zoom = zoom;
+  view->m_dpiX = platform::kScreenDpi;
+  view->m_dpiY = platform::kScreenDpi;
+  view->m_printBackgrounds = true;
+  CSize size(m_workForm->m_pageWidth, m_workForm->m_pageHeight);
+  view->MMToPixelPt(size);
+  std::unique_ptr<CDibmap> bitmap;
+  if (size.cx > 0 && size.cy > 0 && static_cast<long long>(size.cx) * size.cy <= 400LL * 1000 * 1000) {
+    QImage image(size.cx, size.cy, QImage::Format_RGB32);
+    if (!image.isNull()) {
+      image.fill(Qt::white);
+      {
+        platform::DeviceContext dc(image);
+        dc.SetPrinting(printing);
+        DrawBackground(view, &dc);
+        DrawBelowTextLayer(view, &dc);
+        DrawBodyText(view, &dc);
+        DrawAboveTextLayer(view, &dc);
+      }
+      bitmap = std::make_unique<CDibmap>();
+      if (!bitmap->SetImage(mirror ? image.mirrored(true, false) : image)) bitmap.reset();
+    }
+  }
+  view->m_zoom = oldZoom;
+  view->m_dpiX = oldDpiX;
+  view->m_dpiY = oldDpiY;
+  view->m_printBackgrounds = oldBackgrounds;
+  return bitmap;
 }
 
 void CTablePage::Invalidate(CTableView* view, bool) {

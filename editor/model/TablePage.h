@@ -20,6 +20,7 @@
 namespace pellon {
 
 class CTextObj;
+class CDibmap;
 
 // What the page shows as its page number: the text, where it stands (0.1 mm) and its alignment (0 left,
 // 1 centre, 2 right).
@@ -93,6 +94,9 @@ class CTablePage : public CBasicObj {
   void DrawBodyText(CTableView* view, CDC* dc);
   void DrawAboveTextLayer(CTableView* view, CDC* dc);
   void DrawPageNumber(CTableView* view, CDC* dc);
+  // The page drawn into a 24-bit bitmap at the zoom on the screen's resolution, with its background; mirrored
+  // left to right when asked. Null without a view or when the bitmap cannot be made.
+  std::unique_ptr<CDibmap> RenderToBitmap(CTableView* view, int zoom, bool mirror, bool printing);
 
   CBasicObj* ObjFromPoint(CTableView* view, CPoint point);
   void NameUnnamedObjects(int* counter);

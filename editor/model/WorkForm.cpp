@@ -422,6 +422,45 @@ void CWorkForm::RemoveTrailingEmptyPages(CTableView* view) {
   }
 }
 
+void CWorkForm::EmptyWorkForm(CTableView* view) {
+  if (view != nullptr) {
+    view->UndoManager().ClearUndoList();
+    view->UndoManager().ClearRedoList();
+    view->SelectObj(nullptr, false);
+  }
+  while (m_pages.size() > 1) {
+    CTablePage* last = m_pages.back();
+    if (view != nullptr) view->ForgetShownPage(last);
+    m_pages.pop_back();
+    delete last;
+  }
+  delete m_pageHead;
+  m_pageHead = nullptr;
+  delete m_pageFoot;
+  m_pageFoot = nullptr;
+  CTablePage* first = GetPage(0);
+  if (first == nullptr) return;
+  if (view != nullptr) view->SetCurPage(first, 1);
+  while (!first->Objects().empty()) first->RemoveObject(nullptr, first->Objects().back(), true);
+  for (CTextObj* body : first->BodyObjs()) body->RemoveAllRows();
+  if (view != nullptr) {
+    view->SetZoomMode(view->m_zoomMode, view->m_zoom);
+    view->InvalidateObj(first, false);
+  }
+}
+
+std::string CWorkForm::GetHtml(CTableView* view, int indent) {
+  int h = m_pageHeight;
+  if (view != nullptr) view->MMToPixel(h);
+  std::string html;
+  for (int i = 0; i < GetPageCount(); ++i) {
+    html += m_pages[static_cast<size_t>(i)]->GetHtml(0, i * h, indent + 1);
+    html += "<HR style=\"LEFT: 80px; WIDTH: 638px; position: absolute; TOP: " + std::to_string((i + 1) * h) +
+            "px; HEIGHT: 1px\" SIZE=\"1\">";
+  }
+  return html;
+}
+
 // ---- page numbering ----
 
 void CWorkForm::UpdatePageNumbers(CTableView* view) {

@@ -91,6 +91,12 @@ class CWorkForm : public platform::ArchiveObject {
   int RelayoutPages(CTableView* view);
   void RemoveTrailingEmptyPages(CTableView* view);
 
+  // Empties the work form: undo lists, selection, every page but the first, the header and footer, the first
+  // page's objects and the rows of its body text.
+  void EmptyWorkForm(CTableView* view);
+  // The pages' HTML one below the other, each followed by a rule at its bottom edge.
+  std::string GetHtml(CTableView* view, int indent);
+
   // ---- page numbering ----
   void UpdatePageNumbers(CTableView* view);
   // The Windows paper code of a page size (9 for A4 portrait), 256 for a custom size.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/drawing/Dibmap.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
@@ -352,6 +353,54 @@ TEST(WorkFormArchive, PasswordGoesThroughTheStoredTransform) {
   ASSERT_TRUE(back.LoadFromBytes(doc.SaveToBytes()));
   EXPECT_EQ(back.GetWorkForm(0)->m_password, "Sheet pw");
   EXPECT_EQ(doc.SaveToBytes().find("Sheet pw"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST_F(WorkFormFixture, HtmlRulesUnderEveryPage) {
+  form->AddPage(new CTablePage(&doc));
+  const std::string html = form->GetHtml(&view, 0);
+  EXPECT_NE(html.find("TOP: 1123px; HEIGHT: 1px\" SIZE=\"1\">"), std::string::npos);
+  EXPECT_NE(html.find("TOP: 2246px; HEIGHT: 1px\" SIZE=\"1\">"), std::string::npos);
+}
+
+TEST_F(WorkFormFixture, EmptyingTheWorkForm) {
+  form->AddPage(new CTablePage(&doc));
+  form->GetPage(0)->AddObject(&view, new CBasicObj(CRect(0, 0, 5, 5), nullptr), false);
+  form->GetPage(0)->GetBodyObj(0)->AppendRow(new CBasicObj);
+  form->SetPageHead(new CBasicObj);
+  view.UndoManager().AddObjPropUndo({form->GetPage(0)->Objects().front()}, 2);
+  form->EmptyWorkForm(&view);
+  EXPECT_EQ(form->GetPageCount(), 1);
+  EXPECT_TRUE(form->GetPage(0)->Objects().empty());
+  EXPECT_EQ(form->GetPage(0)->GetBodyObj(0)->GetRowCount(), 0);
+  EXPECT_EQ(form->GetPageHead(), nullptr);
+  EXPECT_EQ(view.UndoManager().GetUndoCount(), 0);
+  EXPECT_EQ(view.GetCurPage(), form->GetPage(0));
+}
+
+TEST_F(WorkFormFixture, RenderingAPageIntoABitmap) {
+  form->m_watermark = Ansi("样张");
+  form->m_watermarkColor = 0x0000FF;
+  form->m_watermarkHorizontal = 1;
+  view.m_dpiX = view.m_dpiY = 300;  // restored afterwards
+  const std::unique_ptr<CDibmap> bitmap = form->GetPage(0)->RenderToBitmap(&view, 50, false, false);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->Width(), 397);  // half of 794 at the screen's 96 DPI
+  EXPECT_EQ(bitmap->Height(), 561);
+  EXPECT_EQ(view.m_dpiX, 300);
+  EXPECT_FALSE(view.m_printBackgrounds);
+  int red = 0;
+  for (int y = 0; y < bitmap->Height(); ++y) {
+    for (int x = 0; x < bitmap->Width(); ++x) red += bitmap->Image().pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_EQ(CTableView(nullptr).GetDocument(), nullptr);
+  EXPECT_EQ(form->GetPage(0)->RenderToBitmap(nullptr, 100, false, false), nullptr);
 }
 
 }  // namespace

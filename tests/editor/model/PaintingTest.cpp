@@ -257,3 +257,34 @@ TEST_F(Primitives, ShadowEdgeAnd3DRect) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST_F(Primitives, SolidFigures) {
+  const platform::Brush black = platform::Brush::Solid(0);
+  // Box 100 x 60 with a depth of 50 % of 60 = 30: the front face is (20, 50)-(90, 100).
+  DrawCuboid(&dc, 20, 20, 120, 80, &black, 50);
+  EXPECT_TRUE(qGray(image.pixel(50, 70)) < 128);    // front face
+  EXPECT_TRUE(qGray(image.pixel(110, 40)) < 128);   // right face
+  EXPECT_FALSE(qGray(image.pixel(25, 25)) < 128);   // left of the top face's slant
+  image.fill(qRgb(255, 255, 255));
+  DrawPyramid(&dc, 20, 20, 120, 120, &black, 20);
+  EXPECT_TRUE(qGray(image.pixel(70, 110)) < 128);   // inside the front triangle
+  EXPECT_FALSE(qGray(image.pixel(25, 30)) < 128);   // outside, near the top-left corner
+  image.fill(qRgb(255, 255, 255));
+  DrawCylinder(&dc, 20, 20, 120, 120, &black, 20);
+  EXPECT_TRUE(qGray(image.pixel(70, 70)) < 128);
+  EXPECT_FALSE(qGray(image.pixel(21, 21)) < 128);
+  image.fill(qRgb(255, 255, 255));
+  DrawCone(&dc, 20, 20, 120, 120, &black, 20);
+  EXPECT_TRUE(qGray(image.pixel(70, 100)) < 128);
+  EXPECT_FALSE(qGray(image.pixel(25, 40)) < 128);
+  EXPECT_EQ(GetStyleLineWidth(101), 8);
+  EXPECT_EQ(GetStyleLineWidth(3), 2);
+  EXPECT_EQ(ArrowHeadSize(1, 4), CSize(16, 40));
+  EXPECT_EQ(ArrowHeadSize(2, 1), CSize(8, 10));
+}
+
+}  // namespace
+}  // namespace pellon

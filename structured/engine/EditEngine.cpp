@@ -109,7 +109,10 @@ void CEditEngine::RelayoutElement(CFieldElement* element) {
   if (element == nullptr) return;
   CDC* dc = GetMeasureDC();
   element->Measure(dc);
-  if (CLineObj* line = element->GetLine()) line->CalcLayout(nullptr);
+  if (CLineObj* line = element->GetLine()) {
+    line->BreakIntoRows(GetMeasureDC());
+    line->RecalcLayout();
+  }
   SetCurrentElement(element, element->GetLength());
   UpdateView(1);
 }
@@ -117,7 +120,10 @@ void CEditEngine::RelayoutElement(CFieldElement* element) {
 void CEditEngine::OnElementChanged(CFieldElement* element) {
   if (element == nullptr) return;
   element->Measure(GetMeasureDC());
-  if (CLineObj* line = element->GetLine()) line->CalcLayout(nullptr);
+  if (CLineObj* line = element->GetLine()) {
+    line->BreakIntoRows(GetMeasureDC());
+    line->RecalcLayout();
+  }
   if (element == currentElement_) SetCurrentElement(element, caretPos_);
   UpdateView(1);
 }
@@ -153,7 +159,10 @@ bool CEditEngine::InsertTextAtCaret(const std::string& text) {
   if (element->InsertText(text, caret, true, false) == 0) return false;
   caretPos_ = caret;
   element->Measure(GetMeasureDC());
-  if (CLineObj* line = element->GetLine()) line->CalcLayout(nullptr);
+  if (CLineObj* line = element->GetLine()) {
+    line->BreakIntoRows(GetMeasureDC());
+    line->RecalcLayout();
+  }
   UpdateView(1);
   return true;
 }

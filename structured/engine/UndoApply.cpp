@@ -19,7 +19,10 @@ namespace {
 
 void Relayout(CEditEngine& engine, CFieldElement* element, CLineObj* line) {
   if (element != nullptr) element->Measure(engine.GetMeasureDC());
-  if (line != nullptr) line->CalcLayout(nullptr);
+  if (line != nullptr) {
+    line->BreakIntoRows(engine.GetMeasureDC());
+    line->RecalcLayout();
+  }
 }
 
 // Moves `count` elements that follow index `anchor` in `from` (all of them from the start when the anchor is
@@ -92,7 +95,7 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
         if (element == nullptr) return {};
         if (element == GetCurrentElement()) SetCurrentElement(nullptr, 0);
         line->RemoveElement(element, true, false);
-        line->CalcLayout(nullptr);
+        Relayout(*this, nullptr, line);
         return prev;
       }
       if (object.containerType == CONTAINER_LINE) {
@@ -117,8 +120,8 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
       } else {
         MoveElements(source, move.srcPos.elem - 1, move.srcPos.charpos, dest);
       }
-      if (source != nullptr) source->CalcLayout(nullptr);
-      if (dest != nullptr) dest->CalcLayout(nullptr);
+      Relayout(*this, nullptr, source);
+      Relayout(*this, nullptr, dest);
       return undoing ? prev : cur;
     }
     case CE_ACTION_ChangeProps: {
@@ -135,7 +138,7 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
         CLineObj* line = section->GetLineAtPos(cur);
         if (line == nullptr) return {};
         if (text != line->GetPropsText()) line->ParseTagHead(text);
-        line->CalcLayout(nullptr);
+        Relayout(*this, nullptr, line);
         return cur;
       }
       return {};

@@ -7,6 +7,8 @@
 #include "structured/engine/ByteBuffer.h"
 #include "structured/engine/DocWriter.h"
 #include "structured/engine/EditEngine.h"
+#include "structured/engine/EditWndBase.h"
+#include "platform/text/MulDiv.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/FieldElement.h"
@@ -30,7 +32,7 @@ CLineObj::CLineObj(CDocBody* body) : CElement(NODE_LINE), minFactor(DefaultMinFa
 
 CLineObj::~CLineObj() {
   while (elements_.GetCount() > 0) delete elements_.RemoveAt(elements_.GetCount() - 1);
-  for (CLineRow* row : rows_) delete row;
+  ClearRows();
 }
 
 void CLineObj::Link(int index) {
@@ -439,22 +441,222 @@ bool CLineObj::UpdatePageFields(CDC* dc, int pageNumber, int innerPageNumber, in
 }
 
 void CLineObj::CalcLayout(CDC* dc) {
-  if (dc != nullptr) {
-    for (CFieldElement* element : elements_) element->Measure(dc);
+  if (dc == nullptr) {
+    RecalcLayout();
+    return;
   }
+  for (CFieldElement* element : elements_) element->Measure(dc);
+  BreakIntoRows(dc);
   RecalcLayout();
+}
+
+void CLineObj::ClearRows() {
+  for (CLineRow* row : rows_) delete row;
+  rows_.RemoveAll();
+}
+
+bool CLineObj::IsGridMode() const {
+  const CEditWndBase* window = document_ != nullptr ? document_->GetWindow() : nullptr;
+  return window != nullptr && window->GetFixedLineHeight() > 0;
+}
+
+bool CLineObj::IsInContentFlow() const {
+  return parent_ == nullptr || parent_->GetNodeType() == NODE_CONTENT;
+}
+
+int CLineObj::GetLineUnit() const {
+  const CEditWndBase* window = document_ != nullptr ? document_->GetWindow() : nullptr;
+  const int natural = window != nullptr ? window->GetLineHeight(true) : platform::MulDiv(55, 96, 254);
+  if (!IsInContentFlow()) return fixedHeight > 0 ? fixedHeight : natural;
+  return window != nullptr ? window->GetLineHeight(false) : natural;
+}
+
+float CLineObj::RowLineCount(int height) const {
+  const int unit = GetLineUnit();
+  if (IsGridMode() && IsInContentFlow() && unit > 0) return static_cast<float>((unit + height - 1) / unit);
+  return static_cast<float>((height + 1) / 21 + 1);
+}
+
+void CLineObj::AddRow(CFieldElement* endElement, int endPos, int height, int width, int freeWidth) {
+  auto* row = new CLineRow();
+  row->endElement = endElement;
+  row->endPos = endPos;
+  row->height = height;
+  row->width = width;
+  row->freeWidth = freeWidth;
+  row->lineCount = RowLineCount(height);
+  if (!rows_.Add(row)) delete row;
+}
+
+void CLineObj::BreakIntoRows(CDC* dc) {
+  if (dc == nullptr || elements_.IsEmpty() || !EndsWithLineBreak()) return;
+  ClearRows();
+  const int full = (parent_ != nullptr ? parent_->GetWidth() : 0) -
+                   2 * (parent_ != nullptr ? parent_->GetLeftInset() : 0);
+  const int firstWidth = full - rightMargin - leftMargin - (indent > 0 ? indent : 0);
+  const int laterWidth = full - rightMargin - leftMargin - (indent < 0 ? -indent : 0);
+  int rowWidth = firstWidth;
+  int x = 0, h = 0;
+  CFieldElement* last = nullptr;
+  auto closeRow = [&](CFieldElement* endElement, int endPos, int width, int freeWidth) {
+    AddRow(endElement, endPos, h, width, freeWidth);
+    rowWidth = laterWidth;
+  };
+  const int count = elements_.GetCount();
+  for (int index = 0; index < count; ++index) {
+    CFieldElement* e = elements_.GetAt(index);
+    if (e->GetKind() == FET_LINEBREAK) continue;
+    const int ew = e->GetWidth() > 0 ? e->GetWidth() : 0;
+    const int eh = e->GetHeight() > 0 ? e->GetHeight() : 0;
+    CFieldElement* next = elements_.GetAt(index + 1);
+    if (x + ew < rowWidth) {
+      h = std::max(h, eh);
+      x += ew;
+      last = e;
+      continue;
+    }
+    if (x + ew == rowWidth) {
+      h = std::max(h, eh);
+      int w = 0, r = -1;
+      if (!e->IsEdgePunctuation(false, 0) && next != nullptr && next->GetKind() == FET_TEXT &&
+          next->IsEdgePunctuation(true, 0)) {
+        r = e->GetEdgeCharWidth(dc, false, w, 0);
+      }
+      if (r > 0 && e->GetKind() == FET_TEXT) {
+        closeRow(e, e->GetLength() - r, rowWidth - w, w);
+        x = w;
+        last = e;
+      } else {
+        closeRow(e, -1, rowWidth, 0);
+        x = 0;
+        h = 0;
+        last = nullptr;
+      }
+      continue;
+    }
+    if (e->GetLength() == 1 || e->GetKind() != FET_TEXT) {
+      if (x == 0) {
+        h = std::max(h, eh);
+        closeRow(e, -1, rowWidth, 0);
+        h = 0;
+        last = nullptr;
+      } else {
+        closeRow(last, -1, x, rowWidth - x);
+        h = eh;
+        x = ew;
+        last = e;
+      }
+      continue;
+    }
+    // A text element that does not fit: split it over rows.
+    int rest = ew, s = 0;
+    bool firstPart = true;
+    int available = rowWidth - x;
+    while (rest > available) {
+      int out = 0;
+      int fit = e->FitChars(dc, s, available, out, true, 0);
+      if (fit < s) fit = s;
+      if (fit == s && out == 0 && x == 0) {
+        fit = s + 1;
+        e->SnapToChar(fit, false);
+        out = e->GetRangeWidth(dc, s, fit);
+      }
+      if (fit <= s && x == 0) break;  // nothing can be taken any more
+      int w = 0, r = -1;
+      if (index != 1 && fit == 0 && firstPart && e->IsEdgePunctuation(true, 0) && last != nullptr &&
+          last->GetKind() == FET_TEXT && !last->IsEdgePunctuation(false, 0)) {
+        r = last->GetEdgeCharWidth(dc, false, w, 0);
+      }
+      if (r > 0) {
+        closeRow(last, last->GetLength() - r, x - w, rowWidth - (x - w));
+        x = w;
+      } else {
+        closeRow(e, fit, x + out, rowWidth - (x + out));
+        x = 0;
+      }
+      h = eh;
+      s = fit;
+      rest -= out;
+      last = e;
+      rowWidth = laterWidth;
+      available = laterWidth;
+      firstPart = false;
+    }
+    if (rest == available) {
+      closeRow(e, -1, rest, rowWidth - rest);
+      x = 0;
+      h = 0;
+      last = e;
+    } else {
+      h = eh;
+      last = e;
+      x += rest;
+      int w = 0, r = -1;
+      if (s > 0 && e->IsEdgePunctuation(true, s) && !e->IsEdgePunctuation(false, s)) {
+        r = e->GetEdgeCharWidth(dc, false, w, s);
+      }
+      CLineRow* previous = rows_.GetLast();
+      if (r > 0 && previous != nullptr && previous->endElement == e) {
+        previous->endPos -= r;
+        previous->width -= w;
+        previous->freeWidth = rowWidth - previous->width;
+        x += w;
+      }
+    }
+  }
+  if (x > 0 || rows_.IsEmpty()) {
+    const CFieldElement* lineBreak = GetLastElement();
+    const bool deletedEmpty = document_ != nullptr && document_->IsCleanMode() && rows_.IsEmpty() && x == 0 &&
+                              lineBreak != nullptr && lineBreak->deleteRevision > 0;
+    auto* row = new CLineRow();
+    row->endPos = -1;
+    row->height = deletedEmpty ? 0 : h;
+    row->width = deletedEmpty ? 0 : x;
+    row->lineCount = deletedEmpty ? 0.0f : RowLineCount(h);
+    if (!rows_.Add(row)) delete row;
+  }
+}
+
+int CLineObj::RowPixelHeight(const CLineRow& row) const {
+  const int unit = GetLineUnit();
+  if (IsGridMode()) return static_cast<int>(static_cast<float>(unit) * row.lineCount);
+  if (row.lineCount <= 0) return 0;
+  return static_cast<int>(static_cast<float>(unit) * std::max(row.lineCount, minFactor));
 }
 
 int CLineObj::RecalcLayout() {
   int width = 0;
+  float count = 0;
   int height = 0;
-  for (CFieldElement* element : elements_) {
-    if (element->GetWidth() > 0) width += element->GetWidth();
-    if (element->GetHeight() > height) height = element->GetHeight();
+  const int unit = GetLineUnit();
+  for (const CLineRow* row : rows_) {
+    width = std::max(width, row->width);
+    if (IsGridMode()) {
+      count += row->lineCount;
+      height += static_cast<int>(static_cast<float>(unit) * row->lineCount);
+    } else if (row->lineCount > 0) {
+      const float factor = std::max(row->lineCount, minFactor);
+      count += factor;
+      height += static_cast<int>(static_cast<float>(unit) * factor);
+    }
+  }
+  if (!printable && document_ != nullptr && document_->IsCleanMode()) {
+    count = 0;
+    height = 0;
   }
   width_ = width;
+  lineCount = count;
   height_ = height;
+  if (parent_ != nullptr) parent_->RecalcLayout();
   return 0;
+}
+
+int CLineObj::GetRowsHeight(int first, int last) const {
+  if (first < 0) first = 0;
+  if (last < 0 || last > rows_.GetCount()) last = rows_.GetCount();
+  int height = 0;
+  for (int i = first; i < last; ++i) height += RowPixelHeight(*rows_.GetAt(i));
+  return height;
 }
 
 }  // namespace structured

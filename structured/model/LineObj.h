@@ -93,9 +93,22 @@ class CLineObj : public CElement {
   bool Clone(CLineObj*& copy) const;
 
   // --- layout ---
-  // Measures every element (when a device context is given) and lays the line out again.
+  // Measures every element, breaks the line into rows and recalculates its height. Without a device context
+  // the elements keep their sizes and the rows stay as they are.
   void CalcLayout(CDC* dc);
+  // Breaks the elements into display rows for the width the parent offers.
+  void BreakIntoRows(CDC* dc);
+  // The line's width (the widest row), its line count and its height from its rows.
   int RecalcLayout() override;
+  int GetRowCount() const { return rows_.GetCount(); }
+  const CLineRow* GetRowAt(int index) const { return rows_.GetAt(index); }
+  void ClearRows();
+  // Pixel height of one line unit, and whether the document uses a fixed line height.
+  int GetLineUnit() const;
+  bool IsGridMode() const;
+  bool IsInContentFlow() const;
+  // The rows' pixel heights summed over first <= i < last (-1 for last: to the end).
+  int GetRowsHeight(int first, int last) const;
 
   // --- properties ---
   float minFactor;
@@ -114,6 +127,9 @@ class CLineObj : public CElement {
  private:
   void Link(int index);
   void Unlink(int index);
+  float RowLineCount(int height) const;
+  void AddRow(CFieldElement* endElement, int endPos, int height, int width, int freeWidth);
+  int RowPixelHeight(const CLineRow& row) const;
 
   CPtrArrayEx<CFieldElement> elements_;
   CPtrArrayEx<CLineRow> rows_;

@@ -192,7 +192,8 @@ void CSectionObj::WriteOutlineOpen(CByteBuffer& buffer) {
 void CSectionObj::ClearMarks(CDC* dc) {
   for (CLineObj* line : lines_) {
     line->ClearMarks(dc);
-    line->CalcLayout(nullptr);
+    line->BreakIntoRows(dc);
+    line->RecalcLayout();
   }
 }
 

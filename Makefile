@@ -25,7 +25,7 @@ bench: configure
 # Builds the workstation and starts it at its login form; the first start creates the database.
 run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora
-	FONTCONFIG_FILE=$(CURDIR)/data/fonts/fonts.conf $(BUILD_DIR)/main/velmora
+	$(BUILD_DIR)/main/velmora
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -4,8 +4,10 @@
 #include <QApplication>
 
 #include "main/workstation/TForm_LongIn.h"
+#include "platform/gdi/FontAliases.h"
 
 int main(int argc, char** argv) {
+  platform::UseShippedFontAliases();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velmora");
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "platform/gdi/FontAliases.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -31,7 +33,8 @@ std::string PrepareTestEnvironment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   g_root = MakePrivateFolder("velmora-test-XXXXXX");
   if (!std::getenv("XDG_RUNTIME_DIR")) SetFolder("XDG_RUNTIME_DIR", g_root + "/runtime");
-  setenv("FONTCONFIG_FILE", VELMORA_FONTCONFIG_FILE, 1);
+  unsetenv("FONTCONFIG_FILE");  // the tests always use the shipped aliases
+  platform::UseShippedFontAliases();
   SetFolder("VELMORA_CONFIG_DIR", g_root + "/config");
   SetFolder("VELMORA_DATA_DIR", g_root + "/data");
   SetFolder("VELMORA_PROGRAM_DIR", g_root + "/program");

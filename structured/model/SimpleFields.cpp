@@ -309,7 +309,12 @@ void CPageCountField::DrawContent(CDC* dc, int rowTop, int& x, int offset, int h
 std::string CPageCountField::TagText() const { return FieldTag("pagecount", GetNameAttrsText()); }
 
 void CPageCountField::Write(CDocWriter& writer) {
-  writer.WriteText(IsPlainOutput(writer.GetType()) ? GetBoxText() : TagText());
+  const int type = writer.GetType();
+  if (IsNativeOutput(type)) {
+    writer.WriteText(TagText());
+  } else if (IsPlainOutput(type)) {
+    writer.WriteText(GetBoxText());
+  }
 }
 
 void CPageCountField::WriteSelected(CByteBuffer& buffer, int mode) {
@@ -381,8 +386,8 @@ void CPageNumberField::Write(CDocWriter& writer) {
   if (type == OUTPUT_HTML) {
     writer.WriteText(std::to_string(number_) + "\r\n");
   } else if (IsPlainOutput(type)) {
-    writer.WriteText(display_);
-  } else {
+    writer.WriteText(ForOutput(type, display_));
+  } else if (IsNativeOutput(type)) {
     writer.WriteText(TagText(true));
   }
 }
@@ -398,7 +403,12 @@ bool CPageNumberField::Clone(CFieldElement*& element) const {
 }
 
 void CInnerPageNumberField::Write(CDocWriter& writer) {
-  writer.WriteText(IsPlainOutput(writer.GetType()) ? display_ : TagText(false));
+  const int type = writer.GetType();
+  if (IsNativeOutput(type)) {
+    writer.WriteText(TagText(false));
+  } else if (IsPlainOutput(type)) {
+    writer.WriteText(ForOutput(type, display_));
+  }
 }
 
 bool CInnerPageNumberField::Clone(CFieldElement*& element) const {

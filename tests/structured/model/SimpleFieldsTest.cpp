@@ -87,6 +87,11 @@ TEST(SimpleFields, PageNumbersInTheExportForms) {
   EXPECT_EQ(record.Write(*number, OUTPUT_BODY_TEXT), "\xCA\xAE\xB6\xFE");
   EXPECT_EQ(record.Write(*inner, OUTPUT_CDR), "3");
   EXPECT_EQ(record.Write(*count, OUTPUT_PLAIN_TEXT), "20");
+  for (CFieldElement* field : {static_cast<CFieldElement*>(number), static_cast<CFieldElement*>(inner),
+                               static_cast<CFieldElement*>(count)}) {
+    EXPECT_EQ(record.Write(*field, OUTPUT_XML), "");
+    EXPECT_EQ(record.Write(*field, OUTPUT_XML_CRLF), "");
+  }
 }
 
 TEST(SimpleFields, DateTimeWritesItsDisplayTextInThePlainForms) {

@@ -20,7 +20,8 @@ test: build
 	scripts/run-tests $(BUILD_DIR) $(JOBS)
 
 bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target run_benchmarks
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora_benchmarks
+	scripts/with-postgres cmake --build $(BUILD_DIR) --target run_benchmarks
 
 # Builds the workstation and starts it at its login form; the first start creates the database.
 run: configure

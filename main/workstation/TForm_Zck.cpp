@@ -44,6 +44,11 @@ namespace {
 const QString kNoRecordType = QStringLiteral("没有选择类型");
 const QString kReturnedRecordsButton = QStringLiteral("您有被退回的病历，请及时处理！");
 
+QMap<QString, TForm_Zck::CommandInstaller>& CommandInstallers() {
+  static QMap<QString, TForm_Zck::CommandInstaller> installers;
+  return installers;
+}
+
 TForm_Zck::ProgramStarter& Starter() {
   static TForm_Zck::ProgramStarter starter;
   return starter;
@@ -96,6 +101,7 @@ TForm_Zck::TForm_Zck(TForm_LongIn& login, QWidget* parent) : QDialog(parent), lo
   BuildMenus();
   BuildToolBars();
   FormCreate();
+  for (const CommandInstaller& install : CommandInstallers()) install(*this);
 }
 
 TForm_Zck::~TForm_Zck() {
@@ -103,6 +109,11 @@ TForm_Zck::~TForm_Zck() {
 }
 
 platform::Connection& TForm_Zck::Connection() const { return login_.ADOConnection1; }
+
+void TForm_Zck::SetCommandInstaller(const QString& name, CommandInstaller installer) {
+  if (installer) CommandInstallers().insert(name, std::move(installer));
+  else CommandInstallers().remove(name);
+}
 
 TForm_Zck::ProgramStarter TForm_Zck::SetProgramStarter(ProgramStarter starter) {
   ProgramStarter previous = std::move(Starter());

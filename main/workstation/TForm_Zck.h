@@ -84,6 +84,11 @@ class TForm_Zck : public QDialog, public WorkingContext {
   QAction* ToolButton(const QString& caption) const { return toolButtons_.value(caption); }
   // The menus built from KV_ExternalMenu, in the order they were appended.
   const QList<QMenu*>& ExternalMenus() const { return externalMenus_; }
+  // Subsystems outside this library hook their forms into the window: each installer (one per name; a second
+  // one under the same name replaces the first) runs when a main window has been built, and may enable and
+  // connect MenuItem(...) and ToolButton(...) or add commands of its own.
+  using CommandInstaller = std::function<void(TForm_Zck&)>;
+  static void SetCommandInstaller(const QString& name, CommandInstaller installer);
 
   TForm_LongIn& Login() const { return login_; }
   platform::Connection& Connection() const;

@@ -1,0 +1,90 @@
+#pragma once
+// SenAttrib: the character attributes of a text run (also the typing attributes of the text tool). Each field
+// has an attribute code through which the attribute commands set it and under which the archive stores it
+// when it differs from its default.
+//
+// The record owns its revision information (EmendInfo): copying deep-copies it, destroying deletes it. The
+// following object (FollowObj) belongs to the run that carries it; copying keeps the target's own pointer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "editor/model/Types.h"
+
+namespace pellon {
+
+class CEmendInfo;
+
+// The attribute codes of the character attributes.
+enum SenAttribCode : int {
+  kCodeFontName = 1,
+  kCodeFontNum = 2,
+  kCodeFontColor = 3,
+  kCodeWeight = 4,
+  kCodeItalic = 5,
+  kCodeCharMargin = 7,
+  kCodeUnderLine = 8,
+  kCodeDeleteLine = 9,
+  kCodeAspectX = 10,
+  kCodeSenType = 11,
+  kCodeSenMacro = 19,
+  kCodeFollowObj = 29,
+  kCodeTextEffect = 31,
+  kCodeSenGroundColor = 32,
+  kCodeEmendInfo = 36,
+  kCodeLockSen = 38,
+};
+
+// The default face name, "宋体", in code page 936.
+const std::string& DefaultFontName();
+
+struct SenAttrib {
+  SenAttrib();
+  // A copy of every field (EmendInfo deep-copied).
+  SenAttrib(const SenAttrib& other);
+  // Copies every field but FollowObj (the target keeps its own); EmendInfo becomes a deep copy.
+  SenAttrib& operator=(const SenAttrib& other);
+  ~SenAttrib();
+
+  bool operator==(const SenAttrib& other) const;
+  bool operator!=(const SenAttrib& other) const { return !(*this == other); }
+
+  // Sets one field by its code (codes 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 19, 29, 31, 32, 36 and 38); other codes
+  // are ignored. Code 36 stores a deep copy of the given revision information (null: none).
+  void SetByCode(int code, std::int32_t value);
+  void SetByCode(int code, std::string_view text);  // codes 1 and 19
+  void SetFollowObj(CBasicObj* object) { FollowObj = object; }
+  void SetEmendInfo(const CEmendInfo* info);        // a deep copy
+  // Takes the revision information over (the old one is deleted).
+  void AdoptEmendInfo(CEmendInfo* info);
+
+  // Whether a value is the default of its code: code 1 against "宋体", 19 empty, 36 null or without records,
+  // the integer codes against the default record, any other code against 0.
+  static bool IsDefaultByCode(int code, std::int32_t value);
+  static bool IsDefaultByCode(int code, std::string_view text);
+  static bool IsDefaultEmendInfo(const CEmendInfo* info);
+
+  // Appends a revision record (creating the revision information when there is none).
+  void AddEmend(std::string_view user, std::int16_t mark, double date);
+
+  std::string FontName;
+  COLORREF FontColor = 0;
+  std::int32_t Weight = 400;
+  std::int32_t Italic = 0;
+  std::int32_t CharMargin = 0;
+  std::int32_t UnderLine = 0;
+  std::int32_t DeleteLine = 0;
+  std::int32_t AspectX = 100;
+  std::int32_t SenType = 0;
+  std::string SenMacro;
+  CBasicObj* FollowObj = nullptr;  // not owned by the record
+  COLORREF SenGroundColor = 0xFFFFFF;
+  std::int32_t TextEffect = 0;
+  std::int32_t FontNum = -9;
+  std::int32_t LockSen = 0;
+  std::unique_ptr<CEmendInfo> EmendInfo;
+};
+
+}  // namespace pellon

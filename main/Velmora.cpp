@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "main/nursing/NursingAttach.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "platform/gdi/FontAliases.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velmora");
   QApplication::setQuitOnLastWindowClosed(false);
+  velmora::InstallNursing();
   velmora::TForm_LongIn login(QApplication::arguments());
   login.show();
   return app.exec();

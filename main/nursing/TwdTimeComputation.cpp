@@ -1,0 +1,68 @@
+#include "main/nursing/TwdTimeComputation.h"
+
+#include <QDateTime>
+
+#include "main/nursing/NursingSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace velmora {
+
+int SlotOfHtime(int htime) {
+  if (htime < 4 || htime > 24 || htime % 4 != 0) return 0;
+  return htime / 4;
+}
+
+int ShownHourOfHtime(int htime) { return htime - 2; }
+
+namespace {
+
+QDateTime TimePoint(const ReadingTime& reading) {
+  return QDateTime(reading.date, QTime(0, 0)).addSecs(qint64(reading.htime) * 3600);
+}
+
+bool HasTimePoint(const ReadingTime& reading) { return reading.date.isValid() && SlotOfHtime(reading.htime) > 0; }
+
+}  // namespace
+
+std::vector<ReadingTag> ComputeReadingTags(const std::vector<ReadingTime>& ordered) {
+  std::vector<ReadingTag> result;
+  const ReadingTime* first = nullptr;
+  for (const ReadingTime& reading : ordered) {
+    if (!HasTimePoint(reading)) continue;
+    if (!first) {
+      first = &reading;
+      result.push_back({reading.key, SlotOfHtime(reading.htime), "1"});
+      continue;
+    }
+    const qint64 seconds = TimePoint(*first).secsTo(TimePoint(reading));
+    const qint64 hours = seconds / 3600;
+    const int tag = SlotOfHtime(first->htime) + static_cast<int>(hours / 4);
+    const qint64 days = seconds / 86400;
+    result.push_back({reading.key, tag, QString::number(1 + days)});
+  }
+  return result;
+}
+
+int RunTimeComputation(platform::Connection& connection, const QString& patId) {
+  platform::Query rows(connection);
+  rows.SetSql("SELECT xh, Clrq, Htime, tag FROM ZUZ_TWD WHERE PatId = :patid ORDER BY Clrq, Htime");
+  rows.Bind("patid", patId);
+  rows.Open();
+  std::vector<ReadingTime> readings;
+  for (auto& row = rows.Rows(); !row.Eof(); row.Next()) {
+    bool ok = false;
+    const int htime = row.Value("Htime").toInt(&ok);
+    readings.push_back({row.Value("xh"), ParseDate(row.Text("Clrq")), ok ? htime : 0, row.Value("tag")});
+  }
+  const std::vector<ReadingTag> tags = ComputeReadingTags(readings);
+  if (tags.empty()) return 0;
+  platform::Transaction transaction(connection);
+  for (const ReadingTag& tag : tags)
+    connection.Execute("UPDATE ZUZ_TWD SET tag = :tag, zyts = :zyts WHERE xh = :xh",
+                       {{":tag", tag.tag}, {":zyts", tag.zyts}, {":xh", tag.key}});
+  transaction.Commit();
+  return static_cast<int>(tags.size());
+}
+
+}  // namespace velmora

@@ -1,0 +1,276 @@
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "main/nursing/NursingAttach.h"
+#include "main/nursing/NursingGrid.h"
+#include "main/nursing/TwdDataPage.h"
+#include "platform/db/RecordSetModel.h"
+#include "tests/main/nursing/NursingTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::Admission;
+using test::NursingFixture;
+
+class TwdDataPageTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<NursingFixture>(GetParam());
+    fx_->SelectPatient(admission_);
+    page_ = TwdPageOf(fx_->Window());
+    ASSERT_NE(page_, nullptr);
+  }
+
+  void ShowTab(int index) {
+    page_->PageControl1->setCurrentIndex(index);
+    page_->AdvToolBarButton32->click();
+  }
+  platform::RecordSet& Readings() { return page_->ADO_tw3.Rows(); }
+  platform::RecordSet& Daily() { return page_->ADO_tw4.Rows(); }
+  QVariant Cell(NursingGrid* grid, int row, const QString& field) {
+    return grid->model()->index(row, grid->ColumnOf(field)).data(Qt::EditRole);
+  }
+  bool Editable(NursingGrid* grid, int row, const QString& field) {
+    return grid->model()->index(row, grid->ColumnOf(field)).flags() & Qt::ItemIsEditable;
+  }
+  void SetCell(NursingGrid* grid, int row, const QString& field, const QVariant& value) {
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(row, grid->ColumnOf(field)), value)) << field.toStdString();
+  }
+
+  Admission admission_;
+  std::unique_ptr<NursingFixture> fx_;
+  TwdDataPage* page_ = nullptr;
+};
+
+TEST_P(TwdDataPageTest, PageSitsOnTheMainWindowsTemperaturePageWithItsCommands) {
+  TForm_Zck& window = fx_->Window();
+  EXPECT_EQ(page_->parentWidget(), window.Adv44);
+  EXPECT_EQ(window.Adv44->findChild<QToolButton*>("AdvToolBarButton32"), page_->AdvToolBarButton32);
+  QStringList tabs;
+  for (int i = 0; i < page_->PageControl1->count(); ++i) tabs << page_->PageControl1->tabText(i);
+  EXPECT_EQ(tabs, QStringList({"体温", "血压", "说明"}));
+  EXPECT_EQ(page_->AdvToolBarButton28->text(), "增加");
+  EXPECT_EQ(page_->AdvTBDelTw->text(), "删除");
+  EXPECT_EQ(page_->Memo2->toPlainText().split('\n'), TwdDataPage::ReferenceLines());
+  EXPECT_EQ(page_->Memo2->toPlainText().split('\n').value(2), "2、呼吸：18-22次");
+}
+
+TEST_P(TwdDataPageTest, ActivatingThePageShowsTheSelectedPatientsReadingsInTimeOrder) {
+  fx_->AddReading(admission_.patId, "2024-03-02", 8, 37.0);
+  fx_->AddReading(admission_.patId, "2024-03-01", 24, 36.8);
+  fx_->AddReading(admission_.patId, "2024-03-01", 4, 36.5);
+  fx_->AddReading("0000999", "2024-03-01", 4, 38.0);
+  // A reading of an earlier admission under the same number is listed too.
+  fx_->AddReading(admission_.patId, "2023-12-01", 12, 36.2);
+  fx_->Window().Adv4->setCurrentWidget(fx_->Window().Adv44);
+  ASSERT_EQ(Readings().RecordCount(), 4);
+  EXPECT_EQ(Cell(page_->DBGridEh3, 0, "测量日期").toString(), "2023-12-01");
+  EXPECT_EQ(Cell(page_->DBGridEh3, 1, "时间").toInt(), 4);
+  EXPECT_EQ(Cell(page_->DBGridEh3, 2, "时间").toInt(), 24);
+  EXPECT_EQ(Cell(page_->DBGridEh3, 3, "测量日期").toString(), "2024-03-02");
+  // The hour column shows the nominal hour of the stored code.
+  auto* hours = page_->DBGridEh3->itemDelegateForColumn(page_->DBGridEh3->ColumnOf("时间"));
+  ASSERT_NE(hours, nullptr);
+  EXPECT_EQ(static_cast<PickListDelegate*>(hours)->displayText(24, QLocale()), "22");
+  // Key columns are locked after Show data; the values stay editable.
+  for (const char* locked : {"住院号", "测量日期", "时间", "体温类型"})
+    EXPECT_FALSE(Editable(page_->DBGridEh3, 0, locked)) << locked;
+  EXPECT_TRUE(Editable(page_->DBGridEh3, 0, "体温"));
+  for (const char* hidden : {"xh", "InDate", "RegDate"})
+    EXPECT_TRUE(page_->DBGridEh3->isColumnHidden(page_->DBGridEh3->ColumnOf(hidden))) << hidden;
+}
+
+TEST_P(TwdDataPageTest, PatientWithoutReadingsHasEmptyGridsAndNothingToDelete) {
+  ShowTab(0);
+  EXPECT_EQ(Readings().RecordCount(), 0);
+  page_->AdvTBDelTw->click();
+  ShowTab(1);
+  EXPECT_EQ(Daily().RecordCount(), 0);
+  page_->AdvTBDelTw->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"无记录可删除！", "无记录可删除！"}));
+  // Saving the notes tab computes times over no readings: nothing happens, no error.
+  ShowTab(2);
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->MessageTexts().size(), 2);
+}
+
+TEST_P(TwdDataPageTest, AddFillsDefaultsAndTheAdmissionDateAndASecondAddDropsTheFirst) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  ShowTab(0);
+  page_->AdvToolBarButton28->click();
+  EXPECT_FALSE(page_->AdvTBDelTw->isEnabled());
+  ASSERT_EQ(Readings().RecordCount(), 2);
+  NursingGrid* grid = page_->DBGridEh3;
+  EXPECT_EQ(Cell(grid, 1, "住院号").toString(), admission_.patId);
+  EXPECT_EQ(Cell(grid, 1, "测量日期").toString(), "2024-03-01");
+  EXPECT_DOUBLE_EQ(Cell(grid, 1, "体温").toDouble(), 36.5);
+  EXPECT_EQ(Cell(grid, 1, "呼吸").toInt(), 20);
+  EXPECT_EQ(Cell(grid, 1, "脉搏").toInt(), 75);
+  EXPECT_EQ(Cell(grid, 1, "心率").toInt(), 75);
+  EXPECT_TRUE(Cell(grid, 1, "时间").isNull());
+  EXPECT_EQ(Readings().TextAt(1, "InDate"), admission_.inDate);
+  EXPECT_FALSE(Editable(grid, 1, "住院号"));
+  EXPECT_TRUE(Editable(grid, 1, "测量日期"));
+  EXPECT_TRUE(Editable(grid, 1, "时间"));
+  page_->AdvToolBarButton28->click();
+  EXPECT_EQ(Readings().RecordCount(), 2);
+  // Show data makes deleting possible again.
+  page_->AdvToolBarButton31->click();
+  EXPECT_TRUE(page_->AdvTBDelTw->isEnabled());
+  EXPECT_EQ(Readings().RecordCount(), 1);
+}
+
+TEST_P(TwdDataPageTest, SavingWritesTheNewReadingAndComputesEveryTag) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  ShowTab(0);
+  page_->AdvToolBarButton28->click();
+  SetCell(page_->DBGridEh3, 1, "测量日期", "2024-03-02");
+  SetCell(page_->DBGridEh3, 1, "时间", 8);
+  SetCell(page_->DBGridEh3, 1, "体温类型", "口表");
+  SetCell(page_->DBGridEh3, 1, "事件", "入院");
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"数据保存成功！"}));
+  ASSERT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 2);
+  const QVariant tag = fx_->Db().Scalar("SELECT tag FROM ZUZ_TWD WHERE PatId = :id AND Clrq = '2024-03-02'",
+                                        {{":id", admission_.patId}});
+  EXPECT_EQ(tag.toInt(), 8);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT tag FROM ZUZ_TWD WHERE Clrq = '2024-03-01'").toInt(), 1);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT zyts FROM ZUZ_TWD WHERE Clrq = '2024-03-02'").toString(), "2");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT cllx FROM ZUZ_TWD WHERE Clrq = '2024-03-02'").toString(), "口表");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT InDate FROM ZUZ_TWD WHERE Clrq = '2024-03-02'").toString(), admission_.inDate);
+  EXPECT_FALSE(fx_->Db().Scalar("SELECT RegDate FROM ZUZ_TWD WHERE Clrq = '2024-03-02'").toString().isEmpty());
+  // Show data follows: the key columns are locked again.
+  EXPECT_FALSE(Editable(page_->DBGridEh3, 1, "时间"));
+}
+
+TEST_P(TwdDataPageTest, AReadingWithoutItsHourIsRefusedAtSaving) {
+  ShowTab(0);
+  page_->AdvToolBarButton28->click();
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"请输入测量日期和时间！"}));
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 0);
+  EXPECT_EQ(Readings().RecordCount(), 1);  // still pending
+}
+
+struct LevelCase {
+  const char* operatorLevel;
+  const char* doctorLevel;
+  const char* message;  // empty: allowed
+};
+
+TEST_P(TwdDataPageTest, LevelsDecideWhoMayModifyAndSave) {
+  const LevelCase cases[] = {{"5", "5", ""},
+                             {"6", "5", ""},
+                             {"4", "5", "您无权保存此数据！"},
+                             {"10", "9", ""},
+                             {"", "5", "“”不是有效的整数值"},
+                             {"5", "abc", "“abc”不是有效的整数值"}};
+  fx_->AddReading(admission_.patId, "2024-03-01", 4, 36.5);
+  for (const LevelCase& c : cases) {
+    SCOPED_TRACE(std::string(c.operatorLevel) + " vs " + c.doctorLevel);
+    fx_->Messages().Clear();
+    fx_->SetLevels(c.operatorLevel, c.doctorLevel);
+    ShowTab(0);
+    SetCell(page_->DBGridEh3, 0, "体温", 37.5);
+    page_->AdvToolBarButton30->click();
+    const QString stored = fx_->Db().Scalar("SELECT kb FROM ZUZ_TWD").toString();
+    if (QString(c.message).isEmpty()) {
+      EXPECT_EQ(fx_->MessageTexts(), QStringList({"数据保存成功！"}));
+      EXPECT_EQ(stored.toDouble(), 37.5);
+      fx_->Db().Execute("UPDATE ZUZ_TWD SET kb = 36.5");
+    } else {
+      EXPECT_EQ(fx_->MessageTexts(), QStringList({c.message}));
+      EXPECT_EQ(stored.toDouble(), 36.5);
+    }
+  }
+  // 修改 refuses with its own text.
+  fx_->Messages().Clear();
+  fx_->SetLevels("3", "5");
+  page_->AdvToolBarButton29->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"您无权修改此数据！"}));
+  EXPECT_EQ(fx_->Messages().Messages().front().Icon(), platform::MB_ICONWARNING);
+  EXPECT_FALSE(Editable(page_->DBGridEh3, 0, "时间"));
+  fx_->SetLevels("5", "5");
+  page_->AdvToolBarButton29->click();
+  EXPECT_TRUE(Editable(page_->DBGridEh3, 0, "时间"));
+  EXPECT_FALSE(Editable(page_->DBGridEh3, 0, "住院号"));
+}
+
+TEST_P(TwdDataPageTest, DeletionWaitsForSaveAndCancelBringsTheRowBack) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  fx_->AddReading(admission_.patId, "2024-03-01", 8);
+  ShowTab(0);
+  page_->DBGridEh3->setCurrentIndex(page_->DBGridEh3->model()->index(0, page_->DBGridEh3->ColumnOf("体温")));
+  page_->AdvTBDelTw->click();
+  EXPECT_EQ(Readings().RecordCount(), 1);
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 2);
+  page_->AdvToolBarButton31->click();
+  EXPECT_EQ(Readings().RecordCount(), 2);
+  page_->DBGridEh3->setCurrentIndex(page_->DBGridEh3->model()->index(0, page_->DBGridEh3->ColumnOf("体温")));
+  page_->AdvTBDelTw->click();
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 1);
+  // The remaining reading is now the first one: its tag starts again at its own slot.
+  EXPECT_EQ(fx_->Db().Scalar("SELECT tag FROM ZUZ_TWD WHERE PatId = :id", {{":id", admission_.patId}}).toInt(), 2);
+}
+
+TEST_P(TwdDataPageTest, DailyValuesOfferTheSkinTestDrugsAndTwoLevelTitles) {
+  fx_->Db().Execute("DELETE FROM KV_Psyp");
+  fx_->Db().Execute("INSERT INTO KV_Psyp (psyp) VALUES ('青霉素')");
+  fx_->Db().Execute("INSERT INTO KV_Psyp (psyp) VALUES ('头孢')");
+  ShowTab(1);
+  NursingGrid* grid = page_->DBGridEh4;
+  auto title = [&](const char* field) {
+    return grid->model()->headerData(grid->ColumnOf(field), Qt::Horizontal).toString();
+  };
+  EXPECT_EQ(title("上午"), "血压|上午");
+  EXPECT_EQ(title("尿量"), "出液量|尿量");
+  EXPECT_EQ(title("皮试药品2"), "皮试药品2");
+  auto* drugs = dynamic_cast<PickListDelegate*>(grid->itemDelegateForColumn(grid->ColumnOf("皮试药品")));
+  ASSERT_NE(drugs, nullptr);
+  EXPECT_EQ(drugs->Items(), PickListDelegate::Plain({"青霉素", "头孢"}));
+  auto* results = dynamic_cast<PickListDelegate*>(grid->itemDelegateForColumn(grid->ColumnOf("皮试结果2")));
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->Items(), PickListDelegate::Plain({"(阴性)", "(阳性)"}));
+
+  page_->AdvToolBarButton28->click();
+  ASSERT_EQ(Daily().RecordCount(), 1);
+  EXPECT_EQ(Cell(grid, 0, "测量日期").toString(), "2024-03-01");
+  EXPECT_TRUE(Cell(grid, 0, "手术天数").isNull());
+  SetCell(grid, 0, "上午", "120/80");
+  SetCell(grid, 0, "皮试药品", "青霉素");
+  SetCell(grid, 0, "皮试结果", "(阳性)");
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"数据保存成功！"}));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT xyam FROM ZUZ_TWDclz WHERE PatId = :id", {{":id", admission_.patId}}).toString(),
+            "120/80");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT psjg FROM ZUZ_TWDclz").toString(), "(阳性)");
+}
+
+TEST_P(TwdDataPageTest, EnterMovesAlongTheRowAndDownNeverAppends) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  ShowTab(0);
+  NursingGrid* grid = page_->DBGridEh3;
+  grid->setCurrentIndex(grid->model()->index(0, grid->ColumnOf("体温")));
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(grid->currentIndex().column(), grid->ColumnOf("物理降温"));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(Readings().RecordCount(), 1);
+  grid->setCurrentIndex(grid->model()->index(0, grid->ColumnOf("事件时间")));
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(grid->currentIndex().column(), grid->ColumnOf("事件时间"));  // the last shown column
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TwdDataPageTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

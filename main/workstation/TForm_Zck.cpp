@@ -25,6 +25,7 @@
 
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/LoginGlobals.h"
+#include "main/workstation/PatientCardView.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Xgmm.h"
 #include "main/workstation/TForm_ZCYYMC.h"
@@ -100,6 +101,7 @@ TForm_Zck::TForm_Zck(TForm_LongIn& login, QWidget* parent) : QDialog(parent), lo
   layout->addWidget(StatusBar1);
   BuildMenus();
   BuildToolBars();
+  ConnectPatientSelection();
   FormCreate();
   for (const CommandInstaller& install : CommandInstallers()) install(*this);
 }
@@ -113,6 +115,10 @@ platform::Connection& TForm_Zck::Connection() const { return login_.ADOConnectio
 void TForm_Zck::SetCommandInstaller(const QString& name, CommandInstaller installer) {
   if (installer) CommandInstallers().insert(name, std::move(installer));
   else CommandInstallers().remove(name);
+}
+
+bool TForm_Zck::StartDetachedProgram(const QString& program, const QStringList& arguments) {
+  return StartProgram(program, arguments);
 }
 
 TForm_Zck::ProgramStarter TForm_Zck::SetProgramStarter(ProgramStarter starter) {
@@ -320,11 +326,7 @@ void TForm_Zck::BuildWorkArea() {
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
   Adv2->addTab(Memo1, "病人信息");
-  auto* search = new QWidget;
-  SearchText = new QLineEdit(search);
-  SearchText->setObjectName("SearchText");
-  (new QVBoxLayout(search))->addWidget(SearchText);
-  Adv2->addTab(search, "定位");
+  Adv2->addTab(BuildSearchPage(), "定位");
   left->addWidget(AdvSplitter2, 1);
 
   Panel5 = new QWidget(AdvSplitter1);
@@ -350,8 +352,7 @@ void TForm_Zck::BuildWorkArea() {
   MyMemo = new QWidget(Adv41);
   MyMemo->setObjectName("MyMemo");
   current->addWidget(MyMemo, 1);
-  ListView1 = new QWidget(Adv41);
-  ListView1->setObjectName("ListView1");
+  ListView1 = new PatientCardView(Adv41);
   current->addWidget(ListView1, 1);
   QVBoxLayout* reference = page(Adv42, "Adv42", "参考文书");
   MyConsu = new QWidget(Adv42);
@@ -360,6 +361,7 @@ void TForm_Zck::BuildWorkArea() {
   page(Adv43, "Adv43", "病人信息");
   page(Adv44, "Adv44", "体温单");
   page(Adv45, "Adv45", "检验结果");
+  BuildLabResultsPage(Adv45);
   right->addWidget(Adv4, 1);
   TempMemo = new QWidget(Panel5);
   TempMemo->setObjectName("TempMemo");
@@ -469,7 +471,7 @@ void TForm_Zck::FormShow() {
   Button1->hide();
   AdvMainMenu1->findChild<QMenu*>("其它")->menuAction()->setVisible(false);
   Adv4->setCurrentWidget(Adv41);
-  SearchText->clear();
+  Edit53->clear();
   MyMemo->hide();
   AdvDockPanel2->hide();
   // 12. External-program menus.

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QStringList>
+#include <QIcon>
 #include <functional>
 
 #include "main/workstation/WorkingContext.h"
@@ -29,15 +30,20 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QTableView;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace platform {
 class Connection;
+class RecordSet;
 }
 
 namespace velmora {
 
 class TForm_LongIn;
+class PatientCardView;
+struct P_BRDA;
 
 class TForm_Zck : public QDialog, public WorkingContext {
   Q_OBJECT
@@ -59,7 +65,10 @@ class TForm_Zck : public QDialog, public WorkingContext {
   QSplitter* AdvSplitter2 = nullptr;
   QTabWidget* Adv2 = nullptr;             // "病人信息", "定位"
   QPlainTextEdit* Memo1 = nullptr;        // the patient text
-  QLineEdit* SearchText = nullptr;        // the patient search of the page "定位"
+  QLineEdit* Edit53 = nullptr;            // page "定位": the value ("值")
+  QComboBox* ComboBox1 = nullptr;         // page "定位": the condition ("条件")
+  QPushButton* BitBtn1 = nullptr;         // page "定位": "定位"
+  QPushButton* BitBtn2 = nullptr;         // page "定位": "清除"
   QWidget* Panel5 = nullptr;              // work area
   QTabWidget* Adv4 = nullptr;             // record pager
   QWidget *Adv41 = nullptr, *Adv42 = nullptr, *Adv43 = nullptr, *Adv44 = nullptr, *Adv45 = nullptr;
@@ -71,7 +80,11 @@ class TForm_Zck : public QDialog, public WorkingContext {
   QComboBox* CBFontName = nullptr;
   QComboBox* CBFontSize = nullptr;
   QComboBox* cbxzoom = nullptr;
-  QWidget* ListView1 = nullptr;           // card view
+  PatientCardView* ListView1 = nullptr;   // card view
+  QTableView* LabResultGrid = nullptr;    // page "检验结果": the laboratory results
+  QPlainTextEdit* LabResultText = nullptr;  // page "检验结果": one line per result
+  QAction* AdvTB14 = nullptr;             // tool button "显示卡片" / "关闭卡片"
+  QAction* AdvTB15 = nullptr;             // tool button "定位卡片"
   QPlainTextEdit* Memo3 = nullptr;        // plain-text copy buffer (never shown)
   QTabWidget* ADV3 = nullptr;             // hidden page of the working-context fields
   QPushButton* Button1 = nullptr;         // hidden: rebuilds the patient tree
@@ -105,11 +118,29 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void UsageNotesClick();
   void ParameterBarClick();  // 打开参数栏 / 关闭参数栏
 
+  // Patient tree (TForm_Zck_PatientTree.cpp).
+  void Button1Click();       // rebuilds the tree and the card list
+  void TreeView1Click();     // selects the current node
+  static int TreeView1GetImageIndex(const QTreeWidgetItem* node);
+  void S_XZJJClick();        // 选中接点: selects and expands the node of PatientNodeText again
+  void AdvSplitter1Moved();
+  // Patient cards and patient selection (TForm_Zck_PatientSelection.cpp).
+  void Edit4Change();        // loads the admission of PatId
+  void Edit9Change();        // the main doctor's level
+  void ListView1Click();
+  void AdvTB14Click();       // 显示卡片 / 关闭卡片
+  void AdvTB15Click();       // 定位卡片
+  void BitBtn1Click();       // 定位
+  void BitBtn2Click();       // 清除
+  void Edit53KeyPress(QChar key);
+  void Adv2Change();
+
   // "系统时间:" + date and time in the user's format + " 星期" + day name (Sunday "天").
   static QString ClockText(const QDateTime& now);
   // How an external program is started: program and argument list, never through a shell.
   using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
   static ProgramStarter SetProgramStarter(ProgramStarter starter);
+  static bool StartDetachedProgram(const QString& program, const QStringList& arguments);
   // Requests of the exit command to print the record editor's document (the editor prints when it is hosted).
   int EditorPrintRequests() const { return editorPrintRequests_; }
 
@@ -129,6 +160,15 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void CountReturnedRecords();
   void SelectCommandLinePatient();
   void PrintEditorDocument();
+  void ConnectPatientSelection();
+  QWidget* BuildSearchPage();
+  void BuildLabResultsPage(QWidget* page);
+  void AddPatientNode(const P_BRDA& patient);
+  QTreeWidgetItem* FindNodeByText(const QString& text) const;
+  void SelectFoundNode(QTreeWidgetItem* node);
+  void HideRecordEditor();
+  void ShowLabResults(const QString& patId);
+  void FillAdmission(const platform::RecordSet* row);
 
   TForm_LongIn& login_;
   QMap<QString, QAction*> menuItems_;
@@ -137,6 +177,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   bool shownOnce_ = false;
   bool exiting_ = false;
   int editorPrintRequests_ = 0;
+  QList<QIcon> treeImages_;  // the tree's image list
 };
 
 // The main window of the program run, while it exists.

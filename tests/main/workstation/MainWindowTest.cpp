@@ -79,7 +79,8 @@ TEST_P(MainWindowTest, ShowingFillsTheWorkingContextWithoutAnEditor) {
     EXPECT_TRUE(window.PatId().isEmpty());
     EXPECT_FALSE(window.HasPatient());
     EXPECT_EQ(window.Edit10->text(), "Edit10");  // design text until something sets it
-    EXPECT_EQ(window.Edit5->text(), "edit5");
+    EXPECT_EQ(window.Edit1->text(), "edit1");
+    EXPECT_TRUE(window.InDate().isEmpty());  // emptied with the patient at showing
     EXPECT_TRUE(window.Diagnosis1().isEmpty());
     EXPECT_EQ(window.StatusPanels[0]->text(), "内科:操作员:张三");
     EXPECT_TRUE(window.StatusPanels[4]->text().startsWith("系统时间:"));

@@ -1,0 +1,305 @@
+// The main window's patient tree: the operator's in-patients (or the department's), under each patient the
+// doctor's record documents and the system nodes; a click makes the node's patient and record type current.
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "main/workstation/FormRegistry.h"
+#include "main/workstation/FormSupport.h"
+#include "main/workstation/LoginGlobals.h"
+#include "main/workstation/PatientCardView.h"
+#include "main/workstation/PatientTreeNodes.h"
+#include "main/workstation/TForm_Zck.h"
+#include "platform/db/Query.h"
+#include "platform/win/Folders.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kRecordRole = Qt::UserRole;
+
+// Runs `onResize` whenever the watched widget changes its size.
+class ResizeWatcher : public QObject {
+ public:
+  ResizeWatcher(QWidget* watched, std::function<void()> onResize)
+      : QObject(watched), onResize_(std::move(onResize)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) onResize_();
+    return false;
+  }
+
+ private:
+  std::function<void()> onResize_;
+};
+
+// The tree's image list: 0 patient and record, 1 selected, 2 unused, 3 orders, 4 front page, 5 nursing sheets,
+// 6 temperature chart. Each icon carries the selected image as its selected form.
+QList<QIcon> TreeImages(const QStyle* style) {
+  const QStyle::StandardPixmap pictures[] = {QStyle::SP_FileIcon,
+                                             QStyle::SP_DialogApplyButton,
+                                             QStyle::SP_DirIcon,
+                                             QStyle::SP_FileDialogDetailedView,
+                                             QStyle::SP_FileDialogInfoView,
+                                             QStyle::SP_FileDialogContentsView,
+                                             QStyle::SP_DriveHDIcon};
+  const QPixmap selected = style->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
+  QList<QIcon> images;
+  for (const QStyle::StandardPixmap picture : pictures) {
+    QIcon icon;
+    icon.addPixmap(style->standardIcon(picture).pixmap(16, 16), QIcon::Normal);
+    icon.addPixmap(selected, QIcon::Selected);
+    images << icon;
+  }
+  return images;
+}
+
+P_BRDA PatientOf(const QTreeWidgetItem* node) { return node->data(0, kRecordRole).value<P_BRDA>(); }
+P_MedType RecordOf(const QTreeWidgetItem* node) { return node->data(0, kRecordRole).value<P_MedType>(); }
+
+bool SystemNodeSwitchedOn(SystemNode node) {
+  switch (node) {
+    case SystemNode::OxytocinSheet: return OxytocinSheetOn;
+    case SystemNode::NursingRecordSheet: return NursingRecordSheetOn;
+    case SystemNode::VitalSigns: return VitalSignsSheetOn;
+    case SystemNode::TemperatureChart: return TemperatureChartOn;
+    case SystemNode::FrontPage: return FrontPageOn;
+    case SystemNode::LongTermOrders:
+    case SystemNode::TemporaryOrders: return DoctorOrdersOn;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TForm_Zck::ConnectPatientSelection() {
+  treeImages_ = TreeImages(style());
+  TreeView1->setIndentation(19);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView1->setStyleSheet("QTreeView::item { height: 26px; }");
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
+  for (QRadioButton* view : {RadioButton1, RadioButton2})
+    connect(view, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) Button1->click();
+    });
+  connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { Button1->click(); });
+
+  // The view box keeps to the right edge of the left panel.
+  for (QLayout* layout : Panel4->findChildren<QLayout*>()) layout->removeWidget(ComboBox2);
+  ComboBox2->adjustSize();
+  connect(AdvSplitter1, &QSplitter::splitterMoved, this, [this] { AdvSplitter1Moved(); });
+  new ResizeWatcher(Panel4, [this] { AdvSplitter1Moved(); });
+
+  QAction* reselect = MenuItem("其它/选中接点");
+  reselect->setEnabled(true);
+  connect(reselect, &QAction::triggered, this, [this] { S_XZJJClick(); });
+
+  // Patient cards, the search and the admission load.
+  AdvTB14 = ToolButton("显示卡片");
+  AdvTB15 = ToolButton("定位卡片");
+  AdvTB14->setEnabled(true);
+  AdvTB15->setEnabled(true);
+  connect(AdvTB14, &QAction::triggered, this, [this] { AdvTB14Click(); });
+  connect(AdvTB15, &QAction::triggered, this, [this] { AdvTB15Click(); });
+  connect(ListView1, &QListWidget::itemClicked, this, [this] { ListView1Click(); });
+  connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
+  connect(Edit9, &QLineEdit::textChanged, this, [this] { Edit9Change(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  connect(Edit53, &QLineEdit::returnPressed, this, [this] { Edit53KeyPress('\r'); });
+  connect(Adv2, &QTabWidget::currentChanged, this, [this] { Adv2Change(); });
+}
+
+void TForm_Zck::AdvSplitter1Moved() {
+  ComboBox2->move(Panel4->width() - ComboBox2->width() - 5, RadioButton1->y());
+  ComboBox2->raise();
+}
+
+void TForm_Zck::HideRecordEditor() {
+  MyMemo->hide();
+  AdvDockPanel2->hide();
+}
+
+int TForm_Zck::TreeView1GetImageIndex(const QTreeWidgetItem* node) {
+  if (!node->parent()) return kPatientImage;
+  const SystemNodeInfo* system = FindSystemNode(RecordOf(node).MedType);
+  return system ? system->imageIndex : kRecordTypeImage;
+}
+
+void TForm_Zck::AddPatientNode(const P_BRDA& patient) {
+  auto* node = new QTreeWidgetItem(TreeView1, {MakePatientNodeText(patient)});
+  node->setData(0, kRecordRole, QVariant::fromValue(patient));
+  auto addChild = [&](const P_MedType& record, const QString& text) {
+    auto* child = new QTreeWidgetItem(node, {text});
+    child->setData(0, kRecordRole, QVariant::fromValue(record));
+    child->setIcon(0, treeImages_.value(TreeView1GetImageIndex(child)));
+  };
+  node->setIcon(0, treeImages_.value(TreeView1GetImageIndex(node)));
+
+  platform::Query records(Connection());
+  records.SetSql(
+      "SELECT PatId, PatName, MedType, DocNurse FROM KV_MedNote WHERE PatId = :id AND DocNurse = :kind "
+      "ORDER BY PatId, DocNurse DESC");
+  records.Bind("id", patient.PatId);
+  records.Bind("kind", "医");
+  records.Open();
+  for (auto& row = records.Rows(); !row.Eof(); row.Next()) {
+    P_MedType record{patient.PatId,        row.Trimmed("MedType"),  row.Trimmed("PatName"),
+                     patient.MainDoctor,   patient.BedNumber,       patient.MedOffice,
+                     patient.PigeonholeTag, row.Trimmed("DocNurse"), patient.InDate};
+    addChild(record, RecordTypeNodeText(record));
+  }
+  for (const SystemNodeInfo& system : kSystemNodes) {
+    if (!SystemNodeSwitchedOn(system.node)) continue;
+    P_MedType record{patient.PatId,  QString::fromUtf8(system.key), patient.PatName,
+                     patient.MainDoctor, patient.BedNumber,          patient.MedOffice,
+                     patient.PigeonholeTag, QString(),               patient.InDate};
+    addChild(record, QString::fromUtf8(system.text));
+  }
+}
+
+void TForm_Zck::Button1Click() {
+  ListView1->ClearCards();
+  ListView1->hide();
+  TreeView1->clear();
+  TreeView1->hide();
+  RunHandler(
+      [this] {
+        platform::Query admissions(Connection());
+        QString sql =
+            "SELECT PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, PigeonholeTag, MedOffice, InDate, "
+            "Diagnosis1 FROM KV_PatBasInf WHERE MedOffice = :office AND PigeonholeTag = :tag";
+        if (RadioButton1->isChecked()) sql += " AND MainDoctor = :doctor";
+        admissions.SetSql(sql + " ORDER BY PatId");
+        admissions.Bind("office", OperatorOffice());
+        admissions.Bind("tag", ComboBox2->currentText() == "退回" ? "1" : "0");
+        if (RadioButton1->isChecked()) admissions.Bind("doctor", OperatorName());
+        admissions.Open();
+
+        const bool any = admissions.RecordCount() > 0;
+        ListView1->setVisible(any);
+        AdvTB14->setText(any ? "关闭卡片" : "打开卡片");
+        for (auto& row = admissions.Rows(); !row.Eof(); row.Next()) {
+          ListView1->AppendCard({row.Text("PatId"), row.Text("PatName"), row.Text("Sex"), row.Text("BedNumber"),
+                                 row.Text("Age"), row.Text("AgeUnit"), row.Text("InDate"), row.Text("Diagnosis1"),
+                                 QString()});
+          AddPatientNode({row.Trimmed("PatId"), row.Trimmed("PatName"), row.Trimmed("MedOffice"),
+                          row.Trimmed("MainDoctor"), row.Trimmed("BedNumber"), row.Trimmed("PigeonholeTag"),
+                          row.Trimmed("InDate")});
+        }
+        TreeView1->show();
+        ListView1->ShowCards();
+        SetShownMedType(kNoRecordTypeText);
+        HideRecordEditor();
+        S_XZJJClick();
+      },
+      this);
+}
+
+QTreeWidgetItem* TForm_Zck::FindNodeByText(const QString& text) const {
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+    if ((*it)->text(0) == text) return *it;
+  return nullptr;
+}
+
+void TForm_Zck::S_XZJJClick() {
+  QTreeWidgetItem* node = FindNodeByText(PatientNodeText());
+  if (!node) return;
+  TreeView1->setCurrentItem(node);
+  node->setExpanded(true);
+}
+
+void TForm_Zck::TreeView1Click() {
+  if (TreeView1->topLevelItemCount() == 0) return;
+  QTreeWidgetItem* node = TreeView1->currentItem();
+  if (!node) return;
+  // Laboratory results belong to the patient that was current; they come back once this patient is loaded.
+  LabResultGrid->hide();
+  LabResultText->hide();
+  QTreeWidgetItem* top = node;
+  while (top->parent()) top = top->parent();
+  SetPatientNodeText(top->text(0));
+  const int level = node->parent() ? 1 : 0;
+
+  if (level == 0) {
+    const P_BRDA patient = PatientOf(node);
+    SetPatName(patient.PatName);
+    SetPatId(patient.PatId);
+    SetInDate(patient.InDate);
+    SetBedNumber(patient.BedNumber);
+    SetShownMedType(kNoRecordTypeText);
+    SelectedPatId = patient.PatId;
+    if (Adv4->currentWidget() == Adv41) {
+      ListView1->show();
+      AdvTB14->setText("关闭卡片");
+      AdvTB15Click();
+    }
+    if (ComboBox2->currentText() == "退回" && patient.PigeonholeTag == "1")
+      OpenRegisteredForm(kReviewersNotesForm, QString(), this);
+    SetSelectedNodeText(node->text(0));
+    SelectedMedType = kNoRecordTypeText;
+    HideRecordEditor();
+    SetDocNurse(QString());
+  } else {
+    const P_MedType record = RecordOf(node);
+    SetPatName(record.PatName);
+    SetPatId(record.PatId);
+    SetInDate(record.InDate);
+    SetBedNumber(record.BedNumber);
+    SelectedPatId = record.PatId;
+    SelectedMedType = record.MedType;
+    SetSelectedNodeText(record.MedType);
+    SetShownMedType(record.MedType);
+    SetDocNurse(record.DocNurse);
+    const SystemNodeInfo* system = FindSystemNode(record.MedType);
+    const QString emptyKey = DocumentKeyText(PatName(), PatId(), kNoRecordTypeText);
+    auto openSystemForm = [&](const char* form, const char* caption) {
+      S_XZJJClick();
+      SetDocumentKey(emptyKey);
+      OpenRegisteredForm(form, QString::fromUtf8(caption), this);
+    };
+    if (!system) {
+      SetDocumentKey(DocumentKeyText(PatName(), PatId(), record.MedType));
+    } else {
+      switch (system->node) {
+        case SystemNode::LongTermOrders:
+        case SystemNode::TemporaryOrders: openSystemForm(kDoctorOrdersForm, "医嘱录入"); break;
+        case SystemNode::VitalSigns: openSystemForm(kVitalSignsForm, "生命体征监测单"); break;
+        case SystemNode::OxytocinSheet: openSystemForm(kOxytocinSheetForm, "催产素静点(待产)记录表"); break;
+        case SystemNode::NursingRecordSheet: openSystemForm(kNursingRecordForm, "护理记录表单"); break;
+        case SystemNode::FrontPage:
+          S_XZJJClick();
+          SetDocumentKey(emptyKey);
+          StartDetachedProgram(QString::fromStdString(platform::MapWindowsPath("C:\\KVData\\KV_BASY.exe")),
+                               {PatId()});
+          break;
+        case SystemNode::TemperatureChart:
+          SetShownMedType(kNoRecordTypeText);
+          AdvDockPanel2->hide();
+          Adv4->setCurrentWidget(Adv44);
+          break;
+      }
+    }
+  }
+  if (LisFlag() == "yes" && HasPatient()) {
+    LabResultGrid->show();
+    LabResultText->show();
+  }
+  SetNodeLevel(QString::number(level));
+  if (level == 0) SetDocumentKey(QString());
+}
+
+}  // namespace velmora

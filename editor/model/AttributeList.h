@@ -8,6 +8,11 @@
 // which a record adds them; a record at its defaults gives an empty list. A list is an object array in the
 // archive: its count, then each attribute with its class.
 //
+// Keep the list in its owner (a member, as a run keeps its AttribList) until the archive is finished: a storing
+// archive tells objects apart by their address, so when a list written by one owner is destroyed before the
+// archive is done, an attribute that a later owner allocates at a freed address is written as a reference to
+// the earlier object, and the file no longer reads.
+//
 // | code | record     | field                 | class           | default |
 // |------|------------|-----------------------|-----------------|---------|
 // | 1    | character  | font name             | String          | "宋体"  |

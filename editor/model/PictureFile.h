@@ -1,0 +1,38 @@
+#pragma once
+// Picture files: pictures and bitmap holders made from .bmp files, and the colour-table arithmetic of device-
+// independent bitmaps. JPEG files are recognised by their extension (any case) and need the JPEG decoder of
+// the drawing layer; until it is there they give null, and no temporary file is ever written for them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/model/Types.h"
+
+namespace pellon {
+
+class CImage;
+class CDibmap;
+
+// Whether the extension names a JPEG file ("jpg" or "jpeg", any case).
+bool IsJpegPath(std::string_view path);
+
+// A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap of a .bmp file; null when the path
+// is empty, does not exist, is a JPEG file, or holds no bitmap. The caller owns it.
+CImage* CreateImageFromFile(CTableView* view, const std::string& path);
+// A new bitmap holder filled from a .bmp file; null when the path does not exist (or is a JPEG file). A file
+// that is no bitmap gives an empty holder. The caller owns it.
+CDibmap* LoadDibFromFile(const std::string& path);
+
+// The number of colour-table entries of a bitmap header (an info header of 40 bytes: biClrUsed when not 0, else
+// by the bit count 1 → 2, 4 → 16, 8 → 256, others 0; a core header: by its bit count); 0 for a header too short
+// to tell.
+int DibColorCount(std::string_view header);
+// The colour table's size in bytes: the count times 4 (info header) or 3 (core header).
+int DibPaletteSize(std::string_view header);
+
+// Entry `index` (0 .. 254) of the 256-colour system palette: the twenty static colours at 0..9 and 246..255, a
+// 6 x 6 x 6 colour cube at 10..225 and a grey ramp at 226..245. 0 outside the range.
+COLORREF GetSystemPaletteColor(int index);
+
+}  // namespace pellon

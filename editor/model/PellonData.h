@@ -89,6 +89,24 @@ class CPellonData : public platform::ArchiveObject {
   // The "文件信息" sheet over the first document-level object (made from the profile when it is no CDocInfo).
   void ShowDocInfo();
 
+  // ---- current user and per-user revision styles (kept in the document information; PellonDataEmend.cpp) ----
+  // The current user; when empty it is first set to the profile's Settings/Owner, else "Admin".
+  std::string GetUserName();
+  // Stores the name (also an empty one) and makes sure the user has a revision style.
+  void SetUserName(const std::string& name);
+  void EnsureEmendStyle(const std::string& user);
+  void RemoveEmendStyle(const std::string& user);
+  // A user's revision colours and marks: colours 255 and marks 0 unless set.
+  int GetInsertColor(const std::string& user);
+  int GetInsertMark(const std::string& user);
+  int GetDeleteColor(const std::string& user);
+  int GetDeleteMark(const std::string& user);
+  // False when the style text does not parse or the user's style cannot be made.
+  bool SetInsertColor(const std::string& user, int value);
+  bool SetInsertMark(const std::string& user, int value);
+  bool SetDeleteColor(const std::string& user, int value);
+  bool SetDeleteMark(const std::string& user, int value);
+
   // ---- storage ----
   // Reads or writes the native file. Reading returns false for a refused file (see above); ArchiveError passes.
   bool Serialize(platform::Archive& ar, const std::string& givenPassword);

@@ -9,6 +9,7 @@
 
 #include "main/nursing/NursingGrid.h"
 #include "main/nursing/NursingSupport.h"
+#include "main/nursing/TForm_Twd.h"
 #include "main/nursing/TwdTimeComputation.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_LongIn.h"
@@ -373,6 +374,7 @@ void TwdDataPage::AdvToolBarButton34Click() {
 
 void TwdDataPage::AdvToolBarButton35Click() {
   if (Opener()) Opener()(main_);
+  else OpenTemperatureChart(main_);
 }
 
 }  // namespace velmora

@@ -286,6 +286,9 @@ std::int32_t LegacyHeightToSizeCode(std::int32_t value) {
 void SerializeAttribList(platform::Archive& ar, CAttribList& list) {
   if (ar.IsStoring()) {
     ar.WriteObjectArray(list);
+    // The lists are built for writing and dropped afterwards: the archive keeps their attributes until it ends.
+    for (auto& attribute : list) ar.KeepAlive(std::move(attribute));
+    list.clear();
   } else {
     list.clear();
     ar.ReadOwnedObjectArray(list);

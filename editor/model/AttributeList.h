@@ -104,7 +104,9 @@ void AttribListToCellRecord(const CAttribList* list, CellRecord& record);
 // The size code of a legacy font height (185 → 5 … 26400 → 748); other values unchanged.
 std::int32_t LegacyHeightToSizeCode(std::int32_t value);
 
-// Writes the list as an object array, or reads one in place of the list's content.
+// Writes the list as an object array, or reads one in place of the list's content. Storing hands the list's
+// attributes over to the archive, which keeps them until it is destroyed (these lists are temporary: a freed
+// attribute's address must never be taken for a later stored object); the list is empty afterwards.
 void SerializeAttribList(platform::Archive& ar, CAttribList& list);
 
 }  // namespace pellon

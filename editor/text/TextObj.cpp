@@ -74,8 +74,9 @@ void CTextObj::Serialize(platform::Archive& ar) {
   CFilledObj::Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteObjectArray(m_rows);
-    const auto attributes = BuildAttributeList(m_attrib);
+    auto attributes = BuildAttributeList(m_attrib);
     ar.WriteObjectArray(attributes);
+    for (auto& attribute : attributes) ar.KeepAlive(std::move(attribute));
     return;
   }
   RemoveAllRows();

@@ -222,6 +222,11 @@ class Archive {
 
   // --- Settings ---
   // A pointer the caller hands to the objects being read or written (the document, a view); not owned.
+  // Storing: keeps a temporary object that has just been written alive until the archive is destroyed. The
+  // archive knows stored objects by their address; a temporary freed while storing goes on could see its address
+  // taken by a later object, which would then be written as a reference to the temporary.
+  void KeepAlive(std::unique_ptr<ArchiveObject> object) { keptAlive_.push_back(std::move(object)); }
+
   void SetContext(void* context) { context_ = context; }
   void* Context() const { return context_; }
   // The deepest nesting of objects inside objects that reading accepts.
@@ -296,6 +301,7 @@ class Archive {
   std::unordered_map<const ArchiveObject*, std::uint32_t> storedObjects_;
   std::unordered_map<const RuntimeClass*, std::uint32_t> storedClasses_;
   std::vector<LoadedEntry> loaded_;  // index 0 is the null entry
+  std::vector<std::unique_ptr<ArchiveObject>> keptAlive_;
   std::uint32_t currentSchema_ = kNoSchema;
   int depth_ = 0;
   int maxDepth_ = kDefaultMaxDepth;

@@ -18,17 +18,16 @@
 namespace pellon {
 namespace {
 
-// A document of three work forms with document information and revision styles. The body text objects keep
-// their margins at the record defaults, so that they store empty attribute lists: the text object writes its
-// list from a temporary, which a storing archive may confuse with an earlier list at the same address (see the
-// note in AttributeList.h); with empty lists the document's native bytes do not depend on that.
+// A document of three work forms with document information and revision styles. The body text objects have
+// margins other than the defaults, so that every one of them writes an attribute list built for the occasion:
+// the lists must come back as written, none taken for an earlier one that stood at the same address.
 void MakeDocument(CPellonData& document) {
   ASSERT_TRUE(document.NewDocument());
   ASSERT_NE(document.CreateWorkForm(CPellonData::kFirstFormId + 1, "sheet2"), nullptr);
   ASSERT_NE(document.CreateWorkForm(CPellonData::kFirstFormId + 2, Ansi("入院记录")), nullptr);
   for (int f = 0; f < document.GetWorkFormCount(); ++f) {
     for (CTablePage* page : document.GetWorkForm(f)->Pages()) {
-      for (CTextObj* body : page->BodyObjs()) body->SetTextMargin(nullptr, 5, 5, 5, 0);
+      for (CTextObj* body : page->BodyObjs()) body->SetTextMargin(nullptr, 12, 34, 56, 7);
     }
   }
   CDocInfo* info = document.GetDocInfo();

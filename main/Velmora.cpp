@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "main/nursing/NursingAttach.h"
+#include "main/patients/PatientCommands.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "platform/gdi/FontAliases.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Velmora");
   QApplication::setQuitOnLastWindowClosed(false);
   velmora::InstallNursing();
+  velmora::InstallPatientCommands();
   velmora::TForm_LongIn login(QApplication::arguments());
   login.show();
   return app.exec();

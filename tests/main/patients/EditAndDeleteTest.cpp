@@ -1,0 +1,243 @@
+// Editing and deleting a registration, on both engines.
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "main/patients/TForm_BRXXDJ_XG.h"
+#include "main/patients/TForm_Scbrxx.h"
+#include "main/workstation/LoginGlobals.h"
+#include "platform/db/Query.h"
+#include "tests/main/patients/PatientsTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using namespace patients;
+using platform::DbKind;
+using velmora::test::PatientsFixture;
+using velmora::test::TypeText;
+
+class EditAndDeleteTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<PatientsFixture>(GetParam());
+    fx_->AddAdmission("1001", "张小花", "8", "张三", "2024-01-02 08:00:00");
+    fx_->Db().Execute("UPDATE KV_PatBasInf SET Folk = '回族', CurrentCity = ' 太原 ', Age = '43' WHERE PatId = '1001'");
+    for (const char* type : {"入院记录", "病程记录"})
+      fx_->Db().Execute(
+          "INSERT INTO KV_MedNote (PatId, InDate, MedType, PatName) VALUES ('1001', '2023-12-31 00:00:00', :type, "
+          "'张小花')",
+          {{":type", type}});
+  }
+
+  template <typename Form>
+  std::unique_ptr<Form> Open() {
+    auto form = std::make_unique<Form>(fx_->Window());
+    PatientsFixture::ShowActive(*form);
+    return form;
+  }
+
+  static void Load(PatientForm& form, const QString& number) {
+    form.Edit1->setFocus();
+    form.Edit1->clear();
+    TypeText(form.Edit1, number);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+  }
+
+  QStringList MedNoteColumn(const QString& column) {
+    QStringList values;
+    platform::Query query(fx_->Db());
+    query.SetSql("SELECT " + column + " FROM KV_MedNote WHERE PatId = '1001' ORDER BY MedType");
+    query.Open();
+    for (auto& rows = query.Rows(); !rows.Eof(); rows.Next()) values << rows.Text(column);
+    return values;
+  }
+
+  std::unique_ptr<PatientsFixture> fx_;
+};
+
+TEST_P(EditAndDeleteTest, OpeningTheEditFormShowsTheOperatorAndTheClockUntilARecordIsLoaded) {
+  auto form = Open<TForm_BRXXDJ_XG>();
+  EXPECT_EQ(form->windowTitle(), "病人信息修改");
+  EXPECT_EQ(form->Edit25->text(), "张三");
+  EXPECT_EQ(form->Edit20->text(), "内科");
+  EXPECT_TRUE(form->CmB2->currentText().isEmpty());
+  EXPECT_EQ(form->CmB2->count(), 3);
+  EXPECT_EQ(form->MaskEdit1->text().size(), 16);
+  EXPECT_TRUE(form->MaskEdit1->isReadOnly());
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+}
+
+TEST_P(EditAndDeleteTest, LoadingShowsTheRecordOfAnyArchiveState) {
+  auto form = Open<TForm_BRXXDJ_XG>();
+  Load(*form, "1001");
+  EXPECT_EQ(form->Edit9->text(), "1001");
+  EXPECT_EQ(form->Edit2->text(), "张小花");
+  EXPECT_EQ(form->CmB3->currentText(), "回族");
+  EXPECT_EQ(form->CmB12->currentText(), "太原");  // trimmed
+  EXPECT_EQ(form->MaskEdit2->text(), "1980-05-06");
+  EXPECT_EQ(form->MaskEdit1->text(), "2024-01-02 08:00");
+  EXPECT_EQ(form->Edit3->text(), "43");
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
+}
+
+TEST_P(EditAndDeleteTest, AnUnknownOrEmptyNumberIsRefused) {
+  auto form = Open<TForm_BRXXDJ_XG>();
+  Load(*form, "2002");
+  EXPECT_EQ(fx_->LastMessage().text, "无此病人信息！！！");
+  EXPECT_EQ(fx_->LastMessage().Icon(), platform::MB_ICONWARNING);
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+  QTest::keyClick(form->Edit1, Qt::Key_Return);
+  EXPECT_EQ(fx_->LastMessage().text, "请输入住院号！！！");
+}
+
+TEST_P(EditAndDeleteTest, SavingRewritesTheRecordAndMovesTheRecordDocumentsToItsAdmissionTime) {
+  fx_->Window().SetPatId("1001");
+  auto form = Open<TForm_BRXXDJ_XG>();
+  Load(*form, "1001");
+  form->Edit2->setText("张大花 ");
+  form->MaskEdit2->setText("1981-06-07");
+  form->Edit17->setText("头痛");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_TRUE(fx_->MessageTexts().contains("档案修改成功！"));
+  EXPECT_EQ(fx_->Column("1001", "PatName"), "张大花");
+  EXPECT_EQ(fx_->Column("1001", "Birthdate"), "1981-06-07");
+  EXPECT_EQ(fx_->Column("1001", "MainNarrative"), "头痛");
+  EXPECT_EQ(fx_->Column("1001", "Folk"), "回族");
+  EXPECT_EQ(fx_->Column("1001", "CurrentCity"), "太原");
+  EXPECT_EQ(fx_->Column("1001", "InDate"), "2024-01-02 08:00:00");
+  EXPECT_EQ(fx_->Column("1001", "PigeonholeTag"), "8");  // the archive state stays
+  EXPECT_EQ(fx_->Column("1001", "Operator"), "张三");
+  EXPECT_NE(fx_->Column("1001", "RegDate"), "2024-01-02 08:10:00");
+  EXPECT_EQ(MedNoteColumn("InDate"), (QStringList{"2024-01-02 08:00:00", "2024-01-02 08:00:00"}));
+  EXPECT_EQ(MedNoteColumn("PatName"), (QStringList{"张小花", "张小花"}));  // the documents keep the old name
+  EXPECT_FALSE(fx_->Window().HasPatient());
+  EXPECT_EQ(fx_->TreeRebuilds(), 1);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  EXPECT_TRUE(form->Edit2->text().isEmpty());
+  EXPECT_TRUE(form->Edit9->text().isEmpty());
+  EXPECT_EQ(form->Edit25->text(), "张三");
+  // Saving again right away: the number field is empty.
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_TRUE(fx_->LastMessage().text.startsWith("病人信息不全,请重新录入！"));
+}
+
+TEST_P(EditAndDeleteTest, OnlyTheLoadedNumberCanBeSaved) {
+  fx_->AddAdmission("1002", "另一人");
+  auto form = Open<TForm_BRXXDJ_XG>();
+  Load(*form, "1001");
+  form->Edit1->setText("1002");  // changed after loading, neither entered nor left
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_EQ(fx_->LastMessage().text, "住院号不正确！");
+  EXPECT_EQ(fx_->Column("1002", "PatName"), "另一人");
+  EXPECT_EQ(fx_->Column("1001", "PatName"), "张小花");
+}
+
+TEST_P(EditAndDeleteTest, APartlyTypedBirthDateIsStoredWithBlanks) {
+  auto form = Open<TForm_BRXXDJ_XG>();
+  Load(*form, "1001");
+  form->MaskEdit2->setText("1980-05");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_EQ(fx_->Column("1001", "Birthdate"), "1980-05-  ");
+}
+
+TEST_P(EditAndDeleteTest, EnterInTheBirthDateComputesTheAgeOrReportsTheText) {
+  auto form = Open<TForm_BRXXDJ_XG>();
+  form->MaskEdit2->setFocus();
+  form->MaskEdit2->setText("2000-01-01");
+  QTest::keyClick(form->MaskEdit2, Qt::Key_Return);
+  const int years =
+      static_cast<int>(QDateTime(QDate(2000, 1, 1), QTime(0, 0)).daysTo(QDateTime::currentDateTime()) / 365.25);
+  EXPECT_EQ(form->Edit3->text(), QString::number(years));
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit3);
+  form->MaskEdit2->setText("2000-13-01");
+  QTest::keyClick(form->MaskEdit2, Qt::Key_Return);
+  EXPECT_EQ(fx_->LastMessage().text, "'2000-13-01' is not a valid date");
+  EXPECT_EQ(form->Edit3->text(), QString::number(years));
+}
+
+TEST_P(EditAndDeleteTest, AFailingDocumentUpdateLeavesTheRecordUnchanged) {
+  const QString table = MedNoteTableName;
+  MedNoteTableName = "KV_MedNoteGone";
+  auto form = Open<TForm_BRXXDJ_XG>();
+  Load(*form, "1001");
+  form->Edit2->setText("新名字");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  MedNoteTableName = table;
+  const QStringList texts = fx_->MessageTexts();
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_EQ(texts.last(), "病人信息修改失败 ！");
+  EXPECT_EQ(fx_->Workstation().Messages().Messages().at(texts.size() - 2).Icon(), platform::MB_ICONERROR);
+  EXPECT_EQ(fx_->Column("1001", "PatName"), "张小花");
+  EXPECT_EQ(form->Edit2->text(), "新名字");
+}
+
+TEST_P(EditAndDeleteTest, TheDeleteFormShowsTheOperatorAndNoLists) {
+  auto form = Open<TForm_Scbrxx>();
+  EXPECT_EQ(form->windowTitle(), "删除登记");
+  EXPECT_EQ(form->AdvToolBarButton1->text(), "  删除  ");
+  EXPECT_EQ(form->Edit25->text(), "张三");
+  EXPECT_EQ(form->Edit20->text(), "内科");
+  EXPECT_EQ(form->CmB3->count(), 0);
+  EXPECT_EQ(form->CmB6->count(), 0);
+}
+
+TEST_P(EditAndDeleteTest, TheMainDoctorDeletesATypedNumberWithoutEnter) {
+  fx_->Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '9' WHERE PatId = '1001'");
+  auto form = Open<TForm_Scbrxx>();
+  TypeText(form->Edit1, "1001");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_EQ(fx_->Column("1001", "PigeonholeTag"), "8");
+  EXPECT_EQ(fx_->Column("1001", "PatName"), "张小花");  // nothing else changes
+  EXPECT_EQ(fx_->LastMessage().text, "删除成功！");
+  EXPECT_EQ(fx_->TreeRebuilds(), 1);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_P(EditAndDeleteTest, AnotherDoctorsPatientIsNotDeleted) {
+  fx_->AddAdmission("1003", "李病人", "0", "李四");
+  auto form = Open<TForm_Scbrxx>();
+  Load(*form, "1001");  // shows 张三 as main doctor
+  form->Edit1->setText("1003");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);  // the typed number is looked up again
+  EXPECT_EQ(fx_->LastMessage().text, "您无权删除此病人的病历！\r<李四>有删除该病历资料的权限");
+  EXPECT_EQ(fx_->Column("1003", "PigeonholeTag"), "0");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(fx_->TreeRebuilds(), 0);
+}
+
+TEST_P(EditAndDeleteTest, AnEmptyOrUnknownNumberDeletesNothing) {
+  auto form = Open<TForm_Scbrxx>();
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_EQ(fx_->MessageCount(), 0u);
+  TypeText(form->Edit1, "9999");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_EQ(fx_->LastMessage().text, "无此病人信息！！！");
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  EXPECT_EQ(fx_->Column("1001", "PigeonholeTag"), "8");
+  EXPECT_EQ(fx_->TreeRebuilds(), 0);
+}
+
+TEST_P(EditAndDeleteTest, NumbersArePaddedBeforeTheLookup) {
+  PatientsFixture::SetPatIdLength(6);
+  fx_->AddAdmission("000042", "补零");
+  auto edit = Open<TForm_BRXXDJ_XG>();
+  Load(*edit, "42");
+  EXPECT_EQ(edit->Edit1->text(), "000042");
+  EXPECT_EQ(edit->Edit2->text(), "补零");
+  edit->close();
+  auto remove = Open<TForm_Scbrxx>();
+  Load(*remove, "42");
+  EXPECT_EQ(remove->Edit2->text(), "补零");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditAndDeleteTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return velmora::test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

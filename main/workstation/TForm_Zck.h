@@ -134,6 +134,11 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void BitBtn2Click();       // 清除
   void Edit53KeyPress(QChar key);
   void Adv2Change();
+  // Record types and the record row (TForm_Zck_RecordTypes.cpp).
+  void NZJLXClick();         // 增加类型
+  void Edit44Change();       // the document key changed: reads the record row of the selected record type
+  // System maintenance (TForm_Zck_RecordTypes.cpp).
+  void N8Click();            // 系统设置
 
   // "系统时间:" + date and time in the user's format + " 星期" + day name (Sunday "天").
   static QString ClockText(const QDateTime& now);
@@ -161,6 +166,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void SelectCommandLinePatient();
   void PrintEditorDocument();
   void ConnectPatientSelection();
+  void ConnectRecordCommands();
   QWidget* BuildSearchPage();
   void BuildLabResultsPage(QWidget* page);
   void AddPatientNode(const P_BRDA& patient);

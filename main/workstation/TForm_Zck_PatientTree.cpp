@@ -121,6 +121,7 @@ void TForm_Zck::ConnectPatientSelection() {
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   connect(Edit53, &QLineEdit::returnPressed, this, [this] { Edit53KeyPress('\r'); });
   connect(Adv2, &QTabWidget::currentChanged, this, [this] { Adv2Change(); });
+  ConnectRecordCommands();
 }
 
 void TForm_Zck::AdvSplitter1Moved() {

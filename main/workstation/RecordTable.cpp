@@ -1,0 +1,119 @@
+#include "main/workstation/RecordTable.h"
+
+#include "main/workstation/LoginGlobals.h"
+#include "platform/db/Query.h"
+
+namespace velmora {
+
+QString RecordTable::Table() const { return connection_.CheckedTableName(MedNoteTableName); }
+
+RecordRow RecordTable::ReadRow(const QString& patId, const QString& medType) {
+  platform::Query query(connection_);
+  query.SetSql("SELECT * FROM " + Table() + " WHERE PatId = :patId AND MedType = :medType");
+  query.Bind("patId", patId);
+  query.Bind("medType", medType);
+  query.Open();
+  RecordRow row;
+  if (query.Eof()) return row;
+  row.found = true;
+  row.PatId = query.Trimmed("PatId");
+  row.PatName = query.Trimmed("PatName");
+  row.InDate = query.Trimmed("InDate");
+  row.MedType = query.Trimmed("MedType");
+  row.DocNurse = query.Trimmed("DocNurse");
+  row.MedNote = query.Text("MedNote");
+  row.Traces = query.Trimmed("Traces");
+  row.MarkState = query.Trimmed("MarkState");
+  row.LastPrnName = query.Trimmed("LastPrnName");
+  row.SuperiorDoc = query.Trimmed("SuperiorDoc");
+  row.Submit = query.Trimmed("Submit");
+  row.RegDate = query.Trimmed("RegDate");
+  row.RW = query.Trimmed("RW");
+  return row;
+}
+
+RecordTypeSettings RecordTable::ReadTypeSettings(const QString& medType) {
+  platform::Query query(connection_);
+  query.SetSql(
+      "SELECT MedId, \"limit\" AS TimeLimitFlag, CompletionTime, InterfaceCode FROM KV_MedType "
+      "WHERE RTRIM(MedType) = :medType AND Flag = :flag");
+  query.Bind("medType", medType);
+  query.Bind("flag", "1");
+  query.Open();
+  if (query.Eof()) return {};
+  return {query.Trimmed("MedId"), query.Trimmed("TimeLimitFlag"), query.Trimmed("CompletionTime"),
+          query.Trimmed("InterfaceCode")};
+}
+
+InitialPageRow RecordTable::ReadInitialPage(const QString& typeTable, bool doctor, const QString& patId,
+                                            const QString& medType) {
+  platform::Query query(connection_);
+  const QString records = Table();
+  const QString typeColumns = doctor ? "t.InitialPage, t.Traces, t.\"limit\" AS TimeLimitFlag" : "t.InitialPage";
+  query.SetSql("SELECT " + typeColumns +
+               ", r.MarkState, r.SuperiorDoc, r.Submit, r.RegDate, r.LastPrnName FROM " + typeTable + " t, " +
+               records + " r WHERE r.MedType = :recordType AND RTRIM(t.MedType) = :typeName AND r.PatId = :patId");
+  query.Bind("recordType", medType);
+  query.Bind("typeName", medType);
+  query.Bind("patId", patId);
+  query.Open();
+  InitialPageRow row;
+  if (query.Eof()) return row;
+  row.found = true;
+  row.InitialPage = query.Text("InitialPage");
+  if (doctor) {
+    row.Traces = query.Trimmed("Traces");
+    row.Limit = query.Trimmed("TimeLimitFlag");
+  }
+  row.MarkState = query.Trimmed("MarkState");
+  row.SuperiorDoc = query.Trimmed("SuperiorDoc");
+  row.Submit = query.Trimmed("Submit");
+  row.RegDate = query.Trimmed("RegDate");
+  row.LastPrnName = query.Trimmed("LastPrnName");
+  return row;
+}
+
+InitialPageRow RecordTable::ReadDoctorInitialPage(const QString& patId, const QString& medType) {
+  return ReadInitialPage("KV_MedType", true, patId, medType);
+}
+
+InitialPageRow RecordTable::ReadNurseInitialPage(const QString& patId, const QString& medType) {
+  return ReadInitialPage("KV_MedTypeNurse", false, patId, medType);
+}
+
+QDateTime RecordTable::DatabaseNow() {
+  const QString text = connection_.Scalar("SELECT " + connection_.SqlDialect().CurrentDateTimeText()).toString();
+  return QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss");
+}
+
+void RecordTable::Lock(const QString& patId, const QString& medType) {
+  connection_.Execute("UPDATE KV_MedNote SET RW = :rw WHERE PatId = :patId AND MedType = :medType",
+                      {{":rw", "R"}, {":patId", patId}, {":medType", medType}});
+}
+
+bool RecordTable::HoldsNoDocument(const QString& text) {
+  const QString trimmed = text.trimmed();
+  return trimmed.isEmpty() || trimmed == "无内容";
+}
+
+DocumentSource RecordTable::SourceOf(const RecordRow& row) {
+  if (!HoldsNoDocument(row.MedNote)) return DocumentSource::Stored;
+  return row.DocNurse == "医" ? DocumentSource::DoctorInitialPage : DocumentSource::NurseInitialPage;
+}
+
+bool RecordTable::TimeLimitPassed(const QString& inDate, const QString& completionMinutes, const QDateTime& now) {
+  bool readable = false;
+  const qint64 limit = completionMinutes.trimmed().toLongLong(&readable);
+  if (!readable) return false;
+  const QDateTime admitted = QDateTime::fromString(inDate.trimmed(), "yyyy-MM-dd hh:mm:ss");
+  if (!admitted.isValid() || !now.isValid()) return false;
+  return admitted.secsTo(now) / 60.0 > static_cast<double>(limit);
+}
+
+bool RecordTable::LockDue(const QString& timeLimitFlag, bool limitPassed, int documentTextLength, const QString& rw) {
+  if (timeLimitFlag != "1" || !limitPassed) return false;
+  const QString state = rw.trimmed();
+  return documentTextLength < 200 && (state.isEmpty() || state == "R");
+}
+
+}  // namespace velmora

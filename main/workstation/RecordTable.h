@@ -1,0 +1,68 @@
+#pragma once
+// The record table (KV_MedNote): one row per admission and record type holding the document as the editor's
+// MIME text, or "无内容" while the record has none. This is what the main window's load reads: the record row,
+// the record type's settings and initial page (KV_MedType for doctors, KV_MedTypeNurse for nurses), and the time
+// lock that makes a nearly empty record read-only once its completion time has passed.
+
+#include <QDateTime>
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace velmora {
+
+// The record row; all values with outer blanks removed. `found` is false when no row exists (all values empty).
+struct RecordRow {
+  bool found = false;
+  QString PatId, PatName, InDate, MedType, DocNurse, MedNote, Traces, MarkState, LastPrnName, SuperiorDoc, Submit,
+      RegDate, RW;
+};
+
+// The settings of a record type in use (Flag "1"); empty values when the type has no such row. Type names are
+// compared without trailing blanks, as the record-type dialog stores them.
+struct RecordTypeSettings {
+  QString MedId, Limit, CompletionTime, InterfaceCode;
+};
+
+// The initial page of a record type joined with the record row (the record row's print, save and submit state).
+struct InitialPageRow {
+  bool found = false;
+  QString InitialPage, Traces, Limit;  // of the record type (a nurse's type has no trace mode or limit)
+  QString MarkState, SuperiorDoc, Submit, RegDate, LastPrnName;  // of the record row
+};
+
+enum class DocumentSource { Stored, DoctorInitialPage, NurseInitialPage };
+
+class RecordTable {
+ public:
+  explicit RecordTable(platform::Connection& connection) : connection_(connection) {}
+
+  RecordRow ReadRow(const QString& patId, const QString& medType);
+  RecordTypeSettings ReadTypeSettings(const QString& medType);
+  InitialPageRow ReadDoctorInitialPage(const QString& patId, const QString& medType);
+  InitialPageRow ReadNurseInitialPage(const QString& patId, const QString& medType);
+  // The database's current date and time.
+  QDateTime DatabaseNow();
+  // Locks the record read-only: RW := "R" in the row of this in-patient number and record type.
+  void Lock(const QString& patId, const QString& medType);
+
+  // A text that holds no document: empty (outer blanks removed) or "无内容".
+  static bool HoldsNoDocument(const QString& text);
+  // Where the document of a row comes from: the stored text, or the initial page of a doctor's or nurse's type.
+  static DocumentSource SourceOf(const RecordRow& row);
+  // The time limit has passed when more minutes than `completionMinutes` lie between the admission (`inDate`,
+  // "yyyy-mm-dd hh:mm:ss") and `now`. An empty completion time never passes; neither does an admission time or a
+  // completion time that cannot be read.
+  static bool TimeLimitPassed(const QString& inDate, const QString& completionMinutes, const QDateTime& now);
+  // The lock applies to a time-limited type ("1") whose limit has passed, while the document has fewer than 200
+  // characters and the row's RW is empty or "R"; any other RW exempts the record.
+  static bool LockDue(const QString& timeLimitFlag, bool limitPassed, int documentTextLength, const QString& rw);
+
+ private:
+  QString Table() const;
+  InitialPageRow ReadInitialPage(const QString& typeTable, bool doctor, const QString& patId, const QString& medType);
+
+  platform::Connection& connection_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,111 @@
+// The main window's record commands: adding record types to the selected patient ("增加类型"), reading the record
+// row when the document key changes, and the system maintenance window.
+
+#include <QAction>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "main/workstation/FormRegistry.h"
+#include "main/workstation/FormSupport.h"
+#include "main/workstation/PatientCardView.h"
+#include "main/workstation/PatientTreeNodes.h"
+#include "main/workstation/RecordTable.h"
+#include "main/workstation/TForm_Bllx.h"
+#include "main/workstation/TForm_Zck.h"
+
+namespace velmora {
+
+void TForm_Zck::ConnectRecordCommands() {
+  QAction* addTypes = MenuItem("病历/增加类型");
+  addTypes->setEnabled(true);
+  connect(addTypes, &QAction::triggered, this, [this] { NZJLXClick(); });
+  ToolButton("增加类型")->setEnabled(true);
+  connect(Edit44, &QLineEdit::textChanged, this, [this] { Edit44Change(); });
+}
+
+void TForm_Zck::NZJLXClick() {
+  if (!HasPatient() || PatId().trimmed().compare("Edit4", Qt::CaseInsensitive) == 0) {
+    ShowHint("请选择病人后再增加类型!", this);
+    return;
+  }
+  // Levels are whole numbers; a main doctor who is no user of the operator's department has no level (0).
+  const int operatorLevel = OperatorLevel().trimmed().toInt();
+  const int doctorLevel = MainDoctorLevel().trimmed().toInt();
+  if (operatorLevel < doctorLevel) {
+    ShowHint("您无权操作此病人!", this);
+    return;
+  }
+  if (operatorLevel == doctorLevel && OperatorName().trimmed() != MainDoctor().trimmed()) return;
+  TForm_Bllx form(*this);
+  ShowModal(form);
+}
+
+void TForm_Zck::Edit44Change() {
+  // 1.-2. Nothing to load without a key (a patient node was clicked) or with another database kind.
+  if (DocumentKey().trimmed().isEmpty() || DbType() != "SQL") return;
+  // 3. Only a record-type node (below a patient) opens a record.
+  QTreeWidgetItem* node = TreeView1->currentItem();
+  if (!node || !node->parent()) {
+    SetShownMedType(kNoRecordTypeText);
+    MyMemo->hide();
+    AdvDockPanel2->hide();
+    if (Adv4->currentWidget() == Adv44) OpenRegisteredForm(kTemperatureShowDataCommand, QString(), this);
+    Adv4->setCurrentWidget(Adv41);
+    return;
+  }
+  // 4. The record page.
+  Adv4->setCurrentWidget(Adv41);
+  MyMemo->show();
+  ListView1->hide();
+  AdvTB14->setText("显示卡片");
+  AdvDockPanel2->show();
+  SetRW(QString());
+  RunHandler(
+      [this] {
+        RecordTable records(Connection());
+        // 5.-6. The record row and its record type.
+        const RecordRow row = records.ReadRow(SelectedPatId, SelectedMedType);
+        SetRW(row.RW);
+        const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
+        SetInterfaceCode(type.InterfaceCode);
+        SetMedId(type.MedId);
+        SetTimeLimit(type.Limit);
+        // 7.-10. The document's source decides which state the working context takes.
+        switch (RecordTable::SourceOf(row)) {
+          case DocumentSource::Stored:
+            SetTraceNumber(row.MarkState);
+            SetLastPrnName(row.LastPrnName);
+            SetTraceMode(row.Traces);
+            SetSuperiorDoc(row.SuperiorDoc);
+            SetSubmitFlag(row.Submit);
+            SetRegDate(row.RegDate);
+            SetSaveFlag("已保存");
+            break;
+          case DocumentSource::DoctorInitialPage: {
+            const InitialPageRow page = records.ReadDoctorInitialPage(SelectedPatId, SelectedMedType);
+            SetTraceNumber(page.MarkState);
+            SetLastPrnName(page.LastPrnName);
+            SetTraceMode(page.Traces);
+            SetSuperiorDoc(page.SuperiorDoc);
+            SetSubmitFlag(page.Submit);
+            SetTimeLimit(page.Limit);
+            SetRegDate(page.RegDate);
+            SetSaveFlag("未保存");
+            break;
+          }
+          case DocumentSource::NurseInitialPage: {
+            const InitialPageRow page = records.ReadNurseInitialPage(SelectedPatId, SelectedMedType);
+            SetTraceNumber(page.MarkState);
+            SetLastPrnName(page.LastPrnName);
+            SetSuperiorDoc(page.SuperiorDoc);
+            SetSubmitFlag(page.Submit);
+            SetSaveFlag("未保存");
+            break;
+          }
+        }
+      },
+      this);
+}
+
+}  // namespace velmora

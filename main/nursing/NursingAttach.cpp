@@ -4,13 +4,37 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "main/nursing/NursingSheet.h"
 #include "main/nursing/TwdDataPage.h"
+#include "main/workstation/FormRegistry.h"
 #include "main/workstation/TForm_Zck.h"
 
 namespace velmora {
 
+namespace {
+
+TForm_Zck* MainWindowOf(QWidget* parent) {
+  if (auto* window = qobject_cast<TForm_Zck*>(parent)) return window;
+  return Form_Zck;
+}
+
+void RegisterSheet(const char* name, void (*open)(TForm_Zck&, const QString&)) {
+  RegisterFormOpener(name, [open](const QString& caption, QWidget* parent) {
+    if (TForm_Zck* window = MainWindowOf(parent)) open(*window, caption);
+  });
+}
+
+}  // namespace
+
 void InstallNursing() {
   TForm_Zck::SetCommandInstaller("nursing", &AttachNursing);
+  RegisterSheet(kVitalSignsForm, &OpenVitalSignsSheet);
+  RegisterSheet(kOxytocinSheetForm, &OpenOxytocinSheet);
+  RegisterSheet(kNursingRecordForm, &OpenNursingRecordSheet);
+  RegisterFormOpener(kTemperatureShowDataCommand, [](const QString&, QWidget* parent) {
+    TForm_Zck* window = MainWindowOf(parent);
+    if (TwdDataPage* page = window ? TwdPageOf(*window) : nullptr) page->AdvToolBarButton32->click();
+  });
 }
 
 TwdDataPage* TwdPageOf(const TForm_Zck& window) {

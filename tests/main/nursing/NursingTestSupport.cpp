@@ -34,9 +34,13 @@ void NursingFixture::SelectPatient(const Admission& admission, bool registered) 
   w.SetAgeText("45岁");
   w.SetPatOffice("内科");
   w.SetBedNumber("12");
+  // Selecting a patient may look the main doctor's level up again: the test's levels stay in force.
+  SetLevels(operatorLevel_, mainDoctorLevel_);
 }
 
 void NursingFixture::SetLevels(const QString& operatorLevel, const QString& mainDoctorLevel) {
+  operatorLevel_ = operatorLevel;
+  mainDoctorLevel_ = mainDoctorLevel;
   Window().SetOperatorLevel(operatorLevel);
   Window().SetMainDoctorLevel(mainDoctorLevel);
 }

@@ -43,6 +43,8 @@ class NursingFixture {
   WorkstationFixture workstation_;
   std::unique_ptr<TForm_LongIn> login_;
   std::unique_ptr<TForm_Zck> window_;
+  QString operatorLevel_;
+  QString mainDoctorLevel_;
 };
 
 }  // namespace velmora::test

@@ -1,0 +1,220 @@
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "main/nursing/NursingAttach.h"
+#include "main/nursing/NursingGrid.h"
+#include "main/nursing/NursingSheet.h"
+#include "main/workstation/FormRegistry.h"
+#include "platform/db/RecordSetModel.h"
+#include "tests/main/nursing/NursingTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::Admission;
+using test::NursingFixture;
+
+class NursingSheetTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<NursingFixture>(GetParam());
+    fx_->SelectPatient(admission_);
+  }
+  void AddVitalSigns(const QString& date, const QString& time, const QString& nurse,
+                     const QString& admission = QString()) {
+    fx_->Db().Execute(
+        "INSERT INTO KV_SMTZGCD (patid, clrq, clsj, tw, hsqm, Indate) VALUES (:id, :date, :time, '36.8', :nurse, "
+        ":indate)",
+        {{":id", admission_.patId}, {":date", date}, {":time", time}, {":nurse", nurse},
+         {":indate", admission.isEmpty() ? admission_.inDate : admission}});
+  }
+  static QStringList Column(NursingSheet& sheet, const QString& field) {
+    QStringList values;
+    const platform::RecordSet& rows = sheet.SheetQuery().Rows();
+    for (int row = 0; row < rows.RecordCount(); ++row) values << rows.TextAt(row, field);
+    return values;
+  }
+  static bool Editable(NursingSheet& sheet, int row, const QString& field) {
+    return sheet.DBGridEh1->model()->index(row, sheet.DBGridEh1->ColumnOf(field)).flags() & Qt::ItemIsEditable;
+  }
+  static void SetCell(NursingSheet& sheet, int row, const QString& field, const QVariant& value) {
+    QAbstractItemModel* model = sheet.DBGridEh1->model();
+    ASSERT_TRUE(model->setData(model->index(row, sheet.DBGridEh1->ColumnOf(field)), value)) << field.toStdString();
+  }
+
+  Admission admission_;
+  std::unique_ptr<NursingFixture> fx_;
+};
+
+TEST_P(NursingSheetTest, ShowListsTheAdmissionsRowsReadOnlyInDateAndTimeOrder) {
+  AddVitalSigns("2024-03-02", "08:00", "王护士");
+  AddVitalSigns("2024-03-01", "20:00", "赵护士");
+  AddVitalSigns("2024-03-01", "09:30", "王护士");
+  AddVitalSigns("2023-11-01", "09:30", "王护士", "2023-11-01 10:00:00");  // an earlier admission
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.FormShow();
+  EXPECT_EQ(Column(sheet, "时间"), QStringList({"09:30", "20:00", "08:00"}));
+  EXPECT_FALSE(Editable(sheet, 0, "体温"));
+  auto title = [&](const char* field) {
+    return sheet.DBGridEh1->model()->headerData(sheet.DBGridEh1->ColumnOf(field), Qt::Horizontal).toString();
+  };
+  EXPECT_EQ(title("体温"), "体温|℃");
+  EXPECT_EQ(title("右瞳孔大小"), "瞳孔大小|右");
+  for (const char* hidden : {"序号", "入院日期", "RegDate"})
+    EXPECT_TRUE(sheet.DBGridEh1->isColumnHidden(sheet.DBGridEh1->ColumnOf(hidden))) << hidden;
+  ASSERT_NE(sheet.Memo1, nullptr);
+  EXPECT_TRUE(sheet.Memo1->toPlainText().startsWith("注：1清醒√ 2嗜睡、朦胧△"));
+  // Printing waits for the report templates.
+  EXPECT_FALSE(sheet.AdvTbut4->isEnabled());
+  EXPECT_TRUE(sheet.AdvTbut5->isEnabled());
+}
+
+TEST_P(NursingSheetTest, AddFillsTheKeyOwnerAndEntryTimeAndSaveStoresTheRow) {
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.FormShow();
+  sheet.AdvTbut1Click();
+  ASSERT_EQ(sheet.SheetQuery().Rows().RecordCount(), 1);
+  EXPECT_EQ(Column(sheet, "住院号"), QStringList({admission_.patId}));
+  EXPECT_EQ(Column(sheet, "护士签名"), QStringList({"王护士"}));
+  EXPECT_EQ(Column(sheet, "入院日期"), QStringList({admission_.inDate}));
+  EXPECT_FALSE(Column(sheet, "RegDate").front().isEmpty());
+  EXPECT_TRUE(Column(sheet, "日期").front().isEmpty());
+  EXPECT_FALSE(Editable(sheet, 0, "住院号"));
+  EXPECT_FALSE(Editable(sheet, 0, "护士签名"));
+  EXPECT_TRUE(Editable(sheet, 0, "体温"));
+  auto* consciousness =
+      dynamic_cast<PickListDelegate*>(sheet.DBGridEh1->itemDelegateForColumn(sheet.DBGridEh1->ColumnOf("神志")));
+  ASSERT_NE(consciousness, nullptr);
+  EXPECT_EQ(consciousness->Items(), PickListDelegate::Plain({"√", "△", "+", "++", "+++"}));
+  SetCell(sheet, 0, "日期", "2024-03-01");
+  SetCell(sheet, 0, "时间", "10:15");
+  SetCell(sheet, 0, "体温", "37.2");
+  SetCell(sheet, 0, "神志", "√");
+  sheet.AdvTbut2Click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"数据保存成功！"}));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD WHERE patid = :id AND Indate = :indate AND hsqm = "
+                             "'王护士' AND sz = '√' AND clsj = '10:15'",
+                             {{":id", admission_.patId}, {":indate", admission_.inDate}})
+                .toInt(),
+            1);
+  EXPECT_EQ(sheet.CurrentMode(), NursingSheet::Mode::Show);
+  EXPECT_EQ(Column(sheet, "体温"), QStringList({"37.2"}));
+}
+
+TEST_P(NursingSheetTest, ModifyListsOnlyTheOperatorsOwnRowsAndAModeChangeDropsANewRow) {
+  AddVitalSigns("2024-03-01", "08:00", "王护士");
+  AddVitalSigns("2024-03-01", "12:00", "赵护士");
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.FormShow();
+  sheet.AdvTbut1Click();
+  SetCell(sheet, 0, "时间", "16:00");
+  sheet.AdvToolBarButton1Click();
+  EXPECT_EQ(Column(sheet, "护士签名"), QStringList({"王护士"}));
+  EXPECT_TRUE(Editable(sheet, 0, "体温"));
+  SetCell(sheet, 0, "体温", "38.5");
+  sheet.AdvTbut2Click();
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), 2);  // the new row was dropped
+  EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD WHERE hsqm = '王护士'").toString(), "38.5");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD WHERE hsqm = '赵护士'").toString(), "36.8");
+}
+
+TEST_P(NursingSheetTest, DeletingIsRefusedWithoutRowsAndForOtherNursesRows) {
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.FormShow();
+  sheet.AdvTbut3Click();
+  AddVitalSigns("2024-03-01", "08:00", "赵护士");
+  AddVitalSigns("2024-03-01", "09:00", " 王护士 ");
+  sheet.AdvTbut6Click();
+  sheet.DBGridEh1->setCurrentIndex(sheet.DBGridEh1->model()->index(0, 1));
+  sheet.AdvTbut3Click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"无记录可删除！", "您无权删除此记录！"}));
+  EXPECT_EQ(sheet.SheetQuery().Rows().RecordCount(), 2);
+  // The operator's own row (blanks around the name do not count) goes, and 取消 brings it back.
+  sheet.DBGridEh1->setCurrentIndex(sheet.DBGridEh1->model()->index(1, 1));
+  sheet.AdvTbut3Click();
+  EXPECT_EQ(sheet.SheetQuery().Rows().RecordCount(), 1);
+  sheet.AdvTbut7Click();
+  EXPECT_EQ(sheet.SheetQuery().Rows().RecordCount(), 2);
+  sheet.DBGridEh1->setCurrentIndex(sheet.DBGridEh1->model()->index(1, 1));
+  sheet.AdvTbut3Click();
+  sheet.AdvTbut2Click();
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), 1);
+}
+
+TEST_P(NursingSheetTest, AnAdmissionTextThatIsNoDateEndsAddAfterThePatientId) {
+  fx_->Window().SetInDate("入院时间");
+  TForm_HLJLBD sheet(fx_->Window());
+  sheet.FormShow();
+  sheet.AdvTbut1Click();
+  ASSERT_EQ(fx_->MessageTexts().size(), 1);
+  EXPECT_EQ(fx_->MessageTexts().front(), "“入院时间”不是有效的日期时间");
+  ASSERT_EQ(sheet.SheetQuery().Rows().RecordCount(), 1);
+  EXPECT_EQ(Column(sheet, "住院号"), QStringList({admission_.patId}));
+  EXPECT_EQ(Column(sheet, "日期"), QStringList({QDate::currentDate().toString("yyyy-MM-dd")}));
+  EXPECT_TRUE(Column(sheet, "护士签名").front().isEmpty());
+}
+
+TEST_P(NursingSheetTest, NursingRecordKeepsItsObservationsInTheMemoEditableInModifyOnly) {
+  fx_->Db().Execute(
+      "INSERT INTO KV_HLJLBD (Patid, InDate, CLRQ, CLSJ, BQGCJCS, HSQM) VALUES (:id, :indate, '2024-03-01', "
+      "'08:00', '神志清楚', '王护士')",
+      {{":id", admission_.patId}, {":indate", admission_.inDate}});
+  TForm_HLJLBD sheet(fx_->Window());
+  sheet.show();
+  EXPECT_FALSE(sheet.AdvTbut1->isVisible());
+  EXPECT_TRUE(sheet.AdvTbut5->isVisible());
+  sheet.FormShow();
+  ASSERT_NE(sheet.DBMemo1, nullptr);
+  EXPECT_EQ(sheet.DBMemo1->toPlainText(), "神志清楚");
+  EXPECT_TRUE(sheet.DBMemo1->isReadOnly());
+  sheet.AdvToolBarButton1Click();
+  EXPECT_FALSE(sheet.DBMemo1->isReadOnly());
+  sheet.DBMemo1->setPlainText("神志清楚，精神可");
+  sheet.AdvTbut2Click();
+  EXPECT_EQ(fx_->Db().Scalar("SELECT BQGCJCS FROM KV_HLJLBD").toString(), "神志清楚，精神可");
+  EXPECT_TRUE(sheet.DBMemo1->isReadOnly());
+}
+
+TEST_P(NursingSheetTest, PrintDataCoversEveryAdmissionOfThePatient) {
+  fx_->Db().Execute(
+      "INSERT INTO KV_CCSDDJLB (PatId, InDate, RQ, SJ, CZY) VALUES (:id, :indate, '2024-03-01', '08:00', '王护士')",
+      {{":id", admission_.patId}, {":indate", admission_.inDate}});
+  fx_->Db().Execute(
+      "INSERT INTO KV_CCSDDJLB (PatId, InDate, RQ, SJ, CZY) VALUES (:id, '2022-05-01 09:00:00', '2022-05-01', "
+      "'09:00', '王护士')",
+      {{":id", admission_.patId}});
+  TForm_CCSJDJLB sheet(fx_->Window());
+  sheet.FormShow();
+  EXPECT_EQ(sheet.SheetQuery().Rows().RecordCount(), 1);
+  platform::Query rows(fx_->Db());
+  sheet.PrintRows(rows);
+  ASSERT_EQ(rows.RecordCount(), 2);
+  EXPECT_EQ(rows.Rows().TextAt(0, "RQ"), "2022-05-01");
+  EXPECT_EQ(rows.Rows().TextAt(0, "PatName"), admission_.name);
+}
+
+TEST_P(NursingSheetTest, TreeNodesOpenTheSheetsWithTheirCaptions) {
+  AddVitalSigns("2024-03-01", "08:00", "王护士");
+  QStringList captions;
+  int rows = -1;
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    captions << form.windowTitle();
+    if (auto* sheet = dynamic_cast<NursingSheet*>(&form)) rows = sheet->SheetQuery().Rows().RecordCount();
+    return 0;
+  };
+  EXPECT_TRUE(OpenRegisteredForm(kVitalSignsForm, "生命体征监测单", &fx_->Window()));
+  EXPECT_EQ(rows, 1);
+  EXPECT_TRUE(OpenRegisteredForm(kOxytocinSheetForm, "催产素静点(待产)记录表", &fx_->Window()));
+  EXPECT_TRUE(OpenRegisteredForm(kNursingRecordForm, "护理记录表单", &fx_->Window()));
+  EXPECT_EQ(fx_->Workstation().ModalForms(), QStringList({"Form_SMTZ", "Form_CCSJDJLB", "Form_HLJLBD"}));
+  EXPECT_EQ(captions, QStringList({"生命体征监测单", "催产素静点(待产)记录表", "护理记录表单"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NursingSheetTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

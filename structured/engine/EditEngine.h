@@ -18,6 +18,10 @@ class CElement;
 class CFieldElement;
 class CEditWndBase;
 class CUndoAction;
+class CUndoObjectAction;
+class CCellObj;
+class CTableObj;
+class CSectionObj;
 
 // Document modes.
 enum DocMode : int {
@@ -100,6 +104,10 @@ class CEditEngine : public CEditEngineBase {
   // Applies an action's inverse kind (undo) or its own kind (redo). Returns the position the caret goes to,
   // unset when the action could not be applied.
   CCursorPos ApplyUndoAction(const CUndoAction& action, bool undo);
+  // Applies an object insertion or removal (kind 2 or 3) in the section.
+  CCursorPos ApplyObjectAction(int kind, const CUndoObjectAction& object, CSectionObj& section);
+  // Forgets the current element when it lies inside the node about to be destroyed.
+  void ForgetCurrentElementIn(const CElement* node);
 
   // --- typing ---
   // Inserts source text at the caret into the current text element (with undo); false when refused.
@@ -107,6 +115,23 @@ class CEditEngine : public CEditEngineBase {
   // One typed character (1 or 2 bytes of code page 936). A backslash typed on its own reaches the element
   // doubled; a double-byte character whose second byte is a backslash goes in as it is.
   bool OnChar(const std::string& character);
+
+  // --- tables ---
+  // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
+  // refused. A column width below 1 shares the content width out (at least 16 pixels a column).
+  bool InsertTable(int columns, int rows, int columnWidth, const std::string& name);
+  // Merges the two selected cells of the caret's table (same columns: the lower into the upper; same rows: the
+  // right into the left) with undo; false when refused.
+  bool MergeCells();
+  // Appends copies of the last row of the table on a line (the caret's line when negative); 0 when that line
+  // holds no table.
+  int AppendTableRows(int lineIndex, int count);
+  int SetTableRowMode(int row, int mode, float lines);
+  // The cell holding the caret, or null.
+  CCellObj* GetCaretCell() const;
+  // Lays a table and its line out again after a change.
+  void RelayoutTable(CTableObj* table);
+  static bool IsInsideCell(const CFieldElement* element, const CCellObj* cell);
 
   // The fixed 96-DPI measuring device every layout is measured on.
   CDC* GetMeasureDC();

@@ -42,6 +42,8 @@ class CEditWndBase {
   virtual bool ChooseDateTimeFormat(std::string& /*format*/) { return false; }
   // The menstrual-history formula dialog: true with both texts on OK.
   virtual bool EditFormula(std::string& /*days*/, std::string& /*dayspans*/) { return false; }
+  // A message box with the control's title (code-page text); without a window nothing is shown.
+  virtual void ShowMessage(const std::string& /*text*/) {}
 
  private:
   int pixelsX_ = 96;

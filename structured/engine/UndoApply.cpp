@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "structured/engine/EditEngine.h"
+#include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/SimpleFields.h"
+#include "structured/model/TableObj.h"
 #include "structured/model/TextElement.h"
 #include "structured/model/UndoAction.h"
 #include "structured/model/UndoBuffer.h"
@@ -37,7 +39,124 @@ void MoveElements(CLineObj* from, int anchor, int count, CLineObj* to) {
   }
 }
 
+// Moves `count` lines that follow line `anchor` of the cell `from` to the end of the cell `to`.
+void MoveLines(CCellObj* from, int anchor, int count, CCellObj* to) {
+  if (from == nullptr || to == nullptr || from == to || count <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    CLineObj* line = from->GetLineAt(anchor + 1);
+    if (line == nullptr) break;
+    from->DetachLine(line);
+    to->AppendLine(line);
+  }
+}
+
+// True when the element lies inside the node (a line, a cell or a table).
+bool IsInside(const CFieldElement* element, const CElement* node) {
+  if (element == nullptr || node == nullptr) return false;
+  for (const CElement* each = element->GetLine(); each != nullptr; each = each->GetParent()) {
+    if (each == node) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void CEditEngine::ForgetCurrentElementIn(const CElement* node) {
+  if (IsInside(currentElement_, node)) SetCurrentElement(nullptr, 0);
+}
+
+CCursorPos CEditEngine::ApplyObjectAction(int kind, const CUndoObjectAction& object, CSectionObj& section) {
+  CDocBody* body = GetCurrentDocument();
+  const CCursorPos prev = object.GetPrevPos();
+  const CCursorPos cur = object.GetCurPos();
+  CDC* dc = GetMeasureDC();
+  if (kind == CE_ACTION_InsertObject) {
+    switch (object.containerType) {
+      case CONTAINER_FIELD: {
+        CLineObj* line = section.GetLineAtPos(cur);
+        CFieldElement* element = CreateFieldElement(object.fieldKind, object.textKind);
+        if (line == nullptr || element == nullptr) {
+          delete element;
+          return {};
+        }
+        line->InsertElementAt(cur.elem < 0 ? line->GetElementCount() : cur.elem, element);
+        Relayout(*this, element, line);
+        return prev;
+      }
+      case CONTAINER_LINE: {
+        CSectionObj* container = &section;
+        int index = cur.line >= 0 ? cur.line : cur.baseline;
+        if (cur.cellindex >= 0) {
+          container = section.GetCellAtPos(cur);
+          index = cur.line;
+        }
+        if (container == nullptr) return {};
+        auto* line = new CLineObj(body);
+        if (!container->InsertLineAt(index < 0 ? container->GetLineCount() : index, line)) {
+          delete line;
+          return {};
+        }
+        return cur;
+      }
+      case CONTAINER_TABLE: {
+        CLineObj* line = section.GetLineAt(cur.baseline);
+        if (line == nullptr) return {};
+        line->SetTable(new CTableObj(body));
+        return cur;
+      }
+      case CONTAINER_CELL: {
+        CTableObj* table = section.GetTableAtPos(cur);
+        if (table == nullptr) return {};
+        auto* cell = new CCellObj(body);
+        const int index = cur.cellindex >= 0 ? cur.cellindex : table->GetCellCount();
+        if (!table->InsertCellAt(index, cell)) {
+          delete cell;
+          return {};
+        }
+        return cur;
+      }
+      default: return {};
+    }
+  }
+  switch (object.containerType) {
+    case CONTAINER_FIELD: {
+      CLineObj* line = section.GetLineAtPos(cur);
+      CFieldElement* element = line != nullptr ? line->GetElementAt(cur.elem) : nullptr;
+      if (element == nullptr) return {};
+      if (element == GetCurrentElement()) SetCurrentElement(nullptr, 0);
+      line->RemoveElement(element, true, false);
+      Relayout(*this, nullptr, line);
+      return prev;
+    }
+    case CONTAINER_LINE: {
+      CLineObj* line = section.GetLineAtPos(cur);
+      if (line == nullptr) return {};
+      ForgetCurrentElementIn(line);
+      CSectionObj* container = line->GetContainer();
+      if (container == nullptr) return {};
+      container->RemoveLine(line);
+      if (container->GetNodeType() == NODE_CELL) static_cast<CCellObj*>(container)->Layout(dc);
+      return prev;
+    }
+    case CONTAINER_CELL: {
+      CCellObj* cell = section.GetCellAtPos(cur);
+      if (cell == nullptr) return {};
+      ForgetCurrentElementIn(cell);
+      cell->GetTable()->RemoveCell(cell);
+      return prev;
+    }
+    case CONTAINER_TABLE: {
+      // Taking the table back out of its line (the line itself stays).
+      CLineObj* line = section.GetLineAt(cur.baseline);
+      if (line == nullptr || line->GetTable() == nullptr) return {};
+      ForgetCurrentElementIn(line->GetTable());
+      line->DeleteTable();
+      Relayout(*this, nullptr, line);
+      return prev;
+    }
+    default: return {};
+  }
+}
 
 CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
   CDocBody* body = GetCurrentDocument();
@@ -47,6 +166,7 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
   const CCursorPos cur = action.GetCurPos();
   const bool undoing = undo;
   const int kind = undo ? action.GetInverseKind() : action.GetKind();
+  CDC* dc = GetMeasureDC();
 
   switch (kind) {
     case CE_ACTION_InsertSpan:
@@ -65,51 +185,24 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
       Relayout(*this, element, element->GetLine());
       return prev;
     }
-    case CE_ACTION_InsertObject: {
-      const auto& object = static_cast<const CUndoObjectAction&>(action);
-      if (object.containerType == CONTAINER_FIELD) {
-        CLineObj* line = section->GetLineAtPos(cur);
-        CFieldElement* element = CreateFieldElement(object.fieldKind, object.textKind);
-        if (line == nullptr || element == nullptr) {
-          delete element;
-          return {};
-        }
-        line->InsertElementAt(cur.elem < 0 ? line->GetElementCount() : cur.elem, element);
-        Relayout(*this, element, line);
-        return prev;
-      }
-      if (object.containerType == CONTAINER_LINE) {
-        if (cur.cellindex >= 0) return {};
-        auto* line = new CLineObj(body);
-        const int index = cur.line >= 0 ? cur.line : cur.baseline;
-        section->InsertLineAt(index < 0 ? section->GetLineCount() : index, line);
-        return cur;
-      }
-      return {};
-    }
-    case CE_ACTION_DeleteObject: {
-      const auto& object = static_cast<const CUndoObjectAction&>(action);
-      if (object.containerType == CONTAINER_FIELD) {
-        CLineObj* line = section->GetLineAtPos(cur);
-        CFieldElement* element = line != nullptr ? line->GetElementAt(cur.elem) : nullptr;
-        if (element == nullptr) return {};
-        if (element == GetCurrentElement()) SetCurrentElement(nullptr, 0);
-        line->RemoveElement(element, true, false);
-        Relayout(*this, nullptr, line);
-        return prev;
-      }
-      if (object.containerType == CONTAINER_LINE) {
-        CLineObj* line = section->GetLineAtPos(cur);
-        if (line == nullptr) return {};
-        if (GetCurrentElement() != nullptr && GetCurrentElement()->GetLine() == line) SetCurrentElement(nullptr, 0);
-        section->RemoveLine(line);
-        return prev;
-      }
-      return {};
-    }
+    case CE_ACTION_InsertObject:
+    case CE_ACTION_DeleteObject:
+      return ApplyObjectAction(kind, static_cast<const CUndoObjectAction&>(action), *section);
     case CE_ACTION_SplitObject:
     case CE_ACTION_MergeObject: {
       const auto& move = static_cast<const CUndoMoveAction&>(action);
+      if (move.containerType == CONTAINER_LINE) {
+        CCellObj* source = section->GetCellAtPos(move.srcPos);
+        CCellObj* dest = section->GetCellAtPos(move.destPos);
+        if (undoing) {
+          MoveLines(dest, move.destPos.line, move.destPos.charpos, source);
+        } else {
+          MoveLines(source, move.srcPos.line - 1, move.srcPos.charpos, dest);
+        }
+        if (source != nullptr) source->Layout(dc);
+        if (dest != nullptr) dest->Layout(dc);
+        return undoing ? prev : cur;
+      }
       if (move.containerType != CONTAINER_FIELD) return {};
       CLineObj* source = section->GetLineAtPos(move.srcPos);
       CLineObj* dest = section->GetLineAtPos(move.destPos);
@@ -127,21 +220,37 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
     case CE_ACTION_ChangeProps: {
       const auto& props = static_cast<const CUndoChangeProps&>(action);
       const std::string& text = undoing ? props.GetOldProps() : props.GetNewProps();
-      if (props.containerType == CONTAINER_FIELD) {
-        CFieldElement* element = section->GetElementAtPos(cur);
-        if (element == nullptr) return {};
-        if (text != element->GetPropsText()) element->ApplyPropsText(text);
-        Relayout(*this, element, element->GetLine());
-        return cur;
+      switch (props.containerType) {
+        case CONTAINER_FIELD: {
+          CFieldElement* element = section->GetElementAtPos(cur);
+          if (element == nullptr) return {};
+          if (text != element->GetPropsText()) element->ApplyPropsText(text);
+          Relayout(*this, element, element->GetLine());
+          return cur;
+        }
+        case CONTAINER_LINE: {
+          CLineObj* line = section->GetLineAtPos(cur);
+          if (line == nullptr) return {};
+          if (text != line->GetPropsText()) line->ParseTagHead(text);
+          Relayout(*this, nullptr, line);
+          return cur;
+        }
+        case CONTAINER_TABLE: {
+          CTableObj* table = section->GetTableAtPos(cur);
+          if (table == nullptr) return {};
+          if (text != table->GetPropsText()) table->ParseTagHead(text);
+          table->CalcLayout(dc);
+          return cur;
+        }
+        case CONTAINER_CELL: {
+          CCellObj* cell = section->GetCellAtPos(cur);
+          if (cell == nullptr) return {};
+          if (text != cell->GetPropsText()) cell->ParseTagHead(text);
+          cell->GetTable()->CalcLayout(dc);
+          return cur;
+        }
+        default: return {};
       }
-      if (props.containerType == CONTAINER_LINE) {
-        CLineObj* line = section->GetLineAtPos(cur);
-        if (line == nullptr) return {};
-        if (text != line->GetPropsText()) line->ParseTagHead(text);
-        Relayout(*this, nullptr, line);
-        return cur;
-      }
-      return {};
     }
     default: return {};
   }

@@ -239,6 +239,10 @@ void CDocBody::SetPrintRange(int mode, int firstLine, int lastLine) {
   lastPrintLine_ = lastLine;
 }
 
+int CDocBody::GetLineHeight(bool natural) const {
+  return window_ != nullptr ? window_->GetLineHeight(natural) : platform::MulDiv(55, 96, 254);
+}
+
 int CDocBody::GetLogPixelsX() const { return window_ != nullptr ? window_->GetLogPixelsX() : 96; }
 int CDocBody::GetLogPixelsY() const { return window_ != nullptr ? window_->GetLogPixelsY() : 96; }
 

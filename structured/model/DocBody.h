@@ -141,6 +141,13 @@ class CDocBody {
   int GetContentWidthPx() const;
   int GetContentHeightPx() const;
   int GetPageStartNumber() const { return pageStartNumber_; }
+  // The document's unit line height: the fixed line height when one is set and natural is false, else the
+  // window's default line height (5.5 mm).
+  int GetLineHeight(bool natural) const;
+  // The page option that keeps cells from being filled white (the page attribute draw-shading).
+  int GetDrawShading() const { return pageSetting_.drawShading; }
+  int GetLineNumbersShown() const { return lineNumbersShown_; }
+  void SetLineNumbersShown(int shown) { lineNumbersShown_ = shown; }
   void SetPageStartNumber(int number) { pageStartNumber_ = number; }
 
   // --- outline stacks of the outline and CDR forms ---

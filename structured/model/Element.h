@@ -51,8 +51,9 @@ class CElement {
   virtual int GetWidth() const;
   // The node's left inner margin (a cell's pad); a line inside the node loses it on both sides.
   virtual int GetLeftInset() const;
-  // Paints a container node; inline elements and lines are painted row by row instead.
-  virtual int Draw(CDC* dc, int x, int y) = 0;
+  // Paints a container node with its top at y and its left edge at x; inline elements and lines are painted
+  // row by row instead.
+  virtual int Draw(CDC* dc, int y, int x) = 0;
   // Lays the node out again; negative on failure.
   virtual int RecalcLayout();
   // Opens the node's own value editor.

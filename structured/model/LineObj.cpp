@@ -14,6 +14,8 @@
 #include "structured/model/FieldElement.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/SimpleFields.h"
+#include "structured/model/CellObj.h"
+#include "structured/model/TableObj.h"
 #include "structured/model/TextElement.h"
 #include "structured/model/UndoAction.h"
 
@@ -33,6 +35,22 @@ CLineObj::CLineObj(CDocBody* body) : CElement(NODE_LINE), minFactor(DefaultMinFa
 CLineObj::~CLineObj() {
   while (elements_.GetCount() > 0) delete elements_.RemoveAt(elements_.GetCount() - 1);
   ClearRows();
+  delete table_;
+}
+
+void CLineObj::SetTable(CTableObj* table) {
+  if (table == table_) return;
+  delete table_;
+  table_ = table;
+  if (table_ != nullptr) {
+    table_->SetParent(this);
+    table_->SetDocument(document_);
+  }
+}
+
+void CLineObj::DeleteTable() {
+  delete table_;
+  table_ = nullptr;
 }
 
 void CLineObj::Link(int index) {
@@ -106,25 +124,44 @@ bool CLineObj::EndsWithLineBreak() const {
   return last != nullptr && last->GetKind() == FET_LINEBREAK;
 }
 
-bool CLineObj::IsEmpty() const { return elements_.GetCount() == 2 && elements_.GetAt(0)->GetLength() == 0; }
+bool CLineObj::IsEmpty() const {
+  return table_ == nullptr && elements_.GetCount() == 2 && elements_.GetAt(0)->GetLength() == 0;
+}
 
 bool CLineObj::IsPageBreakLine() const {
   const CFieldElement* first = elements_.GetAt(0);
   return first != nullptr && first->GetKind() == FET_PAGEBREAK;
 }
 
+CSectionObj* CLineObj::GetContainer() const {
+  if (parent_ == nullptr) return nullptr;
+  const int type = parent_->GetNodeType();
+  return IsSectionNodeType(type) || type == NODE_CELL ? static_cast<CSectionObj*>(parent_) : nullptr;
+}
+
 CSectionObj* CLineObj::GetSection() const {
-  return parent_ != nullptr && IsSectionNodeType(parent_->GetNodeType()) ? static_cast<CSectionObj*>(parent_)
-                                                                          : nullptr;
+  if (parent_ == nullptr) return nullptr;
+  if (IsSectionNodeType(parent_->GetNodeType())) return static_cast<CSectionObj*>(parent_);
+  if (parent_->GetNodeType() == NODE_CELL) {
+    const CTableObj* table = static_cast<CCellObj*>(parent_)->GetTable();
+    const CLineObj* tableLine = table != nullptr ? table->GetLine() : nullptr;
+    return tableLine != nullptr ? tableLine->GetSection() : nullptr;
+  }
+  return nullptr;
 }
 
 int CLineObj::IndexInParent() const {
-  CSectionObj* section = GetSection();
-  return section != nullptr ? section->IndexOfLine(this) : -1;
+  CSectionObj* container = GetContainer();
+  return container != nullptr ? container->IndexOfLine(this) : -1;
 }
 
 CCursorPos CLineObj::GetLinePos() const {
   const int index = IndexInParent();
+  if (parent_ != nullptr && parent_->GetNodeType() == NODE_CELL) {
+    const auto* cell = static_cast<CCellObj*>(parent_);
+    const CCursorPos cellPos = cell->GetCellPos();
+    return CCursorPos(cellPos.baseline, cellPos.cellindex, index, -1, -1, -1);
+  }
   return CCursorPos(index, -1, index, -1, -1, -1);
 }
 
@@ -186,6 +223,10 @@ std::string CLineObj::GetOpeningTag(bool selectedOnly) const {
 }
 
 void CLineObj::Write(CDocWriter& writer) {
+  if (table_ != nullptr) {
+    table_->Write(writer);
+    return;
+  }
   const int type = writer.GetType();
   if (IsNativeOutput(type) && type != OUTPUT_KEYWORD) {
     writer.WriteText(GetOpeningTag(false));
@@ -216,6 +257,10 @@ void CLineObj::Write(CDocWriter& writer) {
 }
 
 void CLineObj::WriteSelected(CByteBuffer& buffer, int mode) {
+  if (table_ != nullptr) {
+    table_->WriteSelected(buffer, mode);
+    return;
+  }
   if (IsPageBreakLine()) return;
   int selected = 0;
   for (CFieldElement* element : elements_) selected += element->HasSelection() ? 1 : 0;
@@ -232,10 +277,18 @@ void CLineObj::WriteSelected(CByteBuffer& buffer, int mode) {
 }
 
 void CLineObj::WriteOutlineOpen(CByteBuffer& buffer) {
+  if (table_ != nullptr) {
+    table_->WriteOutlineOpen(buffer);
+    return;
+  }
   for (CFieldElement* element : elements_) element->WriteOutlineOpen(buffer);
 }
 
 void CLineObj::ClearMarks(CDC* dc) {
+  if (table_ != nullptr) {
+    table_->ClearMarks(dc);
+    return;
+  }
   for (CFieldElement* element : elements_) {
     if (element->GetKind() != FET_TEXT) continue;
     element->ClearMarks(dc);
@@ -269,6 +322,7 @@ void CLineObj::RecordUndo(bool deleting, bool shallow) {
   if (deleting) {
     if (!shallow) {
       for (int i = elements_.GetCount() - 1; i >= 0; --i) elements_.GetAt(i)->RecordUndo(true, false);
+      if (table_ != nullptr) table_->RecordUndo(true, false);
     }
     props();
     object(CE_ACTION_DeleteObject);
@@ -276,18 +330,21 @@ void CLineObj::RecordUndo(bool deleting, bool shallow) {
     object(CE_ACTION_InsertObject);
     props();
     if (!shallow) {
+      if (table_ != nullptr) table_->RecordUndo(false, false);
       for (CFieldElement* element : elements_) element->RecordUndo(false, false);
     }
   }
 }
 
 int CLineObj::GetLength() const {
+  if (table_ != nullptr) return table_->GetLength() + 1;
   int length = 0;
   for (CFieldElement* element : elements_) length += element->GetLength();
   return length;
 }
 
 bool CLineObj::CollectTextFrom(std::string& text, CCursorPos& pos) {
+  if (table_ != nullptr) return table_->CollectTextFrom(text, pos);
   for (int i = pos.elem < 0 ? 0 : pos.elem; i + 1 < elements_.GetCount(); ++i) {
     if (!elements_.GetAt(i)->CollectText(text)) return false;
   }
@@ -382,6 +439,7 @@ bool CLineObj::MergeLine(CLineObj* next) {
 }
 
 bool CLineObj::HasSelection() const {
+  if (table_ != nullptr && table_->HasCellSelection()) return true;
   for (CFieldElement* element : elements_) {
     if (element->HasSelection()) return true;
   }
@@ -389,6 +447,7 @@ bool CLineObj::HasSelection() const {
 }
 
 void CLineObj::ClearSelection() {
+  if (table_ != nullptr) table_->ClearSelection();
   for (CFieldElement* element : elements_) element->ClearSelRange();
 }
 
@@ -410,6 +469,10 @@ bool CLineObj::Clone(CLineObj*& copy) const {
   if (fixedHeight > 0) attrs["fix-height"] = std::to_string(fixedHeight);
   if (!printable) attrs["line-printable"] = "false";
   line->ReadAttrs(attrs);
+  if (table_ != nullptr) {
+    CTableObj* tableCopy = nullptr;
+    if (table_->Clone(tableCopy)) line->SetTable(tableCopy);
+  }
   for (CFieldElement* element : elements_) {
     CFieldElement* elementCopy = nullptr;
     if (!element->Clone(elementCopy) || elementCopy == nullptr) break;
@@ -424,6 +487,16 @@ bool CLineObj::Clone(CLineObj*& copy) const {
 }
 
 bool CLineObj::UpdatePageFields(CDC* dc, int pageNumber, int innerPageNumber, int pageCount) {
+  if (table_ != nullptr) {
+    bool any = false;
+    for (int i = 0; i < table_->GetCellCount(); ++i) {
+      CCellObj* cell = table_->GetCellAt(i);
+      for (int k = 0; k < cell->GetLineCount(); ++k) {
+        any = cell->GetLineAt(k)->UpdatePageFields(dc, pageNumber, innerPageNumber, pageCount) || any;
+      }
+    }
+    return any;
+  }
   bool any = false;
   for (CFieldElement* element : elements_) {
     switch (element->GetKind()) {
@@ -441,6 +514,13 @@ bool CLineObj::UpdatePageFields(CDC* dc, int pageNumber, int innerPageNumber, in
 }
 
 void CLineObj::CalcLayout(CDC* dc) {
+  if (table_ != nullptr) {
+    table_->CalcLayout(dc);
+    for (CFieldElement* element : elements_) element->Measure(dc);
+    BreakIntoRows(dc);
+    RecalcLayout();
+    return;
+  }
   if (dc == nullptr) {
     RecalcLayout();
     return;
@@ -461,7 +541,11 @@ bool CLineObj::IsGridMode() const {
 }
 
 bool CLineObj::IsInContentFlow() const {
-  return parent_ == nullptr || parent_->GetNodeType() == NODE_CONTENT;
+  if (parent_ == nullptr || parent_->GetNodeType() == NODE_CONTENT) return true;
+  if (parent_->GetNodeType() != NODE_CELL) return false;
+  const CTableObj* table = static_cast<CCellObj*>(parent_)->GetTable();
+  const CLineObj* tableLine = table != nullptr ? table->GetLine() : nullptr;
+  return tableLine == nullptr || tableLine->IsInContentFlow();
 }
 
 int CLineObj::GetLineUnit() const {
@@ -489,7 +573,23 @@ void CLineObj::AddRow(CFieldElement* endElement, int endPos, int height, int wid
 }
 
 void CLineObj::BreakIntoRows(CDC* dc) {
-  if (dc == nullptr || elements_.IsEmpty() || !EndsWithLineBreak()) return;
+  if (elements_.IsEmpty() || !EndsWithLineBreak()) return;
+  if (table_ != nullptr) {
+    ClearRows();
+    for (int i = 0; i < table_->GetRowCount(); ++i) {
+      const CTableRow* tableRow = table_->GetRow(i);
+      auto* row = new CLineRow();
+      row->endPos = i;
+      row->height = tableRow->height;
+      row->lineCount = tableRow->lines;
+      row->tableRow = 1;
+      row->width = table_->GetWidth();
+      row->freeWidth = 0;
+      if (!rows_.Add(row)) delete row;
+    }
+    return;
+  }
+  if (dc == nullptr) return;
   ClearRows();
   const int full = (parent_ != nullptr ? parent_->GetWidth() : 0) -
                    2 * (parent_ != nullptr ? parent_->GetLeftInset() : 0);
@@ -618,6 +718,7 @@ void CLineObj::BreakIntoRows(CDC* dc) {
 }
 
 int CLineObj::RowPixelHeight(const CLineRow& row) const {
+  if (row.tableRow) return row.height;
   const int unit = GetLineUnit();
   if (IsGridMode()) return static_cast<int>(static_cast<float>(unit) * row.lineCount);
   if (row.lineCount <= 0) return 0;
@@ -629,6 +730,15 @@ int CLineObj::RecalcLayout() {
   float count = 0;
   int height = 0;
   const int unit = GetLineUnit();
+  if (table_ != nullptr) {
+    width_ = table_->GetWidth();
+    height_ = table_->GetHeight();
+    if (unit > 0) {
+      lineCount = IsGridMode() ? static_cast<float>((unit + height_ - 1) / unit)
+                               : static_cast<float>(height_) / static_cast<float>(unit);
+    }
+    return 0;
+  }
   for (const CLineRow* row : rows_) {
     width = std::max(width, row->width);
     if (IsGridMode()) {
@@ -657,6 +767,15 @@ int CLineObj::GetRowsHeight(int first, int last) const {
   int height = 0;
   for (int i = first; i < last; ++i) height += RowPixelHeight(*rows_.GetAt(i));
   return height;
+}
+
+int CLineObj::GetRowsHeightInclusive(int first, int last) const {
+  return GetRowsHeight(first, last < 0 ? -1 : last + 1);
+}
+
+int CLineObj::GetRowPixelHeight(int index) const {
+  const CLineRow* row = rows_.GetAt(index);
+  return row != nullptr ? RowPixelHeight(*row) : 0;
 }
 
 }  // namespace structured

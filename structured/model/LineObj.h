@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/gdi/Geometry.h"
 #include "structured/model/CursorPos.h"
 #include "structured/model/Element.h"
 #include "structured/model/PtrArrayEx.h"
@@ -14,6 +15,7 @@ namespace structured {
 
 class CFieldElement;
 class CSectionObj;
+class CTableObj;
 
 // One display row of a line.
 struct CLineRow {
@@ -53,11 +55,22 @@ class CLineObj : public CElement {
   bool IsPageBreakLine() const;
   // A position naming an element: baseline, cell, line, the element's index, character 0, syntax -1.
   CCursorPos GetElementPos(const CFieldElement* element) const;
-  // The line's own position: (baseline, cell, line, -1, -1, -1).
+  // The line's own position: (baseline, cell, line, -1, -1, -1). In a cell, cell is the cell's index in its
+  // table and baseline the index of the table's line in its section.
   CCursorPos GetLinePos() const;
   // The section above the line (through a cell's table when the line lies in a cell).
   CSectionObj* GetSection() const;
+  // The section or cell that holds the line.
+  CSectionObj* GetContainer() const;
   int IndexInParent() const;
+
+  // --- table line ---
+  CTableObj* GetTable() const { return table_; }
+  bool IsTableLine() const { return table_ != nullptr; }
+  // Makes the line hold the table (the line owns it from now on; a table held before is destroyed).
+  void SetTable(CTableObj* table);
+  // Destroys the table; the line becomes an element line.
+  void DeleteTable();
 
   // --- node operations ---
   int Draw(CDC* dc, int x, int y) override;
@@ -86,11 +99,37 @@ class CLineObj : public CElement {
   bool MergeLine(CLineObj* next);
   bool HasSelection() const;
   void ClearSelection();
+  // Deletes what is selected in the line and repairs it (line break, joining the next line); ensureEnd makes
+  // sure the line ends with a line break and holds a text element.
+  void DeleteSelected(CDC* dc, bool ensureEnd);
+  // True when deleting the selection removes the whole line.
+  bool CanDeleteWhole() const;
+  // The next line of the same container, or null.
+  CLineObj* GetNextLine() const;
   // Gives the page fields of the line their numbers; true when there was one.
   bool UpdatePageFields(CDC* dc, int pageNumber, int innerPageNumber, int pageCount);
   // A copy of the line with its properties and the copies of its elements; false when `copy` is already set
   // or no element yields a copy.
   bool Clone(CLineObj*& copy) const;
+
+  // --- painting and geometry ---
+  // Paints display rows firstRow..lastRow (-1: to the last; a negative first row means 0) with their top at y
+  // and the line's left edge at x; y moves below the painted rows.
+  int DrawRows(CDC* dc, int& y, int x, int firstRow, int lastRow);
+  // The ruled lines of the page's shading type 2 over the painted line.
+  void DrawRuledLines(CDC* dc, int top, int left, int bottom, int right);
+  // The width the parent offers the line: its width less twice its left inset.
+  int GetFullWidth() const;
+  // The x of row i's content relative to the line's left edge (margins, indent and alignment).
+  int GetRowOriginX(int row) const;
+  // (x, row) for 1 <= row < row count, else (0, -1).
+  platform::Point GetRowOrigin(int row) const;
+  // The vertical offset that centres a row's content in its line units.
+  int GetRowTextOffset(int row) const;
+  int GetTableOffsetX() const;
+  int GetTableRightSpace() const;
+  // The element and character where row `row` begins.
+  void GetRowStart(int row, int& elementIndex, int& charPos) const;
 
   // --- layout ---
   // Measures every element, breaks the line into rows and recalculates its height. Without a device context
@@ -109,6 +148,9 @@ class CLineObj : public CElement {
   bool IsInContentFlow() const;
   // The rows' pixel heights summed over first <= i < last (-1 for last: to the end).
   int GetRowsHeight(int first, int last) const;
+  // The same over first <= i <= last.
+  int GetRowsHeightInclusive(int first, int last) const;
+  int GetRowPixelHeight(int index) const;
 
   // --- properties ---
   float minFactor;
@@ -130,7 +172,17 @@ class CLineObj : public CElement {
   float RowLineCount(int height) const;
   void AddRow(CFieldElement* endElement, int endPos, int height, int width, int freeWidth);
   int RowPixelHeight(const CLineRow& row) const;
+  int IndentTerm(int row) const;
+  void DrawEditingMarks(CDC* dc, int x, int y, int offset, int rowHeight);
+  void DrawLineNumber(CDC* dc, int x, int top);
+  // Appends a new line break (measured, insertion recorded).
+  void AppendNewLineBreak(CDC* dc);
+  // Puts a new empty text element at the head (measured, insertion recorded).
+  void InsertEmptyTextAtHead(CDC* dc);
+  // Removes a line of the same container and destroys it.
+  void DestroySibling(CLineObj* line);
 
+  CTableObj* table_ = nullptr;
   CPtrArrayEx<CFieldElement> elements_;
   CPtrArrayEx<CLineRow> rows_;
 };

@@ -6,6 +6,8 @@
 #include "structured/model/DocBody.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
+#include "structured/model/CellObj.h"
+#include "structured/model/TableObj.h"
 #include "structured/model/UndoBuffer.h"
 
 namespace structured {
@@ -116,8 +118,33 @@ void CSectionObj::ClearSelectionMarks() {
   if (!HasSelection()) return;
   CCursorPos a, b;
   OrderedSelection(a, b);
-  for (int i = a.baseline; i <= b.baseline; ++i) {
-    if (CLineObj* line = lines_.GetAt(i)) line->ClearSelection();
+  for (int i = std::max(a.baseline, 0); i <= b.baseline; ++i) {
+    CLineObj* line = lines_.GetAt(i);
+    if (line == nullptr) continue;
+    CTableObj* table = line->GetTable();
+    if (table != nullptr && !table->HasCellSelection()) {
+      if (CCellObj* cell = table->GetCellAt(i == a.baseline ? a.cellindex : b.cellindex)) {
+        for (int k = 0; k < cell->GetLineCount(); ++k) cell->GetLineAt(k)->ClearSelection();
+      }
+    }
+    line->ClearSelection();
+  }
+}
+
+void CSectionObj::SelectAcross(const CSectionObj& container, int lineA, int elemA, int charA, int lineB, int elemB,
+                               int charB) {
+  for (int i = std::max(lineA, 0); i <= lineB; ++i) {
+    CLineObj* line = container.GetLineAt(i);
+    if (line == nullptr) continue;
+    const int count = line->GetElementCount();
+    const int first = i == lineA ? std::max(elemA, 0) : 0;
+    const int last = i == lineB && elemB >= 0 ? std::min(elemB, count - 1) : count - 1;
+    for (int k = first; k <= last; ++k) {
+      CFieldElement* element = line->GetElementAt(k);
+      const int from = i == lineA && k == elemA ? std::max(charA, 0) : 0;
+      const int to = i == lineB && k == elemB ? std::min(charB, element->GetLength()) : element->GetLength();
+      element->SetSelRange(from, to);
+    }
   }
 }
 
@@ -131,28 +158,67 @@ void CSectionObj::SetSelection(const CCursorPos& start, const CCursorPos& end) {
   OrderedSelection(a, b);
   CFieldElement* ea = GetElementAtPos(a);
   CFieldElement* eb = GetElementAtPos(b);
-  if (ea == nullptr || eb == nullptr) return;
-  if (ea == eb) {
+  if (ea != nullptr && ea == eb) {
     ea->SetSelRange(a.charpos, b.charpos);
     return;
   }
-  for (int i = a.baseline; i <= b.baseline; ++i) {
+  if (a.baseline == b.baseline) {
+    CLineObj* line = lines_.GetAt(a.baseline);
+    if (line == nullptr) return;
+    CTableObj* table = line->GetTable();
+    if (table == nullptr) {
+      SelectAcross(*this, a.baseline, a.elem, a.charpos, a.baseline, b.elem, b.charpos);
+    } else if (a.cellindex == b.cellindex) {
+      if (CCellObj* cell = table->GetCellAt(a.cellindex)) {
+        SelectAcross(*cell, a.line, a.elem, a.charpos, b.line, b.elem, b.charpos);
+      }
+    } else if (a.cellindex >= 0 && b.cellindex >= 0) {
+      table->SelectBlock(a.cellindex, b.cellindex);
+    }
+    return;
+  }
+  for (int i = std::max(a.baseline, 0); i <= b.baseline; ++i) {
     CLineObj* line = lines_.GetAt(i);
     if (line == nullptr) continue;
-    const int first = i == a.baseline ? a.elem : 0;
-    const int last = i == b.baseline ? b.elem : line->GetElementCount() - 1;
-    for (int k = first; k <= last; ++k) {
-      CFieldElement* element = line->GetElementAt(k);
-      if (element == nullptr) continue;
-      const int from = element == ea ? a.charpos : 0;
-      const int to = element == eb ? b.charpos : element->GetLength();
-      element->SetSelRange(from, to);
+    CTableObj* table = line->GetTable();
+    if (table == nullptr) {
+      if (i == a.baseline) {
+        SelectAcross(*this, i, a.elem, a.charpos, i, -1, 0);
+      } else if (i == b.baseline) {
+        SelectAcross(*this, i, 0, 0, i, b.elem, b.charpos);
+      } else {
+        SelectAcross(*this, i, 0, 0, i, -1, 0);
+      }
+      continue;
     }
+    if (i == a.baseline) {
+      if (a.cellindex >= 0) table->SelectRows(a.cellindex, false);
+    } else if (i == b.baseline) {
+      if (b.cellindex >= 0) table->SelectRows(b.cellindex, true);
+    } else {
+      table->SelectAll();
+    }
+    // The selection goes on past the table: its line break belongs to it.
+    if (i != b.baseline) SelectAcross(*this, i, 0, 0, i, -1, 0);
   }
 }
 
+CTableObj* CSectionObj::GetTableAtPos(const CCursorPos& pos) const {
+  CLineObj* line = lines_.GetAt(pos.baseline);
+  return line != nullptr ? line->GetTable() : nullptr;
+}
+
+CCellObj* CSectionObj::GetCellAtPos(const CCursorPos& pos) const {
+  if (pos.cellindex < 0) return nullptr;
+  CTableObj* table = GetTableAtPos(pos);
+  return table != nullptr ? table->GetCellAt(pos.cellindex) : nullptr;
+}
+
 CLineObj* CSectionObj::GetLineAtPos(const CCursorPos& pos) const {
-  if (pos.cellindex >= 0) return nullptr;  // the cells of tables hold their own lines
+  if (pos.cellindex >= 0) {
+    CCellObj* cell = GetCellAtPos(pos);
+    return cell != nullptr ? cell->GetLineAt(pos.line) : nullptr;
+  }
   return lines_.GetAt(pos.line >= 0 ? pos.line : pos.baseline);
 }
 
@@ -160,6 +226,8 @@ CFieldElement* CSectionObj::GetElementAtPos(const CCursorPos& pos) const {
   CLineObj* line = GetLineAtPos(pos);
   return line != nullptr ? line->GetElementAt(pos.elem) : nullptr;
 }
+
+int CSectionObj::GetLineTop(const CLineObj*) const { return 0; }
 
 int CSectionObj::Draw(CDC*, int, int) { return 0; }
 
@@ -180,8 +248,21 @@ void CSectionObj::WriteSelected(CByteBuffer& buffer, int mode) {
   if (!HasSelection()) return;
   CCursorPos a, b;
   OrderedSelection(a, b);
-  for (int i = a.baseline; i <= b.baseline; ++i) {
-    if (CLineObj* line = lines_.GetAt(i)) line->WriteSelected(buffer, mode);
+  for (int i = std::max(a.baseline, 0); i <= b.baseline; ++i) {
+    CLineObj* line = lines_.GetAt(i);
+    if (line == nullptr) continue;
+    CTableObj* table = line->GetTable();
+    if (table != nullptr && !table->HasCellSelection()) {
+      CCellObj* cell = table->GetCellAt(i == a.baseline ? a.cellindex : b.cellindex);
+      if (cell == nullptr) continue;
+      const int first = i == a.baseline ? std::max(a.line, 0) : 0;
+      const int last = i == b.baseline ? b.line : cell->GetLineCount() - 1;
+      for (int k = first; k <= last; ++k) {
+        if (CLineObj* cellLine = cell->GetLineAt(k)) cellLine->WriteSelected(buffer, mode);
+      }
+      continue;
+    }
+    line->WriteSelected(buffer, mode);
   }
 }
 

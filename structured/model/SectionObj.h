@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/gdi/Geometry.h"
 #include "structured/model/CursorPos.h"
 #include "structured/model/Element.h"
 #include "structured/model/PtrArrayEx.h"
@@ -14,6 +15,8 @@ namespace structured {
 class CLineObj;
 class CFieldElement;
 class CUndoBuffer;
+class CCellObj;
+class CTableObj;
 
 class CSectionObj : public CElement {
  public:
@@ -58,6 +61,14 @@ class CSectionObj : public CElement {
   CFieldElement* GetElementAtPos(const CCursorPos& pos) const;
   // The line addressed by pos: line `line` of the section, or of the cell of the table on line `baseline`.
   CLineObj* GetLineAtPos(const CCursorPos& pos) const;
+  // The cell a position names (cell `cellindex` of the table on line `baseline`), or null.
+  CCellObj* GetCellAtPos(const CCursorPos& pos) const;
+  // The table on line `baseline`, or null.
+  CTableObj* GetTableAtPos(const CCursorPos& pos) const;
+
+  // Where the content starts (a cell: relative to its table) and the top of a line inside the node.
+  virtual platform::Point GetContentOrigin() const { return platform::Point{0, 0}; }
+  virtual int GetLineTop(const CLineObj* line) const;
 
   // --- node operations ---
   int Draw(CDC* dc, int x, int y) override;
@@ -73,6 +84,10 @@ class CSectionObj : public CElement {
   void WriteLines(CDocWriter& writer);
   // The ordered ends of the selection.
   void OrderedSelection(CCursorPos& a, CCursorPos& b) const;
+  // Selects the elements of a container's lines from (line a, element ea, char ca) to (line b, element eb,
+  // char cb); -1 for eb selects to the end of line b.
+  static void SelectAcross(const CSectionObj& container, int lineA, int elemA, int charA, int lineB, int elemB,
+                           int charB);
 
   CPtrArrayEx<CLineObj> lines_;
   CUndoBuffer* undoBuffer_ = nullptr;

@@ -1,0 +1,280 @@
+// Table geometry: row heights that follow the cells' content, span heights, and the row slices through which a
+// cell spreads its lines over the rows it spans (so that a page can end between two rows).
+
+#include <algorithm>
+
+#include "structured/model/CellObj.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/TableObj.h"
+
+namespace structured {
+
+// ---------------------------------------------------------------------------------------------------------
+// Table
+
+void CTableObj::CalcLayout(CDC* dc) {
+  for (CCellObj* cell : cells_) cell->Layout(dc);
+  // The slices are a cache: rebuild them all against the final row heights.
+  for (CCellObj* cell : cells_) cell->CalcSpanHeight();
+  RecalcLayout();
+}
+
+int CTableObj::RecalcLayout() {
+  height_ = GetRowsHeight(0, -1);
+  width_ = GetColumnsWidth(0, GetColumnCount());
+  if (CLineObj* line = GetLine()) {
+    line->BreakIntoRows(nullptr);
+    line->RecalcLayout();
+  }
+  return 0;
+}
+
+void CTableObj::UpdateRowHeight(int /*contentHeight*/, int topRow, int endRow, CCellObj* cell) {
+  (void)topRow;
+  const int a = endRow - 1;
+  int c = cell != nullptr && cell->GetRowSpan() > 1 ? cell->RemainingHeightInRow(a) : 0;
+  int f = 0;
+  int e = endRow;
+  std::vector<CCellObj*> counted;
+  for (CCellObj* each : cells_) {
+    if (each->topAttach >= endRow) break;
+    if (each->topAttach > a || each->botAttach < endRow) continue;
+    if (each->GetRowSpan() == 1) {
+      c = std::max(c, each->GetContentHeight());
+    } else if (each->botAttach - 1 == a) {
+      f = std::max(f, each->RemainingHeightInRow(a));
+    }
+    e = std::max(e, each->botAttach);
+    counted.push_back(each);
+  }
+  CTableRow* row = rows_.GetAt(a);
+  if (c <= 0 || row == nullptr) return;
+  const int h = std::max(c, f);
+  if (row->mode != 3) row->height = h;
+  const int unit = GetUnitLineHeight();
+  if (unit > 0) row->lines = static_cast<float>(row->height) / static_cast<float>(unit);
+  for (CCellObj* each : counted) each->CalcSpanHeight();
+  if (a + 1 < e) PropagateSpanHeights(a + 1, e);
+}
+
+void CTableObj::PropagateSpanHeights(int start, int end) {
+  end = std::min(end, GetRowCount());
+  while (start < end) {
+    for (CCellObj* cell : cells_) {
+      if (cell->topAttach >= end) break;
+      if (cell->topAttach > start) continue;
+      cell->CalcSpanHeight();
+      end = std::min(std::max(end, cell->botAttach), GetRowCount());
+    }
+    ++start;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Cell
+
+int CCellObj::RecalcLayout() {
+  int total = 0;
+  for (const CLineObj* line : lines_) {
+    if (line->GetHeight() < 0) return 0;
+    total += line->GetHeight();
+  }
+  contentHeight_ = total;
+  CTableObj* table = GetTable();
+  if (table == nullptr) return 0;
+  table->UpdateRowHeight(total, topAttach, botAttach, this);
+  table->RecalcLayout();
+  return 0;
+}
+
+void CCellObj::Layout(CDC* dc) {
+  for (CLineObj* line : lines_) line->CalcLayout(dc);
+  RecalcLayout();
+}
+
+void CCellObj::LayoutLines(CDC* dc) {
+  for (CLineObj* line : lines_) {
+    line->BreakIntoRows(dc);
+    line->RecalcLayout();
+  }
+  RecalcLayout();
+  CalcSpanHeight();
+}
+
+void CCellObj::CalcSpanHeight() {
+  const CTableObj* table = GetTable();
+  height_ = table != nullptr ? table->GetRowsHeight(topAttach, std::min(botAttach, table->GetRowCount())) : 0;
+  if (table != nullptr && topAttach >= botAttach) height_ = 0;
+  BuildRowSlices();
+}
+
+void CCellObj::ClearRowSlices() {
+  for (CCellRowSlice* slice : slices_) delete slice;
+  slices_.RemoveAll();
+}
+
+void CCellObj::EmitSlice(int row, CLineObj* firstLine, int firstRow, CLineObj* lastLine, int lastRow) {
+  auto* slice = new CCellRowSlice{row, firstLine, firstRow, lastLine, lastRow};
+  if (!slices_.Add(slice)) delete slice;
+}
+
+void CCellObj::BuildRowSlices() {
+  ClearRowSlices();
+  const CTableObj* table = GetTable();
+  if (table == nullptr || lines_.IsEmpty() || topAttach < 0 || topAttach >= table->GetRowCount()) return;
+  int r = topAttach;
+  float acc = 0.0f;
+  CLineObj* startLine = nullptr;
+  int startRow = 0;
+  CLineObj* endLine = nullptr;
+  int endRow = -1;
+  const int rowCount = table->GetRowCount();
+  for (CLineObj* line : lines_) {
+    if (r >= botAttach || r >= rowCount) break;
+    float cap = table->GetRow(r)->lines;
+    if (acc == 0.0f) {
+      startLine = line;
+      startRow = 0;
+    }
+    const float units = line->lineCount;
+    if (units <= 0.0f) break;
+    const int lastDisplayRow = line->GetRowCount() - 1;
+    if (acc + units < cap) {
+      acc += units;
+      endLine = line;
+      endRow = lastDisplayRow;
+    } else if (acc + units == cap) {
+      EmitSlice(r, startLine, startRow, line, lastDisplayRow);
+      ++r;
+      acc = 0.0f;
+      endLine = line;
+      endRow = lastDisplayRow;
+    } else {
+      for (int k = 0; k <= lastDisplayRow; ++k) {
+        if (r >= rowCount || r >= botAttach) break;
+        cap = table->GetRow(r)->lines;
+        const float rowUnits = line->GetRowAt(k)->lineCount;
+        const float t = acc + rowUnits;
+        if (t < cap) {
+          acc = t;
+          endLine = line;
+          endRow = k;
+        } else if (t == cap) {
+          EmitSlice(r, startLine, startRow, line, k);
+          ++r;
+          startLine = line;
+          startRow = k + 1;
+          acc = 0.0f;
+          endLine = line;
+          endRow = k;
+        } else {
+          if (acc > 0.0f) {
+            EmitSlice(r, startLine, startRow, endLine, endRow);
+            ++r;
+          }
+          startLine = line;
+          startRow = k;
+          acc = rowUnits;
+          endLine = line;
+          endRow = k;
+        }
+      }
+    }
+  }
+  if (r < botAttach && r < rowCount && acc > 0.0f) EmitSlice(r, startLine, startRow, endLine, endRow);
+}
+
+int CCellObj::RemainingHeightInRow(int row) const {
+  const CTableObj* table = GetTable();
+  if (table == nullptr || row < topAttach || row >= botAttach) return 0;
+  int r = contentHeight_ - table->GetRowsHeight(topAttach, row);
+  if (r < 0) return 0;
+  if (row != botAttach - 1) r = std::min(r, table->GetRowHeight(row));
+  return r;
+}
+
+int CCellObj::RowOfPosition(const CLineObj* line, int displayRow) const {
+  const int index = lines_.IndexOf(line);
+  for (const CCellRowSlice* slice : slices_) {
+    const int endIndex = lines_.IndexOf(slice->lastLine);
+    if (endIndex > index) return slice->row;
+    if (endIndex == index && (slice->lastRow < 0 || slice->lastRow >= displayRow)) return slice->row;
+  }
+  return botAttach - 1;
+}
+
+CLineObj* CCellObj::LocateInRow(int& row, int yOffset, int& displayRow) const {
+  displayRow = -1;
+  if (lines_.IsEmpty()) return nullptr;
+  const CCellRowSlice* slice = nullptr;
+  for (const CCellRowSlice* each : slices_) {
+    if (each->row == row) {
+      slice = each;
+      break;
+    }
+  }
+  const CCellRowSlice* lastSlice = slices_.GetLast();
+  if (slice == nullptr && (lastSlice == nullptr || row > lastSlice->row)) {
+    row = topAttach + slices_.GetCount() - 1;
+    CLineObj* last = lines_.GetLast();
+    displayRow = last->GetRowCount() - 1;
+    return last;
+  }
+  if (slice == nullptr) {
+    for (const CCellRowSlice* each : slices_) {
+      if (each->row > row) {
+        displayRow = std::max(each->firstRow, 0);
+        return each->firstLine;
+      }
+    }
+    return nullptr;
+  }
+  int y = yOffset;
+  const int first = lines_.IndexOf(slice->firstLine);
+  const int last = lines_.IndexOf(slice->lastLine);
+  for (int i = first; i <= last && i >= 0; ++i) {
+    CLineObj* line = lines_.GetAt(i);
+    const int from = i == first ? std::max(slice->firstRow, 0) : 0;
+    const int to = i == last && slice->lastRow >= 0 ? slice->lastRow : line->GetRowCount() - 1;
+    if (i != last) {
+      const int height = line->GetRowsHeightInclusive(from, to);
+      if (y > height) {
+        y -= height;
+        continue;
+      }
+    }
+    for (int k = from; k <= to; ++k) {
+      const int height = line->GetRowPixelHeight(k);
+      if (y > height && k < to) {
+        y -= height;
+        continue;
+      }
+      displayRow = k;
+      return line;
+    }
+    displayRow = to;
+    return line;
+  }
+  return nullptr;
+}
+
+int CCellObj::OffsetInRow(int row, const CLineObj* line, int& displayRow) const {
+  displayRow = -1;
+  if (row < topAttach || row >= botAttach) return 0;
+  const CCellRowSlice* slice = nullptr;
+  for (const CCellRowSlice* each : slices_) {
+    if (each->row == row) slice = each;
+  }
+  if (slice == nullptr) return 0;
+  const int first = lines_.IndexOf(slice->firstLine);
+  const int target = lines_.IndexOf(line);
+  int offset = 0;
+  for (int i = first; i >= 0 && i < target; ++i) {
+    const CLineObj* each = lines_.GetAt(i);
+    offset += i == first ? each->GetRowsHeight(std::max(slice->firstRow, 0), -1) : each->GetHeight();
+  }
+  if (line == slice->firstLine) displayRow = slice->firstRow;
+  return offset;
+}
+
+}  // namespace structured

@@ -3,6 +3,8 @@
 // interface, events and window come with the control shell; the options below are the ones the model consults
 // through CTableView::GetOcxCtrl.
 
+#include <string>
+
 namespace pellon {
 
 class CPellonOCX2Ctrl {
@@ -39,6 +41,16 @@ class CPellonOCX2Ctrl {
 
   // ShowMenderRemind: the revision searches ask before wrapping around.
   bool m_showMenderRemind = true;
+
+  // ---- events to the host (the control shell passes them on through its event interface) ----
+  // The web-function event: the host may rewrite the output text, which is the answer (unchanged by default).
+  virtual std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) {
+    (void)name;
+    (void)input;
+    return output;
+  }
+  // EventClickMacro: a plain macro run was clicked.
+  virtual void FireClickMacro(const std::string& macro) { (void)macro; }
 
  private:
   bool m_runState = false;

@@ -281,6 +281,24 @@ void CTablePage::LayoutColumns(CPellonData* document) {
   }
 }
 
+void CTablePage::PassOverflowRows(CTableView* view, int nextIndex, std::vector<CTextRow*>& rows) {
+  CWorkForm* form = m_workForm;
+  if (form == nullptr) return;
+  if (nextIndex > form->GetMaxObjIndex()) {
+    if (view != nullptr && view->GetCurWorkForm() == form) {
+      CTablePage* current = view->GetCurPage();
+      view->AppendPage();
+      if (current != nullptr) view->SetCurPage(current, 1);
+    } else {
+      auto* page = new CTablePage(form->GetDocument());
+      form->AddPage(page);
+      page->LayoutColumns(form->GetDocument());
+      form->RenumberObjects();
+    }
+  }
+  if (CTextObj* next = form->FindTextObjByIndex(nextIndex)) next->TakeRowsAtHead(rows);
+}
+
 void CTablePage::InvalidateAll(CTableView* view) {
   if (view == nullptr) return;
   for (CTextObj* body : m_bodyObjs) view->InvalidateObj(body, false);

@@ -20,6 +20,7 @@
 namespace pellon {
 
 class CTextObj;
+class CTextRow;
 class CDibmap;
 
 // What the page shows as its page number: the text, where it stands (0.1 mm) and its alignment (0 left,
@@ -83,6 +84,9 @@ class CTablePage : public CBasicObj {
   CWorkForm* GetWorkForm() const { return m_workForm; }
   void LayoutColumns(CPellonData* document);
   void InvalidateAll(CTableView* view);
+  // Hands rows that no longer fit into the body text object nextIndex - 1 to the object nextIndex (a page is
+  // appended first when there is none), which puts them in front of its own; rows no object took stay in `rows`.
+  void PassOverflowRows(CTableView* view, int nextIndex, std::vector<CTextRow*>& rows);
   void SetPageNumber(CTableView* view, int number, int style, int position, const std::string& total);
   const PageNumberLabel* GetPageNumberLabel() const { return m_pageNumber.get(); }
 

@@ -1,8 +1,15 @@
 #include "editor/text/TextObj.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 
 #include "editor/model/Attribute.h"
+#include "editor/model/AttributeList.h"
+#include "editor/model/CellText.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -11,29 +18,31 @@ PLATFORM_IMPLEMENT_SERIAL(CTextObj, CFilledObj, 2000)
 
 namespace {
 
-// The class the rows are read as: the row class when the text subsystem provides it.
-const platform::RuntimeClass* RowClass() {
-  const platform::RuntimeClass* rowClass = platform::RuntimeClass::FromName("CTextRow");
-  return rowClass != nullptr ? rowClass : CBasicObj::ThisClass();
-}
-
 // The attribute list of a record: the fields that differ from the record defaults, each inserted at the head.
-std::vector<std::unique_ptr<CAttribute>> BuildAttributeList(const TextObjAttrib& a) {
+CAttribList BuildAttributeList(const TextObjAttrib& a) {
   const TextObjAttrib defaults;
-  std::vector<std::unique_ptr<CAttribute>> reversed;
-  if (a.LeftInMargin != defaults.LeftInMargin) reversed.push_back(std::make_unique<CAttrib_Int>(16, a.LeftInMargin));
-  if (a.TopInMargin != defaults.TopInMargin) reversed.push_back(std::make_unique<CAttrib_Int>(17, a.TopInMargin));
+  CAttribList reversed;
+  if (a.LeftInMargin != defaults.LeftInMargin) {
+    reversed.push_back(std::make_unique<CAttrib_Int>(kCodeLeftInMargin, a.LeftInMargin));
+  }
+  if (a.TopInMargin != defaults.TopInMargin) {
+    reversed.push_back(std::make_unique<CAttrib_Int>(kCodeTopInMargin, a.TopInMargin));
+  }
   if (a.RightInMargin != defaults.RightInMargin) {
-    reversed.push_back(std::make_unique<CAttrib_Int>(18, a.RightInMargin));
+    reversed.push_back(std::make_unique<CAttrib_Int>(kCodeRightInMargin, a.RightInMargin));
   }
-  if (!a.MenuFieldName.empty()) reversed.push_back(std::make_unique<CAttrib_String>(26, a.MenuFieldName));
+  if (!a.MenuFieldName.empty()) {
+    reversed.push_back(std::make_unique<CAttrib_String>(kCodeMenuFieldName, a.MenuFieldName));
+  }
   if (a.MenuFieldNameStyle != defaults.MenuFieldNameStyle) {
-    reversed.push_back(std::make_unique<CAttrib_Int>(27, a.MenuFieldNameStyle));
+    reversed.push_back(std::make_unique<CAttrib_Int>(kCodeMenuFieldNameStyle, a.MenuFieldNameStyle));
   }
-  if (!a.FieldName.empty()) reversed.push_back(std::make_unique<CAttrib_String>(28, a.FieldName));
-  if (a.RowLine != defaults.RowLine) reversed.push_back(std::make_unique<CAttrib_Int>(33, a.RowLine));
-  if (a.RowLineColor != defaults.RowLineColor) reversed.push_back(std::make_unique<CAttrib_Color>(34, a.RowLineColor));
-  if (!a.PopMenu.empty()) reversed.push_back(std::make_unique<CAttrib_String>(37, a.PopMenu));
+  if (!a.FieldName.empty()) reversed.push_back(std::make_unique<CAttrib_String>(kCodeFieldName, a.FieldName));
+  if (a.RowLine != defaults.RowLine) reversed.push_back(std::make_unique<CAttrib_Int>(kCodeRowLine, a.RowLine));
+  if (a.RowLineColor != defaults.RowLineColor) {
+    reversed.push_back(std::make_unique<CAttrib_Color>(kCodeRowLineColor, a.RowLineColor));
+  }
+  if (!a.PopMenu.empty()) reversed.push_back(std::make_unique<CAttrib_String>(kCodePopMenu, a.PopMenu));
   return {std::make_move_iterator(reversed.rbegin()), std::make_move_iterator(reversed.rend())};
 }
 
@@ -42,20 +51,25 @@ void ApplyAttribute(TextObjAttrib& a, const CAttribute& attribute) {
   const auto* color = dynamic_cast<const CAttrib_Color*>(&attribute);
   const auto* text = dynamic_cast<const CAttrib_String*>(&attribute);
   switch (attribute.m_code) {
-    case 16: if (number) a.LeftInMargin = number->m_value; break;
-    case 17: if (number) a.TopInMargin = number->m_value; break;
-    case 18: if (number) a.RightInMargin = number->m_value; break;
-    case 26: if (text) a.MenuFieldName = text->m_text; break;
-    case 27: if (number) a.MenuFieldNameStyle = static_cast<short>(number->m_value); break;
-    case 28: if (text) a.FieldName = text->m_text; break;
-    case 33: if (number) a.RowLine = number->m_value; break;
-    case 34: if (color) a.RowLineColor = color->m_value; break;
-    case 37: if (text) a.PopMenu = text->m_text; break;
+    case kCodeLeftInMargin: if (number) a.LeftInMargin = number->m_value; break;
+    case kCodeTopInMargin: if (number) a.TopInMargin = number->m_value; break;
+    case kCodeRightInMargin: if (number) a.RightInMargin = number->m_value; break;
+    case kCodeMenuFieldName: if (text) a.MenuFieldName = text->m_text; break;
+    case kCodeMenuFieldNameStyle: if (number) a.MenuFieldNameStyle = static_cast<short>(number->m_value); break;
+    case kCodeFieldName: if (text) a.FieldName = text->m_text; break;
+    case kCodeRowLine: if (number) a.RowLine = number->m_value; break;
+    case kCodeRowLineColor: if (color) a.RowLineColor = color->m_value; break;
+    case kCodePopMenu: if (text) a.PopMenu = text->m_text; break;
     default: break;
   }
 }
 
 }  // namespace
+
+void DeleteRowArray(TextRowArray& rows) {
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) delete *it;
+  rows.clear();
+}
 
 CTextObj::CTextObj() {
   m_attrib.LeftInMargin = m_attrib.TopInMargin = m_attrib.RightInMargin = kNewObjectMargin;
@@ -70,83 +84,350 @@ CTextObj::CTextObj(CPellonData* document, int left, int top, int right, int bott
 
 CTextObj::~CTextObj() { RemoveAllRows(); }
 
+// ---- storage ----
+
 void CTextObj::Serialize(platform::Archive& ar) {
   CFilledObj::Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteObjectArray(m_rows);
-    auto attributes = BuildAttributeList(m_attrib);
-    ar.WriteObjectArray(attributes);
-    for (auto& attribute : attributes) ar.KeepAlive(std::move(attribute));
+    CAttribList attributes = BuildAttributeList(m_attrib);
+    SerializeAttribList(ar, attributes);
     return;
   }
   RemoveAllRows();
-  const std::size_t rowCount = ar.ReadCount(2);
-  for (std::size_t i = 0; i < rowCount; ++i) {
-    std::unique_ptr<platform::ArchiveObject> row = ar.ReadOwnedObject(RowClass());
-    if (row != nullptr) m_rows.push_back(static_cast<CBasicObj*>(row.release()));
-  }
-  std::vector<std::unique_ptr<CAttribute>> attributes;
+  ar.ReadOwnedObjectArray(m_rows);
+  std::erase(m_rows, nullptr);
+  CAttribList attributes;
   ar.ReadOwnedObjectArray(attributes);
   m_attrib = TextObjAttrib();
   for (const auto& attribute : attributes) {
     if (attribute != nullptr) ApplyAttribute(m_attrib, *attribute);
   }
-  for (CBasicObj* row : m_rows) row->SetParent(this);
+  for (CTextRow* row : m_rows) row->SetParent(this);
 }
 
 CBasicObj* CTextObj::Clone() const {
-  auto copy = std::make_unique<CTextObj>(nullptr, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, nullptr);
+  auto* copy = new (std::nothrow) CTextObj(nullptr, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, nullptr);
+  if (copy == nullptr) return nullptr;
   copy->CopyFrom(this);
-  return copy.release();
+  return copy;
 }
 
 void CTextObj::CopyFrom(const CBasicObj* source) {
   if (source == nullptr || source == this) return;
   CFilledObj::CopyFrom(source);
+  CTextObj::CopyContentFrom(source);
+}
+
+void CTextObj::CopyContentFrom(const CBasicObj* source) {
   const auto* text = dynamic_cast<const CTextObj*>(source);
-  if (text == nullptr) return;
-  m_attrib = text->m_attrib;
-  m_defaultRowAttrib = text->m_defaultRowAttrib;
+  if (text == nullptr || text == this) return;
   RemoveAllRows();
-  for (const CBasicObj* row : text->m_rows) {
-    CBasicObj* copy = row->Clone();
-    if (copy == nullptr) continue;
+  m_attrib = text->m_attrib;
+  for (const CTextRow* row : text->m_rows) {
+    auto* copy = static_cast<CTextRow*>(row->Clone());
+    if (copy == nullptr) break;
     copy->SetParent(this);
     m_rows.push_back(copy);
   }
 }
 
-void CTextObj::SetActive(CTableView* view, bool active) { CFilledObj::SetActive(view, active); }
+// ---- activation and the record ----
 
-void CTextObj::SetTextMargin(CTableView*, int left, int top, int right, int) {
-  m_attrib.LeftInMargin = left;
-  m_attrib.TopInMargin = top;
-  m_attrib.RightInMargin = right;
+void CTextObj::SetActive(CTableView* view, bool active) {
+  CFilledObj::SetActive(view, active);
+  if (!active) m_caretRow = nullptr;
+}
+
+void CTextObj::UpdateSelection(CTableView* view) {
+  if (view != nullptr) {
+    view->HideCaret();
+    view->DestroyCaret();
+  }
+  ClearSelection(view, true);
+  if (m_caretRow != nullptr) m_caretRow->UpdateSelection(view);
+  CFilledObj::UpdateSelection(view);
+  m_caretRow = nullptr;
+}
+
+void CTextObj::UpdateCaret(CTableView* view) {
+  if (IsActive()) PlaceCaret(view);
 }
 
 CRect CTextObj::GetTextMargin() const {
-  return CRect(m_attrib.LeftInMargin, m_attrib.TopInMargin, m_attrib.RightInMargin, m_attrib.TopInMargin);
+  return CRect(m_attrib.LeftInMargin, m_attrib.TopInMargin, m_attrib.RightInMargin, 0);
 }
 
-CBasicObj* CTextObj::GetRow(int index) const {
+void CTextObj::SetTextMargin(CTableView* view, int left, int top, int right, int) {
+  m_attrib.LeftInMargin = left;
+  m_attrib.TopInMargin = top;
+  m_attrib.RightInMargin = right;
+  Relayout(view, 0, false);
+  const CRect r = GetRect();
+  RepaintRect(view, r.left, r.top, r.right, r.bottom);
+  PlaceCaret(view);
+}
+
+int CTextObj::GetLock() const { return (CFilledObj::GetLock() != 0 || m_lockObjName != 0) ? 1 : 0; }
+
+void CTextObj::OnRectChanged(CTableView* view, int, int, int, int) {
+  m_rect.NormalizeRect();
+  if (view != nullptr) view->HideCaret();
+  Relayout(view, 0, false);
+  if (view != nullptr) view->ShowCaret();
+  if (IsActive()) PlaceCaret(view);
+  if (GetParent() == nullptr && view != nullptr) view->InvalidateObj(this, false);
+}
+
+// ---- rows ----
+
+CTextRow* CTextObj::GetRow(int index) const {
   if (index < 0 || index >= GetRowCount()) return nullptr;
-  return m_rows[static_cast<size_t>(index)];
+  CTextRow* row = m_rows[static_cast<size_t>(index)];
+  row->SetParent(const_cast<CTextObj*>(this));
+  return row;
 }
 
-void CTextObj::AppendRow(CBasicObj* row) {
+int CTextObj::FindRow(const CTextRow* row) const {
+  const auto it = std::find(m_rows.begin(), m_rows.end(), row);
+  return it == m_rows.end() ? -1 : static_cast<int>(it - m_rows.begin());
+}
+
+CTextRow* CTextObj::PrevRow(const CTextRow* row) const {
+  const int index = FindRow(row);
+  return index < 0 ? nullptr : GetRow(index - 1);
+}
+
+CTextRow* CTextObj::NextRow(const CTextRow* row) const {
+  const int index = FindRow(row);
+  return index < 0 ? nullptr : GetRow(index + 1);
+}
+
+void CTextObj::InsertRow(int index, CTextRow* row) {
   if (row == nullptr) return;
+  index = std::clamp(index, 0, GetRowCount());
+  row->SetParent(this);
+  m_rows.insert(m_rows.begin() + index, row);
+}
+
+void CTextObj::AppendRow(CTextRow* row) {
+  if (row == nullptr) return;
+  const int top = m_rows.empty() ? m_attrib.TopInMargin : m_rows.back()->GetBottom();
+  const CRect r = row->GetRect();
+  row->SetRectRaw(r.left, top, r.right, top + r.Height());
   row->SetParent(this);
   m_rows.push_back(row);
 }
 
-void CTextObj::RemoveRow(int index) {
+void CTextObj::RemoveRow(int index, bool deleteIt) {
   if (index < 0 || index >= GetRowCount()) return;
-  delete m_rows[static_cast<size_t>(index)];
+  CTextRow* row = m_rows[static_cast<size_t>(index)];
   m_rows.erase(m_rows.begin() + index);
+  if (m_caretRow == row) m_caretRow = nullptr;
+  if (deleteIt) delete row;
 }
 
+void CTextObj::RemoveRowObj(CTextRow* row, bool deleteIt) { RemoveRow(FindRow(row), deleteIt); }
+
 void CTextObj::RemoveAllRows() {
-  while (!m_rows.empty()) RemoveRow(GetRowCount() - 1);
+  while (!m_rows.empty()) RemoveRow(GetRowCount() - 1, true);
 }
+
+int CTextObj::GetTextWidth() const {
+  return std::max(m_rect.Width() - m_attrib.LeftInMargin - m_attrib.RightInMargin, 2);
+}
+
+int CTextObj::GetMaxRowWidth() const {
+  int width = 0;
+  for (const CTextRow* row : m_rows) width = std::max(width, row->GetBoundRect().Width());
+  return width;
+}
+
+bool CTextObj::GetParagraphRows(int row, int sen, int ch, TextPos& start, TextPos& end) const {
+  if (row < 0 || sen < 0 || ch < 0 || row >= GetRowCount()) return false;
+  int first = row;
+  while (first > 0 && !m_rows[static_cast<size_t>(first)]->IsParagraphStart()) --first;
+  int last = row;
+  while (last + 1 < GetRowCount() && !m_rows[static_cast<size_t>(last) + 1]->IsParagraphStart()) ++last;
+  start = TextPos(first, 0, 0);
+  end = last == row ? TextPos(row, sen, ch) : TextPos(last, 0, 0);
+  return true;
+}
+
+CBasicObj* CTextObj::GetRowAtPoint(CTableView*, CPoint point) {
+  if (m_rows.empty()) return nullptr;
+  for (CTextRow* row : m_rows) {
+    if (row->GetTop() <= point.y && point.y < row->GetBottom()) return row;
+  }
+  return m_rows.back();
+}
+
+CTextRow* CTextObj::RowFromBase(CBasicObj* object) const { return dynamic_cast<CTextRow*>(object); }
+
+// ---- positions ----
+
+TextPos CTextObj::GetEndPos() const {
+  if (m_rows.empty()) return TextPos(0, 0, 0);
+  const int last = GetRowCount() - 1;
+  const CTextRow* row = m_rows.back();
+  if (row->GetSentenceCount() == 0) return TextPos(last, 0, 0);
+  return TextPos(last, row->GetSentenceCount() - 1, row->GetLastSentence()->GetRunTextLength());
+}
+
+void CTextObj::NormalizePos(TextPos& pos) const {
+  if (pos == TextPos(0, 0, 0)) return;
+  if (pos.row == GetRowCount() && pos.sen == 0 && pos.ch == 0) {
+    pos = GetEndPos();
+    return;
+  }
+  const CTextRow* row = GetRow(pos.row);
+  if (row != nullptr && row->GetSentenceCount() > 0 && pos.sen == row->GetSentenceCount() && pos.ch == 0) {
+    pos = TextPos(pos.row, pos.sen - 1, row->GetLastSentence()->GetRunTextLength());
+  }
+}
+
+bool CTextObj::IsValidPos(const TextPos& pos) const {
+  if (!pos.IsSet()) return false;
+  return !TextPos::IsAfter(TextPos(0, 0, 0), pos) && !TextPos::IsAfter(pos, GetEndPos());
+}
+
+int CTextObj::PosToOffset(const TextPos& pos) const {
+  if (!pos.IsSet()) return -1;
+  if (pos == TextPos(0, 0, 0)) return 0;
+  int offset = 0;
+  const int rows = std::min(pos.row, GetRowCount());
+  for (int r = 0; r < rows; ++r) offset += m_rows[static_cast<size_t>(r)]->GetTextLength();
+  if (const CTextRow* row = pos.row < GetRowCount() ? m_rows[static_cast<size_t>(pos.row)] : nullptr) {
+    const int runs = std::min(pos.sen, row->GetSentenceCount());
+    for (int s = 0; s < runs; ++s) offset += row->GetSentence(s)->GetRunTextLength();
+  }
+  return offset + pos.ch;
+}
+
+void CTextObj::OffsetToPos(int offset, TextPos& inout) const {
+  const int previousRow = inout.row;
+  if (offset < 0) {
+    inout = TextPos::Unset();
+    return;
+  }
+  if (offset == 0) {
+    inout = TextPos(0, 0, 0);
+    return;
+  }
+  const TextPos end = GetEndPos();
+  if (offset >= PosToOffset(end)) {
+    inout = end;
+    return;
+  }
+  int rest = offset;
+  int r = 0;
+  while (r < GetRowCount() - 1 && rest > m_rows[static_cast<size_t>(r)]->GetTextLength()) {
+    rest -= m_rows[static_cast<size_t>(r)]->GetTextLength();
+    ++r;
+  }
+  const CTextRow* row = m_rows[static_cast<size_t>(r)];
+  int s = 0;
+  while (s < row->GetSentenceCount() - 1 && rest > row->GetSentence(s)->GetRunTextLength()) {
+    rest -= row->GetSentence(s)->GetRunTextLength();
+    ++s;
+  }
+  TextPos result(r, s, rest);
+  const CSentence* run = row->GetSentence(s);
+  const bool atRowEnd = run != nullptr && s == row->GetSentenceCount() - 1 && rest == run->GetRunTextLength();
+  if (atRowEnd && r < GetRowCount() - 1 && previousRow == r + 1) result = TextPos(r + 1, 0, 0);
+  inout = result;
+}
+
+CTextRow* CTextObj::GetCaretRow() {
+  if (!IsActive()) return nullptr;
+  m_caretRow = GetRow(m_caret.row);
+  return m_caretRow;
+}
+
+bool CTextObj::SetCaretPos(int row, int sen, int ch) {
+  if (!IsActive() || row == -1 || sen == -1 || ch == -1) return false;
+  if (m_rows.empty()) {
+    m_caret = TextPos(0, 0, 0);
+    m_caretRow = nullptr;
+    return true;
+  }
+  TextPos pos(row, sen, ch);
+  NormalizePos(pos);
+  CTextRow* caretRow = GetRow(pos.row);
+  if (caretRow == nullptr) {
+    m_caretRow = nullptr;
+    return false;
+  }
+  m_caretRow = caretRow;
+  m_caret.row = pos.row;
+  m_defaultRowAttrib = caretRow->GetRowAttrib();
+  CSentence* run = caretRow->GetSentence(pos.sen);
+  if (run == nullptr) {
+    m_caretRow = nullptr;
+    return false;
+  }
+  m_typingAttrib = run->Attrib();
+  caretRow->SetCurRun(run);
+  if (pos.ch <= run->GetRunTextLength()) {
+    m_caret.ch = pos.ch;
+    return true;
+  }
+  m_caretRow = nullptr;
+  return false;
+}
+
+// ---- selection state ----
+
+bool CTextObj::HasTextSel() const { return m_selAnchor.IsSet(); }
+
+void CTextObj::GetSelRange(TextPos& start, TextPos& end, bool ordered) const {
+  if (m_rows.empty() || !HasTextSel()) {
+    start = end = TextPos(0, 0, 0);
+    return;
+  }
+  start = m_selAnchor;
+  end = m_caret;
+  if (ordered && TextPos::IsAfter(start, end)) std::swap(start, end);
+}
+
+int CTextObj::ClearSelection(CTableView* view, bool repaint) {
+  if (repaint && HasTextSel() && !(m_selAnchor == m_caret)) InvertTextRange(view, m_selAnchor, m_caret, nullptr);
+  m_selAnchor = TextPos::Unset();
+  m_lastCaret = TextPos::Unset();
+  return -1;
+}
+
+// ---- text out ----
+
+std::string CTextObj::GetAllCells(bool stripLeadingMarks) const {
+  std::string cells;
+  for (const CTextRow* row : m_rows) cells += row->GetRowText(0);
+  if (stripLeadingMarks) {
+    while (cells.size() >= 2 && cells[0] == CSentence::kParaMark) cells.erase(0, 2);
+  }
+  return cells;
+}
+
+std::string CTextObj::GetPlainText() const {
+  std::string text = GetAllCells(true);
+  FromCharCellText(text, false);
+  return text;
+}
+
+void CTextObj::SetAllAttribByCode(CTableView* view, int code, const AttribValue& value) {
+  if (m_rows.empty()) {
+    if (code == kCodeFontName || code == kCodeSenMacro) {
+      m_typingAttrib.SetByCode(code, value.text);
+    } else {
+      m_typingAttrib.SetByCode(code, value.number);
+    }
+    return;
+  }
+  for (CTextRow* row : m_rows) {
+    for (CSentence* run : row->Runs()) run->SetAttribByCode(view, code, value);
+  }
+}
+
+bool CTextObj::IsTableCell() const { return IsCell(); }
 
 }  // namespace pellon

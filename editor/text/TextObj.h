@@ -1,61 +1,82 @@
 #pragma once
-// CTextObj: the rich-text object, as far as pages and work forms use it so far: its record (margins, field
-// names, row lines, drop-down list), its rows, its index in the work form's body text chain and its re-layout
-// flag, and its archive form. Runs, rows, layout, drawing of text and editing come with the text subsystem.
+// CTextObj: the rich-text object: a rectangle on a page holding paragraphs of formatted text laid out in rows
+// (CTextRow), each row holding runs (CSentence).
+//
+// Two roles: a free-standing object (the base of text frames, headers and footers, table cells, buttons and
+// shapes with text) lays its text out inside its own rectangle; a body text object (one per page column, with
+// an object index >= 0) is a link of the work form's body text chain, and text that does not fit flows on into
+// the next body text object, a new page being created when the chain runs out.
+//
+// Paragraphs are not objects: a row begins a paragraph when it has no runs or its first run starts with the
+// paragraph mark cell. Lengths are 0.1 mm relative to the object; character widths 0.01 mm; text indexes count
+// bytes of the cell form.
 //
 // Archive form (schema 2000): the CFilledObj part; the rows as an object array; the attribute list (count and
-// attribute objects) holding the record fields that differ from the record defaults, inserted at the head, so
-// the list runs from PopMenu back to LeftInMargin.
+// attribute objects) holding the record fields that differ from the record defaults, each inserted at the
+// head, so the list runs from PopMenu back to LeftInMargin. Rows are stored laid out and read back without a
+// layout.
 
 #include <string>
 #include <vector>
 
 #include "editor/drawing/FilledObj.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/text/TextPos.h"
 
 namespace pellon {
 
-// The text-object record. Each field has an attribute code used by the archive form.
-struct TextObjAttrib {
-  int LeftInMargin = 5;          // 16
-  int TopInMargin = 5;           // 17
-  int RightInMargin = 5;         // 18
-  std::string MenuFieldName;     // 26
-  short MenuFieldNameStyle = 1;  // 27
-  std::string FieldName;         // 28
-  int RowLine = 0;               // 33
-  COLORREF RowLineColor = 0;     // 34
-  std::string PopMenu;           // 37
-};
+class CSentence;
+class CTextRow;
 
-// Paragraph attributes.
-struct RowAttrib {
-  int LineSpace = 20;
-  int Alignment = 3;
-  int VerAlignment = 2;
-  int FirstLineIndent = 0;
-};
+// The rows of a text fragment (copied text on its way to the clipboard, the undo records or another object).
+using TextRowArray = std::vector<CTextRow*>;
+void DeleteRowArray(TextRowArray& rows);
 
 class CTextObj : public CFilledObj {
   PLATFORM_DECLARE_SERIAL(CTextObj)
 
  public:
   static constexpr int kNewObjectMargin = 15;
+  // The provisional height of a new row (6.3 mm).
+  static constexpr int kProvisionalRowHeight = 63;
 
   CTextObj();
   CTextObj(CPellonData* document, int left, int top, int right, int bottom, CTablePage* page,
            const std::string& text = {});
   ~CTextObj() override;
 
+  // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
+  void CopyContentFrom(const CBasicObj* source) override;
+  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void Invalidate(CTableView* view, bool withMarks) override;
   void SetActive(CTableView* view, bool active) override;
+  void UpdateSelection(CTableView* view) override;
+  void UpdateCaret(CTableView* view) override;
+  void Draw(CTableView* view, CDC* dc) override;
+  bool HasTextSel() const override;
+  void DrawTextSel(CTableView* view, bool all) override;
   void SetTextMargin(CTableView* view, int left, int top, int right, int bottom) override;
   CRect GetTextMargin() const override;
+  int GetLock() const override;
+  std::string GetObjName() const override { return m_attrib.FieldName; }
+  void SetObjName(const std::string& name) override { m_attrib.FieldName = name; }
+  CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
 
-  // Body text chain.
+  // ---- the text object's own virtual operations ----
+  virtual void ArrangeRows(CTableView* view, bool fit, int fromRow);
+  virtual void Relayout(CTableView* view, int fromRow, bool layoutNext);
+  virtual void PlaceCaret(CTableView* view);
+  virtual void InvertAllText(CTableView* view, CDC* dc);
+  virtual void SetTextKeepAttrib(CTableView* view, const std::string& cells);
+  virtual void SetAllAttribByCode(CTableView* view, int code, const AttribValue& value);
+
+  // ---- body text chain ----
   int GetObjIndex() const { return m_objIndex; }
   void SetObjIndex(int index) { m_objIndex = index; }
+  bool IsBodyText() const { return m_objIndex >= 0; }
   bool NeedsLayout() const { return m_needsLayout != 0; }
   void SetNeedsLayout(bool needs) { m_needsLayout = needs ? 1 : 0; }
   void SetRowLine(int rowLine, COLORREF color) {
@@ -63,21 +84,131 @@ class CTextObj : public CFilledObj {
     m_attrib.RowLineColor = color;
   }
 
-  // Rows (owned, first to last).
+  // ---- rows (owned, first to last) ----
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
-  CBasicObj* GetRow(int index) const;
-  // Appends a row (taken over; its parent becomes this object).
-  void AppendRow(CBasicObj* row);
-  // Removes the row at the index (deleting it); nothing for an index out of range.
-  void RemoveRow(int index);
+  const std::vector<CTextRow*>& Rows() const { return m_rows; }
+  // Row i (its parent becomes this object); null outside the rows.
+  CTextRow* GetRow(int index) const;
+  CTextRow* GetFirstRow() const { return GetRow(0); }
+  CTextRow* GetLastRow() const { return GetRow(GetRowCount() - 1); }
+  CTextRow* PrevRow(const CTextRow* row) const;
+  CTextRow* NextRow(const CTextRow* row) const;
+  int FindRow(const CTextRow* row) const;
+  void InsertRow(int index, CTextRow* row);
+  // Moves the row below the last row (or to the top margin), keeping its height, and appends it.
+  void AppendRow(CTextRow* row);
+  // Takes a row out, deleting it when asked; nothing for an index out of range.
+  void RemoveRow(int index, bool deleteIt = true);
+  void RemoveRowObj(CTextRow* row, bool deleteIt);
   void RemoveAllRows();
-  const std::vector<CBasicObj*>& Rows() const { return m_rows; }
+  // Width minus the left and right inner margins, at least 2.
+  int GetTextWidth() const;
+  int GetMaxRowWidth() const;
+  // The paragraph around a position: start = (first row of the paragraph, 0, 0), end = a position in its last
+  // row. False for an unset position.
+  bool GetParagraphRows(int row, int sen, int ch, TextPos& start, TextPos& end) const;
 
+  // ---- positions ----
+  TextPos GetEndPos() const;
+  void NormalizePos(TextPos& pos) const;
+  bool IsValidPos(const TextPos& pos) const;
+  int PosToOffset(const TextPos& pos) const;
+  // The position of an offset; `inout` holds the position the result overwrites (see the row-boundary rule).
+  void OffsetToPos(int offset, TextPos& inout) const;
+  int GetEndOffset() const { return PosToOffset(GetEndPos()); }
+  CTextRow* GetCaretRow();
+  const TextPos& GetCaret() const { return m_caret; }
+  const TextPos& GetSelAnchor() const { return m_selAnchor; }
+  // Sets the caret (see the editing primitives); false when the object is not active or the place is invalid.
+  bool SetCaretPos(int row, int sen, int ch);
+  bool SetCaretPos(const TextPos& pos) { return SetCaretPos(pos.row, pos.sen, pos.ch); }
+  void SetCaretRowIndex(int row) { m_caret.row = row; }
+  void SetCaretRunIndex(int sen) { m_caret.sen = sen; }
+  void SetCaretCharIndex(int ch) { m_caret.ch = ch; }
+  void SetSelAnchor(const TextPos& pos) { m_selAnchor = pos; }
+  void SetLastCaret(const TextPos& pos) { m_lastCaret = pos; }
+  // Sets the caret without the checks of SetCaretPos (restoring remembered places).
+  void SetCaretRaw(const TextPos& pos) { m_caret = pos; }
+
+  // ---- selection ----
+  void GetSelRange(TextPos& start, TextPos& end, bool ordered) const;
+  void InvertTextRange(CTableView* view, const TextPos& from, const TextPos& to, CDC* dc);
+  int ClearSelection(CTableView* view, bool repaint);
+  int m_dragging = 0;
+  int m_selecting = 0;
+  int m_wordSelecting = 0;
+
+  // ---- text in and out ----
+  // Appends multibyte text at the end (converted to cells without the input rules); no layout.
+  void AppendText(CTableView* view, const std::string& text, const RowAttrib* rowAttrib, const SenAttrib* senAttrib);
+  // Inserts cell text at a position (clamped into the text); returns the bytes inserted. No layout.
+  int InsertCells(CTableView* view, TextPos pos, const std::string& cells, const RowAttrib* rowAttrib,
+                  const SenAttrib* senAttrib);
+  // Inserts a fragment (the rows are taken over); returns the bytes inserted. No layout.
+  int InsertSentences(CTableView* view, TextPos pos, TextRowArray& rows);
+  // Fills an object without rows: one run per cell with the typing attributes, then a layout.
+  void SetPlainText(CTableView* view, const std::string& cells);
+  // Deletes every row, keeping the first run's character attributes and the first row's alignment and line
+  // space as the attributes for new text.
+  void ClearText(CTableView* view);
+  // The cell text of all rows; with stripLeadingMarks a paragraph mark at the start of the text is dropped.
+  std::string GetAllCells(bool stripLeadingMarks) const;
+  // The plain multibyte text of the whole object (leading paragraph marks dropped).
+  std::string GetPlainText() const;
+
+  // ---- drawing and the caret on screen ----
+  // The point of a character in object coordinates; (0, 0) when the row or run does not exist.
+  CPoint GetCharPoint(CTableView* view, int row, int sen, int ch);
+  // The caret's point in the view's window (pixels) and its height in pixels; (0, 0) outside the text.
+  CPoint GetCaretPoint(CTableView* view, const TextPos& pos, int& height);
+  void ShowCaretAt(CTableView* view, const TextPos& pos);
+
+  // ---- layout (see TextObjLayout.cpp) ----
+  bool PlaceRowAroundObjects(CTableView* view, int index, CTextRow* row);
+  bool ApplyLineBreakRules(CTableView* view, int index);
+  void MoveRowsToNextBody(CTableView* view, int index);
+  // Takes rows given back by the previous body text object's overflow, in front of its own.
+  void TakeRowsAtHead(TextRowArray& rows);
+  // Pulls rows whose content height fits into the space from the following body text objects; returns how
+  // many rows came.
+  int PullRowsFromNext(CTableView* view, int space);
+  // The indent of a paragraph's first row (0.1 mm).
+  int ComputeIndent(int firstLineIndent, int alignment, const CSentence* run, int width) const;
+  // Whether the control-wide layout-complete flag is set (cleared while a layout runs).
+  static bool IsLayoutComplete();
+  static void SetLayoutComplete(bool complete);
+
+  // ---- records ----
   TextObjAttrib m_attrib;
   RowAttrib m_defaultRowAttrib;
+  SenAttrib m_typingAttrib;
+  int m_showObjName = 0;
+  int m_lockObjName = 0;
 
- private:
-  std::vector<CBasicObj*> m_rows;  // owned rows (CTextRow)
+ protected:
+  struct Pour;  // the state of a running layout
+  CTextRow* RowFromBase(CBasicObj* object) const;
+  // Starts a new target row at the pour's source index; false when a body text object has no room for it.
+  bool StartTargetRow(CTableView* view, Pour& pour, const CSentence* run, bool paragraphStart);
+  // Ends the target row (line-break rules when asked) and starts the next; sets pour.restart when the rules
+  // moved text back into the source row.
+  bool BreakRow(CTableView* view, Pour& pour, const CSentence* run, bool paragraphStart, bool rules);
+  // Chooses the segment of the target row that the run goes into; false when a new row must be started.
+  bool ChooseSegment(Pour& pour, CSentence* run);
+  // Pours the cells of a run; false when the layout ended in an overflow.
+  bool PourRun(CTableView* view, Pour& pour, CSentence* run);
+  void AfterSourceRowUsed(CTableView* view, Pour& pour, bool wasLast);
+  void Overflow(CTableView* view, int index, int start, bool layoutNext);
+  void DeleteEmptyRows();
+  CWorkForm* BodyWorkForm(CTableView* view) const;
+  CTextObj* NextBodyObj(CTableView* view) const;
+  bool IsTableCell() const;
+
+  std::vector<CTextRow*> m_rows;  // owned
+  CTextRow* m_caretRow = nullptr;
+  TextPos m_selAnchor = TextPos::Unset();
+  TextPos m_lastCaret = TextPos::Unset();
+  TextPos m_caret;
   int m_objIndex = -1;
   int m_needsLayout = 0;
 };

@@ -98,6 +98,20 @@ class CTableView {
   bool IsTextToolCur() const;
   CUndoManager& UndoManager() { return m_undoManager; }
 
+  // ---- the system caret of the view's window (window pixels) ----
+  struct CaretState {
+    CPoint pos;
+    CSize size;
+    bool created = false;
+    bool visible = false;
+  };
+  void CreateSolidCaret(int width, int height) { m_caret = {m_caret.pos, CSize(width, height), true, false}; }
+  void SetCaretPos(CPoint point) { m_caret.pos = point; }
+  void ShowCaret() { m_caret.visible = m_caret.created; }
+  void HideCaret() { m_caret.visible = false; }
+  void DestroyCaret() { m_caret = {}; }
+  const CaretState& Caret() const { return m_caret; }
+
   // The history-delete type set through the control (1: paragraph markers and deleting rows at the margin).
   int GetHisDeleteType() const { return m_hisDeleteType; }
   void SetHisDeleteType(int type) { m_hisDeleteType = type; }
@@ -141,6 +155,7 @@ class CTableView {
   CDrawTool* m_textTool = nullptr;
   CUndoManager m_undoManager;
   int m_hisDeleteType = 0;
+  CaretState m_caret;
   CSize m_clientSize{800, 600};
   std::vector<CRect> m_pendingRepaints;
   platform::FeedbackOverlay m_overlay;

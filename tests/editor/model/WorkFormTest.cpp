@@ -6,6 +6,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "tests/editor/model/ArchiveBytes.h"
@@ -213,7 +214,7 @@ TEST_F(WorkFormFixture, RelayoutDealsBodyObjectsOverPages) {
   std::vector<CTextObj*> bodies;
   for (int i = 0; i < 7; ++i) {
     auto* body = new CTextObj(&doc, 0, 0, 10, 10, nullptr);
-    body->AppendRow(new CBasicObj);
+    body->AppendRow(new CTextRow);
     bodies.push_back(body);
     (i < 2 ? first : second)->AddBodyObj(body);
   }
@@ -371,7 +372,7 @@ TEST_F(WorkFormFixture, HtmlRulesUnderEveryPage) {
 TEST_F(WorkFormFixture, EmptyingTheWorkForm) {
   form->AddPage(new CTablePage(&doc));
   form->GetPage(0)->AddObject(&view, new CBasicObj(CRect(0, 0, 5, 5), nullptr), false);
-  form->GetPage(0)->GetBodyObj(0)->AppendRow(new CBasicObj);
+  form->GetPage(0)->GetBodyObj(0)->AppendRow(new CTextRow);
   form->SetPageHead(new CBasicObj);
   view.UndoManager().AddObjPropUndo({form->GetPage(0)->Objects().front()}, 2);
   form->EmptyWorkForm(&view);

@@ -1,0 +1,471 @@
+#include "editor/text/Sentence.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/CellText.h"
+#include "editor/model/Emend.h"
+#include "editor/model/FontColor.h"
+#include "editor/model/PellonData.h"
+#include "editor/text/CharWidthCache.h"
+#include "editor/text/TextEscape.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/Archive.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/text/MulDiv.h"
+
+namespace pellon {
+
+PLATFORM_IMPLEMENT_SERIAL(CSentence, CBasicObj, 2000)
+
+namespace {
+
+bool IsSpaceCell(const std::string& text, size_t at) {
+  return at + 1 < text.size() && text[at] == ' ' && text[at + 1] == '\0';
+}
+
+}  // namespace
+
+CSentence::CSentence() = default;
+
+CSentence::CSentence(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) {}
+
+CSentence::CSentence(CBasicObj* owner, const CRect& rect, const std::string& text, const SenAttrib& attrib)
+    : CBasicObj(rect, owner), m_text(text) {
+  m_attrib = attrib;
+  m_isWestern = (!StartsWithParaMark() && text.size() >= 2) ? (IsPrintableText(text) ? 1 : 0) : 1;
+}
+
+CSentence::~CSentence() {
+  Empty();
+  CharWidthCache::ForgetRun(this);
+}
+
+void CSentence::Empty() {
+  m_attribList.clear();
+  m_justify = {};
+  delete m_attrib.FollowObj;
+  m_attrib.FollowObj = nullptr;
+  m_attrib.EmendInfo.reset();
+}
+
+// ---- storage ----
+
+void CSentence::Serialize(platform::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
+    SenAttribToAttribList(m_attrib, &m_attribList);
+    SerializeAttribList(ar, m_attribList);
+    m_attribList.clear();
+    ar << m_text;
+    return;
+  }
+  Empty();
+  ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
+  SerializeAttribList(ar, m_attribList);
+  AttribListToSenAttrib(&m_attribList, m_attrib);
+  m_attribList.clear();
+  ar >> m_text;
+  if (m_attrib.FollowObj != nullptr) m_attrib.FollowObj->SetParent(this);
+}
+
+CBasicObj* CSentence::Clone() const {
+  auto* copy = new (std::nothrow) CSentence(nullptr, m_rect);
+  if (copy == nullptr) return nullptr;
+  copy->CopyFrom(this);
+  return copy;
+}
+
+void CSentence::CopyFrom(const CBasicObj* source) {
+  const auto* run = dynamic_cast<const CSentence*>(source);
+  if (run == nullptr || run == this) return;
+  Empty();
+  m_rect = run->m_rect;
+  m_text = run->m_text;
+  m_attrib = run->m_attrib;
+  m_isWestern = run->m_isWestern;
+  if (run->m_attrib.FollowObj != nullptr) SetFollowObj(run->m_attrib.FollowObj->Clone());
+}
+
+void CSentence::SetFollowObj(CBasicObj* object) {
+  if (object == m_attrib.FollowObj) return;
+  delete m_attrib.FollowObj;
+  m_attrib.FollowObj = object;
+  if (object != nullptr) object->SetParent(this);
+}
+
+CBasicObj* CSentence::ReleaseFollowObj() {
+  CBasicObj* object = m_attrib.FollowObj;
+  m_attrib.FollowObj = nullptr;
+  return object;
+}
+
+// ---- kinds ----
+
+bool CSentence::StartsWithParaMark() const { return !m_text.empty() && m_text[0] == kParaMark; }
+
+bool CSentence::IsBareParaMark() const { return m_text.size() == 2 && m_text[0] == kParaMark; }
+
+bool CSentence::IsWesternText() const { return IsPrintableText(m_text); }
+
+std::string CSentence::GetFontName() const {
+  return m_attrib.FontName.empty() ? DefaultFontName() : m_attrib.FontName;
+}
+
+std::string CSentence::GetFontName(int* kind) {
+  if (m_attrib.FontName.empty()) m_attrib.FontName = DefaultFontName();
+  if (kind != nullptr) {
+    if (m_text.empty()) {
+      *kind = 0;
+    } else if (m_text.size() == 2 && m_text[0] == '\n' && m_text[1] == '\0') {
+      *kind = m_isWestern;
+    } else {
+      *kind = IsWesternText() ? 1 : 0;
+    }
+  }
+  return m_attrib.FontName;
+}
+
+bool CSentence::IsSameCharAttrib(const CSentence* a, const CSentence* b) {
+  if (a == nullptr || b == nullptr) return false;
+  if (a->GetFollowObj() != nullptr || b->GetFollowObj() != nullptr) return false;
+  if (a->IsPageBreak() || b->IsPageBreak()) return false;
+  if (a->m_attrib != b->m_attrib) return false;
+  if (a->IsBareParaMark() || b->IsBareParaMark()) return true;
+  return a->IsWesternText() == b->IsWesternText();
+}
+
+// ---- caret ----
+
+CTextRow* CSentence::GetRow() const { return dynamic_cast<CTextRow*>(GetParent()); }
+
+CTextObj* CSentence::GetOwnerTextObj() const {
+  const CTextRow* row = GetRow();
+  return row != nullptr ? row->GetOwnerTextObj() : nullptr;
+}
+
+int CSentence::GetCaretChar() const {
+  const CTextObj* owner = GetOwnerTextObj();
+  return owner != nullptr ? owner->GetCaret().ch : 0;
+}
+
+void CSentence::SetCaretChar(int index) {
+  if (CTextObj* owner = GetOwnerTextObj()) owner->SetCaretCharIndex(index);
+}
+
+void CSentence::PlaceOwnerCaret(CTableView* view) {
+  if (CTextObj* owner = GetOwnerTextObj()) owner->PlaceCaret(view);
+}
+
+void CSentence::MarkDocModified(CTableView* view) {
+  if (view != nullptr && view->GetDocument() != nullptr) view->GetDocument()->SetModified(1);
+}
+
+// ---- attributes ----
+
+int CSentence::GetLineHeight() const {
+  if (const CBasicObj* object = m_attrib.FollowObj) return object->GetBoundRect().Height() * 10;
+  return GetFontHeight();
+}
+
+int CSentence::GetFontHeight() const {
+  const int height = FontSizeToHeight(m_attrib.FontNum);
+  return m_attrib.SenType != 0 ? platform::MulDiv(height, 75, 100) : height;
+}
+
+int CSentence::GetCharPitch() const {
+  return (FontSizeToHeight(m_attrib.FontNum) + 5) / 10 + m_attrib.CharMargin;
+}
+
+void CSentence::SetWeight(CTableView*, int weight) { m_attrib.Weight = weight; }
+void CSentence::SetCharMargin(CTableView*, int margin) { m_attrib.CharMargin = margin; }
+void CSentence::SetAspectX(CTableView*, int aspect) { m_attrib.AspectX = aspect; }
+void CSentence::SetItalic(CTableView*, bool italic) { m_attrib.Italic = italic ? 1 : 0; }
+void CSentence::SetFontColor(CTableView*, COLORREF color) { m_attrib.FontColor = color; }
+void CSentence::SetUnderLine(CTableView*, int underline) { m_attrib.UnderLine = underline; }
+void CSentence::SetDeleteLine(CTableView*, int deleteLine) { m_attrib.DeleteLine = deleteLine; }
+void CSentence::SetSenType(CTableView*, int type) { m_attrib.SenType = type; }
+void CSentence::SetTextEffect(CTableView*, int effect) { m_attrib.TextEffect = effect; }
+void CSentence::SetSenGroundColor(CTableView*, COLORREF color) { m_attrib.SenGroundColor = color; }
+void CSentence::SetFontSize(CTableView*, int size) { m_attrib.FontNum = size; }
+
+void CSentence::SetFontName(CTableView*, const std::string& name) {
+  if (!IsWesternText() && (name.empty() || IsTextVisibleChar(name))) return;
+  m_attrib.FontName = name;
+}
+
+int CSentence::SetAttribByCode(CTableView* view, int code, const AttribValue& value) {
+  switch (code) {
+    case kCodeFontName: SetFontName(view, value.text); break;
+    case kCodeFontNum: SetFontSize(view, value.number); break;
+    case kCodeFontColor: SetFontColor(view, static_cast<COLORREF>(value.number)); break;
+    case kCodeWeight: SetWeight(view, value.number); break;
+    case kCodeItalic: SetItalic(view, value.number != 0); break;
+    case kCodeCharMargin: SetCharMargin(view, value.number); break;
+    case kCodeUnderLine: SetUnderLine(view, value.number); break;
+    case kCodeDeleteLine: SetDeleteLine(view, value.number); break;
+    case kCodeAspectX: SetAspectX(view, value.number); break;
+    case kCodeSenType: SetSenType(view, value.number); break;
+    case kCodeSenMacro: SetSenMacro(view, value.text); break;
+    case kCodeTextEffect: SetTextEffect(view, value.number); break;
+    case kCodeSenGroundColor: SetSenGroundColor(view, static_cast<COLORREF>(value.number)); break;
+    default: return 0;
+  }
+  return 1;
+}
+
+// ---- repainting ----
+
+bool CSentence::IsVisibleInDC(CTableView* view, CDC* dc) {
+  if (view == nullptr || dc == nullptr) return false;
+  CRect r = m_rect;
+  view->MMToPixelRect(r);
+  r.NormalizeRect();
+  if (r.right == r.left) r.right = r.left + 1;
+  if (r.bottom == r.top) r.bottom = r.top + 1;
+  return dc->RectVisible(r);
+}
+
+void CSentence::RepaintRect(CTableView* view, int left, int top, int right, int bottom) {
+  if (view == nullptr) return;
+  CRect r(left, top, right, bottom);
+  for (const CBasicObj* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
+    r.OffsetRect(ancestor->GetLeft(), ancestor->GetTop());
+  }
+  r.left -= 20;
+  r.right += 20;
+  view->InvalidateDocRect(r);
+}
+
+// ---- measuring and caret arithmetic ----
+
+void CSentence::Measure(CTableView* view) {
+  CharWidthCache cache(view, this);
+  int h = (GetLineHeight() + 5) / 10;
+  int w = 0;
+  if (CBasicObj* object = m_attrib.FollowObj) {
+    const CRect bound = object->GetBoundRect();
+    w = bound.Width();
+    h = bound.Height();
+    object->OffsetRect(-bound.left, -bound.top);
+  } else if (IsPageBreak()) {
+    w = 1;
+  } else if (IsBareParaMark()) {
+    w = kParaMarkWidth;
+  } else {
+    w = cache.GetTextWidth(m_text);
+  }
+  m_rect.right = m_rect.left + w;
+  m_rect.bottom = m_rect.top + h;
+}
+
+int CSentence::HitTestChar(CTableView* view, int x, int /*y*/) {
+  int i = StartsWithParaMark() ? 2 : 0;
+  if (m_text.empty()) return i;
+  if (IsJustifiedInRow(view) && IsStretchable()) {
+    if (!IsJustified()) PrepareJustify(view, nullptr);
+    if (IsJustified()) return HitTestJustified(x);
+  }
+  CharWidthCache cache(view, this);
+  const bool western = IsWesternText();
+  const long long target = static_cast<long long>(x) * 10;
+  long long sum = 0;
+  const int length = static_cast<int>(m_text.size());
+  while (i < length) {
+    const auto first = static_cast<unsigned char>(m_text[static_cast<size_t>(i)]);
+    const unsigned second = i + 1 < length ? static_cast<unsigned char>(m_text[static_cast<size_t>(i) + 1]) : 0u;
+    const int w = western ? cache.GetCharWidthByCode(first | (second << 8)) : CharWidthCache::DoubleByteWidth();
+    if (target <= sum + w / 2) break;
+    sum += w;
+    i += 2;
+  }
+  return i;
+}
+
+CPoint CSentence::GetCharPos(CTableView* view, int index) {
+  if (m_attrib.FollowObj != nullptr) return CPoint(index != 0 ? m_rect.Width() : 0, m_rect.top);
+  if (IsPageBreak()) return CPoint(0, m_rect.top);
+  if (IsJustifiedInRow(view) && IsStretchable()) return CPoint(JustifiedCharPos(view, index), m_rect.top);
+  const int length = static_cast<int>(m_text.size());
+  if (m_text.empty() || index > length) return CPoint(0, m_rect.top);
+  int start = 0;
+  if (StartsWithParaMark()) {
+    start = 2;
+    index = std::max(index - 2, 0);
+  }
+  CharWidthCache cache(view, this);
+  long long sum = 0;
+  if (IsWesternText()) {
+    for (int i = 0; i < index && start + i < length; i += 2) {
+      const auto at = static_cast<size_t>(start + i);
+      const auto first = static_cast<unsigned char>(m_text[at]);
+      const unsigned second = at + 1 < m_text.size() ? static_cast<unsigned char>(m_text[at + 1]) : 0u;
+      sum += cache.GetCharWidthByCode(first | (second << 8));
+    }
+  } else {
+    sum = static_cast<long long>((index + 1) / 2) * CharWidthCache::DoubleByteWidth();
+  }
+  return CPoint(static_cast<int>((sum + 5) / 10), m_rect.top);
+}
+
+// ---- typing and keys ----
+
+void CSentence::InsertText(CTableView* view, const std::string& text, int, int) {
+  if (m_attrib.LockSen == 1) return;
+  if (m_text.empty() || IsBareParaMark()) {
+    m_isWestern = IsPrintableText(text) ? 1 : 0;
+    SetCaretChar(2);
+  }
+  int k = GetCaretChar();
+  if (k == 0 && StartsWithParaMark()) k = 2;
+  k = std::clamp(k, 0, static_cast<int>(m_text.size()));
+  std::string tail = m_text.substr(static_cast<size_t>(k));
+  const bool replaceBlanks =
+      view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->GetReplaceAfterBlank();
+  if (replaceBlanks && tail.size() >= 4 && !(text.size() >= 1 && text[0] == ' ')) {
+    int m = static_cast<int>(text.size());
+    while (IsSpaceCell(tail, 0) && IsSpaceCell(tail, 2) && m >= 2) {
+      tail.erase(0, 2);
+      m -= 2;
+    }
+  }
+  m_text = m_text.substr(0, static_cast<size_t>(k)) + text + tail;
+  SetCaretChar(k + static_cast<int>(text.size()));
+  MarkDocModified(view);
+}
+
+void CSentence::OnKeyDown(CTableView* view, int key, int, int) {
+  int c = GetCaretChar();
+  const int length = static_cast<int>(m_text.size());
+  switch (key) {
+    case 37:
+      c = std::max(c - 2, 0);
+      if (c == 0 && StartsWithParaMark()) c = 2;
+      SetCaretChar(c);
+      break;
+    case 39:
+      c = c > length - 2 ? length : c + 2;
+      SetCaretChar(c);
+      break;
+    case 46:
+      if (c >= 0 && c < length) {
+        m_text.erase(static_cast<size_t>(c), 2);
+        MarkDocModified(view);
+      }
+      break;
+    case 8:
+      if (c >= 2 && c <= length) {
+        m_text.erase(static_cast<size_t>(c) - 2, 2);
+        SetCaretChar(c - 2);
+        MarkDocModified(view);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CSentence::ShowFieldMenu(CTableView*, int) {}
+
+// ---- XML and HTML ----
+
+std::string CSentence::GetXmlAttributes() const {
+  const SenAttrib defaults;
+  std::string out;
+  auto add = [&out](const char* name, const std::string& value) {
+    std::string escaped = value;
+    EscapeXmlAttribute(escaped);
+    out += std::string(" ") + name + "=\"" + escaped + "\"";
+  };
+  const SenAttrib& a = m_attrib;
+  if (a.FontName != DefaultFontName()) add("FontName", a.FontName);
+  if (a.FontNum != defaults.FontNum) add("FontNum", std::to_string(a.FontNum));
+  if (a.FontColor != 0) add("FontColor", std::to_string(a.FontColor));
+  if (a.Weight != defaults.Weight) add("Weight", std::to_string(a.Weight));
+  if (a.Italic != 0) add("Italic", std::to_string(a.Italic));
+  if (a.CharMargin != 0) add("CharMargin", std::to_string(a.CharMargin));
+  if (a.UnderLine != 0) add("UnderLine", std::to_string(a.UnderLine));
+  if (a.DeleteLine != 0) add("DeleteLine", std::to_string(a.DeleteLine));
+  if (a.AspectX != defaults.AspectX) add("AspectX", std::to_string(a.AspectX));
+  if (a.SenType != 0) add("SenType", std::to_string(a.SenType));
+  if (!a.SenMacro.empty()) add("SenMacro", a.SenMacro);
+  if (a.SenGroundColor != defaults.SenGroundColor) add("SenGroundColor", std::to_string(a.SenGroundColor));
+  if (a.LockSen != 0) add("LockSen", std::to_string(a.LockSen));
+  if (a.FollowObj != nullptr) add("ObjSen", "1");
+  return out;
+}
+
+std::string CSentence::GetEmendXml() const {
+  const CEmendInfo* info = m_attrib.EmendInfo.get();
+  if (info == nullptr || info->GetCount() == 0) return {};
+  std::string out = "<EmendArray>";
+  const int count = info->GetCount();
+  for (int i = count - 1; i >= 0 && i >= count - 2; --i) {
+    const CEmend* record = info->GetEmend(i);
+    std::string user = record->m_emender;
+    EscapeXmlText(user);
+    char date[64];
+    std::snprintf(date, sizeof date, "%f", record->m_date);
+    out += "<Emend><Emender>" + user + "</Emender><EmendMark>" +
+           std::to_string(static_cast<std::uint16_t>(record->m_mark)) + "</EmendMark><EmendDate>" + date +
+           "</EmendDate></Emend>";
+  }
+  out += "</EmendArray>";
+  return out;
+}
+
+std::string CSentence::GetHtml(const std::string& prefix, CObArray* objects) const {
+  const CEmendInfo* info = m_attrib.EmendInfo.get();
+  if (info != nullptr && info->GetLastEmend() != nullptr && info->GetLastEmend()->m_mark == CEmend::kDeleted) {
+    return {};
+  }
+  const std::string q = "\"";
+  std::string html = "<font";
+  if (m_attrib.FontName != DefaultFontName()) {
+    std::string face = m_attrib.FontName;
+    EscapeXmlAttribute(face);
+    html += " face=" + q + face + q;
+  }
+  const int h = FontSizeToHeight(m_attrib.FontNum);
+  int points = platform::MulDiv(h, 72, 2540);
+  if (platform::MulDiv(h, 720, 2540) == 105) points = 11;
+  html += " style=" + q + "font-size:" + std::to_string(points) + "pt" + q;
+  if (m_attrib.FontColor != 0) {
+    char color[8];
+    const COLORREF c = m_attrib.FontColor;
+    std::snprintf(color, sizeof color, "%02x%02x%02x", static_cast<unsigned>(c & 0xFF),
+                  static_cast<unsigned>((c >> 8) & 0xFF), static_cast<unsigned>((c >> 16) & 0xFF));
+    html += " color=" + q + "#" + color + q;
+  }
+  html += ">";
+  const bool tags[6] = {m_attrib.Weight != 400, m_attrib.Italic != 0,  m_attrib.UnderLine != 0,
+                        m_attrib.DeleteLine != 0, m_attrib.SenType == 1, m_attrib.SenType == 2};
+  static const char* const kOpen[6] = {"<b>", "<i>", "<u>", "<strike>", "<sup>", "<sub>"};
+  static const char* const kClose[6] = {"</b>", "</i>", "</u>", "</strike>", "</sup>", "</sub>"};
+  for (int i = 0; i < 6; ++i) {
+    if (tags[i]) html += kOpen[i];
+  }
+  std::string text;
+  if (m_attrib.FollowObj == nullptr) {
+    text = m_text;
+    FromCharCellText(text, false);
+    EscapeXmlText(text);
+  }
+  html += prefix + text + "</font>";
+  for (int i = 0; i < 6; ++i) {
+    if (tags[i]) html += kClose[i];
+  }
+  std::erase(html, '\r');
+  std::erase(html, '\n');
+  if (m_attrib.FollowObj != nullptr && objects != nullptr) {
+    const platform::RuntimeClass* frameClass = platform::RuntimeClass::FromName("CTextFrame");
+    if (frameClass != nullptr && m_attrib.FollowObj->IsKindOf(frameClass)) objects->push_back(m_attrib.FollowObj);
+  }
+  return html;
+}
+
+}  // namespace pellon

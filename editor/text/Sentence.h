@@ -1,0 +1,195 @@
+#pragma once
+// CSentence: a text run, a stretch of characters in one row that share one set of character attributes.
+//
+// The text is in the cell form (two bytes per character: a double-byte character keeps its bytes, a single-byte
+// one is followed by a zero byte); every index counts bytes of that form. A run whose text starts with the cell
+// of CR begins a paragraph; one that starts with 0x0C is a page break; one whose text is the single cell 0x16
+// carries an embedded object (the following object of its attributes), which the run owns and is the parent of.
+//
+// A run is western when its text, after a leading paragraph mark, starts with a printable single-byte
+// character; otherwise it is Chinese. Runs of different kinds are never joined.
+//
+// The rectangle is the run's place in its row (0.1 mm): left and top are set by the row, right and bottom by
+// Measure.
+//
+// Archive form (schema 2000): the rectangle as four 32-bit ints, the attribute list (the character attributes
+// that differ from their defaults, head first) as an object array, the text as a string.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/model/AttributeList.h"
+#include "editor/model/BasicObj.h"
+#include "editor/model/SenAttrib.h"
+#include "platform/gdi/GdiObjects.h"
+
+namespace pellon {
+
+class CTextRow;
+class CTextObj;
+
+class CSentence : public CBasicObj {
+  PLATFORM_DECLARE_SERIAL(CSentence)
+
+ public:
+  static constexpr char kParaMark = 0x0D;
+  static constexpr char kPageBreak = 0x0C;
+  static constexpr char kObjectCell = 0x16;
+  // Width of a run that is only a paragraph mark, 0.1 mm.
+  static constexpr int kParaMarkWidth = 15;
+
+  CSentence();
+  CSentence(CBasicObj* owner, const CRect& rect);
+  CSentence(CBasicObj* owner, const CRect& rect, const std::string& text, const SenAttrib& attrib);
+  ~CSentence() override;
+
+  // ---- replaced operations of the object interface ----
+  void Serialize(platform::Archive& ar) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  bool IsVisibleInDC(CTableView* view, CDC* dc) override;
+  void RepaintRect(CTableView* view, int left, int top, int right, int bottom) override;
+  bool IsActive() const override { return true; }
+  void Draw(CTableView* view, CDC* dc) override;
+  int GetLineHeight() const override;
+  int GetWeight() const override { return m_attrib.Weight; }
+  void SetWeight(CTableView* view, int weight) override;
+  int GetCharMargin() const override { return m_attrib.CharMargin; }
+  void SetCharMargin(CTableView* view, int margin) override;
+  void SetAspectX(CTableView* view, int aspect) override;
+  int GetAspectX() const override { return m_attrib.AspectX; }
+  std::string GetFontName() const override;
+  void SetFontName(CTableView* view, const std::string& name) override;
+  void SetSenMacro(CTableView* view, const std::string& macro) override;
+  std::string GetSenMacro() const override { return m_attrib.SenMacro; }
+  bool GetItalic() const override { return m_attrib.Italic != 0; }
+  void SetItalic(CTableView* view, bool italic) override;
+  COLORREF GetFontColor() const override { return m_attrib.FontColor; }
+  void SetFontColor(CTableView* view, COLORREF color) override;
+  int GetFontHeight() const override;
+  int GetUnderLine() const override { return m_attrib.UnderLine; }
+  void SetUnderLine(CTableView* view, int underline) override;
+  void SetDeleteLine(CTableView* view, int deleteLine) override;
+  int GetDeleteLine() const override { return m_attrib.DeleteLine; }
+  void SetSenType(CTableView* view, int type) override;
+  int GetSenType() const override { return m_attrib.SenType; }
+  int SetAttribByCode(CTableView* view, int code, const AttribValue& value) override;
+  void SetTextEffect(CTableView* view, int effect) override;
+  int GetTextEffect() const override { return m_attrib.TextEffect; }
+  void SetSenGroundColor(CTableView* view, COLORREF color) override;
+  COLORREF GetSenGroundColor() const override { return m_attrib.SenGroundColor; }
+  void SetFontSize(CTableView* view, int size) override;
+  int GetFontSize() const override { return m_attrib.FontNum; }
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
+  void ShowFieldMenu(CTableView* view, int choice) override;
+
+  // ---- the run's own virtual operations ----
+  virtual std::string GetRunText() const { return m_text; }
+  virtual void SetRunText(const std::string& text) { m_text = text; }
+  virtual int GetRunTextLength() const { return static_cast<int>(m_text.size()); }
+  // The nominal advance of a full-width character, 0.1 mm.
+  virtual int GetCharPitch() const;
+  // The byte index nearest to a point given relative to the run (0.1 mm).
+  virtual int HitTestChar(CTableView* view, int x, int y);
+  // The offset of a byte index from the run's left edge (0.1 mm), with the run's top as y.
+  virtual CPoint GetCharPos(CTableView* view, int index);
+  virtual void PlaceOwnerCaret(CTableView* view);
+  virtual void ShowMacroMenu(CTableView* view);
+
+  // ---- text, kind and attributes ----
+  const std::string& Text() const { return m_text; }
+  std::string& MutableText() { return m_text; }
+  const SenAttrib& Attrib() const { return m_attrib; }
+  // Assigns the attributes (the embedded object stays; revision information is deep-copied).
+  void SetAttrib(const SenAttrib& attrib) { m_attrib = attrib; }
+  SenAttrib& MutableAttrib() { return m_attrib; }
+  // The face name and the kind used for measuring: 0 for an empty text, IsWestern for a lone line-feed cell,
+  // else the kind of the text (1 western, 0 Chinese). An empty face name becomes "宋体" first.
+  std::string GetFontName(int* kind);
+  bool StartsWithParaMark() const;
+  bool IsPageBreak() const { return !m_text.empty() && m_text[0] == kPageBreak; }
+  // Text of exactly one cell that starts with CR.
+  bool IsBareParaMark() const;
+  // The western kind of the text (after a leading paragraph mark).
+  bool IsWesternText() const;
+  bool IsWesternFlag() const { return m_isWestern != 0; }
+  void SetWesternFlag(bool western) { m_isWestern = western ? 1 : 0; }
+
+  // The embedded object carried by the run (owned), or null.
+  CBasicObj* GetFollowObj() const { return m_attrib.FollowObj; }
+  // Takes an object over as the run's embedded object (the old one is deleted); its parent becomes the run.
+  void SetFollowObj(CBasicObj* object);
+  // Hands the embedded object over to the caller (the run forgets it).
+  CBasicObj* ReleaseFollowObj();
+
+  void AddEmend(std::string_view user, std::int16_t mark, double date) { m_attrib.AddEmend(user, mark, date); }
+  // Whether two runs may be joined into one.
+  static bool IsSameCharAttrib(const CSentence* a, const CSentence* b);
+
+  // ---- caret (kept by the owning text object) ----
+  CTextRow* GetRow() const;
+  CTextObj* GetOwnerTextObj() const;
+  int GetCaretChar() const;
+  void SetCaretChar(int index);
+
+  // ---- measuring, drawing, hit testing ----
+  void Measure(CTableView* view);
+  // Builds the run's font for drawing; false when it cannot be made.
+  bool CreateRunFont(CTableView* view, CDC* dc, platform::Font& font, bool western) const;
+  int HitTestCharAt(CTableView* view, int x, int y) { return HitTestChar(view, x - m_rect.left, y - m_rect.top); }
+  void SetDrawRect(const CRect& rect) { m_drawRect = rect; }
+  const CRect& GetDrawRect() const { return m_drawRect; }
+
+  // ---- justified runs ----
+  bool IsStretchable() const;
+  bool PrepareJustify(CTableView* view, CDC* dc);
+  bool IsJustified() const { return !m_justify.codes.empty(); }
+  void ClearJustify() { m_justify = {}; }
+  // The start positions (0.1 mm, relative to the run) of the justified cells, the end position(s) included.
+  const std::vector<int>& JustifyPositions() const { return m_justify.positions; }
+
+  // ---- storage ----
+  // The attributes of the Sentence XML element, each preceded by a blank.
+  std::string GetXmlAttributes() const;
+  // The EmendArray element (the two newest revision records, newest first), or empty.
+  std::string GetEmendXml() const;
+  // The HTML fragment of the run; an embedded text frame is appended to the object array.
+  std::string GetHtml(const std::string& prefix, CObArray* objects) const;
+
+ private:
+  struct JustifyTables {
+    std::vector<std::uint16_t> codes;  // one per cell
+    std::vector<int> cellEntry;        // the first width entry of each cell
+    std::vector<int> positions;        // start positions, 0.1 mm, then the end entry (entries)
+    std::vector<int> advances;         // device advances per entry
+  };
+
+  // Empties the run: attribute list, justification tables, embedded object and revision information.
+  void Empty();
+  bool IsJustifiedInRow(CTableView* view) const;
+  bool DrawJustified(CTableView* view, CDC* dc, int y, const CRect& clip);
+  void RefreshJustifyAdvances(CTableView* view);
+  int HitTestJustified(int x) const;
+  int JustifiedCharPos(CTableView* view, int index);
+  void RunMacro(CTableView* view);
+  void SelectWordAtCaret(CTableView* view);
+  static void MarkDocModified(CTableView* view);
+
+  CRect m_drawRect;
+  std::string m_text;
+  SenAttrib m_attrib;
+  CAttribList m_attribList;
+  int m_isWestern = 1;
+  JustifyTables m_justify;
+};
+
+// Paints text with a text effect (0 plain; 1 shadow; 2 three-dimensional; 3 hollow; 4, 5 embossed; 6, 7
+// engraved) at (x, y) in device pixels; `advances` holds one entry per byte (may be null).
+void DrawTextEffect(CDC* dc, int x, int y, int width, int height, unsigned options, const CRect* clip,
+                    std::string_view text, const int* advances, int effect);
+
+}  // namespace pellon

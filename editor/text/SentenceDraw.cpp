@@ -1,0 +1,320 @@
+// Drawing of text runs: the run's font, background, embedded object, revision colours, text effects and the
+// justification of runs in stretched rows.
+
+#include <algorithm>
+
+#include "editor/model/CellText.h"
+#include "editor/model/DocInfo.h"
+#include "editor/model/Emend.h"
+#include "editor/model/EmendStyle.h"
+#include "editor/model/PellonData.h"
+#include "editor/text/CharWidthCache.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/text/MulDiv.h"
+
+namespace pellon {
+
+namespace {
+
+bool IsPrintingOrPreview(CTableView* view, CDC* dc) {
+  return (view != nullptr && view->m_printPreview != 0) || (dc != nullptr && dc->IsPrinting());
+}
+
+// Restores the device origin whatever way the drawing ends.
+class OriginShift {
+ public:
+  OriginShift(CDC* dc, int dx, int dy) : m_dc(dc), m_dx(dx), m_dy(dy) { m_dc->OffsetViewportOrg(dx, dy); }
+  ~OriginShift() { m_dc->OffsetViewportOrg(-m_dx, -m_dy); }
+  OriginShift(const OriginShift&) = delete;
+  OriginShift& operator=(const OriginShift&) = delete;
+
+ private:
+  CDC* m_dc;
+  int m_dx;
+  int m_dy;
+};
+
+}  // namespace
+
+// ---- font ----
+
+bool CSentence::CreateRunFont(CTableView* view, CDC* dc, platform::Font& font, bool western) const {
+  int v = (GetLineHeight() + 5) / 10;
+  if (m_attrib.SenType != 0) v = platform::MulDiv(v, 75, 100);
+  if (view != nullptr) view->MMToPixel(v);
+  const int p = std::max(v, 3);
+  int weight = m_attrib.Weight;
+  bool italic = m_attrib.Italic != 0;
+  bool strike = m_attrib.DeleteLine != 0;
+  if (const CEmendInfo* info = m_attrib.EmendInfo.get()) {
+    italic = false;
+    strike = false;
+    if (const CEmend* newest = info->GetLastEmend()) {
+      if (newest->m_mark == CEmend::kDeleted) strike = true;
+      if (newest->m_mark == CEmend::kInserted) {
+        weight = 700;
+        italic = IsPrintingOrPreview(view, dc);
+      }
+    }
+  }
+  const int charSet = western ? 1 : 134;
+  font = platform::Font::Create(-p, 0, 0, 0, weight, italic, m_attrib.UnderLine != 0, strike, charSet,
+                                m_attrib.FontName);
+  if (m_attrib.AspectX != 100 && dc != nullptr) {
+    int width = 0;
+    if (western) {
+      const platform::Font old = dc->SelectObject(font);
+      platform::TextMetrics metrics;
+      dc->GetTextMetrics(&metrics);
+      dc->SelectObject(old);
+      width = platform::MulDiv(metrics.aveCharWidth, m_attrib.AspectX, 100);
+    } else {
+      width = platform::MulDiv(p, m_attrib.AspectX, 200);
+    }
+    font = platform::Font::Create(-p, width, 0, 0, weight, italic, m_attrib.UnderLine != 0, strike, charSet,
+                                  m_attrib.FontName);
+  }
+  return true;
+}
+
+// ---- drawing ----
+
+void CSentence::Draw(CTableView* view, CDC* dc) {
+  if (m_text.empty() || view == nullptr || dc == nullptr) return;
+  CRect pixels = m_rect;
+  view->MMToPixelRect(pixels);
+  OriginShift shift(dc, pixels.left, pixels.top);
+  const int width = pixels.Width();
+  const int height = pixels.Height();
+  if (m_attrib.SenGroundColor != 0xFFFFFF && !IsBareParaMark()) {
+    dc->FillSolidRect(CRect(0, 0, width, height), m_attrib.SenGroundColor);
+  }
+  if (CBasicObj* object = m_attrib.FollowObj) {
+    CRect bound = object->GetBoundRect();
+    view->MMToPixelRect(bound);
+    OriginShift objectShift(dc, -bound.left, -bound.top);
+    object->Draw(view, dc);
+    return;
+  }
+  if (IsPageBreak()) return;
+  const bool justified = IsJustifiedInRow(view) && IsStretchable() && PrepareJustify(view, dc);
+  std::string text = StartsWithParaMark() ? m_text.substr(2) : m_text;
+  // The clip: the part of the object the row hands over, else the run itself.
+  if (m_drawRect.IsRectNull()) m_drawRect = CRect(0, 0, m_rect.Width(), m_rect.Height());
+  CRect clip = m_drawRect;
+  view->MMToPixelRect(clip);
+  if (text.empty()) {
+    m_drawRect = CRect();
+    return;
+  }
+  const bool western = IsPrintableText(text);
+  platform::Font font;
+  if (!CreateRunFont(view, dc, font, western)) {
+    m_drawRect = CRect();
+    return;
+  }
+  const platform::Font oldFont = dc->SelectObject(font);
+  platform::TextMetrics metrics;
+  dc->GetTextMetrics(&metrics);
+  const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
+  COLORREF color = m_attrib.FontColor;
+  if (IsPrintingOrPreview(view, dc) && view->m_monochromePrinting) color = 0;
+  if (const CEmendInfo* info = m_attrib.EmendInfo.get()) {
+    color = 255;
+    CPellonData* document = view->GetDocument();
+    const CEmend* newest = info->GetLastEmend();
+    if (document != nullptr && newest != nullptr) {
+      const EmendStyleItem item =
+          newest->m_mark == CEmend::kDeleted ? EmendStyleItem::kDeleteColor : EmendStyleItem::kInsertColor;
+      color = static_cast<COLORREF>(
+          GetEmendStyleValue(document->GetDocInfo()->m_emendStyles, newest->m_emender, item));
+    }
+  }
+  const COLORREF oldColor = dc->SetTextColor(color);
+  const int y = western ? -metrics.internalLeading : 0;
+  if (justified) {
+    DrawJustified(view, dc, y, clip);
+  } else {
+    CharWidthCache cache(dc, this);
+    if (western) FromCharCellText(text, true);
+    std::vector<int> advances;
+    cache.GetCharAdvances(view, text, advances);
+    DrawTextEffect(dc, 0, y, width, height, platform::ETO_CLIPPED, &clip, text, advances.data(),
+                   m_attrib.TextEffect);
+  }
+  m_drawRect = CRect();
+  dc->SetTextColor(oldColor);
+  dc->SetBkMode(oldMode);
+  dc->SelectObject(oldFont);
+}
+
+// ---- justified runs ----
+
+bool CSentence::IsJustifiedInRow(CTableView* view) const {
+  const CTextRow* row = GetRow();
+  return row != nullptr && row->IsJustifiedRow(view);
+}
+
+bool CSentence::IsStretchable() const {
+  if (m_text.empty()) return false;
+  const CTextRow* row = GetRow();
+  const int count = row != nullptr ? row->GetSentenceCount() : 1;
+  const bool only = count == 1;
+  const bool last = row == nullptr || row->GetLastSentence() == this;
+  if ((m_text.size() == 2 || m_text.size() == 4) && StartsWithParaMark() && only) return false;
+  if (m_text.size() == 2 && (only || last)) return false;
+  if (IsWesternText() && last) {
+    bool hasSpace = false;
+    for (size_t i = 0; i + 1 < m_text.size(); i += 2) {
+      if (m_text[i] == ' ' && m_text[i + 1] == '\0') hasSpace = true;
+    }
+    if (!hasSpace) return false;
+  }
+  return true;
+}
+
+bool CSentence::PrepareJustify(CTableView* view, CDC* dc) {
+  m_justify = {};
+  const std::string_view t = StartsWithParaMark() ? std::string_view(m_text).substr(2) : std::string_view(m_text);
+  const size_t cells = t.size() / 2;
+  if (cells == 0) return false;
+  // Opening the measuring context loads this run's widths into the shared table.
+  [[maybe_unused]] const CharWidthCache cache = dc != nullptr ? CharWidthCache(dc, this) : CharWidthCache(view, this);
+  const int doubleWidth = CharWidthCache::DoubleByteWidth();
+  JustifyTables tables;
+  std::vector<int> widths;
+  std::vector<bool> isDouble(cells, false);
+  for (size_t c = 0; c < cells; ++c) {
+    const auto first = static_cast<unsigned char>(t[2 * c]);
+    const auto second = static_cast<unsigned char>(t[2 * c + 1]);
+    tables.codes.push_back(static_cast<std::uint16_t>(first + 256 * second));
+    tables.cellEntry.push_back(static_cast<int>(widths.size()));
+    if (first >= 0x80) {
+      isDouble[c] = true;
+      widths.push_back(doubleWidth / 2);
+      widths.push_back(doubleWidth - doubleWidth / 2);
+    } else {
+      widths.push_back(CharWidthCache::TableWidth(first));
+    }
+  }
+  long long natural = 0;
+  for (int w : widths) natural += w;
+  int gaps = 0;
+  for (size_t c = 0; c + 1 < cells; ++c) {
+    const bool space = tables.codes[c] == ' ';
+    if (tables.codes[c] >= 0x20 && (isDouble[c] || isDouble[c + 1] || space)) ++gaps;
+  }
+  if (gaps > 0) {
+    const long long extra = std::max(static_cast<long long>(m_rect.Width()) * 10 - natural, 0LL);
+    const long long step = extra / gaps;
+    long long given = 0;
+    int additions = 0;
+    for (size_t c = 0; c + 1 < cells; ++c) {
+      const bool space = tables.codes[c] == ' ';
+      if (!isDouble[c] && !space) continue;
+      const size_t entry = static_cast<size_t>(tables.cellEntry[c]) + (isDouble[c] ? 1 : 0);
+      ++additions;
+      const long long add = additions == gaps ? extra - given : step;
+      if (additions > gaps) break;
+      widths[entry] += static_cast<int>(add);
+      given += add;
+    }
+  }
+  long long sum = 0;
+  for (int w : widths) {
+    tables.positions.push_back(static_cast<int>((sum + 5) / 10));
+    sum += w;
+  }
+  const int end = static_cast<int>((sum + 5) / 10);
+  tables.positions.push_back(end);
+  if (!IsWesternText()) tables.positions.push_back(end);
+  m_justify = std::move(tables);
+  RefreshJustifyAdvances(view);
+  return true;
+}
+
+void CSentence::RefreshJustifyAdvances(CTableView* view) {
+  auto& j = m_justify;
+  j.advances.clear();
+  std::vector<int> pixels;
+  for (int position : j.positions) {
+    int p = position;
+    if (view != nullptr) view->MMToPixel(p);
+    pixels.push_back(p);
+  }
+  for (size_t i = 0; i + 1 < pixels.size(); ++i) j.advances.push_back(pixels[i + 1] - pixels[i]);
+}
+
+bool CSentence::DrawJustified(CTableView* view, CDC* dc, int y, const CRect& clip) {
+  RefreshJustifyAdvances(view);
+  const auto& j = m_justify;
+  const bool western = IsWesternText();
+  std::string text;
+  std::vector<int> advances;
+  for (size_t c = 0; c < j.codes.size(); ++c) {
+    const auto first = static_cast<char>(j.codes[c] & 0xFF);
+    const auto second = static_cast<char>(j.codes[c] >> 8);
+    const auto entry = static_cast<size_t>(j.cellEntry[c]);
+    const bool isDouble = static_cast<unsigned char>(first) >= 0x80;
+    auto advanceAt = [&j](size_t e) { return e < j.advances.size() ? j.advances[e] : 0; };
+    text.push_back(first);
+    advances.push_back(advanceAt(entry));
+    if (isDouble) {
+      text.push_back(second);
+      advances.push_back(advanceAt(entry + 1));
+    } else if (!western) {
+      text.push_back(second);
+      advances.push_back(0);
+    }
+  }
+  if (text.empty()) return false;
+  CRect pixels = m_rect;
+  view->MMToPixelRect(pixels);
+  DrawTextEffect(dc, 0, y, pixels.Width(), pixels.Height(), platform::ETO_CLIPPED, &clip, text, advances.data(),
+                 m_attrib.TextEffect);
+  return true;
+}
+
+int CSentence::HitTestJustified(int x) const {
+  if (IsBareParaMark()) return 2;
+  const int base = StartsWithParaMark() ? 2 : 0;
+  const auto& j = m_justify;
+  const int cells = static_cast<int>(j.codes.size());
+  const int length = static_cast<int>(m_text.size());
+  int result = 0;
+  if (cells == 1) {
+    result = base + (x >= m_rect.Width() / 2 ? 2 : 0);
+  } else {
+    result = cells * 2;
+    for (int c = 0; c < cells; ++c) {
+      const auto entry = static_cast<size_t>(j.cellEntry[static_cast<size_t>(c)]);
+      const size_t next = c + 1 < cells ? static_cast<size_t>(j.cellEntry[static_cast<size_t>(c) + 1])
+                                        : j.positions.size() - (IsWesternText() ? 1 : 2);
+      const int start = j.positions[entry];
+      const int end = next < j.positions.size() ? j.positions[next] : start;
+      if (start + (end - start) / 2 >= x) {
+        result = c * 2;
+        break;
+      }
+    }
+    result += base;
+  }
+  return std::clamp(result, 0, length);
+}
+
+int CSentence::JustifiedCharPos(CTableView* view, int index) {
+  if (!IsJustified()) PrepareJustify(view, nullptr);
+  const auto& j = m_justify;
+  if (j.positions.empty()) return 0;
+  if (StartsWithParaMark() && index > 1) index -= 2;
+  if (index < 1) return 0;
+  const int cells = static_cast<int>(j.codes.size());
+  const int cell = std::min(index, cells * 2) / 2;
+  if (cell >= cells) return j.positions[j.positions.size() - (IsWesternText() ? 1 : 2)];
+  return j.positions[static_cast<size_t>(j.cellEntry[static_cast<size_t>(cell)])];
+}
+
+}  // namespace pellon

@@ -1,0 +1,200 @@
+// Drawing of text objects (rows, row lines, the field placeholder), repainting, the selection highlight and
+// the caret's place on screen.
+
+#include <algorithm>
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/FontColor.h"
+#include "editor/model/Geometry.h"
+#include "editor/model/TablePage.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/gdi/DeviceContext.h"
+
+namespace pellon {
+
+namespace {
+
+int Pixels(CTableView* view, int length) {
+  if (view != nullptr) view->MMToPixel(length);
+  return length;
+}
+
+}  // namespace
+
+void CTextObj::Draw(CTableView* view, CDC* dc) {
+  if (view == nullptr || dc == nullptr) return;
+  const bool printing = dc->IsPrinting();
+  int firstRow = 0;
+  if (printing && IsBodyText()) {
+    if (m_objIndex < view->m_printStartObjIndex) return;
+    if (m_objIndex == view->m_printStartObjIndex) firstRow = std::max(view->m_printStartRow, 0);
+  }
+  CRect pixels = m_rect;
+  view->MMToPixelRect(pixels);
+  dc->OffsetViewportOrg(pixels.left, pixels.top);
+  const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
+  const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Null());
+  const CPellonOCX2Ctrl* control = view->GetOcxCtrl();
+  const std::string plain = GetPlainText();
+  if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty() &&
+      (plain.empty() || plain == "\n") && !view->m_printPreparing && !printing) {
+    const int height = Pixels(view, 43);
+    const platform::Font font = platform::Font::Create(height, 0, 0, 0, 0, false, false, false, 0, "");
+    const platform::Font oldFont = dc->SelectObject(font);
+    const COLORREF oldColor = dc->SetTextColor(platform::RGB(192, 192, 192));
+    const int top = (pixels.Height() - height) / 2;
+    CRect band(0, top, pixels.Width(), top + height);
+    dc->DrawText(m_attrib.FieldName, &band, platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_VCENTER);
+    dc->SetTextColor(oldColor);
+    dc->SelectObject(oldFont);
+  } else {
+    const platform::Pen oldPen = dc->SelectObject(platform::Pen(platform::PS_SOLID, 1, m_attrib.RowLineColor));
+    int drawHeight = m_rect.Height();
+    if (IsBodyText() && !m_rows.empty()) drawHeight = std::max(drawHeight, m_rows.back()->GetBottom());
+    const int left = Pixels(view, m_attrib.LeftInMargin);
+    const int right = Pixels(view, m_rect.Width() - m_attrib.RightInMargin);
+    int lastBottom = -1;
+    for (int i = firstRow; i < GetRowCount(); ++i) {
+      CTextRow* row = m_rows[static_cast<size_t>(i)];
+      CRect clip(0, 0, m_rect.Width(), drawHeight);
+      clip.OffsetRect(-row->GetLeft(), -row->GetTop());
+      row->SetClipRect(clip);
+      row->Draw(view, dc);
+      if (m_attrib.RowLine != 0 && row->GetBottom() <= m_rect.Height()) {
+        const int y = Pixels(view, row->GetBottom()) + 1;
+        dc->MoveTo(left, y);
+        dc->LineTo(right, y);
+        lastBottom = y;
+      }
+    }
+    if (m_attrib.RowLine != 0) {
+      const int pitch = Pixels(view, (FontSizeToHeight(m_typingAttrib.FontNum) + 5) / 10 + m_defaultRowAttrib.LineSpace);
+      const int bottom = Pixels(view, m_rect.Height());
+      int y = lastBottom >= 0 ? lastBottom : Pixels(view, m_attrib.TopInMargin);
+      for (y += pitch; pitch > 0 && y <= bottom; y += pitch) {
+        dc->MoveTo(left, y);
+        dc->LineTo(right, y);
+      }
+    }
+    dc->SelectObject(oldPen);
+  }
+  dc->SelectObject(oldBrush);
+  dc->SetBkMode(oldMode);
+  dc->OffsetViewportOrg(-pixels.left, -pixels.top);
+}
+
+void CTextObj::Invalidate(CTableView* view, bool) {
+  if (view == nullptr) return;
+  CRect r = GetBoundRect();
+  r.NormalizeRect();
+  CTablePage* page = GetParent() == nullptr ? m_ownerPage : nullptr;
+  CTablePage* previous = view->GetCurPage();
+  if (page != nullptr) view->SetCurPage(page, 1);
+  LocalToClientRect(view, GetParent(), r);
+  if (page != nullptr && previous != nullptr) view->SetCurPage(previous, 1);
+  const int margin = std::max(Pixels(view, 50), 10);
+  r.InflateRect(margin, margin);
+  view->m_offscreenDrawing = true;
+  view->m_repaintPending = true;
+  view->InvalidateWindowRect(r, false);
+}
+
+// ---- selection highlight ----
+
+CPoint CTextObj::GetCharPoint(CTableView* view, int row, int sen, int ch) {
+  CTextRow* textRow = GetRow(row);
+  CSentence* run = textRow != nullptr ? textRow->GetSentence(sen) : nullptr;
+  if (run == nullptr) return CPoint(0, 0);
+  const CPoint offset = run->GetCharPos(view, ch);
+  return CPoint(textRow->GetLeft() + run->GetLeft() + offset.x, textRow->GetTop() + offset.y);
+}
+
+void CTextObj::InvertTextRange(CTableView* view, const TextPos& from, const TextPos& to, CDC* dc) {
+  if (from == to) return;
+  if (!IsValidPos(from) || !IsValidPos(to)) {
+    m_selAnchor = TextPos::Unset();
+    m_lastCaret = TextPos::Unset();
+    return;
+  }
+  TextPos a = from;
+  TextPos b = to;
+  if (TextPos::IsAfter(a, b)) std::swap(a, b);
+  const int height = m_rect.Height();
+  auto xOf = [this, view](const TextPos& pos) { return GetCharPoint(view, pos.row, pos.sen, pos.ch).x; };
+  auto invertRow = [&](int index, int left, int right) {
+    CTextRow* row = GetRow(index);
+    if (row == nullptr) return;
+    row->InvertRect(view, left, std::max(row->GetTop(), 0), right, std::min(row->GetBottom(), height), dc);
+  };
+  if (a.row == b.row) {
+    invertRow(a.row, xOf(a), xOf(b));
+    return;
+  }
+  invertRow(a.row, xOf(a), GetRow(a.row)->GetRight());
+  for (int r = a.row + 1; r < b.row; ++r) invertRow(r, GetRow(r)->GetLeft(), GetRow(r)->GetRight());
+  invertRow(b.row, GetRow(b.row)->GetLeft(), xOf(b));
+}
+
+void CTextObj::InvertAllText(CTableView* view, CDC* dc) { InvertTextRange(view, TextPos(0, 0, 0), GetEndPos(), dc); }
+
+void CTextObj::DrawTextSel(CTableView* view, bool all) {
+  if (!HasTextSel()) return;
+  if (all) {
+    InvertTextRange(view, m_selAnchor, m_caret, nullptr);
+  } else {
+    InvertTextRange(view, m_lastCaret.IsSet() ? m_lastCaret : m_selAnchor, m_caret, nullptr);
+  }
+  m_lastCaret = m_caret;
+}
+
+// ---- caret on screen ----
+
+CPoint CTextObj::GetCaretPoint(CTableView* view, const TextPos& pos, int& height) {
+  height = 0;
+  if (!IsValidPos(pos)) return CPoint(0, 0);
+  CPoint point;
+  if (m_rows.empty()) {
+    point = CPoint(m_attrib.LeftInMargin, m_attrib.TopInMargin + m_defaultRowAttrib.LineSpace);
+    switch (m_defaultRowAttrib.Alignment) {
+      case 1: point.x = m_rect.Width() / 2; break;
+      case 2: point.x = m_rect.Width() - m_attrib.RightInMargin; break;
+      case 0: if (m_objIndex == 0) point.x = 74; break;
+      default: break;
+    }
+    height = (FontSizeToHeight(m_typingAttrib.FontNum) + 5) / 10;
+  } else {
+    const CTextRow* row = GetRow(pos.row);
+    CSentence* run = row != nullptr ? row->GetSentence(pos.sen) : nullptr;
+    if (run == nullptr) return CPoint(0, 0);
+    const CPoint offset = run->GetCharPos(view, pos.ch);
+    point = CPoint(row->GetLeft() + run->GetLeft() + offset.x, row->GetTop() + offset.y);
+    height = (run->GetLineHeight() + 5) / 10;
+  }
+  if (view == nullptr) return point;
+  LocalToClientPoint(view, this, point);
+  view->MMToPixel(height);
+  return point;
+}
+
+void CTextObj::ShowCaretAt(CTableView* view, const TextPos& pos) {
+  if (view == nullptr) return;
+  int height = 0;
+  const CPoint point = GetCaretPoint(view, pos, height);
+  view->CreateSolidCaret(2, height);
+  view->SetCaretPos(point);
+  view->ShowCaret();
+}
+
+void CTextObj::PlaceCaret(CTableView* view) {
+  if (IsBodyText() || view == nullptr) return;
+  if (HasTextSel() && !(m_selAnchor == m_caret)) {
+    view->HideCaret();
+  } else if (IsActive()) {
+    ShowCaretAt(view, m_caret);
+  }
+}
+
+}  // namespace pellon

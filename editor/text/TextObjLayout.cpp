@@ -1,0 +1,653 @@
+// The layout of text objects: text is poured run by run, cell by cell, from the rows as they stand into fresh
+// rows, breaking rows where the text width (or a segment left free by page objects) is full, at paragraph marks
+// and page breaks, with the line-break rules at every row end; body text overflows into the next body text
+// object of the work form and pulls rows back from it.
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "editor/model/Ansi.h"
+#include "editor/model/CellText.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/CharWidthCache.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+namespace {
+
+bool g_layoutComplete = true;
+
+// Rows cut around page objects move down in steps of this height; a target row starts this high.
+constexpr int kRowStep = CTextObj::kProvisionalRowHeight;
+// A bound on the steps of one layout, so that no input can make it loop for ever.
+constexpr long long kMaxPourSteps = 50'000'000;
+
+std::uint16_t CellCode(const std::string& text, size_t at) {
+  if (at + 1 >= text.size()) return 0;
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(text[at]) |
+                                    (static_cast<unsigned char>(text[at + 1]) << 8));
+}
+
+bool IsAlnumCell(std::uint16_t code) {
+  return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9');
+}
+
+// The cells of a list of characters given in UTF-8 (ASCII characters become cells with a zero second byte).
+std::vector<std::uint16_t> CellsOf(std::string_view utf8) {
+  std::string cells = Ansi(utf8);
+  ToCharCellText(cells, false);
+  std::vector<std::uint16_t> codes;
+  for (size_t i = 0; i + 1 < cells.size(); i += 2) codes.push_back(CellCode(cells, i));
+  return codes;
+}
+
+bool IsLineStartForbidden(std::uint16_t code) {
+  static const std::vector<std::uint16_t> kCells = CellsOf("!,.:;?%)]}、。’”〕〉》」』〗】！，．：；？）］｝");
+  return std::find(kCells.begin(), kCells.end(), code) != kCells.end();
+}
+
+bool IsLineEndForbidden(std::uint16_t code) {
+  static const std::vector<std::uint16_t> kCells = CellsOf("([{‘“〔〈《「『〖【（［｛");
+  return std::find(kCells.begin(), kCells.end(), code) != kCells.end();
+}
+
+std::uint16_t LastCell(const CSentence* run) {
+  const std::string& text = run->Text();
+  return text.size() >= 2 ? CellCode(text, text.size() - 2) : 0;
+}
+
+std::uint16_t FirstCell(const CSentence* run) { return CellCode(run->Text(), 0); }
+
+// Takes a cell text off the end of the last run of r and puts it in front of q: into q's first run when the two
+// can be joined, else into a new first run of q with the attributes of r's last run.
+void MoveTailDown(CTextRow* r, CTextRow* q, size_t bytes) {
+  CSentence* rl = r->GetLastSentence();
+  CSentence* qf = q->GetFirstSentence();
+  std::string& text = rl->MutableText();
+  const std::string tail = text.substr(text.size() - bytes);
+  text.erase(text.size() - bytes);
+  if (CSentence::IsSameCharAttrib(rl, qf)) {
+    qf->MutableText().insert(0, tail);
+  } else {
+    q->InsertSentenceFirst(new CSentence(q, CRect(), tail, rl->Attrib()));
+  }
+}
+
+// Moves the last run of r down as a whole to the front of q; the run before it takes over its width.
+void MoveRunDown(CTextRow* r, CTextRow* q) {
+  CSentence* rl = r->GetLastSentence();
+  if (CSentence* before = r->PrevSentence(rl)) before->OffsetRight(rl->GetRect().Width());
+  r->RemoveSentence(rl, false);
+  q->InsertSentenceFirst(rl);
+}
+
+// Moves the last cell of r's last run down.
+void MoveLastCellDown(CTextRow* r, CTextRow* q) {
+  const CSentence* rl = r->GetLastSentence();
+  if (rl->GetRunTextLength() == 2 && r->GetSentenceCount() > 1) {
+    MoveRunDown(r, q);
+  } else {
+    MoveTailDown(r, q, 2);
+  }
+}
+
+bool RulesApply(const CTextRow* r, const CTextRow* q) {
+  const CSentence* rl = r->GetLastSentence();
+  const CSentence* qf = q->GetFirstSentence();
+  return rl != nullptr && qf != nullptr && rl->GetFollowObj() == nullptr && qf->GetFollowObj() == nullptr &&
+         rl->GetRunTextLength() >= 2 && qf->GetRunTextLength() >= 2;
+}
+
+bool IsSingleCellRow(const CTextRow* r) {
+  return r->GetSentenceCount() == 1 && r->GetFirstSentence()->GetRunTextLength() == 2;
+}
+
+// Rule A: a Latin word (letters and digits) that reaches the row's end goes down whole.
+bool KeepWordTogether(CTextRow* r, CTextRow* q) {
+  if (!RulesApply(r, q)) return false;
+  const CSentence* rl = r->GetLastSentence();
+  if (!IsAlnumCell(LastCell(rl)) || !IsAlnumCell(FirstCell(q->GetFirstSentence()))) return false;
+  const std::string& text = rl->Text();
+  size_t start = text.size();
+  while (start >= 2 && IsAlnumCell(CellCode(text, start - 2))) start -= 2;
+  const size_t markLength = rl->StartsWithParaMark() ? 2 : 0;
+  const bool whole = start <= markLength;
+  if (whole && r->GetSentenceCount() == 1) return false;
+  if (whole) {
+    MoveRunDown(r, q);
+  } else {
+    MoveTailDown(r, q, text.size() - start);
+  }
+  return true;
+}
+
+// Rule B: no row starts with a closing punctuation mark.
+bool KeepPunctuationOffLineStart(CTextRow* r, CTextRow* q) {
+  if (!RulesApply(r, q) || IsSingleCellRow(r)) return false;
+  if (!IsLineStartForbidden(FirstCell(q->GetFirstSentence()))) return false;
+  MoveLastCellDown(r, q);
+  return true;
+}
+
+// Rule C: no row ends with an opening bracket.
+bool KeepBracketOffLineEnd(CTextRow* r, CTextRow* q) {
+  if (!RulesApply(r, q) || IsSingleCellRow(r)) return false;
+  if (q->GetFirstSentence()->StartsWithParaMark()) return false;
+  if (!IsLineEndForbidden(LastCell(r->GetLastSentence()))) return false;
+  MoveLastCellDown(r, q);
+  return true;
+}
+
+}  // namespace
+
+struct CTextObj::Pour {
+  CTextRow* target = nullptr;
+  CSentence* segment = nullptr;
+  long long used = 0;
+  long long capacity = 0;
+  bool fresh = true;
+  bool restart = false;
+  int src = 0;
+  int start = 0;
+  int width = 0;
+  bool layoutNext = false;
+  long long steps = 0;
+};
+
+bool CTextObj::IsLayoutComplete() { return g_layoutComplete; }
+void CTextObj::SetLayoutComplete(bool complete) { g_layoutComplete = complete; }
+
+CWorkForm* CTextObj::BodyWorkForm(CTableView* view) const {
+  if (const CTablePage* page = GetOwnerPage(); page != nullptr && page->GetWorkForm() != nullptr) {
+    return page->GetWorkForm();
+  }
+  return view != nullptr ? view->GetCurWorkForm() : nullptr;
+}
+
+CTextObj* CTextObj::NextBodyObj(CTableView* view) const {
+  if (!IsBodyText()) return nullptr;
+  const CWorkForm* form = BodyWorkForm(view);
+  return form != nullptr ? form->FindTextObjByIndex(m_objIndex + 1) : nullptr;
+}
+
+int CTextObj::ComputeIndent(int firstLineIndent, int alignment, const CSentence* run, int width) const {
+  if (IsTableCell() || alignment == 1 || alignment == 2) return 0;
+  const int c = run != nullptr ? run->GetFontHeight() / 10 : 0;
+  int indent = 0;
+  if (firstLineIndent > 0) indent = c * firstLineIndent;
+  if (firstLineIndent < 0) indent = -firstLineIndent;
+  return std::max(std::min(indent, width - c), 0);
+}
+
+void CTextObj::DeleteEmptyRows() {
+  for (int i = GetRowCount() - 1; i >= 0; --i) {
+    if (m_rows[static_cast<size_t>(i)]->GetSentenceCount() == 0) RemoveRow(i, true);
+  }
+}
+
+// ---- arranging ----
+
+void CTextObj::ArrangeRows(CTableView* view, bool fit, int fromRow) {
+  int from = fromRow > 0 ? fromRow - 1 : 0;
+  const int before = GetRowCount();
+  DeleteEmptyRows();
+  if (GetRowCount() != before) from = 0;
+  int previousLeft = 0;
+  for (int i = from; i < GetRowCount(); ++i) {
+    CTextRow* row = m_rows[static_cast<size_t>(i)];
+    row->Arrange(view, fit);
+    const CRect r = row->GetRect();
+    const int w = r.Width();
+    int left = previousLeft;
+    switch (row->GetAlignment()) {
+      case 0: case 3: case 4: left = m_attrib.LeftInMargin; break;
+      case 1: left = (m_rect.Width() - w) / 2; break;
+      case 2: left = m_rect.Width() - m_attrib.RightInMargin - w; break;
+      default: break;
+    }
+    row->SetRectRaw(left, r.top, left + w, r.bottom);
+    previousLeft = left;
+  }
+}
+
+// ---- placing a row around page objects ----
+
+bool CTextObj::PlaceRowAroundObjects(CTableView*, int index, CTextRow* row) {
+  row->m_cutFlag = 0;
+  const CRect old = row->GetRect();
+  const int top = index <= 0 ? m_attrib.TopInMargin
+                             : (GetRow(index - 1) != nullptr ? GetRow(index - 1)->GetBottom() : m_attrib.TopInMargin);
+  row->SetRectRaw(m_attrib.LeftInMargin, top, m_attrib.LeftInMargin + old.Width(), top + old.Height());
+  const int limit = m_rect.Height() - m_attrib.TopInMargin;
+  if (row->GetBottom() > limit) return false;
+  if (GetParent() != nullptr) return true;
+  const CTablePage* page = GetOwnerPage();
+  if (page == nullptr) return false;
+  const int textRight = m_rect.Width() - m_attrib.RightInMargin;
+  std::vector<std::pair<int, CRect>> wraps;
+  for (const CBasicObj* object : page->Objects()) {
+    if (object == this || object->GetWrapType() == 0) continue;
+    CRect r = object->GetBoundRect();
+    const CRect margins = object->GetWrapMargins();
+    r.InflateRect(margins.left, margins.top, margins.right, margins.bottom);
+    r.OffsetRect(-m_rect.left, -m_rect.top);
+    if (r.right > m_attrib.LeftInMargin && r.left < textRight) wraps.emplace_back(object->GetWrapType(), r);
+  }
+  for (int rounds = 0; rounds < 100000; ++rounds) {
+    for (const auto& [type, r] : wraps) {
+      const bool spans = r.left <= m_attrib.LeftInMargin && r.right >= textRight;
+      if ((type == 2 || spans) && row->GetBottom() > r.top && r.bottom > row->GetTop()) {
+        const int height = row->GetRect().Height();
+        row->SetRectRaw(row->GetLeft(), r.bottom, row->GetRight(), r.bottom + height);
+      }
+    }
+    bool deletedAll = false;
+    for (const auto& [type, wrap] : wraps) {
+      CRect r = wrap;
+      r.OffsetRect(-m_attrib.LeftInMargin, -m_attrib.TopInMargin);
+      for (int s = 0; s < row->GetSentenceCount();) {
+        CSentence* segment = row->GetSentence(s);
+        const CRect band(segment->GetLeft(), row->GetTop(), segment->GetRight(), row->GetBottom());
+        CRect overlap;
+        if (!overlap.IntersectRect(band, r)) {
+          ++s;
+          continue;
+        }
+        const int left = segment->GetLeft();
+        const int right = segment->GetRight();
+        bool remove = false;
+        if (r.left <= left && right <= r.right) {
+          remove = true;
+        } else if (r.left <= left && r.right < right) {
+          if (type == 4) remove = true; else segment->SetLeft(r.right);
+        } else if (r.left > left && r.right >= right) {
+          if (type == 5) remove = true; else segment->SetRight(r.left);
+        } else {
+          switch (type) {
+            case 1: {
+              segment->SetRight(r.left);
+              auto* after = new CSentence(row, CRect(r.right, segment->GetTop(), right, segment->GetBottom()));
+              row->InsertSentenceAt(s + 1, after);
+              ++s;
+              break;
+            }
+            case 4: segment->SetRight(r.left); break;
+            case 5: segment->SetLeft(r.right); break;
+            case 3:
+              if (r.left - left > right - r.right) segment->SetRight(r.left); else segment->SetLeft(r.right);
+              break;
+            default: break;
+          }
+        }
+        if (remove) {
+          row->RemoveSentenceAt(s, true);
+          continue;
+        }
+        row->m_cutFlag = 1;
+        ++s;
+      }
+      if (row->GetSentenceCount() == 0) {
+        deletedAll = true;
+        break;
+      }
+    }
+    if (!deletedAll) return true;
+    row->m_cutFlag = 0;
+    row->ShiftRect(0, kRowStep);
+    if (IsBodyText() && row->GetBottom() > limit) return false;
+    row->AppendSentence(new CSentence(row, CRect(0, 0, GetTextWidth(), kRowStep)));
+  }
+  return true;
+}
+
+// ---- line-break rules ----
+
+bool CTextObj::ApplyLineBreakRules(CTableView* view, int index) {
+  CTextRow* r = GetRow(index);
+  CTextRow* q = GetRow(index + 1);
+  if (r == nullptr || q == nullptr) return false;
+  for (int s = 0; s < r->GetSentenceCount();) {
+    CSentence* segment = r->GetSentence(s);
+    if (!segment->Text().empty() || segment->GetFollowObj() != nullptr) {
+      ++s;
+      continue;
+    }
+    if (CSentence* before = r->GetSentence(s - 1); before != nullptr && before->GetRight() == segment->GetLeft()) {
+      before->OffsetRight(segment->GetRect().Width());
+    }
+    r->RemoveSentenceAt(s, true);
+  }
+  bool moved = false;
+  for (int guard = 0; guard < 100000; ++guard) {
+    moved = KeepWordTogether(r, q) || moved;
+    const bool punctuation = KeepPunctuationOffLineStart(r, q);
+    moved = moved || punctuation;
+    if (!punctuation) break;
+  }
+  moved = KeepBracketOffLineEnd(r, q) || moved;
+  if (moved) r->Arrange(view, false);
+  return moved;
+}
+
+// ---- row flow between body text objects ----
+
+void CTextObj::MoveRowsToNextBody(CTableView* view, int index) {
+  if (index < 0 || index >= GetRowCount()) return;
+  CTablePage* page = GetOwnerPage();
+  if (page == nullptr || BodyWorkForm(view) == nullptr) return;
+  TextRowArray rows(m_rows.begin() + index, m_rows.end());
+  for (int i = GetRowCount() - 1; i >= index; --i) RemoveRow(i, false);
+  page->PassOverflowRows(view, m_objIndex + 1, rows);
+  if (!rows.empty()) {
+    // No object took them: they stay here.
+    for (CTextRow* row : rows) {
+      row->SetParent(this);
+      m_rows.push_back(row);
+    }
+  }
+}
+
+void CTextObj::TakeRowsAtHead(TextRowArray& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) InsertRow(static_cast<int>(i), rows[i]);
+  if (!rows.empty()) {
+    CTextRow* first = rows.front();
+    const int height = first->GetRect().Height();
+    first->SetRectRaw(first->GetLeft(), 0, first->GetRight(), height);
+  }
+  rows.clear();
+}
+
+int CTextObj::PullRowsFromNext(CTableView* view, int space) {
+  CTextObj* next = NextBodyObj(view);
+  if (next == nullptr) return 0;
+  const int nextSpace = next->m_rect.Height() - next->m_attrib.TopInMargin;
+  if (next->GetRowCount() == 0) next->PullRowsFromNext(view, nextSpace);
+  int pulled = 0;
+  while (next->GetRowCount() > 0) {
+    CTextRow* first = next->m_rows.front();
+    const int height = first->GetMaxRunHeight();
+    if (height > space) break;
+    next->RemoveRow(0, false);
+    AppendRow(first);
+    next->SetNeedsLayout(true);
+    space -= height;
+    ++pulled;
+    if (next->GetRowCount() == 0) next->PullRowsFromNext(view, nextSpace);
+  }
+  if (view != nullptr) view->InvalidateObj(next, false);
+  return pulled;
+}
+
+// ---- the layout ----
+
+bool CTextObj::StartTargetRow(CTableView* view, Pour& p, const CSentence* run, bool paragraphStart) {
+  const CTextRow* source = GetRow(p.src);
+  auto* row = new CTextRow(this, CRect(m_attrib.LeftInMargin, 0, m_attrib.LeftInMargin + p.width, kRowStep));
+  if (source != nullptr) row->SetRowAttrib(source->GetRowAttrib());
+  int indent = 0;
+  if (paragraphStart && source != nullptr) {
+    indent = ComputeIndent(source->GetFirstLineIndent(), source->GetAlignment(), run, p.width);
+  }
+  row->AppendSentence(new CSentence(row, CRect(indent, 0, p.width, 0)));
+  if (!PlaceRowAroundObjects(view, p.src, row) && IsBodyText()) {
+    delete row;
+    return false;
+  }
+  InsertRow(p.src, row);
+  p.target = row;
+  p.segment = row->GetFirstSentence();
+  if (p.segment != nullptr && run != nullptr) p.segment->SetAttrib(run->Attrib());
+  p.used = 0;
+  p.capacity = p.segment != nullptr ? static_cast<long long>(p.segment->GetRect().Width()) * 10 : 0;
+  ++p.src;
+  p.fresh = true;
+  return true;
+}
+
+bool CTextObj::BreakRow(CTableView* view, Pour& p, const CSentence* run, bool paragraphStart, bool rules) {
+  p.restart = rules && ApplyLineBreakRules(view, p.src - 1);
+  if (!p.restart) p.target->Arrange(view, false);
+  if (StartTargetRow(view, p, run, paragraphStart)) return true;
+  Overflow(view, p.src, p.start, p.layoutNext);
+  return false;
+}
+
+bool CTextObj::ChooseSegment(Pour& p, CSentence* run) {
+  CSentence* o = p.segment;
+  if (o == nullptr) return false;
+  if (o->Text().empty()) return true;
+  if (o->IsBareParaMark() && !run->StartsWithParaMark() && run->GetFollowObj() == nullptr) {
+    o->SetAttrib(run->Attrib());
+    return true;
+  }
+  if (CSentence::IsSameCharAttrib(run, o)) return true;
+  const int usedWidth = static_cast<int>(p.used / 10);
+  if (usedWidth < o->GetRect().Width()) {
+    const int oldRight = o->GetRight();
+    o->SetRectRaw(o->GetLeft(), o->GetTop(), o->GetLeft() + usedWidth, o->GetBottom());
+    auto* rest = new CSentence(p.target, CRect(o->GetRight(), 0, oldRight, p.target->GetRect().Height()));
+    p.target->InsertSentenceAt(p.target->FindSentence(o) + 1, rest);
+    p.segment = rest;
+  } else {
+    p.segment = p.target->NextSentence(o);
+  }
+  p.used = 0;
+  return p.segment != nullptr;
+}
+
+bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
+  CharWidthCache cache(view, run);
+  p.segment->SetAttrib(run->Attrib());
+  p.capacity = static_cast<long long>(p.segment->GetRect().Width()) * 10;
+  std::string& text = run->MutableText();
+  while (text.size() >= 2) {
+    if (++p.steps > kMaxPourSteps) return true;
+    const int w = cache.GetCharWidthByCode(CellCode(text, 0));
+    p.used += w;
+    if (p.used > p.capacity) {
+      CSentence* o = p.segment;
+      CSentence* next = p.target->NextSentence(o);
+      if (o->Text().empty()) {
+        if (o->GetRect().Width() >= p.width) {
+          // A character wider than the whole text width stays on its own row.
+          o->MutableText().append(text, 0, 2);
+          text.erase(0, 2);
+          p.fresh = false;
+          continue;
+        }
+        p.target->RemoveSentence(o, true);
+      }
+      if (next != nullptr) {
+        p.segment = next;
+        next->SetAttrib(run->Attrib());
+        p.capacity = static_cast<long long>(next->GetRect().Width()) * 10;
+        p.used = 0;  // the cell is measured again in the next segment
+        continue;
+      }
+      if (!BreakRow(view, p, run, false, true)) return false;
+      if (p.restart) return true;
+      cache = CharWidthCache(view, run);  // arranging measured other runs
+      p.segment->SetAttrib(run->Attrib());
+      continue;
+    }
+    if (w == 0 && !p.fresh) {
+      if (text[0] == CSentence::kPageBreak) {
+        Overflow(view, p.src, p.start, p.layoutNext);
+        return false;
+      }
+      if (!BreakRow(view, p, run, true, true)) return false;
+      if (p.restart) return true;
+      cache = CharWidthCache(view, run);
+      continue;
+    }
+    p.segment->MutableText().append(text, 0, 2);
+    text.erase(0, 2);
+    p.fresh = false;
+  }
+  text.clear();
+  return true;
+}
+
+void CTextObj::AfterSourceRowUsed(CTableView* view, Pour& p, bool wasLast) {
+  if (!wasLast || !IsBodyText()) return;
+  CTextRow* last = GetLastRow();
+  if (last == nullptr) return;
+  const int space = m_rect.Height() - last->GetBottom();
+  const int pulled = space > 0 ? PullRowsFromNext(view, space) : 0;
+  if (pulled > 0) return;
+  CTextObj* next = NextBodyObj(view);
+  const CTextRow* nextFirst = next != nullptr ? next->GetFirstRow() : nullptr;
+  const CSentence* nextRun = nextFirst != nullptr ? nextFirst->GetFirstSentence() : nullptr;
+  if (nextRun == nullptr || nextRun->Text().empty() || nextRun->StartsWithParaMark() || last->m_cutFlag != 0) return;
+  last->Arrange(view, true);
+  CSentence* lastRun = last->GetLastSentence();
+  if (lastRun == nullptr) return;
+  int h = (nextRun->GetLineHeight() + 5) / 10;
+  if (IsPrintableText(lastRun->Text())) h /= 2;
+  if (p.width - lastRun->GetRight() >= h) {
+    PullRowsFromNext(view, kRowStep);
+    lastRun->SetRight(p.width);
+  }
+}
+
+void CTextObj::Overflow(CTableView* view, int index, int start, bool layoutNext) {
+  m_needsLayout = 0;
+  if (!IsBodyText()) {
+    ArrangeRows(view, true, start + 1);
+    index = std::min(index, GetRowCount() - 1);
+    for (int i = std::max(index, 0) + 1; i < GetRowCount(); ++i) {
+      CTextRow* above = m_rows[static_cast<size_t>(i) - 1];
+      CTextRow* row = m_rows[static_cast<size_t>(i)];
+      const int height = row->GetRect().Height();
+      row->SetRectRaw(row->GetLeft(), above->GetBottom(), row->GetRight(), above->GetBottom() + height);
+    }
+    SetLayoutComplete(true);
+    if (view != nullptr) view->InvalidateObj(this, false);
+    return;
+  }
+  const int limit = m_rect.Height() - m_attrib.TopInMargin;
+  if (GetRowCount() > 1 && index > 1 && index - 1 < GetRowCount() &&
+      m_rows[static_cast<size_t>(index) - 1]->GetBottom() > limit) {
+    --index;
+  }
+  index = std::max(index, 1);
+  MoveRowsToNextBody(view, index);
+  if (CTextObj* next = NextBodyObj(view)) {
+    const CTablePage* page = next->GetOwnerPage();
+    if (layoutNext || (view != nullptr && page != nullptr && view->IsPageShown(page))) {
+      next->Relayout(view, 0, false);
+    } else {
+      next->SetNeedsLayout(true);
+    }
+  }
+  ArrangeRows(view, true, start + 1);
+  DeleteEmptyRows();
+  SetLayoutComplete(true);
+  if (view != nullptr) view->InvalidateObj(this, false);
+}
+
+void CTextObj::Relayout(CTableView* view, int fromRow, bool layoutNext) {
+  const int start = fromRow > 0 ? fromRow - 1 : 0;
+  SetLayoutComplete(false);
+  const bool keepCaret = IsActive() && !IsBodyText();
+  const int caretOffset = keepCaret ? PosToOffset(m_caret) : -1;
+  const int anchorOffset = keepCaret ? PosToOffset(m_selAnchor) : -1;
+  Pour p;
+  p.width = GetTextWidth();
+  p.start = start;
+  p.layoutNext = layoutNext;
+  if (m_rows.empty()) {
+    if (!IsBodyText()) {
+      m_needsLayout = 1;
+      SetLayoutComplete(true);
+      return;
+    }
+    m_needsLayout = 0;
+    PullRowsFromNext(view, m_rect.Height() - m_attrib.TopInMargin);
+    if (CWorkForm* form = BodyWorkForm(view)) form->RemoveTrailingEmptyPages(view);
+  }
+  if (start >= GetRowCount()) {
+    SetLayoutComplete(true);
+    return;
+  }
+  // The first target row takes the place of the row before the edited one.
+  const CTextRow* source = m_rows[static_cast<size_t>(start)];
+  auto* first = new CTextRow(this, CRect(m_attrib.LeftInMargin, m_attrib.TopInMargin,
+                                         m_attrib.LeftInMargin + p.width, m_attrib.TopInMargin + kRowStep));
+  first->SetRowAttrib(source->GetRowAttrib());
+  InsertRow(start, first);
+  const CSentence* sourceFirst = source->GetFirstSentence();
+  int indent = 0;
+  if ((sourceFirst != nullptr && sourceFirst->StartsWithParaMark()) ||
+      (start == 0 && (m_objIndex == 0 || m_objIndex == -1))) {
+    indent = ComputeIndent(source->GetFirstLineIndent(), source->GetAlignment(), sourceFirst, p.width);
+  }
+  first->AppendSentence(new CSentence(first, CRect(indent, 0, p.width, kRowStep)));
+  PlaceRowAroundObjects(view, start, first);
+  if (first->GetSentenceCount() == 0) {
+    RemoveRow(start, true);
+    SetLayoutComplete(true);
+    return;
+  }
+  p.target = first;
+  p.segment = first->GetFirstSentence();
+  p.src = start + 1;
+  while (p.src < GetRowCount()) {
+    CTextRow* row = m_rows[static_cast<size_t>(p.src)];
+    while (CSentence* run = row->GetFirstSentence()) {
+      if (run->Text().empty()) {
+        row->RemoveSentenceAt(0, true);
+        continue;
+      }
+      if (!ChooseSegment(p, run)) {
+        p.target->Arrange(view, false);
+        if (!StartTargetRow(view, p, run, false)) {
+          Overflow(view, p.src, start, layoutNext);
+          return;
+        }
+      }
+      p.restart = false;
+      if (!PourRun(view, p, run)) return;
+      if (p.steps > kMaxPourSteps) break;
+      if (p.restart) continue;
+      if (run->Text().empty()) {
+        if (CBasicObj* object = run->ReleaseFollowObj()) p.segment->SetFollowObj(object);
+        row->RemoveSentence(run, true);
+      }
+    }
+    if (p.steps > kMaxPourSteps) break;
+    const bool wasLast = p.src == GetRowCount() - 1;
+    RemoveRow(p.src, true);
+    --p.src;
+    AfterSourceRowUsed(view, p, wasLast);
+    ++p.src;
+  }
+  p.target->Arrange(view, false);
+  ArrangeRows(view, true, start + 1);
+  const CTextRow* last = GetLastRow();
+  if (IsBodyText() && GetRowCount() > 1 && last != nullptr &&
+      last->GetBottom() > m_rect.Height() - m_attrib.TopInMargin) {
+    Overflow(view, GetRowCount() - 1, start, layoutNext);
+    return;
+  }
+  if (view != nullptr) view->InvalidateObj(this, false);
+  DeleteEmptyRows();
+  if (keepCaret) {
+    OffsetToPos(caretOffset, m_caret);
+    OffsetToPos(anchorOffset, m_selAnchor);
+    SetCaretPos(m_caret);
+  }
+  SetLayoutComplete(true);
+  if (IsBodyText()) {
+    if (CWorkForm* form = BodyWorkForm(view)) form->RemoveTrailingEmptyPages(view);
+  }
+  m_needsLayout = 0;
+}
+
+}  // namespace pellon

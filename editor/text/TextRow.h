@@ -1,0 +1,131 @@
+#pragma once
+// CTextRow: one laid-out line of a text object, holding the runs (CSentence) that the line shows side by side,
+// and a copy of its paragraph's attributes.
+//
+// A row's rectangle is relative to its text object; its runs' rectangles are relative to the row (0.1 mm).
+//
+// Archive form (schema 2000): the rectangle as four 32-bit ints, the paragraph attributes that differ from
+// their defaults as an attribute list (object array), the runs as an object array.
+
+#include <string>
+#include <vector>
+
+#include "editor/model/AttributeList.h"
+#include "editor/model/BasicObj.h"
+#include "editor/text/TextPos.h"
+
+namespace pellon {
+
+class CSentence;
+class CTextObj;
+struct SenAttrib;
+
+class CTextRow : public CBasicObj {
+  PLATFORM_DECLARE_SERIAL(CTextRow)
+
+ public:
+  // The colour of the paragraph marker drawn in the left margin.
+  static constexpr COLORREF kMarkerColor = 0x454545;
+
+  CTextRow();
+  CTextRow(CBasicObj* owner, const CRect& rect);
+  ~CTextRow() override;
+
+  // ---- replaced operations of the object interface ----
+  void Serialize(platform::Archive& ar) override;
+  CRect GetBoundRect() const override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  bool IsVisibleInDC(CTableView* view, CDC* dc) override;
+  void UpdateSelection(CTableView* view) override;
+  void Draw(CTableView* view, CDC* dc) override;
+  void InvertRect(CTableView* view, int left, int top, int right, int bottom, CDC* dc) override;
+  std::string GetRowText(int unused = 0) const override;
+  int GetVerAlignment() const override { return m_rowAttrib.VerAlignment; }
+  int GetAlignment() const override { return m_rowAttrib.Alignment; }
+  int GetLineSpace() const override { return m_rowAttrib.LineSpace; }
+  int GetFirstLineIndent() const override { return m_rowAttrib.FirstLineIndent; }
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
+
+  // ---- the row's own virtual operations ----
+  virtual void PlaceOwnerCaret(CTableView* view);
+  virtual void SetRowLineSpace(int space) { m_rowAttrib.LineSpace = space; }
+  virtual void SetRowAlignment(int alignment) { m_rowAttrib.Alignment = alignment; }
+  virtual void SetRowVerAlignment(int alignment) { m_rowAttrib.VerAlignment = alignment; }
+  virtual void SetRowFirstLineIndent(int indent) { m_rowAttrib.FirstLineIndent = indent; }
+  virtual void ReservedRow(int, int, int) {}
+
+  // ---- runs ----
+  int GetSentenceCount() const { return static_cast<int>(m_runs.size()); }
+  const std::vector<CSentence*>& Runs() const { return m_runs; }
+  void AppendSentence(CSentence* run);
+  void InsertSentenceAt(int index, CSentence* run);
+  void InsertSentenceFirst(CSentence* run) { InsertSentenceAt(0, run); }
+  void RemoveSentence(CSentence* run, bool deleteIt);
+  void RemoveSentenceAt(int index, bool deleteIt);
+  void RemoveAllSentences();
+  CSentence* GetSentence(int index) const;
+  CSentence* GetFirstSentence() const { return GetSentence(0); }
+  CSentence* GetLastSentence() const { return GetSentence(GetSentenceCount() - 1); }
+  int FindSentence(const CSentence* run) const;
+  CSentence* NextSentence(const CSentence* run) const;
+  CSentence* PrevSentence(const CSentence* run) const;
+
+  // ---- caret ----
+  CTextObj* GetOwnerTextObj() const;
+  CSentence* GetCurRun() const { return m_curRun; }
+  // Makes the run current and the owning object's caret run index its index; null is ignored.
+  void SetCurRun(CSentence* run);
+  // The run at the owning text object's caret run index, when the owner is an active text object.
+  CSentence* GetCaretRun() const;
+  void MoveCaretLeftInRow(CTableView* view);
+  void MoveCaretRightInRow(CTableView* view);
+
+  // ---- measures ----
+  int GetMaxRunHeight() const;
+  int GetMaxCharPitch() const;
+  int GetTextLength() const;
+  std::string GetRowPlainText() const;
+  std::string GetFirstCell() const;
+  bool IsParagraphStart() const;
+  // (run index, byte index) of a point given in the text object's coordinates; a row without runs returns the
+  // point itself.
+  CPoint HitTest(CTableView* view, unsigned flags, int x, int y);
+
+  // ---- layout ----
+  void Arrange(CTableView* view, bool fit);
+  bool IsJustifiedRow(CTableView* view) const;
+  void JustifyRow(CTableView* view);
+
+  // ---- typing ----
+  void InsertRunAfterCaret(CTableView* view, const std::string& text, const SenAttrib& attrib);
+  void InsertRunBeforeCaret(CTableView* view, const std::string& text, const SenAttrib& attrib);
+
+  // ---- font size ----
+  // The next larger or smaller size code (also stored back).
+  static int StepFontSize(int& sizeCode, bool larger);
+
+  // ---- attributes and flags ----
+  const RowAttrib& GetRowAttrib() const { return m_rowAttrib; }
+  void SetRowAttrib(const RowAttrib& attrib) { m_rowAttrib = attrib; }
+  int m_cutFlag = 0;
+  int m_removedFlag = 0;
+  void SetClipRect(const CRect& rect) { m_clipRect = rect; }
+  const CRect& GetClipRect() const { return m_clipRect; }
+
+ private:
+  bool IsAtBodyTopMargin() const;
+  void SelectClauseAtCaret(CTableView* view);
+  void InsertRunAt(CTableView* view, const std::string& text, const SenAttrib& attrib, bool after);
+
+  CRect m_clipRect;
+  std::vector<CSentence*> m_runs;  // owned
+  CSentence* m_curRun = nullptr;
+  CAttribList m_attribList;
+  RowAttrib m_rowAttrib;
+};
+
+}  // namespace pellon

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   velmora::InstallNursing();
   velmora::InstallPatientCommands();
   velmora::TForm_LongIn login(QApplication::arguments());
+  const velmora::NursingStartupForms nursingForms;  // front page, code pickers, transfer message (hidden)
   login.show();
   return app.exec();
 }

@@ -1,12 +1,17 @@
 #include "main/nursing/NursingAttach.h"
 
+#include <QAction>
 #include <QLayout>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "main/nursing/CodePicker.h"
 #include "main/nursing/NursingSheet.h"
+#include "main/nursing/TForm_Basy.h"
+#include "main/nursing/TForm_MessagePage.h"
 #include "main/nursing/TwdDataPage.h"
 #include "main/workstation/FormRegistry.h"
+#include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_Zck.h"
 
 namespace velmora {
@@ -48,6 +53,35 @@ void AttachNursing(TForm_Zck& window) {
   QObject::connect(window.Adv4, &QTabWidget::currentChanged, page, [&window, page](int index) {
     if (window.Adv4->widget(index) == window.Adv44) page->AdvToolBarButton32->click();
   });
+  if (QAction* codes = window.MenuItem("工具/疾病编码")) {
+    codes->setEnabled(true);
+    QObject::connect(codes, &QAction::triggered, &window, [&window] { NJBBMClick(window); });
+  }
+}
+
+void NJBBMClick(TForm_Zck& window) {
+  TForm_Jbbm picker(&window);
+  picker.setWindowTitle("疾病编码");
+  picker.FormShow();
+  ShowModal(picker);
+}
+
+NursingStartupForms::NursingStartupForms()
+    : basy(std::make_unique<TForm_Basy>()),
+      ssbm(std::make_unique<TForm_Ssbm>()),
+      jbbm(std::make_unique<TForm_Jbbm>()),
+      messagePage(std::make_unique<TForm_MessagePage>()) {
+  Form_Basy = basy.get();
+  Form_Ssbm = ssbm.get();
+  Form_Jbbm = jbbm.get();
+  Form_MessagePage = messagePage.get();
+}
+
+NursingStartupForms::~NursingStartupForms() {
+  Form_Basy = nullptr;
+  Form_Ssbm = nullptr;
+  Form_Jbbm = nullptr;
+  Form_MessagePage = nullptr;
 }
 
 }  // namespace velmora

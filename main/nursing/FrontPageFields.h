@@ -1,0 +1,29 @@
+#pragma once
+// Where each column of a front-page row (KV_Basy) is shown on the front page: the column and the name of its
+// field ("Edit35", "ComboBox19", "MaskEdit5"). The code pickers find the diagnosis and operation fields by
+// these names.
+
+#include <QString>
+#include <vector>
+
+namespace velmora {
+
+struct FrontPageBinding {
+  QString column;
+  QString field;
+};
+
+// Every column the page reads and writes, in the order of the page.
+const std::vector<FrontPageBinding>& FrontPageBindings();
+// The date columns (shown "yyyy-mm-dd") and the date-time columns (shown "yyyy-mm-dd hh:mm").
+bool IsFrontPageDateColumn(const QString& column);
+bool IsFrontPageDateTimeColumn(const QString& column);
+// Columns whose empty date is stored as 1900-01-01 and shown as "0000-00-00".
+bool IsFrontPageOptionalDate(const QString& column);
+
+// The diagnosis name fields that ask the disease-code picker, and the operation name fields that ask the
+// surgery-code picker.
+bool IsDiagnosisNameField(int number);
+bool IsOperationNameField(int number);
+
+}  // namespace velmora

@@ -1,0 +1,173 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "main/nursing/CodePicker.h"
+#include "main/nursing/NursingAttach.h"
+#include "main/nursing/TForm_Basy.h"
+#include "tests/main/nursing/NursingTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::NursingFixture;
+
+class CodePickerTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<NursingFixture>(GetParam());
+    forms_ = std::make_unique<NursingStartupForms>();
+    const char* const diseases[][5] = {{"J06.9", "gm", "A01", "急性上呼吸道感染", "1"},
+                                       {"J11.1", "lxgm", "A02", "流行性感冒", "2"},
+                                       {"I10", "gxy", "B01", "高血压", "3"},
+                                       {"K35.9", "lwy", "C%_", "急性阑尾炎", "4"}};
+    for (const auto& d : diseases)
+      fx_->Db().Execute("INSERT INTO KV_Jbbm (ICD, 拼音码, 自定义码, 疾病名称, 编号) VALUES (:icd, :py, :own, :name, :no)",
+                        {{":icd", d[0]}, {":py", d[1]}, {":own", d[2]}, {":name", d[3]}, {":no", d[4]}});
+    const char* const operations[][4] = {{"47.09", "阑尾切除术", "lwqcs", "S1"}, {"51.23", "胆囊切除术", "dnqcs", "S2"}};
+    for (const auto& o : operations)
+      fx_->Db().Execute("INSERT INTO KV_Ssbm (手术代码, 手术名称, 拼音码, 自定义码) VALUES (:code, :name, :py, :own)",
+                        {{":code", o[0]}, {":name", o[1]}, {":py", o[2]}, {":own", o[3]}});
+  }
+  void TearDown() override { forms_.reset(); }
+
+  // The front page asks from its field Edit`number` with `text` typed there; `whileShown` runs while the
+  // picker is "shown".
+  void AskFromField(int number, const QString& text, const std::function<void(CodePicker&)>& whileShown) {
+    fx_->Workstation().onModal = [&](QDialog& form) {
+      if (auto* picker = dynamic_cast<CodePicker*>(&form)) whileShown(*picker);
+      return 0;
+    };
+    Form_Basy->EditField(number)->setText(text);
+    QTest::keyClick(Form_Basy->EditField(number), Qt::Key_Return);
+  }
+
+  std::unique_ptr<NursingFixture> fx_;
+  std::unique_ptr<NursingStartupForms> forms_;
+};
+
+TEST_P(CodePickerTest, DiagnosisFieldOpensTheDiseasePickerFilteredByItsText) {
+  int shown = -1;
+  AskFromField(43, "感", [&](CodePicker& picker) {
+    EXPECT_EQ(&picker, Form_Jbbm);
+    EXPECT_EQ(picker.Edit1->text(), "感");
+    shown = picker.ShownRowCount();
+    picker.Edit1->clear();
+    test::TypeText(picker.Edit1, "gm");  // pinyin codes match too
+    EXPECT_EQ(picker.ShownRowCount(), 2);
+    QTest::keyClick(picker.Edit1, Qt::Key_Down);
+    QTest::keyClick(picker.Edit1, Qt::Key_Return);
+  });
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(Form_Basy->DiseaseKey, "感");
+  EXPECT_EQ(Form_Basy->DiseaseTarget, 43);
+  EXPECT_EQ(Form_Basy->EditField(43)->text(), "流行性感冒");
+  EXPECT_EQ(Form_Basy->EditField(44)->text(), "J11.1");
+}
+
+TEST_P(CodePickerTest, SearchTextIsMatchedLiterallyAndBlanksShowEverything) {
+  AskFromField(45, "%_", [&](CodePicker& picker) {
+    EXPECT_EQ(picker.ShownRowCount(), 1);  // only the custom code that holds "%_"
+    picker.Edit1->setText("   ");
+    EXPECT_EQ(picker.ShownRowCount(), 4);
+    EXPECT_TRUE(picker.Edit1->text().isEmpty());
+    picker.AdvToolBarButton1->click();  // 确定 does nothing
+    EXPECT_EQ(picker.result(), 0);
+  });
+  EXPECT_EQ(Form_Basy->EditField(45)->text(), "%_");
+}
+
+TEST_P(CodePickerTest, OperationFieldsPutTheCodeIntoTheRowsCodeField) {
+  AskFromField(109, "阑尾", [&](CodePicker& picker) {
+    EXPECT_EQ(&picker, Form_Ssbm);
+    EXPECT_EQ(picker.ShownRowCount(), 1);
+    picker.show();
+    QTest::mouseClick(picker.DBGrid1->viewport(), Qt::LeftButton, {},
+                      picker.DBGrid1->visualRect(picker.DBGrid1->model()->index(0, 0)).center());
+    QTest::mouseDClick(picker.DBGrid1->viewport(), Qt::LeftButton, {},
+                       picker.DBGrid1->visualRect(picker.DBGrid1->model()->index(0, 0)).center());
+  });
+  EXPECT_EQ(Form_Basy->SurgeryTarget, 109);
+  EXPECT_EQ(Form_Basy->EditField(109)->text(), "阑尾切除术");
+  EXPECT_EQ(Form_Basy->EditField(106)->text(), "47.09");
+}
+
+TEST_P(CodePickerTest, LongOrEmptyNamesMoveOnInsteadOfAsking) {
+  const struct {
+    const char* text;
+    bool asks;
+  } cases[] = {{"急性上呼", true}, {"急性上呼吸", false}, {"", false}, {"abcdefghi", true}, {"abcdefghij", false}};
+  for (const auto& c : cases) {
+    int asked = 0;
+    AskFromField(41, c.text, [&](CodePicker&) { ++asked; });
+    EXPECT_EQ(asked, c.asks ? 1 : 0) << c.text;
+  }
+}
+
+TEST_P(CodePickerTest, EscapeEmptiesTheListAndAPickAfterwardsWritesNothing) {
+  AskFromField(43, "高", [&](CodePicker& picker) {
+    QTest::keyClick(picker.Edit1, Qt::Key_Escape);
+    EXPECT_EQ(picker.DBGrid1->model()->rowCount(), 0);
+    QTest::keyClick(picker.Edit1, Qt::Key_Return);
+  });
+  EXPECT_EQ(Form_Basy->EditField(43)->text(), "高");
+  EXPECT_EQ(fx_->MessageTexts().size(), 1u);
+}
+
+TEST_P(CodePickerTest, AnyCharacterKeyInTheListPicksAndAnEmptiedListPicksEmptyTexts) {
+  AskFromField(47, "高", [&](CodePicker& picker) { QTest::keyClick(picker.DBGrid1, Qt::Key_Escape); });
+  EXPECT_EQ(Form_Basy->EditField(47)->text(), "高血压");
+  EXPECT_EQ(Form_Basy->EditField(48)->text(), "I10");
+  AskFromField(49, "无此病", [&](CodePicker& picker) {
+    EXPECT_EQ(picker.ShownRowCount(), 0);
+    QTest::keyClick(picker.Edit1, Qt::Key_Return);
+  });
+  EXPECT_EQ(Form_Basy->EditField(49)->text(), "");
+  EXPECT_EQ(Form_Basy->EditField(50)->text(), "");
+}
+
+TEST_P(CodePickerTest, ToolsMenuPickerListsButWritesNothingUntilTheFrontPageAsks) {
+  QAction* item = fx_->Window().MenuItem("工具/疾病编码");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  QString caption;
+  int rows = -1;
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    auto& picker = dynamic_cast<CodePicker&>(form);
+    EXPECT_NE(&picker, Form_Jbbm);
+    caption = picker.windowTitle();
+    rows = picker.ShownRowCount();
+    QTest::keyClick(picker.Edit1, Qt::Key_Return);
+    EXPECT_EQ(picker.result(), 0);  // still open
+    return 0;
+  };
+  item->trigger();
+  EXPECT_EQ(caption, "疾病编码");
+  EXPECT_EQ(rows, 4);
+  EXPECT_EQ(fx_->Workstation().ModalForms(), QStringList({"Form_Jbbm"}));
+}
+
+TEST_P(CodePickerTest, DiseaseRowsCanBeRemovedFromTheListAfterConfirmation) {
+  fx_->Messages().QueueAnswer(platform::IDCANCEL);
+  fx_->Messages().QueueAnswer(platform::IDOK);
+  AskFromField(43, "高血压", [&](CodePicker& picker) {
+    picker.DBGrid1->setCurrentIndex(picker.DBGrid1->model()->index(0, 1));
+    QTest::keyClick(picker.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(picker.ShownRowCount(), 1);
+    QTest::keyClick(picker.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(picker.ShownRowCount(), 0);
+  });
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Jbbm").toInt(), 3);
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"删除记录吗？", "删除记录吗？"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CodePickerTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

@@ -12,6 +12,7 @@
 #include "main/workstation/PatientTreeNodes.h"
 #include "main/workstation/RecordTable.h"
 #include "main/workstation/TForm_Bllx.h"
+#include "main/workstation/TForm_Xtwh.h"
 #include "main/workstation/TForm_Zck.h"
 
 namespace velmora {
@@ -22,6 +23,14 @@ void TForm_Zck::ConnectRecordCommands() {
   connect(addTypes, &QAction::triggered, this, [this] { NZJLXClick(); });
   ToolButton("增加类型")->setEnabled(true);
   connect(Edit44, &QLineEdit::textChanged, this, [this] { Edit44Change(); });
+  QAction* maintenance = MenuItem("系统/系统设置");
+  maintenance->setEnabled(true);
+  connect(maintenance, &QAction::triggered, this, [this] { N8Click(); });
+}
+
+void TForm_Zck::N8Click() {
+  TForm_Xtwh form(Connection(), this);
+  ShowModal(form);
 }
 
 void TForm_Zck::NZJLXClick() {

@@ -1,0 +1,307 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "main/workstation/GridPickList.h"
+#include "main/workstation/TForm_PatIdLen.h"
+#include "main/workstation/TForm_SJQL.h"
+#include "main/workstation/TForm_Wjcd.h"
+#include "main/workstation/TForm_Xtwh.h"
+#include "main/workstation/TForm_Zck.h"
+#include "tests/main/workstation/MainWindowFixture.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+
+class SystemMaintenanceTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    ws_ = std::make_unique<test::WorkstationFixture>(GetParam());
+    ws_->AddUser({"内科", "张三", "abc", "8"});
+    Db().Execute("DELETE FROM KV_Occupation");
+    Db().Execute("INSERT INTO KV_Occupation (DM, PYM, ZDYM, Occupation) VALUES ('01', 'JS', '', '教师'), "
+                 "('02', 'GR', '', '工人')");
+  }
+  platform::Connection& Db() { return ws_->Db(); }
+  int Count(const QString& sql) { return Db().Scalar(sql).toInt(); }
+  QStringList Column(TForm_Xtwh& form, const QString& field) {
+    QStringList values;
+    for (int row = 0; row < form.Grid().RowCount(); ++row) values << form.Grid().Value(row, field).toString();
+    return values;
+  }
+  std::unique_ptr<test::WorkstationFixture> ws_;
+};
+
+TEST_P(SystemMaintenanceTest, TheTreeNamesTheTablesAndTheNotesFollowTheTable) {
+  TForm_Xtwh form(Db());
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "系统维护");
+  ASSERT_EQ(form.TreeView1->topLevelItemCount(), 12);
+  EXPECT_EQ(form.TreeView1->topLevelItem(0)->text(0), "职业");
+  EXPECT_EQ(form.TreeView1->topLevelItem(11)->text(0), "病区");
+  EXPECT_FALSE(form.GroupBox1->isVisible());
+  form.ShowTable("病历类型");
+  EXPECT_TRUE(form.Memo1->isVisible());
+  EXPECT_FALSE(form.Memo2->isVisible());
+  form.ShowTable("操作员");
+  EXPECT_TRUE(form.Memo2->isVisible());
+  EXPECT_TRUE(form.Memo2->toPlainText().startsWith("    1、操作员的“级别”代表医师的级别高低"));
+  EXPECT_EQ(Column(form, "UserName"), QStringList{"张三"});  // "Manager" is never listed
+  form.ShowTable("职业");
+  EXPECT_FALSE(form.GroupBox1->isVisible());
+  const int name = form.Grid().Rows().Rows().FieldIndex("Occupation");
+  EXPECT_EQ(form.Grid().Model()->headerData(name, Qt::Horizontal).toString(), "职业");
+}
+
+TEST_P(SystemMaintenanceTest, EditsArePendingUntilSavedAndLostWithAnotherTable) {
+  TForm_Xtwh form(Db());
+  form.show();
+  form.TreeView1->setCurrentItem(form.TreeView1->topLevelItem(0));
+  form.TreeView1Click();
+  ASSERT_EQ(form.CurrentTable(), "职业");
+  form.Grid().SetValue(0, "Occupation", "教员");
+  form.ShowTable("民族");
+  form.ShowTable("职业");
+  EXPECT_EQ(Column(form, "Occupation"), (QStringList{"教师", "工人"}));  // the edit was dropped
+
+  form.Grid().SetValue(0, "Occupation", "教员");
+  form.CancelButton->trigger();
+  EXPECT_EQ(Column(form, "Occupation"), (QStringList{"教师", "工人"}));
+
+  form.AddButton->trigger();
+  form.Grid().SetValue(2, "Occupation", "农民");
+  form.Grid().SetCurrentRow(1);
+  form.DeleteButton->trigger();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Occupation"), 2);
+  form.SaveButton->trigger();
+  EXPECT_EQ(ws_->MessageTexts().last(), "保存成功!");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Occupation WHERE Occupation IN ('教师', '农民')"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Occupation WHERE Occupation = '工人'"), 0);
+}
+
+TEST_P(SystemMaintenanceTest, SettingsEditOnlyTheValueWithChoicesOnTheFirstRow) {
+  TForm_Xtwh form(Db());
+  form.show();
+  form.ShowTable("系统设置");
+  platform::RecordSetModel* model = form.Grid().Model();
+  const platform::RecordSet& rows = form.Grid().Rows().Rows();
+  for (const char* field : {"xh", "Type", "Notes"})
+    EXPECT_FALSE(model->flags(model->index(0, rows.FieldIndex(field))) & Qt::ItemIsEditable) << field;
+  const int value = rows.FieldIndex("Parameter");
+  EXPECT_TRUE(model->flags(model->index(0, value)) & Qt::ItemIsEditable);
+  EXPECT_EQ(form.DBGridEh1->columnWidth(rows.FieldIndex("Notes")), 150);
+  QAbstractItemDelegate* delegate = form.DBGridEh1->itemDelegateForColumn(value);
+  ASSERT_NE(delegate, nullptr);
+  QWidget host;
+  std::unique_ptr<QWidget> first(delegate->createEditor(&host, {}, model->index(0, value)));
+  std::unique_ptr<QWidget> second(delegate->createEditor(&host, {}, model->index(1, value)));
+  auto* choices = qobject_cast<QComboBox*>(first.get());
+  ASSERT_NE(choices, nullptr);
+  EXPECT_EQ(choices->itemText(0), "是");
+  EXPECT_EQ(choices->itemText(1), "否");
+  EXPECT_EQ(qobject_cast<QComboBox*>(second.get()), nullptr);
+}
+
+TEST_P(SystemMaintenanceTest, RecordTypesSavedWithAnEmptyPageGetNoContent) {
+  Db().Execute("INSERT INTO KV_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES ('01', '入院记录', '1', "
+               "'1', ''), ('02', '病程记录', '1', '1', 'PAGE')");
+  TForm_Xtwh form(Db());
+  form.show();
+  form.ShowTable("病历类型");
+  form.AddButton->trigger();
+  form.Grid().SetValue(2, "MedId", "03");
+  form.SaveButton->trigger();
+  EXPECT_EQ(Db().Scalar("SELECT InitialPage FROM KV_MedType WHERE MedId = '01'").toString(), "无内容");
+  EXPECT_EQ(Db().Scalar("SELECT InitialPage FROM KV_MedType WHERE MedId = '02'").toString(), "PAGE");
+  EXPECT_TRUE(Db().Scalar("SELECT InitialPage FROM KV_MedType WHERE MedId = '03'").isNull());
+}
+
+TEST_P(SystemMaintenanceTest, TheLevelColumnStoresTheNumberOfTheChosenTitle) {
+  TForm_Xtwh form(Db());
+  form.show();
+  form.ShowTable("操作员");
+  const int level = form.Grid().Rows().Rows().FieldIndex("Distinction");
+  auto* delegate = dynamic_cast<KeyListDelegate*>(form.DBGridEh1->itemDelegateForColumn(level));
+  ASSERT_NE(delegate, nullptr);
+  QWidget host;
+  const QModelIndex cell = form.Grid().Model()->index(0, level);
+  std::unique_ptr<QWidget> editor(delegate->createEditor(&host, {}, cell));
+  static_cast<QComboBox*>(editor.get())->setCurrentText("副主任医师");
+  delegate->setModelData(editor.get(), form.Grid().Model(), cell);
+  EXPECT_EQ(delegate->displayText(cell.data(), QLocale()), "主任医师");
+  form.SaveButton->trigger();
+  EXPECT_EQ(Db().Scalar("SELECT Distinction FROM KV_User WHERE UserName = '张三'").toString(), "9");
+}
+
+TEST_P(SystemMaintenanceTest, PasswordsAreSetOnlyFromTheUserGrid) {
+  TForm_Xtwh form(Db());
+  form.show();
+  form.ShowTable("职业");
+  form.PasswordButton->trigger();
+  EXPECT_EQ(ws_->MessageTexts().last(), "请选择操作员后再设置密码！");
+  EXPECT_TRUE(ws_->ModalForms().isEmpty());
+  form.ShowTable("操作员");
+  QString shownUser;
+  ws_->onModal = [&](QDialog& dialog) {
+    dialog.show();
+    shownUser = dialog.findChild<QLineEdit*>("Edit1")->text();
+    return 0;
+  };
+  form.PasswordButton->trigger();
+  EXPECT_EQ(ws_->ModalForms().last(), "Form_Szmm");
+  EXPECT_EQ(shownUser, "张三");
+  ws_->onModal = nullptr;
+
+  form.ShowTable("病区");
+  form.DeleteButton->trigger();
+  EXPECT_EQ(ws_->MessageTexts().last(), "无记录可删除！");
+}
+
+TEST_P(SystemMaintenanceTest, ExternalMenuEntriesReachTheDatabaseOnlyWhenSaved) {
+  TForm_Xtwh form(Db());
+  form.show();
+  form.ShowTable("外接菜单");
+  const int path = form.Grid().Rows().Rows().FieldIndex("ExePath");
+  ws_->onModal = [&](QDialog& dialog) {
+    auto* entry = qobject_cast<TForm_Wjcd*>(&dialog);
+    EXPECT_NE(entry, nullptr);
+    if (!entry) return 0;
+    entry->Edit1->setText(" 检查 ");
+    entry->Edit2->setText("心电图");
+    entry->Edit3->setText("/opt/ward/ecg");
+    QTest::mouseClick(entry->Button1, Qt::LeftButton);
+    EXPECT_TRUE(entry->Edit1->text().isEmpty());
+    return 0;
+  };
+  form.AddButton->trigger();
+  ws_->onModal = nullptr;
+  ASSERT_EQ(form.Grid().RowCount(), 1);
+  EXPECT_EQ(form.Grid().Value(0, "Menuheader").toString(), "检查");
+  EXPECT_FALSE(form.GroupBox1->isVisible());
+  platform::RecordSetModel* model = form.Grid().Model();
+  EXPECT_TRUE(model->flags(model->index(0, form.Grid().Rows().Rows().FieldIndex("Menuitem"))) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model->flags(model->index(0, path)) & Qt::ItemIsEditable);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_ExternalMenu"), 0);
+  form.SaveButton->trigger();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_ExternalMenu WHERE Menuheader = '检查' AND ExePath = '/opt/ward/ecg'"), 1);
+}
+
+TEST_P(SystemMaintenanceTest, DataCleanupDeletesOnlyTheChosenRow) {
+  Db().Execute("INSERT INTO KV_PatBasInf (PatId, PatName, InDate) VALUES ('0001', '甲', '2024-01-01 08:00:00'), "
+               "('0002', '乙', '2024-01-02 08:00:00')");
+  Db().Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, InDate) VALUES ('0001', '甲', '入院记录', "
+               "'2024-01-01 08:00:00')");
+  TForm_SJQL cleanup(Db());
+  cleanup.show();
+  BatchGrid& patients = cleanup.CurrentGrid();
+  ASSERT_EQ(patients.RowCount(), 2);
+  EXPECT_FALSE(patients.Model()->flags(patients.Model()->index(0, 1)) & Qt::ItemIsEditable);
+  patients.SetCurrentRow(0);
+  cleanup.DeleteButton->click();
+  cleanup.CancelButton->click();
+  EXPECT_EQ(patients.RowCount(), 2);
+  patients.SetCurrentRow(0);
+  cleanup.DeleteButton->click();
+  cleanup.SaveButton->click();
+  EXPECT_EQ(ws_->MessageTexts().last(), "数据保存成功！");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_PatBasInf"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_MedNote WHERE PatId = '0001'"), 1);  // the records stay
+  cleanup.PageControl1->setCurrentIndex(1);
+  cleanup.DeleteButton->click();
+  EXPECT_EQ(ws_->MessageTexts().last(), "无记录可删除！");
+  cleanup.PageControl1->setCurrentIndex(2);
+  EXPECT_EQ(cleanup.CurrentGrid().RowCount(), 1);
+}
+
+struct LengthCase {
+  QStringList numbers;
+  QString typed;
+  QStringList after;
+  bool stored;
+};
+
+TEST_P(SystemMaintenanceTest, TheNumberLengthRewritesBothTables) {
+  const LengthCase cases[] = {
+      {{"00001234", "00005678"}, "10", {"0000001234", "0000005678"}, true},
+      {{"00001234", "00005678"}, "6", {"001234", "005678"}, true},
+      {{"12345"}, "10", {"12345"}, false},       // five zeros and more: nothing
+      {{"12345"}, "5", {"12345"}, false},        // the same length
+      {{"12345"}, "11", {"12345"}, false},       // more than ten
+      {{}, "4", {}, true},
+      {{}, "5", {}, false},
+  };
+  for (const LengthCase& c : cases) {
+    Db().Execute("DELETE FROM KV_PatBasInf");
+    Db().Execute("DELETE FROM KV_MedNote");
+    Db().Execute("UPDATE KV_PatIdLen SET PatIdLen = 3");
+    for (const QString& number : c.numbers) {
+      Db().Execute("INSERT INTO KV_PatBasInf (PatId) VALUES (:id)", {{":id", number}});
+      Db().Execute("INSERT INTO KV_MedNote (PatId) VALUES (:id)", {{":id", number}});
+    }
+    ws_->Messages().Clear();
+    TForm_PatIdLen form(Db());
+    form.show();
+    EXPECT_EQ(form.Edit1->text(), "3");
+    form.Edit1->setText(c.typed);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QStringList patients, records;
+    platform::Query rows(Db());
+    rows.SetSql("SELECT PatId FROM KV_PatBasInf ORDER BY PatId");
+    rows.Open();
+    for (auto& row = rows.Rows(); !row.Eof(); row.Next()) patients << row.Text("PatId");
+    rows.SetSql("SELECT PatId FROM KV_MedNote ORDER BY PatId");
+    rows.Open();
+    for (auto& row = rows.Rows(); !row.Eof(); row.Next()) records << row.Text("PatId");
+    EXPECT_EQ(patients, c.after) << c.typed.toStdString();
+    EXPECT_EQ(records, c.after) << c.typed.toStdString();
+    EXPECT_EQ(Db().Scalar("SELECT PatIdLen FROM KV_PatIdLen").toString(), c.stored ? c.typed : QString("3"));
+    EXPECT_EQ(ws_->MessageTexts(), c.stored ? QStringList{"设置成功!"} : QStringList{}) << c.typed.toStdString();
+  }
+}
+
+TEST_P(SystemMaintenanceTest, TheLengthBoxTakesOnlyDigits) {
+  TForm_PatIdLen form(Db());
+  form.show();
+  form.Edit1->clear();
+  test::TypeText(form.Edit1, "1a2");
+  QTest::keyClick(form.Edit1, Qt::Key_Backspace);
+  test::TypeText(form.Edit1, "8");
+  EXPECT_EQ(form.Edit1->text(), "18");
+  ASSERT_EQ(ws_->MessageTexts(), QStringList{"非法的字符！"});
+  EXPECT_EQ(ws_->Messages().Last().Icon(), platform::MB_ICONWARNING);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SystemMaintenanceTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+class MaintenanceCommandTest : public test::MainWindowFixture {};
+
+TEST_P(MaintenanceCommandTest, TheSystemMenuOpensTheMaintenanceWindow) {
+  WithMainWindow([&](TForm_Zck& window) {
+    ASSERT_TRUE(window.MenuItem("系统/系统设置")->isEnabled());
+    bool maximised = false;
+    onForm = [&](QDialog& form) {
+      maximised = form.windowState() & Qt::WindowMaximized;
+      return 0;
+    };
+    window.MenuItem("系统/系统设置")->trigger();
+    EXPECT_TRUE(maximised);
+  });
+  EXPECT_TRUE(Ws().ModalForms().contains("Form_Xtwh"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MaintenanceCommandTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

@@ -140,15 +140,18 @@ void CSentence::RunMacro(CTableView* view) {
     std::string plain = m_text;
     FromCharCellText(plain, false);
     const std::string box = Ansi("□");
+    // The face name is set while the run holds the western "R", which accepts it.
     if (plain.find(box) != std::string::npos) {
       ReplaceEvery(plain, box, "R");
+      ToCharCellText(plain, false);
+      m_text = plain;
       SetFontName(view, "Wingdings 2");
     } else if (plain.find('R') != std::string::npos) {
-      ReplaceEvery(plain, "R", box);
       SetFontName(view, "Times New Roman");
+      ReplaceEvery(plain, "R", box);
+      ToCharCellText(plain, false);
+      m_text = plain;
     }
-    ToCharCellText(plain, false);
-    m_text = plain;
     if (view != nullptr) view->InvalidateObj(this, false);
     return;
   }

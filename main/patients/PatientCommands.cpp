@@ -1,10 +1,13 @@
 #include "main/patients/PatientCommands.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "main/patients/TForm_BRXXDJ.h"
 #include "main/patients/TForm_BRXXDJ_XG.h"
 #include "main/patients/TForm_Scbrxx.h"
+#include "main/patients/TForm_ypwhzck.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_Zck.h"
 
@@ -25,6 +28,12 @@ void InstallInto(TForm_Zck& window) {
   Hook(window, "病历/病人登记", "病人登记", &OpenPatientRegistration);
   Hook(window, "病历/修改信息", "修改信息", &OpenRegistrationEditing);
   Hook(window, "病历/删除登记", "删除登记", &OpenRegistrationDeletion);
+  // The dictionaries have no command of the main window's own; they are offered in the menu 系统.
+  if (auto* system = window.AdvMainMenu1->findChild<QMenu*>("系统")) {
+    QAction* item = system->addAction("药品及收费项目维护");
+    item->setObjectName("系统/药品及收费项目维护");
+    QObject::connect(item, &QAction::triggered, &window, [&window] { YPJSFXMWHClick(window); });
+  }
 }
 
 }  // namespace
@@ -45,6 +54,12 @@ void OpenRegistrationEditing(TForm_Zck& window) {
 void OpenRegistrationDeletion(TForm_Zck& window) {
   TForm_Scbrxx form(window, &window);
   form.setWindowTitle("删除登记");
+  ShowModal(form);
+}
+
+void YPJSFXMWHClick(TForm_Zck& window) {
+  TForm_ypwhzck form(window.Connection(), &window);
+  form.setWindowTitle("药品及收费项目维护");
   ShowModal(form);
 }
 

@@ -15,5 +15,7 @@ void InstallPatientCommands();
 void OpenPatientRegistration(TForm_Zck& window);
 void OpenRegistrationEditing(TForm_Zck& window);
 void OpenRegistrationDeletion(TForm_Zck& window);
+// The dictionary command (the main window's YPJSFXMWHClick).
+void YPJSFXMWHClick(TForm_Zck& window);
 
 }  // namespace velmora

@@ -1,0 +1,438 @@
+// The drug and charge-item dictionaries: tables by tree node, row posting, deleting, cancelling, searching,
+// sorting and exporting, and the drug entry form with its numbers and key filters; on both engines.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "main/patients/DrugCatalogue.h"
+#include "main/patients/GridExport.h"
+#include "main/patients/PatientCommands.h"
+#include "main/patients/TForm_Ypwh.h"
+#include "main/patients/TForm_ypwhzck.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/Folders.h"
+#include "tests/main/patients/PatientsTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using namespace patients;
+using platform::DbKind;
+using velmora::test::PatientsFixture;
+using velmora::test::TypeText;
+
+class DictionaryTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<PatientsFixture>(GetParam());
+    for (const auto& [code, text] : {std::pair{"02", "盒"}, {"01", "瓶"}, {"03", "袋"}})
+      fx_->Db().Execute("INSERT INTO KV_Bz (代码, 进货包装) VALUES (:c, :t)", {{":c", code}, {":t", text}});
+    for (const auto& [code, text] : {std::pair{"2", "乙类"}, {"1", "甲类"}})
+      fx_->Db().Execute("INSERT INTO KV_NHfl (代码, 农合分类) VALUES (:c, :t)", {{":c", code}, {":t", text}});
+    for (const auto& [code, text] : {std::pair{"2", "检查"}, {"1", "治疗"}})
+      fx_->Db().Execute("INSERT INTO KV_Xmdl (代码, 项目大类) VALUES (:c, :t)", {{":c", code}, {":t", text}});
+    AddDrug("1", "阿莫西林", "AMXL");
+    AddDrug("2", "阿司匹林", "ASPL");
+    AddDrug("3", "青霉素", "QMS");
+    fx_->Db().Execute("UPDATE KV_MaxXh SET MaxXh = '3' WHERE bh = '1'");
+    fx_->Db().Execute("INSERT INTO KV_sfxm (sfdm, pym, sfxm, je, flag) VALUES ('A01', 'HL', '护理费', 5, '1')");
+  }
+
+  void AddDrug(const QString& number, const QString& name, const QString& pinyin) {
+    fx_->Db().Execute("INSERT INTO KV_Yp (MedNumber, MedName, Pym) VALUES (:n, :name, :p)",
+                      {{":n", number}, {":name", name}, {":p", pinyin}});
+  }
+
+  std::unique_ptr<TForm_ypwhzck> Open() {
+    auto form = std::make_unique<TForm_ypwhzck>(fx_->Db());
+    PatientsFixture::ShowActive(*form);
+    return form;
+  }
+
+  static void Choose(TForm_ypwhzck& form, const QString& node) {
+    QTreeWidgetItem* item = form.Node(node);
+    ASSERT_NE(item, nullptr) << node.toStdString();
+    form.TreeView1->setCurrentItem(item);
+    form.TreeView1Click(item);
+  }
+
+  static QStringList Column(const TForm_ypwhzck& form, const QString& column) {
+    QStringList values;
+    const int c = form.GridColumn(column);
+    for (int r = 0; r < form.GridRows()->rowCount(); ++r) values << form.GridRows()->index(r, c).data().toString();
+    return values;
+  }
+
+  static QStringList VisibleCaptions(const TForm_ypwhzck& form) {
+    QStringList captions;
+    for (int c = 0; c < form.GridRows()->columnCount(); ++c)
+      if (!form.DBGridEh1->isColumnHidden(c)) captions << form.GridRows()->headerData(c, Qt::Horizontal).toString();
+    return captions;
+  }
+
+  // Types into a grid cell the way the operator does: select it, edit it, commit.
+  static void EditCell(TForm_ypwhzck& form, int row, const QString& column, const QString& value) {
+    const QModelIndex index = form.GridRows()->index(row, form.GridColumn(column));
+    form.DBGridEh1->setCurrentIndex(index);
+    ASSERT_TRUE(form.GridRows()->setData(index, value));
+  }
+
+  QStringList Table(const QString& sql) {
+    QStringList values;
+    platform::Query query(fx_->Db());
+    query.SetSql(sql);
+    query.Open();
+    for (auto& rows = query.Rows(); !rows.Eof(); rows.Next()) values << rows.Value(rows.FieldName(0)).toString();
+    return values;
+  }
+
+  std::unique_ptr<PatientsFixture> fx_;
+};
+
+TEST_P(DictionaryTest, OpeningShowsNoTableAndNoSearchBar) {
+  auto form = Open();
+  EXPECT_EQ(form->windowTitle(), "药品及收费项目维护");
+  EXPECT_EQ(form->ChosenNode(), "无项目");
+  EXPECT_EQ(form->ShownTable(), nullptr);
+  EXPECT_FALSE(form->DrugSearchBar->isVisible());
+  EXPECT_FALSE(form->ChargeSearchBar->isVisible());
+  EXPECT_EQ(form->TreeView1->topLevelItemCount(), 5);
+  EXPECT_EQ(form->Node("药品项目")->childCount(), 8);
+  EXPECT_EQ(form->Node("诊疗项目")->childCount(), 4);
+  EXPECT_EQ(form->Node("人员")->childCount(), 1);
+  // Nothing to act on yet.
+  form->AdvToolBarButton3->click();
+  EXPECT_EQ(fx_->LastMessage().text, "无记录可删除！");
+  form->AdvToolBarButton1->click();
+  form->AdvToolBarButton2->click();
+  EXPECT_EQ(fx_->MessageCount(), 1u);
+}
+
+TEST_P(DictionaryTest, ACodeTableIsShownInCodeOrderWithItsCaptions) {
+  auto form = Open();
+  Choose(*form, "进货包装");
+  EXPECT_EQ(form->ChosenNode(), "进货包装");
+  EXPECT_EQ(VisibleCaptions(*form), (QStringList{"代码", "进货包装"}));
+  EXPECT_EQ(Column(*form, "进货包装"), (QStringList{"瓶", "盒", "袋"}));
+  EXPECT_FALSE(form->DrugSearchBar->isVisible());
+}
+
+TEST_P(DictionaryTest, TheDrugCatalogueHasItsCaptionsReadOnlyNumberPickListAndSearchBar) {
+  auto form = Open();
+  Choose(*form, "药典");
+  EXPECT_EQ(VisibleCaptions(*form).size(), 19);
+  EXPECT_EQ(VisibleCaptions(*form).front(), "药品编号");
+  EXPECT_EQ(VisibleCaptions(*form).at(10), "拆分比率");
+  EXPECT_EQ(Column(*form, "MedName"), (QStringList{"阿莫西林", "阿司匹林", "青霉素"}));
+  EXPECT_FALSE(form->GridRows()->index(0, form->GridColumn("MedNumber")).flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(form->GridRows()->index(0, form->GridColumn("MedName")).flags() & Qt::ItemIsEditable);
+  const QStringList pickList = form->PickLists()->PickList(form->GridColumn("nhfl"));
+  EXPECT_EQ(pickList.size(), 2);
+  EXPECT_TRUE(pickList.contains("甲类") && pickList.contains("乙类"));
+  EXPECT_EQ(form->DBGridEh1->columnWidth(form->GridColumn("Medgg")), 50);
+  EXPECT_EQ(form->DBGridEh1->columnWidth(form->GridColumn("MedName")), 80);
+  EXPECT_TRUE(form->DrugSearchBar->isVisible());
+  EXPECT_FALSE(form->ChargeSearchBar->isVisible());
+  Choose(*form, "收费项目");
+  EXPECT_TRUE(form->GridRows()->index(0, form->GridColumn("sfdm")).flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(form->PickLists()->PickList(form->GridColumn("xmdl")), (QStringList{"治疗", "检查"}));
+  EXPECT_EQ(form->DBGridEh1->columnWidth(form->GridColumn("sfxm")), 100);
+  EXPECT_EQ(VisibleCaptions(*form).last(), "说明3");
+  EXPECT_FALSE(form->DrugSearchBar->isVisible());
+  EXPECT_TRUE(form->ChargeSearchBar->isVisible());
+}
+
+TEST_P(DictionaryTest, AGroupNodeKeepsTheTableAndAddingAppendsARowWrittenWhenLeft) {
+  auto form = Open();
+  Choose(*form, "进货包装");
+  Choose(*form, "诊疗项目");
+  EXPECT_EQ(form->ChosenNode(), "诊疗项目");
+  EXPECT_EQ(form->ShownTable()->table, "KV_Bz");
+  form->AdvToolBarButton1->click();
+  ASSERT_EQ(form->GridRows()->rowCount(), 4);
+  EXPECT_EQ(form->DBGridEh1->currentIndex().row(), 3);
+  EditCell(*form, 3, "代码", "04");
+  EditCell(*form, 3, "进货包装", "支 'x'");
+  EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz WHERE 代码 = '04'"), QStringList{});
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(0, 1));  // leaving the row posts it
+  EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz WHERE 代码 = '04'"), QStringList{"支 'x'"});
+  // An appended row left untouched is dropped, not written.
+  form->AdvToolBarButton1->click();
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(0, 1));
+  EXPECT_EQ(form->GridRows()->rowCount(), 4);
+  EXPECT_EQ(Table("SELECT COUNT(*) FROM KV_Bz"), QStringList{"4"});
+}
+
+TEST_P(DictionaryTest, SaveWritesTheRowBeingEditedAndCancelDropsIt) {
+  auto form = Open();
+  Choose(*form, "进货包装");
+  EditCell(*form, 0, "进货包装", "大瓶");
+  form->AdvToolBarButton2->click();
+  EXPECT_EQ(fx_->LastMessage().text, "保存成功!");
+  EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz WHERE 代码 = '01'"), QStringList{"大瓶"});
+  EditCell(*form, 1, "进货包装", "小盒");
+  form->AdvToolBarButton4->click();
+  EXPECT_EQ(Column(*form, "进货包装"), (QStringList{"大瓶", "盒", "袋"}));
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(2, 1));
+  EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz WHERE 代码 = '02'"), QStringList{"盒"});
+}
+
+TEST_P(DictionaryTest, DeleteRemovesTheCurrentRowAtOnce) {
+  auto form = Open();
+  Choose(*form, "进货包装");
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(1, 1));
+  form->AdvToolBarButton3->click();
+  EXPECT_EQ(Column(*form, "进货包装"), (QStringList{"瓶", "袋"}));
+  EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz ORDER BY 代码"), (QStringList{"瓶", "袋"}));
+  for (int i = 0; i < 2; ++i) {
+    form->DBGridEh1->setCurrentIndex(form->GridRows()->index(0, 1));
+    form->AdvToolBarButton3->click();
+  }
+  EXPECT_EQ(Table("SELECT COUNT(*) FROM KV_Bz"), QStringList{"0"});
+  form->AdvToolBarButton3->click();
+  EXPECT_EQ(fx_->LastMessage().text, "无记录可删除！");
+}
+
+TEST_P(DictionaryTest, ARefusedRowKeepsTheGridOnItWithTheDatabasesMessage) {
+  if (GetParam() == DbKind::SQLite) {
+    fx_->Db().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON KV_Bz BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  } else {
+    fx_->Db().Execute(
+        "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
+    fx_->Db().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON KV_Bz FOR EACH ROW EXECUTE FUNCTION refuse()");
+  }
+  auto form = Open();
+  Choose(*form, "进货包装");
+  EditCell(*form, 1, "进货包装", "改");
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(2, 1));
+  EXPECT_EQ(fx_->LastMessage().Icon(), platform::MB_ICONERROR);
+  EXPECT_TRUE(fx_->LastMessage().text.contains("refused"));
+  EXPECT_EQ(form->DBGridEh1->currentIndex().row(), 1);
+  EXPECT_EQ(Column(*form, "进货包装").at(1), "改");
+}
+
+TEST_P(DictionaryTest, TheSearchBarsFilterTheLoadedRowsByNameOrPinyin) {
+  auto form = Open();
+  Choose(*form, "药典");
+  form->Edit51->setText("阿");  // no box ticked: nothing happens
+  EXPECT_EQ(form->GridRows()->rowCount(), 3);
+  form->Edit51->clear();
+  form->DrugNameBox->setChecked(true);
+  TypeText(form->Edit51, "阿");
+  EXPECT_EQ(Column(*form, "MedName"), (QStringList{"阿莫西林", "阿司匹林"}));
+  form->DrugPinyinBox->setChecked(true);
+  form->Edit51->setText("qm");  // both ticked: only the pinyin filter holds
+  EXPECT_EQ(Column(*form, "MedName"), QStringList{"青霉素"});
+  form->Edit51->setText("  ");
+  EXPECT_EQ(form->GridRows()->rowCount(), 3);
+  EXPECT_TRUE(form->Edit51->text().isEmpty());
+  Choose(*form, "收费项目");
+  form->ChargeCodeBox->setChecked(true);
+  form->Edit53->setText("B");
+  EXPECT_EQ(form->GridRows()->rowCount(), 0);
+  form->Edit53->setText("a0");
+  EXPECT_EQ(form->GridRows()->rowCount(), 1);
+}
+
+TEST_P(DictionaryTest, ATitleClickSortsAscendingThenDescending) {
+  auto form = Open();
+  Choose(*form, "药典");
+  const int pinyin = form->GridColumn("Pym");
+  form->DBGridEh1TitleBtnClick(pinyin);
+  EXPECT_EQ(Column(*form, "Pym"), (QStringList{"AMXL", "ASPL", "QMS"}));
+  form->DBGridEh1TitleBtnClick(pinyin);
+  EXPECT_EQ(Column(*form, "Pym"), (QStringList{"QMS", "ASPL", "AMXL"}));
+  EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_P(DictionaryTest, ExportWritesTheWholeGridInTheChosenFormat) {
+  QString proposed, folder;
+  QStringList answers = {"药品清单", "药品清单.XLS", "rtf文件"};
+  QStringList types = {"xls", "xls", "rtf"};
+  TForm_ypwhzck::SetExportPathChooser([&](const QString& start, const QString& name, QString* type) {
+    folder = start;
+    proposed = name;
+    *type = types.takeFirst();
+    return QDir(start).filePath(answers.takeFirst());
+  });
+  auto form = Open();
+  Choose(*form, "药典");
+  for (int i = 0; i < 3; ++i) form->AdvToolBarButton5->click();
+  TForm_ypwhzck::SetExportPathChooser({});
+  EXPECT_EQ(folder, QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), "Export")));
+  EXPECT_TRUE(QDir(folder).exists());
+  EXPECT_EQ(proposed, "导出文件-" + QDate::currentDate().toString("yyyyMMdd") + "日期");
+  QFile sheet(QDir(folder).filePath("药品清单.xls"));
+  ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+  const QByteArray bytes = sheet.readAll();
+  EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("0900040002001000")));
+  EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(platform::QStringToCp936("阿司匹林"))));
+  EXPECT_TRUE(QFile::exists(QDir(folder).filePath("药品清单.XLS")));
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath("药品清单.XLS.xls")));
+  QFile rtf(QDir(folder).filePath("rtf文件.rtf"));
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  const QByteArray text = rtf.readAll();
+  EXPECT_TRUE(text.startsWith("{\\rtf1"));
+  EXPECT_EQ(text.count("\\row"), 4);
+}
+
+TEST_P(DictionaryTest, TheMainWindowOffersTheDictionaryInItsSystemMenu) {
+  InstallPatientCommands();
+  TForm_Zck window(fx_->Login());
+  QAction* item = window.AdvMainMenu1->findChild<QMenu*>("系统")->findChild<QAction*>("系统/药品及收费项目维护");
+  TForm_Zck::SetCommandInstaller("patients", {});
+  ASSERT_NE(item, nullptr);
+  QString caption;
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    caption = form.windowTitle();
+    return 0;
+  };
+  item->trigger();
+  EXPECT_EQ(fx_->Workstation().ModalForms(), QStringList{"Form_ypwhzck"});
+  EXPECT_EQ(caption, "药品及收费项目维护");
+}
+
+// The drug entry form.
+
+class DrugEntryTest : public DictionaryTest {
+ protected:
+  std::unique_ptr<TForm_Ypwh> OpenEntry(QWidget* owner = nullptr) {
+    auto form = std::make_unique<TForm_Ypwh>(fx_->Db(), owner);
+    PatientsFixture::ShowActive(*form);
+    return form;
+  }
+
+  static void FillRequired(TForm_Ypwh& form, const QString& name) {
+    form.Edit2->setText(name);
+    form.Edit7->setText("0.25g*24");
+    form.ComboBox1->setEditText("盒");
+    form.ComboBox2->setEditText("盒");
+    form.Edit8->setText("1");
+    form.Edit9->setText("0.15");
+    form.Edit11->setText("12.5");
+    form.Edit12->setText("12.5");
+    form.ComboBox4->setEditText("西药");
+    form.ComboBox5->setEditText("片剂");
+  }
+};
+
+TEST_P(DrugEntryTest, OpeningShowsTheNextNumberAndTheCodeLists) {
+  auto form = OpenEntry();
+  EXPECT_EQ(form->windowTitle(), "药品维护");
+  EXPECT_EQ(form->Edit1->text(), "4");
+  EXPECT_TRUE(form->Edit1->isReadOnly());
+  EXPECT_EQ(form->ComboBox1->count(), 3);
+  EXPECT_EQ(form->ComboBox1->itemText(0), "瓶");
+  EXPECT_EQ(form->ComboBox7->itemText(0), "甲类");
+  EXPECT_FALSE(form->AdvToolBarButton3->isEnabled());
+  EXPECT_TRUE(form->AdvToolBarButton1->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
+}
+
+TEST_P(DrugEntryTest, TwoDrugsGetConsecutiveNumbersTakenAtSaving) {
+  auto form = OpenEntry();
+  FillRequired(*form, "头孢拉定");
+  form->Edit4->setText(" TBLD ");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "保存成功!");
+  EXPECT_EQ(Table("SELECT MedName FROM KV_Yp WHERE MedNumber = '4'"), QStringList{"头孢拉定"});
+  EXPECT_EQ(Table("SELECT Pym FROM KV_Yp WHERE MedNumber = '4'"), QStringList{"TBLD"});
+  EXPECT_EQ(Table("SELECT lsdj FROM KV_Yp WHERE MedNumber = '4'"), QStringList{"12.5"});
+  EXPECT_TRUE(form->AdvToolBarButton3->isEnabled());
+  EXPECT_FALSE(form->AdvToolBarButton1->isEnabled());
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  EXPECT_TRUE(form->Edit2->text().isEmpty());
+  EXPECT_EQ(form->ComboBox1->currentText(), "盒");  // the lists keep their text
+  form->AdvToolBarButton3->click();
+  EXPECT_EQ(form->Edit1->text(), "5");
+  fx_->Db().Execute("UPDATE KV_MaxXh SET MaxXh = '9' WHERE bh = '1'");  // another workstation saved meanwhile
+  FillRequired(*form, "头孢克洛");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(Table("SELECT MedName FROM KV_Yp WHERE MedNumber = '10'"), QStringList{"头孢克洛"});
+  EXPECT_EQ(Table("SELECT MaxXh FROM KV_MaxXh WHERE bh = '1'"), QStringList{"10"});
+}
+
+TEST_P(DrugEntryTest, AnEmptyRequiredFieldWritesNothing) {
+  auto form = OpenEntry();
+  FillRequired(*form, "某药");
+  form->ComboBox5->setEditText(QString());
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "数据不全,请检查!");
+  EXPECT_EQ(Table("SELECT COUNT(*) FROM KV_Yp"), QStringList{"3"});
+  EXPECT_EQ(Table("SELECT MaxXh FROM KV_MaxXh"), QStringList{"3"});
+}
+
+TEST_P(DrugEntryTest, WithoutANumberRowTheFirstDrugIsOneAndTheRowIsCreated) {
+  fx_->Db().Execute("DELETE FROM KV_MaxXh");
+  auto form = OpenEntry();
+  EXPECT_EQ(form->Edit1->text(), "1");
+  FillRequired(*form, "某药");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(Table("SELECT MaxXh FROM KV_MaxXh WHERE bh = '1'"), QStringList{"1"});
+}
+
+TEST_P(DrugEntryTest, TheRatioAndPriceFieldsTakeOnlyNumbers) {
+  auto form = OpenEntry();
+  form->Edit8->setFocus();
+  TypeText(form->Edit8, "1a.2.3456");
+  EXPECT_EQ(form->Edit8->text(), "1.234");  // letters and a second point dropped silently, three decimals at most
+  EXPECT_EQ(fx_->MessageCount(), 0u);
+  QTest::keyClick(form->Edit8, Qt::Key_Backspace);
+  EXPECT_EQ(form->Edit8->text(), "1.23");
+  form->Edit9->setFocus();
+  TypeText(form->Edit9, "0.1x5.");
+  EXPECT_EQ(form->Edit9->text(), "0.15");
+  ASSERT_EQ(fx_->MessageCount(), 1u);
+  EXPECT_EQ(fx_->LastMessage().text, "输入的字符不正确！");
+  QTest::keyClick(form->Edit9, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit10);
+}
+
+TEST_P(DrugEntryTest, CancelEmptiesEverythingAndLeadsToTheSavedState) {
+  auto form = OpenEntry();
+  FillRequired(*form, "某药");
+  form->AdvToolBarButton4->click();
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  EXPECT_TRUE(form->Edit2->text().isEmpty());
+  EXPECT_TRUE(form->ComboBox1->currentText().isEmpty());
+  EXPECT_TRUE(form->AdvToolBarButton3->isEnabled());
+  EXPECT_FALSE(form->AdvToolBarButton1->isEnabled());
+}
+
+TEST_P(DrugEntryTest, DrugsSavedFromTheDictionaryAppearInItsGrid) {
+  auto dictionary = Open();
+  Choose(*dictionary, "药典");
+  bool opened = false;
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    auto& entry = static_cast<TForm_Ypwh&>(form);
+    PatientsFixture::ShowActive(entry);
+    FillRequired(entry, "新药");
+    entry.AdvToolBarButton1->click();
+    opened = true;
+    return 0;
+  };
+  dictionary->AdvToolBarButton1->click();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(Column(*dictionary, "MedName").contains("新药"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DictionaryTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return velmora::test::EngineName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, DrugEntryTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return velmora::test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

@@ -4,56 +4,56 @@
 
 namespace velmora {
 
-PickListDelegate::PickListDelegate(QStringList items, bool editable, QObject* parent)
+GridPickListDelegate::GridPickListDelegate(QStringList items, bool editable, QObject* parent)
     : QStyledItemDelegate(parent), items_(std::move(items)), editable_(editable) {}
 
-QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* GridPickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
   auto* box = new QComboBox(parent);
   box->setEditable(editable_);
   box->addItems(items_);
   return box;
 }
 
-void PickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+void GridPickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   auto* box = static_cast<QComboBox*>(editor);
   const QString value = index.data(Qt::EditRole).toString();
   if (box->isEditable()) box->setEditText(value);
   else box->setCurrentIndex(box->findText(value));
 }
 
-void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void GridPickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
 }
 
-KeyListDelegate::KeyListDelegate(QStringList texts, QStringList values, QObject* parent)
+GridKeyListDelegate::GridKeyListDelegate(QStringList texts, QStringList values, QObject* parent)
     : QStyledItemDelegate(parent), texts_(std::move(texts)), values_(std::move(values)) {}
 
-QString KeyListDelegate::TextOf(const QString& value) const {
+QString GridKeyListDelegate::TextOf(const QString& value) const {
   const qsizetype at = values_.indexOf(value.trimmed());
   return at < 0 || at >= texts_.size() ? value : texts_[at];
 }
 
-QString KeyListDelegate::ValueOf(const QString& text) const {
+QString GridKeyListDelegate::ValueOf(const QString& text) const {
   const qsizetype at = texts_.indexOf(text);
   return at < 0 || at >= values_.size() ? QString() : values_[at];
 }
 
-QString KeyListDelegate::displayText(const QVariant& value, const QLocale&) const {
+QString GridKeyListDelegate::displayText(const QVariant& value, const QLocale&) const {
   return TextOf(value.toString());
 }
 
-QWidget* KeyListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* GridKeyListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
   auto* box = new QComboBox(parent);
   box->addItems(texts_);
   return box;
 }
 
-void KeyListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+void GridKeyListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   auto* box = static_cast<QComboBox*>(editor);
   box->setCurrentIndex(box->findText(TextOf(index.data(Qt::EditRole).toString())));
 }
 
-void KeyListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void GridKeyListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   const QString value = ValueOf(static_cast<QComboBox*>(editor)->currentText());
   if (!value.isEmpty()) model->setData(index, value, Qt::EditRole);
 }

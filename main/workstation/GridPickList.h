@@ -8,9 +8,9 @@
 
 namespace velmora {
 
-class PickListDelegate : public QStyledItemDelegate {
+class GridPickListDelegate : public QStyledItemDelegate {
  public:
-  explicit PickListDelegate(QStringList items, bool editable = true, QObject* parent = nullptr);
+  explicit GridPickListDelegate(QStringList items, bool editable = true, QObject* parent = nullptr);
   const QStringList& Items() const { return items_; }
   // The choices offered; a column may change them while the grid is shown.
   void SetItems(QStringList items) { items_ = std::move(items); }
@@ -24,9 +24,9 @@ class PickListDelegate : public QStyledItemDelegate {
   bool editable_;
 };
 
-class KeyListDelegate : public QStyledItemDelegate {
+class GridKeyListDelegate : public QStyledItemDelegate {
  public:
-  KeyListDelegate(QStringList texts, QStringList values, QObject* parent = nullptr);
+  GridKeyListDelegate(QStringList texts, QStringList values, QObject* parent = nullptr);
   // The text a stored value shows as (the value itself when no text stores it).
   QString TextOf(const QString& value) const;
   // The value a text stores (empty when the text is not offered).

@@ -27,9 +27,9 @@ namespace velmora {
 
 // The candidate grid's model: the tick column SelFlag is a check box, and a changed tick is written into its
 // record-type row at once.
-class TickModel : public platform::RecordSetModel {
+class RecordTypeTickModel : public platform::RecordSetModel {
  public:
-  TickModel(platform::Query& query, QObject* parent) : RecordSetModel(query, parent), query_(query) {}
+  RecordTypeTickModel(platform::Query& query, QObject* parent) : RecordSetModel(query, parent), query_(query) {}
 
   int TickColumn() const { return query_.Rows().FieldIndex("SelFlag"); }
   bool Ticked(int row) const { return query_.Rows().ValueAt(row, TickColumn()).toInt() != 0; }
@@ -137,7 +137,7 @@ void TForm_Bllx::BuildComponents() {
   layout->addWidget(CheckListBox1);
   resize(560, 480);
 
-  model_ = new TickModel(ADOQuery1, nullptr);
+  model_ = new RecordTypeTickModel(ADOQuery1, nullptr);
   filter_ = new QSortFilterProxyModel(nullptr);
   filter_->setSourceModel(model_);
   DBGridEh1->setModel(filter_);

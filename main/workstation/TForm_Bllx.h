@@ -64,7 +64,7 @@ class TForm_Bllx : public QDialog {
 
   TForm_Zck& main_;
   platform::Query ADOQuery1;
-  class TickModel* model_ = nullptr;
+  class RecordTypeTickModel* model_ = nullptr;
   QSortFilterProxyModel* filter_ = nullptr;
   bool shownOnce_ = false;
 };

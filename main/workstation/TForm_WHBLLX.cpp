@@ -74,9 +74,9 @@ void TForm_WHBLLX::FormShow() {
                     {{"MedId", "编号"}, {"MedType", "病历类型"}, {"Flag", "显示"}, {"Traces", "留痕类型"},
                      {"HoldOperator", "拥有者"}},
                     {"AutoNo"});
-        grid_->SetDelegate("Flag", new PickListDelegate({"1", "0"}));
-        grid_->SetDelegate("Traces", new PickListDelegate({"1", "2", "3", "4", "5", "6"}));
-        grid_->SetDelegate("HoldOperator", new PickListDelegate({"公用"}));
+        grid_->SetDelegate("Flag", new GridPickListDelegate({"1", "0"}));
+        grid_->SetDelegate("Traces", new GridPickListDelegate({"1", "2", "3", "4", "5", "6"}));
+        grid_->SetDelegate("HoldOperator", new GridPickListDelegate({"公用"}));
       },
       this);
 }

@@ -34,19 +34,19 @@ const char* const kUserNote[] = {
     "    4、“科室”列中的数据可以自己维护，也可以先维护科室名称后直接用后面的下拉框中选择。"};
 
 // The value column of the settings: the choices 是 and 否 on the first row, none on the others.
-class FirstRowChoiceDelegate : public PickListDelegate {
+class FirstRowChoiceDelegate : public GridPickListDelegate {
  public:
-  FirstRowChoiceDelegate() : PickListDelegate({"是", "否"}) {}
+  FirstRowChoiceDelegate() : GridPickListDelegate({"是", "否"}) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (index.row() == 0) return PickListDelegate::createEditor(parent, option, index);
+    if (index.row() == 0) return GridPickListDelegate::createEditor(parent, option, index);
     return QStyledItemDelegate::createEditor(parent, option, index);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    if (index.row() == 0) PickListDelegate::setEditorData(editor, index);
+    if (index.row() == 0) GridPickListDelegate::setEditorData(editor, index);
     else QStyledItemDelegate::setEditorData(editor, index);
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    if (index.row() == 0) PickListDelegate::setModelData(editor, model, index);
+    if (index.row() == 0) GridPickListDelegate::setModelData(editor, model, index);
     else QStyledItemDelegate::setModelData(editor, model, index);
   }
 };
@@ -168,21 +168,21 @@ void TForm_Xtwh::ShowTable(const QString& node) {
                        {"MedOffice", "科室"}},
                       {"AutoNo"}, {{":manager", "Manager"}});
           grid_->SetDelegate("Distinction",
-                             new KeyListDelegate({"主任医师", "副主任医师", "主治医师", "住院医师", "医师"},
+                             new GridKeyListDelegate({"主任医师", "副主任医师", "主治医师", "住院医师", "医师"},
                                                  {"9", "9", "8", "7", "6"}));
           QStringList offices;
           platform::Query names(connection_);
           names.SetSql("SELECT MedOffice FROM KV_MedOffice");
           names.Open();
           for (auto& row = names.Rows(); !row.Eof(); row.Next()) offices << row.Text("MedOffice");
-          grid_->SetDelegate("MedOffice", new PickListDelegate(offices));
+          grid_->SetDelegate("MedOffice", new GridPickListDelegate(offices));
           note = Memo2;
         } else if (node == "病历类型") {
           grid_->Open("SELECT AutoNo, MedId, MedType, Flag, Traces FROM KV_MedType ORDER BY MedId", "KV_MedType",
                       {{"MedId", "编号"}, {"MedType", "病历类型"}, {"Flag", "显示"}, {"Traces", "留痕类型"}},
                       {"AutoNo"});
-          grid_->SetDelegate("Flag", new PickListDelegate({"1", "0"}));
-          grid_->SetDelegate("Traces", new PickListDelegate({"1", "2", "3", "4", "5", "6"}));
+          grid_->SetDelegate("Flag", new GridPickListDelegate({"1", "0"}));
+          grid_->SetDelegate("Traces", new GridPickListDelegate({"1", "2", "3", "4", "5", "6"}));
           note = Memo1;
         } else if (node == "疾病编码") {
           grid_->Open("SELECT AutoNo, ICD, 拼音码, 自定义码, 疾病名称 FROM KV_Jbbm", "KV_Jbbm",

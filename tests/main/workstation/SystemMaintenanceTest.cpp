@@ -131,7 +131,7 @@ TEST_P(SystemMaintenanceTest, TheLevelColumnStoresTheNumberOfTheChosenTitle) {
   form.show();
   form.ShowTable("操作员");
   const int level = form.Grid().Rows().Rows().FieldIndex("Distinction");
-  auto* delegate = dynamic_cast<KeyListDelegate*>(form.DBGridEh1->itemDelegateForColumn(level));
+  auto* delegate = dynamic_cast<GridKeyListDelegate*>(form.DBGridEh1->itemDelegateForColumn(level));
   ASSERT_NE(delegate, nullptr);
   QWidget host;
   const QModelIndex cell = form.Grid().Model()->index(0, level);

@@ -16,6 +16,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -300,12 +301,35 @@ void CTablePage::PassOverflowRows(CTableView* view, int nextIndex, std::vector<C
 }
 
 void CTablePage::InvalidateAll(CTableView* view) {
-  if (view == nullptr) return;
-  for (CTextObj* body : m_bodyObjs) view->InvalidateObj(body, false);
+  for (CTextObj* body : m_bodyObjs) {
+    if (body->GetRowCount() == 0) continue;
+    body->Relayout(view, 0, false);
+    if (view != nullptr) view->InvalidateObj(body, false);
+  }
   const platform::RuntimeClass* frameClass = platform::RuntimeClass::FromName("CTextFrame");
   for (CBasicObj* object : m_objects) {
-    if (frameClass != nullptr && object->IsKindOf(frameClass)) view->InvalidateObj(object, false);
+    if (frameClass == nullptr || !object->IsKindOf(frameClass)) continue;
+    if (auto* frame = dynamic_cast<CTextObj*>(object)) frame->Relayout(view, 0, false);
+    if (view != nullptr) view->InvalidateObj(object, false);
   }
+}
+
+void CTablePage::RelayoutResizedBodyObjs(CTableView* view) {
+  for (CTextObj* body : m_bodyObjs) {
+    if (body->NeedsLayout()) body->Relayout(view, 0, false);
+  }
+}
+
+CTextRow* CTablePage::RowAtMargin(CTableView*, int x, int y) const {
+  for (const CTextObj* body : m_bodyObjs) {
+    for (CTextRow* row : body->Rows()) {
+      const int middle = row->GetTop() + row->GetRect().Height() / 2;
+      CRect band(row->GetLeft() - 60, middle - 7, row->GetLeft() - 30, middle + 22);
+      band.OffsetRect(body->GetLeft(), body->GetTop());
+      if (band.PtInRect(CPoint(x, y))) return row;
+    }
+  }
+  return nullptr;
 }
 
 // ---- page number ----

@@ -84,6 +84,12 @@ class CTablePage : public CBasicObj {
   CWorkForm* GetWorkForm() const { return m_workForm; }
   void LayoutColumns(CPellonData* document);
   void InvalidateAll(CTableView* view);
+  // Lays out again the body text objects whose re-layout flag is set.
+  void RelayoutResizedBodyObjs(CTableView* view);
+  // The body text row whose left margin band (6 to 3 mm left of the row, around its middle) holds the page
+  // point, or null.
+  CTextRow* RowAtMargin(CTableView* view, int x, int y) const;
+  bool IsInRowMargin(CTableView* view, int x, int y) const { return RowAtMargin(view, x, y) != nullptr; }
   // Hands rows that no longer fit into the body text object nextIndex - 1 to the object nextIndex (a page is
   // appended first when there is none), which puts them in front of its own; rows no object took stay in `rows`.
   void PassOverflowRows(CTableView* view, int nextIndex, std::vector<CTextRow*>& rows);

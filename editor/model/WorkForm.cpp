@@ -401,9 +401,17 @@ int CWorkForm::RelayoutPages(CTableView* view) {
     for (int i = 0; i < n; ++i) m_pages[static_cast<size_t>(i / c)]->AddBodyObj(bodies[static_cast<size_t>(i)]);
   }
   for (CTablePage* page : m_pages) page->LayoutColumns(m_document);
+  for (int i = 0; CTextObj* body = FindTextObjByIndex(i); ++i) {
+    if (body->NeedsLayout()) body->Relayout(view, 0, false);
+  }
   RenumberObjects();
   RemoveTrailingEmptyPages(view);
   return 0;
+}
+
+void CWorkForm::RefreshLayout() {
+  if (m_boundView == nullptr) return;
+  for (CTablePage* page : m_pages) page->RelayoutResizedBodyObjs(m_boundView);
 }
 
 void CWorkForm::RemoveTrailingEmptyPages(CTableView* view) {

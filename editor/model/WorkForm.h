@@ -90,6 +90,8 @@ class CWorkForm : public platform::ArchiveObject {
   // out, renumbers and drops trailing empty pages.
   int RelayoutPages(CTableView* view);
   void RemoveTrailingEmptyPages(CTableView* view);
+  // With a bound view, every page lays out again its body text objects marked for a new layout.
+  void RefreshLayout();
 
   // Empties the work form: undo lists, selection, every page but the first, the header and footer, the first
   // page's objects and the rows of its body text.

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/drawing/Dibmap.h"
+#include "platform/win/Folders.h"
+#include "tests/editor/text/TextFixture.h"
+
+namespace pellon {
+namespace {
+
+using test::RowTexts;
+
+class BodyText : public ::testing::Test, public test::DocumentFixture {
+ protected:
+  void Type(const char* utf8) {
+    Body(0)->AppendText(&view, Ansi(utf8), nullptr, nullptr);
+    Body(0)->Relayout(&view, 0, false);
+  }
+};
+
+TEST_F(BodyText, DocumentsWithTextRowsAreSavedAndOpened) {
+  std::string text = "入院记录";
+  for (int i = 0; i < 70; ++i) text += "\r第" + std::to_string(i) + "段病程记录";
+  Type(text.c_str());
+  ASSERT_EQ(form->GetPageCount(), 2);
+  const std::string path = platform::TempFolder() + "/body.plq";
+  ASSERT_TRUE(doc.SaveFile(path));
+  CPellonData loaded;
+  ASSERT_TRUE(loaded.LoadFile(path));
+  CWorkForm* loadedForm = loaded.GetWorkForm(0);
+  ASSERT_EQ(loadedForm->GetPageCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const CTextObj* original = Body(i);
+    const CTextObj* read = loadedForm->FindTextObjByIndex(i);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(RowTexts(*read), RowTexts(*original));
+    ASSERT_EQ(read->GetRowCount(), original->GetRowCount());
+    for (int r = 0; r < read->GetRowCount(); ++r) EXPECT_EQ(read->Rows()[r]->GetRect(), original->Rows()[r]->GetRect());
+  }
+}
+
+TEST_F(BodyText, AnObjectThatWrapsTextMakesThePageLayItsTextOutAgain) {
+  Type("一二三四五六七八九十一二三四五六七八九十");
+  ASSERT_EQ(Body(0)->GetRowCount(), 1);
+  auto* shape = new CBasicObj(CRect(200, 200, 2000, 600), nullptr);
+  shape->SetWrapType(2);
+  form->GetPage(0)->AddObject(&view, shape, false);
+  // The body text starts below the object (plus its wrap margins).
+  const CTextRow* row = Body(0)->GetRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_GE(row->GetTop() + Body(0)->GetTop(), 600);
+  form->GetPage(0)->RemoveObject(&view, shape, true);
+  EXPECT_EQ(Body(0)->GetRow(0)->GetTop(), Body(0)->m_attrib.TopInMargin);
+}
+
+TEST_F(BodyText, PageSetupChangesLayTheBodyTextOutAgain) {
+  Type("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+  const int rowsBefore = Body(0)->GetRowCount();
+  form->SetMargins(600, 200, 600, 200);
+  form->RelayoutPages(&view);
+  EXPECT_FALSE(Body(0)->NeedsLayout());
+  EXPECT_GT(Body(0)->GetRowCount(), rowsBefore);
+  for (const CTextRow* row : Body(0)->Rows()) EXPECT_LE(row->GetRight(), Body(0)->GetRect().Width());
+}
+
+TEST_F(BodyText, RefreshLaysOutObjectsMarkedForLayout) {
+  Type("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+  const int rowsBefore = Body(0)->GetRowCount();
+  CTextObj* body = Body(0);
+  body->SetRectRaw(body->GetLeft(), body->GetTop(), body->GetLeft() + 800, body->GetBottom());
+  body->SetNeedsLayout(true);
+  form->m_boundView = &view;
+  form->RefreshLayout();
+  EXPECT_FALSE(body->NeedsLayout());
+  EXPECT_GT(body->GetRowCount(), rowsBefore);
+}
+
+TEST_F(BodyText, RowMarginBand) {
+  Type("甲\r乙");
+  const CTextObj* body = Body(0);
+  const CTextRow* second = body->GetRow(1);
+  const int x = body->GetLeft() + second->GetLeft() - 45;
+  const int y = body->GetTop() + second->GetTop() + second->GetRect().Height() / 2;
+  EXPECT_EQ(form->GetPage(0)->RowAtMargin(&view, x, y), second);
+  EXPECT_FALSE(form->GetPage(0)->IsInRowMargin(&view, x + 40, y));
+  EXPECT_FALSE(form->GetPage(0)->IsInRowMargin(&view, x, y - 20));
+}
+
+TEST_F(BodyText, PagesPaintTheirText) {
+  Type("中中中中中中中中中中");
+  const std::unique_ptr<CDibmap> bitmap = form->GetPage(0)->RenderToBitmap(&view, 100, false, false);
+  ASSERT_NE(bitmap, nullptr);
+  const QImage& image = bitmap->Image();
+  // The first characters stand in the body's top left corner: the text area holds dark pixels, the paper
+  // beside the text none.
+  CRect text(Body(0)->GetLeft() + 15, Body(0)->GetTop() + 15, Body(0)->GetLeft() + 15 + 370, Body(0)->GetTop() + 52);
+  view.MMToPixelRect(text);
+  auto darkIn = [&image](const CRect& r) {
+    int dark = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        if (qGray(image.pixel(x, y)) < 128) ++dark;
+      }
+    }
+    return dark;
+  };
+  EXPECT_GT(darkIn(text), 50);
+  CRect below = text;
+  below.OffsetRect(0, text.Height() * 3);
+  EXPECT_EQ(darkIn(below), 0);
+}
+
+}  // namespace
+}  // namespace pellon

@@ -9,9 +9,15 @@
 #include <QDialog>
 #include <QMap>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenuBar;
 class QScrollArea;
+
+namespace platform {
+class Query;
+}
 
 namespace velmora {
 
@@ -27,8 +33,26 @@ class TForm_Basy : public QDialog {
   QString SurgeryKey;
   int SurgeryTarget = 0;
 
+  QMenuBar* MainMenu1 = nullptr;
+  QAction* N1 = nullptr;  // 保存
+  QAction* N3 = nullptr;  // 打印 (report templates: not yet)
+  QAction* N2 = nullptr;  // 退出
   QScrollArea* ScrollBox1 = nullptr;
   QWidget* Panel1 = nullptr;  // the sheet
+
+  // Handlers.
+  void FormCreate();
+  void FormShow();      // run by the opener as the page is shown
+  void Button3Click();  // 初始化: empties the page
+  void Button2Click();  // 读取: the stored page of the working context's admission, or a new one
+  void Button4Click();  // 保存
+  void N2Click();       // 退出: hides the page
+  // Wheel over the page: scrolls by delta / 10; true when the event is used up (a choice list has the focus).
+  bool FormMouseWheel(int delta);
+  // The stored row a printed page receives (false with the message when the page is not stored yet).
+  bool PrintRow(platform::Query& row);
+  // The field Enter moves to from `name`; empty at the end of the order or for fields outside it.
+  static QString NextInEnterOrder(const QString& name);
 
   // Fields by name; null when the page has no such field.
   QWidget* Field(const QString& name) const { return fields_.value(name); }
@@ -44,6 +68,13 @@ class TForm_Basy : public QDialog {
 
  private:
   void BuildSheet();
+  void BuildMenu();
+  void FillChoiceLists();
+  void SetFieldText(const QString& name, const QString& text);
+  QString FieldText(const QString& name) const;
+  void ReadStoredPage(platform::Query& row);
+  void StartNewPage();
+  void ComputeStayDays();
 
   QMap<QString, QWidget*> fields_;
 };

@@ -1,0 +1,213 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/nursing/CodePicker.h"
+#include "main/nursing/NursingAttach.h"
+#include "main/nursing/TForm_Basy.h"
+#include "main/workstation/LoginGlobals.h"
+#include "tests/main/nursing/NursingTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::Admission;
+using test::NursingFixture;
+
+class FrontPageTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<NursingFixture>(GetParam());
+    forms_ = std::make_unique<NursingStartupForms>();
+    InstitutionName = "测试中医院";
+    fx_->Workstation().SetSystemParameter("组织机构代码", " 12345678-9 ");
+    fx_->SelectPatient(admission_);
+    fx_->Db().Execute(
+        "UPDATE KV_PatBasInf SET Marriage = '已婚', InHisApproach = '门诊', CurrentAddress = '河北省', CurrentCity = "
+        "'石家庄市', CurrentCounties = '长安区', Birthdate = '1979-05-06', Folk = ' 汉族 '");
+    page_ = Form_Basy;
+  }
+  void TearDown() override {
+    forms_.reset();
+    InstitutionName.clear();
+  }
+  QString Text(const QString& name) {
+    QWidget* field = page_->Field(name);
+    if (auto* box = qobject_cast<QComboBox*>(field)) return box->currentText();
+    return qobject_cast<QLineEdit*>(field)->text();
+  }
+  // Fills what a save needs beyond a new page's defaults.
+  void FillSaveable() {
+    page_->MaskField(2)->setText("2024-03-10 07:59");
+    page_->EditField(43)->setText("感冒");
+  }
+
+  Admission admission_;
+  std::unique_ptr<NursingFixture> fx_;
+  std::unique_ptr<NursingStartupForms> forms_;
+  TForm_Basy* page_ = nullptr;
+};
+
+TEST_P(FrontPageTest, NewPageIsFilledFromTheRegistration) {
+  page_->FormShow();
+  EXPECT_EQ(Text("Edit1"), "测试中医院");
+  EXPECT_EQ(Text("Edit2"), "12345678-9");
+  EXPECT_EQ(Text("Edit5"), admission_.patId);
+  EXPECT_EQ(Text("Edit6"), admission_.name);
+  EXPECT_EQ(Text("ComboBox2"), "1");
+  EXPECT_EQ(Text("MaskEdit3"), "1979-05-06");
+  EXPECT_EQ(Text("Edit10"), "45");
+  EXPECT_EQ(Text("Edit11"), "中国");
+  EXPECT_EQ(Text("ComboBox8"), "汉族");
+  EXPECT_EQ(Text("ComboBox10"), "2");
+  EXPECT_EQ(Text("ComboBox18"), "2");
+  EXPECT_EQ(Text("Edit28"), "河北省石家庄市长安区");
+  EXPECT_EQ(Text("MaskEdit1"), "2024-03-01 08:30");
+  EXPECT_EQ(Text("MaskEdit2").left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+  EXPECT_TRUE(Text("Edit40").isEmpty());  // no stay days until Enter in the discharge time
+  EXPECT_TRUE(Text("ComboBox26").isEmpty());
+}
+
+TEST_P(FrontPageTest, RegistrationTextsOutsideTheTablesAreKeptOrLeftEmpty) {
+  fx_->Db().Execute("UPDATE KV_PatBasInf SET Sex = '', Marriage = '再婚', InHisApproach = '转院'");
+  page_->FormShow();
+  EXPECT_EQ(Text("ComboBox2"), "2");
+  EXPECT_EQ(Text("ComboBox10"), "再婚");
+  EXPECT_TRUE(Text("ComboBox18").isEmpty());
+}
+
+TEST_P(FrontPageTest, SavingAddsThenChangesTheRowAndEmptyDatesRoundTrip) {
+  page_->FormShow();
+  FillSaveable();
+  page_->Button4Click();
+  page_->EditField(44)->setText("J06.9");
+  page_->Button4Click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"保存成功！！", "保存成功！"}));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 1);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT CYZYZD1JBBM FROM KV_Basy WHERE PatID = :id", {{":id", admission_.patId}}).toString(),
+            "J06.9");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT InDate FROM KV_Basy").toString(), admission_.inDate);
+  EXPECT_TRUE(fx_->Db().Scalar("SELECT ZKRQ FROM KV_Basy").toString().startsWith("1900-01-01"));
+  EXPECT_TRUE(fx_->Db().Scalar("SELECT SSJCZRQ3 FROM KV_Basy").toString().startsWith("1900-01-01"));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT YLJG FROM KV_Basy").toString(), "测试中医院");
+  // Shown again: the stored page, empty dates as 0000-00-00.
+  page_->Button3Click();
+  page_->FormShow();
+  EXPECT_EQ(Text("Edit43"), "感冒");
+  EXPECT_EQ(Text("MaskEdit4"), "0000-00-00");
+  EXPECT_EQ(Text("MaskEdit5"), "0000-00-00");
+  EXPECT_EQ(Text("MaskEdit2"), "2024-03-10 07:59");
+}
+
+TEST_P(FrontPageTest, ADateThatIsNoDateStopsTheSaveBeforeAnythingIsStored) {
+  page_->FormShow();
+  FillSaveable();
+  page_->MaskField(3)->clear();  // birth date
+  page_->Button4Click();
+  ASSERT_EQ(fx_->MessageTexts().size(), 1);
+  EXPECT_TRUE(fx_->MessageTexts().front().contains("不是有效的日期时间"));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 0);
+  EXPECT_EQ(Text("Edit43"), "感冒");
+}
+
+TEST_P(FrontPageTest, EnterInTheDischargeTimeCountsTheStayDays) {
+  page_->FormShow();
+  const struct {
+    const char* in;
+    const char* out;
+    const char* days;
+  } cases[] = {{"2011-03-01 08:00", "2011-03-10 07:59", "8"}, {"2011-03-10 08:00", "2011-03-01 08:00", "9"}};
+  for (const auto& c : cases) {
+    page_->MaskField(1)->setText(c.in);
+    page_->MaskField(2)->setText(c.out);
+    QTest::keyClick(page_->MaskField(2), Qt::Key_Return);
+    EXPECT_EQ(Text("Edit40"), c.days) << c.in << " " << c.out;
+  }
+}
+
+TEST_P(FrontPageTest, EnterOrderAndThePickerFields) {
+  const std::pair<const char*, const char*> steps[] = {
+      {"ComboBox1", "Edit3"},   {"Edit11", "ComboBox3"},  {"Edit42", "Edit35"},    {"ComboBox15", "Edit43"},
+      {"ComboBox33", "Edit77"}, {"MaskEdit4", "Edit97"},  {"ComboBox41", "ComboBox35"}, {"Edit105", "Edit106"},
+      {"Edit159", "Edit160"},   {"ComboBox48", "ComboBox57"}, {"Edit168", "ComboBox49"}, {"Edit206", "Edit207"}};
+  for (const auto& [from, to] : steps) EXPECT_EQ(TForm_Basy::NextInEnterOrder(from), QString(to)) << from;
+  for (const char* end : {"ComboBox35", "ComboBox51", "Edit207", "Edit1", "Edit12"})
+    EXPECT_TRUE(TForm_Basy::NextInEnterOrder(end).isEmpty()) << end;
+}
+
+TEST_P(FrontPageTest, SavePermissionComparesTheLevelsAsTexts) {
+  const struct {
+    const char* operatorLevel;
+    const char* doctorLevel;
+    bool enabled;
+  } cases[] = {{"10", "9", false}, {"9", "9", true}, {"9", "10", true}, {"3", "5", false}};
+  for (const auto& c : cases) {
+    fx_->SetLevels(c.operatorLevel, c.doctorLevel);
+    page_->FormShow();
+    EXPECT_EQ(page_->N1->isEnabled(), c.enabled) << c.operatorLevel << " vs " << c.doctorLevel;
+  }
+  EXPECT_FALSE(page_->N3->isEnabled());  // printing waits for the report templates
+}
+
+TEST_P(FrontPageTest, AnotherAdmissionWithoutAPageShowsNothingOfTheLastOne) {
+  page_->FormShow();
+  FillSaveable();
+  page_->MaskField(4)->setText("2024-03-12");
+  page_->Button4Click();
+  Admission other;
+  other.patId = "0000456";
+  other.name = "王五";
+  fx_->SelectPatient(other);
+  page_->FormShow();
+  EXPECT_EQ(Text("Edit6"), "王五");
+  EXPECT_TRUE(Text("Edit43").isEmpty());
+  EXPECT_EQ(page_->MaskField(4)->text(), "--");
+}
+
+TEST_P(FrontPageTest, AnaesthesiaListsComeFromTheDictionaryInCodeOrder) {
+  fx_->Db().Execute("INSERT INTO KV_Mzfs (代码, 麻醉方式) VALUES ('2', ' 全麻 ')");
+  fx_->Db().Execute("INSERT INTO KV_Mzfs (代码, 麻醉方式) VALUES ('1', '局麻')");
+  page_->FormShow();
+  for (int n : {35, 51, 57}) {
+    QComboBox* box = page_->ComboField(n);
+    ASSERT_EQ(box->count(), 2) << n;
+    EXPECT_EQ(box->itemText(0), "局麻");
+    EXPECT_EQ(box->itemText(1), "全麻");
+  }
+}
+
+TEST_P(FrontPageTest, WheelScrollsByATenthOfTheDelta) {
+  page_->resize(900, 600);
+  page_->show();
+  QScrollBar* bar = page_->ScrollBox1->verticalScrollBar();
+  bar->setValue(100);
+  page_->FormMouseWheel(5);
+  EXPECT_EQ(bar->value(), 100);
+  page_->FormMouseWheel(-120);
+  EXPECT_EQ(bar->value(), 112);
+  page_->ComboField(10)->setFocus();
+  EXPECT_TRUE(page_->FormMouseWheel(120) || !page_->ComboField(10)->hasFocus());
+}
+
+TEST_P(FrontPageTest, PrintingAnUnsavedPageIsRefused) {
+  page_->FormShow();
+  platform::Query row(fx_->Db());
+  EXPECT_FALSE(page_->PrintRow(row));
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"\n请保存后再进行打印！\n"}));
+  FillSaveable();
+  page_->Button4Click();
+  EXPECT_TRUE(page_->PrintRow(row));
+  EXPECT_EQ(row.Text("XM"), admission_.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FrontPageTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -43,6 +44,22 @@ class ResizeWatcher : public QObject {
 
  private:
   std::function<void()> onResize_;
+};
+
+// Runs `onChange` whenever the watched widget is shown or hidden.
+class VisibilityWatcher : public QObject {
+ public:
+  VisibilityWatcher(QWidget* watched, std::function<void()> onChange)
+      : QObject(watched), onChange_(std::move(onChange)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) onChange_();
+    return false;
+  }
+
+ private:
+  std::function<void()> onChange_;
 };
 
 // The tree's image list: 0 patient and record, 1 selected, 2 unused, 3 orders, 4 front page, 5 nursing sheets,
@@ -102,6 +119,11 @@ void TForm_Zck::ConnectPatientSelection() {
   ComboBox2->adjustSize();
   connect(AdvSplitter1, &QSplitter::splitterMoved, this, [this] { AdvSplitter1Moved(); });
   new ResizeWatcher(Panel4, [this] { AdvSplitter1Moved(); });
+
+  // The record page shows its background only while neither the cards nor the editor cover it.
+  const auto showBackground = [this] { Image1->setHidden(!ListView1->isHidden() || !MyMemo->isHidden()); };
+  new VisibilityWatcher(ListView1, showBackground);
+  new VisibilityWatcher(MyMemo, showBackground);
 
   QAction* reselect = MenuItem("其它/选中接点");
   reselect->setEnabled(true);

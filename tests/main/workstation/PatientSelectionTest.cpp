@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -146,7 +147,9 @@ TEST_P(PatientSelectionTest, TheCardButtonsShowAndLocate) {
     window.AdvTB14->trigger();
     EXPECT_FALSE(window.ListView1->isVisible());
     EXPECT_EQ(window.AdvTB14->text(), "显示卡片");
+    EXPECT_FALSE(window.Image1->isHidden());  // the background shows where the cards were
     window.AdvTB14->trigger();
+    EXPECT_TRUE(window.Image1->isHidden());
     EXPECT_TRUE(window.ListView1->isVisible());
     EXPECT_EQ(window.AdvTB14->text(), "关闭卡片");
 

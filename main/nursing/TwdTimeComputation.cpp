@@ -1,9 +1,12 @@
 #include "main/nursing/TwdTimeComputation.h"
 
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "main/nursing/NursingSupport.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 namespace velmora {
@@ -58,9 +61,18 @@ int RunTimeComputation(platform::Connection& connection, const QString& patId) {
   const std::vector<ReadingTag> tags = ComputeReadingTags(readings);
   if (tags.empty()) return 0;
   platform::Transaction transaction(connection);
-  for (const ReadingTag& tag : tags)
-    connection.Execute("UPDATE ZUZ_TWD SET tag = :tag, zyts = :zyts WHERE xh = :xh",
-                       {{":tag", tag.tag}, {":zyts", tag.zyts}, {":xh", tag.key}});
+  {
+    // One statement prepared once for every reading.
+    QSqlQuery update(connection.Database());
+    if (!update.prepare("UPDATE ZUZ_TWD SET tag = :tag, zyts = :zyts WHERE xh = :xh"))
+      throw platform::DbError(update.lastError().text());
+    for (const ReadingTag& tag : tags) {
+      update.bindValue(":tag", tag.tag);
+      update.bindValue(":zyts", tag.zyts);
+      update.bindValue(":xh", tag.key);
+      if (!update.exec()) throw platform::DbError(update.lastError().text());
+    }
+  }
   transaction.Commit();
   return static_cast<int>(tags.size());
 }

@@ -30,6 +30,9 @@ struct TagHeadCase {
   StringMap attrs;
 };
 
+// Names each case by its text, so that test listings show what was parsed.
+void PrintTo(const TagHeadCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.text)); }
+
 class TagHeadCases : public ::testing::TestWithParam<TagHeadCase> {};
 
 TEST_P(TagHeadCases, SplitsIntoPropsAndAttributes) {

@@ -5,6 +5,7 @@
 // in memory) the defaults below apply: a 96-DPI screen, no caret and dialogs that are cancelled.
 
 #include <string>
+#include <vector>
 
 namespace structured {
 
@@ -44,6 +45,12 @@ class CEditWndBase {
   virtual bool EditFormula(std::string& /*days*/, std::string& /*dayspans*/) { return false; }
   // A message box with the control's title (code-page text); without a window nothing is shown.
   virtual void ShowMessage(const std::string& /*text*/) {}
+  // A question with Yes and No buttons: true for Yes. Without a window the answer is No.
+  virtual bool AskYesNo(const std::string& /*question*/) { return false; }
+  // The modal list of revision records, one text a row.
+  virtual void ShowRevisionList(const std::vector<std::string>& /*rows*/) {}
+  // The width of the screen in pixels; an 800-pixel screen shows pages narrowed to their text area.
+  int screenWidth = 1024;
 
  private:
   int pixelsX_ = 96;

@@ -337,6 +337,20 @@ void CCellObj::ApplyFormat(const CFormatChange& change, CDC* dc) {
   }
 }
 
+void CCellObj::ApplyParagraphFormat(const CParagraphFormat& format) {
+  for (CLineObj* line : lines_) {
+    bool selectedElement = false;
+    for (int k = 0; k < line->GetElementCount() && !selectedElement; ++k) {
+      selectedElement = line->GetElementAt(k)->HasSelection();
+    }
+    if (!selectedElement) continue;
+    CParagraphFormat own = format;
+    own.keepTable = true;
+    line->SetParagraphFormat(own);
+    line->RecalcLayout();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Geometry
 

@@ -16,6 +16,7 @@ class CTableObj;
 class CLineObj;
 class CFieldElement;
 struct CFormatChange;
+struct CParagraphFormat;
 
 // The part of a cell's lines that one table row shows: from (first line, first display row) to (last line,
 // last display row); -1 display rows mean the line's first or last row.
@@ -81,6 +82,8 @@ class CCellObj : public CSectionObj {
   void DeleteSelection(CDC* dc);
   // Gives every element the character format and lays the lines out again.
   void ApplyFormat(const CFormatChange& change, CDC* dc);
+  // Applies a paragraph-format change to every line that holds a selected element.
+  void ApplyParagraphFormat(const CParagraphFormat& format);
   // Writes the cell as part of a block: mode 1 the head with clipped coordinates, then the lines' selected
   // parts, then the closing tag in mode 1.
   void WriteRange(CByteBuffer& buffer, int firstColumn, int endColumn, int firstRow, int endRow, int mode);

@@ -36,6 +36,9 @@ CDocBody::CDocBody(CEditEngine* engine, CEditWndBase* window, const CPageSetting
     : engine_(engine), window_(window), pageSetting_(pageSetting) {}
 
 CDocBody::~CDocBody() {
+  ClearPages();
+  sectionVersions_.clear();
+  sectionAuthors_.clear();
   delete content_;
   delete header_;
   delete footer_;
@@ -250,16 +253,29 @@ int CDocBody::Px(double millimetres, int pixelsPerInch) const {
   return platform::MulDiv(static_cast<int>(std::trunc(millimetres * 10)), pixelsPerInch, 254);
 }
 
-int CDocBody::GetPageWidthPx(bool) const { return Px(pageSetting_.GetPageWidth(UNIT_MM), GetLogPixelsX()); }
+int CDocBody::GetScreenWidth() const { return window_ != nullptr ? window_->screenWidth : 1024; }
+
+int CDocBody::GetPageWidthPx(bool printing) const {
+  const int x = GetLogPixelsX();
+  const int width = Px(pageSetting_.GetPageWidth(UNIT_MM), x);
+  if (printing || GetScreenWidth() != 800) return width;
+  // A narrow screen shows the text area with 8-pixel margins.
+  return width - Px(pageSetting_.GetRightMargin(UNIT_MM), x) - Px(pageSetting_.GetLeftMargin(UNIT_MM), x) -
+         Px(pageSetting_.GetBindingMargin(UNIT_MM), x) + 16;
+}
 int CDocBody::GetPageHeightPx() const { return Px(pageSetting_.GetPageHeight(UNIT_MM), GetLogPixelsY()); }
 int CDocBody::GetBindingPx() const { return Px(pageSetting_.GetBindingMargin(UNIT_MM), GetLogPixelsY()); }
 
 int CDocBody::GetLeftMarginPx(bool printing) const {
+  if (!printing && GetScreenWidth() == 800) return 8;
   const int margin = Px(pageSetting_.GetLeftMargin(UNIT_MM), GetLogPixelsX());
   return printing ? margin : margin + GetBindingPx();
 }
 
-int CDocBody::GetRightMarginPx(bool) const { return Px(pageSetting_.GetRightMargin(UNIT_MM), GetLogPixelsX()); }
+int CDocBody::GetRightMarginPx(bool printing) const {
+  if (!printing && GetScreenWidth() == 800) return 8;
+  return Px(pageSetting_.GetRightMargin(UNIT_MM), GetLogPixelsX());
+}
 int CDocBody::GetTopMarginPx() const { return Px(pageSetting_.GetTopMargin(UNIT_MM), GetLogPixelsY()); }
 int CDocBody::GetBottomMarginPx() const { return Px(pageSetting_.GetBottomMargin(UNIT_MM), GetLogPixelsY()); }
 
@@ -276,6 +292,23 @@ int CDocBody::GetContentWidthPx() const {
 }
 
 int CDocBody::GetContentHeightPx() const { return GetPageHeightPx() - GetTopMarginPx() - GetBottomMarginPx(); }
+
+void CDocBody::SetMicroFields(const StringMap& map) {
+  for (const auto& [name, value] : map) {
+    std::string own;
+    microFields_[name] = engine_ != nullptr && engine_->LookupMicroValue(name, own) ? own : value;
+  }
+}
+
+std::string CDocBody::WriteMicroFields() const {
+  std::string pairs;
+  for (const auto& [name, value] : microFields_) {
+    // A name that cannot stand as an attribute name could not be read back: it is left out.
+    if (name.find_first_of(" \t\r\n=\"'<>/&") != std::string::npos) continue;
+    pairs += AttrText(name, value);
+  }
+  return pairs.empty() ? std::string() : "<micro" + pairs + "/>";
+}
 
 void CDocBody::AddMicroField(const std::string& name, const std::string& value) {
   if (name.empty() || microFields_.count(name) != 0) return;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "structured/model/CursorPos.h"
+#include "structured/model/DeviceContext.h"
 #include "structured/model/PageSetting.h"
+#include "structured/model/PtrArrayEx.h"
 #include "structured/model/TagText.h"
 
 namespace structured {
@@ -26,6 +28,8 @@ class CFixHeaderSection;
 class CUndoAction;
 class CUndoBuffer;
 class CDocWriter;
+class CDocPage;
+class CLineObj;
 
 // One revision record. The text fields keep their fixed sizes with the terminating NUL: reviser name and code
 // 8 bytes, time 19, terminal 33.
@@ -150,6 +154,53 @@ class CDocBody {
   void SetLineNumbersShown(int shown) { lineNumbersShown_ = shown; }
   void SetPageStartNumber(int number) { pageStartNumber_ = number; }
 
+  // --- document level ---
+  // Writes the document-level tags and the sections in the writer's output type.
+  void Write(CDocWriter& writer);
+  // The attributes of the pagesize tag, each with a leading blank. Lengths are written in millimetres as
+  // stored (without the page scale, which is written beside them), so that a page reads back as it was.
+  std::string GetPageAttributesText() const;
+  // Deletes the header (or the footer); refused while it is being edited; with `ask` the user is asked first.
+  bool DeleteHeaderOrFooter(bool header, bool ask);
+  void JoinParagraphs(CDC* dc);
+
+  // --- pages ---
+  // Cuts the content section's lines into pages by their line units.
+  void Paginate();
+  CDocPage* AddPage();
+  void ClearPages();
+  int GetPageCount() const { return pages_.GetCount(); }
+  int IndexOfPage(const CDocPage* page) const { return pages_.IndexOf(page); }
+  CDocPage* GetPageAt(int index) const { return pages_.GetAt(index); }
+  CDocPage* GetFirstPage() const { return pages_.GetAt(0); }
+  CDocPage* GetLastPage() const { return pages_.GetLast(); }
+  // The pages (numbered from 1) that content lines a..b lie on; `last` keeps the caller's value when the pages
+  // run out first.
+  void GetPagesOfLines(int& first, int& last, int a, int b) const;
+  int GetLinesPerPage() const;
+  bool IsGridMode() const;
+  int GetScreenWidth() const;
+  int GetFirstPageShowsHeader() const { return firstPageShowsHeader_; }
+  void SetFirstPageShowsHeader(int shown) { firstPageShowsHeader_ = shown; }
+
+  // --- section items (kind 0 versions, 1 authors) ---
+  bool AddSectionItem(int kind, const StringMap& attributes);
+  bool SetSectionItem(int kind, const std::string& subclassName, const std::string& itemName, const std::string& key,
+                      const std::string& value);
+  bool RemoveSectionItem(int kind, const std::string& subclassName, const std::string& itemName);
+  bool RemoveSectionItems(int kind, const std::string& subclassName);
+  bool ClearSectionItems(int kind);
+  const std::vector<StringMap>* GetSectionItems(int kind) const;
+  static std::string GetSubclassName(const StringMap& item) { return MapValue(item, "subclassname"); }
+  static std::string GetItemName(const StringMap& item) { return MapValue(item, "itemname"); }
+  // ` key="value"` for every attribute; the CDR form `<item><key>value</key>...</item>`.
+  static std::string SectionItemText(const StringMap& item);
+  static std::string SectionItemCdrText(const StringMap& item);
+
+  // The rows of the revision list ("%d(%d);%d;%s;%s;%s;%s") and the list dialog showing them.
+  std::vector<std::string> GetRevisionListRows() const;
+  void ShowRevisionList();
+
   // --- outline stacks of the outline and CDR forms ---
   std::vector<std::string>& OutlineNames() { return outlineNames_; }
   std::vector<unsigned>& OutlineLevels() { return outlineLevels_; }
@@ -159,6 +210,10 @@ class CDocBody {
   void AddMicroField(const std::string& name, const std::string& value);
   void SetMicroField(const std::string& name, const std::string& value);
   std::string GetMicroFieldValue(const std::string& name) const;
+  // Stores every pair, preferring the engine's own value for a name.
+  void SetMicroFields(const StringMap& map);
+  // The micro tag (`<micro name="value" .../>`); empty without micro fields.
+  std::string WriteMicroFields() const;
 
   int GetHostFlag() const { return hostFlag_; }
   void SetHostFlag(int flag) { hostFlag_ = flag; }
@@ -168,6 +223,11 @@ class CDocBody {
  private:
   int Px(double millimetres, int pixelsPerInch) const;
   void InitSection(CSectionObj* section, int height);
+  std::vector<StringMap>* SectionItems(int kind);
+  void WriteNative(CDocWriter& writer);
+  void WriteHtml(CDocWriter& writer);
+  void WriteCdr(CDocWriter& writer);
+  void StorePage(CLineObj* startLine, int startRow, CLineObj* endLine, int endRow);
 
   CEditEngine* engine_;
   CEditWndBase* window_;
@@ -190,6 +250,9 @@ class CDocBody {
   std::vector<std::string> outlineNames_;
   std::vector<unsigned> outlineLevels_;
   std::vector<REVISION> revisions_;
+  CPtrArrayEx<CDocPage> pages_;
+  std::vector<StringMap> sectionVersions_;
+  std::vector<StringMap> sectionAuthors_;
   int currentFragment_ = 0;
   int hostFlag_ = 0;
 };

@@ -17,6 +17,27 @@ class CFieldElement;
 class CSectionObj;
 class CTableObj;
 
+// One paragraph-format change from the toolbar or a dialog: the property mask, one value, the device context to
+// measure with and whether a table line keeps the change to itself.
+struct CParagraphFormat {
+  enum : unsigned {
+    kAlignment = 0x01,
+    kLineHeight = 0x02,
+    kIndent = 0x04,
+    kLeftMargin = 0x08,
+    kRightMargin = 0x10,
+    kParagraphBegin = 0x20,
+    kParagraphEnd = 0x40,
+    kReadOnly = 0x80,
+    kFixedLine = 0x100,
+    kFixedHeight = 0x200,
+  };
+  unsigned mask = 0;
+  int value = 0;
+  CDC* dc = nullptr;
+  bool keepTable = false;
+};
+
 // One display row of a line.
 struct CLineRow {
   CFieldElement* endElement = nullptr;  // last element (wholly or partly) in the row; null for the closing row
@@ -130,6 +151,18 @@ class CLineObj : public CElement {
   int GetTableRightSpace() const;
   // The element and character where row `row` begins.
   void GetRowStart(int row, int& elementIndex, int& charPos) const;
+  // The element and character where row `row` ends (the last row: the element before the line break, at its
+  // length).
+  void GetRowEnd(int row, int& elementIndex, int& charPos) const;
+  // The row holding character c of element e (-1 when none) and, unless rowOnly or without a device context,
+  // the caret's x from the line's left edge.
+  platform::Point GetCaretPoint(CDC* dc, const CFieldElement* element, int charPos, bool rowOnly) const;
+  // The element and character under x (from the container's left edge) in row `row`; x becomes the width of
+  // the row's content left of that character. Always true.
+  bool HitTestRow(CDC* dc, int row, int& x, CFieldElement*& element, int& charPos) const;
+  bool IsXInRow(int row, int x) const;
+  // Applies one paragraph-format change (with an undo record, except for the read-only state).
+  void SetParagraphFormat(const CParagraphFormat& format);
 
   // --- layout ---
   // Measures every element, breaks the line into rows and recalculates its height. Without a device context

@@ -229,7 +229,6 @@ CFieldElement* CSectionObj::GetElementAtPos(const CCursorPos& pos) const {
 
 int CSectionObj::GetLineTop(const CLineObj*) const { return 0; }
 
-int CSectionObj::Draw(CDC*, int, int) { return 0; }
 
 void CSectionObj::WriteLines(CDocWriter& writer) {
   for (CLineObj* line : lines_) line->Write(writer);

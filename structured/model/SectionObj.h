@@ -17,6 +17,8 @@ class CFieldElement;
 class CUndoBuffer;
 class CCellObj;
 class CTableObj;
+struct CFormatChange;
+struct CParagraphFormat;
 
 class CSectionObj : public CElement {
  public:
@@ -70,8 +72,15 @@ class CSectionObj : public CElement {
   virtual platform::Point GetContentOrigin() const { return platform::Point{0, 0}; }
   virtual int GetLineTop(const CLineObj* line) const;
 
+  // --- selection-wide editing ---
+  void ApplyFontToSelection(const CFormatChange& change, CDC* dc);
+  void ApplyParagraphFormatToSelection(const CParagraphFormat& format, CDC* dc);
+  // Merges the lines of each marked paragraph into one line (with undo records).
+  void JoinParagraphs(CDC* dc);
+
   // --- node operations ---
-  int Draw(CDC* dc, int x, int y) override;
+  // Paints the lines from the top down (the kinds add their separator lines).
+  int Draw(CDC* dc, int y, int x) override;
   void Write(CDocWriter& writer) override;
   void WriteSelected(CByteBuffer& buffer, int mode) override;
   void WriteOutlineOpen(CByteBuffer& buffer) override;
@@ -82,6 +91,12 @@ class CSectionObj : public CElement {
   virtual void WriteOpening(CDocWriter& writer);
   virtual void WriteClosing(CDocWriter& writer);
   void WriteLines(CDocWriter& writer);
+  // Paints every line from y down; returns y below them.
+  int DrawLines(CDC* dc, int y, int x);
+  // A solid black separator across the section at y (width scaled when printing).
+  void DrawSeparator(CDC* dc, int y, int x, int width);
+  int ScaleX(CDC* dc, int value) const;
+  int ScaleY(CDC* dc, int value) const;
   // The ordered ends of the selection.
   void OrderedSelection(CCursorPos& a, CCursorPos& b) const;
   // Selects the elements of a container's lines from (line a, element ea, char ca) to (line b, element eb,
@@ -109,6 +124,9 @@ class CContentSection : public CSectionObj {
 class CHeaderSection : public CSectionObj {
  public:
   explicit CHeaderSection(CDocBody* body) : CSectionObj(NODE_HEADER, body) {}
+  int Draw(CDC* dc, int y, int x) override;
+  // Stores the page number and gives the page fields of the lines their numbers.
+  void SetPageFields(CDC* dc, int pageNumber, int innerPageNumber, int pageCount);
   void ReadAttrs(const StringMap& attrs) override;
   void Write(CDocWriter& writer) override;
   std::string GetAttributesText() const;
@@ -121,6 +139,8 @@ class CHeaderSection : public CSectionObj {
 class CFooterSection : public CSectionObj {
  public:
   explicit CFooterSection(CDocBody* body) : CSectionObj(NODE_FOOTER, body) {}
+  int Draw(CDC* dc, int y, int x) override;
+  void SetPageFields(CDC* dc, int pageNumber, int innerPageNumber, int pageCount);
   void ReadAttrs(const StringMap& attrs) override;
   void Write(CDocWriter& writer) override;
   std::string GetAttributesText() const;
@@ -132,6 +152,8 @@ class CFooterSection : public CSectionObj {
 class CFixHeaderSection : public CSectionObj {
  public:
   explicit CFixHeaderSection(CDocBody* body) : CSectionObj(NODE_FIXHEADER, body) {}
+  int Draw(CDC* dc, int y, int x) override;
+  void SetPageNumber(int number) { pageNumber = number; }
   void Write(CDocWriter& writer) override;
 
   int pageNumber = 0;

@@ -694,6 +694,12 @@ void CTableObj::ApplyFormat(const CFormatChange& change, CDC* dc) {
   }
 }
 
+void CTableObj::ApplyParagraphFormat(const CParagraphFormat& format) {
+  for (CCellObj* cell : cells_) {
+    if (cell->IsCellSelected()) cell->ApplyParagraphFormat(format);
+  }
+}
+
 void CTableObj::ClearMarks(CDC* dc) {
   for (CCellObj* cell : cells_) cell->ClearMarks(dc);
 }

@@ -21,6 +21,7 @@ class CLineObj;
 class CFieldElement;
 class CUndoChangeProps;
 struct CFormatChange;
+struct CParagraphFormat;
 
 // One row of the grid: its height in pixels, its mode (3 fixes the height as a number of lines) and its
 // height in line units.
@@ -127,6 +128,7 @@ class CTableObj : public CElement {
   void SelectRow(int row);
   void DeleteSelection(CDC* dc);
   void ApplyFormat(const CFormatChange& change, CDC* dc);
+  void ApplyParagraphFormat(const CParagraphFormat& format);
 
   // --- undo helpers of the structure edits ---
   // The table's position: (baseline, -1, -1, -1, -1, -1).

@@ -1,0 +1,137 @@
+// The patient tree rebuilt (Button1) and a patient selected (the admission load), for a ward of 200 in-patients
+// with 10 record documents each, through the real main window offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <memory>
+
+#include "main/workstation/DatabaseSetup.h"
+#include "main/workstation/FormSupport.h"
+#include "main/workstation/PasswordHash.h"
+#include "main/workstation/TForm_LongIn.h"
+#include "main/workstation/TForm_Zck.h"
+#include "main/workstation/WorkstationSettings.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Profile.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kPatients = 200;
+constexpr int kRecordsPerPatient = 10;
+
+class Ward {
+ public:
+  explicit Ward(platform::DbKind kind) : database_(kind) {
+    platform::Connection& db = database_.Connection();
+    EnsureDatabaseInstalled(db, "admin");
+    platform::Transaction transaction(db);
+    db.Execute("INSERT INTO KV_User (UserId, UserName, PassWord, MedOffice, Distinction) VALUES ('1', '张三', "
+               "'abc', '内科', '8')");
+    for (int p = 0; p < kPatients; ++p) {
+      const QString patId = QString("%1").arg(p + 1, 8, 10, QChar('0'));
+      db.Execute("INSERT INTO KV_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, MainDoctor, BedNumber, "
+                 "PigeonholeTag, InDate, Diagnosis1) VALUES (:id, :name, '男', '50', '岁', '内科', '张三', :bed, "
+                 "'0', '2024-01-02 08:30:00', '肺炎')",
+                 {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":bed", QString::number(p + 1)}});
+      for (int r = 0; r < kRecordsPerPatient; ++r)
+        db.Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, DocNurse, MedNote, MarkState) VALUES "
+                   "(:id, :name, :type, '医', '无内容', '1')",
+                   {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":type", QString("病历类型%1").arg(r)}});
+    }
+    transaction.Commit();
+    const platform::DataSource& source = database_.Source();
+    const auto write = [](const char* key, const QString& value) {
+      platform::WritePrivateProfileString("Database", key, value.toStdString(), WorkstationSettings::kFileName);
+    };
+    if (kind == platform::DbKind::SQLite) {
+      write("Kind", "SQLite");
+      write("Folder", QFileInfo(source.database).absolutePath());
+      write("File", QFileInfo(source.database).fileName());
+    } else {
+      write("Kind", "PostgreSQL");
+      write("Host", source.host);
+      write("Port", QString::number(source.port));
+      write("Name", source.database);
+      write("User", source.user);
+    }
+  }
+
+  // Logs in as 张三 and runs `use` while the main window is shown.
+  void WithMainWindow(const std::function<void(TForm_Zck&)>& use) {
+    ModalRunner previous = SetModalRunner([&](QDialog& form) {
+      form.show();
+      use(static_cast<TForm_Zck&>(form));
+      return 0;
+    });
+    TForm_LongIn login({"velmora"});
+    login.show();
+    login.ComboBox1->setCurrentIndex(login.ComboBox1->findText("内科"));
+    login.ComboBox1Exit();
+    login.ComboBox2->setEditText("张三");
+    login.Edit1->setText("abc");
+    login.RzBitBtn1Click();
+    SetModalRunner(std::move(previous));
+  }
+
+ private:
+  test::ScratchDatabase database_;
+};
+
+bool SkipWithoutEngine(benchmark::State& state, platform::DbKind kind) {
+  if (kind == platform::DbKind::PostgreSQL && !test::PostgresConfigured()) {
+    state.SkipWithError("PostgreSQL not configured (VELMORA_TEST_PG_HOST)");
+    return true;
+  }
+  return false;
+}
+
+void BM_PatientTreeRebuild(benchmark::State& state) {
+  const auto kind = static_cast<platform::DbKind>(state.range(0));
+  if (SkipWithoutEngine(state, kind)) return;
+  Ward ward(kind);
+  platform::ScriptedMessageResponder messages;
+  ward.WithMainWindow([&](TForm_Zck& window) {
+    for (auto _ : state) {
+      window.Button1->click();
+      if (window.TreeView1->topLevelItemCount() != kPatients) state.SkipWithError("the tree is incomplete");
+    }
+  });
+  state.counters["patients/s"] = benchmark::Counter(kPatients, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_AdmissionLoad(benchmark::State& state) {
+  const auto kind = static_cast<platform::DbKind>(state.range(0));
+  if (SkipWithoutEngine(state, kind)) return;
+  Ward ward(kind);
+  platform::ScriptedMessageResponder messages;
+  ward.WithMainWindow([&](TForm_Zck& window) {
+    int p = 0;
+    for (auto _ : state) {
+      window.SetPatId(QString("%1").arg(p % kPatients + 1, 8, 10, QChar('0')));  // loads the admission
+      ++p;
+    }
+    if (window.MainDoctor() != "张三") state.SkipWithError("the admission was not loaded");
+  });
+}
+
+BENCHMARK(BM_PatientTreeRebuild)
+    ->ArgName("postgresql")
+    ->Arg(static_cast<int>(platform::DbKind::SQLite))
+    ->Arg(static_cast<int>(platform::DbKind::PostgreSQL))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdmissionLoad)
+    ->ArgName("postgresql")
+    ->Arg(static_cast<int>(platform::DbKind::SQLite))
+    ->Arg(static_cast<int>(platform::DbKind::PostgreSQL))
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora

@@ -111,6 +111,9 @@ void TForm_Xtwh::BuildComponents() {
   notes->addWidget(Memo2);
   ShowNotes(nullptr);
   page->setStretchFactor(1, 1);
+  page->setSizes({160, 840});
+  right->setStretchFactor(0, 3);
+  right->setStretchFactor(1, 1);
   layout->addWidget(pages, 1);
   grid_ = std::make_unique<BatchGrid>(connection_, DBGridEh1);
 

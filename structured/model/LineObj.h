@@ -38,6 +38,22 @@ struct CParagraphFormat {
   bool keepTable = false;
 };
 
+// A find or replace request: mode 0 text, 1 elements, 2 tables, 3 tables and elements; the search text (a
+// trailing "%" matches names by prefix), the replacement, a layer-number filter (-1 none), find-only and
+// locator-only; the device context re-measures replaced elements.
+struct CFindRequest {
+  int mode = 0;
+  std::string text;
+  std::string replacement;
+  int layer = -1;
+  bool findOnly = true;
+  bool locatorOnly = false;
+  CDC* dc = nullptr;
+  // Whether a node with this name, code, layer number and locator flag is what the request looks for.
+  bool Matches(const std::string& name, const std::string& code, int layerNumber, bool locator,
+               bool codeExact) const;
+};
+
 // One display row of a line.
 struct CLineRow {
   CFieldElement* endElement = nullptr;  // last element (wholly or partly) in the row; null for the closing row
@@ -132,6 +148,23 @@ class CLineObj : public CElement {
   // A copy of the line with its properties and the copies of its elements; false when `copy` is already set
   // or no element yields a copy.
   bool Clone(CLineObj*& copy) const;
+
+  // --- service walks of the sections ---
+  // Kind 1 clears the locator flags, kind 2 the chosen marks of the text elements.
+  void ClearFlags(int kind);
+  CFieldElement* FindFirstUnfilledRequired() const;
+  void RegisterMicroFields();
+  bool UpdateMicroFields(CDC* dc, const std::string& name);
+  void RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly);
+  bool SetElementsOption(int mode, StringMap& map, bool selectedOnly);
+  void RemoveOptionalElements(CDC* dc);
+  bool HasOptionalElements() const;
+  // --- searches (the position moves as the search goes) ---
+  bool FindText(CCursorPos& pos, const CFindRequest& request);
+  bool FindTitlePath(CCursorPos& pos, int& level, std::string& path);
+  bool FindElementByTypeName(CCursorPos& pos, const std::string& typeName);
+  CFieldElement* FindElementByPath(std::string& path, int& level);
+  bool HasElementNamed(const std::string& name) const;
 
   // --- painting and geometry ---
   // Paints display rows firstRow..lastRow (-1: to the last; a negative first row means 0) with their top at y

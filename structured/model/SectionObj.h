@@ -19,6 +19,7 @@ class CCellObj;
 class CTableObj;
 struct CFormatChange;
 struct CParagraphFormat;
+struct CFindRequest;
 
 class CSectionObj : public CElement {
  public:
@@ -47,6 +48,11 @@ class CSectionObj : public CElement {
   // Returns the start-of-step flag and clears it when asked.
   int TakeUndoStepStart(bool clear);
   void SetUndoStepStart(int flag) { newUndoStep_ = flag; }
+
+  // The position of line i's start (a table line: its first cell) in this section or cell.
+  CCursorPos LineStartPos(int index) const;
+  // The position of line i's last element before its line break (a table line: in its last cell).
+  CCursorPos LineEndPos(int index) const;
 
   // --- caret and selection ---
   bool HasSelection() const { return !selStart_.IsEqual(selEnd_); }
@@ -77,6 +83,24 @@ class CSectionObj : public CElement {
   void ApplyParagraphFormatToSelection(const CParagraphFormat& format, CDC* dc);
   // Merges the lines of each marked paragraph into one line (with undo records).
   void JoinParagraphs(CDC* dc);
+
+  // --- walks over all lines ---
+  void RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly);
+  void ClearFlags(int kind);
+  CFieldElement* FindFirstUnfilledRequired() const;
+  bool UpdateMicroFields(CDC* dc, const std::string& name);
+  void RegisterMicroFields();
+  bool SetElementsOption(int mode, StringMap& map, bool selectedOnly);
+  void RemoveOptionalElements(CDC* dc);
+  bool HasOptionalElements() const;
+  // --- searches; without a hit the position is left as it was ---
+  bool FindTextForward(CCursorPos& pos, const CFindRequest& request);
+  bool FindTitlePathBackward(CCursorPos& pos, int& level, std::string& path);
+  bool FindElementByTypeNameForward(CCursorPos& pos, const std::string& typeName);
+  CFieldElement* FindElementByPath(std::string& path, int& level);
+  bool HasElementNamedInRange(const std::string& name, int first, int last) const;
+  // True for a table cell (its positions count lines, not base lines).
+  bool IsCell() const { return nodeType_ == NODE_CELL; }
 
   // --- node operations ---
   // Paints the lines from the top down (the kinds add their separator lines).

@@ -22,6 +22,7 @@ class CFieldElement;
 class CUndoChangeProps;
 struct CFormatChange;
 struct CParagraphFormat;
+struct CFindRequest;
 
 // One row of the grid: its height in pixels, its mode (3 fixes the height as a number of lines) and its
 // height in line units.
@@ -129,6 +130,20 @@ class CTableObj : public CElement {
   void DeleteSelection(CDC* dc);
   void ApplyFormat(const CFormatChange& change, CDC* dc);
   void ApplyParagraphFormat(const CParagraphFormat& format);
+
+  // --- walks and searches over the cells ---
+  void ClearFlags(int kind);
+  void RegisterMicroFields();
+  void RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly);
+  void RemoveOptionalElements(CDC* dc);
+  bool UpdateMicroFields(CDC* dc, const std::string& name);
+  bool HasOptionalElements() const;
+  bool SetElementsOption(int mode, StringMap& map, bool selectedOnly);
+  CFieldElement* FindFirstUnfilledRequired() const;
+  bool FindText(CCursorPos& pos, const CFindRequest& request);
+  bool FindElementByTypeName(CCursorPos& pos, const std::string& typeName);
+  bool FindTitlePath(CCursorPos& pos, int& level, std::string& path);
+  CFieldElement* FindElementByPath(std::string& path, int& level);
 
   // --- undo helpers of the structure edits ---
   // The table's position: (baseline, -1, -1, -1, -1, -1).

@@ -98,6 +98,8 @@ class CTextElement : public CFieldElement {
   virtual std::string GetChosenCodes() const;
   virtual std::string GetSourceText() const;
   virtual int GetNameShowStatus() const;
+  // True while a prompt element still shows its prompt instead of a value.
+  virtual bool IsPlaceholder() const { return false; }
 
   // --- content ---
   void SetTextKind(int kind) { textKind_ = kind; }

@@ -64,6 +64,32 @@ class CTextObj : public CFilledObj {
   std::string GetObjName() const override { return m_attrib.FieldName; }
   void SetObjName(const std::string& name) override { m_attrib.FieldName = name; }
   CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
+  CRect GetClientRect(CTableView* view) override;
+  bool OnSetCursor(CTableView* view, int hit, int x, int y) override;
+  int CountText(CTableView* view, const std::string& text, int matchCase) override;
+  std::string GetText() const override;
+  void CopyAllText(CTableView* view) override;
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
+  void CutText(CTableView* view) override;
+  void PasteText(CTableView* view, int mode) override;
+  void CopyText(CTableView* view) override;
+  void ExtendSelLeft(CTableView* view) override;
+  void ExtendSelRight(CTableView* view) override;
+  void ExtendSelUp(CTableView* view) override;
+  void ExtendSelDown(CTableView* view) override;
+  void ExtendSelToTextStart(CTableView* view) override;
+  void ExtendSelToTextEnd(CTableView* view) override;
+  void ExtendSelToLineStart(CTableView* view) override;
+  void ExtendSelToLineEnd(CTableView* view) override;
+  void SelectAllText(CTableView* view) override;
+  void MoveCaretToTextStart(CTableView* view) override;
+  void MoveCaretToTextEnd(CTableView* view) override;
+  void AppendContextMenu(CTableView* view, QMenu* menu) override;
 
   // ---- the text object's own virtual operations ----
   virtual void ArrangeRows(CTableView* view, bool fit, int fromRow);
@@ -156,6 +182,52 @@ class CTextObj : public CFilledObj {
   // The plain multibyte text of the whole object (leading paragraph marks dropped).
   std::string GetPlainText() const;
 
+  // ---- editing (see TextObjEdit.cpp, TextObjCaret.cpp, TextObjClipboard.cpp, TextObjMouse.cpp) ----
+  // Multibyte text to cells with the input rules: CR and a lone LF become paragraph marks (LF after CR is
+  // dropped), a tab four spaces, other control bytes are dropped.
+  static std::string InputToCells(std::string_view text);
+  int InsertTextWithAttrib(CTableView* view, TextPos pos, const std::string& text, const RowAttrib& rowAttrib,
+                           const SenAttrib& senAttrib);
+  int InsertAtPos(CTableView* view, TextPos pos, const std::string& text);
+  int InsertTextAtHead(CTableView* view, const std::string& text) { return InsertAtPos(view, TextPos(0, 0, 0), text); }
+  int InsertTextAtTail(CTableView* view, const std::string& text) { return InsertAtPos(view, GetEndPos(), text); }
+  int InsertTextAtOffset(CTableView* view, int offset, const std::string& text);
+  void SetWholeText(CTableView* view, const std::string& text);
+  void ReplaceRange(CTableView* view, const std::string& cells, TextPos from, TextPos to, const RowAttrib* rowAttrib,
+                    const SenAttrib* senAttrib);
+  bool ReplaceSelText(CTableView* view, const std::string& text);
+  bool ReplaceText(CTableView* view, const std::string& find, const std::string& replace, bool matchCase);
+  // Removes the text between two positions; with `removed` the removed runs and rows are collected there.
+  void DeleteRange(CTableView* view, TextPos a, TextPos b, TextRowArray* removed);
+  void DeleteOffsetRange(CTableView* view, int a, int b);
+  void DeleteSelection(CTableView* view);
+  void DeleteBack(CTableView* view);
+  void DeleteForward(CTableView* view);
+  void InsertParagraphMark(CTableView* view);
+  std::string GetRangeText(TextPos a, TextPos b) const;
+  void CopyRange(CTableView* view, TextPos a, TextPos b, TextRowArray& fragment) const;
+  bool FindText(CTableView* view, const std::string& text, bool matchCase, bool scroll);
+  TextPos HitTestPos(CTableView* view, unsigned flags, int x, int y);
+  bool IsInSelection(CTableView* view, unsigned flags, int x, int y);
+  void ShowPopMenuList(CTableView* view);
+  // Caret moves.
+  void MoveCaretHome(CTableView* view);
+  void MoveCaretEnd(CTableView* view);
+  void MoveCaretLeft(CTableView* view);
+  void MoveCaretRight(CTableView* view);
+  void MoveCaretUp(CTableView* view);
+  void MoveCaretDown(CTableView* view);
+  // Where the caret stands (used by table cells to leave a cell with the arrow keys).
+  bool IsCaretAtTextStart() const;
+  bool IsCaretInFirstRow() const;
+  bool IsCaretAtTextEnd() const;
+  bool IsCaretInLastRow() const;
+  // The drop-down button of an object with a pick list, in object coordinates.
+  CRect GetDropButtonRect() const;
+  // The process-wide overwrite switch of the editing view.
+  static bool IsOvertype();
+  static void SetOvertype(bool overtype);
+
   // ---- drawing and the caret on screen ----
   // The point of a character in object coordinates; (0, 0) when the row or run does not exist.
   CPoint GetCharPoint(CTableView* view, int row, int sen, int ch);
@@ -186,6 +258,15 @@ class CTextObj : public CFilledObj {
   int m_lockObjName = 0;
 
  protected:
+  // Builds a fragment from cell text with the given attributes (see InsertCells).
+  static TextRowArray BuildFragment(const std::string& cells, const RowAttrib& paragraph, const SenAttrib& characters);
+  // The attributes that text inserted at a position gets.
+  void AttributesAt(const TextPos& pos, RowAttrib& paragraph, SenAttrib& characters) const;
+  void TakeUndo(CTableView* view);
+  // The position of the first character of a row (behind a leading paragraph mark or page break).
+  TextPos RowStartPos(int row) const;
+  TextPos RowEndPos(int row) const;
+  void TypingAttribFromCaret();
   struct Pour;  // the state of a running layout
   CTextRow* RowFromBase(CBasicObj* object) const;
   // Starts a new target row at the pour's source index; false when a body text object has no room for it.

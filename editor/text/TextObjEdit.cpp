@@ -5,7 +5,12 @@
 
 #include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/model/CellText.h"
+#include "editor/model/DateText.h"
+#include "editor/model/DocInfo.h"
+#include "editor/model/Emend.h"
+#include "editor/view/UndoManager.h"
 #include "editor/model/FontColor.h"
+#include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
@@ -18,6 +23,26 @@ namespace {
 
 bool IsParaMarkCell(const std::string& cells, size_t at) { return cells[at] == CSentence::kParaMark; }
 
+bool g_overtype = false;
+
+CPellonData* DocumentOf(CTableView* view) { return view != nullptr ? view->GetDocument() : nullptr; }
+
+bool TracksRevisions(CTableView* view) {
+  CPellonData* document = DocumentOf(view);
+  return document != nullptr && document->GetDocInfo()->m_emendState != 0;
+}
+
+// Marks every run of a fragment as inserted by the document's user now.
+void MarkRowsInserted(CTableView* view, TextRowArray& rows) {
+  CPellonData* document = DocumentOf(view);
+  if (document == nullptr) return;
+  const std::string user = document->GetUserName();
+  const double now = MakeOleDate(LocalNow());
+  for (CTextRow* row : rows) {
+    for (CSentence* run : row->Runs()) run->AddEmend(user, CEmend::kInserted, now);
+  }
+}
+
 int DefaultIndent(CTableView* view) {
   if (view != nullptr && view->GetOcxCtrl() != nullptr) return view->GetOcxCtrl()->GetDefaultIndent();
   return 2;
@@ -25,19 +50,10 @@ int DefaultIndent(CTableView* view) {
 
 }  // namespace
 
-int CTextObj::InsertCells(CTableView* view, TextPos pos, const std::string& cells, const RowAttrib* rowAttrib,
-                          const SenAttrib* senAttrib) {
-  if (cells.size() < 2) return 0;
-  if (!IsValidPos(pos)) pos = TextPos::IsAfter(pos, GetEndPos()) ? GetEndPos() : TextPos(0, 0, 0);
-  SenAttrib characters = m_typingAttrib;
-  RowAttrib paragraph = m_defaultRowAttrib;
-  if (const CTextRow* row = GetRow(pos.row)) {
-    paragraph = row->GetRowAttrib();
-    if (const CSentence* run = row->GetSentence(pos.sen)) characters = run->Attrib();
-  }
-  if (rowAttrib != nullptr) paragraph = *rowAttrib;
-  if (senAttrib != nullptr) characters = *senAttrib;
-  characters.FollowObj = nullptr;
+TextRowArray CTextObj::BuildFragment(const std::string& cells, const RowAttrib& paragraph,
+                                    const SenAttrib& characters) {
+  SenAttrib runAttrib = characters;
+  runAttrib.FollowObj = nullptr;
   TextRowArray fragment;
   CTextRow* row = nullptr;
   CSentence* run = nullptr;
@@ -47,17 +63,40 @@ int CTextObj::InsertCells(CTableView* view, TextPos pos, const std::string& cell
       row = new CTextRow(nullptr, CRect(0, 0, 0, kProvisionalRowHeight));
       row->SetRowAttrib(paragraph);
       fragment.push_back(row);
-      run = new CSentence(row, CRect(), cell, characters);
+      run = new CSentence(row, CRect(), cell, runAttrib);
       row->AppendSentence(run);
       continue;
     }
     if (run->IsBareParaMark() || IsPrintableText(cell) == IsPrintableText(run->Text())) {
       run->MutableText() += cell;
     } else {
-      run = new CSentence(row, CRect(), cell, characters);
+      run = new CSentence(row, CRect(), cell, runAttrib);
       row->AppendSentence(run);
     }
   }
+  return fragment;
+}
+
+void CTextObj::AttributesAt(const TextPos& pos, RowAttrib& paragraph, SenAttrib& characters) const {
+  characters = m_typingAttrib;
+  paragraph = m_defaultRowAttrib;
+  if (const CTextRow* row = GetRow(pos.row)) {
+    paragraph = row->GetRowAttrib();
+    if (const CSentence* run = row->GetSentence(pos.sen)) characters = run->Attrib();
+  }
+  characters.FollowObj = nullptr;
+}
+
+int CTextObj::InsertCells(CTableView* view, TextPos pos, const std::string& cells, const RowAttrib* rowAttrib,
+                          const SenAttrib* senAttrib) {
+  if (cells.size() < 2) return 0;
+  if (!IsValidPos(pos)) pos = TextPos::IsAfter(pos, GetEndPos()) ? GetEndPos() : TextPos(0, 0, 0);
+  RowAttrib paragraph;
+  SenAttrib characters;
+  AttributesAt(pos, paragraph, characters);
+  if (rowAttrib != nullptr) paragraph = *rowAttrib;
+  if (senAttrib != nullptr) characters = *senAttrib;
+  TextRowArray fragment = BuildFragment(cells, paragraph, characters);
   return InsertSentences(view, pos, fragment);
 }
 
@@ -164,4 +203,335 @@ void CTextObj::SetTextKeepAttrib(CTableView* view, const std::string& cells) {
   InsertCells(view, TextPos(0, 0, 0), cells, &paragraph, &characters);
 }
 
+// ---- multibyte text ----
+
+bool CTextObj::IsOvertype() { return g_overtype; }
+void CTextObj::SetOvertype(bool overtype) { g_overtype = overtype; }
+
+std::string CTextObj::InputToCells(std::string_view text) {
+  std::string cells;
+  cells.reserve(text.size() * 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte > 0x7F) {
+      cells.push_back(text[i]);
+      cells.push_back(i + 1 < text.size() ? text[++i] : '\0');
+    } else if (byte >= 0x20) {
+      cells.push_back(text[i]);
+      cells.push_back('\0');
+    } else if (byte == '\r' || (byte == '\n' && (i == 0 || text[i - 1] != '\r'))) {
+      cells.append("\r\0", 2);
+    } else if (byte == '\t') {
+      cells.append(" \0 \0 \0 \0", 8);
+    }
+  }
+  return cells;
+}
+
+int CTextObj::InsertTextWithAttrib(CTableView* view, TextPos pos, const std::string& text, const RowAttrib& rowAttrib,
+                                   const SenAttrib& senAttrib) {
+  const std::string cells = InputToCells(text);
+  if (cells.size() < 2) return 0;
+  if (!IsValidPos(pos)) pos = TextPos::IsAfter(pos, GetEndPos()) ? GetEndPos() : TextPos(0, 0, 0);
+  TextRowArray fragment = BuildFragment(cells, rowAttrib, senAttrib);
+  const bool singleMark = cells.size() == 2 && cells[0] == CSentence::kParaMark;
+  if (IsBodyText() && TracksRevisions(view) && !singleMark) MarkRowsInserted(view, fragment);
+  return InsertSentences(view, pos, fragment);
+}
+
+int CTextObj::InsertAtPos(CTableView* view, TextPos pos, const std::string& text) {
+  RowAttrib paragraph;
+  SenAttrib characters;
+  AttributesAt(pos, paragraph, characters);
+  return InsertTextWithAttrib(view, pos, text, paragraph, characters);
+}
+
+int CTextObj::InsertTextAtOffset(CTableView* view, int offset, const std::string& text) {
+  TextPos pos;
+  OffsetToPos(std::clamp(offset, 0, GetEndOffset()), pos);
+  return InsertAtPos(view, pos, text);
+}
+
+void CTextObj::SetWholeText(CTableView* view, const std::string& text) {
+  if (text.empty()) {
+    ClearText(view);
+    return;
+  }
+  std::string lines = text;
+  ReplaceAll(lines, "\r\n", "\r");
+  ReplaceAll(lines, "\n\r", "\r");
+  ReplaceAll(lines, "\n", "\r");
+  ToCharCellText(lines, false);
+  SetTextKeepAttrib(view, lines);
+  Relayout(view, 0, false);
+}
+
+void CTextObj::ReplaceRange(CTableView* view, const std::string& cells, TextPos from, TextPos to,
+                            const RowAttrib* rowAttrib, const SenAttrib* senAttrib) {
+  if (TextPos::IsAfter(from, to)) std::swap(from, to);
+  RowAttrib paragraph;
+  SenAttrib characters;
+  AttributesAt(from, paragraph, characters);
+  const int offset = PosToOffset(from);
+  DeleteRange(view, from, to, nullptr);
+  TextPos at;
+  OffsetToPos(offset, at);
+  InsertCells(view, at, cells, rowAttrib != nullptr ? rowAttrib : &paragraph,
+              senAttrib != nullptr ? senAttrib : &characters);
+}
+
+bool CTextObj::ReplaceSelText(CTableView* view, const std::string& text) {
+  if (!IsActive() || !HasTextSel()) return false;
+  TakeUndo(view);
+  std::string cells = text;
+  ToCharCellText(cells, false);
+  ReplaceRange(view, cells, m_selAnchor, m_lastCaret.IsSet() ? m_lastCaret : m_caret, nullptr, nullptr);
+  m_selAnchor = m_caret;
+  OffsetToPos(PosToOffset(m_caret) + static_cast<int>(cells.size()), m_lastCaret);
+  Relayout(view, 0, false);
+  if (view != nullptr) view->InvalidateObj(this, false);
+  return true;
+}
+
+// ---- deleting ----
+
+namespace {
+
+// Takes the text between two places of a row out; the pieces go into `collect` (when given) as runs.
+void CutRowRange(CTextRow* row, int fromSen, int fromCh, int toSen, int toCh, CTextRow* collect) {
+  for (int s = fromSen; s <= toSen && s < row->GetSentenceCount(); ++s) {
+    CSentence* run = row->GetSentence(s);
+    const int length = run->GetRunTextLength();
+    const int start = s == fromSen ? std::clamp(fromCh, 0, length) : 0;
+    const int end = s == toSen ? std::clamp(toCh, 0, length) : length;
+    if (end <= start) continue;
+    const std::string& text = run->Text();
+    if (collect != nullptr) {
+      auto* piece = new CSentence(collect, run->GetRect(), text.substr(static_cast<size_t>(start),
+                                                                       static_cast<size_t>(end - start)),
+                                  run->Attrib());
+      if (run->GetFollowObj() != nullptr) piece->SetFollowObj(run->ReleaseFollowObj());
+      collect->AppendSentence(piece);
+    } else if (run->GetFollowObj() != nullptr) {
+      delete run->ReleaseFollowObj();
+    }
+    run->SetRunText(text.substr(0, static_cast<size_t>(start)) + text.substr(static_cast<size_t>(end)));
+  }
+  for (int s = std::min(toSen, row->GetSentenceCount() - 1); s >= fromSen; --s) {
+    if (row->GetSentence(s)->Text().empty()) row->RemoveSentenceAt(s, true);
+  }
+}
+
+bool HoldsOnlyAMark(const CTextRow* row) {
+  if (row->GetSentenceCount() != 1) return false;
+  std::string text = row->GetFirstSentence()->Text();
+  FromCharCellText(text, false);
+  std::erase(text, '\r');
+  std::erase(text, '\n');
+  return text.empty();
+}
+
+}  // namespace
+
+void CTextObj::DeleteRange(CTableView* view, TextPos a, TextPos b, TextRowArray* removed) {
+  if (!IsValidPos(a) || !IsValidPos(b)) return;
+  if (TextPos::IsAfter(a, b)) std::swap(a, b);
+  if (a == b) return;
+  auto newCollector = [](const CTextRow* source) {
+    auto* collect = new CTextRow(nullptr, CRect(0, 0, 0, kProvisionalRowHeight));
+    collect->SetRowAttrib(source->GetRowAttrib());
+    collect->m_removedFlag = HoldsOnlyAMark(source) ? 1 : 0;
+    return collect;
+  };
+  if (a.row == b.row) {
+    CTextRow* row = GetRow(a.row);
+    if (a == TextPos(a.row, 0, 0) && b == RowEndPos(a.row)) {
+      RemoveRow(a.row, removed == nullptr);
+      if (removed != nullptr) {
+        row->m_removedFlag = HoldsOnlyAMark(row) ? 1 : 0;
+        removed->push_back(row);
+      }
+    } else {
+      CTextRow* collect = removed != nullptr ? newCollector(row) : nullptr;
+      CutRowRange(row, a.sen, a.ch, b.sen, b.ch, collect);
+      if (collect != nullptr) removed->push_back(collect);
+    }
+  } else {
+    CTextRow* first = GetRow(a.row);
+    CTextRow* last = GetRow(b.row);
+    CTextRow* firstPart = removed != nullptr ? newCollector(first) : nullptr;
+    CTextRow* lastPart = removed != nullptr ? newCollector(last) : nullptr;
+    CutRowRange(last, 0, 0, b.sen, b.ch, lastPart);
+    TextRowArray middle;
+    for (int r = b.row - 1; r > a.row; --r) {
+      CTextRow* row = GetRow(r);
+      if (removed != nullptr) row->m_removedFlag = HoldsOnlyAMark(row) ? 1 : 0;
+      RemoveRow(r, removed == nullptr);
+      if (removed != nullptr) middle.insert(middle.begin(), row);
+    }
+    CutRowRange(first, a.sen, a.ch, first->GetSentenceCount() - 1,
+                first->GetLastSentence() != nullptr ? first->GetLastSentence()->GetRunTextLength() : 0, firstPart);
+    if (removed != nullptr) {
+      removed->push_back(firstPart);
+      removed->insert(removed->end(), middle.begin(), middle.end());
+      removed->push_back(lastPart);
+    }
+  }
+  if (!IsBodyText() && IsActive()) m_caret = a;
+  MarkModified(view);
+}
+
+void CTextObj::DeleteOffsetRange(CTableView* view, int a, int b) {
+  TextPos from;
+  TextPos to;
+  OffsetToPos(a, from);
+  OffsetToPos(b, to);
+  DeleteRange(view, from, to, nullptr);
+}
+
+void CTextObj::DeleteSelection(CTableView* view) {
+  if (!HasTextSel() || m_selAnchor == m_caret) return;
+  TextPos start;
+  TextPos end;
+  GetSelRange(start, end, true);
+  DeleteRange(view, start, end, nullptr);
+  if (!IsBodyText()) m_caret = start;
+  m_selAnchor = TextPos::Unset();
+  m_lastCaret = TextPos::Unset();
+}
+
+void CTextObj::TakeUndo(CTableView* view) {
+  if (!IsBodyText() && view != nullptr) view->UndoManager().AddTextObjUndo(2, this);
+}
+
+void CTextObj::DeleteBack(CTableView* view) {
+  CTextRow* caretRow = GetCaretRow();
+  if (caretRow == nullptr || caretRow->GetSentence(m_caret.sen) == nullptr) return;
+  TakeUndo(view);
+  const int row = m_caret.row;
+  const CRect r = GetRect();
+  if (HasTextSel() && !(m_selAnchor == m_caret)) {
+    DeleteSelection(view);
+    Relayout(view, std::min(row, m_caret.row), false);
+  } else {
+    const int offset = PosToOffset(m_caret);
+    if (offset < 2) return;
+    DeleteOffsetRange(view, offset - 2, offset);
+    OffsetToPos(offset - 2, m_caret);
+    Relayout(view, row, false);
+    OffsetToPos(offset - 2, m_caret);
+    SetCaretPos(m_caret);
+  }
+  RepaintRect(view, r.left, r.top, r.right, r.bottom);
+  PlaceCaret(view);
+}
+
+void CTextObj::DeleteForward(CTableView* view) {
+  CTextRow* caretRow = GetCaretRow();
+  if (caretRow == nullptr || caretRow->GetSentence(m_caret.sen) == nullptr) return;
+  TakeUndo(view);
+  const int row = m_caret.row;
+  const CRect r = GetRect();
+  if (HasTextSel() && !(m_selAnchor == m_caret)) {
+    DeleteSelection(view);
+    Relayout(view, std::min(row, m_caret.row), false);
+    ArrangeRows(view, true, 0);
+  } else {
+    const int offset = PosToOffset(m_caret);
+    if (offset >= GetEndOffset()) return;
+    DeleteOffsetRange(view, offset, offset + 2);
+    OffsetToPos(offset, m_caret);
+    Relayout(view, row, false);
+    OffsetToPos(offset, m_caret);
+    SetCaretPos(m_caret);
+  }
+  RepaintRect(view, r.left, r.top, r.right, r.bottom);
+  PlaceCaret(view);
+}
+
+// ---- typing ----
+
+void CTextObj::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+  if (!IsActive() || text.empty()) return;
+  if (m_rows.empty()) {
+    TakeUndo(view);
+    m_selAnchor = m_lastCaret = TextPos::Unset();
+    SetPlainText(view, text);
+    if (view != nullptr) view->InvalidateObj(this, false);
+    PlaceCaret(view);
+    return;
+  }
+  CTextRow* caretRow = GetCaretRow();
+  if (caretRow == nullptr) return;
+  TakeUndo(view);
+  if (IsOvertype()) {
+    const int offset = PosToOffset(m_caret);
+    const int count = std::min(static_cast<int>(text.size()), GetEndOffset() - offset);
+    if (count > 0) {
+      DeleteOffsetRange(view, offset, offset + count);
+      OffsetToPos(offset, m_caret);
+      SetCaretPos(m_caret);
+    }
+  }
+  if (HasTextSel() && !(m_selAnchor == m_caret)) {
+    DeleteSelection(view);
+    SetCaretPos(m_caret);
+  } else {
+    m_selAnchor = m_lastCaret = TextPos::Unset();
+  }
+  if (!TracksRevisions(view)) {
+    m_typingAttrib.EmendInfo.reset();
+  } else if (IsBodyText()) {
+    m_typingAttrib.AddEmend(DocumentOf(view)->GetUserName(), CEmend::kInserted, MakeOleDate(LocalNow()));
+  }
+  caretRow = GetCaretRow();
+  if (caretRow == nullptr) return;
+  caretRow->InsertText(view, text, repeat, flags);
+  Relayout(view, m_caret.row, false);
+  if (!IsBodyText()) PlaceCaret(view);
+}
+
+void CTextObj::InsertParagraphMark(CTableView* view) {
+  TakeUndo(view);
+  if (m_rows.empty()) {
+    SetPlainText(view, std::string());
+    if (view != nullptr) view->InvalidateObj(this, false);
+    PlaceCaret(view);
+    return;
+  }
+  if (HasTextSel() && !(m_selAnchor == m_caret)) {
+    DeleteSelection(view);
+    Relayout(view, 0, false);
+  }
+  RowAttrib paragraph;
+  SenAttrib characters;
+  AttributesAt(m_caret, paragraph, characters);
+  const int offset = PosToOffset(m_caret);
+  InsertTextWithAttrib(view, m_caret, "\r", paragraph, characters);
+  OffsetToPos(offset + 2, m_caret);
+  Relayout(view, 0, false);
+  OffsetToPos(offset + 2, m_caret);
+  SetCaretPos(m_caret);
+  PlaceCaret(view);
+  MarkModified(view);
+}
+
+// ---- text out ----
+
+std::string CTextObj::GetRangeText(TextPos a, TextPos b) const {
+  if (!IsValidPos(a) || !IsValidPos(b)) return {};
+  const int from = std::min(PosToOffset(a), PosToOffset(b));
+  const int to = std::max(PosToOffset(a), PosToOffset(b));
+  std::string cells = GetAllCells(false);
+  cells = cells.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  FromCharCellText(cells, false);
+  return cells;
+}
+
+std::string CTextObj::GetText() const {
+  if (!IsActive() || !HasTextSel() || m_selAnchor == m_caret) return {};
+  return GetRangeText(m_selAnchor, m_caret);
+}
+
 }  // namespace pellon
+

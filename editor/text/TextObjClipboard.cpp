@@ -1,0 +1,165 @@
+// Copying text of a text object as a fragment (rows of copied runs) to the clipboard, cutting and pasting.
+
+#include <algorithm>
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/CellText.h"
+#include "editor/model/ClipboardHelpers.h"
+#include "editor/model/DateText.h"
+#include "editor/model/DocInfo.h"
+#include "editor/model/Emend.h"
+#include "editor/model/PellonData.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveError.h"
+#include "platform/win/Clipboard.h"
+
+namespace pellon {
+
+namespace {
+
+// A fragment row holding copies of the runs of a row between two places.
+CTextRow* CopyRowPart(const CTextRow* row, int fromSen, int fromCh, int toSen, int toCh) {
+  auto* copy = new CTextRow(nullptr, CRect(0, 0, 0, CTextObj::kProvisionalRowHeight));
+  copy->SetRowAttrib(row->GetRowAttrib());
+  for (int s = std::max(fromSen, 0); s <= toSen && s < row->GetSentenceCount(); ++s) {
+    const CSentence* run = row->GetSentence(s);
+    const int length = run->GetRunTextLength();
+    const int start = s == fromSen ? std::clamp(fromCh, 0, length) : 0;
+    const int end = s == toSen ? std::clamp(toCh, 0, length) : length;
+    if (end <= start) continue;
+    auto* piece = static_cast<CSentence*>(run->Clone());
+    if (piece == nullptr) break;
+    piece->SetRunText(run->Text().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    if (piece->GetFollowObj() != nullptr && piece->Text().find(CSentence::kObjectCell) == std::string::npos) {
+      delete piece->ReleaseFollowObj();
+    }
+    copy->AppendSentence(piece);
+  }
+  return copy;
+}
+
+std::string WriteFragment(const TextRowArray& rows) {
+  platform::Archive ar = platform::Archive::Storing();
+  ar.WriteObjectArray(rows);
+  return ar.TakeBytes();
+}
+
+// The fragment carried by the clipboard, or nothing when it carries none or a damaged one.
+bool ReadFragment(const std::string& bytes, TextRowArray& rows) {
+  try {
+    platform::Archive ar = platform::Archive::Loading(bytes);
+    ar.ReadOwnedObjectArray(rows);
+    std::erase(rows, nullptr);
+    return true;
+  } catch (const platform::ArchiveError&) {
+    DeleteRowArray(rows);
+    return false;
+  }
+}
+
+std::string PlainTextOf(const TextRowArray& rows) {
+  std::string cells;
+  for (const CTextRow* row : rows) cells += row->GetRowText(0);
+  FromCharCellText(cells, false);
+  return cells;
+}
+
+}  // namespace
+
+void CTextObj::CopyRange(CTableView*, TextPos a, TextPos b, TextRowArray& fragment) const {
+  if (!IsValidPos(a) || !IsValidPos(b)) return;
+  if (TextPos::IsAfter(a, b)) std::swap(a, b);
+  if (a.row == b.row) {
+    fragment.push_back(CopyRowPart(m_rows[static_cast<size_t>(a.row)], a.sen, a.ch, b.sen, b.ch));
+    return;
+  }
+  const CTextRow* first = m_rows[static_cast<size_t>(a.row)];
+  fragment.push_back(CopyRowPart(first, a.sen, a.ch, first->GetSentenceCount() - 1, 1 << 30));
+  for (int r = a.row + 1; r < b.row; ++r) {
+    if (auto* copy = static_cast<CTextRow*>(m_rows[static_cast<size_t>(r)]->Clone())) fragment.push_back(copy);
+  }
+  fragment.push_back(CopyRowPart(m_rows[static_cast<size_t>(b.row)], 0, 0, b.sen, b.ch));
+}
+
+void CTextObj::CopyText(CTableView* view) {
+  if (m_rows.empty()) return;
+  TextPos start(0, 0, 0);
+  TextPos end = GetEndPos();
+  if (IsActive()) {
+    if (!HasTextSel() || m_selAnchor == m_caret) return;
+    GetSelRange(start, end, true);
+    if (!IsValidPos(start) || !IsValidPos(end)) return;
+  }
+  TextRowArray fragment;
+  CopyRange(view, start, end, fragment);
+  if (AddClipboardData(PellonFormatTextFormat(), WriteFragment(fragment))) {
+    SetClipboardText(PlainTextOf(fragment));
+  }
+  DeleteRowArray(fragment);
+}
+
+void CTextObj::CopyAllText(CTableView* view) {
+  if (m_rows.empty()) return;
+  TextRowArray fragment;
+  CopyRange(view, TextPos(0, 0, 0), GetEndPos(), fragment);
+  if (AddClipboardData(PellonFormatTextFormat(), WriteFragment(fragment))) SetClipboardText(GetPlainText());
+  DeleteRowArray(fragment);
+}
+
+void CTextObj::CutText(CTableView* view) {
+  TakeUndo(view);
+  CopyText(view);
+  DeleteSelection(view);
+  Relayout(view, 0, false);
+  const CRect r = GetRect();
+  RepaintRect(view, r.left, r.top, r.right, r.bottom);
+  PlaceCaret(view);
+}
+
+void CTextObj::PasteText(CTableView* view, int) {
+  if (!IsActive() || !IsValidPos(m_caret)) return;
+  TakeUndo(view);
+  DeleteSelection(view);
+  m_selAnchor = m_lastCaret = TextPos::Unset();
+  const int offset = PosToOffset(m_caret);
+  const int fromRow = m_caret.row;
+  int inserted = 0;
+  TextRowArray fragment;
+  const std::optional<std::string> bytes = platform::GetClipboardData(PellonFormatTextFormat());
+  if (bytes.has_value() && ReadFragment(*bytes, fragment)) {
+    CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+    if (document != nullptr && document->GetDocInfo()->m_emendState != 0 && IsBodyText()) {
+      const std::string user = document->GetUserName();
+      const double now = MakeOleDate(LocalNow());
+      for (CTextRow* row : fragment) {
+        for (CSentence* run : row->Runs()) run->AddEmend(user, CEmend::kInserted, now);
+      }
+    }
+    inserted = InsertSentences(view, m_caret, fragment);
+  } else {
+    std::string text;
+    if (!GetClipboardText(text)) return;
+    RowAttrib paragraph = m_defaultRowAttrib;
+    SenAttrib characters = m_typingAttrib;
+    if (const CTextRow* row = GetRow(m_caret.row)) {
+      paragraph = row->GetRowAttrib();
+      paragraph.FirstLineIndent =
+          view != nullptr && view->GetOcxCtrl() != nullptr ? view->GetOcxCtrl()->GetDefaultIndent() : 2;
+      if (const CSentence* run = row->GetSentence(m_caret.sen)) characters = run->Attrib();
+    }
+    characters.FollowObj = nullptr;
+    inserted = InsertTextWithAttrib(view, m_caret, text, paragraph, characters);
+  }
+  OffsetToPos(offset + inserted, m_caret);
+  Relayout(view, fromRow, false);
+  OffsetToPos(offset + inserted, m_caret);
+  SetCaretPos(m_caret);
+  if (view != nullptr) view->InvalidateObj(this, false);
+  PlaceCaret(view);
+}
+
+}  // namespace pellon

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -113,6 +114,9 @@ TEST_P(PatientTreeTest, ReturnedViewListsReturnedAdmissionsAndOpensTheNotes) {
   OpenedForms forms;
   WithMainWindow([&](TForm_Zck& window) {
     ASSERT_TRUE(window.ComboBox2->isVisible());  // the operator has a returned record
+    window.AdvSplitter1->setSizes({320, 700});
+    window.AdvSplitter1Moved();
+    EXPECT_EQ(window.ComboBox2->x(), window.Panel4->width() - window.ComboBox2->width() - 5);
     ClickNode(window, window.TreeView1->topLevelItem(0));
     EXPECT_TRUE(forms.opened.isEmpty());  // "全部": no notes
 

@@ -32,6 +32,9 @@ NursingSheet::NursingSheet(const SheetLayout& layout, TForm_Zck& mainWindow, QWi
   column->addWidget(DBGridEh1, 1);
   model_ = std::make_unique<platform::RecordSetModel>(query_);
   DBGridEh1->Bind(query_, *model_);
+  timeMask_ = new MaskDelegate("09:99;_", this);  // hh:mm, the first hour digit optional
+  for (const auto& [field, entries] : layout_.pickLists)
+    pickLists_[field] = new PickListDelegate(PickListDelegate::Plain(entries), true, this);
   if (layout_.memoField) {
     column->addWidget(new QLabel("护理记录", this));
     DBMemo1 = new QPlainTextEdit(this);
@@ -137,10 +140,9 @@ void NursingSheet::BindGrid(bool editable) {
   }
   if (layout_.memoField) hidden << QString::fromUtf8(layout_.memoField);
   model_->SetAllReadOnly(!editable);
-  DBGridEh1->SetColumnDelegate(QString::fromUtf8(layout_.timeField), new MaskDelegate("!90:00;_", DBGridEh1));
+  DBGridEh1->SetColumnDelegate(QString::fromUtf8(layout_.timeField), timeMask_);
   if (editable) {
-    for (const auto& [field, entries] : layout_.pickLists)
-      DBGridEh1->SetColumnDelegate(field, new PickListDelegate(PickListDelegate::Plain(entries), true, DBGridEh1));
+    for (const auto& [field, list] : pickLists_) DBGridEh1->SetColumnDelegate(field, list);
   }
   model_->Reload();
   DBGridEh1->HideFields(hidden);

@@ -22,7 +22,9 @@ class QToolButton;
 
 namespace velmora {
 
+class MaskDelegate;
 class NursingGrid;
+class PickListDelegate;
 class TForm_Zck;
 
 // How one sheet differs from the others.
@@ -102,6 +104,8 @@ class NursingSheet : public QDialog {
   TForm_Zck& main_;
   platform::Query query_;
   std::unique_ptr<platform::RecordSetModel> model_;
+  MaskDelegate* timeMask_ = nullptr;
+  std::map<QString, PickListDelegate*> pickLists_;
   Mode mode_ = Mode::Show;
   bool loadingMemo_ = false;
 };

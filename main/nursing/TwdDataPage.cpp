@@ -150,7 +150,7 @@ void TwdDataPage::BuildPages() {
   siteList_ = new PickListDelegate(PickListDelegate::Plain({"腋表", "口表", "肛表"}), false, this);
   resultList_ = new PickListDelegate(PickListDelegate::Plain({"(阴性)", "(阳性)"}), false, this);
   dateMask_ = new MaskDelegate("9999-99-99", this);
-  timeMask_ = new MaskDelegate("!90:00", this);
+  timeMask_ = new MaskDelegate("09:99;_", this);  // hh:mm, the first hour digit optional
 }
 
 TwdDataPage::Tab TwdDataPage::ActiveTab() const {

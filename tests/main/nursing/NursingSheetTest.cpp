@@ -90,7 +90,15 @@ TEST_P(NursingSheetTest, AddFillsTheKeyOwnerAndEntryTimeAndSaveStoresTheRow) {
   ASSERT_NE(consciousness, nullptr);
   EXPECT_EQ(consciousness->Items(), PickListDelegate::Plain({"√", "△", "+", "++", "+++"}));
   SetCell(sheet, 0, "日期", "2024-03-01");
-  SetCell(sheet, 0, "时间", "10:15");
+  // The time is typed through its mask; the colon is stored.
+  auto* time = dynamic_cast<MaskDelegate*>(sheet.DBGridEh1->itemDelegateForColumn(sheet.DBGridEh1->ColumnOf("时间")));
+  ASSERT_NE(time, nullptr);
+  QAbstractItemModel* model = sheet.DBGridEh1->model();
+  const QModelIndex cell = model->index(0, sheet.DBGridEh1->ColumnOf("时间"));
+  std::unique_ptr<QWidget> editor(time->createEditor(sheet.DBGridEh1->viewport(), {}, cell));
+  test::TypeText(editor.get(), "1015");
+  time->setModelData(editor.get(), model, cell);
+  EXPECT_EQ(Column(sheet, "时间"), QStringList({"10:15"}));
   SetCell(sheet, 0, "体温", "37.2");
   SetCell(sheet, 0, "神志", "√");
   sheet.AdvTbut2Click();

@@ -15,6 +15,7 @@
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
@@ -53,6 +54,7 @@ CTablePage::CTablePage(CPellonData* /*document*/, const CRect& rect) : CBasicObj
 CTablePage::~CTablePage() {
   DeleteContents();
   m_pageNumber.reset();
+  m_pageNumberFrame.reset();
 }
 
 // ---- storage ----
@@ -337,6 +339,7 @@ CTextRow* CTablePage::RowAtMargin(CTableView*, int x, int y) const {
 void CTablePage::SetPageNumber(CTableView* view, int number, int style, int position, const std::string& total) {
   if (view == nullptr) return;
   m_pageNumber.reset();
+  m_pageNumberFrame.reset();
   if (style == 0 || m_workForm == nullptr) return;
   const CWorkForm& form = *m_workForm;
   const int l = form.m_leftMargin;
@@ -378,6 +381,14 @@ void CTablePage::SetPageNumber(CTableView* view, int number, int style, int posi
     default: format = "%d"; break;
   }
   label->text = FormatNumber(format, number, total);
+  // The number is shown by a text frame of its own (no border, no fill) with the label's alignment.
+  auto frame = std::make_unique<CTextFrame>(nullptr, label->rect);
+  frame->SetOwnerPage(this);
+  frame->m_defaultRowAttrib.Alignment = label->alignment;
+  frame->SetWholeText(view, label->text);
+  for (CTextRow* row : frame->Rows()) row->SetRowAlignment(label->alignment);
+  frame->Relayout(view, 0, false);
+  m_pageNumberFrame = std::move(frame);
   m_pageNumber = std::move(label);
 }
 
@@ -523,23 +534,7 @@ void CTablePage::DrawBodyText(CTableView* view, CDC* dc) {
 void CTablePage::DrawAboveTextLayer(CTableView* view, CDC* dc) { DrawLayer(view, dc, true); }
 
 void CTablePage::DrawPageNumber(CTableView* view, CDC* dc) {
-  if (!m_pageNumber) return;
-  CRect r = m_pageNumber->rect;
-  view->MMToPixelRect(r);
-  int height = FontSizeToHeight(-9) / 10;  // the default size of text, 0.1 mm
-  view->MMToPixel(height);
-  const platform::Font font =
-      platform::Font::Create(-height, 0, 0, 0, platform::FW_NORMAL, false, false, false, 134, Ansi("宋体"));
-  const platform::Font oldFont = dc->SelectObject(font);
-  const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
-  const COLORREF oldColor = dc->SetTextColor(0);
-  static constexpr unsigned kAlign[3] = {platform::DT_LEFT, platform::DT_CENTER, platform::DT_RIGHT};
-  dc->DrawText(m_pageNumber->text, &r,
-               kAlign[std::clamp(m_pageNumber->alignment, 0, 2)] | platform::DT_SINGLELINE | platform::DT_VCENTER |
-                   platform::DT_NOCLIP);
-  dc->SetTextColor(oldColor);
-  dc->SetBkMode(oldMode);
-  dc->SelectObject(oldFont);
+  if (m_pageNumberFrame) m_pageNumberFrame->Draw(view, dc);
 }
 
 void CTablePage::Draw(CTableView* view, CDC* dc) {

@@ -20,6 +20,7 @@
 namespace pellon {
 
 class CTextObj;
+class CTextFrame;
 class CTextRow;
 class CDibmap;
 
@@ -95,6 +96,8 @@ class CTablePage : public CBasicObj {
   void PassOverflowRows(CTableView* view, int nextIndex, std::vector<CTextRow*>& rows);
   void SetPageNumber(CTableView* view, int number, int style, int position, const std::string& total);
   const PageNumberLabel* GetPageNumberLabel() const { return m_pageNumber.get(); }
+  // The text frame that shows the page number (its text, place and alignment are the label's), or null.
+  CTextFrame* GetPageNumberFrame() const { return m_pageNumberFrame.get(); }
 
   // painting
   void DrawPaper(CTableView* view, CDC* dc);
@@ -125,6 +128,7 @@ class CTablePage : public CBasicObj {
 
   std::list<CBasicObj*> m_objects;           // owned
   std::unique_ptr<PageNumberLabel> m_pageNumber;
+  std::unique_ptr<CTextFrame> m_pageNumberFrame;
   CWorkForm* m_workForm = nullptr;           // not owned
   std::vector<CTextObj*> m_bodyObjs;         // owned
 };

@@ -8,6 +8,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/StoredPassword.h"
 #include "editor/model/TablePage.h"
+#include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
@@ -335,7 +336,13 @@ void CWorkForm::SetBackgroundObj(CImage* picture) {
   if (m_background != nullptr) m_background->SetRectRaw(0, 0, m_pageWidth, m_pageHeight);
 }
 
-void CWorkForm::SetPageHead(CBasicObj* head) { m_pageHead = head; }
+void CWorkForm::SetPageHead(CBasicObj* head) {
+  m_pageHead = head;
+  if (auto* band = dynamic_cast<CPageHeadFoot*>(head)) {
+    band->SetKind(CPageHeadFoot::kHeader);
+    band->SetSides(false, false, false, true);
+  }
+}
 void CWorkForm::SetPageFoot(CBasicObj* foot) { m_pageFoot = foot; }
 
 void CWorkForm::SetWorkFormName(const std::string& name) {

@@ -64,6 +64,8 @@ class CTextObj : public CFilledObj {
   std::string GetObjName() const override { return m_attrib.FieldName; }
   void SetObjName(const std::string& name) override { m_attrib.FieldName = name; }
   CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
+  void WriteXml(std::string& out, int indent) override;
+  std::string GetHtml(int x, int y, int depth) override;
   CRect GetClientRect(CTableView* view) override;
   bool OnSetCursor(CTableView* view, int hit, int x, int y) override;
   int CountText(CTableView* view, const std::string& text, int matchCase) override;
@@ -227,6 +229,16 @@ class CTextObj : public CFilledObj {
   // The process-wide overwrite switch of the editing view.
   static bool IsOvertype();
   static void SetOvertype(bool overtype);
+
+  // ---- XML (see TextObjXml.cpp) ----
+  // The Paragraph elements of the rows, at the indent.
+  std::string WriteParagraphsXml(int indent) const;
+  // Reads a TextObj element (the XML document stands on it) into the object, after its text.
+  void ReadTextObjXml(CTableView* view, CXmlDoc* xml);
+  // Reads one Paragraph element (the document entered into it).
+  void ReadParagraphXml(CTableView* view, CXmlDoc* xml);
+  // Reads one Sentence element (the child position) and appends its run.
+  void ReadSentenceXml(CTableView* view, CXmlDoc* xml, const RowAttrib& paragraph);
 
   // ---- drawing and the caret on screen ----
   // The point of a character in object coordinates; (0, 0) when the row or run does not exist.

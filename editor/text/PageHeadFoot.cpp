@@ -1,0 +1,345 @@
+#include "editor/text/PageHeadFoot.h"
+
+#include <QMenu>
+#include <algorithm>
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/drawing/DrawTool.h"
+#include "editor/model/ClipboardHelpers.h"
+#include "editor/model/ListText.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/Archive.h"
+#include "platform/gdi/DeviceContext.h"
+
+namespace pellon {
+
+PLATFORM_IMPLEMENT_SERIAL(CPageHeadFoot, CTextFrame, 2000)
+
+namespace {
+
+constexpr int kKeyReturn = 13;
+constexpr int kKeyDelete = 46;
+
+// Header and footer defaults that differ from a plain text frame.
+void SetBandDefaults(TextObjAttrib& attrib) {
+  attrib.LeftInMargin = 5;
+  attrib.TopInMargin = 0;
+  attrib.RightInMargin = 0;
+}
+
+CPoint Local(const CBasicObj* object, int x, int y) { return CPoint(x - object->GetLeft(), y - object->GetTop()); }
+
+}  // namespace
+
+CPageHeadFoot::CPageHeadFoot() {
+  SetBandDefaults(m_attrib);
+  SetSides(false, true, false, false);
+  m_lineStyle = 0;
+}
+
+CPageHeadFoot::CPageHeadFoot(CPellonData* document, const CRect& rect, const std::string& text)
+    : CTextFrame(document, rect, text) {
+  SetBandDefaults(m_attrib);
+  SetSides(false, true, false, false);
+  m_lineStyle = 0;
+}
+
+CPageHeadFoot::~CPageHeadFoot() { m_childTool.reset(); }
+
+void CPageHeadFoot::SetChildTool(std::unique_ptr<CDrawTool> tool) { m_childTool = std::move(tool); }
+
+// ---- storage ----
+
+void CPageHeadFoot::Serialize(platform::Archive& ar) {
+  SerializeFrame(ar, 2000);
+  if (ar.IsStoring()) {
+    ar.WriteObjectArray(m_children);
+    ar << static_cast<std::int32_t>(m_kind);
+    return;
+  }
+  DeleteAllChildren();
+  ar.ReadOwnedObjectArray(m_children);
+  std::erase(m_children, nullptr);
+  std::int32_t kind = 0;
+  ar >> kind;
+  m_kind = kind;
+  m_hasChildren = m_children.empty() ? 0 : 1;
+  for (CBasicObj* child : m_children) child->SetParent(this);
+}
+
+CBasicObj* CPageHeadFoot::Clone() const {
+  auto* copy = new (std::nothrow) CPageHeadFoot(nullptr, m_rect);
+  if (copy == nullptr) return nullptr;
+  copy->CopyFrom(this);
+  return copy;
+}
+
+void CPageHeadFoot::CopyFrom(const CBasicObj* source) {
+  if (source == nullptr || source == this) return;
+  CTextFrame::CopyFrom(source);
+  const auto* band = dynamic_cast<const CPageHeadFoot*>(source);
+  if (band == nullptr) return;
+  m_kind = band->m_kind;
+  DeleteAllChildren();
+  for (const CBasicObj* child : band->m_children) {
+    CBasicObj* copy = child->Clone();
+    if (copy == nullptr) break;
+    copy->SetParent(this);
+    m_children.push_back(copy);
+  }
+  m_hasChildren = m_children.empty() ? 0 : 1;
+}
+
+// ---- placement and drawing ----
+
+void CPageHeadFoot::UpdateRect(CTableView* view) {
+  if (view != nullptr) UpdateRectFor(view->GetCurWorkForm());
+}
+
+void CPageHeadFoot::UpdateRectFor(const CWorkForm* form) {
+  if (form == nullptr) return;
+  const CRect printable = form->GetPrintableRect();
+  const int h = form->m_headMargin;
+  const bool hasRows = !m_rows.empty();
+  const int r = hasRows ? m_rows.back()->GetBottom() : 0;
+  int top = 0;
+  int bottom = 0;
+  if (m_kind == kHeader) {
+    top = hasRows ? h - r : h - 60;
+    bottom = h + 10;
+  } else {
+    top = form->m_pageHeight - form->m_footMargin;
+    bottom = top + (hasRows ? r : 60);
+  }
+  m_rect = CRect(printable.left, top, printable.right, bottom);
+}
+
+void CPageHeadFoot::Draw(CTableView* view, CDC* dc) {
+  if (view == nullptr || dc == nullptr) return;
+  UpdateRect(view);
+  if ((view->m_printPreview != 0 || dc->IsPrinting()) && IsNoPrint()) return;
+  CTextFrame::Draw(view, dc);
+  CRect pixels = m_rect;
+  view->MMToPixelRect(pixels);
+  dc->OffsetViewportOrg(pixels.left, pixels.top);
+  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+    (*it)->Draw(view, dc);
+    if (IsChildSelected(*it)) (*it)->DrawTracker(view, dc, 1, false);
+  }
+  dc->OffsetViewportOrg(-pixels.left, -pixels.top);
+}
+
+void CPageHeadFoot::DrawTracker(CTableView* view, CDC* dc, int state, bool) {
+  const bool runState = view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->GetRunState();
+  if (runState || (state != 1 && state != 2) || !IsActive() || dc == nullptr || view == nullptr) return;
+  CRect pixels = m_rect;
+  view->MMToPixelRect(pixels);
+  const platform::Pen oldPen = dc->SelectObject(platform::Pen(platform::PS_DOT, 1, 0));
+  const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Null());
+  const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
+  dc->Rectangle(pixels);
+  dc->SetBkMode(oldMode);
+  dc->SelectObject(oldBrush);
+  dc->SelectObject(oldPen);
+}
+
+// ---- activation ----
+
+void CPageHeadFoot::SetActive(CTableView* view, bool active) {
+  CTextFrame::SetActive(view, active);
+  if (!active) m_childTool.reset();
+}
+
+void CPageHeadFoot::UpdateSelection(CTableView* view) {
+  CTextFrame::UpdateSelection(view);
+  m_subSelection.clear();
+  m_childTool.reset();
+  if (view != nullptr) view->InvalidateObj(this, false);
+}
+
+// ---- mouse ----
+
+void CPageHeadFoot::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+  if (!HasChildren()) {
+    CTextFrame::OnLButtonDown(view, flags, x, y);
+  } else if (m_childTool != nullptr) {
+    m_childTool->OnLButtonDown(view, flags, Local(this, x, y));
+  }
+}
+
+void CPageHeadFoot::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+  if (!HasChildren()) {
+    CTextObj::OnLButtonUp(view, flags, x, y);
+  } else if (m_childTool != nullptr) {
+    m_childTool->OnLButtonUp(view, flags, Local(this, x, y));
+  }
+}
+
+void CPageHeadFoot::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+  if (!HasChildren()) {
+    CTextObj::OnMouseMove(view, flags, x, y);
+  } else if (m_childTool != nullptr) {
+    m_childTool->OnMouseMove(view, flags, Local(this, x, y));
+  }
+}
+
+void CPageHeadFoot::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+  if (!HasChildren()) {
+    CTextFrame::OnLButtonDblClk(view, flags, x, y);
+    return;
+  }
+  if (view != nullptr) view->InvalidateObj(this, false);
+  if (!IsActive()) Activate(view);
+  if (m_childTool != nullptr) m_childTool->OnLButtonDblClk(view, flags, Local(this, x, y));
+}
+
+CBasicObj* CPageHeadFoot::GetRowAtPoint(CTableView* view, CPoint point) {
+  if (!HasChildren()) return CTextObj::GetRowAtPoint(view, point);
+  const CRect probe(point.x, point.y, point.x + 1, point.y + 1);
+  for (CBasicObj* child : m_children) {
+    if (child->IntersectsRect(view, &probe)) return child;
+  }
+  return nullptr;
+}
+
+// ---- text and keys ----
+
+void CPageHeadFoot::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+  if (!HasChildren()) {
+    CTextFrame::InsertText(view, text, repeat, flags);
+    return;
+  }
+  CBasicObj* child = GetFirstSelChild();
+  if (child != nullptr && child->IsActive()) child->InsertText(view, text, repeat, flags);
+}
+
+void CPageHeadFoot::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+  CBasicObj* child = GetFirstSelChild();
+  if (child == nullptr) {
+    CTextObj::OnKeyDown(view, key, repeat, flags);
+    if (key == kKeyReturn) {
+      UpdateRect(view);
+      if (view != nullptr) view->InvalidateObj(this, false);
+    }
+    return;
+  }
+  if (child->IsActive()) {
+    child->OnKeyDown(view, key, repeat, flags);
+  } else if (key == kKeyDelete) {
+    RemoveSelectedChildrenWithUndo(view);
+  }
+}
+
+bool CPageHeadFoot::CopySelectedChildren() {
+  if (m_subSelection.empty()) return false;
+  EmptyClipboard();
+  AddClipboardData(PellonObjectFormat(), WriteObjectsForClipboard(m_subSelection));
+  return true;
+}
+
+void CPageHeadFoot::RemoveSelectedChildrenWithUndo(CTableView* view) {
+  if (m_subSelection.empty()) return;
+  if (view != nullptr) view->UndoManager().AddInsertObjUndo(2, m_subSelection, 0);
+  RemoveSelChildren(view);
+  m_hasChildren = m_children.empty() ? 0 : 1;
+}
+
+void CPageHeadFoot::CopyText(CTableView* view) {
+  if (!HasChildren()) {
+    CTextObj::CopyText(view);
+    return;
+  }
+  CBasicObj* child = GetFirstSelChild();
+  if (child == nullptr) return;
+  if (child->IsActive()) {
+    child->CopyText(view);
+  } else {
+    CopySelectedChildren();
+  }
+}
+
+void CPageHeadFoot::CutText(CTableView* view) {
+  if (!HasChildren()) {
+    CTextObj::CutText(view);
+    return;
+  }
+  CBasicObj* child = GetFirstSelChild();
+  if (child == nullptr) return;
+  if (child->IsActive()) {
+    child->CutText(view);
+  } else if (CopySelectedChildren()) {
+    RemoveSelectedChildrenWithUndo(view);
+  }
+}
+
+void CPageHeadFoot::PasteText(CTableView* view, int mode) {
+  CBasicObj* selected = GetFirstSelChild();
+  if (selected == nullptr) {
+    std::vector<CBasicObj*> objects;
+    if (ReadObjectsFromClipboard(&objects) && !objects.empty()) {
+      for (CBasicObj* object : objects) AddChild(object);
+      if (view != nullptr) {
+        view->UndoManager().AddInsertObjUndo(2, objects, 1);
+        view->InvalidateObj(this, false);
+      }
+      MarkModified(view);
+    }
+  } else if (selected->IsActive()) {
+    selected->PasteText(view, mode);
+  }
+  if (!HasChildren()) CTextFrame::PasteText(view, mode);
+}
+
+void CPageHeadFoot::DeleteSelection(CTableView* view) {
+  CBasicObj* child = GetFirstSelChild();
+  if (child == nullptr) return;
+  if (child->IsActive()) {
+    child->OnKeyDown(view, kKeyDelete, 1, 339);
+  } else {
+    RemoveSelectedChildrenWithUndo(view);
+  }
+}
+
+// ---- children ----
+
+bool CPageHeadFoot::AddChild(CBasicObj* child, int unused) {
+  if (child == nullptr) return false;
+  m_hasChildren = 1;
+  return CTextFrame::AddChild(child, unused);
+}
+
+int CPageHeadFoot::RemoveChild(CTableView* view, CBasicObj* child, bool deleteIt) {
+  if (IndexOfChild(child) < 0) return -1;
+  if (view != nullptr) view->InvalidateObj(this, false);
+  CTextFrame::RemoveChild(view, child, deleteIt);
+  if (m_children.empty()) m_hasChildren = 0;
+  return GetChildCount();
+}
+
+void CPageHeadFoot::DeleteAllChildren() {
+  m_subSelection.clear();
+  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
+  m_children.clear();
+  m_hasChildren = 0;
+}
+
+// ---- menus and XML ----
+
+void CPageHeadFoot::AppendContextMenu(CTableView* view, QMenu* menu) {
+  CTextObj::AppendContextMenu(view, menu);
+  if (menu == nullptr) return;
+  menu->addSeparator();
+  menu->addAction(QString::fromUtf8("文字框属性(&O)..."))->setData(33063);
+}
+
+void CPageHeadFoot::WriteXml(std::string& out, int indent) {
+  const char* element = m_kind == kHeader ? "PageHead" : "PageFoot";
+  out += MakeTabs(indent) + "<" + element + ">\r\n";
+  CTextFrame::WriteXml(out, indent + 1);
+  out += MakeTabs(indent) + "</" + element + ">\r\n";
+}
+
+}  // namespace pellon

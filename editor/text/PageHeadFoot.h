@@ -1,0 +1,78 @@
+#pragma once
+// CPageHeadFoot: a work form's page header (kind 1) or page footer (kind 0): a text frame that belongs to the
+// work form, is shown on every page, keeps itself in the band above the head margin or below the foot margin,
+// and may hold other objects as children placed inside it (their rectangles relative to its top-left corner).
+//
+// Archive form (schema 2000): the text-frame part in the frame's first layout, the children as an object
+// array, the kind (int32).
+
+#include <memory>
+
+#include "editor/text/TextFrame.h"
+
+namespace pellon {
+
+class CDrawTool;
+
+class CPageHeadFoot : public CTextFrame {
+  PLATFORM_DECLARE_SERIAL(CPageHeadFoot)
+
+ public:
+  static constexpr int kFooter = 0;
+  static constexpr int kHeader = 1;
+
+  CPageHeadFoot();
+  CPageHeadFoot(CPellonData* document, const CRect& rect, const std::string& text = {});
+  ~CPageHeadFoot() override;
+
+  // ---- replaced operations of the object interface ----
+  void Serialize(platform::Archive& ar) override;
+  int GetHandleCount() const override { return 0; }
+  void DrawTracker(CTableView* view, CDC* dc, int state, bool small) override;
+  void DrawMoveFeedback(int, int, CTableView*) override {}
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  void SetActive(CTableView* view, bool active) override;
+  void UpdateSelection(CTableView* view) override;
+  void Draw(CTableView* view, CDC* dc) override;
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
+  void CutText(CTableView* view) override;
+  void PasteText(CTableView* view, int mode) override;
+  void CopyText(CTableView* view) override;
+  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  bool AddChild(CBasicObj* child, int unused = 0) override;
+  CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
+  int RemoveChild(CTableView* view, CBasicObj* child, bool deleteIt) override;
+  void WriteXml(std::string& out, int indent) override;
+
+  // ---- its own operations ----
+  virtual void DeleteAllChildren();
+  virtual void DeleteSelection(CTableView* view);
+
+  // Places the object in the band of the view's current work form.
+  void UpdateRect(CTableView* view);
+  // The same for a given work form.
+  void UpdateRectFor(const CWorkForm* form);
+  int GetKind() const { return m_kind; }
+  void SetKind(int kind) { m_kind = kind; }
+  bool HasChildren() const { return m_hasChildren != 0; }
+  // The mouse tool that edits the children while the object is active (none until the drawing tools provide
+  // one; mouse input over children is then ignored).
+  void SetChildTool(std::unique_ptr<CDrawTool> tool);
+
+ private:
+  // Puts the selected children on the clipboard as objects; true when there were any.
+  bool CopySelectedChildren();
+  void RemoveSelectedChildrenWithUndo(CTableView* view);
+
+  int m_hasChildren = 0;
+  int m_kind = kFooter;
+  std::unique_ptr<CDrawTool> m_childTool;
+};
+
+}  // namespace pellon

@@ -1,0 +1,92 @@
+#pragma once
+// CTextFrame: the framed text box drawn on a page: a text object with a border of four separately enabled sides
+// (line style, colour and width), a shape (0 rectangle, 1 round, 2 ellipse, 3 nothing drawn), a vertical
+// alignment of its block of rows, a height that may follow its text, a drop-down mark when it carries a pick
+// list, and a grab band around its border.
+//
+// Archive form (schema 2002; 2000 and 2001 are read): the text-object part; the four side flags, line style,
+// line colour, line width, shape and frame vertical alignment (int32 each); from 2001 the wrap kind (int16) and
+// the four wrap margins (int32); from 2002 the alignment and line space for new text and the typing
+// attributes' face name (string), colour, weight, italic, character spacing, underline, strike-through, width
+// percentage, background colour, text effect and size code (int32 each).
+
+#include <array>
+#include <string>
+
+#include "editor/text/TextObj.h"
+
+namespace pellon {
+
+class CTextFrame : public CTextObj {
+  PLATFORM_DECLARE_SERIAL(CTextFrame)
+
+ public:
+  // The hit-test answer for the band around the border.
+  static constexpr int kBorderBand = kBorderBandHit;
+
+  CTextFrame();
+  CTextFrame(CPellonData* document, const CRect& rect, const std::string& text = {});
+  ~CTextFrame() override;
+
+  // ---- replaced operations of the object interface ----
+  void Serialize(platform::Archive& ar) override;
+  int HitTest(CTableView* view, int x, int y, bool selected) override;
+  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  void UpdateSelection(CTableView* view) override;
+  std::string GetPosSizeText() const override;
+  void Draw(CTableView* view, CDC* dc) override;
+  int GetVerAlignment() const override;
+  void SetVerAlignment(CTableView* view, int alignment) override;
+  void SetLineStyle(CTableView* view, int style, int side) override;
+  int GetLineStyle(int /*side*/) const override { return m_lineStyle; }
+  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  COLORREF GetLineColor(int /*side*/) const override { return m_lineColor; }
+  void SetLineWidth(CTableView* /*view*/, int width, int /*side*/) override { m_lineWidth = width; }
+  int GetLineWidth(int /*side*/) const override { return m_lineWidth; }
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
+  void PasteText(CTableView* view, int mode) override;
+  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void ShowFieldMenu(CTableView* view, int choice) override;
+  void WriteXml(std::string& out, int indent) override;
+  void CollectCellVars(CStringArray* names) override;
+  void ArrangeRows(CTableView* view, bool fit, int fromRow) override;
+
+  // ---- the frame's own operations ----
+  void SetShape(CTableView* view, int shape);
+  int GetShape() const { return m_shape; }
+  int GetFrameVerAlignment() const { return m_frameVerAlign; }
+  void SetSides(bool left, bool top, bool right, bool bottom);
+  const std::array<int, 4>& Sides() const { return m_sides; }
+  // Whether the right click that opened the context menu hit the border band (set by the mouse tool).
+  void SetBorderHit(bool hit) { m_borderHit = hit; }
+  // The height of all rows, 0.1 mm.
+  int GetRowsHeight() const;
+  // Makes the frame exactly as high as its rows plus the last row's line space.
+  void FitHeightToRows(CTableView* view);
+  // Reads a TextFrame element (the XML document stands on it).
+  void ReadTextFrameXml(CTableView* view, CXmlDoc* xml);
+  // Reads the children of a report rectangle element (the XML document stands on the element).
+  void ReadReportRectXml(CTableView* view, CXmlDoc* xml);
+
+ protected:
+  // The frame's storage in a given schema (page headers and footers use 2000).
+  void SerializeFrame(platform::Archive& ar, std::uint32_t schema);
+  void DrawBorder(CTableView* view, CDC* dc, COLORREF color);
+  void DrawDropMark(CTableView* view, CDC* dc);
+  bool AutoHeight(CTableView* view) const;
+
+  int m_frameVerAlign = 0;
+  int m_shape = 0;
+  std::array<int, 4> m_sides{1, 1, 1, 1};  // left, top, right, bottom
+  int m_lineStyle = 5;
+  COLORREF m_lineColor = 0;
+  int m_lineWidth = 2;
+  bool m_borderHit = false;
+};
+
+}  // namespace pellon

@@ -5,6 +5,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "structured/engine/EditWndBase.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/ElementFactory.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
@@ -163,6 +164,39 @@ bool CEditEngine::InsertTextAtCaret(const std::string& text) {
     line->BreakIntoRows(GetMeasureDC());
     line->RecalcLayout();
   }
+  UpdateView(1);
+  return true;
+}
+
+bool CEditEngine::InsertTextElement(int kind) {
+  // 普通 单选 多选 有无选 注释 宏 关键词 固定文本不可删 标题定位符 格式化
+  static const char* const kInitialTexts[] = {
+      "", "\xC6\xD5\xCD\xA8", "\xB5\xA5\xD1\xA1", "\xB6\xE0\xD1\xA1", "\xD3\xD0\xCE\xDE\xD1\xA1",
+      "\xD7\xA2\xCA\xCD", "\xBA\xEA", "\xB9\xD8\xBC\xFC\xB4\xCA",
+      "\xB9\xCC\xB6\xA8\xCE\xC4\xB1\xBE\xB2\xBB\xBF\xC9\xC9\xBE", "\xB1\xEA\xCC\xE2\xB6\xA8\xCE\xBB\xB7\xFB",
+      "\xB8\xF1\xCA\xBD\xBB\xAF"};
+  if (kind < E_TEXT_NORMAL || kind > E_TEXT_FORMAT) {
+    if (window_ != nullptr) window_->ShowMessage("\xCE\xB4\xB6\xA8\xD2\xE5\xB5\xC4\xCE\xC4\xB1\xBE\xD4\xAA\xCB\xD8\xC0\xE0\xD0\xCD!");
+    return false;
+  }
+  CFieldElement* current = currentElement_;
+  CLineObj* line = current != nullptr ? current->GetLine() : nullptr;
+  if (IsReadOnlyMode() || line == nullptr || line->readOnly) return false;
+  auto* text = static_cast<CTextElement*>(CreateFieldElement(FET_TEXT, kind));
+  StartUserAction();
+  const int index = line->IndexOfElement(current);
+  line->InsertElementAt(current->GetKind() == FET_LINEBREAK ? index : index + 1, text);
+  int at = 0;
+  text->InsertText(kInitialTexts[kind], at, false, true);
+  text->UpdateText(true, false, false, false);
+  text->Measure(GetMeasureDC());
+  text->RecordUndo(false, false);
+  if (current != text && current->GetKind() == FET_TEXT && current->GetLength() == 0) {
+    line->RemoveElement(current, true, true);
+  }
+  line->BreakIntoRows(GetMeasureDC());
+  line->RecalcLayout();
+  SetCurrentElement(text, text->GetLength());
   UpdateView(1);
   return true;
 }

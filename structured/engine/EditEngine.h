@@ -116,6 +116,11 @@ class CEditEngine : public CEditEngineBase {
   // doubled; a double-byte character whose second byte is a backslash goes in as it is.
   bool OnChar(const std::string& character);
 
+  // Inserts a new text element of a kind (1 to 10) after the current element with the kind's initial text,
+  // makes it current with the caret at its end and records its insertion; false for another kind (with a
+  // message) or when refused.
+  bool InsertTextElement(int kind);
+
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
   // refused. A column width below 1 shares the content width out (at least 16 pixels a column).

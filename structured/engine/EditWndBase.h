@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "structured/model/ElementDialogs.h"
+
 namespace structured {
 
 class CEditEngine;
@@ -49,6 +51,22 @@ class CEditWndBase {
   virtual bool AskYesNo(const std::string& /*question*/) { return false; }
   // The modal list of revision records, one text a row.
   virtual void ShowRevisionList(const std::vector<std::string>& /*rows*/) {}
+  // --- the element dialogs and pop-up windows (without a window they are cancelled) ---
+  // The drop-down list of a selection element: 1 when the choice is committed (chosen flags rewritten), 2 when
+  // it is cancelled.
+  virtual int RunListSelect(CListSelectData& /*data*/) { return 2; }
+  virtual bool EditOptions(COptionsData& /*data*/) { return false; }
+  virtual bool EditCommentProps(CCommentPropData& /*data*/) { return false; }
+  virtual bool EditBlockProps(CBlockPropData& /*data*/) { return false; }
+  virtual bool EditFormatProps(CFormatPropData& /*data*/) { return false; }
+  // The input window of a format element: true on OK with the accepted value in data.value.
+  virtual bool RunFormatInput(CFormatInputData& /*data*/) { return false; }
+  // The bottom-right corner of the client area in screen coordinates.
+  virtual void GetClientBottomRight(int& right, int& bottom) const {
+    right = 0;
+    bottom = 0;
+  }
+
   // The width of the screen in pixels; an 800-pixel screen shows pages narrowed to their text area.
   int screenWidth = 1024;
 

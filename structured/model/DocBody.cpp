@@ -222,6 +222,16 @@ int CDocBody::GetCleanCopySwitch() const { return engine_ != nullptr ? engine_->
 int CDocBody::GetShowBlockText() const { return engine_ != nullptr ? engine_->showBlockText : 0; }
 uint32_t CDocBody::GetHyperlinkColor() const { return engine_ != nullptr ? engine_->hyperlinkColor : 0x3399CC; }
 
+void CDocBody::FireSelectKeyword() {
+  if (window_ != nullptr) window_->FireControlEvent(0);
+}
+
+void CDocBody::GetWindowBottomRight(int& right, int& bottom) const {
+  right = 0;
+  bottom = 0;
+  if (window_ != nullptr) window_->GetClientBottomRight(right, bottom);
+}
+
 void CDocBody::ReturnFocusToParent() {
   if (window_ != nullptr) window_->ReturnFocusToParent();
 }

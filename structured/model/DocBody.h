@@ -111,6 +111,10 @@ class CDocBody {
   int GetShowBlockText() const;
   uint32_t GetHyperlinkColor() const;
   void ReturnFocusToParent();
+  // Fires the control's SelectKeyword event.
+  void FireSelectKeyword();
+  // The editor window's client area corner in screen coordinates (0, 0 without a window).
+  void GetWindowBottomRight(int& right, int& bottom) const;
 
   // --- printing ---
   // Print scale: x lengths are multiplied by printer X and divided by screen X, y lengths likewise.

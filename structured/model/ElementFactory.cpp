@@ -2,18 +2,31 @@
 
 #include "platform/text/ByteString.h"
 #include "structured/model/SimpleFields.h"
+#include "structured/model/FormatElement.h"
+#include "structured/model/PromptElements.h"
+#include "structured/model/SelectElements.h"
 #include "structured/model/TextElement.h"
+#include "structured/model/TitleElements.h"
 
 namespace structured {
 
 CFieldElement* CreateFieldElement(int fieldKind, int textKind) {
   switch (fieldKind) {
-    case FET_TEXT: {
-      if (textKind < E_TEXT_TEXT || textKind > E_TEXT_FORMAT) return nullptr;
-      auto* text = new CTextElement();
-      text->SetTextKind(textKind);
-      return text;
-    }
+    case FET_TEXT:
+      switch (textKind) {
+        case E_TEXT_TEXT: return new CPlainTextElement();
+        case E_TEXT_NORMAL: return new CTextElement();
+        case E_TEXT_SINGLE: return new CSingleSelectElement();
+        case E_TEXT_MULTY: return new CMultiSelectElement();
+        case E_TEXT_HAVENO: return new CHaveNoSelectElement();
+        case E_TEXT_COMMENT: return new CCommentElement();
+        case E_TEXT_MICRO_FIELD: return new CMicroFieldElement();
+        case E_TEXT_HYPERLINK: return new CHyperlinkElement();
+        case E_TEXT_FIX: return new CFixElement();
+        case E_TEXT_BLOCK: return new CBlockElement();
+        case E_TEXT_FORMAT: return new CFormatElement();
+        default: return nullptr;
+      }
     case FET_LINE: return new CLineField();
     case FET_LINEBREAK: return new CLineBreakField();
     case FET_PAGEBREAK: return new CPageBreakField();

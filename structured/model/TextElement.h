@@ -144,6 +144,20 @@ class CTextElement : public CFieldElement {
   // Reopens, at the element's start, a script and a colour state that were in force before a split.
   void ReopenStates(int scriptState, int colorState);
 
+  // --- shared by the input kinds ---
+  // The input-field braces: editable (neither read-only mode nor a read-only line) values are shown in "{}".
+  bool IsEditableState() const { return !IsReadOnlyState(); }
+  std::string Braced(const std::string& value) const { return IsEditableState() ? "{" + value + "}" : value; }
+  // The routine that rebuilds or re-braces the source text of the selection, prompt and format kinds.
+  void UpdateBracedText(bool rebuild, bool first, bool second, bool lineLevel);
+  // Replaces the source text and derives the display text again.
+  void SetSourceText(const std::string& source) { ReplaceSource(source, true); }
+  // The clones' text: revision words removed, the braces dropped when the document or line is read-only;
+  // inserted into the copy without undo records.
+  void CopyTextTo(CTextElement& copy, bool dropBraces) const;
+  // Records a change of the whole source text from `before` to the present one (a removal and an insertion).
+  void RecordWholeTextChange(const std::string& before);
+
   // --- state of the surroundings ---
   // Neither read-only mode, the line not read-only, the base line in the content section.
   bool IsEditableForWriting() const;

@@ -298,7 +298,7 @@ HttpResponse HttpPerform(const HttpRequest& request, const NetSettings& settings
   BodySink sink;
   sink.memory = &body;
   HttpResponse response = Run(request, settings, &sink);
-  response.body = std::move(body);
+  if (response.failure != NetFailure::TooLarge) response.body = std::move(body);
   return response;
 }
 

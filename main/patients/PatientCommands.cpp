@@ -6,8 +6,10 @@
 
 #include "main/patients/TForm_BRXXDJ.h"
 #include "main/patients/TForm_BRXXDJ_XG.h"
+#include "main/patients/TForm_DoctorZyyz.h"
 #include "main/patients/TForm_Scbrxx.h"
 #include "main/patients/TForm_ypwhzck.h"
+#include "main/workstation/FormRegistry.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_Zck.h"
 
@@ -36,9 +38,29 @@ void InstallInto(TForm_Zck& window) {
   }
 }
 
+TForm_Zck* MainWindowOf(QWidget* parent) {
+  if (auto* window = qobject_cast<TForm_Zck*>(parent)) return window;
+  return Form_Zck;
+}
+
+// A form the patient tree opens: created on the main window, given the caption passed, shown modally, freed.
+template <typename Form>
+void RegisterTreeForm(const char* name) {
+  RegisterFormOpener(name, [](const QString& caption, QWidget* parent) {
+    TForm_Zck* window = MainWindowOf(parent);
+    if (!window) return;
+    Form form(*window, window);
+    if (!caption.isEmpty()) form.setWindowTitle(caption);
+    ShowModal(form);
+  });
+}
+
 }  // namespace
 
-void InstallPatientCommands() { TForm_Zck::SetCommandInstaller("patients", &InstallInto); }
+void InstallPatientCommands() {
+  TForm_Zck::SetCommandInstaller("patients", &InstallInto);
+  RegisterTreeForm<TForm_DoctorZyyz>(kDoctorOrdersForm);
+}
 
 void OpenPatientRegistration(TForm_Zck& window) {
   TForm_BRXXDJ form(window, &window);

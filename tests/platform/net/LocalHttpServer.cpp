@@ -97,7 +97,8 @@ bool LocalHttpServer::ReadRequest(ServerStream& stream, ServerRequest* request) 
   size_t headerEnd = std::string::npos;
   char buffer[8192];
   while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-    if (data.size() > kMaxHeaderBytes || !WaitReadable(stream.Fd(), stop_, 10'000)) return false;
+    if (data.size() > kMaxHeaderBytes) return false;
+    if (!stream.Buffered() && !WaitReadable(stream.Fd(), stop_, 10'000)) return false;
     const long got = stream.Read(buffer, sizeof buffer);
     if (got <= 0) return false;
     data.append(buffer, static_cast<size_t>(got));
@@ -126,7 +127,7 @@ bool LocalHttpServer::ReadRequest(ServerStream& stream, ServerRequest* request) 
   if (length > kMaxBodyBytes) return false;
   request->body = data.substr(headerEnd + 4);
   while (request->body.size() < length) {
-    if (!WaitReadable(stream.Fd(), stop_, 10'000)) return false;
+    if (!stream.Buffered() && !WaitReadable(stream.Fd(), stop_, 10'000)) return false;
     const long got = stream.Read(buffer, sizeof buffer);
     if (got <= 0) return false;
     request->body.append(buffer, static_cast<size_t>(got));

@@ -51,6 +51,8 @@ class ServerStream {
   virtual ~ServerStream();
   virtual long Read(char* buffer, size_t size);  // 0 at end, < 0 on error
   virtual bool Write(std::string_view bytes);
+  // True when bytes already received wait in the stream's own buffer (the socket may show nothing).
+  virtual bool Buffered() const { return false; }
   int Fd() const { return fd_; }
 
  protected:

@@ -15,9 +15,11 @@
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
+#include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -317,9 +319,33 @@ void CTablePage::InvalidateAll(CTableView* view) {
 }
 
 void CTablePage::RelayoutResizedBodyObjs(CTableView* view) {
+  CTextTool* tool = TextToolOf(view);
   for (CTextObj* body : m_bodyObjs) {
-    if (body->NeedsLayout()) body->Relayout(view, 0, false);
+    if (!body->NeedsLayout()) continue;
+    // The caret and the selection stay on the same characters.
+    const bool selection = tool != nullptr && tool->HasSelection(view);
+    const int caret = tool != nullptr ? tool->PosToOffset(view, tool->Caret()) : -1;
+    const int anchor = selection ? tool->PosToOffset(view, tool->Anchor()) : -1;
+    body->Relayout(view, 0, false);
+    if (tool != nullptr && caret >= 0) tool->SetCaret(tool->OffsetToPos(view, caret));
+    if (selection) tool->SetSelection(tool->OffsetToPos(view, anchor), tool->Caret());
   }
+}
+
+void CTablePage::DeleteRowAtMargin(CTableView* view, int x, int y) {
+  CTextRow* row = RowAtMargin(view, x, y);
+  CTextTool* tool = TextToolOf(view);
+  if (row == nullptr || tool == nullptr || view->GetHisDeleteType() != 1 || row->GetSentenceCount() == 0) return;
+  const CTextObj* body = row->GetOwnerTextObj();
+  if (body == nullptr) return;
+  view->SetCurTool(view->GetTextTool());
+  const int index = body->FindRow(row);
+  const BodyPos start{body->GetObjIndex(), TextPos(index, 0, 0)};
+  const BodyPos end{body->GetObjIndex(),
+                    TextPos(index, row->GetSentenceCount() - 1, row->GetLastSentence()->GetRunTextLength())};
+  tool->SetSelection(start, end);
+  tool->SetCaret(end);
+  tool->DeleteForward(view);
 }
 
 CTextRow* CTablePage::RowAtMargin(CTableView*, int x, int y) const {
@@ -621,6 +647,7 @@ CPoint CTablePage::ToPagePoint(CTableView* view, int x, int y) const {
 void CTablePage::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
   if (view == nullptr) return;
   const CPoint point = ToPagePoint(view, x, y);
+  DeleteRowAtMargin(view, point.x, point.y);
   if (view->m_resetToSelectTool) view->SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
   if (CDrawTool* tool = view->GetCurTool()) tool->OnLButtonDown(view, flags, point);
 }

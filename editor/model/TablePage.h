@@ -91,6 +91,8 @@ class CTablePage : public CBasicObj {
   // point, or null.
   CTextRow* RowAtMargin(CTableView* view, int x, int y) const;
   bool IsInRowMargin(CTableView* view, int x, int y) const { return RowAtMargin(view, x, y) != nullptr; }
+  // With the history-delete type 1, a click in a row's margin band deletes that row through the text tool.
+  void DeleteRowAtMargin(CTableView* view, int x, int y);
   // Hands rows that no longer fit into the body text object nextIndex - 1 to the object nextIndex (a page is
   // appended first when there is none), which puts them in front of its own; rows no object took stay in `rows`.
   void PassOverflowRows(CTableView* view, int nextIndex, std::vector<CTextRow*>& rows);

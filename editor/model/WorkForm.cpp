@@ -10,6 +10,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 
@@ -394,6 +395,10 @@ int CWorkForm::RenumberObjects() {
 }
 
 int CWorkForm::RelayoutPages(CTableView* view) {
+  CTextTool* tool = TextToolOf(view);
+  const int caretOffset = tool != nullptr ? tool->GetCaretOffset(view) : -1;
+  const bool selection = tool != nullptr && tool->HasSelection(view);
+  const int selStartOffset = selection ? tool->GetSelStartOffset(view) : -1;
   CTablePage* first = GetPage(0);
   if (first != nullptr && first->GetBodyObjCount() != m_columnCount && m_columnCount > 0) {
     std::vector<CTextObj*> bodies;
@@ -413,6 +418,13 @@ int CWorkForm::RelayoutPages(CTableView* view) {
   }
   RenumberObjects();
   RemoveTrailingEmptyPages(view);
+  if (tool != nullptr && caretOffset >= 0) {
+    tool->SetCaretOffset(view, caretOffset);
+    if (selection) {
+      tool->OffsetToSelStart(view, selStartOffset);
+      tool->OffsetToSelEnd(view, caretOffset);
+    }
+  }
   return 0;
 }
 
@@ -442,6 +454,10 @@ void CWorkForm::EmptyWorkForm(CTableView* view) {
     view->UndoManager().ClearUndoList();
     view->UndoManager().ClearRedoList();
     view->SelectObj(nullptr, false);
+    if (CTextTool* tool = TextToolOf(view)) {
+      tool->CancelSelection(view, false);
+      tool->SetCaret(BodyPos{0, TextPos(0, 0, 0)});
+    }
   }
   while (m_pages.size() > 1) {
     CTablePage* last = m_pages.back();

@@ -6,6 +6,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/drawing/DrawTool.h"
+#include "editor/text/TextTool.h"
 #include "platform/text/MulDiv.h"
 #include "platform/win/Folders.h"
 
@@ -21,10 +22,20 @@ constexpr int kPageGap = 20;
 
 }  // namespace
 
-CTableView::CTableView(CPellonData* document, CPellonOCX2Ctrl* control) : m_document(document), m_control(control) {}
+CTableView::CTableView(CPellonData* document, CPellonOCX2Ctrl* control)
+    : m_document(document), m_control(control), m_textTool(new CTextTool) {}
 
 CTableView::~CTableView() {
   if (g_activeView == this) g_activeView = nullptr;
+  if (m_curTool == m_textTool) m_curTool = nullptr;
+  delete m_textTool;
+}
+
+void CTableView::SetTextTool(CDrawTool* tool) {
+  if (tool == m_textTool) return;
+  if (m_curTool == m_textTool) m_curTool = tool;
+  delete m_textTool;
+  m_textTool = tool;
 }
 
 int CTableView::MMToPixel(int& length) const {
@@ -163,6 +174,7 @@ bool CTableView::IsSelected(const CBasicObj* object) const {
 }
 
 void CTableView::SelectObj(CBasicObj* object, bool add) {
+  if (IsTextToolCur()) SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
   if (!add) {
     const CObArray previous = m_selection;
     m_selection.clear();
@@ -174,7 +186,14 @@ void CTableView::SelectObj(CBasicObj* object, bool add) {
   }
 }
 
-void CTableView::SetCurTool(CDrawTool* tool) { m_curTool = tool; }
+void CTableView::SetCurTool(CDrawTool* tool) {
+  if (tool == m_curTool) return;
+  // The text tool keeps its caret as an offset while another tool is current.
+  if (m_curTool != nullptr && m_curTool == m_textTool) {
+    if (auto* text = dynamic_cast<CTextTool*>(m_textTool)) text->SaveCaretOffset(this);
+  }
+  m_curTool = tool;
+}
 
 bool CTableView::IsTextToolCur() const { return m_curTool != nullptr && m_curTool == m_textTool; }
 

@@ -94,7 +94,8 @@ class CTableView {
   CDrawTool* GetCurTool() const { return m_curTool; }
   // The view's text tool (made with the view by the text subsystem; not among the drawing tools).
   CDrawTool* GetTextTool() const { return m_textTool; }
-  void SetTextTool(CDrawTool* tool) { m_textTool = tool; }
+  // Replaces the view's text tool (the view owns it and deletes the one it had).
+  void SetTextTool(CDrawTool* tool);
   bool IsTextToolCur() const;
   CUndoManager& UndoManager() { return m_undoManager; }
 

@@ -12,6 +12,10 @@ CObjPropUndo::~CObjPropUndo() {
 
 CTextObjUndo::~CTextObjUndo() { delete m_state; }
 
+CTextEditUndo::~CTextEditUndo() {
+  for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) delete *it;
+}
+
 CUndoManager::CUndoManager() {
   SetDepth(platform::ApplicationProfile().GetProfileInt("Settings", "MaxUndoTimes", kDefaultDepth));
 }
@@ -63,6 +67,24 @@ void CUndoManager::AddTextObjUndo(int mode, CBasicObj* object) {
   auto record = std::make_unique<CTextObjUndo>();
   record->m_object = object;
   record->m_state = object->Clone();
+  Add(std::move(record), mode);
+}
+
+void CUndoManager::AddTextEditUndo(int mode, int startOffset, int endOffset, int caretOffset, CObArray& rows) {
+  if (startOffset == endOffset && rows.empty()) return;
+  auto record = std::make_unique<CTextEditUndo>();
+  record->m_start = startOffset;
+  record->m_end = endOffset;
+  record->m_caret = caretOffset;
+  record->m_rows.swap(rows);
+  Add(std::move(record), mode);
+}
+
+void CUndoManager::AddTypingUndo(int mode, int newStart, int newEnd, int oldStart) {
+  auto record = std::make_unique<CTypingUndo>();
+  record->m_newStart = newStart;
+  record->m_newEnd = newEnd;
+  record->m_oldStart = oldStart;
   Add(std::move(record), mode);
 }
 

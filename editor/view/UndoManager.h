@@ -17,7 +17,7 @@ namespace pellon {
 // One undo or redo step.
 class CUndoRecord {
  public:
-  enum class Kind { kObjectProperties, kInsertObjects, kTextObject };
+  enum class Kind { kObjectProperties, kInsertObjects, kTextObject, kTextEdit, kTyping };
   explicit CUndoRecord(Kind kind) : m_kind(kind) {}
   virtual ~CUndoRecord() = default;
   Kind GetKind() const { return m_kind; }
@@ -51,6 +51,27 @@ class CTextObjUndo : public CUndoRecord {
   CBasicObj* m_state = nullptr;  // owned copy
 };
 
+// A change of the body text: undoing removes the text between the two body offsets and puts the rows back at
+// the caret offset (-1: none).
+class CTextEditUndo : public CUndoRecord {
+ public:
+  CTextEditUndo() : CUndoRecord(Kind::kTextEdit) {}
+  ~CTextEditUndo() override;
+  int m_start = 0;
+  int m_end = 0;
+  int m_caret = -1;
+  CObArray m_rows;  // owned text rows
+};
+
+// Text moved by dragging: undoing moves the text between the new offsets back to the old start.
+class CTypingUndo : public CUndoRecord {
+ public:
+  CTypingUndo() : CUndoRecord(Kind::kTyping) {}
+  int m_newStart = 0;
+  int m_newEnd = 0;
+  int m_oldStart = 0;
+};
+
 class CUndoManager {
  public:
   static constexpr int kDefaultDepth = 30;
@@ -69,6 +90,10 @@ class CUndoManager {
   void AddInsertObjUndo(int mode, const CObArray& objects, int flag);
   // Records the state of a text object; nothing when the object is not a text object.
   void AddTextObjUndo(int mode, CBasicObj* object);
+  // Records a body text edit; takes the rows over and empties the list. A record with an empty range and no
+  // rows is discarded.
+  void AddTextEditUndo(int mode, int startOffset, int endOffset, int caretOffset, CObArray& rows);
+  void AddTypingUndo(int mode, int newStart, int newEnd, int oldStart);
 
   void ClearUndoList();
   void ClearRedoList();

@@ -1,0 +1,314 @@
+#include "editor/text/TextTool.h"
+
+#include <algorithm>
+
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+namespace {
+
+
+}  // namespace
+
+bool CTextTool::Before(const BodyPos& a, const BodyPos& b) {
+  if (a.obj != b.obj) return a.obj < b.obj;
+  return TextPos::IsAfter(b.pos, a.pos);
+}
+
+bool IsUnset(const BodyPos& pos) { return pos.obj == -1 || !pos.pos.IsSet(); }
+
+CTextTool* TextToolOf(CTableView* view) {
+  return view != nullptr ? dynamic_cast<CTextTool*>(view->GetTextTool()) : nullptr;
+}
+
+CTextTool::CTextTool() : CDrawTool(kTextToolId) {}
+
+CTextTool::~CTextTool() = default;
+
+// ---- body objects ----
+
+CTextObj* CTextTool::FindBodyObj(CTableView* view, int index) const {
+  const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  return form != nullptr ? form->FindTextObjByIndex(index) : nullptr;
+}
+
+CTextObj* CTextTool::GetCaretTextObj(CTableView* view) const { return FindBodyObj(view, m_caret.obj); }
+
+int CTextTool::PageCount(CTableView* view) const {
+  const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  return form != nullptr ? form->GetPageCount() : 0;
+}
+
+void CTextTool::ReapplyZoom(CTableView* view, int pagesBefore) const {
+  if (view != nullptr && PageCount(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
+}
+
+// ---- offsets ----
+
+int CTextTool::PosToOffset(CTableView* view, const BodyPos& pos) const {
+  if (IsUnset(pos)) return -1;
+  if (pos.obj == 0 && pos.pos == TextPos(0, 0, 0)) return 0;
+  const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr || pos.obj > form->GetMaxObjIndex()) return -1;
+  int offset = 0;
+  for (int i = 0; i < pos.obj; ++i) {
+    if (const CTextObj* body = form->FindTextObjByIndex(i)) offset += body->GetEndOffset();
+  }
+  const CTextObj* body = form->FindTextObjByIndex(pos.obj);
+  return body != nullptr ? offset + body->PosToOffset(pos.pos) : -1;
+}
+
+BodyPos CTextTool::OffsetToPos(CTableView* view, int offset) const {
+  if (offset < 0) return BodyPos{};
+  const BodyPos end = GetBodyEndPos(view);
+  if (offset >= PosToOffset(view, end)) return end;
+  int rest = offset;
+  for (int i = 0;; ++i) {
+    const CTextObj* body = FindBodyObj(view, i);
+    if (body == nullptr) return end;
+    const int length = body->GetEndOffset();
+    if (length >= rest) {
+      // A caret at the start of a row stays there when its offset is also the end of the row above.
+      TextPos pos = i == m_caret.obj ? m_caret.pos : TextPos(0, 0, 0);
+      body->OffsetToPos(rest, pos);
+      return BodyPos{i, pos};
+    }
+    rest -= length;
+  }
+}
+
+BodyPos CTextTool::GetBodyEndPos(CTableView* view) const {
+  const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr) return BodyPos{0, TextPos(0, 0, 0)};
+  for (int i = form->GetMaxObjIndex(); i >= 0; --i) {
+    const CTextObj* body = form->FindTextObjByIndex(i);
+    if (body != nullptr && body->GetRowCount() > 0) return BodyPos{i, body->GetEndPos()};
+  }
+  return BodyPos{0, TextPos(0, 0, 0)};
+}
+
+bool CTextTool::IsValidBodyPos(CTableView* view, const BodyPos& pos) const {
+  if (IsUnset(pos) || pos.obj > GetBodyEndPos(view).obj) return false;
+  const CTextObj* body = FindBodyObj(view, pos.obj);
+  return body != nullptr && !TextPos::IsAfter(pos.pos, body->GetEndPos());
+}
+
+int CTextTool::GetCaretOffset(CTableView* view) const {
+  if (view != nullptr && !view->IsTextToolCur() && m_savedCaretOffset >= 0) return m_savedCaretOffset;
+  return PosToOffset(view, m_caret);
+}
+
+void CTextTool::SetCaretOffset(CTableView* view, int offset) {
+  m_savedCaretOffset = offset;
+  m_caret = OffsetToPos(view, offset);
+}
+
+int CTextTool::GetSelStartOffset(CTableView* view) const {
+  return HasSelection(view) ? PosToOffset(view, m_anchor) : -1;
+}
+
+int CTextTool::GetSelEndOffset(CTableView* view) const {
+  return HasSelection(view) ? PosToOffset(view, m_selEnd) : -1;
+}
+
+void CTextTool::NormalizeBodyPos(CTableView* view, BodyPos& pos, bool forward) const {
+  const BodyPos end = GetBodyEndPos(view);
+  if (pos.obj < 0 || pos.obj > end.obj || pos.pos.row < 0 || pos.pos.sen < 0 || pos.pos.ch < 0) return;
+  const CTextObj* body = FindBodyObj(view, pos.obj);
+  if (body == nullptr || TextPos::IsAfter(pos.pos, body->GetEndPos())) return;
+  if (pos == end || pos == BodyPos{0, TextPos(0, 0, 0)}) return;
+  const CTextRow* row = body->GetRow(pos.pos.row);
+  const CSentence* run = row != nullptr ? row->GetSentence(pos.pos.sen) : nullptr;
+  if (run == nullptr) return;
+  if (forward) {
+    if (pos.pos.ch != run->GetRunTextLength()) return;
+    if (pos.pos == body->GetEndPos()) {
+      pos = BodyPos{pos.obj + 1, TextPos(0, 0, 0)};
+    } else if (pos.pos.sen == row->GetSentenceCount() - 1) {
+      pos.pos = TextPos(pos.pos.row + 1, 0, 0);
+    } else {
+      pos.pos = TextPos(pos.pos.row, pos.pos.sen + 1, 0);
+    }
+    return;
+  }
+  if (pos.pos.ch != 0) return;
+  if (pos.pos.row == 0 && pos.pos.sen == 0) {
+    if (const CTextObj* previous = FindBodyObj(view, pos.obj - 1)) pos = BodyPos{pos.obj - 1, previous->GetEndPos()};
+  } else if (pos.pos.sen == 0) {
+    const CTextRow* above = body->GetRow(pos.pos.row - 1);
+    if (above != nullptr && above->GetLastSentence() != nullptr) {
+      pos.pos = TextPos(pos.pos.row - 1, above->GetSentenceCount() - 1, above->GetLastSentence()->GetRunTextLength());
+    }
+  } else {
+    const CSentence* before = row->GetSentence(pos.pos.sen - 1);
+    pos.pos = TextPos(pos.pos.row, pos.pos.sen - 1, before->GetRunTextLength());
+  }
+}
+
+void CTextTool::RelayoutBodyText(CTableView* view, bool all) {
+  const int caret = PosToOffset(view, m_caret);
+  const bool selection = HasSelection(view);
+  const int anchor = selection ? PosToOffset(view, m_anchor) : -1;
+  for (int i = 0; CTextObj* body = FindBodyObj(view, i); ++i) {
+    if (body->NeedsLayout() || all) body->Relayout(view, 0, false);
+  }
+  m_caret = OffsetToPos(view, caret);
+  if (selection) {
+    m_anchor = OffsetToPos(view, anchor);
+    m_selEnd = m_caret;
+  }
+  if (view != nullptr) view->LayoutPages();
+}
+
+// ---- selection ----
+
+bool CTextTool::HasSelection(CTableView* view) const {
+  if (view == nullptr || view->GetDocument() == nullptr || view->GetDocument()->GetWorkFormCount() == 0) return false;
+  const CTextObj* first = FindBodyObj(view, 0);
+  if (first == nullptr || first->GetRowCount() == 0) return false;
+  return !IsUnset(m_anchor);
+}
+
+void CTextTool::GetSelection(BodyPos& start, BodyPos& end, bool ordered) const {
+  start = m_anchor;
+  end = m_caret;
+  if (!ordered) return;
+  if (start.obj == end.obj && TextPos::IsAfter(start.pos, end.pos)) std::swap(start.pos, end.pos);
+  if (m_caret.obj < m_anchor.obj) {
+    start = BodyPos{m_selEnd.obj, m_caret.pos};
+    end = m_anchor;
+  }
+}
+
+void CTextTool::SetSelection(const BodyPos& anchor, const BodyPos& end) {
+  m_anchor = anchor;
+  m_selEnd = end;
+}
+
+void CTextTool::PaintRange(CTableView* view, BodyPos a, BodyPos b, CDC* dc) {
+  if (a == b) return;
+  if (Before(b, a)) std::swap(a, b);
+  if (!IsValidBodyPos(view, a) || !IsValidBodyPos(view, b)) {
+    m_anchor = m_selEnd = BodyPos{};
+    return;
+  }
+  auto shown = [view](const CTextObj* body) {
+    return view != nullptr && body->GetOwnerPage() != nullptr && view->IsPageShown(body->GetOwnerPage());
+  };
+  for (int i = a.obj; i <= b.obj; ++i) {
+    CTextObj* body = FindBodyObj(view, i);
+    if (body == nullptr || !shown(body)) continue;
+    if (a.obj == b.obj) {
+      body->InvertTextRange(view, a.pos, b.pos, dc);
+    } else if (i == a.obj) {
+      body->InvertTextRange(view, a.pos, body->GetEndPos(), dc);
+    } else if (i == b.obj) {
+      body->InvertTextRange(view, TextPos(0, 0, 0), b.pos, dc);
+    } else {
+      body->InvertAllText(view, dc);
+    }
+  }
+}
+
+void CTextTool::CancelSelection(CTableView* view, bool repaint) {
+  if (HasSelection(view)) {
+    BodyPos start;
+    BodyPos end;
+    GetSelection(start, end, true);
+    if (repaint) PaintRange(view, start, end, nullptr);
+    for (int i = std::max(start.obj, 0); i <= end.obj; ++i) {
+      if (CTextObj* body = FindBodyObj(view, i)) body->ClearSelection(view, false);
+    }
+  }
+  m_anchor = m_selEnd = BodyPos{};
+}
+
+void CTextTool::UpdateSelection(CTableView* view, CDC* dc) {
+  if (!HasSelection(view)) return;
+  if (dc != nullptr) {
+    PaintRange(view, m_anchor, m_caret, dc);
+    return;
+  }
+  PaintRange(view, IsUnset(m_selEnd) ? m_anchor : m_selEnd, m_caret, nullptr);
+  m_selEnd = m_caret;
+}
+
+// ---- caret ----
+
+CTextObj* CTextTool::PrepareCaretObj(CTableView* view) {
+  CTextObj* body = GetCaretTextObj(view);
+  if (body == nullptr) return nullptr;
+  if (!body->IsActive()) body->SetActive(view, true);
+  body->SetCaretPos(m_caret.pos);
+  return body;
+}
+
+void CTextTool::UpdateCaret(CTableView* view) {
+  if (view == nullptr) return;
+  if (!IsUnset(m_anchor) && !(m_anchor == m_caret)) {
+    view->HideCaret();
+    return;
+  }
+  CTextObj* body = GetCaretTextObj(view);
+  if (body == nullptr) return;
+  if (!body->IsActive()) body->SetActive(view, true);
+  if (body->NeedsLayout()) RelayoutBodyText(view, false);
+  body = GetCaretTextObj(view);
+  if (body == nullptr) return;
+  if (body->GetOwnerPage() != nullptr) view->SetCurPage(body->GetOwnerPage(), 1);
+  body->SetCaretPos(m_caret.pos);
+  body->ShowCaretAt(view, m_caret.pos);
+}
+
+void CTextTool::SaveCaretOffset(CTableView* view) {
+  if (view != nullptr) view->DestroyCaret();
+  CancelSelection(view, true);
+  m_savedCaretOffset = PosToOffset(view, m_caret);
+}
+
+bool CTextTool::MoveCaretTo(CTableView* view, const BodyPos& pos) {
+  m_caret = pos;
+  CTextObj* body = GetCaretTextObj(view);
+  if (body == nullptr) return false;
+  if (!body->IsActive()) body->SetActive(view, true);
+  body->ClearSelection(view, false);
+  return body->SetCaretPos(pos.pos);
+}
+
+void CTextTool::SyncTypingAttrib(CTableView* view) {
+  const CTextObj* body = GetCaretTextObj(view);
+  if (body == nullptr || body->GetRowCount() == 0) return;
+  const CTextRow* row = body->GetRow(m_caret.pos.row);
+  const CSentence* run = row != nullptr ? row->GetSentence(m_caret.pos.sen) : nullptr;
+  if (run == nullptr) return;
+  m_typingAttrib = run->Attrib();
+  m_typingAttrib.FollowObj = nullptr;
+}
+
+bool CTextTool::HitTestBodyPos(CTableView* view, CTablePage* page, BodyPos& pos, unsigned flags, CPoint point) const {
+  if (page == nullptr) return false;
+  CTextObj* body = page->BodyObjFromPoint(view, point.x, point.y);
+  if (body == nullptr || body->GetRowCount() == 0) return false;
+  pos.obj = body->GetObjIndex();
+  const CPoint local(point.x - body->GetLeft(), point.y - body->GetTop());
+  pos.pos = body->HitTestPos(view, flags, local.x, local.y);
+  return pos.pos.row >= 0;
+}
+
+bool CTextTool::IsPointInSelection(CTableView* view, CTablePage* page, unsigned flags, CPoint point) const {
+  BodyPos hit;
+  if (!HitTestBodyPos(view, page, hit, flags, point) || !HasSelection(view)) return false;
+  BodyPos start;
+  BodyPos end;
+  GetSelection(start, end, true);
+  if (IsUnset(start) || IsUnset(end)) return false;
+  return !Before(hit, start) && !Before(end, hit);
+}
+
+}  // namespace pellon

@@ -138,6 +138,12 @@ class CEditEngine : public CEditEngineBase {
   void RelayoutTable(CTableObj* table);
   static bool IsInsideCell(const CFieldElement* element, const CCellObj* cell);
 
+  // Starts the configured image editor program on a picture file (an argument list, no shell) and waits until
+  // it ends; false when no program is configured or it cannot be started.
+  bool RunImageEditor(const std::string& path);
+  // The image editor program (a full path); empty: none, the picture editing by program is refused.
+  std::string imageEditorProgram;
+
   // The fixed 96-DPI measuring device every layout is measured on.
   CDC* GetMeasureDC();
 

@@ -61,6 +61,7 @@ class CEditWndBase {
   virtual bool EditFormatProps(CFormatPropData& /*data*/) { return false; }
   // The input window of a format element: true on OK with the accepted value in data.value.
   virtual bool RunFormatInput(CFormatInputData& /*data*/) { return false; }
+  virtual bool EditImage(CImageEditData& /*data*/) { return false; }
   // The bottom-right corner of the client area in screen coordinates.
   virtual void GetClientBottomRight(int& right, int& bottom) const {
     right = 0;

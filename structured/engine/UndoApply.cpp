@@ -181,6 +181,9 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
         } else {
           text->DeleteSource(at, span.GetTextLength(), true);
         }
+      } else if (kind == CE_ACTION_InsertSpan) {
+        // Pictures and plug-in items: their data is replaced by the recorded bytes.
+        element->ReplaceData(span.GetText());
       }
       Relayout(*this, element, element->GetLine());
       return prev;

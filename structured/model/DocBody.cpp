@@ -199,6 +199,10 @@ bool CDocBody::IsCurrentElement(const CElement* element) const {
   return engine_ != nullptr && engine_->IsCurrentElement(element);
 }
 
+void CDocBody::ForgetCurrentElement() {
+  if (engine_ != nullptr) engine_->SetCurrentElement(nullptr, 0);
+}
+
 void CDocBody::RelayoutElement(CFieldElement* element) {
   if (engine_ != nullptr) engine_->RelayoutElement(element);
 }

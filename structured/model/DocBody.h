@@ -100,6 +100,8 @@ class CDocBody {
   CEditWndBase* GetWindow() const { return window_; }
   CCursorPos GetCaretPos() const;
   bool IsCurrentElement(const CElement* element) const;
+  // Takes the caret off the engine's current element (which is about to be destroyed).
+  void ForgetCurrentElement();
   void RelayoutElement(CFieldElement* element);
   void UpdateView(int invalidate);
   void StartUserAction();

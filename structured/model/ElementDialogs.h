@@ -94,4 +94,12 @@ struct CFormatInputData {
   bool Accept(const std::string& entered, std::string& result, std::string& message) const;
 };
 
+// The image annotation dialog: it shows the picture and, on OK, has written the edited picture to `path`.
+struct CImageEditData {
+  const std::string* pixels = nullptr;  // 24-bit rows bottom-up
+  int width = 0, height = 0;
+  int showWidth = 0, showHeight = 0;
+  std::string path;
+};
+
 }  // namespace structured

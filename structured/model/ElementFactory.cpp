@@ -3,6 +3,8 @@
 #include "platform/text/ByteString.h"
 #include "structured/model/SimpleFields.h"
 #include "structured/model/FormatElement.h"
+#include "structured/model/ImageField.h"
+#include "structured/model/PluginField.h"
 #include "structured/model/PromptElements.h"
 #include "structured/model/SelectElements.h"
 #include "structured/model/TextElement.h"
@@ -27,6 +29,7 @@ CFieldElement* CreateFieldElement(int fieldKind, int textKind) {
         case E_TEXT_FORMAT: return new CFormatElement();
         default: return nullptr;
       }
+    case FET_IMAGE: return new CImageField();
     case FET_LINE: return new CLineField();
     case FET_LINEBREAK: return new CLineBreakField();
     case FET_PAGEBREAK: return new CPageBreakField();
@@ -35,6 +38,7 @@ CFieldElement* CreateFieldElement(int fieldKind, int textKind) {
     case FET_DATETIME: return new CDateTimeField();
     case FET_FORMULA_MENSES: return new CMensesField();
     case FET_INNER_PAGENUMBER: return new CInnerPageNumberField();
+    case FET_PLUGIN: return new CPluginField();
     default: return nullptr;
   }
 }

@@ -8,8 +8,7 @@ namespace structured {
 class CFieldElement;
 class CTextElement;
 
-// A new, empty element of a field kind (for FET_TEXT of a text kind 0 to 10); null for the kinds that cannot
-// be created empty here (image and plug-in elements, unknown codes).
+// A new, empty element of a field kind (for FET_TEXT of a text kind 0 to 10); null for unknown codes.
 CFieldElement* CreateFieldElement(int fieldKind, int textKind);
 
 // The field kind named by a `field` tag's field-type (compared without regard to case): "line", "pagebreaker",

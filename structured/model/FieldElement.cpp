@@ -50,7 +50,11 @@ int CFieldElement::GetDefaultSize() { return DefaultSize(); }
 CFieldElement::CFieldElement(int kind)
     : CElement(NODE_ELEMENT), size(DefaultSize()), kind_(kind), face_(DefaultFace()) {}
 
-CFieldElement::~CFieldElement() = default;
+CFieldElement::~CFieldElement() {
+  // The editor's caret must not stay on an element that no longer exists.
+  CDocBody* body = GetDocBody();
+  if (body != nullptr && body->IsCurrentElement(this)) body->ForgetCurrentElement();
+}
 
 void CFieldElement::SetFace(const std::string& face) { face_ = CutFace(face); }
 
@@ -287,6 +291,7 @@ bool CFieldElement::CollectRevisions(int mode, StringMap& map) const {
 }
 
 bool CFieldElement::IsButton() const { return false; }
+bool CFieldElement::ReplaceData(const std::string&) { return false; }
 bool CFieldElement::GetFireEven() const { return false; }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -109,6 +109,9 @@ class CFieldElement : public CElement {
   virtual bool GetFireEven() const;
   // Copies into a new element of the same kind: false (and nothing done) when an element is given.
   virtual bool Clone(CFieldElement*& element) const = 0;
+  // Replaces the element's data bytes (pictures and plug-in items keep their data as base64 text) when an undo
+  // or redo step puts them back; false for kinds without data.
+  virtual bool ReplaceData(const std::string& data);
   // The text kind of a text element (-1 for the other kinds).
   virtual int GetTextKind() const { return -1; }
 

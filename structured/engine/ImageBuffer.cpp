@@ -1,0 +1,167 @@
+#include "structured/engine/ImageBuffer.h"
+
+#include <cstdio>
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <jpeglib.h>
+
+#include "platform/text/ByteString.h"
+
+namespace structured {
+
+namespace {
+
+// The JPEG decoder reports errors by jumping back instead of ending the process.
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr info) {
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  std::longjmp(error->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr) {}
+
+uint32_t Read32(std::string_view bytes, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+uint16_t Read16(std::string_view bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                               static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+}  // namespace
+
+std::string CImageBuffer::ExtensionOf(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  return platform::MakeLower(name.substr(dot + 1));
+}
+
+void CImageBuffer::Clear() {
+  width_ = 0;
+  height_ = 0;
+  pixels_.clear();
+}
+
+bool CImageBuffer::Allocate(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+      static_cast<long long>(width) * height > kMaxPixels) {
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<size_t>(GetStride()) * static_cast<size_t>(height), '\0');
+  return true;
+}
+
+bool CImageBuffer::Load(const std::string& path) {
+  Clear();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return LoadBytes(bytes, ExtensionOf(path));
+}
+
+bool CImageBuffer::LoadBytes(std::string_view bytes, std::string_view extension) {
+  Clear();
+  const std::string kind = platform::MakeLower(extension);
+  bool ok = false;
+  if (kind == "jpg" || kind == "jpe" || kind == "jif" || kind == "jpeg") ok = DecodeJpeg(bytes);
+  if (kind == "bmp") ok = DecodeBmp(bytes);
+  if (!ok) Clear();
+  return ok;
+}
+
+bool CImageBuffer::DecodeJpeg(std::string_view bytes) {
+  if (bytes.empty()) return false;
+  jpeg_decompress_struct info;
+  JpegError error;
+  std::string row;  // made before the jump point, so that a jump back skips no destructor
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = OnJpegError;
+  error.manager.output_message = OnJpegMessage;
+  if (setjmp(error.jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_RGB;
+  if (static_cast<long long>(info.image_width) > kMaxSide || static_cast<long long>(info.image_height) > kMaxSide) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_start_decompress(&info);
+  if (info.output_components != 3 || !Allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  row.assign(static_cast<size_t>(info.output_width) * 3, '\0');
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row.data())};
+    const int y = static_cast<int>(info.output_scanline);
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+    char* target = pixels_.data() + static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(GetStride());
+    for (int x = 0; x < width_; ++x) {
+      target[x * 3] = row[static_cast<size_t>(x) * 3 + 2];
+      target[x * 3 + 1] = row[static_cast<size_t>(x) * 3 + 1];
+      target[x * 3 + 2] = row[static_cast<size_t>(x) * 3];
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+bool CImageBuffer::DecodeBmp(std::string_view bytes) {
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const uint32_t offset = Read32(bytes, 10);
+  const uint32_t headerSize = Read32(bytes, 14);
+  if (headerSize < 40 || 14 + static_cast<size_t>(headerSize) > bytes.size()) return false;
+  const int32_t width = static_cast<int32_t>(Read32(bytes, 18));
+  const int32_t rawHeight = static_cast<int32_t>(Read32(bytes, 22));
+  const uint16_t bits = Read16(bytes, 28);
+  const uint32_t compression = Read32(bytes, 30);
+  if (compression != 0 || (bits != 24 && bits != 32 && bits != 8) || rawHeight == INT32_MIN) return false;
+  const bool topDown = rawHeight < 0;
+  const int height = topDown ? -rawHeight : rawHeight;
+  if (!Allocate(width, height)) return false;
+  const size_t sourceStride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+  if (offset > bytes.size() || sourceStride * static_cast<size_t>(height) > bytes.size() - offset) return false;
+  size_t paletteAt = 14 + headerSize;
+  uint32_t colours = Read32(bytes, 46);
+  if (bits == 8) {
+    if (colours == 0 || colours > 256) colours = 256;
+    if (paletteAt + static_cast<size_t>(colours) * 4 > offset) return false;
+  }
+  for (int y = 0; y < height; ++y) {
+    const size_t sourceRow = offset + sourceStride * static_cast<size_t>(topDown ? height - 1 - y : y);
+    char* target = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(GetStride());
+    for (int x = 0; x < width; ++x) {
+      if (bits == 8) {
+        const unsigned index = static_cast<unsigned char>(bytes[sourceRow + static_cast<size_t>(x)]);
+        if (index >= colours) return false;
+        std::memcpy(target + x * 3, bytes.data() + paletteAt + index * 4, 3);
+      } else {
+        std::memcpy(target + x * 3, bytes.data() + sourceRow + static_cast<size_t>(x) * (bits / 8), 3);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace structured

@@ -1,0 +1,42 @@
+#pragma once
+// The picture decoder of the structured-record editor: a picture file (or its bytes) chosen by its extension —
+// "jpg", "jpe", "jif", "jpeg" through the JPEG decoder, "bmp" through the BMP reader — becomes 24-bit pixels
+// (blue, green, red; rows bottom-up, each padded to a multiple of 4 bytes). Anything else, or a file that
+// cannot be read, gives no pixels. Sizes are bounded, so a damaged file cannot ask for unbounded memory.
+
+#include <string>
+#include <string_view>
+
+namespace structured {
+
+class CImageBuffer {
+ public:
+  static constexpr int kMaxSide = 16384;
+  static constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+
+  // By extension, case-insensitive; false (and no pixels) on failure.
+  bool Load(const std::string& path);
+  bool LoadBytes(std::string_view bytes, std::string_view extension);
+  void Clear();
+
+  bool HasPixels() const { return !pixels_.empty(); }
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  // Bytes per row: (width * 24 + 31) / 32 * 4.
+  int GetStride() const { return StrideOf(width_); }
+  const std::string& GetPixels() const { return pixels_; }
+  static int StrideOf(int width) { return (width * 24 + 31) / 32 * 4; }
+  // The lower-case extension after the last "." of a name (empty without one).
+  static std::string ExtensionOf(std::string_view name);
+
+ private:
+  bool DecodeJpeg(std::string_view bytes);
+  bool DecodeBmp(std::string_view bytes);
+  bool Allocate(int width, int height);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::string pixels_;
+};
+
+}  // namespace structured

@@ -31,9 +31,11 @@ void BatchGrid::Open(const QString& sql, const QString& table, const std::vector
   Show(columns, true);
 }
 
-void BatchGrid::OpenReadOnly(const QString& sql, const std::vector<GridColumn>& columns) {
+void BatchGrid::OpenReadOnly(const QString& sql, const std::vector<GridColumn>& columns,
+                             const platform::Bindings& bindings) {
   Close();
   query_->SetSql(sql);
+  for (const auto& [name, value] : bindings) query_->Bind(name, value);
   query_->Open();
   open_ = true;
   Show(columns, false);

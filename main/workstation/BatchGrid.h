@@ -32,8 +32,9 @@ class BatchGrid {
   // primary key); only `columns` are shown, in the query's order, with their captions. A failing statement throws.
   void Open(const QString& sql, const QString& table, const std::vector<GridColumn>& columns,
             const QStringList& keyColumns = {}, const platform::Bindings& bindings = {});
-  // Opens `sql` for reading only.
-  void OpenReadOnly(const QString& sql, const std::vector<GridColumn>& columns);
+  // Opens `sql` (values bound from `bindings`) for reading only.
+  void OpenReadOnly(const QString& sql, const std::vector<GridColumn>& columns,
+                    const platform::Bindings& bindings = {});
   void Close();
   bool IsOpen() const { return open_; }
 

@@ -102,6 +102,7 @@ TForm_Zck::TForm_Zck(TForm_LongIn& login, QWidget* parent) : QDialog(parent), lo
   BuildMenus();
   BuildToolBars();
   ConnectPatientSelection();
+  ConnectTemplateCommands();
   FormCreate();
   for (const CommandInstaller& install : CommandInstallers()) install(*this);
 }

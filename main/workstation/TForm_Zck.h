@@ -42,6 +42,7 @@ class RecordSet;
 namespace velmora {
 
 class TForm_LongIn;
+class EditorArea;
 class PatientCardView;
 struct P_BRDA;
 
@@ -139,6 +140,12 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void Edit44Change();       // the document key changed: reads the record row of the selected record type
   // System maintenance (TForm_Zck_RecordTypes.cpp).
   void N8Click();            // 系统设置
+  // Phrases, templates, the writing assistant, treatment plans and the small dialogs (TForm_Zck_Templates.cpp).
+  EditorArea& Editors() const { return *editors_; }  // the record, reference and scratch editors
+  QString PhraseFormMode;    // "模板维护" or "存为模板": set before the phrase maintenance form is opened
+  void N2Click();            // record editor's pop-up "调用小模板"
+  void N3Click();            // 维护小模板
+  void N5Click();            // record editor's pop-up "存为小模板"
 
   // "系统时间:" + date and time in the user's format + " 星期" + day name (Sunday "天").
   static QString ClockText(const QDateTime& now);
@@ -167,6 +174,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void PrintEditorDocument();
   void ConnectPatientSelection();
   void ConnectRecordCommands();
+  void ConnectTemplateCommands();
   QWidget* BuildSearchPage();
   void BuildLabResultsPage(QWidget* page);
   void AddPatientNode(const P_BRDA& patient);
@@ -184,6 +192,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   bool exiting_ = false;
   int editorPrintRequests_ = 0;
   QList<QIcon> treeImages_;  // the tree's image list
+  EditorArea* editors_ = nullptr;
 };
 
 // The main window of the program run, while it exists.

@@ -79,6 +79,8 @@ WorkstationSettings WorkstationSettings::Load() {
   s.institutionName = Read("Startup", "InstitutionName");
   s.interfaceConnection = Read("Interface", "ConnectionString");
   s.laboratoryConnection = Read("Laboratory", "ConnectionString");
+  s.phraseKey = Setting("Ciphers", "PhraseKey", nullptr, s.phraseKey);
+  s.planKey = Setting("Ciphers", "PlanKey", nullptr, s.planKey);
   return s;
 }
 

@@ -25,6 +25,12 @@
 //   [Interface] ConnectionString=    the interface database (e.g. Driver=PostgreSQL;Server=…;Database=…)
 //   [Laboratory] ConnectionString=   the laboratory database
 //
+//   [Ciphers]
+//   PhraseKey=xiao,mo,ban,nei,rong,jia,mi,yao,shi,bing,li
+//                                    the key of the stored phrase texts (KV_SmallTemplet)
+//   PlanKey=zhen,liao,fang,an,ming   the key of the stored treatment plans (KV_ClinicProgram)
+//                                    both must match the key the installation's rows were enciphered with
+//
 // The database password is never read from this file: it comes from VELMORA_DB_PASSWORD or from the Password
 // line of the private data-source settings (DataSources.ini, mode 0600).
 
@@ -50,6 +56,11 @@ struct WorkstationSettings {
   QString infoPage1, infoPage2;
   QString institutionName;
   QString interfaceConnection, laboratoryConnection;
+  QString phraseKey = kDefaultPhraseKey;
+  QString planKey = kDefaultPlanKey;
+
+  static constexpr const char* kDefaultPhraseKey = "xiao,mo,ban,nei,rong,jia,mi,yao,shi,bing,li";
+  static constexpr const char* kDefaultPlanKey = "zhen,liao,fang,an,ming";
 
   // The data source "KVDataAccessDB" these settings describe (without a password).
   platform::DataSource DataSourceEntry(const QString& name) const;

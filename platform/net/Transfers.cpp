@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <cstdint>
+#include <unistd.h>
+
+#include "platform/archive/Archive.h"
 #include "platform/net/Address.h"
 #include "platform/net/FtpClient.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/AtomicFile.h"
 
 namespace platform {
 namespace {
@@ -60,6 +65,35 @@ std::string GetToFileError(const HttpResponse& response) {
 }
 
 bool IsFollowedRedirect(long status) { return status == 301 || status == 302 || status == 303; }
+
+// The last path component of a name a server sent, so that it can only name a file inside the caller's folder.
+std::string BareFileName(std::string_view name) {
+  const size_t separator = name.find_last_of("/\\");
+  if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
+  if (name == "." || name == "..") return {};
+  return std::string(name);
+}
+
+struct CheckOutAnswer {
+  std::string fileName;
+  std::string bytes;
+};
+
+// Reads the check-out answer; false when it is malformed.
+bool ReadCheckOutAnswer(std::string answer, CheckOutAnswer* out) {
+  try {
+    Archive archive = Archive::Loading(std::move(answer));
+    archive.ReadString();
+    out->fileName = BareFileName(Cp936ToUtf8(archive.ReadString()));
+    std::int32_t length = 0;
+    archive >> length;
+    if (length < 1) return false;
+    out->bytes = archive.ReadBytes(static_cast<std::size_t>(length));
+    return true;
+  } catch (const ArchiveError&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -152,6 +186,36 @@ std::string HttpPostToFile(const std::string& address, const std::string& localF
 
 std::string HttpPostToFile(const std::string& address, const std::string& localFile) {
   return HttpPostToFile(address, localFile, DefaultNetSettings());
+}
+
+bool FetchCheckOutArchive(const std::string& address, const std::string& localFile, std::string* fileName,
+                          std::string* error, const NetSettings& settings) {
+  fileName->clear();
+  if (address.empty() || localFile.empty()) return false;
+  ::unlink(localFile.c_str());
+  HttpRequest request;
+  request.method = "POST";
+  request.url = address;
+  HttpResponse response = HttpPerform(request, settings);
+  if (!response.ok) {
+    *error = response.error;
+    return false;
+  }
+  if (response.body.empty()) return true;
+  CheckOutAnswer answer;
+  if (!ReadCheckOutAnswer(std::move(response.body), &answer)) return false;
+  std::string problem;
+  if (!SaveFileAtomically(localFile, answer.bytes, &problem)) {
+    *error = NetFailureText(NetFailure::LocalFile);
+    return false;
+  }
+  *fileName = std::move(answer.fileName);
+  return true;
+}
+
+bool FetchCheckOutArchive(const std::string& address, const std::string& localFile, std::string* fileName,
+                          std::string* error) {
+  return FetchCheckOutArchive(address, localFile, fileName, error, DefaultNetSettings());
 }
 
 std::string FtpGetFile(const std::string& remote, const std::string& localFile, const std::string& server,

@@ -56,6 +56,18 @@ std::string HttpPostData(const std::string& data, int kind, const std::string& a
 std::string HttpPostToFile(const std::string& address, const std::string& localFile, const NetSettings& settings);
 std::string HttpPostToFile(const std::string& address, const std::string& localFile);
 
+// Fetches a file kept in a database field from the server's check-out page: POST with no body; the answer is
+// an archive holding a string (not used), the file's name (code page 936), a 32-bit length and that many bytes.
+// The bytes are saved as `localFile` (an existing one is replaced) and *fileName gets the name in UTF-8,
+// reduced to a bare file name ("../x.doc" and "a\\x.doc" give "x.doc"; ".." or an empty name gives "").
+// Returns true when the file was saved, and true with an empty *fileName and no file for an empty answer.
+// Returns false for an empty address or file name, a malformed answer (length below 1, fewer bytes than the
+// length), and a failed transfer or save (*error then holds its text).
+bool FetchCheckOutArchive(const std::string& address, const std::string& localFile, std::string* fileName,
+                          std::string* error, const NetSettings& settings);
+bool FetchCheckOutArchive(const std::string& address, const std::string& localFile, std::string* fileName,
+                          std::string* error);
+
 // Fetches the remote file over FTP into `localFile`, which must not exist yet. Returns the empty text on
 // success, else "没指定服务器IP地址。" for an empty server, "打开文件失败。" when the remote file cannot be
 // fetched or the local file exists or cannot be written, "连接出错。" for a server name that cannot be a server

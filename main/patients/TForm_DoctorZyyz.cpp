@@ -166,7 +166,7 @@ void TForm_DoctorZyyz::BuildToolBar() {
   AdvDycf->setPopupMode(QToolButton::InstantPopup);
   AdvDycf->setEnabled(false);
   AdvToolBarButton1->setEnabled(false);
-  for (QToolButton* later : {tb5, tb6, tb7, AdvToolBarButton2, AdvToolBarButton3}) later->setEnabled(false);
+  for (QToolButton* later : {AdvToolBarButton2, AdvToolBarButton3}) later->setEnabled(false);
 }
 
 QWidget* TForm_DoctorZyyz::BuildHeader() {

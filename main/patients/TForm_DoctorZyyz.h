@@ -235,6 +235,7 @@ class TForm_DoctorZyyz : public QDialog {
   void BrowseLongTerm();
   void BrowseTemporary();
   void MeasureItemTexts();
+  bool NurseChosen();  // the nurse box holds a name, else the hint and focus on it
   QString Source(const Tab_& tab) const;
   platform::Query* SourceList(const Tab_& tab);
   patients::OrderLine PendingLineFromFields(const Tab_& tab) const;

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "main/patients/DrugCatalogue.h"
+#include "main/patients/OrderActionForms.h"
 #include "main/patients/TForm_DoctorZyyz.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_LongIn.h"
@@ -812,10 +813,53 @@ void TForm_DoctorZyyz::tb11Click() {
 
 void TForm_DoctorZyyz::AdvToolBarButton11Click() { DBGridEh1->resizeColumnsToContents(); }
 
-// The execution, stop and template forms.
-void TForm_DoctorZyyz::tb5Click() {}
-void TForm_DoctorZyyz::tb6Click() {}
-void TForm_DoctorZyyz::tb7Click() {}
+// ---------------------------------------------------------------------------------------------------------------
+// The execution and stop forms.
+
+bool TForm_DoctorZyyz::NurseChosen() {
+  if (!ComboBox20->currentText().isEmpty()) return true;
+  ShowHint("请选择过嘱护士", this);
+  Focus(ComboBox20);
+  return false;
+}
+
+void TForm_DoctorZyyz::tb7Click() {
+  if (!NurseChosen()) return;
+  const bool longTerm = ActiveEntryTab() == &longTerm_ || (!ActiveEntryTab() && RadioButton1->isChecked());
+  const auto action = longTerm ? OrderActionForm::Action::ExecuteLongTerm : OrderActionForm::Action::ExecuteTemporary;
+  if (OrderActionForm::Candidates(action, connection_, Edit1->text()).empty()) {
+    ShowHint("没有需要执行的医嘱", this);
+    return;
+  }
+  if (longTerm) {
+    TForm_Zxcqyz form(*this, this);
+    ShowModal(form);
+  } else {
+    TForm_Zxlsyz form(*this, this);
+    ShowModal(form);
+  }
+}
+
+void TForm_DoctorZyyz::tb5Click() {
+  if (OrderActionForm::Candidates(OrderActionForm::Action::DoctorStop, connection_, Edit1->text()).empty()) {
+    ShowHint("没有需要停止的医嘱", this);
+    return;
+  }
+  TForm_Tzcqyz form(*this, this);
+  ShowModal(form);
+}
+
+void TForm_DoctorZyyz::tb6Click() {
+  if (!NurseChosen()) return;
+  if (OrderActionForm::Candidates(OrderActionForm::Action::ConfirmStop, connection_, Edit1->text()).empty()) {
+    ShowHint("没有需要停止的医嘱", this);
+    return;
+  }
+  TForm_HsTzcqyz form(*this, this);
+  ShowModal(form);
+}
+
+// The template forms.
 void TForm_DoctorZyyz::AdvToolBarButton2Click() {}
 void TForm_DoctorZyyz::AdvToolBarButton3Click() {}
 

@@ -7,6 +7,7 @@
 
 #include "main/nursing/CodePicker.h"
 #include "main/nursing/NursingSheet.h"
+#include "main/nursing/QueryCommands.h"
 #include "main/nursing/TForm_Basy.h"
 #include "main/nursing/TForm_MessagePage.h"
 #include "main/nursing/TwdDataPage.h"
@@ -57,6 +58,7 @@ void AttachNursing(TForm_Zck& window) {
     codes->setEnabled(true);
     QObject::connect(codes, &QAction::triggered, &window, [&window] { NJBBMClick(window); });
   }
+  AttachQueryCommands(window);
 }
 
 void NJBBMClick(TForm_Zck& window) {

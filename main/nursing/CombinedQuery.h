@@ -1,0 +1,62 @@
+#pragma once
+// The combined query's data side: the four sources it runs over (patients in hospital, discharged patients,
+// archived record documents, transfers), their condition fields and shown columns, the conditions the user puts
+// together, and the one statement built from them. Column names, operators and joiners come from the fixed lists
+// here; every typed value is a bound text parameter.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/db/Connection.h"
+
+namespace velmora {
+
+enum class QuerySourceKind { InHospital, Discharged, ArchivedRecords, Transfers };
+
+// The source named by the main window's QuerySource: "KV_PatBasInf", "KV_PatBasInfOut", "出院病历查询",
+// "KV_PatSwith"; nothing for any other text.
+std::optional<QuerySourceKind> QuerySourceFromText(const QString& text);
+
+// The condition fields the source offers, in their order.
+QStringList ConditionFields(QuerySourceKind source);
+// The output fields offered for patients in hospital.
+QStringList OutputFields();
+// "=", ">", "<", "<>", ">=", "<=", "包含".
+const QStringList& ConditionOperators();
+// "并且", "或者".
+const QStringList& ConditionJoiners();
+inline const QString kContainsOperator = QStringLiteral("包含");
+
+struct QueryCondition {
+  QString field;
+  QString op;
+  QString value;   // trimmed, never empty
+  QString joiner;  // empty for a condition added to an empty list
+};
+
+// The line of the condition list: the first as "field op 'value'", every later one as
+// "  joiner field  op 'value'"; with 包含 the value shows between "%" signs.
+QString ConditionLineText(const QueryCondition& condition, bool first);
+
+// A field, operator or joiner outside the fixed lists.
+class QueryBuildError : public std::runtime_error {
+ public:
+  explicit QueryBuildError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+struct CombinedStatement {
+  QString sql;
+  platform::Bindings bindings;
+};
+
+// The statement of a query: the source's columns (for patients in hospital with output fields chosen: only
+// those, in the order of the output-field list, each named by its field), tables and join, the conditions in
+// list order (AND for 并且, OR for 或者, the first condition's joiner unused) combined by AND with the source's
+// fixed archive-state filter. The result fields are named by their column titles (住院号, 序号, …).
+CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<QueryCondition>& conditions,
+                                     const QStringList& outputFields = {});
+
+}  // namespace velmora

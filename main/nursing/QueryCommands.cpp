@@ -1,0 +1,32 @@
+#include "main/nursing/QueryCommands.h"
+
+#include <QAction>
+
+#include "main/nursing/TForm_Zhcx.h"
+#include "main/workstation/TForm_Zck.h"
+
+namespace velmora {
+namespace {
+
+void Connect(TForm_Zck& window, const char* path, void (*command)(TForm_Zck&)) {
+  QAction* item = window.MenuItem(QString::fromUtf8(path));
+  if (!item) return;
+  item->setEnabled(true);
+  QObject::connect(item, &QAction::triggered, &window, [&window, command] { command(window); });
+}
+
+}  // namespace
+
+void N6Click(TForm_Zck& window) { OpenCombinedQuery(window.Connection(), "KV_PatBasInf", &window); }
+void N7Click(TForm_Zck& window) { OpenCombinedQuery(window.Connection(), "KV_PatBasInfOut", &window); }
+void NCYBLCXClick(TForm_Zck& window) { OpenCombinedQuery(window.Connection(), "出院病历查询", &window); }
+void NZKCXClick(TForm_Zck& window) { OpenCombinedQuery(window.Connection(), "KV_PatSwith", &window); }
+
+void AttachQueryCommands(TForm_Zck& window) {
+  Connect(window, "病历/在院查询/在院基本信息查询", &N6Click);
+  Connect(window, "病历/出院查询/出院基本信息查询", &N7Click);
+  Connect(window, "病历/出院查询/出院病历查询", &NCYBLCXClick);
+  Connect(window, "病历/转科查询", &NZKCXClick);
+}
+
+}  // namespace velmora

@@ -1,0 +1,341 @@
+#include "main/nursing/TForm_Zhcx.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "main/nursing/GridPrint.h"
+#include "main/nursing/RecordEditor.h"
+#include "main/workstation/FormRegistry.h"
+#include "main/workstation/FormSupport.h"
+#include "main/workstation/TForm_Zck.h"
+#include "platform/db/DbError.h"
+#include "platform/win/MessageBox.h"
+
+namespace velmora {
+
+TForm_Zhcx* Form_Zhcx = nullptr;
+
+namespace {
+
+constexpr const char* kOrderSheetQueryForm = "TForm_CYYZCX";
+constexpr const char* kGridFooter = "第 &[page] 页  共 &[pages] 页          &[date]";
+constexpr int kWideLeftPane = 1200;
+
+}  // namespace
+
+TForm_Zhcx::TForm_Zhcx(platform::Connection& connection, QWidget* parent)
+    : QDialog(parent), ADOQuery1(connection) {
+  setObjectName("Form_Zhcx");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  BuildToolBar();
+  column->addWidget(ToolBar1);
+
+  RzSplitter1 = new QSplitter(Qt::Horizontal, this);
+  RzSplitter1->setObjectName("RzSplitter1");
+  RzSplitter1->setFocusPolicy(Qt::StrongFocus);
+  auto* left = new QWidget(RzSplitter1);
+  auto* leftColumn = new QVBoxLayout(left);
+  leftColumn->setContentsMargins(2, 2, 2, 2);
+  BuildConditionPanel();
+  leftColumn->addWidget(Panel1);
+  DBGridEh1 = new QTableView(left);
+  DBGridEh1->setObjectName("DBGridEh1");
+  DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  leftColumn->addWidget(DBGridEh1, 1);
+  model_ = std::make_unique<platform::RecordSetModel>(ADOQuery1);
+  model_->SetAllReadOnly(true);
+  DBGridEh1->setModel(model_.get());
+  connect(DBGridEh1, &QTableView::clicked, this, [this](const QModelIndex& index) { DBGridEh1CellClick(index.row()); });
+  BuildEditorPanel();
+  column->addWidget(RzSplitter1, 1);
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    resize(screen->availableGeometry().size());
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  setWindowState(Qt::WindowMaximized);
+  Form_Zhcx = this;
+}
+
+TForm_Zhcx::~TForm_Zhcx() {
+  if (Form_Zhcx == this) Form_Zhcx = nullptr;
+  delete DBGridEh1;  // the grid goes before its model
+  DBGridEh1 = nullptr;
+}
+
+void TForm_Zhcx::BuildToolBar() {
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setObjectName("ToolBar1");
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto button = [this](QToolButton*& member, const char* name, const char* caption, void (TForm_Zhcx::*handler)()) {
+    member = new QToolButton(this);
+    member->setObjectName(name);
+    member->setText(QString::fromUtf8(caption));
+    connect(member, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    ToolBar1->addWidget(member);
+  };
+  button(ToolButton3, "ToolButton3", "添加", &TForm_Zhcx::ToolButton3Click);
+  button(ToolButton4, "ToolButton4", "删除", &TForm_Zhcx::ToolButton4Click);
+  button(ToolButton1, "ToolButton1", "查询", &TForm_Zhcx::ToolButton1Click);
+  button(ToolButton9, "ToolButton9", "打印", &TForm_Zhcx::ToolButton9Click);
+  button(ToolButton11, "ToolButton11", "打印", &TForm_Zhcx::ToolButton11Click);
+  button(ToolButton10, "ToolButton10", "打印设置", &TForm_Zhcx::ToolButton10Click);
+  button(ToolButton12, "ToolButton12", "医嘱打印", &TForm_Zhcx::ToolButton12Click);
+  button(ToolButton2, "ToolButton2", "退出", &TForm_Zhcx::ToolButton2Click);
+}
+
+void TForm_Zhcx::BuildConditionPanel() {
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName("Panel1");
+  auto* form = new QFormLayout(Panel1);
+  form->setContentsMargins(0, 0, 0, 0);
+  ComboBox1 = new QComboBox(Panel1);
+  ComboBox1->setObjectName("ComboBox1");
+  ComboBox2 = new QComboBox(Panel1);
+  ComboBox2->setObjectName("ComboBox2");
+  ComboBox2->addItems(ConditionOperators());
+  ComboBox3 = new QComboBox(Panel1);
+  ComboBox3->setObjectName("ComboBox3");
+  ComboBox3->addItems(ConditionJoiners());
+  Edit1 = new QLineEdit(Panel1);
+  Edit1->setObjectName("Edit1");
+  connect(Edit1, &QLineEdit::returnPressed, this, [this] { Edit1KeyPress(QChar('\r')); });
+  form->addRow("字段", ComboBox1);
+  form->addRow("关系", ComboBox2);
+  form->addRow("值", Edit1);
+  form->addRow("连接", ComboBox3);
+  ListBox1 = new QListWidget(Panel1);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setMaximumHeight(120);
+  form->addRow(ListBox1);
+  CheckListBox1 = new QListWidget(Panel1);
+  CheckListBox1->setObjectName("CheckListBox1");
+  CheckListBox1->setMaximumHeight(120);
+  for (const QString& field : OutputFields()) {
+    auto* item = new QListWidgetItem(field, CheckListBox1);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  form->addRow(CheckListBox1);
+  RadioButton1 = new QRadioButton("清洁模式", Panel1);
+  RadioButton1->setObjectName("RadioButton1");
+  RadioButton1->setChecked(true);
+  RadioButton2 = new QRadioButton("原始模式", Panel1);
+  RadioButton2->setObjectName("RadioButton2");
+  auto* modes = new QHBoxLayout;
+  modes->addWidget(RadioButton1);
+  modes->addWidget(RadioButton2);
+  form->addRow(modes);
+}
+
+void TForm_Zhcx::BuildEditorPanel() {
+  Panel2 = new QWidget(RzSplitter1);
+  Panel2->setObjectName("Panel2");
+  auto* layout = new QVBoxLayout(Panel2);
+  layout->setContentsMargins(0, 0, 0, 0);
+  editor_ = CreateRecordEditor(Panel2);
+  if (editor_) {
+    layout->addWidget(editor_->Widget());
+    editor_->Widget()->hide();
+    editor_->EventBeforeShowContextMenu = [this] { MyMemoEventBeforeShowContextMenu(); };
+  }
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  connect(PopupMenu1->addAction("复制"), &QAction::triggered, this, [this] { N1Click(); });
+  connect(PopupMenu1->addAction("粘贴"), &QAction::triggered, this, [this] { N2Click(); });
+}
+
+QStringList TForm_Zhcx::CheckedOutputFields() const {
+  QStringList fields;
+  for (int i = 0; i < CheckListBox1->count(); ++i)
+    if (CheckListBox1->item(i)->checkState() == Qt::Checked) fields << CheckListBox1->item(i)->text();
+  return fields;
+}
+
+bool TForm_Zhcx::EditorShown() const { return editor_ && !editor_->Widget()->isHidden(); }
+
+void TForm_Zhcx::ShowEditor(bool shown) {
+  if (editor_) editor_->Widget()->setVisible(shown);
+}
+
+void TForm_Zhcx::FormShow() {
+  // 1. The editor: no context menu, no work-form menu, no rulers, read-only; hidden until a record is loaded.
+  if (editor_) {
+    editor_->SetContextMenuType(0);
+    editor_->SetShowWorkFormMenu(false);
+    editor_->ShowVerRuler(false);
+    editor_->ShowHorRuler(false);
+    editor_->SetFileProtectType(1);
+    ShowEditor(false);
+  }
+  // 2. The source, the first field, an empty value, both 打印 buttons.
+  source_ = QuerySourceFromText(QuerySource);
+  const QuerySourceKind source = source_.value_or(QuerySourceKind::InHospital);
+  ComboBox1->clear();
+  ComboBox1->addItems(ConditionFields(source));
+  ComboBox1->setCurrentIndex(0);
+  Edit1->clear();
+  ToolButton9->show();
+  ToolButton11->show();
+  // 3. By source.
+  const bool archived = source == QuerySourceKind::ArchivedRecords;
+  Panel2->setVisible(archived);
+  RadioButton1->setVisible(archived);
+  RadioButton2->setVisible(archived);
+  ToolButton9->setVisible(archived);
+  CheckListBox1->setVisible(source == QuerySourceKind::InHospital);
+  ToolButton10->setVisible(source != QuerySourceKind::InHospital);
+  if (!archived) RzSplitter1->setSizes({kWideLeftPane, std::max(0, width() - kWideLeftPane)});
+  // The commands of the editor need the editor; the order-sheet query needs its form.
+  ToolButton9->setEnabled(editor_ != nullptr);
+  ToolButton10->setEnabled(editor_ != nullptr);
+  ToolButton12->setEnabled(HasFormOpener(kOrderSheetQueryForm));
+}
+
+void TForm_Zhcx::ToolButton3Click() {
+  const QString value = Edit1->text().trimmed();
+  if (value.isEmpty()) {
+    ShowHint("请在值中输入内容后再按“添加”键!", this);
+    return;
+  }
+  QueryCondition condition{ComboBox1->currentText(), ComboBox2->currentText(), value, QString()};
+  if (!conditions_.empty()) condition.joiner = ComboBox3->currentText();
+  ListBox1->addItem(ConditionLineText(condition, conditions_.empty()));
+  conditions_.push_back(condition);
+  Edit1->clear();
+  ListBox1->setCurrentRow(ListBox1->count() - 1);
+}
+
+void TForm_Zhcx::ToolButton4Click() {
+  const int row = ListBox1->currentRow();
+  if (row < 0 || row >= static_cast<int>(conditions_.size())) return;
+  delete ListBox1->takeItem(row);
+  conditions_.erase(conditions_.begin() + row);
+  ListBox1->setCurrentRow(ListBox1->count() - 1);
+}
+
+void TForm_Zhcx::Edit1KeyPress(QChar key) {
+  if (key == QChar('\r')) ToolButton3Click();
+}
+
+void TForm_Zhcx::ToolButton1Click() {
+  if (conditions_.empty()) {
+    ShowHint("请添加查询条件!", this);
+    return;
+  }
+  const QuerySourceKind source = source_.value_or(QuerySourceKind::InHospital);
+  const QStringList outputs = source == QuerySourceKind::InHospital ? CheckedOutputFields() : QStringList();
+  RunHandler(
+      [&] {
+        const CombinedStatement statement = BuildCombinedQuery(source, conditions_, outputs);
+        ADOQuery1.SetSql(statement.sql);
+        for (const auto& [name, value] : statement.bindings) ADOQuery1.Bind(name, value);
+        try {
+          ADOQuery1.Open();
+        } catch (...) {
+          model_->Reload();  // the grid is left empty
+          throw;
+        }
+        model_->Reload();
+        DBGridEh1->resizeColumnsToContents();
+      },
+      this);
+  const bool archived = source == QuerySourceKind::ArchivedRecords;
+  ToolButton9->setVisible(archived);
+  ToolButton11->setVisible(!archived);
+}
+
+void TForm_Zhcx::DBGridEh1CellClick(int row) {
+  if (source_ != QuerySourceKind::ArchivedRecords) return;
+  const platform::RecordSet& rows = ADOQuery1.Rows();
+  if (rows.IsEmpty() || row < 0 || row >= rows.RecordCount()) return;
+  const QString patId = rows.TextAt(row, "住院号").trimmed();
+  const QString number = rows.TextAt(row, "序号").trimmed();
+  QString medNote;
+  try {
+    bool isNumber = false;
+    const qlonglong patNo = number.toLongLong(&isNumber);
+    platform::Query record(ADOQuery1.GetConnection());
+    record.SetSql("SELECT MedNote FROM KV_MedNoteOut WHERE PatId = :id AND PatNo = :no");
+    record.Bind(":id", patId);
+    record.Bind(":no", isNumber ? QVariant(patNo) : QVariant());
+    record.Open();
+    if (!record.Eof()) medNote = record.Text("MedNote");
+  } catch (const std::exception& error) {
+    platform::ShowMessage(QString::fromUtf8(error.what()), QString(), platform::MB_OK, this);
+    return;
+  }
+  if (medNote.trimmed() == "无内容") {
+    ShowEditor(false);
+  } else if (editor_) {
+    const bool clean = RadioButton1->isChecked();
+    try {
+      ShowEditor(true);
+      editor_->SetMimeFileString(medNote);
+      editor_->SetFileProtectType(1);
+      if (clean) editor_->AcceptAllEmend();
+    } catch (const std::exception&) {
+      platform::ShowMessage(clean ? "错误代码：CX001！" : "错误代码：CX002！", platform::kHintTitle,
+                            platform::MB_OK, this);
+    }
+  }
+  RzSplitter1->setFocus();
+}
+
+void TForm_Zhcx::ToolButton9Click() {
+  if (editor_) editor_->OnPrint();
+}
+
+void TForm_Zhcx::ToolButton11Click() {
+  PreviewGrid(this, GridContentsOf(*DBGridEh1->model()), QString(), QString::fromUtf8(kGridFooter));
+}
+
+void TForm_Zhcx::ToolButton10Click() {
+  if (editor_) editor_->OnPrintSetup();
+}
+
+void TForm_Zhcx::ToolButton12Click() { OpenRegisteredForm(kOrderSheetQueryForm, QString(), this); }
+
+void TForm_Zhcx::ToolButton2Click() { close(); }
+
+void TForm_Zhcx::N1Click() {
+  if (editor_) editor_->OnEditCopy();
+}
+
+void TForm_Zhcx::N2Click() {
+  if (editor_) editor_->OnEditPaste();
+}
+
+void TForm_Zhcx::MyMemoEventBeforeShowContextMenu() {
+  if (!editor_) return;
+  editor_->SetContextMenuType(0);
+  PopupMenu1->popup(QCursor::pos());
+}
+
+void OpenCombinedQuery(platform::Connection& connection, const QString& source, QWidget* parent) {
+  TForm_Zhcx form(connection, parent);
+  form.setWindowTitle("综合查询");
+  QuerySource = source;
+  form.FormShow();
+  ShowModal(form);
+}
+
+}  // namespace velmora

@@ -1,0 +1,419 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "main/nursing/CombinedQuery.h"
+#include "main/nursing/GridPrint.h"
+#include "main/nursing/TForm_Zhcx.h"
+#include "main/workstation/FormRegistry.h"
+#include "tests/main/nursing/NursingTestSupport.h"
+#include "tests/main/nursing/RecordingEditor.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::NursingFixture;
+using test::EditorLog;
+using test::TypeText;
+
+// ---------------------------------------------------------------------------------------------------------------
+// The condition list and the statement, without a database.
+
+TEST(CombinedQueryText, ConditionLinesShowFieldOperatorJoinerAndQuotedValue) {
+  struct Case {
+    QueryCondition condition;
+    bool first;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"住院号", "=", "1001", ""}, true, "住院号 = '1001'"},
+      {{"姓名", "包含", "张", "或者"}, false, "  或者 姓名  包含 '%张%'"},
+      {{"年龄", ">=", "60", "并且"}, false, "  并且 年龄  >= '60'"},
+      {{"姓名", "包含", "O'Brien", ""}, true, "姓名 包含 '%O'Brien%'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConditionLineText(c.condition, c.first), QString::fromUtf8(c.line));
+}
+
+TEST(CombinedQueryText, SourcesAreKnownByTheirQuerySourceTexts) {
+  EXPECT_EQ(QuerySourceFromText("KV_PatBasInf"), QuerySourceKind::InHospital);
+  EXPECT_EQ(QuerySourceFromText("KV_PatBasInfOut"), QuerySourceKind::Discharged);
+  EXPECT_EQ(QuerySourceFromText("出院病历查询"), QuerySourceKind::ArchivedRecords);
+  EXPECT_EQ(QuerySourceFromText("KV_PatSwith"), QuerySourceKind::Transfers);
+  EXPECT_FALSE(QuerySourceFromText("KV_User").has_value());
+  EXPECT_EQ(ConditionFields(QuerySourceKind::ArchivedRecords).first(), "住 院 号");
+  EXPECT_EQ(ConditionFields(QuerySourceKind::Transfers).size(), 8);
+  EXPECT_EQ(ConditionFields(QuerySourceKind::Discharged).size(), 19);
+}
+
+TEST(CombinedQueryText, TypedValuesAreParametersNeverStatementText) {
+  const std::vector<QueryCondition> conditions = {{"姓名", "=", "x'; DROP TABLE KV_User; --", ""},
+                                                  {"主诉", "包含", "头痛", "或者"}};
+  const CombinedStatement statement = BuildCombinedQuery(QuerySourceKind::InHospital, conditions);
+  EXPECT_FALSE(statement.sql.contains("DROP"));
+  EXPECT_FALSE(statement.sql.contains("头痛"));
+  ASSERT_EQ(statement.bindings.size(), 2u);
+  EXPECT_EQ(statement.bindings[0].second.toString(), "x'; DROP TABLE KV_User; --");
+  EXPECT_EQ(statement.bindings[1].second.toString(), "%头痛%");
+  EXPECT_TRUE(statement.sql.contains("(PatName = :v0 OR MainNarrative LIKE :v1) AND PigeonholeTag = '0'"))
+      << statement.sql.toStdString();
+}
+
+TEST(CombinedQueryText, FieldsOperatorsAndJoinersOutsideTheListsAreRefused) {
+  using Conditions = std::vector<QueryCondition>;
+  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::InHospital, Conditions{{"PatId; --", "=", "1", ""}}),
+               QueryBuildError);
+  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::InHospital, Conditions{{"姓名", "= 1 OR", "1", ""}}),
+               QueryBuildError);
+  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::Transfers, Conditions{{"床位", "=", "1", ""}}), QueryBuildError);
+  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::InHospital,
+                                  Conditions{{"姓名", "=", "1", ""}, {"性别", "=", "男", "UNION"}}),
+               QueryBuildError);
+  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::InHospital, Conditions{{"姓名", "=", "1", ""}}, {"PatId"}),
+               QueryBuildError);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The form on both engines.
+
+struct Patient {
+  const char* patId;
+  const char* name;
+  const char* tag;
+  const char* narrative = "咳嗽";
+};
+
+class CombinedQueryTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<NursingFixture>(GetParam());
+  }
+
+  void AddPatient(const Patient& p) {
+    fx_->Db().Execute(
+        "INSERT INTO KV_PatBasInf (PatId, PatName, Sex, Age, MedOffice, MainDoctor, PigeonholeTag, InDate, "
+        "MainNarrative, BedName) VALUES (:id, :name, '男', '50', '内科', '张医生', :tag, '2024-03-01 08:00:00', "
+        ":narrative, '3')",
+        {{":id", QString::fromUtf8(p.patId)}, {":name", QString::fromUtf8(p.name)}, {":tag", QString::fromUtf8(p.tag)},
+         {":narrative", QString::fromUtf8(p.narrative)}});
+  }
+
+  std::unique_ptr<TForm_Zhcx> OpenForm(const QString& source) {
+    QuerySource = source;
+    auto form = std::make_unique<TForm_Zhcx>(fx_->Db());
+    form->FormShow();
+    return form;
+  }
+
+  static void AddCondition(TForm_Zhcx& form, const QString& field, const QString& op, const QString& value,
+                           const QString& joiner = "并且") {
+    form.ComboBox1->setCurrentText(field);
+    form.ComboBox2->setCurrentText(op);
+    form.ComboBox3->setCurrentText(joiner);
+    form.Edit1->clear();
+    TypeText(form.Edit1, value);
+    form.ToolButton3->click();
+  }
+
+  static QStringList Column(TForm_Zhcx& form, const QString& field) {
+    QStringList values;
+    const platform::RecordSet& rows = form.ADOQuery1.Rows();
+    for (int row = 0; row < rows.RecordCount(); ++row) values << rows.TextAt(row, field).trimmed();
+    return values;
+  }
+
+  static QStringList Titles(TForm_Zhcx& form) {
+    QStringList titles;
+    QAbstractItemModel* model = form.DBGridEh1->model();
+    for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
+    return titles;
+  }
+
+  std::unique_ptr<NursingFixture> fx_;
+};
+
+TEST_P(CombinedQueryTest, ConditionsJoinedByOrStayWithinTheArchiveStateOfTheSource) {
+  AddPatient({"1001", "李明", "0"});
+  AddPatient({"1002", "张三", "0"});
+  AddPatient({"1003", "王五", "0"});
+  AddPatient({"1004", "张四", "9"});  // archived: not in hospital
+  auto form = OpenForm("KV_PatBasInf");
+  AddCondition(*form, "住院号", "=", "1001");
+  AddCondition(*form, "姓名", "包含", "张", "或者");
+  ASSERT_EQ(form->ListBox1->count(), 2);
+  EXPECT_EQ(form->ListBox1->item(0)->text(), "住院号 = '1001'");
+  EXPECT_EQ(form->ListBox1->item(1)->text(), "  或者 姓名  包含 '%张%'");
+  EXPECT_EQ(form->ListBox1->currentRow(), 1);
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  form->ToolButton1->click();
+  EXPECT_EQ(Column(*form, "住院号"), QStringList({"1001", "1002"}));
+  EXPECT_EQ(Titles(*form).mid(0, 4), QStringList({"序号", "住院号", "入院日期", "病人姓名"}));
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join('\n').toStdString();
+  // The discharged list reads the archived admissions instead.
+  auto discharged = OpenForm("KV_PatBasInfOut");
+  AddCondition(*discharged, "姓名", "包含", "张");
+  discharged->ToolButton1->click();
+  EXPECT_EQ(Column(*discharged, "住院号"), QStringList({"1004"}));
+}
+
+TEST_P(CombinedQueryTest, AndBindsTighterThanOr) {
+  AddPatient({"1001", "李明", "0", "头痛"});
+  AddPatient({"1002", "张三", "0", "发热"});
+  AddPatient({"1003", "张五", "0", "头痛"});
+  auto form = OpenForm("KV_PatBasInf");
+  AddCondition(*form, "住院号", "=", "1001");
+  AddCondition(*form, "姓名", "包含", "张", "或者");
+  AddCondition(*form, "主诉", "=", "头痛", "并且");
+  form->ToolButton1->click();
+  EXPECT_EQ(Column(*form, "住院号"), QStringList({"1001", "1003"}));
+}
+
+TEST_P(CombinedQueryTest, AValueWithAQuoteIsMatchedAsTyped) {
+  AddPatient({"1001", "O'Neil", "0"});
+  AddPatient({"1002", "ONeil", "0"});
+  auto form = OpenForm("KV_PatBasInf");
+  AddCondition(*form, "姓名", "=", "O'Neil");
+  form->ToolButton1->click();
+  EXPECT_EQ(Column(*form, "住院号"), QStringList({"1001"}));
+}
+
+TEST_P(CombinedQueryTest, DeletingTheFirstConditionLeavesTheSecondFirstWithItsJoinerIgnored) {
+  AddPatient({"1001", "李明", "0"});
+  AddPatient({"1002", "张三", "0"});
+  auto form = OpenForm("KV_PatBasInf");
+  AddCondition(*form, "住院号", "=", "1001");
+  AddCondition(*form, "住院号", "=", "1002", "或者");
+  form->ListBox1->setCurrentRow(0);
+  form->ToolButton4->click();
+  ASSERT_EQ(form->ListBox1->count(), 1);
+  EXPECT_EQ(form->ListBox1->item(0)->text(), "  或者 住院号  = '1002'");
+  EXPECT_EQ(form->ListBox1->currentRow(), 0);
+  form->ToolButton1->click();
+  EXPECT_EQ(Column(*form, "住院号"), QStringList({"1002"}));
+}
+
+TEST_P(CombinedQueryTest, OutputFieldsGiveExactlyTheirColumnsOverEveryArchiveState) {
+  AddPatient({"1001", "张一", "0", "头痛"});
+  AddPatient({"1002", "张二", "9", "发热"});
+  AddPatient({"1003", "张三", "8", "咳嗽"});
+  auto form = OpenForm("KV_PatBasInf");
+  EXPECT_FALSE(form->CheckListBox1->isHidden());
+  // Ticked in another order than the list's: the columns follow the list.
+  form->CheckListBox1->findItems("主诉", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+  form->CheckListBox1->findItems("姓名", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+  AddCondition(*form, "姓名", "包含", "张");
+  form->ToolButton1->click();
+  EXPECT_EQ(Titles(*form), QStringList({"姓名", "主诉"}));
+  EXPECT_EQ(Column(*form, "姓名"), QStringList({"张一", "张二", "张三"}));
+  EXPECT_EQ(Column(*form, "主诉"), QStringList({"头痛", "发热", "咳嗽"}));
+}
+
+TEST_P(CombinedQueryTest, MissingValueAndMissingConditionsAreRefusedWithTheirHints) {
+  auto form = OpenForm("KV_PatBasInf");
+  TypeText(form->Edit1, "   ");
+  form->ToolButton3->click();
+  form->ToolButton1->click();
+  EXPECT_EQ(form->ListBox1->count(), 0);
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"请在值中输入内容后再按“添加”键!", "请添加查询条件!"}));
+  ASSERT_EQ(fx_->Messages().Messages().size(), 2u);
+  EXPECT_EQ(fx_->Messages().Messages()[0].title, "提示");
+  EXPECT_EQ(fx_->Messages().Messages()[0].Icon(), platform::MB_ICONINFORMATION);
+  // Enter in the value field adds the condition.
+  TypeText(form->Edit1, "1001");
+  form->Edit1KeyPress(QChar('\r'));
+  EXPECT_EQ(form->ListBox1->count(), 1);
+}
+
+TEST_P(CombinedQueryTest, TransfersListTheTransferLogWithItsTitles) {
+  fx_->Db().Execute(
+      "INSERT INTO KV_PatSwith (PatId, PatName, Sex, Age, SouMedOffice, SouMainDoctor, DesMedOffice, DesMainDoctor) "
+      "VALUES ('1001', '李明', '男', '50', '内科', '甲', '外科', '乙')");
+  fx_->Db().Execute(
+      "INSERT INTO KV_PatSwith (PatId, PatName, Sex, Age, SouMedOffice, SouMainDoctor, DesMedOffice, DesMainDoctor) "
+      "VALUES ('1002', '张三', '女', '30', '外科', '乙', '儿科', '丙')");
+  auto form = OpenForm("KV_PatSwith");
+  EXPECT_TRUE(form->CheckListBox1->isHidden());
+  EXPECT_TRUE(form->Panel2->isHidden());
+  EXPECT_TRUE(form->ToolButton9->isHidden());
+  AddCondition(*form, "原科室", "=", "内科");
+  form->ToolButton1->click();
+  EXPECT_EQ(Titles(*form), QStringList({"序号", "住院号", "姓名", "性别", "年龄", "原住院科室", "原主治医师",
+                                        "现住院科室", "现主治医师"}));
+  EXPECT_EQ(Column(*form, "现主治医师"), QStringList({"乙"}));
+  EXPECT_FALSE(form->ToolButton11->isHidden());
+}
+
+class ArchivedRecordQueryTest : public CombinedQueryTest {
+ protected:
+  void SetUp() override {
+    CombinedQueryTest::SetUp();
+    if (IsSkipped()) return;
+    fx_->Db().Execute(
+        "INSERT INTO KV_PatBasInfOut (PatNo, PatId, PatName, InDate, Diagnosis1, Diagnosis2, Diagnosis3, Diagnosis4) "
+        "VALUES (1, '2001', '赵六', '2023-05-01 09:00:00', '肺炎   ', '高血压', NULL, '糖尿病 ')");
+    AddRecord(11, "入院记录", "MIME-A");
+    AddRecord(12, "病程记录", "无内容");
+  }
+  void AddRecord(int patNo, const QString& type, const QString& note) {
+    fx_->Db().Execute(
+        "INSERT INTO KV_MedNoteOut (PatNo, PatId, PatName, InDate, MedType, MedNote, Operator, MainDoctor, "
+        "PigeonholeDT, MainNarrative) VALUES (:no, '2001', '赵六', '2023-05-01 09:00:00', :type, :note, '钱医生', "
+        "'孙医生', '2023-06-01 10:00:00', '发热三天')",
+        {{":no", patNo}, {":type", type}, {":note", note}});
+  }
+  test::RecordingEditorFactory editors_;
+};
+
+TEST_P(ArchivedRecordQueryTest, ListsArchivedRecordsWithTheDiagnosisTextAndShowsTheClickedRecord) {
+  auto form = OpenForm("出院病历查询");
+  EditorLog& log = editors_.Log();
+  ASSERT_NE(form->MyMemo(), nullptr);
+  EXPECT_EQ(log.calls.mid(0, 5), QStringList({"ContextMenuType(0)", "bShowWorkFormMenu(0)", "ShowVerRuler(0)",
+                                               "ShowHorRuler(0)", "SetFileProtectType(1)"}));
+  EXPECT_FALSE(form->EditorShown());
+  EXPECT_FALSE(form->Panel2->isHidden());
+  EXPECT_EQ(form->ComboBox1->itemText(0), "住 院 号");
+  AddCondition(*form, "诊 断", "包含", "高血压");
+  form->ToolButton1->click();
+  EXPECT_EQ(Column(*form, "序号"), QStringList({"11", "12"}));
+  EXPECT_EQ(form->ADOQuery1.Rows().TextAt(0, "诊断"), "肺炎  高血压    糖尿病");
+  EXPECT_FALSE(form->ToolButton9->isHidden());
+  EXPECT_TRUE(form->ToolButton11->isHidden());
+
+  // Clean mode: loaded, read-only, revisions accepted.
+  log.calls.clear();
+  form->DBGridEh1CellClick(0);
+  EXPECT_TRUE(form->EditorShown());
+  EXPECT_EQ(log.calls, QStringList({"SetMimeFileString(MIME-A)", "SetFileProtectType(1)", "AcceptAllEmend"}));
+  // "无内容" hides the editor; another row shows it again, in original mode without accepting revisions.
+  form->DBGridEh1CellClick(1);
+  EXPECT_FALSE(form->EditorShown());
+  form->RadioButton2->setChecked(true);
+  log.calls.clear();
+  form->DBGridEh1CellClick(0);
+  EXPECT_TRUE(form->EditorShown());
+  EXPECT_EQ(log.calls, QStringList({"SetMimeFileString(MIME-A)", "SetFileProtectType(1)"}));
+  // The record commands go to the editor.
+  log.calls.clear();
+  form->ToolButton9->click();
+  form->ToolButton10->click();
+  form->N1Click();
+  form->N2Click();
+  EXPECT_EQ(log.calls, QStringList({"OnPrint", "OnPrintSetup", "OnEditCopy", "OnEditPaste"}));
+}
+
+TEST_P(ArchivedRecordQueryTest, ALoadFailureNamesItsModeAndTheContextMenuIsTheFormsOwn) {
+  auto form = OpenForm("出院病历查询");
+  AddCondition(*form, "住 院 号", "=", "2001");
+  form->ToolButton1->click();
+  editors_.Log().failLoads = true;
+  form->DBGridEh1CellClick(0);
+  form->RadioButton2->setChecked(true);
+  form->DBGridEh1CellClick(0);
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"错误代码：CX001！", "错误代码：CX002！"}));
+  editors_.Log().calls.clear();
+  form->MyMemo()->EventBeforeShowContextMenu();
+  EXPECT_EQ(editors_.Log().calls, QStringList({"ContextMenuType(0)"}));
+  form->PopupMenu1->hide();
+}
+
+TEST_P(CombinedQueryTest, WithoutAnEditorTheRecordCommandsAreDisabledAndRowsStillList) {
+  fx_->Db().Execute(
+      "INSERT INTO KV_PatBasInfOut (PatNo, PatId, PatName, InDate) VALUES (1, '2001', '赵六', '2023-05-01 09:00:00')");
+  fx_->Db().Execute(
+      "INSERT INTO KV_MedNoteOut (PatNo, PatId, PatName, InDate, MedType, MedNote) VALUES (5, '2001', '赵六', "
+      "'2023-05-01 09:00:00', '入院记录', 'MIME')");
+  auto form = OpenForm("出院病历查询");
+  EXPECT_EQ(form->MyMemo(), nullptr);
+  EXPECT_FALSE(form->ToolButton9->isEnabled());
+  EXPECT_FALSE(form->ToolButton10->isEnabled());
+  AddCondition(*form, "姓 名", "=", "赵六");
+  form->ToolButton1->click();
+  EXPECT_EQ(Column(*form, "住院号"), QStringList({"2001"}));
+  form->DBGridEh1CellClick(0);  // nothing to show it in
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty());
+}
+
+TEST_P(CombinedQueryTest, TheMainWindowsFourCommandsOpenTheFormOnTheirSources) {
+  struct Opener {
+    const char* path;
+    const char* source;
+    const char* firstField;
+  };
+  const Opener openers[] = {{"病历/在院查询/在院基本信息查询", "KV_PatBasInf", "住院号"},
+                            {"病历/出院查询/出院基本信息查询", "KV_PatBasInfOut", "住院号"},
+                            {"病历/出院查询/出院病历查询", "出院病历查询", "住 院 号"},
+                            {"病历/转科查询", "KV_PatSwith", "住院号"}};
+  for (const Opener& opener : openers) {
+    QAction* item = fx_->Window().MenuItem(QString::fromUtf8(opener.path));
+    ASSERT_NE(item, nullptr) << opener.path;
+    EXPECT_TRUE(item->isEnabled()) << opener.path;
+    QString caption;
+    QString firstField;
+    fx_->Workstation().onModal = [&](QDialog& form) {
+      caption = form.windowTitle();
+      if (auto* query = qobject_cast<TForm_Zhcx*>(&form)) firstField = query->ComboBox1->itemText(0);
+      return 0;
+    };
+    item->trigger();
+    EXPECT_EQ(caption, "综合查询") << opener.path;
+    EXPECT_EQ(QuerySource, QString::fromUtf8(opener.source));
+    EXPECT_EQ(firstField, QString::fromUtf8(opener.firstField));
+    EXPECT_EQ(Form_Zhcx, nullptr);  // freed when it closed
+  }
+  fx_->Workstation().onModal = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CombinedQueryTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, ArchivedRecordQueryTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+// ---------------------------------------------------------------------------------------------------------------
+// Printing the grid.
+
+TEST(GridPrint, FooterPatternAndPagination) {
+  EXPECT_EQ(FillFooter("第 &[page] 页  共 &[pages] 页          &[date]", 2, 5, QDate(2024, 3, 9)),
+            "第 2 页  共 5 页          2024-03-09");
+  struct Case {
+    int rows, perPage, pages;
+  };
+  for (const Case& c : {Case{0, 10, 1}, Case{1, 10, 1}, Case{10, 10, 1}, Case{11, 10, 2}, Case{95, 10, 10}})
+    EXPECT_EQ(PageCountFor(c.rows, c.perPage), c.pages) << c.rows;
+  EXPECT_EQ(RowsPerPage(100, 10), 9);
+  EXPECT_EQ(RowsPerPage(5, 10), 1);
+}
+
+TEST(GridPrint, ManyRowsPrintOverSeveralPagesOfAPdf) {
+  GridContents grid;
+  grid.captions = QStringList({"住院号", "姓名"});
+  for (int i = 0; i < 300; ++i) grid.rows.push_back({QString::number(1000 + i), QString("病人%1").arg(i)});
+  QTemporaryDir dir;
+  QPdfWriter pdf(dir.filePath("grid.pdf"));
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setResolution(96);
+  QPainter painter(&pdf);
+  const int pages = PaintGrid(painter, pdf, grid, QString(), "第 &[page] 页  共 &[pages] 页", QDate(2024, 1, 2));
+  painter.end();
+  EXPECT_GT(pages, 3);
+  EXPECT_LT(pages, 30);
+  GridContents few = grid;
+  few.rows.resize(3);
+  QPdfWriter small(dir.filePath("small.pdf"));
+  small.setResolution(96);
+  QPainter smallPainter(&small);
+  EXPECT_EQ(PaintGrid(smallPainter, small, few, "标题", "", QDate(2024, 1, 2)), 1);
+}
+
+}  // namespace
+}  // namespace velmora

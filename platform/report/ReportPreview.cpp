@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportTableExport.h"
 #include "platform/win/MessageBox.h"
 
 namespace platform {
@@ -48,6 +49,9 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent) : QDialog(p
   choosePrinter_ = [this](QPrinter& printer) { return DefaultPrinterChooser(this, printer); };
   choosePdfPath_ = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+  };
+  chooseTablePath_ = [this] {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("导出表格"), QString(), QStringLiteral("CSV (*.csv)"));
   };
   BuildWindow();
   ShowPage();
@@ -81,6 +85,7 @@ void ReportPreview::BuildWindow() {
   bar->addSeparator();
   print_ = bar->addAction(QStringLiteral("打印"), this, [this] { PrintReport(); });
   exportPdf_ = bar->addAction(QStringLiteral("导出PDF"), this, [this] { ExportPdf(); });
+  exportTable_ = bar->addAction(QStringLiteral("导出表格"), this, [this] { ExportTable(); });
   close_ = bar->addAction(QStringLiteral("关闭"), this, &QDialog::reject);
 
   scroll_ = new QScrollArea(this);
@@ -159,6 +164,7 @@ void ReportPreview::UpdateControls() {
   last_->setEnabled(any && page_ < count - 1);
   print_->setEnabled(any);
   exportPdf_->setEnabled(any);
+  exportTable_->setEnabled(any);
   find_->setEnabled(any);
   const QSignalBlocker block(pageBox_);
   pageBox_->setRange(any ? 1 : 0, count);
@@ -203,6 +209,16 @@ bool ReportPreview::ExportPdf() {
   QString error;
   if (ExportPreparedReportToPdf(report_, path, &error)) return true;
   ShowMessage(QStringLiteral("导出PDF失败：%1").arg(error), QStringLiteral("提示"), MB_OK | MB_ICONWARNING, this);
+  return false;
+}
+
+bool ReportPreview::ExportTable() {
+  if (report_.IsEmpty() || !chooseTablePath_) return false;
+  const QString path = chooseTablePath_();
+  if (path.isEmpty()) return false;
+  QString error;
+  if (ExportPreparedReportToCsv(report_, path, &error)) return true;
+  ShowMessage(QStringLiteral("导出表格失败：%1").arg(error), QStringLiteral("提示"), MB_OK | MB_ICONWARNING, this);
   return false;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The preview window of a prepared report: the page as printed, page navigation, zoom, searching, printing
-// and export to PDF.
+// and export to PDF and to a spreadsheet table.
 //
 // Run() shows the window modally. Tests and headless runs never wait on it: while a ReportPreviewInterceptor
 // exists, Run() hands the window to it instead of showing it; without one, on the offscreen platform Run()
 // returns at once. The print and export buttons ask for a printer and a file name through choosers that a
-// test replaces (SetPrinterChooser, SetPdfPathChooser).
+// test replaces (SetPrinterChooser, SetPdfPathChooser, SetTablePathChooser).
 
 #include <QDialog>
 #include <functional>
@@ -45,11 +45,14 @@ class ReportPreview : public QDialog {
   bool PrintReport();
   // Writes a PDF to the path the chooser gives (by default a save dialog); false when cancelled or failed.
   bool ExportPdf();
+  // Writes the pages' texts as a spreadsheet table (CSV) to the path the chooser gives.
+  bool ExportTable();
 
   using PrinterChooser = std::function<bool(QPrinter& printer)>;
   using PathChooser = std::function<QString()>;
   void SetPrinterChooser(PrinterChooser chooser) { choosePrinter_ = std::move(chooser); }
   void SetPdfPathChooser(PathChooser chooser) { choosePdfPath_ = std::move(chooser); }
+  void SetTablePathChooser(PathChooser chooser) { chooseTablePath_ = std::move(chooser); }
 
   // The picture of the current page as the window shows it.
   QLabel* PageView() const { return pageView_; }
@@ -59,6 +62,7 @@ class ReportPreview : public QDialog {
   QAction* LastPageAction() const { return last_; }
   QAction* PrintAction() const { return print_; }
   QAction* ExportPdfAction() const { return exportPdf_; }
+  QAction* ExportTableAction() const { return exportTable_; }
   QComboBox* ZoomBox() const { return zoomBox_; }
   QSpinBox* PageBox() const { return pageBox_; }
   QLineEdit* FindBox() const { return findBox_; }
@@ -74,6 +78,7 @@ class ReportPreview : public QDialog {
   double zoom_ = 1.0;
   PrinterChooser choosePrinter_;
   PathChooser choosePdfPath_;
+  PathChooser chooseTablePath_;
 
   QScrollArea* scroll_ = nullptr;
   QLabel* pageView_ = nullptr;
@@ -87,6 +92,7 @@ class ReportPreview : public QDialog {
   QAction* last_ = nullptr;
   QAction* print_ = nullptr;
   QAction* exportPdf_ = nullptr;
+  QAction* exportTable_ = nullptr;
   QAction* find_ = nullptr;
   QAction* close_ = nullptr;
 };

@@ -13,7 +13,14 @@ namespace structured {
 // Table
 
 void CTableObj::CalcLayout(CDC* dc) {
-  for (CCellObj* cell : cells_) cell->Layout(dc);
+  // The lines first, then the row heights cell by cell in array order, then the table once.
+  layoutStage_ = STAGE_LINES;
+  for (CCellObj* cell : cells_) {
+    for (int i = 0; i < cell->GetLineCount(); ++i) cell->GetLineAt(i)->CalcLayout(dc);
+  }
+  layoutStage_ = STAGE_ROWS;
+  for (CCellObj* cell : cells_) cell->RecalcLayout();
+  layoutStage_ = STAGE_FREE;
   // The slices are a cache: rebuild them all against the final row heights.
   for (CCellObj* cell : cells_) cell->CalcSpanHeight();
   RecalcLayout();
@@ -81,9 +88,9 @@ int CCellObj::RecalcLayout() {
   }
   contentHeight_ = total;
   CTableObj* table = GetTable();
-  if (table == nullptr) return 0;
+  if (table == nullptr || table->GetLayoutStage() == CTableObj::STAGE_LINES) return 0;
   table->UpdateRowHeight(total, topAttach, botAttach, this);
-  table->RecalcLayout();
+  if (table->GetLayoutStage() == CTableObj::STAGE_FREE) table->RecalcLayout();
   return 0;
 }
 

@@ -165,6 +165,10 @@ class CTableObj : public CElement {
   int DrawRows(CDC* dc, int y, int x, int first, int last);
   // The document's unit line height in pixels.
   int GetUnitLineHeight() const;
+  // While the whole table is laid out, a cell's recalculation does only what the stage allows: nothing beyond its
+  // content height (lines being laid out), or no table relayout (row heights being settled).
+  enum LayoutStage : int { STAGE_FREE = 0, STAGE_ROWS = 1, STAGE_LINES = 2 };
+  int GetLayoutStage() const { return layoutStage_; }
 
   // --- storage ---
   void ParseRowsAndColumns(const std::string& heights, const std::string& widths);
@@ -203,6 +207,7 @@ class CTableObj : public CElement {
   void WriteCdr(CDocWriter& writer);
   void DrawLocatorMark(CDC* dc, int y, int x);
 
+  int layoutStage_ = STAGE_FREE;
   CPtrArrayEx<CCellObj> cells_;
   CPtrArrayEx<int> columns_;
   CPtrArrayEx<CTableRow> rows_;

@@ -157,6 +157,16 @@ class CDocBody {
   // The page option that keeps cells from being filled white (the page attribute draw-shading).
   int GetDrawShading() const { return pageSetting_.drawShading; }
   int GetLineNumbersShown() const { return lineNumbersShown_; }
+  // The page options of the page setting.
+  bool IsDoubleFace() const { return pageSetting_.doubleFaced != 0; }
+  int GetHeaderStyle() const { return pageSetting_.headerStyle; }
+  void SetHeaderStyle(int style) { pageSetting_.headerStyle = style; }
+  void SetDrawShading(int on) { pageSetting_.drawShading = on; }
+  int GetDrawShadingType() const { return pageSetting_.shadingType; }
+  void SetDrawShadingType(int type) { pageSetting_.shadingType = type; }
+  void SetFixLineHeight(int height) { pageSetting_.fixLineHeight = height; }
+  int GetDrawBindingLine() const { return pageSetting_.drawBindingLine; }
+  void SetDrawBindingLine(int on) { pageSetting_.drawBindingLine = on; }
   void SetLineNumbersShown(int shown) { lineNumbersShown_ = shown; }
   void SetPageStartNumber(int number) { pageStartNumber_ = number; }
 

@@ -35,7 +35,8 @@ std::string AddressScheme(std::string_view address) {
   std::string scheme;
   for (size_t i = 0; i < colon; ++i) {
     const char c = LowerAscii(address[i]);
-    const bool allowed = (c >= 'a' && c <= 'z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+    const bool later = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    const bool allowed = (c >= 'a' && c <= 'z') || (i > 0 && later);
     if (!allowed) return {};
     scheme.push_back(c);
   }

@@ -34,7 +34,8 @@ bool HeadHolds(std::string_view head, std::size_t window, std::string_view utf8M
 }
 
 bool IsMissingFilePage(std::string_view head) {
-  return HeadHolds(head, kGetTitleWindow, "<title>文件不存在") || HeadHolds(head, kGetTitleWindow, "<title>404 not found");
+  return HeadHolds(head, kGetTitleWindow, "<title>文件不存在") ||
+         HeadHolds(head, kGetTitleWindow, "<title>404 not found");
 }
 
 bool IsCannotDisplayPage(std::string_view head) {

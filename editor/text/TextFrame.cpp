@@ -141,18 +141,12 @@ void CTextFrame::SetShape(CTableView* view, int shape) {
 }
 
 int CTextFrame::GetVerAlignment() const {
-  if (m_shape == 0) {
-    const CTextRow* row = m_caretRow != nullptr ? m_caretRow : GetFirstRow();
-    return row != nullptr ? row->GetVerAlignment() : m_defaultRowAttrib.VerAlignment;
-  }
-  return m_frameVerAlign;
+  return m_shape == 0 ? CTextObj::GetVerAlignment() : m_frameVerAlign;
 }
 
 void CTextFrame::SetVerAlignment(CTableView* view, int alignment) {
   if (m_shape == 0) {
-    if (m_rows.empty()) m_defaultRowAttrib.VerAlignment = alignment;
-    for (CTextRow* row : m_rows) row->SetRowVerAlignment(alignment);
-    Relayout(view, 0, false);
+    CTextObj::SetVerAlignment(view, alignment);
     return;
   }
   m_frameVerAlign = alignment;

@@ -66,6 +66,46 @@ class CTextObj : public CFilledObj {
   CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
   void WriteXml(std::string& out, int indent) override;
   std::string GetHtml(int x, int y, int depth) override;
+  // Character and paragraph attributes (see TextObjAttrib.cpp): setters change the selection while the object
+  // is edited with one, the typing attributes while it is edited without one, the whole text otherwise;
+  // getters answer the attributes at the caret while it is edited, else those at the start of the text.
+  int GetWeight() const override;
+  void SetWeight(CTableView* view, int weight) override;
+  int GetCharMargin() const override;
+  void SetCharMargin(CTableView* view, int margin) override;
+  void SetAspectX(CTableView* view, int aspect) override;
+  int GetAspectX() const override;
+  std::string GetFontName() const override;
+  void SetFontName(CTableView* view, const std::string& name) override;
+  void SetSenMacro(CTableView* view, const std::string& macro) override;
+  std::string GetSenMacro() const override;
+  bool GetItalic() const override;
+  void SetItalic(CTableView* view, bool italic) override;
+  COLORREF GetFontColor() const override;
+  void SetFontColor(CTableView* view, COLORREF color) override;
+  int GetFontHeight() const override;
+  int GetUnderLine() const override;
+  void SetUnderLine(CTableView* view, int underline) override;
+  void SetDeleteLine(CTableView* view, int deleteLine) override;
+  int GetDeleteLine() const override;
+  void SetSenType(CTableView* view, int type) override;
+  int GetSenType() const override;
+  int SetAttribByCode(CTableView* view, int code, const AttribValue& value) override;
+  int GetVerAlignment() const override;
+  void SetVerAlignment(CTableView* view, int alignment) override;
+  int GetAlignment() const override;
+  void SetAlignment(CTableView* view, int alignment) override;
+  int GetLineSpace() const override;
+  void SetLineSpace(CTableView* view, int space) override;
+  int GetFirstLineIndent() const override;
+  void SetFirstLineIndent(CTableView* view, int indent) override;
+  void SetTextEffect(CTableView* view, int effect) override;
+  int GetTextEffect() const override;
+  void SetSenGroundColor(CTableView* view, COLORREF color) override;
+  COLORREF GetSenGroundColor() const override;
+  void SetFontSize(CTableView* view, int size) override;
+  int GetFontSize() const override;
+  void ChangeFontSize(CTableView* view, bool larger) override;
   CRect GetClientRect(CTableView* view) override;
   bool OnSetCursor(CTableView* view, int hit, int x, int y) override;
   int CountText(CTableView* view, const std::string& text, int matchCase) override;
@@ -92,6 +132,18 @@ class CTextObj : public CFilledObj {
   void MoveCaretToTextStart(CTableView* view) override;
   void MoveCaretToTextEnd(CTableView* view) override;
   void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  // Named fields (see TextObjFields.cpp).
+  void SetText(CTableView* view, const std::string& text) override;
+  void ShowFieldMenu(CTableView* view, int choice) override;
+  void SetFieldValue(CTableView* view, const std::string& name, const std::string& value) override;
+  void SetObjProperty(const std::string& property, const std::string& objName, const std::string& value) override;
+  void ExportFieldValues(CXmlDoc* xml) override;
+  CBasicObj* FindObjByName(const std::string& name) override;
+  void CollectObjsByName(const std::string& name, CObArray& objects) override;
+  void RunMacroAtCaret(CTableView* view) override;
+  void SaveFieldToProfile(const std::string& name) override;
+  std::string GetFieldValue(const std::string& name) override;
+  void LoadFieldFromProfile(CTableView* view) override;
 
   // ---- the text object's own virtual operations ----
   virtual void ArrangeRows(CTableView* view, bool fit, int fromRow);
@@ -230,6 +282,27 @@ class CTextObj : public CFilledObj {
   static bool IsOvertype();
   static void SetOvertype(bool overtype);
 
+  // ---- fields and the text flow (see TextObjFields.cpp) ----
+  // The consecutive runs around a position whose macro equals that of the run at the position.
+  bool FindMacroRange(int code, const TextPos& pos, TextPos& start, TextPos& end) const;
+  // From the nearest "{" at or before the position to the nearest "}" at or after it.
+  bool FindBraceRange(const TextPos& pos, TextPos& start, TextPos& end) const;
+  // Puts an object (taken over on success) or a page break into the text flow; 1 on success.
+  int InsertFollowObj(CTableView* view, CBasicObj* object, int row, int sen, int ch);
+  int InsertPageBreak(CTableView* view, int row, int sen, int ch);
+  void GrowToLastRow(CTableView* view);
+
+  // ---- attribute ranges (see TextObjAttrib.cpp) ----
+  int SetRangeAttrib(CTableView* view, int code, const AttribValue& value, TextPos start, TextPos end);
+  int SetRowRangeAttrib(CTableView* view, int code, const AttribValue& value, const TextPos& start, const TextPos& end);
+  void SetRangeSenAttrib(CTableView* view, SenAttrib attrib, TextPos start, TextPos end);
+  int SetRowRangeSenAttrib(CTableView* view, SenAttrib attrib, const TextPos& start, const TextPos& end);
+  void SetAllSenAttrib(CTableView* view, SenAttrib attrib);
+  int ChangeRangeFontSize(CTableView* view, TextPos start, TextPos end, bool larger);
+  bool IsPosInText(const TextPos& pos) const;
+  int GetTextLength() const;
+  int GetCharCount() const;
+
   // ---- XML (see TextObjXml.cpp) ----
   // The Paragraph elements of the rows, at the indent.
   std::string WriteParagraphsXml(int indent) const;
@@ -279,6 +352,17 @@ class CTextObj : public CFilledObj {
   TextPos RowStartPos(int row) const;
   TextPos RowEndPos(int row) const;
   void TypingAttribFromCaret();
+  bool InsertRunInFlow(CTableView* view, CSentence* run, int row, int sen, int ch);
+  // The attribute values the getters answer (see TextObjAttrib.cpp).
+  int CharValue(int code) const;
+  void SetCharValue(CTableView* view, int code, const AttribValue& value);
+  int ParagraphValue(int RowAttrib::*field) const;
+  void SetParagraphValue(CTableView* view, int RowAttrib::*field, int value);
+  // Applies `set` to the runs of a range (several rows, or one).
+  template <class Set>
+  int ApplyToRange(CTableView* view, TextPos start, TextPos end, Set set);
+  template <class Set>
+  int ApplyToRowRange(const TextPos& start, const TextPos& end, Set set);
   struct Pour;  // the state of a running layout
   CTextRow* RowFromBase(CBasicObj* object) const;
   // Starts a new target row at the pour's source index; false when a body text object has no room for it.

@@ -587,6 +587,32 @@ void CTextRow::InsertRunBeforeCaret(CTableView* view, const std::string& text, c
 
 // ---- font size ----
 
+void CTextRow::ChangeFontSizeInRow(CTableView* view, const TextPos& start, const TextPos& end, bool larger) {
+  CTextObj* owner = GetOwnerTextObj();
+  if (owner == nullptr || start.row != end.row) return;
+  auto stepped = [larger](const CSentence* run) {
+    int code = run->GetFontSize();
+    StepFontSize(code, larger);
+    return AttribValue{code, {}};
+  };
+  CSentence* startRun = GetSentence(start.sen);
+  CSentence* endRun = GetSentence(end.sen);
+  if (startRun == nullptr || endRun == nullptr) return;
+  if (start.sen == end.sen) {
+    owner->SetRowRangeAttrib(view, kCodeFontNum, stepped(startRun), start, end);
+    return;
+  }
+  // The end first: cutting it inserts before it and leaves the earlier indexes alone.
+  owner->SetRowRangeAttrib(view, kCodeFontNum, stepped(endRun), TextPos(end.row, end.sen, 0), end);
+  for (int s = start.sen + 1; s < end.sen; ++s) {
+    CSentence* run = GetSentence(s);
+    owner->SetRowRangeAttrib(view, kCodeFontNum, stepped(run), TextPos(end.row, s, 0),
+                             TextPos(end.row, s, run->GetRunTextLength()));
+  }
+  owner->SetRowRangeAttrib(view, kCodeFontNum, stepped(startRun), start,
+                           TextPos(start.row, start.sen, startRun->GetRunTextLength()));
+}
+
 int CTextRow::StepFontSize(int& sizeCode, bool larger) {
   static constexpr int kSizes[] = {5,  6,  7,  8,  9,  10, 11, 12, 14,  16,  18,  21,  24,
                                    27, 31, 36, 48, 72, 96, 128, 168, 272, 405, 524, 624, 748};

@@ -105,6 +105,9 @@ class CTextRow : public CBasicObj {
   void InsertRunBeforeCaret(CTableView* view, const std::string& text, const SenAttrib& attrib);
 
   // ---- font size ----
+  // Steps the size of each run of a range within the row (its own size, one step) through the owner's range
+  // operation; nothing unless both ends lie in this row.
+  void ChangeFontSizeInRow(CTableView* view, const TextPos& start, const TextPos& end, bool larger);
   // The next larger or smaller size code (also stored back).
   static int StepFontSize(int& sizeCode, bool larger);
 

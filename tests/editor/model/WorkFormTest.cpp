@@ -164,9 +164,11 @@ TEST_F(WorkFormFixture, CollectingAllTextObjectsAddsHeaderAndFooterOnce) {
   form->SetPageFoot(foot);
   CObArray objects;
   form->CollectObjsByName("AllTextObj", objects);
-  ASSERT_EQ(objects.size(), 2u);
-  EXPECT_EQ(objects[0], foot);
-  EXPECT_EQ(objects[1], head);
+  // The first page's body text object, then the footer and the header once.
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0], form->FindTextObjByIndex(0));
+  EXPECT_EQ(objects[1], foot);
+  EXPECT_EQ(objects[2], head);
   objects.clear();
   form->CollectObjsByName("", objects);
   EXPECT_TRUE(objects.empty());

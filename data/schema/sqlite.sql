@@ -1073,3 +1073,21 @@ CREATE TABLE KV_Mzfs (
   代码 TEXT,
   麻醉方式 TEXT
 );
+
+-- KV_WorkSpeed: the progress of record writing, one row per record document of a patient in hospital; what the
+-- work-progress list calls with a filter kind and value (the call keeps the rows whose 主治医师, 住院科室, 住院号,
+-- 病历类型 or 是否超时 equals the value). A record of a time-limited type ("limit" '1' with a CompletionTime in
+-- minutes) is overdue ('是') when more minutes than its CompletionTime lie between the admission and its last
+-- save, or the present while it was never saved.
+CREATE VIEW KV_WorkSpeed AS
+SELECT p.PatId AS 住院号, p.PatName AS 病人姓名, p.MedOffice AS 住院科室, p.MainDoctor AS 主治医师,
+  n.MedType AS 病历类型, p.InDate AS 入院时间, t.CompletionTime AS 完成时限, n.LastDateTime AS 最后保存时间,
+  CASE WHEN TRIM(COALESCE(n.Submit, '')) = '1' THEN '是' ELSE '否' END AS 是否提交,
+  CASE WHEN t."limit" = '1' AND t.CompletionTime IS NOT NULL
+        AND (julianday(COALESCE(NULLIF(TRIM(n.LastDateTime), ''), strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')))
+             - julianday(TRIM(p.InDate))) * 1440.0 > t.CompletionTime
+    THEN '是' ELSE '否' END AS 是否超时
+FROM KV_MedNote n
+  JOIN KV_PatBasInf p ON p.PatId = n.PatId
+  LEFT JOIN KV_MedType t ON t.MedType = n.MedType AND t.Flag = '1'
+WHERE p.PigeonholeTag = '0';

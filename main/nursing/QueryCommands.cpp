@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "main/nursing/TForm_WorkSpeed.h"
 #include "main/nursing/TForm_Zhcx.h"
 #include "main/workstation/TForm_Zck.h"
 
@@ -21,12 +22,14 @@ void N6Click(TForm_Zck& window) { OpenCombinedQuery(window.Connection(), "KV_Pat
 void N7Click(TForm_Zck& window) { OpenCombinedQuery(window.Connection(), "KV_PatBasInfOut", &window); }
 void NCYBLCXClick(TForm_Zck& window) { OpenCombinedQuery(window.Connection(), "出院病历查询", &window); }
 void NZKCXClick(TForm_Zck& window) { OpenCombinedQuery(window.Connection(), "KV_PatSwith", &window); }
+void NGZJDClick(TForm_Zck& window) { OpenWorkSpeed(window.Connection(), &window); }
 
 void AttachQueryCommands(TForm_Zck& window) {
   Connect(window, "病历/在院查询/在院基本信息查询", &N6Click);
   Connect(window, "病历/出院查询/出院基本信息查询", &N7Click);
   Connect(window, "病历/出院查询/出院病历查询", &NCYBLCXClick);
   Connect(window, "病历/转科查询", &NZKCXClick);
+  Connect(window, "病历/工作进度", &NGZJDClick);  // shown only with the "SQL" database kind
 }
 
 }  // namespace velmora

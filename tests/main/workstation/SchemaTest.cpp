@@ -179,6 +179,8 @@ const TableColumns kTables[] = {
        "手术代码 手术名称 拼音码 自定义码 "},
     {"KV_Mzfs",
        "代码 麻醉方式 "},
+    {"KV_WorkSpeed",  // the view the work-progress list calls
+       "住院号 病人姓名 住院科室 主治医师 病历类型 是否超时 "},
 };
 
 class SchemaTest : public ::testing::TestWithParam<DbKind> {

@@ -21,7 +21,8 @@ struct Shipped {
   const char16_t* file;
   std::vector<std::pair<QString, QVariant>> row;   // columns of one data row and their values
   std::vector<std::pair<QString, QString>> variables;
-  std::vector<QString> printed;                     // texts the page must show
+  std::vector<QString> printed;                     // texts the pages must show
+  int pages = 1;
 };
 
 std::vector<std::pair<QString, QString>> PatientVariables() {
@@ -144,6 +145,21 @@ std::vector<Shipped> ShippedTemplates() {
         QStringLiteral("14:00"), QStringLiteral("清醒"), QStringLiteral("37.1"), QStringLiteral("125/85"),
         QStringLiteral("葡萄糖"), QStringLiteral("500"), QStringLiteral("淡黄"), QStringLiteral("完好"), QStringLiteral("通畅"),
         QStringLiteral("患者安静入睡，生命体征平稳，继续观察病情变化"), QStringLiteral("孙护士")}},
+      {u"W_病案首页.rmf",
+       {{QStringLiteral("PatID"), QStringLiteral("0000012345")}, {QStringLiteral("XM"), QStringLiteral("赵六")},
+        {QStringLiteral("XB"), QStringLiteral("2")}, {QStringLiteral("CSRQ"), QStringLiteral("1979-05-04 00:00:00")},
+        {QStringLiteral("RYSJ"), QStringLiteral("2024-03-01 10:00:00")}, {QStringLiteral("CYZYZD1"), QStringLiteral("胸痹")},
+        {QStringLiteral("CYZYZD1JBBM"), QStringLiteral("BNX030")}, {QStringLiteral("CYQTZD5"), QStringLiteral("冠心病")},
+        {QStringLiteral("SSJCZMC1"), QStringLiteral("冠状动脉造影")}, {QStringLiteral("SSJCZRQ1"), QStringLiteral("2024-03-03 00:00:00")},
+        {QStringLiteral("ZYZFY"), QStringLiteral("12345.60")}, {QStringLiteral("QTLQTF"), QStringLiteral("78.90")},
+        {QStringLiteral("ZKRQ"), QStringLiteral("2024-03-10 00:00:00")}},
+       {{QStringLiteral("yymc"), QStringLiteral("第一人民中医院")}},
+       {QStringLiteral("第一人民中医院"), QStringLiteral("中 医 住 院 病 案 首 页"), QStringLiteral("0000012345"),
+        QStringLiteral("赵六"), QStringLiteral("1979年05月04日"), QStringLiteral("2024年03月01日 10时"),
+        QStringLiteral("主病：胸痹"), QStringLiteral("BNX030"), QStringLiteral("主要诊断：冠心病"),
+        QStringLiteral("冠状动脉造影"), QStringLiteral("2024-03-03"), QStringLiteral("12345.60"), QStringLiteral("78.90"),
+        QStringLiteral("2024年03月10日"), QStringLiteral("第2页  共2页")},
+       2},
   };
 }
 
@@ -174,10 +190,13 @@ TEST(ShippedTemplatesTest, EachTemplatePrintsTheValuesItsFormHandsOver) {
     ASSERT_EQ(report.LoadFromPath(ShippedFolder() + u'/' + file), Report::LoadResult::Loaded) << report.ErrorText().toStdString();
     report.SetDataSet(OneRow(shipped.row));
     report.SetValueCallback(Answering(shipped.variables));
-    ASSERT_EQ(report.PrepareReport(), 1);
-    const QString text = report.Prepared().PageText(0);
+    ASSERT_EQ(report.PrepareReport(), shipped.pages);
+    QString text;
+    for (int page = 0; page < report.PageCount(); ++page) {
+      text += report.Prepared().PageText(page) + u'\n';
+      EXPECT_FALSE(report.PageImage(page, 72).isNull());
+    }
     for (const QString& expected : shipped.printed) EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-    EXPECT_FALSE(report.PageImage(0, 72).isNull());
   }
 }
 
@@ -186,7 +205,7 @@ TEST(ShippedTemplatesTest, WithoutRowsTheSheetsPrintAnEmptyPage) {
     const QString file = QString::fromUtf16(shipped.file);
     Report report;
     ASSERT_EQ(report.LoadFromPath(ShippedFolder() + u'/' + file), Report::LoadResult::Loaded) << file.toStdString();
-    EXPECT_EQ(report.PrepareReport(), 1) << file.toStdString();
+    EXPECT_EQ(report.PrepareReport(), shipped.pages) << file.toStdString();
   }
 }
 

@@ -459,7 +459,7 @@ class TemplateReader {
     if (!IsNameInsideFolder(*file)) {
       return Fail(QStringLiteral("the picture \"%1\" must be named relative to the template's folder").arg(*file));
     }
-    object->picture = LoadPicture(*file);
+    if (!LoadPicture(*file, &object->picture)) return false;
     return ReadEmptyElement(QStringLiteral("picture"));
   }
 
@@ -473,17 +473,22 @@ class TemplateReader {
     return true;
   }
 
-  QImage LoadPicture(QString name) const {
-    if (pictureFolder_.isEmpty()) return {};
+  // False only when the pictures together grow beyond the limit; an unreadable picture stays empty.
+  bool LoadPicture(QString name, QImage* picture) {
+    if (pictureFolder_.isEmpty()) return true;
     name.replace(u'\\', u'/');
     const QFileInfo info(QDir(pictureFolder_).filePath(name));
-    if (!info.isFile() || info.size() > kMaxPictureFileBytes) return {};
+    if (!info.isFile() || info.size() > kMaxPictureFileBytes) return true;
     QImageReader reader(info.filePath());
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return {};
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return true;
+    picturePixels_ += static_cast<qint64>(size.width()) * size.height();
+    if (picturePixels_ > kMaxTemplatePicturePixels) {
+      return Fail(QStringLiteral("the template's pictures hold more than %1 pixels together").arg(kMaxTemplatePicturePixels));
+    }
     QImage image;
-    if (!reader.read(&image)) return {};
-    return image;
+    if (reader.read(&image)) *picture = std::move(image);
+    return true;
   }
 
   QXmlStreamReader xml_;
@@ -493,6 +498,7 @@ class TemplateReader {
   ReportFont defaultFont_;
   int objectCount_ = 0;
   int pictureCount_ = 0;
+  qint64 picturePixels_ = 0;
 };
 
 }  // namespace

@@ -168,6 +168,22 @@ TEST(ReportTemplateReaderTest, AMissingPictureFileLeavesThePictureEmpty) {
   EXPECT_TRUE(t.Band(BandKind::Summary)->objects.at(0).picture.isNull());
 }
 
+TEST(ReportTemplateReaderTest, PicturesTogetherAreBounded) {
+  QTemporaryDir folder;
+  QImage big(2000, 2000, QImage::Format_RGB32);
+  big.fill(Qt::white);
+  ASSERT_TRUE(big.save(folder.filePath(QStringLiteral("big.png"))));
+  const QString picture = QStringLiteral(R"(<picture left="0" top="0" width="5" height="5" file="big.png"/>)");
+  ReportTemplate t;
+  QString error;
+  EXPECT_TRUE(ReadReportTemplate(TemplateText(QStringLiteral(R"(<band type="summary" height="5">%1</band>)").arg(picture.repeated(4))),
+                                 folder.path(), &t, &error))
+      << error.toStdString();
+  EXPECT_FALSE(ReadReportTemplate(TemplateText(QStringLiteral(R"(<band type="summary" height="5">%1</band>)").arg(picture.repeated(5))),
+                                  folder.path(), &t, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("pixels together"))) << error.toStdString();
+}
+
 // Damaged copies of a good template (bytes flipped, cut, repeated) are read without crashing: each is either
 // read or refused with a message.
 TEST(ReportTemplateReaderTest, FuzzedTemplatesAreReadOrRefused) {

@@ -41,6 +41,16 @@ class IControlWindow : public IUnknown {
   ~IControlWindow() = default;
 };
 
+// The property pages of a control: the class identifiers of its pages, in order.
+class ISpecifyPropertyPages : public IUnknown {
+ public:
+  static constexpr IID kIid = MakeGuid("{B3AF7280-FD80-4430-83E1-73EFB296898F}");
+  virtual HRESULT GetPages(std::vector<CLSID>* pages) = 0;
+
+ protected:
+  ~ISpecifyPropertyPages() = default;
+};
+
 template <class Derived, class... Extra>
 class AutomationObject : public ComObject<IDispatch, IConnectionPointContainer, IProvideClassInfo, Extra...> {
  public:
@@ -109,8 +119,9 @@ class AutomationObject : public ComObject<IDispatch, IConnectionPointContainer, 
   ComPtr<ConnectionPoint> events_;
 };
 
-template <class Derived>
-class AutomationControl : public AutomationObject<Derived, IControlWindow> {
+// `Extra` are further interfaces the control implements (ISpecifyPropertyPages, for example).
+template <class Derived, class... Extra>
+class AutomationControl : public AutomationObject<Derived, IControlWindow, Extra...> {
  public:
   HRESULT CreateControlWindow(QWidget* parent, QWidget** window) override {
     if (window) *window = nullptr;
@@ -139,7 +150,7 @@ class AutomationControl : public AutomationObject<Derived, IControlWindow> {
   }
 
  protected:
-  using AutomationObject<Derived, IControlWindow>::AutomationObject;
+  using AutomationObject<Derived, IControlWindow, Extra...>::AutomationObject;
   ~AutomationControl() override { delete window_.data(); }
 
   // Makes the control's window (with `parent` as its parent); null refuses the creation.

@@ -60,7 +60,7 @@ HRESULT ClassRegistry::RegisterClass(const ClassRegistration& registration, cons
     return E_INVALIDARG;
   }
   const std::string& progId = registration.progId;
-  if (progId.empty() || progId.size() > kMaxProgIdBytes || progId.find('\\') != std::string::npos) {
+  if (progId.size() > kMaxProgIdBytes || progId.find('\\') != std::string::npos) {
     error_ = "unusable ProgID \"" + progId + "\"";
     return E_INVALIDARG;
   }
@@ -74,7 +74,11 @@ HRESULT ClassRegistry::RegisterClass(const ClassRegistration& registration, cons
     bool ok = SetDefault(tree, key, registration.userTypeName);
     ok = ok && SetDefault(tree, key + "\\InprocServer32", libraryPath);
     ok = ok && tree.SetValue(kRoot, key + "\\InprocServer32", Text("ThreadingModel", registration.threadingModel));
-    ok = ok && SetDefault(tree, key + "\\ProgID", progId);
+    if (!progId.empty()) {
+      ok = ok && SetDefault(tree, key + "\\ProgID", progId);
+    } else if (tree.KeyExists(kRoot, key + "\\ProgID")) {
+      ok = ok && tree.DeleteTree(kRoot, key + "\\ProgID");
+    }
     for (const auto& [flag, name] : {std::pair{registration.control, "Control"},
                                      std::pair{registration.insertable, "Insertable"}}) {
       if (flag) {
@@ -94,6 +98,7 @@ HRESULT ClassRegistry::RegisterClass(const ClassRegistration& registration, cons
       ok = ok && SetDefault(tree, key + "\\TypeLib", registration.typeLib.ToString());
       ok = ok && SetDefault(tree, key + "\\Version", registration.typeLibVersion);
     }
+    if (progId.empty()) return ok;
     if (tree.KeyExists(kRoot, progId)) ok = ok && tree.DeleteTree(kRoot, progId);
     ok = ok && SetDefault(tree, progId, registration.userTypeName);
     ok = ok && SetDefault(tree, progId + "\\CLSID", clsidText);

@@ -30,7 +30,7 @@ namespace platform {
 
 struct ClassRegistration {
   CLSID clsid;
-  std::string progId;
+  std::string progId;  // empty: the class has no ProgID (a property page, for example)
   std::string userTypeName;
   std::string threadingModel = "Apartment";
   bool control = false;
@@ -67,8 +67,8 @@ class ClassRegistry {
   // Why the last call failed.
   const std::string& LastError() const { return error_; }
 
-  // E_INVALIDARG for a null class identifier, a ProgID that is empty, longer than 39 bytes or holds '\\', or a
-  // library path that is not absolute; REGDB_E_WRITEREGDB when the registry cannot be changed.
+  // E_INVALIDARG for a null class identifier, a ProgID longer than 39 bytes or holding '\\', or a library path
+  // that is not absolute; REGDB_E_WRITEREGDB when the registry cannot be changed.
   HRESULT RegisterClass(const ClassRegistration& registration, const std::string& libraryPath);
   // Removes the class key and the ProgID key (the latter only when it names this class). A class that is not
   // registered is no failure.

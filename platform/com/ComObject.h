@@ -4,9 +4,10 @@
 //   class Sink : public platform::ComObject<platform::IDispatch> { … };
 //   platform::ComPtr<Sink> sink = platform::MakeComObject<Sink>(…);
 //
-// An object starts with no reference; MakeComObject hands out the first. Every live object is counted for the
-// library (or program) whose code made it, which is what DllCanUnloadNow of a component library answers from:
-// a library unloads only when none of its objects is left.
+// An object starts with no reference; MakeComObject hands out the first, and the last Release deletes it. An
+// object made otherwise (on the stack, as a member) is counted but never deleted by Release. Every live object
+// is counted for the library (or program) whose code made it, which is what DllCanUnloadNow of a component
+// library answers from: a library unloads only when none of its objects is left.
 
 #include <atomic>
 #include <cstdint>
@@ -48,7 +49,7 @@ class ComObject : public First, public Rest... {
   uint32_t AddRef() override { return references_.fetch_add(1) + 1; }
   uint32_t Release() override {
     const uint32_t left = references_.fetch_sub(1) - 1;
-    if (left == 0) {
+    if (left == 0 && heapOwned_) {
       references_ = kDestroying;  // calls made while the object is torn down must not delete it again
       delete this;
     }
@@ -75,13 +76,19 @@ class ComObject : public First, public Rest... {
     return true;
   }
 
+  template <class T, class... Args>
+  friend ComPtr<T> MakeComObject(Args&&... args);
+
   static constexpr uint32_t kDestroying = 1u << 30;
   std::atomic<uint32_t> references_{0};
+  bool heapOwned_ = false;
 };
 
 template <class T, class... Args>
 ComPtr<T> MakeComObject(Args&&... args) {
-  return ComPtr<T>(new T(std::forward<Args>(args)...));
+  T* object = new T(std::forward<Args>(args)...);
+  object->heapOwned_ = true;
+  return ComPtr<T>(object);
 }
 
 }  // namespace platform

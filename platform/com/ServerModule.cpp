@@ -31,7 +31,7 @@ class ServerModule::Factory final : public IClassFactory {
     } catch (...) {
       return E_FAIL;
     }
-    if (!created) return E_OUTOFMEMORY;
+    if (!created) return E_FAIL;
     return created->QueryInterface(iid, object);
   }
   HRESULT LockServer(bool lock) override {

@@ -8,7 +8,7 @@
 //       platform::ServerModule m;
 //       m.SetTypeLibrary({kLibId, 1, 0, "EditorLib", "Editor module", "Editor.hlp", {{kDispatchIid, "_DEditor"}}});
 //       m.AddClass({kClsid, "EDITOR.Editor", "", "Apartment", true, true, 0x20191, 1, kLibId},
-//                  [] { return platform::MakeComObject<Editor>()->Unknown(); }, {kSafeForScripting});
+//                  platform::ServerModule::CreatorFor<Editor>(), {{kSafeForScripting, "Controls that are …"}});
 //       return m;
 //     }();
 //     return module;
@@ -41,7 +41,8 @@ class IClassFactory : public IUnknown {
 
 class ServerModule {
  public:
-  // Makes a new object of the class (with one reference held by the returned pointer); null on failure.
+  // Makes a new object of the class (with one reference held by the returned pointer); null on failure (the
+  // factory then answers E_FAIL).
   using Creator = std::function<ComPtr<IUnknown>()>;
   // A class's own registry update (register true / false) in place of the standard one.
   using RegistryUpdate = std::function<HRESULT(ClassRegistry&, const std::string& libraryPath, bool registering)>;
@@ -57,6 +58,12 @@ class ServerModule {
   ServerModule& AddClass(ClassRegistration registration, Creator create,
                          std::vector<CategoryRegistration> categories = {}, RegistryUpdate customUpdate = {});
   ServerModule& SetTypeLibrary(TypeLibraryRegistration library);
+
+  // The creator of class T (made with MakeComObject).
+  template <class T>
+  static Creator CreatorFor() {
+    return [] { return ComPtr<IUnknown>(MakeComObject<T>()->Unknown()); };
+  }
 
   // DllRegisterServer: the type library (failure SELFREG_E_TYPELIB), then every class in order (the first
   // failure stops and answers SELFREG_E_CLASS).

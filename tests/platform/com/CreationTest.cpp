@@ -81,6 +81,9 @@ TEST_F(CreationTest, TheTypeLibraryViewAndClassInformationComeFromTheControl) {
   EXPECT_EQ(classInfo.clsid, kControlClsid);
   EXPECT_EQ(classInfo.events.iid, kControlEvents);
   ASSERT_NE(classInfo.events.Find(kKeyDown), nullptr);
+  std::vector<CLSID> pages;
+  ASSERT_EQ(object.As<ISpecifyPropertyPages>()->GetPages(&pages), S_OK);
+  EXPECT_EQ(pages, std::vector<CLSID>{kPropertyPageClsid}) << "the control names exactly one property page";
   EXPECT_EQ(classInfo.events.Find(kKeyDown)->params[0].type, VT_BYREF | VT_I2);
 }
 
@@ -173,6 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::string& s) { return CopyFileTo(TestComponentPath(), s, "libother.so", 0755); },
                      CLASS_E_CLASSNOTAVAILABLE, "does not provide class"}),
     [](const testing::TestParamInfo<BadEntryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CreationTest, AFactoryThatMakesNothingFailsCleanly) {
+  ComPtr<IUnknown> object;
+  std::string why;
+  EXPECT_EQ(CoCreateInstance(kPropertyPageClsid, IUnknown::kIid, object.AsOut(), &why), E_FAIL);
+  EXPECT_FALSE(object);
+  EXPECT_NE(why.find("made no object"), std::string::npos) << why;
+}
 
 TEST_F(CreationTest, AnUnregisteredClassFailsCleanly) {
   ComPtr<IDispatch> object;

@@ -216,6 +216,18 @@ TEST_F(DispatchTableTest, TheObjectAnswersItsInterfacesAndItsOwnDispatchIdentifi
   EXPECT_EQ(gadget->FindConnectionPoint(kGadgetIid, point.ReleaseAndGetAddressOf()), CONNECT_E_NOCONNECTION);
 }
 
+TEST(DispatchObjectLifetimeTest, AnObjectNotMadeOnTheHeapIsNeverDeletedByRelease) {
+  Gadget gadget;  // as a test or a member would hold it
+  Variant result;
+  ASSERT_EQ(gadget.Invoke(10, DISPATCH_METHOD, {Variant(1), Variant(2)}, &result, nullptr), S_OK);
+  EXPECT_EQ(result, Variant(3));
+  {
+    ComPtr<IDispatch> held(static_cast<IDispatch*>(&gadget));
+  }
+  EXPECT_EQ(gadget.Invoke(10, DISPATCH_METHOD, {Variant(2), Variant(2)}, &result, nullptr), S_OK);
+  EXPECT_EQ(result, Variant(4));
+}
+
 TEST(DispatchTableDeclarationTest, RepeatedIdentifiersAndNamesAreReported) {
   struct Plain {
     int One() { return 1; }

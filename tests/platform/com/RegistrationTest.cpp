@@ -113,8 +113,6 @@ TEST(ClassRegistryTest, RefusesUnusableRegistrations) {
   EXPECT_EQ(classes.RegisterClass(registration, "/lib/x.so"), E_INVALIDARG);
   registration.progId = "Bad\\Name";
   EXPECT_EQ(classes.RegisterClass(registration, "/lib/x.so"), E_INVALIDARG);
-  registration.progId = "";
-  EXPECT_EQ(classes.RegisterClass(registration, "/lib/x.so"), E_INVALIDARG);
   registration.clsid = Guid{};
   registration.progId = "Fine.Name.1";
   EXPECT_EQ(classes.RegisterClass(registration, "/lib/x.so"), E_INVALIDARG);
@@ -122,6 +120,19 @@ TEST(ClassRegistryTest, RefusesUnusableRegistrations) {
   EXPECT_EQ(classes.CLSIDFromProgID("No.Such.Name", &clsid), CO_E_CLASSSTRING);
   EXPECT_EQ(classes.UnRegisterTypeLib(MakeGuid("{00000000-0000-0000-0000-0000000000D2}"), 1, 0),
             TYPE_E_LIBNOTREGISTERED);
+}
+
+TEST_F(RegistrationTest, APropertyPageClassIsRegisteredWithoutProgId) {
+  Register();
+  const std::string key = "CLSID\\" + kPropertyPageClsid.ToString();
+  EXPECT_EQ(Default(key), "测试控件 属性页");
+  EXPECT_EQ(Default(key + "\\InprocServer32"), TestComponentPath());
+  EXPECT_FALSE(Exists(key + "\\ProgID"));
+  EXPECT_FALSE(Exists(key + "\\Control"));
+  std::string progId;
+  EXPECT_EQ(ClassRegistry().ProgIDFromCLSID(kPropertyPageClsid, &progId), REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(ClassRegistry().ProgIDFromCLSID(kControlClsid, &progId), S_OK);
+  EXPECT_EQ(progId, kControlProgId);
 }
 
 TEST(ClassRegistryTest, UnregisteringLeavesAProgIdThatNamesAnotherClass) {

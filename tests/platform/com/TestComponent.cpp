@@ -19,7 +19,7 @@ using namespace velmora::test_component;
 
 std::atomic<int> g_liveControls{0};
 
-class TestControl final : public AutomationControl<TestControl> {
+class TestControl final : public AutomationControl<TestControl, ISpecifyPropertyPages> {
  public:
   TestControl() : AutomationControl(kControlClsid, "TestControl", DispatchMap(), EventInterface()) {
     ++g_liveControls;
@@ -59,6 +59,12 @@ class TestControl final : public AutomationControl<TestControl> {
     return value;
   }
   void Swap(std::string* a, std::string* b) { std::swap(*a, *b); }
+
+  HRESULT GetPages(std::vector<CLSID>* pages) override {
+    if (!pages) return E_POINTER;
+    *pages = {kPropertyPageClsid};
+    return S_OK;
+  }
 
  protected:
   QWidget* OnCreateWindow(QWidget* parent) override {
@@ -149,13 +155,17 @@ ServerModule& Module() {
     control.miscStatus = kMiscStatus;
     control.toolboxBitmap = 1;
     control.typeLib = kTypeLib;
-    m.AddClass(control, [] { return ComPtr<IUnknown>(MakeComObject<TestControl>()->Unknown()); },
-               {{kTestCategory, std::string(200, 'x')}});
+    m.AddClass(control, ServerModule::CreatorFor<TestControl>(), {{kTestCategory, std::string(200, 'x')}});
     ClassRegistration object;
     object.clsid = kObjectClsid;
     object.progId = kObjectProgId;
     object.userTypeName = "Test object";
-    m.AddClass(object, [] { return ComPtr<IUnknown>(MakeComObject<TestObject>()->Unknown()); });
+    m.AddClass(object, ServerModule::CreatorFor<TestObject>());
+    // A property page is registered without a ProgID; it makes no objects here.
+    ClassRegistration page;
+    page.clsid = kPropertyPageClsid;
+    page.userTypeName = "测试控件 属性页";
+    m.AddClass(page, [] { return ComPtr<IUnknown>(); });
     return m;
   }();
   return module;

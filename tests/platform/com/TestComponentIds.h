@@ -11,6 +11,7 @@ inline constexpr platform::Guid kTypeLib = platform::MakeGuid("{0C712772-0882-4C
 inline constexpr platform::IID kControlDispatch = platform::MakeGuid("{36C2133D-CB39-4B0A-87D9-A9B98938074A}");
 inline constexpr platform::IID kControlEvents = platform::MakeGuid("{2F03BCED-A92E-43D5-855F-19BC02270DCA}");
 inline constexpr platform::IID kObjectDispatch = platform::MakeGuid("{3B0E12F4-6402-4C3F-BF02-5F4BAC357610}");
+inline constexpr platform::CLSID kPropertyPageClsid = platform::MakeGuid("{5C1F7E0A-3B2D-4E6F-8A9B-0C1D2E3F4A5B}");
 inline constexpr platform::CATID kTestCategory = platform::MakeGuid("{C4D0FA56-F152-4BB3-8392-FA534527BA48}");
 
 inline constexpr const char* kControlProgId = "VelmoraTest.Control.1";

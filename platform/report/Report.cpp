@@ -14,6 +14,7 @@
 #include "platform/report/ReportTemplateReader.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 
 namespace platform {
 namespace {
@@ -50,6 +51,7 @@ Report::LoadResult Report::Fail(LoadResult result, QString error) {
   template_.reset();
   prepared_ = PreparedReport();
   error_ = std::move(error);
+  lastLoad_ = result;
   return result;
 }
 
@@ -83,6 +85,7 @@ Report::LoadResult Report::LoadFromText(const QByteArray& text, const QString& p
   template_ = std::move(loaded);
   prepared_ = PreparedReport();
   error_.clear();
+  lastLoad_ = LoadResult::Loaded;
   return LoadResult::Loaded;
 }
 
@@ -106,6 +109,9 @@ bool Report::ExportPdf(const QString& path, QString* error) const {
 }
 
 void Report::ShowReport(QWidget* parent) {
+  if (lastLoad_ == LoadResult::Damaged) {
+    ShowMessage(QStringLiteral("报表模板有误，无法使用：\n%1").arg(error_), QStringLiteral("提示"), MB_OK | MB_ICONWARNING, parent);
+  }
   PrepareReport();
   ReportPreview preview(prepared_, parent);
   preview.Run();

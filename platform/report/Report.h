@@ -13,7 +13,8 @@
 //   report.ShowReport(this);                                // prepares and opens the modal preview
 //
 // A report whose template is missing or could not be read prepares into no pages: the preview shows an empty
-// report and printing prints nothing.
+// report and printing prints nothing. ShowReport says nothing about a missing template; a damaged one is
+// reported in a message box (with ErrorText()) before the empty preview opens.
 
 #include <QDateTime>
 #include <QString>
@@ -73,11 +74,14 @@ class Report {
 
   // Prepares the report and shows it in a modal preview window (see ReportPreview for tests).
   void ShowReport(QWidget* parent = nullptr);
+  // What the last load did (Missing before any load).
+  LoadResult LastLoadResult() const { return lastLoad_; }
 
  private:
   LoadResult Fail(LoadResult result, QString error);
 
   std::shared_ptr<const ReportTemplate> template_;
+  LoadResult lastLoad_ = LoadResult::Missing;
   QString error_;
   ReportDataSet data_;
   ReportValueCallback variables_;

@@ -51,6 +51,16 @@ TEST(ReportEngineTest, ADamagedTemplateIsReportedWithItsNameAndPlace) {
   EXPECT_TRUE(report.ErrorText().contains(path)) << report.ErrorText().toStdString();
   EXPECT_TRUE(report.ErrorText().contains(QStringLiteral("line 2"))) << report.ErrorText().toStdString();
   EXPECT_EQ(report.PrepareReport(), 0);
+
+  // Shown, the damaged template is reported once, then the preview opens empty.
+  ScriptedMessageResponder messages;
+  ReportPreviewInterceptor previews;
+  report.ShowReport();
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("报表模板有误")));
+  EXPECT_TRUE(messages.Last().text.contains(path));
+  ASSERT_EQ(previews.Shown().size(), 1u);
+  EXPECT_TRUE(previews.Shown()[0].IsEmpty());
 }
 
 TEST(ReportEngineTest, ALoadFailureDropsTheTemplateLoadedBefore) {

@@ -17,8 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "main/nursing/EditorCommands.h"
 #include "main/nursing/GridPrint.h"
-#include "main/nursing/RecordEditor.h"
+#include "main/workstation/DocumentEditor.h"
 #include "main/workstation/FormRegistry.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_Zck.h"
@@ -151,12 +152,14 @@ void TForm_Zhcx::BuildEditorPanel() {
   Panel2->setObjectName("Panel2");
   auto* layout = new QVBoxLayout(Panel2);
   layout->setContentsMargins(0, 0, 0, 0);
-  editor_ = CreateRecordEditor(Panel2);
-  if (editor_) {
-    layout->addWidget(editor_->Widget());
-    editor_->Widget()->hide();
-    editor_->EventBeforeShowContextMenu = [this] { MyMemoEventBeforeShowContextMenu(); };
-  }
+  MyMemoHost = new QWidget(Panel2);
+  MyMemoHost->setObjectName("MyMemo");
+  new QVBoxLayout(MyMemoHost);
+  MyMemoHost->layout()->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(MyMemoHost);
+  MyMemoHost->hide();
+  editor_ = std::make_unique<DocumentEditor>(MyMemoHost);
+  editor_->OnEvent("EventBeforeShowContextMenu", [this] { MyMemoEventBeforeShowContextMenu(); });
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
   connect(PopupMenu1->addAction("复制"), &QAction::triggered, this, [this] { N1Click(); });
@@ -170,22 +173,18 @@ QStringList TForm_Zhcx::CheckedOutputFields() const {
   return fields;
 }
 
-bool TForm_Zhcx::EditorShown() const { return editor_ && !editor_->Widget()->isHidden(); }
+bool TForm_Zhcx::EditorShown() const { return !MyMemoHost->isHidden(); }
 
-void TForm_Zhcx::ShowEditor(bool shown) {
-  if (editor_) editor_->Widget()->setVisible(shown);
-}
+void TForm_Zhcx::ShowEditor(bool shown) { MyMemoHost->setVisible(shown); }
 
 void TForm_Zhcx::FormShow() {
   // 1. The editor: no context menu, no work-form menu, no rulers, read-only; hidden until a record is loaded.
-  if (editor_) {
-    editor_->SetContextMenuType(0);
-    editor_->SetShowWorkFormMenu(false);
-    editor_->ShowVerRuler(false);
-    editor_->ShowHorRuler(false);
-    editor_->SetFileProtectType(1);
-    ShowEditor(false);
-  }
+  editor_->SetContextMenuType(0);
+  editor_->SetShowWorkFormMenu(false);
+  editor_->ShowVerRuler(false);
+  editor_->ShowHorRuler(false);
+  editor::SetFileProtectType(*editor_, 1);
+  ShowEditor(false);
   // 2. The source, the first field, an empty value, both 打印 buttons.
   source_ = QuerySourceFromText(QuerySource);
   const QuerySourceKind source = source_.value_or(QuerySourceKind::InHospital);
@@ -205,8 +204,8 @@ void TForm_Zhcx::FormShow() {
   ToolButton10->setVisible(source != QuerySourceKind::InHospital);
   if (!archived) RzSplitter1->setSizes({kWideLeftPane, std::max(0, width() - kWideLeftPane)});
   // The commands of the editor need the editor; the order-sheet query needs its form.
-  ToolButton9->setEnabled(editor_ != nullptr);
-  ToolButton10->setEnabled(editor_ != nullptr);
+  ToolButton9->setEnabled(editor_->Connected());
+  ToolButton10->setEnabled(editor_->Connected());
   ToolButton12->setEnabled(HasFormOpener(kOrderSheetQueryForm));
 }
 
@@ -285,13 +284,13 @@ void TForm_Zhcx::DBGridEh1CellClick(int row) {
   }
   if (medNote.trimmed() == "无内容") {
     ShowEditor(false);
-  } else if (editor_) {
+  } else {
     const bool clean = RadioButton1->isChecked();
     try {
       ShowEditor(true);
       editor_->SetMimeFileString(medNote);
-      editor_->SetFileProtectType(1);
-      if (clean) editor_->AcceptAllEmend();
+      editor::SetFileProtectType(*editor_, 1);
+      if (clean) editor::AcceptAllEmend(*editor_);
     } catch (const std::exception&) {
       platform::ShowMessage(clean ? "错误代码：CX001！" : "错误代码：CX002！", platform::kHintTitle,
                             platform::MB_OK, this);
@@ -300,32 +299,23 @@ void TForm_Zhcx::DBGridEh1CellClick(int row) {
   RzSplitter1->setFocus();
 }
 
-void TForm_Zhcx::ToolButton9Click() {
-  if (editor_) editor_->OnPrint();
-}
+void TForm_Zhcx::ToolButton9Click() { editor::OnPrint(*editor_); }
 
 void TForm_Zhcx::ToolButton11Click() {
   PreviewGrid(this, GridContentsOf(*DBGridEh1->model()), QString(), QString::fromUtf8(kGridFooter));
 }
 
-void TForm_Zhcx::ToolButton10Click() {
-  if (editor_) editor_->OnPrintSetup();
-}
+void TForm_Zhcx::ToolButton10Click() { editor::OnPrintSetup(*editor_); }
 
 void TForm_Zhcx::ToolButton12Click() { OpenRegisteredForm(kOrderSheetQueryForm, QString(), this); }
 
 void TForm_Zhcx::ToolButton2Click() { close(); }
 
-void TForm_Zhcx::N1Click() {
-  if (editor_) editor_->OnEditCopy();
-}
+void TForm_Zhcx::N1Click() { editor_->OnEditCopy(); }
 
-void TForm_Zhcx::N2Click() {
-  if (editor_) editor_->OnEditPaste();
-}
+void TForm_Zhcx::N2Click() { editor_->OnEditPaste(); }
 
 void TForm_Zhcx::MyMemoEventBeforeShowContextMenu() {
-  if (!editor_) return;
   editor_->SetContextMenuType(0);
   PopupMenu1->popup(QCursor::pos());
 }

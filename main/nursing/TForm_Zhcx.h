@@ -27,7 +27,7 @@ class QToolButton;
 
 namespace velmora {
 
-class RecordEditor;
+class DocumentEditor;
 
 class TForm_Zhcx : public QDialog {
   Q_OBJECT
@@ -58,10 +58,11 @@ class TForm_Zhcx : public QDialog {
   QSplitter* RzSplitter1 = nullptr;
   QTableView* DBGridEh1 = nullptr;
   QWidget* Panel2 = nullptr;            // the editor's panel
+  QWidget* MyMemoHost = nullptr;        // where the editor control sits (object name "MyMemo")
   QMenu* PopupMenu1 = nullptr;          // 复制, 粘贴
   platform::Query ADOQuery1;
-  // The form's document editor; null while the program has no editor control.
-  RecordEditor* MyMemo() const { return editor_.get(); }
+  // The form's document editor (not connected while the program has no editor control).
+  DocumentEditor& MyMemo() const { return *editor_; }
 
   void FormShow();
   void ToolButton3Click();   // 添加
@@ -91,7 +92,7 @@ class TForm_Zhcx : public QDialog {
   void ShowEditor(bool shown);
 
   std::unique_ptr<platform::RecordSetModel> model_;
-  std::unique_ptr<RecordEditor> editor_;
+  std::unique_ptr<DocumentEditor> editor_;
   std::optional<QuerySourceKind> source_;
   std::vector<QueryCondition> conditions_;
 };

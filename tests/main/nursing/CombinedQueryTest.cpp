@@ -271,14 +271,14 @@ class ArchivedRecordQueryTest : public CombinedQueryTest {
         "'孙医生', '2023-06-01 10:00:00', '发热三天')",
         {{":no", patNo}, {":type", type}, {":note", note}});
   }
-  test::RecordingEditorFactory editors_;
+  test::RecordingEditors editors_;
 };
 
 TEST_P(ArchivedRecordQueryTest, ListsArchivedRecordsWithTheDiagnosisTextAndShowsTheClickedRecord) {
   auto form = OpenForm("出院病历查询");
   EditorLog& log = editors_.Log();
-  ASSERT_NE(form->MyMemo(), nullptr);
-  EXPECT_EQ(log.calls.mid(0, 5), QStringList({"ContextMenuType(0)", "bShowWorkFormMenu(0)", "ShowVerRuler(0)",
+  ASSERT_TRUE(form->MyMemo().Connected());
+  EXPECT_EQ(log.calls.mid(0, 5), QStringList({"set ContextMenuType=0", "set bShowWorkFormMenu=0", "ShowVerRuler(0)",
                                                "ShowHorRuler(0)", "SetFileProtectType(1)"}));
   EXPECT_FALSE(form->EditorShown());
   EXPECT_FALSE(form->Panel2->isHidden());
@@ -294,7 +294,7 @@ TEST_P(ArchivedRecordQueryTest, ListsArchivedRecordsWithTheDiagnosisTextAndShows
   log.calls.clear();
   form->DBGridEh1CellClick(0);
   EXPECT_TRUE(form->EditorShown());
-  EXPECT_EQ(log.calls, QStringList({"SetMimeFileString(MIME-A)", "SetFileProtectType(1)", "AcceptAllEmend"}));
+  EXPECT_EQ(log.calls, QStringList({"SetMimeFileString(MIME-A)", "SetFileProtectType(1)", "AcceptAllEmend()"}));
   // "无内容" hides the editor; another row shows it again, in original mode without accepting revisions.
   form->DBGridEh1CellClick(1);
   EXPECT_FALSE(form->EditorShown());
@@ -309,7 +309,7 @@ TEST_P(ArchivedRecordQueryTest, ListsArchivedRecordsWithTheDiagnosisTextAndShows
   form->ToolButton10->click();
   form->N1Click();
   form->N2Click();
-  EXPECT_EQ(log.calls, QStringList({"OnPrint", "OnPrintSetup", "OnEditCopy", "OnEditPaste"}));
+  EXPECT_EQ(log.calls, QStringList({"OnPrint()", "OnPrintSetup()", "OnEditCopy()", "OnEditPaste()"}));
 }
 
 TEST_P(ArchivedRecordQueryTest, ALoadFailureNamesItsModeAndTheContextMenuIsTheFormsOwn) {
@@ -322,8 +322,9 @@ TEST_P(ArchivedRecordQueryTest, ALoadFailureNamesItsModeAndTheContextMenuIsTheFo
   form->DBGridEh1CellClick(0);
   EXPECT_EQ(fx_->MessageTexts(), QStringList({"错误代码：CX001！", "错误代码：CX002！"}));
   editors_.Log().calls.clear();
-  form->MyMemo()->EventBeforeShowContextMenu();
-  EXPECT_EQ(editors_.Log().calls, QStringList({"ContextMenuType(0)"}));
+  editors_.Raise("EventBeforeShowContextMenu");
+  EXPECT_EQ(editors_.Log().calls, QStringList({"set ContextMenuType=0"}));
+  EXPECT_TRUE(form->PopupMenu1->isVisible());
   form->PopupMenu1->hide();
 }
 
@@ -334,7 +335,7 @@ TEST_P(CombinedQueryTest, WithoutAnEditorTheRecordCommandsAreDisabledAndRowsStil
       "INSERT INTO KV_MedNoteOut (PatNo, PatId, PatName, InDate, MedType, MedNote) VALUES (5, '2001', '赵六', "
       "'2023-05-01 09:00:00', '入院记录', 'MIME')");
   auto form = OpenForm("出院病历查询");
-  EXPECT_EQ(form->MyMemo(), nullptr);
+  EXPECT_FALSE(form->MyMemo().Connected());
   EXPECT_FALSE(form->ToolButton9->isEnabled());
   EXPECT_FALSE(form->ToolButton10->isEnabled());
   AddCondition(*form, "姓 名", "=", "赵六");

@@ -1,67 +1,52 @@
 #pragma once
-// A record editor for the tests of the forms that host one: it keeps the calls the form makes, in order, as
-// text ("SetMimeFileString(…)", "AcceptAllEmend"), holds the loaded text and a page count, writes page files
-// for ExportPageImage, and can be told to fail a load. Installed as the editor factory while it lives.
+// A document-editor control for the tests of the forms that host one (the combined query, the print form and
+// the page upload), installed through the editor factory while a RecordingEditors lives. It keeps every call the
+// form makes, in order, as text ("SetMimeFileString(MIME)", "set ContextMenuType=0"), holds the loaded text and a
+// page count, writes a page bitmap for ExportPageImage, and can be told to fail a load by throwing, as a failing
+// automation call does.
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
-#include <memory>
+#include <QVariant>
 
-#include "main/nursing/RecordEditor.h"
+#include "main/workstation/DocumentEditor.h"
 
 namespace velmora::test {
 
 struct EditorLog {
   QStringList calls;
   QString loadedText;
-  short pageCount = 1;
+  int pageCount = 1;
   bool failLoads = false;
+  QStringList failingPages;  // page indexes (as text) whose export fails
   int created = 0;
-  // Calls that start with `prefix`.
-  QStringList CallsStartingWith(const QString& prefix) const;
+  EditorControl::EventSink sink;  // of the last editor created
 };
 
-class RecordingEditor : public RecordEditor {
+class RecordingEditor : public EditorControl {
  public:
-  RecordingEditor(EditorLog& log, QWidget* parent);
-  QWidget* Widget() override { return widget_.get(); }
-  bool SetMimeFileString(const QString& mime) override;
-  void AcceptAllEmend() override;
-  void SetFileProtectType(short type) override;
-  short GetPageCount() override;
-  bool ExportPageImage(const QString& fileName, short pageIndex, short scale, bool mirror) override;
-  void ShowHorRuler(bool show) override;
-  void ShowVerRuler(bool show) override;
-  void SetContextMenuType(short type) override;
-  void SetShowWorkFormMenu(bool show) override;
-  void OnPrint() override;
-  void OnPrintSetup() override;
-  void OnEditCopy() override;
-  void OnEditPaste() override;
-  void NewImage(long left, long top, long right, long bottom, const QString& imagePath) override;
-  void SetCurObjName(const QString& name) override;
-  bool DelectObject(const QString& name) override;
-  bool LockObject(const QString& name, short lockType) override;
-  bool SetObjectTop(const QString& name, long top) override;
-  bool SetObjectHeight(const QString& name, long height) override;
+  explicit RecordingEditor(EditorLog& log) : log_(log) { ++log_.created; }
+  QVariant Call(const QString& method, const QVariantList& arguments) override;
+  void SetProperty(const QString& name, const QVariant& value) override;
+  void SetEventSink(EventSink sink) override { log_.sink = std::move(sink); }
 
  private:
   EditorLog& log_;
-  std::unique_ptr<QWidget> widget_;
 };
 
-// Installs RecordingEditor as the editor factory for its lifetime; the previous factory comes back afterwards.
-class RecordingEditorFactory {
+class RecordingEditors {
  public:
-  RecordingEditorFactory();
-  ~RecordingEditorFactory();
+  RecordingEditors();
+  ~RecordingEditors();
   EditorLog& Log() { return log_; }
+  // Fires an event of the last editor created, as the control does.
+  void Raise(const QString& event) {
+    if (log_.sink) log_.sink(event, {});
+  }
 
  private:
   EditorLog log_;
-  RecordEditorFactory previous_;
+  EditorControlFactory previous_;
 };
 
 }  // namespace velmora::test

@@ -241,7 +241,9 @@ bool OrderStore::DeleteLine(OrderKind kind, const QString& patId, int zyzh, int 
 }
 
 int OrderStore::StopForTransfer(const QString& patId) {
-  platform::Transaction transaction(connection_);
+  // Part of the caller's transaction when there is one (the transfer writes its other rows in it).
+  std::optional<platform::Transaction> transaction;
+  if (!connection_.InTransaction()) transaction.emplace(connection_);
   const QString time = ClockText();
   // Stopped by a doctor: the transfer confirms the stop.
   int stopped = connection_.Execute("UPDATE KV_cqyz SET tzhs = :name, tzsjhs = :time WHERE Patid = :id AND " +
@@ -252,7 +254,7 @@ int OrderStore::StopForTransfer(const QString& patId) {
       "UPDATE KV_cqyz SET tzys = :name, tzsjys = :time, tzhs = :name2, tzsjhs = :time2 WHERE Patid = :id AND " +
           Empty("tzys") + " AND " + Empty("tzhs"),
       {{":name", kTransferStop}, {":time", time}, {":name2", kTransferStop}, {":time2", time}, {":id", patId}});
-  transaction.Commit();
+  if (transaction) transaction->Commit();
   return stopped;
 }
 

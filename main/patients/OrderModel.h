@@ -113,7 +113,7 @@ class OrderStore {
   bool DeleteLine(OrderKind kind, const QString& patId, int zyzh, int fyzh);
   // A transfer stops every long-term line of the patient that is not yet stop-confirmed: "转科停止" as the
   // confirming nurse (and as the stopping doctor when no doctor stopped it), with the workstation's clock.
-  // Returns the lines stopped.
+  // Returns the lines stopped. Runs inside the caller's transaction when one is open.
   int StopForTransfer(const QString& patId);
   // Writes the bracket marks of every group of the patient in one table.
   void WriteBracketMarks(OrderKind kind, const QString& patId);

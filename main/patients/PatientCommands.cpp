@@ -6,6 +6,7 @@
 
 #include "main/patients/TForm_BRXXDJ.h"
 #include "main/patients/TForm_BRXXDJ_XG.h"
+#include "main/patients/TForm_Brzk.h"
 #include "main/patients/TForm_DoctorZyyz.h"
 #include "main/patients/TForm_Scbrxx.h"
 #include "main/patients/TForm_ypwhzck.h"
@@ -30,6 +31,7 @@ void InstallInto(TForm_Zck& window) {
   Hook(window, "病历/病人登记", "病人登记", &OpenPatientRegistration);
   Hook(window, "病历/修改信息", "修改信息", &OpenRegistrationEditing);
   Hook(window, "病历/删除登记", "删除登记", &OpenRegistrationDeletion);
+  Hook(window, "病历/病人转科", "病人转科", &OpenPatientTransfer);
   // The dictionaries have no command of the main window's own; they are offered in the menu 系统.
   if (auto* system = window.AdvMainMenu1->findChild<QMenu*>("系统")) {
     QAction* item = system->addAction("药品及收费项目维护");
@@ -76,6 +78,12 @@ void OpenRegistrationEditing(TForm_Zck& window) {
 void OpenRegistrationDeletion(TForm_Zck& window) {
   TForm_Scbrxx form(window, &window);
   form.setWindowTitle("删除登记");
+  ShowModal(form);
+}
+
+void OpenPatientTransfer(TForm_Zck& window) {
+  TForm_Brzk form(window, &window);
+  form.setWindowTitle("病人转科");
   ShowModal(form);
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "main/workstation/LoginGlobals.h"
 #include "platform/db/Connection.h"
 
 namespace velmora::patients {
@@ -12,6 +13,13 @@ ConversionError::ConversionError(const QString& text)
 bool IsPatIdCharacter(QChar c) {
   const char16_t u = c.unicode();
   return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+QString PadTrimmedPatId(const QString& typed) {
+  QString text = typed;
+  if (PatIdLenLimited != "是") return text;
+  while (text.size() < PatIdLength) text = "0" + text.trimmed();
+  return text;
 }
 
 QString SystemParameter(platform::Connection& connection, const QString& type) {

@@ -32,6 +32,10 @@ QString SystemParameter(platform::Connection& connection, const QString& type);
 // "是否自动生成住院号" is "是".
 bool AutomaticPatIds(platform::Connection& connection);
 
+// The padding of the transfer and archive forms: while numbers have a fixed length (PatIdLenLimited "是") and
+// the text is shorter than PatIdLength, it is trimmed and one "0" is put in front.
+QString PadTrimmedPatId(const QString& typed);
+
 // The number after `counter` (trimmed, read as a whole number), in decimal, left-padded with "0" to `length`
 // characters (no padding for 0; a longer number is not cut). ConversionError when `counter` is no whole number.
 QString NextPatId(const QString& counter, int length);

@@ -166,7 +166,6 @@ void TForm_DoctorZyyz::BuildToolBar() {
   AdvDycf->setPopupMode(QToolButton::InstantPopup);
   AdvDycf->setEnabled(false);
   AdvToolBarButton1->setEnabled(false);
-  for (QToolButton* later : {AdvToolBarButton2, AdvToolBarButton3}) later->setEnabled(false);
 }
 
 QWidget* TForm_DoctorZyyz::BuildHeader() {

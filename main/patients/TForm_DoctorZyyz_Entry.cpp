@@ -16,6 +16,7 @@
 
 #include "main/patients/DrugCatalogue.h"
 #include "main/patients/OrderActionForms.h"
+#include "main/patients/OrderTemplateForms.h"
 #include "main/patients/TForm_DoctorZyyz.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_LongIn.h"
@@ -859,8 +860,17 @@ void TForm_DoctorZyyz::tb6Click() {
   ShowModal(form);
 }
 
+// ---------------------------------------------------------------------------------------------------------------
 // The template forms.
-void TForm_DoctorZyyz::AdvToolBarButton2Click() {}
-void TForm_DoctorZyyz::AdvToolBarButton3Click() {}
+
+void TForm_DoctorZyyz::AdvToolBarButton2Click() {
+  TForm_YZMB form(*this, this);
+  ShowModal(form);
+}
+
+void TForm_DoctorZyyz::AdvToolBarButton3Click() {
+  TForm_WHYZMB form(window_, this);
+  ShowModal(form);
+}
 
 }  // namespace velmora

@@ -22,14 +22,14 @@ TEST(PatientCommandsTest, TheRecordCommandsOpenTheirFormsWithTheirCaptions) {
     captions << form.windowTitle();
     return 0;
   };
-  for (const char* command : {"病人登记", "修改信息", "删除登记"}) {
+  for (const char* command : {"病人登记", "修改信息", "删除登记", "病人转科"}) {
     EXPECT_TRUE(window.MenuItem(QString("病历/") + command)->isEnabled()) << command;
     EXPECT_TRUE(window.ToolButton(command)->isEnabled()) << command;
     window.ToolButton(command)->trigger();
   }
-  EXPECT_EQ(fx.Workstation().ModalForms(), (QStringList{"Form_BRXXDJ", "Form_BRXXDJ_XG", "Form_Scbrxx"}));
-  EXPECT_EQ(captions, (QStringList{"病人档案登记", "病人信息修改", "删除登记"}));
-  EXPECT_FALSE(window.MenuItem("病历/病人转科")->isEnabled());  // not part of this hook
+  EXPECT_EQ(fx.Workstation().ModalForms(),
+            (QStringList{"Form_BRXXDJ", "Form_BRXXDJ_XG", "Form_Scbrxx", "Form_Brzk"}));
+  EXPECT_EQ(captions, (QStringList{"病人档案登记", "病人信息修改", "删除登记", "病人转科"}));
   TForm_Zck::SetCommandInstaller("patients", {});
 }
 

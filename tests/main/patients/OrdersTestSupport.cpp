@@ -9,8 +9,7 @@ namespace velmora::test {
 
 OrdersFixture::OrdersFixture(platform::DbKind kind) : PatientsFixture(kind) {
   AddAdmission(kPatient, "张小花", "0", "张三", kAdmission);
-  Login().ComboBox2->setEditText("张三");
-  Login().ComboBox1->setEditText("内科");
+  SetLoginOperator("内科", "张三");
   TForm_Zck& window = Window();
   window.SetPatId(kPatient);
   window.SetPatName("张小花");
@@ -44,6 +43,13 @@ OrdersFixture::OrdersFixture(platform::DbKind kind) : PatientsFixture(kind) {
     Db().Execute("INSERT INTO KV_yyfs (代码, 用药方式) VALUES (:c, :t)", {{":c", code}, {":t", text}});
   for (const auto& [code, text] : {std::pair{"01", "g"}, {"02", "mg"}})
     Db().Execute("INSERT INTO KV_jldw (代码, 剂量单位) VALUES (:c, :t)", {{":c", code}, {":t", text}});
+}
+
+void OrdersFixture::SetLoginOperator(const QString& office, const QString& user) {
+  QComboBox* offices = Login().ComboBox1;
+  if (offices->findText(office) < 0) offices->addItem(office);
+  offices->setCurrentIndex(offices->findText(office));
+  Login().ComboBox2->setEditText(user);
 }
 
 void OrdersFixture::AddOrder(patients::OrderKind kind, const OrderRow& row) {

@@ -36,6 +36,9 @@ class OrdersFixture : public PatientsFixture {
  public:
   explicit OrdersFixture(platform::DbKind kind);
 
+  // The department and user the login form shows as chosen.
+  void SetLoginOperator(const QString& office, const QString& user);
+
   // A saved order line with the few columns a test needs.
   void AddOrder(patients::OrderKind kind, const OrderRow& row);
   // A template line (mbxh empty with content empty makes a head row of the maintenance form).

@@ -1,0 +1,260 @@
+// Order templates: saving the workstation's selected lines as a template, and maintaining template heads and
+// lines; on both engines.
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "main/patients/OrderGrids.h"
+#include "main/patients/OrderTemplateForms.h"
+#include "main/patients/TForm_DoctorZyyz.h"
+#include "platform/db/Query.h"
+#include "tests/main/patients/OrdersTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using namespace patients;
+using platform::DbKind;
+using velmora::test::OrdersFixture;
+using velmora::test::TypeText;
+
+class OrderTemplateTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<OrdersFixture>(GetParam());
+    for (int line = 1; line <= 3; ++line) {
+      fx_->AddOrder(OrderKind::LongTerm, {1, line, QString("长期%1").arg(line)});
+      fx_->AddOrder(OrderKind::Temporary, {1, line, QString(" 临时%1 ").arg(line)});
+    }
+    fx_->Db().Execute("UPDATE KV_cqyz SET Dm = 'Y001', ycjl = 0.5, Jg = 4, Jjje = 8, JJzl = 2, zxpl = 'qd'");
+    fx_->Db().Execute("UPDATE KV_lsyz SET Dm = 'Y002', zxpl = ' st '");
+    workstation_ = std::make_unique<TForm_DoctorZyyz>(fx_->Window());
+    OrdersFixture::ShowActive(*workstation_);
+  }
+
+  void Select(QTableView* grid, std::initializer_list<int> rows) {
+    for (int row : rows)
+      grid->selectionModel()->select(grid->model()->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+
+  std::unique_ptr<TForm_YZMB> OpenSaveForm() {
+    auto form = std::make_unique<TForm_YZMB>(*workstation_, workstation_.get());
+    OrdersFixture::ShowActive(*form);
+    return form;
+  }
+
+  std::unique_ptr<TForm_WHYZMB> OpenMaintenance() {
+    auto form = std::make_unique<TForm_WHYZMB>(fx_->Window(), workstation_.get());
+    OrdersFixture::ShowActive(*form);
+    return form;
+  }
+
+  QStringList TemplateColumn(const QString& column, const QString& condition = "1 = 1") {
+    platform::Query query(fx_->Db());
+    query.SetSql("SELECT " + column + " FROM KV_YZMB WHERE " + condition + " ORDER BY mbbh, mbxh, AutoNo");
+    query.Open();
+    QStringList values;
+    for (auto& rows = query.Rows(); !rows.Eof(); rows.Next())
+      values << (rows.Value(column).isNull() ? QString("<null>") : rows.Text(column));
+    return values;
+  }
+
+  static void Fill(TForm_YZMB& form, const QString& name, const QString& pinyin, const QString& code) {
+    form.Edit1->setText(name);
+    form.Edit2->setText(pinyin);
+    form.Edit3->setText(code);
+  }
+
+  std::unique_ptr<OrdersFixture> fx_;
+  std::unique_ptr<TForm_DoctorZyyz> workstation_;
+};
+
+TEST_P(OrderTemplateTest, SelectedLongTermLinesBecomeOneNumberedTemplate) {
+  Select(workstation_->DBGridEh1, {0, 2, 1});
+  auto form = OpenSaveForm();
+  QStringList owners;
+  for (int i = 0; i < form->ComboBox1->count(); ++i) owners << form->ComboBox1->itemText(i);
+  EXPECT_EQ(owners, (QStringList{"张三", "内科", "全院"}));
+  EXPECT_EQ(form->ComboBox1->currentText(), "张三");
+  ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 3);
+  Fill(*form, "肺炎", "FY", "fy1");
+  const QString before = NewTemplateNumber();
+  form->AdvToolBarButton1->click();
+  const QString after = NewTemplateNumber();
+  EXPECT_EQ(fx_->LastMessage().text, "数据保存成功！");
+  const QStringList numbers = TemplateColumn("mbbh");
+  ASSERT_EQ(numbers.size(), 3);
+  EXPECT_EQ(numbers[0].size(), 14);
+  EXPECT_TRUE(numbers[0] >= before && numbers[0] <= after);
+  EXPECT_EQ(QStringList(3, numbers[0]), numbers);
+  EXPECT_EQ(TemplateColumn("mbxh"), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(TemplateColumn("yzlr"), (QStringList{"长期1", "长期3", "长期2"}));  // in the order of the selection
+  EXPECT_EQ(TemplateColumn("mbmc"), QStringList(3, "肺炎"));
+  EXPECT_EQ(TemplateColumn("mbzdym"), QStringList(3, "fy1"));
+  EXPECT_EQ(TemplateColumn("HoldOperator"), QStringList(3, "张三"));
+  EXPECT_EQ(TemplateColumn("Operator"), QStringList(3, "张三"));
+  EXPECT_EQ(TemplateColumn("dm"), QStringList(3, "Y001"));
+  EXPECT_EQ(TemplateColumn("jjje"), QStringList(3, "8"));
+  EXPECT_EQ(TemplateColumn("ycjl"), QStringList(3, "0.5"));
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_P(OrderTemplateTest, TemporaryLinesAreCopiedTrimmedAndWithoutItemCode) {
+  workstation_->PageControl1->setCurrentIndex(1);
+  Select(workstation_->DBGridEh3, {0});
+  auto form = OpenSaveForm();
+  Fill(*form, "临时", "LS", "ls");
+  form->ComboBox1->setCurrentIndex(2);
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(TemplateColumn("yzlr"), QStringList{"临时1"});
+  EXPECT_EQ(TemplateColumn("zxpl"), QStringList{"st"});
+  EXPECT_EQ(TemplateColumn("dm"), QStringList{"<null>"});
+  EXPECT_EQ(TemplateColumn("HoldOperator"), QStringList{"全院"});
+}
+
+TEST_P(OrderTemplateTest, AnEmptyHeadFieldStopsTheSave) {
+  Select(workstation_->DBGridEh1, {0});
+  auto form = OpenSaveForm();
+  Fill(*form, "肺炎", "FY", "");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "请输入模板名称\r请输入模板拼音码\r请输入模板自定义码");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_YZMB").toInt(), 0);
+}
+
+TEST_P(OrderTemplateTest, CancelDeleteAndShowWorkOnThePendingLines) {
+  Select(workstation_->DBGridEh1, {0, 1});
+  auto form = OpenSaveForm();
+  form->AdvToolBarButton5->click();  // removes the current line without asking
+  EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 1);
+  form->AdvToolBarButton4->click();
+  EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 0);
+  form->AdvToolBarButton5->click();
+  EXPECT_EQ(fx_->LastMessage().text, "无记录可删除！");
+  form->AdvToolBarButton3->click();
+  EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 2);
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  workstation_->PageControl1->setCurrentIndex(2);
+  form->AdvToolBarButton3->click();
+  EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 0);  // nothing is copied from the browse tab
+}
+
+TEST_P(OrderTemplateTest, TheWorkstationOpensBothTemplateForms) {
+  QStringList captions;
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    captions << form.windowTitle();
+    return int(QDialog::Rejected);
+  };
+  workstation_->AdvToolBarButton2->click();
+  workstation_->AdvToolBarButton3->click();
+  EXPECT_EQ(fx_->Workstation().ModalForms(), (QStringList{"Form_YZMB", "Form_WHYZMB"}));
+  EXPECT_EQ(captions, (QStringList{"医嘱模板", "维护医嘱模板"}));
+}
+
+TEST_P(OrderTemplateTest, MaintenanceShowsATemplatesLinesAndAddsLinesToIt) {
+  fx_->AddTemplateLine("20240101120000", 2, "肺炎", "李四", "第二行", 0, "李四");
+  fx_->AddTemplateLine("20240101120000", 1, "肺炎", "李四", "第一行", 0, "李四");
+  fx_->AddTemplateLine("20240102120000", 1, "感冒", "张三", "感冒行");
+  auto form = OpenMaintenance();
+  ASSERT_EQ(form->DBGridEh2->model()->rowCount(), 2);
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  QTest::mouseClick(form->DBGridEh2->viewport(), Qt::LeftButton, {},
+                    form->DBGridEh2->visualRect(form->DBGridEh2->currentIndex()).center());
+  EXPECT_EQ(form->Edit1->text(), "肺炎");
+  EXPECT_EQ(form->Edit4->text(), "20240101120000");
+  EXPECT_EQ(form->Edit5->text(), "1");
+  EXPECT_EQ(form->Edit6->text(), "20240101120000");
+  ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 2);
+  form->AdvToolBarButton8->click();
+  platform::RecordSet& lines = form->ADOQuery2.Rows();
+  lines.SetValueAt(2, lines.FieldIndex("mbxh"), 3);
+  lines.SetValueAt(2, lines.FieldIndex("yzlr"), "第三行");
+  form->AdvToolBarButton11->click();  // removes the new current line, pending
+  EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 2);
+  form->AdvToolBarButton8->click();
+  lines.SetValueAt(2, lines.FieldIndex("mbxh"), 3);
+  lines.SetValueAt(2, lines.FieldIndex("yzlr"), "第三行");
+  form->AdvToolBarButton9->click();
+  EXPECT_EQ(fx_->LastMessage().text, "数据保存成功！");
+  EXPECT_EQ(TemplateColumn("yzlr", "mbbh = '20240101120000'"), (QStringList{"第一行", "第二行", "第三行"}));
+  EXPECT_EQ(TemplateColumn("HoldOperator", "yzlr = '第三行'"), QStringList{"张三"});
+  EXPECT_EQ(TemplateColumn("mbmc", "yzlr = '第三行'"), QStringList{"肺炎"});
+}
+
+TEST_P(OrderTemplateTest, ANewTemplateHeadIsSavedWithoutItsCustomCode) {
+  auto form = OpenMaintenance();
+  form->AdvToolBarButton6->click();
+  EXPECT_TRUE(form->NewTemplateMode());
+  EXPECT_FALSE(form->AdvToolBarButton6->isEnabled());
+  EXPECT_FALSE(form->AdvToolBarButton5->isEnabled());
+  EXPECT_EQ(form->Edit4->text().size(), 14);
+  EXPECT_EQ(form->DBGridEh2->model()->rowCount(), 0);
+  form->Edit1->setText("  ");
+  form->Edit2->setText("XT");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "请输入模板名称\r请输入模板拼音码\r请输入模板自定义码");
+  form->Edit1->setText("新套餐");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "数据保存成功！");
+  EXPECT_FALSE(form->NewTemplateMode());
+  EXPECT_TRUE(form->AdvToolBarButton6->isEnabled());
+  EXPECT_EQ(TemplateColumn("mbmc"), QStringList{"新套餐"});
+  EXPECT_EQ(TemplateColumn("mbbh"), QStringList{form->Edit4->text()});
+  EXPECT_EQ(TemplateColumn("mbzdym"), QStringList{""});
+  EXPECT_EQ(TemplateColumn("HoldOperator"), QStringList{"<null>"});
+}
+
+TEST_P(OrderTemplateTest, RemovingATemplateIsPendingUntilSavedAndTakesAllItsLines) {
+  fx_->AddTemplateLine("20240101120000", 1, "肺炎", "张三", "第一行");
+  fx_->AddTemplateLine("20240101120000", 2, "肺炎", "张三", "第二行");
+  fx_->AddTemplateLine("20240102120000", 1, "感冒", "张三", "感冒行");
+  auto form = OpenMaintenance();
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  form->AdvToolBarButton5->click();
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_YZMB").toInt(), 3);
+  form->AdvToolBarButton4->click();  // 取消
+  EXPECT_EQ(form->DBGridEh2->model()->rowCount(), 2);
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  form->AdvToolBarButton5->click();
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(TemplateColumn("yzlr"), QStringList{"感冒行"});
+}
+
+TEST_P(OrderTemplateTest, ShowListsTheOperatorsLinesWithFixedNumbers) {
+  fx_->AddTemplateLine("20240101120000", 1, "肺炎", "张三", "我的");
+  fx_->AddTemplateLine("20240102120000", 1, "感冒", "全院", "全院的");
+  auto form = OpenMaintenance();
+  form->AdvToolBarButton3->click();
+  ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 1);
+  const int number = form->ADOQuery2.Rows().FieldIndex("mbxh");
+  const int content = form->ADOQuery2.Rows().FieldIndex("yzlr");
+  auto* model = form->DBGridEh1->model();
+  EXPECT_FALSE(model->flags(model->index(0, number)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model->flags(model->index(0, content)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model->flags(model->index(0, form->ADOQuery2.Rows().FieldIndex("mbbh"))) & Qt::ItemIsEditable);
+}
+
+TEST_P(OrderTemplateTest, ARefusedLineSaveShowsTheDatabasesTextAndKeepsTheChanges) {
+  if (GetParam() != DbKind::SQLite) GTEST_SKIP() << "the refusing trigger is written for SQLite";
+  fx_->Db().Execute("CREATE TRIGGER refuse_lines BEFORE INSERT ON KV_YZMB BEGIN SELECT RAISE(ABORT, '模板行被拒绝'); END");
+  auto form = OpenMaintenance();
+  form->AdvToolBarButton8->click();
+  form->AdvToolBarButton9->click();
+  EXPECT_TRUE(fx_->LastMessage().text.contains("模板行被拒绝"));
+  EXPECT_EQ(fx_->LastMessage().title, "提示");
+  EXPECT_TRUE(form->ADOQuery2.Rows().HasPendingChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderTemplateTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return velmora::test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/com/AutomationObject.h"
 #include "platform/com/Variant.h"
 
@@ -178,6 +180,29 @@ TEST(VariantTest, DatesBeforeDayZeroKeepTheirTimeCountingForward) {
   Date out;
   EXPECT_FALSE(DateFromParts({2024, 2, 30}, &out));
   EXPECT_FALSE(DateFromParts({99, 1, 1}, &out));
+}
+
+TEST(VariantFuzzTest, ArbitraryTextConvertsOrFailsWithAConversionCode) {
+  std::mt19937 random(1234);
+  const std::string pool = "0123456789+-.eE:/ Ttrufals\t\x80\xff\xd6\xd0,x";
+  const VarType targets[] = {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8,
+                             VT_UI8, VT_R4, VT_R8, VT_CY, VT_DATE, VT_BOOL};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 25, ' ');
+    for (char& c : text) c = pool[random() % pool.size()];
+    for (VarType target : targets) {
+      Variant out;
+      const HRESULT hr = Variant(text).ChangeType(target, &out);
+      if (FAILED(hr)) {
+        ASSERT_TRUE(hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) << text << " " << HResultName(hr);
+        ASSERT_TRUE(out.IsEmpty());
+        continue;
+      }
+      ASSERT_EQ(out.Type(), target);
+      Variant back;
+      ASSERT_EQ(out.ChangeType(VT_BSTR, &back), S_OK) << text << " as " << out.Describe();
+    }
+  }
 }
 
 class ValueObject final : public AutomationObject<ValueObject> {

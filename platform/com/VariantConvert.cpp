@@ -186,7 +186,8 @@ HRESULT ParseNumber(std::string_view text, Number* out) {
   if (!(first == '+' || first == '-' || first == '.' || (first >= '0' && first <= '9')))
     return DISP_E_TYPEMISMATCH;
   std::string_view body = text.front() == '+' ? text.substr(1) : text;
-  if (body.empty()) return DISP_E_TYPEMISMATCH;
+  if (body.empty() || (text.front() == '+' && (body.front() == '+' || body.front() == '-')))
+    return DISP_E_TYPEMISMATCH;
   int64_t integer = 0;
   auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), integer);
   if (error == std::errc() && end == body.data() + body.size()) {

@@ -33,6 +33,7 @@ class PreparedReport {
   // The page as set up by the template (A4 portrait when there is none).
   const ReportPage& PageSetup() const { return source_ ? source_->page : kDefaultPage; }
   QString Title() const { return source_ ? source_->title : QString(); }
+  const std::shared_ptr<const ReportTemplate>& Source() const { return source_; }
   // The texts of a page, one per line, in the order they were placed (for searching and tests).
   QString PageText(int index) const;
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/report/PreparedReportFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportTableExport.h"
 #include "platform/win/MessageBox.h"
@@ -50,6 +51,12 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget* parent) : QDialog(p
   choosePdfPath_ = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
   };
+  chooseSavePath_ = [this] {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), QString(), QStringLiteral("报表 (*.vrp)"));
+  };
+  chooseOpenPath_ = [this] {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("打开报表"), QString(), QStringLiteral("报表 (*.vrp)"));
+  };
   chooseTablePath_ = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("导出表格"), QString(), QStringLiteral("CSV (*.csv)"));
   };
@@ -61,6 +68,9 @@ ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::BuildWindow() {
   auto* bar = new QToolBar(this);
+  open_ = bar->addAction(QStringLiteral("打开"), this, [this] { OpenPrepared(); });
+  save_ = bar->addAction(QStringLiteral("保存"), this, [this] { SavePrepared(); });
+  bar->addSeparator();
   first_ = bar->addAction(QStringLiteral("首页"), this, [this] { SetCurrentPage(0); });
   previous_ = bar->addAction(QStringLiteral("上页"), this, [this] { SetCurrentPage(page_ - 1); });
   pageBox_ = new QSpinBox(bar);
@@ -165,6 +175,7 @@ void ReportPreview::UpdateControls() {
   print_->setEnabled(any);
   exportPdf_->setEnabled(any);
   exportTable_->setEnabled(any);
+  save_->setEnabled(any);
   find_->setEnabled(any);
   const QSignalBlocker block(pageBox_);
   pageBox_->setRange(any ? 1 : 0, count);
@@ -210,6 +221,33 @@ bool ReportPreview::ExportPdf() {
   if (ExportPreparedReportToPdf(report_, path, &error)) return true;
   ShowMessage(QStringLiteral("导出PDF失败：%1").arg(error), QStringLiteral("提示"), MB_OK | MB_ICONWARNING, this);
   return false;
+}
+
+bool ReportPreview::SavePrepared() {
+  if (report_.IsEmpty() || !chooseSavePath_) return false;
+  const QString path = chooseSavePath_();
+  if (path.isEmpty()) return false;
+  QString error;
+  if (SavePreparedReport(report_, path, &error)) return true;
+  ShowMessage(QStringLiteral("保存报表失败：%1").arg(error), QStringLiteral("提示"), MB_OK | MB_ICONWARNING, this);
+  return false;
+}
+
+bool ReportPreview::OpenPrepared() {
+  if (!chooseOpenPath_) return false;
+  const QString path = chooseOpenPath_();
+  if (path.isEmpty()) return false;
+  PreparedReport opened;
+  QString error;
+  if (!OpenPreparedReport(path, &opened, &error)) {
+    ShowMessage(QStringLiteral("打开报表失败：%1").arg(error), QStringLiteral("提示"), MB_OK | MB_ICONWARNING, this);
+    return false;
+  }
+  report_ = std::move(opened);
+  if (!report_.Title().isEmpty()) setWindowTitle(report_.Title());
+  page_ = 0;
+  ShowPage();
+  return true;
 }
 
 bool ReportPreview::ExportTable() {

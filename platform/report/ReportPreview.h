@@ -1,11 +1,11 @@
 #pragma once
 // The preview window of a prepared report: the page as printed, page navigation, zoom, searching, printing
-// and export to PDF and to a spreadsheet table.
+// and export to PDF and to a spreadsheet table, saving the prepared report and opening a saved one.
 //
 // Run() shows the window modally. Tests and headless runs never wait on it: while a ReportPreviewInterceptor
 // exists, Run() hands the window to it instead of showing it; without one, on the offscreen platform Run()
 // returns at once. The print and export buttons ask for a printer and a file name through choosers that a
-// test replaces (SetPrinterChooser, SetPdfPathChooser, SetTablePathChooser).
+// test replaces (SetPrinterChooser and the Set…PathChooser functions).
 
 #include <QDialog>
 #include <functional>
@@ -47,12 +47,17 @@ class ReportPreview : public QDialog {
   bool ExportPdf();
   // Writes the pages' texts as a spreadsheet table (CSV) to the path the chooser gives.
   bool ExportTable();
+  // Saves the prepared report to the path the chooser gives, or opens a saved one in its place.
+  bool SavePrepared();
+  bool OpenPrepared();
 
   using PrinterChooser = std::function<bool(QPrinter& printer)>;
   using PathChooser = std::function<QString()>;
   void SetPrinterChooser(PrinterChooser chooser) { choosePrinter_ = std::move(chooser); }
   void SetPdfPathChooser(PathChooser chooser) { choosePdfPath_ = std::move(chooser); }
   void SetTablePathChooser(PathChooser chooser) { chooseTablePath_ = std::move(chooser); }
+  void SetSavePathChooser(PathChooser chooser) { chooseSavePath_ = std::move(chooser); }
+  void SetOpenPathChooser(PathChooser chooser) { chooseOpenPath_ = std::move(chooser); }
 
   // The picture of the current page as the window shows it.
   QLabel* PageView() const { return pageView_; }
@@ -63,6 +68,8 @@ class ReportPreview : public QDialog {
   QAction* PrintAction() const { return print_; }
   QAction* ExportPdfAction() const { return exportPdf_; }
   QAction* ExportTableAction() const { return exportTable_; }
+  QAction* SaveAction() const { return save_; }
+  QAction* OpenAction() const { return open_; }
   QComboBox* ZoomBox() const { return zoomBox_; }
   QSpinBox* PageBox() const { return pageBox_; }
   QLineEdit* FindBox() const { return findBox_; }
@@ -79,6 +86,8 @@ class ReportPreview : public QDialog {
   PrinterChooser choosePrinter_;
   PathChooser choosePdfPath_;
   PathChooser chooseTablePath_;
+  PathChooser chooseSavePath_;
+  PathChooser chooseOpenPath_;
 
   QScrollArea* scroll_ = nullptr;
   QLabel* pageView_ = nullptr;
@@ -93,6 +102,8 @@ class ReportPreview : public QDialog {
   QAction* print_ = nullptr;
   QAction* exportPdf_ = nullptr;
   QAction* exportTable_ = nullptr;
+  QAction* save_ = nullptr;
+  QAction* open_ = nullptr;
   QAction* find_ = nullptr;
   QAction* close_ = nullptr;
 };

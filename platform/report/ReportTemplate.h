@@ -5,6 +5,7 @@
 // Every length is in tenths of a millimetre; band objects are placed relative to the band's top left corner,
 // which sits at the page's left margin.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <array>
@@ -90,6 +91,8 @@ struct ReportPage {
 };
 
 struct ReportTemplate {
+  QByteArray sourceText;        // the template file's text (kept with saved prepared reports)
+  QString sourceFolder;         // the folder its pictures were read from
   QString title;
   ReportPage page;
   int rowsPerPage = 0;          // 0: as many data rows as fit
@@ -99,6 +102,15 @@ struct ReportTemplate {
   const ReportBand* Band(BandKind kind) const {
     const auto& band = bands[static_cast<size_t>(kind)];
     return band ? &*band : nullptr;
+  }
+  // Every object of every band, bands in the order of BandKind (the numbering of saved prepared reports).
+  std::vector<const ReportObject*> AllObjects() const {
+    std::vector<const ReportObject*> all;
+    for (const auto& band : bands) {
+      if (!band) continue;
+      for (const ReportObject& object : band->objects) all.push_back(&object);
+    }
+    return all;
   }
   int BandHeight(BandKind kind) const {
     const ReportBand* band = Band(kind);

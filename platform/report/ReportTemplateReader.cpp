@@ -509,7 +509,10 @@ bool ReadReportTemplate(const QByteArray& bytes, const QString& pictureFolder, R
     return false;
   }
   TemplateReader reader(bytes, pictureFolder);
-  return reader.Read(out, error);
+  if (!reader.Read(out, error)) return false;
+  out->sourceText = bytes;
+  out->sourceFolder = pictureFolder;
+  return true;
 }
 
 }  // namespace platform

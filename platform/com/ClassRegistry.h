@@ -6,7 +6,7 @@
 //   CLSID\{clsid}\InprocServer32     (default) absolute path of the library, ThreadingModel
 //   CLSID\{clsid}\ProgID             (default) ProgID
 //   CLSID\{clsid}\Control, Insertable                 (keys, when set)
-//   CLSID\{clsid}\MiscStatus\1       (default) OLE miscellaneous status in decimal
+//   CLSID\{clsid}\MiscStatus\1       (default) miscellaneous status in decimal
 //   CLSID\{clsid}\ToolboxBitmap32    (default) "path, id"
 //   CLSID\{clsid}\TypeLib, Version   (default) type library identifier and version
 //   CLSID\{clsid}\Implemented Categories\{catid}

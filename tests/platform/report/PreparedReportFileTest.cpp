@@ -74,7 +74,8 @@ TEST(PreparedReportFileTest, DamagedFilesFailWithAClearMessage) {
     QByteArray bytes;
     const char* expected;
   } cases[] = {
-      {"", "<prepared-report>"},
+      {"", "line 1"},
+      {"<other/>", "<prepared-report>"},
       {"<prepared-report version=\"2\"/>", "version 1"},
       {"<prepared-report version=\"1\"><page/></prepared-report>", "<template>"},
       {badObject, "\"object\""},

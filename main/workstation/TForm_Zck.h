@@ -148,6 +148,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void N5Click();            // record editor's pop-up "存为小模板"
   void NSXZSClick();         // 书写助手
   void NZLFAClick();         // 诊疗方案
+  void NMBGLClick();         // 模板管理
 
   // "系统时间:" + date and time in the user's format + " 星期" + day name (Sunday "天").
   static QString ClockText(const QDateTime& now);

@@ -6,6 +6,7 @@
 #include "main/workstation/EditorArea.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_ClinicProgram.h"
+#include "main/workstation/TForm_Mb.h"
 #include "main/workstation/TForm_Sxzs.h"
 #include "main/workstation/TForm_WHXMB.h"
 #include "main/workstation/TForm_XMB.h"
@@ -23,6 +24,8 @@ void TForm_Zck::ConnectTemplateCommands() {
   hook("系统/系统维护/维护小模板", &TForm_Zck::N3Click);
   hook("病历/书写助手", &TForm_Zck::NSXZSClick);
   hook("工具/诊疗方案", &TForm_Zck::NZLFAClick);
+  hook("病历/模板管理", &TForm_Zck::NMBGLClick);
+  ToolButton("模板管理")->setEnabled(true);  // clicks 病历 > 模板管理
 }
 
 void TForm_Zck::N2Click() {
@@ -50,6 +53,11 @@ void TForm_Zck::NSXZSClick() {
 void TForm_Zck::NZLFAClick() {
   TForm_ClinicProgram form(*this, this);
   form.setWindowTitle("诊疗方案");
+  ShowModal(form);
+}
+
+void TForm_Zck::NMBGLClick() {
+  TForm_Mb form(*this, this);
   ShowModal(form);
 }
 

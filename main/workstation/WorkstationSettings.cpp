@@ -81,6 +81,8 @@ WorkstationSettings WorkstationSettings::Load() {
   s.laboratoryConnection = Read("Laboratory", "ConnectionString");
   s.phraseKey = Setting("Ciphers", "PhraseKey", nullptr, s.phraseKey);
   s.planKey = Setting("Ciphers", "PlanKey", nullptr, s.planKey);
+  s.fontPreviewText = Setting("Templates", "FontPreviewText", nullptr, s.fontPreviewText);
+  s.hospitalShortName = Read("Templates", "HospitalShortName");
   return s;
 }
 

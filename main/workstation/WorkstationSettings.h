@@ -31,6 +31,10 @@
 //   PlanKey=zhen,liao,fang,an,ming   the key of the stored treatment plans (KV_ClinicProgram)
 //                                    both must match the key the installation's rows were enciphered with
 //
+//   [Templates]
+//   FontPreviewText=中文字体示例     the preview text of the editor's font dialog (six characters)
+//   HospitalShortName=               the hospital's short name; the template manager shows it as "{@@@@}"
+//
 // The database password is never read from this file: it comes from VELMORA_DB_PASSWORD or from the Password
 // line of the private data-source settings (DataSources.ini, mode 0600).
 
@@ -58,6 +62,8 @@ struct WorkstationSettings {
   QString interfaceConnection, laboratoryConnection;
   QString phraseKey = kDefaultPhraseKey;
   QString planKey = kDefaultPlanKey;
+  QString fontPreviewText = "中文字体示例";
+  QString hospitalShortName;
 
   static constexpr const char* kDefaultPhraseKey = "xiao,mo,ban,nei,rong,jia,mi,yao,shi,bing,li";
   static constexpr const char* kDefaultPlanKey = "zhen,liao,fang,an,ming";

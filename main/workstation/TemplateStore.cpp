@@ -1,0 +1,95 @@
+#include "main/workstation/TemplateStore.h"
+
+#include "main/workstation/OwnerScope.h"
+#include "platform/db/Query.h"
+
+namespace velmora {
+
+QString TemplateStore::ListSql() {
+  return "SELECT TempletNo, TempletName, TempletType, Page, HsName, xb, nl, CreateDate, xm, zyh, zyks, zzys "
+         "FROM KV_Templet WHERE HoldOperator = :holder";
+}
+
+QString TemplateStore::ReferenceListSql() {
+  return "SELECT TempletNo, TempletName, TempletType, Page, HsName, xb, nl, CreateDate, xm, zyh, zyks, zzys "
+         "FROM KV_Templet WHERE Flag = '1'";
+}
+
+QString TemplateStore::PanelListSql() {
+  return "SELECT TempletName, TempletType, CreateDate, TempletNo FROM KV_Templet WHERE HoldOperator = :holder";
+}
+
+TemplateRow TemplateStore::Row(const QString& number) {
+  platform::Query row(connection_);
+  row.SetSql(
+      "SELECT TempletNo, TempletName, TempletType, TempletNote, Operator, HoldOperator FROM KV_Templet "
+      "WHERE TempletNo = :number");
+  row.Bind("number", number);
+  row.Open();
+  if (row.Eof()) return {};
+  return {true,
+          row.Text("TempletNo"),
+          row.Text("TempletName"),
+          row.Text("TempletType"),
+          row.Text("TempletNote"),
+          row.Text("Operator"),
+          row.Text("HoldOperator")};
+}
+
+void TemplateStore::SetNote(const QString& number, const QString& mime) {
+  connection_.Execute("UPDATE KV_Templet SET TempletNote = :note WHERE TempletNo = :number",
+                      {{":note", mime}, {":number", number}});
+}
+
+void TemplateStore::Delete(const QString& number) {
+  connection_.Execute("DELETE FROM KV_Templet WHERE TempletNo = :number", {{":number", number}});
+}
+
+void TemplateStore::Rename(const QString& number, const QString& name, const QString& type) {
+  connection_.Execute("UPDATE KV_Templet SET TempletName = :name, TempletType = :type WHERE TempletNo = :number",
+                      {{":name", name}, {":type", type}, {":number", number}});
+}
+
+void TemplateStore::Insert(const QString& number, const QString& name, const QString& type, const QString& holder,
+                           const QString& creator, const QDateTime& moment) {
+  connection_.Execute(
+      "INSERT INTO KV_Templet (TempletNo, TempletName, TempletType, TempletNote, Operator, HoldOperator, "
+      "CreateDate) VALUES (:number, :name, :type, :note, :operator, :holder, :created)",
+      {{":number", number}, {":name", name}, {":type", type}, {":note", kNoContent}, {":operator", creator},
+       {":holder", holder}, {":created", ClockDateTimeText(moment)}});
+}
+
+QString TemplateStore::Create(const QString& name, const QString& type, const QString& holder,
+                              const QString& creator, const QDateTime& moment) {
+  const QString number = FreeClockRowNumber(connection_, "KV_Templet", "TempletNo", moment);
+  platform::Transaction transaction(connection_);
+  Insert(number, name, type, holder, creator, moment);
+  connection_.Execute(
+      "UPDATE KV_Templet SET TempletNote = (SELECT m.InitialPage FROM KV_MedType m "
+      "WHERE m.MedType = KV_Templet.TempletType LIMIT 1) "
+      "WHERE TempletNo = :number AND EXISTS (SELECT 1 FROM KV_MedType m WHERE m.MedType = KV_Templet.TempletType)",
+      {{":number", number}});
+  transaction.Commit();
+  return number;
+}
+
+QStringList TemplateStore::RecordTypeNames() {
+  platform::Query types(connection_);
+  types.SetSql("SELECT MedType FROM KV_MedType ORDER BY AutoNo");
+  types.Open();
+  QStringList names;
+  for (auto& rows = types.Rows(); !rows.Eof(); rows.Next()) names << rows.Trimmed("MedType");
+  return names;
+}
+
+void TemplateStore::SetInitialPage(const QString& medId, const QString& medType, const QString& mime) {
+  connection_.Execute("UPDATE KV_MedType SET InitialPage = :page WHERE MedId = :id AND MedType = :type",
+                      {{":page", mime}, {":id", medId}, {":type", medType}});
+}
+
+void TemplateStore::DeleteRecordType(const QString& medId, const QString& medType) {
+  connection_.Execute("DELETE FROM KV_MedType WHERE MedId = :id AND MedType = :type",
+                      {{":id", medId}, {":type", medType}});
+}
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+#pragma once
+// The whole-document templates of KV_Templet: number from the clock (TempletNo), name, record type, the document
+// as the editor's MIME text (TempletNote, "无内容" until one is stored), owner scope, creator and creation time.
+// Rows of the installation's data also carry the texts that stand for patient data (xm, zyh, ...) and the
+// reference mark Flag; the program never writes those.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/Connection.h"
+
+namespace velmora {
+
+inline const QString kNoContent = QStringLiteral("无内容");
+
+struct TemplateRow {
+  bool found = false;
+  QString number, name, type, note, creator, holder;
+};
+
+class TemplateStore {
+ public:
+  explicit TemplateStore(platform::Connection& connection) : connection_(connection) {}
+
+  // The listed columns of the manager's lists, without ORDER BY (values bound as :holder).
+  static QString ListSql();
+  static QString ReferenceListSql();
+  // The side panel's list of one owner.
+  static QString PanelListSql();
+
+  TemplateRow Row(const QString& number);
+  void SetNote(const QString& number, const QString& mime);
+  void Delete(const QString& number);
+  void Rename(const QString& number, const QString& name, const QString& type);
+  // A new template with the note "无内容", then the initial page of its record type when that type exists.
+  // Returns its number.
+  QString Create(const QString& name, const QString& type, const QString& holder, const QString& creator,
+                 const QDateTime& moment);
+  // Inserts a template under a number chosen beforehand (the save-as-template dialog).
+  void Insert(const QString& number, const QString& name, const QString& type, const QString& holder,
+              const QString& creator, const QDateTime& moment);
+
+  // Record types: their names (trimmed, in the table's order), and the initial page of one.
+  QStringList RecordTypeNames();
+  void SetInitialPage(const QString& medId, const QString& medType, const QString& mime);
+  void DeleteRecordType(const QString& medId, const QString& medType);
+
+ private:
+  platform::Connection& connection_;
+};
+
+}  // namespace velmora

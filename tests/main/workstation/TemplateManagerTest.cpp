@@ -1,0 +1,338 @@
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/workstation/TForm_Mb.h"
+#include "main/workstation/TForm_XGMBMC.h"
+#include "main/workstation/TForm_Xzmb.h"
+#include "main/workstation/TemplateList.h"
+#include "main/workstation/TfrmRVInsertSymbol.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/Folders.h"
+#include "tests/main/workstation/TemplateTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::FakeEditor;
+using test::FakeWorkForm;
+using test::Columns;
+
+class TemplateManagerTest : public test::TemplateFixture {
+ protected:
+  void SetUp() override {
+    test::TemplateFixture::SetUp();
+    if (IsSkipped()) return;
+    TemplateSearchText.clear();
+  }
+  void AddTemplate(const QString& number, const QString& name, const QString& type, const QString& holder,
+                   const QString& creator, const QString& note, Columns more = {}) {
+    Columns columns{{"TempletNo", number}, {"TempletName", name}, {"TempletType", type},
+                    {"HoldOperator", holder}, {"Operator", creator}, {"TempletNote", note},
+                    {"CreateDate", "2024-01-01 08:00:00"}};
+    columns.insert(columns.end(), more.begin(), more.end());
+    Insert("KV_Templet", columns);
+  }
+  void WithManager(const std::function<void(TForm_Mb&)>& act) {
+    OnForm("Form_Mb", [&](QDialog& dialog) { act(static_cast<TForm_Mb&>(dialog)); });
+    WithMainWindow([](TForm_Zck& window) {
+      QAction* item = window.MenuItem("病历/模板管理");
+      ASSERT_TRUE(item->isEnabled());
+      ASSERT_TRUE(window.ToolButton("模板管理")->isEnabled());
+      item->trigger();
+    });
+  }
+  FakeEditor* ManagerEditor() { return editors_->Of("MyMemo"); }  // the newest MyMemo is the manager's
+};
+
+TEST_P(TemplateManagerTest, ListsByScopeFilterAndSortKeepTheirRules) {
+  AddTemplate("20240101000001", "乙 病程记录", "病程记录", "全院", "李四", "无内容");
+  AddTemplate("20240101000002", "甲 入院记录", "入院记录", "全院", "李四", "无内容");
+  AddTemplate("20240101000003", "科室的", "入院记录", "内科", "李四", "无内容");
+  AddTemplate("20240101000004", "自己的", "入院记录", "张三", "张三", "无内容");
+  AddTemplate("20240101000005", "参考一", "入院记录", "李四", "李四", "无内容", {{"Flag", "1"}});
+  AddTemplate("20240101000006", "参考二", "病程记录", "李四", "李四", "无内容", {{"Flag", "1"}});
+  TemplateSearchText = "记录";
+  WithManager([&](TForm_Mb& form) {
+    EXPECT_EQ(form.windowTitle(), "模板管理  电子病历书写系统");
+    EXPECT_TRUE(form.RadioButton2->isChecked());
+    EXPECT_FALSE(form.MyMemo->isVisible());
+    EXPECT_EQ(test::GridColumn(form.DBGridEh2, "模板名称"), (QStringList{"乙 病程记录", "甲 入院记录"}));
+    EXPECT_EQ(form.Edit15->text(), "记录");
+    EXPECT_EQ(form.Templates().VisibleRowCount(), 2);
+    form.Edit15->setText("入院");
+    EXPECT_EQ(form.Templates().VisibleRowCount(), 1);
+    QTest::mouseClick(form.RadioButton1, Qt::LeftButton);  // 本科: the filter stays in force
+    EXPECT_EQ(test::GridColumn(form.DBGridEh2, "模板名称"), QStringList{"科室的"});
+    EXPECT_EQ(form.Templates().VisibleRowCount(), 0);
+    form.Edit15->setText("  ");
+    EXPECT_EQ(form.Edit15->text(), "");
+    EXPECT_EQ(form.Templates().VisibleRowCount(), 1);
+    QTest::mouseClick(form.RadioButton3, Qt::LeftButton);
+    EXPECT_EQ(test::GridColumn(form.DBGridEh2, "模板名称"), QStringList{"自己的"});
+
+    QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
+    form.Templates().SortByColumn(form.Templates().Grid().Rows().Rows().FieldIndex("TempletNo"));
+    EXPECT_TRUE(form.Templates().SortedAscending());
+    EXPECT_EQ(test::GridColumn(form.DBGridEh2, "编号"), (QStringList{"20240101000001", "20240101000002"}));
+    form.Templates().SortByColumn(form.Templates().Grid().Rows().Rows().FieldIndex("TempletNo"));
+    EXPECT_EQ(test::GridColumn(form.DBGridEh2, "编号"), (QStringList{"20240101000002", "20240101000001"}));
+
+    form.PageControl1->setCurrentIndex(TForm_Mb::kReferenceTab);
+    EXPECT_EQ(test::GridColumn(form.DBGridEh1, "模板名称"), (QStringList{"参考二", "参考一"}));  // newest first
+    EXPECT_EQ(form.Edit4->text(), "记录");
+    EXPECT_EQ(form.References().VisibleRowCount(), 0);  // no reference name holds "记录"
+    QTest::mouseClick(form.RadioButton6, Qt::LeftButton);
+    EXPECT_EQ(form.References().VisibleRowCount(), 2);  // both types do
+    EXPECT_TRUE(form.FooterCount->text().startsWith("总计："));
+    form.Edit4->setText("病程");
+    form.AdvToolBarButton8->trigger();
+  });
+  EXPECT_EQ(TemplateSearchText, "病程");
+}
+
+TEST_P(TemplateManagerTest, OpeningATemplateTurnsItsPatientTextsIntoPlaceholders) {
+  const QString note = FakeEditor::MimeOf({{"sheet1", "患者王五，男，45岁，住院号0001，内科，主治张大夫，仁和医院"}});
+  AddTemplate("20240101000001", "入院", "入院记录", "全院", "李四", note,
+              {{"xm", " 王五 "}, {"zyh", "0001"}, {"zyks", "内科"}, {"zzys", "张大夫"}, {"HsName", "仁和医院"},
+               {"xb", "男"}, {"nl", "45岁"}});
+  AddTemplate("20240101000002", "系统院名", "入院记录", "全院", "李四", note, {{"HsName", "系统"}});
+  AddTemplate("20240101000003", "空的", "入院记录", "全院", "李四", "无内容");
+  test::WorkstationFixture::SetSetting("Templates", "HospitalShortName", "仁和");
+  WithManager([&](TForm_Mb& form) {
+    test::ClickRow(form.DBGridEh2, 0);  // 入院
+    EXPECT_TRUE(form.MyMemo->isVisible());
+    EXPECT_EQ(form.Edit5->text(), "王五");
+    EXPECT_EQ(ManagerEditor()->forms[0].text, "患者{姓名}，{性别}，{年龄}，住院号{住院号}，{住院科室}，主治×××，{医院名称}");
+    test::ClickRow(form.DBGridEh2, 2);  // 系统院名: "系统" is no hospital name; the short name is replaced
+    EXPECT_EQ(form.Edit9->text(), "");
+    EXPECT_TRUE(ManagerEditor()->forms[0].text.endsWith("{@@@@}医院"));
+    test::ClickRow(form.DBGridEh2, 1);  // 空的: "无内容" is no document, the editor starts empty
+    EXPECT_TRUE(ManagerEditor()->calls.contains("OnNewFile()"));
+    EXPECT_EQ(ManagerEditor()->forms[0].text, "");
+  });
+}
+
+TEST_P(TemplateManagerTest, OnlyTheCreatorStoresRenamesOrDeletesATemplate) {
+  AddTemplate("20240101000001", "李四的", "入院记录", "全院", "李四", "无内容");
+  AddTemplate("20240101000002", "张三的", "入院记录", "全院", " 张三 ", "无内容");
+  OnForm("Form_XGMBMC", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_XGMBMC&>(dialog);
+    form.Edit2->setText("改名后");
+    form.Edit4->setText("任意类型");
+    form.ToolButton1->trigger();
+  });
+  WithManager([&](TForm_Mb& form) {
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages().value(0), "没有需要保存的文件！");
+    form.AdvToolBarButton5->trigger();
+    EXPECT_EQ(Messages().value(1), "请选择需要修改的模板\n信息不全！");
+
+    test::ClickRow(form.DBGridEh2, 1);  // 李四的
+    ManagerEditor()->forms[0].text = "改过的";
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages().value(2), "您无权更改此模板！");
+    EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletNo = '20240101000001'"), "无内容");
+    form.AdvToolBarButton4->trigger();
+    EXPECT_EQ(Messages().value(3), "你无权删除此记录！！！");
+    form.AdvToolBarButton5->trigger();
+    EXPECT_EQ(Messages().value(4), "您无权更改此模板名称！");
+    EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet WHERE TempletNo = '20240101000001'"), "李四的");
+
+    test::ClickRow(form.DBGridEh2, 0);  // 张三的
+    ManagerEditor()->forms[0].text = "新的内容";
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages().value(5), "档案保存成功！");
+    EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletNo = '20240101000002'"),
+              FakeEditor::MimeOf({{"sheet1", "新的内容"}}));
+    form.AdvToolBarButton5->trigger();
+    EXPECT_EQ(Messages().value(6), "档案保存成功！");
+    EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet WHERE TempletNo = '20240101000002'"), "改名后");
+    EXPECT_EQ(Text("SELECT TempletType FROM KV_Templet WHERE TempletNo = '20240101000002'"), "任意类型");
+
+    test::ClickRow(form.DBGridEh2, test::GridColumn(form.DBGridEh2, "模板名称").indexOf("改名后"));
+    form.AdvToolBarButton4->trigger();
+    EXPECT_EQ(Messages().value(7), "确定要删除吗？");
+    EXPECT_EQ(Messages().value(8), "删除成功！！！");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 1);
+    EXPECT_FALSE(form.MyMemo->isVisible());
+
+    form.PageControl1->setCurrentIndex(TForm_Mb::kReferenceTab);
+    const int before = Messages().size();
+    form.AdvToolBarButton4->trigger();  // nothing on the reference tab
+    EXPECT_EQ(Messages().size(), before);
+  });
+}
+
+TEST_P(TemplateManagerTest, ANewTemplateStartsFromItsTypesInitialPage) {
+  Insert("KV_MedType", {{"MedId", "01"}, {"MedType", "入院记录"}, {"Flag", "1"}, {"InitialPage", "首页文档"},
+                        {"comment", "入院24小时内完成"}});
+  Insert("KV_MedType", {{"MedId", "02"}, {"MedType", "病程记录"}, {"Flag", "1"}, {"InitialPage", "无内容"}});
+  int attempt = 0;
+  OnForm("Form_Xzmb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_Xzmb&>(dialog);
+    QStringList types, owners;
+    for (int i = 0; i < form.ComboBox1->count(); ++i) types << form.ComboBox1->itemText(i);
+    for (int i = 0; i < form.ComboBox2->count(); ++i) owners << form.ComboBox2->itemText(i);
+    EXPECT_EQ(types, (QStringList{"入院记录", "病程记录"}));
+    EXPECT_EQ(owners, (QStringList{"张三", "内科", "全院"}));
+    EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
+    form.ToolButton1->trigger();
+    EXPECT_EQ(Messages().value(0), "拥有者不能为空！");
+    EXPECT_TRUE(form.isVisible());
+    form.ComboBox1->setCurrentIndex(attempt == 0 ? 0 : -1);
+    form.Edit1->setText(" 新模板 ");
+    form.ComboBox2->setCurrentIndex(2);
+    form.ToolButton1->trigger();
+    ++attempt;
+  });
+  WithManager([&](TForm_Mb& form) {
+    form.AdvToolBarButton1->trigger();
+    EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletNo = '20240305090708'"), "首页文档");
+    EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet WHERE TempletNo = '20240305090708'"), "新模板");
+    EXPECT_EQ(Text("SELECT CreateDate FROM KV_Templet WHERE TempletNo = '20240305090708'"), "2024-03-05 09:07:08");
+    EXPECT_EQ(Text("SELECT Operator FROM KV_Templet WHERE TempletNo = '20240305090708'"), "张三");
+    EXPECT_EQ(test::GridColumn(form.DBGridEh2, "模板名称"), QStringList{"新模板"});
+    form.AdvToolBarButton1->trigger();  // no type: the note stays "无内容", the same second gives the next number
+    EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletNo = '20240305090709'"), "无内容");
+
+    form.PageControl1->setCurrentIndex(TForm_Mb::kInitialPageTab);
+    EXPECT_EQ(form.RecordTypes().RowCount(), 2);
+    test::ClickRow(form.DBGrid1, 0);
+    EXPECT_EQ(form.Memo1->toPlainText(), "入院24小时内完成");
+    EXPECT_TRUE(form.MyMemo->isVisible());
+    ManagerEditor()->forms[0].text = "新的首页";
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedId = '01'"),
+              FakeEditor::MimeOf({{"sheet1", "新的首页"}}));
+    test::ClickRow(form.DBGrid1, 1);
+    form.AdvToolBarButton4->trigger();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_MedType WHERE MedId = '02'"), 0);
+  });
+  EXPECT_EQ(attempt, 2);
+}
+
+TEST_P(TemplateManagerTest, UsingATemplateNeedsTheMainDoctorAndARecordTypeNode) {
+  AddTemplate("20240101000001", "入院", "入院记录", "全院", "李四", FakeEditor::MimeOf({{"sheet1", "模板正文"}}));
+  AddAdmission("0001", "王五", {{"MainDoctor", "李四"}});
+  WithMainWindow([&](TForm_Zck& window) {
+    FakeEditor* record = editors_->Of("MyMemo");
+    record->forms = {{"病程", "原来的病历"}};
+    OnForm("Form_Mb", [&](QDialog& dialog) {
+      auto& form = static_cast<TForm_Mb&>(dialog);
+      test::ClickRow(form.DBGridEh2, 0);
+      form.AdvToolBarButton7->trigger();
+    });
+    window.SetMainDoctor("李四");
+    window.NMBGLClick();
+    EXPECT_TRUE(Messages().value(0).startsWith("只有主管此病人的医生才可以直接调用模板,"));
+    window.SetMainDoctor("张三");
+    window.SetSelectedNodeText("0001：王五");
+    window.NMBGLClick();
+    EXPECT_EQ(Messages().value(1), "不正确的操作方法\n请选择病人病历类型后再进行模板操作！");
+    window.SetSelectedNodeText("病程记录");
+    window.NMBGLClick();
+    EXPECT_EQ(Messages().value(2), "模板使用成功！！");
+    EXPECT_EQ(formResults_.value("Form_Mb"), int(QDialog::Accepted));
+    ASSERT_EQ(record->forms.size(), 1u);
+    EXPECT_EQ(record->forms[0].name, "sheet1");
+    EXPECT_EQ(record->forms[0].text, "模板正文");
+
+    record->forms = {{"病程", "受保护的病历"}};
+    record->protectType = 1;  // nothing is pasted: only the name changes
+    window.NMBGLClick();
+    ASSERT_EQ(record->forms.size(), 1u);
+    EXPECT_EQ(record->forms[0].name, "sheet1");
+    EXPECT_EQ(record->forms[0].text, "受保护的病历");
+  });
+}
+
+TEST_P(TemplateManagerTest, LocalFilesAndTextReplacementAndThePlainTextBuffer) {
+  AddTemplate("20240101000001", "入院", "入院记录", "全院", "张三", FakeEditor::MimeOf({{"sheet1", "王五 王五"}}));
+  QStringList asked;
+  const QString folder = QString::fromStdString(platform::TempFolder());
+  auto previous = TForm_Mb::SetFileChooser([&](const QString& where, const QString& proposed, const QString&) {
+    asked << where + "|" + proposed;
+    return folder + "/模板.Mxt";
+  });
+  WithMainWindow([&](TForm_Zck& window) {
+    OnForm("Form_Mb", [&](QDialog& dialog) {
+      auto& form = static_cast<TForm_Mb&>(dialog);
+      test::ClickRow(form.DBGridEh2, 0);
+      form.AdvToolBarButton10->trigger();
+      EXPECT_TRUE(ManagerEditor()->calls.contains("OnSaveFile(" + folder + "/模板.Mxt.Mxt)"));
+      EXPECT_EQ(asked.value(0), TForm_Mb::ExportFolder() + "|中医-入院-入院记录");
+      form.AdvToolBarButton9->trigger();
+      QFile text(folder + "/模板.Mxt.txt");
+      ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+      EXPECT_EQ(platform::Cp936ToQString(text.readAll().toStdString()), "王五 王五\r\n");
+
+      EXPECT_FALSE(form.Panel7->isVisible());
+      QTest::mouseDClick(form.SearchLabel1, Qt::LeftButton);
+      EXPECT_TRUE(form.Panel7->isVisible());
+      form.BitBtn1->click();
+      EXPECT_EQ(form.Label3->text(), "未进行替换操作");
+      form.Edit12->setText("王五");
+      form.ComboBox1->setCurrentText(" {姓名} ");
+      form.BitBtn1->click();
+      EXPECT_EQ(form.Label3->text(), "替换成功");
+      EXPECT_EQ(ManagerEditor()->forms[0].text, "{姓名} {姓名}");
+      form.MenuItem("编辑/替换")->trigger();
+      EXPECT_TRUE(form.Panel8->isVisible());
+      form.Button2->click();
+      EXPECT_EQ(form.Label5->text(), "未进执行");
+
+      window.Memo3->setPlainText("旧的");
+      form.PopupMenu1->actions().value(0)->trigger();  // 复制: the buffer gets the clipboard's text
+      EXPECT_TRUE(ManagerEditor()->calls.contains("OnEditCopy()"));
+      form.MenuItem("格式/下标")->trigger();
+      EXPECT_TRUE(ManagerEditor()->calls.contains("SetSelSentenceType(2)"));
+      form.MenuItem("工具/填表模式")->trigger();
+      EXPECT_EQ(ManagerEditor()->protectType, 2);
+    });
+    window.NMBGLClick();
+  });
+  TForm_Mb::SetFileChooser(std::move(previous));
+}
+
+TEST(SymbolPickerTest, CellsHoldTheirCharactersAndTheChoiceIsTheClickedOne) {
+  TfrmRVInsertSymbol picker;
+  picker.show();
+  ASSERT_EQ(picker.SymbolGrid->rowCount(), 8);
+  ASSERT_EQ(picker.NumberGrid->rowCount(), 8);
+  ASSERT_EQ(picker.GreekGrid->rowCount(), 7);
+  EXPECT_EQ(picker.SymbolGrid->item(6, 8)->text(), "v");
+  EXPECT_EQ(picker.NumberGrid->item(2, 3)->text(), "ⅴ");
+  EXPECT_EQ(picker.NumberGrid->item(2, 4)->text(), "ⅳ");
+  EXPECT_EQ(picker.NumberGrid->item(1, 6)->text(), "  ");
+  EXPECT_EQ(picker.GreekGrid->item(6, 5)->text(), "︳");
+  for (const QStringList* rows :
+       {&TfrmRVInsertSymbol::SymbolRows(), &TfrmRVInsertSymbol::NumberRows(), &TfrmRVInsertSymbol::GreekRows()})
+    for (const QString& row : *rows) EXPECT_EQ(row.split(' ', Qt::SkipEmptyParts).size(), 10) << row.toStdString();
+  EXPECT_FALSE(picker.SymbolChosen);
+  EXPECT_EQ(picker.LabelShow->text(), "");
+  picker.PageControl1->setCurrentIndex(1);
+  const QRect cell = picker.NumberGrid->visualItemRect(picker.NumberGrid->item(1, 7));
+  QTest::mouseClick(picker.NumberGrid->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(picker.LabelShow->text(), "  ");
+  picker.Button1->click();
+  EXPECT_TRUE(picker.SymbolChosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TemplateManagerTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

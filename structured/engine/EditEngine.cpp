@@ -13,7 +13,8 @@
 
 namespace structured {
 
-CEditEngine::CEditEngine(CEditWndBase* window) : window_(window) {}
+CEditEngine::CEditEngine(CEditWndBase* window)
+    : defaultFontFace(CFieldElement::GetDefaultFace()), defaultFontSize(CFieldElement::GetDefaultSize()), window_(window) {}
 
 CEditEngine::~CEditEngine() { Reset(); }
 

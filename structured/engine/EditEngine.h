@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "structured/model/CursorPos.h"
 #include "structured/model/DeviceContext.h"
@@ -22,6 +23,7 @@ class CUndoObjectAction;
 class CCellObj;
 class CTableObj;
 class CSectionObj;
+class CDocWriter;
 
 // Document modes.
 enum DocMode : int {
@@ -175,6 +177,38 @@ class CEditEngine : public CEditEngineBase {
 
   // Process-wide default font of new elements.
   static void SetDefaultFont(const std::string& face, int size);
+  // The editor's default font and line spacing as a record's root carries them.
+  std::string defaultFontFace;
+  int defaultFontSize = 0;
+
+  // --- native tagged text ---
+  // Reads a whole record: the bodies read are appended to the document array; the root's settings replace the
+  // engine's. True for any input.
+  bool ParseNative(std::string_view text);
+  // Reads a fragment into a scratch section (header, footer and fixed header content is left out); true when it
+  // held a table.
+  bool ParseFragment(std::string_view text, CSectionObj* scratch);
+  // "normal" 0, "templet" 1, "keyword" 2, "plain" 3, "xml" 4, "text" 5, "rtf" 6, "html" 7, "image" 8,
+  // "media" 9 (case ignored); -1 for anything else.
+  static int GetDocTypeCode(const std::string& docType);
+  // Copies a document-information tag's attributes into its block (tag codes 31 to 34).
+  void ReadDocInfoElement(int tagCode, const StringMap& attrs);
+  // Writes the current document in the writer's type: its root, document information and body.
+  void WriteDocument(CDocWriter& writer);
+
+  // --- saving and loading ---
+  // Saves the current document in an output type (-1: the document type); value goes to the HTML writer.
+  bool SaveDocument(const std::string& path, int type, uint16_t value);
+  // Closes what is open and reads a file (unpacked first when packed); a new document when nothing was read.
+  bool LoadDocument(const std::string& path, int type);
+  // Starts a new document from the built-in default document.
+  bool LoadBuiltInTemplate();
+  // The path of the last successful load or save.
+  std::string fileName;
+  // A new document's content made of plain text, one paragraph per line.
+  void InsertPlainTextDocument(std::string_view text);
+  // A new document's first line holding the picture of a file.
+  void InsertImageDocument(const std::string& path);
 
  private:
   CEditWndBase* window_;
@@ -190,6 +224,9 @@ class CEditEngine : public CEditEngineBase {
   int caretX_ = -1;
   int caretY_ = -1;
   std::unique_ptr<CDC> measureDc_;
+
+  // After a load: the first document current, its page areas laid out, pages and caret placed.
+  void FinishLoad();
 };
 
 }  // namespace structured

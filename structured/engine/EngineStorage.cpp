@@ -1,0 +1,246 @@
+// Saving and loading whole documents: the writer of the output type, the backup copy, packing of the native
+// types, reading a file by its type (a packed file's own kind code wins), and the built-in default document.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/text/ByteString.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/AtomicFile.h"
+#include "structured/engine/DocWriters.h"
+#include "structured/engine/EditEngine.h"
+#include "structured/engine/EditWndBase.h"
+#include "structured/engine/LzssPacker.h"
+#include "structured/model/CellObj.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/ImageField.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/SimpleFields.h"
+#include "structured/model/TableObj.h"
+#include "structured/model/TextElement.h"
+#include "structured/model/UndoBuffer.h"
+
+namespace structured {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The largest file a load takes into memory.
+constexpr std::uintmax_t kMaxLoadSize = 256u * 1024 * 1024;
+
+// The built-in default document: an A4 page with a header line and one empty content paragraph.
+constexpr const char kDefaultDocument[] =
+    "<zav props=\"doc-type:normal\" name=\"\" code=\"\" id=\"\">\n"
+    "<pagesize pagetype=\"A4\" orientation=\"portrait\" width=\"210\" height=\"297\" margin-top=\"28\" "
+    "margin-bottom=\"28\" margin-left=\"28\" margin-right=\"28\" margin-header=\"15.0\" margin-footer=\"15.0\" "
+    "margin-bind=\"0.0\" header-style=\"0\" draw-shading-type=\"0\" page-scale=\"1.000000\" units=\"mm\" "
+    "page-start-number=\"1\"/>\n"
+    "<section name=\"\">\n"
+    "<header>\n<p props=\"text-align:center; line-height:10; margin-left:0; margin-right:0; margin-indent:0\">"
+    "<c props=\"text-type:normal\"></c></p>\n</header>\n"
+    "<content>\n<p props=\"text-align:left; line-height:10; margin-left:0; margin-right:0; margin-indent:0\">"
+    "<c props=\"text-type:normal\"></c></p>\n</content>\n"
+    "</section>\n"
+    "</zav>";
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error || size > kMaxLoadSize) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad();
+}
+
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+  platform::AtomicFile file(path);
+  return file.Open() && file.Write(bytes) && file.Commit();
+}
+
+// The first element of a section's first line (of the first cell when that line holds a table).
+CFieldElement* FirstElementOf(CSectionObj* section) {
+  if (section == nullptr || section->GetLineCount() == 0) return nullptr;
+  CLineObj* line = section->GetFirstLine();
+  if (line->GetTable() != nullptr) {
+    CTableObj* table = line->GetTable();
+    if (table->GetCellCount() == 0) return nullptr;
+    return table->GetCellAt(0)->GetFirstElement();
+  }
+  return line->GetElementCount() > 0 ? line->GetElementAt(0) : nullptr;
+}
+
+// Lays out each line of a page area again and forgets its undo steps.
+void LayOutArea(CSectionObj* section, CDC* dc) {
+  if (section == nullptr) return;
+  for (int i = 0; i < section->GetLineCount(); ++i) section->GetLineAt(i)->CalcLayout(dc);
+  if (section->GetUndoBuffer() != nullptr) section->GetUndoBuffer()->Clear();
+}
+
+}  // namespace
+
+bool CEditEngine::SaveDocument(const std::string& path, int type, uint16_t value) {
+  if (GetDocumentCount() >= 2) {
+    if (window_ != nullptr) window_->ShowMessage(platform::Utf8ToCp936("合并文档不能进行保存操作!"));
+    return false;
+  }
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr || (!body->HasHeader() && !body->HasFixHeader())) return false;
+  std::error_code error;
+  if (backupOnSave && fs::exists(path, error)) {
+    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, error);
+  }
+  if (type == -1) type = docType;
+  if (type == OUTPUT_UTF8_XML || type == OUTPUT_XML_CRLF || type == OUTPUT_XML || type == OUTPUT_CDR) {
+    body->ClearOutline();
+  }
+  const bool append = type == 13;
+  const int writerType = append ? OUTPUT_PLAIN_TEXT : type;
+  std::unique_ptr<CDocWriter> writer = CreateDocWriter(this, writerType);
+  if (!writer) return false;
+  if (append && fs::exists(path, error)) {
+    // Appending goes to the unpacked text of a packed file.
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes) || !IsPackedImage(bytes, nullptr)) return false;
+    if (!WriteFileBytes(path, CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize)))) return false;
+  }
+  writer->SetValue(value);
+  writer->Save(path, append);
+  fileName = path;
+  const int packType = append ? OUTPUT_PLAIN_TEXT : type;
+  if (packOnSave && (IsNativeOutput(packType) || packType == OUTPUT_PLAIN_TEXT)) {
+    std::string bytes;
+    if (ReadFileBytes(path, bytes)) WriteFileBytes(path, PackBytes(bytes, packType));
+  }
+  if (CSectionObj* section = body->GetActiveSection(); section != nullptr && section->GetUndoBuffer() != nullptr) {
+    section->GetUndoBuffer()->SetSavedIndex(section->GetUndoBuffer()->GetIndex());
+  }
+  return true;
+}
+
+bool CEditEngine::LoadDocument(const std::string& path, int type) {
+  busy = 1;
+  std::string bytes;
+  const bool read = ReadFileBytes(path, bytes);
+  if (read && packOnSave) {
+    int kind = -2;
+    if (IsPackedImage(bytes, &kind)) {
+      if (kind >= 0) type = kind;
+      if (type == OUTPUT_HEADER_TEMPLET || type == OUTPUT_FOOTER_TEMPLET) {
+        busy = 0;
+        return false;
+      }
+      bytes = CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize));
+    }
+  }
+  Reset();
+  bool result = read;
+  if (read) {
+    switch (type) {
+      case OUTPUT_NATIVE:
+      case OUTPUT_TEMPLET: ParseNative(bytes); break;
+      case OUTPUT_KEYWORD:
+        ParseNative(bytes);
+        docType = OUTPUT_KEYWORD;
+        break;
+      case OUTPUT_UTF8_XML:
+      case OUTPUT_XML_CRLF:
+      case OUTPUT_XML:
+      case OUTPUT_CDR: break;
+      case 8: LoadBuiltInTemplate(); InsertImageDocument(path); break;
+      default: LoadBuiltInTemplate(); InsertPlainTextDocument(bytes); break;
+    }
+  }
+  busy = 0;
+  if (GetDocumentCount() == 0) {
+    LoadBuiltInTemplate();
+    return result;
+  }
+  fileName = path;
+  FinishLoad();
+  return result;
+}
+
+void CEditEngine::FinishLoad() {
+  SetCurrentDocumentIndex(0);
+  CDocBody* body = GetDocumentAt(0);
+  CDC* dc = GetMeasureDC();
+  if (docMode != DOCMODE_DESIGN) {
+    LayOutArea(body->HasFixHeader() ? body->GetFixHeader() : nullptr, dc);
+    LayOutArea(body->HasHeader() ? body->GetHeader() : nullptr, dc);
+    LayOutArea(body->HasFooter() ? body->GetFooter() : nullptr, dc);
+  }
+  body->Paginate();
+  if (CFieldElement* first = FirstElementOf(body->GetActiveSection())) SetCurrentElement(first, 0);
+  UpdateView(1);
+}
+
+bool CEditEngine::LoadBuiltInTemplate() {
+  Reset();
+  ParseNative(kDefaultDocument);
+  busy = 0;
+  if (GetDocumentCount() == 0) return false;
+  FinishLoad();
+  fileName.clear();
+  docName.clear();
+  docCode.clear();
+  docId.clear();
+  docType = 0;
+  fixStyle = 0;
+  return true;
+}
+
+void CEditEngine::InsertPlainTextDocument(std::string_view text) {
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr || body->GetContent() == nullptr) return;
+  CContentSection* content = body->GetContent();
+  CDC* dc = GetMeasureDC();
+  content->RemoveAllLines();
+  size_t start = 0;
+  do {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    auto* line = new CLineObj(body);
+    content->AppendLine(line);
+    auto* element = new CTextElement();
+    line->AppendElement(element);
+    int at = 0;
+    // A backslash starts a control word in a text element: a plain one goes in doubled.
+    std::string source;
+    for (size_t i = 0; i < row.size(); ++i) {
+      source += row[i];
+      if (platform::IsDBCSLeadByte(row[i]) && i + 1 < row.size()) {
+        source += row[++i];
+      } else if (row[i] == '\\') {
+        source += '\\';
+      }
+    }
+    if (!source.empty()) element->InsertText(source, at, false, true);
+    element->UpdateText(false, true, false, false);
+    line->AppendElement(new CLineBreakField());
+    line->CalcLayout(dc);
+    start = end + 1;
+  } while (start < text.size());
+}
+
+void CEditEngine::InsertImageDocument(const std::string& path) {
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr || body->GetContent() == nullptr) return;
+  CContentSection* content = body->GetContent();
+  auto* line = new CLineObj(body);
+  content->InsertLineAtHead(line);
+  auto* image = new CImageField();
+  line->AppendElement(image);
+  image->LoadImage(path, true);
+  line->AppendElement(new CLineBreakField());
+  line->CalcLayout(GetMeasureDC());
+}
+
+}  // namespace structured

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "StorageFixture.h"
+#include "platform/win/Folders.h"
+#include "structured/engine/LzssPacker.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+uint32_t U32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+std::string TempPath(const std::string& name) { return (fs::path(platform::TempFolder()) / name).string(); }
+
+// The unpacked text of a packed file, and its kind code.
+std::string Unpacked(const std::string& path, int* kind) {
+  CLzssMemUnpacker unpacker;
+  unpacker.Input().Append(ReadBytes(path));
+  EXPECT_TRUE(unpacker.Unpack(kind)) << path;
+  return unpacker.Output().ToString();
+}
+
+}  // namespace
+
+TEST(LzssPacker, AnEmptyFilePacksIntoTheBareHeader) {
+  const std::string source = TempPath("empty.txt"), packed = TempPath("empty.pk"), back = TempPath("empty.back");
+  WriteBytes(source, "");
+  CLzssPacker packer;
+  int kind = 7;
+  ASSERT_TRUE(packer.PackFile(source, packed, &kind, true));
+  const std::string bytes = ReadBytes(packed);
+  ASSERT_EQ(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 2), "MR");
+  EXPECT_EQ(U32(bytes, 4), 24u);
+  EXPECT_EQ(U32(bytes, 8), 48u);
+  kind = -1;
+  ASSERT_TRUE(packer.PackFile(packed, back, &kind, false));
+  EXPECT_EQ(kind, 7);
+  EXPECT_EQ(ReadBytes(back), "");
+}
+
+TEST(LzssPacker, EighteenComplementedBlanksPackIntoOneMatch) {
+  const std::string source = TempPath("blanks.txt"), packed = TempPath("blanks.pk");
+  WriteBytes(source, std::string(18, '\xDF'));
+  CLzssPacker packer;
+  int kind = 0;
+  ASSERT_TRUE(packer.PackFile(source, packed, &kind, true));
+  const std::string bytes = ReadBytes(packed);
+  ASSERT_EQ(bytes.size(), 27u);
+  EXPECT_EQ(U32(bytes, 4), 42u);
+  EXPECT_EQ(U32(bytes, 8), 51u);
+  EXPECT_EQ(bytes.substr(24), std::string("\x00\xDC\xFF", 3));
+}
+
+TEST(LzssPacker, ContentsRoundTripAndRepackIdentically) {
+  std::mt19937 random(7);
+  std::string noise;
+  for (int i = 0; i < 20000; ++i) noise += static_cast<char>(random() % 7 == 0 ? random() : 'a' + random() % 3);
+  const std::string contents[] = {"a", std::string(5000, 'x'), "\xD6\xD0\xCE\xC4 text text text text", noise};
+  CLzssPacker packer;
+  for (const std::string& content : contents) {
+    const std::string source = TempPath("c.txt"), packed = TempPath("c.pk"), back = TempPath("c.back"),
+                      again = TempPath("c2.pk");
+    WriteBytes(source, content);
+    int kind = 12;
+    ASSERT_TRUE(packer.PackFile(source, packed, &kind, true));
+    int found = 0;
+    EXPECT_TRUE(packer.CheckPackedFile(packed, &found));
+    EXPECT_EQ(found, 12);
+    ASSERT_TRUE(packer.PackFile(packed, back, &kind, false));
+    EXPECT_EQ(ReadBytes(back), content);
+    ASSERT_TRUE(packer.PackFile(back, again, &kind, true));
+    EXPECT_EQ(ReadBytes(again), ReadBytes(packed));
+  }
+}
+
+TEST(LzssPacker, HeadersAndOldTextStartsAreRecognisedExactly) {
+  const std::string path = TempPath("probe");
+  CLzssPacker packer;
+  struct Case {
+    std::string bytes;
+    bool packed;
+    int kind;
+    bool old;
+  };
+  const Case cases[] = {
+      {PackBytes("abc", 3), true, 3, false},
+      {"MR" + std::string(30, '\0'), false, -2, false},  // the length at offset 8 does not fit
+      {"ZAV rest", false, -2, true},
+      {"zav rest", false, -2, false},
+      {"ZA", false, -2, false},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path, c.bytes);
+    int kind = 99;
+    EXPECT_EQ(packer.CheckPackedFile(path, &kind), c.packed) << c.bytes;
+    EXPECT_EQ(kind, c.kind) << c.bytes;
+    EXPECT_EQ(packer.IsOldTextFile(path), c.old) << c.bytes;
+  }
+  int untouched = 99;
+  EXPECT_FALSE(packer.CheckPackedFile(TempPath("missing"), &untouched));
+  EXPECT_EQ(untouched, 99);
+}
+
+TEST(LzssPacker, DamagedBodiesDecodeWithinBounds) {
+  std::mt19937 random(11);
+  const std::string packed = PackBytes(std::string(3000, 'q') + "tail", 0);
+  for (int round = 0; round < 200; ++round) {
+    std::string body = packed.substr(kPackedHeaderSize);
+    for (int e = 0; e < 5; ++e) body[random() % body.size()] = static_cast<char>(random());
+    body.resize(random() % (body.size() + 1));
+    const std::string out = CLzssCoder::Decode(body);
+    EXPECT_LE(out.size(), body.size() * 18);
+  }
+}
+
+TEST(DocumentStorage, SavingPacksTheNativeTypesWithTheirKindCode) {
+  StoredRecord record;
+  record.BuildFull();
+  const std::string native = WriteNativeText(record.engine);
+  const std::pair<int, bool> cases[] = {{0, true}, {1, true}, {2, true}, {12, true}, {16, false}, {7, false}};
+  for (const auto& [type, packed] : cases) {
+    const std::string path = TempPath("record" + std::to_string(type));
+    ASSERT_TRUE(record.engine.SaveDocument(path, type, 0)) << type;
+    EXPECT_EQ(record.engine.fileName, path);
+    const std::string bytes = ReadBytes(path);
+    int kind = -1;
+    EXPECT_EQ(IsPackedImage(bytes, &kind), packed) << type;
+    if (packed) EXPECT_EQ(kind, type);
+    if (type == 0) EXPECT_EQ(Unpacked(path, nullptr), native);
+  }
+  EXPECT_FALSE(record.engine.SaveDocument(TempPath("record6"), 6, 0));
+}
+
+TEST(DocumentStorage, ASavedRecordLoadsBackToTheSameText) {
+  StoredRecord record;
+  record.BuildFull();
+  const std::string path = TempPath("whole.zuz");
+  ASSERT_TRUE(record.engine.SaveDocument(path, 0, 0));
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  // The packed header's kind code wins over the type asked for.
+  ASSERT_TRUE(engine.LoadDocument(path, 4));
+  EXPECT_EQ(engine.GetDocumentCount(), 1);
+  EXPECT_EQ(engine.fileName, path);
+  EXPECT_GT(engine.GetDocumentAt(0)->GetPageCount(), 0);
+  EXPECT_NE(engine.GetCurrentElement(), nullptr);
+  EXPECT_EQ(WriteNativeText(engine), WriteNativeText(record.engine));
+}
+
+TEST(DocumentStorage, BackupsKeepOnlyThePreviousVersion) {
+  StoredRecord record;
+  record.BuildFull();
+  const std::string path = TempPath("backup.zuz");
+  fs::remove(path + ".bak");
+  ASSERT_TRUE(record.engine.SaveDocument(path, 0, 0));
+  EXPECT_FALSE(fs::exists(path + ".bak"));
+  const std::string first = ReadBytes(path);
+  record.engine.SetDocCode("SECOND");
+  ASSERT_TRUE(record.engine.SaveDocument(path, 0, 0));
+  EXPECT_EQ(ReadBytes(path + ".bak"), first);
+  const std::string second = ReadBytes(path);
+  record.engine.SetDocCode("THIRD");
+  ASSERT_TRUE(record.engine.SaveDocument(path, 0, 0));
+  EXPECT_EQ(ReadBytes(path + ".bak"), second);
+}
+
+TEST(DocumentStorage, SavesAreRefusedForMergedDocumentsAndBodiesWithoutHeader) {
+  StoredRecord record;
+  record.body->CreateContentSection();
+  EXPECT_FALSE(record.engine.SaveDocument(TempPath("noheader"), 0, 0));
+  EXPECT_FALSE(fs::exists(TempPath("noheader")));
+  record.body->GetHeader();
+  record.engine.AddDocument(new CDocBody(&record.engine, &record.window, CPageSetting("A4")));
+  EXPECT_FALSE(record.engine.SaveDocument(TempPath("merged"), 0, 0));
+}
+
+TEST(DocumentStorage, AppendingPlainTextGoesIntoThePackedFile) {
+  StoredRecord record;
+  record.BuildFull();
+  const std::string path = TempPath("append.txt");
+  fs::remove(path);
+  ASSERT_TRUE(record.engine.SaveDocument(path, 13, 0));
+  int kind = -1;
+  const std::string once = Unpacked(path, &kind);
+  EXPECT_EQ(kind, 12);
+  EXPECT_EQ(once.substr(0, 2), "\r\n");
+  ASSERT_TRUE(record.engine.SaveDocument(path, 13, 0));
+  EXPECT_EQ(Unpacked(path, nullptr), once + once);
+  // An existing file that is not packed is left alone.
+  const std::string plain = TempPath("plain.txt");
+  WriteBytes(plain, "not packed");
+  EXPECT_FALSE(record.engine.SaveDocument(plain, 13, 0));
+  EXPECT_EQ(ReadBytes(plain), "not packed");
+}
+
+TEST(DocumentStorage, LoadingByTypeAlwaysLeavesADocument) {
+  StoredRecord record;
+  record.BuildFull();
+  const std::string header = TempPath("header.tpl");
+  ASSERT_TRUE(record.engine.SaveDocument(header, 18, 0));
+  const std::string text = TempPath("notes.txt");
+  WriteBytes(text, "first\r\nsecond \\ back\n\xD6\xD0");
+
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.LoadBuiltInTemplate());
+  EXPECT_FALSE(engine.LoadDocument(header, 0));  // header-only templates do not open
+  EXPECT_EQ(engine.GetDocumentCount(), 1);
+
+  ASSERT_TRUE(engine.LoadDocument(text, 5));
+  ASSERT_EQ(engine.GetDocumentCount(), 1);
+  const CSectionObj* content = engine.GetDocumentAt(0)->GetContent();
+  ASSERT_EQ(content->GetLineCount(), 3);
+  EXPECT_EQ(content->GetLineAt(0)->GetElementAt(0)->GetText(), "first");
+  EXPECT_EQ(content->GetLineAt(1)->GetElementAt(0)->GetText(), "second \\ back");
+  EXPECT_EQ(content->GetLineAt(2)->GetElementAt(0)->GetText(), "\xD6\xD0");
+
+  EXPECT_FALSE(engine.LoadDocument(TempPath("does-not-exist"), 0));
+  EXPECT_EQ(engine.GetDocumentCount(), 1);
+  EXPECT_TRUE(engine.fileName.empty());
+}
+
+TEST(DocumentStorage, TheBuiltInDocumentOpensOnceWithAHeader) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.SetDocName("old");
+  ASSERT_TRUE(engine.LoadBuiltInTemplate());
+  ASSERT_TRUE(engine.LoadBuiltInTemplate());
+  EXPECT_EQ(engine.GetDocumentCount(), 1);
+  EXPECT_TRUE(engine.docName.empty());
+  EXPECT_EQ(engine.docType, 0);
+  CDocBody* body = engine.GetCurrentDocument();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->HasHeader());
+  EXPECT_GE(body->GetContent()->GetLineCount(), 1);
+  EXPECT_EQ(engine.GetCurrentElement(), body->GetContent()->GetLineAt(0)->GetElementAt(0));
+  EXPECT_TRUE(engine.SaveDocument(TempPath("new.zuz"), -1, 0));
+}

@@ -1,0 +1,58 @@
+#include "editor/tables/FormulaStrings.h"
+
+#include <mutex>
+
+#include "editor/model/Ansi.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/StringTable.h"
+
+namespace pellon {
+
+namespace {
+
+// id<TAB>text, UTF-8.
+constexpr char kTable[] =
+    "41454\t语法错误: %d\n"
+    "41455\t不能除以零!\n"
+    "41456\t公式存在错误!\n"
+    "41457\t缺少一个小括号\")\"!\n"
+    "41458\t缺少一个绝对值符号\"|\"!\n"
+    "41459\t找不到\"]\"!\n"
+    "41460\t在两个中括号之间不能有区域运算符(\":\")!\n"
+    "41463\t只能在同一表格内进行区域运算!\n"
+    "41464\t工作表(%s)不存在!\n";
+
+void EnsureLoaded() {
+  static std::once_flag once;
+  std::call_once(once, [] { platform::ModuleStringTable().Parse(kTable); });
+}
+
+// Replaces the first occurrence of a two-character placeholder.
+std::string ReplaceFirst(std::string text, const char* placeholder, const std::string& value) {
+  const size_t at = text.find(placeholder);
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+}  // namespace
+
+std::string FormulaString(std::uint32_t id) {
+  EnsureLoaded();
+  return platform::LoadString(id);
+}
+
+std::string FormulaStringWithNumber(std::uint32_t id, int number) {
+  return ReplaceFirst(FormulaString(id), "%d", std::to_string(number));
+}
+
+std::string FormulaStringWithText(std::uint32_t id, const std::string& text) {
+  return ReplaceFirst(FormulaString(id), "%s", text);
+}
+
+std::string IfArgumentCountMessage() { return Ansi("If函数里的参数数目不为3！"); }
+std::string DigitArgumentCountMessage() { return Ansi("DIGIT函数里的参数数目不为2！"); }
+std::string NoHttpLocationDirMessage() { return Ansi("请通过接口SetHttpLocationDir设置远程链接。"); }
+
+void ShowFormulaMessage(const std::string& text) { platform::ShowMessageCp936(text); }
+
+}  // namespace pellon

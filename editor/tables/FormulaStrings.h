@@ -1,0 +1,35 @@
+#pragma once
+// Messages of the formula language (string table ids and the fixed texts).
+
+#include <cstdint>
+#include <string>
+
+namespace pellon {
+
+enum FormulaStringId : std::uint32_t {
+  IDS_FORMULA_SYNTAX_AT = 41454,        // "语法错误: %d"
+  IDS_FORMULA_DIVIDE_BY_ZERO = 41455,   // "不能除以零!"
+  IDS_FORMULA_ERROR = 41456,            // "公式存在错误!"
+  IDS_FORMULA_NO_PARENTHESIS = 41457,   // closing ")" missing
+  IDS_FORMULA_NO_BAR = 41458,           // closing "|" missing
+  IDS_FORMULA_NO_BRACKET = 41459,       // "]" missing
+  IDS_FORMULA_RANGE_IN_BRACKET = 41460, // ":" inside a bracket name
+  IDS_RANGE_IN_ONE_TABLE = 41463,       // "只能在同一表格内进行区域运算!"
+  IDS_WORKFORM_MISSING = 41464,         // "工作表(%s)不存在!"
+};
+
+// The code page 936 text of a formula message id (the table is loaded on first use).
+std::string FormulaString(std::uint32_t id);
+// FormulaString(id) with its one %d / %s filled in.
+std::string FormulaStringWithNumber(std::uint32_t id, int number);
+std::string FormulaStringWithText(std::uint32_t id, const std::string& text);
+
+// The texts that have no string id.
+std::string IfArgumentCountMessage();     // "If函数里的参数数目不为3！"
+std::string DigitArgumentCountMessage();
+std::string NoHttpLocationDirMessage();   // "请通过接口SetHttpLocationDir设置远程链接。"
+
+// Shows a code page 936 message as a plain message box.
+void ShowFormulaMessage(const std::string& text);
+
+}  // namespace pellon

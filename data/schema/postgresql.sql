@@ -1094,3 +1094,53 @@ FROM KV_MedNote n
   JOIN KV_PatBasInf p ON p.PatId = n.PatId
   LEFT JOIN KV_MedType t ON t.MedType = n.MedType AND t.Flag = '1'
 WHERE p.PigeonholeTag = '0';
+
+-- KV_BRGD: archives one admission (in-patient number, admission time) and its record documents. The admission
+-- row moves from KV_PatBasInf to KV_PatBasInfOut, marked "9" with the archive time in PigeonholeDT; the record
+-- documents of that admission move from the ward's record table to the archive's record table (both named by the
+-- caller and found in the catalogue), also with the archive time. Everything happens in the caller's transaction;
+-- an unknown table or an admission that is not there raises an error and nothing is moved.
+CREATE FUNCTION KV_BRGD(ZYH varchar(10), RYRQ varchar(19), MedNoteTableIn varchar(25), MedNoteTableOut varchar(25))
+RETURNS void LANGUAGE plpgsql AS '
+DECLARE
+  ward regclass := to_regclass(lower(MedNoteTableIn));
+  archive regclass := to_regclass(lower(MedNoteTableOut));
+  stamp text := to_char(LOCALTIMESTAMP, ''YYYY-MM-DD HH24:MI:SS'');
+  moved integer;
+BEGIN
+  IF ward IS NULL OR archive IS NULL THEN
+    RAISE EXCEPTION ''record table not found: %, %'', MedNoteTableIn, MedNoteTableOut;
+  END IF;
+  INSERT INTO KV_PatBasInfOut (
+    PatNo, PatId, PatName, Sex, IDNumber, Folk, Occupation, Marriage, Birthdate, Age, AgeUnit, Birthplace,
+    BirthplaceCity, BirthplaceCounties, Native, NativeCity, CurrentAddress, CurrentCity, CurrentCounties,
+    CurrAddressTel, CurrAddressZipCode, AnmeldungAddress, AnmelAddCity, AnmelAddCounties, AnmelAddZipCode,
+    DetailedAddress, InHisApproach, WorkAddress, WorkAddressTel, WorkAddressZipCode, Linkman, LinkmanRelation,
+    LinkmanTel, LinkmanAddress, MedOffice, BedRoom, BedNumber, InDate, MainDoctor, MainNarrative,
+    OutpatientDiagnosis, Diagnosis1, Diagnosis2, Diagnosis3, Diagnosis4, PigeonholeTag, RegDate, Operator,
+    BedName, FamAddress, PigeonholeDT)
+  SELECT
+    PatNo, PatId, PatName, Sex, IDNumber, Folk, Occupation, Marriage, Birthdate, Age, AgeUnit, Birthplace,
+    BirthplaceCity, BirthplaceCounties, Native, NativeCity, CurrentAddress, CurrentCity, CurrentCounties,
+    CurrAddressTel, CurrAddressZipCode, AnmeldungAddress, AnmelAddCity, AnmelAddCounties, AnmelAddZipCode,
+    DetailedAddress, InHisApproach, WorkAddress, WorkAddressTel, WorkAddressZipCode, Linkman, LinkmanRelation,
+    LinkmanTel, LinkmanAddress, MedOffice, BedRoom, BedNumber, InDate, MainDoctor, MainNarrative,
+    OutpatientDiagnosis, Diagnosis1, Diagnosis2, Diagnosis3, Diagnosis4, ''9'', RegDate, Operator, BedName,
+    FamAddress, stamp
+  FROM KV_PatBasInf WHERE PatId = ZYH AND InDate = RYRQ;
+  GET DIAGNOSTICS moved = ROW_COUNT;
+  IF moved = 0 THEN
+    RAISE EXCEPTION ''no admission % at %'', ZYH, RYRQ;
+  END IF;
+  EXECUTE format(''INSERT INTO %s (
+    PatNo, PatId, PatName, InDate, MedType, DocNurse, MedNote, Traces, MarkState, LastPrnName,
+    LastPrnDataTime, SuperiorDoc, SupSaveDataTime, LastDateTime, Submit, RegDate, RW, MainDoctor, Operator,
+    MainNarrative, PigeonholeDT)
+    SELECT
+    PatNo, PatId, PatName, InDate, MedType, DocNurse, MedNote, Traces, MarkState, LastPrnName,
+    LastPrnDataTime, SuperiorDoc, SupSaveDataTime, LastDateTime, Submit, RegDate, RW, MainDoctor, Operator,
+    MainNarrative, $3
+    FROM %s WHERE PatId = $1 AND InDate = $2'', archive, ward) USING ZYH, RYRQ, stamp;
+  EXECUTE format(''DELETE FROM %s WHERE PatId = $1 AND InDate = $2'', ward) USING ZYH, RYRQ;
+  DELETE FROM KV_PatBasInf WHERE PatId = ZYH AND InDate = RYRQ;
+END';

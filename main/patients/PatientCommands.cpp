@@ -4,10 +4,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "main/patients/ArchiveForms.h"
 #include "main/patients/TForm_BRXXDJ.h"
 #include "main/patients/TForm_BRXXDJ_XG.h"
 #include "main/patients/TForm_Brzk.h"
 #include "main/patients/TForm_DoctorZyyz.h"
+#include "main/patients/TForm_QsNote.h"
 #include "main/patients/TForm_Scbrxx.h"
 #include "main/patients/TForm_ypwhzck.h"
 #include "main/workstation/FormRegistry.h"
@@ -32,6 +34,8 @@ void InstallInto(TForm_Zck& window) {
   Hook(window, "病历/修改信息", "修改信息", &OpenRegistrationEditing);
   Hook(window, "病历/删除登记", "删除登记", &OpenRegistrationDeletion);
   Hook(window, "病历/病人转科", "病人转科", &OpenPatientTransfer);
+  Hook(window, "病历/病历归档", "病历归档", &OpenArchiving);
+  Hook(window, "病历/撤销归档", "撤销归档", &OpenArchiveUndoing);
   // The dictionaries have no command of the main window's own; they are offered in the menu 系统.
   if (auto* system = window.AdvMainMenu1->findChild<QMenu*>("系统")) {
     QAction* item = system->addAction("药品及收费项目维护");
@@ -62,6 +66,7 @@ void RegisterTreeForm(const char* name) {
 void InstallPatientCommands() {
   TForm_Zck::SetCommandInstaller("patients", &InstallInto);
   RegisterTreeForm<TForm_DoctorZyyz>(kDoctorOrdersForm);
+  RegisterTreeForm<TForm_QsNote>(kReviewersNotesForm);
 }
 
 void OpenPatientRegistration(TForm_Zck& window) {
@@ -84,6 +89,16 @@ void OpenRegistrationDeletion(TForm_Zck& window) {
 void OpenPatientTransfer(TForm_Zck& window) {
   TForm_Brzk form(window, &window);
   form.setWindowTitle("病人转科");
+  ShowModal(form);
+}
+
+void OpenArchiving(TForm_Zck& window) {
+  TForm_Blgd form(window, &window);
+  ShowModal(form);
+}
+
+void OpenArchiveUndoing(TForm_Zck& window) {
+  TForm_Cxgd form(window, &window);
   ShowModal(form);
 }
 

@@ -97,7 +97,9 @@ bool TForm_Brzk::eventFilter(QObject* watched, QEvent* event) {
       RunHandler([this] { Edit1KeyPress('\r'); }, this);
       return true;
     }
-  } else if (event->type() == QEvent::FocusOut) {
+  } else if (event->type() == QEvent::FocusOut &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
     if (watched == Edit1) RunHandler([this] { Edit1Exit(); }, this);
     else if (watched == ComboBox1) RunHandler([this] { ComboBox1Exit(); }, this);
   }

@@ -1,0 +1,260 @@
+// Archiving and undoing archiving (in place and through the archive procedure), and the reviewers' notes; on
+// both engines.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "main/patients/ArchiveForms.h"
+#include "main/patients/ArchiveProcedure.h"
+#include "main/patients/OrderGrids.h"
+#include "main/patients/PatientCommands.h"
+#include "main/patients/TForm_QsNote.h"
+#include "main/workstation/FormRegistry.h"
+#include "main/workstation/LoginGlobals.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "tests/main/patients/OrdersTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using velmora::test::kAdmission;
+using velmora::test::kPatient;
+using velmora::test::OrdersFixture;
+using velmora::test::TypeText;
+
+class ArchiveTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<OrdersFixture>(GetParam());
+    fx_->AddAdmission("2002", "李大山", "0", "李四", "2024-02-01 09:30:00");
+    for (const auto& [patId, inDate, type] :
+         {std::tuple{kPatient, kAdmission, "入院记录"}, {kPatient, kAdmission, "病程记录"},
+          {QString("2002"), QString("2024-02-01 09:30:00"), "入院记录"}})
+      fx_->Db().Execute("INSERT INTO KV_MedNote (PatId, InDate, MedType, MedNote) VALUES (:id, :d, :t, 'MIME')",
+                        {{":id", patId}, {":d", inDate}, {":t", type}});
+  }
+
+  template <typename Form>
+  std::unique_ptr<Form> Open() {
+    auto form = std::make_unique<Form>(fx_->Window());
+    OrdersFixture::ShowActive(*form);
+    return form;
+  }
+
+  static void Enter(ArchiveFormBase& form, const QString& number) {
+    form.Edit1->setFocus();
+    form.Edit1->clear();
+    TypeText(form.Edit1, number);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+  }
+
+  int Count(const QString& table, const QString& condition = "1 = 1") {
+    return fx_->Db().Scalar("SELECT COUNT(*) FROM " + table + " WHERE " + condition).toInt();
+  }
+
+  std::unique_ptr<OrdersFixture> fx_;
+};
+
+TEST_P(ArchiveTest, TheLookupShowsTheAdmissionOfAnyState) {
+  fx_->Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '8' WHERE PatId = :id", {{":id", kPatient}});
+  auto form = Open<TForm_Blgd>();
+  EXPECT_FALSE(form->Panel1->isVisible());
+  EXPECT_EQ(form->Label1->text(), "说明：输入住院号并按回车键。");
+  Enter(*form, kPatient);
+  EXPECT_TRUE(form->Panel1->isVisible());
+  EXPECT_EQ(form->Edit2->text(), "张小花");
+  EXPECT_EQ(form->Edit3->text(), kAdmission);
+  EXPECT_EQ(form->Edit4->text(), "内科");
+  EXPECT_EQ(form->Edit5->text(), "张三");
+}
+
+TEST_P(ArchiveTest, ArchivingInPlaceMarksTheAdmissionWhateverItsStateAndRebuildsTheTree) {
+  for (const char* state : {"0", "1", "8", "9"}) {
+    fx_->Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :s WHERE PatId = :id", {{":s", state}, {":id", kPatient}});
+    const int rebuilds = fx_->TreeRebuilds();
+    auto form = Open<TForm_Blgd>();
+    form->Edit1->setFocus();
+    TypeText(form->Edit1, kPatient);  // neither entered nor left: 确定 looks it up first
+    form->AdvToolBarButton1->click();
+    EXPECT_EQ(fx_->LastMessage().text, "病历归档成功！") << state;
+    EXPECT_EQ(fx_->Column(kPatient, "PigeonholeTag"), "9") << state;
+    EXPECT_EQ(fx_->TreeRebuilds(), rebuilds + 1);
+    EXPECT_FALSE(form->isVisible());
+  }
+  EXPECT_EQ(Count("KV_MedNote"), 3);  // the record documents stay
+}
+
+TEST_P(ArchiveTest, OnlyTheMainDoctorArchivesAndAnUnknownNumberIsRefusedTwice) {
+  auto form = Open<TForm_Blgd>();
+  Enter(*form, "2002");  // 李四's patient
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "你无权归档此病人的病历！");
+  EXPECT_EQ(fx_->Column("2002", "PigeonholeTag"), "0");
+  const size_t before = fx_->MessageCount();
+  form->Edit1->setFocus();
+  form->Edit1->clear();
+  TypeText(form->Edit1, "9999");
+  form->AdvTB1->click();
+  const QStringList texts = fx_->MessageTexts().mid(static_cast<int>(before));
+  EXPECT_EQ(texts, (QStringList{"无此病人,请重新输入！", "你无权归档此病人的病历！"}));
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Count("KV_PatBasInfOut"), 0);
+}
+
+TEST_P(ArchiveTest, TheProcedureMovesTheAdmissionAndItsRecordDocumentsToTheArchive) {
+  const int rebuilds = fx_->TreeRebuilds();
+  auto form = Open<TForm_Blgd>();
+  Enter(*form, kPatient);
+  form->AdvTB1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "病历归档成功！");
+  EXPECT_EQ(fx_->TreeRebuilds(), rebuilds + 1);
+  EXPECT_EQ(fx_->AdmissionCount(kPatient), 0);
+  EXPECT_EQ(Count("KV_PatBasInfOut", "PatId = '1001' AND PigeonholeTag = '9' AND PatName = '张小花'"), 1);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT PigeonholeDT FROM KV_PatBasInfOut").toString().size(), 19);
+  EXPECT_EQ(Count("KV_MedNote", "PatId = '1001'"), 0);
+  EXPECT_EQ(Count("KV_MedNoteOut", "PatId = '1001' AND MedNote = 'MIME' AND LENGTH(PigeonholeDT) = 19"), 2);
+  EXPECT_EQ(Count("KV_MedNote", "PatId = '2002'"), 1);
+  EXPECT_EQ(fx_->AdmissionCount("2002"), 1);
+}
+
+TEST_P(ArchiveTest, TheProcedureRefusesUnknownTablesAndAdmissionsAndMovesNothing) {
+  const struct {
+    const char* patId;
+    const char* inDate;
+    const char* ward;
+  } cases[] = {{"1001", "2024-01-02 08:00:00", "KV_NoSuchTable"},
+               {"1001", "2024-01-02 08:00:01", "KV_MedNote"},
+               {"9999", "2024-01-02 08:00:00", "KV_MedNote"}};
+  for (const auto& c : cases) {
+    EXPECT_THROW(patients::CallArchiveProcedure(fx_->Db(), c.patId, c.inDate, c.ward, "KV_MedNoteOut"),
+                 platform::DbError)
+        << c.patId << " " << c.ward;
+    EXPECT_EQ(Count("KV_PatBasInfOut"), 0);
+    EXPECT_EQ(Count("KV_MedNoteOut"), 0);
+    EXPECT_EQ(Count("KV_MedNote"), 3);
+  }
+  patients::CallArchiveProcedure(fx_->Db(), kPatient, kAdmission, MedNoteTableName, MedNoteOutTableName);
+  EXPECT_EQ(Count("KV_MedNoteOut"), 2);
+}
+
+TEST_P(ArchiveTest, CancelEmptiesTheNumberAndTheDetails) {
+  auto form = Open<TForm_Blgd>();
+  Enter(*form, kPatient);
+  form->AdvToolBarButton2->click();
+  for (QLineEdit* edit : {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5})
+    EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_TRUE(form->Panel1->isVisible());
+}
+
+TEST_P(ArchiveTest, TheNumberIsPaddedTrimmedOnEnter) {
+  OrdersFixture::SetPatIdLength(6);
+  fx_->AddAdmission("000012", "王小二");
+  auto form = Open<TForm_Blgd>();
+  Enter(*form, "12");
+  EXPECT_EQ(form->Edit1->text(), "000012");
+  EXPECT_EQ(form->Edit2->text(), "王小二");
+}
+
+TEST_P(ArchiveTest, UndoingListsOnlyAdmissionsArchivedInPlaceAndTakesTheMarkOff) {
+  auto form = Open<TForm_Cxgd>();
+  Enter(*form, kPatient);  // in hospital: nothing to undo
+  EXPECT_EQ(fx_->LastMessage().text, "无此病人,请重新输入！");
+  EXPECT_FALSE(form->Panel1->isVisible());
+  fx_->Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '9' WHERE PatId = :id", {{":id", kPatient}});
+  Enter(*form, kPatient);
+  EXPECT_TRUE(form->Panel1->isVisible());
+  EXPECT_EQ(form->Edit2->text(), "张小花");
+  EXPECT_EQ(form->Edit5->text(), "张三");
+  ASSERT_EQ(form->ComboBox1->count(), 1);
+  EXPECT_EQ(form->ComboBox1->currentText(), kAdmission);
+  form->AdvToolBarButton2->click();  // 取消 keeps the list
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  EXPECT_EQ(form->ComboBox1->count(), 1);
+  form->Edit1->setFocus();
+  TypeText(form->Edit1, kPatient);
+  const int rebuilds = fx_->TreeRebuilds();
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "病历撤销归档成功！");
+  EXPECT_EQ(fx_->Column(kPatient, "PigeonholeTag"), "0");
+  EXPECT_EQ(fx_->TreeRebuilds(), rebuilds + 1);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_P(ArchiveTest, UndoingIsRefusedToOtherDoctors) {
+  fx_->Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '9' WHERE PatId = '2002'");
+  auto form = Open<TForm_Cxgd>();
+  Enter(*form, "2002");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "你无权归档此病人的病历！");
+  EXPECT_EQ(fx_->Column("2002", "PigeonholeTag"), "9");
+}
+
+TEST_P(ArchiveTest, TheMainWindowCommandsOpenBothForms) {
+  InstallPatientCommands();
+  TForm_Zck window(fx_->Login());
+  QStringList captions;
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    captions << form.windowTitle();
+    return int(QDialog::Rejected);
+  };
+  for (const char* command : {"病历归档", "撤销归档"}) {
+    ASSERT_TRUE(window.ToolButton(command)->isEnabled()) << command;
+    window.MenuItem(QString("病历/") + command)->trigger();
+  }
+  EXPECT_EQ(fx_->Workstation().ModalForms(), (QStringList{"Form_Blgd", "Form_Cxgd"}));
+  EXPECT_EQ(captions, (QStringList{"病历归档", "撤销归档"}));
+}
+
+TEST_P(ArchiveTest, TheReviewersNotesOfEveryAdmissionAreShownAndReadOnClick) {
+  fx_->Window().SetMainDoctor("张三");
+  fx_->Window().SetPatOffice("内科");
+  for (const auto& [date, reviewer, note] : {std::tuple{"2023-06-01", "质控甲", "上次入院的意见"},
+                                             std::tuple{"2024-01-10", "质控乙", "首程缺诊断依据"}})
+    fx_->Db().Execute("INSERT INTO KV_blth (PatId, ShDate, ShOperator, Note) VALUES (:id, :d, :r, :n)",
+                      {{":id", kPatient}, {":d", date}, {":r", reviewer}, {":n", note}});
+  fx_->Db().Execute("INSERT INTO KV_blth (PatId, ShDate, ShOperator, Note) VALUES ('2002', '2024-01-11', 'x', 'y')");
+  auto form = Open<TForm_QsNote>();
+  EXPECT_EQ(form->Edit1->text(), kPatient);
+  EXPECT_EQ(form->Edit2->text(), "张三");
+  EXPECT_EQ(form->Edit3->text(), "张小花");
+  EXPECT_EQ(form->Edit4->text(), "内科");
+  EXPECT_EQ(form->Edit5->text(), "女");
+  ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 2);
+  EXPECT_TRUE(form->RzMemo1->toPlainText().isEmpty());
+  const int dateColumn = form->ADOQuery1.Rows().FieldIndex("ShDate");
+  EXPECT_EQ(form->DBGridEh1->columnWidth(dateColumn), 148);
+  EXPECT_EQ(form->DBGridEh1->model()->headerData(dateColumn, Qt::Horizontal).toString(), "日期");
+  EXPECT_TRUE(form->DBGridEh1->isColumnHidden(form->ADOQuery1.Rows().FieldIndex("Note")));
+  int second = -1;
+  for (int row = 0; row < 2; ++row)
+    if (form->ADOQuery1.Rows().TextAt(row, "ShOperator") == "质控乙") second = row;
+  const QModelIndex cell = form->DBGridEh1->model()->index(second, dateColumn);
+  QTest::mouseClick(form->DBGridEh1->viewport(), Qt::LeftButton, {}, form->DBGridEh1->visualRect(cell).center());
+  EXPECT_EQ(form->RzMemo1->toPlainText(), "首程缺诊断依据");
+  form->ToolButton1->click();
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_P(ArchiveTest, ThePatientTreeOpensTheNotesOfAReturnedPatient) {
+  InstallPatientCommands();
+  fx_->Workstation().onModal = [](QDialog&) { return int(QDialog::Rejected); };
+  ASSERT_TRUE(OpenRegisteredForm(kReviewersNotesForm, QString(), &fx_->Window()));
+  EXPECT_EQ(fx_->Workstation().ModalForms(), QStringList{"Form_QsNote"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArchiveTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return velmora::test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

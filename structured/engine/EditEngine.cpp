@@ -214,8 +214,8 @@ bool CEditEngine::OnChar(const std::string& character) {
     if (element->dataType == 1 && digit) return false;
     if (element->dataType == 2 && !digit && c != '+' && c != '-' && c != '.') return false;
   }
-  if (character == "\\") return InsertTextAtCaret("\\\\");
-  return InsertTextAtCaret(character);
+  if (character == "\\") return InsertText("\\\\");
+  return InsertText(character);
 }
 
 }  // namespace structured

@@ -24,6 +24,7 @@ class CCellObj;
 class CTableObj;
 class CSectionObj;
 class CDocWriter;
+class CLineObj;
 
 // Document modes.
 enum DocMode : int {
@@ -122,6 +123,35 @@ class CEditEngine : public CEditEngineBase {
   // makes it current with the caret at its end and records its insertion; false for another kind (with a
   // message) or when refused.
   bool InsertTextElement(int kind);
+
+  // --- caret movement (extend: Shift held, the selection grows from the section's caret) ---
+  bool MoveLeft(bool extend);
+  bool MoveRight(bool extend);
+  bool MoveUp(bool extend);
+  bool MoveDown(bool extend);
+  bool MoveHome(bool extend);
+  bool MoveEnd(bool extend);
+  // Esc: the selection collapses at its end; the caret stays. False without a selection.
+  bool CollapseSelection();
+  // Grows the active section's selection from its caret (the anchor) to the engine's caret.
+  void ExtendSelection();
+  CSectionObj* GetActiveSection() const;
+  // One character step of an element (a double-byte character whole; a field has positions 0 and 1).
+  static bool StepPos(CFieldElement* element, int pos, int direction, int& newPos);
+
+  // --- typing, Enter and deletion ---
+  // Typed text at the caret under the editing rules: at an element's edge plain text takes it (a new plain
+  // text element is made when none is there); false when refused.
+  bool InsertText(const std::string& text);
+  // Enter: splits the line at the caret or opens an empty line before or after it. Returns the document mode
+  // in the read-only modes, else 0.
+  int OnKeyReturn();
+  bool OnKeyDelete();
+  bool OnKeyBackspace();
+  // Deletes the active section's selection; a refusal collapses it at its end and answers false.
+  bool DeleteSelection();
+  // True while the document's structure may not change (fix-style, or a fixed line).
+  bool IsStructureLocked(const CLineObj* line) const;
 
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
@@ -227,6 +257,16 @@ class CEditEngine : public CEditEngineBase {
 
   // After a load: the first document current, its page areas laid out, pages and caret placed.
   void FinishLoad();
+  // The caret never rests at position 0 of an element that is not first in its line, nor on the line break.
+  void NormalizeCaret();
+  void PlaceAtLineEnd(CLineObj* line);
+  void PlaceAtLineStart(CLineObj* line);
+  bool FinishMove(bool extend, bool hadSelection, CFieldElement* before);
+  bool MoveVertically(bool extend, int step);
+  bool CanTypeAtCaret() const;
+  // After a line changed: its rows and height, the table around it, pages, caret and view.
+  void AfterLineEdit(CLineObj* line);
+  bool RemoveLineAndRecord(CLineObj* line);
 };
 
 }  // namespace structured

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "StorageFixture.h"
+#include "structured/model/UndoBuffer.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+// A document with a header and content lines built from element lists; laid out and paginated.
+class EditingRecord : public StoredRecord {
+ public:
+  EditingRecord() {
+    content = body->CreateContentSection();
+    AddLine(body->GetHeader(), {Text(E_TEXT_NORMAL, "h")});
+  }
+
+  CLineObj* Line(std::initializer_list<CFieldElement*> elements) { return AddLine(content, elements); }
+
+  void Ready() {
+    FillTexts();
+    CDC* dc = engine.GetMeasureDC();
+    for (int i = 0; i < content->GetLineCount(); ++i) content->GetLineAt(i)->CalcLayout(dc);
+    body->Paginate();
+  }
+
+  void Caret(int line, int element, int pos) {
+    engine.SetCurrentElement(content->GetLineAt(line)->GetElementAt(element), pos);
+    CCursorPos caret;
+    engine.GetCaretPos(caret);
+    content->SetCaretPos(caret, false);
+  }
+
+  // (line, element, position) of the caret.
+  std::tuple<int, int, int> Where() {
+    CFieldElement* element = engine.GetCurrentElement();
+    CLineObj* line = element->GetLine();
+    return {content->IndexOfLine(line), line->IndexOfElement(element), engine.GetCaretCharPos()};
+  }
+
+  // The texts of the content lines, elements joined by "|", lines by "/".
+  std::string Texts() const {
+    std::string out;
+    for (int i = 0; i < content->GetLineCount(); ++i) {
+      const CLineObj* line = content->GetLineAt(i);
+      if (i > 0) out += "/";
+      for (int e = 0; e + 1 < line->GetElementCount(); ++e) out += (e ? "|" : "") + line->GetElementAt(e)->GetText();
+    }
+    return out;
+  }
+
+  CContentSection* content;
+};
+
+}  // namespace
+
+TEST(CaretMovement, LeftAndRightStepOverElementEdgesAndLines) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_NORMAL, "ab"), r.Text(E_TEXT_NORMAL, ""), r.Text(E_TEXT_NORMAL, "\xD6\xD0x")});
+  r.Line({r.Text(E_TEXT_NORMAL, "cd")});
+  r.Ready();
+  // Left at position 1 of the third element ends at the end of the first (the empty one is passed over).
+  r.Caret(0, 2, 2);
+  ASSERT_TRUE(r.engine.MoveLeft(false));
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 0, 2));
+  // Right over the empty element goes one character into the next, a double-byte character whole.
+  ASSERT_TRUE(r.engine.MoveRight(false));
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 2, 2));
+  ASSERT_TRUE(r.engine.MoveRight(false));
+  ASSERT_TRUE(r.engine.MoveRight(false));  // end of the line: the next line's start
+  EXPECT_EQ(r.Where(), std::make_tuple(1, 0, 0));
+  r.Caret(1, 0, 2);
+  EXPECT_TRUE(r.engine.MoveRight(false));  // the last line: nothing moves
+  EXPECT_EQ(r.Where(), std::make_tuple(1, 0, 2));
+  r.Caret(1, 0, 0);
+  ASSERT_TRUE(r.engine.MoveLeft(false));  // a line start: the previous line's end
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 2, 3));
+}
+
+TEST(CaretMovement, HomeEndUpDownAndShiftSelection) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_NORMAL, "first line")});
+  r.Line({r.Text(E_TEXT_NORMAL, "second line")});
+  r.Ready();
+  r.Caret(0, 0, 3);
+  ASSERT_TRUE(r.engine.MoveEnd(false));
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 0, 10));
+  ASSERT_TRUE(r.engine.MoveHome(false));
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 0, 0));
+  r.Caret(0, 0, 3);
+  ASSERT_TRUE(r.engine.MoveDown(false));
+  EXPECT_EQ(std::get<0>(r.Where()), 1);
+  EXPECT_EQ(std::get<2>(r.Where()), 3);
+  ASSERT_TRUE(r.engine.MoveUp(false));
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 0, 3));
+  ASSERT_TRUE(r.engine.MoveRight(true));
+  ASSERT_TRUE(r.engine.MoveRight(true));
+  EXPECT_TRUE(r.content->HasSelection());
+  CCursorPos start, end;
+  r.content->GetSelection(start, end);
+  EXPECT_EQ(start.charpos, 3);
+  EXPECT_EQ(end.charpos, 5);
+  EXPECT_TRUE(r.engine.CollapseSelection());
+  EXPECT_FALSE(r.content->HasSelection());
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 0, 5));
+  EXPECT_FALSE(r.engine.CollapseSelection());
+}
+
+TEST(Typing, TextGoesIntoPlainTextAtElementEdges) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_SINGLE, "s"), r.Text(E_TEXT_NORMAL, "p")});
+  r.Line({r.Text(E_TEXT_SINGLE, "s"), CreateFieldElement(FET_DATETIME, -1)});
+  r.Ready();
+  r.Caret(0, 0, r.content->GetLineAt(0)->GetElementAt(0)->GetLength());
+  ASSERT_TRUE(r.engine.OnChar("x"));
+  EXPECT_EQ(r.content->GetLineAt(0)->GetElementAt(1)->GetText(), "xp");
+  // Before a field a new plain text element is made after the select element.
+  r.Caret(1, 0, r.content->GetLineAt(1)->GetElementAt(0)->GetLength());
+  ASSERT_TRUE(r.engine.OnChar("y"));
+  const CLineObj* line = r.content->GetLineAt(1);
+  ASSERT_EQ(line->GetElementCount(), 4);
+  EXPECT_EQ(line->GetElementAt(1)->GetText(), "y");
+  EXPECT_EQ(line->GetElementAt(1)->GetTextKind(), E_TEXT_NORMAL);
+  // A backslash arrives as one backslash.
+  ASSERT_TRUE(r.engine.OnChar("\\"));
+  EXPECT_EQ(line->GetElementAt(1)->GetText(), "y\\");
+}
+
+TEST(Typing, AFixStyleDocumentTakesTextInFillInElementsOnly) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_NORMAL, "plain"), r.Text(E_TEXT_COMMENT, "fill")});
+  r.Ready();
+  r.engine.fixStyle = 1;
+  r.Caret(0, 0, 2);
+  EXPECT_FALSE(r.engine.OnChar("x"));
+  r.Caret(0, 1, 2);
+  EXPECT_TRUE(r.engine.OnChar("x"));
+  EXPECT_EQ(r.Texts(), "plain|{fxill}");  // the prompt shows its text in braces
+  EXPECT_EQ(r.content->GetLineAt(0)->GetElementCount(), 3);
+}
+
+TEST(Typing, EnterSplitsOrOpensLinesKeepingParagraphProperties) {
+  EditingRecord r;
+  CLineObj* line = r.Line({r.Text(E_TEXT_NORMAL, "abcd")});
+  line->alignment = 1;
+  r.Ready();
+  r.Caret(0, 0, 2);
+  EXPECT_EQ(r.engine.OnKeyReturn(), 0);
+  EXPECT_EQ(r.Texts(), "ab/cd");
+  EXPECT_EQ(r.content->GetLineAt(1)->alignment, 1);
+  EXPECT_EQ(r.Where(), std::make_tuple(1, 0, 0));
+  r.Caret(1, 0, 2);
+  r.engine.OnKeyReturn();
+  EXPECT_EQ(r.Texts(), "ab/cd/");
+  EXPECT_EQ(r.Where(), std::make_tuple(2, 0, 0));
+  r.Caret(0, 0, 0);
+  r.engine.OnKeyReturn();
+  EXPECT_EQ(r.Texts(), "/ab/cd/");
+  r.engine.SetDocMode(DOCMODE_READONLY);
+  EXPECT_EQ(r.engine.OnKeyReturn(), DOCMODE_READONLY);
+  EXPECT_EQ(r.Texts(), "/ab/cd/");
+}
+
+TEST(Deletion, DeleteFollowsTheModeAndTheElementKinds) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_MICRO_FIELD, "mm"), r.Text(E_TEXT_NORMAL, "x")});
+  r.Line({r.Text(E_TEXT_FIX, "ff"), r.Text(E_TEXT_NORMAL, "y")});
+  r.Line({r.Text(E_TEXT_NORMAL, "ab")});
+  r.Line({CreateFieldElement(FET_PAGEBREAK, -1)});
+  r.Ready();
+  const std::string before = r.Texts();
+  r.Caret(0, 0, 1);  // before the micro field's last character, record editing: nothing
+  EXPECT_FALSE(r.engine.OnKeyDelete());
+  r.Caret(2, 0, 2);  // the end of a line followed by a page-break line: nothing
+  EXPECT_FALSE(r.engine.OnKeyDelete());
+  EXPECT_EQ(r.Texts(), before);
+  r.engine.SetDocMode(DOCMODE_DESIGN);
+  r.Caret(1, 0, 1);
+  EXPECT_TRUE(r.engine.OnKeyDelete());
+  EXPECT_EQ(r.content->GetLineAt(1)->GetElementAt(0)->GetText(), "f");
+  r.engine.SetDocMode(DOCMODE_EDIT);
+  r.Caret(2, 0, 1);
+  EXPECT_TRUE(r.engine.OnKeyDelete());
+  EXPECT_EQ(r.content->GetLineAt(2)->GetElementAt(0)->GetText(), "a");
+  // Undo brings the character back.
+  r.engine.Undo();
+  EXPECT_EQ(r.content->GetLineAt(2)->GetElementAt(0)->GetText(), "ab");
+}
+
+TEST(Deletion, BackspaceJoinsLinesAndDeleteJoinsTheNext) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_NORMAL, "ab")});
+  r.Line({r.Text(E_TEXT_NORMAL, "cd")});
+  r.Line({r.Text(E_TEXT_NORMAL, "ef")});
+  r.Ready();
+  r.Caret(1, 0, 0);
+  ASSERT_TRUE(r.engine.OnKeyBackspace());
+  EXPECT_EQ(r.Texts(), "ab|cd/ef");
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 0, 2));
+  r.Caret(0, 1, 2);
+  ASSERT_TRUE(r.engine.OnKeyDelete());
+  EXPECT_EQ(r.Texts(), "ab|cd|ef");
+  r.Caret(0, 2, 2);
+  ASSERT_TRUE(r.engine.OnKeyBackspace());
+  EXPECT_EQ(r.Texts(), "ab|cd|e");
+}
+
+TEST(Deletion, BackspaceBelowATableMovesIntoTheTable) {
+  EditingRecord r;
+  auto* tableLine = new CLineObj(r.body);
+  r.content->AppendLine(tableLine);
+  auto* table = new CTableObj(r.body);
+  tableLine->SetTable(table);
+  table->CreateGrid(1, 2, 100);
+  tableLine->AppendElement(new CLineBreakField());
+  r.Line({r.Text(E_TEXT_NORMAL, "below")});
+  r.Ready();
+  tableLine->CalcLayout(r.engine.GetMeasureDC());
+  r.Caret(1, 0, 0);
+  ASSERT_TRUE(r.engine.OnKeyBackspace());
+  EXPECT_EQ(r.content->GetLineCount(), 2);
+  EXPECT_TRUE(CEditEngine::IsInsideCell(r.engine.GetCurrentElement(), table->GetCellAt(1)));
+}
+
+TEST(Deletion, AWholeFixedTextIsNotDeletedInRecordEditing) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_FIX, "fixed"), r.Text(E_TEXT_NORMAL, "tail")});
+  r.Ready();
+  CCursorPos start = r.content->GetLineAt(0)->GetElementPos(r.content->GetLineAt(0)->GetElementAt(0));
+  CCursorPos end = start;
+  start.charpos = 0;
+  end.charpos = 5;
+  r.content->SetSelection(start, end);
+  EXPECT_FALSE(r.engine.DeleteSelection());
+  EXPECT_FALSE(r.content->HasSelection());
+  EXPECT_EQ(r.Texts(), "fixed|tail");
+  // Part of a plain text element goes.
+  CCursorPos from = r.content->GetLineAt(0)->GetElementPos(r.content->GetLineAt(0)->GetElementAt(1));
+  CCursorPos to = from;
+  from.charpos = 1;
+  to.charpos = 3;
+  r.content->SetSelection(from, to);
+  EXPECT_TRUE(r.engine.DeleteSelection());
+  EXPECT_EQ(r.Texts(), "fixed|tl");
+}

@@ -67,7 +67,7 @@ TEST(FormulaParse, RejectsMalformedFormulasWithTheirMessage) {
       {"[A1]:[B2", noBracket, -2}, {"[A1]:[]", error, -2},       {"[表1@A1:A3]", rangeInBracket, -2},
       {"NAME", QString(), 0},      {"ABC", QString(), 0},        {"", QString(), 0},
       {"1+NAME", error, -2},       {"\"abc", QString(), 0},      {"#", QString(), 0},
-      {"1 2", error, -2},          {"2A1", QString(), 0},
+      {"1 2", error, -2},          {"2A1", QString(), 0},        {"1e12", QString(), 0},
   };
   for (const auto& c : cases) {
     const SyntaxResult result = Check(c.formula);

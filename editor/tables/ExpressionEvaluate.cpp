@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "editor/model/NumberText.h"
+#include "editor/tables/CellReferenceLookup.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/FormulaFieldValues.h"
 #include "editor/tables/FormulaSources.h"
@@ -141,35 +142,12 @@ FormulaValue CExpression::EvaluateReference(const std::string& reference) {
 }
 
 FormulaTable* CExpression::ResolveRange(std::string_view range, CellPosition& first, CellPosition& last) {
-  const size_t bar = range.find('|');
-  if (bar == std::string_view::npos) {
+  if (range.find('|') == std::string_view::npos) {
     if (m_table == nullptr || !ParseCellRange(range, first, last)) return nullptr;
     return m_table;
   }
-  std::string prefix[2], workFormName[2], tableName[2], cellName[2];
-  SplitRefName(range.substr(0, bar), prefix[0], workFormName[0], tableName[0], cellName[0]);
-  SplitRefName(range.substr(bar + 1), prefix[1], workFormName[1], tableName[1], cellName[1]);
-  if (prefix[0] != prefix[1] || workFormName[0] != workFormName[1] || tableName[0] != tableName[1]) {
-    ShowFormulaMessage(FormulaString(IDS_RANGE_IN_ONE_TABLE));
-    return nullptr;
-  }
-  FormulaWorkForm* workForm = nullptr;
-  if (!workFormName[0].empty()) {
-    if (m_document != nullptr) workForm = m_document->FindWorkForm(workFormName[0]);
-    if (workForm == nullptr) {
-      ShowFormulaMessage(FormulaStringWithText(IDS_WORKFORM_MISSING, workFormName[0]));
-      return nullptr;
-    }
-  }
-  FormulaTable* table = m_table;
-  if (!tableName[0].empty()) {
-    if (workForm == nullptr && m_table != nullptr) workForm = m_table->GetOwnerWorkForm(nullptr);
-    if (workForm == nullptr) return nullptr;
-    table = workForm->FindTableFrame(tableName[0]);
-  }
-  if (table == nullptr) return nullptr;
-  OrderCorners(SplitCellName(cellName[0]), SplitCellName(cellName[1]), first, last);
-  return table;
+  FormulaWorkForm* ownWorkForm = m_table != nullptr ? m_table->GetOwnerWorkForm(nullptr) : nullptr;
+  return GetRangeTable(m_document, m_table, ownWorkForm, range, first, last);
 }
 
 }  // namespace pellon

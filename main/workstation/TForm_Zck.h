@@ -43,6 +43,7 @@ namespace velmora {
 
 class TForm_LongIn;
 class EditorArea;
+class TemplateSidePanel;
 class PatientCardView;
 struct P_BRDA;
 
@@ -149,6 +150,9 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void NSXZSClick();         // 书写助手
   void NZLFAClick();         // 诊疗方案
   void NMBGLClick();         // 模板管理
+  void AdvTb2Click();        // tool button "存为模板"
+  void NGYClick();           // 帮助 > 关于
+  TemplateSidePanel* AdvToolPanelTab1 = nullptr;  // the template side panel at the right of the work area
 
   // "系统时间:" + date and time in the user's format + " 星期" + day name (Sunday "天").
   static QString ClockText(const QDateTime& now);

@@ -25,7 +25,7 @@ bench: configure
 
 # Builds the workstation and starts it at its login form; the first start creates the database.
 run: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora register_components
 	$(BUILD_DIR)/main/velmora
 
 clean:

@@ -1,0 +1,83 @@
+#pragma once
+// COFrame: the editor frame inside the control's window. It owns the document and the editing view, paints the
+// current work form's pages one below the other with scrolling, passes the mouse and the keyboard to the view's
+// current tool, and tells the control what the user did so that the control can fire its events.
+
+#include <QAbstractScrollArea>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/model/PellonData.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+class CPellonOCX2Ctrl;
+
+class COFrame : public QAbstractScrollArea {
+ public:
+  // What the frame reports to its control after it has handled an input.
+  struct Listener {
+    std::function<void()> leftButtonDown;
+    std::function<void()> leftButtonUp;
+    std::function<void()> leftButtonDblClk;
+    std::function<void()> rightButtonDown;  // the control fires its event, then picks the context menu
+    std::function<void(short key, short flags, bool ctrl)> keyDown;
+  };
+
+  COFrame(CPellonOCX2Ctrl* control, QWidget* parent);
+  ~COFrame() override;
+
+  CPellonData& Document() { return *m_document; }
+  CTableView& View() { return *m_view; }
+  CWorkForm* GetCurWorkForm() const { return m_view->GetCurWorkForm(); }
+  void SetListener(Listener listener) { m_listener = std::move(listener); }
+
+  // Empties the document to one new work form, clears its path and the undo history.
+  bool NewFile();
+  // Opens a native document with the password; a refused or unreadable file leaves a new, empty document
+  // without a path and answers false.
+  bool OpenDocumentFile(const std::string& path, const std::string& password);
+  // Writes the native file (through a temporary file); on success the path becomes the document's.
+  bool SaveFile(const std::string& path);
+  // Reads the native document from memory (the text form's road); failure leaves a new document.
+  bool OpenDocumentBytes(const std::string& bytes);
+
+  void SetCurWorkForm(CWorkForm* form);
+  // Inserts a new work form after the current one and makes it current; answers its name ("" on failure).
+  std::string InsertWorkForm();
+  // Deletes the current work form; its neighbour becomes current. False when it is the only one.
+  bool DeleteCurWorkForm();
+
+  // Lays the pages out again after a change of zoom or pages, and repaints.
+  void RefreshLayout();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void ShowWorkForm(CWorkForm* form);
+  void UpdateScrollBars();
+  void SyncOrigin();
+  CDrawTool* CurrentTool() const;
+  void TypeText(const QString& text);
+
+  std::unique_ptr<CPellonData> m_document;
+  std::unique_ptr<CTableView> m_view;
+  Listener m_listener;
+};
+
+// The Windows virtual-key code of a Qt key (0 when it has none); the view's tools work with these codes.
+int VirtualKeyOf(int qtKey);
+
+}  // namespace pellon

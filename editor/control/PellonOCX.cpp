@@ -1,0 +1,621 @@
+#include "editor/control/PellonOCX.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "editor/control/ControlFrame.h"
+#include "editor/control/PellonOCXIds.h"
+#include "editor/drawing/Dibmap.h"
+#include "editor/model/DocInfo.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/TextForm.h"
+#include "editor/model/WorkForm.h"
+#include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
+#include "platform/text/MulDiv.h"
+#include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+
+namespace {
+
+std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
+std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A message box titled with the module's application name.
+void ShowAppMessage(const char* utf8Text) {
+  platform::ShowMessage(QString::fromUtf8(utf8Text), QString::fromStdString(ModuleState().appName),
+                        platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+// The local file a native document goes to or comes from: only local paths are taken here.
+bool IsRemoteName(const std::string& name) {
+  std::string upper = name.substr(0, 7);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper.rfind("HTTP://", 0) == 0 || upper.rfind("FTP:", 0) == 0;
+}
+
+}  // namespace
+
+PellonModuleState& ModuleState() {
+  static PellonModuleState state;
+  return state;
+}
+
+CPellonOCX::CPellonOCX()
+    : AutomationControl(ocx::kControlClsid, "PellonOCX", DispatchMap(), EventInterface()) {
+  // Hospital-system mode: paragraphs start without indent and text frames keep their height.
+  if (ModuleState().hospitalMode != 0) {
+    SetDefaultIndent(0);
+    m_bAutoIncreTextFrameHeight = false;
+  }
+}
+
+CPellonOCX::~CPellonOCX() = default;
+
+platform::HRESULT CPellonOCX::GetPages(std::vector<platform::CLSID>* pages) {
+  if (pages == nullptr) return platform::E_POINTER;
+  *pages = {ocx::kPropPageClsid};
+  return platform::S_OK;
+}
+
+QWidget* CPellonOCX::OnCreateWindow(QWidget* parent) {
+  auto* frame = new COFrame(this, parent);
+  ConnectFrame(frame);
+  return frame;
+}
+
+void CPellonOCX::ConnectFrame(COFrame* frame) {
+  COFrame::Listener listener;
+  listener.leftButtonDown = [this] { FireEvent(ocx::kEventLButtonDown); };
+  listener.leftButtonUp = [this] { FireEvent(ocx::kEventLButtonUp); };
+  listener.leftButtonDblClk = [this] { FireEvent(ocx::kEventLButtonDblClk); };
+  listener.rightButtonDown = [this] { OnRightButtonDown(); };
+  listener.keyDown = [this](short key, short flags, bool ctrl) { OnKeyDown(key, flags, ctrl); };
+  frame->SetListener(std::move(listener));
+}
+
+void CPellonOCX::OnRightButtonDown() {
+  FireEvent(ocx::kEventBeforeShowContextMenu);
+  // The menu follows ContextMenuType as the host left it: 1 the built-in menu, 2 the custom menu, others none.
+  // The menus themselves come with the editing view's menu code; until then no menu is shown.
+}
+
+void CPellonOCX::OnKeyDown(short key, short flags, bool ctrl) {
+  FireEvent(ocx::kEventKeyDown, key, flags);
+  if (ctrl && key != 0x11) FireEvent(ocx::kEventCtrlKeyDown, key, flags);
+}
+
+COFrame* CPellonOCX::Frame() const {
+  auto* frame = dynamic_cast<COFrame*>(Window());
+  if (frame != nullptr) SetActiveTableView(&frame->View());
+  return frame;
+}
+CTableView* CPellonOCX::View() const {
+  COFrame* frame = Frame();
+  return frame != nullptr ? &frame->View() : nullptr;
+}
+CWorkForm* CPellonOCX::WorkForm() const {
+  COFrame* frame = Frame();
+  return frame != nullptr ? frame->GetCurWorkForm() : nullptr;
+}
+CPellonData* CPellonOCX::Document() const {
+  COFrame* frame = Frame();
+  return frame != nullptr ? &frame->Document() : nullptr;
+}
+void CPellonOCX::Repaint() const {
+  if (COFrame* frame = Frame()) frame->viewport()->update();
+}
+
+// ---- properties ----
+
+void CPellonOCX::OnFtpSettingsChanged() {
+  ModuleState().ftpServer = strFtpServer;
+  ModuleState().ftpUserName = strFtpUserName;
+  ModuleState().ftpPassword = strFtpPassword;
+}
+
+void CPellonOCX::OnShowBarChanged() {
+  // The control has no bars of its own yet: the document always fills the window.
+  if (COFrame* frame = Frame()) frame->RefreshLayout();
+}
+
+// ---- document files ----
+
+bool CPellonOCX::OnOpenFile(const std::string& name) {
+  const bool opened = OpenFileWithPassword(name, {});
+  if (COFrame* frame = Frame()) frame->setFocus();
+  return opened;
+}
+
+bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string& password) {
+  COFrame* frame = Frame();
+  if (frame == nullptr || name.empty()) return false;
+  ModuleState().lastError.clear();
+  frame->View().UndoManager().ClearUndoList();
+  frame->View().UndoManager().ClearRedoList();
+  FireEvent(ocx::kEventBeforeOpenFile);
+  if (IsRemoteName(name)) {
+    ShowAppMessage("取回远程文件失败!");
+    return false;
+  }
+  if (!frame->NewFile()) return false;
+  const std::string path = platform::MapWindowsPath(name);
+  const auto dot = path.find_last_of('.');
+  const auto slash = path.find_last_of('/');
+  if (dot == std::string::npos || dot + 1 == path.size() || (slash != std::string::npos && dot < slash)) {
+    ShowAppMessage("错误:文件名称没有扩展名!");
+    return false;
+  }
+  const std::string extension = LowerAscii(path.substr(dot + 1));
+  // Text, RTF, XML and Word sources are read by their import code, which this control does not hold yet.
+  if (extension == "txt" || extension == "rtf" || extension == "xst" || extension == "xml" || extension == "doc")
+    return false;
+  const bool opened = frame->OpenDocumentFile(path, Ansi(password));
+  if (opened) FireEvent(ocx::kEventAfterOpenFile);
+  return opened;
+}
+
+bool CPellonOCX::OnSaveFile(const std::string& name) {
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
+  FireEvent(ocx::kEventBeforeSaveFile);
+  const std::string path = name.empty() ? frame->Document().GetPathName() : platform::MapWindowsPath(name);
+  const bool saved = frame->SaveFile(path);
+  if (saved) FireEvent(ocx::kEventAfterSaveFile);
+  frame->setFocus();
+  return saved;
+}
+
+bool CPellonOCX::OnNewFile() {
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
+  const bool made = frame->NewFile();
+  frame->setFocus();
+  return made;
+}
+
+std::string CPellonOCX::GetPathName() {
+  CPellonData* doc = Document();
+  return doc != nullptr ? doc->GetPathName() : std::string();
+}
+
+void CPellonOCX::SetModifiedFlag(bool modified) {
+  if (CPellonData* doc = Document()) doc->SetModified(modified ? 1 : 0);
+}
+
+bool CPellonOCX::IsModified() {
+  CPellonData* doc = Document();
+  return doc != nullptr && doc->IsModified() != 0;
+}
+
+void CPellonOCX::SetFileProtectType(short type) {
+  if (WorkForm() == nullptr) return;
+  Document()->SetProtectionType(type);
+}
+
+short CPellonOCX::GetFileProtectType() {
+  if (WorkForm() == nullptr) return 0;
+  return static_cast<short>(Document()->GetProtectionType());
+}
+
+void CPellonOCX::OnDocInfo() {
+  if (CPellonData* doc = Document()) doc->ShowDocInfo();
+}
+
+bool CPellonOCX::IsFileExist(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::exists(platform::MapWindowsPath(path), error);
+}
+
+bool CPellonOCX::DeleteFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::remove(platform::MapWindowsPath(path), error);
+}
+
+// ---- document strings ----
+
+bool CPellonOCX::SetMimeFileString(const std::string& mime) {
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
+  if (mime.empty()) return frame->NewFile();
+  std::string native;
+  if (TextFormToNativeBytes(mime, native) != TextFormStatus::kOk) {
+    frame->NewFile();
+    platform::ShowMessageCp936(TextFormUnzipFailedMessage(), Ansi(ModuleState().appName));
+    return false;
+  }
+  frame->View().UndoManager().ClearUndoList();
+  frame->View().UndoManager().ClearRedoList();
+  FireEvent(ocx::kEventBeforeOpenFile);
+  const bool opened = frame->OpenDocumentBytes(native);
+  if (opened) FireEvent(ocx::kEventAfterOpenFile);
+  return opened;
+}
+
+std::string CPellonOCX::GetMimeFileString() {
+  CPellonData* doc = Document();
+  if (doc == nullptr) return {};
+  FireEvent(ocx::kEventBeforeSaveFile);
+  std::string text;
+  try {
+    text = NativeBytesToTextForm(doc->SaveToBytes());
+  } catch (const std::exception&) {
+    text.clear();
+  }
+  if (!text.empty()) FireEvent(ocx::kEventAfterSaveFile);
+  return text;
+}
+
+platform::Variant CPellonOCX::GetFileBinary() {
+  CPellonData* doc = Document();
+  if (doc == nullptr) return {};
+  try {
+    const std::string bytes = doc->SaveToBytes();
+    return platform::Variant::Bytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string CPellonOCX::SetFileBinary(const platform::Variant& bytes) {
+  if (Frame() == nullptr || !bytes.IsArray() || bytes.Array() == nullptr) return {};
+  const std::vector<uint8_t>& data = bytes.Array()->Bytes();
+  // A private file of its own in the temporary folder: two controls never share it.
+  const std::string path = platform::JoinPath(platform::TempFolder(), "TempPellon.plq");
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  const qint64 written = file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()));
+  file.close();
+  return written == static_cast<qint64>(data.size()) ? path : std::string();
+}
+
+bool CPellonOCX::ExportFile(const std::string& name) {
+  CPellonData* doc = Document();
+  if (doc == nullptr || name.empty()) return false;
+  const std::string oldPath = doc->GetPathName();
+  const int oldModified = doc->IsModified();
+  const bool saved = doc->SaveFile(platform::MapWindowsPath(name));
+  doc->SetPathName(oldPath);
+  doc->SetModified(oldModified);
+  return saved;
+}
+
+std::string CPellonOCX::SaveToTempFile(const std::string& name) {
+  COFrame* frame = Frame();
+  if (frame == nullptr || name.empty()) return {};
+  // Only the file name is taken: the file stays inside the temporary folder.
+  const std::string fileName = std::filesystem::path(platform::MapWindowsPath(name)).filename().string();
+  if (fileName.empty() || fileName == "." || fileName == "..") return {};
+  FireEvent(ocx::kEventBeforeSaveFile);
+  const std::string path = platform::JoinPath(platform::TempFolder(), fileName);
+  if (!frame->SaveFile(path)) return {};
+  FireEvent(ocx::kEventAfterSaveFile);
+  return path;
+}
+
+// ---- work forms ----
+
+short CPellonOCX::GetWorkFormCount() {
+  CPellonData* doc = Document();
+  return doc != nullptr ? static_cast<short>(doc->GetWorkFormCount()) : 0;
+}
+
+std::string CPellonOCX::GetWorkFormName(short index) {
+  CPellonData* doc = Document();
+  if (doc == nullptr || index < 0 || index >= doc->GetWorkFormCount()) return {};
+  return Utf8(doc->GetWorkFormName(index));
+}
+
+std::string CPellonOCX::GetCurWorkFormName() {
+  CWorkForm* form = WorkForm();
+  return form != nullptr ? Utf8(form->GetName()) : std::string();
+}
+
+short CPellonOCX::GetWorkFormIndex(const std::string& name) {
+  CPellonData* doc = Document();
+  return doc != nullptr ? static_cast<short>(doc->FindWorkFormIndex(Trimmed(Ansi(name)))) : -1;
+}
+
+short CPellonOCX::GetWorkFormIndexByWorkFormName(const std::string& name) {
+  CPellonData* doc = Document();
+  return doc != nullptr ? static_cast<short>(doc->FindWorkFormIndex(Ansi(name))) : -1;
+}
+
+bool CPellonOCX::SetCurWorkForm(const std::string& name) {
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
+  CWorkForm* form = frame->Document().FindWorkForm(Trimmed(Ansi(name)));
+  if (form == nullptr) return false;
+  frame->SetCurWorkForm(form);
+  return true;
+}
+
+bool CPellonOCX::InsertWorkForm(short index, const std::string& name) {
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
+  CPellonData& doc = frame->Document();
+  const int count = doc.GetWorkFormCount();
+  CWorkForm* anchor = index < count - 1 ? doc.GetWorkForm(index) : doc.GetWorkForm(count - 1);
+  if (anchor == nullptr) return false;
+  frame->SetCurWorkForm(anchor);
+  const std::string generated = frame->InsertWorkForm();
+  if (generated.empty()) return false;
+  RenameWorkForm(Utf8(generated), name);
+  return true;
+}
+
+bool CPellonOCX::RenameWorkForm(const std::string& oldName, const std::string& newName) {
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
+  CPellonData& doc = frame->Document();
+  const int index = doc.FindWorkFormIndex(Trimmed(Ansi(oldName)));
+  if (index < 0) return false;
+  if (!newName.empty()) doc.RenameWorkForm(index, Ansi(newName));
+  Repaint();
+  return true;
+}
+
+bool CPellonOCX::DeleteWorkForm(const std::string& name) {
+  COFrame* frame = Frame();
+  if (frame == nullptr || name.empty() || frame->Document().GetWorkFormCount() <= 1) return false;
+  CWorkForm* form = frame->Document().FindWorkForm(Trimmed(Ansi(name)));
+  if (form == nullptr) return false;
+  frame->SetCurWorkForm(form);
+  return frame->DeleteCurWorkForm();
+}
+
+void CPellonOCX::OnNewWorkFormAfter() {
+  COFrame* frame = Frame();
+  if (frame == nullptr || frame->Document().GetProtectionType() != 0) return;
+  frame->InsertWorkForm();
+}
+
+// ---- pages and view ----
+
+int CPellonOCX::GetPageWidth() {
+  CWorkForm* form = WorkForm();
+  return form != nullptr ? form->GetPageSize().cx : 0;
+}
+
+int CPellonOCX::GetPageHeight() {
+  CWorkForm* form = WorkForm();
+  return form != nullptr ? form->GetPageSize().cy : 0;
+}
+
+bool CPellonOCX::GetPageOrient() {
+  CWorkForm* form = WorkForm();
+  return form != nullptr && form->m_pageOrient != 0;
+}
+
+short CPellonOCX::GetPageCount() {
+  CWorkForm* form = WorkForm();
+  return form != nullptr ? static_cast<short>(form->GetPageCount()) : 0;
+}
+
+void CPellonOCX::SetDisplayScale(short scale) {
+  COFrame* frame = Frame();
+  if (frame == nullptr || WorkForm() == nullptr) return;
+  if (scale == 2 || scale == 4 || scale == 5) {
+    frame->View().SetZoomMode(scale, 100);
+  } else {
+    frame->View().SetZoomMode(1, std::clamp<int>(scale, 10, 400));
+  }
+  frame->RefreshLayout();
+}
+
+short CPellonOCX::GetDisplayScale() {
+  CTableView* view = View();
+  return view != nullptr ? static_cast<short>(view->GetZoom()) : 100;
+}
+
+void CPellonOCX::SetWatermarkFontSize(int points) {
+  CWorkForm* form = WorkForm();
+  if (form == nullptr || points < 5 || points > 748) return;
+  form->m_watermarkSize = static_cast<std::uint16_t>(platform::MulDiv(points, 2540, 72));
+  Repaint();
+}
+
+int CPellonOCX::GetWatermarkFontSize() {
+  CWorkForm* form = WorkForm();
+  return form != nullptr ? platform::MulDiv(form->m_watermarkSize, 72, 2540) : 0;
+}
+
+void CPellonOCX::SetWatermarkColor(int color) {
+  if (CWorkForm* form = WorkForm()) {
+    form->m_watermarkColor = static_cast<COLORREF>(color);
+    Repaint();
+  }
+}
+
+int CPellonOCX::GetWatermarkColor() {
+  CWorkForm* form = WorkForm();
+  return form != nullptr ? static_cast<int>(form->m_watermarkColor) : 0;
+}
+
+void CPellonOCX::SetWatermarkHorDraw(bool horizontal) {
+  if (CWorkForm* form = WorkForm()) {
+    form->m_watermarkHorizontal = horizontal ? 1 : 0;
+    Repaint();
+  }
+}
+
+bool CPellonOCX::IsWatermarkHorDraw() {
+  CWorkForm* form = WorkForm();
+  return form != nullptr && form->m_watermarkHorizontal != 0;
+}
+
+bool CPellonOCX::ExportPageImage(const std::string& fileName, short pageIndex, short scale, bool mirror) {
+  CTableView* view = View();
+  CWorkForm* form = WorkForm();
+  if (view == nullptr || form == nullptr || fileName.empty()) return false;
+  if (pageIndex < 0 || pageIndex >= form->GetPageCount()) return false;
+  std::unique_ptr<CDibmap> bitmap =
+      form->GetPage(pageIndex)->RenderToBitmap(view, std::clamp<int>(scale, 10, 400), mirror, false);
+  if (!bitmap) return false;
+  return bitmap->Image().save(QString::fromStdString(platform::MapWindowsPath(fileName)), "BMP");
+}
+
+int CPellonOCX::LogicalToDevice(int value) {
+  CTableView* view = View();
+  if (view == nullptr) return 0;
+  return view->MMToPixel(value);
+}
+
+int CPellonOCX::DeviceToLogical(int value) {
+  CTableView* view = View();
+  return view != nullptr ? view->PixelToMM(value) : 0;
+}
+
+void CPellonOCX::InvalidateApp() { Repaint(); }
+
+// ---- printing options ----
+
+void CPellonOCX::SetPrintPageOrient(short orient) { ModuleState().printOrientation = orient; }
+
+void CPellonOCX::SetPrintScale(short scale) {
+  if (scale > 500) {
+    m_printScale = 500;
+  } else if (scale > 0 && scale < 10) {
+    m_printScale = 10;
+  } else if (scale < -8) {
+    m_printScale = 100;
+  } else {
+    m_printScale = scale;
+  }
+}
+
+// ---- modes, users, utilities ----
+
+void CPellonOCX::ShowAliasFlag(bool show) {
+  ShowAlias(show);
+  Repaint();
+}
+
+std::string CPellonOCX::GetCurUser() {
+  CPellonData* doc = Document();
+  return doc != nullptr ? Utf8(doc->GetUserName()) : std::string();
+}
+
+void CPellonOCX::SetCurUser(const std::string& name) {
+  if (CPellonData* doc = Document()) doc->SetUserName(Ansi(name));
+}
+
+bool CPellonOCX::AddUser(const std::string& name) {
+  CPellonData* doc = Document();
+  if (doc == nullptr) return false;
+  doc->EnsureEmendStyle(Ansi(name));
+  return true;
+}
+
+void CPellonOCX::DeleteUser(const std::string& name) {
+  if (CPellonData* doc = Document()) doc->RemoveEmendStyle(Ansi(name));
+}
+
+void CPellonOCX::SetUseInHisFlag(bool use) {
+  ModuleState().hospitalMode = use ? 1 : 0;
+  SetUseInHis(use);
+}
+
+void CPellonOCX::SetHisDeleteType(short type) {
+  if (CTableView* view = View()) {
+    view->SetHisDeleteType(type);
+    Repaint();
+  }
+}
+
+short CPellonOCX::GetHisDeleteType() {
+  CTableView* view = View();
+  return view != nullptr ? static_cast<short>(view->GetHisDeleteType()) : 0;
+}
+
+void CPellonOCX::SetAppName(const std::string& name) { ModuleState().appName = name; }
+
+std::string CPellonOCX::GetWindowsTempPath() {
+  const std::string folder = platform::TempFolder();
+  return folder.empty() ? std::string() : folder + "/";
+}
+
+void CPellonOCX::SetFontStyleText(const std::string& text) { ModuleState().fontStyleText = text; }
+
+// ---- revisions and undo ----
+
+void CPellonOCX::SetEmendState(bool on) {
+  if (CPellonData* doc = Document()) {
+    doc->SetEmendState(on ? 1 : 0);
+    Repaint();
+  }
+}
+
+bool CPellonOCX::GetEmendState() {
+  CPellonData* doc = Document();
+  return doc != nullptr && doc->GetDocInfo()->m_emendState != 0;
+}
+
+// which: 0 insert colour, 1 insert mark, 2 delete colour, 3 delete mark.
+bool CPellonOCX::SetEmendStyleValue(const std::string& user, int which, int value) {
+  CPellonData* doc = Document();
+  if (doc == nullptr) return false;
+  const std::string name = Ansi(user);
+  bool stored = false;
+  switch (which) {
+    case 0: stored = doc->SetInsertColor(name, value); break;
+    case 1: stored = doc->SetInsertMark(name, value); break;
+    case 2: stored = doc->SetDeleteColor(name, value); break;
+    default: stored = doc->SetDeleteMark(name, value); break;
+  }
+  Repaint();
+  return stored;
+}
+
+int CPellonOCX::GetEmendStyleValue(const std::string& user, int which) {
+  CPellonData* doc = Document();
+  const bool colour = which == 0 || which == 2;
+  if (doc == nullptr) return colour ? 255 : 0;
+  const std::string name = Ansi(user);
+  switch (which) {
+    case 0: return doc->GetInsertColor(name);
+    case 1: return doc->GetInsertMark(name);
+    case 2: return doc->GetDeleteColor(name);
+    default: return doc->GetDeleteMark(name);
+  }
+}
+
+void CPellonOCX::DiscardUndo() {
+  if (CTableView* view = View()) {
+    view->UndoManager().ClearUndoList();
+    view->UndoManager().ClearRedoList();
+  }
+}
+
+// ---- the web-function protocol ----
+
+void CPellonOCX::SetWebFunReturnValue(const std::string& value) { ModuleState().webFunReturnValue = value; }
+
+std::string CPellonOCX::FireWebFunction(const std::string& name, const std::string& input,
+                                        const std::string& output) {
+  ModuleState().webFunReturnValue.clear();
+  FireEvent(ocx::kEventWebFunction, Utf8(name), Utf8(input), Utf8(output));
+  return Ansi(ModuleState().webFunReturnValue);
+}
+
+void CPellonOCX::FireClickMacro(const std::string& macro) { FireEvent(ocx::kEventClickMacro, Utf8(macro)); }
+
+}  // namespace pellon

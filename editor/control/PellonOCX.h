@@ -1,0 +1,177 @@
+#pragma once
+// CPellonOCX: the document-editor control as a component. A host creates it by its class identifier, embeds its
+// window and drives it through its dispatch interface (_DPellonOCX); the control tells the host what happens
+// through its event interface (_DPellonOCXEvents). Its options side, which the document model reads through
+// the view, is CPellonOCX2Ctrl.
+//
+// The document and the editing view live in the control's window (COFrame): before the window is created, and
+// after it is destroyed, every method does nothing and answers its failure value (FALSE, 0, -1 or "").
+// Strings cross the interface as UTF-8 and are code-page text inside.
+
+#include <QPointer>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "platform/com/AutomationObject.h"
+
+namespace pellon {
+
+class COFrame;
+class CWorkForm;
+class CTableView;
+class CPellonData;
+
+class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform::ISpecifyPropertyPages>,
+                         public CPellonOCX2Ctrl {
+ public:
+  CPellonOCX();
+  ~CPellonOCX() override;
+
+  static const platform::DispatchTable<CPellonOCX>& DispatchMap();
+  static platform::InterfaceDesc EventInterface();
+
+  platform::HRESULT GetPages(std::vector<platform::CLSID>* pages) override;
+
+  // ---- properties (DISPIDs 1 to 10) ----
+  std::string strFtpServer;
+  std::string strFtpUserName;
+  std::string strFtpPassword;
+  bool bShowPrintSettingDlg = false;
+  bool bShowBar = false;
+  bool bUseInExplorer = false;
+  short ContextMenuType = 1;
+  bool GetAutoIncreTextFrameHeight() const { return m_bAutoIncreTextFrameHeight; }
+  void SetAutoIncreTextFrameHeight(bool grow) { m_bAutoIncreTextFrameHeight = grow; }
+  bool bShowWorkFormMenu = true;
+  std::string FileNameOfCustomContextMenu;
+  void OnFtpSettingsChanged();
+  void OnShowBarChanged();
+
+  // ---- document files ----
+  bool OnOpenFile(const std::string& name);
+  bool OpenFileWithPassword(const std::string& name, const std::string& password);
+  bool OnSaveFile(const std::string& name);
+  bool OnNewFile();
+  std::string GetPathName();
+  void SetModifiedFlag(bool modified);
+  bool IsModified();
+  void SetFileProtectType(short type);
+  short GetFileProtectType();
+  void OnDocInfo();
+  bool IsFileExist(const std::string& path);
+  bool DeleteFile(const std::string& path);
+
+  // ---- document strings ----
+  bool SetMimeFileString(const std::string& mime);
+  std::string GetMimeFileString();
+  platform::Variant GetFileBinary();
+  std::string SetFileBinary(const platform::Variant& bytes);
+  bool ExportFile(const std::string& name);
+  std::string SaveToTempFile(const std::string& name);
+
+  // ---- body text ----
+  std::string GetDocText();
+  std::string GetCurWorkFormText();
+  void InsertTextAtHead(const std::string& text);
+  void InsertTextAtTail(const std::string& text);
+  void ReplacePageText(const std::string& oldText, const std::string& newText, bool matchCase);
+
+  // ---- work forms ----
+  short GetWorkFormCount();
+  std::string GetWorkFormName(short index);
+  std::string GetCurWorkFormName();
+  short GetWorkFormIndex(const std::string& name);
+  short GetWorkFormIndexByWorkFormName(const std::string& name);
+  bool SetCurWorkForm(const std::string& name);
+  bool InsertWorkForm(short index, const std::string& name);
+  bool RenameWorkForm(const std::string& oldName, const std::string& newName);
+  bool DeleteWorkForm(const std::string& name);
+  void OnNewWorkFormAfter();
+
+  // ---- pages and view ----
+  int GetPageWidth();
+  int GetPageHeight();
+  bool GetPageOrient();
+  short GetPageCount();
+  void SetDisplayScale(short scale);
+  short GetDisplayScale();
+  void SetWatermarkFontSize(int points);
+  int GetWatermarkFontSize();
+  void SetWatermarkColor(int color);
+  int GetWatermarkColor();
+  void SetWatermarkHorDraw(bool horizontal);
+  bool IsWatermarkHorDraw();
+  bool ExportPageImage(const std::string& fileName, short pageIndex, short scale, bool mirror);
+  int LogicalToDevice(int value);
+  int DeviceToLogical(int value);
+  void InvalidateApp();
+
+  // ---- printing options ----
+  void SetPrintPageOrient(short orient);
+  void SetPrintScale(short scale);
+  short GetPrintScale() const { return m_printScale; }
+
+  // ---- modes, users, utilities ----
+  void SetRunStateFlag(bool run) { SetRunState(run); }
+  bool GetRunStateFlag() const { return GetRunState(); }
+  void ShowAliasFlag(bool show);
+  bool GetShowAliasFlag() const { return GetShowAlias(); }
+  std::string GetCurUser();
+  void SetCurUser(const std::string& name);
+  bool AddUser(const std::string& name);
+  void DeleteUser(const std::string& name);
+  void SetUseInHisFlag(bool use);
+  void SetHisDeleteType(short type);
+  short GetHisDeleteType();
+  void ShowMenderRemind(bool show) { m_showMenderRemind = show; }
+  void SetAppName(const std::string& name);
+  std::string GetWindowsTempPath();
+  void SetFontStyleText(const std::string& text);
+
+  // ---- revisions and undo ----
+  void SetEmendState(bool on);
+  bool GetEmendState();
+  bool SetEmendStyleValue(const std::string& user, int which, int value);
+  int GetEmendStyleValue(const std::string& user, int which);
+  void DiscardUndo();
+
+  // ---- the web-function protocol ----
+  void SetWebFunReturnValue(const std::string& value);
+  std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;
+  void FireClickMacro(const std::string& macro) override;
+
+  // The frame, the view and the current work form; null before the window exists. Taking the view makes it
+  // the process's active view, so the model's calls reach this control's document.
+  COFrame* Frame() const;
+  CTableView* View() const;
+  CWorkForm* WorkForm() const;
+  CPellonData* Document() const;
+
+ protected:
+  QWidget* OnCreateWindow(QWidget* parent) override;
+
+ private:
+  void ConnectFrame(COFrame* frame);
+  void OnRightButtonDown();
+  void OnKeyDown(short key, short flags, bool ctrl);
+  void Repaint() const;
+
+  short m_printScale = 100;
+  int m_useDefaultPrintSetup = 0;
+};
+
+// The module's shared state (one per loaded library, shared by every control of the process).
+struct PellonModuleState {
+  std::string webFunReturnValue;
+  std::string appName;
+  std::string lastError;
+  std::string ftpServer, ftpUserName, ftpPassword;
+  std::string fontStyleText;
+  int hospitalMode = 1;
+  int printOrientation = -1;
+};
+PellonModuleState& ModuleState();
+
+}  // namespace pellon

@@ -1,0 +1,212 @@
+// Documents through the control's dispatch interface: files, the MIME text, work forms, revision settings,
+// page values and page images.
+
+#include <QFile>
+#include <QImage>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/editor/control/ControlHost.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+enum Dispid : int {
+  kOnSaveFile = 12,
+  kGetPageWidth = 17,
+  kGetPageHeight = 18,
+  kSetDisplayScale = 56,
+  kInsertTextAtTail = 58,
+  kSetFileProtectType = 64,
+  kOnNewFile = 65,
+  kOnNewWorkFormAfter = 82,
+  kGetPathName = 154,
+  kIsModified = 156,
+  kGetWorkFormCount = 193,
+  kGetDisplayScale = 257,
+  kGetWorkFormName = 275,
+  kSetCurWorkForm = 276,
+  kInsertWorkForm = 277,
+  kRenameWorkForm = 278,
+  kGetWorkFormIndex = 279,
+  kDeleteWorkForm = 280,
+  kExportPageImage = 283,
+  kGetCurUser = 300,
+  kSetCurUser = 301,
+  kSetEmendState = 304,
+  kGetEmendState = 305,
+  kSetInsertEmendColor = 328,
+  kSetDeleteEmendColor = 330,
+  kSetWatermarkFontSize = 351,
+  kGetWatermarkFontSize = 356,
+  kGetInsertEmendColor = 365,
+  kGetDeleteEmendColor = 367,
+  kGetCurWorkFormName = 396,
+  kOpenDocFile = 429,
+  kGetPageCount = 430,
+  kGetDocText = 432,
+  kSetMimeFileString = 440,
+  kGetMimeFileString = 441,
+  kGetWorkFormIndexByWorkFormName = 455,
+  kGetFileProtectType = 548,
+};
+
+std::vector<std::string> WorkFormNames(HostedControl& control) {
+  std::vector<std::string> names;
+  const int count = control.CallInt(kGetWorkFormCount);
+  for (short i = 0; i < count; ++i) names.push_back(control.CallText(kGetWorkFormName, {Variant(i)}));
+  return names;
+}
+
+TEST(ControlDocument, ANewControlHoldsOneWorkFormSheet1) {
+  HostedControl control;
+  EXPECT_EQ(WorkFormNames(control), std::vector<std::string>{"sheet1"});
+  EXPECT_EQ(control.CallText(kGetCurWorkFormName), "sheet1");
+  EXPECT_EQ(control.CallInt(kGetPageCount), 1);
+  EXPECT_GT(control.CallInt(kGetPageWidth), 0);
+  EXPECT_GT(control.CallInt(kGetPageHeight), control.CallInt(kGetPageWidth));
+}
+
+TEST(ControlDocument, SaveAndOpenANativeFileWithItsEvents) {
+  HostedControl writer;
+  ASSERT_TRUE(writer.CallBool(kInsertWorkForm, {Variant(short{5}), Variant("病程记录")}));
+  const std::string path = TempPath("saved.plq");
+  writer.ClearEvents();
+  ASSERT_TRUE(writer.CallBool(kOnSaveFile, {Variant(path)}));
+  EXPECT_EQ(writer.Events(), (std::vector<int>{ocx::kEventBeforeSaveFile, ocx::kEventAfterSaveFile}));
+  EXPECT_EQ(writer.CallText(kGetPathName), path);
+  EXPECT_FALSE(writer.CallBool(kIsModified));
+
+  HostedControl reader;
+  ASSERT_TRUE(reader.CallBool(kOpenDocFile, {Variant(path)}));
+  EXPECT_EQ(reader.Events(), (std::vector<int>{ocx::kEventBeforeOpenFile, ocx::kEventAfterOpenFile}));
+  EXPECT_EQ(WorkFormNames(reader), (std::vector<std::string>{"sheet1", "病程记录"}));
+  EXPECT_EQ(reader.CallText(kGetPathName), path);
+}
+
+TEST(ControlDocument, ADamagedFileIsRefusedAndLeavesAnEmptyDocumentWithoutPath) {
+  const std::string path = TempPath("damaged.plq");
+  {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is no document at all");
+  }
+  HostedControl control;
+  ASSERT_TRUE(control.CallBool(kInsertWorkForm, {Variant(short{0}), Variant("extra")}));
+  EXPECT_FALSE(control.CallBool(kOpenDocFile, {Variant(path)}));
+  EXPECT_EQ(control.CountOf(ocx::kEventAfterOpenFile), 0);
+  EXPECT_EQ(WorkFormNames(control), std::vector<std::string>{"sheet1"});
+  EXPECT_EQ(control.CallText(kGetPathName), "");
+}
+
+TEST(ControlDocument, MimeTextCarriesAllWorkFormsToAnotherControl) {
+  HostedControl source;
+  ASSERT_TRUE(source.CallBool(kInsertWorkForm, {Variant(short{0}), Variant("首次病程")}));
+  ASSERT_TRUE(source.CallBool(kInsertWorkForm, {Variant(short{9}), Variant("出院记录")}));
+  source.Call(kSetEmendState, {Variant(true)});
+  source.ClearEvents();
+  const std::string mime = source.CallText(kGetMimeFileString);
+  ASSERT_FALSE(mime.empty());
+  EXPECT_EQ(mime.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(source.Events(), (std::vector<int>{ocx::kEventBeforeSaveFile, ocx::kEventAfterSaveFile}));
+
+  HostedControl target;
+  ASSERT_TRUE(target.CallBool(kSetMimeFileString, {Variant(mime + " ")}));
+  EXPECT_EQ(WorkFormNames(target), WorkFormNames(source));
+  EXPECT_TRUE(target.CallBool(kGetEmendState));
+  // The text form names no file: the document keeps no path.
+  EXPECT_EQ(target.CallText(kGetPathName), "");
+}
+
+TEST(ControlDocument, EmptyMimeTextStartsANewDocument) {
+  HostedControl control;
+  ASSERT_TRUE(control.CallBool(kInsertWorkForm, {Variant(short{0}), Variant("x")}));
+  EXPECT_TRUE(control.CallBool(kSetMimeFileString, {Variant("")}));
+  EXPECT_EQ(WorkFormNames(control), std::vector<std::string>{"sheet1"});
+}
+
+TEST(ControlWorkForms, RenameDeleteAndFindFollowTheirRules) {
+  HostedControl control;
+  EXPECT_FALSE(control.CallBool(kDeleteWorkForm, {Variant("sheet1")}));  // the only one
+  ASSERT_TRUE(control.CallBool(kInsertWorkForm, {Variant(short{0}), Variant("Second")}));
+  EXPECT_EQ(control.CallText(kGetCurWorkFormName), "Second");
+  EXPECT_EQ(control.CallInt(kGetWorkFormIndex, {Variant("  second ")}), 1);
+  EXPECT_EQ(control.CallInt(kGetWorkFormIndexByWorkFormName, {Variant("  second ")}), -1);
+  EXPECT_EQ(control.CallInt(kGetWorkFormIndexByWorkFormName, {Variant("SECOND")}), 1);
+  EXPECT_TRUE(control.CallBool(kRenameWorkForm, {Variant("second"), Variant("")}));
+  EXPECT_EQ(control.CallText(kGetWorkFormName, {Variant(short{1})}), "Second");
+  EXPECT_FALSE(control.CallBool(kRenameWorkForm, {Variant("none"), Variant("x")}));
+  EXPECT_TRUE(control.CallBool(kRenameWorkForm, {Variant(" Second "), Variant("Third")}));
+  EXPECT_FALSE(control.CallBool(kDeleteWorkForm, {Variant("")}));
+  EXPECT_FALSE(control.CallBool(kDeleteWorkForm, {Variant("missing")}));
+  EXPECT_TRUE(control.CallBool(kDeleteWorkForm, {Variant("third")}));
+  EXPECT_EQ(WorkFormNames(control), std::vector<std::string>{"sheet1"});
+  EXPECT_EQ(control.CallText(kGetCurWorkFormName), "sheet1");
+  EXPECT_TRUE(control.CallBool(kIsModified));
+}
+
+TEST(ControlWorkForms, NewWorkFormsAreRefusedWhileProtected) {
+  HostedControl control;
+  control.Call(kSetFileProtectType, {Variant(short{1})});
+  EXPECT_EQ(control.CallInt(kGetFileProtectType), 1);
+  control.Call(kOnNewWorkFormAfter);
+  EXPECT_EQ(control.CallInt(kGetWorkFormCount), 1);
+  control.Call(kSetFileProtectType, {Variant(short{0})});
+  control.Call(kOnNewWorkFormAfter);
+  EXPECT_EQ(WorkFormNames(control), (std::vector<std::string>{"sheet1", "sheet2"}));
+  EXPECT_TRUE(control.CallBool(kSetCurWorkForm, {Variant("SHEET1")}));
+  EXPECT_EQ(control.CallText(kGetCurWorkFormName), "sheet1");
+  EXPECT_FALSE(control.CallBool(kSetCurWorkForm, {Variant("sheet9")}));
+}
+
+TEST(ControlRevisions, UsersAndTheirColours) {
+  HostedControl control;
+  EXPECT_FALSE(control.CallBool(kGetEmendState));
+  control.Call(kSetEmendState, {Variant(true)});
+  EXPECT_TRUE(control.CallBool(kGetEmendState));
+  control.Call(kSetCurUser, {Variant("张医生")});
+  EXPECT_EQ(control.CallText(kGetCurUser), "张医生");
+  EXPECT_EQ(control.CallInt(kGetInsertEmendColor, {Variant("李护士")}), 255);
+  EXPECT_TRUE(control.CallBool(kSetInsertEmendColor, {Variant("张医生"), Variant(0x00FF00)}));
+  EXPECT_TRUE(control.CallBool(kSetDeleteEmendColor, {Variant("张医生"), Variant(0x0000FF)}));
+  EXPECT_EQ(control.CallInt(kGetInsertEmendColor, {Variant("张医生")}), 0x00FF00);
+  EXPECT_EQ(control.CallInt(kGetDeleteEmendColor, {Variant("张医生")}), 0x0000FF);
+
+  // The colours travel with the document; the current user does not.
+  HostedControl other;
+  ASSERT_TRUE(other.CallBool(kSetMimeFileString, {Variant(control.CallText(kGetMimeFileString))}));
+  EXPECT_EQ(other.CallInt(kGetInsertEmendColor, {Variant("张医生")}), 0x00FF00);
+  EXPECT_TRUE(other.CallBool(kGetEmendState));
+}
+
+TEST(ControlView, DisplayScaleAndWatermarkSize) {
+  HostedControl control;
+  const std::vector<std::pair<short, short>> scales = {{150, 150}, {3, 10}, {1000, 400}, {100, 100}};
+  for (const auto& [given, zoom] : scales) {
+    control.Call(kSetDisplayScale, {Variant(given)});
+    EXPECT_EQ(control.CallInt(kGetDisplayScale), zoom) << given;
+  }
+  control.Call(kSetWatermarkFontSize, {Variant(36)});
+  EXPECT_EQ(control.CallInt(kGetWatermarkFontSize), 36);
+  control.Call(kSetWatermarkFontSize, {Variant(4)});  // out of range: unchanged
+  EXPECT_EQ(control.CallInt(kGetWatermarkFontSize), 36);
+}
+
+TEST(ControlView, ExportPageImageWritesABitmapOfThePage) {
+  HostedControl control;
+  const std::string path = TempPath("page.bmp");
+  EXPECT_FALSE(control.CallBool(kExportPageImage, {Variant(path), Variant(short{1}), Variant(short{100}),
+                                                   Variant(false)}));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_TRUE(control.CallBool(kExportPageImage, {Variant(path), Variant(short{0}), Variant(short{50}),
+                                                  Variant(false)}));
+  QImage image(QString::fromStdString(path));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_NEAR(image.width(), 397, 2);  // A4 width at half of 96 DPI
+  EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -1,0 +1,93 @@
+// Events fired from the control's window (mouse and keys), and the window's painting of the pages.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include "tests/editor/control/ControlHost.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+void Press(QWidget* widget, Qt::MouseButton button, QPoint at) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+TEST(ControlEvents, RightClickAsksTheHostBeforeTheMenu) {
+  HostedControl control;
+  // The host's handler switches the control's own menu off, as the workstation's forms do.
+  control.Box().SetEventHandler(ocx::kEventBeforeShowContextMenu, [&](const std::vector<Variant>&) {
+    control.Box().Put(ocx::kContextMenuType, Variant(short{0}));
+  });
+  ASSERT_NE(control.Viewport(), nullptr);
+  Press(control.Viewport(), Qt::RightButton, QPoint(200, 200));
+  EXPECT_EQ(control.Box().Get(ocx::kContextMenuType).ToI2(), 0);
+}
+
+TEST(ControlEvents, LeftButtonDownAndUpAreReported) {
+  HostedControl control;
+  Press(control.Viewport(), Qt::LeftButton, QPoint(300, 300));
+  EXPECT_EQ(control.Events(), (std::vector<int>{ocx::kEventLButtonDown, ocx::kEventLButtonUp}));
+}
+
+struct KeyCase {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  QString text;
+  short code;
+  bool ctrlEvent;
+};
+
+TEST(ControlEvents, KeysAreReportedWithTheirVirtualKeyCode) {
+  const std::vector<KeyCase> cases = {
+      {Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), 0x41, false},
+      {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), 0x0D, false},
+      {Qt::Key_Left, Qt::NoModifier, QString(), 0x25, false},
+      {Qt::Key_Z, Qt::ControlModifier, QString(), 0x5A, true},
+      {Qt::Key_Control, Qt::ControlModifier, QString(), 0x11, false},
+  };
+  HostedControl control;
+  QWidget* frame = control.Box().ControlWidget();
+  ASSERT_NE(frame, nullptr);
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    control.ClearEvents();
+    QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    QApplication::sendEvent(frame, &event);
+    ASSERT_GE(control.Events().size(), 1u);
+    EXPECT_EQ(control.Events()[0], ocx::kEventKeyDown);
+    EXPECT_EQ(control.EventArgs()[0].at(0).ToI2(), c.code);
+    EXPECT_EQ(control.CountOf(ocx::kEventCtrlKeyDown), c.ctrlEvent ? 1 : 0);
+  }
+}
+
+TEST(ControlEvents, AKeyHandlerCanCallBackIntoTheControl) {
+  HostedControl control;
+  std::string name;
+  control.Box().SetEventHandler(ocx::kEventKeyDown, [&](const std::vector<Variant>&) {
+    name = control.Box().Call(396).Str();  // GetCurWorkFormName
+  });
+  QKeyEvent event(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+  QApplication::sendEvent(control.Box().ControlWidget(), &event);
+  EXPECT_EQ(name, "sheet1");
+}
+
+TEST(ControlWindow, PaintsThePaperOnAGreyGround) {
+  HostedControl control;
+  QWidget* viewport = control.Viewport();
+  ASSERT_NE(viewport, nullptr);
+  const QImage image = viewport->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.pixel(5, 5), qRgb(128, 128, 128));        // ground left of the first page
+  EXPECT_EQ(image.pixel(400, 300), qRgb(255, 255, 255));    // inside the paper
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -1,0 +1,66 @@
+// The control's message boxes. A loaded component library keeps its own copy of the message service, so these
+// tests make the control in this process from the control shell library, where the scripted responder sees
+// every message.
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "editor/control/PellonOCX.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/control/ControlHost.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+class InProcessControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+  }
+  void TearDown() override { control->DestroyControlWindow(); }
+  Variant Call(int id, std::vector<Variant> args) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
+    return result;
+  }
+
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+  platform::ScriptedMessageResponder responder;
+};
+
+struct RefusalCase {
+  int id;
+  std::string argument;
+  QString message;
+};
+
+TEST_F(InProcessControl, RefusedSourcesSayWhyInAMessageTitledWithTheAppName) {
+  Call(397, {Variant("Message")});  // SetAppName
+  const std::vector<RefusalCase> cases = {
+      {429, TempPath("report"), QStringLiteral("错误:文件名称没有扩展名!")},         // OpenDocFile
+      {440, "无内容", QStringLiteral("文件格式有误，解压文件失败！")},                 // SetMimeFileString
+      {429, "http://server/", QStringLiteral("取回远程文件失败!")},                    // OpenDocFile
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const size_t before = responder.Messages().size();
+    EXPECT_FALSE(Call(c.id, {Variant(c.argument)}).ToBool(true));
+    ASSERT_EQ(responder.Messages().size(), before + 1);
+    EXPECT_EQ(responder.Messages().back().text, c.message);
+    EXPECT_EQ(responder.Messages().back().title, QStringLiteral("Message"));
+  }
+}
+
+TEST_F(InProcessControl, TheWebFunctionAnswerIsWhatTheHostSetDuringTheEvent) {
+  // Without a host answer the web function yields nothing, even after an earlier answer.
+  Call(392, {Variant("stale")});  // SetWebFunReturnValue
+  EXPECT_EQ(control->FireWebFunction("GetEmendTime", "", ""), "");
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -24,6 +24,7 @@ class CCellObj;
 class CTableObj;
 class CSectionObj;
 class CDocWriter;
+class CByteBuffer;
 class CLineObj;
 
 // Document modes.
@@ -153,6 +154,16 @@ class CEditEngine : public CEditEngineBase {
   // True while the document's structure may not change (fix-style, or a fixed line).
   bool IsStructureLocked(const CLineObj* line) const;
 
+  // --- clipboard and paste ---
+  // Appends the active section's selection in a clipboard form (1 native text, 2 plain text, 4 the text of one
+  // plain text run); false without a selection.
+  bool WriteSelection(CByteBuffer& buffer, int mode);
+  // Merges content at the caret: mode 0 native text, 1 plain text, 2 the path of a picture file. False, with the
+  // document unchanged, when the rules refuse it.
+  bool Paste(const CByteBuffer& buffer, int mode);
+  void ParsePlainText(std::string_view text, CSectionObj* scratch);
+  void ParseImageFile(const std::string& path, CSectionObj* scratch);
+
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
   // refused. A column width below 1 shares the content width out (at least 16 pixels a column).
@@ -267,6 +278,8 @@ class CEditEngine : public CEditEngineBase {
   // After a line changed: its rows and height, the table around it, pages, caret and view.
   void AfterLineEdit(CLineObj* line);
   bool RemoveLineAndRecord(CLineObj* line);
+  bool MergeScratch(CSectionObj& scratch, bool showMessages);
+  void MoveElementsAfterCaret(CLineObj& source, CLineObj* line, int revision);
 };
 
 }  // namespace structured

@@ -567,6 +567,11 @@ void CNativeReader::FinishLine(CLineObj* line) {
 void CNativeReader::Finish() {
   while (!stack_.empty()) {
     if (fragment_ && stack_.size() == 1) return;
+    if (fragment_ && stack_.back().nodeType == NODE_LINE) {
+      // A pasted paragraph left open has no paragraph end: the merge decides where it ends.
+      stack_.pop_back();
+      continue;
+    }
     Pop(stack_.back().nodeType);
   }
 }

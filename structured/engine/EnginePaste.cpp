@@ -1,0 +1,302 @@
+// The clipboard forms of the selection and pasting: native text, plain text or a picture file is read into a
+// scratch section whose lines are then merged into the document at the caret under the editing rules.
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/text/ByteString.h"
+#include "platform/text/Cp936.h"
+#include "structured/engine/ByteBuffer.h"
+#include "structured/engine/EditEngine.h"
+#include "structured/engine/EditWndBase.h"
+#include "structured/model/CellObj.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/ImageField.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/SimpleFields.h"
+#include "structured/model/TableObj.h"
+#include "structured/model/TextElement.h"
+
+namespace structured {
+
+namespace {
+
+std::string DoubleBackslashes(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (platform::IsDBCSLeadByte(text[i]) && i + 1 < text.size()) {
+      out += text[++i];
+    } else if (text[i] == '\\') {
+      out += '\\';
+    }
+  }
+  return out;
+}
+
+bool EndsWithBreak(const CLineObj* line) {
+  const CFieldElement* last = line->GetLastElement();
+  return last != nullptr && last->GetKind() == FET_LINEBREAK;
+}
+
+// The source text of a text element as it was pasted (backslashes doubled, as the element keeps them).
+std::string SourceOf(const CFieldElement* element) { return DoubleBackslashes(element->GetText()); }
+
+bool IsInCell(const CLineObj* line) {
+  const CElement* parent = line != nullptr ? line->GetParent() : nullptr;
+  return parent != nullptr && parent->GetNodeType() == NODE_CELL;
+}
+
+}  // namespace
+
+bool CEditEngine::WriteSelection(CByteBuffer& buffer, int mode) {
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr || !section->HasSelection()) return false;
+  section->WriteSelected(buffer, mode);
+  return true;
+}
+
+void CEditEngine::ParsePlainText(std::string_view text, CSectionObj* scratch) {
+  CDocBody* body = GetCurrentDocument();
+  const int revision = revisionMarking && body != nullptr ? body->GetLastRevisionId() : 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const bool ended = end != std::string_view::npos;
+    if (!ended) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    auto* line = new CLineObj(body);
+    scratch->AppendLine(line);
+    auto* element = new CTextElement();
+    const bool first = scratch->GetLineCount() == 1;
+    element->SetTextKind(first ? E_TEXT_TEXT : E_TEXT_NORMAL);
+    line->AppendElement(element);
+    std::string source = DoubleBackslashes(row);
+    if (!first && revision > 0 && !source.empty()) {
+      source = "\\revisal+" + std::to_string(revision) + " " + source + "\\revisal0 ";
+      element->insertRevision = revision;
+    }
+    int at = 0;
+    if (!source.empty()) element->InsertText(source, at, false, true);
+    element->UpdateText(false, true, false, false);
+    if (ended) line->AppendElement(new CLineBreakField());
+    start = end + 1;
+  }
+}
+
+void CEditEngine::ParseImageFile(const std::string& path, CSectionObj* scratch) {
+  auto image = std::make_unique<CImageField>();
+  if (!image->LoadImage(path, true)) return;
+  auto* line = new CLineObj(GetCurrentDocument());
+  scratch->AppendLine(line);
+  line->AppendElement(image.release());
+}
+
+bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
+  CFieldElement* element = currentElement_;
+  CDocBody* body = GetCurrentDocument();
+  if (IsReadOnlyMode() || element == nullptr || body == nullptr || element->GetLine() == nullptr) return false;
+  CLineObj* line = element->GetLine();
+  if (line->readOnly || IsStructureLocked(line)) return false;
+  const bool inside = caretPos_ > 0 && caretPos_ < element->GetLength();
+  const int kind = element->GetTextKind();
+  if (docMode == DOCMODE_EDIT && inside && (kind == E_TEXT_FIX || kind == E_TEXT_BLOCK || kind == E_TEXT_FORMAT)) {
+    return false;
+  }
+  if (caretPos_ == 0 && element->KeepsLineHead() && line->IndexOfElement(element) == 0) return false;
+
+  busy = 1;
+  CContentSection scratch(body);
+  std::string text = buffer.ToString();
+  if (!text.empty() && text.back() == '\0') text.pop_back();
+  bool table = false;
+  switch (mode) {
+    case 0: table = ParseFragment(text, &scratch); break;
+    case 1: ParsePlainText(text, &scratch); break;
+    default: ParseImageFile(text, &scratch); break;
+  }
+  bool merged = false;
+  if (table && IsInCell(line)) {
+    if (window_ != nullptr) {
+      window_->ShowMessage(platform::Utf8ToCp936("目前处在表格中，且粘贴的内容含有表格，粘贴不能完成!"));
+    }
+  } else if (scratch.GetLineCount() > 0) {
+    merged = MergeScratch(scratch, true);
+  }
+  scratch.RemoveAllLines();
+  busy = 0;
+  if (!merged) return false;
+  body->Paginate();
+  UpdateView(1);
+  return true;
+}
+
+bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
+  CFieldElement* element = currentElement_;
+  CLineObj* line = element->GetLine();
+  CDocBody* body = GetCurrentDocument();
+  CDC* dc = GetMeasureDC();
+  const int revision = revisionMarking && body->GetLastRevisionId() > 0 ? body->GetLastRevisionId() : 0;
+  const int index = line->IndexOfElement(element);
+  const bool atLineStart = caretPos_ == 0 && index == 0;
+  const bool inside = (caretPos_ > 0 && caretPos_ < element->GetLength()) || atLineStart;
+  StartUserAction();
+
+  // A single plain text run goes into the caret element itself.
+  CLineObj* firstScratch = scratch.GetLineAt(0);
+  if (inside && scratch.GetLineCount() == 1 && firstScratch->GetElementCount() == 1 &&
+      firstScratch->GetElementAt(0)->GetTextKind() == E_TEXT_TEXT) {
+    int pos = caretPos_;
+    const int before = pos;
+    if (element->InsertText(SourceOf(firstScratch->GetElementAt(0)), pos, true, true) == 0) return false;
+    if (revisionMarking && revision > 0) element->MarkRevision(before, pos, true);
+    element->Measure(dc);
+    SetCurrentElement(element, pos);
+    AfterLineEdit(line);
+    return true;
+  }
+  if (inside && element->GetTextKind() != E_TEXT_NORMAL && element->GetLength() > 0) {
+    if (showMessages && window_ != nullptr) {
+      window_->ShowMessage(platform::Utf8ToCp936("不能在格式元素中粘贴其他元素，粘贴不能完成!"));
+    }
+    return false;
+  }
+  // The anchor: the caret stands at the end of an element after which pasted elements go.
+  if (atLineStart && element->GetLength() > 0) {
+    auto* head = new CTextElement();
+    line->InsertElementAtHead(head);
+    head->RecordUndo(false, false);
+    element = head;
+  } else if (inside && caretPos_ > 0) {
+    int scriptState = 0, colorState = 0;
+    if (CFieldElement* tail = element->SplitAt(caretPos_, scriptState, colorState)) {
+      line->InsertElementAfter(tail, element);
+      tail->ParseTagHead(element->GetPropsText());
+      tail->Measure(dc);
+      tail->RecordUndo(false, false);
+      element->Measure(dc);
+    }
+  }
+  SetCurrentElement(element, element->GetLength());
+  CFieldElement* original = element;
+
+  const int count = scratch.GetLineCount();
+  const bool followed = !line->IsLastContentElement(element) && element->GetKind() != FET_LINEBREAK;
+  CLineObj* splitOff = nullptr;
+  if (count > 1 && followed) {
+    splitOff = new CLineObj(body);
+    splitOff->ParseTagHead(line->GetPropsText());
+    line->GetContainer()->InsertLineAfter(splitOff, line);
+    line->SplitLine(splitOff, element, element->GetLength());
+  }
+  const bool lineWasEmpty = line->IsEmpty();
+  CLineObj* lastFilled = line;
+  CFieldElement* caretAfter = nullptr;
+  for (int i = 0; i < count; ++i) {
+    CLineObj* source = scratch.GetLineAt(0);
+    scratch.DetachLine(source);
+    std::unique_ptr<CLineObj> holder(source);
+    const bool last = i == count - 1;
+    if (source->GetTable() != nullptr) {
+      CLineObj* tableLine = holder.release();
+      lastFilled->GetContainer()->InsertLineAfter(tableLine, lastFilled);
+      tableLine->SetDocument(body);
+      if (!EndsWithBreak(tableLine)) tableLine->AppendElement(new CLineBreakField());
+      tableLine->CalcLayout(dc);
+      tableLine->RecordUndo(false, false);
+      lastFilled = tableLine;
+      if (last && splitOff == nullptr) {
+        auto* after = new CLineObj(body);
+        after->ParseTagHead(tableLine->GetPropsText());
+        after->AppendElement(new CTextElement());
+        after->AppendElement(new CLineBreakField());
+        tableLine->GetContainer()->InsertLineAfter(after, tableLine);
+        after->CalcLayout(dc);
+        after->RecordUndo(false, false);
+        lastFilled = after;
+      }
+      CLineObj* next = tableLine->GetNextLine();
+      caretAfter = next != nullptr ? next->GetElementAt(0) : nullptr;
+      continue;
+    }
+    if (i == 0) {
+      if (lineWasEmpty) line->ParseTagHead(source->GetPropsText());
+      MoveElementsAfterCaret(*source, line, revision);
+      continue;
+    }
+    if (last && splitOff != nullptr) {
+      // The last pasted paragraph precedes what followed the caret.
+      int at = 0;
+      while (source->GetElementCount() > 0) {
+        CFieldElement* moved = source->GetElementAt(0);
+        source->RemoveElement(moved, false, false);
+        if (moved->GetKind() == FET_LINEBREAK) {
+          delete moved;
+          continue;
+        }
+        if (moved->GetTextKind() == E_TEXT_TEXT) static_cast<CTextElement*>(moved)->SetTextKind(E_TEXT_NORMAL);
+        if (revision > 0) moved->insertRevision = revision;
+        splitOff->InsertElementAt(at++, moved);
+        moved->Measure(dc);
+        moved->RecordUndo(false, false);
+        caretAfter = moved;
+      }
+      splitOff->CalcLayout(dc);
+      continue;
+    }
+    CLineObj* moved = holder.release();
+    lastFilled->GetContainer()->InsertLineAfter(moved, lastFilled);
+    moved->SetDocument(body);
+    for (int e = 0; e < moved->GetElementCount(); ++e) {
+      CFieldElement* each = moved->GetElementAt(e);
+      if (each->GetTextKind() == E_TEXT_TEXT) static_cast<CTextElement*>(each)->SetTextKind(E_TEXT_NORMAL);
+      if (revision > 0 && each->GetKind() != FET_LINEBREAK) each->insertRevision = revision;
+    }
+    if (!EndsWithBreak(moved)) moved->AppendElement(new CLineBreakField());
+    moved->CalcLayout(dc);
+    moved->RecordUndo(false, false);
+    lastFilled = moved;
+    caretAfter = moved->GetLastElement();
+  }
+  if (caretAfter != nullptr) SetCurrentElement(caretAfter, caretAfter->GetLength());
+  line->CalcLayout(dc);
+  if (original != currentElement_ && original->GetLength() == 0 && original->GetLine() != nullptr &&
+      original->GetLine()->GetElementCount() > 2) {
+    original->GetLine()->RemoveElement(original, true, true);
+  }
+  NormalizeCaret();
+  if (currentElement_ != nullptr) SetCurrentElement(currentElement_, currentElement_->GetLength());
+  if (IsInCell(line)) {
+    if (CTableObj* table = static_cast<CCellObj*>(line->GetParent())->GetTable()) RelayoutTable(table);
+  }
+  return true;
+}
+
+void CEditEngine::MoveElementsAfterCaret(CLineObj& source, CLineObj* line, int revision) {
+  CDC* dc = GetMeasureDC();
+  while (source.GetElementCount() > 0) {
+    CFieldElement* moved = source.GetElementAt(0);
+    source.RemoveElement(moved, false, false);
+    if (moved->GetKind() == FET_LINEBREAK) {
+      delete moved;
+      continue;
+    }
+    if (moved->GetTextKind() == E_TEXT_TEXT) {
+      // Plain text is typed at the caret.
+      const std::string text = SourceOf(moved);
+      delete moved;
+      if (!text.empty()) InsertText(text);
+      continue;
+    }
+    if (revision > 0) moved->insertRevision = revision;
+    line->InsertElementAfter(moved, currentElement_);
+    moved->Measure(dc);
+    moved->RecordUndo(false, false);
+    SetCurrentElement(moved, moved->GetLength());
+  }
+  line->CalcLayout(dc);
+}
+
+}  // namespace structured

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "StorageFixture.h"
+#include "platform/text/Cp936.h"
+#include "structured/engine/ByteBuffer.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+// A window that keeps the messages shown.
+class MessageWindow : public CEditWndBase {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+class PasteRecord {
+ public:
+  PasteRecord() : engine(&window) {
+    body = new CDocBody(&engine, &window, CPageSetting("A4"));
+    engine.AddDocument(body);
+    content = body->CreateContentSection();
+  }
+
+  CLineObj* Line(std::initializer_list<std::pair<int, std::string>> texts) {
+    auto* line = new CLineObj(body);
+    content->AppendLine(line);
+    for (const auto& [kind, text] : texts) {
+      CFieldElement* element = CreateFieldElement(FET_TEXT, kind);
+      line->AppendElement(element);
+      int at = 0;
+      if (!text.empty()) element->InsertText(text, at, false, true);
+      static_cast<CTextElement*>(element)->UpdateText(false, true, false, false);
+    }
+    line->AppendElement(new CLineBreakField());
+    line->CalcLayout(engine.GetMeasureDC());
+    return line;
+  }
+
+  void Caret(int line, int element, int pos) {
+    engine.SetCurrentElement(content->GetLineAt(line)->GetElementAt(element), pos);
+    CCursorPos caret;
+    engine.GetCaretPos(caret);
+    content->SetCaretPos(caret, false);
+  }
+
+  bool Paste(const std::string& text, int mode) {
+    CByteBuffer buffer;
+    buffer.Append(text);
+    return engine.Paste(buffer, mode);
+  }
+
+  std::string Texts() const {
+    std::string out;
+    for (int i = 0; i < content->GetLineCount(); ++i) {
+      const CLineObj* line = content->GetLineAt(i);
+      if (i > 0) out += "/";
+      if (line->GetTable() != nullptr) {
+        out += "[table]";
+        continue;
+      }
+      for (int e = 0; e + 1 < line->GetElementCount(); ++e) {
+        const std::string text = line->GetElementAt(e)->GetText();
+        if (!text.empty()) out += (out.empty() || out.back() == '/' ? "" : "|") + text;
+      }
+    }
+    return out;
+  }
+
+  MessageWindow window;
+  CEditEngine engine;
+  CDocBody* body;
+  CContentSection* content;
+};
+
+}  // namespace
+
+TEST(Paste, ACopiedPartOfAParagraphJoinsTheCaretParagraph) {
+  PasteRecord r;
+  r.Line({{E_TEXT_NORMAL, "hello"}, {E_TEXT_SINGLE, "s"}});
+  r.Line({{E_TEXT_NORMAL, "xy"}});
+  CLineObj* first = r.content->GetLineAt(0);
+  CCursorPos from = first->GetElementPos(first->GetElementAt(0));
+  CCursorPos to = first->GetElementPos(first->GetElementAt(1));
+  from.charpos = 2;
+  to.charpos = first->GetElementAt(1)->GetLength();
+  r.content->SetSelection(from, to);
+  CByteBuffer copied;
+  ASSERT_TRUE(r.engine.WriteSelection(copied, 1));
+  const std::string text = copied.ToString();
+  EXPECT_EQ(text.rfind("<p", 0), std::string::npos) << text;
+  EXPECT_NE(text.find("text-type:text"), std::string::npos) << text;
+
+  r.Caret(1, 0, 2);
+  ASSERT_TRUE(r.Paste(text, 0));
+  EXPECT_EQ(r.content->GetLineCount(), 2);
+  const CLineObj* target = r.content->GetLineAt(1);
+  ASSERT_GE(target->GetElementCount(), 3);
+  EXPECT_EQ(target->GetElementAt(0)->GetText(), "xyllo");
+  EXPECT_EQ(target->GetElementAt(1)->GetTextKind(), E_TEXT_SINGLE);
+}
+
+TEST(Paste, APlainRunGoesIntoATypedElementButParagraphsDoNot) {
+  PasteRecord r;
+  r.Line({{E_TEXT_SINGLE, "abc"}});
+  CFieldElement* single = r.content->GetLineAt(0)->GetElementAt(0);
+  const int length = single->GetLength();
+  r.Caret(0, 0, 1);
+  ASSERT_TRUE(r.Paste("<c props=\"text-type:text\">zz</c>", 0));
+  EXPECT_EQ(single->GetLength(), length + 2);
+  r.Caret(0, 0, 1);
+  EXPECT_FALSE(r.Paste("one\ntwo\n", 1));
+  ASSERT_EQ(r.window.messages.size(), 1u);
+  EXPECT_EQ(r.window.messages[0], platform::Utf8ToCp936("不能在格式元素中粘贴其他元素，粘贴不能完成!"));
+}
+
+TEST(Paste, TwoParagraphsSplitTheCaretParagraph) {
+  PasteRecord r;
+  r.Line({{E_TEXT_NORMAL, "abcd"}});
+  r.Caret(0, 0, 2);
+  ASSERT_TRUE(r.Paste("one\ntwo", 1));
+  EXPECT_EQ(r.Texts(), "abone/two|cd");
+}
+
+TEST(Paste, TablesAreRefusedInCellsAndStandAloneElsewhere) {
+  PasteRecord r;
+  r.Line({{E_TEXT_NORMAL, "before"}});
+  auto* tableLine = new CLineObj(r.body);
+  r.content->AppendLine(tableLine);
+  auto* table = new CTableObj(r.body);
+  tableLine->SetTable(table);
+  table->CreateGrid(1, 2, 100);
+  tableLine->AppendElement(new CLineBreakField());
+  tableLine->CalcLayout(r.engine.GetMeasureDC());
+  StoredRecord source;
+  source.BuildFull();
+  const std::string withTable = WriteNativeText(source.engine);
+
+  r.engine.SetCurrentElement(table->GetCellAt(0)->GetFirstElement(), 0);
+  EXPECT_FALSE(r.Paste(withTable, 0));
+  ASSERT_EQ(r.window.messages.size(), 1u);
+  EXPECT_EQ(r.window.messages[0], platform::Utf8ToCp936("目前处在表格中，且粘贴的内容含有表格，粘贴不能完成!"));
+  EXPECT_EQ(r.content->GetLineCount(), 2);
+
+  r.Caret(0, 0, 6);
+  const std::string table2 = "<table props=\"table-column-widths:20mm/20mm; table-row-heights:6mm; cell-counts:2; "
+                             "border-width:1; cell-span:0\">\n<cell props=\"left-attach:0; right-attach:1; "
+                             "top-attach:0; bottom-attach:1\">\n<p><c>t</c></p>\n</cell>\n</table>\n";
+  ASSERT_TRUE(r.Paste(table2, 0));
+  EXPECT_EQ(r.Texts(), "before/[table]//[table]");
+}
+
+TEST(Paste, RefusedInReadOnlyModesAndFixedDocuments) {
+  PasteRecord r;
+  r.Line({{E_TEXT_NORMAL, "abc"}});
+  r.Caret(0, 0, 1);
+  r.engine.SetDocMode(DOCMODE_READONLY);
+  EXPECT_FALSE(r.Paste("x", 1));
+  r.engine.SetDocMode(DOCMODE_EDIT);
+  r.engine.fixStyle = 1;
+  EXPECT_FALSE(r.Paste("x", 1));
+  r.engine.fixStyle = 0;
+  r.content->GetLineAt(0)->readOnly = 1;
+  EXPECT_FALSE(r.Paste("x", 1));
+  EXPECT_EQ(r.Texts(), "abc");
+  EXPECT_TRUE(r.window.messages.empty());
+}
+
+TEST(Paste, MovedElementsAreMarkedWithTheCurrentRevision) {
+  PasteRecord r;
+  r.Line({{E_TEXT_NORMAL, "abc"}});
+  r.body->AddRevision(3, 1, "Doctor", "D01", "2024-05-06 07:08:09", "pc", 0);
+  r.Caret(0, 0, 3);
+  ASSERT_TRUE(r.Paste("<p><c props=\"text-type:single\">s</c></p>\n<p><c>n</c></p>\n", 0));
+  const CLineObj* line = r.content->GetLineAt(0);
+  CFieldElement* moved = nullptr;
+  for (int e = 0; e < line->GetElementCount(); ++e) {
+    if (line->GetElementAt(e)->GetTextKind() == E_TEXT_SINGLE) moved = line->GetElementAt(e);
+  }
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->insertRevision, 3);
+  EXPECT_EQ(r.content->GetLineAt(1)->GetElementAt(0)->insertRevision, 3);
+}

@@ -16,10 +16,8 @@
 #include "editor/model/DateText.h"
 #include "editor/tables/FormulaNode.h"
 #include "editor/tables/FormulaValue.h"
-
-namespace platform {
-class Archive;
-}
+#include "platform/archive/ArchiveObject.h"
+#include "platform/archive/RuntimeClass.h"
 
 namespace pellon {
 
@@ -40,10 +38,11 @@ enum FormulaErrorCode : std::int32_t {
 inline constexpr int kMaxFormulaNesting = 100;
 inline constexpr int kMaxFormulaTreeDepth = 1000;
 
-class CExpression {
- public:
-  static constexpr int kSchema = 2000;
+// Archive form (schema 2000): the formula text only; loading parses it again.
+class CExpression : public platform::ArchiveObject {
+  PLATFORM_DECLARE_SERIAL(CExpression)
 
+ public:
   CExpression() = default;
   CExpression(FormulaDocument* document, FormulaHost* host, FormulaTable* table);
   CExpression(const CExpression&) = delete;
@@ -69,8 +68,7 @@ class CExpression {
   // where those apply. The table, or null; first and last are put in order.
   FormulaTable* ResolveRange(std::string_view range, CellPosition& first, CellPosition& last);
 
-  // Stores only the formula text; loading parses it again.
-  void Serialize(platform::Archive& ar);
+  void Serialize(platform::Archive& ar) override;
 
   void SetText(const std::string& text);
   const std::string& GetText() const { return m_text; }

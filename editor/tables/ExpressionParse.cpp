@@ -30,6 +30,8 @@ class NestingGuard {
 
 }  // namespace
 
+PLATFORM_IMPLEMENT_SERIAL(CExpression, platform::ArchiveObject, 2000)
+
 CExpression::CExpression(FormulaDocument* document, FormulaHost* host, FormulaTable* table)
     : m_document(document), m_host(host), m_table(table) {}
 

@@ -3,6 +3,7 @@
 #include "editor/model/Ansi.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/FormulaFunctions.h"
+#include "platform/archive/Archive.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -145,6 +146,46 @@ TEST(FormulaParse, DeepNestingFailsInsteadOfOverflowing) {
   std::string sum = "A1";
   for (int i = 2; i <= 300; ++i) sum += "+A" + std::to_string(i);
   EXPECT_EQ(Check(sum).position, -1);
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(FormulaArchive, StoresTheTextAndParsesItAgainOnLoading) {
+  CExpression formula;
+  formula.SetText(Ansi("SUM([表1@A1]:[表1@A3])+1"));
+  platform::Archive storing = platform::Archive::Storing();
+  storing << static_cast<const platform::ArchiveObject*>(&formula);
+  const std::string bytes(storing.Bytes());
+  // A new class entry: tag, schema 2000, the class name, then the text as one string.
+  ASSERT_GE(bytes.size(), 6u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8, 2000);
+  EXPECT_NE(bytes.find("CExpression"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - formula.GetText().size() - 1),
+            static_cast<char>(formula.GetText().size()) + formula.GetText());
+
+  platform::Archive loading = platform::Archive::Loading(bytes);
+  std::unique_ptr<CExpression> loaded = loading.ReadOwnedObject<CExpression>();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetText(), formula.GetText());
+  ASSERT_NE(loaded->GetRoot(), nullptr);
+  EXPECT_EQ(loaded->GetRoot()->kind, kNodeSum);
+}
+
+TEST(FormulaArchive, DamagedBytesRaiseAnArchiveError) {
+  CExpression formula;
+  formula.SetText("A1+1");
+  platform::Archive storing = platform::Archive::Storing();
+  storing << static_cast<const platform::ArchiveObject*>(&formula);
+  std::string bytes(storing.Bytes());
+  bytes.resize(bytes.size() - 2);
+  platform::Archive loading = platform::Archive::Loading(bytes);
+  EXPECT_THROW(loading.ReadOwnedObject<CExpression>(), platform::ArchiveError);
 }
 
 }  // namespace

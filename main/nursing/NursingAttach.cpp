@@ -34,6 +34,7 @@ void RegisterSheet(const char* name, void (*open)(TForm_Zck&, const QString&)) {
 
 void InstallNursing() {
   TForm_Zck::SetCommandInstaller("nursing", &AttachNursing);
+  RegisterPrintForm();
   RegisterSheet(kVitalSignsForm, &OpenVitalSignsSheet);
   RegisterSheet(kOxytocinSheetForm, &OpenOxytocinSheet);
   RegisterSheet(kNursingRecordForm, &OpenNursingRecordSheet);

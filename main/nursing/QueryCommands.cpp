@@ -2,8 +2,12 @@
 
 #include <QAction>
 
+#include "main/nursing/TForm_Prints.h"
 #include "main/nursing/TForm_WorkSpeed.h"
 #include "main/nursing/TForm_Zhcx.h"
+#include "main/workstation/DocumentEditor.h"
+#include "main/workstation/EditorArea.h"
+#include "main/workstation/FormRegistry.h"
 #include "main/workstation/TForm_Zck.h"
 
 namespace velmora {
@@ -30,6 +34,19 @@ void AttachQueryCommands(TForm_Zck& window) {
   Connect(window, "病历/出院查询/出院病历查询", &NCYBLCXClick);
   Connect(window, "病历/转科查询", &NZKCXClick);
   Connect(window, "病历/工作进度", &NGZJDClick);  // shown only with the "SQL" database kind
+  // A record can be open and saved only in the hosted editor; without it there is nothing to print.
+  if (window.Editors().Record().Connected()) {
+    Connect(window, "文件/打印文件", &NDYWJClick);
+    if (QAction* button = window.ToolButton("打印")) button->setEnabled(true);
+  }
+}
+
+void RegisterPrintForm() {
+  RegisterFormOpener("TForm_Prints", [](const QString& caption, QWidget* parent) {
+    TForm_Zck* window = qobject_cast<TForm_Zck*>(parent);
+    if (!window) window = Form_Zck;
+    if (window) OpenPrintForm(*window, caption);
+  });
 }
 
 }  // namespace velmora

@@ -1,0 +1,296 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "main/nursing/NursingSupport.h"
+#include "main/nursing/RecordPrinting.h"
+#include "main/nursing/TForm_Prints.h"
+#include "main/workstation/FormRegistry.h"
+#include "main/workstation/PatientTreeNodes.h"
+#include "platform/db/Query.h"
+#include "platform/win/Folders.h"
+#include "tests/main/nursing/NursingTestSupport.h"
+#include "tests/main/nursing/RecordingEditor.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::Admission;
+using test::NursingFixture;
+
+TEST(PrintState, EachTraceModeRecordsItsChange) {
+  struct Case {
+    const char* mode;
+    bool raises;
+    bool setsPrinter;
+    const char* revision;
+  };
+  const Case cases[] = {{"1", true, true, "修订中"},  {"2", false, false, "未修订中"}, {"3", false, false, "未修订中"},
+                        {"4", true, false, "修订中"}, {"5", true, true, ""},          {"6", true, true, ""},
+                        {"7", true, true, ""}};
+  for (const Case& c : cases) {
+    const auto change = PrintStateFor(QString::fromUtf8(c.mode), "4");
+    ASSERT_TRUE(change.has_value()) << c.mode;
+    EXPECT_EQ(change->raisesTraceNumber, c.raises) << c.mode;
+    if (c.raises) {
+      EXPECT_EQ(change->newTraceNumber, 5) << c.mode;
+    }
+    EXPECT_EQ(change->setsLastPrinter, c.setsPrinter) << c.mode;
+    EXPECT_EQ(change->revisionState, QString::fromUtf8(c.revision)) << c.mode;
+  }
+  for (const char* other : {"", "0", "8", " 1", "全部留痕"}) EXPECT_FALSE(PrintStateFor(other, "4").has_value()) << other;
+  EXPECT_THROW(PrintStateFor("1", "四"), ConversionError);
+  EXPECT_THROW(PrintStateFor("6", ""), ConversionError);
+  EXPECT_TRUE(PrintStateFor("2", "四").has_value());  // the number is not read
+}
+
+class RecordPrintingTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    fx_ = std::make_unique<NursingFixture>(GetParam());
+    fx_->SelectPatient(admission_);
+    fx_->SetOperator("王医生");
+    TForm_Zck& w = fx_->Window();
+    w.SetShownMedType("病程记录");
+    w.SetSelectedNodeText("病程记录");
+    w.SetTraceMode("1");
+    w.SetTraceNumber("4");
+    w.SetLastPrnName("");
+    w.SetRevisionState("未修订中");
+    AddRecord("病程记录", "MIME-病程", "4");
+    AddRecord("入院记录", "MIME-入院", "2");
+    // The main window's 设置修订状态 belongs to its editor; here it records the revision user it would set.
+    revisionItem_ = w.MenuItem("其它/设置修订状态");
+    revisionItem_->setEnabled(true);
+    QObject::connect(revisionItem_, &QAction::triggered, [this] {
+      revisionUsers_ << fx_->Window().OperatorName() + ":" + fx_->Window().TraceNumber();
+    });
+  }
+  void AddRecord(const QString& type, const QString& note, const QString& mark) {
+    fx_->Db().Execute(
+        "INSERT INTO KV_MedNote (PatId, MedType, MedNote, MarkState, InDate) VALUES (:id, :type, :note, :mark, "
+        ":indate)",
+        {{":id", admission_.patId}, {":type", type}, {":note", note}, {":mark", mark}, {":indate", admission_.inDate}});
+  }
+  QString Column(const QString& type, const QString& column) {
+    // `column` is one of the test's fixed names.
+    return fx_->Db()
+        .Scalar("SELECT " + column + " FROM KV_MedNote WHERE PatId = :id AND MedType = :type",
+                {{":id", admission_.patId}, {":type", type}})
+        .toString();
+  }
+  std::unique_ptr<TForm_Prints> OpenForm() {
+    auto form = std::make_unique<TForm_Prints>(fx_->Window());
+    form->FormShow();
+    editors_.Log().calls.clear();
+    return form;
+  }
+
+  test::RecordingEditors editors_;  // made before the main window, so its editors are connected too
+  Admission admission_;
+  std::unique_ptr<NursingFixture> fx_;
+  QAction* revisionItem_ = nullptr;
+  QStringList revisionUsers_;
+};
+
+TEST_P(RecordPrintingTest, ShowingLoadsTheStoredRecordInCleanModeReadOnly) {
+  TForm_Prints form(fx_->Window());
+  editors_.Log().calls.clear();
+  form.FormShow();
+  EXPECT_TRUE(form.RadioButton1->isChecked());
+  EXPECT_TRUE(form.DocumentShown());
+  EXPECT_EQ(editors_.Log().calls,
+            QStringList({"SetMimeFileString(MIME-病程)", "AcceptAllEmend()", "SetFileProtectType(1)",
+                         "set ContextMenuType=0", "set bShowWorkFormMenu=0", "ShowVerRuler(0)", "ShowHorRuler(0)",
+                         "SetFileProtectType(1)"}));
+  EXPECT_FALSE(form.ToolButton1->isHidden());
+  EXPECT_TRUE(form.ToolButton1->isEnabled());
+  EXPECT_TRUE(form.ToolButton10->isHidden());
+  EXPECT_TRUE(form.Panel2->isHidden());
+  EXPECT_TRUE(form.Panel3->isHidden());
+
+  // Original mode keeps the revisions; a mode change resets continued printing; the chosen mode does not reload.
+  form.CheckBox1->setChecked(true);
+  editors_.Log().calls.clear();
+  form.RadioButton2->setChecked(true);
+  EXPECT_EQ(editors_.Log().calls, QStringList({"SetMimeFileString(MIME-病程)", "SetFileProtectType(1)"}));
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+  editors_.Log().calls.clear();
+  form.RadioButton2->setChecked(true);
+  EXPECT_TRUE(editors_.Log().calls.isEmpty());
+}
+
+TEST_P(RecordPrintingTest, ALoadThatFailsHidesTheDocument) {
+  editors_.Log().failLoads = true;
+  TForm_Prints form(fx_->Window());
+  form.FormShow();
+  EXPECT_FALSE(form.DocumentShown());
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty());
+}
+
+TEST_P(RecordPrintingTest, PrintInModeOneRaisesTheTraceNumberAndRecordsThePrinter) {
+  auto form = OpenForm();
+  const QString before = NowText();
+  form->ToolButton1->click();
+  EXPECT_EQ(Column("病程记录", "MarkState"), "5");
+  EXPECT_EQ(Column("病程记录", "LastPrnName"), "王医生");
+  const QString printed = Column("病程记录", "LastPrnDataTime");
+  EXPECT_GE(printed, before);
+  EXPECT_LE(printed, NowText());
+  EXPECT_TRUE(ParseDateTime(printed).isValid());
+  EXPECT_EQ(Column("入院记录", "MarkState"), "2");  // only the selected record
+  TForm_Zck& w = fx_->Window();
+  EXPECT_EQ(w.TraceNumber(), "5");
+  EXPECT_EQ(w.LastPrnName(), "王医生");
+  EXPECT_EQ(w.RevisionState(), "修订中");
+  EXPECT_EQ(revisionUsers_, QStringList({"王医生:5"}));  // the revision user of the new trace number
+  EXPECT_EQ(editors_.Log().calls, QStringList({"OnPrint()"}));
+  EXPECT_TRUE(form->ToolButton1->isEnabled());
+}
+
+TEST_P(RecordPrintingTest, ModesTwoAndThreeKeepTheTraceNumberButRecordThePrinter) {
+  for (const char* mode : {"2", "3"}) {
+    fx_->Window().SetTraceMode(mode);
+    fx_->Window().SetLastPrnName("");
+    auto form = OpenForm();
+    form->ToolButton1->click();
+    EXPECT_EQ(Column("病程记录", "MarkState"), "4") << mode;
+    EXPECT_EQ(Column("病程记录", "LastPrnName"), "王医生") << mode;
+    EXPECT_EQ(fx_->Window().TraceNumber(), "4") << mode;
+    EXPECT_EQ(fx_->Window().LastPrnName(), "") << mode;
+    EXPECT_EQ(fx_->Window().RevisionState(), "未修订中") << mode;
+    EXPECT_EQ(editors_.Log().calls, QStringList({"OnPrint()"})) << mode;
+  }
+}
+
+TEST_P(RecordPrintingTest, TheUpdateAddressesTheSelectedNodesRecordType) {
+  fx_->Window().SetSelectedNodeText("入院记录");
+  fx_->Window().SetTraceMode("5");
+  auto form = OpenForm();
+  form->ToolButton1->click();
+  EXPECT_EQ(Column("入院记录", "MarkState"), "5");  // the main window's number plus one, not the stored 2 plus one
+  EXPECT_EQ(Column("病程记录", "MarkState"), "4");
+  EXPECT_EQ(fx_->Window().LastPrnName(), "王医生");
+  EXPECT_EQ(fx_->Window().RevisionState(), "未修订中");
+}
+
+TEST_P(RecordPrintingTest, AnotherTraceModeOrABadTraceNumberPrintsNothing) {
+  for (const char* mode : {"", "8"}) {
+    fx_->Window().SetTraceMode(mode);
+    auto form = OpenForm();
+    form->ToolButton1->click();
+    EXPECT_TRUE(editors_.Log().calls.isEmpty()) << mode;
+    EXPECT_TRUE(form->ToolButton1->isEnabled()) << mode;
+  }
+  fx_->Window().SetTraceMode("1");
+  fx_->Window().SetTraceNumber("x");
+  auto form = OpenForm();
+  form->ToolButton1->click();
+  EXPECT_TRUE(editors_.Log().calls.isEmpty());
+  EXPECT_EQ(fx_->MessageTexts().size(), 1);  // the conversion error
+  EXPECT_EQ(Column("病程记录", "LastPrnName"), "");
+  EXPECT_TRUE(revisionUsers_.isEmpty());
+  EXPECT_TRUE(form->ToolButton1->isEnabled());
+}
+
+TEST_P(RecordPrintingTest, ContinuedPrintingMasksAboveAndBelowTheBand) {
+  auto form = OpenForm();
+  form->SpinEdit1->setValue(1200);
+  EXPECT_EQ(form->SpinEdit2->value(), 1800);
+  EXPECT_EQ(editors_.Log().calls.first(), "SetObjectHeight(lurm|1200)");
+  EXPECT_EQ(editors_.Log().calls.last(), "SetObjectTop(xlurm|1800)");
+  form->CheckBox1->setChecked(true);
+  editors_.Log().calls.clear();
+  form->ToolButton1->click();
+  const QString white = MaskPicturePath(kUpperWhiteMask);
+  EXPECT_TRUE(white.endsWith("/kb.bmp"));
+  EXPECT_EQ(editors_.Log().calls,
+            QStringList({"DelectObject(lurm)", "DelectObject(xlurm)", "NewImage(0|0|2500|1200|" + white + ")",
+                         "SetCurObjName(Vosk)", "NewImage(0|1800|2500|3000|" + white + ")", "SetCurObjName(xVosk)",
+                         "LockObject(Vosk|1)", "LockObject(xVosk|1)", "OnPrint()"}));
+  // The lower position moves freely afterwards.
+  editors_.Log().calls.clear();
+  form->SpinEdit2->setValue(2000);
+  EXPECT_EQ(editors_.Log().calls, QStringList({"SetObjectTop(xlurm|2000)"}));
+  EXPECT_EQ(form->SpinEdit2->singleStep(), 20);
+}
+
+TEST_P(RecordPrintingTest, ExitEmptiesAnExistingExportFolderOnly) {
+  const QString folder = TForm_Prints::ExportFolder();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile page(folder + "/0.JPG");
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.close();
+  {
+    auto form = OpenForm();
+    form->ToolButton2->click();
+  }
+  EXPECT_TRUE(QDir(folder).exists());
+  EXPECT_TRUE(QDir(folder).isEmpty());
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  {
+    auto form = OpenForm();
+    form->ToolButton2->click();
+  }
+  EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_P(RecordPrintingTest, ThePrintCommandChecksTypeRightAndSaveBeforeOpeningTheForm) {
+  TForm_Zck& w = fx_->Window();
+  QAction* item = w.MenuItem("文件/打印文件");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());  // the main window hosts an editor here
+  EXPECT_TRUE(HasFormOpener("TForm_Prints"));
+  QStringList opened;
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    opened << form.objectName() + ":" + form.windowTitle();
+    return 0;
+  };
+  w.SetIDNumber("110101199003071234");
+  w.SetShownMedType(kNoRecordTypeText);
+  item->trigger();
+  EXPECT_EQ(CurrentUploadFields.idCard, "110101199003071234");  // filled before any check
+  w.SetShownMedType("病程记录");
+  w.SetMainDoctor("张医生");
+  fx_->SetLevels("3", "5");
+  w.SetTraceMode("1");
+  item->trigger();                 // a junior in mode 1
+  w.SetTraceMode("4");
+  w.SetSaveFlag("未保存");
+  item->trigger();                 // mode 4 allows it, but the record is not saved
+  w.SetSaveFlag("已保存");
+  item->trigger();
+  fx_->SetLevels("6", "5");        // a senior in any mode
+  w.SetTraceMode("1");
+  item->trigger();
+  fx_->Workstation().onModal = nullptr;
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"没有选择病历类型,没有文书需要打印", "您无权打印此病历!",
+                                             "请保存后再进行打印操作"}));
+  EXPECT_EQ(opened, QStringList({"Form_Prints:打印文件", "Form_Prints:打印文件"}));
+  EXPECT_EQ(Form_Prints, nullptr);
+}
+
+TEST_P(RecordPrintingTest, WithoutAnEditorControlNothingPrints) {
+  const EditorControlFactory previous = SetEditorControlFactory({});
+  {
+    TForm_Prints form(fx_->Window());
+    form.FormShow();
+    EXPECT_FALSE(form.MyMemo().Connected());
+    EXPECT_FALSE(form.ToolButton1->isEnabled());
+    EXPECT_FALSE(form.ToolButton4->isEnabled());
+  }
+  SetEditorControlFactory(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordPrintingTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

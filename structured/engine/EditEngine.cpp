@@ -14,9 +14,7 @@
 namespace structured {
 
 CEditEngine::CEditEngine(CEditWndBase* window)
-    : defaultFontFace(CFieldElement::GetDefaultFace()), defaultFontSize(CFieldElement::GetDefaultSize()), window_(window) {
-  LoadDictionaries();
-}
+    : defaultFontFace(CFieldElement::GetDefaultFace()), defaultFontSize(CFieldElement::GetDefaultSize()), window_(window) {}
 
 CEditEngine::~CEditEngine() { Reset(); }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "structured/engine/KeywordDictionary.h"
 #include "structured/model/CursorPos.h"
 #include "structured/model/DeviceContext.h"
 #include "structured/model/PtrArrayEx.h"
@@ -165,14 +164,6 @@ class CEditEngine : public CEditEngineBase {
   void ParsePlainText(std::string_view text, CSectionObj* scratch);
   void ParseImageFile(const std::string& path, CSectionObj* scratch);
 
-  // --- keyword dictionary ---
-  // Loads the dictionary beside the program (DICTS.INI in the program folder, or the folder given).
-  void LoadDictionaries(const std::string& folder = {});
-  const CKeywordDictionary& GetDictionary() const { return dictionary_; }
-  // In record editing, inserts the stored text of a keyword at the caret; false when the text is no keyword or
-  // the insertion is refused.
-  bool InsertKeywordText(const std::string& keyword);
-
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
   // refused. A column width below 1 shares the content width out (at least 16 pixels a column).
@@ -274,7 +265,6 @@ class CEditEngine : public CEditEngineBase {
   int caretX_ = -1;
   int caretY_ = -1;
   std::unique_ptr<CDC> measureDc_;
-  CKeywordDictionary dictionary_;
 
   // After a load: the first document current, its page areas laid out, pages and caret placed.
   void FinishLoad();

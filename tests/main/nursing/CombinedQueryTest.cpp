@@ -251,6 +251,25 @@ TEST_P(CombinedQueryTest, TransfersListTheTransferLogWithItsTitles) {
                                         "现住院科室", "现主治医师"}));
   EXPECT_EQ(Column(*form, "现主治医师"), QStringList({"乙"}));
   EXPECT_FALSE(form->ToolButton11->isHidden());
+  // The grid's 打印 opens the print preview of the rows.
+  QStringList shown;
+  fx_->Workstation().onModal = [&](QDialog& dialog) {
+    shown << dialog.objectName();
+    return 0;
+  };
+  form->ToolButton11->click();
+  EXPECT_EQ(shown, QStringList({"PrintDBGridEh1"}));
+  // 医嘱打印 opens the discharged patients' order-sheet query once that form is part of the program.
+  EXPECT_FALSE(form->ToolButton12->isEnabled());
+  int orderQueries = 0;
+  const FormOpener previous =
+      RegisterFormOpener("TForm_CYYZCX", [&](const QString&, QWidget*) { ++orderQueries; });
+  form->FormShow();
+  EXPECT_TRUE(form->ToolButton12->isEnabled());
+  form->ToolButton12->click();
+  EXPECT_EQ(orderQueries, 1);
+  RegisterFormOpener("TForm_CYYZCX", previous);
+  fx_->Workstation().onModal = nullptr;
 }
 
 class ArchivedRecordQueryTest : public CombinedQueryTest {

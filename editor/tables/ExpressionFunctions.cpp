@@ -304,7 +304,10 @@ FormulaValue CExpression::EvaluateFinance(std::int16_t code, const FormulaNode* 
       if (code == kFnNper) {
         const double payment = a[1], present = a[2];
         // Without interest the periods are what the payments must cover.
-        if (rate == 0.0) return payment == 0.0 ? FormulaValue::Number(0.0) : Finite((future - present) / payment, m_errorCode);
+        if (rate == 0.0) {
+          if (payment == 0.0) return FormulaValue::Number(0.0);
+          return Finite((future - present) / payment, m_errorCode);
+        }
         const double d = atStart ? payment * (1.0 + rate) / rate : payment / rate;
         return Finite(std::log((d + future) / (d + present)) / std::log(1.0 + rate), m_errorCode);
       }

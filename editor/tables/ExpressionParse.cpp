@@ -289,9 +289,12 @@ FormulaNodePtr CExpression::ReadAbsolute() {
 }
 
 FormulaNodePtr CExpression::ReadBracketName() {
+  // A double-byte character is stepped over whole: its second byte may equal ']'.
   const auto findClose = [this](int from) {
-    while (!AtEnd(from) && At(from) != ']') ++from;
-    return from;
+    while (!AtEnd(from) && At(from) != ']') {
+      from += static_cast<int>(platform::CharLengthAt(m_text, static_cast<size_t>(from)));
+    }
+    return std::min(from, m_length);
   };
   const int close = findClose(m_position + 1);
   if (AtEnd(close) || close == m_position + 1) {
@@ -353,8 +356,9 @@ FormulaNodePtr CExpression::ReadNumberOrName() {
 FormulaNodePtr CExpression::ReadName(int start) {
   int end = start;
   while (IsNameChar(At(end))) ++end;
-  const std::string name =
-      platform::MakeUpper(std::string_view(m_text).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  const std::string_view written =
+      std::string_view(m_text).substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+  const std::string name = platform::MakeUpper(written);
   const std::int16_t code = LookupFormulaFunction(name);
   if (code >= kNodeFunctionBase) {
     m_position = end;

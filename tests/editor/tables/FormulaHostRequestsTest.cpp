@@ -27,7 +27,8 @@ TEST_F(FormulaHostRequests, FieldValueAsksTheHostWithTheReportSettings) {
   ASSERT_EQ(host.requests.size(), 1u);
   EXPECT_EQ(host.requests[0].function, "GetFieldValue");
   EXPECT_EQ(host.requests[0].input,
-            Ansi("<Input><TableName>病人信息</TableName><FieldName>姓名</FieldName><SQLWhere>ID=5</SQLWhere></Input>"));
+            Ansi("<Input><TableName>病人信息</TableName><FieldName>姓名</FieldName>"
+                 "<SQLWhere>ID=5</SQLWhere></Input>"));
   EXPECT_EQ(host.requests[0].output, "");
   EXPECT_EQ(host.condition, "ID=5");
 }

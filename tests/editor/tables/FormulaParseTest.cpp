@@ -131,6 +131,19 @@ TEST(FormulaParse, BuildsTheTreeTheGrammarDescribes) {
   EXPECT_EQ(formula.GetRoot()->text, "X");
 }
 
+TEST(FormulaParse, BracketNamesKeepDoubleByteCharacters) {
+  // The second byte of this character is ']' (0x5D); the name must not end inside it.
+  const std::string name = std::string("A") + "\x81\x5D" + "B";
+  CExpression formula;
+  formula.SetText("[" + name + "]");
+  ASSERT_EQ(formula.Parse(), -1);
+  EXPECT_EQ(formula.GetRoot()->kind, kNodeBracketName);
+  EXPECT_EQ(formula.GetRoot()->text, name);
+  formula.SetText(Ansi("[表1@a1]"));
+  ASSERT_EQ(formula.Parse(), -1);
+  EXPECT_EQ(formula.GetRoot()->text, Ansi("表1@A1"));
+}
+
 TEST(FormulaParse, DeepNestingFailsInsteadOfOverflowing) {
   const std::string parentheses = std::string(5000, '(') + "1" + std::string(5000, ')');
   EXPECT_NE(Check(parentheses).position, -1);

@@ -22,6 +22,7 @@ class COFrame;
 class CWorkForm;
 class CTableView;
 class CPellonData;
+class CBasicObj;
 
 class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform::ISpecifyPropertyPages>,
                          public CPellonOCX2Ctrl {
@@ -89,6 +90,21 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool RenameWorkForm(const std::string& oldName, const std::string& newName);
   bool DeleteWorkForm(const std::string& name);
   void OnNewWorkFormAfter();
+
+  // ---- named objects of the current work form ----
+  bool SelectObject(const std::string& name);
+  std::string GetCurObjName();
+  void SetCurObjName(const std::string& name);
+  bool DelectObject(const std::string& name);
+  bool LockObject(const std::string& name, short lockType);
+  bool SetObjectTop(const std::string& name, int top);
+  bool SetObjectHeight(const std::string& name, int height);
+  bool SetObjectPrint(const std::string& name, bool print);
+  int GetBelongPageIndex(const std::string& name);
+  // The first object of that name in page order (nested objects after their owner), with its page index.
+  CBasicObj* FindObjByName(const std::string& name, int* pageIndex) const;
+  // The first selected object; null without a selection.
+  CBasicObj* CurrentObject() const;
 
   // ---- pages and view ----
   int GetPageWidth();

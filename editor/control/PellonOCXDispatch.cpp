@@ -63,6 +63,16 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("DeleteWorkForm", 280, &C::DeleteWorkForm),
           Method("GetCurWorkFormName", 396, &C::GetCurWorkFormName),
           Method("GetWorkFormIndexByWorkFormName", 455, &C::GetWorkFormIndexByWorkFormName),
+          // named objects
+          Method("SetCurObjName", 294, &C::SetCurObjName),
+          Method("GetCurObjName", 295, &C::GetCurObjName),
+          Method("SelectObject", 298, &C::SelectObject),
+          Method("LockObject", 372, &C::LockObject),
+          Method("GetBelongPageIndex", 394, &C::GetBelongPageIndex),
+          Method("SetObjectTop", 415, &C::SetObjectTop),
+          Method("SetObjectHeight", 417, &C::SetObjectHeight),
+          Method("SetObjectPrint", 466, &C::SetObjectPrint),
+          Method("DelectObject", 563, &C::DelectObject),
           // pages and view
           Method("GetPageWidth", 17, &C::GetPageWidth),
           Method("GetPageHeight", 18, &C::GetPageHeight),

@@ -1,0 +1,116 @@
+// The control's methods on named objects of the current work form: selection, names, locks, position,
+// height, printing and the page that holds an object.
+
+#include "editor/control/ControlFrame.h"
+#include "editor/control/PellonOCX.h"
+#include "editor/model/BasicObj.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
+
+namespace pellon {
+
+namespace {
+
+std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
+
+}  // namespace
+
+CBasicObj* CPellonOCX::FindObjByName(const std::string& name, int* pageIndex) const {
+  if (pageIndex != nullptr) *pageIndex = -1;
+  CWorkForm* form = WorkForm();
+  const std::string ansi = Ansi(name);
+  if (form == nullptr || ansi.empty()) return nullptr;
+  for (int i = 0; i < form->GetPageCount(); ++i) {
+    if (CBasicObj* found = form->GetPage(i)->FindObjByName(ansi)) {
+      if (pageIndex != nullptr) *pageIndex = i;
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+CBasicObj* CPellonOCX::CurrentObject() const {
+  CTableView* view = View();
+  if (view == nullptr || view->Selection().empty()) return nullptr;
+  return static_cast<CBasicObj*>(view->Selection().front());
+}
+
+bool CPellonOCX::SelectObject(const std::string& name) {
+  CBasicObj* object = FindObjByName(name, nullptr);
+  if (object == nullptr) return false;
+  View()->SelectObj(object, false);
+  Repaint();
+  return true;
+}
+
+std::string CPellonOCX::GetCurObjName() {
+  CBasicObj* object = CurrentObject();
+  return object != nullptr ? platform::Cp936ToUtf8(object->GetObjName()) : std::string();
+}
+
+void CPellonOCX::SetCurObjName(const std::string& name) {
+  if (CBasicObj* object = CurrentObject()) {
+    object->SetObjName(Ansi(name));
+    Document()->SetModified(1);
+  }
+}
+
+bool CPellonOCX::DelectObject(const std::string& name) {
+  int pageIndex = -1;
+  CBasicObj* object = FindObjByName(name, &pageIndex);
+  if (object == nullptr) return false;
+  CTableView* view = View();
+  CTablePage* page = WorkForm()->GetPage(pageIndex);
+  if (!page->ContainsObj(object)) return false;  // only objects placed on the page itself
+  view->SelectObj(nullptr, false);
+  page->RemoveObject(view, object, true);
+  Document()->SetModified(1);
+  Repaint();
+  return true;
+}
+
+bool CPellonOCX::LockObject(const std::string& name, short lockType) {
+  CBasicObj* object = FindObjByName(name, nullptr);
+  if (object == nullptr) return false;
+  object->SetLock(lockType);
+  Repaint();
+  return true;
+}
+
+bool CPellonOCX::SetObjectTop(const std::string& name, int top) {
+  CBasicObj* object = FindObjByName(name, nullptr);
+  if (object == nullptr) return false;
+  const CRect r = object->GetRect();
+  object->SetRect(r.left, top, r.right, top + r.Height());
+  Document()->SetModified(1);
+  Repaint();
+  return true;
+}
+
+bool CPellonOCX::SetObjectHeight(const std::string& name, int height) {
+  CBasicObj* object = FindObjByName(name, nullptr);
+  if (object == nullptr) return false;
+  if (height <= 0) return true;
+  const CRect r = object->GetRect();
+  object->SetRect(r.left, r.top, r.right, r.top + height);
+  Document()->SetModified(1);
+  Repaint();
+  return true;
+}
+
+bool CPellonOCX::SetObjectPrint(const std::string& name, bool print) {
+  CBasicObj* object = FindObjByName(name, nullptr);
+  if (object == nullptr) return false;
+  object->SetNoPrint(!print);
+  return true;
+}
+
+int CPellonOCX::GetBelongPageIndex(const std::string& name) {
+  int pageIndex = -1;
+  FindObjByName(name, &pageIndex);
+  return pageIndex;
+}
+
+}  // namespace pellon

@@ -1,0 +1,90 @@
+// Named objects through the control's dispatch interface (the control made in this process, so that the test
+// can place objects on its pages).
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/TextFrame.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+enum Dispid : int {
+  kSetCurObjName = 294,
+  kGetCurObjName = 295,
+  kSelectObject = 298,
+  kLockObject = 372,
+  kGetBelongPageIndex = 394,
+  kSetObjectTop = 415,
+  kSetObjectHeight = 417,
+  kSetObjectPrint = 466,
+  kDelectObject = 563,
+};
+
+class NamedObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    CPellonData* doc = control->Document();
+    page = doc->GetWorkForm(0)->GetPage(0);
+    box = new CTextFrame(doc, CRect(100, 200, 600, 500));
+    box->SetObjName("Box");
+    ASSERT_TRUE(page->AddObject(control->View(), box, false));
+  }
+  void TearDown() override { control->DestroyControlWindow(); }
+  Variant Call(int id, std::vector<Variant> args = {}) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
+    return result;
+  }
+
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+  CTablePage* page = nullptr;
+  CTextFrame* box = nullptr;
+};
+
+TEST_F(NamedObjects, SelectingByNameMakesTheCurrentObject) {
+  EXPECT_EQ(Call(kGetCurObjName).Str(), "");
+  EXPECT_FALSE(Call(kSelectObject, {Variant("")}).ToBool());
+  EXPECT_FALSE(Call(kSelectObject, {Variant("nothing")}).ToBool());
+  ASSERT_TRUE(Call(kSelectObject, {Variant("box")}).ToBool());  // names compare without case
+  EXPECT_EQ(Call(kGetCurObjName).Str(), "Box");
+  Call(kSetCurObjName, {Variant("签名框")});
+  EXPECT_EQ(Call(kGetCurObjName).Str(), "签名框");
+  EXPECT_EQ(Call(kGetBelongPageIndex, {Variant("签名框")}).ToI4(), 0);
+  EXPECT_EQ(Call(kGetBelongPageIndex, {Variant("Box")}).ToI4(), -1);
+}
+
+TEST_F(NamedObjects, TopAndHeightMoveAndSizeTheObject) {
+  ASSERT_TRUE(Call(kSetObjectTop, {Variant("Box"), Variant(1000)}).ToBool());
+  EXPECT_EQ(box->GetRect(), CRect(100, 1000, 600, 1300));
+  ASSERT_TRUE(Call(kSetObjectHeight, {Variant("Box"), Variant(50)}).ToBool());
+  EXPECT_EQ(box->GetRect(), CRect(100, 1000, 600, 1050));
+  EXPECT_TRUE(Call(kSetObjectHeight, {Variant("Box"), Variant(0)}).ToBool());  // ignored
+  EXPECT_EQ(box->GetRect().Height(), 50);
+  EXPECT_FALSE(Call(kSetObjectTop, {Variant("missing"), Variant(5)}).ToBool());
+}
+
+TEST_F(NamedObjects, LockPrintAndDelete) {
+  ASSERT_TRUE(Call(kLockObject, {Variant("Box"), Variant(short{1})}).ToBool());
+  EXPECT_EQ(box->GetLock(), 1);
+  EXPECT_FALSE(Call(kLockObject, {Variant("missing"), Variant(short{1})}).ToBool());
+  EXPECT_TRUE(Call(kSetObjectPrint, {Variant("Box"), Variant(false)}).ToBool());
+  ASSERT_TRUE(Call(kSelectObject, {Variant("Box")}).ToBool());
+  ASSERT_TRUE(Call(kDelectObject, {Variant("Box")}).ToBool());
+  EXPECT_EQ(page->FindObjByName("Box"), nullptr);
+  EXPECT_EQ(Call(kGetCurObjName).Str(), "");
+  EXPECT_FALSE(Call(kDelectObject, {Variant("Box")}).ToBool());
+}
+
+}  // namespace
+}  // namespace pellon::test

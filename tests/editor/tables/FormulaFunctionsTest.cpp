@@ -86,6 +86,22 @@ TEST_F(FormulaFunctions, NumberFunctions) {
   EXPECT_EQ(tangent.value.number, 0);
 }
 
+TEST_F(FormulaFunctions, ValuesWithoutANumberDoNotUpsetTheFunctions) {
+  // ASIN(2) has no value (NaN): the functions that round or index with it still answer.
+  const struct {
+    const char* formula;
+    const char* text;
+  } cases[] = {{"LEFT(\"abc\", ASIN(2))", ""}, {"MID(\"abc\", ASIN(2), 2)", "ab"}};
+  for (const auto& c : cases) {
+    const Outcome outcome = Run(c.formula);
+    ASSERT_TRUE(outcome.ok) << c.formula;
+    EXPECT_EQ(outcome.TextUtf8(), c.text) << c.formula;
+  }
+  EXPECT_TRUE(Run("FACTOR(ASIN(2))").ok);
+  EXPECT_TRUE(Run("INT(ASIN(2))").ok);
+  EXPECT_EQ(Run("DIGIT(ASIN(2), 0)").value.number, 0);
+}
+
 TEST_F(FormulaFunctions, Aggregates) {
   ExpectNumbers(*this, {
       {"SUM(A1:A3)", 6}, {"SUM(A1:A3, 10)", 16}, {"SUM(A3:A1)", 6}, {"SUM(5)", 5}, {"SUM()", 0},

@@ -13,7 +13,7 @@ namespace {
 const char* const kPieces[] = {
     "(", ")", "[", "]", "|", "\"", ",", ":", "@", "+", "-", "*", "/", "^", "<", ">", "=", "!", "%", " ", ".",
     "0", "1", "2.5", "A1", "B2", "A1:C3", "XM", "T1", "sheet", "\xB1\xED", "SUM", "IF", "MID", "DIGIT", "MOD",
-    "POWER", "FV", "WEBFUNCTION", "SERVERDIRIMAGE", "FACTOR", "()", "1e308", "-0", "\x01", "\xFF",
+    "POWER", "ASIN(2)", "999999999999999999999999999999", "FV", "WEBFUNCTION", "SERVERDIRIMAGE", "FACTOR", "LEFT", "DIGIT", "CHECKDAY", "TOTALPAGENUM", "()", "1e308", "-0", "\x01", "\xFF",
 };
 
 std::string RandomFormula(std::mt19937& random) {

@@ -14,7 +14,9 @@
 namespace structured {
 
 CEditEngine::CEditEngine(CEditWndBase* window)
-    : defaultFontFace(CFieldElement::GetDefaultFace()), defaultFontSize(CFieldElement::GetDefaultSize()), window_(window) {}
+    : defaultFontFace(CFieldElement::GetDefaultFace()), defaultFontSize(CFieldElement::GetDefaultSize()), window_(window) {
+  LoadDictionaries();
+}
 
 CEditEngine::~CEditEngine() { Reset(); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "structured/engine/KeywordDictionary.h"
 #include "structured/model/CursorPos.h"
 #include "structured/model/DeviceContext.h"
 #include "structured/model/PtrArrayEx.h"
@@ -164,6 +165,28 @@ class CEditEngine : public CEditEngineBase {
   void ParsePlainText(std::string_view text, CSectionObj* scratch);
   void ParseImageFile(const std::string& path, CSectionObj* scratch);
 
+  // --- find and replace (forward from the caret through the active section) ---
+  // The caret to the first element of the active section (no repaint).
+  bool MoveToDocStart();
+  // Selects the next occurrence of a text inside one text element; false when there is none.
+  bool FindText(const std::string& text);
+  // Finds the next element by name or code (find type 1), table (2, 3) or text (< 1); a trailing "*" matches a
+  // prefix. The caret goes after what was found.
+  bool FindField(const std::string& text, int layer, int findType, bool fromBegin, bool locatorsOnly);
+  // Replaces the next (or, with all, every further) occurrence; count receives the replacements.
+  bool ReplaceText(const std::string& find, const std::string& replace, int& count, bool all);
+  bool FindElementByType(const std::string& typeName, bool fromBegin, bool select);
+  // The text of the block that begins at the caret (mode 0 a title element, mode 1 a table).
+  std::string GetBlockText(int mode);
+
+  // --- keyword dictionary ---
+  // Loads the dictionary beside the program (DICTS.INI in the program folder, or the folder given).
+  void LoadDictionaries(const std::string& folder = {});
+  const CKeywordDictionary& GetDictionary() const { return dictionary_; }
+  // In record editing, inserts the stored text of a keyword at the caret; false when the text is no keyword or
+  // the insertion is refused.
+  bool InsertKeywordText(const std::string& keyword);
+
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
   // refused. A column width below 1 shares the content width out (at least 16 pixels a column).
@@ -265,6 +288,7 @@ class CEditEngine : public CEditEngineBase {
   int caretX_ = -1;
   int caretY_ = -1;
   std::unique_ptr<CDC> measureDc_;
+  CKeywordDictionary dictionary_;
 
   // After a load: the first document current, its page areas laid out, pages and caret placed.
   void FinishLoad();
@@ -279,6 +303,9 @@ class CEditEngine : public CEditEngineBase {
   void AfterLineEdit(CLineObj* line);
   bool RemoveLineAndRecord(CLineObj* line);
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
+  bool SearchForward(CCursorPos& pos, const std::string& text, int findType, int layer, bool findOnly,
+                     bool locatorsOnly, const std::string& replacement);
+  void SelectFound(const CCursorPos& start, const CCursorPos& end);
   void MoveElementsAfterCaret(CLineObj& source, CLineObj* line, int revision);
 };
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/text/ByteString.h"
+#include "platform/win/Folders.h"
+#include "structured/engine/ByteBuffer.h"
 #include "structured/engine/DocWriter.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/engine/NativeReader.h"
@@ -38,6 +40,19 @@ std::string BlockElements(const StringMap& block) {
 }
 
 }  // namespace
+
+void CEditEngine::LoadDictionaries(const std::string& folder) {
+  dictionary_.Load(folder.empty() ? platform::ProgramFolder() : folder);
+}
+
+bool CEditEngine::InsertKeywordText(const std::string& keyword) {
+  if (docMode != DOCMODE_EDIT) return false;
+  std::string text;
+  if (!dictionary_.ReadText(keyword, text)) return false;
+  CByteBuffer buffer;
+  buffer.Append(text);
+  return Paste(buffer, 0);
+}
 
 bool CEditEngine::ParseNative(std::string_view text) {
   CNativeReader reader(*this);

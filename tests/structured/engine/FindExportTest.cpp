@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "StorageFixture.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/Folders.h"
+#include "structured/engine/StructXmlWriter.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FindRecord : public StoredRecord {
+ public:
+  FindRecord() {
+    content = body->CreateContentSection();
+    AddLine(body->GetHeader(), {Text(E_TEXT_NORMAL, "h")});
+  }
+
+  CFieldElement* Title(const std::string& name, const std::string& layer) {
+    CFieldElement* title = Text(E_TEXT_FIX, name);
+    title->SetName(name);
+    title->SetLayerNo(layer);
+    return title;
+  }
+
+  CFieldElement* Named(int kind, const std::string& text, const std::string& name, const std::string& code) {
+    CFieldElement* element = Text(kind, text);
+    element->SetName(name);
+    element->SetCode(code);
+    return element;
+  }
+
+  void Ready() {
+    FillTexts();
+    for (int i = 0; i < content->GetLineCount(); ++i) content->GetLineAt(i)->CalcLayout(engine.GetMeasureDC());
+    engine.MoveToDocStart();
+  }
+
+  std::string SelectedText() {
+    CCursorPos start, end;
+    content->GetSelection(start, end);
+    CFieldElement* element = content->GetElementAtPos(start);
+    return element == nullptr ? std::string() : element->GetText().substr(start.charpos, end.charpos - start.charpos);
+  }
+
+  CContentSection* content;
+};
+
+}  // namespace
+
+TEST(FindReplace, FindTextSelectsSuccessiveOccurrencesInsideElements) {
+  FindRecord r;
+  r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "one two"), r.Text(E_TEXT_NORMAL, "one")});
+  r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "xx one")});
+  r.Ready();
+  ASSERT_TRUE(r.engine.FindText("one"));
+  EXPECT_EQ(r.SelectedText(), "one");
+  EXPECT_EQ(r.engine.GetCaretCharPos(), 3);
+  ASSERT_TRUE(r.engine.FindText("one"));
+  EXPECT_EQ(r.engine.GetCurrentElement(), r.content->GetLineAt(0)->GetElementAt(1));
+  ASSERT_TRUE(r.engine.FindText("one"));
+  EXPECT_EQ(r.engine.GetCurrentElement(), r.content->GetLineAt(1)->GetElementAt(0));
+  EXPECT_FALSE(r.engine.FindText("one"));
+  EXPECT_TRUE(r.content->HasSelection());  // the last match stays selected
+  r.engine.MoveToDocStart();
+  EXPECT_FALSE(r.engine.FindText("twoone"));  // never across two elements
+}
+
+TEST(FindReplace, ReplaceCountsItsReplacements) {
+  FindRecord r;
+  r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "a-a-a")});
+  r.Ready();
+  int count = -5;
+  EXPECT_FALSE(r.engine.ReplaceText("a", "a", count, true));
+  EXPECT_EQ(count, -5);
+  ASSERT_TRUE(r.engine.ReplaceText("a", "b", count, false));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(r.content->GetLineAt(0)->GetElementAt(0)->GetText(), "b-a-a");
+  r.engine.MoveToDocStart();
+  ASSERT_TRUE(r.engine.ReplaceText("a", "c", count, true));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(r.content->GetLineAt(0)->GetElementAt(0)->GetText(), "b-c-c");
+  EXPECT_FALSE(r.engine.ReplaceText("zz", "y", count, true));
+}
+
+TEST(FindReplace, FindFieldMatchesNamesAndCodePrefixes) {
+  FindRecord r;
+  r.AddLine(r.content, {r.Named(E_TEXT_NORMAL, "x", "other", "O1"), r.Named(E_TEXT_NORMAL, "y", "Chief", "C1")});
+  r.AddLine(r.content, {r.Named(E_TEXT_NORMAL, "z", "plain", "CHI9")});
+  r.Ready();
+  ASSERT_TRUE(r.engine.FindField("chi*", -1, 1, true, false));
+  EXPECT_EQ(r.engine.GetCurrentElement()->GetName(), "Chief");
+  // The next search starts after the element found: the code prefix matches the next one.
+  ASSERT_TRUE(r.engine.FindField("chi*", -1, 1, false, false));
+  EXPECT_EQ(r.engine.GetCurrentElement()->GetName(), "plain");
+  EXPECT_FALSE(r.engine.FindField("chi*", -1, 1, false, false));
+  ASSERT_TRUE(r.engine.FindField("o1", -1, 1, true, false));
+  EXPECT_EQ(r.engine.GetCurrentElement()->GetName(), "other");
+  EXPECT_FALSE(r.engine.FindField("", -1, 1, true, false));
+}
+
+TEST(StructXml, LeavesTakeTheBlocksOfTheirNamesInOrder) {
+  FindRecord r;
+  const std::string complaint = "\xD6\xF7\xCB\xDF";  // 主诉
+  r.AddLine(r.content, {r.Title(complaint, "1"), r.Text(E_TEXT_NORMAL, "first <one>")});
+  r.AddLine(r.content, {r.Title(complaint, "1"), r.Text(E_TEXT_NORMAL, "second")});
+  r.AddLine(r.content, {r.Title("end", "1")});
+  r.Ready();
+  const fs::path folder = fs::path(platform::TempFolder()) / "structxml";
+  fs::create_directories(folder);
+  const std::string templ = (folder / "t.xml").string(), out = (folder / "out.xml").string();
+  {
+    std::ofstream file(templ, std::ios::binary);
+    file << "<record>\n<" << complaint << ">\n</" << complaint << ">\n<" << complaint << ">\n</" << complaint
+         << ">\n<missing>\n</missing>\n</record>\n";
+  }
+  CStructXmlWriter writer(&r.engine);
+  ASSERT_TRUE(writer.Convert(templ, out));
+  const std::string xml = ReadBytes(out);
+  const std::string name = platform::Cp936ToUtf8(complaint);
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?xml-stylesheet href=\"Content.xsl\"", 0), 0u);
+  EXPECT_NE(xml.find("<" + name + ">first &lt;one&gt;</" + name + "><" + name + ">second</" + name + ">"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<missing></missing></record>"), std::string::npos) << xml;
+}
+
+TEST(StructXml, ATemplateWithoutLeavesIsRefused) {
+  FindRecord r;
+  r.Ready();
+  CStructXmlWriter writer(&r.engine);
+  EXPECT_FALSE(writer.ReadTemplate("<root>\n</root>\n"));
+  EXPECT_FALSE(writer.ReadTemplate(""));
+  EXPECT_TRUE(writer.ReadTemplate("<root>\n<a>\n</a>\n</root>\n"));
+  EXPECT_FALSE(writer.Convert((fs::path(platform::TempFolder()) / "no-template").string(),
+                              (fs::path(platform::TempFolder()) / "never.xml").string()));
+  EXPECT_FALSE(fs::exists(fs::path(platform::TempFolder()) / "never.xml"));
+}
+
+TEST(ExportWriters, HeadersAndRootsOfTheExportTypes) {
+  FindRecord r;
+  r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "")});
+  r.Ready();
+  r.engine.SetDocName("");
+  const std::string xml = WriteNativeText(r.engine, OUTPUT_XML);
+  const std::string record = "\xB2\xA1\xC0\xFA";  // 病历
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\" ?><" + record + ">", 0), 0u) << xml;
+  EXPECT_EQ(xml.substr(xml.size() - record.size() - 3), "</" + record + ">");
+  const std::string crlf = WriteNativeText(r.engine, OUTPUT_XML_CRLF);
+  EXPECT_NE(crlf.find("?>\n<" + record + ">\r\n"), std::string::npos);
+  const std::string html = WriteNativeText(r.engine, OUTPUT_HTML);
+  EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<title></title>\r\n", 0), 0u);
+  EXPECT_NE(html.find("&nbsp;</span>"), std::string::npos);
+  EXPECT_EQ(html.substr(html.size() - 18), "</body>\r\n</html>\r\n");
+  const std::string cdr = WriteNativeText(r.engine, OUTPUT_CDR);
+  EXPECT_NE(cdr.find("xsi:noNamespaceSchemaLocation=\"CDR.xsd\">"), std::string::npos);
+  EXPECT_EQ(cdr.substr(cdr.size() - 6), "</CDR>");
+  EXPECT_EQ(CreateDocWriter(&r.engine, 6), nullptr);
+  EXPECT_EQ(CreateDocWriter(&r.engine, 12)->GetType(), OUTPUT_BODY_TEXT);
+
+  // A UTF-8 export file starts with the byte-order mark and holds no code-page bytes.
+  r.AddLine(r.content, {r.Named(E_TEXT_NORMAL, "\xD6\xD0", "item", "")});
+  r.Ready();
+  const std::string path = (fs::path(platform::TempFolder()) / "utf8.xml").string();
+  ASSERT_TRUE(r.engine.SaveDocument(path, OUTPUT_UTF8_XML, 0));
+  const std::string utf8 = ReadBytes(path);
+  EXPECT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(utf8.find("\xE4\xB8\xAD"), std::string::npos) << utf8;  // 中
+}

@@ -2,6 +2,7 @@
 
 #include "editor/model/Ansi.h"
 #include "editor/tables/FormulaFieldValues.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/tables/FormulaTestGrid.h"
 
 namespace pellon::test {
@@ -186,6 +187,29 @@ TEST_F(FormulaEvaluate, WithoutDocumentOrTableNamesGiveZero) {
   const Outcome outcome = ComputeFormula("[表1@A1]+A1+1");
   ASSERT_TRUE(outcome.ok);
   EXPECT_EQ(outcome.value.number, 1);
+}
+
+}  // namespace
+}  // namespace pellon::test
+
+namespace pellon::test {
+namespace {
+
+TEST(FormulaNodes, NodesWithoutOrWithAnUnknownKind) {
+  platform::ScriptedMessageResponder responder;
+  CExpression formula;
+  FormulaNode empty;  // no kind
+  FormulaValue value = formula.EvaluateFormula(&empty);
+  EXPECT_EQ(formula.GetErrorCode(), kFormulaNodeWithoutKind);
+  EXPECT_EQ(value.number, 0);
+  EXPECT_TRUE(responder.Messages().empty());
+  FormulaNode unknown;
+  unknown.kind = 7;
+  value = formula.EvaluateFormula(&unknown);
+  EXPECT_EQ(value.number, 0);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QStringLiteral("公式存在错误!"));
+  EXPECT_EQ(formula.EvaluateFormula(nullptr).number, 0);
 }
 
 }  // namespace

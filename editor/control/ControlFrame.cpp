@@ -185,6 +185,15 @@ void COFrame::RefreshLayout() {
   viewport()->update();
 }
 
+void COFrame::ScrollToPage(int index) {
+  CWorkForm* form = GetCurWorkForm();
+  CTablePage* page = form != nullptr ? form->GetPage(index) : nullptr;
+  if (page == nullptr) return;
+  verticalScrollBar()->setValue(page->GetRect().top - 20);
+  SyncOrigin();
+  viewport()->update();
+}
+
 void COFrame::UpdateScrollBars() {
   int width = 0;
   int height = 0;

@@ -50,6 +50,8 @@ class COFrame : public QAbstractScrollArea {
   // Deletes the current work form; its neighbour becomes current. False when it is the only one.
   bool DeleteCurWorkForm();
 
+  // Scrolls the page at the index to the top of the window.
+  void ScrollToPage(int index);
   // Lays the pages out again after a change of zoom or pages, and repaints.
   void RefreshLayout();
 

@@ -106,19 +106,44 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   // The first selected object; null without a selection.
   CBasicObj* CurrentObject() const;
 
-  // ---- pages and view ----
+  // ---- page setup of the current work form ----
+  void SetPageSize(int width, int height);
+  void SetPageOrient(bool vertical);
+  void SetPageMargin(int left, int top, int right, int bottom);
   int GetPageWidth();
   int GetPageHeight();
   bool GetPageOrient();
-  short GetPageCount();
-  void SetDisplayScale(short scale);
-  short GetDisplayScale();
+  int GetPageMargin(int side);  // 0 left, 1 top, 2 right, 3 bottom
+  void SetPageHeadMargin(short distance);
+  void SetPageFootMargin(short distance);
+  short GetPageHeadMargin();
+  short GetPageFootMargin();
+  void ShowPagerMargin(bool show);
+  void SetShowTotalPageNum(bool show);
+  void SetPageNumAtFootBottom(bool atBottom);
+  bool IsPageNumAtFootBottom();
+  void SetMissiveHeaderHeight(short height);
+  short GetMissiveHeaderHeight();
+  void SetWatermarkString(const std::string& text);
+  void SetWatermarkFontName(const std::string& name);
+  std::string GetWatermarkString();
+  std::string GetWatermarkFontName();
   void SetWatermarkFontSize(int points);
   int GetWatermarkFontSize();
   void SetWatermarkColor(int color);
   int GetWatermarkColor();
   void SetWatermarkHorDraw(bool horizontal);
   bool IsWatermarkHorDraw();
+
+  // ---- pages and view ----
+  short GetPageCount();
+  void SetCurPage(int index);
+  int GetCurPageIndex();
+  void AddNewPage();
+  void ShowPageCounter(bool show);
+  bool IsShowPageCounter() const { return m_pageCounter != 0; }
+  void SetDisplayScale(short scale);
+  short GetDisplayScale();
   bool ExportPageImage(const std::string& fileName, short pageIndex, short scale, bool mirror);
   int LogicalToDevice(int value);
   int DeviceToLogical(int value);
@@ -173,9 +198,12 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void OnRightButtonDown();
   void OnKeyDown(short key, short flags, bool ctrl);
   void Repaint() const;
+  // Lays the current work form's pages out again after a page-setup change, reapplies the zoom, repaints.
+  void RelayoutPages();
 
   short m_printScale = 100;
   int m_useDefaultPrintSetup = 0;
+  int m_pageCounter = 1;
 };
 
 // The module's shared state (one per loaded library, shared by every control of the process).

@@ -107,6 +107,12 @@ TEST(ControlWithoutWindow, MethodsAnswerTheirFailureValues) {
       {365, {Variant("Admin")}, Variant(255)},                  // GetInsertEmendColor
       {12, {Variant("/tmp/never.plq")}, Variant(false)},        // OnSaveFile
       {278, {Variant("sheet1"), Variant("x")}, Variant(false)}, // RenameWorkForm
+      {17, {}, Variant(2100)},                                  // GetPageWidth: an A4 page
+      {18, {}, Variant(2970)},                                  // GetPageHeight
+      {19, {}, Variant(true)},                                  // GetPageOrient
+      {20, {}, Variant(200)},                                   // GetPageLeftMargin
+      {358, {}, Variant(true)},                                 // IsWatermarkHorDraw
+      {298, {Variant("x")}, Variant(false)},                    // SelectObject
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

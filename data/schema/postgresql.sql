@@ -1144,3 +1144,34 @@ BEGIN
   EXECUTE format(''DELETE FROM %s WHERE PatId = $1 AND InDate = $2'', ward) USING ZYH, RYRQ;
   DELETE FROM KV_PatBasInf WHERE PatId = ZYH AND InDate = RYRQ;
 END';
+
+-- KV_Print_CQ and KV_Print_LS: the rows of the long-term and the temporary order sheet of an in-patient number:
+-- every line of every admission of the number by group and line, with the registration's name, sex, age with its
+-- unit, department and bed.
+CREATE FUNCTION KV_Print_CQ(InPatid varchar(10))
+RETURNS TABLE (Patid text, PatName text, Sex text, Age text, MedOffice text, BedName text, zyzh integer, fyzh integer,
+  kssj text, yzlx text, yzlr text, ycjl double precision, jldw text, yyfs text, zxpl text, ytyl double precision,
+  yldw text, fzbz text, kzys text, gzhs text,
+  tzsjys text, tzys text, tzhs text, tzsjhs text, zhzxsj text)
+LANGUAGE sql STABLE AS '
+  SELECT o.Patid, p.PatName, p.Sex, TRIM(COALESCE(p.Age, '''')) || TRIM(COALESCE(p.AgeUnit, '''')),
+    p.MedOffice, COALESCE(NULLIF(TRIM(p.BedName), ''''), p.BedNumber), o.zyzh, o.fyzh, o.kssj, o.yzlx, o.yzlr,
+    o.ycjl, o.jldw, o.yyfs, o.zxpl, o.ytyl, o.yldw, o.fzbz, o.kzys, o.gzhs, o.tzsjys, o.tzys, o.tzhs, o.tzsjhs, o.zhzxsj
+  FROM KV_cqyz o LEFT JOIN KV_PatBasInf p ON p.PatId = o.Patid
+  WHERE o.Patid = $1
+  ORDER BY o.zyzh, o.fyzh
+';
+
+CREATE FUNCTION KV_Print_LS(InPatid varchar(10))
+RETURNS TABLE (Patid text, PatName text, Sex text, Age text, MedOffice text, BedName text, zyzh integer, fyzh integer,
+  kssj text, yzlx text, yzlr text, ycjl double precision, jldw text, yyfs text, zxpl text, ytyl double precision,
+  yldw text, fzbz text, kzys text, gzhs text,
+  zxsj text, psjg text)
+LANGUAGE sql STABLE AS '
+  SELECT o.Patid, p.PatName, p.Sex, TRIM(COALESCE(p.Age, '''')) || TRIM(COALESCE(p.AgeUnit, '''')),
+    p.MedOffice, COALESCE(NULLIF(TRIM(p.BedName), ''''), p.BedNumber), o.zyzh, o.fyzh, o.kssj, o.yzlx, o.yzlr,
+    o.ycjl, o.jldw, o.yyfs, o.zxpl, o.ytyl, o.yldw, o.fzbz, o.kzys, o.gzhs, o.zxsj, o.psjg
+  FROM KV_lsyz o LEFT JOIN KV_PatBasInf p ON p.PatId = o.Patid
+  WHERE o.Patid = $1
+  ORDER BY o.zyzh, o.fyzh
+';

@@ -1,6 +1,7 @@
 #include "main/patients/OrderGrids.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableView>
 
 #include "platform/db/RecordSet.h"
@@ -34,7 +35,8 @@ void SetCurrentViewRow(QTableView* view, int row) {
   QAbstractItemModel* model = view->model();
   if (!model || row < 0 || row >= model->rowCount()) return;
   const int column = view->horizontalHeader()->logicalIndex(0);
-  view->setCurrentIndex(model->index(row, column < 0 ? 0 : column));
+  // The cursor moves; what the operator selected stays as it is.
+  view->selectionModel()->setCurrentIndex(model->index(row, column < 0 ? 0 : column), QItemSelectionModel::NoUpdate);
 }
 
 void RowFilter::FilterContains(std::vector<int> columns, const QString& text) {

@@ -29,7 +29,7 @@ void ArrangeColumns(QTableView* view, platform::RecordSetModel& model, const pla
 
 // The record-set row of a view's current row (through any filter), or -1 when the view has no current row.
 int CurrentSourceRow(const QTableView* view);
-// Makes `row` (a row of the view's own model) current, keeping the column of the first shown field.
+// Makes `row` (a row of the view's own model) current, on the first shown field, without selecting it.
 void SetCurrentViewRow(QTableView* view, int row);
 
 // A list filtered in memory: the rows where one of some columns contains a text (letter case ignored), or the

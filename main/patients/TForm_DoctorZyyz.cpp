@@ -152,20 +152,18 @@ void TForm_DoctorZyyz::BuildToolBar() {
   button(tb11, "tb11", "自动行宽", &TForm_DoctorZyyz::tb11Click);
   button(tb12, "tb12", "浏览长期医嘱", &TForm_DoctorZyyz::tb12Click);
   button(tb13, "tb13", "浏览临时医嘱", &TForm_DoctorZyyz::tb13Click);
-  // The prescription and treatment sheets print through report templates; the commands wait for the report
-  // engine and stay disabled, as does the order sheet's.
+  // 打印处方 only carries the menu of the two sheets.
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
   ww1 = PopupMenu1->addAction("打印处方");
   ww1->setObjectName("ww1");
   w1 = PopupMenu1->addAction("打印治疗单");
   w1->setObjectName("w1");
-  ww1->setEnabled(false);
-  w1->setEnabled(false);
+  connect(ww1, &QAction::triggered, this, [this] { RunHandler([this] { ww1Click(); }, this); });
+  connect(w1, &QAction::triggered, this, [this] { RunHandler([this] { w1Click(); }, this); });
   AdvDycf->setMenu(PopupMenu1);
   AdvDycf->setPopupMode(QToolButton::InstantPopup);
-  AdvDycf->setEnabled(false);
-  AdvToolBarButton1->setEnabled(false);
+  connect(AdvToolBarButton1, &QToolButton::clicked, this, [this] { RunHandler([this] { AdvToolBarButton1Click(); }, this); });
 }
 
 QWidget* TForm_DoctorZyyz::BuildHeader() {

@@ -170,6 +170,15 @@ class TForm_DoctorZyyz : public QDialog {
   void tb11Click();  // 自动行宽 of the item lists
   void tb12Click();  // 浏览长期医嘱
   void tb13Click();  // 浏览临时医嘱
+  void AdvToolBarButton1Click();   // 打印医嘱
+  void ww1Click();                 // 打印处方
+  void w1Click();                  // 打印治疗单
+  // Copies the lines selected in the active entry tab's grid into the connection's print table (none from the
+  // browse tab); returns the lines copied.
+  int FillPrintTable();
+  // The report variables of the prescription and treatment sheets (xm, xb, nl, zyks, ryrq, yymc); nothing for
+  // any other name.
+  std::optional<QVariant> RMReport1GetValue(const QString& name) const;
   void AdvToolBarButton2Click();   // 存为模板
   void AdvToolBarButton3Click();   // 维护模板
   void AdvToolBarButton11Click();  // 自动行宽 of the long-term order grid
@@ -235,6 +244,7 @@ class TForm_DoctorZyyz : public QDialog {
   void BrowseLongTerm();
   void BrowseTemporary();
   void MeasureItemTexts();
+  void PrintPrescription(const QString& templateFile);
   bool NurseChosen();  // the nurse box holds a name, else the hint and focus on it
   QString Source(const Tab_& tab) const;
   platform::Query* SourceList(const Tab_& tab);

@@ -388,6 +388,16 @@ void CPellonOCX::OnNewWorkFormAfter() {
   frame->InsertWorkForm();
 }
 
+void CPellonOCX::EmptyWorkForm() {
+  COFrame* frame = Frame();
+  CWorkForm* form = WorkForm();
+  if (frame == nullptr || form == nullptr) return;
+  form->EmptyWorkForm(&frame->View());
+  frame->View().SetZoomMode(frame->View().m_zoomMode, frame->View().GetZoom());
+  Document()->SetModified(1);
+  frame->RefreshLayout();
+}
+
 // ---- pages and view ----
 
 bool CPellonOCX::ExportPageImage(const std::string& fileName, short pageIndex, short scale, bool mirror) {

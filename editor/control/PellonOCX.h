@@ -90,6 +90,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool RenameWorkForm(const std::string& oldName, const std::string& newName);
   bool DeleteWorkForm(const std::string& name);
   void OnNewWorkFormAfter();
+  void EmptyWorkForm();
 
   // ---- named objects of the current work form ----
   bool SelectObject(const std::string& name);
@@ -101,6 +102,12 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool SetObjectHeight(const std::string& name, int height);
   bool SetObjectPrint(const std::string& name, bool print);
   int GetBelongPageIndex(const std::string& name);
+  bool SetObjectProtectType(const std::string& name, short type);
+  short GetObjectProtectType(const std::string& name);
+  // The alias list (refilled by GetAllAliasCount and GetAllAlias).
+  short GetAllAliasCount();
+  std::string GetAliasByIndex(short index);
+  std::string GetAllAlias();
   // The first object of that name in page order (nested objects after their owner), with its page index.
   CBasicObj* FindObjByName(const std::string& name, int* pageIndex) const;
   // The first selected object; null without a selection.
@@ -204,6 +211,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   short m_printScale = 100;
   int m_useDefaultPrintSetup = 0;
   int m_pageCounter = 1;
+  std::vector<std::string> m_aliases;  // code-page text
 };
 
 // The module's shared state (one per loaded library, shared by every control of the process).

@@ -53,6 +53,7 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("SetMimeFileString", 440, &C::SetMimeFileString),
           Method("GetMimeFileString", 441, &C::GetMimeFileString),
           // work forms
+          Method("EmptyWorkForm", 57, &C::EmptyWorkForm),
           Method("OnNewWorkFormAfter", 82, &C::OnNewWorkFormAfter),
           Method("GetWorkFormCount", 193, &C::GetWorkFormCount),
           Method("GetWorkFormName", 275, &C::GetWorkFormName),
@@ -72,6 +73,11 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("SetObjectTop", 415, &C::SetObjectTop),
           Method("SetObjectHeight", 417, &C::SetObjectHeight),
           Method("SetObjectPrint", 466, &C::SetObjectPrint),
+          Method("SetObjectProtectType", 471, &C::SetObjectProtectType),
+          Method("GetObjectProtectType", 472, &C::GetObjectProtectType),
+          Method("GetAllAliasCount", 514, &C::GetAllAliasCount),
+          Method("GetAliasByIndex", 515, &C::GetAliasByIndex),
+          Method("GetAllAlias", 561, &C::GetAllAlias),
           Method("DelectObject", 563, &C::DelectObject),
           // page setup
           Method("SetPageSize", 14, &C::SetPageSize),

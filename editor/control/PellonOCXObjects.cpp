@@ -72,11 +72,66 @@ bool CPellonOCX::DelectObject(const std::string& name) {
 }
 
 bool CPellonOCX::LockObject(const std::string& name, short lockType) {
+  CWorkForm* form = WorkForm();
+  if (form == nullptr) return false;
+  // The page header and footer are only locked for good.
+  if (name == "PageHead" || name == "PageFoot") {
+    CBasicObj* frame = name == "PageHead" ? form->GetPageHead() : form->GetPageFoot();
+    if (frame != nullptr) {
+      frame->SetLock(CBasicObj::kClearLock);
+      frame->SetLock(lockType == CBasicObj::kLocked ? CBasicObj::kLockedForGood : lockType);
+      Repaint();
+    }
+    return true;
+  }
   CBasicObj* object = FindObjByName(name, nullptr);
   if (object == nullptr) return false;
+  object->SetLock(CBasicObj::kClearLock);
   object->SetLock(lockType);
   Repaint();
   return true;
+}
+
+bool CPellonOCX::SetObjectProtectType(const std::string& name, short type) {
+  CBasicObj* object = name.empty() ? CurrentObject() : FindObjByName(name, nullptr);
+  if (object == nullptr) return false;
+  if (type == 0) {
+    object->SetLock(CBasicObj::kClearLock);
+  } else if (object->GetLock() != CBasicObj::kLockedForGood) {
+    object->SetLock(type);
+  }
+  Repaint();
+  return true;
+}
+
+short CPellonOCX::GetObjectProtectType(const std::string& name) {
+  CBasicObj* object = name.empty() ? CurrentObject() : FindObjByName(name, nullptr);
+  return static_cast<short>(object != nullptr ? object->GetLock() : 0);
+}
+
+// ---- the alias list: the variable names of the current work form's cells ----
+
+short CPellonOCX::GetAllAliasCount() {
+  CWorkForm* form = WorkForm();
+  if (form == nullptr) return 0;
+  m_aliases.clear();
+  form->CollectCellVars(&m_aliases);
+  return static_cast<short>(m_aliases.size());
+}
+
+std::string CPellonOCX::GetAliasByIndex(short index) {
+  if (index < 0 || index >= static_cast<int>(m_aliases.size())) return {};
+  return platform::Cp936ToUtf8(m_aliases[static_cast<size_t>(index)]);
+}
+
+std::string CPellonOCX::GetAllAlias() {
+  GetAllAliasCount();
+  std::string joined;
+  for (size_t i = 0; i < m_aliases.size(); ++i) {
+    if (i > 0) joined += ',';
+    joined += m_aliases[i];
+  }
+  return platform::Cp936ToUtf8(joined);
 }
 
 bool CPellonOCX::SetObjectTop(const std::string& name, int top) {

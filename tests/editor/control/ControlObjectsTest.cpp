@@ -9,6 +9,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
+#include "platform/text/Cp936.h"
 
 namespace pellon::test {
 namespace {
@@ -25,6 +26,14 @@ enum Dispid : int {
   kSetObjectHeight = 417,
   kSetObjectPrint = 466,
   kDelectObject = 563,
+  kEmptyWorkForm = 57,
+  kAddNewPage = 55,
+  kGetPageCount = 430,
+  kSetObjectProtectType = 471,
+  kGetObjectProtectType = 472,
+  kGetAllAliasCount = 514,
+  kGetAliasByIndex = 515,
+  kGetAllAlias = 561,
 };
 
 class NamedObjects : public ::testing::Test {
@@ -84,6 +93,40 @@ TEST_F(NamedObjects, LockPrintAndDelete) {
   EXPECT_EQ(page->FindObjByName("Box"), nullptr);
   EXPECT_EQ(Call(kGetCurObjName).Str(), "");
   EXPECT_FALSE(Call(kDelectObject, {Variant("Box")}).ToBool());
+}
+
+TEST_F(NamedObjects, ProtectTypesLockAndUnlockByNameOrSelection) {
+  EXPECT_TRUE(Call(kLockObject, {Variant("PageHead"), Variant(short{1})}).ToBool());  // no header: still TRUE
+  EXPECT_FALSE(Call(kSetObjectProtectType, {Variant(""), Variant(short{1})}).ToBool());  // nothing selected
+  // A text frame reports its lock as on or off.
+  ASSERT_TRUE(Call(kSetObjectProtectType, {Variant("Box"), Variant(short{2})}).ToBool());
+  EXPECT_EQ(Call(kGetObjectProtectType, {Variant("Box")}).ToI2(), 1);
+  ASSERT_TRUE(Call(kSetObjectProtectType, {Variant("Box"), Variant(short{1})}).ToBool());
+  EXPECT_EQ(Call(kGetObjectProtectType, {Variant("Box")}).ToI2(), 1);
+  ASSERT_TRUE(Call(kSelectObject, {Variant("Box")}).ToBool());
+  ASSERT_TRUE(Call(kSetObjectProtectType, {Variant(""), Variant(short{0})}).ToBool());
+  EXPECT_EQ(Call(kGetObjectProtectType, {Variant("")}).ToI2(), 0);
+  EXPECT_EQ(Call(kGetObjectProtectType, {Variant("missing")}).ToI2(), 0);
+}
+
+TEST_F(NamedObjects, EmptyingTheWorkFormLeavesOneEmptyPage) {
+  Call(kAddNewPage);
+  ASSERT_EQ(Call(kGetPageCount).ToI2(), 2);
+  Call(kEmptyWorkForm);
+  EXPECT_EQ(Call(kGetPageCount).ToI2(), 1);
+  EXPECT_EQ(control->WorkForm()->GetPage(0)->FindObjByName("Box"), nullptr);
+}
+
+TEST_F(NamedObjects, TheAliasListHoldsTheNamedFields) {
+  EXPECT_EQ(Call(kGetAliasByIndex, {Variant(short{0})}).Str(), "");  // not filled yet
+  EXPECT_EQ(Call(kGetAllAliasCount).ToI2(), 1);
+  EXPECT_EQ(Call(kGetAliasByIndex, {Variant(short{0})}).Str(), "Box");
+  EXPECT_EQ(Call(kGetAliasByIndex, {Variant(short{-1})}).Str(), "");
+  EXPECT_EQ(Call(kGetAliasByIndex, {Variant(short{1})}).Str(), "");
+  auto* second = new CTextFrame(control->Document(), CRect(100, 800, 600, 900));
+  second->SetObjName(platform::Utf8ToCp936("诊断"));
+  ASSERT_TRUE(page->AddObject(control->View(), second, false));
+  EXPECT_EQ(Call(kGetAllAlias).Str(), "Box,诊断");
 }
 
 }  // namespace

@@ -194,6 +194,10 @@ class CEditEngine : public CEditEngineBase {
   // Merges the two selected cells of the caret's table (same columns: the lower into the upper; same rows: the
   // right into the left) with undo; false when refused.
   bool MergeCells();
+  // A command on the caret's table: target 0 table, 1 cell, 2 column, 3 row; kind 1/2 insert a column
+  // before/after, 3/4 a row before/after, 5 delete, 6 select, 7 properties, 8 split (cell), 9 hide or show the
+  // borders (table). Only kind 6 runs in the read-only modes and under fix-style; false when refused.
+  bool TableCommand(int target, int kind);
   // Appends copies of the last row of the table on a line (the caret's line when negative); 0 when that line
   // holds no table.
   int AppendTableRows(int lineIndex, int count);
@@ -303,6 +307,7 @@ class CEditEngine : public CEditEngineBase {
   void AfterLineEdit(CLineObj* line);
   bool RemoveLineAndRecord(CLineObj* line);
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
+  bool DeleteTableAtCaret(CTableObj* table);
   bool SearchForward(CCursorPos& pos, const std::string& text, int findType, int layer, bool findOnly,
                      bool locatorsOnly, const std::string& replacement);
   void SelectFound(const CCursorPos& start, const CCursorPos& end);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "structured/engine/TableDialogs.h"
 #include "structured/model/ElementDialogs.h"
 
 namespace structured {
@@ -62,6 +63,11 @@ class CEditWndBase {
   // The input window of a format element: true on OK with the accepted value in data.value.
   virtual bool RunFormatInput(CFormatInputData& /*data*/) { return false; }
   virtual bool EditImage(CImageEditData& /*data*/) { return false; }
+  // The table dialogs: true when the user confirmed.
+  virtual bool EditTableProps(CTablePropData& /*data*/) { return false; }
+  virtual bool EditCellProps(CCellPropData& /*data*/) { return false; }
+  virtual bool ChooseCellSplit(CSplitCellData& /*data*/) { return false; }
+  virtual bool EditColumnWidths(CColumnWidthData& /*data*/) { return false; }
   // The bottom-right corner of the client area in screen coordinates.
   virtual void GetClientBottomRight(int& right, int& bottom) const {
     right = 0;

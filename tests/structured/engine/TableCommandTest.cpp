@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "../model/TableFixture.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+// A window whose table dialogs answer with prepared values.
+class DialogWindow : public CEditWndBase {
+ public:
+  bool EditTableProps(CTablePropData& data) override {
+    if (!confirm) return false;
+    data.name = "vitals";
+    data.alignment = 1;
+    return true;
+  }
+  bool ChooseCellSplit(CSplitCellData& data) override {
+    data.option = splitOption;
+    return confirm;
+  }
+  bool EditColumnWidths(CColumnWidthData& data) override {
+    for (unsigned& width : data.widths) width = 50;
+    return confirm;
+  }
+  bool confirm = true;
+  int splitOption = 1;
+};
+
+class TableCommandRecord {
+ public:
+  explicit TableCommandRecord(int rows = 2, int columns = 3) : engine(&window) {
+    body = new CDocBody(&engine, &window, CPageSetting("A4"));
+    engine.AddDocument(body);
+    content = body->CreateContentSection();
+    auto* before = new CLineObj(body);
+    content->AppendLine(before);
+    before->AppendElement(new CTextElement());
+    before->AppendElement(new CLineBreakField());
+    table = AddTable(body, content, rows, columns, 100);
+    for (int i = 0; i < table->GetCellCount(); ++i) SetCellText(table->GetCellAt(i), std::string(1, 'a' + i));
+    engine.RelayoutTable(table);
+    CaretInCell(0);
+  }
+
+  void CaretInCell(int index) { engine.SetCurrentElement(CellText(table->GetCellAt(index)), 0); }
+  CTableObj* TableNow() const {
+    return content->GetLineCount() > 1 ? content->GetLineAt(1)->GetTable() : nullptr;
+  }
+
+  DialogWindow window;
+  CEditEngine engine;
+  CDocBody* body;
+  CContentSection* content;
+  CTableObj* table;
+};
+
+}  // namespace
+
+TEST(TableCommand, ColumnsAndRowsAreInsertedDeletedAndUndone) {
+  TableCommandRecord r;
+  const std::string original = Describe(*r.table);
+  r.CaretInCell(1);
+  ASSERT_TRUE(r.engine.TableCommand(2, 1));
+  EXPECT_EQ(r.table->GetColumnCount(), 4);
+  ASSERT_TRUE(r.engine.TableCommand(3, 4));
+  EXPECT_EQ(r.table->GetRowCount(), 3);
+  r.engine.Undo();
+  r.engine.Undo();
+  EXPECT_EQ(Describe(*r.table), original);
+  r.CaretInCell(0);
+  ASSERT_TRUE(r.engine.TableCommand(2, 5));
+  EXPECT_EQ(r.table->GetColumnCount(), 2);
+  ASSERT_TRUE(r.engine.TableCommand(3, 5));
+  EXPECT_EQ(r.table->GetRowCount(), 1);
+}
+
+TEST(TableCommand, DeletingTheLastColumnDeletesTheTable) {
+  TableCommandRecord r(2, 1);
+  ASSERT_TRUE(r.engine.TableCommand(2, 5));
+  EXPECT_EQ(r.content->GetLineCount(), 1);
+  EXPECT_EQ(r.TableNow(), nullptr);
+  ASSERT_NE(r.engine.GetCurrentElement(), nullptr);
+  EXPECT_EQ(r.engine.GetCurrentElement()->GetLine(), r.content->GetLineAt(0));
+}
+
+TEST(TableCommand, AProtectedTableIsNotDeleted) {
+  TableCommandRecord r;
+  r.table->SetLayerNo("2");
+  EXPECT_FALSE(r.engine.TableCommand(0, 5));
+  EXPECT_EQ(r.TableNow(), r.table);
+  r.table->SetLayerNo("0");
+  EXPECT_TRUE(r.engine.TableCommand(0, 5));
+  EXPECT_EQ(r.TableNow(), nullptr);
+}
+
+TEST(TableCommand, ReadOnlyModesOnlySelect) {
+  TableCommandRecord r;
+  r.engine.SetDocMode(DOCMODE_READONLY);
+  EXPECT_FALSE(r.engine.TableCommand(3, 3));
+  EXPECT_EQ(r.table->GetRowCount(), 2);
+  EXPECT_TRUE(r.engine.TableCommand(2, 6));
+  EXPECT_TRUE(r.table->HasCellSelection());
+  r.engine.SetDocMode(DOCMODE_EDIT);
+  r.table->fixStyle = 1;  // a locked table refuses structure changes
+  EXPECT_FALSE(r.engine.TableCommand(3, 3));
+  EXPECT_EQ(r.table->GetRowCount(), 2);
+}
+
+TEST(TableCommand, PropertiesBordersSplitAndWidthsGoThroughTheirDialogs) {
+  TableCommandRecord r;
+  ASSERT_TRUE(r.engine.TableCommand(0, 7));
+  EXPECT_EQ(r.table->GetName(), "vitals");
+  EXPECT_EQ(r.table->GetLine()->alignment, 1);
+  const int hidden = r.table->hideBorder;
+  ASSERT_TRUE(r.engine.TableCommand(0, 9));
+  EXPECT_NE(r.table->hideBorder, hidden);
+  r.engine.Undo();
+  EXPECT_EQ(r.table->hideBorder, hidden);
+  const int cells = r.table->GetCellCount();
+  r.CaretInCell(0);
+  ASSERT_TRUE(r.engine.TableCommand(1, 8));
+  EXPECT_EQ(r.table->GetCellCount(), cells + 1);
+  ASSERT_TRUE(r.engine.TableCommand(2, 7));
+  EXPECT_EQ(r.table->GetColumnWidth(0), 50);
+  r.window.confirm = false;
+  EXPECT_FALSE(r.engine.TableCommand(0, 7));
+  EXPECT_FALSE(r.engine.TableCommand(1, 8));
+  EXPECT_EQ(r.table->GetCellCount(), cells + 1);
+}
+
+TEST(TableCommand, NothingOutsideATable) {
+  TableCommandRecord r;
+  r.engine.SetCurrentElement(r.content->GetLineAt(0)->GetElementAt(0), 0);
+  EXPECT_FALSE(r.engine.TableCommand(2, 1));
+  EXPECT_FALSE(r.engine.TableCommand(0, 6));
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/model/PellonData.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/control/ControlHost.h"
 
@@ -60,6 +61,24 @@ TEST_F(InProcessControl, TheWebFunctionAnswerIsWhatTheHostSetDuringTheEvent) {
   // Without a host answer the web function yields nothing, even after an earlier answer.
   Call(392, {Variant("stale")});  // SetWebFunReturnValue
   EXPECT_EQ(control->FireWebFunction("GetEmendTime", "", ""), "");
+}
+
+TEST_F(InProcessControl, AnOpenPasswordIsAskedOnlyWhenNotGiven) {
+  const std::string path = TempPath("locked.plq");
+  control->Document()->SetOpenPassword("abc");
+  ASSERT_TRUE(Call(12, {Variant(path)}).ToBool());  // OnSaveFile
+
+  ASSERT_TRUE(Call(362, {Variant(path), Variant("abc")}).ToBool());  // OpenFileWithPassword
+  EXPECT_TRUE(responder.Messages().empty());
+
+  responder.QueueCancel();
+  EXPECT_FALSE(Call(362, {Variant(path), Variant("")}).ToBool());
+  EXPECT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(Call(154, {}).Str(), "");  // GetPathName: the refused file is not the document's
+
+  responder.QueueText(QStringLiteral("abc"));
+  EXPECT_TRUE(Call(429, {Variant(path)}).ToBool());  // OpenDocFile asks and is answered
+  EXPECT_EQ(Call(154, {}).Str(), path);
 }
 
 }  // namespace

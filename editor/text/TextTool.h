@@ -103,6 +103,54 @@ class CTextTool : public CDrawTool {
   bool DropDeletedRuns(CTableView* view, CTextRow* row);
   bool StripRevisions(CTableView* view, CTextRow* row);
 
+  // ---- commands on the selection (see TextToolCommands.cpp) ----
+  // One character attribute of the selected text, or of the typing attributes without a selection.
+  void SetSelAttrib(CTableView* view, int code, const AttribValue& value);
+  // The attribute of the run at the anchor (moved off a run boundary), or of the typing attributes.
+  AttribValue GetSelAttrib(CTableView* view, int code) const;
+  void SetSelBold(CTableView* view, int weight) { SetSelAttrib(view, kCodeWeight, {weight, {}}); }
+  int GetSelBold(CTableView* view) const { return GetSelAttrib(view, kCodeWeight).number; }
+  void SetSelFontName(CTableView* view, const std::string& name) { SetSelAttrib(view, kCodeFontName, {0, name}); }
+  std::string GetSelFontName(CTableView* view) const { return GetSelAttrib(view, kCodeFontName).text; }
+  void SetSelFontNum(CTableView* view, int size) { SetSelAttrib(view, kCodeFontNum, {size, {}}); }
+  int GetSelFontNum(CTableView* view) const { return GetSelAttrib(view, kCodeFontNum).number; }
+  void ChangeSelFontSize(CTableView* view, bool larger);
+  void ApplyAttribToRange(CTableView* view, int code, const AttribValue& value, BodyPos a, BodyPos b);
+  void ApplySenAttribToRange(CTableView* view, const SenAttrib& attrib, BodyPos a, BodyPos b);
+  // Paragraph values (a member of RowAttrib) of the paragraphs under the caret or the selection.
+  void SetSelParagraphValue(CTableView* view, int RowAttrib::*field, int value);
+  int GetSelParagraphValue(CTableView* view, int RowAttrib::*field) const;
+  bool GetParagraphRange(CTableView* view, const BodyPos& pos, BodyPos& first, BodyPos& last) const;
+  void RestoreParagraphAttribs(CTableView* view, const RowAttrib& attrib, int objA, int rowA, int objB, int rowB);
+  // Clipboard and text.
+  void Copy(CTableView* view);
+  void Cut(CTableView* view);
+  void PasteText(CTableView* view, int mode);
+  std::string GetTextBetween(CTableView* view, BodyPos a, BodyPos b) const;
+  std::string GetSelText(CTableView* view) const;
+  std::string GetBodyText(CTableView* view) const;
+  int GetCharCount(CTableView* view) const;
+  // Find and replace.
+  bool FindInBodyObj(CTableView* view, int objIndex, const std::string& text, bool matchCase);
+  bool FindNext(CTableView* view, const std::string& text, bool matchCase);
+  int CountText(CTableView* view, const std::string& text, bool matchCase);
+  bool ReplaceNext(CTableView* view, const std::string& find, const std::string& replace, bool matchCase,
+                   bool showDone);
+  void ReplaceAll(CTableView* view, const std::string& find, const std::string& replace, bool matchCase,
+                  bool showDone);
+  void InsertTextAt(CTableView* view, BodyPos pos, const std::string& cells, const SenAttrib& attrib);
+  // Insertions.
+  void InsertTextAtHead(CTableView* view, const std::string& text);
+  void InsertTextAtTail(CTableView* view, const std::string& text);
+  bool InsertPageBreak(CTableView* view);
+  // Revisions.
+  void FindRevision(CTableView* view);
+  void FindNextRevision(CTableView* view);
+  void AcceptEmend(CTableView* view);
+  void RefuseEmend(CTableView* view);
+  void AcceptAllEmend(CTableView* view);
+  void RefuseAllEmend(CTableView* view);
+
   int m_searchForward = 1;
 
  private:
@@ -116,6 +164,12 @@ class CTextTool : public CDrawTool {
   void ReapplyZoom(CTableView* view, int pagesBefore) const;
   int PageCount(CTableView* view) const;
   CTextObj* PrepareCaretObj(CTableView* view);
+  // Selects a whole run (the revision the searches found).
+  void SelectRun(CTableView* view, int obj, int row, int sen);
+  bool IsVisibleRevision(CTableView* view, const CSentence* run) const;
+  // Accepts (true) or rejects one run's revision; true when the text changed.
+  bool ResolveRun(CTableView* view, int obj, int row, int sen, bool accept);
+  void ResolveAll(CTableView* view, bool accept);
   static bool Before(const BodyPos& a, const BodyPos& b);
   static TextRowArray CloneRows(const TextRowArray& rows);
 

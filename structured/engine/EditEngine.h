@@ -187,6 +187,22 @@ class CEditEngine : public CEditEngineBase {
   // the insertion is refused.
   bool InsertKeywordText(const std::string& keyword);
 
+  // --- inserting ---
+  // A new line holding an empty plain text element and its line break (not yet in a section).
+  CLineObj* NewEmptyLine(bool makeCurrent);
+  // Fields after the current element: 2 picture (file dialog), 7 page count, 8 page number, 9 date-time,
+  // 10 menstrual formula, 11 section page number, 12 plug-in (plug-in chooser).
+  bool InsertFieldOfKind(int kind);
+  bool InsertImageFile(const std::string& path, bool embed);
+  // A plug-in field of a library (loaded only as the plug-in policy allows).
+  bool InsertPlugin(const std::string& name, const std::string& parameter);
+  bool LoadPluginData(const std::string& path);
+  // A line holding a horizontal rule (4) or a page break (6) after the caret's line.
+  bool InsertRuleLine(int kind);
+  // 0 page header, 1 content, 2 page footer, 3 fixed header; the page areas only in design mode and when the
+  // document has a fixed header.
+  bool SwitchEditArea(int area);
+
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
   // refused. A column width below 1 shares the content width out (at least 16 pixels a column).
@@ -304,10 +320,12 @@ class CEditEngine : public CEditEngineBase {
   bool MoveVertically(bool extend, int step);
   bool CanTypeAtCaret() const;
   // After a line changed: its rows and height, the table around it, pages, caret and view.
-  void AfterLineEdit(CLineObj* line);
+  void AfterLineEdit(CLineObj* line, bool normalize = true);
   bool RemoveLineAndRecord(CLineObj* line);
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
   bool DeleteTableAtCaret(CTableObj* table);
+  bool CanInsertAtCaret() const;
+  bool InsertNodeAfterCaret(CFieldElement* node);
   bool SearchForward(CCursorPos& pos, const std::string& text, int findType, int layer, bool findOnly,
                      bool locatorsOnly, const std::string& replacement);
   void SelectFound(const CCursorPos& start, const CCursorPos& end);

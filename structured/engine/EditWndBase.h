@@ -63,6 +63,12 @@ class CEditWndBase {
   // The input window of a format element: true on OK with the accepted value in data.value.
   virtual bool RunFormatInput(CFormatInputData& /*data*/) { return false; }
   virtual bool EditImage(CImageEditData& /*data*/) { return false; }
+  // The file-open dialog (title and filter in the code page); true with the chosen path.
+  virtual bool ChooseOpenFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/) {
+    return false;
+  }
+  // The plug-in chooser; true with the library's bare name.
+  virtual bool ChoosePlugin(std::string& /*name*/) { return false; }
   // The table dialogs: true when the user confirmed.
   virtual bool EditTableProps(CTablePropData& /*data*/) { return false; }
   virtual bool EditCellProps(CCellPropData& /*data*/) { return false; }

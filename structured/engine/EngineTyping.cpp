@@ -63,7 +63,7 @@ bool CEditEngine::IsStructureLocked(const CLineObj* line) const {
   return fixStyle != 0 || (line != nullptr && line->fixedLine != 0);
 }
 
-void CEditEngine::AfterLineEdit(CLineObj* line) {
+void CEditEngine::AfterLineEdit(CLineObj* line, bool normalize) {
   CDC* dc = GetMeasureDC();
   if (line != nullptr) {
     line->BreakIntoRows(dc);
@@ -73,7 +73,7 @@ void CEditEngine::AfterLineEdit(CLineObj* line) {
     }
   }
   if (CDocBody* body = GetCurrentDocument()) body->Paginate();
-  NormalizeCaret();
+  if (normalize) NormalizeCaret();
   if (CSectionObj* section = GetActiveSection()) {
     CCursorPos caret;
     GetCaretPos(caret);

@@ -291,16 +291,19 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
   const int vk = VirtualKeyOf(event->key());
   CDrawTool* tool = CurrentTool();
   const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+  // A read-only document takes the moving keys only.
+  const bool readOnly = m_document->GetProtectionType() == 1;
+  const bool editingKey = vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x2E;
   if (tool != nullptr) {
-    if (vk != 0) tool->OnKeyDown(m_view.get(), vk, 1, KeyFlagsOf(event, vk));
-    if (!ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) TypeText(event->text());
+    if (vk != 0 && !(readOnly && editingKey)) tool->OnKeyDown(m_view.get(), vk, 1, KeyFlagsOf(event, vk));
+    if (!readOnly && !ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) TypeText(event->text());
   }
   viewport()->update();
   if (m_listener.keyDown) m_listener.keyDown(static_cast<short>(vk), KeyFlagsOf(event, vk), ctrl);
 }
 
 void COFrame::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty()) TypeText(event->commitString());
+  if (!event->commitString().isEmpty() && m_document->GetProtectionType() != 1) TypeText(event->commitString());
   event->accept();
 }
 

@@ -23,6 +23,7 @@ class CWorkForm;
 class CTableView;
 class CPellonData;
 class CBasicObj;
+class CTextTool;
 
 class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform::ISpecifyPropertyPages>,
                          public CPellonOCX2Ctrl {
@@ -72,12 +73,15 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool ExportFile(const std::string& name);
   std::string SaveToTempFile(const std::string& name);
 
-  // ---- body text ----
-  std::string GetDocText();
-  std::string GetCurWorkFormText();
+  // ---- typing into the body text ----
+  void InsertTextAtCurCaret(const std::string& text);
   void InsertTextAtHead(const std::string& text);
   void InsertTextAtTail(const std::string& text);
-  void ReplacePageText(const std::string& oldText, const std::string& newText, bool matchCase);
+  void InputReturn();
+  // The view's text tool, made current; null without a view or work form.
+  CTextTool* BodyTextTool() const;
+  // The same, but null while the document is read-only.
+  CTextTool* WritableBodyTextTool() const;
 
   // ---- work forms ----
   short GetWorkFormCount();
@@ -205,6 +209,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void OnRightButtonDown();
   void OnKeyDown(short key, short flags, bool ctrl);
   void Repaint() const;
+  void TypeIntoBody(CTextTool* tool, const std::string& utf8);
   // Lays the current work form's pages out again after a page-setup change, reapplies the zoom, repaints.
   void RelayoutPages();
 

@@ -52,6 +52,11 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("SetFileBinary", 422, &C::SetFileBinary),
           Method("SetMimeFileString", 440, &C::SetMimeFileString),
           Method("GetMimeFileString", 441, &C::GetMimeFileString),
+          // typing into the body text
+          Method("InsertTextAtTail", 58, &C::InsertTextAtTail),
+          Method("InsertTextAtHead", 59, &C::InsertTextAtHead),
+          Method("InputReturn", 60, &C::InputReturn),
+          Method("InsertTextAtCurCaret", 210, &C::InsertTextAtCurCaret),
           // work forms
           Method("EmptyWorkForm", 57, &C::EmptyWorkForm),
           Method("OnNewWorkFormAfter", 82, &C::OnNewWorkFormAfter),

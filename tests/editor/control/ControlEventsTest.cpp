@@ -79,6 +79,14 @@ TEST(ControlEvents, AKeyHandlerCanCallBackIntoTheControl) {
   EXPECT_EQ(name, "sheet1");
 }
 
+TEST(ControlEvents, InputReturnReportsTheEnterKey) {
+  HostedControl control;
+  control.Call(60);  // InputReturn
+  ASSERT_EQ(control.Events(), std::vector<int>{ocx::kEventKeyDown});
+  EXPECT_EQ(control.EventArgs()[0].at(0).ToI2(), 13);
+  EXPECT_EQ(control.EventArgs()[0].at(1).ToI2(), 0);
+}
+
 TEST(ControlWindow, PaintsThePaperOnAGreyGround) {
   HostedControl control;
   QWidget* viewport = control.Viewport();

@@ -12,7 +12,10 @@
 #include "editor/model/CellText.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/win/Clipboard.h"
 #include "platform/text/Cp936.h"
 
 namespace pellon {
@@ -141,19 +144,59 @@ void COFrame::SetCurWorkForm(CWorkForm* form) {
   ShowWorkForm(form);
 }
 
+std::string COFrame::NextSheetName() const {
+  // "sheet" and the next free number.
+  for (int number = m_document->GetWorkFormCount() + 1;; ++number) {
+    std::string name = "sheet" + std::to_string(number);
+    if (m_document->FindWorkForm(name) == nullptr) return name;
+  }
+}
+
 std::string COFrame::InsertWorkForm() {
   const int index = m_document->GetWorkFormIndex(GetCurWorkForm());
-  // "sheet" and the next free number.
-  std::string name;
-  for (int number = m_document->GetWorkFormCount() + 1;; ++number) {
-    name = "sheet" + std::to_string(number);
-    if (m_document->FindWorkForm(name) == nullptr) break;
-  }
-  CWorkForm* form = m_document->InsertNewWorkForm(index + 1, m_document->GetMaxFormId() + 1, name);
+  CWorkForm* form = m_document->InsertNewWorkForm(index + 1, m_document->GetMaxFormId() + 1, NextSheetName());
   if (form == nullptr) return {};
   m_document->SetModified(1);
   ShowWorkForm(form);
   return form->GetName();
+}
+
+bool COFrame::CopyWorkForm() const {
+  CWorkForm* form = GetCurWorkForm();
+  if (form == nullptr) return false;
+  try {
+    platform::Archive ar = platform::Archive::Storing();
+    ar.SetContext(m_document.get());
+    ar.WriteObject(form);
+    return platform::SetClipboardData({{platform::RegisterClipboardFormat(kWorkFormFormat), ar.TakeBytes()}});
+  } catch (const platform::ArchiveError&) {
+    return false;
+  }
+}
+
+bool COFrame::PasteWorkFormAfter() {
+  if (m_document->GetProtectionType() != 0 || GetCurWorkForm() == nullptr) return false;
+  const std::optional<std::string> bytes =
+      platform::GetClipboardData(platform::RegisterClipboardFormat(kWorkFormFormat));
+  if (!bytes || bytes->empty()) return false;
+  std::unique_ptr<CWorkForm> form;
+  try {
+    platform::Archive ar = platform::Archive::Loading(bytes->data(), bytes->size());
+    ar.SetContext(m_document.get());
+    form.reset(ar.ReadObject<CWorkForm>());
+  } catch (const platform::ArchiveError&) {
+    return false;
+  }
+  if (!form) return false;
+  form->SetDocument(m_document.get());
+  form->SetFormId(m_document->GetMaxFormId() + 1);
+  form->SetWorkFormName(NextSheetName());
+  const int index = m_document->GetWorkFormIndex(GetCurWorkForm());
+  CWorkForm* pasted = form.release();
+  m_document->InsertWorkFormAt(index + 1, pasted);
+  m_document->SetModified(1);
+  ShowWorkForm(pasted);
+  return true;
 }
 
 bool COFrame::DeleteCurWorkForm() {

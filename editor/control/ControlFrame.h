@@ -47,6 +47,11 @@ class COFrame : public QAbstractScrollArea {
   void SetCurWorkForm(CWorkForm* form);
   // Inserts a new work form after the current one and makes it current; answers its name ("" on failure).
   std::string InsertWorkForm();
+  // The current work form to the clipboard ("Pellon WorkForm"), and back after the current one under the next
+  // sheet name; a protected document takes none.
+  bool CopyWorkForm() const;
+  bool PasteWorkFormAfter();
+  static constexpr const char* kWorkFormFormat = "Pellon WorkForm";
   // Deletes the current work form; its neighbour becomes current. False when it is the only one.
   bool DeleteCurWorkForm();
 
@@ -69,6 +74,7 @@ class COFrame : public QAbstractScrollArea {
 
  private:
   void ShowWorkForm(CWorkForm* form);
+  std::string NextSheetName() const;
   void UpdateScrollBars();
   void SyncOrigin();
   CDrawTool* CurrentTool() const;

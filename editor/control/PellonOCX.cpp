@@ -388,6 +388,14 @@ void CPellonOCX::OnNewWorkFormAfter() {
   frame->InsertWorkForm();
 }
 
+void CPellonOCX::OnCopyWorkForm() {
+  if (COFrame* frame = Frame()) frame->CopyWorkForm();
+}
+
+void CPellonOCX::OnPasteWorkFormAfter() {
+  if (COFrame* frame = Frame()) frame->PasteWorkFormAfter();
+}
+
 void CPellonOCX::EmptyWorkForm() {
   COFrame* frame = Frame();
   CWorkForm* form = WorkForm();

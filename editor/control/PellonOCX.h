@@ -94,6 +94,8 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool RenameWorkForm(const std::string& oldName, const std::string& newName);
   bool DeleteWorkForm(const std::string& name);
   void OnNewWorkFormAfter();
+  void OnCopyWorkForm();
+  void OnPasteWorkFormAfter();
   void EmptyWorkForm();
 
   // ---- named objects of the current work form ----

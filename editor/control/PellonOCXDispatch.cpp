@@ -60,6 +60,8 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           // work forms
           Method("EmptyWorkForm", 57, &C::EmptyWorkForm),
           Method("OnNewWorkFormAfter", 82, &C::OnNewWorkFormAfter),
+          Method("OnCopyWorkForm", 83, &C::OnCopyWorkForm),
+          Method("OnPasteWorkFormAfter", 86, &C::OnPasteWorkFormAfter),
           Method("GetWorkFormCount", 193, &C::GetWorkFormCount),
           Method("GetWorkFormName", 275, &C::GetWorkFormName),
           Method("SetCurWorkForm", 276, &C::SetCurWorkForm),

@@ -22,6 +22,10 @@ enum Dispid : int {
   kSetFileProtectType = 64,
   kOnNewFile = 65,
   kOnNewWorkFormAfter = 82,
+  kOnCopyWorkForm = 83,
+  kOnPasteWorkFormAfter = 86,
+  kSetWatermarkString = 349,
+  kGetWatermarkString = 354,
   kGetPathName = 154,
   kIsModified = 156,
   kGetWorkFormCount = 193,
@@ -159,6 +163,25 @@ TEST(ControlWorkForms, NewWorkFormsAreRefusedWhileProtected) {
   EXPECT_TRUE(control.CallBool(kSetCurWorkForm, {Variant("SHEET1")}));
   EXPECT_EQ(control.CallText(kGetCurWorkFormName), "sheet1");
   EXPECT_FALSE(control.CallBool(kSetCurWorkForm, {Variant("sheet9")}));
+}
+
+TEST(ControlWorkForms, AWorkFormCopiedInOneControlIsPastedInAnother) {
+  HostedControl source;
+  ASSERT_TRUE(source.CallBool(kRenameWorkForm, {Variant("sheet1"), Variant("体温单")}));
+  source.Call(kSetWatermarkString, {Variant("样本")});
+  source.Call(kOnCopyWorkForm);
+
+  HostedControl target;
+  target.Call(kOnPasteWorkFormAfter);
+  EXPECT_EQ(WorkFormNames(target), (std::vector<std::string>{"sheet1", "sheet2"}));
+  EXPECT_EQ(target.CallText(kGetCurWorkFormName), "sheet2");
+  EXPECT_EQ(target.CallText(kGetWatermarkString), "样本");
+  ASSERT_TRUE(target.CallBool(kRenameWorkForm, {Variant("sheet2"), Variant("体温单")}));
+
+  // A protected document takes no pasted work form.
+  target.Call(kSetFileProtectType, {Variant(short{1})});
+  target.Call(kOnPasteWorkFormAfter);
+  EXPECT_EQ(target.CallInt(kGetWorkFormCount), 2);
 }
 
 TEST(ControlRevisions, UsersAndTheirColours) {

@@ -1,0 +1,16 @@
+#include "editor/drawing/DrawingClasses.h"
+
+#include "editor/drawing/DrawRect.h"
+#include "editor/drawing/Image.h"
+#include "editor/drawing/Rectangle.h"
+
+namespace pellon {
+
+const platform::RuntimeClass* const* DrawingClassTable() {
+  static const platform::RuntimeClass* const kTable[] = {
+      &CFilledObj::kRuntimeClassRecord, &CImage::kRuntimeClassRecord,         &CRectangle::kRuntimeClassRecord,
+      &CDataRectangle::kRuntimeClassRecord, &CDrawRect::kRuntimeClassRecord, nullptr};
+  return kTable;
+}
+
+}  // namespace pellon

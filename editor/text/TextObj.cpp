@@ -7,7 +7,9 @@
 #include "editor/model/Attribute.h"
 #include "editor/model/AttributeList.h"
 #include "editor/model/CellText.h"
+#include "editor/text/PageHeadFoot.h"
 #include "editor/text/Sentence.h"
+#include "editor/text/SingleRowText.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
@@ -65,6 +67,13 @@ void ApplyAttribute(TextObjAttrib& a, const CAttribute& attribute) {
 }
 
 }  // namespace
+
+// The text classes that documents name: listed here (with external linkage, so that no build drops the list) so
+// that every one of them is linked into the program and registered for reading by name.
+extern const platform::RuntimeClass* const kTextClasses[];
+const platform::RuntimeClass* const kTextClasses[] = {
+    &CSentence::kRuntimeClassRecord,  &CTextRow::kRuntimeClassRecord,      &CTextObj::kRuntimeClassRecord,
+    &CTextFrame::kRuntimeClassRecord, &CPageHeadFoot::kRuntimeClassRecord, &CSingleRowText::kRuntimeClassRecord};
 
 void DeleteRowArray(TextRowArray& rows) {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) delete *it;

@@ -335,3 +335,38 @@ TEST_F(TextFrames, ThePageNumberIsATextFrame) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/text/SingleRowText.h"
+
+namespace pellon {
+namespace {
+
+TEST(SingleRowText, EverythingGoesIntoOneRowThatTheFrameGrowsFor) {
+  CPellonData doc;
+  doc.NewDocument();
+  CTableView view(&doc);
+  CSingleRowText single(&doc, CRect(100, 100, 200, 150));
+  EXPECT_EQ(single.GetTextMargin(), CRect(0, 0, 0, 0));
+  single.AppendText(&view, Ansi("一二三\r四五"), nullptr, nullptr);
+  single.Relayout(&view, 0, false);
+  ASSERT_EQ(single.GetRowCount(), 1);
+  EXPECT_EQ(test::RowTexts(single), (std::vector<std::string>{"一二三¶四五"}));
+  const CTextRow* row = single.GetRow(0);
+  EXPECT_GE(single.GetRect().Width(), row->GetRect().Width());
+  EXPECT_EQ(row->GetLineSpace(), 0);
+  EXPECT_EQ(row->GetTop(), (single.GetRect().Height() - row->GetRect().Height()) / 2);
+  single.SetActive(&view, true);
+  single.SetCaretPos(single.GetEndPos());
+  single.OnKeyDown(&view, 13, 1, 0);
+  EXPECT_EQ(single.GetRowCount(), 1);
+  // Stored by class name and read back.
+  platform::Archive out = platform::Archive::Storing();
+  out.WriteObject(&single);
+  platform::Archive in = platform::Archive::Loading(out.TakeBytes());
+  std::unique_ptr<CSingleRowText> read = in.ReadOwnedObject<CSingleRowText>();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(test::RowTexts(*read), test::RowTexts(single));
+}
+
+}  // namespace
+}  // namespace pellon

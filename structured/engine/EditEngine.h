@@ -203,6 +203,27 @@ class CEditEngine : public CEditEngineBase {
   // document has a fixed header.
   bool SwitchEditArea(int area);
 
+  // --- structure and selection commands ---
+  bool SelectAll();
+  // Baselines from..to (both negative: the caret's); false for a range outside the section or reversed.
+  bool SelectBaseLineRange(int from, int to);
+  // An empty line with the caret baseline's paragraph properties after (or before) it.
+  bool InsertLine(bool after);
+  // Removes baselines from..to (both negative: the caret's; from negative: the caret's; to negative: the last);
+  // a section left without lines gets an empty one. The section's undo steps are dropped.
+  bool DeleteLines(int from, int to);
+  bool DeleteCurrentElement();
+  bool ClearCurrentLine();
+  bool DuplicateCurrentLine();
+  bool IsPageBreakLine(int baseline) const;
+  bool IsDocumentEmpty() const;
+  bool IsCurrentLineReadOnly() const;
+  bool CanCopy() const;
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // The active section changed since the last save.
+  bool IsModifiedSinceSave() const;
+
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
   // refused. A column width below 1 shares the content width out (at least 16 pixels a column).
@@ -325,6 +346,8 @@ class CEditEngine : public CEditEngineBase {
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
+  // Paginates and repaints after a command.
+  void Refresh();
   bool InsertNodeAfterCaret(CFieldElement* node);
   bool SearchForward(CCursorPos& pos, const std::string& text, int findType, int layer, bool findOnly,
                      bool locatorsOnly, const std::string& replacement);

@@ -1,0 +1,221 @@
+// Structure and selection commands of the host: selecting all or a range of baselines, inserting, deleting,
+// clearing and duplicating lines, removing the current element, and the state questions about the document.
+
+#include <algorithm>
+
+#include "structured/engine/EditEngine.h"
+#include "structured/model/CellObj.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/SimpleFields.h"
+#include "structured/model/TableObj.h"
+#include "structured/model/TextElement.h"
+#include "structured/model/UndoBuffer.h"
+
+namespace structured {
+
+namespace {
+
+// The end of the last real element of a baseline (of its last cell's last line when it holds a table).
+CCursorPos BaselineEnd(CSectionObj* section, int index) {
+  CCursorPos end = section->LineEndPos(index);
+  if (const CFieldElement* element = section->GetElementAtPos(end)) end.charpos = element->GetLength();
+  return end;
+}
+
+}  // namespace
+
+void CEditEngine::Refresh() {
+  if (CDocBody* body = GetCurrentDocument()) body->Paginate();
+  UpdateView(1);
+}
+
+bool CEditEngine::SelectAll() {
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr || section->GetLineCount() == 0) return false;
+  section->SetSelection(section->LineStartPos(0), BaselineEnd(section, section->GetLineCount() - 1));
+  UpdateView(1);
+  return true;
+}
+
+bool CEditEngine::SelectBaseLineRange(int from, int to) {
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr) return false;
+  if (from < 0 && to < 0) {
+    CCursorPos caret;
+    GetCaretPos(caret);
+    from = to = caret.baseline;
+  }
+  if (from < 0 || to < 0 || from >= section->GetLineCount() || to >= section->GetLineCount() || to < from) {
+    return false;
+  }
+  section->SetSelection(section->LineStartPos(from), BaselineEnd(section, to));
+  UpdateView(1);
+  return true;
+}
+
+bool CEditEngine::InsertLine(bool after) {
+  if (currentElement_ == nullptr || IsReadOnlyMode()) return false;
+  CLineObj* base = currentElement_->GetBaseLine();
+  CSectionObj* container = base != nullptr ? base->GetContainer() : nullptr;
+  if (container == nullptr) return false;
+  StartUserAction();
+  CLineObj* line = NewEmptyLine(false);
+  line->ParseTagHead(base->GetPropsText());
+  if (after) {
+    container->InsertLineAfter(line, base);
+  } else {
+    container->InsertLineBefore(line, base);
+  }
+  line->CalcLayout(GetMeasureDC());
+  line->RecordUndo(false, false);
+  SetCurrentElement(line->GetElementAt(0), 0);
+  Refresh();
+  return true;
+}
+
+bool CEditEngine::DeleteLines(int from, int to) {
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr || section->GetLineCount() == 0 || IsReadOnlyMode()) return false;
+  if (section->GetUndoBuffer() != nullptr) section->GetUndoBuffer()->Clear();
+  CCursorPos caret;
+  GetCaretPos(caret);
+  section->SetCaretPos(caret, false);
+  const int last = section->GetLineCount() - 1;
+  if (from < 0 && to < 0) {
+    from = to = std::clamp(caret.baseline, 0, last);
+  } else {
+    if (from < 0) from = std::clamp(caret.baseline, 0, last);
+    if (to < 0) to = last;
+  }
+  to = std::min(to, last);
+  if (from > to) return false;
+  for (int i = to; i >= from; --i) {
+    CLineObj* line = section->GetLineAt(i);
+    ForgetCurrentElementIn(line);
+    section->RemoveLine(line);
+  }
+  if (section->GetLineCount() == 0) {
+    CLineObj* line = NewEmptyLine(true);
+    section->AppendLine(line);
+    line->CalcLayout(GetMeasureDC());
+  } else {
+    const int index = std::min(from, section->GetLineCount() - 1);
+    if (CFieldElement* first = section->GetElementAtPos(section->LineStartPos(index))) SetCurrentElement(first, 0);
+  }
+  Refresh();
+  return true;
+}
+
+bool CEditEngine::DeleteCurrentElement() {
+  CFieldElement* element = currentElement_;
+  if (element == nullptr || element->GetLine() == nullptr || element->GetKind() == FET_LINEBREAK) return false;
+  CLineObj* line = element->GetLine();
+  const int index = line->IndexOfElement(element);
+  StartUserAction();
+  ForgetCurrentElementIn(element);
+  line->RemoveElement(element, true, true);
+  if (line->GetElementCount() > 1) {
+    if (index > 0) {
+      CFieldElement* before = line->GetElementAt(index - 1);
+      SetCurrentElement(before, before->GetLength());
+    } else {
+      SetCurrentElement(line->GetElementAt(0), 0);
+    }
+  } else {
+    auto* text = new CTextElement();
+    line->InsertElementAtHead(text);
+    text->RecordUndo(false, false);
+    SetCurrentElement(text, 0);
+  }
+  line->CalcLayout(GetMeasureDC());
+  if (CSectionObj* section = GetActiveSection()) {
+    CCursorPos caret;
+    GetCaretPos(caret);
+    section->SetCaretPos(caret, false);
+  }
+  UpdateView(1);
+  return true;
+}
+
+bool CEditEngine::ClearCurrentLine() {
+  if (currentElement_ == nullptr || currentElement_->GetLine() == nullptr || IsReadOnlyMode()) return false;
+  CLineObj* line = currentElement_->GetLine();
+  StartUserAction();
+  ForgetCurrentElementIn(line);
+  while (line->GetElementCount() > 1) line->RemoveElement(line->GetElementAt(line->GetElementCount() - 2), true, true);
+  auto* text = new CTextElement();
+  line->InsertElementAtHead(text);
+  text->Measure(GetMeasureDC());
+  text->RecordUndo(false, false);
+  SetCurrentElement(text, 0);
+  AfterLineEdit(line, false);
+  return true;
+}
+
+bool CEditEngine::DuplicateCurrentLine() {
+  if (currentElement_ == nullptr || currentElement_->GetLine() == nullptr || IsReadOnlyMode()) return false;
+  CLineObj* line = currentElement_->GetLine();
+  CSectionObj* container = line->GetContainer();
+  CLineObj* copy = nullptr;
+  if (container == nullptr || !line->Clone(copy) || copy == nullptr) return false;
+  if (copy->GetElementCount() == 0 && copy->GetTable() == nullptr) {
+    delete copy;
+    return false;
+  }
+  StartUserAction();
+  container->InsertLineAfter(copy, line);
+  copy->CalcLayout(GetMeasureDC());
+  copy->RecordUndo(false, false);
+  Refresh();
+  return true;
+}
+
+bool CEditEngine::IsPageBreakLine(int baseline) const {
+  CDocBody* body = GetCurrentDocument();
+  const CSectionObj* content = body != nullptr ? body->GetContent() : nullptr;
+  if (content == nullptr || baseline < 0 || baseline >= content->GetLineCount()) return false;
+  return content->GetLineAt(baseline)->IsPageBreakLine();
+}
+
+bool CEditEngine::IsDocumentEmpty() const {
+  CDocBody* body = GetCurrentDocument();
+  const CSectionObj* content = body != nullptr ? body->GetContent() : nullptr;
+  if (content == nullptr || content->GetLineCount() == 0) return true;
+  if (content->GetLineCount() > 1) return false;
+  const CLineObj* line = content->GetLineAt(0);
+  if (line->GetTable() != nullptr || line->GetElementCount() > 2) return false;
+  return line->GetElementCount() == 0 || line->GetElementAt(0)->GetLength() == 0 ||
+         line->GetElementAt(0)->GetKind() == FET_LINEBREAK;
+}
+
+bool CEditEngine::IsCurrentLineReadOnly() const {
+  if (IsReadOnlyMode() || currentElement_ == nullptr || currentElement_->GetLine() == nullptr) return true;
+  return currentElement_->GetLine()->readOnly != 0;
+}
+
+bool CEditEngine::CanCopy() const {
+  const CSectionObj* section = GetActiveSection();
+  return section != nullptr && section->HasSelection();
+}
+
+bool CEditEngine::CanUndo() const {
+  const CSectionObj* section = GetActiveSection();
+  return !IsReadOnlyMode() && section != nullptr && section->GetUndoBuffer() != nullptr &&
+         section->GetUndoBuffer()->CanStep(true);
+}
+
+bool CEditEngine::CanRedo() const {
+  const CSectionObj* section = GetActiveSection();
+  return !IsReadOnlyMode() && section != nullptr && section->GetUndoBuffer() != nullptr &&
+         section->GetUndoBuffer()->CanStep(false);
+}
+
+bool CEditEngine::IsModifiedSinceSave() const {
+  const CSectionObj* section = GetActiveSection();
+  const CUndoBuffer* buffer = section != nullptr ? section->GetUndoBuffer() : nullptr;
+  return buffer != nullptr && buffer->GetIndex() != buffer->GetSavedIndex();
+}
+
+}  // namespace structured

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/drawing/Dibmap.h"
+#include "editor/model/DateText.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
@@ -50,6 +52,13 @@ bool IsRemoteName(const std::string& name) {
   std::string upper = name.substr(0, 7);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return upper.rfind("HTTP://", 0) == 0 || upper.rfind("FTP:", 0) == 0;
+}
+
+constexpr int kRevisionTimeRefreshMs = 30 * 60 * 1000;
+
+long long MonotonicSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
@@ -549,6 +558,38 @@ void CPellonOCX::DiscardUndo() {
     view->UndoManager().ClearUndoList();
     view->UndoManager().ClearRedoList();
   }
+}
+
+void CPellonOCX::SetEmendTimeFromServer(bool fromServer) {
+  m_emendTimeFromServer = fromServer;
+  if (!fromServer) {
+    if (m_revisionTimer) m_revisionTimer->stop();
+    return;
+  }
+  if (!m_revisionTimer) {
+    m_revisionTimer = std::make_unique<QTimer>();
+    m_revisionTimer->setInterval(kRevisionTimeRefreshMs);
+    QObject::connect(m_revisionTimer.get(), &QTimer::timeout, [this] { FetchServerTime(); });
+  }
+  m_revisionTimer->start();
+  FetchServerTime();
+}
+
+void CPellonOCX::FetchServerTime() {
+  std::string answer = FireWebFunction("GetEmendTime", {}, {});
+  std::erase(answer, '\r');
+  std::erase(answer, '\n');
+  double date = 0;
+  if (!ParseDateTime(Trimmed(answer), date)) return;
+  m_serverTime = date;
+  m_serverTick = MonotonicSeconds();
+}
+
+double CPellonOCX::GetRevisionTime() {
+  if (!m_emendTimeFromServer) return CPellonOCX2Ctrl::GetRevisionTime();
+  if (m_serverTime == 0) FetchServerTime();
+  if (m_serverTime == 0) return CPellonOCX2Ctrl::GetRevisionTime();
+  return m_serverTime + static_cast<double>(MonotonicSeconds() - m_serverTick) / 86400.0;
 }
 
 // ---- the web-function protocol ----

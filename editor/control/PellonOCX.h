@@ -9,6 +9,8 @@
 // Strings cross the interface as UTF-8 and are code-page text inside.
 
 #include <QPointer>
+#include <QTimer>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -190,6 +192,10 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool SetEmendStyleValue(const std::string& user, int which, int value);
   int GetEmendStyleValue(const std::string& user, int which);
   void DiscardUndo();
+  // Revision times from the host's server (the web function "GetEmendTime"), refreshed every 30 minutes.
+  void SetEmendTimeFromServer(bool fromServer);
+  bool GetEmendTimeFromServer() const { return m_emendTimeFromServer; }
+  double GetRevisionTime() override;
 
   // ---- the web-function protocol ----
   void SetWebFunReturnValue(const std::string& value);
@@ -211,6 +217,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void OnRightButtonDown();
   void OnKeyDown(short key, short flags, bool ctrl);
   void Repaint() const;
+  void FetchServerTime();
   void TypeIntoBody(CTextTool* tool, const std::string& utf8);
   // Lays the current work form's pages out again after a page-setup change, reapplies the zoom, repaints.
   void RelayoutPages();
@@ -219,6 +226,10 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   int m_useDefaultPrintSetup = 0;
   int m_pageCounter = 1;
   std::vector<std::string> m_aliases;  // code-page text
+  bool m_emendTimeFromServer = false;
+  double m_serverTime = 0;        // the last time the server gave (an OLE date), 0 until one came
+  long long m_serverTick = 0;     // the monotonic second at which it came
+  std::unique_ptr<QTimer> m_revisionTimer;
 };
 
 // The module's shared state (one per loaded library, shared by every control of the process).

@@ -51,6 +51,9 @@ class CPellonOCX2Ctrl {
   }
   // EventClickMacro: a plain macro run was clicked.
   virtual void FireClickMacro(const std::string& macro) { (void)macro; }
+  // The time a new revision record is stamped with (an OLE date): the local time unless the control takes
+  // revision times from its host's server.
+  virtual double GetRevisionTime();
 
  private:
   bool m_runState = false;

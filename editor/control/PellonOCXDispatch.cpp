@@ -171,6 +171,8 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
                  +[](C& c, const std::string& user) { return c.GetEmendStyleValue(user, 2); }),
           Method("GetDeleteEmendMark", 368,
                  +[](C& c, const std::string& user) { return static_cast<short>(c.GetEmendStyleValue(user, 3)); }),
+          Method("SetEmendTimeFromServer", 473, &C::SetEmendTimeFromServer),
+          Method("GetEmendTimeFromServer", 474, &C::GetEmendTimeFromServer),
           // the web-function protocol
           Method("SetWebFunReturnValue", 392, &C::SetWebFunReturnValue),
       });

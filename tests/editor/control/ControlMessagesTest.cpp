@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/control/PellonOCXIds.h"
+#include "editor/model/DateText.h"
 #include "editor/model/PellonData.h"
+#include "platform/com/EventSink.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/control/ControlHost.h"
 
@@ -58,9 +61,55 @@ TEST_F(InProcessControl, RefusedSourcesSayWhyInAMessageTitledWithTheAppName) {
 }
 
 TEST_F(InProcessControl, TheWebFunctionAnswerIsWhatTheHostSetDuringTheEvent) {
-  // Without a host answer the web function yields nothing, even after an earlier answer.
-  Call(392, {Variant("stale")});  // SetWebFunReturnValue
-  EXPECT_EQ(control->FireWebFunction("GetEmendTime", "", ""), "");
+  auto sink = platform::MakeComObject<platform::EventSink>();
+  std::vector<std::string> asked;
+  std::string answer;
+  sink->SetHandler(ocx::kEventWebFunction, [&](const std::vector<Variant>& args) {
+    asked.push_back(args.at(0).Str());
+    if (!answer.empty()) Call(392, {Variant(answer)});  // SetWebFunReturnValue
+  });
+  platform::EventConnection connection;
+  ASSERT_EQ(connection.Connect(control->Unknown(), ocx::kEventsIid, sink->Unknown()), platform::S_OK);
+
+  // A value set outside the event is dropped by the next call.
+  Call(392, {Variant("stale")});
+  EXPECT_EQ(control->FireWebFunction("GetFieldValue", "<Input></Input>", ""), "");
+  answer = "<Value>42</Value>";
+  EXPECT_EQ(control->FireWebFunction("GetFieldValue", "<Input></Input>", ""), "<Value>42</Value>");
+  EXPECT_EQ(asked, (std::vector<std::string>{"GetFieldValue", "GetFieldValue"}));
+}
+
+TEST_F(InProcessControl, RevisionTimesComeFromTheServerWhenAsked) {
+  auto sink = platform::MakeComObject<platform::EventSink>();
+  int calls = 0;
+  std::string answer;
+  sink->SetHandler(ocx::kEventWebFunction, [&](const std::vector<Variant>& args) {
+    if (args.at(0).Str() != "GetEmendTime") return;
+    ++calls;
+    Call(392, {Variant(answer)});
+  });
+  platform::EventConnection connection;
+  ASSERT_EQ(connection.Connect(control->Unknown(), ocx::kEventsIid, sink->Unknown()), platform::S_OK);
+
+  const double now = MakeOleDate(LocalNow());
+  EXPECT_NEAR(control->GetRevisionTime(), now, 1.0 / 24);  // local time while the switch is off
+  EXPECT_EQ(calls, 0);
+
+  answer = "not a time";
+  Call(473, {Variant(true)});  // SetEmendTimeFromServer
+  EXPECT_TRUE(Call(474, {}).ToBool());
+  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(control->GetRevisionTime(), now, 1.0 / 24);  // no time came: asked again, local time
+  EXPECT_EQ(calls, 2);
+
+  answer = "  2024-05-01 08:30:00\r\n";
+  Call(473, {Variant(true)});
+  const double server = MakeOleDate(DateTimeParts{2024, 5, 1, 8, 30, 0});
+  EXPECT_NEAR(control->GetRevisionTime(), server, 1.0 / 24);
+  EXPECT_EQ(calls, 3);  // a known server time is not fetched again
+
+  Call(473, {Variant(false)});
+  EXPECT_NEAR(control->GetRevisionTime(), now, 1.0 / 24);
 }
 
 TEST_F(InProcessControl, AnOpenPasswordIsAskedOnlyWhenNotGiven) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gdi/Geometry.h"
+#include "structured/engine/EditWndBase.h"
 #include "structured/engine/KeywordDictionary.h"
 #include "structured/model/CursorPos.h"
 #include "structured/model/DeviceContext.h"
@@ -203,6 +205,22 @@ class CEditEngine : public CEditEngineBase {
   // document has a fixed header.
   bool SwitchEditArea(int area);
 
+  // --- pages on the view's sheet ---
+  CEditWndBase::PageLayout GetPageLayout() const;
+  // The sheet: the widest page plus the gaps, and all documents' pages stacked.
+  bool GetTotalExtent(int& width, int& height) const;
+  void UpdateScrollSizes();
+  // A page of the current document (negative: the current page); false, rect untouched, without a current page.
+  bool GetPageRect(platform::Rect& rect, int page) const;
+  bool GetPageMargins(platform::Rect& margins) const;
+  // The element under a view point of the content; with setCaret the caret, document and page follow it.
+  CFieldElement* HitTest(int x, int y, bool setCaret);
+  // The caret row and the page that holds the caret.
+  void UpdateCaretPage(bool keepRow);
+  int GetCurrentPage() const { return currentPage_; }
+  // Paints the current document's pages that meet the clip rectangle, and the background between them.
+  void PaintPages(CDC* dc, const platform::Rect& clip, int scrollX, int scrollY);
+
   // --- structure and selection commands ---
   bool SelectAll();
   // Baselines from..to (both negative: the caret's); false for a range outside the section or reversed.
@@ -346,6 +364,8 @@ class CEditEngine : public CEditEngineBase {
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
+  // The y where a document's pages begin on the sheet.
+  int BandStart(int document) const;
   // Paginates and repaints after a command.
   void Refresh();
   bool InsertNodeAfterCaret(CFieldElement* node);

@@ -36,6 +36,18 @@ class CEditWndBase {
   void SetDefaultFaceName(const std::string& face);
   int defaultFontSize = 14;
 
+  // The view's page layout: the gap left of the pages, the x of their left edge, the y of the first page and
+  // the gap between pages (all 0 when the window does not show pages).
+  struct PageLayout {
+    int leftGap = 20;
+    int leftOrigin = 20;
+    int topOrigin = 20;
+    int pageGap = 10;
+  };
+  virtual PageLayout GetPageLayout() const { return PageLayout(); }
+  // The size of the scrollable sheet the pages lie on.
+  virtual void SetScrollSizes(int /*width*/, int /*height*/) {}
+
   // --- services the window overrides ---
   virtual void UpdateCaret() {}
   virtual void EnsureVisible(int /*x*/, int /*y*/) {}

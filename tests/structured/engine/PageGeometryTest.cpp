@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "StorageFixture.h"
+#include "platform/gdi/DeviceContext.h"
+#include "structured/model/DocPage.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+class PagedRecord : public StoredRecord {
+ public:
+  PagedRecord() {
+    content = body->CreateContentSection();
+    AddLine(content, {Text(E_TEXT_NORMAL, "first"), Text(E_TEXT_NORMAL, "second")});
+    for (int i = 0; i < 80; ++i) AddLine(content, {Text(E_TEXT_NORMAL, "line " + std::to_string(i))});
+    FillTexts();
+    for (int i = 0; i < content->GetLineCount(); ++i) content->GetLineAt(i)->CalcLayout(engine.GetMeasureDC());
+    body->Paginate();
+  }
+  int PageTop(int page) const {
+    const CEditWndBase::PageLayout layout = window.GetPageLayout();
+    return layout.topOrigin + page * (layout.pageGap + body->GetPageHeightPx());
+  }
+  int TextLeft() const { return window.GetPageLayout().leftOrigin + body->GetLeftMarginPx(false); }
+  CContentSection* content;
+};
+
+}  // namespace
+
+TEST(PageGeometry, TheSheetStacksAllPages) {
+  PagedRecord r;
+  ASSERT_GE(r.body->GetPageCount(), 2);
+  int width = 0, height = 0;
+  ASSERT_TRUE(r.engine.GetTotalExtent(width, height));
+  EXPECT_EQ(width, r.body->GetPageWidthPx(false) + 40);
+  EXPECT_EQ(height, 20 + r.body->GetPageCount() * (10 + r.body->GetPageHeightPx()));
+  platform::Rect rect{1, 2, 3, 4};
+  EXPECT_FALSE(r.engine.GetPageRect(rect, 0));  // no current page yet
+  EXPECT_EQ(rect.left, 1);
+  r.engine.SetCurrentElement(r.content->GetLineAt(0)->GetElementAt(0), 0);
+  r.engine.UpdateCaretPage(false);
+  ASSERT_TRUE(r.engine.GetPageRect(rect, 1));
+  EXPECT_EQ(rect.top, r.PageTop(1));
+  EXPECT_EQ(rect.bottom - rect.top, r.body->GetPageHeightPx());
+}
+
+TEST(PageGeometry, PointsMapToCaretPositions) {
+  PagedRecord r;
+  const int y = r.PageTop(0) + r.body->GetTopMarginPx() + 2;
+  CFieldElement* hit = r.engine.HitTest(r.TextLeft() + 1, y, true);
+  EXPECT_EQ(hit, r.content->GetLineAt(0)->GetElementAt(0));
+  EXPECT_EQ(r.engine.GetCurrentElement(), hit);
+  // Position 0 of the second element shows the caret at the end of the first.
+  CDC* dc = r.engine.GetMeasureDC();
+  const int firstWidth = r.content->GetLineAt(0)->GetElementAt(0)->GetRangeWidth(dc, 0, 5);
+  r.engine.HitTest(r.TextLeft() + firstWidth, y, true);
+  EXPECT_EQ(r.engine.GetCurrentElement(), r.content->GetLineAt(0)->GetElementAt(0));
+  EXPECT_EQ(r.engine.GetCaretCharPos(), 5);
+  // Below everything: the last page's last line.
+  r.engine.HitTest(r.TextLeft(), 1000000, true);
+  EXPECT_EQ(r.engine.GetCurrentPage(), r.body->GetPageCount() - 1);
+  EXPECT_EQ(r.engine.GetCurrentElement()->GetLine(), r.content->GetLastLine());
+  r.engine.UpdateCaretPage(false);
+  EXPECT_EQ(r.engine.GetCurrentPage(), r.body->GetPageCount() - 1);
+}
+
+TEST(PageGeometry, PaintingFillsTheBackgroundAroundThePages) {
+  PagedRecord r;
+  QImage image(900, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  CDC dc(image);
+  r.engine.SetCurrentDocumentIndex(0);
+  r.engine.PaintPages(&dc, platform::Rect{0, 0, 900, 600}, 0, 0);
+  EXPECT_EQ(dc.GetPixel(5, 300), platform::RGB(0, 87, 87));  // left of the page
+  EXPECT_EQ(dc.GetPixel(300, 5), platform::RGB(0, 87, 87));  // above the first page
+  EXPECT_NE(dc.GetPixel(300, 300), platform::RGB(0, 87, 87));  // on the paper
+}

@@ -2,6 +2,7 @@
 
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/Image.h"
+#include "editor/drawing/Line.h"
 #include "editor/drawing/Rectangle.h"
 
 namespace pellon {
@@ -9,7 +10,8 @@ namespace pellon {
 const platform::RuntimeClass* const* DrawingClassTable() {
   static const platform::RuntimeClass* const kTable[] = {
       &CFilledObj::kRuntimeClassRecord, &CImage::kRuntimeClassRecord,         &CRectangle::kRuntimeClassRecord,
-      &CDataRectangle::kRuntimeClassRecord, &CDrawRect::kRuntimeClassRecord, nullptr};
+      &CDataRectangle::kRuntimeClassRecord, &CDrawRect::kRuntimeClassRecord,
+      &CLine::kRuntimeClassRecord, &CArrowLine::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

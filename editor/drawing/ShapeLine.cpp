@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "editor/model/BasicObj.h"
-#include "editor/model/EditorStrings.h"
+#include "editor/drawing/DrawingStrings.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -40,7 +40,7 @@ bool BeginShapeDraw(const CBasicObj* object, CTableView* view, CDC* dc, COLORREF
 void AppendObjPropertiesItem(QMenu* menu, unsigned captionId) {
   if (menu == nullptr) return;
   menu->addSeparator();
-  const QString caption = platform::Cp936ToQString(LoadEditorString(captionId)) + QStringLiteral("(&O)...");
+  const QString caption = platform::Cp936ToQString(LoadDrawingString(captionId)) + QStringLiteral("(&O)...");
   menu->addAction(caption)->setData(33158);
 }
 

@@ -14,8 +14,10 @@
 #include "main/nursing/NursingGrid.h"
 #include "main/nursing/NursingSupport.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/LoginGlobals.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
+#include "platform/report/Report.h"
 #include "platform/win/MessageBox.h"
 
 namespace velmora {
@@ -84,11 +86,8 @@ void NursingSheet::BuildToolBar() {
   button(AdvTbut3, "AdvTbut3", "删除", &NursingSheet::AdvTbut3Click, all);
   button(AdvTbut7, "AdvTbut7", "取消", &NursingSheet::AdvTbut7Click, all);
   button(AdvToolBarButton1, "AdvToolBarButton1", "修改", &NursingSheet::AdvToolBarButton1Click, all);
-  button(AdvTbut4, "AdvTbut4", "打印", nullptr, true);
+  button(AdvTbut4, "AdvTbut4", "打印", &NursingSheet::AdvTbut4Click, true);
   button(AdvTbut5, "AdvTbut5", "退出", &NursingSheet::AdvTbut5Click, true);
-  // The sheets print through report templates, which the program does not have yet.
-  AdvTbut4->setEnabled(false);
-  AdvTbut4->setToolTip(QString("报表模板“%1”尚不可用").arg(QString::fromUtf8(layout_.reportTemplate)));
 }
 
 void NursingSheet::FormShow() {
@@ -268,6 +267,26 @@ void NursingSheet::PrintRows(platform::Query& rows) {
   }
   rows.Bind("patid", main_.PatId());
   rows.Open();
+}
+
+void NursingSheet::AdvTbut4Click() {
+  RunHandler(
+      [this] {
+        platform::Query rows(main_.Connection());
+        PrintRows(rows);
+        platform::Report report;
+        report.LoadFromFile(QString::fromUtf8(layout_.reportTemplate));
+        report.SetDataSet(platform::ReportDataSet::FromRecordSet(rows.Rows()));
+        if (layout_.answersInstitutionName) {
+          const QString institution = InstitutionName;
+          report.SetValueCallback([institution](const QString& name) -> std::optional<QVariant> {
+            if (name.compare("yymc", Qt::CaseInsensitive) == 0) return QVariant(institution);
+            return std::nullopt;
+          });
+        }
+        report.ShowReport(this);
+      },
+      this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // record (TForm_CCSJDJLB, KV_CCSDDJLB) and the nursing record sheet (TForm_HLJLBD, KV_HLJLBD). Each keeps the
 // observations of the selected in-patient's current admission, one row per observation time, edited in a
 // grid in batches: Show lists the admission's rows read-only, Add offers one new row, Modify the operator's own
-// rows; 保存 writes the batch, 取消 drops it. Printing goes through report templates, which the program does not
-// have yet: the print command is present but disabled; PrintRows() gives the rows a report would receive.
+// rows; 保存 writes the batch, 取消 drops it. 打印 hands the rows of PrintRows() to the sheet's report template and
+// shows the report in the preview.
 
 #include <QDialog>
 #include <QStringList>
@@ -68,7 +68,7 @@ class NursingSheet : public QDialog {
   QToolButton* AdvTbut3 = nullptr;            // 删除
   QToolButton* AdvTbut7 = nullptr;            // 取消
   QToolButton* AdvToolBarButton1 = nullptr;   // 修改
-  QToolButton* AdvTbut4 = nullptr;            // 打印 (report templates: not yet)
+  QToolButton* AdvTbut4 = nullptr;            // 打印
   QToolButton* AdvTbut5 = nullptr;            // 退出
   NursingGrid* DBGridEh1 = nullptr;
   QPlainTextEdit* DBMemo1 = nullptr;          // nursing record only
@@ -86,6 +86,7 @@ class NursingSheet : public QDialog {
   void AdvTbut3Click();           // 删除
   void AdvTbut2Click();           // 保存
   void AdvTbut7Click();           // 取消
+  void AdvTbut4Click();           // 打印
   void AdvTbut5Click();           // 退出
 
   // The rows a printed sheet receives: every row of the patient (all admissions) joined with its registration

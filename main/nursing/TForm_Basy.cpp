@@ -21,6 +21,7 @@
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/db/Query.h"
+#include "platform/report/Report.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 
@@ -135,8 +136,7 @@ void TForm_Basy::BuildMenu() {
   N2 = MainMenu1->addAction("退出");
   connect(N1, &QAction::triggered, this, [this] { Button4Click(); });
   connect(N2, &QAction::triggered, this, [this] { N2Click(); });
-  // The page prints through a report template, which the program does not have yet.
-  N3->setEnabled(false);
+  connect(N3, &QAction::triggered, this, [this] { N3Click(); });
 }
 
 void TForm_Basy::BuildSheet() {
@@ -412,6 +412,44 @@ bool TForm_Basy::PrintRow(platform::Query& row) {
     return false;
   }
   return true;
+}
+
+platform::ReportDataSet TForm_Basy::PrintData(const platform::RecordSet& row) {
+  const platform::ReportDataSet stored = platform::ReportDataSet::FromRecordSet(row);
+  std::vector<std::vector<QVariant>> rows;
+  for (int r = 0; r < stored.RowCount(); ++r) {
+    std::vector<QVariant> values;
+    for (int c = 0; c < stored.Columns().size(); ++c) {
+      QVariant value = stored.Value(r, c);
+      // A date the page shows as "0000-00-00" prints as an empty blank.
+      if (IsFrontPageOptionalDate(stored.Columns()[c])) {
+        const QDateTime date = ParseDateTime(value.toString().trimmed());
+        if (date.isValid() && date.date() == QDate(1900, 1, 1)) value = QVariant();
+      }
+      values.push_back(std::move(value));
+    }
+    rows.push_back(std::move(values));
+  }
+  return platform::ReportDataSet(stored.Columns(), std::move(rows));
+}
+
+void TForm_Basy::N3Click() {
+  RunHandler(
+      [this] {
+        if (!Form_LongIn) return;
+        platform::Query row(Form_LongIn->ADOConnection1);
+        if (!PrintRow(row)) return;
+        platform::Report report;
+        report.LoadFromFile(QStringLiteral("W_病案首页.rmf"));
+        report.SetDataSet(PrintData(row.Rows()));
+        const QString institution = InstitutionName;
+        report.SetValueCallback([institution](const QString& name) -> std::optional<QVariant> {
+          if (name.compare("yymc", Qt::CaseInsensitive) == 0) return QVariant(institution);
+          return std::nullopt;
+        });
+        report.ShowReport(this);
+      },
+      this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -17,6 +17,8 @@ class QScrollArea;
 
 namespace platform {
 class Query;
+class RecordSet;
+class ReportDataSet;
 }
 
 namespace velmora {
@@ -35,7 +37,7 @@ class TForm_Basy : public QDialog {
 
   QMenuBar* MainMenu1 = nullptr;
   QAction* N1 = nullptr;  // 保存
-  QAction* N3 = nullptr;  // 打印 (report templates: not yet)
+  QAction* N3 = nullptr;  // 打印
   QAction* N2 = nullptr;  // 退出
   QScrollArea* ScrollBox1 = nullptr;
   QWidget* Panel1 = nullptr;  // the sheet
@@ -51,6 +53,9 @@ class TForm_Basy : public QDialog {
   bool FormMouseWheel(int delta);
   // The stored row a printed page receives (false with the message when the page is not stored yet).
   bool PrintRow(platform::Query& row);
+  void N3Click();  // 打印: the stored page through the front-page report template, in the preview
+  // What the report receives of the stored row: every column, the dates the page shows as "0000-00-00" null.
+  static platform::ReportDataSet PrintData(const platform::RecordSet& row);
   // The field Enter moves to from `name`; empty at the end of the order or for fields outside it.
   static QString NextInEnterOrder(const QString& name);
 

@@ -10,6 +10,9 @@
 #include "main/nursing/NursingAttach.h"
 #include "main/nursing/TForm_Basy.h"
 #include "main/workstation/LoginGlobals.h"
+#include "platform/db/Query.h"
+#include "platform/report/ReportDataSet.h"
+#include "platform/report/ReportPreview.h"
 #include "tests/main/nursing/NursingTestSupport.h"
 
 namespace velmora {
@@ -152,7 +155,7 @@ TEST_P(FrontPageTest, SavePermissionComparesTheLevelsAsTexts) {
     page_->FormShow();
     EXPECT_EQ(page_->N1->isEnabled(), c.enabled) << c.operatorLevel << " vs " << c.doctorLevel;
   }
-  EXPECT_FALSE(page_->N3->isEnabled());  // printing waits for the report templates
+  EXPECT_TRUE(page_->N3->isEnabled());  // printing is not bound to the levels
 }
 
 TEST_P(FrontPageTest, AnotherAdmissionWithoutAPageShowsNothingOfTheLastOne) {
@@ -204,6 +207,42 @@ TEST_P(FrontPageTest, PrintingAnUnsavedPageIsRefused) {
   page_->Button4Click();
   EXPECT_TRUE(page_->PrintRow(row));
   EXPECT_EQ(row.Text("XM"), admission_.name);
+}
+
+TEST_P(FrontPageTest, PrintShowsTheStoredPageWithEmptyDatesBlank) {
+  test::InstallReportTemplate("W_病案首页.rmf");
+  page_->FormShow();
+  platform::ReportPreviewInterceptor previews;
+  page_->N3->trigger();
+  EXPECT_TRUE(previews.Shown().empty());  // not stored yet
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"\n请保存后再进行打印！\n"}));
+  FillSaveable();
+  page_->Button4Click();
+  page_->N3->trigger();
+  ASSERT_EQ(previews.Shown().size(), 1u);
+  ASSERT_GE(previews.Shown()[0].PageCount(), 1);
+  QString text;
+  for (int i = 0; i < previews.Shown()[0].PageCount(); ++i) text += previews.Shown()[0].PageText(i);
+  EXPECT_TRUE(text.contains(admission_.name));
+  EXPECT_TRUE(text.contains("感冒"));
+  EXPECT_TRUE(text.contains("测试中医院"));
+  EXPECT_FALSE(text.contains("1900"));  // the dates shown as 0000-00-00 print as blanks
+}
+
+TEST_P(FrontPageTest, PrintDataNullsOnlyTheDatesShownAsNoDate) {
+  page_->FormShow();
+  FillSaveable();
+  page_->Button4Click();
+  fx_->Db().Execute("UPDATE KV_Basy SET SSJCZRQ1 = '2024-03-05 00:00:00'");
+  platform::Query row(fx_->Db());
+  ASSERT_TRUE(page_->PrintRow(row));
+  const platform::ReportDataSet data = TForm_Basy::PrintData(row.Rows());
+  ASSERT_EQ(data.RowCount(), 1);
+  EXPECT_FALSE(data.Value(0, "ZKRQ").isValid());
+  EXPECT_FALSE(data.Value(0, "SSJCZRQ3").isValid());
+  EXPECT_TRUE(data.Value(0, "SSJCZRQ1").toString().startsWith("2024-03-05"));
+  EXPECT_TRUE(data.Value(0, "CSRQ").toString().startsWith("1979-05-06"));
+  EXPECT_EQ(data.Value(0, "XM").toString(), admission_.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FrontPageTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -6,7 +7,10 @@
 #include "main/nursing/NursingGrid.h"
 #include "main/nursing/NursingSheet.h"
 #include "main/workstation/FormRegistry.h"
+#include "main/workstation/LoginGlobals.h"
 #include "platform/db/RecordSetModel.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "tests/main/nursing/NursingTestSupport.h"
 
 namespace velmora {
@@ -67,8 +71,7 @@ TEST_P(NursingSheetTest, ShowListsTheAdmissionsRowsReadOnlyInDateAndTimeOrder) {
     EXPECT_TRUE(sheet.DBGridEh1->isColumnHidden(sheet.DBGridEh1->ColumnOf(hidden))) << hidden;
   ASSERT_NE(sheet.Memo1, nullptr);
   EXPECT_TRUE(sheet.Memo1->toPlainText().startsWith("注：1清醒√ 2嗜睡、朦胧△"));
-  // Printing waits for the report templates.
-  EXPECT_FALSE(sheet.AdvTbut4->isEnabled());
+  EXPECT_TRUE(sheet.AdvTbut4->isEnabled());
   EXPECT_TRUE(sheet.AdvTbut5->isEnabled());
 }
 
@@ -202,6 +205,55 @@ TEST_P(NursingSheetTest, PrintDataCoversEveryAdmissionOfThePatient) {
   ASSERT_EQ(rows.RecordCount(), 2);
   EXPECT_EQ(rows.Rows().TextAt(0, "RQ"), "2022-05-01");
   EXPECT_EQ(rows.Rows().TextAt(0, "PatName"), admission_.name);
+}
+
+TEST_P(NursingSheetTest, PrintShowsEveryAdmissionsRowsWithTheInstitutionName) {
+  InstitutionName = "测试中医院";
+  AddVitalSigns("2024-03-01", "08:00", "王护士");
+  AddVitalSigns("2022-05-01", "09:00", "赵护士", "2022-05-01 09:00:00");
+  test::InstallReportTemplate("W_生命体征单.rmf");
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.FormShow();
+  ASSERT_TRUE(sheet.AdvTbut4->isEnabled());
+  platform::ReportPreviewInterceptor previews;
+  sheet.AdvTbut4->click();
+  InstitutionName.clear();
+  ASSERT_EQ(previews.Shown().size(), 1u);
+  ASSERT_GE(previews.Shown()[0].PageCount(), 1);
+  const QString text = previews.Shown()[0].PageText(0);
+  for (const char* expected : {"测试中医院", "王护士", "赵护士", "2022-05-01", "内科"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  EXPECT_LT(text.indexOf("赵护士"), text.indexOf("王护士"));  // by date
+  EXPECT_TRUE(text.contains(admission_.name));
+}
+
+TEST_P(NursingSheetTest, NursingRecordPrintAnswersNoInstitutionAndAMissingTemplateShowsAnEmptyReport) {
+  InstitutionName = "测试中医院";
+  fx_->Db().Execute(
+      "INSERT INTO KV_HLJLBD (Patid, InDate, CLRQ, CLSJ, HSQM, BQGCJCS) VALUES (:id, :indate, '2024-03-01', "
+      "'08:00', '王护士', '夜间安静')",
+      {{":id", admission_.patId}, {":indate", admission_.inDate}});
+  struct Case {
+    bool installed;
+    int pages;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    if (c.installed) test::InstallReportTemplate("W_护理记录单.rmf");
+    else QFile::remove(platform::ReportTemplateFolder() + "/W_护理记录单.rmf");
+    TForm_HLJLBD sheet(fx_->Window());
+    sheet.FormShow();
+    platform::ReportPreviewInterceptor previews;
+    sheet.AdvTbut4->click();
+    ASSERT_EQ(previews.Shown().size(), 1u);
+    EXPECT_EQ(previews.Shown()[0].PageCount(), c.pages);
+    if (c.pages > 0) {
+      const QString text = previews.Shown()[0].PageText(0);
+      EXPECT_TRUE(text.contains("夜间安静"));
+      EXPECT_FALSE(text.contains("测试中医院"));
+    }
+  }
+  InstitutionName.clear();
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty());
 }
 
 TEST_P(NursingSheetTest, TreeNodesOpenTheSheetsWithTheirCaptions) {

@@ -1,10 +1,22 @@
 #include "tests/main/nursing/NursingTestSupport.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
 
 #include "main/nursing/NursingAttach.h"
+#include "platform/report/Report.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace velmora::test {
+
+void InstallReportTemplate(const QString& file) {
+  const QString folder = platform::ReportTemplateFolder();
+  QDir().mkpath(folder);
+  QFile::remove(folder + "/" + file);
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceRoot()) + "/data/reports/" + file, folder + "/" + file));
+}
 
 NursingFixture::NursingFixture(platform::DbKind kind) : workstation_(kind) {
   InstallNursing();

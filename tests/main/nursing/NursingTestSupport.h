@@ -17,6 +17,9 @@ struct Admission {
   QString name = "李四";
 };
 
+// Copies a shipped report template from data/reports into the program's template folder.
+void InstallReportTemplate(const QString& file);
+
 class NursingFixture {
  public:
   explicit NursingFixture(platform::DbKind kind);

@@ -43,6 +43,16 @@ void CSingleRowText::ArrangeRows(CTableView* view, bool fit, int) {
   }
   if (fit) {
     first->SetRowLineSpace(0);
+    // Nothing pours the runs of a single row: they are measured and set side by side here, whatever the
+    // alignment (a justified row would otherwise keep them where they happened to be).
+    int x = 0;
+    for (CSentence* run : first->Runs()) {
+      run->SetRectRaw(x, run->GetTop(), x, run->GetBottom());
+      run->Measure(view);
+      x = run->GetRight();
+    }
+    const CRect r = first->GetRect();
+    first->SetRectRaw(r.left, r.top, r.left + x, r.bottom);
     first->Arrange(view, fit);
   }
   const int w = first->GetRect().Width();

@@ -8,6 +8,7 @@
 #include "editor/model/AttributeList.h"
 #include "editor/model/CellText.h"
 #include "editor/text/PageHeadFoot.h"
+#include "editor/text/RotatedText.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/SingleRowText.h"
 #include "editor/text/TextRow.h"
@@ -73,7 +74,8 @@ void ApplyAttribute(TextObjAttrib& a, const CAttribute& attribute) {
 extern const platform::RuntimeClass* const kTextClasses[];
 const platform::RuntimeClass* const kTextClasses[] = {
     &CSentence::kRuntimeClassRecord,  &CTextRow::kRuntimeClassRecord,      &CTextObj::kRuntimeClassRecord,
-    &CTextFrame::kRuntimeClassRecord, &CPageHeadFoot::kRuntimeClassRecord, &CSingleRowText::kRuntimeClassRecord};
+    &CTextFrame::kRuntimeClassRecord, &CPageHeadFoot::kRuntimeClassRecord, &CSingleRowText::kRuntimeClassRecord,
+    &CRotateRow::kRuntimeClassRecord, &CRotateChar::kRuntimeClassRecord};
 
 void DeleteRowArray(TextRowArray& rows) {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) delete *it;

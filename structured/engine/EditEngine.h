@@ -181,6 +181,31 @@ class CEditEngine : public CEditEngineBase {
   // The text of the block that begins at the caret (mode 0 a title element, mode 1 a table).
   std::string GetBlockText(int mode);
 
+  // --- revisions and authorship ---
+  // Adds a revision record (id <= 0: the next id, now, this computer's name; else time and terminal from
+  // "time;terminal"); answers its id, or -1 for an id that exists.
+  int SetRevisalInfo(int revisionId, int authorization, const std::string& userName, const std::string& userCode,
+                     const std::string& extent);
+  int GetNextRevisionId() const;
+  int GetCurrentAuthorization() const;
+  int GetFragmentId() const;
+  void SetFragmentId(int fragment);
+  bool ShowRevisionHistory();
+  // Section records: kind 0 versions, 1 authors; a record is named by its subclass and item names.
+  bool SetSectionRecordValue(int kind, const std::string& subclassName, const std::string& itemName,
+                             const std::string& key, const std::string& value);
+  bool RemoveSectionRecord(int kind, const std::string& subclassName, const std::string& itemName);
+  bool RemoveSectionRecords(int kind, const std::string& subclassName);
+  bool ClearSectionRecords(int kind);
+
+  // --- document information: kind 0 patient, 1 document, 2 institution, 3 author ---
+  bool SetDocInfo(int kind, const std::string& key, const std::string& value);
+  std::string GetDocInfo(int kind, const std::string& key);
+  bool ClearDocInfo(int kind);
+  // The native element of a block (tag codes 31 to 34); empty for an empty block.
+  std::string WriteDocInfoElement(int tagCode);
+  void SetDocType(int code) { docType = code; }
+
   // --- keyword dictionary ---
   // Loads the dictionary beside the program (DICTS.INI in the program folder, or the folder given).
   void LoadDictionaries(const std::string& folder = {});
@@ -364,6 +389,7 @@ class CEditEngine : public CEditEngineBase {
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
+  StringMap* DocInfoBlock(int kind);
   // The y where a document's pages begin on the sheet.
   int BandStart(int document) const;
   // Paginates and repaints after a command.

@@ -15,19 +15,6 @@ namespace structured {
 
 namespace {
 
-// ` name="value"` for every item of a block.
-std::string BlockAttributes(const StringMap& block) {
-  std::string text;
-  for (const auto& [name, value] : block) {
-    // A name that cannot stand as an attribute name could not be read back: it is left out.
-    if (name.empty() || name.size() > kMaxTagNameLength || name.find_first_of(" \t\r\n=\"'<>/&") != std::string::npos) {
-      continue;
-    }
-    text += AttrText(name, value);
-  }
-  return text;
-}
-
 // `<key>value</key>` for every item of a block (the CDR form).
 std::string BlockElements(const StringMap& block) {
   std::string text;
@@ -103,12 +90,9 @@ void CEditEngine::WriteDocument(CDocWriter& writer) {
     }
     writer.WriteText(root + ">\n");
     if (type == OUTPUT_NATIVE) {
-      const std::pair<const char*, const StringMap*> blocks[] = {
-          {"documentinfo", &documentInfo}, {"institution", &institution},
-          {"customerinfo", &customerInfo}, {"docauthor", &docAuthor}};
-      for (const auto& [tag, block] : blocks) {
-        const std::string attributes = BlockAttributes(*block);
-        if (!attributes.empty()) writer.WriteText(std::string("<") + tag + attributes + "/>\n");
+      for (int tag : {TAG_DOCUMENTINFO, TAG_INSTITUTION, TAG_CUSTOMERINFO, TAG_DOCAUTHOR}) {
+        const std::string element = WriteDocInfoElement(tag);
+        if (!element.empty()) writer.WriteText(element + "\n");
       }
     }
     if (body != nullptr) body->Write(writer);

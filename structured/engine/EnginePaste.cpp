@@ -59,7 +59,7 @@ bool CEditEngine::WriteSelection(CByteBuffer& buffer, int mode) {
 
 void CEditEngine::ParsePlainText(std::string_view text, CSectionObj* scratch) {
   CDocBody* body = GetCurrentDocument();
-  const int revision = revisionMarking && body != nullptr ? body->GetLastRevisionId() : 0;
+  const int revision = revisionMarking && body != nullptr ? body->FindRevisionId() : 0;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -138,7 +138,7 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
   CLineObj* line = element->GetLine();
   CDocBody* body = GetCurrentDocument();
   CDC* dc = GetMeasureDC();
-  const int revision = revisionMarking && body->GetLastRevisionId() > 0 ? body->GetLastRevisionId() : 0;
+  const int revision = revisionMarking && body->FindRevisionId() > 0 ? body->FindRevisionId() : 0;
   const int index = line->IndexOfElement(element);
   const bool atLineStart = caretPos_ == 0 && index == 0;
   const bool inside = (caretPos_ > 0 && caretPos_ < element->GetLength()) || atLineStart;

@@ -95,7 +95,7 @@ bool CEditEngine::CanTypeAtCaret() const {
   }
   if (docMode == DOCMODE_EDIT) {
     const CDocBody* body = GetCurrentDocument();
-    const int current = body != nullptr ? body->GetLastRevisionId() : 0;
+    const int current = body != nullptr ? body->FindRevisionId() : 0;
     if (current < element->insertRevision || current < element->deleteRevision) return false;
   }
   return true;
@@ -254,7 +254,7 @@ bool CEditEngine::OnKeyDelete() {
       if (next->CanDeleteWhole()) {
         line->RemoveElement(next, true, true);
       } else {
-        next->MarkRevisalDeleted(GetCurrentDocument()->GetLastRevisionId());
+        next->MarkRevisalDeleted(GetCurrentDocument()->FindRevisionId());
       }
     } else {
       if (!MayLoseCharacters(next, docMode, locked)) return false;
@@ -339,7 +339,7 @@ bool CEditEngine::OnKeyBackspace() {
       line->RemoveElement(element, true, true);
       SetCurrentElement(target, targetPos);
     } else {
-      element->MarkRevisalDeleted(GetCurrentDocument()->GetLastRevisionId());
+      element->MarkRevisalDeleted(GetCurrentDocument()->FindRevisionId());
     }
     AfterLineEdit(line);
     return true;
@@ -385,7 +385,7 @@ bool CEditEngine::DeleteSelection() {
         return refuse();
       }
       if (!first->CanDeleteWhole()) {
-        first->MarkRevisalDeleted(GetCurrentDocument()->GetLastRevisionId());
+        first->MarkRevisalDeleted(GetCurrentDocument()->FindRevisionId());
         return refuse();
       }
       StartUserAction();

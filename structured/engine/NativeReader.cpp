@@ -417,8 +417,8 @@ void CNativeReader::FinishElement(CFieldElement* element, bool revision) {
   CDocBody* body = Body();
   if (fragment_) {
     // Pasted text and pictures count as inserted in the revision in progress.
-    if (revision && engine_.revisionMarking && body != nullptr && body->GetLastRevisionId() > 0) {
-      element->insertRevision = body->GetLastRevisionId();
+    if (revision && engine_.revisionMarking && body != nullptr && body->FindRevisionId() > 0) {
+      element->insertRevision = body->FindRevisionId();
     }
     return;
   }

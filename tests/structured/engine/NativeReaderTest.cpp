@@ -203,6 +203,7 @@ TEST(NativeReader, AFragmentTakesContentParagraphsOnly) {
   StoredRecord record;
   record.BuildFull();
   CContentSection scratch(record.body);
+  record.body->SetCurrentFragment(1);  // revision 2 is the current fragment's
   const bool table = record.engine.ParseFragment(
       "<zav>\n<header>\n<p><c>head</c></p>\n</header>\n<c props=\"text-type:text\">loose</c>\n"
       "<p><c>para</c></p>\n<pagesize/>\n",

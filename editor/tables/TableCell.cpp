@@ -1,0 +1,255 @@
+#include "editor/tables/TableCell.h"
+
+#include <algorithm>
+#include <new>
+
+#include "editor/control/XmlDoc.h"
+#include "editor/model/CellText.h"
+#include "editor/model/NumberText.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/Archive.h"
+
+namespace pellon {
+
+PLATFORM_IMPLEMENT_SERIAL(CTableCell, CTextObj, 2006)
+
+namespace {
+
+constexpr std::uint32_t kSchemaEnterDown = 2001;
+constexpr std::uint32_t kSchemaCellKind = 2002;
+constexpr std::uint32_t kSchemaHideZero = 2003;
+constexpr std::uint32_t kSchemaReport = 2004;
+constexpr std::uint32_t kSchemaRadio = 2005;
+constexpr std::uint32_t kSchemaExtra = 2006;
+
+void StoreInt(platform::Archive& ar, std::int32_t value) { ar << value; }
+std::int32_t LoadInt(platform::Archive& ar) {
+  std::int32_t value = 0;
+  ar >> value;
+  return value;
+}
+
+}  // namespace
+
+CTableCell::CTableCell() { ApplyCellDefaults(); }
+
+CTableCell::CTableCell(CTableView* view, int left, int top, int right, int bottom, CBasicObj* parent)
+    : CTextObj(view != nullptr ? view->GetDocument() : nullptr, left, top, right, bottom, nullptr) {
+  m_parent = parent;
+  ApplyCellDefaults();
+}
+
+CTableCell::~CTableCell() {
+  delete m_numberFormat;
+  m_numberFormat = nullptr;
+}
+
+void CTableCell::ApplyCellDefaults() {
+  m_attrib.LeftInMargin = 5;
+  m_attrib.TopInMargin = 5;
+  m_attrib.RightInMargin = 5;
+  m_defaultRowAttrib.LineSpace = 20;
+  m_defaultRowAttrib.Alignment = 1;
+  m_defaultRowAttrib.VerAlignment = 2;
+  m_defaultRowAttrib.FirstLineIndent = 0;
+}
+
+CTableFrame* CTableCell::GetTable() const { return dynamic_cast<CTableFrame*>(m_parent); }
+
+// ---- storage ----
+
+std::string CTableCell::BuildExtraAttributes(const std::string& radioValue) {
+  std::string extra = "<CellAttrib>";
+  if (!radioValue.empty()) extra += "<RadioValue>" + radioValue + "</RadioValue>";
+  extra += "</CellAttrib>";
+  return extra;
+}
+
+std::string CTableCell::RadioValueFromExtra(const std::string& extra) {
+  if (extra.empty()) return {};
+  CXmlDoc xml;
+  if (!xml.SetDocText(extra)) return {};
+  xml.ResetPos();
+  if (!xml.FindElement("CellAttrib")) return {};
+  if (!xml.FindChildElement("RadioValue")) return {};
+  return xml.GetChildElementData();
+}
+
+void CTableCell::DeleteChildren() {
+  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
+  m_children.clear();
+  m_subSelection.clear();
+}
+
+void CTableCell::Serialize(platform::Archive& ar) {
+  const std::uint32_t schema = ar.IsStoring() ? kSchemaExtra : ar.GetObjectSchema();
+  CTextObj::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteObjectArray(m_children);
+    CAttribList attributes;
+    CellRecordToAttribList(m_record, &attributes);
+    SerializeAttribList(ar, attributes);
+    ar.WriteObject(m_numberFormat);
+    StoreInt(ar, m_enterDown);
+    StoreInt(ar, m_cellKind);
+    StoreInt(ar, m_hideZero);
+    ar << m_reportName << m_fieldName;
+    StoreInt(ar, m_reportEnd);
+    StoreInt(ar, m_checked);
+    StoreInt(ar, m_radioGroup);
+    m_extraAttributes = BuildExtraAttributes(m_radioValue);
+    ar << m_extraAttributes;
+    return;
+  }
+  DeleteChildren();
+  ar.ReadOwnedObjectArray(m_children);
+  std::erase(m_children, nullptr);
+  for (CBasicObj* child : m_children) child->SetParent(this);
+  CAttribList attributes;
+  SerializeAttribList(ar, attributes);
+  m_record = CellRecord();
+  AttribListToCellRecord(&attributes, m_record);
+  delete m_numberFormat;
+  m_numberFormat = nullptr;
+  m_numberFormat = ar.ReadOwnedObject<CCell_Attrib>().release();
+  if (schema >= kSchemaEnterDown) m_enterDown = LoadInt(ar);
+  if (schema >= kSchemaCellKind) m_cellKind = LoadInt(ar);
+  if (schema >= kSchemaHideZero) m_hideZero = LoadInt(ar);
+  if (schema >= kSchemaReport) {
+    ar >> m_reportName >> m_fieldName;
+    m_reportEnd = LoadInt(ar);
+  }
+  if (schema >= kSchemaRadio) {
+    m_checked = LoadInt(ar);
+    m_radioGroup = LoadInt(ar);
+  }
+  if (schema >= kSchemaExtra) ar >> m_extraAttributes;
+  m_radioValue = RadioValueFromExtra(m_extraAttributes);
+}
+
+// ---- copies ----
+
+CBasicObj* CTableCell::Clone() const {
+  auto* copy = new (std::nothrow) CTableCell(nullptr, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, nullptr);
+  if (copy == nullptr) return nullptr;
+  copy->CopyFrom(this);
+  return copy;
+}
+
+void CTableCell::CopyFrom(const CBasicObj* source) {
+  const auto* cell = dynamic_cast<const CTableCell*>(source);
+  if (cell == nullptr || cell == this) return;
+  CTextObj::CopyFrom(source);
+  CopyCellFields(*cell, true);
+}
+
+void CTableCell::CopyContentFrom(const CBasicObj* source) {
+  const auto* cell = dynamic_cast<const CTableCell*>(source);
+  if (cell == nullptr || cell == this) return;
+  CTextObj::CopyContentFrom(source);
+  CopyCellFields(*cell, true);
+}
+
+void CTableCell::CopyCellFormat(const CTableCell* source) {
+  if (source == nullptr || source == this) return;
+  CTextObj::CopyFrom(source);
+  CopyCellFields(*source, false);
+}
+
+void CTableCell::CopyCellFields(const CTableCell& source, bool everything) {
+  if (everything) DeleteChildren();
+  m_record = source.m_record;
+  ReplaceNumberFormat(source.m_numberFormat != nullptr ? source.m_numberFormat->Clone() : nullptr);
+  m_rightWidth = source.m_rightWidth;
+  m_bottomWidth = source.m_bottomWidth;
+  if (!everything) return;
+  for (const CBasicObj* child : source.m_children) {
+    CBasicObj* copy = child->Clone();
+    if (copy == nullptr) continue;
+    copy->SetParent(this);
+    if (!AddChild(copy)) delete copy;
+  }
+  m_enterDown = source.m_enterDown;
+  m_cellKind = source.m_cellKind;
+  m_checked = source.m_checked;
+  m_radioGroup = source.m_radioGroup;
+  m_hideZero = source.m_hideZero;
+  m_reportName = source.m_reportName;
+  m_fieldName = source.m_fieldName;
+  m_reportEnd = source.m_reportEnd;
+  m_extraAttributes = source.m_extraAttributes;
+  m_radioValue = source.m_radioValue;
+}
+
+bool CTableCell::AddChild(CBasicObj* child, int unused) {
+  if (child == nullptr) return false;
+  return CTextObj::AddChild(child, unused);
+}
+
+void CTableCell::ReplaceNumberFormat(CCell_Attrib* format) {
+  if (format == m_numberFormat) return;
+  delete m_numberFormat;
+  m_numberFormat = format;
+}
+
+// ---- values ----
+
+std::string CTableCell::GetText() const {
+  if (m_subSelection.size() == 1 && m_subSelection.front() != nullptr) return m_subSelection.front()->GetText();
+  return GetPlainText();
+}
+
+std::string CTableCell::GetValueText() const {
+  if (m_numberFormat != nullptr && m_numberFormat->m_applied != 0) return m_numberFormat->GetValueText();
+  return GetPlainText();
+}
+
+double CTableCell::GetNumberValue() const {
+  double value = 0.0;
+  if (ParseNumber(GetValueText(), value) == NumberKind::kNone) return 0.0;
+  return value;
+}
+
+void CTableCell::SetCellText(CTableView* view, const std::string& text) {
+  if (text.empty()) return;
+  std::string cells = text;
+  ToCharCellText(cells, false);
+  ClearText(view);
+  SetPlainText(view, cells);
+}
+
+// ---- appearance ----
+
+void CTableCell::RepaintCell(CTableView* view) {
+  if (view != nullptr) view->InvalidateObj(this, false);
+}
+
+void CTableCell::SetVerAlignment(CTableView* view, int alignment) {
+  if (GetLock() != 0 || alignment == m_record.VerAlignment) return;
+  m_record.VerAlignment = alignment;
+  if (view != nullptr) Relayout(view, 0, false);
+  RepaintCell(view);
+}
+
+void CTableCell::SetLineStyle(CTableView* view, int style, int side) {
+  (side == kRightBorder ? m_record.RightLineStyle : m_record.BottomLineStyle) = style;
+  RepaintCell(view);
+}
+
+int CTableCell::GetLineStyle(int side) const {
+  return side == kRightBorder ? m_record.RightLineStyle : m_record.BottomLineStyle;
+}
+
+void CTableCell::SetLineColor(CTableView* view, COLORREF color, int side) {
+  (side == kRightBorder ? m_record.RightLineColor : m_record.BottomLineColor) = static_cast<std::int32_t>(color);
+  RepaintCell(view);
+}
+
+COLORREF CTableCell::GetLineColor(int side) const {
+  return static_cast<COLORREF>(side == kRightBorder ? m_record.RightLineColor : m_record.BottomLineColor);
+}
+
+int CTableCell::GetLineWidth(int side) const { return side == kRightBorder ? m_rightWidth : m_bottomWidth; }
+
+}  // namespace pellon

@@ -1,0 +1,133 @@
+#pragma once
+// CTableCell: one cell of a table frame. A rich-text object that adds what makes it a cell: the formula, the
+// note, the vertical alignment, its right and bottom border lines, an optional number format, the cell kind
+// (text, check box, radio button), the sub-table report fields, a radio group and value, a free attribute text
+// and a value map. Embedded objects (lines, text frames, pictures) are its owned children.
+//
+// Archive form (schema 2006; 2000 to 2005 are read): the text-object part; the embedded objects as an object
+// array; the attribute list of the cell record (codes 24, 6, 20, 21, 22, 23, 25, only fields that differ from
+// their defaults, each inserted at the head); the number format object or null; then, by schema, Enter-moves-
+// down (2001), cell kind (2002), hide-zero (2003), report name, field name and report end (2004), checked and
+// radio group (2005), the extra attribute text "<CellAttrib>…</CellAttrib>" that carries the radio value (2006).
+//
+// Border index 0 is the right border, 1 the bottom border, in every operation that takes one.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/model/AttributeList.h"
+#include "editor/model/CellNumberFormat.h"
+#include "editor/text/TextObj.h"
+
+namespace pellon {
+
+class CTableFrame;
+class CTableRC;
+
+class CTableCell : public CTextObj, public NumberFormatCell {
+  PLATFORM_DECLARE_SERIAL(CTableCell)
+
+ public:
+  static constexpr int kMinExtent = 13;
+  static constexpr int kRightBorder = 0;
+  static constexpr int kBottomBorder = 1;
+  static constexpr int kKindCheckBox = 2;
+  static constexpr int kKindRadio = 3;
+
+  CTableCell();
+  CTableCell(CTableView* view, int left, int top, int right, int bottom, CBasicObj* parent);
+  ~CTableCell() override;
+
+  // ---- replaced operations of the object interface ----
+  void Serialize(platform::Archive& ar) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  void CopyContentFrom(const CBasicObj* source) override;
+  std::string GetText() const override;
+  double GetNumberValue() const override;
+  int GetVerAlignment() const override { return m_record.VerAlignment; }
+  void SetVerAlignment(CTableView* view, int alignment) override;
+  void SetLineStyle(CTableView* view, int style, int side) override;
+  int GetLineStyle(int side) const override;
+  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  COLORREF GetLineColor(int side) const override;
+  int GetLineWidth(int side) const override;
+  bool IsCell() const override { return true; }
+  bool AddChild(CBasicObj* child, int unused = 0) override;
+  void SetFontColor(CTableView* view, COLORREF color) override { CTextObj::SetFontColor(view, color); }
+  COLORREF GetFontColor() const override { return CTextObj::GetFontColor(); }
+  void SetAlignment(CTableView* view, int alignment) override { CTextObj::SetAlignment(view, alignment); }
+
+  // ---- what number formats ask of the cell ----
+  std::string GetFormula() const override { return m_record.Formula; }
+  void SetCellText(CTableView* view, const std::string& text) override;
+  int GetTextRowCount() const override { return GetRowCount(); }
+  void InsertTextAtHead(CTableView* view, const std::string& text) override { InsertAtPos(view, TextPos(0, 0, 0), text); }
+  void InsertTextAtTail(CTableView* view, const std::string& text) override { InsertAtPos(view, GetEndPos(), text); }
+
+  // ---- the cell's own fields ----
+  void SetFormula(const std::string& formula) { m_record.Formula = formula; }
+  std::string GetPostil() const { return m_record.Postil; }
+  void SetPostil(const std::string& note) { m_record.Postil = note; }
+  int GetMinExtent() const { return kMinExtent; }
+  // Copies the appearance only (text, formula, alignment, number format, borders), as table undo restores it.
+  void CopyCellFormat(const CTableCell* source);
+
+  CCell_Attrib* GetNumberFormat() const { return m_numberFormat; }
+  // Takes the format over (null removes it); the previous one is deleted.
+  void ReplaceNumberFormat(CCell_Attrib* format);
+  // The value text formulas and number formats read: the format's stored value, else the plain text.
+  std::string GetValueText() const;
+
+  CTableRC* GetRowBand() const { return m_rowBand; }
+  CTableRC* GetColBand() const { return m_colBand; }
+  void SetRowBand(CTableRC* band) { m_rowBand = band; }
+  void SetColBand(CTableRC* band) { m_colBand = band; }
+  CTableFrame* GetTable() const;
+
+  int GetHorMergeCount() const { return m_horMerge; }
+  int GetVerMergeCount() const { return m_verMerge; }
+  void SetMergeCounts(int horizontal, int vertical) {
+    m_horMerge = horizontal;
+    m_verMerge = vertical;
+  }
+
+  // The stored form of the extra attributes for a radio value.
+  static std::string BuildExtraAttributes(const std::string& radioValue);
+  // The radio value inside a stored extra-attribute text; empty when absent or unreadable.
+  static std::string RadioValueFromExtra(const std::string& extra);
+
+  // ---- fields (public like the other records of the editor) ----
+  CellRecord m_record;
+  std::vector<CTableCell*> m_refCells;  // not owned
+  std::string m_refNames;
+  std::int32_t m_hideZero = 0;
+  std::int32_t m_rightWidth = 2;
+  std::int32_t m_bottomWidth = 2;
+  std::int32_t m_enterDown = 0;
+  std::int32_t m_cellKind = 0;
+  std::int32_t m_checked = 0;
+  std::int32_t m_radioGroup = 0;
+  std::string m_radioValue;
+  std::string m_reportName;
+  std::string m_fieldName;
+  std::int32_t m_reportEnd = 0;
+  std::string m_extraAttributes;
+  std::map<std::string, std::string> m_valueMap;
+
+ private:
+  void ApplyCellDefaults();
+  void CopyCellFields(const CTableCell& source, bool everything);
+  void DeleteChildren();
+  void RepaintCell(CTableView* view);
+
+  CCell_Attrib* m_numberFormat = nullptr;  // owned
+  CTableRC* m_rowBand = nullptr;           // not owned
+  CTableRC* m_colBand = nullptr;           // not owned
+  std::int32_t m_horMerge = 0;
+  std::int32_t m_verMerge = 0;
+};
+
+}  // namespace pellon

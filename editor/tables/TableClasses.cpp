@@ -1,0 +1,15 @@
+// Documents recreate table frames, bands and cells by class name. Whatever links the tables library gets their
+// registrations through this anchor, which the library's link options mark as needed.
+
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
+
+extern "C" const void* PellonTableClasses() {
+  static const platform::RuntimeClass* const classes[] = {
+      pellon::CTableFrame::ThisClass(),
+      pellon::CTableRC::ThisClass(),
+      pellon::CTableCell::ThisClass(),
+  };
+  return classes;
+}

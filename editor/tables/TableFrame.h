@@ -1,0 +1,181 @@
+#pragma once
+// CTableFrame: a table placed on a page. It owns its cells (CTableCell), each placed by its own rectangle
+// relative to the table's top-left corner (0.1 mm), and indexes them through row bands (one per distinct cell
+// top, ascending) and column bands (one per distinct cell left, ascending). Row i is row band i and column j
+// column band j; a merged cell is listed only in the bands of its own top and left. The bands are derived state,
+// rebuilt from the cells by RebuildGrid after loading and after every structural change.
+//
+// Archive form (schema 2003; 2000 to 2002 are read): the CFilledObj part; the row bands as an object array
+// (each band stores its cells; column bands are not stored); the four outer-border visibility flags; the outer
+// line style, colour and width; the table number (16 bits); the appearance style (2001); the wrap type (16
+// bits) and the four wrap margins of the object base (2002); the object name (2003).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/drawing/FilledObj.h"
+#include "editor/tables/FormulaSources.h"
+
+namespace pellon {
+
+class CTableCell;
+class CTableRC;
+
+class CTableFrame : public CFilledObj, public FormulaTable {
+  PLATFORM_DECLARE_SERIAL(CTableFrame)
+
+ public:
+  // Size limits of the grid (0.1 mm).
+  static constexpr int kMinCellHeight = 12;
+  static constexpr int kMinCellWidth = 13;
+  static constexpr int kRowStep = 13;
+  static constexpr int kColStep = 33;
+  static constexpr int kMaxStepSize = 25000;
+  static constexpr int kFarEdge = 30000;
+
+  CTableFrame();
+  CTableFrame(CBasicObj* owner, const CRect& rect);
+  CTableFrame(CBasicObj* owner, CTableView* view, int left, int top, int right, int bottom, int rows, int columns);
+  ~CTableFrame() override;
+
+  // ---- replaced operations of the object interface ----
+  void Serialize(platform::Archive& ar) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  void SetFillColor(CTableView* view, COLORREF color) override;
+  void SetFillPicture(CTableView* view, CBasicObj* picture) override;
+  void SetFillPattern(CTableView* view, int pattern) override;
+  void SetPatternColor(CTableView* view, COLORREF color) override;
+  void SetNoFill(CTableView* view, bool noFill) override;
+  void SetLineStyle(CTableView* view, int style, int side) override;
+  int GetLineStyle(int side) const override { (void)side; return m_lineStyle; }
+  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  COLORREF GetLineColor(int side) const override { (void)side; return m_lineColor; }
+  int GetLineWidth(int side) const override { (void)side; return m_lineWidth; }
+  std::string GetObjName() const override { return GetTableName(); }
+  void SetObjName(const std::string& name) override { m_objName = name; }
+
+  // ---- the table's own virtual operations ----
+  virtual CTableCell* GetFirstSelCell() const;
+
+  // ---- contents ----
+  void DeleteContents();
+  void DetachContents(bool deleteThem);
+  void EmptyBands(bool deleteCells);
+  // Every cell, row band by row band (the storage order).
+  void CollectCells(std::vector<CTableCell*>& cells) const;
+  std::vector<CTableCell*> GetAllCells() const;
+  void CollectCellRects(std::vector<CRect>& rects) const;
+  std::string GetTableName() const;
+  std::uint16_t GetTableNumber() const { return m_tableNumber; }
+  void SetTableNumber(std::uint16_t number) { m_tableNumber = number; }
+  void SetOuterBorders(CTableView* view, int left, int top, int right, int bottom);
+
+  // ---- selection and the current cell ----
+  const std::vector<CTableCell*>& SelectedCells() const { return m_selCells; }
+  void SelectCellOnly(CTableCell* cell);
+  void AddSelCell(CTableCell* cell);
+  void ClearCellSelection() { m_selCells.clear(); }
+  CTableCell* GetCurCell() const { return m_curCell; }
+  void SetCurCell(CTableCell* cell) { m_curCell = cell; }
+
+  // ---- bands and lookups ----
+  int GetRowCount() const override { return static_cast<int>(m_rows.size()); }
+  int GetColCount() const { return static_cast<int>(m_cols.size()); }
+  CTableRC* GetRow(int index) const;
+  CTableRC* GetCol(int index) const;
+  CTableRC* GetLastRow() const { return GetRow(GetRowCount() - 1); }
+  CTableRC* GetLastCol() const { return GetCol(GetColCount() - 1); }
+  int IndexOfRow(const CTableRC* band) const;
+  int IndexOfCol(const CTableRC* band) const;
+  CTableCell* GetCell(int row, int column) const;
+  // With useLinks the cell's own band links are used; without, the bands are searched. -1 for a part not found.
+  void GetCellRowCol(const CTableCell* cell, int& row, int& column, bool useLinks) const;
+  int RowFromY(int y) const;
+  int ColFromX(int x) const;
+  int GetRowHeight(int row) const;
+  int GetColWidth(int column) const;
+  int GetRowsSpan(int first, int last) const;
+  int GetColsSpan(int first, int last) const;
+  int GetCellsOnVLine(int x, int y1, int y2, std::vector<CTableCell*>& cells) const;
+  int GetCellsOnHLine(int x1, int y, int x2, std::vector<CTableCell*>& cells) const;
+  void GetVLineSpan(int x, int y1, int y2, CPoint& start, CPoint& end) const;
+  void GetHLineSpan(int x1, int y, int x2, CPoint& start, CPoint& end) const;
+
+  // ---- building the bands ----
+  CTableRC* AddCellToRow(CTableCell* cell);
+  CTableRC* AddCellToColumn(CTableCell* cell);
+  void AddCell(CTableCell* cell);
+  void RemoveCell(CTableCell* cell, bool deleteIt);
+  void RebuildGrid();
+  bool IsRegular();
+  void ComputeCellSpans();
+
+  // ---- sizes, splitting and insertion ----
+  int ResizeRowAt(CTableView* view, int index, int delta);
+  int ResizeColAt(CTableView* view, int index, int delta);
+  int SetRowsHeight(CTableView* view, int first, int last, int height);
+  int SetColsWidth(CTableView* view, int first, int last, int width);
+  bool SplitCellsOnHLine(CTableView* view, int x1, int y, int x2, std::vector<CTableCell*>* newCells);
+  bool SplitCellsOnVLine(CTableView* view, int x, int y1, int y2, std::vector<CTableCell*>* newCells);
+  int InsertRow(CTableView* view, int index, bool recordUndo);
+  int InsertCol(CTableView* view, int index, bool recordUndo);
+  void InsertRowAfter(CTableView* view);
+  void InsertRowBefore(CTableView* view);
+  void InsertColAfter(CTableView* view);
+  void InsertColBefore(CTableView* view);
+  void IncRowHeight(CTableView* view);
+  void DecRowHeight(CTableView* view);
+  void IncColWidth(CTableView* view);
+  void DecColWidth(CTableView* view);
+  void WidenCellColumn(CTableView* view, CTableCell* cell, bool skip, int delta);
+
+  // ---- values for formulas ----
+  bool GetCellNumber(int row, int column, double& value) const;
+  bool GetCellNumberByName(std::string_view name, double& value) const;
+  bool GetCellValueText(CellPosition position, std::string& text) const override;
+  bool GetCellNumber(CellPosition position, double& value) const override;
+  int GetColumnCount() const override { return GetColCount(); }
+  FormulaWorkForm* GetOwnerWorkForm(int* pageIndex) const override;
+
+  // ---- table-wide fields ----
+  std::int32_t m_lineToolMode = 0;
+  std::int32_t m_dragKind = 0;
+  std::int32_t m_dragRow = 0;
+  std::int32_t m_dragCol = 0;
+  std::int32_t m_leftVisible = 1;
+  std::int32_t m_topVisible = 1;
+  std::int32_t m_rightVisible = 1;
+  std::int32_t m_bottomVisible = 1;
+  std::int32_t m_styleIndex = -1;
+  std::int32_t m_lineStyle = 100;
+  COLORREF m_lineColor = 0;
+  std::int32_t m_lineWidth = 4;
+  CPoint m_dragStart;
+  std::string m_objName;
+  std::int32_t m_defaultCellWidth = 200;
+  std::int32_t m_defaultCellHeight = 80;
+  std::int32_t m_defaultCellAlignment = 1;
+  std::int32_t m_visibleAllCellLine = 1;
+  std::int32_t m_verMergeReport = 0;
+
+ private:
+  void Repaint(CTableView* view);
+  void DeleteColumnBands();
+  void DeleteRowBands();
+  // Moves a cell's bottom (or right) edge and lets it adapt to its new rectangle.
+  static void MoveCellEdge(CTableView* view, CTableCell* cell, int left, int top, int right, int bottom);
+  void RelayoutAroundTable(CTableView* view);
+  int CurrentRow() const;
+  int CurrentCol() const;
+
+  std::vector<CTableRC*> m_rows;          // owned
+  std::vector<CTableRC*> m_cols;          // owned
+  std::uint16_t m_tableNumber = 0;
+  std::vector<CTableCell*> m_selCells;  // not owned
+  CTableCell* m_curCell = nullptr;      // not owned
+};
+
+}  // namespace pellon

@@ -1,0 +1,99 @@
+#pragma once
+// CDovrel30Ctrl: the structured-record editor control. Its window is the frame holding the input window; its
+// methods reach the editing engine through that window, and the window's mouse and key input comes back as
+// the control's events and polling flags.
+
+#include <string>
+
+#include "platform/com/AutomationObject.h"
+#include "structured/control/EditorWnd.h"
+
+namespace structured {
+
+class CMainFrame;
+class CEditEngine;
+
+class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public IEditorEvents {
+ public:
+  CDovrel30Ctrl();
+
+  static const platform::DispatchTable<CDovrel30Ctrl>& DispatchMap();
+  static platform::InterfaceDesc EventInterface();
+
+  // ---- files ----
+  bool FileNew();
+  bool FileOpen(const std::string& file, short reserved);
+  bool FileSaveAs(const std::string& file, short fileType, short reserved);
+  bool FileSave();
+  std::string GetFileName();
+
+  // ---- editing ----
+  void EditUnDo();
+  void EditReDo();
+  void EditCut();
+  bool EditCopy();
+  bool EditPaste();
+  void EditSelectAll();
+  bool EditCanUnDo();
+  bool EditCanReDo();
+  bool EditCanCopy();
+  bool EditCanPaste();
+  void CleanUndoBuffer();
+  void CleanClipboard();
+  void EditDelete();
+  void InsertPageBreaker();
+  void SetPadRedraw(bool redraw);
+  bool InsertLine(bool afterCurLine);
+  bool DeleteLines(int startLine, int endLine);
+
+  // ---- tables ----
+  bool TableCommandOf(int target, int kind);
+  bool TableMergeCell();
+
+  // ---- document and structure ----
+  bool SetDocumentMode(short mode);
+  int GetDocumentMode();
+  int GetBaseLineCount();
+  int GetCurFieldCharCount();
+  bool SelectBaseLineRange(int startIndex, int endIndex);
+  bool GetCurCursorPos(int* baseLine, int* cell, int* line, int* element, int* charPos, bool cursorBegin);
+  bool SetSel(int baseLine1, int cell1, int line1, int element1, int charPos1, int baseLine2, int cell2, int line2,
+              int element2, int charPos2);
+  bool FindField(const std::string& findText, short layerNo, short findType, bool fromBegin);
+
+  // ---- numbered commands ----
+  bool UniversalBoolFunction(const std::string& param1, const std::string& param2, int command, int param);
+  std::string UniversalStringFunction(const std::string& p1, const std::string& p2, const std::string& p3,
+                                      const std::string& p4, const std::string& p5, const std::string& p6);
+
+  // ---- events (IEditorEvents) ----
+  void FireControlEvent(int kind) override;
+  void FireMouseEvent(int kind, int button, int shift, int x, int y) override;
+  void FireKeyEvent(int kind, short* keyCode, int flags) override;
+
+  // The frame and its input window; null before the control's window exists.
+  CMainFrame* Frame() const;
+  CEditorWnd* Editor() const;
+  CEditEngine* Engine() const;
+
+ protected:
+  QWidget* OnCreateWindow(QWidget* parent) override;
+  void OnDestroyWindow() override;
+
+ private:
+  // The input window ready for an edit: default font synchronised; null without a frame.
+  CEditEngine* EngineForEdit() const;
+  bool EditorCommand(int command, const std::string& s1, const std::string& s2, int n, bool& answer);
+  static bool TakeFlag(int& flag);
+  static std::string ToCp936(const std::string& utf8);
+
+  int hostFlag_ = 0;
+  int modeValue_ = 0;
+  int keywordSelected_ = 0;
+  int rightButtonDown_ = 0;
+  std::string rightClickPos_;
+  int leftButtonDown_ = 0;
+  int rightButtonUp_ = 0;
+};
+
+}  // namespace structured

@@ -1,0 +1,315 @@
+#include "structured/control/EditorWnd.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/text/Cp936.h"
+#include "structured/engine/ByteBuffer.h"
+#include "structured/engine/EditEngine.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/DocPage.h"
+
+namespace structured {
+
+namespace {
+
+// The private clipboard format of native tagged text.
+const char* const kNativeClipboardFormat = "ZAV Text Format";
+const QColor kBackground(0, 87, 87);
+
+int ShiftFlags(Qt::KeyboardModifiers modifiers) { return (modifiers & Qt::ShiftModifier) ? 4 : 0; }
+
+}  // namespace
+
+int VirtualKeyOf(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 0x41 + (qtKey - Qt::Key_A);
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 0x30 + (qtKey - Qt::Key_0);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: return 0;
+  }
+}
+
+CEditorWnd::CEditorWnd(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setMouseTracking(true);
+  setFrameShape(QFrame::NoFrame);
+  SetDefaultFaceName(platform::Utf8ToCp936("宋体"));
+}
+
+CEditorWnd::~CEditorWnd() = default;
+
+void CEditorWnd::StartEngine() {
+  if (engine_) return;
+  engine_ = std::make_unique<CEditEngine>(this);
+  engine_->LoadBuiltInTemplate();
+  UpdateScrollSizes();
+}
+
+void CEditorWnd::SyncDefaultFont() { CEditEngine::SetDefaultFont(GetDefaultFaceName(), defaultFontSize); }
+
+int CEditorWnd::PageWidth() const {
+  const CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
+  return body != nullptr ? body->GetPageWidthPx(false) : 0;
+}
+
+int CEditorWnd::PageHeight() const {
+  const CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
+  return body != nullptr ? body->GetPageHeightPx() : 0;
+}
+
+int CEditorWnd::PageTop(int index) const { return kPageGap + index * (PageHeight() + kPageGap); }
+
+int CEditorWnd::PageLeft() const { return std::max(kPageGap, (viewport()->width() - PageWidth()) / 2); }
+
+int CEditorWnd::DocumentWidth() const { return PageWidth() + 2 * kPageGap; }
+
+int CEditorWnd::DocumentHeight() const {
+  const CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
+  const int pages = body != nullptr ? std::max(1, body->GetPageCount()) : 0;
+  return PageTop(pages);
+}
+
+void CEditorWnd::UpdateScrollSizes() {
+  const QSize area = viewport()->size();
+  horizontalScrollBar()->setPageStep(area.width());
+  verticalScrollBar()->setPageStep(area.height());
+  horizontalScrollBar()->setRange(0, std::max(0, DocumentWidth() - area.width()));
+  verticalScrollBar()->setRange(0, std::max(0, DocumentHeight() - area.height()));
+  verticalScrollBar()->setSingleStep(20);
+  horizontalScrollBar()->setSingleStep(20);
+}
+
+void CEditorWnd::paintEvent(QPaintEvent*) {
+  QImage image(viewport()->size(), QImage::Format_RGB32);
+  image.fill(kBackground);
+  CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
+  if (body != nullptr && !image.isNull()) {
+    platform::DeviceContext dc(image);
+    const int left = PageLeft() - horizontalScrollBar()->value();
+    const int scroll = verticalScrollBar()->value();
+    for (int index = 0; index < body->GetPageCount(); ++index) {
+      const int top = PageTop(index) - scroll;
+      if (top > image.height()) break;
+      if (top + PageHeight() < 0) continue;
+      body->GetPageAt(index)->Paint(&dc, top, left);
+    }
+  }
+  QPainter painter(viewport());
+  painter.drawImage(0, 0, image);
+}
+
+void CEditorWnd::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollSizes();
+}
+
+void CEditorWnd::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CEditorWnd::UpdateCaret() {
+  UpdateScrollSizes();
+  viewport()->update();
+}
+
+void CEditorWnd::EnsureVisible(int /*x*/, int y) {
+  QScrollBar* bar = verticalScrollBar();
+  if (y < bar->value()) bar->setValue(y);
+  else if (y > bar->value() + viewport()->height()) bar->setValue(y - viewport()->height() / 2);
+}
+
+void CEditorWnd::InvalidateAll() {
+  UpdateScrollSizes();
+  viewport()->update();
+}
+
+void CEditorWnd::FireControlEvent(int kind) {
+  if (events_ != nullptr) events_->FireControlEvent(kind);
+}
+
+void CEditorWnd::ShowMessage(const std::string& text) {
+  // Offscreen hosts (tests, services) show no boxes.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  QMessageBox::information(this, QString::fromUtf8("提示信息"), platform::Cp936ToQString(text));
+}
+
+void CEditorWnd::GetClientBottomRight(int& right, int& bottom) const {
+  const QPoint corner = viewport()->mapToGlobal(QPoint(viewport()->width(), viewport()->height()));
+  right = corner.x();
+  bottom = corner.y();
+}
+
+// ---- mouse ----
+
+void CEditorWnd::FireMouse(int kind, QMouseEvent* event) {
+  if (events_ == nullptr) return;
+  const QPoint at = event->position().toPoint();
+  const int button = (kind == 3 || kind == 4) ? 2 : 1;
+  events_->FireMouseEvent(kind, button, ShiftFlags(event->modifiers()), at.x(), at.y());
+}
+
+void CEditorWnd::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  if (event->button() == Qt::LeftButton) {
+    FireControlEvent(1);
+    FireMouse(0, event);
+  } else if (event->button() == Qt::RightButton) {
+    FireMouse(3, event);
+  }
+}
+
+void CEditorWnd::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) FireMouse(2, event);
+  else if (event->button() == Qt::RightButton) FireMouse(4, event);
+}
+
+void CEditorWnd::mouseMoveEvent(QMouseEvent* event) { FireMouse(1, event); }
+
+void CEditorWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) FireControlEvent(2);
+}
+
+// ---- keys ----
+
+void CEditorWnd::FireKey(int kind, int keyCode, int flags) {
+  if (events_ == nullptr) return;
+  short code = static_cast<short>(keyCode);
+  events_->FireKeyEvent(kind, &code, flags);
+}
+
+bool CEditorWnd::RunKey(int key, bool shift) {
+  if (!engine_) return false;
+  SyncDefaultFont();
+  switch (key) {
+    case Qt::Key_Left: return engine_->MoveLeft(shift);
+    case Qt::Key_Right: return engine_->MoveRight(shift);
+    case Qt::Key_Up: return engine_->MoveUp(shift);
+    case Qt::Key_Down: return engine_->MoveDown(shift);
+    case Qt::Key_Home: return engine_->MoveHome(shift);
+    case Qt::Key_End: return engine_->MoveEnd(shift);
+    case Qt::Key_Delete: return engine_->OnKeyDelete();
+    case Qt::Key_Backspace: return engine_->OnKeyBackspace();
+    case Qt::Key_Return:
+    case Qt::Key_Enter: engine_->OnKeyReturn(); return true;
+    case Qt::Key_Escape: return engine_->CollapseSelection();
+    default: return false;
+  }
+}
+
+void CEditorWnd::FeedCharByte(unsigned char byte) {
+  FireKey(0, byte, 0);
+  if (!engine_) return;
+  if (!pendingLead_.empty()) {
+    std::string character = pendingLead_ + static_cast<char>(byte);
+    pendingLead_.clear();
+    SyncDefaultFont();
+    engine_->OnChar(character);
+    return;
+  }
+  if (byte >= 0x81 && byte <= 0xFE) {
+    pendingLead_.assign(1, static_cast<char>(byte));
+    return;
+  }
+  if (byte < 0x20) return;
+  SyncDefaultFont();
+  engine_->OnChar(std::string(1, static_cast<char>(byte)));
+}
+
+void CEditorWnd::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+  const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+  FireKey(0, VirtualKeyOf(key), static_cast<int>(event->nativeScanCode() & 0xFFFF));
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return;
+  if (ctrl) {
+    if (key == Qt::Key_Z && engine_) engine_->Undo();
+    else if (key == Qt::Key_Y && engine_) engine_->Redo();
+    else if (key == Qt::Key_C) CopyToClipboard();
+    else if (key == Qt::Key_V) PasteFromClipboard();
+    else if (key == Qt::Key_A && engine_) engine_->SelectAll();
+    return;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    RunKey(key, shift);
+    FireKey(0, 13, 0);  // the character message that follows the key
+    return;
+  }
+  if (RunKey(key, shift) || VirtualKeyOf(key) == 0x2E || VirtualKeyOf(key) == 0x08) return;
+  const QString text = event->text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return;
+  for (const char byte : platform::QStringToCp936(text)) FeedCharByte(static_cast<unsigned char>(byte));
+}
+
+void CEditorWnd::keyReleaseEvent(QKeyEvent* event) {
+  if (hasFocus()) FireKey(1, VirtualKeyOf(event->key()), static_cast<int>(event->nativeScanCode() & 0xFFFF));
+}
+
+bool CEditorWnd::focusNextPrevChild(bool) { return false; }  // Tab stays in the editor
+
+// ---- clipboard ----
+
+bool CEditorWnd::CopyToClipboard() {
+  if (!engine_) return false;
+  CByteBuffer native;
+  if (!engine_->WriteSelection(native, 1)) return false;
+  CByteBuffer plain;
+  engine_->WriteSelection(plain, 2);
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kNativeClipboardFormat), QByteArray::fromStdString(native.ToString()));
+  data->setText(platform::Cp936ToQString(plain.ToString()));
+  QApplication::clipboard()->setMimeData(data);
+  return true;
+}
+
+bool CEditorWnd::PasteFromClipboard() {
+  if (!engine_) return false;
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (data == nullptr) return false;
+  SyncDefaultFont();
+  CByteBuffer buffer;
+  const QString native = QString::fromLatin1(kNativeClipboardFormat);
+  if (data->hasFormat(native)) {
+    buffer.Append(data->data(native).toStdString());
+    return engine_->Paste(buffer, 0);
+  }
+  if (data->hasText()) {
+    buffer.Append(platform::QStringToCp936(data->text()));
+    return engine_->Paste(buffer, 1);
+  }
+  return false;
+}
+
+bool CEditorWnd::ClipboardHasContent() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data != nullptr &&
+         (data->hasFormat(QString::fromLatin1(kNativeClipboardFormat)) || data->hasText() || data->hasImage());
+}
+
+}  // namespace structured

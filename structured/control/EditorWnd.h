@@ -1,0 +1,95 @@
+#pragma once
+// CEditorWnd: the input window of the structured-record editor. It owns the editing engine, paints the current
+// document's pages one below the other on the dark background, scrolls over them, turns mouse and key input
+// into engine operations, and passes what happens on to its owning control's events.
+
+#include <QAbstractScrollArea>
+#include <memory>
+#include <string>
+
+#include "structured/engine/EditWndBase.h"
+
+namespace structured {
+
+class CEditEngine;
+
+// The events the input window raises; the control that owns it implements them.
+class IEditorEvents {
+ public:
+  virtual ~IEditorEvents() = default;
+  // 0 keyword selected, 1 click, 2 double click.
+  virtual void FireControlEvent(int kind) = 0;
+  // 0 left down, 1 move, 2 left up, 3 right down, 4 right up.
+  virtual void FireMouseEvent(int kind, int button, int shift, int x, int y) = 0;
+  // 0 key down, 1 key up; the host may change the key code.
+  virtual void FireKeyEvent(int kind, short* keyCode, int flags) = 0;
+};
+
+class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
+ public:
+  // The gap around and between pages on the screen, in pixels.
+  static constexpr int kPageGap = 10;
+
+  explicit CEditorWnd(QWidget* parent = nullptr);
+  ~CEditorWnd() override;
+
+  // Constructs the engine when there is none; it starts a new document from the built-in default document.
+  void StartEngine();
+  CEditEngine* Engine() const { return engine_.get(); }
+  void SetEventTarget(IEditorEvents* target) { events_ = target; }
+
+  // Copies the window's face name and size into the defaults of new elements (before every edit).
+  void SyncDefaultFont();
+  // The key operations of the window (Qt key), as the keyboard and numbered commands reach them.
+  bool RunKey(int key, bool shift);
+  // One byte of typed code-page text; a lead byte waits for its trail byte.
+  void FeedCharByte(unsigned char byte);
+
+  // The clipboard: the selection in the private native form and as plain text.
+  bool CopyToClipboard();
+  bool PasteFromClipboard();
+  static bool ClipboardHasContent();
+
+  // The top-left corner of page `index` in document pixels (before scrolling).
+  int PageTop(int index) const;
+  int PageLeft() const;
+  // Width and height of everything the window can scroll over.
+  int DocumentWidth() const;
+  int DocumentHeight() const;
+
+  // CEditWndBase
+  void UpdateCaret() override;
+  void EnsureVisible(int x, int y) override;
+  void InvalidateAll() override;
+  void FireControlEvent(int kind) override;
+  void ShowMessage(const std::string& text) override;
+  void GetClientBottomRight(int& right, int& bottom) const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void UpdateScrollSizes();
+  void FireMouse(int kind, QMouseEvent* event);
+  void FireKey(int kind, int keyCode, int flags);
+  int PageWidth() const;
+  int PageHeight() const;
+
+  std::unique_ptr<CEditEngine> engine_;
+  IEditorEvents* events_ = nullptr;
+  std::string pendingLead_;
+};
+
+// The Windows virtual-key code of a Qt key (0 when it has none).
+int VirtualKeyOf(int qtKey);
+
+}  // namespace structured

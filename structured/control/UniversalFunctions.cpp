@@ -1,0 +1,203 @@
+// The two numbered dispatchers of the control: UniversalBoolFunction (a truth value) and
+// UniversalStringFunction (a text), each reaching an operation by its number.
+
+#include <Qt>
+#include <cstdlib>
+#include <string>
+
+#include "platform/text/ByteString.h"
+#include "platform/text/Cp936.h"
+#include "structured/control/Dovrel30Ctrl.h"
+#include "structured/control/MainFrame.h"
+#include "structured/engine/ByteBuffer.h"
+#include "structured/engine/EditEngine.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/SectionObj.h"
+
+namespace structured {
+
+namespace {
+
+bool Flag(int n) { return n > 0; }
+
+std::string WithoutLineBreaks(std::string text) {
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+  return text;
+}
+
+// The Qt key of the key operations numbered 1 to 11.
+int KeyOfNumber(int n) {
+  static constexpr int kKeys[] = {0,           Qt::Key_Up,       Qt::Key_Left, Qt::Key_Down, Qt::Key_Right,
+                                  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End, Qt::Key_Delete,
+                                  Qt::Key_Return, Qt::Key_Backspace};
+  return n >= 1 && n <= 11 ? kKeys[n] : 0;
+}
+
+std::string FormatPos(const CCursorPos& pos) {
+  return std::to_string(pos.baseline) + "|" + std::to_string(pos.cellindex) + "|" + std::to_string(pos.line) +
+         "|" + std::to_string(pos.elem) + "|" + std::to_string(pos.charpos);
+}
+
+}  // namespace
+
+bool CDovrel30Ctrl::TakeFlag(int& flag) {
+  const int value = flag;
+  flag = 0;
+  return value != 0;
+}
+
+bool CDovrel30Ctrl::UniversalBoolFunction(const std::string& param1, const std::string& param2, int command,
+                                          int param) {
+  switch (command) {
+    case 3001: hostFlag_ = Flag(param) ? 1 : 0; return true;
+    case 3002: return hostFlag_ != 0;
+    case 3003: modeValue_ = param; return true;
+    case 3004: return TakeFlag(keywordSelected_);
+    case 3005: return TakeFlag(rightButtonDown_);
+    case 3006: return TakeFlag(leftButtonDown_);
+    case 3007: return TakeFlag(rightButtonUp_);
+    default: break;
+  }
+  const bool numbered = (command >= 1 && command <= 107) || (command >= 1000 && command <= 1033);
+  if (!numbered) return true;
+  if (Engine() == nullptr) return false;
+  bool answer = false;
+  // Numbers whose operation the editor does not offer answer FALSE.
+  if (!EditorCommand(command, ToCp936(param1), ToCp936(param2), param, answer)) return false;
+  return answer;
+}
+
+std::string CDovrel30Ctrl::ToCp936(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
+
+bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std::string& s2, int n, bool& answer) {
+  CEditorWnd* editor = Editor();
+  CEditEngine* engine = editor->Engine();
+  answer = true;
+  switch (command) {
+    case 1: answer = engine->IsModifiedSinceSave(); return true;
+    case 2: editor->SyncDefaultFont(); answer = engine->InsertText(WithoutLineBreaks(s1)); return true;
+    case 3: answer = engine->IsCurrentLineReadOnly(); return true;
+    case 5: answer = false; return true;
+    case 6: editor->SyncDefaultFont(); engine->OnKeyReturn(); return true;
+    case 7: engine->backupOnSave = n != 0 ? 1 : 0; return true;
+    case 10: answer = engine->IsDocumentEmpty(); return true;
+    case 14:
+      if (const int key = KeyOfNumber(n); key != 0) editor->RunKey(key, !s1.empty());
+      return true;
+    case 22: engine->ClearCurrentLine(); return true;
+    case 24: {
+      if (Flag(n)) engine->MoveToDocStart();
+      int count = 0;
+      engine->ReplaceText(s1, s2, count, true);
+      return true;
+    }
+    case 36: answer = engine->DeleteCurrentElement(); return true;
+    case 41: answer = engine->fixStyle != 0; return true;
+    case 42: engine->fixStyle = Flag(n) ? 1 : 0; return true;
+    case 43:
+      if (Flag(n)) engine->MoveToDocStart();
+      answer = engine->FindText(s1);
+      return true;
+    case 44: answer = engine->IsPageBreakLine(n); return true;
+    case 49: editor->setFocus(); return true;
+    case 56: answer = false; return true;
+    case 59:
+      answer = engine->FindElementByType(s1, platform::EqualsNoCase(s2, "begin"), Flag(n));
+      return true;
+    case 72: answer = engine->DuplicateCurrentLine(); return true;
+    case 76:
+      engine->hyperlinkColor = static_cast<uint32_t>((std::atoi(s1.c_str()) & 0xFF) |
+                                                     ((std::atoi(s2.c_str()) & 0xFF) << 8) | ((n & 0xFF) << 16));
+      editor->InvalidateAll();
+      return true;
+    case 89: engine->defaultLineSpan = std::atoi(s1.c_str()); return true;
+    case 93: editor->SyncDefaultFont(); answer = engine->InsertImageFile(s1, Flag(n)); return true;
+    case 94: editor->SyncDefaultFont(); answer = engine->InsertPlugin(s1, s2); return true;
+    case 101: answer = engine->paintingEnabled != 0; return true;
+    case 1000:
+    case 1001:
+    case 1002: engine->SwitchEditArea(command - 1000); return true;
+    default: break;
+  }
+  if ((command >= 1006 && command <= 1014) || command == 1031) {
+    editor->SyncDefaultFont();
+    engine->InsertTextElement(command == 1031 ? 10 : command - 1005);
+    return true;
+  }
+  static constexpr int kFieldCommands[][2] = {{1015, 2}, {1018, 8}, {1019, 7}, {1020, 9},
+                                              {1021, 10}, {1032, 11}, {1033, 12}};
+  for (const auto& [number, kind] : kFieldCommands) {
+    if (command != number) continue;
+    editor->SyncDefaultFont();
+    engine->InsertFieldOfKind(kind);
+    return true;
+  }
+  if (command == 1016 || command == 1017) {
+    editor->SyncDefaultFont();
+    engine->InsertRuleLine(command == 1016 ? 4 : 6);
+    return true;
+  }
+  return false;
+}
+
+std::string CDovrel30Ctrl::UniversalStringFunction(const std::string& p1, const std::string& p2,
+                                                   const std::string& p3, const std::string& p4,
+                                                   const std::string& p5, const std::string& p6) {
+  (void)p2;
+  (void)p3;
+  (void)p4;
+  (void)p5;
+  const int command = std::atoi(p6.c_str());
+  CEditEngine* engine = Engine();
+  if (engine == nullptr || command < 1 || command > 41) return {};
+  CDocBody* body = engine->GetCurrentDocument();
+  switch (command) {
+    case 3: engine->SetDocName(ToCp936(p1)); return "TRUE";
+    case 4: return platform::Cp936ToUtf8(engine->docName);
+    case 7: return platform::Cp936ToUtf8(engine->GetBlockText(std::atoi(p1.c_str())));
+    case 13: {
+      CByteBuffer buffer;
+      engine->WriteSelection(buffer, 2);
+      return platform::Cp936ToUtf8(buffer.ToString());
+    }
+    case 20:
+      if (std::atoi(p1.c_str()) > 0) return {};
+      return platform::Cp936ToUtf8(Editor()->GetDefaultFaceName());
+    case 21:
+      if (std::atoi(p1.c_str()) < 1) return std::to_string(Editor()->defaultFontSize);
+      return {};
+    case 22: return body != nullptr ? std::to_string(body->GetContentHeightPx()) : std::string();
+    case 24: {
+      CSectionObj* section = engine->GetActiveSection();
+      if (section == nullptr) return {};
+      CCursorPos start;
+      CCursorPos end;
+      section->GetSelection(start, end);
+      if (!start.IsSet()) {
+        engine->GetCaretPos(start);
+        end = start;
+      }
+      return FormatPos(std::atoi(p1.c_str()) >= 1 ? start : end);
+    }
+    case 25: {
+      std::string position;
+      position.swap(rightClickPos_);
+      return position;
+    }
+    case 27: engine->SetDocCode(ToCp936(p1)); return "TRUE";
+    case 28: return platform::Cp936ToUtf8(engine->docCode);
+    case 29: engine->SetDocId(ToCp936(p1)); return "TRUE";
+    case 30: return platform::Cp936ToUtf8(engine->docId);
+    case 37: return {};
+    case 41: {
+      const int which = std::atoi(p1.c_str());
+      if (which == 0) return body != nullptr ? std::to_string(body->GetPageCount()) : std::string();
+      return "-1";
+    }
+    default: break;
+  }
+  return {};
+}
+
+}  // namespace structured

@@ -1,0 +1,117 @@
+// Events fired from the control's input window (mouse and keys) and the polling flags they set.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include "tests/structured/control/ControlHost.h"
+
+namespace structured::test {
+namespace {
+
+using platform::Variant;
+
+void Send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+void Click(QWidget* widget, Qt::MouseButton button, QPoint at) {
+  Send(widget, QEvent::MouseButtonPress, button, at);
+  Send(widget, QEvent::MouseButtonRelease, button, at);
+}
+
+void Key(QWidget* widget, Qt::Key key, const QString& text = {}) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST(ControlEvents, LeftClickFiresClickMouseDownAndMouseUp) {
+  HostedControl control;
+  ASSERT_NE(control.Viewport(), nullptr);
+  Click(control.Viewport(), Qt::LeftButton, QPoint(300, 200));
+  EXPECT_EQ(control.Events(),
+            (std::vector<int>{dovrel::kEventClick, dovrel::kEventMouseDown, dovrel::kEventMouseUp}));
+  const std::vector<Variant>& down = control.EventArgs()[1];
+  ASSERT_EQ(down.size(), 4u);
+  EXPECT_EQ(down[0].ToI2(), 1);
+  EXPECT_EQ(down[1].ToI2(), 0);
+  EXPECT_EQ(down[2].ToI4(), 300);
+  EXPECT_EQ(down[3].ToI4(), 200);
+  EXPECT_TRUE(control.Bool(3006));
+  EXPECT_FALSE(control.Bool(3006));
+}
+
+TEST(ControlEvents, RightClickSetsItsFlagsAndPositionOnce) {
+  HostedControl control;
+  Click(control.Viewport(), Qt::RightButton, QPoint(120, 80));
+  EXPECT_EQ(control.Events(), (std::vector<int>{dovrel::kEventMouseDown, dovrel::kEventMouseUp}));
+  EXPECT_EQ(control.EventArgs()[0][0].ToI2(), 2);
+  EXPECT_TRUE(control.Bool(3005));
+  EXPECT_FALSE(control.Bool(3005));
+  EXPECT_TRUE(control.Bool(3007));
+  EXPECT_FALSE(control.Bool(3007));
+  EXPECT_EQ(control.Text(25), "120|80");
+  EXPECT_EQ(control.Text(25), "");
+}
+
+TEST(ControlEvents, MovesAndDoubleClicks) {
+  HostedControl control;
+  Send(control.Viewport(), QEvent::MouseMove, Qt::NoButton, QPoint(50, 60));
+  Send(control.Viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(50, 60));
+  EXPECT_EQ(control.Events(), (std::vector<int>{dovrel::kEventMouseMove, dovrel::kEventDblClick}));
+  EXPECT_EQ(control.EventArgs()[0][2].ToI4(), 50);
+}
+
+TEST(ControlEvents, EnterFiresKeyDownForTheKeyAndTheCharacter) {
+  HostedControl control;
+  const int lines = control.CallInt(dovrel::kGetBaseLineCount);
+  Key(control.InputWindow(), Qt::Key_Return, QStringLiteral("\r"));
+  ASSERT_EQ(control.CountOf(dovrel::kEventKeyDown), 2);
+  EXPECT_EQ(control.EventArgs()[0][0].ToI2(), 13);
+  EXPECT_EQ(control.EventArgs()[1][0].ToI2(), 13);
+  EXPECT_EQ(control.EventArgs()[1][1].ToI2(), 0);
+  EXPECT_EQ(control.CallInt(dovrel::kGetBaseLineCount), lines + 1);
+}
+
+TEST(ControlEvents, TabFiresOneKeyDownAndInsertsNothing) {
+  HostedControl control;
+  Key(control.InputWindow(), Qt::Key_Tab, QStringLiteral("\t"));
+  EXPECT_EQ(control.Events(), (std::vector<int>{dovrel::kEventKeyDown}));
+  EXPECT_EQ(control.EventArgs()[0][0].ToI2(), 9);
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));
+}
+
+TEST(ControlEvents, ADoubleByteCharacterArrivesAsTwoBytes) {
+  HostedControl control;
+  Key(control.InputWindow(), Qt::Key_unknown, QString::fromUtf8("病"));
+  // The key itself, then its two code-page bytes.
+  ASSERT_EQ(control.CountOf(dovrel::kEventKeyDown), 3);
+  EXPECT_EQ(static_cast<unsigned short>(control.EventArgs()[1][0].ToI2()), 0xB2);
+  EXPECT_EQ(static_cast<unsigned short>(control.EventArgs()[2][0].ToI2()), 0xA1);
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_NE(control.Text(13).find("病"), std::string::npos);
+}
+
+TEST(ControlEvents, AKeyHandlerMayChangeTheKeyCodeAndCallBack) {
+  HostedControl control;
+  std::string mode;
+  control.Box().SetEventHandler(dovrel::kEventKeyDown, [&](const std::vector<Variant>& args) {
+    args[0].SetThroughRef(Variant(short{0}));
+    mode = std::to_string(control.Box().Call(dovrel::kGetDocumentMode).ToI4());
+  });
+  Key(control.InputWindow(), Qt::Key_Left);
+  EXPECT_EQ(mode, "1");
+}
+
+TEST(ControlEvents, DocumentModifyNeverArrives) {
+  HostedControl control;
+  Key(control.InputWindow(), Qt::Key_A, QStringLiteral("a"));
+  control.Bool(2, "text");
+  EXPECT_EQ(control.CountOf(dovrel::kEventDocumentModify), 0);
+}
+
+}  // namespace
+}  // namespace structured::test

@@ -1,0 +1,139 @@
+// The automation methods by DISPID on a hosted control.
+
+#include <QApplication>
+#include <QClipboard>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/structured/control/ControlHost.h"
+
+namespace structured::test {
+namespace {
+
+using platform::Variant;
+namespace fs = std::filesystem;
+
+TEST(ControlMethods, SavingNeedsAFileNameFirst) {
+  HostedControl control;
+  EXPECT_TRUE(control.CallBool(dovrel::kFileNew));
+  EXPECT_FALSE(control.CallBool(dovrel::kFileSave));
+  EXPECT_EQ(control.CallText(dovrel::kGetFileName), "");
+}
+
+TEST(ControlMethods, SaveAsRefusesUnknownTypesAndWritesNothing) {
+  HostedControl control;
+  for (short type : {short{6}, short{15}, short{-1}, short{20}}) {
+    SCOPED_TRACE(type);
+    const std::string path = TempPath("refused" + std::to_string(type) + ".zuz");
+    EXPECT_FALSE(control.CallBool(dovrel::kFileSaveAs, {Variant(path), Variant(type), Variant(short{0})}));
+    EXPECT_FALSE(fs::exists(path));
+  }
+}
+
+TEST(ControlMethods, TypedTextIsSavedAndOpenedAgain) {
+  const std::string path = TempPath("record.zuz");
+  {
+    HostedControl control;
+    ASSERT_TRUE(control.Bool(2, "入院记录\r\nabc"));
+    ASSERT_TRUE(control.CallBool(dovrel::kFileSaveAs, {Variant(path), Variant(short{0}), Variant(short{0})}));
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(control.CallText(dovrel::kGetFileName), path);
+    EXPECT_TRUE(control.CallBool(dovrel::kFileSave));
+  }
+  HostedControl reopened;
+  ASSERT_TRUE(reopened.CallBool(dovrel::kFileOpen, {Variant(path), Variant(short{0})}));
+  EXPECT_EQ(reopened.CallText(dovrel::kGetFileName), path);
+  reopened.Call(dovrel::kEditSelectAll);
+  EXPECT_NE(reopened.Text(13).find("入院记录abc"), std::string::npos);
+}
+
+TEST(ControlMethods, UndoAndRedoOfTypedText) {
+  HostedControl control;
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));
+  ASSERT_TRUE(control.Bool(2, "xyz"));
+  EXPECT_TRUE(control.CallBool(dovrel::kEditCanUnDo));
+  EXPECT_TRUE(control.Bool(1));  // changed since the last save
+  control.Call(dovrel::kEditUnDo);
+  EXPECT_TRUE(control.CallBool(dovrel::kEditCanReDo));
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_EQ(control.Text(13).find("xyz"), std::string::npos);
+  control.Call(dovrel::kEditReDo);
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_NE(control.Text(13).find("xyz"), std::string::npos);
+  control.Call(dovrel::kCleanUndoBuffer);
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));
+}
+
+struct ModeCase {
+  short hostMode;
+  bool answer;
+  int modeAfter;
+};
+
+TEST(ControlMethods, DocumentModesMapBetweenHostAndEngine) {
+  const std::vector<ModeCase> cases = {
+      {2, true, 2}, {3, true, 3}, {1, true, 1}, {0, false, 1}, {5, false, 1},
+      {4, true, 1},  // no fixed header: nothing changes
+  };
+  HostedControl control;
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.hostMode);
+    EXPECT_EQ(control.CallBool(dovrel::kSetDocumentMode, {Variant(c.hostMode)}), c.answer);
+    EXPECT_EQ(control.CallInt(dovrel::kGetDocumentMode), c.modeAfter);
+  }
+}
+
+TEST(ControlMethods, ReadOnlyModeTakesNoTypedText) {
+  HostedControl control;
+  ASSERT_TRUE(control.CallBool(dovrel::kSetDocumentMode, {Variant(short{2})}));
+  EXPECT_FALSE(control.Bool(2, "abc"));
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));
+}
+
+TEST(ControlMethods, CopyPasteAndCutThroughTheClipboard) {
+  HostedControl control;
+  QApplication::clipboard()->clear();
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanCopy));
+  control.Call(dovrel::kEditCut);  // no selection: the clipboard stays empty
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanPaste));
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  control.Call(dovrel::kEditSelectAll);
+  ASSERT_TRUE(control.CallBool(dovrel::kEditCanCopy));
+  EXPECT_TRUE(control.CallBool(dovrel::kEditCopy));
+  EXPECT_TRUE(control.CallBool(dovrel::kEditCanPaste));
+  EXPECT_NE(QApplication::clipboard()->text().toStdString().find("abc"), std::string::npos);
+  control.Call(dovrel::kCleanClipboard);
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanPaste));
+}
+
+TEST(ControlMethods, LinesAreInsertedCountedAndDeleted) {
+  HostedControl control;
+  const int before = control.CallInt(dovrel::kGetBaseLineCount);
+  ASSERT_GE(before, 1);
+  EXPECT_TRUE(control.CallBool(dovrel::kInsertLine, {Variant(true)}));
+  EXPECT_TRUE(control.CallBool(dovrel::kInsertLine, {Variant(false)}));
+  EXPECT_EQ(control.CallInt(dovrel::kGetBaseLineCount), before + 2);
+  EXPECT_TRUE(control.CallBool(dovrel::kDeleteLines, {Variant(0), Variant(1)}));
+  EXPECT_EQ(control.CallInt(dovrel::kGetBaseLineCount), before);
+  EXPECT_FALSE(control.CallBool(dovrel::kSelectBaseLineRange, {Variant(5), Variant(1)}));
+}
+
+TEST(ControlMethods, CursorPositionsAreSetAndRead) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abcdef"));
+  int base = 9, cell = 9, line = 9, elem = 9, pos = 9;
+  std::vector<Variant> args = {Variant::ByRef(&base), Variant::ByRef(&cell), Variant::ByRef(&line),
+                               Variant::ByRef(&elem), Variant::ByRef(&pos), Variant(true)};
+  ASSERT_TRUE(control.CallBool(dovrel::kGetCurCursorPos, args));
+  EXPECT_EQ(base, 0);
+  EXPECT_EQ(cell, -1);
+  const int element = elem;
+  EXPECT_TRUE(control.CallBool(dovrel::kSetSel, {Variant(0), Variant(-1), Variant(0), Variant(element), Variant(1),
+                                                 Variant(0), Variant(-1), Variant(0), Variant(element), Variant(4)}));
+  EXPECT_EQ(control.Text(24, {"1"}), "0|-1|0|" + std::to_string(element) + "|1");
+  EXPECT_EQ(control.Text(24, {"0"}), "0|-1|0|" + std::to_string(element) + "|4");
+  EXPECT_EQ(control.Text(13), "bcd");
+}
+
+}  // namespace
+}  // namespace structured::test

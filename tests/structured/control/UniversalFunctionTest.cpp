@@ -1,0 +1,75 @@
+// The numbered dispatchers: the control's own commands, editor commands, and the numbers without an operation.
+
+#include <gtest/gtest.h>
+
+#include "tests/structured/control/ControlHost.h"
+
+namespace structured::test {
+namespace {
+
+TEST(UniversalFunctions, HostFlagAndModeValue) {
+  HostedControl control;
+  EXPECT_TRUE(control.Bool(3002));
+  EXPECT_TRUE(control.Bool(3001, {}, {}, 0));
+  EXPECT_FALSE(control.Bool(3002));
+  EXPECT_TRUE(control.Bool(3003, {}, {}, 7));
+  EXPECT_FALSE(control.Bool(3004));
+}
+
+TEST(UniversalFunctions, NumbersOutsideTheTablesAnswerTrueAndChangeNothing) {
+  HostedControl control;
+  for (int number : {0, -5, 108, 999, 2000, 3008}) {
+    SCOPED_TRACE(number);
+    EXPECT_TRUE(control.Bool(number, "x", "y", 1));
+  }
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));
+  for (const char* number : {"0", "42", "-1"}) EXPECT_EQ(control.Text(std::atoi(number)), "");
+  EXPECT_EQ(control.Text(37, {"1", "a", "b", "c", "0"}), "");
+}
+
+TEST(UniversalFunctions, TypingEnterAndEmptiness) {
+  HostedControl control;
+  EXPECT_TRUE(control.Bool(10));
+  EXPECT_FALSE(control.Bool(1));
+  ASSERT_TRUE(control.Bool(2, "a\rb\nc"));
+  EXPECT_FALSE(control.Bool(10));
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_NE(control.Text(13).find("abc"), std::string::npos);
+  const int lines = control.CallInt(dovrel::kGetBaseLineCount);
+  EXPECT_TRUE(control.Bool(6));
+  EXPECT_EQ(control.CallInt(dovrel::kGetBaseLineCount), lines + 1);
+}
+
+TEST(UniversalFunctions, FindAndReplaceFromTheStartOrTheCaret) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abab"));
+  EXPECT_TRUE(control.Bool(43, "ba", {}, 1));
+  EXPECT_FALSE(control.Bool(43, "zz", {}, 1));
+  EXPECT_TRUE(control.Bool(24, "b", "X", 1));
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_NE(control.Text(13).find("aXaX"), std::string::npos);
+}
+
+TEST(UniversalFunctions, DocumentIdentityTexts) {
+  HostedControl control;
+  const std::vector<std::pair<int, int>> pairs = {{3, 4}, {27, 28}, {29, 30}};
+  for (const auto& [set, get] : pairs) {
+    SCOPED_TRACE(set);
+    EXPECT_EQ(control.Text(set, {"病程记录"}), "TRUE");
+    EXPECT_EQ(control.Text(get), "病程记录");
+  }
+  EXPECT_EQ(control.Text(41, {"0"}), "1");
+  EXPECT_EQ(control.Text(41, {"2"}), "-1");
+}
+
+TEST(UniversalFunctions, StructureLockSwitch) {
+  HostedControl control;
+  EXPECT_FALSE(control.Bool(41));
+  EXPECT_TRUE(control.Bool(42, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(41));
+  EXPECT_TRUE(control.Bool(42, {}, {}, 0));
+  EXPECT_FALSE(control.Bool(41));
+}
+
+}  // namespace
+}  // namespace structured::test

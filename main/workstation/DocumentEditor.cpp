@@ -55,6 +55,20 @@ bool DocumentEditor::OnNewFile() { return Bool("OnNewFile"); }
 bool DocumentEditor::OpenDocFile(const QString& path) { return Bool("OpenDocFile", {path}); }
 bool DocumentEditor::OnSaveFile(const QString& path) { return Bool("OnSaveFile", {path}); }
 QString DocumentEditor::GetDocText() { return Text("GetDocText"); }
+void DocumentEditor::SetFileProtectType(int type) { Command("SetFileProtectType", {type}); }
+void DocumentEditor::DiscardUndo() { Command("DiscardUndo"); }
+
+void DocumentEditor::SetCurUser(const QString& name) { Command("SetCurUser", {name}); }
+void DocumentEditor::SetEmendState(bool on) { Command("SetEmendState", {AutomationBool(on)}); }
+bool DocumentEditor::GetEmendState() { return Bool("GetEmendState"); }
+
+bool DocumentEditor::SetInsertEmendColor(const QString& user, int colour) {
+  return Bool("SetInsertEmendColor", {user, colour});
+}
+
+bool DocumentEditor::SetDeleteEmendColor(const QString& user, int colour) {
+  return Bool("SetDeleteEmendColor", {user, colour});
+}
 
 void DocumentEditor::InsertTextAtCurCaret(const QString& text) { Command("InsertTextAtCurCaret", {text}); }
 
@@ -73,6 +87,7 @@ void DocumentEditor::OnCopyWorkForm() { Command("OnCopyWorkForm"); }
 void DocumentEditor::OnPasteWorkFormAfter() { Command("OnPasteWorkFormAfter"); }
 void DocumentEditor::OnEditCopy() { Command("OnEditCopy"); }
 void DocumentEditor::OnEditPaste() { Command("OnEditPaste"); }
+void DocumentEditor::OnEditUndo() { Command("OnEditUndo"); }
 bool DocumentEditor::SelectObject(const QString& name) { return Bool("SelectObject", {name}); }
 void DocumentEditor::ShowHorRuler(bool show) { Command("ShowHorRuler", {AutomationBool(show)}); }
 void DocumentEditor::ShowVerRuler(bool show) { Command("ShowVerRuler", {AutomationBool(show)}); }

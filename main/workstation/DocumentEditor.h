@@ -57,6 +57,14 @@ class DocumentEditor {
   bool OpenDocFile(const QString& path);
   bool OnSaveFile(const QString& path);
   QString GetDocText();
+  void SetFileProtectType(int type);  // 0 editable, 1 read-only, 2 form filling
+  void DiscardUndo();
+  // Revisions.
+  void SetCurUser(const QString& name);
+  void SetEmendState(bool on);
+  bool GetEmendState();
+  bool SetInsertEmendColor(const QString& user, int colour);
+  bool SetDeleteEmendColor(const QString& user, int colour);
   // Text.
   void InsertTextAtCurCaret(const QString& text);
   void ReplaceAllText(const QString& oldText, const QString& newText, bool matchCase);
@@ -69,6 +77,7 @@ class DocumentEditor {
   // Editing and view.
   void OnEditCopy();
   void OnEditPaste();
+  void OnEditUndo();
   bool SelectObject(const QString& name);
   void ShowHorRuler(bool show);
   void ShowVerRuler(bool show);

@@ -103,6 +103,7 @@ TForm_Zck::TForm_Zck(TForm_LongIn& login, QWidget* parent) : QDialog(parent), lo
   BuildToolBars();
   ConnectPatientSelection();
   ConnectTemplateCommands();
+  ConnectRecordDocumentCommands();
   FormCreate();
   for (const CommandInstaller& install : CommandInstallers()) install(*this);
 }

@@ -138,7 +138,21 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void Adv2Change();
   // Record types and the record row (TForm_Zck_RecordTypes.cpp).
   void NZJLXClick();         // 增加类型
-  void Edit44Change();       // the document key changed: reads the record row of the selected record type
+  void Edit44Change();       // the document key changed: loads the record document of the selected record type
+  // Saving, submitting and deleting record documents, the trace modes and the placeholder fill
+  // (TForm_Zck_RecordDocuments.cpp, TForm_Zck_TraceModes.cpp).
+  QAction* Adv40 = nullptr;  // "提交" on the editor tool bar, shown in trace mode 7 only
+  void NWLBCClick();              // 网络保存
+  void Adv40Click();              // 提交
+  void AdvToolBarButton4Click();  // 删除类型
+  void MyMemoEventKeyDown();      // the edit gate, after every key the record editor applied
+  void S_SZXJZTClick();           // 设置修订状态
+  void S_QWTHClick();             // 全文替换
+  // The revision user of the operator: user name, ":" and the trace number.
+  QString RevisionUser() const;
+  // The stored document of the open record could not be read by the editor: the record is shown read-only
+  // and the save refuses to write, so the stored text is never replaced by what the editor then holds.
+  bool RecordDocumentRefused() const { return documentRefused_; }
   // System maintenance (TForm_Zck_RecordTypes.cpp).
   void N8Click();            // 系统设置
   // Phrases, templates, the writing assistant, treatment plans and the small dialogs (TForm_Zck_Templates.cpp).
@@ -182,6 +196,13 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void ConnectPatientSelection();
   void ConnectRecordCommands();
   void ConnectTemplateCommands();
+  void ConnectRecordDocumentCommands();
+  void LoadRecordDocument();
+  void ApplyTraceModeAtLoad();
+  void ApplyTimeLock();
+  bool WriteRecordDocument(bool superior);
+  void DeleteRecordRow();
+  void RefuseKey(const QString& text);
   QWidget* BuildSearchPage();
   void BuildLabResultsPage(QWidget* page);
   void AddPatientNode(const P_BRDA& patient);
@@ -200,6 +221,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   int editorPrintRequests_ = 0;
   QList<QIcon> treeImages_;  // the tree's image list
   EditorArea* editors_ = nullptr;
+  bool documentRefused_ = false;
 };
 
 // The main window of the program run, while it exists.

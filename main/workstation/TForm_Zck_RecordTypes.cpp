@@ -1,5 +1,5 @@
-// The main window's record commands: adding record types to the selected patient ("增加类型"), reading the record
-// row when the document key changes, and the system maintenance window.
+// The main window's record commands: adding record types to the selected patient ("增加类型"), opening the record
+// page when the document key changes, and the system maintenance window.
 
 #include <QAction>
 #include <QTabWidget>
@@ -10,7 +10,7 @@
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/PatientCardView.h"
 #include "main/workstation/PatientTreeNodes.h"
-#include "main/workstation/RecordTable.h"
+#include "main/workstation/EditorArea.h"
 #include "main/workstation/TForm_Bllx.h"
 #include "main/workstation/TForm_Xtwh.h"
 #include "main/workstation/TForm_Zck.h"
@@ -64,57 +64,16 @@ void TForm_Zck::Edit44Change() {
     return;
   }
   // 4. The record page.
+  Editors().Record().ShowHorRuler(false);
+  Editors().Record().ShowVerRuler(false);
   Adv4->setCurrentWidget(Adv41);
   MyMemo->show();
   ListView1->hide();
   AdvTB14->setText("显示卡片");
   AdvDockPanel2->show();
   SetRW(QString());
-  RunHandler(
-      [this] {
-        RecordTable records(Connection());
-        // 5.-6. The record row and its record type.
-        const RecordRow row = records.ReadRow(SelectedPatId, SelectedMedType);
-        SetRW(row.RW);
-        const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
-        SetInterfaceCode(type.InterfaceCode);
-        SetMedId(type.MedId);
-        SetTimeLimit(type.Limit);
-        // 7.-10. The document's source decides which state the working context takes.
-        switch (RecordTable::SourceOf(row)) {
-          case DocumentSource::Stored:
-            SetTraceNumber(row.MarkState);
-            SetLastPrnName(row.LastPrnName);
-            SetTraceMode(row.Traces);
-            SetSuperiorDoc(row.SuperiorDoc);
-            SetSubmitFlag(row.Submit);
-            SetRegDate(row.RegDate);
-            SetSaveFlag("已保存");
-            break;
-          case DocumentSource::DoctorInitialPage: {
-            const InitialPageRow page = records.ReadDoctorInitialPage(SelectedPatId, SelectedMedType);
-            SetTraceNumber(page.MarkState);
-            SetLastPrnName(page.LastPrnName);
-            SetTraceMode(page.Traces);
-            SetSuperiorDoc(page.SuperiorDoc);
-            SetSubmitFlag(page.Submit);
-            SetTimeLimit(page.Limit);
-            SetRegDate(page.RegDate);
-            SetSaveFlag("未保存");
-            break;
-          }
-          case DocumentSource::NurseInitialPage: {
-            const InitialPageRow page = records.ReadNurseInitialPage(SelectedPatId, SelectedMedType);
-            SetTraceNumber(page.MarkState);
-            SetLastPrnName(page.LastPrnName);
-            SetSuperiorDoc(page.SuperiorDoc);
-            SetSubmitFlag(page.Submit);
-            SetSaveFlag("未保存");
-            break;
-          }
-        }
-      },
-      this);
+  // 5.-15. The document, its state and its rules (TForm_Zck_RecordDocuments.cpp).
+  RunHandler([this] { LoadRecordDocument(); }, this);
 }
 
 }  // namespace velmora

@@ -99,6 +99,11 @@ QVariant FakeEditor::Call(const QString& method, const QVariantList& arguments) 
     ++current;
     return {};
   }
+  if (method == "SetEmendState") {
+    emendState = arguments.value(0).toInt() != 0;
+    return {};
+  }
+  if (method == "GetEmendState") return emendState ? -1 : 0;
   if (method == "SetFileProtectType") {
     protectType = arguments.value(0).toInt();
     return {};

@@ -38,6 +38,7 @@ class FakeEditor : public EditorControl {
   std::vector<FakeWorkForm> forms{{"sheet1", QString()}};
   int current = 0;
   int protectType = 0;
+  bool emendState = false;  // revision tracking
   int running = 1;  // the running number of new work-form names
   QStringList calls;  // "Method(arg1|arg2)"
   QVariantMap properties;

@@ -13,6 +13,7 @@
 #include "main/workstation/TForm_Bllx.h"
 #include "main/workstation/TForm_WHBLLX.h"
 #include "main/workstation/TForm_Zck.h"
+#include "tests/main/workstation/FakeEditor.h"
 #include "tests/main/workstation/MainWindowFixture.h"
 
 namespace velmora {
@@ -212,10 +213,11 @@ TEST_P(RecordTypesTest, TheCheckListAddsTypesWithTheirTraceModeAndInitialPage) {
 }
 
 TEST_P(RecordTypesTest, ARecordNodeReadsTheRecordRowIntoTheWorkingContext) {
+  test::InstalledFakeEditors editors;  // the editor reads the stored document
   Db().Execute("UPDATE KV_MedType SET \"limit\" = '1', MedId = '02', InterfaceCode = 'IF2' WHERE MedId = '02'");
   AddRecord("0002", "病程记录", "医", {{"MarkState", "2"}, {"RW", " W "}, {"RegDate", "2024-03-04 10:00:00"}});
   AddRecord("0002", "手术记录", "医",
-            {{"MedNote", "STORED-TEXT"}, {"Traces", "6"}, {"MarkState", "3"}, {"Submit", "1"},
+            {{"MedNote", test::FakeEditor::MimeOf({{"sheet1", "病程"}})}, {"Traces", "6"}, {"MarkState", "3"}, {"Submit", "1"},
              {"SuperiorDoc", "王主任"}, {"LastPrnName", "李四"}});
   WithMainWindow([&](TForm_Zck& window) {
     QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);

@@ -1,0 +1,304 @@
+// The main window's record documents: loading the document of the selected record type into the record editor,
+// saving it back into its row ("网络保存"), submitting it ("提交") and deleting the record type from the patient
+// ("删除类型").
+
+#include <QAction>
+#include <QDateTime>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "main/workstation/DocumentEditor.h"
+#include "main/workstation/EditorArea.h"
+#include "main/workstation/FormSupport.h"
+#include "main/workstation/LoginGlobals.h"
+#include "main/workstation/PatientCardView.h"
+#include "main/workstation/PatientTreeNodes.h"
+#include "main/workstation/RecordTable.h"
+#include "main/workstation/TForm_Zck.h"
+#include "main/workstation/TraceRules.h"
+#include "platform/db/Query.h"
+#include "platform/win/MessageBox.h"
+
+namespace velmora {
+namespace {
+
+QString Now() { return QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"); }
+
+void Hint(const QString& text, QWidget* parent, int icon = platform::MB_ICONINFORMATION) {
+  platform::ShowMessage(text, platform::kHintTitle, platform::MB_OK | icon, parent);
+}
+
+bool Confirmed(const QString& text, QWidget* parent) {
+  return platform::ShowMessage(text, platform::kSystemHintTitle, platform::MB_OKCANCEL, parent) == platform::IDOK;
+}
+
+}  // namespace
+
+void TForm_Zck::ConnectRecordDocumentCommands() {
+  Adv40 = AdvDockPanel2->addAction("提交");
+  Adv40->setObjectName("Adv40");
+  Adv40->setVisible(false);
+  connect(Adv40, &QAction::triggered, this, [this] { RunHandler([this] { Adv40Click(); }, this); });
+  auto hook = [this](const char* path, void (TForm_Zck::*handler)()) {
+    QAction* item = MenuItem(QString::fromUtf8(path));
+    item->setEnabled(true);
+    connect(item, &QAction::triggered, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }, this); });
+  };
+  hook("文件/网络保存", &TForm_Zck::NWLBCClick);
+  ToolButton("保存")->setEnabled(true);  // clicks 文件 > 网络保存
+  hook("其它/设置修订状态", &TForm_Zck::S_SZXJZTClick);
+  hook("其它/全文替换", &TForm_Zck::S_QWTHClick);
+  QAction* deleteType = ToolButton("删除类型");
+  deleteType->setEnabled(true);
+  connect(deleteType, &QAction::triggered, this, [this] { RunHandler([this] { AdvToolBarButton4Click(); }, this); });
+  DocumentEditor& memo = Editors().Record();
+  memo.OnEvent("EventKeyDown", [this] { RunHandler([this] { MyMemoEventKeyDown(); }, this); });
+  memo.OnEvent("EventBeforeShowContextMenu", [] {});
+  memo.OnEvent("EventLButtonDown", [] {});
+  memo.OnEvent("EventBeforeSaveFile", [] {});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Loading (the editor steps of the document key's change).
+
+void TForm_Zck::LoadRecordDocument() {
+  DocumentEditor& memo = Editors().Record();
+  documentRefused_ = false;
+  RecordTable records(Connection());
+  // 5.-6. The record row and its record type.
+  const RecordRow row = records.ReadRow(SelectedPatId, SelectedMedType);
+  SetRW(row.RW);
+  const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
+  SetInterfaceCode(type.InterfaceCode);
+  SetMedId(type.MedId);
+  SetTimeLimit(type.Limit);
+  // A failing step shows its digit and the load goes on with the next one.
+  auto guarded = [this](const char* digit, const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const std::exception&) {
+      platform::ShowMessage(QString::fromUtf8(digit), QString(), platform::MB_OK, this);
+    }
+  };
+  // The document the row or its type's initial page hands to the editor; without one the editor starts empty.
+  auto openPage = [&memo](const QString& page) {
+    if (RecordTable::HoldsNoDocument(page)) memo.OnNewFile();
+    else if (!memo.SetMimeFileString(page + " ")) memo.OnNewFile();
+  };
+  // 7.-10. The document's source decides the document and which state the working context takes.
+  switch (RecordTable::SourceOf(row)) {
+    case DocumentSource::Stored:
+      guarded("2", [&] {
+        // A document the editor refuses (damaged, or of a newer version) is shown read-only and never saved:
+        // what the editor holds then is not the stored document.
+        documentRefused_ = !memo.SetMimeFileString(row.MedNote + " ");
+        SetTraceNumber(row.MarkState);
+        SetLastPrnName(row.LastPrnName);
+        SetTraceMode(row.Traces);
+        SetSuperiorDoc(row.SuperiorDoc);
+        SetSubmitFlag(row.Submit);
+        SetRegDate(row.RegDate);
+        SetSaveFlag(documentRefused_ ? "未保存" : "已保存");
+      });
+      break;
+    case DocumentSource::DoctorInitialPage:
+      guarded("0", [&] {
+        const InitialPageRow page = records.ReadDoctorInitialPage(SelectedPatId, SelectedMedType);
+        openPage(page.InitialPage);
+        SetTraceNumber(page.MarkState);
+        SetLastPrnName(page.LastPrnName);
+        SetTraceMode(page.Traces);
+        SetSuperiorDoc(page.SuperiorDoc);
+        SetSubmitFlag(page.Submit);
+        SetTimeLimit(page.Limit);
+        SetRegDate(page.RegDate);
+        SetSaveFlag("未保存");
+      });
+      break;
+    case DocumentSource::NurseInitialPage:
+      guarded("1", [&] {
+        const InitialPageRow page = records.ReadNurseInitialPage(SelectedPatId, SelectedMedType);
+        openPage(page.InitialPage);
+        SetTraceNumber(page.MarkState);
+        SetLastPrnName(page.LastPrnName);
+        SetSuperiorDoc(page.SuperiorDoc);
+        SetSubmitFlag(page.Submit);
+        SetSaveFlag("未保存");
+      });
+      break;
+  }
+  // 11. The submit button belongs to trace mode 7.
+  Adv40->setVisible(TraceMode() == "7");
+  Adv40->setEnabled(SubmitFlag() != "1");
+  // 12.-13. The trace mode, the revision state, no menu of the control's own, the placeholders.
+  memo.SetFileProtectType(0);  // a document starts editable; the rules and the lock protect it again
+  ApplyTraceModeAtLoad();
+  SetRevisionState(memo.GetEmendState() ? "修订中" : "未修订中");
+  memo.SetContextMenuType(0);
+  S_QWTHClick();
+  // 14. The time lock; a refused document is not judged by the editor's (empty) text.
+  if (documentRefused_) memo.SetFileProtectType(1);
+  else if (TimeLimit() == "1") ApplyTimeLock();
+  // 15.
+  S_QWTHClick();
+}
+
+void TForm_Zck::ApplyTimeLock() {
+  RecordTable records(Connection());
+  const RecordRow row = records.ReadRow(SelectedPatId, SelectedMedType);
+  const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
+  const bool passed = RecordTable::TimeLimitPassed(row.InDate, type.CompletionTime, records.DatabaseNow());
+  DocumentEditor& memo = Editors().Record();
+  if (!RecordTable::LockDue(TimeLimit(), passed, static_cast<int>(memo.GetDocText().size()), row.RW)) return;
+  memo.SetFileProtectType(1);
+  records.Lock(SelectedPatId, SelectedMedType);
+  SetRW("R");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Saving.
+
+void TForm_Zck::NWLBCClick() {
+  // 1. A record must be open.
+  if (ShownMedType() == kNoRecordTypeText) {
+    Hint("没有选择类型,不能进行保存", this, platform::MB_ICONWARNING);
+    return;
+  }
+  DocumentEditor& memo = Editors().Record();
+  // 2. The stored document's current work form is always "sheet1".
+  memo.DeleteWorkForm("sheet1");
+  memo.RenameWorkForm(memo.GetCurWorkFormName(), "sheet1");
+  // 3. Nurses' documents are not saved here.
+  if (DocNurse() != "医") {
+    Hint("护士文书，您不能进行保存", this);
+    return;
+  }
+  if (documentRefused_) {
+    Hint("病历文书未能打开，不能进行保存", this);
+    return;
+  }
+  // 4. The time limit of the record.
+  RecordTable records(Connection());
+  const RecordRow row = records.ReadRow(PatId().trimmed(), SelectedMedType);
+  const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
+  const bool passed = RecordTable::TimeLimitPassed(row.InDate, type.CompletionTime, records.DatabaseNow());
+  // 5. The rule of the trace mode.
+  const bool isMainDoctor = OperatorName().trimmed() == MainDoctor().trimmed();
+  const SaveRule rule = SaveRuleFor(TraceMode(), SubmitFlag(),
+                                    RoleOf(OperatorName(), MainDoctor(), OperatorLevel(), MainDoctorLevel()),
+                                    isMainDoctor);
+  if (rule.kind == SaveKind::Refused) {
+    Hint(rule.refusal, this);
+    return;
+  }
+  if (rule.kind != SaveKind::Nothing) {
+    if (rule.timeQuestion && passed &&
+        !TimeQuestionSkipped(rule, TimeLimit(), static_cast<int>(memo.GetDocText().size())) &&
+        !Confirmed("已超过规定时限,是否进行保存？", this))
+      return;
+    if (!WriteRecordDocument(rule.kind == SaveKind::Superior)) return;
+    // 6.
+    SetSaveFlag("已保存");
+  }
+  // 7.
+  memo.DiscardUndo();
+}
+
+bool TForm_Zck::WriteRecordDocument(bool superior) {
+  S_QWTHClick();
+  DocumentEditor& memo = Editors().Record();
+  const QString mime = memo.GetMimeFileString();
+  if (mime.isEmpty()) {  // the editor could not hand its document out: the stored one stays
+    Hint("病历文书保存失败！", this);
+    return false;
+  }
+  const QString table = Connection().CheckedTableName(MedNoteTableName);
+  const QString where = " WHERE PatId = :patId AND MedType = :medType";
+  int written = 0;
+  if (superior) {
+    written = Connection().Execute(
+        "UPDATE " + table + " SET MedNote = :note, SupSaveDataTime = :at, SuperiorDoc = :doctor" + where,
+        {{":note", mime}, {":at", Now()}, {":doctor", OperatorName().trimmed()}, {":patId", PatId().trimmed()},
+         {":medType", SelectedMedType}});
+  } else {
+    written = Connection().Execute("UPDATE " + table + " SET MedNote = :note, LastDateTime = :at" + where,
+                                   {{":note", mime}, {":at", Now()}, {":patId", PatId().trimmed()},
+                                    {":medType", SelectedMedType}});
+  }
+  if (written == 0) {  // the row is gone (deleted at another workstation): nothing was saved
+    Hint("病历文书保存失败！", this);
+    return false;
+  }
+  Hint("档案保存成功！", this);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Submitting.
+
+void TForm_Zck::Adv40Click() {
+  if (OperatorName().trimmed() != MainDoctor().trimmed()) {
+    Hint("您无权提交此病历！", this);
+    return;
+  }
+  if (!Confirmed("确定要提交吗？\r住院号:" + PatId() + "\r病历类型:" + SelectedMedType, this)) return;
+  Connection().Execute(
+      "UPDATE KV_MedNote SET Submit = :submit WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
+      {{":submit", "1"}, {":patId", PatId().trimmed()}, {":inDate", InDate().trimmed()},
+       {":medType", SelectedMedType}});
+  Hint("提交成功！！！", this);
+  Adv40->setEnabled(false);
+  SetSubmitFlag("1");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Deleting a record type.
+
+void TForm_Zck::AdvToolBarButton4Click() {
+  if (DbType() != "SQL") return;
+  if (ShownMedType() == kNoRecordTypeText) {
+    Hint("没有选择类型,不能进行删除", this);
+    return;
+  }
+  if (DocNurse() != "医") {
+    Hint("护士文书，您无权删除！", this);
+    return;
+  }
+  const QString patId = PatId().trimmed();
+  if (OperatorName().trimmed() == MainDoctor().trimmed()) {
+    if (!LastPrnName().isEmpty() && (TraceMode() == "1" || TraceMode() == "4")) {
+      Hint("此病历文书已经修改过或者已经打印,\r不充许进行删除！", this);
+    } else if (Confirmed("确定要删除吗？\r\r    住院号:" + patId + "\r\r    病历类型:" + SelectedMedType + "\r", this)) {
+      DeleteRecordRow();
+    }
+  } else {
+    const QString allowed = Connection()
+                                .Scalar("SELECT Parameter FROM KV_System WHERE Type = :type",
+                                        {{":type", "删除病历类型"}})
+                                .toString()
+                                .trimmed();
+    if (allowed != "是" || OperatorLevel().trimmed().toInt() <= MainDoctorLevel().trimmed().toInt()) {
+      Hint("您无权删除此病历!", this);
+      return;
+    }
+    if (Confirmed("确定要删除吗？\r\r    住院号:" + patId + "\r    病历类型:" + SelectedMedType + "\r", this))
+      DeleteRecordRow();
+  }
+  // 5. Back to the patient's node.
+  TreeView1->setFocus();
+  S_XZJJClick();
+}
+
+void TForm_Zck::DeleteRecordRow() {
+  Connection().Execute("DELETE FROM " + Connection().CheckedTableName(MedNoteTableName) +
+                           " WHERE PatId = :patId AND MedType = :medType",
+                       {{":patId", PatId().trimmed()}, {":medType", SelectedMedType}});
+  Button1Click();
+  Hint("删除成功！！！", this);
+  ListView1->show();
+  AdvTB14->setText("关闭卡片");
+  AdvTB15Click();
+}
+
+}  // namespace velmora

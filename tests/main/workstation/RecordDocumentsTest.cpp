@@ -1,0 +1,287 @@
+// Record documents in the main window: the load of a record-type node into the record editor, the save, the
+// submit and the delete, the trace modes on the editor and the placeholder fill — on both engines, with the
+// editor stand-in recording what the window asked of it.
+
+#include <QAction>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "main/workstation/TForm_Zck.h"
+#include "main/workstation/TraceRules.h"
+#include "tests/main/workstation/FakeEditor.h"
+#include "tests/main/workstation/MainWindowFixture.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::ClickNode;
+using test::FakeEditor;
+
+QString Mime(const QString& text) { return FakeEditor::MimeOf({{"sheet1", text}}); }
+
+class RecordDocumentsTest : public test::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    ws_->AddUser({"内科", "钱七", "abc", "8"});
+    AddAdmission("0002", "王五", {{"Native", "河北"}, {"NativeCity", "保定"}});
+  }
+
+  void AddType(const QString& name, const QString& traces, test::Columns more = {}) {
+    test::Columns row = {{"MedId", "01"}, {"MedType", name}, {"Flag", "1"}, {"Traces", traces},
+                         {"HoldOperator", "公用"}};
+    for (auto& column : more) row.push_back(column);
+    if (std::none_of(more.begin(), more.end(), [](const auto& c) { return c.first == "InitialPage"; }))
+      row.emplace_back("InitialPage", "无内容");
+    Insert("KV_MedType", row);
+  }
+
+  // A record row of patient 0002 under the patient's name.
+  void AddPatientRecord(const QString& type, test::Columns columns = {}) {
+    columns.emplace_back("PatName", "王五");
+    AddRecord("0002", type, "医", columns);
+  }
+
+  // Logs in as `user` and opens the record node `type` of patient 0002.
+  void WithRecord(const QString& type, const QString& user, const std::function<void(TForm_Zck&, FakeEditor&)>& use) {
+    WithMainWindow(
+        [&](TForm_Zck& window) {
+          window.RadioButton2->click();
+          QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+          ASSERT_NE(patient, nullptr);
+          for (int i = 0; i < patient->childCount(); ++i)
+            if (patient->child(i)->text(0).endsWith(type)) ClickNode(window, patient->child(i));
+          FakeEditor* memo = fakes_.Of("MyMemo");
+          ASSERT_NE(memo, nullptr);
+          ASSERT_EQ(window.ShownMedType(), type);
+          use(window, *memo);
+        },
+        "内科", user);
+  }
+
+  QString Column(const QString& column, const QString& type = "病程记录") {
+    return Db()
+        .Scalar("SELECT " + column + " FROM KV_MedNote WHERE PatId = :p AND MedType = :t", {{":p", "0002"}, {":t", type}})
+        .toString();
+  }
+
+  test::InstalledFakeEditors fakes_;
+};
+
+TEST_P(RecordDocumentsTest, AStoredDocumentLoadsWithOneBlankAppendedAndItsPlaceholdersFilled) {
+  AddType("病程记录", "2");
+  const QString stored = Mime("{姓名}住院号{住院号}，{姓名}；{入院日期}/{入院时间}；{籍贯}；[YYMC]{未列出}");
+  AddPatientRecord("病程记录", {{"MedNote", stored}, {"Traces", "2"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_TRUE(memo.calls.contains("SetMimeFileString(" + stored + " )"));
+    EXPECT_EQ(memo.forms[0].text, "王五住院号0002，王五；2024-01-02 08:30/2024-01-02 08:30；河北保定；{未列出}");
+    EXPECT_EQ(window.SaveFlag(), "已保存");
+    EXPECT_EQ(window.RevisionState(), "未修订中");
+    EXPECT_EQ(memo.properties.value("ContextMenuType").toInt(), 0);
+    EXPECT_FALSE(window.Adv40->isVisible());
+    EXPECT_FALSE(window.RecordDocumentRefused());
+  });
+}
+
+TEST_P(RecordDocumentsTest, ARecordWithoutContentStartsFromItsTypesInitialPageOrEmpty) {
+  AddType("病程记录", "1", {{"InitialPage", Mime("病程 {姓名}")}});
+  AddType("出院记录", "1");
+  AddPatientRecord("病程记录");
+  AddPatientRecord("出院记录");
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_EQ(memo.forms[0].text, "病程 王五");
+    EXPECT_EQ(window.SaveFlag(), "未保存");
+    EXPECT_EQ(window.TraceMode(), "1");
+    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    for (int i = 0; i < patient->childCount(); ++i)
+      if (patient->child(i)->text(0).endsWith("出院记录")) ClickNode(window, patient->child(i));
+    EXPECT_TRUE(memo.calls.contains("OnNewFile()"));
+    EXPECT_TRUE(memo.forms[0].text.isEmpty());  // nothing of the previous record stays
+  });
+}
+
+TEST_P(RecordDocumentsTest, ARefusedStoredDocumentIsReadOnlyAndNeverSavedOver) {
+  AddType("病程记录", "2", {{"\"limit\"", "1"}, {"CompletionTime", "10"}});
+  AddPatientRecord("病程记录", {{"MedNote", "DAMAGED-TEXT"}, {"Traces", "2"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_TRUE(window.RecordDocumentRefused());
+    EXPECT_EQ(memo.protectType, 1);
+    EXPECT_NE(window.SaveFlag(), "已保存");
+    EXPECT_TRUE(window.RW().isEmpty());  // not locked by the (empty) text the editor holds
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "病历文书未能打开，不能进行保存");
+    EXPECT_FALSE(Ws().MessageTexts().contains("档案保存成功！"));
+  });
+  EXPECT_EQ(Column("MedNote"), "DAMAGED-TEXT");
+  EXPECT_TRUE(Column("RW").isEmpty());
+}
+
+struct SaveCase {
+  const char* mode;
+  const char* submit;
+  const char* user;
+  const char* message;      // the last message
+  const char* superiorDoc;  // SuperiorDoc afterwards ("" for a writer save or a refusal)
+  bool written;
+};
+
+TEST_P(RecordDocumentsTest, TheSaveFollowsTheTraceModeRights) {
+  const SaveCase cases[] = {
+      {"1", "", "张三", "档案保存成功！", "", true},
+      {"1", "", "王主任", "档案保存成功！", "王主任", true},
+      {"1", "", "钱七", "您无权保存此病历!", "", false},
+      {"1", "", "李四", "您无权保存此病历!", "", false},
+      {"4", "", "李四", "档案保存成功！", "李四", true},
+      {"3", "", "王主任", "私有状态,您无权保存此病历!", "", false},
+      {"7", "1", "张三", "您无权保存此病历!", "", false},
+      {"7", "1", "王主任", "档案保存成功！", "王主任", true},
+  };
+  AddType("病程记录", "1");
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.user);
+    Db().Execute("DELETE FROM KV_MedNote");
+    AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", c.mode}, {"Submit", c.submit}});
+    WithRecord("病程记录", c.user, [&](TForm_Zck& window, FakeEditor& memo) {
+      memo.forms = {{"sheet1", "旧"}, {"模板", "新的内容"}};
+      memo.current = 1;
+      window.ToolButton("保存")->trigger();
+      EXPECT_EQ(Ws().MessageTexts().last(), c.message);
+    });
+    EXPECT_EQ(Column("MedNote"), c.written ? Mime("新的内容") : Mime("旧"));
+    EXPECT_EQ(Column("SuperiorDoc").trimmed(), c.superiorDoc);
+    EXPECT_EQ(!Column("LastDateTime").isEmpty(), c.written && QString(c.superiorDoc).isEmpty());
+  }
+}
+
+TEST_P(RecordDocumentsTest, TheTimeQuestionComesForShortTextsOnlyAndCancelWritesNothing) {
+  AddType("病程记录", "1", {{"\"limit\"", "1"}, {"CompletionTime", "10"}});
+  AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "1"}, {"RW", "W"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    memo.forms[0].text = QString(100, QChar(u'字'));
+    Ws().Messages().QueueAnswer(platform::IDCANCEL);
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "已超过规定时限,是否进行保存？");
+    EXPECT_EQ(Column("MedNote"), Mime("旧"));
+    memo.forms[0].text = QString(101, QChar(u'字'));
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+    EXPECT_EQ(Column("MedNote"), Mime(QString(101, QChar(u'字'))));
+    EXPECT_TRUE(memo.calls.contains("DiscardUndo()"));
+  });
+}
+
+TEST_P(RecordDocumentsTest, TheTimeLockMakesANearlyEmptyOverdueRecordReadOnly) {
+  AddType("病程记录", "2", {{"\"limit\"", "1"}, {"CompletionTime", "10"}});
+  AddType("出院记录", "2", {{"\"limit\"", "1"}, {"CompletionTime", "10"}});
+  AddPatientRecord("病程记录", {{"MedNote", Mime(QString(199, 'a'))}, {"Traces", "2"}});
+  AddPatientRecord("出院记录", {{"MedNote", Mime(QString(200, 'a'))}, {"Traces", "2"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_EQ(window.RW(), "R");
+    EXPECT_EQ(memo.protectType, 1);
+    memo.Raise("EventKeyDown");
+    EXPECT_EQ(Ws().MessageTexts().last(), "您已超过规定时间，请与管理员联系！");
+  });
+  WithRecord("出院记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_TRUE(window.RW().isEmpty());
+    EXPECT_EQ(memo.protectType, 0);
+  });
+  EXPECT_EQ(Column("RW"), "R");
+  EXPECT_TRUE(Column("RW", "出院记录").isEmpty());
+}
+
+TEST_P(RecordDocumentsTest, TraceModeOneTracksThePrintedWritersChangesInTheWritersColour) {
+  AddType("病程记录", "1");
+  AddRecord("0002", "病程记录", "医",
+            {{"MedNote", Mime("x")}, {"Traces", "1"}, {"MarkState", "2"}, {"LastPrnName", "张三"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_TRUE(memo.calls.contains("SetCurUser(张三:2)"));
+    EXPECT_TRUE(memo.calls.contains("SetInsertEmendColor(张三:2|174111)"));
+    EXPECT_TRUE(memo.calls.contains("SetDeleteEmendColor(张三:2|174111)"));
+    EXPECT_TRUE(memo.emendState);
+    EXPECT_EQ(window.RevisionState(), "修订中");
+  });
+}
+
+TEST_P(RecordDocumentsTest, TheKeyGateTakesBackThePeersKeys) {
+  AddType("病程记录", "1");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "1"}});
+  WithRecord("病程记录", "钱七", [&](TForm_Zck&, FakeEditor& memo) {
+    memo.calls.clear();
+    memo.Raise("EventKeyDown");
+    EXPECT_EQ(Ws().MessageTexts().last(), "您无权编辑此病历!");
+    EXPECT_TRUE(memo.calls.contains("OnEditUndo()"));
+  });
+}
+
+TEST_P(RecordDocumentsTest, ASubmittedRecordIsFrozenForTheWriter) {
+  AddType("病程记录", "7");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "7"}, {"Submit", "0"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    ASSERT_TRUE(window.Adv40->isVisible());
+    ASSERT_TRUE(window.Adv40->isEnabled());
+    window.Adv40->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "提交成功！！！");
+    EXPECT_FALSE(window.Adv40->isEnabled());
+    EXPECT_EQ(window.SubmitFlag(), "1");
+    memo.Raise("EventKeyDown");
+    EXPECT_EQ(Ws().MessageTexts().last(), "此病历已经提交，您不能进行修改!");
+    EXPECT_EQ(memo.protectType, 1);
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "您无权保存此病历!");
+  });
+  EXPECT_EQ(Column("Submit"), "1");
+}
+
+TEST_P(RecordDocumentsTest, DeletingFollowsPrintsAndTheSystemSetting) {
+  AddType("病程记录", "1");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "1"}, {"LastPrnName", "张三"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "此病历文书已经修改过或者已经打印,\r不充许进行删除！");
+  });
+  WithRecord("病程记录", "王主任", [&](TForm_Zck& window, FakeEditor&) {
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "您无权删除此病历!");
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("x"));
+  Db().Execute("UPDATE KV_MedNote SET Traces = '2'");
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "删除成功！！！");
+    EXPECT_TRUE(test::ChildTexts(window.TreeView1->topLevelItem(0)).filter("病程记录").isEmpty());
+  });
+  EXPECT_FALSE(Db().Scalar("SELECT PatId FROM KV_MedNote WHERE MedType = '病程记录'").isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordDocumentsTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+// ---------------------------------------------------------------------------------------------------------------
+// The roles and the save rules.
+
+TEST(TraceRules, RolesFollowTheLevelsAndTheMainDoctor) {
+  EXPECT_EQ(RoleOf(" 张三 ", "张三", "8", "8"), Role::Writer);
+  EXPECT_EQ(RoleOf("王主任", "张三", "10", "9"), Role::Superior);  // compared as numbers
+  EXPECT_EQ(RoleOf("钱七", "张三", "8", "8"), Role::Peer);
+  EXPECT_EQ(RoleOf("李四", "张三", "7", "8"), Role::Junior);
+}
+
+TEST(TraceRules, ModeSevenAlwaysAsksAndOtherModesSkipForLongTimeLimitedTexts) {
+  const SaveRule seven = SaveRuleFor("7", "0", Role::Writer, true);
+  EXPECT_EQ(seven.kind, SaveKind::Writer);
+  EXPECT_FALSE(TimeQuestionSkipped(seven, "1", 500));
+  const SaveRule one = SaveRuleFor("1", "", Role::Writer, true);
+  EXPECT_TRUE(TimeQuestionSkipped(one, "1", 101));
+  EXPECT_FALSE(TimeQuestionSkipped(one, "1", 100));
+  EXPECT_FALSE(TimeQuestionSkipped(one, "0", 500));
+  EXPECT_EQ(SaveRuleFor("1", "", Role::Superior, false).timeQuestion, false);
+  EXPECT_EQ(SaveRuleFor("9", "", Role::Writer, true).kind, SaveKind::Nothing);
+  EXPECT_EQ(SaveRuleFor("2", "", Role::Peer, false).kind, SaveKind::Superior);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -344,6 +344,9 @@ class CEditEngine : public CEditEngineBase {
   // Writes the current document in the writer's type: its root, document information and body.
   void WriteDocument(CDocWriter& writer);
 
+  // Appends the paragraphs of a template markup text to the current document's content.
+  bool ParseTemplateMarkup(std::string_view text);
+
   // --- saving and loading ---
   // Saves the current document in an output type (-1: the document type); value goes to the HTML writer.
   bool SaveDocument(const std::string& path, int type, uint16_t value);
@@ -389,6 +392,8 @@ class CEditEngine : public CEditEngineBase {
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
+  void ReadMarkupLine(CLineObj* line, std::string rest);
+  void ReadMarkupElement(CLineObj* line, std::string body, const std::string& comment);
   StringMap* DocInfoBlock(int kind);
   // The y where a document's pages begin on the sheet.
   int BandStart(int document) const;

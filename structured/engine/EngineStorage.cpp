@@ -152,6 +152,10 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
       case OUTPUT_XML_CRLF:
       case OUTPUT_XML:
       case OUTPUT_CDR: break;
+      case OUTPUT_MARKUP:
+        LoadBuiltInTemplate();
+        ParseTemplateMarkup(bytes);
+        break;
       case 8: LoadBuiltInTemplate(); InsertImageDocument(path); break;
       default: LoadBuiltInTemplate(); InsertPlainTextDocument(bytes); break;
     }

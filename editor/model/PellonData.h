@@ -81,6 +81,15 @@ class CPellonData : public platform::ArchiveObject {
   void SetProtectionPassword(const std::string& password) { m_protectionPassword = password; }
   const std::string& GetOpenPassword() const { return m_openPassword; }
   void SetOpenPassword(const std::string& password) { m_openPassword = password; }
+  // Asks for the protection password when protected, then opens the protection dialog; false when the password
+  // was not given correctly.
+  bool ProtectDocument(CTableView* view);
+  // Sets or clears the open password through the password setting dialog.
+  void EditOpenPassword(CTableView* view);
+  // Revision counts: of the work form with that name (ignoring case; 0 when none), and over the work forms up to
+  // the first empty slot. The sums stop at the largest 16-bit count instead of wrapping.
+  std::int16_t GetWorkFormEmendCount(const std::string& name) const;
+  std::int16_t GetAllEmendCount() const;
   std::string GetFileTitle() const;
 
   // ---- document information and user ----

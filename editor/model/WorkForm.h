@@ -81,6 +81,8 @@ class CWorkForm : public platform::ArchiveObject {
 
   // ---- body text chain ----
   int GetMaxObjIndex() const;
+  // The runs of the body text objects' rows that carry at least one revision record.
+  std::int16_t GetEmendCount() const;
   CTextObj* FindTextObjByIndex(int index) const;
   CTextObj* GetPrevTextObj(const CTextObj* object) const;
   // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page

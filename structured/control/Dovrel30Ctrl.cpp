@@ -160,10 +160,7 @@ void CDovrel30Ctrl::EditReDo() {
 }
 
 void CDovrel30Ctrl::EditCut() {
-  CEditEngine* engine = Engine();
-  if (engine == nullptr || !engine->CanCopy()) return;
-  Editor()->CopyToClipboard();
-  if (CEditEngine* edit = EngineForEdit()) edit->OnKeyDelete();
+  if (CEditorWnd* editor = Editor()) editor->Cut();
 }
 
 bool CDovrel30Ctrl::EditCopy() {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "platform/gdi/DeviceContext.h"
@@ -86,16 +87,37 @@ int CEditorWnd::PageHeight() const {
   return body != nullptr ? body->GetPageHeightPx() : 0;
 }
 
-int CEditorWnd::PageTop(int index) const { return kPageGap + index * (PageHeight() + kPageGap); }
+int CEditorWnd::GetSideGap() const {
+  if (!showPages_) return 0;
+  return screenWidth <= 800 ? 2 : 20;
+}
 
-int CEditorWnd::PageLeft() const { return std::max(kPageGap, (viewport()->width() - PageWidth()) / 2); }
+int CEditorWnd::GetLeftOrigin() const { return showPages_ ? CentringOffset() + GetSideGap() : 0; }
 
-int CEditorWnd::DocumentWidth() const { return PageWidth() + 2 * kPageGap; }
+int CEditorWnd::GetTopOrigin() const { return showPages_ ? 20 : 0; }
+
+int CEditorWnd::GetPageGap() const { return showPages_ ? 10 : 0; }
+
+void CEditorWnd::SetShowPages(bool show) {
+  showPages_ = show;
+  InvalidateAll();
+}
+
+int CEditorWnd::CentringOffset() const {
+  const int width = DocumentWidth();
+  return width < viewport()->width() ? (viewport()->width() - width) / 2 : 0;
+}
+
+int CEditorWnd::PageTop(int index) const { return GetTopOrigin() + index * (PageHeight() + GetPageGap()); }
+
+int CEditorWnd::PageLeft() const { return GetLeftOrigin(); }
+
+int CEditorWnd::DocumentWidth() const { return PageWidth() + 2 * GetSideGap(); }
 
 int CEditorWnd::DocumentHeight() const {
   const CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
   const int pages = body != nullptr ? std::max(1, body->GetPageCount()) : 0;
-  return PageTop(pages);
+  return PageTop(pages) + GetTopOrigin() - GetPageGap();
 }
 
 void CEditorWnd::UpdateScrollSizes() {
@@ -109,10 +131,17 @@ void CEditorWnd::UpdateScrollSizes() {
 }
 
 void CEditorWnd::paintEvent(QPaintEvent*) {
-  QImage image(viewport()->size(), QImage::Format_RGB32);
-  image.fill(kBackground);
+  QPainter painter(viewport());
   CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
-  if (body != nullptr && !image.isNull()) {
+  // Nothing is painted over a document being loaded or while the host has painting off.
+  if (body == nullptr || engine_->busy != 0 || engine_->paintingEnabled == 0) {
+    painter.fillRect(viewport()->rect(), Qt::white);
+    return;
+  }
+  QImage image(viewport()->size(), QImage::Format_RGB32);
+  if (image.isNull()) return;
+  image.fill(kBackground);
+  {
     platform::DeviceContext dc(image);
     const int left = PageLeft() - horizontalScrollBar()->value();
     const int scroll = verticalScrollBar()->value();
@@ -123,7 +152,6 @@ void CEditorWnd::paintEvent(QPaintEvent*) {
       body->GetPageAt(index)->Paint(&dc, top, left);
     }
   }
-  QPainter painter(viewport());
   painter.drawImage(0, 0, image);
 }
 
@@ -242,28 +270,35 @@ void CEditorWnd::FeedCharByte(unsigned char byte) {
   engine_->OnChar(std::string(1, static_cast<char>(byte)));
 }
 
+bool CEditorWnd::RunShortcut(int key) {
+  switch (key) {
+    case Qt::Key_A: engine_->SelectAll(); return true;
+    case Qt::Key_C: CopyToClipboard(); return true;
+    case Qt::Key_V: PasteFromClipboard(); return true;
+    case Qt::Key_X: Cut(); return true;
+    case Qt::Key_Y: engine_->Redo(); return true;
+    case Qt::Key_Z: engine_->Undo(); return true;
+    default: return false;
+  }
+}
+
 void CEditorWnd::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
   const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
-  FireKey(0, VirtualKeyOf(key), static_cast<int>(event->nativeScanCode() & 0xFFFF));
-  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return;
-  if (ctrl) {
-    if (key == Qt::Key_Z && engine_) engine_->Undo();
-    else if (key == Qt::Key_Y && engine_) engine_->Redo();
-    else if (key == Qt::Key_C) CopyToClipboard();
-    else if (key == Qt::Key_V) PasteFromClipboard();
-    else if (key == Qt::Key_A && engine_) engine_->SelectAll();
-    return;
-  }
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+  if (engine_) {
+    SyncDefaultFont();
+    if (shortcutsAndMenu && ctrl && RunShortcut(key)) return;
     RunKey(key, shift);
-    FireKey(0, 13, 0);  // the character message that follows the key
+  }
+  FireKey(0, VirtualKeyOf(key), static_cast<int>(event->nativeScanCode() & 0xFFFF));
+  // The characters the key produced, byte by byte in the code page; Tab inserts nothing and fires nothing.
+  const QString text = event->text();
+  if (text.isEmpty() || text == QLatin1String("\t")) return;
+  if (text.size() == 1 && text.at(0).unicode() < 0x80) {
+    FeedCharByte(static_cast<unsigned char>(text.at(0).unicode()));
     return;
   }
-  if (RunKey(key, shift) || VirtualKeyOf(key) == 0x2E || VirtualKeyOf(key) == 0x08) return;
-  const QString text = event->text();
-  if (text.isEmpty() || !text.at(0).isPrint()) return;
   for (const char byte : platform::QStringToCp936(text)) FeedCharByte(static_cast<unsigned char>(byte));
 }
 
@@ -279,13 +314,28 @@ bool CEditorWnd::CopyToClipboard() {
   if (!engine_) return false;
   CByteBuffer native;
   if (!engine_->WriteSelection(native, 1)) return false;
-  CByteBuffer plain;
-  engine_->WriteSelection(plain, 2);
+  std::string bytes = native.ToString();
+  if (copyAsTextElement) {
+    CByteBuffer run;
+    engine_->WriteSelection(run, 4);
+    bytes = "<c props=\"text-type:text\">" + run.ToString() + "</c>";
+  }
   auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kNativeClipboardFormat), QByteArray::fromStdString(native.ToString()));
-  data->setText(platform::Cp936ToQString(plain.ToString()));
+  data->setData(QString::fromLatin1(kNativeClipboardFormat), QByteArray::fromStdString(bytes));
+  if ((copyMask & 2) != 0) {
+    CByteBuffer plain;
+    engine_->WriteSelection(plain, 2);
+    data->setText(platform::Cp936ToQString(plain.ToString()));
+  }
   QApplication::clipboard()->setMimeData(data);
   return true;
+}
+
+bool CEditorWnd::Cut() {
+  if (!engine_ || !engine_->CanCopy()) return false;
+  CopyToClipboard();
+  SyncDefaultFont();
+  return engine_->OnKeyDelete();
 }
 
 bool CEditorWnd::PasteFromClipboard() {
@@ -293,17 +343,33 @@ bool CEditorWnd::PasteFromClipboard() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (data == nullptr) return false;
   SyncDefaultFont();
-  CByteBuffer buffer;
   const QString native = QString::fromLatin1(kNativeClipboardFormat);
-  if (data->hasFormat(native)) {
-    buffer.Append(data->data(native).toStdString());
-    return engine_->Paste(buffer, 0);
-  }
-  if (data->hasText()) {
-    buffer.Append(platform::QStringToCp936(data->text()));
-    return engine_->Paste(buffer, 1);
+  // The first format in the clipboard's own order that the paste mask accepts is used.
+  for (const QString& format : data->formats()) {
+    CByteBuffer buffer;
+    if (format == native && (pasteMask & 1) != 0) {
+      buffer.Append(data->data(native).toStdString());
+      return buffer.GetLength() > 0 && engine_->Paste(buffer, 0);
+    }
+    if (format == QLatin1String("text/plain") && (pasteMask & 2) != 0) {
+      buffer.Append(platform::QStringToCp936(data->text()));
+      return buffer.GetLength() > 0 && engine_->Paste(buffer, 1);
+    }
+    if (format.startsWith(QLatin1String("image/")) && data->hasImage() && (pasteMask & 4) != 0) {
+      return PasteImage(qvariant_cast<QImage>(data->imageData()));
+    }
   }
   return false;
+}
+
+bool CEditorWnd::PasteImage(const QImage& image) {
+  QTemporaryDir folder;
+  if (!folder.isValid() || image.isNull()) return false;
+  const QString path = folder.filePath(QStringLiteral("paste.bmp"));
+  if (!image.save(path, "BMP")) return false;
+  CByteBuffer buffer;
+  buffer.Append(path.toStdString());
+  return engine_->Paste(buffer, 2);
 }
 
 bool CEditorWnd::ClipboardHasContent() {

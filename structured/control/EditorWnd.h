@@ -4,6 +4,7 @@
 // into engine operations, and passes what happens on to its owning control's events.
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <memory>
 #include <string>
 
@@ -27,9 +28,6 @@ class IEditorEvents {
 
 class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
  public:
-  // The gap around and between pages on the screen, in pixels.
-  static constexpr int kPageGap = 10;
-
   explicit CEditorWnd(QWidget* parent = nullptr);
   ~CEditorWnd() override;
 
@@ -48,7 +46,27 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   // The clipboard: the selection in the private native form and as plain text.
   bool CopyToClipboard();
   bool PasteFromClipboard();
+  // Copies and deletes the selection; false without one.
+  bool Cut();
   static bool ClipboardHasContent();
+
+  // Formats a paste accepts: 1 the private native form, 2 plain text, 4 a picture.
+  int pasteMask = 255;
+  // Its value-2 bit adds plain text to a copy.
+  int copyMask = 255;
+  // Copies write the selection as one plain text element.
+  int copyAsTextElement = 0;
+  // Enables the Ctrl shortcuts and the context menu.
+  int shortcutsAndMenu = 0;
+
+  // The page geometry on the screen: the gaps beside, above and between pages, and the left edge of the pages.
+  // Without show pages the pages touch each other and the window's edges.
+  int GetSideGap() const;
+  int GetLeftOrigin() const;
+  int GetTopOrigin() const;
+  int GetPageGap() const;
+  bool GetShowPages() const { return showPages_; }
+  void SetShowPages(bool show);
 
   // The top-left corner of page `index` in document pixels (before scrolling).
   int PageTop(int index) const;
@@ -79,14 +97,18 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
 
  private:
   void UpdateScrollSizes();
+  bool RunShortcut(int key);
+  bool PasteImage(const QImage& image);
   void FireMouse(int kind, QMouseEvent* event);
   void FireKey(int kind, int keyCode, int flags);
   int PageWidth() const;
+  int CentringOffset() const;
   int PageHeight() const;
 
   std::unique_ptr<CEditEngine> engine_;
   IEditorEvents* events_ = nullptr;
   std::string pendingLead_;
+  bool showPages_ = true;
 };
 
 // The Windows virtual-key code of a Qt key (0 when it has none).

@@ -82,6 +82,8 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 6: editor->SyncDefaultFont(); engine->OnKeyReturn(); return true;
     case 7: engine->backupOnSave = n != 0 ? 1 : 0; return true;
     case 10: answer = engine->IsDocumentEmpty(); return true;
+    case 11: editor->pasteMask = n; return true;
+    case 12: editor->SetShowPages(Flag(n)); return true;
     case 14:
       if (const int key = KeyOfNumber(n); key != 0) editor->RunKey(key, !s1.empty());
       return true;
@@ -92,7 +94,10 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
       engine->ReplaceText(s1, s2, count, true);
       return true;
     }
+    case 31: editor->shortcutsAndMenu = Flag(n) ? 1 : 0; return true;
+    case 32: answer = editor->shortcutsAndMenu != 0; return true;
     case 36: answer = engine->DeleteCurrentElement(); return true;
+    case 40: editor->copyMask = n; return true;
     case 41: answer = engine->fixStyle != 0; return true;
     case 42: engine->fixStyle = Flag(n) ? 1 : 0; return true;
     case 43:
@@ -101,6 +106,8 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
       return true;
     case 44: answer = engine->IsPageBreakLine(n); return true;
     case 49: editor->setFocus(); return true;
+    case 54: answer = editor->copyAsTextElement != 0; return true;
+    case 55: editor->copyAsTextElement = Flag(n) ? 1 : 0; return true;
     case 56: answer = false; return true;
     case 59:
       answer = engine->FindElementByType(s1, platform::EqualsNoCase(s2, "begin"), Flag(n));
@@ -115,6 +122,11 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 93: editor->SyncDefaultFont(); answer = engine->InsertImageFile(s1, Flag(n)); return true;
     case 94: editor->SyncDefaultFont(); answer = engine->InsertPlugin(s1, s2); return true;
     case 101: answer = engine->paintingEnabled != 0; return true;
+    case 102:
+      engine->paintingEnabled = Flag(n) ? 1 : 0;
+      if (QWidget* window = ControlWindow()) window->setVisible(n >= 1);
+      editor->InvalidateAll();
+      return true;
     case 1000:
     case 1001:
     case 1002: engine->SwitchEditArea(command - 1000); return true;

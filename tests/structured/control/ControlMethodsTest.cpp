@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,25 @@ TEST(ControlMethods, CopyPasteAndCutThroughTheClipboard) {
   EXPECT_NE(QApplication::clipboard()->text().toStdString().find("abc"), std::string::npos);
   control.Call(dovrel::kCleanClipboard);
   EXPECT_FALSE(control.CallBool(dovrel::kEditCanPaste));
+}
+
+TEST(ControlMethods, CopyAndPasteMasksChooseTheClipboardForms) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  control.Call(dovrel::kEditSelectAll);
+  ASSERT_TRUE(control.Bool(40, {}, {}, 1));  // no plain text
+  ASSERT_TRUE(control.CallBool(dovrel::kEditCopy));
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat(QStringLiteral("ZAV Text Format")));
+  EXPECT_FALSE(data->hasText());
+  // Pasting with every form refused changes nothing.
+  ASSERT_TRUE(control.Bool(11, {}, {}, 0));
+  control.Call(dovrel::kEditSelectAll);
+  const std::string before = control.Text(13);
+  control.Call(dovrel::kEditPaste);
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_EQ(control.Text(13), before);
 }
 
 TEST(ControlMethods, LinesAreInsertedCountedAndDeleted) {

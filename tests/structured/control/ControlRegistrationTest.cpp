@@ -53,8 +53,29 @@ TEST(ControlRegistration, TheWindowFillsTheContainerAndPaintsPagesOnTheDarkBackg
   ASSERT_NE(viewport, nullptr);
   const QImage shot = viewport->grab().toImage();
   EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(0, 87, 87));
-  // The page's paper is white in the middle of its top area.
-  EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 15)), QColor(Qt::white));
+  // The page's paper is white in the middle of its top area, below the band above the first page.
+  EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 5)), QColor(0, 87, 87));
+  EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 30)), QColor(Qt::white));
+}
+
+TEST(ControlRegistration, WithoutShowPagesThePageStartsAtTheWindowsEdge) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(12, {}, {}, 0));
+  const QImage shot = control.Viewport()->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(400, 5)), QColor(Qt::white));
+  ASSERT_TRUE(control.Bool(12, {}, {}, 1));
+  EXPECT_EQ(QColor(control.Viewport()->grab().toImage().pixel(400, 5)), QColor(0, 87, 87));
+}
+
+TEST(ControlRegistration, PaintingOffHidesTheWindowUntilItIsOnAgain) {
+  HostedControl control;
+  EXPECT_TRUE(control.Bool(101));
+  EXPECT_TRUE(control.Bool(102, {}, {}, 0));
+  EXPECT_FALSE(control.Bool(101));
+  EXPECT_FALSE(control.Box().ControlWidget()->isVisible());
+  EXPECT_TRUE(control.Bool(102, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(101));
+  EXPECT_TRUE(control.Box().ControlWidget()->isVisible());
 }
 
 }  // namespace

@@ -80,6 +80,31 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void InsertTextAtHead(const std::string& text);
   void InsertTextAtTail(const std::string& text);
   void InputReturn();
+  std::string GetDocText();
+  std::string GetCurWorkFormText();
+  bool IsEmptyPageText();
+  void ReplacePageText(const std::string& oldText, const std::string& newText, bool matchCase);
+  void ReplaceAllText(const std::string& oldText, const std::string& newText, bool matchCase);
+  bool InsertPageBreak();
+  // Attributes of the selected text (or of the typing attributes without a selection).
+  void SetSelFontName(const std::string& name);
+  void SetSelFontNum(int size);
+  void SetSelBold(bool bold);
+  void SetSelItalic(bool italic);
+  void SetSelUnderLine(bool underline);
+  void SetSelTextColor(int color);
+  void SetSelSentenceType(short type);
+  void SetSelParagraphLocateType(short type);
+  void SetSelAttribute(int code, int number, const std::string& text);
+  int GetSelAttribute(int code, int fallback);
+  std::string GetSelFontName();
+  short GetSelParagraphLocateType();
+  // Editing commands and revisions on the body text.
+  void OnEditSelectAll();
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  void ResolveEmend(bool accept, bool all);
   // The view's text tool, made current; null without a view or work form.
   CTextTool* BodyTextTool() const;
   // The same, but null while the document is read-only.

@@ -3,6 +3,7 @@
 
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
+#include "editor/model/SenAttrib.h"
 
 namespace pellon {
 
@@ -57,6 +58,38 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("InsertTextAtHead", 59, &C::InsertTextAtHead),
           Method("InputReturn", 60, &C::InputReturn),
           Method("InsertTextAtCurCaret", 210, &C::InsertTextAtCurCaret),
+          Method("ReplacePageText", 284, &C::ReplacePageText),
+          Method("GetCurWorkFormText", 325, &C::GetCurWorkFormText),
+          Method("GetDocText", 432, &C::GetDocText),
+          Method("IsEmptyPageText", 475, &C::IsEmptyPageText),
+          Method("InserPageSymble", 569, +[](C& c) { c.InsertPageBreak(); }),
+          Method("ReplaceAllText", 575, &C::ReplaceAllText),
+          // attributes of the selection
+          Method("SetSelFontName", 177, &C::SetSelFontName),
+          Method("SetSelFontNum", 178, &C::SetSelFontNum),
+          Method("SetSelBold", 179, &C::SetSelBold),
+          Method("SetSelItalic", 180, &C::SetSelItalic),
+          Method("SetSelUnderLine", 181, &C::SetSelUnderLine),
+          Method("SetSelTextColor", 182, &C::SetSelTextColor),
+          Method("GetSelFontName", 183, &C::GetSelFontName),
+          Method("GetSelFontNum", 184, +[](C& c) { return c.GetSelAttribute(pellon::kCodeFontNum, -9); }),
+          Method("GetSelBold", 185,
+                 +[](C& c) { return static_cast<short>(c.GetSelAttribute(pellon::kCodeWeight, 400) != 400); }),
+          Method("GetSelItalic", 186,
+                 +[](C& c) { return static_cast<short>(c.GetSelAttribute(pellon::kCodeItalic, 0) != 0); }),
+          Method("GetSelUnderLine", 187,
+                 +[](C& c) { return static_cast<short>(c.GetSelAttribute(pellon::kCodeUnderLine, 0) != 0); }),
+          Method("GetSelTextColor", 188, +[](C& c) { return c.GetSelAttribute(pellon::kCodeFontColor, 0); }),
+          Method("GetSelParagraphLocateType", 192, &C::GetSelParagraphLocateType),
+          Method("SetSelParagraphLocateType", 194, &C::SetSelParagraphLocateType),
+          Method("GetSelSentenceType", 202,
+                 +[](C& c) { return static_cast<short>(c.GetSelAttribute(pellon::kCodeSenType, 0)); }),
+          Method("SetSelSentenceType", 203, &C::SetSelSentenceType),
+          // editing commands
+          Method("OnEditPaste", 70, &C::OnEditPaste),
+          Method("OnEditCut", 71, &C::OnEditCut),
+          Method("OnEditCopy", 72, &C::OnEditCopy),
+          Method("OnEditSelectAll", 73, &C::OnEditSelectAll),
           // work forms
           Method("EmptyWorkForm", 57, &C::EmptyWorkForm),
           Method("OnNewWorkFormAfter", 82, &C::OnNewWorkFormAfter),
@@ -155,6 +188,10 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("DiscardUndo", 281, &C::DiscardUndo),
           Method("SetEmendState", 304, &C::SetEmendState),
           Method("GetEmendState", 305, &C::GetEmendState),
+          Method("AcceptEmend", 309, +[](C& c) { c.ResolveEmend(true, false); }),
+          Method("AcceptAllEmend", 310, +[](C& c) { c.ResolveEmend(true, true); }),
+          Method("RefuseEmend", 311, +[](C& c) { c.ResolveEmend(false, false); }),
+          Method("RefuseAllEmend", 312, +[](C& c) { c.ResolveEmend(false, true); }),
           Method("SetInsertEmendColor", 328,
                  +[](C& c, const std::string& user, int color) { return c.SetEmendStyleValue(user, 0, color); }),
           Method("SetInsertEmendMark", 329,

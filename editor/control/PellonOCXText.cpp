@@ -1,16 +1,23 @@
 // The control's methods that type text into the body text of the current work form, through the view's text
 // tool, as the keyboard would.
 
+#include <algorithm>
 #include <string_view>
 
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
+#include "editor/control/ControlFrame.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextPos.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -59,7 +66,9 @@ void CPellonOCX::InsertTextAtHead(const std::string& text) {
   if (tool == nullptr) return;
   tool->CancelSelection(View(), true);
   tool->MoveCaretToHead(View());
-  if (!text.empty()) TypeIntoBody(tool, text);
+  if (text.empty()) return;
+  TypeIntoBody(tool, text);
+  tool->MoveCaretToHead(View());
 }
 
 void CPellonOCX::InsertTextAtTail(const std::string& text) {
@@ -76,6 +85,152 @@ void CPellonOCX::InputReturn() {
   tool->OnKeyDown(View(), 0x0D, 1, 0);
   Repaint();
   FireEvent(ocx::kEventKeyDown, short{0x0D}, short{0});
+}
+
+// ---- reading and replacing ----
+
+std::string CPellonOCX::GetDocText() {
+  CTextTool* tool = BodyTextTool();
+  if (tool == nullptr) return {};
+  std::string text = tool->GetBodyText(View());
+  std::erase(text, '\n');
+  return platform::Cp936ToUtf8(text);
+}
+
+std::string CPellonOCX::GetCurWorkFormText() {
+  CTextTool* tool = BodyTextTool();
+  if (tool == nullptr) return {};
+  std::string text = tool->GetBodyText(View());
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return platform::Cp936ToUtf8(text);
+}
+
+bool CPellonOCX::IsEmptyPageText() {
+  CTextTool* tool = BodyTextTool();
+  if (tool == nullptr) return false;
+  const std::string text = tool->GetBodyText(View());
+  return text.find_first_not_of(std::string_view(" \r\n\x16", 4)) == std::string::npos;
+}
+
+void CPellonOCX::ReplacePageText(const std::string& oldText, const std::string& newText, bool matchCase) {
+  CTextTool* tool = WritableBodyTextTool();
+  if (tool == nullptr || oldText.empty()) return;
+  tool->CancelSelection(View(), true);
+  tool->ReplaceAll(View(), platform::Utf8ToCp936(oldText), platform::Utf8ToCp936(newText), matchCase, false);
+  Repaint();
+}
+
+void CPellonOCX::ReplaceAllText(const std::string& oldText, const std::string& newText, bool matchCase) {
+  CTextTool* tool = WritableBodyTextTool();
+  if (tool == nullptr || oldText.empty()) return;
+  ReplacePageText(oldText, newText, matchCase);
+  // Then every text object of the work form (text frames, the page header and footer), at most 100 a piece.
+  const std::string find = platform::Utf8ToCp936(oldText);
+  const std::string replace = platform::Utf8ToCp936(newText);
+  CWorkForm* form = WorkForm();
+  auto replaceIn = [&](CBasicObj* object) {
+    if (auto* text = dynamic_cast<CTextObj*>(object)) text->ReplaceText(View(), find, replace, matchCase);
+  };
+  replaceIn(form->GetPageHead());
+  replaceIn(form->GetPageFoot());
+  for (CTablePage* page : form->Pages())
+    for (CBasicObj* object : page->Objects()) replaceIn(object);
+  Repaint();
+}
+
+bool CPellonOCX::InsertPageBreak() {
+  CTextTool* tool = WritableBodyTextTool();
+  if (tool == nullptr || !tool->InsertPageBreak(View())) return false;
+  if (COFrame* frame = Frame()) frame->RefreshLayout();
+  return true;
+}
+
+// ---- attributes of the selection ----
+
+void CPellonOCX::SetSelAttribute(int code, int number, const std::string& text) {
+  CTextTool* tool = WritableBodyTextTool();
+  if (tool == nullptr) return;
+  tool->SetSelAttrib(View(), code, {number, text});
+  Repaint();
+}
+
+void CPellonOCX::SetSelFontName(const std::string& name) {
+  if (!name.empty()) SetSelAttribute(kCodeFontName, 0, platform::Utf8ToCp936(name));
+}
+
+void CPellonOCX::SetSelFontNum(int size) {
+  const bool valid = size == 0 || (size >= -14 && size <= -1) || (size >= 5 && size <= 747);
+  if (!valid) {
+    platform::ShowMessage(QStringLiteral("设置的字号不合法！"), QString::fromStdString(ModuleState().appName));
+    return;
+  }
+  SetSelAttribute(kCodeFontNum, size, {});
+}
+
+void CPellonOCX::SetSelBold(bool bold) { SetSelAttribute(kCodeWeight, bold ? 700 : 400, {}); }
+void CPellonOCX::SetSelItalic(bool italic) { SetSelAttribute(kCodeItalic, italic ? 1 : 0, {}); }
+void CPellonOCX::SetSelUnderLine(bool underline) { SetSelAttribute(kCodeUnderLine, underline ? 1 : 0, {}); }
+void CPellonOCX::SetSelTextColor(int color) { SetSelAttribute(kCodeFontColor, color, {}); }
+void CPellonOCX::SetSelSentenceType(short type) { SetSelAttribute(kCodeSenType, type, {}); }
+
+void CPellonOCX::SetSelParagraphLocateType(short type) {
+  CTextTool* tool = WritableBodyTextTool();
+  if (tool == nullptr || type < 0 || type > 5) return;
+  tool->SetSelParagraphValue(View(), &RowAttrib::Alignment, type);
+  Repaint();
+}
+
+int CPellonOCX::GetSelAttribute(int code, int fallback) {
+  CTextTool* tool = BodyTextTool();
+  return tool != nullptr ? tool->GetSelAttrib(View(), code).number : fallback;
+}
+
+std::string CPellonOCX::GetSelFontName() {
+  CTextTool* tool = BodyTextTool();
+  return platform::Cp936ToUtf8(tool != nullptr ? tool->GetSelFontName(View()) : platform::Utf8ToCp936("宋体"));
+}
+
+short CPellonOCX::GetSelParagraphLocateType() {
+  CTextTool* tool = BodyTextTool();
+  return static_cast<short>(tool != nullptr ? tool->GetSelParagraphValue(View(), &RowAttrib::Alignment) : 0);
+}
+
+// ---- editing commands and revisions ----
+
+void CPellonOCX::OnEditSelectAll() {
+  if (CTextTool* tool = BodyTextTool()) {
+    tool->SelectAll(View());
+    Repaint();
+  }
+}
+
+void CPellonOCX::OnEditCopy() {
+  if (CTextTool* tool = BodyTextTool()) tool->Copy(View());
+}
+
+void CPellonOCX::OnEditCut() {
+  if (CTextTool* tool = WritableBodyTextTool()) {
+    tool->Cut(View());
+    Repaint();
+  }
+}
+
+void CPellonOCX::OnEditPaste() {
+  if (CTextTool* tool = WritableBodyTextTool()) {
+    tool->PasteText(View(), 0);
+    Repaint();
+  }
+}
+
+void CPellonOCX::ResolveEmend(bool accept, bool all) {
+  CTextTool* tool = WritableBodyTextTool();
+  if (tool == nullptr) return;
+  if (all) {
+    accept ? tool->AcceptAllEmend(View()) : tool->RefuseAllEmend(View());
+  } else {
+    accept ? tool->AcceptEmend(View()) : tool->RefuseEmend(View());
+  }
+  Repaint();
 }
 
 }  // namespace pellon

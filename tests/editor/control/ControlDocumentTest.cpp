@@ -124,6 +124,15 @@ TEST(ControlDocument, MimeTextCarriesAllWorkFormsToAnotherControl) {
   EXPECT_EQ(target.CallText(kGetPathName), "");
 }
 
+TEST(ControlDocument, ADocumentWithTextTravelsAsMimeText) {
+  HostedControl source;
+  source.Call(kInsertTextAtTail, {Variant("主诉：头痛三天\r\n现病史：")});
+  const std::string mime = source.CallText(kGetMimeFileString);
+  HostedControl target;
+  ASSERT_TRUE(target.CallBool(kSetMimeFileString, {Variant(mime)}));
+  EXPECT_EQ(target.CallText(kGetMimeFileString), mime);
+}
+
 TEST(ControlDocument, EmptyMimeTextStartsANewDocument) {
   HostedControl control;
   ASSERT_TRUE(control.CallBool(kInsertWorkForm, {Variant(short{0}), Variant("x")}));

@@ -80,7 +80,7 @@ TEST(ControlProperties, InitialValuesAndRoundTrips) {
 TEST(ControlProperties, AnUnknownMemberIsNotFound) {
   HostedControl control;
   platform::HRESULT hr = platform::S_OK;
-  control.Box().Call(575, {Variant("a"), Variant("b"), Variant(false)}, &hr);
+  control.Box().Call(999, {Variant("a")}, &hr);
   EXPECT_EQ(hr, platform::DISP_E_MEMBERNOTFOUND);
 }
 

@@ -8,7 +8,12 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "editor/view/TableView.h"
 
 namespace pellon::test {
@@ -22,6 +27,19 @@ enum Dispid : int {
   kInputReturn = 60,
   kInsertTextAtCurCaret = 210,
   kSetFileProtectType = 64,
+  kOnEditSelectAll = 73,
+  kSetSelFontNum = 178,
+  kSetSelBold = 179,
+  kGetSelFontNum = 184,
+  kGetSelBold = 185,
+  kReplacePageText = 284,
+  kSetEmendState = 304,
+  kAcceptAllEmend = 310,
+  kRefuseAllEmend = 312,
+  kGetCurWorkFormText = 325,
+  kGetDocText = 432,
+  kIsEmptyPageText = 475,
+  kReplaceAllText = 575,
 };
 
 class Typing : public ::testing::Test {
@@ -34,10 +52,12 @@ class Typing : public ::testing::Test {
     ASSERT_NE(tool, nullptr);
   }
   void TearDown() override { control->DestroyControlWindow(); }
-  void Call(int id, std::vector<Variant> args = {}) {
+  Variant Call(int id, std::vector<Variant> args = {}) {
     Variant result;
     EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
+    return result;
   }
+  std::string DocText() { return Call(kGetDocText).Str(); }
   // The body text's length in characters (its end as an offset).
   int EndOffset() { return tool->PosToOffset(control->View(), tool->GetBodyEndPos(control->View())); }
   int CaretOffset() { return tool->GetCaretOffset(control->View()); }
@@ -66,7 +86,7 @@ TEST_F(Typing, HeadAndTailInsertionsMoveTheCaretThere) {
   EXPECT_EQ(EndOffset(), 6);
   Call(kInsertTextAtHead, {Variant("12")});
   EXPECT_EQ(EndOffset(), 10);
-  EXPECT_EQ(CaretOffset(), 4);
+  EXPECT_EQ(CaretOffset(), 0);
   Call(kInsertTextAtTail, {Variant("z")});
   EXPECT_EQ(CaretOffset(), 12);
   Call(kInputReturn);
@@ -86,6 +106,66 @@ TEST_F(Typing, AReadOnlyDocumentTakesNoText) {
   Call(kSetFileProtectType, {Variant(short{0})});
   QApplication::sendEvent(control->Frame(), &key);
   EXPECT_EQ(EndOffset(), 2);
+}
+
+TEST_F(Typing, TheDocumentTextEndsParagraphsWithCarriageReturns) {
+  EXPECT_TRUE(Call(kIsEmptyPageText).ToBool());
+  Call(kInsertTextAtCurCaret, {Variant("主诉：头痛\r\n查体：")});
+  EXPECT_FALSE(Call(kIsEmptyPageText).ToBool());
+  const std::string text = DocText();
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(text.rfind("主诉：头痛\r查体：", 0), 0u) << text;
+  EXPECT_EQ(Call(kGetCurWorkFormText).Str(), text);
+}
+
+TEST_F(Typing, ReplacingInTheBodyTextAndInTextFrames) {
+  Call(kInsertTextAtCurCaret, {Variant("住院号{住院号}，{住院号}")});
+  auto* frame = new CTextFrame(control->Document(), CRect(100, 100, 900, 300));
+  frame->AppendText(nullptr, platform::Utf8ToCp936("号:{住院号}"), nullptr, nullptr);
+  ASSERT_TRUE(control->WorkForm()->GetPage(0)->AddObject(control->View(), frame, false));
+  ASSERT_EQ(platform::Cp936ToUtf8(frame->GetPlainText()), "号:{住院号}");
+
+  Call(kReplacePageText, {Variant("{住院号}"), Variant("A01"), Variant(false)});
+  EXPECT_EQ(DocText().rfind("住院号A01，A01", 0), 0u) << DocText();
+  EXPECT_NE(platform::Cp936ToUtf8(frame->GetPlainText()).find("{"), std::string::npos);
+
+  Call(kReplaceAllText, {Variant("号"), Variant("#"), Variant(false)});
+  EXPECT_EQ(DocText().rfind("住院#A01，A01", 0), 0u) << DocText();
+  EXPECT_EQ(platform::Cp936ToUtf8(frame->GetPlainText()).find("号"), std::string::npos);
+}
+
+TEST_F(Typing, SelectionAttributesAndTheirLimits) {
+  Call(kInsertTextAtCurCaret, {Variant("abc")});
+  Call(kOnEditSelectAll);
+  Call(kSetSelBold, {Variant(true)});
+  EXPECT_EQ(Call(kGetSelBold).ToI2(), 1);
+  Call(kSetSelFontNum, {Variant(-4)});
+  EXPECT_EQ(Call(kGetSelFontNum).ToI4(), -4);
+  platform::ScriptedMessageResponder responder;
+  Call(kSetSelFontNum, {Variant(3)});
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("设置的字号不合法！"));
+  EXPECT_EQ(Call(kGetSelFontNum).ToI4(), -4);
+}
+
+TEST_F(Typing, RevisionsAreAcceptedOrRefusedAsAWhole) {
+  Call(kInsertTextAtCurCaret, {Variant("原文")});
+  Call(kSetEmendState, {Variant(true)});
+  Call(kInsertTextAtCurCaret, {Variant("补充")});
+  EXPECT_NE(DocText().find("补充"), std::string::npos);
+  Call(kRefuseAllEmend);
+  EXPECT_EQ(DocText().find("补充"), std::string::npos);
+  EXPECT_NE(DocText().find("原文"), std::string::npos);
+  Call(kInsertTextAtCurCaret, {Variant("再补")});
+  Call(kAcceptAllEmend);
+  EXPECT_NE(DocText().find("再补"), std::string::npos);
+}
+
+TEST_F(Typing, AReadOnlyDocumentIsNotReplacedIn) {
+  Call(kInsertTextAtCurCaret, {Variant("abc")});
+  Call(kSetFileProtectType, {Variant(short{1})});
+  Call(kReplacePageText, {Variant("b"), Variant("x"), Variant(false)});
+  EXPECT_EQ(DocText().rfind("abc", 0), 0u);
 }
 
 }  // namespace

@@ -181,6 +181,40 @@ class CEditEngine : public CEditEngineBase {
   // The text of the block that begins at the caret (mode 0 a title element, mode 1 a table).
   std::string GetBlockText(int mode);
 
+  // --- elements addressed by (baseline, cell, line, element); (-1, -1, -1, -1) is the current element ---
+  struct Address {
+    CFieldElement* element = nullptr;
+    CTableObj* table = nullptr;  // (b, -1, -1, -1) on a table's baseline
+  };
+  Address ResolveAddress(int baseline, int cell, int line, int element) const;
+  // The element's text; with selected, the part of one element the selection holds.
+  std::string GetFieldText(int baseline, int cell, int line, int element, bool selected);
+  // Replaces a text element's text (empty only for a line's first element).
+  bool SetFieldText(int baseline, int cell, int line, int element, const std::string& text);
+  // Replaces the first occurrence of a text (none: appends, before a typed element's closing mark).
+  bool ReplaceFieldText(int baseline, int cell, int line, int element, const std::string& oldText,
+                        const std::string& newText);
+  std::string GetFieldName(int baseline, int cell, int line, int element) const;
+  std::string GetFieldCode(int baseline, int cell, int line, int element) const;
+  bool SetFieldName(int baseline, int cell, int line, int element, const std::string& text);
+  bool SetFieldCode(int baseline, int cell, int line, int element, const std::string& text);
+  std::string GetFieldLayer(int baseline, int cell, int line, int element) const;
+  int IsFieldReadOnly(int baseline, int cell, int line, int element) const;
+  // A named element at the caret: field type 0 text, 1 micro field, 2 fixed text, 3 block, 4 prompt.
+  bool InsertField(const std::string& name, const std::string& content, int layer, int fieldType, int position);
+  // The host's item values and whether they override the documents' own.
+  bool SetMicroField(const std::string& name, const std::string& value);
+  bool UpdateMicroField(bool flag);
+  void ClearHostItems();
+  bool ResolveItemValue(const std::string& name, std::string& value) const;
+  // The document's item values: added when new, or set.
+  bool AddItem(const std::string& name, const std::string& value);
+  bool SetItem(const std::string& name, const std::string& value);
+  void GetCaretIndices(int& baseline, int& cell, int& line, int& element) const;
+  // type 0 real elements of a line, 1 cells, 2 rows, 3 columns of a table, 4 lines of a cell; -1 when the
+  // address does not resolve.
+  int GetObjectCount(int baseline, int cell, int line, int type) const;
+
   // --- revisions and authorship ---
   // Adds a revision record (id <= 0: the next id, now, this computer's name; else time and terminal from
   // "time;terminal"); answers its id, or -1 for an id that exists.

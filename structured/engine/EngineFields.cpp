@@ -1,0 +1,250 @@
+// Elements addressed from outside by (baseline, cell, line, element): their text, name, code and layer, new
+// named elements at the caret, the caret's indices and the counts of containers, and the host's item values
+// shown by micro fields.
+
+#include <algorithm>
+
+#include "structured/engine/EditEngine.h"
+#include "structured/model/CellObj.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/ElementFactory.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/TableObj.h"
+#include "structured/model/TextElement.h"
+
+namespace structured {
+
+CEditEngine::Address CEditEngine::ResolveAddress(int baseline, int cell, int line, int element) const {
+  Address result;
+  if (baseline < 0) {
+    if (cell < 0 && line < 0 && element < 0) result.element = currentElement_;
+    return result;
+  }
+  const CSectionObj* section = GetActiveSection();
+  if (section == nullptr || baseline >= section->GetLineCount()) return result;
+  CLineObj* base = section->GetLineAt(baseline);
+  CLineObj* target = base;
+  if (CTableObj* table = base->GetTable()) {
+    if (line < 0) {
+      if (element < 0) result.table = table;
+      return result;
+    }
+    if (cell < 0 || cell >= table->GetCellCount() || element < 0) return result;
+    CCellObj* holder = table->GetCellAt(cell);
+    if (line >= holder->GetLineCount()) return result;
+    target = holder->GetLineAt(line);
+  } else if (line < 0) {
+    return result;
+  }
+  if (element >= 0 && element < target->GetElementCount()) result.element = target->GetElementAt(element);
+  return result;
+}
+
+std::string CEditEngine::GetFieldText(int baseline, int cell, int line, int element, bool selected) {
+  if (selected) {
+    const CSectionObj* section = GetActiveSection();
+    if (section == nullptr || !section->HasSelection() || !section->IsSelectionInOneElement()) return {};
+    CCursorPos start, end;
+    section->GetSelection(start, end);
+    CFieldElement* holder = section->GetElementAtPos(start);
+    if (holder == nullptr || (start.charpos <= 0 && end.charpos >= holder->GetLength())) return {};
+    return holder->GetSelectedText();
+  }
+  CFieldElement* target = ResolveAddress(baseline, cell, line, element).element;
+  return target != nullptr && target->GetKind() == FET_TEXT ? target->GetText() : std::string();
+}
+
+bool CEditEngine::SetFieldText(int baseline, int cell, int line, int element, const std::string& text) {
+  CFieldElement* target = ResolveAddress(baseline, cell, line, element).element;
+  auto* textElement = dynamic_cast<CTextElement*>(target);
+  if (textElement == nullptr || (text.empty() && target->GetLine()->IndexOfElement(target) != 0)) return false;
+  textElement->SetText(text);
+  if (target == currentElement_) SetCurrentElement(target, target->GetLength());
+  target->Measure(GetMeasureDC());
+  AfterLineEdit(target->GetLine(), false);
+  return true;
+}
+
+bool CEditEngine::ReplaceFieldText(int baseline, int cell, int line, int element, const std::string& oldText,
+                                   const std::string& newText) {
+  CFieldElement* target = ResolveAddress(baseline, cell, line, element).element;
+  if (target == nullptr || target->GetKind() != FET_TEXT) return false;
+  const std::string text = target->GetText();
+  size_t point = oldText.empty() ? std::string::npos : text.find(oldText);
+  size_t length = oldText.size();
+  if (point == std::string::npos) {
+    length = 0;
+    int end = target->GetLength();
+    if (target->GetTextKind() != E_TEXT_NORMAL && end > 0) StepPos(target, end, -1, end);
+    point = static_cast<size_t>(end);
+  }
+  StartUserAction();
+  int pos = static_cast<int>(point);
+  if (length > 0) target->DeleteText(pos, static_cast<int>(length), true);
+  const int before = pos;
+  if (!newText.empty()) target->InsertText(newText, pos, true, true);
+  if (revisionMarking && pos > before) target->MarkRevision(before, pos, true);
+  SetCurrentElement(target, pos);
+  target->Measure(GetMeasureDC());
+  AfterLineEdit(target->GetLine(), false);
+  return true;
+}
+
+std::string CEditEngine::GetFieldName(int baseline, int cell, int line, int element) const {
+  const Address address = ResolveAddress(baseline, cell, line, element);
+  if (address.table != nullptr) return address.table->GetName();
+  return address.element != nullptr ? address.element->GetName() : std::string();
+}
+
+std::string CEditEngine::GetFieldCode(int baseline, int cell, int line, int element) const {
+  const Address address = ResolveAddress(baseline, cell, line, element);
+  if (address.table != nullptr) return address.table->GetCode();
+  return address.element != nullptr ? address.element->GetCode() : std::string();
+}
+
+bool CEditEngine::SetFieldName(int baseline, int cell, int line, int element, const std::string& text) {
+  const Address address = ResolveAddress(baseline, cell, line, element);
+  if (address.table != nullptr) address.table->SetName(text);
+  if (address.element != nullptr) address.element->SetName(text);
+  return address.table != nullptr || address.element != nullptr;
+}
+
+bool CEditEngine::SetFieldCode(int baseline, int cell, int line, int element, const std::string& text) {
+  const Address address = ResolveAddress(baseline, cell, line, element);
+  if (address.table != nullptr) address.table->SetCode(text);
+  if (address.element != nullptr) address.element->SetCode(text);
+  return address.table != nullptr || address.element != nullptr;
+}
+
+std::string CEditEngine::GetFieldLayer(int baseline, int cell, int line, int element) const {
+  const Address address = ResolveAddress(baseline, cell, line, element);
+  if (address.table != nullptr) return address.table->GetLayerNo();
+  if (address.element == nullptr) return {};
+  const int kind = address.element->GetTextKind();
+  return kind == E_TEXT_FIX || kind == E_TEXT_BLOCK ? address.element->GetLayerNo() : std::string();
+}
+
+int CEditEngine::IsFieldReadOnly(int baseline, int cell, int line, int element) const {
+  const Address address = ResolveAddress(baseline, cell, line, element);
+  const CLineObj* holder = address.table != nullptr ? address.table->GetLine()
+                           : address.element != nullptr ? address.element->GetLine()
+                                                        : nullptr;
+  if (holder == nullptr) return 0;
+  return (holder->readOnly != 0 ? 1 : 0) | (IsReadOnlyMode() ? 1 : 0);
+}
+
+bool CEditEngine::InsertField(const std::string& name, const std::string& content, int layer, int fieldType,
+                              int position) {
+  static const int kKinds[] = {E_TEXT_NORMAL, E_TEXT_MICRO_FIELD, E_TEXT_FIX, E_TEXT_BLOCK, E_TEXT_COMMENT};
+  if (fieldType < 0 || fieldType > 4 || currentElement_ == nullptr || currentElement_->GetLine() == nullptr) {
+    return false;
+  }
+  std::string text;
+  for (char c : content) {
+    if (c != '\r' && c != '\n') text += c;
+  }
+  CFieldElement* current = currentElement_;
+  CLineObj* line = current->GetLine();
+  CDocBody* body = GetCurrentDocument();
+  auto* element = static_cast<CTextElement*>(CreateFieldElement(FET_TEXT, kKinds[fieldType]));
+  StartUserAction();
+  if (position < 1 || current->GetKind() == FET_LINEBREAK) {
+    line->InsertElementBefore(element, current);
+  } else {
+    line->InsertElementAfter(element, current);
+  }
+  int at = 0;
+  element->SetName(name);
+  if (fieldType == 1) {
+    element->InsertText(name, at, false, true);
+    if (body != nullptr) body->AddMicroField(name, text);  // an existing item keeps its value
+    element->UpdateText(true, true, false, false);
+  } else {
+    if (!text.empty()) element->InsertText(text, at, false, true);
+    if (fieldType >= 2 && fieldType <= 3 && layer != 0) element->SetLayerNo(std::to_string(layer));
+    element->UpdateText(true, fieldType == 4, false, false);
+  }
+  element->Measure(GetMeasureDC());
+  element->RecordUndo(false, false);
+  if (current->GetKind() == FET_TEXT && current->GetLength() == 0) line->RemoveElement(current, true, true);
+  SetCurrentElement(element, element->GetLength());
+  AfterLineEdit(line, false);
+  return true;
+}
+
+bool CEditEngine::SetMicroField(const std::string& name, const std::string& value) {
+  itemMap_[name] = value;
+  return true;
+}
+
+bool CEditEngine::UpdateMicroField(bool flag) {
+  itemMapFilled_ = flag;
+  return true;
+}
+
+void CEditEngine::ClearHostItems() {
+  itemMapFilled_ = false;
+  itemMap_.clear();
+}
+
+bool CEditEngine::ResolveItemValue(const std::string& name, std::string& value) const {
+  return LookupMicroValue(name, value);
+}
+
+bool CEditEngine::AddItem(const std::string& name, const std::string& value) {
+  if (CDocBody* body = GetCurrentDocument()) body->AddMicroField(name, value);
+  return true;
+}
+
+bool CEditEngine::SetItem(const std::string& name, const std::string& value) {
+  if (CDocBody* body = GetCurrentDocument()) body->SetMicroField(name, value);
+  return true;
+}
+
+void CEditEngine::GetCaretIndices(int& baseline, int& cell, int& line, int& element) const {
+  baseline = cell = line = element = -1;
+  if (currentElement_ == nullptr || currentElement_->GetLine() == nullptr) return;
+  CCursorPos pos;
+  GetCaretPos(pos);
+  baseline = pos.baseline;
+  cell = pos.cellindex;
+  CLineObj* holder = currentElement_->GetLine();
+  line = holder->GetContainer() != nullptr ? holder->GetContainer()->IndexOfLine(holder) : -1;
+  element = holder->IndexOfElement(currentElement_);
+}
+
+int CEditEngine::GetObjectCount(int baseline, int cell, int line, int type) const {
+  const CSectionObj* section = GetActiveSection();
+  if (section == nullptr) return -1;
+  if (baseline < 0) {
+    int c = 0, l = 0, e = 0;
+    GetCaretIndices(baseline, c, l, e);
+    if (baseline < 0) return -1;
+  }
+  if (baseline >= section->GetLineCount()) return -1;
+  const CLineObj* base = section->GetLineAt(baseline);
+  const CTableObj* table = base->GetTable();
+  switch (type) {
+    case 0: {
+      const CLineObj* target = nullptr;
+      if (line < 0) {
+        target = currentElement_ != nullptr ? currentElement_->GetLine() : nullptr;
+      } else if (table == nullptr) {
+        target = base;
+      } else if (cell >= 0 && cell < table->GetCellCount() && line < table->GetCellAt(cell)->GetLineCount()) {
+        target = table->GetCellAt(cell)->GetLineAt(line);
+      }
+      return target != nullptr ? target->GetElementCount() - 1 : -1;
+    }
+    case 1: return table != nullptr ? table->GetCellCount() : -1;
+    case 2: return table != nullptr ? table->GetRowCount() : -1;
+    case 3: return table != nullptr ? table->GetColumnCount() : -1;
+    case 4:
+      if (table == nullptr || cell < 0 || cell >= table->GetCellCount()) return -1;
+      return table->GetCellAt(cell)->GetLineCount();
+    default: return 0;
+  }
+}
+
+}  // namespace structured

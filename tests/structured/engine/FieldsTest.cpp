@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "StorageFixture.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+class FieldRecord : public StoredRecord {
+ public:
+  FieldRecord() {
+    content = body->CreateContentSection();
+    CFieldElement* named = Text(E_TEXT_NORMAL, "abc");
+    named->SetName("chief");
+    AddLine(content, {named, Text(E_TEXT_SINGLE, "s")});
+    auto* tableLine = new CLineObj(body);
+    content->AppendLine(tableLine);
+    table = new CTableObj(body);
+    tableLine->SetTable(table);
+    table->CreateGrid(2, 2, 100);
+    table->SetName("vitals");
+    tableLine->AppendElement(new CLineBreakField());
+    FillTexts();
+    for (int i = 0; i < content->GetLineCount(); ++i) content->GetLineAt(i)->CalcLayout(engine.GetMeasureDC());
+    engine.SetCurrentElement(content->GetLineAt(0)->GetElementAt(0), 0);
+  }
+  CContentSection* content;
+  CTableObj* table;
+};
+
+}  // namespace
+
+TEST(Fields, AddressesResolveByTheirRules) {
+  FieldRecord r;
+  EXPECT_EQ(r.engine.ResolveAddress(-1, -1, -1, -1).element, r.engine.GetCurrentElement());
+  EXPECT_EQ(r.engine.ResolveAddress(-1, 0, -1, -1).element, nullptr);
+  EXPECT_EQ(r.engine.ResolveAddress(0, 7, 0, 1).element, r.content->GetLineAt(0)->GetElementAt(1));
+  EXPECT_EQ(r.engine.ResolveAddress(0, 0, -1, 0).element, nullptr);
+  EXPECT_EQ(r.engine.ResolveAddress(1, -1, -1, -1).table, r.table);
+  EXPECT_EQ(r.engine.ResolveAddress(1, 3, 0, 0).element, r.table->GetCellAt(3)->GetFirstElement());
+  EXPECT_EQ(r.engine.ResolveAddress(1, 4, 0, 0).element, nullptr);
+  EXPECT_EQ(r.engine.ResolveAddress(9, 0, 0, 0).element, nullptr);
+  EXPECT_EQ(r.engine.GetFieldName(1, -1, -1, -1), "vitals");
+  EXPECT_EQ(r.engine.GetFieldText(1, -1, -1, -1, false), "");
+  EXPECT_EQ(r.engine.GetFieldName(0, 0, 0, 0), "chief");
+  ASSERT_TRUE(r.engine.SetFieldCode(0, 0, 0, 0, "C1"));
+  EXPECT_EQ(r.engine.GetFieldCode(-1, -1, -1, -1), "C1");
+  EXPECT_FALSE(r.engine.SetFieldName(5, 0, 0, 0, "x"));
+}
+
+TEST(Fields, TextsAreSetAndReplaced) {
+  FieldRecord r;
+  EXPECT_EQ(r.engine.GetFieldText(0, 0, 0, 0, false), "abc");
+  EXPECT_TRUE(r.engine.SetFieldText(0, 0, 0, 0, ""));
+  EXPECT_FALSE(r.engine.SetFieldText(0, 0, 0, 1, ""));
+  ASSERT_TRUE(r.engine.SetFieldText(0, 0, 0, 0, "one two"));
+  ASSERT_TRUE(r.engine.ReplaceFieldText(0, 0, 0, 0, "one", "three"));
+  EXPECT_EQ(r.engine.GetFieldText(0, 0, 0, 0, false), "three two");
+  ASSERT_TRUE(r.engine.ReplaceFieldText(0, 0, 0, 0, "absent", "!"));
+  EXPECT_EQ(r.engine.GetFieldText(0, 0, 0, 0, false), "three two!");
+  // Another kind keeps its closing mark last.
+  CFieldElement* single = r.content->GetLineAt(0)->GetElementAt(1);
+  const std::string before = single->GetText();
+  ASSERT_TRUE(r.engine.ReplaceFieldText(0, 0, 0, 1, "", "x"));
+  EXPECT_EQ(single->GetText().back(), before.back());
+  EXPECT_EQ(single->GetText().size(), before.size() + 1);
+}
+
+TEST(Fields, InsertedFieldsAndMicroFieldItems) {
+  FieldRecord r;
+  r.engine.SetCurrentElement(r.content->GetLineAt(0)->GetElementAt(0), 3);
+  EXPECT_FALSE(r.engine.InsertField("n", "x", 0, 5, 1));
+  ASSERT_TRUE(r.engine.InsertField("bed", "12", 0, 1, 1));
+  EXPECT_EQ(r.engine.GetCurrentElement()->GetTextKind(), E_TEXT_MICRO_FIELD);
+  EXPECT_EQ(r.body->GetMicroFieldValue("bed"), "12");
+  ASSERT_TRUE(r.engine.InsertField("bed", "99\r\n", 0, 1, 1));
+  EXPECT_EQ(r.body->GetMicroFieldValue("bed"), "12");  // an existing item keeps its value
+  ASSERT_TRUE(r.engine.InsertField("title", "Title", 2, 2, 1));
+  EXPECT_EQ(r.engine.GetCurrentElement()->GetLayerNo(), "2");
+  EXPECT_EQ(r.engine.GetFieldLayer(-1, -1, -1, -1), "2");
+  std::string value = "stored";
+  EXPECT_FALSE(r.engine.ResolveItemValue("bed", value));
+  r.engine.SetMicroField("bed", "7");
+  EXPECT_FALSE(r.engine.ResolveItemValue("bed", value));
+  r.engine.UpdateMicroField(true);
+  EXPECT_TRUE(r.engine.ResolveItemValue("bed", value));
+  EXPECT_EQ(value, "7");
+  r.engine.ClearHostItems();
+  EXPECT_FALSE(r.engine.ResolveItemValue("bed", value));
+}
+
+TEST(Fields, CountsAndCaretIndices) {
+  FieldRecord r;
+  EXPECT_EQ(r.engine.GetObjectCount(0, 0, 0, 0), 2);
+  EXPECT_EQ(r.engine.GetObjectCount(1, 0, 0, 1), 4);
+  EXPECT_EQ(r.engine.GetObjectCount(1, 0, 0, 2), 2);
+  EXPECT_EQ(r.engine.GetObjectCount(1, 0, 0, 3), 2);
+  EXPECT_EQ(r.engine.GetObjectCount(1, 2, 0, 4), 1);
+  EXPECT_EQ(r.engine.GetObjectCount(0, 0, 0, 1), -1);
+  EXPECT_EQ(r.engine.GetObjectCount(7, 0, 0, 0), -1);
+  EXPECT_EQ(r.engine.GetObjectCount(0, 0, 0, 9), 0);
+  r.engine.SetCurrentElement(r.table->GetCellAt(2)->GetFirstElement(), 0);
+  int baseline = 0, cell = 0, line = 0, element = 0;
+  r.engine.GetCaretIndices(baseline, cell, line, element);
+  EXPECT_EQ(baseline, 1);
+  EXPECT_EQ(cell, 2);
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(element, 0);
+  EXPECT_EQ(r.engine.IsFieldReadOnly(-1, -1, -1, -1), 0);
+  r.engine.SetDocMode(DOCMODE_READONLY);
+  EXPECT_EQ(r.engine.IsFieldReadOnly(-1, -1, -1, -1), 1);
+}

@@ -5,6 +5,7 @@
 
 #include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
+#include "editor/drawing/JpegDecoder.h"
 #include "editor/model/FileHelpers.h"
 #include "editor/view/TableView.h"
 #include "platform/text/ByteString.h"
@@ -42,6 +43,16 @@ bool ReadPictureBytes(const std::string& path, std::string* bytes) {
   return platform::ReadFileBytes(path, bytes, nullptr, kMaxPictureFile);
 }
 
+// The .bmp bytes of a picture file: a JPEG file is decoded in memory (no temporary file), any other file is read
+// as it is.
+bool ReadPictureAsBmp(const std::string& path, std::string* bytes) {
+  if (!IsJpegPath(path)) return ReadPictureBytes(path, bytes);
+  CJpegFile jpeg;
+  if (jpeg.LoadJpeg(path) != kJpegOk || jpeg.GetImage() == nullptr) return false;
+  *bytes = *jpeg.GetImage();
+  return true;
+}
+
 }  // namespace
 
 bool IsJpegPath(std::string_view path) {
@@ -50,9 +61,9 @@ bool IsJpegPath(std::string_view path) {
 }
 
 CImage* CreateImageFromFile(CTableView* view, const std::string& path) {
-  if (path.empty() || !IsPathExist(path) || IsJpegPath(path)) return nullptr;
+  if (path.empty() || !IsPathExist(path)) return nullptr;
   std::string bytes;
-  if (!ReadPictureBytes(path, &bytes)) return nullptr;
+  if (!ReadPictureAsBmp(path, &bytes)) return nullptr;
   CDibmap dib;
   if (!dib.SetBmpBytes(std::move(bytes))) return nullptr;
   auto image = std::make_unique<CImage>(view ? view->GetDocument() : nullptr, CRect{0, 0, 100, 100}, nullptr);
@@ -61,10 +72,10 @@ CImage* CreateImageFromFile(CTableView* view, const std::string& path) {
 }
 
 CDibmap* LoadDibFromFile(const std::string& path) {
-  if (!IsPathExist(path) || IsJpegPath(path)) return nullptr;
+  if (!IsPathExist(path)) return nullptr;
   auto dib = std::make_unique<CDibmap>();
   std::string bytes;
-  if (ReadPictureBytes(path, &bytes)) dib->SetBmpBytes(std::move(bytes));
+  if (ReadPictureAsBmp(path, &bytes)) dib->SetBmpBytes(std::move(bytes));
   return dib.release();
 }
 

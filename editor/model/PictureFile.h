@@ -1,7 +1,7 @@
 #pragma once
-// Picture files: pictures and bitmap holders made from .bmp files, and the colour-table arithmetic of device-
-// independent bitmaps. JPEG files are recognised by their extension (any case) and need the JPEG decoder of
-// the drawing layer; until it is there they give null, and no temporary file is ever written for them.
+// Picture files: pictures and bitmap holders made from .bmp and JPEG files, and the colour-table arithmetic of
+// device-independent bitmaps. JPEG files are recognised by their extension (any case) and decoded in memory by
+// the drawing layer's decoder; no temporary file is written for them.
 
 #include <cstdint>
 #include <string>
@@ -17,11 +17,11 @@ class CDibmap;
 // Whether the extension names a JPEG file ("jpg" or "jpeg", any case).
 bool IsJpegPath(std::string_view path);
 
-// A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap of a .bmp file; null when the path
-// is empty, does not exist, is a JPEG file, or holds no bitmap. The caller owns it.
+// A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap of a .bmp or JPEG file; null when
+// the path is empty, does not exist, or holds no picture. The caller owns it.
 CImage* CreateImageFromFile(CTableView* view, const std::string& path);
-// A new bitmap holder filled from a .bmp file; null when the path does not exist (or is a JPEG file). A file
-// that is no bitmap gives an empty holder. The caller owns it.
+// A new bitmap holder filled from a .bmp or JPEG file; null when the path does not exist. A file that is no
+// picture gives an empty holder. The caller owns it.
 CDibmap* LoadDibFromFile(const std::string& path);
 
 // The number of colour-table entries of a bitmap header (an info header of 40 bytes: biClrUsed when not 0, else

@@ -72,17 +72,28 @@ TEST(PictureFile, LoadsBitmapsAndRefusesTheRest) {
   EXPECT_EQ(CreateImageFromFile(nullptr, folder + "/missing.bmp"), nullptr);
   EXPECT_EQ(LoadDibFromFile(folder + "/missing.bmp"), nullptr);
 
-  // JPEG files wait for the drawing layer's decoder; nothing is left in the temporary folder.
+  // JPEG files are decoded in memory; nothing is left in the temporary folder.
   const std::string jpeg = folder + "/photo.JPG";
-  ASSERT_TRUE(picture.save(QString::fromStdString(jpeg), "JPG") || platform::SaveFileAtomically(jpeg, "x"));
+  ASSERT_TRUE(picture.save(QString::fromStdString(jpeg), "JPG", 100));
   EXPECT_TRUE(IsJpegPath(jpeg));
   EXPECT_TRUE(IsJpegPath("a.jpeg"));
   EXPECT_FALSE(IsJpegPath("a.bmp"));
-  EXPECT_EQ(CreateImageFromFile(nullptr, jpeg), nullptr);
-  EXPECT_EQ(LoadDibFromFile(jpeg), nullptr);
+  std::unique_ptr<CImage> photo(CreateImageFromFile(nullptr, jpeg));
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->Dib().Width(), 30);
+  EXPECT_EQ(photo->Dib().Height(), 20);
+  std::unique_ptr<CDibmap> photoDib(LoadDibFromFile(jpeg));
+  ASSERT_TRUE(photoDib);
+  EXPECT_FALSE(photoDib->IsEmpty());
+  const std::string badJpeg = folder + "/damaged.jpeg";
+  ASSERT_TRUE(platform::SaveFileAtomically(badJpeg, "not a picture"));
+  EXPECT_EQ(CreateImageFromFile(nullptr, badJpeg), nullptr);
+  std::unique_ptr<CDibmap> badDib(LoadDibFromFile(badJpeg));
+  ASSERT_TRUE(badDib);
+  EXPECT_TRUE(badDib->IsEmpty());
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
-  EXPECT_EQ(files, 3);
+  EXPECT_EQ(files, 4);
 }
 
 TEST(PictureFile, SystemPalette) {

@@ -283,6 +283,23 @@ int CDovrel30Ctrl::GetBaseLineCount() {
   return section != nullptr ? section->GetLineCount() : 0;
 }
 
+int CDovrel30Ctrl::GetLineCount() {
+  CEditEngine* engine = Engine();
+  if (engine == nullptr) return -1;
+  const CFieldElement* element = engine->GetCurrentElement();
+  if (element == nullptr || element->GetLine() == nullptr) return 0;
+  const CSectionObj* container = element->GetLine()->GetContainer();
+  return container != nullptr ? container->GetLineCount() : 0;
+}
+
+void CDovrel30Ctrl::ViewLineIndex() {
+  CEditEngine* engine = Engine();
+  CDocBody* body = engine != nullptr ? engine->GetCurrentDocument() : nullptr;
+  if (body == nullptr) return;
+  body->SetLineNumbersShown(body->GetLineNumbersShown() != 0 ? 0 : 1);
+  Editor()->InvalidateAll();
+}
+
 int CDovrel30Ctrl::GetCurFieldCharCount() {
   CEditEngine* engine = Engine();
   const CFieldElement* element = engine != nullptr ? engine->GetCurrentElement() : nullptr;

@@ -72,6 +72,8 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("SetDocumentMode", id::kSetDocumentMode, &C::SetDocumentMode).ParamNames({"nMode"}),
           Method("GetDocumentMode", id::kGetDocumentMode, &C::GetDocumentMode),
           Method("GetBaseLineCount", id::kGetBaseLineCount, &C::GetBaseLineCount),
+          Method("GetLineCount", id::kGetLineCount, &C::GetLineCount),
+          Method("ViewLineIndex", id::kViewLineIndex, &C::ViewLineIndex),
           Method("GetCurFieldCharCount", id::kGetCurFieldCharCount, &C::GetCurFieldCharCount),
           Method("FindField", id::kFindField, &C::FindField)
               .ParamNames({"strFindText", "nLayerNo", "nFindType", "bFromBegin"}),

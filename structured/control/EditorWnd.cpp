@@ -308,6 +308,18 @@ void CEditorWnd::keyReleaseEvent(QKeyEvent* event) {
 
 bool CEditorWnd::focusNextPrevChild(bool) { return false; }  // Tab stays in the editor
 
+bool CEditorWnd::event(QEvent* event) {
+  // Tab, the page keys, Home, End and the arrows belong to the editor: the host's shortcuts never take them.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const int code = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+    if (code == 0x09 || (code >= 0x21 && code <= 0x28)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
 // ---- clipboard ----
 
 bool CEditorWnd::CopyToClipboard() {

@@ -94,6 +94,7 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  bool event(QEvent* event) override;
 
  private:
   void UpdateScrollSizes();

@@ -106,6 +106,34 @@ TEST(ControlEvents, AKeyHandlerMayChangeTheKeyCodeAndCallBack) {
   EXPECT_EQ(mode, "1");
 }
 
+TEST(ControlEvents, TheHostsShortcutsDoNotTakeTheEditorsKeys) {
+  HostedControl control;
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Down}) {
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    override.ignore();
+    QApplication::sendEvent(control.InputWindow(), &override);
+    EXPECT_TRUE(override.isAccepted()) << key;
+  }
+  QKeyEvent letter(QEvent::ShortcutOverride, Qt::Key_S, Qt::ControlModifier);
+  letter.ignore();
+  QApplication::sendEvent(control.InputWindow(), &letter);
+  EXPECT_FALSE(letter.isAccepted());
+}
+
+TEST(ControlEvents, CtrlShortcutsWorkOnlyWhenSwitchedOn) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::sendEvent(control.InputWindow(), &undo);
+  EXPECT_TRUE(control.CallBool(dovrel::kEditCanUnDo));
+  ASSERT_TRUE(control.Bool(31, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(32));
+  control.ClearEvents();
+  QApplication::sendEvent(control.InputWindow(), &undo);
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));
+  EXPECT_EQ(control.CountOf(dovrel::kEventKeyDown), 0);
+}
+
 TEST(ControlEvents, DocumentModifyNeverArrives) {
   HostedControl control;
   Key(control.InputWindow(), Qt::Key_A, QStringLiteral("a"));

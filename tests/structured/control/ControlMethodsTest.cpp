@@ -136,6 +136,18 @@ TEST(ControlMethods, LinesAreInsertedCountedAndDeleted) {
   EXPECT_TRUE(control.CallBool(dovrel::kDeleteLines, {Variant(0), Variant(1)}));
   EXPECT_EQ(control.CallInt(dovrel::kGetBaseLineCount), before);
   EXPECT_FALSE(control.CallBool(dovrel::kSelectBaseLineRange, {Variant(5), Variant(1)}));
+  // Outside a table the caret's container is the section itself.
+  EXPECT_EQ(control.CallInt(dovrel::kGetLineCount), before);
+}
+
+TEST(ControlMethods, LineNumbersAreToggled) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  const QImage plain = control.Viewport()->grab().toImage();
+  control.Call(dovrel::kViewLineIndex);
+  EXPECT_NE(control.Viewport()->grab().toImage(), plain);
+  control.Call(dovrel::kViewLineIndex);
+  EXPECT_EQ(control.Viewport()->grab().toImage(), plain);
 }
 
 TEST(ControlMethods, CursorPositionsAreSetAndRead) {

@@ -1,0 +1,131 @@
+// Record documents in the main window with the registered document-editor control in every editor area: a record
+// saved into its row, loaded again and compared; a stored text the control refuses stays in the row.
+
+#include <QAction>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <climits>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "main/workstation/DocumentEditor.h"
+#include "main/workstation/EditorArea.h"
+#include "main/workstation/TForm_Zck.h"
+#include "main/workstation/TPellonOCX.h"
+#include "tests/main/workstation/MainWindowFixture.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+using test::ClickNode;
+
+// Registers the control library in the test's own configuration folder, once per test program.
+void RegisterControlLibrary() {
+  static bool registered = false;
+  if (registered) return;
+  char resolved[PATH_MAX];
+  const std::string library = realpath(PELLONOCX2_LIBRARY, resolved) ? resolved : PELLONOCX2_LIBRARY;
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(QStringLiteral(VELMORA_REGSVR), {QStringLiteral("-s"), QString::fromStdString(library)});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+  registered = true;
+}
+
+class RecordDocumentsControlTest : public test::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    RegisterControlLibrary();
+    previous_ = SetEditorControlFactory(PellonEditorControlFactory());
+    AddAdmission("0002", "王五");
+    Insert("KV_MedType", {{"MedId", "01"}, {"MedType", "病程记录"}, {"Flag", "1"}, {"Traces", "4"},
+                          {"HoldOperator", "公用"}, {"InitialPage", "无内容"}});
+  }
+  void TearDown() override {
+    SetEditorControlFactory(std::move(previous_));
+    MainWindowFixture::TearDown();
+  }
+
+  void AddPatientRecord(const QString& note) {
+    AddRecord("0002", "病程记录", "医", {{"PatName", "王五"}, {"MedNote", note}, {"Traces", "4"}});
+  }
+
+  // Logs in as 张三 and opens 病程记录 of patient 0002 in the record editor.
+  void WithRecord(const std::function<void(TForm_Zck&, DocumentEditor&)>& use) {
+    WithMainWindow([&](TForm_Zck& window) {
+      window.RadioButton2->click();
+      QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+      ASSERT_NE(patient, nullptr);
+      for (int i = 0; i < patient->childCount(); ++i)
+        if (patient->child(i)->text(0).endsWith("病程记录")) ClickNode(window, patient->child(i));
+      DocumentEditor& memo = window.Editors().Record();
+      ASSERT_TRUE(memo.Connected());
+      ASSERT_EQ(window.ShownMedType(), "病程记录");
+      use(window, memo);
+    });
+  }
+
+  QString StoredNote() {
+    return Db().Scalar("SELECT MedNote FROM KV_MedNote WHERE PatId = '0002' AND MedType = '病程记录'").toString();
+  }
+
+  EditorControlFactory previous_;
+};
+
+TEST_P(RecordDocumentsControlTest, ASavedRecordComesBackAsItWasSaved) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    EXPECT_EQ(window.SaveFlag(), "未保存");
+    EXPECT_EQ(window.RevisionState(), "修订中");  // trace mode 4 tracks everyone
+    EXPECT_EQ(memo.Command("GetCurUser").toString(), "张三:1");
+    memo.Command("SetWatermarkString", {"王五的病程"});
+    memo.Command("OnNewWorkFormAfter");  // a second work form, current: it becomes the stored "sheet1"
+    ASSERT_EQ(memo.Command("GetWorkFormCount").toInt(), 2);
+    memo.Command("SetWatermarkString", {"模板页"});
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+    EXPECT_EQ(window.SaveFlag(), "已保存");
+  });
+  const QString stored = StoredNote();
+  ASSERT_FALSE(stored.isEmpty());
+  ASSERT_NE(stored, "无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    EXPECT_FALSE(window.RecordDocumentRefused());
+    EXPECT_EQ(window.SaveFlag(), "已保存");
+    EXPECT_EQ(memo.Command("GetWorkFormCount").toInt(), 1);
+    EXPECT_EQ(memo.GetCurWorkFormName(), "sheet1");
+    EXPECT_EQ(memo.Command("GetWatermarkString").toString(), "模板页");
+    EXPECT_TRUE(memo.GetEmendState());  // the tracking state travels with the document
+    EXPECT_EQ(memo.Command("GetCurUser").toString(), "张三:1");  // set again after the load
+    // Saving the unchanged document again stores the same document.
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+  });
+  WithRecord([&](TForm_Zck&, DocumentEditor& memo) {
+    EXPECT_EQ(memo.Command("GetWatermarkString").toString(), "模板页");
+  });
+}
+
+TEST_P(RecordDocumentsControlTest, AStoredTextTheControlRefusesStaysInTheRow) {
+  AddPatientRecord("这不是文书");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    EXPECT_TRUE(window.RecordDocumentRefused());
+    EXPECT_NE(window.SaveFlag(), "已保存");
+    EXPECT_EQ(memo.Command("GetFileProtectType").toInt(), 1);
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "病历文书未能打开，不能进行保存");
+    EXPECT_FALSE(Ws().MessageTexts().contains("档案保存成功！"));
+  });
+  EXPECT_EQ(StoredNote(), "这不是文书");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordDocumentsControlTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

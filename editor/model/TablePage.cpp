@@ -565,9 +565,18 @@ void CTablePage::DrawPageNumber(CTableView* view, CDC* dc) {
 
 void CTablePage::Draw(CTableView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr || m_workForm == nullptr) return;
-  const int saved = dc->SaveDC();
   const bool printing = dc->IsPrinting();
+  if (printing && view->m_tiledPrinting) {
+    DrawTiled(view, dc);
+    return;
+  }
+  const int saved = dc->SaveDC();
   if (!printing) dc->OffsetViewportOrg(m_rect.left, m_rect.top);
+  if (printing && view->m_mirrorPrinting) {
+    DrawMirrored(view, dc, MirrorZoom(view->m_zoom));
+    dc->RestoreDC(saved);
+    return;
+  }
   if (!printing) {
     CRect area(0, 0, m_workForm->m_pageWidth, m_workForm->m_pageHeight);
     view->MMToPixelRect(area);

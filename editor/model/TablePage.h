@@ -112,6 +112,10 @@ class CTablePage : public CBasicObj {
   // The page drawn into a 24-bit bitmap at the zoom on the screen's resolution, with its background; mirrored
   // left to right when asked. Null without a view or when the bitmap cannot be made.
   std::unique_ptr<CDibmap> RenderToBitmap(CTableView* view, int zoom, bool mirror, bool printing);
+  // Prints the page as many times as fit on the sheet (the view's tiled-printing gaps, crop marks when on).
+  void DrawTiled(CTableView* view, CDC* dc);
+  // The zoom of a mirrored print: the profile's MirrorFactor (tenths, default 15) kept within 1..2 times zoom.
+  static int MirrorZoom(int zoom);
 
   CBasicObj* ObjFromPoint(CTableView* view, CPoint point);
   void NameUnnamedObjects(int* counter);
@@ -125,6 +129,9 @@ class CTablePage : public CBasicObj {
   // Draws the listed objects of one layer, or only selected or print-listed ones when asked.
   void DrawLayer(CTableView* view, CDC* dc, bool aboveText);
   bool IsPrintingOrPreview(CTableView* view, CDC* dc) const;
+  // Draws the page rendered mirrored at `zoom` at the origin; says so when the bitmap cannot be made.
+  void DrawMirrored(CTableView* view, CDC* dc, int zoom);
+  void DrawCropMarks(CTableView* view, CDC* dc, bool bottomLeft, bool topRight);
   CPoint ToPagePoint(CTableView* view, int x, int y) const;
   void ReadObjectList(platform::Archive& ar, std::list<CBasicObj*>& into);
 

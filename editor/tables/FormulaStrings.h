@@ -16,6 +16,8 @@ enum FormulaStringId : std::uint32_t {
   IDS_FORMULA_RANGE_IN_BRACKET = 41460, // ":" inside a bracket name
   IDS_RANGE_IN_ONE_TABLE = 41463,       // "只能在同一表格内进行区域运算!"
   IDS_WORKFORM_MISSING = 41464,         // "工作表(%s)不存在!"
+  IDS_CIRCULAR_REFERENCE = 41465,       // "警告:表格计算产生了循环引用,超过了最大迭代次数(%d)!"
+  IDS_FORMULA_CAPTION = 41573,          // "公式"
 };
 
 // The code page 936 text of a formula message id (the table is loaded on first use).

@@ -21,6 +21,7 @@
 #include "editor/model/CellNumberFormat.h"
 #include "editor/text/TextObj.h"
 
+
 namespace pellon {
 
 class CTableFrame;
@@ -54,6 +55,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void SetLineColor(CTableView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override;
   int GetLineWidth(int side) const override;
+  void Draw(CTableView* view, CDC* dc) override;
   bool IsCell() const override { return true; }
   bool AddChild(CBasicObj* child, int unused = 0) override;
   void SetFontColor(CTableView* view, COLORREF color) override { CTextObj::SetFontColor(view, color); }
@@ -66,6 +68,44 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   int GetTextRowCount() const override { return GetRowCount(); }
   void InsertTextAtHead(CTableView* view, const std::string& text) override { InsertAtPos(view, TextPos(0, 0, 0), text); }
   void InsertTextAtTail(CTableView* view, const std::string& text) override { InsertAtPos(view, GetEndPos(), text); }
+
+  // ---- values, number formats and formulas (see TableCellValues.cpp) ----
+  bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
+  std::string GetFieldValue(const std::string& name) override;
+  void ExportFieldValues(CXmlDoc* xml) override;
+  void Relayout(CTableView* view, int fromRow, bool layoutNext) override;
+  void SetTextKeepAttrib(CTableView* view, const std::string& cells) override;
+  // Replaces the text with cell-form text, keeping the attributes of the first run and paragraph.
+  void ReplaceCells(CTableView* view, const std::string& cells);
+  void ClearCell(CTableView* view);
+  // 1, 0 or -1 (numeric), else the byte-wise comparison of the plain texts.
+  int CompareCells(const CTableCell* other, bool numeric, bool ignoreCase) const;
+  bool LoadTrueDataMap(const std::string& xmlText, const std::string& textElement, const std::string& keyElement);
+  std::string MapTrueData(const std::string& value) const;
+  void SetMoneyFormat(CTableView* view, bool flag);
+  void SetAmountFormat(CTableView* view);
+  void SetPercentFormat(CTableView* view);
+  void DecreaseDecimals(CTableView* view);
+  void IncreaseDecimals(CTableView* view);
+  // Replaces the number format (taken over; null removes it), carrying the shown value over.
+  void SetNumberFormat(CTableView* view, CCell_Attrib* format);
+  // Computes the formula; 1 when the cell got a new value.
+  int ComputeFormula(CTableView* view, bool notify);
+  void CollectReferences();
+  bool RefersTo(CTableView* view, const CTableCell* cell);
+  void NotifyValueChanged(CTableView* view);
+  // The cell's name for formulas: "B3", "TAB1@B3" or "SHEET1@TAB1@B3" (upper case).
+  std::string GetCellRef(CTableView* view, int level, bool withCell) const;
+  // The control-wide nesting counter of formula computations and its limit.
+  static void ResetFormulaNesting();
+  static int GetFormulaNesting();
+  static void SetMaxFormulaNesting(int limit);
+  static int GetMaxFormulaNesting();
+
+  // ---- borders, drawn by the table after every cell's content (see TableDraw.cpp) ----
+  void DrawBorders(CTableView* view, CDC* dc);
+  void DrawRightBorder(CTableView* view, CDC* dc);
+  void DrawBottomBorder(CTableView* view, CDC* dc);
 
   // ---- the cell's own fields ----
   void SetFormula(const std::string& formula) { m_record.Formula = formula; }

@@ -307,6 +307,18 @@ bool CTableFrame::GetCellNumber(CellPosition position, double& value) const {
   return GetCellNumber(position.row, position.column, value);
 }
 
+void CTableFrame::RecalcFormulas(CTableView* view, CBasicObj* changedCell) {
+  const auto* changed = dynamic_cast<const CTableCell*>(changedCell);
+  if (changed == nullptr) return;
+  const int limit = CTableCell::GetMaxFormulaNesting();
+  for (CTableCell* cell : GetAllCells()) {
+    if (!cell->RefersTo(view, changed)) continue;
+    if (CTableCell::GetFormulaNesting() > limit) return;
+    cell->ComputeFormula(view, true);
+    if (CTableCell::GetFormulaNesting() > limit) return;
+  }
+}
+
 FormulaWorkForm* CTableFrame::GetOwnerWorkForm(int* pageIndex) const {
   CTablePage* page = GetOwnerPage();
   if (pageIndex != nullptr) *pageIndex = GetPageIndex();

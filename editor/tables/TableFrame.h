@@ -54,11 +54,24 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void SetLineColor(CTableView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override { (void)side; return m_lineColor; }
   int GetLineWidth(int side) const override { (void)side; return m_lineWidth; }
+  int HitTest(CTableView* view, int x, int y, bool selected) override;
+  void Draw(CTableView* view, CDC* dc) override;
+  void RecalcFormulas(CTableView* view, CBasicObj* changedCell) override;
   std::string GetObjName() const override { return GetTableName(); }
   void SetObjName(const std::string& name) override { m_objName = name; }
 
   // ---- the table's own virtual operations ----
   virtual CTableCell* GetFirstSelCell() const;
+  // The first cell (row band order) whose rectangle holds the table-relative point; null when none.
+  virtual CTableCell* CellFromPoint(CTableView* view, int x, int y) const;
+
+  // ---- drawing and line hit tests (see TableDraw.cpp) ----
+  void DrawOuterBorder(CTableView* view, CDC* dc);
+  // The cell whose top (kind 1) or bottom (kind 2) edge lies within 3 pixels of the table-relative point; the
+  // cell's row and column go to the drag row and column. Null when no inner grid line is there.
+  CTableCell* HitRowLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge);
+  // The same for left (3) and right (4) edges.
+  CTableCell* HitColLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge);
 
   // ---- contents ----
   void DeleteContents();
@@ -163,6 +176,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
  private:
   void Repaint(CTableView* view);
+  CTableCell* HitLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge, bool rows);
   void DeleteColumnBands();
   void DeleteRowBands();
   // Moves a cell's bottom (or right) edge and lets it adapt to its new rectangle.

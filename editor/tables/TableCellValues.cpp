@@ -1,0 +1,362 @@
+// A table cell's values: its text and number, number formats, the value map, and its formula with the
+// recomputation of the formulas that depend on the cell.
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "editor/control/XmlDoc.h"
+#include "editor/drawing/Image.h"
+#include "editor/model/CellReference.h"
+#include "editor/model/CellText.h"
+#include "editor/model/NumberText.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/PictureFile.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/CellReferenceLookup.h"
+#include "editor/tables/Expression.h"
+#include "editor/tables/FormulaHost.h"
+#include "editor/tables/FormulaStrings.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/RuntimeClass.h"
+#include "platform/text/ByteString.h"
+#include "platform/win/Folders.h"
+#include "platform/text/Cp936.h"
+
+namespace pellon {
+
+namespace {
+
+int g_formulaNesting = 0;
+int g_maxFormulaNesting = 200;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a run of letters followed by a run of digits at `at`; the name, or empty (at unchanged).
+std::string ReadCellName(const std::string& text, size_t& at) {
+  size_t i = at;
+  while (i < text.size() && IsLetter(text[i])) ++i;
+  const size_t letters = i - at;
+  const size_t digitsFrom = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (letters == 0 || i == digitsFrom) return {};
+  std::string name = text.substr(at, i - at);
+  at = i;
+  return name;
+}
+
+bool IsInsideTextRun(const CBasicObj* table) {
+  const platform::RuntimeClass* sentence = platform::RuntimeClass::FromName("CSentence");
+  return table != nullptr && table->GetParent() != nullptr && sentence != nullptr &&
+         table->GetParent()->GetRuntimeClass()->IsDerivedFrom(sentence);
+}
+
+}  // namespace
+
+// ---- the nesting counter ----
+
+void CTableCell::ResetFormulaNesting() { g_formulaNesting = 0; }
+int CTableCell::GetFormulaNesting() { return g_formulaNesting; }
+void CTableCell::SetMaxFormulaNesting(int limit) { g_maxFormulaNesting = limit; }
+int CTableCell::GetMaxFormulaNesting() { return g_maxFormulaNesting; }
+
+// ---- text ----
+
+void CTableCell::ReplaceCells(CTableView* view, const std::string& cells) {
+  ClearText(view);  // keeps the first run's and first paragraph's attributes for the new text
+  SetPlainText(view, cells);
+}
+
+void CTableCell::SetTextKeepAttrib(CTableView* view, const std::string& cells) {
+  ReplaceCells(view, cells);
+  NotifyValueChanged(view);
+}
+
+void CTableCell::ClearCell(CTableView* view) {
+  ClearText(view);
+  m_record.Formula.clear();
+  if (m_numberFormat != nullptr) {
+    m_numberFormat->SetValueText({});
+    m_numberFormat->m_applied = 0;
+  }
+  NotifyValueChanged(view);
+}
+
+int CTableCell::CompareCells(const CTableCell* other, bool numeric, bool ignoreCase) const {
+  if (other == nullptr) return 1;
+  if (numeric) {
+    const double a = GetNumberValue();
+    const double b = other->GetNumberValue();
+    return a > b ? 1 : (a < b ? -1 : 0);
+  }
+  const std::string a = GetPlainText();
+  const std::string b = other->GetPlainText();
+  if (ignoreCase) return platform::CompareNoCase(a, b);
+  const int result = std::strcmp(a.c_str(), b.c_str());
+  return result > 0 ? 1 : (result < 0 ? -1 : 0);
+}
+
+void CTableCell::Relayout(CTableView* view, int fromRow, bool layoutNext) {
+  CTextObj::Relayout(view, fromRow, layoutNext);
+  if (m_rows.empty()) return;
+  const int textHeight = m_rows.back()->GetBottom() - m_rows.front()->GetTop();
+  const int height = m_rect.Height();
+  int top = 0;
+  if (m_record.VerAlignment == 1) top = (height - textHeight) / 2 - 2;
+  if (m_record.VerAlignment == 2) top = height - m_attrib.TopInMargin - textHeight;
+  for (CTextRow* row : m_rows) {
+    const CRect r = row->GetRect();
+    row->SetRectRaw(r.left, top, r.right, top + r.Height());
+    top += r.Height();
+  }
+}
+
+// ---- named values ----
+
+std::string CTableCell::GetFieldValue(const std::string& name) {
+  const bool choice = m_cellKind == kKindCheckBox || m_cellKind == kKindRadio;
+  if (choice && !GetObjName().empty() && platform::EqualsNoCase(GetObjName(), name)) return m_checked == 1 ? "1" : "0";
+  return CTextObj::GetFieldValue(name);
+}
+
+void CTableCell::ExportFieldValues(CXmlDoc* xml) {
+  const bool choice = m_cellKind == kKindCheckBox || m_cellKind == kKindRadio;
+  if (xml != nullptr && choice && !GetObjName().empty()) {
+    xml->AddElement(GetObjName(), m_checked == 1 ? "1" : "0");
+    return;
+  }
+  CTextObj::ExportFieldValues(xml);
+}
+
+bool CTableCell::LoadTrueDataMap(const std::string& xmlText, const std::string& textElement,
+                                 const std::string& keyElement) {
+  CXmlDoc xml;
+  if (!xml.SetDocText(xmlText)) return false;
+  m_valueMap.clear();
+  m_attrib.PopMenu.clear();
+  xml.ResetPos();
+  if (!xml.FindElement("Table")) return true;
+  xml.EnterElement();
+  while (xml.FindElement("Rows")) {
+    xml.EnterElement();
+    while (xml.FindElement("Row")) {
+      std::string text;
+      std::string key;
+      xml.ResetChildPos();
+      while (xml.FindChildElement()) {
+        const std::string child = xml.GetChildElementName();
+        if (platform::EqualsNoCase(child, textElement)) text = xml.GetChildElementData();
+        if (platform::EqualsNoCase(child, keyElement)) key = xml.GetChildElementData();
+      }
+      m_valueMap[key] = text;
+    }
+    xml.LeaveElement();
+  }
+  return true;
+}
+
+std::string CTableCell::MapTrueData(const std::string& value) const {
+  if (m_valueMap.empty() || value.empty()) return value;
+  const auto found = m_valueMap.find(value);
+  return found != m_valueMap.end() ? found->second : value;
+}
+
+// ---- number formats ----
+
+void CTableCell::SetNumberFormat(CTableView* view, CCell_Attrib* format) {
+  std::string value;
+  if (m_numberFormat != nullptr) {
+    value = m_numberFormat->GetValueText();
+    m_numberFormat->RestoreValue(view, this);
+  }
+  ReplaceNumberFormat(format);
+  if (m_numberFormat == nullptr) return;
+  if (!value.empty()) m_numberFormat->SetValueText(value);
+  m_numberFormat->ApplyFormat(view, this);
+  RepaintCell(view);
+}
+
+void CTableCell::SetMoneyFormat(CTableView* view, bool /*flag*/) {
+  if (GetLock() != 0) return;
+  SetNumberFormat(view, new CAttrib_Money(1, 2, 0));
+}
+
+void CTableCell::SetAmountFormat(CTableView* view) {
+  if (GetLock() != 0) return;
+  SetNumberFormat(view, new CAttrib_Amount(true, 2, 0));
+}
+
+void CTableCell::SetPercentFormat(CTableView* view) {
+  if (GetLock() != 0) return;
+  SetNumberFormat(view, new CAttrib_Percent());
+}
+
+void CTableCell::DecreaseDecimals(CTableView* view) {
+  if (m_numberFormat != nullptr) {
+    int decimals = m_numberFormat->GetPrecision();
+    if (decimals < 0) decimals = GetDecimalCount(m_numberFormat->GetValueText());
+    m_numberFormat->SetPrecision(view, this, decimals - 1);
+    return;
+  }
+  const std::string text = GetPlainText();
+  double value = 0.0;
+  if (ParseNumber(text, value) == NumberKind::kNone) return;
+  auto* format = new CAttrib_Amount(true, GetDecimalCount(text) - 1, 6);
+  format->SetValueText(text);
+  SetNumberFormat(view, format);
+}
+
+void CTableCell::IncreaseDecimals(CTableView* view) {
+  if (m_numberFormat != nullptr) {
+    const int decimals = std::max(m_numberFormat->GetPrecision(), 0);
+    m_numberFormat->SetPrecision(view, this, decimals + 1);
+    return;
+  }
+  const std::string text = GetPlainText();
+  auto* format = new CAttrib_Amount(true, std::max(GetDecimalCount(text) + 1, 0), 6);
+  format->SetValueText(text);
+  SetNumberFormat(view, format);
+}
+
+// ---- formulas ----
+
+int CTableCell::ComputeFormula(CTableView* view, bool notify) {
+  if (m_record.Formula.empty()) return 0;
+  CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+  CTableFrame* table = GetTable();
+  CExpression formula(dynamic_cast<FormulaDocument*>(document), nullptr, table);
+  std::string text = m_record.Formula;
+  if (!text.empty() && text.front() == '=') text.erase(0, 1);
+  ++g_formulaNesting;
+  if (g_formulaNesting > g_maxFormulaNesting) {
+    ShowFormulaMessage(FormulaStringWithNumber(IDS_CIRCULAR_REFERENCE, g_maxFormulaNesting));
+    return 0;
+  }
+  FormulaValue value;
+  if (!formula.Compute(text, value)) {
+    ClearText(view);
+    return 0;
+  }
+  CollectReferences();
+  std::string shown = !value.isNumber || !value.text.empty() ? value.text : DoubleToString(value.number, -1);
+  if (shown.rfind("Image:", 0) == 0) {
+    const std::string path = shown.substr(6);
+    SetFillPicture(view, nullptr);
+    ClearText(view);
+    if (path.empty()) return 1;
+    if (CImage* picture = CreateImageFromFile(view, path)) {
+      SetFillPicture(view, picture);
+      const std::string temp = platform::TempFolder();
+      std::error_code ignored;
+      if (!temp.empty() && path.find(temp) != std::string::npos) std::filesystem::remove(path, ignored);
+    }
+    return 1;
+  }
+  if (m_numberFormat != nullptr) {
+    m_numberFormat->SetValueText(shown);
+  }
+  if (m_hideZero == 1 && shown == "0") shown.clear();
+  if (!shown.empty()) {
+    std::string cells = shown;
+    ToCharCellText(cells, false);
+    ReplaceCells(view, cells);
+    if (notify) NotifyValueChanged(view);
+  } else {
+    ClearText(view);
+    if (notify) NotifyValueChanged(view);
+  }
+  if (m_numberFormat != nullptr) m_numberFormat->ApplyFormat(view, this);
+  RepaintCell(view);
+  return 1;
+}
+
+void CTableCell::CollectReferences() {
+  m_refCells.clear();
+  m_refNames.clear();
+  const CTableFrame* table = GetTable();
+  if (table == nullptr) return;
+  auto addCell = [this](CTableCell* cell, const std::string& name) {
+    if (cell == nullptr) return;
+    m_refNames += name + "|";
+    m_refCells.push_back(cell);
+  };
+  CTablePage* page = table->GetOwnerPage();
+  CWorkForm* workForm = page != nullptr ? page->GetWorkForm() : nullptr;
+  CPellonData* document = workForm != nullptr ? workForm->GetDocument() : nullptr;
+  auto* formulaDocument = dynamic_cast<FormulaDocument*>(document);
+  auto* formulaWorkForm = dynamic_cast<FormulaWorkForm*>(workForm);
+  const std::string& f = m_record.Formula;
+  size_t at = 0;
+  while (at < f.size()) {
+    if (f[at] == '[') {
+      const size_t close = f.find(']', at);
+      if (close == std::string::npos) break;
+      const std::string inner = f.substr(at + 1, close - at - 1);
+      FormulaTable* found = nullptr;
+      CellPosition position;
+      if (GetRefCell(formulaDocument, formulaWorkForm, inner, found, position)) {
+        if (auto* other = dynamic_cast<CTableFrame*>(found)) addCell(other->GetCell(position.row, position.column), f.substr(at, close - at + 1));
+      }
+      at = close + 1;
+      continue;
+    }
+    const std::string name = ReadCellName(f, at);
+    if (name.empty()) {
+      ++at;
+      continue;
+    }
+    const CellPosition first = SplitCellName(name);
+    addCell(table->GetCell(first.row, first.column), name);
+    if (at < f.size() && f[at] == ':') {
+      size_t next = at + 1;
+      const std::string second = ReadCellName(f, next);
+      if (!second.empty()) {
+        at = next;
+        const CellPosition last = SplitCellName(second);
+        for (int r = std::min(first.row, last.row); r <= std::max(first.row, last.row); ++r) {
+          for (int c = std::min(first.column, last.column); c <= std::max(first.column, last.column); ++c) {
+            if (r == first.row && c == first.column) continue;
+            addCell(table->GetCell(r, c), MakeCellName(r, c));
+          }
+        }
+      }
+    }
+  }
+}
+
+bool CTableCell::RefersTo(CTableView* /*view*/, const CTableCell* cell) {
+  if (cell == nullptr || m_record.Formula.empty()) return false;
+  if (m_refCells.empty()) CollectReferences();
+  return std::find(m_refCells.begin(), m_refCells.end(), cell) != m_refCells.end();
+}
+
+void CTableCell::NotifyValueChanged(CTableView* view) {
+  CTableFrame* table = GetTable();
+  if (table != nullptr && IsInsideTextRun(table)) table->RecalcFormulas(view, this);
+  CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+  if (document != nullptr) document->NotifyCellChanged(view, this);
+}
+
+bool CTableCell::RefreshData(CTableView* /*view*/, CBasicObj* /*changedCell*/) { return false; }
+
+std::string CTableCell::GetCellRef(CTableView* view, int level, bool withCell) const {
+  level = std::min(level, 2);
+  int row = -1, column = -1;
+  const CTableFrame* table = GetTable();
+  if (table != nullptr) table->GetCellRowCol(this, row, column, false);
+  const std::string name = MakeCellName(std::max(row, 0), std::max(column, 0));
+  std::string ref = name;
+  if (level >= 1) ref = (table != nullptr ? table->GetTableName() : std::string()) + "@" + (withCell ? name : "");
+  if (level >= 2) {
+    const CWorkForm* form = view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetCurWorkForm() : nullptr;
+    ref = (form != nullptr ? form->GetName() : std::string()) + "@" + ref;
+  }
+  return platform::MakeUpper(ref);
+}
+
+}  // namespace pellon

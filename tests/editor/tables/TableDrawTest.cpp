@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/gdi/DeviceContext.h"
+#include "tests/editor/tables/TableFixture.h"
+
+namespace pellon {
+namespace {
+
+using test::TableFixture;
+
+constexpr COLORREF kGuide = platform::RGB(192, 192, 192);
+
+class TableDrawing : public ::testing::Test, public TableFixture {
+ protected:
+  QImage Paint(CTableFrame& table) {
+    QImage image(1200, 1200, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    platform::DeviceContext dc(image);
+    table.Draw(&view, &dc);
+    return image;
+  }
+  // The pixel of a table-relative point (0.1 mm).
+  CPoint Pixel(const CTableFrame& table, int x, int y) {
+    CRect r(table.GetLeft() + x, table.GetTop() + y, table.GetLeft() + x, table.GetTop() + y);
+    view.MMToPixelRect(r);
+    return CPoint(r.left, r.top);
+  }
+  static bool Dark(const QImage& image, CPoint p) { return qGray(image.pixel(p.x, p.y)) < 128; }
+  // Whether any pixel within one pixel of p is dark.
+  static bool DarkNear(const QImage& image, CPoint p) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (Dark(image, CPoint(p.x + dx, p.y + dy))) return true;
+      }
+    }
+    return false;
+  }
+  static bool GuideNear(const QImage& image, CPoint p) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (image.pixel(p.x + dx, p.y + dy) == platform::ToQColor(kGuide).rgb()) return true;
+      }
+    }
+    return false;
+  }
+  static void HideAllLines(CTableFrame& table) {
+    table.SetOuterBorders(nullptr, 0, 0, 0, 0);
+    for (CTableCell* cell : table.GetAllCells()) {
+      cell->SetLineStyle(nullptr, 5, CTableCell::kRightBorder);
+      cell->SetLineStyle(nullptr, 5, CTableCell::kBottomBorder);
+    }
+  }
+};
+
+TEST_F(TableDrawing, TwoByTwoTableDrawsItsInnerLinesAndOuterLine) {
+  auto table = Grid(2, 2);
+  const QImage image = Paint(*table);
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 200, 40)));   // right border of the left column, row 0
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 200, 120)));  // and row 1
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 100, 80)));   // bottom border of the top row
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 0, 40)));     // outer line, left
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 400, 120)));  // outer line, right
+  EXPECT_FALSE(DarkNear(image, Pixel(*table, 100, 40)));  // inside the cells
+  EXPECT_FALSE(DarkNear(image, Pixel(*table, 300, 120)));
+}
+
+TEST_F(TableDrawing, MergedCellKeepsNeighbourLinesOutOfIt) {
+  auto table = Grid(2, 2);
+  MergeDown(*table, 0, 0, 2);
+  const QImage image = Paint(*table);
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 200, 40)));
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 200, 120)));
+  EXPECT_FALSE(DarkNear(image, Pixel(*table, 100, 80)));  // no row line through the merged cell
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 300, 80)));   // the right column still has its own
+}
+
+TEST_F(TableDrawing, HiddenLinesShowAsGuidesOnlyWhileSelected) {
+  auto table = Grid(2, 2);
+  HideAllLines(*table);
+  QImage image = Paint(*table);
+  EXPECT_FALSE(GuideNear(image, Pixel(*table, 200, 40)));
+  EXPECT_FALSE(DarkNear(image, Pixel(*table, 0, 40)));
+  view.SelectObj(table.get(), false);
+  ASSERT_TRUE(view.IsSelected(table.get()));
+  image = Paint(*table);
+  EXPECT_TRUE(GuideNear(image, Pixel(*table, 200, 40)));
+  EXPECT_TRUE(GuideNear(image, Pixel(*table, 100, 80)));
+  EXPECT_FALSE(GuideNear(image, Pixel(*table, 0, 40)));
+  EXPECT_FALSE(DarkNear(image, Pixel(*table, 0, 40)));
+  view.SelectObj(nullptr, false);
+}
+
+TEST_F(TableDrawing, OneSelectedCellIsFramedTwoAreNot) {
+  auto table = Grid(2, 2);
+  HideAllLines(*table);
+  table->AddSelCell(table->GetCell(1, 1));
+  QImage image = Paint(*table);
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 300, 80)));
+  EXPECT_TRUE(DarkNear(image, Pixel(*table, 205, 120)));  // the frame lies one pixel inside the cell
+  table->AddSelCell(table->GetCell(0, 0));
+  image = Paint(*table);
+  EXPECT_FALSE(DarkNear(image, Pixel(*table, 300, 80)));
+}
+
+TEST_F(TableDrawing, NoPrintTableIsAbsentFromThePreview) {
+  auto table = Grid(1, 1);
+  table->SetNoPrint(true);
+  view.m_printPreview = 1;
+  const QImage image = Paint(*table);
+  view.m_printPreview = 0;
+  EXPECT_FALSE(DarkNear(image, Pixel(*table, 0, 40)));
+}
+
+TEST_F(TableDrawing, HitTestOfferstheBandAroundTheTable) {
+  auto table = Grid(2, 2);
+  const CRect r = table->GetRect();
+  const int five = view.PixelToMM(5);
+  EXPECT_EQ(table->HitTest(&view, r.left + 200, r.top + 80, false), 0);
+  EXPECT_EQ(table->HitTest(&view, r.left - five, r.top + 40, false), 2000);
+  EXPECT_EQ(table->HitTest(&view, r.left + 100, r.bottom + five, false), 2000);
+  EXPECT_EQ(table->HitTest(&view, r.left - 200, r.top + 40, false), 0);
+}
+
+TEST_F(TableDrawing, GridLinesUnderThePointer) {
+  auto table = Grid(2, 2);
+  int kind = 0;
+  bool shift = false;
+  const int one = view.PixelToMM(1);
+  const int two = view.PixelToMM(2);
+  EXPECT_EQ(table->HitRowLine(&view, 100, one, kind, shift), nullptr);        // the table's own top edge
+  EXPECT_EQ(table->HitRowLine(&view, 100, 160 - one, kind, shift), nullptr);  // the table's own bottom edge
+  EXPECT_EQ(table->HitRowLine(&view, 100, 80 - two, kind, shift), table->GetCell(0, 0));
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(table->HitRowLine(&view, 100, 80 + two, kind, shift), table->GetCell(1, 0));
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(table->m_dragRow, 1);
+  EXPECT_EQ(table->HitColLine(&view, 200 + two, 40, kind, shift), table->GetCell(0, 1));
+  EXPECT_EQ(kind, 3);
+  EXPECT_EQ(table->HitColLine(&view, 100, 40, kind, shift), nullptr);
+  EXPECT_EQ(table->CellFromPoint(&view, 399, 159), table->GetCell(1, 1));
+  EXPECT_EQ(table->CellFromPoint(&view, 400, 10), nullptr);
+}
+
+}  // namespace
+}  // namespace pellon

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "editor/model/CellNumberFormat.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/tables/TableFixture.h"
+
+namespace pellon {
+namespace {
+
+using test::TableFixture;
+
+// A table of two rows and three columns placed on the first page of a fresh document.
+class TableValues : public ::testing::Test, public TableFixture {
+ protected:
+  void SetUp() override {
+    auto grid = Grid(2, 3);
+    table = grid.get();
+    table->SetObjName("Scores");
+    ASSERT_TRUE(form->GetPage(0)->AddObject(&view, grid.release(), true));
+    CTableCell::ResetFormulaNesting();
+    CTableCell::SetMaxFormulaNesting(200);
+  }
+  CTableCell* Cell(int row, int column) { return table->GetCell(row, column); }
+  void Type(int row, int column, const std::string& text) {
+    Cell(row, column)->SetTextKeepAttrib(&view, test::CellForm(text));
+  }
+
+  CTableFrame* table = nullptr;
+};
+
+TEST_F(TableValues, FormulaIsComputedAndFollowsTheCellsItRefersTo) {
+  Type(0, 0, "2");
+  Type(0, 1, "3");
+  CTableCell* sum = Cell(0, 2);
+  sum->SetFormula("=A1+B1");
+  EXPECT_EQ(sum->ComputeFormula(&view, true), 1);
+  EXPECT_EQ(sum->GetText(), "5");
+  EXPECT_TRUE(sum->RefersTo(&view, Cell(0, 0)));
+  EXPECT_FALSE(sum->RefersTo(&view, Cell(1, 0)));
+  EXPECT_EQ(sum->m_refNames, "A1|B1|");
+
+  Type(0, 0, "10");
+  EXPECT_EQ(sum->GetText(), "13");
+}
+
+TEST_F(TableValues, RangeReferencesListEveryCellOfTheRange) {
+  Type(0, 0, "1");
+  Type(1, 0, "4");
+  Type(1, 1, "5");
+  CTableCell* total = Cell(1, 2);
+  total->SetFormula("=sum(a1:b2)");
+  EXPECT_EQ(total->ComputeFormula(&view, false), 1);
+  EXPECT_EQ(total->GetText(), "10");
+  EXPECT_EQ(total->m_refNames, "a1|B1|A2|B2|");
+  EXPECT_EQ(total->m_refCells.size(), 4u);
+}
+
+TEST_F(TableValues, HideZeroLeavesAZeroResultEmpty) {
+  CTableCell* cell = Cell(1, 2);
+  cell->SetFormula("=A1*3");
+  cell->m_hideZero = 1;
+  EXPECT_EQ(cell->ComputeFormula(&view, false), 1);
+  EXPECT_EQ(cell->GetText(), "");
+  cell->m_hideZero = 0;
+  cell->ComputeFormula(&view, false);
+  EXPECT_EQ(cell->GetText(), "0");
+}
+
+TEST_F(TableValues, CircularFormulasStopAtTheLimitWithAWarning) {
+  platform::ScriptedMessageResponder responder;
+  Cell(0, 0)->SetFormula("=B1+1");
+  Cell(0, 1)->SetFormula("=A1+1");
+  CTableCell::SetMaxFormulaNesting(20);
+  Cell(0, 0)->ComputeFormula(&view, true);
+  ASSERT_FALSE(responder.Messages().empty());
+  EXPECT_EQ(responder.Messages().front().text,
+            QString::fromUtf8("警告:表格计算产生了循环引用,超过了最大迭代次数(20)!"));
+  EXPECT_GT(CTableCell::GetFormulaNesting(), 20);
+}
+
+TEST_F(TableValues, AFormulaThatDoesNotEvaluateClearsTheCell) {
+  platform::ScriptedMessageResponder responder;
+  Type(1, 1, "old");
+  Cell(1, 1)->SetFormula("=1/0");
+  EXPECT_EQ(Cell(1, 1)->ComputeFormula(&view, false), 0);
+  EXPECT_EQ(Cell(1, 1)->GetText(), "");
+}
+
+TEST_F(TableValues, CellReferencesByLevel) {
+  struct Case {
+    int level;
+    bool withCell;
+    const char* ref;
+  };
+  for (const Case& c : {Case{0, true, "B2"}, Case{1, true, "SCORES@B2"}, Case{1, false, "SCORES@"},
+                        Case{2, true, "SHEET1@SCORES@B2"}, Case{5, true, "SHEET1@SCORES@B2"}}) {
+    EXPECT_EQ(Cell(1, 1)->GetCellRef(&view, c.level, c.withCell), c.ref) << c.level;
+  }
+}
+
+TEST_F(TableValues, TextValuesAndComparisons) {
+  CTableCell* a = Cell(0, 0);
+  CTableCell* b = Cell(0, 1);
+  a->SetCellText(&view, "10");
+  b->SetCellText(&view, "9");
+  a->SetCellText(&view, "");
+  EXPECT_EQ(a->GetText(), "10");
+  EXPECT_EQ(a->CompareCells(b, true, false), 1);
+  EXPECT_LT(a->CompareCells(b, false, false), 0);
+  b->SetCellText(&view, "ABC");
+  a->SetCellText(&view, "abc");
+  EXPECT_EQ(a->CompareCells(b, false, true), 0);
+  EXPECT_NE(a->CompareCells(b, false, false), 0);
+}
+
+TEST_F(TableValues, ValueMap) {
+  CTableCell* cell = Cell(0, 0);
+  EXPECT_EQ(cell->MapTrueData("1"), "1");
+  EXPECT_TRUE(cell->LoadTrueDataMap(
+      "<Table><Rows><Row><Name>male</Name><Code>1</Code></Row><Row><NAME>female</NAME><Code>2</Code></Row></Rows>"
+      "</Table>",
+      "name", "code"));
+  EXPECT_EQ(cell->MapTrueData("1"), "male");
+  EXPECT_EQ(cell->MapTrueData("2"), "female");
+  EXPECT_EQ(cell->MapTrueData("3"), "3");
+  EXPECT_FALSE(cell->LoadTrueDataMap("<Table><Rows>", "name", "code"));
+  EXPECT_EQ(cell->MapTrueData("1"), "male");
+}
+
+TEST_F(TableValues, NumberFormatShowsTheFormattedValueAndKeepsTheNumber) {
+  CTableCell* cell = Cell(0, 0);
+  cell->SetCellText(&view, "1234.5");
+  cell->SetAmountFormat(&view);
+  ASSERT_NE(cell->GetNumberFormat(), nullptr);
+  EXPECT_EQ(cell->GetText(), "1,234.50");
+  EXPECT_DOUBLE_EQ(cell->GetNumberValue(), 1234.5);
+  cell->SetNumberFormat(&view, nullptr);
+  EXPECT_EQ(cell->GetNumberFormat(), nullptr);
+  EXPECT_EQ(cell->GetText(), "1234.5");
+}
+
+TEST_F(TableValues, CheckBoxCellsAnswerTheirCheckedState) {
+  CTableCell* cell = Cell(1, 0);
+  cell->SetObjName("agree");
+  cell->m_cellKind = CTableCell::kKindCheckBox;
+  cell->m_checked = 1;
+  EXPECT_EQ(cell->GetFieldValue("AGREE"), "1");
+  cell->m_checked = 0;
+  EXPECT_EQ(cell->GetFieldValue("agree"), "0");
+}
+
+}  // namespace
+}  // namespace pellon

@@ -26,6 +26,7 @@ class CTableView;
 class CPellonData;
 class CBasicObj;
 class CTextTool;
+class CTextObj;
 
 class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform::ISpecifyPropertyPages>,
                          public CPellonOCX2Ctrl {
@@ -143,6 +144,14 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   std::string GetAllAlias();
   // The first object of that name in page order (nested objects after their owner), with its page index.
   CBasicObj* FindObjByName(const std::string& name, int* pageIndex) const;
+  // Text of named text objects and of the page header and footer.
+  CTextObj* FindTextObjByName(const std::string& name) const;
+  bool InsertTextAtObjEnd(const std::string& name, const std::string& text, bool atHead);
+  bool SetTextFrameString(const std::string& name, const std::string& value);
+  CTextObj* PageBand(bool header) const;
+  void SetPageBand(bool header, const std::string& text, short alignment);
+  void DeletePageBand(bool header);
+  std::string GetPageBandText(bool header);
   // The first selected object; null without a selection.
   CBasicObj* CurrentObject() const;
 

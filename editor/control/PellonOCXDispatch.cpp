@@ -119,6 +119,24 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("GetAliasByIndex", 515, &C::GetAliasByIndex),
           Method("GetAllAlias", 561, &C::GetAllAlias),
           Method("DelectObject", 563, &C::DelectObject),
+          // text objects, page header and footer
+          Method("SetPageHeader", 26,
+                 +[](C& c, const std::string& text, short align) { c.SetPageBand(true, text, align); }),
+          Method("SetPageFooter", 27,
+                 +[](C& c, const std::string& text, short align) { c.SetPageBand(false, text, align); }),
+          Method("DelPageHeader", 28, +[](C& c) { c.DeletePageBand(true); }),
+          Method("DelPageFooter", 29, +[](C& c) { c.DeletePageBand(false); }),
+          Method("GetPageHeader", 30, +[](C& c) { return c.GetPageBandText(true); }),
+          Method("GetPageFooter", 31, +[](C& c) { return c.GetPageBandText(false); }),
+          Method("SetTextFrameString", 409, &C::SetTextFrameString),
+          Method("InsertTextAtObjHead", 426,
+                 +[](C& c, const std::string& name, const std::string& text) {
+                   return c.InsertTextAtObjEnd(name, text, true);
+                 }),
+          Method("InsertTextAtObjTail", 427,
+                 +[](C& c, const std::string& name, const std::string& text) {
+                   return c.InsertTextAtObjEnd(name, text, false);
+                 }),
           // page setup
           Method("SetPageSize", 14, &C::SetPageSize),
           Method("SetPageOrient", 15, &C::SetPageOrient),

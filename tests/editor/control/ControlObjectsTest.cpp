@@ -9,6 +9,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
+#include "editor/text/TextRow.h"
 #include "platform/text/Cp936.h"
 
 namespace pellon::test {
@@ -34,6 +35,17 @@ enum Dispid : int {
   kGetAllAliasCount = 514,
   kGetAliasByIndex = 515,
   kGetAllAlias = 561,
+  kSetPageHeader = 26,
+  kSetPageFooter = 27,
+  kDelPageHeader = 28,
+  kGetPageHeader = 30,
+  kGetPageFooter = 31,
+  kSetTextFrameString = 409,
+  kInsertTextAtObjHead = 426,
+  kInsertTextAtObjTail = 427,
+  kOnNewFile = 65,
+  kSetMimeFileString = 440,
+  kGetMimeFileString = 441,
 };
 
 class NamedObjects : public ::testing::Test {
@@ -127,6 +139,43 @@ TEST_F(NamedObjects, TheAliasListHoldsTheNamedFields) {
   second->SetObjName(platform::Utf8ToCp936("诊断"));
   ASSERT_TRUE(page->AddObject(control->View(), second, false));
   EXPECT_EQ(Call(kGetAllAlias).Str(), "Box,诊断");
+}
+
+TEST_F(NamedObjects, TextOfANamedTextFrame) {
+  ASSERT_TRUE(Call(kSetTextFrameString, {Variant("Box"), Variant("体温正常")}).ToBool());
+  EXPECT_EQ(platform::Cp936ToUtf8(box->GetPlainText()), "体温正常");
+  ASSERT_TRUE(Call(kInsertTextAtObjTail, {Variant("box"), Variant("。")}).ToBool());
+  ASSERT_TRUE(Call(kInsertTextAtObjHead, {Variant("Box"), Variant("今日")}).ToBool());
+  EXPECT_EQ(platform::Cp936ToUtf8(box->GetPlainText()), "今日体温正常。");
+  EXPECT_FALSE(Call(kInsertTextAtObjTail, {Variant("missing"), Variant("x")}).ToBool());
+  EXPECT_TRUE(Call(kSetTextFrameString, {Variant("missing"), Variant("x")}).ToBool());
+}
+
+TEST_F(NamedObjects, PageHeaderAndFooterTexts) {
+  EXPECT_EQ(Call(kGetPageHeader).Str(), "");
+  Call(kSetPageHeader, {Variant("第一人民医院"), Variant(short{1})});
+  CBasicObj* header = control->WorkForm()->GetPageHead();
+  ASSERT_NE(header, nullptr);
+  Call(kSetPageHeader, {Variant("第二人民医院"), Variant(short{1})});
+  EXPECT_EQ(control->WorkForm()->GetPageHead(), header);  // the one header is updated
+  EXPECT_EQ(Call(kGetPageHeader).Str(), "第二人民医院");
+  auto* band = dynamic_cast<CTextObj*>(header);
+  ASSERT_TRUE(band != nullptr && !band->Rows().empty());
+  EXPECT_EQ(band->Rows().front()->GetRowAttrib().Alignment, 1);
+  EXPECT_EQ(Call(kGetPageFooter).Str(), "");
+  Call(kSetPageFooter, {Variant("第1页"), Variant(short{2})});
+  EXPECT_EQ(Call(kGetPageFooter).Str(), "第1页");
+
+  const std::string mime = Call(kGetMimeFileString).Str();
+  Call(kOnNewFile);
+  EXPECT_EQ(Call(kGetPageHeader).Str(), "");
+  ASSERT_TRUE(Call(kSetMimeFileString, {Variant(mime)}).ToBool());
+  EXPECT_EQ(Call(kGetPageHeader).Str(), "第二人民医院");
+  EXPECT_EQ(Call(kGetPageFooter).Str(), "第1页");
+
+  Call(kDelPageHeader);
+  EXPECT_EQ(control->WorkForm()->GetPageHead(), nullptr);
+  EXPECT_EQ(Call(kGetPageHeader).Str(), "");
 }
 
 }  // namespace

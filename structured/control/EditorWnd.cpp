@@ -18,6 +18,7 @@
 #include "structured/engine/EditEngine.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/DocPage.h"
+#include "structured/model/SectionObj.h"
 
 namespace structured {
 
@@ -77,22 +78,15 @@ void CEditorWnd::StartEngine() {
 
 void CEditorWnd::SyncDefaultFont() { CEditEngine::SetDefaultFont(GetDefaultFaceName(), defaultFontSize); }
 
-int CEditorWnd::PageWidth() const {
-  const CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
-  return body != nullptr ? body->GetPageWidthPx(false) : 0;
-}
-
-int CEditorWnd::PageHeight() const {
-  const CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
-  return body != nullptr ? body->GetPageHeightPx() : 0;
-}
-
 int CEditorWnd::GetSideGap() const {
   if (!showPages_) return 0;
   return screenWidth <= 800 ? 2 : 20;
 }
 
-int CEditorWnd::GetLeftOrigin() const { return showPages_ ? CentringOffset() + GetSideGap() : 0; }
+int CEditorWnd::GetLeftOrigin() const {
+  if (!showPages_) return 0;
+  return CentringOffset() + GetSideGap();
+}
 
 int CEditorWnd::GetTopOrigin() const { return showPages_ ? 20 : 0; }
 
@@ -100,41 +94,48 @@ int CEditorWnd::GetPageGap() const { return showPages_ ? 10 : 0; }
 
 void CEditorWnd::SetShowPages(bool show) {
   showPages_ = show;
+  if (engine_) {
+    engine_->UpdateScrollSizes();
+    engine_->UpdateView(1);
+  }
   InvalidateAll();
 }
 
 int CEditorWnd::CentringOffset() const {
-  const int width = DocumentWidth();
-  return width < viewport()->width() ? (viewport()->width() - width) / 2 : 0;
+  return contentWidth_ > 0 && contentWidth_ < viewport()->width() ? (viewport()->width() - contentWidth_) / 2 : 0;
 }
 
-int CEditorWnd::PageTop(int index) const { return GetTopOrigin() + index * (PageHeight() + GetPageGap()); }
-
-int CEditorWnd::PageLeft() const { return GetLeftOrigin(); }
-
-int CEditorWnd::DocumentWidth() const { return PageWidth() + 2 * GetSideGap(); }
-
-int CEditorWnd::DocumentHeight() const {
-  const CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
-  const int pages = body != nullptr ? std::max(1, body->GetPageCount()) : 0;
-  return PageTop(pages) + GetTopOrigin() - GetPageGap();
+CEditWndBase::PageLayout CEditorWnd::GetPageLayout() const {
+  PageLayout layout;
+  layout.leftGap = GetSideGap();
+  layout.leftOrigin = GetLeftOrigin();
+  layout.topOrigin = GetTopOrigin();
+  layout.pageGap = GetPageGap();
+  return layout;
 }
 
-void CEditorWnd::UpdateScrollSizes() {
+void CEditorWnd::SetScrollSizes(int width, int height) {
+  contentWidth_ = width;
+  contentHeight_ = height;
   const QSize area = viewport()->size();
   horizontalScrollBar()->setPageStep(area.width());
   verticalScrollBar()->setPageStep(area.height());
-  horizontalScrollBar()->setRange(0, std::max(0, DocumentWidth() - area.width()));
-  verticalScrollBar()->setRange(0, std::max(0, DocumentHeight() - area.height()));
+  horizontalScrollBar()->setRange(0, std::max(0, width - area.width()));
+  verticalScrollBar()->setRange(0, std::max(0, height - area.height()));
   verticalScrollBar()->setSingleStep(20);
   horizontalScrollBar()->setSingleStep(20);
 }
 
+QPoint CEditorWnd::ScrollOrigin() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }
+
+void CEditorWnd::UpdateScrollSizes() {
+  if (engine_) engine_->UpdateScrollSizes();
+}
+
 void CEditorWnd::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
   // Nothing is painted over a document being loaded or while the host has painting off.
-  if (body == nullptr || engine_->busy != 0 || engine_->paintingEnabled == 0) {
+  if (!engine_ || engine_->GetCurrentDocument() == nullptr || engine_->busy != 0 || engine_->paintingEnabled == 0) {
     painter.fillRect(viewport()->rect(), Qt::white);
     return;
   }
@@ -143,14 +144,8 @@ void CEditorWnd::paintEvent(QPaintEvent*) {
   image.fill(kBackground);
   {
     platform::DeviceContext dc(image);
-    const int left = PageLeft() - horizontalScrollBar()->value();
-    const int scroll = verticalScrollBar()->value();
-    for (int index = 0; index < body->GetPageCount(); ++index) {
-      const int top = PageTop(index) - scroll;
-      if (top > image.height()) break;
-      if (top + PageHeight() < 0) continue;
-      body->GetPageAt(index)->Paint(&dc, top, left);
-    }
+    const QPoint origin = ScrollOrigin();
+    engine_->PaintPages(&dc, platform::Rect(0, 0, image.width(), image.height()), origin.x(), origin.y());
   }
   painter.drawImage(0, 0, image);
 }
@@ -158,6 +153,7 @@ void CEditorWnd::paintEvent(QPaintEvent*) {
 void CEditorWnd::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollSizes();
+  if (engine_) engine_->UpdateView(0);
 }
 
 void CEditorWnd::scrollContentsBy(int, int) { viewport()->update(); }
@@ -203,9 +199,23 @@ void CEditorWnd::FireMouse(int kind, QMouseEvent* event) {
   events_->FireMouseEvent(kind, button, ShiftFlags(event->modifiers()), at.x(), at.y());
 }
 
+void CEditorWnd::PlaceCaretAtPoint(QPoint at) {
+  if (!engine_) return;
+  const QPoint origin = ScrollOrigin();
+  if (engine_->HitTest(at.x() + origin.x(), at.y() + origin.y(), true) == nullptr) return;
+  // A plain click leaves no selection: the section's caret follows the engine's.
+  if (CSectionObj* section = engine_->GetActiveSection()) {
+    CCursorPos caret;
+    engine_->GetCaretPos(caret);
+    section->SetCaretPos(caret, false);
+  }
+  engine_->UpdateView(1);
+}
+
 void CEditorWnd::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (event->button() == Qt::LeftButton) {
+    PlaceCaretAtPoint(event->position().toPoint());
     FireControlEvent(1);
     FireMouse(0, event);
   } else if (event->button() == Qt::RightButton) {
@@ -221,7 +231,9 @@ void CEditorWnd::mouseReleaseEvent(QMouseEvent* event) {
 void CEditorWnd::mouseMoveEvent(QMouseEvent* event) { FireMouse(1, event); }
 
 void CEditorWnd::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FireControlEvent(2);
+  if (event->button() != Qt::LeftButton) return;
+  PlaceCaretAtPoint(event->position().toPoint());
+  FireControlEvent(2);
 }
 
 // ---- keys ----

@@ -68,14 +68,9 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   bool GetShowPages() const { return showPages_; }
   void SetShowPages(bool show);
 
-  // The top-left corner of page `index` in document pixels (before scrolling).
-  int PageTop(int index) const;
-  int PageLeft() const;
-  // Width and height of everything the window can scroll over.
-  int DocumentWidth() const;
-  int DocumentHeight() const;
-
   // CEditWndBase
+  PageLayout GetPageLayout() const override;
+  void SetScrollSizes(int width, int height) override;
   void UpdateCaret() override;
   void EnsureVisible(int x, int y) override;
   void InvalidateAll() override;
@@ -102,14 +97,17 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   bool PasteImage(const QImage& image);
   void FireMouse(int kind, QMouseEvent* event);
   void FireKey(int kind, int keyCode, int flags);
-  int PageWidth() const;
   int CentringOffset() const;
-  int PageHeight() const;
+  QPoint ScrollOrigin() const;
+  // The caret goes to the element under a point of the window.
+  void PlaceCaretAtPoint(QPoint at);
 
   std::unique_ptr<CEditEngine> engine_;
   IEditorEvents* events_ = nullptr;
   std::string pendingLead_;
   bool showPages_ = true;
+  int contentWidth_ = 0;
+  int contentHeight_ = 0;
 };
 
 // The Windows virtual-key code of a Qt key (0 when it has none).

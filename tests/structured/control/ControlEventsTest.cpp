@@ -44,6 +44,16 @@ TEST(ControlEvents, LeftClickFiresClickMouseDownAndMouseUp) {
   EXPECT_FALSE(control.Bool(3006));
 }
 
+TEST(ControlEvents, ALeftClickBelowTheTextPutsTheCaretAtItsEnd) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abcdef"));
+  const std::string end = control.Text(24, {"0"});
+  Key(control.InputWindow(), Qt::Key_Home);
+  ASSERT_NE(control.Text(24, {"0"}), end);
+  Click(control.Viewport(), Qt::LeftButton, QPoint(control.Viewport()->width() / 2, 690));
+  EXPECT_EQ(control.Text(24, {"0"}), end);
+}
+
 TEST(ControlEvents, RightClickSetsItsFlagsAndPositionOnce) {
   HostedControl control;
   Click(control.Viewport(), Qt::RightButton, QPoint(120, 80));

@@ -3,6 +3,8 @@
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/Line.h"
+#include "editor/drawing/MetaFile.h"
+#include "editor/drawing/WmfFrame.h"
 #include "editor/drawing/Rectangle.h"
 
 namespace pellon {
@@ -11,7 +13,8 @@ const platform::RuntimeClass* const* DrawingClassTable() {
   static const platform::RuntimeClass* const kTable[] = {
       &CFilledObj::kRuntimeClassRecord, &CImage::kRuntimeClassRecord,         &CRectangle::kRuntimeClassRecord,
       &CDataRectangle::kRuntimeClassRecord, &CDrawRect::kRuntimeClassRecord,
-      &CLine::kRuntimeClassRecord, &CArrowLine::kRuntimeClassRecord, nullptr};
+      &CLine::kRuntimeClassRecord, &CArrowLine::kRuntimeClassRecord,
+      &CMetaFile::kRuntimeClassRecord, &CWMFFrame::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

@@ -14,6 +14,10 @@ PLATFORM_IMPLEMENT_SERIAL(CImage, CBasicObj, 2000)
 
 CImage::CImage() = default;
 CImage::CImage(CPellonData*, const CRect& rect, CBasicObj* parent) : CBasicObj(rect, parent) {}
+CImage::CImage(CPellonData* document, const CRect& rect, CBasicObj* parent, const std::string& bmpPath)
+    : CImage(document, rect, parent) {
+  m_dib.ReadFile(bmpPath);
+}
 CImage::~CImage() = default;
 
 void CImage::Serialize(platform::Archive& ar) {
@@ -113,7 +117,11 @@ void CImage::Draw(CTableView* view, CDC* dc) {
       }
       break;
     case 2:
-      m_dib.DrawPart(dc, target, whole);
+      if (m_transparentColor != 0x010101) {
+        m_dib.DrawTransparent(dc, target, whole, platform::SRCCOPY, m_transparentColor);
+      } else {
+        m_dib.DrawPart(dc, target, whole);
+      }
       break;
     default:
       m_dib.DrawKeepAspect(dc, target);

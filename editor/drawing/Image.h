@@ -3,6 +3,8 @@
 // 3 stretched keeping proportions. It also serves as the work form's background picture.
 // Archive form (schema 2000): the base part, the bitmap (byte count and .bmp bytes), the draw mode (int32).
 
+#include <string>
+
 #include "editor/drawing/Dibmap.h"
 #include "editor/model/BasicObj.h"
 
@@ -14,6 +16,8 @@ class CImage : public CBasicObj {
  public:
   CImage();
   CImage(CPellonData* document, const CRect& rect, CBasicObj* parent);
+  // As above, then the picture is read from a whole .bmp file (an unreadable file leaves an empty picture).
+  CImage(CPellonData* document, const CRect& rect, CBasicObj* parent, const std::string& bmpPath);
   ~CImage() override;
 
   void Serialize(platform::Archive& ar) override;

@@ -441,6 +441,13 @@ int CPellonOCX::DeviceToLogical(int value) {
 
 void CPellonOCX::InvalidateApp() { Repaint(); }
 
+void CPellonOCX::EnableInvalidate(bool enable) {
+  COFrame* frame = Frame();
+  if (frame == nullptr) return;
+  frame->viewport()->setUpdatesEnabled(enable);
+  if (enable) frame->viewport()->update();
+}
+
 // ---- printing options ----
 
 void CPellonOCX::SetPrintPageOrient(short orient) { ModuleState().printOrientation = orient; }

@@ -127,6 +127,9 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void EmptyWorkForm();
 
   // ---- named objects of the current work form ----
+  void NewImage(int left, int top, int right, int bottom, const std::string& path);
+  bool FollowCurObj(bool atCaret);
+  void LockSelection(int lock);
   bool SelectObject(const std::string& name);
   std::string GetCurObjName();
   void SetCurObjName(const std::string& name);
@@ -197,6 +200,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   int LogicalToDevice(int value);
   int DeviceToLogical(int value);
   void InvalidateApp();
+  void EnableInvalidate(bool enable);
 
   // ---- printing options ----
   void SetPrintPageOrient(short orient);

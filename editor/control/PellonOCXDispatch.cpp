@@ -3,6 +3,7 @@
 
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
+#include "editor/model/BasicObj.h"
 #include "editor/model/SenAttrib.h"
 
 namespace pellon {
@@ -105,6 +106,10 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("GetCurWorkFormName", 396, &C::GetCurWorkFormName),
           Method("GetWorkFormIndexByWorkFormName", 455, &C::GetWorkFormIndexByWorkFormName),
           // named objects
+          Method("NewImage", 53, &C::NewImage),
+          Method("OnLockSelObj", 125, +[](C& c) { c.LockSelection(pellon::CBasicObj::kLocked); }),
+          Method("OnAbsoluteLockSelObj", 126, +[](C& c) { c.LockSelection(pellon::CBasicObj::kLockedForGood); }),
+          Method("FollowCurObj", 428, &C::FollowCurObj),
           Method("SetCurObjName", 294, &C::SetCurObjName),
           Method("GetCurObjName", 295, &C::GetCurObjName),
           Method("SelectObject", 298, &C::SelectObject),
@@ -177,6 +182,8 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("ShowPageCounter", 529, &C::ShowPageCounter),
           Method("IsShowPageCounter", 530, &C::IsShowPageCounter),
           Method("ExportPageImage", 283, &C::ExportPageImage),
+          Method("DisableInValidate", 62, +[](C& c) { c.EnableInvalidate(false); }),
+          Method("EnableInvalidate", 63, +[](C& c) { c.EnableInvalidate(true); }),
           Method("InvalidateApp", 533, &C::InvalidateApp),
           Method("LogicalToDevice", 545, &C::LogicalToDevice),
           Method("DeviceToLogical", 546, &C::DeviceToLogical),

@@ -3,11 +3,17 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/drawing/Image.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/PictureFile.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/Folders.h"
+
+#include <memory>
 
 namespace pellon {
 
@@ -35,6 +41,43 @@ CBasicObj* CPellonOCX::CurrentObject() const {
   CTableView* view = View();
   if (view == nullptr || view->Selection().empty()) return nullptr;
   return static_cast<CBasicObj*>(view->Selection().front());
+}
+
+void CPellonOCX::NewImage(int left, int top, int right, int bottom, const std::string& path) {
+  COFrame* frame = Frame();
+  CWorkForm* form = WorkForm();
+  if (frame == nullptr || form == nullptr || Document()->GetProtectionType() != 0) return;
+  // Pictures come from bitmap and JPEG files (the extension as given, in lower case); metafiles are not read.
+  const bool picture = path.find(".bmp") != std::string::npos || path.find(".jpg") != std::string::npos ||
+                       path.find(".jpeg") != std::string::npos;
+  if (!picture || path.find(".wmf") != std::string::npos) return;
+  CTableView& view = frame->View();
+  std::unique_ptr<CImage> image(CreateImageFromFile(&view, platform::MapWindowsPath(path)));
+  if (!image) return;
+  CTablePage* page = view.GetCurPage() != nullptr ? view.GetCurPage() : form->GetPage(0);
+  image->SetRect(left, top, right, bottom);
+  if (!page->AddObject(&view, image.get(), false)) return;
+  CImage* placed = image.release();
+  view.SelectObj(placed, false);
+  Document()->SetModified(1);
+  Repaint();
+}
+
+bool CPellonOCX::FollowCurObj(bool atCaret) {
+  (void)atCaret;
+  COFrame* frame = Frame();
+  CBasicObj* object = CurrentObject();
+  if (frame == nullptr || object == nullptr) return false;
+  const int page = WorkForm()->GetPageIndex(object->GetOwnerPage());
+  if (page >= 0) frame->ScrollToPage(page);
+  return true;
+}
+
+void CPellonOCX::LockSelection(int lock) {
+  CTableView* view = View();
+  if (view == nullptr || Document()->GetProtectionType() != 0) return;
+  for (CBasicObj* object : view->Selection()) object->SetLock(lock);
+  Repaint();
 }
 
 bool CPellonOCX::SelectObject(const std::string& name) {

@@ -1,6 +1,7 @@
 // Named objects through the control's dispatch interface (the control made in this process, so that the test
 // can place objects on its pages).
 
+#include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "tests/editor/control/ControlHost.h"
 
 namespace pellon::test {
 namespace {
@@ -46,6 +49,10 @@ enum Dispid : int {
   kOnNewFile = 65,
   kSetMimeFileString = 440,
   kGetMimeFileString = 441,
+  kNewImage = 53,
+  kOnLockSelObj = 125,
+  kOnAbsoluteLockSelObj = 126,
+  kFollowCurObj = 428,
 };
 
 class NamedObjects : public ::testing::Test {
@@ -176,6 +183,37 @@ TEST_F(NamedObjects, PageHeaderAndFooterTexts) {
   Call(kDelPageHeader);
   EXPECT_EQ(control->WorkForm()->GetPageHead(), nullptr);
   EXPECT_EQ(Call(kGetPageHeader).Str(), "");
+}
+
+TEST_F(NamedObjects, PicturesFromBitmapFilesBecomeTheSelectedObject) {
+  const std::string bmp = TempPath("seal.bmp");
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(bmp), "BMP"));
+  const size_t before = page->Objects().size();
+  EXPECT_FALSE(Call(kFollowCurObj, {Variant(true)}).ToBool());  // nothing selected
+
+  struct Case {
+    std::string path;
+    bool inserted;
+  };
+  const std::vector<Case> cases = {{TempPath("none.bmp"), false}, {TempPath("seal.png"), false}, {bmp, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const size_t count = page->Objects().size();
+    Call(kNewImage, {Variant(100), Variant(200), Variant(600), Variant(400), Variant(c.path)});
+    EXPECT_EQ(page->Objects().size(), count + (c.inserted ? 1 : 0));
+  }
+  ASSERT_EQ(page->Objects().size(), before + 1);
+  ASSERT_EQ(control->View()->Selection().size(), 1u);
+  CBasicObj* image = static_cast<CBasicObj*>(control->View()->Selection().front());
+  EXPECT_EQ(image->GetRect(), CRect(100, 200, 600, 400));
+  EXPECT_TRUE(Call(kFollowCurObj, {Variant(true)}).ToBool());
+
+  Call(kOnLockSelObj);
+  EXPECT_EQ(image->GetLock(), CBasicObj::kLocked);
+  Call(kOnAbsoluteLockSelObj);
+  EXPECT_EQ(image->GetLock(), CBasicObj::kLockedForGood);
 }
 
 }  // namespace

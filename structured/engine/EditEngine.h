@@ -9,6 +9,7 @@
 
 #include "platform/gdi/Geometry.h"
 #include "structured/engine/EditWndBase.h"
+#include "structured/engine/FormatRecords.h"
 #include "structured/engine/KeywordDictionary.h"
 #include "structured/model/CursorPos.h"
 #include "structured/model/DeviceContext.h"
@@ -214,6 +215,26 @@ class CEditEngine : public CEditEngineBase {
   // type 0 real elements of a line, 1 cells, 2 rows, 3 columns of a table, 4 lines of a cell; -1 when the
   // address does not resolve.
   int GetObjectCount(int baseline, int cell, int line, int type) const;
+
+  // --- character and paragraph formats (at the caret, or over the selection) ---
+  void ApplyFont(CharFormatRec record);
+  // Mask 3 with the current element's font height and face (value 0 and no face without one).
+  void GetCharFormat(CharFormatRec& record) const;
+  int GetCaretScript() const;
+  int GetCaretStaticMark() const;
+  void ApplyParaFormat(ParaFormatRec record);
+  int GetLineAlign() const;
+  // The line spacing times 10 (10 without a current element).
+  int GetLineSpacing() const;
+  int GetLeftMargin() const;
+  int GetRightMargin() const;
+  int GetFirstIndent() const;
+  int GetFixedLine() const;
+  bool SetLinePrintable(bool baseLine, int value);
+  int GetLinePrintable(bool baseLine) const;
+  bool HasSelection() const;
+  // Writes the active section's undo buffer to the user's private dump file; its path, empty on failure.
+  std::string DumpUndoBuffer() const;
 
   // --- revisions and authorship ---
   // Adds a revision record (id <= 0: the next id, now, this computer's name; else time and terminal from
@@ -426,6 +447,7 @@ class CEditEngine : public CEditEngineBase {
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
+  void CloseFormatChange();
   void ReadMarkupLine(CLineObj* line, std::string rest);
   void ReadMarkupElement(CLineObj* line, std::string body, const std::string& comment);
   StringMap* DocInfoBlock(int kind);

@@ -82,7 +82,7 @@ void CFieldElement::ReadProps(const StringMap& props) {
     if (platform::EqualsNoCase(value, "subscript")) script = 2;
   }
   if (MapHas(props, "font-family")) SetFace(MapValue(props, "font-family"));
-  if (MapHas(props, "font-size")) size = std::clamp(ParseInt(MapValue(props, "font-size")), 1, kMaxFontSize);
+  if (MapHas(props, "font-size")) size = BoundedFontSize(ParseInt(MapValue(props, "font-size")));
   if (MapHas(props, "font-weight")) bold = platform::EqualsNoCase(MapValue(props, "font-weight"), "bold");
   if (MapHas(props, "font-decoration")) {
     underline = platform::EqualsNoCase(MapValue(props, "font-decoration"), "underline");
@@ -356,7 +356,7 @@ void CFieldElement::ApplyFormat(const CFormatChange& change) {
   const std::string before = GetPropsText();
   auto flag = [&](bool& value) { value = change.value < 0 ? !value : change.value != 0; };
   if (change.mask & CFormatChange::kFace) SetFace(change.face);
-  if (change.mask & CFormatChange::kSize) size = std::clamp(-change.value, 1, kMaxFontSize);
+  if (change.mask & CFormatChange::kSize) size = BoundedFontSize(-change.value);
   if (change.mask & CFormatChange::kBold) flag(bold);
   if (change.mask & CFormatChange::kUnderline) flag(underline);
   if (change.mask & CFormatChange::kItalic) flag(italic);

@@ -4,6 +4,7 @@
 // adds the kind code, the character format, the element flags of the native format, the selected character
 // range and the revision marks, and reads and writes the parts of an element's tag that all kinds share.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,11 @@ class CFieldElement : public CElement {
  public:
   // Font sizes (pixels) read from a record or a format change are kept within 1..kMaxFontSize.
   static constexpr int kMaxFontSize = 1000;
+  // A stored size keeps its sign (a negative one is a cell height set through a format change); its magnitude
+  // stays within 1..kMaxFontSize.
+  static int BoundedFontSize(int value) {
+    return value < 0 ? -std::clamp(-value, 1, kMaxFontSize) : std::clamp(value, 1, kMaxFontSize);
+  }
 
   explicit CFieldElement(int kind);
   ~CFieldElement() override;

@@ -182,7 +182,12 @@ TEST(FieldElement, SizesReadFromARecordAreBounded) {
   CLineField field;
   field.ReadProps({{"font-size", "99999999"}});
   EXPECT_EQ(field.size, CFieldElement::kMaxFontSize);
+  // A negative size (a cell height set through a format change) keeps its sign and is bounded too.
   field.ReadProps({{"font-size", "-5"}});
+  EXPECT_EQ(field.size, -5);
+  field.ReadProps({{"font-size", "-99999999"}});
+  EXPECT_EQ(field.size, -CFieldElement::kMaxFontSize);
+  field.ReadProps({{"font-size", "0"}});
   EXPECT_EQ(field.size, 1);
   Record record;
   CLineObj* line = record.AddLine({});

@@ -1,0 +1,149 @@
+// Character and paragraph formats at the caret or over the selection, and the queries of the format toolbar.
+
+#include <algorithm>
+#include <cstring>
+
+#include "structured/engine/EditEngine.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
+#include "structured/model/UndoBuffer.h"
+
+namespace structured {
+
+void CEditEngine::CloseFormatChange() {
+  if (CDocBody* body = GetCurrentDocument()) body->Paginate();
+  UpdateCaretPage(false);
+  UpdateScrollSizes();
+  UpdateView(1);
+}
+
+void CEditEngine::ApplyFont(CharFormatRec record) {
+  if (IsReadOnlyMode() && record.mask != CFormatChange::kStyle5) return;
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr) return;
+  CFormatChange change;
+  change.mask = record.mask;
+  change.value = record.value;
+  change.face.assign(record.faceName, strnlen(record.faceName, sizeof record.faceName));
+  CDC* dc = GetMeasureDC();
+  StartUserAction();
+  if (section->HasSelection()) {
+    section->ApplyFontToSelection(change, dc);
+    CloseFormatChange();
+    return;
+  }
+  if (currentElement_ == nullptr) return;
+  currentElement_->ApplyFormat(change);
+  currentElement_->Measure(dc);
+  if (CLineObj* line = currentElement_->GetLine()) {
+    line->BreakIntoRows(dc);
+    line->RecalcLayout();
+  }
+  CloseFormatChange();
+}
+
+void CEditEngine::GetCharFormat(CharFormatRec& record) const {
+  record = CharFormatRec();
+  record.mask = 3;
+  if (currentElement_ == nullptr) return;
+  record.value = std::abs(currentElement_->size);
+  const std::string face = currentElement_->GetFace();
+  std::memcpy(record.faceName, face.data(), std::min(face.size(), sizeof record.faceName - 1));
+}
+
+int CEditEngine::GetCaretScript() const {
+  return currentElement_ != nullptr ? currentElement_->GetScriptAt(caretPos_) : 0;
+}
+
+int CEditEngine::GetCaretStaticMark() const { return currentElement_ != nullptr && currentElement_->isStatic ? 1 : 0; }
+
+void CEditEngine::ApplyParaFormat(ParaFormatRec record) {
+  if (IsReadOnlyMode()) return;
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr) return;
+  CParagraphFormat format;
+  format.mask = record.mask;
+  format.value = record.value;
+  format.dc = GetMeasureDC();
+  StartUserAction();
+  if (section->HasSelection()) {
+    section->ApplyParagraphFormatToSelection(format, format.dc);
+  } else if (currentElement_ != nullptr && currentElement_->GetLine() != nullptr) {
+    CLineObj* line = currentElement_->GetLine();
+    line->SetParagraphFormat(format);
+    line->BreakIntoRows(format.dc);
+    line->RecalcLayout();
+  } else {
+    return;
+  }
+  if ((record.mask & CParagraphFormat::kReadOnly) != 0 && section->GetUndoBuffer() != nullptr) {
+    section->GetUndoBuffer()->Clear();
+  }
+  if (currentElement_ != nullptr) {
+    int pos = std::clamp(caretPos_, 0, currentElement_->GetLength());
+    currentElement_->SnapToChar(pos, false);
+    SetCurrentElement(currentElement_, pos);
+    CCursorPos caret;
+    GetCaretPos(caret);
+    section->SetCaretPos(caret, false);
+  }
+  CloseFormatChange();
+}
+
+int CEditEngine::GetLineAlign() const {
+  return currentElement_ != nullptr && currentElement_->GetLine() != nullptr ? currentElement_->GetLine()->alignment : 0;
+}
+
+int CEditEngine::GetLineSpacing() const {
+  if (currentElement_ == nullptr || currentElement_->GetLine() == nullptr) return 10;
+  return static_cast<int>(currentElement_->GetLine()->minFactor * 10);
+}
+
+int CEditEngine::GetLeftMargin() const {
+  return currentElement_ != nullptr && currentElement_->GetLine() != nullptr ? currentElement_->GetLine()->leftMargin : 0;
+}
+
+int CEditEngine::GetRightMargin() const {
+  return currentElement_ != nullptr && currentElement_->GetLine() != nullptr ? currentElement_->GetLine()->rightMargin
+                                                                             : 0;
+}
+
+int CEditEngine::GetFirstIndent() const {
+  return currentElement_ != nullptr && currentElement_->GetLine() != nullptr ? currentElement_->GetLine()->indent : 0;
+}
+
+int CEditEngine::GetFixedLine() const {
+  return currentElement_ != nullptr && currentElement_->GetLine() != nullptr && currentElement_->GetLine()->fixedLine
+             ? 1
+             : 0;
+}
+
+bool CEditEngine::SetLinePrintable(bool baseLine, int value) {
+  if (currentElement_ == nullptr) return false;
+  CLineObj* line = baseLine ? currentElement_->GetBaseLine() : currentElement_->GetLine();
+  if (line == nullptr) return false;
+  line->printable = value;
+  UpdateView(1);
+  return true;
+}
+
+int CEditEngine::GetLinePrintable(bool baseLine) const {
+  if (currentElement_ == nullptr) return 1;
+  const CLineObj* line = baseLine ? currentElement_->GetBaseLine() : currentElement_->GetLine();
+  return line != nullptr ? line->printable : 1;
+}
+
+bool CEditEngine::HasSelection() const {
+  const CSectionObj* section = GetActiveSection();
+  return section != nullptr && section->HasSelection();
+}
+
+std::string CEditEngine::DumpUndoBuffer() const {
+  const CSectionObj* section = GetActiveSection();
+  if (section == nullptr || section->GetUndoBuffer() == nullptr) return {};
+  return section->GetUndoBuffer()->Dump();
+}
+
+}  // namespace structured

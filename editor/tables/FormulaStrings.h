@@ -1,5 +1,5 @@
 #pragma once
-// Messages of the formula language (string table ids and the fixed texts).
+// Messages of the formula language and the table commands (string table ids and the fixed texts).
 
 #include <cstdint>
 #include <string>
@@ -7,6 +7,8 @@
 namespace pellon {
 
 enum FormulaStringId : std::uint32_t {
+  IDS_ROWS_IRREGULAR = 41452,           // "各行等高对不规则表格无效!"
+  IDS_COLUMNS_IRREGULAR = 41453,        // "各列等宽对不规则表格无效!"
   IDS_FORMULA_SYNTAX_AT = 41454,        // "语法错误: %d"
   IDS_FORMULA_DIVIDE_BY_ZERO = 41455,   // "不能除以零!"
   IDS_FORMULA_ERROR = 41456,            // "公式存在错误!"

@@ -145,6 +145,21 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void DecColWidth(CTableView* view);
   void WidenCellColumn(CTableView* view, CTableCell* cell, bool skip, int delta);
 
+  // ---- restructuring (see TableRestructure.cpp) ----
+  // Removes column (row) band `index`; the cells that lay only in it go to `removed`. Minus its width (height),
+  // or 0 when nothing was done (no such band, or the table's only one).
+  int DeleteColAt(CTableView* view, int column, std::vector<CTableCell*>& removed);
+  int DeleteRowAt(CTableView* view, int row, std::vector<CTableCell*>& removed);
+  void DeleteCurCol(CTableView* view);
+  void DeleteCurRow(CTableView* view);
+  // Merges the selected cells into their top-left one; false (nothing changed) when the block cuts a cell.
+  bool MergeSelCells(CTableView* view);
+  // Splits the current cell into rows x columns parts (0: along the neighbours' lines before/above, -1: after/
+  // below); the content stays in the top-left part.
+  void SplitCurCell(CTableView* view, int rows, int columns);
+  void EqualizeRowHeights(CTableView* view);
+  void EqualizeColWidths(CTableView* view);
+
   // ---- values for formulas ----
   bool GetCellNumber(int row, int column, double& value) const;
   bool GetCellNumberByName(std::string_view name, double& value) const;
@@ -176,6 +191,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
  private:
   void Repaint(CTableView* view);
+  // Drops the cells from the selection and the current cell.
+  void ForgetCells(const std::vector<CTableCell*>& cells);
   CTableCell* HitLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge, bool rows);
   void DeleteColumnBands();
   void DeleteRowBands();

@@ -1,0 +1,275 @@
+// Restructuring a table on the cell level: deleting rows and columns, merging the selected cells, splitting the
+// current cell, moving one segment of a grid line and evening out row heights or column widths.
+//
+// Cells taken out of the table are deleted here: nothing else keeps them.
+
+#include <algorithm>
+
+#include "editor/tables/FormulaStrings.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+namespace {
+
+void DeleteCells(std::vector<CTableCell*>& cells) {
+  for (CTableCell* cell : cells) delete cell;
+  cells.clear();
+}
+
+bool Contains(const CRect& outer, const CRect& inner) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
+void CTableFrame::ForgetCells(const std::vector<CTableCell*>& cells) {
+  for (CTableCell* cell : cells) {
+    std::erase(m_selCells, cell);
+    if (m_curCell == cell) m_curCell = nullptr;
+  }
+}
+
+// ---- deleting columns and rows ----
+
+int CTableFrame::DeleteColAt(CTableView* view, int column, std::vector<CTableCell*>& removed) {
+  CTableRC* band = GetCol(column);
+  if (band == nullptr || GetColCount() < 2) return 0;
+  const int w = GetColWidth(column);
+  const int left = band->GetLeft();
+  std::vector<CTableCell*> crossing;
+  GetCellsOnVLine(left, 0, m_rect.Height() - 1, crossing);
+  for (CTableCell* cell : crossing) {
+    if (cell->GetRight() != left) continue;
+    cell->SetRectRaw(cell->GetLeft(), cell->GetTop(), cell->GetRight() + w, cell->GetBottom());
+    if (cell->GetColBand() != nullptr) cell->GetColBand()->RecalcRect();
+  }
+  const std::vector<CTableCell*> cells = band->Cells();
+  band->RemoveAllCells(false);
+  for (CTableCell* cell : cells) {
+    if (cell->GetRect().Width() > w) {
+      cell->SetRectRaw(cell->GetLeft() + w, cell->GetTop(), cell->GetRight(), cell->GetBottom());
+      AddCellToColumn(cell);
+    } else {
+      for (CTableRC* row : m_rows) row->RemoveCell(cell);
+      removed.push_back(cell);
+    }
+  }
+  m_cols.erase(std::find(m_cols.begin(), m_cols.end(), band));
+  delete band;
+  ForgetCells(removed);
+  ResizeColAt(view, column, -w);
+  return -w;
+}
+
+int CTableFrame::DeleteRowAt(CTableView* view, int row, std::vector<CTableCell*>& removed) {
+  CTableRC* band = GetRow(row);
+  if (band == nullptr || GetRowCount() < 2) return 0;
+  const int h = GetRowHeight(row);
+  const int top = band->GetTop();
+  std::vector<CTableCell*> crossing;
+  GetCellsOnHLine(0, top, m_rect.Width() - 1, crossing);
+  for (CTableCell* cell : crossing) {
+    if (cell->GetBottom() != top) continue;
+    cell->SetRectRaw(cell->GetLeft(), cell->GetTop(), cell->GetRight(), cell->GetBottom() + h);
+    if (cell->GetRowBand() != nullptr) cell->GetRowBand()->RecalcRect();
+  }
+  const std::vector<CTableCell*> cells = band->Cells();
+  band->RemoveAllCells(false);
+  for (CTableCell* cell : cells) {
+    if (cell->GetRect().Height() > h) {
+      cell->SetRectRaw(cell->GetLeft(), cell->GetTop() + h, cell->GetRight(), cell->GetBottom());
+      AddCellToRow(cell);
+    } else {
+      for (CTableRC* column : m_cols) column->RemoveCell(cell);
+      removed.push_back(cell);
+    }
+  }
+  m_rows.erase(std::find(m_rows.begin(), m_rows.end(), band));
+  delete band;
+  ForgetCells(removed);
+  ResizeRowAt(view, row, -h);
+  RebuildGrid();
+  return -h;
+}
+
+void CTableFrame::DeleteCurCol(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  Repaint(view);
+  int row = -1, column = -1;
+  GetCellRowCol(m_curCell, row, column, false);
+  if (column < 0) return;
+  m_selCells.clear();
+  std::vector<CTableCell*> removed;
+  if (DeleteColAt(view, column, removed) == 0) return;
+  RebuildGrid();
+  m_curCell = GetCell(row, column);
+  if (m_curCell == nullptr) m_curCell = GetCell(row, column - 1);
+  AddSelCell(m_curCell);
+  DeleteCells(removed);
+  MarkModified(view);
+  Repaint(view);
+}
+
+void CTableFrame::DeleteCurRow(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  Repaint(view);
+  int row = -1, column = -1;
+  GetCellRowCol(m_curCell, row, column, false);
+  if (row < 0) return;
+  m_selCells.clear();
+  std::vector<CTableCell*> removed;
+  if (DeleteRowAt(view, row, removed) == 0) return;
+  RebuildGrid();
+  m_curCell = GetCell(row, column);
+  if (m_curCell == nullptr) m_curCell = GetCell(row - 1, column);
+  AddSelCell(m_curCell);
+  DeleteCells(removed);
+  MarkModified(view);
+  Repaint(view);
+}
+
+// ---- merging and splitting ----
+
+bool CTableFrame::MergeSelCells(CTableView* view) {
+  if (m_selCells.empty()) return false;
+  CRect r = m_selCells.front()->GetRect();
+  for (const CTableCell* cell : m_selCells) {
+    const CRect c = cell->GetRect();
+    r = CRect(std::min(r.left, c.left), std::min(r.top, c.top), std::max(r.right, c.right), std::max(r.bottom, c.bottom));
+  }
+  const int firstCol = r.left == 0 ? 0 : ColFromX(r.left);
+  const int firstRow = r.top == 0 ? 0 : RowFromY(r.top);
+  if (firstCol < 0 || firstRow < 0) return false;
+  const int width = r.right - GetCol(firstCol)->GetLeft();
+  const int height = r.bottom - GetRow(firstRow)->GetTop();
+  r.left = GetCol(firstCol)->GetLeft();
+  r.top = GetRow(firstRow)->GetTop();
+  int lastCol = firstCol;
+  while (lastCol + 1 < GetColCount() && GetColsSpan(firstCol, lastCol) < width) ++lastCol;
+  int lastRow = firstRow;
+  while (lastRow + 1 < GetRowCount() && GetRowsSpan(firstRow, lastRow) < height) ++lastRow;
+  r.right = r.left + GetColsSpan(firstCol, lastCol);
+  r.bottom = r.top + GetRowsSpan(firstRow, lastRow);
+
+  auto cleanVertical = [this, &r](int x) {
+    std::vector<CTableCell*> cells;
+    GetCellsOnVLine(x, r.top, r.bottom - 1, cells);
+    return std::all_of(cells.begin(), cells.end(), [x](const CTableCell* c) { return c->GetRight() == x; });
+  };
+  auto cleanHorizontal = [this, &r](int y) {
+    std::vector<CTableCell*> cells;
+    GetCellsOnHLine(r.left, y, r.right - 1, cells);
+    return std::all_of(cells.begin(), cells.end(), [y](const CTableCell* c) { return c->GetBottom() == y; });
+  };
+  if (!cleanVertical(r.left) || !cleanVertical(r.right) || !cleanHorizontal(r.top) || !cleanHorizontal(r.bottom)) {
+    return false;
+  }
+  m_selCells.clear();
+  std::vector<CTableCell*> inside;
+  for (int i = firstRow; i <= lastRow; ++i) {
+    for (CTableCell* cell : GetRow(i)->Cells()) {
+      if (Contains(r, cell->GetRect())) inside.push_back(cell);
+    }
+  }
+  if (inside.empty()) return false;
+  std::vector<CTableCell*> removed;
+  for (size_t i = inside.size() - 1; i >= 1; --i) {
+    CTableCell* cell = inside[i];
+    RemoveCell(cell, false);
+    removed.push_back(cell);
+  }
+  CTableCell* survivor = inside.front();
+  m_curCell = survivor;
+  const CRect old = survivor->GetRect();
+  survivor->SetRectRaw(r.left, r.top, r.right, r.bottom);
+  if (view != nullptr) survivor->OnRectChanged(view, old.left, old.top, old.right, old.bottom);
+  AddSelCell(survivor);
+  DeleteCells(removed);
+  RebuildGrid();
+  MarkModified(view);
+  Repaint(view);
+  return true;
+}
+
+void CTableFrame::SplitCurCell(CTableView* view, int rows, int columns) {
+  CTableCell* cell = m_curCell;
+  if (cell == nullptr) return;
+  const CRect before = cell->GetRect();
+  if (before.Height() < rows * 12 || before.Width() < columns * 12) return;
+  std::vector<CTableCell*> created;
+  auto splitAtBottoms = [&](int x) {
+    std::vector<CTableCell*> neighbours;
+    GetCellsOnVLine(x, before.top, before.bottom - 1, neighbours);
+    for (size_t i = 0; i + 1 < neighbours.size(); ++i) {
+      SplitCellsOnHLine(view, before.left, neighbours[i]->GetBottom(), before.right - 1, &created);
+    }
+  };
+  auto splitAtRights = [&](int y) {
+    std::vector<CTableCell*> neighbours;
+    GetCellsOnHLine(before.left, y, before.right - 1, neighbours);
+    for (size_t i = 0; i + 1 < neighbours.size(); ++i) {
+      SplitCellsOnVLine(view, neighbours[i]->GetRight(), before.top, before.bottom - 1, &created);
+    }
+  };
+  bool stop = false;
+  if (rows > 0) {
+    for (int k = 1; k < rows; ++k) {
+      SplitCellsOnHLine(view, before.left, before.top + k * (before.Height() / rows), before.right - 1, &created);
+    }
+  } else if (rows == 0) {
+    splitAtBottoms(before.left);
+  } else if (rows == -1) {
+    splitAtBottoms(before.right + 1);
+  } else {
+    stop = true;
+  }
+  if (!stop) {
+    if (columns > 0) {
+      for (int k = 1; k < columns; ++k) {
+        SplitCellsOnVLine(view, before.left + k * (before.Width() / columns), before.top, before.bottom - 1, &created);
+      }
+    } else if (columns == 0) {
+      splitAtRights(before.top);
+    } else if (columns == -1) {
+      splitAtRights(before.bottom + 1);
+    }
+  }
+  RebuildGrid();
+  if (view != nullptr) cell->Relayout(view, 0, false);
+  MarkModified(view);
+  Repaint(view);
+}
+
+// ---- evening out ----
+
+void CTableFrame::EqualizeRowHeights(CTableView* view) {
+  // A merged cell makes the table irregular: evening out its bands alone would leave lines that no longer meet.
+  if (!IsRegular()) {
+    ShowFormulaMessage(FormulaString(IDS_ROWS_IRREGULAR));
+    return;
+  }
+  const int height = m_rect.Height();
+  for (CTableRC* band : m_cols) band->DistributeHeight(view, height);
+  RebuildGrid();
+  MarkModified(view);
+  Repaint(view);
+}
+
+void CTableFrame::EqualizeColWidths(CTableView* view) {
+  if (!IsRegular()) {
+    ShowFormulaMessage(FormulaString(IDS_COLUMNS_IRREGULAR));
+    return;
+  }
+  const int width = m_rect.Width();
+  for (CTableRC* band : m_rows) band->DistributeWidth(view, width);
+  RebuildGrid();
+  MarkModified(view);
+  Repaint(view);
+}
+
+}  // namespace pellon

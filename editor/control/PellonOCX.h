@@ -105,6 +105,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void OnEditCopy();
   void OnEditCut();
   void OnEditPaste();
+  void OnEditClear();
   void ResolveEmend(bool accept, bool all);
   // The view's text tool, made current; null without a view or work form.
   CTextTool* BodyTextTool() const;

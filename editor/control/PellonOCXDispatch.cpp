@@ -91,6 +91,7 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("OnEditCut", 71, &C::OnEditCut),
           Method("OnEditCopy", 72, &C::OnEditCopy),
           Method("OnEditSelectAll", 73, &C::OnEditSelectAll),
+          Method("OnEditClear", 74, &C::OnEditClear),
           // work forms
           Method("EmptyWorkForm", 57, &C::EmptyWorkForm),
           Method("OnNewWorkFormAfter", 82, &C::OnNewWorkFormAfter),

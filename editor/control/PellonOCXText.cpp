@@ -222,6 +222,14 @@ void CPellonOCX::OnEditPaste() {
   }
 }
 
+// The Delete key on the selection.
+void CPellonOCX::OnEditClear() {
+  if (CTextTool* tool = WritableBodyTextTool(); tool != nullptr && tool->HasSelection(View())) {
+    tool->OnKeyDown(View(), 0x2E, 1, 0);
+    Repaint();
+  }
+}
+
 void CPellonOCX::ResolveEmend(bool accept, bool all) {
   CTextTool* tool = WritableBodyTextTool();
   if (tool == nullptr) return;

@@ -28,6 +28,7 @@ enum Dispid : int {
   kInsertTextAtCurCaret = 210,
   kSetFileProtectType = 64,
   kOnEditSelectAll = 73,
+  kOnEditClear = 74,
   kSetSelFontNum = 178,
   kSetSelBold = 179,
   kGetSelFontNum = 184,
@@ -159,6 +160,15 @@ TEST_F(Typing, RevisionsAreAcceptedOrRefusedAsAWhole) {
   Call(kInsertTextAtCurCaret, {Variant("再补")});
   Call(kAcceptAllEmend);
   EXPECT_NE(DocText().find("再补"), std::string::npos);
+}
+
+TEST_F(Typing, ClearingDeletesTheSelectionOnly) {
+  Call(kInsertTextAtCurCaret, {Variant("abc")});
+  Call(kOnEditClear);  // no selection: nothing
+  EXPECT_EQ(EndOffset(), 6);
+  Call(kOnEditSelectAll);
+  Call(kOnEditClear);
+  EXPECT_EQ(EndOffset(), 0);
 }
 
 TEST_F(Typing, AReadOnlyDocumentIsNotReplacedIn) {

@@ -63,6 +63,22 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
               int element2, int charPos2);
   bool FindField(const std::string& findText, short layerNo, short findType, bool fromBegin);
 
+  // ---- addressed elements, micro fields and revisions ----
+  bool InsertField(const std::string& name, const std::string& content, short layerNo, short fieldType,
+                   short position);
+  std::string GetFieldText(int baseLine, int cell, int line, int element, bool selected);
+  bool SetFieldText(int baseLine, int cell, int line, int element, const std::string& text);
+  bool ReplaceFieldText(int baseLine, int cell, int line, int element, const std::string& oldText,
+                        const std::string& newText);
+  bool SetMicroField(const std::string& name, const std::string& value);
+  bool UpdateMicroField(bool onlyCanEdit);
+  int SetRevisalInfo(int revisionId, short authorization, const std::string& userName, const std::string& userCode,
+                     const std::string& extent);
+  void ShowRevisionHistory();
+  int GetObjectCount(int baseLine, int cell, int line, int type);
+  // 0 baseline, 1 line, 2 element, 3 cell index of the caret; -1 for other types.
+  int GetCurObjectIndex(int type);
+
   // ---- numbered commands ----
   bool UniversalBoolFunction(const std::string& param1, const std::string& param2, int command, int param);
   std::string UniversalStringFunction(const std::string& p1, const std::string& p2, const std::string& p3,

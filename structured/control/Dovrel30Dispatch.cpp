@@ -79,6 +79,26 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
               .ParamNames({"strFindText", "nLayerNo", "nFindType", "bFromBegin"}),
           Method("SelectBaseLineRange", id::kSelectBaseLineRange, &C::SelectBaseLineRange)
               .ParamNames({"nStartIndex", "nEndIndex"}),
+          // addressed elements, micro fields and revisions
+          Method("ShowRevisionHistory", id::kShowRevisionHistory, &C::ShowRevisionHistory),
+          Method("InsertField", id::kInsertField, &C::InsertField)
+              .ParamNames({"strName", "strContent", "nLayerNo", "nFieldType", "nPosition"}),
+          Method("GetFieldText", id::kGetFieldText, &C::GetFieldText)
+              .ParamNames({"nBaseLineIndex", "nCellIndex", "nLineIndex", "nFieldText", "bSelected"}),
+          Method("SetFieldText", id::kSetFieldText, &C::SetFieldText)
+              .ParamNames({"nBaseLineIndex", "nCellIndex", "nLineIndex", "nFieldIndex", "strText"}),
+          Method("SetMicroField", id::kSetMicroField, &C::SetMicroField)
+              .TypeLibName("SetMicroFiled")
+              .ParamNames({"strName", "strValue"}),
+          Method("UpdateMicroField", id::kUpdateMicroField, &C::UpdateMicroField).ParamNames({"bOnlyCanEdit"}),
+          Method("ReplaceFieldText", id::kReplaceFieldText, &C::ReplaceFieldText)
+              .ParamNames({"nBaseLineIndex", "nCellIndex", "nLineIndex", "nFieldIndex", "strOld", "strNew"}),
+          Method("SetRevisalInfo", id::kSetRevisalInfo, &C::SetRevisalInfo)
+              .ParamNames({"nRevisialID", "nAuthorization", "strUserName", "strUserCode", "strExtent"}),
+          Method("GetObjectCount", id::kGetObjectCount, &C::GetObjectCount)
+              .ParamNames({"nBaseLineIndex", "nCellIndex", "nLineIndex", "nType"}),
+          Method("GetCurObjectIndex", id::kGetCurObjectIndex, &C::GetCurObjectIndex).ParamNames({"nType"}),
+          // numbered dispatchers
           Method("UniversalBoolFunction", id::kUniversalBoolFunction, &C::UniversalBoolFunction)
               .ParamNames({"strParam1", "strParam2", "nParam1", "nParam2"}),
           Method("UniversalStringFunction", id::kUniversalStringFunction, &C::UniversalStringFunction)

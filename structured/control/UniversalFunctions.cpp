@@ -34,6 +34,11 @@ int KeyOfNumber(int n) {
   return n >= 1 && n <= 11 ? kKeys[n] : 0;
 }
 
+// The leading decimal number of a text (0 without one).
+int A(const std::string& text) { return std::atoi(text.c_str()); }
+
+std::string BoolText(bool value) { return value ? "TRUE" : std::string(); }
+
 std::string FormatPos(const CCursorPos& pos) {
   return std::to_string(pos.baseline) + "|" + std::to_string(pos.cellindex) + "|" + std::to_string(pos.line) +
          "|" + std::to_string(pos.elem) + "|" + std::to_string(pos.charpos);
@@ -88,6 +93,10 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
       if (const int key = KeyOfNumber(n); key != 0) editor->RunKey(key, !s1.empty());
       return true;
     case 22: engine->ClearCurrentLine(); return true;
+    case 23: engine->ClearHostItems(); return true;
+    case 27: engine->AddItem(s1, s2); return true;
+    case 33: engine->SetItem(s1, s2); return true;
+    case 47: engine->SetFragmentId(n); return true;
     case 24: {
       if (Flag(n)) engine->MoveToDocStart();
       int count = 0;
@@ -156,18 +165,21 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
 std::string CDovrel30Ctrl::UniversalStringFunction(const std::string& p1, const std::string& p2,
                                                    const std::string& p3, const std::string& p4,
                                                    const std::string& p5, const std::string& p6) {
-  (void)p2;
-  (void)p3;
-  (void)p4;
-  (void)p5;
   const int command = std::atoi(p6.c_str());
   CEditEngine* engine = Engine();
   if (engine == nullptr || command < 1 || command > 41) return {};
   CDocBody* body = engine->GetCurrentDocument();
   switch (command) {
+    case 1: return BoolText(engine->SetFieldName(A(p1), A(p2), A(p3), A(p4), ToCp936(p5)));
+    case 2: return platform::Cp936ToUtf8(engine->GetFieldName(A(p1), A(p2), A(p3), A(p4)));
     case 3: engine->SetDocName(ToCp936(p1)); return "TRUE";
     case 4: return platform::Cp936ToUtf8(engine->docName);
     case 7: return platform::Cp936ToUtf8(engine->GetBlockText(std::atoi(p1.c_str())));
+    case 9: return std::to_string(engine->GetNextRevisionId());
+    case 11: return BoolText(engine->SetFieldCode(A(p1), A(p2), A(p3), A(p4), ToCp936(p5)));
+    case 12: return platform::Cp936ToUtf8(engine->GetFieldCode(A(p1), A(p2), A(p3), A(p4)));
+    case 14: return std::to_string(engine->GetFragmentId());
+    case 15: return std::to_string(engine->GetCurrentAuthorization());
     case 13: {
       CByteBuffer buffer;
       engine->WriteSelection(buffer, 2);
@@ -197,11 +209,24 @@ std::string CDovrel30Ctrl::UniversalStringFunction(const std::string& p1, const 
       position.swap(rightClickPos_);
       return position;
     }
+    case 26: return platform::Cp936ToUtf8(engine->GetFieldLayer(A(p1), A(p2), A(p3), A(p4)));
     case 27: engine->SetDocCode(ToCp936(p1)); return "TRUE";
     case 28: return platform::Cp936ToUtf8(engine->docCode);
     case 29: engine->SetDocId(ToCp936(p1)); return "TRUE";
     case 30: return platform::Cp936ToUtf8(engine->docId);
+    case 32: return BoolText(engine->IsFieldReadOnly(A(p1), A(p2), A(p3), A(p4)) != 0);
+    case 33: return BoolText(engine->SetDocInfo(A(p1), ToCp936(p2), ToCp936(p3)));
+    case 34: return A(p5) != 0 ? std::string() : platform::Cp936ToUtf8(engine->GetDocInfo(A(p1), ToCp936(p2)));
+    case 35: return BoolText(engine->ClearDocInfo(A(p1)));
+    case 36:
+      return BoolText(engine->SetSectionRecordValue(A(p1), ToCp936(p2), ToCp936(p3), ToCp936(p4), ToCp936(p5)));
     case 37: return {};
+    case 38:
+      switch (A(p5)) {
+        case 0: return BoolText(engine->RemoveSectionRecord(A(p1), ToCp936(p2), ToCp936(p3)));
+        case 1: return BoolText(engine->RemoveSectionRecords(A(p1), ToCp936(p2)));
+        default: return BoolText(engine->ClearSectionRecords(A(p1)));
+      }
     case 41: {
       const int which = std::atoi(p1.c_str());
       if (which == 0) return body != nullptr ? std::to_string(body->GetPageCount()) : std::string();

@@ -1,6 +1,7 @@
 #include "editor/drawing/DrawingClasses.h"
 
 #include "editor/drawing/DrawRect.h"
+#include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/MetaFile.h"
@@ -14,7 +15,8 @@ const platform::RuntimeClass* const* DrawingClassTable() {
       &CFilledObj::kRuntimeClassRecord, &CImage::kRuntimeClassRecord,         &CRectangle::kRuntimeClassRecord,
       &CDataRectangle::kRuntimeClassRecord, &CDrawRect::kRuntimeClassRecord,
       &CLine::kRuntimeClassRecord, &CArrowLine::kRuntimeClassRecord,
-      &CMetaFile::kRuntimeClassRecord, &CWMFFrame::kRuntimeClassRecord, nullptr};
+      &CMetaFile::kRuntimeClassRecord, &CWMFFrame::kRuntimeClassRecord,
+      &CGroupObj::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QIcon>
 #include <functional>
+#include <optional>
 
 #include "main/workstation/WorkingContext.h"
 
@@ -153,6 +154,12 @@ class TForm_Zck : public QDialog, public WorkingContext {
   // The stored document of the open record could not be read by the editor: the record is shown read-only
   // and the save refuses to write, so the stored text is never replaced by what the editor then holds.
   bool RecordDocumentRefused() const { return documentRefused_; }
+  // Editor commands (TForm_Zck_EditorCommands.cpp): the code a font-size entry sends ("小初" 37, "小四" -8,
+  // "624" 624) and the value a zoom entry sends ("10%" 10, "页宽" 2); none for any other text.
+  static std::optional<int> FontSizeCode(const QString& entry);
+  static std::optional<int> ZoomValue(const QString& entry);
+  void InsertWardVisitLine();  // 插入 > 摘要
+  void ExportPageImages();     // 文件 > 导出图像: pages 0 to 10 as JPEG files in the program's Export folder
   // System maintenance (TForm_Zck_RecordTypes.cpp).
   void N8Click();            // 系统设置
   // Phrases, templates, the writing assistant, treatment plans and the small dialogs (TForm_Zck_Templates.cpp).
@@ -197,6 +204,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void ConnectRecordCommands();
   void ConnectTemplateCommands();
   void ConnectRecordDocumentCommands();
+  void ConnectEditorCommands();
   void LoadRecordDocument();
   void ApplyTraceModeAtLoad();
   void ApplyTimeLock();

@@ -57,6 +57,7 @@ void TForm_Zck::ConnectRecordDocumentCommands() {
   memo.OnEvent("EventBeforeShowContextMenu", [] {});
   memo.OnEvent("EventLButtonDown", [] {});
   memo.OnEvent("EventBeforeSaveFile", [] {});
+  ConnectEditorCommands();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -128,6 +129,8 @@ void TForm_Zck::LoadRecordDocument() {
       });
       break;
   }
+  // The control forgets the revision user with every document it opens: the operator's is set again at once.
+  memo.SetCurUser(RevisionUser());
   // 11. The submit button belongs to trace mode 7.
   Adv40->setVisible(TraceMode() == "7");
   Adv40->setEnabled(SubmitFlag() != "1");

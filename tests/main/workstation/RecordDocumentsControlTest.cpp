@@ -2,6 +2,7 @@
 // saved into its row, loaded again and compared; a stored text the control refuses stays in the row.
 
 #include <QAction>
+#include <QComboBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -106,8 +107,10 @@ TEST_P(RecordDocumentsControlTest, ASavedRecordComesBackAsItWasSaved) {
     window.MenuItem("文件/网络保存")->trigger();
     EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
   });
-  WithRecord([&](TForm_Zck&, DocumentEditor& memo) {
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
     EXPECT_EQ(memo.Command("GetWatermarkString").toString(), "模板页");
+    window.cbxzoom->setEditText("200%");  // the zoom box reaches the control
+    EXPECT_EQ(memo.Command("GetDisplayScale").toInt(), 200);
   });
 }
 

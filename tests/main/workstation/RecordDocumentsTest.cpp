@@ -3,7 +3,9 @@
 // editor stand-in recording what the window asked of it.
 
 #include <QAction>
+#include <QComboBox>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -257,6 +259,35 @@ TEST_P(RecordDocumentsTest, DeletingFollowsPrintsAndTheSystemSetting) {
   EXPECT_FALSE(Db().Scalar("SELECT PatId FROM KV_MedNote WHERE MedType = '病程记录'").isValid());
 }
 
+TEST_P(RecordDocumentsTest, EditorCommandsReachTheRecordEditor) {
+  AddType("病程记录", "2");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "2"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    memo.calls.clear();
+    for (const char* typed : {"1", "10", "10%"}) window.cbxzoom->setEditText(QString::fromUtf8(typed));
+    EXPECT_EQ(memo.calls, QStringList{"SetDisplayScale(10)"});
+    memo.calls.clear();
+    window.CBFontSize->setCurrentText("小初");
+    window.CBFontSize->setCurrentText("624");
+    EXPECT_EQ(memo.calls, (QStringList{"SetSelFontNum(37)", "SetSelFontNum(624)"}));
+    memo.calls.clear();
+    window.MenuItem("格式/正常")->trigger();
+    EXPECT_EQ(memo.calls, (QStringList{"SetSelSentenceType(0)", "SetSelBold(0)", "SetSelItalic(0)",
+                                       "SetSelUnderLine(0)", "SetSelUnderLine(0)", "SetSelSentenceType(0)"}));
+    memo.calls.clear();
+    window.MenuItem("视图/打开标尺")->trigger();
+    window.MenuItem("视图/水平标尺")->trigger();  // checks the item: the ruler stays shown
+    window.MenuItem("视图/水平标尺")->trigger();  // and hides it
+    EXPECT_EQ(memo.calls, (QStringList{"ShowHorRuler(-1)", "ShowVerRuler(-1)", "ShowHorRuler(-1)", "ShowHorRuler(0)"}));
+    window.MenuItem("其它/修订状态/修订")->trigger();
+    EXPECT_TRUE(memo.emendState);
+    memo.calls.clear();
+    for (QAction* button : window.AdvDockPanel2->actions())
+      if (button->text() == "加粗") button->trigger();
+    EXPECT_EQ(memo.calls, QStringList{"SetSelBold(-1)"});
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordDocumentsTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return test::EngineName(info.param); });
 
@@ -281,6 +312,16 @@ TEST(TraceRules, ModeSevenAlwaysAsksAndOtherModesSkipForLongTimeLimitedTexts) {
   EXPECT_EQ(SaveRuleFor("1", "", Role::Superior, false).timeQuestion, false);
   EXPECT_EQ(SaveRuleFor("9", "", Role::Writer, true).kind, SaveKind::Nothing);
   EXPECT_EQ(SaveRuleFor("2", "", Role::Peer, false).kind, SaveKind::Superior);
+}
+
+TEST(EditorBoxes, SizesAndZoomsSendTheirCodesAndOtherTextsNothing) {
+  const std::pair<const char*, std::optional<int>> sizes[] = {
+      {"初号", 42}, {"小初", 37}, {"一号", -1}, {"小四", -8}, {"小七", -14}, {"8", 8}, {"624", 624},
+      {"7", std::nullopt}, {"小八", std::nullopt}, {"", std::nullopt}};
+  for (const auto& [entry, code] : sizes) EXPECT_EQ(TForm_Zck::FontSizeCode(QString::fromUtf8(entry)), code) << entry;
+  const std::pair<const char*, std::optional<int>> zooms[] = {
+      {"400%", 400}, {"10%", 10}, {"页宽", 2}, {"整页", 4}, {"双页", 5}, {"10", std::nullopt}, {"100", std::nullopt}};
+  for (const auto& [entry, value] : zooms) EXPECT_EQ(TForm_Zck::ZoomValue(QString::fromUtf8(entry)), value) << entry;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -219,8 +220,32 @@ void CEditorWnd::mousePressEvent(QMouseEvent* event) {
     FireControlEvent(1);
     FireMouse(0, event);
   } else if (event->button() == Qt::RightButton) {
+    if (shortcutsAndMenu != 0 && engine_) ShowContextMenu(event->globalPosition().toPoint());
     FireMouse(3, event);
   }
+}
+
+void CEditorWnd::ShowContextMenu(QPoint at) {
+  QMenu menu(this);
+  auto add = [&](const char* text, bool enabled, auto action) {
+    QAction* item = menu.addAction(QString::fromUtf8(text));
+    item->setEnabled(enabled);
+    connect(item, &QAction::triggered, this, action);
+  };
+  const bool canCopy = engine_->CanCopy();
+  add("撤消(&U)", engine_->CanUndo(), [this] { engine_->Undo(); });
+  add("重做(&R)", engine_->CanRedo(), [this] { engine_->Redo(); });
+  menu.addSeparator();
+  add("复制(&C)", canCopy, [this] { CopyToClipboard(); });
+  add("粘贴(&P)", ClipboardHasContent(), [this] { PasteFromClipboard(); });
+  add("剪切(&T)", canCopy, [this] { Cut(); });
+  add("删除(&D)", canCopy, [this] {
+    SyncDefaultFont();
+    engine_->OnKeyDelete();
+  });
+  menu.addSeparator();
+  add("全选(&A)", true, [this] { engine_->SelectAll(); });
+  menu.exec(at);
 }
 
 void CEditorWnd::mouseReleaseEvent(QMouseEvent* event) {

@@ -94,6 +94,8 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
  private:
   void UpdateScrollSizes();
   bool RunShortcut(int key);
+  // The editing menu of the right button (undo, redo, copy, paste, cut, delete, select all).
+  void ShowContextMenu(QPoint at);
   bool PasteImage(const QImage& image);
   void FireMouse(int kind, QMouseEvent* event);
   void FireKey(int kind, int keyCode, int flags);

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "tests/structured/control/ControlHost.h"
@@ -65,6 +68,36 @@ TEST(ControlEvents, RightClickSetsItsFlagsAndPositionOnce) {
   EXPECT_FALSE(control.Bool(3007));
   EXPECT_EQ(control.Text(25), "120|80");
   EXPECT_EQ(control.Text(25), "");
+}
+
+TEST(ControlEvents, TheContextMenuShowsOnlyWhenSwitchedOnAndTheEventFollowsIt) {
+  HostedControl control;
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  std::vector<std::string> items;
+  bool menuOpenAtEvent = false;
+  control.Box().SetEventHandler(dovrel::kEventMouseDown, [&](const std::vector<Variant>&) {
+    menuOpenAtEvent = QApplication::activePopupWidget() != nullptr;
+  });
+  auto closeMenu = [&] {
+    QTimer::singleShot(0, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* action : menu->actions())
+          if (!action->isSeparator()) items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : "-"));
+        menu->close();
+      }
+    });
+  };
+  closeMenu();
+  Send(control.Viewport(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(100, 100));
+  EXPECT_TRUE(items.empty());
+  ASSERT_TRUE(control.Bool(31, {}, {}, 1));
+  closeMenu();
+  Send(control.Viewport(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(100, 100));
+  // Disabled items are marked "-": nothing to redo, nothing selected, an empty clipboard.
+  EXPECT_EQ(items, (std::vector<std::string>{"撤消(&U)", "重做(&R)-", "复制(&C)-", "粘贴(&P)-", "剪切(&T)-",
+                                             "删除(&D)-", "全选(&A)"}));
+  EXPECT_FALSE(menuOpenAtEvent);
 }
 
 TEST(ControlEvents, MovesAndDoubleClicks) {

@@ -11,6 +11,7 @@
 #include "main/nursing/TForm_Basy.h"
 #include "main/nursing/TForm_MessagePage.h"
 #include "main/nursing/TwdDataPage.h"
+#include "main/patients/OrderSheetForms.h"
 #include "main/workstation/FormRegistry.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_Zck.h"
@@ -38,6 +39,8 @@ void InstallNursing() {
   RegisterSheet(kVitalSignsForm, &OpenVitalSignsSheet);
   RegisterSheet(kOxytocinSheetForm, &OpenOxytocinSheet);
   RegisterSheet(kNursingRecordForm, &OpenNursingRecordSheet);
+  // The combined query's 医嘱打印 and the main window's 打印医嘱单 open the interface database's order sheets.
+  InstallOrderSheetForms();
   RegisterFormOpener(kTemperatureShowDataCommand, [](const QString&, QWidget* parent) {
     TForm_Zck* window = MainWindowOf(parent);
     if (TwdDataPage* page = window ? TwdPageOf(*window) : nullptr) page->AdvToolBarButton32->click();

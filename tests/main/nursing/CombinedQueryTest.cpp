@@ -259,16 +259,10 @@ TEST_P(CombinedQueryTest, TransfersListTheTransferLogWithItsTitles) {
   };
   form->ToolButton11->click();
   EXPECT_EQ(shown, QStringList({"PrintDBGridEh1"}));
-  // 医嘱打印 opens the discharged patients' order-sheet query once that form is part of the program.
-  EXPECT_FALSE(form->ToolButton12->isEnabled());
-  int orderQueries = 0;
-  const FormOpener previous =
-      RegisterFormOpener("TForm_CYYZCX", [&](const QString&, QWidget*) { ++orderQueries; });
-  form->FormShow();
+  // 医嘱打印 opens the discharged patients' order-sheet query.
   EXPECT_TRUE(form->ToolButton12->isEnabled());
   form->ToolButton12->click();
-  EXPECT_EQ(orderQueries, 1);
-  RegisterFormOpener("TForm_CYYZCX", previous);
+  EXPECT_EQ(shown, QStringList({"PrintDBGridEh1", "Form_CYYZCX"}));
   fx_->Workstation().onModal = nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/text/Cp936.h"
 #include "structured/control/Dovrel30Ids.h"
+#include "structured/control/InsertTableDlg.h"
 #include "structured/control/MainFrame.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/engine/OldFormatConverter.h"
@@ -240,6 +241,16 @@ bool CDovrel30Ctrl::TableCommandOf(int target, int kind) {
   if (engine == nullptr) return false;
   engine->TableCommand(target, kind);
   return true;
+}
+
+void CDovrel30Ctrl::TableInsert() {
+  CEditorWnd* editor = Editor();
+  if (editor == nullptr || editor->Engine() == nullptr) return;
+  CInsertTableDlg dialog(editor);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // Tables are always inserted with automatic column widths.
+  editor->SyncDefaultFont();
+  editor->Engine()->InsertTable(dialog.Columns(), dialog.Rows(), -1, dialog.TableName());
 }
 
 bool CDovrel30Ctrl::TableMergeCell() {

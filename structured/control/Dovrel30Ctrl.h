@@ -48,6 +48,7 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
 
   // ---- tables ----
   bool TableCommandOf(int target, int kind);
+  void TableInsert();
   bool TableMergeCell();
 
   // ---- document and structure ----

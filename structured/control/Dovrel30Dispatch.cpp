@@ -52,6 +52,7 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("InsertLine", id::kInsertLine, &C::InsertLine).ParamNames({"bAfterCurLine"}),
           Method("DeleteLines", id::kDeleteLines, &C::DeleteLines).ParamNames({"nStartLine", "nEndLine"}),
           // tables
+          Method("TableInsert", id::kTableInsert, &C::TableInsert),
           Method("TableInsertColLeft", id::kTableInsertColLeft, +[](C& c) { return TableCommand<2, 1>(c); }),
           Method("TableInsertColRight", id::kTableInsertColRight, +[](C& c) { return TableCommand<2, 2>(c); }),
           Method("TableInsertRowTop", id::kTableInsertRowTop, +[](C& c) { return TableCommand<3, 3>(c); }),

@@ -2,6 +2,7 @@
 // UniversalStringFunction (a text), each reaching an operation by its number.
 
 #include <Qt>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -121,6 +122,8 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 59:
       answer = engine->FindElementByType(s1, platform::EqualsNoCase(s2, "begin"), Flag(n));
       return true;
+    case 71: answer = engine->AppendTableRows(n, 1) != 0; return true;
+    case 83: answer = engine->AppendTableRows(n, std::max(1, std::atoi(s1.c_str()))) != 0; return true;
     case 72: answer = engine->DuplicateCurrentLine(); return true;
     case 76:
       engine->hyperlinkColor = static_cast<uint32_t>((std::atoi(s1.c_str()) & 0xFF) |

@@ -1,0 +1,63 @@
+// Tables through the control: the insert dialog, the table commands and rows appended by number.
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "tests/structured/control/ControlHost.h"
+
+namespace structured::test {
+namespace {
+
+using platform::Variant;
+
+// Answers the insert dialog that the next call opens.
+void AnswerInsertDialog(int columns, int rows, const QString& name, bool ok) {
+  QTimer::singleShot(0, [=] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QSpinBox*>(QStringLiteral("columns"))->setValue(columns);
+    dialog->findChild<QSpinBox*>(QStringLiteral("rows"))->setValue(rows);
+    dialog->findChild<QLineEdit*>(QStringLiteral("tableName"))->setText(name);
+    if (ok) static_cast<QDialog*>(dialog)->accept();
+    else static_cast<QDialog*>(dialog)->reject();
+  });
+}
+
+int Count(HostedControl& control, int type) {
+  return control.CallInt(dovrel::kGetObjectCount, {Variant(-1), Variant(-1), Variant(-1), Variant(type)});
+}
+
+TEST(ControlTables, TheInsertDialogGivesTheTablesSize) {
+  HostedControl control;
+  AnswerInsertDialog(3, 4, QStringLiteral("体征"), true);
+  control.Call(dovrel::kTableInsert);
+  EXPECT_EQ(Count(control, 3), 3);  // columns
+  EXPECT_EQ(Count(control, 2), 4);  // rows
+  EXPECT_EQ(Count(control, 1), 12);  // cells
+  EXPECT_TRUE(control.CallBool(dovrel::kTableInsertRowBottom));
+  EXPECT_EQ(Count(control, 2), 5);
+  EXPECT_TRUE(control.CallBool(dovrel::kTableDeleteCol));
+  EXPECT_EQ(Count(control, 3), 2);
+  EXPECT_TRUE(control.Bool(83, "2", {}, -1));
+  EXPECT_EQ(Count(control, 2), 7);
+  EXPECT_TRUE(control.Bool(71, {}, {}, -1));
+  EXPECT_EQ(Count(control, 2), 8);
+  EXPECT_TRUE(control.CallBool(dovrel::kEditCanUnDo));
+}
+
+TEST(ControlTables, ACancelledDialogInsertsNothing) {
+  HostedControl control;
+  const int lines = control.CallInt(dovrel::kGetBaseLineCount);
+  AnswerInsertDialog(3, 4, QString(), false);
+  control.Call(dovrel::kTableInsert);
+  EXPECT_EQ(control.CallInt(dovrel::kGetBaseLineCount), lines);
+  EXPECT_EQ(Count(control, 1), -1);
+  EXPECT_FALSE(control.Bool(71, {}, {}, -1));
+}
+
+}  // namespace
+}  // namespace structured::test

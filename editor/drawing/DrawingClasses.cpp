@@ -5,6 +5,7 @@
 #include "editor/drawing/Image.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/MetaFile.h"
+#include "editor/drawing/PolyLine.h"
 #include "editor/drawing/WmfFrame.h"
 #include "editor/drawing/Rectangle.h"
 
@@ -16,7 +17,8 @@ const platform::RuntimeClass* const* DrawingClassTable() {
       &CDataRectangle::kRuntimeClassRecord, &CDrawRect::kRuntimeClassRecord,
       &CLine::kRuntimeClassRecord, &CArrowLine::kRuntimeClassRecord,
       &CMetaFile::kRuntimeClassRecord, &CWMFFrame::kRuntimeClassRecord,
-      &CGroupObj::kRuntimeClassRecord, nullptr};
+      &CGroupObj::kRuntimeClassRecord,
+      &CPolyLine::kRuntimeClassRecord, &CSignLine::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

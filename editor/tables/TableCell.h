@@ -57,6 +57,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   int GetLineWidth(int side) const override;
   void Draw(CTableView* view, CDC* dc) override;
   bool IsCell() const override { return true; }
+  void WriteXml(std::string& out, int indent) override;
   bool AddChild(CBasicObj* child, int unused = 0) override;
   void SetFontColor(CTableView* view, COLORREF color) override { CTextObj::SetFontColor(view, color); }
   COLORREF GetFontColor() const override { return CTextObj::GetFontColor(); }
@@ -101,6 +102,9 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   static int GetFormulaNesting();
   static void SetMaxFormulaNesting(int limit);
   static int GetMaxFormulaNesting();
+
+  // Reads a TableCell element (the XML document stands on it, entered) into this freshly made cell.
+  void ReadCellXml(CTableView* view, CXmlDoc* xml);
 
   // ---- borders, drawn by the table after every cell's content (see TableDraw.cpp) ----
   void DrawBorders(CTableView* view, CDC* dc);

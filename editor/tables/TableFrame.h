@@ -57,6 +57,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   int HitTest(CTableView* view, int x, int y, bool selected) override;
   void Draw(CTableView* view, CDC* dc) override;
   void RecalcFormulas(CTableView* view, CBasicObj* changedCell) override;
+  void WriteXml(std::string& out, int indent) override;
   std::string GetObjName() const override { return GetTableName(); }
   void SetObjName(const std::string& name) override { m_objName = name; }
 
@@ -144,6 +145,11 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void IncColWidth(CTableView* view);
   void DecColWidth(CTableView* view);
   void WidenCellColumn(CTableView* view, CTableCell* cell, bool skip, int delta);
+
+  // ---- XML (see TableXml.cpp) ----
+  std::string GetXmlText();
+  // Fills the table from a TableFrame element (the XML document stands on it, entered) and rebuilds its grid.
+  void ReadTableXml(CTableView* view, CXmlDoc* xml);
 
   // ---- restructuring (see TableRestructure.cpp) ----
   // Removes column (row) band `index`; the cells that lay only in it go to `removed`. Minus its width (height),

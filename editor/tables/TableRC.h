@@ -13,6 +13,7 @@
 namespace pellon {
 
 class CTableCell;
+class CTableFrame;
 class CXmlDoc;
 
 class CTableRC : public CBasicObj {
@@ -53,6 +54,9 @@ class CTableRC : public CBasicObj {
   void DistributeWidth(CTableView* view, int width);
   void DistributeHeight(CTableView* view, int height);
   int GetMinExtent() const;
+  // Reads a TableRow element (the XML document stands on it, entered) into this band, made just below the
+  // previous row with the table as parent.
+  void ReadTableRowXml(CTableView* view, CXmlDoc* xml, CTableFrame* table);
 
  private:
   std::vector<CTableCell*> m_cells;  // not owned

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -199,7 +200,11 @@ bool TForm_CYYZCX::eventFilter(QObject* watched, QEvent* event) {
       Edit1Exit();
       return true;
     }
-    if (event->type() == QEvent::FocusOut) Edit1Exit();
+    // Leaving the field; a pop-up menu or another window taking the focus (a message box among them) is no leaving.
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) Edit1Exit();
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -195,6 +195,19 @@ TEST_P(OrderSheetFormsTest, LettersAreTakenAndNoChosenDatePassesAnEmptyDate) {
   EXPECT_EQ(fx_->MessageCount(), 0u);
 }
 
+TEST_P(OrderSheetFormsTest, MovingTheFocusOnFromTheNumberListsItsStays) {
+  PatientsFixture::SetPatIdLength(10);
+  TForm_CYYZCX form(Interface(), &fx_->Window());
+  form.FormShow();
+  PatientsFixture::ShowActive(form);
+  form.Edit1->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(form.Edit1, "123");
+  EXPECT_EQ(form.ComboBox1->count(), 0);
+  form.ComboBox1->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(form.Edit1->text(), "0000000123");
+  EXPECT_EQ(form.ComboBox1->count(), 2);
+}
+
 TEST_P(OrderSheetFormsTest, AMissingProcedureEndsThePrintWithTheDatabaseMessage) {
   interface_->Connection().Execute(GetParam() == DbKind::PostgreSQL ? "DROP FUNCTION X_LSYZDY(TEXT)"
                                                                     : "DROP VIEW X_LSYZDY");

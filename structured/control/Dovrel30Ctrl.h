@@ -46,6 +46,25 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   bool InsertLine(bool afterCurLine);
   bool DeleteLines(int startLine, int endLine);
 
+  // ---- character and paragraph formats ----
+  bool FontBold();
+  bool FontItalic();
+  bool FontUnderline();
+  bool FontSubscript();
+  bool FontSuperscript();
+  bool LineSpaceSingle();
+  bool LineSpaceOnehalf();
+  void LineAlignLeft();
+  void LineAlignCenter();
+  void LineAlignRight();
+  void ParagraphBegin();
+  void ParagraphEnd();
+  bool EditLineReadOnly();
+  bool EditLineEditMode();
+  // One format record (face: code-page text, for mask 1) to the selection or at the caret.
+  bool ApplyCharFormat(unsigned mask, int value, const std::string& face = {});
+  bool ApplyParagraphFormat(unsigned mask, int value);
+
   // ---- tables ----
   bool TableCommandOf(int target, int kind);
   void TableInsert();
@@ -104,6 +123,8 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   CEditEngine* EngineForEdit() const;
   bool EditorCommand(int command, const std::string& s1, const std::string& s2, int n, bool& answer);
   static bool TakeFlag(int& flag);
+  // Numbered command 9: a size by its Chinese name, as the window's default (n -1) or on the text.
+  bool ApplySizeName(const std::string& name, int n);
   static std::string ToCp936(const std::string& utf8);
 
   int hostFlag_ = 0;

@@ -3,7 +3,9 @@
 
 #include <Qt>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/text/ByteString.h"
@@ -12,6 +14,7 @@
 #include "structured/control/MainFrame.h"
 #include "structured/engine/ByteBuffer.h"
 #include "structured/engine/EditEngine.h"
+#include "structured/engine/FormatRecords.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/SectionObj.h"
@@ -40,12 +43,37 @@ int A(const std::string& text) { return std::atoi(text.c_str()); }
 
 std::string BoolText(bool value) { return value ? "TRUE" : std::string(); }
 
+// R | G << 8 | B << 16 from two texts and a number.
+int ColourOf(const std::string& red, const std::string& green, int blue) {
+  return (A(red) & 0xFF) | ((A(green) & 0xFF) << 8) | ((blue & 0xFF) << 16);
+}
+
 std::string FormatPos(const CCursorPos& pos) {
   return std::to_string(pos.baseline) + "|" + std::to_string(pos.cellindex) + "|" + std::to_string(pos.line) +
          "|" + std::to_string(pos.elem) + "|" + std::to_string(pos.charpos);
 }
 
 }  // namespace
+
+bool CDovrel30Ctrl::ApplySizeName(const std::string& name, int n) {
+  struct SizeName {
+    const char* name;
+    double points;
+  };
+  static const SizeName kSizes[] = {{"六号", 7.87}, {"小五", 9},   {"五号", 10.5}, {"小四", 12},   {"四号", 13.75},
+                                    {"小三", 14.5}, {"三号", 15.75}, {"小二", 18},   {"二号", 21},   {"小一", 24},
+                                    {"一号", 27.5}, {"小初", 36},   {"初号", 42}};
+  CEditorWnd* editor = Editor();
+  for (const SizeName& size : kSizes) {
+    if (platform::Utf8ToCp936(size.name) != name) continue;
+    const int pixels = static_cast<int>(std::lround(editor->GetLogPixelsY() * size.points / 72.0));
+    if (pixels == 0) return false;
+    if (n == -1) editor->defaultFontSize = pixels;
+    else ApplyCharFormat(0x2, pixels);
+    return true;
+  }
+  return false;
+}
 
 bool CDovrel30Ctrl::TakeFlag(int& flag) {
   const int value = flag;
@@ -87,6 +115,11 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 5: answer = false; return true;
     case 6: editor->SyncDefaultFont(); engine->OnKeyReturn(); return true;
     case 7: engine->backupOnSave = n != 0 ? 1 : 0; return true;
+    case 8:
+      if (n == -1) editor->SetDefaultFaceName(s1);
+      else ApplyCharFormat(0x1, 0, s1);
+      return true;
+    case 9: answer = ApplySizeName(s1, n); return true;
     case 10: answer = engine->IsDocumentEmpty(); return true;
     case 11: editor->pasteMask = n; return true;
     case 12: editor->SetShowPages(Flag(n)); return true;
@@ -107,6 +140,8 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 31: editor->shortcutsAndMenu = Flag(n) ? 1 : 0; return true;
     case 32: answer = editor->shortcutsAndMenu != 0; return true;
     case 36: answer = engine->DeleteCurrentElement(); return true;
+    case 37: answer = engine->GetCaretStaticMark() != 0; return true;
+    case 38: ApplyCharFormat(0x40, n); return true;
     case 40: editor->copyMask = n; return true;
     case 41: answer = engine->fixStyle != 0; return true;
     case 42: engine->fixStyle = Flag(n) ? 1 : 0; return true;
@@ -122,12 +157,18 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 59:
       answer = engine->FindElementByType(s1, platform::EqualsNoCase(s2, "begin"), Flag(n));
       return true;
+    case 61: ApplyParagraphFormat(0x4, n); return true;
+    case 82: ApplyCharFormat(0x80, ColourOf(s1, s2, n)); return true;
+    case 84: ApplyCharFormat(0x100, ColourOf(s1, s2, n)); return true;
+    case 90: answer = engine->SetLinePrintable(!s1.empty(), Flag(n) ? 1 : 0); return true;
+    case 91: answer = engine->GetLinePrintable(Flag(n)) != 0; return true;
+    case 97: ApplyParagraphFormat(0x200, n); return true;
+    case 1024: engine->DumpUndoBuffer(); return true;
     case 71: answer = engine->AppendTableRows(n, 1) != 0; return true;
     case 83: answer = engine->AppendTableRows(n, std::max(1, std::atoi(s1.c_str()))) != 0; return true;
     case 72: answer = engine->DuplicateCurrentLine(); return true;
     case 76:
-      engine->hyperlinkColor = static_cast<uint32_t>((std::atoi(s1.c_str()) & 0xFF) |
-                                                     ((std::atoi(s2.c_str()) & 0xFF) << 8) | ((n & 0xFF) << 16));
+      engine->hyperlinkColor = static_cast<uint32_t>(ColourOf(s1, s2, n));
       editor->InvalidateAll();
       return true;
     case 89: engine->defaultLineSpan = std::atoi(s1.c_str()); return true;
@@ -188,12 +229,18 @@ std::string CDovrel30Ctrl::UniversalStringFunction(const std::string& p1, const 
       engine->WriteSelection(buffer, 2);
       return platform::Cp936ToUtf8(buffer.ToString());
     }
-    case 20:
-      if (std::atoi(p1.c_str()) > 0) return {};
-      return platform::Cp936ToUtf8(Editor()->GetDefaultFaceName());
-    case 21:
-      if (std::atoi(p1.c_str()) < 1) return std::to_string(Editor()->defaultFontSize);
-      return {};
+    case 20: {
+      if (A(p1) < 1) return platform::Cp936ToUtf8(Editor()->GetDefaultFaceName());
+      CharFormatRec record;
+      engine->GetCharFormat(record);
+      return platform::Cp936ToUtf8(std::string(record.faceName, strnlen(record.faceName, sizeof(record.faceName))));
+    }
+    case 21: {
+      if (A(p1) < 1) return std::to_string(Editor()->defaultFontSize);
+      CharFormatRec record;
+      engine->GetCharFormat(record);
+      return std::to_string(std::abs(record.value));
+    }
     case 22: return body != nullptr ? std::to_string(body->GetContentHeightPx()) : std::string();
     case 24: {
       CSectionObj* section = engine->GetActiveSection();

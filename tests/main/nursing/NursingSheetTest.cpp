@@ -221,7 +221,7 @@ TEST_P(NursingSheetTest, PrintShowsEveryAdmissionsRowsWithTheInstitutionName) {
   ASSERT_EQ(previews.Shown().size(), 1u);
   ASSERT_GE(previews.Shown()[0].PageCount(), 1);
   const QString text = previews.Shown()[0].PageText(0);
-  for (const char* expected : {"测试中医院", "王护士", "赵护士", "2022-05-01", "内科"})
+  for (const char* expected : {"测试中医院", "王护士", "赵护士", "2022-05-01", "科别：内科", "年龄：45岁", "床号：12"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   EXPECT_LT(text.indexOf("赵护士"), text.indexOf("王护士"));  // by date
   EXPECT_TRUE(text.contains(admission_.name));

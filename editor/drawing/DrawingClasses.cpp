@@ -1,5 +1,6 @@
 #include "editor/drawing/DrawingClasses.h"
 
+#include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Image.h"
@@ -18,7 +19,8 @@ const platform::RuntimeClass* const* DrawingClassTable() {
       &CLine::kRuntimeClassRecord, &CArrowLine::kRuntimeClassRecord,
       &CMetaFile::kRuntimeClassRecord, &CWMFFrame::kRuntimeClassRecord,
       &CGroupObj::kRuntimeClassRecord,
-      &CPolyLine::kRuntimeClassRecord, &CSignLine::kRuntimeClassRecord, nullptr};
+      &CPolyLine::kRuntimeClassRecord, &CSignLine::kRuntimeClassRecord,
+      &CCircle::kRuntimeClassRecord, &COutCirPoly::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

@@ -1,0 +1,113 @@
+#pragma once
+// CCircle: a circle, or an arc, pie or chord of it between a start and an end angle (degrees, counter-clockwise
+// from positive x). COutCirPoly: a regular polygon inscribed in a circle, its first corner at the rotation angle.
+// Both keep their own centre and radius (0.1 mm, page coordinates); their rectangle is the bounding square.
+//
+// Archive forms, after the filled-object part:
+//   CCircle (schema 2003): centre x, y, radius, line style, colour, width (int32 each); from schema 2001 the wrap
+//     type (int16) and distances; from schema 2002 start angle, end angle, arc kind (uint16 each); from schema
+//     2003 the object name.
+//   COutCirPoly (schema 2002): sides (int16), rotation angle (float), centre x, y, radius, line style, colour,
+//     width (int32 each); from schema 2001 the wrap type and distances; from schema 2002 the object name.
+
+#include <string>
+#include <vector>
+
+#include "editor/drawing/FilledObj.h"
+#include "editor/drawing/ShapeLine.h"
+
+namespace pellon {
+
+// What the two round figures share: centre, radius, line settings, name and the square they occupy.
+class CRoundFigure : public CFilledObj {
+ public:
+  CRoundFigure() = default;
+  CRoundFigure(CPellonData* document, int cx, int cy, int radius, CBasicObj* parent);
+
+  void SetRect(int left, int top, int right, int bottom) override;
+  void SetLeft(int value) override;
+  void SetTop(int value) override;
+  void SetRight(int value) override;
+  void SetBottom(int value) override;
+  CRect GetRect() const override;
+  CRect GetBoundRect() const override;
+  CPoint GetCenter() const override { return CPoint(m_cx, m_cy); }
+  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
+  void MoveBy(CTableView* view, int dx, int dy) override;
+  void OffsetRect(int dx, int dy) override;
+  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  std::string GetPosSizeText() const override;
+  void SetLineStyle(CTableView* view, int style, int side) override;
+  int GetLineStyle(int) const override { return m_line.style; }
+  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  COLORREF GetLineColor(int) const override { return m_line.color; }
+  void SetLineWidth(CTableView* view, int width, int side) override;
+  int GetLineWidth(int) const override { return m_line.width; }
+  std::string GetObjName() const override { return m_name; }
+  void SetObjName(const std::string& name) override { m_name = name; }
+
+  int m_cx = 0;
+  int m_cy = 0;
+  int m_radius = 0;
+  ShapeLine m_line{0, 0, 2};
+
+ protected:
+  void CopyRound(const CRoundFigure& source);
+  int HitHandle(CTableView* view, int x, int y, bool upward) const;
+
+  std::string m_name;
+};
+
+class CCircle : public CRoundFigure {
+  PLATFORM_DECLARE_SERIAL(CCircle)
+
+ public:
+  enum ArcKind { kArc = 0, kPie = 1, kChord = 2 };
+
+  CCircle() = default;
+  CCircle(CPellonData* document, int cx, int cy, int radius, CBasicObj* parent)
+      : CRoundFigure(document, cx, cy, radius, parent) {}
+  ~CCircle() override;
+
+  void Serialize(platform::Archive& ar) override;
+  int HitTest(CTableView* view, int x, int y, bool selected) override;
+  bool IntersectsRect(CTableView* view, const CRect* rect) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  void Draw(CTableView* view, CDC* dc) override;
+  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+
+  // Whether the circle is drawn whole (start 0, end within 2 degrees of 360 or not above 2).
+  bool IsWhole() const;
+
+  int m_startAngle = 0;
+  int m_endAngle = 360;
+  int m_arcKind = kArc;
+};
+
+class COutCirPoly : public CRoundFigure {
+  PLATFORM_DECLARE_SERIAL(COutCirPoly)
+
+ public:
+  COutCirPoly() = default;
+  COutCirPoly(CPellonData* document, int cx, int cy, int radius, int sides, float angle, CBasicObj* parent);
+  ~COutCirPoly() override;
+
+  void Serialize(platform::Archive& ar) override;
+  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
+  int HitTest(CTableView* view, int x, int y, bool selected) override;
+  bool IntersectsRect(CTableView* view, const CRect* rect) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  bool CanRotate() const override { return true; }
+  void Draw(CTableView* view, CDC* dc) override;
+  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+
+  // The corners; empty for fewer than 3 or more than 1024 sides.
+  std::vector<CPoint> Corners() const;
+
+  int m_sides = 4;
+  float m_angle = 0.0f;
+};
+
+}  // namespace pellon

@@ -55,7 +55,15 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void SetLineColor(CTableView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override;
   int GetLineWidth(int side) const override;
+  void SetActive(CTableView* view, bool active) override;
+  void UpdateSelection(CTableView* view) override;
   void Draw(CTableView* view, CDC* dc) override;
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
+  void CutText(CTableView* view) override;
+  void PasteText(CTableView* view, int mode) override;
   bool IsCell() const override { return true; }
   void WriteXml(std::string& out, int indent) override;
   bool AddChild(CBasicObj* child, int unused = 0) override;
@@ -163,6 +171,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
 
  private:
   void ApplyCellDefaults();
+  // Locked cells, and formula cells of a form-filling document, take no typed input.
+  bool RefusesInput(CTableView* view) const;
   void CopyCellFields(const CTableCell& source, bool everything);
   void DeleteChildren();
   void RepaintCell(CTableView* view);

@@ -146,6 +146,9 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void DecColWidth(CTableView* view);
   void WidenCellColumn(CTableView* view, CTableCell* cell, bool skip, int delta);
 
+  // Clears the checked flag of every radio button cell of the group.
+  void UncheckRadioGroup(int group);
+
   // ---- XML (see TableXml.cpp) ----
   std::string GetXmlText();
   // Fills the table from a TableFrame element (the XML document stands on it, entered) and rebuilds its grid.

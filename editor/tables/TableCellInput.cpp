@@ -1,0 +1,152 @@
+// A table cell's input: the start and end of editing (a typed text beginning with "=" becomes the formula),
+// check box and radio button cells, and the rule that refuses typing into locked cells and into formula cells
+// of a form-filling document.
+
+#include <algorithm>
+
+#include "editor/model/PellonData.h"
+#include "editor/tables/Expression.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/view/TableView.h"
+#include "platform/text/ByteString.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr int kProtectReadOnly = 1;
+constexpr int kProtectFormFill = 2;
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+bool IsTextKind(int kind) { return kind != 2 && kind != 3 && kind != 4; }
+
+}  // namespace
+
+bool CTableCell::RefusesInput(CTableView* view) const {
+  return GetLock() != 0 || (!m_record.Formula.empty() && ProtectionType(view) == kProtectFormFill);
+}
+
+void CTableCell::SetActive(CTableView* view, bool active) {
+  if (!IsTextKind(m_cellKind)) {
+    CBasicObj::SetActive(view, active);
+    return;
+  }
+  if (active) {
+    if (IsActive()) return;
+    if (m_numberFormat != nullptr) m_numberFormat->RestoreValue(view, this);
+    CTextObj::SetActive(view, true);
+    return;
+  }
+  if (!IsActive()) {
+    CTextObj::SetActive(view, false);
+    return;
+  }
+  const std::string typed = GetPlainText();
+  const bool textFormat = m_numberFormat != nullptr && m_numberFormat->m_kind == kFormatText;
+  if (!typed.empty() && typed.front() == '=' && !textFormat) {
+    const std::string trimmed = Trim(typed);
+    CExpression check(nullptr, nullptr, GetTable());
+    if (check.CheckSyntax(trimmed.substr(1)) == -1) {
+      m_record.Formula = trimmed;
+      ResetFormulaNesting();
+      SetCaretPos(TextPos(0, 0, 0));
+      ComputeFormula(view, true);
+    } else {
+      m_record.Formula.clear();
+    }
+  } else {
+    CTextObj::SetActive(view, false);
+    if (m_numberFormat != nullptr) {
+      m_numberFormat->SetValueText({});
+      m_numberFormat->m_applied = 0;
+      m_numberFormat->ApplyFormat(view, this);
+    }
+    ResetFormulaNesting();
+    NotifyValueChanged(view);
+    m_record.Formula.clear();
+  }
+  CTextObj::SetActive(view, false);
+}
+
+void CTableCell::UpdateSelection(CTableView* view) {
+  CTextObj::UpdateSelection(view);
+  m_subSelection.clear();
+}
+
+void CTableCell::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+  if (GetLock() != 0) return;
+  const bool choice = m_cellKind == kKindCheckBox || m_cellKind == kKindRadio;
+  if (!choice || ProtectionType(view) == kProtectReadOnly) {
+    CTextObj::OnLButtonDown(view, flags, x, y);
+    return;
+  }
+  const int w = m_rect.Width();
+  const int h = m_rect.Height();
+  const int px = x - m_rect.left;
+  const int py = y - m_rect.top;
+  if (px >= w / 2 - 18 && px <= w / 2 + 17 && py >= h / 2 - 17 && py <= h / 2 + 18) {
+    if (m_cellKind == kKindRadio) {
+      if (CTableFrame* table = GetTable()) {
+        table->UncheckRadioGroup(m_radioGroup);
+        if (view != nullptr) view->InvalidateObj(table, false);
+      }
+    }
+    m_checked = m_checked == 1 ? 0 : 1;
+    MarkModified(view);
+  }
+  RepaintCell(view);
+}
+
+void CTableCell::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+  if (GetLock() != 0) return;
+  if (!m_record.Formula.empty()) {
+    const std::string upper = platform::MakeUpper(m_record.Formula);
+    static const char* const kDateWords[] = {"YEAR", "MONTH", "DAY", "CURDATE", "CHNYEAR", "CHNMONTH", "CHNDAY"};
+    const bool dated = std::any_of(std::begin(kDateWords), std::end(kDateWords),
+                                   [&upper](const char* word) { return upper.find(word) != std::string::npos; });
+    const int protection = ProtectionType(view);
+    if (dated && (protection == kProtectReadOnly || protection == kProtectFormFill)) {
+      ResetFormulaNesting();
+      ComputeFormula(view, true);
+    }
+    return;
+  }
+  CTextObj::OnLButtonDblClk(view, flags, x, y);
+}
+
+void CTableCell::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+  if (RefusesInput(view)) return;
+  CTextObj::InsertText(view, text, repeat, flags);
+}
+
+void CTableCell::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+  if (RefusesInput(view)) return;
+  CTextObj::OnKeyDown(view, key, repeat, flags);
+}
+
+void CTableCell::CutText(CTableView* view) {
+  if (RefusesInput(view)) return;
+  CTextObj::CutText(view);
+}
+
+void CTableCell::PasteText(CTableView* view, int mode) {
+  if (RefusesInput(view)) return;
+  CTextObj::PasteText(view, mode);
+}
+
+// ---- the table's radio groups ----
+
+void CTableFrame::UncheckRadioGroup(int group) {
+  for (CTableCell* cell : GetAllCells()) {
+    if (cell->m_cellKind == CTableCell::kKindRadio && cell->m_radioGroup == group) cell->m_checked = 0;
+  }
+}
+
+}  // namespace pellon

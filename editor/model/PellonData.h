@@ -15,8 +15,10 @@
 // turn that into the same refusal.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/model/Types.h"
@@ -129,6 +131,27 @@ class CPellonData : public platform::ArchiveObject {
   std::string SaveToBytes();
   bool LoadFromBytes(const std::string& bytes, const std::string& givenPassword = {});
 
+  // ---- XML document form (code page 936 text) ----
+  // Makes a new work form after the current one and shows it in the view (the editor frame's insert command);
+  // null when it cannot. Without one the document inserts the work form itself.
+  using WorkFormInserter = std::function<CWorkForm*()>;
+  // Reads a whole document into the view's document (made new by the caller). False without a view, or after
+  // the message "XML文件格式有误！" for text that is not well formed (nothing changes then).
+  bool ReadDocumentXml(CTableView* view, std::string_view text, const WorkFormInserter& insert = {});
+  // The element readers; each takes the element that is the XML document's current child.
+  void ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert = {});
+  void ReadPageXml(CTableView* view, CXmlDoc* xml);
+  void ReadObjArrayXml(CTableView* view, CXmlDoc* xml, CTablePage* page);
+  // Text frames and lines (null for other names); added to the page when there is one, then read.
+  CBasicObj* CreateObjectFromXml(const std::string& tag, CTableView* view, CXmlDoc* xml, CTablePage* page);
+  // Reads a file (code page 936, or UTF-16 after the byte-order mark FF FE) and then the document in it.
+  bool LoadXmlFile(CTableView* view, const std::string& path, const WorkFormInserter& insert = {});
+  // Reads one Paragraph element into the end of the body text and starts a new paragraph after it. Always 0.
+  int AppendParagraphXml(CTableView* view, std::string_view text);
+  // The report-result format: a document built from report pages. False for text that is not well formed.
+  bool LoadReportResultData(CTableView* view, std::string_view text);
+  bool LoadReportXmlFile(CTableView* view, const std::string& path);
+
   const std::string& GetPathName() const { return m_pathName; }
   void SetPathName(const std::string& path) { m_pathName = path; }
 
@@ -149,6 +172,8 @@ class CPellonData : public platform::ArchiveObject {
   bool Load(platform::Archive& ar, const std::string& givenPassword);
   // Asks for the open password; false when cancelled.
   bool AskOpenPassword(CTableView* view, const std::string& expected);
+  void ReadParagraphArrayXml(CTableView* view, CXmlDoc* xml);
+  CWorkForm* InsertWorkFormAfterCurrent(CTableView* view);
 
   int m_protectionType = 0;
   std::string m_protectionPassword;

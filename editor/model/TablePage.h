@@ -66,6 +66,9 @@ class CTablePage : public CBasicObj {
   CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
   int RemoveChild(CTableView* view, CBasicObj* object, bool deleteIt) override;
   void WriteXml(std::string& out, int indent) override;
+  // Reads the items of a report page (the XML document stands on the page's element as its current child):
+  // report lines and report rectangles become objects of this page; other items are skipped.
+  void ReadReportObjects(CTableView* view, CXmlDoc* xml);
   std::string GetHtml(int x, int y, int depth) override;
   void CollectCellVars(CStringArray* names) override;
 

@@ -103,6 +103,12 @@ class CWorkForm : public platform::ArchiveObject {
 
   // ---- page numbering ----
   void UpdatePageNumbers(CTableView* view);
+
+  // ---- XML document form (the XML document stands inside the element) ----
+  // PageSetup children: each sets one field, kept within the bounds the page needs.
+  void ReadPageSetupXml(CXmlDoc* xml);
+  // Watermark children: String, FontName, FontSize (at least 10), Color, HorDraw.
+  void ReadWatermarkXml(CXmlDoc* xml);
   // The Windows paper code of a page size (9 for A4 portrait), 256 for a custom size.
   static int PaperSizeFromDims(int width, int height);
 

@@ -1,0 +1,331 @@
+// Reading the XML document form: the document skeleton, work forms, pages, placed objects and body-text
+// paragraphs, the files holding it, and the report-result form that builds a document from report pages.
+
+#include <QString>
+
+#include "editor/control/XmlDoc.h"
+#include "editor/drawing/Line.h"
+#include "editor/model/NumberText.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/PageHeadFoot.h"
+#include "editor/text/TextFrame.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextTool.h"
+#include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/AtomicFile.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+
+namespace {
+
+// The text of an XML file: UTF-16 after the byte-order mark FF FE, else code page 936 up to the first zero byte.
+// False when the file cannot be read or its text is much shorter than the file, as a UTF-16 file without its
+// mark is.
+bool ReadXmlFileText(const std::string& path, std::string* text) {
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, &bytes)) return false;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    const auto* units = reinterpret_cast<const char16_t*>(bytes.data() + 2);
+    *text = platform::QStringToCp936(QString::fromUtf16(units, static_cast<qsizetype>((bytes.size() - 2) / 2)));
+  } else {
+    *text = bytes.substr(0, bytes.find('\0'));
+  }
+  return static_cast<long long>(text->size()) >= static_cast<long long>(bytes.size()) / 2 - 20;
+}
+
+// Reads the TextFrame children of a PageHead or PageFoot element into a new header/footer object.
+CPageHeadFoot* ReadHeadFoot(CPellonData* document, CTableView* view, CXmlDoc* xml) {
+  auto* band = new CPageHeadFoot(document, CRect());
+  if (xml->EnterElement()) {
+    while (xml->FindChildElement("TextFrame")) {
+      if (!xml->EnterElement()) continue;
+      band->ReadTextFrameXml(view, xml);
+      xml->LeaveElement();
+    }
+    xml->LeaveElement();
+  }
+  return band;
+}
+
+// Replaces the work form's header or footer; the one replaced belongs to the work form and is deleted.
+void ReplaceHeadFoot(CTableView* view, CWorkForm* form, CPageHeadFoot* band, bool header) {
+  CBasicObj* old = header ? form->GetPageHead() : form->GetPageFoot();
+  if (header) {
+    form->SetPageHead(band);
+    band->SetSides(false, false, false, false);
+  } else {
+    form->SetPageFoot(band);
+  }
+  band->UpdateRectFor(form);
+  band->Relayout(view, 0, false);  // its text was read before it had its width
+  if (old != band) delete old;
+}
+
+bool ReadPageNumberField(CWorkForm* form, const std::string& name, int value) {
+  int* field = name == "PageNumStyle"          ? &form->m_pageNumStyle
+               : name == "PageNumLocate"       ? &form->m_pageNumLocate
+               : name == "StartPageNum"        ? &form->m_startPageNum
+               : name == "FirstPageNoNum"      ? &form->m_firstPageNoNum
+               : name == "ShowTotalPageNum"    ? &form->m_showTotalPageNum
+               : name == "PageNumAtFootBottom" ? &form->m_pageNumAtFootBottom
+               : name == "MaxObjIndex"         ? &form->m_maxObjIndex
+               : name == "ZoomMode"            ? &form->m_zoomMode
+               : name == "ZoomScale"           ? &form->m_zoomScale
+                                               : nullptr;
+  if (field == nullptr) return false;
+  *field = value;
+  return true;
+}
+
+}  // namespace
+
+CWorkForm* CPellonData::InsertWorkFormAfterCurrent(CTableView* view) {
+  const int index = GetWorkFormIndex(view->GetCurWorkForm());
+  std::string name;
+  for (int number = GetWorkFormCount() + 1; name.empty(); ++number) {
+    const std::string candidate = "sheet" + std::to_string(number);
+    if (FindWorkForm(candidate) == nullptr) name = candidate;
+  }
+  CWorkForm* form = InsertNewWorkForm(index + 1, GetMaxFormId() + 1, name);
+  if (form == nullptr) return nullptr;
+  SetModified(1);
+  SetCurWorkForm(form);
+  view->SetCurWorkForm(form);
+  return form;
+}
+
+bool CPellonData::ReadDocumentXml(CTableView* view, std::string_view text, const WorkFormInserter& insert) {
+  if (view == nullptr) return false;
+  CXmlDoc xml;
+  if (!xml.SetDocText(text)) {
+    platform::ShowMessage(QStringLiteral("XML文件格式有误！"), {}, platform::MB_OK);
+    return false;
+  }
+  if (!xml.FindElement("Document")) return true;
+  while (xml.FindChildElement()) {
+    const std::string name = xml.GetChildElementName();
+    if (name == "WorkFormArray") {
+      if (!xml.EnterElement()) continue;
+      for (int index = 0; xml.FindChildElement(); ++index) {
+        if (xml.GetChildElementName() == "WorkForm") ReadWorkFormXml(view, &xml, index, insert);
+      }
+      xml.LeaveElement();
+    } else if (name == "CopyRight") {
+      m_headerText = xml.GetChildElementData();
+    } else if (name == "ProtectType") {
+      m_protectionType = StringToInt(xml.GetChildElementData());
+    } else if (name == "OpenPassword") {
+      m_openPassword = xml.GetChildElementData();
+    } else if (name == "ModifyPassword") {
+      m_protectionPassword = xml.GetChildElementData();
+    }
+  }
+  return true;
+}
+
+void CPellonData::ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert) {
+  if (view == nullptr || xml == nullptr) return;
+  if (index > 0) {
+    if (insert) {
+      insert();
+    } else {
+      InsertWorkFormAfterCurrent(view);
+    }
+  }
+  CWorkForm* form = view->GetCurWorkForm();
+  if (form == nullptr || !xml->EnterElement()) return;
+  form->SetWorkFormName(xml->GetAttrib("WorkFormName"));
+  while (xml->FindChildElement()) {
+    const std::string name = xml->GetChildElementName();
+    const std::string data = xml->GetChildElementData();
+    if (name == "WorkFormName") {
+      form->SetWorkFormName(data);
+    } else if ((name == "PageSetup" || name == "Watermark") && xml->EnterElement()) {
+      if (name == "PageSetup") {
+        form->ReadPageSetupXml(xml);
+      } else {
+        form->ReadWatermarkXml(xml);
+      }
+      xml->LeaveElement();
+    } else if (name == "PageHead" || name == "PageFoot") {
+      ReplaceHeadFoot(view, form, ReadHeadFoot(this, view, xml), name == "PageHead");
+    } else if (name == "WorkFormPassword") {
+      form->m_password = data;
+    } else if (name == "PageArray" && xml->EnterElement()) {
+      while (xml->FindChildElement("Page")) ReadPageXml(view, xml);
+      xml->LeaveElement();
+      form->RenumberObjects();
+    } else if (name == "ParagraphArray") {
+      ReadParagraphArrayXml(view, xml);
+    } else {
+      ReadPageNumberField(form, name, StringToInt(data));  // page numbering, name counter and zoom
+    }
+  }
+  xml->LeaveElement();
+  form->RelayoutPages(view);
+}
+
+void CPellonData::ReadPageXml(CTableView* view, CXmlDoc* xml) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr || xml == nullptr || !xml->EnterElement()) return;
+  while (xml->FindChildElement()) {
+    const std::string name = xml->GetChildElementName();
+    if (name == "ParagraphArray") {
+      ReadParagraphArrayXml(view, xml);
+    } else if (name == "ObjArray") {
+      ReadObjArrayXml(view, xml, form->GetPage(form->GetPageCount() - 1));
+    }
+  }
+  xml->LeaveElement();
+}
+
+void CPellonData::ReadObjArrayXml(CTableView* view, CXmlDoc* xml, CTablePage* page) {
+  if (xml == nullptr || !xml->EnterElement()) return;
+  while (xml->FindChildElement()) {
+    CBasicObj* object = CreateObjectFromXml(xml->GetChildElementName(), view, xml, page);
+    if (page == nullptr) delete object;  // nowhere to keep it
+  }
+  xml->LeaveElement();
+}
+
+CBasicObj* CPellonData::CreateObjectFromXml(const std::string& tag, CTableView* view, CXmlDoc* xml,
+                                             CTablePage* page) {
+  if (xml == nullptr) return nullptr;
+  CTextFrame* frame = nullptr;
+  CArrowLine* line = nullptr;
+  if (tag == "TextFrame") {
+    frame = new CTextFrame(this, CRect(200, 200, 500, 500));
+  } else if (tag == "Line") {
+    line = new CArrowLine(this, CRect(100, 100, 200, 200), nullptr);
+  } else {
+    return nullptr;
+  }
+  CBasicObj* object = frame != nullptr ? static_cast<CBasicObj*>(frame) : line;
+  if (page != nullptr) page->AddObject(view, object, false);
+  if (xml->EnterElement()) {
+    if (frame != nullptr) frame->ReadTextFrameXml(view, xml);
+    if (line != nullptr) line->ReadLineXml(view, xml);
+    xml->LeaveElement();
+  }
+  return object;
+}
+
+void CPellonData::ReadParagraphArrayXml(CTableView* view, CXmlDoc* xml) {
+  if (view == nullptr || xml == nullptr || !xml->EnterElement()) return;
+  bool first = true;
+  while (xml->FindChildElement("Paragraph")) {
+    CWorkForm* form = view->GetCurWorkForm();
+    CTextObj* target = form != nullptr ? form->FindTextObjByIndex(form->GetMaxObjIndex()) : nullptr;
+    CTextTool* tool = TextToolOf(view);
+    if (target == nullptr || tool == nullptr) continue;
+    view->SetCurTool(tool);
+    if (!first) {
+      tool->MoveCaretToEnd(view);
+      tool->InsertParagraphBreak(view);
+      tool->MoveCaretToEnd(view);
+    }
+    first = false;
+    if (!xml->EnterElement()) continue;
+    target->ReadParagraphXml(view, xml);
+    xml->LeaveElement();
+    tool->MoveCaretToEnd(view);
+    tool->RelayoutBodyText(view, true);
+    tool->MoveCaretToEnd(view);
+  }
+  xml->LeaveElement();
+}
+
+bool CPellonData::LoadXmlFile(CTableView* view, const std::string& path, const WorkFormInserter& insert) {
+  std::string text;
+  if (!ReadXmlFileText(path, &text)) return false;
+  return ReadDocumentXml(view, text, insert);
+}
+
+int CPellonData::AppendParagraphXml(CTableView* view, std::string_view text) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  CTextObj* target = form != nullptr ? form->FindTextObjByIndex(form->GetMaxObjIndex()) : nullptr;
+  CTextTool* tool = view != nullptr ? TextToolOf(view) : nullptr;
+  if (target == nullptr || tool == nullptr) return 0;
+  CXmlDoc xml;
+  if (!xml.SetDocText(text)) {
+    platform::ShowMessage(QStringLiteral("XML格式字符串有误！"), {}, platform::MB_OK);
+    return 0;
+  }
+  if (!xml.FindElement("Paragraph")) return 0;
+  target->ReadParagraphXml(view, &xml);
+  view->SetCurTool(tool);
+  tool->MoveCaretToEnd(view);
+  tool->RelayoutBodyText(view, true);
+  tool->MoveCaretToEnd(view);
+  tool->InsertParagraphBreak(view);
+  return 0;
+}
+
+bool CPellonData::LoadReportResultData(CTableView* view, std::string_view text) {
+  if (view == nullptr) return false;
+  CXmlDoc xml;
+  if (!xml.SetDocText(text)) return false;
+  const int zoomMode = view->m_zoomMode;
+  const int zoomScale = view->m_zoom;
+  view->SetCurWorkForm(nullptr);
+  Clear();
+  bool firstPage = true;
+  if (xml.FindElement("ReportResultData")) {
+    while (xml.FindChildElement()) {
+      const std::string name = xml.GetChildElementName();
+      const std::string data = xml.GetChildElementData();
+      if (name == "ReportName") {
+        NewDocument();
+        CWorkForm* form = GetWorkForm(0);
+        form->SetWorkFormName(data);
+        form->SetZoomMode(zoomMode);
+        form->SetZoomScale(zoomScale);
+        SetCurWorkForm(form);
+        view->SetCurWorkForm(form);
+        firstPage = true;
+        continue;
+      }
+      CWorkForm* form = GetCurWorkForm();
+      if (form == nullptr) continue;  // nothing before the report's name
+      const int v = StringToInt(data);
+      if (name == "PageWidth") form->m_pageWidth = v;
+      else if (name == "PageHeight") form->m_pageHeight = v;
+      else if (name == "LeftMargin") form->m_leftMargin = v;
+      else if (name == "TopMargin") form->m_topMargin = v;
+      else if (name == "RightMargin") form->m_rightMargin = v;
+      else if (name == "BottomMargin") form->m_bottomMargin = v;
+      else if (name == "ReportPage") {
+        CTablePage* page = nullptr;
+        if (firstPage) {
+          page = form->GetPage(0);
+          if (page != nullptr) view->SetCurPage(page, 1);
+          firstPage = false;
+        } else {
+          page = new CTablePage(this, CRect());
+          form->AddPage(page);
+          page->LayoutColumns(this);
+        }
+        if (page != nullptr) page->ReadReportObjects(view, &xml);
+      }
+    }
+  }
+  // A report without its name still leaves a usable document.
+  if (GetWorkFormCount() == 0) {
+    NewDocument();
+    view->SetCurWorkForm(GetWorkForm(0));
+  }
+  return true;
+}
+
+bool CPellonData::LoadReportXmlFile(CTableView* view, const std::string& path) {
+  std::string text;
+  if (!ReadXmlFileText(path, &text)) return false;
+  return LoadReportResultData(view, text);
+}
+
+}  // namespace pellon

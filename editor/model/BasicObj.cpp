@@ -15,6 +15,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextFrame.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -317,6 +318,10 @@ void CBasicObj::MoveBy(CTableView* view, int dx, int dy) {
   OffsetRect(dx, dy);
   RepaintSelfOrParent(view);
   RelayoutBodyTextAround(view);
+  if (auto* frame = dynamic_cast<CTextFrame*>(this)) {
+    frame->Relayout(view, 0, false);  // a frame lays its own text out at its new place
+    if (view != nullptr) view->InvalidateObj(frame, false);
+  }
   MarkModified(view);
 }
 

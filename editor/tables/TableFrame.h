@@ -55,6 +55,11 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   COLORREF GetLineColor(int side) const override { (void)side; return m_lineColor; }
   int GetLineWidth(int side) const override { (void)side; return m_lineWidth; }
   int HitTest(CTableView* view, int x, int y, bool selected) override;
+  void UpdateSelection(CTableView* view) override;
+  bool HasTextSel() const override;
+  std::string GetText() const override;
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void SelectCell(CTableView* view, CBasicObj* cell) override;
   void Draw(CTableView* view, CDC* dc) override;
   void RecalcFormulas(CTableView* view, CBasicObj* changedCell) override;
   void WriteXml(std::string& out, int indent) override;
@@ -87,13 +92,41 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void SetTableNumber(std::uint16_t number) { m_tableNumber = number; }
   void SetOuterBorders(CTableView* view, int left, int top, int right, int bottom);
 
-  // ---- selection and the current cell ----
+  // ---- selection and the current cell (see TableSelection.cpp) ----
   const std::vector<CTableCell*>& SelectedCells() const { return m_selCells; }
   void SelectCellOnly(CTableCell* cell);
+  // Adds without repainting or ending anything (building a selection programmatically).
   void AddSelCell(CTableCell* cell);
   void ClearCellSelection() { m_selCells.clear(); }
+  // The current cell (kept while the table is inactive as well).
   CTableCell* GetCurCell() const { return m_curCell; }
   void SetCurCell(CTableCell* cell) { m_curCell = cell; }
+  bool IsCellSelected(const CTableCell* cell) const;
+  void AddSelCell(CTableView* view, CTableCell* cell, bool clear);
+  // Every selected cell ends its selection state (and its editing); the selection is emptied.
+  void ClearSelCells(CTableView* view);
+  bool RemoveSelCell(CTableView* view, CTableCell* cell);
+  void SelectCellsInRect(CTableView* view, const CRect& rect);
+  int SelectAllCells(CTableView* view);
+  void SelectRow(CTableView* view, int index, bool clear);
+  void SelectCol(CTableView* view, int index, bool clear);
+  CTableCell* GetSelCell(int index) const;
+  // The smallest and largest rows and columns of the selected cells (by their band links); zeros when empty.
+  void GetSelCorners(int& top, int& left, int& bottom, int& right) const;
+  bool SelCellsInOneRow() const;
+  bool SelCellsInOneCol() const;
+  // Makes the cell current and the only selected one, activating the table.
+  void SetCurCell(CTableView* view, CTableCell* cell);
+  // Keyboard moves (Tab, Shift+Tab, Ctrl+Home/End, Alt+Home/End, Alt+PageUp/PageDown); locked cells are passed
+  // over by NextCell and PrevCell.
+  void NextCell(CTableView* view);
+  void PrevCell(CTableView* view);
+  void GoTableStart(CTableView* view);
+  void GoTableEnd(CTableView* view);
+  void GoRowStart(CTableView* view);
+  void GoRowEnd(CTableView* view);
+  void GoColStart(CTableView* view);
+  void GoColEnd(CTableView* view);
 
   // ---- bands and lookups ----
   int GetRowCount() const override { return static_cast<int>(m_rows.size()); }
@@ -200,6 +233,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
  private:
   void Repaint(CTableView* view);
+  void MakeOnlySelected(CTableView* view, CTableCell* cell);
+  void StartEditingCurrent(CTableView* view);
   // Drops the cells from the selection and the current cell.
   void ForgetCells(const std::vector<CTableCell*>& cells);
   CTableCell* HitLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge, bool rows);

@@ -1,0 +1,273 @@
+// The table's cell selection, its current cell, a press of the mouse on a cell, and the keyboard moves from
+// cell to cell.
+
+#include <algorithm>
+
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
+#include "editor/text/KeyState.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr unsigned kShiftFlag = 4;
+
+bool Intersects(const CRect& a, const CRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+// ---- selection ----
+
+bool CTableFrame::IsCellSelected(const CTableCell* cell) const {
+  return cell != nullptr && std::find(m_selCells.begin(), m_selCells.end(), cell) != m_selCells.end();
+}
+
+void CTableFrame::AddSelCell(CTableView* view, CTableCell* cell, bool clear) {
+  if (cell == nullptr) return;
+  if (clear) ClearSelCells(view);
+  if (IsCellSelected(cell)) return;
+  m_selCells.push_back(cell);
+  if (view != nullptr) view->InvalidateObj(cell, false);
+}
+
+void CTableFrame::ClearSelCells(CTableView* view) {
+  const std::vector<CTableCell*> selected = m_selCells;
+  m_selCells.clear();
+  for (CTableCell* cell : selected) cell->UpdateSelection(view);
+}
+
+bool CTableFrame::RemoveSelCell(CTableView* view, CTableCell* cell) {
+  if (!IsCellSelected(cell)) return false;
+  cell->UpdateSelection(view);
+  std::erase(m_selCells, cell);
+  return true;
+}
+
+void CTableFrame::SelectCellsInRect(CTableView* view, const CRect& rect) {
+  const std::vector<CTableCell*> selected = m_selCells;
+  for (CTableCell* cell : selected) {
+    if (!Intersects(cell->GetRect(), rect)) RemoveSelCell(view, cell);
+  }
+  for (CTableCell* cell : GetAllCells()) {
+    if (Intersects(cell->GetRect(), rect)) AddSelCell(view, cell, false);
+  }
+}
+
+int CTableFrame::SelectAllCells(CTableView* view) {
+  if (m_curCell != nullptr && m_curCell->IsActive()) m_curCell->SetActive(view, false);
+  for (CTableCell* cell : GetAllCells()) AddSelCell(view, cell, false);
+  return GetRowCount();
+}
+
+void CTableFrame::SelectRow(CTableView* view, int index, bool clear) {
+  const CTableRC* band = GetRow(index);
+  if (band == nullptr) return;
+  if (clear) ClearSelCells(view);
+  for (CTableCell* cell : band->Cells()) AddSelCell(view, cell, false);
+}
+
+void CTableFrame::SelectCol(CTableView* view, int index, bool clear) {
+  const CTableRC* band = GetCol(index);
+  if (band == nullptr) return;
+  if (clear) ClearSelCells(view);
+  for (CTableCell* cell : band->Cells()) AddSelCell(view, cell, false);
+}
+
+CTableCell* CTableFrame::GetSelCell(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_selCells.size())) return nullptr;
+  return m_selCells[static_cast<size_t>(index)];
+}
+
+void CTableFrame::GetSelCorners(int& top, int& left, int& bottom, int& right) const {
+  top = left = bottom = right = 0;
+  bool first = true;
+  for (const CTableCell* cell : m_selCells) {
+    int row = -1, column = -1;
+    GetCellRowCol(cell, row, column, true);
+    if (first) {
+      top = bottom = row;
+      left = right = column;
+      first = false;
+      continue;
+    }
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
+    left = std::min(left, column);
+    right = std::max(right, column);
+  }
+}
+
+bool CTableFrame::SelCellsInOneRow() const {
+  return !m_selCells.empty() && std::all_of(m_selCells.begin(), m_selCells.end(), [this](const CTableCell* c) {
+    return c->GetTop() == m_selCells.front()->GetTop();
+  });
+}
+
+bool CTableFrame::SelCellsInOneCol() const {
+  return !m_selCells.empty() && std::all_of(m_selCells.begin(), m_selCells.end(), [this](const CTableCell* c) {
+    return c->GetLeft() == m_selCells.front()->GetLeft();
+  });
+}
+
+// ---- the current cell ----
+
+void CTableFrame::SetCurCell(CTableView* view, CTableCell* cell) {
+  if (m_selCells.size() == 1 && m_selCells.front() == m_curCell && m_curCell == cell && IsActive()) return;
+  ClearSelCells(view);
+  m_curCell = cell;
+  if (cell == nullptr) return;
+  if (!IsActive()) SetActive(view, true);
+  AddSelCell(view, cell, false);
+}
+
+void CTableFrame::SelectCell(CTableView* view, CBasicObj* cell) {
+  if (cell == nullptr) {
+    SetCurCell(view, nullptr);
+    return;
+  }
+  if (auto* tableCell = dynamic_cast<CTableCell*>(cell)) SetCurCell(view, tableCell);
+}
+
+void CTableFrame::UpdateSelection(CTableView* view) {
+  CFilledObj::UpdateSelection(view);
+  ClearSelCells(view);
+  m_curCell = nullptr;
+  m_lineToolMode = 0;
+  Repaint(view);
+}
+
+bool CTableFrame::HasTextSel() const {
+  return (m_curCell != nullptr && m_curCell->HasTextSel()) || m_selCells.size() > 1;
+}
+
+std::string CTableFrame::GetText() const {
+  return IsActive() && m_curCell != nullptr ? m_curCell->GetText() : std::string();
+}
+
+// ---- the mouse ----
+
+void CTableFrame::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+  if (!m_rect.PtInRect(CPoint(x, y))) return;
+  if (!IsActive()) SetActive(view, true);
+  const int tx = x - m_rect.left;
+  const int ty = y - m_rect.top;
+  CTableCell* cell = CellFromPoint(view, tx, ty);
+  if (cell == nullptr) return;
+  CTableCell* previous = m_curCell;
+  m_curCell = cell;
+  if ((flags & kShiftFlag) != 0) {
+    if (IsCellSelected(cell) && m_selCells.size() > 1) {
+      RemoveSelCell(view, cell);
+      m_curCell = m_selCells.front();
+    } else {
+      if (previous != nullptr && previous != cell && previous->IsActive()) previous->SetActive(view, false);
+      AddSelCell(view, cell, false);
+    }
+    return;
+  }
+  if (!(m_selCells.size() == 1 && m_selCells.front() == cell && previous == cell)) {
+    if (previous != nullptr && previous != cell && previous->IsActive()) previous->SetActive(view, false);
+    ClearSelCells(view);
+    AddSelCell(view, cell, false);
+  }
+  // The cell works in table-relative points.
+  if (!cell->GetFormula().empty()) {
+    cell->OnLButtonDown(view, flags, tx, ty);
+    return;
+  }
+  if (cell->GetLock() != 0) return;
+  if (!cell->IsActive()) cell->SetActive(view, true);
+  cell->OnLButtonDown(view, flags, tx, ty);
+}
+
+// ---- moves from cell to cell ----
+
+void CTableFrame::MakeOnlySelected(CTableView* view, CTableCell* cell) {
+  if (cell == nullptr) return;
+  if (m_curCell != nullptr && m_curCell != cell && m_curCell->IsActive()) m_curCell->SetActive(view, false);
+  ClearSelCells(view);
+  m_curCell = cell;
+  AddSelCell(view, cell, false);
+}
+
+void CTableFrame::StartEditingCurrent(CTableView* view) {
+  if (m_curCell == nullptr || m_curCell->GetLock() != 0) return;
+  m_curCell->SetActive(view, true);
+  m_curCell->SetCaretPos(m_curCell->GetEndPos());
+}
+
+void CTableFrame::NextCell(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  CTableCell* cell = m_curCell;
+  do {
+    int row = -1, column = -1;
+    GetCellRowCol(cell, row, column, false);
+    CTableRC* band = GetRow(row);
+    CTableCell* candidate = band != nullptr ? band->GetNextCell(cell) : nullptr;
+    for (int skip = 1; candidate == nullptr && skip <= 2; ++skip) {
+      for (int k = 0; k <= 10 && candidate == nullptr; ++k) candidate = GetCell(row + skip, k);
+    }
+    if (candidate == nullptr) break;
+    cell = candidate;
+  } while (cell->GetLock() != 0 && cell != GetLastRow()->GetLastCell());
+  if (cell == m_curCell) return;
+  MakeOnlySelected(view, cell);
+  StartEditingCurrent(view);
+}
+
+void CTableFrame::PrevCell(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  CTableCell* cell = m_curCell;
+  do {
+    int row = -1, column = -1;
+    GetCellRowCol(cell, row, column, false);
+    CTableCell* candidate = nullptr;
+    if (column == 0) {
+      candidate = GetRow(row - 1) != nullptr ? GetRow(row - 1)->GetLastCell() : nullptr;
+    } else if (CTableRC* band = GetRow(row)) {
+      candidate = band->GetPrevCell(cell);
+    }
+    if (candidate == nullptr) break;
+    cell = candidate;
+  } while (cell->GetLock() != 0 && cell != GetRow(0)->GetFirstCell());
+  if (cell == m_curCell) return;
+  MakeOnlySelected(view, cell);
+  StartEditingCurrent(view);
+}
+
+void CTableFrame::GoTableStart(CTableView* view) { MakeOnlySelected(view, GetCell(0, 0)); }
+
+void CTableFrame::GoTableEnd(CTableView* view) {
+  if (GetLastRow() != nullptr) MakeOnlySelected(view, GetLastRow()->GetLastCell());
+}
+
+void CTableFrame::GoRowStart(CTableView* view) {
+  int row = -1, column = -1;
+  GetCellRowCol(m_curCell, row, column, false);
+  if (GetRow(row) != nullptr) MakeOnlySelected(view, GetRow(row)->GetFirstCell());
+}
+
+void CTableFrame::GoRowEnd(CTableView* view) {
+  int row = -1, column = -1;
+  GetCellRowCol(m_curCell, row, column, false);
+  if (GetRow(row) != nullptr) MakeOnlySelected(view, GetRow(row)->GetLastCell());
+}
+
+void CTableFrame::GoColStart(CTableView* view) {
+  int row = -1, column = -1;
+  GetCellRowCol(m_curCell, row, column, false);
+  if (GetCol(column) != nullptr) MakeOnlySelected(view, GetCol(column)->GetFirstCell());
+}
+
+void CTableFrame::GoColEnd(CTableView* view) {
+  int row = -1, column = -1;
+  GetCellRowCol(m_curCell, row, column, false);
+  if (GetCol(column) != nullptr) MakeOnlySelected(view, GetCol(column)->GetLastCell());
+}
+
+}  // namespace pellon

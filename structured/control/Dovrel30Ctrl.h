@@ -60,6 +60,10 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   void ParagraphBegin();
   void ParagraphEnd();
   bool EditLineReadOnly();
+  // The paragraph dialog on the caret's paragraph; on OK its four settings are applied in turn.
+  void ParagraphFormat();
+  // The header/footer dialog on the document's start page number and first-page header flag.
+  void FileSetPageNumber();
   bool EditLineEditMode();
   // One format record (face: code-page text, for mask 1) to the selection or at the caret.
   bool ApplyCharFormat(unsigned mask, int value, const std::string& face = {});

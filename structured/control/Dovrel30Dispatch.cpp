@@ -66,6 +66,8 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("LineAlignRight", id::kLineAlignRight, &C::LineAlignRight),
           Method("ParagraphBegin", id::kParagraphBegin, &C::ParagraphBegin),
           Method("ParagraphEnd", id::kParagraphEnd, &C::ParagraphEnd),
+          Method("ParagraphFormat", id::kParagraphFormat, &C::ParagraphFormat),
+          Method("FileSetPageNumber", id::kFileSetPageNumber, &C::FileSetPageNumber),
           // tables
           Method("TableInsert", id::kTableInsert, &C::TableInsert),
           Method("TableInsertColLeft", id::kTableInsertColLeft, +[](C& c) { return TableCommand<2, 1>(c); }),

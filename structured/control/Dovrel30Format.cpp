@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "structured/control/Dovrel30Ctrl.h"
+#include "structured/control/ParagraphDlgs.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/engine/FormatRecords.h"
+#include "structured/model/DocBody.h"
 
 namespace structured {
 
@@ -60,5 +62,32 @@ void CDovrel30Ctrl::ParagraphBegin() { ApplyParagraphFormat(0x20, 0); }
 void CDovrel30Ctrl::ParagraphEnd() { ApplyParagraphFormat(0x40, 0); }
 bool CDovrel30Ctrl::EditLineReadOnly() { return ApplyParagraphFormat(0x80, 1); }
 bool CDovrel30Ctrl::EditLineEditMode() { return ApplyParagraphFormat(0x80, 0); }
+
+void CDovrel30Ctrl::ParagraphFormat() {
+  CEditorWnd* editor = Editor();
+  CEditEngine* engine = editor != nullptr ? editor->Engine() : nullptr;
+  if (engine == nullptr) return;
+  CParagraphDlg dialog(editor);
+  dialog.SetValues(engine->GetLeftMargin(), engine->GetRightMargin(), engine->GetFirstIndent(),
+                   engine->GetFixedLine());
+  if (dialog.exec() != QDialog::Accepted) return;
+  ApplyParagraphFormat(0x8, dialog.LeftIndent());
+  ApplyParagraphFormat(0x10, dialog.RightIndent());
+  ApplyParagraphFormat(0x4, dialog.FirstIndent());
+  ApplyParagraphFormat(0x100, dialog.FixedLine());
+}
+
+void CDovrel30Ctrl::FileSetPageNumber() {
+  CEditorWnd* editor = Editor();
+  CEditEngine* engine = editor != nullptr ? editor->Engine() : nullptr;
+  CDocBody* body = engine != nullptr ? engine->GetCurrentDocument() : nullptr;
+  if (body == nullptr) return;
+  CHeaderFooterDlg dialog(editor);
+  dialog.SetValues(body->GetPageStartNumber(), body->GetFirstPageShowsHeader());
+  if (dialog.exec() != QDialog::Accepted) return;
+  body->SetPageStartNumber(dialog.StartNumber());
+  body->SetFirstPageShowsHeader(dialog.FirstPageHeader());
+  editor->InvalidateAll();
+}
 
 }  // namespace structured

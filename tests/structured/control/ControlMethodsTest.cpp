@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
+#include "platform/text/Cp936.h"
 #include "tests/structured/control/ControlHost.h"
 
 namespace structured::test {
@@ -46,6 +48,38 @@ TEST(ControlMethods, TypedTextIsSavedAndOpenedAgain) {
   EXPECT_EQ(reopened.CallText(dovrel::kGetFileName), path);
   reopened.Call(dovrel::kEditSelectAll);
   EXPECT_NE(reopened.Text(13).find("入院记录abc"), std::string::npos);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file << bytes;
+}
+
+TEST(ControlMethods, OpeningATextFileMakesADocumentOfItsLines) {
+  HostedControl control;
+  const std::string path = TempPath("notes.TXT");
+  WriteFile(path, platform::Utf8ToCp936("体温正常\r\n脉搏八十"));
+  ASSERT_TRUE(control.CallBool(dovrel::kFileOpen, {Variant(path), Variant(short{0})}));
+  control.Call(dovrel::kEditSelectAll);
+  const std::string text = control.Text(13);
+  EXPECT_NE(text.find("体温正常"), std::string::npos);
+  EXPECT_NE(text.find("脉搏八十"), std::string::npos);
+}
+
+TEST(ControlMethods, AnOldFormatFileIsNotOpenedWithoutItsConverter) {
+  HostedControl control;
+  const std::string path = TempPath("old.ZAV");
+  WriteFile(path, "ZAV old text");
+  EXPECT_FALSE(control.CallBool(dovrel::kFileOpen, {Variant(path), Variant(short{0})}));
+  EXPECT_EQ(control.CallText(dovrel::kGetFileName), "");
+  EXPECT_FALSE(fs::exists(TempPath("old.zuz")));
+}
+
+TEST(ControlMethods, AMissingFileLeavesANewDocument) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  EXPECT_FALSE(control.CallBool(dovrel::kFileOpen, {Variant(TempPath("none.zuz")), Variant(short{0})}));
+  EXPECT_TRUE(control.Bool(10));
 }
 
 TEST(ControlMethods, UndoAndRedoOfTypedText) {

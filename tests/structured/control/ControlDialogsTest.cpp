@@ -1,0 +1,104 @@
+// The paragraph and header/footer dialogs opened by the control's methods, answered by the test.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "tests/structured/control/ControlHost.h"
+
+namespace structured::test {
+namespace {
+
+struct ParagraphView {
+  std::string left;
+  std::string width;
+  int special = -1;
+  bool fixedLine = false;
+};
+
+// Reads the dialog the next call opens, lets `edit` change it, then accepts it.
+void AnswerDialog(ParagraphView* seen, std::function<void(QDialog&)> edit) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    if (seen != nullptr) {
+      seen->left = dialog->findChild<QLineEdit*>(QStringLiteral("leftIndent"))->text().toStdString();
+      seen->width = dialog->findChild<QLineEdit*>(QStringLiteral("specialWidth"))->text().toStdString();
+      seen->special = dialog->findChild<QComboBox*>(QStringLiteral("specialFormat"))->currentIndex();
+      seen->fixedLine = dialog->findChild<QCheckBox*>(QStringLiteral("fixedLine"))->isChecked();
+    }
+    if (edit) edit(*dialog);
+    dialog->accept();
+  });
+}
+
+ParagraphView Reopen(HostedControl& control) {
+  ParagraphView view;
+  AnswerDialog(&view, {});
+  control.Call(dovrel::kParagraphFormat);
+  return view;
+}
+
+TEST(ControlDialogs, AHangingIndentOpensAsHangingAndIsKept) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.Bool(61, {}, {}, -20));
+  const ParagraphView first = Reopen(control);
+  EXPECT_EQ(first.special, 2);
+  EXPECT_EQ(first.width, "20");
+  const ParagraphView second = Reopen(control);
+  EXPECT_EQ(second.special, 2);
+  EXPECT_EQ(second.width, "20");
+}
+
+TEST(ControlDialogs, NoSpecialFormatClearsTheIndentAndLettersReadAsZero) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.Bool(61, {}, {}, 30));
+  AnswerDialog(nullptr, [](QDialog& dialog) {
+    dialog.findChild<QComboBox*>(QStringLiteral("specialFormat"))->setCurrentIndex(0);
+    dialog.findChild<QLineEdit*>(QStringLiteral("leftIndent"))->setText(QStringLiteral("abc"));
+    dialog.findChild<QCheckBox*>(QStringLiteral("fixedLine"))->setChecked(true);
+  });
+  control.Call(dovrel::kParagraphFormat);
+  const ParagraphView after = Reopen(control);
+  EXPECT_EQ(after.special, 0);
+  EXPECT_EQ(after.width, "0");
+  EXPECT_EQ(after.left, "0");
+  EXPECT_TRUE(after.fixedLine);
+}
+
+TEST(ControlDialogs, TheStartPageNumberAndFirstPageHeaderAreStored) {
+  HostedControl control;
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("startNumber"));
+    number->clear();
+    number->insert(QStringLiteral("7"));
+    number->insert(QStringLiteral("x"));  // letters are refused
+    dialog->findChild<QCheckBox*>(QStringLiteral("firstPageHeader"))->setChecked(false);
+    dialog->accept();
+  });
+  control.Call(dovrel::kFileSetPageNumber);
+  std::string number;
+  bool header = true;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    number = dialog->findChild<QLineEdit*>(QStringLiteral("startNumber"))->text().toStdString();
+    header = dialog->findChild<QCheckBox*>(QStringLiteral("firstPageHeader"))->isChecked();
+    dialog->reject();
+  });
+  control.Call(dovrel::kFileSetPageNumber);
+  EXPECT_EQ(number, "7");
+  EXPECT_FALSE(header);
+}
+
+}  // namespace
+}  // namespace structured::test

@@ -144,6 +144,17 @@ class CEditEngine : public CEditEngineBase {
   // One character step of an element (a double-byte character whole; a field has positions 0 and 1).
   static bool StepPos(CFieldElement* element, int pos, int direction, int& newPos);
 
+  // A left click at a view point: the caret goes there; Shift extends the selection from the section's caret,
+  // Ctrl selects the whole element.
+  bool ClickAt(int x, int y, bool shift, bool ctrl);
+  // The mouse moved with the button held: the selection runs from the section's caret to the point.
+  bool DragTo(int x, int y);
+  void ExtendSelectionToClick();
+  // Tab: after the first character of the next element (Shift: of the previous one).
+  bool OnKeyTab(bool backwards);
+  bool MovePageUp();
+  bool MovePageDown();
+
   // --- typing, Enter and deletion ---
   // Typed text at the caret under the editing rules: at an element's edge plain text takes it (a new plain
   // text element is made when none is there); false when refused.
@@ -448,6 +459,7 @@ class CEditEngine : public CEditEngineBase {
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
   void CloseFormatChange();
+  bool MoveByPage(int direction);
   void ReadMarkupLine(CLineObj* line, std::string rest);
   void ReadMarkupElement(CLineObj* line, std::string body, const std::string& comment);
   StringMap* DocInfoBlock(int kind);

@@ -79,3 +79,42 @@ TEST(PageGeometry, PaintingFillsTheBackgroundAroundThePages) {
   EXPECT_EQ(dc.GetPixel(300, 5), platform::RGB(0, 87, 87));  // above the first page
   EXPECT_NE(dc.GetPixel(300, 300), platform::RGB(0, 87, 87));  // on the paper
 }
+
+TEST(PageGeometry, ClicksPlaceTheCaretAndExtendOrSelectWholeElements) {
+  PagedRecord r;
+  const int y = r.PageTop(0) + r.body->GetTopMarginPx() + 2;
+  CDC* dc = r.engine.GetMeasureDC();
+  const int oneChar = r.content->GetLineAt(0)->GetElementAt(0)->GetRangeWidth(dc, 0, 1);
+  ASSERT_TRUE(r.engine.ClickAt(r.TextLeft() + oneChar, y, false, false));
+  EXPECT_EQ(r.engine.GetCaretCharPos(), 1);
+  EXPECT_FALSE(r.content->HasSelection());
+  ASSERT_TRUE(r.engine.ClickAt(r.TextLeft() + 3 * oneChar, y, true, false));
+  CCursorPos start, end;
+  r.content->GetSelection(start, end);
+  EXPECT_EQ(start.charpos, 1);
+  EXPECT_EQ(end.charpos, 3);
+  ASSERT_TRUE(r.engine.ClickAt(r.TextLeft() + oneChar, y, false, true));
+  r.content->GetSelection(start, end);
+  EXPECT_EQ(start.charpos, 0);
+  EXPECT_EQ(end.charpos, 5);
+  ASSERT_TRUE(r.engine.ClickAt(r.TextLeft(), y, false, false));
+  ASSERT_TRUE(r.engine.DragTo(r.TextLeft() + 2 * oneChar, y));
+  r.content->GetSelection(start, end);
+  EXPECT_EQ(end.charpos, 2);
+}
+
+TEST(PageGeometry, TabAndPageKeysMoveTheCaret) {
+  PagedRecord r;
+  r.engine.SetCurrentElement(r.content->GetLineAt(0)->GetElementAt(0), 0);
+  ASSERT_TRUE(r.engine.OnKeyTab(false));
+  EXPECT_EQ(r.engine.GetCurrentElement(), r.content->GetLineAt(0)->GetElementAt(1));
+  EXPECT_EQ(r.engine.GetCaretCharPos(), 1);
+  ASSERT_TRUE(r.engine.OnKeyTab(true));
+  EXPECT_EQ(r.engine.GetCurrentElement(), r.content->GetLineAt(0)->GetElementAt(0));
+  r.engine.UpdateCaretPage(false);
+  ASSERT_TRUE(r.engine.MovePageDown());
+  const CLineObj* line = r.engine.GetCurrentElement()->GetLine();
+  EXPECT_GT(r.content->IndexOfLine(line), 5);
+  ASSERT_TRUE(r.engine.MovePageUp());
+  EXPECT_LT(r.content->IndexOfLine(r.engine.GetCurrentElement()->GetLine()), r.content->IndexOfLine(line));
+}

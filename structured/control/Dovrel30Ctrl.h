@@ -127,6 +127,8 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   CEditEngine* EngineForEdit() const;
   bool EditorCommand(int command, const std::string& s1, const std::string& s2, int n, bool& answer);
   static bool TakeFlag(int& flag);
+  // The document settings of the numbered commands (shading, double face, header style, binding line, ...).
+  bool BodySetting(int command, int n, bool& answer);
   // Numbered command 9: a size by its Chinese name, as the window's default (n -1) or on the text.
   bool ApplySizeName(const std::string& name, int n);
   static std::string ToCp936(const std::string& utf8);

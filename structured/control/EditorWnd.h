@@ -58,6 +58,8 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   int copyAsTextElement = 0;
   // Enables the Ctrl shortcuts and the context menu.
   int shortcutsAndMenu = 0;
+  // Three settings a host stores and reads back (numbered commands 45/46, 57, 69/70).
+  int hostSettings[3] = {0, 0, 0};
 
   // The page geometry on the screen: the gaps beside, above and between pages, and the left edge of the pages.
   // Without show pages the pages touch each other and the window's edges.

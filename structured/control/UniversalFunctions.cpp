@@ -75,6 +75,34 @@ bool CDovrel30Ctrl::ApplySizeName(const std::string& name, int n) {
   return false;
 }
 
+bool CDovrel30Ctrl::BodySetting(int command, int n, bool& answer) {
+  CEditorWnd* editor = Editor();
+  CDocBody* body = editor->Engine()->GetCurrentDocument();
+  if (body == nullptr) {
+    answer = false;
+    return true;
+  }
+  answer = true;
+  const int flag = Flag(n) ? 1 : 0;
+  switch (command) {
+    case 63: body->SetDrawShading(flag); break;
+    case 64: answer = body->GetDrawShading() != 0; return true;
+    case 65: body->GetPageSetting().doubleFaced = flag; break;
+    case 66: answer = body->IsDoubleFace(); return true;
+    case 74: body->SetHeaderStyle(n); break;
+    case 79: body->SetDrawShadingType(n); break;
+    case 86: body->SetPageStartNumber(n); break;
+    case 87: body->SetFirstPageShowsHeader(flag); break;
+    case 103: body->SetDrawBindingLine(flag); break;
+    case 104: answer = body->GetDrawBindingLine() != 0; return true;
+    default: return false;
+  }
+  // A setting changed: the view shows it.
+  editor->Engine()->UpdateView(1);
+  editor->InvalidateAll();
+  return true;
+}
+
 bool CDovrel30Ctrl::TakeFlag(int& flag) {
   const int value = flag;
   flag = 0;
@@ -164,6 +192,14 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 91: answer = engine->GetLinePrintable(Flag(n)) != 0; return true;
     case 97: ApplyParagraphFormat(0x200, n); return true;
     case 1024: engine->DumpUndoBuffer(); return true;
+    case 45: answer = editor->hostSettings[0] != 0; return true;
+    case 46:
+      editor->hostSettings[0] = Flag(n) ? 1 : 0;
+      editor->InvalidateAll();
+      return true;
+    case 57: editor->hostSettings[1] = Flag(n) ? 1 : 0; return true;
+    case 69: editor->hostSettings[2] = Flag(n) ? 1 : 0; return true;
+    case 70: answer = editor->hostSettings[2] != 0; return true;
     case 71: answer = engine->AppendTableRows(n, 1) != 0; return true;
     case 83: answer = engine->AppendTableRows(n, std::max(1, std::atoi(s1.c_str()))) != 0; return true;
     case 72: answer = engine->DuplicateCurrentLine(); return true;
@@ -171,6 +207,16 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
       engine->hyperlinkColor = static_cast<uint32_t>(ColourOf(s1, s2, n));
       editor->InvalidateAll();
       return true;
+    case 63: return BodySetting(command, n, answer);
+    case 64: return BodySetting(command, n, answer);
+    case 65: return BodySetting(command, n, answer);
+    case 66: return BodySetting(command, n, answer);
+    case 74: return BodySetting(command, n, answer);
+    case 79: return BodySetting(command, n, answer);
+    case 86: return BodySetting(command, n, answer);
+    case 87: return BodySetting(command, n, answer);
+    case 103: return BodySetting(command, n, answer);
+    case 104: return BodySetting(command, n, answer);
     case 89: engine->defaultLineSpan = std::atoi(s1.c_str()); return true;
     case 93: editor->SyncDefaultFont(); answer = engine->InsertImageFile(s1, Flag(n)); return true;
     case 94: editor->SyncDefaultFont(); answer = engine->InsertPlugin(s1, s2); return true;
@@ -213,6 +259,7 @@ std::string CDovrel30Ctrl::UniversalStringFunction(const std::string& p1, const 
   CEditEngine* engine = Engine();
   if (engine == nullptr || command < 1 || command > 41) return {};
   CDocBody* body = engine->GetCurrentDocument();
+  const CFieldElement* element = engine->GetCurrentElement();
   switch (command) {
     case 1: return BoolText(engine->SetFieldName(A(p1), A(p2), A(p3), A(p4), ToCp936(p5)));
     case 2: return platform::Cp936ToUtf8(engine->GetFieldName(A(p1), A(p2), A(p3), A(p4)));
@@ -241,6 +288,8 @@ std::string CDovrel30Ctrl::UniversalStringFunction(const std::string& p1, const 
       engine->GetCharFormat(record);
       return std::to_string(std::abs(record.value));
     }
+    case 16: return element != nullptr ? platform::Cp936ToUtf8(element->GetTypeName()) : std::string();
+    case 17: return std::to_string(Editor()->GetFixedLineHeight());
     case 22: return body != nullptr ? std::to_string(body->GetContentHeightPx()) : std::string();
     case 24: {
       CSectionObj* section = engine->GetActiveSection();
@@ -280,6 +329,10 @@ std::string CDovrel30Ctrl::UniversalStringFunction(const std::string& p1, const 
     case 41: {
       const int which = std::atoi(p1.c_str());
       if (which == 0) return body != nullptr ? std::to_string(body->GetPageCount()) : std::string();
+      if (which == 1) {
+        engine->UpdateCaretPage(true);  // the page of the caret as it is now
+        return std::to_string(engine->GetCurrentPage());
+      }
       return "-1";
     }
     default: break;

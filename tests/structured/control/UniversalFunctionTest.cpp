@@ -73,3 +73,35 @@ TEST(UniversalFunctions, StructureLockSwitch) {
 
 }  // namespace
 }  // namespace structured::test
+
+namespace structured::test {
+namespace {
+
+struct SwitchCase {
+  int set;
+  int get;
+};
+
+TEST(UniversalFunctions, DocumentAndHostSwitchesAreStoredAndAnswered) {
+  const std::vector<SwitchCase> cases = {{63, 64}, {65, 66}, {103, 104}, {46, 45}, {69, 70}};
+  HostedControl control;
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(c.set);
+    EXPECT_FALSE(control.Bool(c.get));
+    EXPECT_TRUE(control.Bool(c.set, {}, {}, 1));
+    EXPECT_TRUE(control.Bool(c.get));
+    EXPECT_TRUE(control.Bool(c.set, {}, {}, 0));
+    EXPECT_FALSE(control.Bool(c.get));
+  }
+}
+
+TEST(UniversalFunctions, CurrentElementAndPageTexts) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  EXPECT_FALSE(control.Text(16).empty());
+  EXPECT_EQ(control.Text(41, {"1"}), "0");
+  EXPECT_EQ(control.Text(17), "0");
+}
+
+}  // namespace
+}  // namespace structured::test

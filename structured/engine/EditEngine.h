@@ -272,6 +272,24 @@ class CEditEngine : public CEditEngineBase {
   std::string WriteDocInfoElement(int tagCode);
   void SetDocType(int code) { docType = code; }
 
+  // --- pointer feedback and column resizing ---
+  enum PointerCursor : int {
+    kCursorNone = 0,     // the window's default cursor, no tooltip
+    kCursorText = 1,     // the I-beam
+    kCursorMargin = 133, // the arrow over the page margins
+    kCursorHand = 130,   // links and buttons
+    kCursorMove = 160,   // over a picture
+    kCursorColumn = 161, // over a column border
+  };
+  // The cursor for a view point and the tooltip of the element under it.
+  int TrackPointer(int x, int y, std::string& tooltip);
+  // Layer ".", name, "(code)" and the element's own tip.
+  std::string GetTooltipText(const CFieldElement* element) const;
+  // Moves the left or right border of the caret cell's column by delta pixels (with undo).
+  bool ResizeColumn(int delta, bool leftBorder);
+  // The keyword list dialog; the chosen keyword's stored text goes in at the caret.
+  bool QueryKeyword();
+
   // --- keyword dictionary ---
   // Loads the dictionary beside the program (DICTS.INI in the program folder, or the folder given).
   void LoadDictionaries(const std::string& folder = {});

@@ -81,6 +81,8 @@ class CEditWndBase {
   }
   // The plug-in chooser; true with the library's bare name.
   virtual bool ChoosePlugin(std::string& /*name*/) { return false; }
+  // The keyword list (entries: initials padded to 16, then the keyword); true with the chosen keyword.
+  virtual bool RunKeywordList(const std::vector<std::string>& /*entries*/, std::string& /*keyword*/) { return false; }
   // The table dialogs: true when the user confirmed.
   virtual bool EditTableProps(CTablePropData& /*data*/) { return false; }
   virtual bool EditCellProps(CCellPropData& /*data*/) { return false; }

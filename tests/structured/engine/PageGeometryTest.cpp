@@ -118,3 +118,57 @@ TEST(PageGeometry, TabAndPageKeysMoveTheCaret) {
   ASSERT_TRUE(r.engine.MovePageUp());
   EXPECT_LT(r.content->IndexOfLine(r.engine.GetCurrentElement()->GetLine()), r.content->IndexOfLine(line));
 }
+
+TEST(PageGeometry, ThePointerShowsMarginsTextAndTooltips) {
+  PagedRecord r;
+  r.content->GetLineAt(0)->GetElementAt(0)->SetName("first");
+  r.content->GetLineAt(0)->GetElementAt(0)->SetCode("F1");
+  const int y = r.PageTop(0) + r.body->GetTopMarginPx() + 2;
+  std::string tip;
+  EXPECT_EQ(r.engine.TrackPointer(r.TextLeft() - 5, y, tip), CEditEngine::kCursorMargin);
+  EXPECT_EQ(r.engine.TrackPointer(2, y, tip), CEditEngine::kCursorNone);
+  EXPECT_EQ(r.engine.TrackPointer(r.TextLeft() + 1, y, tip), CEditEngine::kCursorText);
+  EXPECT_EQ(tip, "first(F1)");
+}
+
+TEST(PageGeometry, ColumnBordersMoveWithUndo) {
+  PagedRecord r;
+  auto* tableLine = new CLineObj(r.body);
+  r.content->InsertLineAt(0, tableLine);
+  auto* table = new CTableObj(r.body);
+  tableLine->SetTable(table);
+  table->CreateGrid(1, 3, 100);
+  tableLine->AppendElement(new CLineBreakField());
+  r.engine.RelayoutTable(table);
+  r.engine.SetCurrentElement(table->GetCellAt(1)->GetFirstElement(), 0);
+  ASSERT_TRUE(r.engine.ResizeColumn(20, true));
+  EXPECT_EQ(table->GetColumnWidth(0), 120);
+  EXPECT_EQ(table->GetColumnWidth(1), 80);
+  ASSERT_TRUE(r.engine.ResizeColumn(-10, false));
+  EXPECT_EQ(table->GetColumnWidth(1), 70);
+  EXPECT_EQ(table->GetColumnWidth(2), 110);
+  r.engine.Undo();
+  EXPECT_EQ(table->GetColumnWidth(1), 80);
+  EXPECT_FALSE(r.engine.ResizeColumn(0, true));
+  r.engine.SetDocMode(DOCMODE_READONLY);
+  EXPECT_FALSE(r.engine.ResizeColumn(5, true));
+}
+
+TEST(KeywordQuery, TheListShowsPaddedInitialsAndNothingInReadOnlyModes) {
+  class ListWindow : public CEditWndBase {
+   public:
+    bool RunKeywordList(const std::vector<std::string>& list, std::string& keyword) override {
+      entries = list;
+      keyword = "none";
+      return true;
+    }
+    std::vector<std::string> entries;
+  } window;
+  CEditEngine engine(&window);
+  EXPECT_FALSE(engine.QueryKeyword());  // an empty list; the chosen text is no keyword
+  EXPECT_TRUE(window.entries.empty());
+  engine.SetDocMode(DOCMODE_READONLY);
+  window.entries.push_back("marker");
+  EXPECT_FALSE(engine.QueryKeyword());
+  EXPECT_EQ(window.entries.size(), 1u);
+}

@@ -158,6 +158,8 @@ class TForm_Zck : public QDialog, public WorkingContext {
   // "624" 624) and the value a zoom entry sends ("10%" 10, "页宽" 2); none for any other text.
   static std::optional<int> FontSizeCode(const QString& entry);
   static std::optional<int> ZoomValue(const QString& entry);
+  QMenu* PopupMenu1 = nullptr;  // the record editor's pop-up menu
+  QMenu* PopupMenu2 = nullptr;  // the reference editor's pop-up menu ("复制")
   void InsertWardVisitLine();  // 插入 > 摘要
   void ExportPageImages();     // 文件 > 导出图像: pages 0 to 10 as JPEG files in the program's Export folder
   // System maintenance (TForm_Zck_RecordTypes.cpp).
@@ -205,6 +207,8 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void ConnectTemplateCommands();
   void ConnectRecordDocumentCommands();
   void ConnectEditorCommands();
+  void BuildEditorPopupMenus();
+  void CopyClipboardTextToMemo3();
   void LoadRecordDocument();
   void ApplyTraceModeAtLoad();
   void ApplyTimeLock();

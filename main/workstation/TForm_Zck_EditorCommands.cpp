@@ -9,11 +9,15 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QMenu>
+#include <QCursor>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <optional>
 
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/EditorArea.h"
+#include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/win/Folders.h"
 
@@ -129,6 +133,7 @@ void TForm_Zck::ConnectEditorCommands() {
   });
   hook("插入/摘要", [this] { InsertWardVisitLine(); });
   hook("文件/导出图像", [this] { ExportPageImages(); });
+  BuildEditorPopupMenus();
   // The editor tool bar's buttons click their menu items, which are now in use.
   for (QAction* button : AdvDockPanel2->actions())
     if (!button->text().isEmpty() && button != Adv40) button->setEnabled(true);
@@ -142,6 +147,73 @@ void TForm_Zck::ConnectEditorCommands() {
   connect(cbxzoom, &QComboBox::editTextChanged, this, [this](const QString& entry) {
     if (const auto value = ZoomValue(entry)) Editors().Record().Command("SetDisplayScale", {*value});
   });
+}
+
+void TForm_Zck::BuildEditorPopupMenus() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  auto item = [this](const char* caption, std::function<void()> command) {
+    connect(PopupMenu1->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+            [this, command = std::move(command)] { RunHandler(command, this); });
+  };
+  DocumentEditor& memo = Editors().Record();
+  item("调用小模板", [this] { N2Click(); });
+  item("存为小模板", [this] { N5Click(); });
+  PopupMenu1->addSeparator();
+  item("复制", [this, &memo] {
+    memo.OnEditCopy();
+    CopyClipboardTextToMemo3();
+  });
+  item("粘贴(按原格式粘贴)", [&memo] { memo.OnEditPaste(); });
+  item("粘贴(按现格式粘贴)", [this, &memo] {
+    Memo3->selectAll();
+    Memo3->copy();
+    memo.OnEditPaste();
+  });
+  item("转换为纯文本", [this, &memo] {
+    memo.OnEditCopy();
+    CopyClipboardTextToMemo3();
+    Memo3->selectAll();
+    Memo3->copy();
+    memo.OnEditPaste();
+  });
+  PopupMenu1->addSeparator();
+  item("字体", [&memo] { memo.Command("OnFontSetting"); });
+  item("段落", [&memo] { memo.Command("OnParagraphSetting"); });
+  item("助手", [this] { NSXZSClick(); });
+  PopupMenu1->addSeparator();
+  item("接受", [&memo] {
+    memo.Command("SetSelBold", {kFalse});
+    memo.Command("SetSelItalic", {kFalse});
+    memo.OnEditCopy();
+    memo.OnEditPaste();
+  });
+  // Rejecting a revision as "Admin", then the operator is the revision user again.
+  auto refuse = [this, &memo] {
+    memo.SetCurUser("Admin");
+    memo.Command("RefuseEmend");
+    memo.SetCurUser(OperatorName());
+  };
+  item("拒绝", refuse);
+  item("放弃", refuse);
+  memo.OnEvent("EventBeforeShowContextMenu", [this] { PopupMenu1->popup(QCursor::pos()); });
+
+  // The reference editor's menu copies from the reference editor.
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName("PopupMenu2");
+  connect(PopupMenu2->addAction("复制"), &QAction::triggered, this, [this] {
+    Editors().Reference().OnEditCopy();
+    CopyClipboardTextToMemo3();
+  });
+  Editors().Reference().OnEvent("EventBeforeShowContextMenu", [this] {
+    Editors().Reference().SetContextMenuType(0);
+    PopupMenu2->popup(QCursor::pos());
+  });
+}
+
+void TForm_Zck::CopyClipboardTextToMemo3() {
+  Memo3->clear();
+  Memo3->paste();
 }
 
 void TForm_Zck::InsertWardVisitLine() {

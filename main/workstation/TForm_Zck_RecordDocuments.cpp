@@ -54,7 +54,6 @@ void TForm_Zck::ConnectRecordDocumentCommands() {
   connect(deleteType, &QAction::triggered, this, [this] { RunHandler([this] { AdvToolBarButton4Click(); }, this); });
   DocumentEditor& memo = Editors().Record();
   memo.OnEvent("EventKeyDown", [this] { RunHandler([this] { MyMemoEventKeyDown(); }, this); });
-  memo.OnEvent("EventBeforeShowContextMenu", [] {});
   memo.OnEvent("EventLButtonDown", [] {});
   memo.OnEvent("EventBeforeSaveFile", [] {});
   ConnectEditorCommands();

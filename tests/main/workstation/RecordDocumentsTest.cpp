@@ -3,6 +3,10 @@
 // editor stand-in recording what the window asked of it.
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QToolBar>
@@ -285,6 +289,29 @@ TEST_P(RecordDocumentsTest, EditorCommandsReachTheRecordEditor) {
     for (QAction* button : window.AdvDockPanel2->actions())
       if (button->text() == "加粗") button->trigger();
     EXPECT_EQ(memo.calls, QStringList{"SetSelBold(-1)"});
+  });
+}
+
+TEST_P(RecordDocumentsTest, ThePopUpMenuOfTheRecordRejectsAsAdminAndPastesPlainText) {
+  AddType("病程记录", "4");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "4"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    memo.Raise("EventBeforeShowContextMenu");
+    EXPECT_TRUE(window.PopupMenu1->isVisible());
+    window.PopupMenu1->hide();
+    auto popupItem = [&](const QString& caption) {
+      for (QAction* action : window.PopupMenu1->actions())
+        if (action->text() == caption) return action;
+      return static_cast<QAction*>(nullptr);
+    };
+    memo.calls.clear();
+    popupItem("拒绝")->trigger();
+    EXPECT_EQ(memo.calls, (QStringList{"SetCurUser(Admin)", "RefuseEmend()", "SetCurUser(张三)"}));
+    window.Memo3->setPlainText("纯文本");
+    memo.calls.clear();
+    popupItem("粘贴(按现格式粘贴)")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "纯文本");
+    EXPECT_EQ(memo.calls, QStringList{"OnEditPaste()"});
   });
 }
 

@@ -19,6 +19,7 @@ enum FormulaStringId : std::uint32_t {
   IDS_RANGE_IN_ONE_TABLE = 41463,       // "只能在同一表格内进行区域运算!"
   IDS_WORKFORM_MISSING = 41464,         // "工作表(%s)不存在!"
   IDS_CIRCULAR_REFERENCE = 41465,       // "警告:表格计算产生了循环引用,超过了最大迭代次数(%d)!"
+  IDS_SORT_IRREGULAR = 41514,           // "不能对不规则表格进行排序!"
   IDS_FORMULA_CAPTION = 41573,          // "公式"
 };
 

@@ -23,6 +23,14 @@ namespace pellon {
 class CTableCell;
 class CTableRC;
 
+// One key of a table sort: the index of the key cell within each band and how keys compare.
+struct SortKey {
+  int index = 0;
+  bool ascending = true;
+  bool numeric = false;
+  bool ignoreCase = false;
+};
+
 class CTableFrame : public CFilledObj, public FormulaTable {
   PLATFORM_DECLARE_SERIAL(CTableFrame)
 
@@ -202,6 +210,16 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void EqualizeRowHeights(CTableView* view);
   void EqualizeColWidths(CTableView* view);
 
+  // ---- sorting (see TableSort.cpp); an irregular table shows a message and stays as it is ----
+  void SortRows(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
+  void SortCols(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
+  // Refines a sort by the next key within runs of bands whose previous keys are equal (and by the third key
+  // within runs equal in the next one when two keys are left).
+  void SortByNextKey(CTableView* view, bool rows, int first, int last, const SortKey& previous, int keysLeft,
+                     const SortKey& next, const SortKey& third);
+  // Whether some cell of the first row holds a text that is not a number.
+  bool HasHeaderRow() const;
+
   // ---- values for formulas ----
   bool GetCellNumber(int row, int column, double& value) const;
   bool GetCellNumberByName(std::string_view name, double& value) const;
@@ -233,6 +251,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
  private:
   void Repaint(CTableView* view);
+  bool SortBands(CTableView* view, bool rows, int first, int last, int key, bool ascending, bool numeric,
+                 bool ignoreCase);
   void MakeOnlySelected(CTableView* view, CTableCell* cell);
   void StartEditingCurrent(CTableView* view);
   // Drops the cells from the selection and the current cell.

@@ -66,12 +66,7 @@ class RecordPrintingTest : public ::testing::TestWithParam<DbKind> {
     w.SetRevisionState("未修订中");
     AddRecord("病程记录", "MIME-病程", "4");
     AddRecord("入院记录", "MIME-入院", "2");
-    // The main window's 设置修订状态 belongs to its editor; here it records the revision user it would set.
-    revisionItem_ = w.MenuItem("其它/设置修订状态");
-    revisionItem_->setEnabled(true);
-    QObject::connect(revisionItem_, &QAction::triggered, [this] {
-      revisionUsers_ << fx_->Window().OperatorName() + ":" + fx_->Window().TraceNumber();
-    });
+    w.SetMainDoctor("王医生");  // the operator is the record's main doctor, whom 设置修订状态 lets keep revising
   }
   void AddRecord(const QString& type, const QString& note, const QString& mark) {
     fx_->Db().Execute(
@@ -93,11 +88,23 @@ class RecordPrintingTest : public ::testing::TestWithParam<DbKind> {
     return form;
   }
 
+  // The editor calls of the print itself, without those of the main window's 设置修订状态 that the form runs with
+  // it (from its SetCurUser to its GetEmendState); `revisionUser` receives the user that command set.
+  QStringList PrintCalls(QString* revisionUser = nullptr) {
+    QStringList calls = editors_.Log().calls;
+    int from = -1;
+    for (int i = 0; i < calls.size() && from < 0; ++i)
+      if (calls[i].startsWith("SetCurUser(")) from = i;
+    const int to = calls.indexOf("GetEmendState()");
+    if (from < 0 || to < from) return calls;
+    if (revisionUser) *revisionUser = calls[from].mid(11).chopped(1);
+    calls.erase(calls.begin() + from, calls.begin() + to + 1);
+    return calls;
+  }
+
   test::RecordingEditors editors_;  // made before the main window, so its editors are connected too
   Admission admission_;
   std::unique_ptr<NursingFixture> fx_;
-  QAction* revisionItem_ = nullptr;
-  QStringList revisionUsers_;
 };
 
 TEST_P(RecordPrintingTest, ShowingLoadsTheStoredRecordInCleanModeReadOnly) {
@@ -150,8 +157,9 @@ TEST_P(RecordPrintingTest, PrintInModeOneRaisesTheTraceNumberAndRecordsThePrinte
   EXPECT_EQ(w.TraceNumber(), "5");
   EXPECT_EQ(w.LastPrnName(), "王医生");
   EXPECT_EQ(w.RevisionState(), "修订中");
-  EXPECT_EQ(revisionUsers_, QStringList({"王医生:5"}));  // the revision user of the new trace number
-  EXPECT_EQ(editors_.Log().calls, QStringList({"OnPrint()"}));
+  QString revisionUser;
+  EXPECT_EQ(PrintCalls(&revisionUser), QStringList({"OnPrint()"}));
+  EXPECT_EQ(revisionUser, "王医生:5");  // the revision user of the new trace number
   EXPECT_TRUE(form->ToolButton1->isEnabled());
 }
 
@@ -166,7 +174,9 @@ TEST_P(RecordPrintingTest, ModesTwoAndThreeKeepTheTraceNumberButRecordThePrinter
     EXPECT_EQ(fx_->Window().TraceNumber(), "4") << mode;
     EXPECT_EQ(fx_->Window().LastPrnName(), "") << mode;
     EXPECT_EQ(fx_->Window().RevisionState(), "未修订中") << mode;
-    EXPECT_EQ(editors_.Log().calls, QStringList({"OnPrint()"})) << mode;
+    QString revisionUser;
+    EXPECT_EQ(PrintCalls(&revisionUser), QStringList({"OnPrint()"})) << mode;
+    EXPECT_EQ(revisionUser, "王医生:4") << mode;
   }
 }
 
@@ -196,7 +206,6 @@ TEST_P(RecordPrintingTest, AnotherTraceModeOrABadTraceNumberPrintsNothing) {
   EXPECT_TRUE(editors_.Log().calls.isEmpty());
   EXPECT_EQ(fx_->MessageTexts().size(), 1);  // the conversion error
   EXPECT_EQ(Column("病程记录", "LastPrnName"), "");
-  EXPECT_TRUE(revisionUsers_.isEmpty());
   EXPECT_TRUE(form->ToolButton1->isEnabled());
 }
 
@@ -211,7 +220,7 @@ TEST_P(RecordPrintingTest, ContinuedPrintingMasksAboveAndBelowTheBand) {
   form->ToolButton1->click();
   const QString white = MaskPicturePath(kUpperWhiteMask);
   EXPECT_TRUE(white.endsWith("/kb.bmp"));
-  EXPECT_EQ(editors_.Log().calls,
+  EXPECT_EQ(PrintCalls(),
             QStringList({"DelectObject(lurm)", "DelectObject(xlurm)", "NewImage(0|0|2500|1200|" + white + ")",
                          "SetCurObjName(Vosk)", "NewImage(0|1800|2500|3000|" + white + ")", "SetCurObjName(xVosk)",
                          "LockObject(Vosk|1)", "LockObject(xVosk|1)", "OnPrint()"}));

@@ -15,6 +15,8 @@ QVariant RecordingEditor::Call(const QString& method, const QVariantList& argume
     return -1;
   }
   if (method == "GetPageCount") return log_.pageCount;
+  if (method == "SetEmendState") log_.emendState = arguments.value(0).toInt() != 0;
+  if (method == "GetEmendState") return log_.emendState ? -1 : 0;
   if (method == "ExportPageImage") {
     const QString file = arguments.value(0).toString();
     const int page = arguments.value(1).toInt();

@@ -17,6 +17,7 @@ struct EditorLog {
   QStringList calls;
   QString loadedText;
   int pageCount = 1;
+  bool emendState = false;  // kept by SetEmendState, answered by GetEmendState
   bool failLoads = false;
   QStringList failingPages;  // page indexes (as text) whose export fails
   int created = 0;

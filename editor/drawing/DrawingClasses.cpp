@@ -2,12 +2,14 @@
 
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
+#include "editor/drawing/FrameImage.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/MetaFile.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/WmfFrame.h"
+#include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Rectangle.h"
 
 namespace pellon {
@@ -20,7 +22,9 @@ const platform::RuntimeClass* const* DrawingClassTable() {
       &CMetaFile::kRuntimeClassRecord, &CWMFFrame::kRuntimeClassRecord,
       &CGroupObj::kRuntimeClassRecord,
       &CPolyLine::kRuntimeClassRecord, &CSignLine::kRuntimeClassRecord,
-      &CCircle::kRuntimeClassRecord, &COutCirPoly::kRuntimeClassRecord, nullptr};
+      &CCircle::kRuntimeClassRecord, &COutCirPoly::kRuntimeClassRecord,
+      &CFrameImage::kRuntimeClassRecord,
+      &CRectSeal::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

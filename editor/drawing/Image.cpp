@@ -68,6 +68,12 @@ void CImage::ComputeNaturalSize(CTableView* view) {
 void CImage::Draw(CTableView* view, CDC* dc) {
   if (dc == nullptr) return;
   if (!dc->IsPrinting()) ComputeNaturalSize(view);
+  DrawPicture(view, dc);
+  if (view != nullptr) CBasicObj::Draw(view, dc);
+}
+
+void CImage::DrawPicture(CTableView* view, CDC* dc) {
+  if (dc == nullptr) return;
   CRect pixels = m_rect;
   if (view != nullptr) {
     view->MMToPixelRect(pixels);
@@ -127,10 +133,7 @@ void CImage::Draw(CTableView* view, CDC* dc) {
       m_dib.DrawKeepAspect(dc, target);
       break;
   }
-  if (view != nullptr) {
-    dc->OffsetViewportOrg(-pixels.left, -pixels.top);
-    CBasicObj::Draw(view, dc);
-  }
+  if (view != nullptr) dc->OffsetViewportOrg(-pixels.left, -pixels.top);
 }
 
 }  // namespace pellon

@@ -35,6 +35,10 @@ class CImage : public CBasicObj {
   int m_drawMode = 2;
   COLORREF m_transparentColor = 0x010101;
 
+ protected:
+  // The picture by its draw mode (with a view at the object's place in pixels), without the tracker.
+  void DrawPicture(CTableView* view, CDC* dc);
+
  private:
   void ComputeNaturalSize(CTableView* view);
 

@@ -330,6 +330,22 @@ class CEditEngine : public CEditEngineBase {
   // Paints the current document's pages that meet the clip rectangle, and the background between them.
   void PaintPages(CDC* dc, const platform::Rect& clip, int scrollX, int scrollY);
 
+  // --- page setup of the current document (millimetres) ---
+  // A paper of the paper table by its exact name ("Custom" keeps the size); false for another name.
+  bool SetPaperByName(const std::string& name);
+  // Negative values leave a length as it is.
+  bool SetPaperSize(double width, double height);
+  bool SetMargins(double horizontal, double top, double bottom, double header, double footer);
+  // which: 1 left, 2 right, 3 top, 4 bottom margin, 5 header, 6 footer distance, 7 gutter.
+  bool SetPageValue(double value, int which);
+  void SetPageStartNumber(int number);
+  void SetFirstPageShowsHeader(bool shown);
+  // which: 1 the header's rule, 2 the footer's rule, 3 the footer shown; false when that section is missing.
+  bool SetSectionLine(int which, int value);
+  int SetHeaderLineWidth(int which, int width);
+  void SetFixedLineHeight(int height);
+  int GetFixedLineHeight() const;
+
   // --- structure and selection commands ---
   bool SelectAll();
   // Baselines from..to (both negative: the caret's); false for a range outside the section or reversed.
@@ -477,6 +493,8 @@ class CEditEngine : public CEditEngineBase {
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
   void CloseFormatChange();
+  // Gives the page areas the new page size, lays their lines out and paginates.
+  void RelayoutPageAreas(bool withFixedHeader);
   bool MoveByPage(int direction);
   void ReadMarkupLine(CLineObj* line, std::string rest);
   void ReadMarkupElement(CLineObj* line, std::string body, const std::string& comment);

@@ -172,3 +172,35 @@ TEST(KeywordQuery, TheListShowsPaddedInitialsAndNothingInReadOnlyModes) {
   EXPECT_FALSE(engine.QueryKeyword());
   EXPECT_EQ(window.entries.size(), 1u);
 }
+
+TEST(PageSetup, PaperSizesAndMarginsChangeThePages) {
+  PagedRecord r;
+  r.AddLine(r.body->GetHeader(), {r.Text(E_TEXT_NORMAL, "h")});
+  r.FillTexts();
+  const int contentHeight = r.body->GetContentHeightPx();
+  EXPECT_FALSE(r.engine.SetPaperByName("a4"));
+  EXPECT_FALSE(r.engine.SetPaperByName("Nonsense"));
+  ASSERT_TRUE(r.engine.SetPaperByName("A3"));
+  EXPECT_EQ(r.body->GetPageSetting().GetPaperName(), "A3");
+  EXPECT_EQ(r.body->GetPageSetting().height, 420);
+  EXPECT_GT(r.body->GetContentHeightPx(), contentHeight);
+  EXPECT_EQ(r.body->GetContent()->GetHeight(), r.body->GetContentHeightPx());
+  ASSERT_TRUE(r.engine.SetPaperSize(100, -1));
+  EXPECT_EQ(r.body->GetPageSetting().width, 100);
+  EXPECT_EQ(r.body->GetPageSetting().height, 420);
+  ASSERT_TRUE(r.engine.SetMargins(-1, 20, -1, -1, -1));
+  EXPECT_EQ(r.body->GetPageSetting().top, 20);
+  EXPECT_EQ(r.body->GetPageSetting().left, 28);
+  EXPECT_TRUE(r.engine.SetPageValue(5, 7));
+  EXPECT_EQ(r.body->GetPageSetting().binding, 5);
+  EXPECT_FALSE(r.engine.SetPageValue(5, 8));
+  EXPECT_TRUE(r.engine.SetSectionLine(1, 0));
+  EXPECT_EQ(r.body->GetHeader()->headerLineShown, 0);
+  EXPECT_FALSE(r.engine.SetSectionLine(2, 0));  // no footer
+  EXPECT_EQ(r.engine.SetHeaderLineWidth(1, 3), 3);
+  EXPECT_EQ(r.engine.SetHeaderLineWidth(2, 3), 1);
+  r.engine.SetFixedLineHeight(-4);
+  EXPECT_EQ(r.engine.GetFixedLineHeight(), 0);
+  r.engine.SetFixedLineHeight(30);
+  EXPECT_EQ(r.engine.GetFixedLineHeight(), 30);
+}

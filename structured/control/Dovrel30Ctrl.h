@@ -81,6 +81,8 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   int GetLineCount();
   int GetCurFieldCharCount();
   void ViewLineIndex();
+  // The frame keeps no status bar: showing or hiding it changes nothing.
+  void ViewStatusbar() {}
   bool SelectBaseLineRange(int startIndex, int endIndex);
   bool GetCurCursorPos(int* baseLine, int* cell, int* line, int* element, int* charPos, bool cursorBegin);
   bool SetSel(int baseLine1, int cell1, int line1, int element1, int charPos1, int baseLine2, int cell2, int line2,

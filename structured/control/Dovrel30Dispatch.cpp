@@ -92,6 +92,7 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("GetBaseLineCount", id::kGetBaseLineCount, &C::GetBaseLineCount),
           Method("GetLineCount", id::kGetLineCount, &C::GetLineCount),
           Method("ViewLineIndex", id::kViewLineIndex, &C::ViewLineIndex),
+          Method("ViewStatusbar", id::kViewStatusbar, &C::ViewStatusbar),
           Method("GetCurFieldCharCount", id::kGetCurFieldCharCount, &C::GetCurFieldCharCount),
           Method("FindField", id::kFindField, &C::FindField)
               .ParamNames({"strFindText", "nLayerNo", "nFindType", "bFromBegin"}),

@@ -174,6 +174,13 @@ TEST(ControlMethods, LinesAreInsertedCountedAndDeleted) {
   EXPECT_EQ(control.CallInt(dovrel::kGetLineCount), before);
 }
 
+TEST(ControlMethods, TheStatusBarCommandChangesNothingVisible) {
+  HostedControl control;
+  const QImage before = control.Box().ControlWidget()->grab().toImage();
+  control.Call(dovrel::kViewStatusbar);
+  EXPECT_EQ(control.Box().ControlWidget()->grab().toImage(), before);
+}
+
 TEST(ControlMethods, LineNumbersAreToggled) {
   HostedControl control;
   ASSERT_TRUE(control.Bool(2, "abc"));

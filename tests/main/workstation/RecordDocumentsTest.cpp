@@ -263,6 +263,66 @@ TEST_P(RecordDocumentsTest, DeletingFollowsPrintsAndTheSystemSetting) {
   EXPECT_FALSE(Db().Scalar("SELECT PatId FROM KV_MedNote WHERE MedType = '病程记录'").isValid());
 }
 
+TEST_P(RecordDocumentsTest, NursesDocumentsAndMissingTypesAreNeitherSavedNorDeleted) {
+  AddType("病程记录", "2");
+  Insert("KV_MedTypeNurse", {{"MedType", "病程记录"}, {"InitialPage", Mime("护理 {床号}")}});
+  AddPatientRecord("病程记录", {{"Traces", "2"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    // The row turns out to be a nurse's document when it is read again: the nurses' initial page.
+    Db().Execute("UPDATE KV_MedNote SET DocNurse = :kind", {{":kind", "护"}});
+    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* record = patient->child(0);
+    ClickNode(window, patient);
+    ClickNode(window, record);
+    window.SetDocNurse("护");
+    EXPECT_EQ(memo.forms[0].text, "护理 " + window.BedNumber());
+    EXPECT_EQ(window.SaveFlag(), "未保存");
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "护士文书，您不能进行保存");
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "护士文书，您无权删除！");
+    ClickNode(window, patient);  // no record type open
+    window.MenuItem("文件/网络保存")->trigger();
+    ASSERT_FALSE(Ws().Messages().Messages().empty());
+    EXPECT_EQ(Ws().Messages().Messages().back().text, "没有选择类型,不能进行保存");
+    EXPECT_EQ(Ws().Messages().Messages().back().Icon(), platform::MB_ICONWARNING);
+  });
+  EXPECT_EQ(Column("MedNote"), "无内容");
+}
+
+TEST_P(RecordDocumentsTest, AppliedAgainAfterAPrintTheWriterTracksUnderTheNewTraceNumber) {
+  AddType("病程记录", "1");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "1"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_FALSE(memo.emendState);  // never printed, never changed by a superior
+    EXPECT_EQ(window.RevisionState(), "未修订中");
+    // What the print form leaves behind before it clicks the item.
+    window.SetTraceNumber("2");
+    window.SetLastPrnName("张三");
+    memo.calls.clear();
+    window.MenuItem("其它/设置修订状态")->trigger();
+    EXPECT_EQ(memo.calls.first(), "SetCurUser(张三:2)");
+    EXPECT_TRUE(memo.calls.contains("SetInsertEmendColor(张三:2|174111)"));
+    EXPECT_TRUE(memo.emendState);
+    EXPECT_EQ(window.RevisionState(), "修订中");
+  });
+}
+
+TEST_P(RecordDocumentsTest, OnlyTheMainDoctorSubmitsAndAPrivateRecordRefusesOthersKeys) {
+  AddType("病程记录", "3");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "3"}});
+  WithRecord("病程记录", "王主任", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_EQ(memo.protectType, 1);
+    memo.calls.clear();
+    memo.Raise("EventKeyDown");
+    EXPECT_EQ(Ws().MessageTexts().last(), "私有状态,您无权编辑此病历!");
+    EXPECT_FALSE(memo.calls.contains("OnEditUndo()"));
+    window.Adv40Click();
+    EXPECT_EQ(Ws().MessageTexts().last(), "您无权提交此病历！");
+  });
+  EXPECT_TRUE(Column("Submit").isEmpty());
+}
+
 TEST_P(RecordDocumentsTest, EditorCommandsReachTheRecordEditor) {
   AddType("病程记录", "2");
   AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "2"}});

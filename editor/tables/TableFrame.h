@@ -68,6 +68,27 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   std::string GetText() const override;
   void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
   void SelectCell(CTableView* view, CBasicObj* cell) override;
+  // Character and paragraph attributes go to the edited current cell, else to every selected cell; the getters
+  // answer the current cell's value (see TableCommands.cpp).
+  int GetWeight() const override;
+  void SetWeight(CTableView* view, int weight) override;
+  std::string GetFontName() const override;
+  void SetFontName(CTableView* view, const std::string& name) override;
+  bool GetItalic() const override;
+  void SetItalic(CTableView* view, bool italic) override;
+  COLORREF GetFontColor() const override;
+  void SetFontColor(CTableView* view, COLORREF color) override;
+  int GetUnderLine() const override;
+  void SetUnderLine(CTableView* view, int underline) override;
+  int GetVerAlignment() const override;
+  void SetVerAlignment(CTableView* view, int alignment) override;
+  int GetAlignment() const override;
+  void SetAlignment(CTableView* view, int alignment) override;
+  int GetFontSize() const override;
+  void SetFontSize(CTableView* view, int size) override;
+  void CutText(CTableView* view) override;
+  void PasteText(CTableView* view, int mode) override;
+  void CopyText(CTableView* view) override;
   void Draw(CTableView* view, CDC* dc) override;
   void RecalcFormulas(CTableView* view, CBasicObj* changedCell) override;
   void WriteXml(std::string& out, int indent) override;
@@ -210,6 +231,27 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void EqualizeRowHeights(CTableView* view);
   void EqualizeColWidths(CTableView* view);
 
+  // ---- commands on the selection (see TableCommands.cpp) ----
+  void SetSelMoneyFormat(CTableView* view, bool flag);
+  void SetSelAmountFormat(CTableView* view);
+  void SetSelPercentFormat(CTableView* view);
+  void DecreaseSelDecimals(CTableView* view);
+  void IncreaseSelDecimals(CTableView* view);
+  // The cells on one edge of the selection: 0 left, 1 right, 2 top, 3 bottom.
+  void CollectSelEdgeCells(int edge, std::vector<CTableCell*>& cells) const;
+  void SetSelLeftBorder(CTableView* view, int style, COLORREF color);
+  void SetSelRightBorder(CTableView* view, int style, COLORREF color);
+  void SetSelTopBorder(CTableView* view, int style, COLORREF color);
+  void SetSelBottomBorder(CTableView* view, int style, COLORREF color);
+  void SetSelInnerBorders(CTableView* view, int style, COLORREF color);
+  void SetSelAllBorders(CTableView* view, int style, COLORREF color);
+  void ClearSelAllBorders(CTableView* view);
+  void ClearSelCellContents(CTableView* view);
+  // The selection's bounding block as text: each position's text and a tab, a CR after each row.
+  std::string GetSelBlockText() const;
+  // Fills cells from block text from the current cell (one selected) or the selection's top-left corner.
+  void PasteBlockText(CTableView* view, const std::string& text);
+
   // ---- sorting (see TableSort.cpp); an irregular table shows a message and stays as it is ----
   void SortRows(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
   void SortCols(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
@@ -251,6 +293,16 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
  private:
   void Repaint(CTableView* view);
+  bool IsCurCellEdited() const;
+  template <class Apply>
+  void ApplyToSelection(CTableView* view, Apply apply);
+  template <class Apply>
+  void FormatSelection(CTableView* view, Apply apply);
+  static void SetCellBorder(CTableView* view, CTableCell* cell, int side, int style, COLORREF color, bool keepColor);
+  void SetBordersLeftOf(CTableView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor);
+  void SetBordersAbove(CTableView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor);
+  void SetAllBorders(CTableView* view, int style, COLORREF color, bool keepColor);
+  bool CellTakesContent(CTableView* view, const CTableCell* cell) const;
   bool SortBands(CTableView* view, bool rows, int first, int last, int key, bool ascending, bool numeric,
                  bool ignoreCase);
   void MakeOnlySelected(CTableView* view, CTableCell* cell);

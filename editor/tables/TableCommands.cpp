@@ -1,0 +1,326 @@
+// Commands on the selected cells: character and paragraph attributes, number formats, the borders around and
+// inside the selection, clearing, and copying, cutting and pasting blocks of cell text.
+
+#include <algorithm>
+#include <map>
+
+#include "editor/model/CellText.h"
+#include "editor/model/ClipboardHelpers.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr int kProtectFormFill = 2;
+constexpr int kNoLine = 5;
+
+// The plain text of a cell for a copied block: a trailing CR LF is dropped.
+std::string BlockText(const CTableCell* cell) {
+  if (cell == nullptr) return {};
+  std::string text = cell->GetPlainText();
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+  return text;
+}
+
+// Keeps double-byte characters, CR, tab and 32..127; drops every other control character.
+std::string CleanPastedText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x81 && byte != 0xFF && i + 1 < text.size()) {
+      out += text.substr(i, 2);
+      ++i;
+    } else if (byte == '\r' || byte == '\t' || (byte >= 32 && byte <= 127)) {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool CTableFrame::IsCurCellEdited() const { return m_curCell != nullptr && m_curCell->IsActive(); }
+
+// ---- character and paragraph attributes ----
+
+template <class Apply>
+void CTableFrame::ApplyToSelection(CTableView* view, Apply apply) {
+  if (m_curCell == nullptr) return;
+  if (IsCurCellEdited()) {
+    apply(m_curCell);
+    return;
+  }
+  for (CTableCell* cell : m_selCells) {
+    apply(cell);
+    if (view != nullptr) view->InvalidateObj(cell, false);
+  }
+  MarkModified(view);
+}
+
+void CTableFrame::SetFontName(CTableView* view, const std::string& name) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetFontName(view, name); });
+}
+void CTableFrame::SetFontSize(CTableView* view, int size) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetFontSize(view, size); });
+}
+void CTableFrame::SetFontColor(CTableView* view, COLORREF color) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetFontColor(view, color); });
+}
+void CTableFrame::SetWeight(CTableView* view, int weight) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetWeight(view, weight); });
+}
+void CTableFrame::SetItalic(CTableView* view, bool italic) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetItalic(view, italic); });
+}
+void CTableFrame::SetUnderLine(CTableView* view, int underline) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetUnderLine(view, underline); });
+}
+void CTableFrame::SetAlignment(CTableView* view, int alignment) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetAlignment(view, alignment); });
+}
+
+void CTableFrame::SetVerAlignment(CTableView* view, int alignment) {
+  if (m_curCell == nullptr) return;
+  if (m_selCells.size() == 1 && IsCurCellEdited()) {
+    m_curCell->SetVerAlignment(view, alignment);
+    return;
+  }
+  if (IsCurCellEdited()) m_curCell->SetActive(view, false);
+  for (CTableCell* cell : m_selCells) cell->SetVerAlignment(view, alignment);
+  MarkModified(view);
+}
+
+std::string CTableFrame::GetFontName() const { return m_curCell != nullptr ? m_curCell->GetFontName() : CBasicObj::GetFontName(); }
+int CTableFrame::GetFontSize() const { return m_curCell != nullptr ? m_curCell->GetFontSize() : -9; }
+COLORREF CTableFrame::GetFontColor() const { return m_curCell != nullptr ? m_curCell->GetFontColor() : 0; }
+int CTableFrame::GetWeight() const { return m_curCell != nullptr ? m_curCell->GetWeight() : 400; }
+bool CTableFrame::GetItalic() const { return m_curCell != nullptr && m_curCell->GetItalic(); }
+int CTableFrame::GetUnderLine() const { return m_curCell != nullptr ? m_curCell->GetUnderLine() : -1; }
+int CTableFrame::GetAlignment() const { return m_curCell != nullptr ? m_curCell->GetAlignment() : -1; }
+int CTableFrame::GetVerAlignment() const { return m_curCell != nullptr ? m_curCell->GetVerAlignment() : -1; }
+
+// ---- number formats ----
+
+template <class Apply>
+void CTableFrame::FormatSelection(CTableView* view, Apply apply) {
+  if (m_curCell == nullptr || IsCurCellEdited()) return;
+  for (CTableCell* cell : m_selCells) apply(cell);
+  MarkModified(view);
+}
+
+void CTableFrame::SetSelMoneyFormat(CTableView* view, bool flag) {
+  FormatSelection(view, [&](CTableCell* cell) { cell->SetMoneyFormat(view, flag); });
+}
+void CTableFrame::SetSelAmountFormat(CTableView* view) {
+  FormatSelection(view, [&](CTableCell* cell) { cell->SetAmountFormat(view); });
+}
+void CTableFrame::SetSelPercentFormat(CTableView* view) {
+  FormatSelection(view, [&](CTableCell* cell) { cell->SetPercentFormat(view); });
+}
+void CTableFrame::DecreaseSelDecimals(CTableView* view) {
+  FormatSelection(view, [&](CTableCell* cell) { cell->DecreaseDecimals(view); });
+}
+void CTableFrame::IncreaseSelDecimals(CTableView* view) {
+  FormatSelection(view, [&](CTableCell* cell) { cell->IncreaseDecimals(view); });
+}
+
+// ---- borders ----
+
+void CTableFrame::CollectSelEdgeCells(int edge, std::vector<CTableCell*>& cells) const {
+  // The smallest and largest selected column of every row (edges 0, 1) or row of every column (edges 2, 3).
+  std::map<int, std::pair<int, int>> extents;
+  for (const CTableCell* cell : m_selCells) {
+    int row = -1, column = -1;
+    GetCellRowCol(cell, row, column, true);
+    const bool byRow = edge == 0 || edge == 1;
+    const int key = byRow ? row : column;
+    const int value = byRow ? column : row;
+    auto [it, added] = extents.try_emplace(key, value, value);
+    if (!added) it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
+  }
+  for (const auto& [key, range] : extents) {
+    CTableCell* cell = nullptr;
+    switch (edge) {
+      case 0: cell = GetCell(key, range.first); break;
+      case 1: cell = GetCell(key, range.second); break;
+      case 2: cell = GetCell(range.first, key); break;
+      default: cell = GetCell(range.second, key); break;
+    }
+    if (cell != nullptr) cells.push_back(cell);
+  }
+}
+
+void CTableFrame::SetCellBorder(CTableView* view, CTableCell* cell, int side, int style, COLORREF color,
+                                bool keepColor) {
+  cell->SetLineStyle(view, style, side);
+  if (!keepColor) cell->SetLineColor(view, color, side);
+}
+
+void CTableFrame::SetBordersLeftOf(CTableView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor) {
+  std::vector<CTableCell*> left;
+  GetCellsOnVLine(cell->GetLeft() - 1, cell->GetTop(), cell->GetBottom() - 1, left);
+  for (CTableCell* neighbour : left) SetCellBorder(view, neighbour, CTableCell::kRightBorder, style, color, keepColor);
+}
+
+void CTableFrame::SetBordersAbove(CTableView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor) {
+  std::vector<CTableCell*> above;
+  GetCellsOnHLine(cell->GetLeft(), cell->GetTop() - 1, cell->GetRight() - 1, above);
+  for (CTableCell* neighbour : above) SetCellBorder(view, neighbour, CTableCell::kBottomBorder, style, color, keepColor);
+}
+
+void CTableFrame::SetSelLeftBorder(CTableView* view, int style, COLORREF color) {
+  std::vector<CTableCell*> edge;
+  CollectSelEdgeCells(0, edge);
+  for (const CTableCell* cell : edge) SetBordersLeftOf(view, cell, style, color, false);
+}
+
+void CTableFrame::SetSelRightBorder(CTableView* view, int style, COLORREF color) {
+  std::vector<CTableCell*> edge;
+  CollectSelEdgeCells(1, edge);
+  for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, false);
+}
+
+void CTableFrame::SetSelTopBorder(CTableView* view, int style, COLORREF color) {
+  std::vector<CTableCell*> edge;
+  CollectSelEdgeCells(2, edge);
+  for (const CTableCell* cell : edge) SetBordersAbove(view, cell, style, color, false);
+}
+
+void CTableFrame::SetSelBottomBorder(CTableView* view, int style, COLORREF color) {
+  std::vector<CTableCell*> edge;
+  CollectSelEdgeCells(3, edge);
+  for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kBottomBorder, style, color, false);
+}
+
+void CTableFrame::SetSelInnerBorders(CTableView* view, int style, COLORREF color) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  GetSelCorners(top, left, bottom, right);
+  for (CTableCell* cell : m_selCells) {
+    int row = -1, column = -1;
+    GetCellRowCol(cell, row, column, true);
+    if (column != right) SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, false);
+    if (row != bottom) SetCellBorder(view, cell, CTableCell::kBottomBorder, style, color, false);
+  }
+}
+
+void CTableFrame::SetAllBorders(CTableView* view, int style, COLORREF color, bool keepColor) {
+  for (CTableCell* cell : m_selCells) {
+    SetBordersLeftOf(view, cell, style, color, keepColor);
+    SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, keepColor);
+    SetBordersAbove(view, cell, style, color, keepColor);
+    SetCellBorder(view, cell, CTableCell::kBottomBorder, style, color, keepColor);
+  }
+}
+
+void CTableFrame::SetSelAllBorders(CTableView* view, int style, COLORREF color) { SetAllBorders(view, style, color, false); }
+
+void CTableFrame::ClearSelAllBorders(CTableView* view) { SetAllBorders(view, kNoLine, 0, true); }
+
+// ---- contents and the clipboard ----
+
+bool CTableFrame::CellTakesContent(CTableView* view, const CTableCell* cell) const {
+  return cell->GetLock() == 0 && !(!cell->GetFormula().empty() && ProtectionType(view) == kProtectFormFill);
+}
+
+void CTableFrame::ClearSelCellContents(CTableView* view) {
+  for (CTableCell* cell : m_selCells) {
+    if (!CellTakesContent(view, cell)) continue;
+    CTableCell::ResetFormulaNesting();
+    cell->ClearCell(view);
+  }
+  MarkModified(view);
+  Repaint(view);
+}
+
+std::string CTableFrame::GetSelBlockText() const {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  GetSelCorners(top, left, bottom, right);
+  std::string text;
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) text += BlockText(GetCell(r, c)) + "\t";
+    text += "\r";
+  }
+  return text;
+}
+
+void CTableFrame::CopyText(CTableView* view) {
+  if (IsCurCellEdited()) {
+    m_curCell->CopyText(view);
+    return;
+  }
+  if (m_selCells.size() == 1) {
+    m_selCells.front()->CopyAllText(view);
+    return;
+  }
+  if (m_selCells.empty()) return;
+  SetClipboardText(GetSelBlockText());
+}
+
+void CTableFrame::CutText(CTableView* view) {
+  if (IsCurCellEdited()) {
+    m_curCell->CutText(view);
+    return;
+  }
+  CopyText(view);
+  ClearSelCellContents(view);
+}
+
+void CTableFrame::PasteText(CTableView* view, int mode) {
+  if (IsCurCellEdited()) {
+    m_curCell->PasteText(view, mode);
+    return;
+  }
+  std::string raw;
+  if (!GetClipboardText(raw)) return;
+  PasteBlockText(view, CleanPastedText(raw));
+}
+
+void CTableFrame::PasteBlockText(CTableView* view, const std::string& text) {
+  int row = 0, column = 0;
+  if (m_selCells.size() == 1 && m_curCell != nullptr) {
+    GetCellRowCol(m_curCell, row, column, true);
+  } else {
+    int bottom = 0, right = 0;
+    GetSelCorners(row, column, bottom, right);
+  }
+  const int startColumn = column;
+  std::string pending;
+  bool rowHasTab = false;
+  auto put = [&](int r, int c) {
+    CTableCell* cell = GetCell(r, c);
+    if (cell == nullptr) return;
+    CTableCell::ResetFormulaNesting();
+    if (CellTakesContent(view, cell)) {
+      cell->ClearCell(view);
+      std::string cells = pending;
+      ToCharCellText(cells, false);
+      cell->SetTextKeepAttrib(view, cells);
+    }
+    AddSelCell(view, cell, false);
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\t') {
+      put(row, column);
+      ++column;
+      pending.clear();
+      rowHasTab = true;
+    } else if (c == '\r' && rowHasTab) {
+      ++row;
+      column = startColumn;
+      pending.clear();
+      rowHasTab = false;
+    } else {
+      pending += c;
+      if (i + 1 == text.size()) put(row, column);
+    }
+  }
+  MarkModified(view);
+  Repaint(view);
+}
+
+}  // namespace pellon

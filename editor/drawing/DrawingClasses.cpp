@@ -11,6 +11,7 @@
 #include "editor/drawing/WmfFrame.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Rectangle.h"
+#include "editor/drawing/Seal.h"
 
 namespace pellon {
 
@@ -24,7 +25,7 @@ const platform::RuntimeClass* const* DrawingClassTable() {
       &CPolyLine::kRuntimeClassRecord, &CSignLine::kRuntimeClassRecord,
       &CCircle::kRuntimeClassRecord, &COutCirPoly::kRuntimeClassRecord,
       &CFrameImage::kRuntimeClassRecord,
-      &CRectSeal::kRuntimeClassRecord, nullptr};
+      &CRectSeal::kRuntimeClassRecord, &CSeal::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

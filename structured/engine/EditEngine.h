@@ -330,6 +330,15 @@ class CEditEngine : public CEditEngineBase {
   // Paints the current document's pages that meet the clip rectangle, and the background between them.
   void PaintPages(CDC* dc, const platform::Rect& clip, int scrollX, int scrollY);
 
+  // --- printing ---
+  // Prints pages first..last (1-based) of the current document as one job on the window's printer, as the page
+  // parity option admits them; answers the pages printed.
+  int PrintPages(int firstPage, int lastPage);
+  // kind 0 whole pages of a line range, 1 only the lines of the range, 2 the selection's lines, 3 a page range;
+  // false for a document without page header and fixed header, or a range outside the section.
+  bool PrintRange(int kind, int fromPage, int toPage, int fromLine, int toLine);
+  bool PaintPreviewPage(CDC* dc, int pageNumber);
+
   // --- page setup of the current document (millimetres) ---
   // A paper of the paper table by its exact name ("Custom" keeps the size); false for another name.
   bool SetPaperByName(const std::string& name);
@@ -493,6 +502,7 @@ class CEditEngine : public CEditEngineBase {
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
   void CloseFormatChange();
+  void StorePrintScale(CDC* dc);
   // Gives the page areas the new page size, lays their lines out and paginates.
   void RelayoutPageAreas(bool withFixedHeader);
   bool MoveByPage(int direction);

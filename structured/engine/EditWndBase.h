@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "structured/engine/TableDialogs.h"
+#include "structured/model/DeviceContext.h"
 #include "structured/model/ElementDialogs.h"
 
 namespace structured {
@@ -81,6 +82,13 @@ class CEditWndBase {
   }
   // The plug-in chooser; true with the library's bare name.
   virtual bool ChoosePlugin(std::string& /*name*/) { return false; }
+  // Printing: a job on the chosen printer (null when it cannot start), its pages, its end; the page parity
+  // option (0 all pages, 1 odd page numbers, 2 even ones).
+  virtual CDC* BeginPrintJob(const std::string& /*documentName*/) { return nullptr; }
+  virtual bool BeginPrintPage() { return true; }
+  virtual void EndPrintPage() {}
+  virtual void EndPrintJob() {}
+  int printParity = 0;
   // The keyword list (entries: initials padded to 16, then the keyword); true with the chosen keyword.
   virtual bool RunKeywordList(const std::vector<std::string>& /*entries*/, std::string& /*keyword*/) { return false; }
   // The table dialogs: true when the user confirmed.

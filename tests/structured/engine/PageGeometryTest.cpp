@@ -204,3 +204,82 @@ TEST(PageSetup, PaperSizesAndMarginsChangeThePages) {
   r.engine.SetFixedLineHeight(30);
   EXPECT_EQ(r.engine.GetFixedLineHeight(), 30);
 }
+
+namespace {
+
+// A printer that paints into an image and counts its pages.
+class PrinterWindow : public CEditWndBase {
+ public:
+  PrinterWindow() : image(400, 600, QImage::Format_RGB32), dc(image) {}
+  CDC* BeginPrintJob(const std::string&) override {
+    ++jobs;
+    return canStart ? &dc : nullptr;
+  }
+  bool BeginPrintPage() override { return ++pages <= pageLimit; }
+  void EndPrintJob() override { ++ended; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  QImage image;
+  CDC dc;
+  bool canStart = true;
+  int pageLimit = 100;
+  int jobs = 0, pages = 0, ended = 0;
+  std::vector<std::string> messages;
+};
+
+struct PrintRecord {
+  PrintRecord() : engine(&window) {
+    body = new CDocBody(&engine, &window, CPageSetting("A4"));
+    engine.AddDocument(body);
+    auto* content = body->CreateContentSection();
+    for (int i = 0; i < 200; ++i) {
+      auto* line = new CLineObj(body);
+      content->AppendLine(line);
+      auto* text = new CTextElement();
+      line->AppendElement(text);
+      int at = 0;
+      text->InsertText("line", at, false, true);
+      line->AppendElement(new CLineBreakField());
+      line->CalcLayout(engine.GetMeasureDC());
+    }
+    body->Paginate();
+  }
+  PrinterWindow window;
+  CEditEngine engine;
+  CDocBody* body;
+};
+
+}  // namespace
+
+TEST(Printing, PageRangesParityAndFailures) {
+  PrintRecord r;
+  ASSERT_GE(r.body->GetPageCount(), 5);
+  EXPECT_FALSE(r.engine.PrintRange(3, -1, -1, -1, -1));  // no page header or fixed header
+  r.body->GetHeader();
+  ASSERT_TRUE(r.engine.PrintRange(3, 2, 5, -1, -1));
+  EXPECT_EQ(r.window.pages, 4);
+  r.window.pages = 0;
+  r.window.printParity = 1;
+  EXPECT_EQ(r.engine.PrintPages(2, 5), 2);  // pages 3 and 5
+  r.window.printParity = 0;
+  r.window.pages = 0;
+  ASSERT_TRUE(r.engine.PrintRange(1, -1, -1, 0, 0));  // baseline 0 only: the first page
+  EXPECT_EQ(r.window.pages, 1);
+  EXPECT_EQ(r.body->GetPrintRangeMode(), 1);
+  EXPECT_FALSE(r.engine.PrintRange(0, -1, -1, 999, -1));
+  EXPECT_FALSE(r.engine.PrintRange(2, -1, -1, -1, -1));  // no selection
+  EXPECT_FALSE(r.engine.PrintRange(4, -1, -1, -1, -1));
+  const int jobs = r.window.jobs;
+  EXPECT_EQ(r.engine.PrintPages(99, 100), 0);  // beyond the last page: an empty job
+  EXPECT_EQ(r.window.jobs, jobs + 1);
+  r.window.pageLimit = 0;
+  r.window.pages = 0;
+  EXPECT_EQ(r.engine.PrintPages(1, 3), 0);
+  EXPECT_EQ(r.window.messages.back(), "Could not start page");
+  r.window.canStart = false;
+  EXPECT_EQ(r.engine.PrintPages(1, 3), 0);
+  EXPECT_EQ(r.window.messages.back(), "Printer wouldn't initalize");
+  QImage image(400, 600, QImage::Format_RGB32);
+  CDC dc(image);
+  EXPECT_TRUE(r.engine.PaintPreviewPage(&dc, 1));
+  EXPECT_FALSE(r.engine.PaintPreviewPage(&dc, 0));
+}

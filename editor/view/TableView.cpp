@@ -23,7 +23,9 @@ constexpr int kPageGap = 20;
 }  // namespace
 
 CTableView::CTableView(CPellonData* document, CPellonOCX2Ctrl* control)
-    : m_document(document), m_control(control), m_textTool(new CTextTool) {}
+    : m_document(document), m_control(control), m_textTool(new CTextTool) {
+  m_undoManager.SetView(this);
+}
 
 CTableView::~CTableView() {
   if (g_activeView == this) g_activeView = nullptr;

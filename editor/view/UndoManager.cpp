@@ -1,94 +1,152 @@
 #include "editor/view/UndoManager.h"
 
+#include <new>
+
 #include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/view/TableView.h"
 #include "platform/archive/RuntimeClass.h"
 #include "platform/win/Profile.h"
 
 namespace pellon {
 
-CObjPropUndo::~CObjPropUndo() {
-  for (auto& [object, copy] : m_copies) delete copy;
+namespace {
+
+constexpr const char* kSettings = "Settings";
+constexpr const char* kMaxUndoTimes = "MaxUndoTimes";
+
+}  // namespace
+
+// ---- the record base ----
+
+CUndoRecord::CUndoRecord(Kind kind, CUndoManager* manager) : m_manager(manager), m_kind(kind) {
+  m_view = manager != nullptr ? manager->GetView() : nullptr;
+  if (m_view != nullptr && m_view->GetDocument() != nullptr) m_modified = m_view->GetDocument()->IsModified();
 }
 
-CTextObjUndo::~CTextObjUndo() { delete m_state; }
-
-CTextEditUndo::~CTextEditUndo() {
-  for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) delete *it;
+void CUndoRecord::AddObj(CBasicObj* object) {
+  if (object != nullptr) m_objects.push_back(object);
 }
+
+void CUndoRecord::TakePlaceOf(const CBasicObj* object) {
+  if (object == nullptr) return;
+  m_container = object->GetParent();
+  if (m_container == nullptr) m_pageIndex = object->GetPageIndex();
+}
+
+bool CUndoRecord::PrepareView() {
+  if (m_view == nullptr) return true;
+  m_view->SelectObj(nullptr, false);
+  if (m_container == nullptr) {
+    if (CWorkForm* form = m_view->GetCurWorkForm()) {
+      if (CTablePage* page = form->GetPage(m_pageIndex)) m_view->SetCurPage(page, 0);
+    }
+    for (CBasicObj* object : m_objects) m_view->SelectObj(object, true);
+    return true;
+  }
+  // Inside a container: let each parent make its child current, then select the outermost object.
+  CBasicObj* child = m_container;
+  CBasicObj* outer = m_container;
+  for (CBasicObj* parent = child->GetParent(); parent != nullptr; child = parent, parent = parent->GetParent()) {
+    parent->SelectCell(m_view, child);
+    outer = parent;
+  }
+  m_view->SelectObj(outer, false);
+  m_view->InvalidateObj(outer, true);
+  return true;
+}
+
+// ---- the manager ----
 
 CUndoManager::CUndoManager() {
-  SetDepth(platform::ApplicationProfile().GetProfileInt("Settings", "MaxUndoTimes", kDefaultDepth));
+  SetDepth(platform::ApplicationProfile().GetProfileInt(kSettings, kMaxUndoTimes, kDefaultDepth));
 }
 
-CUndoManager::~CUndoManager() = default;
+CUndoManager::~CUndoManager() {
+  platform::ApplicationProfile().WriteProfileInt(kSettings, kMaxUndoTimes, m_depth);
+  ClearUndoList();
+  ClearRedoList();
+}
 
 void CUndoManager::SetDepth(int depth) {
-  m_depth = depth < 1 ? 1 : depth;
+  m_depth = depth;
   Trim(m_undo);
   Trim(m_redo);
 }
 
 void CUndoManager::Trim(std::deque<std::unique_ptr<CUndoRecord>>& list) {
-  while (static_cast<int>(list.size()) > m_depth) list.pop_front();
+  while (!list.empty() && static_cast<int>(list.size()) > m_depth) list.pop_front();
 }
 
-void CUndoManager::Add(std::unique_ptr<CUndoRecord> record, int mode) {
+bool CUndoManager::AddToUndoList(CUndoRecord* record) {
+  if (record == nullptr) return false;
+  record->m_inUndoList = 1;
+  m_undo.emplace_back(record);
+  Trim(m_undo);
+  return true;
+}
+
+bool CUndoManager::AddToRedoList(CUndoRecord* record) {
+  if (record == nullptr) return false;
+  record->m_inUndoList = 0;
+  m_redo.emplace_back(record);
+  Trim(m_redo);
+  return true;
+}
+
+void CUndoManager::ClearUndoList() {
+  while (!m_undo.empty()) m_undo.pop_back();
+}
+
+void CUndoManager::ClearRedoList() {
+  while (!m_redo.empty()) m_redo.pop_back();
+}
+
+void CUndoManager::File(std::unique_ptr<CUndoRecord> record, int mode) {
   if (mode == 0) {
-    m_redo.push_back(std::move(record));
-    Trim(m_redo);
+    AddToRedoList(record.release());
     return;
   }
-  m_undo.push_back(std::move(record));
-  Trim(m_undo);
+  AddToUndoList(record.release());
   if (mode == 2) ClearRedoList();
 }
 
-void CUndoManager::AddObjPropUndo(const CObArray& objects, int mode) {
-  auto record = std::make_unique<CObjPropUndo>();
-  for (CBasicObj* object : objects) {
-    if (object == nullptr) continue;
-    record->m_copies.emplace_back(object, object->Clone());
+void CUndoManager::ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list) {
+  if (list.empty()) return;
+  std::unique_ptr<CUndoRecord> record = std::move(list.back());
+  list.pop_back();
+  const bool applied = record->Apply(this);
+  if (m_view != nullptr && m_view->GetDocument() != nullptr) m_view->GetDocument()->SetModified(record->GetModified());
+  record.reset();
+  if (!applied) {
+    ClearUndoList();
+    ClearRedoList();
   }
-  Add(std::move(record), mode);
 }
 
-void CUndoManager::AddInsertObjUndo(int mode, const CObArray& objects, int flag) {
-  if (objects.empty()) return;
-  auto record = std::make_unique<CInsertObjUndo>();
-  record->m_objects = objects;
-  record->m_flag = flag;
-  Add(std::move(record), mode);
-}
+void CUndoManager::Undo() { ApplyNewest(m_undo); }
+void CUndoManager::Redo() { ApplyNewest(m_redo); }
 
-void CUndoManager::AddTextObjUndo(int mode, CBasicObj* object) {
-  // The text object class is looked up by name: it lives above the view in the text subsystem.
-  const platform::RuntimeClass* textClass = platform::RuntimeClass::FromName("CTextObj");
-  if (object == nullptr || textClass == nullptr || !object->IsKindOf(textClass)) return;
-  auto record = std::make_unique<CTextObjUndo>();
-  record->m_object = object;
-  record->m_state = object->Clone();
-  Add(std::move(record), mode);
-}
+// ---- creators ----
 
-void CUndoManager::AddTextEditUndo(int mode, int startOffset, int endOffset, int caretOffset, CObArray& rows) {
+void CUndoManager::AddTextEditUndo(int mode, int startOffset, int endOffset, int reinsertOffset, CObArray& rows) {
   if (startOffset == endOffset && rows.empty()) return;
-  auto record = std::make_unique<CTextEditUndo>();
+  auto record = std::make_unique<CTextEditUndo>(this);
   record->m_start = startOffset;
   record->m_end = endOffset;
-  record->m_caret = caretOffset;
+  record->m_caret = reinsertOffset;
   record->m_rows.swap(rows);
-  Add(std::move(record), mode);
+  File(std::move(record), mode);
 }
 
-void CUndoManager::AddTypingUndo(int mode, int newStart, int newEnd, int oldStart) {
-  auto record = std::make_unique<CTypingUndo>();
-  record->m_newStart = newStart;
-  record->m_newEnd = newEnd;
-  record->m_oldStart = oldStart;
-  Add(std::move(record), mode);
+void CUndoManager::AddTextMoveUndo(int mode, int start, int end, int dest) {
+  auto record = std::make_unique<CTypingUndo>(this);
+  record->m_newStart = start;
+  record->m_newEnd = end;
+  record->m_oldStart = dest;
+  File(std::move(record), mode);
 }
-
-void CUndoManager::ClearUndoList() { m_undo.clear(); }
-void CUndoManager::ClearRedoList() { m_redo.clear(); }
 
 }  // namespace pellon

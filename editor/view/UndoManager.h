@@ -1,9 +1,15 @@
 #pragma once
-// CUndoManager: the undo and redo lists of a view, as far as the document model records into them.
+// CUndoManager: the undo and redo lists of a view.
 //
-// Every record creator takes a mode: 0 appends the record to the redo list, 1 to the undo list, 2 to the undo
-// list and empties the redo list. Beyond the depth (the profile value "Settings"/"MaxUndoTimes", 30 when unset)
-// the oldest records are dropped. Undoing and redoing the records comes with the view's undo commands.
+// Before an editing operation changes the document it asks the manager for a record of what it is about to
+// change. Undo takes the newest record of the undo list and applies it; while applying, the record first files a
+// record of the opposite direction (capturing the state the undo replaces) on the redo list. Redo does the same
+// from the redo list back to the undo list.
+//
+// Every record creator takes a mode: 0 appends the record to the redo list (a record being undone), 1 to the
+// undo list (a record being redone), 2 to the undo list and empties the redo list (every editing operation).
+// Each list keeps at most the depth (the profile value "Settings"/"MaxUndoTimes", 30 when unset) records; the
+// oldest are deleted first. A depth of 0 or below keeps nothing.
 
 #include <deque>
 #include <memory>
@@ -14,89 +20,149 @@
 
 namespace pellon {
 
-// One undo or redo step.
+class CTableView;
+class CUndoManager;
+
+// One undo or redo step. The base does not own the objects it lists; a kind that owns objects says so.
 class CUndoRecord {
  public:
-  enum class Kind { kObjectProperties, kInsertObjects, kTextObject, kTextEdit, kTyping };
-  explicit CUndoRecord(Kind kind) : m_kind(kind) {}
+  enum class Kind {
+    kObjectProperties, kInsertObjects, kTextObject, kTextEdit, kTyping,
+    kObjectPositions, kMoveObjects, kResizeObjects, kZOrder, kLock, kWrapMode, kObjectSizes
+  };
+  CUndoRecord(Kind kind, CUndoManager* manager);
   virtual ~CUndoRecord() = default;
+  CUndoRecord(const CUndoRecord&) = delete;
+  CUndoRecord& operator=(const CUndoRecord&) = delete;
+
   Kind GetKind() const { return m_kind; }
+  virtual int IsInUndoList() const { return m_inUndoList; }
+  virtual void AddObj(CBasicObj* object);
+  virtual int GetModified() const { return m_modified; }
+  // Brings the view to the place of the recorded change (selection, current page) before applying.
+  virtual bool PrepareView();
+  // Undoes or redoes the record; false when the record no longer fits the document.
+  virtual bool Apply(CUndoManager* manager) = 0;
+
+  // The mode in which Apply files the opposite record.
+  int OppositeMode() const { return m_inUndoList ? 0 : 1; }
+  // Takes container and page index from an object's parent or page.
+  void TakePlaceOf(const CBasicObj* object);
+
+  CUndoManager* m_manager = nullptr;
+  CTableView* m_view = nullptr;
+  int m_inUndoList = 1;
+  CObArray m_objects;
+  CBasicObj* m_container = nullptr;
+  int m_pageIndex = 0;
+  int m_modified = 1;
+  int m_wasActive = 0;
 
  private:
   Kind m_kind;
 };
 
-// Copies of objects taken before a property change, each with the object it was taken from.
-class CObjPropUndo : public CUndoRecord {
- public:
-  CObjPropUndo() : CUndoRecord(Kind::kObjectProperties) {}
-  ~CObjPropUndo() override;
-  std::vector<std::pair<CBasicObj*, CBasicObj*>> m_copies;  // (object, owned copy)
-};
-
-// Objects inserted or removed; the flag says which for header and footer children (1 pasted, 0 removed).
-class CInsertObjUndo : public CUndoRecord {
- public:
-  CInsertObjUndo() : CUndoRecord(Kind::kInsertObjects) {}
-  CObArray m_objects;
-  int m_flag = 0;
-};
-
-// The whole state of a text object (a copy of it) before an edit.
+// The whole state of a free-standing text object (a copy of it) before an edit, with its caret and selection
+// anchor when it was being edited.
 class CTextObjUndo : public CUndoRecord {
  public:
-  CTextObjUndo() : CUndoRecord(Kind::kTextObject) {}
+  explicit CTextObjUndo(CUndoManager* manager = nullptr) : CUndoRecord(Kind::kTextObject, manager) {}
   ~CTextObjUndo() override;
+  bool PrepareView() override;
+  bool Apply(CUndoManager* manager) override;
   CBasicObj* m_object = nullptr;
   CBasicObj* m_state = nullptr;  // owned copy
+  int m_anchor[3] = {-1, -1, -1};  // row, run, character
+  int m_caretPos[3] = {-1, -1, -1};
 };
 
-// A change of the body text: undoing removes the text between the two body offsets and puts the rows back at
-// the caret offset (-1: none).
+// A change of the body text: applying removes the text between the two body offsets (what the operation
+// inserted) and puts the removed rows back at the reinsert offset (-1: none).
 class CTextEditUndo : public CUndoRecord {
  public:
-  CTextEditUndo() : CUndoRecord(Kind::kTextEdit) {}
+  explicit CTextEditUndo(CUndoManager* manager = nullptr) : CUndoRecord(Kind::kTextEdit, manager) {}
   ~CTextEditUndo() override;
+  bool PrepareView() override { return true; }
+  bool Apply(CUndoManager* manager) override;
   int m_start = 0;
   int m_end = 0;
-  int m_caret = -1;
-  CObArray m_rows;  // owned text rows
+  int m_caret = -1;  // reinsert offset
+  CObArray m_rows;   // owned text rows
 };
 
-// Text moved by dragging: undoing moves the text between the new offsets back to the old start.
+// Body text moved by dragging: applying moves the text between the new offsets back to the old start.
 class CTypingUndo : public CUndoRecord {
  public:
-  CTypingUndo() : CUndoRecord(Kind::kTyping) {}
+  explicit CTypingUndo(CUndoManager* manager = nullptr) : CUndoRecord(Kind::kTyping, manager) {}
+  bool PrepareView() override { return true; }
+  bool Apply(CUndoManager* manager) override;
   int m_newStart = 0;
   int m_newEnd = 0;
   int m_oldStart = 0;
 };
+
+using CUndoTextObj = CTextObjUndo;
+using CUndoTextEdit = CTextEditUndo;
+using CUndoTextMove = CTypingUndo;
 
 class CUndoManager {
  public:
   static constexpr int kDefaultDepth = 30;
 
   CUndoManager();
+  // Writes the depth back to the profile, then deletes every record.
   ~CUndoManager();
   CUndoManager(const CUndoManager&) = delete;
   CUndoManager& operator=(const CUndoManager&) = delete;
 
+  CTableView* GetView() const { return m_view; }
+  void SetView(CTableView* view) { m_view = view; }
   int GetDepth() const { return m_depth; }
   void SetDepth(int depth);
 
+  // File a record (taking it over); false only for a null record.
+  bool AddToUndoList(CUndoRecord* record);
+  bool AddToRedoList(CUndoRecord* record);
+  void ClearUndoList();
+  void ClearRedoList();
+  // Apply the newest record of the undo (redo) list; nothing when the list is empty. A record that fails
+  // empties both lists.
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return !m_undo.empty(); }
+  bool CanRedo() const { return !m_redo.empty(); }
+
+  // ---- record creators for objects (the kinds are in UndoObjects.h) ----
   // Records copies (Clone) of the listed objects before a property change.
-  void AddObjPropUndo(const CObArray& objects, int mode);
-  // Records inserted or removed objects; an empty list records nothing.
-  void AddInsertObjUndo(int mode, const CObArray& objects, int flag);
-  // Records the state of a text object; nothing when the object is not a text object.
+  void AddObjPropUndo(int mode, const CObArray& objects);
+  void AddObjPropUndo(const CObArray& objects, int mode) { AddObjPropUndo(mode, objects); }
+  // Records objects put into the document (inserted 1: applying takes them out) or taken out of it (0: the
+  // record owns them until applying puts them back). Page headers and footers are not recorded.
+  void AddInsertObjUndo(int mode, const CObArray& objects, int inserted);
+  // Records the offsets the objects were moved by (one per object; the list is taken over and emptied).
+  void AddObjPosUndo(int mode, const CObArray& objects, std::vector<CSize>& offsets);
+  // Records a move; (dx, dy) restores the old place. Nothing for a zero move.
+  void AddMoveObjUndo(int mode, const CObArray& objects, int dx, int dy, int fromPage, int toPage);
+  // Records a resize by a selection handle; (dx, dy) is the handle movement that restores the old size.
+  void AddResizeObjUndo(int mode, const CObArray& objects, int handle, int dx, int dy, bool inText);
+  // Records the stacking order of a page before and after a change.
+  void AddZOrderUndo(int mode, const CObArray& objects, const CObArray& orderBefore, const CObArray& orderAfter);
+  void AddLockObjUndo(int mode, const CObArray& objects);
+  // Records the text wrapping of an object lying directly on a page.
+  void AddWrapModeUndo(int mode, CBasicObj* object);
+  void AddObjSizeUndo(int mode, const CObArray& objects);
+  // Records the state of a free-standing text object; nothing for a null object, an object that is not a
+  // text object, or body text.
   void AddTextObjUndo(int mode, CBasicObj* object);
   // Records a body text edit; takes the rows over and empties the list. A record with an empty range and no
   // rows is discarded.
-  void AddTextEditUndo(int mode, int startOffset, int endOffset, int caretOffset, CObArray& rows);
-  void AddTypingUndo(int mode, int newStart, int newEnd, int oldStart);
+  void AddTextEditUndo(int mode, int startOffset, int endOffset, int reinsertOffset, CObArray& rows);
+  // Records body text moved to [start, end) that goes back to dest.
+  void AddTextMoveUndo(int mode, int start, int end, int dest);
+  void AddTypingUndo(int mode, int newStart, int newEnd, int oldStart) {
+    AddTextMoveUndo(mode, newStart, newEnd, oldStart);
+  }
 
-  void ClearUndoList();
-  void ClearRedoList();
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
   // The newest record of each list; null when the list is empty.
@@ -104,9 +170,12 @@ class CUndoManager {
   const CUndoRecord* PeekRedo() const { return m_redo.empty() ? nullptr : m_redo.back().get(); }
 
  private:
-  void Add(std::unique_ptr<CUndoRecord> record, int mode);
+  // Files a captured record by mode.
+  void File(std::unique_ptr<CUndoRecord> record, int mode);
   void Trim(std::deque<std::unique_ptr<CUndoRecord>>& list);
+  void ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list);
 
+  CTableView* m_view = nullptr;
   int m_depth = kDefaultDepth;
   std::deque<std::unique_ptr<CUndoRecord>> m_undo;
   std::deque<std::unique_ptr<CUndoRecord>> m_redo;

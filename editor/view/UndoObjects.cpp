@@ -1,0 +1,392 @@
+#include "editor/view/UndoObjects.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/PageHeadFoot.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+namespace {
+
+int PageCountOf(CTableView* view) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  return form != nullptr ? form->GetPageCount() : 0;
+}
+
+void ReapplyZoomIfPagesChanged(CTableView* view, int pagesBefore) {
+  if (view != nullptr && PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
+}
+
+// The page at an index of the view's work form, appending empty pages until it exists.
+CTablePage* PageAt(CTableView* view, int index) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr || index < 0) return nullptr;
+  while (form->GetPageCount() <= index) {
+    if (view->AppendPage() == nullptr) return nullptr;
+  }
+  return form->GetPage(index);
+}
+
+void Repaint(CTableView* view, CBasicObj* object) {
+  if (view != nullptr && object != nullptr) view->InvalidateObj(object, true);
+}
+
+int IndexIn(const std::list<CBasicObj*>& objects, const CBasicObj* object) {
+  const auto it = std::find(objects.begin(), objects.end(), object);
+  return it == objects.end() ? -1 : static_cast<int>(std::distance(objects.begin(), it));
+}
+
+// Puts an object back onto a page at an index of its object list (-1 or beyond the end: appended).
+void PutOnPageAt(CTableView* view, CTablePage* page, CBasicObj* object, int index) {
+  CObArray after;
+  if (index >= 0) {
+    int i = 0;
+    for (CBasicObj* other : page->Objects()) {
+      if (i++ >= index) after.push_back(other);
+    }
+  }
+  for (CBasicObj* other : after) page->RemoveObject(view, other, false);
+  page->AddObject(view, object, true);
+  for (CBasicObj* other : after) page->AddObject(view, other, true);
+}
+
+}  // namespace
+
+// ---- positions ----
+
+void CUndoManager::AddObjPosUndo(int mode, const CObArray& objects, std::vector<CSize>& offsets) {
+  if (objects.empty()) return;
+  auto record = std::make_unique<CUndoObjPos>(this);
+  const size_t count = std::min(objects.size(), offsets.size());
+  for (size_t i = 0; i < count; ++i) {
+    record->AddObj(objects[i]);
+    record->m_offsets.push_back(offsets[i]);
+  }
+  offsets.clear();
+  if (record->m_objects.empty()) return;
+  record->TakePlaceOf(record->m_objects.front());
+  File(std::move(record), mode);
+}
+
+bool CUndoObjPos::Apply(CUndoManager* manager) {
+  if (!PrepareView()) return false;
+  const int sign = m_inUndoList ? -1 : 1;
+  for (size_t i = 0; i < m_objects.size(); ++i) {
+    Repaint(m_view, m_objects[i]);
+    m_objects[i]->MoveBy(m_view, sign * m_offsets[i].cx, sign * m_offsets[i].cy);
+    Repaint(m_view, m_objects[i]);
+  }
+  manager->AddObjPosUndo(OppositeMode(), m_objects, m_offsets);
+  return true;
+}
+
+// ---- moves ----
+
+void CUndoManager::AddMoveObjUndo(int mode, const CObArray& objects, int dx, int dy, int fromPage, int toPage) {
+  if ((dx == 0 && dy == 0) || objects.empty()) return;
+  auto record = std::make_unique<CUndoMoveObj>(this);
+  record->m_dx = dx, record->m_dy = dy, record->m_fromPage = fromPage, record->m_toPage = toPage;
+  for (CBasicObj* object : objects) record->AddObj(object);
+  if (record->m_objects.empty()) return;
+  record->TakePlaceOf(record->m_objects.back());
+  File(std::move(record), mode);
+}
+
+bool CUndoMoveObj::PrepareView() {
+  if (m_fromPage == m_toPage) return CUndoRecord::PrepareView();
+  if (m_view == nullptr) return false;
+  CTablePage* page = PageAt(m_view, m_inUndoList ? m_fromPage : m_toPage);
+  if (page == nullptr) return false;
+  m_view->SetCurPage(page, 0);
+  return true;
+}
+
+bool CUndoMoveObj::Apply(CUndoManager* manager) {
+  const int pages = PageCountOf(m_view);
+  if (!PrepareView()) return false;
+  manager->AddMoveObjUndo(OppositeMode(), m_objects, -m_dx, -m_dy, m_fromPage, m_toPage);
+  for (CBasicObj* object : m_objects) {
+    if (m_fromPage != m_toPage) {
+      CTablePage* from = PageAt(m_view, m_inUndoList ? m_toPage : m_fromPage);
+      CTablePage* to = PageAt(m_view, m_inUndoList ? m_fromPage : m_toPage);
+      if (from == nullptr || to == nullptr) return false;
+      Repaint(m_view, object);
+      from->RemoveObject(m_view, object, false);
+      to->AddObject(m_view, object, false);
+      m_view->SelectObj(object, true);
+    }
+    if (object->GetLock() == 0) object->MoveBy(m_view, m_dx, m_dy);
+    Repaint(m_view, object);
+  }
+  ReapplyZoomIfPagesChanged(m_view, pages);
+  return true;
+}
+
+// ---- insertion and removal ----
+
+void CUndoManager::AddInsertObjUndo(int mode, const CObArray& objects, int inserted) {
+  auto record = std::make_unique<CUndoInsertObj>(this);
+  record->m_inserted = inserted;
+  for (CBasicObj* object : objects) {
+    if (object == nullptr || dynamic_cast<CPageHeadFoot*>(object) != nullptr) continue;
+    record->AddObj(object);
+    // Where the object lies in its holder now: for a removal, the place it is about to leave.
+    int place = -1;
+    if (object->GetParent() == nullptr && inserted == 0 && m_view != nullptr && m_view->GetCurWorkForm() != nullptr) {
+      if (CTablePage* page = m_view->GetCurWorkForm()->GetPage(object->GetPageIndex())) {
+        place = IndexIn(page->Objects(), object);
+      }
+    }
+    record->m_places.push_back(place);
+  }
+  if (record->m_objects.empty()) return;
+  record->TakePlaceOf(record->m_objects.back());
+  File(std::move(record), mode);
+}
+
+CUndoInsertObj::~CUndoInsertObj() {
+  if (m_inserted == 0 && m_view != nullptr && m_view->GetDocument() != nullptr) {
+    for (CBasicObj* object : m_objects) delete object;
+  }
+  m_objects.clear();
+}
+
+bool CUndoInsertObj::PrepareView() {
+  if (m_view == nullptr) return false;
+  m_view->SelectObj(nullptr, false);
+  if (m_container == nullptr) {
+    CTablePage* page = PageAt(m_view, m_pageIndex);
+    if (page == nullptr) return false;
+    m_view->SetCurPage(page, 0);
+    if (m_inserted) return true;
+  } else if (m_inserted) {
+    return true;
+  }
+  for (CBasicObj* object : m_objects) m_view->SelectObj(object, true);
+  return true;
+}
+
+bool CUndoInsertObj::Apply(CUndoManager* manager) {
+  const int pages = PageCountOf(m_view);
+  if (!PrepareView()) return false;
+  CTablePage* page = m_container == nullptr ? PageAt(m_view, m_pageIndex) : nullptr;
+  if (m_container == nullptr && page == nullptr) return false;
+  if (m_inserted) {
+    // The opposite record takes the objects over once they are out of the document; it reads their places
+    // before they leave.
+    manager->AddInsertObjUndo(OppositeMode(), m_objects, 0);
+    for (CBasicObj* object : m_objects) {
+      Repaint(m_view, object);
+      if (page != nullptr) {
+        page->RemoveObject(m_view, object, false);
+      } else {
+        m_container->RemoveChild(m_view, object, false);
+      }
+    }
+  } else {
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+      CBasicObj* object = m_objects[i];
+      if (page != nullptr) {
+        PutOnPageAt(m_view, page, object, i < m_places.size() ? m_places[i] : -1);
+      } else {
+        m_container->AddChild(object);
+      }
+      Repaint(m_view, object);
+    }
+    manager->AddInsertObjUndo(OppositeMode(), m_objects, 1);
+  }
+  m_objects.clear();  // the objects now belong to the document or to the opposite record
+  ReapplyZoomIfPagesChanged(m_view, pages);
+  return true;
+}
+
+// ---- resizing ----
+
+void CUndoManager::AddResizeObjUndo(int mode, const CObArray& objects, int handle, int dx, int dy, bool inText) {
+  if ((dx == 0 && dy == 0) || objects.empty()) return;
+  auto record = std::make_unique<CUndoResizeObj>(this);
+  record->m_handle = handle, record->m_dx = dx, record->m_dy = dy, record->m_inText = inText;
+  for (CBasicObj* object : objects) record->AddObj(object);
+  if (record->m_objects.empty()) return;
+  record->TakePlaceOf(record->m_objects.back());
+  File(std::move(record), mode);
+}
+
+bool CUndoResizeObj::Apply(CUndoManager* manager) {
+  if (!PrepareView()) return false;
+  for (CBasicObj* object : m_objects) {
+    if (object->GetLock() != 0) continue;
+    Repaint(m_view, object);
+    const CRect old = object->GetRect();
+    bool exists = true;
+    const CPoint handle = object->GetHandle(m_view, m_handle, &exists);
+    object->MoveHandleTo(m_handle, handle.x + m_dx, handle.y + m_dy, m_view);
+    object->OnRectChanged(m_view, old.left, old.top, old.right, old.bottom);
+    Repaint(m_view, object);
+  }
+  manager->AddResizeObjUndo(OppositeMode(), m_objects, m_handle, -m_dx, -m_dy, m_inText);
+  return true;
+}
+
+// ---- properties ----
+
+void CUndoManager::AddObjPropUndo(int mode, const CObArray& objects) {
+  std::unique_ptr<CUndoObjProp> record;
+  try {
+    record = std::make_unique<CUndoObjProp>(this);
+    for (CBasicObj* object : objects) {
+      if (object == nullptr) continue;
+      CBasicObj* copy = object->Clone();
+      if (copy == nullptr) continue;
+      record->AddObj(object);
+      record->m_copies.push_back(copy);
+    }
+  } catch (const std::bad_alloc&) {
+    return;  // the record and the copies made so far go with it
+  }
+  if (record->m_objects.empty()) return;
+  record->TakePlaceOf(record->m_objects.back());
+  File(std::move(record), mode);
+}
+
+CUndoObjProp::~CUndoObjProp() {
+  for (CBasicObj* copy : m_copies) delete copy;
+}
+
+bool CUndoObjProp::Apply(CUndoManager* manager) {
+  if (!PrepareView()) return false;
+  manager->AddObjPropUndo(OppositeMode(), m_objects);
+  for (size_t i = 0; i < m_objects.size() && i < m_copies.size(); ++i) {
+    Repaint(m_view, m_objects[i]);
+    m_objects[i]->CopyFrom(m_copies[i]);
+    Repaint(m_view, m_objects[i]);
+  }
+  return true;
+}
+
+// ---- stacking order ----
+
+void CUndoManager::AddZOrderUndo(int mode, const CObArray& objects, const CObArray& orderBefore,
+                                 const CObArray& orderAfter) {
+  if (objects.empty()) return;
+  auto record = std::make_unique<CUndoZOrder>(this);
+  for (CBasicObj* object : objects) record->AddObj(object);
+  if (record->m_objects.empty()) return;
+  record->m_container = nullptr;
+  record->m_pageIndex = record->m_objects.front()->GetPageIndex();
+  record->m_orderBefore = orderBefore;
+  record->m_orderAfter = orderAfter;
+  File(std::move(record), mode);
+}
+
+bool CUndoZOrder::Apply(CUndoManager* manager) {
+  if (!PrepareView()) return false;
+  manager->AddZOrderUndo(OppositeMode(), m_objects, m_orderBefore, m_orderAfter);
+  CTablePage* page = PageAt(m_view, m_pageIndex);
+  if (page == nullptr) return false;
+  const CObArray& order = m_inUndoList ? m_orderBefore : m_orderAfter;
+  const CObArray present(page->Objects().begin(), page->Objects().end());
+  for (CBasicObj* object : present) page->RemoveObject(m_view, object, false);
+  for (CBasicObj* object : order) page->AddObject(m_view, object, true);
+  // Objects the recorded order does not know stay on the page, on top.
+  for (CBasicObj* object : present) {
+    if (std::find(order.begin(), order.end(), object) == order.end()) page->AddObject(m_view, object, true);
+  }
+  Repaint(m_view, m_objects.front());
+  return true;
+}
+
+// ---- lock state ----
+
+void CUndoManager::AddLockObjUndo(int mode, const CObArray& objects) {
+  if (objects.empty()) return;
+  auto record = std::make_unique<CUndoLockObj>(this);
+  for (CBasicObj* object : objects) {
+    if (object == nullptr) continue;
+    record->AddObj(object);
+    record->m_states.push_back(object->GetLock());
+  }
+  if (record->m_objects.empty()) return;
+  record->TakePlaceOf(record->m_objects.back());
+  File(std::move(record), mode);
+}
+
+bool CUndoLockObj::Apply(CUndoManager* manager) {
+  if (!PrepareView()) return false;
+  manager->AddLockObjUndo(OppositeMode(), m_objects);
+  for (size_t i = 0; i < m_objects.size() && i < m_states.size(); ++i) {
+    m_objects[i]->SetLock(CBasicObj::kClearLock);
+    m_objects[i]->SetLock(m_states[i]);
+    Repaint(m_view, m_objects[i]);
+  }
+  return true;
+}
+
+// ---- text wrapping ----
+
+void CUndoManager::AddWrapModeUndo(int mode, CBasicObj* object) {
+  if (object == nullptr || object->GetParent() != nullptr) return;
+  auto record = std::make_unique<CUndoWrapMode>(this);
+  record->m_obj = object;
+  record->m_roundType = object->GetWrapType();
+  record->m_container = nullptr;
+  record->m_pageIndex = object->GetPageIndex();
+  File(std::move(record), mode);
+}
+
+bool CUndoWrapMode::PrepareView() {
+  if (m_view == nullptr) return false;
+  m_view->SelectObj(nullptr, false);
+  m_view->SelectObj(m_obj, true);
+  CTablePage* page = PageAt(m_view, m_pageIndex);
+  if (page == nullptr) return false;
+  m_view->SetCurPage(page, 0);
+  return true;
+}
+
+bool CUndoWrapMode::Apply(CUndoManager* manager) {
+  manager->AddWrapModeUndo(OppositeMode(), m_obj);
+  if (!PrepareView()) return false;
+  m_obj->SetWrapType(m_roundType);
+  if (CTablePage* page = m_view->GetCurPage()) page->InvalidateAll(m_view);
+  return true;
+}
+
+// ---- sizes ----
+
+void CUndoManager::AddObjSizeUndo(int mode, const CObArray& objects) {
+  if (objects.empty()) return;
+  auto record = std::make_unique<CUndoObjSize>(this);
+  for (CBasicObj* object : objects) {
+    if (object == nullptr) continue;
+    record->AddObj(object);
+    record->m_rects.push_back(object->GetRect());
+  }
+  if (record->m_objects.empty()) return;
+  record->TakePlaceOf(record->m_objects.front());
+  File(std::move(record), mode);
+}
+
+bool CUndoObjSize::Apply(CUndoManager* manager) {
+  if (!PrepareView()) return false;
+  manager->AddObjSizeUndo(OppositeMode(), m_objects);
+  for (size_t i = 0; i < m_objects.size() && i < m_rects.size(); ++i) {
+    CBasicObj* object = m_objects[i];
+    const CRect old = object->GetRect();
+    Repaint(m_view, object);
+    const CRect& r = m_rects[i];
+    object->SetRectRaw(r.left, r.top, r.right, r.bottom);
+    object->OnRectChanged(m_view, old.left, old.top, old.right, old.bottom);
+    Repaint(m_view, object);
+  }
+  return true;
+}
+
+}  // namespace pellon

@@ -1,0 +1,209 @@
+// The text records: the state of a free-standing text object, and edits and moves of the body text addressed
+// by character offsets over all body text objects of the work form.
+#include <algorithm>
+#include <new>
+
+#include "editor/model/BasicObj.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/text/TextTool.h"
+#include "editor/view/TableView.h"
+#include "editor/view/UndoManager.h"
+
+namespace pellon {
+
+namespace {
+
+int PageCountOf(CTableView* view) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  return form != nullptr ? form->GetPageCount() : 0;
+}
+
+void ReapplyZoomIfPagesChanged(CTableView* view, int pagesBefore) {
+  if (view != nullptr && PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
+}
+
+// The view's text tool made current with the object selection cleared; null without a view or text tool.
+CTextTool* PrepareTextTool(CTableView* view) {
+  if (view == nullptr) return nullptr;
+  auto* tool = dynamic_cast<CTextTool*>(view->GetTextTool());
+  if (tool == nullptr) return nullptr;
+  view->SelectObj(nullptr, false);
+  view->SetCurTool(tool);
+  return tool;
+}
+
+TextRowArray ToRows(CObArray& objects) {
+  TextRowArray rows;
+  for (CBasicObj* object : objects) rows.push_back(static_cast<CTextRow*>(object));
+  objects.clear();
+  return rows;
+}
+
+// Inserts rows at a body offset and lays the receiving object out again; returns the bytes inserted.
+int InsertRowsAt(CTableView* view, CTextTool* tool, int offset, TextRowArray& rows) {
+  const BodyPos at = tool->OffsetToPos(view, offset);
+  CTextObj* body = tool->FindBodyObj(view, at.obj);
+  if (body == nullptr) {
+    DeleteRowArray(rows);
+    return 0;
+  }
+  const int inserted = body->InsertSentences(view, at.pos, rows);
+  DeleteRowArray(rows);  // what the object did not take over
+  body->Relayout(view, 0, false);
+  view->InvalidateObj(body, false);
+  return inserted;
+}
+
+void SelectOffsets(CTableView* view, CTextTool* tool, int start, int end) {
+  tool->SetCaretOffset(view, end);
+  if (start == end) {
+    tool->CancelSelection(view, false);
+    tool->UpdateCaret(view);
+    return;
+  }
+  tool->OffsetToSelStart(view, start);
+  tool->OffsetToSelEnd(view, end);
+  tool->SetSelection(tool->OffsetToPos(view, start), tool->OffsetToPos(view, end));
+  view->HideCaret();
+}
+
+}  // namespace
+
+// ---- the text object record ----
+
+void CUndoManager::AddTextObjUndo(int mode, CBasicObj* object) {
+  auto* text = dynamic_cast<CTextObj*>(object);
+  if (text == nullptr || text->IsBodyText()) return;
+  std::unique_ptr<CTextObjUndo> record;
+  try {
+    record = std::make_unique<CTextObjUndo>(this);
+    record->m_wasActive = text->IsActive() ? 1 : 0;
+    if (record->m_wasActive) {
+      const TextPos anchor = text->GetSelAnchor();
+      const TextPos caret = text->GetCaret();
+      record->m_anchor[0] = anchor.row, record->m_anchor[1] = anchor.sen, record->m_anchor[2] = anchor.ch;
+      record->m_caretPos[0] = caret.row, record->m_caretPos[1] = caret.sen, record->m_caretPos[2] = caret.ch;
+    }
+    record->TakePlaceOf(text);
+    record->AddObj(text);
+    record->m_object = text;
+    record->m_state = text->Clone();
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  if (record->m_state == nullptr) return;
+  File(std::move(record), mode);
+}
+
+CTextObjUndo::~CTextObjUndo() { delete m_state; }
+
+bool CTextObjUndo::PrepareView() {
+  if (m_view == nullptr || m_object == nullptr) return true;
+  CBasicObj* outer = m_object;
+  for (CBasicObj* parent = m_object->GetParent(); parent != nullptr; parent = parent->GetParent()) outer = parent;
+  if (m_container != nullptr) {
+    CBasicObj* child = m_object;
+    for (CBasicObj* parent = child->GetParent(); parent != nullptr; child = parent, parent = parent->GetParent()) {
+      parent->SelectCell(m_view, child);
+    }
+  }
+  const CObArray& selection = m_view->Selection();
+  if (!(selection.size() == 1 && selection.front() == outer)) {
+    m_view->SelectObj(outer, false);
+    m_view->InvalidateObj(outer, true);
+  }
+  if (CWorkForm* form = m_view->GetCurWorkForm()) {
+    const int index = m_container != nullptr ? outer->GetPageIndex() : m_pageIndex;
+    if (CTablePage* page = form->GetPage(index)) m_view->SetCurPage(page, 0);
+  }
+  return true;
+}
+
+bool CTextObjUndo::Apply(CUndoManager* manager) {
+  auto* text = dynamic_cast<CTextObj*>(m_object);
+  if (text == nullptr || m_state == nullptr) return false;
+  manager->AddTextObjUndo(OppositeMode(), text);
+  if (!PrepareView()) return false;
+  if (m_view != nullptr) m_view->InvalidateObj(text, true);
+  text->ClearSelection(m_view, false);
+  text->CopyFrom(m_state);
+  if (m_wasActive) {
+    if (!text->IsActive()) text->SetActive(m_view, true);
+    text->SetSelAnchor(TextPos(m_anchor[0], m_anchor[1], m_anchor[2]));
+    text->SetCaretRaw(TextPos(m_caretPos[0], m_caretPos[1], m_caretPos[2]));
+    if (m_view != nullptr) text->UpdateCaret(m_view);
+  } else {
+    text->ClearSelection(m_view, false);
+    if (text->IsActive()) text->SetActive(m_view, false);
+    if (m_view != nullptr) m_view->HideCaret();
+  }
+  if (m_view != nullptr) m_view->InvalidateObj(text, true);
+  return true;
+}
+
+// ---- body text edits ----
+
+CTextEditUndo::~CTextEditUndo() {
+  for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) delete *it;
+}
+
+bool CTextEditUndo::Apply(CUndoManager* manager) {
+  CTextTool* tool = PrepareTextTool(m_view);
+  if (tool == nullptr) return false;
+  const int pages = PageCountOf(m_view);
+  const int oldStart = m_start;
+  TextRowArray deleted;
+  if (m_start != m_end) {
+    tool->DeleteOffsetRange(m_view, m_start, m_end, &deleted);
+    if (CTextObj* body = tool->FindBodyObj(m_view, tool->OffsetToPos(m_view, m_start).obj)) {
+      body->Relayout(m_view, 0, false);
+      m_view->InvalidateObj(body, false);
+    }
+    m_end = m_start;
+  }
+  if (!m_rows.empty()) {
+    m_start = std::max(0, m_caret);
+    TextRowArray rows = ToRows(m_rows);
+    m_end = m_start + InsertRowsAt(m_view, tool, m_start, rows);
+  }
+  CObArray handed(deleted.begin(), deleted.end());
+  manager->AddTextEditUndo(OppositeMode(), m_start, m_end, oldStart, handed);
+  for (auto it = handed.rbegin(); it != handed.rend(); ++it) delete *it;  // a discarded record leaves them
+  SelectOffsets(m_view, tool, m_start, m_end);
+  ReapplyZoomIfPagesChanged(m_view, pages);
+  tool->SyncTypingAttrib(m_view);
+  return true;
+}
+
+// ---- body text moves ----
+
+bool CTypingUndo::Apply(CUndoManager* manager) {
+  CTextTool* tool = PrepareTextTool(m_view);
+  if (tool == nullptr) return false;
+  const int start = m_newStart;
+  const int end = m_newEnd;
+  const int dest = m_oldStart;
+  const int length = end - start;
+  if (dest < start || dest > end) {
+    TextRowArray rows;
+    tool->DeleteOffsetRange(m_view, start, end, &rows);
+    if (CTextObj* body = tool->FindBodyObj(m_view, tool->OffsetToPos(m_view, start).obj)) {
+      body->Relayout(m_view, 0, false);
+    }
+    if (dest < start) {
+      InsertRowsAt(m_view, tool, dest, rows);
+      m_newStart = dest, m_newEnd = dest + length, m_oldStart = end;
+    } else {
+      InsertRowsAt(m_view, tool, dest - length, rows);
+      m_newStart = dest - length, m_newEnd = dest, m_oldStart = start;
+    }
+  }
+  SelectOffsets(m_view, tool, m_newStart, m_newEnd);
+  manager->AddTextMoveUndo(OppositeMode(), m_newStart, m_newEnd, m_oldStart);
+  return true;
+}
+
+}  // namespace pellon

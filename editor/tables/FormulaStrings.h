@@ -19,7 +19,14 @@ enum FormulaStringId : std::uint32_t {
   IDS_RANGE_IN_ONE_TABLE = 41463,       // "只能在同一表格内进行区域运算!"
   IDS_WORKFORM_MISSING = 41464,         // "工作表(%s)不存在!"
   IDS_CIRCULAR_REFERENCE = 41465,       // "警告:表格计算产生了循环引用,超过了最大迭代次数(%d)!"
+  IDS_CANNOT_SUM = 41472,               // "不能自动求和!"
+  IDS_CANNOT_SUM_IRREGULAR = 41473,     // "不能对不规则的表格进行自动求和!"
+  IDS_CANNOT_FILL_IRREGULAR = 41475,    // "不能对不规则的表格进行公式填充!"
+  IDS_NEED_TWO_ROWS = 41476,            // "此操作至少需要两行!"
+  IDS_NEED_TWO_COLUMNS = 41477,         // "此操作至少需要两列!"
+  IDS_FIRST_CELL_NO_FORMULA = 41480,    // "第一个选中表元没有公式!"
   IDS_SORT_IRREGULAR = 41514,           // "不能对不规则表格进行排序!"
+  IDS_NOT_ONE_ROW_OR_COLUMN = 41549,    // "选中的表元不在同一行或同一列"
   IDS_FORMULA_CAPTION = 41573,          // "公式"
 };
 

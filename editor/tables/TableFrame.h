@@ -252,6 +252,14 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Fills cells from block text from the current cell (one selected) or the selection's top-left corner.
   void PasteBlockText(CTableView* view, const std::string& text);
 
+  // ---- formula commands (see TableFormulaCommands.cpp); functions are "sum", "product", "min", "average", "max" ----
+  void ComputeRowFormula(CTableView* view, const std::string& function);
+  void ComputeColFormula(CTableView* view, const std::string& function);
+  void ComputeRowFormulaRange(CTableView* view, const std::string& function, int r1, int c1, int r2, int c2);
+  void ComputeColFormulaRange(CTableView* view, const std::string& function, int r1, int c1, int r2, int c2);
+  // Copies the first selected cell's formula to the other selected cells of its row or column.
+  virtual void FillFormula(CTableView* view);
+
   // ---- sorting (see TableSort.cpp); an irregular table shows a message and stays as it is ----
   void SortRows(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
   void SortCols(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
@@ -293,6 +301,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
  private:
   void Repaint(CTableView* view);
+  static void SetAndCompute(CTableView* view, CTableCell* target, const std::string& formula);
   bool IsCurCellEdited() const;
   template <class Apply>
   void ApplyToSelection(CTableView* view, Apply apply);

@@ -53,6 +53,8 @@ void TForm_Zck::ConnectRecordDocumentCommands() {
   deleteType->setEnabled(true);
   connect(deleteType, &QAction::triggered, this, [this] { RunHandler([this] { AdvToolBarButton4Click(); }, this); });
   DocumentEditor& memo = Editors().Record();
+  memo.SetContextMenuType(0);  // the window shows its own menus, never the control's
+  memo.SetShowWorkFormMenu(false);
   memo.OnEvent("EventKeyDown", [this] { RunHandler([this] { MyMemoEventKeyDown(); }, this); });
   memo.OnEvent("EventLButtonDown", [] {});
   memo.OnEvent("EventBeforeSaveFile", [] {});

@@ -567,6 +567,19 @@ void CPellonOCX::DiscardUndo() {
   }
 }
 
+void CPellonOCX::OnEditUndo() {
+  if (CTableView* view = View()) view->UndoManager().Undo();
+}
+
+void CPellonOCX::OnEditRedo() {
+  if (CTableView* view = View()) view->UndoManager().Redo();
+}
+
+bool CPellonOCX::CanEditUndo() {
+  CTableView* view = View();
+  return view != nullptr && view->UndoManager().CanUndo();
+}
+
 void CPellonOCX::SetEmendTimeFromServer(bool fromServer) {
   m_emendTimeFromServer = fromServer;
   if (!fromServer) {

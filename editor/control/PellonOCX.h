@@ -231,6 +231,11 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool SetEmendStyleValue(const std::string& user, int which, int value);
   int GetEmendStyleValue(const std::string& user, int which);
   void DiscardUndo();
+  // Undo and redo in the view; without a view nothing happens.
+  void OnEditUndo();
+  void OnEditRedo();
+  // Whether the view's undo list holds a record; false without a view.
+  bool CanEditUndo();
   // Revision times from the host's server (the web function "GetEmendTime"), refreshed every 30 minutes.
   void SetEmendTimeFromServer(bool fromServer);
   bool GetEmendTimeFromServer() const { return m_emendTimeFromServer; }

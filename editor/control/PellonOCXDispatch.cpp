@@ -211,6 +211,9 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("OnOptionSetting", 124, +[](C&) {}),
           Method("AboutBox", -552, +[](C&) {}),
           // revisions and undo
+          Method("OnEditUndo", 68, &C::OnEditUndo),
+          Method("OnEditRedo", 69, &C::OnEditRedo),
+          Method("CanEditUndo", 157, &C::CanEditUndo),
           Method("DiscardUndo", 281, &C::DiscardUndo),
           Method("SetEmendState", 304, &C::SetEmendState),
           Method("GetEmendState", 305, &C::GetEmendState),

@@ -28,7 +28,8 @@ class CUndoRecord {
  public:
   enum class Kind {
     kObjectProperties, kInsertObjects, kTextObject, kTextEdit, kTyping,
-    kObjectPositions, kMoveObjects, kResizeObjects, kZOrder, kLock, kWrapMode, kObjectSizes
+    kObjectPositions, kMoveObjects, kResizeObjects, kZOrder, kLock, kWrapMode, kObjectSizes,
+    kPage, kHeadFoot, kPageSetup
   };
   CUndoRecord(Kind kind, CUndoManager* manager);
   virtual ~CUndoRecord() = default;
@@ -151,6 +152,14 @@ class CUndoManager {
   // Records the text wrapping of an object lying directly on a page.
   void AddWrapModeUndo(int mode, CBasicObj* object);
   void AddObjSizeUndo(int mode, const CObArray& objects);
+
+  // ---- record creators for pages (the kinds are in UndoPages.h) ----
+  // Records a page put into the work form at an index (inserted 1) or taken out of it (0: the record owns it).
+  void AddPageUndo(int mode, CTablePage* page, int inserted, int index);
+  // Records a header (isHead 1) or footer set (inserted 1) or removed (0: the record owns it).
+  void AddHeadFootUndo(int mode, CBasicObj* object, int isHead, int inserted);
+  // Records the page setup of the view's work form.
+  void AddPageSetupUndo(int mode);
   // Records the state of a free-standing text object; nothing for a null object, an object that is not a
   // text object, or body text.
   void AddTextObjUndo(int mode, CBasicObj* object);

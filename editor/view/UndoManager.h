@@ -29,7 +29,7 @@ class CUndoRecord {
   enum class Kind {
     kObjectProperties, kInsertObjects, kTextObject, kTextEdit, kTyping,
     kObjectPositions, kMoveObjects, kResizeObjects, kZOrder, kLock, kWrapMode, kObjectSizes,
-    kPage, kHeadFoot, kPageSetup
+    kPage, kHeadFoot, kPageSetup, kSenAttrib, kRowAttrib
   };
   CUndoRecord(Kind kind, CUndoManager* manager);
   virtual ~CUndoRecord() = default;
@@ -171,6 +171,12 @@ class CUndoManager {
   void AddTypingUndo(int mode, int newStart, int newEnd, int oldStart) {
     AddTextMoveUndo(mode, newStart, newEnd, oldStart);
   }
+  // Records the character attributes of every run the body text range covers (kinds in UndoTextAttrib.h);
+  // nothing when an offset is unset (-1) or the two are equal.
+  void AddSenAttribUndo(int mode, int offsetA, int offsetB);
+  // Records the paragraph attributes of every row of the paragraphs the body text range touches; nothing when
+  // an offset is unset (-1).
+  void AddTextToolUndo(int mode, int offsetA, int offsetB);
 
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }

@@ -1,0 +1,141 @@
+#include "editor/view/UndoTextAttrib.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/text/TextTool.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+namespace {
+
+CTextTool* TextToolIn(CTableView* view) {
+  return view != nullptr ? dynamic_cast<CTextTool*>(view->GetTextTool()) : nullptr;
+}
+
+int PageCountOf(CTableView* view) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  return form != nullptr ? form->GetPageCount() : 0;
+}
+
+// Calls visit(object index, row index, row) for every body text row from the row holding `a` to the row
+// holding `b`.
+template <typename Visit>
+void ForEachRow(CTableView* view, CTextTool* tool, const BodyPos& a, const BodyPos& b, Visit visit) {
+  for (int i = a.obj; i <= b.obj; ++i) {
+    CTextObj* body = tool->FindBodyObj(view, i);
+    if (body == nullptr) continue;
+    const int from = i == a.obj ? std::max(a.pos.row, 0) : 0;
+    const int to = i == b.obj ? std::min(b.pos.row, body->GetRowCount() - 1) : body->GetRowCount() - 1;
+    for (int r = from; r <= to; ++r) visit(i, r, body->GetRow(r));
+  }
+}
+
+void RelayoutBetween(CTableView* view, CTextTool* tool, int start, int end) {
+  const int first = tool->OffsetToPos(view, start).obj;
+  const int last = tool->OffsetToPos(view, end).obj;
+  for (int i = std::max(first, 0); i <= last; ++i) {
+    if (CTextObj* body = tool->FindBodyObj(view, i)) {
+      body->Relayout(view, 0, false);
+      view->InvalidateObj(body, false);
+    }
+  }
+}
+
+void FinishTextChange(CTableView* view, CTextTool* tool, int start, int end, int pagesBefore) {
+  tool->SetCaretOffset(view, end);
+  if (start == end) {
+    tool->CancelSelection(view, false);
+  } else {
+    tool->SetSelection(tool->OffsetToPos(view, start), tool->OffsetToPos(view, end));
+  }
+  if (PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
+  tool->SyncTypingAttrib(view);
+}
+
+}  // namespace
+
+// ---- character attributes ----
+
+void CUndoManager::AddSenAttribUndo(int mode, int offsetA, int offsetB) {
+  if (offsetA == -1 || offsetB == -1 || offsetA == offsetB) return;
+  CTextTool* tool = TextToolIn(m_view);
+  if (tool == nullptr) return;
+  auto record = std::make_unique<CUndoSenAttrib>(this);
+  record->m_start = std::min(offsetA, offsetB);
+  record->m_end = std::max(offsetA, offsetB);
+  const BodyPos a = tool->OffsetToPos(m_view, record->m_start);
+  const BodyPos b = tool->OffsetToPos(m_view, record->m_end);
+  ForEachRow(m_view, tool, a, b, [&](int obj, int r, CTextRow* row) {
+    for (int s = 0; s < row->GetSentenceCount(); ++s) {
+      const CSentence* run = row->GetSentence(s);
+      const int start = tool->PosToOffset(m_view, BodyPos{obj, TextPos(r, s, 0)});
+      const int end = start + static_cast<int>(run->Text().size());
+      if (end <= record->m_start || start >= record->m_end) continue;
+      record->m_spans.push_back(CUndoSenAttribData{start, end, run->Attrib()});
+    }
+  });
+  File(std::move(record), mode);
+}
+
+bool CUndoSenAttrib::Apply(CUndoManager* manager) {
+  CTextTool* tool = TextToolIn(m_view);
+  if (tool == nullptr) return false;
+  const int pages = PageCountOf(m_view);
+  manager->AddSenAttribUndo(OppositeMode(), m_start, m_end);
+  for (const CUndoSenAttribData& span : m_spans) {
+    tool->ApplySenAttribToRange(m_view, span.attrib, tool->OffsetToPos(m_view, span.start),
+                                tool->OffsetToPos(m_view, span.end));
+  }
+  RelayoutBetween(m_view, tool, m_start, m_end);
+  FinishTextChange(m_view, tool, m_start, m_end, pages);
+  return true;
+}
+
+// ---- paragraph attributes ----
+
+void CUndoManager::AddTextToolUndo(int mode, int offsetA, int offsetB) {
+  if (offsetA == -1 || offsetB == -1) return;
+  CTextTool* tool = TextToolIn(m_view);
+  if (tool == nullptr) return;
+  auto record = std::make_unique<CUndoRowAttrib>(this);
+  record->m_start = std::min(offsetA, offsetB);
+  record->m_end = std::max(offsetA, offsetB);
+  BodyPos first;
+  BodyPos last;
+  BodyPos ignored;
+  if (!tool->GetParagraphRange(m_view, tool->OffsetToPos(m_view, record->m_start), first, ignored) ||
+      !tool->GetParagraphRange(m_view, tool->OffsetToPos(m_view, record->m_end), ignored, last)) {
+    return;
+  }
+  ForEachRow(m_view, tool, first, last, [&](int obj, int r, CTextRow* row) {
+    const int start = tool->PosToOffset(m_view, BodyPos{obj, TextPos(r, 0, 0)});
+    int end = start;
+    for (int s = 0; s < row->GetSentenceCount(); ++s) end += static_cast<int>(row->GetSentence(s)->Text().size());
+    record->m_rows.push_back(CUndoRowAttribData{start, end, row->GetRowAttrib()});
+  });
+  File(std::move(record), mode);
+}
+
+bool CUndoRowAttrib::Apply(CUndoManager* manager) {
+  CTextTool* tool = TextToolIn(m_view);
+  if (tool == nullptr) return false;
+  const int pages = PageCountOf(m_view);
+  manager->AddTextToolUndo(OppositeMode(), m_start, m_end);
+  for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+    const BodyPos a = tool->OffsetToPos(m_view, it->start);
+    const BodyPos b = tool->OffsetToPos(m_view, std::max(it->start, it->end - 1));
+    tool->RestoreParagraphAttribs(m_view, it->attrib, a.obj, a.pos.row, b.obj, b.pos.row);
+  }
+  RelayoutBetween(m_view, tool, m_start, m_end);
+  FinishTextChange(m_view, tool, m_start, m_end, pages);
+  tool->UpdateCaret(m_view);
+  return true;
+}
+
+}  // namespace pellon

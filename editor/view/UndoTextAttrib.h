@@ -1,0 +1,46 @@
+#pragma once
+// The undo records of character and paragraph attributes of the body text, addressed by body text offsets.
+
+#include <vector>
+
+#include "editor/model/SenAttrib.h"
+#include "editor/text/TextPos.h"
+#include "editor/view/UndoManager.h"
+
+namespace pellon {
+
+// One run of the body text: its offsets and a copy of its character attributes.
+struct CUndoSenAttribData {
+  int start = 0;
+  int end = 0;
+  SenAttrib attrib;
+};
+
+// One row of the body text: its offsets and a copy of its paragraph attributes.
+struct CUndoRowAttribData {
+  int start = 0;
+  int end = 0;
+  RowAttrib attrib;
+};
+
+class CUndoSenAttrib : public CUndoRecord {
+ public:
+  explicit CUndoSenAttrib(CUndoManager* manager) : CUndoRecord(Kind::kSenAttrib, manager) {}
+  bool PrepareView() override { return true; }
+  bool Apply(CUndoManager* manager) override;
+  int m_start = 0;
+  int m_end = 0;
+  std::vector<CUndoSenAttribData> m_spans;
+};
+
+class CUndoRowAttrib : public CUndoRecord {
+ public:
+  explicit CUndoRowAttrib(CUndoManager* manager) : CUndoRecord(Kind::kRowAttrib, manager) {}
+  bool PrepareView() override { return true; }
+  bool Apply(CUndoManager* manager) override;
+  int m_start = 0;
+  int m_end = 0;
+  std::vector<CUndoRowAttribData> m_rows;
+};
+
+}  // namespace pellon

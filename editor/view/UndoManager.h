@@ -29,7 +29,7 @@ class CUndoRecord {
   enum class Kind {
     kObjectProperties, kInsertObjects, kTextObject, kTextEdit, kTyping,
     kObjectPositions, kMoveObjects, kResizeObjects, kZOrder, kLock, kWrapMode, kObjectSizes,
-    kPage, kHeadFoot, kPageSetup, kSenAttrib, kRowAttrib
+    kPage, kHeadFoot, kPageSetup, kSenAttrib, kRowAttrib, kGroup
   };
   CUndoRecord(Kind kind, CUndoManager* manager);
   virtual ~CUndoRecord() = default;
@@ -152,6 +152,9 @@ class CUndoManager {
   // Records the text wrapping of an object lying directly on a page.
   void AddWrapModeUndo(int mode, CBasicObj* object);
   void AddObjSizeUndo(int mode, const CObArray& objects);
+  // Records a group made (grouped 1) or dissolved (0: the record owns the group object until applying rebuilds
+  // it).
+  void AddGroupUndo(int mode, CBasicObj* group, const CObArray& members, int grouped);
 
   // ---- record creators for pages (the kinds are in UndoPages.h) ----
   // Records a page put into the work form at an index (inserted 1) or taken out of it (0: the record owns it).

@@ -92,6 +92,18 @@ class CUndoObjSize : public CUndoRecord {
   std::vector<CRect> m_rects;
 };
 
+// A group made (m_grouped 1) or dissolved (0: the record owns the group object, not its members). The members
+// lie at coordinates relative to the group's corner while grouped and at page coordinates otherwise.
+class CUndoGroup : public CUndoRecord {
+ public:
+  explicit CUndoGroup(CUndoManager* manager) : CUndoRecord(Kind::kGroup, manager) {}
+  ~CUndoGroup() override;
+  bool Apply(CUndoManager* manager) override;
+  int m_grouped = 1;
+  CBasicObj* m_group = nullptr;
+  CObArray m_members;
+};
+
 using CObjPropUndo = CUndoObjProp;
 using CInsertObjUndo = CUndoInsertObj;
 

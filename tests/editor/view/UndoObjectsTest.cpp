@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/drawing/GroupObj.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
@@ -179,6 +180,22 @@ TEST_F(UndoObjects, TheStackingOrderComesBack) {
   undo().Undo();
   EXPECT_EQ(CObArray(page()->Objects().begin(), page()->Objects().end()), before);
   ExpectRoundTrips(beforeBytes, afterBytes);
+}
+
+TEST_F(UndoObjects, GroupingIsUndoneAndTheSameGroupComesBack) {
+  const std::string before = doc.SaveToBytes();
+  auto* group = new CGroupObj(&doc, CRect(), nullptr);
+  for (CBasicObj* object : objects) page()->RemoveObject(&view, object, false);
+  group->AddChildren(&view, &objects);
+  page()->AddObject(&view, group, false);
+  undo().AddGroupUndo(2, group, objects, 1);
+  const std::string after = doc.SaveToBytes();
+  undo().Undo();
+  EXPECT_FALSE(page()->ContainsObj(group));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(objects[i]->GetRect(), CRect(100 * i, 100, 100 * i + 50, 150));
+  undo().Redo();
+  EXPECT_TRUE(page()->ContainsObj(group)) << "the same group object";
+  ExpectRoundTrips(before, after);
 }
 
 }  // namespace

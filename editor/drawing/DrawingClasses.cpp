@@ -7,6 +7,7 @@
 #include "editor/drawing/Image.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/MetaFile.h"
+#include "editor/drawing/OleObj.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/WmfFrame.h"
 #include "editor/drawing/RectSeal.h"
@@ -25,7 +26,8 @@ const platform::RuntimeClass* const* DrawingClassTable() {
       &CPolyLine::kRuntimeClassRecord, &CSignLine::kRuntimeClassRecord,
       &CCircle::kRuntimeClassRecord, &COutCirPoly::kRuntimeClassRecord,
       &CFrameImage::kRuntimeClassRecord,
-      &CRectSeal::kRuntimeClassRecord, &CSeal::kRuntimeClassRecord, nullptr};
+      &CRectSeal::kRuntimeClassRecord, &CSeal::kRuntimeClassRecord,
+      &COleItem::kRuntimeClassRecord, &COleObj::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

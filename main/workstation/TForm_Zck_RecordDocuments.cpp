@@ -247,10 +247,14 @@ void TForm_Zck::Adv40Click() {
     return;
   }
   if (!Confirmed("确定要提交吗？\r住院号:" + PatId() + "\r病历类型:" + SelectedMedType, this)) return;
-  Connection().Execute(
+  const int submitted = Connection().Execute(
       "UPDATE KV_MedNote SET Submit = :submit WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
       {{":submit", "1"}, {":patId", PatId().trimmed()}, {":inDate", InDate().trimmed()},
        {":medType", SelectedMedType}});
+  if (submitted == 0) {  // no row of this admission: nothing was submitted
+    Hint("提交失败！", this);
+    return;
+  }
   Hint("提交成功！！！", this);
   Adv40->setEnabled(false);
   SetSubmitFlag("1");

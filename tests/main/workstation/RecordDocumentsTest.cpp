@@ -242,6 +242,18 @@ TEST_P(RecordDocumentsTest, ASubmittedRecordIsFrozenForTheWriter) {
   EXPECT_EQ(Column("Submit"), "1");
 }
 
+TEST_P(RecordDocumentsTest, ASubmitThatFindsNoRowOfTheAdmissionReportsNoSuccess) {
+  AddType("病程记录", "7");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "7"}, {"Submit", "0"}, {"InDate", "2020-01-01 00:00:00"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    window.Adv40->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "提交失败！");
+    EXPECT_TRUE(window.Adv40->isEnabled());
+    EXPECT_EQ(window.SubmitFlag(), "0");
+  });
+  EXPECT_EQ(Column("Submit"), "0");
+}
+
 TEST_P(RecordDocumentsTest, DeletingFollowsPrintsAndTheSystemSetting) {
   AddType("病程记录", "1");
   AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "1"}, {"LastPrnName", "张三"}});

@@ -250,6 +250,16 @@ TEST(TableFrameStorage, DamagedTableRaisesTheArchiveError) {
   }
 }
 
+TEST(TableFrameStorage, BandListingAnObjectReadBeforeIsRefused) {
+  // A crafted band whose cell array refers back to the table itself (object 2): no object may get two owners.
+  ArchiveBytes b;
+  b.NewClass("CTableFrame", 2003);
+  b.Rect(0, 0, 200, 80).I32(0).I32(0).I32(1);
+  b.Count(1).NewClass("CTableRC", 2000).Count(1).U16(2);
+  b.I32(1).I32(1).I32(1).I32(1).I32(100).I32(0).I32(2).U16(0).I32(-1).I16(0).I32(25).I32(0).I32(25).I32(0).Str("");
+  EXPECT_THROW(Load<CTableFrame>(b.Bytes()), platform::ArchiveError);
+}
+
 TEST(TableFrameStorage, DocumentWithTableRoundTripsThroughItsFile) {
   TableFixture f;
   auto table = f.Grid(2, 3);

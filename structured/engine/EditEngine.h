@@ -177,6 +177,11 @@ class CEditEngine : public CEditEngineBase {
   // document unchanged, when the rules refuse it.
   bool Paste(const CByteBuffer& buffer, int mode);
   void ParsePlainText(std::string_view text, CSectionObj* scratch);
+  // A file at the caret: packed keyword documents and plain text merge like a paste; other packed documents
+  // bring their content paragraphs as whole lines after the caret's line; picture files become pictures.
+  bool InsertFile(const std::string& path);
+  // Every paragraph of a file as whole lines after the caret's line.
+  bool InsertFileLines(const std::string& path);
   void ParseImageFile(const std::string& path, CSectionObj* scratch);
 
   // --- find and replace (forward from the caret through the active section) ---
@@ -502,6 +507,8 @@ class CEditEngine : public CEditEngineBase {
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
   void CloseFormatChange();
+  bool ReadFileIntoScratch(const std::string& path, CSectionObj& scratch, bool& table, int& kind);
+  bool InsertScratchLines(CSectionObj& scratch);
   void StorePrintScale(CDC* dc);
   // Gives the page areas the new page size, lays their lines out and paginates.
   void RelayoutPageAreas(bool withFixedHeader);

@@ -258,3 +258,32 @@ TEST(DocumentStorage, TheBuiltInDocumentOpensOnceWithAHeader) {
   EXPECT_EQ(engine.GetCurrentElement(), body->GetContent()->GetLineAt(0)->GetElementAt(0));
   EXPECT_TRUE(engine.SaveDocument(TempPath("new.zuz"), -1, 0));
 }
+
+TEST(InsertFiles, PackedDocumentsBringTheirContentLinesAndTextMerges) {
+  StoredRecord source;
+  source.BuildFull();
+  const std::string document = TempPath("insert.zuz");
+  ASSERT_TRUE(source.engine.SaveDocument(document, 0, 0));
+
+  StoredRecord target;
+  target.AddLine(target.body->GetHeader(), {target.Text(E_TEXT_NORMAL, "h")});
+  CLineObj* line = target.AddLine(target.body->CreateContentSection(), {target.Text(E_TEXT_NORMAL, "abcd")});
+  target.FillTexts();
+  line->CalcLayout(target.engine.GetMeasureDC());
+  target.engine.SetCurrentElement(line->GetElementAt(0), 2);
+  const int before = target.body->GetContent()->GetLineCount();
+  ASSERT_TRUE(target.engine.InsertFile(document));
+  // Only the content paragraphs come, as whole lines after the caret's line; the header stays.
+  EXPECT_EQ(target.body->GetContent()->GetLineCount(), before + source.body->GetContent()->GetLineCount());
+  EXPECT_EQ(target.body->GetHeader()->GetLineCount(), 1);
+  EXPECT_EQ(target.body->GetContent()->GetLineAt(0)->GetElementAt(0)->GetText(), "abcd");
+
+  const std::string text = TempPath("insert.txt");
+  WriteBytes(text, "xy");
+  target.engine.SetCurrentElement(target.body->GetContent()->GetLineAt(0)->GetElementAt(0), 2);
+  ASSERT_TRUE(target.engine.InsertFile(text));
+  EXPECT_EQ(target.body->GetContent()->GetLineAt(0)->GetElementAt(0)->GetText(), "abxycd");
+  EXPECT_FALSE(target.engine.InsertFile(TempPath("no-such-file")));
+  target.engine.SetDocMode(DOCMODE_READONLY);
+  EXPECT_FALSE(target.engine.InsertFile(text));
+}

@@ -147,8 +147,12 @@ TEST(DocumentStorage, SavingPacksTheNativeTypesWithTheirKindCode) {
     const std::string bytes = ReadBytes(path);
     int kind = -1;
     EXPECT_EQ(IsPackedImage(bytes, &kind), packed) << type;
-    if (packed) EXPECT_EQ(kind, type);
-    if (type == 0) EXPECT_EQ(Unpacked(path, nullptr), native);
+    if (packed) {
+      EXPECT_EQ(kind, type);
+    }
+    if (type == 0) {
+      EXPECT_EQ(Unpacked(path, nullptr), native);
+    }
   }
   EXPECT_FALSE(record.engine.SaveDocument(TempPath("record6"), 6, 0));
 }

@@ -29,7 +29,7 @@ class CUndoRecord {
   enum class Kind {
     kObjectProperties, kInsertObjects, kTextObject, kTextEdit, kTyping,
     kObjectPositions, kMoveObjects, kResizeObjects, kZOrder, kLock, kWrapMode, kObjectSizes,
-    kPage, kHeadFoot, kPageSetup, kSenAttrib, kRowAttrib, kGroup
+    kPage, kHeadFoot, kPageSetup, kSenAttrib, kRowAttrib, kGroup, kFollowObj
   };
   CUndoRecord(Kind kind, CUndoManager* manager);
   virtual ~CUndoRecord() = default;
@@ -180,6 +180,10 @@ class CUndoManager {
   // Records the paragraph attributes of every row of the paragraphs the body text range touches; nothing when
   // an offset is unset (-1).
   void AddTextToolUndo(int mode, int offsetA, int offsetB);
+  // Records an object anchored in the body text at an offset (follows 1) or released from it onto the page at
+  // pageIndex with its bounding rectangle (follows 0) (kind in UndoFollowObj.h).
+  void AddFollowObjUndo(int mode, CBasicObj* object, int offset, int left, int top, int right, int bottom,
+                        int follows, int pageIndex);
 
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }

@@ -260,6 +260,13 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Copies the first selected cell's formula to the other selected cells of its row or column.
   virtual void FillFormula(CTableView* view);
 
+  // ---- appearance styles (see TableStyles.cpp) ----
+  // Stores the style number and, for 0 to 35, applies that appearance.
+  void SetOutLookStyle(CTableView* view, int style);
+  void ClearAllCellLines(CTableView* view);
+  void FillAllCells(CTableView* view, COLORREF color);
+  void AddCornerDiagonal(CTableView* view);
+
   // ---- sorting (see TableSort.cpp); an irregular table shows a message and stays as it is ----
   void SortRows(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
   void SortCols(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
@@ -301,6 +308,12 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
  private:
   void Repaint(CTableView* view);
+  void SetAllCellLines(CTableView* view, int style, COLORREF color, bool keepColor);
+  void SetAllSideLines(CTableView* view, int side, int style, COLORREF color);
+  static void SetBandLines(CTableView* view, CTableRC* band, int side, int style, COLORREF color);
+  void ShowBorders(CTableView* view, bool leftRight, bool topBottom, COLORREF color);
+  static void FillCells(CTableView* view, const std::vector<CTableCell*>& cells, COLORREF color);
+  void FillBands(CTableView* view, bool rows, int firstIndex, COLORREF color);
   static void SetAndCompute(CTableView* view, CTableCell* target, const std::string& formula);
   bool IsCurCellEdited() const;
   template <class Apply>

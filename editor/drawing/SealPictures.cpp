@@ -1,0 +1,58 @@
+#include "editor/drawing/SealPictures.h"
+
+#include <memory>
+
+#include "editor/control/XmlDoc.h"
+#include "editor/drawing/FrameImage.h"
+#include "editor/drawing/Seal.h"
+#include "editor/drawing/WmfFrame.h"
+#include "editor/model/PictureFile.h"
+#include "platform/text/ByteString.h"
+
+namespace pellon {
+
+std::vector<SealListEntry> ParseSealList(const std::string& text) {
+  std::vector<SealListEntry> entries;
+  CXmlDoc xml;
+  if (!xml.SetDocText(text) || !xml.FindElement("Rows")) return entries;
+  while (xml.FindChildElement("Row")) {
+    if (!xml.EnterElement()) continue;
+    SealListEntry entry;
+    while (xml.FindChildElement()) {
+      const std::string name = xml.GetChildElementName();
+      if (name == "SealName") entry.name = xml.GetChildElementData();
+      if (name == "FileName") entry.fileName = xml.GetChildElementData();
+    }
+    xml.LeaveElement();
+    if (!entry.name.empty() && !entry.fileName.empty()) entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::string SealPictureUrl(const std::string& locationDir, const std::string& fileName) {
+  return locationDir + "Seal/" + fileName;
+}
+
+bool SetEmblemFromFile(CTableView* view, CSeal& seal, const std::string& path, COLORREF transparent) {
+  const CRect r = seal.GetRect();
+  const int w = r.Width();
+  const int h = r.Height();
+  const CRect middle(w / 4, h / 4, w / 2 + w / 4, h / 2 + h / 4);
+  const std::string lower = platform::MakeLower(path);
+  if (lower.find(".wmf") != std::string::npos) {
+    auto picture = std::make_unique<CMetaFile>();
+    if (!picture->LoadFile(path)) return false;
+    seal.SetEmblemObject(new CWMFFrame(nullptr, middle, std::move(picture), nullptr));
+    return true;
+  }
+  std::unique_ptr<CImage> loaded(CreateImageFromFile(view, path));
+  if (!loaded) return false;
+  auto frame = std::make_unique<CFrameImage>(nullptr, middle, nullptr);
+  frame->SetDib(view, &loaded->Dib());
+  frame->m_drawMode = 2;
+  frame->m_transparentColor = transparent;
+  seal.SetEmblemObject(frame.release());
+  return true;
+}
+
+}  // namespace pellon

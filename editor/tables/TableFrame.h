@@ -228,6 +228,11 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Splits the current cell into rows x columns parts (0: along the neighbours' lines before/above, -1: after/
   // below); the content stays in the top-left part.
   void SplitCurCell(CTableView* view, int rows, int columns);
+  // Moves the part of the vertical grid line at x between y1 and y2 by dx (snapping within 6 onto another
+  // column's line); false (nothing changed) when the two sides do not meet along it or a cell would get too
+  // narrow. The caller rebuilds the grid.
+  bool MoveVLineSegment(CTableView* view, int x, int y1, int y2, int dx);
+  bool MoveHLineSegment(CTableView* view, int x1, int y, int x2, int dy);
   void EqualizeRowHeights(CTableView* view);
   void EqualizeColWidths(CTableView* view);
 

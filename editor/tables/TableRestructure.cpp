@@ -4,6 +4,7 @@
 // Cells taken out of the table are deleted here: nothing else keeps them.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "editor/tables/FormulaStrings.h"
 #include "editor/tables/TableCell.h"
@@ -270,6 +271,103 @@ void CTableFrame::EqualizeColWidths(CTableView* view) {
   RebuildGrid();
   MarkModified(view);
   Repaint(view);
+}
+
+}  // namespace pellon
+
+namespace pellon {
+
+// ---- moving one segment of a grid line ----
+
+bool CTableFrame::MoveVLineSegment(CTableView* view, int x, int y1, int y2, int dx) {
+  if (dx == 0) return false;
+  const auto band = std::find_if(m_cols.begin(), m_cols.end(), [x](const CTableRC* b) { return b->GetLeft() == x; });
+  if (band == m_cols.end()) return false;
+  std::vector<CTableCell*> leftCells;
+  if (GetCellsOnVLine(x, y1, y2, leftCells) == 0) return false;
+  int sum = 0;
+  for (const CTableCell* cell : leftCells) {
+    if (cell->GetRight() != x) return false;
+    sum += cell->GetRect().Height();
+  }
+  std::vector<CTableCell*> rightCells;
+  for (CTableCell* cell : (*band)->Cells()) {
+    if (cell->GetBottom() > y1 && cell->GetTop() < y2) {
+      rightCells.push_back(cell);
+      sum -= cell->GetRect().Height();
+    }
+  }
+  if (sum != 0) return false;
+  const auto& shrinking = dx < 1 ? leftCells : rightCells;
+  for (const CTableCell* cell : shrinking) {
+    const int width = cell->GetRect().Width() - std::abs(dx);
+    if (width < 12 || width < cell->GetMinExtent()) return false;
+  }
+  if (leftCells.size() == 1 && rightCells.size() == 1) {
+    for (const CTableRC* other : m_cols) {
+      const int distance = std::abs(other->GetLeft() - (x + dx));
+      if (distance >= 1 && distance <= 6) {
+        dx = other->GetLeft() - x;
+        if (other != *band) break;
+      }
+    }
+  }
+  for (CTableCell* cell : leftCells) {
+    const CRect r = cell->GetRect();
+    MoveCellEdge(view, cell, r.left, r.top, r.right + dx, r.bottom);
+  }
+  for (CTableCell* cell : rightCells) {
+    const CRect r = cell->GetRect();
+    MoveCellEdge(view, cell, r.left + dx, r.top, r.right, r.bottom);
+  }
+  MarkModified(view);
+  return true;
+}
+
+bool CTableFrame::MoveHLineSegment(CTableView* view, int x1, int y, int x2, int dy) {
+  if (dy == 0) return false;
+  const auto band = std::find_if(m_rows.begin(), m_rows.end(), [y](const CTableRC* b) { return b->GetTop() == y; });
+  if (band == m_rows.end()) return false;
+  std::vector<CTableCell*> upperCells;
+  if (GetCellsOnHLine(x1, y, x2, upperCells) == 0) return false;
+  int sum = 0;
+  for (const CTableCell* cell : upperCells) {
+    if (cell->GetBottom() != y) return false;
+    sum += cell->GetRect().Width();
+  }
+  std::vector<CTableCell*> lowerCells;
+  for (CTableCell* cell : (*band)->Cells()) {
+    if (cell->GetRight() > x1 && cell->GetLeft() < x2) {
+      lowerCells.push_back(cell);
+      sum -= cell->GetRect().Width();
+    }
+  }
+  if (sum != 0) return false;
+  const auto& shrinking = dy < 1 ? upperCells : lowerCells;
+  for (const CTableCell* cell : shrinking) {
+    if (cell->GetRect().Height() - std::abs(dy) < 12) return false;
+  }
+  if (upperCells.size() == 1 && lowerCells.size() == 1) {
+    for (const CTableRC* other : m_rows) {
+      const int distance = std::abs(other->GetTop() - (y + dy));
+      if (distance >= 1 && distance <= 6) {
+        dy = other->GetTop() - y;
+        if (other != *band) break;
+      }
+    }
+  }
+  for (CTableCell* cell : upperCells) {
+    const CRect r = cell->GetRect();
+    MoveCellEdge(view, cell, r.left, r.top, r.right, r.bottom + dy);
+  }
+  CTableRC* rowBand = *band;
+  for (CTableCell* cell : lowerCells) {
+    const CRect r = cell->GetRect();
+    MoveCellEdge(view, cell, r.left, r.top + dy, r.right, r.bottom);
+    rowBand->RemoveCell(cell);
+    AddCellToRow(cell);
+  }
+  return true;
 }
 
 }  // namespace pellon

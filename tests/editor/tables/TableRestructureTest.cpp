@@ -139,3 +139,42 @@ TEST_F(TableRestructure, EvenRowsAndColumns) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class TableLineSegments : public ::testing::Test, public test::TableFixture {};
+
+TEST_F(TableLineSegments, MovingAVerticalSegmentResizesBothSides) {
+  auto table = Grid(2, 3);
+  EXPECT_TRUE(table->MoveVLineSegment(&view, 200, 0, 79, 50));
+  table->RebuildGrid();
+  EXPECT_EQ(table->GetCell(0, 0)->GetRect(), CRect(0, 0, 250, 80));
+  EXPECT_EQ(table->GetCell(1, 0)->GetRect(), CRect(0, 80, 200, 160));
+  EXPECT_EQ(table->GetColCount(), 4);
+}
+
+TEST_F(TableLineSegments, SnapsOntoANearbyColumnLineAndRefusesTooNarrow) {
+  auto table = Grid(2, 3);
+  ASSERT_TRUE(table->MoveVLineSegment(&view, 200, 0, 79, 50));
+  table->RebuildGrid();
+  // Row 1's line at 200 moved by 46 lands within 6 of row 0's line at 250.
+  ASSERT_TRUE(table->MoveVLineSegment(&view, 200, 80, 159, 46));
+  table->RebuildGrid();
+  EXPECT_EQ(table->GetCell(1, 0)->GetRight(), 250);
+  EXPECT_EQ(table->GetColCount(), 3);
+  EXPECT_FALSE(table->MoveVLineSegment(&view, 250, 0, 159, -240));
+  EXPECT_FALSE(table->MoveVLineSegment(&view, 123, 0, 159, 10));
+}
+
+TEST_F(TableLineSegments, MovingAHorizontalSegment) {
+  auto table = Grid(3, 2);
+  EXPECT_TRUE(table->MoveHLineSegment(&view, 0, 80, 199, 20));
+  table->RebuildGrid();
+  EXPECT_EQ(table->GetCell(0, 0)->GetRect(), CRect(0, 0, 200, 100));
+  EXPECT_EQ(table->GetCell(1, 1)->GetRect(), CRect(200, 80, 400, 160));
+  EXPECT_FALSE(table->MoveHLineSegment(&view, 0, 80, 399, -70));
+}
+
+}  // namespace
+}  // namespace pellon

@@ -219,14 +219,7 @@ void TForm_Zck::BuildMenus() {
   AddItem(help, "帮助/帮助", "帮助", noCommand);
   AddItem(help, "帮助/关于", "关于");
 
-  QMenu* other = menu("其它");
-  AddItem(other, "其它/选中接点", "选中接点");
-  QMenu* revision = other->addMenu("修订状态");
-  for (const char* caption : {"修订", "非修订", "拒绝单个修订", "拒绝所有修订", "接受单个修订", "接受所有修订"})
-    AddItem(revision, QString("其它/修订状态/") + caption, caption);
-  AddItem(other, "其它/设置修订状态", "设置修订状态");
-  AddItem(other, "其它/全文替换", "全文替换");
-  AddItem(other, "其它/新建新文档", "新建新文档");
+  BuildOtherMenu(menu("其它"));  // TForm_Zck_EditorCommands.cpp
 }
 
 void TForm_Zck::BuildToolBars() {

@@ -208,6 +208,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void ConnectRecordDocumentCommands();
   void ConnectEditorCommands();
   void BuildEditorPopupMenus();
+  void BuildOtherMenu(QMenu* other);
   void CopyClipboardTextToMemo3();
   void LoadRecordDocument();
   void ApplyTraceModeAtLoad();

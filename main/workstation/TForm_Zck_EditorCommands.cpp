@@ -20,6 +20,7 @@
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 
 namespace velmora {
 namespace {
@@ -146,6 +147,101 @@ void TForm_Zck::ConnectEditorCommands() {
   });
   connect(cbxzoom, &QComboBox::editTextChanged, this, [this](const QString& entry) {
     if (const auto value = ZoomValue(entry)) Editors().Record().Command("SetDisplayScale", {*value});
+  });
+}
+
+// The menu "其它": the trace-mode and fill commands, and further editor commands with fixed sample values.
+void TForm_Zck::BuildOtherMenu(QMenu* other) {
+  const auto nothing = [] {};
+  auto call = [this](const char* method, QVariantList arguments = {}) {
+    return [this, method = QString::fromUtf8(method), arguments] { Editors().Record().Command(method, arguments); };
+  };
+  auto sub = [other](const char* title) { return other->addMenu(QString::fromUtf8(title)); };
+  auto add = [this](QMenu* menu, const QString& path, std::function<void()> command = {}) {
+    return AddItem(menu, "其它/" + path, path.section('/', -1), std::move(command));
+  };
+  add(other, "选中接点");
+  QMenu* revision = sub("修订状态");
+  for (const char* caption : {"修订", "非修订", "拒绝单个修订", "拒绝所有修订", "接受单个修订", "接受所有修订"})
+    add(revision, QString("修订状态/") + caption);
+  add(other, "设置修订状态");
+  QMenu* common = sub("常用设置");
+  add(common, "常用设置/设置当前用户名称-张医生", call("SetCurUser", {"张医生"}));
+  add(common, "常用设置/设置当前用户名称-李医生", call("SetCurUser", {"李医生"}));
+  add(common, "常用设置/取得当前用户名称", nothing);
+  add(common, "常用设置/设置修订删除文字颜色", call("SetDeleteEmendColor", {"李医生", 997764356}));
+  add(common, "常用设置/设置修订插入文字颜色", call("SetInsertEmendColor", {"张医生", 997764356}));
+  add(common, "常用设置/花括号", [this] {
+    Editors().Record().Command("OnMacroRange");
+    Button1Click();
+  });
+  add(common, "常用设置/关右键", [this] { Editors().Record().SetContextMenuType(0); });
+  add(common, "常用设置/打开导入数据对话框", call("OnImportOutData"));
+  add(common, "常用设置/更改工作表名", [this] {
+    DocumentEditor& memo = Editors().Record();
+    const QString user = memo.Command("GetCurUser").toString();
+    const QString object = memo.Command("GetCurObjName").toString();
+    memo.RenameWorkForm(object, user);
+    memo.Command("EnableInvalidate");
+  });
+  add(common, "常用设置/设置提示标题", call("SetAppName", {"Message"}));
+  add(common, "常用设置/对话框中显示的样式字符", call("SetFontStyleText", {"病历书写字体样式"}));
+  add(other, "新建新文档");
+  QMenu* insert = sub("插入");
+  add(insert, "插入/插入新工作表", call("OnNewWorkFormAfter"));
+  add(insert, "插入/插入页号", call("OnInsertPageNum"));
+  add(insert, "插入/设置页脚文字", call("SetPageFooter", {"病历页脚", 2}));
+  add(insert, "插入/插入文本框", call("OnInsertTextFrame"));
+  add(insert, "插入/插入图片", call("OnInsertImage"));
+  add(other, "打开指定文件", nothing);
+  QMenu* headers = sub("页眉页脚");
+  add(headers, "页眉页脚/插入页眉", call("OnInsertPageHead"));
+  add(headers, "页眉页脚/插入页脚", call("OnInsertPageFoot"));
+  add(headers, "页眉页脚/设置页眉", call("SetPageHeader", {"测试系统", 1}));
+  add(headers, "页眉页脚/设置页脚", nothing);
+  add(other, "打开DOC文件", call("OpenDocFile", {QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), "eee.doc"))}));
+  add(other, "保存到指定目录", call("OnSaveFile", {QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), "AAA.plq"))}));
+  QMenu* marks = sub("按标记替换");
+  auto replaceMarks = [this](const char* method) {
+    return [this, method = QString::fromUtf8(method)] {
+      for (const auto& [mark, value] : {std::pair<QString, QString>{"{住院号}", "0000007898"},
+                                        {"{住址}", "北京市东城区和平里一号"}, {"{性别}", "男"}})
+        Editors().Record().Command(method, {mark, value, kFalse});
+    };
+  };
+  add(marks, "按标记替换/文本中替换", replaceMarks("ReplacePageText"));
+  add(marks, "按标记替换/文本表格中替换", replaceMarks("ReplaceAllText"));
+  add(other, "对象属性", call("OnOpenObjProDlg"));
+  add(other, "页数", [this] {
+    platform::ShowMessage(" 共计" + QString::number(Editors().Record().Command("GetPageCount").toInt()), QString(),
+                          platform::MB_OK, this);
+  });
+  QMenu* characters = sub("插入字符");
+  add(characters, "插入字符/页面最前插入字符", call("InsertTextAtHead", {"页面最前插入的字符"}));
+  add(characters, "插入字符/页面最后插入字符", call("InsertTextAtTail", {"页面最后插入的字符"}));
+  add(characters, "插入字符/当前光标位置插入字符", call("InsertTextAtCurCaret", {"xx在当前光标位置插入字符xx"}));
+  add(characters, "插入字符/插入日期", call("OnInsertDateString"));
+  add(other, "表格", call("OnTableOutlook"));
+  QMenu* seals = sub("印章样式");
+  add(seals, "印章样式/圆章", call("OnInsertCircleSeal"));
+  add(seals, "印章样式/方章", call("OnInsertRectangle"));
+  add(other, "回车", call("InputReturn"));
+  QMenu* underline = sub("下划线");
+  add(underline, "下划线/增加", call("SetSelUnderLine", {kTrue}));
+  add(underline, "下划线/取消", call("SetSelUnderLine", {kFalse}));
+  add(other, "显示工具栏", [this] { Editors().Record().SetShowWorkFormMenu(false); });
+  QMenu* divide = sub("分隔表格");
+  add(divide, "分隔表格/水平分隔", nothing);
+  add(divide, "分隔表格/垂直分隔", nothing);
+  QMenu* merge = sub("合并表格");
+  add(merge, "合并表格/水平合并", nothing);
+  add(merge, "合并表格/垂直合并", nothing);
+  add(other, "另存为", nothing);
+  add(other, "插入表格", call("OnInsertTable"));
+  add(other, "全文替换");
+  add(other, "设置文字框字符", call("SetTextFrameString", {"sss", "ffff"}));
+  add(other, "返回页脚文字", [this] {
+    platform::ShowMessage(Editors().Record().Command("GetPageFooter").toString(), QString(), platform::MB_OK, this);
   });
 }
 

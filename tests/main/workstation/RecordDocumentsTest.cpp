@@ -364,6 +364,21 @@ TEST_P(RecordDocumentsTest, EditorCommandsReachTheRecordEditor) {
   });
 }
 
+TEST_P(RecordDocumentsTest, TheOtherMenuReplacesMarksAndTellsThePageCount) {
+  AddType("病程记录", "2");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("{住院号}/{性别}/{未列出}")}, {"Traces", "2"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    memo.forms[0].text = "{住院号}/{性别}/{未列出}";
+    window.MenuItem("其它/按标记替换/文本表格中替换")->trigger();
+    EXPECT_EQ(memo.forms[0].text, "0000007898/男/{未列出}");
+    window.MenuItem("其它/页数")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), " 共计0");
+    memo.calls.clear();
+    window.MenuItem("其它/常用设置/设置当前用户名称-李医生")->trigger();
+    EXPECT_EQ(memo.calls, QStringList{"SetCurUser(李医生)"});
+  });
+}
+
 TEST_P(RecordDocumentsTest, ThePopUpMenuOfTheRecordRejectsAsAdminAndPastesPlainText) {
   AddType("病程记录", "4");
   AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "4"}});

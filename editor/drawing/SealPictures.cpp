@@ -1,13 +1,20 @@
 #include "editor/drawing/SealPictures.h"
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
 
 #include "editor/control/XmlDoc.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/WmfFrame.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/PictureFile.h"
+#include "editor/view/TableView.h"
+#include "platform/net/Transfers.h"
 #include "platform/text/ByteString.h"
+#include "platform/win/AtomicFile.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -53,6 +60,41 @@ bool SetEmblemFromFile(CTableView* view, CSeal& seal, const std::string& path, C
   frame->m_transparentColor = transparent;
   seal.SetEmblemObject(frame.release());
   return true;
+}
+
+namespace {
+
+// A fresh file name in the editor's working folder.
+std::string TemporaryPicturePath(const std::string& fileName) {
+  static std::atomic<int> counter{0};
+  std::string safe;
+  for (char c : fileName) safe.push_back(c == '/' || c == '\\' ? '_' : c);
+  return CTableView::WorkingFolder() + "seal" + std::to_string(++counter) + "_" + safe;
+}
+
+}  // namespace
+
+std::vector<SealListEntry> FetchSealList(const std::string& locationDir) {
+  if (locationDir.empty()) return {};
+  const std::string path = TemporaryPicturePath("SealInfo.txt");
+  if (!platform::HttpGetToFile(SealPictureUrl(locationDir, "SealInfo.txt"), path).empty()) return {};
+  std::string text;
+  platform::ReadFileBytes(path, &text, nullptr, std::size_t{4} * 1024 * 1024);
+  std::remove(path.c_str());
+  return ParseSealList(text);
+}
+
+bool SetRemoteEmblem(CTableView* view, CSeal& seal, const std::string& locationDir, const std::string& fileName,
+                     COLORREF transparent) {
+  const std::string url = SealPictureUrl(locationDir, fileName);
+  const std::string path = TemporaryPicturePath(fileName);
+  if (!platform::HttpGetToFile(url, path).empty()) {
+    platform::ShowMessageCp936(Ansi("取远程图片失败！远程图片名称为 ") + url);
+    return false;
+  }
+  const bool made = SetEmblemFromFile(view, seal, path, transparent);
+  std::remove(path.c_str());
+  return made;
 }
 
 }  // namespace pellon

@@ -274,3 +274,30 @@ CTableCell* CTableFrame::HitColLine(CTableView* view, int x, int y, int& kind, b
 }
 
 }  // namespace pellon
+
+#include "editor/tables/FormulaStrings.h"
+
+namespace pellon {
+
+// ---- status text and the client rectangle ----
+
+std::string CTableFrame::GetPosSizeText() const {
+  if (m_curCell != nullptr && m_selCells.size() == 1) {
+    const std::string ref = m_curCell->GetCellRef(nullptr, 0, true);
+    if (!m_curCell->GetFormula().empty()) {
+      return ref + FormulaString(IDS_FORMULA_CAPTION) + ": " + m_curCell->GetFormula();
+    }
+    return ref + " = " + m_curCell->GetPlainText();
+  }
+  return CBasicObj::GetPosSizeText() + "  ";
+}
+
+CRect CTableFrame::GetClientRect(CTableView* view) {
+  if (view == nullptr || m_curCell == nullptr) return CBasicObj::GetClientRect(view);
+  CRect r = m_curCell->GetRect();
+  r.OffsetRect(m_rect.left, m_rect.top);
+  view->MMToPixelRect(r);
+  return r;
+}
+
+}  // namespace pellon

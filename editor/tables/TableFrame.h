@@ -64,6 +64,10 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   int GetLineWidth(int side) const override { (void)side; return m_lineWidth; }
   int HitTest(CTableView* view, int x, int y, bool selected) override;
   void UpdateSelection(CTableView* view) override;
+  // The current cell's reference with its formula or value when one cell is selected, else position and size.
+  std::string GetPosSizeText() const override;
+  // The current cell's rectangle in the view's pixels, else the table's.
+  CRect GetClientRect(CTableView* view) override;
   bool HasTextSel() const override;
   std::string GetText() const override;
   void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;

@@ -100,3 +100,23 @@ TEST_F(TableSelection, EndingTheTablesEditingClearsItsSelection) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(TableStatusText, ShowsTheCurrentCellsFormulaOrValue) {
+  test::TableFixture f;
+  auto table = f.Grid(2, 2);
+  CTableCell* cell = table->GetCell(1, 1);
+  cell->SetCellText(&f.view, "7");
+  table->SetCurCell(cell);
+  table->AddSelCell(cell);
+  EXPECT_EQ(table->GetPosSizeText(), "B2 = 7");
+  cell->SetFormula("=A1+1");
+  EXPECT_EQ(platform::Cp936ToUtf8(table->GetPosSizeText()), "B2公式: =A1+1");
+  table->AddSelCell(table->GetCell(0, 0));
+  EXPECT_EQ(table->GetPosSizeText().substr(table->GetPosSizeText().size() - 2), "  ");
+}
+
+}  // namespace
+}  // namespace pellon

@@ -22,7 +22,13 @@ void CTableRC::Serialize(platform::Archive& ar) {
   m_cells.clear();
   // Each cell is listed in exactly one row band, so a stored band holds new cells only; references to objects
   // read elsewhere are refused so that no object ends up with two owners.
-  ar.ReadOwnedObjectArray(m_cells);
+  try {
+    ar.ReadOwnedObjectArray(m_cells);
+  } catch (...) {
+    // The band owns no cells: those read before the damage would be lost with it.
+    DeleteAllCells();
+    throw;
+  }
   std::erase(m_cells, nullptr);
   for (CTableCell* cell : m_cells) cell->SetParent(m_parent);
 }

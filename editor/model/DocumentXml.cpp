@@ -9,6 +9,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
@@ -198,17 +199,21 @@ CBasicObj* CPellonData::CreateObjectFromXml(const std::string& tag, CTableView* 
   if (xml == nullptr) return nullptr;
   CTextFrame* frame = nullptr;
   CArrowLine* line = nullptr;
+  CTableFrame* table = nullptr;
+  CBasicObj* object = nullptr;
   if (tag == "TextFrame") {
-    frame = new CTextFrame(this, CRect(200, 200, 500, 500));
+    object = frame = new CTextFrame(this, CRect(200, 200, 500, 500));
+  } else if (tag == "TableFrame") {
+    object = table = new CTableFrame(nullptr, CRect(200, 200, 600, 600));
   } else if (tag == "Line") {
-    line = new CArrowLine(this, CRect(100, 100, 200, 200), nullptr);
+    object = line = new CArrowLine(this, CRect(100, 100, 200, 200), nullptr);
   } else {
     return nullptr;
   }
-  CBasicObj* object = frame != nullptr ? static_cast<CBasicObj*>(frame) : line;
   if (page != nullptr) page->AddObject(view, object, false);
   if (xml->EnterElement()) {
     if (frame != nullptr) frame->ReadTextFrameXml(view, xml);
+    if (table != nullptr) table->ReadTableXml(view, xml);
     if (line != nullptr) line->ReadLineXml(view, xml);
     xml->LeaveElement();
   }

@@ -314,6 +314,7 @@ bool CPellonData::Load(platform::Archive& ar, const std::string& givenPassword) 
     m_workForms[i]->SetFormId(kFirstFormId + static_cast<int>(i));
   }
   if (m_curWorkForm == nullptr && !m_workForms.empty()) m_curWorkForm = m_workForms.front();
+  for (CWorkForm* form : m_workForms) form->BindDocument(this);
   return true;
 }
 

@@ -142,7 +142,7 @@ class CPellonData : public platform::ArchiveObject {
   void ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert = {});
   void ReadPageXml(CTableView* view, CXmlDoc* xml);
   void ReadObjArrayXml(CTableView* view, CXmlDoc* xml, CTablePage* page);
-  // Text frames and lines (null for other names); added to the page when there is one, then read.
+  // Text frames, tables and lines (null for other names); added to the page when there is one, then read.
   CBasicObj* CreateObjectFromXml(const std::string& tag, CTableView* view, CXmlDoc* xml, CTablePage* page);
   // Reads a file (code page 936, or UTF-16 after the byte-order mark FF FE) and then the document in it.
   bool LoadXmlFile(CTableView* view, const std::string& path, const WorkFormInserter& insert = {});

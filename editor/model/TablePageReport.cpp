@@ -1,9 +1,10 @@
-// The items of a report page read into a page: report lines and report rectangles (simple text frames).
+// The items of a report page read into a page: report lines, report rectangles (simple text frames) and tables.
 
 #include "editor/control/XmlDoc.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "editor/view/TableView.h"
 
@@ -28,6 +29,13 @@ void CTablePage::ReadReportObjects(CTableView* view, CXmlDoc* xml) {
       auto* frame = new CTextFrame(document, CRect());
       append(frame);
       frame->ReadReportRectXml(view, xml);
+    } else if (name == "TableFrame") {
+      auto* table = new CTableFrame(nullptr, CRect(200, 200, 600, 600));
+      append(table);
+      if (xml->EnterElement()) {
+        table->ReadTableXml(view, xml);
+        xml->LeaveElement();
+      }
     }
   }
   xml->LeaveElement();

@@ -20,6 +20,7 @@
 namespace pellon {
 
 class CImage;
+class CTableFrame;
 class CTextObj;
 
 class CWorkForm : public platform::ArchiveObject {
@@ -100,6 +101,13 @@ class CWorkForm : public platform::ArchiveObject {
   void EmptyWorkForm(CTableView* view);
   // The pages' HTML one below the other, each followed by a rule at its bottom edge.
   std::string GetHtml(CTableView* view, int indent);
+
+  // ---- numbered tables ----
+  // The largest table number among the pages' tables (0 when none); the first table with a number, page by page.
+  int GetMaxTableNumber() const;
+  CTableFrame* FindTableByNumber(int number) const;
+  // The tables numbered 1 .. GetMaxTableNumber() prepare their cells' formula references for the document.
+  void BindDocument(CPellonData* document);
 
   // ---- page numbering ----
   void UpdatePageNumbers(CTableView* view);

@@ -5,6 +5,7 @@
 
 #include "editor/drawing/Line.h"
 #include "editor/model/FontColor.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
@@ -247,6 +248,32 @@ TEST_F(DocumentXml, ReportWithoutItsNameStillLeavesADocument) {
   EXPECT_TRUE(doc.LoadReportResultData(&view, "<ReportResultData><ReportPage/></ReportResultData>"));
   ASSERT_EQ(doc.GetWorkFormCount(), 1);
   EXPECT_EQ(view.GetCurWorkForm(), doc.GetWorkForm(0));
+}
+
+TEST_F(DocumentXml, TablesAreReadOnPagesAndFromReportPages) {
+  CTableFrame source(nullptr, &view, 0, 0, 900, 300, 3, 2);
+  source.SetObjName("t1");
+  std::string tableXml;
+  source.WriteXml(tableXml, 0);
+  EXPECT_TRUE(doc.ReadDocumentXml(&view, Doc("<WorkForm><PageArray><Page><ObjArray>" +
+                                             platform::Cp936ToUtf8(tableXml) +
+                                             "</ObjArray></Page></PageArray></WorkForm>")));
+  CTablePage* last = form->GetPage(form->GetPageCount() - 1);
+  ASSERT_EQ(last->Objects().size(), 1u);
+  const auto* table = dynamic_cast<const CTableFrame*>(last->Objects().front());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetObjName(), "t1");
+  EXPECT_EQ(table->GetRowCount(), 3);
+  EXPECT_EQ(table->GetColCount(), 2);
+
+  EXPECT_TRUE(doc.LoadReportResultData(
+      &view, "<ReportResultData><ReportName>r</ReportName><ReportPage>" + tableXml + "</ReportPage></ReportResultData>"));
+  const auto& objects = doc.GetWorkForm(0)->GetPage(0)->Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  const auto* reportTable = dynamic_cast<const CTableFrame*>(objects.front());
+  ASSERT_NE(reportTable, nullptr);
+  EXPECT_EQ(reportTable->GetRowCount(), 3);
+  EXPECT_EQ(reportTable->GetOwnerPage(), doc.GetWorkForm(0)->GetPage(0));
 }
 
 }  // namespace

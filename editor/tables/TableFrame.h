@@ -237,6 +237,11 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // narrow. The caller rebuilds the grid.
   bool MoveVLineSegment(CTableView* view, int x, int y1, int y2, int dx);
   bool MoveHLineSegment(CTableView* view, int x1, int y, int x2, int dy);
+  // Cuts the table at the current cell's row (column): the rows from there on become a new table 2.4 mm below
+  // (to the right), added to the view's current page (else this table's page). The new table, or null when
+  // there is no current cell or it lies in the first row (column). When no page takes the new table, the
+  // caller owns it.
+  CTableFrame* SplitTable(CTableView* view, bool atRow);
   void EqualizeRowHeights(CTableView* view);
   void EqualizeColWidths(CTableView* view);
 

@@ -371,3 +371,79 @@ bool CTableFrame::MoveHLineSegment(CTableView* view, int x1, int y, int x2, int 
 }
 
 }  // namespace pellon
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/TablePage.h"
+
+namespace pellon {
+
+// ---- splitting the table in two ----
+
+CTableFrame* CTableFrame::SplitTable(CTableView* view, bool atRow) {
+  if (m_curCell == nullptr) return nullptr;
+  int row = -1, column = -1;
+  GetCellRowCol(m_curCell, row, column, false);
+  const int k = atRow ? row : column;
+  if (k <= 0) return nullptr;
+  const int cut = atRow ? GetRow(k)->GetTop() : GetCol(k)->GetLeft();
+  Repaint(view);
+  UpdateSelection(view);
+  const CRect outer = m_rect;
+  auto* lower = atRow ? new CTableFrame(nullptr, CRect(outer.left, outer.top + cut + 24, outer.right, outer.bottom + 24))
+                      : new CTableFrame(nullptr, CRect(outer.left + cut + 24, outer.top, outer.right + 24, outer.bottom));
+  const bool inHis = view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->GetUseInHis();
+  std::vector<CTableCell*> crossing;
+  if (atRow) {
+    GetCellsOnHLine(0, cut + 1, m_rect.Width() - 1, crossing);
+  } else {
+    GetCellsOnVLine(cut + 1, 0, m_rect.Height() - 1, crossing);
+  }
+  CTableRC* startBand = atRow ? GetRow(k) : GetCol(k);
+  for (const CTableCell* cell : crossing) {
+    if (startBand->HasCell(cell)) continue;
+    const CRect r = cell->GetRect();
+    auto* part = atRow ? new CTableCell(view, r.left, 0, r.right, r.bottom - cut, lower)
+                       : new CTableCell(view, 0, r.top, r.right - cut, r.bottom, lower);
+    if (!inHis) part->SetAlignment(view, 1);
+    lower->AddCell(part);
+  }
+  std::vector<CTableCell*> before;
+  if (atRow) {
+    GetCellsOnHLine(0, cut - 1, m_rect.Width() - 1, before);
+  } else {
+    GetCellsOnVLine(cut - 1, 0, m_rect.Height() - 1, before);
+  }
+  for (CTableCell* cell : before) {
+    const CRect r = cell->GetRect();
+    cell->SetRectRaw(r.left, r.top, atRow ? r.right : cut, atRow ? cut : r.bottom);
+  }
+  std::vector<CTableCell*> moving;
+  const int count = atRow ? GetRowCount() : GetColCount();
+  for (int i = k; i < count; ++i) {
+    const CTableRC* band = atRow ? GetRow(i) : GetCol(i);
+    moving.insert(moving.end(), band->Cells().begin(), band->Cells().end());
+  }
+  for (CTableCell* cell : moving) {
+    RemoveCell(cell, false);
+    const CRect r = cell->GetRect();
+    if (atRow) {
+      cell->SetRectRaw(r.left, r.top - cut, r.right, r.bottom - cut);
+    } else {
+      cell->SetRectRaw(r.left - cut, r.top, r.right - cut, r.bottom);
+    }
+    cell->SetParent(lower);
+    lower->AddCell(cell);
+  }
+  if (m_fillPicture != nullptr) lower->CFilledObj::SetFillPicture(view, m_fillPicture->Clone());
+  RebuildGrid();
+  lower->RebuildGrid();
+  CTablePage* page = view != nullptr ? view->GetCurPage() : GetOwnerPage();
+  if (page != nullptr && page->AddObject(view, lower, false)) {
+    if (view != nullptr) view->SelectObj(lower, true);
+  }
+  MarkModified(view);
+  Repaint(view);
+  return lower;
+}
+
+}  // namespace pellon

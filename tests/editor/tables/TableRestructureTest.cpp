@@ -178,3 +178,33 @@ TEST_F(TableLineSegments, MovingAHorizontalSegment) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class TableSplitting : public ::testing::Test, public test::TableFixture {};
+
+TEST_F(TableSplitting, SplittingAtARowMakesASecondTableBelow) {
+  auto grid = Grid(3, 2);
+  CTableFrame* table = grid.get();
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, grid.release(), true));
+  MergeDown(*table, 0, 1, 2);  // column 1 spans rows 0-1
+  CTableCell* moved = table->GetCell(1, 0);
+  table->SetCurCell(moved);
+  view.SetCurPage(form->GetPage(0), 1);
+  CTableFrame* lower = table->SplitTable(&view, true);
+  ASSERT_NE(lower, nullptr);
+  EXPECT_EQ(table->GetRowCount(), 1);
+  EXPECT_EQ(table->GetRect(), CRect(100, 100, 500, 180));
+  EXPECT_EQ(table->GetCell(0, 1)->GetRect(), CRect(200, 0, 400, 80));  // the spanning cell is cut
+  EXPECT_EQ(lower->GetRowCount(), 2);
+  EXPECT_EQ(lower->GetAllCells().size(), 4u);  // two moved rows, one new part of the spanning cell
+  EXPECT_EQ(lower->GetRect().top, 100 + 80 + 24);
+  EXPECT_EQ(moved->GetRect(), CRect(0, 0, 200, 80));
+  EXPECT_EQ(moved->GetParent(), lower);
+  EXPECT_EQ(lower->GetCell(0, 1)->GetRect(), CRect(200, 0, 400, 80));
+  EXPECT_EQ(table->SplitTable(&view, true), nullptr);  // no current cell any more
+}
+
+}  // namespace
+}  // namespace pellon

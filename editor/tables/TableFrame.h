@@ -64,6 +64,9 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   int GetLineWidth(int side) const override { (void)side; return m_lineWidth; }
   int HitTest(CTableView* view, int x, int y, bool selected) override;
   void UpdateSelection(CTableView* view) override;
+  // After a handle moved the table's edge: the last column (row) takes the change, never narrower than its
+  // widest text (lower than 12).
+  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
   // The current cell's reference with its formula or value when one cell is selected, else position and size.
   std::string GetPosSizeText() const override;
   // The current cell's rectangle in the view's pixels, else the table's.

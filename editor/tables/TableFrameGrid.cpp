@@ -550,3 +550,55 @@ void CTableFrame::WidenCellColumn(CTableView* view, CTableCell* cell, bool skip,
 }
 
 }  // namespace pellon
+
+namespace pellon {
+
+// ---- resizing by the handles ----
+
+void CTableFrame::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
+  const CRect old(oldLeft, oldTop, oldRight, oldBottom);
+  const CRect wanted = m_rect;
+  m_rect = old;  // the line queries work on the table's grid as it was
+  std::vector<CTableCell*> lastColumn;
+  GetCellsOnVLine(old.Width() - 1, 0, old.Height(), lastColumn);
+  if (lastColumn.empty()) {
+    m_rect = old;
+    return;
+  }
+  int dW = wanted.Width() - old.Width();
+  if (dW < 0) {
+    int narrowest = lastColumn.front()->GetRect().Width();
+    int needed = 0;
+    for (const CTableCell* cell : lastColumn) {
+      narrowest = std::min(narrowest, cell->GetRect().Width());
+      needed = std::max(needed, cell->GetMaxRowWidth() + cell->m_attrib.LeftInMargin + cell->m_attrib.RightInMargin);
+    }
+    dW = std::min(std::max(dW, std::max(needed, 12) - narrowest), 0);
+  }
+  for (CTableCell* cell : lastColumn) {
+    const CRect r = cell->GetRect();
+    MoveCellEdge(view, cell, r.left, r.top, r.right + dW, r.bottom);
+  }
+  std::vector<CTableCell*> lastRow;
+  GetCellsOnHLine(0, old.Height() - 1, old.Width(), lastRow);
+  if (lastRow.empty()) {
+    m_rect = old;
+    return;
+  }
+  int dH = wanted.Height() - old.Height();
+  if (dH < 0) {
+    int lowest = lastRow.front()->GetRect().Height();
+    for (const CTableCell* cell : lastRow) lowest = std::min(lowest, cell->GetRect().Height());
+    dH = std::min(std::max(dH, 12 - std::max(lowest, 12)), 0);
+  }
+  for (CTableCell* cell : lastRow) {
+    const CRect r = cell->GetRect();
+    MoveCellEdge(view, cell, r.left, r.top, r.right, r.bottom + dH);
+  }
+  m_rect.right = old.right + dW;
+  m_rect.bottom = old.bottom + dH;
+  CFilledObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
+  RebuildGrid();
+}
+
+}  // namespace pellon

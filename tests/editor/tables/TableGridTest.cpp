@@ -307,3 +307,22 @@ TEST(TableBand, DistributeWidthGivesTheRemainderToTheLastCell) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class TableHandles : public ::testing::Test, public test::TableFixture {};
+
+TEST_F(TableHandles, LastColumnAndRowTakeTheChange) {
+  auto table = Grid(2, 2);
+  const CRect old = table->GetRect();
+  table->SetRectRaw(old.left, old.top, old.right + 100, old.bottom - 200);
+  table->OnRectChanged(&view, old.left, old.top, old.right, old.bottom);
+  EXPECT_EQ(table->GetCell(0, 1)->GetRect(), CRect(200, 0, 500, 80));
+  EXPECT_EQ(table->GetCell(0, 0)->GetRect(), CRect(0, 0, 200, 80));
+  EXPECT_EQ(table->GetCell(1, 1)->GetRect(), CRect(200, 80, 500, 92));  // stops at a height of 12
+  EXPECT_EQ(table->GetRect(), CRect(old.left, old.top, old.right + 100, old.top + 92));
+}
+
+}  // namespace
+}  // namespace pellon

@@ -1,9 +1,11 @@
 #include "editor/tables/TableCell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "editor/control/XmlDoc.h"
+#include "editor/drawing/Line.h"
 #include "editor/model/CellText.h"
 #include "editor/model/NumberText.h"
 #include "editor/tables/TableFrame.h"
@@ -180,6 +182,22 @@ void CTableCell::CopyCellFields(const CTableCell& source, bool everything) {
   m_reportEnd = source.m_reportEnd;
   m_extraAttributes = source.m_extraAttributes;
   m_radioValue = source.m_radioValue;
+}
+
+void CTableCell::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
+  if (m_children.empty()) {
+    CTextObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
+    return;
+  }
+  // Embedded lines (diagonals) stretch with the cell; other embedded objects keep their place.
+  const double sx = oldRight != oldLeft ? static_cast<double>(m_rect.Width()) / (oldRight - oldLeft) : 1.0;
+  const double sy = oldBottom != oldTop ? static_cast<double>(m_rect.Height()) / (oldBottom - oldTop) : 1.0;
+  auto scale = [](int value, double factor) { return static_cast<int>(std::lround(value * factor)); };
+  for (CBasicObj* child : m_children) {
+    if (dynamic_cast<CLine*>(child) == nullptr) continue;
+    const CRect r = child->GetRect();
+    child->SetRectRaw(scale(r.left, sx), scale(r.top, sy), scale(r.right, sx), scale(r.bottom, sy));
+  }
 }
 
 bool CTableCell::AddChild(CBasicObj* child, int unused) {

@@ -46,6 +46,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   void CopyContentFrom(const CBasicObj* source) override;
+  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
   std::string GetText() const override;
   double GetNumberValue() const override;
   int GetVerAlignment() const override { return m_record.VerAlignment; }

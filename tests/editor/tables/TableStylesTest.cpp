@@ -68,3 +68,19 @@ TEST_F(TableStyles, UnknownNumbersOnlyStoreTheNumber) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(TableCellLines, CornerDiagonalStretchesWithItsCell) {
+  test::TableFixture f;
+  auto table = f.Grid(2, 2);
+  table->SetOutLookStyle(&f.view, 14);
+  CTableCell* corner = table->GetCell(0, 0);
+  ASSERT_EQ(corner->GetChildCount(), 1);
+  EXPECT_EQ(table->ResizeColAt(&f.view, 1, 100), 100);
+  EXPECT_EQ(corner->Children().front()->GetRect(), CRect(0, 0, 300, 80));
+}
+
+}  // namespace
+}  // namespace pellon

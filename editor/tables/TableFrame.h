@@ -75,6 +75,12 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   std::string GetText() const override;
   void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
   void SelectCell(CTableView* view, CBasicObj* cell) override;
+  // Cells by their variable names, without regard to case (see TableSelection.cpp): the table itself answers
+  // to its own name first; "AllTextObj" collects every cell.
+  CBasicObj* FindObjByName(const std::string& name) override;
+  void CollectObjsByName(const std::string& name, CObArray& objects) override;
+  std::string GetFieldValue(const std::string& name) override;
+  void CollectCellVars(CStringArray* names) override;
   // Character and paragraph attributes go to the edited current cell, else to every selected cell; the getters
   // answer the current cell's value (see TableCommands.cpp).
   int GetWeight() const override;
@@ -104,6 +110,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
   // ---- the table's own virtual operations ----
   virtual CTableCell* GetFirstSelCell() const;
+  CTableCell* FindCellByName(const std::string& name) const;
   // The first cell (row band order) whose rectangle holds the table-relative point; null when none.
   virtual CTableCell* CellFromPoint(CTableView* view, int x, int y) const;
 

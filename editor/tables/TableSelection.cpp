@@ -271,3 +271,46 @@ void CTableFrame::GoColEnd(CTableView* view) {
 }
 
 }  // namespace pellon
+
+#include "platform/text/ByteString.h"
+
+namespace pellon {
+
+// ---- cells by their variable names ----
+
+CTableCell* CTableFrame::FindCellByName(const std::string& name) const {
+  for (CTableCell* cell : GetAllCells()) {
+    if (platform::EqualsNoCase(cell->GetObjName(), name)) return cell;
+  }
+  return nullptr;
+}
+
+CBasicObj* CTableFrame::FindObjByName(const std::string& name) {
+  if (platform::EqualsNoCase(GetObjName(), name)) return this;
+  return FindCellByName(name);
+}
+
+void CTableFrame::CollectObjsByName(const std::string& name, CObArray& objects) {
+  if (platform::EqualsNoCase(GetObjName(), name)) objects.push_back(this);
+  const bool all = name == "AllTextObj";
+  for (CTableCell* cell : GetAllCells()) {
+    if (all || platform::EqualsNoCase(cell->GetObjName(), name)) objects.push_back(cell);
+  }
+}
+
+std::string CTableFrame::GetFieldValue(const std::string& name) {
+  for (CTableCell* cell : GetAllCells()) {
+    std::string value = cell->GetFieldValue(name);
+    if (!value.empty()) return value;
+  }
+  return {};
+}
+
+void CTableFrame::CollectCellVars(CStringArray* names) {
+  if (names == nullptr) return;
+  for (const CTableCell* cell : GetAllCells()) {
+    if (!cell->GetObjName().empty()) names->push_back(cell->GetObjName());
+  }
+}
+
+}  // namespace pellon

@@ -120,3 +120,32 @@ TEST(TableStatusText, ShowsTheCurrentCellsFormulaOrValue) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(TableNames, CellsAreFoundByTheirVariables) {
+  test::TableFixture f;
+  auto table = f.Grid(2, 2);
+  table->SetTableNumber(4);
+  table->GetCell(0, 1)->SetObjName("Weight");
+  table->GetCell(1, 0)->SetObjName("agree");
+  table->GetCell(1, 0)->m_cellKind = CTableCell::kKindCheckBox;
+  table->GetCell(1, 0)->m_checked = 1;
+  EXPECT_EQ(table->FindObjByName("tab4"), table.get());
+  EXPECT_EQ(table->FindObjByName("WEIGHT"), table->GetCell(0, 1));
+  EXPECT_EQ(table->FindObjByName("none"), nullptr);
+  CObArray all;
+  table->CollectObjsByName("AllTextObj", all);
+  EXPECT_EQ(all.size(), 4u);
+  CObArray named;
+  table->CollectObjsByName("weight", named);
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(table->GetFieldValue("AGREE"), "1");
+  CStringArray vars;
+  table->CollectCellVars(&vars);
+  EXPECT_EQ(vars, (CStringArray{"Weight", "agree"}));
+}
+
+}  // namespace
+}  // namespace pellon

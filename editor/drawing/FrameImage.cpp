@@ -34,8 +34,8 @@ void CFrameImage::Serialize(platform::Archive& ar) {
     ar << static_cast<std::int32_t>(m_line.style) << m_line.color << static_cast<std::int32_t>(m_line.width)
        << static_cast<std::int32_t>(m_keepProportions);
     SerializeWrap(ar, m_wrapType, m_wrapMargins);
-    ar << m_name << m_transparentColor << SealPasswordToStored(m_designPassword) << static_cast<std::int32_t>(m_mark)
-       << SealPasswordToStored(m_usePassword);
+    ar << m_name << m_transparentColor << m_designPassword << static_cast<std::int32_t>(m_mark)
+       << m_usePassword;
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();
@@ -57,9 +57,9 @@ void CFrameImage::Serialize(platform::Archive& ar) {
     std::string design, use;
     std::int32_t mark = 0;
     ar >> design >> mark >> use;
-    m_designPassword = SealPasswordFromStored(design);
+    m_designPassword = design;
     m_mark = mark;
-    m_usePassword = SealPasswordFromStored(use);
+    m_usePassword = use;
   }
 }
 

@@ -22,8 +22,8 @@ CRectSeal::~CRectSeal() = default;
 void CRectSeal::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     SerializeFrame(ar, 2001);
-    ar << SealPasswordToStored(m_sealPassword) << static_cast<std::int32_t>(m_mark)
-       << SealPasswordToStored(m_usePassword);
+    ar << m_sealPassword << static_cast<std::int32_t>(m_mark)
+       << m_usePassword;
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();
@@ -32,11 +32,11 @@ void CRectSeal::Serialize(platform::Archive& ar) {
   std::string password;
   std::int32_t mark = 0;
   ar >> password >> mark;
-  m_sealPassword = SealPasswordFromStored(password);
+  m_sealPassword = password;
   m_mark = mark;
   if (schema == 2002) {
     ar >> password;
-    m_usePassword = SealPasswordFromStored(password);
+    m_usePassword = password;
   }
 }
 

@@ -67,10 +67,10 @@ void CSeal::Serialize(platform::Archive& ar) {
     ar << static_cast<std::int32_t>(m_topRadius) << static_cast<std::int32_t>(m_topSpacing)
        << static_cast<std::int32_t>(m_botRadius) << static_cast<std::int32_t>(m_botSpacing);
     ar.WriteObject(m_foot1);
-    ar << SealPasswordToStored(m_designPassword) << static_cast<std::int32_t>(m_mark);
+    ar << m_designPassword << static_cast<std::int32_t>(m_mark);
     SerializeWrap(ar, m_wrapType, m_wrapMargins);
     ar.WriteObject(m_foot2);
-    ar << m_name << SealPasswordToStored(m_usePassword);
+    ar << m_name << m_usePassword;
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();
@@ -110,7 +110,7 @@ void CSeal::Serialize(platform::Archive& ar) {
   std::string password;
   std::int32_t mark = 0;
   ar >> password >> mark;
-  m_designPassword = SealPasswordFromStored(password);
+  m_designPassword = password;
   m_mark = mark;
   if (schema == platform::Archive::kNoSchema) return;
   if (schema >= 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
@@ -121,7 +121,7 @@ void CSeal::Serialize(platform::Archive& ar) {
   if (schema >= 2003) ar >> m_name;
   if (schema >= 2004) {
     ar >> password;
-    m_usePassword = SealPasswordFromStored(password);
+    m_usePassword = password;
   }
 }
 

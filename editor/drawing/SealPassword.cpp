@@ -2,24 +2,10 @@
 
 #include "editor/drawing/DrawingStrings.h"
 #include "editor/model/Ansi.h"
-#include "editor/model/StoredPassword.h"
 #include "editor/ui/PasswordDialogs.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
-
-std::string SealPasswordToStored(const std::string& password) {
-  std::string stored = password;
-  if (!EncodeStoredPassword(stored)) return password;
-  return stored;
-}
-
-std::string SealPasswordFromStored(const std::string& stored) {
-  if (!stored.empty() && static_cast<unsigned char>(stored[0]) >= 0x80) return stored;
-  std::string password = stored;
-  DecodeStoredPassword(password);
-  return password;
-}
 
 bool AskSealPassword(const std::string& expected, int mark) {
   const std::string prompt = Ansi("请输入印章密码(防伪码 ") + std::to_string(mark) + "):";

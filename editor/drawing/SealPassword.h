@@ -1,18 +1,12 @@
 #pragma once
-// The passwords that picture seals and seals carry: how they are kept in the archive, and the dialogs that ask
-// for them.
+// The dialogs that ask for the passwords picture seals and seals carry.
 //
-// In the archive a password goes through the stored-password transform (obfuscation, not protection). A password
-// that the transform does not take (its first character is not a printable single-byte character) is kept as it
-// is; such a text starts with a byte of 0x80 or above, which no transformed password does, so the reader can
-// tell the two apart.
+// The native file keeps these passwords as plain strings, as documents written by earlier versions have them;
+// changing that form would make every stored seal refuse its own password.
 
 #include <string>
 
 namespace pellon {
-
-std::string SealPasswordToStored(const std::string& password);
-std::string SealPasswordFromStored(const std::string& stored);
 
 // The seal password dialog: asks for the password of a seal showing its anti-forgery mark; true when the exact
 // password was typed, false when cancelled.

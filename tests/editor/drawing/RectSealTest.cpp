@@ -17,7 +17,7 @@ TEST(RectSeal, RecordKeepsPasswordsAndMark) {
   seal.m_usePassword = "pw2";
   const std::string bytes = test::StoreObject(seal);
   EXPECT_EQ(static_cast<unsigned char>(bytes[2]) | (static_cast<unsigned char>(bytes[3]) << 8), 2002);
-  EXPECT_EQ(bytes.find("pw1"), std::string::npos);
+  EXPECT_NE(bytes.find("\x03" "pw1"), std::string::npos);  // plain strings, as earlier documents have them
   auto back = test::LoadObject<CRectSeal>(bytes);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->GetAuxText(), "pw1");

@@ -53,8 +53,6 @@ void TForm_Zck::ConnectRecordDocumentCommands() {
   deleteType->setEnabled(true);
   connect(deleteType, &QAction::triggered, this, [this] { RunHandler([this] { AdvToolBarButton4Click(); }, this); });
   DocumentEditor& memo = Editors().Record();
-  memo.SetContextMenuType(0);  // the window shows its own menus, never the control's
-  memo.SetShowWorkFormMenu(false);
   memo.OnEvent("EventKeyDown", [this] { RunHandler([this] { MyMemoEventKeyDown(); }, this); });
   memo.OnEvent("EventLButtonDown", [] {});
   memo.OnEvent("EventBeforeSaveFile", [] {});
@@ -139,7 +137,8 @@ void TForm_Zck::LoadRecordDocument() {
   memo.SetFileProtectType(0);  // a document starts editable; the rules and the lock protect it again
   ApplyTraceModeAtLoad();
   SetRevisionState(memo.GetEmendState() ? "修订中" : "未修订中");
-  memo.SetContextMenuType(0);
+  memo.SetContextMenuType(0);  // the window shows its own menus, never the control's
+  memo.SetShowWorkFormMenu(false);
   S_QWTHClick();
   // 14. The time lock; a refused document is not judged by the editor's (empty) text.
   if (documentRefused_) memo.SetFileProtectType(1);

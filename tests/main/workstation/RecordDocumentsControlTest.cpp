@@ -114,6 +114,16 @@ TEST_P(RecordDocumentsControlTest, ASavedRecordComesBackAsItWasSaved) {
   });
 }
 
+TEST_P(RecordDocumentsControlTest, TheRecordEditorAnswersItsTextAndReplacesPlaceholders) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck&, DocumentEditor& memo) {
+    memo.Command("InsertTextAtTail", {QString("住院号：{住院号}")});
+    EXPECT_TRUE(memo.GetDocText().contains("住院号：{住院号}")) << memo.GetDocText().toStdString();
+    memo.ReplaceAllText("{住院号}", "0002", false);
+    EXPECT_TRUE(memo.GetDocText().contains("住院号：0002")) << memo.GetDocText().toStdString();
+  });
+}
+
 TEST_P(RecordDocumentsControlTest, AStoredTextTheControlRefusesStaysInTheRow) {
   AddPatientRecord("这不是文书");
   WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {

@@ -146,41 +146,15 @@ bool CCellObj::CollectTextFrom(std::string& out, CCursorPos& walker) {
 // Undo
 
 void CCellObj::RecordUndo(bool removing, bool withoutChildren) {
-  CDocBody* body = document_;
-  if (body == nullptr) return;
-  const CCursorPos pos = GetCellPos();
-  auto props = [&]() {
-    auto* action = new CUndoChangeProps();
-    action->containerType = CONTAINER_CELL;
-    const std::string text = GetPropsText();
-    action->SetOldProps(text);
-    action->SetNewProps(text);
-    action->SetStepStart(body->TakeUndoStepStart(true));
-    action->SetPrevPos(pos);
-    action->SetCurPos(pos);
-    body->AddUndoAction(action);
-  };
-  auto object = [&](int kind) {
-    auto* action = new CUndoObjectAction(kind);
-    action->containerType = CONTAINER_CELL;
-    action->SetStepStart(body->TakeUndoStepStart(true));
-    action->SetPrevPos(pos);
-    action->SetCurPos(pos);
-    body->AddUndoAction(action);
-  };
-  if (removing) {
-    if (!withoutChildren) {
+  if (document_ == nullptr) return;
+  RecordContainerUndo(document_, CONTAINER_CELL, GetCellPos(), GetPropsText(), removing, [&](bool removingLines) {
+    if (withoutChildren) return;
+    if (removingLines) {
       for (int i = lines_.GetCount() - 1; i >= 0; --i) lines_.GetAt(i)->RecordUndo(true, false);
-    }
-    props();
-    object(CE_ACTION_DeleteObject);
-  } else {
-    object(CE_ACTION_InsertObject);
-    props();
-    if (!withoutChildren) {
+    } else {
       for (CLineObj* line : lines_) line->RecordUndo(false, false);
     }
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -286,16 +286,14 @@ void CTableObj::ReadCellSpans(CCellObj* cell, int left, int right, int top, int 
   document_->AddUndoAction(action);
 }
 
-void CTableObj::RecordUndo(bool removing, bool withoutChildren) {
-  CDocBody* body = document_;
+void RecordContainerUndo(CDocBody* body, int containerType, const CCursorPos& pos, const std::string& propsText,
+                         bool removing, const std::function<void(bool removing)>& recordChildren) {
   if (body == nullptr) return;
-  const CCursorPos pos = GetTablePos();
   auto props = [&]() {
     auto* action = new CUndoChangeProps();
-    action->containerType = CONTAINER_TABLE;
-    const std::string text = GetPropsText();
-    action->SetOldProps(text);
-    action->SetNewProps(text);
+    action->containerType = containerType;
+    action->SetOldProps(propsText);
+    action->SetNewProps(propsText);
     action->SetStepStart(body->TakeUndoStepStart(true));
     action->SetPrevPos(pos);
     action->SetCurPos(pos);
@@ -303,25 +301,33 @@ void CTableObj::RecordUndo(bool removing, bool withoutChildren) {
   };
   auto object = [&](int kind) {
     auto* action = new CUndoObjectAction(kind);
-    action->containerType = CONTAINER_TABLE;
+    action->containerType = containerType;
     action->SetStepStart(body->TakeUndoStepStart(true));
     action->SetPrevPos(pos);
     action->SetCurPos(pos);
     body->AddUndoAction(action);
   };
   if (removing) {
-    if (!withoutChildren) {
-      for (int i = cells_.GetCount() - 1; i >= 0; --i) cells_.GetAt(i)->RecordUndo(true, false);
-    }
+    recordChildren(true);
     props();
     object(CE_ACTION_DeleteObject);
   } else {
     object(CE_ACTION_InsertObject);
     props();
-    if (!withoutChildren) {
+    recordChildren(false);
+  }
+}
+
+void CTableObj::RecordUndo(bool removing, bool withoutChildren) {
+  if (document_ == nullptr) return;
+  RecordContainerUndo(document_, CONTAINER_TABLE, GetTablePos(), GetPropsText(), removing, [&](bool removingCells) {
+    if (withoutChildren) return;
+    if (removingCells) {
+      for (int i = cells_.GetCount() - 1; i >= 0; --i) cells_.GetAt(i)->RecordUndo(true, false);
+    } else {
       for (CCellObj* cell : cells_) cell->RecordUndo(false, false);
     }
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------------

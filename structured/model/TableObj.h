@@ -5,6 +5,7 @@
 // keeps a cell selection, lays its rows out from the cells' content, paints itself, and writes its tag and
 // every export form.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,14 @@ struct CTableRow {
 
 // Cell selection kinds.
 enum TableSelection : int { TSEL_NONE = -1, TSEL_ALL = 0, TSEL_BLOCK = 1, TSEL_ROWS = 2 };
+
+class CDocBody;
+
+// The undo records of a table or cell that is inserted or removed whole: its object action and a props pair,
+// with its children's records before them (removing, last child first) or after them (inserting), as
+// `recordChildren` writes them. Nothing without a document body.
+void RecordContainerUndo(CDocBody* body, int containerType, const CCursorPos& pos, const std::string& propsText,
+                         bool removing, const std::function<void(bool removing)>& recordChildren);
 
 class CTableObj : public CElement {
  public:

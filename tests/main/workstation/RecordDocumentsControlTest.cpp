@@ -3,11 +3,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <climits>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "main/workstation/DocumentEditor.h"
@@ -15,6 +12,7 @@
 #include "main/workstation/TForm_Zck.h"
 #include "main/workstation/TPellonOCX.h"
 #include "tests/main/workstation/MainWindowFixture.h"
+#include "tests/support/ComponentRegistration.h"
 
 namespace velmora {
 namespace {
@@ -23,18 +21,7 @@ using platform::DbKind;
 using test::ClickNode;
 
 // Registers the control library in the test's own configuration folder, once per test program.
-void RegisterControlLibrary() {
-  static bool registered = false;
-  if (registered) return;
-  char resolved[PATH_MAX];
-  const std::string library = realpath(PELLONOCX2_LIBRARY, resolved) ? resolved : PELLONOCX2_LIBRARY;
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStringLiteral(VELMORA_REGSVR), {QStringLiteral("-s"), QString::fromStdString(library)});
-  ASSERT_TRUE(process.waitForFinished(60000));
-  ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
-  registered = true;
-}
+void RegisterControlLibrary() { test::RegisterComponentLibrary(PELLONOCX2_LIBRARY); }
 
 class RecordDocumentsControlTest : public test::MainWindowFixture {
  protected:

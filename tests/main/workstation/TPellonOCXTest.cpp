@@ -4,29 +4,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QProcess>
-#include <climits>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "main/workstation/TPellonOCX.h"
 #include "platform/win/Folders.h"
+#include "tests/support/ComponentRegistration.h"
 
 namespace velmora {
 namespace {
 
-void RegisterControlLibrary() {
-  static bool registered = false;
-  if (registered) return;
-  char resolved[PATH_MAX];
-  const std::string library = realpath(PELLONOCX2_LIBRARY, resolved) ? resolved : PELLONOCX2_LIBRARY;
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStringLiteral(VELMORA_REGSVR), {QStringLiteral("-s"), QString::fromStdString(library)});
-  ASSERT_TRUE(process.waitForFinished(60000));
-  ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
-  registered = true;
-}
+void RegisterControlLibrary() { test::RegisterComponentLibrary(PELLONOCX2_LIBRARY); }
 
 class PellonHost : public ::testing::Test {
  protected:

@@ -1,26 +1,13 @@
 #include "tests/structured/control/ControlHost.h"
+#include "tests/support/ComponentRegistration.h"
 
 #include <QAbstractScrollArea>
-#include <QProcess>
-#include <climits>
-#include <cstdlib>
 
 #include "platform/win/Folders.h"
 
 namespace structured::test {
 
-void RegisterControlLibrary() {
-  static bool registered = false;
-  if (registered) return;
-  char resolved[PATH_MAX];
-  const std::string library = realpath(DOVREL30_LIBRARY, resolved) ? resolved : DOVREL30_LIBRARY;
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStringLiteral(VELMORA_REGSVR), {QStringLiteral("-s"), QString::fromStdString(library)});
-  ASSERT_TRUE(process.waitForFinished(60000));
-  ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
-  registered = true;
-}
+void RegisterControlLibrary() { velmora::test::RegisterComponentLibrary(DOVREL30_LIBRARY); }
 
 HostedControl::HostedControl() {
   RegisterControlLibrary();

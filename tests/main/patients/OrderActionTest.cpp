@@ -228,11 +228,9 @@ TEST_P(OrderActionTest, TheNurseConfirmsTheDoctorsStops) {
 }
 
 TEST_P(OrderActionTest, AFailingUpdateKeepsTheLinesWrittenBeforeIt) {
-  if (GetParam() != DbKind::SQLite) GTEST_SKIP() << "the refusing trigger is written for SQLite";
   fx_->AddOrder(OrderKind::LongTerm, {1, 1, "第一"});
   fx_->AddOrder(OrderKind::LongTerm, {2, 1, "第二"});
-  fx_->Db().Execute(
-      "CREATE TRIGGER refuse_second BEFORE UPDATE ON KV_cqyz WHEN NEW.zyzh = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_second", "UPDATE", "KV_cqyz", "refused", "NEW.zyzh = 2");
   auto workstation = OpenWorkstation();
   OnActionForm([&](OrderActionForm& form) {
     form.tb4->click();

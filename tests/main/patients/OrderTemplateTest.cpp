@@ -243,8 +243,7 @@ TEST_P(OrderTemplateTest, ShowListsTheOperatorsLinesWithFixedNumbers) {
 }
 
 TEST_P(OrderTemplateTest, ARefusedLineSaveShowsTheDatabasesTextAndKeepsTheChanges) {
-  if (GetParam() != DbKind::SQLite) GTEST_SKIP() << "the refusing trigger is written for SQLite";
-  fx_->Db().Execute("CREATE TRIGGER refuse_lines BEFORE INSERT ON KV_YZMB BEGIN SELECT RAISE(ABORT, '模板行被拒绝'); END");
+  test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_lines", "INSERT", "KV_YZMB", "模板行被拒绝");
   auto form = OpenMaintenance();
   form->AdvToolBarButton8->click();
   form->AdvToolBarButton9->click();

@@ -196,9 +196,8 @@ TEST_P(TransferTest, ATransferMovesThePatientLogsItAndStopsOpenLongTermOrders) {
 }
 
 TEST_P(TransferTest, AFailedWriteLeavesNothingHalfDone) {
-  if (GetParam() != DbKind::SQLite) GTEST_SKIP() << "the refusing trigger is written for SQLite";
   fx_->AddOrder(OrderKind::LongTerm, {1, 1, "新开"});
-  fx_->Db().Execute("CREATE TRIGGER refuse_log BEFORE INSERT ON KV_PatSwith BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_log", "INSERT", "KV_PatSwith", "refused");
   auto form = Open();
   Lookup(*form, kPatient);
   ChooseDestination(*form, "外科", "李四");

@@ -121,6 +121,17 @@ void CCell_Attrib::ApplyNegativeStyle(CTableView* view, NumberFormatCell* cell, 
   }
 }
 
+void CCell_Attrib::ShowSignedNumber(CTableView* view, NumberFormatCell* cell, const std::string& text, double value,
+                                    int negativeStyle) {
+  cell->SetCellText(view, text);
+  if (value < 0.0) {
+    ApplyNegativeStyle(view, cell, negativeStyle);
+  } else {
+    ResetRedToBlack(view, cell);
+  }
+  AlignByRows(view, cell);
+}
+
 void CCell_Attrib::AlignByRows(CTableView* view, NumberFormatCell* cell) {
   cell->SetAlignment(view, cell->GetTextRowCount() == 1 ? kAlignRight : kAlignLeft);
 }
@@ -150,13 +161,7 @@ bool CAttrib_Amount::ApplyFormat(CTableView* view, NumberFormatCell* cell) {
   if (!ChooseNumberText(cell, &value)) return false;
   std::string text = AmountText(value, m_decimals, m_valueText);
   if (m_thousandSep) InsertThousandsSeparators(text);
-  cell->SetCellText(view, text);
-  if (value < 0.0) {
-    ApplyNegativeStyle(view, cell, m_negativeStyle);
-  } else {
-    ResetRedToBlack(view, cell);
-  }
-  AlignByRows(view, cell);
+  ShowSignedNumber(view, cell, text, value, m_negativeStyle);
   m_applied = 1;
   return true;
 }
@@ -199,13 +204,7 @@ bool CAttrib_Money::ApplyFormat(CTableView* view, NumberFormatCell* cell) {
   if (!ChooseNumberText(cell, &value)) return false;
   std::string number = AmountText(value, m_decimals, m_valueText);
   InsertThousandsSeparators(number);
-  cell->SetCellText(view, CurrencySymbol(m_currency) + number);
-  if (value < 0.0) {
-    ApplyNegativeStyle(view, cell, m_negativeStyle);
-  } else {
-    ResetRedToBlack(view, cell);
-  }
-  AlignByRows(view, cell);
+  ShowSignedNumber(view, cell, CurrencySymbol(m_currency) + number, value, m_negativeStyle);
   m_applied = 1;
   return true;
 }

@@ -90,6 +90,10 @@ class CCell_Attrib : public platform::ArchiveObject {
   static void AlignByRows(CTableView* view, NumberFormatCell* cell);
   // Sets a black font where the font is pure red.
   static void ResetRedToBlack(CTableView* view, NumberFormatCell* cell);
+  // Shows a formatted number: the text, the negative style when the value is below zero (else black), the
+  // alignment by rows.
+  static void ShowSignedNumber(CTableView* view, NumberFormatCell* cell, const std::string& text, double value,
+                               int negativeStyle);
 };
 
 class CAttrib_Amount : public CCell_Attrib {

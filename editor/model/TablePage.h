@@ -67,8 +67,12 @@ class CTablePage : public CBasicObj {
   int RemoveChild(CTableView* view, CBasicObj* object, bool deleteIt) override;
   void WriteXml(std::string& out, int indent) override;
   // Reads the items of a report page (the XML document stands on the page's element as its current child):
-  // report lines, report rectangles and tables become objects of this page; other items are skipped.
+  // report lines, report rectangles, report pictures and tables become objects of this page; formula frames
+  // are evaluated on this page and leave no object; other items are skipped.
   void ReadReportObjects(CTableView* view, CXmlDoc* xml);
+  // Evaluates a formula standing at a rectangle of this page (0.1 mm) for the view's document and the control
+  // that hosts the view; an empty formula does nothing. A leading "=" is dropped.
+  void EvaluateFormulaFrame(CTableView* view, const CRect& rect, const std::string& formula);
   // Joins report tables whose top and bottom edges touch (within 1 mm), at most 100 times: the upper table takes
   // the lower one's cells below its own and the emptied lower table leaves this page and is deleted. Only
   // tables marked for vertical merging take part unless `all` is set. Returns the number of merges.

@@ -1,14 +1,61 @@
-// The items of a report page read into a page: report lines, report rectangles (simple text frames) and tables.
+// The items of a report page read into a page: report lines, report rectangles (simple text frames), report
+// pictures, tables, and formula frames (formulas evaluated on the page, for what they ask of the host).
 
+#include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/control/XmlDoc.h"
+#include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Line.h"
+#include "editor/model/NumberText.h"
+#include "editor/model/PageFormulaTable.h"
+#include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/Expression.h"
+#include "editor/tables/FormulaHost.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {
+
+namespace {
+
+// A formula frame: its rectangle and formula text, read from the children of the element the document stands on
+// as its current child.
+struct FormulaFrameItem {
+  CRect rect;
+  std::string formula;
+};
+
+FormulaFrameItem ReadFormulaFrameItem(CXmlDoc* xml) {
+  FormulaFrameItem item;
+  if (!xml->EnterElement()) return item;
+  while (xml->FindChildElement()) {
+    const std::string name = xml->GetChildElementName();
+    const std::string data = xml->GetChildElementData();
+    if (name == "Left") item.rect.left = StringToInt(data);
+    else if (name == "Top") item.rect.top = StringToInt(data);
+    else if (name == "Right") item.rect.right = StringToInt(data);
+    else if (name == "Bottom") item.rect.bottom = StringToInt(data);
+    else if (name == "Formula") item.formula = data;
+  }
+  xml->LeaveElement();
+  return item;
+}
+
+}  // namespace
+
+void CTablePage::EvaluateFormulaFrame(CTableView* view, const CRect& rect, const std::string& formula) {
+  if (formula.empty()) return;
+  CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+  FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
+  CPageFormulaTable pageTable(this, rect);
+  CExpression expression(dynamic_cast<FormulaDocument*>(document), host, &pageTable);
+  std::string text = formula;
+  if (text.front() == '=') text.erase(0, 1);
+  FormulaValue value;
+  expression.Compute(text, value);  // a failed formula has shown its message; nothing stays on the page
+}
 
 void CTablePage::ReadReportObjects(CTableView* view, CXmlDoc* xml) {
   if (xml == nullptr || !xml->EnterElement()) return;
@@ -29,6 +76,13 @@ void CTablePage::ReadReportObjects(CTableView* view, CXmlDoc* xml) {
       auto* frame = new CTextFrame(document, CRect());
       append(frame);
       frame->ReadReportRectXml(view, xml);
+    } else if (name == "ReportImage") {
+      auto* picture = new CFrameImage(document, CRect(), nullptr);
+      append(picture);
+      picture->ReadReportXml(view, xml);  // enters and leaves the item itself
+    } else if (name == "FormulaFrame") {
+      const FormulaFrameItem item = ReadFormulaFrameItem(xml);
+      EvaluateFormulaFrame(view, item.rect, item.formula);
     } else if (name == "TableFrame") {
       auto* table = new CTableFrame(nullptr, CRect(200, 200, 600, 600));
       append(table);

@@ -100,6 +100,7 @@ void CTableAutoFill::Fill(CTableView* view, bool repeat) {
   const std::string text = first->GetText();
   if (text.empty()) return;
   const std::string trimmed = Trim(text);
+  CTableFrame::RecordCells(view, targets);
   if (repeat) {
     FillCopy(view, trimmed);
     return;

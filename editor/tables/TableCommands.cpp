@@ -45,6 +45,10 @@ std::string CleanPastedText(const std::string& text) {
 
 bool CTableFrame::IsCurCellEdited() const { return m_curCell != nullptr && m_curCell->IsActive(); }
 
+void CTableFrame::RecordCells(CTableView* view, const std::vector<CTableCell*>& cells) {
+  if (view != nullptr && !cells.empty()) view->UndoManager().AddCellsUndo(2, cells, 1);
+}
+
 // ---- character and paragraph attributes ----
 
 template <class Apply>
@@ -54,6 +58,7 @@ void CTableFrame::ApplyToSelection(CTableView* view, Apply apply) {
     apply(m_curCell);
     return;
   }
+  RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
     apply(cell);
     if (view != nullptr) view->InvalidateObj(cell, false);
@@ -90,6 +95,7 @@ void CTableFrame::SetVerAlignment(CTableView* view, int alignment) {
     return;
   }
   if (IsCurCellEdited()) m_curCell->SetActive(view, false);
+  RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) cell->SetVerAlignment(view, alignment);
   MarkModified(view);
 }
@@ -108,6 +114,7 @@ int CTableFrame::GetVerAlignment() const { return m_curCell != nullptr ? m_curCe
 template <class Apply>
 void CTableFrame::FormatSelection(CTableView* view, Apply apply) {
   if (m_curCell == nullptr || IsCurCellEdited()) return;
+  RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) apply(cell);
   MarkModified(view);
 }
@@ -173,30 +180,35 @@ void CTableFrame::SetBordersAbove(CTableView* view, const CTableCell* cell, int 
 }
 
 void CTableFrame::SetSelLeftBorder(CTableView* view, int style, COLORREF color) {
+  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(0, edge);
   for (const CTableCell* cell : edge) SetBordersLeftOf(view, cell, style, color, false);
 }
 
 void CTableFrame::SetSelRightBorder(CTableView* view, int style, COLORREF color) {
+  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(1, edge);
   for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, false);
 }
 
 void CTableFrame::SetSelTopBorder(CTableView* view, int style, COLORREF color) {
+  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(2, edge);
   for (const CTableCell* cell : edge) SetBordersAbove(view, cell, style, color, false);
 }
 
 void CTableFrame::SetSelBottomBorder(CTableView* view, int style, COLORREF color) {
+  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(3, edge);
   for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kBottomBorder, style, color, false);
 }
 
 void CTableFrame::SetSelInnerBorders(CTableView* view, int style, COLORREF color) {
+  RecordCells(view, m_selCells);
   int top = 0, left = 0, bottom = 0, right = 0;
   GetSelCorners(top, left, bottom, right);
   for (CTableCell* cell : m_selCells) {
@@ -208,6 +220,7 @@ void CTableFrame::SetSelInnerBorders(CTableView* view, int style, COLORREF color
 }
 
 void CTableFrame::SetAllBorders(CTableView* view, int style, COLORREF color, bool keepColor) {
+  if (!m_selCells.empty()) RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   for (CTableCell* cell : m_selCells) {
     SetBordersLeftOf(view, cell, style, color, keepColor);
     SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, keepColor);
@@ -227,6 +240,7 @@ bool CTableFrame::CellTakesContent(CTableView* view, const CTableCell* cell) con
 }
 
 void CTableFrame::ClearSelCellContents(CTableView* view) {
+  RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
     if (!CellTakesContent(view, cell)) continue;
     CTableCell::ResetFormulaNesting();
@@ -287,6 +301,7 @@ void CTableFrame::PasteBlockText(CTableView* view, const std::string& text) {
     int bottom = 0, right = 0;
     GetSelCorners(row, column, bottom, right);
   }
+  RecordCells(view, GetAllCells());  // the block may reach any cell below and to the right
   const int startColumn = column;
   std::string pending;
   bool rowHasTab = false;

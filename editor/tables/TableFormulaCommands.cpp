@@ -72,6 +72,7 @@ void CTableFrame::ComputeRowFormula(CTableView* view, const std::string& functio
   if (c2 == GetColCount() - 1) InsertCol(view, c2, true);
   CTableCell* target = GetCell(row, c2 + 1);
   if (target == nullptr) return Warn(IDS_CANNOT_SUM_IRREGULAR);
+  RecordCells(view, {target});
   SetAndCompute(view, target, RangeFormula(function, row, c1, row, c2));
   MarkModified(view);
 }
@@ -97,6 +98,7 @@ void CTableFrame::ComputeColFormula(CTableView* view, const std::string& functio
   if (r2 == GetRowCount() - 1) InsertRow(view, r2, true);
   CTableCell* target = GetCell(r2 + 1, column);
   if (target == nullptr) return Warn(IDS_CANNOT_SUM_IRREGULAR);
+  RecordCells(view, {target});
   SetAndCompute(view, target, RangeFormula(function, r1, column, r2, column));
   MarkModified(view);
 }
@@ -115,6 +117,9 @@ void CTableFrame::ComputeColFormulaRange(CTableView* view, const std::string& fu
       if (head == nullptr || cell == nullptr || cell->GetLeft() != head->GetLeft()) return Warn(IDS_CANNOT_SUM_IRREGULAR);
     }
   }
+  std::vector<CTableCell*> targets;
+  for (int c = c1; c <= c2 && GetCell(r2 + 1, c) != nullptr; ++c) targets.push_back(GetCell(r2 + 1, c));
+  RecordCells(view, targets);
   for (int c = c1; c <= c2; ++c) {
     CTableCell* target = GetCell(r2 + 1, c);
     if (target == nullptr) return;
@@ -137,6 +142,9 @@ void CTableFrame::ComputeRowFormulaRange(CTableView* view, const std::string& fu
       if (head == nullptr || cell == nullptr || cell->GetTop() != head->GetTop()) return Warn(IDS_CANNOT_SUM_IRREGULAR);
     }
   }
+  std::vector<CTableCell*> targets;
+  for (int r = r1; r <= r2 && GetCell(r, c2 + 1) != nullptr; ++r) targets.push_back(GetCell(r, c2 + 1));
+  RecordCells(view, targets);
   for (int r = r1; r <= r2; ++r) {
     CTableCell* target = GetCell(r, c2 + 1);
     if (target == nullptr) return;
@@ -162,6 +170,7 @@ void CTableFrame::FillFormula(CTableView* view) {
   } else {
     return Warn(IDS_NOT_ONE_ROW_OR_COLUMN);
   }
+  RecordCells(view, std::vector<CTableCell*>(m_selCells.begin() + 1, m_selCells.end()));
   int r0 = -1, c0 = -1;
   GetCellRowCol(first, r0, c0, false);
   for (size_t i = 1; i < m_selCells.size(); ++i) {

@@ -256,6 +256,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void EqualizeColWidths(CTableView* view);
 
   // ---- commands on the selection (see TableCommands.cpp) ----
+  // Files an undo record of the cells' contents before they change (nothing without a view).
+  static void RecordCells(CTableView* view, const std::vector<CTableCell*>& cells);
   void SetSelMoneyFormat(CTableView* view, bool flag);
   void SetSelAmountFormat(CTableView* view);
   void SetSelPercentFormat(CTableView* view);
@@ -363,6 +365,14 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void RelayoutAroundTable(CTableView* view);
   int CurrentRow() const;
   int CurrentCol() const;
+  // Files the undo record of an insertion: the cells it created and the rectangles of the cells it moved.
+  void RecordInsertion(CTableView* view, const std::vector<CTableCell*>& before, std::vector<CRect>& rectsBefore,
+                       const std::vector<CTableCell*>& created);
+  // Files the undo record of a deletion; true when the record took the removed cells over.
+  bool RecordDeletion(CTableView* view, const std::vector<CTableCell*>& before, std::vector<CRect>& rectsBefore,
+                      const std::vector<CTableCell*>& removed);
+  // Files the undo record of a change that only moved cells (rectangles before it, taken over).
+  void RecordMovedCells(CTableView* view, const std::vector<CTableCell*>& cells, std::vector<CRect>& rectsBefore);
 
   std::vector<CTableRC*> m_rows;          // owned
   std::vector<CTableRC*> m_cols;          // owned

@@ -435,8 +435,11 @@ bool CTableFrame::SplitCellsOnVLine(CTableView* view, int x, int y1, int y2, std
 
 // ---- insertion ----
 
-int CTableFrame::InsertRow(CTableView* view, int index, bool /*recordUndo*/) {
+int CTableFrame::InsertRow(CTableView* view, int index, bool recordUndo) {
   if (m_rows.empty()) return 0;
+  const std::vector<CTableCell*> before = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   if (index < 0 || index >= GetRowCount()) index = GetRowCount() - 1;
   const int h = GetRowHeight(index);
   const int r = ResizeRowAt(view, index + 1, h);
@@ -446,11 +449,15 @@ int CTableFrame::InsertRow(CTableView* view, int index, bool /*recordUndo*/) {
     SplitCellsOnHLine(view, cell->GetLeft(), cell->GetTop() + r, cell->GetRight() - 1, &created);
   }
   RebuildGrid();
+  if (recordUndo) RecordInsertion(view, before, rectsBefore, created);
   return r;
 }
 
-int CTableFrame::InsertCol(CTableView* view, int index, bool /*recordUndo*/) {
+int CTableFrame::InsertCol(CTableView* view, int index, bool recordUndo) {
   if (m_cols.empty()) return 0;
+  const std::vector<CTableCell*> before = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   if (index < 0 || index >= GetColCount()) index = GetColCount() - 1;
   const int w = GetColWidth(index);
   const int r = ResizeColAt(view, index + 1, w);
@@ -460,7 +467,16 @@ int CTableFrame::InsertCol(CTableView* view, int index, bool /*recordUndo*/) {
     SplitCellsOnVLine(view, cell->GetLeft() + r, cell->GetTop(), cell->GetBottom() - 1, &created);
   }
   RebuildGrid();
+  if (recordUndo) RecordInsertion(view, before, rectsBefore, created);
   return r;
+}
+
+void CTableFrame::RecordInsertion(CTableView* view, const std::vector<CTableCell*>& before,
+                                  std::vector<CRect>& rectsBefore, const std::vector<CTableCell*>& created) {
+  if (view == nullptr) return;
+  std::vector<CRect> rectsAfter;
+  for (const CTableCell* cell : before) rectsAfter.push_back(cell->GetRect());
+  view->UndoManager().AddCellsRectUndo(2, 1, before, rectsBefore, rectsAfter, created);
 }
 
 int CTableFrame::CurrentRow() const {
@@ -504,6 +520,7 @@ void CTableFrame::IncRowHeight(CTableView* view) {
   if (m_curCell == nullptr || row < 0) return;
   const int height = GetRowHeight(row) + kRowStep;
   if (height > kMaxStepSize) return;
+  if (view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, -kRowStep);
   SetRowsHeight(view, row, row, height);
   RebuildGrid();
   Repaint(view);
@@ -514,6 +531,7 @@ void CTableFrame::DecRowHeight(CTableView* view) {
   if (m_curCell == nullptr || row < 0) return;
   const int height = GetRowHeight(row) - kRowStep;
   if (height < kMinCellHeight) return;
+  if (view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, kRowStep);
   Repaint(view);
   SetRowsHeight(view, row, row, height);
   RebuildGrid();
@@ -524,6 +542,7 @@ void CTableFrame::IncColWidth(CTableView* view) {
   if (m_curCell == nullptr || column < 0) return;
   const int width = GetColWidth(column) + kColStep;
   if (width > kMaxStepSize) return;
+  if (view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -kColStep);
   SetColsWidth(view, column, column, width);
   RebuildGrid();
   Repaint(view);
@@ -534,6 +553,7 @@ void CTableFrame::DecColWidth(CTableView* view) {
   if (m_curCell == nullptr || column < 0) return;
   const int width = GetColWidth(column) - kColStep;
   if (width < kMinCellHeight) return;
+  if (view != nullptr) view->UndoManager().AddColWidthUndo(2, column, kColStep);
   Repaint(view);
   SetColsWidth(view, column, column, width);
   RebuildGrid();
@@ -544,6 +564,7 @@ void CTableFrame::WidenCellColumn(CTableView* view, CTableCell* cell, bool skip,
   int row = -1, column = -1;
   GetCellRowCol(cell, row, column, false);
   if (column < 0) return;
+  if (view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -delta);
   ResizeColAt(view, column + 1, delta);
   RebuildGrid();
   Repaint(view);

@@ -105,9 +105,13 @@ void CTableFrame::DeleteCurCol(CTableView* view) {
   GetCellRowCol(m_curCell, row, column, false);
   if (column < 0) return;
   m_selCells.clear();
+  const std::vector<CTableCell*> before = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   std::vector<CTableCell*> removed;
   if (DeleteColAt(view, column, removed) == 0) return;
   RebuildGrid();
+  if (RecordDeletion(view, before, rectsBefore, removed)) removed.clear();  // the record keeps them
   m_curCell = GetCell(row, column);
   if (m_curCell == nullptr) m_curCell = GetCell(row, column - 1);
   AddSelCell(m_curCell);
@@ -123,15 +127,35 @@ void CTableFrame::DeleteCurRow(CTableView* view) {
   GetCellRowCol(m_curCell, row, column, false);
   if (row < 0) return;
   m_selCells.clear();
+  const std::vector<CTableCell*> before = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   std::vector<CTableCell*> removed;
   if (DeleteRowAt(view, row, removed) == 0) return;
   RebuildGrid();
+  if (RecordDeletion(view, before, rectsBefore, removed)) removed.clear();  // the record keeps them
   m_curCell = GetCell(row, column);
   if (m_curCell == nullptr) m_curCell = GetCell(row - 1, column);
   AddSelCell(m_curCell);
   DeleteCells(removed);
   MarkModified(view);
   Repaint(view);
+}
+
+bool CTableFrame::RecordDeletion(CTableView* view, const std::vector<CTableCell*>& before,
+                                 std::vector<CRect>& rectsBefore, const std::vector<CTableCell*>& removed) {
+  if (view == nullptr) return false;
+  std::vector<CTableCell*> moved;
+  std::vector<CRect> rectsA;
+  std::vector<CRect> rectsB;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (std::find(removed.begin(), removed.end(), before[i]) != removed.end()) continue;
+    moved.push_back(before[i]);
+    rectsA.push_back(rectsBefore[i]);
+    rectsB.push_back(before[i]->GetRect());
+  }
+  rectsBefore.clear();
+  return view->UndoManager().AddCellsLayoutUndo(2, 1, moved, rectsA, rectsB, removed);
 }
 
 // ---- merging and splitting ----
@@ -190,6 +214,9 @@ bool CTableFrame::MergeSelCells(CTableView* view) {
   survivor->SetRectRaw(r.left, r.top, r.right, r.bottom);
   if (view != nullptr) survivor->OnRectChanged(view, old.left, old.top, old.right, old.bottom);
   AddSelCell(survivor);
+  if (view != nullptr && view->UndoManager().AddMergeCellsUndo(2, 1, survivor, old, r, removed)) {
+    removed.clear();  // the record keeps them
+  }
   DeleteCells(removed);
   RebuildGrid();
   MarkModified(view);
@@ -242,11 +269,23 @@ void CTableFrame::SplitCurCell(CTableView* view, int rows, int columns) {
   }
   RebuildGrid();
   if (view != nullptr) cell->Relayout(view, 0, false);
+  if (view != nullptr && !created.empty()) {
+    view->UndoManager().AddSplitCellsUndo(2, 1, cell, cell->GetRect(), before, created);
+  }
   MarkModified(view);
   Repaint(view);
 }
 
 // ---- evening out ----
+
+void CTableFrame::RecordMovedCells(CTableView* view, const std::vector<CTableCell*>& cells,
+                                   std::vector<CRect>& rectsBefore) {
+  if (view == nullptr) return;
+  std::vector<CRect> rectsAfter;
+  for (const CTableCell* cell : cells) rectsAfter.push_back(cell->GetRect());
+  if (rectsAfter == rectsBefore) return;
+  view->UndoManager().AddTableRowsUndo(2, 1, cells, rectsBefore, rectsAfter);
+}
 
 void CTableFrame::EqualizeRowHeights(CTableView* view) {
   // A merged cell makes the table irregular: evening out its bands alone would leave lines that no longer meet.
@@ -255,8 +294,12 @@ void CTableFrame::EqualizeRowHeights(CTableView* view) {
     return;
   }
   const int height = m_rect.Height();
+  const std::vector<CTableCell*> cells = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   for (CTableRC* band : m_cols) band->DistributeHeight(view, height);
   RebuildGrid();
+  RecordMovedCells(view, cells, rectsBefore);
   MarkModified(view);
   Repaint(view);
 }
@@ -267,8 +310,12 @@ void CTableFrame::EqualizeColWidths(CTableView* view) {
     return;
   }
   const int width = m_rect.Width();
+  const std::vector<CTableCell*> cells = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   for (CTableRC* band : m_rows) band->DistributeWidth(view, width);
   RebuildGrid();
+  RecordMovedCells(view, cells, rectsBefore);
   MarkModified(view);
   Repaint(view);
 }
@@ -386,6 +433,10 @@ CTableFrame* CTableFrame::SplitTable(CTableView* view, bool atRow) {
   const int k = atRow ? row : column;
   if (k <= 0) return nullptr;
   const int cut = atRow ? GetRow(k)->GetTop() : GetCol(k)->GetLeft();
+  CTableCell* current = m_curCell;
+  const std::vector<CTableCell*> joinedCells = GetAllCells();
+  std::vector<CRect> joinedRects;
+  CollectCellRects(joinedRects);
   Repaint(view);
   UpdateSelection(view);
   const CRect outer = m_rect;
@@ -399,6 +450,7 @@ CTableFrame* CTableFrame::SplitTable(CTableView* view, bool atRow) {
     GetCellsOnVLine(cut + 1, 0, m_rect.Height() - 1, crossing);
   }
   CTableRC* startBand = atRow ? GetRow(k) : GetCol(k);
+  std::vector<CTableCell*> parts;
   for (const CTableCell* cell : crossing) {
     if (startBand->HasCell(cell)) continue;
     const CRect r = cell->GetRect();
@@ -406,6 +458,7 @@ CTableFrame* CTableFrame::SplitTable(CTableView* view, bool atRow) {
                        : new CTableCell(view, 0, r.top, r.right - cut, r.bottom, lower);
     if (!inHis) part->SetAlignment(view, 1);
     lower->AddCell(part);
+    parts.push_back(part);
   }
   std::vector<CTableCell*> before;
   if (atRow) {
@@ -439,7 +492,16 @@ CTableFrame* CTableFrame::SplitTable(CTableView* view, bool atRow) {
   lower->RebuildGrid();
   CTablePage* page = view != nullptr ? view->GetCurPage() : GetOwnerPage();
   if (page != nullptr && page->AddObject(view, lower, false)) {
-    if (view != nullptr) view->SelectObj(lower, true);
+    if (view != nullptr) {
+      view->SelectObj(lower, true);
+      const std::vector<CTableCell*> keptCells = GetAllCells();
+      std::vector<CRect> keptRects;
+      CollectCellRects(keptRects);
+      std::vector<CRect> table2Rects;
+      lower->CollectCellRects(table2Rects);
+      view->UndoManager().AddTableRebuildUndo(2, this, lower, current, joinedCells, joinedRects, keptCells,
+                                              keptRects, table2Rects, parts);
+    }
   }
   MarkModified(view);
   Repaint(view);

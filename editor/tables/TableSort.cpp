@@ -35,6 +35,9 @@ bool CTableFrame::SortBands(CTableView* view, bool rows, int first, int last, in
   const int count = static_cast<int>(bands.size());
   if (first < 0 || last < 0 || first >= count || last >= count || first == last) return false;
   if (first > last) std::swap(first, last);
+  const std::vector<CTableCell*> cells = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   std::stable_sort(bands.begin() + first, bands.begin() + last + 1, [&](const CTableRC* a, const CTableRC* b) {
     const int result = CompareKeys(a, b, key, numeric, ignoreCase);
     return ascending ? result < 0 : result > 0;
@@ -56,6 +59,7 @@ bool CTableFrame::SortBands(CTableView* view, bool rows, int first, int last, in
     position += extent;
   }
   RebuildGrid();
+  RecordMovedCells(view, cells, rectsBefore);
   MarkModified(view);
   Repaint(view);
   return true;

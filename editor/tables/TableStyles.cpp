@@ -81,6 +81,7 @@ void CTableFrame::AddCornerDiagonal(CTableView* view) {
 void CTableFrame::SetOutLookStyle(CTableView* view, int style) {
   m_styleIndex = style;
   if (style < 0 || style > 35) return;
+  if (view != nullptr) view->UndoManager().AddTableCellsUndo(2, this);
   ClearAllCellLines(view);
   m_leftVisible = m_topVisible = m_rightVisible = m_bottomVisible = 0;
   FillAllCells(view, W);

@@ -20,7 +20,10 @@
 
 namespace pellon {
 
+class CTableCell;
+class CTableFrame;
 class CTableView;
+class CUndoCellsRect;
 class CUndoManager;
 
 // One undo or redo step. The base does not own the objects it lists; a kind that owns objects says so.
@@ -29,7 +32,10 @@ class CUndoRecord {
   enum class Kind {
     kObjectProperties, kInsertObjects, kTextObject, kTextEdit, kTyping,
     kObjectPositions, kMoveObjects, kResizeObjects, kZOrder, kLock, kWrapMode, kObjectSizes,
-    kPage, kHeadFoot, kPageSetup, kSenAttrib, kRowAttrib, kGroup, kFollowObj
+    kPage, kHeadFoot, kPageSetup, kSenAttrib, kRowAttrib, kGroup, kFollowObj,
+    // tables (UndoTable.h)
+    kRowHeight, kColWidth, kMergeTables, kMergeCells, kSplitCells, kCellsRect, kCellsLayout, kTableRows,
+    kSplitTable, kCellPair, kCells, kTableStyle
   };
   CUndoRecord(Kind kind, CUndoManager* manager);
   virtual ~CUndoRecord() = default;
@@ -185,6 +191,36 @@ class CUndoManager {
   void AddFollowObjUndo(int mode, CBasicObj* object, int offset, int left, int top, int right, int bottom,
                         int follows, int pageIndex);
 
+  // ---- record creators for tables (the kinds are in UndoTable.h) ----
+  // Each answers whether it recorded. Where a cell or table leaves the document, the record takes it over only
+  // when it answers true; otherwise the caller still owns it. The creators that need a table take the view's
+  // first selected object, which must be a table frame. Rectangle arrays passed by reference are taken over and
+  // emptied.
+  bool AddRowHeightUndo(int mode, int row, int delta);
+  bool AddColWidthUndo(int mode, int column, int delta);
+  bool AddMergeTablesUndo(int mode, int horizontal, int merged, int offset, CTableFrame* table1,
+                          CTableFrame* table2);
+  bool AddMergeCellsUndo(int mode, int flag, CTableCell* mainCell, const CRect& rectIn, const CRect& rectOut,
+                         const std::vector<CTableCell*>& cells);
+  bool AddSplitCellsUndo(int mode, int flag, CTableCell* mainCell, const CRect& rectIn, const CRect& rectOut,
+                         const std::vector<CTableCell*>& cells);
+  bool AddCellsRectUndo(int mode, int flag, const std::vector<CTableCell*>& moved, std::vector<CRect>& rectsA,
+                        std::vector<CRect>& rectsB, const std::vector<CTableCell*>& cells);
+  bool AddCellsLayoutUndo(int mode, int flag, const std::vector<CTableCell*>& moved, std::vector<CRect>& rectsA,
+                          std::vector<CRect>& rectsB, const std::vector<CTableCell*>& cells);
+  bool AddTableRowsUndo(int mode, int useA, const std::vector<CTableCell*>& cells, std::vector<CRect>& rectsA,
+                        std::vector<CRect>& rectsB);
+  bool AddTableRebuildUndo(int mode, CTableFrame* table1, CTableFrame* table2, CTableCell* curCell,
+                           const std::vector<CTableCell*>& joinedCells, std::vector<CRect>& joinedRects,
+                           const std::vector<CTableCell*>& keptCells, const std::vector<CRect>& keptRects,
+                           std::vector<CRect>& table2Rects, const std::vector<CTableCell*>& table2Cells);
+  // Text dragged from cell A into cell B; raises std::bad_alloc when the copies cannot be made.
+  bool AddTableUndo(int mode, CBasicObj* cellA, CBasicObj* cellB);
+  // Takes the copies over (deleting them when nothing is recorded); the second form makes them.
+  bool AddCellsUndo(int mode, const std::vector<CTableCell*>& cells, CObArray& copies, int notify);
+  bool AddCellsUndo(int mode, const std::vector<CTableCell*>& cells, int notify = 1);
+  bool AddTableCellsUndo(int mode, CTableFrame* table);
+
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
   // The newest record of each list; null when the list is empty.
@@ -195,6 +231,9 @@ class CUndoManager {
   // Files a captured record by mode.
   void File(std::unique_ptr<CUndoRecord> record, int mode);
   void Trim(std::deque<std::unique_ptr<CUndoRecord>>& list);
+  bool FileCellsRecord(std::unique_ptr<CUndoCellsRect> record, int mode, int flag,
+                       const std::vector<CTableCell*>& moved, std::vector<CRect>& rectsA, std::vector<CRect>& rectsB,
+                       const std::vector<CTableCell*>& cells);
   void ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list);
 
   CTableView* m_view = nullptr;

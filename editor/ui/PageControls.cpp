@@ -1,0 +1,229 @@
+#include "editor/ui/PageControls.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <cmath>
+
+#include "editor/drawing/Image.h"
+#include "editor/model/PictureFile.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+
+namespace {
+
+bool OnScreen() {
+  return QGuiApplication::instance() != nullptr && QGuiApplication::platformName() != QStringLiteral("offscreen");
+}
+
+struct LineStyleRow {
+  int code;
+  const char* text;
+};
+constexpr LineStyleRow kLineStyles[] = {
+    {5, "PS_NULL"},           {0, "PS_SOLID"},          {1, "PS_DASH"},           {2, "PS_DOT"},
+    {3, "PS_DASHDOT"},        {4, "PS_DASHDOTDOT"},     {100, "PS_2PIXEL_SOLID"}, {101, "PS_3PIXEL_SOLID"},
+    {102, "PS_4PIXEL_SOLID"}, {103, "PS_DOUBLE_THIN"},  {104, "PS_DOUBLE_FAT"},   {105, "PS_T_FAT_B_THIN"},
+    {106, "PS_T_THIN_B_FAT"},
+};
+constexpr int kSingleLineStyles = 9;
+
+QString ColourName(COLORREF colour) {
+  return QStringLiteral("#%1%2%3")
+      .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+PictureFileChooser& Chooser() {
+  static PictureFileChooser chooser;
+  return chooser;
+}
+
+}  // namespace
+
+QString Q(const std::string& cp936) { return platform::Cp936ToQString(cp936); }
+std::string A(const QString& text) { return platform::QStringToCp936(text); }
+
+QString LengthText(int tenths) { return QString::number(tenths / 10.0, 'f', 1); }
+
+QLineEdit* MakeLengthEdit(QWidget* parent, const char* name, int tenths, double minMm, double maxMm) {
+  auto* edit = new QLineEdit(LengthText(tenths), parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  auto* validator = new QDoubleValidator(minMm, maxMm, 6, edit);
+  validator->setNotation(QDoubleValidator::StandardNotation);
+  validator->setLocale(QLocale::c());
+  edit->setValidator(validator);
+  return edit;
+}
+
+int TakeLength(const QLineEdit* edit, double minMm) {
+  bool ok = false;
+  const double mm = QLocale::c().toDouble(edit->text().trimmed(), &ok);
+  int pos = 0;
+  QString text = edit->text();
+  const bool acceptable =
+      ok && edit->validator() != nullptr && edit->validator()->validate(text, pos) == QValidator::Acceptable;
+  const double value = acceptable ? mm : minMm;
+  return static_cast<int>(std::trunc(value * 10.0 + (value >= 0 ? 1e-9 : -1e-9)));
+}
+
+QLineEdit* MakeIntEdit(QWidget* parent, const char* name, int value) {
+  auto* edit = new QLineEdit(QString::number(value), parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  return edit;
+}
+
+bool TakeIntInRange(QLineEdit* edit, int min, int max, int& value) {
+  bool ok = false;
+  const long long number = edit->text().trimmed().toLongLong(&ok);
+  if (ok && number >= min && number <= max) {
+    value = static_cast<int>(number);
+    return true;
+  }
+  platform::ShowMessage(QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(min).arg(max), QString(),
+                        platform::MB_OK | platform::MB_ICONEXCLAMATION, edit);
+  edit->setFocus();
+  edit->selectAll();
+  return false;
+}
+
+QComboBox* MakeLineStyleCombo(QWidget* parent, const char* name, int style, bool withDoubleStyles) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  const int rows = withDoubleStyles ? static_cast<int>(std::size(kLineStyles)) : kSingleLineStyles;
+  for (int i = 0; i < rows; ++i) combo->addItem(QString::fromLatin1(kLineStyles[i].text), kLineStyles[i].code);
+  combo->setCurrentIndex(combo->findData(style));
+  return combo;
+}
+
+int LineStyleOf(const QComboBox* combo) {
+  return combo->currentIndex() < 0 ? 5 : combo->currentData().toInt();
+}
+
+int HatchRow(int pattern) { return pattern >= 0 && pattern <= 5 ? pattern + 1 : 0; }
+
+QComboBox* MakeHatchCombo(QWidget* parent, const char* name, int pattern) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->addItem(QStringLiteral("NULL"), 99);
+  for (int code = 0; code <= 5; ++code) combo->addItem(QString::number(code), code);
+  combo->setCurrentIndex(HatchRow(pattern));
+  return combo;
+}
+
+int HatchOf(const QComboBox* combo) { return combo->currentIndex() <= 0 ? 99 : combo->currentData().toInt(); }
+
+ColourButton::ColourButton(QWidget* parent, const char* name, COLORREF colour, bool withNoColour)
+    : QPushButton(parent), m_colour(colour), m_withNoColour(withNoColour) {
+  setObjectName(QString::fromLatin1(name));
+  Show();
+  QObject::connect(this, &QPushButton::clicked, this, [this] {
+    if (!OnScreen()) return;
+    const COLORREF start = m_colour == kNoColour ? 0xFFFFFF : m_colour;
+    const QColor chosen = QColorDialog::getColor(QColor(ColourName(start)), this);
+    if (!chosen.isValid()) return;
+    Choose(static_cast<COLORREF>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
+  });
+}
+
+void ColourButton::Show() {
+  if (m_colour == kNoColour && m_withNoColour) {
+    setText(QStringLiteral("无"));
+    setStyleSheet(QString());
+  } else {
+    setText(QString());
+    setStyleSheet(QStringLiteral("background-color: %1").arg(ColourName(m_colour)));
+  }
+}
+
+void ColourButton::Choose(COLORREF colour) {
+  m_colour = colour;
+  Show();
+  if (onChosen) onChosen(colour);
+}
+
+ColourButton* FindColourButton(QWidget* page, const char* name) {
+  return dynamic_cast<ColourButton*>(page->findChild<QPushButton*>(QString::fromLatin1(name)));
+}
+
+PictureFileChooser SetPictureFileChooser(PictureFileChooser chooser) {
+  PictureFileChooser previous = std::move(Chooser());
+  Chooser() = std::move(chooser);
+  return previous;
+}
+
+bool ChoosePictureFile(const QString& filter, std::string& path) {
+  if (Chooser()) return Chooser()(filter, path);
+  if (!OnScreen()) return false;
+  // "BMP文件(*.bmp)|*.bmp|..." becomes the chooser's "BMP文件(*.bmp);;..." form.
+  QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+  const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(), filters.join(QStringLiteral(";;")));
+  if (chosen.isEmpty()) return false;
+  path = A(chosen);
+  return true;
+}
+
+PagePicture::~PagePicture() { delete m_picture; }
+
+void PagePicture::Reset(CBasicObj* picture) {
+  if (picture == m_picture) return;
+  delete m_picture;
+  m_picture = picture;
+}
+
+CBasicObj* PagePicture::Release() {
+  CBasicObj* picture = m_picture;
+  m_picture = nullptr;
+  return picture;
+}
+
+int PagePicture::Row() const {
+  auto* image = dynamic_cast<CImage*>(m_picture);
+  if (m_picture == nullptr) return 0;
+  return image != nullptr && image->m_drawMode >= 0 && image->m_drawMode <= 2 ? image->m_drawMode + 1 : 3;
+}
+
+void PagePicture::SetMode(int mode) {
+  if (auto* image = dynamic_cast<CImage*>(m_picture)) image->m_drawMode = mode;
+}
+
+bool PagePicture::OnRowChosen(int row, CTableView* owner, bool& made) {
+  made = false;
+  if (row <= 0) {
+    Reset(nullptr);
+    return false;
+  }
+  if (m_picture != nullptr) {
+    SetMode(row - 1);
+    return false;
+  }
+  std::string path;
+  if (!ChoosePictureFile(QStringLiteral("BMP文件(*.bmp)|*.bmp|JPG文件(*.jpg)|*.jpg|JPEG文件(*.jpeg)|*.jpeg||"), path))
+    return false;
+  if (owner != nullptr) {
+    if (CImage* image = CreateImageFromFile(owner, path)) {
+      Reset(image);
+      SetMode(row - 1);
+      made = true;
+    }
+  }
+  return true;
+}
+
+QComboBox* MakePictureCombo(QWidget* parent, const char* name, int row) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->addItems({QStringLiteral("无"), QStringLiteral("居中"), QStringLiteral("平铺"), QStringLiteral("拉伸")});
+  combo->setCurrentIndex(row);
+  return combo;
+}
+
+}  // namespace pellon

@@ -79,6 +79,16 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void FireControlEvent(int kind) override;
   void ShowMessage(const std::string& text) override;
   void GetClientBottomRight(int& right, int& bottom) const override;
+  // The element, table and picture dialogs (EditorWndDlgs.cpp).
+  bool AskYesNo(const std::string& question) override;
+  bool ChooseDateTimeFormat(std::string& format) override;
+  bool EditFormula(std::string& days, std::string& dayspans) override;
+  int RunListSelect(CListSelectData& data) override;
+  bool EditOptions(COptionsData& data) override;
+  bool EditCommentProps(CCommentPropData& data) override;
+  bool EditBlockProps(CBlockPropData& data) override;
+  bool EditFormatProps(CFormatPropData& data) override;
+  bool RunFormatInput(CFormatInputData& data) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -69,10 +69,14 @@ QWidget* CDovrel30Ctrl::OnCreateWindow(QWidget* parent) {
   frame->show();
   frame->GetEditorWnd()->setFocus();
   hostFlag_ = 1;
+  idleTimer_.setInterval(200);
+  QObject::connect(&idleTimer_, &QTimer::timeout, frame, [frame] { frame->OnIdleUpdate(); });
+  idleTimer_.start();
   return frame;
 }
 
 void CDovrel30Ctrl::OnDestroyWindow() {
+  idleTimer_.stop();
   if (CEditorWnd* editor = Editor()) editor->SetEventTarget(nullptr);
 }
 

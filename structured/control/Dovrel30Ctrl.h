@@ -3,6 +3,7 @@
 // methods reach the editing engine through that window, and the window's mouse and key input comes back as
 // the control's events and polling flags.
 
+#include <QTimer>
 #include <string>
 
 #include "platform/com/AutomationObject.h"
@@ -26,6 +27,10 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   bool FileSaveAs(const std::string& file, short fileType, short reserved);
   bool FileSave();
   std::string GetFileName();
+  // The contents of a file merged in at the caret like a paste; true.
+  bool FileInsert(const std::string& file, short reserved);
+  // 0 the print dialog, 1 the selection's lines, 2 the line-range dialog and its lines, 3 every page quietly.
+  bool Print(short printType);
 
   // ---- editing ----
   void EditUnDo();
@@ -41,6 +46,10 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   void CleanUndoBuffer();
   void CleanClipboard();
   void EditDelete();
+  // The keyword list; the chosen keyword's text goes in at the caret. True.
+  bool EditQueryKeyword();
+  // Shows or hides the format tool bar.
+  void ViewToolbar();
   void InsertPageBreaker();
   void SetPadRedraw(bool redraw);
   bool InsertLine(bool afterCurLine);
@@ -135,6 +144,8 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   bool ApplySizeName(const std::string& name, int n);
   static std::string ToCp936(const std::string& utf8);
 
+  // The 200 ms idle tick that keeps the tool bar's boxes and check marks current.
+  QTimer idleTimer_;
   int hostFlag_ = 0;
   int modeValue_ = 0;
   int keywordSelected_ = 0;

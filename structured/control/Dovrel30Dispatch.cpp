@@ -33,6 +33,8 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("FileSaveAs", id::kFileSaveAs, &C::FileSaveAs).ParamNames({"strFile", "nFileType", "nReserved"}),
           Method("FileSave", id::kFileSave, &C::FileSave),
           Method("GetFileName", id::kGetFileName, &C::GetFileName),
+          Method("FileInsert", id::kFileInsert, &C::FileInsert).ParamNames({"strFile", "nReserved"}),
+          Method("Print", id::kPrint, &C::Print).ParamNames({"nPrintType"}),
           // editing
           Method("EditUnDo", id::kEditUnDo, &C::EditUnDo),
           Method("EditReDo", id::kEditReDo, &C::EditReDo),
@@ -47,6 +49,8 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("CleanUndoBuffer", id::kCleanUndoBuffer, &C::CleanUndoBuffer),
           Method("CleanClipboard", id::kCleanClipboard, &C::CleanClipboard),
           Method("EditDelete", id::kEditDelete, &C::EditDelete),
+          Method("EditQueryKeyword", id::kEditQueryKeyword, &C::EditQueryKeyword),
+          Method("ViewToolbar", id::kViewToolbar, &C::ViewToolbar),
           Method("InsertPageBreaker", id::kInsertPageBreaker, &C::InsertPageBreaker),
           Method("SetPadRedraw", id::kSetPadRedraw, &C::SetPadRedraw).ParamNames({"bRedraw"}),
           Method("InsertLine", id::kInsertLine, &C::InsertLine).ParamNames({"bAfterCurLine"}),

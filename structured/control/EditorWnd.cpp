@@ -9,16 +9,26 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <algorithm>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
+#include "structured/control/EditorView.h"
+#include "structured/control/ListWindows.h"
+#include "structured/control/MainFrame.h"
+#include "structured/control/PluginChooser.h"
+#include "structured/control/PrintPreview.h"
+#include "structured/control/PrintRange.h"
 #include "structured/engine/ByteBuffer.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/DocPage.h"
+#include "structured/model/PageSetting.h"
 #include "structured/model/SectionObj.h"
 
 namespace structured {
@@ -77,6 +87,19 @@ void CEditorWnd::StartEngine() {
   UpdateScrollSizes();
 }
 
+void CEditorWnd::SetView(CEditorView* view) {
+  view_ = view;
+  if (view_ == nullptr) return;
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void CEditorWnd::EndMouseCapture() {
+  if (!captured_) return;
+  captured_ = false;
+  if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
+}
+
 void CEditorWnd::SyncDefaultFont() { CEditEngine::SetDefaultFont(GetDefaultFaceName(), defaultFontSize); }
 
 int CEditorWnd::GetSideGap() const {
@@ -125,6 +148,10 @@ void CEditorWnd::SetScrollSizes(int width, int height) {
   verticalScrollBar()->setRange(0, std::max(0, height - area.height()));
   verticalScrollBar()->setSingleStep(20);
   horizontalScrollBar()->setSingleStep(20);
+  if (view_ != nullptr) {
+    view_->SetScrollExtent(width, height);
+    view_->UpdateRulers();
+  }
 }
 
 QPoint CEditorWnd::ScrollOrigin() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }
@@ -164,7 +191,11 @@ void CEditorWnd::UpdateCaret() {
   viewport()->update();
 }
 
-void CEditorWnd::EnsureVisible(int /*x*/, int y) {
+void CEditorWnd::EnsureVisible(int x, int y) {
+  if (view_ != nullptr) {
+    view_->EnsureVisible(x, y);
+    return;
+  }
   QScrollBar* bar = verticalScrollBar();
   if (y < bar->value()) bar->setValue(y);
   else if (y > bar->value() + viewport()->height()) bar->setValue(y - viewport()->height() / 2);
@@ -217,6 +248,7 @@ void CEditorWnd::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (event->button() == Qt::LeftButton) {
     PlaceCaretAtPoint(event->position().toPoint());
+    captured_ = engine_ != nullptr;
     FireControlEvent(1);
     FireMouse(0, event);
   } else if (event->button() == Qt::RightButton) {
@@ -249,11 +281,41 @@ void CEditorWnd::ShowContextMenu(QPoint at) {
 }
 
 void CEditorWnd::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) FireMouse(2, event);
+  if (event->button() == Qt::LeftButton) {
+    EndMouseCapture();
+    FireMouse(2, event);
+  }
   else if (event->button() == Qt::RightButton) FireMouse(4, event);
 }
 
-void CEditorWnd::mouseMoveEvent(QMouseEvent* event) { FireMouse(1, event); }
+void CEditorWnd::mouseMoveEvent(QMouseEvent* event) {
+  // With the left button held the selection follows the pointer.
+  if (captured_ && engine_ && (event->buttons() & Qt::LeftButton)) {
+    const QPoint origin = ScrollOrigin();
+    const QPoint at = event->position().toPoint();
+    engine_->DragTo(at.x() + origin.x(), at.y() + origin.y());
+  }
+  FireMouse(1, event);
+}
+
+void CEditorWnd::wheelEvent(QWheelEvent* event) {
+  if (view_ == nullptr) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  view_->OnMouseWheel(event->angleDelta().y());
+  event->accept();
+}
+
+void CEditorWnd::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  UpdateCaret();
+}
+
+void CEditorWnd::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  UpdateCaret();
+}
 
 void CEditorWnd::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
@@ -270,6 +332,7 @@ void CEditorWnd::FireKey(int kind, int keyCode, int flags) {
 }
 
 bool CEditorWnd::RunKey(int key, bool shift) {
+  EndMouseCapture();
   if (!engine_) return false;
   SyncDefaultFont();
   switch (key) {
@@ -425,6 +488,140 @@ bool CEditorWnd::ClipboardHasContent() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   return data != nullptr &&
          (data->hasFormat(QString::fromLatin1(kNativeClipboardFormat)) || data->hasText() || data->hasImage());
+}
+
+// ---- side panels and list windows ----
+
+void CEditorWnd::FillOutline(const std::string& outline) {
+  for (QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget()) {
+    if (auto* frame = dynamic_cast<CMainFrame*>(ancestor)) {
+      frame->FillOutline(outline);
+      return;
+    }
+  }
+}
+
+void CEditorWnd::ShowRevisionList(const std::vector<std::string>& rows) {
+  CRevisionListDlg dialog(rows, this);
+  dialog.exec();
+}
+
+bool CEditorWnd::RunKeywordList(const std::vector<std::string>& entries, std::string& keyword) {
+  CKeywordListDlg dialog(entries, this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  keyword = dialog.Keyword();
+  return true;
+}
+
+bool CEditorWnd::ChoosePlugin(std::string& name) {
+  CPluginDlg dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  name = platform::Utf8ToCp936(dialog.Name());
+  return true;
+}
+
+// ---- printing ----
+
+QPrinter& CEditorWnd::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+void CEditorWnd::PreparePrinter(QPrinter& printer) const {
+  const CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
+  if (body == nullptr) return;
+  const CPageSetting& setting = body->GetPageSetting();
+  double width = setting.GetPageWidth(UNIT_MM);
+  double height = setting.GetPageHeight(UNIT_MM);
+  const bool landscape = width > height;
+  if (landscape) std::swap(width, height);
+  printer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Millimeter));
+  printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setFullPage(true);
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+CDC* CEditorWnd::BeginPrintJob(const std::string& documentName) {
+  EndPrintJob();
+  QPrinter& printer = Printer();
+  if (!printFile.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(printFile));
+  }
+  printer.setDocName(platform::Cp936ToQString(documentName));
+  PreparePrinter(printer);
+  if (!printer.isValid()) return nullptr;
+  printDc_ = std::make_unique<platform::DeviceContext>(printer);
+  if (!printDc_->IsValid()) {
+    printDc_.reset();
+    return nullptr;
+  }
+  pageOpen_ = false;
+  return printDc_.get();
+}
+
+bool CEditorWnd::BeginPrintPage() {
+  if (!printDc_) return false;
+  // The first page is open from the job's start; each further one begins a new sheet.
+  if (pageOpen_ && !printDc_->NewPage()) return false;
+  pageOpen_ = true;
+  return true;
+}
+
+void CEditorWnd::EndPrintPage() {}
+
+void CEditorWnd::EndPrintJob() {
+  printDc_.reset();
+  pageOpen_ = false;
+}
+
+bool CEditorWnd::Print() {
+  CDocBody* body = engine_ ? engine_->GetCurrentDocument() : nullptr;
+  if (body == nullptr || (!body->HasHeader() && !body->HasFixHeader())) return false;
+  const int start = body->GetPageStartNumber();
+  const int count = body->GetPageCount();
+  int from = start;
+  int to = start + count - 1;
+  int copies = 1;
+  if (printFile.empty()) {
+    // No dialog can be answered on an offscreen host.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    QPrinter& printer = Printer();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setMinMax(start, to);
+    dialog.setFromTo(start, to);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (printer.printRange() == QPrinter::PageRange) {
+      from = printer.fromPage();
+      to = printer.toPage();
+    }
+    copies = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);
+  }
+  body->SetPrintRange(0, -1, -1);
+  for (int copy = 0; copy < copies; ++copy) engine_->PrintPages(from - start + 1, to - start + 1);
+  return true;
+}
+
+bool CEditorWnd::PrintRange(int kind, int fromPage, int toPage, int fromLine, int toLine) {
+  return engine_ != nullptr && engine_->PrintRange(kind, fromPage, toPage, fromLine, toLine);
+}
+
+bool CEditorWnd::PrintLineRange() {
+  if (!engine_) return false;
+  CPrintRangeDlg dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return PrintRange(1, -1, -1, dialog.FirstLine(), dialog.LastLine());
+}
+
+int CEditorWnd::PrintPreview() {
+  if (!engine_) return 0;
+  CPreviewHostDlg dialog(this);
+  dialog.SetEngine(engine_.get());
+  dialog.exec();
+  return 0;
 }
 
 }  // namespace structured

@@ -10,9 +10,16 @@
 
 #include "structured/engine/EditWndBase.h"
 
+class QPrinter;
+
+namespace platform {
+class DeviceContext;
+}
+
 namespace structured {
 
 class CEditEngine;
+class CEditorView;
 
 // The events the input window raises; the control that owns it implements them.
 class IEditorEvents {
@@ -35,6 +42,30 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void StartEngine();
   CEditEngine* Engine() const { return engine_.get(); }
   void SetEventTarget(IEditorEvents* target) { events_ = target; }
+  // The view that owns the window: its scroll bars and rulers replace the window's own bars.
+  void SetView(CEditorView* view);
+  CEditorView* View() const { return view_; }
+  // Ends a mouse capture (a press waiting for its release, a column border being dragged).
+  void EndMouseCapture();
+  bool IsMouseCaptured() const { return captured_; }
+
+  // ---- printing ----
+  // The print dialog, then the chosen pages as many times as the copies asked; false when the document has no
+  // page header and no fixed header, or the dialog was cancelled. With a print file set, no dialog: every page
+  // goes once to that file.
+  bool Print();
+  // A quiet print of pages or lines (kinds as the engine's PrintRange).
+  bool PrintRange(int kind, int fromPage, int toPage, int fromLine, int toLine);
+  // The line-range dialog, then the lines it names; false when cancelled.
+  bool PrintLineRange();
+  // The modal print preview of the current document.
+  int PrintPreview();
+  // Print jobs go to this PDF file instead of a printer (empty: the printer).
+  std::string printFile;
+  // The printer the print dialog configures and print jobs use.
+  QPrinter& Printer();
+  // Applies the current document's paper size and orientation to a printer (full page, no margins).
+  void PreparePrinter(QPrinter& printer) const;
 
   // Copies the window's face name and size into the defaults of new elements (before every edit).
   void SyncDefaultFont();
@@ -79,16 +110,14 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void FireControlEvent(int kind) override;
   void ShowMessage(const std::string& text) override;
   void GetClientBottomRight(int& right, int& bottom) const override;
-  // The element, table and picture dialogs (EditorWndDlgs.cpp).
-  bool AskYesNo(const std::string& question) override;
-  bool ChooseDateTimeFormat(std::string& format) override;
-  bool EditFormula(std::string& days, std::string& dayspans) override;
-  int RunListSelect(CListSelectData& data) override;
-  bool EditOptions(COptionsData& data) override;
-  bool EditCommentProps(CCommentPropData& data) override;
-  bool EditBlockProps(CBlockPropData& data) override;
-  bool EditFormatProps(CFormatPropData& data) override;
-  bool RunFormatInput(CFormatInputData& data) override;
+  void FillOutline(const std::string& outline) override;
+  void ShowRevisionList(const std::vector<std::string>& rows) override;
+  bool RunKeywordList(const std::vector<std::string>& entries, std::string& keyword) override;
+  bool ChoosePlugin(std::string& name) override;
+  CDC* BeginPrintJob(const std::string& documentName) override;
+  bool BeginPrintPage() override;
+  void EndPrintPage() override;
+  void EndPrintJob() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -100,6 +129,9 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   bool event(QEvent* event) override;
 
@@ -118,6 +150,11 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
 
   std::unique_ptr<CEditEngine> engine_;
   IEditorEvents* events_ = nullptr;
+  CEditorView* view_ = nullptr;
+  bool captured_ = false;
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<platform::DeviceContext> printDc_;
+  bool pageOpen_ = false;
   std::string pendingLead_;
   bool showPages_ = true;
   int contentWidth_ = 0;

@@ -229,6 +229,10 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 1000:
     case 1001:
     case 1002: engine->SwitchEditArea(command - 1000); return true;
+    case 28: engine->RefreshStructureTree(); answer = true; return true;
+    case 29: answer = Frame()->IsSizingBarVisible(); return true;
+    case 30: Frame()->ShowSizingBar(Flag(n)); answer = true; return true;
+    case 58: editor->PrintPreview(); answer = false; return true;
     default: break;
   }
   if ((command >= 1006 && command <= 1014) || command == 1031) {

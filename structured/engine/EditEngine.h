@@ -361,6 +361,10 @@ class CEditEngine : public CEditEngineBase {
   int GetFixedLineHeight() const;
 
   // --- structure and selection commands ---
+  // The active section's outline: "<name>" and "</name>" lines for the section, its tables and named elements.
+  std::string WriteStructure() const;
+  // Hands the outline to the window's structure panel.
+  bool RefreshStructureTree();
   bool SelectAll();
   // Baselines from..to (both negative: the caret's); false for a range outside the section or reversed.
   bool SelectBaseLineRange(int from, int to);

@@ -96,6 +96,8 @@ class CEditWndBase {
   virtual bool EditCellProps(CCellPropData& /*data*/) { return false; }
   virtual bool ChooseCellSplit(CSplitCellData& /*data*/) { return false; }
   virtual bool EditColumnWidths(CColumnWidthData& /*data*/) { return false; }
+  // The structure panel of the frame gets a freshly written outline (nothing without a frame).
+  virtual void FillOutline(const std::string& /*outline*/) {}
   // The bottom-right corner of the client area in screen coordinates.
   virtual void GetClientBottomRight(int& right, int& bottom) const {
     right = 0;

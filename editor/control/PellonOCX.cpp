@@ -9,6 +9,7 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCXIds.h"
+#include "editor/control/RtfReader.h"
 #include "editor/drawing/Dibmap.h"
 #include "editor/model/DateText.h"
 #include "editor/model/DocInfo.h"
@@ -174,10 +175,20 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
     return false;
   }
   const std::string extension = LowerAscii(path.substr(dot + 1));
-  // Text, RTF, XML and Word sources are read by their import code, which this control does not hold yet.
-  if (extension == "txt" || extension == "rtf" || extension == "xst" || extension == "xml" || extension == "doc")
+  bool opened = false;
+  if (extension == "rtf") {
+    opened = ImportRtf(&frame->View(), path);
+    frame->RefreshLayout();
+  } else if (extension == "doc") {
+    // No word processor runs here to turn a Word document into RTF.
+    ShowAppMessage("创建Word服务失败!");
     return false;
-  const bool opened = frame->OpenDocumentFile(path, Ansi(password));
+  } else if (extension == "txt" || extension == "xst" || extension == "xml") {
+    // Text and XML sources are read by their import code, which this control does not hold yet.
+    return false;
+  } else {
+    opened = frame->OpenDocumentFile(path, Ansi(password));
+  }
   if (opened) FireEvent(ocx::kEventAfterOpenFile);
   return opened;
 }

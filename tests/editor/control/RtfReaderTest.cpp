@@ -1,0 +1,438 @@
+// The RTF reader against real documents: text and formatting in the body text, page setup, tables, pictures,
+// embedded objects, shapes and fields, the bounds of the reader, and damaged input.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/control/RtfByteStack.h"
+#include "editor/control/RtfReader.h"
+#include "editor/drawing/Image.h"
+#include "editor/drawing/OleObj.h"
+#include "editor/model/CellText.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/Folders.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace pellon {
+namespace {
+
+std::string Utf8Of(std::string cells) {
+  FromCharCellText(cells, false);
+  return platform::Cp936ToUtf8(cells);
+}
+
+struct TextRun {
+  std::string text;  // UTF-8, paragraph marks as "\r"
+  SenAttrib attrib;
+  const CTextRow* row = nullptr;
+};
+
+class RtfImport : public ::testing::Test {
+ protected:
+  RtfImport() {
+    doc.NewDocument();
+    form = doc.GetWorkForm(0);
+    view.SetCurWorkForm(form);
+  }
+  std::int16_t Import(const std::string& rtf) { return ImportRtfBytes(&view, rtf); }
+  CTextObj* Body() const { return form->FindTextObjByIndex(0); }
+
+  // Every run of every body text object, in order.
+  std::vector<TextRun> Runs() const {
+    std::vector<TextRun> runs;
+    for (int i = 0; i <= form->GetMaxObjIndex(); ++i) {
+      const CTextObj* body = form->FindTextObjByIndex(i);
+      if (body == nullptr) continue;
+      for (const CTextRow* row : body->Rows())
+        for (const CSentence* run : row->Runs()) runs.push_back({Utf8Of(run->Text()), run->Attrib(), row});
+    }
+    return runs;
+  }
+  std::string Text() const {
+    std::string text;
+    for (const TextRun& run : Runs()) text += run.text;
+    return text;
+  }
+  // The run holding the text, or null.
+  const TextRun* Find(const std::string& text) {
+    runs_ = Runs();
+    for (const TextRun& run : runs_)
+      if (run.text.find(text) != std::string::npos) return &run;
+    return nullptr;
+  }
+  // The objects of a kind: carried by sentences and placed on pages.
+  template <class T>
+  std::vector<T*> Objects() const {
+    std::vector<T*> found;
+    for (int i = 0; i <= form->GetMaxObjIndex(); ++i) {
+      const CTextObj* body = form->FindTextObjByIndex(i);
+      if (body == nullptr) continue;
+      for (const CTextRow* row : body->Rows())
+        for (const CSentence* run : row->Runs())
+          if (auto* object = dynamic_cast<T*>(run->GetFollowObj())) found.push_back(object);
+    }
+    for (const CTablePage* page : form->Pages())
+      for (CBasicObj* object : page->Objects())
+        if (auto* typed = dynamic_cast<T*>(object)) found.push_back(typed);
+    return found;
+  }
+
+  CPellonData doc;
+  CTableView view{&doc};
+  CWorkForm* form = nullptr;
+  std::vector<TextRun> runs_;
+};
+
+// ---- the byte stack and keyword rules ----
+
+TEST(RtfByteStack, FillsExactlyAndRefusesOneMoreByteAndPopsOnlyWhatIsStored) {
+  CByteStack stack;
+  ASSERT_TRUE(stack.Init(4096));
+  const std::vector<char> block(4096, 'x');
+  EXPECT_EQ(stack.Push(block.data(), 4096), CByteStack::kOk);
+  const char one = 'y';
+  EXPECT_EQ(stack.Push(&one, 1), CByteStack::kFull);
+  std::vector<char> back(4096);
+  EXPECT_EQ(stack.Pop(back.data(), 4096), CByteStack::kOk);
+  EXPECT_EQ(back, block);
+  char out = 0;
+  EXPECT_EQ(stack.Pop(&out, 1), CByteStack::kEmpty);
+  stack.Free();
+  EXPECT_EQ(stack.Push(&one, 1), CByteStack::kFull);
+}
+
+TEST(RtfKeywords, MatchWhenTheNextCharacterIsNoLowercaseLetter) {
+  struct Case {
+    const char* token;
+    const char* keyword;
+    bool match;
+  };
+  for (const Case& c : {Case{"\\par", "\\par", true}, Case{"\\par12", "\\par", true}, Case{"\\pard", "\\par", false},
+                        Case{"\\b0", "\\b", true}, Case{"\\blue255", "\\b", false}, Case{"\\ulnone", "\\ul", false},
+                        Case{"\\f", "\\fs", false}, Case{"\\fs24", "\\f", false}}) {
+    EXPECT_EQ(rtf::MatchKeyword(c.token, c.keyword), c.match) << c.token << " " << c.keyword;
+  }
+  EXPECT_EQ(rtf::KeywordValue("\\li-360"), -360);
+  EXPECT_EQ(rtf::KeywordValue("\\fs24"), 24);
+  EXPECT_EQ(rtf::KeywordValue("\\b"), rtf::kNoValue);
+  EXPECT_EQ(rtf::KeywordValue("\\fs99999999999999"), 0x7FFFFFFF);
+}
+
+// ---- text and formatting ----
+
+TEST_F(RtfImport, ParEndsAParagraphButPardDoesNot) {
+  ASSERT_EQ(Import("{\\rtf1 one\\pard two\\par three}"), rtf::kOk);
+  const std::string text = Text();
+  EXPECT_NE(text.find("onetwo\r"), std::string::npos) << text;
+  EXPECT_NE(text.find("three"), std::string::npos);
+  EXPECT_EQ(doc.IsModified(), 0);
+}
+
+TEST_F(RtfImport, BoldItalicUnderlineAndSizeFollowTheCharacterState) {
+  ASSERT_EQ(Import("{\\rtf1 {\\b B}\\b0 N{\\i I}{\\ul U\\ul0 X}\\fs40 S\\plain P}"), rtf::kOk);
+  EXPECT_EQ(Find("B")->attrib.Weight, 700);
+  EXPECT_EQ(Find("N")->attrib.Weight, 400);
+  EXPECT_EQ(Find("I")->attrib.Italic, 1);
+  EXPECT_EQ(Find("U")->attrib.UnderLine, 1);
+  EXPECT_EQ(Find("X")->attrib.UnderLine, 0);
+  EXPECT_EQ(Find("S")->attrib.FontNum, 20);
+  EXPECT_EQ(Find("P")->attrib.FontNum, 12);
+}
+
+TEST_F(RtfImport, ColourTableKeepsEachColourOnceSoCf2IsTheThirdListedColour) {
+  ASSERT_EQ(Import("{\\rtf1{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}{\\cf1 K}{\\cf2 R}{\\cf9 Z}}"),
+            rtf::kOk);
+  EXPECT_EQ(Find("K")->attrib.FontColor, 0x000000u);
+  EXPECT_EQ(Find("R")->attrib.FontColor, 0x0000FFu);
+  EXPECT_EQ(Find("Z")->attrib.FontColor, 0x000000u);
+}
+
+TEST_F(RtfImport, FontTableNamesTheRunsFontAndALoneHighByteIsSymbol) {
+  ASSERT_EQ(Import("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f1\\froman{\\*\\panose 0202}Times "
+                   "New Roman;}}\\f1 Latin{\\'b7}\\f0 \\'c4\\'e3}"),
+            rtf::kOk);
+  EXPECT_EQ(Find("Latin")->attrib.FontName, "Times New Roman");
+  EXPECT_EQ(Find("你")->attrib.FontName, platform::Utf8ToCp936("宋体"));
+  bool symbol = false;
+  for (const TextRun& run : Runs()) symbol = symbol || run.attrib.FontName == "Symbol";
+  EXPECT_TRUE(symbol);
+}
+
+TEST_F(RtfImport, DoubleByteTextKeepsTrailBytesThatLookLikeDelimiters) {
+  // "\xC4\xE3" is 你, "\x95\x5C" has a backslash as its second byte.
+  ASSERT_EQ(Import(std::string("{\\rtf1 \\'c4\\'e3\xC4\xE3") + "\x95\\" + "z}"), rtf::kOk);
+  const std::string text = Text();
+  EXPECT_NE(text.find("你你"), std::string::npos) << text;
+  EXPECT_NE(text.find(platform::Cp936ToUtf8(std::string("\x95\\", 2))), std::string::npos);
+}
+
+TEST_F(RtfImport, UnknownIgnorableGroupImportsItsTextButHeadersLeaveNoTrace) {
+  ASSERT_EQ(Import("{\\rtf1{\\*\\generator Gen}{\\header \\pard Head\\par}{\\footerr Foot}{\\info{\\title T}}body}"),
+            rtf::kOk);
+  const std::string text = Text();
+  EXPECT_NE(text.find("Gen"), std::string::npos);
+  EXPECT_EQ(text.find("Head"), std::string::npos);
+  EXPECT_EQ(text.find("Foot"), std::string::npos);
+  EXPECT_EQ(text.find("T"), std::string::npos);
+  EXPECT_NE(text.find("body"), std::string::npos);
+}
+
+TEST_F(RtfImport, UnicodeKeywordIsIgnoredSoItsFallbackIsTextAndAControlSymbolSwallowsItsLetters) {
+  ASSERT_EQ(Import("{\\rtf1 a\\u8212?b \\~xyz c}"), rtf::kOk);
+  const std::string text = Text();
+  EXPECT_NE(text.find("a?b "), std::string::npos) << text;
+  EXPECT_EQ(text.find("xyz"), std::string::npos);
+  EXPECT_NE(text.find("c"), std::string::npos);
+}
+
+TEST_F(RtfImport, HiddenTextIsDroppedAndTabsAndEscapedBracesAreText) {
+  ASSERT_EQ(Import("{\\rtf1 {\\v hidden}a\\tab b\\{c\\}}"), rtf::kOk);
+  const std::string text = Text();
+  EXPECT_EQ(text.find("hidden"), std::string::npos);
+  EXPECT_NE(text.find("a    b{c}"), std::string::npos) << text;
+}
+
+TEST_F(RtfImport, FirstLineIndentOfTwoCharactersIsTwoAndAnyOtherIsItsNegativeLength) {
+  // 12 points: a character is MulDiv(12, 254, 72) = 42 tenths; 480 twips = 84 tenths = 2 characters.
+  ASSERT_EQ(Import("{\\rtf1\\fi480 two\\par\\pard\\fi720 wide\\par}"), rtf::kOk);
+  EXPECT_EQ(Find("two")->row->GetFirstLineIndent(), 2);
+  EXPECT_EQ(Find("wide")->row->GetFirstLineIndent(), -127);
+}
+
+TEST_F(RtfImport, AlignmentKeywordsSetTheParagraphAlignment) {
+  ASSERT_EQ(Import("{\\rtf1\\qc centre\\par\\pard\\qr right\\par}"), rtf::kOk);
+  EXPECT_EQ(Find("centre")->row->GetAlignment(), 1);
+  EXPECT_EQ(Find("right")->row->GetAlignment(), 2);
+}
+
+TEST_F(RtfImport, PageSizeAndMarginsBecomeTenthsOfAMillimetreAndSillyValuesArePassedOver) {
+  ASSERT_EQ(Import("{\\rtf1\\paperw11906\\paperh16838\\margl1134\\margt720 x}"), rtf::kOk);
+  EXPECT_EQ(form->GetPageSize().cx, 2100);
+  EXPECT_EQ(form->GetPageSize().cy, 2970);
+  EXPECT_EQ(form->GetMargins().left, 200);
+  EXPECT_EQ(form->GetMargins().top, 127);
+  ASSERT_EQ(Import("{\\rtf1\\paperw0\\paperh-5\\margl99999999 y}"), rtf::kOk);
+  EXPECT_EQ(form->GetPageSize().cx, 2100);
+  EXPECT_EQ(form->GetPageSize().cy, 2970);
+  EXPECT_EQ(form->GetMargins().left, 200);
+}
+
+// ---- groups and bounds ----
+
+TEST_F(RtfImport, ThirtyTwoNestedGroupsReadAndThirtyThreeRunOutOfGroupStack) {
+  const auto nested = [](int groups) { return std::string(groups, '{') + "\\rtf1 deep" + std::string(groups, '}'); };
+  EXPECT_EQ(Import(nested(32)), rtf::kOk);
+  EXPECT_EQ(Import(nested(33)), rtf::kNoMemory);
+}
+
+TEST_F(RtfImport, AHugeTokenIsCutAndStillImported) {
+  ASSERT_EQ(Import("{\\rtf1 " + std::string(10000, 'a') + "}"), rtf::kOk);
+  EXPECT_EQ(Text().size(), 10000u);
+}
+
+TEST_F(RtfImport, PictureDataBeyondItsBoundEndsTheImportAsOutOfMemory) {
+  std::string rtf = "{\\rtf1{\\pict\\dibitmap0 ";
+  rtf.append(rtf::kMaxDataBytes * 2 + 2, '0');
+  rtf += "}}";
+  EXPECT_EQ(Import(rtf), rtf::kNoMemory);
+}
+
+// ---- tables ----
+
+constexpr const char kTwoByTwo[] =
+    "{\\rtf1\\trowd\\trrh300\\cellx2000\\clvertalb\\cellx4000\\intbl A1\\cell B1\\cell\\row"
+    "\\trowd\\trrh300\\cellx2000\\cellx4000\\intbl A2\\par x\\cell B2\\cell\\row\\pard after\\par}";
+
+TEST_F(RtfImport, TwoByTwoTableBecomesOneTableWithCellsFromTheCellx) {
+  ASSERT_EQ(Import(kTwoByTwo), rtf::kOk);
+  const auto tables = Objects<CTableFrame>();
+  ASSERT_EQ(tables.size(), 1u);
+  CTableFrame* table = tables[0];
+  ASSERT_EQ(table->GetRowCount(), 2);
+  ASSERT_EQ(table->GetColCount(), 2);
+  const CTableCell* a1 = table->GetCell(0, 0);
+  const CTableCell* b1 = table->GetCell(0, 1);
+  const CTableCell* a2 = table->GetCell(1, 0);
+  ASSERT_TRUE(a1 && b1 && a2);
+  // 2000 twips = 352 tenths, 4000 = 705; 300 twips rounded up = 53 tenths.
+  EXPECT_EQ(a1->GetRect().right, 352);
+  EXPECT_EQ(b1->GetRect().left, 352);
+  EXPECT_EQ(b1->GetRect().right, 705);
+  EXPECT_EQ(a1->GetRect().Height(), 53);
+  EXPECT_EQ(a2->GetRect().top, 53);
+  EXPECT_EQ(Utf8Of(a1->GetAllCells(true)), "A1");
+  const std::string a2Text = Utf8Of(a2->GetAllCells(true));
+  EXPECT_NE(a2Text.find("\r"), std::string::npos) << a2Text;
+  EXPECT_EQ(a1->GetVerAlignment(), 1);
+  EXPECT_EQ(b1->GetVerAlignment(), 2);
+  EXPECT_NE(Text().find("after"), std::string::npos);
+  EXPECT_EQ(Text().find("A1"), std::string::npos);
+}
+
+TEST_F(RtfImport, TwoTablesSeparatedByAParagraphAreTwoObjects) {
+  const std::string row = "\\trowd\\cellx1000\\intbl X\\cell\\row";
+  ASSERT_EQ(Import("{\\rtf1" + row + row + "\\pard between\\par" + row + "}"), rtf::kOk);
+  const auto tables = Objects<CTableFrame>();
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0]->GetRowCount(), 2);
+  EXPECT_EQ(tables[1]->GetRowCount(), 1);
+}
+
+TEST_F(RtfImport, CellsOutOfReachOrWithoutWidthAreLeftOut) {
+  ASSERT_EQ(Import("{\\rtf1\\trowd\\cellx1000\\cellx500\\cellx999999\\cellx1200000\\intbl a\\cell b\\cell c\\cell "
+                   "d\\cell e\\cell\\row}"),
+            rtf::kOk);
+  const auto tables = Objects<CTableFrame>();
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->GetColCount(), 1);
+}
+
+// ---- pictures, objects, shapes, fields ----
+
+// A 2 x 2 24-bit bitmap as the hexadecimal text of a \pict group.
+std::string Bitmap2x2() {
+  return "2800000002000000020000000100180000000000100000000000000000000000000000000000000"
+         "00000ff00ff000000ffffff0000ff0000";
+}
+
+TEST_F(RtfImport, BitmapPictureIsScaledAt96DotsPerInch) {
+  // 200 pixels at scale 50: 200 x 50 x 254 / 96 / 100 = 264.
+  std::string header = "28000000C8000000010000000100180000000000000000000000000000000000000000000000000000";
+  std::string bits(200 * 3 * 2 + 2 * 2, '0');  // one row of 600 bytes (a multiple of 4)
+  bits.resize(1200);
+  ASSERT_EQ(Import("{\\rtf1{\\pict\\dibitmap0\\picscalex50\\picscaley100 " + header + bits + "}}"), rtf::kOk);
+  const auto images = Objects<CImage>();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0]->GetRect().Width(), 264);
+  EXPECT_EQ(images[0]->GetRect().Height(), 2);
+  EXPECT_TRUE(images[0]->HasBitmap());
+}
+
+TEST_F(RtfImport, PngBlipAndBadHeadersImportNothing) {
+  ASSERT_EQ(Import("{\\rtf1{\\pict\\pngblip 89504e470d0a1a0a0000000d49484452}{\\pict\\dibitmap0 2800}x}"), rtf::kOk);
+  EXPECT_TRUE(Objects<CImage>().empty());
+  EXPECT_NE(Text().find("x"), std::string::npos);
+}
+
+TEST_F(RtfImport, PictureInsideATableCellIsDropped) {
+  ASSERT_EQ(Import("{\\rtf1\\trowd\\cellx1000\\intbl{\\pict\\dibitmap0 " + Bitmap2x2() + "}\\cell\\row}"), rtf::kOk);
+  EXPECT_TRUE(Objects<CImage>().empty());
+}
+
+TEST_F(RtfImport, ShapePictureIsPlacedOnThePageAtTheShapesPosition) {
+  ASSERT_EQ(Import("{\\rtf1{\\shp{\\*\\shpinst\\shpleft1440\\shptop0\\shpright2880\\shpbottom1440{\\sp{\\sn pib}{\\sv "
+                   "{\\pict\\dibitmap0 " +
+                   Bitmap2x2() + "}}}}}}"),
+            rtf::kOk);
+  const auto images = Objects<CImage>();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_NE(images[0]->GetFreePlacement(), 0);
+  const CRect body = Body()->GetRect();
+  EXPECT_EQ(images[0]->GetRect().left, body.left + 254);
+  EXPECT_EQ(images[0]->GetRect().Width(), 254);
+}
+
+TEST_F(RtfImport, ShppictIsSkippedAndNonshppictMetafileImportsOnce) {
+  // A Windows metafile of its header and end record only.
+  const std::string wmf = "010009000003" "0c000000" "0000" "00000000" "0000" "030000000000";
+  ASSERT_EQ(Import("{\\rtf1{\\*\\shppict{\\pict\\dibitmap0 " + Bitmap2x2() + "}}{\\nonshppict{\\pict\\wmetafile8"
+                   "\\picw1000\\pich500 " + wmf + "}}}"),
+            rtf::kOk);
+  EXPECT_TRUE(Objects<CImage>().empty());
+  EXPECT_EQ(Objects<CBasicObj>().size(), 1u);
+}
+
+TEST_F(RtfImport, FieldImportsTheTextOfItsResult) {
+  ASSERT_EQ(Import("{\\rtf1 page {\\field{\\*\\fldinst { PAGE }}{\\fldrslt 7}} end}"), rtf::kOk);
+  const std::string text = Text();
+  EXPECT_NE(text.find("page 7 end"), std::string::npos) << text;
+  EXPECT_EQ(text.find("PAGE"), std::string::npos);
+}
+
+TEST_F(RtfImport, EmbeddedObjectKeepsItsBytesAndSize) {
+  ASSERT_EQ(Import("{\\rtf1{\\object\\objemb\\objw1440\\objh720{\\*\\objclass Paint}{\\*\\objdata 0105000002}"
+                   "{\\result{\\pict\\dibitmap0 " + Bitmap2x2() + "}}}}"),
+            rtf::kOk);
+  const auto objects = Objects<COleObj>();
+  ASSERT_EQ(objects.size(), 1u);
+  ASSERT_NE(objects[0]->Item(), nullptr);
+  EXPECT_EQ(objects[0]->Item()->m_data, std::string("\x01\x05\x00\x00\x02", 5));
+  EXPECT_FALSE(objects[0]->Item()->m_picture.IsEmpty());
+  EXPECT_EQ(objects[0]->GetRect().Width(), 254);
+  EXPECT_EQ(objects[0]->GetRect().Height(), 127);
+  EXPECT_TRUE(Objects<CImage>().empty());
+}
+
+// ---- files and damage ----
+
+std::string SampleBytes() {
+  QFile file(QString::fromStdString(velmora::test::SourceRoot() + "/tests/editor/control/data/sample.rtf"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray data = file.readAll();
+  return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+TEST_F(RtfImport, SampleFileImportsEveryPart) {
+  const std::string path = velmora::test::SourceRoot() + "/tests/editor/control/data/sample.rtf";
+  ASSERT_TRUE(ImportRtf(&view, path));
+  const std::string text = Text();
+  EXPECT_NE(text.find("病历记录"), std::string::npos);
+  EXPECT_NE(text.find("Red bold and italic text."), std::string::npos) << text;
+  EXPECT_NE(text.find("After table 7 end"), std::string::npos);
+  EXPECT_EQ(text.find("Header text"), std::string::npos);
+  EXPECT_EQ(Objects<CTableFrame>().size(), 1u);
+  EXPECT_EQ(Objects<CImage>().size(), 2u);
+  EXPECT_EQ(Objects<COleObj>().size(), 1u);
+  EXPECT_EQ(form->GetPageSize().cx, 2100);
+  EXPECT_EQ(Find("Red")->attrib.FontColor, 0x0000FFu);
+}
+
+TEST_F(RtfImport, MissingFileIsAFailureWithoutChange) {
+  EXPECT_FALSE(ImportRtf(&view, platform::JoinPath(platform::TempFolder(), "no-such.rtf")));
+  EXPECT_EQ(Text(), "");
+}
+
+TEST_F(RtfImport, NotRtfAtAllIsReadAsText) {
+  ASSERT_EQ(Import("plain words"), rtf::kOk);
+  EXPECT_NE(Text().find("plain words"), std::string::npos);
+}
+
+TEST(RtfDamage, TruncatedAndMutatedFilesNeverCrashAndAnswerAKnownCode) {
+  const std::string sample = SampleBytes();
+  ASSERT_FALSE(sample.empty());
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes = sample;
+    if (round % 2 == 0) {
+      bytes.resize(random() % bytes.size());
+    } else {
+      const int flips = 1 + static_cast<int>(random() % 8);
+      for (int i = 0; i < flips; ++i) {
+        const char pick[] = {'{', '}', '\\', ';', '\'', '0', 'f', static_cast<char>(random() & 0xFF)};
+        bytes[random() % bytes.size()] = pick[random() % sizeof pick];
+      }
+    }
+    CPellonData doc;
+    doc.NewDocument();
+    CTableView view{&doc};
+    view.SetCurWorkForm(doc.GetWorkForm(0));
+    const std::int16_t result = ImportRtfBytes(&view, bytes);
+    EXPECT_TRUE(result == rtf::kOk || result == rtf::kNoMemory || result == rtf::kFontMemory) << round;
+  }
+}
+
+}  // namespace
+}  // namespace pellon

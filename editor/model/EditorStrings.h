@@ -13,7 +13,14 @@ std::string LoadEditorString(std::uint32_t id);
 // String ids used by the document model.
 enum EditorStringId : std::uint32_t {
   IDS_SHEET = 41446,              // "sheet"
+  IDS_CONTROL_PROPERTIES = 41507,  // "控件属性"
+  IDS_SET_MACRO = 41532,          // "设置自动指令"
+  IDS_CONTROL_IN_EFFECT = 41533,  // "控件生效"
   IDS_OBJECT_PROPERTIES = 41539,  // "对象属性"
+  IDS_CANNOT_RUN_PROGRAM = 41547,  // "不能执行应用程序:%s!"
+  IDS_CANNOT_OPEN_FILE = 41550,   // "打不开文件!"
+  IDS_PAGE_MISSING = 41627,       // "指定页不存在!"
+  IDS_TABLE_NOT_FOUND = 41665,    // "找不到表格!"
   IDS_WRONG_PROTECT_PASSWORD = 41512,
   IDS_PAGE_NUMBER = 41565,        // "第 %d 页"
   IDS_MIRROR_PRINT_FAILED = 41575,

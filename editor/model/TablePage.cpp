@@ -13,6 +13,7 @@
 #include "editor/model/EditorStrings.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
+#include "editor/model/ModelClasses.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
@@ -30,6 +31,9 @@
 namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CTablePage, CBasicObj, 2002)
+
+// Pages hold the model's own object kinds: link their registration wherever pages are read.
+[[maybe_unused]] static const platform::RuntimeClass* const* const kModelClasses = ModelClassTable();
 
 namespace {
 

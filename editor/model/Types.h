@@ -51,6 +51,7 @@ enum HandleCursor : int {
   kCursorSizeNS = 32645,
   kCursorBorder = 181,  // the control's cursor resource for handle 11 and the border band (2000)
   kCursorRotate = 202,  // the control's cursor resource for the rotation handle
+  kCursorSizeAll = 32646,  // the four-way arrow (the corner handle of rounded buttons)
 };
 
 // The handle number that hit tests answer for the border band of an object.

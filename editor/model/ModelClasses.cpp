@@ -1,0 +1,12 @@
+#include "editor/model/ModelClasses.h"
+
+#include "editor/model/Button.h"
+
+namespace pellon {
+
+const platform::RuntimeClass* const* ModelClassTable() {
+  static const platform::RuntimeClass* const kTable[] = {&TButton::kRuntimeClassRecord, nullptr};
+  return kTable;
+}
+
+}  // namespace pellon

@@ -110,6 +110,20 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void FireControlEvent(int kind) override;
   void ShowMessage(const std::string& text) override;
   void GetClientBottomRight(int& right, int& bottom) const override;
+  // The element, table and picture dialogs (EditorWndDlgs.cpp).
+  bool AskYesNo(const std::string& question) override;
+  bool ChooseDateTimeFormat(std::string& format) override;
+  bool EditFormula(std::string& days, std::string& dayspans) override;
+  int RunListSelect(CListSelectData& data) override;
+  bool EditOptions(COptionsData& data) override;
+  bool EditCommentProps(CCommentPropData& data) override;
+  bool EditBlockProps(CBlockPropData& data) override;
+  bool EditFormatProps(CFormatPropData& data) override;
+  bool RunFormatInput(CFormatInputData& data) override;
+  bool EditTableProps(CTablePropData& data) override;
+  bool EditCellProps(CCellPropData& data) override;
+  bool ChooseCellSplit(CSplitCellData& data) override;
+  bool EditColumnWidths(CColumnWidthData& data) override;
   void FillOutline(const std::string& outline) override;
   void ShowRevisionList(const std::vector<std::string>& rows) override;
   bool RunKeywordList(const std::vector<std::string>& entries, std::string& keyword) override;

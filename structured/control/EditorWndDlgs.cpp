@@ -10,6 +10,11 @@
 #include "structured/control/FormulaDlg.h"
 #include "structured/control/OptionsDlg.h"
 #include "structured/control/PopupDlgs.h"
+#include "structured/control/TableDlgs.h"
+#include "structured/engine/EditEngine.h"
+#include "structured/model/CellObj.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/TableObj.h"
 #include "structured/model/Cp936Texts.h"
 
 namespace structured {
@@ -159,6 +164,79 @@ bool CEditorWnd::EditFormatProps(CFormatPropData& data) {
 bool CEditorWnd::RunFormatInput(CFormatInputData& data) {
   CFormatInputDlg popup(data, this);
   return popup.DoModal() == QDialog::Accepted;
+}
+
+bool CEditorWnd::EditTableProps(CTablePropData& data) {
+  CTablePropDlg dialog(this);
+  dialog.alignment = data.alignment;
+  dialog.borderShown = data.borderShown ? 1 : 0;
+  dialog.borderWidth = data.borderWidth;
+  dialog.cellMargin = data.cellMargin;
+  dialog.tableName = data.name;
+  dialog.layerNumber = data.layerNo;
+  dialog.outputByColumn = data.outputByColumn ? 1 : 0;
+  dialog.fixedStyle = data.fixStyle ? 1 : 0;
+  dialog.locatorFlag = data.locator ? 1 : 0;
+  dialog.codeSystem = data.codeSystem;
+  dialog.code = data.code;
+  if (dialog.DoModal() != QDialog::Accepted) return false;
+  if (dialog.alignment >= 0) data.alignment = dialog.alignment;
+  if (dialog.borderShown >= 0) data.borderShown = dialog.borderShown != 0;
+  data.borderWidth = dialog.borderWidth;
+  data.cellMargin = dialog.cellMargin;
+  data.name = dialog.tableName;
+  data.layerNo = dialog.layerNumber;
+  data.outputByColumn = dialog.outputByColumn != 0;
+  data.fixStyle = dialog.fixedStyle != 0;
+  data.locator = dialog.locatorFlag != 0;
+  data.codeSystem = dialog.codeSystem;
+  data.code = dialog.code;
+  return true;
+}
+
+bool CEditorWnd::EditCellProps(CCellPropData& data) {
+  CCellPropDlg dialog(this);
+  dialog.leftBorder = data.left ? 1 : 0;
+  dialog.topBorder = data.top ? 1 : 0;
+  dialog.rightBorder = data.right ? 1 : 0;
+  dialog.bottomBorder = data.bottom ? 1 : 0;
+  dialog.fillGridLines = data.fill;
+  dialog.cellStyle = data.diagonal;
+  if (dialog.DoModal() != QDialog::Accepted) return false;
+  data.left = dialog.leftBorder != 0;
+  data.top = dialog.topBorder != 0;
+  data.right = dialog.rightBorder != 0;
+  data.bottom = dialog.bottomBorder != 0;
+  data.fill = dialog.fillGridLines;
+  if (dialog.cellStyle >= 0) data.diagonal = dialog.cellStyle;
+  return true;
+}
+
+bool CEditorWnd::ChooseCellSplit(CSplitCellData& data) {
+  CSplitCellDlg dialog(this);
+  dialog.choice = data.option;
+  if (dialog.DoModal() != QDialog::Accepted) return false;
+  data.option = dialog.choice < 0 ? 0 : dialog.choice;
+  return true;
+}
+
+bool CEditorWnd::EditColumnWidths(CColumnWidthData& data) {
+  CEditEngine* engine = Engine();
+  CDocBody* body = engine != nullptr ? engine->GetCurrentDocument() : nullptr;
+  CCellObj* cell = engine != nullptr ? engine->GetCaretCell() : nullptr;
+  CTableObj* table = cell != nullptr ? cell->GetTable() : nullptr;
+  CColumnWidthDlg dialog(this);
+  dialog.widths = data.widths;
+  dialog.contentWidth = body != nullptr ? body->GetContentWidthPx() : 0;
+  // A click on a row shows that column selected behind the dialog.
+  dialog.selectColumn = [engine, table](int column) {
+    if (table == nullptr) return;
+    table->SelectColumn(column);
+    engine->UpdateView(1);
+  };
+  if (dialog.DoModal() != QDialog::Accepted) return false;
+  data.widths = dialog.widths;
+  return true;
 }
 
 }  // namespace structured

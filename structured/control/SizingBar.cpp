@@ -51,8 +51,6 @@ void CSizingBar::ResizeByDrag(int distance) {
 void CSizingBar::resizeEvent(QResizeEvent* event) {
   QDockWidget::resizeEvent(event);
   if (isFloating()) floatingSize_ = size();
-  else if (IsHorizontal()) horizontalSize_.setHeight(height());
-  else verticalSize_.setWidth(width());
 }
 
 }  // namespace structured

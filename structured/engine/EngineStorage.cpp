@@ -181,6 +181,8 @@ void CEditEngine::FinishLoad() {
   }
   body->Paginate();
   if (CFieldElement* first = FirstElementOf(body->GetActiveSection())) SetCurrentElement(first, 0);
+  UpdateCaretPage(false);
+  UpdateScrollSizes();
   UpdateView(1);
 }
 

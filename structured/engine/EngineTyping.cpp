@@ -79,6 +79,8 @@ void CEditEngine::AfterLineEdit(CLineObj* line, bool normalize) {
     GetCaretPos(caret);
     section->SetCaretPos(caret, false);
   }
+  UpdateCaretPage(false);
+  UpdateScrollSizes();
   UpdateView(1);
 }
 

@@ -28,6 +28,8 @@ CCursorPos BaselineEnd(CSectionObj* section, int index) {
 
 void CEditEngine::Refresh() {
   if (CDocBody* body = GetCurrentDocument()) body->Paginate();
+  UpdateCaretPage(false);
+  UpdateScrollSizes();
   UpdateView(1);
 }
 

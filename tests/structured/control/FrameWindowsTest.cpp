@@ -1,0 +1,356 @@
+// The frame's windows with a real engine: the view's layout and scrolling, the rulers' painting, the format
+// tool bar driven by clicks and its boxes, the outline side bar and the frame's commands.
+
+#include <QComboBox>
+#include <QImage>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+#include "FrameFixture.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/text/Cp936.h"
+#include "structured/control/FormatToolBar.h"
+#include "structured/control/Rulers.h"
+#include "structured/control/SizingBar.h"
+#include "structured/control/StructureTree.h"
+#include "structured/model/FieldElement.h"
+
+namespace structured::test {
+namespace {
+
+int ScrollBarExtent(QWidget& widget) { return widget.style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+// ---- layout ----
+
+TEST_F(FrameTest, ViewPlacesRulersBesideTheInputWindowOnAWideScreen) {
+  View().resize(600, 400);
+  const int v = ScrollBarExtent(View());
+  EXPECT_EQ(View().TopRuler()->geometry(), QRect(22, 0, 600 - v - 22, 22));
+  EXPECT_EQ(View().LeftRuler()->geometry(), QRect(22 - 22, 22, 22, 400 - v - 22));
+  EXPECT_EQ(Editor().geometry(), QRect(22, 22, 600 - v - 22, 400 - v - 22));
+  EXPECT_EQ(View().VerticalBar()->geometry(), QRect(600 - v, 0, v, 400 - v));
+  EXPECT_EQ(View().HorizontalBar()->geometry(), QRect(0, 400 - v, 600 - v, v));
+  EXPECT_EQ(View().ScrollCorner()->geometry(), QRect(600 - v, 400 - v, v, v));
+  EXPECT_EQ(View().RulerCorner()->geometry(), QRect(0, 0, 22, 22));
+}
+
+TEST_F(FrameTest, NarrowScreenHidesTheLeftRulerAlsoAfterShowingRulers) {
+  Editor().screenWidth = 800;
+  View().resize(600, 400);
+  const int v = ScrollBarExtent(View());
+  EXPECT_TRUE(View().LeftRuler()->isHidden());
+  EXPECT_EQ(Editor().geometry(), QRect(0, 22, 600 - v, 400 - v - 22));
+  View().ShowRulers(true);
+  EXPECT_TRUE(View().LeftRuler()->isHidden());
+  EXPECT_EQ(Editor().x(), 0);
+}
+
+TEST_F(FrameTest, HiddenRulersGiveTheInputWindowTheWholeArea) {
+  View().resize(600, 400);
+  View().ShowRulers(false);
+  const int v = ScrollBarExtent(View());
+  EXPECT_TRUE(View().TopRuler()->isHidden());
+  EXPECT_TRUE(View().RulerCorner()->isHidden());
+  EXPECT_EQ(Editor().geometry(), QRect(0, 0, 600 - v, 400 - v));
+}
+
+// ---- scrolling ----
+
+class ScrollTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    // Several pages, and a window narrower than a page, so that both bars can move.
+    TypeLines(120);
+    frame.resize(500, 500);
+    QCoreApplication::processEvents();
+    ASSERT_GT(Body().GetPageCount(), 1);
+    ASSERT_GT(View().HorizontalBar()->maximum(), 100);
+    ASSERT_GT(View().VerticalBar()->maximum(), 1000);
+  }
+};
+
+TEST_F(ScrollTest, LineStepsStopAtTheirLimits) {
+  View().HorizontalBar()->setValue(15);
+  View().OnHScroll(kScrollLineUp);
+  EXPECT_EQ(View().GetHScrollPos(), 1);
+  View().VerticalBar()->setValue(15);
+  View().OnVScroll(kScrollLineUp);
+  EXPECT_EQ(View().GetVScrollPos(), 0);
+  View().OnVScroll(kScrollLineDown);
+  EXPECT_EQ(View().GetVScrollPos(), 20);
+  View().OnVScroll(kScrollPageDown);
+  EXPECT_EQ(View().GetVScrollPos(), 20 + View().VerticalBar()->pageStep());
+  View().HorizontalBar()->setValue(View().HorizontalBar()->maximum() - 5);
+  View().OnHScroll(kScrollLineDown);
+  EXPECT_EQ(View().GetHScrollPos(), View().HorizontalBar()->maximum());
+}
+
+TEST_F(ScrollTest, AWheelNotchForwardScrolls120PixelsUpAndTheLeftRulerFollows) {
+  View().VerticalBar()->setValue(500);
+  QWheelEvent wheel(QPointF(50, 50), Editor().viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(Editor().viewport(), &wheel);
+  EXPECT_EQ(View().GetVScrollPos(), 380);
+  EXPECT_EQ(Editor().verticalScrollBar()->value(), 380);
+  EXPECT_EQ(View().LeftRuler()->Scroll(), 380);
+}
+
+TEST_F(ScrollTest, EnsureVisibleBringsAPointBelowTheWindowIntoView) {
+  const int height = Editor().viewport()->height();
+  const int line = Editor().GetLineHeight(false);
+  View().EnsureVisible(100, 2000);
+  EXPECT_EQ(View().GetVScrollPos(), 2000 - height + line);
+  View().EnsureVisible(100, 300);
+  EXPECT_EQ(View().GetVScrollPos(), 300 - line);
+  View().ScrollToY(800);
+  EXPECT_EQ(View().GetVScrollPos(), 800 - line);
+}
+
+// ---- rulers ----
+
+TEST(RulerScale, QuarterCentimetreTicksAt96PixelsPerInch) {
+  const std::vector<RulerTick> ticks = RulerTicks(60, 96);
+  ASSERT_EQ(ticks.size(), 7u);
+  const int offsets[] = {0, 9, 19, 28, 38, 47, 57};
+  const int kinds[] = {0, 1, 2, 1, 0, 1, 2};
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    EXPECT_EQ(ticks[i].offset, offsets[i]) << i;
+    EXPECT_EQ(ticks[i].kind, kinds[i]) << i;
+  }
+  EXPECT_EQ(ticks[2].number, 1);
+  EXPECT_EQ(ticks[6].number, 2);
+}
+
+class RulerPaintTest : public ::testing::Test {
+ protected:
+  QImage Paint(CRulerBase& ruler) {
+    ruler.resize(400, 22);
+    return ruler.grab().toImage();
+  }
+  QWidget parent;
+};
+
+TEST_F(RulerPaintTest, TopRulerShowsMarginZonesWhiteScaleAndTicks) {
+  CTopRuler ruler(&parent);
+  ruler.SetPage({10, 20, 10 + 300, 20 + 400}, {60, 30, 50, 30}, 0);
+  const QImage image = Paint(ruler);
+  EXPECT_EQ(QColor(image.pixel(10 + 30, 6)), CRulerBase::kMarginZone);  // left margin
+  EXPECT_EQ(QColor(image.pixel(10 + 150, 6)), QColor(Qt::white));      // text width
+  EXPECT_EQ(QColor(image.pixel(310 - 20, 6)), CRulerBase::kMarginZone); // right margin
+  EXPECT_EQ(QColor(image.pixel(10 + 76, 10)), QColor(Qt::black));       // the 2 cm tick
+  EXPECT_EQ(QColor(image.pixel(10 + 85, 10)), QColor(Qt::black));       // a quarter tick
+  EXPECT_EQ(QColor(image.pixel(5, 10)), CRulerBase::kBackground);       // left of the page
+  EXPECT_EQ(QColor(image.pixel(350, 10)), CRulerBase::kBackground);     // right of the page
+}
+
+TEST_F(RulerPaintTest, APageScrolledOutOfViewLeavesOnlyTheBackground) {
+  CTopRuler ruler(&parent);
+  ruler.SetPage({10, 20, 310, 420}, {60, 30, 50, 30}, 500);
+  const QImage image = Paint(ruler);
+  for (int x = 0; x < image.width(); x += 7) {
+    for (int y = 0; y < image.height(); y += 3) {
+      ASSERT_EQ(QColor(image.pixel(x, y)), CRulerBase::kBackground) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(RulerPaintTest, ZeroLeftMarginShowsNoLeftZone) {
+  CTopRuler ruler(&parent);
+  ruler.SetPage({10, 20, 310, 420}, {0, 30, 50, 30}, 0);
+  const QImage image = Paint(ruler);
+  EXPECT_EQ(QColor(image.pixel(10 + 20, 6)), QColor(Qt::white));
+}
+
+TEST_F(FrameTest, RulersFollowTheCurrentPageAndItsMargins) {
+  TypeLines(2);
+  platform::Rect page;
+  ASSERT_TRUE(Engine().GetPageRect(page, -1));
+  const RulerBox& shown = View().TopRuler()->Page();
+  EXPECT_EQ(shown.left, page.left);
+  EXPECT_EQ(shown.right, page.right);
+  EXPECT_EQ(View().LeftRuler()->Page().top, page.top);
+  EXPECT_EQ(View().TopRuler()->Margins().left, Body().GetLeftMarginPx(false));
+}
+
+// ---- format tool bar ----
+
+QToolButton* ButtonOf(CFormatToolBar& bar, int command) {
+  QAction* action = bar.CommandAction(command);
+  return action != nullptr ? qobject_cast<QToolButton*>(bar.widgetForAction(action)) : nullptr;
+}
+
+TEST(FontSizes, EntriesGiveTheirPixelSizes) {
+  EXPECT_EQ(FontSizePixels(2, 96), 14);   // 五号
+  EXPECT_EQ(FontSizePixels(3, 96), 16);   // 小四
+  EXPECT_EQ(FontSizePixels(15, 96), 19);  // 14 points
+  EXPECT_EQ(FontSizePixels(14, 96), 15);  // 11 points
+  EXPECT_EQ(FontSizePixels(23, 96), 0);
+  EXPECT_STREQ(FontSizeTable()[2].name, "五号");
+}
+
+TEST_F(FrameTest, ClickingBoldAndCentreChangesTheTextAndChecksTheButtons) {
+  TypeLines(1, "abc");
+  Engine().SelectAll();
+  CFormatToolBar& bar = *frame.ToolBar();
+  QToolButton* bold = ButtonOf(bar, kCmdBold);
+  QToolButton* centre = ButtonOf(bar, kCmdCenter);
+  ASSERT_NE(bold, nullptr);
+  ASSERT_NE(centre, nullptr);
+  QTest::mouseClick(bold, Qt::LeftButton);
+  QTest::mouseClick(centre, Qt::LeftButton);
+  Engine().MoveToDocStart();
+  platform::LogFont font;
+  Engine().GetCurrentElement()->FillLogFont(font);
+  EXPECT_EQ(font.weight, 700);
+  EXPECT_EQ(Engine().GetLineAlign(), 1);
+  frame.OnIdleUpdate();
+  EXPECT_TRUE(bold->isChecked());
+  EXPECT_TRUE(centre->isChecked());
+  EXPECT_FALSE(ButtonOf(bar, kCmdAlignRight)->isChecked());
+  // Clicked again, bold goes off.
+  Engine().SelectAll();
+  QTest::mouseClick(bold, Qt::LeftButton);
+  Engine().MoveToDocStart();
+  Engine().GetCurrentElement()->FillLogFont(font);
+  EXPECT_NE(font.weight, 700);
+}
+
+TEST_F(FrameTest, ChoosingASizeAppliesItsPixelsAndTheBoxFollowsTheCaret) {
+  TypeLines(1, "abc");
+  Engine().SelectAll();
+  QComboBox* sizes = frame.ToolBar()->SizeBox();
+  sizes->setCurrentIndex(3);  // 小四
+  frame.ToolBar()->OnSizeChosen();
+  Engine().MoveToDocStart();
+  CharFormatRec record;
+  Engine().GetCharFormat(record);
+  EXPECT_EQ(record.value, 16);
+  sizes->setCurrentIndex(-1);
+  frame.OnIdleUpdate();
+  EXPECT_EQ(sizes->currentIndex(), 3);
+}
+
+TEST_F(FrameTest, SizeBoxShowsNoEntryForAnUnlistedSizeAndTheFirstMatchOtherwise) {
+  TypeLines(1, "abc");
+  Engine().SelectAll();
+  CharFormatRec record;
+  record.mask = 2;
+  record.value = 17;
+  Engine().ApplyFont(record);
+  Engine().MoveToDocStart();
+  frame.OnIdleUpdate();
+  EXPECT_EQ(frame.ToolBar()->SizeBox()->currentIndex(), -1);
+  Engine().SelectAll();
+  record.value = 15;
+  Engine().ApplyFont(record);
+  Engine().MoveToDocStart();
+  frame.OnIdleUpdate();
+  EXPECT_EQ(frame.ToolBar()->SizeBox()->currentText(), QStringLiteral("11"));
+}
+
+TEST_F(FrameTest, EscapeInTheSizeBoxAppliesNothingAndReturnsTheFocus) {
+  TypeLines(1, "abc");
+  CharFormatRec before;
+  Engine().GetCharFormat(before);
+  QComboBox* sizes = frame.ToolBar()->SizeBox();
+  sizes->setFocus();
+  sizes->setCurrentIndex(20);
+  QTest::keyClick(sizes, Qt::Key_Escape);
+  CharFormatRec after;
+  Engine().GetCharFormat(after);
+  EXPECT_EQ(after.value, before.value);
+  EXPECT_TRUE(Editor().hasFocus());
+}
+
+TEST_F(FrameTest, ToolBarCommandTogglesTheBar) {
+  EXPECT_TRUE(frame.IsToolBarVisible());
+  EXPECT_TRUE(frame.OnCommand(CMainFrame::kCmdViewToolBar));
+  EXPECT_FALSE(frame.IsToolBarVisible());
+  frame.OnCommand(CMainFrame::kCmdViewToolBar);
+  EXPECT_TRUE(frame.IsToolBarVisible());
+  EXPECT_TRUE(frame.OnCommand(CMainFrame::kCmdViewStatusBar));
+  EXPECT_FALSE(frame.OnCommand(12345));
+}
+
+// ---- outline side bar ----
+
+TEST(StructurePanel, OutlineLinesBuildTheTree) {
+  CStructureTreeDlg panel;
+  panel.Fill("<doc>\n<a>\n</a>\n\n<b kind=\"x\">\n<c>\n</c>\n</b>\n</doc>\n</extra>\n<after>\n</after>\n");
+  QTreeWidget* tree = panel.Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 2);  // a closing line at the root keeps later nodes at the root
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  EXPECT_EQ(root->text(0), QStringLiteral("doc"));
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(1)->text(0), QStringLiteral("b"));
+  EXPECT_EQ(root->child(1)->child(0)->text(0), QStringLiteral("c"));
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("after"));
+  EXPECT_TRUE(panel.IsReady());
+}
+
+TEST(StructurePanel, SelectingADeepNodeLocatesItsAncestorsOutermostFirst) {
+  CStructureTreeDlg panel;
+  std::vector<std::string> asked;
+  std::vector<int> depths;
+  std::vector<bool> outermost;
+  panel.SetLocator([&](const std::string& text, int depth, int mode, bool outer, int) {
+    EXPECT_EQ(mode, 3);
+    asked.push_back(text);
+    depths.push_back(depth);
+    outermost.push_back(outer);
+    return true;
+  });
+  panel.Fill("<doc>\n<a>\n<c>\n</c>\n</a>\n</doc>\n");
+  QTreeWidgetItem* deep = panel.Tree()->topLevelItem(0)->child(0)->child(0);
+  panel.Tree()->setCurrentItem(deep);
+  EXPECT_EQ(asked, (std::vector<std::string>{"doc", "a", "c"}));
+  EXPECT_EQ(depths, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(outermost, (std::vector<bool>{true, false, false}));
+}
+
+TEST(StructurePanel, SearchStopsAtTheFirstNodeThatIsNotFound) {
+  CStructureTreeDlg panel;
+  int calls = 0;
+  panel.SetLocator([&](const std::string&, int, int, bool, int) { return ++calls < 2; });
+  panel.Fill("<doc>\n<a>\n<c>\n</c>\n</a>\n</doc>\n");
+  panel.Tree()->setCurrentItem(panel.Tree()->topLevelItem(0)->child(0)->child(0));
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(FrameTest, StructureRefreshFillsTheOutlineWithNamedElements) {
+  Engine().SetDocName(platform::Utf8ToCp936("病历"));
+  Editor().SyncDefaultFont();
+  ASSERT_TRUE(Engine().InsertField(platform::Utf8ToCp936("主诉"), "x", 0, 0, 0));
+  ASSERT_TRUE(Engine().RefreshStructureTree());
+  QTreeWidget* tree = frame.OutlinePanel()->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf8("病历"));
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QString::fromUtf8("主诉"));
+}
+
+TEST_F(FrameTest, SizingBarStartsHiddenAndKeepsItsMinimumWidth) {
+  EXPECT_FALSE(frame.IsSizingBarVisible());
+  frame.ShowSizingBar(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame.IsSizingBarVisible());
+  EXPECT_EQ(frame.SizingBar()->windowTitle(), QString::fromUtf8("大纲"));
+  EXPECT_FALSE(frame.SizingBar()->IsHorizontal());
+  const int before = frame.SizingBar()->width();
+  frame.SizingBar()->ResizeByDrag(50);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), before + 50);
+  frame.SizingBar()->ResizeByDrag(-10000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), CSizingBar::kMinimumSize);
+  frame.ShowSizingBar(false);
+  EXPECT_FALSE(frame.IsSizingBarVisible());
+}
+
+}  // namespace
+}  // namespace structured::test

@@ -1,0 +1,160 @@
+// Printing the structured editor's document to PDF files, the line-range window and the print preview, with a
+// real frame and engine.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+
+#include "FrameFixture.h"
+#include "platform/win/MessageBox.h"
+#include "structured/control/PrintPreview.h"
+#include "structured/control/PrintRange.h"
+
+namespace structured::test {
+namespace {
+
+// A file in the test's own temporary folder.
+std::string PdfPath(const std::string& name) {
+  const QString folder = qEnvironmentVariable("VELMORA_TEMP_DIR", QDir::tempPath());
+  return (folder + QLatin1Char('/') + QString::fromStdString(name)).toStdString();
+}
+
+// The pages of a PDF file: its page objects.
+int PdfPageCount(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = file.readAll();
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+  return static_cast<int>(QString::fromLatin1(bytes).count(page));
+}
+
+class PrintTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    TypeLines(120);
+    ASSERT_GT(Body().GetPageCount(), 1);
+  }
+};
+
+TEST_F(PrintTest, PrintingToAFileWritesEveryPage) {
+  const std::string path = PdfPath("all-pages.pdf");
+  Editor().printFile = path;
+  ASSERT_TRUE(Editor().Print());
+  EXPECT_EQ(PdfPageCount(path), Body().GetPageCount());
+}
+
+TEST_F(PrintTest, PrintingThePagesOfALineRangeWritesOnlyThosePages) {
+  const std::string path = PdfPath("first-lines.pdf");
+  Editor().printFile = path;
+  ASSERT_TRUE(Editor().PrintRange(1, -1, -1, 0, 3));
+  EXPECT_EQ(PdfPageCount(path), 1);
+  const std::string tail = PdfPath("to-the-end.pdf");
+  Editor().printFile = tail;
+  ASSERT_TRUE(Editor().PrintRange(0, -1, -1, 2, 0));
+  EXPECT_EQ(PdfPageCount(tail), Body().GetPageCount());
+}
+
+TEST_F(PrintTest, ALineRangeBeyondTheDocumentPrintsNothing) {
+  const std::string path = PdfPath("beyond.pdf");
+  Editor().printFile = path;
+  EXPECT_FALSE(Editor().PrintRange(1, -1, -1, 100000, 0));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(PrintTest, LineRangeWindowPrintsWhatItWasGiven) {
+  const std::string path = PdfPath("dialog-lines.pdf");
+  Editor().printFile = path;
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<CPrintRangeDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->FirstEdit()->setText(QStringLiteral("0"));
+    dialog->LastEdit()->setText(QStringLiteral("2"));
+    dialog->accept();
+  });
+  ASSERT_TRUE(Editor().PrintLineRange());
+  EXPECT_EQ(PdfPageCount(path), 1);
+}
+
+struct RangeCase {
+  const char* first;
+  const char* last;
+  bool accepted;
+};
+
+TEST(PrintRangeWindow, RefusesALastLineBeforeTheFirst) {
+  const RangeCase cases[] = {{"5", "0", true}, {"5", "3", false}, {"0", "0", true}, {"3", "7", true}};
+  for (const RangeCase& c : cases) {
+    platform::ClearUnattendedMessages();
+    CPrintRangeDlg dialog;
+    dialog.FirstEdit()->setText(QString::fromLatin1(c.first));
+    dialog.LastEdit()->setText(QString::fromLatin1(c.last));
+    dialog.accept();
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.first << "-" << c.last;
+    const auto messages = platform::UnattendedMessages();
+    if (c.accepted) {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(dialog.FirstLine(), atoi(c.first));
+      EXPECT_EQ(dialog.LastLine(), atoi(c.last));
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].text, QString::fromUtf8("结束行不能小于开始行!"));
+      EXPECT_EQ(messages[0].title, QString::fromUtf8("提示信息"));
+    }
+  }
+}
+
+TEST(PrintRangeWindow, TakesDigitsOnly) {
+  CPrintRangeDlg dialog;
+  QTest::keyClicks(dialog.FirstEdit(), QStringLiteral("1a2-"));
+  EXPECT_EQ(dialog.FirstEdit()->text(), QStringLiteral("012"));
+}
+
+// ---- preview ----
+
+TEST_F(PrintTest, PreviewShowsEveryPageOfTheDocument) {
+  CPreviewHostDlg host(&Editor());
+  host.SetEngine(&Engine());
+  CPrintPreviewFrame* preview = host.GetPreviewFrame();
+  EXPECT_EQ(preview->PreviewWidget()->pageCount(), Body().GetPageCount());
+  EXPECT_FALSE(preview->PreviousPageAction()->isEnabled());
+  EXPECT_TRUE(preview->NextPageAction()->isEnabled());
+  EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 1 页"));
+  preview->TwoPagesAction()->trigger();
+  EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 1-2 页"));
+}
+
+TEST_F(FrameTest, PreviewOfOnePageKeepsNextDisabledAndCloseEndsIt) {
+  TypeLines(1);
+  CPreviewHostDlg host(&Editor());
+  host.SetEngine(&Engine());
+  CPrintPreviewFrame* preview = host.GetPreviewFrame();
+  ASSERT_EQ(preview->PreviewWidget()->pageCount(), 1);
+  EXPECT_FALSE(preview->NextPageAction()->isEnabled());
+  preview->Action(CPrintPreviewFrame::kCmdPreviewClose)->trigger();
+  EXPECT_EQ(host.result(), 1);
+}
+
+TEST_F(PrintTest, PrintFromThePreviewClosesItAndThenPrints) {
+  const std::string path = PdfPath("from-preview.pdf");
+  Editor().printFile = path;
+  {
+    CPreviewHostDlg host(&Editor());
+    host.SetEngine(&Engine());
+    host.GetPreviewFrame()->Action(CPrintPreviewFrame::kCmdPreviewPrint)->trigger();
+    EXPECT_EQ(host.result(), 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PdfPageCount(path), Body().GetPageCount());
+}
+
+}  // namespace
+}  // namespace structured::test

@@ -1,6 +1,7 @@
-// Documents recreate table frames, bands and cells by class name. Whatever links the tables library gets their
+// Documents recreate table frames, bands, cells and charts by class name. Whatever links the tables library gets their
 // registrations through this anchor, which the library's link options mark as needed.
 
+#include "editor/model/ChartAxis.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
@@ -10,6 +11,8 @@ extern "C" const void* PellonTableClasses() {
       pellon::CTableFrame::ThisClass(),
       pellon::CTableRC::ThisClass(),
       pellon::CTableCell::ThisClass(),
+      pellon::CAxis::ThisClass(),
+      pellon::CSeriesArray::ThisClass(),
   };
   return classes;
 }

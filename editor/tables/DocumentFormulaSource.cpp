@@ -1,0 +1,56 @@
+#include "editor/tables/DocumentFormulaSource.h"
+
+#include <string>
+
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/CellReferenceLookup.h"
+#include "editor/tables/TableFrame.h"
+#include "platform/text/ByteString.h"
+
+namespace pellon {
+
+class DocumentFormulaSource::WorkFormSource : public FormulaWorkForm {
+ public:
+  explicit WorkFormSource(const CWorkForm* form) : m_form(form) {}
+  FormulaTable* FindTableFrame(std::string_view name) const override {
+    for (const CTablePage* page : m_form->Pages()) {
+      for (CBasicObj* object : page->Objects()) {
+        auto* table = dynamic_cast<CTableFrame*>(object);
+        if (table != nullptr && platform::EqualsNoCase(table->GetTableName(), name)) return table;
+      }
+    }
+    return nullptr;
+  }
+  int GetPageCount() const override { return m_form->GetPageCount(); }
+  int GetStartPageNumber() const override { return m_form->m_startPageNum; }
+  bool IsFirstPageUnnumbered() const override { return m_form->m_firstPageNoNum != 0; }
+  const CWorkForm* Form() const { return m_form; }
+
+ private:
+  const CWorkForm* m_form;
+};
+
+DocumentFormulaSource::DocumentFormulaSource(const CPellonData* document) : m_document(document) {}
+
+DocumentFormulaSource::~DocumentFormulaSource() = default;
+
+FormulaWorkForm* DocumentFormulaSource::FindWorkForm(std::string_view name) const {
+  if (m_document == nullptr || name.empty()) return nullptr;
+  const CWorkForm* form = m_document->FindWorkForm(std::string(name));
+  if (form == nullptr) return nullptr;
+  for (const auto& source : m_forms) {
+    if (source->Form() == form) return source.get();
+  }
+  m_forms.push_back(std::make_unique<WorkFormSource>(form));
+  return m_forms.back().get();
+}
+
+double DocumentCellValue(const CPellonData* document, std::string_view reference) {
+  if (document == nullptr) return 0.0;
+  const DocumentFormulaSource source(document);
+  return GetRefCellValue(&source, reference);
+}
+
+}  // namespace pellon

@@ -3,7 +3,9 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Image.h"
+#include "editor/drawing/WmfFrame.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/PictureFile.h"
@@ -46,19 +48,28 @@ CBasicObj* CPellonOCX::CurrentObject() const {
 void CPellonOCX::NewImage(int left, int top, int right, int bottom, const std::string& path) {
   COFrame* frame = Frame();
   CWorkForm* form = WorkForm();
-  if (frame == nullptr || form == nullptr || Document()->GetProtectionType() != 0) return;
-  // Pictures come from bitmap and JPEG files (the extension as given, in lower case); metafiles are not read.
-  const bool picture = path.find(".bmp") != std::string::npos || path.find(".jpg") != std::string::npos ||
-                       path.find(".jpeg") != std::string::npos;
-  if (!picture || path.find(".wmf") != std::string::npos) return;
+  if (frame == nullptr || form == nullptr || path.empty() || Document()->GetProtectionType() != 0) return;
   CTableView& view = frame->View();
-  std::unique_ptr<CImage> image(CreateImageFromFile(&view, platform::MapWindowsPath(path)));
-  if (!image) return;
+  const CRect rect(left, top, right, bottom);
+  // A metafile becomes a metafile frame; bitmap and JPEG files (the extension as given, in lower case) a framed
+  // picture, which can carry a name, holding a copy of the loaded bitmap.
+  std::unique_ptr<CBasicObj> placed;
+  if (path.find(".wmf") != std::string::npos) {
+    placed = std::make_unique<CWMFFrame>(Document(), rect, platform::MapWindowsPath(path), nullptr);
+  } else if (path.find(".bmp") != std::string::npos || path.find(".jpg") != std::string::npos ||
+             path.find(".jpeg") != std::string::npos) {
+    std::unique_ptr<CImage> loaded(CreateImageFromFile(&view, platform::MapWindowsPath(path)));
+    if (!loaded) return;
+    auto picture = std::make_unique<CFrameImage>(Document(), rect, nullptr);
+    picture->SetDib(&view, &loaded->Dib());
+    placed = std::move(picture);
+  } else {
+    return;
+  }
   CTablePage* page = view.GetCurPage() != nullptr ? view.GetCurPage() : form->GetPage(0);
-  image->SetRect(left, top, right, bottom);
-  if (!page->AddObject(&view, image.get(), false)) return;
-  CImage* placed = image.release();
-  view.SelectObj(placed, false);
+  placed->SetRect(left, top, right, bottom);
+  if (!page->AddObject(&view, placed.get(), false)) return;
+  view.SelectObj(placed.release(), false);
   Document()->SetModified(1);
   Repaint();
 }

@@ -185,6 +185,7 @@ void TForm_Zck::BuildMenus() {
 
   QMenu* file = menu("文件");
   editorItems(file, "文件", {"打印文件", "网络保存", "本地保存", "本地打开", "页面设置", "导出图像"});
+  AddItem(file, "文件/文件续打", "文件续打", [this] { NWJXDClick(); });
   editorItems(menu("编辑"), "编辑", {"撤销", "恢复", "复制", "粘贴", "剪贴", "删除"}, {"恢复", "粘贴"});
   QMenu* view = menu("视图");
   editorItems(view, "视图", {"关闭标尺", "打开标尺", "水平标尺", "垂直标尺"}, {"打开标尺"});

@@ -175,6 +175,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void NMBGLClick();         // 模板管理
   void AdvTb2Click();        // tool button "存为模板"
   void NGYClick();           // 帮助 > 关于
+  void NWJXDClick();         // 文件 > 文件续打
   TemplateSidePanel* AdvToolPanelTab1 = nullptr;  // the template side panel at the right of the work area
 
   // "系统时间:" + date and time in the user's format + " 星期" + day name (Sunday "天").

@@ -15,6 +15,7 @@
 #include "main/workstation/TForm_Mb.h"
 #include "main/workstation/TForm_Sxzs.h"
 #include "main/workstation/TForm_WHXMB.h"
+#include "main/workstation/TForm_Wjxd.h"
 #include "main/workstation/TForm_XMB.h"
 #include "main/workstation/TForm_Zck.h"
 
@@ -86,6 +87,15 @@ void TForm_Zck::AdvTb2Click() {
     return;
   }
   TForm_SaveToMb form(*this, this);
+  ShowModal(form);
+}
+
+void TForm_Zck::NWJXDClick() {
+  if (ShownMedType() == "没有选择类型") {
+    ShowHint("请选择病历类型后再进行此操作！", this);
+    return;
+  }
+  TForm_Wjxd form(Editors().Record(), this);
   ShowModal(form);
 }
 

@@ -208,6 +208,10 @@ TEST_F(NamedObjects, PicturesFromBitmapFilesBecomeTheSelectedObject) {
   ASSERT_EQ(control->View()->Selection().size(), 1u);
   CBasicObj* image = static_cast<CBasicObj*>(control->View()->Selection().front());
   EXPECT_EQ(image->GetRect(), CRect(100, 200, 600, 400));
+  // A framed picture: it takes a name, by which the host then addresses it.
+  Call(kSetCurObjName, {Variant("Plov")});
+  EXPECT_EQ(image->GetObjName(), "Plov");
+  EXPECT_EQ(image->GetRuntimeClass()->name, std::string("CFrameImage"));
   EXPECT_TRUE(Call(kFollowCurObj, {Variant(true)}).ToBool());
 
   Call(kOnLockSelObj);

@@ -3,12 +3,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/EditorArea.h"
+#include "main/workstation/TForm_Wjxd.h"
 #include "main/workstation/TForm_Zck.h"
 #include "main/workstation/TPellonOCX.h"
 #include "tests/main/workstation/MainWindowFixture.h"
@@ -122,6 +125,41 @@ TEST_P(RecordDocumentsControlTest, AStoredTextTheControlRefusesStaysInTheRow) {
     EXPECT_FALSE(Ws().MessageTexts().contains("档案保存成功！"));
   });
   EXPECT_EQ(StoredNote(), "这不是文书");
+}
+
+TEST_P(RecordDocumentsControlTest, ContinuationPrintingLeavesLockedCoversInTheRecord) {
+  AddPatientRecord("无内容");
+  WithMainWindow([&](TForm_Zck& window) {  // no record type open yet: the form does not open
+    window.MenuItem("文件/文件续打")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "请选择病历类型后再进行此操作！");
+  });
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    int shown = 0;
+    onForm = [&](QDialog& dialog) {
+      auto& form = dynamic_cast<TForm_Wjxd&>(dialog);
+      ++shown;
+      EXPECT_TRUE(memo.Command("SelectObject", {"mirv"}).toBool());  // the markers are in
+      form.UpDown1->setValue(600);
+      form.BtnOk->click();
+      return form.result();
+    };
+    window.MenuItem("文件/文件续打")->trigger();
+    onForm = nullptr;
+    EXPECT_EQ(shown, 1);
+    for (const char* cover : {"Plov", "xPlov"})
+      EXPECT_EQ(memo.Command("GetObjectProtectType", {cover}).toInt(), 1) << cover;
+    for (const char* marker : {"mirv", "xmirv"})
+      EXPECT_FALSE(memo.Command("SelectObject", {marker}).toBool()) << marker;
+    // Opening again removes the covers; leaving through 退出 then leaves no marker either.
+    onForm = [&](QDialog& dialog) {
+      dynamic_cast<TForm_Wjxd&>(dialog).BtnExit->click();
+      return dialog.result();
+    };
+    window.MenuItem("文件/文件续打")->trigger();
+    onForm = nullptr;
+    for (const char* name : {"Plov", "xPlov", "mirv", "xmirv"})
+      EXPECT_FALSE(memo.Command("SelectObject", {name}).toBool()) << name;
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordDocumentsControlTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

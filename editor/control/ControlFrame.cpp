@@ -1,5 +1,6 @@
 #include "editor/control/ControlFrame.h"
 
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "editor/control/PellonOCX.h"
+#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/CellText.h"
 #include "editor/model/TablePage.h"
@@ -17,14 +20,16 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/Clipboard.h"
 #include "platform/text/Cp936.h"
+#include "platform/text/ByteString.h"
+#include "platform/win/MessageBox.h"
+#include "editor/text/TextTool.h"
 
 namespace pellon {
 
 namespace {
 
-// The gap below the last page, in pixels.
-constexpr int kBottomGap = 20;
-constexpr int kScrollLine = 20;
+// The autoscroll timer's period.
+constexpr int kAutoScrollMs = 100;
 
 // The flag word a key message carries: the repeat count in the low word, the extended-key bit (24) for the
 // navigation keys.
@@ -32,6 +37,14 @@ short KeyFlagsOf(const QKeyEvent* event, int vk) {
   const bool extended = (vk >= 0x21 && vk <= 0x28) || vk == 0x2D || vk == 0x2E;
   const unsigned scan = static_cast<unsigned>(event->nativeScanCode()) & 0xFF;
   return static_cast<short>(scan | (extended ? 0x100 : 0));
+}
+
+// A work-form name without the spaces around it.
+std::string TrimmedName(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -71,10 +84,27 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setMouseTracking(true);
-  verticalScrollBar()->setSingleStep(kScrollLine);
-  horizontalScrollBar()->setSingleStep(kScrollLine);
   m_view->m_initialised = true;
+  m_autoScroll.setInterval(kAutoScrollMs);
+  connect(&m_autoScroll, &QTimer::timeout, this, [this] { AutoScrollTick(); });
+  ConnectView();
   NewFile();
+}
+
+void COFrame::ConnectView() {
+  CTableView::Signals& hooks = m_view->GetSignals();
+  hooks.lButtonDown = [this] { if (m_listener.leftButtonDown) m_listener.leftButtonDown(); };
+  hooks.lButtonUp = [this] { if (m_listener.leftButtonUp) m_listener.leftButtonUp(); };
+  hooks.lButtonDblClk = [this] { if (m_listener.leftButtonDblClk) m_listener.leftButtonDblClk(); };
+  hooks.beforeContextMenu = [this] { if (m_listener.rightButtonDown) m_listener.rightButtonDown(); };
+  hooks.keyDown = [this](int key, int flags, bool ctrl) {
+    if (m_listener.keyDown) m_listener.keyDown(static_cast<short>(key), static_cast<short>(flags), ctrl);
+  };
+  hooks.autoScrollTimer = [this](bool start) {
+    if (start) m_autoScroll.start();
+    else m_autoScroll.stop();
+  };
+  hooks.updateCommands = [this] { viewport()->update(); };
 }
 
 COFrame::~COFrame() {
@@ -86,6 +116,7 @@ bool COFrame::NewFile() {
   m_view->UndoManager().ClearUndoList();
   m_view->UndoManager().ClearRedoList();
   m_view->SetCurWorkForm(nullptr);
+  m_sheetCounter = 1;
   const bool made = m_document->NewDocument();
   m_document->SetPathName({});
   m_document->SetModified(0);
@@ -106,6 +137,7 @@ bool COFrame::OpenDocumentFile(const std::string& path, const std::string& passw
     NewFile();
     return false;
   }
+  m_sheetCounter = 1;
   CWorkForm* current = m_document->GetCurWorkForm();
   ShowWorkForm(current != nullptr ? current : m_document->GetWorkForm(0));
   return true;
@@ -144,21 +176,80 @@ void COFrame::SetCurWorkForm(CWorkForm* form) {
   ShowWorkForm(form);
 }
 
-std::string COFrame::NextSheetName() const {
-  // "sheet" and the next free number.
-  for (int number = m_document->GetWorkFormCount() + 1;; ++number) {
-    std::string name = "sheet" + std::to_string(number);
+std::string COFrame::NextSheetName() {
+  // "sheet" and the next sheet number; a number whose name a loaded work form already carries is passed over.
+  for (;;) {
+    std::string name = "sheet" + std::to_string(++m_sheetCounter);
     if (m_document->FindWorkForm(name) == nullptr) return name;
   }
 }
 
-std::string COFrame::InsertWorkForm() {
-  const int index = m_document->GetWorkFormIndex(GetCurWorkForm());
-  CWorkForm* form = m_document->InsertNewWorkForm(index + 1, m_document->GetMaxFormId() + 1, NextSheetName());
-  if (form == nullptr) return {};
+std::string COFrame::InsertWorkForm(int mode, CWorkForm* given) {
+  std::unique_ptr<CWorkForm> owned(given);
+  if (m_document->GetProtectionType() != 0) return {};
+  const int count = m_document->GetWorkFormCount();
+  const int current = std::max(0, m_document->GetWorkFormIndex(GetCurWorkForm()));
+  const int index = mode == 0 ? std::min(current, count) : mode == 1 ? std::min(current + 1, count) : count;
+  const std::string name = NextSheetName();
+  const int id = m_document->GetMaxFormId() + 1;
+  CWorkForm* form = nullptr;
+  if (owned) {
+    owned->SetDocument(m_document.get());
+    owned->SetFormId(id);
+    owned->SetWorkFormName(name);
+    form = owned.release();
+    m_document->InsertWorkFormAt(index, form);
+  } else {
+    form = m_document->InsertNewWorkForm(index, id, name);
+    if (form == nullptr) return {};
+  }
   m_document->SetModified(1);
+  const int zoomMode = m_view->m_zoomMode;
+  const int zoom = m_view->GetZoom();
   ShowWorkForm(form);
+  m_view->SetZoomMode(zoomMode, zoom);
   return form->GetName();
+}
+
+bool COFrame::SetCurWorkForm(const std::string& name) {
+  const std::string wanted = TrimmedName(name);
+  for (int i = 0; i < m_document->GetWorkFormCount(); ++i) {
+    CWorkForm* form = m_document->GetWorkForm(i);
+    if (form != nullptr && platform::EqualsNoCase(TrimmedName(form->GetName()), wanted)) {
+      SetCurWorkFormByIndex(i);
+      return true;
+    }
+  }
+  platform::ShowMessage(QStringLiteral("工作表不存在!"));
+  return false;
+}
+
+void COFrame::SetCurWorkFormByIndex(int index) {
+  CWorkForm* form = m_document->GetWorkForm(index);
+  if (index < 0 || form == nullptr) return;
+  if (form != GetCurWorkForm()) ShowWorkForm(form);
+  FireChangeWorkForm(form->GetName());
+}
+
+void COFrame::FireChangeWorkForm(const std::string& name) {
+  if (auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl())) control->FireChangeWorkForm(name);
+}
+
+void COFrame::ActivatePrevWorkForm() {
+  CTablePage* page = m_view->GetCurPage();
+  const int k = page != nullptr ? m_document->GetWorkFormIndex(page->GetWorkForm()) : -1;
+  if (k > 0) SetCurWorkFormByIndex(k - 1);
+}
+
+void COFrame::ActivateNextWorkForm() {
+  CTablePage* page = m_view->GetCurPage();
+  const int k = page != nullptr ? m_document->GetWorkFormIndex(page->GetWorkForm()) : -1;
+  if (k >= 0 && k < m_document->GetWorkFormCount() - 1) SetCurWorkFormByIndex(k + 1);
+}
+
+bool COFrame::CanPasteWorkForm() const {
+  return m_document->GetProtectionType() == 0 &&
+         platform::IsClipboardFormatAvailable(platform::RegisterClipboardFormat(kWorkFormFormat));
 }
 
 bool COFrame::CopyWorkForm() const {
@@ -174,8 +265,10 @@ bool COFrame::CopyWorkForm() const {
   }
 }
 
-bool COFrame::PasteWorkFormAfter() {
-  if (m_document->GetProtectionType() != 0 || GetCurWorkForm() == nullptr) return false;
+bool COFrame::PasteWorkFormAfter() { return PasteWorkForm(1); }
+
+bool COFrame::PasteWorkForm(int mode) {
+  if (!CanPasteWorkForm() || GetCurWorkForm() == nullptr) return false;
   const std::optional<std::string> bytes =
       platform::GetClipboardData(platform::RegisterClipboardFormat(kWorkFormFormat));
   if (!bytes || bytes->empty()) return false;
@@ -188,15 +281,21 @@ bool COFrame::PasteWorkFormAfter() {
     return false;
   }
   if (!form) return false;
-  form->SetDocument(m_document.get());
-  form->SetFormId(m_document->GetMaxFormId() + 1);
-  form->SetWorkFormName(NextSheetName());
-  const int index = m_document->GetWorkFormIndex(GetCurWorkForm());
-  CWorkForm* pasted = form.release();
-  m_document->InsertWorkFormAt(index + 1, pasted);
-  m_document->SetModified(1);
-  ShowWorkForm(pasted);
-  return true;
+  return !InsertWorkForm(mode, form.release()).empty();
+}
+
+bool COFrame::ExportPageBitmaps(const std::string& path) {
+  CWorkForm* form = GetCurWorkForm();
+  if (form == nullptr || path.empty()) return false;
+  const int count = form->GetPageCount();
+  bool written = true;
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<CDibmap> bitmap = form->GetPage(i)->RenderToBitmap(m_view.get(), 100, false, false);
+    const std::string file =
+        count == 1 ? path : path.substr(0, path.size() >= 4 ? path.size() - 4 : 0) + std::to_string(i + 1) + ".bmp";
+    if (bitmap == nullptr || !bitmap->SaveFile(file)) written = false;
+  }
+  return written;
 }
 
 bool COFrame::DeleteCurWorkForm() {
@@ -222,7 +321,7 @@ void COFrame::ShowWorkForm(CWorkForm* form) {
 
 void COFrame::RefreshLayout() {
   m_view->SetClientSize(CSize(viewport()->width(), viewport()->height()));
-  m_view->LayoutPages();
+  if (GetCurWorkForm() != nullptr) m_view->SetZoomMode(m_view->m_zoomMode, m_view->GetZoom());
   UpdateScrollBars();
   SyncOrigin();
   viewport()->update();
@@ -232,130 +331,159 @@ void COFrame::ScrollToPage(int index) {
   CWorkForm* form = GetCurWorkForm();
   CTablePage* page = form != nullptr ? form->GetPage(index) : nullptr;
   if (page == nullptr) return;
-  verticalScrollBar()->setValue(page->GetRect().top - 20);
-  SyncOrigin();
+  m_view->SetCurPage(page, 0);
+  m_view->EnsureVisible(nullptr);
+  UpdateScrollBars();
   viewport()->update();
 }
 
 void COFrame::UpdateScrollBars() {
-  int width = 0;
-  int height = 0;
-  if (CWorkForm* form = GetCurWorkForm()) {
-    for (CTablePage* page : form->Pages()) {
-      width = std::max(width, static_cast<int>(page->GetRect().right));
-      height = std::max(height, static_cast<int>(page->GetRect().bottom));
-    }
-  }
-  width += kBottomGap;
-  height += kBottomGap;
-  horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
-  horizontalScrollBar()->setPageStep(viewport()->width());
-  verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
-  verticalScrollBar()->setPageStep(viewport()->height());
+  // The scroll bars show the view's scroll state; moving them scrolls the view (scrollContentsBy).
+  const CTableView::ScrollInfo& scroll = m_view->Scroll();
+  m_syncingScroll = true;
+  const int h = std::max(1, viewport()->height());
+  const int w = std::max(1, viewport()->width());
+  horizontalScrollBar()->setRange(0, std::max(0, scroll.hRange - w));
+  horizontalScrollBar()->setPageStep(std::max(1, w - 6));
+  horizontalScrollBar()->setSingleStep(std::max(1, w / 10));
+  horizontalScrollBar()->setValue(scroll.hPos);
+  verticalScrollBar()->setRange(0, std::max(0, scroll.vRange - h));
+  verticalScrollBar()->setPageStep(std::max(1, h - 6));
+  verticalScrollBar()->setSingleStep(std::max(1, h / 10));
+  verticalScrollBar()->setValue(scroll.vPos);
+  m_syncingScroll = false;
 }
 
-void COFrame::SyncOrigin() {
-  m_view->m_origin = CPoint(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-}
+void COFrame::SyncOrigin() {}
 
 void COFrame::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.fillRect(event->rect(), QColor(128, 128, 128));
   CWorkForm* form = GetCurWorkForm();
   if (form == nullptr) return;
-  SyncOrigin();
   platform::DeviceContext dc(painter, m_view->m_dpiX, m_view->m_dpiY, viewport()->size());
+  // Page coordinates are drawn from the view's drawing origin.
+  dc.SetViewportOrg(m_view->m_origin.x, m_view->m_origin.y);
   const QRect dirty = event->rect();
-  for (CTablePage* page : form->Pages()) {
+  std::vector<CTablePage*> visible;
+  for (CTablePage* page : m_view->ShownPages()) {
     CRect r = page->GetRect();
     m_view->OffsetRectByOrigin(r);
     // Pages out of the dirty area (with room for the shadow) are skipped.
-    if (!dirty.intersects(QRect(r.left, r.top, r.Width() + 8, r.Height() + 8))) continue;
-    page->DrawPaper(m_view.get(), &dc);
-    page->Draw(m_view.get(), &dc);
+    if (dirty.intersects(QRect(r.left, r.top, r.Width() + 8, r.Height() + 8))) visible.push_back(page);
   }
+  // The paper of every page first, then the objects, so that nothing drawn past a page's edge is covered.
+  for (CTablePage* page : visible) page->DrawPaper(m_view.get(), &dc);
+  for (CTablePage* page : visible) page->Draw(m_view.get(), &dc);
   m_view->ClearPendingRepaints();
 }
 
 void COFrame::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  RefreshLayout();
-}
-
-void COFrame::scrollContentsBy(int, int) {
-  SyncOrigin();
+  m_view->SetClientSize(CSize(viewport()->width(), viewport()->height()));
+  // Fitting zoom modes follow the window.
+  if (GetCurWorkForm() != nullptr) m_view->SetZoomMode(m_view->m_zoomMode, m_view->GetZoom());
+  UpdateScrollBars();
   viewport()->update();
 }
 
-CDrawTool* COFrame::CurrentTool() const {
-  SetActiveTableView(m_view.get());
-  return m_view->GetCurTool();
+void COFrame::scrollContentsBy(int, int) {
+  if (m_syncingScroll) return;
+  m_view->OnHScroll(CTableView::kThumbPosition, horizontalScrollBar()->value());
+  m_view->OnVScroll(CTableView::kThumbPosition, verticalScrollBar()->value());
+  viewport()->update();
+}
+
+unsigned COFrame::MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {
+  unsigned flags = 0;
+  if (buttons & Qt::LeftButton) flags |= CTableView::kMkLButton;
+  if (buttons & Qt::RightButton) flags |= CTableView::kMkRButton;
+  if (modifiers & Qt::ShiftModifier) flags |= CTableView::kMkShift;
+  if (modifiers & Qt::ControlModifier) flags |= CTableView::kMkControl;
+  return flags;
 }
 
 void COFrame::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
-  const CPoint point(event->position().toPoint().x(), event->position().toPoint().y());
-  CDrawTool* tool = CurrentTool();
+  SetActiveTableView(m_view.get());
+  const QPoint at = event->position().toPoint();
+  const CPoint point(at.x(), at.y());
+  m_lastMouse = point;
+  const unsigned flags = MouseFlags(event->buttons(), event->modifiers());
   if (event->button() == Qt::LeftButton) {
-    if (tool != nullptr) tool->OnLButtonDown(m_view.get(), 0x0001, point);
-    viewport()->update();
-    if (m_listener.leftButtonDown) m_listener.leftButtonDown();
+    m_lastMouseFlags = flags;
+    m_autoScroll.start();
+    m_view->OnLButtonDown(flags, point);
   } else if (event->button() == Qt::RightButton) {
-    if (tool != nullptr) tool->OnRButtonDown(m_view.get(), 0x0002, point);
-    viewport()->update();
-    if (!(event->buttons() & Qt::LeftButton) && m_listener.rightButtonDown) m_listener.rightButtonDown();
+    m_view->OnRButtonDown(flags, point);
   }
+  UpdateScrollBars();
+  viewport()->update();
 }
 
 void COFrame::mouseReleaseEvent(QMouseEvent* event) {
-  const CPoint point(event->position().toPoint().x(), event->position().toPoint().y());
   if (event->button() != Qt::LeftButton) return;
-  if (CDrawTool* tool = CurrentTool()) tool->OnLButtonUp(m_view.get(), 0, point);
+  SetActiveTableView(m_view.get());
+  m_autoScroll.stop();
+  const QPoint at = event->position().toPoint();
+  m_view->OnLButtonUp(MouseFlags(event->buttons(), event->modifiers()), CPoint(at.x(), at.y()));
+  UpdateScrollBars();
   viewport()->update();
-  if (m_listener.leftButtonUp) m_listener.leftButtonUp();
 }
 
 void COFrame::mouseDoubleClickEvent(QMouseEvent* event) {
-  const CPoint point(event->position().toPoint().x(), event->position().toPoint().y());
   if (event->button() != Qt::LeftButton) return;
-  if (CDrawTool* tool = CurrentTool()) tool->OnLButtonDblClk(m_view.get(), 0x0001, point);
+  SetActiveTableView(m_view.get());
+  const QPoint at = event->position().toPoint();
+  m_view->OnLButtonDblClk(MouseFlags(event->buttons(), event->modifiers()), CPoint(at.x(), at.y()));
   viewport()->update();
-  if (m_listener.leftButtonDblClk) m_listener.leftButtonDblClk();
 }
 
 void COFrame::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  m_lastMouse = CPoint(at.x(), at.y());
+  m_lastMouseFlags = MouseFlags(event->buttons(), event->modifiers());
   if (!(event->buttons() & Qt::LeftButton)) return;
-  const CPoint point(event->position().toPoint().x(), event->position().toPoint().y());
-  if (CDrawTool* tool = CurrentTool()) tool->OnMouseMove(m_view.get(), 0x0001, point);
+  SetActiveTableView(m_view.get());
+  m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);
+  viewport()->update();
+}
+
+void COFrame::AutoScrollTick() {
+  SetActiveTableView(m_view.get());
+  m_view->OnAutoScrollTick(m_lastMouseFlags, m_lastMouse);
+  UpdateScrollBars();
   viewport()->update();
 }
 
 void COFrame::keyPressEvent(QKeyEvent* event) {
+  SetActiveTableView(m_view.get());
   const int vk = VirtualKeyOf(event->key());
-  CDrawTool* tool = CurrentTool();
-  const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
-  // A read-only document takes the moving keys only.
-  const bool readOnly = m_document->GetProtectionType() == 1;
-  const bool editingKey = vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x2E;
-  if (tool != nullptr) {
-    if (vk != 0 && !(readOnly && editingKey)) tool->OnKeyDown(m_view.get(), vk, 1, KeyFlagsOf(event, vk));
-    if (!readOnly && !ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) TypeText(event->text());
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+  unsigned keyState = 0;
+  if (modifiers & Qt::ShiftModifier) keyState |= CTableView::kMkShift;
+  if (ctrl) keyState |= CTableView::kMkControl;
+  if (vk == 0x74 && !ctrl) ActivatePrevWorkForm();       // F5
+  else if (vk == 0x75 && !ctrl) ActivateNextWorkForm();  // F6
+  m_view->OnKeyDown(vk, 1, KeyFlagsOf(event, vk), keyState);
+  if (!ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+    for (const char byte : platform::QStringToCp936(event->text())) m_view->OnChar(static_cast<unsigned char>(byte));
   }
+  UpdateScrollBars();
   viewport()->update();
-  if (m_listener.keyDown) m_listener.keyDown(static_cast<short>(vk), KeyFlagsOf(event, vk), ctrl);
 }
 
 void COFrame::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty() && m_document->GetProtectionType() != 1) TypeText(event->commitString());
+  if (!event->commitString().isEmpty()) TypeText(event->commitString());
   event->accept();
 }
 
 void COFrame::TypeText(const QString& text) {
-  CDrawTool* tool = CurrentTool();
-  if (tool == nullptr) return;
+  SetActiveTableView(m_view.get());
   std::string cells = platform::QStringToCp936(text);
   ToCharCellText(cells, false);
-  tool->OnChar(m_view.get(), cells, 1, 0);
+  m_view->InsertString(cells);
   viewport()->update();
 }
 

@@ -4,6 +4,7 @@
 // current tool, and tells the control what the user did so that the control can fire its events.
 
 #include <QAbstractScrollArea>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,8 +46,23 @@ class COFrame : public QAbstractScrollArea {
   bool OpenDocumentBytes(const std::string& bytes);
 
   void SetCurWorkForm(CWorkForm* form);
+  // Activates the work form of that name (trimmed, without regard to case); an unknown name shows
+  // "工作表不存在!" and answers false.
+  bool SetCurWorkForm(const std::string& name);
+  // Activates the work form at an index and fires the change event (also when it was current already).
+  void SetCurWorkFormByIndex(int index);
+  // The work form before (F5) or after (F6) the one of the current page.
+  void ActivatePrevWorkForm();
+  void ActivateNextWorkForm();
   // Inserts a new work form after the current one and makes it current; answers its name ("" on failure).
-  std::string InsertWorkForm();
+  std::string InsertWorkForm() { return InsertWorkForm(1, nullptr); }
+  // Inserts a work form (new when null, else the given one, which the document takes over) before the current
+  // one (mode 0), after it (1) or at the end (2); it is named "sheet" and the next sheet number. Answers the name,
+  // "" when the document is protected.
+  std::string InsertWorkForm(int mode, CWorkForm* form);
+  bool CanPasteWorkForm() const;
+  // Pastes the clipboard's work form in the given position mode.
+  bool PasteWorkForm(int mode);
   // The current work form to the clipboard ("Pellon WorkForm"), and back after the current one under the next
   // sheet name; a protected document takes none.
   bool CopyWorkForm() const;
@@ -54,6 +70,14 @@ class COFrame : public QAbstractScrollArea {
   static constexpr const char* kWorkFormFormat = "Pellon WorkForm";
   // Deletes the current work form; its neighbour becomes current. False when it is the only one.
   bool DeleteCurWorkForm();
+
+  // Writes every page of the current work form as a bitmap file at 100 %: the path itself for one page, else
+  // the path less its last four characters followed by the page number and ".bmp". False when a write failed.
+  bool ExportPageBitmaps(const std::string& path);
+
+  // One tick of the autoscroll timer (it runs every 100 ms while the left button is held).
+  void AutoScrollTick();
+  bool IsAutoScrolling() const { return m_autoScroll.isActive(); }
 
   // Scrolls the page at the index to the top of the window.
   void ScrollToPage(int index);
@@ -74,15 +98,22 @@ class COFrame : public QAbstractScrollArea {
 
  private:
   void ShowWorkForm(CWorkForm* form);
-  std::string NextSheetName() const;
+  std::string NextSheetName();
   void UpdateScrollBars();
   void SyncOrigin();
-  CDrawTool* CurrentTool() const;
+  void ConnectView();
+  void FireChangeWorkForm(const std::string& name);
+  unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
   void TypeText(const QString& text);
 
   std::unique_ptr<CPellonData> m_document;
   std::unique_ptr<CTableView> m_view;
   Listener m_listener;
+  QTimer m_autoScroll;
+  CPoint m_lastMouse;
+  unsigned m_lastMouseFlags = 0;
+  int m_sheetCounter = 1;   // the last sheet number given; names go on from it
+  bool m_syncingScroll = false;
 };
 
 // The Windows virtual-key code of a Qt key (0 when it has none); the view's tools work with these codes.

@@ -246,6 +246,9 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;
   void FireClickMacro(const std::string& macro) override;
 
+  // ---- the editing view (PellonOCXView.cpp) ----
+  void FireChangeWorkForm(const std::string& name);
+
   // The frame, the view and the current work form; null before the window exists. Taking the view makes it
   // the process's active view, so the model's calls reach this control's document.
   COFrame* Frame() const;

@@ -17,13 +17,11 @@ namespace {
 CTableView* g_activeView = nullptr;
 bool g_rulerRefreshEnabled = true;
 
-// The gap between pages laid out one below the other, in pixels.
-constexpr int kPageGap = 20;
-
 }  // namespace
 
 CTableView::CTableView(CPellonData* document, CPellonOCX2Ctrl* control)
     : m_document(document), m_control(control), m_textTool(new CTextTool) {
+  m_curTool = m_textTool;
   m_undoManager.SetView(this);
 }
 
@@ -106,18 +104,6 @@ void CTableView::ClearPendingRepaints() {
   m_repaintPending = false;
 }
 
-void CTableView::SetCurWorkForm(CWorkForm* form) {
-  m_curWorkForm = form;
-  m_curPage = form != nullptr ? form->GetPage(0) : nullptr;
-  m_selection.clear();
-  LayoutPages();
-}
-
-void CTableView::SetCurPage(CTablePage* page, int /*mode*/) {
-  if (page == nullptr || page == m_curPage) return;
-  m_curPage = page;
-}
-
 void CTableView::SetCurPageByIndex(int index, int mode) {
   if (m_curWorkForm == nullptr) return;
   SetCurPage(m_curWorkForm->GetPage(index), mode);
@@ -135,66 +121,8 @@ CTablePage* CTableView::AppendPage() {
   m_curWorkForm->AddPage(page);
   page->LayoutColumns(m_document);
   m_curWorkForm->RenumberObjects();
-  LayoutPages();
+  Relayout();
   return page;
-}
-
-void CTableView::LayoutPages() {
-  m_shownPages.clear();
-  if (m_curWorkForm == nullptr) return;
-  CSize size = m_curWorkForm->GetPageSize();
-  MMToPixelPt(size);
-  int top = kPageGap;
-  for (CTablePage* page : m_curWorkForm->Pages()) {
-    page->SetRectRaw(kPageGap, top, kPageGap + size.cx, top + size.cy);
-    m_shownPages.push_back(page);
-    top += size.cy + kPageGap;
-  }
-}
-
-void CTableView::SetZoomMode(int mode, int value) {
-  m_zoomMode = mode;
-  switch (mode) {
-    case 0: m_zoom = std::clamp(m_zoom + value, 10, 500); break;
-    case 1: m_zoom = std::clamp(value, 10, 500); break;
-    default: {
-      if (m_curWorkForm == nullptr) break;
-      // Fit the page width, height or the whole page into the client area.
-      const CSize page = m_curWorkForm->GetPageSize();
-      const int byWidth = platform::MulDiv(m_clientSize.cx - 2 * kPageGap, 25400, m_dpiX * std::max(page.cx, 1));
-      const int byHeight = platform::MulDiv(m_clientSize.cy - 2 * kPageGap, 25400, m_dpiY * std::max(page.cy, 1));
-      const int fit = mode == 2 ? byWidth : (mode == 3 ? byHeight : std::min(byWidth, byHeight));
-      m_zoom = std::clamp(fit, 10, 500);
-      break;
-    }
-  }
-  LayoutPages();
-}
-
-bool CTableView::IsSelected(const CBasicObj* object) const {
-  return object != nullptr && std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();
-}
-
-void CTableView::SelectObj(CBasicObj* object, bool add) {
-  if (IsTextToolCur()) SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
-  if (!add) {
-    const CObArray previous = m_selection;
-    m_selection.clear();
-    for (CBasicObj* selected : previous) InvalidateObj(selected, true);
-  }
-  if (object != nullptr && !IsSelected(object)) {
-    m_selection.push_back(object);
-    InvalidateObj(object, true);
-  }
-}
-
-void CTableView::SetCurTool(CDrawTool* tool) {
-  if (tool == m_curTool) return;
-  // The text tool keeps its caret as an offset while another tool is current.
-  if (m_curTool != nullptr && m_curTool == m_textTool) {
-    if (auto* text = dynamic_cast<CTextTool*>(m_textTool)) text->SaveCaretOffset(this);
-  }
-  m_curTool = tool;
 }
 
 bool CTableView::IsTextToolCur() const { return m_curTool != nullptr && m_curTool == m_textTool; }

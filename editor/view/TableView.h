@@ -9,6 +9,8 @@
 // Coordinates: a page's rectangle is its place in the view in device pixels; the drawing origin (m_origin) is
 // added to page positions to give window pixels and follows the scroll position.
 
+#include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,22 +80,80 @@ class CTableView {
   void ForgetShownPage(const CTablePage* page);
   // Appends a new empty page to the current work form (the body text then flows into it).
   CTablePage* AppendPage();
-  // Lays the pages of the current work form out one below the other (page rectangles in pixels) and lists them
-  // as shown.
-  void LayoutPages();
-  // 0 adds a step, 1 sets the percentage, 2 fits the page width, 3 the page height, 4 the whole page.
+  // The three steps of the page layout, run in this order after a change of pages, page size or zoom:
+  // LayoutPages arranges the pages in a grid of columns and rows and places the arrangement in the client area
+  // (centred when it fits, else kept in sight of the current page), PlacePages gives the pages of the visible
+  // band their rectangles (relative to the band origin) and lists them as shown, UpdateScrollSizes sets the
+  // scroll ranges and positions. Relayout runs all three.
+  void LayoutPages(bool allowScroll = false);
+  void PlacePages();
+  void UpdateScrollSizes();
+  void Relayout();
+  // 0 adds a step, 1 sets the percentage, 2 fits the page width, 3 the page height, 4 the whole page, 5 two
+  // pages side by side, 6 several pages across (a value of 0 picks five).
   void SetZoomMode(int mode, int value);
   int GetZoom() const { return m_zoom; }
+  // The shown page whose rectangle holds a point in layout pixels (client pixels less the band origin).
+  CTablePage* PageFromPoint(CPoint layoutPoint) const;
+  // Client pixels to layout pixels.
+  void ViewToLayoutPt(CPoint& point) const { point.Offset(-m_origin.x, -m_origin.y); }
+  void PixelToMMRect(CRect& rect) const;
+  // The current page's top-left in client pixels; (0, 0) without a current page.
+  CPoint PageOrigin() const;
+  const std::vector<CTablePage*>& ShownPages() const { return m_shownPages; }
+
+  // ---- scrolling (positions in scroll units; the vertical unit is m_vScrollDivisor pixels) ----
+  struct ScrollInfo {
+    int hRange = 0, hPage = 0, hPos = 0;
+    int vRange = 0, vPage = 0, vPos = 0;
+  };
+  const ScrollInfo& Scroll() const { return m_scroll; }
+  // The scroll codes of a scroll bar.
+  enum ScrollCode { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5,
+                    kTop = 6, kBottom = 7, kEndScroll = 8 };
+  void OnVScroll(int code, int thumb);
+  void OnHScroll(int code, int thumb);
+  // Scrolls so that the object, else the first selected object, else the caret, else the tools' last click
+  // point, else the current page is in sight.
+  void EnsureVisible(CBasicObj* object);
+  int LayoutWidth() const { return m_layoutWidth; }
+  int LayoutHeight() const { return m_layoutHeight; }
+  int Columns() const { return m_columns; }
+  CPoint LayoutOrigin() const { return CPoint(m_originX, m_originY); }
 
   // ---- selection and tools ----
   bool IsSelected(const CBasicObj* object) const;
-  // Without add the selection is emptied first (and repainted); a non-null object not yet selected is added.
+  // Without add the selection is emptied first (and repainted); a non-null object not yet selected is added
+  // (signature lines never are), and adding one makes the select tool current.
   void SelectObj(CBasicObj* object, bool add);
   const CObArray& Selection() const { return m_selection; }
+  CBasicObj* GetFirstSelObj() const { return m_selection.empty() ? nullptr : m_selection.front(); }
+  void Deselect(CBasicObj* object);
+  // The first selected object whose rectangle (shifted through its owners) holds a point in 0.1 mm.
+  CBasicObj* SelObjFromPoint(CPoint point) const;
+  // Selects every object of the current page meeting a rectangle (0.1 mm); objects in the text layer only while
+  // Alt is held or "AltSel" is 0.
+  void SelectInRect(const CRect& rect, bool add);
+  // Clones every selected object onto the current page (unlocked); the clones become the selection.
+  void DuplicateSelection();
+  void AddObjToCurPage(CBasicObj* object);
+  // The free pen (true) or the polyline pen as the current tool; nothing while the document is protected.
+  void SetPenTool(bool free);
+  // A drawing tool by id (0 select, 2 rectangle, 3 rounded rectangle, 4 ellipse, 8 text frame) as the current
+  // tool; nothing while the document is protected.
+  void ChooseTool(int toolId);
+  // The host's object selection mode: on makes the select tool current; off makes the text tool current and
+  // clears the selection.
+  void SetSelObjState(bool on);
+  bool GetSelObjState() const { return m_resetToSelectTool; }
+  // The selected text: of the first selected object, else of the text tool while it is current, else "".
+  std::string GetSelectedText() const;
   void SetCurTool(CDrawTool* tool);
   CDrawTool* GetCurTool() const { return m_curTool; }
   // The view's text tool (made with the view by the text subsystem; not among the drawing tools).
   CDrawTool* GetTextTool() const { return m_textTool; }
+  // The view's text tool as the current tool.
+  void UseTextTool() { SetCurTool(m_textTool); }
   // Replaces the view's text tool (the view owns it and deletes the one it had).
   void SetTextTool(CDrawTool* tool);
   bool IsTextToolCur() const;
@@ -112,6 +172,60 @@ class CTableView {
   void HideCaret() { m_caret.visible = false; }
   void DestroyCaret() { m_caret = {}; }
   const CaretState& Caret() const { return m_caret; }
+
+  // ---- input from the window (client pixels; key codes are virtual-key codes) ----
+  // What the view tells its frame and control; unset members are skipped.
+  struct Signals {
+    std::function<void()> lButtonDown, lButtonUp, lButtonDblClk;
+    std::function<void()> beforeContextMenu;           // fired before the context menu
+    std::function<void(CPoint)> showContextMenu;        // ContextMenuType 1 or 2: the menu at a client point
+    std::function<void(int key, int flags, bool ctrl)> keyDown;
+    std::function<void()> updateCommands;               // the frame refreshes its command states
+    std::function<void(bool)> autoScrollTimer;          // start (true) or stop the 100 ms timer 2000
+  };
+  Signals& GetSignals() { return m_signals; }
+  // The mouse flags of a message: 1 left button, 2 right, 4 Shift, 8 Ctrl.
+  static constexpr unsigned kMkLButton = 0x0001, kMkRButton = 0x0002, kMkShift = 0x0004, kMkControl = 0x0008;
+  void OnLButtonDown(unsigned flags, CPoint client);
+  void OnRButtonDown(unsigned flags, CPoint client);
+  void OnLButtonDblClk(unsigned flags, CPoint client);
+  void OnMouseMove(unsigned flags, CPoint client);
+  void OnLButtonUp(unsigned flags, CPoint client);
+  // The point of the last button press in 0.1 mm on its page, shared by all views; new objects go there.
+  static CPoint LastClickPoint();
+  static void SetLastClickPoint(CPoint point);
+  // One tick of the autoscroll timer with the cursor at a client point (outside the client area scrolls).
+  void OnAutoScrollTick(unsigned flags, CPoint client);
+  // The key logic, then the key events.
+  void OnKeyDown(int key, int repeat, int flags, unsigned modifiers);
+  // modifiers: kMkShift | kMkControl (Alt is not used).
+  void HandleKey(int key, int repeat, int flags, unsigned modifiers);
+  // One byte of a typed character (double-byte characters come as two calls).
+  void OnChar(unsigned char byte);
+  // Inserts a two-byte string at the caret or into the one selected object.
+  void InsertString(const std::string& cells);
+  // The delete command (also Backspace and Delete with objects selected).
+  void DeleteSelection();
+  void OnEditUndo();
+  void OnEditRedo();
+  // The step in 0.1 mm by which the arrow keys move selected objects ("Settings"/"MoveStep", default 2).
+  static int MoveStep();
+
+  // ---- clipboard ----
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  bool CanCutOrCopy() const;
+  static bool CanPaste();
+  // Writes the objects as "Pellon Object" with a bitmap picture of them; false when the clipboard took nothing.
+  bool CopyObjsToClipboard(const CObArray& objects);
+  // The objects drawn at a zoom into a new image, without selection marks; a null image when nothing to draw.
+  QImage RenderObjsToBitmap(const CObArray& objects, int zoom);
+  // Pastes what the clipboard offers: objects at the click point (or the caret), plain text through the text
+  // tool or into a new text frame.
+  void PasteFromClipboard();
+  // Whether the page is drawing this object for a picture (no selection marks).
+  bool IsInFocusList(const CBasicObj* object) const;
 
   // The history-delete type set through the control (1: paragraph markers and deleting rows at the margin).
   int GetHisDeleteType() const { return m_hisDeleteType; }
@@ -150,7 +264,7 @@ class CTableView {
   CPellonOCX2Ctrl* m_control = nullptr;
   CWorkForm* m_curWorkForm = nullptr;
   CTablePage* m_curPage = nullptr;
-  std::vector<const CTablePage*> m_shownPages;
+  std::vector<CTablePage*> m_shownPages;
   CObArray m_selection;
   CDrawTool* m_curTool = nullptr;
   CDrawTool* m_textTool = nullptr;
@@ -158,6 +272,18 @@ class CTableView {
   int m_hisDeleteType = 0;
   CaretState m_caret;
   CSize m_clientSize{800, 600};
+  // layout
+  int m_layoutWidth = 0, m_layoutHeight = 0;
+  int m_pageWidth = 1, m_pageHeight = 1;
+  int m_originX = 0, m_originY = 0;  // the arrangement in the client area
+  int m_columns = 1, m_rows = 1;
+  int m_vScrollDivisor = 1;
+  ScrollInfo m_scroll;
+  // input
+  bool m_ready = false;
+  int m_pendingLeadByte = -1;
+  Signals m_signals;
+  CObArray m_focusList;
   std::vector<CRect> m_pendingRepaints;
   platform::FeedbackOverlay m_overlay;
 };

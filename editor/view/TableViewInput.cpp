@@ -1,0 +1,394 @@
+// The editing view's mouse, keyboard and character input: from window pixels to the page under the point, the
+// current tool, the text tool and the active object, and the delete, undo and redo commands.
+
+#include <algorithm>
+
+#include "editor/drawing/DrawTool.h"
+#include "editor/drawing/RectSeal.h"
+#include "editor/drawing/Seal.h"
+#include "editor/drawing/SealPassword.h"
+#include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextTool.h"
+#include "editor/view/TableView.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Profile.h"
+
+namespace pellon {
+
+namespace {
+
+// Virtual-key codes the view tests.
+constexpr int kVkBack = 0x08;
+constexpr int kVkTab = 0x09;
+constexpr int kVkControl = 0x11;
+constexpr int kVkEscape = 0x1B;
+constexpr int kVkPrior = 0x21;
+constexpr int kVkNext = 0x22;
+constexpr int kVkEnd = 0x23;
+constexpr int kVkHome = 0x24;
+constexpr int kVkLeft = 0x25;
+constexpr int kVkUp = 0x26;
+constexpr int kVkRight = 0x27;
+constexpr int kVkDown = 0x28;
+constexpr int kVkDelete = 0x2E;
+// The flags a Delete key message carries when the view sends it itself.
+constexpr int kDeleteKeyFlags = 339;
+
+bool IsObjInSentence(const CBasicObj* object) {
+  return object != nullptr && dynamic_cast<const CSentence*>(object->GetParent()) != nullptr;
+}
+
+bool HasObjectPassword(const CBasicObj* object) {
+  return (dynamic_cast<const CSeal*>(object) != nullptr || dynamic_cast<const CRectSeal*>(object) != nullptr) &&
+         !object->GetAuxText().empty();
+}
+
+// Tables, text frames and table charts take input in a form-fill document.
+bool IsFillable(const CBasicObj* object) {
+  if (object == nullptr) return false;
+  for (const platform::RuntimeClass* rc = object->GetRuntimeClass(); rc != nullptr; rc = rc->base) {
+    const std::string_view name = rc->name;
+    if (name == "CTableFrame" || name == "CTextFrame" || name == "CTableChart") return true;
+  }
+  return false;
+}
+
+void Fire(const std::function<void()>& signal) {
+  if (signal) signal();
+}
+
+CPoint g_lastClickPoint;
+
+// The page point (0.1 mm) under a layout point on a page.
+CPoint PagePointOf(const CTableView* view, const CTablePage* page, CPoint layoutPoint) {
+  CPoint point(layoutPoint.x - page->GetRect().left, layoutPoint.y - page->GetRect().top);
+  view->PixelToMMPt(point);
+  return point;
+}
+
+}  // namespace
+
+CPoint CTableView::LastClickPoint() { return g_lastClickPoint; }
+void CTableView::SetLastClickPoint(CPoint point) { g_lastClickPoint = point; }
+
+int CTableView::MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings", "MoveStep", 2); }
+
+// ---- mouse ----
+
+void CTableView::OnLButtonDown(unsigned flags, CPoint client) {
+  if (!m_ready || m_curWorkForm == nullptr) return;
+  SetActiveTableView(this);
+  CPoint point = client;
+  ViewToLayoutPt(point);
+  CTablePage* page = PageFromPoint(point);
+  if (page != nullptr && page != m_curPage) {
+    SelectObj(nullptr, false);
+    SetCurPage(page, 1);
+  }
+  if (m_curPage != nullptr) {
+    SetLastClickPoint(PagePointOf(this, m_curPage, point));
+    m_curPage->OnLButtonDown(this, flags, point.x, point.y);
+  }
+  if (CBasicObj* first = GetFirstSelObj(); first != nullptr && !first->IsActive()) HideCaret();
+  Fire(m_signals.lButtonDown);
+  Fire(m_signals.updateCommands);
+}
+
+void CTableView::OnRButtonDown(unsigned flags, CPoint client) {
+  if (!m_ready || m_curWorkForm == nullptr || (flags & kMkLButton) != 0) return;
+  SetActiveTableView(this);
+  CPoint point = client;
+  ViewToLayoutPt(point);
+  CTablePage* page = PageFromPoint(point);
+  if (page != nullptr && page != m_curPage) {
+    SelectObj(nullptr, false);
+    SetCurPage(page, 1);
+  }
+  if (m_curPage != nullptr) {
+    SetLastClickPoint(PagePointOf(this, m_curPage, point));
+    m_curPage->OnRButtonDown(this, flags, point.x, point.y);
+  }
+  if (CBasicObj* first = GetFirstSelObj(); first != nullptr && !first->IsActive()) HideCaret();
+  Fire(m_signals.beforeContextMenu);
+  if (m_signals.showContextMenu) m_signals.showContextMenu(client);
+}
+
+void CTableView::OnLButtonDblClk(unsigned flags, CPoint client) {
+  if (!m_ready || m_curWorkForm == nullptr) return;
+  SetActiveTableView(this);
+  const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
+  if (protection == 1) {
+    Fire(m_signals.lButtonDblClk);
+    return;
+  }
+  if (protection == 2) {
+    // Only fillable objects (tables, text frames, charts) take double clicks in a form-fill document.
+    if (!IsFillable(GetFirstSelObj())) {
+      Fire(m_signals.lButtonDblClk);
+      return;
+    }
+  }
+  CPoint point = client;
+  ViewToLayoutPt(point);
+  if (m_curPage != nullptr) m_curPage->OnLButtonDblClk(this, flags, point.x, point.y);
+  Fire(m_signals.lButtonDblClk);
+}
+
+void CTableView::OnMouseMove(unsigned flags, CPoint client) {
+  if (!m_ready || m_curWorkForm == nullptr) return;
+  if (m_document != nullptr && m_document->GetProtectionType() == 2) {
+    CBasicObj* first = GetFirstSelObj();
+    if (first == nullptr || (first->GetLock() != 0 && !first->IsActive())) return;
+  }
+  CPoint point = client;
+  ViewToLayoutPt(point);
+  if ((flags & kMkLButton) != 0 && IsTextToolCur()) {
+    if (CTablePage* page = PageFromPoint(point)) SetCurPage(page, 0);
+  }
+  if (m_curPage != nullptr) m_curPage->OnMouseMove(this, flags, point.x, point.y);
+}
+
+void CTableView::OnLButtonUp(unsigned flags, CPoint client) {
+  if (!m_ready || m_curWorkForm == nullptr) return;
+  CPoint point = client;
+  ViewToLayoutPt(point);
+  if (IsTextToolCur()) {
+    CTablePage* page = PageFromPoint(point);
+    if (page == nullptr) {
+      if (m_signals.autoScrollTimer) m_signals.autoScrollTimer(false);
+      Fire(m_signals.lButtonUp);
+      return;
+    }
+    SetCurPage(page, 0);
+  }
+  if (m_curPage != nullptr) m_curPage->OnLButtonUp(this, flags, point.x, point.y);
+  if (m_signals.autoScrollTimer) m_signals.autoScrollTimer(false);
+  Fire(m_signals.lButtonUp);
+  Fire(m_signals.updateCommands);
+}
+
+void CTableView::OnAutoScrollTick(unsigned flags, CPoint client) {
+  if (!m_ready) return;
+  const CRect area = GetClientRectPixels();
+  const bool outside =
+      client.x < area.left || client.x >= area.right || client.y < area.top || client.y >= area.bottom;
+  if (outside) {
+    if (client.x < area.left && m_scroll.hPos > 0) OnHScroll(kLineUp, 0);
+    else if (client.x >= area.right && m_scroll.hPos < m_scroll.hRange - m_clientSize.cx) OnHScroll(kLineDown, 0);
+    else if (client.y < area.top) OnVScroll(kLineUp, 0);
+    else if (client.y >= area.bottom) OnVScroll(kLineDown, 0);
+  }
+  const unsigned moveFlags = (flags & kMkShift) != 0 ? kMkShift : (flags & kMkControl) != 0 ? kMkControl : kMkLButton;
+  CPoint point = client;
+  ViewToLayoutPt(point);
+  if (IsTextToolCur()) {
+    if (CTablePage* page = PageFromPoint(point)) SetCurPage(page, 0);
+  } else if (m_document != nullptr && m_document->GetProtectionType() != 0) {
+    return;
+  }
+  if (m_curPage != nullptr) m_curPage->OnMouseMove(this, moveFlags, point.x, point.y);
+}
+
+// ---- keyboard ----
+
+void CTableView::OnKeyDown(int key, int repeat, int flags, unsigned modifiers) {
+  HandleKey(key, repeat, flags, modifiers);
+  if (m_signals.keyDown) m_signals.keyDown(key, flags, (modifiers & kMkControl) != 0 && key != kVkControl);
+}
+
+void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
+  auto* text = dynamic_cast<CTextTool*>(m_textTool);
+  const bool ctrl = (modifiers & kMkControl) != 0;
+  const bool shift = (modifiers & kMkShift) != 0;
+  const bool textCur = IsTextToolCur() && text != nullptr;
+  if (ctrl && shift && (key == kVkEnd || key == kVkHome)) {
+    if (textCur) key == kVkEnd ? text->ExtendToBodyEnd(this) : text->ExtendToBodyStart(this);
+    return;
+  }
+  if (ctrl) {
+    switch (key) {
+      case kVkEnd: if (textCur) text->GoBodyEnd(this); return;
+      case kVkHome: if (textCur) text->GoBodyStart(this); return;
+      case 'A': if (textCur) text->SelectAll(this); return;
+      case 'C': OnEditCopy(); return;
+      case 'V': OnEditPaste(); return;
+      case 'X': OnEditCut(); return;
+      case 'Y': OnEditRedo(); return;
+      case 'Z': OnEditUndo(); return;
+      default: break;
+    }
+  }
+  if (shift && (key == kVkEnd || key == kVkHome || (key >= kVkLeft && key <= kVkDown))) {
+    if (textCur) {
+      text->AnchorSelection(this);
+      switch (key) {
+        case kVkEnd: text->CaretEnd(this); break;
+        case kVkHome: text->CaretHome(this); break;
+        case kVkLeft: text->CaretLeft(this); break;
+        case kVkUp: text->CaretUp(this); break;
+        case kVkRight: text->CaretRight(this); break;
+        default: text->CaretDown(this); break;
+      }
+      text->UpdateSelection(this, nullptr);
+    }
+    return;
+  }
+  if ((key == kVkPrior || key == kVkNext) && textCur && text->HasSelection(this)) text->CancelSelection(this, true);
+  if (key == kVkPrior || key == kVkNext) {
+    OnVScroll(key == kVkPrior ? kPageUp : kPageDown, 0);
+    return;
+  }
+
+  const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
+  CBasicObj* first = GetFirstSelObj();
+  if (protection == 1) return;
+  if (protection == 2 && key != kVkEscape && (first == nullptr || (first->GetLock() != 0 && !first->IsActive())))
+    return;
+  if (textCur) {
+    text->OnKeyDown(this, key, repeat, flags);
+    if (key == kVkDelete || key == kVkBack) Fire(m_signals.updateCommands);
+    return;
+  }
+  if (m_selection.size() == 1 && first->IsActive() && key != kVkEscape) {
+    first->OnKeyDown(this, key, repeat, flags);
+    if (key == kVkDelete || key == kVkBack) Fire(m_signals.updateCommands);
+    return;
+  }
+  switch (key) {
+    case kVkBack:
+    case kVkDelete: DeleteSelection(); return;
+    case kVkEscape: SelectObj(nullptr, false); return;
+    case kVkLeft:
+    case kVkUp:
+    case kVkRight:
+    case kVkDown: {
+      if (first == nullptr || IsObjInSentence(first)) return;
+      const int step = MoveStep();
+      const int dx = key == kVkLeft ? -step : key == kVkRight ? step : 0;
+      const int dy = key == kVkUp ? -step : key == kVkDown ? step : 0;
+      const int pageIndex = m_curWorkForm != nullptr ? m_curWorkForm->GetPageIndex(m_curPage) : 0;
+      m_undoManager.AddMoveObjUndo(2, m_selection, -dx, -dy, pageIndex, pageIndex);
+      for (CBasicObj* object : m_selection) object->MoveBy(this, dx, dy);
+      EnsureVisible(nullptr);
+      return;
+    }
+    default: return;
+  }
+}
+
+// ---- characters ----
+
+void CTableView::OnChar(unsigned char byte) {
+  const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
+  CBasicObj* first = GetFirstSelObj();
+  if (protection == 1 || (protection == 2 && first != nullptr && !first->IsActive())) return;
+  if (m_hisDeleteType != 0) {
+    m_hisDeleteType = 0;
+    InvalidateWindowRect(GetClientRectPixels(), false);
+  }
+  if (byte < 32) return;  // control characters (Tab among them) come as keys
+  std::string cells;
+  if (byte < 127) {
+    if (m_pendingLeadByte >= 0) {
+      cells = {static_cast<char>(m_pendingLeadByte), static_cast<char>(byte)};
+      m_pendingLeadByte = -1;
+    } else {
+      cells = {static_cast<char>(byte), '\0'};
+    }
+  } else if (m_pendingLeadByte < 0) {
+    m_pendingLeadByte = byte;
+    return;
+  } else {
+    cells = {static_cast<char>(m_pendingLeadByte), static_cast<char>(byte)};
+    m_pendingLeadByte = -1;
+  }
+  if (IsTextToolCur() || m_selection.empty()) {
+    if (m_selection.empty()) {
+      m_resetToSelectTool = false;
+      SetCurTool(m_textTool);
+    }
+    if (m_textTool != nullptr) m_textTool->OnChar(this, cells, 1, 0);
+  } else if (m_selection.size() == 1) {
+    first->InsertText(this, cells, 1, 0);
+  }
+  Fire(m_signals.updateCommands);
+}
+
+void CTableView::InsertString(const std::string& cells) {
+  const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
+  CBasicObj* first = GetFirstSelObj();
+  if (protection == 1 || (protection == 2 && first != nullptr && !first->IsActive())) return;
+  if (m_hisDeleteType != 0) {
+    m_hisDeleteType = 0;
+    InvalidateWindowRect(GetClientRectPixels(), false);
+  }
+  if (IsTextToolCur() || m_selection.empty()) {
+    if (m_selection.empty()) SetCurTool(m_textTool);
+    if (m_textTool != nullptr && !cells.empty()) m_textTool->OnChar(this, cells, 1, 0);
+  } else if (m_selection.size() == 1 && !cells.empty()) {
+    first->InsertText(this, cells, 1, 0);
+  }
+  Fire(m_signals.updateCommands);
+}
+
+// ---- deleting, undo and redo ----
+
+void CTableView::DeleteSelection() {
+  const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
+  if (protection == 1) return;
+  if (IsTextToolCur()) {
+    if (m_textTool != nullptr) m_textTool->OnKeyDown(this, kVkDelete, 1, kDeleteKeyFlags);
+    Fire(m_signals.updateCommands);
+    return;
+  }
+  CBasicObj* first = GetFirstSelObj();
+  if (first == nullptr) return;
+  if (first->IsActive()) {
+    first->OnKeyDown(this, kVkDelete, 1, kDeleteKeyFlags);
+    Fire(m_signals.updateCommands);
+    return;
+  }
+  if (protection == 2) {
+    platform::ShowMessage(QStringLiteral("文档已设置了填表式保护，不能进行删除对象操作。"));
+    return;
+  }
+  // Objects that may not be deleted, the page header and footer and objects riding in the text stay; a
+  // protected seal asks for its password and stays when the dialog is cancelled.
+  CObArray removable;
+  for (CBasicObj* object : m_selection) {
+    if (object->GetLock() == 2 || IsObjInSentence(object)) continue;
+    if (m_curWorkForm != nullptr &&
+        (object == m_curWorkForm->GetPageHead() || object == m_curWorkForm->GetPageFoot()))
+      continue;
+    if (HasObjectPassword(object) && !AskSealUsePassword(object->GetAuxText())) continue;
+    removable.push_back(object);
+  }
+  if (!removable.empty() && m_curPage != nullptr) {
+    m_undoManager.AddInsertObjUndo(2, removable, 0);
+    for (CBasicObj* object : removable) {
+      InvalidateObj(object, true);
+      m_curPage->RemoveObject(this, object, false);
+    }
+    m_selection.clear();
+    if (m_document != nullptr) m_document->SetModified(1);
+  }
+  Fire(m_signals.updateCommands);
+}
+
+void CTableView::OnEditUndo() {
+  if (!m_undoManager.CanUndo()) return;
+  m_undoManager.Undo();
+  Fire(m_signals.updateCommands);
+}
+
+void CTableView::OnEditRedo() {
+  if (!m_undoManager.CanRedo()) return;
+  m_undoManager.Redo();
+  Fire(m_signals.updateCommands);
+}
+
+}  // namespace pellon

@@ -78,7 +78,7 @@ void CTableSizePopup::Grow(QPoint point) {
 
 void CTableSizePopup::mouseMoveEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
-  if ((event->buttons() & Qt::LeftButton) && !GridArea().contains(point) && !CustomBox().contains(point)) {
+  if ((event->buttons() & Qt::LeftButton) && !GridArea().contains(point)) {
     Grow(point);
   }
   const QPoint hit = HitTest(point);

@@ -1,0 +1,242 @@
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "editor/ui/SymbolPicker.h"
+#include "editor/ui/TableSizePopup.h"
+#include "editor/ui/TipWindows.h"
+#include "editor/ui/ToolBars.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+namespace {
+
+struct Recorder {
+  std::vector<UiMessage> messages;
+  UiMessageSink Sink() {
+    return [this](const UiMessage& message) { messages.push_back(message); };
+  }
+};
+
+// The centre of cell (row, column) of a 19 x 19 grid.
+QPoint TableCell(int row, int column) { return QPoint(4 + column * 20 + 9, 4 + row * 20 + 9); }
+
+class TableSizePopupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bar.Create({});
+    bar.show();
+    popup = bar.OpenTableSizePopup(recorder.Sink());
+    ASSERT_NE(popup, nullptr);
+  }
+  void Release(QPoint at) {
+    QTest::mouseMove(popup, at);
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
+  }
+  CMainBar bar;
+  CTableSizePopup* popup = nullptr;
+  Recorder recorder;
+};
+
+TEST_F(TableSizePopupTest, OpensUnderItsButtonWithSixBySixCells) {
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->Columns(), 6);
+  EXPECT_EQ(popup->Rows(), 6);
+  EXPECT_EQ(popup->width(), 20 * 6 + 7);
+  const QRect button = bar.ButtonRectGlobal(CMainBar::kInsertTableId);
+  EXPECT_EQ(popup->pos(), QPoint(button.left(), button.bottom() + 1));
+  EXPECT_EQ(popup->SizeText(), QStringLiteral("取消"));
+  EXPECT_FALSE(popup->Create(0, 0, 6, 6, 19, 19, &bar));
+}
+
+TEST_F(TableSizePopupTest, ReleaseOverACellReportsRowsAndColumns) {
+  QTest::mouseMove(popup, TableCell(2, 3));
+  EXPECT_EQ(popup->SizeText(), QStringLiteral("3 * 4"));
+  Release(TableCell(2, 3));
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0], (UiMessage{kMsgTableSize, 3, 4}));
+  EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(TableSizePopupTest, TopLeftCellAndOutsideInsertNothing) {
+  Release(TableCell(0, 0));
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_FALSE(popup->isVisible());
+  popup->show();
+  Release(QPoint(popup->width() - 2, 2));
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(TableSizePopupTest, CustomBoxPostsTheInsertTableDialog) {
+  const QPoint custom = popup->CustomBox().center();
+  QTest::mouseMove(popup, custom);
+  EXPECT_EQ(popup->HotRow(), CTableSizePopup::kCustomBox);
+  EXPECT_EQ(popup->SizeText(), QString());
+  Release(custom);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0], CommandMessage(33070));
+}
+
+TEST_F(TableSizePopupTest, DraggingPastTheEdgeGrowsTheGrid) {
+  QTest::mousePress(popup, Qt::LeftButton, {}, TableCell(0, 0));
+  QMouseEvent move(QEvent::MouseMove, QPointF(160, 30), popup->mapToGlobal(QPointF(160, 30)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(popup, &move);
+  EXPECT_EQ(popup->Columns(), 9);
+  EXPECT_EQ(popup->Rows(), 6);
+  EXPECT_EQ(popup->width(), 20 * 9 + 7);
+  QMouseEvent down(QEvent::MouseMove, QPointF(30, 130), popup->mapToGlobal(QPointF(30, 130)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(popup, &down);
+  EXPECT_EQ(popup->Rows(), 7);  // 6 + (130 - 120) / 19 + 1
+}
+
+TEST(TableSizePopup, HitTestGapsCountToTheNextCell) {
+  CTableSizePopup popup;
+  popup.Create(0, 0, 6, 6, 19, 19, nullptr);
+  EXPECT_EQ(popup.HitTest(QPoint(4, 4)), QPoint(0, 0));
+  EXPECT_EQ(popup.HitTest(QPoint(4 + 18, 4)), QPoint(0, 0));
+  EXPECT_EQ(popup.HitTest(QPoint(4 + 19, 4)), QPoint(1, 0));  // the gap
+  EXPECT_EQ(popup.HitTest(QPoint(2, 2)), QPoint(-1, -1));
+}
+
+// ---- symbols ----
+
+TEST(SymbolTables, HoldTheirSymbolCounts) {
+  EXPECT_EQ(CSymbolGrid::Table(CSymbolGrid::kTabSigns, false).size(), 90);
+  EXPECT_EQ(CSymbolGrid::Table(CSymbolGrid::kTabSigns, true).size(), 82);
+  EXPECT_EQ(CSymbolGrid::Table(CSymbolGrid::kTabNumerals, true).size(), 78);
+  EXPECT_EQ(CSymbolGrid::Table(CSymbolGrid::kTabGreek, false).size(), 66);
+  const QStringList popup = CSymbolGrid::Table(CSymbolGrid::kTabSigns, true);
+  EXPECT_TRUE(popup.contains(QStringLiteral("‘")));
+  EXPECT_FALSE(popup.contains(QStringLiteral("∑")));
+}
+
+class SymbolPopupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bar.Create({});
+    bar.show();
+    popup = bar.OpenSymbolPopup(recorder.Sink());
+  }
+  QPoint Cell(int index) { return popup->Grid().CellRect(index, popup->rect()).center(); }
+  QPoint Tab(int which) { return popup->Grid().TabRects(popup->rect())[static_cast<size_t>(which)].center(); }
+  void Click(QPoint at) {
+    QTest::mouseMove(popup, at);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, at);
+  }
+  CMainBar bar;
+  CSymbolPopup* popup = nullptr;
+  Recorder recorder;
+};
+
+TEST_F(SymbolPopupTest, ClickOnASymbolSendsItsTwoBytesAndCloses) {
+  ASSERT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->width(), 20 * 7 + 13);
+  Click(Cell(0));  // "、" is A1 A2
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0], (UiMessage{kMsgSymbol, 0xA1, 0xA2}));
+  EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(SymbolPopupTest, NumeralsTabLeavesItsLastCellsEmpty) {
+  Click(Tab(1));
+  EXPECT_TRUE(popup->isVisible());  // a tab keeps the popup open
+  EXPECT_EQ(popup->Grid().CurrentTab(), CSymbolGrid::kTabNumerals);
+  Click(Cell(80));
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_FALSE(popup->isVisible());
+  popup->show();
+  Click(Cell(0));  // "零" is C1 E3
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0], (UiMessage{kMsgSymbol, 0xC1, 0xE3}));
+}
+
+TEST_F(SymbolPopupTest, OtherTabWithoutACharacterMapSaysSoAndStaysOpen) {
+  platform::ScriptedMessageResponder messages;
+  int launches = 0;
+  CharacterMapLauncher previous = SetCharacterMapLauncher([&launches] {
+    ++launches;
+    return false;
+  });
+  Click(Tab(3));
+  SetCharacterMapLauncher(previous);
+  EXPECT_EQ(launches, 1);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("你的操作系统没有安装字符映射表,不能插入其它符号!"));
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->Grid().CurrentTab(), CSymbolGrid::kTabOther);
+  EXPECT_EQ(popup->Grid().Symbols().size(), 82);  // the table stays
+}
+
+TEST(SymbolDialog, TheSymbolClickedLastIsTheChoice) {
+  CSymbolDlg dialog;
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("符号"));
+  EXPECT_EQ(dialog.Grid().Columns(), 9);
+  EXPECT_EQ(dialog.Grid().Symbols().size(), 90);
+  const QPoint first = dialog.Grid().CellRect(0, dialog.GridClient()).center();
+  const QPoint last = dialog.Grid().CellRect(89, dialog.GridClient()).center();
+  QTest::mouseClick(&dialog, Qt::LeftButton, {}, first);
+  QTest::mouseClick(&dialog, Qt::LeftButton, {}, last);  // "〕" is A1 B3
+  EXPECT_EQ(dialog.ChosenSymbol(), std::string("\xA1\xB3"));
+  QTest::mouseClick(dialog.Buttons()->buttons().at(0), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// ---- delayed tooltip ----
+
+TEST(TopCellTip, ShowsAfterTheDelayOnlyWhenTheMouseStayed) {
+  QWidget view;
+  view.resize(300, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  CTopCellTip tip;
+  ASSERT_TRUE(tip.Create(&view));
+  const QPoint inside = view.mapToGlobal(QPoint(50, 50));
+  QCursor::setPos(inside);
+  tip.SetTipText("note");
+  EXPECT_TRUE(tip.IsWaiting());
+  tip.OnTimer();
+  EXPECT_TRUE(tip.IsTipShown());
+  EXPECT_EQ(tip.Text(), QStringLiteral("note\r"));
+  EXPECT_EQ(tip.pos(), inside + QPoint(20 - 6, 5 - 3));
+  QTest::keyClick(&view, Qt::Key_A);  // any key hides it
+  EXPECT_FALSE(tip.IsTipShown());
+
+  tip.SetTipText("note");  // the same rest: no new delay
+  EXPECT_FALSE(tip.IsWaiting());
+  QCursor::setPos(inside + QPoint(1, 0));
+  tip.SetTipText("note");
+  EXPECT_TRUE(tip.IsWaiting());
+  QCursor::setPos(inside + QPoint(2, 0));  // a one-pixel jitter cancels it
+  tip.OnTimer();
+  EXPECT_FALSE(tip.IsTipShown());
+}
+
+TEST(TopCellTip, SmallMovesKeepTheTipAndLargerOnesHideIt) {
+  QWidget view;
+  view.resize(300, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  CTopCellTip tip;
+  tip.Create(&view);
+  const QPoint inside = view.mapToGlobal(QPoint(60, 60));
+  QCursor::setPos(inside);
+  tip.SetTipText("cell");
+  tip.OnTimer();
+  ASSERT_TRUE(tip.IsTipShown());
+  QTest::mouseMove(&view, QPoint(62, 60));
+  EXPECT_TRUE(tip.IsTipShown());
+  QTest::mouseMove(&view, QPoint(63, 60));
+  EXPECT_FALSE(tip.IsTipShown());
+  QCursor::setPos(view.mapToGlobal(QPoint(400, 10)));  // outside the view: nothing asked
+  tip.SetTipText("cell");
+  EXPECT_FALSE(tip.IsWaiting());
+}
+
+}  // namespace
+}  // namespace pellon

@@ -92,6 +92,13 @@ std::vector<Shipped> ShippedTemplates() {
        {QStringLiteral("第一人民医院"), QStringLiteral("临 时 医 嘱 单"), QStringLiteral("姓名：赵六"), QStringLiteral("03-02"),
         QStringLiteral("09:15"), QStringLiteral("生理盐水 250ml 静滴 qd"), QStringLiteral("钱医生"),
         QStringLiteral("03-02 10:20"), QStringLiteral("孙护士")}},
+      // The interface database's sheets: the same columns from its procedures; one form supplies no hospital name.
+      {u"X_长期医嘱单.rmf", OrderRow(true), {},
+       {QStringLiteral("长 期 医 嘱 单"), QStringLiteral("姓名：赵六"), QStringLiteral("住院号：0000012345"),
+        QStringLiteral("生理盐水 250ml 静滴 qd"), QStringLiteral("03-05"), QStringLiteral("周护士")}},
+      {u"X_临时医嘱单.rmf", OrderRow(false), {{QStringLiteral("yymc"), QStringLiteral("第一人民医院")}},
+       {QStringLiteral("第一人民医院"), QStringLiteral("临 时 医 嘱 单"), QStringLiteral("生理盐水 250ml 静滴 qd"),
+        QStringLiteral("03-02 10:20"), QStringLiteral("孙护士")}},
       {u"W_生命体征单.rmf",
        Joined<std::pair<QString, QVariant>>(
            {{QStringLiteral("patid"), QStringLiteral("0000012345")}, {QStringLiteral("clrq"), QStringLiteral("2024-03-02")},

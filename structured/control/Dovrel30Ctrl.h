@@ -73,6 +73,11 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   void ParagraphFormat();
   // The header/footer dialog on the document's start page number and first-page header flag.
   void FileSetPageNumber();
+  // The find, replace, page-setup and picture dialogs (Dovrel30Dlgs.cpp).
+  void EditFind();
+  void EditReplace();
+  bool PageSetup();
+  bool EditImage();
   bool EditLineEditMode();
   // One format record (face: code-page text, for mask 1) to the selection or at the caret.
   bool ApplyCharFormat(unsigned mask, int value, const std::string& face = {});

@@ -72,6 +72,11 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("ParagraphEnd", id::kParagraphEnd, &C::ParagraphEnd),
           Method("ParagraphFormat", id::kParagraphFormat, &C::ParagraphFormat),
           Method("FileSetPageNumber", id::kFileSetPageNumber, &C::FileSetPageNumber),
+          // dialogs (Dovrel30Dlgs.cpp)
+          Method("EditFind", id::kEditFind, &C::EditFind),
+          Method("EditReplace", id::kEditReplace, &C::EditReplace),
+          Method("PageSetup", id::kPageSetup, &C::PageSetup),
+          Method("EditImage", id::kEditImage, &C::EditImage),
           // tables
           Method("TableInsert", id::kTableInsert, &C::TableInsert),
           Method("TableInsertColLeft", id::kTableInsertColLeft, +[](C& c) { return TableCommand<2, 1>(c); }),

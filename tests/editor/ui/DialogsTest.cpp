@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "editor/model/Ansi.h"
+#include "editor/ui/SmallDialogs.h"
+#include "editor/ui/TableDialogs.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/tables/TableFixture.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
+
+namespace pellon {
+namespace {
+
+using test::ScriptedDialogs;
+
+TEST(SortDialog, RefusesWhenNoKeyIsChosenAndTakesKeyThreeAlone) {
+  test::TableFixture fixture;
+  auto table = fixture.Grid(2, 2);
+  ScriptedDialogs dialogs;
+  platform::ScriptedMessageResponder messages;
+  dialogs.Queue<CSortDlg>(CFormDialog::kOk, [](CSortDlg& d) { d.m_key1 = d.m_key2 = d.m_key3 = 0; });
+  dialogs.Queue<CSortDlg>(CFormDialog::kOk, [](CSortDlg& d) { d.m_key3 = 2; });
+  CSortDlg dialog(nullptr, *table);
+  EXPECT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(dialog.m_key3, 2);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("请最少选择一个关键字!"));
+  EXPECT_EQ(messages.Last().Icon(), platform::MB_ICONSTOP);
+}
+
+TEST(SortDialog, OptionsSwitchTheKeyNamesToColumns) {
+  test::TableFixture fixture;
+  auto table = fixture.Grid(3, 2);
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CSortDlg>(CFormDialog::kExtraButton);
+  dialogs.Queue<CSortOptionDlg>(CFormDialog::kOk, [](CSortOptionDlg& d) {
+    d.m_byRows = 0;
+    d.m_caseSensitive = 1;
+  });
+  dialogs.Queue<CSortDlg>(CFormDialog::kCancel);
+  CSortDlg dialog(nullptr, *table);
+  EXPECT_EQ(dialog.DoModal(), CFormDialog::kCancel);
+  EXPECT_EQ(dialogs.Shown(), (std::vector<int>{272, 275, 272}));
+  EXPECT_EQ(dialog.m_byRows, 0);
+  EXPECT_EQ(dialog.m_caseSensitive, 1);
+  EXPECT_EQ(dialog.KeyNames(), (std::vector<std::string>{Ansi("无"), Ansi("按行1"), Ansi("按行2"), Ansi("按行3")}));
+}
+
+TEST(SortDialog, KeyNamesUseTitleCellsOrColumnLetters) {
+  test::TableFixture fixture;
+  auto table = fixture.Grid(2, 3);
+  table->GetCell(0, 0)->SetCellText(&fixture.view, Ansi("姓名"));
+  table->GetCell(0, 2)->SetCellText(&fixture.view, "1");
+  EXPECT_EQ(RowSortKeyNames(*table, true),
+            (std::vector<std::string>{Ansi("无"), Ansi("姓名"), Ansi("(按列B)"), "1"}));
+  EXPECT_EQ(RowSortKeyNames(*table, false),
+            (std::vector<std::string>{Ansi("无"), Ansi("(按列A)"), Ansi("(按列B)"), Ansi("(按列C)")}));
+}
+
+TEST(BandSizeDialogs, OpenWithTheFirstSizeOnlyWhenAllAreClose) {
+  EXPECT_EQ(CommonBandSize({80, 81, 82}), 80);
+  EXPECT_EQ(CommonBandSize({80, 81, 83}), 0);
+  EXPECT_EQ(CommonBandSize({}), 0);
+}
+
+TEST(BandSizeDialogs, TooSmallOrTooLargeSizesAreRefusedWithTheirMessages) {
+  platform::ScriptedMessageResponder messages;
+  EXPECT_FALSE(CheckRowHeight(11));
+  EXPECT_TRUE(CheckRowHeight(12));
+  EXPECT_FALSE(CheckColWidth(11));
+  EXPECT_TRUE(CheckColWidth(12));
+  EXPECT_TRUE(CheckColWidth(25000));
+  EXPECT_FALSE(CheckColWidth(25001));
+  std::vector<QString> texts;
+  for (const auto& message : messages.Messages()) texts.push_back(message.text);
+  EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("你设置的行高太小！"), QStringLiteral("你设置的列宽太小或太大！"),
+                                         QStringLiteral("你设置的列宽太小或太大！")}));
+}
+
+TEST(CustomTableDialog, CountsOutsideTheirRangesKeepTheDialogOpen) {
+  ScriptedDialogs dialogs;
+  platform::ScriptedMessageResponder messages;
+  dialogs.Queue<CCustomTableDlg>(CFormDialog::kOk, [](CCustomTableDlg& d) { d.m_columns = 101; });
+  dialogs.Queue<CCustomTableDlg>(CFormDialog::kOk, [](CCustomTableDlg& d) {
+    d.m_columns = 100;
+    d.m_rows = 100;
+  });
+  CCustomTableDlg dialog;
+  EXPECT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("请输入一个介于 1 和 100 之间的整数。"));
+  EXPECT_TRUE(WarnAboutManyCells(dialog.m_rows, dialog.m_columns));
+  EXPECT_FALSE(WarnAboutManyCells(60, 100));
+  EXPECT_EQ(messages.Last().text, QStringLiteral("由于表元数目太多，生成新表格可能需要比较长的时间。"));
+}
+
+TEST(TableStyles, ThirtySixNamesWithTheirPictures) {
+  ASSERT_EQ(TableStyleNames().size(), 36u);
+  EXPECT_EQ(TableStyleNames()[9], Ansi("竖列型 1"));
+  EXPECT_EQ(TableStyleNames()[35], Ansi("专业型"));
+  EXPECT_EQ(TableStylePicturePath(1), "TblStyleBMP/" + Ansi("简明型 1") + ".bmp");
+  EXPECT_EQ(TableStylePicturePath(36), "");
+}
+
+TEST(DateTimeDialog, ListsTheSixteenTextsOfTheMoment) {
+  const DateTimeParts moment{2024, 3, 5, 14, 7, 30};  // a Tuesday
+  const std::vector<std::string> texts = DateTimeTexts(moment);
+  ASSERT_EQ(texts.size(), 16u);
+  EXPECT_EQ(texts[0], Ansi("2024年3月5日 14:7"));
+  EXPECT_EQ(texts[1], "14:7");
+  EXPECT_EQ(texts[2], Ansi("2024年3月5日"));
+  EXPECT_EQ(texts[3], "2024-3-5");
+  EXPECT_EQ(texts[7], Ansi("2024年3月5日星期二"));
+  EXPECT_EQ(texts[8], Ansi("14时7分30秒"));
+  EXPECT_EQ(texts[10], Ansi("二○二四年三月"));
+  EXPECT_EQ(texts[12], Ansi("二○二四年三月五日星期二"));
+  EXPECT_EQ(texts[13], Ansi("贰零贰肆年叁月"));
+}
+
+TEST(DateTimeDialog, OkGivesTheChosenRowsText) {
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CDateTimeDlg>(CFormDialog::kOk, [](CDateTimeDlg& d) { d.m_row = 3; });
+  CDateTimeDlg dialog(nullptr, DateTimeParts{2024, 3, 5, 14, 7, 30});
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(dialog.ChosenText(), "2024-3-5");
+}
+
+TEST(SmallDialogs, RenameTakesAtMostFiftyCharacters) {
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CRenameDlg>(CFormDialog::kOk, [](CRenameDlg& d) { d.m_name = std::string(60, 'x'); });
+  CRenameDlg dialog(nullptr, "sheet1");
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(dialog.m_name, std::string(50, 'x'));
+}
+
+TEST(SmallDialogs, RotatedCharacterKeepsOnlyTheFirstCharacter) {
+  CRotateCharDlg chinese(nullptr, Ansi("中文字"));
+  EXPECT_EQ(chinese.Character(), Ansi("中"));
+  CRotateCharDlg latin(nullptr, "abc");
+  EXPECT_EQ(latin.Character(), "a");
+  CRotateCharDlg empty(nullptr, "");
+  EXPECT_EQ(empty.Character(), "");
+}
+
+TEST(SmallDialogs, PolygonSidesOutsideThreeToHundredAreRefused) {
+  ScriptedDialogs dialogs;
+  platform::ScriptedMessageResponder messages;
+  dialogs.Queue<CPolygonDlg>(CFormDialog::kOk, [](CPolygonDlg& d) { d.m_sides = 2; });
+  dialogs.Queue<CPolygonDlg>(CFormDialog::kOk, [](CPolygonDlg& d) { d.m_sides = 100; });
+  CPolygonDlg dialog;
+  EXPECT_EQ(dialog.m_sides, 5);
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(dialog.m_sides, 100);
+  EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+TEST(SmallDialogs, WatermarkDeleteKeepsTheNewFontAndEmptiesTheText) {
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CWatermarkDlg>(CFormDialog::kExtraButton, [](CWatermarkDlg& d) { d.m_fontName = Ansi("黑体"); });
+  CWatermarkDlg dialog;
+  dialog.m_text = Ansi("保密");
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(dialog.m_text, "");
+  EXPECT_EQ(dialog.m_fontName, Ansi("黑体"));
+  EXPECT_EQ(CWatermarkDlg::SizeOfRow(0), 6000);
+  EXPECT_EQ(CWatermarkDlg::SizeOfRow(2), 4000);
+}
+
+TEST(SmallDialogs, AutoCommandDropsItsTrailingSemicolon) {
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CAutoCommandDlg>(CFormDialog::kOk, [](CAutoCommandDlg& d) { d.m_command = "Beep();"; });
+  CAutoCommandDlg dialog(nullptr, nullptr, "");
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(dialog.m_command, "Beep()");
+  EXPECT_EQ(AutoCommandNames().size(), 19u);
+  EXPECT_EQ(AutoCommandDescription("Beep()"), Ansi("Beep()\r\n使计算机发嘟嘟声。"));
+  EXPECT_EQ(AutoCommandDescription("GotoPage()").rfind(Ansi("GotoPage(页号)"), 0), 0u);
+  EXPECT_EQ(AutoCommandDescription("Exit()"), "");
+}
+
+// The field controls exchange their members both ways.
+class ExchangeDialog : public CFieldDialog {
+ public:
+  ExchangeDialog() : CFieldDialog(1, "x", nullptr) {
+    IntField("count", "n", &m_count, 1, 9);
+    LengthField("length", "l", &m_length, 0, 100);
+    TextField("name", "t", &m_name, 3);
+    ChoiceField("order", "", &m_order, {"a", "b"}, {1, 0}, true);
+    ChoiceField("kind", "k", &m_kind, {"x", "y", "z"}, {6000, 5000, 4000}, false);
+  }
+  void Exchange(const std::function<void(QDialog&)>& type) {
+    QDialog dialog;
+    QVBoxLayout layout(&dialog);
+    BuildWidgets(dialog, layout);
+    MembersToWidgets();
+    type(dialog);
+    WidgetsToMembers();
+  }
+  int m_count = 3, m_length = 123, m_order = 0, m_kind = 5000;
+  std::string m_name = "ab";
+};
+
+TEST(FieldDialogs, WidgetsShowAndTakeTheMembers) {
+  ExchangeDialog dialog;
+  dialog.Exchange([](QDialog& d) {
+    EXPECT_EQ(d.findChild<QLineEdit*>("length")->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(d.findChild<QComboBox*>("kind")->currentText(), QStringLiteral("y"));
+    EXPECT_TRUE(d.findChild<QWidget*>("order")->findChildren<QRadioButton*>()[1]->isChecked());
+    d.findChild<QLineEdit*>("count")->setText("7");
+    d.findChild<QLineEdit*>("length")->setText("4.56");
+    d.findChild<QLineEdit*>("name")->setText("abcdef");
+    d.findChild<QWidget*>("order")->findChildren<QRadioButton*>()[0]->setChecked(true);
+    d.findChild<QComboBox*>("kind")->setCurrentIndex(2);
+  });
+  EXPECT_EQ(dialog.m_count, 7);
+  EXPECT_EQ(dialog.m_length, 45);
+  EXPECT_EQ(dialog.m_name, "abc");
+  EXPECT_EQ(dialog.m_order, 1);
+  EXPECT_EQ(dialog.m_kind, 4000);
+}
+
+}  // namespace
+}  // namespace pellon

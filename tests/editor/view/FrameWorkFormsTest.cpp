@@ -1,0 +1,98 @@
+// The frame's work forms: naming by the sheet counter, switching by name, index and keys, copying and pasting,
+// and page bitmaps.
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/view/FrameFixture.h"
+
+namespace pellon {
+namespace {
+
+class FrameWorkForms : public ::testing::Test, public test::FrameFixture {
+ protected:
+  std::string CurrentName() { return form()->GetName(); }
+};
+
+TEST_F(FrameWorkForms, InsertedWorkFormsTakeTheNextSheetNumberWhichNeverGoesBack) {
+  EXPECT_EQ(frame.InsertWorkForm(1, nullptr), "sheet2");
+  EXPECT_EQ(CurrentName(), "sheet2");
+  EXPECT_TRUE(frame.DeleteCurWorkForm());
+  EXPECT_EQ(frame.InsertWorkForm(2, nullptr), "sheet3");
+  EXPECT_EQ(doc().GetWorkFormIndex(form()), 1);
+  EXPECT_EQ(frame.InsertWorkForm(0, nullptr), "sheet4");
+  EXPECT_EQ(doc().GetWorkFormIndex(form()), 1) << "before the current one";
+}
+
+TEST_F(FrameWorkForms, AProtectedDocumentTakesNoNewWorkForm) {
+  doc().SetProtectionType(2);
+  EXPECT_EQ(frame.InsertWorkForm(1, nullptr), "");
+  EXPECT_EQ(doc().GetWorkFormCount(), 1);
+}
+
+TEST_F(FrameWorkForms, WorkFormsAreFoundByTrimmedNameWithoutRegardToCase) {
+  platform::ScriptedMessageResponder messages;
+  frame.InsertWorkForm(1, nullptr);
+  ASSERT_TRUE(frame.SetCurWorkForm(" SHEET1 "));
+  EXPECT_EQ(CurrentName(), "sheet1");
+  EXPECT_FALSE(frame.SetCurWorkForm("sheet9"));
+  EXPECT_EQ(CurrentName(), "sheet1");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("工作表不存在!"));
+}
+
+TEST_F(FrameWorkForms, F5AndF6StepThroughTheWorkForms) {
+  frame.InsertWorkForm(2, nullptr);
+  frame.InsertWorkForm(2, nullptr);
+  frame.SetCurWorkFormByIndex(0);
+  QTest::keyClick(&frame, Qt::Key_F6);
+  EXPECT_EQ(CurrentName(), "sheet2");
+  QTest::keyClick(&frame, Qt::Key_F6);
+  QTest::keyClick(&frame, Qt::Key_F6);
+  EXPECT_EQ(CurrentName(), "sheet3") << "the last stays";
+  QTest::keyClick(&frame, Qt::Key_F5);
+  EXPECT_EQ(CurrentName(), "sheet2");
+}
+
+TEST_F(FrameWorkForms, ACopiedWorkFormIsPastedAtTheEndUnderTheNextName) {
+  CBasicObj* box = AddObject(CRect(100, 100, 300, 200));
+  (void)box;
+  ASSERT_TRUE(frame.CopyWorkForm());
+  ASSERT_TRUE(frame.CanPasteWorkForm());
+  frame.InsertWorkForm(1, nullptr);  // sheet2
+  frame.SetCurWorkFormByIndex(0);
+  ASSERT_TRUE(frame.PasteWorkForm(2));
+  EXPECT_EQ(doc().GetWorkFormCount(), 3);
+  EXPECT_EQ(doc().GetWorkFormIndex(form()), 2);
+  EXPECT_EQ(CurrentName(), "sheet3");
+  EXPECT_EQ(form()->GetPage(0)->Objects().size(), doc().GetWorkForm(0)->GetPage(0)->Objects().size());
+  doc().SetProtectionType(1);
+  EXPECT_FALSE(frame.CanPasteWorkForm());
+  EXPECT_FALSE(frame.PasteWorkForm(1));
+}
+
+TEST_F(FrameWorkForms, PageBitmapsAreOneFileOrOneFilePerPage) {
+  const std::string folder = platform::MakeTempSubfolder("bitmaps");
+  ASSERT_FALSE(folder.empty());
+  const std::string single = folder + "/pages.bmp";
+  ASSERT_TRUE(frame.ExportPageBitmaps(single));
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(single)));
+  view().AppendPage();
+  view().AppendPage();
+  const std::string several = folder + "/all.bmp";
+  ASSERT_TRUE(frame.ExportPageBitmaps(several));
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "/all" + std::to_string(n) + ".bmp"))) << n;
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(several)));
+}
+
+TEST_F(FrameWorkForms, ANewDocumentStartsTheSheetNumbersAgain) {
+  frame.InsertWorkForm(1, nullptr);
+  frame.NewFile();
+  EXPECT_EQ(frame.InsertWorkForm(1, nullptr), "sheet2");
+}
+
+}  // namespace
+}  // namespace pellon

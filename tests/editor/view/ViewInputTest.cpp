@@ -1,0 +1,150 @@
+// Mouse and keyboard in the frame's window reach the view, the page, the text tool and the selected objects.
+
+#include <gtest/gtest.h>
+
+#include "platform/win/MessageBox.h"
+#include "tests/editor/view/FrameFixture.h"
+
+namespace pellon {
+namespace {
+
+class ViewInput : public ::testing::Test, public test::FrameFixture {};
+
+TEST_F(ViewInput, TypedKeysGoIntoTheBodyText) {
+  const std::string empty = BodyText();
+  QTest::keyClicks(&frame, QStringLiteral("ab"));
+  EXPECT_EQ(BodyText(), "ab" + empty);
+  QTest::keyClick(&frame, Qt::Key_Backspace);
+  EXPECT_EQ(BodyText(), "a" + empty);
+}
+
+TEST_F(ViewInput, ADoubleByteCharacterIsInsertedWhenItsSecondByteComes) {
+  const std::string gb = Ansi("中");
+  ASSERT_EQ(gb.size(), 2u);
+  const std::string before = BodyText();
+  view().OnChar(static_cast<unsigned char>(gb[0]));
+  EXPECT_EQ(BodyText(), before) << "the lead byte alone inserts nothing";
+  view().OnChar(static_cast<unsigned char>(gb[1]));
+  EXPECT_EQ(BodyText().substr(0, 3), "中");
+}
+
+TEST_F(ViewInput, AReadOnlyDocumentTakesNoTyping) {
+  doc().SetProtectionType(1);
+  const std::string before = BodyText();
+  QTest::keyClicks(&frame, QStringLiteral("xyz"));
+  QTest::keyClick(&frame, Qt::Key_Return);
+  EXPECT_EQ(BodyText(), before);
+}
+
+TEST_F(ViewInput, ArrowKeysMoveTheSelectedObjectAndUndoMovesItBack) {
+  CBasicObj* box = AddObject(CRect(100, 100, 300, 200));
+  view().SelectObj(box, false);
+  ASSERT_FALSE(view().IsTextToolCur()) << "selecting an object leaves the text tool";
+  QTest::keyClick(&frame, Qt::Key_Right);
+  QTest::keyClick(&frame, Qt::Key_Down);
+  EXPECT_EQ(box->GetRect(), CRect(102, 102, 302, 202)) << "two steps of 0.2 mm";
+  QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->GetRect(), CRect(102, 100, 302, 200));
+  QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(box->GetRect(), CRect(102, 102, 302, 202));
+}
+
+TEST_F(ViewInput, DeleteRemovesTheSelectionExceptWhatMayNotBeDeleted) {
+  CBasicObj* plain = AddObject(CRect(100, 100, 300, 200));
+  CBasicObj* fixed = AddObject(CRect(400, 100, 600, 200));
+  fixed->SetLock(2);
+  view().SelectObj(plain, false);
+  view().SelectObj(fixed, true);
+  QTest::keyClick(&frame, Qt::Key_Delete);
+  CTablePage* page = view().GetCurPage();
+  EXPECT_FALSE(page->ContainsObj(plain));
+  EXPECT_TRUE(page->ContainsObj(fixed));
+  EXPECT_TRUE(view().Selection().empty());
+  view().OnEditUndo();
+  EXPECT_TRUE(page->ContainsObj(plain)) << "the undo record kept the removed object";
+}
+
+TEST_F(ViewInput, AFormFillDocumentRefusesToDeleteObjects) {
+  platform::ScriptedMessageResponder messages;
+  CBasicObj* plain = AddObject(CRect(100, 100, 300, 200));
+  view().SelectObj(plain, false);
+  doc().SetProtectionType(2);
+  view().DeleteSelection();
+  EXPECT_TRUE(view().GetCurPage()->ContainsObj(plain));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("文档已设置了填表式保护，不能进行删除对象操作。"));
+}
+
+TEST_F(ViewInput, EscapeClearsTheSelection) {
+  CBasicObj* box = AddObject(CRect(100, 100, 300, 200));
+  view().SelectObj(box, false);
+  QTest::keyClick(&frame, Qt::Key_Escape);
+  EXPECT_TRUE(view().Selection().empty());
+}
+
+TEST_F(ViewInput, ClickingAnotherPageMakesItCurrentAndClearsTheSelection) {
+  view().AppendPage();
+  frame.RefreshLayout();
+  CTablePage* first = form()->GetPage(0);
+  CTablePage* second = form()->GetPage(1);
+  CBasicObj* box = AddObject(CRect(100, 100, 300, 200));
+  view().SelectObj(box, false);
+  frame.verticalScrollBar()->setValue(second->GetRect().top);
+  ASSERT_EQ(view().GetCurPage(), first);
+  const QPoint at = WindowPoint(second, CPoint(500, 300));
+  ASSERT_TRUE(port()->rect().contains(at)) << at.x() << "," << at.y();
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(view().GetCurPage(), second);
+  EXPECT_NE(view().GetCurPage(), first);
+  EXPECT_TRUE(view().Selection().empty());
+  EXPECT_NEAR(CTableView::LastClickPoint().x, 500, 3);
+  EXPECT_NEAR(CTableView::LastClickPoint().y, 300, 3);
+}
+
+TEST_F(ViewInput, ATextClickPutsTheCaretAndTypingGoesThere) {
+  QTest::keyClicks(&frame, QStringLiteral("abcd"));
+  auto* tool = dynamic_cast<CTextTool*>(view().GetTextTool());
+  ASSERT_NE(tool, nullptr);
+  const int before = tool->GetCaretOffset(&view());
+  QTest::keyClick(&frame, Qt::Key_Left);
+  QTest::keyClick(&frame, Qt::Key_Left);
+  EXPECT_EQ(tool->GetCaretOffset(&view()), before - 4) << "two characters of two bytes";
+  QTest::keyClicks(&frame, QStringLiteral("X"));
+  EXPECT_EQ(BodyText().substr(0, 5), "abXcd");
+}
+
+TEST_F(ViewInput, ShiftArrowsSelectTextAndTypingReplacesIt) {
+  QTest::keyClicks(&frame, QStringLiteral("abcd"));
+  QTest::keyClick(&frame, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(platform::Cp936ToUtf8(view().GetSelectedText()), "cd");
+  QTest::keyClicks(&frame, QStringLiteral("Z"));
+  EXPECT_EQ(BodyText().substr(0, 3), "abZ");
+}
+
+TEST_F(ViewInput, TheAutoscrollTimerScrollsWhileTheButtonIsHeldBelowTheWindow) {
+  view().AppendPage();
+  frame.RefreshLayout();
+  const QPoint inside = WindowPoint(form()->GetPage(0), CPoint(400, 400));
+  QTest::mousePress(port(), Qt::LeftButton, Qt::NoModifier, inside);
+  EXPECT_TRUE(frame.IsAutoScrolling());
+  const QPoint below(inside.x(), port()->height() + 30);
+  QMouseEvent move(QEvent::MouseMove, below, port()->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(port(), &move);
+  const int before = view().Scroll().vPos;
+  frame.AutoScrollTick();
+  EXPECT_GT(view().Scroll().vPos, before);
+  QTest::mouseRelease(port(), Qt::LeftButton, Qt::NoModifier, inside);
+  EXPECT_FALSE(frame.IsAutoScrolling());
+}
+
+TEST_F(ViewInput, InputMethodTextIsInserted) {
+  QInputMethodEvent event;
+  event.setCommitString(QStringLiteral("病历"));
+  QApplication::sendEvent(&frame, &event);
+  EXPECT_EQ(BodyText().substr(0, 6), "病历");
+}
+
+}  // namespace
+}  // namespace pellon

@@ -240,3 +240,184 @@ TEST(TopCellTip, SmallMovesKeepTheTipAndLargerOnesHideIt) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/ui/ArrowPicker.h"
+#include "editor/ui/ClockAngle.h"
+#include "editor/ui/StyleComboBoxes.h"
+
+namespace pellon {
+namespace {
+
+class ArrowPickerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    picker.SetSink(recorder.Sink());
+    picker.resize(60, 22);
+    picker.show();
+  }
+  CArrowPopup* Open() {
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    return picker.Popup();
+  }
+  Recorder recorder;
+  CArrowPicker picker{nullptr, 1310};
+};
+
+TEST_F(ArrowPickerTest, OpensWithTheCurrentStyleChosenAndAcceptsAClick) {
+  CArrowPopup* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->ChosenCell(), 0);
+  EXPECT_EQ(popup->width(), 3 * 25 + 2 * CArrowPopup::Margin());
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0], (UiMessage{kMsgArrowDropDown, 0, 1310}));
+  const QPoint cell4 = popup->CellRect(4).center();
+  QTest::mouseMove(popup, cell4);
+  EXPECT_EQ(recorder.messages.back(), (UiMessage{kMsgArrowChanging, 4, 1310}));
+  EXPECT_EQ(picker.GetArrowStyle(), 0);  // the picker keeps its style while changing
+  QTest::mouseClick(popup, Qt::LeftButton, {}, cell4);
+  EXPECT_EQ(picker.GetArrowStyle(), 4);
+  EXPECT_FALSE(picker.IsActive());
+  const size_t n = recorder.messages.size();
+  ASSERT_GE(n, 2u);
+  EXPECT_EQ(recorder.messages[n - 2], (UiMessage{kMsgArrowCloseUp, 4, 1310}));
+  EXPECT_EQ(recorder.messages[n - 1], (UiMessage{kMsgArrowAccept, 4, 1310}));
+}
+
+TEST_F(ArrowPickerTest, EscapeRestoresTheOpeningStyle) {
+  picker.SetArrowStyle(2);
+  CArrowPopup* popup = Open();
+  QTest::keyClick(popup, Qt::Key_Right);
+  QTest::keyClick(popup, Qt::Key_Right);
+  EXPECT_EQ(popup->CurrentStyle(), 1);
+  QTest::keyClick(popup, Qt::Key_Escape);
+  EXPECT_EQ(picker.GetArrowStyle(), 2);
+  const size_t n = recorder.messages.size();
+  EXPECT_EQ(recorder.messages[n - 2], (UiMessage{kMsgArrowCloseUp, 2, 1310}));
+  EXPECT_EQ(recorder.messages[n - 1], (UiMessage{kMsgArrowCancel, 2, 1310}));
+}
+
+TEST_F(ArrowPickerTest, KeysWrapRoundTheGrid) {
+  struct Step {
+    int from;
+    Qt::Key key;
+    int to;
+  };
+  const Step steps[] = {{2, Qt::Key_Right, 3}, {5, Qt::Key_Right, 0}, {1, Qt::Key_Up, 5},
+                        {0, Qt::Key_Left, 5},  {3, Qt::Key_Left, 2},  {4, Qt::Key_Down, 0}};
+  for (const Step& step : steps) {
+    CArrowPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseMove(popup, popup->CellRect(step.from).center());
+    QTest::keyClick(popup, step.key);
+    EXPECT_EQ(popup->HotCell(), step.to) << step.from;
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(picker.GetArrowStyle(), step.to);
+    picker.SetArrowStyle(0);
+  }
+}
+
+TEST(ArrowPickerExchange, LoadsAndSavesTheStyle) {
+  CArrowPicker picker(nullptr, 1);
+  int style = 3;
+  DDX_ArrowPicker(false, picker, style);
+  EXPECT_EQ(picker.GetArrowStyle(), 3);
+  picker.SetArrowStyle(5);
+  DDX_ArrowPicker(true, picker, style);
+  EXPECT_EQ(style, 5);
+}
+
+TEST(LineStyleBox, ListsTheStylesAndReportsTheChoice) {
+  Recorder recorder;
+  CLineStyleComboBox box(nullptr, 1380);
+  box.SetSink(recorder.Sink());
+  box.FillBasicStyles();
+  ASSERT_EQ(box.count(), 9);
+  box.FillDoubleStyles();
+  ASSERT_EQ(box.count(), 13);
+  EXPECT_EQ(box.itemData(0).toInt(), 5);
+  EXPECT_EQ(box.itemData(12).toInt(), 106);
+  int style = 101;
+  DDX_LineStyle(false, box, style);
+  EXPECT_EQ(box.currentIndex(), 7);
+  box.show();
+  box.setFocus();
+  QTest::keyClick(&box, Qt::Key_Down);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0], (UiMessage{kMsgLineStyle, 102, 1380}));
+  DDX_LineStyle(true, box, style);
+  EXPECT_EQ(style, 102);
+  EXPECT_NE(box.RenderEntry(1, QSize(80, 18), false), box.RenderEntry(2, QSize(80, 18), false));
+  EXPECT_NE(box.RenderEntry(1, QSize(80, 18), true), box.RenderEntry(1, QSize(80, 18), false));
+}
+
+TEST(HatchBox, EntriesWithEqualTextsLookDifferent) {
+  Recorder recorder;
+  CHatchStyleComboBox box(nullptr, 1126);
+  box.SetSink(recorder.Sink());
+  box.FillHatchStyles();
+  ASSERT_EQ(box.count(), 7);
+  EXPECT_EQ(box.CurrentHatch(), 3);
+  std::vector<QImage> pictures;
+  for (int i = 0; i < 7; ++i) pictures.push_back(box.RenderEntry(i, QSize(60, 18), false));
+  for (int i = 1; i < 7; ++i) {
+    EXPECT_EQ(box.itemText(i), QStringLiteral("HS_HORIZONTA"));
+    for (int j = 0; j < i; ++j) EXPECT_NE(pictures[static_cast<size_t>(i)], pictures[static_cast<size_t>(j)]) << i << j;
+  }
+  box.setCurrentIndex(0);
+  int hatch = 4;
+  DDX_HatchStyle(false, box, hatch);
+  EXPECT_EQ(box.CurrentHatch(), 4);
+  EXPECT_EQ(box.currentIndex(), 0);  // loading leaves the selection
+  box.show();
+  box.setFocus();
+  QTest::keyClick(&box, Qt::Key_Down);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0], (UiMessage{kMsgHatchStyle, 0, 1126}));
+}
+
+TEST(NegativeStyleList, RedStylesAreDrawnRed) {
+  CNegNumListBox list;
+  list.AddSamples();
+  ASSERT_EQ(list.count(), 4);
+  EXPECT_EQ(list.item(2)->text(), QStringLiteral("(-2000.20)"));
+  EXPECT_EQ(CNegNumListBox::SampleColour(1), QColor(255, 0, 0));
+  EXPECT_EQ(CNegNumListBox::SampleColour(3), QColor(255, 0, 0));
+  EXPECT_EQ(CNegNumListBox::SampleColour(0), QColor(Qt::black));
+  EXPECT_EQ(CNegNumListBox::SampleColour(2), QColor(Qt::black));
+  list.resize(150, 120);
+  list.show();
+  const QImage shot = list.grab().toImage();
+  auto hasRed = [&](int item) {
+    const QRect row = list.visualItemRect(list.item(item));
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+      for (int x = row.left(); x <= row.right(); ++x) {
+        const QColor c = shot.pixelColor(x + list.viewport()->x(), y + list.viewport()->y());
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasRed(1));
+  EXPECT_TRUE(hasRed(3));
+  EXPECT_FALSE(hasRed(0));
+  EXPECT_FALSE(hasRed(2));
+}
+
+TEST(PointAtClockAngle, PlacesAnglesClockwiseFromTwelve) {
+  struct Case {
+    int angle, extra;
+    CPoint expected;
+  };
+  // Rectangle 0, 0, 300, 100: centre (150, 50), radius 50 (the width does not count). Results are truncated
+  // toward zero, so a sine or cosine a hair below zero at 180 and 270 degrees takes one pixel off.
+  const Case cases[] = {{0, 0, {150, 0}},    {900, 0, {200, 50}},  {-900, 0, {100, 49}}, {1800, 0, {149, 100}},
+                        {4500, 0, {200, 50}}, {0, 30, {150, -20}}, {0, -4, {150, 2}}};
+  for (const Case& c : cases) {
+    CPoint point;
+    PointAtClockAngle(0, 0, 300, 100, c.angle, c.extra, point);
+    EXPECT_EQ(point, c.expected) << c.angle << " " << c.extra;
+  }
+}
+
+}  // namespace
+}  // namespace pellon

@@ -1,0 +1,231 @@
+#include "editor/ui/FindDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/tables/TablePropertySheets.h"
+#include "editor/text/TextFrame.h"
+#include "editor/text/TextTool.h"
+#include "editor/ui/PageControls.h"
+#include "editor/view/TableView.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr int kMaxReplaceRounds = 100;
+
+bool IsSearchable(const CBasicObj* object) {
+  return dynamic_cast<const CTextFrame*>(object) != nullptr || dynamic_cast<const CTableFrame*>(object) != nullptr;
+}
+
+}  // namespace
+
+CFindDlg::CFindDlg(CTableView* view, CBasicObj* startObject, int templateId)
+    : m_view(view), m_start(startObject), m_templateId(templateId), m_current(startObject) {}
+
+void CFindDlg::NotFound() const {
+  platform::ShowMessage(QStringLiteral("找不到字符串\"%1\"!").arg(Q(m_findText)));
+}
+
+CBasicObj* CFindDlg::FirstObject() const {
+  CWorkForm* form = m_view != nullptr ? m_view->GetCurWorkForm() : nullptr;
+  if (form == nullptr) return nullptr;
+  for (int p = 0; p < form->GetPageCount(); ++p) {
+    CTablePage* page = form->GetPage(p);
+    if (page != nullptr && !page->Objects().empty()) return page->Objects().front();
+  }
+  return nullptr;
+}
+
+CBasicObj* CFindDlg::NextObject(CBasicObj* object) const {
+  CWorkForm* form = m_view != nullptr ? m_view->GetCurWorkForm() : nullptr;
+  if (form == nullptr) return nullptr;
+  bool passed = false;
+  for (int p = 0; p < form->GetPageCount(); ++p) {
+    CTablePage* page = form->GetPage(p);
+    if (page == nullptr) continue;
+    for (CBasicObj* candidate : page->Objects()) {
+      if (passed) return candidate;
+      passed = candidate == object;
+    }
+  }
+  return FirstObject();  // after the last object the search goes back to the first
+}
+
+bool CFindDlg::SearchObject(CBasicObj* object) {
+  if (auto* table = dynamic_cast<CTableFrame*>(object)) return FindInTable(*table, m_view, m_findText, m_matchCase != 0);
+  if (auto* frame = dynamic_cast<CTextFrame*>(object)) return frame->FindText(m_view, m_findText, m_matchCase != 0, true);
+  return false;
+}
+
+bool CFindDlg::FindInBody() {
+  CTextTool* tool = TextToolOf(m_view);
+  if (tool == nullptr) return false;
+  m_view->SelectObj(nullptr, false);
+  m_view->UseTextTool();
+  if (tool->FindNext(m_view, m_findText, m_matchCase != 0)) return true;
+  NotFound();
+  return false;
+}
+
+bool CFindDlg::FindInFrames() {
+  if (m_current == nullptr) {
+    m_current = FirstObject();
+    if (m_current == nullptr) {
+      NotFound();
+      return false;
+    }
+    m_view->SelectObj(m_current, false);
+    m_view->EnsureVisible(m_current);
+  }
+  if (SearchObject(m_current)) return true;
+  m_view->InvalidateObj(m_current, false);
+  m_current = NextObject(m_current);
+  if (m_current != nullptr) {
+    m_view->SelectObj(m_current, false);
+    if (SearchObject(m_current)) return true;
+  }
+  NotFound();
+  return false;
+}
+
+bool CFindDlg::OnFindNext() {
+  if (m_findText.empty() || m_view == nullptr) return false;
+  return m_frameMode != 0 ? FindInFrames() : FindInBody();
+}
+
+bool CFindDlg::ReplaceInCurrent() {
+  if (auto* table = dynamic_cast<CTableFrame*>(m_current)) return ReplaceInTable(*table, m_view, m_replaceText);
+  if (auto* frame = dynamic_cast<CTextFrame*>(m_current)) return frame->ReplaceSelText(m_view, m_replaceText);
+  return false;
+}
+
+namespace {
+
+std::string SelectionOf(const CTextObj* text) {
+  if (text == nullptr || !text->IsActive() || !text->HasTextSel()) return {};
+  TextPos start, end;
+  text->GetSelRange(start, end, true);
+  return text->GetRangeText(start, end);
+}
+
+std::string SelectedTextOf(CBasicObj* object) {
+  if (auto* table = dynamic_cast<CTableFrame*>(object)) return SelectionOf(table->GetCurCell());
+  return SelectionOf(dynamic_cast<CTextFrame*>(object));
+}
+
+}  // namespace
+
+void CFindDlg::OnReplace() {
+  if (m_findText.empty() || m_view == nullptr) return;
+  if (m_frameMode == 0) {
+    if (CTextTool* tool = TextToolOf(m_view)) tool->ReplaceNext(m_view, m_findText, m_replaceText, m_matchCase != 0, false);
+    return;
+  }
+  if (m_current == nullptr || !IsSearchable(m_current)) FindInFrames();
+  if (SelectedTextOf(m_current) != m_findText) FindInFrames();
+  if (m_current != nullptr && SelectedTextOf(m_current) == m_findText) ReplaceInCurrent();
+  FindInFrames();
+}
+
+void CFindDlg::OnReplaceAll() {
+  if (m_findText.empty() || m_view == nullptr) return;
+  if (m_frameMode == 0) {
+    if (CTextTool* tool = TextToolOf(m_view)) tool->ReplaceAll(m_view, m_findText, m_replaceText, m_matchCase != 0, true);
+    return;
+  }
+  CBasicObj* begin = m_start != nullptr ? m_start : FirstObject();
+  for (int round = 0; round < kMaxReplaceRounds; ++round) {
+    OnReplace();
+    if (m_current == nullptr || (m_current == begin && !m_current->IsActive())) {
+      platform::ShowMessage(QStringLiteral("替换完毕!"));
+      return;
+    }
+  }
+}
+
+int CFindDlg::DoModal(QWidget* parent) {
+  if (QGuiApplication::instance() == nullptr || QGuiApplication::platformName() == QStringLiteral("offscreen")) return 2;
+  QDialog dialog(parent);
+  dialog.setWindowTitle(IsReplaceDialog() ? QStringLiteral("替换") : QStringLiteral("查找"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* form = new QFormLayout;
+  auto* find = new QLineEdit(Q(m_findText), &dialog);
+  form->addRow(QStringLiteral("&N.查找内容:"), find);
+  auto* replace = new QLineEdit(Q(m_replaceText), &dialog);
+  if (IsReplaceDialog()) form->addRow(QStringLiteral("&E.替换为:"), replace);
+  auto* order = new QComboBox(&dialog);
+  order->addItems({QStringLiteral("按行"), QStringLiteral("按列")});
+  order->setEnabled(SearchOrderEnabled());
+  form->addRow(QStringLiteral("&S.搜索方式:"), order);
+  auto* matchCase = new QCheckBox(QStringLiteral("&C.区分大小写"), &dialog);
+  auto* frames = new QCheckBox(IsReplaceDialog() ? QStringLiteral("&T.在表格里替换") : QStringLiteral("&T.在表格里查找"), &dialog);
+  form->addRow(matchCase);
+  form->addRow(frames);
+  layout->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  auto* next = new QPushButton(QStringLiteral("&F.查找下一个"), &dialog);
+  buttons->addWidget(next);
+  auto read = [=, this] {
+    m_findText = A(find->text());
+    m_replaceText = A(replace->text());
+    m_matchCase = matchCase->isChecked() ? 1 : 0;
+    m_searchOrder = order->currentIndex() == 0 ? 1 : 0;
+  };
+  QObject::connect(next, &QPushButton::clicked, &dialog, [=, this] { read(); OnFindNext(); });
+  if (IsReplaceDialog()) {
+    auto* one = new QPushButton(QStringLiteral("&R.替换"), &dialog);
+    auto* all = new QPushButton(QStringLiteral("&A.全部替换"), &dialog);
+    buttons->addWidget(one);
+    buttons->addWidget(all);
+    QObject::connect(one, &QPushButton::clicked, &dialog, [=, this] { read(); OnReplace(); });
+    QObject::connect(all, &QPushButton::clicked, &dialog, [=, this] { read(); OnReplaceAll(); });
+  }
+  auto* close = new QPushButton(QStringLiteral("关闭"), &dialog);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  QObject::connect(frames, &QCheckBox::toggled, &dialog, [=, this] {
+    ToggleFrameMode();
+    order->setEnabled(SearchOrderEnabled());
+  });
+  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+  dialog.exec();
+  return 2;
+}
+
+void CEmendDlg::OnPrevious() {
+  if (CTextTool* tool = TextToolOf(m_view)) tool->FindRevision(m_view);
+}
+void CEmendDlg::OnNext() {
+  if (CTextTool* tool = TextToolOf(m_view)) tool->FindNextRevision(m_view);
+}
+void CEmendDlg::OnAccept() {
+  if (CTextTool* tool = TextToolOf(m_view)) tool->AcceptEmend(m_view);
+}
+void CEmendDlg::OnAcceptAll() {
+  if (CTextTool* tool = TextToolOf(m_view)) tool->AcceptAllEmend(m_view);
+}
+void CEmendDlg::OnRefuse() {
+  if (CTextTool* tool = TextToolOf(m_view)) tool->RefuseEmend(m_view);
+}
+void CEmendDlg::OnRefuseAll() {
+  if (CTextTool* tool = TextToolOf(m_view)) tool->RefuseAllEmend(m_view);
+}
+void CEmendDlg::OnUndo() {
+  if (m_view != nullptr) m_view->UndoManager().Undo();
+}
+
+}  // namespace pellon

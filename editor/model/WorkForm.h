@@ -127,6 +127,22 @@ class CWorkForm : public platform::ArchiveObject {
   void FillReportData(CTableView* view);
   void SaveCurrentRecord(CTableView* view);
 
+  // ---- the work form's record database ----
+  // An SQLite file beside the document: "<folder>/<file title>.files/<work form name>.db"; its first table holds
+  // the records, whose column names match the names of fields and cells on the pages. Empty when the document
+  // has no path name, the path has no extension, or the work form's name could leave that folder.
+  std::string GetFormDatabasePath(const CPellonData* document) const;
+  // Chooses the current record (99999: the last one) and loads its values into the pages. Without a readable
+  // database nothing happens.
+  void OpenRecordDatabase(CTableView* view, int index);
+  // Puts the values of the current record into every page (empty texts when it lies outside the records).
+  void LoadRecordValues(CTableView* view);
+  // The number of records; 0 when there is no database or it cannot be read.
+  int GetRecordCount(CTableView* view);
+  int GetCurRecord() const { return m_curRecord; }
+  void SetCurRecord(int record) { m_curRecord = record; }
+  static constexpr int kLastRecord = 99999;
+
   // ---- fields (lengths in 0.1 mm, colours 0x00BBGGRR) ----
   CTableView* m_boundView = nullptr;
   int m_zoomMode = 1;

@@ -91,16 +91,23 @@ void CFieldDialog::TextField(const char* name, const char* label, std::string* v
 }
 
 void CFieldDialog::ChoiceField(const char* name, const char* label, int* value, std::vector<std::string> rows,
-                               std::vector<int> codes, bool radio) {
+                               std::vector<int> codes, bool radio, std::function<void()> changed) {
   Field field;
   field.label = label;
   m_fields.push_back(std::move(field));
   const size_t index = m_fields.size() - 1;
-  m_fields[index].build = [=](QWidget* parent) -> QWidget* {
+  m_fields[index].build = [=, this](QWidget* parent) -> QWidget* {
     if (!radio) {
       auto* combo = new QComboBox(parent);
       combo->setObjectName(QString::fromLatin1(name));
       for (size_t i = 0; i < rows.size(); ++i) combo->addItem(QString::fromUtf8(rows[i].c_str()), codes[i]);
+      if (changed) {
+        QObject::connect(combo, &QComboBox::activated, combo, [this, index, changed] {
+          m_fields[index].fromWidget();
+          changed();
+          MembersToWidgets();
+        });
+      }
       return combo;
     }
     auto* box = new QWidget(parent);

@@ -27,8 +27,9 @@ class CFieldDialog : public CFormDialog {
   void LengthField(const char* name, const char* label, int* tenths, double minMm, double maxMm);
   void TextField(const char* name, const char* label, std::string* value, size_t maxChars = 0, bool multiLine = false);
   // Rows shown as radio buttons (radio = true) or a list; the member holds the code of the chosen row.
+  // `changed`, when given, runs after a row was chosen in the control; the members are then shown again.
   void ChoiceField(const char* name, const char* label, int* value, std::vector<std::string> rows,
-                   std::vector<int> codes, bool radio);
+                   std::vector<int> codes, bool radio, std::function<void()> changed = {});
   // An editable combo with preset rows (code page 936).
   void ComboField(const char* name, const char* label, std::string* value, std::vector<std::string> rows);
   void CheckField(const char* name, const char* label, int* value);

@@ -7,7 +7,10 @@
 #include <QVBoxLayout>
 
 #include "editor/model/Ansi.h"
+#include "editor/ui/CellPages.h"
+#include "editor/ui/ParagraphDialogs.h"
 #include "editor/ui/SmallDialogs.h"
+#include "tests/editor/ui/ScriptedSheets.h"
 #include "editor/ui/TableDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
@@ -181,6 +184,54 @@ TEST(SmallDialogs, AutoCommandDropsItsTrailingSemicolon) {
   EXPECT_EQ(AutoCommandDescription("Beep()"), Ansi("Beep()\r\n使计算机发嘟嘟声。"));
   EXPECT_EQ(AutoCommandDescription("GotoPage()").rfind(Ansi("GotoPage(页号)"), 0), 0u);
   EXPECT_EQ(AutoCommandDescription("Exit()"), "");
+}
+
+TEST(ParagraphDialogs, IndentInMillimetresTravelsBothWays) {
+  const IndentEntry entry = IndentToDialog(-50);
+  EXPECT_EQ(entry.value, 5);
+  EXPECT_EQ(entry.inCharacters, 0);
+  EXPECT_EQ(IndentFromDialog(entry), -50);
+  EXPECT_EQ(IndentToDialog(-55).value, 5);  // whole millimetres
+  EXPECT_EQ(IndentFromDialog(IndentToDialog(3)), 3);
+}
+
+TEST(ParagraphDialogs, SwitchingTheUnitReplacesTheTypedValue) {
+  CParagraphDlg dialog;
+  dialog.m_indent = IndentEntry{7, 1};
+  dialog.OnUnitChosen(1);
+  EXPECT_EQ(dialog.m_indent.value, 20);
+  EXPECT_EQ(dialog.m_indent.inCharacters, 0);
+  dialog.OnUnitChosen(0);
+  EXPECT_EQ(dialog.m_indent.value, 2);
+  EXPECT_EQ(dialog.m_indent.inCharacters, 1);
+}
+
+TEST(ParagraphDialogs, OkWithoutChangeKeepsTheValues) {
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CTextParagraphDlg>(CFormDialog::kOk);
+  CTextParagraphDlg dialog;
+  dialog.m_indent = IndentToDialog(-50);
+  dialog.m_alignment = 4;
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(IndentFromDialog(dialog.m_indent), -50);
+  EXPECT_EQ(dialog.m_alignment, 4);
+  EXPECT_EQ(dialog.DialogId(), 401);
+  EXPECT_EQ(CParagraphDlg().DialogId(), 217);
+}
+
+TEST(FontSheet, RunsTheFontPageAloneUnderItsCaption) {
+  test::ScriptedSheets sheets;
+  std::string caption;
+  sheets.Queue([&](CCellProSheet& sheet) {
+    caption = sheet.Caption();
+    EXPECT_EQ(sheet.Pages().size(), 1u);
+    test::Find<QCheckBox>(sheet.PageWidget(0), "deleteLine")->setChecked(true);
+    return CCellProSheet::kOk;
+  });
+  CCellFontPage page;
+  EXPECT_EQ(ShowFontSheet(page), CCellProSheet::kOk);
+  EXPECT_EQ(caption, Ansi("字体"));
+  EXPECT_EQ(page.m_deleteLine, 1);
 }
 
 // The field controls exchange their members both ways.

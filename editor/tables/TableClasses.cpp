@@ -2,7 +2,9 @@
 // registrations through this anchor, which the library's link options mark as needed.
 
 #include "editor/model/ChartAxis.h"
+#include "editor/tables/PieChart.h"
 #include "editor/tables/TableCell.h"
+#include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 
@@ -13,6 +15,9 @@ extern "C" const void* PellonTableClasses() {
       pellon::CTableCell::ThisClass(),
       pellon::CAxis::ThisClass(),
       pellon::CSeriesArray::ThisClass(),
+      pellon::CTableChart::ThisClass(),
+      pellon::CPieChart::ThisClass(),
+      pellon::CPieCell::ThisClass(),
   };
   return classes;
 }

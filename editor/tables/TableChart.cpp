@@ -1,0 +1,219 @@
+#include "editor/tables/TableChart.h"
+
+#include <QMenu>
+#include <algorithm>
+#include <memory>
+
+#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/CellText.h"
+#include "editor/model/ChartAxis.h"
+#include "editor/model/DrawPrimitives.h"
+#include "editor/model/ListText.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextFrame.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/Archive.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/text/Cp936.h"
+
+namespace pellon {
+
+PLATFORM_IMPLEMENT_SERIAL(CTableChart, CFilledObj, 2002)
+
+namespace {
+
+constexpr int kTextColourCode = 3;
+constexpr int kColouredCells = 5;
+
+std::string Cp936(const char* utf8) { return platform::Utf8ToCp936(utf8); }
+
+// The text as the text objects take it: two-byte cells.
+std::string Cells(std::string text) {
+  ToCharCellText(text, false);
+  return text;
+}
+
+}  // namespace
+
+CTableChart::CTableChart() = default;
+
+CTableChart::CTableChart(CTableView* /*view*/, int left, int top, int right, int bottom, CBasicObj* parent)
+    : CFilledObj(nullptr, CRect(left, top, right, bottom), parent) {
+  m_fillColor = 0xFFFFFF;
+}
+
+CTableChart::~CTableChart() { DeleteParts(); }
+
+void CTableChart::DeleteParts() {
+  while (!m_children.empty()) {
+    delete m_children.back();
+    m_children.pop_back();
+  }
+}
+
+void CTableChart::AddPart(CBasicObj* part) {
+  if (part == nullptr) return;
+  part->SetParent(this);
+  m_children.push_back(part);
+}
+
+// ---- storage and copying ----
+
+void CTableChart::Serialize(platform::Archive& ar) {
+  CFilledObj::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_reserved;
+    ar.WriteObjectArray(m_children);
+    ar << m_lineStyle << static_cast<std::int32_t>(m_lineColor) << m_lineWidth;
+    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    ar << m_name;
+    return;
+  }
+  const std::uint32_t schema = ar.GetObjectSchema();
+  ar >> m_reserved;
+  DeleteParts();
+  std::vector<CBasicObj*> parts;
+  ar.ReadOwnedObjectArray(parts);
+  for (CBasicObj* part : parts) AddPart(part);
+  std::int32_t color = 0;
+  ar >> m_lineStyle >> color >> m_lineWidth;
+  m_lineColor = static_cast<COLORREF>(color);
+  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2002 && schema != platform::Archive::kNoSchema) ar >> m_name;
+}
+
+CBasicObj* CTableChart::Clone() const {
+  auto* copy = new CTableChart(nullptr, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, nullptr);
+  copy->CopyFrom(this);
+  return copy;
+}
+
+void CTableChart::CopyFrom(const CBasicObj* source) {
+  if (source == nullptr || source == this) return;
+  CFilledObj::CopyFrom(source);
+  const auto* other = dynamic_cast<const CTableChart*>(source);
+  if (other == nullptr) return;
+  DeleteParts();
+  m_reserved = other->m_reserved;
+  m_lineStyle = other->m_lineStyle;
+  m_lineColor = other->m_lineColor;
+  m_lineWidth = other->m_lineWidth;
+  for (const CBasicObj* part : other->m_children) {
+    CBasicObj* clone = part != nullptr ? part->Clone() : nullptr;
+    if (clone == nullptr) break;  // the copy stops at a part that cannot be copied
+    AddPart(clone);
+  }
+  m_name = other->m_name;
+}
+
+// ---- drawing ----
+
+void CTableChart::Draw(CTableView* view, CDC* dc) {
+  if (view == nullptr || dc == nullptr) return;
+  const bool output = view->m_printPreview != 0 || dc->IsPrinting();
+  if (output && IsNoPrint()) return;
+  DrawRectFill(view, dc);
+  const COLORREF border = output && view->m_monochromePrinting ? 0 : m_lineColor;
+  CRect r = m_rect;
+  view->MMToPixelRect(r);
+  dc->OffsetViewportOrg(r.left, r.top);
+  if (m_lineStyle != kNoLine) {
+    DrawStyledRect(view, dc, 0, 0, m_rect.Width(), m_rect.Height(), m_lineStyle, m_lineWidth, border);
+  }
+  for (auto part = m_children.rbegin(); part != m_children.rend(); ++part) (*part)->Draw(view, dc);
+  dc->OffsetViewportOrg(-r.left, -r.top);
+  CBasicObj::Draw(view, dc);
+}
+
+bool CTableChart::RefreshData(CTableView* view, CBasicObj* changedCell) {
+  for (CBasicObj* part : m_children) part->RefreshData(view, changedCell);
+  return true;
+}
+
+// ---- line ----
+
+void CTableChart::SetLineStyle(CTableView* view, int style, int /*side*/) {
+  m_lineStyle = style;
+  AfterChange(view);
+}
+int CTableChart::GetLineStyle(int /*side*/) const { return m_lineStyle; }
+void CTableChart::SetLineColor(CTableView* view, COLORREF color, int /*side*/) {
+  m_lineColor = color;
+  AfterChange(view);
+}
+COLORREF CTableChart::GetLineColor(int /*side*/) const { return m_lineColor; }
+void CTableChart::SetLineWidth(CTableView* view, int width, int /*side*/) {
+  m_lineWidth = width;
+  AfterChange(view);
+}
+int CTableChart::GetLineWidth(int /*side*/) const { return m_lineWidth; }
+
+void CTableChart::AppendContextMenu(CTableView* view, QMenu* menu) {
+  if (menu == nullptr) return;
+  if (IsActive()) {
+    if (!m_children.empty() && view != nullptr) {
+      for (CBasicObj* part : m_children) {
+        if (view->IsSelected(part)) part->AppendContextMenu(view, menu);
+      }
+    }
+    return;
+  }
+  menu->addSeparator();
+  menu->addAction(QString::fromUtf8("图表框属性(&O)..."))->setData(33158);
+}
+
+// ---- title and legend ----
+
+CTextFrame* CTableChart::CreateTitle(CTableView* view, const std::string& text) {
+  auto* title = new CTextFrame(nullptr, CRect(225, 20, 625, 120));
+  title->SetParent(this);
+  title->InsertTextAtHead(view, Cells(text));
+  title->SetAlignment(view, 1);
+  title->SetWeight(view, 700);
+  title->SetFontSize(view, 18);
+  title->SetFontName(view, Cp936("隶书"));
+  title->SetLineSpace(view, 0);
+  AddPart(title);
+  MarkModified(view);
+  return title;
+}
+
+CTextFrame* CTableChart::CreateLegend(CTableView* view, int lastSeries, const std::string& names) {
+  auto* legend = new CTextFrame(nullptr, CRect(780, 150, 960, 350));
+  legend->SetParent(this);
+  const std::string mark = Cp936("■");
+  std::string text;
+  if (lastSeries == -1) {
+    const int bars = CountPipeItems(names);
+    for (int item = 1; item <= bars; ++item) text += "\r" + mark + GetPipeItem(names, item);
+    lastSeries = bars - 2;
+  } else {
+    for (int i = 0; i <= lastSeries; ++i) text += "\r" + mark + names + std::to_string(i);
+  }
+  // Each line with the mark before it becomes one row in front of the frame's empty row.
+  std::string cells = Cells(text.empty() ? text : text.substr(1) + "\r");
+  legend->InsertTextAtHead(view, cells);
+  for (int i = 0; i <= lastSeries && i < legend->GetRowCount(); ++i) {
+    // The first five characters of the row's first run (whole two-byte cells, never past the run).
+    const CSentence* run = legend->GetRow(i)->GetFirstSentence();
+    const int end = run != nullptr ? std::min<int>(kColouredCells * 2, static_cast<int>(run->Text().size())) : 0;
+    if (end == 0) continue;
+    AttribValue colour;
+    colour.number = static_cast<std::int32_t>(SeriesColor(i));
+    legend->SetRangeAttrib(view, kTextColourCode, colour, TextPos(i, 0, 0), TextPos(i, 0, end));
+  }
+  legend->SetLineSpace(view, 2);
+  legend->Relayout(view, 0, true);
+  int rowsHeight = 0;
+  for (int i = 0; i < legend->GetRowCount(); ++i) rowsHeight += legend->GetRow(i)->GetRect().Height();
+  if (rowsHeight > legend->GetRect().Height() && legend->GetRowCount() > 0) {
+    const CRect r = legend->GetRect();
+    legend->SetRectRaw(r.left, r.top, r.right, r.top + rowsHeight + legend->GetLastRow()->GetLineSpace());
+  }
+  AddPart(legend);
+  MarkModified(view);
+  return legend;
+}
+
+}  // namespace pellon

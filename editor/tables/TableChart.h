@@ -1,0 +1,64 @@
+#pragma once
+// CTableChart: a framed, filled box on a page holding the parts of a chart drawn from table data: the plot
+// (CAxis) or a pie (CPieChart), a title and a legend text frame, and any text frames typed into it. The parts are
+// its owned children, placed relative to its top-left corner; they draw themselves from the last to the first.
+//
+// Archive form (schema 2002; 2000 and 2001 are read): the filled-object part; a reserved int; the parts as an
+// object array; line style, colour and width; from 2001 the wrap type and the four wrap margins; from 2002 the
+// name.
+
+#include <cstdint>
+#include <string>
+
+#include "editor/drawing/FilledObj.h"
+
+namespace pellon {
+
+class CTextFrame;
+
+class CTableChart : public CFilledObj {
+  PLATFORM_DECLARE_SERIAL(CTableChart)
+
+ public:
+  static constexpr int kNoLine = 5;
+
+  CTableChart();
+  // A chart with a white fill.
+  CTableChart(CTableView* view, int left, int top, int right, int bottom, CBasicObj* parent);
+  ~CTableChart() override;
+
+  void Serialize(platform::Archive& ar) override;
+  CBasicObj* Clone() const override;
+  void CopyFrom(const CBasicObj* source) override;
+  void Draw(CTableView* view, CDC* dc) override;
+  // Passes the changed cell to every part; always true.
+  bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
+  void SetLineStyle(CTableView* view, int style, int side) override;
+  int GetLineStyle(int side) const override;
+  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  COLORREF GetLineColor(int side) const override;
+  void SetLineWidth(CTableView* view, int width, int side) override;
+  int GetLineWidth(int side) const override;
+  std::string GetObjName() const override { return m_name; }
+  void SetObjName(const std::string& name) override { m_name = name; }
+  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+
+  // The title frame (225, 20, 625, 120) with the text (code page 936) centred, bold, size 18, in 隶书.
+  CTextFrame* CreateTitle(CTableView* view, const std::string& text);
+  // The legend frame (780, 150, 960, 350): one line "■" + name + index for the indices 0 to lastSeries, or, with
+  // lastSeries -1, one line "■" + item for the items of the '|' list; each line's mark in its series colour.
+  CTextFrame* CreateLegend(CTableView* view, int lastSeries, const std::string& names);
+  // Takes a part over (its rectangle relative to the chart).
+  void AddPart(CBasicObj* part);
+
+  std::int32_t m_reserved = 0;
+  std::int32_t m_lineStyle = 0;
+  COLORREF m_lineColor = 0;
+  std::int32_t m_lineWidth = 1;
+  std::string m_name;
+
+ private:
+  void DeleteParts();
+};
+
+}  // namespace pellon

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "editor/model/ChartAxis.h"
+#include "editor/tables/PieChart.h"
+#include "editor/tables/TableChart.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextFrame.h"
+#include "editor/text/TextRow.h"
+#include "platform/archive/Archive.h"
+#include "platform/gdi/DeviceContext.h"
+#include "tests/editor/tables/TableFixture.h"
+
+namespace pellon {
+namespace {
+
+using test::TableFixture;
+
+class TableCharts : public ::testing::Test, public TableFixture {
+ protected:
+  void SetUp() override {
+    view.m_zoom = 100;
+    view.m_dpiX = view.m_dpiY = 254;  // one pixel per 0.1 mm
+  }
+  template <class T>
+  static std::string Store(T& object) {
+    platform::Archive ar = platform::Archive::Storing();
+    ar.WriteObject(&object);
+    return ar.TakeBytes();
+  }
+  template <class T>
+  static std::unique_ptr<T> Load(const std::string& bytes) {
+    platform::Archive ar = platform::Archive::Loading(bytes);
+    return ar.ReadOwnedObject<T>();
+  }
+  // The stored schema of the first class in the bytes replaced.
+  static std::string WithSchema(std::string bytes, int schema) {
+    bytes[2] = static_cast<char>(schema & 0xFF);
+    bytes[3] = static_cast<char>(schema >> 8);
+    return bytes;
+  }
+  static std::string RowText(const CTextFrame& frame, int row) {
+    std::string text;
+    const CTextRow* r = frame.GetRow(row);
+    for (int i = 0; i < r->GetSentenceCount(); ++i) text += r->GetSentence(i)->Text();
+    FromCharCellText(text, false);
+    if (!text.empty() && text[0] == '\r') text.erase(0, 1);  // the paragraph mark that begins the row
+    return platform::Cp936ToUtf8(text);
+  }
+  QImage Paint(CBasicObj& object, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    platform::DeviceContext dc(image);
+    object.Draw(&view, &dc);
+    return image;
+  }
+  static QRgb Rgb(COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+};
+
+TEST_F(TableCharts, ChartStoresItsPartsAndReadsOlderSchemas) {
+  CTableChart chart(&view, 100, 100, 1100, 700, nullptr);
+  chart.CreateTitle(&view, platform::Utf8ToCp936("标题"));
+  chart.m_lineStyle = 2;
+  chart.m_lineColor = 0x0000FF;
+  chart.SetObjName("chart1");
+  chart.SetWrapType(1);
+  const std::string bytes = Store(chart);
+  auto loaded = Load<CTableChart>(bytes);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(Store(*loaded), bytes);
+  ASSERT_EQ(loaded->GetChildCount(), 1);
+  EXPECT_EQ(loaded->Children()[0]->GetParent(), loaded.get());
+  EXPECT_EQ(chart.GetFillColor(), static_cast<COLORREF>(0xFFFFFF));
+
+  std::unique_ptr<CBasicObj> copy(chart.Clone());
+  EXPECT_EQ(Store(*static_cast<CTableChart*>(copy.get())), bytes);
+
+  // Schema 2000: no wrap part and no name (the 18 + 7 bytes at the end).
+  const std::string old = WithSchema(bytes, 2000).substr(0, bytes.size() - 25);
+  auto oldChart = Load<CTableChart>(old);
+  ASSERT_NE(oldChart, nullptr);
+  EXPECT_EQ(oldChart->GetObjName(), "");
+  EXPECT_EQ(oldChart->GetWrapType(), 0);
+  EXPECT_EQ(oldChart->m_lineStyle, 2);
+}
+
+TEST_F(TableCharts, TitleIsCentredBoldAndPlaced) {
+  CTableChart chart(&view, 0, 0, 1000, 600, nullptr);
+  CTextFrame* title = chart.CreateTitle(&view, platform::Utf8ToCp936("标题"));
+  EXPECT_EQ(title->GetRect(), CRect(225, 20, 625, 120));
+  EXPECT_EQ(RowText(*title, 0), "标题");
+  EXPECT_EQ(title->GetWeight(), 700);
+  EXPECT_EQ(title->GetAlignment(), 1);
+  EXPECT_EQ(title->GetParent(), &chart);
+}
+
+TEST_F(TableCharts, LegendLinesForNumberedSeries) {
+  CTableChart chart(&view, 0, 0, 1000, 600, nullptr);
+  CTextFrame* legend = chart.CreateLegend(&view, 2, platform::Utf8ToCp936("系列"));
+  ASSERT_EQ(legend->GetRowCount(), 4);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(RowText(*legend, i), "■系列" + std::to_string(i));
+    EXPECT_EQ(legend->GetRow(i)->GetFirstSentence()->GetFontColor(), SeriesColor(i));
+  }
+  EXPECT_EQ(RowText(*legend, 3), "");
+  EXPECT_EQ(legend->GetLeft(), 780);
+  EXPECT_EQ(legend->GetTop(), 150);
+}
+
+TEST_F(TableCharts, LegendLinesForNamedSeries) {
+  struct Case {
+    const char* names;
+    std::vector<std::string> lines;
+    int coloured;
+  };
+  const Case cases[] = {
+      {"|A|B|C|", {"■A", "■B", "■C", "■"}, 3},
+      {"A|B|C", {"■A", "■B"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names);
+    CTableChart chart(&view, 0, 0, 1000, 600, nullptr);
+    CTextFrame* legend = chart.CreateLegend(&view, -1, c.names);
+    ASSERT_EQ(legend->GetRowCount(), static_cast<int>(c.lines.size()) + 1);
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(RowText(*legend, static_cast<int>(i)), c.lines[i]);
+    for (int i = 0; i < c.coloured; ++i) {
+      EXPECT_EQ(legend->GetRow(i)->GetFirstSentence()->GetFontColor(), SeriesColor(i));
+    }
+  }
+}
+
+TEST_F(TableCharts, BorderIsDrawnUnlessTheLineStyleIsNone) {
+  for (int style : {0, 5}) {
+    CTableChart chart(&view, 10, 10, 410, 310, nullptr);
+    chart.m_lineStyle = style;
+    chart.m_lineWidth = 4;
+    chart.SetNoFill(nullptr, false);
+    chart.SetFillColor(nullptr, 0x00FFFF);  // yellow
+    const QImage image = Paint(chart, 500, 400);
+    EXPECT_EQ(image.pixel(200, 150), Rgb(0x00FFFF)) << style;
+    const bool bordered = qGray(image.pixel(11, 150)) < 100;
+    EXPECT_EQ(bordered, style != 5) << style;
+  }
+}
+
+TEST_F(TableCharts, FourEqualSlicesStartAtTheQuarters) {
+  const CRect square(0, 0, 1000, 1000);
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, 0, 0), CPoint(500, 0));
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, 900, 0), CPoint(1000, 499));  // truncated: cos is a hair above 0
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, 1800, 0), CPoint(500, 1000));
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, 2700, 0), CPoint(0, 500));
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, -900, 0), CPoint(0, 500));
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, 0, 30), CPoint(500, -20));  // two thirds of the distance outside
+
+  CPieChart pie(&view, 0, 0, 1000, 1000, nullptr);
+  for (int i = 0; i < 4; ++i) pie.AddSlice(&view, "#")->m_value = 5;
+  EXPECT_EQ(pie.Sweeps(), (std::vector<int>{900, 900, 900, 900}));
+  pie.m_labelMode = CPieChart::kPercent;
+  EXPECT_EQ(pie.LabelText(pie.m_slices[0], 900), "25%");
+  pie.m_labelMode = CPieChart::kValueAndPercent;
+  EXPECT_EQ(pie.LabelText(pie.m_slices[0], 900), "5(25%)");
+  pie.m_labelMode = CPieChart::kValue;
+  EXPECT_EQ(pie.LabelText(pie.m_slices[0], 900), "5");
+}
+
+TEST_F(TableCharts, PieKeepsItselfSquareAndSizesItsLabels) {
+  CPieChart pie(&view, 0, 0, 1200, 800, nullptr);
+  pie.OnRectChanged(&view, 0, 0, 100, 100);
+  EXPECT_EQ(pie.GetRect(), CRect(0, 0, 1200, 1200));
+  EXPECT_EQ(pie.LabelHeight(), 37);
+  CPieChart small(&view, 0, 0, 240, 240, nullptr);
+  EXPECT_EQ(small.LabelHeight(), 30);
+  CPieChart empty(&view, 0, 0, 100, 100, nullptr);
+  empty.AddSlice(&view, "#");
+  EXPECT_EQ(empty.Sweeps(), std::vector<int>{0});  // values summing to 0 give no wedge
+}
+
+TEST_F(TableCharts, SlicesFollowTheirCellsAndStartTheColoursAgain) {
+  auto grid = Grid(1, 2);
+  CTableFrame* table = grid.get();
+  table->SetObjName("Data");
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, grid.release(), true));
+  table->GetCell(0, 0)->SetTextKeepAttrib(&view, test::CellForm("30"));
+  CPieChart pie(&view, 0, 0, 500, 500, nullptr);
+  CPieCell* slice = pie.AddSlice(&view, "sheet1@Data@A1");
+  EXPECT_DOUBLE_EQ(slice->m_value, 30.0);
+  table->GetCell(0, 0)->SetTextKeepAttrib(&view, test::CellForm("45"));
+  EXPECT_FALSE(pie.RefreshData(&view, table->GetCell(0, 1)));
+  EXPECT_DOUBLE_EQ(slice->m_value, 30.0);
+  EXPECT_TRUE(pie.RefreshData(&view, table->GetCell(0, 0)));
+  EXPECT_DOUBLE_EQ(slice->m_value, 45.0);
+  for (int i = 1; i < 24; ++i) pie.AddSlice(&view, "#");
+  EXPECT_EQ(pie.m_slices[23]->m_color, SeriesColor(0));
+  EXPECT_EQ(pie.m_slices[22]->m_color, static_cast<COLORREF>(0xC0C0C0));
+}
+
+TEST_F(TableCharts, PieStorageKeepsTheSecondStartAngle) {
+  CPieChart pie(&view, 0, 0, 500, 500, nullptr);
+  pie.AddSlice(&view, "#")->m_value = 2.5;
+  pie.m_startAngle = 450;
+  const std::string bytes = Store(pie);
+  auto loaded = Load<CPieChart>(bytes);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(Store(*loaded), bytes);
+  EXPECT_EQ(loaded->m_slices[0]->GetParent(), loaded.get());
+  EXPECT_DOUBLE_EQ(loaded->m_slices[0]->m_value, 2.5);
+  // Schema 2000, the first copy of the start angle changed: the second is kept; no wrap part.
+  std::string old = WithSchema(bytes, 2000).substr(0, bytes.size() - 18);
+  const size_t angles = 6 + std::string("CPieChart").size() + 24;
+  old[angles] = 0x10;
+  auto oldPie = Load<CPieChart>(old);
+  ASSERT_NE(oldPie, nullptr);
+  EXPECT_EQ(oldPie->m_startAngle, 450);
+  EXPECT_EQ(oldPie->m_labelMode, 3);
+  EXPECT_THROW(Load<CPieChart>(bytes.substr(0, 40)), platform::ArchiveError);
+}
+
+TEST_F(TableCharts, PiePaintsEachSliceInItsColour) {
+  CPieChart pie(&view, 100, 100, 500, 500, nullptr);
+  pie.m_labelMode = CPieChart::kNoLabels;
+  pie.AddSlice(&view, "#")->m_value = 1;
+  pie.AddSlice(&view, "#")->m_value = 3;
+  const QImage image = Paint(pie, 600, 600);
+  // The first slice covers the first quarter clockwise from straight up, the second the other three.
+  EXPECT_EQ(image.pixel(380, 220), Rgb(SeriesColor(0)));
+  EXPECT_EQ(image.pixel(220, 220), Rgb(SeriesColor(1)));
+  EXPECT_EQ(image.pixel(380, 380), Rgb(SeriesColor(1)));
+  EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace pellon

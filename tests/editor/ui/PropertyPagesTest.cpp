@@ -6,7 +6,10 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
 #include "editor/ui/CellPages.h"
+#include "editor/ui/ImageSealPage.h"
 #include "editor/ui/ObjectPages.h"
+#include "editor/ui/ProtectDialogs.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedSheets.h"
 
@@ -370,6 +373,38 @@ TEST(TableAttributesPage, PrintModeTwoOpensWithFormPrintingChecked) {
 TEST(ChartPage, AxisTextsEndWithABar) {
   const std::pair<const char*, const char*> cases[] = {{"1月|2月", "1月|2月|"}, {"1月|2月|", "1月|2月|"}, {"", ""}};
   for (const auto& [given, stored] : cases) EXPECT_EQ(CChartPage::AxisListText(Ansi(given)), Ansi(stored)) << given;
+}
+
+TEST(ImageSealPage, ClearingTheDesignPasswordAndSettingTheUsePassword) {
+  ScriptedSheets sheets;
+  test::ScriptedDialogs dialogs;
+  platform::ScriptedMessageResponder messages;
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kExtraButton);
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kOk, [](CPasswordSetDlg& d) { d.m_password = "use"; });
+  messages.QueueText(QStringLiteral("use"));
+  sheets.OnPage(0, [](QWidget* page) {
+    EXPECT_EQ(Find<QLineEdit>(page, "mark")->text(), QStringLiteral("1234"));
+    Find<QPushButton>(page, "designPassword")->click();
+    Find<QPushButton>(page, "usePassword")->click();
+  });
+  CCellProSheet sheet(Ansi("图片属性"));
+  CImageSealPage page;
+  page.m_designPassword = "design";
+  page.m_mark = 1234;
+  sheet.AddPage(&page);
+  ASSERT_EQ(sheet.DoModal(), CCellProSheet::kOk);
+  EXPECT_EQ(page.m_designPassword, "");
+  EXPECT_EQ(page.m_usePassword, "use");
+  EXPECT_EQ(page.Caption(), Ansi("图片印章"));
+}
+
+TEST(ImageSealPage, CancelledPasswordDialogChangesNothing) {
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kCancel);
+  CImageSealPage page;
+  page.m_usePassword = "keep";
+  page.OnUsePassword();
+  EXPECT_EQ(page.m_usePassword, "keep");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPrintPreviewDialog>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -108,6 +109,11 @@ void COFrame::ConnectView() {
 }
 
 COFrame::~COFrame() {
+  if (m_preview != nullptr) {
+    QWidget* preview = m_preview;
+    m_preview = nullptr;
+    delete preview;
+  }
   if (GetActiveTableView() == m_view.get()) SetActiveTableView(nullptr);
   m_view->SetCurWorkForm(nullptr);
 }
@@ -446,6 +452,50 @@ void COFrame::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
   SetActiveTableView(m_view.get());
   m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);
+  viewport()->update();
+}
+
+void COFrame::OpenPrintPreview() {
+  if (m_preview != nullptr) {
+    m_preview->raise();
+    m_preview->activateWindow();
+    return;
+  }
+  if (GetCurWorkForm() == nullptr) return;
+  auto* printer = new QPrinter(QPrinter::HighResolution);
+  auto* dialog = new QPrintPreviewDialog(printer, nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("预览窗口"));
+  m_view->m_printPreview = 1;
+  connect(dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+    SetActiveTableView(m_view.get());
+    m_view->PrintPages(*target, {});
+  });
+  connect(dialog, &QDialog::finished, this, [this] { ClosePrintPreview(); });
+  connect(dialog, &QObject::destroyed, this, [printer] { delete printer; });
+  m_preview = dialog;
+  hide();
+  dialog->showMaximized();
+}
+
+void COFrame::ClosePrintPreview() {
+  if (m_preview == nullptr) return;
+  QWidget* preview = m_preview;
+  m_preview = nullptr;
+  CTableView& view = *m_view;
+  view.m_printPreview = 0;
+  view.m_printSelectionOnly = false;
+  view.m_printing = false;
+  view.m_mirrorPrinting = false;
+  view.m_monochromePrinting = false;
+  view.m_printBackgrounds = false;
+  view.m_tiledPrinting = false;
+  view.m_tileGapX = 0;
+  view.m_tileGapY = 0;
+  view.m_cropMarks = true;
+  view.m_printScale = 100;
+  preview->close();
+  show();
   viewport()->update();
 }
 

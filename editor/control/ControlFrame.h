@@ -75,6 +75,13 @@ class COFrame : public QAbstractScrollArea {
   // the path less its last four characters followed by the page number and ".bmp". False when a write failed.
   bool ExportPageBitmaps(const std::string& path);
 
+  // The print preview in a window of its own ("预览窗口", maximised) while this frame hides; a second call only
+  // brings the open preview forward. Closing it shows the frame again and returns the print options (mirror,
+  // monochrome, backgrounds, tiled printing with its gaps and marks, the scale) to their defaults.
+  void OpenPrintPreview();
+  QWidget* PreviewWindow() const { return m_preview; }
+  void ClosePrintPreview();
+
   // One tick of the autoscroll timer (it runs every 100 ms while the left button is held).
   void AutoScrollTick();
   bool IsAutoScrolling() const { return m_autoScroll.isActive(); }
@@ -110,6 +117,7 @@ class COFrame : public QAbstractScrollArea {
   std::unique_ptr<CTableView> m_view;
   Listener m_listener;
   QTimer m_autoScroll;
+  QWidget* m_preview = nullptr;
   CPoint m_lastMouse;
   unsigned m_lastMouseFlags = 0;
   int m_sheetCounter = 1;   // the last sheet number given; names go on from it

@@ -9,6 +9,7 @@
 // Strings cross the interface as UTF-8 and are code-page text inside.
 
 #include <QPointer>
+#include <QPrinter>
 #include <QTimer>
 #include <memory>
 #include <map>
@@ -248,6 +249,20 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
 
   // ---- the editing view (PellonOCXView.cpp) ----
   void FireChangeWorkForm(const std::string& name);
+  void SetSelObjState(bool on);
+  void OnInsertPen();
+  void OnInsertPolyPen();
+  std::string GetSelectedText();
+  // Printing: with the print dialog, straight to the chosen (or default) printer, or the preview window.
+  void OnPrint();
+  void OnDirectPrint();
+  void OnPrintPreview();
+  // Prints the current work form on the given printer (after the paper and scale steps); false when nothing
+  // was printed.
+  bool PrintOn(QPrinter& printer);
+  std::string GetAllPrinterName();
+  bool SelectPrinter(const std::string& name);
+  std::string GetDefaultPrinterName();
 
   // The frame, the view and the current work form; null before the window exists. Taking the view makes it
   // the process's active view, so the model's calls reach this control's document.

@@ -192,6 +192,17 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("SetPrintPageOrient", 399, &C::SetPrintPageOrient),
           Method("SetPrintScale", 482, &C::SetPrintScale),
           Method("GetPrintScale", 483, &C::GetPrintScale),
+          // the editing view, printing and the printer
+          Method("OnPrintPreview", 151, &C::OnPrintPreview),
+          Method("OnPrint", 152, &C::OnPrint),
+          Method("SetSelObjState", 208, &C::SetSelObjState),
+          Method("GetSelectedText", 442, &C::GetSelectedText),
+          Method("OnInsertPen", 447, &C::OnInsertPen),
+          Method("OnInsertPolyPen", 485, &C::OnInsertPolyPen),
+          Method("OnDirectPrint", 497, &C::OnDirectPrint),
+          Method("GetAllPrinterName", 572, &C::GetAllPrinterName),
+          Method("SelectPrinter", 573, &C::SelectPrinter),
+          Method("GetDefaultPrinterName", 574, &C::GetDefaultPrinterName),
           // modes, users, utilities
           Method("ShowAlias", 273, &C::ShowAliasFlag),
           Method("GetShowAlias", 274, &C::GetShowAliasFlag),

@@ -10,6 +10,7 @@
 // added to page positions to give window pixels and follows the scroll position.
 
 #include <QImage>
+#include <QPrinter>
 #include <functional>
 #include <memory>
 #include <string>
@@ -226,6 +227,36 @@ class CTableView {
   void PasteFromClipboard();
   // Whether the page is drawing this object for a picture (no selection marks).
   bool IsInFocusList(const CBasicObj* object) const;
+
+  // ---- printing ----
+  // The paper of one of the fixed sizes (the page setup's list and the print scale by paper use it).
+  struct PaperSize {
+    const char* text;  // code-page text of the list
+    int width, height;  // millimetres
+    int code;           // the printer's paper code; 256 a size of its own
+  };
+  static const PaperSize kPaperSizes[15];
+  // The print scale for a job: a percentage of 10 and up as it is; 0 to -8 fits the page to that row of the
+  // paper table; other values 100.
+  static int PrintScaleFor(int printScale, const CWorkForm* form);
+  // The printer paper of a work form: the upright sheet's width and length (0.1 mm), its paper code and the
+  // orientation (the work form's, unless the override is 1 or 2).
+  struct PrinterPaper {
+    int code = 256, width = 0, length = 0, orientation = 1;
+  };
+  static PrinterPaper PaperOfWorkForm(const CWorkForm* form, int orientationOverride);
+  // Which pages a job prints, and how many copies.
+  struct PrintRequest {
+    int fromPage = 1;  // 1-based; clamped into the work form's pages
+    int toPage = 0;    // 0: the last page; below fromPage prints backwards
+    int copies = 1;
+    bool collate = false;  // whole runs one after the other, else each page its copies in a row
+  };
+  // Prints the current work form's pages on a printer (a PDF file printer too) at m_printScale. Answers the
+  // number of sheets printed; 0 when the job could not start.
+  int PrintPages(QPrinter& printer, const PrintRequest& request);
+  int m_printScale = 100;
+  bool m_printing = false;  // a job or preview is using the view's zoom and resolution
 
   // The history-delete type set through the control (1: paragraph markers and deleting rows at the margin).
   int GetHisDeleteType() const { return m_hisDeleteType; }

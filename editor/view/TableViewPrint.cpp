@@ -1,0 +1,114 @@
+// Printing the current work form's pages: the paper from the page setup, the print scale, page ranges and
+// copies, each page drawn for the printer at its resolution.
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <algorithm>
+
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/view/TableView.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/text/MulDiv.h"
+
+namespace pellon {
+
+const CTableView::PaperSize CTableView::kPaperSizes[15] = {
+    {"A3 297x420 \xBA\xC1\xC3\xD7", 297, 420, 8},
+    {"A4 210x297 \xBA\xC1\xC3\xD7", 210, 297, 9},
+    {"A5 148x210 \xBA\xC1\xC3\xD7", 148, 210, 11},
+    {"B5 182x257 \xBA\xC1\xC3\xD7", 182, 257, 13},
+    {"8\xBF\xAA 26x36.8 \xC0\xE5\xC3\xD7", 260, 368, 256},
+    {"16\xBF\xAA 18.4x26 \xC0\xE5\xC3\xD7", 184, 260, 256},
+    {"32\xBF\xAA 13x18.4 \xC0\xE5\xC3\xD7", 130, 184, 256},
+    {"\xB4\xF3" "32\xBF\xAA 14x20.3 \xC0\xE5\xC3\xD7", 140, 203, 256},
+    {"\xC6\xD5\xCD\xA8\xD0\xC5\xB7\xE2(\xD0\xA1)176x110 \xBA\xC1\xC3\xD7", 176, 110, 256},
+    {"\xC6\xD5\xCD\xA8\xD0\xC5\xB7\xE2(\xD6\xD0)220x110 \xBA\xC1\xC3\xD7", 220, 110, 256},
+    {"\xC6\xD5\xCD\xA8\xD0\xC5\xB7\xE2(\xB4\xF3)324x229 \xBA\xC1\xC3\xD7", 324, 229, 256},
+    {"\xB4\xF3\xD0\xC5\xB7\xE2 176x110 \xBA\xC1\xC3\xD7", 176, 110, 256},
+    {"\xC3\xFB\xC6\xAC(\xCB\xAE\xC6\xBD) 90x55 \xBA\xC1\xC3\xD7", 90, 55, 256},
+    {"\xC3\xFB\xC6\xAC(\xB4\xB9\xD6\xB1) 55x90 \xBA\xC1\xC3\xD7", 55, 90, 256},
+    {"\xD7\xD4\xB6\xA8\xD2\xE5", 210, 297, 256},
+};
+
+int CTableView::PrintScaleFor(int printScale, const CWorkForm* form) {
+  if (printScale >= 10) return printScale;
+  if (printScale < -8 || printScale > 0 || form == nullptr) return 100;
+  const PaperSize& paper = kPaperSizes[-printScale];
+  const int width = std::max(form->m_pageWidth, 1);
+  const int height = std::max(form->m_pageHeight, 1);
+  return std::min(platform::MulDiv(paper.width * 10, 100, width), platform::MulDiv(paper.height * 10, 100, height));
+}
+
+CTableView::PrinterPaper CTableView::PaperOfWorkForm(const CWorkForm* form, int orientationOverride) {
+  PrinterPaper paper;
+  if (form == nullptr) return paper;
+  paper.orientation = form->m_pageOrient == 2 ? 2 : 1;
+  paper.width = form->m_pageWidth;
+  paper.length = form->m_pageHeight;
+  if (paper.orientation == 2) std::swap(paper.width, paper.length);
+  for (const PaperSize& size : kPaperSizes) {
+    if (size.width * 10 == paper.width && size.height * 10 == paper.length) {
+      paper.code = size.code;
+      break;
+    }
+  }
+  if (orientationOverride == 1 || orientationOverride == 2) paper.orientation = orientationOverride;
+  return paper;
+}
+
+int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
+  CWorkForm* form = m_curWorkForm;
+  const int count = form != nullptr ? form->GetPageCount() : 0;
+  if (count == 0) return 0;
+  // The sheet is the work form's paper; page coordinate 0 is the paper's edge.
+  const PrinterPaper paper = PaperOfWorkForm(form, -1);
+  printer.setFullPage(true);
+  printer.setPageSize(QPageSize(QSizeF(paper.width / 10.0, paper.length / 10.0), QPageSize::Millimeter));
+  printer.setPageOrientation(paper.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+  const int from = std::clamp(request.fromPage, 1, count);
+  const int to = request.toPage <= 0 ? count : std::clamp(request.toPage, 1, count);
+  const int step = from <= to ? 1 : -1;
+  const int copies = std::max(1, request.copies);
+  const bool collated = request.collate && copies > 1;
+  std::vector<int> order;
+  for (int run = 0; run < (collated ? copies : 1); ++run) {
+    for (int page = from;; page += step) {
+      for (int copy = 0; copy < (collated ? 1 : copies); ++copy) order.push_back(page);
+      if (page == to) break;
+    }
+  }
+
+  QPainter painter;
+  if (!painter.begin(&printer)) return 0;
+  const int oldDpiX = m_dpiX;
+  const int oldDpiY = m_dpiY;
+  const int oldZoom = m_zoom;
+  m_printing = true;
+  m_dpiX = printer.logicalDpiX();
+  m_dpiY = printer.logicalDpiY();
+  int printed = 0;
+  for (int page : order) {
+    if (printed > 0 && !printer.newPage()) break;
+    m_zoom = m_printScale;
+    {
+      platform::DeviceContext dc(painter, m_dpiX, m_dpiY, QSize(printer.width(), printer.height()));
+      dc.SetPrinting(true);
+      form->GetPage(page - 1)->Draw(this, &dc);
+    }
+    m_zoom = oldZoom;
+    ++printed;
+  }
+  painter.end();
+  m_zoom = oldZoom;
+  m_dpiX = oldDpiX;
+  m_dpiY = oldDpiY;
+  m_printing = false;
+  m_printSelectionOnly = false;
+  InvalidateWindowRect(GetClientRectPixels(), false);
+  return printed;
+}
+
+}  // namespace pellon

@@ -1,0 +1,196 @@
+// Printing the current work form into PDF files: pages, ranges, copies, paper and scale.
+
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "editor/view/PrinterList.h"
+#include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Profile.h"
+#include "tests/editor/view/FrameFixture.h"
+
+namespace pellon {
+namespace {
+
+struct PdfFacts {
+  int pages = 0;
+  QSizeF firstMediaBox;  // points
+};
+
+PdfFacts ReadPdf(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  PdfFacts facts;
+  if (!file.open(QIODevice::ReadOnly)) return facts;
+  const QByteArray bytes = file.readAll();
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+  facts.pages = static_cast<int>(QString::fromLatin1(bytes).count(page));
+  static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"));
+  const QRegularExpressionMatch m = box.match(QString::fromLatin1(bytes));
+  if (m.hasMatch()) facts.firstMediaBox = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+  return facts;
+}
+
+class Printing : public ::testing::Test, public test::FrameFixture {
+ protected:
+  std::string PrintToPdf(const CTableView::PrintRequest& request, int* printed = nullptr) {
+    static int counter = 0;
+    const std::string path = platform::TempFolder() + "/print" + std::to_string(++counter) + ".pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    const int sheets = view().PrintPages(printer, request);
+    if (printed != nullptr) *printed = sheets;
+    return path;
+  }
+};
+
+TEST_F(Printing, EveryPageOfTheWorkFormBecomesASheet) {
+  view().AppendPage();
+  view().AppendPage();
+  int sheets = 0;
+  const PdfFacts pdf = ReadPdf(PrintToPdf({}, &sheets));
+  EXPECT_EQ(sheets, 3);
+  EXPECT_EQ(pdf.pages, 3);
+  EXPECT_NEAR(pdf.firstMediaBox.width(), 595.3, 1.0) << "A4 in points";
+  EXPECT_NEAR(pdf.firstMediaBox.height(), 841.9, 1.0);
+  EXPECT_FALSE(view().m_printing);
+  EXPECT_EQ(view().m_dpiY, 96) << "the screen resolution comes back";
+}
+
+struct CopiesCase {
+  int from, to, copies;
+  bool collate;
+  int sheets;
+};
+
+TEST_F(Printing, RangesAndCopiesDecideTheSheets) {
+  view().AppendPage();
+  view().AppendPage();
+  const CopiesCase cases[] = {
+      {1, 0, 3, true, 9}, {1, 0, 3, false, 9}, {2, 3, 1, false, 2}, {3, 1, 1, false, 3}, {5, 9, 2, false, 2},
+  };
+  for (const CopiesCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << " x" << c.copies);
+    int sheets = 0;
+    const PdfFacts pdf = ReadPdf(PrintToPdf({c.from, c.to, c.copies, c.collate}, &sheets));
+    EXPECT_EQ(sheets, c.sheets);
+    EXPECT_EQ(pdf.pages, c.sheets);
+  }
+}
+
+TEST_F(Printing, ALandscapeWorkFormPrintsOnALandscapeSheet) {
+  form()->m_pageWidth = 2970;
+  form()->m_pageHeight = 2100;
+  form()->m_pageOrient = 2;
+  const CTableView::PrinterPaper paper = CTableView::PaperOfWorkForm(form(), -1);
+  EXPECT_EQ(paper.code, 9);
+  EXPECT_EQ(paper.width, 2100);
+  EXPECT_EQ(paper.length, 2970);
+  EXPECT_EQ(paper.orientation, 2);
+  EXPECT_EQ(CTableView::PaperOfWorkForm(form(), 1).orientation, 1) << "the one-shot override wins";
+  const PdfFacts pdf = ReadPdf(PrintToPdf({}));
+  EXPECT_GT(pdf.firstMediaBox.width(), pdf.firstMediaBox.height());
+}
+
+TEST_F(Printing, ThePrintScaleFitsThePageToAPaperOfTheTable) {
+  struct ScaleCase {
+    int width, height, printScale, scale;
+  };
+  const ScaleCase cases[] = {
+      {2100, 2970, -1, 100},  // A4 on A4
+      {2970, 4200, -1, 71},   // A3 on A4
+      {2100, 2970, 150, 150},
+      {2100, 2970, -9, 100},
+      {2100, 2970, 0, 141},   // A4 on A3
+  };
+  for (const ScaleCase& c : cases) {
+    form()->m_pageWidth = c.width;
+    form()->m_pageHeight = c.height;
+    EXPECT_EQ(CTableView::PrintScaleFor(c.printScale, form()), c.scale) << c.printScale;
+  }
+}
+
+TEST_F(Printing, ThePreviewShowsThePagesInAWindowOfItsOwnAndResetsTheOptions) {
+  view().AppendPage();
+  view().m_mirrorPrinting = true;
+  view().m_printScale = 80;
+  frame.OpenPrintPreview();
+  QWidget* preview = frame.PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->windowTitle(), QStringLiteral("预览窗口"));
+  EXPECT_FALSE(frame.isVisible()) << "the frame hides behind its preview";
+  auto* pages = preview->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(pages, nullptr);
+  pages->updatePreview();
+  EXPECT_EQ(pages->pageCount(), 2);
+  frame.OpenPrintPreview();
+  EXPECT_EQ(frame.PreviewWindow(), preview) << "a second preview only brings the first forward";
+  frame.ClosePrintPreview();
+  EXPECT_EQ(frame.PreviewWindow(), nullptr);
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_FALSE(view().m_mirrorPrinting);
+  EXPECT_EQ(view().m_printScale, 100);
+}
+
+// ---- the printer list ----
+
+CPrinterList TwoPrinters() {
+  return CPrinterList({{"Ward Laser", "ward", "", "lp0"}, {"Office", "", "", "lp1"}});
+}
+
+TEST(PrinterList, NamesArePickedExactlyAndJoinedWithCommas) {
+  const CPrinterList list = TwoPrinters();
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.JoinedNames(), "Ward Laser,Office");
+  EXPECT_EQ(list.FindPrinter("Office"), 1);
+  EXPECT_EQ(list.FindPrinter("office"), -1) << "letter case matters";
+  EXPECT_EQ(list.GetName(2), "Error");
+  EXPECT_EQ(list.GetPort(-1), "Error");
+  EXPECT_EQ(CPrinterList(std::vector<CPrinterList::Printer>{}).JoinedNames(), "");
+}
+
+TEST(PrinterList, AnUnknownNameIsRefusedWithAMessage) {
+  platform::ScriptedMessageResponder messages;
+  const CPrinterList list = TwoPrinters();
+  ChosenPrinter printer;
+  EXPECT_FALSE(SelectPrinterByName(list, printer, "Lab"));
+  EXPECT_FALSE(printer.chosen);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("错误:不存在名称为 Lab 的打印机!"));
+  EXPECT_TRUE(SelectPrinterByName(list, printer, "Office"));
+  EXPECT_EQ(printer.device, "Office");
+  EXPECT_EQ(printer.driver, "winspool");
+  EXPECT_EQ(printer.port, "lp1");
+}
+
+TEST(PrinterList, TheChosenPrinterIsRememberedAndRestored) {
+  platform::ScriptedMessageResponder messages;
+  const CPrinterList list = TwoPrinters();
+  ChosenPrinter none;
+  platform::ApplicationProfile().WriteProfileString("PrinterConfig", std::nullopt, std::nullopt);
+  EXPECT_FALSE(SavePrinter(none)) << "nothing chosen, nothing written";
+  EXPECT_EQ(platform::ApplicationProfile().GetProfileString("PrinterConfig", "PrinterName", "-"), "-");
+
+  ChosenPrinter chosen;
+  ASSERT_TRUE(SelectPrinterByName(list, chosen, "Ward Laser"));
+  ASSERT_TRUE(SetPrinterOrientation(chosen, 2));
+  EXPECT_FALSE(SetPrinterOrientation(chosen, 3));
+  ASSERT_TRUE(SavePrinter(chosen));
+  ChosenPrinter restored;
+  ASSERT_TRUE(RestorePrinter(list, restored));
+  EXPECT_EQ(restored.device, "Ward Laser");
+  EXPECT_EQ(restored.port, "lp0");
+  EXPECT_EQ(restored.orientation, 2);
+  EXPECT_TRUE(messages.Messages().empty());
+
+  ChosenPrinter elsewhere;
+  EXPECT_FALSE(RestorePrinter(CPrinterList({{"Other", "", "", "lp9"}}), elsewhere)) << "the saved printer is gone";
+  EXPECT_FALSE(elsewhere.chosen);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Warning : Unable to re-select")));
+}
+
+}  // namespace
+}  // namespace pellon

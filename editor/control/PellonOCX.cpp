@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "editor/control/ControlFrame.h"
+#include "editor/control/ControlTransfers.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/control/RtfReader.h"
 #include "editor/drawing/Dibmap.h"
@@ -18,6 +19,7 @@
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
 #include "editor/view/TableView.h"
+#include "platform/net/Address.h"
 #include "platform/text/Cp936.h"
 #include "platform/text/MulDiv.h"
 #include "platform/win/Folders.h"
@@ -48,11 +50,10 @@ void ShowAppMessage(const char* utf8Text) {
                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// The local file a native document goes to or comes from: only local paths are taken here.
+// Whether a name is a remote source (an HTTP or HTTPS address, or an FTP name) rather than a local path.
 bool IsRemoteName(const std::string& name) {
-  std::string upper = name.substr(0, 7);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper.rfind("HTTP://", 0) == 0 || upper.rfind("FTP:", 0) == 0;
+  return platform::HasPrefixNoCase(name, "HTTP://") || platform::HasPrefixNoCase(name, "HTTPS://") ||
+         platform::HasPrefixNoCase(name, "FTP:");
 }
 
 constexpr int kRevisionTimeRefreshMs = 30 * 60 * 1000;
@@ -162,12 +163,33 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
   frame->View().UndoManager().ClearUndoList();
   frame->View().UndoManager().ClearRedoList();
   FireEvent(ocx::kEventBeforeOpenFile);
-  if (IsRemoteName(name)) {
-    ShowAppMessage("取回远程文件失败!");
-    return false;
+  // A remote source is fetched into the temporary folder first, and that copy is deleted after the read.
+  const bool remote = IsRemoteName(name);
+  std::string fetched;
+  if (remote) {
+    fetched = platform::HasPrefixNoCase(name, "FTP:")
+                  ? FtpGetToTemp(name, strFtpServer, strFtpUserName, strFtpPassword)
+                  : OpenHttpRemoteFile(name);
+    if (!ModuleState().lastError.empty()) {
+      platform::ShowMessage(QString::fromStdString(ModuleState().lastError),
+                            QString::fromStdString(ModuleState().appName),
+                            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+      return false;
+    }
+    if (fetched.empty()) {
+      ShowAppMessage("取回远程文件失败!");
+      return false;
+    }
   }
+  struct RemoveFetched {
+    std::string path;
+    ~RemoveFetched() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove(path, ignored);
+    }
+  } removeFetched{fetched};
   if (!frame->NewFile()) return false;
-  const std::string path = platform::MapWindowsPath(name);
+  const std::string path = remote ? fetched : platform::MapWindowsPath(name);
   const auto dot = path.find_last_of('.');
   const auto slash = path.find_last_of('/');
   if (dot == std::string::npos || dot + 1 == path.size() || (slash != std::string::npos && dot < slash)) {

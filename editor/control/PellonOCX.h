@@ -242,6 +242,18 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool GetEmendTimeFromServer() const { return m_emendTimeFromServer; }
   double GetRevisionTime() override;
 
+  // ---- network transfers (PellonOCXNet.cpp) ----
+  void SetFtpInfo(const std::string& server, const std::string& userName, const std::string& password);
+  bool DownloadFile(const std::string& address, const std::string& localFile);
+  bool SaveFtpFile(const std::string& remote);
+  std::string HttpGet(const std::string& address, const std::string& formData);
+  std::string UpLoadHugeString(const std::string& text, const std::string& address);
+  std::string UpLoadFile(const std::string& fileName, const std::string& address);
+  bool OpenHttpBinaryData(const std::string& address);
+  std::string SaveHttpBinaryDataToTempFile(const std::string& address);
+  void SetHttpLocationDir(const std::string& folder);
+  bool GotoURL(const std::string& address);
+
   // ---- the web-function protocol ----
   void SetWebFunReturnValue(const std::string& value);
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;
@@ -299,7 +311,8 @@ struct PellonModuleState {
   std::string webFunReturnValue;
   std::string appName;
   std::string lastError;
-  std::string ftpServer, ftpUserName, ftpPassword;
+  std::string ftpServer, ftpUserName, ftpPassword;  // the password never goes into a text or a log
+  std::string httpLocationDir;
   std::string fontStyleText;
   int hospitalMode = 1;
   int printOrientation = -1;

@@ -250,6 +250,17 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
                  +[](C& c, const std::string& user) { return static_cast<short>(c.GetEmendStyleValue(user, 3)); }),
           Method("SetEmendTimeFromServer", 473, &C::SetEmendTimeFromServer),
           Method("GetEmendTimeFromServer", 474, &C::GetEmendTimeFromServer),
+          // network transfers
+          Method("SetFtpInfo", 263, &C::SetFtpInfo),
+          Method("DownloadFile", 318, &C::DownloadFile),
+          Method("SaveFtpFile", 369, &C::SaveFtpFile),
+          Method("HttpGet", 382, &C::HttpGet),
+          Method("UpLoadHugeString", 383, &C::UpLoadHugeString),
+          Method("UpLoadFile", 384, &C::UpLoadFile),
+          Method("OpenHttpBinaryData", 386, &C::OpenHttpBinaryData),
+          Method("SaveHttpBinaryDataToTempFile", 391, &C::SaveHttpBinaryDataToTempFile),
+          Method("SetHttpLocationDir", 393, &C::SetHttpLocationDir),
+          Method("GotoURL", 524, +[](C& c, const std::string& address) { c.GotoURL(address); }),
           // the web-function protocol
           Method("SetWebFunReturnValue", 392, &C::SetWebFunReturnValue),
       });

@@ -48,7 +48,7 @@ TEST_F(InProcessControl, RefusedSourcesSayWhyInAMessageTitledWithTheAppName) {
   const std::vector<RefusalCase> cases = {
       {429, TempPath("report"), QStringLiteral("错误:文件名称没有扩展名!")},         // OpenDocFile
       {440, "无内容", QStringLiteral("文件格式有误，解压文件失败！")},                 // SetMimeFileString
-      {429, "http://server/", QStringLiteral("取回远程文件失败!")},                    // OpenDocFile
+      {429, "http://server/", QStringLiteral("文件名称错误！")},                       // OpenDocFile
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.argument);

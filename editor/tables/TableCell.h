@@ -169,6 +169,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   std::int32_t m_reportEnd = 0;
   std::string m_extraAttributes;
   std::map<std::string, std::string> m_valueMap;
+  std::string m_pictureSource;  // the file the fill picture was made from (not stored)
 
  private:
   void ApplyCellDefaults();

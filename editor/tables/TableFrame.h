@@ -225,6 +225,21 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Clears the checked flag of every radio button cell of the group.
   void UncheckRadioGroup(int group);
 
+  // ---- filling by the host (see TableDataBinding.cpp) ----
+  // Gives the value to every cell whose variable is the name (without regard to case). "NoCellVar" empties
+  // every cell's variable; "ClearCellValue" clears the text and picture of every cell that has one. Image values
+  // ("Image:" path, or "<Image>" path "</Image><DispMode>" mode "</DispMode>") become the cell's picture.
+  void SetFieldValue(CTableView* view, const std::string& name, const std::string& value) override;
+  void SetCellValueByVar(CTableView* view, const std::string& name, const std::string& value);
+  // Fills each column band from its first cell with a report name, by one request to the host's report
+  // service, then recomputes every formula.
+  void FillReportData(CTableView* view) override { FillFromReportService(view); }
+  void FillFromReportService(CTableView* view);
+  // Gives the selected cells one new radio group id (from a generator seeded with the time); the id.
+  int SetSelCellSameGroup();
+  // The radio value of the first checked cell whose group id, in decimal, is the text; empty when none.
+  std::string GetCellRadioValueOfGroupID(const std::string& group) const;
+
   // ---- XML (see TableXml.cpp) ----
   std::string GetXmlText();
   // Fills the table from a TableFrame element (the XML document stands on it, entered) and rebuilds its grid.
@@ -365,6 +380,10 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void RelayoutAroundTable(CTableView* view);
   int CurrentRow() const;
   int CurrentCol() const;
+  // False when a picture download failed: the table's remaining cells then get nothing from this call.
+  bool SetCellImageValue(CTableView* view, CTableCell* cell, const std::string& value);
+  void FillBandFromAnswer(CTableView* view, const std::vector<CTableCell*>& cells, size_t reportIndex,
+                          const std::string& answer);
   // Files the undo record of an insertion: the cells it created and the rectangles of the cells it moved.
   void RecordInsertion(CTableView* view, const std::vector<CTableCell*>& before, std::vector<CRect>& rectsBefore,
                        const std::vector<CTableCell*>& created);

@@ -1,0 +1,393 @@
+#include "editor/drawing/SealDesign.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editor/drawing/DrawRect.h"
+#include "editor/drawing/FrameImage.h"
+#include "editor/drawing/Seal.h"
+#include "editor/drawing/WmfFrame.h"
+#include "editor/model/Ansi.h"
+#include "editor/model/NumberText.h"
+#include "editor/ui/CellPages.h"
+#include "editor/ui/FormDialog.h"
+#include "editor/ui/PageControls.h"
+#include "editor/ui/ProtectDialogs.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr size_t kMaxTextCharacters = 100;
+// Remote and chosen emblem pictures: white is see-through, as on scanned stamps.
+constexpr COLORREF kEmblemTransparent = 0xFFFFFF;
+
+size_t CharacterCount(const std::string& text) { return CSeal::SplitCharacters(text).size(); }
+
+bool InRange(int value, int min, int max) { return value >= min && value <= max; }
+
+void RangeMessage(int min, int max) {
+  platform::ShowMessage(QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(min).arg(max), QString(),
+                        platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+CSealDesignDlg::CSealDesignDlg(CTableView* view, CSeal* seal) : m_view(view), m_seal(seal) {}
+
+void CSealDesignDlg::FillFromSeal() {
+  if (m_seal == nullptr) return;
+  m_mark = m_seal->m_mark;
+  m_designPassword = m_seal->GetDesignPassword();
+  m_usePassword = m_seal->GetAuxText();
+  m_topSpacing = m_seal->m_topSpacing / 10;
+  m_botSpacing = m_seal->m_botSpacing / 10;
+  m_topRadius = m_seal->m_topRadius;
+  m_botRadius = m_seal->m_botRadius;
+  m_topText = m_seal->GetTopText();
+  m_botText = m_seal->GetBotText();
+  m_topSize = m_seal->GetTopFontSize();
+  m_botSize = m_seal->GetBotFontSize();
+  if (!m_seal->TopChars().empty()) {
+    m_topBold = m_seal->TopChars().front()->GetWeight() != 400 ? 1 : 0;
+    m_topAspect = m_seal->TopChars().front()->GetAspectX();
+  }
+  if (!m_seal->BotChars().empty()) {
+    m_botBold = m_seal->BotChars().front()->GetWeight() != 400 ? 1 : 0;
+    m_botAspect = m_seal->BotChars().front()->GetAspectX();
+  }
+  m_footText1 = m_seal->GetFootText1();
+  m_footText2 = m_seal->GetFootText2();
+  m_showStar = m_seal->Emblem() != nullptr ? 1 : 0;
+  m_emblemRadius = m_seal->Emblem() != nullptr ? m_seal->Emblem()->GetRect().Width() / 2 : 150;
+  m_outerRadius = m_seal->GetRect().Width() / 2;
+  if (CDrawRect* ring = m_seal->Ring()) {
+    m_sealColour = ring->GetLineColor(0);
+    m_ringStyle = ring->GetLineStyle(0);
+  }
+}
+
+void CSealDesignDlg::LoadEmblemList(const std::string& httpLocationDir) {
+  m_httpLocationDir = httpLocationDir;
+  m_sealNames.clear();
+  m_fileNames.clear();
+  if (httpLocationDir.empty()) return;
+  for (const SealListEntry& entry : FetchSealList(httpLocationDir)) {
+    m_sealNames.push_back(entry.name);
+    m_fileNames.push_back(entry.fileName);
+  }
+}
+
+std::vector<std::pair<std::string, int>> CSealDesignDlg::EmblemEntries() const {
+  std::vector<std::pair<std::string, int>> entries = {{Ansi("无"), 0}, {Ansi("五角星"), 1}, {Ansi("图片"), 2}};
+  for (size_t i = 0; i < m_sealNames.size(); ++i)
+    entries.emplace_back(m_sealNames[i], kFirstRemoteEmblem + static_cast<int>(i));
+  return entries;
+}
+
+int CSealDesignDlg::CurrentEmblemValue() const {
+  const CBasicObj* emblem = m_seal != nullptr ? m_seal->Emblem() : nullptr;
+  if (dynamic_cast<const CDrawRect*>(emblem) != nullptr) return 1;
+  if (dynamic_cast<const CFrameImage*>(emblem) != nullptr || dynamic_cast<const CWMFFrame*>(emblem) != nullptr) return 2;
+  return 0;
+}
+
+// ---- sizes ----
+
+const std::vector<std::string>& CSealDesignDlg::SizeEntries() {
+  static const std::vector<std::string> entries = [] {
+    std::vector<std::string> list;
+    for (const char* name : ChineseSizeNames()) list.push_back(Ansi(name));
+    for (const char* points : {"5", "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "21", "24", "27", "31",
+                               "36", "48", "72"})
+      list.emplace_back(points);
+    return list;
+  }();
+  return entries;
+}
+
+int CSealDesignDlg::SizeCodeOfEntry(int entry, int current) {
+  if (entry < 0 || entry >= static_cast<int>(SizeEntries().size())) return current;
+  if (entry <= 14) return -entry;
+  double points = 0;
+  if (ParseNumber(SizeEntries()[entry], points) == NumberKind::kNone || static_cast<int>(points) == 0) return current;
+  return static_cast<int>(points);
+}
+
+int CSealDesignDlg::EntryOfSizeCode(int code) {
+  if (code < -14) code = -9;
+  if (code <= 0) return -code;
+  const std::string digits = std::to_string(code);
+  const int count = static_cast<int>(SizeEntries().size());
+  for (int step = 0; step < count; ++step) {
+    const int entry = (1 + step) % count;
+    if (SizeEntries()[entry].rfind(digits, 0) == 0) return entry;
+  }
+  return -1;
+}
+
+// ---- reactions ----
+
+void CSealDesignDlg::ApplyToArc(bool top, const std::function<void(CBasicObj*)>& apply) {
+  if (m_seal == nullptr) return;
+  for (CBasicObj* character : top ? m_seal->TopChars() : m_seal->BotChars()) apply(character);
+  m_seal->Relayout(m_view);
+}
+
+void CSealDesignDlg::OnTopText(const std::string& text) {
+  m_topText = FirstCp936Characters(text, kMaxTextCharacters);
+  if (m_seal != nullptr) m_seal->SetTopText(m_view, m_topText);
+}
+
+void CSealDesignDlg::OnBotText(const std::string& text) {
+  m_botText = FirstCp936Characters(text, kMaxTextCharacters);
+  if (m_seal != nullptr) m_seal->SetBotText(m_view, m_botText);
+}
+
+void CSealDesignDlg::OnFootText1(const std::string& text) {
+  m_footText1 = FirstCp936Characters(text, kMaxTextCharacters);
+  if (m_seal != nullptr) m_seal->SetFootText1(m_view, m_footText1);
+}
+
+void CSealDesignDlg::OnFootText2(const std::string& text) {
+  m_footText2 = FirstCp936Characters(text, kMaxTextCharacters);
+  if (m_seal != nullptr) m_seal->SetFootText2(m_view, m_footText2);
+}
+
+void CSealDesignDlg::OnTopFont(const std::string& name) {
+  ApplyToArc(true, [this, &name](CBasicObj* c) { c->SetFontName(m_view, name); });
+}
+
+void CSealDesignDlg::OnBotFont(const std::string& name) {
+  ApplyToArc(false, [this, &name](CBasicObj* c) { c->SetFontName(m_view, name); });
+}
+
+void CSealDesignDlg::OnTopSize(int entry) {
+  m_topSize = SizeCodeOfEntry(entry, m_topSize);
+  if (m_seal != nullptr) m_seal->SetTopFontSize(m_view, m_topSize);
+}
+
+void CSealDesignDlg::OnBotSize(int entry) {
+  m_botSize = SizeCodeOfEntry(entry, m_botSize);
+  if (m_seal != nullptr) m_seal->SetBotFontSize(m_view, m_botSize);
+}
+
+void CSealDesignDlg::OnTopBold() {
+  m_topBold = m_topBold != 0 ? 0 : 1;
+  ApplyToArc(true, [this](CBasicObj* c) { c->SetWeight(m_view, m_topBold != 0 ? 700 : 400); });
+}
+
+void CSealDesignDlg::OnBotBold() {
+  m_botBold = m_botBold != 0 ? 0 : 1;
+  ApplyToArc(false, [this](CBasicObj* c) { c->SetWeight(m_view, m_botBold != 0 ? 700 : 400); });
+}
+
+void CSealDesignDlg::OnTopAspectStep(int percent) {
+  m_topAspect = percent;
+  ApplyToArc(true, [this](CBasicObj* c) { c->SetAspectX(m_view, m_topAspect); });
+}
+
+void CSealDesignDlg::OnBotAspectStep(int percent) {
+  m_botAspect = percent;
+  ApplyToArc(false, [this](CBasicObj* c) { c->SetAspectX(m_view, m_botAspect); });
+}
+
+void CSealDesignDlg::OnTopSpacingStep(int degrees) {
+  m_topSpacing = degrees;
+  if (m_seal == nullptr) return;
+  m_seal->m_topSpacing = degrees * 10;
+  m_seal->Relayout(m_view);
+}
+
+void CSealDesignDlg::OnBotSpacingStep(int degrees) {
+  m_botSpacing = degrees;
+  if (m_seal == nullptr) return;
+  m_seal->m_botSpacing = degrees * 10;
+  m_seal->Relayout(m_view);
+}
+
+void CSealDesignDlg::OnTopRadius(int tenths) {
+  m_topRadius = tenths;
+  if (m_seal != nullptr) m_seal->SetTopRadius(m_view, tenths);
+}
+
+void CSealDesignDlg::OnBotRadius(int tenths) {
+  m_botRadius = tenths;
+  if (m_seal != nullptr) m_seal->SetBotRadius(m_view, tenths);
+}
+
+void CSealDesignDlg::SetRingSize() {
+  if (m_seal == nullptr) return;
+  const int width = 2 * m_outerRadius;
+  const int height = static_cast<int>(width * m_ellipseRatio);
+  const CRect rect = m_seal->GetRect();
+  m_seal->SetRectRaw(rect.left, rect.top, rect.left + width, rect.top + height);
+  if (CDrawRect* ring = m_seal->Ring()) ring->SetRectRaw(0, 0, width, height);
+  m_seal->Relayout(m_view);
+}
+
+void CSealDesignDlg::OnOuterRadius(int tenths) {
+  m_outerRadius = tenths;
+  SetRingSize();
+}
+
+void CSealDesignDlg::OnEllipseRatio(float ratio) {
+  m_ellipseRatio = ratio;
+  SetRingSize();
+}
+
+void CSealDesignDlg::OnRingStyle(int style) {
+  m_ringStyle = style;
+  if (m_seal == nullptr || m_seal->Ring() == nullptr) return;
+  m_seal->Ring()->SetLineStyle(m_view, style, 0);
+  m_seal->Invalidate(m_view, false);
+}
+
+void CSealDesignDlg::OnEmblem(int itemValue) {
+  if (m_seal == nullptr) return;
+  if (itemValue == 0 || itemValue == 1) {
+    m_seal->SetEmblem(m_view, itemValue);
+  } else if (itemValue == 2) {
+    std::string path;
+    if (ChoosePictureFile(QStringLiteral("图片文件(*.bmp;*.jpg;*.jpeg;*.wmf)|*.bmp;*.jpg;*.jpeg;*.wmf||"), path))
+      SetEmblemFromFile(m_view, *m_seal, path, kEmblemTransparent);
+  } else {
+    const size_t index = static_cast<size_t>(itemValue - kFirstRemoteEmblem);
+    if (index < m_fileNames.size())
+      SetRemoteEmblem(m_view, *m_seal, m_httpLocationDir, m_fileNames[index], kEmblemTransparent);
+  }
+  m_seal->Invalidate(m_view, false);
+}
+
+void CSealDesignDlg::OnEmblemRadius(int tenths) {
+  m_emblemRadius = tenths;
+  if (m_seal == nullptr || m_seal->Emblem() == nullptr) return;
+  m_seal->Emblem()->SetRectRaw(0, 0, 2 * tenths, 2 * tenths);
+  m_seal->Relayout(m_view);  // centres the emblem again
+}
+
+void CSealDesignDlg::OnShowStar() {
+  m_showStar = m_showStar != 0 ? 0 : 1;
+  if (m_seal == nullptr) return;
+  if (m_showStar != 0 && m_seal->Emblem() == nullptr) m_seal->SetEmblem(m_view, 1);
+  else m_seal->SetEmblemObject(nullptr);
+  m_seal->Invalidate(m_view, false);
+}
+
+void CSealDesignDlg::OnSealColour(COLORREF colour) {
+  m_sealColour = colour;
+  if (m_seal != nullptr) m_seal->SetSealColor(m_view, colour);
+}
+
+void CSealDesignDlg::OnFoot1Long() { m_foot1Long = m_foot1Long != 0 ? 0 : 1; }
+
+void CSealDesignDlg::OnFoot2Long() { m_foot2Long = m_foot2Long != 0 ? 0 : 1; }
+
+void CSealDesignDlg::OnDesignPassword(QWidget* parent) {
+  CPasswordSetDlg dialog(parent, Ansi("设计密码"));
+  dialog.m_password = m_designPassword;
+  if (dialog.DoModal() != CFormDialog::kOk) return;
+  m_designPassword = dialog.m_clear != 0 ? std::string() : dialog.m_password;
+  if (m_seal != nullptr) m_seal->SetDesignPassword(m_designPassword);
+}
+
+void CSealDesignDlg::OnUsePassword(QWidget* parent) {
+  CPasswordSetDlg dialog(parent, Ansi("使用密码"));
+  dialog.m_password = m_usePassword;
+  if (dialog.DoModal() != CFormDialog::kOk) return;
+  m_usePassword = dialog.m_clear != 0 ? std::string() : dialog.m_password;
+  if (m_seal != nullptr) m_seal->SetAuxText(m_usePassword);
+}
+
+bool CSealDesignDlg::Validate() const {
+  for (const std::string* text : {&m_topText, &m_botText, &m_footText1, &m_footText2}) {
+    if (CharacterCount(*text) > kMaxTextCharacters) {
+      platform::ShowMessage(QStringLiteral("输入的文字不能超过 %1 个字符。").arg(kMaxTextCharacters), QString(),
+                            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+      return false;
+    }
+  }
+  const struct {
+    int value, min, max;
+  } ranges[] = {{m_topSpacing, 0, 360}, {m_botSpacing, 0, 360}, {m_topAspect, 30, 300},
+                {m_botAspect, 30, 300}, {m_topStart, -360, 360}, {m_botStart, -360, 360}};
+  for (const auto& range : ranges) {
+    if (!InRange(range.value, range.min, range.max)) {
+      RangeMessage(range.min, range.max);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- the dialog on a screen ----
+
+int CSealDesignDlg::DoModal(QWidget* parent) {
+  if (QGuiApplication::instance() == nullptr || QGuiApplication::platformName() == QStringLiteral("offscreen")) return 2;
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("定制印章"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  auto text = [&](const QString& label, const std::string& value, void (CSealDesignDlg::*apply)(const std::string&)) {
+    auto* edit = new QLineEdit(Q(value), &dialog);
+    edit->setMaxLength(static_cast<int>(kMaxTextCharacters));
+    form->addRow(label, edit);
+    QObject::connect(edit, &QLineEdit::textEdited, &dialog, [this, apply](const QString& typed) { (this->*apply)(A(typed)); });
+  };
+  text(QStringLiteral("上绕文字:"), m_topText, &CSealDesignDlg::OnTopText);
+  text(QStringLiteral("下绕文字:"), m_botText, &CSealDesignDlg::OnBotText);
+  text(QStringLiteral("底额文字1:"), m_footText1, &CSealDesignDlg::OnFootText1);
+  text(QStringLiteral("底额文字2:"), m_footText2, &CSealDesignDlg::OnFootText2);
+  auto sizes = [&](const QString& label, int code, void (CSealDesignDlg::*apply)(int)) {
+    auto* combo = new QComboBox(&dialog);
+    for (const std::string& entry : SizeEntries()) combo->addItem(Q(entry));
+    combo->setCurrentIndex(EntryOfSizeCode(code));
+    form->addRow(label, combo);
+    QObject::connect(combo, &QComboBox::activated, &dialog, [this, apply](int entry) { (this->*apply)(entry); });
+  };
+  sizes(QStringLiteral("上绕字号:"), m_topSize, &CSealDesignDlg::OnTopSize);
+  sizes(QStringLiteral("下绕字号:"), m_botSize, &CSealDesignDlg::OnBotSize);
+  auto* outer = MakeLengthEdit(&dialog, "outerRadius", m_outerRadius, 1.0, 999999.0);
+  form->addRow(QStringLiteral("外圆半径:"), outer);
+  QObject::connect(outer, &QLineEdit::textEdited, &dialog, [this, outer] { OnOuterRadius(TakeLength(outer, 1.0)); });
+  auto* emblem = new QComboBox(&dialog);
+  for (const auto& [name, value] : EmblemEntries()) emblem->addItem(Q(name), value);
+  emblem->setCurrentIndex(emblem->findData(CurrentEmblemValue()));
+  form->addRow(QStringLiteral("印徽类型:"), emblem);
+  QObject::connect(emblem, &QComboBox::activated, &dialog, [this, emblem] { OnEmblem(emblem->currentData().toInt()); });
+  auto* style = MakeLineStyleCombo(&dialog, "ringStyle", m_ringStyle, true);
+  form->addRow(QStringLiteral("线型:"), style);
+  QObject::connect(style, &QComboBox::activated, &dialog, [this, style] { OnRingStyle(LineStyleOf(style)); });
+  auto* colour = new ColourButton(&dialog, "sealColour", m_sealColour, false);
+  colour->onChosen = [this](COLORREF chosen) { OnSealColour(chosen); };
+  form->addRow(QStringLiteral("印章颜色:"), colour);
+  auto* design = new QPushButton(QStringLiteral("设计密码"), &dialog);
+  auto* use = new QPushButton(QStringLiteral("使用密码"), &dialog);
+  QObject::connect(design, &QPushButton::clicked, &dialog, [this, &dialog] { OnDesignPassword(&dialog); });
+  QObject::connect(use, &QPushButton::clicked, &dialog, [this, &dialog] { OnUsePassword(&dialog); });
+  form->addRow(design);
+  form->addRow(use);
+  auto* mark = new QLineEdit(QString::number(m_mark), &dialog);
+  mark->setReadOnly(true);
+  form->addRow(QStringLiteral("本印章防伪标识为"), mark);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [this, &dialog] {
+    if (Validate()) dialog.accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  return dialog.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+}  // namespace pellon

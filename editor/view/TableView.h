@@ -228,6 +228,47 @@ class CTableView {
   // Whether the page is drawing this object for a picture (no selection marks).
   bool IsInFocusList(const CBasicObj* object) const;
 
+  // ---- commands by number (menus, tool bars, keys) ----
+  enum Command : int {
+    kCmdEditClear = 57632, kCmdEditCopy = 57634, kCmdEditCut = 57635, kCmdEditPaste = 57637,
+    kCmdEditUndo = 57643, kCmdEditRedo = 57644,
+    kCmdToolSelect = 2861, kCmdToolRect = 2864, kCmdToolRoundRect = 2866, kCmdToolEllipse = 2867,
+    kCmdToolTextFrame = 2884,
+    kCmdAlignLeft = 33025, kCmdAlignRight = 33044, kCmdAlignTop = 33034, kCmdAlignBottom = 33035,
+    kCmdCenterHorz = 33038, kCmdCenterVert = 33037, kCmdSpaceAcross = 33339, kCmdSpaceDown = 33340,
+    kCmdSameWidth = 33341, kCmdSameHeight = 33342, kCmdSameSize = 33343,
+    kCmdToFront = 33045, kCmdForward = 33047, kCmdToBack = 33046, kCmdBackward = 33048,
+    kCmdLock = 33060, kCmdLockForGood = 33155, kCmdGroup = 33159, kCmdUngroup = 33160,
+  };
+  // Runs a command of the view; false when the number is not the view's.
+  bool OnCommand(int id);
+  struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+  };
+  // The update rule of a command: whether its menu item and button are enabled and checked.
+  CommandState GetCommandState(int id) const;
+
+  // ---- arranging the selected objects (one undo record each) ----
+  bool IsDocumentProtected() const;
+  enum class AlignSide { kLeft, kRight, kTop, kBottom };
+  void AlignEdges(AlignSide side);
+  // Moves the selection as a whole to the middle of the page across or down.
+  void CenterOnPage(bool horizontal);
+  // Three or more objects get equal gaps between them (sorted by their leading edge).
+  void EqualSpacing(bool horizontal);
+  // Two or more objects take the mean of the smallest and largest width and/or height, centred where they were.
+  void SameSize(bool width, bool height);
+  enum class ZOrder { kToFront, kForward, kToBack, kBackward };
+  bool CanChangeZOrder(ZOrder order) const;
+  void ChangeZOrder(ZOrder order);
+  // Locks the selection when the first selected object is unlocked, else unlocks it (locked-for-good stays).
+  void ToggleLock();
+  // After the warning is accepted, the selection is locked for good.
+  void LockForGood();
+  void GroupSelection();
+  void UngroupSelection();
+
   // ---- printing ----
   // The paper of one of the fixed sizes (the page setup's list and the print scale by paper use it).
   struct PaperSize {

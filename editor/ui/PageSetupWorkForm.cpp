@@ -1,0 +1,98 @@
+#include "editor/ui/PageSetupWorkForm.h"
+
+#include "editor/drawing/Dibmap.h"
+#include "editor/drawing/Image.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
+#include "editor/ui/PageSetupDlg.h"
+
+namespace pellon {
+
+void FillPageSetupDlg(CPageSetupDlg& dialog, const CWorkForm& form) {
+  dialog.m_orientation = form.m_pageOrient;
+  const bool turned = form.m_pageOrient == 2;
+  dialog.m_paperWidth = (turned ? form.m_pageHeight : form.m_pageWidth) / 10;
+  dialog.m_paperHeight = (turned ? form.m_pageWidth : form.m_pageHeight) / 10;
+  dialog.m_left = form.m_leftMargin / 10;
+  dialog.m_top = form.m_topMargin / 10;
+  dialog.m_right = form.m_rightMargin / 10;
+  dialog.m_bottom = form.m_bottomMargin / 10;
+  if (const CImage* background = form.GetBackgroundObj()) {
+    dialog.m_colourBackground = 0;
+    dialog.m_picture = std::make_unique<CDibmap>(&background->Dib());
+    dialog.m_pictureMode = background->m_drawMode;
+  } else {
+    dialog.m_colourBackground = 1;
+    dialog.m_picture.reset();
+  }
+  dialog.m_groundColour = form.m_groundColor;
+  dialog.m_headDistance = form.m_headMargin / 10;
+  dialog.m_footDistance = form.m_footMargin / 10;
+  dialog.m_columns = form.m_columnCount;
+  dialog.m_columnGap = form.m_columnGap / 10;
+  if (const CTextObj* body = form.FindTextObjByIndex(0)) {
+    dialog.m_drawRowLines = body->m_attrib.RowLine;
+    dialog.m_rowLineColour = body->m_attrib.RowLineColor;
+  }
+}
+
+void ApplyPageSetupDlg(const CPageSetupDlg& dialog, CWorkForm& form, CTableView* view) {
+  form.m_pageOrient = dialog.m_orientation;
+  if (dialog.m_orientation == 2) {
+    form.m_pageWidth = dialog.m_paperHeight * 10;
+    form.m_pageHeight = dialog.m_paperWidth * 10;
+  } else {
+    form.m_pageWidth = dialog.m_paperWidth * 10;
+    form.m_pageHeight = dialog.m_paperHeight * 10;
+  }
+  const int oldLeft = form.m_leftMargin;
+  const int oldTop = form.m_topMargin;
+  form.SetMargins(dialog.m_left * 10, dialog.m_top * 10, dialog.m_right * 10, dialog.m_bottom * 10);
+  form.OffsetAllPages(form.m_leftMargin - oldLeft, form.m_topMargin - oldTop);
+
+  const bool picture = dialog.m_colourBackground == 0 && dialog.m_picture && !dialog.m_picture->IsEmpty();
+  if (picture) {
+    auto* image = new CImage(form.GetDocument(), CRect(0, 0, 100, 100), nullptr);
+    image->SetDib(view, dialog.m_picture.get());
+    image->m_drawMode = dialog.m_pictureMode;
+    form.SetBackgroundObj(image);
+  } else {
+    form.m_groundColor = dialog.m_groundColour == 0xFF000000 ? 0xFFFFFF : dialog.m_groundColour;
+    form.SetBackgroundObj(nullptr);
+  }
+
+  form.m_headMargin = dialog.m_headDistance * 10;
+  form.m_footMargin = dialog.m_footDistance * 10;
+  form.m_columnCount = dialog.m_columns;
+  form.m_columnGap = dialog.m_columnGap * 10;
+  const int width = form.m_pageWidth - (dialog.m_columns - 1) * dialog.m_columnGap * 10 - dialog.m_left * 10 -
+                    dialog.m_right * 10;
+  if (width < 1) form.m_columnGap = 1;
+
+  form.UpdatePageNumbers(view);
+  if (CTextObj* body = form.FindTextObjByIndex(0)) {
+    body->SetRowLine(dialog.m_drawRowLines, dialog.m_rowLineColour);
+    form.m_rowLine = dialog.m_drawRowLines;
+    form.m_rowLineColor = dialog.m_rowLineColour;
+  }
+  form.RelayoutPages(view);
+}
+
+void FillPageNumDlg(CPageNumDlg& dialog, const CWorkForm& form) {
+  dialog.m_style = form.m_pageNumStyle;
+  dialog.m_place = form.m_pageNumLocate;
+  dialog.m_startNumber = form.m_startPageNum;
+  dialog.m_showOnFirstPage = form.m_firstPageNoNum != 0 ? 0 : 1;
+  dialog.m_showTotal = form.m_showTotalPageNum;
+}
+
+void ApplyPageNumDlg(const CPageNumDlg& dialog, CWorkForm& form, CTableView* view) {
+  form.m_pageNumStyle = dialog.m_style;
+  form.m_pageNumLocate = dialog.m_place;
+  form.m_startPageNum = dialog.m_startNumber;
+  form.m_firstPageNoNum = dialog.m_showOnFirstPage != 0 ? 0 : 1;
+  form.m_showTotalPageNum = dialog.m_showTotal;
+  form.UpdatePageNumbers(view);
+}
+
+}  // namespace pellon

@@ -160,6 +160,66 @@ class CTableView {
   bool IsTextToolCur() const;
   CUndoManager& UndoManager() { return m_undoManager; }
 
+  // ---- table and chart commands (TableViewTables.cpp) ----
+  enum TableCommand : int {
+    kCmdInsertTable = 33070, kCmdInsertRowBefore = 2918, kCmdInsertRowAfter = 2919, kCmdInsertColBefore = 2926,
+    kCmdInsertColAfter = 2927, kCmdDeleteRow = 2928, kCmdDeleteCol = 2929, kCmdMergeCells = 2930,
+    kCmdSplitCell = 2931, kCmdIncRowHeight = 2932, kCmdDecRowHeight = 2933, kCmdIncColWidth = 2935,
+    kCmdDecColWidth = 2936, kCmdRowHeight = 2856, kCmdColWidth = 2857, kCmdEqualRows = 2978, kCmdEqualCols = 2979,
+    kCmdDrawGrid = 2897, kCmdEraseGrid = 2898, kCmdSplitTableHor = 2982, kCmdSplitTableVer = 33118,
+    kCmdMergeTablesHor = 2983, kCmdMergeTablesVer = 33119, kCmdDecDecimals = 211, kCmdIncDecimals = 210,
+    kCmdMoneyFormat = 215, kCmdPercentFormat = 209, kCmdThousandsFormat = 2991, kCmdFormulaInput = 2981,
+    kCmdFillFormula = 2993, kCmdRowSum = 33101, kCmdColSum = 33102, kCmdRowProduct = 33103, kCmdColProduct = 33104,
+    kCmdRowMin = 33105, kCmdColMin = 33106, kCmdRowAverage = 33107, kCmdColAverage = 33108, kCmdRowMax = 33109,
+    kCmdColMax = 33110, kCmdDataProcess = 2992, kCmdSort = 33009, kCmdLockCells = 33121, kCmdInsertNote = 33138,
+    kCmdEditNote = 33139, kCmdDeleteNote = 33140, kCmdAutoFill = 33165, kCmdArithmeticFill = 33167,
+    kCmdGeometricFill = 33168, kCmdRepeatFill = 33169, kCmdShowFillSeries = 33171, kCmdClearFillable = 33344,
+    kCmdBorders = 33072, kCmdInsertChart = 2852, kCmdChartKindFirst = 33080, kCmdChartKindLast = 33087
+  };
+  // The first selected object when it is a table.
+  class CTableFrame* GetSelTable() const;
+  // The enable rule of a table command; `checked` receives its check mark.
+  bool IsTableCommandEnabled(int id, bool* checked) const;
+  // Runs a table command that needs no dialog (protected documents ignore most of them).
+  void OnTableCommand(int id);
+  // A table of rows x columns cells at the first selected object's corner (else the page's), selected and
+  // edited in cell (0, 0); one undo step removes it. Null for fewer than one row or column.
+  CTableFrame* InsertTableFrame(int rows, int columns, int rowHeight, int columnWidth);
+  // The row-height (column-width) dialog: its initial value (0 when the selected rows differ by more than 2)
+  // and its OK, which refuses a height below 12 (a width outside 12..25000) with a message.
+  int SelRowsCommonHeight() const;
+  int SelColsCommonWidth() const;
+  bool SetSelRowsHeight(int height);
+  bool SetSelColsWidth(int width);
+  // Joins the two selected tables, the second below (beside) the first.
+  bool OnMergeTablesHor();
+  bool OnMergeTablesVer();
+  // Codes 0..9: row and column calculations; 10 and 11: sorting rows descending and ascending.
+  void OnDataProcess(int code);
+  // Border codes 0..8 on the selected cells, diagonal codes 9..14 on the current cell.
+  void OnSetSelCellLine(int code);
+  void ToggleSelCellsLock();
+  bool SetCurCellNote(const std::string& note);
+  void ClearFillableCells();
+  // Charts from the selected cells of the table: kinds 0..6 make a table chart with an axis of that kind.
+  class CTableChart* CreateTableChart(CTableFrame* table, int kind, bool byRows, const std::string& title,
+                                      bool useFirstRow, bool showMessages);
+  CTableChart* CreatePieChart(CTableFrame* table, bool byRows, const std::string& title, bool useFirstRow,
+                              bool showMessages);
+  // The axis of the selected table chart; null when none.
+  class CAxis* SelChartAxis() const;
+  void SetSelChartKind(int kind);
+
+ private:
+  int ProtectionOfDocument() const;
+  static bool TableCommandIgnoresProtection(int id);
+  bool MergeTwoTables(bool horizontal);
+  void SetCurCellDiagonals(CTableFrame* table, int code);
+  void PlaceChart(CTableChart* chart);
+
+ public:
+  // ---- end of the table and chart commands ----
+
   // ---- the system caret of the view's window (window pixels) ----
   struct CaretState {
     CPoint pos;

@@ -262,6 +262,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   // ---- the editing view (PellonOCXView.cpp) ----
   void FireChangeWorkForm(const std::string& name);
   void SetSelObjState(bool on);
+  void OnCopyAllPage();
   void OnInsertPen();
   void OnInsertPolyPen();
   std::string GetSelectedText();

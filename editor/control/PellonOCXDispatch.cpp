@@ -199,6 +199,7 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("GetSelectedText", 442, &C::GetSelectedText),
           Method("OnInsertPen", 447, &C::OnInsertPen),
           Method("OnInsertPolyPen", 485, &C::OnInsertPolyPen),
+          Method("OnCopyAllPage", 493, &C::OnCopyAllPage),
           Method("OnDirectPrint", 497, &C::OnDirectPrint),
           Method("GetAllPrinterName", 572, &C::GetAllPrinterName),
           Method("SelectPrinter", 573, &C::SelectPrinter),

@@ -25,6 +25,10 @@ void CPellonOCX::SetSelObjState(bool on) {
   if (CTableView* view = View()) view->SetSelObjState(on);
 }
 
+void CPellonOCX::OnCopyAllPage() {
+  if (CTableView* view = View()) view->CopyPagesToClipboard(true);
+}
+
 void CPellonOCX::OnInsertPen() {
   if (CTableView* view = View()) view->SetPenTool(true);
 }

@@ -288,6 +288,19 @@ class CTableView {
   // Whether the page is drawing this object for a picture (no selection marks).
   bool IsInFocusList(const CBasicObj* object) const;
 
+  // ---- page commands ----
+  static constexpr const char* kPageFormat = "TablePage";
+  // A new empty page after (or before) the current one becomes current. Nothing while protected.
+  void InsertPage(bool after);
+  // The current page (or every page of the work form) as "TablePage", beside what the clipboard holds, with a
+  // picture of the current page.
+  bool CopyPagesToClipboard(bool allPages);
+  bool CanPastePage() const;
+  // One page goes after the current page, several after the last; each is one undo step. Answers the count.
+  int PastePages();
+  // Removes the current page (never the only one); the page before it (or the new first) becomes current.
+  bool DeleteCurPage();
+
   // ---- commands by number (menus, tool bars, keys) ----
   enum Command : int {
     kCmdEditClear = 57632, kCmdEditCopy = 57634, kCmdEditCut = 57635, kCmdEditPaste = 57637,
@@ -299,6 +312,8 @@ class CTableView {
     kCmdSameWidth = 33341, kCmdSameHeight = 33342, kCmdSameSize = 33343,
     kCmdToFront = 33045, kCmdForward = 33047, kCmdToBack = 33046, kCmdBackward = 33048,
     kCmdLock = 33060, kCmdLockForGood = 33155, kCmdGroup = 33159, kCmdUngroup = 33160,
+    kCmdPageAfter = 2915, kCmdPageBefore = 2914, kCmdCopyPage = 33053, kCmdPastePage = 33054,
+    kCmdDeletePage = 33058,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);

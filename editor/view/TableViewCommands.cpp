@@ -3,6 +3,7 @@
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/WorkForm.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {
@@ -38,6 +39,11 @@ bool CTableView::OnCommand(int id) {
     case kCmdLockForGood: LockForGood(); return true;
     case kCmdGroup: GroupSelection(); return true;
     case kCmdUngroup: UngroupSelection(); return true;
+    case kCmdPageAfter: InsertPage(true); return true;
+    case kCmdPageBefore: InsertPage(false); return true;
+    case kCmdCopyPage: CopyPagesToClipboard(false); return true;
+    case kCmdPastePage: PastePages(); return true;
+    case kCmdDeletePage: DeleteCurPage(); return true;
     default: return false;
   }
 }
@@ -76,6 +82,12 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdLock: return {selected > 0, first != nullptr && first->GetLock() == 1};
     case kCmdLockForGood: return {selected > 0, first != nullptr && first->GetLock() == CBasicObj::kLockedForGood};
     case kCmdUngroup: return {selected == 1 && dynamic_cast<const CGroupObj*>(first) != nullptr, false};
+    case kCmdPageAfter:
+    case kCmdPageBefore: return {true, false};
+    case kCmdCopyPage: return {!IsDocumentProtected(), false};
+    case kCmdPastePage: return {CanPastePage(), false};
+    case kCmdDeletePage:
+      return {!IsDocumentProtected() && m_curWorkForm != nullptr && m_curWorkForm->GetPageCount() > 1, false};
     default: return {false, false};
   }
 }

@@ -245,12 +245,12 @@ void CTableView::EnsureVisible(CBasicObj* object) {
   if (target != nullptr) {
     r = target->GetClientRect(this);
   } else if (IsTextToolCur()) {
-    // The caret of the body text: its object's page becomes current.
+    // The caret of the body text (the current page stays: page commands make a new page current before they
+    // apply the zoom again).
     auto* text = dynamic_cast<CTextTool*>(m_textTool);
     CTextObj* body = text != nullptr ? text->GetCaretTextObj(this) : nullptr;
     CTablePage* page = body != nullptr ? body->GetOwnerPage() : nullptr;
     if (page == nullptr) return;
-    SetCurPage(page, 0);
     int height = 0;
     CPoint caret = body->GetCaretPoint(this, body->GetCaret(), height);
     caret.Offset(body->GetRect().left, body->GetRect().top);

@@ -1,0 +1,98 @@
+// The view's page commands: inserting, copying, pasting and deleting pages, with undo.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include "platform/win/Clipboard.h"
+#include "tests/editor/view/FrameFixture.h"
+
+namespace pellon {
+namespace {
+
+class ViewPages : public ::testing::Test, public test::FrameFixture {
+ protected:
+  int Pages() { return form()->GetPageCount(); }
+  int CurrentIndex() { return form()->GetPageIndex(view().GetCurPage()); }
+};
+
+TEST_F(ViewPages, APageInsertedBeforeTheFirstBecomesTheFirstAndCurrent) {
+  CTablePage* first = form()->GetPage(0);
+  view().OnCommand(CTableView::kCmdPageBefore);
+  EXPECT_EQ(Pages(), 2);
+  EXPECT_EQ(CurrentIndex(), 0);
+  EXPECT_EQ(form()->GetPage(1), first);
+  view().OnCommand(CTableView::kCmdPageAfter);
+  EXPECT_EQ(Pages(), 3);
+  EXPECT_EQ(CurrentIndex(), 1);
+}
+
+TEST_F(ViewPages, ProtectedDocumentsKeepTheirPages) {
+  doc().SetProtectionType(2);
+  view().InsertPage(true);
+  EXPECT_EQ(Pages(), 1);
+  ASSERT_TRUE(view().CopyPagesToClipboard(false)) << "copying is allowed";
+  EXPECT_FALSE(view().GetCommandState(CTableView::kCmdPastePage).enabled);
+  EXPECT_EQ(view().PastePages(), 0);
+  EXPECT_EQ(Pages(), 1);
+}
+
+TEST_F(ViewPages, ACopiedPageIsPastedAfterTheCurrentOneWithItsObjects) {
+  AddObject(CRect(100, 100, 300, 200));
+  ASSERT_TRUE(platform::SetClipboardText("kept"));
+  ASSERT_TRUE(view().CopyPagesToClipboard(false));
+  EXPECT_TRUE(platform::IsClipboardFormatAvailable(platform::CF_TEXT)) << "the clipboard is not emptied first";
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+  view().InsertPage(true);  // page 2, current
+  view().SetCurPageByIndex(0, 0);
+  ASSERT_EQ(view().PastePages(), 1);
+  EXPECT_EQ(Pages(), 3);
+  EXPECT_EQ(CurrentIndex(), 1);
+  EXPECT_EQ(form()->GetPage(1)->Objects().size(), form()->GetPage(0)->Objects().size());
+  view().OnEditUndo();
+  EXPECT_EQ(Pages(), 2);
+}
+
+TEST_F(ViewPages, AllPagesArePastedAfterTheLastAndUndoneOneByOne) {
+  view().InsertPage(true);
+  view().InsertPage(true);
+  ASSERT_EQ(Pages(), 3);
+  ASSERT_TRUE(view().CopyPagesToClipboard(true));
+  view().SetCurPageByIndex(0, 0);
+  ASSERT_EQ(view().PastePages(), 3);
+  EXPECT_EQ(Pages(), 6);
+  EXPECT_EQ(CurrentIndex(), 5);
+  for (int expected : {5, 4, 3}) {
+    view().OnEditUndo();
+    EXPECT_EQ(Pages(), expected);
+  }
+}
+
+TEST_F(ViewPages, DamagedPageDataPastesNothing) {
+  auto* data = new QMimeData;
+  data->setData(platform::ClipboardMimeType(platform::RegisterClipboardFormat(CTableView::kPageFormat)),
+                QByteArray("\x03\x00\xff\xff\xd2\x07\x0a\x00", 8));
+  QGuiApplication::clipboard()->setMimeData(data);
+  ASSERT_TRUE(view().CanPastePage());
+  EXPECT_EQ(view().PastePages(), 0);
+  EXPECT_EQ(Pages(), 1);
+}
+
+TEST_F(ViewPages, DeletingTheFirstPageMakesTheSecondCurrentAndTheOnlyPageStays) {
+  view().InsertPage(true);
+  CTablePage* second = form()->GetPage(1);
+  view().SetCurPageByIndex(0, 0);
+  EXPECT_TRUE(view().GetCommandState(CTableView::kCmdDeletePage).enabled);
+  ASSERT_TRUE(view().DeleteCurPage());
+  EXPECT_EQ(view().GetCurPage(), second);
+  EXPECT_EQ(Pages(), 1);
+  EXPECT_FALSE(view().GetCommandState(CTableView::kCmdDeletePage).enabled);
+  EXPECT_FALSE(view().DeleteCurPage());
+  view().OnEditUndo();
+  EXPECT_EQ(Pages(), 2);
+  EXPECT_EQ(form()->GetPage(1), second);
+}
+
+}  // namespace
+}  // namespace pellon

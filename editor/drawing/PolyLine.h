@@ -41,6 +41,10 @@ class CPointFigure : public CFilledObj {
 
   // Appends a point (not when it equals the last one), growing the slots by 10 when full.
   void AddPoint(CPoint point, CTableView* view);
+  // Drops the last point (the moving vertex of a line under construction); nothing without points.
+  void RemoveLastPoint() {
+    if (!m_points.empty()) m_points.pop_back();
+  }
   // Sets the rectangle to the bounds of the points; true when it changed.
   bool RecalcBounds(CTableView* view);
   virtual void FreePoints();

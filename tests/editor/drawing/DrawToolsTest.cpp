@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "editor/drawing/Circle.h"
+#include "editor/drawing/DrawRect.h"
+#include "editor/drawing/DrawTools.h"
+#include "editor/drawing/Line.h"
+#include "editor/drawing/PolyLine.h"
+#include "editor/drawing/Rectangle.h"
+#include "editor/model/Button.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/text/TextFrame.h"
+#include "tests/editor/text/TextFixture.h"
+
+namespace pellon {
+namespace {
+
+constexpr unsigned kLeft = CDrawTool::kMkLButton;
+constexpr unsigned kShift = CDrawTool::kMkShift;
+constexpr unsigned kCtrl = CDrawTool::kMkControl;
+
+class DrawTools : public ::testing::Test, public test::DocumentFixture {
+ protected:
+  DrawTools() {
+    ToolState() = ToolDragState();
+    SetCurrentShape(0);
+    SetPendingTableSize(0, 0);
+    view.SetSelObjState(false);
+  }
+  ~DrawTools() override {
+    for (int id : {13, 14, 15, 25, 26}) CDrawTool::FindTool(id)->Cancel();
+    ToolState() = ToolDragState();
+  }
+  CTablePage* Page() const { return view.GetCurPage(); }
+  CRectangle* AddRectangle(const CRect& rect) {
+    auto* shape = new CRectangle(&doc, rect);
+    view.AddObjToCurPage(shape);
+    return shape;
+  }
+  // A press, moves and a release of the current tool, as the view routes them.
+  void Drag(CPoint from, CPoint to, unsigned flags = 0) {
+    CDrawTool* tool = view.GetCurTool();
+    tool->OnLButtonDown(&view, kLeft | flags, from);
+    view.GetCurTool()->OnMouseMove(&view, kLeft | flags, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    view.GetCurTool()->OnMouseMove(&view, kLeft | flags, to);
+    view.GetCurTool()->OnLButtonUp(&view, flags, to);
+  }
+  void Choose(int id) { view.ChooseTool(id); }
+  CDrawTool* Select() const { return CDrawTool::FindTool(0); }
+};
+
+TEST_F(DrawTools, EveryToolIdHasItsTool) {
+  for (int id : {0}) EXPECT_NE(dynamic_cast<CSelectTool*>(CDrawTool::FindTool(id)), nullptr);
+  for (int id : {1, 2, 3, 4, 8, 10, 11, 12, 16, 17, 18, 19, 20, 21, 22, 23}) {
+    EXPECT_NE(dynamic_cast<CRectTool*>(CDrawTool::FindTool(id)), nullptr) << id;
+  }
+  for (int id : {6, 7, 9}) EXPECT_NE(dynamic_cast<CLocateTool*>(CDrawTool::FindTool(id)), nullptr) << id;
+  for (int id : {13, 14, 15}) EXPECT_NE(dynamic_cast<CPolyLineTool*>(CDrawTool::FindTool(id)), nullptr) << id;
+  for (int id : {25, 26}) EXPECT_NE(dynamic_cast<CSignLineTool*>(CDrawTool::FindTool(id)), nullptr) << id;
+  EXPECT_EQ(CDrawTool::FindTool(5), nullptr);
+  EXPECT_EQ(CDrawTool::FindTool(24), nullptr);
+}
+
+TEST_F(DrawTools, ShapeToolsCreateTheirKindsByDragging) {
+  struct Case {
+    int id;
+    std::function<bool(CBasicObj*)> isKind;
+  };
+  auto drawRect = [](int kind) {
+    return [kind](CBasicObj* o) { auto* d = dynamic_cast<CDrawRect*>(o); return d != nullptr && d->m_kind == kind; };
+  };
+  const Case cases[] = {
+      {1, [](CBasicObj* o) { return dynamic_cast<CArrowLine*>(o) != nullptr; }},
+      {2, [](CBasicObj* o) { return dynamic_cast<CRectangle*>(o) != nullptr; }},
+      {3, drawRect(1)}, {4, drawRect(2)}, {17, drawRect(4)}, {18, drawRect(5)}, {23, drawRect(10)},
+      {8, [](CBasicObj* o) { return dynamic_cast<CTextFrame*>(o) != nullptr; }},
+      {10, [](CBasicObj* o) { return dynamic_cast<TButton*>(o) != nullptr; }},
+      {11, [](CBasicObj* o) { return dynamic_cast<CCircle*>(o) != nullptr; }},
+      {16, [](CBasicObj* o) { auto* p = dynamic_cast<COutCirPoly*>(o); return p != nullptr && p->m_sides == 5; }},
+  };
+  for (const Case& c : cases) {
+    view.SelectObj(nullptr, false);
+    const std::list<CBasicObj*> old = Page()->Objects();
+    for (CBasicObj* object : old) Page()->RemoveObject(&view, object, true);
+    Choose(c.id);
+    ASSERT_EQ(view.GetCurTool(), CDrawTool::FindTool(c.id)) << c.id;
+    Drag(CPoint(100, 200), CPoint(600, 500));
+    ASSERT_EQ(Page()->Objects().size(), 1u) << c.id;
+    CBasicObj* made = Page()->Objects().front();
+    EXPECT_TRUE(c.isKind(made)) << c.id;
+    EXPECT_TRUE(view.IsSelected(made)) << c.id;
+    EXPECT_EQ(view.GetCurTool(), Select()) << c.id;
+    EXPECT_EQ(GetCurrentShape(), 0) << c.id;
+    if (c.id == 2) {
+      EXPECT_EQ(made->GetRect(), CRect(100, 200, 600, 500));
+    }
+  }
+  EXPECT_TRUE(view.UndoManager().CanUndo());
+}
+
+TEST_F(DrawTools, AClickWithAShapeToolCreatesNothing) {
+  AddRectangle(CRect(0, 0, 50, 50));
+  Choose(2);
+  Drag(CPoint(300, 300), CPoint(300, 300));
+  EXPECT_EQ(Page()->Objects().size(), 1u);
+  EXPECT_TRUE(view.Selection().empty());
+  EXPECT_EQ(view.GetCurTool(), Select());
+  EXPECT_FALSE(view.UndoManager().CanUndo());
+}
+
+TEST_F(DrawTools, ClicksSelectWithTheShiftRules) {
+  CRectangle* a = AddRectangle(CRect(100, 100, 300, 300));
+  CRectangle* b = AddRectangle(CRect(500, 100, 700, 300));
+  view.SetCurTool(Select());
+  Drag(CPoint(200, 200), CPoint(200, 200));
+  EXPECT_EQ(view.Selection(), (CObArray{a}));
+  Drag(CPoint(600, 200), CPoint(600, 200), kShift);  // Shift adds
+  EXPECT_EQ(view.Selection(), (CObArray{a, b}));
+  Drag(CPoint(600, 200), CPoint(600, 200), kShift);  // Shift removes a selected one
+  EXPECT_EQ(view.Selection(), (CObArray{a}));
+  Drag(CPoint(600, 200), CPoint(600, 200));  // a plain click replaces
+  EXPECT_EQ(view.Selection(), (CObArray{b}));
+  EXPECT_EQ(a->GetRect(), CRect(100, 100, 300, 300));  // clicks move by nothing
+}
+
+TEST_F(DrawTools, DraggingMovesTheSelectionAndUndoMovesItBack) {
+  CRectangle* a = AddRectangle(CRect(100, 100, 300, 300));
+  view.SetCurTool(Select());
+  Drag(CPoint(200, 200), CPoint(300, 250));
+  EXPECT_EQ(a->GetRect(), CRect(200, 150, 400, 350));
+  view.UndoManager().Undo();
+  EXPECT_EQ(a->GetRect(), CRect(100, 100, 300, 300));
+}
+
+TEST_F(DrawTools, CtrlDragMovesUnlockedCopiesAndOneUndoRemovesThem) {
+  CRectangle* a = AddRectangle(CRect(100, 100, 300, 300));
+  a->SetLock(1);
+  view.SelectObj(a, false);
+  view.SetCurTool(Select());
+  // A locked original cannot be dragged, but its copy can.
+  Drag(CPoint(200, 200), CPoint(300, 200), kCtrl);
+  ASSERT_EQ(Page()->Objects().size(), 2u);
+  EXPECT_EQ(a->GetRect(), CRect(100, 100, 300, 300));
+  CBasicObj* copy = Page()->Objects().back();
+  EXPECT_EQ(copy->GetLock(), 0);
+  EXPECT_EQ(copy->GetRect(), CRect(200, 100, 400, 300));
+  view.UndoManager().Undo();  // the move
+  view.UndoManager().Undo();  // the copy
+  EXPECT_EQ(Page()->Objects().size(), 1u);
+}
+
+TEST_F(DrawTools, ResizingByAHandleAndUndoingIt) {
+  CRectangle* a = AddRectangle(CRect(100, 100, 300, 300));
+  view.SelectObj(a, false);
+  view.SetCurTool(Select());
+  bool exists = true;
+  const CPoint corner = a->GetHandle(&view, 5, &exists);
+  Drag(corner, CPoint(corner.x + 100, corner.y + 50));
+  EXPECT_EQ(a->GetRect(), CRect(100, 100, 400, 350));
+  view.UndoManager().Undo();
+  EXPECT_EQ(a->GetRect(), CRect(100, 100, 300, 300));
+}
+
+TEST_F(DrawTools, EmptyPaperGoesToTheTextToolOrStartsARubberBand) {
+  CRectangle* a = AddRectangle(CRect(100, 100, 300, 300));
+  CRectangle* b = AddRectangle(CRect(500, 100, 700, 300));
+  view.SelectObj(a, false);
+  view.SetCurTool(Select());
+  Select()->OnLButtonDown(&view, kLeft, CPoint(1500, 1500));
+  EXPECT_TRUE(view.Selection().empty());
+  EXPECT_TRUE(view.IsTextToolCur());
+  view.GetCurTool()->OnLButtonUp(&view, 0, CPoint(1500, 1500));
+
+  view.SetSelObjState(true);
+  ASSERT_EQ(view.GetCurTool(), Select());
+  Drag(CPoint(50, 50), CPoint(400, 400));
+  EXPECT_EQ(view.Selection(), (CObArray{a}));
+  EXPECT_FALSE(view.GetSelObjState());  // ending a band switches the mode off
+  EXPECT_NE(view.Selection().front(), b);
+}
+
+TEST_F(DrawTools, APolylineClickByClickFinishedByADoubleClick) {
+  Choose(14);
+  CDrawTool* tool = view.GetCurTool();
+  tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));
+  tool->OnMouseMove(&view, 0, CPoint(400, 100));
+  tool->OnLButtonDown(&view, kLeft, CPoint(400, 100));
+  tool->OnMouseMove(&view, 0, CPoint(400, 400));
+  tool->OnLButtonDown(&view, kLeft, CPoint(400, 400));
+  tool->OnLButtonDblClk(&view, kLeft, CPoint(400, 400));
+  ASSERT_EQ(Page()->Objects().size(), 1u);
+  auto* line = dynamic_cast<CPolyLine*>(Page()->Objects().front());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->m_kind, CPolyLine::kClosed);
+  EXPECT_EQ(line->Points(), (std::vector<CPoint>{{100, 100}, {400, 100}, {400, 400}}));
+  EXPECT_EQ(view.GetCurTool(), Select());
+  ASSERT_TRUE(view.UndoManager().CanUndo());
+  view.UndoManager().Undo();
+  EXPECT_TRUE(Page()->Objects().empty());
+}
+
+TEST_F(DrawTools, ClickingTheFirstVertexFinishesWithoutUndoAndDropsATooShortLine) {
+  Choose(13);
+  CDrawTool* tool = view.GetCurTool();
+  tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));
+  tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));  // the first vertex again: only one vertex is left
+  EXPECT_TRUE(Page()->Objects().empty());
+  EXPECT_EQ(view.GetCurTool(), Select());
+
+  Choose(13);
+  tool = view.GetCurTool();
+  tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));
+  tool->OnMouseMove(&view, 0, CPoint(300, 300));
+  tool->OnLButtonDown(&view, kLeft, CPoint(300, 300));
+  tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));
+  ASSERT_EQ(Page()->Objects().size(), 1u);
+  EXPECT_EQ(dynamic_cast<CPolyLine*>(Page()->Objects().front())->Points().size(), 2u);
+  EXPECT_FALSE(view.UndoManager().CanUndo());
+}
+
+TEST_F(DrawTools, ThePenDrawsOneStrokePerDragAndStaysCurrent) {
+  SetPenColor(0x0000FF);
+  SetPenWidth(5);
+  Choose(26);
+  Drag(CPoint(100, 100), CPoint(300, 200));
+  Drag(CPoint(500, 100), CPoint(700, 300));
+  ASSERT_EQ(Page()->Objects().size(), 2u);
+  auto* stroke = dynamic_cast<CSignLine*>(Page()->Objects().front());
+  ASSERT_NE(stroke, nullptr);
+  EXPECT_EQ(stroke->m_smooth, 0);
+  EXPECT_EQ(stroke->GetLineColor(0), 0x0000FFu);
+  EXPECT_EQ(stroke->GetLineWidth(0), 5);
+  EXPECT_EQ(stroke->Points(), (std::vector<CPoint>{{100, 100}, {200, 150}, {300, 200}}));
+  EXPECT_EQ(view.GetCurTool(), CDrawTool::FindTool(26));
+  view.GetCurTool()->OnLButtonDblClk(&view, 0, CPoint(700, 300));
+  EXPECT_EQ(view.GetCurTool(), Select());
+  SetPenColor(0);
+  SetPenWidth(2);
+}
+
+TEST_F(DrawTools, TheTableToolPlacesATableOfThePendingSize) {
+  Choose(6);
+  view.GetCurTool()->OnLButtonDown(&view, kLeft, CPoint(100, 100));
+  EXPECT_TRUE(Page()->Objects().empty());
+  EXPECT_EQ(view.GetCurTool(), CDrawTool::FindTool(6));
+  SetPendingTableSize(2, 3);
+  view.GetCurTool()->OnLButtonDown(&view, kLeft, CPoint(100, 100));
+  ASSERT_EQ(Page()->Objects().size(), 1u);
+  auto* table = dynamic_cast<CTableFrame*>(Page()->Objects().front());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetRowCount(), 2);
+  EXPECT_EQ(table->GetColCount(), 3);
+  EXPECT_EQ(table->GetRect(), CRect(100, 100, 700, 260));
+  EXPECT_TRUE(view.IsSelected(table));
+  EXPECT_EQ(view.GetCurTool(), Select());
+  EXPECT_TRUE(view.UndoManager().CanUndo());
+}
+
+}  // namespace
+}  // namespace pellon

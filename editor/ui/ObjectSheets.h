@@ -1,0 +1,28 @@
+#pragma once
+// The sheets of drawing objects and text frames that several owners share. Each builds a CCellProSheet, fills
+// its pages from the objects, runs it and, after OK, applies only the page that was showing.
+//
+//   ShowObjPropertySheet: position, outlook and other page from the first object, applied to every object of the
+//     list (the position page's name goes to the first object only); object-properties undo over the list unless
+//     the caption is "文字框属性".
+//   ShowTextFrameSheet: "文字框属性" with position, outlook (with row lines) and other page (with the
+//     quick-input menu); no undo.
+//   ShowMultiSelectionSheet: "对象属性" with the other page only: the current object's lock and no-print, given to
+//     every selected object unless the document is protected.
+
+#include <string>
+
+#include "editor/model/Types.h"
+
+namespace pellon {
+
+class CBasicObj;
+class CTableView;
+class CTextFrame;
+
+// caption: code page 936 text. Answers whether the sheet was closed with OK.
+bool ShowObjPropertySheet(CTableView* view, CBasicObj* first, const CObArray& objects, const std::string& caption);
+bool ShowTextFrameSheet(CTextFrame& frame, CTableView* view);
+bool ShowMultiSelectionSheet(CTableView* view, const CObArray& objects);
+
+}  // namespace pellon

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "editor/drawing/DrawRect.h"
+#include "editor/model/Ansi.h"
+#include "editor/text/TextFrame.h"
+#include "editor/ui/ObjectSheets.h"
+#include "editor/ui/PageControls.h"
+#include "tests/editor/tables/TableFixture.h"
+#include "tests/editor/ui/ScriptedSheets.h"
+
+namespace pellon {
+namespace {
+
+using test::Find;
+using test::ScriptedSheets;
+using test::Type;
+
+class ObjectSheets : public ::testing::Test {
+ protected:
+  ObjectSheets() {
+    for (int i = 0; i < 2; ++i) {
+      shapes[i] = std::make_unique<CDrawRect>(&fixture.doc, CRect(100 * i, 0, 100 * i + 50, 40));
+      list.push_back(shapes[i].get());
+    }
+  }
+  int UndoCount() { return fixture.view.UndoManager().GetUndoCount(); }
+  test::TableFixture fixture;
+  std::unique_ptr<CDrawRect> shapes[2];
+  CObArray list;
+};
+
+TEST_F(ObjectSheets, PositionGoesToEveryObjectAndTheNameToTheFirst) {
+  ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) {
+    EXPECT_EQ(Find<QLineEdit>(page, "width")->text(), QStringLiteral("5.0"));
+    Type(page, "top", QStringLiteral("3.0"));
+    Type(page, "objName", QStringLiteral("box"));
+  });
+  const int undoBefore = UndoCount();
+  EXPECT_TRUE(ShowObjPropertySheet(&fixture.view, shapes[0].get(), list, Ansi("对象属性")));
+  EXPECT_EQ(shapes[0]->GetRect(), CRect(0, 30, 50, 70));
+  EXPECT_EQ(shapes[1]->GetRect(), CRect(0, 30, 50, 70));
+  EXPECT_EQ(shapes[0]->GetObjName(), "box");
+  EXPECT_NE(shapes[1]->GetObjName(), "box");
+  EXPECT_EQ(UndoCount(), undoBefore + 1);
+}
+
+TEST_F(ObjectSheets, OutlookSetsLineAndFillWithoutTouchingTheWidth) {
+  const int width = shapes[1]->GetLineWidth(0);
+  ScriptedSheets sheets;
+  sheets.OnPage(1, [](QWidget* page) {
+    EXPECT_FALSE(Find<QComboBox>(page, "startArrow")->isEnabled());
+    auto* style = Find<QComboBox>(page, "lineStyle");
+    style->setCurrentIndex(style->findData(2));
+    FindColourButton(page, "lineColour")->Choose(0x00FF00);
+    FindColourButton(page, "fillColour")->Choose(0x0000FF);
+  });
+  ASSERT_TRUE(ShowObjPropertySheet(&fixture.view, shapes[0].get(), list, Ansi("对象属性")));
+  for (auto& shape : shapes) {
+    EXPECT_EQ(shape->GetLineStyle(0), 2);
+    EXPECT_EQ(shape->GetLineColor(0), 0x00FF00u);
+    EXPECT_EQ(shape->GetFillColor(), 0x0000FFu);
+    EXPECT_FALSE(shape->IsNoFill());
+  }
+  EXPECT_EQ(shapes[1]->GetLineWidth(0), width);
+}
+
+TEST_F(ObjectSheets, TextFrameCaptionRecordsNoUndoAndCancelChangesNothing) {
+  ScriptedSheets sheets;
+  sheets.OnPage(2, [](QWidget* page) { Find<QCheckBox>(page, "protect")->setChecked(true); }, CCellProSheet::kCancel);
+  sheets.OnPage(2, [](QWidget* page) { Find<QCheckBox>(page, "protect")->setChecked(true); });
+  const int undoBefore = UndoCount();
+  EXPECT_FALSE(ShowObjPropertySheet(&fixture.view, shapes[0].get(), list, Ansi("文字框属性")));
+  EXPECT_EQ(shapes[0]->GetLock(), 0);
+  EXPECT_TRUE(ShowObjPropertySheet(&fixture.view, shapes[0].get(), list, Ansi("文字框属性")));
+  EXPECT_EQ(shapes[1]->GetLock(), 1);
+  EXPECT_EQ(UndoCount(), undoBefore);
+}
+
+TEST_F(ObjectSheets, TextFrameTakesItsMenuAndRowLines) {
+  CTextFrame frame(&fixture.doc, CRect(0, 0, 300, 200), "text");
+  ScriptedSheets sheets;
+  sheets.OnPage(1, [](QWidget* page) {
+    Find<QCheckBox>(page, "drawRowLines")->setChecked(true);
+    FindColourButton(page, "rowLineColour")->Choose(0x808080);
+  });
+  sheets.OnPage(2, [](QWidget* page) {
+    EXPECT_FALSE(Find<QPlainTextEdit>(page, "menuText")->isHidden());
+    Find<QPlainTextEdit>(page, "menuText")->setPlainText(QStringLiteral("|甲|乙|"));
+  });
+  ASSERT_TRUE(ShowTextFrameSheet(frame, &fixture.view));
+  EXPECT_EQ(frame.m_attrib.RowLine, 1);
+  EXPECT_EQ(frame.m_attrib.RowLineColor, 0x808080u);
+  ASSERT_TRUE(ShowTextFrameSheet(frame, &fixture.view));
+  EXPECT_EQ(frame.m_attrib.PopMenu, Ansi("|甲|乙|"));
+}
+
+TEST_F(ObjectSheets, SeveralObjectsTakeTheLockUnlessTheDocumentIsProtected) {
+  shapes[0]->SetLock(1);
+  {
+    fixture.doc.SetProtectionType(1);
+    ScriptedSheets sheets;
+    sheets.OnPage(0, [](QWidget* page) { Find<QCheckBox>(page, "noPrint")->setChecked(true); });
+    EXPECT_FALSE(ShowMultiSelectionSheet(&fixture.view, list));
+    EXPECT_FALSE(shapes[1]->IsNoPrint());
+    fixture.doc.SetProtectionType(0);
+  }
+  ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) {
+    EXPECT_TRUE(Find<QCheckBox>(page, "protect")->isChecked());
+    Find<QCheckBox>(page, "noPrint")->setChecked(true);
+  });
+  EXPECT_TRUE(ShowMultiSelectionSheet(&fixture.view, list));
+  EXPECT_EQ(shapes[1]->GetLock(), 1);
+  EXPECT_TRUE(shapes[1]->IsNoPrint());
+}
+
+}  // namespace
+}  // namespace pellon

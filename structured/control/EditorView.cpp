@@ -187,6 +187,8 @@ void CEditorView::OnHScroll(int code, int trackPosition) {
 void CEditorView::OnMouseWheel(int delta) { SetVertical(vBar_->value() - delta); }
 
 void CEditorView::EnsureVisible(int x, int y) {
+  // A window not yet shown has no size of its own to scroll by.
+  if (!editor_->isVisible()) return;
   const QSize area = editor_->viewport()->size();
   const int lineHeight = editor_->GetLineHeight(false);
   const int v = vBar_->value();

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -94,7 +95,31 @@ void CEditorWnd::SetView(CEditorView* view) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+void CEditorWnd::StartColumnDrag(QPoint at) {
+  columnDrag_ = false;
+  if (!engine_) return;
+  const QPoint origin = ScrollOrigin();
+  int side = 1;
+  if (!engine_->GetColumnDragLimits(at.x() + origin.x(), leftLimit_, rightLimit_, side)) return;
+  columnDrag_ = true;
+  dragSide_ = side;
+  dragStart_ = at;
+  guideX_ = -1;
+}
+
+void CEditorWnd::MoveColumnGuide(int x) {
+  // The border stays within the limits the engine gave.
+  x = std::clamp(x, dragStart_.x() - std::max(leftLimit_, 0), dragStart_.x() + std::max(rightLimit_, 0));
+  guideX_ = x;
+  viewport()->update();
+}
+
 void CEditorWnd::EndMouseCapture() {
+  if (columnDrag_) {
+    columnDrag_ = false;
+    guideX_ = -1;
+    viewport()->update();
+  }
   if (!captured_) return;
   captured_ = false;
   if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
@@ -176,6 +201,28 @@ void CEditorWnd::paintEvent(QPaintEvent*) {
     engine_->PaintPages(&dc, platform::Rect(0, 0, image.width(), image.height()), origin.x(), origin.y());
   }
   painter.drawImage(0, 0, image);
+  if (IsCaretShown()) painter.fillRect(CaretRect(), Qt::black);
+  if (GuideX() >= 0) {
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawLine(guideX_, 0, guideX_, viewport()->height());
+  }
+}
+
+bool CEditorWnd::IsCaretShown() const {
+  if (!engine_) return false;
+  const bool focused = view_ != nullptr ? view_->HasFocusFlag() : hasFocus();
+  if (!focused || engine_->HasSelection() || engine_->IsReadOnlyMode()) return false;
+  int x = 0;
+  int y = 0;
+  return engine_->GetCaretPoint(x, y);
+}
+
+QRect CEditorWnd::CaretRect() const {
+  int x = 0;
+  int y = 0;
+  if (!engine_ || !engine_->GetCaretPoint(x, y)) return {};
+  const QPoint origin = ScrollOrigin();
+  return QRect(x - origin.x(), y - origin.y(), 2, std::max(engine_->GetCaretHeight(), 1));
 }
 
 void CEditorWnd::resizeEvent(QResizeEvent* event) {
@@ -249,6 +296,7 @@ void CEditorWnd::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     PlaceCaretAtPoint(event->position().toPoint());
     captured_ = engine_ != nullptr;
+    StartColumnDrag(event->position().toPoint());
     FireControlEvent(1);
     FireMouse(0, event);
   } else if (event->button() == Qt::RightButton) {
@@ -282,6 +330,13 @@ void CEditorWnd::ShowContextMenu(QPoint at) {
 
 void CEditorWnd::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
+    if (captured_ && columnDrag_) {
+      MoveColumnGuide(event->position().toPoint().x());
+      const int delta = guideX_ - dragStart_.x();
+      const int side = dragSide_;
+      EndMouseCapture();
+      if (delta != 0 && engine_) engine_->ResizeColumn(delta, side == 1);
+    }
     EndMouseCapture();
     FireMouse(2, event);
   }
@@ -290,12 +345,34 @@ void CEditorWnd::mouseReleaseEvent(QMouseEvent* event) {
 
 void CEditorWnd::mouseMoveEvent(QMouseEvent* event) {
   // With the left button held the selection follows the pointer.
-  if (captured_ && engine_ && (event->buttons() & Qt::LeftButton)) {
+  if (captured_ && columnDrag_) {
+    MoveColumnGuide(event->position().toPoint().x());
+  } else if (captured_ && engine_ && (event->buttons() & Qt::LeftButton)) {
     const QPoint origin = ScrollOrigin();
     const QPoint at = event->position().toPoint();
     engine_->DragTo(at.x() + origin.x(), at.y() + origin.y());
+  } else if (!captured_) {
+    TrackPointer(event->position().toPoint());
   }
   FireMouse(1, event);
+}
+
+void CEditorWnd::TrackPointer(QPoint at) {
+  if (!engine_) return;
+  const QPoint origin = ScrollOrigin();
+  std::string tip;
+  const int cursor = engine_->TrackPointer(at.x() + origin.x(), at.y() + origin.y(), tip);
+  switch (cursor) {
+    case CEditEngine::kCursorText: viewport()->setCursor(Qt::IBeamCursor); break;
+    case CEditEngine::kCursorMargin: viewport()->setCursor(Qt::ArrowCursor); break;
+    case CEditEngine::kCursorHand: viewport()->setCursor(Qt::PointingHandCursor); break;
+    case CEditEngine::kCursorMove: viewport()->setCursor(Qt::SizeAllCursor); break;
+    case CEditEngine::kCursorColumn: viewport()->setCursor(Qt::SplitHCursor); break;
+    default: viewport()->unsetCursor(); break;
+  }
+  const QString text = platform::Cp936ToQString(tip);
+  if (text.isEmpty()) QToolTip::hideText();
+  else if (QToolTip::text() != text) QToolTip::showText(viewport()->mapToGlobal(at), text, viewport());
 }
 
 void CEditorWnd::wheelEvent(QWheelEvent* event) {

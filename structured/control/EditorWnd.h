@@ -48,6 +48,12 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   // Ends a mouse capture (a press waiting for its release, a column border being dragged).
   void EndMouseCapture();
   bool IsMouseCaptured() const { return captured_; }
+  // The caret: shown while the view has the focus, nothing is selected and the document can be edited; a solid
+  // bar 2 pixels wide at the engine's caret point, in window coordinates.
+  bool IsCaretShown() const;
+  QRect CaretRect() const;
+  // The x of the guide line of a column border being dragged (-1: no drag).
+  int GuideX() const { return columnDrag_ ? guideX_ : -1; }
 
   // ---- printing ----
   // The print dialog, then the chosen pages as many times as the copies asked; false when the document has no
@@ -151,6 +157,11 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
 
  private:
   void UpdateScrollSizes();
+  // A press near a table column border starts dragging it; the guide line follows the pointer within limits.
+  void StartColumnDrag(QPoint at);
+  void MoveColumnGuide(int x);
+  // The pointer's shape and the element's tooltip for a point of the window.
+  void TrackPointer(QPoint at);
   bool RunShortcut(int key);
   // The editing menu of the right button (undo, redo, copy, paste, cut, delete, select all).
   void ShowContextMenu(QPoint at);
@@ -166,6 +177,14 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   IEditorEvents* events_ = nullptr;
   CEditorView* view_ = nullptr;
   bool captured_ = false;
+  // A table column border being dragged: where the press was, the guide line's x (-1: none), how far the
+  // border may move to each side and which border it is (1 left, 0 right).
+  bool columnDrag_ = false;
+  QPoint dragStart_;
+  int guideX_ = -1;
+  int leftLimit_ = 0;
+  int rightLimit_ = 0;
+  int dragSide_ = 1;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<platform::DeviceContext> printDc_;
   bool pageOpen_ = false;

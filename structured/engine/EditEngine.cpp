@@ -104,8 +104,15 @@ void CEditEngine::UpdateView(int invalidate) {
   caretX_ = -1;
   caretY_ = -1;
   if (window_ == nullptr) return;
+  int x = 0;
+  int y = 0;
+  if (ComputeCaretPoint(x, y)) {
+    caretX_ = x;
+    caretY_ = y;
+  }
   window_->UpdateCaret();
-  window_->EnsureVisible(caretX_, caretY_);
+  // Without a caret point (a page area, no page yet) the view stays where it is.
+  if (caretX_ >= 0) window_->EnsureVisible(caretX_, caretY_);
   if (invalidate != 0) window_->InvalidateAll();
 }
 

@@ -91,6 +91,14 @@ class CEditEngine : public CEditEngineBase {
   // The caret as a cursor position in the active section (syntax position -1).
   void GetCaretPos(CCursorPos& pos) const;
   int GetCaretHeight() const;
+  // The caret's point on the view's sheet as the last view update placed it; false when it has none.
+  bool GetCaretPoint(int& x, int& y) const {
+    x = caretX_;
+    y = caretY_;
+    return caretX_ >= 0 && caretY_ >= 0;
+  }
+  // Computes the caret's point from the current element, the caret position and the current page.
+  bool ComputeCaretPoint(int& x, int& y);
   // Places the caret on the element a position names in the active section.
   bool PlaceCaretAt(const CCursorPos& pos);
 
@@ -290,6 +298,9 @@ class CEditEngine : public CEditEngineBase {
   int TrackPointer(int x, int y, std::string& tooltip);
   // Layer ".", name, "(code)" and the element's own tip.
   std::string GetTooltipText(const CFieldElement* element) const;
+  // Near a border of the caret's cell at view x: the distances the border may move left and right, and which
+  // border (1 left, 0 right); false (limits 0, side 1) elsewhere or outside a table.
+  bool GetColumnDragLimits(int x, int& left, int& right, int& side);
   // Moves the left or right border of the caret cell's column by delta pixels (with undo).
   bool ResizeColumn(int delta, bool leftBorder);
   // The keyword list dialog; the chosen keyword's stored text goes in at the caret.

@@ -83,6 +83,9 @@ bool CEditEngine::InsertTable(int columns, int rows, int columnWidth, const std:
   CCursorPos caret;
   GetCaretPos(caret);
   section->SetCaretPos(caret, false);
+  if (CDocBody* body = GetCurrentDocument()) body->Paginate();
+  UpdateCaretPage(false);
+  UpdateScrollSizes();
   UpdateView(1);
   return true;
 }

@@ -111,6 +111,8 @@ bool CEditEngine::FinishMove(bool extend, bool hadSelection, CFieldElement* befo
     GetCaretPos(caret);
     section->SetCaretPos(caret, false);
   }
+  // The caret's page and point follow it, so that the view can keep it visible.
+  UpdateCaretPage(false);
   UpdateView(hadSelection || section->HasSelection() || before != currentElement_ ? 1 : 0);
   return true;
 }

@@ -174,7 +174,10 @@ void CEditEngine::UpdateCaretPage(bool keepRow) {
   for (int i = 0; i < body->GetPageCount(); ++i) {
     const CDocPage* page = body->GetPageAt(i);
     const int endIndex = content->IndexOfLine(page->GetEndLine());
-    if (endIndex > baseIndex || (endIndex == baseIndex && (page->GetEndRow() < 0 || page->GetEndRow() >= row))) {
+    // The last page may end without an end line: it holds the rest.
+    const bool last = i == body->GetPageCount() - 1;
+    if (endIndex > baseIndex || (endIndex < 0 && last) ||
+        (endIndex == baseIndex && (page->GetEndRow() < 0 || page->GetEndRow() >= row))) {
       found = i;
       break;
     }

@@ -40,7 +40,7 @@ TEST(ControlRegistration, TheHostedControlDescribesItsInterfaces) {
 TEST(ControlRegistration, MethodsTheEditorDoesNotOfferAreNotAnswered) {
   HostedControl control;
   platform::HRESULT hr = platform::S_OK;
-  control.Box().Call(dovrel::kPageSetup, {}, &hr);
+  control.Box().Call(dovrel::kEditClearSymtax, {}, &hr);
   EXPECT_EQ(hr, platform::DISP_E_MEMBERNOTFOUND);
 }
 

@@ -17,7 +17,9 @@
 #include "structured/control/Rulers.h"
 #include "structured/control/SizingBar.h"
 #include "structured/control/StructureTree.h"
+#include "structured/model/CellObj.h"
 #include "structured/model/FieldElement.h"
+#include "structured/model/TableObj.h"
 
 namespace structured::test {
 namespace {
@@ -103,8 +105,10 @@ TEST_F(ScrollTest, AWheelNotchForwardScrolls120PixelsUpAndTheLeftRulerFollows) {
 TEST_F(ScrollTest, EnsureVisibleBringsAPointBelowTheWindowIntoView) {
   const int height = Editor().viewport()->height();
   const int line = Editor().GetLineHeight(false);
-  View().EnsureVisible(100, 2000);
-  EXPECT_EQ(View().GetVScrollPos(), 2000 - height + line);
+  ASSERT_GT(View().VerticalBar()->maximum(), 1500);
+  View().VerticalBar()->setValue(0);
+  View().EnsureVisible(100, 1500);
+  EXPECT_EQ(View().GetVScrollPos(), 1500 - height + line);
   View().EnsureVisible(100, 300);
   EXPECT_EQ(View().GetVScrollPos(), 300 - line);
   View().ScrollToY(800);
@@ -350,6 +354,141 @@ TEST_F(FrameTest, SizingBarStartsHiddenAndKeepsItsMinimumWidth) {
   EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), CSizingBar::kMinimumSize);
   frame.ShowSizingBar(false);
   EXPECT_FALSE(frame.IsSizingBarVisible());
+}
+
+}  // namespace
+}  // namespace structured::test
+
+namespace structured::test {
+namespace {
+
+// ---- caret and column dragging ----
+
+class FocusedFrameTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    QApplication::setActiveWindow(&frame);
+    Editor().setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(View().HasFocusFlag());
+  }
+};
+
+TEST_F(FocusedFrameTest, CaretIsShownAfterTheTypedTextAndHiddenWithASelection) {
+  TypeLines(1, "abc");
+  Engine().MoveToDocStart();
+  Engine().MoveRight(false);
+  ASSERT_TRUE(Editor().IsCaretShown());
+  const QRect first = Editor().CaretRect();
+  Engine().MoveRight(false);
+  const QRect second = Editor().CaretRect();
+  EXPECT_EQ(first.width(), 2);
+  EXPECT_GT(first.height(), 0);
+  EXPECT_GT(second.x(), first.x());
+  EXPECT_EQ(second.y(), first.y());
+  const QImage shot = Editor().viewport()->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(second.x(), second.center().y())), QColor(Qt::black));
+  Engine().SelectAll();
+  EXPECT_FALSE(Editor().IsCaretShown());
+  Engine().MoveLeft(false);  // the selection collapses
+  EXPECT_TRUE(Editor().IsCaretShown());
+  Engine().SetHostDocMode(2);
+  EXPECT_FALSE(Editor().IsCaretShown());
+}
+
+TEST_F(FocusedFrameTest, EnterAtTheBottomScrollsTheCaretIntoView) {
+  TypeLines(60);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  EXPECT_GE(y, View().GetVScrollPos());
+  EXPECT_LE(y, View().GetVScrollPos() + Editor().viewport()->height());
+}
+
+TEST_F(FocusedFrameTest, DraggingAColumnBorderMovesItWithinItsLimits) {
+  ASSERT_TRUE(Engine().InsertTable(2, 1, 0, "t"));
+  ASSERT_NE(Engine().GetCaretCell(), nullptr);
+  CTableObj* table = Engine().GetCaretCell()->GetTable();
+  std::vector<unsigned> before;
+  table->GetColumnWidths(before);
+  ASSERT_EQ(before.size(), 2u);
+  int caretX = 0;
+  int caretY = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(caretX, caretY));
+  const QPoint origin(View().GetHScrollPos(), View().GetVScrollPos());
+  // The border between the columns, on the caret's row.
+  int left = 0;
+  int right = 0;
+  int side = 0;
+  const int firstCellX = caretX;
+  int borderX = -1;
+  for (int x = firstCellX; x < firstCellX + 2000 && borderX < 0; ++x) {
+    if (x > firstCellX + 20 && Engine().GetColumnDragLimits(x, left, right, side)) borderX = x;
+  }
+  ASSERT_GT(borderX, 0);
+  const QPoint press(borderX - origin.x(), caretY - origin.y() + 3);
+  QWidget* target = Editor().viewport();
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 0)), target->mapToGlobal(QPointF(press)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &move);
+  EXPECT_EQ(Editor().GuideX(), press.x() + 30);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, press + QPoint(30, 0));
+  EXPECT_EQ(Editor().GuideX(), -1);
+  std::vector<unsigned> after;
+  table->GetColumnWidths(after);
+  EXPECT_EQ(after[0], before[0] + 30);
+  EXPECT_EQ(after[1], before[1] - 30);
+  // Undone in one step.
+  Engine().Undo();
+  std::vector<unsigned> undone;
+  table->GetColumnWidths(undone);
+  EXPECT_EQ(undone, before);
+}
+
+TEST_F(FocusedFrameTest, ReleasingAColumnDragWhereItStartedChangesNothing) {
+  ASSERT_TRUE(Engine().InsertTable(2, 1, 0, "t"));
+  ASSERT_NE(Engine().GetCaretCell(), nullptr);
+  CTableObj* table = Engine().GetCaretCell()->GetTable();
+  std::vector<unsigned> before;
+  table->GetColumnWidths(before);
+  int caretX = 0;
+  int caretY = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(caretX, caretY));
+  int left = 0, right = 0, side = 0, borderX = -1;
+  for (int x = caretX + 20; x < caretX + 2000 && borderX < 0; ++x) {
+    if (Engine().GetColumnDragLimits(x, left, right, side)) borderX = x;
+  }
+  ASSERT_GT(borderX, 0);
+  const QPoint press(borderX - View().GetHScrollPos(), caretY - View().GetVScrollPos() + 3);
+  QTest::mousePress(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, press);
+  QTest::mouseRelease(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, press);
+  std::vector<unsigned> after;
+  table->GetColumnWidths(after);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(FocusedFrameTest, AGuideLineStopsAtTheEnginesLimit) {
+  ASSERT_TRUE(Engine().InsertTable(2, 1, 0, "t"));
+  int caretX = 0;
+  int caretY = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(caretX, caretY));
+  int left = 0, right = 0, side = 0, borderX = -1;
+  for (int x = caretX + 20; x < caretX + 2000 && borderX < 0; ++x) {
+    if (Engine().GetColumnDragLimits(x, left, right, side)) borderX = x;
+  }
+  ASSERT_GT(borderX, 0);
+  const QPoint press(borderX - View().GetHScrollPos(), caretY - View().GetVScrollPos() + 3);
+  QWidget* target = Editor().viewport();
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, press);
+  int pressLeft = 0, pressRight = 0, pressSide = 0;
+  Engine().GetColumnDragLimits(borderX, pressLeft, pressRight, pressSide);
+  QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(5000, 0)), target->mapToGlobal(QPointF(press)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &move);
+  EXPECT_EQ(Editor().GuideX(), press.x() + pressRight);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, press);
 }
 
 }  // namespace

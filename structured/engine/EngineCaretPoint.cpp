@@ -1,0 +1,69 @@
+// Where the caret stands on the view's sheet: the current page's top, the rows above the caret's row (inside
+// a table: the cell's place and the lines above in the cell) and the width of the text before the caret.
+
+#include <algorithm>
+
+#include "structured/engine/EditEngine.h"
+#include "structured/model/CellObj.h"
+#include "structured/model/DocBody.h"
+#include "structured/model/DocPage.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/TableObj.h"
+
+namespace structured {
+
+namespace {
+
+int RowsHeight(const CLineObj* line, int first, int last) {
+  int height = 0;
+  for (int r = first; r < last; ++r) {
+    if (const CLineRow* row = line->GetRowAt(r)) height += row->height;
+  }
+  return height;
+}
+
+}  // namespace
+
+bool CEditEngine::ComputeCaretPoint(int& x, int& y) {
+  const CDocBody* body = GetCurrentDocument();
+  if (body == nullptr || currentElement_ == nullptr || currentPage_ < 0 || currentPage_ >= body->GetPageCount() ||
+      body->GetEditArea() != NODE_CONTENT) {
+    return false;
+  }
+  CLineObj* line = currentElement_->GetLine();
+  CLineObj* base = currentElement_->GetBaseLine();
+  if (line == nullptr || base == nullptr) return false;
+  const platform::Point point = line->GetCaretPoint(GetMeasureDC(), currentElement_, caretPos_, false);
+  if (point.y < 0) return false;
+  // The top of the base line's first row, from the page's top (negative when it began on an earlier page).
+  const CDocPage* page = body->GetPageAt(currentPage_);
+  int top = body->GetTopMarginPx();
+  bool found = false;
+  for (const CLineObj* each = page->GetStartLine(); each != nullptr; each = each->GetNextLine()) {
+    const int startRow = each == page->GetStartLine() ? std::max(page->GetStartRow(), 0) : 0;
+    if (each == base) {
+      top -= RowsHeight(each, 0, startRow);
+      found = true;
+      break;
+    }
+    top += RowsHeight(each, startRow, each->GetRowCount());
+    if (each == page->GetEndLine()) break;
+  }
+  if (!found) return false;
+  int inPageX = point.x;
+  int inPageY = top + RowsHeight(line, 0, point.y);
+  if (line != base) {
+    const CCellObj* cell = GetCaretCell();
+    const CTableObj* table = cell != nullptr ? cell->GetTable() : nullptr;
+    if (table == nullptr) return false;
+    inPageX += base->GetTableOffsetX() + cell->GetContentOrigin().x;
+    inPageY += table->GetCellOrigin(cell).y + cell->GetLineTop(line);
+  }
+  const CEditWndBase::PageLayout layout = GetPageLayout();
+  x = layout.leftOrigin + body->GetLeftMarginPx(false) + inPageX;
+  y = BandStart(currentDocument_) + currentPage_ * (layout.pageGap + body->GetPageHeightPx()) + inPageY;
+  return true;
+}
+
+}  // namespace structured

@@ -60,6 +60,15 @@ const std::vector<std::string>& DescriptionTexts() {
   return texts;
 }
 
+// The first place of `name` in `text` that starts on a character (never inside a double-byte character).
+size_t FindOnCharacters(const std::string& text, const std::string& name) {
+  for (size_t i = 0; i + name.size() <= text.size();) {
+    if (text.compare(i, name.size(), name) == 0) return i;
+    i += static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() ? 2 : 1;
+  }
+  return std::string::npos;
+}
+
 bool OnScreen() {
   return QGuiApplication::instance() != nullptr && QGuiApplication::platformName() != QStringLiteral("offscreen");
 }
@@ -102,7 +111,7 @@ std::vector<std::string> CFormulaInputDlg::FunctionNames(int category) {
 std::string CFormulaInputDlg::FunctionDescription(const std::string& name) {
   if (name.empty()) return {};
   for (const std::string& text : DescriptionTexts()) {
-    const size_t at = text.find(name);
+    const size_t at = FindOnCharacters(text, name);
     if (at == std::string::npos) continue;
     const size_t end = text.find('|', at);
     return text.substr(at, end == std::string::npos ? std::string::npos : end - at);

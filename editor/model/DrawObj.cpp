@@ -9,9 +9,8 @@
 #include "editor/model/EditorStrings.h"
 #include "editor/model/PellonData.h"
 #include "editor/text/TextRow.h"
-#include "editor/ui/PropertySheets.h"
+#include "editor/ui/ObjectSheets.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
@@ -514,16 +513,7 @@ void CDrawObj::AppendContextMenu(CTableView* view, QMenu* menu) {
 
 void CDrawObj::ShowPropertySheet(CTableView* view) {
   if (ProtectionType(view) != 0) return;
-  CCellProSheet sheet(LoadEditorString(IDS_OBJECT_PROPERTIES));
-  COtherAttriPage other;
-  other.m_lock = GetLock();
-  other.m_noPrint = IsNoPrint();
-  sheet.AddPage(&other);
-  if (sheet.DoModal() != CCellProSheet::kOk) return;
-  if (view != nullptr) view->UndoManager().AddObjPropUndo(2, CObArray{this});
-  SetLock(other.m_lock);
-  SetNoPrint(other.m_noPrint);
-  if (view != nullptr) view->InvalidateObj(this, true);
+  ShowObjPropertySheet(view, this, CObArray{this}, LoadEditorString(IDS_OBJECT_PROPERTIES));
 }
 
 }  // namespace pellon

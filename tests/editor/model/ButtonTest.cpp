@@ -348,3 +348,41 @@ TEST_F(ButtonOnPage, TheFaceAndTheEdgeArePaintedInTheButtonColours) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "tests/editor/ui/ScriptedSheets.h"
+
+namespace pellon {
+namespace {
+
+TEST_F(ButtonOnPage, ThePropertySheetAppliesOnlyThePageShowingAtOk) {
+  test::ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) {
+    test::Type(page, "left", QStringLiteral("20"));
+    test::Type(page, "objName", QStringLiteral("ok2"));
+  });
+  button->ShowPropertySheet(&view);
+  EXPECT_EQ(button->GetRect(), CRect(200, 0, 708, 254));
+  EXPECT_EQ(button->GetObjName(), "ok2");
+  EXPECT_TRUE(view.UndoManager().CanUndo());
+
+  sheets.OnPage(2, [](QWidget* page) {
+    test::Find<QCheckBox>(page, "protect")->setChecked(true);
+    test::Find<QCheckBox>(page, "noPrint")->setChecked(true);
+  });
+  button->ShowPropertySheet(&view);
+  EXPECT_NE(button->GetLock(), 0);
+  EXPECT_TRUE(button->IsNoPrint());
+  EXPECT_EQ(button->GetRect(), CRect(200, 0, 708, 254));
+
+  sheets.OnPage(0, [](QWidget* page) { test::Type(page, "left", QStringLiteral("50")); }, CCellProSheet::kCancel);
+  button->ShowPropertySheet(&view);
+  EXPECT_EQ(button->GetRect(), CRect(200, 0, 708, 254));
+
+  doc.SetProtectionType(1);
+  const int asked = sheets.Asked();
+  button->ShowPropertySheet(&view);
+  EXPECT_EQ(sheets.Asked(), asked);  // no sheet in a protected document
+}
+
+}  // namespace
+}  // namespace pellon

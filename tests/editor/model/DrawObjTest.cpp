@@ -219,3 +219,22 @@ TEST_F(DrawObjOnPage, LockedShapesAndProtectedDocumentsDoNotReact) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "tests/editor/ui/ScriptedSheets.h"
+
+namespace pellon {
+namespace {
+
+TEST_F(DrawObjOnPage, ThePropertySheetSetsPositionAndIsRefusedInProtectedDocuments) {
+  test::ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) { test::Type(page, "top", QStringLiteral("10")); });
+  shape->ShowPropertySheet(&view);
+  EXPECT_EQ(shape->GetRect().top, 100);
+  EXPECT_EQ(sheets.Asked(), 1);
+  doc.SetProtectionType(1);
+  shape->ShowPropertySheet(&view);
+  EXPECT_EQ(sheets.Asked(), 1);
+}
+
+}  // namespace
+}  // namespace pellon

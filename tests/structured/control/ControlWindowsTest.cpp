@@ -1,0 +1,125 @@
+// The frame's windows reached through the hosted control: the tool bar command, the outline side bar, the
+// idle update of the tool bar, the modal windows (keyword list, line-range print, preview) and merging a file.
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QPrintPreviewWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "tests/structured/control/ControlHost.h"
+
+namespace structured::test {
+namespace {
+
+using platform::Variant;
+
+template <typename T>
+T* Child(HostedControl& control, const char* name) {
+  return control.Box().ControlWidget()->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Closes the next modal window after recording its title (and what a check finds in it).
+struct ModalCloser {
+  QString title;
+  int previewPages = -1;
+  void Arm() {
+    QTimer::singleShot(0, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      title = modal->windowTitle();
+      if (auto* preview = modal->findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
+      modal->close();
+    });
+  }
+};
+
+TEST(ControlWindows, ViewToolbarTogglesTheFormatBar) {
+  HostedControl control;
+  QToolBar* bar = Child<QToolBar>(control, "FormatToolBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isHidden());
+  control.Call(dovrel::kViewToolbar);
+  EXPECT_TRUE(bar->isHidden());
+  control.Call(dovrel::kViewToolbar);
+  EXPECT_FALSE(bar->isHidden());
+}
+
+TEST(ControlWindows, NumberedCommandsShowTheOutlineAndFillIt) {
+  HostedControl control;
+  QDockWidget* bar = Child<QDockWidget>(control, "SizingBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_FALSE(control.Bool(29));
+  EXPECT_TRUE(control.Bool(30, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(29));
+  EXPECT_FALSE(bar->isHidden());
+  ASSERT_TRUE(control.CallBool(dovrel::kInsertField, {Variant("主诉"), Variant("x"), Variant(short{0}),
+                                                     Variant(short{0}), Variant(short{0})}));
+  EXPECT_TRUE(control.Bool(28));
+  QTreeWidget* tree = Child<QTreeWidget>(control, "StructureTree");
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QString::fromUtf8("主诉"));
+  EXPECT_TRUE(control.Bool(30, {}, {}, 0));
+  EXPECT_TRUE(bar->isHidden());
+}
+
+TEST(ControlWindows, TheIdleTickChecksTheBoldButtonAtABoldCaret) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  control.Call(dovrel::kEditSelectAll);
+  ASSERT_TRUE(control.CallBool(dovrel::kFontBold));
+  QToolBar* bar = Child<QToolBar>(control, "FormatToolBar");
+  ASSERT_NE(bar, nullptr);
+  QAction* bold = nullptr;
+  for (QAction* action : bar->actions()) {
+    if (action->toolTip() == QString::fromUtf8("黑体")) bold = action;
+  }
+  ASSERT_NE(bold, nullptr);
+  EXPECT_FALSE(bold->isChecked());
+  // The tick, not the click, brings the check mark.
+  EXPECT_TRUE(QTest::qWaitFor([bold] { return bold->isChecked(); }, 5000));
+}
+
+TEST(ControlWindows, ModalWindowsOpenWithTheirTitles) {
+  HostedControl control;
+  ModalCloser keywords;
+  keywords.Arm();
+  EXPECT_TRUE(control.CallBool(dovrel::kEditQueryKeyword));
+  EXPECT_EQ(keywords.title, QString::fromUtf8("系统注册的关键词"));
+  ModalCloser range;
+  range.Arm();
+  EXPECT_TRUE(control.CallBool(dovrel::kPrint, {Variant(short{2})}));
+  EXPECT_EQ(range.title, QString::fromUtf8("行范围打印"));
+  EXPECT_FALSE(control.CallBool(dovrel::kPrint, {Variant(short{9})}));
+}
+
+TEST(ControlWindows, PreviewShowsTheDocumentsPagesAndAnswersFalse) {
+  HostedControl control;
+  ModalCloser preview;
+  preview.Arm();
+  EXPECT_FALSE(control.Bool(58));
+  EXPECT_EQ(preview.previewPages, 1);
+}
+
+TEST(ControlWindows, FileInsertMergesTheLinesOfATextFile) {
+  HostedControl control;
+  const std::string path = TempPath("merge.txt");
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "first\r\nsecond\r\nthird\r\n";
+  }
+  const int before = control.CallInt(dovrel::kGetBaseLineCount);
+  EXPECT_TRUE(control.CallBool(dovrel::kFileInsert, {Variant(path), Variant(short{0})}));
+  EXPECT_GT(control.CallInt(dovrel::kGetBaseLineCount), before);
+}
+
+}  // namespace
+}  // namespace structured::test

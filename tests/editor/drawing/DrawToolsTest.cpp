@@ -257,3 +257,69 @@ TEST_F(DrawTools, TheTableToolPlacesATableOfThePendingSize) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST_F(DrawTools, DraggingOntoAnotherPageMovesTheObjectsThereAndUndoBringsThemBack) {
+  CTablePage* first = form->GetPage(0);
+  CTablePage* second = view.AppendPage();
+  view.SetClientSize(CSize(2000, 4000));
+  view.Relayout();
+  ASSERT_NE(first->GetRect(), second->GetRect());
+  CRectangle* a = AddRectangle(CRect(100, 100, 300, 300));
+  view.SelectObj(a, false);
+  view.SetCurTool(Select());
+  // The release point, in the first page's coordinates, lies 50 x 80 (0.1 mm) into the second page.
+  CPoint onSecond(50, 80);
+  view.MMToPixelPt(onSecond);
+  CPoint release(second->GetRect().left + onSecond.x - first->GetRect().left,
+                 second->GetRect().top + onSecond.y - first->GetRect().top);
+  view.PixelToMMPt(release);
+  Drag(CPoint(200, 200), release);
+  ASSERT_EQ(second->Objects().size(), 1u);
+  EXPECT_TRUE(first->Objects().empty());
+  EXPECT_EQ(view.GetCurPage(), second);
+  const CRect moved = a->GetRect();
+  EXPECT_NEAR(moved.left, 100 + 50 - 200, 3);
+  EXPECT_NEAR(moved.top, 100 + 80 - 200, 3);
+  EXPECT_TRUE(view.IsSelected(a));
+  view.UndoManager().Undo();
+  ASSERT_EQ(first->Objects().size(), 1u);
+  EXPECT_TRUE(second->Objects().empty());
+  EXPECT_EQ(a->GetRect(), CRect(100, 100, 300, 300));
+}
+
+TEST_F(DrawTools, HoveringOverAHandleAsksForItsCursorAndLeavingTheWindowArmsAutoScroll) {
+  CRectangle* a = AddRectangle(CRect(100, 100, 300, 300));
+  view.SelectObj(a, false);
+  view.SetCurTool(Select());
+  bool exists = true;
+  const CPoint corner = a->GetHandle(&view, 5, &exists);
+  Select()->OnMouseMove(&view, 0, corner);
+  EXPECT_EQ(ToolState().cursor, a->GetHandleCursor(5));
+  Select()->OnMouseMove(&view, 0, CPoint(200, 200));
+  EXPECT_EQ(ToolState().cursor, kToolCursorInside);
+
+  std::vector<bool> timer;
+  view.GetSignals().autoScrollTimer = [&](bool on) { timer.push_back(on); };
+  view.SetClientSize(CSize(400, 300));
+  Select()->OnLButtonDown(&view, kLeft, CPoint(200, 200));
+  Select()->OnMouseMove(&view, kLeft, CPoint(5000, 200));  // far outside the client area
+  EXPECT_TRUE(Select()->IsTimerRunning());
+  Select()->OnMouseMove(&view, kLeft, CPoint(250, 200));
+  EXPECT_FALSE(Select()->IsTimerRunning());
+  Select()->OnLButtonUp(&view, 0, CPoint(250, 200));
+  EXPECT_EQ(timer, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DrawTools, AShiftDoubleClickDeselects) {
+  CRectangle* a = AddRectangle(CRect(100, 100, 300, 300));
+  view.SelectObj(a, false);
+  view.SetCurTool(Select());
+  Select()->OnLButtonDblClk(&view, kShift, CPoint(200, 200));
+  EXPECT_TRUE(view.Selection().empty());
+}
+
+}  // namespace
+}  // namespace pellon

@@ -254,6 +254,10 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void SetHttpLocationDir(const std::string& folder);
   bool GotoURL(const std::string& address);
 
+  // ---- database import (DatabaseDialogs.cpp) ----
+  // Opens the data import dialog for the view (the view's command 33145).
+  void OnImportOutData();
+
   // ---- the web-function protocol ----
   void SetWebFunReturnValue(const std::string& value);
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;

@@ -262,6 +262,8 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("SaveHttpBinaryDataToTempFile", 391, &C::SaveHttpBinaryDataToTempFile),
           Method("SetHttpLocationDir", 393, &C::SetHttpLocationDir),
           Method("GotoURL", 524, +[](C& c, const std::string& address) { c.GotoURL(address); }),
+          // database import
+          Method("OnImportOutData", 131, &C::OnImportOutData),
           // the web-function protocol
           Method("SetWebFunReturnValue", 392, &C::SetWebFunReturnValue),
       });

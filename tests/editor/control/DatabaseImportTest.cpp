@@ -1,0 +1,343 @@
+// Database import and the record-database dialogs against real SQLite files, a named data source, a real
+// document and view, and the dialogs offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+#include "editor/control/DataImport.h"
+#include "editor/control/DatabaseDialogs.h"
+#include "editor/control/RecordDatabase.h"
+#include "editor/model/CellText.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/view/TableView.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+namespace {
+
+QString NewFolder() {
+  const QString folder = QString::fromStdString(platform::TempFolder()) + QStringLiteral("/db-") +
+                         QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QDir().mkpath(folder);
+  return folder;
+}
+
+// An SQLite file with the given statements run on it.
+QString MakeDatabase(const QString& path, const QStringList& statements) {
+  platform::Connection connection(QStringLiteral("setup-") + QUuid::createUuid().toString());
+  connection.SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + path);
+  for (const QString& statement : statements) connection.Execute(statement);
+  connection.Close();
+  return path;
+}
+
+QString CellUtf8(const CTableCell* cell) {
+  if (cell == nullptr) return QStringLiteral("<none>");
+  std::string cells = cell->GetAllCells(true);
+  FromCharCellText(cells, false);
+  return platform::Cp936ToQString(cells);
+}
+
+// A table's texts row by row.
+std::vector<QStringList> TableTexts(const CTableFrame* table) {
+  std::vector<QStringList> rows;
+  for (int r = 0; r < table->GetRowCount(); ++r) {
+    QStringList row;
+    for (int c = 0; c < table->GetColCount(); ++c) row << CellUtf8(table->GetCell(r, c));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class DatabaseImport : public ::testing::Test {
+ protected:
+  DatabaseImport() {
+    doc.NewDocument();
+    form = doc.GetWorkForm(0);
+    view.SetCurWorkForm(form);
+    folder = NewFolder();
+    // A named data source of its own, holding a table of 3 columns and 4 records.
+    source = MakeDatabase(folder + QStringLiteral("/ward.db"),
+                          {QStringLiteral("CREATE TABLE Patients (Name TEXT, Bed INTEGER, Note TEXT)"),
+                           QStringLiteral("INSERT INTO Patients VALUES ('张三', 1, 'a\nb\rc')"),
+                           QStringLiteral("INSERT INTO Patients VALUES ('李四', 2, NULL)"),
+                           QStringLiteral("INSERT INTO Patients VALUES ('王五', 3, 'x')"),
+                           QStringLiteral("INSERT INTO Patients VALUES ('赵六', 4, 'y')"),
+                           QStringLiteral("CREATE TABLE Empty (Only TEXT)")});
+    registry = (folder + QStringLiteral("/DataSources.ini")).toStdString();
+    platform::DataSource entry;
+    entry.name = QStringLiteral("WardData");
+    entry.kind = platform::DbKind::SQLite;
+    entry.database = source;
+    EXPECT_TRUE(platform::DataSourceRegistry(registry).Register(entry));
+  }
+
+  platform::RecordSet Patients() {
+    platform::Connection connection(QStringLiteral("read-") + QUuid::createUuid().toString());
+    connection.SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + source);
+    platform::RecordSet rows;
+    ReadTable(connection, QStringLiteral("patients"), &rows);
+    return rows;
+  }
+
+  std::vector<CTableFrame*> Tables() const {
+    std::vector<CTableFrame*> tables;
+    for (CTablePage* page : form->Pages())
+      for (CBasicObj* object : page->Objects())
+        if (auto* table = dynamic_cast<CTableFrame*>(object)) tables.push_back(table);
+    return tables;
+  }
+
+  CPellonData doc;
+  CTableView view{&doc};
+  CWorkForm* form = nullptr;
+  QString folder;
+  QString source;
+  std::string registry;
+  platform::ScriptedMessageResponder responder;
+};
+
+TEST(StripControlChars, KeepsTabsReturnsPrintableAndDoubleByteCharacters) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  for (const Case& c : {Case{"a\nb", "ab"}, Case{"a\rb\tc", "a\rb\tc"}, Case{std::string("x\0y\x7f", 4), "xy"},
+                        Case{platform::Utf8ToCp936("病\n历"), platform::Utf8ToCp936("病历")},
+                        Case{"\x95\x0a", "\x95\x0a"}}) {
+    EXPECT_EQ(StripControlChars(c.in), c.out);
+  }
+}
+
+TEST_F(DatabaseImport, DataSourcesAreTheNamedEntriesAndTheirTablesAreListed) {
+  EXPECT_EQ(DataSourceNames(registry), QStringList{QStringLiteral("WardData")});
+  platform::Connection connection(QStringLiteral("list"));
+  connection.SetRegistryPath(registry);
+  connection.SetConnectionString(QStringLiteral("Data Source=WardData"));
+  EXPECT_EQ(ListTables(connection), (QStringList{QStringLiteral("Empty"), QStringLiteral("Patients")}));
+  platform::RecordSet rows;
+  EXPECT_THROW(ReadTable(connection, QStringLiteral("Patients; DROP TABLE Patients"), &rows), platform::DbError);
+  EXPECT_TRUE(connection.HasTable(QStringLiteral("Patients")));
+}
+
+TEST_F(DatabaseImport, WithNothingSelectedANewTableHoldsTheNamesTheRecordsAndOneEmptyRow) {
+  CTableFrame* table = PourRecordsetIntoTable(&view, Patients());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Tables().size(), 1u);
+  EXPECT_EQ(view.GetFirstSelObj(), table);
+  const auto texts = TableTexts(table);
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[0], (QStringList{"Name", "Bed", "Note"}));
+  EXPECT_EQ(texts[1], (QStringList{"张三", "1", "ab\rc"}));
+  EXPECT_EQ(texts[2], (QStringList{"李四", "2", ""}));
+  EXPECT_EQ(texts[4], (QStringList{"赵六", "4", "y"}));
+  EXPECT_EQ(texts[5], (QStringList{"", "", ""}));
+  EXPECT_NE(doc.IsModified(), 0);
+}
+
+TEST_F(DatabaseImport, ASelectedNarrowTableGetsColumnsAtItsRightAndLosesItsUndoHistory) {
+  auto* table = new CTableFrame(nullptr, &view, 100, 100, 300, 180, 2, 1);
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, table, false));
+  view.SelectObj(table, false);
+  view.UndoManager().ClearUndoList();
+  ASSERT_EQ(PourRecordsetIntoTable(&view, Patients()), table);
+  EXPECT_EQ(table->GetColCount(), 3);
+  EXPECT_EQ(TableTexts(table)[0], (QStringList{"Name", "Bed", "Note"}));
+  EXPECT_EQ(Tables().size(), 1u);
+  EXPECT_FALSE(view.UndoManager().CanUndo());
+}
+
+TEST_F(DatabaseImport, TheImportDialogListsTheSourcesTablesPreviewsAndPoursTheChosenOne) {
+  CImportDataDlg dialog(&view, 0);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("灌入数据"));
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  dialog.Source().SetRegistryPath(registry);
+  // A name that is not a listed data source is refused.
+  dialog.Source().SetChooser([](const QStringList&) { return QStringLiteral("Driver=SQLite;Database=/tmp/x.db"); });
+  dialog.OnChooseDataSource();
+  EXPECT_FALSE(dialog.Tables()->isEnabled());
+  EXPECT_EQ(dialog.Tables()->count(), 0);
+  responder.QueueText(QStringLiteral("warddata"));
+  dialog.Source().SetChooser(AskDataSource);
+  dialog.OnChooseDataSource();
+  ASSERT_TRUE(dialog.OkButton()->isEnabled());
+  EXPECT_EQ(dialog.Tables()->count(), 2);
+  dialog.Tables()->setCurrentIndex(dialog.Tables()->findText(QStringLiteral("Patients")));
+  EXPECT_EQ(dialog.Grid()->rowCount(), 4);
+  EXPECT_EQ(dialog.Grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
+  EXPECT_EQ(dialog.Grid()->item(3, 0)->text(), QStringLiteral("赵六"));
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(Tables().size(), 1u);
+  EXPECT_EQ(Tables()[0]->GetRowCount(), 6);
+}
+
+TEST_F(DatabaseImport, TheImportDialogWithoutATableSaysSoAndImportsNothing) {
+  CImportDataDlg dialog(&view, 1);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("打开数据库文件"));
+  dialog.accept();
+  ASSERT_FALSE(responder.Messages().empty());
+  EXPECT_EQ(responder.Last().text, QStringLiteral("数据库中没有数据表！"));
+  EXPECT_TRUE(Tables().empty());
+}
+
+// ---- the record database ----
+
+QStringList FirstTableColumns(const QString& path) {
+  platform::Connection connection(QStringLiteral("cols-") + QUuid::createUuid().toString());
+  connection.SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + path);
+  return connection.ColumnNames(QStringLiteral("FirstTable"));
+}
+
+TEST_F(DatabaseImport, ANewRecordDatabaseHoldsFirstTableWithWeek) {
+  const QString path = folder + QStringLiteral("/new.db");
+  ASSERT_EQ(CreateRecordDatabase(path), QString());
+  EXPECT_EQ(FirstTableColumns(path), QStringList{QStringLiteral("Week")});
+}
+
+TEST_F(DatabaseImport, WritingTheGridReplacesTheFirstTableNamesEmptyHeadersAndStoresEmptyCellsAsNull) {
+  const QString path = MakeDatabase(folder + QStringLiteral("/records.db"),
+                                    {QStringLiteral("CREATE TABLE Old (A TEXT)"),
+                                     QStringLiteral("INSERT INTO Old VALUES ('gone')")});
+  RecordGrid grid;
+  grid.header = {QStringLiteral("姓名"), QString(), QStringLiteral("a\"b")};
+  grid.rows = {{QStringLiteral("张三"), QString(), QStringLiteral("x")}, {QStringLiteral("O'Brien"), "2", ""}};
+  ASSERT_EQ(WriteRecordDatabase(path, grid), QString());
+  EXPECT_EQ(FirstTableColumns(path), (QStringList{"姓名", "Col1", "a\"b"}));
+  platform::Connection connection(QStringLiteral("check"));
+  connection.SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + path);
+  EXPECT_FALSE(connection.HasTable(QStringLiteral("Old")));
+  EXPECT_EQ(connection.Scalar(QStringLiteral("SELECT COUNT(*) FROM FirstTable WHERE Col1 IS NULL")).toInt(), 1);
+  connection.Close();
+  RecordGrid back;
+  ASSERT_EQ(ReadRecordDatabase(path, &back), QString());
+  EXPECT_EQ(back.header, (QStringList{"姓名", "Col1", "a\"b"}));
+  ASSERT_EQ(back.rows.size(), 2u);
+  EXPECT_EQ(back.rows[1], (QStringList{"O'Brien", "2", ""}));
+}
+
+TEST_F(DatabaseImport, AFileThatIsNoDatabaseCannotBeShown) {
+  const QString path = folder + QStringLiteral("/broken.db");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("this is not a database file at all, only text that fills the first page of one.....");
+  file.close();
+  RecordGrid grid;
+  EXPECT_FALSE(ReadRecordDatabase(path, &grid).isEmpty());
+  RecordFinder finder;
+  EXPECT_FALSE(finder.Open(path));
+}
+
+TEST_F(DatabaseImport, TheGridDialogAddsColumnsOnceAndAnEmptyGridLeavesTheFileAlone) {
+  const QString path = folder + QStringLiteral("/dlg.db");
+  CCreateDatabaseDlg dialog(path);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("建立新数据库"));
+  ASSERT_TRUE(dialog.Load());
+  EXPECT_FALSE(dialog.Tables()->isEnabled());
+  dialog.accept();  // nothing in the grid
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(FirstTableColumns(path), QStringList{QStringLiteral("Week")});
+
+  CCreateDatabaseDlg second(path);
+  ASSERT_TRUE(second.Load());
+  EXPECT_EQ(second.Grid()->columnCount(), 1);  // Week, no records
+  second.askFieldName = [] { return QStringLiteral("日期"); };
+  second.OnAddColumn();
+  EXPECT_EQ(second.Grid()->columnCount(), 2);
+  EXPECT_FALSE(second.AddColumn(QStringLiteral("日期")));
+  EXPECT_EQ(responder.Last().text, QStringLiteral("字段名称已存在！"));
+  second.OnAddRow();
+  second.Grid()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("周一")));
+  second.accept();
+  RecordGrid grid;
+  ASSERT_EQ(ReadRecordDatabase(path, &grid), QString());
+  EXPECT_EQ(grid.rows.size(), 1u);
+  EXPECT_EQ(grid.rows[0][0], QStringLiteral("周一"));
+}
+
+TEST_F(DatabaseImport, TheGridDialogImportsATableOfADataSourceIntoTheGrid) {
+  CCreateDatabaseDlg dialog(folder + QStringLiteral("/imp.db"));
+  ASSERT_TRUE(dialog.Load());
+  dialog.Source().SetRegistryPath(registry);
+  dialog.Source().SetChooser([](const QStringList& names) { return names.value(0); });
+  dialog.OnImportOtherDatabase();
+  ASSERT_TRUE(dialog.Tables()->isEnabled());
+  dialog.Tables()->setCurrentIndex(dialog.Tables()->findText(QStringLiteral("Patients")));
+  EXPECT_EQ(dialog.GridContents().header, (QStringList{"Name", "Bed", "Note"}));
+  EXPECT_EQ(dialog.GridContents().rows.size(), 4u);
+  dialog.Tables()->setCurrentIndex(dialog.Tables()->findText(QStringLiteral("Empty")));
+  EXPECT_EQ(dialog.GridContents().rows.size(), 0u);
+}
+
+TEST_F(DatabaseImport, OutputOptionsStartWithAllRecordsAndTheRange) {
+  COutputOptionsDlg dialog(0, 9);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("输出选项"));
+  EXPECT_TRUE(dialog.AllRecords());
+  EXPECT_EQ(dialog.LastRecord(), 9);
+  dialog.RangeButton()->setChecked(true);
+  dialog.FirstBox()->setValue(3);
+  EXPECT_FALSE(dialog.AllRecords());
+  EXPECT_EQ(dialog.FirstRecord(), 3);
+}
+
+TEST_F(DatabaseImport, FindingARecordWithAQuoteShowsItInTheWorkFormAndOffersToStartAgain) {
+  const QString docPath = folder + QStringLiteral("/note.plq");
+  ASSERT_TRUE(doc.SaveFile(docPath.toStdString()));
+  const QString dbPath = platform::Cp936ToQString(form->GetFormDatabasePath(&doc));
+  ASSERT_FALSE(dbPath.isEmpty());
+  QDir().mkpath(QFileInfo(dbPath).absolutePath());
+  RecordGrid grid;
+  grid.header = {QStringLiteral("Name")};
+  grid.rows = {{QStringLiteral("A")}, {QStringLiteral("O'Brien")}, {QStringLiteral("A")}};
+  ASSERT_EQ(WriteRecordDatabase(dbPath, grid), QString());
+
+  CFindInDatabaseDlg dialog(&view);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("在数据库里查找"));
+  ASSERT_TRUE(dialog.Finder().IsOpen());
+  EXPECT_EQ(dialog.FieldBox()->currentText(), QStringLiteral("Name"));
+  dialog.TextEdit()->setText(QStringLiteral("O'Brien"));
+  dialog.OnFindNext();
+  EXPECT_EQ(form->GetCurRecord(), 1);
+  // "A" after record 1 is record 2; then nothing after it: asked, and from the first record it is record 0.
+  dialog.TextEdit()->setText(QStringLiteral("A"));
+  dialog.OnFindNext();
+  EXPECT_EQ(form->GetCurRecord(), 2);
+  responder.QueueAnswer(platform::IDYES);
+  dialog.OnFindNext();
+  EXPECT_EQ(responder.Last().text, QStringLiteral("找不到或达到数据库结尾，是否从头开始？"));
+  EXPECT_EQ(form->GetCurRecord(), 0);
+  // A value that no record holds is asked about once and then reported; the search ends.
+  dialog.TextEdit()->setText(QStringLiteral("none"));
+  responder.QueueAnswer(platform::IDYES);
+  const size_t before = responder.Messages().size();
+  dialog.OnFindNext();
+  EXPECT_EQ(responder.Messages().size(), before + 2);
+  EXPECT_EQ(form->GetCurRecord(), 0);
+}
+
+TEST_F(DatabaseImport, TheRecordDatabaseCommandAsksForASavedDocumentFirst) {
+  RunCreateDatabaseCommand(&view);
+  ASSERT_FALSE(responder.Messages().empty());
+  EXPECT_EQ(responder.Last().text, QStringLiteral("请先保存文件！"));
+  doc.SetProtectionType(1);
+  const size_t before = responder.Messages().size();
+  RunCreateDatabaseCommand(&view);
+  RunImportDataCommand(&view);
+  EXPECT_EQ(responder.Messages().size(), before);
+}
+
+}  // namespace
+}  // namespace pellon

@@ -13,6 +13,8 @@
 #include <deque>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "editor/ui/PropertySheets.h"
 
 namespace pellon::test {
@@ -37,6 +39,10 @@ class ScriptedSheets {
   // Shows page `index`, lets `fill` work on its widgets and presses `button`.
   void OnPage(int index, std::function<void(QWidget*)> fill, int button = CCellProSheet::kOk) {
     Queue([=](CCellProSheet& sheet) {
+      if (sheet.PageWidget(index) == nullptr) {
+        ADD_FAILURE() << "the sheet has no page " << index;
+        return static_cast<int>(CCellProSheet::kCancel);
+      }
       sheet.SelectPage(index);
       if (fill) fill(sheet.PageWidget(index));
       return button;
@@ -55,6 +61,14 @@ T* Find(QWidget* page, const char* name) {
   return page->findChild<T*>(QString::fromLatin1(name));
 }
 
-inline void Type(QWidget* page, const char* name, const QString& text) { Find<QLineEdit>(page, name)->setText(text); }
+// Types into a box of the page; a page without that box fails the test (and nothing is typed).
+inline void Type(QWidget* page, const char* name, const QString& text) {
+  auto* edit = Find<QLineEdit>(page, name);
+  if (edit == nullptr) {
+    ADD_FAILURE() << "the page has no box " << name;
+    return;
+  }
+  edit->setText(text);
+}
 
 }  // namespace pellon::test

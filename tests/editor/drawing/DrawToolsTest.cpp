@@ -323,3 +323,61 @@ TEST_F(DrawTools, AShiftDoubleClickDeselects) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/drawing/ChildTracker.h"
+#include "editor/drawing/GroupObj.h"
+
+namespace pellon {
+namespace {
+
+class ChildTracking : public DrawTools {
+ protected:
+  ChildTracking() {
+    container = new CGroupObj(&doc, CRect(0, 0, 2000, 2000), nullptr);
+    a = new CRectangle(&doc, CRect(100, 100, 300, 300));
+    b = new CRectangle(&doc, CRect(500, 100, 700, 300));
+    container->AddChild(a);
+    container->AddChild(b);
+    a->SetParent(container);
+    b->SetParent(container);
+    view.AddObjToCurPage(container);
+  }
+  void Drag(CPoint from, CPoint to, unsigned flags = 0) {
+    tracker.OnLButtonDown(&view, kLeft | flags, from.x, from.y);
+    tracker.OnMouseMove(&view, kLeft | flags, to.x, to.y);
+    tracker.OnLButtonUp(&view, flags, to.x, to.y);
+  }
+  CGroupObj* container = nullptr;
+  CRectangle* a = nullptr;
+  CRectangle* b = nullptr;
+  CChildTracker tracker{nullptr};
+};
+
+TEST_F(ChildTracking, ChildrenAreSelectedMovedAndSizedInsideTheirContainer) {
+  tracker = CChildTracker(container);
+  Drag(CPoint(200, 200), CPoint(250, 260));
+  EXPECT_EQ(container->SubSelection(), (CObArray{a}));
+  EXPECT_EQ(a->GetRect(), CRect(150, 160, 350, 360));
+  EXPECT_EQ(tracker.GetMode(), CChildTracker::kBand);
+  view.UndoManager().Undo();
+  EXPECT_EQ(a->GetRect(), CRect(100, 100, 300, 300));
+
+  Drag(CPoint(600, 200), CPoint(600, 200), kShift);  // Shift adds
+  EXPECT_EQ(container->SubSelection(), (CObArray{a, b}));
+
+  Drag(CPoint(1500, 1500), CPoint(1600, 1600));  // a band over nothing clears
+  EXPECT_TRUE(container->SubSelection().empty());
+  Drag(CPoint(50, 50), CPoint(400, 400));  // a band over a
+  EXPECT_EQ(container->SubSelection(), (CObArray{a}));
+
+  bool exists = true;
+  const CPoint corner = a->GetHandle(&view, 5, &exists);
+  Drag(corner, CPoint(corner.x + 100, corner.y + 100));
+  EXPECT_EQ(a->GetRect(), CRect(100, 100, 400, 400));
+
+  tracker.OnLButtonDblClk(&view, kShift, 200, 200);
+  EXPECT_TRUE(container->SubSelection().empty());
+}
+
+}  // namespace
+}  // namespace pellon

@@ -1,0 +1,173 @@
+#include "editor/drawing/ChildTracker.h"
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/drawing/DrawTool.h"
+#include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/view/TableView.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr unsigned kShift = CDrawTool::kMkShift;
+constexpr unsigned kCtrl = CDrawTool::kMkControl;
+
+bool Holds(const CBasicObj* object, CPoint point) {
+  CRect r = object->GetBoundRect();
+  r.NormalizeRect();
+  return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
+int ProtectionOf(const CTableView* view) {
+  const CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+  return document != nullptr ? document->GetProtectionType() : 0;
+}
+
+// The container's child under a point: what the container answers, else the topmost child whose box holds it.
+CBasicObj* ChildAt(CBasicObj* container, CTableView* view, CPoint point) {
+  if (CBasicObj* child = container->GetRowAtPoint(view, point)) return child;
+  for (int i = container->GetChildCount() - 1; i >= 0; --i) {
+    CBasicObj* child = container->GetChild(i);
+    if (child != nullptr && Holds(child, point)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void CChildTracker::DrawFeedback(CTableView* view, CPoint at) {
+  for (CBasicObj* child : CObArray(m_container->SubSelection())) {
+    if (m_mode == kMove) {
+      child->DrawMoveFeedback(at.x - m_down.x, at.y - m_down.y, view);
+    } else if (m_mode == kSize) {
+      child->DrawResizeFeedback(m_handle, at.x, at.y, view);
+    }
+  }
+}
+
+void CChildTracker::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+  if (view == nullptr || m_container == nullptr) return;
+  const CPoint point(x, y);
+  ToolState().capture = view;
+  m_mode = kPress;
+  const CObArray& selected = m_container->SubSelection();
+  if (selected.size() == 1) {
+    CBasicObj* child = selected.front();
+    m_handle = child->HitTest(view, x, y, true);
+    if (m_handle == 0) {
+      if (Holds(child, point)) {
+        child->OnLButtonDown(view, flags, x, y);
+        if (child->IsActive()) return;
+      }
+    } else if (m_handle == 11 || m_handle == kBorderBandHit) {
+      child->UpdateSelection(view);
+      m_mode = kMove;
+    } else if (ProtectionOf(view) == 0) {
+      m_mode = kSize;
+    }
+  }
+  if (m_mode == kPress) {
+    if (CBasicObj* child = ChildAt(m_container, view, point)) {
+      m_mode = kMove;
+      if (!m_container->IsChildSelected(child)) m_container->SelectChild(view, child, (flags & kShift) != 0);
+      if ((flags & kCtrl) != 0) {
+        m_container->DuplicateSelChildren(view);
+        view->UndoManager().AddInsertObjUndo(2, m_container->SubSelection(), 1);
+      }
+      m_down = point;
+      DrawFeedback(view, point);
+    }
+  }
+  if (m_mode == kPress) {
+    if ((flags & kShift) == 0) m_container->SelectChild(view, nullptr, false);
+    m_mode = kBand;
+  }
+  m_down = point;
+  m_last = point;
+}
+
+void CChildTracker::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+  if (view == nullptr || m_container == nullptr) return;
+  const CPoint point(x, y);
+  const CObArray& selected = m_container->SubSelection();
+  ToolDragState& state = ToolState();
+  if (state.capture == view) {
+    if (selected.size() == 1 && m_handle == 0 && m_mode != kMove) {
+      selected.front()->OnMouseMove(view, flags, x, y);
+      if (selected.front()->IsActive()) {
+        m_last = point;
+        return;
+      }
+    }
+    if (m_mode == kMove || m_mode == kSize) {
+      DrawFeedback(view, m_last);
+      DrawFeedback(view, point);
+      if (m_mode == kSize && view->GetFirstSelObj() != nullptr) {
+        state.cursor = selected.empty() ? kToolCursorArrow : selected.front()->GetHandleCursor(m_handle);
+      } else if (m_mode == kMove) {
+        state.cursor = (flags & kCtrl) != 0 ? kToolCursorCopy : kToolCursorMove;
+      }
+    }
+  } else if (m_mode == kBand) {
+    state.cursor = kToolCursorArrow;
+    if (selected.size() == 1) {
+      CBasicObj* child = selected.front();
+      const int handle = child->HitTest(view, x, y, true);
+      if (handle != 0) {
+        state.cursor = child->GetHandleCursor(handle);
+      } else if (Holds(child, point)) {
+        child->OnMouseMove(view, flags, x, y);
+        if (!child->IsActive()) state.cursor = kToolCursorInside;
+      }
+    }
+  }
+  m_last = point;
+}
+
+void CChildTracker::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+  if (view == nullptr || m_container == nullptr) return;
+  const CPoint point(x, y);
+  ToolDragState& state = ToolState();
+  if (state.capture == view) {
+    view->Overlay().Clear();
+    const CObArray selected = m_container->SubSelection();
+    if (m_mode == kBand) {
+      CRect band(m_down.x, m_down.y, point.x, point.y);
+      band.NormalizeRect();
+      m_container->SelectChildrenInRect(view, band.left, band.top, band.right, band.bottom, true);
+    } else if (m_mode == kMove) {
+      const int dx = point.x - m_down.x;
+      const int dy = point.y - m_down.y;
+      for (CBasicObj* child : selected) child->MoveBy(view, dx, dy);
+      view->UndoManager().AddMoveObjUndo(2, selected, -dx, -dy, 0, 0);
+    } else if (m_mode == kSize && !selected.empty()) {
+      CBasicObj* child = selected.front();
+      const CRect before = child->GetRect();
+      bool valid = true;
+      const CPoint handlePoint = child->GetHandle(view, m_handle, &valid);
+      child->MoveHandleTo(m_handle, x, y, view);
+      child->OnRectChanged(view, before.left, before.top, before.right, before.bottom);
+      if (valid && handlePoint != point) {
+        view->UndoManager().AddResizeObjUndo(2, CObArray{child}, m_handle, handlePoint.x - x, handlePoint.y - y,
+                                             false);
+      }
+    }
+    CBasicObj* first = m_container->GetFirstSelChild();
+    if (first != nullptr && first->IsActive()) first->UpdateCaret(view);
+  }
+  if (m_container->SubSelection().size() == 1) m_container->SubSelection().front()->OnLButtonUp(view, flags, x, y);
+  if (state.capture == view) state.capture = nullptr;
+  m_mode = kBand;
+}
+
+void CChildTracker::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+  if (view == nullptr || m_container == nullptr) return;
+  if ((flags & kShift) != 0) {
+    if (CBasicObj* child = ChildAt(m_container, view, CPoint(x, y))) m_container->DeselectChild(view, child);
+    return;
+  }
+  if (m_container->SubSelection().size() == 1) m_container->SubSelection().front()->OnLButtonDblClk(view, flags, x, y);
+}
+
+}  // namespace pellon

@@ -624,6 +624,10 @@ CDC* CEditorWnd::BeginPrintJob(const std::string& documentName) {
   if (!printFile.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(printFile));
+  } else if (printer.outputFormat() == QPrinter::PdfFormat) {
+    // A file named for an earlier job is never written again unasked.
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(QPrinter::NativeFormat);
   }
   printer.setDocName(platform::Cp936ToQString(documentName));
   PreparePrinter(printer);

@@ -239,6 +239,23 @@ TEST_F(FrameTest, ChoosingASizeAppliesItsPixelsAndTheBoxFollowsTheCaret) {
   EXPECT_EQ(sizes->currentIndex(), 3);
 }
 
+TEST_F(FrameTest, ChoosingAFaceAppliesItAndTheBoxFollowsTheCaretsFace) {
+  TypeLines(1, "abc");
+  QComboBox* faces = frame.ToolBar()->FaceBox();
+  ASSERT_GT(faces->count(), 1);
+  const int chosen = faces->count() - 1;
+  Engine().SelectAll();
+  faces->setCurrentIndex(chosen);
+  frame.ToolBar()->OnFaceChosen();
+  Engine().MoveToDocStart();
+  CharFormatRec record;
+  Engine().GetCharFormat(record);
+  EXPECT_EQ(platform::Cp936ToQString(record.faceName), faces->itemText(chosen));
+  faces->setCurrentIndex(0);
+  frame.OnIdleUpdate();
+  EXPECT_EQ(faces->currentIndex(), faces->findText(faces->itemText(chosen), Qt::MatchStartsWith));
+}
+
 TEST_F(FrameTest, SizeBoxShowsNoEntryForAnUnlistedSizeAndTheFirstMatchOtherwise) {
   TypeLines(1, "abc");
   Engine().SelectAll();

@@ -62,6 +62,16 @@ TEST_F(PrintTest, PrintingThePagesOfALineRangeWritesOnlyThosePages) {
   EXPECT_EQ(PdfPageCount(tail), Body().GetPageCount());
 }
 
+TEST_F(PrintTest, AFileNamedForAnEarlierJobIsNotWrittenAgain) {
+  const std::string path = PdfPath("earlier.pdf");
+  Editor().printFile = path;
+  ASSERT_TRUE(Editor().PrintRange(3, 1, 1, -1, -1));
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+  Editor().printFile.clear();
+  Editor().PrintRange(3, 1, 1, -1, -1);  // the system's printer, when there is one
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
 TEST_F(PrintTest, ALineRangeBeyondTheDocumentPrintsNothing) {
   const std::string path = PdfPath("beyond.pdf");
   Editor().printFile = path;

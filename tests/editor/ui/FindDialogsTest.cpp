@@ -2,7 +2,9 @@
 
 #include "editor/ui/FindDialogs.h"
 #include "platform/win/MessageBox.h"
+#include "editor/text/TextTool.h"
 #include "tests/editor/tables/TableFixture.h"
+#include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
 namespace {
@@ -77,6 +79,48 @@ TEST_F(FrameSearch, ReplaceAllOnAFormWithoutTablesEndsWithItsMessage) {
   dialog.OnReplaceAll();
   ASSERT_FALSE(messages.Messages().empty());
   EXPECT_EQ(messages.Last().text, QStringLiteral("替换完毕!"));
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class BodySearch : public ::testing::Test, public test::DocumentFixture {
+ protected:
+  void SetUp() override {
+    tool = TextToolOf(&view);
+    ASSERT_NE(tool, nullptr);
+    view.SetCurTool(tool);
+    tool->OnChar(&view, test::Cells("甲乙丙甲乙"), 1, 0);
+    tool->SetCaretOffset(&view, 0);
+  }
+  CTextTool* tool = nullptr;
+};
+
+TEST_F(BodySearch, FindsInTheBodyTextAndSaysWhenNothingIsLeft) {
+  platform::ScriptedMessageResponder messages;
+  CFindDlg dialog(&view, nullptr);
+  dialog.m_findText = Ansi("乙");
+  EXPECT_FALSE(dialog.SearchOrderEnabled());
+  EXPECT_TRUE(dialog.OnFindNext());
+  EXPECT_TRUE(dialog.OnFindNext());
+  EXPECT_TRUE(messages.Messages().empty());
+  dialog.m_findText = Ansi("丁");
+  EXPECT_FALSE(dialog.OnFindNext());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("找不到字符串\"丁\"!"));
+}
+
+TEST_F(BodySearch, ReplaceAllChangesEveryMatch) {
+  platform::ScriptedMessageResponder messages;
+  CReplaceDlg dialog(&view, nullptr);
+  dialog.m_findText = Ansi("甲");
+  dialog.m_replaceText = "X";
+  dialog.OnReplaceAll();
+  EXPECT_EQ(platform::Cp936ToUtf8(tool->GetBodyText(&view)).find("甲"), std::string::npos);
+  EXPECT_NE(platform::Cp936ToUtf8(tool->GetBodyText(&view)).find("X乙丙X乙"), std::string::npos);
 }
 
 }  // namespace

@@ -263,6 +263,44 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;
   void FireClickMacro(const std::string& macro) override;
 
+  // ---- tables, cells and charts (PellonOCXTables.cpp) ----
+  void OnInsertTable();
+  // A table of rows x columns at (left, top); its name ("Tab%d" without one), or "" for no rows or columns.
+  std::string CreateTableFrame(short rows, short columns, short rowHeight, short columnWidth, int left, int top);
+  void SetTableRowHeight(const std::string& tableName, short row, int height);
+  void SetTableColWidth(const std::string& tableName, short column, int width);
+  bool InsertTableRow(const std::string& tableName, short index, bool after);
+  bool InsertTableCol(const std::string& tableName, short index, bool after);
+  bool SetTableFrameOutLookStyle(const std::string& tableName, short style);
+  void SetFieldValue(const std::string& name, const std::string& value);
+  void SetCellString(const std::string& variable, const std::string& text);
+  void SetCellDouble(const std::string& variable, double value);
+  void SetCellImage(const std::string& variable, const std::string& imageFile, short style);
+  void DeleteAllCellVar();
+  bool SetTableCellType(const std::string& variable, short type);
+  bool SetCurCellType(short type);
+  void SetCellRadioValue(const std::string& variable, const std::string& value);
+  std::string GetCellRadioValueOfGroupID(const std::string& group);
+  void SetSelCellSameGroup();
+  bool SetTableCellFormula(const std::string& tableName, short row, short column, const std::string& formula);
+  short GetHorMergeCellNum(const std::string& tableName, short row, short column);
+  short GetVerMergeCellNum(const std::string& tableName, short row, short column);
+  void SetCellSubReportEnd(bool end);
+  void SetTrueDataMapXml(const std::string& cellName, const std::string& mapXml, const std::string& showName,
+                         const std::string& trueName);
+  void OnSetSelCellLine(int lineType);
+  bool CreateChart(double left, double top, const std::string& name, const std::string& values, short columns,
+                   const std::string& title, short type, const std::string& sampleText);
+  bool SetChartType(const std::string& chartName, short type);
+  // Tables by name, cells by position, by variable name (empty: the current cell) and the current cell.
+  class CTableFrame* FindTableByName(const std::string& name) const;
+  class CTableCell* FindTableCell(const std::string& table, short row, short column) const;
+  CTableCell* FindCellByVar(const std::string& variable) const;
+  CTableCell* FindCellByVarOrCurrent(const std::string& variable) const;
+  CTableCell* CurrentTableCell() const;
+  void RepaintObject(CBasicObj* object) const;
+  void PassFieldValue(const std::string& name, const std::string& value, bool markModified);
+
   // ---- the editing view (PellonOCXView.cpp) ----
   void FireChangeWorkForm(const std::string& name);
   void SetSelObjState(bool on);

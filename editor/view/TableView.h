@@ -206,6 +206,14 @@ class CTableView {
                                       bool useFirstRow, bool showMessages);
   CTableChart* CreatePieChart(CTableFrame* table, bool byRows, const std::string& title, bool useFirstRow,
                               bool showMessages);
+  // The commands with dialogs: insert table (33070), row height (2856), column width (2857), insert chart
+  // (2852: the create-chart dialog asks the kind and direction; with askKind false the kind is given and the
+  // chart goes by rows) and the chart button (message 204, which asks only for the pie).
+  void OnInsertTableDialog();
+  void OnRowHeightDialog();
+  void OnColWidthDialog();
+  CTableChart* OnInsertChartDialog(int kind, bool askKind);
+  void OnChartButton(int kind);
   // The axis of the selected table chart; null when none.
   class CAxis* SelChartAxis() const;
   void SetSelChartKind(int kind);

@@ -25,6 +25,7 @@
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
@@ -43,6 +44,7 @@ constexpr const char* kNoTitleColumn = "没有标题列，是否默认第一列�
 constexpr const char* kTitle = "标题";                                    // 41619
 constexpr const char* kSeries = "系列";                                   // 41585
 constexpr const char* kLegendMark = "■ ";                                 // 41599
+constexpr const char* kNoTitleRow = "没有标题行，是否默认第一行为标题行。";  // 41597
 
 constexpr int kProtectNone = 0;
 constexpr int kProtectFormFill = 2;
@@ -258,6 +260,10 @@ void CTableView::OnTableCommand(int id) {
       break;
     }
     case kCmdClearFillable: ClearFillableCells(); break;
+    case kCmdInsertTable: OnInsertTableDialog(); break;
+    case kCmdRowHeight: OnRowHeightDialog(); break;
+    case kCmdColWidth: OnColWidthDialog(); break;
+    case kCmdInsertChart: OnInsertChartDialog(0, true); break;
     default: break;
   }
 }
@@ -714,5 +720,53 @@ CTableChart* CTableView::CreatePieChart(CTableFrame* table, bool byRows, const s
   PlaceChart(placed);
   return placed;
 }
+
+// ---- the commands with dialogs ----
+
+void CTableView::OnInsertTableDialog() {
+  if (ProtectionOfDocument() != kProtectNone) return;
+  CCustomTableDlg dialog;
+  if (dialog.DoModal() != CCustomTableDlg::kOk) return;
+  WarnAboutManyCells(dialog.m_rows, dialog.m_columns);
+  CTableFrame* table = InsertTableFrame(dialog.m_rows, dialog.m_columns, dialog.m_rowHeight, dialog.m_colWidth);
+  if (table != nullptr && GetSelTable() == table && dialog.m_style >= 0) table->SetOutLookStyle(this, dialog.m_style);
+}
+
+void CTableView::OnRowHeightDialog() {
+  if (ProtectionOfDocument() != kProtectNone || GetSelTable() == nullptr || GetSelTable()->GetCurCell() == nullptr) {
+    return;
+  }
+  CRowHeightDlg dialog(nullptr, SelRowsCommonHeight());
+  if (dialog.DoModal() == CRowHeightDlg::kOk) SetSelRowsHeight(dialog.m_height);
+}
+
+void CTableView::OnColWidthDialog() {
+  if (ProtectionOfDocument() != kProtectNone || GetSelTable() == nullptr || GetSelTable()->GetCurCell() == nullptr) {
+    return;
+  }
+  CColWidthDlg dialog(nullptr, SelColsCommonWidth());
+  if (dialog.DoModal() == CColWidthDlg::kOk) SetSelColsWidth(dialog.m_width);
+}
+
+CTableChart* CTableView::OnInsertChartDialog(int kind, bool askKind) {
+  if (ProtectionOfDocument() != kProtectNone) return nullptr;
+  CTableFrame* table = GetSelTable();
+  if (table == nullptr) {
+    Tell(kSelectCells);
+    return nullptr;
+  }
+  bool byRows = true;
+  if (askKind) {
+    CCreateChartDlg dialog;
+    if (dialog.DoModal() != CCreateChartDlg::kOk) return nullptr;
+    kind = dialog.m_chartType;
+    byRows = dialog.m_byRows != 0;
+  }
+  const bool useFirstRow = byRows && Ask(kNoTitleRow);
+  if (kind == 7 || kind == 8) return CreatePieChart(table, byRows, Cp936(kTitle), useFirstRow, true);
+  return CreateTableChart(table, kind, byRows, Cp936(kTitle), useFirstRow, true);
+}
+
+void CTableView::OnChartButton(int kind) { OnInsertChartDialog(kind, kind == 7); }
 
 }  // namespace pellon

@@ -301,6 +301,8 @@ class CEditEngine : public CEditEngineBase {
   // Near a border of the caret's cell at view x: the distances the border may move left and right, and which
   // border (1 left, 0 right); false (limits 0, side 1) elsewhere or outside a table.
   bool GetColumnDragLimits(int x, int& left, int& right, int& side);
+  // Which border of a cell view x lies on: 1 its left, 0 its right, -1 neither.
+  int ColumnBorderAt(const CCellObj* cell, int x) const;
   // Moves the left or right border of the caret cell's column by delta pixels (with undo).
   bool ResizeColumn(int delta, bool leftBorder);
   // The keyword list dialog; the chosen keyword's stored text goes in at the caret.

@@ -12,36 +12,43 @@
 
 namespace structured {
 
+int CEditEngine::ColumnBorderAt(const CCellObj* cell, int x) const {
+  const CDocBody* body = GetCurrentDocument();
+  const CTableObj* table = cell != nullptr ? cell->GetTable() : nullptr;
+  const CLineObj* base = table != nullptr ? table->GetLine() : nullptr;
+  if (body == nullptr || base == nullptr) return -1;
+  const int inset = std::max(cell->leftPad, 0);
+  const int content = std::clamp(x - GetPageLayout().leftOrigin - body->GetLeftMarginPx(false), 0,
+                                 body->GetContentWidthPx());
+  const int inCell = std::max(content + inset - base->GetTableOffsetX() - table->GetCellOrigin(cell).x, 0);
+  const int cellWidth = table->GetColumnsWidth(cell->leftAttach, cell->rightAttach);
+  if (inCell < inset / 2 + 1) return 1;
+  if (inCell > cellWidth - inset / 2 - 1) return 0;
+  return -1;
+}
+
 bool CEditEngine::GetColumnDragLimits(int x, int& left, int& right, int& side) {
   left = 0;
   right = 0;
   side = 1;
-  const CDocBody* body = GetCurrentDocument();
   CCellObj* cell = GetCaretCell();
   CTableObj* table = cell != nullptr ? cell->GetTable() : nullptr;
-  CLineObj* base = currentElement_ != nullptr ? currentElement_->GetBaseLine() : nullptr;
-  if (body == nullptr || table == nullptr || base == nullptr) return false;
+  CLineObj* base = table != nullptr ? table->GetLine() : nullptr;
+  if (base == nullptr) return false;
+  const int border = ColumnBorderAt(cell, x);
+  if (border < 0) return false;
   const int inset = std::max(cell->leftPad, 0);
-  const int freeLeft = base->GetTableOffsetX();
-  const int freeRight = base->GetTableRightSpace();
-  const int content = std::clamp(x - GetPageLayout().leftOrigin - body->GetLeftMarginPx(false), 0,
-                                 body->GetContentWidthPx());
-  const int inCell = std::max(content + inset - freeLeft - table->GetCellOrigin(cell).x, 0);
-  const int cellWidth = table->GetColumnsWidth(cell->leftAttach, cell->rightAttach);
   auto columnWidth = [&](int column) { return table->GetColumnsWidth(column, column + 1); };
-  if (inCell < inset / 2 + 1) {
-    side = 1;
-    left = cell->leftAttach > 0 ? columnWidth(cell->leftAttach - 1) - 4 * inset : freeLeft;
+  side = border;
+  if (border == 1) {
+    left = cell->leftAttach > 0 ? columnWidth(cell->leftAttach - 1) - 4 * inset : base->GetTableOffsetX();
     right = columnWidth(cell->leftAttach) - 4 * inset;
-    return true;
-  }
-  if (inCell > cellWidth - inset / 2 - 1) {
-    side = 0;
+  } else {
     left = columnWidth(cell->rightAttach - 1) - 4 * inset;
-    right = cell->rightAttach < table->GetColumnCount() ? columnWidth(cell->rightAttach) - 4 * inset : freeRight;
-    return true;
+    right = cell->rightAttach < table->GetColumnCount() ? columnWidth(cell->rightAttach) - 4 * inset
+                                                         : base->GetTableRightSpace();
   }
-  return false;
+  return true;
 }
 
 }  // namespace structured

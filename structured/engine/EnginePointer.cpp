@@ -52,6 +52,11 @@ int CEditEngine::TrackPointer(int x, int y, std::string& tooltip) {
   CFieldElement* element = HitTest(x, y, false);
   currentDocument_ = savedDocument;
   if (element == nullptr) return kCursorNone;
+  // Over a column border of a table cell: the border can be dragged.
+  if (CLineObj* line = element->GetLine(); line != nullptr && line->GetParent() != nullptr &&
+                                           line->GetParent()->GetNodeType() == NODE_CELL) {
+    if (ColumnBorderAt(static_cast<const CCellObj*>(line->GetParent()), x) >= 0) return kCursorColumn;
+  }
   if (element->GetKind() == FET_IMAGE) return kCursorMove;
   if (element->GetTextKind() == E_TEXT_HYPERLINK || element->IsButton()) {
     if (!IsReadOnlyMode()) {

@@ -464,6 +464,28 @@ TEST_F(FocusedFrameTest, DraggingAColumnBorderMovesItWithinItsLimits) {
   EXPECT_EQ(undone, before);
 }
 
+TEST_F(FocusedFrameTest, ThePointerOverAColumnBorderShowsTheBorderCursor) {
+  ASSERT_TRUE(Engine().InsertTable(2, 1, 0, "t"));
+  int caretX = 0;
+  int caretY = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(caretX, caretY));
+  int left = 0, right = 0, side = 0, borderX = -1;
+  for (int x = caretX + 20; x < caretX + 2000 && borderX < 0; ++x) {
+    if (Engine().GetColumnDragLimits(x, left, right, side)) borderX = x;
+  }
+  ASSERT_GT(borderX, 0);
+  const QPoint origin(View().GetHScrollPos(), View().GetVScrollPos());
+  std::string tip;
+  EXPECT_EQ(Engine().TrackPointer(borderX, caretY + 3, tip), CEditEngine::kCursorColumn);
+  EXPECT_EQ(Engine().TrackPointer(caretX + 10, caretY + 3, tip), CEditEngine::kCursorText);
+  QWidget* target = Editor().viewport();
+  const QPoint over(borderX - origin.x(), caretY - origin.y() + 3);
+  QMouseEvent hover(QEvent::MouseMove, QPointF(over), target->mapToGlobal(QPointF(over)), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &hover);
+  EXPECT_EQ(target->cursor().shape(), Qt::SplitHCursor);
+}
+
 TEST_F(FocusedFrameTest, ReleasingAColumnDragWhereItStartedChangesNothing) {
   ASSERT_TRUE(Engine().InsertTable(2, 1, 0, "t"));
   ASSERT_NE(Engine().GetCaretCell(), nullptr);

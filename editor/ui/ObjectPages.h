@@ -62,7 +62,6 @@ class CTblOutLookPage : public CPropertyPage {
   bool m_withRowLines = false;
   COLORREF m_rowLineColour = 0;
   int m_drawRowLines = 0;
-  friend class CTextObjOutLookPage;
 };
 
 class CTextObjOutLookPage : public CTblOutLookPage {

@@ -79,7 +79,10 @@ bool CSelectTool::PressOnSingleSelection(CTableView* view, unsigned flags, CPoin
       if (!IsLockedButton(object)) object->OnLButtonDown(view, flags, local.x, local.y);
       if (object->IsActive() || InSentence(object)) return false;
       const bool plain = (flags & (kMkShift | kMkControl)) == 0;
-      if (object->GetLock() != 0 && dynamic_cast<CTextFrame*>(object) != nullptr && plain) return false;
+      if (auto* frame = dynamic_cast<CTextFrame*>(object); frame != nullptr && object->GetLock() != 0 && plain) {
+        frame->ShowPopMenuList(view);  // a locked text frame offers its pick list instead of moving
+        return false;
+      }
     }
     return true;
   }
@@ -124,6 +127,10 @@ void CSelectTool::PressOnObjectUnder(CTableView* view, unsigned flags, CPoint po
     view->UndoManager().AddInsertObjUndo(2, view->Selection(), 1);
   }
   auto* frame = dynamic_cast<CTextFrame*>(object);
+  if (frame != nullptr && object->GetLock() != 0 && !shift && !ctrl && !frame->m_attrib.PopMenu.empty()) {
+    frame->Deactivate(view);
+    frame->ShowPopMenuList(view);
+  }
   const bool fillable = IsLockedButton(object) || (frame != nullptr && dynamic_cast<CRectSeal*>(object) == nullptr) ||
                         dynamic_cast<CTableFrame*>(object) != nullptr;
   if (fillable) {

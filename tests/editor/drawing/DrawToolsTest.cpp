@@ -381,3 +381,22 @@ TEST_F(ChildTracking, ChildrenAreSelectedMovedAndSizedInsideTheirContainer) {
 
 }  // namespace
 }  // namespace pellon
+
+
+namespace pellon {
+namespace {
+
+TEST_F(DrawTools, APressOnALockedTextFrameEditsItInsteadOfMovingIt) {
+  auto* frame = new CTextFrame(&doc, CRect(100, 100, 900, 300));
+  frame->SetLock(1);
+  view.AddObjToCurPage(frame);
+  view.SelectObj(frame, false);
+  view.SetCurTool(Select());
+  Drag(CPoint(200, 200), CPoint(400, 400));
+  EXPECT_TRUE(frame->IsActive());
+  EXPECT_EQ(frame->GetRect(), CRect(100, 100, 900, 300));
+  EXPECT_FALSE(view.UndoManager().CanUndo());
+}
+
+}  // namespace
+}  // namespace pellon

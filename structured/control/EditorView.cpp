@@ -1,10 +1,8 @@
 #include "structured/control/EditorView.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QStyle>
 #include <algorithm>
-#include <cstring>
 
 #include "platform/gdi/GdiObjects.h"
 #include "structured/control/EditorWnd.h"

@@ -8,12 +8,6 @@
 
 namespace structured {
 
-namespace {
-
-constexpr int kTreeOffset = 0;
-
-}  // namespace
-
 CStructureTreeDlg::CStructureTreeDlg(QWidget* parent) : QWidget(parent), tree_(new QTreeWidget(this)) {
   tree_->setObjectName(QStringLiteral("StructureTree"));
   tree_->setHeaderHidden(true);
@@ -24,7 +18,6 @@ CStructureTreeDlg::CStructureTreeDlg(QWidget* parent) : QWidget(parent), tree_(n
   QPalette palette = tree_->palette();
   palette.setColor(QPalette::Base, QColor(216, 231, 252));
   tree_->setPalette(palette);
-  tree_->move(kTreeOffset, kTreeOffset);
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
 }
 

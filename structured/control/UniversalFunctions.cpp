@@ -233,6 +233,15 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 29: answer = Frame()->IsSizingBarVisible(); return true;
     case 30: Frame()->ShowSizingBar(Flag(n)); answer = true; return true;
     case 58: editor->PrintPreview(); answer = false; return true;
+    // Page setup and printing.
+    case 60: answer = engine->SetPaperByName(s1); return true;
+    case 62: engine->SetFixedLineHeight(n); return true;
+    case 73: answer = engine->SetTableRowMode(std::atoi(s1.c_str()), std::atoi(s2.c_str()), static_cast<float>(n)) != 0;
+      return true;
+    case 75: engine->SetPageValue(std::atof(s1.c_str()), n); return true;
+    case 77: engine->SetSectionLine(std::atoi(s1.c_str()), Flag(n) ? 1 : 0); return true;
+    case 78: editor->printParity = n; return true;
+    case 85: engine->SetHeaderLineWidth(std::atoi(s1.c_str()), n); return true;
     default: break;
   }
   if ((command >= 1006 && command <= 1014) || command == 1031) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <string>
 
 #include "structured/control/EditorView.h"
@@ -13,6 +17,20 @@
 #include "structured/model/DocBody.h"
 
 namespace structured::test {
+
+// A file in the test's own temporary folder.
+inline std::string TempFile(const std::string& name) {
+  const QString folder = qEnvironmentVariable("VELMORA_TEMP_DIR", QDir::tempPath());
+  return (folder + QLatin1Char('/') + QString::fromStdString(name)).toStdString();
+}
+
+// The pages of a PDF file (its page objects); -1 when it cannot be read.
+inline int PdfPageCount(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+  return static_cast<int>(QString::fromLatin1(file.readAll()).count(page));
+}
 
 class FrameTest : public ::testing::Test {
  protected:

@@ -20,21 +20,6 @@
 namespace structured::test {
 namespace {
 
-// A file in the test's own temporary folder.
-std::string PdfPath(const std::string& name) {
-  const QString folder = qEnvironmentVariable("VELMORA_TEMP_DIR", QDir::tempPath());
-  return (folder + QLatin1Char('/') + QString::fromStdString(name)).toStdString();
-}
-
-// The pages of a PDF file: its page objects.
-int PdfPageCount(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray bytes = file.readAll();
-  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-  return static_cast<int>(QString::fromLatin1(bytes).count(page));
-}
-
 class PrintTest : public FrameTest {
  protected:
   void SetUp() override {
@@ -45,25 +30,25 @@ class PrintTest : public FrameTest {
 };
 
 TEST_F(PrintTest, PrintingToAFileWritesEveryPage) {
-  const std::string path = PdfPath("all-pages.pdf");
+  const std::string path = TempFile("all-pages.pdf");
   Editor().printFile = path;
   ASSERT_TRUE(Editor().Print());
   EXPECT_EQ(PdfPageCount(path), Body().GetPageCount());
 }
 
 TEST_F(PrintTest, PrintingThePagesOfALineRangeWritesOnlyThosePages) {
-  const std::string path = PdfPath("first-lines.pdf");
+  const std::string path = TempFile("first-lines.pdf");
   Editor().printFile = path;
   ASSERT_TRUE(Editor().PrintRange(1, -1, -1, 0, 3));
   EXPECT_EQ(PdfPageCount(path), 1);
-  const std::string tail = PdfPath("to-the-end.pdf");
+  const std::string tail = TempFile("to-the-end.pdf");
   Editor().printFile = tail;
   ASSERT_TRUE(Editor().PrintRange(0, -1, -1, 2, 0));
   EXPECT_EQ(PdfPageCount(tail), Body().GetPageCount());
 }
 
 TEST_F(PrintTest, AFileNamedForAnEarlierJobIsNotWrittenAgain) {
-  const std::string path = PdfPath("earlier.pdf");
+  const std::string path = TempFile("earlier.pdf");
   Editor().printFile = path;
   ASSERT_TRUE(Editor().PrintRange(3, 1, 1, -1, -1));
   ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
@@ -73,14 +58,14 @@ TEST_F(PrintTest, AFileNamedForAnEarlierJobIsNotWrittenAgain) {
 }
 
 TEST_F(PrintTest, ALineRangeBeyondTheDocumentPrintsNothing) {
-  const std::string path = PdfPath("beyond.pdf");
+  const std::string path = TempFile("beyond.pdf");
   Editor().printFile = path;
   EXPECT_FALSE(Editor().PrintRange(1, -1, -1, 100000, 0));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
 TEST_F(PrintTest, LineRangeWindowPrintsWhatItWasGiven) {
-  const std::string path = PdfPath("dialog-lines.pdf");
+  const std::string path = TempFile("dialog-lines.pdf");
   Editor().printFile = path;
   QTimer::singleShot(0, [] {
     auto* dialog = dynamic_cast<CPrintRangeDlg*>(QApplication::activeModalWidget());
@@ -153,7 +138,7 @@ TEST_F(FrameTest, PreviewOfOnePageKeepsNextDisabledAndCloseEndsIt) {
 }
 
 TEST_F(PrintTest, PrintFromThePreviewClosesItAndThenPrints) {
-  const std::string path = PdfPath("from-preview.pdf");
+  const std::string path = TempFile("from-preview.pdf");
   Editor().printFile = path;
   {
     CPreviewHostDlg host(&Editor());

@@ -1,0 +1,65 @@
+// The numbered commands of page setup and printing on a control object created in process, its print jobs sent
+// to a PDF file.
+
+#include "FrameFixture.h"
+
+#include "structured/control/Dovrel30Ctrl.h"
+#include "structured/control/EditorWnd.h"
+#include "structured/engine/EditEngine.h"
+#include "structured/model/DocBody.h"
+
+namespace structured::test {
+namespace {
+
+class PageCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.resize(900, 700);
+    control = platform::MakeComObject<CDovrel30Ctrl>();
+    QWidget* window = nullptr;
+    control->CreateControlWindow(&host, &window);
+    ASSERT_NE(control->Engine(), nullptr);
+  }
+  void TearDown() override { control->DestroyControlWindow(); }
+  bool Command(int number, const std::string& s1 = {}, const std::string& s2 = {}, int n = 0) {
+    return control->UniversalBoolFunction(s1, s2, number, n);
+  }
+  CDocBody& Body() { return *control->Engine()->GetCurrentDocument(); }
+  int PrintedPages(const std::string& name) {
+    control->Editor()->printFile = TempFile(name);
+    if (!control->Editor()->PrintRange(3, -1, -1, -1, -1)) return -1;
+    return PdfPageCount(control->Editor()->printFile);
+  }
+
+  QWidget host;
+  platform::ComPtr<CDovrel30Ctrl> control;
+};
+
+TEST_F(PageCommandsTest, PaperByNameAndPageLengths) {
+  EXPECT_TRUE(Command(60, "B5"));
+  EXPECT_DOUBLE_EQ(Body().GetPageSetting().GetPageWidth(UNIT_MM), 176);
+  EXPECT_FALSE(Command(60, "NoSuchPaper"));
+  EXPECT_DOUBLE_EQ(Body().GetPageSetting().GetPageWidth(UNIT_MM), 176);
+  EXPECT_TRUE(Command(75, "31.5", {}, 1));
+  EXPECT_DOUBLE_EQ(Body().GetPageSetting().GetLeftMargin(UNIT_MM), 31.5);
+  EXPECT_TRUE(Command(62, {}, {}, 30));
+  EXPECT_EQ(control->Editor()->GetFixedLineHeight(), 30);
+  EXPECT_EQ(control->Editor()->GetLineHeight(false), 30);
+}
+
+TEST_F(PageCommandsTest, PageParityFilterPrintsOddOrEvenPages) {
+  control->Editor()->SyncDefaultFont();
+  while (Body().GetPageCount() < 3) {
+    control->Engine()->InsertText("line of text");
+    control->Engine()->OnKeyReturn();
+  }
+  const int pages = Body().GetPageCount();
+  EXPECT_EQ(PrintedPages("all.pdf"), pages);
+  EXPECT_TRUE(Command(78, {}, {}, 1));
+  EXPECT_EQ(PrintedPages("odd.pdf"), (pages + 1) / 2);
+  EXPECT_TRUE(Command(78, {}, {}, 2));
+  EXPECT_EQ(PrintedPages("even.pdf"), pages / 2);
+}
+
+}  // namespace
+}  // namespace structured::test

@@ -4,6 +4,10 @@
 
 #include "editor/model/Ansi.h"
 #include "editor/ui/MenuData.h"
+#include "editor/ui/PropertySheets.h"
+
+#include <QListWidget>
+#include <memory>
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
@@ -83,6 +87,24 @@ TEST(MenuItems, ListsStopAtTheFirstEmptyItem) {
       {"a|b", {}}, {"|a||b|", {"a"}}, {"|a|b|", {"a", "b"}}, {"", {}}, {"plain", {}}};
   for (const auto& [list, items] : cases) EXPECT_EQ(ListedItems(list), items) << list;
   EXPECT_EQ(AllItems("|a||b|"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+TEST_F(MenuDataFile, OtherAttributesPageListsTheMenuNamesInItsHiddenList) {
+  platform::WritePrivateProfileString("MenuType", "MenuType", Ansi("|内科||外科|"), kMenuDataFile);
+  COtherAttriPage page;
+  page.m_menuTypeName = Ansi("外科");
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  auto* list = widget->findChild<QListWidget*>(QStringLiteral("menuTypes"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isHidden());
+  EXPECT_EQ(list->count(), 3);  // empty items included
+  EXPECT_EQ(list->currentRow(), 2);
+}
+
+TEST_F(MenuDataFile, WithoutTheFileTheHiddenListIsEmpty) {
+  COtherAttriPage page;
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  EXPECT_EQ(widget->findChild<QListWidget*>(QStringLiteral("menuTypes"))->count(), 0);
 }
 
 TEST_F(MenuDataFile, LongValuesAreCutWhenRead) {

@@ -28,12 +28,18 @@ T* Child(HostedControl& control, const char* name) {
 struct ModalCloser {
   QString title;
   int previewPages = -1;
+  QStringList firstRow;
   void Arm() {
     QTimer::singleShot(0, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (modal == nullptr) return;
       title = modal->windowTitle();
       if (auto* preview = modal->findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
+      if (auto* list = modal->findChild<QTreeWidget*>(); list != nullptr && list->topLevelItemCount() > 0) {
+        for (int column = 0; column < list->columnCount(); ++column) {
+          firstRow << list->topLevelItem(0)->text(column);
+        }
+      }
       modal->close();
     });
   }
@@ -107,6 +113,22 @@ TEST(ControlWindows, PreviewShowsTheDocumentsPagesAndAnswersFalse) {
   preview.Arm();
   EXPECT_FALSE(control.Bool(58));
   EXPECT_EQ(preview.previewPages, 1);
+}
+
+TEST(ControlWindows, RevisionHistoryListsTheRecordsInTheirColumns) {
+  HostedControl control;
+  const int id = control.CallInt(dovrel::kSetRevisalInfo, {Variant(0), Variant(short{2}), Variant("李医生"),
+                                                            Variant("D001"), Variant("")});
+  ASSERT_GT(id, 0);
+  ModalCloser history;
+  history.Arm();
+  control.Call(dovrel::kShowRevisionHistory);
+  EXPECT_EQ(history.title, QString::fromUtf8("修订版本"));
+  ASSERT_EQ(history.firstRow.size(), 6);
+  EXPECT_TRUE(history.firstRow[0].startsWith(QString::number(id)));
+  EXPECT_EQ(history.firstRow[1], QStringLiteral("2"));
+  EXPECT_EQ(history.firstRow[2], QString::fromUtf8("李医生"));
+  EXPECT_EQ(history.firstRow[3], QStringLiteral("D001"));
 }
 
 TEST(ControlWindows, FileInsertMergesTheLinesOfATextFile) {

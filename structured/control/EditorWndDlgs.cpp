@@ -11,6 +11,7 @@
 #include "structured/control/OptionsDlg.h"
 #include "structured/control/PopupDlgs.h"
 #include "structured/control/TableDlgs.h"
+#include "structured/control/annotation/AnnotView.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
@@ -236,6 +237,23 @@ bool CEditorWnd::EditColumnWidths(CColumnWidthData& data) {
   };
   if (dialog.DoModal() != QDialog::Accepted) return false;
   data.widths = dialog.widths;
+  return true;
+}
+
+bool CEditorWnd::EditImage(CImageEditData& data) {
+  if (data.pixels == nullptr) return false;
+  annot::CImageEditDlg dialog(this);
+  dialog.pixels = data.pixels;
+  dialog.width = data.width;
+  dialog.height = data.height;
+  dialog.displayWidth = data.showWidth;
+  dialog.displayHeight = data.showHeight;
+  dialog.name = data.path;
+  dialog.InitDialog();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  data.path = dialog.name;
+  data.showWidth = dialog.displayWidth;
+  data.showHeight = dialog.displayHeight;
   return true;
 }
 

@@ -359,3 +359,34 @@ TEST(EditorMenus, RulerMenuHoldsTheRulerCommandsInOrder) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(FlatComboBox, LightsUpUnderTheMouseAndShowsTheButtonDown) {
+  CFlatComboBox box;
+  box.addItems({QStringLiteral("a"), QStringLiteral("b")});
+  box.resize(80, 22);
+  box.show();
+  EXPECT_EQ(box.CurrentLook(), CFlatComboBox::kLookNormal);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(&box, &enter);
+  EXPECT_TRUE(box.IsHoverLook());
+  EXPECT_EQ(box.CurrentLook(), CFlatComboBox::kLookHover);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&box, &press);
+  EXPECT_TRUE(box.IsButtonDown());
+  EXPECT_EQ(box.CurrentLook(), CFlatComboBox::kLookButtonDown);
+  box.hidePopup();
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&box, &release);
+  EXPECT_FALSE(box.IsButtonDown());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&box, &leave);
+  EXPECT_EQ(box.CurrentLook(), CFlatComboBox::kLookNormal);
+}
+
+}  // namespace
+}  // namespace pellon

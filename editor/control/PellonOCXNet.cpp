@@ -204,7 +204,7 @@ void CPellonOCX::SetFtpInfo(const std::string& server, const std::string& userNa
 }
 
 bool CPellonOCX::DownloadFile(const std::string& address, const std::string& localFile) {
-  if (localFile.empty()) return false;
+  if (Frame() == nullptr || localFile.empty()) return false;
   const std::string local = platform::MapWindowsPath(localFile);
   std::string error;
   if (platform::HasPrefixNoCase(address, "HTTP://") || platform::HasPrefixNoCase(address, "HTTPS://")) {
@@ -251,18 +251,20 @@ bool CPellonOCX::SaveFtpFile(const std::string& remote) {
 }
 
 std::string CPellonOCX::HttpGet(const std::string& address, const std::string& formData) {
+  if (Frame() == nullptr) return {};
   const std::string url = formData.empty() ? address : address + "?" + formData;
   WaitCursor wait;
   return AnswerText(platform::HttpGetText(url, {}, SettingsWithAgent(kTextAgent)));
 }
 
 std::string CPellonOCX::UpLoadHugeString(const std::string& text, const std::string& address) {
+  if (Frame() == nullptr) return {};
   WaitCursor wait;
   return AnswerText(platform::HttpPostData(platform::Utf8ToCp936(text), 1, address, SettingsWithAgent(kPostAgent)));
 }
 
 std::string CPellonOCX::UpLoadFile(const std::string& fileName, const std::string& address) {
-  if (address.empty()) return {};
+  if (Frame() == nullptr || address.empty()) return {};
   WaitCursor wait;
   const std::string answer = platform::HttpPostData(platform::MapWindowsPath(fileName), 0,
                                                     UploadAddress(address, fileName), SettingsWithAgent(kPostAgent));
@@ -287,6 +289,7 @@ bool CPellonOCX::OpenHttpBinaryData(const std::string& address) {
 }
 
 std::string CPellonOCX::SaveHttpBinaryDataToTempFile(const std::string& address) {
+  if (Frame() == nullptr) return {};
   const std::string local = TempPath("TempPellon.tep");
   RemoveFile(local);
   std::string error;
@@ -304,6 +307,7 @@ std::string CPellonOCX::SaveHttpBinaryDataToTempFile(const std::string& address)
 void CPellonOCX::SetHttpLocationDir(const std::string& folder) { pellon::SetHttpLocationDir(folder); }
 
 bool CPellonOCX::GotoURL(const std::string& address) {
+  if (Frame() == nullptr) return false;
   // Only web addresses go to the browser: a local path or another scheme could start a program.
   if (!platform::IsHttpAddress(address)) return false;
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));

@@ -54,6 +54,7 @@ inline constexpr std::size_t kMaxColors = 4096;
 inline constexpr std::size_t kMaxDataBytes = 64u << 20;   // decoded bytes of one picture or object
 inline constexpr int kMaxPicturePixels = 16384;           // width and height of a bitmap picture
 inline constexpr int kMaxTableCells = 4096;               // cells of one table
+inline constexpr int kMaxObjects = 4096;                  // tables, pictures and objects of one import
 inline constexpr int kFarEdge = 30000;                    // 0.1 mm: cells reaching it are dropped
 inline constexpr int kDefaultRowHeight = 480;             // twips
 
@@ -212,6 +213,7 @@ class CRtfReader {
   int m_rightEdge = 0;
   int m_cellIndex = 0;
   int m_tableCells = 0;
+  int m_objects = 0;  // objects placed so far
   std::map<int, CRect> m_cellRects;
   std::map<int, int> m_cellAlignments;
 

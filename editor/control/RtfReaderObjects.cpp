@@ -191,7 +191,7 @@ std::int16_t CRtfReader::CollectCellText(const std::string& text, bool paragraph
 
 void CRtfReader::Place(CBasicObj* object) {
   CTextObj* body = Body();
-  if (body == nullptr) {
+  if (body == nullptr || m_objects >= rtf::kMaxObjects) {
     if (object == m_table) m_table = nullptr;
     delete object;
     return;
@@ -208,6 +208,7 @@ void CRtfReader::Place(CBasicObj* object) {
       return;
     }
   }
+  ++m_objects;
   if (CTextObj* last = Body()) last->Relayout(m_view, std::max(last->GetRowCount() - 1, 0), true);
 }
 
@@ -307,9 +308,17 @@ void CRtfReader::PlacePicture(CBasicObj* picture) {
     delete picture;
     return;
   }
+  if (m_objects >= rtf::kMaxObjects) {
+    delete picture;
+    return;
+  }
   picture->SetRect(place.left, place.top, place.right, place.bottom);
   picture->SetFreePlacement(1);
-  if (!page->AddObject(m_view, picture, false)) delete picture;
+  if (page->AddObject(m_view, picture, false)) {
+    ++m_objects;
+  } else {
+    delete picture;
+  }
 }
 
 std::int16_t CRtfReader::ReadPictureData(int depth, std::string& data) {

@@ -345,6 +345,15 @@ TEST_F(RtfImport, ShapePictureIsPlacedOnThePageAtTheShapesPosition) {
   EXPECT_EQ(images[0]->GetRect().Width(), 254);
 }
 
+TEST_F(RtfImport, OneImportPlacesAtMostItsBoundOfObjects) {
+  const std::string shape = "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright144\\shpbottom144{\\sp{\\sn pib}{\\sv "
+                            "{\\pict\\dibitmap0 " + Bitmap2x2() + "}}}}}";
+  std::string rtf = "{\\rtf1";
+  for (int i = 0; i < rtf::kMaxObjects + 5; ++i) rtf += shape;
+  ASSERT_EQ(Import(rtf + "}"), rtf::kOk);
+  EXPECT_EQ(Objects<CImage>().size(), static_cast<std::size_t>(rtf::kMaxObjects));
+}
+
 TEST_F(RtfImport, ShppictIsSkippedAndNonshppictMetafileImportsOnce) {
   // A Windows metafile of its header and end record only.
   const std::string wmf = "010009000003" "0c000000" "0000" "00000000" "0000" "030000000000";

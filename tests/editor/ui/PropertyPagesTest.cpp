@@ -5,6 +5,10 @@
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/DocInfo.h"
+#include "editor/model/PellonData.h"
+
+#include <QDoubleSpinBox>
 #include "editor/ui/CellPages.h"
 #include "editor/ui/ImageSealPage.h"
 #include "editor/ui/ObjectPages.h"
@@ -405,6 +409,31 @@ TEST(ImageSealPage, CancelledPasswordDialogChangesNothing) {
   page.m_usePassword = "keep";
   page.OnUsePassword();
   EXPECT_EQ(page.m_usePassword, "keep");
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(DocumentInformation, TheSheetWritesTheTextsBackAndCannotLowerTheVersion) {
+  CPellonData doc;
+  doc.NewDocument();
+  doc.GetDocInfo()->m_fileVersion = 2.0f;
+  test::ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) {
+    auto* version = test::Find<QDoubleSpinBox>(page, "version");
+    version->setValue(1.0);  // below the current version: kept at 2.0
+    EXPECT_DOUBLE_EQ(version->value(), 2.0);
+    version->setValue(3.5);
+    test::Type(page, "title", QStringLiteral("入院记录"));
+    test::Find<QComboBox>(page, "category")->setEditText(QStringLiteral("病历"));
+  });
+  doc.ShowDocInfo();
+  EXPECT_EQ(doc.GetDocInfo()->m_title, Ansi("入院记录"));
+  EXPECT_EQ(doc.GetDocInfo()->m_category, Ansi("病历"));
+  EXPECT_FLOAT_EQ(doc.GetDocInfo()->m_fileVersion, 3.5f);
 }
 
 }  // namespace

@@ -232,7 +232,8 @@ bool CCreateDatabaseDlg::Load() {
       Show(problem, this);
       return false;
     }
-    ShowGrid(grid);
+    // A table without records shows an empty grid: its columns are made anew from the grid when it is written.
+    if (!grid.rows.empty()) ShowGrid(grid);
     return true;
   }
   const QString problem = CreateRecordDatabase(m_path);

@@ -251,21 +251,33 @@ TEST_F(DatabaseImport, TheGridDialogAddsColumnsOnceAndAnEmptyGridLeavesTheFileAl
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(FirstTableColumns(path), QStringList{QStringLiteral("Week")});
 
+  // A table without records shows an empty grid; the first column makes a header and one empty row.
   CCreateDatabaseDlg second(path);
   ASSERT_TRUE(second.Load());
-  EXPECT_EQ(second.Grid()->columnCount(), 1);  // Week, no records
+  EXPECT_EQ(second.Grid()->columnCount(), 0);
   second.askFieldName = [] { return QStringLiteral("日期"); };
   second.OnAddColumn();
-  EXPECT_EQ(second.Grid()->columnCount(), 2);
+  EXPECT_EQ(second.Grid()->columnCount(), 1);
+  EXPECT_EQ(second.Grid()->rowCount(), 1);
   EXPECT_FALSE(second.AddColumn(QStringLiteral("日期")));
   EXPECT_EQ(responder.Last().text, QStringLiteral("字段名称已存在！"));
-  second.OnAddRow();
+  second.Grid()->setCurrentCell(-1, -1);
+  EXPECT_TRUE(second.AddColumn(QStringLiteral("班次")));
   second.Grid()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("周一")));
+  second.OnAddRow();
   second.accept();
   RecordGrid grid;
   ASSERT_EQ(ReadRecordDatabase(path, &grid), QString());
-  EXPECT_EQ(grid.rows.size(), 1u);
+  EXPECT_EQ(grid.header, (QStringList{"日期", "班次"}));
+  ASSERT_EQ(grid.rows.size(), 2u);
   EXPECT_EQ(grid.rows[0][0], QStringLiteral("周一"));
+  EXPECT_EQ(grid.rows[1][0], QString());
+
+  // Shown again: the records and their columns.
+  CCreateDatabaseDlg third(path);
+  ASSERT_TRUE(third.Load());
+  EXPECT_EQ(third.GridContents().header, (QStringList{"日期", "班次"}));
+  EXPECT_EQ(third.Grid()->rowCount(), 2);
 }
 
 TEST_F(DatabaseImport, TheGridDialogImportsATableOfADataSourceIntoTheGrid) {
@@ -280,6 +292,21 @@ TEST_F(DatabaseImport, TheGridDialogImportsATableOfADataSourceIntoTheGrid) {
   EXPECT_EQ(dialog.GridContents().rows.size(), 4u);
   dialog.Tables()->setCurrentIndex(dialog.Tables()->findText(QStringLiteral("Empty")));
   EXPECT_EQ(dialog.GridContents().rows.size(), 0u);
+}
+
+TEST_F(DatabaseImport, ADataSourceWithoutTablesListsNothingAndSaysSo) {
+  const QString empty = MakeDatabase(folder + QStringLiteral("/empty.db"), {});
+  platform::DataSource entry;
+  entry.name = QStringLiteral("EmptyData");
+  entry.database = empty;
+  ASSERT_TRUE(platform::DataSourceRegistry(registry).Register(entry));
+  CImportDataDlg dialog(&view, 0);
+  dialog.Source().SetRegistryPath(registry);
+  dialog.Source().SetChooser([](const QStringList&) { return QStringLiteral("EmptyData"); });
+  dialog.OnChooseDataSource();
+  EXPECT_EQ(dialog.Tables()->count(), 0);
+  ASSERT_FALSE(responder.Messages().empty());
+  EXPECT_EQ(responder.Last().text, QStringLiteral("数据库中没有数据表！"));
 }
 
 TEST_F(DatabaseImport, OutputOptionsStartWithAllRecordsAndTheRange) {

@@ -62,6 +62,16 @@ CCustomTableDlg::CCustomTableDlg(QWidget* parent) : CFieldDialog(kId, Ansi("定�
   ChoiceField("style", "格式套用:", &m_style, styles, Codes(static_cast<int>(styles.size())), false);
 }
 
+std::string CCustomTableDlg::ExpandButtonText() const {
+  return Ansi("&V.格式套用") + (m_expanded != 0 ? "<<" : ">>");
+}
+
+bool CCustomTableDlg::OnButton(int button) {
+  if (button != kExtraButton) return CFieldDialog::OnButton(button);
+  m_expanded = m_expanded != 0 ? 0 : 1;
+  return false;
+}
+
 bool WarnAboutManyCells(int rows, int columns) {
   if (static_cast<long long>(rows) * columns <= 6000) return false;
   platform::ShowMessage(QStringLiteral("由于表元数目太多，生成新表格可能需要比较长的时间。"));

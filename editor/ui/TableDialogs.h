@@ -23,12 +23,18 @@ class CCustomTableDlg : public CFieldDialog {
  public:
   static constexpr int kId = 260;
   explicit CCustomTableDlg(QWidget* parent = nullptr);
+  // "&V.格式套用>>" collapsed, "&V.格式套用<<" expanded; the button toggles and the dialog stays open.
+  std::string ExpandButtonText() const;
   int m_expanded = 0;
   int m_style = -1;  // none chosen
   int m_columns = 6;
   int m_rows = 5;
   int m_colWidth = 200;
   int m_rowHeight = 80;
+
+ protected:
+  std::string ExtraButtonText() const override { return ExpandButtonText(); }
+  bool OnButton(int button) override;
 };
 // After OK of the custom table: more than 6000 cells shows "由于表元数目太多，生成新表格可能需要比较长的时间。"
 // (the table is made all the same). Answers whether the message was shown.

@@ -102,6 +102,21 @@ TEST(CustomTableDialog, CountsOutsideTheirRangesKeepTheDialogOpen) {
   EXPECT_EQ(messages.Last().text, QStringLiteral("由于表元数目太多，生成新表格可能需要比较长的时间。"));
 }
 
+TEST(CustomTableDialog, TheStyleButtonExpandsAndCollapsesWithoutClosing) {
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CCustomTableDlg>(CFormDialog::kExtraButton);
+  dialogs.Queue<CCustomTableDlg>(CFormDialog::kOk, [](CCustomTableDlg& d) {
+    EXPECT_EQ(d.m_expanded, 1);
+    EXPECT_EQ(d.ExpandButtonText(), Ansi("&V.格式套用<<"));
+    d.m_style = 3;
+  });
+  CCustomTableDlg dialog;
+  EXPECT_EQ(dialog.ExpandButtonText(), Ansi("&V.格式套用>>"));
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(dialog.m_style, 3);
+  EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
 TEST(TableStyles, ThirtySixNamesWithTheirPictures) {
   ASSERT_EQ(TableStyleNames().size(), 36u);
   EXPECT_EQ(TableStyleNames()[9], Ansi("竖列型 1"));

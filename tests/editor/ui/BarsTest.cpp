@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/ui/BitmapPicker.h"
+#include "tests/editor/ui/MouseMoves.h"
 #include "editor/ui/FlatComboBox.h"
 #include "editor/ui/MenuBar.h"
 #include "editor/ui/ToolBars.h"
@@ -216,7 +217,7 @@ TEST(ChartTypePicker, PicturePartRepeatsTheLastTypeAndTheGridPicksAnother) {
   EXPECT_TRUE(picker->IsDropped());
   EXPECT_TRUE(popup.isVisible());
   const QPoint cell5 = popup.CellRect(5).center();
-  QTest::mouseMove(&popup, cell5);
+  test::MoveMouse(&popup, cell5);
   EXPECT_EQ(popup.HotCell(), 5);
   QTest::mouseClick(&popup, Qt::LeftButton, {}, cell5);
   EXPECT_FALSE(popup.isVisible());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/ui/SymbolPicker.h"
+#include "tests/editor/ui/MouseMoves.h"
 #include "editor/ui/TableSizePopup.h"
 #include "editor/ui/TipWindows.h"
 #include "editor/ui/ToolBars.h"
@@ -32,7 +33,7 @@ class TableSizePopupTest : public ::testing::Test {
     ASSERT_NE(popup, nullptr);
   }
   void Release(QPoint at) {
-    QTest::mouseMove(popup, at);
+    test::MoveMouse(popup, at);
     QTest::mouseRelease(popup, Qt::LeftButton, {}, at);
   }
   CMainBar bar;
@@ -52,7 +53,7 @@ TEST_F(TableSizePopupTest, OpensUnderItsButtonWithSixBySixCells) {
 }
 
 TEST_F(TableSizePopupTest, ReleaseOverACellReportsRowsAndColumns) {
-  QTest::mouseMove(popup, TableCell(2, 3));
+  test::MoveMouse(popup, TableCell(2, 3));
   EXPECT_EQ(popup->SizeText(), QStringLiteral("3 * 4"));
   Release(TableCell(2, 3));
   ASSERT_EQ(recorder.messages.size(), 1u);
@@ -72,7 +73,7 @@ TEST_F(TableSizePopupTest, TopLeftCellAndOutsideInsertNothing) {
 
 TEST_F(TableSizePopupTest, CustomBoxPostsTheInsertTableDialog) {
   const QPoint custom = popup->CustomBox().center();
-  QTest::mouseMove(popup, custom);
+  test::MoveMouse(popup, custom);
   EXPECT_EQ(popup->HotRow(), CTableSizePopup::kCustomBox);
   EXPECT_EQ(popup->SizeText(), QString());
   Release(custom);
@@ -92,6 +93,7 @@ TEST_F(TableSizePopupTest, DraggingPastTheEdgeGrowsTheGrid) {
                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(popup, &down);
   EXPECT_EQ(popup->Rows(), 7);  // 6 + (130 - 120) / 19 + 1
+  QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(30, 130));
 }
 
 TEST(TableSizePopup, HitTestGapsCountToTheNextCell) {
@@ -125,7 +127,7 @@ class SymbolPopupTest : public ::testing::Test {
   QPoint Cell(int index) { return popup->Grid().CellRect(index, popup->rect()).center(); }
   QPoint Tab(int which) { return popup->Grid().TabRects(popup->rect())[static_cast<size_t>(which)].center(); }
   void Click(QPoint at) {
-    QTest::mouseMove(popup, at);
+    test::MoveMouse(popup, at);
     QTest::mouseClick(popup, Qt::LeftButton, {}, at);
   }
   CMainBar bar;
@@ -229,9 +231,9 @@ TEST(TopCellTip, SmallMovesKeepTheTipAndLargerOnesHideIt) {
   tip.SetTipText("cell");
   tip.OnTimer();
   ASSERT_TRUE(tip.IsTipShown());
-  QTest::mouseMove(&view, QPoint(62, 60));
+  test::MoveMouse(&view, QPoint(62, 60));
   EXPECT_TRUE(tip.IsTipShown());
-  QTest::mouseMove(&view, QPoint(63, 60));
+  test::MoveMouse(&view, QPoint(63, 60));
   EXPECT_FALSE(tip.IsTipShown());
   QCursor::setPos(view.mapToGlobal(QPoint(400, 10)));  // outside the view: nothing asked
   tip.SetTipText("cell");
@@ -271,7 +273,7 @@ TEST_F(ArrowPickerTest, OpensWithTheCurrentStyleChosenAndAcceptsAClick) {
   ASSERT_EQ(recorder.messages.size(), 1u);
   EXPECT_EQ(recorder.messages[0], (UiMessage{kMsgArrowDropDown, 0, 1310}));
   const QPoint cell4 = popup->CellRect(4).center();
-  QTest::mouseMove(popup, cell4);
+  test::MoveMouse(popup, cell4);
   EXPECT_EQ(recorder.messages.back(), (UiMessage{kMsgArrowChanging, 4, 1310}));
   EXPECT_EQ(picker.GetArrowStyle(), 0);  // the picker keeps its style while changing
   QTest::mouseClick(popup, Qt::LeftButton, {}, cell4);
@@ -307,7 +309,7 @@ TEST_F(ArrowPickerTest, KeysWrapRoundTheGrid) {
   for (const Step& step : steps) {
     CArrowPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
-    QTest::mouseMove(popup, popup->CellRect(step.from).center());
+    test::MoveMouse(popup, popup->CellRect(step.from).center());
     QTest::keyClick(popup, step.key);
     EXPECT_EQ(popup->HotCell(), step.to) << step.from;
     QTest::keyClick(popup, Qt::Key_Return);

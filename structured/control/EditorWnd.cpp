@@ -397,6 +397,15 @@ void CEditorWnd::focusOutEvent(QFocusEvent* event) {
 void CEditorWnd::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   PlaceCaretAtPoint(event->position().toPoint());
+  EndMouseCapture();
+  int x = 0;
+  int y = 0;
+  if (engine_ && engine_->GetCaretPoint(x, y)) {
+    // The chooser opens below the caret.
+    const QPoint origin = ScrollOrigin();
+    const QPoint at = viewport()->mapToGlobal(QPoint(x - origin.x(), y - origin.y() + engine_->GetCaretHeight()));
+    engine_->OpenValuePopup(at.x(), at.y());
+  }
   FireControlEvent(2);
 }
 

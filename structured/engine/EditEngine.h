@@ -305,6 +305,9 @@ class CEditEngine : public CEditEngineBase {
   int ColumnBorderAt(const CCellObj* cell, int x) const;
   // Moves the left or right border of the caret cell's column by delta pixels (with undo).
   bool ResizeColumn(int delta, bool leftBorder);
+  // A double click: the current element opens its value chooser below the caret (screen coordinates); false in
+  // the read-only modes, without a current element or on a read-only line.
+  bool OpenValuePopup(int screenX, int screenY);
   // The keyword list dialog; the chosen keyword's stored text goes in at the caret.
   bool QueryKeyword();
 

@@ -100,4 +100,12 @@ bool CEditEngine::ResizeColumn(int delta, bool leftBorder) {
   return true;
 }
 
+bool CEditEngine::OpenValuePopup(int screenX, int screenY) {
+  if (IsReadOnlyMode() || currentElement_ == nullptr) return false;
+  const CLineObj* line = currentElement_->GetLine();
+  if (line == nullptr || line->readOnly) return false;
+  currentElement_->Activate(caretPos_, screenX, screenY);
+  return true;
+}
+
 }  // namespace structured

@@ -1,11 +1,13 @@
 // The frame's windows with a real engine: the view's layout and scrolling, the rulers' painting, the format
 // tool bar driven by clicks and its boxes, the outline side bar and the frame's commands.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -421,6 +423,30 @@ TEST_F(FocusedFrameTest, EnterAtTheBottomScrollsTheCaretIntoView) {
   ASSERT_TRUE(Engine().GetCaretPoint(x, y));
   EXPECT_GE(y, View().GetVScrollPos());
   EXPECT_LE(y, View().GetVScrollPos() + Editor().viewport()->height());
+}
+
+TEST_F(FocusedFrameTest, ADoubleClickOnAChoiceOpensItsListBelowTheCaret) {
+  TypeLines(1, "abc");
+  Editor().SyncDefaultFont();
+  ASSERT_TRUE(Engine().InsertTextElement(2));
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  const QPoint origin(View().GetHScrollPos(), View().GetVScrollPos());
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = QString::fromLatin1(modal->metaObject()->className());
+      if (opened == QLatin1String("QDialog")) opened = QStringLiteral("dialog");
+      modal->close();
+    }
+  });
+  QTest::mouseDClick(Editor().viewport(), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(x - origin.x() - 2, y - origin.y() + 3));
+  EXPECT_FALSE(opened.isEmpty());
+  // In the read-only mode nothing opens.
+  Engine().SetHostDocMode(2);
+  EXPECT_FALSE(Engine().OpenValuePopup(0, 0));
 }
 
 TEST_F(FocusedFrameTest, DraggingAColumnBorderMovesItWithinItsLimits) {

@@ -391,3 +391,55 @@ TEST(FlatComboBox, LightsUpUnderTheMouseAndShowsTheButtonDown) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/ui/EditorBars.h"
+#include "editor/ui/SymbolPicker.h"
+#include "editor/ui/TableSizePopup.h"
+
+namespace pellon {
+namespace {
+
+TEST(EditorBars, RoutesCommandsToTheFrameAndPicksToTheView) {
+  Recorder commands;
+  Recorder view;
+  int asked = 0;
+  CEditorBars bars;
+  ASSERT_EQ(bars.Create(commands.Sink(), view.Sink(),
+                        [&asked](int id) {
+                          ++asked;
+                          return CmdUiState{id != 57644, id == 181};
+                        }),
+            1);
+  bars.resize(800, 90);
+  bars.show();
+  EXPECT_GT(asked, 0);
+  EXPECT_FALSE(bars.MainBar()->ButtonOf(57644)->isEnabled());
+  EXPECT_TRUE(qobject_cast<QToolButton*>(bars.FormatBar()->ButtonOf(181))->isChecked());
+
+  QTest::mouseClick(qobject_cast<QToolButton*>(bars.MainBar()->ButtonOf(57601)), Qt::LeftButton);
+  ASSERT_EQ(commands.messages.size(), 1u);
+  EXPECT_EQ(commands.messages[0], CommandMessage(57601));
+
+  QTest::mouseClick(qobject_cast<QToolButton*>(bars.MainBar()->ButtonOf(2953)), Qt::LeftButton);
+  EXPECT_EQ(commands.messages.size(), 1u);  // the grid opens here
+  CTableSizePopup* grid = bars.MainBar()->TableSizePopup();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  const QPoint cell(4 + 2 * 20 + 9, 4 + 1 * 20 + 9);
+  test::MoveMouse(grid, cell);
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, cell);
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0], (UiMessage{kMsgTableSize, 2, 3}));
+
+  QTest::mouseClick(qobject_cast<QToolButton*>(bars.MainBar()->ButtonOf(2954)), Qt::LeftButton);
+  ASSERT_NE(bars.MainBar()->SymbolPopup(), nullptr);
+  EXPECT_TRUE(bars.MainBar()->SymbolPopup()->isVisible());
+  EXPECT_FALSE(grid->isVisible());
+
+  QTest::mouseClick(bars.MainBar()->ChartPicker(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(view.messages.back(), (UiMessage{kMsgChartType, 0, 0}));
+  EXPECT_EQ(commands.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pellon

@@ -1,6 +1,9 @@
 #include "editor/control/ControlFrame.h"
 
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QWheelEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -50,6 +53,40 @@ std::string TrimmedName(const std::string& text) {
 
 }  // namespace
 
+int AcceleratorOf(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  if (modifiers == Qt::NoModifier && key == Qt::Key_Insert) return CTableView::kCmdOvertype;
+  if (key == Qt::Key_Backtab || (modifiers == Qt::ShiftModifier && key == Qt::Key_Tab)) return CTableView::kCmdPrevCell;
+  if (modifiers == Qt::ControlModifier) {
+    switch (key) {
+      case Qt::Key_B: return CTableView::kCmdBold;
+      case Qt::Key_I: return CTableView::kCmdItalic;
+      case Qt::Key_U: return CTableView::kCmdUnderline;
+      case Qt::Key_L: return CTableView::kCmdAlignParaLeft;
+      case Qt::Key_E: return CTableView::kCmdAlignParaCenter;
+      case Qt::Key_R: return CTableView::kCmdAlignParaRight;
+      case Qt::Key_J: return CTableView::kCmdAlignParaJustify;
+      case Qt::Key_M: return CTableView::kCmdFirstIndent;
+      case Qt::Key_BracketLeft: return CTableView::kCmdFontSmaller;
+      case Qt::Key_BracketRight: return CTableView::kCmdFontLarger;
+      default: break;
+    }
+  }
+  if (modifiers == Qt::AltModifier) {
+    switch (key) {
+      case Qt::Key_T: return CTableView::kCmdSuperscript;
+      case Qt::Key_B: return CTableView::kCmdSubscript;
+      case Qt::Key_Home: return CTableView::kCmdRowStart;
+      case Qt::Key_End: return CTableView::kCmdRowEnd;
+      case Qt::Key_PageUp: return CTableView::kCmdColumnStart;
+      case Qt::Key_PageDown: return CTableView::kCmdColumnEnd;
+      default: break;
+    }
+  }
+  return 0;
+}
+
 int VirtualKeyOf(int qtKey) {
   if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
@@ -84,6 +121,8 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   setObjectName(QStringLiteral("COFrame"));
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   viewport()->setMouseTracking(true);
   m_view->m_initialised = true;
   m_autoScroll.setInterval(kAutoScrollMs);
@@ -106,6 +145,7 @@ void COFrame::ConnectView() {
     else m_autoScroll.stop();
   };
   hooks.updateCommands = [this] { viewport()->update(); };
+  hooks.showContextMenu = [this](CPoint client) { ShowContextMenu(client); };
 }
 
 COFrame::~COFrame() {
@@ -514,6 +554,13 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
   unsigned keyState = 0;
   if (modifiers & Qt::ShiftModifier) keyState |= CTableView::kMkShift;
   if (ctrl) keyState |= CTableView::kMkControl;
+  // The accelerators of the view go before the key itself.
+  const int accelerator = AcceleratorOf(event);
+  if (accelerator != 0) {
+    m_view->OnCommand(accelerator);
+    viewport()->update();
+    return;
+  }
   if (vk == 0x74 && !ctrl) ActivatePrevWorkForm();       // F5
   else if (vk == 0x75 && !ctrl) ActivateNextWorkForm();  // F6
   m_view->OnKeyDown(vk, 1, KeyFlagsOf(event, vk), keyState);
@@ -526,6 +573,57 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
 
 void COFrame::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty()) TypeText(event->commitString());
+  event->accept();
+}
+
+void COFrame::wheelEvent(QWheelEvent* event) {
+  // One line per turn of the wheel: toward the user down, away from the user up.
+  SetActiveTableView(m_view.get());
+  m_view->OnVScroll(event->angleDelta().y() <= 0 ? CTableView::kLineDown : CTableView::kLineUp, 0);
+  UpdateScrollBars();
+  viewport()->update();
+  event->accept();
+}
+
+namespace {
+
+Qt::DropAction DropActionOf(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
+}
+
+}  // namespace
+
+void COFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (m_document->GetProtectionType() != 0 || event->source() == this || event->source() == viewport()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(DropActionOf(event->modifiers()));
+  event->accept();
+}
+
+void COFrame::dragMoveEvent(QDragMoveEvent* event) {
+  if (m_document->GetProtectionType() != 0 || event->source() == this || event->source() == viewport()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(DropActionOf(event->modifiers()));
+  event->accept();
+}
+
+void COFrame::dropEvent(QDropEvent* event) {
+  SetActiveTableView(m_view.get());
+  setFocus(Qt::OtherFocusReason);
+  const QPoint at = event->position().toPoint();
+  const bool inserted = event->source() != this && event->source() != viewport() &&
+                        m_view->OnDrop(event->mimeData(), CPoint(at.x(), at.y()));
+  UpdateScrollBars();
+  viewport()->update();
+  if (!inserted) {
+    event->ignore();  // the source keeps its data
+    return;
+  }
+  event->setDropAction(DropActionOf(event->modifiers()));
   event->accept();
 }
 

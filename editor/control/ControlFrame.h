@@ -4,11 +4,14 @@
 // current tool, and tells the control what the user did so that the control can fire its events.
 
 #include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "editor/model/CustomMenu.h"
 #include "editor/model/PellonData.h"
 #include "editor/view/TableView.h"
 
@@ -82,6 +85,14 @@ class COFrame : public QAbstractScrollArea {
   QWidget* PreviewWindow() const { return m_preview; }
   void ClosePrintPreview();
 
+  // The context menu at a client point, by the control's ContextMenuType: 1 the standard menu of what is
+  // selected, 2 the host's menu (FileNameOfCustomContextMenu: the menu text or the name of its file), others none.
+  void ShowContextMenu(CPoint client);
+  QMenu* ContextMenu() const { return m_contextMenu.get(); }
+  // A chosen menu item: the host's items (33900..33999) are reported with their text and stored value, the
+  // others run as the view's commands.
+  void OnMenuCommand(int id, const QString& itemText);
+
   // One tick of the autoscroll timer (it runs every 100 ms while the left button is held).
   void AutoScrollTick();
   bool IsAutoScrolling() const { return m_autoScroll.isActive(); }
@@ -101,6 +112,10 @@ class COFrame : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
@@ -109,6 +124,10 @@ class COFrame : public QAbstractScrollArea {
   void UpdateScrollBars();
   void SyncOrigin();
   void ConnectView();
+  std::unique_ptr<QMenu> BuildStandardMenu();
+  std::unique_ptr<QMenu> BuildHostMenu();
+  QAction* AddMenuCommand(QMenu* menu, int id, const QString& text);
+  void AddMenuEntries(QMenu* menu, const void* entries, int count);
   void FireChangeWorkForm(const std::string& name);
   unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
   void TypeText(const QString& text);
@@ -118,12 +137,17 @@ class COFrame : public QAbstractScrollArea {
   Listener m_listener;
   QTimer m_autoScroll;
   QWidget* m_preview = nullptr;
+  std::unique_ptr<QMenu> m_contextMenu;
+  MenuCommandMap m_menuCommands;
   CPoint m_lastMouse;
   unsigned m_lastMouseFlags = 0;
   int m_sheetCounter = 1;   // the last sheet number given; names go on from it
   bool m_syncingScroll = false;
 };
 
+// The view command a key stands for (Insert, Shift+Tab, Alt+Home/End/PgUp/PgDn, the formatting keys Ctrl+B, I,
+// U, L, E, R, J, M, [ and ], Alt+T and Alt+B); 0 for other keys.
+int AcceleratorOf(const QKeyEvent* event);
 // The Windows virtual-key code of a Qt key (0 when it has none); the view's tools work with these codes.
 int VirtualKeyOf(int qtKey);
 

@@ -303,6 +303,8 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
 
   // ---- the editing view (PellonOCXView.cpp) ----
   void FireChangeWorkForm(const std::string& name);
+  // EventMenuSelchanged: a host menu item was chosen (its text and its stored value, code-page text).
+  void FireMenuSelchanged(const std::string& item, const std::string& command);
   void SetSelObjState(bool on);
   void OnCopyAllPage();
   void OnInsertPen();

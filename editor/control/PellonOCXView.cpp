@@ -21,6 +21,10 @@ void ShowCannotPrint() { platform::ShowMessage(QStringLiteral("无法启动打�
 
 void CPellonOCX::FireChangeWorkForm(const std::string& name) { FireEvent(ocx::kEventChangeWorkForm, platform::Cp936ToUtf8(name)); }
 
+void CPellonOCX::FireMenuSelchanged(const std::string& item, const std::string& command) {
+  FireEvent(ocx::kEventMenuSelchanged, platform::Cp936ToUtf8(item), platform::Cp936ToUtf8(command));
+}
+
 void CPellonOCX::SetSelObjState(bool on) {
   if (CTableView* view = View()) view->SetSelObjState(on);
 }

@@ -147,6 +147,45 @@ QImage CTableView::RenderObjsToBitmap(const CObArray& objects, int zoom) {
   return image;
 }
 
+bool CTableView::OnDrop(const QMimeData* data, CPoint client) {
+  if (m_document == nullptr || m_document->GetProtectionType() != 0 || data == nullptr) return false;
+  // The drop point makes its page current and moves the caret there, as a click would.
+  SelectObj(nullptr, false);
+  OnLButtonDown(kMkLButton, client);
+  OnLButtonUp(0, client);
+  HideCaret();
+  if (m_curPage == nullptr) return false;
+  CPoint point = client;
+  ViewToLayoutPt(point);
+  point.Offset(-m_curPage->GetRect().left, -m_curPage->GetRect().top);
+  PixelToMMPt(point);
+  std::vector<CBasicObj*> dropped;
+  bool haveObjects = false;
+  try {
+    haveObjects = ReadObjectsFromMimeData(&dropped, data, m_document);
+  } catch (const platform::ArchiveError&) {
+    return false;
+  }
+  if (!haveObjects || dropped.empty()) return false;  // plain text and other data insert nothing
+  const CObArray list(dropped.begin(), dropped.end());
+  const CRect bound = GetObjListBoundRect(list);
+  const int dx = point.x - (bound.left + bound.right) / 2;
+  const int dy = point.y - (bound.top + bound.bottom) / 2;
+  SelectObj(nullptr, false);
+  for (CBasicObj* object : dropped) {
+    AddObjToCurPage(object);
+    object->SetLock(-2);
+    object->MoveBy(this, dx, dy);
+    m_selection.push_back(object);
+    InvalidateObj(object, true);
+  }
+  m_undoManager.AddInsertObjUndo(2, list, 1);
+  SetCurrentShape(CDrawTool::kSelectToolId);
+  SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
+  m_document->SetModified(1);
+  return true;
+}
+
 void CTableView::OnEditPaste() {
   if (m_document == nullptr || m_document->GetProtectionType() != 0) return;
   m_document->SetModified(1);

@@ -5,10 +5,17 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/WorkForm.h"
 #include "editor/view/TableView.h"
+#include "platform/win/MessageBox.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/text/TextTool.h"
 
 namespace pellon {
 
 bool CTableView::OnCommand(int id) {
+  if (const int tool = ToolOfCommand(id); tool >= 0) {
+    ChooseTool(tool);
+    return true;
+  }
   switch (id) {
     case kCmdEditUndo: OnEditUndo(); return true;
     case kCmdEditRedo: OnEditRedo(); return true;
@@ -44,7 +51,48 @@ bool CTableView::OnCommand(int id) {
     case kCmdCopyPage: CopyPagesToClipboard(false); return true;
     case kCmdPastePage: PastePages(); return true;
     case kCmdDeletePage: DeleteCurPage(); return true;
-    default: return false;
+    case kCmdObjSelectMode: ToggleObjSelectMode(); return true;
+    case kCmdOnePage: SetZoomMode(4, m_zoom); return true;
+    case kCmdTwoPages: SetZoomMode(5, m_zoom); return true;
+    case kCmdRefresh: RefreshLayout(); return true;
+    case kCmdPageHeader: TogglePageBand(true); return true;
+    case kCmdPageFooter: TogglePageBand(false); return true;
+    case kCmdMarkRevisions: ToggleRevisionMarking(); return true;
+    case kCmdOvertype: ToggleOvertype(); return true;
+    case kCmdPrevCell:
+    case kCmdRowStart:
+    case kCmdRowEnd:
+    case kCmdColumnStart:
+    case kCmdColumnEnd: OnCellKey(id); return true;
+    case kCmdCopyFormula: CopyCellFormula(); return true;
+    case kCmdZoomRatio: platform::ShowMessage(QStringLiteral("此功能还没有完成!")); return true;
+    case kCmdBold: ToggleCharFormat(kCodeWeight, 700); return true;
+    case kCmdItalic: ToggleCharFormat(kCodeItalic, 1); return true;
+    case kCmdUnderline: ToggleCharFormat(kCodeUnderLine, 1); return true;
+    case kCmdSuperscript: ToggleCharFormat(kCodeSenType, 1); return true;
+    case kCmdSubscript: ToggleCharFormat(kCodeSenType, 2); return true;
+    case kCmdShading: ToggleCharFormat(kCodeSenGroundColor, 0xC0C0C0); return true;
+    case kCmdAlignParaLeft: SetParagraphAlignment(0); return true;
+    case kCmdAlignParaCenter: SetParagraphAlignment(1); return true;
+    case kCmdAlignParaRight: SetParagraphAlignment(2); return true;
+    case kCmdAlignParaJustify: SetParagraphAlignment(3); return true;
+    case kCmdAlignParaFull: SetParagraphAlignment(4); return true;
+    case kCmdFirstIndent: ToggleFirstLineIndent(); return true;
+    case kCmdFontSmaller: StepFontSize(false); return true;
+    case kCmdFontLarger: StepFontSize(true); return true;
+    case kCmdFloatAbove: SetFloat(true); return true;
+    case kCmdFloatBelow: SetFloat(false); return true;
+    case kCmdSelectAll: SelectAllContent(); return true;
+    default:
+      if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
+        ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
+        return true;
+      }
+      if (id >= kCmdWrapFirst && id <= kCmdWrapLast) {
+        SetWrapMode(id - kCmdWrapFirst);
+        return true;
+      }
+      return false;
   }
 }
 
@@ -59,6 +107,34 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdEditClear: return {CanCutOrCopy(), false};
     case kCmdEditPaste: return {CanPaste(), false};
     case kCmdToolSelect: return {true, GetCurrentShape() == 0};
+    case kCmdObjSelectMode: return {true, m_resetToSelectTool};
+    case kCmdPageHeader: return {true, m_curWorkForm != nullptr && m_curWorkForm->GetPageHead() != nullptr};
+    case kCmdPageFooter: return {true, m_curWorkForm != nullptr && m_curWorkForm->GetPageFoot() != nullptr};
+    case kCmdMarkRevisions: return {true, IsRevisionMarking()};
+    case kCmdOnePage:
+    case kCmdTwoPages:
+    case kCmdRefresh:
+    case kCmdOvertype:
+    case kCmdCopyFormula:
+    case kCmdZoomRatio:
+    case kCmdSelectAll: return {true, false};
+    case kCmdBold: return {true, GetCharFormat(kCodeWeight) != 400};
+    case kCmdItalic: return {true, GetCharFormat(kCodeItalic) != 0};
+    case kCmdUnderline: return {true, GetCharFormat(kCodeUnderLine) != 0};
+    case kCmdShading: return {true, GetCharFormat(kCodeSenGroundColor) == 0xC0C0C0};
+    case kCmdAlignParaLeft:
+    case kCmdAlignParaCenter:
+    case kCmdAlignParaRight: return {true, GetParagraphAlignment() == id - kCmdAlignParaLeft};
+    case kCmdAlignParaJustify: return {true, GetParagraphAlignment() == 3};
+    case kCmdAlignParaFull: return {true, GetParagraphAlignment() == 4};
+    case kCmdFontSmaller:
+    case kCmdFontLarger: return {!IsDocumentProtected(), false};
+    case kCmdFloatAbove:
+    case kCmdFloatBelow: {
+      const bool one = selected == 1 && !IsDocumentProtected();
+      const bool above = first != nullptr && first->IsAboveText();
+      return {one, one && (id == kCmdFloatAbove ? above : !above)};
+    }
     case kCmdToolRect:
     case kCmdToolRoundRect:
     case kCmdToolEllipse:
@@ -88,7 +164,19 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdPastePage: return {CanPastePage(), false};
     case kCmdDeletePage:
       return {!IsDocumentProtected() && m_curWorkForm != nullptr && m_curWorkForm->GetPageCount() > 1, false};
-    default: return {false, false};
+    case kCmdSuperscript:
+    case kCmdSubscript: {
+      const auto* text = dynamic_cast<const CTextTool*>(GetTextTool());
+      const bool enabled = IsTextToolCur() ? text != nullptr && text->HasSelection(const_cast<CTableView*>(this))
+                                           : first != nullptr && first->IsActive() && first->HasTextSel();
+      return {enabled, GetCharFormat(kCodeSenType) == (id == kCmdSuperscript ? 1 : 2)};
+    }
+    default:
+      if (id >= kCmdEffectFirst && id <= kCmdEffectLast)
+        return {true, GetCharFormat(kCodeTextEffect) == id - kCmdEffectFirst + 1};
+      if (id >= kCmdWrapFirst && id <= kCmdWrapLast)
+        return {first != nullptr, first != nullptr && first->GetWrapType() == id - kCmdWrapFirst};
+      return {ToolOfCommand(id) > 0 && !IsDocumentProtected(), false};
   }
 }
 

@@ -213,7 +213,7 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
     switch (key) {
       case kVkEnd: if (textCur) text->GoBodyEnd(this); return;
       case kVkHome: if (textCur) text->GoBodyStart(this); return;
-      case 'A': if (textCur) text->SelectAll(this); return;
+      case 'A': SelectAllContent(); return;
       case 'C': OnEditCopy(); return;
       case 'V': OnEditPaste(); return;
       case 'X': OnEditCut(); return;

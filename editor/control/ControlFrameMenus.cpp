@@ -1,0 +1,130 @@
+// The frame's context menus: the standard menu of the editing view (by what is selected) and the host's own
+// menu, whose choices are reported to the host.
+
+#include <QAction>
+#include <QMenu>
+
+#include "editor/control/ControlFrame.h"
+#include "editor/control/PellonOCX.h"
+#include "editor/drawing/GroupObj.h"
+#include "editor/model/BasicObj.h"
+#include "editor/model/CustomMenu.h"
+#include "editor/text/Sentence.h"
+#include "platform/text/Cp936.h"
+
+namespace pellon {
+
+namespace {
+
+struct MenuEntry {
+  int id;
+  const char16_t* text;
+};
+
+// The align submenu (295), the stacking submenu (296) and the page submenu (226).
+constexpr MenuEntry kAlignItems[] = {
+    {CTableView::kCmdAlignLeft, u"左对齐(&L)"},     {CTableView::kCmdAlignRight, u"右对齐(&R)"},
+    {CTableView::kCmdAlignTop, u"顶对齐(&T)"},      {CTableView::kCmdAlignBottom, u"底对齐(&B)"},
+    {CTableView::kCmdCenterHorz, u"水平居中(&C)"},  {CTableView::kCmdCenterVert, u"垂直居中(&M)"},
+    {CTableView::kCmdSpaceAcross, u"水平间距相等(&H)"}, {CTableView::kCmdSpaceDown, u"垂直间距相等(&V)"},
+    {CTableView::kCmdSameWidth, u"宽度一致(&W)"},   {CTableView::kCmdSameHeight, u"高度一致(&H)"},
+    {CTableView::kCmdSameSize, u"大小一致(&S)"},
+};
+constexpr MenuEntry kOrderItems[] = {
+    {CTableView::kCmdToFront, u"置于顶层(&T)"}, {CTableView::kCmdToBack, u"置于底层(&K)"},
+    {CTableView::kCmdForward, u"上移一层(&F)"}, {CTableView::kCmdBackward, u"下移一层(&B)"},
+};
+constexpr MenuEntry kPageItems[] = {
+    {CTableView::kCmdPageAfter, u"在当前页后面插入新的一页"}, {CTableView::kCmdPageBefore, u"在当前页前面插入新的一页"},
+    {CTableView::kCmdCopyPage, u"复制当前页(&C)"},           {CTableView::kCmdPastePage, u"粘贴页(&P)"},
+    {CTableView::kCmdDeletePage, u"删除当前页(&D)"},
+};
+
+bool RidesInText(const CBasicObj* object) {
+  return object != nullptr && dynamic_cast<const CSentence*>(object->GetParent()) != nullptr;
+}
+
+}  // namespace
+
+QAction* COFrame::AddMenuCommand(QMenu* menu, int id, const QString& text) {
+  QAction* action = menu->addAction(text);
+  action->setData(id);
+  const CTableView::CommandState state = m_view->GetCommandState(id);
+  action->setEnabled(state.enabled);
+  action->setCheckable(state.checked);
+  action->setChecked(state.checked);
+  return action;
+}
+
+void COFrame::AddMenuEntries(QMenu* menu, const void* entries, int count) {
+  const auto* list = static_cast<const MenuEntry*>(entries);
+  for (int i = 0; i < count; ++i) AddMenuCommand(menu, list[i].id, QString::fromUtf16(list[i].text));
+}
+
+std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  const CObArray& selection = m_view->Selection();
+  CBasicObj* first = m_view->GetFirstSelObj();
+  if (selection.size() == 1) {
+    const bool editing = first->IsActive();
+    if (!editing) {
+      menu->addSeparator();
+      if (!RidesInText(first)) {
+        AddMenuEntries(menu->addMenu(QStringLiteral("对齐(&A)")), kAlignItems, std::size(kAlignItems));
+        AddMenuEntries(menu->addMenu(QStringLiteral("叠放次序(&R)")), kOrderItems, std::size(kOrderItems));
+      }
+      if (dynamic_cast<CGroupObj*>(first) != nullptr)
+        AddMenuCommand(menu.get(), CTableView::kCmdUngroup, QStringLiteral("取消组合(&G)"));
+    }
+    first->AppendContextMenu(m_view.get(), menu.get());
+  } else if (selection.size() > 1) {
+    menu->addSeparator();
+    AddMenuEntries(menu->addMenu(QStringLiteral("对齐(&A)")), kAlignItems, std::size(kAlignItems));
+    AddMenuCommand(menu.get(), CTableView::kCmdGroup, QStringLiteral("组合(&G)"));
+  } else {
+    menu->addSeparator();
+    AddMenuEntries(menu->addMenu(QStringLiteral("页操作(&U)")), kPageItems, std::size(kPageItems));
+  }
+  return menu;
+}
+
+std::unique_ptr<QMenu> COFrame::BuildHostMenu() {
+  auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl());
+  if (control == nullptr || control->FileNameOfCustomContextMenu.empty()) return nullptr;
+  // The property holds the menu text itself, or the name of a file that holds it.
+  std::string text = platform::Utf8ToCp936(control->FileNameOfCustomContextMenu);
+  if (text.find("BEGIN_MENU") == std::string::npos && !ReadCustomMenuFile(text, text)) return nullptr;
+  m_menuCommands.clear();
+  std::unique_ptr<QMenu> menu = BuildCustomContextMenuFromText(text, m_menuCommands);
+  if (menu != nullptr) menu->setParent(this, menu->windowFlags());
+  return menu;
+}
+
+void COFrame::ShowContextMenu(CPoint client) {
+  auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl());
+  const int type = control != nullptr ? control->ContextMenuType : 1;
+  std::unique_ptr<QMenu> menu;
+  if (type == 1) menu = BuildStandardMenu();
+  else if (type == 2) menu = BuildHostMenu();
+  m_contextMenu = std::move(menu);
+  if (m_contextMenu == nullptr) return;
+  connect(m_contextMenu.get(), &QMenu::triggered, this, [this](QAction* action) {
+    OnMenuCommand(action->data().toInt(), action->text());
+  });
+  m_contextMenu->popup(viewport()->mapToGlobal(QPoint(client.x, client.y)));
+}
+
+void COFrame::OnMenuCommand(int id, const QString& itemText) {
+  SetActiveTableView(m_view.get());
+  if (id >= kFirstCustomMenuCommand && id <= kLastCustomMenuCommand) {
+    const auto found = m_menuCommands.find(std::to_string(id));
+    const std::string command = found != m_menuCommands.end() ? found->second : std::string();
+    if (auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl()))
+      control->FireMenuSelchanged(platform::QStringToCp936(itemText), command);
+    return;
+  }
+  m_view->OnCommand(id);
+  viewport()->update();
+}
+
+}  // namespace pellon

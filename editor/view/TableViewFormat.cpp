@@ -1,0 +1,231 @@
+// The editing view's character, paragraph and placement formats: on the text selection (or the typing
+// attributes) while the text tool is current, else on every selected object. Read-only documents take none;
+// form-fill documents only while the first selected object is being edited.
+
+#include <fstream>
+
+#include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextTool.h"
+#include "editor/view/TableView.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr COLORREF kBlack = 0;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kGrey = 0xAAAAAA;
+constexpr COLORREF kShading = 0xC0C0C0;
+
+// The colour black text takes with an embossed or engraved effect (4..7).
+COLORREF EffectColour(int effect) { return effect == 4 || effect == 6 ? kWhite : kGrey; }
+
+int ObjectValue(const CBasicObj* object, int code) {
+  switch (code) {
+    case kCodeWeight: return object->GetWeight();
+    case kCodeItalic: return object->GetItalic() ? 1 : 0;
+    case kCodeUnderLine: return object->GetUnderLine();
+    case kCodeSenType: return object->GetSenType();
+    case kCodeTextEffect: return object->GetTextEffect();
+    case kCodeSenGroundColor: return static_cast<int>(object->GetSenGroundColor());
+    case kCodeFontColor: return static_cast<int>(object->GetFontColor());
+    default: return 0;
+  }
+}
+
+void SetObjectValue(CBasicObj* object, CTableView* view, int code, int value) {
+  switch (code) {
+    case kCodeWeight: object->SetWeight(view, value); break;
+    case kCodeItalic: object->SetItalic(view, value != 0); break;
+    case kCodeUnderLine: object->SetUnderLine(view, value); break;
+    case kCodeSenType: object->SetSenType(view, value); break;
+    case kCodeTextEffect: object->SetTextEffect(view, value); break;
+    case kCodeSenGroundColor: object->SetSenGroundColor(view, static_cast<COLORREF>(value)); break;
+    case kCodeFontColor: object->SetFontColor(view, static_cast<COLORREF>(value)); break;
+    default: break;
+  }
+}
+
+// The toggled value of a character format.
+int Toggled(int code, int current, int on) {
+  switch (code) {
+    case kCodeWeight: return current == 400 ? 700 : 400;
+    case kCodeItalic:
+    case kCodeUnderLine: return current != 0 ? 0 : 1;
+    case kCodeSenGroundColor: return current == static_cast<int>(kShading) ? static_cast<int>(kWhite)
+                                                                          : static_cast<int>(kShading);
+    default: return current == on ? 0 : on;  // sentence type and text effect
+  }
+}
+
+}  // namespace
+
+bool CTableView::MayFormat() const {
+  const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
+  if (protection == 1) return false;
+  if (protection == 2) {
+    const CBasicObj* first = GetFirstSelObj();
+    return first != nullptr && first->IsActive();
+  }
+  return true;
+}
+
+CTextTool* CTableView::FormattingTextTool() const {
+  return IsTextToolCur() ? dynamic_cast<CTextTool*>(m_textTool) : nullptr;
+}
+
+int CTableView::GetCharFormat(int code) const {
+  if (CTextTool* text = FormattingTextTool()) return text->GetSelAttrib(const_cast<CTableView*>(this), code).number;
+  const CBasicObj* first = GetFirstSelObj();
+  return first != nullptr ? ObjectValue(first, code) : 0;
+}
+
+void CTableView::ToggleCharFormat(int code, int on) {
+  if (!MayFormat()) return;
+  if (CTextTool* text = FormattingTextTool()) {
+    m_undoManager.AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    const int value = Toggled(code, text->GetSelAttrib(this, code).number, on);
+    text->SetSelAttrib(this, code, {value, {}});
+    if (code == kCodeTextEffect && value >= 4 && text->GetSelAttrib(this, kCodeFontColor).number == 0)
+      text->SetSelAttrib(this, kCodeFontColor, {static_cast<int>(EffectColour(value)), {}});
+    return;
+  }
+  if (m_selection.empty()) return;
+  const int value = Toggled(code, ObjectValue(m_selection.front(), code), on);
+  for (CBasicObj* object : m_selection) {
+    if (dynamic_cast<CTextObj*>(object) != nullptr) m_undoManager.AddTextObjUndo(2, object);
+    SetObjectValue(object, this, code, value);
+    if (code == kCodeTextEffect && value >= 4 && object->GetFontColor() == kBlack)
+      object->SetFontColor(this, EffectColour(value));
+  }
+}
+
+int CTableView::GetParagraphAlignment() const {
+  if (CTextTool* text = FormattingTextTool())
+    return text->GetSelParagraphValue(const_cast<CTableView*>(this), &RowAttrib::Alignment);
+  const CBasicObj* first = GetFirstSelObj();
+  return first != nullptr ? first->GetAlignment() : -1;
+}
+
+void CTableView::SetParagraphAlignment(int alignment) {
+  if (!MayFormat()) return;
+  if (CTextTool* text = FormattingTextTool()) {
+    text->SetSelParagraphValue(this, &RowAttrib::Alignment, alignment);
+    return;
+  }
+  for (CBasicObj* object : m_selection) {
+    if (dynamic_cast<CTextObj*>(object) != nullptr) m_undoManager.AddTextObjUndo(2, object);
+    object->SetAlignment(this, alignment);
+  }
+}
+
+void CTableView::ToggleFirstLineIndent() {
+  if (!MayFormat()) return;
+  if (CTextTool* text = FormattingTextTool()) {
+    const int indent = text->GetSelParagraphValue(this, &RowAttrib::FirstLineIndent);
+    text->SetSelParagraphValue(this, &RowAttrib::FirstLineIndent, indent == 0 ? 2 : 0);
+  }
+  if (CBasicObj* first = GetFirstSelObj()) {
+    if (dynamic_cast<CTextObj*>(first) != nullptr) m_undoManager.AddTextObjUndo(2, first);
+    first->SetFirstLineIndent(this, first->GetFirstLineIndent() == 0 ? 2 : 0);
+  }
+}
+
+void CTableView::StepFontSize(bool larger) {
+  if (!MayFormat()) return;
+  if (CTextTool* text = FormattingTextTool()) {
+    m_undoManager.AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    text->ChangeSelFontSize(this, larger);
+  }
+  if (CBasicObj* first = GetFirstSelObj()) {
+    if (dynamic_cast<CTextObj*>(first) != nullptr) m_undoManager.AddTextObjUndo(2, first);
+    first->ChangeFontSize(this, larger);
+  }
+}
+
+void CTableView::SetTextColour(COLORREF colour) {
+  if (!MayFormat()) return;
+  if (CTextTool* text = FormattingTextTool()) {
+    m_undoManager.AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    text->SetSelAttrib(this, kCodeFontColor, {static_cast<int>(colour), {}});
+    return;
+  }
+  for (CBasicObj* object : m_selection) {
+    if (dynamic_cast<CTextObj*>(object) != nullptr) m_undoManager.AddTextObjUndo(2, object);
+    object->SetFontColor(this, colour);
+  }
+}
+
+void CTableView::SetFloat(bool above) {
+  if (m_selection.size() != 1 || IsDocumentProtected()) return;
+  CBasicObj* object = m_selection.front();
+  if (above) object->FloatAboveText();
+  else object->FloatBelowText();
+  InvalidateObj(object, true);
+  if (m_curPage != nullptr) m_curPage->InvalidateAll(this);
+}
+
+void CTableView::SetWrapMode(int mode) {
+  CBasicObj* first = GetFirstSelObj();
+  if (first == nullptr || mode < 0 || mode > 5 || !MayFormat()) return;
+  m_undoManager.AddWrapModeUndo(2, first);
+  first->SetWrapType(mode);
+  if (m_curPage != nullptr) m_curPage->InvalidateAll(this);
+  if (m_document != nullptr) m_document->SetModified(1);
+}
+
+void CTableView::SelectAllContent() {
+  if (CTextTool* text = FormattingTextTool()) {
+    text->SelectAll(this);
+    return;
+  }
+  CBasicObj* first = GetFirstSelObj();
+  if (first != nullptr && first->IsActive()) {
+    first->SelectAllText(this);
+    return;
+  }
+  if (m_curPage == nullptr) return;
+  for (CBasicObj* object : m_curPage->Objects()) SelectObj(object, true);
+}
+
+bool CTableView::InsertTextAtCaret(const std::string& cells) {
+  auto* text = dynamic_cast<CTextTool*>(m_textTool);
+  if (text == nullptr || text->GetCaretTextObj(this) == nullptr) return false;
+  if (!IsTextToolCur()) SetCurTool(m_textTool);
+  text->OnChar(this, cells, 1, 0);
+  SetZoomMode(m_zoomMode, m_zoom);
+  return true;
+}
+
+bool CTableView::SaveBodyText(const std::string& path) {
+  auto* text = dynamic_cast<CTextTool*>(m_textTool);
+  std::string body = text != nullptr ? text->GetBodyText(this) : std::string();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    platform::ShowMessage(QStringLiteral("打不开文件!"));
+    return false;
+  }
+  // Each paragraph ends in a line end.
+  std::string lines;
+  lines.reserve(body.size() + body.size() / 20);
+  for (char c : body) {
+    if (c == '\r') lines += "\r\n";
+    else if (c != '\n') lines += c;
+  }
+  out << lines;
+  return static_cast<bool>(out);
+}
+
+void CTableView::InsertSpecialChar(unsigned char lead, unsigned char trail) {
+  if (m_document != nullptr && m_document->GetProtectionType() == 1) return;
+  InsertString(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+}
+
+}  // namespace pellon

@@ -1,0 +1,117 @@
+// The view's character, paragraph and placement formats in text mode and on selected objects.
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "editor/model/SenAttrib.h"
+#include "editor/text/TextFrame.h"
+#include "editor/text/TextTool.h"
+#include "platform/win/Folders.h"
+#include "tests/editor/text/TextFixture.h"
+
+namespace pellon {
+namespace {
+
+class ViewFormat : public ::testing::Test, public test::DocumentFixture {
+ protected:
+  void SetUp() override {
+    view.UseTextTool();
+    view.InsertString(test::Cells("ab"));
+    view.SelectAllContent();
+  }
+  CTextTool* tool() { return dynamic_cast<CTextTool*>(view.GetTextTool()); }
+};
+
+TEST_F(ViewFormat, BoldSwitchesOnAndOffAndIsUndone) {
+  ASSERT_TRUE(tool()->HasSelection(&view));
+  view.OnCommand(CTableView::kCmdBold);
+  EXPECT_EQ(view.GetCharFormat(kCodeWeight), 700);
+  EXPECT_TRUE(view.GetCommandState(CTableView::kCmdBold).checked);
+  view.OnCommand(CTableView::kCmdBold);
+  EXPECT_EQ(view.GetCharFormat(kCodeWeight), 400);
+  view.OnEditUndo();
+  EXPECT_EQ(view.GetCharFormat(kCodeWeight), 700);
+}
+
+TEST_F(ViewFormat, EmbossingTurnsBlackTextWhiteButLeavesColouredText) {
+  view.OnCommand(CTableView::kCmdEffectFirst + 3);  // 阳文1
+  EXPECT_EQ(view.GetCharFormat(kCodeTextEffect), 4);
+  EXPECT_EQ(view.GetCharFormat(kCodeFontColor), 0xFFFFFF);
+  view.OnCommand(CTableView::kCmdEffectFirst + 3);
+  EXPECT_EQ(view.GetCharFormat(kCodeTextEffect), 0);
+  view.SetTextColour(0x0000FF);
+  view.OnCommand(CTableView::kCmdEffectFirst + 4);  // 阳文2
+  EXPECT_EQ(view.GetCharFormat(kCodeTextEffect), 5);
+  EXPECT_EQ(view.GetCharFormat(kCodeFontColor), 0x0000FF);
+}
+
+TEST_F(ViewFormat, ShadingTwiceReturnsToNone) {
+  view.OnCommand(CTableView::kCmdShading);
+  EXPECT_EQ(view.GetCharFormat(kCodeSenGroundColor), 0xC0C0C0);
+  view.OnCommand(CTableView::kCmdShading);
+  EXPECT_EQ(view.GetCharFormat(kCodeSenGroundColor), 0xFFFFFF);
+}
+
+TEST_F(ViewFormat, SuperscriptAndSubscriptExcludeEachOther) {
+  EXPECT_TRUE(view.GetCommandState(CTableView::kCmdSuperscript).enabled);
+  view.OnCommand(CTableView::kCmdSuperscript);
+  EXPECT_EQ(view.GetCharFormat(kCodeSenType), 1);
+  view.OnCommand(CTableView::kCmdSubscript);
+  EXPECT_EQ(view.GetCharFormat(kCodeSenType), 2);
+  EXPECT_TRUE(view.GetCommandState(CTableView::kCmdSubscript).checked);
+}
+
+TEST_F(ViewFormat, ProtectedDocumentsTakeNoFormats) {
+  for (int protection : {1, 2}) {
+    doc.SetProtectionType(protection);
+    view.OnCommand(CTableView::kCmdItalic);
+    EXPECT_EQ(view.GetCharFormat(kCodeItalic), 0) << protection;
+  }
+}
+
+TEST_F(ViewFormat, AlignmentAndFirstLineIndentOfTheParagraph) {
+  view.OnCommand(CTableView::kCmdAlignParaCenter);
+  EXPECT_EQ(view.GetParagraphAlignment(), 1);
+  EXPECT_TRUE(view.GetCommandState(CTableView::kCmdAlignParaCenter).checked);
+  view.OnCommand(CTableView::kCmdAlignParaFull);
+  EXPECT_EQ(view.GetParagraphAlignment(), 4);
+  const int indent = tool()->GetSelParagraphValue(&view, &RowAttrib::FirstLineIndent);
+  view.OnCommand(CTableView::kCmdFirstIndent);
+  EXPECT_EQ(tool()->GetSelParagraphValue(&view, &RowAttrib::FirstLineIndent), indent == 0 ? 2 : 0);
+}
+
+TEST_F(ViewFormat, SelectedTextFramesTakeTheFormatEach) {
+  auto* a = new CTextFrame(&doc, CRect(100, 100, 600, 300), Ansi("甲"));
+  auto* b = new CTextFrame(&doc, CRect(100, 400, 600, 600), Ansi("乙"));
+  form->GetPage(0)->AddObject(&view, a, false);
+  form->GetPage(0)->AddObject(&view, b, false);
+  view.SelectObj(a, false);
+  view.SelectObj(b, true);
+  ASSERT_FALSE(view.IsTextToolCur());
+  view.OnCommand(CTableView::kCmdItalic);
+  EXPECT_TRUE(a->GetItalic());
+  EXPECT_TRUE(b->GetItalic());
+  view.OnCommand(CTableView::kCmdWrapFirst + 3);
+  EXPECT_EQ(a->GetWrapType(), 3);
+  EXPECT_TRUE(view.GetCommandState(CTableView::kCmdWrapFirst + 3).checked);
+  view.OnEditUndo();
+  EXPECT_NE(a->GetWrapType(), 3);
+}
+
+TEST_F(ViewFormat, TheBodyTextIsSavedOneLinePerParagraph) {
+  view.SelectObj(nullptr, false);
+  view.UseTextTool();
+  tool()->GoBodyEnd(&view);
+  view.HandleKey(0x0D, 1, 0, 0);
+  view.InsertString(test::Cells("cd"));
+  const std::string path = platform::TempFolder() + "/body.txt";
+  ASSERT_TRUE(view.SaveBodyText(path));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "ab\r\ncd") << "two paragraphs, two lines";
+}
+
+}  // namespace
+}  // namespace pellon

@@ -14,6 +14,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
@@ -562,18 +563,21 @@ CTextObj* CRtfReader::Body() { return m_form->FindTextObjByIndex(m_form->GetMaxO
 
 void CRtfReader::ApplyParagraph(CTextObj* body, bool withIndent) {
   // A paragraph mark begins the row of its paragraph, so the paragraph that text goes into (or that a paragraph
-  // end closes) is the one holding the end of the text: its rows take the paragraph state.
-  const TextPos end = body->GetEndPos();
-  TextPos start;
-  TextPos last;
-  if (!body->GetParagraphRows(end.row, end.sen, end.ch, start, last)) return;
+  // end closes) is the one holding the end of the text: its rows take the paragraph state. Walking back from the
+  // last row stops at the paragraph's first row, or (for text) at a row set before, so that a long paragraph
+  // costs no more than its new rows.
   const RowAttrib attrib = MakeRowAttrib(withIndent);
-  for (int index = start.row; index <= last.row; ++index) {
+  const int last = body->GetRowCount() - 1;
+  for (int index = last; index >= 0; --index) {
     CTextRow* row = body->GetRow(index);
-    if (row == nullptr) continue;
+    if (row == nullptr) break;
+    const bool set = row->GetAlignment() == attrib.Alignment && row->GetVerAlignment() == attrib.VerAlignment &&
+                     (!withIndent || row->GetFirstLineIndent() == attrib.FirstLineIndent);
+    if (set && !withIndent && index != last) break;
     row->SetRowAlignment(attrib.Alignment);
     row->SetRowVerAlignment(attrib.VerAlignment);
     if (withIndent) row->SetRowFirstLineIndent(attrib.FirstLineIndent);
+    if (row->Runs().empty() || row->Runs().front()->StartsWithParaMark()) break;
   }
 }
 

@@ -47,6 +47,16 @@ void Import(benchmark::State& state, const std::string& rtf) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(rtf.size()));
 }
 
+// One paragraph of `runs` runs switching bold on and off.
+std::string LongParagraph(int runs) {
+  std::string rtf = "{\\rtf1 ";
+  for (int i = 0; i < runs; ++i) rtf += i % 2 == 0 ? "\\b word \\b0 " : "text ";
+  return rtf + "\\par}";
+}
+
+void BM_RtfLongParagraph(benchmark::State& state) { Import(state, LongParagraph(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_RtfLongParagraph)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 void BM_RtfText(benchmark::State& state) { Import(state, TextDocument(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_RtfText)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 

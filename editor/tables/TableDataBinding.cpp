@@ -241,4 +241,22 @@ std::string CTableFrame::GetCellRadioValueOfGroupID(const std::string& group) co
   return {};
 }
 
+// ---- operations the table passes on to its cells ----
+
+void CTableFrame::LoadRecordValue(int record) {
+  for (CTableCell* cell : GetAllCells()) cell->LoadRecordValue(record);
+}
+
+void CTableFrame::SaveFieldToProfile(const std::string& name) {
+  for (CTableCell* cell : GetAllCells()) cell->SaveFieldToProfile(name);
+}
+
+void CTableFrame::SetText(CTableView* view, const std::string& text) {
+  if (m_curCell != nullptr) m_curCell->SetText(view, text);
+}
+
+void CTableFrame::ShowFieldMenu(CTableView* view, int choice) {
+  if (m_curCell != nullptr) m_curCell->ShowFieldMenu(view, choice);
+}
+
 }  // namespace pellon

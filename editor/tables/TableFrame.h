@@ -235,6 +235,11 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // service, then recomputes every formula.
   void FillReportData(CTableView* view) override { FillFromReportService(view); }
   void FillFromReportService(CTableView* view);
+  // Passed on to every cell (row by row), or to the current cell for the text and the field menu.
+  void LoadRecordValue(int record) override;
+  void SaveFieldToProfile(const std::string& name) override;
+  void SetText(CTableView* view, const std::string& text) override;
+  void ShowFieldMenu(CTableView* view, int choice) override;
   // Gives the selected cells one new radio group id (from a generator seeded with the time); the id.
   int SetSelCellSameGroup();
   // The radio value of the first checked cell whose group id, in decimal, is the text; empty when none.

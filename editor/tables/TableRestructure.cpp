@@ -359,6 +359,9 @@ bool CTableFrame::MoveVLineSegment(CTableView* view, int x, int y1, int y2, int 
       }
     }
   }
+  const std::vector<CTableCell*> cells = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   for (CTableCell* cell : leftCells) {
     const CRect r = cell->GetRect();
     MoveCellEdge(view, cell, r.left, r.top, r.right + dx, r.bottom);
@@ -367,6 +370,7 @@ bool CTableFrame::MoveVLineSegment(CTableView* view, int x, int y1, int y2, int 
     const CRect r = cell->GetRect();
     MoveCellEdge(view, cell, r.left + dx, r.top, r.right, r.bottom);
   }
+  RecordMovedCells(view, cells, rectsBefore);
   MarkModified(view);
   return true;
 }
@@ -403,6 +407,9 @@ bool CTableFrame::MoveHLineSegment(CTableView* view, int x1, int y, int x2, int 
       }
     }
   }
+  const std::vector<CTableCell*> cells = GetAllCells();
+  std::vector<CRect> rectsBefore;
+  CollectCellRects(rectsBefore);
   for (CTableCell* cell : upperCells) {
     const CRect r = cell->GetRect();
     MoveCellEdge(view, cell, r.left, r.top, r.right, r.bottom + dy);
@@ -414,6 +421,7 @@ bool CTableFrame::MoveHLineSegment(CTableView* view, int x1, int y, int x2, int 
     rowBand->RemoveCell(cell);
     AddCellToRow(cell);
   }
+  RecordMovedCells(view, cells, rectsBefore);
   return true;
 }
 

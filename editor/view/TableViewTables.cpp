@@ -25,6 +25,8 @@
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
+#include "editor/ui/SmallDialogs.h"
+#include "editor/ui/SplitCellDlg.h"
 #include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
@@ -264,6 +266,10 @@ void CTableView::OnTableCommand(int id) {
     case kCmdRowHeight: OnRowHeightDialog(); break;
     case kCmdColWidth: OnColWidthDialog(); break;
     case kCmdInsertChart: OnInsertChartDialog(0, true); break;
+    case kCmdSplitCell: OnSplitCellDialog(); break;
+    case kCmdInsertNote: OnCellNoteDialog(false); break;
+    case kCmdEditNote: OnCellNoteDialog(true); break;
+    case kCmdSort: OnSortDialog(); break;
     default: break;
   }
 }
@@ -768,5 +774,71 @@ CTableChart* CTableView::OnInsertChartDialog(int kind, bool askKind) {
 }
 
 void CTableView::OnChartButton(int kind) { OnInsertChartDialog(kind, kind == 7); }
+
+void CTableView::OnSplitCellDialog() {
+  CTableFrame* table = GetSelTable();
+  CTableCell* cell = table != nullptr ? table->GetCurCell() : nullptr;
+  if (ProtectionOfDocument() != kProtectNone || cell == nullptr) return;
+  const CRect r = cell->GetRect();
+  auto meets = [table](bool vertical, int at, int from, int to) {
+    std::vector<CTableCell*> cells;
+    return (vertical ? table->GetCellsOnVLine(at, from, to, cells) : table->GetCellsOnHLine(from, at, to, cells)) > 1;
+  };
+  CSplitCellDlg dialog;
+  dialog.m_referenceFlags[0] = meets(true, r.left, r.top, r.bottom - 1) ? 1 : 0;
+  dialog.m_referenceFlags[1] = meets(true, r.right + 1, r.top, r.bottom - 1) ? 1 : 0;
+  dialog.m_referenceFlags[2] = meets(false, r.top, r.left, r.right - 1) ? 1 : 0;
+  dialog.m_referenceFlags[3] = meets(false, r.bottom + 1, r.left, r.right - 1) ? 1 : 0;
+  dialog.m_maxRows = r.Height() / 12;
+  const int textWidth = std::max(1, cell->GetMaxRowWidth() + cell->m_attrib.LeftInMargin + cell->m_attrib.RightInMargin);
+  dialog.m_maxColumns = r.Width() / textWidth;
+  dialog.m_rows = 2;
+  dialog.m_columns = 2;
+  if (dialog.DoModal() != platform::IDOK) return;
+  table->SplitCurCell(this, dialog.m_rows, dialog.m_columns);
+}
+
+void CTableView::OnCellNoteDialog(bool edit) {
+  CTableFrame* table = GetSelTable();
+  if (table == nullptr || table->SelectedCells().size() != 1 || table->GetCurCell() == nullptr) return;
+  CTableCell* cell = table->GetCurCell();
+  CCellNoteDlg dialog(nullptr, edit ? cell->GetPostil() : std::string());
+  const bool ok = dialog.DoModal() == CCellNoteDlg::kOk;
+  if (ok) cell->SetPostil(dialog.m_note);
+  if ((ok || !edit) && GetDocument() != nullptr) GetDocument()->SetModified(1);
+}
+
+void CTableView::OnSortDialog() {
+  CTableFrame* table = GetSelTable();
+  if (table == nullptr) return;
+  CSortDlg dialog(nullptr, *table);
+  if (dialog.DoModal() != CSortDlg::kOk) return;
+  const bool ignoreCase = dialog.m_caseSensitive == 0;
+  const bool numeric = dialog.m_numeric != 0;
+  std::vector<SortKey> keys;
+  const int chosen[3][2] = {{dialog.m_key1, dialog.m_key1Ascending},
+                            {dialog.m_key2, dialog.m_key2Ascending},
+                            {dialog.m_key3, dialog.m_key3Ascending}};
+  for (const auto& key : chosen) {
+    if (key[0] > 0) keys.push_back(SortKey{key[0] - 1, key[1] != 0, numeric, ignoreCase});
+  }
+  if (keys.empty()) return;
+  // The formulas are emptied first (they would refer to moved cells); one undo step brings them back.
+  CTableFrame::RecordCells(this, table->GetAllCells());
+  for (CTableCell* cell : table->GetAllCells()) cell->SetFormula({});
+  const bool rows = dialog.m_byRows != 0;
+  const int first = rows && dialog.m_hasTitleRow != 0 ? 1 : 0;
+  const int last = (rows ? table->GetRowCount() : table->GetColCount()) - 1;
+  const SortKey& primary = keys.front();
+  if (rows) {
+    table->SortRows(this, first, last, primary.index, primary.ascending, numeric, ignoreCase);
+  } else {
+    table->SortCols(this, first, last, primary.index, primary.ascending, numeric, ignoreCase);
+  }
+  if (keys.size() > 1) {
+    const SortKey third = keys.size() > 2 ? keys[2] : SortKey{};
+    table->SortByNextKey(this, rows, first, last, primary, static_cast<int>(keys.size()) - 1, keys[1], third);
+  }
+}
 
 }  // namespace pellon

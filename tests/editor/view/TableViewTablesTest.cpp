@@ -9,6 +9,9 @@
 #include "editor/model/ChartAxis.h"
 #include "editor/tables/PieChart.h"
 #include "editor/tables/TableChart.h"
+#include "editor/ui/FormDialog.h"
+#include "editor/ui/SmallDialogs.h"
+#include "editor/ui/TableDialogs.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
@@ -292,6 +295,77 @@ TEST_F(TableViewTables, ClearingFillableCellsSkipsLockedOnesAndIsOneUndoStep) {
   EXPECT_EQ(table->GetCell(0, 1)->GetText(), "v");
   view.UndoManager().Undo();
   EXPECT_EQ(table->GetCell(0, 2)->GetText(), "v");
+}
+
+// Answers every dialog of the test with a function of its own, removed again at the end.
+class ScopedDialogResponder {
+ public:
+  explicit ScopedDialogResponder(DialogResponder responder) { m_previous = SetDialogResponder(std::move(responder)); }
+  ~ScopedDialogResponder() { SetDialogResponder(m_previous); }
+  ScopedDialogResponder(const ScopedDialogResponder&) = delete;
+  ScopedDialogResponder& operator=(const ScopedDialogResponder&) = delete;
+
+ private:
+  DialogResponder m_previous;
+};
+
+TEST_F(TableViewTables, SortDialogSortsByItsKeysAndEmptiesFormulas) {
+  CTableFrame* table = Place(3, 2);
+  const char* keys[] = {"3", "1", "2"};
+  for (int r = 0; r < 3; ++r) {
+    Type(table->GetCell(r, 0), keys[r]);
+    Type(table->GetCell(r, 1), std::string("row") + keys[r]);
+  }
+  table->GetCell(0, 1)->SetFormula("=A1");
+  ScopedDialogResponder responder([](CFormDialog& dialog) {
+    auto* sort = dynamic_cast<CSortDlg*>(&dialog);
+    if (sort == nullptr) return CFormDialog::kCancel;
+    sort->m_key1 = 1;
+    sort->m_key1Ascending = 0;
+    sort->m_hasTitleRow = 0;
+    sort->m_byRows = 1;
+    return CFormDialog::kOk;
+  });
+  view.OnTableCommand(CTableView::kCmdSort);
+  EXPECT_EQ(table->GetCell(0, 0)->GetText(), "3");
+  EXPECT_EQ(table->GetCell(1, 0)->GetText(), "2");
+  EXPECT_EQ(table->GetCell(2, 1)->GetText(), "row1");
+  for (CTableCell* cell : table->GetAllCells()) EXPECT_EQ(cell->GetFormula(), "");
+}
+
+TEST_F(TableViewTables, NoteDialogStoresTheNote) {
+  CTableFrame* table = Place(1, 2);
+  SelectBlock(table, 0, 1, 0, 1);
+  ScopedDialogResponder responder([](CFormDialog& dialog) {
+    auto* note = dynamic_cast<CCellNoteDlg*>(&dialog);
+    if (note == nullptr) return CFormDialog::kCancel;
+    note->m_note = note->m_note + "checked";
+    return CFormDialog::kOk;
+  });
+  EXPECT_TRUE(view.IsTableCommandEnabled(CTableView::kCmdInsertNote, nullptr));
+  view.OnTableCommand(CTableView::kCmdInsertNote);
+  EXPECT_EQ(table->GetCell(0, 1)->GetPostil(), "checked");
+  EXPECT_FALSE(view.IsTableCommandEnabled(CTableView::kCmdInsertNote, nullptr));
+  view.OnTableCommand(CTableView::kCmdEditNote);
+  EXPECT_EQ(table->GetCell(0, 1)->GetPostil(), "checkedchecked");
+  view.OnTableCommand(CTableView::kCmdDeleteNote);
+  EXPECT_EQ(table->GetCell(0, 1)->GetPostil(), "");
+}
+
+TEST_F(TableViewTables, RowHeightDialogTakesItsValue) {
+  CTableFrame* table = Place(2, 1);
+  SelectBlock(table, 0, 0, 0, 0);
+  table->SetActive(&view, true);
+  ScopedDialogResponder responder([](CFormDialog& dialog) {
+    auto* height = dynamic_cast<CRowHeightDlg*>(&dialog);
+    if (height == nullptr) return CFormDialog::kCancel;
+    EXPECT_EQ(height->m_height, 80);
+    height->m_height = 150;
+    return CFormDialog::kOk;
+  });
+  view.OnTableCommand(CTableView::kCmdRowHeight);
+  EXPECT_EQ(table->GetRowHeight(0), 150);
+  EXPECT_EQ(table->GetRowHeight(1), 80);
 }
 
 }  // namespace

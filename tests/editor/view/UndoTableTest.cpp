@@ -350,5 +350,17 @@ TEST_F(UndoTable, CapturesRefuseWhatTheyCannotRecord) {
   EXPECT_FALSE(undo().CanUndo());
 }
 
+TEST_F(UndoTable, MovedLineSegmentGoesBack) {
+  CTableFrame* table = Place(2, 2);
+  const std::string before = doc.SaveToBytes();
+  ASSERT_TRUE(table->MoveVLineSegment(&view, 200, 0, 79, 40));
+  table->RebuildGrid();
+  ASSERT_EQ(table->GetCell(0, 0)->GetRight(), 240);
+  const std::string after = doc.SaveToBytes();
+  ExpectRoundTrips(before, after);
+  undo().Undo();
+  EXPECT_EQ(table->GetCell(0, 0)->GetRight(), 200);
+}
+
 }  // namespace
 }  // namespace pellon

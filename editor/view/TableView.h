@@ -10,6 +10,7 @@
 // added to page positions to give window pixels and follows the scroll position.
 
 #include <QImage>
+#include <QMimeData>
 #include <QPrinter>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ namespace pellon {
 
 class CDrawTool;
 class CPellonOCX2Ctrl;
+class CTextTool;
 
 class CTableView {
  public:
@@ -297,6 +299,10 @@ class CTableView {
   // Pastes what the clipboard offers: objects at the click point (or the caret), plain text through the text
   // tool or into a new text frame.
   void PasteFromClipboard();
+  // Data dropped at a client point: its page becomes current as under a click; objects are centred on the point,
+  // selected and recorded as one undo step. False (nothing inserted, the source keeps its data) for protected
+  // documents, plain text and other data.
+  bool OnDrop(const QMimeData* data, CPoint client);
   // Whether the page is drawing this object for a picture (no selection marks).
   bool IsInFocusList(const CBasicObj* object) const;
 
@@ -326,6 +332,16 @@ class CTableView {
     kCmdLock = 33060, kCmdLockForGood = 33155, kCmdGroup = 33159, kCmdUngroup = 33160,
     kCmdPageAfter = 2915, kCmdPageBefore = 2914, kCmdCopyPage = 33053, kCmdPastePage = 33054,
     kCmdDeletePage = 33058,
+    kCmdObjSelectMode = 33296, kCmdOnePage = 33094, kCmdTwoPages = 33095, kCmdRefresh = 33347,
+    kCmdPageHeader = 33122, kCmdPageFooter = 33123, kCmdMarkRevisions = 33361, kCmdOvertype = 59140,
+    kCmdPrevCell = 2965, kCmdRowStart = 2966, kCmdRowEnd = 2967, kCmdColumnStart = 2968, kCmdColumnEnd = 2969,
+    kCmdCopyFormula = 33157, kCmdZoomRatio = 33051,
+    kCmdBold = 181, kCmdItalic = 207, kCmdUnderline = 208, kCmdSuperscript = 2902, kCmdSubscript = 2903,
+    kCmdEffectFirst = 33298, kCmdEffectLast = 33304, kCmdShading = 33305,
+    kCmdAlignParaLeft = 193, kCmdAlignParaCenter = 194, kCmdAlignParaRight = 195, kCmdAlignParaJustify = 2951,
+    kCmdAlignParaFull = 2952, kCmdFirstIndent = 41712, kCmdFontSmaller = 41715, kCmdFontLarger = 41716,
+    kCmdFloatAbove = 41717, kCmdFloatBelow = 41718, kCmdWrapFirst = 33290, kCmdWrapLast = 33295,
+    kCmdSelectAll = 57642,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -335,6 +351,57 @@ class CTableView {
   };
   // The update rule of a command: whether its menu item and button are enabled and checked.
   CommandState GetCommandState(int id) const;
+
+  // ---- tools, display and insertion ----
+  // The drawing tool a command number chooses (2861 select 0, 2863 line 1, 33075 circle 11 ...); -1 for others.
+  static int ToolOfCommand(int command);
+  void ToggleObjSelectMode();
+  // Every page lays its body text out again, then the whole view is repainted.
+  void RefreshLayout();
+  // Removes the page header (footer) after asking, or adds an empty one with the caret in it; one undo step.
+  void TogglePageBand(bool header);
+  void ToggleRevisionMarking();
+  bool IsRevisionMarking() const;
+  // Insert and overwrite typing, one switch for the whole control.
+  static void ToggleOvertype();
+  // The cell keys of an active table (previous cell, first and last cell of the row or column).
+  void OnCellKey(int command);
+  // The current cell's formula as plain text on an emptied clipboard; false without a table cell.
+  bool CopyCellFormula();
+  // Text typed into the tool bar's zoom box ("75%" or "75"): applied when at least 10, and the box text becomes
+  // the number with "%". False (nothing changes) otherwise.
+  bool ApplyZoomText(std::string& text);
+  // Text typed into the font size box: a size code above 0 (a reserved code is taken one larger), applied to the
+  // text selection or the selected objects.
+  bool ApplyFontSizeText(const std::string& text);
+
+  // ---- character, paragraph and placement formats ----
+  // Read-only documents take no formats; form-fill documents only while the first selected object is edited.
+  bool MayFormat() const;
+  // A character format (attribute code kCodeWeight, kCodeItalic, kCodeUnderLine, kCodeSenType with 1 or 2,
+  // kCodeTextEffect with 1..7, kCodeSenGroundColor) switched on or back off, with its undo record; embossed and
+  // engraved effects turn black text white or grey.
+  void ToggleCharFormat(int code, int on);
+  int GetCharFormat(int code) const;
+  // Paragraph alignment 0 left, 1 centre, 2 right, 3 justified, 4 fully justified.
+  void SetParagraphAlignment(int alignment);
+  int GetParagraphAlignment() const;
+  // A first-line indent of two characters set, or taken away when there is one.
+  void ToggleFirstLineIndent();
+  void StepFontSize(bool larger);
+  void SetTextColour(COLORREF colour);
+  // The one selected object floats above (or lies below) the text.
+  void SetFloat(bool above);
+  // How the text flows around the first selected object (0..5), one undo step.
+  void SetWrapMode(int mode);
+  // The whole body text, the whole content of the edited object, or every object of the current page.
+  void SelectAllContent();
+  // Inserts text (two-byte form) at the text tool's caret; false when the caret is in no text object.
+  bool InsertTextAtCaret(const std::string& cells);
+  // Writes the body text to a file, one line per paragraph; "打不开文件!" and false when it cannot be written.
+  bool SaveBodyText(const std::string& path);
+  // One double-byte character from the special-character picker, at the caret.
+  void InsertSpecialChar(unsigned char lead, unsigned char trail);
 
   // ---- arranging the selected objects (one undo record each) ----
   bool IsDocumentProtected() const;
@@ -419,6 +486,8 @@ class CTableView {
   CPoint m_origin;  // the drawing origin in window pixels
 
  private:
+  CTextTool* FormattingTextTool() const;
+
   CPellonData* m_document = nullptr;
   CPellonOCX2Ctrl* m_control = nullptr;
   CWorkForm* m_curWorkForm = nullptr;

@@ -4,7 +4,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-#include "editor/ui/PageSetupDlg.h"
+#include "editor/ui/PaperSetupDlg.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {

@@ -16,8 +16,8 @@
 #include "editor/text/TextObj.h"
 #include "editor/model/WorkForm.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/PageSetupDlg.h"
-#include "editor/ui/PageSetupWorkForm.h"
+#include "editor/ui/PaperSetupDlg.h"
+#include "editor/ui/PaperSetupWorkForm.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "editor/ui/PageSetupDlg.h"
+#include "editor/ui/PaperSetupDlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "editor/ui/PageSetupWorkForm.h"
+#include "editor/ui/PaperSetupWorkForm.h"
 
 #include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextObj.h"
-#include "editor/ui/PageSetupDlg.h"
+#include "editor/ui/PaperSetupDlg.h"
 
 namespace pellon {
 

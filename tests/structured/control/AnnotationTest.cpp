@@ -277,6 +277,42 @@ TEST_F(AnnotationEditor, DeleteAndPropertiesAreEnabledOnlyWithASelection) {
   EXPECT_EQ(frame.ToolBar()->Action(ID_SAVE)->toolTip(), U("保存"));
 }
 
+TEST_F(AnnotationEditor, TheTextToolPlacesAFreeTextAndItsPopupEditsIt) {
+  Open(400, 300, "a.bmp");
+  Tool(ID_TOOL_TEXT);
+  AnswerNextDialog([](QDialog& popup) {
+    Child<QPlainTextEdit>(popup, "labelText")->setPlainText(QStringLiteral("left\nlung"));
+  });
+  Click(QPoint(40, 50));
+  ASSERT_EQ(Objects().size(), 1u);
+  auto* text = dynamic_cast<CAnnotText*>(Objects()[0]);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->owner, nullptr);
+  EXPECT_EQ(text->GetText(), "left\r\nlung");
+  EXPECT_EQ(text->rect.left, 40);
+  EXPECT_EQ(text->rect.top, 50);
+  const int twoLines = text->rect.bottom - text->rect.top;
+  EXPECT_EQ(Tools().currentTool, kToolSelect);
+  EXPECT_EQ(View().Selection(), std::vector<CAnnotObj*>{text});
+
+  QString shown;
+  AnswerNextDialog([&](QDialog& popup) {
+    auto* edit = Child<QPlainTextEdit>(popup, "labelText");
+    shown = edit->toPlainText();
+    edit->setPlainText(QString(300, QLatin1Char('x')));  // longer than a label takes
+  });
+  View().MouseDoubleClick(MK_LBUTTON, QPoint(45, 55));
+  EXPECT_EQ(shown, QStringLiteral("left\nlung"));
+  EXPECT_EQ(text->GetText(), std::string(250, 'x'));
+  EXPECT_LT(text->rect.bottom - text->rect.top, twoLines);
+
+  Tool(ID_TOOL_TEXT);
+  AnswerNextDialog([](QDialog& popup) { Child<QPlainTextEdit>(popup, "labelText")->setPlainText(QStringLiteral("y")); },
+                   Close::kReject);
+  Click(QPoint(200, 200));
+  EXPECT_EQ(Objects().size(), 1u);  // a cancelled pop-up creates nothing
+}
+
 // ---- painting tools ----
 
 TEST_F(AnnotationEditor, CancellingTheEraserColourKeepsTheColourAndTheTool) {

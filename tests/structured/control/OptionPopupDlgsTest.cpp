@@ -241,6 +241,37 @@ TEST_F(ListThroughElement, ASingleSelectElementTakesTheClickedRow) {
   EXPECT_EQ(select->chosenFlags, (std::vector<unsigned>{0, 1}));
 }
 
+TEST_F(ListThroughElement, AnEditedSelectTextIsAskedAboutFirstAndNoOpensNothing) {
+  auto* select = dynamic_cast<CChoiceElement*>(InsertText(E_TEXT_SINGLE));
+  ASSERT_NE(select, nullptr);
+  select->items = {"a", "b"};
+  select->chosenFlags = {0, 0};
+  select->UpdateText(true, false, false, false);
+  int at = 1;
+  ASSERT_GT(select->InsertText("zz", at, false, true), 0);
+  ASSERT_NE(select->GetDisplayValue(), select->GetText());
+  platform::ScriptedMessageResponder responder;
+  responder.QueueAnswer(platform::IDNO);
+  // A pop-up that opened anyway is closed, so the test cannot wait on it.
+  int popups = 0;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (auto* popup = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ++popups;
+      popup->reject();
+    }
+  });
+  guard.start(0);
+  select->Activate(0, 10, 10);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, U("内容已经编辑过，和标准内容不同，\n如果继续操作并保存结果，则编辑过的内容将被清除！"));
+  EXPECT_EQ(responder.Last().style,
+            platform::MB_YESNO | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2);
+  EXPECT_EQ(popups, 0);
+  EXPECT_EQ(select->chosenFlags, (std::vector<unsigned>{0, 0}));
+}
+
 // ---- the format input pop-up ----
 
 struct InputCase {

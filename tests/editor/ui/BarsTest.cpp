@@ -443,3 +443,50 @@ TEST(EditorBars, RoutesCommandsToTheFrameAndPicksToTheView) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(EditorMenus, MainMenuItemsCarryTheirCommandsAndTexts) {
+  struct Entry {
+    int id;
+    const char* text;
+  };
+  const Entry entries[] = {
+      {57643, "撤消(&U)"},        {57644, "恢复(&R)"},           {57635, "剪切(&T)"},
+      {57642, "全选(&L)"},        {2873, "页面设置(&U)..."},     {33058, "删除当前页(&D)"},
+      {33357, "在最后插入工作表(&L)"}, {2946, "重命名(&R)"},     {33189, "设置当前工作表密码(&W)..."},
+      {33124, "页号(&N)..."},     {41704, "水印(&M)..."},        {179, "日期和时间(&T)..."},
+      {33070, "表格(&F)..."},     {33231, "圆形印章(&C)..."},    {33114, "文字圆(&Q)"},
+      {57696, "字体(&F)..."},     {2995, "段落(&P)..."},         {2931, "分解表元(&S)..."},
+      {33073, "表格外观格式(&O)..."}, {33145, "灌入数据(&I)..."}, {2897, "绘制表格"},
+      {33171, "查看序列(&V)..."}, {33155, "绝对锁定选中对象(&A)"}, {41718, "衬于文字下方(&H)"},
+      {33158, "对象属性(&O)..."}, {57609, "打印预览(&V)"},       {33362, "接受或拒绝修订..."}};
+  for (const Entry& entry : entries) {
+    const MenuItemSpec* item = FindMenuItem(MainMenu(), entry.id);
+    ASSERT_NE(item, nullptr) << entry.id;
+    EXPECT_STREQ(item->text, entry.text) << entry.id;
+  }
+}
+
+TEST(FontNameBox, OpenListShowsTheHighlightedFamilyInTheSample) {
+  CFormatBar bar;
+  bar.Create({});
+  bar.show();
+  CFontNameComboBox* names = bar.FontNameBox();
+  const int song = names->findText(QStringLiteral("宋体"));
+  ASSERT_GE(song, 0);
+  names->showPopup();
+  ASSERT_NE(names->SampleTip(), nullptr);
+  EXPECT_EQ(names->SampleTip()->SampleText(), QStringLiteral("中文ABC"));
+  names->view()->setCurrentIndex(names->model()->index(song, 0));
+  names->OnSampleTimer();
+  EXPECT_EQ(names->SampleTip()->FontName(), QStringLiteral("宋体"));
+  EXPECT_EQ(names->SampleTip()->Charset(), CFontSampleTip::kGb2312Charset);
+  EXPECT_TRUE(names->SampleTip()->isVisible());
+  names->hidePopup();
+  EXPECT_EQ(names->SampleTip(), nullptr);
+}
+
+}  // namespace
+}  // namespace pellon

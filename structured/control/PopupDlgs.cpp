@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -75,6 +76,24 @@ PopupPlacement PlacePopup(int x, int y, QSize size, int rightLimit, int bottomLi
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// CPopupBase
+
+void CPopupBase::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
+  dragging_ = true;
+  grab_ = event->globalPosition().toPoint() - pos();
+}
+
+void CPopupBase::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - grab_);
+}
+
+void CPopupBase::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_ = false;
+  QDialog::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // CNumberEdit
 
 bool CNumberEdit::Accepts(QChar c) const {
@@ -96,7 +115,7 @@ void CNumberEdit::keyPressEvent(QKeyEvent* event) {
 // CListSelectDlg
 
 CListSelectDlg::CListSelectDlg(CListSelectData& data, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Tool),
+    : CPopupBase(parent, Qt::FramelessWindowHint | Qt::Tool),
       data_(data),
       list_(new QListWidget(this)),
       selectAll_(new QCheckBox(Text("全选"), this)),
@@ -209,7 +228,7 @@ void CListSelectDlg::paintEvent(QPaintEvent*) { PaintPopupFrame(this, list_->geo
 // CFormatInputDlg
 
 CFormatInputDlg::CFormatInputDlg(CFormatInputData& data, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Tool),
+    : CPopupBase(parent, Qt::FramelessWindowHint | Qt::Tool),
       data_(data),
       main_(new CNumberEdit(this)),
       script_(new CNumberEdit(this)),

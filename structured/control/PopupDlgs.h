@@ -27,6 +27,21 @@ struct PopupPlacement {
 };
 PopupPlacement PlacePopup(int x, int y, QSize size, int rightLimit, int bottomLimit, int elementHeight);
 
+// The body of a caption-less pop-up drags it (the original posts a caption click to itself).
+class CPopupBase : public QDialog {
+ public:
+  using QDialog::QDialog;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool dragging_ = false;
+  QPoint grab_;
+};
+
 class CNumberEdit : public QLineEdit {
  public:
   explicit CNumberEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
@@ -39,7 +54,7 @@ class CNumberEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-class CListSelectDlg : public QDialog {
+class CListSelectDlg : public CPopupBase {
  public:
   // The data gives the items, flags, groups, anchor, limits and mode; it receives the flags on OK.
   explicit CListSelectDlg(CListSelectData& data, QWidget* parent = nullptr);
@@ -73,7 +88,7 @@ class CListSelectDlg : public QDialog {
   bool above_ = false;
 };
 
-class CFormatInputDlg : public QDialog {
+class CFormatInputDlg : public CPopupBase {
  public:
   explicit CFormatInputDlg(CFormatInputData& data, QWidget* parent = nullptr);
   int DoModal();

@@ -222,6 +222,20 @@ TEST(ListSelectPopup, PlacementEndsAtTheWantedPointNearTheRightEdge) {
   EXPECT_FALSE(placement.above);
 }
 
+TEST(ListSelectPopup, DraggingTheBodyMovesThePopup) {
+  CListSelectData data = ListData(false);
+  CListSelectDlg popup(data);
+  popup.InitDialog();
+  popup.show();
+  const QPoint before = popup.pos();
+  QTest::mousePress(&popup, Qt::LeftButton, {}, QPoint(2, 2));
+  QMouseEvent move(QEvent::MouseMove, QPointF(22, 12), popup.mapToGlobal(QPointF(22, 12)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&popup, &move);
+  QTest::mouseRelease(&popup, Qt::LeftButton, {}, QPoint(22, 12));
+  EXPECT_EQ(popup.pos(), before + QPoint(20, 10));
+}
+
 using ListThroughElement = EditorFixture;
 
 TEST_F(ListThroughElement, ASingleSelectElementTakesTheClickedRow) {

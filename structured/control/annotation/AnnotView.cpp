@@ -76,7 +76,10 @@ void PutU32(std::string& out, unsigned value) {
 }  // namespace
 
 QImage ImageFromDib(const std::string& pixels, int width, int height) {
-  if (width <= 0 || height <= 0 || width > CImageBuffer::kMaxSide || height > CImageBuffer::kMaxSide) return {};
+  if (width <= 0 || height <= 0 || width > CImageBuffer::kMaxSide || height > CImageBuffer::kMaxSide ||
+      static_cast<long long>(width) * height > CImageBuffer::kMaxPixels) {
+    return {};
+  }
   const size_t stride = static_cast<size_t>(CImageBuffer::StrideOf(width));
   if (pixels.size() < stride * static_cast<size_t>(height)) return {};
   QImage image(width, height, QImage::Format_RGB32);

@@ -144,6 +144,20 @@ TEST(AnnotObjects, AnEmptiedLabelReadsTheDefaultTextAfterTheNextPaint) {
   EXPECT_GT(label->rect.right, label->rect.left);
 }
 
+TEST(AnnotPictures, RowsRoundTripAndBadSizesGiveNoPicture) {
+  std::string pixels = WhitePixels(3, 2);
+  for (size_t row = 0; row < 2; ++row) pixels.replace(row * 12 + 9, 3, 3, '\0');  // the padding is zero
+  pixels[0] = '\x10';  // blue of the bottom-left pixel
+  pixels[2] = '\x30';  // its red
+  const QImage image = ImageFromDib(pixels, 3, 2);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.pixelColor(0, 1), QColor(0x30, 0xFF, 0x10));
+  EXPECT_EQ(DibFromImage(image), pixels);
+  EXPECT_TRUE(ImageFromDib(pixels, 3, 3).isNull());                // too few bytes for the rows
+  EXPECT_TRUE(ImageFromDib(pixels, 0, 2).isNull());
+  EXPECT_TRUE(ImageFromDib(std::string(16, '\0'), 16384, 16384).isNull());  // beyond the pixel limit
+}
+
 // ---- tools ----
 
 TEST_F(AnnotationEditor, AnArrowDraggedRightHasItsHeadAtTheEndAndItsLabelAtTheStart) {

@@ -423,3 +423,24 @@ TEST(PointAtClockAngle, PlacesAnglesClockwiseFromTwelve) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "platform/text/Cp936.h"
+
+namespace pellon {
+namespace {
+
+TEST(SymbolTables, EverySymbolIsOneDoubleByteCharacter) {
+  for (const bool popup : {false, true}) {
+    for (const int tab : {CSymbolGrid::kTabSigns, CSymbolGrid::kTabNumerals, CSymbolGrid::kTabGreek}) {
+      for (const QString& symbol : CSymbolGrid::Table(tab, popup)) {
+        const std::string bytes = platform::QStringToCp936(symbol);
+        ASSERT_EQ(bytes.size(), 2u) << symbol.toStdString();
+        EXPECT_GE(static_cast<unsigned char>(bytes[0]), 0xA1) << symbol.toStdString();
+        EXPECT_EQ(platform::Cp936ToQString(bytes), symbol);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pellon

@@ -117,6 +117,21 @@ void CBitmapGridPopup::paintEvent(QPaintEvent*) {
 
 // ---- picker button ----
 
+namespace {
+
+// The shape of a picture (its non-transparent pixels) in one colour.
+QImage Silhouette(const QImage& picture, const QColor& colour) {
+  QImage shape = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < shape.height(); ++y) {
+    for (int x = 0; x < shape.width(); ++x) {
+      if (qAlpha(shape.pixel(x, y)) > 0) shape.setPixelColor(x, y, colour);
+    }
+  }
+  return shape;
+}
+
+}  // namespace
+
 CBitmapPickerButton::CBitmapPickerButton(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_Hover); }
 
 bool CBitmapPickerButton::Create(const QRect& rect, int columns, int rows, const QImage& strip, int cells, int id,
@@ -201,7 +216,14 @@ void CBitmapPickerButton::paintEvent(QPaintEvent*) {
   const QImage image = m_popup.CellImage(m_currentIndex);
   QPoint at = picture.center() - QPoint(image.width() / 2, image.height() / 2);
   if (m_pressed) at += QPoint(1, 1);
-  painter.drawImage(at, image);
+  if (isEnabled()) {
+    painter.drawImage(at, image);
+  } else {
+    // The embossed grey look: the picture's shape in the highlight colour one pixel right and down, then in
+    // the shadow colour in place.
+    painter.drawImage(at + QPoint(1, 1), Silhouette(image, palette().color(QPalette::Light)));
+    painter.drawImage(at, Silhouette(image, palette().color(QPalette::Dark)));
+  }
   QRect arrow = ArrowPart();
   QPoint centre = arrow.center();
   if (m_dropped) {

@@ -490,3 +490,31 @@ TEST(FontNameBox, OpenListShowsTheHighlightedFamilyInTheSample) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(ChartTypePicker, ADisabledPickerShowsItsPictureGreyed) {
+  CMainBar bar;
+  bar.Create({});
+  bar.show();
+  CBitmapPickerButton* picker = bar.ChartPicker();
+  const QImage enabled = picker->grab().toImage();
+  picker->setEnabled(false);
+  const QImage disabled = picker->grab().toImage();
+  EXPECT_NE(enabled, disabled);
+  auto hasStrongColour = [](const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.saturation() > 150 && c.value() > 100) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasStrongColour(enabled));
+  EXPECT_FALSE(hasStrongColour(disabled));
+}
+
+}  // namespace
+}  // namespace pellon

@@ -220,6 +220,11 @@ class CTableView {
   void OnSplitCellDialog();
   void OnCellNoteDialog(bool edit);
   void OnSortDialog();
+  // The formula window of the current cell (2981) as the view's auxiliary window; "请选中表格的一个表元!" without
+  // a current cell. DestroyAuxWnd closes it (the window calls it when it closes).
+  void OnFormulaInput();
+  void DestroyAuxWnd();
+  class CFormulaInputDlg* GetAuxWnd() const { return m_auxWnd.get(); }
   // The axis of the selected table chart; null when none.
   class CAxis* SelChartAxis() const;
   void SetSelChartKind(int kind);
@@ -230,6 +235,8 @@ class CTableView {
   bool MergeTwoTables(bool horizontal);
   void SetCurCellDiagonals(CTableFrame* table, int code);
   void PlaceChart(CTableChart* chart);
+  using AuxWindow = std::unique_ptr<CFormulaInputDlg, void (*)(CFormulaInputDlg*)>;
+  AuxWindow m_auxWnd{nullptr, nullptr};
 
  public:
   // ---- end of the table and chart commands ----

@@ -25,6 +25,7 @@
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
+#include "editor/ui/FormulaInputDlg.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/ui/SplitCellDlg.h"
 #include "editor/ui/TableDialogs.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr const char* kSelectCells = "请在表格里选中多个表元!";              // 41478
 constexpr const char* kNeedData = "请至少选择一行或一列数据!";             // 41479
 constexpr const char* kSelectRowsOrColumns = "请在表格里选中多行或多列!";  // 41561
+constexpr const char* kSelectOneCell = "请选中表格的一个表元!";            // 41481
 constexpr const char* kRowHeightTooSmall = "你设置的行高太小！";           // 41655
 constexpr const char* kColumnWidthOutOfRange = "你设置的列宽太小或太大！";  // 41656
 constexpr const char* kNoTitleColumn = "没有标题列，是否默认第一列为标题列。";  // 41598
@@ -270,6 +272,7 @@ void CTableView::OnTableCommand(int id) {
     case kCmdInsertNote: OnCellNoteDialog(false); break;
     case kCmdEditNote: OnCellNoteDialog(true); break;
     case kCmdSort: OnSortDialog(); break;
+    case kCmdFormulaInput: OnFormulaInput(); break;
     default: break;
   }
 }
@@ -840,5 +843,23 @@ void CTableView::OnSortDialog() {
     table->SortByNextKey(this, rows, first, last, primary, static_cast<int>(keys.size()) - 1, keys[1], third);
   }
 }
+
+// ---- the formula window ----
+
+void CTableView::OnFormulaInput() {
+  if (ProtectionOfDocument() != kProtectNone) return;
+  CTableFrame* table = GetSelTable();
+  if (table == nullptr || table->GetCurCell() == nullptr) {
+    Tell(kSelectOneCell);
+    return;
+  }
+  DestroyAuxWnd();
+  auto* window = new CFormulaInputDlg(this, table->GetCurCell());
+  window->m_tableInText = table->GetParent() != nullptr;
+  m_auxWnd = AuxWindow(window, [](CFormulaInputDlg* w) { delete w; });
+  window->Show(nullptr);
+}
+
+void CTableView::DestroyAuxWnd() { m_auxWnd.reset(); }
 
 }  // namespace pellon

@@ -10,6 +10,7 @@
 #include "editor/tables/PieChart.h"
 #include "editor/tables/TableChart.h"
 #include "editor/ui/FormDialog.h"
+#include "editor/ui/FormulaInputDlg.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/ui/TableDialogs.h"
 #include "platform/text/Cp936.h"
@@ -366,6 +367,22 @@ TEST_F(TableViewTables, RowHeightDialogTakesItsValue) {
   view.OnTableCommand(CTableView::kCmdRowHeight);
   EXPECT_EQ(table->GetRowHeight(0), 150);
   EXPECT_EQ(table->GetRowHeight(1), 80);
+}
+
+TEST_F(TableViewTables, FormulaWindowOpensForTheCurrentCell) {
+  platform::ScriptedMessageResponder responder;
+  view.OnFormulaInput();
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages()[0].text, QString::fromUtf8("请选中表格的一个表元!"));
+  CTableFrame* table = Place(2, 2);
+  table->GetCell(1, 1)->SetFormula("=A1+B1");
+  SelectBlock(table, 1, 1, 1, 1);
+  view.OnTableCommand(CTableView::kCmdFormulaInput);
+  ASSERT_NE(view.GetAuxWnd(), nullptr);
+  EXPECT_EQ(view.GetAuxWnd()->m_label, platform::Utf8ToCp936("表元 B2="));
+  EXPECT_EQ(view.GetAuxWnd()->m_formula, "=A1+B1");
+  view.DestroyAuxWnd();
+  EXPECT_EQ(view.GetAuxWnd(), nullptr);
 }
 
 }  // namespace

@@ -557,8 +557,7 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
   // The accelerators of the view go before the key itself.
   const int accelerator = AcceleratorOf(event);
   if (accelerator != 0) {
-    m_view->OnCommand(accelerator);
-    viewport()->update();
+    OnCommand(accelerator);
     return;
   }
   if (vk == 0x74 && !ctrl) ActivatePrevWorkForm();       // F5

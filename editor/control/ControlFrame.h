@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,26 @@ class COFrame : public QAbstractScrollArea {
   QWidget* PreviewWindow() const { return m_preview; }
   void ClosePrintPreview();
 
+  // ---- command routing (menus, bars, keys) ----
+  enum FrameCommand : int {
+    kCmdNewFile = 57600, kCmdSaveFile = 57603, kCmdInsertWorkFormAtEnd = 33357, kCmdInsertWorkFormBefore = 33163,
+    kCmdInsertWorkFormAfter = 33164, kCmdDeleteWorkForm = 2945, kCmdCopyWorkForm = 33227,
+    kCmdPasteWorkFormAfter = 33230, kCmdPasteWorkFormAtEnd = 33228, kCmdPasteWorkFormBefore = 33229,
+    kCmdPrevWorkForm = 33345, kCmdNextWorkForm = 33346, kCmdPrintPreview = 57609,
+  };
+  // The messages of the bars and pickers: a command (id in the low word, notification in the high word), the
+  // table size picked (rows, columns), a symbol (lead byte, trail byte), a chart kind (in the second parameter).
+  static constexpr unsigned kMsgCommandNumber = 0x0111;
+  static constexpr unsigned kMsgTableSizePicked = 0x07E9;
+  static constexpr unsigned kMsgSymbolPicked = 0x07EA;
+  static constexpr unsigned kMsgChartKindPicked = 204;
+  // A command goes to the view first (its own, then its table and chart commands), then to the frame. False
+  // when nobody knows the number.
+  bool OnCommand(int id);
+  // Whether a command's menu item and button are enabled and checked.
+  CTableView::CommandState GetCommandState(int id) const;
+  void OnUiMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam);
+
   // The context menu at a client point, by the control's ContextMenuType: 1 the standard menu of what is
   // selected, 2 the host's menu (FileNameOfCustomContextMenu: the menu text or the name of its file), others none.
   void ShowContextMenu(CPoint client);
@@ -124,6 +145,8 @@ class COFrame : public QAbstractScrollArea {
   void UpdateScrollBars();
   void SyncOrigin();
   void ConnectView();
+  static bool IsTableCommand(int id);
+  bool OnFrameCommand(int id);
   std::unique_ptr<QMenu> BuildStandardMenu();
   std::unique_ptr<QMenu> BuildHostMenu();
   QAction* AddMenuCommand(QMenu* menu, int id, const QString& text);

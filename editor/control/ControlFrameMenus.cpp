@@ -49,7 +49,7 @@ bool RidesInText(const CBasicObj* object) {
 QAction* COFrame::AddMenuCommand(QMenu* menu, int id, const QString& text) {
   QAction* action = menu->addAction(text);
   action->setData(id);
-  const CTableView::CommandState state = m_view->GetCommandState(id);
+  const CTableView::CommandState state = GetCommandState(id);
   action->setEnabled(state.enabled);
   action->setCheckable(state.checked);
   action->setChecked(state.checked);
@@ -123,8 +123,7 @@ void COFrame::OnMenuCommand(int id, const QString& itemText) {
       control->FireMenuSelchanged(platform::QStringToCp936(itemText), command);
     return;
   }
-  m_view->OnCommand(id);
-  viewport()->update();
+  OnCommand(id);
 }
 
 }  // namespace pellon

@@ -1,0 +1,119 @@
+// The frame's command routing: every command goes to the editing view first (its own commands, then its table
+// and chart commands), then to the frame's document and work-form commands. The bars and pickers reach the frame
+// and the view by their window messages.
+
+#include "editor/control/ControlFrame.h"
+#include "editor/drawing/DrawTool.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+
+bool COFrame::OnCommand(int id) {
+  SetActiveTableView(m_view.get());
+  bool handled = m_view->OnCommand(id);
+  if (!handled && IsTableCommand(id)) {
+    m_view->OnTableCommand(id);
+    handled = true;
+  }
+  if (!handled) handled = OnFrameCommand(id);
+  UpdateScrollBars();
+  viewport()->update();
+  return handled;
+}
+
+bool COFrame::IsTableCommand(int id) {
+  switch (id) {
+    case CTableView::kCmdInsertTable: case CTableView::kCmdInsertRowBefore: case CTableView::kCmdInsertRowAfter:
+    case CTableView::kCmdInsertColBefore: case CTableView::kCmdInsertColAfter: case CTableView::kCmdDeleteRow:
+    case CTableView::kCmdDeleteCol: case CTableView::kCmdMergeCells: case CTableView::kCmdSplitCell:
+    case CTableView::kCmdIncRowHeight: case CTableView::kCmdDecRowHeight: case CTableView::kCmdIncColWidth:
+    case CTableView::kCmdDecColWidth: case CTableView::kCmdRowHeight: case CTableView::kCmdColWidth:
+    case CTableView::kCmdEqualRows: case CTableView::kCmdEqualCols: case CTableView::kCmdDrawGrid:
+    case CTableView::kCmdEraseGrid: case CTableView::kCmdSplitTableHor: case CTableView::kCmdSplitTableVer:
+    case CTableView::kCmdMergeTablesHor: case CTableView::kCmdMergeTablesVer: case CTableView::kCmdDecDecimals:
+    case CTableView::kCmdIncDecimals: case CTableView::kCmdMoneyFormat: case CTableView::kCmdPercentFormat:
+    case CTableView::kCmdThousandsFormat: case CTableView::kCmdFormulaInput: case CTableView::kCmdFillFormula:
+    case CTableView::kCmdDataProcess: case CTableView::kCmdSort: case CTableView::kCmdLockCells:
+    case CTableView::kCmdInsertNote: case CTableView::kCmdEditNote: case CTableView::kCmdDeleteNote:
+    case CTableView::kCmdAutoFill: case CTableView::kCmdArithmeticFill: case CTableView::kCmdGeometricFill:
+    case CTableView::kCmdRepeatFill: case CTableView::kCmdShowFillSeries: case CTableView::kCmdClearFillable:
+    case CTableView::kCmdBorders: case CTableView::kCmdInsertChart: return true;
+    default:
+      return (id >= CTableView::kCmdRowSum && id <= CTableView::kCmdColMax) ||
+             (id >= CTableView::kCmdChartKindFirst && id <= CTableView::kCmdChartKindLast);
+  }
+}
+
+bool COFrame::OnFrameCommand(int id) {
+  switch (id) {
+    case kCmdNewFile: NewFile(); return true;
+    case kCmdSaveFile:
+      if (!m_document->GetPathName().empty()) SaveFile(m_document->GetPathName());
+      return true;
+    case kCmdInsertWorkFormAtEnd: InsertWorkForm(2, nullptr); return true;
+    case kCmdInsertWorkFormBefore: InsertWorkForm(0, nullptr); return true;
+    case kCmdInsertWorkFormAfter: InsertWorkForm(1, nullptr); return true;
+    case kCmdDeleteWorkForm:
+      if (m_document->GetProtectionType() == 0 && m_document->GetWorkFormCount() >= 2 &&
+          platform::ShowMessage(QStringLiteral("真的要删除工作表?"), {}, platform::MB_OKCANCEL) == platform::IDOK)
+        DeleteCurWorkForm();
+      return true;
+    case kCmdCopyWorkForm: CopyWorkForm(); return true;
+    case kCmdPasteWorkFormAfter: PasteWorkForm(1); return true;
+    case kCmdPasteWorkFormAtEnd: PasteWorkForm(2); return true;
+    case kCmdPasteWorkFormBefore: PasteWorkForm(0); return true;
+    case kCmdPrevWorkForm: ActivatePrevWorkForm(); return true;
+    case kCmdNextWorkForm: ActivateNextWorkForm(); return true;
+    case kCmdPrintPreview: OpenPrintPreview(); return true;
+    default: return false;
+  }
+}
+
+CTableView::CommandState COFrame::GetCommandState(int id) const {
+  const bool unprotected = m_document->GetProtectionType() == 0;
+  switch (id) {
+    case kCmdNewFile:
+    case kCmdSaveFile:
+    case kCmdPrevWorkForm:
+    case kCmdNextWorkForm:
+    case kCmdPrintPreview: return {true, false};
+    case kCmdInsertWorkFormAtEnd:
+    case kCmdInsertWorkFormBefore:
+    case kCmdInsertWorkFormAfter:
+    case kCmdCopyWorkForm: return {unprotected, false};
+    case kCmdDeleteWorkForm: return {unprotected && m_document->GetWorkFormCount() >= 2, false};
+    case kCmdPasteWorkFormAfter:
+    case kCmdPasteWorkFormAtEnd:
+    case kCmdPasteWorkFormBefore: return {CanPasteWorkForm(), false};
+    default: break;
+  }
+  if (IsTableCommand(id)) {
+    bool checked = false;
+    const bool enabled = m_view->IsTableCommandEnabled(id, &checked);
+    return {enabled, checked};
+  }
+  return m_view->GetCommandState(id);
+}
+
+void COFrame::OnUiMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+  SetActiveTableView(m_view.get());
+  switch (message) {
+    case kMsgCommandNumber:
+      if (((wParam >> 16) & 0xFFFF) == 0) OnCommand(static_cast<int>(wParam & 0xFFFF));
+      return;
+    case kMsgTableSizePicked:
+      if (m_document->GetProtectionType() == 0)
+        m_view->InsertTableFrame(static_cast<int>(wParam), static_cast<int>(lParam), 80, 200);
+      break;
+    case kMsgSymbolPicked:
+      m_view->InsertSpecialChar(static_cast<unsigned char>(wParam), static_cast<unsigned char>(lParam));
+      break;
+    case kMsgChartKindPicked: m_view->OnChartButton(static_cast<int>(lParam)); break;
+    default: return;
+  }
+  viewport()->update();
+}
+
+}  // namespace pellon

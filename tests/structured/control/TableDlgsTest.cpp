@@ -163,8 +163,15 @@ TEST_F(TableCommandDialogs, ColumnWidthsAreGivenToTheTable) {
   table->GetColumnWidths(before);
   ASSERT_EQ(before.size(), 3u);
   const int first = static_cast<int>(before[0]);
+  int selectedInThird = 0, selectedElsewhere = 0;
   AnswerNextDialog([&](QDialog& dialog) {
     auto* list = Child<QTableWidget>(dialog, "widths");
+    emit list->cellClicked(2, 0);  // the third column shows selected behind the dialog
+    for (int i = 0; i < table->GetCellCount(); ++i) {
+      const CCellObj* cell = table->GetCellAt(i);
+      selectedInThird += cell->IsCellSelected() && cell->leftAttach == 2 ? 1 : 0;
+      selectedElsewhere += cell->IsCellSelected() && cell->leftAttach != 2 ? 1 : 0;
+    }
     list->selectRow(0);
     AnswerNextDialog([&](QDialog& width) {
       Child<QLineEdit>(width, "width")->setText(QString::number(first - 10));
@@ -172,6 +179,8 @@ TEST_F(TableCommandDialogs, ColumnWidthsAreGivenToTheTable) {
     emit list->cellDoubleClicked(0, 1);
   });
   ASSERT_TRUE(engine->TableCommand(2, 7));
+  EXPECT_EQ(selectedInThird, 2);
+  EXPECT_EQ(selectedElsewhere, 0);
   std::vector<unsigned> after;
   table->GetColumnWidths(after);
   EXPECT_EQ(after[0], before[0] - 10);

@@ -53,6 +53,11 @@ std::vector<RulerTick> RulerTicks(int pageLength, int pixelsPerInch) {
   return ticks;
 }
 
+bool LeftRulerNumberFits(int pageLength, int offset, int pixelsPerInch) {
+  const int s = platform::MulDiv(100, pixelsPerInch, 254);
+  return pageLength - s / 2 >= offset + s / 2;
+}
+
 CRulerBase::CRulerBase(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::ArrowCursor);
@@ -180,11 +185,9 @@ void CLeftRuler::paintEvent(QPaintEvent*) {
     painter.setFont(RulerFont(pixelsPerInch));
     painter.setPen(Qt::black);
     const int height = pageBottom - pageTop;
-    const int s = platform::MulDiv(100, pixelsPerInch, 254);
     for (const RulerTick& tick : RulerTicks(height, pixelsPerInch)) {
       const int y = pageTop + tick.offset;
-      // A half-centimetre number is written only while it fits above the page's bottom.
-      const bool numberFits = height - s / 2 >= tick.offset + s / 2;
+      const bool numberFits = LeftRulerNumberFits(height, tick.offset, pixelsPerInch);
       if (tick.kind == 0) {
         painter.drawLine(7, y, 13, y);
       } else if (tick.kind == 1 || !numberFits) {

@@ -88,5 +88,8 @@ struct RulerTick {
   int number;
 };
 std::vector<RulerTick> RulerTicks(int pageLength, int pixelsPerInch);
+// The left ruler writes a half-centimetre number only while it fits above the page's bottom; a short tick stands
+// in its place otherwise.
+bool LeftRulerNumberFits(int pageLength, int offset, int pixelsPerInch);
 
 }  // namespace structured

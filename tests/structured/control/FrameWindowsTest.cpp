@@ -132,6 +132,13 @@ TEST(RulerScale, QuarterCentimetreTicksAt96PixelsPerInch) {
   EXPECT_EQ(ticks[6].number, 2);
 }
 
+TEST(RulerScale, TheLeftRulerOmitsAHalfCentimetreNumberThatWouldNotFit) {
+  // 60 pixels at 96 dots per inch: the number 1 (offset 19) fits, the number 2 (offset 57) does not.
+  EXPECT_TRUE(LeftRulerNumberFits(60, 19, 96));
+  EXPECT_FALSE(LeftRulerNumberFits(60, 57, 96));
+  EXPECT_TRUE(LeftRulerNumberFits(95, 57, 96));
+}
+
 class RulerPaintTest : public ::testing::Test {
  protected:
   QImage Paint(CRulerBase& ruler) {

@@ -456,6 +456,25 @@ TEST_F(FocusedFrameTest, ADoubleClickOnAChoiceOpensItsListBelowTheCaret) {
   EXPECT_FALSE(Engine().OpenValuePopup(0, 0));
 }
 
+TEST_F(FocusedFrameTest, PageKeysMoveTheCaretByAWindowAndTheViewFollows) {
+  TypeLines(120);
+  Engine().MoveToDocStart();
+  Engine().MoveRight(false);
+  int x = 0;
+  int top = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, top));
+  QTest::keyClick(&Editor(), Qt::Key_PageDown);
+  int down = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, down));
+  EXPECT_GT(down, top + Editor().viewport()->height() / 2);
+  EXPECT_GE(down, View().GetVScrollPos());
+  EXPECT_LE(down, View().GetVScrollPos() + Editor().viewport()->height());
+  QTest::keyClick(&Editor(), Qt::Key_PageUp);
+  int up = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, up));
+  EXPECT_LT(up, down);
+}
+
 TEST_F(FocusedFrameTest, DraggingAColumnBorderMovesItWithinItsLimits) {
   ASSERT_TRUE(Engine().InsertTable(2, 1, 0, "t"));
   ASSERT_NE(Engine().GetCaretCell(), nullptr);

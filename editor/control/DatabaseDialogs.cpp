@@ -469,4 +469,13 @@ void RunFindInDatabaseCommand(CTableView* view) {
   dialog.exec();
 }
 
+bool RunDatabaseCommand(CTableView* view, int id) {
+  switch (id) {
+    case 33145: RunImportDataCommand(view); return true;
+    case 33242: RunCreateDatabaseCommand(view); return true;
+    case 33285: RunFindInDatabaseCommand(view); return true;
+    default: return false;
+  }
+}
+
 }  // namespace pellon

@@ -162,5 +162,8 @@ void RunImportDataCommand(CTableView* view);
 void RunCreateDatabaseCommand(CTableView* view);
 bool RunOutputOptionsCommand(CTableView* view, bool* all, int* first, int* last);
 void RunFindInDatabaseCommand(CTableView* view);
+// Runs 33145, 33242 or 33285 for the view (the frame passes on the commands its view does not take); false for
+// other numbers.
+bool RunDatabaseCommand(CTableView* view, int id);
 
 }  // namespace pellon

@@ -356,7 +356,8 @@ TEST_F(DatabaseImport, FindingARecordWithAQuoteShowsItInTheWorkFormAndOffersToSt
 }
 
 TEST_F(DatabaseImport, TheRecordDatabaseCommandAsksForASavedDocumentFirst) {
-  RunCreateDatabaseCommand(&view);
+  EXPECT_FALSE(RunDatabaseCommand(&view, 33009));
+  EXPECT_TRUE(RunDatabaseCommand(&view, 33242));
   ASSERT_FALSE(responder.Messages().empty());
   EXPECT_EQ(responder.Last().text, QStringLiteral("请先保存文件！"));
   doc.SetProtectionType(1);

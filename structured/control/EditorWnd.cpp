@@ -637,10 +637,12 @@ CDC* CEditorWnd::BeginPrintJob(const std::string& documentName) {
   if (!printFile.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(printFile));
-  } else if (printer.outputFormat() == QPrinter::PdfFormat) {
+    printerToFile_ = true;
+  } else if (printerToFile_) {
     // A file named for an earlier job is never written again unasked.
     printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::NativeFormat);
+    printerToFile_ = false;
   }
   printer.setDocName(platform::Cp936ToQString(documentName));
   PreparePrinter(printer);

@@ -130,7 +130,6 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   bool EditCellProps(CCellPropData& data) override;
   bool ChooseCellSplit(CSplitCellData& data) override;
   bool EditColumnWidths(CColumnWidthData& data) override;
-  bool EditImage(CImageEditData& data) override;
   void FillOutline(const std::string& outline) override;
   void ShowRevisionList(const std::vector<std::string>& rows) override;
   bool RunKeywordList(const std::vector<std::string>& entries, std::string& keyword) override;
@@ -187,6 +186,8 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   int rightLimit_ = 0;
   int dragSide_ = 1;
   std::unique_ptr<QPrinter> printer_;
+  // The printer writes the print file of an earlier job (not a file the print dialog chose).
+  bool printerToFile_ = false;
   std::unique_ptr<platform::DeviceContext> printDc_;
   bool pageOpen_ = false;
   std::string pendingLead_;

@@ -130,6 +130,7 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   bool EditCellProps(CCellPropData& data) override;
   bool ChooseCellSplit(CSplitCellData& data) override;
   bool EditColumnWidths(CColumnWidthData& data) override;
+  bool EditImage(CImageEditData& data) override;
   void FillOutline(const std::string& outline) override;
   void ShowRevisionList(const std::vector<std::string>& rows) override;
   bool RunKeywordList(const std::vector<std::string>& entries, std::string& keyword) override;

@@ -15,6 +15,8 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/TableCell.h"
+#include "editor/ui/ObjectPages.h"
+#include "editor/ui/PropertySheets.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -603,6 +605,25 @@ void CAxis::AppendContextMenu(CTableView* /*view*/, QMenu* menu) {
     action->setChecked(type == m_chartType);
   }
   menu->addAction(QString::fromUtf8("图表属性(&O)..."))->setData(33158);
+}
+
+// ---- property sheet ----
+
+void CAxis::ShowPropertySheet(CTableView* view) {
+  if (view == nullptr || view->GetDocument() == nullptr || view->GetDocument()->GetProtectionType() != 0) return;
+  CCellProSheet sheet(platform::Utf8ToCp936("图表属性"));
+  CChartPage page;
+  page.m_xScale = m_categoryLabels;
+  page.m_yScale = m_scaleLabels;
+  page.m_showLabels = GetShowValueLabels();
+  page.m_showGrid = m_gridMode;
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != CCellProSheet::kOk || !sheet.IsActive(page)) return;
+  m_categoryLabels = CChartPage::AxisListText(page.m_xScale);
+  m_scaleLabels = CChartPage::AxisListText(page.m_yScale);
+  SetShowValueLabels(page.m_showLabels);
+  m_gridMode = page.m_showGrid;
+  view->InvalidateObj(this, false);
 }
 
 }  // namespace pellon

@@ -69,6 +69,9 @@ class CAxis : public CBasicObj {
   // Every value whose source is the changed cell takes its new number; then the scale follows.
   bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
   void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  // The chart page ("刻度数据") in the sheet "图表属性": the two label lists, value labels and grid lines. No undo
+  // step, and the scale is not computed again. Nothing on a protected document.
+  void ShowPropertySheet(CTableView* view) override;
 
   // ---- values and scale ----
   // Adds a value at the end of series seriesIndex (a new series is appended when there is no such series).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include "editor/drawing/Rectangle.h"
 #include "editor/model/ChartAxis.h"
 #include "platform/archive/Archive.h"
+#include "editor/ui/PropertySheets.h"
 #include "platform/gdi/DeviceContext.h"
 #include "tests/editor/tables/TableFixture.h"
 
@@ -232,6 +235,33 @@ TEST_F(ChartAxis, FlatChartPaintsItsWallAndBarsAtTheirPlaces) {
   // Between the bars, inside the plot area: the wall colour.
   const CRect first = axis.GetValue(0, 0)->GetRect();
   EXPECT_EQ(image.pixel(first.right + 5, axis.m_plotY - 10), qRgb(0xC0, 0xC0, 0xC0));
+}
+
+TEST_F(ChartAxis, PropertySheetSetsLabelsGridAndValueLabels) {
+  axis.SetValue(&view, 0, "#", 1);
+  axis.SetValue(&view, 0, "#", 2);
+  axis.CalcScale(&view);
+  const std::string scale = axis.m_scaleLabels;
+  SheetResponder previous = SetSheetResponder([](CCellProSheet& sheet) {
+    QWidget* page = sheet.PageWidget(0);
+    page->findChild<QLineEdit*>("xScale")->setText("Mon|Tue");
+    page->findChild<QLineEdit*>("yScale")->setText("");
+    page->findChild<QCheckBox*>("showGrid")->setChecked(false);
+    page->findChild<QCheckBox*>("showLabels")->setChecked(false);
+    return CCellProSheet::kOk;
+  });
+  axis.ShowPropertySheet(&view);
+  EXPECT_EQ(axis.m_categoryLabels, "Mon|Tue|");
+  EXPECT_EQ(axis.m_scaleLabels, "");
+  EXPECT_EQ(axis.m_gridMode, 0);
+  EXPECT_EQ(axis.GetShowValueLabels(), 0);
+  // A protected document shows no sheet.
+  doc.SetProtectionType(1);
+  axis.m_gridMode = 1;
+  axis.ShowPropertySheet(&view);
+  EXPECT_EQ(axis.m_gridMode, 1);
+  SetSheetResponder(previous);
+  EXPECT_NE(scale, "");
 }
 
 }  // namespace

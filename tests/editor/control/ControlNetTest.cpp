@@ -1,6 +1,7 @@
 // The control's network methods by DISPID against a local HTTP server and a local FTP server.
 
 #include <QFile>
+#include <cstdlib>
 #include <QUrl>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ std::string NativeDocument(const std::string& text) {
 class ControlNet : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The local servers are reached directly even where a proxy is configured.
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
     server_ = std::make_unique<nettest::LocalHttpServer>([this](const nettest::ServerRequest& request) {
       nettest::ServerReply reply;
       if (request.path == "/missing.plq") {
@@ -169,6 +172,7 @@ TEST_F(ControlNet, GotoUrlTakesNoLocalPathsOrOtherSchemes) {
 class ControlFtp : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
     root_ = nettest::NewFolder();
     server_ = std::make_unique<nettest::LocalFtpServer>(root_, "ward", "s3cret-pw");
     ASSERT_TRUE(server_->Start());

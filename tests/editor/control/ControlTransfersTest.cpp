@@ -2,6 +2,7 @@
 // check-out against a local server, and failures that must not show the FTP password.
 
 #include <QUrl>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -53,6 +54,7 @@ TEST(ControlTransfers, OpenHttpRemoteFileRefusesOtherSchemesAndEmptyNames) {
 }
 
 TEST(ControlTransfers, FtpFailuresNeverShowThePassword) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);  // the local servers are reached directly
   const std::string root = nettest::NewFolder();
   nettest::LocalFtpServer server(root, "ward", "right-pw");
   ASSERT_TRUE(server.Start());
@@ -81,6 +83,7 @@ std::string CheckOutAnswer(const std::string& fileName, const std::string& conte
 }
 
 TEST(ControlTransfers, CheckOutFileUnpacksTheFieldsFileReadOnlyUnderItsBareName) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
   std::string answer;
   nettest::LocalHttpServer server([&answer](const nettest::ServerRequest&) {
     nettest::ServerReply reply;

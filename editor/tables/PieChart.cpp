@@ -11,6 +11,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/DocumentFormulaSource.h"
+#include "editor/tables/PieChartPage.h"
 #include "editor/tables/TableCell.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
@@ -257,6 +258,16 @@ void CPieChart::AppendContextMenu(CTableView* /*view*/, QMenu* menu) {
   if (menu == nullptr) return;
   menu->addSeparator();
   menu->addAction(QString::fromUtf8("图表属性(&O)..."))->setData(33158);
+}
+
+void CPieChart::ShowPropertySheet(CTableView* view) {
+  if (view == nullptr || ProtectionType(view) != 0) return;
+  CCellProSheet sheet(platform::Utf8ToCp936("图表属性"));
+  CPiechartDlg page(m_labelMode);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != CCellProSheet::kOk || !sheet.IsActive(page)) return;
+  m_labelMode = page.m_mode;
+  RepaintHolder(view);
 }
 
 }  // namespace pellon

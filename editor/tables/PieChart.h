@@ -52,6 +52,8 @@ class CPieChart : public CBasicObj {
   void Draw(CTableView* view, CDC* dc) override;
   bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
   void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  // The sheet "图表属性" with the page "饼图": the label mode; nothing on a protected document.
+  void ShowPropertySheet(CTableView* view) override;
 
   // A slice for the reference, coloured by its place (the colour table starts again after 23 slices).
   CPieCell* AddSlice(CTableView* view, const std::string& reference);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRadioButton>
 #include <memory>
 #include <string>
 
+#include "editor/drawing/Rectangle.h"
 #include "editor/model/ChartAxis.h"
 #include "editor/tables/PieChart.h"
+#include "editor/ui/PropertySheets.h"
 #include "editor/tables/TableChart.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
@@ -229,6 +232,35 @@ TEST_F(TableCharts, PiePaintsEachSliceInItsColour) {
   EXPECT_EQ(image.pixel(220, 220), Rgb(SeriesColor(1)));
   EXPECT_EQ(image.pixel(380, 380), Rgb(SeriesColor(1)));
   EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
+}
+
+TEST_F(TableCharts, PieSheetChoosesTheLabels) {
+  CPieChart pie(&view, 0, 0, 500, 500, nullptr);
+  SheetResponder previous = SetSheetResponder([](CCellProSheet& sheet) {
+    auto* none = sheet.PageWidget(0)->findChild<QRadioButton*>("mode0");
+    EXPECT_FALSE(none->isChecked());
+    none->setChecked(true);
+    return CCellProSheet::kOk;
+  });
+  pie.ShowPropertySheet(&view);
+  SetSheetResponder(previous);
+  EXPECT_EQ(pie.m_labelMode, CPieChart::kNoLabels);
+}
+
+TEST_F(TableCharts, ChartOnAPageFollowsTheCellItShows) {
+  auto grid = Grid(1, 2);
+  CTableFrame* table = grid.get();
+  table->SetObjName("Data");
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, grid.release(), true));
+  table->GetCell(0, 0)->SetTextKeepAttrib(&view, test::CellForm("10"));
+  auto* chart = new CTableChart(&view, 0, 400, 1000, 950, nullptr);
+  auto* axis = new CAxis(nullptr, CRect(50, 150, 750, 500), chart);
+  axis->SetValue(&view, 0, "sheet1@Data@A1", 0);
+  chart->AddPart(axis);
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, chart, false));
+  ASSERT_DOUBLE_EQ(axis->GetValue(0, 0)->GetNumberValue(), 10.0);
+  table->GetCell(0, 0)->SetTextKeepAttrib(&view, test::CellForm("25"));
+  EXPECT_DOUBLE_EQ(axis->GetValue(0, 0)->GetNumberValue(), 25.0);
 }
 
 }  // namespace

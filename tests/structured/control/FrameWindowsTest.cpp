@@ -297,6 +297,20 @@ TEST_F(FrameTest, EscapeInTheSizeBoxAppliesNothingAndReturnsTheFocus) {
   EXPECT_TRUE(Editor().hasFocus());
 }
 
+TEST_F(FrameTest, EnterInTheSizeBoxAppliesTheShownEntry) {
+  TypeLines(1, "abc");
+  Engine().SelectAll();
+  QComboBox* sizes = frame.ToolBar()->SizeBox();
+  sizes->setFocus();
+  sizes->setCurrentIndex(4);  // 四号
+  QTest::keyClick(sizes, Qt::Key_Return);
+  Engine().MoveToDocStart();
+  CharFormatRec record;
+  Engine().GetCharFormat(record);
+  EXPECT_EQ(record.value, FontSizePixels(4, 96));
+  EXPECT_TRUE(Editor().hasFocus());
+}
+
 TEST_F(FrameTest, ToolBarCommandTogglesTheBar) {
   EXPECT_TRUE(frame.IsToolBarVisible());
   EXPECT_TRUE(frame.OnCommand(CMainFrame::kCmdViewToolBar));

@@ -17,6 +17,7 @@
 
 #include "editor/drawing/Dibmap.h"
 #include "editor/model/PictureFile.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/UiBarStrings.h"
 #include "platform/win/MessageBox.h"
@@ -291,7 +292,7 @@ void CPageSetupDlg::OnInitDialog() {
 
 int CPageSetupDlg::DoModal() {
   OnInitDialog();
-  return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+  return RunModal(*this, [this] { return OnOK(); });
 }
 
 void CPageSetupDlg::ShowSize() {
@@ -432,7 +433,7 @@ void CPageNumDlg::OnInitDialog() {
 
 int CPageNumDlg::DoModal() {
   OnInitDialog();
-  return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+  return RunModal(*this, [this] { return OnOK(); });
 }
 
 bool CPageNumDlg::OnOK() {

@@ -7,6 +7,7 @@
 
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableRC.h"
+#include "editor/ui/ModalRun.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 
@@ -92,16 +93,21 @@ void CRestoreDeletedDlg::OnInitDialog() {
 
 int CRestoreDeletedDlg::DoModal() {
   OnInitDialog();
-  return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+  return RunModal(*this, [this] { return TakeChoice(); });
 }
 
 void CRestoreDeletedDlg::OnOK() {
+  TakeChoice();
+  accept();
+}
+
+bool CRestoreDeletedDlg::TakeChoice() {
   m_result.clear();
   for (int row = 0; row < m_list->count() && static_cast<int>(m_result.size()) < kMaxRestored; ++row) {
     QListWidgetItem* entry = m_list->item(row);
     if (entry->isSelected()) m_result.push_back(static_cast<CTableRC*>(entry->data(Qt::UserRole).value<void*>()));
   }
-  accept();
+  return true;
 }
 
 }  // namespace pellon

@@ -42,6 +42,8 @@ class CRestoreDeletedDlg : public QDialog {
   int DoModal();
   // Takes the chosen rows (at most 200, in list order) and ends the dialog with OK.
   void OnOK();
+  // Takes the chosen rows (at most 200, in list order); always true.
+  bool TakeChoice();
   const std::vector<CTableRC*>& Result() const { return m_result; }
   CDragSelListBox* List() const { return m_list; }
   // The text of a row: its cells' texts one after another (code page 936).

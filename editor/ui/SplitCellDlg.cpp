@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 
+#include "editor/ui/ModalRun.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "platform/win/MessageBox.h"
 
@@ -75,7 +76,8 @@ void CSplitCellDlg::OnInitDialog() {
 
 int CSplitCellDlg::DoModal() {
   OnInitDialog();
-  return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+  if (!m_okButton->isEnabled()) return RunModal(*this, [] { return false; });  // OK cannot be pressed
+  return RunModal(*this, [this] { return OnOK(); });
 }
 
 bool CSplitCellDlg::OnOK() {

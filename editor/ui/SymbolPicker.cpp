@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "editor/ui/ModalRun.h"
 #include "editor/ui/UiBarStrings.h"
 #include "editor/ui/UiPainting.h"
 #include "platform/text/Cp936.h"
@@ -228,6 +229,10 @@ CSymbolDlg::CSymbolDlg(QWidget* parent) : QDialog(parent) {
   m_buttons->setGeometry(4, height() - kButtonsHeight + 4, width() - 8, kButtonsHeight - 8);
   connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+int CSymbolDlg::DoModal() {
+  return RunModal(*this, [] { return true; });
 }
 
 QRect CSymbolDlg::GridClient() const { return QRect(0, 0, width(), height() - kButtonsHeight); }

@@ -93,6 +93,8 @@ class CSymbolDlg : public QDialog {
   static constexpr int kButtonsHeight = 40;
 
   explicit CSymbolDlg(QWidget* parent = nullptr);
+  // IDOK or IDCANCEL; after IDOK the caller inserts ChosenSymbol() at the caret (nothing when it is empty).
+  int DoModal();
   CSymbolGrid& Grid() { return m_grid; }
   // The symbol clicked last, in code page 936 (empty when none).
   const std::string& ChosenSymbol() const { return m_chosen; }

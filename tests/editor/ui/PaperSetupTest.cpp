@@ -234,3 +234,67 @@ TEST_F(PageSetupTest, PageNumberDialogWritesItsFiveValues) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/SymbolPicker.h"
+
+namespace pellon {
+namespace {
+
+// Installs a modal responder for the lifetime of the object.
+class ScopedResponder {
+ public:
+  explicit ScopedResponder(ModalResponder responder) : m_previous(SetModalResponder(std::move(responder))) {}
+  ~ScopedResponder() { SetModalResponder(std::move(m_previous)); }
+
+ private:
+  ModalResponder m_previous;
+};
+
+TEST_F(PageSetupTest, ModalRunWithoutAResponderIsCancelledAtOnce) {
+  CPageSetupDlg dialog;
+  FillPageSetupDlg(dialog, Form());
+  EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(PageSetupTest, ModalRunAsksTheResponderAgainAfterARefusal) {
+  int rounds = 0;
+  ScopedResponder responder([&rounds](QDialog& shown) {
+    auto& dialog = dynamic_cast<CPageSetupDlg&>(shown);
+    dialog.m_leftEdit->setValue(++rounds == 1 ? 60 : 30);
+    return platform::IDOK;
+  });
+  CPageSetupDlg dialog;
+  FillPageSetupDlg(dialog, Form());
+  EXPECT_EQ(dialog.DoModal(), platform::IDOK);
+  EXPECT_EQ(rounds, 2);
+  EXPECT_EQ(dialog.m_left, 30);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("请输入一个介于 0 和 50 之间的整数。"));
+}
+
+TEST_F(PageSetupTest, ModalRunStopsAResponderThatNeverGivesAnAcceptedValue) {
+  ScopedResponder responder([](QDialog& shown) {
+    dynamic_cast<CPageSetupDlg&>(shown).m_leftEdit->setValue(70);
+    return platform::IDOK;
+  });
+  CPageSetupDlg dialog;
+  FillPageSetupDlg(dialog, Form());
+  EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+  EXPECT_EQ(dialog.m_left, 20);  // the value it was opened with
+}
+
+TEST(SymbolDialogModal, TheResponderClicksASymbol) {
+  ScopedResponder responder([](QDialog& shown) {
+    auto& dialog = dynamic_cast<CSymbolDlg&>(shown);
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.Grid().CellRect(1, dialog.GridClient()).center());
+    return platform::IDOK;
+  });
+  CSymbolDlg dialog;
+  EXPECT_EQ(dialog.DoModal(), platform::IDOK);
+  EXPECT_EQ(dialog.ChosenSymbol(), std::string("\xA1\xA3"));  // "。"
+}
+
+}  // namespace
+}  // namespace pellon

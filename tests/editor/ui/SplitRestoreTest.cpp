@@ -157,3 +157,42 @@ TEST(RestoreDeleted, AtMostTwoHundredRowsComeBack) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/ui/ModalRun.h"
+
+namespace pellon {
+namespace {
+
+TEST(SplitCellDialogModal, TheResponderEntersTheNumbers) {
+  ModalResponder previous = SetModalResponder([](QDialog& shown) {
+    auto& dialog = dynamic_cast<CSplitCellDlg&>(shown);
+    dialog.m_rowsEdit->setValue(3);
+    dialog.m_columnsEdit->setValue(1);
+    return platform::IDOK;
+  });
+  CSplitCellDlg dialog;
+  dialog.m_maxRows = 5;
+  dialog.m_maxColumns = 5;
+  const int answer = dialog.DoModal();
+  SetModalResponder(previous);
+  EXPECT_EQ(answer, platform::IDOK);
+  EXPECT_EQ(dialog.m_rows, 3);
+  EXPECT_EQ(dialog.m_columns, 1);
+}
+
+TEST_F(RestoreDeletedTest, TheResponderPicksRowsToRestore) {
+  ModalResponder previous = SetModalResponder([](QDialog& shown) {
+    auto& dialog = dynamic_cast<CRestoreDeletedDlg&>(shown);
+    dialog.List()->item(1)->setSelected(true);
+    dialog.List()->item(3)->setSelected(true);
+    return platform::IDOK;
+  });
+  CRestoreDeletedDlg dialog(nullptr, Pointers());
+  const int answer = dialog.DoModal();
+  SetModalResponder(previous);
+  EXPECT_EQ(answer, platform::IDOK);
+  EXPECT_EQ(dialog.Result(), (std::vector<CTableRC*>{rows[4].get(), rows[2].get()}));
+}
+
+}  // namespace
+}  // namespace pellon

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -53,6 +55,64 @@ struct JpegError {
 };
 
 void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+
+// The button pictures: 16 x 15 drawings in the tool bar's colours.
+QIcon IconFor(int id) {
+  QPixmap pixmap(16, 15);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(QPen(QColor(0, 0, 128), 1));
+  switch (id) {
+    case ID_SAVE:
+      painter.drawRect(2, 1, 11, 12);
+      painter.fillRect(5, 2, 6, 4, QColor(0, 0, 128));
+      break;
+    case ID_IMAGE_SIZE:
+      painter.drawRect(1, 3, 13, 9);
+      painter.drawLine(4, 7, 11, 7);
+      break;
+    case ID_TOOL_SELECT:
+      painter.drawPolygon(QPolygon({QPoint(4, 1), QPoint(4, 12), QPoint(7, 9), QPoint(11, 9)}));
+      break;
+    case ID_TOOL_LINE: painter.drawLine(1, 7, 14, 7); break;
+    case ID_TOOL_RECT: painter.drawRect(2, 3, 11, 8); break;
+    case ID_TOOL_ROUNDRECT: painter.drawRoundedRect(2, 3, 11, 8, 3, 3); break;
+    case ID_TOOL_ELLIPSE: painter.drawEllipse(2, 3, 11, 8); break;
+    case ID_TOOL_POLYGON:
+      painter.drawPolygon(QPolygon({QPoint(2, 12), QPoint(5, 2), QPoint(13, 4), QPoint(11, 12)}));
+      break;
+    case ID_TOOL_ARROW:
+      painter.drawLine(2, 12, 13, 2);
+      painter.drawLine(13, 2, 8, 3);
+      painter.drawLine(13, 2, 12, 7);
+      break;
+    case ID_TOOL_TEXT: painter.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, QStringLiteral("A")); break;
+    case ID_TOOL_ANGLE:
+      painter.drawLine(2, 12, 13, 12);
+      painter.drawLine(2, 12, 11, 2);
+      break;
+    case ID_TOOL_ERASER: painter.fillRect(3, 5, 10, 6, QColor(255, 160, 160)); painter.drawRect(3, 5, 10, 6); break;
+    case ID_TOOL_AIRBRUSH:
+      for (const QPoint& dot : {QPoint(3, 3), QPoint(6, 5), QPoint(9, 3), QPoint(4, 8), QPoint(8, 9), QPoint(11, 7),
+                                QPoint(6, 12), QPoint(12, 11)}) {
+        painter.drawPoint(dot);
+      }
+      break;
+    case ID_DELETE_ANNOTATION:
+      painter.setPen(QPen(QColor(192, 0, 0), 2));
+      painter.drawLine(3, 3, 12, 12);
+      painter.drawLine(12, 3, 3, 12);
+      break;
+    case ID_ANNOTATION_PROPS:
+      painter.drawRect(2, 2, 11, 11);
+      painter.drawLine(4, 5, 11, 5);
+      painter.drawLine(4, 8, 11, 8);
+      painter.drawLine(4, 11, 9, 11);
+      break;
+    default: break;
+  }
+  return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -102,7 +162,7 @@ CAnnotToolBar::CAnnotToolBar(QWidget* parent) : QToolBar(parent) {
       addSeparator();
       continue;
     }
-    QAction* action = addAction(Text(entry.tip));
+    QAction* action = addAction(IconFor(entry.id), Text(entry.tip));
     action->setObjectName(QString::number(entry.id));
     action->setToolTip(Text(entry.tip));
     action->setStatusTip(QString());

@@ -2,6 +2,7 @@
 // mouse input, deleting and copying, the property sheet, the size dialog, the painting tools, and saving the
 // annotated picture as BMP or JPEG for the record's image element.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -289,6 +290,13 @@ TEST_F(AnnotationEditor, DeleteAndPropertiesAreEnabledOnlyWithASelection) {
   EXPECT_TRUE(frame.ToolBar()->Action(ID_ANNOTATION_PROPS)->isEnabled());
   EXPECT_TRUE(frame.ToolBar()->Action(ID_TOOL_ELLIPSE)->isChecked());
   EXPECT_EQ(frame.ToolBar()->Action(ID_SAVE)->toolTip(), U("保存"));
+  EXPECT_FALSE(frame.ToolBar()->Action(ID_TOOL_AIRBRUSH)->icon().isNull());
+  QStringList order;
+  for (QAction* action : frame.ToolBar()->actions()) {
+    if (!action->isSeparator()) order << action->toolTip();
+  }
+  EXPECT_EQ(order.join(QLatin1Char(',')),
+            U("保存,尺寸,选择,横线,矩形,圆角矩形,椭圆,多边形,箭头,文字,角度,橡皮,喷枪,删除标注,标注属性"));
 }
 
 TEST_F(AnnotationEditor, TheTextToolPlacesAFreeTextAndItsPopupEditsIt) {

@@ -139,7 +139,8 @@ void CArrowPopup::paintEvent(QPaintEvent*) {
 
 CArrowPicker::CArrowPicker(QWidget* parent, int controlId) : QPushButton(parent), m_id(controlId) {
   setObjectName(QStringLiteral("Arrow%1").arg(controlId));
-  setMinimumSize(2 * (2 + 16), 16 + 4);
+  setMinimumWidth(2 * (2 + 16));  // at least 2 x (edge + arrow width) wide
+  setFixedHeight(16 + 2 * 2);     // exactly the arrow height + 2 edges high
   QObject::connect(this, &QPushButton::clicked, this, [this] { OpenPopup(); });
 }
 

@@ -128,6 +128,18 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   m_autoScroll.setInterval(kAutoScrollMs);
   connect(&m_autoScroll, &QTimer::timeout, this, [this] { AutoScrollTick(); });
   ConnectView();
+  m_tabBar = new CWorkFormTabBar(this);
+  m_tabBar->SetDocument(m_document.get());
+  m_tabBar->setFixedWidth(kTabBarWidth);
+  addScrollBarWidget(m_tabBar, Qt::AlignLeft);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  CWorkFormTabBar::Callbacks tabs;
+  tabs.select = [this](int index) {
+    if (index >= 0) SetCurWorkFormByIndex(index);
+  };
+  tabs.menu = [this](int, QPoint global) { ShowWorkFormMenu(global); };
+  tabs.resize = [this](int width) { m_tabBar->setFixedWidth(width); };
+  m_tabBar->SetCallbacks(std::move(tabs));
   NewFile();
 }
 
@@ -359,6 +371,7 @@ bool COFrame::DeleteCurWorkForm() {
 
 void COFrame::ShowWorkForm(CWorkForm* form) {
   m_document->SetCurWorkForm(form);
+  if (m_tabBar != nullptr) m_tabBar->SetCurIndex(m_document->GetWorkFormIndex(form));
   m_view->SetCurWorkForm(form);
   if (form != nullptr && m_view->GetCurTool() == nullptr && m_view->GetTextTool() != nullptr)
     m_view->SetCurTool(m_view->GetTextTool());

@@ -15,6 +15,7 @@
 #include "editor/model/CustomMenu.h"
 #include "editor/model/PellonData.h"
 #include "editor/view/TableView.h"
+#include "editor/view/WorkFormTabBar.h"
 
 namespace pellon {
 
@@ -91,8 +92,17 @@ class COFrame : public QAbstractScrollArea {
     kCmdNewFile = 57600, kCmdSaveFile = 57603, kCmdInsertWorkFormAtEnd = 33357, kCmdInsertWorkFormBefore = 33163,
     kCmdInsertWorkFormAfter = 33164, kCmdDeleteWorkForm = 2945, kCmdCopyWorkForm = 33227,
     kCmdPasteWorkFormAfter = 33230, kCmdPasteWorkFormAtEnd = 33228, kCmdPasteWorkFormBefore = 33229,
-    kCmdPrevWorkForm = 33345, kCmdNextWorkForm = 33346, kCmdPrintPreview = 57609,
+    kCmdPrevWorkForm = 33345, kCmdNextWorkForm = 33346, kCmdPrintPreview = 57609, kCmdRenameWorkForm = 2946,
+    kCmdSwitchWorkFormFirst = 33306, kCmdSwitchWorkFormLast = 33336,
   };
+  // The tab bar left of the horizontal scroll bar (350 pixels wide at first).
+  static constexpr int kTabBarWidth = 350;
+  CWorkFormTabBar* TabBar() const { return m_tabBar; }
+  // The work-form menu of the tab bar (menu 187, with the switch submenu past five work forms); null while the
+  // control's bShowWorkFormMenu is off.
+  QMenu* ShowWorkFormMenu(QPoint global);
+  // Renames the current work form (the name is asked for); false when cancelled or empty.
+  bool RenameCurWorkForm();
   // The messages of the bars and pickers: a command (id in the low word, notification in the high word), the
   // table size picked (rows, columns), a symbol (lead byte, trail byte), a chart kind (in the second parameter).
   static constexpr unsigned kMsgCommandNumber = 0x0111;
@@ -160,6 +170,7 @@ class COFrame : public QAbstractScrollArea {
   Listener m_listener;
   QTimer m_autoScroll;
   QWidget* m_preview = nullptr;
+  CWorkFormTabBar* m_tabBar = nullptr;
   std::unique_ptr<QMenu> m_contextMenu;
   MenuCommandMap m_menuCommands;
   CPoint m_lastMouse;

@@ -3,6 +3,11 @@
 // and the view by their window messages.
 
 #include "editor/control/ControlFrame.h"
+
+#include <QAction>
+
+#include "editor/control/PellonOCX.h"
+#include "platform/text/Cp936.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
@@ -67,7 +72,13 @@ bool COFrame::OnFrameCommand(int id) {
     case kCmdPrevWorkForm: ActivatePrevWorkForm(); return true;
     case kCmdNextWorkForm: ActivateNextWorkForm(); return true;
     case kCmdPrintPreview: OpenPrintPreview(); return true;
-    default: return false;
+    case kCmdRenameWorkForm: RenameCurWorkForm(); return true;
+    default:
+      if (id >= kCmdSwitchWorkFormFirst && id <= kCmdSwitchWorkFormLast) {
+        SetCurWorkFormByIndex(id - kCmdSwitchWorkFormFirst);
+        return true;
+      }
+      return false;
   }
 }
 
@@ -82,19 +93,70 @@ CTableView::CommandState COFrame::GetCommandState(int id) const {
     case kCmdInsertWorkFormAtEnd:
     case kCmdInsertWorkFormBefore:
     case kCmdInsertWorkFormAfter:
-    case kCmdCopyWorkForm: return {unprotected, false};
+    case kCmdCopyWorkForm:
+    case kCmdRenameWorkForm: return {unprotected, false};
     case kCmdDeleteWorkForm: return {unprotected && m_document->GetWorkFormCount() >= 2, false};
     case kCmdPasteWorkFormAfter:
     case kCmdPasteWorkFormAtEnd:
     case kCmdPasteWorkFormBefore: return {CanPasteWorkForm(), false};
     default: break;
   }
+  if (id >= kCmdSwitchWorkFormFirst && id <= kCmdSwitchWorkFormLast) return {true, false};
   if (IsTableCommand(id)) {
     bool checked = false;
     const bool enabled = m_view->IsTableCommandEnabled(id, &checked);
     return {enabled, checked};
   }
   return m_view->GetCommandState(id);
+}
+
+bool COFrame::RenameCurWorkForm() {
+  CWorkForm* form = GetCurWorkForm();
+  if (form == nullptr || m_document->GetProtectionType() != 0) return false;
+  QString name = platform::Cp936ToQString(form->GetName());
+  if (!platform::PromptText(QStringLiteral("重命名"), QStringLiteral("工作表名称:"), &name, false, this)) return false;
+  const std::string renamed = platform::QStringToCp936(name.trimmed());
+  if (renamed.empty()) return false;
+  m_document->RenameWorkForm(m_document->GetWorkFormIndex(form), renamed);
+  m_document->SetModified(1);
+  m_tabBar->update();
+  return true;
+}
+
+QMenu* COFrame::ShowWorkFormMenu(QPoint global) {
+  auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl());
+  if (control != nullptr && !control->bShowWorkFormMenu) return nullptr;
+  struct Item {
+    int id;
+    const char16_t* text;
+  };
+  static constexpr Item kItems[] = {
+      {kCmdInsertWorkFormAtEnd, u"在最后插入工作表(&L)"}, {kCmdInsertWorkFormBefore, u"在前插入工作表(&B)"},
+      {kCmdInsertWorkFormAfter, u"在后插入工作表(&A)"},   {0, nullptr},
+      {kCmdCopyWorkForm, u"复制工作表(&C)"},              {kCmdPasteWorkFormAtEnd, u"在最后粘贴工作表(&L)"},
+      {kCmdPasteWorkFormBefore, u"在前粘贴工作表(&B)"},   {kCmdPasteWorkFormAfter, u"在后粘贴工作表(&A)"},
+      {0, nullptr},                                      {kCmdDeleteWorkForm, u"删除工作表(&D)"},
+      {kCmdRenameWorkForm, u"重命名(&R)"},
+  };
+  auto menu = std::make_unique<QMenu>(this);
+  for (const Item& item : kItems) {
+    if (item.text == nullptr) menu->addSeparator();
+    else AddMenuCommand(menu.get(), item.id, QString::fromUtf16(item.text));
+  }
+  const int count = m_document->GetWorkFormCount();
+  if (count > 5) {
+    QMenu* forms = menu->addMenu(QStringLiteral("切换工作表(&6)"));
+    for (int i = 0; i < count && i < 30; ++i) {
+      const QString text = QStringLiteral("&%1.%2").arg(i + 1).arg(
+          platform::Cp936ToQString(m_document->GetWorkForm(i)->GetName()));
+      AddMenuCommand(forms, kCmdSwitchWorkFormFirst + i, text);
+    }
+  }
+  m_contextMenu = std::move(menu);
+  connect(m_contextMenu.get(), &QMenu::triggered, this,
+          [this](QAction* action) { OnMenuCommand(action->data().toInt(), action->text()); });
+  m_contextMenu->popup(global);
+  return m_contextMenu.get();
 }
 
 void COFrame::OnUiMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) {

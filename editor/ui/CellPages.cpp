@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/NumberText.h"
 
@@ -317,6 +319,9 @@ QWidget* CCellFontPage::CreateWidget() {
     painter.setPen(Qt::black);
     painter.setBrush(ToQColor(m_previewColour));
     painter.drawRect(box);
+    // The background picture tiled from the top-left corner in cells of its own size.
+    if (auto* image = dynamic_cast<const CImage*>(m_previewPicture.Get()); image != nullptr && image->HasBitmap())
+      painter.drawTiledPixmap(box, QPixmap::fromImage(image->Dib().Image()));
     QFont font(Q(m_fontName));
     font.setUnderline(m_underline != 0);
     font.setStrikeOut(m_deleteLine != 0);

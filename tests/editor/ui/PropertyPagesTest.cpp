@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 
+#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
@@ -265,6 +266,26 @@ TEST(FontPage, SizeTextThatIsNoNumberKeepsTheSize) {
   EXPECT_EQ(SizeCodeOfText(QStringLiteral("初号"), -9), 0);
   EXPECT_EQ(FontSizeHeight(-20), FontSizeHeight(-9));
   EXPECT_EQ(FontSizeHeight(72), 2540);
+}
+
+TEST(FontPage, PreviewTilesTheBackgroundPictureOverTheBackgroundColour) {
+  QImage green(4, 4, QImage::Format_RGB32);
+  green.fill(QColor(0, 255, 0));
+  CDibmap dib(green, 24);
+  auto* picture = new CImage;
+  picture->SetDib(nullptr, &dib);
+  CCellFontPage page;
+  page.m_previewColour = 0xFFFFFF;
+  page.m_previewPicture.Reset(picture);
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  auto* preview = widget->findChild<QWidget*>(QStringLiteral("preview"));
+  ASSERT_NE(preview, nullptr);
+  preview->resize(200, 100);
+  const QImage shot = preview->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(13, 13), QColor(0, 255, 0));
+  page.m_previewPicture.Reset(nullptr);
+  const QImage plain = preview->grab().toImage();
+  EXPECT_EQ(plain.pixelColor(13, 13), QColor(255, 255, 255));
 }
 
 TEST(FontPage, ListsNoFaceContaining711) {

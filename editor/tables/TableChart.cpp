@@ -16,6 +16,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/Profile.h"
 
 namespace pellon {
 
@@ -214,6 +215,135 @@ CTextFrame* CTableChart::CreateLegend(CTableView* view, int lastSeries, const st
   AddPart(legend);
   MarkModified(view);
   return legend;
+}
+
+// ---- editing while active ----
+//
+// While the chart is active its parts are chosen by a press on them (the chart's sub-selection); typing goes to a
+// chosen text part that is being edited, or into a new text part when nothing is chosen; arrow keys move the chosen
+// parts and Backspace or Delete removes them, each one undo step.
+
+namespace {
+
+constexpr int kKeyBack = 8;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
+
+int MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings", "MoveStep", 2); }
+
+}  // namespace
+
+void CTableChart::SetActive(CTableView* view, bool active) {
+  CFilledObj::SetActive(view, active);
+  if (!active) m_subSelection.clear();
+}
+
+void CTableChart::UpdateSelection(CTableView* view) {
+  CFilledObj::UpdateSelection(view);
+  for (CBasicObj* part : m_subSelection) {
+    if (part->IsActive()) part->SetActive(view, false);
+  }
+  m_subSelection.clear();
+}
+
+CBasicObj* CTableChart::PartAt(int x, int y) const {
+  const CRect point(x, y, x + 1, y + 1);
+  for (CBasicObj* part : m_children) {
+    CRect r = part->GetRect();
+    r.NormalizeRect();
+    if (r.left < point.right && point.left < r.right && r.top < point.bottom && point.top < r.bottom) return part;
+  }
+  return nullptr;
+}
+
+void CTableChart::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+  if (!IsActive()) return;
+  CBasicObj* part = PartAt(x - m_rect.left, y - m_rect.top);
+  for (CBasicObj* chosen : m_subSelection) {
+    if (chosen != part && chosen->IsActive()) chosen->SetActive(view, false);
+  }
+  m_subSelection.clear();
+  if (part != nullptr) {
+    m_subSelection.push_back(part);
+    if (part->IsActive()) part->OnLButtonDown(view, flags, x - m_rect.left, y - m_rect.top);
+  }
+  if (view != nullptr) view->InvalidateObj(this, false);
+}
+
+void CTableChart::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+  if (!IsActive()) {
+    SetActive(view, true);
+    return;
+  }
+  CBasicObj* part = PartAt(x - m_rect.left, y - m_rect.top);
+  if (part != nullptr && dynamic_cast<CTextFrame*>(part) != nullptr) {
+    m_subSelection.assign(1, part);
+    part->SetActive(view, true);
+  }
+  (void)flags;
+}
+
+void CTableChart::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+  if (!IsActive()) return;
+  if (m_subSelection.size() == 1) {
+    CBasicObj* part = m_subSelection.front();
+    if (dynamic_cast<CTextFrame*>(part) != nullptr && part->IsActive()) part->InsertText(view, text, repeat, flags);
+    return;
+  }
+  if (!m_subSelection.empty()) return;
+  auto* frame = new CTextFrame(nullptr, CRect(0, 0, 300, 80));
+  AddPart(frame);
+  m_subSelection.assign(1, frame);
+  if (view != nullptr) view->UndoManager().AddInsertObjUndo(2, CObArray{frame}, 1);
+  frame->SetActive(view, true);
+  frame->SetCaretPos(0, 0, 0);
+  frame->InsertText(view, text, repeat, flags);
+  MarkModified(view);
+}
+
+void CTableChart::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+  if (m_subSelection.empty()) return;
+  if (m_subSelection.size() == 1 && m_subSelection.front()->IsActive()) {
+    m_subSelection.front()->OnKeyDown(view, key, repeat, flags);
+    return;
+  }
+  if (key == kKeyBack || key == kKeyDelete) {
+    DeleteSelection(view);
+    return;
+  }
+  int dx = 0, dy = 0;
+  const int step = MoveStep();
+  switch (key) {
+    case kKeyLeft: dx = -step; break;
+    case kKeyRight: dx = step; break;
+    case kKeyUp: dy = -step; break;
+    case kKeyDown: dy = step; break;
+    default: return;
+  }
+  if (view != nullptr) {
+    const int page = GetPageIndex();
+    view->UndoManager().AddMoveObjUndo(2, CObArray(m_subSelection.begin(), m_subSelection.end()), -dx, -dy, page, page);
+  }
+  for (CBasicObj* part : m_subSelection) part->OffsetRect(dx, dy);
+  if (view != nullptr) view->InvalidateObj(this, false);
+  MarkModified(view);
+}
+
+void CTableChart::DeleteSelection(CTableView* view) {
+  if (GetLock() != 0 || m_subSelection.empty()) return;
+  if (m_subSelection.size() == 1 && m_subSelection.front()->IsActive()) {
+    m_subSelection.front()->OnKeyDown(view, kKeyDelete, 1, 0);
+    return;
+  }
+  const CObArray parts(m_subSelection.begin(), m_subSelection.end());
+  m_subSelection.clear();
+  // The undo record takes the removed parts over; without a view nothing could bring them back.
+  if (view != nullptr) view->UndoManager().AddInsertObjUndo(2, parts, 0);
+  for (CBasicObj* part : parts) RemoveChild(view, part, view == nullptr);
+  MarkModified(view);
 }
 
 }  // namespace pellon

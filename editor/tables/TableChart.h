@@ -42,6 +42,17 @@ class CTableChart : public CFilledObj {
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
   void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  // Editing while active (see TableChart.cpp): parts chosen by a press, typed text, arrows and deletion.
+  void SetActive(CTableView* view, bool active) override;
+  void UpdateSelection(CTableView* view) override;
+  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
+  // Removes the chosen parts (one undo step); an edited part takes the delete key instead.
+  void DeleteSelection(CTableView* view);
+  // The first part whose rectangle meets the one-unit rectangle at the chart-relative point.
+  CBasicObj* PartAt(int x, int y) const;
 
   // The title frame (225, 20, 625, 120) with the text (code page 936) centred, bold, size 18, in 隶书.
   CTextFrame* CreateTitle(CTableView* view, const std::string& text);

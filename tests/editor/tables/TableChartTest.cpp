@@ -263,5 +263,35 @@ TEST_F(TableCharts, ChartOnAPageFollowsTheCellItShows) {
   EXPECT_DOUBLE_EQ(axis->GetValue(0, 0)->GetNumberValue(), 25.0);
 }
 
+TEST_F(TableCharts, TypingIntoAnActiveChartMakesATextPartAndKeysMoveOrRemoveParts) {
+  auto* chart = new CTableChart(&view, 100, 100, 1100, 650, nullptr);
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, chart, false));
+  view.SelectObj(chart, false);
+  chart->InsertText(&view, test::CellForm("x"), 1, 0);  // inactive: nothing
+  EXPECT_EQ(chart->GetChildCount(), 0);
+  chart->OnLButtonDblClk(&view, 0, 200, 200);
+  ASSERT_TRUE(chart->IsActive());
+  chart->InsertText(&view, test::CellForm("note"), 1, 0);
+  ASSERT_EQ(chart->GetChildCount(), 1);
+  auto* frame = dynamic_cast<CTextFrame*>(chart->Children()[0]);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetRect(), CRect(0, 0, 300, 80));
+  EXPECT_EQ(RowText(*frame, 0), "note");
+  frame->SetActive(&view, false);
+  // Arrows move the chosen part by the move step, one undo step each.
+  chart->OnKeyDown(&view, 39, 1, 0);
+  EXPECT_EQ(frame->GetLeft(), 2);
+  view.UndoManager().Undo();
+  EXPECT_EQ(frame->GetLeft(), 0);
+  // A press chooses the part; Delete removes it and undo brings it back.
+  chart->OnLButtonDown(&view, 0, 100 + 50, 100 + 40);
+  ASSERT_EQ(chart->SubSelection().size(), 1u);
+  chart->OnKeyDown(&view, 46, 1, 0);
+  EXPECT_EQ(chart->GetChildCount(), 0);
+  view.UndoManager().Undo();
+  ASSERT_EQ(chart->GetChildCount(), 1);
+  EXPECT_EQ(chart->Children()[0], frame);
+}
+
 }  // namespace
 }  // namespace pellon

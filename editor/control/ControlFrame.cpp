@@ -26,6 +26,7 @@
 #include "platform/text/Cp936.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Profile.h"
 #include "editor/text/TextTool.h"
 
 namespace pellon {
@@ -140,7 +141,43 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   tabs.menu = [this](int, QPoint global) { ShowWorkFormMenu(global); };
   tabs.resize = [this](int width) { m_tabBar->setFixedWidth(width); };
   m_tabBar->SetCallbacks(std::move(tabs));
+  m_hRuler = new CRulerWnd(CRulerWnd::kHorizontal, this);
+  m_vRuler = new CRulerWnd(CRulerWnd::kVertical, this);
+  for (CRulerWnd* ruler : {m_hRuler, m_vRuler}) {
+    ruler->SetCommandSink([this](const UiMessage& m) { OnUiMessage(m.message, m.wParam, m.lParam); });
+    ruler->SetCommandStates([this](int id) {
+      const CTableView::CommandState state = GetCommandState(id);
+      return CmdUiState{state.enabled, state.checked};
+    });
+  }
+  LayoutRulers();
   NewFile();
+}
+
+void COFrame::LayoutRulers() {
+  const int top = m_hRuler->isHidden() ? 0 : m_hRuler->Thickness();
+  const int left = m_vRuler->isHidden() ? 0 : m_vRuler->Thickness();
+  setViewportMargins(left, top, 0, 0);
+  const QRect port = viewport()->geometry();
+  m_hRuler->setGeometry(port.left(), port.top() - top, port.width(), top);
+  m_vRuler->setGeometry(port.left() - left, port.top(), left, port.height());
+}
+
+void COFrame::ShowRuler(bool horizontal, bool show) {
+  CRulerWnd* ruler = horizontal ? m_hRuler : m_vRuler;
+  ruler->setHidden(!show);
+  platform::ApplicationProfile().WriteProfileInt("BarState", horizontal ? "HorRuler" : "VerRuler", show ? 1 : 0);
+  LayoutRulers();
+  UpdateRulers();
+}
+
+void COFrame::UpdateRulers() {
+  CWorkForm* form = GetCurWorkForm();
+  if (form == nullptr || !IsRulerRefreshEnabled()) return;
+  const CSize page = form->GetPageSize();
+  const CPoint origin = m_view->PageOrigin();
+  m_hRuler->SetPageGeometry(0, viewport()->width(), page.cx, origin.x, m_view->GetZoom());
+  m_vRuler->SetPageGeometry(0, viewport()->height(), page.cy, origin.y, m_view->GetZoom());
 }
 
 void COFrame::ConnectView() {
@@ -411,6 +448,7 @@ void COFrame::UpdateScrollBars() {
   verticalScrollBar()->setSingleStep(std::max(1, h / 10));
   verticalScrollBar()->setValue(scroll.vPos);
   m_syncingScroll = false;
+  if (m_hRuler != nullptr) UpdateRulers();
 }
 
 void COFrame::SyncOrigin() {}
@@ -439,6 +477,7 @@ void COFrame::paintEvent(QPaintEvent* event) {
 
 void COFrame::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  LayoutRulers();
   m_view->SetClientSize(CSize(viewport()->width(), viewport()->height()));
   // Fitting zoom modes follow the window.
   if (GetCurWorkForm() != nullptr) m_view->SetZoomMode(m_view->m_zoomMode, m_view->GetZoom());
@@ -500,6 +539,9 @@ void COFrame::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void COFrame::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  // The rulers mark where the cursor is.
+  m_hRuler->OnMousePosition(event->globalPosition().toPoint());
+  m_vRuler->OnMousePosition(event->globalPosition().toPoint());
   m_lastMouse = CPoint(at.x(), at.y());
   m_lastMouseFlags = MouseFlags(event->buttons(), event->modifiers());
   if (!(event->buttons() & Qt::LeftButton)) return;

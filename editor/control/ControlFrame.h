@@ -15,6 +15,7 @@
 #include "editor/model/CustomMenu.h"
 #include "editor/model/PellonData.h"
 #include "editor/view/TableView.h"
+#include "editor/ui/RulerWnd.h"
 #include "editor/view/WorkFormTabBar.h"
 
 namespace pellon {
@@ -94,7 +95,17 @@ class COFrame : public QAbstractScrollArea {
     kCmdPasteWorkFormAfter = 33230, kCmdPasteWorkFormAtEnd = 33228, kCmdPasteWorkFormBefore = 33229,
     kCmdPrevWorkForm = 33345, kCmdNextWorkForm = 33346, kCmdPrintPreview = 57609, kCmdRenameWorkForm = 2946,
     kCmdSwitchWorkFormFirst = 33306, kCmdSwitchWorkFormLast = 33336,
+    kCmdHorRuler = 2848, kCmdVerRuler = 2849, kCmdRulerScale = 33282, kCmdRulerLabels = 33283,
+    kCmdRulerHeader = 33284,
   };
+  // The rulers along the top and the left of the view; both shown at first.
+  CRulerWnd* HorRuler() const { return m_hRuler; }
+  CRulerWnd* VerRuler() const { return m_vRuler; }
+  // Shows or hides a ruler and writes the choice to "BarState" ("HorRuler", "VerRuler").
+  void ShowRuler(bool horizontal, bool show);
+  // Tells the rulers the current page's size and place in the view and the zoom (not while the document asks
+  // for its open password).
+  void UpdateRulers();
   // The tab bar left of the horizontal scroll bar (350 pixels wide at first).
   static constexpr int kTabBarWidth = 350;
   CWorkFormTabBar* TabBar() const { return m_tabBar; }
@@ -171,6 +182,9 @@ class COFrame : public QAbstractScrollArea {
   QTimer m_autoScroll;
   QWidget* m_preview = nullptr;
   CWorkFormTabBar* m_tabBar = nullptr;
+  CRulerWnd* m_hRuler = nullptr;
+  CRulerWnd* m_vRuler = nullptr;
+  void LayoutRulers();
   std::unique_ptr<QMenu> m_contextMenu;
   MenuCommandMap m_menuCommands;
   CPoint m_lastMouse;

@@ -73,6 +73,14 @@ bool COFrame::OnFrameCommand(int id) {
     case kCmdNextWorkForm: ActivateNextWorkForm(); return true;
     case kCmdPrintPreview: OpenPrintPreview(); return true;
     case kCmdRenameWorkForm: RenameCurWorkForm(); return true;
+    case kCmdHorRuler: ShowRuler(true, m_hRuler->isHidden()); return true;
+    case kCmdVerRuler: ShowRuler(false, m_vRuler->isHidden()); return true;
+    case kCmdRulerScale:
+    case kCmdRulerLabels:
+    case kCmdRulerHeader:
+      m_hRuler->SetDisplayMode(id - kCmdRulerScale);
+      m_vRuler->SetDisplayMode(id - kCmdRulerScale);
+      return true;
     default:
       if (id >= kCmdSwitchWorkFormFirst && id <= kCmdSwitchWorkFormLast) {
         SetCurWorkFormByIndex(id - kCmdSwitchWorkFormFirst);
@@ -95,6 +103,11 @@ CTableView::CommandState COFrame::GetCommandState(int id) const {
     case kCmdInsertWorkFormAfter:
     case kCmdCopyWorkForm:
     case kCmdRenameWorkForm: return {unprotected, false};
+    case kCmdHorRuler: return {true, !m_hRuler->isHidden()};
+    case kCmdVerRuler: return {true, !m_vRuler->isHidden()};
+    case kCmdRulerScale:
+    case kCmdRulerLabels:
+    case kCmdRulerHeader: return {m_hRuler->TableMode(), m_hRuler->DisplayMode() == id - kCmdRulerScale};
     case kCmdDeleteWorkForm: return {unprotected && m_document->GetWorkFormCount() >= 2, false};
     case kCmdPasteWorkFormAfter:
     case kCmdPasteWorkFormAtEnd:

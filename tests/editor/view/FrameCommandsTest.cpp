@@ -5,6 +5,7 @@
 
 #include "editor/tables/TableFrame.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Profile.h"
 #include "tests/editor/view/FrameFixture.h"
 
 namespace pellon {
@@ -58,6 +59,29 @@ TEST_F(FrameCommands, APickedSymbolIsTyped) {
   frame.OnUiMessage(COFrame::kMsgSymbolPicked, static_cast<unsigned char>(symbol[0]),
                     static_cast<unsigned char>(symbol[1]));
   EXPECT_EQ(BodyText().substr(0, 3), "※");
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class FrameRulers : public ::testing::Test, public test::FrameFixture {};
+
+TEST_F(FrameRulers, RulersAreToggledAndTheChoiceIsWritten) {
+  ASSERT_NE(frame.HorRuler(), nullptr);
+  EXPECT_FALSE(frame.HorRuler()->isHidden());
+  EXPECT_TRUE(frame.GetCommandState(COFrame::kCmdHorRuler).checked);
+  const int withRuler = port()->geometry().top();
+  EXPECT_EQ(withRuler, frame.HorRuler()->geometry().bottom() + 1) << "the view starts below the ruler";
+  frame.OnCommand(COFrame::kCmdHorRuler);
+  EXPECT_TRUE(frame.HorRuler()->isHidden());
+  EXPECT_FALSE(frame.GetCommandState(COFrame::kCmdHorRuler).checked);
+  EXPECT_LT(port()->geometry().top(), withRuler);
+  EXPECT_EQ(platform::ApplicationProfile().GetProfileInt("BarState", "HorRuler", -1), 0);
+  frame.OnCommand(COFrame::kCmdHorRuler);
+  EXPECT_EQ(platform::ApplicationProfile().GetProfileInt("BarState", "HorRuler", -1), 1);
 }
 
 }  // namespace

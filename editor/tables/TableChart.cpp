@@ -346,4 +346,59 @@ void CTableChart::DeleteSelection(CTableView* view) {
   MarkModified(view);
 }
 
+// ---- character attributes of the chosen part ----
+//
+// A setter acts on the first chosen part (after a text undo record when it is a text object); a getter answers
+// for it, or as any object does when nothing is chosen.
+
+template <class Setter>
+void CTableChart::SetOnChosenPart(CTableView* view, Setter set) {
+  if (m_subSelection.empty()) return;
+  CBasicObj* part = m_subSelection.front();
+  if (view != nullptr && dynamic_cast<CTextObj*>(part) != nullptr) view->UndoManager().AddTextObjUndo(2, part);
+  set(part);
+  if (view != nullptr) view->InvalidateObj(this, false);
+}
+
+const CBasicObj* CTableChart::ChosenPart() const { return m_subSelection.empty() ? nullptr : m_subSelection.front(); }
+
+void CTableChart::SetWeight(CTableView* view, int weight) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetWeight(view, weight); });
+}
+int CTableChart::GetWeight() const { return ChosenPart() != nullptr ? ChosenPart()->GetWeight() : CBasicObj::GetWeight(); }
+void CTableChart::SetItalic(CTableView* view, bool italic) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetItalic(view, italic); });
+}
+bool CTableChart::GetItalic() const { return ChosenPart() != nullptr ? ChosenPart()->GetItalic() : CBasicObj::GetItalic(); }
+void CTableChart::SetFontName(CTableView* view, const std::string& name) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetFontName(view, name); });
+}
+std::string CTableChart::GetFontName() const {
+  return ChosenPart() != nullptr ? ChosenPart()->GetFontName() : CBasicObj::GetFontName();
+}
+void CTableChart::SetFontSize(CTableView* view, int size) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetFontSize(view, size); });
+}
+int CTableChart::GetFontSize() const {
+  return ChosenPart() != nullptr ? ChosenPart()->GetFontSize() : CBasicObj::GetFontSize();
+}
+void CTableChart::SetFontColor(CTableView* view, COLORREF color) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetFontColor(view, color); });
+}
+COLORREF CTableChart::GetFontColor() const {
+  return ChosenPart() != nullptr ? ChosenPart()->GetFontColor() : CBasicObj::GetFontColor();
+}
+void CTableChart::SetUnderLine(CTableView* view, int underline) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetUnderLine(view, underline); });
+}
+int CTableChart::GetUnderLine() const {
+  return ChosenPart() != nullptr ? ChosenPart()->GetUnderLine() : CBasicObj::GetUnderLine();
+}
+void CTableChart::SetAlignment(CTableView* view, int alignment) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetAlignment(view, alignment); });
+}
+int CTableChart::GetAlignment() const {
+  return ChosenPart() != nullptr ? ChosenPart()->GetAlignment() : CBasicObj::GetAlignment();
+}
+
 }  // namespace pellon

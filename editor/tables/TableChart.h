@@ -53,6 +53,21 @@ class CTableChart : public CFilledObj {
   void DeleteSelection(CTableView* view);
   // The first part whose rectangle meets the one-unit rectangle at the chart-relative point.
   CBasicObj* PartAt(int x, int y) const;
+  // Character attributes of the first chosen part (see TableChart.cpp).
+  void SetWeight(CTableView* view, int weight) override;
+  int GetWeight() const override;
+  void SetItalic(CTableView* view, bool italic) override;
+  bool GetItalic() const override;
+  void SetFontName(CTableView* view, const std::string& name) override;
+  std::string GetFontName() const override;
+  void SetFontSize(CTableView* view, int size) override;
+  int GetFontSize() const override;
+  void SetFontColor(CTableView* view, COLORREF color) override;
+  COLORREF GetFontColor() const override;
+  void SetUnderLine(CTableView* view, int underline) override;
+  int GetUnderLine() const override;
+  void SetAlignment(CTableView* view, int alignment) override;
+  int GetAlignment() const override;
 
   // The title frame (225, 20, 625, 120) with the text (code page 936) centred, bold, size 18, in 隶书.
   CTextFrame* CreateTitle(CTableView* view, const std::string& text);
@@ -70,6 +85,9 @@ class CTableChart : public CFilledObj {
 
  private:
   void DeleteParts();
+  template <class Setter>
+  void SetOnChosenPart(CTableView* view, Setter set);
+  const CBasicObj* ChosenPart() const;
 };
 
 }  // namespace pellon

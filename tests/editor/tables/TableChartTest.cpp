@@ -291,6 +291,14 @@ TEST_F(TableCharts, TypingIntoAnActiveChartMakesATextPartAndKeysMoveOrRemovePart
   view.UndoManager().Undo();
   ASSERT_EQ(chart->GetChildCount(), 1);
   EXPECT_EQ(chart->Children()[0], frame);
+  // Character attributes reach the chosen part, one undo step each.
+  EXPECT_EQ(chart->GetWeight(), 400);
+  chart->OnLButtonDown(&view, 0, 100 + 50, 100 + 40);
+  chart->SetWeight(&view, 700);
+  EXPECT_EQ(frame->GetWeight(), 700);
+  EXPECT_EQ(chart->GetWeight(), 700);
+  view.UndoManager().Undo();
+  EXPECT_EQ(frame->GetWeight(), 400);
 }
 
 }  // namespace

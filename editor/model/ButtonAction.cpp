@@ -89,13 +89,20 @@ bool ParseAction(const std::string& source, ParsedAction& action) {
   return true;
 }
 
+bool OpenTargetUtf8(const std::string& utf8) {
+  const ButtonShell& shell = CurrentButtonShell();
+  return shell.openTarget ? shell.openTarget(utf8) : DesktopOpen(utf8);
+}
+
+// The argument is text of the document; the file system and the document's own path name use UTF-8.
 void OpenFileAction(CTableView* view, const std::string& argument) {
-  std::string path = argument;
+  const std::string name = platform::Cp936ToUtf8(argument);
+  std::string path = name;
   if (!IsPathExist(path)) {
     CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
     const std::string own = document != nullptr ? document->GetPathName() : std::string();
     const size_t slash = own.rfind('/');
-    path = (slash == std::string::npos ? std::string() : own.substr(0, slash + 1)) + argument;
+    path = (slash == std::string::npos ? std::string() : own.substr(0, slash + 1)) + name;
     if (!IsPathExist(path)) {
       ShowEditorMessage(IDS_CANNOT_OPEN_FILE);
       return;
@@ -108,7 +115,7 @@ void OpenFileAction(CTableView* view, const std::string& argument) {
     }
     return;
   }
-  OpenUrl(path);
+  OpenTargetUtf8(path);
 }
 
 void FindInTableAction(CTableView* view) {
@@ -166,10 +173,7 @@ ButtonShell SetButtonShell(ButtonShell shell) {
 }
 
 int OpenUrl(const std::string& target) {
-  const std::string utf8 = platform::Cp936ToUtf8(target);
-  const ButtonShell& shell = CurrentButtonShell();
-  const bool opened = shell.openTarget ? shell.openTarget(utf8) : DesktopOpen(utf8);
-  return opened ? kShellSuccess : kShellFileNotFound;
+  return OpenTargetUtf8(platform::Cp936ToUtf8(target)) ? kShellSuccess : kShellFileNotFound;
 }
 
 bool RunButtonAction(CTableView* view, std::string text, bool checkOnly) {

@@ -108,7 +108,7 @@ std::unique_ptr<QMenu> BuildCustomContextMenuFromText(std::string_view text, Men
 }
 
 bool ReadCustomMenuFile(const std::string& path, std::string& text) {
-  QFile file(platform::Cp936ToQString(path));
+  QFile file(QString::fromStdString(path));
   if (path.empty() || !file.open(QIODevice::ReadOnly)) return false;
   if (file.size() > static_cast<qint64>(kMaxCustomMenuFileSize)) return false;
   const QByteArray bytes = file.read(static_cast<qint64>(kMaxCustomMenuFileSize) + 1);

@@ -35,7 +35,7 @@ CStringArray SplitMenuLines(std::string_view text);
 std::unique_ptr<QMenu> BuildCustomContextMenu(const CStringArray& lines, MenuCommandMap& commands);
 std::unique_ptr<QMenu> BuildCustomContextMenuFromText(std::string_view text, MenuCommandMap& commands);
 
-// Reads a menu file (code page 936 text). False, with text untouched, when the file is missing, unreadable or
+// Reads a menu file (a file-system path; its text is code page 936). False, with text untouched, when the file is missing, unreadable or
 // larger than kMaxCustomMenuFileSize.
 bool ReadCustomMenuFile(const std::string& path, std::string& text);
 

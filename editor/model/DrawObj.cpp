@@ -37,26 +37,26 @@ bool IsPrintingOrPreview(CTableView* view, CDC* dc) {
 }
 
 // A run of points of a kind: polygon (filled and closed), polyline (open), curve (closed smooth curve) or line.
-enum class Piece { kPolygon, kPolyline, kCurve, kLine };
-struct PieceSpec {
-  Piece piece;
+enum class Stroke { kPolygon, kPolyline, kCurve, kLine };
+struct OutlineRun {
+  Stroke stroke;
   int first;
   int last;
 };
 
 // What the point kinds draw; kinds not listed draw one polygon over all their points.
-const std::vector<PieceSpec>* PiecesOf(int kind) {
-  static const std::vector<PieceSpec> k112 = {{Piece::kPolygon, 0, 4}, {Piece::kLine, 5, 6}, {Piece::kLine, 7, 8}};
-  static const std::vector<PieceSpec> k114 = {{Piece::kPolyline, 0, 3}, {Piece::kCurve, 4, 13}};
-  static const std::vector<PieceSpec> k115 = {
-      {Piece::kPolyline, 0, 3}, {Piece::kPolyline, 4, 8}, {Piece::kPolyline, 9, 13}, {Piece::kCurve, 14, 23}};
-  static const std::vector<PieceSpec> k122 = {
-      {Piece::kLine, 0, 1}, {Piece::kLine, 2, 3}, {Piece::kCurve, 4, 20}, {Piece::kCurve, 21, 37}};
-  static const std::vector<PieceSpec> k125 = {{Piece::kPolygon, 0, 3}, {Piece::kPolygon, 4, 7}};
-  static const std::vector<PieceSpec> k204 = {
-      {Piece::kPolygon, 0, 4}, {Piece::kPolygon, 5, 9}, {Piece::kPolygon, 10, 17}};
-  static const std::vector<PieceSpec> k211 = {
-      {Piece::kPolyline, 0, 3}, {Piece::kPolyline, 10, 16}, {Piece::kCurve, 4, 9}, {Piece::kCurve, 17, 25}};
+const std::vector<OutlineRun>* RunsOf(int kind) {
+  static const std::vector<OutlineRun> k112 = {{Stroke::kPolygon, 0, 4}, {Stroke::kLine, 5, 6}, {Stroke::kLine, 7, 8}};
+  static const std::vector<OutlineRun> k114 = {{Stroke::kPolyline, 0, 3}, {Stroke::kCurve, 4, 13}};
+  static const std::vector<OutlineRun> k115 = {
+      {Stroke::kPolyline, 0, 3}, {Stroke::kPolyline, 4, 8}, {Stroke::kPolyline, 9, 13}, {Stroke::kCurve, 14, 23}};
+  static const std::vector<OutlineRun> k122 = {
+      {Stroke::kLine, 0, 1}, {Stroke::kLine, 2, 3}, {Stroke::kCurve, 4, 20}, {Stroke::kCurve, 21, 37}};
+  static const std::vector<OutlineRun> k125 = {{Stroke::kPolygon, 0, 3}, {Stroke::kPolygon, 4, 7}};
+  static const std::vector<OutlineRun> k204 = {
+      {Stroke::kPolygon, 0, 4}, {Stroke::kPolygon, 5, 9}, {Stroke::kPolygon, 10, 17}};
+  static const std::vector<OutlineRun> k211 = {
+      {Stroke::kPolyline, 0, 3}, {Stroke::kPolyline, 10, 16}, {Stroke::kCurve, 4, 9}, {Stroke::kCurve, 17, 25}};
   switch (kind) {
     case 112: case 113: return &k112;
     case 114: return &k114;
@@ -231,31 +231,31 @@ void CDrawObj::DrawPointShape(CTableView* view, CDC* dc, COLORREF color) {
       DrawStyledLine(view, dc, px[last].x, px[last].y, px[first].x, px[first].y, m_lineStyle, m_lineWidth, color);
     }
   };
-  auto draw = [&](const PieceSpec& spec) {
-    const int count = spec.last - spec.first + 1;
-    switch (spec.piece) {
-      case Piece::kPolygon: {
-        std::vector<CPoint> fill(mm.begin() + spec.first, mm.begin() + spec.last + 1);
+  auto draw = [&](const OutlineRun& run) {
+    const int count = run.last - run.first + 1;
+    switch (run.stroke) {
+      case Stroke::kPolygon: {
+        std::vector<CPoint> fill(mm.begin() + run.first, mm.begin() + run.last + 1);
         DrawPolygonFill(view, dc, fill.data(), count);
-        edges(spec.first, spec.last, true);
+        edges(run.first, run.last, true);
         break;
       }
-      case Piece::kPolyline:
-      case Piece::kLine:
-        edges(spec.first, spec.last, false);
+      case Stroke::kPolyline:
+      case Stroke::kLine:
+        edges(run.first, run.last, false);
         break;
-      case Piece::kCurve: {
+      case Stroke::kCurve: {
         const platform::Pen oldPen = dc->SelectObject(curvePen);
-        DrawSmoothPolyline(dc, px.data() + spec.first, count, 10, false);
+        DrawSmoothPolyline(dc, px.data() + run.first, count, 10, false);
         dc->SelectObject(oldPen);
         break;
       }
     }
   };
-  if (const std::vector<PieceSpec>* pieces = PiecesOf(m_shapeKind)) {
-    for (const PieceSpec& spec : *pieces) draw(spec);
+  if (const std::vector<OutlineRun>* runs = RunsOf(m_shapeKind)) {
+    for (const OutlineRun& each : *runs) draw(each);
   } else {
-    draw({Piece::kPolygon, 0, static_cast<int>(m_points.size()) - 1});
+    draw({Stroke::kPolygon, 0, static_cast<int>(m_points.size()) - 1});
   }
 }
 

@@ -128,7 +128,8 @@ class CWorkForm : public platform::ArchiveObject {
   void SaveCurrentRecord(CTableView* view);
 
   // ---- the work form's record database ----
-  // An SQLite file beside the document: "<folder>/<file title>.files/<work form name>.db"; its first table holds
+  // An SQLite file beside the document: "<folder>/<file title>.files/<work form name>.db" (a file-system path,
+  // the name in UTF-8); its first table holds
   // the records, whose column names match the names of fields and cells on the pages. Empty when the document
   // has no path name, the path has no extension, or the work form's name could leave that folder.
   std::string GetFormDatabasePath(const CPellonData* document) const;

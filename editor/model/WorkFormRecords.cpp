@@ -37,10 +37,11 @@ std::string ValueText(const QVariant& value) {
   return platform::QStringToCp936(value.toString());
 }
 
-// Reads the first table of the database file; nothing when the file is missing or cannot be read.
-std::optional<RecordTable> ReadFirstTable(const std::string& pathCp936) {
-  if (pathCp936.empty()) return std::nullopt;
-  const QString path = platform::Cp936ToQString(pathCp936);
+// Reads the first table of the database file (a file-system path); nothing when the file is missing or cannot be
+// read.
+std::optional<RecordTable> ReadFirstTable(const std::string& nativePath) {
+  if (nativePath.empty()) return std::nullopt;
+  const QString path = QString::fromStdString(nativePath);
   if (!QFileInfo(path).isFile()) return std::nullopt;
   try {
     platform::Connection connection(QStringLiteral("WorkFormRecords"));
@@ -87,7 +88,9 @@ std::string CWorkForm::GetFormDatabasePath(const CPellonData* document) const {
       name.find('\\') != std::string::npos) {
     return {};
   }
-  return path.substr(0, slash + 1) + path.substr(slash + 1, dot - slash - 1) + ".files/" + name + ".db";
+  // The document's path is a file-system path; the work form's name is text of the document.
+  return path.substr(0, slash + 1) + path.substr(slash + 1, dot - slash - 1) + ".files/" + platform::Cp936ToUtf8(name) +
+         ".db";
 }
 
 int CWorkForm::GetRecordCount(CTableView* view) {

@@ -243,13 +243,14 @@ TEST_F(ButtonFixture, GotoPageMovesToAnExistingPageOrSaysItDoesNotExist) {
 
 TEST_F(ButtonFixture, OpenFileHandsDocumentsToTheFrameAndOtherFilesToTheDesktop) {
   const std::string folder = platform::TempFolder();
-  for (const char* name : {"/next.plq", "/notes.txt"}) {
+  for (const char* name : {"/next.plq", "/notes.txt", "/笔记.txt"}) {
     QFile file(QString::fromStdString(folder + name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   EXPECT_EQ(Run("OpenFile(" + folder + "/next.plq)"),
             (std::vector<std::string>{"open " + folder + "/next.plq", "post frame 57601"}));
   EXPECT_EQ(Run("OpenFile(" + folder + "/notes.txt)"), (std::vector<std::string>{"url " + folder + "/notes.txt"}));
+  EXPECT_EQ(Run("OpenFile(" + folder + "/笔记.txt)"), (std::vector<std::string>{"url " + folder + "/笔记.txt"}));
   // A relative name is looked for beside the document.
   doc.SetPathName(folder + "/record.plq");
   EXPECT_EQ(Run("OpenFile(notes.txt)"), (std::vector<std::string>{"url " + folder + "/notes.txt"}));

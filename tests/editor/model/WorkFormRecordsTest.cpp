@@ -28,13 +28,14 @@ TEST(WorkFormRecordPath, TheDatabaseLiesInTheDocumentsFilesFolder) {
       {"/rec/a1.plq", "../../etc/x", ""},   // a name that would leave the folder
       {"/rec/a1.plq", "..", ""},
       {"/rec/a1.plq", "a\\b", ""},
+      {"/病历/第1份.plq", "体温单", "/病历/第1份.files/体温单.db"},  // file-system paths in UTF-8
   };
   for (const Case& c : cases) {
     CPellonData document;
     document.NewDocument();
     document.SetPathName(c.document);
     CWorkForm* form = document.GetWorkForm(0);
-    form->SetWorkFormName(c.workForm);
+    form->SetWorkFormName(Ansi(c.workForm));
     EXPECT_EQ(form->GetFormDatabasePath(&document), c.path) << c.document << " " << c.workForm;
   }
 }

@@ -128,7 +128,9 @@ CTableFrame* PourRecordsetIntoTable(CTableView* view, const platform::RecordSet&
   }
   const int records = std::min(rows.RecordCount(), kMaxImportRecords);
   for (int k = 1; k <= records; ++k) {
-    table->InsertRow(view, table->GetRowCount() - 1, false);
+    const int before = table->GetRowCount();
+    table->InsertRow(view, before - 1, false);
+    if (table->GetRowCount() <= before) break;  // the table reached its greatest size: the rest is left out
     for (int j = 0; j < fields; ++j) {
       if (CTableCell* cell = table->GetCell(k, j)) SetCellText(view, cell, ValueText(rows.ValueAt(k - 1, j)));
     }

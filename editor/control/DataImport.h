@@ -37,8 +37,8 @@ void ReadTable(platform::Connection& connection, const QString& table, platform:
 
 // Fills a table of the view's document from the records: the selected table (undo and redo lists emptied;
 // from its current cell when it is being edited), or a new table of 2 rows and 2 columns placed and selected.
-// The column names go into the start row; each record appends a row and fills row k (k from 1). Returns the
-// table filled, or null when there is none.
+// The column names go into the start row; each record appends a row and fills row k (k from 1); records past
+// the greatest size a table can reach are left out. Returns the table filled, or null when there is none.
 CTableFrame* PourRecordsetIntoTable(CTableView* view, const platform::RecordSet& rows);
 
 }  // namespace pellon

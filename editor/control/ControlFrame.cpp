@@ -208,9 +208,8 @@ COFrame::~COFrame() {
 }
 
 bool COFrame::NewFile() {
-  m_view->UndoManager().ClearUndoList();
-  m_view->UndoManager().ClearRedoList();
   m_view->SetCurWorkForm(nullptr);
+  m_view->ForgetAllUndo();
   m_sheetCounter = 1;
   const bool made = m_document->NewDocument();
   m_document->SetPathName({});
@@ -400,6 +399,7 @@ bool COFrame::DeleteCurWorkForm() {
   const int neighbour = m_document->GetNeighbourIndex(index);
   CWorkForm* next = m_document->GetWorkForm(neighbour);
   m_view->SetCurWorkForm(nullptr);
+  m_view->ForgetWorkFormUndo(m_document->GetWorkForm(index));
   m_document->RemoveWorkForm(index);
   m_document->SetModified(1);
   ShowWorkForm(next != nullptr ? next : m_document->GetWorkForm(0));

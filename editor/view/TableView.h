@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,7 +161,12 @@ class CTableView {
   // Replaces the view's text tool (the view owns it and deletes the one it had).
   void SetTextTool(CDrawTool* tool);
   bool IsTextToolCur() const;
-  CUndoManager& UndoManager() { return m_undoManager; }
+  // The undo history of the current work form: every work form keeps its own.
+  CUndoManager& UndoManager() { return *m_undo; }
+  const CUndoManager& UndoManager() const { return *m_undo; }
+  // Drops the history of a work form that leaves the document, or every history (a new or opened document).
+  void ForgetWorkFormUndo(const CWorkForm* form);
+  void ForgetAllUndo();
 
   // ---- table and chart commands (TableViewTables.cpp) ----
   enum TableCommand : int {
@@ -503,7 +509,9 @@ class CTableView {
   CObArray m_selection;
   CDrawTool* m_curTool = nullptr;
   CDrawTool* m_textTool = nullptr;
-  CUndoManager m_undoManager;
+  CUndoManager m_undoManager;                // without a work form
+  CUndoManager* m_undo = &m_undoManager;     // the current work form's
+  std::map<const CWorkForm*, std::unique_ptr<CUndoManager>> m_formUndo;
   int m_hisDeleteType = 0;
   CaretState m_caret;
   CSize m_clientSize{800, 600};

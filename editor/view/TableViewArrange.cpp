@@ -64,7 +64,7 @@ void CTableView::AlignEdges(AlignSide side) {
     object->MoveBy(this, offset.cx, offset.cy);
     offsets.push_back(offset);
   }
-  m_undoManager.AddObjPosUndo(2, m_selection, offsets);
+  UndoManager().AddObjPosUndo(2, m_selection, offsets);
 }
 
 void CTableView::CenterOnPage(bool horizontal) {
@@ -78,7 +78,7 @@ void CTableView::CenterOnPage(bool horizontal) {
     object->MoveBy(this, offset.cx, offset.cy);
     offsets.push_back(offset);
   }
-  m_undoManager.AddObjPosUndo(2, m_selection, offsets);
+  UndoManager().AddObjPosUndo(2, m_selection, offsets);
 }
 
 void CTableView::EqualSpacing(bool horizontal) {
@@ -111,7 +111,7 @@ void CTableView::EqualSpacing(bool horizontal) {
     offsets.emplace_back((after.left + after.right) / 2 - (before.left + before.right) / 2,
                          (after.top + after.bottom) / 2 - (before.top + before.bottom) / 2);
   }
-  m_undoManager.AddObjPosUndo(2, sorted, offsets);
+  UndoManager().AddObjPosUndo(2, sorted, offsets);
 }
 
 void CTableView::SameSize(bool width, bool height) {
@@ -124,7 +124,7 @@ void CTableView::SameSize(bool width, bool height) {
     minH = std::min<int>(minH, r.Height());
     maxH = std::max<int>(maxH, r.Height());
   }
-  m_undoManager.AddObjSizeUndo(2, m_selection);
+  UndoManager().AddObjSizeUndo(2, m_selection);
   const int halfW = ((minW + maxW) / 2) / 2;
   const int halfH = ((minH + maxH) / 2) / 2;
   for (CBasicObj* object : m_selection) {
@@ -190,12 +190,12 @@ void CTableView::ChangeZOrder(ZOrder order) {
   for (CBasicObj* present : before) m_curPage->RemoveObject(this, present, false);
   for (CBasicObj* placed : after) m_curPage->AddObject(this, placed, true);
   InvalidateObj(object, true);
-  m_undoManager.AddZOrderUndo(2, m_selection, before, after);
+  UndoManager().AddZOrderUndo(2, m_selection, before, after);
 }
 
 void CTableView::ToggleLock() {
   if (IsDocumentProtected() || m_selection.empty()) return;
-  m_undoManager.AddLockObjUndo(2, m_selection);
+  UndoManager().AddLockObjUndo(2, m_selection);
   const int state = m_selection.front()->GetLock() == 0 ? 1 : 0;
   for (CBasicObj* object : m_selection) {
     object->SetLock(state);
@@ -229,7 +229,7 @@ void CTableView::GroupSelection() {
   AddObjToCurPage(group);
   SelectObj(group, false);
   // Recorded once the group lies on the page, so that the record knows the page.
-  m_undoManager.AddGroupUndo(2, group, members, 1);
+  UndoManager().AddGroupUndo(2, group, members, 1);
   if (m_document != nullptr) m_document->SetModified(1);
 }
 
@@ -259,7 +259,7 @@ void CTableView::UngroupSelection() {
   InvalidateObj(group, true);
   if (parent != nullptr) parent->RemoveChild(this, group, false);
   else m_curPage->RemoveObject(this, group, false);
-  m_undoManager.AddGroupUndo(2, group, released, 0);
+  UndoManager().AddGroupUndo(2, group, released, 0);
   if (m_document != nullptr) m_document->SetModified(1);
 }
 

@@ -179,7 +179,7 @@ bool CTableView::OnDrop(const QMimeData* data, CPoint client) {
     m_selection.push_back(object);
     InvalidateObj(object, true);
   }
-  m_undoManager.AddInsertObjUndo(2, list, 1);
+  UndoManager().AddInsertObjUndo(2, list, 1);
   SetCurrentShape(CDrawTool::kSelectToolId);
   SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
   m_document->SetModified(1);
@@ -235,7 +235,7 @@ void CTableView::PasteFromClipboard() {
     }
     SetCurrentShape(CDrawTool::kSelectToolId);
     if (CDrawTool* select = CDrawTool::FindTool(CDrawTool::kSelectToolId)) SetCurTool(select);
-    m_undoManager.AddInsertObjUndo(2, list, 1);
+    UndoManager().AddInsertObjUndo(2, list, 1);
   } else if (platform::IsClipboardFormatAvailable(platform::CF_TEXT)) {
     if (IsTextToolCur()) {
       if (text != nullptr) text->PasteText(this, 0);
@@ -249,7 +249,7 @@ void CTableView::PasteFromClipboard() {
     frame->SetActive(this, true);
     frame->SetCaretPos(0, 0, 2);
     frame->PasteText(this, 0);
-    m_undoManager.AddInsertObjUndo(2, {frame}, 1);
+    UndoManager().AddInsertObjUndo(2, {frame}, 1);
   } else {
     // Data of other programs would become an embedded object; no object server runs here.
     platform::ShowMessage(QStringLiteral("生成对象失败。"));

@@ -100,8 +100,8 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
   const size_t selected = m_selection.size();
   const CBasicObj* first = GetFirstSelObj();
   switch (id) {
-    case kCmdEditUndo: return {m_undoManager.CanUndo(), false};
-    case kCmdEditRedo: return {m_undoManager.CanRedo(), false};
+    case kCmdEditUndo: return {UndoManager().CanUndo(), false};
+    case kCmdEditRedo: return {UndoManager().CanRedo(), false};
     case kCmdEditCut:
     case kCmdEditCopy:
     case kCmdEditClear: return {CanCutOrCopy(), false};

@@ -90,7 +90,7 @@ int CTableView::GetCharFormat(int code) const {
 void CTableView::ToggleCharFormat(int code, int on) {
   if (!MayFormat()) return;
   if (CTextTool* text = FormattingTextTool()) {
-    m_undoManager.AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    UndoManager().AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
     const int value = Toggled(code, text->GetSelAttrib(this, code).number, on);
     text->SetSelAttrib(this, code, {value, {}});
     if (code == kCodeTextEffect && value >= 4 && text->GetSelAttrib(this, kCodeFontColor).number == 0)
@@ -100,7 +100,7 @@ void CTableView::ToggleCharFormat(int code, int on) {
   if (m_selection.empty()) return;
   const int value = Toggled(code, ObjectValue(m_selection.front(), code), on);
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) m_undoManager.AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
     SetObjectValue(object, this, code, value);
     if (code == kCodeTextEffect && value >= 4 && object->GetFontColor() == kBlack)
       object->SetFontColor(this, EffectColour(value));
@@ -121,7 +121,7 @@ void CTableView::SetParagraphAlignment(int alignment) {
     return;
   }
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) m_undoManager.AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
     object->SetAlignment(this, alignment);
   }
 }
@@ -133,7 +133,7 @@ void CTableView::ToggleFirstLineIndent() {
     text->SetSelParagraphValue(this, &RowAttrib::FirstLineIndent, indent == 0 ? 2 : 0);
   }
   if (CBasicObj* first = GetFirstSelObj()) {
-    if (dynamic_cast<CTextObj*>(first) != nullptr) m_undoManager.AddTextObjUndo(2, first);
+    if (dynamic_cast<CTextObj*>(first) != nullptr) UndoManager().AddTextObjUndo(2, first);
     first->SetFirstLineIndent(this, first->GetFirstLineIndent() == 0 ? 2 : 0);
   }
 }
@@ -141,11 +141,11 @@ void CTableView::ToggleFirstLineIndent() {
 void CTableView::StepFontSize(bool larger) {
   if (!MayFormat()) return;
   if (CTextTool* text = FormattingTextTool()) {
-    m_undoManager.AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    UndoManager().AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
     text->ChangeSelFontSize(this, larger);
   }
   if (CBasicObj* first = GetFirstSelObj()) {
-    if (dynamic_cast<CTextObj*>(first) != nullptr) m_undoManager.AddTextObjUndo(2, first);
+    if (dynamic_cast<CTextObj*>(first) != nullptr) UndoManager().AddTextObjUndo(2, first);
     first->ChangeFontSize(this, larger);
   }
 }
@@ -153,12 +153,12 @@ void CTableView::StepFontSize(bool larger) {
 void CTableView::SetTextColour(COLORREF colour) {
   if (!MayFormat()) return;
   if (CTextTool* text = FormattingTextTool()) {
-    m_undoManager.AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    UndoManager().AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
     text->SetSelAttrib(this, kCodeFontColor, {static_cast<int>(colour), {}});
     return;
   }
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) m_undoManager.AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
     object->SetFontColor(this, colour);
   }
 }
@@ -175,7 +175,7 @@ void CTableView::SetFloat(bool above) {
 void CTableView::SetWrapMode(int mode) {
   CBasicObj* first = GetFirstSelObj();
   if (first == nullptr || mode < 0 || mode > 5 || !MayFormat()) return;
-  m_undoManager.AddWrapModeUndo(2, first);
+  UndoManager().AddWrapModeUndo(2, first);
   first->SetWrapType(mode);
   if (m_curPage != nullptr) m_curPage->InvalidateAll(this);
   if (m_document != nullptr) m_document->SetModified(1);

@@ -271,7 +271,7 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
       const int dx = key == kVkLeft ? -step : key == kVkRight ? step : 0;
       const int dy = key == kVkUp ? -step : key == kVkDown ? step : 0;
       const int pageIndex = m_curWorkForm != nullptr ? m_curWorkForm->GetPageIndex(m_curPage) : 0;
-      m_undoManager.AddMoveObjUndo(2, m_selection, -dx, -dy, pageIndex, pageIndex);
+      UndoManager().AddMoveObjUndo(2, m_selection, -dx, -dy, pageIndex, pageIndex);
       for (CBasicObj* object : m_selection) object->MoveBy(this, dx, dy);
       EnsureVisible(nullptr);
       return;
@@ -368,7 +368,7 @@ void CTableView::DeleteSelection() {
     removable.push_back(object);
   }
   if (!removable.empty() && m_curPage != nullptr) {
-    m_undoManager.AddInsertObjUndo(2, removable, 0);
+    UndoManager().AddInsertObjUndo(2, removable, 0);
     for (CBasicObj* object : removable) {
       InvalidateObj(object, true);
       m_curPage->RemoveObject(this, object, false);
@@ -380,14 +380,14 @@ void CTableView::DeleteSelection() {
 }
 
 void CTableView::OnEditUndo() {
-  if (!m_undoManager.CanUndo()) return;
-  m_undoManager.Undo();
+  if (!UndoManager().CanUndo()) return;
+  UndoManager().Undo();
   Fire(m_signals.updateCommands);
 }
 
 void CTableView::OnEditRedo() {
-  if (!m_undoManager.CanRedo()) return;
-  m_undoManager.Redo();
+  if (!UndoManager().CanRedo()) return;
+  UndoManager().Redo();
   Fire(m_signals.updateCommands);
 }
 

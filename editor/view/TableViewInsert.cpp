@@ -67,7 +67,7 @@ void CTableView::TogglePageBand(bool header) {
     if (header) m_curWorkForm->SetPageHead(nullptr);
     else m_curWorkForm->SetPageFoot(nullptr);
     InvalidateWindowRect(GetClientRectPixels(), false);
-    m_undoManager.AddHeadFootUndo(2, band, header ? 1 : 0, 0);
+    UndoManager().AddHeadFootUndo(2, band, header ? 1 : 0, 0);
   } else {
     auto* added = new CPageHeadFoot(m_document, CRect(0, 0, 0, 0));
     if (header) m_curWorkForm->SetPageHead(added);
@@ -78,7 +78,7 @@ void CTableView::TogglePageBand(bool header) {
     SelectObj(added, false);
     added->UpdateCaret(this);
     InvalidateObj(added, true);
-    m_undoManager.AddHeadFootUndo(2, added, header ? 1 : 0, 1);
+    UndoManager().AddHeadFootUndo(2, added, header ? 1 : 0, 1);
   }
   if (m_document != nullptr) m_document->SetModified(1);
 }
@@ -142,12 +142,12 @@ bool CTableView::ApplyFontSizeText(const std::string& text) {
   if (IsTextToolCur()) {
     auto* text = dynamic_cast<CTextTool*>(m_textTool);
     if (text == nullptr) return false;
-    m_undoManager.AddSenAttribUndo(2, text->GetSelStartOffset(this), text->GetCaretOffset(this));
+    UndoManager().AddSenAttribUndo(2, text->GetSelStartOffset(this), text->GetCaretOffset(this));
     text->SetSelFontNum(this, size);
     return true;
   }
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) m_undoManager.AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
     object->SetFontSize(this, size);
   }
   return true;

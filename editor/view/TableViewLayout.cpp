@@ -28,6 +28,16 @@ int PageCountOf(const CWorkForm* form) { return form != nullptr ? form->GetPageC
 
 void CTableView::SetCurWorkForm(CWorkForm* form) {
   m_curWorkForm = form;
+  if (form == nullptr) {
+    m_undo = &m_undoManager;
+  } else {
+    std::unique_ptr<CUndoManager>& history = m_formUndo[form];
+    if (!history) {
+      history = std::make_unique<CUndoManager>();
+      history->SetView(this);
+    }
+    m_undo = history.get();
+  }
   m_curPage = form != nullptr ? form->GetPage(0) : nullptr;
   m_selection.clear();
   m_shownPages.clear();
@@ -35,6 +45,20 @@ void CTableView::SetCurWorkForm(CWorkForm* form) {
   if (!m_ready) return;
   m_shownPages.push_back(m_curPage);
   SetZoomMode(form->GetZoomMode(), form->GetZoomScale());
+}
+
+void CTableView::ForgetWorkFormUndo(const CWorkForm* form) {
+  const auto found = m_formUndo.find(form);
+  if (found == m_formUndo.end()) return;
+  if (m_undo == found->second.get()) m_undo = &m_undoManager;
+  m_formUndo.erase(found);
+}
+
+void CTableView::ForgetAllUndo() {
+  m_undo = &m_undoManager;
+  m_formUndo.clear();
+  m_undoManager.ClearUndoList();
+  m_undoManager.ClearRedoList();
 }
 
 void CTableView::SetCurPage(CTablePage* page, int /*mode*/) {

@@ -101,7 +101,7 @@ int CTableView::PastePages() {
     CTablePage* page = owned.release();
     m_curWorkForm->InsertPage(page, index);
     m_curWorkForm->RenumberObjects();
-    m_undoManager.AddPageUndo(2, page, 1, index);
+    UndoManager().AddPageUndo(2, page, 1, index);
     if (before != nullptr) before->InvalidateAll(this);
     m_curWorkForm->UpdatePageNumbers(this);
     SetCurPage(page, 1);
@@ -122,7 +122,7 @@ bool CTableView::DeleteCurPage() {
   if (shown != nullptr) {
     ForgetShownPage(removed);
     m_curWorkForm->RenumberObjects();
-    m_undoManager.AddPageUndo(2, removed, 0, index);
+    UndoManager().AddPageUndo(2, removed, 0, index);
     m_curPage = nullptr;
     SetCurPage(shown, 1);
     SetZoomMode(m_zoomMode, m_zoom);

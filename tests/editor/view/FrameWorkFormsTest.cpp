@@ -88,6 +88,22 @@ TEST_F(FrameWorkForms, PageBitmapsAreOneFileOrOneFilePerPage) {
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(several)));
 }
 
+TEST_F(FrameWorkForms, EveryWorkFormKeepsItsOwnUndoHistory) {
+  CBasicObj* box = AddObject(CRect(100, 100, 300, 200));
+  view().SelectObj(box, false);
+  QTest::keyClick(&frame, Qt::Key_Right);
+  ASSERT_TRUE(view().UndoManager().CanUndo());
+  frame.InsertWorkForm(1, nullptr);
+  EXPECT_FALSE(view().UndoManager().CanUndo()) << "the new work form has a history of its own";
+  EXPECT_FALSE(frame.GetCommandState(CTableView::kCmdEditUndo).enabled);
+  frame.SetCurWorkFormByIndex(0);
+  ASSERT_TRUE(view().UndoManager().CanUndo());
+  view().OnEditUndo();
+  EXPECT_EQ(box->GetRect(), CRect(100, 100, 300, 200));
+  frame.NewFile();
+  EXPECT_FALSE(view().UndoManager().CanUndo());
+}
+
 TEST_F(FrameWorkForms, ANewDocumentStartsTheSheetNumbersAgain) {
   frame.InsertWorkForm(1, nullptr);
   frame.NewFile();

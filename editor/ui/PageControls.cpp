@@ -167,7 +167,7 @@ bool ChoosePictureFile(const QString& filter, std::string& path) {
   for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
   const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(), filters.join(QStringLiteral(";;")));
   if (chosen.isEmpty()) return false;
-  path = A(chosen);
+  path = chosen.toStdString();
   return true;
 }
 

@@ -63,7 +63,7 @@ class ColourButton : public QPushButton {
 };
 ColourButton* FindColourButton(QWidget* page, const char* name);
 
-// Asks for a picture file (code page 936 path); false when nothing was chosen. Replaceable for tests.
+// Asks for a picture file (a file-system path, UTF-8); false when nothing was chosen. Replaceable for tests.
 using PictureFileChooser = std::function<bool(const QString& filter, std::string& path)>;
 PictureFileChooser SetPictureFileChooser(PictureFileChooser chooser);
 bool ChoosePictureFile(const QString& filter, std::string& path);

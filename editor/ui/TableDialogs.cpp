@@ -1,6 +1,15 @@
 #include "editor/ui/TableDialogs.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "editor/drawing/Dibmap.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/PictureFile.h"
 #include "editor/model/CellReference.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
@@ -17,6 +26,23 @@ std::vector<int> Codes(int count, int first = 0) {
   std::vector<int> codes;
   for (int i = 0; i < count; ++i) codes.push_back(first + i);
   return codes;
+}
+
+constexpr QSize kPreviewBox(180, 130);
+
+QLabel* AddPreview(QDialog& dialog, QVBoxLayout& layout) {
+  auto* preview = new QLabel(&dialog);
+  preview->setObjectName(QStringLiteral("preview"));
+  preview->setFixedSize(kPreviewBox);
+  layout.addWidget(preview);
+  return preview;
+}
+
+void ShowPreview(QLabel* preview, int style) {
+  if (preview == nullptr) return;
+  const QImage image = TableStylePreview(style, kPreviewBox);
+  if (image.isNull()) preview->clear();
+  else preview->setPixmap(QPixmap::fromImage(image));
 }
 
 void Stop(const char* text) {
@@ -49,7 +75,7 @@ const std::vector<std::string>& TableStyleNames() {
 std::string TableStylePicturePath(int index) {
   const auto& names = TableStyleNames();
   if (index < 0 || index >= static_cast<int>(names.size())) return {};
-  return "TblStyleBMP/" + names[index] + ".bmp";
+  return "TblStyleBMP/" + platform::Cp936ToUtf8(names[index]) + ".bmp";
 }
 
 CCustomTableDlg::CCustomTableDlg(QWidget* parent) : CFieldDialog(kId, Ansi("定制表格"), parent) {
@@ -59,7 +85,8 @@ CCustomTableDlg::CCustomTableDlg(QWidget* parent) : CFieldDialog(kId, Ansi("定�
   LengthField("rowHeight", "行高:", &m_rowHeight, 2.0, 500.0);
   std::vector<std::string> styles;
   for (const std::string& name : TableStyleNames()) styles.push_back(platform::Cp936ToUtf8(name));
-  ChoiceField("style", "格式套用:", &m_style, styles, Codes(static_cast<int>(styles.size())), false);
+  ChoiceField("style", "格式套用:", &m_style, styles, Codes(static_cast<int>(styles.size())), false,
+              [this] { ShowPreview(m_preview, m_style); });
 }
 
 std::string CCustomTableDlg::ExpandButtonText() const {
@@ -72,6 +99,31 @@ bool CCustomTableDlg::OnButton(int button) {
   return false;
 }
 
+QImage TableStylePreview(int index, QSize box) {
+  const std::string path = TableStylePicturePath(index);
+  if (path.empty()) return {};
+  std::unique_ptr<CDibmap> dib(LoadDibFromFile(path));
+  if (dib == nullptr || dib->Image().isNull()) return {};
+  QImage preview(box, QImage::Format_RGB32);
+  preview.fill(Qt::white);
+  QPainter painter(&preview);
+  const QImage& picture = dib->Image();
+  painter.drawImage((box.width() - picture.width()) / 2, (box.height() - picture.height()) / 2, picture);
+  return preview;
+}
+
+void CCustomTableDlg::BuildWidgets(QDialog& dialog, QVBoxLayout& layout) {
+  CFieldDialog::BuildWidgets(dialog, layout);
+  m_preview = AddPreview(dialog, layout);
+  ShowPreview(m_preview, m_style);
+}
+
+void CTableStyleDlg::BuildWidgets(QDialog& dialog, QVBoxLayout& layout) {
+  CFieldDialog::BuildWidgets(dialog, layout);
+  m_preview = AddPreview(dialog, layout);
+  ShowPreview(m_preview, m_style);
+}
+
 bool WarnAboutManyCells(int rows, int columns) {
   if (static_cast<long long>(rows) * columns <= 6000) return false;
   platform::ShowMessage(QStringLiteral("由于表元数目太多，生成新表格可能需要比较长的时间。"));
@@ -82,7 +134,8 @@ CTableStyleDlg::CTableStyleDlg(QWidget* parent, int style)
     : CFieldDialog(kId, Ansi("表格外观格式"), parent), m_style(style) {
   std::vector<std::string> styles;
   for (const std::string& name : TableStyleNames()) styles.push_back(platform::Cp936ToUtf8(name));
-  ChoiceField("style", "格式:", &m_style, styles, Codes(static_cast<int>(styles.size())), false);
+  ChoiceField("style", "格式:", &m_style, styles, Codes(static_cast<int>(styles.size())), false,
+              [this] { ShowPreview(m_preview, m_style); });
 }
 
 CSortOptionDlg::CSortOptionDlg(QWidget* parent) : CFieldDialog(kId, Ansi("选项"), parent) {

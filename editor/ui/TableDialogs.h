@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QSize>
+
 #include "editor/ui/FieldDialog.h"
+
+class QLabel;
 
 namespace pellon {
 
@@ -16,8 +21,12 @@ class CTableFrame;
 
 // The 36 built-in table appearances (index 0 "(无)"), code page 936.
 const std::vector<std::string>& TableStyleNames();
-// "TblStyleBMP/<name>.bmp" relative to the current folder; empty for an index out of range.
+// "TblStyleBMP/<name>.bmp" relative to the current folder, a file-system (UTF-8) path; empty for an index out of
+// range.
 std::string TableStylePicturePath(int index);
+// The preview of a style: a white box of the given size with the style's picture centred at its own size (a
+// larger picture shows only its middle); a null image when no style is chosen or its picture cannot be read.
+QImage TableStylePreview(int index, QSize box);
 
 class CCustomTableDlg : public CFieldDialog {
  public:
@@ -35,6 +44,10 @@ class CCustomTableDlg : public CFieldDialog {
  protected:
   std::string ExtraButtonText() const override { return ExpandButtonText(); }
   bool OnButton(int button) override;
+  void BuildWidgets(QDialog& dialog, QVBoxLayout& layout) override;
+
+ private:
+  QLabel* m_preview = nullptr;
 };
 // After OK of the custom table: more than 6000 cells shows "由于表元数目太多，生成新表格可能需要比较长的时间。"
 // (the table is made all the same). Answers whether the message was shown.
@@ -45,6 +58,12 @@ class CTableStyleDlg : public CFieldDialog {
   static constexpr int kId = 264;
   explicit CTableStyleDlg(QWidget* parent = nullptr, int style = 1);
   int m_style = 1;
+
+ protected:
+  void BuildWidgets(QDialog& dialog, QVBoxLayout& layout) override;
+
+ private:
+  QLabel* m_preview = nullptr;
 };
 
 class CSortOptionDlg : public CFieldDialog {

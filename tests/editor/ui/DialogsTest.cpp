@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <cstdlib>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -117,11 +119,29 @@ TEST(CustomTableDialog, TheStyleButtonExpandsAndCollapsesWithoutClosing) {
   EXPECT_EQ(dialogs.Shown().size(), 2u);
 }
 
+TEST(TableStyles, PreviewCentresTheStylePictureOnWhite) {
+  const QString folder = QString::fromStdString(std::string(std::getenv("VELMORA_TEMP_DIR"))) + "/styles";
+  ASSERT_TRUE(QDir().mkpath(folder + "/TblStyleBMP"));
+  QImage picture(20, 10, QImage::Format_RGB32);
+  picture.fill(QColor(0, 0, 255));
+  ASSERT_TRUE(picture.save(folder + QStringLiteral("/TblStyleBMP/简明型 1.bmp"), "BMP"));
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder);
+  const QImage preview = TableStylePreview(1, QSize(100, 50));
+  const QImage missing = TableStylePreview(2, QSize(100, 50));
+  QDir::setCurrent(previous);
+  ASSERT_FALSE(preview.isNull());
+  EXPECT_EQ(preview.pixelColor(50, 25), QColor(0, 0, 255));
+  EXPECT_EQ(preview.pixelColor(5, 5), QColor(255, 255, 255));
+  EXPECT_TRUE(missing.isNull());
+  EXPECT_TRUE(TableStylePreview(-1, QSize(100, 50)).isNull());
+}
+
 TEST(TableStyles, ThirtySixNamesWithTheirPictures) {
   ASSERT_EQ(TableStyleNames().size(), 36u);
   EXPECT_EQ(TableStyleNames()[9], Ansi("竖列型 1"));
   EXPECT_EQ(TableStyleNames()[35], Ansi("专业型"));
-  EXPECT_EQ(TableStylePicturePath(1), "TblStyleBMP/" + Ansi("简明型 1") + ".bmp");
+  EXPECT_EQ(TableStylePicturePath(1), "TblStyleBMP/简明型 1.bmp");
   EXPECT_EQ(TableStylePicturePath(36), "");
 }
 

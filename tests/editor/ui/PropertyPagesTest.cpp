@@ -8,6 +8,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/PellonData.h"
+#include "editor/view/TableView.h"
 
 #include <QDoubleSpinBox>
 #include "editor/ui/CellPages.h"
@@ -357,6 +358,31 @@ TEST(ObjectOutlookPage, ChoosingTiledTwiceKeepsOnePictureAndChangesItsMode) {
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(page.m_picture.Get(), nullptr);
   SetPictureFileChooser(std::move(previous));
+}
+
+TEST(ObjectOutlookPage, AChosenPictureFileBecomesTheFillPicture) {
+  const QString file = qEnvironmentVariable("VELMORA_TEMP_DIR") + QStringLiteral("/底纹.bmp");
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(file, "BMP"));
+  PictureFileChooser previous = SetPictureFileChooser([&](const QString& filter, std::string& path) {
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("BMP文件(*.bmp)|*.bmp|")));
+    path = file.toStdString();
+    return true;
+  });
+  CPellonData doc;
+  doc.NewDocument();
+  CTableView view(&doc);
+  CObjOutLookPage page;
+  page.m_owner = &view;
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  emit Find<QComboBox>(widget.get(), "picture")->activated(2);  // "平铺"
+  SetPictureFileChooser(std::move(previous));
+  auto* picture = dynamic_cast<CImage*>(page.m_picture.Get());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->HasBitmap());
+  EXPECT_EQ(picture->m_drawMode, 1);
+  EXPECT_EQ(page.m_noFill, 0);
 }
 
 TEST(ObjectOutlookPage, SwitchesDisableTheirControls) {

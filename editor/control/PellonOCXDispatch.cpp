@@ -3,6 +3,7 @@
 
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
+#include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/SenAttrib.h"
 
@@ -19,7 +20,7 @@ using C = CPellonOCX;
 const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
   static const platform::DispatchTable<CPellonOCX> table(
       ocx::kDispatchIid, "_DPellonOCX", "Dispatch interface for PellonOCX Control",
-      {
+      WithMethodGroups({
           // properties
           Property("strFtpServer", ocx::kStrFtpServer, &C::strFtpServer, &C::OnFtpSettingsChanged),
           Property("strFtpUserName", ocx::kStrFtpUserName, &C::strFtpUserName, &C::OnFtpSettingsChanged),
@@ -292,7 +293,7 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("InsertTableCol", 579, &C::InsertTableCol),
           // the web-function protocol
           Method("SetWebFunReturnValue", 392, &C::SetWebFunReturnValue),
-      });
+      }));
   return table;
 }
 

@@ -1,0 +1,313 @@
+// The control's command methods and availability queries, called by their dispatch identifiers.
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/drawing/DrawTool.h"
+#include "editor/drawing/GroupObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/view/TableView.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+enum Dispid : int {
+  kCreateTableFrame = 34,
+  kInsertTextAtTail = 58,
+  kSetFileProtectType = 64,
+  kOnDeleteCurPage = 77,
+  kOnCopyCurPage = 78,
+  kOnPastePage = 79,
+  kOnNewWorkFormAtLast = 80,
+  kOnNewWorkFormBefore = 81,
+  kOnDeleteCurWorkForm = 87,
+  kOnInsertTableRowBefore = 138,
+  kOnInsertTableRowAfter = 139,
+  kOnInsertTableColAfter = 141,
+  kOnDelCurTableRow = 142,
+  kCanEditRedo = 158,
+  kCanEditCopy = 161,
+  kCanUniteTableCell = 162,
+  kCanSplitTableCell = 163,
+  kCanHorDivideTable = 164,
+  kCanHorMergeTable = 166,
+  kCanVerMergeTable = 167,
+  kCanInsertTableRowAfter = 168,
+  kCanDelCurTableRow = 173,
+  kCurObjIsTableFrame = 174,
+  kCanEnlargeFont = 200,
+  kCanReduceFont = 201,
+  kCanLockSelObj = 207,
+  kCanDelCurPage = 213,
+  kOnGroup = 215,
+  kOnCancelGroup = 216,
+  kCanCancelGroup = 217,
+  kCanGroup = 218,
+  kOnLayoutLeft = 223,
+  kCanLayoutLeft = 224,
+  kOnLayoutTop = 227,
+  kCanSameHorInterval = 234,
+  kCanObjectMoveToBottomLayer = 246,
+  kCanObjectMoveToTopLayer = 248,
+  kOnObjectMoveToBottomLayer = 245,
+  kGetDocText = 432,
+  kOnInputSepcialChar = 315,
+  kCanBelowText = 371,
+  kGetWorkFormCount = 193,
+  kGetCurWorkFormName = 396,
+  kGetWorkFormName = 275,
+  kGetPageCount = 430,
+};
+
+class ControlCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+  }
+  void TearDown() override {
+    control->DestroyControlWindow();
+    SetCurrentShape(0);
+  }
+  Variant Call(int id, std::vector<Variant> args = {}) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
+    return result;
+  }
+  bool Ask(int id) { return Call(id).ToBool(); }
+  // A table at (left, top) of rows x columns cells 100 wide and 50 high, selected with cell (0, 0) current.
+  CTableFrame* MakeTable(short rows, short columns, int left, int top) {
+    const std::string name =
+        Call(kCreateTableFrame, {Variant(rows), Variant(columns), Variant(short{50}), Variant(short{100}),
+                                 Variant(left), Variant(top)})
+            .Str();
+    EXPECT_FALSE(name.empty());
+    return control->View()->GetSelTable();
+  }
+  void SelectBoth(CBasicObj* first, CBasicObj* second) {
+    control->View()->SelectObj(first, false);
+    control->View()->SelectObj(second, true);
+  }
+  CTablePage& CurPage() { return *control->View()->GetCurPage(); }
+
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+};
+
+// ---- drawing tools by command ----
+
+struct ToolCase {
+  int dispid;
+  int tool;
+};
+
+class ControlToolCommands : public ControlCommands, public ::testing::WithParamInterface<ToolCase> {};
+
+TEST_P(ControlToolCommands, CommandChoosesItsDrawingTool) {
+  SetCurrentShape(0);
+  Call(GetParam().dispid);
+  EXPECT_EQ(GetCurrentShape(), GetParam().tool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ControlToolCommands,
+                         ::testing::Values(ToolCase{96, 1}, ToolCase{97, 13}, ToolCase{98, 14}, ToolCase{99, 15},
+                                           ToolCase{100, 11}, ToolCase{101, 2}, ToolCase{102, 3}, ToolCase{103, 4},
+                                           ToolCase{104, 16}, ToolCase{105, 17}, ToolCase{106, 19},
+                                           ToolCase{107, 18}, ToolCase{108, 20}, ToolCase{109, 21},
+                                           ToolCase{110, 23}, ToolCase{111, 22}, ToolCase{112, 12},
+                                           ToolCase{113, 8}));
+
+// ---- work forms and pages ----
+
+TEST_F(ControlCommands, NewWorkFormsGoToTheEndAndBeforeTheCurrentOne) {
+  const int count = Call(kGetWorkFormCount).ToI4();
+  Call(kOnNewWorkFormAtLast);
+  ASSERT_EQ(Call(kGetWorkFormCount).ToI4(), count + 1);
+  EXPECT_EQ(Call(kGetCurWorkFormName).Str(), Call(kGetWorkFormName, {Variant(short(count))}).Str());
+
+  Call(kOnNewWorkFormBefore);
+  ASSERT_EQ(Call(kGetWorkFormCount).ToI4(), count + 2);
+  EXPECT_EQ(Call(kGetCurWorkFormName).Str(), Call(kGetWorkFormName, {Variant(short(count))}).Str());
+}
+
+TEST_F(ControlCommands, DeletingTheCurrentWorkFormAsksFirst) {
+  Call(kOnNewWorkFormAtLast);
+  ASSERT_EQ(Call(kGetWorkFormCount).ToI4(), 2);
+  platform::ScriptedMessageResponder responder;
+  responder.QueueAnswer(platform::IDCANCEL);
+  responder.QueueAnswer(platform::IDOK);
+  Call(kOnDeleteCurWorkForm);
+  EXPECT_EQ(Call(kGetWorkFormCount).ToI4(), 2);
+  Call(kOnDeleteCurWorkForm);
+  EXPECT_EQ(Call(kGetWorkFormCount).ToI4(), 1);
+  EXPECT_EQ(responder.Messages().size(), 2u);
+}
+
+TEST_F(ControlCommands, PagesAreCopiedPastedAndDeleted) {
+  ASSERT_EQ(Call(kGetPageCount).ToI4(), 1);
+  EXPECT_FALSE(Ask(kCanDelCurPage));
+  Call(kOnCopyCurPage);
+  Call(kOnPastePage);
+  ASSERT_EQ(Call(kGetPageCount).ToI4(), 2);
+  EXPECT_TRUE(Ask(kCanDelCurPage));
+  Call(kOnDeleteCurPage);
+  EXPECT_EQ(Call(kGetPageCount).ToI4(), 1);
+
+  Call(kOnPastePage);
+  ASSERT_EQ(Call(kGetPageCount).ToI4(), 2);
+  Call(kSetFileProtectType, {Variant(short{1})});
+  EXPECT_FALSE(Ask(kCanDelCurPage));
+}
+
+// ---- tables ----
+
+TEST_F(ControlCommands, RowsAreInsertedAndDeletedAtTheCurrentCell) {
+  CTableFrame* table = MakeTable(2, 3, 100, 100);
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(Ask(kCurObjIsTableFrame));
+  EXPECT_TRUE(Ask(kCanInsertTableRowAfter));
+  EXPECT_TRUE(Ask(kCanSplitTableCell));
+  EXPECT_FALSE(Ask(kCanUniteTableCell));
+  // The current cell is in row 0: the table cannot be divided above it.
+  EXPECT_FALSE(Ask(kCanHorDivideTable));
+
+  Call(kOnInsertTableRowAfter);
+  EXPECT_EQ(table->GetRowCount(), 3);
+  Call(kOnInsertTableRowBefore);  // reachable by its identifier
+  EXPECT_EQ(table->GetRowCount(), 4);
+  Call(kOnInsertTableColAfter);
+  EXPECT_EQ(table->GetColCount(), 4);
+  ASSERT_TRUE(Ask(kCanDelCurTableRow));
+  Call(kOnDelCurTableRow);
+  EXPECT_EQ(table->GetRowCount(), 3);
+}
+
+TEST_F(ControlCommands, TableQueriesWithoutATableAreFalse) {
+  for (int id : {kCurObjIsTableFrame, kCanInsertTableRowAfter, kCanUniteTableCell, kCanSplitTableCell,
+                 kCanDelCurTableRow, kCanHorMergeTable})
+    EXPECT_FALSE(Ask(id)) << id;
+}
+
+TEST_F(ControlCommands, TwoSelectedTablesMergeAcrossButNotInsideText) {
+  CTableFrame* first = MakeTable(2, 2, 100, 100);
+  CTableFrame* second = MakeTable(2, 2, 100, 600);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  SelectBoth(first, second);
+  EXPECT_TRUE(Ask(kCanHorMergeTable));
+  EXPECT_TRUE(Ask(kCanVerMergeTable));
+}
+
+TEST_F(ControlCommands, RowBeforeIsLeftOutOfTheTypeLibrary) {
+  const auto& members = CPellonOCX::DispatchMap().TypeInfo().members;
+  const bool listed = std::any_of(members.begin(), members.end(),
+                                  [](const platform::MemberDesc& m) { return m.id == kOnInsertTableRowBefore; });
+  EXPECT_FALSE(listed);
+  EXPECT_GE(CPellonOCX::DispatchMap().IndexOf(kOnInsertTableRowBefore), 0);
+  EXPECT_GE(CPellonOCX::DispatchMap().IndexOf(kOnInsertTableRowAfter), 0);
+}
+
+TEST(ControlDispatchMap, EveryIdentifierAndNameIsDeclaredOnce) {
+  EXPECT_TRUE(CPellonOCX::DispatchMap().Problems().empty())
+      << (CPellonOCX::DispatchMap().Problems().empty() ? "" : CPellonOCX::DispatchMap().Problems().front());
+}
+
+// ---- arranging objects ----
+
+TEST_F(ControlCommands, SelectionCountsDecideTheArrangeQueries) {
+  EXPECT_FALSE(Ask(kCanLockSelObj));
+  CTableFrame* first = MakeTable(1, 1, 100, 100);
+  EXPECT_TRUE(Ask(kCanLockSelObj));
+  EXPECT_FALSE(Ask(kCanGroup));
+  CTableFrame* second = MakeTable(1, 1, 400, 300);
+  SelectBoth(first, second);
+  EXPECT_TRUE(Ask(kCanGroup));
+  EXPECT_TRUE(Ask(kCanLayoutLeft));
+  EXPECT_FALSE(Ask(kCanSameHorInterval));
+}
+
+TEST_F(ControlCommands, LayoutCommandsAlignTheSelection) {
+  CTableFrame* first = MakeTable(1, 1, 100, 100);
+  CTableFrame* second = MakeTable(1, 1, 400, 300);
+  SelectBoth(first, second);
+  Call(kOnLayoutLeft);
+  EXPECT_EQ(first->GetLeft(), second->GetLeft());
+  EXPECT_NE(first->GetTop(), second->GetTop());
+  Call(kOnLayoutTop);
+  EXPECT_EQ(first->GetTop(), second->GetTop());
+}
+
+TEST_F(ControlCommands, GroupAndUngroup) {
+  CTableFrame* first = MakeTable(1, 1, 100, 100);
+  CTableFrame* second = MakeTable(1, 1, 400, 300);
+  SelectBoth(first, second);
+  EXPECT_FALSE(Ask(kCanCancelGroup));
+  Call(kOnGroup);
+  ASSERT_EQ(control->View()->Selection().size(), 1u);
+  EXPECT_NE(dynamic_cast<CGroupObj*>(control->View()->GetFirstSelObj()), nullptr);
+  ASSERT_TRUE(Ask(kCanCancelGroup));
+  Call(kOnCancelGroup);
+  EXPECT_EQ(control->View()->Selection().size(), 2u);
+  EXPECT_FALSE(Ask(kCanCancelGroup));
+}
+
+TEST_F(ControlCommands, LayerQueriesFollowThePageOrder) {
+  CTableFrame* first = MakeTable(1, 1, 100, 100);
+  CTableFrame* second = MakeTable(1, 1, 400, 300);
+  control->View()->SelectObj(second, false);
+  EXPECT_TRUE(Ask(kCanObjectMoveToBottomLayer));
+  EXPECT_FALSE(Ask(kCanObjectMoveToTopLayer));
+  Call(kOnObjectMoveToBottomLayer);
+  EXPECT_TRUE(CurPage().IsBottomObject(second));
+  EXPECT_FALSE(Ask(kCanObjectMoveToBottomLayer));
+  EXPECT_TRUE(Ask(kCanObjectMoveToTopLayer));
+  EXPECT_FALSE(CurPage().IsBottomObject(first));
+}
+
+// ---- text, fonts and protection ----
+
+TEST_F(ControlCommands, SpecialCharacterIsTypedFromItsTwoBytes) {
+  Call(kInsertTextAtTail, {Variant(std::string("甲"))});
+  // "乙" is 0xD2D2 in the code page; the bytes arrive sign-extended as short values.
+  Call(kOnInputSepcialChar, {Variant(short(static_cast<signed char>(0xD2))), Variant(short(static_cast<signed char>(0xD2)))});
+  EXPECT_NE(Call(kGetDocText).Str().find("乙"), std::string::npos);
+}
+
+TEST_F(ControlCommands, FontStepsAreOfferedOnlyWithoutProtection) {
+  EXPECT_TRUE(Ask(kCanEnlargeFont));
+  EXPECT_TRUE(Ask(kCanReduceFont));
+  EXPECT_TRUE(Ask(kCanBelowText));
+  Call(kSetFileProtectType, {Variant(short{1})});
+  EXPECT_FALSE(Ask(kCanEnlargeFont));
+  EXPECT_FALSE(Ask(kCanReduceFont));
+  EXPECT_FALSE(Ask(kCanBelowText));
+}
+
+TEST(ControlCommandsWithoutWindow, QueriesAnswerFalseExceptBelowText) {
+  platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+  auto ask = [&](int id) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
+    return result.ToBool();
+  };
+  for (int id : {kCanEditRedo, kCanEditCopy, kCanEnlargeFont, kCanDelCurPage, kCurObjIsTableFrame, kCanGroup})
+    EXPECT_FALSE(ask(id)) << id;
+  EXPECT_TRUE(ask(kCanBelowText));
+  Variant none;
+  EXPECT_EQ(control->Invoke(kOnNewWorkFormAtLast, platform::DISPATCH_METHOD, {}, &none, nullptr), platform::S_OK);
+}
+
+}  // namespace
+}  // namespace pellon::test

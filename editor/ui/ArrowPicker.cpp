@@ -144,6 +144,13 @@ CArrowPicker::CArrowPicker(QWidget* parent, int controlId) : QPushButton(parent)
   QObject::connect(this, &QPushButton::clicked, this, [this] { OpenPopup(); });
 }
 
+CArrowPicker::~CArrowPicker() {
+  if (m_popup != nullptr) {
+    m_popup->DetachOwner();
+    m_popup->close();
+  }
+}
+
 void CArrowPicker::Send(unsigned message, int style) {
   if (m_sink) m_sink({message, style, m_id});
 }

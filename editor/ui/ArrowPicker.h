@@ -22,6 +22,8 @@ class CArrowPopup : public QWidget {
   static constexpr int kCellSize = 25;
 
   CArrowPopup(CArrowPicker* owner, QPoint at, int initialStyle);
+  // The picker goes away while the popup is open: the popup closes without reporting.
+  void DetachOwner() { m_owner = nullptr; }
   int HotCell() const { return m_hot; }
   int ChosenCell() const { return m_chosen; }
   int CurrentStyle() const { return m_current; }
@@ -52,6 +54,7 @@ class CArrowPopup : public QWidget {
 class CArrowPicker : public QPushButton {
  public:
   CArrowPicker(QWidget* parent, int controlId);
+  ~CArrowPicker() override;
   void SetSink(UiMessageSink sink) { m_sink = std::move(sink); }
   int GetArrowStyle() const { return m_style; }
   void SetArrowStyle(int style) { m_style = style; }

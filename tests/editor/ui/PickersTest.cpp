@@ -1,4 +1,5 @@
 #include <QCursor>
+#include <QPointer>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -440,6 +441,26 @@ TEST(SymbolTables, EverySymbolIsOneDoubleByteCharacter) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+TEST(ArrowPickerLifetime, APickerDestroyedWhileItsPopupIsOpenClosesIt) {
+  QPointer<CArrowPopup> popup;
+  {
+    CArrowPicker picker(nullptr, 7);
+    picker.resize(60, 20);
+    picker.show();
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    popup = picker.Popup();
+    ASSERT_FALSE(popup.isNull());
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(popup.isNull());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/ui/RulerViewLink.h"
 #include "editor/drawing/Dibmap.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/CellText.h"
@@ -149,6 +150,7 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
       const CTableView::CommandState state = GetCommandState(id);
       return CmdUiState{state.enabled, state.checked};
     });
+    ruler->SetTableActions(RulerActionsFor(*m_view));
   }
   LayoutRulers();
   NewFile();
@@ -178,6 +180,10 @@ void COFrame::UpdateRulers() {
   const CPoint origin = m_view->PageOrigin();
   m_hRuler->SetPageGeometry(0, viewport()->width(), page.cx, origin.x, m_view->GetZoom());
   m_vRuler->SetPageGeometry(0, viewport()->height(), page.cy, origin.y, m_view->GetZoom());
+  // What is selected: the object's extent, or a selected table's columns and rows.
+  const RulerSnapshot snapshot = ReadRulerSnapshot(*m_view);
+  m_hRuler->Refresh(snapshot);
+  m_vRuler->Refresh(snapshot);
 }
 
 void COFrame::ConnectView() {

@@ -7,6 +7,7 @@
 #include <QAction>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/ui/SmallDialogs.h"
 #include "platform/text/Cp936.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/TablePage.h"
@@ -126,9 +127,11 @@ CTableView::CommandState COFrame::GetCommandState(int id) const {
 bool COFrame::RenameCurWorkForm() {
   CWorkForm* form = GetCurWorkForm();
   if (form == nullptr || m_document->GetProtectionType() != 0) return false;
-  QString name = platform::Cp936ToQString(form->GetName());
-  if (!platform::PromptText(QStringLiteral("重命名"), QStringLiteral("工作表名称:"), &name, false, this)) return false;
-  const std::string renamed = platform::QStringToCp936(name.trimmed());
+  CRenameDlg dialog(this, form->GetName());
+  if (dialog.DoModal() != CFormDialog::kOk) return false;
+  std::string renamed = dialog.m_name;
+  const auto first = renamed.find_first_not_of(' ');
+  renamed = first == std::string::npos ? std::string() : renamed.substr(first, renamed.find_last_not_of(' ') - first + 1);
   if (renamed.empty()) return false;
   m_document->RenameWorkForm(m_document->GetWorkFormIndex(form), renamed);
   m_document->SetModified(1);

@@ -354,7 +354,8 @@ class CTableView {
     kCmdAlignParaLeft = 193, kCmdAlignParaCenter = 194, kCmdAlignParaRight = 195, kCmdAlignParaJustify = 2951,
     kCmdAlignParaFull = 2952, kCmdFirstIndent = 41712, kCmdFontSmaller = 41715, kCmdFontLarger = 41716,
     kCmdFloatAbove = 41717, kCmdFloatBelow = 41718, kCmdWrapFirst = 33290, kCmdWrapLast = 33295,
-    kCmdSelectAll = 57642,
+    kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
+    kCmdDateTime = 179,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -387,6 +388,14 @@ class CTableView {
   // Text typed into the font size box: a size code above 0 (a reserved code is taken one larger), applied to the
   // text selection or the selected objects.
   bool ApplyFontSizeText(const std::string& text);
+
+  // ---- commands with dialogs (false when cancelled or refused) ----
+  // Page setup of the current work form (one undo step); nothing while protected.
+  bool OnPageSetup();
+  bool OnPageNumbers();
+  bool OnWatermark();
+  // The chosen date or time text typed at the caret; nothing while protected.
+  bool OnDateTime();
 
   // ---- character, paragraph and placement formats ----
   // Read-only documents take no formats; form-fill documents only while the first selected object is edited.

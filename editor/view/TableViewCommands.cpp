@@ -83,6 +83,10 @@ bool CTableView::OnCommand(int id) {
     case kCmdFloatAbove: SetFloat(true); return true;
     case kCmdFloatBelow: SetFloat(false); return true;
     case kCmdSelectAll: SelectAllContent(); return true;
+    case kCmdPageSetup: OnPageSetup(); return true;
+    case kCmdPageNumbers: OnPageNumbers(); return true;
+    case kCmdWatermark: OnWatermark(); return true;
+    case kCmdDateTime: OnDateTime(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -117,7 +121,11 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdOvertype:
     case kCmdCopyFormula:
     case kCmdZoomRatio:
-    case kCmdSelectAll: return {true, false};
+    case kCmdSelectAll:
+    case kCmdPageNumbers:
+    case kCmdWatermark: return {true, false};
+    case kCmdPageSetup:
+    case kCmdDateTime: return {!IsDocumentProtected(), false};
     case kCmdBold: return {true, GetCharFormat(kCodeWeight) != 400};
     case kCmdItalic: return {true, GetCharFormat(kCodeItalic) != 0};
     case kCmdUnderline: return {true, GetCharFormat(kCodeUnderLine) != 0};

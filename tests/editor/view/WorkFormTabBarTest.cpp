@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/ui/SmallDialogs.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 #include "tests/editor/view/FrameFixture.h"
 
 namespace pellon {
@@ -70,11 +72,12 @@ TEST_F(WorkFormTabs, TheMenuGainsTheSwitchListPastFiveWorkForms) {
 }
 
 TEST_F(WorkFormTabs, RenamingAsksForTheName) {
-  platform::ScriptedMessageResponder messages;
-  messages.QueueText(QStringLiteral(" 病程记录 "));
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CRenameDlg>(CFormDialog::kOk, [](CRenameDlg& d) { d.m_name = Ansi(" 病程记录 "); });
   ASSERT_TRUE(frame.OnCommand(COFrame::kCmdRenameWorkForm));
   EXPECT_EQ(platform::Cp936ToUtf8(form()->GetName()), "病程记录");
-  messages.QueueCancel();
+  EXPECT_EQ(dialogs.Shown(), std::vector<int>{CRenameDlg::kId});
+  dialogs.Queue<CRenameDlg>(CFormDialog::kCancel, [](CRenameDlg& d) { d.m_name = "other"; });
   frame.OnCommand(COFrame::kCmdRenameWorkForm);
   EXPECT_EQ(platform::Cp936ToUtf8(form()->GetName()), "病程记录");
 }

@@ -1,0 +1,81 @@
+// The view's commands that ask through a dialog: page setup, page numbers, watermark, date and time.
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/PaperSetupDlg.h"
+#include "editor/ui/SmallDialogs.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
+#include "tests/editor/view/FrameFixture.h"
+
+namespace pellon {
+namespace {
+
+class ViewDialogCommands : public ::testing::Test, public test::FrameFixture {
+ protected:
+  ~ViewDialogCommands() override { SetModalResponder({}); }
+};
+
+TEST_F(ViewDialogCommands, AConfirmedPageSetupRoundsMarginsToMillimetresAndIsOneUndoStep) {
+  form()->m_leftMargin = 254;
+  int asked = 0;
+  SetModalResponder([&](QDialog&) {
+    ++asked;
+    return platform::IDOK;
+  });
+  const int records = view().UndoManager().GetUndoCount();
+  ASSERT_TRUE(view().OnCommand(CTableView::kCmdPageSetup));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(form()->m_leftMargin, 250) << "the dialog works in whole millimetres";
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), records + 1);
+  view().OnEditUndo();
+  EXPECT_EQ(form()->m_leftMargin, 254);
+}
+
+TEST_F(ViewDialogCommands, ACancelledOrProtectedPageSetupChangesNothing) {
+  form()->m_leftMargin = 254;
+  SetModalResponder([](QDialog&) { return platform::IDCANCEL; });
+  EXPECT_FALSE(view().OnPageSetup());
+  EXPECT_EQ(form()->m_leftMargin, 254);
+  int asked = 0;
+  SetModalResponder([&](QDialog&) {
+    ++asked;
+    return platform::IDOK;
+  });
+  doc().SetProtectionType(2);
+  EXPECT_FALSE(view().OnPageSetup());
+  EXPECT_EQ(asked, 0) << "no dialog while protected";
+}
+
+TEST_F(ViewDialogCommands, TheWatermarkTakesTheDialogsValues) {
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CWatermarkDlg>(CFormDialog::kOk, [](CWatermarkDlg& d) {
+    d.m_text = Ansi("副本");
+    d.m_horizontal = 1;
+  });
+  ASSERT_TRUE(view().OnWatermark());
+  EXPECT_EQ(form()->m_watermark, Ansi("副本"));
+  EXPECT_EQ(form()->m_watermarkHorizontal, 1);
+  EXPECT_TRUE(doc().IsModified());
+  dialogs.Queue<CWatermarkDlg>(CFormDialog::kCancel, [](CWatermarkDlg& d) { d.m_text = "x"; });
+  EXPECT_FALSE(view().OnWatermark());
+  EXPECT_EQ(form()->m_watermark, Ansi("副本"));
+}
+
+TEST_F(ViewDialogCommands, TheChosenDateIsTypedAtTheCaret) {
+  test::ScriptedDialogs dialogs;
+  std::string chosen;
+  dialogs.Queue<CDateTimeDlg>(CFormDialog::kOk, [&](CDateTimeDlg& d) {
+    d.m_row = 1;
+    chosen = d.ChosenText();
+  });
+  const std::string before = BodyText();
+  ASSERT_TRUE(view().OnCommand(CTableView::kCmdDateTime) && !chosen.empty());
+  EXPECT_EQ(BodyText(), platform::Cp936ToUtf8(chosen) + before);
+}
+
+}  // namespace
+}  // namespace pellon

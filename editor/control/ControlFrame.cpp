@@ -72,6 +72,8 @@ int AcceleratorOf(const QKeyEvent* event) {
       case Qt::Key_M: return CTableView::kCmdFirstIndent;
       case Qt::Key_BracketLeft: return CTableView::kCmdFontSmaller;
       case Qt::Key_BracketRight: return CTableView::kCmdFontLarger;
+      case Qt::Key_F: return CTableView::kCmdFind;
+      case Qt::Key_H: return CTableView::kCmdReplace;
       default: break;
     }
   }

@@ -355,7 +355,7 @@ class CTableView {
     kCmdAlignParaFull = 2952, kCmdFirstIndent = 41712, kCmdFontSmaller = 41715, kCmdFontLarger = 41716,
     kCmdFloatAbove = 41717, kCmdFloatBelow = 41718, kCmdWrapFirst = 33290, kCmdWrapLast = 33295,
     kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
-    kCmdDateTime = 179,
+    kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -396,6 +396,8 @@ class CTableView {
   bool OnWatermark();
   // The chosen date or time text typed at the caret; nothing while protected.
   bool OnDateTime();
+  // The find (or replace) dialog over the body text, or a selected text frame or table first.
+  void OnFindReplace(bool replace);
 
   // ---- character, paragraph and placement formats ----
   // Read-only documents take no formats; form-fill documents only while the first selected object is edited.

@@ -87,6 +87,8 @@ bool CTableView::OnCommand(int id) {
     case kCmdPageNumbers: OnPageNumbers(); return true;
     case kCmdWatermark: OnWatermark(); return true;
     case kCmdDateTime: OnDateTime(); return true;
+    case kCmdFind: OnFindReplace(false); return true;
+    case kCmdReplace: OnFindReplace(true); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -123,7 +125,9 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdZoomRatio:
     case kCmdSelectAll:
     case kCmdPageNumbers:
-    case kCmdWatermark: return {true, false};
+    case kCmdWatermark:
+    case kCmdFind:
+    case kCmdReplace: return {true, false};
     case kCmdPageSetup:
     case kCmdDateTime: return {!IsDocumentProtected(), false};
     case kCmdBold: return {true, GetCharFormat(kCodeWeight) != 400};

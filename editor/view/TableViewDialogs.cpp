@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
+#include "editor/model/BasicObj.h"
+#include "editor/ui/FindDialogs.h"
 #include "editor/ui/FormDialog.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "editor/ui/PaperSetupWorkForm.h"
@@ -64,6 +68,22 @@ bool CTableView::OnDateTime() {
   // Character by character, as typed.
   for (size_t i = 0; i + 1 < cells.size(); i += 2) InsertString(cells.substr(i, 2));
   return true;
+}
+
+void CTableView::OnFindReplace(bool replace) {
+  // A selected text frame or table is searched first; its selected text is the first search text.
+  CBasicObj* first = GetFirstSelObj();
+  bool searchable = false;
+  for (const platform::RuntimeClass* rc = first != nullptr ? first->GetRuntimeClass() : nullptr; rc != nullptr;
+       rc = rc->base) {
+    const std::string_view name = rc->name;
+    if (name == "CTextFrame" || name == "CTableFrame") searchable = true;
+  }
+  CBasicObj* target = searchable ? first : nullptr;
+  std::unique_ptr<CFindDlg> dialog =
+      replace ? std::make_unique<CReplaceDlg>(this, target) : std::make_unique<CFindDlg>(this, target);
+  if (first != nullptr && first->HasTextSel()) dialog->m_findText = first->GetText();
+  dialog->DoModal();
 }
 
 }  // namespace pellon

@@ -4,18 +4,18 @@ namespace pellon {
 
 namespace {
 
-const MenuItemSpec kSeparator{};
+const MenuItemDef kSeparator{};
 
-MenuItemSpec Item(const char* text, int id) { return MenuItemSpec{text, id, {}}; }
-MenuItemSpec Popup(const char* text, std::vector<MenuItemSpec> children) {
-  return MenuItemSpec{text, 0, std::move(children)};
+MenuItemDef Item(const char* text, int id) { return MenuItemDef{text, id, {}}; }
+MenuItemDef Popup(const char* text, std::vector<MenuItemDef> children) {
+  return MenuItemDef{text, 0, std::move(children)};
 }
 
-MenuItemSpec RulerConversion() {
+MenuItemDef RulerConversion() {
   return Popup("标尺转换(&C)", {Item("刻度尺(&A)", 33282), Item("行列标识(&B)", 33283), Item("显示表头(&C)", 33284)});
 }
 
-MenuItemSpec FileMenu() {
+MenuItemDef FileMenu() {
   return Popup("文件(&F)",
                {Item("保存(&S)", 57603), Item("另存为(&A)...", 57604), kSeparator,
                 Item("在最后插入工作表(&L)", 33357), Item("在前插入工作表(&B)", 33163), Item("在后插入工作表(&A)", 33164),
@@ -26,13 +26,13 @@ MenuItemSpec FileMenu() {
                 Item("输出页面位图(&B)", 33131), kSeparator, Item("打印预览(&V)", 57609), Item("打印(&P)...", 57607)});
 }
 
-MenuItemSpec EditMenu() {
+MenuItemDef EditMenu() {
   return Popup("编辑(&E)", {Item("撤消(&U)", 57643), Item("恢复(&R)", 57644), kSeparator, Item("剪切(&T)", 57635),
                             Item("复制(&C)", 57634), Item("粘贴(&P)", 57637), Item("删除(&D)", 57632), kSeparator,
                             Item("全选(&L)", 57642), kSeparator, Item("查找(&F)", 57636), Item("替换(&H)", 57641)});
 }
 
-MenuItemSpec InsertMenu() {
+MenuItemDef InsertMenu() {
   return Popup(
       "插入(&I)",
       {Item("日期和时间(&T)...", 179), Item("符号(&S)...", 2954), kSeparator, Item("文字框(&W)", 2884),
@@ -49,7 +49,7 @@ MenuItemSpec InsertMenu() {
        Popup("页(&A)", {Item("复制当前页(&C)", 33053), Item("粘贴页(&P)", 33054), Item("删除当前页(&D)", 33058)})});
 }
 
-MenuItemSpec FormatMenu() {
+MenuItemDef FormatMenu() {
   return Popup("格式(&O)",
                {Item("字体(&F)...", 57696), Item("段落(&P)...", 2995), kSeparator, Item("加粗(&B)", 181),
                 Item("倾斜(&I)", 207), Item("下划线(&U)", 208), Item("文字颜色(&C)", 205), kSeparator,
@@ -70,19 +70,19 @@ MenuItemSpec FormatMenu() {
                 kSeparator, Item("对象属性(&O)...", 33158)});
 }
 
-MenuItemSpec ToolsMenu() {
+MenuItemDef ToolsMenu() {
   return Popup("工具(&T)", {Popup("保护(&P)", {Item("设置当前工作表密码(&W)...", 33189)}),
                             Popup("修订(&T)", {Item("标记修订", 33361), Item("接受或拒绝修订...", 33362)}),
                             kSeparator, Item("编辑快速输入菜单(&M)...", 33223)});
 }
 
-MenuItemSpec DataMenu() {
+MenuItemDef DataMenu() {
   return Popup("数据(&D)", {Item("排序(&O)...", 33009), Item("输入公式(&G)...", 2981), Item("灌入数据(&I)...", 33145),
                             kSeparator, Item("自动填充(&A)", 33165), Item("重复填充(&C)", 33169),
                             Item("等差填充(&D)", 33167), Item("等比填充(&S)", 33168), Item("查看序列(&V)...", 33171)});
 }
 
-MenuItemSpec TableMenu() {
+MenuItemDef TableMenu() {
   return Popup("表格(&G)",
                {Item("合并表元(&U)", 2930), Item("分解表元(&S)...", 2931), kSeparator, Item("前插一行(&A)", 2918),
                 Item("后插一行(&B)", 2919), Item("前插一列(&C)", 2926), Item("后插一列(&D)", 2927),
@@ -94,24 +94,24 @@ MenuItemSpec TableMenu() {
 
 }  // namespace
 
-const MenuItemSpec& MainMenu() {
-  static const MenuItemSpec menu{"", 113,
+const MenuItemDef& MainMenu() {
+  static const MenuItemDef menu{"", 113,
                                  {FileMenu(), EditMenu(), InsertMenu(), FormatMenu(), ToolsMenu(), DataMenu(),
                                   TableMenu()}};
   return menu;
 }
 
-const MenuItemSpec& RulerMenu() {
-  static const MenuItemSpec menu{"", 304,
+const MenuItemDef& RulerMenu() {
+  static const MenuItemDef menu{"", 304,
                                  {Popup("标尺", {Item("页面设置(&U)...", 2873), Item("水平标尺(&H)", 2848),
                                                  Item("垂直标尺(&V)", 2849), RulerConversion()})}};
   return menu;
 }
 
-const MenuItemSpec* FindMenuItem(const MenuItemSpec& menu, int id) {
-  for (const MenuItemSpec& item : menu.children) {
+const MenuItemDef* FindMenuItem(const MenuItemDef& menu, int id) {
+  for (const MenuItemDef& item : menu.children) {
     if (item.IsPopup()) {
-      if (const MenuItemSpec* found = FindMenuItem(item, id)) return found;
+      if (const MenuItemDef* found = FindMenuItem(item, id)) return found;
     } else if (!item.IsSeparator() && item.id == id) {
       return &item;
     }

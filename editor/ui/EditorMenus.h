@@ -6,19 +6,19 @@
 
 namespace pellon {
 
-struct MenuItemSpec {
+struct MenuItemDef {
   const char* text = nullptr;  // null: a separator
   int id = 0;
-  std::vector<MenuItemSpec> children;  // not empty: a popup
+  std::vector<MenuItemDef> children;  // not empty: a popup
   bool IsSeparator() const { return text == nullptr; }
   bool IsPopup() const { return !children.empty(); }
 };
 
 // Menu 113: seven popups "文件(&F)" … "表格(&G)".
-const MenuItemSpec& MainMenu();
+const MenuItemDef& MainMenu();
 // Menu 304 "标尺": its first popup holds the ruler commands.
-const MenuItemSpec& RulerMenu();
+const MenuItemDef& RulerMenu();
 // The first item (depth first) that sends `id`; null when none.
-const MenuItemSpec* FindMenuItem(const MenuItemSpec& menu, int id);
+const MenuItemDef* FindMenuItem(const MenuItemDef& menu, int id);
 
 }  // namespace pellon

@@ -44,9 +44,9 @@ void PrepareMenu(QMenu& menu, const CmdUiQuery& preparer) {
   }
 }
 
-QMenu* BuildMenu(const MenuItemSpec& popup, QWidget* parent, const UiMessageSink* sink, const CmdUiQuery* preparer) {
+QMenu* BuildMenu(const MenuItemDef& popup, QWidget* parent, const UiMessageSink* sink, const CmdUiQuery* preparer) {
   auto* menu = new QMenu(QString::fromUtf8(popup.text), parent);
-  for (const MenuItemSpec& item : popup.children) {
+  for (const MenuItemDef& item : popup.children) {
     if (item.IsSeparator()) {
       menu->addSeparator();
     } else if (item.IsPopup()) {
@@ -70,11 +70,11 @@ QMenu* BuildMenu(const MenuItemSpec& popup, QWidget* parent, const UiMessageSink
 
 CMenuBar::CMenuBar(QWidget* parent) : CCustomDrawToolBarCtrl(parent) { setObjectName(QStringLiteral("MenuBar")); }
 
-bool CMenuBar::LoadMenuBar(const MenuItemSpec& menu) {
+bool CMenuBar::LoadMenuBar(const MenuItemDef& menu) {
   if (!menu.IsPopup()) return false;
   clear();
   m_itemCount = 0;
-  for (const MenuItemSpec& item : menu.children) {
+  for (const MenuItemDef& item : menu.children) {
     if (!item.IsPopup()) continue;
     QMenu* popup = BuildMenu(item, this, &m_sink, &m_preparer);
     popup->installEventFilter(this);

@@ -39,7 +39,7 @@ class CMenuBar : public CCustomDrawToolBarCtrl {
 
   explicit CMenuBar(QWidget* parent = nullptr);
   // Builds one button per top-level popup of the menu; false for a menu without popups.
-  bool LoadMenuBar(const MenuItemSpec& menu);
+  bool LoadMenuBar(const MenuItemDef& menu);
   void SetCommandSink(UiMessageSink sink) { m_sink = std::move(sink); }
   void SetPopupPreparer(CmdUiQuery preparer) { m_preparer = std::move(preparer); }
   int ItemCount() const { return m_itemCount; }
@@ -58,9 +58,9 @@ class CMenuBar : public CCustomDrawToolBarCtrl {
   int m_itemCount = 0;
 };
 
-// Builds a QMenu (owned by `parent`) from a popup spec: items send their ids through `sink`, and before the
+// Builds a QMenu (owned by `parent`) from a popup's items: they send their ids through `sink`, and before the
 // menu shows `preparer` sets their states.
-QMenu* BuildMenu(const MenuItemSpec& popup, QWidget* parent, const UiMessageSink* sink, const CmdUiQuery* preparer);
+QMenu* BuildMenu(const MenuItemDef& popup, QWidget* parent, const UiMessageSink* sink, const CmdUiQuery* preparer);
 // Enables and checks the items of a menu (not its submenus) from the view's handlers.
 void PrepareMenu(QMenu& menu, const CmdUiQuery& preparer);
 

@@ -68,37 +68,37 @@ CFlatToolBar::CFlatToolBar(QWidget* parent) : QToolBar(parent) {
   setFixedHeight(23 + 4);
 }
 
-void CFlatToolBar::LoadButtons(const std::vector<ToolButtonSpec>& buttons, UiMessageSink sink) {
+void CFlatToolBar::LoadButtons(const std::vector<ToolButtonDef>& buttons, UiMessageSink sink) {
   m_sink = std::move(sink);
-  for (const ToolButtonSpec& spec : buttons) {
-    m_ids.push_back(spec.id);
-    if (spec.id == 0) {
+  for (const ToolButtonDef& button : buttons) {
+    m_ids.push_back(button.id);
+    if (button.id == 0) {
       addSeparator();
       continue;
     }
-    const QString hint = QString::fromUtf8(spec.hint);
+    const QString hint = QString::fromUtf8(button.hint);
     const qsizetype lineBreak = hint.indexOf(u'\n');
     const QString status = lineBreak >= 0 ? hint.left(lineBreak) : hint;
     const QString tooltip = lineBreak >= 0 ? hint.mid(lineBreak + 1) : hint;
-    if (spec.placeholder > 0) {
+    if (button.placeholder > 0) {
       // The embedded control's place, filled by EmbedControl.
       auto* action = new QAction(tooltip, this);
-      action->setData(spec.id);
-      m_actions[spec.id] = action;
+      action->setData(button.id);
+      m_actions[button.id] = action;
       continue;
     }
-    QAction* action = addAction(ButtonIcon(spec.id), tooltip);
-    action->setData(spec.id);
+    QAction* action = addAction(ButtonIcon(button.id), tooltip);
+    action->setData(button.id);
     action->setToolTip(tooltip);
     action->setStatusTip(status);
     action->setCheckable(true);  // shows the checked state the view gives; a click does not toggle it
-    const int id = spec.id;
+    const int id = button.id;
     QObject::connect(action, &QAction::triggered, this, [this, action, id](bool checked) {
       action->setChecked(!checked);
       if (m_sink) m_sink(CommandMessage(id));
     });
-    if (QWidget* button = widgetForAction(action)) button->setObjectName(QStringLiteral("Button%1").arg(id));
-    m_actions[spec.id] = action;
+    if (QWidget* shown = widgetForAction(action)) shown->setObjectName(QStringLiteral("Button%1").arg(id));
+    m_actions[button.id] = action;
   }
 }
 
@@ -161,8 +161,8 @@ bool CFlatToolBar::OnUpdateCmdUI(const CmdUiQuery& query) {
 CMainBar::CMainBar(QWidget* parent) : CFlatToolBar(parent) { setObjectName(QStringLiteral("MainBar")); }
 CMainBar::~CMainBar() = default;
 
-const std::vector<ToolButtonSpec>& CMainBar::Buttons() {
-  static const std::vector<ToolButtonSpec> buttons = {
+const std::vector<ToolButtonDef>& CMainBar::Buttons() {
+  static const std::vector<ToolButtonDef> buttons = {
       {57600, "\n新建"},       {57601, "\n打开"},     {57603, "\n保存"},       {0, ""},
       {57609, "\n打印预览"},   {57607, "\n打印"},     {0, ""},                 {57635, "\n剪切"},
       {57634, "\n复制"},       {57637, "\n粘贴"},     {0, ""},                 {57643, "\n撤消"},
@@ -247,8 +247,8 @@ CSymbolPopup* CMainBar::OpenSymbolPopup(UiMessageSink viewTarget) {
 
 CFormatBar::CFormatBar(QWidget* parent) : CFlatToolBar(parent) { setObjectName(QStringLiteral("FormatBar")); }
 
-const std::vector<ToolButtonSpec>& CFormatBar::Buttons() {
-  static const std::vector<ToolButtonSpec> buttons = {
+const std::vector<ToolButtonDef>& CFormatBar::Buttons() {
+  static const std::vector<ToolButtonDef> buttons = {
       {132, "\n字体", 142},
       {133, "\n字号", 70},
       {0, ""},

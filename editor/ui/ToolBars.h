@@ -32,7 +32,7 @@ class CSymbolPopup;
 class CTableSizePopup;
 
 // One button of a bar's resource: id 0 is a separator; placeholder > 0 is the width of an embedded control.
-struct ToolButtonSpec {
+struct ToolButtonDef {
   int id;
   const char* hint;  // string-table text: status-bar text, a line break, the tooltip
   int placeholder = 0;
@@ -42,7 +42,7 @@ class CFlatToolBar : public QToolBar {
  public:
   explicit CFlatToolBar(QWidget* parent = nullptr);
   // Builds the buttons of a resource; the embedded controls' places are left to the caller.
-  void LoadButtons(const std::vector<ToolButtonSpec>& buttons, UiMessageSink sink);
+  void LoadButtons(const std::vector<ToolButtonDef>& buttons, UiMessageSink sink);
   // The command-update pass: enabled and checked states from the view. True when any button changed.
   bool OnUpdateCmdUI(const CmdUiQuery& query);
   QAction* ActionOf(int id) const;
@@ -83,7 +83,7 @@ class CMainBar : public CFlatToolBar {
 
   CBitmapPickerButton* ChartPicker() const { return m_chartPicker; }
   CFlatComboBox* ZoomBox() const { return m_zoomBox; }
-  static const std::vector<ToolButtonSpec>& Buttons();
+  static const std::vector<ToolButtonDef>& Buttons();
   static Zoom ZoomOfEntry(int entry);
   // Shows the view's zoom: a listed percentage or fit selects its entry, any other is written as "n%".
   void ShowZoom(const Zoom& zoom);
@@ -110,7 +110,7 @@ class CFormatBar : public CFlatToolBar {
   int Create(UiMessageSink sink);
   CFontNameComboBox* FontNameBox() const { return m_fontName; }
   CFontSizeComboBox* FontSizeBox() const { return m_fontSize; }
-  static const std::vector<ToolButtonSpec>& Buttons();
+  static const std::vector<ToolButtonDef>& Buttons();
   // Shows the selection's font: the name when listed, and its size code.
   void ShowFont(const QString& name, int sizeCode);
 

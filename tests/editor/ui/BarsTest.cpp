@@ -279,7 +279,7 @@ TEST_F(MenuBarTest, ShowsTheSevenPopupsOfTheMainMenu) {
   ASSERT_EQ(bar->ItemCount(), 7);
   const QStringList titles = {"文件(&F)", "编辑(&E)", "插入(&I)", "格式(&O)", "工具(&T)", "数据(&D)", "表格(&G)"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(bar->actions().at(i)->text(), titles.at(i));
-  EXPECT_FALSE(bar->LoadMenuBar(MenuItemSpec{}));
+  EXPECT_FALSE(bar->LoadMenuBar(MenuItemDef{}));
 }
 
 TEST_F(MenuBarTest, ArrowsMoveTheOpenPopupRoundTheBar) {
@@ -344,9 +344,9 @@ TEST_F(MenuBarTest, AltAndMnemonicsDoNotOpenThePopups) {
 }
 
 TEST(EditorMenus, RulerMenuHoldsTheRulerCommandsInOrder) {
-  const MenuItemSpec& ruler = RulerMenu();
+  const MenuItemDef& ruler = RulerMenu();
   ASSERT_EQ(ruler.children.size(), 1u);
-  const MenuItemSpec& popup = ruler.children[0];
+  const MenuItemDef& popup = ruler.children[0];
   ASSERT_EQ(popup.children.size(), 4u);
   EXPECT_EQ(popup.children[0].id, 2873);
   EXPECT_EQ(popup.children[1].id, 2848);
@@ -463,7 +463,7 @@ TEST(EditorMenus, MainMenuItemsCarryTheirCommandsAndTexts) {
       {33171, "查看序列(&V)..."}, {33155, "绝对锁定选中对象(&A)"}, {41718, "衬于文字下方(&H)"},
       {33158, "对象属性(&O)..."}, {57609, "打印预览(&V)"},       {33362, "接受或拒绝修订..."}};
   for (const Entry& entry : entries) {
-    const MenuItemSpec* item = FindMenuItem(MainMenu(), entry.id);
+    const MenuItemDef* item = FindMenuItem(MainMenu(), entry.id);
     ASSERT_NE(item, nullptr) << entry.id;
     EXPECT_STREQ(item->text, entry.text) << entry.id;
   }

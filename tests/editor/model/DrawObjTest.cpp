@@ -238,3 +238,37 @@ TEST_F(DrawObjOnPage, ThePropertySheetSetsPositionAndIsRefusedInProtectedDocumen
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/model/Button.h"
+#include "platform/win/Folders.h"
+
+namespace pellon {
+namespace {
+
+TEST_F(DrawObjOnPage, ShapesAndButtonsComeBackFromAStoredDocument) {
+  shape->SetShapeKind(204);
+  shape->SetPoints(Triangle());
+  auto* button = new TButton(&doc, 600, 600, 900, 700);
+  button->SetText(&view, "Beep()");
+  button->SetButtonShape(TButton::kEllipse);
+  form->GetPage(0)->AddObject(&view, button, false);
+  const std::string path = platform::TempFolder() + "/shapes.plq";
+  ASSERT_TRUE(doc.SaveFile(path));
+
+  CPellonData reread;
+  ASSERT_TRUE(reread.LoadFile(path));
+  const auto& objects = reread.GetWorkForm(0)->GetPage(0)->Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  auto* shapeBack = dynamic_cast<CDrawObj*>(objects.front());
+  auto* buttonBack = dynamic_cast<TButton*>(objects.back());
+  ASSERT_NE(shapeBack, nullptr);
+  ASSERT_NE(buttonBack, nullptr);
+  EXPECT_EQ(shapeBack->GetShapeKind(), 204);
+  EXPECT_EQ(shapeBack->Points().size(), 3u);
+  EXPECT_EQ(buttonBack->GetCommand(), "Beep()");
+  EXPECT_EQ(buttonBack->GetButtonShape(), TButton::kEllipse);
+  EXPECT_EQ(buttonBack->GetRect(), CRect(600, 600, 900, 700));
+}
+
+}  // namespace
+}  // namespace pellon

@@ -355,7 +355,7 @@ class CTableView {
     kCmdAlignParaFull = 2952, kCmdFirstIndent = 41712, kCmdFontSmaller = 41715, kCmdFontLarger = 41716,
     kCmdFloatAbove = 41717, kCmdFloatBelow = 41718, kCmdWrapFirst = 33290, kCmdWrapLast = 33295,
     kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
-    kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641,
+    kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -398,6 +398,10 @@ class CTableView {
   bool OnDateTime();
   // The find (or replace) dialog over the body text, or a selected text frame or table first.
   void OnFindReplace(bool replace);
+  // A picture file placed on the current page (a metafile in a 10 by 10 mm frame, a bitmap or JPEG picture at
+  // its own size), selected, one undo step; null while protected or when the file gives no picture.
+  CBasicObj* InsertPictureFile(const std::string& path);
+  void OnInsertPicture();
 
   // ---- character, paragraph and placement formats ----
   // Read-only documents take no formats; form-fill documents only while the first selected object is edited.

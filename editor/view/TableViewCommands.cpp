@@ -89,6 +89,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdDateTime: OnDateTime(); return true;
     case kCmdFind: OnFindReplace(false); return true;
     case kCmdReplace: OnFindReplace(true); return true;
+    case kCmdInsertPicture: OnInsertPicture(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -129,7 +130,8 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdFind:
     case kCmdReplace: return {true, false};
     case kCmdPageSetup:
-    case kCmdDateTime: return {!IsDocumentProtected(), false};
+    case kCmdDateTime:
+    case kCmdInsertPicture: return {!IsDocumentProtected(), false};
     case kCmdBold: return {true, GetCharFormat(kCodeWeight) != 400};
     case kCmdItalic: return {true, GetCharFormat(kCodeItalic) != 0};
     case kCmdUnderline: return {true, GetCharFormat(kCodeUnderLine) != 0};

@@ -9,7 +9,17 @@
 #include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
+#include <QFileDialog>
+#include <QGuiApplication>
+
+#include "editor/drawing/DrawTool.h"
+#include "editor/drawing/FrameImage.h"
+#include "editor/drawing/WmfFrame.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/PictureFile.h"
+#include "editor/model/TablePage.h"
+#include "platform/text/Cp936.h"
+#include "platform/text/MulDiv.h"
 #include "editor/ui/FindDialogs.h"
 #include "editor/ui/FormDialog.h"
 #include "editor/ui/PaperSetupDlg.h"
@@ -68,6 +78,42 @@ bool CTableView::OnDateTime() {
   // Character by character, as typed.
   for (size_t i = 0; i + 1 < cells.size(); i += 2) InsertString(cells.substr(i, 2));
   return true;
+}
+
+CBasicObj* CTableView::InsertPictureFile(const std::string& path) {
+  if (IsDocumentProtected() || m_curPage == nullptr || path.empty()) return nullptr;
+  // At the tools' last click point while a tool is registered for the current tool id, else at the corner.
+  const CPoint at = CDrawTool::FindTool(GetCurrentShape()) != nullptr ? LastClickPoint() : CPoint(0, 0);
+  std::unique_ptr<CBasicObj> placed;
+  if (path.find(".wmf") != std::string::npos) {
+    placed = std::make_unique<CWMFFrame>(m_document, CRect(at.x, at.y, at.x + 100, at.y + 100), path, nullptr);
+  } else {
+    std::unique_ptr<CImage> loaded(CreateImageFromFile(this, path));
+    if (!loaded || loaded->Dib().Width() <= 0) return nullptr;
+    // The picture at its own size (96 dots per inch, 100 %).
+    const int width = platform::MulDiv(loaded->Dib().Width(), 254, 96);
+    const int height = platform::MulDiv(loaded->Dib().Height(), 254, 96);
+    auto picture = std::make_unique<CFrameImage>(m_document, CRect(at.x, at.y, at.x + width, at.y + height), nullptr);
+    picture->SetDib(this, &loaded->Dib());
+    placed = std::move(picture);
+  }
+  CBasicObj* object = placed.release();
+  AddObjToCurPage(object);
+  SelectObj(object, false);
+  UndoManager().AddInsertObjUndo(2, m_selection, 1);
+  InvalidateWindowRect(GetClientRectPixels(), false);
+  if (m_document != nullptr) m_document->SetModified(1);
+  return object;
+}
+
+void CTableView::OnInsertPicture() {
+  if (IsDocumentProtected()) return;
+  // The open dialog needs a screen; without one nothing is asked.
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
+  const QString chosen = QFileDialog::getOpenFileName(
+      nullptr, QString(), QString(),
+      QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg);;WMF文件(*.wmf)"));
+  if (!chosen.isEmpty()) InsertPictureFile(platform::QStringToCp936(chosen));
 }
 
 void CTableView::OnFindReplace(bool replace) {

@@ -7,6 +7,7 @@
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "editor/ui/SmallDialogs.h"
+#include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
 #include "tests/editor/view/FrameFixture.h"
@@ -75,6 +76,23 @@ TEST_F(ViewDialogCommands, TheChosenDateIsTypedAtTheCaret) {
   const std::string before = BodyText();
   ASSERT_TRUE(view().OnCommand(CTableView::kCmdDateTime) && !chosen.empty());
   EXPECT_EQ(BodyText(), platform::Cp936ToUtf8(chosen) + before);
+}
+
+TEST_F(ViewDialogCommands, APictureFileIsPlacedAtItsOwnSizeAndUndone) {
+  QImage picture(96, 48, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const std::string path = platform::TempFolder() + "/photo.bmp";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+  const size_t before = view().GetCurPage()->Objects().size();
+  CBasicObj* placed = view().InsertPictureFile(path);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->GetRect(), CRect(0, 0, 254, 127)) << "one inch by half an inch, at the corner";
+  EXPECT_EQ(view().GetFirstSelObj(), placed);
+  view().OnEditUndo();
+  EXPECT_EQ(view().GetCurPage()->Objects().size(), before);
+  EXPECT_EQ(view().InsertPictureFile(platform::TempFolder() + "/missing.bmp"), nullptr);
+  doc().SetProtectionType(1);
+  EXPECT_EQ(view().InsertPictureFile(path), nullptr);
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
     opened = ImportRtf(&frame->View(), path);
     frame->RefreshLayout();
   } else if (extension == "doc") {
-    // No word processor runs here to turn a Word document into RTF.
+    // No word processor runs here to convert such a document into RTF.
     ShowAppMessage("创建Word服务失败!");
     return false;
   } else if (extension == "txt" || extension == "xst" || extension == "xml") {

@@ -15,6 +15,9 @@ using OcxDispatchEntries = std::vector<platform::DispatchEntry<CPellonOCX>>;
 // (PellonOCXCommands.cpp).
 OcxDispatchEntries CommandMethods();
 
+// Tables and their cells by table position, by variable name and as the current cell (PellonOCXCells.cpp).
+OcxDispatchEntries CellMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

@@ -1,0 +1,251 @@
+// The control's table and cell methods, called by their dispatch identifiers on real tables of the view.
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/model/BasicObj.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/view/TableView.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+enum Dispid : int {
+  kSetTableCaretPos = 25,
+  kCreateTableFrame = 34,
+  kSetTableCellText = 37,
+  kSetCurCellHorAlign = 61,
+  kGetTableCellText = 262,
+  kSetTableCellType = 319,
+  kSetCellLock = 320,
+  kSetCellColor = 321,
+  kGetCellColor = 322,
+  kGetCurCellAlias = 326,
+  kSetCurCellAlias = 327,
+  kGetTableCellType = 337,
+  kSetSelCellLock = 338,
+  kSetCellFontNum = 339,
+  kSetCellFontName = 340,
+  kSetCellBold = 341,
+  kSetCurCellVerAlign = 359,
+  kGetCellVerAlign = 361,
+  kSetCellNote = 377,
+  kGetCellNote = 378,
+  kGetCurSelCellNum = 398,
+  kGetTableFrameOutLookStyle = 405,
+  kGetTableRowCount = 406,
+  kGetTableColCount = 407,
+  kSetTableCellName = 410,
+  kGetTableCellName = 411,
+  kGetTableNameByCellName = 418,
+  kGetCellRowIndexByCellName = 419,
+  kGetCellColIndexByCellName = 420,
+  kGetCellLock = 454,
+  kGetAllTableName = 456,
+  kLockCell = 457,
+  kIsLockedCell = 458,
+  kGetCurCellRowIndex = 494,
+  kGetCurCellColIndex = 495,
+  kGetCurCellFormulaPos = 496,
+  kGetTableRowHeight = 521,
+  kGetTableColWidth = 522,
+  kGetCellFontBold = 539,
+  kGetCellFontName = 542,
+  kGetCellFontNum = 543,
+  kGetCellHorizontalAlignment = 544,
+  kGetCellGroupID = 551,
+  kCellHasImage = 554,
+};
+
+Variant S(const std::string& text) { return Variant(text); }
+Variant I2(int value) { return Variant(static_cast<short>(value)); }
+
+class ControlCells : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    table = Call(kCreateTableFrame, {I2(3), I2(2), I2(50), I2(100), Variant(100), Variant(100)}).Str();
+    ASSERT_FALSE(table.empty());
+    frame = control->View()->GetSelTable();
+    ASSERT_NE(frame, nullptr);
+  }
+  void TearDown() override { control->DestroyControlWindow(); }
+  Variant Call(int id, std::vector<Variant> args = {}) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
+    return result;
+  }
+  // Names the cell at (row, column) with a variable name.
+  void Name(int row, int column, const std::string& name) {
+    ASSERT_TRUE(Call(kSetTableCellName, {S(table), I2(row), I2(column), S(name)}).ToBool());
+  }
+  std::string CellText(int row, int column) {
+    return Call(kGetTableCellText, {S(table), I2(row), I2(column)}).Str();
+  }
+
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+  std::string table;
+  CTableFrame* frame = nullptr;
+};
+
+TEST_F(ControlCells, TableSizesAndNames) {
+  EXPECT_EQ(Call(kGetTableRowCount, {S(table)}).ToI4(), 3);
+  EXPECT_EQ(Call(kGetTableColCount, {S(table)}).ToI4(), 2);
+  EXPECT_EQ(Call(kGetTableRowHeight, {S(table), I2(0)}).ToI4(), 50);
+  EXPECT_EQ(Call(kGetTableColWidth, {S(table), I2(1)}).ToI4(), 100);
+  EXPECT_EQ(Call(kGetTableFrameOutLookStyle, {S(table)}).ToI4(), frame->m_styleIndex);
+
+  const std::string second = Call(kCreateTableFrame, {I2(1), I2(1), I2(50), I2(100), Variant(100), Variant(900)}).Str();
+  EXPECT_EQ(Call(kGetAllTableName).Str(), table + "," + second);
+}
+
+struct MissingCase {
+  const char* what;
+  int dispid;
+  std::vector<Variant> args;
+  Variant expected;
+};
+
+// Each method's failure value for a table, position or variable that does not exist.
+TEST_F(ControlCells, MissingTargetsAnswerTheirFailureValues) {
+  const std::vector<MissingCase> cases = {
+      {"row count", kGetTableRowCount, {S("NoSuchTable")}, Variant(short{0})},
+      {"row height", kGetTableRowHeight, {S(table), I2(7)}, Variant(short{0})},
+      {"outlook", kGetTableFrameOutLookStyle, {S("NoSuchTable")}, Variant(short{-1})},
+      {"cell text", kGetTableCellText, {S(table), I2(9), I2(0)}, S("")},
+      {"lock", kLockCell, {S("NoSuchTable"), I2(0), I2(0), Variant(true)}, Variant(false)},
+      {"image", kCellHasImage, {S(table), I2(0), I2(0)}, Variant(false)},
+      {"font size", kGetCellFontNum, {S("NoSuchTable"), I2(0), I2(0)}, Variant(short{12})},
+      {"alignment", kGetCellHorizontalAlignment, {S("NoSuchTable"), I2(0), I2(0)}, Variant(short{12})},
+      {"colour", kGetCellColor, {S("nobody")}, Variant(0xFFFFFF)},
+      {"row by name", kGetCellRowIndexByCellName, {S("nobody")}, Variant(short{-1})},
+      {"table by name", kGetTableNameByCellName, {S("nobody")}, S("")},
+      {"cell type", kGetTableCellType, {S("nobody")}, Variant(short{0})},
+  };
+  for (const MissingCase& c : cases) {
+    const Variant result = Call(c.dispid, c.args);
+    EXPECT_EQ(result.Type(), c.expected.Type()) << c.what;
+    EXPECT_EQ(result.ToString(), c.expected.ToString()) << c.what;
+  }
+}
+
+TEST_F(ControlCells, TextCellsTakeTheirTextAndAnEmptyTextAsABlank) {
+  Call(kSetTableCellText, {S(table), I2(1), I2(0), S("体温")});
+  EXPECT_EQ(CellText(1, 0), "体温");
+  Call(kSetTableCellText, {S(table), I2(1), I2(0), S("")});
+  EXPECT_EQ(CellText(1, 0), " ");
+}
+
+TEST_F(ControlCells, RadioCellsOfOneGroupExcludeEachOther) {
+  Name(0, 0, "male");
+  Name(0, 1, "female");
+  for (const char* name : {"male", "female"}) ASSERT_TRUE(Call(kSetTableCellType, {S(name), I2(3)}).ToBool());
+  frame->GetCell(0, 0)->m_radioGroup = 7;
+  frame->GetCell(0, 1)->m_radioGroup = 7;
+  EXPECT_EQ(Call(kGetCellGroupID, {S("male")}).Str(), "7");
+
+  Call(kSetTableCellText, {S(table), I2(0), I2(0), S("yes")});
+  EXPECT_EQ(CellText(0, 0), "1");
+  Call(kSetTableCellText, {S(table), I2(0), I2(1), S("1")});
+  EXPECT_EQ(CellText(0, 1), "1");
+  EXPECT_EQ(CellText(0, 0), "0");
+  Call(kSetTableCellText, {S(table), I2(0), I2(1), S("False")});
+  EXPECT_EQ(CellText(0, 1), "0");
+}
+
+TEST_F(ControlCells, TickedCheckCellReadsOneWhateverItShows) {
+  Name(2, 1, "allergy");
+  ASSERT_TRUE(Call(kSetTableCellType, {S("allergy"), I2(2)}).ToBool());
+  EXPECT_EQ(Call(kGetTableCellType, {S("allergy")}).ToI4(), 2);
+  Call(kSetTableCellText, {S(table), I2(2), I2(1), S("ticked")});
+  EXPECT_EQ(CellText(2, 1), "1");
+}
+
+TEST_F(ControlCells, CellsFoundByTheirNames) {
+  Name(2, 1, "pulse");
+  EXPECT_EQ(Call(kGetTableCellName, {S(table), I2(2), I2(1)}).Str(), "pulse");
+  EXPECT_EQ(Call(kGetTableNameByCellName, {S("PULSE")}).Str(), table);
+  EXPECT_EQ(Call(kGetCellRowIndexByCellName, {S("pulse")}).ToI4(), 2);
+  EXPECT_EQ(Call(kGetCellColIndexByCellName, {S("pulse")}).ToI4(), 1);
+}
+
+TEST_F(ControlCells, LocksAreSetAndALockForGoodStays) {
+  ASSERT_TRUE(Call(kLockCell, {S(table), I2(1), I2(1), Variant(true)}).ToBool());
+  EXPECT_TRUE(Call(kIsLockedCell, {S(table), I2(1), I2(1)}).ToBool());
+  Name(1, 1, "locked");
+  ASSERT_TRUE(Call(kSetCellLock, {S("locked"), Variant(false)}).ToBool());
+  EXPECT_FALSE(Call(kGetCellLock, {S("locked")}).ToBool());
+
+  frame->GetCell(1, 1)->SetLock(CBasicObj::kLockedForGood);
+  Call(kLockCell, {S(table), I2(1), I2(1), Variant(false)});
+  EXPECT_TRUE(Call(kIsLockedCell, {S(table), I2(1), I2(1)}).ToBool());
+}
+
+TEST_F(ControlCells, WholeCellFontsAndTheSizeCheck) {
+  Name(1, 0, "dose");
+  Call(kSetTableCellText, {S(table), I2(1), I2(0), S("5mg")});
+  EXPECT_FALSE(Call(kSetCellFontNum, {S("dose"), Variant(0)}).ToBool());
+  ASSERT_TRUE(Call(kSetCellFontNum, {S("dose"), Variant(10)}).ToBool());
+  EXPECT_EQ(Call(kGetCellFontNum, {S(table), I2(1), I2(0)}).ToI4(), 353);
+  ASSERT_TRUE(Call(kSetCellBold, {S("dose"), Variant(true)}).ToBool());
+  EXPECT_TRUE(Call(kGetCellFontBold, {S(table), I2(1), I2(0)}).ToBool());
+  ASSERT_TRUE(Call(kSetCellFontName, {S("dose"), S("黑体")}).ToBool());
+  EXPECT_EQ(Call(kGetCellFontName, {S(table), I2(1), I2(0)}).Str(), "黑体");
+  EXPECT_EQ(CellText(1, 0), "5mg");
+}
+
+TEST_F(ControlCells, EmptyVariableColoursTheFirstUnnamedCell) {
+  Name(0, 0, "first");
+  ASSERT_TRUE(Call(kSetCellColor, {S(""), Variant(0x00FF00)}).ToBool());
+  EXPECT_EQ(frame->GetCell(0, 1)->GetFillColor(), 0x00FF00u);
+  EXPECT_FALSE(frame->GetCell(0, 1)->IsNoFill());
+  EXPECT_EQ(Call(kGetCellColor, {S("")}).ToI4(), 0x00FF00);
+}
+
+TEST_F(ControlCells, CaretPutIntoACellMakesItCurrent) {
+  Call(kSetTableCaretPos, {S(table), I2(1), I2(1)});
+  EXPECT_EQ(Call(kGetCurCellRowIndex).ToI4(), 1);
+  EXPECT_EQ(Call(kGetCurCellColIndex).ToI4(), 1);
+  EXPECT_EQ(Call(kGetCurCellFormulaPos).Str(), "B2");
+  EXPECT_EQ(Call(kGetCurSelCellNum).ToI4(), 1);
+  ASSERT_TRUE(Call(kSetCurCellAlias, {S("weight")}).ToBool());
+  EXPECT_EQ(Call(kGetCurCellAlias).Str(), "weight");
+  EXPECT_EQ(Call(kGetTableCellName, {S(table), I2(1), I2(1)}).Str(), "weight");
+
+  EXPECT_FALSE(Call(kSetCurCellVerAlign, {I2(3)}).ToBool());
+  ASSERT_TRUE(Call(kSetCurCellVerAlign, {I2(2)}).ToBool());
+  EXPECT_EQ(Call(kGetCellVerAlign, {S("")}).ToI4(), 2);
+  Call(kSetCurCellHorAlign, {I2(1)});
+  EXPECT_EQ(Call(kGetCellHorizontalAlignment, {S(table), I2(1), I2(1)}).ToI4(), 1);
+
+  Call(kSetSelCellLock, {Variant(true)});
+  EXPECT_TRUE(Call(kIsLockedCell, {S(table), I2(1), I2(1)}).ToBool());
+}
+
+TEST_F(ControlCells, CaretPositionOfAnUnknownTableChangesNothing) {
+  Call(kSetTableCaretPos, {S(table), I2(2), I2(0)});
+  Call(kSetTableCaretPos, {S("NoSuchTable"), I2(0), I2(0)});
+  EXPECT_EQ(Call(kGetCurCellRowIndex).ToI4(), 2);
+}
+
+TEST_F(ControlCells, NotesOfTheCurrentCellAndOfNamedCells) {
+  control->View()->SelectObj(nullptr, false);
+  EXPECT_FALSE(Call(kSetCellNote, {S("CurCell"), S("复查")}).ToBool());
+  Call(kSetTableCaretPos, {S(table), I2(0), I2(1)});
+  ASSERT_TRUE(Call(kSetCellNote, {S("CurCell"), S("复查")}).ToBool());
+  Name(0, 1, "bp");
+  EXPECT_EQ(Call(kGetCellNote, {S("bp")}).Str(), "复查");
+}
+
+}  // namespace
+}  // namespace pellon::test

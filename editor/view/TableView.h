@@ -288,6 +288,8 @@ class CTableView {
   void OnKeyDown(int key, int repeat, int flags, unsigned modifiers);
   // modifiers: kMkShift | kMkControl (Alt is not used).
   void HandleKey(int key, int repeat, int flags, unsigned modifiers);
+  // After a page key with the text tool current: the caret goes to the text at its old height in the window.
+  void PlaceCaretAfterPageKey();
   // One byte of a typed character (double-byte characters come as two calls).
   void OnChar(unsigned char byte);
   // Inserts a two-byte string at the caret or into the one selected object.

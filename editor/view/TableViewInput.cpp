@@ -12,6 +12,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
@@ -240,6 +241,7 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
   if ((key == kVkPrior || key == kVkNext) && textCur && text->HasSelection(this)) text->CancelSelection(this, true);
   if (key == kVkPrior || key == kVkNext) {
     OnVScroll(key == kVkPrior ? kPageUp : kPageDown, 0);
+    if (textCur) PlaceCaretAfterPageKey();
     return;
   }
 
@@ -278,6 +280,49 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
     }
     default: return;
   }
+}
+
+void CTableView::PlaceCaretAfterPageKey() {
+  auto* text = dynamic_cast<CTextTool*>(m_textTool);
+  const int h = m_clientSize.cy;
+  if (text == nullptr || m_layoutHeight <= h) return;
+  // Where the caret stood in the window, kept inside it.
+  CPoint caret = m_caret.pos;
+  int height = 5;
+  if (CTextObj* body = text->GetCaretTextObj(this); body != nullptr && body->GetOwnerPage() != nullptr) {
+    int rowHeight = 0;
+    CPoint point = body->GetCaretPoint(this, body->GetCaret(), rowHeight);
+    point.Offset(body->GetRect().left, body->GetRect().top);
+    MMToPixelPt(point);
+    PageToViewPt(point, body->GetOwnerPage());
+    OriginToViewPt(point);
+    caret = point;
+    MMToPixel(rowHeight);
+    height = std::max(rowHeight, 1);
+  }
+  if (caret.y < 0) caret.y = height;
+  else if (caret.y >= h) caret.y = h - height;
+  caret.y -= 6;
+  CTablePage* page = nullptr;
+  CPoint layout;
+  for (int lower : {0, 6, 18}) {
+    layout = CPoint(caret.x, caret.y + lower);
+    ViewToLayoutPt(layout);
+    page = PageFromPoint(layout);
+    if (page != nullptr) break;
+  }
+  if (page == nullptr) return;
+  SetCurPage(page, 0);
+  CPoint mm(layout.x - page->GetRect().left, layout.y - page->GetRect().top);
+  PixelToMMPt(mm);
+  BodyPos hit;
+  if (!text->HitTestBodyPos(this, page, hit, 0, mm)) {
+    CTextObj* first = page->GetBodyObj(0);
+    if (first == nullptr || first->GetRowCount() == 0) return;
+    hit = BodyPos{first->GetObjIndex(), TextPos(0, 0, 0)};
+  }
+  text->CancelSelection(this, false);
+  text->MoveCaretTo(this, hit);
 }
 
 // ---- characters ----

@@ -139,6 +139,24 @@ TEST_F(ViewInput, TheAutoscrollTimerScrollsWhileTheButtonIsHeldBelowTheWindow) {
   EXPECT_FALSE(frame.IsAutoScrolling());
 }
 
+TEST_F(ViewInput, PageKeysTakeTheCaretAlongToTheTextAtItsHeight) {
+  std::string text = "甲";
+  for (int i = 1; i < 60; ++i) text += "\r甲";
+  view().InsertString(test::Cells(text));
+  frame.RefreshLayout();
+  ASSERT_GE(form()->GetPageCount(), 2);
+  auto* tool = dynamic_cast<CTextTool*>(view().GetTextTool());
+  tool->GoBodyStart(&view());
+  frame.verticalScrollBar()->setValue(0);
+  const int start = tool->GetCaretOffset(&view());
+  QTest::keyClick(&frame, Qt::Key_PageDown);
+  const int down = tool->GetCaretOffset(&view());
+  EXPECT_GT(down, start) << "the caret went down with the page";
+  EXPECT_GT(view().Scroll().vPos, 0);
+  QTest::keyClick(&frame, Qt::Key_PageUp);
+  EXPECT_LT(tool->GetCaretOffset(&view()), down);
+}
+
 TEST_F(ViewInput, InputMethodTextIsInserted) {
   QInputMethodEvent event;
   event.setCommitString(QStringLiteral("病历"));

@@ -65,7 +65,7 @@ CFlatToolBar::CFlatToolBar(QWidget* parent) : QToolBar(parent) {
   setMovable(true);
   setFloatable(false);
   setIconSize(QSize(16, 16));
-  setFixedHeight(23 + 4);
+  setFixedHeight(23);  // the bar height the control gives its bars
 }
 
 void CFlatToolBar::LoadButtons(const std::vector<ToolButtonDef>& buttons, UiMessageSink sink) {

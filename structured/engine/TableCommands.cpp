@@ -81,6 +81,7 @@ bool CEditEngine::TableCommand(int target, int kind) {
       data.cellMargin = table->cellSpan;
       data.name = table->GetName();
       data.layerNo = table->GetLayerNo();
+      data.outputByColumn = table->databaseRecord != 0;
       data.fixStyle = table->fixStyle != 0;
       data.locator = table->GetLocatorFlag();
       data.code = table->GetCode();
@@ -92,6 +93,7 @@ bool CEditEngine::TableCommand(int target, int kind) {
         table->SetCellSpan(std::clamp(data.cellMargin, 0, 200));
         table->SetName(data.name);
         table->SetLayerNo(data.layerNo);
+        table->databaseRecord = data.outputByColumn ? 1 : 0;
         table->fixStyle = data.fixStyle ? 1 : 0;
         table->SetLocatorFlag(data.locator);
         table->SetCode(data.code);

@@ -241,8 +241,9 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
         case CONTAINER_TABLE: {
           CTableObj* table = section->GetTableAtPos(cur);
           if (table == nullptr) return {};
-          if (text != table->GetPropsText()) table->ParseTagHead(text);
+          if (text != table->GetSnapshotText()) table->ApplySnapshotText(text);
           table->CalcLayout(dc);
+          if (CLineObj* line = table->GetLine()) line->CalcLayout(dc);
           return cur;
         }
         case CONTAINER_CELL: {

@@ -246,7 +246,7 @@ CCursorPos CTableObj::GetTablePos() const {
 CTableObj::PropsPair CTableObj::BeginPropsPair() {
   PropsPair pair;
   if (document_ == nullptr) return pair;
-  const std::string before = GetPropsText();
+  const std::string before = GetSnapshotText();
   const CCursorPos pos = GetTablePos();
   for (CUndoChangeProps** slot : {&pair.opening, &pair.closing}) {
     auto* action = new CUndoChangeProps();
@@ -263,7 +263,7 @@ CTableObj::PropsPair CTableObj::BeginPropsPair() {
 
 void CTableObj::EndPropsPair(PropsPair& pair) {
   if (pair.opening == nullptr || document_ == nullptr) return;
-  const std::string after = GetPropsText();
+  const std::string after = GetSnapshotText();
   pair.opening->SetNewProps(after);
   pair.closing->SetNewProps(after);
   pair.closing->SetStepStart(document_->TakeUndoStepStart(true));
@@ -320,7 +320,7 @@ void RecordContainerUndo(CDocBody* body, int containerType, const CCursorPos& po
 
 void CTableObj::RecordUndo(bool removing, bool withoutChildren) {
   if (document_ == nullptr) return;
-  RecordContainerUndo(document_, CONTAINER_TABLE, GetTablePos(), GetPropsText(), removing, [&](bool removingCells) {
+  RecordContainerUndo(document_, CONTAINER_TABLE, GetTablePos(), GetSnapshotText(), removing, [&](bool removingCells) {
     if (withoutChildren) return;
     if (removingCells) {
       for (int i = cells_.GetCount() - 1; i >= 0; --i) cells_.GetAt(i)->RecordUndo(true, false);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,11 @@ class CTableObj : public CElement {
   // The props text over columns c0..c1-1 and rows r0..r1-1; mode-3 rows carry "+lines" when asked.
   std::string BuildPropsText(int c0, int c1, int r0, int r1, bool withLines) const;
   std::string GetAttributesText(bool withAlign) const;
+  // The table's undo snapshot: the props text followed by every attribute the properties dialog edits (name,
+  // code, code system, layer number, output by column, fixed style, locator flag and the line's alignment).
+  std::string GetSnapshotText() const;
+  // Restores a snapshot: the texts and flags it leaves out are cleared, everything else is read from it.
+  void ApplySnapshotText(std::string_view text);
   bool Clone(CTableObj*& out) const;
   // The cells in the column-wise visiting order (database records) or array order.
   std::vector<CCellObj*> VisitingOrder() const;

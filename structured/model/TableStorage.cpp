@@ -89,6 +89,26 @@ std::string CTableObj::GetPropsText() const {
   return " props=\"" + BuildPropsText(0, GetColumnCount(), 0, GetRowCount(), false) + "\">";
 }
 
+std::string CTableObj::GetSnapshotText() const {
+  return " props=\"" + BuildPropsText(0, GetColumnCount(), 0, GetRowCount(), false) + "\"" + AttrText("name", name_) +
+         AttrText("code", code_) + AttrText("codeSystem", codeSystem_) + GetAttributesText(true) +
+         GetLocatorFlagText() + ">";
+}
+
+void CTableObj::ApplySnapshotText(std::string_view text) {
+  StringMap props;
+  StringMap attrs;
+  if (!SplitTagHead(text, props, attrs)) return;
+  name_.clear();
+  code_.clear();
+  codeSystem_.clear();
+  layerNo.clear();
+  databaseRecord = 0;
+  fixStyle = 0;
+  ReadProps(props);
+  ReadAttrs(attrs);
+}
+
 void CTableObj::ReadProps(const StringMap& props) {
   const std::string widths = MapValue(props, "table-column-widths");
   const std::string heights = MapValue(props, "table-row-heights");

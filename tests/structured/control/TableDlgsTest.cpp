@@ -130,6 +130,55 @@ TEST_F(TableCommandDialogs, TablePropertiesAreAppliedAndUndone) {
   EXPECT_EQ(table->borderWidth, 1);  // the table's props come back
 }
 
+TEST_F(TableCommandDialogs, UndoAndRedoTakeEveryValueOfThePropertiesDialog) {
+  table->SetLayerNo("1");
+  table->SetCode("A1");
+  table->SetCodeSystem("ICD");
+  const std::string before = table->GetSnapshotText();
+  AnswerNextDialog([](QDialog& dialog) {
+    Child<QLineEdit>(dialog, "tableName")->setText(QStringLiteral("vitals"));
+    Child<QLineEdit>(dialog, "layerNumber")->setText(QStringLiteral("3"));
+    Child<QLineEdit>(dialog, "code")->setText(QStringLiteral("B2"));
+    Child<QComboBox>(dialog, "codeSystem")->setEditText(QStringLiteral("LOINC"));
+    Child<QRadioButton>(dialog, "alignment2")->setChecked(true);
+    Child<QLineEdit>(dialog, "borderWidth")->setText(QStringLiteral("4"));
+    for (const char* box : {"outputByColumn", "fixedStyle", "locatorFlag"}) Child<QCheckBox>(dialog, box)->setChecked(true);
+  });
+  ASSERT_TRUE(engine->TableCommand(0, 7));
+  const std::string after = table->GetSnapshotText();
+  EXPECT_EQ(table->databaseRecord, 1);
+  EXPECT_EQ(table->fixStyle, 1);
+  EXPECT_TRUE(table->GetLocatorFlag());
+  engine->Undo();
+  EXPECT_EQ(table->GetName(), "t1");
+  EXPECT_EQ(table->GetLayerNo(), "1");
+  EXPECT_EQ(table->GetCode(), "A1");
+  EXPECT_EQ(table->GetCodeSystem(), "ICD");
+  EXPECT_EQ(table->GetAlignment(), 0);
+  EXPECT_EQ(table->borderWidth, 1);
+  EXPECT_EQ(table->databaseRecord + table->fixStyle, 0);
+  EXPECT_FALSE(table->GetLocatorFlag());
+  EXPECT_EQ(table->GetSnapshotText(), before);
+  engine->Redo();
+  EXPECT_EQ(table->GetName(), "vitals");
+  EXPECT_EQ(table->GetLayerNo(), "3");
+  EXPECT_EQ(table->GetAlignment(), 2);
+  EXPECT_EQ(table->GetSnapshotText(), after);
+}
+
+TEST_F(TableCommandDialogs, TheOutputByColumnFlagIsShownAndTakenBack) {
+  table->databaseRecord = 1;
+  bool shown = false;
+  AnswerNextDialog([&](QDialog& dialog) {
+    auto* box = Child<QCheckBox>(dialog, "outputByColumn");
+    shown = box->isChecked();
+    box->setChecked(false);
+  });
+  ASSERT_TRUE(engine->TableCommand(0, 7));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(table->databaseRecord, 0);
+}
+
 TEST_F(TableCommandDialogs, ACancelledDialogChangesNothing) {
   AnswerNextDialog([](QDialog& dialog) { Child<QLineEdit>(dialog, "tableName")->setText(QStringLiteral("x")); },
                    Close::kReject);

@@ -95,6 +95,29 @@ TEST(TableCommand, AProtectedTableIsNotDeleted) {
   EXPECT_EQ(r.TableNow(), nullptr);
 }
 
+TEST(TableCommand, UndoingATableDeletionBringsBackItsNameCodesAndFlags) {
+  TableCommandRecord r;
+  r.table->SetName("vitals");
+  r.table->SetCode("C9");
+  r.table->SetCodeSystem("LOINC");
+  r.table->SetLayerNo("0");
+  r.table->databaseRecord = 1;
+  r.table->SetLocatorFlag(true);
+  r.table->GetLine()->alignment = 2;
+  const std::string snapshot = r.table->GetSnapshotText();
+  ASSERT_TRUE(r.engine.TableCommand(0, 5));
+  ASSERT_EQ(r.TableNow(), nullptr);
+  r.engine.Undo();
+  CTableObj* back = r.TableNow();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetName(), "vitals");
+  EXPECT_EQ(back->GetCode(), "C9");
+  EXPECT_EQ(back->GetCodeSystem(), "LOINC");
+  EXPECT_EQ(back->databaseRecord, 1);
+  EXPECT_TRUE(back->GetLocatorFlag());
+  EXPECT_EQ(back->GetSnapshotText(), snapshot);
+}
+
 TEST(TableCommand, ReadOnlyModesOnlySelect) {
   TableCommandRecord r;
   r.engine.SetDocMode(DOCMODE_READONLY);

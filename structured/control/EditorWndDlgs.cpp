@@ -203,6 +203,7 @@ bool CEditorWnd::EditCellProps(CCellPropData& data) {
   dialog.bottomBorder = data.bottom ? 1 : 0;
   dialog.fillGridLines = data.fill;
   dialog.cellStyle = data.diagonal;
+  dialog.cellMargin = data.margin;
   if (dialog.DoModal() != QDialog::Accepted) return false;
   data.left = dialog.leftBorder != 0;
   data.top = dialog.topBorder != 0;

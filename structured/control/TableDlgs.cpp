@@ -218,9 +218,13 @@ bool CCellPropDlg::PreviewLineShown(int side) const {
 }
 
 void CCellPropDlg::accept() {
-  int margin = 0;
-  if (!ReadRange(this, margin_, 0, 20, margin)) return;
-  cellMargin = margin;
+  // The margin is checked only while its box can be seen: a hidden box the user cannot correct never holds the
+  // dialog open (a cell read from a record may carry a wider margin; the caller does not take it back).
+  if (!margin_->isHidden()) {
+    int margin = 0;
+    if (!ReadRange(this, margin_, 0, 20, margin)) return;
+    cellMargin = margin;
+  }
   bottomBorder = bottom_->isChecked() ? 1 : 0;
   leftBorder = left_->isChecked() ? 1 : 0;
   rightBorder = right_->isChecked() ? 1 : 0;

@@ -64,7 +64,7 @@ class CCellPropDlg : public QDialog {
   int leftBorder = 0;
   int rightBorder = 0;
   int topBorder = 0;
-  int cellMargin = 0;  // hidden, but exchanged and checked (0 to 20)
+  int cellMargin = 0;  // shown in a hidden box; checked (0 to 20) only while the box is shown
   int fillGridLines = 0;
   int cellStyle = 0;  // 0 "无", 1 "正斜线", 2 "反斜线"
 

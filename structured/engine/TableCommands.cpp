@@ -114,6 +114,7 @@ bool CEditEngine::TableCommand(int target, int kind) {
       data.bottom = cell->drawBot != 0;
       data.fill = cell->fillStyle;
       data.diagonal = cell->drawShading;
+      data.margin = cell->leftPad;
       if (window_ == nullptr || !window_->EditCellProps(data)) return false;
       cell->drawLeft = data.left;
       cell->drawTop = data.top;

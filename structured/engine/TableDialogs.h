@@ -25,6 +25,8 @@ struct CCellPropData {
   bool left = true, top = true, right = true, bottom = true;
   int fill = 0;
   int diagonal = 0;
+  // The cell's inner margin (its left pad), shown by the dialog but never taken back from it.
+  int margin = 0;
 };
 
 // 0 "拆分为2行" (two rows), 1 "拆分为2列" (two columns).

@@ -56,15 +56,17 @@ TEST(CellPropDialog, ThePreviewShowsTheBordersThatAreOn) {
   EXPECT_TRUE(dialog.PreviewLineShown(3));
 }
 
-TEST(CellPropDialog, AMarginOutsideItsRangeKeepsTheDialogOpen) {
+TEST(CellPropDialog, AMarginOutsideItsRangeIsShownButNeverHoldsTheDialogOpen) {
   platform::ScriptedMessageResponder responder;
   CCellPropDlg dialog;
   dialog.cellMargin = 25;
   dialog.LoadControls();
+  EXPECT_EQ(Child<QLineEdit>(dialog, "cellMargin")->text(), QStringLiteral("25"));
   dialog.show();
   dialog.accept();
-  EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(responder.Messages().size(), 1u);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(responder.Messages().empty());
+  EXPECT_EQ(dialog.cellMargin, 25);
 }
 
 struct WidthCase {
@@ -196,6 +198,36 @@ TEST_F(TableCommandDialogs, CellBordersAndStyleComeBackToTheCell) {
   EXPECT_EQ(cell->drawLeft, 0);
   EXPECT_NE(cell->drawTop, 0);
   EXPECT_EQ(cell->drawShading, 2);
+}
+
+TEST_F(TableCommandDialogs, TheCellDialogHoldsTheCellMargin) {
+  CCellObj* cell = engine->GetCaretCell();
+  cell->leftPad = 12;
+  QString shown;
+  AnswerNextDialog([&](QDialog& dialog) { shown = Child<QLineEdit>(dialog, "cellMargin")->text(); });
+  ASSERT_TRUE(engine->TableCommand(1, 7));
+  EXPECT_EQ(shown, QStringLiteral("12"));
+  EXPECT_EQ(cell->leftPad, 12);
+}
+
+TEST_F(TableCommandDialogs, AWideCellMarginInItsHiddenBoxDoesNotHoldTheDialogOpen) {
+  platform::ScriptedMessageResponder responder;
+  CCellObj* cell = engine->GetCaretCell();
+  cell->leftPad = 30;
+  bool closedByOk = false;
+  AnswerNextDialog(
+      [&](QDialog& dialog) {
+        Child<QCheckBox>(dialog, "topBorder")->setChecked(false);
+        dialog.accept();
+        closedByOk = !dialog.isVisible();
+        if (!closedByOk) dialog.reject();
+      },
+      Close::kLeave);
+  ASSERT_TRUE(engine->TableCommand(1, 7));
+  EXPECT_TRUE(closedByOk);
+  EXPECT_TRUE(responder.Messages().empty());
+  EXPECT_EQ(cell->drawTop, 0);
+  EXPECT_EQ(cell->leftPad, 30);
 }
 
 TEST_F(TableCommandDialogs, SplittingIntoTwoColumnsAddsAColumnAndAFixedTableShowsNoDialog) {

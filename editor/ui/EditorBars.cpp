@@ -27,6 +27,7 @@ int CEditorBars::Create(UiMessageSink commands, UiMessageSink view, CmdUiQuery s
   layout->addWidget(m_menuBar);
   layout->addWidget(m_mainBar);
   layout->addWidget(m_formatBar);
+  layout->addStretch();  // the bands keep their own heights
   OnIdleUpdate();
   return mainMade == 1 && formatMade == 1 ? 1 : 0;
 }

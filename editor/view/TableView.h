@@ -193,6 +193,8 @@ class CTableView {
   // A table of rows x columns cells at the first selected object's corner (else the page's), selected and
   // edited in cell (0, 0); one undo step removes it. Null for fewer than one row or column.
   CTableFrame* InsertTableFrame(int rows, int columns, int rowHeight, int columnWidth);
+  // The table-size picker (message 2025): rows x columns of 20 x 8 mm, unless the document is protected.
+  CTableFrame* OnTableSizePicked(int rows, int columns);
   // The row-height (column-width) dialog: its initial value (0 when the selected rows differ by more than 2)
   // and its OK, which refuses a height below 12 (a width outside 12..25000) with a message.
   int SelRowsCommonHeight() const;

@@ -4,6 +4,7 @@
 // A table is selected when the view's first selected object is a table frame. While the document is protected
 // the commands are ignored, except those that say otherwise.
 
+#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -297,6 +298,14 @@ CTableFrame* CTableView::InsertTableFrame(int rows, int columns, int rowHeight, 
   }
   UndoManager().AddInsertObjUndo(2, Selection(), 1);
   SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
+  return table;
+}
+
+CTableFrame* CTableView::OnTableSizePicked(int rows, int columns) {
+  if (ProtectionOfDocument() != kProtectNone) return nullptr;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  CTableFrame* table = InsertTableFrame(rows, columns, 80, 200);
+  QApplication::restoreOverrideCursor();
   return table;
 }
 

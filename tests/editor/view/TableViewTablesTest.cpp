@@ -68,6 +68,15 @@ TEST_F(TableViewTables, TableSizePickerInsertsAnEditedTableThatOneUndoRemoves) {
   EXPECT_EQ(view.InsertTableFrame(0, 3, 80, 200), nullptr);
 }
 
+TEST_F(TableViewTables, TableSizePickerMakesTwentyByEightCellsUnlessProtected) {
+  doc.SetProtectionType(1);
+  EXPECT_EQ(view.OnTableSizePicked(3, 4), nullptr);
+  doc.SetProtectionType(0);
+  CTableFrame* table = view.OnTableSizePicked(3, 4);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetRect(), CRect(0, 0, 800, 240));
+}
+
 TEST_F(TableViewTables, NarrowColumnsAreThirtyWide) {
   CTableFrame* table = view.InsertTableFrame(1, 2, 80, 10);
   ASSERT_NE(table, nullptr);

@@ -13,7 +13,7 @@ FormulaWorkForm* CPageFormulaTable::GetOwnerWorkForm(int* pageIndex) const {
   CWorkForm* workForm = m_page != nullptr ? m_page->GetWorkForm() : nullptr;
   if (workForm == nullptr) return nullptr;
   if (pageIndex != nullptr) *pageIndex = workForm->GetPageIndex(m_page);
-  return dynamic_cast<FormulaWorkForm*>(workForm);
+  return m_source != nullptr ? m_source->FindWorkForm(workForm->GetName()) : nullptr;
 }
 
 }  // namespace pellon

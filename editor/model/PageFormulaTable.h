@@ -12,7 +12,9 @@ class CTablePage;
 
 class CPageFormulaTable : public FormulaTable {
  public:
-  CPageFormulaTable(CTablePage* page, const CRect& rect) : m_page(page), m_rect(rect) {}
+  // source: the document as formulas see it, through which the page's work form is found (may be null).
+  CPageFormulaTable(CTablePage* page, const CRect& rect, const FormulaDocument* source = nullptr)
+      : m_page(page), m_rect(rect), m_source(source) {}
 
   bool GetCellValueText(CellPosition position, std::string& text) const override;
   bool GetCellNumber(CellPosition position, double& value) const override;
@@ -27,6 +29,7 @@ class CPageFormulaTable : public FormulaTable {
  private:
   CTablePage* m_page;
   CRect m_rect;
+  const FormulaDocument* m_source;
 };
 
 }  // namespace pellon

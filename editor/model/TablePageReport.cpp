@@ -10,6 +10,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/FormulaHost.h"
 #include "editor/tables/TableFrame.h"
@@ -49,8 +50,9 @@ void CTablePage::EvaluateFormulaFrame(CTableView* view, const CRect& rect, const
   if (formula.empty()) return;
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
-  CPageFormulaTable pageTable(this, rect);
-  CExpression expression(dynamic_cast<FormulaDocument*>(document), host, &pageTable);
+  DocumentFormulaSource source(document);
+  CPageFormulaTable pageTable(this, rect, &source);
+  CExpression expression(&source, host, &pageTable);
   std::string text = formula;
   if (text.front() == '=') text.erase(0, 1);
   FormulaValue value;

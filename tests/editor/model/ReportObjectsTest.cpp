@@ -122,3 +122,32 @@ TEST_F(ReportObjects, WithoutAHostingControlTheFormulaStillRunsWithoutHostReques
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+
+namespace pellon {
+namespace {
+
+TEST_F(ReportObjects, AFormulaFrameSeesThePageAndTheTablesOfItsWorkForm) {
+  EXPECT_TRUE(doc.LoadReportResultData(
+      &view, "<ReportResultData><ReportName>r</ReportName><ReportPage/><ReportPage/><ReportPage>" +
+                 FormulaFrame("WEBFUNCTION(\"Page\", IF(CURPAGEINDEX()&gt;2, IF(CURPAGEINDEX()&lt;4, \"3\", \"more\"), \"less\"), "
+                              "IF(TOTALPAGENUM()&gt;2, IF(TOTALPAGENUM()&lt;4, \"3\", \"more\"), \"less\"))") +
+                 "</ReportPage></ReportResultData>"));
+  ASSERT_EQ(control.calls.size(), 1u);
+  EXPECT_EQ(control.calls[0], "Page|3|3");
+
+  CTableFrame source(nullptr, &view, 0, 0, 900, 300, 3, 2);
+  source.SetObjName("t1");
+  source.GetCell(0, 0)->SetCellText(&view, "42");
+  std::string tableXml;
+  source.WriteXml(tableXml, 0);
+  control.calls.clear();
+  LoadPage(tableXml + FormulaFrame("WEBFUNCTION(\"Cell\", [T1@A1], \"\")"));
+  ASSERT_EQ(control.calls.size(), 1u);
+  EXPECT_EQ(control.calls[0], "Cell|42|");
+}
+
+}  // namespace
+}  // namespace pellon

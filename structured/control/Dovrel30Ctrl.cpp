@@ -254,7 +254,7 @@ void CDovrel30Ctrl::TableInsert() {
   if (dialog.exec() != QDialog::Accepted) return;
   // Tables are always inserted with automatic column widths.
   editor->SyncDefaultFont();
-  editor->Engine()->InsertTable(dialog.Columns(), dialog.Rows(), -1, dialog.TableName());
+  editor->Engine()->InsertTable(dialog.Columns(), dialog.Rows(), -1, dialog.TableName(), dialog.LayerNumber());
 }
 
 bool CDovrel30Ctrl::TableMergeCell() {

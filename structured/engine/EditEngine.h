@@ -403,8 +403,9 @@ class CEditEngine : public CEditEngineBase {
 
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
-  // refused. A column width below 1 shares the content width out (at least 16 pixels a column).
-  bool InsertTable(int columns, int rows, int columnWidth, const std::string& name);
+  // refused. A column width below 1 shares the content width out (at least 16 pixels a column). The new table
+  // carries the name and the layer number (a layer number above 0 protects it from deletion).
+  bool InsertTable(int columns, int rows, int columnWidth, const std::string& name, const std::string& layerNo = {});
   // Merges the two selected cells of the caret's table (same columns: the lower into the upper; same rows: the
   // right into the left) with undo; false when refused.
   bool MergeCells();

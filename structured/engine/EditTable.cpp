@@ -36,7 +36,8 @@ void CEditEngine::RelayoutTable(CTableObj* table) {
   if (CLineObj* line = table->GetLine()) line->CalcLayout(GetMeasureDC());
 }
 
-bool CEditEngine::InsertTable(int columns, int rows, int columnWidth, const std::string& name) {
+bool CEditEngine::InsertTable(int columns, int rows, int columnWidth, const std::string& name,
+                              const std::string& layerNo) {
   CDocBody* body = GetCurrentDocument();
   CSectionObj* section = body != nullptr ? body->GetActiveSection() : nullptr;
   if (IsReadOnlyMode() || fixStyle || section == nullptr) return false;
@@ -63,6 +64,7 @@ bool CEditEngine::InsertTable(int columns, int rows, int columnWidth, const std:
   }
   auto* table = new CTableObj(body);
   table->SetName(name);
+  table->SetLayerNo(layerNo);
   line->SetTable(table);
   table->CreateGrid(rows, columns, columnWidth);
   line->AppendElement(new CLineBreakField());

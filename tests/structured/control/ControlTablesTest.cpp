@@ -15,13 +15,14 @@ namespace {
 using platform::Variant;
 
 // Answers the insert dialog that the next call opens.
-void AnswerInsertDialog(int columns, int rows, const QString& name, bool ok) {
+void AnswerInsertDialog(int columns, int rows, const QString& name, bool ok, const QString& layer = {}) {
   QTimer::singleShot(0, [=] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QSpinBox*>(QStringLiteral("columns"))->setValue(columns);
     dialog->findChild<QSpinBox*>(QStringLiteral("rows"))->setValue(rows);
     dialog->findChild<QLineEdit*>(QStringLiteral("tableName"))->setText(name);
+    dialog->findChild<QLineEdit*>(QStringLiteral("layerNumber"))->setText(layer);
     if (ok) static_cast<QDialog*>(dialog)->accept();
     else static_cast<QDialog*>(dialog)->reject();
   });
@@ -48,6 +49,26 @@ TEST(ControlTables, TheInsertDialogGivesTheTablesSize) {
   EXPECT_EQ(Count(control, 2), 8);
   EXPECT_TRUE(control.CallBool(dovrel::kEditCanUnDo));
 }
+
+struct LayerCase {
+  const char* layer;
+  bool deletable;
+};
+
+class ControlTableLayers : public ::testing::TestWithParam<LayerCase> {};
+
+// The layer number typed into the insert dialog stays with the new table: above 0 it protects the table.
+TEST_P(ControlTableLayers, TheInsertDialogsLayerNumberStaysWithTheTable) {
+  HostedControl control;
+  AnswerInsertDialog(2, 2, QStringLiteral("t"), true, QString::fromLatin1(GetParam().layer));
+  control.Call(dovrel::kTableInsert);
+  ASSERT_EQ(Count(control, 1), 4);
+  control.Call(dovrel::kTableDelete);
+  EXPECT_EQ(Count(control, 1), GetParam().deletable ? -1 : 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, ControlTableLayers,
+                         ::testing::Values(LayerCase{"", true}, LayerCase{"0", true}, LayerCase{"2", false}));
 
 TEST(ControlTables, ACancelledDialogInsertsNothing) {
   HostedControl control;

@@ -12,6 +12,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
+#include "editor/ui/ObjectSheets.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -399,6 +400,17 @@ void CTableChart::SetAlignment(CTableView* view, int alignment) {
 }
 int CTableChart::GetAlignment() const {
   return ChosenPart() != nullptr ? ChosenPart()->GetAlignment() : CBasicObj::GetAlignment();
+}
+
+// ---- property sheet ----
+
+void CTableChart::ShowPropertySheet(CTableView* view) {
+  if (!m_subSelection.empty()) {
+    m_subSelection.front()->ShowPropertySheet(view);
+    return;
+  }
+  if (view == nullptr || ProtectionType(view) != 0) return;
+  ShowObjPropertySheet(view, this, CObArray{this}, Cp936("图表框属性"));
 }
 
 }  // namespace pellon

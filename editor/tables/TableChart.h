@@ -42,6 +42,8 @@ class CTableChart : public CFilledObj {
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
   void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  // The chosen part's sheet, else (unless the document is protected) the object sheet "图表框属性".
+  void ShowPropertySheet(CTableView* view) override;
   // Editing while active (see TableChart.cpp): parts chosen by a press, typed text, arrows and deletion.
   void SetActive(CTableView* view, bool active) override;
   void UpdateSelection(CTableView* view) override;

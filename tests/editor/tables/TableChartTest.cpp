@@ -301,5 +301,21 @@ TEST_F(TableCharts, TypingIntoAnActiveChartMakesATextPartAndKeysMoveOrRemovePart
   EXPECT_EQ(frame->GetWeight(), 400);
 }
 
+TEST_F(TableCharts, ChartSheetIsTheObjectSheetUnlessProtected) {
+  auto* chart = new CTableChart(&view, 100, 100, 1100, 650, nullptr);
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, chart, false));
+  std::vector<std::string> captions;
+  SheetResponder previous = SetSheetResponder([&captions](CCellProSheet& sheet) {
+    captions.push_back(sheet.Caption());
+    return CCellProSheet::kCancel;
+  });
+  chart->ShowPropertySheet(&view);
+  doc.SetProtectionType(2);
+  chart->ShowPropertySheet(&view);
+  SetSheetResponder(previous);
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(platform::Cp936ToUtf8(captions[0]), "图表框属性");
+}
+
 }  // namespace
 }  // namespace pellon

@@ -360,6 +360,7 @@ class CTableView {
     kCmdFloatAbove = 41717, kCmdFloatBelow = 41718, kCmdWrapFirst = 33290, kCmdWrapLast = 33295,
     kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
     kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
+    kCmdRegularPolygon = 33162,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);

@@ -4,6 +4,7 @@
 #include "editor/drawing/GroupObj.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/WorkForm.h"
+#include "editor/ui/SmallDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 #include "editor/model/SenAttrib.h"
@@ -13,6 +14,12 @@ namespace pellon {
 
 bool CTableView::OnCommand(int id) {
   if (const int tool = ToolOfCommand(id); tool >= 0) {
+    // The regular polygon asks for its number of sides first; the tool is chosen even when that is cancelled.
+    if (id == kCmdRegularPolygon && !IsDocumentProtected()) {
+      CPolygonDlg dialog;
+      dialog.m_sides = GetPolygonSides();
+      if (dialog.DoModal() == CFormDialog::kOk) SetPolygonSides(dialog.m_sides);
+    }
     ChooseTool(tool);
     return true;
   }

@@ -62,8 +62,6 @@ void Fire(const std::function<void()>& signal) {
   if (signal) signal();
 }
 
-CPoint g_lastClickPoint;
-
 // The page point (0.1 mm) under a layout point on a page.
 CPoint PagePointOf(const CTableView* view, const CTablePage* page, CPoint layoutPoint) {
   CPoint point(layoutPoint.x - page->GetRect().left, layoutPoint.y - page->GetRect().top);
@@ -73,8 +71,9 @@ CPoint PagePointOf(const CTableView* view, const CTablePage* page, CPoint layout
 
 }  // namespace
 
-CPoint CTableView::LastClickPoint() { return g_lastClickPoint; }
-void CTableView::SetLastClickPoint(CPoint point) { g_lastClickPoint = point; }
+// The tools' shared press point is the click point.
+CPoint CTableView::LastClickPoint() { return ToolState().downPoint; }
+void CTableView::SetLastClickPoint(CPoint point) { ToolState().downPoint = point; }
 
 int CTableView::MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings", "MoveStep", 2); }
 

@@ -4,6 +4,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include "editor/drawing/DrawTool.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "editor/ui/SmallDialogs.h"
@@ -84,6 +85,7 @@ TEST_F(ViewDialogCommands, APictureFileIsPlacedAtItsOwnSizeAndUndone) {
   const std::string path = platform::TempFolder() + "/photo.bmp";
   ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
   const size_t before = view().GetCurPage()->Objects().size();
+  CTableView::SetLastClickPoint(CPoint(0, 0));  // where a click of the current tool would put it
   CBasicObj* placed = view().InsertPictureFile(path);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->GetRect(), CRect(0, 0, 254, 127)) << "one inch by half an inch, at the corner";
@@ -93,6 +95,31 @@ TEST_F(ViewDialogCommands, APictureFileIsPlacedAtItsOwnSizeAndUndone) {
   EXPECT_EQ(view().InsertPictureFile(platform::TempFolder() + "/missing.bmp"), nullptr);
   doc().SetProtectionType(1);
   EXPECT_EQ(view().InsertPictureFile(path), nullptr);
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class PolygonCommand : public ::testing::Test, public test::FrameFixture {
+ protected:
+  ~PolygonCommand() override { SetPolygonSides(5); }
+};
+
+TEST_F(PolygonCommand, TheSidesAreAskedAndTheToolIsChosenEvenWhenCancelled) {
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CPolygonDlg>(CFormDialog::kOk, [](CPolygonDlg& d) { d.m_sides = 7; });
+  view().OnCommand(CTableView::kCmdRegularPolygon);
+  EXPECT_EQ(GetPolygonSides(), 7);
+  EXPECT_EQ(GetCurrentShape(), 16);
+  SetCurrentShape(0);
+  dialogs.Queue<CPolygonDlg>(CFormDialog::kCancel, [](CPolygonDlg& d) { d.m_sides = 9; });
+  view().OnCommand(CTableView::kCmdRegularPolygon);
+  EXPECT_EQ(GetPolygonSides(), 7);
+  EXPECT_EQ(GetCurrentShape(), 16);
+  SetCurrentShape(0);
 }
 
 }  // namespace

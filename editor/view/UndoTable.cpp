@@ -77,6 +77,9 @@ bool CUndoTableRecord::PrepareTable(CTableCell* current, bool setCurrent) {
   if (!CUndoRecord::PrepareView()) return false;
   CTableFrame* table = Table();
   if (table == nullptr) return false;
+  // The opposite record is captured from the view's first selected table: a table inside another object must be
+  // that one itself, not the outermost object the base selected.
+  if (m_view != nullptr && SelectedTable(m_view) != table) m_view->SelectObj(table, false);
   table->ClearSelCells(m_view);
   if (setCurrent) table->SetCurCell(current);
   return true;

@@ -362,5 +362,24 @@ TEST_F(UndoTable, MovedLineSegmentGoesBack) {
   EXPECT_EQ(table->GetCell(0, 0)->GetRight(), 200);
 }
 
+TEST_F(UndoTable, ATableInsideACellKeepsItsOwnRecords) {
+  CTableFrame* outer = Place(1, 1);
+  outer->SetRowsHeight(&view, 0, 0, 400);
+  outer->RebuildGrid();
+  auto* inner = new CTableFrame(nullptr, &view, 10, 10, 210, 170, 2, 1);
+  ASSERT_TRUE(outer->GetCell(0, 0)->AddChild(inner));
+  view.SelectObj(inner, false);
+  inner->SetCurCell(inner->GetCell(1, 0));
+  inner->IncRowHeight(&view);
+  ASSERT_EQ(inner->GetRowHeight(1), 93);
+  for (int round = 0; round < 2; ++round) {
+    undo().Undo();
+    EXPECT_EQ(inner->GetRowHeight(1), 80);
+    undo().Redo();
+    EXPECT_EQ(inner->GetRowHeight(1), 93);
+  }
+  EXPECT_EQ(outer->GetRowHeight(0), 400);
+}
+
 }  // namespace
 }  // namespace pellon

@@ -97,6 +97,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdFind: OnFindReplace(false); return true;
     case kCmdReplace: OnFindReplace(true); return true;
     case kCmdInsertPicture: OnInsertPicture(); return true;
+    case kCmdFontDialog: OnFontDialog(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -135,7 +136,8 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdPageNumbers:
     case kCmdWatermark:
     case kCmdFind:
-    case kCmdReplace: return {true, false};
+    case kCmdReplace:
+    case kCmdFontDialog: return {true, false};
     case kCmdPageSetup:
     case kCmdDateTime:
     case kCmdInsertPicture: return {!IsDocumentProtected(), false};

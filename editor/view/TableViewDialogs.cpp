@@ -20,7 +20,12 @@
 #include "editor/model/TablePage.h"
 #include "platform/text/Cp936.h"
 #include "platform/text/MulDiv.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextTool.h"
+#include "editor/ui/CellPages.h"
 #include "editor/ui/FindDialogs.h"
+#include "editor/ui/ParagraphDialogs.h"
 #include "editor/ui/FormDialog.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "editor/ui/PaperSetupWorkForm.h"
@@ -114,6 +119,68 @@ void CTableView::OnInsertPicture() {
       nullptr, QString(), QString(),
       QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg);;WMF文件(*.wmf)"));
   if (!chosen.isEmpty()) InsertPictureFile(platform::QStringToCp936(chosen));
+}
+
+bool CTableView::OnFontDialog() {
+  if (IsDocumentProtected()) return false;
+  CCellFontPage page;
+  if (m_curWorkForm != nullptr) page.m_previewColour = m_curWorkForm->m_groundColor;
+  auto* text = FormattingTextTool();
+  CBasicObj* first = GetFirstSelObj();
+  if (text != nullptr) {
+    auto number = [&](int code) { return text->GetSelAttrib(this, code).number; };
+    page.m_fontName = text->GetSelAttrib(this, kCodeFontName).text;
+    page.m_size = number(kCodeFontNum);
+    page.m_colour = static_cast<COLORREF>(number(kCodeFontColor));
+    page.m_deleteLine = number(kCodeDeleteLine);
+    page.m_underline = number(kCodeUnderLine);
+    page.m_aspect = number(kCodeAspectX);
+    page.m_bold = number(kCodeWeight) == 700 ? 1 : 0;
+    page.m_italic = number(kCodeItalic);
+    page.m_raise = number(kCodeSenType);
+    page.m_charMargin = number(kCodeCharMargin);
+  } else if (first != nullptr) {
+    page.m_fontName = first->GetFontName();
+    page.m_size = first->GetFontSize();
+    page.m_colour = first->GetFontColor();
+    page.m_deleteLine = first->GetDeleteLine();
+    page.m_underline = first->GetUnderLine();
+    page.m_aspect = first->GetAspectX();
+    page.m_bold = first->GetWeight() == 700 ? 1 : 0;
+    page.m_italic = first->GetItalic() ? 1 : 0;
+    page.m_raise = first->GetSenType();
+    page.m_charMargin = first->GetCharMargin();
+  }
+  if (ShowFontSheet(page) != 1) return false;
+  const int weight = page.m_bold != 0 ? 700 : 400;
+  if (text != nullptr) {
+    UndoManager().AddSenAttribUndo(2, text->GetSelStartOffset(this), text->GetCaretOffset(this));
+    text->SetSelAttrib(this, kCodeFontName, {0, page.m_fontName});
+    text->SetSelAttrib(this, kCodeFontNum, {page.m_size, {}});
+    text->SetSelAttrib(this, kCodeFontColor, {static_cast<int>(page.m_colour), {}});
+    text->SetSelAttrib(this, kCodeUnderLine, {page.m_underline, {}});
+    text->SetSelAttrib(this, kCodeDeleteLine, {page.m_deleteLine, {}});
+    text->SetSelAttrib(this, kCodeWeight, {weight, {}});
+    text->SetSelAttrib(this, kCodeSenType, {page.m_raise, {}});
+    text->SetSelAttrib(this, kCodeItalic, {page.m_italic, {}});
+    text->SetSelAttrib(this, kCodeAspectX, {page.m_aspect, {}});
+    text->SetSelAttrib(this, kCodeCharMargin, {page.m_charMargin, {}});
+    return true;
+  }
+  for (CBasicObj* object : m_selection) {
+    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
+    object->SetFontName(this, page.m_fontName);
+    object->SetFontSize(this, page.m_size);
+    object->SetFontColor(this, page.m_colour);
+    object->SetUnderLine(this, page.m_underline);
+    object->SetDeleteLine(this, page.m_deleteLine);
+    object->SetWeight(this, weight);
+    object->SetSenType(this, page.m_raise);
+    object->SetItalic(this, page.m_italic != 0);
+    object->SetAspectX(this, page.m_aspect);
+    object->SetCharMargin(this, page.m_charMargin);
+  }
+  return true;
 }
 
 void CTableView::OnFindReplace(bool replace) {

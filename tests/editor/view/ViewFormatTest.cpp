@@ -6,6 +6,10 @@
 
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextFrame.h"
+#include "editor/ui/CellPages.h"
+#include "editor/ui/PropertySheets.h"
+#include "tests/editor/ui/ScriptedSheets.h"
+#include <QComboBox>
 #include "editor/text/TextTool.h"
 #include "platform/win/Folders.h"
 #include "tests/editor/text/TextFixture.h"
@@ -111,6 +115,35 @@ TEST_F(ViewFormat, TheBodyTextIsSavedOneLinePerParagraph) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "ab\r\ncd") << "two paragraphs, two lines";
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class FontDialog : public ::testing::Test, public test::DocumentFixture {};
+
+TEST_F(FontDialog, TheSheetsFontGoesToTheSelectionAsOneUndoStep) {
+  view.UseTextTool();
+  view.InsertString(test::Cells("ab"));
+  view.SelectAllContent();
+  test::ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) {
+    test::Find<QComboBox>(page, "style")->setCurrentIndex(2);  // 加粗
+  });
+  ASSERT_TRUE(view.OnFontDialog());
+  EXPECT_EQ(view.GetCharFormat(kCodeWeight), 700);
+  view.OnEditUndo();
+  EXPECT_EQ(view.GetCharFormat(kCodeWeight), 400);
+  sheets.OnPage(0, [](QWidget* page) { test::Find<QComboBox>(page, "style")->setCurrentIndex(2); },
+                CCellProSheet::kCancel);
+  EXPECT_FALSE(view.OnFontDialog());
+  EXPECT_EQ(view.GetCharFormat(kCodeWeight), 400);
+  doc.SetProtectionType(1);
+  sheets.OnPage(0, [](QWidget*) {});
+  EXPECT_FALSE(view.OnFontDialog());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "structured/control/EditorView.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QStyle>
 #include <algorithm>
 
 #include "platform/gdi/GdiObjects.h"
+#include "platform/text/Cp936.h"
 #include "structured/control/EditorWnd.h"
 #include "structured/control/Rulers.h"
 #include "structured/engine/EditEngine.h"
@@ -46,6 +48,7 @@ CEditorView::CEditorView(QWidget* parent)
   setFocusProxy(editor_);
   editor_->SetView(this);
   editor_->installEventFilter(this);
+  editor_->setAttribute(Qt::WA_InputMethodEnabled);
   // The view's bars are the scroll state the input window paints with: both ways in step.
   for (auto [mine, inner] : {std::pair<QScrollBar*, QScrollBar*>{vBar_, editor_->verticalScrollBar()},
                              std::pair<QScrollBar*, QScrollBar*>{hBar_, editor_->horizontalScrollBar()}}) {
@@ -231,8 +234,18 @@ void CEditorView::focusOutEvent(QFocusEvent* event) {
   focusFlag_ = 0;
 }
 
+bool CEditorView::PreTranslateMessage(QEvent* event) {
+  if (event == nullptr || event->type() != QEvent::InputMethod) return false;
+  const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
+  if (committed.isEmpty()) return false;
+  for (const char byte : platform::QStringToCp936(committed)) editor_->FeedCharByte(static_cast<unsigned char>(byte));
+  event->accept();
+  return true;
+}
+
 bool CEditorView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_) {
+    if (PreTranslateMessage(event)) return true;
     if (event->type() == QEvent::FocusIn) focusFlag_ = 1;
     else if (event->type() == QEvent::FocusOut) focusFlag_ = 0;
   }
@@ -320,7 +333,10 @@ void CEditorView::ReturnFocus() { editor_->setFocus(Qt::OtherFocusReason); }
 
 bool CEditorView::FindField(const std::string& text, int layer, int findType, bool fromBegin, bool locatorsOnly) {
   CEditEngine* engine = editor_->Engine();
-  return engine != nullptr && engine->FindField(text, layer, findType, fromBegin, locatorsOnly);
+  if (engine == nullptr || !engine->FindField(text, layer, findType, fromBegin, locatorsOnly)) return false;
+  // The found element comes to the top of the view.
+  engine->RestoreScrollPosition();
+  return true;
 }
 
 }  // namespace structured

@@ -107,8 +107,14 @@ class CEditorView : public QWidget {
   bool GetCharFormat(CharFormatRec& record) const;
   void ReturnFocus();
 
-  // The element search of the outline panel and the host.
+  // The element search of the outline panel: on success the found element comes to the top of the view.
   bool FindField(const std::string& text, int layer, int findType, bool fromBegin, bool locatorsOnly);
+
+  // The view's look at what reaches the input window first: an input method's committed text (the character
+  // message of double-byte characters) goes to the input window's character handler byte by byte in the code
+  // page, each double-byte character as its lead byte and then its trail byte. True when the event was taken
+  // that way, so the input window never inserts the same character a second time; other events go on unchanged.
+  bool PreTranslateMessage(QEvent* event);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

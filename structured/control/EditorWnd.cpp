@@ -248,6 +248,14 @@ void CEditorWnd::EnsureVisible(int x, int y) {
   else if (y > bar->value() + viewport()->height()) bar->setValue(y - viewport()->height() / 2);
 }
 
+void CEditorWnd::ScrollToY(int /*x*/, int y) {
+  if (view_ != nullptr) {
+    view_->ScrollToY(y);
+    return;
+  }
+  verticalScrollBar()->setValue(std::max(y - GetLineHeight(false), 0));
+}
+
 void CEditorWnd::InvalidateAll() {
   UpdateScrollSizes();
   viewport()->update();

@@ -112,6 +112,7 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void SetScrollSizes(int width, int height) override;
   void UpdateCaret() override;
   void EnsureVisible(int x, int y) override;
+  void ScrollToY(int x, int y) override;
   void InvalidateAll() override;
   void FireControlEvent(int kind) override;
   void ShowMessage(const std::string& text) override;

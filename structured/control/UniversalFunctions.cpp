@@ -156,6 +156,7 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
       return true;
     case 22: engine->ClearCurrentLine(); return true;
     case 23: engine->ClearHostItems(); return true;
+    case 26: engine->RestoreScrollPosition(); return true;
     case 27: engine->AddItem(s1, s2); return true;
     case 33: engine->SetItem(s1, s2); return true;
     case 47: engine->SetFragmentId(n); return true;

@@ -116,6 +116,14 @@ void CEditEngine::UpdateView(int invalidate) {
   if (invalidate != 0) window_->InvalidateAll();
 }
 
+bool CEditEngine::RestoreScrollPosition() {
+  int x = 0;
+  int y = 0;
+  if (window_ == nullptr || !GetCaretPoint(x, y)) return false;
+  window_->ScrollToY(x, y);
+  return true;
+}
+
 void CEditEngine::RelayoutElement(CFieldElement* element) {
   if (element == nullptr) return;
   CDC* dc = GetMeasureDC();

@@ -99,6 +99,9 @@ class CEditEngine : public CEditEngineBase {
   }
   // Computes the caret's point from the current element, the caret position and the current page.
   bool ComputeCaretPoint(int& x, int& y);
+  // Hands the caret point remembered by the last view update to the window, which scrolls it to one line below
+  // the top of the view; false (nothing scrolls) when there is none.
+  bool RestoreScrollPosition();
   // Places the caret on the element a position names in the active section.
   bool PlaceCaretAt(const CCursorPos& pos);
 

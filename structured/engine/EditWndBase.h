@@ -52,6 +52,11 @@ class CEditWndBase {
   // --- services the window overrides ---
   virtual void UpdateCaret() {}
   virtual void EnsureVisible(int /*x*/, int /*y*/) {}
+  // Scrolls the view so that the point's y lies one line below its top edge; the rulers follow.
+  virtual void ScrollToY(int /*x*/, int /*y*/) {}
+  // A value the window keeps for its host (100 until set), read and written only through these two.
+  virtual void SetStoredValue(int value) { storedValue_ = value; }
+  virtual int GetStoredValue() const { return storedValue_; }
   virtual void InvalidateAll() {}
   virtual void FireControlEvent(int /*kind*/) {}
   virtual void ReturnFocusToParent() {}
@@ -112,6 +117,7 @@ class CEditWndBase {
   int pixelsY_ = 96;
   int defaultLineHeight_;
   int fixedLineHeight_ = 0;
+  int storedValue_ = 100;
   std::string defaultFace_;
 };
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -19,8 +20,11 @@
 #include "structured/control/Rulers.h"
 #include "structured/control/SizingBar.h"
 #include "structured/control/StructureTree.h"
+#include "structured/engine/ByteBuffer.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/FieldElement.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
 #include "structured/model/TableObj.h"
 
 namespace structured::test {
@@ -115,6 +119,31 @@ TEST_F(ScrollTest, EnsureVisibleBringsAPointBelowTheWindowIntoView) {
   EXPECT_EQ(View().GetVScrollPos(), 300 - line);
   View().ScrollToY(800);
   EXPECT_EQ(View().GetVScrollPos(), 800 - line);
+}
+
+TEST_F(ScrollTest, AFoundFieldComesToTheTopOfTheViewAndTheEngineCanScrollBackToIt) {
+  CLineObj* line = Engine().GetActiveSection()->GetLineAt(100);
+  ASSERT_NE(line, nullptr);
+  line->GetElementAt(0)->SetName("target");
+  View().VerticalBar()->setValue(0);
+  ASSERT_TRUE(View().FindField("target", -1, 1, true, false));
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  const int top = y - Editor().GetLineHeight(false);
+  EXPECT_EQ(View().GetVScrollPos(), top);
+  EXPECT_EQ(View().LeftRuler()->Scroll(), top);
+  View().VerticalBar()->setValue(0);
+  ASSERT_TRUE(Engine().RestoreScrollPosition());
+  EXPECT_EQ(View().GetVScrollPos(), top);
+  EXPECT_FALSE(View().FindField("absent", -1, 1, true, false));
+}
+
+TEST_F(FrameTest, TheWindowKeepsAStoredValueForItsHost) {
+  CEditWndBase& base = Editor();
+  EXPECT_EQ(base.GetStoredValue(), 100);
+  base.SetStoredValue(7);
+  EXPECT_EQ(base.GetStoredValue(), 7);
 }
 
 // ---- rulers ----
@@ -435,6 +464,35 @@ TEST_F(FocusedFrameTest, CaretIsShownAfterTheTypedTextAndHiddenWithASelection) {
   EXPECT_TRUE(Editor().IsCaretShown());
   Engine().SetHostDocMode(2);
   EXPECT_FALSE(Editor().IsCaretShown());
+}
+
+// The whole content as plain text in the code page.
+std::string PlainText(CEditEngine& engine) {
+  engine.SelectAll();
+  CByteBuffer buffer;
+  engine.WriteSelection(buffer, 2);
+  engine.MoveLeft(false);
+  return buffer.ToString();
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST_F(FocusedFrameTest, AnInputMethodsCommittedTextIsTypedOnceByteByByte) {
+  TypeLines(1, "abc");
+  const std::string word = platform::QStringToCp936(QString::fromUtf8("病历a"));
+  ASSERT_EQ(Occurrences(PlainText(Engine()), word), 0);
+  QInputMethodEvent composing(QString::fromUtf8("bing"), {});
+  QCoreApplication::sendEvent(&Editor(), &composing);
+  EXPECT_EQ(Occurrences(PlainText(Engine()), word), 0);  // text still being composed is not typed
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("病历a"));
+  QCoreApplication::sendEvent(&Editor(), &commit);
+  EXPECT_EQ(Occurrences(PlainText(Engine()), word), 1);
+  EXPECT_TRUE(Editor().testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 TEST_F(FocusedFrameTest, EnterAtTheBottomScrollsTheCaretIntoView) {

@@ -50,6 +50,12 @@ TEST(UniversalFunctions, FindAndReplaceFromTheStartOrTheCaret) {
   EXPECT_NE(control.Text(13).find("aXaX"), std::string::npos);
 }
 
+TEST(UniversalFunctions, TheEngineHandsItsRememberedScrollPositionBack) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  EXPECT_TRUE(control.Bool(26));
+}
+
 TEST(UniversalFunctions, DocumentIdentityTexts) {
   HostedControl control;
   const std::vector<std::pair<int, int>> pairs = {{3, 4}, {27, 28}, {29, 30}};

@@ -360,7 +360,7 @@ class CTableView {
     kCmdFloatAbove = 41717, kCmdFloatBelow = 41718, kCmdWrapFirst = 33290, kCmdWrapLast = 33295,
     kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
     kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
-    kCmdRegularPolygon = 33162, kCmdFontDialog = 57696,
+    kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -404,6 +404,8 @@ class CTableView {
   // The font sheet for the text selection (or the typing attributes) while the text tool is current, else for
   // the selected objects; one undo step. Nothing while protected.
   bool OnFontDialog();
+  // The paragraph dialog for the paragraphs of the text selection, or (with margins) for the selected objects.
+  bool OnParagraphDialog();
   // The find (or replace) dialog over the body text, or a selected text frame or table first.
   void OnFindReplace(bool replace);
   // A picture file placed on the current page (a metafile in a 10 by 10 mm frame, a bitmap or JPEG picture at

@@ -98,6 +98,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdReplace: OnFindReplace(true); return true;
     case kCmdInsertPicture: OnInsertPicture(); return true;
     case kCmdFontDialog: OnFontDialog(); return true;
+    case kCmdParagraphDialog: OnParagraphDialog(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -137,7 +138,8 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdWatermark:
     case kCmdFind:
     case kCmdReplace:
-    case kCmdFontDialog: return {true, false};
+    case kCmdFontDialog:
+    case kCmdParagraphDialog: return {true, false};
     case kCmdPageSetup:
     case kCmdDateTime:
     case kCmdInsertPicture: return {!IsDocumentProtected(), false};

@@ -183,6 +183,46 @@ bool CTableView::OnFontDialog() {
   return true;
 }
 
+bool CTableView::OnParagraphDialog() {
+  if (IsDocumentProtected()) return false;
+  if (auto* text = FormattingTextTool()) {
+    CTextParagraphDlg dialog;
+    dialog.m_alignment = text->GetSelParagraphValue(this, &RowAttrib::Alignment);
+    dialog.m_verAlignment = text->GetSelParagraphValue(this, &RowAttrib::VerAlignment);
+    dialog.m_lineSpace = text->GetSelParagraphValue(this, &RowAttrib::LineSpace);
+    dialog.m_indent = IndentToDialog(text->GetSelParagraphValue(this, &RowAttrib::FirstLineIndent));
+    if (dialog.DoModal() != CFormDialog::kOk) return false;
+    // The indent first with its undo record, then the other paragraph values.
+    text->SetSelParagraphValue(this, &RowAttrib::FirstLineIndent, IndentFromDialog(dialog.m_indent));
+    text->SetSelParagraphValue(this, &RowAttrib::Alignment, dialog.m_alignment);
+    text->SetSelParagraphValue(this, &RowAttrib::VerAlignment, dialog.m_verAlignment);
+    text->SetSelParagraphValue(this, &RowAttrib::LineSpace, dialog.m_lineSpace);
+    return true;
+  }
+  CBasicObj* first = GetFirstSelObj();
+  if (first == nullptr) return false;
+  CParagraphDlg dialog;
+  dialog.m_alignment = first->GetAlignment();
+  dialog.m_verAlignment = first->GetVerAlignment();
+  dialog.m_lineSpace = first->GetLineSpace();
+  dialog.m_indent = IndentToDialog(first->GetFirstLineIndent());
+  const CRect margins = first->GetTextMargin();
+  dialog.m_leftMargin = margins.left;
+  dialog.m_topMargin = margins.top;
+  dialog.m_rightMargin = margins.right;
+  dialog.m_bottomMargin = margins.bottom;
+  if (dialog.DoModal() != CFormDialog::kOk) return false;
+  for (CBasicObj* object : m_selection) {
+    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
+    object->SetAlignment(this, dialog.m_alignment);
+    object->SetVerAlignment(this, dialog.m_verAlignment);
+    object->SetLineSpace(this, dialog.m_lineSpace);
+    object->SetTextMargin(this, dialog.m_leftMargin, dialog.m_topMargin, dialog.m_rightMargin, dialog.m_bottomMargin);
+    object->SetFirstLineIndent(this, IndentFromDialog(dialog.m_indent));
+  }
+  return true;
+}
+
 void CTableView::OnFindReplace(bool replace) {
   // A selected text frame or table is searched first; its selected text is the first search text.
   CBasicObj* first = GetFirstSelObj();

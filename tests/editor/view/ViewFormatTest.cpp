@@ -9,6 +9,8 @@
 #include "editor/ui/CellPages.h"
 #include "editor/ui/PropertySheets.h"
 #include "tests/editor/ui/ScriptedSheets.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
+#include "editor/ui/ParagraphDialogs.h"
 #include <QComboBox>
 #include "editor/text/TextTool.h"
 #include "platform/win/Folders.h"
@@ -144,6 +146,33 @@ TEST_F(FontDialog, TheSheetsFontGoesToTheSelectionAsOneUndoStep) {
   doc.SetProtectionType(1);
   sheets.OnPage(0, [](QWidget*) {});
   EXPECT_FALSE(view.OnFontDialog());
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class ParagraphDialog : public ::testing::Test, public test::DocumentFixture {};
+
+TEST_F(ParagraphDialog, TheDialogsValuesGoToTheParagraphsOfTheSelection) {
+  view.UseTextTool();
+  view.InsertString(test::Cells("ab"));
+  view.SelectAllContent();
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CTextParagraphDlg>(CFormDialog::kOk, [](CTextParagraphDlg& d) {
+    d.m_alignment = 1;
+    d.m_indent = IndentEntry{15, 0};  // 15 mm
+  });
+  ASSERT_TRUE(view.OnParagraphDialog());
+  EXPECT_EQ(dialogs.Shown(), std::vector<int>{CTextParagraphDlg::kId});
+  EXPECT_EQ(view.GetParagraphAlignment(), 1);
+  auto* tool = dynamic_cast<CTextTool*>(view.GetTextTool());
+  EXPECT_EQ(tool->GetSelParagraphValue(&view, &RowAttrib::FirstLineIndent), -150);
+  dialogs.Queue<CTextParagraphDlg>(CFormDialog::kCancel, [](CTextParagraphDlg& d) { d.m_alignment = 2; });
+  EXPECT_FALSE(view.OnParagraphDialog());
+  EXPECT_EQ(view.GetParagraphAlignment(), 1);
 }
 
 }  // namespace

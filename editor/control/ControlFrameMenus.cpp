@@ -40,6 +40,9 @@ constexpr MenuEntry kPageItems[] = {
     {CTableView::kCmdDeletePage, u"删除当前页(&D)"},
 };
 
+// The auto-instruction command (its dialog is not offered yet: the item stays disabled).
+constexpr int kCmdAutoInstruction = 33059;
+
 bool RidesInText(const CBasicObj* object) {
   return object != nullptr && dynamic_cast<const CSentence*>(object->GetParent()) != nullptr;
 }
@@ -82,6 +85,10 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
     AddMenuEntries(menu->addMenu(QStringLiteral("对齐(&A)")), kAlignItems, std::size(kAlignItems));
     AddMenuCommand(menu.get(), CTableView::kCmdGroup, QStringLiteral("组合(&G)"));
   } else {
+    menu->addSeparator();
+    AddMenuCommand(menu.get(), CTableView::kCmdFontDialog, QStringLiteral("字体(&F)..."));
+    AddMenuCommand(menu.get(), CTableView::kCmdParagraphDialog, QStringLiteral("段落(&P)..."));
+    AddMenuCommand(menu.get(), kCmdAutoInstruction, QStringLiteral("设置自动指令(&M)..."));
     menu->addSeparator();
     AddMenuEntries(menu->addMenu(QStringLiteral("页操作(&U)")), kPageItems, std::size(kPageItems));
   }

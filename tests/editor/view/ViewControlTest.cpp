@@ -131,6 +131,20 @@ TEST_F(ViewControl, TheStandardMenuOffersArrangingForSeveralObjects) {
   EXPECT_FALSE(view().GetCurPage()->ContainsObj(a)) << "grouped";
 }
 
+TEST_F(ViewControl, WithNothingSelectedTheStandardMenuOffersFontParagraphAndPages) {
+  frame->ShowContextMenu(CPoint(100, 100));
+  QMenu* menu = frame->ContextMenu();
+  ASSERT_NE(menu, nullptr);
+  std::vector<int> ids;
+  for (QAction* action : menu->actions()) {
+    if (action->data().toInt() != 0) ids.push_back(action->data().toInt());
+  }
+  EXPECT_EQ(ids, (std::vector<int>{CTableView::kCmdFontDialog, CTableView::kCmdParagraphDialog, 33059}));
+  bool pages = false;
+  for (QAction* action : menu->actions()) pages = pages || action->text() == QStringLiteral("页操作(&U)");
+  EXPECT_TRUE(pages);
+}
+
 TEST_F(ViewControl, TheViewsAutomationMethodsReachTheView) {
   Call(208, {Variant(true)});  // SetSelObjState
   EXPECT_TRUE(view().GetSelObjState());

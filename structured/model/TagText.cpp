@@ -101,6 +101,11 @@ std::string OutlineTagName(std::string_view name) {
 
 namespace {
 
+// The longest value a props key may carry: a table's grid texts list a number for every column or row.
+size_t PropsValueLimit(std::string_view key) {
+  return key == "table-column-widths" || key == "table-row-heights" ? kMaxGridValueLength : kMaxPropsValueLength;
+}
+
 // Splits the value of the props attribute: "key:value" items separated by ";" (a blank after ";" is skipped).
 void SplitProps(std::string_view text, StringMap& props) {
   size_t i = 0;
@@ -118,7 +123,7 @@ void SplitProps(std::string_view text, StringMap& props) {
     const size_t valueStart = i;
     while (i < n && text[i] != ';') ++i;
     const std::string_view value = text.substr(valueStart, i - valueStart);
-    if (!key.empty() && key.size() <= kMaxTagNameLength && value.size() <= kMaxPropsValueLength) {
+    if (!key.empty() && key.size() <= kMaxTagNameLength && value.size() <= PropsValueLimit(key)) {
       props[std::string(key)] = std::string(value);
     }
     if (i < n) ++i;  // ';'

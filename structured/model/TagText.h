@@ -30,12 +30,14 @@ std::string OutlineTagName(std::string_view name);
 
 // Splits a tag head (" name=\"value\" props=\"k:v; k2:v2\">") into its attribute map and props map.
 // Returns false for an empty text (nothing was parsed). Malformed items are dropped; nothing is read beyond the
-// text. Names and props keys over 31 bytes and props values over 511 bytes are dropped. Attribute values are
-// unescaped.
+// text. Names and props keys over 31 bytes and props values over 511 bytes are dropped, except a table's grid
+// texts (its column widths and row heights, one number for each), which may run to kMaxGridValueLength.
+// Attribute values are unescaped.
 bool SplitTagHead(std::string_view text, StringMap& props, StringMap& attrs);
 
 inline constexpr size_t kMaxTagNameLength = 31;
 inline constexpr size_t kMaxPropsValueLength = 511;
+inline constexpr size_t kMaxGridValueLength = 4 * 1024 * 1024;
 
 // Map lookups: the value or `fallback`; presence.
 std::string MapValue(const StringMap& map, const std::string& key, const std::string& fallback = {});

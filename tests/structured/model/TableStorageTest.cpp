@@ -84,6 +84,18 @@ TEST(TableStorage, WrittenTablesReadBackWithTheirGridFlagsAndCells) {
   EXPECT_EQ(record.Write(*copy->GetLine(), OUTPUT_NATIVE), text);
 }
 
+// A long table's grid texts run past the length of an ordinary props value; the table still reads back whole.
+TEST(TableStorage, ATableOfManyRowsAndColumnsReadsBackWithItsWholeGrid) {
+  Record record;
+  CTableObj* table = AddTable(record.body, record.content, 150, 120, 20);
+  const std::string text = record.Write(*table->GetLine(), OUTPUT_NATIVE);
+  CTableObj* copy = ReadTable(record.body, record.content, text);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetRowCount(), 150);
+  EXPECT_EQ(copy->GetColumnCount(), 120);
+  EXPECT_EQ(copy->GetCellCount(), 150 * 120);
+}
+
 TEST(TableStorage, PropsReadingSkipsBadTokensAndKeepsDefaults) {
   Record record;
   CTableObj* table = AddTable(record.body, record.content, 1, 1, 50);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/ui/PasswordDialogs.h"
 #include "editor/ui/RulerViewLink.h"
 #include "editor/drawing/Dibmap.h"
 #include "editor/drawing/DrawTool.h"
@@ -219,6 +220,7 @@ bool COFrame::NewFile() {
   m_view->SetCurWorkForm(nullptr);
   m_view->ForgetAllUndo();
   m_sheetCounter = 1;
+  m_shownForms.clear();
   const bool made = m_document->NewDocument();
   m_document->SetPathName({});
   m_document->SetModified(0);
@@ -329,7 +331,15 @@ bool COFrame::SetCurWorkForm(const std::string& name) {
 void COFrame::SetCurWorkFormByIndex(int index) {
   CWorkForm* form = m_document->GetWorkForm(index);
   if (index < 0 || form == nullptr) return;
-  if (form != GetCurWorkForm()) ShowWorkForm(form);
+  if (form != GetCurWorkForm()) {
+    // A work form with an open password asks for it the first time it is shown; a refusal keeps the current one.
+    if (!form->m_password.empty() && !m_shownForms.contains(form)) {
+      CPasswordDlg dialog(this, platform::QStringToCp936(QStringLiteral("工作表密码")),
+                          platform::QStringToCp936(QStringLiteral("请输入密码:")), form->m_password);
+      if (dialog.DoModal() != platform::IDOK) return;
+    }
+    ShowWorkForm(form);
+  }
   FireChangeWorkForm(form->GetName());
 }
 
@@ -408,6 +418,7 @@ bool COFrame::DeleteCurWorkForm() {
   CWorkForm* next = m_document->GetWorkForm(neighbour);
   m_view->SetCurWorkForm(nullptr);
   m_view->ForgetWorkFormUndo(m_document->GetWorkForm(index));
+  m_shownForms.erase(m_document->GetWorkForm(index));
   m_document->RemoveWorkForm(index);
   m_document->SetModified(1);
   ShowWorkForm(next != nullptr ? next : m_document->GetWorkForm(0));
@@ -416,6 +427,7 @@ bool COFrame::DeleteCurWorkForm() {
 
 void COFrame::ShowWorkForm(CWorkForm* form) {
   m_document->SetCurWorkForm(form);
+  if (form != nullptr) m_shownForms.insert(form);
   if (m_tabBar != nullptr) m_tabBar->SetCurIndex(m_document->GetWorkFormIndex(form));
   m_view->SetCurWorkForm(form);
   if (form != nullptr && m_view->GetCurTool() == nullptr && m_view->GetTextTool() != nullptr)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "editor/model/CustomMenu.h"
@@ -190,6 +191,7 @@ class COFrame : public QAbstractScrollArea {
   CPoint m_lastMouse;
   unsigned m_lastMouseFlags = 0;
   int m_sheetCounter = 1;   // the last sheet number given; names go on from it
+  std::set<const CWorkForm*> m_shownForms;  // shown since the document was made or opened (passwords asked)
   bool m_syncingScroll = false;
 };
 

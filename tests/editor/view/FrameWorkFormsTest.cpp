@@ -112,3 +112,33 @@ TEST_F(FrameWorkForms, ANewDocumentStartsTheSheetNumbersAgain) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class WorkFormPasswords : public ::testing::Test, public test::FrameFixture {};
+
+TEST_F(WorkFormPasswords, APasswordIsAskedTheFirstTimeOnlyAndARefusalKeepsTheCurrentWorkForm) {
+  platform::ScriptedMessageResponder messages;
+  // A document of two work forms, the second with a password, opened afresh: only the first has been shown.
+  frame.InsertWorkForm(2, nullptr);
+  doc().GetWorkForm(1)->m_password = "pw";
+  frame.SetCurWorkFormByIndex(0);
+  frame.OpenDocumentBytes(doc().SaveToBytes());
+  ASSERT_EQ(doc().GetWorkFormCount(), 2);
+  ASSERT_EQ(doc().GetWorkForm(1)->m_password, "pw");
+  messages.QueueCancel();
+  frame.SetCurWorkFormByIndex(1);
+  EXPECT_EQ(doc().GetWorkFormIndex(form()), 0) << "refused";
+  messages.QueueText(QStringLiteral("pw"));
+  frame.SetCurWorkFormByIndex(1);
+  EXPECT_EQ(doc().GetWorkFormIndex(form()), 1);
+  frame.SetCurWorkFormByIndex(0);
+  const size_t asked = messages.Messages().size();
+  frame.SetCurWorkFormByIndex(1);
+  EXPECT_EQ(doc().GetWorkFormIndex(form()), 1);
+  EXPECT_EQ(messages.Messages().size(), asked) << "asked only the first time";
+}
+
+}  // namespace
+}  // namespace pellon

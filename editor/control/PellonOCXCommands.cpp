@@ -297,7 +297,7 @@ OcxDispatchEntries CommandMethods() {
 }
 
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own) {
-  for (OcxDispatchEntries group : {CommandMethods(), CellMethods()}) {
+  for (OcxDispatchEntries group : {CommandMethods(), CellMethods(), ShapeMethods(), PageColourMethods()}) {
     for (auto& entry : group) own.push_back(std::move(entry));
   }
   return own;

@@ -18,6 +18,13 @@ OcxDispatchEntries CommandMethods();
 // Tables and their cells by table position, by variable name and as the current cell (PellonOCXCells.cpp).
 OcxDispatchEntries CellMethods();
 
+// Drawing objects made at given places, named objects' rectangles, locks and wrap, text frames, seals and the
+// module's pen (PellonOCXShapes.cpp).
+OcxDispatchEntries ShapeMethods();
+
+// The page colour and row lines of the current work form, and the revision counts (PellonOCXPageColour.cpp).
+OcxDispatchEntries PageColourMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

@@ -1,0 +1,97 @@
+// The page colour, the row lines of the body text and the revision counts through the dispatch interface.
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/model/WorkForm.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+enum Dispid : int {
+  kInsertTextAtTail = 58,
+  kInsertTextAtHead = 59,
+  kSetCurUser = 301,
+  kSetEmendState = 304,
+  kSetPageColor = 317,
+  kShowPageRowLine = 373,
+  kIsShowPageRowLine = 374,
+  kSetPageRowLineColor = 375,
+  kGetPageRowLineColor = 376,
+  kGetAllEmendCount = 445,
+  kGetSelSenEmender = 547,
+};
+
+class ControlPageColour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+  }
+  void TearDown() override { control->DestroyControlWindow(); }
+  Variant Call(int id, std::vector<Variant> args = {}) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
+    return result;
+  }
+
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+};
+
+TEST_F(ControlPageColour, PageColourGoesToTheWorkForm) {
+  Call(kSetPageColor, {Variant(0x00E0FF)});
+  EXPECT_EQ(control->WorkForm()->m_groundColor, 0x00E0FFu);
+  EXPECT_EQ(control->WorkForm()->GetBackgroundObj(), nullptr);
+}
+
+TEST_F(ControlPageColour, RowLinesAreSwitchedAndColouredApart) {
+  EXPECT_FALSE(Call(kIsShowPageRowLine).ToBool());
+  Call(kShowPageRowLine, {Variant(true)});
+  EXPECT_TRUE(Call(kIsShowPageRowLine).ToBool());
+  Call(kSetPageRowLineColor, {Variant(0x0000FF)});
+  EXPECT_EQ(Call(kGetPageRowLineColor).ToI4(), 0x0000FF);
+  EXPECT_TRUE(Call(kIsShowPageRowLine).ToBool());
+  Call(kShowPageRowLine, {Variant(false)});
+  EXPECT_FALSE(Call(kIsShowPageRowLine).ToBool());
+  EXPECT_EQ(Call(kGetPageRowLineColor).ToI4(), 0x0000FF);
+}
+
+TEST_F(ControlPageColour, RevisedRunsOfEveryWorkFormAreCounted) {
+  EXPECT_EQ(Call(kGetAllEmendCount).ToI4(), 0);
+  Call(kInsertTextAtTail, {Variant(std::string("原文"))});
+  EXPECT_EQ(Call(kGetAllEmendCount).ToI4(), 0);
+  Call(kSetCurUser, {Variant(std::string("李医生"))});
+  Call(kSetEmendState, {Variant(true)});
+  Call(kInsertTextAtTail, {Variant(std::string("补充"))});
+  const int first = Call(kGetAllEmendCount).ToI4();
+  EXPECT_GE(first, 1);
+  EXPECT_EQ(Call(kGetSelSenEmender).Str(), "李医生");
+
+  // A revision at the head is a run of its own, apart from the one at the tail.
+  Call(kInsertTextAtHead, {Variant(std::string("另起"))});
+  EXPECT_GT(Call(kGetAllEmendCount).ToI4(), first);
+}
+
+TEST(ControlPageColourWithoutWindow, AnswersItsFailureValues) {
+  platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+  Variant result;
+  for (int id : {kIsShowPageRowLine, kGetPageRowLineColor, kGetAllEmendCount}) {
+    ASSERT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
+    EXPECT_EQ(result.ToI4(), 0) << id;
+  }
+  ASSERT_EQ(control->Invoke(kGetSelSenEmender, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
+  EXPECT_EQ(result.Str(), "");
+  ASSERT_EQ(control->Invoke(kShowPageRowLine, platform::DISPATCH_METHOD, {Variant(true)}, &result, nullptr),
+            platform::S_OK);
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -1,0 +1,274 @@
+// The control's drawing-object methods by dispatch identifier: shapes made at given places, the selection,
+// names, rectangles, locks, text wrap, text frames, rectangular seals, the pen and folders.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/drawing/Circle.h"
+#include "editor/drawing/DrawRect.h"
+#include "editor/drawing/DrawTool.h"
+#include "editor/drawing/Line.h"
+#include "editor/drawing/RectSeal.h"
+#include "editor/drawing/Rectangle.h"
+#include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/text/TextFrame.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
+#include "tests/editor/control/ControlHost.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+enum Dispid : int {
+  kCreateTableFrame = 34,
+  kNewTextFrame = 47,
+  kNewLine = 48,
+  kNewCircle = 49,
+  kNewRectangle = 50,
+  kNewRoundRectangle = 51,
+  kNewEllipse = 52,
+  kSetFileProtectType = 64,
+  kLockSelObj = 205,
+  kIsLockSelObj = 206,
+  kGetObjectLeft = 289,
+  kGetObjectTop = 290,
+  kGetObjectWidth = 291,
+  kGetObjectHeight = 292,
+  kChangeObjectName = 293,
+  kSetCurObjName = 294,
+  kGetSelObjCount = 296,
+  kEmptySelectObject = 299,
+  kGetCurObjectType = 313,
+  kGetRectangleSealID = 345,
+  kRenameObjName = 347,
+  kGetRectSealString = 400,
+  kSetRectSealString = 401,
+  kGetTextFrameString = 408,
+  kGetTableCellName = 411,
+  kSetObjectLeft = 414,
+  kSetObjectWidth = 416,
+  kSetTableCellName = 410,
+  kSetPenColor = 448,
+  kGetPenColor = 449,
+  kGetPenWidth = 450,
+  kSetPenWidth = 451,
+  kAdjustTextFrameHeight = 488,
+  kSetCurObjRoundType = 507,
+  kGetCurObjRoundType = 508,
+  kCreateDirectory = 576,
+};
+
+Variant S(const std::string& text) { return Variant(text); }
+Variant I2(int value) { return Variant(static_cast<short>(value)); }
+Variant I4(int value) { return Variant(value); }
+
+class ControlShapes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+  }
+  void TearDown() override { control->DestroyControlWindow(); }
+  Variant Call(int id, std::vector<Variant> args = {}) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
+    return result;
+  }
+  CBasicObj* Selected() { return control->View()->GetFirstSelObj(); }
+  // A rectangle from (100, 200) to (500, 300), named.
+  void MakeNamedRectangle(const std::string& name) {
+    Call(kNewRectangle, {I4(100), I4(200), I4(500), I4(300)});
+    Call(kSetCurObjName, {S(name)});
+  }
+
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+};
+
+struct CreateCase {
+  const char* what;
+  int dispid;
+  std::vector<Variant> args;
+  std::function<bool(CBasicObj*)> isKind;
+  CRect rect;
+};
+
+TEST_F(ControlShapes, CreatedObjectsAreSelectedAloneWhereAsked) {
+  const std::vector<CreateCase> cases = {
+      {"rectangle", kNewRectangle, {I4(100), I4(200), I4(500), I4(400)},
+       [](CBasicObj* o) { return dynamic_cast<CRectangle*>(o) != nullptr; }, CRect(100, 200, 500, 400)},
+      {"ellipse", kNewEllipse, {I4(10), I4(20), I4(300), I4(200)},
+       [](CBasicObj* o) {
+         auto* shape = dynamic_cast<CDrawRect*>(o);
+         return shape != nullptr && shape->m_kind == CDrawRect::kEllipse;
+       },
+       CRect(10, 20, 300, 200)},
+      {"rounded rectangle", kNewRoundRectangle, {I4(10), I4(20), I4(300), I4(200), I4(30), I4(40)},
+       [](CBasicObj* o) {
+         auto* shape = dynamic_cast<CDrawRect*>(o);
+         return shape != nullptr && shape->m_kind == CDrawRect::kRoundRect && shape->m_corner == CPoint(30, 40);
+       },
+       CRect(10, 20, 300, 200)},
+      {"text frame", kNewTextFrame, {I4(50), I4(60), I4(400), I4(100), S("主诉")},
+       [](CBasicObj* o) {
+         auto* frame = dynamic_cast<CTextFrame*>(o);
+         return frame != nullptr && frame->GetPlainText() == platform::Utf8ToCp936("主诉");
+       },
+       CRect(50, 60, 450, 160)},
+  };
+  for (const CreateCase& c : cases) {
+    Call(c.dispid, c.args);
+    EXPECT_EQ(Call(kGetSelObjCount).ToI4(), 1) << c.what;
+    ASSERT_NE(Selected(), nullptr) << c.what;
+    EXPECT_TRUE(c.isKind(Selected())) << c.what;
+    EXPECT_EQ(Selected()->GetRect(), c.rect) << c.what;
+  }
+}
+
+TEST_F(ControlShapes, LinesAndArcsKeepTheirGivenShape) {
+  Call(kNewLine, {I4(0), I4(0), I4(300), I4(100)});
+  EXPECT_NE(dynamic_cast<CArrowLine*>(Selected()), nullptr);
+  Call(kNewCircle, {I4(500), I4(500), I4(100), I2(30), I2(120), I2(1)});
+  auto* circle = dynamic_cast<CCircle*>(Selected());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->m_startAngle, 30);
+  EXPECT_EQ(circle->m_endAngle, 120);
+  EXPECT_EQ(circle->m_arcKind, 1);
+}
+
+TEST_F(ControlShapes, KindsOfTheFirstSelectedObject) {
+  EXPECT_EQ(Call(kGetCurObjectType).ToI4(), 0);
+  Call(kNewTextFrame, {I4(50), I4(60), I4(400), I4(100), S("")});
+  EXPECT_EQ(Call(kGetCurObjectType).ToI4(), 1);
+  Call(kCreateTableFrame, {I2(1), I2(1), I2(50), I2(100), I4(100), I4(900)});
+  EXPECT_EQ(Call(kGetCurObjectType).ToI4(), 2);
+  Call(kNewRectangle, {I4(100), I4(200), I4(500), I4(400)});
+  EXPECT_EQ(Call(kGetCurObjectType).ToI4(), 0);
+  Call(kEmptySelectObject);
+  EXPECT_EQ(Call(kGetSelObjCount).ToI4(), 0);
+}
+
+TEST_F(ControlShapes, RectanglesOfNamedObjects) {
+  MakeNamedRectangle("Box");
+  EXPECT_EQ(Call(kGetObjectLeft, {S("box")}).ToI4(), 100);
+  EXPECT_EQ(Call(kGetObjectTop, {S("Box")}).ToI4(), 200);
+  EXPECT_EQ(Call(kGetObjectWidth, {S("Box")}).ToI4(), 400);
+  EXPECT_EQ(Call(kGetObjectHeight, {S("Box")}).ToI4(), 100);
+  EXPECT_EQ(Call(kGetObjectWidth, {S("none")}).ToI4(), 0);
+
+  ASSERT_TRUE(Call(kSetObjectLeft, {S("Box"), I4(1000)}).ToBool());
+  EXPECT_EQ(Selected()->GetRect(), CRect(1000, 200, 1400, 300));
+  EXPECT_FALSE(Call(kSetObjectWidth, {S("Box"), I4(0)}).ToBool());
+  ASSERT_TRUE(Call(kSetObjectWidth, {S("Box"), I4(250)}).ToBool());
+  EXPECT_EQ(Selected()->GetRect(), CRect(1000, 200, 1250, 300));
+  EXPECT_FALSE(Call(kSetObjectLeft, {S("none"), I4(5)}).ToBool());
+}
+
+TEST_F(ControlShapes, TablesAreNotMovedAcross) {
+  const std::string table = Call(kCreateTableFrame, {I2(1), I2(1), I2(50), I2(100), I4(100), I4(100)}).Str();
+  const CRect before = Selected()->GetRect();
+  EXPECT_FALSE(Call(kSetObjectLeft, {S(table), I4(900)}).ToBool());
+  EXPECT_EQ(Selected()->GetRect(), before);
+}
+
+TEST_F(ControlShapes, NamesChangeOnObjectsAndOnCells) {
+  MakeNamedRectangle("Box");
+  EXPECT_FALSE(Call(kChangeObjectName, {S("Box"), S("")}).ToBool());
+  ASSERT_TRUE(Call(kChangeObjectName, {S("Box"), S("Frame")}).ToBool());
+  EXPECT_EQ(Call(kGetObjectLeft, {S("Frame")}).ToI4(), 100);
+
+  const std::string table = Call(kCreateTableFrame, {I2(1), I2(2), I2(50), I2(100), I4(100), I4(900)}).Str();
+  Call(kSetTableCellName, {S(table), I2(0), I2(1), S("temp")});
+  ASSERT_TRUE(Call(kRenameObjName, {S("temp"), S("temperature")}).ToBool());
+  EXPECT_EQ(Call(kGetTableCellName, {S(table), I2(0), I2(1)}).Str(), "temperature");
+  EXPECT_FALSE(Call(kRenameObjName, {S("nobody"), S("x")}).ToBool());
+}
+
+TEST_F(ControlShapes, SelectionLocksOnlyWithoutProtection) {
+  Call(kNewRectangle, {I4(100), I4(200), I4(500), I4(400)});
+  Call(kLockSelObj, {Variant(true)});
+  EXPECT_TRUE(Call(kIsLockSelObj).ToBool());
+  Call(kLockSelObj, {Variant(false)});
+  EXPECT_FALSE(Call(kIsLockSelObj).ToBool());
+  Call(kSetFileProtectType, {I2(1)});
+  Call(kLockSelObj, {Variant(true)});
+  EXPECT_FALSE(Call(kIsLockSelObj).ToBool());
+}
+
+TEST_F(ControlShapes, WrapTypeOfTheSelectedObject) {
+  Call(kNewRectangle, {I4(100), I4(200), I4(500), I4(400)});
+  Call(kSetCurObjRoundType, {I2(2)});
+  EXPECT_EQ(Call(kGetCurObjRoundType).ToI4(), 2);
+  Call(kSetCurObjRoundType, {I2(6)});
+  EXPECT_EQ(Call(kGetCurObjRoundType).ToI4(), 2);
+}
+
+TEST_F(ControlShapes, TextFrameGrowsToItsText) {
+  Call(kNewTextFrame, {I4(50), I4(60), I4(400), I4(20), S("第一行\r\n第二行\r\n第三行\r\n第四行")});
+  Call(kSetCurObjName, {S("Note")});
+  EXPECT_EQ(Call(kGetTextFrameString, {S("Note")}).Str().find("第一行"), 0u);
+  ASSERT_TRUE(Call(kAdjustTextFrameHeight, {S("Note")}).ToBool());
+  auto* frame = dynamic_cast<CTextFrame*>(Selected());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GT(frame->GetRect().Height(), 20);
+  EXPECT_EQ(frame->GetRect().Height(), frame->Rows().back()->GetRect().bottom);
+
+  MakeNamedRectangle("Box");
+  EXPECT_FALSE(Call(kAdjustTextFrameHeight, {S("Box")}).ToBool());
+  EXPECT_EQ(Call(kGetTextFrameString, {S("Box")}).Str(), "");
+}
+
+TEST_F(ControlShapes, RectangularSealTextAndMark) {
+  auto* seal = new CRectSeal(control->Document(), CRect(100, 100, 600, 300), platform::Utf8ToCp936("护理部"));
+  seal->m_mark = 4711;
+  seal->SetObjName("Seal1");
+  control->View()->AddObjToCurPage(seal);
+  control->View()->SelectObj(seal, false);
+  EXPECT_EQ(Call(kGetCurObjectType).ToI4(), 1);
+  EXPECT_EQ(Call(kGetRectangleSealID, {S("Seal1")}).ToI4(), 4711);
+  EXPECT_EQ(Call(kGetTextFrameString, {S("Seal1")}).Str(), Call(kGetRectSealString, {S("Seal1")}).Str());
+  ASSERT_TRUE(Call(kSetRectSealString, {S("Seal1"), S("医务科")}).ToBool());
+  EXPECT_EQ(Call(kGetRectSealString, {S("Seal1")}).Str(), "医务科");
+  EXPECT_TRUE(Call(kSetRectSealString, {S("nobody"), S("x")}).ToBool());
+  Call(kNewTextFrame, {I4(50), I4(900), I4(400), I4(100), S("文字")});
+  Call(kSetCurObjName, {S("Plain")});
+  ASSERT_TRUE(Call(kSetRectSealString, {S("Plain"), S("x")}).ToBool());  // not a seal: unchanged
+  EXPECT_EQ(Call(kGetTextFrameString, {S("Plain")}).Str(), "文字");
+  EXPECT_EQ(Call(kGetRectSealString, {S("Plain")}).Str(), "");
+  EXPECT_EQ(Call(kGetRectangleSealID, {S("nobody")}).ToI4(), 0);
+}
+
+TEST_F(ControlShapes, PenSettingsAreTheModules) {
+  const int color = Call(kGetPenColor).ToI4();
+  const int width = Call(kGetPenWidth).ToI4();
+  Call(kSetPenColor, {I4(0x0000FF)});
+  Call(kSetPenWidth, {I2(5)});
+  EXPECT_EQ(GetPenColor(), 0x0000FFu);
+  EXPECT_EQ(Call(kGetPenWidth).ToI4(), 5);
+  Call(kSetPenColor, {I4(color)});
+  Call(kSetPenWidth, {I2(width)});
+}
+
+TEST_F(ControlShapes, OneFolderIsMadeWithoutItsParents) {
+  const std::string folder = TempPath("made");
+  Call(kCreateDirectory, {S(folder)});
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+  const std::string nested = TempPath("missing/child");
+  Call(kCreateDirectory, {S(nested)});
+  EXPECT_FALSE(QFileInfo(QString::fromStdString(nested)).exists());
+}
+
+}  // namespace
+}  // namespace pellon::test

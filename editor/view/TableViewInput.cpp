@@ -12,7 +12,9 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
+#include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
@@ -398,6 +400,22 @@ void CTableView::DeleteSelection() {
   }
   if (protection == 2) {
     platform::ShowMessage(QStringLiteral("文档已设置了填表式保护，不能进行删除对象操作。"));
+    return;
+  }
+  // One object riding in the body text goes with the two characters that carry it.
+  if (m_selection.size() == 1 && IsObjInSentence(first)) {
+    if (m_control != nullptr && m_control->GetRunState()) return;
+    auto* sentence = dynamic_cast<CSentence*>(first->GetParent());
+    CTextObj* owner = sentence->GetOwnerTextObj();
+    CTextRow* row = sentence->GetRow();
+    auto* text = dynamic_cast<CTextTool*>(m_textTool);
+    if (owner == nullptr || row == nullptr || text == nullptr || !owner->IsBodyText()) return;
+    const BodyPos at{owner->GetObjIndex(), TextPos(owner->FindRow(row), row->FindSentence(sentence), 0)};
+    SelectObj(nullptr, false);
+    SetCurTool(m_textTool);
+    text->MoveCaretTo(this, at);
+    text->DeleteForward(this);
+    Fire(m_signals.updateCommands);
     return;
   }
   // Objects that may not be deleted, the page header and footer and objects riding in the text stay; a

@@ -6,6 +6,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextTool.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/text/TextFixture.h"
 
@@ -161,6 +162,30 @@ TEST_F(ViewArrange, GroupingAndUngroupingAreUndone) {
   EXPECT_TRUE(page()->ContainsObj(a));
   EXPECT_TRUE(page()->ContainsObj(b));
   EXPECT_EQ(b->GetRect(), CRect(300, 150, 400, 300));
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class DeleteInText : public ::testing::Test, public test::DocumentFixture {};
+
+TEST_F(DeleteInText, AnObjectRidingInTheTextGoesWithItsCharacters) {
+  auto* tool = dynamic_cast<CTextTool*>(view.GetTextTool());
+  view.UseTextTool();
+  tool->OnChar(&view, test::Cells("甲乙丙"), 1, 0);
+  auto* object = new CBasicObj(CRect(0, 0, 60, 40), nullptr);
+  const BodyPos at = tool->OffsetToPos(&view, 2);
+  ASSERT_EQ(Body(0)->InsertFollowObj(&view, object, at.pos.row, at.pos.sen, at.pos.ch), 1);
+  Body(0)->Relayout(&view, 0, false);
+  const int before = tool->GetCharCount(&view);
+  view.SelectObj(object, false);
+  view.DeleteSelection();
+  EXPECT_EQ(tool->GetCharCount(&view), before - 1) << "the carrying run is gone";
+  EXPECT_EQ(test::Utf8(tool->GetBodyText(&view)).substr(0, 9), "甲乙丙");
+  EXPECT_TRUE(view.IsTextToolCur());
 }
 
 }  // namespace

@@ -409,6 +409,12 @@ class CEditEngine : public CEditEngineBase {
   // refused. A column width below 1 shares the content width out (at least 16 pixels a column). The new table
   // carries the name and the layer number (a layer number above 0 protects it from deletion).
   bool InsertTable(int columns, int rows, int columnWidth, const std::string& name, const std::string& layerNo = {});
+  // The output-by-column (database-record) and fixed-style flags of the table on the caret's baseline: the
+  // getters answer 0 and the setters do nothing when that baseline holds no table; the setters do not repaint.
+  int GetTableDatabaseRecord() const;
+  void SetTableDatabaseRecord(bool flag);
+  int GetTableFixStyle() const;
+  void SetTableFixStyle(bool flag);
   // Merges the two selected cells of the caret's table (same columns: the lower into the upper; same rows: the
   // right into the left) with undo; false when refused.
   bool MergeCells();

@@ -70,6 +70,26 @@ TEST_P(ControlTableLayers, TheInsertDialogsLayerNumberStaysWithTheTable) {
 INSTANTIATE_TEST_SUITE_P(Layers, ControlTableLayers,
                          ::testing::Values(LayerCase{"", true}, LayerCase{"0", true}, LayerCase{"2", false}));
 
+TEST(ControlTables, TheCaretTablesOutputByColumnAndFixedStyleFlagsByNumber) {
+  HostedControl control;
+  EXPECT_TRUE(control.Bool(18, {}, {}, 1));  // no table at the caret: nothing is set
+  EXPECT_FALSE(control.Bool(19));
+  AnswerInsertDialog(2, 2, QStringLiteral("t"), true);
+  control.Call(dovrel::kTableInsert);
+  ASSERT_EQ(Count(control, 1), 4);
+  EXPECT_FALSE(control.Bool(19));
+  EXPECT_FALSE(control.Bool(21));
+  EXPECT_TRUE(control.Bool(18, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(19));
+  EXPECT_FALSE(control.Bool(21));
+  EXPECT_TRUE(control.Bool(20, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(21));
+  control.Call(dovrel::kTableInsertRowBottom);
+  EXPECT_EQ(Count(control, 2), 2);  // a table of fixed style keeps its rows
+  EXPECT_TRUE(control.Bool(18, {}, {}, 0));
+  EXPECT_FALSE(control.Bool(19));
+}
+
 TEST(ControlTables, ACancelledDialogInsertsNothing) {
   HostedControl control;
   const int lines = control.CallInt(dovrel::kGetBaseLineCount);

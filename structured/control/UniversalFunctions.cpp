@@ -11,6 +11,7 @@
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 #include "structured/control/Dovrel30Ctrl.h"
+#include "structured/control/EditorView.h"
 #include "structured/control/MainFrame.h"
 #include "structured/engine/ByteBuffer.h"
 #include "structured/engine/EditEngine.h"
@@ -235,6 +236,9 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 1001:
     case 1002: engine->SwitchEditArea(command - 1000); return true;
     case 28: engine->RefreshStructureTree(); answer = true; return true;
+    case 4: answer = Frame()->IsToolBarVisible(); return true;
+    case 13: Frame()->GetView()->ShowRulers(Flag(n)); return true;
+    case 25: editor->SyncDefaultFont(); answer = engine->InsertFileLines(s1); return true;
     case 29: answer = Frame()->IsSizingBarVisible(); return true;
     case 30: Frame()->ShowSizingBar(Flag(n)); answer = true; return true;
     case 58: editor->PrintPreview(); answer = false; return true;

@@ -56,6 +56,20 @@ TEST(ControlWindows, ViewToolbarTogglesTheFormatBar) {
   EXPECT_FALSE(bar->isHidden());
 }
 
+TEST(ControlWindows, NumberedCommandsAnswerForTheToolBarAndShowOrHideTheRulers) {
+  HostedControl control;
+  EXPECT_TRUE(control.Bool(4));
+  control.Call(dovrel::kViewToolbar);
+  EXPECT_FALSE(control.Bool(4));
+  QWidget* ruler = control.Box().ControlWidget()->findChild<QWidget*>(QString::fromUtf8("顶部标尺"));
+  ASSERT_NE(ruler, nullptr);
+  EXPECT_FALSE(ruler->isHidden());
+  EXPECT_TRUE(control.Bool(13, {}, {}, 0));
+  EXPECT_TRUE(ruler->isHidden());
+  EXPECT_TRUE(control.Bool(13, {}, {}, 1));
+  EXPECT_FALSE(ruler->isHidden());
+}
+
 TEST(ControlWindows, NumberedCommandsShowTheOutlineAndFillIt) {
   HostedControl control;
   QDockWidget* bar = Child<QDockWidget>(control, "SizingBar");
@@ -141,6 +155,10 @@ TEST(ControlWindows, FileInsertMergesTheLinesOfATextFile) {
   const int before = control.CallInt(dovrel::kGetBaseLineCount);
   EXPECT_TRUE(control.CallBool(dovrel::kFileInsert, {Variant(path), Variant(short{0})}));
   EXPECT_GT(control.CallInt(dovrel::kGetBaseLineCount), before);
+  const int merged = control.CallInt(dovrel::kGetBaseLineCount);
+  EXPECT_TRUE(control.Bool(25, path));  // the same lines again, by number
+  EXPECT_GT(control.CallInt(dovrel::kGetBaseLineCount), merged);
+  EXPECT_FALSE(control.Bool(25, TempPath("absent.txt")));
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ class CTableView {
     kCmdFloatAbove = 41717, kCmdFloatBelow = 41718, kCmdWrapFirst = 33290, kCmdWrapLast = 33295,
     kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
     kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
-    kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995,
+    kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -412,6 +412,9 @@ class CTableView {
   // its own size), selected, one undo step; null while protected or when the file gives no picture.
   CBasicObj* InsertPictureFile(const std::string& path);
   void OnInsertPicture();
+  // A picture file as the current work form's page background (no undo step); false when it gives no picture.
+  bool SetPageBackgroundFile(const std::string& path);
+  void OnPageBackground();
 
   // ---- character, paragraph and placement formats ----
   // Read-only documents take no formats; form-fill documents only while the first selected object is edited.

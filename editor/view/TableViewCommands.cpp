@@ -99,6 +99,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdInsertPicture: OnInsertPicture(); return true;
     case kCmdFontDialog: OnFontDialog(); return true;
     case kCmdParagraphDialog: OnParagraphDialog(); return true;
+    case kCmdPageBackground: OnPageBackground(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -139,7 +140,8 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdFind:
     case kCmdReplace:
     case kCmdFontDialog:
-    case kCmdParagraphDialog: return {true, false};
+    case kCmdParagraphDialog:
+    case kCmdPageBackground: return {true, false};
     case kCmdPageSetup:
     case kCmdDateTime:
     case kCmdInsertPicture: return {!IsDocumentProtected(), false};

@@ -111,6 +111,23 @@ CBasicObj* CTableView::InsertPictureFile(const std::string& path) {
   return object;
 }
 
+bool CTableView::SetPageBackgroundFile(const std::string& path) {
+  if (m_curWorkForm == nullptr || path.empty()) return false;
+  CImage* picture = CreateImageFromFile(this, path);
+  if (picture == nullptr) return false;
+  m_curWorkForm->SetBackgroundObj(picture);
+  if (m_document != nullptr) m_document->SetModified(1);
+  InvalidateWindowRect(GetClientRectPixels(), false);
+  return true;
+}
+
+void CTableView::OnPageBackground() {
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
+  const QString chosen = QFileDialog::getOpenFileName(
+      nullptr, QString(), QString(), QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg)"));
+  if (!chosen.isEmpty()) SetPageBackgroundFile(platform::QStringToCp936(chosen));
+}
+
 void CTableView::OnInsertPicture() {
   if (IsDocumentProtected()) return;
   // The open dialog needs a screen; without one nothing is asked.

@@ -79,6 +79,17 @@ TEST_F(ViewDialogCommands, TheChosenDateIsTypedAtTheCaret) {
   EXPECT_EQ(BodyText(), platform::Cp936ToUtf8(chosen) + before);
 }
 
+TEST_F(ViewDialogCommands, APictureFileBecomesThePageBackground) {
+  QImage picture(32, 32, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  const std::string path = platform::TempFolder() + "/ground.bmp";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+  ASSERT_TRUE(view().SetPageBackgroundFile(path));
+  ASSERT_NE(form()->GetBackgroundObj(), nullptr);
+  EXPECT_TRUE(doc().IsModified());
+  EXPECT_FALSE(view().SetPageBackgroundFile(platform::TempFolder() + "/none.bmp"));
+}
+
 TEST_F(ViewDialogCommands, APictureFileIsPlacedAtItsOwnSizeAndUndone) {
   QImage picture(96, 48, QImage::Format_RGB32);
   picture.fill(Qt::red);

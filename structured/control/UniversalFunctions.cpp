@@ -160,6 +160,10 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 20: engine->SetTableFixStyle(Flag(n)); return true;
     case 21: answer = engine->GetTableFixStyle() != 0; return true;
     case 22: engine->ClearCurrentLine(); return true;
+    case 50: answer = engine->GetLocatorFlag(Flag(n)) != 0; return true;
+    case 51: engine->SetLocatorFlag(Flag(n), platform::EqualsNoCase(s2, "table")); return true;
+    case 52: engine->ClearContentMarks(1); return true;
+    case 53: engine->ClearContentMarks(2); return true;
     case 23: engine->ClearHostItems(); return true;
     case 26: engine->RestoreScrollPosition(); return true;
     case 27: engine->AddItem(s1, s2); return true;

@@ -415,6 +415,13 @@ class CEditEngine : public CEditEngineBase {
   void SetTableDatabaseRecord(bool flag);
   int GetTableFixStyle() const;
   void SetTableFixStyle(bool flag);
+  // The locator flag of the current element, or with ofTable of the table on the caret's baseline (0 when
+  // there is none); the setter stores it likewise and repaints. Nothing without a current element.
+  int GetLocatorFlag(bool ofTable) const;
+  void SetLocatorFlag(bool value, bool ofTable);
+  // Clears a mark through the whole content section, tables included (1 every locator flag of elements and
+  // tables, 2 every operated mark of text elements), then repaints.
+  void ClearContentMarks(int kind);
   // Merges the two selected cells of the caret's table (same columns: the lower into the upper; same rows: the
   // right into the left) with undo; false when refused.
   bool MergeCells();
@@ -428,6 +435,8 @@ class CEditEngine : public CEditEngineBase {
   int SetTableRowMode(int row, int mode, float lines);
   // The cell holding the caret, or null.
   CCellObj* GetCaretCell() const;
+  // The table held by the caret's baseline, if any.
+  CTableObj* GetCaretBaselineTable() const;
   // Lays a table and its line out again after a change.
   void RelayoutTable(CTableObj* table);
   static bool IsInsideCell(const CFieldElement* element, const CCellObj* cell);

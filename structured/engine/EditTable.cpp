@@ -30,36 +30,31 @@ CCellObj* CEditEngine::GetCaretCell() const {
   return parent != nullptr && parent->GetNodeType() == NODE_CELL ? static_cast<CCellObj*>(parent) : nullptr;
 }
 
-namespace {
-
-// The table held by the caret's baseline, if any.
-CTableObj* BaselineTable(const CEditEngine& engine) {
-  const CSectionObj* section = engine.GetActiveSection();
-  if (section == nullptr || engine.GetCurrentElement() == nullptr) return nullptr;
+CTableObj* CEditEngine::GetCaretBaselineTable() const {
+  const CSectionObj* section = GetActiveSection();
+  if (section == nullptr || currentElement_ == nullptr) return nullptr;
   CCursorPos pos;
-  engine.GetCaretPos(pos);
+  GetCaretPos(pos);
   const CLineObj* line = section->GetLineAt(pos.baseline);
   return line != nullptr ? line->GetTable() : nullptr;
 }
 
-}  // namespace
-
 int CEditEngine::GetTableDatabaseRecord() const {
-  const CTableObj* table = BaselineTable(*this);
+  const CTableObj* table = GetCaretBaselineTable();
   return table != nullptr && table->databaseRecord != 0 ? 1 : 0;
 }
 
 void CEditEngine::SetTableDatabaseRecord(bool flag) {
-  if (CTableObj* table = BaselineTable(*this)) table->databaseRecord = flag ? 1 : 0;
+  if (CTableObj* table = GetCaretBaselineTable()) table->databaseRecord = flag ? 1 : 0;
 }
 
 int CEditEngine::GetTableFixStyle() const {
-  const CTableObj* table = BaselineTable(*this);
+  const CTableObj* table = GetCaretBaselineTable();
   return table != nullptr && table->fixStyle != 0 ? 1 : 0;
 }
 
 void CEditEngine::SetTableFixStyle(bool flag) {
-  if (CTableObj* table = BaselineTable(*this)) table->fixStyle = flag ? 1 : 0;
+  if (CTableObj* table = GetCaretBaselineTable()) table->fixStyle = flag ? 1 : 0;
 }
 
 void CEditEngine::RelayoutTable(CTableObj* table) {

@@ -15,6 +15,28 @@
 
 namespace structured {
 
+int CEditEngine::GetLocatorFlag(bool ofTable) const {
+  if (currentElement_ == nullptr) return 0;
+  if (!ofTable) return currentElement_->GetLocatorFlag() ? 1 : 0;
+  const CTableObj* table = GetCaretBaselineTable();
+  return table != nullptr && table->GetLocatorFlag() ? 1 : 0;
+}
+
+void CEditEngine::SetLocatorFlag(bool value, bool ofTable) {
+  if (currentElement_ == nullptr) return;
+  CElement* target = ofTable ? static_cast<CElement*>(GetCaretBaselineTable()) : currentElement_;
+  if (target == nullptr) return;
+  target->SetLocatorFlag(value);
+  UpdateView(1);
+}
+
+void CEditEngine::ClearContentMarks(int kind) {
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr || body->GetContent() == nullptr || (kind != 1 && kind != 2)) return;
+  body->GetContent()->ClearFlags(kind);
+  UpdateView(1);
+}
+
 CEditEngine::Address CEditEngine::ResolveAddress(int baseline, int cell, int line, int element) const {
   Address result;
   if (baseline < 0) {

@@ -90,6 +90,24 @@ TEST(ControlTables, TheCaretTablesOutputByColumnAndFixedStyleFlagsByNumber) {
   EXPECT_FALSE(control.Bool(19));
 }
 
+TEST(ControlTables, LocatorFlagsOfTheElementAndTheTableAreSetAndAllClearedByNumber) {
+  HostedControl control;
+  AnswerInsertDialog(2, 2, QStringLiteral("t"), true);
+  control.Call(dovrel::kTableInsert);
+  ASSERT_EQ(Count(control, 1), 4);
+  EXPECT_FALSE(control.Bool(50, {}, {}, 0));
+  EXPECT_TRUE(control.Bool(51, {}, {}, 1));  // the element at the caret
+  EXPECT_TRUE(control.Bool(50, {}, {}, 0));
+  EXPECT_FALSE(control.Bool(50, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(51, {}, "TABLE", 1));
+  EXPECT_TRUE(control.Bool(50, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(53));  // operated marks only
+  EXPECT_TRUE(control.Bool(50, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(52));
+  EXPECT_FALSE(control.Bool(50, {}, {}, 0));
+  EXPECT_FALSE(control.Bool(50, {}, {}, 1));
+}
+
 TEST(ControlTables, ACancelledDialogInsertsNothing) {
   HostedControl control;
   const int lines = control.CallInt(dovrel::kGetBaseLineCount);

@@ -361,6 +361,7 @@ class CTableView {
     kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
     kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
     kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
+    kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -412,6 +413,10 @@ class CTableView {
   // its own size), selected, one undo step; null while protected or when the file gives no picture.
   CBasicObj* InsertPictureFile(const std::string& path);
   void OnInsertPicture();
+  // The open password of the current work form (never the first work form's), set or cleared.
+  bool OnWorkFormPassword();
+  // The usage password of the first selected object (only seals keep it), set or cleared.
+  bool OnSealPassword();
   // A picture file as the current work form's page background (no undo step); false when it gives no picture.
   bool SetPageBackgroundFile(const std::string& path);
   void OnPageBackground();

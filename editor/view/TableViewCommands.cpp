@@ -3,6 +3,7 @@
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/view/TableView.h"
@@ -100,6 +101,8 @@ bool CTableView::OnCommand(int id) {
     case kCmdFontDialog: OnFontDialog(); return true;
     case kCmdParagraphDialog: OnParagraphDialog(); return true;
     case kCmdPageBackground: OnPageBackground(); return true;
+    case kCmdWorkFormPassword: OnWorkFormPassword(); return true;
+    case kCmdSealPassword: OnSealPassword(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -141,7 +144,11 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdReplace:
     case kCmdFontDialog:
     case kCmdParagraphDialog:
-    case kCmdPageBackground: return {true, false};
+    case kCmdPageBackground:
+    case kCmdSealPassword: return {true, false};
+    case kCmdWorkFormPassword:
+      return {m_curWorkForm != nullptr && m_document != nullptr && m_document->GetWorkFormIndex(m_curWorkForm) != 0,
+              false};
     case kCmdPageSetup:
     case kCmdDateTime:
     case kCmdInsertPicture: return {!IsDocumentProtected(), false};

@@ -26,6 +26,7 @@
 #include "editor/ui/CellPages.h"
 #include "editor/ui/FindDialogs.h"
 #include "editor/ui/ParagraphDialogs.h"
+#include "editor/ui/ProtectDialogs.h"
 #include "editor/ui/FormDialog.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "editor/ui/PaperSetupWorkForm.h"
@@ -109,6 +110,28 @@ CBasicObj* CTableView::InsertPictureFile(const std::string& path) {
   InvalidateWindowRect(GetClientRectPixels(), false);
   if (m_document != nullptr) m_document->SetModified(1);
   return object;
+}
+
+bool CTableView::OnWorkFormPassword() {
+  if (m_curWorkForm == nullptr || m_document == nullptr || m_document->GetWorkFormIndex(m_curWorkForm) == 0)
+    return false;
+  CPasswordSetDlg dialog(nullptr, platform::QStringToCp936(QStringLiteral("工作表密码")));
+  dialog.m_password = m_curWorkForm->m_password;
+  if (dialog.DoModal() != CFormDialog::kOk) return false;
+  m_curWorkForm->m_password = dialog.m_clear != 0 ? std::string() : dialog.m_password;
+  m_document->SetModified(1);
+  return true;
+}
+
+bool CTableView::OnSealPassword() {
+  CBasicObj* first = GetFirstSelObj();
+  if (first == nullptr) return false;
+  CPasswordSetDlg dialog(nullptr, platform::QStringToCp936(QStringLiteral("印章密码")));
+  dialog.m_password = first->GetAuxText();
+  if (dialog.DoModal() != CFormDialog::kOk) return false;
+  first->SetAuxText(dialog.m_clear != 0 ? std::string() : dialog.m_password);
+  if (m_document != nullptr) m_document->SetModified(1);
+  return true;
 }
 
 bool CTableView::SetPageBackgroundFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "editor/drawing/DrawTool.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PaperSetupDlg.h"
+#include "editor/ui/ProtectDialogs.h"
 #include "editor/ui/SmallDialogs.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
@@ -77,6 +78,22 @@ TEST_F(ViewDialogCommands, TheChosenDateIsTypedAtTheCaret) {
   const std::string before = BodyText();
   ASSERT_TRUE(view().OnCommand(CTableView::kCmdDateTime) && !chosen.empty());
   EXPECT_EQ(BodyText(), platform::Cp936ToUtf8(chosen) + before);
+}
+
+TEST_F(ViewDialogCommands, TheWorkFormPasswordIsSetOrClearedButNotOnTheFirstWorkForm) {
+  test::ScriptedDialogs dialogs;
+  platform::ScriptedMessageResponder messages;
+  EXPECT_FALSE(view().GetCommandState(CTableView::kCmdWorkFormPassword).enabled);
+  EXPECT_FALSE(view().OnWorkFormPassword());
+  frame.InsertWorkForm(2, nullptr);
+  ASSERT_TRUE(view().GetCommandState(CTableView::kCmdWorkFormPassword).enabled);
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kOk, [](CPasswordSetDlg& d) { d.m_password = "ward"; });
+  messages.QueueText(QStringLiteral("ward"));  // the confirmation
+  ASSERT_TRUE(view().OnWorkFormPassword());
+  EXPECT_EQ(form()->m_password, "ward");
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kExtraButton);
+  ASSERT_TRUE(view().OnWorkFormPassword());
+  EXPECT_EQ(form()->m_password, "");
 }
 
 TEST_F(ViewDialogCommands, APictureFileBecomesThePageBackground) {

@@ -2,9 +2,12 @@
 // DocumentEditor connection, against the registered control library.
 
 #include <QApplication>
+#include <QStringList>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <iterator>
 
 #include "main/workstation/TPellonOCX.h"
 #include "platform/win/Folders.h"
@@ -102,6 +105,61 @@ TEST_F(PellonHost, MembersTheControlDoesNotAnswerReturnTheirFailureValues) {
   EXPECT_EQ(memo->GetCurObjName(), QString());
   memo->OnEditUndo();
   EXPECT_EQ(memo->GetCurWorkFormName(), QStringLiteral("sheet1"));
+}
+
+// The automation methods the workstation's forms call, with the dispatch identifier each one has.
+struct CalledMethod {
+  const char* name;
+  int dispid;
+};
+constexpr CalledMethod kCalledMethods[] = {
+    {"SetMimeFileString", 440}, {"GetMimeFileString", 441}, {"OnNewFile", 65}, {"OpenDocFile", 429},
+    {"OnSaveFile", 12}, {"SetFileProtectType", 64}, {"DiscardUndo", 281}, {"GetDocText", 432},
+    {"ReplaceAllText", 575}, {"ReplacePageText", 284}, {"InsertTextAtCurCaret", 210}, {"InsertTextAtHead", 59},
+    {"InsertTextAtTail", 58}, {"InputReturn", 60}, {"InsertTextAtObjTail", 427}, {"SetTextFrameString", 409},
+    {"SetEmendState", 304}, {"GetEmendState", 305}, {"SetCurUser", 301}, {"GetCurUser", 300},
+    {"SetInsertEmendColor", 328}, {"SetDeleteEmendColor", 330}, {"AcceptEmend", 309}, {"AcceptAllEmend", 310},
+    {"RefuseEmend", 311}, {"RefuseAllEmend", 312}, {"GetCurWorkFormName", 396}, {"RenameWorkForm", 278},
+    {"DeleteWorkForm", 280}, {"OnNewWorkFormAfter", 82}, {"OnCopyWorkForm", 83}, {"OnPasteWorkFormAfter", 86},
+    {"NewImage", 53}, {"SetCurObjName", 294}, {"GetCurObjName", 295}, {"SelectObject", 298}, {"DelectObject", 563},
+    {"LockObject", 372}, {"SetObjectTop", 415}, {"SetObjectHeight", 417}, {"FollowCurObj", 428},
+    {"OnLockSelObj", 125}, {"OnAbsoluteLockSelObj", 126}, {"OnOpenObjProDlg", 249}, {"OnLayoutLeft", 223},
+    {"OnLayoutHorCenter", 221}, {"OnLayoutRight", 225}, {"OnObjectMoveToBottomLayer", 245}, {"OnBelowText", 370},
+    {"OnMacroRange", 272}, {"OnInsertTextFrame", 113}, {"OnInsertRectangle", 101}, {"OnInsertConLine", 97},
+    {"OnInsertImage", 118}, {"OnInsertCircleSeal", 116}, {"OnInsertPageHead", 92}, {"OnInsertPageFoot", 91},
+    {"OnInsertPageNum", 93}, {"OnInsertDateString", 95}, {"SetPageHeader", 26}, {"SetPageFooter", 27},
+    {"GetPageFooter", 31}, {"OnInsertTable", 114}, {"OnInsertTableRowBefor", 138}, {"OnInsertTableRowAfter", 139},
+    {"OnInsertTableColBefore", 140}, {"OnInsertTableColAfter", 141}, {"OnDelCurTableRow", 142},
+    {"OnDelCurTableCol", 143}, {"OnUniteTableCell", 132}, {"OnSplitTableCell", 133}, {"OnHorDivideTable", 134},
+    {"OnVerDivideTable", 135}, {"OnHorMergeTable", 136}, {"OnVerMergeTable", 137}, {"OnSameAllTableRowHeight", 144},
+    {"OnSameAllTableColWidth", 145}, {"OnTableOutlook", 146}, {"OnInputTableFormula", 130}, {"OnImportOutData", 131},
+    {"SetSelCellLock", 338}, {"SetSelFontName", 177}, {"SetSelFontNum", 178}, {"SetSelBold", 179},
+    {"SetSelItalic", 180}, {"SetSelUnderLine", 181}, {"SetSelTextColor", 182}, {"SetSelParagraphLocateType", 194},
+    {"SetSelSentenceType", 203}, {"OnFontSetting", 122}, {"OnParagraphSetting", 123}, {"SetFontStyleText", 297},
+    {"OnEditUndo", 68}, {"OnEditRedo", 69}, {"OnEditCut", 71}, {"OnEditCopy", 72}, {"OnEditPaste", 70},
+    {"OnEditClear", 74}, {"OnEditSelectAll", 73}, {"OnEditFind", 75}, {"SetDisplayScale", 56}, {"ShowHorRuler", 147},
+    {"ShowVerRuler", 148}, {"EnableInvalidate", 63}, {"GetPageCount", 430}, {"ExportPageImage", 283},
+    {"OnPageSetting", 66}, {"OnPrintSetup", 189}, {"OnPrint", 152}, {"OnPrintPreview", 151}, {"SetAppName", 397},
+};
+
+// Every method the workstation calls that the control offers has the identifier the typed calls use; the ones the
+// control does not offer yet are listed in the test's output (the forms' calls to them do nothing).
+TEST_F(PellonHost, TheMethodsTheWorkstationCallsHaveTheirIdentifiers) {
+  EXPECT_EQ(std::size(kCalledMethods), 111u);
+  QStringList missing;
+  int offered = 0;
+  for (const CalledMethod& method : kCalledMethods) {
+    const platform::MemberDesc* member = memo->ClassInfo().dispatch.FindByName(method.name);
+    if (member == nullptr) {
+      missing << method.name;
+      continue;
+    }
+    ++offered;
+    EXPECT_EQ(member->id, method.dispid) << method.name;
+  }
+  EXPECT_GE(offered, 96);  // the document, text, revision, work-form, object, format and page methods
+  std::cout << "offered " << offered << " of " << std::size(kCalledMethods) << "; not offered: "
+            << missing.join(' ').toStdString() << std::endl;
 }
 
 TEST(PellonHostWithoutControl, CallsDoNothing) {

@@ -1,0 +1,181 @@
+// The main window's editor commands, its combo boxes and the record editor's pop-up menu, run on the registered
+// document-editor control: each case triggers the command as the operator does and reads the control's document
+// back through its methods.
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include "tests/main/workstation/RecordControlFixture.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+
+constexpr char kBody[] = "病程记录正文";
+
+class EditorCommandsControlTest : public test::RecordControlFixture {
+ protected:
+  // A record of one paragraph, all of it selected, with revision tracking off so edits change the text at once.
+  static void SelectBody(DocumentEditor& memo) {
+    memo.SetEmendState(false);
+    memo.Command("InsertTextAtTail", {QString(kBody)});
+    memo.Command("OnEditSelectAll");
+  }
+  static int Count(DocumentEditor& memo, const QString& text) { return memo.GetDocText().count(text); }
+  static QAction* PopupItem(TForm_Zck& window, const QString& caption) {
+    for (QAction* item : window.PopupMenu1->actions())
+      if (item->text() == caption) return item;
+    return nullptr;
+  }
+};
+
+struct SelectionCase {
+  const char* item;    // menu path
+  const char* getter;  // the control's method reading the selection
+  int expected;        // 1 for a set Boolean
+};
+
+const SelectionCase kSelectionCases[] = {
+    {"格式/加粗", "GetSelBold", 1},
+    {"格式/倾斜", "GetSelItalic", 1},
+    {"其它/下划线/增加", "GetSelUnderLine", 1},
+    {"格式/上标", "GetSelSentenceType", 1},
+    {"格式/下标", "GetSelSentenceType", 2},
+    {"格式/居中", "GetSelParagraphLocateType", 1},
+    {"格式/右对齐", "GetSelParagraphLocateType", 2},
+};
+
+TEST_P(EditorCommandsControlTest, FormatCommandsChangeTheSelectedText) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    SelectBody(memo);
+    for (const SelectionCase& c : kSelectionCases) {
+      window.MenuItem(c.item)->trigger();
+      EXPECT_EQ(memo.Command(c.getter).toInt(), c.expected) << c.item;
+    }
+    // 正常 takes bold, italic, underline and the script position back; 左对齐 the alignment.
+    window.MenuItem("格式/正常")->trigger();
+    window.MenuItem("格式/左对齐")->trigger();
+    for (const char* getter : {"GetSelBold", "GetSelItalic", "GetSelUnderLine", "GetSelSentenceType",
+                               "GetSelParagraphLocateType"})
+      EXPECT_EQ(memo.Command(getter).toInt(), 0) << getter;
+    EXPECT_EQ(Count(memo, kBody), 1);
+  });
+}
+
+TEST_P(EditorCommandsControlTest, TheFontAndZoomBoxesReachTheControl) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    SelectBody(memo);
+    window.CBFontName->setEditText("黑体");
+    window.CBFontName->setCurrentText("黑体");
+    EXPECT_EQ(memo.Command("GetSelFontName").toString(), "黑体");
+    window.CBFontSize->setCurrentText("24");
+    EXPECT_EQ(memo.Command("GetSelFontNum").toInt(), 24);
+    window.CBFontSize->setCurrentText("不是字号");  // matches no entry: nothing is sent
+    EXPECT_EQ(memo.Command("GetSelFontNum").toInt(), 24);
+    for (const auto& [entry, scale] : {std::pair<const char*, int>{"75%", 75}, {"400%", 400}, {"10%", 10}}) {
+      window.cbxzoom->setEditText(entry);
+      EXPECT_EQ(memo.Command("GetDisplayScale").toInt(), scale) << entry;
+    }
+  });
+}
+
+TEST_P(EditorCommandsControlTest, EditCommandsCutPasteUndoRedoAndDelete) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    SelectBody(memo);
+    window.MenuItem("编辑/剪贴")->trigger();
+    EXPECT_EQ(Count(memo, kBody), 0);
+    window.MenuItem("编辑/粘贴")->trigger();
+    EXPECT_EQ(Count(memo, kBody), 1);
+    window.MenuItem("编辑/粘贴")->trigger();
+    EXPECT_EQ(Count(memo, kBody), 2);
+    window.MenuItem("编辑/撤销")->trigger();
+    EXPECT_EQ(Count(memo, kBody), 1);
+    window.MenuItem("编辑/恢复")->trigger();
+    EXPECT_EQ(Count(memo, kBody), 2);
+    memo.Command("OnEditSelectAll");
+    window.MenuItem("编辑/复制")->trigger();
+    window.MenuItem("编辑/删除")->trigger();
+    EXPECT_EQ(Count(memo, kBody), 0);
+    window.MenuItem("编辑/粘贴")->trigger();
+    EXPECT_EQ(Count(memo, kBody), 2);
+  });
+}
+
+struct DocumentCase {
+  const char* item;           // menu path
+  const char* getter;         // the control's method reading the document
+  QVariantList arguments;     // of the getter
+  const char* expected;       // its result as text
+};
+
+const DocumentCase kDocumentCases[] = {
+    {"其它/插入/插入新工作表", "GetWorkFormCount", {}, "2"},
+    {"其它/插入/设置页脚文字", "GetPageFooter", {}, "病历页脚"},
+    {"其它/页眉页脚/设置页眉", "GetPageHeader", {}, "测试系统"},
+    {"其它/常用设置/设置当前用户名称-李医生", "GetCurUser", {}, "李医生"},
+    {"其它/常用设置/设置修订插入文字颜色", "GetInsertEmendColor", {"张医生"}, "997764356"},
+    {"其它/常用设置/设置修订删除文字颜色", "GetDeleteEmendColor", {"李医生"}, "997764356"},
+    {"其它/修订状态/修订", "GetEmendState", {}, "true"},
+    {"其它/修订状态/非修订", "GetEmendState", {}, "false"},
+};
+
+TEST_P(EditorCommandsControlTest, OtherMenuCommandsChangeTheDocument) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.SetEmendState(false);
+    for (const DocumentCase& c : kDocumentCases) {
+      window.MenuItem(c.item)->trigger();
+      EXPECT_EQ(memo.Command(c.getter, c.arguments).toString(), QString(c.expected)) << c.item;
+    }
+  });
+}
+
+TEST_P(EditorCommandsControlTest, TextCommandsInsertAndReplaceInTheBody) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.SetEmendState(false);
+    memo.Command("InsertTextAtTail", {QString("住院号{住院号}，{性别}")});
+    window.MenuItem("其它/插入字符/页面最前插入字符")->trigger();
+    window.MenuItem("其它/插入字符/页面最后插入字符")->trigger();
+    window.MenuItem("其它/按标记替换/文本中替换")->trigger();
+    const QString text = memo.GetDocText();
+    EXPECT_TRUE(text.startsWith("页面最前插入的字符")) << text.toStdString();
+    EXPECT_TRUE(text.contains("住院号0000007898，男页面最后插入的字符")) << text.toStdString();
+    // The ward-visit line goes in at the caret with the operator's name, and ends its paragraph.
+    window.MenuItem("插入/摘要")->trigger();
+    EXPECT_TRUE(memo.GetDocText().contains("张三")) << memo.GetDocText().toStdString();
+    EXPECT_TRUE(memo.GetDocText().contains("查房记录\r")) << memo.GetDocText().toStdString();
+  });
+}
+
+TEST_P(EditorCommandsControlTest, PopupMenuCopiesPlainTextAndRefusesAsAdmin) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    SelectBody(memo);
+    memo.Command("SetSelBold", {-1});
+    QAction* copy = PopupItem(window, "复制");
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    EXPECT_EQ(window.Memo3->toPlainText().trimmed(), kBody);
+    // The selection becomes its own plain text, in the formatting at the caret.
+    memo.Command("OnEditSelectAll");
+    PopupItem(window, "转换为纯文本")->trigger();
+    EXPECT_EQ(Count(memo, kBody), 1);
+    // 拒绝 rejects as Admin and gives the revision user back to the operator.
+    PopupItem(window, "拒绝")->trigger();
+    EXPECT_EQ(memo.Command("GetCurUser").toString(), "张三");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditorCommandsControlTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

@@ -321,6 +321,9 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool SelectPrinter(const std::string& name);
   std::string GetDefaultPrinterName();
 
+  // The host's field-value cache (code-page keys and values, PellonOCXFields.cpp); never stored with the document.
+  std::map<std::string, std::string> fieldValueCache;
+
   // The frame, the view and the current work form; null before the window exists. Taking the view makes it
   // the process's active view, so the model's calls reach this control's document.
   COFrame* Frame() const;

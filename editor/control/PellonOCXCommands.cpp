@@ -297,7 +297,9 @@ OcxDispatchEntries CommandMethods() {
 }
 
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own) {
-  for (OcxDispatchEntries group : {CommandMethods(), CellMethods(), ShapeMethods(), PageColourMethods()}) {
+  const std::vector<OcxDispatchEntries> groups = {CommandMethods(), CellMethods(), ShapeMethods(), PageColourMethods(),
+                                                  FieldMethods(), AttributeMethods()};
+  for (OcxDispatchEntries group : groups) {
     for (auto& entry : group) own.push_back(std::move(entry));
   }
   return own;

@@ -25,6 +25,13 @@ OcxDispatchEntries ShapeMethods();
 // The page colour and row lines of the current work form, and the revision counts (PellonOCXPageColour.cpp).
 OcxDispatchEntries PageColourMethods();
 
+// Values of fields and cell variables, cell formulas and the host's field-value cache (PellonOCXFields.cpp).
+OcxDispatchEntries FieldMethods();
+
+// Shading and first-line indent of the selection, the body text's character count, the text switches and the
+// display's font families (PellonOCXAttributes.cpp).
+OcxDispatchEntries AttributeMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

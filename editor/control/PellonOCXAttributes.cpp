@@ -1,0 +1,100 @@
+// The control's methods on text attributes of the selection in the body text (shading, first-line indent), the
+// character count of the body text, the control-wide text switches (replacing after a blank, the default
+// first-line indent) and the font families the display offers.
+
+#include <QFontDatabase>
+#include <QString>
+#include <string>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/control/PellonOCXMethodGroups.h"
+#include "editor/model/BasicObj.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextPos.h"
+#include "editor/text/TextRow.h"
+#include "editor/text/TextTool.h"
+#include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
+
+namespace pellon {
+
+namespace {
+
+using C = CPellonOCX;
+using platform::Method;
+
+constexpr int kShaded = 0xC0C0C0;
+constexpr int kUnshaded = 0xFFFFFF;
+constexpr int kIndentCharacters = 2;
+
+// The first-line indent of the paragraph at the caret while the text tool is current; else that of the one
+// selected object; else 0.
+bool GetSelIndent(C& c) {
+  CTableView* view = c.View();
+  if (view == nullptr) return false;
+  if (view->IsTextToolCur()) {
+    const CTextTool* tool = c.BodyTextTool();
+    return tool != nullptr && tool->GetSelParagraphValue(view, &RowAttrib::FirstLineIndent) != 0;
+  }
+  if (view->Selection().size() == 1) return view->GetFirstSelObj()->GetFirstLineIndent() != 0;
+  return false;
+}
+
+void SetSelIndent(C& c, bool indent) {
+  if (CTextTool* tool = c.WritableBodyTextTool()) {
+    tool->SetSelParagraphValue(c.View(), &RowAttrib::FirstLineIndent, indent ? kIndentCharacters : 0);
+    c.InvalidateApp();
+  }
+}
+
+// The characters of the body text: every row adds its runs' characters (a cell each) and one less when it has
+// no run or begins with a paragraph mark.
+int GetCharCount(C& c) {
+  const CWorkForm* form = c.WorkForm();
+  if (form == nullptr || c.BodyTextTool() == nullptr) return 0;
+  long long count = 0;
+  for (int index = 0; index <= form->GetMaxObjIndex(); ++index) {
+    const CTextObj* body = form->FindTextObjByIndex(index);
+    if (body == nullptr) continue;
+    for (const CTextRow* row : body->Rows()) {
+      for (const CSentence* run : row->Runs()) count += static_cast<long long>(run->Text().size() / 2);
+      const CSentence* first = row->GetFirstSentence();
+      if (first == nullptr || (first->Text().size() >= 2 && first->Text()[0] == '\r')) --count;
+    }
+  }
+  return static_cast<int>(count);
+}
+
+// The scalable font families of the display whose names do not hold "711", each followed by "|".
+std::string GetDisplayFontnames(C&) {
+  std::string names;
+  for (const QString& family : QFontDatabase::families()) {
+    if (!QFontDatabase::isScalable(family) || family.contains(QStringLiteral("711"))) continue;
+    names += family.toStdString() + "|";
+  }
+  return names;
+}
+
+}  // namespace
+
+OcxDispatchEntries AttributeMethods() {
+  return {
+      Method("SetSelSenGroundColor", 190,
+             +[](C& c, short ground) { c.SetSelAttribute(kCodeSenGroundColor, ground != 0 ? kShaded : kUnshaded, {}); }),
+      Method("GetSelSenGroundColor", 191,
+             +[](C& c) { return static_cast<short>(c.GetSelAttribute(kCodeSenGroundColor, kUnshaded) == kShaded); }),
+      Method("SetSelIndent", 195, &SetSelIndent),
+      Method("GetSelIndent", 196, &GetSelIndent),
+      Method("GetCharCount", 385, &GetCharCount),
+      Method("SetReplaceAfterBlank", 501, +[](C& c, bool replace) { c.SetReplaceAfterBlank(replace); }),
+      Method("GetReplaceAfterBlank", 502, +[](C& c) { return c.GetReplaceAfterBlank(); }),
+      Method("SetDefaultIndent", 438, +[](C& c, short indent) { c.SetDefaultIndent(indent); }),
+      Method("GetDefaultIndent", 439, +[](C& c) { return c.GetDefaultIndent(); }),
+      Method("GetDisplayFontnames", 260, &GetDisplayFontnames),
+  };
+}
+
+}  // namespace pellon

@@ -1,0 +1,100 @@
+// The control's methods reading values from the named places of a document (text objects by field name, cells
+// by variable name), cell formulas, and the host's field-value cache: filled by the host or from the cell
+// variables, read back by name or by index, and poured into the document through the same road as the values
+// the host sets.
+
+#include <iterator>
+#include <string>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/control/PellonOCXMethodGroups.h"
+#include "editor/model/NumberText.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "platform/text/Cp936.h"
+
+namespace pellon {
+
+namespace {
+
+using C = CPellonOCX;
+using platform::Method;
+
+std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
+std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
+
+// The first non-empty value a page reports for the name (cells by variable, text objects by field name).
+std::string FieldValue(C& c, const std::string& name) {
+  const CWorkForm* form = c.WorkForm();
+  return form != nullptr ? form->GetFieldValue(c.View(), Ansi(name)) : std::string();
+}
+
+double GetCellDouble(C& c, const std::string& variable) {
+  double value = 0.0;
+  if (ParseNumber(FieldValue(c, variable), value) == NumberKind::kNone) return 0.0;
+  return value;
+}
+
+std::string GetTableCellFormula(C& c, const std::string& table, short row, short column) {
+  const CTableCell* cell = c.FindTableCell(table, row, column);
+  return cell != nullptr ? Utf8(cell->GetFormula()) : std::string();
+}
+
+// ---- the field-value cache ----
+
+// Every cell variable of the current work form with its present value.
+void CellValueSaveToCache(C& c) {
+  CWorkForm* form = c.WorkForm();
+  if (form == nullptr) return;
+  CStringArray names;
+  form->CollectCellVars(&names);
+  for (const std::string& name : names) c.fieldValueCache[name] = form->GetFieldValue(c.View(), name);
+}
+
+// Every entry goes into the document as a value set by the host would; the document is not marked modified.
+void CacheFillToCellValue(C& c) {
+  CWorkForm* form = c.WorkForm();
+  if (form == nullptr) return;
+  for (const auto& [name, value] : c.fieldValueCache) form->SetFieldValue(c.View(), name, value);
+}
+
+// The entry at an index in the cache's order; null outside 0 .. count - 1.
+const std::pair<const std::string, std::string>* CacheEntry(C& c, short index) {
+  if (index < 0 || index >= static_cast<int>(c.fieldValueCache.size())) return nullptr;
+  return &*std::next(c.fieldValueCache.begin(), index);
+}
+
+}  // namespace
+
+OcxDispatchEntries FieldMethods() {
+  return {
+      Method("GetFieldValue", 33, +[](C& c, const std::string& name) { return Utf8(FieldValue(c, name)); }),
+      Method("GetCellString", 265, +[](C& c, const std::string& variable) { return Utf8(FieldValue(c, variable)); }),
+      Method("GetCellDouble", 268, &GetCellDouble),
+      Method("GetTableCellFormula", 460, &GetTableCellFormula),
+      // the field-value cache
+      Method("EmptyFieldValueCache", 509, +[](C& c) { c.fieldValueCache.clear(); }),
+      Method("SetFieldValueToCache", 510,
+             +[](C& c, const std::string& name, const std::string& value) { c.fieldValueCache[Ansi(name)] = Ansi(value); }),
+      Method("GetFieldValueFromCache", 511,
+             +[](C& c, const std::string& name) {
+               const auto found = c.fieldValueCache.find(Ansi(name));
+               return found != c.fieldValueCache.end() ? Utf8(found->second) : std::string();
+             }),
+      Method("CellValueSaveToCache", 512, &CellValueSaveToCache),
+      Method("CacheFillToCellValue", 513, &CacheFillToCellValue),
+      Method("GetCountOfFieldValueCache", 516, +[](C& c) { return static_cast<short>(c.fieldValueCache.size()); }),
+      Method("GetFieldNameFromFieldValueCache", 517,
+             +[](C& c, short index) {
+               const auto* entry = CacheEntry(c, index);
+               return entry != nullptr ? Utf8(entry->first) : std::string();
+             }),
+      Method("GetFieldValueFromFieldValueCache", 518,
+             +[](C& c, short index) {
+               const auto* entry = CacheEntry(c, index);
+               return entry != nullptr ? Utf8(entry->second) : std::string();
+             }),
+  };
+}
+
+}  // namespace pellon

@@ -1,0 +1,97 @@
+// Selection shading and indent, the body text's character count and the control's text switches by dispatch
+// identifier.
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/control/PellonOCX.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+enum Dispid : int {
+  kInsertTextAtTail = 58,
+  kSetFileProtectType = 64,
+  kOnEditSelectAll = 73,
+  kSetSelSenGroundColor = 190,
+  kGetSelSenGroundColor = 191,
+  kSetSelIndent = 195,
+  kGetSelIndent = 196,
+  kGetDisplayFontnames = 260,
+  kGetCharCount = 385,
+  kSetDefaultIndent = 438,
+  kGetDefaultIndent = 439,
+  kSetReplaceAfterBlank = 501,
+  kGetReplaceAfterBlank = 502,
+};
+
+class ControlAttributes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+  }
+  void TearDown() override { control->DestroyControlWindow(); }
+  Variant Call(int id, std::vector<Variant> args = {}) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
+    return result;
+  }
+
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+};
+
+TEST_F(ControlAttributes, SelectedTextIsShadedAndUnshaded) {
+  Call(kInsertTextAtTail, {Variant(std::string("入院记录"))});
+  Call(kOnEditSelectAll);
+  EXPECT_EQ(Call(kGetSelSenGroundColor).ToI4(), 0);
+  Call(kSetSelSenGroundColor, {Variant(short{1})});
+  EXPECT_EQ(Call(kGetSelSenGroundColor).ToI4(), 1);
+  Call(kSetSelSenGroundColor, {Variant(short{0})});
+  EXPECT_EQ(Call(kGetSelSenGroundColor).ToI4(), 0);
+}
+
+TEST_F(ControlAttributes, ParagraphIndentAtTheCaret) {
+  Call(kInsertTextAtTail, {Variant(std::string("主诉"))});
+  Call(kSetSelIndent, {Variant(true)});
+  EXPECT_TRUE(Call(kGetSelIndent).ToBool());
+  Call(kSetSelIndent, {Variant(false)});
+  EXPECT_FALSE(Call(kGetSelIndent).ToBool());
+  Call(kSetFileProtectType, {Variant(short{1})});
+  Call(kSetSelIndent, {Variant(true)});
+  EXPECT_FALSE(Call(kGetSelIndent).ToBool());
+}
+
+TEST_F(ControlAttributes, CharactersOfTheBodyTextAreCountedOneEach) {
+  const int before = Call(kGetCharCount).ToI4();
+  Call(kInsertTextAtTail, {Variant(std::string("病人AB"))});
+  EXPECT_EQ(Call(kGetCharCount).ToI4(), before + 4);
+}
+
+TEST_F(ControlAttributes, TextSwitchesKeepTheirValues) {
+  Call(kSetReplaceAfterBlank, {Variant(false)});
+  EXPECT_FALSE(Call(kGetReplaceAfterBlank).ToBool());
+  Call(kSetReplaceAfterBlank, {Variant(true)});
+  EXPECT_TRUE(Call(kGetReplaceAfterBlank).ToBool());
+  Call(kSetDefaultIndent, {Variant(short{15})});
+  EXPECT_EQ(Call(kGetDefaultIndent).ToI4(), 10);
+  Call(kSetDefaultIndent, {Variant(short{3})});
+  EXPECT_EQ(Call(kGetDefaultIndent).ToI4(), 3);
+}
+
+TEST_F(ControlAttributes, DisplayFontFamiliesEndWithABar) {
+  const std::string names = Call(kGetDisplayFontnames).Str();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.back(), '|');
+  EXPECT_EQ(names.find("711"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -1,0 +1,116 @@
+// Field and cell-variable values, cell formulas and the host's field-value cache by dispatch identifier.
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/control/PellonOCX.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+enum Dispid : int {
+  kGetFieldValue = 33,
+  kCreateTableFrame = 34,
+  kGetCellString = 265,
+  kSetCellString = 266,
+  kGetCellDouble = 268,
+  kSetTableCellName = 410,
+  kSetTableCellFormula = 459,
+  kGetTableCellFormula = 460,
+  kEmptyFieldValueCache = 509,
+  kSetFieldValueToCache = 510,
+  kGetFieldValueFromCache = 511,
+  kCellValueSaveToCache = 512,
+  kCacheFillToCellValue = 513,
+  kGetCountOfFieldValueCache = 516,
+  kGetFieldNameFromFieldValueCache = 517,
+  kGetFieldValueFromFieldValueCache = 518,
+};
+
+Variant S(const std::string& text) { return Variant(text); }
+Variant I2(int value) { return Variant(static_cast<short>(value)); }
+
+class ControlFields : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    table = Call(kCreateTableFrame, {I2(1), I2(2), I2(50), I2(200), Variant(100), Variant(100)}).Str();
+    ASSERT_FALSE(table.empty());
+    Call(kSetTableCellName, {S(table), I2(0), I2(0), S("age")});
+    Call(kSetTableCellName, {S(table), I2(0), I2(1), S("ward")});
+  }
+  void TearDown() override { control->DestroyControlWindow(); }
+  Variant Call(int id, std::vector<Variant> args = {}) {
+    Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
+    return result;
+  }
+
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+  std::string table;
+};
+
+TEST_F(ControlFields, CellValuesAreReadAsTextAndNumber) {
+  Call(kSetCellString, {S("age"), S("1,042.5")});
+  EXPECT_EQ(Call(kGetCellString, {S("AGE")}).Str(), "1,042.5");
+  EXPECT_EQ(Call(kGetFieldValue, {S("age")}).Str(), "1,042.5");
+  EXPECT_DOUBLE_EQ(Call(kGetCellDouble, {S("age")}).ToR8(), 1042.5);
+  Call(kSetCellString, {S("ward"), S("内科")});
+  EXPECT_DOUBLE_EQ(Call(kGetCellDouble, {S("ward")}).ToR8(), 0.0);
+  EXPECT_EQ(Call(kGetCellString, {S("nobody")}).Str(), "");
+}
+
+TEST_F(ControlFields, FormulaTextIsStoredAsGiven) {
+  ASSERT_TRUE(Call(kSetTableCellFormula, {S(table), I2(0), I2(1), S("=A1*2")}).ToBool());
+  EXPECT_EQ(Call(kGetTableCellFormula, {S(table), I2(0), I2(1)}).Str(), "=A1*2");
+  EXPECT_EQ(Call(kGetTableCellFormula, {S(table), I2(3), I2(1)}).Str(), "");
+}
+
+TEST_F(ControlFields, CacheEntriesByNameAndIndex) {
+  Call(kSetFieldValueToCache, {S("体温"), S("36.5")});
+  Call(kSetFieldValueToCache, {S("脉搏"), S("80")});
+  Call(kSetFieldValueToCache, {S("体温"), S("37.0")});
+  ASSERT_EQ(Call(kGetCountOfFieldValueCache).ToI4(), 2);
+  EXPECT_EQ(Call(kGetFieldValueFromCache, {S("体温")}).Str(), "37.0");
+  EXPECT_EQ(Call(kGetFieldValueFromCache, {S("血压")}).Str(), "");
+
+  std::set<std::string> names;
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = Call(kGetFieldNameFromFieldValueCache, {I2(i)}).Str();
+    names.insert(name);
+    EXPECT_EQ(Call(kGetFieldValueFromFieldValueCache, {I2(i)}).Str(), Call(kGetFieldValueFromCache, {S(name)}).Str());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"体温", "脉搏"}));
+  for (int index : {-1, 2}) {
+    EXPECT_EQ(Call(kGetFieldNameFromFieldValueCache, {I2(index)}).Str(), "") << index;
+    EXPECT_EQ(Call(kGetFieldValueFromFieldValueCache, {I2(index)}).Str(), "") << index;
+  }
+  Call(kEmptyFieldValueCache);
+  EXPECT_EQ(Call(kGetCountOfFieldValueCache).ToI4(), 0);
+}
+
+TEST_F(ControlFields, CellValuesGoToTheCacheAndBack) {
+  Call(kSetCellString, {S("age"), S("42")});
+  Call(kSetCellString, {S("ward"), S("外科")});
+  Call(kCellValueSaveToCache);
+  EXPECT_EQ(Call(kGetFieldValueFromCache, {S("age")}).Str(), "42");
+  EXPECT_EQ(Call(kGetFieldValueFromCache, {S("ward")}).Str(), "外科");
+
+  Call(kSetCellString, {S("age"), S("7")});
+  Call(kSetFieldValueToCache, {S("ward"), S("儿科")});
+  Call(kCacheFillToCellValue);
+  EXPECT_EQ(Call(kGetCellString, {S("age")}).Str(), "42");
+  EXPECT_EQ(Call(kGetCellString, {S("ward")}).Str(), "儿科");
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -9,6 +9,9 @@ QVariant AutomationBool(bool value) { return value ? -1 : 0; }
 
 bool IsTrue(const QVariant& result) { return result.isValid() && result.toInt() != 0; }
 
+// The control's lengths are 32-bit automation integers; a 64-bit value would reach it as text.
+QVariant Long(long value) { return static_cast<int>(value); }
+
 }  // namespace
 
 void AcceptAllEmend(DocumentEditor& editor) { editor.Command("AcceptAllEmend"); }
@@ -20,7 +23,7 @@ void OnPrint(DocumentEditor& editor) { editor.Command("OnPrint"); }
 void OnPrintSetup(DocumentEditor& editor) { editor.Command("OnPrintSetup"); }
 
 void NewImage(DocumentEditor& editor, long left, long top, long right, long bottom, const QString& imagePath) {
-  editor.Command("NewImage", {qlonglong(left), qlonglong(top), qlonglong(right), qlonglong(bottom), imagePath});
+  editor.Command("NewImage", {Long(left), Long(top), Long(right), Long(bottom), imagePath});
 }
 
 void SetCurObjName(DocumentEditor& editor, const QString& name) { editor.Command("SetCurObjName", {name}); }
@@ -32,11 +35,11 @@ bool LockObject(DocumentEditor& editor, const QString& name, short lockType) {
 }
 
 bool SetObjectTop(DocumentEditor& editor, const QString& name, long top) {
-  return IsTrue(editor.Command("SetObjectTop", {name, qlonglong(top)}));
+  return IsTrue(editor.Command("SetObjectTop", {name, Long(top)}));
 }
 
 bool SetObjectHeight(DocumentEditor& editor, const QString& name, long height) {
-  return IsTrue(editor.Command("SetObjectHeight", {name, qlonglong(height)}));
+  return IsTrue(editor.Command("SetObjectHeight", {name, Long(height)}));
 }
 
 short GetPageCount(DocumentEditor& editor) {

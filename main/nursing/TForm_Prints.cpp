@@ -211,8 +211,11 @@ void TForm_Prints::RadioButton2Click() { LoadDocument(false); }
 void TForm_Prints::InsertMask(const MaskPicture& mask) {
   const long top = mask.above ? 0 : SpinEdit2->value();
   const long bottom = mask.above ? SpinEdit1->value() : kMaskBottom;
+  // The control inserts nothing into a read-only document: the print copy is opened for the insertion only.
+  editor::SetFileProtectType(*editor_, 0);
   editor::NewImage(*editor_, 0, top, kMaskRight, bottom, MaskPicturePath(mask));
   editor::SetCurObjName(*editor_, QString::fromLatin1(mask.name));
+  editor::SetFileProtectType(*editor_, 1);
 }
 
 void TForm_Prints::ToolButton1Click() {

@@ -221,9 +221,11 @@ TEST_P(RecordPrintingTest, ContinuedPrintingMasksAboveAndBelowTheBand) {
   const QString white = MaskPicturePath(kUpperWhiteMask);
   EXPECT_TRUE(white.endsWith("/kb.bmp"));
   EXPECT_EQ(PrintCalls(),
-            QStringList({"DelectObject(lurm)", "DelectObject(xlurm)", "NewImage(0|0|2500|1200|" + white + ")",
-                         "SetCurObjName(Vosk)", "NewImage(0|1800|2500|3000|" + white + ")", "SetCurObjName(xVosk)",
-                         "LockObject(Vosk|1)", "LockObject(xVosk|1)", "OnPrint()"}));
+            QStringList({"DelectObject(lurm)", "DelectObject(xlurm)", "SetFileProtectType(0)",
+                         "NewImage(0|0|2500|1200|" + white + ")", "SetCurObjName(Vosk)", "SetFileProtectType(1)",
+                         "SetFileProtectType(0)", "NewImage(0|1800|2500|3000|" + white + ")",
+                         "SetCurObjName(xVosk)", "SetFileProtectType(1)", "LockObject(Vosk|1)", "LockObject(xVosk|1)",
+                         "OnPrint()"}));
   // The lower position moves freely afterwards.
   editors_.Log().calls.clear();
   form->SpinEdit2->setValue(2000);

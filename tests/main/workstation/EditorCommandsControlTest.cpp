@@ -137,6 +137,39 @@ TEST_P(EditorCommandsControlTest, OtherMenuCommandsChangeTheDocument) {
   });
 }
 
+struct TableCase {
+  const char* item;  // menu path
+  int rows;          // the table's size afterwards
+  int columns;
+};
+
+// From a table of 3 rows and 2 columns with the caret in its first cell, one command after the other.
+const TableCase kTableCases[] = {
+    {"表格/后插一行", 4, 2}, {"表格/删除一行", 3, 2}, {"表格/前插一列", 3, 3},
+    {"表格/后插一列", 3, 4}, {"表格/删除一列", 3, 3},
+};
+
+TEST_P(EditorCommandsControlTest, TableCommandsChangeTheCurrentTable) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    const QString table = memo.Command("CreateTableFrame", {3, 2, 50, 200, 100, 100}).toString();
+    ASSERT_FALSE(table.isEmpty());
+    memo.Command("SetTableCaretPos", {table, 0, 0});
+    for (const TableCase& c : kTableCases) {
+      window.MenuItem(c.item)->trigger();
+      EXPECT_EQ(memo.Command("GetTableRowCount", {table}).toInt(), c.rows) << c.item;
+      EXPECT_EQ(memo.Command("GetTableColCount", {table}).toInt(), c.columns) << c.item;
+    }
+    // The cell at the caret is locked against editing and opened again.
+    memo.Command("SetTableCaretPos", {table, 1, 1});
+    window.MenuItem("工具/表格只读")->trigger();
+    EXPECT_TRUE(memo.Command("IsLockedCell", {table, 1, 1}).toBool());
+    EXPECT_FALSE(memo.Command("IsLockedCell", {table, 0, 0}).toBool());
+    window.MenuItem("工具/表格读写")->trigger();
+    EXPECT_FALSE(memo.Command("IsLockedCell", {table, 1, 1}).toBool());
+  });
+}
+
 TEST_P(EditorCommandsControlTest, TextCommandsInsertAndReplaceInTheBody) {
   AddPatientRecord("无内容");
   WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {

@@ -16,6 +16,7 @@
 #include "structured/engine/ByteBuffer.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/engine/FormatRecords.h"
+#include "structured/engine/LzssPacker.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/SectionObj.h"
@@ -160,6 +161,11 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 20: engine->SetTableFixStyle(Flag(n)); return true;
     case 21: answer = engine->GetTableFixStyle() != 0; return true;
     case 22: engine->ClearCurrentLine(); return true;
+    case 92: {
+      int kind = 0;
+      answer = CLzssPacker().CheckPackedFile(s1, &kind);
+      return true;
+    }
     case 50: answer = engine->GetLocatorFlag(Flag(n)) != 0; return true;
     case 51: engine->SetLocatorFlag(Flag(n), platform::EqualsNoCase(s2, "table")); return true;
     case 52: engine->ClearContentMarks(1); return true;

@@ -70,6 +70,18 @@ TEST(ControlWindows, NumberedCommandsAnswerForTheToolBarAndShowOrHideTheRulers) 
   EXPECT_FALSE(ruler->isHidden());
 }
 
+TEST(ControlWindows, NumberedCommandTellsAPackedFileFromOthers) {
+  HostedControl control;
+  const std::string packed = TempPath("packed.zuz");
+  const std::string plain = TempPath("plain.zuz");
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.CallBool(dovrel::kFileSaveAs, {Variant(packed), Variant(short{0}), Variant(short{0})}));
+  std::ofstream(plain, std::ios::binary) << "MR but not packed at all";
+  EXPECT_TRUE(control.Bool(92, packed));
+  EXPECT_FALSE(control.Bool(92, plain));
+  EXPECT_FALSE(control.Bool(92, TempPath("absent.zuz")));
+}
+
 TEST(ControlWindows, NumberedCommandsShowTheOutlineAndFillIt) {
   HostedControl control;
   QDockWidget* bar = Child<QDockWidget>(control, "SizingBar");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/tables/FormulaHost.h"
 #include "platform/com/AutomationObject.h"
 
 namespace pellon {
@@ -30,7 +31,8 @@ class CTextTool;
 class CTextObj;
 
 class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform::ISpecifyPropertyPages>,
-                         public CPellonOCX2Ctrl {
+                         public CPellonOCX2Ctrl,
+                         public FormulaHost {
  public:
   CPellonOCX();
   ~CPellonOCX() override;
@@ -258,6 +260,16 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   // Opens the data import dialog for the view (the view's command 33145).
   void OnImportOutData();
 
+  // ---- what formulas and the report fill ask of the host (code-page texts; PellonOCXNet.cpp) ----
+  // The report table name and condition the host set (SetReportTable, SetCurReportSQLWhere).
+  void SetReportTable(const std::string& table) { m_reportTable = table; }
+  std::string GetReportTableName() const override { return m_reportTable; }
+  std::string GetCurReportSQLWhere() const override { return m_reportWhere; }
+  void SetCurReportSQLWhere(const std::string& condition) override { m_reportWhere = condition; }
+  std::string GetHttpLocationDir() const override;
+  std::string CheckOutFile(const std::string& table, const std::string& field, const std::string& condition) override;
+  std::string HttpGetText(const std::string& address, const std::string& headers) override;
+
   // ---- the web-function protocol ----
   void SetWebFunReturnValue(const std::string& value);
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;
@@ -349,6 +361,8 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   int m_pageCounter = 1;
   std::vector<std::string> m_aliases;  // code-page text
   bool m_emendTimeFromServer = false;
+  std::string m_reportTable;  // code page 936
+  std::string m_reportWhere;
   double m_serverTime = 0;        // the last time the server gave (an OLE date), 0 until one came
   long long m_serverTick = 0;     // the monotonic second at which it came
   std::unique_ptr<QTimer> m_revisionTimer;

@@ -6,6 +6,7 @@
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/SenAttrib.h"
+#include "platform/text/Cp936.h"
 
 namespace pellon {
 
@@ -293,6 +294,10 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("InsertTableCol", 579, &C::InsertTableCol),
           // the web-function protocol
           Method("SetWebFunReturnValue", 392, &C::SetWebFunReturnValue),
+          Method("SetCurReportSQLWhere", 446,
+                 +[](C& c, const std::string& condition) { c.SetCurReportSQLWhere(platform::Utf8ToCp936(condition)); }),
+          Method("SetReportTable", 465,
+                 +[](C& c, const std::string& table) { c.SetReportTable(platform::Utf8ToCp936(table)); }),
       }));
   return table;
 }

@@ -313,4 +313,19 @@ bool CPellonOCX::GotoURL(const std::string& address) {
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
+// ---- the host's data for formulas and the report fill (code-page texts in and out) ----
+
+std::string CPellonOCX::GetHttpLocationDir() const { return pellon::GetHttpLocationDir(); }
+
+std::string CPellonOCX::CheckOutFile(const std::string& table, const std::string& field,
+                                     const std::string& condition) {
+  return pellon::CheckOutFile(platform::Cp936ToUtf8(table), platform::Cp936ToUtf8(field),
+                              platform::Cp936ToUtf8(condition));
+}
+
+std::string CPellonOCX::HttpGetText(const std::string& address, const std::string& headers) {
+  WaitCursor wait;
+  return platform::HttpGetText(address, headers, SettingsWithAgent(kTextAgent));
+}
+
 }  // namespace pellon

@@ -38,13 +38,33 @@ DocumentFormulaSource::~DocumentFormulaSource() = default;
 
 FormulaWorkForm* DocumentFormulaSource::FindWorkForm(std::string_view name) const {
   if (m_document == nullptr || name.empty()) return nullptr;
-  const CWorkForm* form = m_document->FindWorkForm(std::string(name));
+  return SourceFor(m_document->FindWorkForm(std::string(name)));
+}
+
+FormulaWorkForm* DocumentFormulaSource::SourceFor(const CWorkForm* form) const {
   if (form == nullptr) return nullptr;
   for (const auto& source : m_forms) {
     if (source->Form() == form) return source.get();
   }
   m_forms.push_back(std::make_unique<WorkFormSource>(form));
   return m_forms.back().get();
+}
+
+bool DocumentTableSource::GetCellValueText(CellPosition position, std::string& text) const {
+  return m_table->GetCellValueText(position, text);
+}
+
+bool DocumentTableSource::GetCellNumber(CellPosition position, double& value) const {
+  return m_table->GetCellNumber(position, value);
+}
+
+int DocumentTableSource::GetRowCount() const { return m_table->GetRowCount(); }
+int DocumentTableSource::GetColumnCount() const { return m_table->GetColumnCount(); }
+
+FormulaWorkForm* DocumentTableSource::GetOwnerWorkForm(int* pageIndex) const {
+  if (pageIndex != nullptr) *pageIndex = m_table->GetPageIndex();
+  const CTablePage* page = m_table->GetOwnerPage();
+  return page != nullptr ? m_document->SourceFor(page->GetWorkForm()) : nullptr;
 }
 
 double DocumentCellValue(const CPellonData* document, std::string_view reference) {

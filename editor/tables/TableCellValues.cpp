@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/control/XmlDoc.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/CellReference.h"
@@ -16,6 +17,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/CellReferenceLookup.h"
 #include "editor/tables/Expression.h"
+#include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/FormulaHost.h"
 #include "editor/tables/FormulaStrings.h"
 #include "editor/tables/TableCell.h"
@@ -229,7 +231,12 @@ int CTableCell::ComputeFormula(CTableView* view, bool notify) {
   if (m_record.Formula.empty()) return 0;
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   CTableFrame* table = GetTable();
-  CExpression formula(dynamic_cast<FormulaDocument*>(document), nullptr, table);
+  // Formulas read the document's work forms and tables through its formula source, and ask for outside data
+  // through the control that hosts the view.
+  FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
+  DocumentFormulaSource source(document);
+  DocumentTableSource tableSource(table, &source);
+  CExpression formula(document != nullptr ? &source : nullptr, host, table != nullptr ? &tableSource : nullptr);
   std::string text = m_record.Formula;
   if (!text.empty() && text.front() == '=') text.erase(0, 1);
   ++g_formulaNesting;

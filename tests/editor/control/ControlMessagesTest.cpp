@@ -9,6 +9,7 @@
 #include "editor/control/PellonOCXIds.h"
 #include "editor/model/DateText.h"
 #include "editor/model/PellonData.h"
+#include "editor/tables/TableCell.h"
 #include "platform/com/EventSink.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/control/ControlHost.h"
@@ -77,6 +78,33 @@ TEST_F(InProcessControl, TheWebFunctionAnswerIsWhatTheHostSetDuringTheEvent) {
   answer = "<Value>42</Value>";
   EXPECT_EQ(control->FireWebFunction("GetFieldValue", "<Input></Input>", ""), "<Value>42</Value>");
   EXPECT_EQ(asked, (std::vector<std::string>{"GetFieldValue", "GetFieldValue"}));
+}
+
+TEST_F(InProcessControl, CellFormulasAskTheHostForReportFieldsOfTheTableAndConditionItSet) {
+  auto sink = platform::MakeComObject<platform::EventSink>();
+  std::vector<std::string> inputs;
+  sink->SetHandler(ocx::kEventWebFunction, [&](const std::vector<Variant>& args) {
+    if (args.at(0).Str() != "GetFieldValue") return;
+    inputs.push_back(args.at(1).Str());
+    Call(392, {Variant("王五")});  // SetWebFunReturnValue: the reply is the value itself
+  });
+  platform::EventConnection connection;
+  ASSERT_EQ(connection.Connect(control->Unknown(), ocx::kEventsIid, sink->Unknown()), platform::S_OK);
+
+  Call(465, {Variant("病案")});                  // SetReportTable
+  Call(446, {Variant("  PatId = '0002'  ")});     // SetCurReportSQLWhere
+  const std::string table = Call(34, {Variant(short{2}), Variant(short{2}), Variant(short{80}), Variant(short{300}),
+                                      Variant(100), Variant(100)}).Str();  // CreateTableFrame
+  ASSERT_FALSE(table.empty());
+  ASSERT_TRUE(Call(459, {Variant(table), Variant(short{0}), Variant(short{0}), Variant("FV(\"PatName\")")}).ToBool());
+  EXPECT_TRUE(inputs.empty());  // storing a formula does not evaluate it
+  CTableCell* cell = control->FindTableCell(table, 0, 0);
+  ASSERT_NE(cell, nullptr);
+  cell->ComputeFormula(control->View(), true);
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_EQ(inputs.back(),
+            "<Input><TableName>病案</TableName><FieldName>PatName</FieldName><SQLWhere>PatId = '0002'</SQLWhere></Input>");
+  EXPECT_EQ(Call(262, {Variant(table), Variant(short{0}), Variant(short{0})}).Str(), "王五");  // GetTableCellText
 }
 
 TEST_F(InProcessControl, RevisionTimesComeFromTheServerWhenAsked) {

@@ -43,6 +43,23 @@ TEST_F(TableValues, FormulaIsComputedAndFollowsTheCellsItRefersTo) {
   EXPECT_EQ(sum->GetText(), "13");
 }
 
+TEST_F(TableValues, FormulasReadOtherTablesOfTheDocumentByName) {
+  auto grid = Grid(1, 1);
+  CTableFrame* prices = grid.get();
+  prices->SetObjName("Prices");
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, grid.release(), true));
+  prices->GetCell(0, 0)->SetTextKeepAttrib(&view, test::CellForm("4"));
+  struct Case {
+    const char* formula;
+    const char* shown;
+  } cases[] = {{"=[Prices@A1]*2", "8"}, {"=[sheet1@Prices@A1]+1", "5"}};
+  for (const Case& c : cases) {
+    Cell(1, 0)->SetFormula(c.formula);
+    EXPECT_EQ(Cell(1, 0)->ComputeFormula(&view, false), 1) << c.formula;
+    EXPECT_EQ(Cell(1, 0)->GetText(), c.shown) << c.formula;
+  }
+}
+
 TEST_F(TableValues, RangeReferencesListEveryCellOfTheRange) {
   Type(0, 0, "1");
   Type(1, 0, "4");

@@ -181,10 +181,7 @@ void COFrame::OnUiMessage(unsigned message, std::intptr_t wParam, std::intptr_t 
     case kMsgCommandNumber:
       if (((wParam >> 16) & 0xFFFF) == 0) OnCommand(static_cast<int>(wParam & 0xFFFF));
       return;
-    case kMsgTableSizePicked:
-      if (m_document->GetProtectionType() == 0)
-        m_view->InsertTableFrame(static_cast<int>(wParam), static_cast<int>(lParam), 80, 200);
-      break;
+    case kMsgTableSizePicked: m_view->OnTableSizePicked(static_cast<int>(wParam), static_cast<int>(lParam)); break;
     case kMsgSymbolPicked:
       m_view->InsertSpecialChar(static_cast<unsigned char>(wParam), static_cast<unsigned char>(lParam));
       break;

@@ -40,6 +40,17 @@ struct CommandMethod {
 
 // Method name, dispatch identifier and command number of each command method.
 constexpr CommandMethod kCommandMethods[] = {
+    // commands asking through a dialog
+    {"OnPageSetting", 66, V::kCmdPageSetup},
+    {"OnEditFind", 75, V::kCmdFind},
+    {"OnEditReplace", 76, V::kCmdReplace},
+    {"OnInsertPageNum", 93, V::kCmdPageNumbers},
+    {"OnInsertDateString", 95, V::kCmdDateTime},
+    {"OnInsertImage", 118, V::kCmdInsertPicture},
+    {"OnInsertWaterMark", 120, V::kCmdWatermark},
+    {"OnFontSetting", 122, V::kCmdFontDialog},
+    {"OnParagraphSetting", 123, V::kCmdParagraphDialog},
+    {"OnSetWorkFormPassword", 128, V::kCmdWorkFormPassword},
     // pages and work forms
     {"OnDeleteCurPage", 77, V::kCmdDeletePage},
     {"OnCopyCurPage", 78, V::kCmdCopyPage},

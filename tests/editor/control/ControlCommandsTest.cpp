@@ -14,8 +14,11 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/PropertySheets.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 
 namespace pellon::test {
 namespace {
@@ -128,6 +131,41 @@ INSTANTIATE_TEST_SUITE_P(Tools, ControlToolCommands,
                                            ToolCase{107, 18}, ToolCase{108, 20}, ToolCase{109, 21},
                                            ToolCase{110, 23}, ToolCase{111, 22}, ToolCase{112, 12},
                                            ToolCase{113, 8}));
+
+// ---- commands asking through a dialog ----
+
+struct DialogCase {
+  const char* what;
+  int dispid;
+  int asked;  // dialogs asked: find and replace show nothing where there is no screen
+};
+
+// Each command opens its one dialog, which is cancelled; the cancelled command changes nothing.
+TEST_F(ControlCommands, DialogCommandsAskOnceAndChangeNothingWhenCancelled) {
+  Call(kInsertTextAtTail, {Variant(std::string("正文"))});
+  const std::vector<DialogCase> cases = {
+      {"page setup", 66, 1}, {"find", 75, 0},      {"replace", 76, 0},  {"page numbers", 93, 1},
+      {"date", 95, 1},       {"watermark", 120, 1}, {"font", 122, 1},    {"paragraph", 123, 1},
+  };
+  for (const DialogCase& c : cases) {
+    int asked = 0;
+    SetModalResponder([&](QDialog&) {
+      ++asked;
+      return platform::IDCANCEL;
+    });
+    SetSheetResponder([&](CCellProSheet&) {
+      ++asked;
+      return 2;
+    });
+    test::ScriptedDialogs forms;
+    const std::string before = control->Document()->SaveToBytes();
+    Call(c.dispid);
+    SetModalResponder({});
+    SetSheetResponder({});
+    EXPECT_EQ(asked + static_cast<int>(forms.Shown().size()), c.asked) << c.what;
+    EXPECT_EQ(control->Document()->SaveToBytes(), before) << c.what;
+  }
+}
 
 // ---- work forms and pages ----
 

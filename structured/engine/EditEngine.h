@@ -398,6 +398,10 @@ class CEditEngine : public CEditEngineBase {
   bool IsPageBreakLine(int baseline) const;
   bool IsDocumentEmpty() const;
   bool IsCurrentLineReadOnly() const;
+  // Locks (flag true) or unlocks the caret's line against editing. Locking records no undo and clears the active
+  // section's undo history, so no undo step can reach into the locked line; answers flag (true at once in the
+  // read-only modes, false without a current element).
+  bool SetCaretLineReadOnly(bool flag);
   bool CanCopy() const;
   bool CanUndo() const;
   bool CanRedo() const;

@@ -197,6 +197,33 @@ bool CEditEngine::IsCurrentLineReadOnly() const {
   return currentElement_->GetLine()->readOnly != 0;
 }
 
+bool CEditEngine::SetCaretLineReadOnly(bool flag) {
+  if (IsReadOnlyMode()) return true;
+  CSectionObj* section = GetActiveSection();
+  CLineObj* line = currentElement_ != nullptr ? currentElement_->GetLine() : nullptr;
+  if (line == nullptr || section == nullptr) return false;
+  CParagraphFormat format;
+  format.mask = CParagraphFormat::kReadOnly;
+  format.value = flag ? 1 : 0;
+  format.dc = GetMeasureDC();
+  format.keepTable = true;
+  if (flag) {
+    const int mode = docMode;
+    docMode = DOCMODE_READONLY;
+    line->SetParagraphFormat(format);
+    if (section->GetUndoBuffer() != nullptr) section->GetUndoBuffer()->Clear();
+    docMode = mode;
+  } else {
+    line->SetParagraphFormat(format);
+  }
+  caretPos_ = std::min(caretPos_, currentElement_->GetLength());
+  CCursorPos caret;
+  GetCaretPos(caret);
+  section->SetCaretPos(caret, false);
+  Refresh();
+  return flag;
+}
+
 bool CEditEngine::CanCopy() const {
   const CSectionObj* section = GetActiveSection();
   return section != nullptr && section->HasSelection();

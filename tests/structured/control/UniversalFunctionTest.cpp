@@ -56,6 +56,20 @@ TEST(UniversalFunctions, TheEngineHandsItsRememberedScrollPositionBack) {
   EXPECT_TRUE(control.Bool(26));
 }
 
+TEST(UniversalFunctions, TheCaretsLineIsLockedWithoutUndoAndUnlocked) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.CallBool(dovrel::kEditCanUnDo));
+  EXPECT_FALSE(control.Bool(3));
+  EXPECT_TRUE(control.Bool(17, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(3));
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));  // no undo step reaches into the locked line
+  EXPECT_FALSE(control.Bool(2, "x"));                     // nothing is typed into it
+  EXPECT_FALSE(control.Bool(17, {}, {}, 0));              // the answer is the flag
+  EXPECT_FALSE(control.Bool(3));
+  EXPECT_TRUE(control.Bool(2, "x"));
+}
+
 TEST(UniversalFunctions, DocumentIdentityTexts) {
   HostedControl control;
   const std::vector<std::pair<int, int>> pairs = {{3, 4}, {27, 28}, {29, 30}};

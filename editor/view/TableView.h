@@ -84,11 +84,10 @@ class CTableView {
   void ForgetShownPage(const CTablePage* page);
   // Appends a new empty page to the current work form (the body text then flows into it).
   CTablePage* AppendPage();
-  // The three steps of the page layout, run in this order after a change of pages, page size or zoom:
-  // LayoutPages arranges the pages in a grid of columns and rows and places the arrangement in the client area
-  // (centred when it fits, else kept in sight of the current page), PlacePages gives the pages of the visible
-  // band their rectangles (relative to the band origin) and lists them as shown, UpdateScrollSizes sets the
-  // scroll ranges and positions. Relayout runs all three.
+  // The page layout after a change of pages, page size or zoom: LayoutPages arranges the pages in a grid of
+  // columns and rows and places the arrangement in the client area (centred when it fits, else kept in sight of
+  // the current page), then runs PlacePages (every page gets its rectangle in the grid, relative to the drawing
+  // origin) and UpdateScrollSizes (the scroll ranges and positions). Relayout is the same.
   void LayoutPages(bool allowScroll = false);
   void PlacePages();
   void UpdateScrollSizes();

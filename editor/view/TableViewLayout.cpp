@@ -114,17 +114,11 @@ void CTableView::SetZoomMode(int mode, int value) {
   m_zoomMode = mode;
   m_zoom = std::clamp(zoom, 10, 400);
   LayoutPages(false);
-  PlacePages();
-  UpdateScrollSizes();
   EnsureVisible(nullptr);
   InvalidateWindowRect(GetClientRectPixels(), false);
 }
 
-void CTableView::Relayout() {
-  LayoutPages(false);
-  PlacePages();
-  UpdateScrollSizes();
-}
+void CTableView::Relayout() { LayoutPages(false); }
 
 void CTableView::LayoutPages(bool allowScroll) {
   (void)allowScroll;  // the window scrolls its contents itself; here only the arrangement moves
@@ -171,6 +165,10 @@ void CTableView::LayoutPages(bool allowScroll) {
     if (m_originY + m_layoutHeight < h - 9) m_originY = h - 9 - m_layoutHeight;
   }
   if (m_originY != oldOriginY) InvalidateWindowRect(GetClientRectPixels(), true);
+  // The pages get their places and the scroll bars their ranges at once, so that a caller that only lays out
+  // (the body text after it made a page) finds every page placed.
+  PlacePages();
+  UpdateScrollSizes();
 }
 
 void CTableView::PlacePages() {

@@ -17,6 +17,7 @@
 #include "structured/engine/EditEngine.h"
 #include "structured/engine/FormatRecords.h"
 #include "structured/engine/LzssPacker.h"
+#include "structured/engine/StructXmlWriter.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/SectionObj.h"
@@ -111,6 +112,29 @@ bool CDovrel30Ctrl::TakeFlag(int& flag) {
   return value != 0;
 }
 
+namespace {
+
+// The numbered commands whose texts are file-system paths: they take them as they came (UTF-8), never in the
+// code page. False for any other number.
+bool FileCommand(CEditorWnd* editor, int command, const std::string& path1, const std::string& path2, bool& answer) {
+  CEditEngine* engine = editor->Engine();
+  switch (command) {
+    case 25:
+      editor->SyncDefaultFont();
+      answer = engine->InsertFileLines(path1);
+      return true;
+    case 81: answer = CStructXmlWriter(engine).Convert(path1, path2); return true;
+    case 92: {
+      int kind = 0;
+      answer = CLzssPacker().CheckPackedFile(path1, &kind);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool CDovrel30Ctrl::UniversalBoolFunction(const std::string& param1, const std::string& param2, int command,
                                           int param) {
   switch (command) {
@@ -127,6 +151,7 @@ bool CDovrel30Ctrl::UniversalBoolFunction(const std::string& param1, const std::
   if (!numbered) return true;
   if (Engine() == nullptr) return false;
   bool answer = false;
+  if (FileCommand(Editor(), command, param1, param2, answer)) return answer;
   // Numbers whose operation the editor does not offer answer FALSE.
   if (!EditorCommand(command, ToCp936(param1), ToCp936(param2), param, answer)) return false;
   return answer;
@@ -162,11 +187,7 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 20: engine->SetTableFixStyle(Flag(n)); return true;
     case 21: answer = engine->GetTableFixStyle() != 0; return true;
     case 22: engine->ClearCurrentLine(); return true;
-    case 92: {
-      int kind = 0;
-      answer = CLzssPacker().CheckPackedFile(s1, &kind);
-      return true;
-    }
+    case 34: Frame()->ShowToolBar(Flag(n)); return true;
     case 50: answer = engine->GetLocatorFlag(Flag(n)) != 0; return true;
     case 51: engine->SetLocatorFlag(Flag(n), platform::EqualsNoCase(s2, "table")); return true;
     case 52: engine->ClearContentMarks(1); return true;
@@ -249,7 +270,6 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 28: engine->RefreshStructureTree(); answer = true; return true;
     case 4: answer = Frame()->IsToolBarVisible(); return true;
     case 13: Frame()->GetView()->ShowRulers(Flag(n)); return true;
-    case 25: editor->SyncDefaultFont(); answer = engine->InsertFileLines(s1); return true;
     case 29: answer = Frame()->IsSizingBarVisible(); return true;
     case 30: Frame()->ShowSizingBar(Flag(n)); answer = true; return true;
     case 58: editor->PrintPreview(); answer = false; return true;

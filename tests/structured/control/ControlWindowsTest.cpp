@@ -61,6 +61,10 @@ TEST(ControlWindows, NumberedCommandsAnswerForTheToolBarAndShowOrHideTheRulers) 
   EXPECT_TRUE(control.Bool(4));
   control.Call(dovrel::kViewToolbar);
   EXPECT_FALSE(control.Bool(4));
+  EXPECT_TRUE(control.Bool(34, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(4));
+  EXPECT_TRUE(control.Bool(34, {}, {}, 0));
+  EXPECT_FALSE(control.Bool(4));
   QWidget* ruler = control.Box().ControlWidget()->findChild<QWidget*>(QString::fromUtf8("顶部标尺"));
   ASSERT_NE(ruler, nullptr);
   EXPECT_FALSE(ruler->isHidden());
@@ -72,7 +76,7 @@ TEST(ControlWindows, NumberedCommandsAnswerForTheToolBarAndShowOrHideTheRulers) 
 
 TEST(ControlWindows, NumberedCommandTellsAPackedFileFromOthers) {
   HostedControl control;
-  const std::string packed = TempPath("packed.zuz");
+  const std::string packed = TempPath("病历.zuz");  // paths are taken as UTF-8
   const std::string plain = TempPath("plain.zuz");
   ASSERT_TRUE(control.Bool(2, "abc"));
   ASSERT_TRUE(control.CallBool(dovrel::kFileSaveAs, {Variant(packed), Variant(short{0}), Variant(short{0})}));
@@ -80,6 +84,20 @@ TEST(ControlWindows, NumberedCommandTellsAPackedFileFromOthers) {
   EXPECT_TRUE(control.Bool(92, packed));
   EXPECT_FALSE(control.Bool(92, plain));
   EXPECT_FALSE(control.Bool(92, TempPath("absent.zuz")));
+}
+
+TEST(ControlWindows, NumberedCommandExportsTheStructuredXmlOfATemplate) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  const std::string templ = TempPath("模板.xml");
+  const std::string out = TempPath("导出.xml");
+  std::ofstream(templ, std::ios::binary) << "<record>\n<part>\n</part>\n</record>\n";
+  EXPECT_TRUE(control.Bool(81, templ, out));
+  std::ifstream file(out, std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(xml.find("Content.xsl"), std::string::npos);
+  EXPECT_NE(xml.find("<part></part>"), std::string::npos) << xml;
+  EXPECT_FALSE(control.Bool(81, TempPath("absent.xml"), TempPath("never.xml")));
 }
 
 TEST(ControlWindows, NumberedCommandsShowTheOutlineAndFillIt) {
@@ -168,7 +186,9 @@ TEST(ControlWindows, FileInsertMergesTheLinesOfATextFile) {
   EXPECT_TRUE(control.CallBool(dovrel::kFileInsert, {Variant(path), Variant(short{0})}));
   EXPECT_GT(control.CallInt(dovrel::kGetBaseLineCount), before);
   const int merged = control.CallInt(dovrel::kGetBaseLineCount);
-  EXPECT_TRUE(control.Bool(25, path));  // the same lines again, by number
+  const std::string named = TempPath("合并.txt");
+  std::ofstream(named, std::ios::binary) << "fourth\r\nfifth\r\n";
+  EXPECT_TRUE(control.Bool(25, named));  // by number, the path taken as UTF-8
   EXPECT_GT(control.CallInt(dovrel::kGetBaseLineCount), merged);
   EXPECT_FALSE(control.Bool(25, TempPath("absent.txt")));
 }

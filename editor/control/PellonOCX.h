@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ButtonHost.h"
 #include "editor/tables/FormulaHost.h"
 #include "platform/com/AutomationObject.h"
 
@@ -32,7 +33,8 @@ class CTextObj;
 
 class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform::ISpecifyPropertyPages>,
                          public CPellonOCX2Ctrl,
-                         public FormulaHost {
+                         public FormulaHost,
+                         public ButtonActionHost {
  public:
   CPellonOCX();
   ~CPellonOCX() override;
@@ -270,6 +272,16 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   std::string CheckOutFile(const std::string& table, const std::string& field, const std::string& condition) override;
   std::string HttpGetText(const std::string& address, const std::string& headers) override;
 
+  // ---- what push buttons on pages ask of the control (PellonOCXButtons.cpp) ----
+  void FireOButtonClick(const std::string& buttonName) override;
+  // Runs the command once the button's macro has finished: the top window's commands close the window that
+  // holds the control; the others go to the frame (the view first); opening a document takes the path handed
+  // over by SetPathToOpen.
+  void PostCommand(Target target, int command) override;
+  void ActivateSheet(const std::string& workFormName) override;
+  void ScrollView(int scrollCode) override;
+  void SetPathToOpen(const std::string& path) override { m_pathToOpen = path; }
+
   // ---- the web-function protocol ----
   void SetWebFunReturnValue(const std::string& value);
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;
@@ -362,6 +374,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   std::vector<std::string> m_aliases;  // code-page text
   bool m_emendTimeFromServer = false;
   std::string m_reportTable;  // code page 936
+  std::string m_pathToOpen;   // handed over by a button's open action; used once
   std::string m_reportWhere;
   double m_serverTime = 0;        // the last time the server gave (an OLE date), 0 until one came
   long long m_serverTick = 0;     // the monotonic second at which it came

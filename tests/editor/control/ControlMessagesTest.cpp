@@ -2,12 +2,18 @@
 // tests make the control in this process from the control shell library, where the scripted responder sees
 // every message.
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
+#include "editor/control/ControlFrame.h"
+#include "editor/model/Ansi.h"
+#include "editor/model/ButtonHost.h"
 #include "editor/model/DateText.h"
+#include "editor/model/WorkForm.h"
+#include "editor/view/TableView.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableCell.h"
 #include "platform/com/EventSink.h"
@@ -105,6 +111,37 @@ TEST_F(InProcessControl, CellFormulasAskTheHostForReportFieldsOfTheTableAndCondi
   EXPECT_EQ(inputs.back(),
             "<Input><TableName>病案</TableName><FieldName>PatName</FieldName><SQLWhere>PatId = '0002'</SQLWhere></Input>");
   EXPECT_EQ(Call(262, {Variant(table), Variant(short{0}), Variant(short{0})}).Str(), "王五");  // GetTableCellText
+}
+
+TEST_F(InProcessControl, PushButtonsReachTheHostAndTheFrameThroughTheControl) {
+  ASSERT_EQ(FindButtonActionHost(control->View()), static_cast<ButtonActionHost*>(control.Get()));
+  auto sink = platform::MakeComObject<platform::EventSink>();
+  std::vector<std::string> clicked;
+  sink->SetHandler(ocx::kEventOButtonClick, [&](const std::vector<Variant>& args) { clicked.push_back(args.at(0).Str()); });
+  platform::EventConnection connection;
+  ASSERT_EQ(connection.Connect(control->Unknown(), ocx::kEventsIid, sink->Unknown()), platform::S_OK);
+  control->FireOButtonClick(Ansi("确定按钮"));
+  EXPECT_EQ(clicked, std::vector<std::string>{"确定按钮"});
+
+  // Posted commands run after the macro: a work form added at the end, then the one named made current.
+  const std::string saved = TempPath("button.plq");
+  ASSERT_TRUE(control->Frame()->SaveFile(saved));
+  control->PostCommand(ButtonActionHost::Target::kFrame, kCmdAddSheet);
+  EXPECT_EQ(control->Document()->GetWorkFormCount(), 1);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(control->Document()->GetWorkFormCount(), 2);
+  control->ActivateSheet(control->Document()->GetWorkForm(0)->GetName());
+  EXPECT_EQ(control->View()->GetCurWorkForm(), control->Document()->GetWorkForm(0));
+  control->ActivateSheet("nosuchsheet");
+  ASSERT_FALSE(responder.Messages().empty());
+  EXPECT_EQ(responder.Messages().back().text, QStringLiteral("工作表不存在!"));
+
+  // Opening takes the path handed over beforehand, once.
+  control->SetPathToOpen(saved);
+  control->PostCommand(ButtonActionHost::Target::kFrame, kCmdFileOpen);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(control->Document()->GetWorkFormCount(), 1);
+  EXPECT_EQ(control->Document()->GetPathName(), saved);
 }
 
 TEST_F(InProcessControl, RevisionTimesComeFromTheServerWhenAsked) {

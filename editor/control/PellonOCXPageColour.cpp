@@ -1,6 +1,6 @@
 // The control's methods on the page colour of the current work form, the row lines drawn under the lines of its
-// first body text, and the revision counts: the revised runs of the whole document and the author of the
-// newest revision at the caret.
+// first body text, and the revisions of the body text: walking them, the revised runs of the whole document and
+// the author of the newest revision at the caret.
 
 #include <string>
 
@@ -88,6 +88,14 @@ std::string GetSelSenEmender(C& c) {
   return last != nullptr ? platform::Cp936ToUtf8(last->m_emender) : std::string();
 }
 
+// The text tool selects the previous (or next) revision of the body text, going round at its end.
+void FindEmend(C& c, bool next) {
+  CTextTool* tool = c.BodyTextTool();
+  if (tool == nullptr) return;
+  next ? tool->FindNextRevision(c.View()) : tool->FindRevision(c.View());
+  if (COFrame* frame = c.Frame()) frame->viewport()->update();
+}
+
 }  // namespace
 
 OcxDispatchEntries PageColourMethods() {
@@ -106,6 +114,8 @@ OcxDispatchEntries PageColourMethods() {
                const CTextObj* text = FirstBodyText(c);
                return static_cast<int>(text != nullptr ? text->m_attrib.RowLineColor : 0);
              }),
+      Method("PrevFindEmend", 307, +[](C& c) { FindEmend(c, false); }),
+      Method("NextFindEmend", 308, +[](C& c) { FindEmend(c, true); }),
       Method("GetAllEmendCount", 445, &GetAllEmendCount),
       Method("GetSelSenEmender", 547, &GetSelSenEmender),
   };

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ enum Dispid : int {
   kInsertTextAtHead = 59,
   kSetCurUser = 301,
   kSetEmendState = 304,
+  kPrevFindEmend = 307,
+  kNextFindEmend = 308,
+  kGetSelectedText = 442,
   kSetPageColor = 317,
   kShowPageRowLine = 373,
   kIsShowPageRowLine = 374,
@@ -78,6 +82,24 @@ TEST_F(ControlPageColour, RevisedRunsOfEveryWorkFormAreCounted) {
   // A revision at the head is a run of its own, apart from the one at the tail.
   Call(kInsertTextAtHead, {Variant(std::string("另起"))});
   EXPECT_GT(Call(kGetAllEmendCount).ToI4(), first);
+}
+
+TEST_F(ControlPageColour, RevisionsAreWalkedBothWays) {
+  Call(kInsertTextAtTail, {Variant(std::string("原文"))});
+  Call(kSetCurUser, {Variant(std::string("王护士"))});
+  Call(kSetEmendState, {Variant(true)});
+  Call(kInsertTextAtHead, {Variant(std::string("甲"))});
+  Call(kInsertTextAtTail, {Variant(std::string("乙"))});
+  const std::set<std::string> revised = {"甲", "乙"};
+  Call(kNextFindEmend);
+  const std::string first = Call(kGetSelectedText).Str();
+  ASSERT_EQ(revised.count(first), 1u) << first;
+  Call(kPrevFindEmend);
+  const std::string second = Call(kGetSelectedText).Str();
+  ASSERT_EQ(revised.count(second), 1u) << second;
+  EXPECT_NE(first, second);
+  Call(kNextFindEmend);
+  EXPECT_EQ(Call(kGetSelectedText).Str(), first);
 }
 
 TEST(ControlPageColourWithoutWindow, AnswersItsFailureValues) {

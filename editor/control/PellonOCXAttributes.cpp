@@ -1,5 +1,5 @@
 // The control's methods on text attributes of the selection in the body text (shading, first-line indent), the
-// character count of the body text, the control-wide text switches (replacing after a blank, the default
+// character count of the body text and the count of a text in it, the control-wide text switches (replacing after a blank, the default
 // first-line indent) and the font families the display offers.
 
 #include <QFontDatabase>
@@ -10,11 +10,7 @@
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/SenAttrib.h"
-#include "editor/model/WorkForm.h"
-#include "editor/text/Sentence.h"
-#include "editor/text/TextObj.h"
 #include "editor/text/TextPos.h"
-#include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
@@ -50,22 +46,20 @@ void SetSelIndent(C& c, bool indent) {
   }
 }
 
-// The characters of the body text: every row adds its runs' characters (a cell each) and one less when it has
-// no run or begins with a paragraph mark.
+// The characters of the body text, counted by the text model (a character each, paragraph marks not counted).
 int GetCharCount(C& c) {
-  const CWorkForm* form = c.WorkForm();
-  if (form == nullptr || c.BodyTextTool() == nullptr) return 0;
-  long long count = 0;
-  for (int index = 0; index <= form->GetMaxObjIndex(); ++index) {
-    const CTextObj* body = form->FindTextObjByIndex(index);
-    if (body == nullptr) continue;
-    for (const CTextRow* row : body->Rows()) {
-      for (const CSentence* run : row->Runs()) count += static_cast<long long>(run->Text().size() / 2);
-      const CSentence* first = row->GetFirstSentence();
-      if (first == nullptr || (first->Text().size() >= 2 && first->Text()[0] == '\r')) --count;
-    }
-  }
-  return static_cast<int>(count);
+  const CTextTool* tool = c.BodyTextTool();
+  return tool != nullptr ? tool->GetCharCount(c.View()) : 0;
+}
+
+// The text tool becomes current, its selection is cancelled and the occurrences in the body text are counted.
+short GetCountOfFindString(C& c, const std::string& text, bool matchCase) {
+  CTextTool* tool = c.BodyTextTool();
+  if (tool == nullptr || text.empty()) return 0;
+  c.View()->UseTextTool();
+  const int count = tool->CountText(c.View(), platform::Utf8ToCp936(text), matchCase);
+  c.InvalidateApp();
+  return static_cast<short>(count);
 }
 
 // The scalable font families of the display whose names do not hold "711", each followed by "|".
@@ -89,6 +83,7 @@ OcxDispatchEntries AttributeMethods() {
       Method("SetSelIndent", 195, &SetSelIndent),
       Method("GetSelIndent", 196, &GetSelIndent),
       Method("GetCharCount", 385, &GetCharCount),
+      Method("GetCountOfFindString", 526, &GetCountOfFindString),
       Method("SetReplaceAfterBlank", 501, +[](C& c, bool replace) { c.SetReplaceAfterBlank(replace); }),
       Method("GetReplaceAfterBlank", 502, +[](C& c) { return c.GetReplaceAfterBlank(); }),
       Method("SetDefaultIndent", 438, +[](C& c, short indent) { c.SetDefaultIndent(indent); }),

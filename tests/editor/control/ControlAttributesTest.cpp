@@ -24,6 +24,7 @@ enum Dispid : int {
   kGetSelIndent = 196,
   kGetDisplayFontnames = 260,
   kGetCharCount = 385,
+  kGetCountOfFindString = 526,
   kSetDefaultIndent = 438,
   kGetDefaultIndent = 439,
   kSetReplaceAfterBlank = 501,
@@ -73,6 +74,14 @@ TEST_F(ControlAttributes, CharactersOfTheBodyTextAreCountedOneEach) {
   const int before = Call(kGetCharCount).ToI4();
   Call(kInsertTextAtTail, {Variant(std::string("病人AB"))});
   EXPECT_EQ(Call(kGetCharCount).ToI4(), before + 4);
+}
+
+TEST_F(ControlAttributes, OccurrencesOfATextAreCounted) {
+  Call(kInsertTextAtTail, {Variant(std::string("体温正常，体温稳定，Temp temp"))});
+  EXPECT_EQ(Call(kGetCountOfFindString, {Variant(std::string("体温")), Variant(true)}).ToI4(), 2);
+  EXPECT_EQ(Call(kGetCountOfFindString, {Variant(std::string("temp")), Variant(true)}).ToI4(), 1);
+  EXPECT_EQ(Call(kGetCountOfFindString, {Variant(std::string("temp")), Variant(false)}).ToI4(), 2);
+  EXPECT_EQ(Call(kGetCountOfFindString, {Variant(std::string("脉搏")), Variant(false)}).ToI4(), 0);
 }
 
 TEST_F(ControlAttributes, TextSwitchesKeepTheirValues) {

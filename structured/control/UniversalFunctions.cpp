@@ -116,9 +116,14 @@ namespace {
 
 // The numbered commands whose texts are file-system paths: they take them as they came (UTF-8), never in the
 // code page. False for any other number.
-bool FileCommand(CEditorWnd* editor, int command, const std::string& path1, const std::string& path2, bool& answer) {
+bool FileCommand(CEditorWnd* editor, int command, const std::string& path1, const std::string& path2, int n,
+                 bool& answer) {
   CEditEngine* engine = editor->Engine();
   switch (command) {
+    case 93:
+      editor->SyncDefaultFont();
+      answer = engine->InsertImageFile(path1, n > 0);
+      return true;
     case 25:
       editor->SyncDefaultFont();
       answer = engine->InsertFileLines(path1);
@@ -151,7 +156,7 @@ bool CDovrel30Ctrl::UniversalBoolFunction(const std::string& param1, const std::
   if (!numbered) return true;
   if (Engine() == nullptr) return false;
   bool answer = false;
-  if (FileCommand(Editor(), command, param1, param2, answer)) return answer;
+  if (FileCommand(Editor(), command, param1, param2, param, answer)) return answer;
   // Numbers whose operation the editor does not offer answer FALSE.
   if (!EditorCommand(command, ToCp936(param1), ToCp936(param2), param, answer)) return false;
   return answer;
@@ -256,7 +261,6 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 103: return BodySetting(command, n, answer);
     case 104: return BodySetting(command, n, answer);
     case 89: engine->defaultLineSpan = std::atoi(s1.c_str()); return true;
-    case 93: editor->SyncDefaultFont(); answer = engine->InsertImageFile(s1, Flag(n)); return true;
     case 94: editor->SyncDefaultFont(); answer = engine->InsertPlugin(s1, s2); return true;
     case 101: answer = engine->paintingEnabled != 0; return true;
     case 102:

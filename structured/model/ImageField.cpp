@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"
 #include "structured/engine/Base64.h"
@@ -125,7 +126,8 @@ bool CImageField::LoadImage(const std::string& path, bool keepData) {
     pixels.clear();
     return false;
   }
-  return LoadImageBytes(bytes, path, keepData);
+  // The path is a file-system path (UTF-8); the record keeps the file's name in the code page.
+  return LoadImageBytes(bytes, platform::Utf8ToCp936(path), keepData);
 }
 
 bool CImageField::SaveDataToFile(const std::string& path) const {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +99,17 @@ TEST(ControlWindows, NumberedCommandExportsTheStructuredXmlOfATemplate) {
   EXPECT_NE(xml.find("Content.xsl"), std::string::npos);
   EXPECT_NE(xml.find("<part></part>"), std::string::npos) << xml;
   EXPECT_FALSE(control.Bool(81, TempPath("absent.xml"), TempPath("never.xml")));
+}
+
+TEST(ControlWindows, NumberedCommandInsertsAPictureFromAFileWithAChineseName) {
+  HostedControl control;
+  const std::string path = TempPath("图像.bmp");
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromUtf8(path.c_str()), "BMP"));
+  EXPECT_TRUE(control.Bool(93, path, {}, 1));
+  EXPECT_EQ(control.Text(16), "image");
+  EXPECT_FALSE(control.Bool(93, TempPath("absent.bmp"), {}, 1));
 }
 
 TEST(ControlWindows, NumberedCommandsShowTheOutlineAndFillIt) {

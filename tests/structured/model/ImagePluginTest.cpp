@@ -10,6 +10,7 @@
 
 #include "RecordFixture.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "structured/engine/Base64.h"
 #include "structured/engine/EditWndBase.h"
@@ -205,6 +206,13 @@ TEST(ImageField, NewPicturesAreFittedToThePage) {
   EXPECT_EQ(small->GetLength(), 1);
   EXPECT_EQ(small->GetTypeName(), "image");
   EXPECT_EQ(small->GetFileName(), "small.bmp");
+}
+
+TEST(ImageField, APictureFileWithAChineseNameIsReadAndNamedInTheCodePage) {
+  Record record;
+  CImageField* picture = AddPicture(record, "体征图.bmp", MakeBmp(4, 3, [](int, int) { return qRgb(1, 2, 3); }));
+  EXPECT_EQ(picture->GetWidth(), 4);
+  EXPECT_EQ(picture->GetFileName(), platform::Utf8ToCp936("体征图.bmp"));
 }
 
 TEST(ImageField, NativeTagAndReadingBack) {

@@ -176,6 +176,12 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void AdvTb2Click();        // tool button "存为模板"
   void NGYClick();           // 帮助 > 关于
   void NWJXDClick();         // 文件 > 文件续打
+  void NBDBCClick();         // 文件 > 本地保存: the record editor's document to a ".Mxt" file
+  void NBDDKClick();         // 文件 > 本地打开: a ".Mxt" or ".txt" file into the record editor
+  // How the local save and open ask for a file (save: true for the save dialog); empty: cancelled. The default
+  // uses the file dialogs. Returns the previous chooser.
+  using LocalFileChooser = std::function<QString(bool save, const QString& filter)>;
+  static LocalFileChooser SetLocalFileChooser(LocalFileChooser chooser);
   TemplateSidePanel* AdvToolPanelTab1 = nullptr;  // the template side panel at the right of the work area
 
   // "系统时间:" + date and time in the user's format + " 星期" + day name (Sunday "天").

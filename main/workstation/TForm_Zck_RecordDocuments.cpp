@@ -46,6 +46,9 @@ void TForm_Zck::ConnectRecordDocumentCommands() {
     connect(item, &QAction::triggered, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }, this); });
   };
   hook("文件/网络保存", &TForm_Zck::NWLBCClick);
+  hook("文件/本地保存", &TForm_Zck::NBDBCClick);
+  hook("文件/本地打开", &TForm_Zck::NBDDKClick);
+  ToolButton("打开")->setEnabled(true);  // clicks 文件 > 本地打开
   ToolButton("保存")->setEnabled(true);  // clicks 文件 > 网络保存
   hook("其它/设置修订状态", &TForm_Zck::S_SZXJZTClick);
   hook("其它/全文替换", &TForm_Zck::S_QWTHClick);

@@ -1,5 +1,5 @@
 // The control's methods on text attributes of the selection in the body text (shading, first-line indent), the
-// character count of the body text and the count of a text in it, the control-wide text switches (replacing after a blank, the default
+// character count of the body text, counting and replacing texts, the control-wide text switches (replacing after a blank, the default
 // first-line indent) and the font families the display offers.
 
 #include <QFontDatabase>
@@ -10,9 +10,15 @@
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/SenAttrib.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/TextPos.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
+#include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 
 namespace pellon {
@@ -62,6 +68,47 @@ short GetCountOfFindString(C& c, const std::string& text, bool matchCase) {
   return static_cast<short>(count);
 }
 
+// Replaces a text in the text objects of a name: "AllTextObj" names every object of the pages, every cell, every
+// body text object and the page header and footer; another name the objects and cells bearing it (the case of
+// names ignored), or, when no object of a page bears it, the first object of that name inside another one.
+void ReplaceObjText(C& c, const std::string& name, const std::string& oldText, const std::string& newText,
+                    bool matchCase) {
+  CTableView* view = c.View();
+  CWorkForm* form = c.WorkForm();
+  if (view == nullptr || form == nullptr || name.empty() || oldText.empty()) return;
+  const std::string key = platform::Utf8ToCp936(name);
+  const std::string find = platform::Utf8ToCp936(oldText);
+  const std::string replace = platform::Utf8ToCp936(newText);
+  const bool all = name == "AllTextObj";
+  auto replaceIn = [&](CBasicObj* object) {
+    if (auto* text = dynamic_cast<CTextObj*>(object)) text->ReplaceText(view, find, replace, matchCase);
+  };
+  auto named = [&](const CBasicObj* object) { return all || platform::EqualsNoCase(object->GetObjName(), key); };
+  bool found = false;
+  for (CTablePage* page : form->Pages()) {
+    for (CBasicObj* object : page->Objects()) {
+      if (auto* table = dynamic_cast<CTableFrame*>(object)) {
+        for (CTableCell* cell : table->GetAllCells()) {
+          if (!named(cell)) continue;
+          replaceIn(cell);
+          found = true;
+        }
+      } else if (named(object)) {
+        replaceIn(object);
+        found = true;
+      }
+    }
+  }
+  if (all) {
+    for (int index = 0; index <= form->GetMaxObjIndex(); ++index) replaceIn(form->FindTextObjByIndex(index));
+    replaceIn(form->GetPageHead());
+    replaceIn(form->GetPageFoot());
+  } else if (!found) {
+    replaceIn(c.FindObjByName(name, nullptr));
+  }
+  c.InvalidateApp();
+}
+
 // The scalable font families of the display whose names do not hold "711", each followed by "|".
 std::string GetDisplayFontnames(C&) {
   std::string names;
@@ -84,6 +131,7 @@ OcxDispatchEntries AttributeMethods() {
       Method("GetSelIndent", 196, &GetSelIndent),
       Method("GetCharCount", 385, &GetCharCount),
       Method("GetCountOfFindString", 526, &GetCountOfFindString),
+      Method("ReplaceObjText", 564, &ReplaceObjText),
       Method("SetReplaceAfterBlank", 501, +[](C& c, bool replace) { c.SetReplaceAfterBlank(replace); }),
       Method("GetReplaceAfterBlank", 502, +[](C& c) { return c.GetReplaceAfterBlank(); }),
       Method("SetDefaultIndent", 438, +[](C& c, short indent) { c.SetDefaultIndent(indent); }),

@@ -15,6 +15,15 @@ namespace {
 using platform::Variant;
 
 enum Dispid : int {
+  kCreateTableFrame = 34,
+  kSetTableCellText = 37,
+  kNewTextFrame = 47,
+  kGetTableCellText = 262,
+  kSetCurObjName = 294,
+  kGetTextFrameString = 408,
+  kSetTableCellName = 410,
+  kGetDocText = 432,
+  kReplaceObjText = 564,
   kInsertTextAtTail = 58,
   kSetFileProtectType = 64,
   kOnEditSelectAll = 73,
@@ -82,6 +91,37 @@ TEST_F(ControlAttributes, OccurrencesOfATextAreCounted) {
   EXPECT_EQ(Call(kGetCountOfFindString, {Variant(std::string("temp")), Variant(true)}).ToI4(), 1);
   EXPECT_EQ(Call(kGetCountOfFindString, {Variant(std::string("temp")), Variant(false)}).ToI4(), 2);
   EXPECT_EQ(Call(kGetCountOfFindString, {Variant(std::string("脉搏")), Variant(false)}).ToI4(), 0);
+}
+
+TEST_F(ControlAttributes, TextIsReplacedInTheObjectsOfAName) {
+  auto frame = [&](const std::string& name, int top) {
+    Call(kNewTextFrame, {Variant(100), Variant(top), Variant(600), Variant(100), Variant(std::string("体温高"))});
+    Call(kSetCurObjName, {Variant(name)});
+  };
+  auto text = [&](const std::string& name) { return Call(kGetTextFrameString, {Variant(name)}).Str(); };
+  Call(kInsertTextAtTail, {Variant(std::string("体温记录"))});
+  frame("Note", 100);
+  frame("Other", 300);
+  const std::string table =
+      Call(kCreateTableFrame, {Variant(short{1}), Variant(short{1}), Variant(short{50}), Variant(short{300}),
+                               Variant(100), Variant(600)})
+          .Str();
+  Call(kSetTableCellName, {Variant(table), Variant(short{0}), Variant(short{0}), Variant(std::string("cc"))});
+  Call(kSetTableCellText, {Variant(table), Variant(short{0}), Variant(short{0}), Variant(std::string("体温"))});
+
+  Call(kReplaceObjText, {Variant(std::string("note")), Variant(std::string("体温")), Variant(std::string("脉搏")),
+                         Variant(true)});
+  EXPECT_EQ(text("Note"), "脉搏高");
+  EXPECT_EQ(text("Other"), "体温高");
+  Call(kReplaceObjText, {Variant(std::string("CC")), Variant(std::string("体温")), Variant(std::string("血压")),
+                         Variant(true)});
+  EXPECT_EQ(Call(kGetTableCellText, {Variant(table), Variant(short{0}), Variant(short{0})}).Str(), "血压");
+  EXPECT_NE(Call(kGetDocText).Str().find("体温记录"), std::string::npos);
+
+  Call(kReplaceObjText, {Variant(std::string("AllTextObj")), Variant(std::string("体温")),
+                         Variant(std::string("呼吸")), Variant(true)});
+  EXPECT_EQ(text("Other"), "呼吸高");
+  EXPECT_NE(Call(kGetDocText).Str().find("呼吸记录"), std::string::npos);
 }
 
 TEST_F(ControlAttributes, TextSwitchesKeepTheirValues) {

@@ -1,5 +1,5 @@
 // The control's methods reading values from the named places of a document (text objects by field name, cells
-// by variable name), cell formulas, and the host's field-value cache: filled by the host or from the cell
+// by variable name), cell formulas, the work form's list of field names, and the host's field-value cache: filled by the host or from the cell
 // variables, read back by name or by index, and poured into the document through the same road as the values
 // the host sets.
 
@@ -8,6 +8,7 @@
 
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
+#include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
@@ -38,6 +39,32 @@ double GetCellDouble(C& c, const std::string& variable) {
 std::string GetTableCellFormula(C& c, const std::string& table, short row, short column) {
   const CTableCell* cell = c.FindTableCell(table, row, column);
   return cell != nullptr ? Utf8(cell->GetFormula()) : std::string();
+}
+
+// ---- the work form's list of field names ----
+
+// An empty name empties the list.
+void AddWaitSelFieldName(C& c, const std::string& name) {
+  CWorkForm* form = c.WorkForm();
+  if (form == nullptr) return;
+  if (name.empty()) {
+    form->m_pendingFieldNames.clear();
+    return;
+  }
+  form->m_pendingFieldNames.push_back(Ansi(name));
+}
+
+// "|a|b|c|" appends a, b and c: with k bars, items 1 to k - 1 of the list; an empty text empties the list.
+void AddAllFieldName(C& c, const std::string& names) {
+  CWorkForm* form = c.WorkForm();
+  if (form == nullptr) return;
+  if (names.empty()) {
+    form->m_pendingFieldNames.clear();
+    return;
+  }
+  const std::string list = Ansi(names);
+  const int bars = CountPipeItems(list);
+  for (int i = 1; i < bars; ++i) form->m_pendingFieldNames.push_back(GetPipeItem(list, i));
 }
 
 // ---- the field-value cache ----
@@ -72,6 +99,8 @@ OcxDispatchEntries FieldMethods() {
       Method("GetCellString", 265, +[](C& c, const std::string& variable) { return Utf8(FieldValue(c, variable)); }),
       Method("GetCellDouble", 268, &GetCellDouble),
       Method("GetTableCellFormula", 460, &GetTableCellFormula),
+      Method("AddWaitSelFieldName", 387, &AddWaitSelFieldName),
+      Method("AddAllFieldName", 390, &AddAllFieldName),
       // the field-value cache
       Method("EmptyFieldValueCache", 509, +[](C& c) { c.fieldValueCache.clear(); }),
       Method("SetFieldValueToCache", 510,

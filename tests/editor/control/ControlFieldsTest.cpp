@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/model/WorkForm.h"
+#include "platform/text/Cp936.h"
 
 namespace pellon::test {
 namespace {
@@ -20,6 +22,8 @@ enum Dispid : int {
   kGetCellString = 265,
   kSetCellString = 266,
   kGetCellDouble = 268,
+  kAddWaitSelFieldName = 387,
+  kAddAllFieldName = 390,
   kSetTableCellName = 410,
   kSetTableCellFormula = 459,
   kGetTableCellFormula = 460,
@@ -73,6 +77,32 @@ TEST_F(ControlFields, FormulaTextIsStoredAsGiven) {
   ASSERT_TRUE(Call(kSetTableCellFormula, {S(table), I2(0), I2(1), S("=A1*2")}).ToBool());
   EXPECT_EQ(Call(kGetTableCellFormula, {S(table), I2(0), I2(1)}).Str(), "=A1*2");
   EXPECT_EQ(Call(kGetTableCellFormula, {S(table), I2(3), I2(1)}).Str(), "");
+}
+
+TEST_F(ControlFields, FieldNamesAreListedOnTheWorkForm) {
+  struct Case {
+    const char* list;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"|a|b|c|", {"a", "b", "c"}},
+      {"a|b", {}},
+      {"|a|b|c", {"a", "b"}},
+      {"|姓名|", {"姓名"}},
+  };
+  const auto& names = control->WorkForm()->m_pendingFieldNames;
+  for (const Case& c : cases) {
+    Call(kAddAllFieldName, {S("")});
+    ASSERT_TRUE(names.empty());
+    Call(kAddAllFieldName, {S(c.list)});
+    std::vector<std::string> got;
+    for (const std::string& name : names) got.push_back(platform::Cp936ToUtf8(name));
+    EXPECT_EQ(got, c.expected) << c.list;
+  }
+  Call(kAddWaitSelFieldName, {S("d")});
+  EXPECT_EQ(names.back(), "d");
+  Call(kAddWaitSelFieldName, {S("")});
+  EXPECT_TRUE(names.empty());
 }
 
 TEST_F(ControlFields, CacheEntriesByNameAndIndex) {

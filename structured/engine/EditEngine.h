@@ -402,6 +402,9 @@ class CEditEngine : public CEditEngineBase {
   // section's undo history, so no undo step can reach into the locked line; answers flag (true at once in the
   // read-only modes, false without a current element).
   bool SetCaretLineReadOnly(bool flag);
+  // Whether the content section holds a text element that must be operated and has not been (tables searched
+  // cell by cell). With select, and while the content is the edited area, the caret goes to its start.
+  bool GoToFirstPendingElement(bool select);
   bool CanCopy() const;
   bool CanUndo() const;
   bool CanRedo() const;

@@ -224,6 +224,22 @@ bool CEditEngine::SetCaretLineReadOnly(bool flag) {
   return flag;
 }
 
+bool CEditEngine::GoToFirstPendingElement(bool select) {
+  CDocBody* body = GetCurrentDocument();
+  CSectionObj* content = body != nullptr ? body->GetContent() : nullptr;
+  CFieldElement* pending = content != nullptr ? content->FindFirstUnfilledRequired() : nullptr;
+  if (pending == nullptr) return false;
+  if (!select || GetActiveSection() != content) return true;
+  CCursorPos pos = pending->GetElementPos();
+  pos.charpos = 0;
+  SetCurrentElement(pending, 0);
+  content->SetCaretPos(pos, false);
+  PlaceCaretAt(pos);
+  UpdateCaretPage(false);
+  UpdateView(1);
+  return true;
+}
+
 bool CEditEngine::CanCopy() const {
   const CSectionObj* section = GetActiveSection();
   return section != nullptr && section->HasSelection();

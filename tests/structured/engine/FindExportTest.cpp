@@ -110,6 +110,26 @@ TEST(FindReplace, FindFieldMatchesNamesAndCodePrefixes) {
   EXPECT_FALSE(r.engine.FindField("", -1, 1, true, false));
 }
 
+TEST(PendingElements, TheFirstElementToOperateThatIsNotYetChosenIsFoundAndSelected) {
+  FindRecord r;
+  r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "intro")});
+  auto* done = static_cast<CTextElement*>(r.Text(E_TEXT_SINGLE, "a"));
+  auto* open = static_cast<CTextElement*>(r.Text(E_TEXT_SINGLE, "b"));
+  done->needOperated = true;
+  done->chosen = 1;
+  open->needOperated = true;
+  r.AddLine(r.content, {done, open});
+  r.Ready();
+  CFieldElement* start = r.engine.GetCurrentElement();
+  EXPECT_TRUE(r.engine.GoToFirstPendingElement(false));
+  EXPECT_EQ(r.engine.GetCurrentElement(), start);  // asked without selecting: the caret stays
+  EXPECT_TRUE(r.engine.GoToFirstPendingElement(true));
+  EXPECT_EQ(r.engine.GetCurrentElement(), open);
+  open->chosen = 1;
+  EXPECT_FALSE(r.engine.GoToFirstPendingElement(true));
+  EXPECT_EQ(r.engine.GetCurrentElement(), open);
+}
+
 TEST(StructXml, LeavesTakeTheBlocksOfTheirNamesInOrder) {
   FindRecord r;
   const std::string complaint = "\xD6\xF7\xCB\xDF";  // 主诉

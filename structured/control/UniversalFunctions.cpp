@@ -98,6 +98,8 @@ bool CDovrel30Ctrl::BodySetting(int command, int n, bool& answer) {
     case 87: body->SetFirstPageShowsHeader(flag); break;
     case 103: body->SetDrawBindingLine(flag); break;
     case 104: answer = body->GetDrawBindingLine() != 0; return true;
+    case 105: body->SetHostFlag(flag); return true;
+    case 106: answer = body->GetHostFlag() != 0; return true;
     default: return false;
   }
   // A setting changed: the view shows it.
@@ -261,6 +263,8 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 87: return BodySetting(command, n, answer);
     case 103: return BodySetting(command, n, answer);
     case 104: return BodySetting(command, n, answer);
+    case 105: return BodySetting(command, n, answer);
+    case 106: return BodySetting(command, n, answer);
     case 89: engine->defaultLineSpan = std::atoi(s1.c_str()); return true;
     case 94: editor->SyncDefaultFont(); answer = engine->InsertPlugin(s1, s2); return true;
     case 101: answer = engine->paintingEnabled != 0; return true;

@@ -103,7 +103,7 @@ struct SwitchCase {
 };
 
 TEST(UniversalFunctions, DocumentAndHostSwitchesAreStoredAndAnswered) {
-  const std::vector<SwitchCase> cases = {{63, 64}, {65, 66}, {103, 104}, {46, 45}, {69, 70}};
+  const std::vector<SwitchCase> cases = {{63, 64}, {65, 66}, {103, 104}, {105, 106}, {46, 45}, {69, 70}};
   HostedControl control;
   for (const SwitchCase& c : cases) {
     SCOPED_TRACE(c.set);

@@ -6,22 +6,27 @@
 // form with that name; an empty name finds the first cell without one) or as the current cell of the selected
 // table. Without a view or work form, or without the target, every method answers its failure value.
 
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/FontColor.h"
+#include "editor/model/PellonData.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -280,6 +285,31 @@ short GetCurSelCellNum(C& c) {
   return table != nullptr ? static_cast<short>(table->SelectedCells().size()) : 0;
 }
 
+// The sub-report dialog for the current cell: its report name and report object name; OK stores them and marks
+// the document modified. Without a selected table or current cell the host is told so.
+void OnSubReportSettingDlg(C& c) {
+  CTableView* view = c.View();
+  if (view == nullptr || c.WorkForm() == nullptr) return;
+  const QString caption = QString::fromStdString(ModuleState().appName);
+  CTableFrame* table = view->GetSelTable();
+  if (table == nullptr) {
+    platform::ShowMessage(QStringLiteral("请选中表格。"), caption);
+    return;
+  }
+  CTableCell* cell = table->GetCurCell();
+  if (cell == nullptr) {
+    platform::ShowMessage(QStringLiteral("请选中表元。"), caption);
+    return;
+  }
+  CSubReportDlg dialog(c.Frame());
+  dialog.m_subReportName = cell->m_reportName;
+  dialog.m_reportObjectName = cell->m_fieldName;
+  if (dialog.DoModal() != CFormDialog::kOk) return;
+  cell->m_reportName = dialog.m_subReportName;
+  cell->m_fieldName = dialog.m_reportObjectName;
+  c.Document()->SetModified(1);
+}
+
 }  // namespace
 
 OcxDispatchEntries CellMethods() {
@@ -427,6 +457,7 @@ OcxDispatchEntries CellMethods() {
              }),
       Method("GetCurSelCellNum", 398, &GetCurSelCellNum),
       Method("SetSelCellLock", 338, &SetSelCellLock),
+      Method("OnSubReportSettingDlg", 490, &OnSubReportSettingDlg),
       Method("GetCellSubReportEnd", 492,
              +[](C& c) {
                const CTableCell* cell = c.CurrentTableCell();

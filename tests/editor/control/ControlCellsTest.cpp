@@ -10,7 +10,11 @@
 #include "editor/model/BasicObj.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/model/PellonData.h"
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 
 namespace pellon::test {
 namespace {
@@ -54,6 +58,7 @@ enum Dispid : int {
   kGetCurCellRowIndex = 494,
   kGetCurCellColIndex = 495,
   kGetCurCellFormulaPos = 496,
+  kOnSubReportSettingDlg = 490,
   kGetTableRowHeight = 521,
   kGetTableColWidth = 522,
   kGetCellFontBold = 539,
@@ -245,6 +250,36 @@ TEST_F(ControlCells, NotesOfTheCurrentCellAndOfNamedCells) {
   ASSERT_TRUE(Call(kSetCellNote, {S("CurCell"), S("复查")}).ToBool());
   Name(0, 1, "bp");
   EXPECT_EQ(Call(kGetCellNote, {S("bp")}).Str(), "复查");
+}
+
+TEST_F(ControlCells, SubReportOfTheCurrentCellIsSetThroughItsDialog) {
+  Call(kSetTableCaretPos, {S(table), I2(1), I2(0)});
+  control->Document()->SetModified(0);
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CSubReportDlg>(CFormDialog::kCancel, [](CSubReportDlg& d) { d.m_subReportName = "x"; });
+  Call(kOnSubReportSettingDlg);
+  EXPECT_EQ(frame->GetCell(1, 0)->m_reportName, "");
+  EXPECT_FALSE(control->Document()->IsModified());
+
+  dialogs.Queue<CSubReportDlg>(CFormDialog::kOk, [](CSubReportDlg& d) {
+    d.m_subReportName = "Sub1";
+    d.m_reportObjectName = "Obj1";
+  });
+  Call(kOnSubReportSettingDlg);
+  EXPECT_EQ(frame->GetCell(1, 0)->m_reportName, "Sub1");
+  EXPECT_EQ(frame->GetCell(1, 0)->m_fieldName, "Obj1");
+  EXPECT_TRUE(control->Document()->IsModified());
+  EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+TEST_F(ControlCells, SubReportWithoutATableTellsTheHost) {
+  control->View()->SelectObj(nullptr, false);
+  platform::ScriptedMessageResponder responder;
+  test::ScriptedDialogs dialogs;
+  Call(kOnSubReportSettingDlg);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("请选中表格。"));
+  EXPECT_TRUE(dialogs.Shown().empty());
 }
 
 }  // namespace

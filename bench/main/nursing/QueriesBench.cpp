@@ -6,7 +6,7 @@
 
 #include "main/nursing/CombinedQuery.h"
 #include "main/nursing/WorkSpeed.h"
-#include "main/workstation/DatabaseSetup.h"
+#include "bench/main/support/BenchDatabase.h"
 #include "platform/db/Query.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -17,28 +17,24 @@ const char* const kTypes[] = {"入院记录", "首次病程", "病程记录", "�
 
 // `admissions` in-patients of ten departments, each with the four record types.
 std::unique_ptr<test::ScratchDatabase> Ward(int admissions) {
-  auto database = std::make_unique<test::ScratchDatabase>(platform::DbKind::SQLite);
-  platform::Connection& db = database->Connection();
-  EnsureDatabaseInstalled(db, "admin-initial");
-  platform::Transaction transaction(db);
-  for (const char* type : kTypes)
-    db.Execute("INSERT INTO KV_MedType (MedType, Flag, \"limit\", CompletionTime) VALUES (:type, '1', '1', 1440)",
-               {{":type", QString::fromUtf8(type)}});
-  for (int i = 0; i < admissions; ++i) {
-    const QString id = QString("%1").arg(100000 + i);
-    db.Execute(
-        "INSERT INTO KV_PatBasInf (PatId, PatName, Sex, Age, MedOffice, MainDoctor, PigeonholeTag, InDate, "
-        "MainNarrative) VALUES (:id, :name, '男', '50', :office, :doctor, :tag, '2024-03-01 08:00:00', '咳嗽三天')",
-        {{":id", id}, {":name", (i % 7 == 0 ? "张" : "李") + QString::number(i)},
-         {":office", QString("科室%1").arg(i % 10)}, {":doctor", QString("医生%1").arg(i % 40)},
-         {":tag", i % 5 == 0 ? "9" : "0"}});
+  return bench::FilledDatabase(platform::DbKind::SQLite, "admin-initial", [admissions](platform::Connection& db) {
     for (const char* type : kTypes)
-      db.Execute("INSERT INTO KV_MedNote (PatId, MedType, InDate, LastDateTime) VALUES (:id, :type, "
-                 "'2024-03-01 08:00:00', :saved)",
-                 {{":id", id}, {":type", QString::fromUtf8(type)}, {":saved", i % 3 ? "2024-03-01 12:00:00" : ""}});
-  }
-  transaction.Commit();
-  return database;
+      db.Execute("INSERT INTO KV_MedType (MedType, Flag, \"limit\", CompletionTime) VALUES (:type, '1', '1', 1440)",
+                 {{":type", QString::fromUtf8(type)}});
+    for (int i = 0; i < admissions; ++i) {
+      const QString id = QString("%1").arg(100000 + i);
+      db.Execute(
+          "INSERT INTO KV_PatBasInf (PatId, PatName, Sex, Age, MedOffice, MainDoctor, PigeonholeTag, InDate, "
+          "MainNarrative) VALUES (:id, :name, '男', '50', :office, :doctor, :tag, '2024-03-01 08:00:00', '咳嗽三天')",
+          {{":id", id}, {":name", (i % 7 == 0 ? "张" : "李") + QString::number(i)},
+           {":office", QString("科室%1").arg(i % 10)}, {":doctor", QString("医生%1").arg(i % 40)},
+           {":tag", i % 5 == 0 ? "9" : "0"}});
+      for (const char* type : kTypes)
+        db.Execute("INSERT INTO KV_MedNote (PatId, MedType, InDate, LastDateTime) VALUES (:id, :type, "
+                   "'2024-03-01 08:00:00', :saved)",
+                   {{":id", id}, {":type", QString::fromUtf8(type)}, {":saved", i % 3 ? "2024-03-01 12:00:00" : ""}});
+    }
+  });
 }
 
 void BM_CombinedQuery(benchmark::State& state) {

@@ -7,7 +7,7 @@
 
 #include "main/nursing/TwdChart.h"
 #include "main/nursing/TwdTimeComputation.h"
-#include "main/workstation/DatabaseSetup.h"
+#include "bench/main/support/BenchDatabase.h"
 #include "platform/gdi/DeviceContext.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -18,24 +18,20 @@ const QString kPatient = "0000123";
 
 // A database with `days` days of six readings a day and one per-day row a day.
 std::unique_ptr<test::ScratchDatabase> WardWithReadings(int days) {
-  auto database = std::make_unique<test::ScratchDatabase>(platform::DbKind::SQLite);
-  platform::Connection& db = database->Connection();
-  EnsureDatabaseInstalled(db, "admin-initial");
-  db.Execute("INSERT INTO KV_PatBasInf (PatId, PatName, InDate) VALUES (:id, '李四', '2024-03-01 08:30:00')",
-             {{":id", kPatient}});
-  platform::Transaction transaction(db);
-  for (int day = 0; day < days; ++day) {
-    const QString date = QDate(2024, 3, 1).addDays(day).toString("yyyy-MM-dd");
-    for (int slot = 1; slot <= 6; ++slot)
-      db.Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, cllx, kb, mb, xl, hx) VALUES (:id, :date, :htime, '腋表', "
-                 ":kb, :mb, 0, '20')",
-                 {{":id", kPatient}, {":date", date}, {":htime", 4 * slot}, {":kb", 36.0 + (slot % 3) * 0.4},
-                  {":mb", 70 + slot * 3}});
-    db.Execute("INSERT INTO ZUZ_TWDclz (PatId, Clrq, xyam, zryl) VALUES (:id, :date, '120/80', '1500')",
-               {{":id", kPatient}, {":date", date}});
-  }
-  transaction.Commit();
-  return database;
+  return bench::FilledDatabase(platform::DbKind::SQLite, "admin-initial", [days](platform::Connection& db) {
+    db.Execute("INSERT INTO KV_PatBasInf (PatId, PatName, InDate) VALUES (:id, '李四', '2024-03-01 08:30:00')",
+               {{":id", kPatient}});
+    for (int day = 0; day < days; ++day) {
+      const QString date = QDate(2024, 3, 1).addDays(day).toString("yyyy-MM-dd");
+      for (int slot = 1; slot <= 6; ++slot)
+        db.Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, cllx, kb, mb, xl, hx) VALUES (:id, :date, :htime, '腋表', "
+                   ":kb, :mb, 0, '20')",
+                   {{":id", kPatient}, {":date", date}, {":htime", 4 * slot}, {":kb", 36.0 + (slot % 3) * 0.4},
+                    {":mb", 70 + slot * 3}});
+      db.Execute("INSERT INTO ZUZ_TWDclz (PatId, Clrq, xyam, zryl) VALUES (:id, :date, '120/80', '1500')",
+                 {{":id", kPatient}, {":date", date}});
+    }
+  });
 }
 
 void BM_TimeComputation(benchmark::State& state) {

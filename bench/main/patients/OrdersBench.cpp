@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "main/patients/OrderModel.h"
-#include "main/workstation/DatabaseSetup.h"
+#include "bench/main/support/BenchDatabase.h"
 #include "platform/db/Connection.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -27,29 +27,12 @@ QString PatientNumber(int i) { return QString::number(i).rightJustified(10, '0')
 
 class OrderDatabase {
  public:
-  static OrderDatabase& For(platform::DbKind kind) {
-    auto& slot = Databases()[kind == platform::DbKind::PostgreSQL ? 1 : 0];
-    if (!slot) {
-      if (!Databases()[0] && !Databases()[1]) qAddPostRoutine([] {
-        Databases()[0].reset();
-        Databases()[1].reset();
-      });
-      slot.reset(new OrderDatabase(kind));
-    }
-    return *slot;
-  }
-  platform::Connection& Db() { return database_.Connection(); }
+  static OrderDatabase& For(platform::DbKind kind) { return bench::PerEngine<OrderDatabase>(kind); }
+  explicit OrderDatabase(platform::DbKind kind) : database_(bench::FilledDatabase(kind, "admin", Fill)) {}
+  platform::Connection& Db() { return database_->Connection(); }
 
  private:
-  static std::unique_ptr<OrderDatabase>* Databases() {
-    static std::unique_ptr<OrderDatabase> databases[2];
-    return databases;
-  }
-
-  explicit OrderDatabase(platform::DbKind kind) : database_(kind) {
-    platform::Connection& db = Db();
-    EnsureDatabaseInstalled(db, "admin");
-    platform::Transaction transaction(db);
+  static void Fill(platform::Connection& db) {
     for (int i = 0; i < kPatients; ++i) {
       for (const auto& [table, lines] : {std::pair{"KV_cqyz", kLongTermLines}, {"KV_lsyz", kTemporaryLines}}) {
         for (int line = 0; line < lines; ++line)
@@ -63,19 +46,12 @@ class OrderDatabase {
                       {":nurse", line % 2 ? QString("护士甲") : QString("")}});
       }
     }
-    transaction.Commit();
   }
 
-  test::ScratchDatabase database_;
+  std::unique_ptr<test::ScratchDatabase> database_;
 };
 
-bool SkipWithoutEngine(benchmark::State& state, platform::DbKind kind) {
-  if (kind == platform::DbKind::PostgreSQL && !test::PostgresConfigured()) {
-    state.SkipWithError("PostgreSQL not configured (VELMORA_TEST_PG_HOST)");
-    return true;
-  }
-  return false;
-}
+using bench::SkipWithoutEngine;
 
 void BM_AdmissionLines(benchmark::State& state) {
   const auto kind = static_cast<platform::DbKind>(state.range(0));

@@ -12,7 +12,7 @@
 #include "main/patients/OrderModel.h"
 #include "main/patients/PatientLists.h"
 #include "main/patients/PatientNumber.h"
-#include "main/workstation/DatabaseSetup.h"
+#include "bench/main/support/BenchDatabase.h"
 #include "platform/db/Connection.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -28,29 +28,12 @@ constexpr int kCountiesPerCity = 10;
 
 class WardDatabase {
  public:
-  static WardDatabase& For(platform::DbKind kind) {
-    auto& slot = Databases()[kind == platform::DbKind::PostgreSQL ? 1 : 0];
-    if (!slot) {
-      if (!Databases()[0] && !Databases()[1]) qAddPostRoutine([] {  // while the application still exists
-        Databases()[0].reset();
-        Databases()[1].reset();
-      });
-      slot.reset(new WardDatabase(kind));
-    }
-    return *slot;
-  }
-  platform::Connection& Db() { return database_.Connection(); }
+  static WardDatabase& For(platform::DbKind kind) { return bench::PerEngine<WardDatabase>(kind); }
+  explicit WardDatabase(platform::DbKind kind) : database_(bench::FilledDatabase(kind, "admin", Fill)) {}
+  platform::Connection& Db() { return database_->Connection(); }
 
  private:
-  static std::unique_ptr<WardDatabase>* Databases() {
-    static std::unique_ptr<WardDatabase> databases[2];
-    return databases;
-  }
-
-  explicit WardDatabase(platform::DbKind kind) : database_(kind) {
-    platform::Connection& db = Db();
-    EnsureDatabaseInstalled(db, "admin");
-    platform::Transaction transaction(db);
+  static void Fill(platform::Connection& db) {
     for (int i = 0; i < kAdmissions; ++i)
       db.Execute("INSERT INTO KV_PatBasInf (PatId, PatName, MedOffice, MainDoctor, PigeonholeTag, InDate) "
                  "VALUES (:id, '病人', '内科', '张三', '0', '2024-01-02 08:00:00')",
@@ -72,21 +55,14 @@ class WardDatabase {
                       {":county", city + QString("区%1").arg(k)}});
       }
     }
-    transaction.Commit();
     db.Execute("UPDATE KV_System SET Parameter = :value WHERE Type = :type",
                {{":value", QString::number(kAdmissions)}, {":type", kCurrentPatIdSetting}});
   }
 
-  test::ScratchDatabase database_;
+  std::unique_ptr<test::ScratchDatabase> database_;
 };
 
-bool SkipWithoutEngine(benchmark::State& state, platform::DbKind kind) {
-  if (kind == platform::DbKind::PostgreSQL && !test::PostgresConfigured()) {
-    state.SkipWithError("PostgreSQL not configured (VELMORA_TEST_PG_HOST)");
-    return true;
-  }
-  return false;
-}
+using bench::SkipWithoutEngine;
 
 void BM_TypedNumberCheck(benchmark::State& state) {
   const auto kind = static_cast<platform::DbKind>(state.range(0));

@@ -9,15 +9,13 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "main/workstation/DatabaseSetup.h"
+#include "bench/main/support/BenchDatabase.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/PasswordHash.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
-#include "main/workstation/WorkstationSettings.h"
 #include "platform/db/Query.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Profile.h"
 #include "tests/platform/db/DbTestSupport.h"
 
 namespace velmora {
@@ -26,72 +24,34 @@ namespace {
 constexpr int kDepartments = 50;
 constexpr int kUsersPerDepartment = 40;
 
-// One database per engine for the whole run, with the settings file pointing the login at it.
+// The ward's database, kept once per engine for the whole run; the settings file points the login at the one in
+// use.
 class WardDatabase {
  public:
   static WardDatabase& For(platform::DbKind kind) {
-    auto& slot = Databases()[kind == platform::DbKind::PostgreSQL ? 1 : 0];
-    if (!slot) {
-      if (!Databases()[0] && !Databases()[1]) qAddPostRoutine([] {  // while the application still exists
-        Databases()[0].reset();
-        Databases()[1].reset();
-      });
-      slot.reset(new WardDatabase(kind));
-    }
-    slot->PointSettingsHere();
-    return *slot;
+    WardDatabase& ward = bench::PerEngine<WardDatabase>(kind);
+    bench::PointSettingsAt(ward.database_->Source());
+    return ward;
   }
+
+  explicit WardDatabase(platform::DbKind kind)
+      : database_(bench::FilledDatabase(kind, "admin", [](platform::Connection& db) {
+          const QString hashed = HashPassword("口令");
+          for (int d = 0; d < kDepartments; ++d)
+            for (int u = 0; u < kUsersPerDepartment; ++u)
+              db.Execute("INSERT INTO KV_User (UserId, UserName, PassWord, MedOffice, Headship, Distinction) "
+                         "VALUES (:id, :name, :password, :office, '主治医师', '8')",
+                         {{":id", QString::number(d * kUsersPerDepartment + u)},
+                          {":name", QString("医生%1").arg(u, 2, 10, QChar('0'))},
+                          {":password", u == 0 ? hashed : QString("plain%1").arg(u)},
+                          {":office", QString("科室%1").arg(d, 2, 10, QChar('0'))}});
+        })) {}
 
  private:
-  static std::unique_ptr<WardDatabase>* Databases() {
-    static std::unique_ptr<WardDatabase> databases[2];
-    return databases;
-  }
-
-  explicit WardDatabase(platform::DbKind kind) : database_(kind) {
-    platform::Connection& db = database_.Connection();
-    EnsureDatabaseInstalled(db, "admin");
-    const QString hashed = HashPassword("口令");
-    platform::Transaction transaction(db);
-    for (int d = 0; d < kDepartments; ++d)
-      for (int u = 0; u < kUsersPerDepartment; ++u)
-        db.Execute("INSERT INTO KV_User (UserId, UserName, PassWord, MedOffice, Headship, Distinction) "
-                   "VALUES (:id, :name, :password, :office, '主治医师', '8')",
-                   {{":id", QString::number(d * kUsersPerDepartment + u)},
-                    {":name", QString("医生%1").arg(u, 2, 10, QChar('0'))},
-                    {":password", u == 0 ? hashed : QString("plain%1").arg(u)},
-                    {":office", QString("科室%1").arg(d, 2, 10, QChar('0'))}});
-    transaction.Commit();
-  }
-
-  void PointSettingsHere() const {
-    const auto write = [](const char* key, const QString& value) {
-      platform::WritePrivateProfileString("Database", key, value.toStdString(), WorkstationSettings::kFileName);
-    };
-    const platform::DataSource& source = database_.Source();
-    if (source.kind == platform::DbKind::SQLite) {
-      write("Kind", "SQLite");
-      write("Folder", QFileInfo(source.database).absolutePath());
-      write("File", QFileInfo(source.database).fileName());
-    } else {
-      write("Kind", "PostgreSQL");
-      write("Host", source.host);
-      write("Port", QString::number(source.port));
-      write("Name", source.database);
-      write("User", source.user);
-    }
-  }
-
-  test::ScratchDatabase database_;
+  std::unique_ptr<test::ScratchDatabase> database_;
 };
 
-bool SkipWithoutEngine(benchmark::State& state, platform::DbKind kind) {
-  if (kind == platform::DbKind::PostgreSQL && !test::PostgresConfigured()) {
-    state.SkipWithError("PostgreSQL not configured (VELMORA_TEST_PG_HOST)");
-    return true;
-  }
-  return false;
-}
+using bench::SkipWithoutEngine;
 
 void BM_StartupToLoginForm(benchmark::State& state) {
   const auto kind = static_cast<platform::DbKind>(state.range(0));

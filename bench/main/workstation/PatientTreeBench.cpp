@@ -11,14 +11,12 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "main/workstation/DatabaseSetup.h"
+#include "bench/main/support/BenchDatabase.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/PasswordHash.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
-#include "main/workstation/WorkstationSettings.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Profile.h"
 #include "tests/platform/db/DbTestSupport.h"
 
 namespace velmora {
@@ -29,39 +27,24 @@ constexpr int kRecordsPerPatient = 10;
 
 class Ward {
  public:
-  explicit Ward(platform::DbKind kind) : database_(kind) {
-    platform::Connection& db = database_.Connection();
-    EnsureDatabaseInstalled(db, "admin");
-    platform::Transaction transaction(db);
-    db.Execute("INSERT INTO KV_User (UserId, UserName, PassWord, MedOffice, Distinction) VALUES ('1', '张三', "
-               "'abc', '内科', '8')");
-    for (int p = 0; p < kPatients; ++p) {
-      const QString patId = QString("%1").arg(p + 1, 8, 10, QChar('0'));
-      db.Execute("INSERT INTO KV_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, MainDoctor, BedNumber, "
-                 "PigeonholeTag, InDate, Diagnosis1) VALUES (:id, :name, '男', '50', '岁', '内科', '张三', :bed, "
-                 "'0', '2024-01-02 08:30:00', '肺炎')",
-                 {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":bed", QString::number(p + 1)}});
-      for (int r = 0; r < kRecordsPerPatient; ++r)
-        db.Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, DocNurse, MedNote, MarkState) VALUES "
-                   "(:id, :name, :type, '医', '无内容', '1')",
-                   {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":type", QString("病历类型%1").arg(r)}});
-    }
-    transaction.Commit();
-    const platform::DataSource& source = database_.Source();
-    const auto write = [](const char* key, const QString& value) {
-      platform::WritePrivateProfileString("Database", key, value.toStdString(), WorkstationSettings::kFileName);
-    };
-    if (kind == platform::DbKind::SQLite) {
-      write("Kind", "SQLite");
-      write("Folder", QFileInfo(source.database).absolutePath());
-      write("File", QFileInfo(source.database).fileName());
-    } else {
-      write("Kind", "PostgreSQL");
-      write("Host", source.host);
-      write("Port", QString::number(source.port));
-      write("Name", source.database);
-      write("User", source.user);
-    }
+  explicit Ward(platform::DbKind kind)
+      : database_(bench::FilledDatabase(kind, "admin", [](platform::Connection& db) {
+          db.Execute("INSERT INTO KV_User (UserId, UserName, PassWord, MedOffice, Distinction) VALUES ('1', '张三', "
+                     "'abc', '内科', '8')");
+          for (int p = 0; p < kPatients; ++p) {
+            const QString patId = QString("%1").arg(p + 1, 8, 10, QChar('0'));
+            db.Execute(
+                "INSERT INTO KV_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, MainDoctor, BedNumber, "
+                "PigeonholeTag, InDate, Diagnosis1) VALUES (:id, :name, '男', '50', '岁', '内科', '张三', :bed, "
+                "'0', '2024-01-02 08:30:00', '肺炎')",
+                {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":bed", QString::number(p + 1)}});
+            for (int r = 0; r < kRecordsPerPatient; ++r)
+              db.Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, DocNurse, MedNote, MarkState) VALUES "
+                         "(:id, :name, :type, '医', '无内容', '1')",
+                         {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":type", QString("病历类型%1").arg(r)}});
+          }
+        })) {
+    bench::PointSettingsAt(database_->Source());
   }
 
   // Logs in as 张三 and runs `use` while the main window is shown.
@@ -82,16 +65,10 @@ class Ward {
   }
 
  private:
-  test::ScratchDatabase database_;
+  std::unique_ptr<test::ScratchDatabase> database_;
 };
 
-bool SkipWithoutEngine(benchmark::State& state, platform::DbKind kind) {
-  if (kind == platform::DbKind::PostgreSQL && !test::PostgresConfigured()) {
-    state.SkipWithError("PostgreSQL not configured (VELMORA_TEST_PG_HOST)");
-    return true;
-  }
-  return false;
-}
+using bench::SkipWithoutEngine;
 
 void BM_PatientTreeRebuild(benchmark::State& state) {
   const auto kind = static_cast<platform::DbKind>(state.range(0));

@@ -105,6 +105,17 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void Draw(CTableView* view, CDC* dc) override;
   void RecalcFormulas(CTableView* view, CBasicObj* changedCell) override;
   void WriteXml(std::string& out, int indent) override;
+  // The property command, counting and the cell-wide text commands go to the table's cells (see
+  // TablePropertySearch.cpp); the sheet is the table's own after a press on its frame band.
+  void ShowPropertySheet(CTableView* view) override;
+  int CountText(CTableView* view, const std::string& text, int flag) override;
+  void SetTextMargin(CTableView* view, int left, int top, int right, int bottom) override;
+  CRect GetTextMargin() const override;
+  void ChangeFontSize(CTableView* view, bool larger) override;
+  // The print mode: 0 printed, 1 not printed, 2 printed without fills and lines (pre-printed forms).
+  // Values outside 0..2 are taken as 0.
+  int GetPrintMode() const { return m_noPrint; }
+  void SetPrintMode(int mode) { m_noPrint = mode >= 0 && mode <= 2 ? mode : 0; }
   std::string GetObjName() const override { return GetTableName(); }
   void SetObjName(const std::string& name) override { m_objName = name; }
 

@@ -7,6 +7,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TablePropertySheets.h"
+#include "editor/drawing/DrawTool.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {
@@ -88,5 +89,21 @@ void StepTableFontSize(CTableFrame& table, CTableView* view, bool larger) {
     cell->Invalidate(view, false);
   }
 }
+
+// ---- the table's object operations ----
+
+void CTableFrame::ShowPropertySheet(CTableView* view) { ShowTablePropertySheet(*this, view, ToolState().dragHandle); }
+
+int CTableFrame::CountText(CTableView* view, const std::string& text, int flag) {
+  return CountTableText(*this, view, text, flag != 0);
+}
+
+void CTableFrame::SetTextMargin(CTableView* view, int left, int top, int right, int bottom) {
+  SetTableTextMargin(*this, view, left, top, right, bottom);
+}
+
+CRect CTableFrame::GetTextMargin() const { return GetTableTextMargin(*this); }
+
+void CTableFrame::ChangeFontSize(CTableView* view, bool larger) { StepTableFontSize(*this, view, larger); }
 
 }  // namespace pellon

@@ -230,7 +230,7 @@ void ShowTableSheet(CTableFrame& table, CTableView* view) {
   look.m_right = table.m_rightVisible;
   look.m_bottom = table.m_bottomVisible;
   other.m_protect = table.GetLock();
-  other.m_printMode = table.IsNoPrint() ? 1 : 0;
+  other.m_printMode = table.GetPrintMode();
   other.m_tableName = table.GetTableName();
 
   if (sheet.DoModal() != CCellProSheet::kOk) return;
@@ -255,7 +255,7 @@ void ShowTableSheet(CTableFrame& table, CTableView* view) {
     table.SetOuterBorders(view, look.m_left, look.m_top, look.m_right, look.m_bottom);
   } else if (sheet.IsActive(other)) {
     table.SetLock(other.m_protect);
-    table.SetNoPrint(other.m_printMode != 0);
+    table.SetPrintMode(other.m_printMode);
     table.Invalidate(view, false);
   }
 }

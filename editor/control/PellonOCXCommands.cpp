@@ -15,6 +15,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {
@@ -286,6 +287,27 @@ void InputSpecialChar(C& control, short lead, short trail) {
   if (COFrame* frame = control.Frame()) frame->viewport()->update();
 }
 
+// The style gallery for the selected table (protection is not looked at); OK gives the table the chosen style.
+void OnTableOutlook(C& control) {
+  CTableView* view = control.View();
+  CTableFrame* table = view != nullptr ? view->GetSelTable() : nullptr;
+  if (table == nullptr) return;
+  CTableStyleDlg dialog(control.Frame(), std::max(table->m_styleIndex, 1));
+  if (dialog.DoModal() != CFormDialog::kOk) return;
+  table->SetOutLookStyle(view, dialog.m_style);
+  view->InvalidateObj(table, false);
+  if (COFrame* frame = control.Frame()) frame->viewport()->update();
+}
+
+// The property sheet of the first selected object.
+void OnOpenObjProDlg(C& control) {
+  CTableView* view = control.View();
+  if (CBasicObj* first = view != nullptr ? view->GetFirstSelObj() : nullptr) {
+    first->ShowPropertySheet(view);
+    if (COFrame* frame = control.Frame()) frame->viewport()->update();
+  }
+}
+
 }  // namespace
 
 OcxDispatchEntries CommandMethods() {
@@ -304,6 +326,8 @@ OcxDispatchEntries CommandMethods() {
                                                                       [query](C& c) { return query(c); }));
   }
   entries.push_back(Method("OnInputSepcialChar", 315, &InputSpecialChar));
+  entries.push_back(Method("OnTableOutlook", 146, &OnTableOutlook));
+  entries.push_back(Method("OnOpenObjProDlg", 249, &OnOpenObjProDlg));
   return entries;
 }
 

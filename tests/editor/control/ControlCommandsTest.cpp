@@ -16,6 +16,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PropertySheets.h"
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
@@ -71,6 +72,9 @@ enum Dispid : int {
   kGetCurWorkFormName = 396,
   kGetWorkFormName = 275,
   kGetPageCount = 430,
+  kOnTableOutlook = 146,
+  kOnOpenObjProDlg = 249,
+  kNewRectangle = 50,
 };
 
 class ControlCommands : public ::testing::Test {
@@ -165,6 +169,33 @@ TEST_F(ControlCommands, DialogCommandsAskOnceAndChangeNothingWhenCancelled) {
     EXPECT_EQ(asked + static_cast<int>(forms.Shown().size()), c.asked) << c.what;
     EXPECT_EQ(control->Document()->SaveToBytes(), before) << c.what;
   }
+}
+
+TEST_F(ControlCommands, TableStyleGalleryGivesTheSelectedTableItsStyle) {
+  CTableFrame* table = MakeTable(2, 2, 100, 100);
+  const int before = table->m_styleIndex;
+  test::ScriptedDialogs forms;
+  forms.Queue<CTableStyleDlg>(CFormDialog::kCancel, [](CTableStyleDlg& d) { d.m_style = 3; });
+  Call(kOnTableOutlook);
+  EXPECT_EQ(table->m_styleIndex, before);
+  forms.Queue<CTableStyleDlg>(CFormDialog::kOk, [](CTableStyleDlg& d) { d.m_style = 3; });
+  Call(kOnTableOutlook);
+  EXPECT_EQ(table->m_styleIndex, 3);
+  EXPECT_EQ(forms.Shown().size(), 2u);
+}
+
+TEST_F(ControlCommands, PropertySheetOfTheFirstSelectedObject) {
+  int sheets = 0;
+  SetSheetResponder([&](CCellProSheet&) {
+    ++sheets;
+    return 2;
+  });
+  Call(kOnOpenObjProDlg);
+  EXPECT_EQ(sheets, 0);
+  Call(kNewRectangle, {Variant(100), Variant(100), Variant(400), Variant(300)});
+  Call(kOnOpenObjProDlg);
+  SetSheetResponder({});
+  EXPECT_EQ(sheets, 1);
 }
 
 // ---- work forms and pages ----

@@ -405,6 +405,9 @@ class CEditEngine : public CEditEngineBase {
   // Whether the content section holds a text element that must be operated and has not been (tables searched
   // cell by cell). With select, and while the content is the edited area, the caret goes to its start.
   bool GoToFirstPendingElement(bool select);
+  // In document modes 0 and 2 opens the current element's property dialog and answers 0; otherwise (or without
+  // a current element) answers the document mode.
+  int EditElementProperties();
   bool CanCopy() const;
   bool CanUndo() const;
   bool CanRedo() const;

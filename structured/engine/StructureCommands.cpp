@@ -240,6 +240,12 @@ bool CEditEngine::GoToFirstPendingElement(bool select) {
   return true;
 }
 
+int CEditEngine::EditElementProperties() {
+  if ((docMode != DOCMODE_EDIT && docMode != DOCMODE_DESIGN) || currentElement_ == nullptr) return docMode;
+  currentElement_->EditValue();
+  return 0;
+}
+
 bool CEditEngine::CanCopy() const {
   const CSectionObj* section = GetActiveSection();
   return section != nullptr && section->HasSelection();

@@ -45,6 +45,19 @@ TEST_F(ElementPropDialogs, AFixedElementShowsItsStyleAndTakesTheNewValues) {
   EXPECT_NE(fixed->GetText().find("History"), std::string::npos);
 }
 
+TEST_F(ElementPropDialogs, TheEnginesPropertyCommandOpensTheCurrentElementsDialogOutsideTheReadOnlyModes) {
+  CFieldElement* fixed = InsertText(E_TEXT_FIX);
+  ASSERT_NE(fixed, nullptr);
+  int seen = 0;
+  AnswerNextDialog([](QDialog& dialog) { Child<QLineEdit>(dialog, "name")->setText(QStringLiteral("chief")); },
+                   Close::kAccept, &seen);
+  EXPECT_EQ(engine->EditElementProperties(), 0);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(fixed->GetName(), "chief");
+  engine->SetDocMode(DOCMODE_READONLY);
+  EXPECT_EQ(engine->EditElementProperties(), DOCMODE_READONLY);  // no dialog is waiting here
+}
+
 TEST_F(ElementPropDialogs, ATitleLocatorOpensWithTheStyleBoxDisabled) {
   CFieldElement* block = InsertText(E_TEXT_BLOCK);
   ASSERT_NE(block, nullptr);

@@ -427,6 +427,9 @@ class CEditEngine : public CEditEngineBase {
   void SetTableFixStyle(bool flag);
   // The locator flag of the current element, or with ofTable of the table on the caret's baseline (0 when
   // there is none); the setter stores it likewise and repaints. Nothing without a current element.
+  // Gives the first element of the content section named name (by name or code, case ignored) the text when it
+  // is a text element; true whenever such an element exists, false for an empty name or none.
+  bool SetElementTextByName(const std::string& name, const std::string& text);
   int GetLocatorFlag(bool ofTable) const;
   void SetLocatorFlag(bool value, bool ofTable);
   // Clears a mark through the whole content section, tables included (1 every locator flag of elements and

@@ -15,6 +15,27 @@
 
 namespace structured {
 
+bool CEditEngine::SetElementTextByName(const std::string& name, const std::string& text) {
+  CDocBody* body = GetCurrentDocument();
+  CSectionObj* content = body != nullptr ? body->GetContent() : nullptr;
+  if (name.empty() || content == nullptr || content->GetLineCount() == 0) return false;
+  CCursorPos pos = content->LineStartPos(0);
+  CFindRequest request;
+  request.mode = 1;
+  request.text = name;
+  request.dc = GetMeasureDC();
+  if (!content->FindTextForward(pos, request)) return false;
+  CFieldElement* found = content->GetElementAtPos(pos);
+  if (found == nullptr) return false;
+  if (auto* textElement = dynamic_cast<CTextElement*>(found)) {
+    textElement->SetText(text);
+    found->Measure(GetMeasureDC());
+    if (found == currentElement_) SetCurrentElement(found, found->GetLength());
+    AfterLineEdit(found->GetLine(), false);
+  }
+  return true;
+}
+
 int CEditEngine::GetLocatorFlag(bool ofTable) const {
   if (currentElement_ == nullptr) return 0;
   if (!ofTable) return currentElement_->GetLocatorFlag() ? 1 : 0;

@@ -50,6 +50,18 @@ TEST(UniversalFunctions, FindAndReplaceFromTheStartOrTheCaret) {
   EXPECT_NE(control.Text(13).find("aXaX"), std::string::npos);
 }
 
+TEST(UniversalFunctions, ANamedElementTakesItsTextByName) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_EQ(control.Text(1, {"-1", "-1", "-1", "-1", "pulse"}), "TRUE");
+  EXPECT_TRUE(control.Bool(99, "PULSE", "88"));
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_NE(control.Text(13).find("88"), std::string::npos);
+  EXPECT_EQ(control.Text(13).find("abc"), std::string::npos);
+  EXPECT_FALSE(control.Bool(99, "absent", "x"));
+  EXPECT_FALSE(control.Bool(99, "", "x"));
+}
+
 TEST(UniversalFunctions, TheEngineHandsItsRememberedScrollPositionBack) {
   HostedControl control;
   ASSERT_TRUE(control.Bool(2, "abc"));

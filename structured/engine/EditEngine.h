@@ -205,6 +205,9 @@ class CEditEngine : public CEditEngineBase {
   bool FindField(const std::string& text, int layer, int findType, bool fromBegin, bool locatorsOnly);
   // Replaces the next (or, with all, every further) occurrence; count receives the replacements.
   bool ReplaceText(const std::string& find, const std::string& replace, int& count, bool all);
+  // Replaces the first occurrence of find in the page header (where 0), the page footer (1) or each of them (2),
+  // searching each from its start; false only for an empty find text.
+  bool ReplaceInHeaderFooter(const std::string& find, const std::string& replace, int where);
   bool FindElementByType(const std::string& typeName, bool fromBegin, bool select);
   // The text of the block that begins at the caret (mode 0 a title element, mode 1 a table).
   std::string GetBlockText(int mode);

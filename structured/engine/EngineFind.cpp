@@ -2,6 +2,7 @@
 // of the block that begins at the caret.
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/text/ByteString.h"
 #include "structured/engine/EditEngine.h"
@@ -88,6 +89,31 @@ bool CEditEngine::FindField(const std::string& text, int layer, int findType, bo
   CSectionObj* section = GetActiveSection();
   if (CFieldElement* element = section->GetElementAtPos(pos)) end.charpos = element->GetLength();
   SelectFound(end, end);
+  return true;
+}
+
+bool CEditEngine::ReplaceInHeaderFooter(const std::string& find, const std::string& replace, int where) {
+  if (find.empty()) return false;
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr) return true;
+  std::vector<CSectionObj*> sections;
+  if ((where == 0 || where == 2) && body->HasHeader()) sections.push_back(body->GetHeader());
+  if ((where == 1 || where == 2) && body->HasFooter()) sections.push_back(body->GetFooter());
+  bool replaced = false;
+  for (CSectionObj* section : sections) {
+    if (section->GetLineCount() == 0) continue;
+    CCursorPos pos = section->LineStartPos(0);
+    CFindRequest request;
+    request.mode = -1;
+    request.text = find;
+    request.replacement = replace;
+    request.findOnly = false;
+    request.dc = GetMeasureDC();
+    if (!section->FindTextForward(pos, request)) continue;
+    replaced = true;
+    if (CLineObj* line = section->GetLineAtPos(pos)) line->CalcLayout(GetMeasureDC());
+  }
+  if (replaced && window_ != nullptr) window_->InvalidateAll();
   return true;
 }
 

@@ -130,6 +130,23 @@ TEST(PendingElements, TheFirstElementToOperateThatIsNotYetChosenIsFoundAndSelect
   EXPECT_EQ(r.engine.GetCurrentElement(), open);
 }
 
+TEST(HeaderFooterReplace, TheFirstOccurrenceInTheChosenAreasIsReplaced) {
+  FindRecord r;
+  r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "h in the content")});
+  r.AddLine(r.body->GetFooter(), {r.Text(E_TEXT_NORMAL, "hh")});
+  r.Ready();
+  CFieldElement* header = r.body->GetHeader()->GetLineAt(0)->GetElementAt(0);
+  CFieldElement* footer = r.body->GetFooter()->GetLineAt(0)->GetElementAt(0);
+  EXPECT_TRUE(r.engine.ReplaceInHeaderFooter("h", "X", 0));
+  EXPECT_EQ(header->GetText(), "X");
+  EXPECT_EQ(footer->GetText(), "hh");
+  EXPECT_TRUE(r.engine.ReplaceInHeaderFooter("h", "Y", 2));
+  EXPECT_EQ(header->GetText(), "X");
+  EXPECT_EQ(footer->GetText(), "Yh");  // one occurrence a section
+  EXPECT_EQ(r.content->GetLineAt(0)->GetElementAt(0)->GetText(), "h in the content");
+  EXPECT_FALSE(r.engine.ReplaceInHeaderFooter("", "Z", 2));
+}
+
 TEST(StructXml, LeavesTakeTheBlocksOfTheirNamesInOrder) {
   FindRecord r;
   const std::string complaint = "\xD6\xF7\xCB\xDF";  // 主诉

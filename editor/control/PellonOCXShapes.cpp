@@ -225,13 +225,15 @@ bool SetRectSealString(C& c, const std::string& name, const std::string& text) {
   return true;
 }
 
-void SetSealArcText(C& c, const std::string& name, const std::string& text, bool top) {
+// The round seal's text on its upper (0) or lower (1) arc.
+void SetSealText(C& c, const std::string& name, const std::string& text, int which) {
   CSeal* seal = Named<CSeal>(c, name);
   if (seal == nullptr) return;
-  if (top) {
-    seal->SetTopText(c.View(), Ansi(text));
+  const std::string ansi = Ansi(text);
+  if (which == 0) {
+    seal->SetTopText(c.View(), ansi);
   } else {
-    seal->SetBotText(c.View(), Ansi(text));
+    seal->SetBotText(c.View(), ansi);
   }
   c.RepaintObject(seal);
 }
@@ -305,9 +307,10 @@ OcxDispatchEntries ShapeMethods() {
              }),
       Method("SetRectSealString", 401, &SetRectSealString),
       Method("SetTopSealString", 565,
-             +[](C& c, const std::string& name, const std::string& text) { SetSealArcText(c, name, text, true); }),
+             +[](C& c, const std::string& name, const std::string& text) { SetSealText(c, name, text, 0); }),
       Method("SetBotSealString", 566,
-             +[](C& c, const std::string& name, const std::string& text) { SetSealArcText(c, name, text, false); }),
+             +[](C& c, const std::string& name, const std::string& text) { SetSealText(c, name, text, 1); }),
+
       Method("GetSealID", 287,
              +[](C& c, const std::string& name) {
                const CSeal* seal = Named<CSeal>(c, name);

@@ -17,6 +17,7 @@
 #include "editor/drawing/Line.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Rectangle.h"
+#include "editor/drawing/Seal.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/text/TextFrame.h"
@@ -67,6 +68,9 @@ enum Dispid : int {
   kSetCurObjRoundType = 507,
   kGetCurObjRoundType = 508,
   kCreateDirectory = 576,
+  kGetSealID = 287,
+  kSetTopSealString = 565,
+  kSetBotSealString = 566,
 };
 
 Variant S(const std::string& text) { return Variant(text); }
@@ -248,6 +252,32 @@ TEST_F(ControlShapes, RectangularSealTextAndMark) {
   EXPECT_EQ(Call(kGetTextFrameString, {S("Plain")}).Str(), "文字");
   EXPECT_EQ(Call(kGetRectSealString, {S("Plain")}).Str(), "");
   EXPECT_EQ(Call(kGetRectangleSealID, {S("nobody")}).ToI4(), 0);
+}
+
+TEST_F(ControlShapes, RoundSealTextsAndMark) {
+  CTableView* view = control->View();
+  auto* seal = new CSeal(view, CRect(100, 100, 490, 490));
+  seal->Create(view, platform::Utf8ToCp936("人民医院"), 0);
+  seal->m_mark = 321;
+  seal->SetObjName("Round");
+  view->AddObjToCurPage(seal);
+  view->SelectObj(seal, false);
+  EXPECT_EQ(Call(kGetCurObjectType).ToI4(), 4);
+  EXPECT_EQ(Call(kGetSealID, {S("round")}).ToI4(), 321);
+  struct Case {
+    int dispid;
+    const char* text;
+    std::function<std::string()> read;
+  };
+  const std::vector<Case> cases = {
+      {kSetTopSealString, "护理部", [&] { return seal->GetTopText(); }},
+      {kSetBotSealString, "专用章", [&] { return seal->GetBotText(); }},
+  };
+  for (const Case& c : cases) {
+    Call(c.dispid, {S("Round"), S(c.text)});
+    EXPECT_EQ(platform::Cp936ToUtf8(c.read()), c.text) << c.dispid;
+  }
+  EXPECT_EQ(Call(kGetSealID, {S("nobody")}).ToI4(), 0);
 }
 
 TEST_F(ControlShapes, PenSettingsAreTheModules) {

@@ -7,11 +7,13 @@
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/DrawingStrings.h"
 #include "editor/drawing/FrameImage.h"
+#include "editor/drawing/SealDesign.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/drawing/ShapeLine.h"
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/text/RotatedText.h"
 #include "editor/text/TextFrame.h"
+#include "editor/model/FontColor.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -285,7 +287,7 @@ void CSeal::SetFootText(CTableView* view, CTextFrame*& frame, const std::string&
     frame = new CTextFrame(nullptr, CRect(0, h - height, w, h), std::string());
     frame->SetParent(this);
   }
-  frame->SetText(view, text);
+  frame->SetWholeText(view, text);  // the whole frame, keeping its character attributes
   frame->SetVerAlignment(view, 1);
   frame->SetFontColor(view, kRed);
   Repaint(view);
@@ -293,8 +295,8 @@ void CSeal::SetFootText(CTableView* view, CTextFrame*& frame, const std::string&
 
 void CSeal::SetFootText1(CTableView* view, const std::string& text) { SetFootText(view, m_foot1, text, 130); }
 void CSeal::SetFootText2(CTableView* view, const std::string& text) { SetFootText(view, m_foot2, text, 100); }
-std::string CSeal::GetFootText1() const { return m_foot1 != nullptr ? m_foot1->GetText() : std::string(); }
-std::string CSeal::GetFootText2() const { return m_foot2 != nullptr ? m_foot2->GetText() : std::string(); }
+std::string CSeal::GetFootText1() const { return m_foot1 != nullptr ? m_foot1->GetPlainText() : std::string(); }
+std::string CSeal::GetFootText2() const { return m_foot2 != nullptr ? m_foot2->GetPlainText() : std::string(); }
 
 void CSeal::SetTopFontColor(CTableView* view, COLORREF color) {
   for (CBasicObj* c : m_topChars) c->SetFontColor(view, color);
@@ -316,6 +318,71 @@ void CSeal::SetBotFontSize(CTableView* view, int size) {
   Relayout(view);
 }
 int CSeal::GetBotFontSize() const { return m_botChars.empty() ? -9 : m_botChars.front()->GetFontSize(); }
+
+// ---- foot texts ----
+
+int CSeal::FootWeight(const CTextFrame* frame) { return frame != nullptr ? frame->GetWeight() : 400; }
+std::string CSeal::FootFontName(const CTextFrame* frame) {
+  return frame != nullptr ? frame->GetFontName() : std::string("\xcb\xce\xcc\xe5");  // 宋体
+}
+int CSeal::FootAspect(const CTextFrame* frame) { return frame != nullptr ? frame->GetAspectX() : 100; }
+int CSeal::FootFontSize(const CTextFrame* frame) { return frame != nullptr ? frame->GetFontSize() : -9; }
+
+void CSeal::SetFootWeight(CTableView* view, CTextFrame* frame, int weight) {
+  if (frame == nullptr) return;
+  frame->SetWeight(view, weight);
+  Relayout(view);
+  Repaint(view);
+}
+
+void CSeal::SetFootFontName(CTableView* view, CTextFrame* frame, const std::string& name) {
+  if (frame == nullptr) return;
+  frame->SetFontName(view, name);
+  Relayout(view);
+  Repaint(view);
+}
+
+void CSeal::SetFootAspect(CTableView* view, CTextFrame* frame, int percent) {
+  if (frame == nullptr) return;
+  frame->SetAspectX(view, percent);
+  Relayout(view);
+  Repaint(view);
+}
+
+void CSeal::SetFootFontSize(CTableView* view, CTextFrame* frame, int size) {
+  if (frame == nullptr) return;
+  frame->SetFontSize(view, size);
+  const CRect r = frame->GetRect();
+  frame->SetRectRaw(r.left, r.top, r.right, r.top + FontSizeToHeight(size) / 10 + 50);
+  Relayout(view);
+  Repaint(view);
+}
+
+void CSeal::SetFootTop(CTableView* view, CTextFrame* frame, int top) {
+  if (frame == nullptr) return;
+  const CRect r = frame->GetRect();
+  frame->SetRectRaw(r.left, top, r.right, top + FontSizeToHeight(frame->GetFontSize()) / 10 + 50);
+  Repaint(view);
+}
+
+void CSeal::SetRingSize(CTableView* view, int width, int height) {
+  if (m_ring == nullptr) return;
+  Repaint(view);
+  m_rect.right = m_rect.left + width;
+  m_rect.bottom = m_rect.top + height;
+  m_ring->SetRectRaw(0, 0, width, height);
+  Relayout(view);
+}
+
+void CSeal::SetEmblemRadius(CTableView* view, int radius) {
+  if (m_emblem == nullptr) return;
+  Repaint(view);
+  const int w = m_rect.Width();
+  const int h = m_rect.Height();
+  m_emblem->SetRectRaw(w / 2 - radius, h / 2 - radius, w / 2 + radius, h / 2 + radius);
+  Relayout(view);
+  Repaint(view);
+}
 
 void CSeal::SetSealColor(CTableView* view, COLORREF color) {
   if (m_ring != nullptr) m_ring->SetLineColor(view, color, 0);
@@ -382,9 +449,12 @@ void CSeal::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CSeal::OnLButtonDblClk(CTableView*, unsigned, int, int) {
+void CSeal::OnLButtonDblClk(CTableView* view, unsigned, int, int) {
   if (!m_designPassword.empty() && !AskSealPassword(m_designPassword, m_mark)) return;
-  // The seal design dialog opens here once it exists.
+  CSealDesignDlg dialog(view, this);
+  dialog.FillFromSeal();
+  dialog.LoadEmblemList(GetSealHttpLocationDir());
+  dialog.DoModal();
 }
 
 void CSeal::AppendContextMenu(CTableView*, QMenu* menu) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/model/BasicObj.h"
+#include "editor/text/TextFrame.h"
 
 namespace pellon {
 
@@ -52,6 +53,33 @@ class CSeal : public CBasicObj {
   virtual COLORREF GetBotFontColor() const;
   virtual void SetBotFontSize(CTableView* view, int size);
   virtual int GetBotFontSize() const;
+  // The foot texts' font (each on its text frame; getters give the default without a frame). A new size also
+  // makes the frame's bottom its top + font height / 10 + 50.
+  void SetFoot1Weight(CTableView* view, int weight) { SetFootWeight(view, m_foot1, weight); }
+  void SetFoot2Weight(CTableView* view, int weight) { SetFootWeight(view, m_foot2, weight); }
+  int GetFoot1Weight() const { return FootWeight(m_foot1); }
+  int GetFoot2Weight() const { return FootWeight(m_foot2); }
+  void SetFoot1FontName(CTableView* view, const std::string& name) { SetFootFontName(view, m_foot1, name); }
+  void SetFoot2FontName(CTableView* view, const std::string& name) { SetFootFontName(view, m_foot2, name); }
+  std::string GetFoot1FontName() const { return FootFontName(m_foot1); }
+  std::string GetFoot2FontName() const { return FootFontName(m_foot2); }
+  void SetFoot1Aspect(CTableView* view, int percent) { SetFootAspect(view, m_foot1, percent); }
+  void SetFoot2Aspect(CTableView* view, int percent) { SetFootAspect(view, m_foot2, percent); }
+  int GetFoot1Aspect() const { return FootAspect(m_foot1); }
+  int GetFoot2Aspect() const { return FootAspect(m_foot2); }
+  void SetFoot1FontSize(CTableView* view, int size) { SetFootFontSize(view, m_foot1, size); }
+  void SetFoot2FontSize(CTableView* view, int size) { SetFootFontSize(view, m_foot2, size); }
+  int GetFoot1FontSize() const { return FootFontSize(m_foot1); }
+  int GetFoot2FontSize() const { return FootFontSize(m_foot2); }
+  // A foot text's top (0.1 mm inside the seal); its bottom follows at top + font height / 10 + 50. 0 without it.
+  void SetFootTop1(CTableView* view, int top) { SetFootTop(view, m_foot1, top); }
+  void SetFootTop2(CTableView* view, int top) { SetFootTop(view, m_foot2, top); }
+  int GetFootTop1() const { return m_foot1 != nullptr ? m_foot1->GetRect().top : 0; }
+  int GetFootTop2() const { return m_foot2 != nullptr ? m_foot2->GetRect().top : 0; }
+  // The seal and its ring take the size (only with a ring); the parts are laid out again.
+  void SetRingSize(CTableView* view, int width, int height);
+  // The emblem becomes a square of that radius round the seal's middle (only with an emblem).
+  void SetEmblemRadius(CTableView* view, int radius);
 
   // Builds the ring, the emblem, the top text and the mark of a new seal.
   void Create(CTableView* view, const std::string& text, int emblemKind);
@@ -79,6 +107,8 @@ class CSeal : public CBasicObj {
 
   CDrawRect* Ring() const { return m_ring; }
   CBasicObj* Emblem() const { return m_emblem; }
+  CTextFrame* Foot1() const { return m_foot1; }
+  CTextFrame* Foot2() const { return m_foot2; }
   const std::vector<CBasicObj*>& TopChars() const { return m_topChars; }
   const std::vector<CBasicObj*>& BotChars() const { return m_botChars; }
 
@@ -95,6 +125,15 @@ class CSeal : public CBasicObj {
   void SetArcText(CTableView* view, std::vector<CBasicObj*>& characters, const std::string& text, bool top);
   void SetFootText(CTableView* view, CTextFrame*& frame, const std::string& text, int height);
   void Repaint(CTableView* view);
+  void SetFootWeight(CTableView* view, CTextFrame* frame, int weight);
+  void SetFootFontName(CTableView* view, CTextFrame* frame, const std::string& name);
+  void SetFootAspect(CTableView* view, CTextFrame* frame, int percent);
+  void SetFootFontSize(CTableView* view, CTextFrame* frame, int size);
+  void SetFootTop(CTableView* view, CTextFrame* frame, int top);
+  static int FootWeight(const CTextFrame* frame);
+  static std::string FootFontName(const CTextFrame* frame);
+  static int FootAspect(const CTextFrame* frame);
+  static int FootFontSize(const CTextFrame* frame);
 
   CDrawRect* m_ring = nullptr;
   CBasicObj* m_emblem = nullptr;

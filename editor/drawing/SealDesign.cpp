@@ -18,6 +18,7 @@
 #include "editor/model/NumberText.h"
 #include "editor/ui/CellPages.h"
 #include "editor/ui/FormDialog.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ProtectDialogs.h"
 #include "platform/win/MessageBox.h"
@@ -40,6 +41,16 @@ void RangeMessage(int min, int max) {
 }
 
 }  // namespace
+
+namespace {
+std::string& SealHttpLocationDir() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+std::string GetSealHttpLocationDir() { return SealHttpLocationDir(); }
+void SetSealHttpLocationDir(const std::string& folder) { SealHttpLocationDir() = folder; }
 
 CSealDesignDlg::CSealDesignDlg(CTableView* view, CSeal* seal) : m_view(view), m_seal(seal) {}
 
@@ -66,6 +77,14 @@ void CSealDesignDlg::FillFromSeal() {
   }
   m_footText1 = m_seal->GetFootText1();
   m_footText2 = m_seal->GetFootText2();
+  m_foot1Top = m_seal->GetFootTop1();
+  m_foot2Top = m_seal->GetFootTop2();
+  m_foot1Size = m_seal->GetFoot1FontSize();
+  m_foot2Size = m_seal->GetFoot2FontSize();
+  m_foot1Bold = m_seal->GetFoot1Weight() != 400 ? 1 : 0;
+  m_foot2Bold = m_seal->GetFoot2Weight() != 400 ? 1 : 0;
+  m_foot1Long = m_seal->GetFoot1Aspect() == 80 ? 1 : 0;
+  m_foot2Long = m_seal->GetFoot2Aspect() == 80 ? 1 : 0;
   m_showStar = m_seal->Emblem() != nullptr ? 1 : 0;
   m_emblemRadius = m_seal->Emblem() != nullptr ? m_seal->Emblem()->GetRect().Width() / 2 : 150;
   m_outerRadius = m_seal->GetRect().Width() / 2;
@@ -227,11 +246,7 @@ void CSealDesignDlg::OnBotRadius(int tenths) {
 void CSealDesignDlg::SetRingSize() {
   if (m_seal == nullptr) return;
   const int width = 2 * m_outerRadius;
-  const int height = static_cast<int>(width * m_ellipseRatio);
-  const CRect rect = m_seal->GetRect();
-  m_seal->SetRectRaw(rect.left, rect.top, rect.left + width, rect.top + height);
-  if (CDrawRect* ring = m_seal->Ring()) ring->SetRectRaw(0, 0, width, height);
-  m_seal->Relayout(m_view);
+  m_seal->SetRingSize(m_view, width, static_cast<int>(width * m_ellipseRatio));
 }
 
 void CSealDesignDlg::OnOuterRadius(int tenths) {
@@ -269,9 +284,7 @@ void CSealDesignDlg::OnEmblem(int itemValue) {
 
 void CSealDesignDlg::OnEmblemRadius(int tenths) {
   m_emblemRadius = tenths;
-  if (m_seal == nullptr || m_seal->Emblem() == nullptr) return;
-  m_seal->Emblem()->SetRectRaw(0, 0, 2 * tenths, 2 * tenths);
-  m_seal->Relayout(m_view);  // centres the emblem again
+  if (m_seal != nullptr) m_seal->SetEmblemRadius(m_view, tenths);
 }
 
 void CSealDesignDlg::OnShowStar() {
@@ -287,9 +300,53 @@ void CSealDesignDlg::OnSealColour(COLORREF colour) {
   if (m_seal != nullptr) m_seal->SetSealColor(m_view, colour);
 }
 
-void CSealDesignDlg::OnFoot1Long() { m_foot1Long = m_foot1Long != 0 ? 0 : 1; }
+void CSealDesignDlg::OnFoot1Long() {
+  m_foot1Long = m_foot1Long != 0 ? 0 : 1;
+  if (m_seal != nullptr) m_seal->SetFoot1Aspect(m_view, m_foot1Long != 0 ? 80 : 100);
+}
 
-void CSealDesignDlg::OnFoot2Long() { m_foot2Long = m_foot2Long != 0 ? 0 : 1; }
+void CSealDesignDlg::OnFoot2Long() {
+  m_foot2Long = m_foot2Long != 0 ? 0 : 1;
+  if (m_seal != nullptr) m_seal->SetFoot2Aspect(m_view, m_foot2Long != 0 ? 80 : 100);
+}
+
+void CSealDesignDlg::OnFoot1Font(const std::string& name) {
+  if (m_seal != nullptr) m_seal->SetFoot1FontName(m_view, name);
+}
+
+void CSealDesignDlg::OnFoot2Font(const std::string& name) {
+  if (m_seal != nullptr) m_seal->SetFoot2FontName(m_view, name);
+}
+
+void CSealDesignDlg::OnFoot1Size(int entry) {
+  m_foot1Size = SizeCodeOfEntry(entry, m_foot1Size);
+  if (m_seal != nullptr) m_seal->SetFoot1FontSize(m_view, m_foot1Size);
+}
+
+void CSealDesignDlg::OnFoot2Size(int entry) {
+  m_foot2Size = SizeCodeOfEntry(entry, m_foot2Size);
+  if (m_seal != nullptr) m_seal->SetFoot2FontSize(m_view, m_foot2Size);
+}
+
+void CSealDesignDlg::OnFoot1Bold() {
+  m_foot1Bold = m_foot1Bold != 0 ? 0 : 1;
+  if (m_seal != nullptr) m_seal->SetFoot1Weight(m_view, m_foot1Bold != 0 ? 700 : 400);
+}
+
+void CSealDesignDlg::OnFoot2Bold() {
+  m_foot2Bold = m_foot2Bold != 0 ? 0 : 1;
+  if (m_seal != nullptr) m_seal->SetFoot2Weight(m_view, m_foot2Bold != 0 ? 700 : 400);
+}
+
+void CSealDesignDlg::OnFoot1Top(int tenths) {
+  m_foot1Top = tenths;
+  if (m_seal != nullptr) m_seal->SetFootTop1(m_view, tenths);
+}
+
+void CSealDesignDlg::OnFoot2Top(int tenths) {
+  m_foot2Top = tenths;
+  if (m_seal != nullptr) m_seal->SetFootTop2(m_view, tenths);
+}
 
 void CSealDesignDlg::OnDesignPassword(QWidget* parent) {
   CPasswordSetDlg dialog(parent, Ansi("设计密码"));
@@ -331,31 +388,54 @@ bool CSealDesignDlg::Validate() const {
 // ---- the dialog on a screen ----
 
 int CSealDesignDlg::DoModal(QWidget* parent) {
-  if (QGuiApplication::instance() == nullptr || QGuiApplication::platformName() == QStringLiteral("offscreen")) return 2;
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("定制印章"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* form = new QFormLayout;
   layout->addLayout(form);
-  auto text = [&](const QString& label, const std::string& value, void (CSealDesignDlg::*apply)(const std::string&)) {
+  auto text = [&](const QString& label, const char* name, const std::string& value,
+                  void (CSealDesignDlg::*apply)(const std::string&)) {
     auto* edit = new QLineEdit(Q(value), &dialog);
+    edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(static_cast<int>(kMaxTextCharacters));
     form->addRow(label, edit);
     QObject::connect(edit, &QLineEdit::textEdited, &dialog, [this, apply](const QString& typed) { (this->*apply)(A(typed)); });
   };
-  text(QStringLiteral("上绕文字:"), m_topText, &CSealDesignDlg::OnTopText);
-  text(QStringLiteral("下绕文字:"), m_botText, &CSealDesignDlg::OnBotText);
-  text(QStringLiteral("底额文字1:"), m_footText1, &CSealDesignDlg::OnFootText1);
-  text(QStringLiteral("底额文字2:"), m_footText2, &CSealDesignDlg::OnFootText2);
-  auto sizes = [&](const QString& label, int code, void (CSealDesignDlg::*apply)(int)) {
+  text(QStringLiteral("上绕文字:"), "topText", m_topText, &CSealDesignDlg::OnTopText);
+  text(QStringLiteral("下绕文字:"), "botText", m_botText, &CSealDesignDlg::OnBotText);
+  text(QStringLiteral("底额文字1:"), "footText1", m_footText1, &CSealDesignDlg::OnFootText1);
+  text(QStringLiteral("底额文字2:"), "footText2", m_footText2, &CSealDesignDlg::OnFootText2);
+  auto sizes = [&](const QString& label, const char* name, int code, void (CSealDesignDlg::*apply)(int)) {
     auto* combo = new QComboBox(&dialog);
+    combo->setObjectName(QString::fromLatin1(name));
     for (const std::string& entry : SizeEntries()) combo->addItem(Q(entry));
     combo->setCurrentIndex(EntryOfSizeCode(code));
     form->addRow(label, combo);
     QObject::connect(combo, &QComboBox::activated, &dialog, [this, apply](int entry) { (this->*apply)(entry); });
   };
-  sizes(QStringLiteral("上绕字号:"), m_topSize, &CSealDesignDlg::OnTopSize);
-  sizes(QStringLiteral("下绕字号:"), m_botSize, &CSealDesignDlg::OnBotSize);
+  sizes(QStringLiteral("上绕字号:"), "topSize", m_topSize, &CSealDesignDlg::OnTopSize);
+  sizes(QStringLiteral("下绕字号:"), "botSize", m_botSize, &CSealDesignDlg::OnBotSize);
+  sizes(QStringLiteral("底额1字号:"), "foot1Size", m_foot1Size, &CSealDesignDlg::OnFoot1Size);
+  sizes(QStringLiteral("底额2字号:"), "foot2Size", m_foot2Size, &CSealDesignDlg::OnFoot2Size);
+  auto check = [&](const QString& label, const char* name, int value, void (CSealDesignDlg::*apply)()) {
+    auto* box = new QCheckBox(label, &dialog);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(value != 0);
+    form->addRow(box);
+    QObject::connect(box, &QCheckBox::clicked, &dialog, [this, apply] { (this->*apply)(); });
+  };
+  check(QStringLiteral("底额1加粗"), "foot1Bold", m_foot1Bold, &CSealDesignDlg::OnFoot1Bold);
+  check(QStringLiteral("底额1长型"), "foot1Long", m_foot1Long, &CSealDesignDlg::OnFoot1Long);
+  check(QStringLiteral("底额2加粗"), "foot2Bold", m_foot2Bold, &CSealDesignDlg::OnFoot2Bold);
+  check(QStringLiteral("底额2长型"), "foot2Long", m_foot2Long, &CSealDesignDlg::OnFoot2Long);
+  auto length = [&](const QString& label, const char* name, int tenths, void (CSealDesignDlg::*apply)(int)) {
+    auto* edit = MakeLengthEdit(&dialog, name, tenths, 0.0, 999999.0);
+    form->addRow(label, edit);
+    QObject::connect(edit, &QLineEdit::textEdited, &dialog, [this, edit, apply] { (this->*apply)(TakeLength(edit, 0.0)); });
+  };
+  length(QStringLiteral("底额1位置:"), "foot1Top", m_foot1Top, &CSealDesignDlg::OnFoot1Top);
+  length(QStringLiteral("底额2位置:"), "foot2Top", m_foot2Top, &CSealDesignDlg::OnFoot2Top);
+  length(QStringLiteral("印徽半径:"), "emblemRadius", m_emblemRadius, &CSealDesignDlg::OnEmblemRadius);
   auto* outer = MakeLengthEdit(&dialog, "outerRadius", m_outerRadius, 1.0, 999999.0);
   form->addRow(QStringLiteral("外圆半径:"), outer);
   QObject::connect(outer, &QLineEdit::textEdited, &dialog, [this, outer] { OnOuterRadius(TakeLength(outer, 1.0)); });
@@ -387,7 +467,7 @@ int CSealDesignDlg::DoModal(QWidget* parent) {
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  return dialog.exec() == QDialog::Accepted ? 1 : 2;
+  return RunModal(dialog, [this] { return Validate(); }) == platform::IDOK ? 1 : 2;
 }
 
 }  // namespace pellon

@@ -23,6 +23,11 @@ class CBasicObj;
 class CSeal;
 class CTableView;
 
+// The HTTP location folder the design dialog opened by a double click offers the remote emblems from; the
+// control sets it with its own HTTP location folder ("" offers none).
+std::string GetSealHttpLocationDir();
+void SetSealHttpLocationDir(const std::string& folder);
+
 class CSealDesignDlg {
  public:
   static constexpr int kId = 379;
@@ -37,7 +42,8 @@ class CSealDesignDlg {
   std::vector<std::pair<std::string, int>> EmblemEntries() const;
   // The item value the box shows for the seal's current emblem.
   int CurrentEmblemValue() const;
-  // Shows the dialog on a screen; 1 after "确定", 2 after "关闭" (and where nothing can be shown).
+  // Shows the dialog; 1 after "确定", 2 after "关闭". Where nothing can be shown the modal responder answers
+  // (without one the dialog is closed at once).
   int DoModal(QWidget* parent = nullptr);
 
   // ---- the size boxes ----
@@ -73,8 +79,18 @@ class CSealDesignDlg {
   void OnEmblemRadius(int tenths);
   void OnShowStar();
   void OnSealColour(COLORREF colour);
+  // "长型": the foot text's width 80 percent when set, 100 when cleared.
   void OnFoot1Long();
   void OnFoot2Long();
+  void OnFoot1Font(const std::string& name);
+  void OnFoot2Font(const std::string& name);
+  void OnFoot1Size(int entry);
+  void OnFoot2Size(int entry);
+  void OnFoot1Bold();
+  void OnFoot2Bold();
+  // "位置": the foot text's top in 0.1 mm.
+  void OnFoot1Top(int tenths);
+  void OnFoot2Top(int tenths);
   // "设计密码" / "使用密码": the password-setting dialog captioned with the button's text, preset with the
   // member; after OK the new password (none after "清除密码") goes to the member and to the seal.
   void OnDesignPassword(QWidget* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "main/workstation/TForm_Zck.h"
+#include "main/workstation/BatchGrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -104,6 +105,7 @@ TForm_Zck::TForm_Zck(TForm_LongIn& login, QWidget* parent) : QDialog(parent), lo
   ConnectPatientSelection();
   ConnectTemplateCommands();
   ConnectRecordDocumentCommands();
+  ConnectReferenceDocuments();
   FormCreate();
   for (const CommandInstaller& install : CommandInstallers()) install(*this);
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QIcon>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "main/workstation/WorkingContext.h"
@@ -44,6 +45,7 @@ namespace velmora {
 
 class TForm_LongIn;
 class EditorArea;
+class BatchGrid;
 class TemplateSidePanel;
 class PatientCardView;
 struct P_BRDA;
@@ -176,6 +178,11 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void AdvTb2Click();        // tool button "存为模板"
   void NGYClick();           // 帮助 > 关于
   void NWJXDClick();         // 文件 > 文件续打
+  void Adv4Change();         // the record pager shows another page
+  void DBGridEh1CellClick();  // a click in the reference list: the record is shown read-only in MyConsu
+  QSplitter* RzSplitter2 = nullptr;  // page "参考文书": the reference list above the reference editor
+  QTableView* DBGridEh1 = nullptr;   // the reference list: records of the operator's own patients
+  BatchGrid& ReferenceList() const { return *referenceList_; }
   void NBDBCClick();         // 文件 > 本地保存: the record editor's document to a ".Mxt" file
   void NBDDKClick();         // 文件 > 本地打开: a ".Mxt" or ".txt" file into the record editor
   // How the local save and open ask for a file (save: true for the save dialog); empty: cancelled. The default
@@ -214,6 +221,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void ConnectTemplateCommands();
   void ConnectRecordDocumentCommands();
   void ConnectEditorCommands();
+  void ConnectReferenceDocuments();
   void BuildEditorPopupMenus();
   void BuildOtherMenu(QMenu* other);
   void CopyClipboardTextToMemo3();
@@ -233,6 +241,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void FillAdmission(const platform::RecordSet* row);
 
   TForm_LongIn& login_;
+  std::unique_ptr<BatchGrid> referenceList_;
   QMap<QString, QAction*> menuItems_;
   QMap<QString, QAction*> toolButtons_;
   QList<QMenu*> externalMenus_;

@@ -1,0 +1,83 @@
+// The page "参考文书" on the registered document-editor control: the records of the operator's own patients are
+// listed, a clicked record is shown read-only in the reference editor, and the record being written stays as it
+// was.
+
+#include <QAbstractItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "main/workstation/BatchGrid.h"
+#include "tests/main/workstation/RecordControlFixture.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+
+class ReferenceDocumentsControlTest : public test::RecordControlFixture {
+ protected:
+  // A stored document holding `text`, made by a control of its own.
+  static QString Document(const QString& text) {
+    QWidget host;
+    DocumentEditor writer(&host);
+    writer.Command("InsertTextAtTail", {text});
+    return writer.GetMimeFileString();
+  }
+  static int RowOf(BatchGrid& list, const QString& patId, const QString& medType) {
+    for (int row = 0; row < list.RowCount(); ++row)
+      if (list.Value(row, "PatId").toString() == patId && list.Value(row, "MedType").toString() == medType)
+        return row;
+    return -1;
+  }
+  static void ClickRow(TForm_Zck& window, int row) {
+    window.ReferenceList().SetCurrentRow(row);
+    window.DBGridEh1CellClick();
+  }
+};
+
+TEST_P(ReferenceDocumentsControlTest, ARecordOfTheOperatorsOwnPatientsIsShownReadOnly) {
+  AddPatientRecord("无内容");
+  const QString mime = Document("王五的入院记录");
+  ASSERT_FALSE(mime.isEmpty());
+  AddRecord("0002", "入院记录", "医", {{"PatName", "王五"}, {"MedNote", mime}});
+  AddAdmission("0003", "赵六", {{"MainDoctor", "李四"}});  // another doctor's patient
+  AddRecord("0003", "入院记录", "医", {{"PatName", "赵六"}, {"MedNote", mime}});
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.Command("InsertTextAtTail", {QString("正在书写")});
+    window.Adv4->setCurrentWidget(window.Adv42);
+    BatchGrid& list = window.ReferenceList();
+    ASSERT_EQ(list.RowCount(), 2);  // 0002's two records, by record type
+    EXPECT_EQ(list.Value(0, "MedType").toString(), "入院记录");
+    EXPECT_EQ(list.Value(1, "MedType").toString(), "病程记录");
+    EXPECT_EQ(RowOf(list, "0003", "入院记录"), -1);
+    EXPECT_EQ(window.DBGridEh1->model()->headerData(1, Qt::Horizontal).toString(), "住院号");
+    ClickRow(window, RowOf(list, "0002", "入院记录"));
+    DocumentEditor& consu = window.Editors().Reference();
+    EXPECT_TRUE(consu.GetDocText().contains("王五的入院记录")) << consu.GetDocText().toStdString();
+    EXPECT_EQ(consu.Command("GetFileProtectType").toInt(), 1);
+    EXPECT_TRUE(memo.GetDocText().contains("正在书写"));
+    EXPECT_EQ(window.ShownMedType(), "病程记录");
+    // A record without a document: the editor cannot open it.
+    const int messages = Ws().MessageTexts().size();
+    ClickRow(window, RowOf(list, "0002", "病程记录"));
+    ASSERT_EQ(Ws().MessageTexts().size(), messages + 1);
+    EXPECT_EQ(Ws().MessageTexts().last(), "没有参考文档！");
+  });
+}
+
+TEST_P(ReferenceDocumentsControlTest, AnEmptyListSaysSo) {
+  WithMainWindow([&](TForm_Zck& window) {
+    window.Adv4->setCurrentWidget(window.Adv42);
+    EXPECT_EQ(window.ReferenceList().RowCount(), 0);
+    window.DBGridEh1CellClick();
+    EXPECT_EQ(Ws().MessageTexts().last(), "无记录！");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReferenceDocumentsControlTest,
+                         ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

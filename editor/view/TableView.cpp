@@ -7,6 +7,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/FindDialogs.h"
 #include "platform/text/MulDiv.h"
 #include "platform/win/Folders.h"
 

@@ -27,6 +27,7 @@ namespace pellon {
 class CDrawTool;
 class CPellonOCX2Ctrl;
 class CTextTool;
+class CEmendDlg;
 
 class CTableView {
  public:
@@ -360,7 +361,7 @@ class CTableView {
     kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
     kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
     kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
-    kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363,
+    kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -381,6 +382,18 @@ class CTableView {
   void TogglePageBand(bool header);
   void ToggleRevisionMarking();
   bool IsRevisionMarking() const;
+  // Reviewing revisions through the text tool: the previous or next revision, accepting or refusing the one
+  // at the caret or all of them.
+  void PrevFindEmend();
+  void NextFindEmend();
+  void AcceptEmend();
+  void AcceptAllEmend();
+  void RefuseEmend();
+  void RefuseAllEmend();
+  // The revision review window of the view (made on first use, kept until closed).
+  CEmendDlg* OpenRevisionReview();
+  CEmendDlg* RevisionReview() const { return m_revisionReview.get(); }
+  void CloseRevisionReview();
   // Insert and overwrite typing, one switch for the whole control.
   static void ToggleOvertype();
   // The cell keys of an active table (previous cell, first and last cell of the row or column).
@@ -544,6 +557,7 @@ class CTableView {
   CUndoManager m_undoManager;                // without a work form
   CUndoManager* m_undo = &m_undoManager;     // the current work form's
   std::map<const CWorkForm*, std::unique_ptr<CUndoManager>> m_formUndo;
+  std::unique_ptr<CEmendDlg> m_revisionReview;
   int m_hisDeleteType = 0;
   CaretState m_caret;
   CSize m_clientSize{800, 600};

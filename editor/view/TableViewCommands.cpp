@@ -103,6 +103,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdPageBackground: OnPageBackground(); return true;
     case kCmdWorkFormPassword: OnWorkFormPassword(); return true;
     case kCmdSealPassword: OnSealPassword(); return true;
+    case kCmdReviewRevisions: OpenRevisionReview(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -145,7 +146,8 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdFontDialog:
     case kCmdParagraphDialog:
     case kCmdPageBackground:
-    case kCmdSealPassword: return {true, false};
+    case kCmdSealPassword:
+    case kCmdReviewRevisions: return {true, false};
     case kCmdWorkFormPassword:
       return {m_curWorkForm != nullptr && m_document != nullptr && m_document->GetWorkFormIndex(m_curWorkForm) != 0,
               false};

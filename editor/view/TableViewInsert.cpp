@@ -17,6 +17,7 @@
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/FindDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 
@@ -93,6 +94,38 @@ bool CTableView::IsRevisionMarking() const {
   CDocInfo* info = m_document != nullptr ? m_document->GetDocInfo() : nullptr;
   return info != nullptr && info->m_emendState != 0;
 }
+
+namespace {
+
+CTextTool* ReviewTool(CTableView* view) { return dynamic_cast<CTextTool*>(view->GetTextTool()); }
+
+}  // namespace
+
+void CTableView::PrevFindEmend() {
+  if (CTextTool* text = ReviewTool(this)) text->FindRevision(this);
+}
+void CTableView::NextFindEmend() {
+  if (CTextTool* text = ReviewTool(this)) text->FindNextRevision(this);
+}
+void CTableView::AcceptEmend() {
+  if (CTextTool* text = ReviewTool(this)) text->AcceptEmend(this);
+}
+void CTableView::AcceptAllEmend() {
+  if (CTextTool* text = ReviewTool(this)) text->AcceptAllEmend(this);
+}
+void CTableView::RefuseEmend() {
+  if (CTextTool* text = ReviewTool(this)) text->RefuseEmend(this);
+}
+void CTableView::RefuseAllEmend() {
+  if (CTextTool* text = ReviewTool(this)) text->RefuseAllEmend(this);
+}
+
+CEmendDlg* CTableView::OpenRevisionReview() {
+  if (!m_revisionReview) m_revisionReview = std::make_unique<CEmendDlg>(this);
+  return m_revisionReview.get();
+}
+
+void CTableView::CloseRevisionReview() { m_revisionReview.reset(); }
 
 void CTableView::ToggleOvertype() { CTextObj::SetOvertype(!CTextObj::IsOvertype()); }
 

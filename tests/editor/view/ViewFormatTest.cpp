@@ -177,3 +177,28 @@ TEST_F(ParagraphDialog, TheDialogsValuesGoToTheParagraphsOfTheSelection) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class RevisionReview : public ::testing::Test, public test::DocumentFixture {};
+
+TEST_F(RevisionReview, RefusingAllMarkedInsertionsTakesThemOut) {
+  view.UseTextTool();
+  view.InsertString(test::Cells("ab"));
+  const std::string kept = test::Utf8(dynamic_cast<CTextTool*>(view.GetTextTool())->GetBodyText(&view));
+  view.OnCommand(CTableView::kCmdMarkRevisions);
+  ASSERT_TRUE(view.IsRevisionMarking());
+  view.InsertString(test::Cells("cd"));
+  auto* tool = dynamic_cast<CTextTool*>(view.GetTextTool());
+  ASSERT_NE(test::Utf8(tool->GetBodyText(&view)), kept);
+  ASSERT_TRUE(view.OnCommand(CTableView::kCmdReviewRevisions));
+  EXPECT_NE(view.RevisionReview(), nullptr);
+  view.RefuseAllEmend();
+  EXPECT_EQ(test::Utf8(tool->GetBodyText(&view)), kept);
+  view.CloseRevisionReview();
+  EXPECT_EQ(view.RevisionReview(), nullptr);
+}
+
+}  // namespace
+}  // namespace pellon

@@ -180,6 +180,13 @@ bool CDovrel30Ctrl::EditPaste() {
   return true;
 }
 
+bool CDovrel30Ctrl::EditClearUnuseField() {
+  CEditEngine* engine = EngineForEdit();
+  if (engine == nullptr) return false;
+  engine->ClearUnusedFields();
+  return true;
+}
+
 void CDovrel30Ctrl::EditSelectAll() {
   if (CEditEngine* engine = Engine()) engine->SelectAll();
 }

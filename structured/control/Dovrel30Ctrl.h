@@ -46,6 +46,8 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   void CleanUndoBuffer();
   void CleanClipboard();
   void EditDelete();
+  // Removes the unfilled input prompts and hyperlink elements of the edited area; true.
+  bool EditClearUnuseField();
   // The keyword list; the chosen keyword's text goes in at the caret. True.
   bool EditQueryKeyword();
   // Shows or hides the format tool bar.

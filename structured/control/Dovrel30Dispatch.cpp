@@ -42,6 +42,7 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("EditCopy", id::kEditCopy, &C::EditCopy),
           Method("EditPaste", id::kEditPaste, &C::EditPaste),
           Method("EditSelectAll", id::kEditSelectAll, &C::EditSelectAll),
+          Method("EditClearUnuseField", id::kEditClearUnuseField, &C::EditClearUnuseField),
           Method("EditCanUnDo", id::kEditCanUnDo, &C::EditCanUnDo),
           Method("EditCanReDo", id::kEditCanReDo, &C::EditCanReDo),
           Method("EditCanCopy", id::kEditCanCopy, &C::EditCanCopy),

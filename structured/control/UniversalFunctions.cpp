@@ -197,6 +197,7 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 34: Frame()->ShowToolBar(Flag(n)); return true;
     case 1022: engine->EditElementProperties(); return true;
     case 35: answer = engine->ReplaceInHeaderFooter(s1, s2, n); return true;
+    case 100: answer = engine->HasUnusedFields(); return true;
     case 99: answer = engine->SetElementTextByName(s1, s2); return true;
     case 88: answer = engine->GoToFirstPendingElement(Flag(n)); return true;
     case 50: answer = engine->GetLocatorFlag(Flag(n)) != 0; return true;

@@ -411,6 +411,13 @@ class CEditEngine : public CEditEngineBase {
   // In document modes 0 and 2 opens the current element's property dialog and answers 0; otherwise (or without
   // a current element) answers the document mode.
   int EditElementProperties();
+  // Unused fields are input prompts still unfilled and hyperlink elements. Removes every one from the active
+  // section (tables cell by cell; a line left empty gets an empty text element) and puts the caret at the
+  // section's start; nothing in the read-only modes.
+  void ClearUnusedFields();
+  // Whether a line of the active section that is not read-only holds an unused field (false in the read-only
+  // modes).
+  bool HasUnusedFields() const;
   bool CanCopy() const;
   bool CanUndo() const;
   bool CanRedo() const;

@@ -240,6 +240,67 @@ bool CEditEngine::GoToFirstPendingElement(bool select) {
   return true;
 }
 
+namespace {
+
+// Input prompts still unfilled and hyperlink elements.
+bool IsUnusedField(const CFieldElement* element) {
+  const auto* text = dynamic_cast<const CTextElement*>(element);
+  if (text == nullptr) return false;
+  return text->GetTextKind() == E_TEXT_HYPERLINK || (text->GetTextKind() == E_TEXT_COMMENT && text->IsPlaceholder());
+}
+
+// Every line of a section, the lines of its tables' cells in place of the table lines.
+template <typename Visit>
+void ForEachTextLine(CSectionObj* section, Visit visit) {
+  for (int i = 0; i < section->GetLineCount(); ++i) {
+    CLineObj* line = section->GetLineAt(i);
+    if (CTableObj* table = line->GetTable()) {
+      for (int c = 0; c < table->GetCellCount(); ++c) ForEachTextLine(table->GetCellAt(c), visit);
+    } else {
+      visit(line);
+    }
+  }
+}
+
+}  // namespace
+
+void CEditEngine::ClearUnusedFields() {
+  CSectionObj* section = GetActiveSection();
+  if (IsReadOnlyMode() || section == nullptr) return;
+  CDC* dc = GetMeasureDC();
+  ForEachTextLine(section, [&](CLineObj* line) {
+    for (int i = line->GetElementCount() - 1; i >= 0; --i) {
+      CFieldElement* element = line->GetElementAt(i);
+      if (!IsUnusedField(element)) continue;
+      if (element == currentElement_) SetCurrentElement(nullptr, 0);
+      line->RemoveElement(element, true, false);
+    }
+    const CFieldElement* first = line->GetElementAt(0);
+    if (line->GetElementCount() == 1 && first != nullptr && first->GetKind() == FET_LINEBREAK) {
+      auto* empty = new CTextElement();
+      if (!line->InsertElementAtHead(empty)) delete empty;
+    }
+    line->BreakIntoRows(dc);
+    line->RecalcLayout();
+  });
+  for (int i = 0; i < section->GetLineCount(); ++i) RelayoutTable(section->GetLineAt(i)->GetTable());
+  const CCursorPos start = section->LineStartPos(0);
+  SetCurrentElement(section->GetElementAtPos(start), 0);
+  section->SetCaretPos(start, false);
+  Refresh();
+}
+
+bool CEditEngine::HasUnusedFields() const {
+  CSectionObj* section = GetActiveSection();
+  if (IsReadOnlyMode() || section == nullptr) return false;
+  bool found = false;
+  ForEachTextLine(section, [&](CLineObj* line) {
+    if (found || line->readOnly != 0) return;
+    for (int i = 0; i < line->GetElementCount() && !found; ++i) found = IsUnusedField(line->GetElementAt(i));
+  });
+  return found;
+}
+
 int CEditEngine::EditElementProperties() {
   if ((docMode != DOCMODE_EDIT && docMode != DOCMODE_DESIGN) || currentElement_ == nullptr) return docMode;
   currentElement_->EditValue();

@@ -62,6 +62,20 @@ TEST(UniversalFunctions, ANamedElementTakesItsTextByName) {
   EXPECT_FALSE(control.Bool(99, "", "x"));
 }
 
+TEST(UniversalFunctions, UnfilledPromptsAndHyperlinksAreFoundAndCleared) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  EXPECT_FALSE(control.Bool(100));
+  ASSERT_TRUE(control.Bool(1010));  // an input prompt with its own text is used
+  EXPECT_FALSE(control.Bool(100));
+  ASSERT_TRUE(control.Bool(1012));  // a hyperlink element
+  EXPECT_TRUE(control.Bool(100));
+  EXPECT_TRUE(control.CallBool(dovrel::kEditClearUnuseField));
+  EXPECT_FALSE(control.Bool(100));
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_NE(control.Text(13).find("abc"), std::string::npos);
+}
+
 TEST(UniversalFunctions, TheEngineHandsItsRememberedScrollPositionBack) {
   HostedControl control;
   ASSERT_TRUE(control.Bool(2, "abc"));

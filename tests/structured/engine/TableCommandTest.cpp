@@ -118,6 +118,28 @@ TEST(TableCommand, UndoingATableDeletionBringsBackItsNameCodesAndFlags) {
   EXPECT_EQ(back->GetSnapshotText(), snapshot);
 }
 
+TEST(TableCommand, HyperlinksInCellsAreClearedAndAnEmptiedLineKeepsAnEmptyText) {
+  TableCommandRecord r;
+  CLineObj* kept = r.table->GetCellAt(0)->GetLineAt(0);
+  kept->InsertElementAtHead(CreateFieldElement(FET_TEXT, E_TEXT_HYPERLINK));
+  CLineObj* emptied = r.table->GetCellAt(1)->GetLineAt(0);
+  CFieldElement* only = emptied->GetElementAt(0);
+  emptied->RemoveElement(only, true, false);
+  emptied->InsertElementAtHead(CreateFieldElement(FET_TEXT, E_TEXT_HYPERLINK));
+  EXPECT_TRUE(r.engine.HasUnusedFields());
+  r.engine.SetDocMode(DOCMODE_READONLY);
+  EXPECT_FALSE(r.engine.HasUnusedFields());
+  r.engine.SetDocMode(DOCMODE_EDIT);
+  r.engine.ClearUnusedFields();
+  EXPECT_FALSE(r.engine.HasUnusedFields());
+  ASSERT_EQ(kept->GetElementCount(), 2);
+  EXPECT_EQ(kept->GetElementAt(0)->GetText(), "a");
+  ASSERT_EQ(emptied->GetElementCount(), 2);
+  EXPECT_EQ(emptied->GetElementAt(0)->GetTextKind(), E_TEXT_NORMAL);
+  EXPECT_EQ(emptied->GetElementAt(0)->GetLength(), 0);
+  EXPECT_NE(r.engine.GetCurrentElement(), nullptr);
+}
+
 TEST(TableCommand, ReadOnlyModesOnlySelect) {
   TableCommandRecord r;
   r.engine.SetDocMode(DOCMODE_READONLY);

@@ -4,10 +4,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include "main/workstation/TfrmRVInsertSymbol.h"
 #include "tests/main/workstation/RecordControlFixture.h"
 
 namespace velmora {
@@ -204,6 +208,33 @@ TEST_P(EditorCommandsControlTest, PopupMenuCopiesPlainTextAndRefusesAsAdmin) {
     // 拒绝 rejects as Admin and gives the revision user back to the operator.
     PopupItem(window, "拒绝")->trigger();
     EXPECT_EQ(memo.Command("GetCurUser").toString(), "张三");
+  });
+}
+
+TEST_P(EditorCommandsControlTest, TheSymbolPickerInsertsItsPreviewAtTheCaret) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.SetEmendState(false);
+    QString preview;
+    onForm = [&](QDialog& dialog) {
+      auto& picker = dynamic_cast<TfrmRVInsertSymbol&>(dialog);
+      picker.GridClick(picker.SymbolGrid, 0, 1);
+      preview = picker.LabelShow->text();
+      picker.Button1->click();
+      return picker.result();
+    };
+    window.MenuItem("插入/符号")->trigger();
+    ASSERT_FALSE(preview.trimmed().isEmpty());
+    EXPECT_TRUE(memo.GetDocText().contains(preview)) << memo.GetDocText().toStdString();
+    // Cancelled: nothing goes in.
+    const QString before = memo.GetDocText();
+    onForm = [&](QDialog& dialog) {
+      dynamic_cast<TfrmRVInsertSymbol&>(dialog).Button2->click();
+      return dialog.result();
+    };
+    window.MenuItem("插入/符号")->trigger();
+    onForm = nullptr;
+    EXPECT_EQ(memo.GetDocText(), before);
   });
 }
 

@@ -3,6 +3,9 @@
 // was.
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -58,6 +61,11 @@ TEST_P(ReferenceDocumentsControlTest, ARecordOfTheOperatorsOwnPatientsIsShownRea
     EXPECT_EQ(consu.Command("GetFileProtectType").toInt(), 1);
     EXPECT_TRUE(memo.GetDocText().contains("正在书写"));
     EXPECT_EQ(window.ShownMedType(), "病程记录");
+    // The reference editor's pop-up menu copies its selection as plain text.
+    consu.Command("OnEditSelectAll");
+    ASSERT_FALSE(window.PopupMenu2->actions().isEmpty());
+    window.PopupMenu2->actions().first()->trigger();
+    EXPECT_EQ(window.Memo3->toPlainText().trimmed(), "王五的入院记录");
     // A record without a document: the editor cannot open it.
     const int messages = Ws().MessageTexts().size();
     ClickRow(window, RowOf(list, "0002", "病程记录"));

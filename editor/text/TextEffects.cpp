@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "editor/drawing/ArtText.h"
 #include "editor/text/Sentence.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -65,36 +66,29 @@ void DrawLayeredText(CDC* dc, int x, int y, unsigned options, const CRect* clip,
   dc->ExtTextOut(x, y, options, clip, text, advances);
 }
 
-// Three-dimensional text, character by character: the side layers in the text colour extend to the right and
-// down by (cell height / 20) x 3 pixels (at least 5); the front face is filled white and outlined.
-void DrawExtrudedText(CDC* dc, int x, int y, int height, unsigned options, const CRect* clip,
-                      std::string_view text, const int* advances) {
+// Three-dimensional text, character by character: each character is extruded over its own cell (from its left
+// edge over its advances, from y over the height) with the text colour as the side colour, a white face and
+// depth factor 3, so the sides reach (height / 20) x 3 pixels (at least 5) to the right and down.
+void DrawExtrudedRun(CDC* dc, int x, int y, int height, unsigned options, const CRect* clip, std::string_view text,
+                     const int* advances) {
   if (advances == nullptr) {
     dc->ExtTextOut(x, y, options, clip, text, nullptr);
     return;
   }
+  constexpr int kDepthFactor = 3;
   const COLORREF side = dc->GetTextColor();
-  const int depth = std::max(height / 20 * 3, 5);
+  const platform::Brush face = platform::Brush::Solid(0xFFFFFF);
   int at = x;
   for (size_t i = 0; i < text.size();) {
     const int length = CharLength(text, i);
-    if (i + static_cast<size_t>(length) > text.size()) break;
+    if (i + static_cast<size_t>(length) > text.size()) break;  // a lone lead byte at the end
     int cellWidth = 0;
     for (int k = 0; k < length; ++k) cellWidth += advances[i + static_cast<size_t>(k)];
-    if (cellWidth > 0) {
-      const std::string_view character = text.substr(i, static_cast<size_t>(length));
-      for (int layer = depth; layer > 0; --layer) {
-        dc->SetTextColor(side);
-        dc->ExtTextOut(at + layer, y + layer, options, clip, character, advances + i);
-      }
-      const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Solid(0xFFFFFF));
-      DrawOutlinedText(dc, at, y, options, clip, character, advances + i);
-      dc->SelectObject(oldBrush);
-    }
+    DrawExtrudedText(dc, text.substr(i, static_cast<size_t>(length)), CRect(at, y, at + cellWidth, y + height), side,
+                     &face, kDepthFactor);
     at += cellWidth;
     i += static_cast<size_t>(length);
   }
-  dc->SetTextColor(side);
 }
 
 }  // namespace
@@ -105,7 +99,7 @@ void DrawTextEffect(CDC* dc, int x, int y, int /*width*/, int height, unsigned o
   switch (effect) {
     case 0: dc->ExtTextOut(x, y, options, clip, text, advances); break;
     case 1: DrawShadowText(dc, x, y, options, clip, text, advances, height); break;
-    case 2: DrawExtrudedText(dc, x, y, height, options, clip, text, advances); break;
+    case 2: DrawExtrudedRun(dc, x, y, height, options, clip, text, advances); break;
     case 3: DrawOutlinedText(dc, x, y, options, clip, text, advances); break;
     case 4: DrawLayeredText(dc, x, y, options, clip, text, advances, height, 0xAAAAAA, true); break;
     case 5: DrawLayeredText(dc, x, y, options, clip, text, advances, height, 0, true); break;

@@ -187,6 +187,13 @@ bool CDovrel30Ctrl::EditClearUnuseField() {
   return true;
 }
 
+bool CDovrel30Ctrl::EditClearSymtax() {
+  CEditEngine* engine = EngineForEdit();
+  if (engine == nullptr) return false;
+  engine->ClearSyntaxMarks();
+  return true;
+}
+
 void CDovrel30Ctrl::EditSelectAll() {
   if (CEditEngine* engine = Engine()) engine->SelectAll();
 }

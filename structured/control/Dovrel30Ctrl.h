@@ -48,6 +48,8 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   void EditDelete();
   // Removes the unfilled input prompts and hyperlink elements of the edited area; true.
   bool EditClearUnuseField();
+  // Strips the syntax marks of the edited area (not undoable); true.
+  bool EditClearSymtax();
   // The keyword list; the chosen keyword's text goes in at the caret. True.
   bool EditQueryKeyword();
   // Shows or hides the format tool bar.

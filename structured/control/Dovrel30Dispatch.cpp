@@ -43,6 +43,7 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("EditPaste", id::kEditPaste, &C::EditPaste),
           Method("EditSelectAll", id::kEditSelectAll, &C::EditSelectAll),
           Method("EditClearUnuseField", id::kEditClearUnuseField, &C::EditClearUnuseField),
+          Method("EditClearSymtax", id::kEditClearSymtax, &C::EditClearSymtax),
           Method("EditCanUnDo", id::kEditCanUnDo, &C::EditCanUnDo),
           Method("EditCanReDo", id::kEditCanReDo, &C::EditCanReDo),
           Method("EditCanCopy", id::kEditCanCopy, &C::EditCanCopy),

@@ -418,6 +418,10 @@ class CEditEngine : public CEditEngineBase {
   // Whether a line of the active section that is not read-only holds an unused field (false in the read-only
   // modes).
   bool HasUnusedFields() const;
+  // Strips the mark and keyword runs' control words from every text element of the active section (tables cell
+  // by cell), lays the lines out again and clears the content's undo history (the removal cannot be undone);
+  // nothing in the read-only modes.
+  void ClearSyntaxMarks();
   bool CanCopy() const;
   bool CanUndo() const;
   bool CanRedo() const;

@@ -301,6 +301,19 @@ bool CEditEngine::HasUnusedFields() const {
   return found;
 }
 
+void CEditEngine::ClearSyntaxMarks() {
+  CSectionObj* section = GetActiveSection();
+  CDocBody* body = GetCurrentDocument();
+  if (IsReadOnlyMode() || section == nullptr || body == nullptr) return;
+  section->ClearMarks(GetMeasureDC());
+  for (int i = 0; i < section->GetLineCount(); ++i) RelayoutTable(section->GetLineAt(i)->GetTable());
+  if (CSectionObj* content = body->GetContent(); content != nullptr && content->GetUndoBuffer() != nullptr) {
+    content->GetUndoBuffer()->Clear();
+  }
+  if (currentElement_ != nullptr) SetCurrentElement(currentElement_, std::min(caretPos_, currentElement_->GetLength()));
+  Refresh();
+}
+
 int CEditEngine::EditElementProperties() {
   if ((docMode != DOCMODE_EDIT && docMode != DOCMODE_DESIGN) || currentElement_ == nullptr) return docMode;
   currentElement_->EditValue();

@@ -37,10 +37,10 @@ TEST(ControlRegistration, TheHostedControlDescribesItsInterfaces) {
   EXPECT_EQ(info.dispatch.Find(dovrel::kSetSel)->params.size(), 10u);
 }
 
-TEST(ControlRegistration, MethodsTheEditorDoesNotOfferAreNotAnswered) {
+TEST(ControlRegistration, NumbersPastTheControlsMethodsAreNotAnswered) {
   HostedControl control;
   platform::HRESULT hr = platform::S_OK;
-  control.Box().Call(dovrel::kEditClearSymtax, {}, &hr);
+  control.Box().Call(0x5A, {}, &hr);
   EXPECT_EQ(hr, platform::DISP_E_MEMBERNOTFOUND);
 }
 

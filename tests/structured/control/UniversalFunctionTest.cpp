@@ -76,6 +76,16 @@ TEST(UniversalFunctions, UnfilledPromptsAndHyperlinksAreFoundAndCleared) {
   EXPECT_NE(control.Text(13).find("abc"), std::string::npos);
 }
 
+TEST(UniversalFunctions, ClearingTheSyntaxMarksKeepsTheTextAndEndsTheUndoHistory) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.CallBool(dovrel::kEditCanUnDo));
+  EXPECT_TRUE(control.CallBool(dovrel::kEditClearSymtax));
+  EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));
+  control.Call(dovrel::kEditSelectAll);
+  EXPECT_NE(control.Text(13).find("abc"), std::string::npos);
+}
+
 TEST(UniversalFunctions, TheEngineHandsItsRememberedScrollPositionBack) {
   HostedControl control;
   ASSERT_TRUE(control.Bool(2, "abc"));

@@ -147,6 +147,18 @@ TEST(HeaderFooterReplace, TheFirstOccurrenceInTheChosenAreasIsReplaced) {
   EXPECT_FALSE(r.engine.ReplaceInHeaderFooter("", "Z", 2));
 }
 
+TEST(SyntaxMarks, ClearingThemKeepsTheCharactersAndEndsTheUndoHistory) {
+  FindRecord r;
+  CFieldElement* text = r.Text(E_TEXT_NORMAL, "\\keyword1 ab\\keyword0 c\\mark1 d\\mark0 ");
+  r.AddLine(r.content, {text});
+  r.Ready();
+  ASSERT_TRUE(r.engine.InsertText("x"));
+  ASSERT_TRUE(r.engine.CanUndo());
+  r.engine.ClearSyntaxMarks();
+  EXPECT_EQ(static_cast<CTextElement*>(text)->Source(), "xabcd");
+  EXPECT_FALSE(r.engine.CanUndo());
+}
+
 TEST(StructXml, LeavesTakeTheBlocksOfTheirNamesInOrder) {
   FindRecord r;
   const std::string complaint = "\xD6\xF7\xCB\xDF";  // 主诉

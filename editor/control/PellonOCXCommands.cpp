@@ -130,6 +130,8 @@ constexpr CommandMethod kCommandMethods[] = {
     {"OnObjectMoveToBottomLayer", 245, V::kCmdToBack},
     {"OnObjectMoveToTopLayer", 247, V::kCmdToFront},
     {"OnBelowText", 370, V::kCmdFloatBelow},
+    // revisions
+    {"ShowEmendDlg", 306, V::kCmdReviewRevisions},
 };
 
 constexpr int kHiddenRowBefore = 138;

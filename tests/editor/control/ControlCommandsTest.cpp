@@ -14,6 +14,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/ui/FindDialogs.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/ui/TableDialogs.h"
@@ -73,6 +74,7 @@ enum Dispid : int {
   kGetWorkFormName = 275,
   kGetPageCount = 430,
   kOnTableOutlook = 146,
+  kShowEmendDlg = 306,
   kOnOpenObjProDlg = 249,
   kNewRectangle = 50,
 };
@@ -196,6 +198,15 @@ TEST_F(ControlCommands, PropertySheetOfTheFirstSelectedObject) {
   Call(kOnOpenObjProDlg);
   SetSheetResponder({});
   EXPECT_EQ(sheets, 1);
+}
+
+TEST_F(ControlCommands, RevisionReviewIsOpenedOnce) {
+  EXPECT_EQ(control->View()->RevisionReview(), nullptr);
+  Call(kShowEmendDlg);
+  CEmendDlg* review = control->View()->RevisionReview();
+  ASSERT_NE(review, nullptr);
+  Call(kShowEmendDlg);
+  EXPECT_EQ(control->View()->RevisionReview(), review);
 }
 
 // ---- work forms and pages ----

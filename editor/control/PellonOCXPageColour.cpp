@@ -90,9 +90,8 @@ std::string GetSelSenEmender(C& c) {
 
 // The text tool selects the previous (or next) revision of the body text, going round at its end.
 void FindEmend(C& c, bool next) {
-  CTextTool* tool = c.BodyTextTool();
-  if (tool == nullptr) return;
-  next ? tool->FindNextRevision(c.View()) : tool->FindRevision(c.View());
+  if (c.BodyTextTool() == nullptr) return;  // the view's text tool, made current
+  next ? c.View()->NextFindEmend() : c.View()->PrevFindEmend();
   if (COFrame* frame = c.Frame()) frame->viewport()->update();
 }
 

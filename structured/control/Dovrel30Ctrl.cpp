@@ -187,6 +187,13 @@ bool CDovrel30Ctrl::EditClearUnuseField() {
   return true;
 }
 
+bool CDovrel30Ctrl::EditAutoRange() {
+  CEditEngine* engine = EngineForEdit();
+  if (engine == nullptr) return false;
+  engine->AutoArrange();
+  return true;
+}
+
 bool CDovrel30Ctrl::EditClearSymtax() {
   CEditEngine* engine = EngineForEdit();
   if (engine == nullptr) return false;

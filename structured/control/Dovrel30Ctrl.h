@@ -47,6 +47,8 @@ class CDovrel30Ctrl : public platform::AutomationControl<CDovrel30Ctrl>, public 
   void CleanClipboard();
   void EditDelete();
   // Removes the unfilled input prompts and hyperlink elements of the edited area; true.
+  // Joins the lines of every marked paragraph of the edited area; true.
+  bool EditAutoRange();
   bool EditClearUnuseField();
   // Strips the syntax marks of the edited area (not undoable); true.
   bool EditClearSymtax();

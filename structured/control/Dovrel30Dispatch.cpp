@@ -42,6 +42,7 @@ const platform::DispatchTable<CDovrel30Ctrl>& CDovrel30Ctrl::DispatchMap() {
           Method("EditCopy", id::kEditCopy, &C::EditCopy),
           Method("EditPaste", id::kEditPaste, &C::EditPaste),
           Method("EditSelectAll", id::kEditSelectAll, &C::EditSelectAll),
+          Method("EditAutoRange", id::kEditAutoRange, &C::EditAutoRange),
           Method("EditClearUnuseField", id::kEditClearUnuseField, &C::EditClearUnuseField),
           Method("EditClearSymtax", id::kEditClearSymtax, &C::EditClearSymtax),
           Method("EditCanUnDo", id::kEditCanUnDo, &C::EditCanUnDo),

@@ -422,6 +422,9 @@ class CEditEngine : public CEditEngineBase {
   // by cell), lays the lines out again and clears the content's undo history (the removal cannot be undone);
   // nothing in the read-only modes.
   void ClearSyntaxMarks();
+  // Joins the lines of every marked paragraph of the active section into one line (one undo step) and puts the
+  // caret at the section's start; nothing in the read-only modes.
+  void AutoArrange();
   bool CanCopy() const;
   bool CanUndo() const;
   bool CanRedo() const;

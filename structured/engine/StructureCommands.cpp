@@ -301,6 +301,18 @@ bool CEditEngine::HasUnusedFields() const {
   return found;
 }
 
+void CEditEngine::AutoArrange() {
+  CSectionObj* section = GetActiveSection();
+  if (IsReadOnlyMode() || section == nullptr) return;
+  SetCurrentElement(nullptr, 0);
+  StartUserAction();
+  section->JoinParagraphs(GetMeasureDC());
+  const CCursorPos start = section->LineStartPos(0);
+  SetCurrentElement(section->GetElementAtPos(start), 0);
+  section->SetCaretPos(start, false);
+  Refresh();
+}
+
 void CEditEngine::ClearSyntaxMarks() {
   CSectionObj* section = GetActiveSection();
   CDocBody* body = GetCurrentDocument();

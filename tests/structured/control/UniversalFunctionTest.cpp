@@ -86,6 +86,16 @@ TEST(UniversalFunctions, ClearingTheSyntaxMarksKeepsTheTextAndEndsTheUndoHistory
   EXPECT_NE(control.Text(13).find("abc"), std::string::npos);
 }
 
+TEST(UniversalFunctions, ArrangingUnmarkedLinesKeepsThem) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.Bool(6));
+  ASSERT_TRUE(control.Bool(2, "def"));
+  const int lines = control.CallInt(dovrel::kGetBaseLineCount);
+  EXPECT_TRUE(control.CallBool(dovrel::kEditAutoRange));
+  EXPECT_EQ(control.CallInt(dovrel::kGetBaseLineCount), lines);
+}
+
 TEST(UniversalFunctions, TheEngineHandsItsRememberedScrollPositionBack) {
   HostedControl control;
   ASSERT_TRUE(control.Bool(2, "abc"));

@@ -159,6 +159,23 @@ TEST(SyntaxMarks, ClearingThemKeepsTheCharactersAndEndsTheUndoHistory) {
   EXPECT_FALSE(r.engine.CanUndo());
 }
 
+TEST(AutoArrange, AMarkedParagraphBecomesOneLineAndTheCaretGoesToTheStart) {
+  FindRecord r;
+  for (const char* text : {"a", "b", "c"}) r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, text)});
+  r.Ready();
+  r.content->GetLineAt(0)->paragraphBegin = 1;
+  r.content->GetLineAt(2)->paragraphEnd = 1;  // the paragraph ends before this line
+  r.engine.SetCurrentElement(r.content->GetLineAt(2)->GetElementAt(0), 1);
+  r.engine.AutoArrange();
+  ASSERT_EQ(r.content->GetLineCount(), 2);
+  EXPECT_EQ(r.engine.GetCurrentElement(), r.content->GetLineAt(0)->GetElementAt(0));
+  r.engine.Undo();
+  EXPECT_EQ(r.content->GetLineCount(), 3);
+  r.engine.SetDocMode(DOCMODE_READONLY);
+  r.engine.AutoArrange();
+  EXPECT_EQ(r.content->GetLineCount(), 3);
+}
+
 TEST(StructXml, LeavesTakeTheBlocksOfTheirNamesInOrder) {
   FindRecord r;
   const std::string complaint = "\xD6\xF7\xCB\xDF";  // 主诉

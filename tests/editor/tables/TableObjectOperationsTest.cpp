@@ -5,6 +5,7 @@
 
 #include "editor/drawing/DrawTool.h"
 #include "editor/tables/TablePropertySheets.h"
+#include "platform/archive/Archive.h"
 #include "tests/editor/tables/TableFixture.h"
 #include "tests/editor/ui/ScriptedSheets.h"
 
@@ -85,6 +86,16 @@ TEST_F(TableObjectOperations, PrintModeOutsideItsRangeIsPrinted) {
     table->SetPrintMode(given);
     EXPECT_EQ(table->GetPrintMode(), kept) << given;
   }
+}
+
+TEST_F(TableObjectOperations, FormPrintIsKeptInTheRecord) {
+  table->SetPrintMode(2);
+  platform::Archive out = platform::Archive::Storing();
+  out.WriteObject(table.get());
+  platform::Archive in = platform::Archive::Loading(out.TakeBytes());
+  std::unique_ptr<CTableFrame> back = in.ReadOwnedObject<CTableFrame>();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPrintMode(), 2);
 }
 
 TEST_F(TableObjectOperations, CountTextAddsTheHitsOfEveryCell) {

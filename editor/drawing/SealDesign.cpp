@@ -173,12 +173,16 @@ void CSealDesignDlg::OnBotText(const std::string& text) {
 
 void CSealDesignDlg::OnFootText1(const std::string& text) {
   m_footText1 = FirstCp936Characters(text, kMaxTextCharacters);
-  if (m_seal != nullptr) m_seal->SetFootText1(m_view, m_footText1);
+  if (m_seal == nullptr) return;
+  m_seal->SetFootText1(m_view, m_footText1);
+  m_foot1Top = m_seal->GetFootTop1();  // the position box shows where the text now stands
 }
 
 void CSealDesignDlg::OnFootText2(const std::string& text) {
   m_footText2 = FirstCp936Characters(text, kMaxTextCharacters);
-  if (m_seal != nullptr) m_seal->SetFootText2(m_view, m_footText2);
+  if (m_seal == nullptr) return;
+  m_seal->SetFootText2(m_view, m_footText2);
+  m_foot2Top = m_seal->GetFootTop2();  // the position box shows where the text now stands
 }
 
 void CSealDesignDlg::OnTopFont(const std::string& name) {

@@ -183,6 +183,9 @@ class TForm_Zck : public QDialog, public WorkingContext {
   QSplitter* RzSplitter2 = nullptr;  // page "参考文书": the reference list above the reference editor
   QTableView* DBGridEh1 = nullptr;   // the reference list: records of the operator's own patients
   BatchGrid& ReferenceList() const { return *referenceList_; }
+  QTableView* DBGridEh2 = nullptr;   // page "病人信息": the operator's own patients
+  QLabel* DBGridEh2Count = nullptr;  // its yellow footer's row count (beside "总计：")
+  BatchGrid& PatientList() const { return *patientList_; }
   void NBDBCClick();         // 文件 > 本地保存: the record editor's document to a ".Mxt" file
   void NBDDKClick();         // 文件 > 本地打开: a ".Mxt" or ".txt" file into the record editor
   // How the local save and open ask for a file (save: true for the save dialog); empty: cancelled. The default
@@ -242,6 +245,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
 
   TForm_LongIn& login_;
   std::unique_ptr<BatchGrid> referenceList_;
+  std::unique_ptr<BatchGrid> patientList_;
   QMap<QString, QAction*> menuItems_;
   QMap<QString, QAction*> toolButtons_;
   QList<QMenu*> externalMenus_;

@@ -1,8 +1,11 @@
-// The record pager's page change and the page "参考文书": the records of the operator's own patients, listed
-// above a second, read-only editor in which a clicked record is shown. A reference document is only read: the
-// record being written and the working context stay as they are.
+// The record pager's page change, the page "参考文书" (the records of the operator's own patients, listed above a
+// second, read-only editor in which a clicked record is shown) and the page "病人信息" (the operator's own
+// patients). A reference document is only read: the record being written and the working context stay as they
+// are.
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -24,6 +27,16 @@ const std::vector<GridColumn> kReferenceColumns = {
     {"PatNo", "编号"},         {"PatId", "住院号"},       {"PatName", "姓名"},     {"MedType", "病历类型"},
     {"InDate", "入院日期"},    {"MainDoctor", "主治医师"}, {"MainNarrative", "主诉"}};
 
+const std::vector<GridColumn> kPatientColumns = {
+    {"PatId", "住院号"},          {"InDate", "入院日期"},          {"PatName", "姓名"},
+    {"BedNumber", "床位号"},      {"MainNarrative", "主诉"},       {"OutpatientDiagnosis", "门急诊诊断"},
+    {"Diagnosis1", "诊断1"},      {"Diagnosis2", "诊断2"},         {"Sex", "性别"},
+    {"Age", "年龄"},              {"Folk", "民族"},                {"Native", "出生地"},
+    {"CurrAddressTel", "电话"},   {"Linkman", "联系人"},           {"LinkmanRelation", "关系"},
+    {"LinkmanTel", "联系电话"},   {"Occupation", "职业"},          {"MainDoctor", "主治医师"},
+    {"Operator", "登记人员"},     {"WorkAddress", "工作单位"},     {"DetailedAddress", "详细住址"},
+    {"IDNumber", "身份证号"},     {"Marriage", "婚姻"}};
+
 void Plain(const QString& text, QWidget* parent) { platform::ShowMessage(text, QString(), platform::MB_OK, parent); }
 
 }  // namespace
@@ -39,6 +52,28 @@ void TForm_Zck::ConnectReferenceDocuments() {
   RzSplitter2->addWidget(MyConsu);  // the reference editor moves below the list
   Adv42->layout()->addWidget(RzSplitter2);
   referenceList_ = std::make_unique<BatchGrid>(Connection(), DBGridEh1);
+  auto* patients = new QWidget(Adv43);
+  auto* patientsLayout = new QVBoxLayout(patients);
+  patientsLayout->setContentsMargins(0, 0, 0, 0);
+  patientsLayout->setSpacing(0);
+  DBGridEh2 = new QTableView(patients);
+  DBGridEh2->setObjectName("DBGridEh2");
+  DBGridEh2->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGridEh2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  patientsLayout->addWidget(DBGridEh2, 1);
+  auto* footer = new QWidget(patients);
+  footer->setObjectName("DBGridEh2Footer");
+  footer->setStyleSheet("background: yellow;");
+  auto* footerLayout = new QHBoxLayout(footer);
+  footerLayout->setContentsMargins(4, 2, 4, 2);
+  footerLayout->addWidget(new QLabel("总计：", footer));
+  DBGridEh2Count = new QLabel(footer);
+  DBGridEh2Count->setObjectName("DBGridEh2Count");
+  footerLayout->addWidget(DBGridEh2Count);
+  footerLayout->addStretch(1);
+  patientsLayout->addWidget(footer);
+  Adv43->layout()->addWidget(patients);
+  patientList_ = std::make_unique<BatchGrid>(Connection(), DBGridEh2);
   connect(DBGridEh1, &QTableView::clicked, this, [this] { RunHandler([this] { DBGridEh1CellClick(); }, this); });
   connect(Adv4, &QTabWidget::currentChanged, this, [this] { RunHandler([this] { Adv4Change(); }, this); });
 }
@@ -57,6 +92,16 @@ void TForm_Zck::Adv4Change() {
         "(SELECT PatId FROM KV_PatBasInf WHERE MedOffice = :office AND MainDoctor = :doctor) ORDER BY PatId, MedType",
         kReferenceColumns, {{":office", OperatorOffice()}, {":doctor", login_.UserText().trimmed()}});
     DBGridEh1->resizeColumnsToContents();
+  } else if (shown == Adv43) {
+    // Every admission of the operator's department and main doctor, archived or not; the age with its unit.
+    patientList_->OpenReadOnly(
+        "SELECT PatId, InDate, PatName, BedNumber, MainNarrative, OutpatientDiagnosis, Diagnosis1, Diagnosis2, Sex, "
+        "COALESCE(Age, '') || COALESCE(AgeUnit, '') AS Age, Folk, Native, CurrAddressTel, Linkman, LinkmanRelation, "
+        "LinkmanTel, Occupation, MainDoctor, Operator, WorkAddress, DetailedAddress, IDNumber, Marriage "
+        "FROM KV_PatBasInf WHERE MedOffice = :office AND MainDoctor = :doctor ORDER BY PatId",
+        kPatientColumns, {{":office", OperatorOffice()}, {":doctor", login_.UserText().trimmed()}});
+    DBGridEh2->resizeColumnsToContents();
+    DBGridEh2Count->setText(QString::number(patientList_->RowCount()));
   } else if (shown == Adv44) {
     OpenRegisteredForm(kTemperatureShowDataCommand, QString(), this);
   }

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -80,6 +81,22 @@ TEST_P(ReferenceDocumentsControlTest, AnEmptyListSaysSo) {
     EXPECT_EQ(window.ReferenceList().RowCount(), 0);
     window.DBGridEh1CellClick();
     EXPECT_EQ(Ws().MessageTexts().last(), "无记录！");
+  });
+}
+
+TEST_P(ReferenceDocumentsControlTest, ThePatientPageListsTheOperatorsOwnPatientsWithACount) {
+  AddAdmission("0003", "赵六", {{"PigeonholeTag", "9"}, {"Age", "3"}, {"AgeUnit", "月"}});  // archived: listed too
+  AddAdmission("0004", "钱七", {{"MainDoctor", "李四"}});
+  AddAdmission("0005", "孙八", {{"MedOffice", "外科"}});
+  WithMainWindow([&](TForm_Zck& window) {
+    window.Adv4->setCurrentWidget(window.Adv43);
+    BatchGrid& list = window.PatientList();
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(list.Value(0, "PatId").toString(), "0002");
+    EXPECT_EQ(list.Value(1, "PatId").toString(), "0003");
+    EXPECT_EQ(list.Value(1, "Age").toString(), "3月");
+    EXPECT_EQ(window.DBGridEh2Count->text(), "2");
+    EXPECT_EQ(window.DBGridEh2->model()->headerData(9, Qt::Horizontal).toString(), "年龄");
   });
 }
 

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "main/workstation/TfrmRVInsertSymbol.h"
+#include "platform/win/Folders.h"
 #include "tests/main/workstation/RecordControlFixture.h"
 
 namespace velmora {
@@ -236,6 +240,32 @@ TEST_P(EditorCommandsControlTest, TheSymbolPickerInsertsItsPreviewAtTheCaret) {
     onForm = nullptr;
     EXPECT_EQ(memo.GetDocText(), before);
   });
+}
+
+TEST_P(EditorCommandsControlTest, PageImagesAreExportedForThePagesTheRecordHas) {
+  AddPatientRecord("无内容");
+  const QDir folder(QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), "Export")));
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    window.MenuItem("文件/导出图像")->trigger();  // no Export folder: nothing is written, nothing is said
+    EXPECT_FALSE(folder.exists());
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const int pages = memo.Command("GetPageCount").toInt();
+    ASSERT_GE(pages, 1);
+    window.MenuItem("文件/导出图像")->trigger();
+    for (int page = 0; page <= 10; ++page) {
+      const QString jpeg = folder.filePath(QString::number(page) + ".JPG");
+      EXPECT_EQ(QFile::exists(jpeg), page < pages) << page;
+      EXPECT_FALSE(QFile::exists(folder.filePath(QString::number(page) + ".BMP"))) << page;
+    }
+    EXPECT_FALSE(QImage(folder.filePath("0.JPG")).isNull());
+    // 页数 and 返回页脚文字 answer in message boxes.
+    window.MenuItem("其它/页数")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), " 共计" + QString::number(pages));
+    window.MenuItem("其它/插入/设置页脚文字")->trigger();
+    window.MenuItem("其它/返回页脚文字")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "病历页脚");
+  });
+  QDir(folder).removeRecursively();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorCommandsControlTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

@@ -188,6 +188,8 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 14:
       if (const int key = KeyOfNumber(n); key != 0) editor->RunKey(key, !s1.empty());
       return true;
+    case 15: engine->revisionMarking = Flag(n) ? 1 : 0; return true;
+    case 16: answer = engine->revisionMarking != 0; return true;
     case 17: answer = engine->SetCaretLineReadOnly(Flag(n)); return true;
     case 18: engine->SetTableDatabaseRecord(Flag(n)); return true;
     case 19: answer = engine->GetTableDatabaseRecord() != 0; return true;

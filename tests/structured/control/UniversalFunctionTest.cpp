@@ -161,6 +161,15 @@ TEST(UniversalFunctions, DocumentAndHostSwitchesAreStoredAndAnswered) {
   }
 }
 
+TEST(UniversalFunctions, TheInsertMarkSwitchStartsOnAndIsSetByNumber) {
+  HostedControl control;
+  EXPECT_TRUE(control.Bool(16));
+  EXPECT_TRUE(control.Bool(15, {}, {}, 0));
+  EXPECT_FALSE(control.Bool(16));
+  EXPECT_TRUE(control.Bool(15, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(16));
+}
+
 TEST(UniversalFunctions, CurrentElementAndPageTexts) {
   HostedControl control;
   ASSERT_TRUE(control.Bool(2, "abc"));

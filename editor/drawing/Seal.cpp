@@ -319,11 +319,47 @@ void CSeal::SetBotFontSize(CTableView* view, int size) {
 }
 int CSeal::GetBotFontSize() const { return m_botChars.empty() ? -9 : m_botChars.front()->GetFontSize(); }
 
+// ---- arc characters ----
+
+namespace {
+const char kDefaultFontName[] = "\xcb\xce\xcc\xe5";  // 宋体
+}  // namespace
+
+std::string CSeal::ArcFontName(const std::vector<CBasicObj*>& characters) {
+  return characters.empty() ? std::string(kDefaultFontName) : characters.front()->GetFontName();
+}
+
+void CSeal::ApplyToArc(CTableView* view, std::vector<CBasicObj*>& characters,
+                       const std::function<void(CBasicObj*)>& set) {
+  for (CBasicObj* c : characters) set(c);
+  Relayout(view);
+  Repaint(view);
+}
+
+void CSeal::SetTopWeight(CTableView* view, int weight) {
+  ApplyToArc(view, m_topChars, [view, weight](CBasicObj* c) { c->SetWeight(view, weight); });
+}
+void CSeal::SetBotWeight(CTableView* view, int weight) {
+  ApplyToArc(view, m_botChars, [view, weight](CBasicObj* c) { c->SetWeight(view, weight); });
+}
+void CSeal::SetTopFontName(CTableView* view, const std::string& name) {
+  ApplyToArc(view, m_topChars, [view, &name](CBasicObj* c) { c->SetFontName(view, name); });
+}
+void CSeal::SetBotFontName(CTableView* view, const std::string& name) {
+  ApplyToArc(view, m_botChars, [view, &name](CBasicObj* c) { c->SetFontName(view, name); });
+}
+void CSeal::SetTopAspect(CTableView* view, int percent) {
+  ApplyToArc(view, m_topChars, [view, percent](CBasicObj* c) { c->SetAspectX(view, percent); });
+}
+void CSeal::SetBotAspect(CTableView* view, int percent) {
+  ApplyToArc(view, m_botChars, [view, percent](CBasicObj* c) { c->SetAspectX(view, percent); });
+}
+
 // ---- foot texts ----
 
 int CSeal::FootWeight(const CTextFrame* frame) { return frame != nullptr ? frame->GetWeight() : 400; }
 std::string CSeal::FootFontName(const CTextFrame* frame) {
-  return frame != nullptr ? frame->GetFontName() : std::string("\xcb\xce\xcc\xe5");  // 宋体
+  return frame != nullptr ? frame->GetFontName() : std::string(kDefaultFontName);
 }
 int CSeal::FootAspect(const CTextFrame* frame) { return frame != nullptr ? frame->GetAspectX() : 100; }
 int CSeal::FootFontSize(const CTextFrame* frame) { return frame != nullptr ? frame->GetFontSize() : -9; }

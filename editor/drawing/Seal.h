@@ -10,6 +10,7 @@
 // password, the mark (int32); from schema 2001 the wrap type (int16) and distances; from 2002 foot text 2; from
 // 2003 the object name; from 2004 the usage password. The passwords go through the stored-password transform.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,20 @@ class CSeal : public CBasicObj {
   virtual COLORREF GetBotFontColor() const;
   virtual void SetBotFontSize(CTableView* view, int size);
   virtual int GetBotFontSize() const;
+  // The arc characters' weight, font and width (every character of the arc; getters read the first character,
+  // or give 400, "宋体" and 100 without characters).
+  void SetTopWeight(CTableView* view, int weight);
+  void SetBotWeight(CTableView* view, int weight);
+  int GetTopWeight() const { return m_topChars.empty() ? 400 : m_topChars.front()->GetWeight(); }
+  int GetBotWeight() const { return m_botChars.empty() ? 400 : m_botChars.front()->GetWeight(); }
+  void SetTopFontName(CTableView* view, const std::string& name);
+  void SetBotFontName(CTableView* view, const std::string& name);
+  std::string GetTopFontName() const { return ArcFontName(m_topChars); }
+  std::string GetBotFontName() const { return ArcFontName(m_botChars); }
+  void SetTopAspect(CTableView* view, int percent);
+  void SetBotAspect(CTableView* view, int percent);
+  int GetTopAspect() const { return m_topChars.empty() ? 100 : m_topChars.front()->GetAspectX(); }
+  int GetBotAspect() const { return m_botChars.empty() ? 100 : m_botChars.front()->GetAspectX(); }
   // The foot texts' font (each on its text frame; getters give the default without a frame). A new size also
   // makes the frame's bottom its top + font height / 10 + 50.
   void SetFoot1Weight(CTableView* view, int weight) { SetFootWeight(view, m_foot1, weight); }
@@ -130,6 +145,8 @@ class CSeal : public CBasicObj {
   void SetFootAspect(CTableView* view, CTextFrame* frame, int percent);
   void SetFootFontSize(CTableView* view, CTextFrame* frame, int size);
   void SetFootTop(CTableView* view, CTextFrame* frame, int top);
+  static std::string ArcFontName(const std::vector<CBasicObj*>& characters);
+  void ApplyToArc(CTableView* view, std::vector<CBasicObj*>& characters, const std::function<void(CBasicObj*)>& set);
   static int FootWeight(const CTextFrame* frame);
   static std::string FootFontName(const CTextFrame* frame);
   static int FootAspect(const CTextFrame* frame);

@@ -67,14 +67,10 @@ void CSealDesignDlg::FillFromSeal() {
   m_botText = m_seal->GetBotText();
   m_topSize = m_seal->GetTopFontSize();
   m_botSize = m_seal->GetBotFontSize();
-  if (!m_seal->TopChars().empty()) {
-    m_topBold = m_seal->TopChars().front()->GetWeight() != 400 ? 1 : 0;
-    m_topAspect = m_seal->TopChars().front()->GetAspectX();
-  }
-  if (!m_seal->BotChars().empty()) {
-    m_botBold = m_seal->BotChars().front()->GetWeight() != 400 ? 1 : 0;
-    m_botAspect = m_seal->BotChars().front()->GetAspectX();
-  }
+  m_topBold = m_seal->GetTopWeight() != 400 ? 1 : 0;
+  m_topAspect = m_seal->GetTopAspect();
+  m_botBold = m_seal->GetBotWeight() != 400 ? 1 : 0;
+  m_botAspect = m_seal->GetBotAspect();
   m_footText1 = m_seal->GetFootText1();
   m_footText2 = m_seal->GetFootText2();
   m_foot1Top = m_seal->GetFootTop1();

@@ -3,6 +3,9 @@
 // back through its methods.
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -266,6 +269,31 @@ TEST_P(EditorCommandsControlTest, PageImagesAreExportedForThePagesTheRecordHas) 
     EXPECT_EQ(Ws().MessageTexts().last(), "病历页脚");
   });
   QDir(folder).removeRecursively();
+}
+
+// A right click in an editor of the main window: press and release of the right button in the control's view.
+void RightClick(QWidget* editorArea) {
+  QWidget* view = editorArea->findChild<QWidget*>("qt_scrollarea_viewport");
+  ASSERT_NE(view, nullptr);
+  const QPointF at(100, 100);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, view->mapToGlobal(at), Qt::RightButton,
+                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+}
+
+TEST_P(EditorCommandsControlTest, ARightClickOpensTheWindowsOwnPopupMenus) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor&) {
+    RightClick(window.MyMemo);
+    EXPECT_TRUE(window.PopupMenu1->isVisible());
+    window.PopupMenu1->close();
+    window.Adv4->setCurrentWidget(window.Adv42);
+    RightClick(window.MyConsu);
+    EXPECT_TRUE(window.PopupMenu2->isVisible());
+    window.PopupMenu2->close();
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorCommandsControlTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

@@ -10,6 +10,7 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/ControlTransfers.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/drawing/SealDesign.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/ZipHelpers.h"
 #include "platform/net/Address.h"
@@ -304,7 +305,10 @@ std::string CPellonOCX::SaveHttpBinaryDataToTempFile(const std::string& address)
   return local;
 }
 
-void CPellonOCX::SetHttpLocationDir(const std::string& folder) { pellon::SetHttpLocationDir(folder); }
+void CPellonOCX::SetHttpLocationDir(const std::string& folder) {
+  pellon::SetHttpLocationDir(folder);
+  SetSealHttpLocationDir(folder);  // the seal design dialog lists the server's seal pictures from there
+}
 
 bool CPellonOCX::GotoURL(const std::string& address) {
   if (Frame() == nullptr) return false;

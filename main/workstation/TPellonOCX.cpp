@@ -204,12 +204,19 @@ class PellonEditorControl : public EditorControl {
 
   QVariant Call(const QString& method, const QVariantList& arguments) override {
     const platform::MemberDesc* member = Member(method);
-    if (member == nullptr) return {};
+    const int id = member != nullptr ? member->id : UnlistedMethodId(method);
+    if (id < 0 || !ocx_) return {};
     std::vector<Variant> args;
     for (const QVariant& argument : arguments) args.push_back(ToVariant(argument));
     platform::HRESULT hr = platform::S_OK;
-    const Variant result = ocx_->Call(member->id, args, &hr);
+    const Variant result = ocx_->Call(id, args, &hr);
     return platform::SUCCEEDED(hr) ? ToQVariant(result) : QVariant();
+  }
+
+  // A method the control answers only by its dispatch identifier (it is not among the members it lists): the
+  // program calls it by the identifier it knows. -1 for any other name.
+  static int UnlistedMethodId(const QString& name) {
+    return name == QLatin1String("OnInsertTableRowBefor") ? TPellonOCX::kOnInsertTableRowBefor : -1;
   }
 
   void SetProperty(const QString& name, const QVariant& value) override {

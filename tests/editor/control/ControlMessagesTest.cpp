@@ -9,6 +9,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/control/ControlFrame.h"
+#include "editor/drawing/SealDesign.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/ButtonHost.h"
 #include "editor/model/DateText.h"
@@ -142,6 +143,12 @@ TEST_F(InProcessControl, PushButtonsReachTheHostAndTheFrameThroughTheControl) {
   QCoreApplication::processEvents();
   EXPECT_EQ(control->Document()->GetWorkFormCount(), 1);
   EXPECT_EQ(control->Document()->GetPathName(), saved);
+}
+
+TEST_F(InProcessControl, TheServerFolderReachesTheSealDesignDialog) {
+  Call(393, {Variant("http://server/report/")});  // SetHttpLocationDir
+  EXPECT_EQ(control->GetHttpLocationDir(), "http://server/report/");
+  EXPECT_EQ(GetSealHttpLocationDir(), "http://server/report/");
 }
 
 TEST_F(InProcessControl, RevisionTimesComeFromTheServerWhenAsked) {

@@ -158,6 +158,7 @@ struct TableCase {
 const TableCase kTableCases[] = {
     {"表格/后插一行", 4, 2}, {"表格/删除一行", 3, 2}, {"表格/前插一列", 3, 3},
     {"表格/后插一列", 3, 4}, {"表格/删除一列", 3, 3},
+    {"表格/前插一行", 4, 3},  // a method the control answers only by its identifier
 };
 
 TEST_P(EditorCommandsControlTest, TableCommandsChangeTheCurrentTable) {

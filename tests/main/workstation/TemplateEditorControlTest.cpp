@@ -112,7 +112,8 @@ TEST_P(TemplateEditorControlTest, PopupMenuCopiesThroughTheMainWindowsBuffer) {
 }
 
 TEST_P(TemplateEditorControlTest, LockCommandsLockTheSelectedObject) {
-  const QString picture = QDir::temp().filePath("velmora-template-seal.bmp");
+  // In the test's own temporary folder: the two engines' runs of this test may run at the same time.
+  const QString picture = QString::fromStdString(platform::JoinPath(platform::TempFolder(), "template-seal.bmp"));
   QImage image(16, 16, QImage::Format_RGB32);
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(picture, "BMP"));

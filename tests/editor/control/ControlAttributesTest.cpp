@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
@@ -40,23 +41,7 @@ enum Dispid : int {
   kGetReplaceAfterBlank = 502,
 };
 
-class ControlAttributes : public ::testing::Test {
- protected:
-  void SetUp() override {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-  }
-  void TearDown() override { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
-    return result;
-  }
-
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
-};
+class ControlAttributes : public InProcessControlTest {};
 
 TEST_F(ControlAttributes, SelectedTextIsShadedAndUnshaded) {
   Call(kInsertTextAtTail, {Variant(std::string("入院记录"))});

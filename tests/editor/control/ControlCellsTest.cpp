@@ -14,6 +14,7 @@
 #include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/control/InProcessControl.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
 
 namespace pellon::test {
@@ -72,22 +73,15 @@ enum Dispid : int {
 Variant S(const std::string& text) { return Variant(text); }
 Variant I2(int value) { return Variant(static_cast<short>(value)); }
 
-class ControlCells : public ::testing::Test {
+class ControlCells : public InProcessControlTest {
  protected:
   void SetUp() override {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    InProcessControlTest::SetUp();
+    if (HasFatalFailure()) return;
     table = Call(kCreateTableFrame, {I2(3), I2(2), I2(50), I2(100), Variant(100), Variant(100)}).Str();
     ASSERT_FALSE(table.empty());
     frame = control->View()->GetSelTable();
     ASSERT_NE(frame, nullptr);
-  }
-  void TearDown() override { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
-    return result;
   }
   // Names the cell at (row, column) with a variable name.
   void Name(int row, int column, const std::string& name) {
@@ -97,8 +91,6 @@ class ControlCells : public ::testing::Test {
     return Call(kGetTableCellText, {S(table), I2(row), I2(column)}).Str();
   }
 
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
   std::string table;
   CTableFrame* frame = nullptr;
 };

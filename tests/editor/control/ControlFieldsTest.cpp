@@ -10,6 +10,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/model/WorkForm.h"
 #include "platform/text/Cp936.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
@@ -40,26 +41,17 @@ enum Dispid : int {
 Variant S(const std::string& text) { return Variant(text); }
 Variant I2(int value) { return Variant(static_cast<short>(value)); }
 
-class ControlFields : public ::testing::Test {
+class ControlFields : public InProcessControlTest {
  protected:
   void SetUp() override {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    InProcessControlTest::SetUp();
+    if (HasFatalFailure()) return;
     table = Call(kCreateTableFrame, {I2(1), I2(2), I2(50), I2(200), Variant(100), Variant(100)}).Str();
     ASSERT_FALSE(table.empty());
     Call(kSetTableCellName, {S(table), I2(0), I2(0), S("age")});
     Call(kSetTableCellName, {S(table), I2(0), I2(1), S("ward")});
   }
-  void TearDown() override { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
-    return result;
-  }
 
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
   std::string table;
 };
 

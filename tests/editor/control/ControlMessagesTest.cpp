@@ -20,28 +20,15 @@
 #include "platform/com/EventSink.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/control/ControlHost.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
 
 using platform::Variant;
 
-class InProcessControl : public ::testing::Test {
+class InProcessControl : public InProcessControlTest {
  protected:
-  void SetUp() override {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-  }
-  void TearDown() override { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
-    return result;
-  }
-
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
   platform::ScriptedMessageResponder responder;
 };
 

@@ -9,6 +9,7 @@
 
 #include "editor/control/PellonOCX.h"
 #include "editor/model/WorkForm.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
@@ -32,23 +33,7 @@ enum Dispid : int {
   kGetSelSenEmender = 547,
 };
 
-class ControlPageColour : public ::testing::Test {
- protected:
-  void SetUp() override {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-  }
-  void TearDown() override { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
-    return result;
-  }
-
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
-};
+class ControlPageColour : public InProcessControlTest {};
 
 TEST_F(ControlPageColour, PageColourGoesToTheWorkForm) {
   Call(kSetPageColor, {Variant(0x00E0FF)});

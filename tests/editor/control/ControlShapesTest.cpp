@@ -25,6 +25,7 @@
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "tests/editor/control/ControlHost.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
@@ -77,28 +78,14 @@ Variant S(const std::string& text) { return Variant(text); }
 Variant I2(int value) { return Variant(static_cast<short>(value)); }
 Variant I4(int value) { return Variant(value); }
 
-class ControlShapes : public ::testing::Test {
+class ControlShapes : public InProcessControlTest {
  protected:
-  void SetUp() override {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-  }
-  void TearDown() override { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
-    return result;
-  }
   CBasicObj* Selected() { return control->View()->GetFirstSelObj(); }
   // A rectangle from (100, 200) to (500, 300), named.
   void MakeNamedRectangle(const std::string& name) {
     Call(kNewRectangle, {I4(100), I4(200), I4(500), I4(300)});
     Call(kSetCurObjName, {S(name)});
   }
-
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
 };
 
 struct CreateCase {

@@ -15,6 +15,7 @@
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "editor/view/TableView.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
@@ -43,28 +44,19 @@ enum Dispid : int {
   kReplaceAllText = 575,
 };
 
-class Typing : public ::testing::Test {
+class Typing : public InProcessControlTest {
  protected:
   void SetUp() override {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    InProcessControlTest::SetUp();
+    if (HasFatalFailure()) return;
     tool = control->BodyTextTool();
     ASSERT_NE(tool, nullptr);
-  }
-  void TearDown() override { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
-    return result;
   }
   std::string DocText() { return Call(kGetDocText).Str(); }
   // The body text's length in characters (its end as an offset).
   int EndOffset() { return tool->PosToOffset(control->View(), tool->GetBodyEndPos(control->View())); }
   int CaretOffset() { return tool->GetCaretOffset(control->View()); }
 
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
   CTextTool* tool = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "editor/control/PellonOCX.h"
 #include "editor/model/PellonData.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
@@ -20,24 +21,10 @@ enum Dispid : int {
   kGetDocText = 432,
 };
 
-class ControlUndo : public ::testing::Test {
+class ControlUndo : public InProcessControlTest {
  protected:
-  void SetUp() override {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-  }
-  void TearDown() override { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
-    return result;
-  }
   std::string DocText() { return Call(kGetDocText).Str(); }
   bool CanUndo() { return Call(kCanEditUndo).ToBool(); }
-
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
 };
 
 TEST_F(ControlUndo, TypedTextIsUndoneAndRedone) {

@@ -272,6 +272,11 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   std::string CheckOutFile(const std::string& table, const std::string& field, const std::string& condition) override;
   std::string HttpGetText(const std::string& address, const std::string& headers) override;
 
+  // ---- the frame's rulers (PellonOCXView.cpp) ----
+  // Shows or hides the horizontal or vertical ruler; nothing before the window exists.
+  void ShowRuler(bool horizontal, bool show);
+  bool IsRulerShown(bool horizontal) const;
+
   // ---- what push buttons on pages ask of the control (PellonOCXButtons.cpp) ----
   void FireOButtonClick(const std::string& buttonName) override;
   // Runs the command once the button's macro has finished: the top window's commands close the window that

@@ -294,6 +294,11 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("InsertTableCol", 579, &C::InsertTableCol),
           // the web-function protocol
           Method("SetWebFunReturnValue", 392, &C::SetWebFunReturnValue),
+          // the frame's rulers
+          Method("ShowHorRuler", 147, +[](C& c, bool show) { c.ShowRuler(true, show); }),
+          Method("ShowVerRuler", 148, +[](C& c, bool show) { c.ShowRuler(false, show); }),
+          Method("IsShowHorRuler", 149, +[](C& c) { return c.IsRulerShown(true); }),
+          Method("IsShowVerRuler", 150, +[](C& c) { return c.IsRulerShown(false); }),
           Method("SetCurReportSQLWhere", 446,
                  +[](C& c, const std::string& condition) { c.SetCurReportSQLWhere(platform::Utf8ToCp936(condition)); }),
           Method("SetReportTable", 465,

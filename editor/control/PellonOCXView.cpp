@@ -107,4 +107,17 @@ std::string CPellonOCX::GetDefaultPrinterName() {
   return platform::Cp936ToUtf8(DefaultPrinterName(ModulePrinter()));
 }
 
+// ---- the frame's rulers ----
+
+void CPellonOCX::ShowRuler(bool horizontal, bool show) {
+  if (COFrame* frame = Frame()) frame->ShowRuler(horizontal, show);
+}
+
+bool CPellonOCX::IsRulerShown(bool horizontal) const {
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
+  const QWidget* ruler = horizontal ? static_cast<const QWidget*>(frame->HorRuler()) : frame->VerRuler();
+  return ruler != nullptr && !ruler->isHidden();
+}
+
 }  // namespace pellon

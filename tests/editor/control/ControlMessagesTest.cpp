@@ -138,6 +138,19 @@ TEST_F(InProcessControl, TheServerFolderReachesTheSealDesignDialog) {
   EXPECT_EQ(GetSealHttpLocationDir(), "http://server/report/");
 }
 
+TEST_F(InProcessControl, TheRulersAreShownAndHiddenByTheHost) {
+  struct Case {
+    int show, isShown;
+  } cases[] = {{147, 149}, {148, 150}};  // ShowHorRuler / IsShowHorRuler, ShowVerRuler / IsShowVerRuler
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Call(c.isShown).ToBool()) << c.show;  // both shown at first
+    Call(c.show, {Variant(false)});
+    EXPECT_FALSE(Call(c.isShown).ToBool()) << c.show;
+    Call(c.show, {Variant(true)});
+    EXPECT_TRUE(Call(c.isShown).ToBool()) << c.show;
+  }
+}
+
 TEST_F(InProcessControl, RevisionTimesComeFromTheServerWhenAsked) {
   auto sink = platform::MakeComObject<platform::EventSink>();
   int calls = 0;

@@ -48,6 +48,8 @@ constexpr CommandMethod kCommandMethods[] = {
     {"OnInsertPageNum", 93, V::kCmdPageNumbers},
     {"OnInsertDateString", 95, V::kCmdDateTime},
     {"OnInsertImage", 118, V::kCmdInsertPicture},
+    {"OnInsertOLEObject", 121, V::kCmdInsertEmbedded},
+    {"OnSetObjName", 443, V::kCmdFieldName},
     {"OnInsertWaterMark", 120, V::kCmdWatermark},
     {"OnFontSetting", 122, V::kCmdFontDialog},
     {"OnParagraphSetting", 123, V::kCmdParagraphDialog},
@@ -85,6 +87,7 @@ constexpr CommandMethod kCommandMethods[] = {
     {"OnInsertCone", 111, 33185},
     {"OnInsertTextCircle", 112, 33114},
     {"OnInsertTextFrame", 113, V::kCmdToolTextFrame},
+    {"OnInsertButton", 119, 33068},
     // text format
     {"OnEnlargeFont", 198, V::kCmdFontLarger},
     {"OnReduceFont", 199, V::kCmdFontSmaller},

@@ -362,6 +362,7 @@ class CTableView {
     kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
     kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
     kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
+    kCmdInsertEmbedded = 57856, kCmdFieldName = 33349,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -373,7 +374,8 @@ class CTableView {
   CommandState GetCommandState(int id) const;
 
   // ---- tools, display and insertion ----
-  // The drawing tool a command number chooses (2861 select 0, 2863 line 1, 33075 circle 11 ...); -1 for others.
+  // The drawing tool a command number chooses (2861 select 0, 2863 line 1, 33068 button 10, 33075 circle 11 ...);
+  // -1 for others.
   static int ToolOfCommand(int command);
   void ToggleObjSelectMode();
   // Every page lays its body text out again, then the whole view is repainted.
@@ -425,6 +427,10 @@ class CTableView {
   // its own size), selected, one undo step; null while protected or when the file gives no picture.
   CBasicObj* InsertPictureFile(const std::string& path);
   void OnInsertPicture();
+  // Embedded objects have no server to create them here: the attempt always fails with its message.
+  void OnInsertEmbeddedObject();
+  // The field name of the first selected text object, or of a selected table's current cell, set through a dialog.
+  void OnFieldNameDialog();
   // The open password of the current work form (never the first work form's), set or cleared.
   bool OnWorkFormPassword();
   // The usage password of the first selected object (only seals keep it), set or cleared.

@@ -104,6 +104,8 @@ bool CTableView::OnCommand(int id) {
     case kCmdWorkFormPassword: OnWorkFormPassword(); return true;
     case kCmdSealPassword: OnSealPassword(); return true;
     case kCmdReviewRevisions: OpenRevisionReview(); return true;
+    case kCmdInsertEmbedded: OnInsertEmbeddedObject(); return true;
+    case kCmdFieldName: OnFieldNameDialog(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -147,6 +149,8 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdParagraphDialog:
     case kCmdPageBackground:
     case kCmdSealPassword:
+    case kCmdInsertEmbedded:
+    case kCmdFieldName:
     case kCmdReviewRevisions: return {true, false};
     case kCmdWorkFormPassword:
       return {m_curWorkForm != nullptr && m_document != nullptr && m_document->GetWorkFormIndex(m_curWorkForm) != 0,

@@ -21,6 +21,8 @@
 #include "platform/text/Cp936.h"
 #include "platform/text/MulDiv.h"
 #include "editor/model/SenAttrib.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/CellPages.h"
@@ -149,6 +151,37 @@ void CTableView::OnPageBackground() {
   const QString chosen = QFileDialog::getOpenFileName(
       nullptr, QString(), QString(), QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg)"));
   if (!chosen.isEmpty()) SetPageBackgroundFile(platform::QStringToCp936(chosen));
+}
+
+void CTableView::OnInsertEmbeddedObject() {
+  // No page object is made and the selection and undo list stay as they are.
+  platform::ShowMessage(QStringLiteral("生成对象失败。"));
+}
+
+void CTableView::OnFieldNameDialog() {
+  if (IsDocumentProtected()) {
+    platform::ShowMessage(QStringLiteral("文档已设置了只读保护或填表式保护，不能再修改别名。"));
+    return;
+  }
+  CBasicObj* first = GetFirstSelObj();
+  if (first == nullptr) {
+    platform::ShowMessage(QStringLiteral("错误：没有选中对象！"));
+    return;
+  }
+  // A table names its current cell; other kinds than text objects have no field name.
+  CBasicObj* named = nullptr;
+  if (auto* table = dynamic_cast<CTableFrame*>(first)) {
+    named = table->GetCurCell();
+  } else if (dynamic_cast<CTextObj*>(first) != nullptr) {
+    named = first;
+  }
+  if (named == nullptr) return;
+  CStringArray proposals;
+  if (m_curWorkForm != nullptr) proposals = m_curWorkForm->m_pendingFieldNames;
+  CAliasDlg dialog(nullptr, std::move(proposals), named->GetObjName());
+  if (dialog.DoModal() != CAliasDlg::kOk) return;
+  named->SetObjName(dialog.m_alias);
+  InvalidateObj(first, false);
 }
 
 void CTableView::OnInsertPicture() {

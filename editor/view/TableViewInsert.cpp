@@ -33,7 +33,7 @@ struct ToolCommand {
 // The drawing tools chosen by command number.
 constexpr ToolCommand kToolCommands[] = {
     {2861, 0},   {2863, 1},   {33075, 11}, {33114, 12}, {33134, 13}, {33137, 14}, {33161, 15}, {33162, 16},
-    {33176, 17}, {33178, 18}, {33180, 19}, {33181, 20}, {33182, 21}, {33185, 22}, {33183, 23},
+    {33176, 17}, {33178, 18}, {33180, 19}, {33181, 20}, {33182, 21}, {33185, 22}, {33183, 23}, {33068, 10},
 };
 
 // Character size codes that stored sizes treat specially: a typed size equal to one of them is taken one larger.

@@ -13,10 +13,12 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/ui/FindDialogs.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PropertySheets.h"
+#include "editor/ui/SmallDialogs.h"
 #include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
@@ -77,6 +79,8 @@ enum Dispid : int {
   kShowEmendDlg = 306,
   kOnOpenObjProDlg = 249,
   kNewRectangle = 50,
+  kOnInsertOLEObject = 121,
+  kOnSetObjName = 443,
 };
 
 class ControlCommands : public ::testing::Test {
@@ -136,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, ControlToolCommands,
                                            ToolCase{104, 16}, ToolCase{105, 17}, ToolCase{106, 19},
                                            ToolCase{107, 18}, ToolCase{108, 20}, ToolCase{109, 21},
                                            ToolCase{110, 23}, ToolCase{111, 22}, ToolCase{112, 12},
-                                           ToolCase{113, 8}));
+                                           ToolCase{113, 8}, ToolCase{119, 10}));
 
 // ---- commands asking through a dialog ----
 
@@ -210,6 +214,55 @@ TEST_F(ControlCommands, RevisionReviewIsOpenedOnce) {
 }
 
 // ---- work forms and pages ----
+
+TEST_F(ControlCommands, EmbeddedObjectCannotBeCreatedAndLeavesThePageAsItWas) {
+  CTableFrame* table = MakeTable(2, 2, 0, 0);
+  ASSERT_NE(table, nullptr);
+  const int objects = CurPage().GetBodyObjCount();
+  const bool couldUndo = control->View()->UndoManager().CanUndo();
+  platform::ScriptedMessageResponder responder;
+  Call(kOnInsertOLEObject);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("生成对象失败。"));
+  EXPECT_EQ(CurPage().GetBodyObjCount(), objects);
+  EXPECT_EQ(control->View()->GetSelTable(), table);
+  EXPECT_EQ(control->View()->UndoManager().CanUndo(), couldUndo);
+}
+
+TEST_F(ControlCommands, FieldNameOfTheCurrentCellIsSetThroughItsDialog) {
+  CTableFrame* table = MakeTable(2, 2, 0, 0);
+  ASSERT_NE(table, nullptr);
+  CTableCell* cell = table->GetCurCell();
+  ASSERT_NE(cell, nullptr);
+  test::ScriptedDialogs dialogs;
+  std::string shown = "unset";
+  dialogs.Queue<CAliasDlg>(CFormDialog::kCancel, [&](CAliasDlg& d) { d.m_alias = "Ignored"; });
+  dialogs.Queue<CAliasDlg>(CFormDialog::kOk, [&](CAliasDlg& d) {
+    shown = d.m_alias;
+    d.m_alias = "Temperature";
+  });
+  const std::string before = cell->GetObjName();
+  Call(kOnSetObjName);
+  EXPECT_EQ(cell->GetObjName(), before);
+  Call(kOnSetObjName);
+  EXPECT_EQ(shown, before);
+  EXPECT_EQ(cell->GetObjName(), "Temperature");
+  EXPECT_EQ(dialogs.Shown(), (std::vector<int>{CAliasDlg::kId, CAliasDlg::kId}));
+}
+
+TEST_F(ControlCommands, FieldNameIsRefusedUnderProtectionAndWithoutSelection) {
+  test::ScriptedDialogs dialogs;
+  platform::ScriptedMessageResponder responder;
+  control->View()->SelectObj(nullptr, false);
+  Call(kOnSetObjName);
+  MakeTable(1, 1, 0, 0);
+  Call(kSetFileProtectType, {Variant(short{2})});
+  Call(kOnSetObjName);
+  ASSERT_EQ(responder.Messages().size(), 2u);
+  EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("错误：没有选中对象！"));
+  EXPECT_EQ(responder.Messages()[1].text, QStringLiteral("文档已设置了只读保护或填表式保护，不能再修改别名。"));
+  EXPECT_TRUE(dialogs.Shown().empty());
+}
 
 TEST_F(ControlCommands, NewWorkFormsGoToTheEndAndBeforeTheCurrentOne) {
   const int count = Call(kGetWorkFormCount).ToI4();

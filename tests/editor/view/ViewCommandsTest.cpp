@@ -16,7 +16,8 @@ TEST_F(ViewCommands, ToolCommandsChooseTheirToolUnlessProtected) {
   struct Case {
     int command, tool;
   };
-  for (const Case& c : {Case{2863, 1}, Case{33075, 11}, Case{33162, 16}, Case{33185, 22}, Case{33183, 23}}) {
+  for (const Case& c : {Case{2863, 1}, Case{33075, 11}, Case{33162, 16}, Case{33185, 22}, Case{33183, 23},
+                       Case{33068, 10}}) {
     SetCurrentShape(0);
     EXPECT_TRUE(view().OnCommand(c.command));
     EXPECT_EQ(GetCurrentShape(), c.tool) << c.command;
@@ -26,6 +27,18 @@ TEST_F(ViewCommands, ToolCommandsChooseTheirToolUnlessProtected) {
   view().OnCommand(2863);
   EXPECT_EQ(GetCurrentShape(), 0);
   EXPECT_FALSE(view().GetCommandState(2863).enabled);
+}
+
+TEST_F(ViewCommands, AnEmbeddedObjectIsRefusedWithItsFailureMessage) {
+  platform::ScriptedMessageResponder messages;
+  const int objects = view().GetCurPage()->GetBodyObjCount();
+  const bool couldUndo = view().UndoManager().CanUndo();
+  EXPECT_TRUE(view().GetCommandState(CTableView::kCmdInsertEmbedded).enabled);
+  EXPECT_TRUE(view().OnCommand(CTableView::kCmdInsertEmbedded));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("生成对象失败。"));
+  EXPECT_EQ(view().GetCurPage()->GetBodyObjCount(), objects);
+  EXPECT_EQ(view().UndoManager().CanUndo(), couldUndo);
 }
 
 TEST_F(ViewCommands, TheInsertKeySwitchesOvertypeAndBack) {

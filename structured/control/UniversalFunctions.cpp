@@ -20,6 +20,7 @@
 #include "structured/engine/StructXmlWriter.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/FieldElement.h"
+#include "structured/model/ImageField.h"
 #include "structured/model/SectionObj.h"
 
 namespace structured {
@@ -297,6 +298,15 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 77: engine->SetSectionLine(std::atoi(s1.c_str()), Flag(n) ? 1 : 0); return true;
     case 78: editor->printParity = n; return true;
     case 85: engine->SetHeaderLineWidth(std::atoi(s1.c_str()), n); return true;
+    // Blocks, prompts and questions about the caret's element.
+    case 39: engine->SelectBlock(); return true;
+    case 48: editor->SyncDefaultFont(); answer = engine->ConvertSelectionToPrompt(); return true;
+    case 67: answer = engine->HasKeywordRange(); return true;
+    case 68: answer = engine->IsPromptUnfilled(); return true;
+    case 80: answer = engine->GetCurrentFireEven(); return true;
+    case 95: answer = engine->LoadPluginData(s1); return true;
+    case 96: CImageField::SetUseEditorProgram(Flag(n)); return true;
+    case 107: answer = engine->IsCaretOnPageLastRow(); return true;
     default: break;
   }
   if ((command >= 1006 && command <= 1014) || command == 1031) {

@@ -211,6 +211,19 @@ class CEditEngine : public CEditEngineBase {
   bool FindElementByType(const std::string& typeName, bool fromBegin, bool select);
   // The text of the block that begins at the caret (mode 0 a title element, mode 1 a table).
   std::string GetBlockText(int mode);
+  // Selects the block around the current element (from its start marker to its end marker) in the active
+  // section and answers the block's level (0 when no marker encloses the element).
+  int SelectBlock();
+  // Turns the selected part of one normal text element into an input prompt whose prompt text is that part.
+  bool ConvertSelectionToPrompt();
+
+  // --- questions about the caret's element and row ---
+  bool HasKeywordRange() const;
+  // True for a current input prompt that still shows its prompt.
+  bool IsPromptUnfilled() const;
+  bool GetCurrentFireEven() const;
+  // True when the caret stands on the last display row of the current page.
+  bool IsCaretOnPageLastRow();
 
   // --- elements addressed by (baseline, cell, line, element); (-1, -1, -1, -1) is the current element ---
   struct Address {

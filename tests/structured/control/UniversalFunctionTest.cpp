@@ -180,3 +180,46 @@ TEST(UniversalFunctions, CurrentElementAndPageTexts) {
 
 }  // namespace
 }  // namespace structured::test
+
+namespace structured::test {
+namespace {
+
+TEST(UniversalFunctions, ASelectedStretchBecomesAPromptAndTheBlockSelectsTheRecord) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abcdef"));
+  EXPECT_FALSE(control.Bool(48));  // nothing selected
+  EXPECT_FALSE(control.Bool(68));  // a plain text is no prompt
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(control.Bool(14, "shift", {}, 2));
+  ASSERT_TRUE(control.Bool(48));
+  EXPECT_FALSE(control.Bool(68));  // the prompt shows the text it was made from
+  EXPECT_TRUE(control.Bool(39));
+  const std::string selected = control.Text(13);
+  EXPECT_NE(selected.find("abcd"), std::string::npos);
+  EXPECT_NE(selected.find("ef"), std::string::npos);
+}
+
+TEST(UniversalFunctions, KeywordRangePluginDataFireEvenAndTheImageEditorSwitch) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "plain"));
+  EXPECT_FALSE(control.Bool(67));
+  EXPECT_FALSE(control.Bool(80));
+  EXPECT_FALSE(control.Bool(95, TempPath("data.bin")));  // the current element is no plug-in
+  EXPECT_TRUE(control.Bool(96, {}, {}, 1));
+  EXPECT_TRUE(control.Bool(96, {}, {}, 0));
+  ASSERT_TRUE(control.Bool(2, "\\keyword1 kw\\keyword0 "));
+  EXPECT_TRUE(control.Bool(67));
+}
+
+TEST(UniversalFunctions, TheCaretOnThePagesLastRow) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "first"));
+  EXPECT_TRUE(control.Bool(107));
+  ASSERT_TRUE(control.Bool(6));
+  ASSERT_TRUE(control.Bool(2, "second"));
+  EXPECT_TRUE(control.Bool(107));
+  ASSERT_TRUE(control.Bool(14, {}, {}, 1));  // up to the first line
+  EXPECT_FALSE(control.Bool(107));
+}
+
+}  // namespace
+}  // namespace structured::test

@@ -42,6 +42,11 @@ class CPellonOCX2Ctrl {
   // ShowMenderRemind: the revision searches ask before wrapping around.
   bool m_showMenderRemind = true;
 
+  // The stop-compute flag (StopComputeFormula): while it is exactly 1, a changed cell value recomputes no formula
+  // of the tables.
+  int m_stopComputeFormula = 0;
+  bool IsFormulaComputeStopped() const { return m_stopComputeFormula == 1; }
+
   // ---- events to the host (the control shell passes them on through its event interface) ----
   // The web-function event: the host may rewrite the output text, which is the answer (unchanged by default).
   virtual std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) {

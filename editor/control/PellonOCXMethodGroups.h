@@ -32,6 +32,9 @@ OcxDispatchEntries FieldMethods();
 // display's font families (PellonOCXAttributes.cpp).
 OcxDispatchEntries AttributeMethods();
 
+// The stop-compute flag of table formulas and the foot texts of round seals by object name (PellonOCXMore.cpp).
+OcxDispatchEntries MoreMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

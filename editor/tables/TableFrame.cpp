@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
@@ -310,6 +311,7 @@ bool CTableFrame::GetCellNumber(CellPosition position, double& value) const {
 void CTableFrame::RecalcFormulas(CTableView* view, CBasicObj* changedCell) {
   const auto* changed = dynamic_cast<const CTableCell*>(changedCell);
   if (changed == nullptr) return;
+  if (view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->IsFormulaComputeStopped()) return;
   const int limit = CTableCell::GetMaxFormulaNesting();
   for (CTableCell* cell : GetAllCells()) {
     if (!cell->RefersTo(view, changed)) continue;

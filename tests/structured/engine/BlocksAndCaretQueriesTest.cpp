@@ -80,6 +80,30 @@ TEST(BlockSelection, AnInnerBlockEndsAtItsOwnEndAndTheOuterSkipsIt) {
   EXPECT_EQ(r.content->GetElementAtPos(end), r.At(2, 1));
 }
 
+TEST(BlockSelection, ATableLineWithALayerStartsTheBlockAfterIt) {
+  for (const char* layer : {"1", ""}) {
+    SCOPED_TRACE(layer);
+    QueryRecord r;
+    r.AddLine(r.content, {r.Marker(E_TEXT_FIX, "head", "1")});
+    auto* tableLine = new CLineObj(r.body);
+    r.content->AppendLine(tableLine);
+    auto* table = new CTableObj(r.body);
+    tableLine->SetTable(table);
+    table->CreateGrid(2, 2, 120);
+    table->SetLayerNo(layer);
+    tableLine->AppendElement(new CLineBreakField());
+    r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "y"), r.Marker(E_TEXT_BLOCK, "end", "-1")});
+    r.Finish();
+    r.engine.SetCurrentElement(r.At(2, 0), 0);
+    EXPECT_EQ(r.engine.SelectBlock(), 1);
+    CCursorPos start, end;
+    r.content->GetSelection(start, end);
+    // With a layer the table starts the block; without one it is stepped over up to the title.
+    EXPECT_EQ(r.content->GetElementAtPos(start), *layer != '\0' ? r.At(2, 0) : r.At(0, 0));
+    EXPECT_EQ(r.content->GetElementAtPos(end), r.At(2, 1));
+  }
+}
+
 TEST(BlockSelection, WithoutMarkersTheWholeSectionIsSelectedAtLevelZero) {
   QueryRecord r;
   r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "one")});
@@ -112,6 +136,23 @@ TEST(SelectionToPrompt, TheSelectedMiddleBecomesAPromptBetweenTheRest) {
   EXPECT_EQ(r.engine.GetCurrentElement(), prompt);
   EXPECT_EQ(r.engine.GetCaretCharPos(), prompt->GetLength());
   EXPECT_TRUE(r.engine.CanUndo());
+}
+
+TEST(SelectionToPrompt, OneUndoStepGivesTheTextBack) {
+  QueryRecord r;
+  r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "abcdef")});
+  r.Finish();
+  r.engine.SetCurrentElement(r.At(0, 0), 4);
+  r.content->SetSelection(CCursorPos(0, -1, 0, 0, 2, -1), CCursorPos(0, -1, 0, 0, 4, -1));
+  ASSERT_TRUE(r.engine.ConvertSelectionToPrompt());
+  r.engine.Undo();
+  std::string text;
+  CLineObj* line = r.content->GetLineAt(0);
+  for (int i = 0; i < line->GetElementCount(); ++i) {
+    EXPECT_NE(line->GetElementAt(i)->GetTextKind(), E_TEXT_COMMENT);
+    text += line->GetElementAt(i)->GetText();
+  }
+  EXPECT_EQ(text, "abcdef");
 }
 
 TEST(SelectionToPrompt, AWhollySelectedElementIsReplacedWithoutSplitting) {

@@ -88,6 +88,7 @@ constexpr CommandMethod kCommandMethods[] = {
     {"OnInsertTextCircle", 112, 33114},
     {"OnInsertTextFrame", 113, V::kCmdToolTextFrame},
     {"OnInsertButton", 119, 33068},
+    {"OnInsertRotateChar", 115, V::kCmdRotateChar},
     // text format
     {"OnEnlargeFont", 198, V::kCmdFontLarger},
     {"OnReduceFont", 199, V::kCmdFontSmaller},

@@ -362,7 +362,7 @@ class CTableView {
     kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
     kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
     kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
-    kCmdInsertEmbedded = 57856, kCmdFieldName = 33349,
+    kCmdInsertEmbedded = 57856, kCmdFieldName = 33349, kCmdRotateChar = 33338,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -431,6 +431,8 @@ class CTableView {
   void OnInsertEmbeddedObject();
   // The field name of the first selected text object, or of a selected table's current cell, set through a dialog.
   void OnFieldNameDialog();
+  // Asks for one character and places it as a rotatable character at the caret or the tools' last click point.
+  void OnInsertRotateChar();
   // The open password of the current work form (never the first work form's), set or cleared.
   bool OnWorkFormPassword();
   // The usage password of the first selected object (only seals keep it), set or cleared.

@@ -106,6 +106,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdReviewRevisions: OpenRevisionReview(); return true;
     case kCmdInsertEmbedded: OnInsertEmbeddedObject(); return true;
     case kCmdFieldName: OnFieldNameDialog(); return true;
+    case kCmdRotateChar: OnInsertRotateChar(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -157,6 +158,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
               false};
     case kCmdPageSetup:
     case kCmdDateTime:
+    case kCmdRotateChar:
     case kCmdInsertPicture: return {!IsDocumentProtected(), false};
     case kCmdBold: return {true, GetCharFormat(kCodeWeight) != 400};
     case kCmdItalic: return {true, GetCharFormat(kCodeItalic) != 0};

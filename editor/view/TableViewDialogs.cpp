@@ -23,6 +23,7 @@
 #include "editor/model/SenAttrib.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/RotatedText.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/CellPages.h"
@@ -182,6 +183,33 @@ void CTableView::OnFieldNameDialog() {
   if (dialog.DoModal() != CAliasDlg::kOk) return;
   named->SetObjName(dialog.m_alias);
   InvalidateObj(first, false);
+}
+
+void CTableView::OnInsertRotateChar() {
+  if (IsDocumentProtected() || m_curPage == nullptr) return;
+  CRotateCharDlg dialog(nullptr);
+  if (dialog.DoModal() != CRotateCharDlg::kOk) return;
+  const size_t first = dialog.m_text.find_first_not_of(" \t\r\n");
+  const size_t last = dialog.m_text.find_last_not_of(" \t\r\n");
+  dialog.m_text = first == std::string::npos ? std::string() : dialog.m_text.substr(first, last - first + 1);
+  const std::string character = dialog.Character();
+  if (character.empty()) return;
+  // In text mode the character goes where the caret is, else where the drawing tools last clicked.
+  CPoint at = LastClickPoint();
+  if (CTextTool* text = FormattingTextTool()) {
+    if (CTextObj* holder = text->GetCaretTextObj(this)) {
+      int height = 0;
+      at = holder->GetCaretPoint(this, text->Caret().pos, height);
+    }
+  }
+  auto* rotated = new CRotateChar(m_document, CRect(at.x, at.y, at.x, at.y), nullptr, character);
+  rotated->UpdateSize(nullptr);
+  AddObjToCurPage(rotated);
+  SelectObj(rotated, false);
+  SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
+  UndoManager().AddInsertObjUndo(2, m_selection, 1);
+  InvalidateObj(rotated, false);
+  if (m_document != nullptr) m_document->SetModified(1);
 }
 
 void CTableView::OnInsertPicture() {

@@ -15,12 +15,14 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/RotatedText.h"
 #include "editor/ui/FindDialogs.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
 
@@ -81,6 +83,7 @@ enum Dispid : int {
   kNewRectangle = 50,
   kOnInsertOLEObject = 121,
   kOnSetObjName = 443,
+  kOnInsertRotateChar = 115,
 };
 
 class ControlCommands : public ::testing::Test {
@@ -218,13 +221,13 @@ TEST_F(ControlCommands, RevisionReviewIsOpenedOnce) {
 TEST_F(ControlCommands, EmbeddedObjectCannotBeCreatedAndLeavesThePageAsItWas) {
   CTableFrame* table = MakeTable(2, 2, 0, 0);
   ASSERT_NE(table, nullptr);
-  const int objects = CurPage().GetBodyObjCount();
+  const int objects = static_cast<int>(CurPage().Objects().size());
   const bool couldUndo = control->View()->UndoManager().CanUndo();
   platform::ScriptedMessageResponder responder;
   Call(kOnInsertOLEObject);
   ASSERT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("生成对象失败。"));
-  EXPECT_EQ(CurPage().GetBodyObjCount(), objects);
+  EXPECT_EQ(static_cast<int>(CurPage().Objects().size()), objects);
   EXPECT_EQ(control->View()->GetSelTable(), table);
   EXPECT_EQ(control->View()->UndoManager().CanUndo(), couldUndo);
 }
@@ -262,6 +265,28 @@ TEST_F(ControlCommands, FieldNameIsRefusedUnderProtectionAndWithoutSelection) {
   EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("错误：没有选中对象！"));
   EXPECT_EQ(responder.Messages()[1].text, QStringLiteral("文档已设置了只读保护或填表式保护，不能再修改别名。"));
   EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(ControlCommands, RotatedCharacterTakesTheFirstCharacterOfTheTrimmedText) {
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CRotateCharDlg>(CFormDialog::kCancel, [](CRotateCharDlg& d) { d.m_text = "A"; });
+  dialogs.Queue<CRotateCharDlg>(CFormDialog::kOk, [](CRotateCharDlg& d) { d.m_text = "   "; });
+  dialogs.Queue<CRotateCharDlg>(CFormDialog::kOk,
+                                [](CRotateCharDlg& d) { d.m_text = "  " + platform::Utf8ToCp936("旋转") + " "; });
+  const int objects = static_cast<int>(CurPage().Objects().size());
+  Call(kOnInsertRotateChar);
+  Call(kOnInsertRotateChar);
+  EXPECT_EQ(static_cast<int>(CurPage().Objects().size()), objects);
+  EXPECT_FALSE(control->View()->UndoManager().CanUndo());
+  Call(kOnInsertRotateChar);
+  ASSERT_EQ(static_cast<int>(CurPage().Objects().size()), objects + 1);
+  auto* rotated = dynamic_cast<CRotateChar*>(control->View()->GetFirstSelObj());
+  ASSERT_NE(rotated, nullptr);
+  EXPECT_EQ(rotated->Text(), platform::Utf8ToCp936("旋"));
+  EXPECT_GT(rotated->GetRect().Width(), 0);
+  EXPECT_EQ(GetCurrentShape(), 0);
+  EXPECT_TRUE(control->View()->UndoManager().CanUndo());
+  EXPECT_EQ(dialogs.Shown().size(), 3u);
 }
 
 TEST_F(ControlCommands, NewWorkFormsGoToTheEndAndBeforeTheCurrentOne) {

@@ -31,13 +31,13 @@ TEST_F(ViewCommands, ToolCommandsChooseTheirToolUnlessProtected) {
 
 TEST_F(ViewCommands, AnEmbeddedObjectIsRefusedWithItsFailureMessage) {
   platform::ScriptedMessageResponder messages;
-  const int objects = view().GetCurPage()->GetBodyObjCount();
+  const int objects = static_cast<int>(view().GetCurPage()->Objects().size());
   const bool couldUndo = view().UndoManager().CanUndo();
   EXPECT_TRUE(view().GetCommandState(CTableView::kCmdInsertEmbedded).enabled);
   EXPECT_TRUE(view().OnCommand(CTableView::kCmdInsertEmbedded));
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("生成对象失败。"));
-  EXPECT_EQ(view().GetCurPage()->GetBodyObjCount(), objects);
+  EXPECT_EQ(static_cast<int>(view().GetCurPage()->Objects().size()), objects);
   EXPECT_EQ(view().UndoManager().CanUndo(), couldUndo);
 }
 

@@ -3,6 +3,7 @@
 // interface, events and window come with the control shell; the options below are the ones the model consults
 // through CTableView::GetOcxCtrl.
 
+#include <cstdint>
 #include <string>
 
 namespace pellon {
@@ -46,6 +47,9 @@ class CPellonOCX2Ctrl {
   // of the tables.
   int m_stopComputeFormula = 0;
   bool IsFormulaComputeStopped() const { return m_stopComputeFormula == 1; }
+
+  // The transparent colour given to seal emblem pictures (SetTransparenceColor with no object name): white at start.
+  std::uint32_t m_defaultTransparentColor = 0xFFFFFF;
 
   // ---- events to the host (the control shell passes them on through its event interface) ----
   // The web-function event: the host may rewrite the output text, which is the answer (unchanged by default).

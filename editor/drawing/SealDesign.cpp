@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Seal.h"
@@ -21,6 +22,7 @@
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ProtectDialogs.h"
+#include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -28,8 +30,12 @@ namespace pellon {
 namespace {
 
 constexpr size_t kMaxTextCharacters = 100;
-// Remote and chosen emblem pictures: white is see-through, as on scanned stamps.
-constexpr COLORREF kEmblemTransparent = 0xFFFFFF;
+// Remote and chosen emblem pictures: the control's default transparent colour (white, as on scanned stamps, unless
+// the host changed it); white without a control.
+COLORREF EmblemTransparent(const CTableView* view) {
+  const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  return control != nullptr ? static_cast<COLORREF>(control->m_defaultTransparentColor) : 0xFFFFFF;
+}
 
 size_t CharacterCount(const std::string& text) { return CSeal::SplitCharacters(text).size(); }
 
@@ -273,11 +279,11 @@ void CSealDesignDlg::OnEmblem(int itemValue) {
   } else if (itemValue == 2) {
     std::string path;
     if (ChoosePictureFile(QStringLiteral("图片文件(*.bmp;*.jpg;*.jpeg;*.wmf)|*.bmp;*.jpg;*.jpeg;*.wmf||"), path))
-      SetEmblemFromFile(m_view, *m_seal, path, kEmblemTransparent);
+      SetEmblemFromFile(m_view, *m_seal, path, EmblemTransparent(m_view));
   } else {
     const size_t index = static_cast<size_t>(itemValue - kFirstRemoteEmblem);
     if (index < m_fileNames.size())
-      SetRemoteEmblem(m_view, *m_seal, m_httpLocationDir, m_fileNames[index], kEmblemTransparent);
+      SetRemoteEmblem(m_view, *m_seal, m_httpLocationDir, m_fileNames[index], EmblemTransparent(m_view));
   }
   m_seal->Invalidate(m_view, false);
 }

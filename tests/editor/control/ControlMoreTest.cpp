@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Seal.h"
 #include "editor/model/CellText.h"
 #include "editor/tables/TableCell.h"
@@ -27,6 +28,7 @@ enum Dispid : int {
   kSetTableCellFormula = 459,
   kStopComputeFormula = 461,
   kIsStopComputeFormula = 462,
+  kSetTransparenceColor = 464,
   kSetBotFootString1 = 567,
   kSetBotFootString2 = 568,
 };
@@ -123,6 +125,32 @@ TEST_F(ControlMore, FootTextsLeaveOtherObjectsAndUnknownNamesAlone) {
   EXPECT_EQ(seal->GetFootText1(), "");
   EXPECT_EQ(seal->GetFootText2(), "");
   EXPECT_NE(control->FindObjByName("Box", nullptr), nullptr);
+}
+
+TEST_F(ControlMore, TransparentColourOfANamedPictureFrame) {
+  CTableView* view = control->View();
+  auto* image = new CFrameImage(control->Document(), CRect(100, 100, 400, 400), nullptr);
+  image->SetObjName("Emblem");
+  view->AddObjToCurPage(image);
+  const COLORREF before = image->m_transparentColor;
+  Call(kSetTransparenceColor, {S("emblem"), Variant(0x00FF00)});
+  EXPECT_EQ(image->m_transparentColor, 0x00FF00u);
+  // Other objects, unknown names and the dialog request change nothing.
+  MakeSeal();
+  Call(kSetTransparenceColor, {S("Round"), Variant(0x0000FF)});
+  Call(kSetTransparenceColor, {S("nobody"), Variant(0x0000FF)});
+  Call(kSetTransparenceColor, {S("Emblem"), Variant(1)});
+  EXPECT_EQ(image->m_transparentColor, 0x00FF00u);
+  EXPECT_NE(before, 0x00FF00u);
+  EXPECT_EQ(control->m_defaultTransparentColor, 0xFFFFFFu);
+}
+
+TEST_F(ControlMore, EmptyNameSetsTheDefaultTransparentColour) {
+  EXPECT_EQ(control->m_defaultTransparentColor, 0xFFFFFFu);
+  Call(kSetTransparenceColor, {S(""), Variant(0x123456)});
+  EXPECT_EQ(control->m_defaultTransparentColor, 0x123456u);
+  Call(kSetTransparenceColor, {S(""), Variant(1)});
+  EXPECT_EQ(control->m_defaultTransparentColor, 0x123456u);
 }
 
 }  // namespace

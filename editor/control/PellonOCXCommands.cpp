@@ -89,6 +89,7 @@ constexpr CommandMethod kCommandMethods[] = {
     {"OnInsertTextFrame", 113, V::kCmdToolTextFrame},
     {"OnInsertButton", 119, 33068},
     {"OnInsertRotateChar", 115, V::kCmdRotateChar},
+    {"OnInsertCircleSeal", 116, V::kCmdCircleSeal},
     // text format
     {"OnEnlargeFont", 198, V::kCmdFontLarger},
     {"OnReduceFont", 199, V::kCmdFontSmaller},

@@ -363,6 +363,7 @@ class CTableView {
     kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
     kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
     kCmdInsertEmbedded = 57856, kCmdFieldName = 33349, kCmdRotateChar = 33338,
+    kCmdCircleSeal = 33231, kCmdEditSeal = 33225,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -433,6 +434,10 @@ class CTableView {
   void OnFieldNameDialog();
   // Asks for one character and places it as a rotatable character at the caret or the tools' last click point.
   void OnInsertRotateChar();
+  // A new round seal with the placeholder company name and a star, selected, then its design dialog.
+  void OnInsertCircleSeal();
+  // The design dialog of the selected round seal (behind its design password, when it has one).
+  void OnEditSeal();
   // The open password of the current work form (never the first work form's), set or cleared.
   bool OnWorkFormPassword();
   // The usage password of the first selected object (only seals keep it), set or cleared.

@@ -2,6 +2,7 @@
 
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
+#include "editor/drawing/Seal.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
@@ -107,6 +108,8 @@ bool CTableView::OnCommand(int id) {
     case kCmdInsertEmbedded: OnInsertEmbeddedObject(); return true;
     case kCmdFieldName: OnFieldNameDialog(); return true;
     case kCmdRotateChar: OnInsertRotateChar(); return true;
+    case kCmdCircleSeal: OnInsertCircleSeal(); return true;
+    case kCmdEditSeal: OnEditSeal(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -151,6 +154,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdPageBackground:
     case kCmdSealPassword:
     case kCmdInsertEmbedded:
+    case kCmdCircleSeal:
     case kCmdFieldName:
     case kCmdReviewRevisions: return {true, false};
     case kCmdWorkFormPassword:
@@ -158,6 +162,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
               false};
     case kCmdPageSetup:
     case kCmdDateTime:
+    case kCmdEditSeal: return {dynamic_cast<const CSeal*>(first) != nullptr, false};
     case kCmdRotateChar:
     case kCmdInsertPicture: return {!IsDocumentProtected(), false};
     case kCmdBold: return {true, GetCharFormat(kCodeWeight) != 400};

@@ -14,6 +14,7 @@
 
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
+#include "editor/drawing/Seal.h"
 #include "editor/drawing/WmfFrame.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PictureFile.h"
@@ -210,6 +211,35 @@ void CTableView::OnInsertRotateChar() {
   UndoManager().AddInsertObjUndo(2, m_selection, 1);
   InvalidateObj(rotated, false);
   if (m_document != nullptr) m_document->SetModified(1);
+}
+
+void CTableView::OnInsertCircleSeal() {
+  if (m_curPage == nullptr) return;
+  // At the first selected object's corner, else at the tools' last click point, else at the page corner.
+  CPoint at(0, 0);
+  if (const CBasicObj* first = GetFirstSelObj()) {
+    at = CPoint(first->GetLeft(), first->GetTop());
+  } else if (CDrawTool::FindTool(GetCurrentShape()) != nullptr) {
+    at = LastClickPoint();
+  }
+  auto* seal = new CSeal(this, CRect(at.x, at.y, at.x + 390, at.y + 390));
+  seal->Create(this, platform::Utf8ToCp936("你的公司名称"), 1);
+  SelectObj(nullptr, false);
+  AddObjToCurPage(seal);
+  SelectObj(seal, false);
+  UndoManager().AddInsertObjUndo(2, m_selection, 1);
+  SetCurrentShape(0);
+  if (m_document != nullptr) m_document->SetModified(1);
+  // A new seal has no design password: the design dialog opens at once.
+  seal->OnLButtonDblClk(this, 0, at.x, at.y);
+  InvalidateObj(seal, false);
+}
+
+void CTableView::OnEditSeal() {
+  auto* seal = dynamic_cast<CSeal*>(GetFirstSelObj());
+  if (seal == nullptr) return;
+  seal->OnLButtonDblClk(this, 0, seal->GetLeft(), seal->GetTop());
+  InvalidateObj(seal, false);
 }
 
 void CTableView::OnInsertPicture() {

@@ -10,6 +10,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
+#include "editor/drawing/Seal.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
@@ -84,6 +85,7 @@ enum Dispid : int {
   kOnInsertOLEObject = 121,
   kOnSetObjName = 443,
   kOnInsertRotateChar = 115,
+  kOnInsertCircleSeal = 116,
 };
 
 class ControlCommands : public ::testing::Test {
@@ -287,6 +289,36 @@ TEST_F(ControlCommands, RotatedCharacterTakesTheFirstCharacterOfTheTrimmedText) 
   EXPECT_EQ(GetCurrentShape(), 0);
   EXPECT_TRUE(control->View()->UndoManager().CanUndo());
   EXPECT_EQ(dialogs.Shown().size(), 3u);
+}
+
+TEST_F(ControlCommands, RoundSealIsPlacedAtTheSelectionAndItsDesignOpensAtOnce) {
+  MakeTable(1, 1, 300, 400);
+  std::vector<QString> titles;
+  SetModalResponder([&](QDialog& dialog) {
+    titles.push_back(dialog.windowTitle());
+    return platform::IDCANCEL;
+  });
+  const size_t objects = CurPage().Objects().size();
+  Call(kOnInsertCircleSeal);
+  auto* seal = dynamic_cast<CSeal*>(control->View()->GetFirstSelObj());
+  ASSERT_NE(seal, nullptr);
+  EXPECT_EQ(CurPage().Objects().size(), objects + 1);
+  EXPECT_EQ(seal->GetRect(), CRect(300, 400, 690, 790));
+  EXPECT_EQ(seal->GetTopText(), platform::Utf8ToCp936("你的公司名称"));
+  EXPECT_EQ(GetCurrentShape(), 0);
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0], QStringLiteral("定制印章"));
+  // The edit command opens the selected seal's design again; without a seal it does nothing.
+  EXPECT_TRUE(control->View()->GetCommandState(CSeal::kEditSealCommand).enabled);
+  control->View()->OnCommand(CSeal::kEditSealCommand);
+  EXPECT_EQ(titles.size(), 2u);
+  control->View()->SelectObj(nullptr, false);
+  EXPECT_FALSE(control->View()->GetCommandState(CSeal::kEditSealCommand).enabled);
+  control->View()->OnCommand(CSeal::kEditSealCommand);
+  SetModalResponder({});
+  EXPECT_EQ(titles.size(), 2u);
+  control->View()->UndoManager().Undo();
+  EXPECT_EQ(CurPage().Objects().size(), objects);
 }
 
 TEST_F(ControlCommands, NewWorkFormsGoToTheEndAndBeforeTheCurrentOne) {

@@ -90,6 +90,7 @@ constexpr CommandMethod kCommandMethods[] = {
     {"OnInsertButton", 119, 33068},
     {"OnInsertRotateChar", 115, V::kCmdRotateChar},
     {"OnInsertCircleSeal", 116, V::kCmdCircleSeal},
+    {"OnInsertRectangleSeal", 117, V::kCmdRectSeal},
     // text format
     {"OnEnlargeFont", 198, V::kCmdFontLarger},
     {"OnReduceFont", 199, V::kCmdFontSmaller},

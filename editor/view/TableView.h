@@ -363,7 +363,7 @@ class CTableView {
     kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
     kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
     kCmdInsertEmbedded = 57856, kCmdFieldName = 33349, kCmdRotateChar = 33338,
-    kCmdCircleSeal = 33231, kCmdEditSeal = 33225,
+    kCmdCircleSeal = 33231, kCmdEditSeal = 33225, kCmdRectSeal = 33232,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -438,6 +438,8 @@ class CTableView {
   void OnInsertCircleSeal();
   // The design dialog of the selected round seal (behind its design password, when it has one).
   void OnEditSeal();
+  // A new square seal with its placeholder text in red within a red frame; no dialog follows.
+  void OnInsertRectSeal();
   // The open password of the current work form (never the first work form's), set or cleared.
   bool OnWorkFormPassword();
   // The usage password of the first selected object (only seals keep it), set or cleared.

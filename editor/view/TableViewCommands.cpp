@@ -110,6 +110,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdRotateChar: OnInsertRotateChar(); return true;
     case kCmdCircleSeal: OnInsertCircleSeal(); return true;
     case kCmdEditSeal: OnEditSeal(); return true;
+    case kCmdRectSeal: OnInsertRectSeal(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -155,6 +156,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdSealPassword:
     case kCmdInsertEmbedded:
     case kCmdCircleSeal:
+    case kCmdRectSeal:
     case kCmdFieldName:
     case kCmdReviewRevisions: return {true, false};
     case kCmdWorkFormPassword:

@@ -14,6 +14,7 @@
 
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
+#include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/WmfFrame.h"
 #include "editor/model/BasicObj.h"
@@ -233,6 +234,35 @@ void CTableView::OnInsertCircleSeal() {
   // A new seal has no design password: the design dialog opens at once.
   seal->OnLButtonDblClk(this, 0, at.x, at.y);
   InvalidateObj(seal, false);
+}
+
+void CTableView::OnInsertRectSeal() {
+  if (m_curPage == nullptr) return;
+  CPoint at(0, 0);
+  if (const CBasicObj* first = GetFirstSelObj()) {
+    at = CPoint(first->GetLeft(), first->GetTop());
+  } else if (CDrawTool::FindTool(GetCurrentShape()) != nullptr) {
+    at = LastClickPoint();
+  }
+  auto* seal = new CRectSeal(m_document, CRect(at.x, at.y, at.x + 200, at.y + 230), platform::Utf8ToCp936("方型印章"));
+  SelectObj(nullptr, false);
+  AddObjToCurPage(seal);
+  SelectObj(seal, false);
+  UndoManager().AddInsertObjUndo(2, m_selection, 1);
+  SetCurrentShape(0);
+  // Red text in a red frame shown on all four sides, no top margin, centred from top to bottom.
+  seal->UpdateSelection(this);
+  seal->SetFontSize(this, 24);
+  seal->SetFontColor(this, 0x0000FF);
+  const CRect margin = seal->GetTextMargin();
+  seal->SetTextMargin(this, margin.left, 0, margin.right, margin.bottom);
+  seal->SetSides(true, true, true, true);
+  seal->SetLineColor(this, 0x0000FF, 0);
+  seal->SetLineStyle(this, 105, 0);
+  seal->SetVerAlignment(this, 1);
+  seal->Relayout(this, 0, false);
+  InvalidateObj(seal, false);
+  if (m_document != nullptr) m_document->SetModified(1);
 }
 
 void CTableView::OnEditSeal() {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
+#include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
@@ -86,6 +88,7 @@ enum Dispid : int {
   kOnSetObjName = 443,
   kOnInsertRotateChar = 115,
   kOnInsertCircleSeal = 116,
+  kOnInsertRectangleSeal = 117,
 };
 
 class ControlCommands : public ::testing::Test {
@@ -317,6 +320,28 @@ TEST_F(ControlCommands, RoundSealIsPlacedAtTheSelectionAndItsDesignOpensAtOnce) 
   control->View()->OnCommand(CSeal::kEditSealCommand);
   SetModalResponder({});
   EXPECT_EQ(titles.size(), 2u);
+  control->View()->UndoManager().Undo();
+  EXPECT_EQ(CurPage().Objects().size(), objects);
+}
+
+TEST_F(ControlCommands, SquareSealIsRedFramedOnAllSidesWithoutADialog) {
+  int asked = 0;
+  SetModalResponder([&](QDialog&) {
+    ++asked;
+    return platform::IDCANCEL;
+  });
+  const size_t objects = CurPage().Objects().size();
+  Call(kOnInsertRectangleSeal);
+  SetModalResponder({});
+  auto* seal = dynamic_cast<CRectSeal*>(control->View()->GetFirstSelObj());
+  ASSERT_NE(seal, nullptr);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(CurPage().Objects().size(), objects + 1);
+  EXPECT_EQ(seal->GetRect().Width(), 200);
+  EXPECT_EQ(seal->GetRect().Height(), 230);
+  EXPECT_EQ(seal->GetFontColor(), 0x0000FFu);
+  EXPECT_EQ(seal->GetTextMargin().top, 0);
+  EXPECT_EQ(seal->Sides(), (std::array<int, 4>{1, 1, 1, 1}));
   control->View()->UndoManager().Undo();
   EXPECT_EQ(CurPage().Objects().size(), objects);
 }

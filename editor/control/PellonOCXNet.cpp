@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/ControlTransfers.h"
@@ -82,6 +83,28 @@ std::string RemoteFileName(const std::string& remote) {
   return name;
 }
 
+namespace {
+
+// Fetches a remote file into the temporary folder under `name` (an earlier copy removed first) with the wait
+// cursor showing; `fetch` writes the file and answers an error text. The local path, or empty with the error
+// kept as the module's last error.
+std::string FetchToTemp(const std::string& name, const std::function<std::string(const std::string&)>& fetch) {
+  const std::string local = TempPath(name);
+  RemoveFile(local);
+  std::string error;
+  {
+    WaitCursor wait;
+    error = fetch(local);
+  }
+  if (!error.empty()) {
+    ModuleState().lastError = error;
+    return {};
+  }
+  return local;
+}
+
+}  // namespace
+
 std::string OpenHttpRemoteFile(const std::string& address) {
   ModuleState().lastError.clear();
   if (!platform::HasPrefixNoCase(address, "HTTP://") && !platform::HasPrefixNoCase(address, "HTTPS://")) {
@@ -93,18 +116,9 @@ std::string OpenHttpRemoteFile(const std::string& address) {
     ModuleState().lastError = kBadFileName;
     return {};
   }
-  const std::string local = TempPath(name);
-  RemoveFile(local);
-  std::string error;
-  {
-    WaitCursor wait;
-    error = platform::HttpGetToFile(address, local, SettingsWithAgent(AppAgent()));
-  }
-  if (!error.empty()) {
-    ModuleState().lastError = error;
-    return {};
-  }
-  return local;
+  return FetchToTemp(name, [&](const std::string& local) {
+    return platform::HttpGetToFile(address, local, SettingsWithAgent(AppAgent()));
+  });
 }
 
 std::string FtpRemotePath(const std::string& remote) {
@@ -125,19 +139,10 @@ std::string FtpGetToTemp(const std::string& remote, const std::string& server, c
     ModuleState().lastError = kBadFileName;
     return {};
   }
-  const std::string local = TempPath(name);
-  RemoveFile(local);
-  std::string error;
-  {
-    WaitCursor wait;
-    error = platform::FtpGetFile(FtpRemotePath(remote), local, server, userName, password,
-                                 SettingsWithAgent(AppAgent()));
-  }
-  if (!error.empty()) {
-    ModuleState().lastError = error;
-    return {};
-  }
-  return local;
+  return FetchToTemp(name, [&](const std::string& local) {
+    return platform::FtpGetFile(FtpRemotePath(remote), local, server, userName, password,
+                                SettingsWithAgent(AppAgent()));
+  });
 }
 
 std::string QueryValue(const std::string& utf8) {

@@ -97,13 +97,6 @@ void BM_TransferStop(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store.StopForTransfer(PatientNumber(i++ % kPatients)));
 }
 
-#define VELMORA_ENGINES(bench)                              \
-  BENCHMARK(bench)                                          \
-      ->ArgName("postgresql")                               \
-      ->Arg(static_cast<int>(platform::DbKind::SQLite))     \
-      ->Arg(static_cast<int>(platform::DbKind::PostgreSQL)) \
-      ->Unit(benchmark::kMicrosecond)
-
 VELMORA_ENGINES(BM_AdmissionLines);
 VELMORA_ENGINES(BM_GroupOfFiveLinesSaved);
 VELMORA_ENGINES(BM_ExecutionList);

@@ -100,13 +100,6 @@ void BM_NextOrderGroup(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store.NextGroupNumber(OrderKind::LongTerm, "0000000042"));
 }
 
-#define VELMORA_ENGINES(bench)                            \
-  BENCHMARK(bench)                                        \
-      ->ArgName("postgresql")                             \
-      ->Arg(static_cast<int>(platform::DbKind::SQLite))   \
-      ->Arg(static_cast<int>(platform::DbKind::PostgreSQL)) \
-      ->Unit(benchmark::kMicrosecond)
-
 VELMORA_ENGINES(BM_TypedNumberCheck);
 VELMORA_ENGINES(BM_AutomaticRegistration);
 VELMORA_ENGINES(BM_CityList);

@@ -75,3 +75,11 @@ inline bool SkipWithoutEngine(benchmark::State& state, platform::DbKind kind) {
 }
 
 }  // namespace velmora::bench
+
+// Registers a benchmark once per engine (its argument is the engine kind), timed in microseconds.
+#define VELMORA_ENGINES(bench)                              \
+  BENCHMARK(bench)                                          \
+      ->ArgName("postgresql")                               \
+      ->Arg(static_cast<int>(platform::DbKind::SQLite))     \
+      ->Arg(static_cast<int>(platform::DbKind::PostgreSQL)) \
+      ->Unit(benchmark::kMicrosecond)

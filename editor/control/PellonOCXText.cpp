@@ -12,6 +12,7 @@
 #include "editor/model/SenAttrib.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextPos.h"
 #include "editor/text/TextTool.h"
@@ -94,6 +95,8 @@ std::string CPellonOCX::GetDocText() {
   if (tool == nullptr) return {};
   std::string text = tool->GetBodyText(View());
   std::erase(text, '\n');
+  // Tables and pictures in the flow stand in the text as anchor characters: no text of the document.
+  std::erase(text, CSentence::kObjectCell);
   return platform::Cp936ToUtf8(text);
 }
 
@@ -101,6 +104,7 @@ std::string CPellonOCX::GetCurWorkFormText() {
   CTextTool* tool = BodyTextTool();
   if (tool == nullptr) return {};
   std::string text = tool->GetBodyText(View());
+  std::erase(text, CSentence::kObjectCell);
   std::replace(text.begin(), text.end(), '\n', '\r');
   return platform::Cp936ToUtf8(text);
 }

@@ -19,6 +19,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/text/ByteString.h"
+#include "platform/text/Cp936.h"
 #include "platform/text/MulDiv.h"
 #include "platform/win/MessageBox.h"
 
@@ -92,6 +93,7 @@ bool CRtfReader::Init(std::string bytes, CTableView* view) {
   m_defaultTab = 720;
   m_orientation = 1;
   m_depth = 0;
+  m_char.unicodeSkip = 1;  // one fallback byte after each \u unless \uc says otherwise
   return true;
 }
 
@@ -212,6 +214,8 @@ std::int16_t CRtfReader::NextToken() {
   for (;;) {
     if (LexToken() == TokenKind::kNone) return rtf::kEndOfInput;
     if (m_kind == TokenKind::kWord && m_token == "\\*") continue;
+    // Gathered text keeps the paragraph state it was read in.
+    if (m_kind == TokenKind::kOpen || m_kind == TokenKind::kClose) FlushText();
     if (m_kind == TokenKind::kOpen) {
       const std::int16_t pushed = PushGroup();
       if (pushed != rtf::kOk) return pushed;
@@ -229,12 +233,13 @@ std::int16_t CRtfReader::NextToken() {
   }
 }
 
-std::string CRtfReader::PeekGroupKeyword(InputPos* after) {
+std::string CRtfReader::PeekGroupKeyword(InputPos* after, bool* ignorable) {
   const InputPos start = Save();
   if (m_lookAheadStack.Push(&start, sizeof start) != CByteStack::kOk) return {};
   std::string keyword;
-  while (LexToken() == TokenKind::kWord && m_token == "\\*") {
-  }
+  bool starred = false;
+  while (LexToken() == TokenKind::kWord && m_token == "\\*") starred = true;
+  if (ignorable != nullptr) *ignorable = starred;
   if (m_kind == TokenKind::kWord) {
     keyword = m_token;
     *after = Save();
@@ -267,7 +272,11 @@ std::int16_t CRtfReader::PopGroup() {
 
 void CRtfReader::ResetParagraph() { m_para = {0, 2, 0, 0, 0, 0, 1000, 0}; }
 
-void CRtfReader::ResetCharacter() { m_char = {400, 0, 0, 0, 0, 24, 0, 0, 1, 0, 0}; }
+void CRtfReader::ResetCharacter() {
+  // \plain leaves the fallback count as it was: it is no character format.
+  const std::int32_t unicodeSkip = m_char.unicodeSkip;
+  m_char = {400, 0, 0, 0, 0, 24, 0, 0, 1, 0, 0, -1, -1, -1, -1, 0, unicodeSkip};
+}
 
 std::int16_t CRtfReader::SkipGroup(int depth) {
   while (m_depth >= depth && depth > 0) {
@@ -288,7 +297,8 @@ std::int16_t CRtfReader::Parse() {
     if (result == rtf::kOk && m_kind == TokenKind::kOpen) {
       result = HandleGroupStart();
     } else if (result == rtf::kOk) {
-      for (auto step : {&CRtfReader::ReadDocKeyword, &CRtfReader::ReadTableKeyword,
+      if (m_kind != TokenKind::kText && !IsWord("\\u")) FlushText();
+      for (auto step : {&CRtfReader::ReadUnicode, &CRtfReader::ReadDocKeyword, &CRtfReader::ReadTableKeyword,
                         &CRtfReader::ReadParagraphKeyword, &CRtfReader::ReadCharacterKeyword, &CRtfReader::ReadText}) {
         result = (this->*step)();
         if (result != rtf::kNoMatch) break;
@@ -297,17 +307,20 @@ std::int16_t CRtfReader::Parse() {
     }
     if (result == rtf::kEndOfInput) break;
     if (result != rtf::kOk) {
+      FlushText();
       CloseTable(false);
       return result;
     }
   }
+  FlushText();
   CloseTable(false);
   return rtf::kOk;
 }
 
 std::int16_t CRtfReader::HandleGroupStart() {
   InputPos after{};
-  const std::string keyword = PeekGroupKeyword(&after);
+  bool ignorable = false;
+  const std::string keyword = PeekGroupKeyword(&after, &ignorable);
   if (keyword.empty()) return rtf::kOk;
   using Handler = std::int16_t (CRtfReader::*)(int);
   struct Destination {
@@ -329,12 +342,14 @@ std::int16_t CRtfReader::HandleGroupStart() {
       return (this->*destination.handler)(depth);
     }
   }
-  for (const char* skipped : kSkippedDestinations) {
-    if (rtf::MatchKeyword(keyword, skipped)) {
-      Restore(after);
-      m_lookAheadStack.Reset();
-      return SkipGroup(depth);
-    }
+  // A destination marked ignorable (\*) that this reader does not know is passed over whole: its text (a
+  // generator's name, style and page-style tables) is not document text.
+  const bool skipped = ignorable || std::any_of(std::begin(kSkippedDestinations), std::end(kSkippedDestinations),
+                                                [&](const char* name) { return rtf::MatchKeyword(keyword, name); });
+  if (skipped) {
+    Restore(after);
+    m_lookAheadStack.Reset();
+    return SkipGroup(depth);
   }
   return rtf::kOk;
 }
@@ -458,6 +473,7 @@ std::int16_t CRtfReader::ReadParagraphKeyword() {
   if (m_kind != TokenKind::kWord) return rtf::kNoMatch;
   const int value = Value();
   if (IsWord("\\par") || IsWord("\\line")) return EndParagraph();
+  if (IsWord("\\pagebb") || IsWord("\\page")) return InsertPageBreak();
   if (IsWord("\\pard")) {
     ResetParagraph();
   } else if (IsWord("\\s")) {
@@ -495,8 +511,11 @@ std::int16_t CRtfReader::ReadCharacterKeyword() {
   const bool on = value != 0;
   static const char* const kUnderlines[] = {"\\ul",     "\\uldb",  "\\ulhair", "\\ulwave",  "\\ulth",
                                             "\\uldash", "\\uld",   "\\uldashd", "\\uldashdd"};
+  if (ReadAssociatedKeyword(value)) return rtf::kOk;
   if (IsWord("\\plain")) {
     ResetCharacter();
+  } else if (IsWord("\\uc")) {
+    m_char.unicodeSkip = value == rtf::kNoValue ? 1 : std::clamp(value, 0, 16);
   } else if (IsWord("\\cs") || IsWord("\\dn") || IsWord("\\expnd") || IsWord("\\expndtw")) {
     // read, not passed on
   } else if (IsWord("\\b")) {
@@ -528,19 +547,27 @@ std::int16_t CRtfReader::ReadCharacterKeyword() {
   return rtf::kOk;
 }
 
-SenAttrib CRtfReader::MakeSenAttrib() const {
+SenAttrib CRtfReader::MakeSenAttrib(bool wide) const {
   SenAttrib attrib;
   attrib.Weight = m_char.weight;
   attrib.Italic = m_char.italic;
   attrib.UnderLine = m_char.underline;
   attrib.SenType = m_char.subSuper;
+  int font = m_char.font;
+  int halfPoints = m_char.halfPoints;
+  if (wide) {
+    if (m_char.wideWeight >= 0) attrib.Weight = m_char.wideWeight;
+    if (m_char.wideItalic >= 0) attrib.Italic = m_char.wideItalic;
+    if (m_char.wideHalfPoints > 0) halfPoints = m_char.wideHalfPoints;
+    if (m_char.wideFont >= 0) font = m_char.wideFont;
+  }
   if (m_char.symbol != 0) {
     attrib.FontName = "Symbol";
   } else {
-    const auto font = m_fonts.find(static_cast<std::int16_t>(m_char.font));
-    if (font != m_fonts.end() && !font->second.empty()) attrib.FontName = font->second;
+    const auto found = m_fonts.find(static_cast<std::int16_t>(font));
+    if (found != m_fonts.end() && !found->second.empty()) attrib.FontName = found->second;
   }
-  attrib.FontNum = (m_char.halfPoints + 1) / 2;
+  attrib.FontNum = (halfPoints + 1) / 2;
   if (m_char.color > 0) {
     attrib.FontColor = m_char.color <= static_cast<int>(m_colors.size()) ? m_colors[m_char.color - 1] : 0;
   }
@@ -581,7 +608,7 @@ void CRtfReader::ApplyParagraph(CTextObj* body, bool withIndent) {
   }
 }
 
-void CRtfReader::InsertIntoBody(const std::string& text, bool paragraphEnd) {
+void CRtfReader::InsertIntoBody(const std::string& text, bool paragraphEnd, const SenAttrib& attrib) {
   CTextObj* body = Body();
   if (body == nullptr) return;
   const int lastRow = std::max(body->GetRowCount() - 1, 0);
@@ -589,25 +616,146 @@ void CRtfReader::InsertIntoBody(const std::string& text, bool paragraphEnd) {
   body = Body();
   if (body == nullptr) return;
   if (paragraphEnd) ApplyParagraph(body, true);
-  body->InsertTextWithAttrib(m_view, body->GetEndPos(), text, MakeRowAttrib(paragraphEnd), MakeSenAttrib());
+  body->InsertTextWithAttrib(m_view, body->GetEndPos(), text, MakeRowAttrib(paragraphEnd), attrib);
   if (!paragraphEnd) ApplyParagraph(body, false);
   body->Relayout(m_view, std::max(std::min(lastRow, body->GetRowCount() - 1), 0), true);
 }
 
+// ---- text ----
+
 std::int16_t CRtfReader::ReadText() {
   if (m_kind != TokenKind::kText) return rtf::kNoMatch;
   if (m_token.size() == 1 && static_cast<unsigned char>(m_token[0]) >= 128) m_char.symbol = 1;
-  if (m_inRow) return CollectCellText(m_token, false);
-  if (m_tableOpen) CloseTable(true);
-  if (m_char.visible == 0) return rtf::kOk;
-  InsertIntoBody(m_token, false);
+  return TakeText(m_token);
+}
+
+std::int16_t CRtfReader::TakeText(const std::string& text) {
+  if (!m_inRow) {
+    if (m_tableOpen) CloseTable(true);
+    if (m_char.visible == 0) return rtf::kOk;
+  }
+  m_pendingInCell = m_inRow;
+  // Double-byte characters take the associated properties of double-byte text; the others the plain ones.
+  std::size_t at = 0;
+  while (at < text.size()) {
+    auto wideAt = [&](std::size_t i) { return platform::IsDBCSLeadByte(text[i]) && i + 1 < text.size(); };
+    const bool wide = wideAt(at);
+    std::size_t end = at;
+    while (end < text.size() && wideAt(end) == wide) end += wide ? 2 : 1;
+    PendText(text.substr(at, end - at), MakeSenAttrib(wide));
+    at = end;
+  }
+  return rtf::kOk;
+}
+
+void CRtfReader::PendText(std::string text, const SenAttrib& attrib) {
+  if (!m_pending.empty() && m_pending.back().second == attrib) {
+    m_pending.back().first += text;
+  } else {
+    m_pending.emplace_back(std::move(text), attrib);
+  }
+}
+
+void CRtfReader::FlushText() {
+  if (m_pending.empty()) return;
+  const auto pending = std::move(m_pending);
+  m_pending.clear();
+  for (const auto& [text, attrib] : pending) {
+    if (m_pendingInCell) {
+      CollectCellText(text, false, attrib);
+    } else {
+      InsertIntoBody(text, false, attrib);
+    }
+  }
+}
+
+std::int16_t CRtfReader::ReadUnicode() {
+  if (m_kind != TokenKind::kWord || !IsWord("\\u")) return rtf::kNoMatch;
+  int value = Value();
+  if (value == rtf::kNoValue) return rtf::kOk;
+  SkipUnicodeFallback(m_char.unicodeSkip);
+  if (value < 0) value += 65536;  // written as a signed 16-bit number
+  if (value < 0 || value > 0xFFFF) return rtf::kOk;
+  std::string text;
+  if (value >= 0xD800 && value <= 0xDBFF) {
+    m_highSurrogate = value;
+    return rtf::kOk;
+  }
+  if (value >= 0xDC00 && value <= 0xDFFF) {
+    // A character beyond the basic plane: code page 936 cannot hold it.
+    if (m_highSurrogate != 0) text = "?";
+  } else if (value == '\t' || value >= 0x20) {
+    text = platform::QStringToCp936(QString(QChar(static_cast<char16_t>(value))));
+  }
+  m_highSurrogate = 0;
+  return text.empty() ? rtf::kOk : TakeText(text);
+}
+
+void CRtfReader::SkipUnicodeFallback(int count) {
+  for (int i = 0; i < count; ++i) {
+    const InputPos before = Save();
+    const Char ch = ReadChar();
+    if (ch.c < 0) return;
+    if (!ch.literal && (ch.c == '{' || ch.c == '}')) {
+      Restore(before);
+      return;
+    }
+    if (!ch.literal && ch.c == '\\') {
+      Restore(before);
+      LexToken();
+    }
+  }
+  // A skipped lead byte takes its trail byte with it.
+  if (m_trail == Trail::kRaw) {
+    ReadChar();
+  } else if (m_trail == Trail::kEscaped) {
+    if (m_input.compare(m_pos, 2, "\\'") == 0) ReadChar();
+    m_trail = Trail::kNone;
+  }
+}
+
+bool CRtfReader::ReadAssociatedKeyword(int value) {
+  enum { kNoText = 0, kLowAnsi = 1, kHighAnsi = 2, kDoubleByte = 3, kRightToLeft = 4 };
+  if (IsWord("\\loch")) {
+    m_char.associated = kLowAnsi;
+  } else if (IsWord("\\hich")) {
+    m_char.associated = kHighAnsi;
+  } else if (IsWord("\\dbch")) {
+    m_char.associated = kDoubleByte;
+  } else if (IsWord("\\rtlch")) {
+    m_char.associated = kRightToLeft;
+  } else if (IsWord("\\ltrch")) {
+    if (m_char.associated == kRightToLeft) m_char.associated = kNoText;
+  } else if (IsWord("\\ab") || IsWord("\\ai") || IsWord("\\afs") || IsWord("\\af")) {
+    // Only the properties of double-byte text reach the document: the others describe text that the plain
+    // properties already format here.
+    if (m_char.associated != kDoubleByte) return true;
+    const bool on = value != 0;
+    if (IsWord("\\ab")) m_char.wideWeight = on ? 700 : 400;
+    else if (IsWord("\\ai")) m_char.wideItalic = on ? 1 : 0;
+    else if (IsWord("\\afs")) m_char.wideHalfPoints = value == rtf::kNoValue || value <= 0 ? 24 : std::min(value, 3276);
+    else m_char.wideFont = value == rtf::kNoValue ? 0 : value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::int16_t CRtfReader::InsertPageBreak() {
+  if (m_inRow) return rtf::kOk;
+  if (m_tableOpen) CloseTable(false);
+  CTextObj* body = Body();
+  if (body == nullptr) return rtf::kOk;
+  const TextPos end = body->GetEndPos();
+  body->InsertPageBreak(m_view, end.row, end.sen, end.ch);
+  if ((body = Body()) != nullptr) body->Relayout(m_view, std::max(body->GetRowCount() - 1, 0), true);
   return rtf::kOk;
 }
 
 std::int16_t CRtfReader::EndParagraph() {
-  if (m_inRow) return CollectCellText("\r", true);
+  if (m_inRow) return CollectCellText("\r", true, MakeSenAttrib());
   if (m_tableOpen) CloseTable(false);
-  InsertIntoBody("\r", true);
+  InsertIntoBody("\r", true, MakeSenAttrib());
   return rtf::kOk;
 }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ class CRtfReader {
     std::int32_t weight, underline, italic, subSuper, font, halfPoints, color, background, visible;
     std::uint32_t mask;
     std::int32_t symbol;  // a lone high byte switched the font to "Symbol"
+    // The associated properties of double-byte text (\ab, \ai, \afs, \af given after \dbch); -1 when not given.
+    std::int32_t wideWeight, wideItalic, wideHalfPoints, wideFont;
+    std::int32_t associated;   // which text the associated properties describe (\loch, \hich, \dbch, \rtlch)
+    std::int32_t unicodeSkip;  // \uc: fallback bytes written after each \u character
   };
   enum class Trail;
   struct InputPos {
@@ -127,7 +132,8 @@ class CRtfReader {
   // The next token, \* dropped, braces acted on (group depth and saved state). kEndOfInput at the end.
   std::int16_t NextToken();
   // After a '{': when the next token (past \*) is a word, returns it without taking it; empty otherwise.
-  std::string PeekGroupKeyword(InputPos* after);
+  // `ignorable` tells whether the word came after \*.
+  std::string PeekGroupKeyword(InputPos* after, bool* ignorable = nullptr);
   std::int16_t PushGroup();
   std::int16_t PopGroup();
   void ResetParagraph();
@@ -144,14 +150,26 @@ class CRtfReader {
   std::int16_t ReadDocKeyword();
   std::int16_t ReadParagraphKeyword();
   std::int16_t ReadCharacterKeyword();
+  // \ab, \ai, \afs, \af and the keywords that say which text they describe.
+  bool ReadAssociatedKeyword(int value);
+  std::int16_t ReadUnicode();
+  // Passes over the fallback that follows a \u character: `count` bytes, a control word counting as one.
+  void SkipUnicodeFallback(int count);
   std::int16_t ReadText();
+  // Text is gathered with the attributes it was read with, split into single-byte and double-byte runs, and
+  // inserted as whole runs at the next keyword or brace.
+  std::int16_t TakeText(const std::string& text);
+  void PendText(std::string text, const SenAttrib& attrib);
+  void FlushText();
+  std::int16_t InsertPageBreak();
   std::int16_t EndParagraph();
   void ApplyPageSize(int width, int height);
   void ApplyMargin(int side, int value);
-  SenAttrib MakeSenAttrib() const;
+  // The attributes of single-byte text, or with `wide` those of double-byte text.
+  SenAttrib MakeSenAttrib(bool wide = false) const;
   RowAttrib MakeRowAttrib(bool withIndent) const;
   CTextObj* Body();
-  void InsertIntoBody(const std::string& text, bool paragraphEnd);
+  void InsertIntoBody(const std::string& text, bool paragraphEnd, const SenAttrib& attrib);
   void ApplyParagraph(CTextObj* body, bool withIndent);
 
   // ---- tables, pictures, objects, shapes, fields (RtfReaderObjects.cpp) ----
@@ -160,7 +178,7 @@ class CRtfReader {
   std::int16_t EndCell();
   void EndRow();
   void CloseTable(bool rebuild);
-  std::int16_t CollectCellText(const std::string& text, bool paragraphEnd);
+  std::int16_t CollectCellText(const std::string& text, bool paragraphEnd, const SenAttrib& attrib);
   CTableFrame* NewTable(int height);
   bool RowFits(int rowHeight) const;
   void Place(CBasicObj* object);
@@ -199,6 +217,10 @@ class CRtfReader {
   bool m_chineseCodePage = false;
   int m_farEastLanguage = 0;
   int m_gutter = 0;
+
+  std::vector<std::pair<std::string, SenAttrib>> m_pending;
+  bool m_pendingInCell = false;
+  int m_highSurrogate = 0;
 
   std::map<std::int16_t, std::string> m_fonts;
   std::vector<COLORREF> m_colors;

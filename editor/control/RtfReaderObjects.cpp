@@ -177,12 +177,12 @@ void CRtfReader::CloseTable(bool rebuild) {
   m_collecting = nullptr;
 }
 
-std::int16_t CRtfReader::CollectCellText(const std::string& text, bool paragraphEnd) {
+std::int16_t CRtfReader::CollectCellText(const std::string& text, bool paragraphEnd, const SenAttrib& attrib) {
   if (m_collecting == nullptr) m_collecting = new CTableCell(m_view, 0, 0, 200, 200, nullptr);
   if (paragraphEnd) {
     m_collecting->InsertTextAtTail(m_view, "\r");
   } else {
-    m_collecting->InsertTextWithAttrib(m_view, m_collecting->GetEndPos(), text, MakeRowAttrib(false), MakeSenAttrib());
+    m_collecting->InsertTextWithAttrib(m_view, m_collecting->GetEndPos(), text, MakeRowAttrib(false), attrib);
   }
   return rtf::kOk;
 }

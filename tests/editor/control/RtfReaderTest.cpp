@@ -179,23 +179,142 @@ TEST_F(RtfImport, DoubleByteTextKeepsTrailBytesThatLookLikeDelimiters) {
   EXPECT_NE(text.find(platform::Cp936ToUtf8(std::string("\x95\\", 2))), std::string::npos);
 }
 
-TEST_F(RtfImport, UnknownIgnorableGroupImportsItsTextButHeadersLeaveNoTrace) {
-  ASSERT_EQ(Import("{\\rtf1{\\*\\generator Gen}{\\header \\pard Head\\par}{\\footerr Foot}{\\info{\\title T}}body}"),
+TEST_F(RtfImport, UnknownIgnorableGroupsAndHeadersLeaveNoTrace) {
+  ASSERT_EQ(Import("{\\rtf1{\\*\\generator Gen;}{\\*\\pgdsctbl{\\pgdsc0 Default Page Style;}}{\\header \\pard Head\\par}"
+                   "{\\footerr Foot}{\\info{\\title T}}{\\unknown kept}body}"),
             rtf::kOk);
   const std::string text = Text();
-  EXPECT_NE(text.find("Gen"), std::string::npos);
+  EXPECT_EQ(text.find("Gen"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Page Style"), std::string::npos) << text;
   EXPECT_EQ(text.find("Head"), std::string::npos);
   EXPECT_EQ(text.find("Foot"), std::string::npos);
   EXPECT_EQ(text.find("T"), std::string::npos);
+  // A group that is not marked ignorable is read as it stands.
+  EXPECT_NE(text.find("kept"), std::string::npos);
   EXPECT_NE(text.find("body"), std::string::npos);
 }
 
-TEST_F(RtfImport, UnicodeKeywordIsIgnoredSoItsFallbackIsTextAndAControlSymbolSwallowsItsLetters) {
-  ASSERT_EQ(Import("{\\rtf1 a\\u8212?b \\~xyz c}"), rtf::kOk);
+TEST(RtfUnicode, CharactersReplaceTheirFallbackAndAControlSymbolSwallowsItsLetters) {
+  struct Case {
+    const char* rtf;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1 a\\u30149\\'3fb}", "a病b"},                    // one fallback byte, escaped
+      {"{\\rtf1 a\\u30149?b}", "a病b"},                        // one fallback byte as it stands
+      {"{\\rtf1\\uc2 a\\u30149\\'b2\\'a1b}", "a病b"},          // two fallback bytes
+      {"{\\rtf1\\uc0 a\\u30149 b}", "a病b"},                   // none
+      {"{\\rtf1 {\\uc2 x}a\\u30149\\'3fb}", "xa病b"},          // \uc belongs to its group
+      {"{\\rtf1 a\\u-248\\'3fb}", "a\xEF\xBC\x88" "b"},        // negative: 65536 - 248 = U+FF08
+      {"{\\rtf1 a\\u8212\\'3f\\u8451\\'3fb}", "a—℃b"},         // em dash and degree Celsius exist in 936
+      {"{\\rtf1 a\\u55357\\'3f\\u56832\\'3fb}", "a?b"},        // beyond the basic plane: "?"
+      {"{\\rtf1 a\\u1488\\'3fb}", "a?b"},                      // Hebrew has no place in 936
+      {"{\\rtf1 a\\u30149\\par b}", "a病b"},                   // a control word is one fallback character
+      {"{\\rtf1 a{\\u30149}b}", "a病b"},                       // a brace ends the fallback
+      {"{\\rtf1 a \\~xyz c}", "a c"},
+  };
+  for (const Case& c : cases) {
+    CPellonData document;
+    document.NewDocument();
+    CTableView caseView{&document};
+    caseView.SetCurWorkForm(document.GetWorkForm(0));
+    ASSERT_EQ(ImportRtfBytes(&caseView, c.rtf), rtf::kOk) << c.rtf;
+    std::string text;
+    for (const CTextRow* row : document.GetWorkForm(0)->FindTextObjByIndex(0)->Rows())
+      for (const CSentence* run : row->Runs()) text += Utf8Of(run->Text());
+    EXPECT_NE(text.find(c.text), std::string::npos) << c.rtf << " gave " << text;
+  }
+}
+
+TEST_F(RtfImport, AssociatedPropertiesFormatTheDoubleByteTextTheyGovern) {
+  ASSERT_EQ(Import("{\\rtf1\\ansi{\\*\\generator X;}{\\dbch\\ab \\u30149\\'3f}\\par}"), rtf::kOk);
+  ASSERT_NE(Find("病"), nullptr) << Text();
+  EXPECT_EQ(Find("病")->attrib.Weight, 700);
+  EXPECT_EQ(Text().find("X"), std::string::npos);
+}
+
+TEST_F(RtfImport, AssociatedPropertiesAfterDbchOnlyReachDoubleByteCharacters) {
+  ASSERT_EQ(Import("{\\rtf1{\\fonttbl{\\f1 Western;}{\\f2 Eastern;}}"
+                   "\\pard{\\rtlch\\ab\\afs40 \\ltrch\\loch\\f1\\fs20\\dbch\\af2\\afs32\\ai ab\\u20154\\'3fcd}"
+                   "{\\dbch\\ab\\plain \\u20013\\'3f}\\par}"),
+            rtf::kOk);
+  const std::vector<TextRun> runs = Runs();
+  auto run = [&](const std::string& text) {
+    for (const TextRun& r : runs)
+      if (r.text.find(text) != std::string::npos) return r;
+    ADD_FAILURE() << text << " not found";
+    return TextRun{};
+  };
+  const TextRun latin = run("ab");
+  const TextRun wide = run("人");
+  EXPECT_EQ(latin.attrib.FontName, "Western");
+  EXPECT_EQ(latin.attrib.FontNum, 10);
+  EXPECT_EQ(latin.attrib.Weight, 400);  // \ab after \rtlch describes right-to-left text only
+  EXPECT_EQ(latin.attrib.Italic, 0);
+  EXPECT_EQ(wide.attrib.FontName, "Eastern");
+  EXPECT_EQ(wide.attrib.FontNum, 16);
+  EXPECT_EQ(wide.attrib.Italic, 1);
+  EXPECT_EQ(wide.attrib.Weight, 400);
+  EXPECT_EQ(run("cd").attrib.FontName, "Western");
+  EXPECT_EQ(run("中").attrib.Weight, 400);  // \plain ends the associated properties too
+}
+
+TEST_F(RtfImport, PageBreakBeforeAParagraphAndExplicitPageBreaksBreakThePage) {
+  ASSERT_EQ(Import("{\\rtf1 one\\par\\pard\\pagebb two\\par three\\page four\\par}"), rtf::kOk);
+  int breaks = 0;
+  for (int i = 0; i <= form->GetMaxObjIndex(); ++i)
+    if (const CTextObj* body = form->FindTextObjByIndex(i))
+      for (const CTextRow* row : body->Rows())
+        for (const CSentence* run : row->Runs()) breaks += run->IsPageBreak() ? 1 : 0;
+  EXPECT_EQ(breaks, 2);
   const std::string text = Text();
-  EXPECT_NE(text.find("a?b "), std::string::npos) << text;
-  EXPECT_EQ(text.find("xyz"), std::string::npos);
-  EXPECT_NE(text.find("c"), std::string::npos);
+  EXPECT_LT(text.find("one"), text.find("two"));
+  EXPECT_LT(text.find("three"), text.find("four"));
+  EXPECT_GE(form->GetPageCount(), 3);
+}
+
+// A record written by a word processor of today (made from writer-record.html): every Chinese character comes
+// as \u with a "?" fallback, bold Chinese as \dbch\ab, and the second page begins with \pagebb.
+TEST_F(RtfImport, RecordWrittenByAWordProcessorKeepsItsTextCellsAndBoldRuns) {
+  ASSERT_TRUE(ImportRtf(&view, velmora::test::SourceRoot() + "/tests/editor/control/data/writer-record.rtf"));
+  const std::string text = Text();
+  EXPECT_NE(text.find("病程记录：患者发热三天，体温38.5℃，Line 1。"), std::string::npos) << text;
+  EXPECT_NE(text.find("诊断：上呼吸道感染"), std::string::npos) << text;
+  EXPECT_NE(text.find("第二页 ABC"), std::string::npos) << text;
+  EXPECT_EQ(text.find("?"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LibreOffice"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Default Page Style"), std::string::npos) << text;
+  for (const char* bold : {"发热", "诊断"}) {
+    ASSERT_NE(Find(bold), nullptr) << bold;
+    EXPECT_EQ(Find(bold)->attrib.Weight, 700) << bold;
+    std::string run = Find(bold)->text;
+    std::erase(run, '\r');
+    EXPECT_EQ(run, bold);
+  }
+  EXPECT_EQ(Find("三天")->attrib.Weight, 400);
+  bool pageBreak = false;
+  for (int i = 0; i <= form->GetMaxObjIndex(); ++i)
+    if (const CTextObj* body = form->FindTextObjByIndex(i))
+      for (const CTextRow* row : body->Rows())
+        for (const CSentence* run : row->Runs()) pageBreak = pageBreak || run->IsPageBreak();
+  EXPECT_TRUE(pageBreak);
+  EXPECT_GE(form->GetPageCount(), 2);
+
+  const auto tables = Objects<CTableFrame>();
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(tables[0]->GetRowCount(), 2);
+  ASSERT_EQ(tables[0]->GetColCount(), 2);
+  const std::string expected[2][2] = {{"体温", "脉搏"}, {"38.5", "九十"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      const CTableCell* cell = tables[0]->GetCell(r, c);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(Utf8Of(cell->GetAllCells(true)).substr(0, expected[r][c].size()), expected[r][c]) << r << c;
+    }
+  bool boldCell = false;
+  for (const CTextRow* row : tables[0]->GetCell(1, 1)->Rows())
+    for (const CSentence* run : row->Runs()) boldCell = boldCell || (run->Attrib().Weight == 700 && !run->Text().empty());
+  EXPECT_TRUE(boldCell);
 }
 
 TEST_F(RtfImport, HiddenTextIsDroppedAndTabsAndEscapedBracesAreText) {

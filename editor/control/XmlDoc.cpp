@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "editor/model/ListText.h"
 #include "platform/text/ByteString.h"
 
 namespace pellon {
@@ -428,6 +429,12 @@ std::string CXmlDoc::EscapeText(std::string_view text, bool forAttribute) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t size = platform::CharLengthAt(text, i);
     if (size == 1) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      // Control characters that XML cannot hold, even as references, are left out.
+      if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+        ++i;
+        continue;
+      }
       switch (text[i]) {
         case '<': out += "&lt;"; break;
         case '&': out += "&amp;"; break;
@@ -446,7 +453,9 @@ std::string CXmlDoc::EscapeText(std::string_view text, bool forAttribute) {
 
 std::string CXmlDoc::MakeCDataNode(std::string_view text) {
   std::string out = "<![CDATA[";
-  out.append(text);
+  std::string content(text);
+  DropXmlControlChars(content);
+  out.append(content);
   out += "]]>";
   return out;
 }
@@ -608,7 +617,7 @@ void CXmlDoc::ShiftPositions(int changed, int delta) {
 }
 
 bool CXmlDoc::AddElementAt(std::string_view name, std::string_view text, bool asChild) {
-  if (name.empty()) return false;
+  if (!IsXmlName(name)) return false;
   int parent = 0;
   int before = 0;
   if (asChild) {

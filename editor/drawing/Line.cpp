@@ -271,7 +271,7 @@ void CArrowLine::WriteXml(std::string& out, int indent) {
     out += std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
   };
   const std::string name = GetObjName();
-  if (!name.empty()) out += " ObjName=\"" + name + "\"";
+  if (!name.empty()) out += " ObjName=\"" + CXmlDoc::EscapeText(name, true) + "\"";
   if (m_line.style != 0) attribute("LineType", m_line.style);
   if (m_line.width != 2) attribute("LineWidth", m_line.width);
   if (m_line.color != 0) attribute("LineColor", static_cast<std::int32_t>(m_line.color));

@@ -49,6 +49,24 @@ void EscapeXml(std::string& text) {
   ReplaceAll(text, ">", "&gt;");
 }
 
+void DropXmlControlChars(std::string& text) {
+  std::erase_if(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+  });
+}
+
+bool IsXmlName(std::string_view name) {
+  if (name.empty()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+    const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+    if (!letter && !(i > 0 && other)) return false;
+  }
+  return true;
+}
+
 void UnescapeXml(std::string& text) {
   ReplaceAll(text, "&lt;", "<");
   ReplaceAll(text, "&gt;", ">");

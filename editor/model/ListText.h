@@ -20,6 +20,12 @@ int FindTextFrom(int start, std::string_view text, std::string_view sub);
 // & < > as entities (quotation marks are left alone), and back.
 void EscapeXml(std::string& text);
 void UnescapeXml(std::string& text);
+// Removes the control characters that XML cannot hold in any form (all below 0x20 but tab, line feed and carriage
+// return). None of them can be the second byte of a code page 936 character.
+void DropXmlControlChars(std::string& text);
+// Whether a name can stand as an XML element or attribute name: a letter, '_' or a double-byte character first,
+// then also digits, '-', '.' and ':'.
+bool IsXmlName(std::string_view name);
 // n tab characters (none for n <= 0).
 std::string MakeTabs(int n);
 

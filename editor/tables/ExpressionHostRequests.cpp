@@ -15,6 +15,7 @@ namespace {
 
 // A text inserted into the request XML, with &, < and > escaped so that a name cannot add elements of its own.
 std::string XmlText(std::string text) {
+  DropXmlControlChars(text);
   EscapeXml(text);
   return text;
 }

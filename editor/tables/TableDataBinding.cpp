@@ -35,6 +35,7 @@ constexpr const char* kClearCellValue = "ClearCellValue";
 constexpr int kDefaultImageMode = 3;
 
 std::string XmlText(std::string text) {
+  DropXmlControlChars(text);
   EscapeXml(text);
   return text;
 }

@@ -20,6 +20,7 @@ namespace {
 const std::string kEnd = "\r\n";
 
 std::string Escaped(std::string text) {
+  DropXmlControlChars(text);
   EscapeXml(text);
   return text;
 }
@@ -63,7 +64,7 @@ std::string NormalizeBreaks(const std::string& text) {
 void CTableCell::WriteXml(std::string& out, int indent) {
   const std::string tabs = MakeTabs(indent);
   out += tabs + "<TableCell";
-  if (!GetObjName().empty()) out += " ObjName=\"" + GetObjName() + "\"";
+  if (!GetObjName().empty()) out += " ObjName=\"" + CXmlDoc::EscapeText(GetObjName(), true) + "\"";
   out += ">" + kEnd;
   out += "<BasicObj" + SpacedAttribute("Left", m_rect.left) + SpacedAttribute("Top", m_rect.top);
   if (m_rect.Width() != 200) out += SpacedAttribute("Width", m_rect.Width());

@@ -1,6 +1,7 @@
 #pragma once
 // Escaping of the text and attribute values that the text objects write into XML and HTML: &, < and > become
-// entities everywhere, the double quote also inside attribute values. (None of these bytes can be the second
+// entities everywhere, the double quote also inside attribute values; control characters that XML cannot hold
+// are left out. (None of these bytes can be the second
 // byte of a code page 936 character, so the bytes are replaced as they stand.)
 
 #include <string>
@@ -9,9 +10,13 @@
 
 namespace pellon {
 
-inline void EscapeXmlText(std::string& text) { EscapeXml(text); }
+inline void EscapeXmlText(std::string& text) {
+  DropXmlControlChars(text);
+  EscapeXml(text);
+}
 
 inline void EscapeXmlAttribute(std::string& text) {
+  DropXmlControlChars(text);
   EscapeXml(text);
   ReplaceAll(text, "\"", "&quot;");
 }

@@ -196,6 +196,19 @@ TEST(XmlDoc, EscapesText) {
   EXPECT_EQ(CXmlDoc::EscapeText("\xD6\xD0\x81<", false), "\xD6\xD0\x81<");  // a lead byte takes the next byte
   EXPECT_EQ(CXmlDoc::EscapeText("", true), "");
   EXPECT_EQ(CXmlDoc::MakeCDataNode("x<y"), "<![CDATA[x<y]]>");
+  // Control characters XML cannot hold are left out; tab, line feed and carriage return stay.
+  EXPECT_EQ(CXmlDoc::EscapeText(std::string("a\x01\x0B\x0C\x16\x1F\t\r\nb", 11), true), "a\t\r\nb");
+  EXPECT_EQ(CXmlDoc::MakeCDataNode("x\x02y"), "<![CDATA[xy]]>");
+}
+
+TEST(XmlDoc, RefusesElementNamesThatAreNoXmlNames) {
+  CXmlDoc xml;
+  ASSERT_TRUE(xml.AddElementAt("Root", "", false));
+  for (const char* bad : {"", "a b", "a<b", "a>b", "1a", "-a", "a/b", "a\"b", "a&b", "a=b"})
+    EXPECT_FALSE(xml.AddElementAt(bad, "x", true)) << bad;
+  for (const char* good : {"a", "_a", "a1.b-c:d", "\xB2\xA1\xC0\xFA"}) EXPECT_TRUE(xml.AddElementAt(good, "x", true)) << good;
+  CXmlDoc reparsed;
+  EXPECT_TRUE(reparsed.SetDocText(xml.GetDocText())) << xml.GetDocText();
 }
 
 TEST(XmlDoc, BuildsADocumentInTheWritingSequence) {

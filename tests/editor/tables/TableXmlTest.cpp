@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QXmlStreamReader>
+
 #include "editor/control/XmlDoc.h"
 #include "tests/editor/tables/TableFixture.h"
 
@@ -77,6 +79,40 @@ TEST_F(TableXml, TableRoundTripsThroughItsElement) {
   EXPECT_EQ(back->GetCell(2, 0)->GetLineStyle(CTableCell::kRightBorder), 5);
   EXPECT_EQ(back->GetCell(0, 0)->GetVerAlignment(), 0);
   EXPECT_EQ(back->GetXmlText(), table->GetXmlText());
+}
+
+// Names and text that hold markup characters and control characters give XML that a real parser reads, and the
+// editor reads back what was written: the markup characters as they were, the control characters left out.
+TEST_F(TableXml, MarkupAndControlCharactersInNamesAndTextStayWellFormed) {
+  const std::string nasty = Ansi("体温<&>\"'") + std::string("\x01\x0B\x0C\x16\x1F") + "x";
+  const std::string kept = Ansi("体温<&>\"'") + "x";
+  auto table = Grid(1, 2);
+  table->SetObjName(nasty);
+  CTableCell* cell = table->GetCell(0, 0);
+  cell->SetObjName(nasty);
+  cell->SetPostil(nasty);
+  cell->SetFormula("=\"a\x02<b\"");
+  cell->InsertTextAtTail(&view, nasty);
+  SenAttrib attrib;
+  attrib.FontName = nasty;
+  attrib.SenMacro = nasty;
+  table->GetCell(0, 1)->AppendText(&view, nasty, nullptr, &attrib);
+  const std::string xml = table->GetXmlText();
+
+  QXmlStreamReader reader(QString::fromStdString(platform::Cp936ToUtf8(xml)));
+  int elements = 0;
+  while (!reader.atEnd()) elements += reader.readNext() == QXmlStreamReader::StartElement ? 1 : 0;
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << platform::Cp936ToUtf8(xml);
+  EXPECT_GT(elements, 5);
+
+  auto back = Read(xml);
+  EXPECT_EQ(back->GetObjName(), kept);
+  ASSERT_NE(back->GetCell(0, 0), nullptr);
+  EXPECT_EQ(back->GetCell(0, 0)->GetObjName(), kept);
+  EXPECT_EQ(back->GetCell(0, 0)->GetPostil(), kept);
+  std::string text = back->GetCell(0, 0)->GetAllCells(true);
+  FromCharCellText(text, false);
+  EXPECT_EQ(text.substr(0, kept.size()), kept);
 }
 
 TEST_F(TableXml, CellsLowerThanTheirMergedRowNeighbourKeepTheirHeight) {

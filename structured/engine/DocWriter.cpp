@@ -1,5 +1,6 @@
 #include "structured/engine/DocWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/text/Cp936.h"
@@ -39,8 +40,28 @@ void CDocWriter::WriteText(const char* text) {
   WriteText(std::string_view(text));
 }
 
+namespace {
+
+// The XML forms: outline XML (4, 14, 16), the structured XML export (15) and the CDR form (17).
+bool IsXmlOutput(int type) { return type == 4 || type == 14 || type == 15 || type == 16 || type == 17; }
+
+bool IsXmlForbiddenControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+}
+
+}  // namespace
+
 void CDocWriter::WriteText(std::string_view text) {
   if (error_) return;
+  std::string kept;
+  if (IsXmlOutput(type_) && std::any_of(text.begin(), text.end(), IsXmlForbiddenControl)) {
+    // Control characters have no form in XML, not even as references: they are left out. (None of them can be
+    // the second byte of a double-byte character.)
+    kept.assign(text);
+    std::erase_if(kept, IsXmlForbiddenControl);
+    text = kept;
+  }
   if (sink_ != nullptr) {
     Emit(text);
   } else if (utf8_) {

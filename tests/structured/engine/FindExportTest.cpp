@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QXmlStreamReader>
+
 #include "StorageFixture.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
@@ -243,4 +245,45 @@ TEST(ExportWriters, HeadersAndRootsOfTheExportTypes) {
   const std::string utf8 = ReadBytes(path);
   EXPECT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_NE(utf8.find("\xE4\xB8\xAD"), std::string::npos) << utf8;  // 中
+}
+
+// Text and names holding markup characters and control characters give XML that a real parser reads in every
+// XML form; the control characters are left out.
+TEST(ExportWriters, MarkupAndControlCharactersStayWellFormedInEveryXmlForm) {
+  const std::string nasty = std::string("a<b&c>\"d'") + "\x01\x0B\x0C\x1F" + "e";
+  FindRecord r;
+  r.AddLine(r.content, {r.Title("T<1>", "2"), r.Named(E_TEXT_NORMAL, nasty, "n<&>\"'", "c\"1")});
+  r.AddLine(r.content, {r.Named(E_TEXT_NORMAL, nasty, "plain", "")});
+  r.Ready();
+  r.engine.SetDocName("doc<&>");
+  EXPECT_NE(WriteNativeText(r.engine, OUTPUT_XML).find("a&lt;b&amp;c&gt;"), std::string::npos);
+  auto wellFormed = [](const std::string& bytes, bool utf8) {
+    std::string text = utf8 ? bytes : platform::Cp936ToUtf8(bytes);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (!text.empty() && text.back() == '\0') text.pop_back();
+    QXmlStreamReader reader(QString::fromStdString(text));
+    int elements = 0;
+    while (!reader.atEnd()) elements += reader.readNext() == QXmlStreamReader::StartElement ? 1 : 0;
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << text;
+    EXPECT_GT(elements, 1) << text;
+    EXPECT_EQ(text.find('\x01'), std::string::npos);
+  };
+  for (int type : {OUTPUT_XML, OUTPUT_XML_CRLF}) {
+    SCOPED_TRACE(type);
+    wellFormed(WriteNativeText(r.engine, type), false);
+  }
+  FindRecord plain;
+  plain.AddLine(plain.content, {plain.Named(E_TEXT_NORMAL, nasty, "plain", "")});
+  plain.Ready();
+  wellFormed(WriteNativeText(plain.engine, OUTPUT_CDR), false);
+  const std::string path = (fs::path(platform::TempFolder()) / "nasty.xml").string();
+  ASSERT_TRUE(r.engine.SaveDocument(path, OUTPUT_UTF8_XML, 0));
+  wellFormed(ReadBytes(path), true);
+
+  const std::string templ = (fs::path(platform::TempFolder()) / "nasty-template.txt").string();
+  std::ofstream(templ, std::ios::binary) << "<record>\n<plain>\n</plain>\n</record>\n";
+  const std::string out = (fs::path(platform::TempFolder()) / "nasty-struct.xml").string();
+  CStructXmlWriter writer(&r.engine);
+  ASSERT_TRUE(writer.Convert(templ, out));
+  wellFormed(ReadBytes(out), true);
 }

@@ -81,13 +81,17 @@ std::string CTextObj::WriteParagraphsXml(int indent) const {
       const CSentence* first = runs[i];
       std::string text = first->Text();
       size_t next = i + 1;
-      if (first->GetFollowObj() == nullptr) {
-        while (next < runs.size() && runs[next]->GetFollowObj() == nullptr && runs[next]->Attrib() == first->Attrib()) {
+      // A page break keeps a sentence of its own: its character cannot stand in XML, the attribute says it.
+      const bool pageBreak = first->IsPageBreak();
+      if (first->GetFollowObj() == nullptr && !pageBreak) {
+        while (next < runs.size() && runs[next]->GetFollowObj() == nullptr && !runs[next]->IsPageBreak() &&
+               runs[next]->Attrib() == first->Attrib()) {
           text += runs[next]->Text();
           ++next;
         }
       }
-      out += tabs + "\t\t<Sentence" + first->GetXmlAttributes() + ">" + kLineEnd;
+      out += tabs + "\t\t<Sentence" + first->GetXmlAttributes() + (pageBreak ? " PageBreak=\"1\"" : "") + ">" +
+             kLineEnd;
       if (CBasicObj* object = first->GetFollowObj()) {
         out += tabs + "\t\t\t<FollowTextObj>";
         object->WriteXml(out, indent + 4);
@@ -211,6 +215,7 @@ void CTextObj::ReadSentenceXml(CTableView* view, CXmlDoc* xml, const RowAttrib& 
     if (ReadAttribute(xml, name, value)) readAll(name, value, true);
   }
   const int objectFlag = ReadAttribute(xml, "ObjSen", value) ? StringToInt(value) : 0;
+  const bool pageBreak = ReadAttribute(xml, "PageBreak", value) && StringToInt(value) == 1;
   std::unique_ptr<CBasicObj> pending;
   std::vector<std::unique_ptr<CEmend>> emends;
   xml->ResetChildPos();
@@ -245,7 +250,10 @@ void CTextObj::ReadSentenceXml(CTableView* view, CXmlDoc* xml, const RowAttrib& 
       }
       xml->LeaveElement();
     } else if (name == "SenText") {
-      const std::string text = xml->GetChildElementData();
+      std::string text = xml->GetChildElementData();
+      // The characters of a carried object and of a page break have no form in XML: the attributes stand for them.
+      if (text.empty() && objectFlag == 1 && pending != nullptr) text = std::string(1, CSentence::kObjectCell);
+      if (text.empty() && pageBreak) text = std::string(1, CSentence::kPageBreak);
       CSentence* last = nullptr;
       if (!text.empty()) {
         if (!(objectFlag == 1 && pending == nullptr) && (objectFlag == 0 || objectFlag == 1)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QXmlStreamReader>
+
 #include "editor/control/XmlDoc.h"
 #include "editor/text/TextFrame.h"
 #include "tests/editor/text/TextFixture.h"
@@ -151,6 +153,32 @@ TEST_F(TextXml, CarriedFramesTravelWithTheirRun) {
   ASSERT_NE(readFrame, nullptr);
   EXPECT_EQ(readFrame->GetObjName(), "inner");
   EXPECT_EQ(RowTexts(*readFrame), (std::vector<std::string>{"框"}));
+}
+
+// The characters of a page break and of other controls have no form in XML: the text stays well-formed, the page
+// break comes back from its attribute and the other controls are left out.
+TEST_F(TextXml, PageBreaksAndControlCharactersKeepTheXmlWellFormed) {
+  obj.AppendText(nullptr, Ansi("前") + "\x01\x1F" + "a", nullptr, nullptr);
+  auto* row = obj.GetLastRow();
+  row->AppendSentence(new CSentence(row, CRect(), std::string("\x0C\0", 2), SenAttrib()));
+  row->AppendSentence(new CSentence(row, CRect(), Cells("后"), SenAttrib()));
+  const std::string xml = Write(obj);
+  QXmlStreamReader reader(QString::fromStdString(platform::Cp936ToUtf8(xml)));
+  while (!reader.atEnd()) reader.readNext();
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml;
+  EXPECT_NE(xml.find("PageBreak=\"1\""), std::string::npos) << xml;
+
+  const auto read = ReadBack(xml, &view);
+  std::string text;
+  bool pageBreak = false;
+  for (const CTextRow* readRow : read->Rows())
+    for (const CSentence* run : readRow->Runs()) {
+      pageBreak = pageBreak || run->IsPageBreak() || run->Text().find('\x0C') != std::string::npos;
+      text += Utf8(run->Text());
+    }
+  EXPECT_TRUE(pageBreak);
+  EXPECT_NE(text.find("前a"), std::string::npos) << text;
+  EXPECT_NE(text.find("后"), std::string::npos) << text;
 }
 
 TEST_F(TextXml, BodyTextRevisionsAreReadFromEmendArrays) {

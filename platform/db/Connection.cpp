@@ -227,7 +227,7 @@ QVariant Connection::Scalar(const QString& sql, const Bindings& bindings) {
   query.setForwardOnly(true);
   detail::PrepareAndRun(query, sql, bindings);
   if (!query.next()) return {};
-  return query.value(0);
+  return detail::Normalized(query.value(0));
 }
 
 }  // namespace platform

@@ -43,7 +43,7 @@ int RecordSet::CurrentRow() const {
 
 QVariant RecordSet::ValueAt(int row, int field) const {
   if (row < 0 || row >= RecordCount() || field < 0 || field >= FieldCount()) throw DbError("没有当前记录");
-  return rows_[row].values[field];
+  return detail::Normalized(rows_[row].values[field]);
 }
 
 QVariant RecordSet::Value(const QString& field) const { return ValueAt(CurrentRow(), RequireField(field)); }

@@ -4,7 +4,7 @@
 // A failed UpdateBatch() leaves every pending change in place.
 //
 // Fields are found by name with letter case ignored (PostgreSQL reports unquoted names in lower case).
-// Reading an unknown field throws DbError.
+// Reading an unknown field throws DbError. A NULL of any column type reads as the invalid QVariant (an empty text).
 
 #include <QString>
 #include <QStringList>

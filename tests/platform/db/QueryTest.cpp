@@ -295,6 +295,36 @@ TEST_P(EngineTest, TheGridModelEditsTheRecordSetsPendingBatch) {
   EXPECT_EQ(Count(), 3);
 }
 
+TEST_P(EngineTest, NullsOfEveryTypeReadAsEmptyText) {
+  C().Execute(
+      "CREATE TABLE KV_Nulls (Id INTEGER PRIMARY KEY, WholeNumber INTEGER, BigNumber BIGINT, Small SMALLINT, "
+      "Amount NUMERIC(10,2), Real DOUBLE PRECISION, Flag BOOLEAN, Day DATE, Moment TIMESTAMP, Label VARCHAR(20), "
+      "Body TEXT)");
+  C().Execute("INSERT INTO KV_Nulls (Id) VALUES (1)");
+  const QStringList columns = {"WholeNumber", "BigNumber", "Small", "Amount", "Real",
+                               "Flag",        "Day",       "Moment", "Label", "Body"};
+  Query query(C());
+  query.SetSql("SELECT " + columns.join(", ") + " FROM KV_Nulls");
+  query.Open();
+  ASSERT_EQ(query.RecordCount(), 1);
+  RecordSetModel model(query);
+  for (int i = 0; i < columns.size(); ++i) {
+    const QString& column = columns[i];
+    SCOPED_TRACE(column.toStdString());
+    EXPECT_EQ(query.Text(column), "");
+    EXPECT_FALSE(query.Value(column).isValid());
+    EXPECT_EQ(query.Rows().TextAt(0, column), "");
+    EXPECT_EQ(model.data(model.index(0, i)).toString(), "");
+    EXPECT_EQ(C().Scalar("SELECT " + column + " FROM KV_Nulls").toString(), "");
+  }
+  // A value that is there still reads as itself, zero included.
+  C().Execute("UPDATE KV_Nulls SET WholeNumber = 0, Label = ''");
+  query.Open();
+  EXPECT_EQ(query.Text("WholeNumber"), "0");
+  EXPECT_TRUE(query.Value("Label").isValid());
+  EXPECT_EQ(query.Text("Label"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return velmora::test::EngineName(info.param); });
 

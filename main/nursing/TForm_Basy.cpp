@@ -237,8 +237,8 @@ void TForm_Basy::FormShow() {
     const int left = Form_Zck->Panel4 ? Form_Zck->Panel4->width() : 0;
     setGeometry(left, Form_Zck->AdvToolBar1->height() + 53, Form_Zck->Panel5->width() + 45,
                 Form_Zck->Image1->height() + 40);
-    // The levels are compared as texts.
-    N1->setEnabled(!(Form_Zck->OperatorLevel() < Form_Zck->MainDoctorLevel()));
+    // Levels are whole numbers ("10" is above "9"); an empty or unreadable level counts as 0.
+    N1->setEnabled(Form_Zck->OperatorLevel().trimmed().toInt() >= Form_Zck->MainDoctorLevel().trimmed().toInt());
   }
   RunHandler(
       [this] {

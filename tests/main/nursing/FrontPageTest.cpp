@@ -144,12 +144,13 @@ TEST_P(FrontPageTest, EnterOrderAndThePickerFields) {
     EXPECT_TRUE(TForm_Basy::NextInEnterOrder(end).isEmpty()) << end;
 }
 
-TEST_P(FrontPageTest, SavePermissionComparesTheLevelsAsTexts) {
+TEST_P(FrontPageTest, SavePermissionComparesTheLevelsAsNumbers) {
   const struct {
     const char* operatorLevel;
     const char* doctorLevel;
     bool enabled;
-  } cases[] = {{"10", "9", false}, {"9", "9", true}, {"9", "10", true}, {"3", "5", false}};
+  } cases[] = {{"10", "9", true}, {"9", "9", true},  {"9", "10", false}, {"3", "5", false},
+               {" 8", "8 ", true}, {"", "1", false}, {"2", "", true}};
   for (const auto& c : cases) {
     fx_->SetLevels(c.operatorLevel, c.doctorLevel);
     page_->FormShow();

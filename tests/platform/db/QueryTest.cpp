@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -323,6 +324,32 @@ TEST_P(EngineTest, NullsOfEveryTypeReadAsEmptyText) {
   EXPECT_EQ(query.Text("WholeNumber"), "0");
   EXPECT_TRUE(query.Value("Label").isValid());
   EXPECT_EQ(query.Text("Label"), "");
+}
+
+TEST_P(EngineTest, APostgreSQLSessionTakesTheGivenTimeZoneAndRefusesAnUnknownOne) {
+  Connection other("Other");
+  other.SetConnectionString(db_->ConnectionString());
+  other.SetSessionTimeZone("Asia/Kathmandu");
+  other.Open();
+  const QDateTime utc = QDateTime::currentDateTimeUtc();
+  const QString now = other.Scalar("SELECT " + other.SqlDialect().CurrentDateTimeText()).toString();
+  const QDateTime read = QDateTime::fromString(now, "yyyy-MM-dd hh:mm:ss");
+  if (GetParam() == DbKind::PostgreSQL) {
+    EXPECT_EQ(other.Scalar("SELECT current_setting('TimeZone')").toString(), "Asia/Kathmandu");
+    EXPECT_LE(std::abs(QDateTime(utc.date(), utc.time()).addSecs(5 * 3600 + 45 * 60).secsTo(read)), 120);
+    other.SetSessionTimeZone("UTC");  // an open session changes at once
+    EXPECT_EQ(other.Scalar("SELECT current_setting('TimeZone')").toString(), "UTC");
+    EXPECT_THROW(other.SetSessionTimeZone("Mars/Olympus_Mons"), DbError);
+    Connection refused("Refused");
+    refused.SetConnectionString(db_->ConnectionString());
+    refused.SetSessionTimeZone("Mars/Olympus_Mons");
+    EXPECT_THROW(refused.Open(), DbError);
+    EXPECT_FALSE(refused.Connected());
+  } else {  // SQLite's local time is the process's
+    const QString format = "yyyy-MM-dd hh:mm:ss";
+    const QDateTime local = QDateTime::fromString(QDateTime::currentDateTime().toString(format), format);
+    EXPECT_LE(std::abs(read.secsTo(local)), 120);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

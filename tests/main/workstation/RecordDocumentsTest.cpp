@@ -284,6 +284,20 @@ TEST_P(RecordDocumentsTest, TheTimeLockMakesANearlyEmptyOverdueRecordReadOnly) {
   EXPECT_TRUE(Column("RW", "出院记录").isEmpty());
 }
 
+TEST_P(RecordDocumentsTest, ATypeWithoutACompletionTimeNeverLocksNorAsksTheTimeQuestion) {
+  AddType("病程记录", "1", {{"\"limit\"", "1"}});  // CompletionTime stays NULL
+  AddPatientRecord("病程记录", {{"MedNote", Mime("短")}, {"Traces", "1"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_TRUE(window.RW().isEmpty());
+    EXPECT_EQ(memo.protectType, 0);
+    memo.forms[0].text = "仍然很短";
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts(), QStringList({"档案保存成功！"}));
+  });
+  EXPECT_TRUE(Column("RW").isEmpty());
+  EXPECT_EQ(Column("MedNote"), Mime("仍然很短"));
+}
+
 TEST_P(RecordDocumentsTest, TraceModeOneTracksThePrintedWritersChangesInTheWritersColour) {
   AddType("病程记录", "1");
   AddRecord("0002", "病程记录", "医",

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "main/workstation/GuardedSave.h"
 #include "main/workstation/RecordTable.h"
 #include "main/workstation/WorkingContext.h"
 
@@ -233,7 +234,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void ApplyTraceModeAtLoad();
   void ApplyTimeLock();
   bool WriteRecordDocument(bool superior);
-  int AskAboutOtherSave(const LastSave& other);
+  OtherChangeChoice AskAboutOtherSave(const LastSave& other);
   void DeleteRecordRow();
   void RefuseKey(const QString& text);
   QWidget* BuildSearchPage();

@@ -11,6 +11,7 @@
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/EditorArea.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GuardedSave.h"
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/PatientCardView.h"
 #include "main/workstation/PatientTreeNodes.h"
@@ -233,26 +234,23 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
       case WriteResult::Changed: {
         // Saved at another workstation since it was opened here: the operator decides, nothing is lost unasked.
         const RecordRow current = records.ReadRow(PatId().trimmed(), SelectedMedType);
-        const int answer = AskAboutOtherSave(RecordTable::LastSaveOf(current));
-        if (answer == platform::IDYES) {  // save over it: the row as it now stands is what this save replaces
+        const OtherChangeChoice choice = AskAboutOtherSave(RecordTable::LastSaveOf(current));
+        if (choice == OtherChangeChoice::SaveOver) {  // the row as it now stands is what this save replaces
           loadedState_ = current.saved;
           continue;
         }
-        if (answer == platform::IDNO) LoadRecordDocument();  // the other save is shown, this editing dropped
+        if (choice == OtherChangeChoice::Reload) LoadRecordDocument();  // the other save shown, this editing dropped
         return false;
       }
     }
   }
 }
 
-int TForm_Zck::AskAboutOtherSave(const LastSave& other) {
-  const QString who = other.by.isEmpty() || other.at.isEmpty()
-                          ? QString("此病历在您打开后已被其他用户更改！")
-                          : "此病历在您打开后已由 " + other.by + " 于 " + other.at + " 保存！";
-  return platform::ShowMessage(who + "\r\r选择“是”：用您的内容覆盖保存\r选择“否”：重新读取已保存的病历，放弃您的修改"
-                                     "\r选择“取消”：暂不保存",
-                               platform::kSystemHintTitle,
-                               platform::MB_YESNOCANCEL | platform::MB_ICONWARNING | platform::MB_DEFBUTTON3, this);
+OtherChangeChoice TForm_Zck::AskAboutOtherSave(const LastSave& other) {
+  return AskAboutOtherChange(other.by.isEmpty() || other.at.isEmpty()
+                                 ? QString("此病历在您打开后已被其他用户更改！")
+                                 : "此病历在您打开后已由 " + other.by + " 于 " + other.at + " 保存！",
+                             this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

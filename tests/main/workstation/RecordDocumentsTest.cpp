@@ -190,7 +190,7 @@ struct OtherSaveCase {
 TEST_P(RecordDocumentsTest, ARecordSavedAtAnotherWorkstationSinceItWasOpenedIsNeverSavedOverUnasked) {
   const QString question =
       "此病历在您打开后已由 王主任 于 2026-03-01 10:20:30 保存！\r\r选择“是”：用您的内容覆盖保存"
-      "\r选择“否”：重新读取已保存的病历，放弃您的修改\r选择“取消”：暂不保存";
+      "\r选择“否”：重新读取已保存的内容，放弃您的修改\r选择“取消”：暂不保存";
   const OtherSaveCase cases[] = {
       {platform::IDCANCEL, "B的内容", "A的内容", nullptr},
       {platform::IDNO, "B的内容", "B的内容", nullptr},

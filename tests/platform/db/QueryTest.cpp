@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/db/DbError.h"
@@ -195,6 +196,47 @@ TEST_P(EngineTest, ARowChangedAwayByAnotherUserStopsTheBatch) {
   other.Execute("DELETE FROM KV_Sample WHERE Name = :n", {{":n", "张三"}});
   EXPECT_THROW(query.UpdateBatch(), DbError);
   EXPECT_TRUE(query.Rows().HasPendingChanges());
+}
+
+TEST_P(EngineTest, ABatchNeverWritesOverWhatAnotherUserChangedSinceItWasRead) {
+  C().Execute("UPDATE KV_Sample SET Amount = 5 WHERE Name = '李四'");
+  Connection other("other");
+  other.SetConnectionString(db_->ConnectionString());
+  struct Case {
+    const char* name;
+    std::function<void(RecordSet&)> edit;  // on the row of 张三 (the first)
+    const char* otherChange;               // by the other user, on the same row
+    bool refused;
+  };
+  const Case cases[] = {
+      {"same column", [](RecordSet& r) { r.SetValue("Office", "儿科"); }, "UPDATE KV_Sample SET Office = '外科'", true},
+      {"another column", [](RecordSet& r) { r.SetValue("Office", "儿科"); }, "UPDATE KV_Sample SET Amount = 9", false},
+      {"a NULL read", [](RecordSet& r) { r.SetValue("Amount", 3); }, "UPDATE KV_Sample SET Amount = 7", true},
+      {"deletion", [](RecordSet& r) { r.Delete(); }, "UPDATE KV_Sample SET Amount = 8", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    C().Execute("UPDATE KV_Sample SET Office = '内科', Amount = NULL WHERE Name = '张三'");
+    Query query(C());
+    query.SetSql("SELECT SampleNo, Name, Office, Amount FROM KV_Sample ORDER BY SampleNo");
+    query.SetBatchTable("KV_Sample");
+    query.Open();
+    c.edit(query.Rows());
+    other.Execute(QString(c.otherChange) + " WHERE Name = '张三'");
+    if (c.refused) {
+      EXPECT_THROW(query.UpdateBatch(), RowChangedError);
+      EXPECT_TRUE(query.Rows().HasPendingChanges());
+      EXPECT_EQ(Count("Name = '张三'"), 1);
+      // Saving over it is the user's explicit choice.
+      query.UpdateBatch(RecordSet::Criteria::KeyOnly);
+      EXPECT_FALSE(query.Rows().HasPendingChanges());
+    } else {
+      query.UpdateBatch();
+      EXPECT_EQ(Count("Name = '张三' AND Office = '儿科' AND Amount = 9"), 1);  // both changes kept
+    }
+  }
+  EXPECT_EQ(Count("Name = '张三'"), 0);  // the deletion, written over the change at last
+  EXPECT_EQ(Count("Name = '李四' AND Amount = 5"), 1);
 }
 
 TEST_P(EngineTest, BatchModeNeedsAKnownTableWithAKey) {

@@ -194,7 +194,8 @@ void TForm_Prints::FormShow() {
 void TForm_Prints::LoadDocument(bool clean) {
   CheckBox1->setChecked(false);
   try {
-    const QString document = ReadRecordDocument(main_.Connection(), main_.PatId(), main_.InDate(), main_.ShownMedType());
+    const QString document =
+        ReadRecordDocument(main_.Connection(), main_.PatId(), main_.InDate(), main_.ShownMedType());
     editor_->SetMimeFileString(document);
     if (clean) editor::AcceptAllEmend(*editor_);
     editor::SetFileProtectType(*editor_, 1);

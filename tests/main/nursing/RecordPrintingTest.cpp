@@ -83,7 +83,9 @@ class RecordPrintingTest : public ::testing::TestWithParam<DbKind> {
     // `column` is one of the test's fixed names.
     return fx_->Db()
         .Scalar("SELECT " + column + " FROM KV_MedNote WHERE PatId = :id AND MedType = :type AND InDate = :indate",
-                {{":id", admission_.patId}, {":type", type}, {":indate", inDate.isEmpty() ? admission_.inDate : inDate}})
+                {{":id", admission_.patId},
+                 {":type", type},
+                 {":indate", inDate.isEmpty() ? admission_.inDate : inDate}})
         .toString();
   }
   std::unique_ptr<TForm_Prints> OpenForm() {

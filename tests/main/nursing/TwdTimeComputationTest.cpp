@@ -135,7 +135,8 @@ TEST_P(StoredTagTest, StoredReadingsAroundTheDaylightSavingChangesGetTheSameTags
         const QString where = " FROM ZUZ_TWD WHERE PatId = :id AND Clrq = :date AND Htime = :code";
         EXPECT_EQ(fx.Db().Scalar("SELECT tag" + where, key).toInt(), 1 + 6 * day + (code / 4 - 1))
             << zone << " " << date << " code " << code;
-        EXPECT_EQ(fx.Db().Scalar("SELECT zyts" + where, key).toString(), QString::number(1 + (24 * day + code - 4) / 24))
+        EXPECT_EQ(fx.Db().Scalar("SELECT zyts" + where, key).toString(),
+                  QString::number(1 + (24 * day + code - 4) / 24))
             << zone << " " << date << " code " << code;
       }
     }

@@ -14,6 +14,7 @@
 #include "main/nursing/NursingGrid.h"
 #include "main/nursing/NursingSupport.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GuardedSave.h"
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
@@ -241,7 +242,9 @@ void NursingSheet::AdvTbut3Click() {
 
 void NursingSheet::AdvTbut2Click() {
   DBGridEh1->PostEditor();
-  if (!RunHandler([this] { query_.UpdateBatch(); }, this)) return;
+  // Rows another workstation changed since they were read are not written over unasked.
+  const BatchSaveResult saved = SaveBatchGuarded(query_, this, [this] { AdvTbut6Click(); });
+  if (saved != BatchSaveResult::Written) return;
   ShowHint("数据保存成功！", this);
   AdvTbut6Click();
 }

@@ -21,27 +21,31 @@ std::optional<PrintStateChange> PrintStateFor(const QString& traceMode, const QS
   return change;
 }
 
-QString ReadRecordDocument(platform::Connection& connection, const QString& patId, const QString& medType) {
+QString ReadRecordDocument(platform::Connection& connection, const QString& patId, const QString& inDate,
+                           const QString& medType) {
   platform::Query query(connection);
-  query.SetSql("SELECT MedNote FROM KV_MedNote WHERE PatId = :id AND MedType = :type");
+  query.SetSql("SELECT MedNote FROM KV_MedNote WHERE PatId = :id AND InDate = :inDate AND MedType = :type");
   query.Bind(":id", patId.trimmed());
+  query.Bind(":inDate", inDate.trimmed());
   query.Bind(":type", medType.trimmed());
   query.Open();
   return query.Eof() ? QString() : query.Text("MedNote");
 }
 
-int WritePrintState(platform::Connection& connection, const QString& patId, const QString& medType,
-                    const PrintStateChange& change, const QString& operatorName, const QString& now) {
+int WritePrintState(platform::Connection& connection, const QString& patId, const QString& inDate,
+                    const QString& medType, const PrintStateChange& change, const QString& operatorName,
+                    const QString& now) {
   platform::Bindings bindings = {{":printer", operatorName.trimmed()},
                                  {":printed", now},
                                  {":id", patId.trimmed()},
+                                 {":inDate", inDate.trimmed()},
                                  {":type", medType.trimmed()}};
   QString sql = "UPDATE KV_MedNote SET LastPrnName = :printer, LastPrnDataTime = :printed";
   if (change.raisesTraceNumber) {
     sql += ", MarkState = :mark";
     bindings.emplace_back(":mark", QString::number(change.newTraceNumber));
   }
-  sql += " WHERE PatId = :id AND MedType = :type";
+  sql += " WHERE PatId = :id AND InDate = :inDate AND MedType = :type";
   return connection.Execute(sql, bindings);
 }
 

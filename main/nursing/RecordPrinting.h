@@ -31,15 +31,18 @@ struct PrintStateChange {
 // is not a whole number.
 std::optional<PrintStateChange> PrintStateFor(const QString& traceMode, const QString& traceNumber);
 
-// The stored document (MedNote, the control's MIME text) of the record of a patient and record type, keys
-// trimmed; empty when there is no such row. Throws platform::DbError.
-QString ReadRecordDocument(platform::Connection& connection, const QString& patId, const QString& medType);
+// The stored document (MedNote, the control's MIME text) of the record of an admission (in-patient number and
+// admission time) and record type, keys trimmed; empty when there is no such row. Throws platform::DbError.
+QString ReadRecordDocument(platform::Connection& connection, const QString& patId, const QString& inDate,
+                           const QString& medType);
 
-// Records a print in the record row of the patient and record type (keys trimmed) with one statement: the
+// Records a print in the record row of the admission and record type (keys trimmed) with one statement: the
 // printer, the time ("yyyy-mm-dd hh:mm:ss") and, when the change raises it, the new trace number as decimal
-// text. Returns the rows changed. Throws platform::DbError.
-int WritePrintState(platform::Connection& connection, const QString& patId, const QString& medType,
-                    const PrintStateChange& change, const QString& operatorName, const QString& now);
+// text. The same record type of another admission of the in-patient number is left alone. Returns the rows
+// changed. Throws platform::DbError.
+int WritePrintState(platform::Connection& connection, const QString& patId, const QString& inDate,
+                    const QString& medType, const PrintStateChange& change, const QString& operatorName,
+                    const QString& now);
 
 // The mask pictures of continued printing, named objects in the loaded copy of the document. Extents in tenths
 // of a millimetre; the masks reach past an A4 page (2500 wide, 3000 down) to cover it whole.

@@ -17,6 +17,7 @@
 #include "main/nursing/FrontPageFields.h"
 #include "main/nursing/NursingSupport.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GuardedSave.h"
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
@@ -237,8 +238,8 @@ void TForm_Basy::FormShow() {
     const int left = Form_Zck->Panel4 ? Form_Zck->Panel4->width() : 0;
     setGeometry(left, Form_Zck->AdvToolBar1->height() + 53, Form_Zck->Panel5->width() + 45,
                 Form_Zck->Image1->height() + 40);
-    // The levels are compared as texts.
-    N1->setEnabled(!(Form_Zck->OperatorLevel() < Form_Zck->MainDoctorLevel()));
+    // Levels are whole numbers ("10" is above "9"); an empty or unreadable level counts as 0.
+    N1->setEnabled(Form_Zck->OperatorLevel().trimmed().toInt() >= Form_Zck->MainDoctorLevel().trimmed().toInt());
   }
   RunHandler(
       [this] {
@@ -285,6 +286,7 @@ void TForm_Basy::Button2Click() {
         row.Bind("patid", Form_Zck->PatId());
         row.Bind("indate", DateTimeText(ParseDateTime(Form_Zck->InDate())));
         row.Open();
+        loadedState_ = StoredState(row);
         if (!row.Eof()) {
           ReadStoredPage(row);
         } else {
@@ -360,8 +362,9 @@ void TForm_Basy::StartNewPage() {
 }
 
 void TForm_Basy::Button4Click() {
+  bool reload = false;  // the operator chose to read again a page saved at another workstation
   RunHandler(
-      [this] {
+      [this, &reload] {
         if (!Form_LongIn || !Form_Zck) throw ConversionError("没有选择病人");
         // Every conversion first: a text that is no date stops the save before anything is written.
         const QString admission = DateTimeText(StrToDateTime(Form_Zck->InDate()));
@@ -385,7 +388,10 @@ void TForm_Basy::Button4Click() {
         row.Bind("patid", Form_Zck->PatId());
         row.Bind("indate", admission);
         row.SetBatchTable("KV_Basy", {"AutoNo"});
+        // The check, the write and the new state read back are one transaction: no other save slips between.
+        platform::Transaction transaction(Form_LongIn->ADOConnection1);
         row.Open();
+        if (!MaySaveOver(StoredState(row), &reload)) return;
         const bool adding = row.Eof();
         platform::RecordSet& rows = row.Rows();
         if (adding) {
@@ -395,9 +401,33 @@ void TForm_Basy::Button4Click() {
         rows.SetValue("InDate", admission);
         for (const auto& [column, value] : values) rows.SetValue(column, value);
         row.UpdateBatch();
+        platform::Query saved(Form_LongIn->ADOConnection1);
+        saved.SetSql("SELECT * FROM KV_Basy WHERE PatID = :patid AND InDate = :indate");
+        saved.Bind("patid", Form_Zck->PatId());
+        saved.Bind("indate", admission);
+        saved.Open();
+        transaction.Commit();
+        loadedState_ = StoredState(saved);
         platform::ShowMessage(adding ? "保存成功！！" : "保存成功！", QString(), platform::MB_OK, this);
       },
       this);
+  if (reload) Button2Click();
+}
+
+QStringList TForm_Basy::StoredState(const platform::Query& row) {
+  QStringList state;
+  if (row.Eof()) return state;
+  const platform::RecordSet& rows = row.Rows();
+  for (int field = 0; field < rows.FieldCount(); ++field)
+    state << rows.FieldName(field).toLower() + "=" + rows.ValueAt(rows.RecNo(), field).toString();
+  return state;
+}
+
+bool TForm_Basy::MaySaveOver(const QStringList& current, bool* reload) {
+  if (current == loadedState_) return true;
+  const OtherChangeChoice choice = AskAboutOtherChange("此病案首页在您打开后已被其他用户保存！", this);
+  *reload = choice == OtherChangeChoice::Reload;
+  return choice == OtherChangeChoice::SaveOver;
 }
 
 bool TForm_Basy::PrintRow(platform::Query& row) {

@@ -80,8 +80,15 @@ class TForm_Basy : public QDialog {
   void ReadStoredPage(platform::Query& row);
   void StartNewPage();
   void ComputeStayDays();
+  // The stored page as a row read from it holds it (no row: empty), to tell whether another workstation saved
+  // the page since it was read here.
+  static QStringList StoredState(const platform::Query& row);
+  // Whether the save may go on: the page is as it was read, or the operator chose to save over another
+  // workstation's save. Otherwise *reload tells whether the operator chose to read the page again.
+  bool MaySaveOver(const QStringList& current, bool* reload);
 
   QMap<QString, QWidget*> fields_;
+  QStringList loadedState_;  // the stored page as it was read or last saved here
 };
 
 // The front page created at start-up.

@@ -194,7 +194,8 @@ void TForm_Prints::FormShow() {
 void TForm_Prints::LoadDocument(bool clean) {
   CheckBox1->setChecked(false);
   try {
-    const QString document = ReadRecordDocument(main_.Connection(), main_.PatId(), main_.ShownMedType());
+    const QString document =
+        ReadRecordDocument(main_.Connection(), main_.PatId(), main_.InDate(), main_.ShownMedType());
     editor_->SetMimeFileString(document);
     if (clean) editor::AcceptAllEmend(*editor_);
     editor::SetFileProtectType(*editor_, 1);
@@ -231,7 +232,8 @@ void TForm_Prints::ToolButton1Click() {
         const std::optional<PrintStateChange> change = PrintStateFor(main_.TraceMode(), main_.TraceNumber());
         if (!change) return;  // another trace mode: nothing recorded, nothing printed
         const QString operatorName = main_.OperatorName().trimmed();
-        WritePrintState(main_.Connection(), main_.PatId(), main_.SelectedNodeText(), *change, operatorName, NowText());
+        WritePrintState(main_.Connection(), main_.PatId(), main_.InDate(), main_.SelectedNodeText(), *change,
+                        operatorName, NowText());
         if (change->raisesTraceNumber) main_.SetTraceNumber(QString::number(change->newTraceNumber));
         if (change->setsLastPrinter) main_.SetLastPrnName(operatorName);
         if (!change->revisionState.isEmpty()) main_.SetRevisionState(change->revisionState);

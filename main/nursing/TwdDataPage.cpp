@@ -12,6 +12,7 @@
 #include "main/nursing/TForm_Twd.h"
 #include "main/nursing/TwdTimeComputation.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GuardedSave.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/win/MessageBox.h"
@@ -344,7 +345,8 @@ void TwdDataPage::AdvToolBarButton30Click() {
     grid->PostEditor();
     if (tab == Tab::Readings && !ReadingsAreComplete()) return;
     platform::Query& query = tab == Tab::Readings ? ADO_tw3 : ADO_tw4;
-    if (!RunHandler([&] { query.UpdateBatch(); }, this)) return;
+    // Readings another workstation changed since they were read are not written over unasked.
+    if (SaveBatchGuarded(query, this, [this] { AdvToolBarButton32Click(); }) != BatchSaveResult::Written) return;
     ShowHint("数据保存成功！", this);
   }
   AdvToolBarButton34Click();

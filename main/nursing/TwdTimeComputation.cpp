@@ -1,6 +1,5 @@
 #include "main/nursing/TwdTimeComputation.h"
 
-#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -20,8 +19,10 @@ int ShownHourOfHtime(int htime) { return htime - 2; }
 
 namespace {
 
-QDateTime TimePoint(const ReadingTime& reading) {
-  return QDateTime(reading.date, QTime(0, 0)).addSecs(qint64(reading.htime) * 3600);
+// Hours from one reading's time point to another's, counted on the calendar (24 hours a day): the same on every
+// day of the year in any time zone, a day of a daylight-saving change included.
+qint64 HoursBetween(const ReadingTime& from, const ReadingTime& to) {
+  return from.date.daysTo(to.date) * 24 + (to.htime - from.htime);
 }
 
 bool HasTimePoint(const ReadingTime& reading) { return reading.date.isValid() && SlotOfHtime(reading.htime) > 0; }
@@ -38,10 +39,9 @@ std::vector<ReadingTag> ComputeReadingTags(const std::vector<ReadingTime>& order
       result.push_back({reading.key, SlotOfHtime(reading.htime), "1"});
       continue;
     }
-    const qint64 seconds = TimePoint(*first).secsTo(TimePoint(reading));
-    const qint64 hours = seconds / 3600;
+    const qint64 hours = HoursBetween(*first, reading);
     const int tag = SlotOfHtime(first->htime) + static_cast<int>(hours / 4);
-    const qint64 days = seconds / 86400;
+    const qint64 days = hours / 24;
     result.push_back({reading.key, tag, QString::number(1 + days)});
   }
   return result;

@@ -16,6 +16,7 @@
 #include "main/workstation/FormSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/win/MessageBox.h"
 
 namespace velmora {
 
@@ -220,6 +221,26 @@ int OrderActionForm::Write(OrderStore& store, const OrderLine& line) {
   return 0;
 }
 
+QString OrderActionForm::DoneElsewhere(OrderStore& store, const OrderLine& line) const {
+  const OrderKind kind = action_ == Action::ExecuteTemporary ? OrderKind::Temporary : OrderKind::LongTerm;
+  const QString patId = workstation_.Edit1->text();
+  const QString which = QString("第%1组第%2条 %3").arg(line.zyzh).arg(line.fyzh).arg(line.yzlr.trimmed());
+  const std::optional<OrderLine> now = store.Line(kind, patId, line.zyzh, line.fyzh);
+  if (!now) return which + "：已被删除";
+  switch (StateOf(*now)) {
+    case OrderState::StopConfirmed:
+      return which + "：已由 " + now->tzhs.trimmed() + " 于 " + now->tzsjhs.trimmed() + " 确认停止";
+    case OrderState::DoctorStopped:
+      return which + "：已由 " + now->tzys.trimmed() + " 于 " + now->tzsjys.trimmed() + " 停止";
+    case OrderState::Executed:
+      return which + "：已由 " + now->gzhs.trimmed() + " 于 " +
+             (kind == OrderKind::Temporary ? now->zxsj : now->zhzxsj).trimmed() + " 执行";
+    case OrderState::Entered:
+      break;
+  }
+  return which + "：已被其他用户更改";
+}
+
 void OrderActionForm::tb1Click() {
   const ActionTexts& texts = TextsOf(action_);
   // The doctor's stop time is stored as shown: it must be a whole date and time.
@@ -231,12 +252,26 @@ void OrderActionForm::tb1Click() {
   }
   OrderStore store(workstation_.Connection());
   int count = 0;
+  QStringList doneElsewhere;
   try {
-    for (size_t row = 0; row < lines_.size(); ++row)
-      if (Ticked(static_cast<int>(row))) count += Write(store, lines_[row]);
+    for (size_t row = 0; row < lines_.size(); ++row) {
+      if (!Ticked(static_cast<int>(row))) continue;
+      const int written = Write(store, lines_[row]);
+      if (written == 0) doneElsewhere << DoneElsewhere(store, lines_[row]);
+      count += written;
+    }
   } catch (const platform::DbError&) {
     ShowHint(QString::fromUtf8(texts.failure), this);
     return;
+  }
+  if (!doneElsewhere.isEmpty()) {
+    // Lines another workstation dealt with since the list was read keep what it wrote; the list is read again.
+    platform::ShowMessage("以下医嘱在您读取后已被其他用户处理，未再写入：\r" + doneElsewhere.join("\r"),
+                          platform::kSystemHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
+    if (count == 0) {
+      List(false);
+      return;
+    }
   }
   if (count == 0) {
     ShowHint(QString::fromUtf8(texts.noTick), this);

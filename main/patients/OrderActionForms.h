@@ -64,6 +64,8 @@ class OrderActionForm : public QDialog {
   void List(bool tickAll);
   // Writes one ticked line; returns the rows changed.
   int Write(patients::OrderStore& store, const patients::OrderLine& line);
+  // What became of a line that another workstation dealt with since the list was read: who did what, and when.
+  QString DoneElsewhere(patients::OrderStore& store, const patients::OrderLine& line) const;
 
   Action action_;
   TForm_DoctorZyyz& workstation_;

@@ -214,23 +214,28 @@ std::optional<OrderLine> OrderStore::Line(OrderKind kind, const QString& patId, 
   return LineFrom(query.Rows(), kind);
 }
 
+// Each step writes only a line still in the state that offered it (the lists above): a line another workstation
+// executed, stopped or confirmed in the meantime is left as that workstation wrote it.
 int OrderStore::Execute(OrderKind kind, const QString& patId, int zyzh, int fyzh, const QString& nurse,
                         const QString& time) {
   const QString timeColumn = kind == OrderKind::LongTerm ? "zhzxsj" : "zxsj";
+  const QString open = kind == OrderKind::LongTerm ? Empty("tzys") : Empty("gzhs");
   return connection_.Execute("UPDATE " + OrderTable(kind) + " SET gzhs = :nurse, " + timeColumn +
-                                 " = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line",
+                                 " = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " + open,
                              {{":nurse", nurse}, {":time", time}, {":id", patId}, {":group", zyzh}, {":line", fyzh}});
 }
 
 int OrderStore::DoctorStop(const QString& patId, int zyzh, int fyzh, const QString& doctor, const QString& time) {
   return connection_.Execute(
-      "UPDATE KV_cqyz SET tzys = :doctor, tzsjys = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line",
+      "UPDATE KV_cqyz SET tzys = :doctor, tzsjys = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " +
+          Filled("gzhs") + " AND " + Empty("tzys"),
       {{":doctor", doctor}, {":time", time}, {":id", patId}, {":group", zyzh}, {":line", fyzh}});
 }
 
 int OrderStore::ConfirmStop(const QString& patId, int zyzh, int fyzh, const QString& nurse, const QString& time) {
   return connection_.Execute(
-      "UPDATE KV_cqyz SET tzhs = :nurse, tzsjhs = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line",
+      "UPDATE KV_cqyz SET tzhs = :nurse, tzsjhs = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " +
+          Filled("tzys") + " AND " + Empty("tzhs"),
       {{":nurse", nurse}, {":time", time}, {":id", patId}, {":group", zyzh}, {":line", fyzh}});
 }
 

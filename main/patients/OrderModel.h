@@ -105,7 +105,8 @@ class OrderStore {
   std::vector<OrderLine> StopsToConfirm(const QString& patId);
   std::optional<OrderLine> Line(OrderKind kind, const QString& patId, int zyzh, int fyzh);
 
-  // Execution: long-term gzhs and zhzxsj, temporary gzhs and zxsj. Returns the rows changed.
+  // Execution: long-term gzhs and zhzxsj, temporary gzhs and zxsj. Returns the rows changed: 0 when the line is
+  // no longer in the state its list offered it in (executed, stopped or confirmed at another workstation since).
   int Execute(OrderKind kind, const QString& patId, int zyzh, int fyzh, const QString& nurse, const QString& time);
   int DoctorStop(const QString& patId, int zyzh, int fyzh, const QString& doctor, const QString& time);
   int ConfirmStop(const QString& patId, int zyzh, int fyzh, const QString& nurse, const QString& time);

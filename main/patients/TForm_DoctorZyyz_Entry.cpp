@@ -743,7 +743,17 @@ void TForm_DoctorZyyz::DeleteLine(Tab_& tab) {
                             platform::MB_OKCANCEL | platform::MB_ICONQUESTION, this) != platform::IDOK)
     return;
   tab.orderModel->removeRows(row, 1);
-  tab.orderRows->UpdateBatch();
+  try {
+    tab.orderRows->UpdateBatch();
+  } catch (const platform::RowChangedError&) {
+    // Executed or changed at another workstation since it was listed: the line stays as that workstation left it.
+    tab.orderRows->CancelBatch();
+    tab.orderModel->Reload();
+    platform::ShowMessage("此医嘱在您读取后已被其他用户修改，未删除！", platform::kSystemHintTitle,
+                          platform::MB_OK | platform::MB_ICONWARNING, this);
+    ListAdmission(tab);
+    return;
+  }
   tab.orderModel->Reload();
   if (rows.RecordCount() > 0) SetCurrentViewRow(tab.orders, std::min(row, rows.RecordCount() - 1));
 }

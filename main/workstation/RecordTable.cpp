@@ -29,6 +29,9 @@ RecordRow RecordTable::ReadRow(const QString& patId, const QString& medType) {
   row.Submit = query.Trimmed("Submit");
   row.RegDate = query.Trimmed("RegDate");
   row.RW = query.Trimmed("RW");
+  row.MainDoctor = query.Trimmed("MainDoctor");
+  row.saved = {query.Text("MedNote"), query.Text("LastDateTime"), query.Text("SupSaveDataTime"),
+               query.Text("SuperiorDoc")};
   return row;
 }
 
@@ -89,6 +92,45 @@ QDateTime RecordTable::DatabaseNow() {
 void RecordTable::Lock(const QString& patId, const QString& medType) {
   connection_.Execute("UPDATE KV_MedNote SET RW = :rw WHERE PatId = :patId AND MedType = :medType",
                       {{":rw", "R"}, {":patId", patId}, {":medType", medType}});
+}
+
+WriteResult RecordTable::WriteDocument(const QString& patId, const QString& medType, const DocumentWrite& write,
+                                       RecordSaveState* loaded) {
+  // The row is found by its key and by the state the workstation loaded: a row another workstation saved in the
+  // meantime no longer matches, and nothing is written over it.
+  const QString unchanged =
+      " WHERE PatId = :patId AND MedType = :medType AND COALESCE(MedNote, '') = :note0 AND "
+      "COALESCE(LastDateTime, '') = :last0 AND COALESCE(SupSaveDataTime, '') = :sup0 AND "
+      "COALESCE(SuperiorDoc, '') = :doctor0";
+  platform::Bindings bindings = {{":note", write.mime},           {":at", write.at},
+                                 {":patId", patId},               {":medType", medType},
+                                 {":note0", loaded->MedNote},     {":last0", loaded->LastDateTime},
+                                 {":sup0", loaded->SupSaveDataTime}, {":doctor0", loaded->SuperiorDoc}};
+  QString assignments = "MedNote = :note, LastDateTime = :at";
+  if (write.superior) {
+    assignments = "MedNote = :note, SupSaveDataTime = :at, SuperiorDoc = :doctor";
+    bindings.emplace_back(":doctor", write.superiorDoc);
+  }
+  if (connection_.Execute("UPDATE " + Table() + " SET " + assignments + unchanged, bindings) > 0) {
+    loaded->MedNote = write.mime;
+    if (write.superior) {
+      loaded->SupSaveDataTime = write.at;
+      loaded->SuperiorDoc = write.superiorDoc;
+    } else {
+      loaded->LastDateTime = write.at;
+    }
+    return WriteResult::Written;
+  }
+  return ReadRow(patId, medType).found ? WriteResult::Changed : WriteResult::Missing;
+}
+
+LastSave RecordTable::LastSaveOf(const RecordRow& row) {
+  const QString writerAt = row.saved.LastDateTime.trimmed();
+  const QString superiorAt = row.saved.SupSaveDataTime.trimmed();
+  // Both times are "yyyy-mm-dd hh:mm:ss": as texts they compare as the times do.
+  if (!superiorAt.isEmpty() && superiorAt >= writerAt) return {row.SuperiorDoc, superiorAt};
+  if (!writerAt.isEmpty()) return {row.MainDoctor, writerAt};
+  return {};
 }
 
 bool RecordTable::HoldsNoDocument(const QString& text) {

@@ -11,11 +11,38 @@
 
 namespace velmora {
 
-// The record row; all values with outer blanks removed. `found` is false when no row exists (all values empty).
+// What a workstation saw of a record row's saved state when it loaded the record: the document and the save
+// columns, exactly as stored (a NULL as empty). A save writes only over a row that still holds this state.
+struct RecordSaveState {
+  QString MedNote, LastDateTime, SupSaveDataTime, SuperiorDoc;
+  bool operator==(const RecordSaveState&) const = default;
+};
+
+// The record row; all values with outer blanks removed (`saved` as stored). `found` is false when no row exists
+// (all values empty).
 struct RecordRow {
   bool found = false;
   QString PatId, PatName, InDate, MedType, DocNurse, MedNote, Traces, MarkState, LastPrnName, SuperiorDoc, Submit,
-      RegDate, RW;
+      RegDate, RW, MainDoctor;
+  RecordSaveState saved;
+};
+
+// Who saved a record last and when: the superior doctor at the superior's save time, or the writer (the main
+// doctor) at the writer's save time, whichever is later. Both empty when the row names no save.
+struct LastSave {
+  QString by, at;
+};
+
+// The document a save writes: the editor's MIME text, the time, and for a superior save the superior's name.
+struct DocumentWrite {
+  QString mime, at, superiorDoc;
+  bool superior = false;
+};
+
+enum class WriteResult {
+  Written,  // the row held the loaded state and now holds the document
+  Changed,  // another workstation saved (or changed) the row since it was loaded: nothing written
+  Missing,  // the row is gone: nothing written
 };
 
 // The settings of a record type in use (Flag "1"); empty values when the type has no such row. Type names are
@@ -45,6 +72,12 @@ class RecordTable {
   QDateTime DatabaseNow();
   // Locks the record read-only: RW := "R" in the row of this in-patient number and record type.
   void Lock(const QString& patId, const QString& medType);
+  // Writes the document into the row of this in-patient number and record type only while the row still holds
+  // `loaded`; on success `loaded` becomes the state the row now holds.
+  WriteResult WriteDocument(const QString& patId, const QString& medType, const DocumentWrite& write,
+                            RecordSaveState* loaded);
+  // Who saved the row last and when.
+  static LastSave LastSaveOf(const RecordRow& row);
 
   // A text that holds no document: empty (outer blanks removed) or "无内容".
   static bool HoldsNoDocument(const QString& text);

@@ -13,8 +13,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimeZone>
 #include <QUrl>
 #include <QWindow>
+#include <ctime>
 #include <memory>
 
 #include "main/workstation/DatabaseSetup.h"
@@ -22,6 +24,7 @@
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/PasswordHash.h"
 #include "main/workstation/TForm_Zck.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/win/Folders.h"
 
@@ -47,6 +50,19 @@ QPixmap BackgroundPicture(const QSize& size) {
   painter.setFont(font);
   painter.drawText(QRect(0, 18, size.width(), 40), Qt::AlignCenter, "电子病历系统");
   return picture;
+}
+
+// The ward's clock. A time zone set for the ward becomes the program's own (the times it writes, SQLite's local
+// time); the database session takes the ward's zone, the machine's when none is set, so that a server standing
+// in another zone moves no time.
+void UseWardTimeZone(const WorkstationSettings& settings, platform::Connection& connection) {
+  if (!settings.timeZone.isEmpty()) {
+    if (!QTimeZone(settings.timeZone.toUtf8()).isValid())
+      throw platform::DbError(QString("无效的时区“%1”").arg(settings.timeZone));
+    qputenv("TZ", settings.timeZone.toUtf8());
+    tzset();
+  }
+  connection.SetSessionTimeZone(settings.WardTimeZone());
 }
 
 void DeleteWindowsMemoProfile() { QFile::remove(QString::fromStdString(platform::ProfilePath("MyMemo.INI"))); }
@@ -161,6 +177,7 @@ void TForm_LongIn::FormCreate() {
 
 void TForm_LongIn::PrepareDatabase() {
   Button1Click();
+  UseWardTimeZone(settings_, ADOConnection1);
   ADOConnection1.SetConnectionString(kClinicalConnectionString);
   DbTypeText = "SQL";
   ComboBox1->setEditable(false);

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include "main/workstation/GuardedSave.h"
+#include "main/workstation/RecordTable.h"
 #include "main/workstation/WorkingContext.h"
 
 class QAction;
@@ -232,6 +234,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void ApplyTraceModeAtLoad();
   void ApplyTimeLock();
   bool WriteRecordDocument(bool superior);
+  OtherChangeChoice AskAboutOtherSave(const LastSave& other);
   void DeleteRecordRow();
   void RefuseKey(const QString& text);
   QWidget* BuildSearchPage();
@@ -255,6 +258,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   QList<QIcon> treeImages_;  // the tree's image list
   EditorArea* editors_ = nullptr;
   bool documentRefused_ = false;
+  RecordSaveState loadedState_;  // the open record's row as it was loaded or last saved here
 };
 
 // The main window of the program run, while it exists.

@@ -11,6 +11,7 @@
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/EditorArea.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GuardedSave.h"
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/PatientCardView.h"
 #include "main/workstation/PatientTreeNodes.h"
@@ -71,6 +72,7 @@ void TForm_Zck::LoadRecordDocument() {
   RecordTable records(Connection());
   // 5.-6. The record row and its record type.
   const RecordRow row = records.ReadRow(SelectedPatId, SelectedMedType);
+  loadedState_ = row.saved;
   SetRW(row.RW);
   const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
   SetInterfaceCode(type.InterfaceCode);
@@ -219,25 +221,36 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
     Hint("病历文书保存失败！", this);
     return false;
   }
-  const QString table = Connection().CheckedTableName(MedNoteTableName);
-  const QString where = " WHERE PatId = :patId AND MedType = :medType";
-  int written = 0;
-  if (superior) {
-    written = Connection().Execute(
-        "UPDATE " + table + " SET MedNote = :note, SupSaveDataTime = :at, SuperiorDoc = :doctor" + where,
-        {{":note", mime}, {":at", Now()}, {":doctor", OperatorName().trimmed()}, {":patId", PatId().trimmed()},
-         {":medType", SelectedMedType}});
-  } else {
-    written = Connection().Execute("UPDATE " + table + " SET MedNote = :note, LastDateTime = :at" + where,
-                                   {{":note", mime}, {":at", Now()}, {":patId", PatId().trimmed()},
-                                    {":medType", SelectedMedType}});
+  RecordTable records(Connection());
+  const DocumentWrite write{mime, Now(), OperatorName().trimmed(), superior};
+  for (;;) {
+    switch (records.WriteDocument(PatId().trimmed(), SelectedMedType, write, &loadedState_)) {
+      case WriteResult::Written:
+        Hint("档案保存成功！", this);
+        return true;
+      case WriteResult::Missing:  // the row is gone (deleted at another workstation): nothing was saved
+        Hint("病历文书保存失败！", this);
+        return false;
+      case WriteResult::Changed: {
+        // Saved at another workstation since it was opened here: the operator decides, nothing is lost unasked.
+        const RecordRow current = records.ReadRow(PatId().trimmed(), SelectedMedType);
+        const OtherChangeChoice choice = AskAboutOtherSave(RecordTable::LastSaveOf(current));
+        if (choice == OtherChangeChoice::SaveOver) {  // the row as it now stands is what this save replaces
+          loadedState_ = current.saved;
+          continue;
+        }
+        if (choice == OtherChangeChoice::Reload) LoadRecordDocument();  // the other save shown, this editing dropped
+        return false;
+      }
+    }
   }
-  if (written == 0) {  // the row is gone (deleted at another workstation): nothing was saved
-    Hint("病历文书保存失败！", this);
-    return false;
-  }
-  Hint("档案保存成功！", this);
-  return true;
+}
+
+OtherChangeChoice TForm_Zck::AskAboutOtherSave(const LastSave& other) {
+  return AskAboutOtherChange(other.by.isEmpty() || other.at.isEmpty()
+                                 ? QString("此病历在您打开后已被其他用户更改！")
+                                 : "此病历在您打开后已由 " + other.by + " 于 " + other.at + " 保存！",
+                             this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

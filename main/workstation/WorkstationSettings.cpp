@@ -1,5 +1,6 @@
 #include "main/workstation/WorkstationSettings.h"
 
+#include <QTimeZone>
 #include <cstdlib>
 
 #include "platform/win/Folders.h"
@@ -53,6 +54,11 @@ platform::DataSource WorkstationSettings::DataSourceEntry(const QString& name) c
   return source;
 }
 
+QString WorkstationSettings::WardTimeZone() const {
+  if (!timeZone.isEmpty()) return timeZone;
+  return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+}
+
 WorkstationSettings WorkstationSettings::Load() {
   WorkstationSettings s;
   platform::DbKind kind;
@@ -67,6 +73,7 @@ WorkstationSettings WorkstationSettings::Load() {
   s.dbDescription = Setting("Database", "Description", nullptr, s.dbDescription);
   s.initialAdminPassword =
       Setting("Database", "InitialAdminPassword", "VELMORA_INITIAL_ADMIN_PASSWORD", s.initialAdminPassword);
+  s.timeZone = Setting("Database", "TimeZone", "VELMORA_TIMEZONE", QString());
 
   s.autoLoginMode = Switch("Startup", "AutoLoginMode");
   s.interfaceFlag = Read("Startup", "InterfaceFlag");

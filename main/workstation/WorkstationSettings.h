@@ -54,6 +54,10 @@ struct WorkstationSettings {
   QString dbUser;
   QString dbDescription = "病历数据库";
   QString initialAdminPassword = "velmora";
+  QString timeZone;  // the ward's time zone as set; empty: the machine's
+
+  // The ward's time zone: the setting, or the machine's zone.
+  QString WardTimeZone() const;
 
   bool autoLoginMode = false;
   QString interfaceFlag, interfaceTable, lisFlag, lisTable, externalMenuFlag;

@@ -129,6 +129,31 @@ void Connection::Open() {
   } else if (commandTimeout_ > 0) {
     setup.exec(QString("SET statement_timeout = %1").arg(commandTimeout_ * 1000));
   }
+  try {
+    ApplySessionTimeZone(db);
+  } catch (const DbError&) {
+    setup = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(qtName_);
+    throw;
+  }
+}
+
+void Connection::SetSessionTimeZone(const QString& zone) {
+  timeZone_ = zone.trimmed();
+  if (!Connected()) return;
+  QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+  ApplySessionTimeZone(db);
+}
+
+void Connection::ApplySessionTimeZone(QSqlDatabase& db) {
+  if (kind_ != DbKind::PostgreSQL || timeZone_.isEmpty()) return;
+  QSqlQuery zone(db);
+  if (!zone.prepare("SELECT set_config('TimeZone', :zone, false)")) throw DbError(zone.lastError().text());
+  zone.bindValue(":zone", timeZone_);
+  if (!zone.exec())
+    throw DbError(QString("无效的时区“%1”（%2）").arg(timeZone_, zone.lastError().databaseText().trimmed()));
 }
 
 void Connection::Close() {
@@ -227,7 +252,7 @@ QVariant Connection::Scalar(const QString& sql, const Bindings& bindings) {
   query.setForwardOnly(true);
   detail::PrepareAndRun(query, sql, bindings);
   if (!query.next()) return {};
-  return query.value(0);
+  return detail::Normalized(query.value(0));
 }
 
 }  // namespace platform

@@ -47,6 +47,13 @@ class Connection {
   void SetCommandTimeout(int seconds) { commandTimeout_ = seconds; }
   int CommandTimeout() const { return commandTimeout_; }
 
+  // The time zone of the session, an IANA name ("Asia/Shanghai"): a PostgreSQL session is set to it as it opens
+  // (at once when already open), so the database's local date and time are the ward's wherever the server stands;
+  // an unknown name fails the open with DbError. Empty: the server's own zone. SQLite has no session zone: its
+  // local time is the process's (TZ).
+  void SetSessionTimeZone(const QString& zone);
+  const QString& SessionTimeZone() const { return timeZone_; }
+
   void Open();  // no-op when open; DbError when the database cannot be reached
   void Close();
   bool Connected() const;
@@ -79,12 +86,15 @@ class Connection {
   QVariant Scalar(const QString& sql, const Bindings& bindings = {});
 
  private:
+  void ApplySessionTimeZone(QSqlDatabase& db);
+
   QString componentName_;
   QString qtName_;
   QString connectionString_;
   std::string registryPath_;
   bool loginPrompt_ = false;
   int commandTimeout_ = 0;
+  QString timeZone_;
   DbKind kind_ = DbKind::SQLite;
   QString description_;
   bool inTransaction_ = false;

@@ -16,4 +16,11 @@ class DbError : public std::runtime_error {
   QString message_;
 };
 
+// A batch found a row it was to change or delete no longer as it was read: another user changed or deleted it
+// since. Nothing of the batch is written.
+class RowChangedError : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 }  // namespace platform

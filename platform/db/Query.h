@@ -56,7 +56,7 @@ class Query {
   QString Text(const QString& field) const { return rows_.Text(field); }
   QString Trimmed(const QString& field) const { return rows_.Trimmed(field); }
   QVariant Value(const QString& field) const { return rows_.Value(field); }
-  void UpdateBatch() { rows_.UpdateBatch(); }
+  void UpdateBatch(RecordSet::Criteria criteria = RecordSet::Criteria::Unchanged) { rows_.UpdateBatch(criteria); }
   void CancelBatch() { rows_.CancelBatch(); }
 
  private:

@@ -43,7 +43,7 @@ int RecordSet::CurrentRow() const {
 
 QVariant RecordSet::ValueAt(int row, int field) const {
   if (row < 0 || row >= RecordCount() || field < 0 || field >= FieldCount()) throw DbError("没有当前记录");
-  return rows_[row].values[field];
+  return detail::Normalized(rows_[row].values[field]);
 }
 
 QVariant RecordSet::Value(const QString& field) const { return ValueAt(CurrentRow(), RequireField(field)); }
@@ -165,27 +165,52 @@ QString RecordSet::KeyCondition(std::vector<std::pair<QString, QVariant>>* bindi
   return parts.join(" AND ");
 }
 
-void RecordSet::WriteDeletion(StatementCache& statements, const Row& row) const {
-  Bindings bindings;
-  const QString sql = "DELETE FROM " + table_ + " WHERE " + KeyCondition(&bindings, row);
-  if (statements.Run(sql, bindings).numRowsAffected() < 1)
-    throw DbError(QString("无法定位要删除的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
+QString RecordSet::ReadValuesCondition(std::vector<std::pair<QString, QVariant>>* bindings, const Row& row,
+                                       const std::vector<int>& fields) const {
+  QString condition;
+  for (int field : fields) {
+    const QVariant& read = row.original[field];
+    if (read.isNull()) {
+      condition += " AND " + fieldColumns_[field] + " IS NULL";
+    } else {
+      const QString name = QString(":o%1").arg(field);
+      condition += " AND " + fieldColumns_[field] + " = " + name;
+      bindings->emplace_back(name, read);
+    }
+  }
+  return condition;
 }
 
-void RecordSet::WriteChange(StatementCache& statements, const Row& row) const {
+void RecordSet::WriteDeletion(StatementCache& statements, const Row& row, Criteria criteria) const {
+  Bindings bindings;
+  QString sql = "DELETE FROM " + table_ + " WHERE " + KeyCondition(&bindings, row);
+  if (criteria == Criteria::Unchanged) {
+    std::vector<int> fields;
+    for (int i = 0; i < FieldCount(); ++i)
+      if (!fieldColumns_[i].isEmpty()) fields.push_back(i);
+    sql += ReadValuesCondition(&bindings, row, fields);
+  }
+  if (statements.Run(sql, bindings).numRowsAffected() < 1)
+    throw RowChangedError(QString("无法定位要删除的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
+}
+
+void RecordSet::WriteChange(StatementCache& statements, const Row& row, Criteria criteria) const {
   Bindings bindings;
   QStringList assignments;
+  std::vector<int> changed;
   for (int i = 0; i < FieldCount(); ++i) {
     if (fieldColumns_[i].isEmpty()) continue;
     if (row.values[i] == row.original[i] && row.values[i].isNull() == row.original[i].isNull()) continue;
     const QString name = QString(":v%1").arg(i);
     assignments << fieldColumns_[i] + " = " + name;
     bindings.emplace_back(name, row.values[i]);
+    changed.push_back(i);
   }
   if (assignments.isEmpty()) return;
-  const QString sql = "UPDATE " + table_ + " SET " + assignments.join(", ") + " WHERE " + KeyCondition(&bindings, row);
+  QString sql = "UPDATE " + table_ + " SET " + assignments.join(", ") + " WHERE " + KeyCondition(&bindings, row);
+  if (criteria == Criteria::Unchanged) sql += ReadValuesCondition(&bindings, row, changed);
   if (statements.Run(sql, bindings).numRowsAffected() < 1)
-    throw DbError(QString("无法定位要更新的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
+    throw RowChangedError(QString("无法定位要更新的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
 }
 
 std::vector<QVariant> RecordSet::WriteInsertion(StatementCache& statements, const Row& row) const {
@@ -210,7 +235,7 @@ std::vector<QVariant> RecordSet::WriteInsertion(StatementCache& statements, cons
   return keys;
 }
 
-void RecordSet::UpdateBatch() {
+void RecordSet::UpdateBatch(Criteria criteria) {
   RequireUpdatable();
   if (!HasPendingChanges()) return;
   const bool ownTransaction = !connection_->InTransaction();
@@ -219,10 +244,10 @@ void RecordSet::UpdateBatch() {
   std::vector<std::pair<int, std::vector<QVariant>>> insertedKeys;
   {
     StatementCache statements(*connection_);
-    for (const Row& row : deleted_) WriteDeletion(statements, row);
+    for (const Row& row : deleted_) WriteDeletion(statements, row, criteria);
     for (int i = 0; i < RecordCount(); ++i) {
       const Row& row = rows_[i];
-      if (row.state == RowState::Modified) WriteChange(statements, row);
+      if (row.state == RowState::Modified) WriteChange(statements, row, criteria);
       if (row.state == RowState::Inserted) insertedKeys.emplace_back(i, WriteInsertion(statements, row));
     }
   }  // every statement finished before the commit

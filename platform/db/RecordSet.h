@@ -4,7 +4,7 @@
 // A failed UpdateBatch() leaves every pending change in place.
 //
 // Fields are found by name with letter case ignored (PostgreSQL reports unquoted names in lower case).
-// Reading an unknown field throws DbError.
+// Reading an unknown field throws DbError. A NULL of any column type reads as the invalid QVariant (an empty text).
 
 #include <QString>
 #include <QStringList>
@@ -70,9 +70,14 @@ class RecordSet {
 
   bool HasPendingChanges() const;
   void CancelBatch();
-  // Writes the pending changes into the update table (SetUpdateTarget) in one transaction. DbError on failure;
-  // the pending changes then stay as they were.
-  void UpdateBatch();
+  // How UpdateBatch finds the rows it changes and deletes. By default a row must still hold what was read: a
+  // changed row the values read of the columns it changes, a deleted row those of all its columns; a row another
+  // user changed there since is not written over (RowChangedError). KeyOnly finds rows by their key alone and
+  // writes over such changes.
+  enum class Criteria { Unchanged, KeyOnly };
+  // Writes the pending changes into the update table (SetUpdateTarget) in one transaction. DbError on failure
+  // (RowChangedError for a row changed or deleted by another user); the pending changes then stay as they were.
+  void UpdateBatch(Criteria criteria = Criteria::Unchanged);
 
   // Where UpdateBatch() writes: the table, its key columns (rows are found by their original key values) and
   // the mapping of each field to a column of the table (empty: the field is not written).
@@ -93,8 +98,11 @@ class RecordSet {
   void RequireUpdatable() const;
   class StatementCache;
   QString KeyCondition(std::vector<std::pair<QString, QVariant>>* bindings, const Row& row) const;
-  void WriteDeletion(StatementCache& statements, const Row& row) const;
-  void WriteChange(StatementCache& statements, const Row& row) const;
+  // " AND column = :oN" (or IS NULL) for the read value of each of the fields.
+  QString ReadValuesCondition(std::vector<std::pair<QString, QVariant>>* bindings, const Row& row,
+                              const std::vector<int>& fields) const;
+  void WriteDeletion(StatementCache& statements, const Row& row, Criteria criteria) const;
+  void WriteChange(StatementCache& statements, const Row& row, Criteria criteria) const;
   // Returns the key values the database gave the new row.
   std::vector<QVariant> WriteInsertion(StatementCache& statements, const Row& row) const;
 

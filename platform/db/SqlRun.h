@@ -11,4 +11,8 @@ namespace platform::detail {
 // as NULL) and executes. Throws DbError with the database's message on failure.
 void PrepareAndRun(QSqlQuery& query, const QString& sql, const Bindings& bindings);
 
+// A value as the callers read it: a database NULL of any type becomes the invalid QVariant, so that it reads as
+// an empty text (a typed null would read as "0" or "false" on some drivers).
+inline QVariant Normalized(const QVariant& value) { return value.isNull() ? QVariant() : value; }
+
 }  // namespace platform::detail

@@ -96,8 +96,11 @@ bool CFormatInputData::Accept(const std::string& entered, std::string& result, s
     std::snprintf(formatted, sizeof formatted, "%.*f", decimals > 30 ? 30 : decimals, value);
   }
   result = formatted;
+  // A number longer than the field holds is refused: cutting digits off would store another value.
   if (maxLength > 0 && static_cast<int>(result.size()) > maxLength) {
-    result = result.substr(result.size() - static_cast<size_t>(maxLength));
+    message = std::string(texts::kTooLong) + std::to_string(maxLength);
+    result.clear();
+    return false;
   }
   double number = 0, bound = 0;
   ParseNumber(result, number);

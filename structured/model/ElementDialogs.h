@@ -90,7 +90,8 @@ struct CFormatInputData {
   int anchorX = 0, anchorY = 0, right = 0, bottom = 0, elementHeight = 0;
 
   // What OK does with an entered text: true with the value to return, or false with the message the window
-  // shows while it stays open (a number outside the range).
+  // shows while it stays open (a number outside the range, or one whose formatted text is longer than the
+  // maximum length).
   bool Accept(const std::string& entered, std::string& result, std::string& message) const;
 };
 

@@ -108,6 +108,62 @@ TEST_P(FrontPageTest, SavingAddsThenChangesTheRowAndEmptyDatesRoundTrip) {
   EXPECT_EQ(Text("MaskEdit2"), "2024-03-10 07:59");
 }
 
+struct OtherSaveCase {
+  int answer;            // to the question about the other workstation's save
+  const char* stored;    // CYZYZD1JBBM afterwards
+  const char* shown;     // Edit44 afterwards
+  const char* lastText;  // the last message
+};
+
+TEST_P(FrontPageTest, APageSavedAtAnotherWorkstationSinceItWasReadIsNeverSavedOverUnasked) {
+  const OtherSaveCase cases[] = {
+      {platform::IDCANCEL, "B01", "A01", "此病案首页在您打开后已被其他用户保存！"},
+      {platform::IDNO, "B01", "B01", "此病案首页在您打开后已被其他用户保存！"},
+      {platform::IDYES, "A01", "A01", "保存成功！"},
+  };
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  for (const OtherSaveCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fx_->Db().Execute("DELETE FROM KV_Basy");
+    page_->Button3Click();
+    page_->FormShow();
+    FillSaveable();
+    page_->Button4Click();  // the page exists, read and saved here
+    page_->EditField(44)->setText("A01");
+    other.Execute("UPDATE KV_Basy SET CYZYZD1JBBM = 'B01'");  // saved at the other workstation meanwhile
+    fx_->Workstation().Messages().QueueAnswer(c.answer);
+    page_->Button4Click();
+    EXPECT_TRUE(fx_->MessageTexts().last().startsWith(c.lastText));
+    EXPECT_TRUE(fx_->MessageTexts().contains(
+        "此病案首页在您打开后已被其他用户保存！\r\r选择“是”：用您的内容覆盖保存\r选择“否”：重新读取已保存的内容，"
+        "放弃您的修改\r选择“取消”：暂不保存"));
+    EXPECT_EQ(fx_->Db().Scalar("SELECT CYZYZD1JBBM FROM KV_Basy").toString(), c.stored);
+    EXPECT_EQ(Text("Edit44"), c.shown);
+    EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 1);
+  }
+  // Saved again here with nothing saved elsewhere in between: no question.
+  const qsizetype before = fx_->MessageTexts().size();
+  page_->EditField(44)->setText("A02");
+  page_->Button4Click();
+  EXPECT_EQ(fx_->MessageTexts().mid(before), QStringList{"保存成功！"});
+  EXPECT_EQ(fx_->Db().Scalar("SELECT CYZYZD1JBBM FROM KV_Basy").toString(), "A02");
+}
+
+TEST_P(FrontPageTest, ANewPageThatAnotherWorkstationStoredMeanwhileIsNotStoredTwice) {
+  page_->FormShow();  // no page yet
+  FillSaveable();
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  other.Execute("INSERT INTO KV_Basy (PatID, InDate, CYZYZD1JBBM) VALUES (:id, :in, 'B01')",
+                {{":id", admission_.patId}, {":in", admission_.inDate}});
+  fx_->Workstation().Messages().QueueAnswer(platform::IDCANCEL);
+  page_->Button4Click();
+  EXPECT_TRUE(fx_->MessageTexts().last().startsWith("此病案首页在您打开后已被其他用户保存！"));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 1);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT CYZYZD1JBBM FROM KV_Basy").toString(), "B01");
+}
+
 TEST_P(FrontPageTest, ADateThatIsNoDateStopsTheSaveBeforeAnythingIsStored) {
   page_->FormShow();
   FillSaveable();
@@ -144,12 +200,13 @@ TEST_P(FrontPageTest, EnterOrderAndThePickerFields) {
     EXPECT_TRUE(TForm_Basy::NextInEnterOrder(end).isEmpty()) << end;
 }
 
-TEST_P(FrontPageTest, SavePermissionComparesTheLevelsAsTexts) {
+TEST_P(FrontPageTest, SavePermissionComparesTheLevelsAsNumbers) {
   const struct {
     const char* operatorLevel;
     const char* doctorLevel;
     bool enabled;
-  } cases[] = {{"10", "9", false}, {"9", "9", true}, {"9", "10", true}, {"3", "5", false}};
+  } cases[] = {{"10", "9", true}, {"9", "9", true},  {"9", "10", false}, {"3", "5", false},
+               {" 8", "8 ", true}, {"", "1", false}, {"2", "", true}};
   for (const auto& c : cases) {
     fx_->SetLevels(c.operatorLevel, c.doctorLevel);
     page_->FormShow();

@@ -132,6 +132,38 @@ TEST_P(NursingSheetTest, ModifyListsOnlyTheOperatorsOwnRowsAndAModeChangeDropsAN
   EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD WHERE hsqm = '赵护士'").toString(), "36.8");
 }
 
+struct SheetSaveCase {
+  int answer;          // to the question about the other workstation's change
+  const char* stored;  // tw afterwards
+  const char* shown;   // 体温 in the grid afterwards
+  const char* last;    // the last message
+};
+
+TEST_P(NursingSheetTest, AReadingChangedAtAnotherWorkstationSinceItWasReadIsNeverSavedOverUnasked) {
+  const SheetSaveCase cases[] = {
+      {platform::IDCANCEL, "37.2", "38.5", "数据在您读取后已被其他用户修改或删除！"},
+      {platform::IDNO, "37.2", "37.2", "数据在您读取后已被其他用户修改或删除！"},
+      {platform::IDYES, "38.5", "38.5", "数据保存成功！"},
+  };
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  for (const SheetSaveCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fx_->Db().Execute("DELETE FROM KV_SMTZGCD");
+    AddVitalSigns("2024-03-01", "08:00", "王护士");
+    TForm_SMTZ sheet(fx_->Window());
+    sheet.FormShow();
+    sheet.AdvToolBarButton1Click();  // 修改
+    SetCell(sheet, 0, "体温", "38.5");
+    other.Execute("UPDATE KV_SMTZGCD SET tw = '37.2'");  // saved at the other workstation meanwhile
+    fx_->Workstation().Messages().QueueAnswer(c.answer);
+    sheet.AdvTbut2Click();
+    EXPECT_TRUE(fx_->MessageTexts().last().startsWith(c.last));
+    EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD").toString(), c.stored);
+    EXPECT_EQ(Column(sheet, "体温"), QStringList{c.shown});
+  }
+}
+
 TEST_P(NursingSheetTest, DeletingIsRefusedWithoutRowsAndForOtherNursesRows) {
   TForm_SMTZ sheet(fx_->Window());
   sheet.FormShow();

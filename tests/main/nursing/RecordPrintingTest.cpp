@@ -68,17 +68,24 @@ class RecordPrintingTest : public ::testing::TestWithParam<DbKind> {
     AddRecord("入院记录", "MIME-入院", "2");
     w.SetMainDoctor("王医生");  // the operator is the record's main doctor, whom 设置修订状态 lets keep revising
   }
-  void AddRecord(const QString& type, const QString& note, const QString& mark) {
+  void AddRecord(const QString& type, const QString& note, const QString& mark, const QString& inDate = {}) {
     fx_->Db().Execute(
         "INSERT INTO KV_MedNote (PatId, MedType, MedNote, MarkState, InDate) VALUES (:id, :type, :note, :mark, "
         ":indate)",
-        {{":id", admission_.patId}, {":type", type}, {":note", note}, {":mark", mark}, {":indate", admission_.inDate}});
+        {{":id", admission_.patId},
+         {":type", type},
+         {":note", note},
+         {":mark", mark},
+         {":indate", inDate.isEmpty() ? admission_.inDate : inDate}});
   }
-  QString Column(const QString& type, const QString& column) {
+  // A column of the record row of the current admission, or of the admission at `inDate`.
+  QString Column(const QString& type, const QString& column, const QString& inDate = {}) {
     // `column` is one of the test's fixed names.
     return fx_->Db()
-        .Scalar("SELECT " + column + " FROM KV_MedNote WHERE PatId = :id AND MedType = :type",
-                {{":id", admission_.patId}, {":type", type}})
+        .Scalar("SELECT " + column + " FROM KV_MedNote WHERE PatId = :id AND MedType = :type AND InDate = :indate",
+                {{":id", admission_.patId},
+                 {":type", type},
+                 {":indate", inDate.isEmpty() ? admission_.inDate : inDate}})
         .toString();
   }
   std::unique_ptr<TForm_Prints> OpenForm() {
@@ -189,6 +196,23 @@ TEST_P(RecordPrintingTest, TheUpdateAddressesTheSelectedNodesRecordType) {
   EXPECT_EQ(Column("病程记录", "MarkState"), "4");
   EXPECT_EQ(fx_->Window().LastPrnName(), "王医生");
   EXPECT_EQ(fx_->Window().RevisionState(), "未修订中");
+}
+
+TEST_P(RecordPrintingTest, OnlyTheCurrentAdmissionsRecordIsShownAndMarked) {
+  const QString earlier = "2023-05-01 08:00:00";
+  AddRecord("病程记录", "MIME-上次住院", "9", earlier);
+  for (const char* mode : {"1", "2"}) {
+    fx_->Window().SetTraceMode(mode);
+    auto form = OpenForm();
+    form->RadioButton2->setChecked(true);
+    EXPECT_TRUE(editors_.Log().calls.contains("SetMimeFileString(MIME-病程)")) << mode;
+    form->ToolButton1->click();
+    EXPECT_EQ(Column("病程记录", "LastPrnName"), "王医生") << mode;
+    EXPECT_EQ(Column("病程记录", "MarkState", earlier), "9") << mode;
+    EXPECT_EQ(Column("病程记录", "LastPrnName", earlier), "") << mode;
+    EXPECT_EQ(Column("病程记录", "LastPrnDataTime", earlier), "") << mode;
+  }
+  EXPECT_EQ(Column("病程记录", "MarkState"), "5");
 }
 
 TEST_P(RecordPrintingTest, AnotherTraceModeOrABadTraceNumberPrintsNothing) {

@@ -203,6 +203,34 @@ TEST_P(TwdDataPageTest, LevelsDecideWhoMayModifyAndSave) {
   EXPECT_FALSE(Editable(page_->DBGridEh3, 0, "住院号"));
 }
 
+TEST_P(TwdDataPageTest, AReadingChangedAtAnotherWorkstationSinceItWasShownIsNeverSavedOverUnasked) {
+  struct Case {
+    int answer;     // to the question about the other workstation's change
+    double stored;  // kb afterwards
+    double shown;   // 体温 in the grid afterwards
+  };
+  const Case cases[] = {{platform::IDCANCEL, 38.0, 37.5}, {platform::IDNO, 38.0, 38.0}, {platform::IDYES, 37.5, 37.5}};
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  fx_->AddReading(admission_.patId, "2024-03-01", 4, 36.5);
+  fx_->SetLevels("5", "5");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fx_->Db().Execute("UPDATE ZUZ_TWD SET kb = 36.5");
+    fx_->Messages().Clear();
+    ShowTab(0);
+    SetCell(page_->DBGridEh3, 0, "体温", 37.5);
+    other.Execute("UPDATE ZUZ_TWD SET kb = 38.0");  // saved at the other workstation meanwhile
+    fx_->Workstation().Messages().QueueAnswer(c.answer);
+    page_->AdvToolBarButton30->click();
+    ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+    EXPECT_TRUE(fx_->MessageTexts().front().startsWith("数据在您读取后已被其他用户修改或删除！"));
+    EXPECT_EQ(fx_->MessageTexts().contains("数据保存成功！"), c.answer == platform::IDYES);
+    EXPECT_EQ(fx_->Db().Scalar("SELECT kb FROM ZUZ_TWD").toDouble(), c.stored);
+    EXPECT_EQ(Cell(page_->DBGridEh3, 0, "体温").toDouble(), c.shown);
+  }
+}
+
 TEST_P(TwdDataPageTest, DeletionWaitsForSaveAndCancelBringsTheRowBack) {
   fx_->AddReading(admission_.patId, "2024-03-01", 4);
   fx_->AddReading(admission_.patId, "2024-03-01", 8);

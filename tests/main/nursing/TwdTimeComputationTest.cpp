@@ -1,6 +1,10 @@
+#include <QByteArray>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "main/nursing/TwdTimeComputation.h"
+#include "platform/db/Connection.h"
+#include "tests/main/nursing/NursingTestSupport.h"
 
 namespace velmora {
 namespace {
@@ -58,6 +62,90 @@ TEST(TagComputation, ReadingsWithoutATimePointAreLeftOut) {
   EXPECT_EQ(result[1].key.toInt(), 5);
   EXPECT_EQ(result[1].tag.toInt(), 7);
 }
+
+// The process runs in another time zone while it lives.
+class TimeZoneScope {
+ public:
+  explicit TimeZoneScope(const char* zone) : had_(qEnvironmentVariableIsSet("TZ")), previous_(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~TimeZoneScope() {
+    if (had_) qputenv("TZ", previous_);
+    else qunsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_;
+  QByteArray previous_;
+};
+
+// Zones with daylight saving in either hemisphere, and one without.
+const char* const kZones[] = {"UTC", "Europe/Berlin", "America/New_York", "Australia/Sydney"};
+const int kCodes[] = {4, 8, 12, 16, 20, 24};
+
+// Every slot of every day of a year, the days of both daylight-saving changes included.
+std::vector<ReadingTime> YearOfReadings() {
+  std::vector<ReadingTime> readings;
+  const QDate first(2024, 1, 1);
+  for (int day = 0; day < 366; ++day)
+    for (int code : kCodes) readings.push_back({int(readings.size()), first.addDays(day), code, QVariant()});
+  return readings;
+}
+
+TEST(TagComputation, EveryDayOfTheYearGetsItsSlotsInAnyTimeZone) {
+  const std::vector<ReadingTime> readings = YearOfReadings();
+  for (const char* zone : kZones) {
+    TimeZoneScope scope(zone);
+    const std::vector<ReadingTag> tags = ComputeReadingTags(readings);
+    ASSERT_EQ(tags.size(), readings.size()) << zone;
+    for (size_t i = 0; i < tags.size(); ++i) {
+      const int day = int(i) / 6, slot = int(i) % 6;
+      ASSERT_EQ(tags[i].tag.toInt(), 1 + 6 * day + slot)
+          << zone << " " << readings[i].date.toString("yyyy-MM-dd").toStdString() << " code " << readings[i].htime;
+      // Complete 24-hour periods from the first reading (2024-01-01, code 4).
+      ASSERT_EQ(tags[i].zyts, QString::number(1 + (24 * day + 4 * slot) / 24)) << zone << " reading " << i;
+    }
+  }
+}
+
+class StoredTagTest : public ::testing::TestWithParam<platform::DbKind> {};
+
+TEST_P(StoredTagTest, StoredReadingsAroundTheDaylightSavingChangesGetTheSameTagsInEveryTimeZone) {
+  VELMORA_REQUIRE_ENGINE(GetParam());
+  test::NursingFixture fx(GetParam());
+  const QString patId = "0000777";
+  // Readings at 02:00 (code 4) and 22:00 (code 24) on the days around the changes of Europe and Australia.
+  const char* const dates[] = {"2024-03-30", "2024-03-31", "2024-04-01", "2024-04-06", "2024-04-07", "2024-04-08",
+                               "2024-10-05", "2024-10-06", "2024-10-07", "2024-10-26", "2024-10-27", "2024-10-28"};
+  for (const char* date : dates)
+    for (int code : {4, 24})
+      fx.Db().Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime) VALUES (:id, :date, :code)",
+                      {{":id", patId}, {":date", date}, {":code", code}});
+  const QDate first(2024, 3, 30);
+  for (const char* zone : kZones) {
+    TimeZoneScope scope(zone);
+    fx.Db().Execute("UPDATE ZUZ_TWD SET tag = NULL, zyts = NULL");
+    ASSERT_EQ(RunTimeComputation(fx.Db(), patId), 24) << zone;
+    for (const char* date : dates) {
+      const int day = int(first.daysTo(QDate::fromString(date, "yyyy-MM-dd")));
+      for (int code : {4, 24}) {
+        const platform::Bindings key = {{":id", patId}, {":date", date}, {":code", code}};
+        const QString where = " FROM ZUZ_TWD WHERE PatId = :id AND Clrq = :date AND Htime = :code";
+        EXPECT_EQ(fx.Db().Scalar("SELECT tag" + where, key).toInt(), 1 + 6 * day + (code / 4 - 1))
+            << zone << " " << date << " code " << code;
+        EXPECT_EQ(fx.Db().Scalar("SELECT zyts" + where, key).toString(),
+                  QString::number(1 + (24 * day + code - 4) / 24))
+            << zone << " " << date << " code " << code;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoredTagTest,
+                         ::testing::Values(platform::DbKind::SQLite, platform::DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
 
 TEST(TagComputation, NoReadingsNoTags) { EXPECT_TRUE(ComputeReadingTags({}).empty()); }
 

@@ -243,6 +243,56 @@ TEST_P(OrderActionTest, AFailingUpdateKeepsTheLinesWrittenBeforeIt) {
   EXPECT_EQ(Column(OrderKind::LongTerm, "gzhs", "第二"), "");
 }
 
+struct ElsewhereCase {
+  const char* name;
+  int page;                 // the workstation's tab
+  OrderKind kind;
+  std::vector<OrderRow> rows;
+  // What the other workstation does, on its own connection, to the first line after the list was read.
+  std::function<void(OrderStore&)> other;
+  const char* told;         // the line of the message about it
+  const char* kept;         // the column that keeps the other workstation's name
+};
+
+TEST_P(OrderActionTest, ALineDealtWithAtAnotherWorkstationMeanwhileKeepsWhatThatWorkstationWrote) {
+  const ElsewhereCase cases[] = {
+      {"temporary execution", 1, OrderKind::Temporary, {{1, 1, "皮试"}, {1, 2, "输液"}},
+       [](OrderStore& s) { s.Execute(OrderKind::Temporary, test::kPatient, 1, 1, "护士乙", "2024-01-03 09:00:00"); },
+       "第1组第1条 皮试：已由 护士乙 于 2024-01-03 09:00:00 执行", "gzhs"},
+      {"doctor's stop", 0, OrderKind::LongTerm, {{1, 1, "皮试", "护士乙"}, {1, 2, "输液", "护士乙"}},
+       [](OrderStore& s) { s.DoctorStop(test::kPatient, 1, 1, "李医生", "2024-01-03 09:00"); },
+       "第1组第1条 皮试：已由 李医生 于 2024-01-03 09:00 停止", "tzys"},
+  };
+  platform::Connection otherConnection("OtherWorkstation");
+  otherConnection.SetConnectionString(fx_->Db().ConnectionString());
+  OrderStore other(otherConnection);
+  for (const ElsewhereCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fx_->Db().Execute("DELETE FROM " + OrderTable(c.kind));
+    for (const OrderRow& row : c.rows) fx_->AddOrder(c.kind, row);
+    auto workstation = OpenWorkstation();
+    workstation->PageControl1->setCurrentIndex(c.page);
+    workstation->ComboBox19->setEditText("王主任");
+    workstation->ComboBox20->setEditText("护士甲");
+    OnActionForm([&](OrderActionForm& form) {
+      ASSERT_EQ(Contents(form), (QStringList{"皮试", "输液"}));
+      form.tb4->click();
+      c.other(other);  // meanwhile, at the other workstation
+      form.tb1->click();
+    });
+    const size_t before = fx_->Workstation().Messages().Messages().size();
+    if (c.kind == OrderKind::Temporary) workstation->tb7->click();
+    else workstation->tb5->click();
+    const auto& shown = fx_->Workstation().Messages().Messages();
+    ASSERT_EQ(shown.size(), before + 2);
+    EXPECT_EQ(shown[before].text, "以下医嘱在您读取后已被其他用户处理，未再写入：\r" + QString(c.told));
+    EXPECT_EQ(shown[before].title, "系统提示");
+    EXPECT_TRUE(shown[before + 1].text.endsWith("1行"));
+    EXPECT_EQ(Column(c.kind, c.kept, "皮试"), c.kept == QString("gzhs") ? "护士乙" : "李医生");
+    EXPECT_EQ(Column(c.kind, c.kept, "输液"), c.kept == QString("gzhs") ? "护士甲" : "王主任");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrderActionTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return velmora::test::EngineName(info.param); });
 

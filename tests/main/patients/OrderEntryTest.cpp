@@ -369,6 +369,21 @@ TEST_P(OrderEntryTest, DeletingRefusesExecutedLinesAndAsksFirst) {
   EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 1);
 }
 
+TEST_P(OrderEntryTest, ALineExecutedAtAnotherWorkstationSinceItWasListedIsNotDeleted) {
+  fx_->AddOrder(OrderKind::LongTerm, {1, 1, "未执行"});
+  auto form = Open();
+  platform::Connection otherConnection("OtherWorkstation");
+  otherConnection.SetConnectionString(fx_->Db().ConnectionString());
+  OrderStore(otherConnection).Execute(OrderKind::LongTerm, test::kPatient, 1, 1, "护士乙", "2024-01-03 09:00:00");
+  SetCurrentViewRow(form->DBGridEh1, 0);
+  fx_->Workstation().Messages().QueueAnswer(platform::IDOK);
+  form->tb10->click();
+  EXPECT_EQ(fx_->LastMessage().text, "此医嘱在您读取后已被其他用户修改，未删除！");
+  EXPECT_EQ(fx_->LastMessage().title, "系统提示");
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "gzhs"), QStringList{"护士乙"});
+  EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 1);  // listed again, as stored
+}
+
 TEST_P(OrderEntryTest, DeletingInAnEmptyGridAnswersAndOtherKeysDoNothing) {
   auto form = Open();
   QTest::keyClick(form->DBGridEh1, Qt::Key_Down);

@@ -3,10 +3,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/PasswordHash.h"
+#include "main/workstation/RecordTable.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/db/DataSource.h"
@@ -228,6 +231,57 @@ TEST_P(LoginTest, AnUnreachableDatabaseIsReportedAndTheFormStillOpens) {
   auto login = OpenLogin();
   ASSERT_EQ(ws_->Messages().Messages().size(), 1u);
   EXPECT_EQ(ws_->Messages().Last().Icon(), platform::MB_ICONERROR);
+  EXPECT_EQ(login->ComboBox1->count(), 0);
+}
+
+// Puts the process's time zone back as it was (the login makes a ward's zone the program's own).
+class TimeZoneKeeper {
+ public:
+  TimeZoneKeeper() : had_(qEnvironmentVariableIsSet("TZ")), previous_(qgetenv("TZ")) {}
+  ~TimeZoneKeeper() {
+    if (had_) qputenv("TZ", previous_);
+    else qunsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_;
+  QByteArray previous_;
+};
+
+TEST_P(LoginTest, TheDatabaseClockIsTheWardsWhereverTheServerStands) {
+  TimeZoneKeeper keeper;
+  if (GetParam() == DbKind::PostgreSQL) {  // a server in another zone: its sessions start at UTC+14
+    const QString name = ws_->Db().Scalar("SELECT current_database()").toString();
+    ws_->Db().Execute("ALTER DATABASE \"" + name + "\" SET timezone TO 'Pacific/Kiritimati'");
+  }
+  auto clockGap = [](platform::Connection& connection, const QDateTime& expected) {
+    return std::abs(RecordTable(connection).DatabaseNow().secsTo(expected));
+  };
+  // No zone set: the machine's.
+  {
+    auto login = OpenLogin();
+    ASSERT_TRUE(login->ADOConnection1.Connected());
+    EXPECT_LE(clockGap(login->ADOConnection1, QDateTime::currentDateTime()), 120);
+  }
+  // The ward's zone set (UTC+5:45, no daylight saving): the database's clock and the program's show its time.
+  WorkstationFixture::SetSetting("Database", "TimeZone", "Asia/Kathmandu");
+  {
+    auto login = OpenLogin();
+    ASSERT_TRUE(login->ADOConnection1.Connected());
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const QDateTime wardTime = QDateTime(utc.date(), utc.time()).addSecs(5 * 3600 + 45 * 60);
+    EXPECT_LE(clockGap(login->ADOConnection1, wardTime), 120);
+    const QString format = "yyyy-MM-dd hh:mm:ss";
+    const QDateTime programTime = QDateTime::fromString(QDateTime::currentDateTime().toString(format), format);
+    EXPECT_LE(std::abs(programTime.secsTo(wardTime)), 120);
+  }
+  // A zone that does not exist stops the preparation with a message.
+  WorkstationFixture::SetSetting("Database", "TimeZone", "Mars/Olympus_Mons");
+  const size_t before = ws_->Messages().Messages().size();
+  auto login = OpenLogin();
+  ASSERT_EQ(ws_->Messages().Messages().size(), before + 1);
+  EXPECT_TRUE(ws_->Messages().Last().text.contains("Mars/Olympus_Mons"));
   EXPECT_EQ(login->ComboBox1->count(), 0);
 }
 

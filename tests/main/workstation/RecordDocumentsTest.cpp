@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "main/workstation/RecordTable.h"
 #include "main/workstation/TForm_Zck.h"
 #include "main/workstation/TraceRules.h"
 #include "tests/main/workstation/FakeEditor.h"
@@ -163,6 +164,90 @@ TEST_P(RecordDocumentsTest, TheSaveFollowsTheTraceModeRights) {
   }
 }
 
+// A second workstation on the same database: its own connection, saving through the same record table.
+class OtherWorkstation {
+ public:
+  explicit OtherWorkstation(platform::Connection& first) { connection_.SetConnectionString(first.ConnectionString()); }
+  RecordTable Records() { return RecordTable(connection_); }
+  // Opens the record of patient 0002 and saves `text` into it as the superior `doctor`.
+  void SaveAsSuperior(const QString& type, const QString& text, const QString& doctor, const QString& at) {
+    RecordTable records = Records();
+    RecordSaveState loaded = records.ReadRow("0002", type).saved;
+    ASSERT_EQ(records.WriteDocument("0002", type, {Mime(text), at, doctor, true}, &loaded), WriteResult::Written);
+  }
+
+ private:
+  platform::Connection connection_{"OtherWorkstation"};
+};
+
+struct OtherSaveCase {
+  int answer;             // to the question about the other save
+  const char* stored;     // the row's document afterwards
+  const char* shown;      // the editor's text afterwards
+  const char* lastText;   // the last message
+};
+
+TEST_P(RecordDocumentsTest, ARecordSavedAtAnotherWorkstationSinceItWasOpenedIsNeverSavedOverUnasked) {
+  const QString question =
+      "此病历在您打开后已由 王主任 于 2026-03-01 10:20:30 保存！\r\r选择“是”：用您的内容覆盖保存"
+      "\r选择“否”：重新读取已保存的内容，放弃您的修改\r选择“取消”：暂不保存";
+  const OtherSaveCase cases[] = {
+      {platform::IDCANCEL, "B的内容", "A的内容", nullptr},
+      {platform::IDNO, "B的内容", "B的内容", nullptr},
+      {platform::IDYES, "A的内容", "A的内容", "档案保存成功！"},
+  };
+  AddType("病程记录", "2");
+  for (const OtherSaveCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Db().Execute("DELETE FROM KV_MedNote");
+    AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}, {"LastDateTime", "2026-03-01 09:00:00"}});
+    OtherWorkstation other(Db());
+    WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+      other.SaveAsSuperior("病程记录", "B的内容", "王主任", "2026-03-01 10:20:30");
+      memo.forms[0].text = "A的内容";
+      const qsizetype before = Ws().Messages().Messages().size();
+      Ws().Messages().QueueAnswer(c.answer);
+      window.MenuItem("文件/网络保存")->trigger();
+      const auto& messages = Ws().Messages().Messages();
+      ASSERT_GT(static_cast<qsizetype>(messages.size()), before);
+      const platform::MessageRecord& asked = messages[before];
+      EXPECT_EQ(asked.text, question);
+      EXPECT_EQ(asked.title, "系统提示");
+      EXPECT_EQ(asked.Buttons(), platform::MB_YESNOCANCEL);
+      EXPECT_EQ(memo.forms[0].text, c.shown);
+      if (c.lastText) EXPECT_EQ(Ws().MessageTexts().last(), c.lastText);
+      else EXPECT_EQ(static_cast<qsizetype>(messages.size()), before + 1);  // no success after it
+    });
+    EXPECT_EQ(Column("MedNote"), Mime(c.stored));
+    EXPECT_EQ(Column("SuperiorDoc"), "王主任");
+  }
+}
+
+TEST_P(RecordDocumentsTest, SavesOfOneWorkstationFollowEachOtherWithoutQuestions) {
+  AddType("病程记录", "2");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}, {"MainDoctor", "张三"}});
+  OtherWorkstation other(Db());
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    for (const QString& text : QStringList{"第一次", "第二次", "第三次"}) {
+      memo.forms[0].text = text;
+      window.MenuItem("文件/网络保存")->trigger();
+      EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+      EXPECT_EQ(Column("MedNote"), Mime(text));
+    }
+  });
+  // The other workstation's stale copy is refused in turn, and the row keeps the last save.
+  RecordTable records = other.Records();
+  RecordSaveState stale{Mime("旧"), "", "", ""};
+  EXPECT_EQ(records.WriteDocument("0002", "病程记录", {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),
+            WriteResult::Changed);
+  EXPECT_EQ(records.WriteDocument("0009", "病程记录", {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),
+            WriteResult::Missing);
+  EXPECT_EQ(Column("MedNote"), Mime("第三次"));
+  const LastSave last = RecordTable::LastSaveOf(records.ReadRow("0002", "病程记录"));
+  EXPECT_EQ(last.by, "张三");
+  EXPECT_FALSE(last.at.isEmpty());
+}
+
 TEST_P(RecordDocumentsTest, TheTimeQuestionComesForShortTextsOnlyAndCancelWritesNothing) {
   AddType("病程记录", "1", {{"\"limit\"", "1"}, {"CompletionTime", "10"}});
   AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "1"}, {"RW", "W"}});
@@ -197,6 +282,20 @@ TEST_P(RecordDocumentsTest, TheTimeLockMakesANearlyEmptyOverdueRecordReadOnly) {
   });
   EXPECT_EQ(Column("RW"), "R");
   EXPECT_TRUE(Column("RW", "出院记录").isEmpty());
+}
+
+TEST_P(RecordDocumentsTest, ATypeWithoutACompletionTimeNeverLocksNorAsksTheTimeQuestion) {
+  AddType("病程记录", "1", {{"\"limit\"", "1"}});  // CompletionTime stays NULL
+  AddPatientRecord("病程记录", {{"MedNote", Mime("短")}, {"Traces", "1"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    EXPECT_TRUE(window.RW().isEmpty());
+    EXPECT_EQ(memo.protectType, 0);
+    memo.forms[0].text = "仍然很短";
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts(), QStringList({"档案保存成功！"}));
+  });
+  EXPECT_TRUE(Column("RW").isEmpty());
+  EXPECT_EQ(Column("MedNote"), Mime("仍然很短"));
 }
 
 TEST_P(RecordDocumentsTest, TraceModeOneTracksThePrintedWritersChangesInTheWritersColour) {

@@ -1,5 +1,7 @@
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/db/DbError.h"
@@ -196,6 +198,47 @@ TEST_P(EngineTest, ARowChangedAwayByAnotherUserStopsTheBatch) {
   EXPECT_TRUE(query.Rows().HasPendingChanges());
 }
 
+TEST_P(EngineTest, ABatchNeverWritesOverWhatAnotherUserChangedSinceItWasRead) {
+  C().Execute("UPDATE KV_Sample SET Amount = 5 WHERE Name = '李四'");
+  Connection other("other");
+  other.SetConnectionString(db_->ConnectionString());
+  struct Case {
+    const char* name;
+    std::function<void(RecordSet&)> edit;  // on the row of 张三 (the first)
+    const char* otherChange;               // by the other user, on the same row
+    bool refused;
+  };
+  const Case cases[] = {
+      {"same column", [](RecordSet& r) { r.SetValue("Office", "儿科"); }, "UPDATE KV_Sample SET Office = '外科'", true},
+      {"another column", [](RecordSet& r) { r.SetValue("Office", "儿科"); }, "UPDATE KV_Sample SET Amount = 9", false},
+      {"a NULL read", [](RecordSet& r) { r.SetValue("Amount", 3); }, "UPDATE KV_Sample SET Amount = 7", true},
+      {"deletion", [](RecordSet& r) { r.Delete(); }, "UPDATE KV_Sample SET Amount = 8", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    C().Execute("UPDATE KV_Sample SET Office = '内科', Amount = NULL WHERE Name = '张三'");
+    Query query(C());
+    query.SetSql("SELECT SampleNo, Name, Office, Amount FROM KV_Sample ORDER BY SampleNo");
+    query.SetBatchTable("KV_Sample");
+    query.Open();
+    c.edit(query.Rows());
+    other.Execute(QString(c.otherChange) + " WHERE Name = '张三'");
+    if (c.refused) {
+      EXPECT_THROW(query.UpdateBatch(), RowChangedError);
+      EXPECT_TRUE(query.Rows().HasPendingChanges());
+      EXPECT_EQ(Count("Name = '张三'"), 1);
+      // Saving over it is the user's explicit choice.
+      query.UpdateBatch(RecordSet::Criteria::KeyOnly);
+      EXPECT_FALSE(query.Rows().HasPendingChanges());
+    } else {
+      query.UpdateBatch();
+      EXPECT_EQ(Count("Name = '张三' AND Office = '儿科' AND Amount = 9"), 1);  // both changes kept
+    }
+  }
+  EXPECT_EQ(Count("Name = '张三'"), 0);  // the deletion, written over the change at last
+  EXPECT_EQ(Count("Name = '李四' AND Amount = 5"), 1);
+}
+
 TEST_P(EngineTest, BatchModeNeedsAKnownTableWithAKey) {
   C().Execute("CREATE TABLE NoKey (A TEXT)");
   Query query(C());
@@ -293,6 +336,62 @@ TEST_P(EngineTest, TheGridModelEditsTheRecordSetsPendingBatch) {
   EXPECT_EQ(Count("Office = '急诊科'"), 1);
   EXPECT_EQ(Count("Name = '新用户'"), 1);
   EXPECT_EQ(Count(), 3);
+}
+
+TEST_P(EngineTest, NullsOfEveryTypeReadAsEmptyText) {
+  C().Execute(
+      "CREATE TABLE KV_Nulls (Id INTEGER PRIMARY KEY, WholeNumber INTEGER, BigNumber BIGINT, Small SMALLINT, "
+      "Amount NUMERIC(10,2), Real DOUBLE PRECISION, Flag BOOLEAN, Day DATE, Moment TIMESTAMP, Label VARCHAR(20), "
+      "Body TEXT)");
+  C().Execute("INSERT INTO KV_Nulls (Id) VALUES (1)");
+  const QStringList columns = {"WholeNumber", "BigNumber", "Small", "Amount", "Real",
+                               "Flag",        "Day",       "Moment", "Label", "Body"};
+  Query query(C());
+  query.SetSql("SELECT " + columns.join(", ") + " FROM KV_Nulls");
+  query.Open();
+  ASSERT_EQ(query.RecordCount(), 1);
+  RecordSetModel model(query);
+  for (int i = 0; i < columns.size(); ++i) {
+    const QString& column = columns[i];
+    SCOPED_TRACE(column.toStdString());
+    EXPECT_EQ(query.Text(column), "");
+    EXPECT_FALSE(query.Value(column).isValid());
+    EXPECT_EQ(query.Rows().TextAt(0, column), "");
+    EXPECT_EQ(model.data(model.index(0, i)).toString(), "");
+    EXPECT_EQ(C().Scalar("SELECT " + column + " FROM KV_Nulls").toString(), "");
+  }
+  // A value that is there still reads as itself, zero included.
+  C().Execute("UPDATE KV_Nulls SET WholeNumber = 0, Label = ''");
+  query.Open();
+  EXPECT_EQ(query.Text("WholeNumber"), "0");
+  EXPECT_TRUE(query.Value("Label").isValid());
+  EXPECT_EQ(query.Text("Label"), "");
+}
+
+TEST_P(EngineTest, APostgreSQLSessionTakesTheGivenTimeZoneAndRefusesAnUnknownOne) {
+  Connection other("Other");
+  other.SetConnectionString(db_->ConnectionString());
+  other.SetSessionTimeZone("Asia/Kathmandu");
+  other.Open();
+  const QDateTime utc = QDateTime::currentDateTimeUtc();
+  const QString now = other.Scalar("SELECT " + other.SqlDialect().CurrentDateTimeText()).toString();
+  const QDateTime read = QDateTime::fromString(now, "yyyy-MM-dd hh:mm:ss");
+  if (GetParam() == DbKind::PostgreSQL) {
+    EXPECT_EQ(other.Scalar("SELECT current_setting('TimeZone')").toString(), "Asia/Kathmandu");
+    EXPECT_LE(std::abs(QDateTime(utc.date(), utc.time()).addSecs(5 * 3600 + 45 * 60).secsTo(read)), 120);
+    other.SetSessionTimeZone("UTC");  // an open session changes at once
+    EXPECT_EQ(other.Scalar("SELECT current_setting('TimeZone')").toString(), "UTC");
+    EXPECT_THROW(other.SetSessionTimeZone("Mars/Olympus_Mons"), DbError);
+    Connection refused("Refused");
+    refused.SetConnectionString(db_->ConnectionString());
+    refused.SetSessionTimeZone("Mars/Olympus_Mons");
+    EXPECT_THROW(refused.Open(), DbError);
+    EXPECT_FALSE(refused.Connected());
+  } else {  // SQLite's local time is the process's
+    const QString format = "yyyy-MM-dd hh:mm:ss";
+    const QDateTime local = QDateTime::fromString(QDateTime::currentDateTime().toString(format), format);
+    EXPECT_LE(std::abs(read.secsTo(local)), 120);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

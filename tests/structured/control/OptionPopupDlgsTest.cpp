@@ -332,7 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InputCase{1, "1", "10", 5, 0, "11", "", "有效值范围:1 - 10"},
                       InputCase{1, "", "10", 5, 0, "20", "", "有效值范围: - 10"},
                       InputCase{1, "1", "10", 5, 0, "7", "7", ""},
-                      InputCase{1, "", "", 4, 2, "12.3", "2.30", ""},
+                      InputCase{1, "", "", 5, 2, "12.3", "12.30", ""},
+                      InputCase{1, "", "", 4, 2, "12.3", "", "数值超出最大长度:4"},
+                      InputCase{1, "", "", 6, 2, "12345.678", "", "数值超出最大长度:6"},
+                      InputCase{1, "", "", 8, 2, "12345.6", "12345.60", ""},
+                      InputCase{1, "", "", 4, 1, "123", "", "数值超出最大长度:4"},
                       InputCase{0, "", "", 10, 0, "  ab  ", "ab", ""}));
 
 TEST(FormatInputPopup, NumberBoxesDropLettersAndTakeAPointOnlyWithDecimals) {

@@ -369,6 +369,13 @@ TEST(FormatElements, AttributesAndTheInputWindowsRules) {
   std::string value, message;
   ASSERT_TRUE(input.Accept("3.14159", value, message));
   EXPECT_EQ(value, "3.14");
+  // Too long for the field once formatted: refused, never cut to its last characters.
+  EXPECT_FALSE(input.Accept("12345.678", value, message));
+  EXPECT_EQ(message, "\xCA\xFD\xD6\xB5\xB3\xAC\xB3\xF6\xD7\xEE\xB4\xF3\xB3\xA4\xB6\xC8:6");  // 数值超出最大长度:6
+  EXPECT_NE(value, "345.68");
+  ASSERT_TRUE(input.Accept("-12.3", value, message));
+  EXPECT_EQ(value, "-12.30");
+  EXPECT_FALSE(input.Accept("-123.4", value, message));
   input.decimals = 0;
   input.minimum = "10";
   input.maximum = "20";

@@ -26,6 +26,8 @@
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
+#include "editor/text/TextRow.h"
+#include "editor/text/TextTool.h"
 #include "editor/ui/FormulaInputDlg.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/ui/SplitCellDlg.h"
@@ -280,10 +282,25 @@ void CTableView::OnTableCommand(int id) {
 
 // ---- inserting a table ----
 
+CPoint CTableView::NewTablePlace() {
+  if (const CBasicObj* first = GetFirstSelObj()) return CPoint(first->GetLeft(), first->GetTop());
+  // Typing in the body text: the table goes below the row with the caret, at the text's left edge, so that it
+  // covers none of what was typed.
+  auto* text = dynamic_cast<CTextTool*>(m_textTool);
+  if (IsTextToolCur() && text != nullptr) {
+    CTextObj* body = text->GetCaretTextObj(this);
+    const CTextRow* row = body != nullptr ? body->GetRow(body->GetCaret().row) : nullptr;
+    if (body != nullptr && body->GetOwnerPage() == m_curPage) {
+      return CPoint(body->GetLeft(), body->GetTop() + (row != nullptr ? row->GetBottom() : 0));
+    }
+  }
+  if (m_curTool != nullptr) return LastClickPoint();
+  return CPoint(0, 0);
+}
+
 CTableFrame* CTableView::InsertTableFrame(int rows, int columns, int rowHeight, int columnWidth) {
   if (rows < 1 || columns < 1 || GetCurPage() == nullptr) return nullptr;
-  CPoint at(0, 0);
-  if (const CBasicObj* first = GetFirstSelObj()) at = CPoint(first->GetLeft(), first->GetTop());
+  const CPoint at = NewTablePlace();
   const int width = std::max(columnWidth, 30);
   auto* table = new CTableFrame(nullptr, this, at.x, at.y, at.x + columns * width, at.y + rows * rowHeight, rows,
                                 columns);
@@ -298,6 +315,8 @@ CTableFrame* CTableView::InsertTableFrame(int rows, int columns, int rowHeight, 
   }
   UndoManager().AddInsertObjUndo(2, Selection(), 1);
   SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
+  table->UpdateCaret(this);
+  InvalidateObj(table, true);
   return table;
 }
 
@@ -870,5 +889,11 @@ void CTableView::OnFormulaInput() {
 }
 
 void CTableView::DestroyAuxWnd() { m_auxWnd.reset(); }
+
+bool CTableView::HandCellToFormulaWindow(CTableCell* cell) {
+  if (!m_auxWnd) return false;
+  m_auxWnd->InsertCellRef(this, cell);
+  return true;
+}
 
 }  // namespace pellon

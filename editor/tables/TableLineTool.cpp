@@ -132,13 +132,12 @@ bool CTableFrame::EndLineTool(CTableView* view, int x, int y) {
     std::vector<CRect> rectsBefore;
     CollectCellRects(rectsBefore);
     std::vector<CTableCell*> created;
-    bool split = false;
     if (from.x == to.x) {
-      split = SplitCellsOnVLine(view, from.x, std::min(from.y, to.y) + 1, std::max(from.y, to.y) - 1, &created);
+      SplitCellsOnVLine(view, from.x, std::min(from.y, to.y) + 1, std::max(from.y, to.y) - 1, &created);
     } else if (from.y == to.y) {
-      split = SplitCellsOnHLine(view, std::min(from.x, to.x) + 1, from.y, std::max(from.x, to.x) - 1, &created);
+      SplitCellsOnHLine(view, std::min(from.x, to.x) + 1, from.y, std::max(from.x, to.x) - 1, &created);
     }
-    if (split) {
+    if (!created.empty()) {
       RebuildGrid();
       RecordInsertion(view, before, rectsBefore, created);
       MarkModified(view);

@@ -134,6 +134,10 @@ void CTableFrame::SelectCell(CTableView* view, CBasicObj* cell) {
 
 void CTableFrame::UpdateSelection(CTableView* view) {
   CFilledObj::UpdateSelection(view);
+  if (view != nullptr) {
+    view->HideCaret();
+    view->DestroyCaret();
+  }
   ClearSelCells(view);
   m_curCell = nullptr;
   m_lineToolMode = 0;

@@ -199,14 +199,6 @@ void CTableFrame::Draw(CTableView* view, CDC* dc) {
     dc->SelectObject(oldPen);
     dc->SetBkMode(oldMode);
   }
-  // Several selected cells are shown inverted.
-  if (m_selCells.size() > 1 && !output) {
-    for (const CTableCell* cell : m_selCells) {
-      CRect pixels = cell->GetRect();
-      view->MMToPixelRect(pixels);
-      dc->PatBlt(pixels.left, pixels.top, pixels.Width(), pixels.Height(), platform::DSTINVERT);
-    }
-  }
   dc->OffsetViewportOrg(-r.left, -r.top);
   if (!bare) DrawOuterBorder(view, dc);
   CBasicObj::Draw(view, dc);

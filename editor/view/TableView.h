@@ -193,8 +193,8 @@ class CTableView {
   // A table of rows x columns cells at the first selected object's corner (else the page's), selected and
   // edited in cell (0, 0); one undo step removes it. Null for fewer than one row or column.
   CTableFrame* InsertTableFrame(int rows, int columns, int rowHeight, int columnWidth);
-  // Where a new table goes: the first selected object's corner; while typing in the body text, below the
-  // caret's row at the text's left edge; else the tools' last press point.
+  // Where a new table goes: the first selected object's corner, else the point of the last press on the page
+  // while a tool is current, else the page's corner.
   CPoint NewTablePlace();
   // The table-size picker (message 2025): rows x columns of 20 x 8 mm, unless the document is protected.
   CTableFrame* OnTableSizePicked(int rows, int columns);

@@ -26,8 +26,6 @@
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
-#include "editor/text/TextRow.h"
-#include "editor/text/TextTool.h"
 #include "editor/ui/FormulaInputDlg.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/ui/SplitCellDlg.h"
@@ -284,16 +282,7 @@ void CTableView::OnTableCommand(int id) {
 
 CPoint CTableView::NewTablePlace() {
   if (const CBasicObj* first = GetFirstSelObj()) return CPoint(first->GetLeft(), first->GetTop());
-  // Typing in the body text: the table goes below the row with the caret, at the text's left edge, so that it
-  // covers none of what was typed.
-  auto* text = dynamic_cast<CTextTool*>(m_textTool);
-  if (IsTextToolCur() && text != nullptr) {
-    CTextObj* body = text->GetCaretTextObj(this);
-    const CTextRow* row = body != nullptr ? body->GetRow(body->GetCaret().row) : nullptr;
-    if (body != nullptr && body->GetOwnerPage() == m_curPage) {
-      return CPoint(body->GetLeft(), body->GetTop() + (row != nullptr ? row->GetBottom() : 0));
-    }
-  }
+  // Where the person last pressed the mouse on the page (the text tool's clicks included).
   if (m_curTool != nullptr) return LastClickPoint();
   return CPoint(0, 0);
 }

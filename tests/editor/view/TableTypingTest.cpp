@@ -255,10 +255,6 @@ TEST_F(TableTyping, DraggingAcrossCellsSelectsTheBlockAndTypingGoesToOneCell) {
   DragTo(CellMiddle(table, 1, 1));
   Release(CellMiddle(table, 1, 1));
   EXPECT_EQ(table->SelectedCells().size(), 4u);
-  // The selected cells are shown inverted: the middle of a selected empty cell is dark.
-  const QImage shot = Shot();
-  EXPECT_LT(qGray(shot.pixel(CellMiddle(table, 1, 1))), 100);
-  EXPECT_GT(qGray(shot.pixel(CellMiddle(table, 2, 2))), 150);
   // Shift with the arrows moves the current cell and grows or shrinks the block from its first cell.
   Key(Qt::Key_Right, Qt::ShiftModifier);
   Key(Qt::Key_Right, Qt::ShiftModifier);
@@ -380,23 +376,29 @@ TEST_F(TableTyping, TablesAreNumberedOneAfterAnother) {
   EXPECT_EQ(second->GetObjName(), "Tab2");
 }
 
-TEST_F(TableTyping, ANewTableGoesBelowTheRowBeingTypedAndIsEditedAtOnce) {
+TEST_F(TableTyping, ANewTableGoesWhereThePersonLastClickedAndIsEditedAtOnce) {
   CTextObj* body = view().GetCurPage()->GetBodyObj(0);
   ASSERT_NE(body, nullptr);
-  CPoint start(body->GetLeft() + 50, body->GetTop() + 20);
+  const CPoint clicked(body->GetLeft() + 50, body->GetTop() + 20);
+  CPoint start = clicked;
   view().MMToPixelPt(start);
   view().PageToViewPt(start, nullptr);
   view().OriginToViewPt(start);
   Click(QPoint(start.x, start.y));
   TypeChinese(QStringLiteral("主诉：头痛"));
   Key(Qt::Key_Return);
-  TypeChinese(QStringLiteral("查体："));
   frame->OnUiMessage(COFrame::kMsgTableSizePicked, 2, 2);
   auto* table = dynamic_cast<CTableFrame*>(view().GetFirstSelObj());
   ASSERT_NE(table, nullptr);
-  ASSERT_GE(body->GetRowCount(), 2);
-  EXPECT_GE(table->GetTop(), body->GetTop() + body->GetRow(1)->GetBottom());
-  EXPECT_EQ(table->GetLeft(), body->GetLeft());
+  EXPECT_NEAR(table->GetLeft(), clicked.x, 3);
+  EXPECT_NEAR(table->GetTop(), clicked.y, 3);
+  EXPECT_EQ(table->GetObjName(), "Tab1");
+  // Painted: the new table's top line crosses the window where the table lies.
+  const QImage shot = Shot();
+  const QPoint corner = Window(table, CPoint(0, 0));
+  int dark = 0;
+  for (int x = corner.x() + 5; x < corner.x() + 100; ++x) dark += qGray(shot.pixel(x, corner.y())) < 100 ? 1 : 0;
+  EXPECT_GT(dark, 80);
   Type("37");
   EXPECT_EQ(TextOf(table->GetCell(0, 0)), "37");
 }

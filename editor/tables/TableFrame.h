@@ -17,6 +17,7 @@
 
 #include "editor/drawing/FilledObj.h"
 #include "editor/tables/FormulaSources.h"
+#include "editor/text/TextPos.h"
 
 namespace pellon {
 
@@ -446,6 +447,10 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Activates the current cell with its caret at the start of its text; false for a cell that takes no input.
   bool BeginEditingAtStart(CTableView* view);
   void EnterKey(CTableView* view);
+  // Text dragged out of the edited cell and released over another: moved there (copied with Ctrl), one undo
+  // step; cells that take no typing, and cells with objects, a number format or a formula, take no drop.
+  void DropTextIntoCell(CTableView* view, unsigned flags, CTableCell* source, const TextPos& start,
+                        const TextPos& end, std::vector<class CTextRow*>& runs, int x, int y);
   bool CellRefusesInput(CTableView* view, const CTableCell* cell) const;
   // The feedback line of a line drag at the tracking point, over the whole client area (toggled).
   void ToggleDragFeedback(CTableView* view);

@@ -118,6 +118,8 @@ void CTableFrame::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
     m_curCell->OnMouseMove(view, flags, tx, ty);
     return;
   }
+  // Dragging selected text out of the cell: the drop happens at the release.
+  if (m_curCell->IsActive() && m_curCell->m_dragging != 0) return;
   if ((flags & kLeftButton) == 0 || (flags & kShiftFlag) != 0) {
     ChooseCursor(view, tx, ty);
     return;
@@ -142,12 +144,71 @@ void CTableFrame::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
     return;
   }
   if (!m_rect.PtInRect(CPoint(x, y)) || m_curCell == nullptr) return;
-  if (m_curCell->IsActive()) {
-    m_curCell->OnLButtonUp(view, flags, tx, ty);
-    m_curCell->UpdateCaret(view);
-  } else {
+  if (!m_curCell->IsActive()) {
     ChooseCursor(view, tx, ty);
+    return;
   }
+  CTableCell* source = m_curCell;
+  const bool draggingText = source->m_dragging != 0 && source->HasTextSel() && !(source->GetSelAnchor() == source->GetCaret());
+  // The dragged text is taken before the cell sees the release (which ends its selection).
+  TextPos start;
+  TextPos end;
+  TextRowArray runs;
+  if (draggingText) {
+    source->GetSelRange(start, end, true);
+    source->CopyRange(view, start, end, runs);
+  }
+  source->OnLButtonUp(view, flags, tx, ty);
+  if (draggingText && !source->GetRect().PtInRect(CPoint(tx, ty))) {
+    DropTextIntoCell(view, flags, source, start, end, runs, tx, ty);
+  }
+  DeleteRowArray(runs);
+  m_curCell->UpdateCaret(view);
+}
+
+void CTableFrame::DropTextIntoCell(CTableView* view, unsigned flags, CTableCell* source, const TextPos& start,
+                                   const TextPos& end, TextRowArray& runs, int x, int y) {
+  CTableCell* target = CellFromPoint(view, x, y);
+  if (target == nullptr || target == source || !target->Children().empty() || target->GetNumberFormat() != nullptr ||
+      !target->GetFormula().empty() || target->GetLock() != 0 || ProtectionType(view) != 0) {
+    return;
+  }
+  const bool copy = (flags & kCtrlFlag) != 0;
+  if (view != nullptr) {
+    if (copy) {
+      view->UndoManager().AddTextObjUndo(2, target);
+    } else {
+      view->UndoManager().AddTableUndo(2, source, target);
+    }
+  }
+  if (!copy) {
+    source->DeleteOffsetRange(view, source->PosToOffset(start), source->PosToOffset(end));
+    source->SetSelAnchor(TextPos::Unset());
+    source->SetLastCaret(TextPos::Unset());
+    source->SetCaretRaw(start);
+    source->Relayout(view, 0, false);
+    if (view != nullptr) view->InvalidateObj(source, false);
+  }
+  EndCurrentEditing(view);
+  // The text goes in at the character under the point and ends up selected there.
+  const int at = target->GetRowCount() > 0 ? target->PosToOffset(target->HitTestPos(view, 0, x - target->GetLeft(), y - target->GetTop())) : 0;
+  TextPos pos;
+  target->OffsetToPos(std::max(at, 0), pos);
+  const int length = target->InsertSentences(view, pos, runs);
+  DeleteRowArray(runs);
+  ClearSelCells(view);
+  m_curCell = target;
+  AddSelCell(view, target, false);
+  target->SetActive(view, true);
+  target->Relayout(view, 0, false);
+  TextPos anchor;
+  TextPos caret;
+  target->OffsetToPos(std::max(at, 0), anchor);
+  target->OffsetToPos(std::max(at, 0) + length, caret);
+  target->SetSelAnchor(anchor);
+  target->SetCaretPos(caret);
+  MarkModified(view);
+  if (view != nullptr) view->InvalidateObj(target, false);
 }
 
 void CTableFrame::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {

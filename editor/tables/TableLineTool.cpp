@@ -73,6 +73,11 @@ void CTableFrame::ToggleToolFeedback(CTableView* view, CPoint point) {
 
 bool CTableFrame::BeginLineTool(CTableView* view, int x, int y) {
   if (m_lineToolMode != kModeDraw && m_lineToolMode != kModeErase) return false;
+  // A document protected since the tool was armed takes no lines: the tool is put away.
+  if (ProtectionType(view) != 0 || GetLock() != 0) {
+    m_lineToolMode = 0;
+    return false;
+  }
   CPoint start(x, y);
   if (m_lineToolMode == kModeErase) {
     if (const CTableCell* cell = CellFromPoint(view, x, y)) {

@@ -27,6 +27,7 @@ namespace {
 // Virtual-key codes the view tests.
 constexpr int kVkBack = 0x08;
 constexpr int kVkTab = 0x09;
+constexpr int kVkShift = 0x10;
 constexpr int kVkControl = 0x11;
 constexpr int kVkEscape = 0x1B;
 constexpr int kVkPrior = 0x21;
@@ -250,6 +251,7 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
       }
       text->UpdateSelection(this, nullptr);
     } else if (edited != nullptr) {
+      edited->OnKeyDown(this, kVkShift, 1, 0);  // anchors the selection where the caret stands
       switch (key) {
         case kVkEnd: edited->ExtendSelToLineEnd(this); break;
         case kVkHome: edited->ExtendSelToLineStart(this); break;

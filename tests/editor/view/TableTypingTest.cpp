@@ -269,6 +269,33 @@ TEST_F(TableTyping, DraggingAcrossCellsSelectsTheBlockAndTypingGoesToOneCell) {
   EXPECT_EQ(TextOf(table->GetCell(1, 1)), "x");
 }
 
+TEST_F(TableTyping, SelectedTextDraggedToAnotherCellMovesThereAndUndoBringsItBack) {
+  CTableFrame* table = MakeTable(1, 3);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 0, 0));
+  Type("abcd");
+  Key(Qt::Key_Home, Qt::ShiftModifier);
+  Press(CellMiddle(table, 0, 0));
+  DragTo(CellMiddle(table, 0, 1));
+  Release(CellMiddle(table, 0, 1));
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "");
+  EXPECT_EQ(TextOf(table->GetCell(0, 1)), "abcd");
+  EXPECT_EQ(table->GetCurCell(), table->GetCell(0, 1));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "abcd");
+  EXPECT_EQ(TextOf(table->GetCell(0, 1)), "");
+  // A locked cell takes no drop.
+  table->GetCell(0, 2)->SetLock(1);
+  Click(CellMiddle(table, 0, 0));
+  Key(Qt::Key_End);
+  Key(Qt::Key_Home, Qt::ShiftModifier);
+  Press(CellMiddle(table, 0, 0));
+  DragTo(CellMiddle(table, 0, 2));
+  Release(CellMiddle(table, 0, 2));
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "abcd");
+  EXPECT_EQ(TextOf(table->GetCell(0, 2)), "");
+}
+
 TEST_F(TableTyping, DraggingAColumnLineResizesTheColumnAndUndoPutsItBack) {
   CTableFrame* table = MakeTable(2, 3);
   ASSERT_NE(table, nullptr);

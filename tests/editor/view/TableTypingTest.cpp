@@ -337,6 +337,32 @@ TEST_F(TableTyping, ALineDraggedPastItsNeighbourStopsAtTheSmallestSize) {
   EXPECT_EQ(table->GetRowHeight(0), CTableFrame::kMinCellHeight);
 }
 
+TEST_F(TableTyping, TheCursorShowsWhatAPressWouldDo) {
+  CTableFrame* table = MakeTable(2, 2);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 0, 0));
+  struct Case {
+    CPoint at;  // table-relative
+    Qt::CursorShape shape;
+  };
+  const Case cases[] = {
+      {CPoint(100, 40), Qt::CrossCursor},    // over a cell
+      {CPoint(200, 40), Qt::SplitHCursor},   // over a column line
+      {CPoint(100, 80), Qt::SplitVCursor},   // over a row line
+  };
+  for (const Case& c : cases) {
+    QTest::mouseMove(port(), Window(table, c.at));
+    EXPECT_EQ(port()->cursor().shape(), c.shape) << c.at.x << "," << c.at.y;
+  }
+  table->SetLock(1);  // a locked table offers no sizing
+  QTest::mouseMove(port(), Window(table, CPoint(200, 40)));
+  EXPECT_EQ(port()->cursor().shape(), Qt::CrossCursor);
+  table->SetLock(0);
+  frame->OnCommand(CTableView::kCmdDrawGrid);
+  QTest::mouseMove(port(), Window(table, CPoint(100, 40)));
+  EXPECT_EQ(port()->cursor().shape(), Qt::BitmapCursor) << "the pencil";
+}
+
 TEST_F(TableTyping, TheLineToolSplitsCellsAndTheEraserHidesBorders) {
   CTableFrame* table = MakeTable(1, 2);
   ASSERT_NE(table, nullptr);

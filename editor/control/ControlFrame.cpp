@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "editor/control/ControlCursors.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/ui/PasswordDialogs.h"
 #include "editor/ui/RulerViewLink.h"
@@ -564,8 +565,14 @@ void COFrame::mouseMoveEvent(QMouseEvent* event) {
   m_vRuler->OnMousePosition(event->globalPosition().toPoint());
   m_lastMouse = CPoint(at.x(), at.y());
   m_lastMouseFlags = MouseFlags(event->buttons(), event->modifiers());
-  if (!(event->buttons() & Qt::LeftButton)) return;
   SetActiveTableView(m_view.get());
+  if (!(event->buttons() & Qt::LeftButton)) {
+    // Without a button the tools and the edited object only choose the cursor.
+    ToolState().cursor = kToolCursorArrow;
+    m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);
+    viewport()->setCursor(m_view->IsTextToolCur() ? QCursor(Qt::IBeamCursor) : CursorOfTool(ToolState().cursor));
+    return;
+  }
   m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);
   viewport()->update();
 }

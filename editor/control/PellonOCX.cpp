@@ -658,4 +658,18 @@ std::string CPellonOCX::FireWebFunction(const std::string& name, const std::stri
 
 void CPellonOCX::FireClickMacro(const std::string& macro) { FireEvent(ocx::kEventClickMacro, Utf8(macro)); }
 
+void CPellonOCX::FireCellEvent(int eventId, const std::string& cellVar, const std::string& value) {
+  if (eventId == ocx::kEventDblClickCell) {
+    FireEvent(eventId, Utf8(cellVar));
+    return;
+  }
+  FireEvent(eventId, Utf8(cellVar), Utf8(value));
+}
+
+void CPellonOCX::FireCheckRadioCellEvent(int eventId, const std::string& tableName, const std::string& cellVar,
+                                         const std::string& group, const std::string& value, int row, int column) {
+  FireEvent(eventId, Utf8(tableName), Utf8(cellVar), Utf8(group), Utf8(value), static_cast<short>(row),
+            static_cast<short>(column));
+}
+
 }  // namespace pellon

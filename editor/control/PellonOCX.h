@@ -291,6 +291,9 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void SetWebFunReturnValue(const std::string& value);
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;
   void FireClickMacro(const std::string& macro) override;
+  void FireCellEvent(int eventId, const std::string& cellVar, const std::string& value) override;
+  void FireCheckRadioCellEvent(int eventId, const std::string& tableName, const std::string& cellVar,
+                               const std::string& group, const std::string& value, int row, int column) override;
 
   // ---- tables, cells and charts (PellonOCXTables.cpp) ----
   void OnInsertTable();

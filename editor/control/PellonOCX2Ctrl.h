@@ -60,6 +60,25 @@ class CPellonOCX2Ctrl {
   }
   // EventClickMacro: a plain macro run was clicked.
   virtual void FireClickMacro(const std::string& macro) { (void)macro; }
+  // The table cell events (texts in the editor's code page): EventBeforeClickCell (14), EventAfterClickCell (26),
+  // EventBeforeCellEdit (12) and EventAfterCellEdit (11) with the cell's variable and its text; EventDblClickCell
+  // (20) with the variable alone (the value is not passed).
+  virtual void FireCellEvent(int eventId, const std::string& cellVar, const std::string& value) {
+    (void)eventId;
+    (void)cellVar;
+    (void)value;
+  }
+  // EventBeforeClickCheckRadioCell (23) and EventAfterClickCheckRadioCell (24).
+  virtual void FireCheckRadioCellEvent(int eventId, const std::string& tableName, const std::string& cellVar,
+                                       const std::string& group, const std::string& value, int row, int column) {
+    (void)eventId;
+    (void)tableName;
+    (void)cellVar;
+    (void)group;
+    (void)value;
+    (void)row;
+    (void)column;
+  }
   // The time a new revision record is stamped with (an OLE date): the local time unless the control takes
   // revision times from its host's server.
   virtual double GetRevisionTime();

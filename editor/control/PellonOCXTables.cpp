@@ -79,6 +79,7 @@ void CPellonOCX::RepaintObject(CBasicObj* object) const {
 
 void CPellonOCX::OnInsertTable() {
   if (CTableView* view = View()) view->OnInsertTableDialog();
+  Repaint();
 }
 
 std::string CPellonOCX::CreateTableFrame(short rows, short columns, short rowHeight, short columnWidth, int left,
@@ -93,6 +94,7 @@ std::string CPellonOCX::CreateTableFrame(short rows, short columns, short rowHei
   view->Deselect(&corner);
   if (table == nullptr) return {};
   view->SelectObj(table, false);
+  Repaint();
   return Utf8(table->GetTableName());
 }
 

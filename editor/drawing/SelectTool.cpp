@@ -264,7 +264,7 @@ void CSelectTool::ReleaseMove(CTableView* view, CPoint point) {
     for (CBasicObj* object : selected) {
       view->InvalidateObj(object, true);
       oldPage->RemoveObject(view, object, false);
-      target->AddObject(view, object, false);
+      target->AddObject(view, object, true);  // a table keeps its number on another page
       object->MoveBy(view, dx, dy);
     }
     for (CBasicObj* object : selected) view->SelectObj(object, true);

@@ -87,6 +87,13 @@ void CWorkForm::BindDocument(CPellonData* document) {
 
 // ---- page ----
 
+void CTablePage::NumberNewTable(CBasicObj* object) const {
+  auto* table = dynamic_cast<CTableFrame*>(object);
+  if (table == nullptr) return;
+  const int largest = m_workForm != nullptr ? m_workForm->GetMaxTableNumber() : 0;
+  table->SetTableNumber(static_cast<std::uint16_t>(std::min(largest + 1, 0xFFFF)));
+}
+
 int CTablePage::MergeAdjacentTables(CTableView* view, bool all) {
   int merges = 0;
   for (; merges < kMaxMerges; ++merges) {

@@ -206,9 +206,10 @@ int CTablePage::SetWorkForm(CWorkForm* form) {
   return index;
 }
 
-bool CTablePage::AddObject(CTableView* view, CBasicObj* object, bool /*keepIndex*/) {
+bool CTablePage::AddObject(CTableView* view, CBasicObj* object, bool keepIndex) {
   if (object == nullptr) return false;
   if (ContainsObj(object)) return true;
+  if (!keepIndex) NumberNewTable(object);
   m_objects.push_back(object);
   if (m_workForm != nullptr) {
     object->SetPageIndex(m_workForm->GetPageIndex(this));

@@ -82,6 +82,8 @@ class CTablePage : public CBasicObj {
 
   // ---- the page's own operations ----
   virtual bool AddObject(CTableView* view, CBasicObj* object, bool keepIndex);
+  // A table that comes onto the page takes the number after the largest of its work form ("Tab1" first).
+  void NumberNewTable(CBasicObj* object) const;
   void RemoveObject(CTableView* view, CBasicObj* object, bool deleteIt);
   void DeleteContents();
   bool ContainsObj(const CBasicObj* object) const;

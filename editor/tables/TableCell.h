@@ -186,4 +186,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   std::int32_t m_verMerge = 0;
 };
 
+// Fires one of the cell events of the control hosting the view (EventBeforeClickCell, EventAfterClickCell,
+// EventBeforeCellEdit, EventAfterCellEdit, EventDblClickCell) with the cell's variable and text.
+void FireCellEvent(CTableView* view, int eventId, const CTableCell* cell);
+
 }  // namespace pellon

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/control/PellonOCXIds.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/TableCell.h"
@@ -27,6 +29,30 @@ std::string Trim(const std::string& text) {
 
 bool IsTextKind(int kind) { return kind != 2 && kind != 3 && kind != 4; }
 
+CPellonOCX2Ctrl* ControlOf(CTableView* view) { return view != nullptr ? view->GetOcxCtrl() : nullptr; }
+
+}  // namespace
+
+void FireCellEvent(CTableView* view, int eventId, const CTableCell* cell) {
+  CPellonOCX2Ctrl* control = ControlOf(view);
+  if (control == nullptr || cell == nullptr) return;
+  control->FireCellEvent(eventId, cell->GetObjName(), eventId == ocx::kEventDblClickCell ? std::string() : cell->GetPlainText());
+}
+
+namespace {
+
+// The check box and radio button events: the table's name, the cell's variable, its group and ticked state as
+// decimal text, its row and column.
+void FireChoiceEvent(CTableView* view, int eventId, const CTableCell* cell) {
+  CPellonOCX2Ctrl* control = ControlOf(view);
+  const CTableFrame* table = cell->GetTable();
+  if (control == nullptr || table == nullptr) return;
+  int row = -1, column = -1;
+  table->GetCellRowCol(cell, row, column, false);
+  control->FireCheckRadioCellEvent(eventId, table->GetTableName(), cell->GetObjName(),
+                                   std::to_string(cell->m_radioGroup), std::to_string(cell->m_checked), row, column);
+}
+
 }  // namespace
 
 bool CTableCell::RefusesInput(CTableView* view) const {
@@ -40,6 +66,7 @@ void CTableCell::SetActive(CTableView* view, bool active) {
   }
   if (active) {
     if (IsActive()) return;
+    if (!GetObjName().empty()) FireCellEvent(view, ocx::kEventBeforeCellEdit, this);
     if (m_numberFormat != nullptr) m_numberFormat->RestoreValue(view, this);
     CTextObj::SetActive(view, true);
     return;
@@ -49,6 +76,8 @@ void CTableCell::SetActive(CTableView* view, bool active) {
     return;
   }
   const std::string typed = GetPlainText();
+  // The end of editing, however it comes (a click elsewhere, a move to another cell, the table deselected).
+  if (!GetObjName().empty()) FireCellEvent(view, ocx::kEventAfterCellEdit, this);
   const bool textFormat = m_numberFormat != nullptr && m_numberFormat->m_kind == kFormatText;
   if (!typed.empty() && typed.front() == '=' && !textFormat) {
     const std::string trimmed = Trim(typed);
@@ -92,6 +121,7 @@ void CTableCell::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
   const int px = x - m_rect.left;
   const int py = y - m_rect.top;
   if (px >= w / 2 - 18 && px <= w / 2 + 17 && py >= h / 2 - 17 && py <= h / 2 + 18) {
+    FireChoiceEvent(view, ocx::kEventBeforeClickCheckRadioCell, this);
     if (m_cellKind == kKindRadio) {
       if (CTableFrame* table = GetTable()) {
         table->UncheckRadioGroup(m_radioGroup);
@@ -100,11 +130,13 @@ void CTableCell::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
     }
     m_checked = m_checked == 1 ? 0 : 1;
     MarkModified(view);
+    FireChoiceEvent(view, ocx::kEventAfterClickCheckRadioCell, this);
   }
   RepaintCell(view);
 }
 
 void CTableCell::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+  FireCellEvent(view, ocx::kEventDblClickCell, this);
   if (GetLock() != 0) return;
   if (!m_record.Formula.empty()) {
     const std::string upper = platform::MakeUpper(m_record.Formula);

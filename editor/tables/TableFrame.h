@@ -17,6 +17,7 @@
 
 #include "editor/drawing/FilledObj.h"
 #include "editor/tables/FormulaSources.h"
+#include "editor/text/TextPos.h"
 
 namespace pellon {
 
@@ -73,7 +74,33 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   CRect GetClientRect(CTableView* view) override;
   bool HasTextSel() const override;
   std::string GetText() const override;
+  // ---- the mouse and the keys while the table is edited (points in page coordinates; see TableInput.cpp) ----
   void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  // Typed text goes to the current cell (only that cell stays selected); locked cells take none.
+  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  // Backspace, Tab, Enter, Shift, End, Home, the arrows and Delete.
+  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
+  void UpdateCaret(CTableView* view) override;
+  // Shift with the arrows grows or shrinks the block of selected cells from its first cell (the edited cell
+  // selects text instead); Shift+Home and Shift+End go to the first and last cell.
+  void ExtendSelLeft(CTableView* view) override;
+  void ExtendSelRight(CTableView* view) override;
+  void ExtendSelUp(CTableView* view) override;
+  void ExtendSelDown(CTableView* view) override;
+  void ExtendSelToTextStart(CTableView* view) override;
+  void ExtendSelToTextEnd(CTableView* view) override;
+  void ExtendSelToLineStart(CTableView* view) override;
+  void ExtendSelToLineEnd(CTableView* view) override;
+  void MoveToPrevCell(CTableView* view) override { PrevCell(view); }
+  void MoveToRowStart(CTableView* view) override { GoRowStart(view); }
+  void MoveToRowEnd(CTableView* view) override { GoRowEnd(view); }
+  void MoveToColumnStart(CTableView* view) override { GoColStart(view); }
+  void MoveToColumnEnd(CTableView* view) override { GoColEnd(view); }
+  void MoveCaretToTextStart(CTableView* view) override { GoTableStart(view); }
+  void MoveCaretToTextEnd(CTableView* view) override { GoTableEnd(view); }
   void SelectCell(CTableView* view, CBasicObj* cell) override;
   // Cells by their variable names, without regard to case (see TableSelection.cpp): the table itself answers
   // to its own name first; "AllTextObj" collects every cell.
@@ -181,6 +208,29 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void GoRowEnd(CTableView* view);
   void GoColStart(CTableView* view);
   void GoColEnd(CTableView* view);
+  // Up and Down: the cell before (after) in the column band, over into the neighbouring column at its ends;
+  // locked cells are passed over.
+  void MoveUp(CTableView* view);
+  void MoveDown(CTableView* view);
+
+  // ---- dragging grid lines (see TableLineDrag.cpp; points table-relative) ----
+  // Grabs the row or column line under the point; false (an ordinary click follows) in a protected document,
+  // on a locked table, with several cells selected or away from an inner line.
+  bool BeginLineDrag(CTableView* view, unsigned flags, int x, int y);
+  bool TrackLineDrag(CTableView* view, int x, int y);
+  // Moves the grabbed line by the drag (never past the smallest size of the row or column before it), with
+  // one undo step; false when nothing changed.
+  bool EndLineDrag(CTableView* view, int x, int y);
+  bool IsLineDragging() const { return m_dragKind != 0 && m_dragKind != 5; }
+  // The cursor over the table (sizing arrows over grid lines, the table cross over cells).
+  void ChooseCursor(CTableView* view, int x, int y);
+
+  // ---- the draw and erase line tools (see TableLineTool.cpp; points table-relative) ----
+  // Mode 1 draws lines (splitting the cells they cross, or a diagonal inside one cell), mode 2 erases them
+  // (hides the borders along them). Each answers whether the armed tool took the event.
+  bool BeginLineTool(CTableView* view, int x, int y);
+  bool TrackLineTool(CTableView* view, unsigned flags, int x, int y);
+  bool EndLineTool(CTableView* view, int x, int y);
 
   // ---- bands and lookups ----
   int GetRowCount() const override { return static_cast<int>(m_rows.size()); }
@@ -362,6 +412,12 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   std::int32_t m_defaultCellAlignment = 1;
   std::int32_t m_visibleAllCellLine = 1;
   std::int32_t m_verMergeReport = 0;
+  // Transient state of the mouse gestures.
+  std::int32_t m_dragLimit = 0;  // the smallest x (column kinds) or y (row kinds) the dragged line may reach
+  std::int32_t m_dragLine = 0;   // where the grabbed line lay at the press
+  CPoint m_trackPoint;           // where the feedback line of a line drag is drawn
+  CPoint m_toolStart;            // the line tool's start point
+  CPoint m_toolLast;             // the line tool's last pointer position
 
  private:
   void Repaint(CTableView* view);
@@ -386,6 +442,24 @@ class CTableFrame : public CFilledObj, public FormulaTable {
                  bool ignoreCase);
   void MakeOnlySelected(CTableView* view, CTableCell* cell);
   void StartEditingCurrent(CTableView* view);
+  // Ends the editing of the current cell when it is edited (its end-of-editing event included).
+  void EndCurrentEditing(CTableView* view);
+  // Activates the current cell with its caret at the start of its text; false for a cell that takes no input.
+  bool BeginEditingAtStart(CTableView* view);
+  void EnterKey(CTableView* view);
+  // Text dragged out of the edited cell and released over another: moved there (copied with Ctrl), one undo
+  // step; cells that take no typing, and cells with objects, a number format or a formula, take no drop.
+  void DropTextIntoCell(CTableView* view, unsigned flags, CTableCell* source, const TextPos& start,
+                        const TextPos& end, std::vector<class CTextRow*>& runs, int x, int y);
+  bool CellRefusesInput(CTableView* view, const CTableCell* cell) const;
+  // The feedback line of a line drag at the tracking point, over the whole client area (toggled).
+  void ToggleDragFeedback(CTableView* view);
+  int LinePlace(int offset) const;
+  void ToggleToolFeedback(CTableView* view, CPoint point);
+  // The line the line tool draws from its start to a point (table-relative); its ends in `from` and `to`.
+  void ToolLineTo(CPoint point, CPoint& from, CPoint& to) const;
+  // A table-relative point in the view's client pixels.
+  CPoint TableToClient(CTableView* view, CPoint point) const;
   // Drops the cells from the selection and the current cell.
   void ForgetCells(const std::vector<CTableCell*>& cells);
   CTableCell* HitLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge, bool rows);

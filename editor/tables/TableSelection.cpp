@@ -13,7 +13,6 @@ namespace pellon {
 
 namespace {
 
-constexpr unsigned kShiftFlag = 4;
 
 bool Intersects(const CRect& a, const CRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -135,6 +134,10 @@ void CTableFrame::SelectCell(CTableView* view, CBasicObj* cell) {
 
 void CTableFrame::UpdateSelection(CTableView* view) {
   CFilledObj::UpdateSelection(view);
+  if (view != nullptr) {
+    view->HideCaret();
+    view->DestroyCaret();
+  }
   ClearSelCells(view);
   m_curCell = nullptr;
   m_lineToolMode = 0;
@@ -149,56 +152,35 @@ std::string CTableFrame::GetText() const {
   return IsActive() && m_curCell != nullptr ? m_curCell->GetText() : std::string();
 }
 
-// ---- the mouse ----
-
-void CTableFrame::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
-  if (!m_rect.PtInRect(CPoint(x, y))) return;
-  if (!IsActive()) SetActive(view, true);
-  const int tx = x - m_rect.left;
-  const int ty = y - m_rect.top;
-  CTableCell* cell = CellFromPoint(view, tx, ty);
-  if (cell == nullptr) return;
-  CTableCell* previous = m_curCell;
-  m_curCell = cell;
-  if ((flags & kShiftFlag) != 0) {
-    if (IsCellSelected(cell) && m_selCells.size() > 1) {
-      RemoveSelCell(view, cell);
-      m_curCell = m_selCells.front();
-    } else {
-      if (previous != nullptr && previous != cell && previous->IsActive()) previous->SetActive(view, false);
-      AddSelCell(view, cell, false);
-    }
-    return;
-  }
-  if (!(m_selCells.size() == 1 && m_selCells.front() == cell && previous == cell)) {
-    if (previous != nullptr && previous != cell && previous->IsActive()) previous->SetActive(view, false);
-    ClearSelCells(view);
-    AddSelCell(view, cell, false);
-  }
-  // The cell works in table-relative points.
-  if (!cell->GetFormula().empty()) {
-    cell->OnLButtonDown(view, flags, tx, ty);
-    return;
-  }
-  if (cell->GetLock() != 0) return;
-  if (!cell->IsActive()) cell->SetActive(view, true);
-  cell->OnLButtonDown(view, flags, tx, ty);
-}
-
 // ---- moves from cell to cell ----
 
 void CTableFrame::MakeOnlySelected(CTableView* view, CTableCell* cell) {
   if (cell == nullptr) return;
-  if (m_curCell != nullptr && m_curCell != cell && m_curCell->IsActive()) m_curCell->SetActive(view, false);
+  if (m_curCell != cell) EndCurrentEditing(view);
   ClearSelCells(view);
   m_curCell = cell;
   AddSelCell(view, cell, false);
 }
 
+void CTableFrame::EndCurrentEditing(CTableView* view) {
+  if (m_curCell == nullptr || !m_curCell->IsActive()) return;
+  m_curCell->SetActive(view, false);
+  if (view != nullptr) {
+    view->HideCaret();
+    view->InvalidateObj(m_curCell, false);
+  }
+}
+
 void CTableFrame::StartEditingCurrent(CTableView* view) {
-  if (m_curCell == nullptr || m_curCell->GetLock() != 0) return;
+  if (view != nullptr) view->EnsureVisible(nullptr);
+  if (m_curCell == nullptr || CellRefusesInput(view, m_curCell)) {
+    if (view != nullptr) view->HideCaret();
+    return;
+  }
   m_curCell->SetActive(view, true);
   m_curCell->SetCaretPos(m_curCell->GetEndPos());
+  m_curCell->Relayout(view, 0, false);
+  m_curCell->UpdateCaret(view);
 }
 
 void CTableFrame::NextCell(CTableView* view) {

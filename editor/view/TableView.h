@@ -193,6 +193,9 @@ class CTableView {
   // A table of rows x columns cells at the first selected object's corner (else the page's), selected and
   // edited in cell (0, 0); one undo step removes it. Null for fewer than one row or column.
   CTableFrame* InsertTableFrame(int rows, int columns, int rowHeight, int columnWidth);
+  // Where a new table goes: the first selected object's corner, else the point of the last press on the page
+  // while a tool is current, else the page's corner.
+  CPoint NewTablePlace();
   // The table-size picker (message 2025): rows x columns of 20 x 8 mm, unless the document is protected.
   CTableFrame* OnTableSizePicked(int rows, int columns);
   // The row-height (column-width) dialog: its initial value (0 when the selected rows differ by more than 2)
@@ -233,6 +236,9 @@ class CTableView {
   void OnFormulaInput();
   void DestroyAuxWnd();
   class CFormulaInputDlg* GetAuxWnd() const { return m_auxWnd.get(); }
+  // A double-clicked cell while the formula window is open: its reference goes into the formula. False (nothing
+  // done) when no formula window is open.
+  bool HandCellToFormulaWindow(class CTableCell* cell);
   // The axis of the selected table chart; null when none.
   class CAxis* SelChartAxis() const;
   void SetSelChartKind(int kind);

@@ -27,6 +27,7 @@ namespace {
 // Virtual-key codes the view tests.
 constexpr int kVkBack = 0x08;
 constexpr int kVkTab = 0x09;
+constexpr int kVkShift = 0x10;
 constexpr int kVkControl = 0x11;
 constexpr int kVkEscape = 0x1B;
 constexpr int kVkPrior = 0x21;
@@ -207,14 +208,27 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
   const bool ctrl = (modifiers & kMkControl) != 0;
   const bool shift = (modifiers & kMkShift) != 0;
   const bool textCur = IsTextToolCur() && text != nullptr;
+  // The edited object (a table, a text frame) takes the caret and selection keys that the text tool takes in
+  // the body text; not in a read-only document.
+  CBasicObj* edited = m_selection.size() == 1 && m_selection.front()->IsActive() && !textCur &&
+                              (m_document == nullptr || m_document->GetProtectionType() != 1)
+                          ? m_selection.front()
+                          : nullptr;
   if (ctrl && shift && (key == kVkEnd || key == kVkHome)) {
     if (textCur) key == kVkEnd ? text->ExtendToBodyEnd(this) : text->ExtendToBodyStart(this);
+    else if (edited != nullptr) key == kVkEnd ? edited->ExtendSelToTextEnd(this) : edited->ExtendSelToTextStart(this);
     return;
   }
   if (ctrl) {
     switch (key) {
-      case kVkEnd: if (textCur) text->GoBodyEnd(this); return;
-      case kVkHome: if (textCur) text->GoBodyStart(this); return;
+      case kVkEnd:
+        if (textCur) text->GoBodyEnd(this);
+        else if (edited != nullptr) edited->MoveCaretToTextEnd(this);
+        return;
+      case kVkHome:
+        if (textCur) text->GoBodyStart(this);
+        else if (edited != nullptr) edited->MoveCaretToTextStart(this);
+        return;
       case 'A': SelectAllContent(); return;
       case 'C': OnEditCopy(); return;
       case 'V': OnEditPaste(); return;
@@ -236,6 +250,16 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
         default: text->CaretDown(this); break;
       }
       text->UpdateSelection(this, nullptr);
+    } else if (edited != nullptr) {
+      edited->OnKeyDown(this, kVkShift, 1, 0);  // anchors the selection where the caret stands
+      switch (key) {
+        case kVkEnd: edited->ExtendSelToLineEnd(this); break;
+        case kVkHome: edited->ExtendSelToLineStart(this); break;
+        case kVkLeft: edited->ExtendSelLeft(this); break;
+        case kVkUp: edited->ExtendSelUp(this); break;
+        case kVkRight: edited->ExtendSelRight(this); break;
+        default: edited->ExtendSelDown(this); break;
+      }
     }
     return;
   }

@@ -280,10 +280,16 @@ void CTableView::OnTableCommand(int id) {
 
 // ---- inserting a table ----
 
+CPoint CTableView::NewTablePlace() {
+  if (const CBasicObj* first = GetFirstSelObj()) return CPoint(first->GetLeft(), first->GetTop());
+  // Where the person last pressed the mouse on the page (the text tool's clicks included).
+  if (m_curTool != nullptr) return LastClickPoint();
+  return CPoint(0, 0);
+}
+
 CTableFrame* CTableView::InsertTableFrame(int rows, int columns, int rowHeight, int columnWidth) {
   if (rows < 1 || columns < 1 || GetCurPage() == nullptr) return nullptr;
-  CPoint at(0, 0);
-  if (const CBasicObj* first = GetFirstSelObj()) at = CPoint(first->GetLeft(), first->GetTop());
+  const CPoint at = NewTablePlace();
   const int width = std::max(columnWidth, 30);
   auto* table = new CTableFrame(nullptr, this, at.x, at.y, at.x + columns * width, at.y + rows * rowHeight, rows,
                                 columns);
@@ -298,6 +304,8 @@ CTableFrame* CTableView::InsertTableFrame(int rows, int columns, int rowHeight, 
   }
   UndoManager().AddInsertObjUndo(2, Selection(), 1);
   SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
+  table->UpdateCaret(this);
+  InvalidateObj(table, true);
   return table;
 }
 
@@ -870,5 +878,11 @@ void CTableView::OnFormulaInput() {
 }
 
 void CTableView::DestroyAuxWnd() { m_auxWnd.reset(); }
+
+bool CTableView::HandCellToFormulaWindow(CTableCell* cell) {
+  if (!m_auxWnd) return false;
+  m_auxWnd->InsertCellRef(this, cell);
+  return true;
+}
 
 }  // namespace pellon

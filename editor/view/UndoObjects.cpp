@@ -120,7 +120,7 @@ bool CUndoMoveObj::Apply(CUndoManager* manager) {
       if (from == nullptr || to == nullptr) return false;
       Repaint(m_view, object);
       from->RemoveObject(m_view, object, false);
-      to->AddObject(m_view, object, false);
+      to->AddObject(m_view, object, true);
       m_view->SelectObj(object, true);
     }
     if (object->GetLock() == 0) object->MoveBy(m_view, m_dx, m_dy);

@@ -190,7 +190,7 @@ bool CUndoMergeTables::Apply(CUndoManager* manager) {
       cell->SetRectRaw(r.left - dx, r.top - dy, r.right - dx, r.bottom - dy);
     }
     m_table2->RebuildGrid();
-    if (page != nullptr) page->AddObject(m_view, m_table2, false);
+    if (page != nullptr) page->AddObject(m_view, m_table2, true);
     Invalidate(m_view, m_table2);
     m_table1->RebuildGrid();
   } else {
@@ -445,7 +445,7 @@ bool CUndoSplitTable::Apply(CUndoManager* manager) {
       if (i < m_table2Rects.size()) PlaceCell(m_view, cells[i], m_table2Rects[i], false);
     }
     m_table2->RebuildGrid();
-    if (page != nullptr) page->AddObject(m_view, m_table2, false);
+    if (page != nullptr) page->AddObject(m_view, m_table2, true);
     Invalidate(m_view, m_table2);
   }
   RectArray joinedRects = m_joinedRects;

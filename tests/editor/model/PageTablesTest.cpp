@@ -94,7 +94,17 @@ TEST_F(PageTables, TablesAreFoundByTheirNumbersPageByPage) {
   CTableFrame* a = Place(CRect(0, 0, 300, 100), 1, 1);
   CTableFrame* b = Place(CRect(0, 0, 300, 100), 1, 1, true, second);
   CTableFrame* c = Place(CRect(0, 500, 300, 600), 1, 1, true, second);
-  EXPECT_EQ(form->GetMaxTableNumber(), 0);
+  // Each table added to a page takes the number after the largest of the work form.
+  EXPECT_EQ(a->GetTableNumber(), 1);
+  EXPECT_EQ(b->GetTableNumber(), 2);
+  EXPECT_EQ(c->GetTableNumber(), 3);
+  EXPECT_EQ(form->GetMaxTableNumber(), 3);
+  // Kept on request (moving between pages, undo).
+  auto* kept = new CTableFrame(nullptr, &view, 0, 700, 300, 800, 1, 1);
+  kept->SetTableNumber(9);
+  second->AddObject(&view, kept, true);
+  EXPECT_EQ(kept->GetTableNumber(), 9);
+  second->RemoveObject(&view, kept, true);
   a->SetTableNumber(2);
   b->SetTableNumber(5);
   c->SetTableNumber(2);

@@ -188,7 +188,7 @@ TEST_F(TableViewTables, PieByRowsTakesItsValuesBelowTheLabelRow) {
   ASSERT_NE(pie, nullptr);
   ASSERT_EQ(pie->m_slices.size(), 3u);
   EXPECT_DOUBLE_EQ(pie->m_slices[2]->m_value, 3.0);
-  EXPECT_EQ(pie->m_slices[0]->m_source, "SHEET1@TAB0@A2");
+  EXPECT_EQ(pie->m_slices[0]->m_source, "SHEET1@TAB1@A2");  // the first table of the work form
   EXPECT_EQ(chart->GetRect(), CRect(100, 100, 950, 650));
 }
 

@@ -1,0 +1,532 @@
+// A table being edited in the view: presses, drags and double clicks on its cells, typed text, the keys that
+// move from cell to cell, and Shift with the arrows growing a block of selected cells.
+
+#include <algorithm>
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/control/PellonOCXIds.h"
+#include "editor/model/BasicObj.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+#include "platform/win/Profile.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr unsigned kLeftButton = 1;
+constexpr unsigned kShiftFlag = 4;
+constexpr unsigned kCtrlFlag = 8;
+constexpr int kKeyBack = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyShift = 16;
+constexpr int kKeyEnd = 35;
+constexpr int kKeyHome = 36;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
+constexpr int kProtectFormFill = 2;
+
+bool HasEmbeddedSelection(const CTableCell* cell) { return !cell->SubSelection().empty(); }
+
+// The bottom of a cell's last text row (cell-relative); 0 without rows.
+const CTextRow* LastRowOf(const CTableCell* cell) {
+  return cell->GetRowCount() > 0 ? cell->GetRow(cell->GetRowCount() - 1) : nullptr;
+}
+
+}  // namespace
+
+bool CTableFrame::CellRefusesInput(CTableView* view, const CTableCell* cell) const {
+  return cell == nullptr || cell->GetLock() != 0 ||
+         (!cell->GetFormula().empty() && ProtectionType(view) == kProtectFormFill);
+}
+
+bool CTableFrame::BeginEditingAtStart(CTableView* view) {
+  if (CellRefusesInput(view, m_curCell)) return false;
+  if (!m_curCell->IsActive()) {
+    m_curCell->SetActive(view, true);
+    m_curCell->SetCaretPos(0, 0, 0);
+    m_curCell->Relayout(view, 0, false);
+  }
+  m_curCell->UpdateCaret(view);
+  return true;
+}
+
+void CTableFrame::UpdateCaret(CTableView* view) {
+  if (IsActive() && m_curCell != nullptr && m_curCell->IsActive()) m_curCell->UpdateCaret(view);
+}
+
+// ---- the mouse ----
+
+void CTableFrame::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+  if (!m_rect.PtInRect(CPoint(x, y))) return;
+  if (!IsActive()) SetActive(view, true);
+  const int tx = x - m_rect.left;
+  const int ty = y - m_rect.top;
+  if (m_curCell == nullptr) m_curCell = CellFromPoint(view, tx, ty);
+  if (BeginLineTool(view, tx, ty) || BeginLineDrag(view, flags, tx, ty)) return;
+  CTableCell* cell = CellFromPoint(view, tx, ty);
+  if (cell == nullptr) return;
+  CTableCell* previous = m_curCell;
+  if ((flags & kShiftFlag) != 0) {
+    if (IsCellSelected(cell) && m_selCells.size() > 1) {
+      RemoveSelCell(view, cell);
+      m_curCell = m_selCells.front();
+    } else {
+      if (previous != cell) EndCurrentEditing(view);
+      m_curCell = cell;
+      AddSelCell(view, cell, false);
+    }
+    return;
+  }
+  if (!(m_selCells.size() == 1 && m_selCells.front() == cell && previous == cell)) {
+    if (previous != cell) EndCurrentEditing(view);
+    ClearSelCells(view);
+    AddSelCell(view, cell, false);
+  }
+  m_curCell = cell;
+  FireCellEvent(view, ocx::kEventBeforeClickCell, cell);
+  // The cell works in table-relative points.
+  if (!cell->GetFormula().empty()) {
+    cell->OnLButtonDown(view, flags, tx, ty);
+  } else if (cell->GetLock() != 0) {
+    if (view != nullptr) view->HideCaret();
+    return;
+  } else {
+    if (!cell->IsActive()) cell->SetActive(view, true);
+    cell->OnLButtonDown(view, flags, tx, ty);
+  }
+  FireCellEvent(view, ocx::kEventAfterClickCell, cell);
+}
+
+void CTableFrame::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+  const int tx = x - m_rect.left;
+  const int ty = y - m_rect.top;
+  // A running line drag follows the pointer also outside the table (it stops at its limits).
+  if (TrackLineDrag(view, tx, ty)) return;
+  if (!m_rect.PtInRect(CPoint(x, y))) return;
+  if (TrackLineTool(view, flags, tx, ty)) return;
+  if (m_curCell == nullptr) return;
+  const bool inCurrent = m_curCell->GetRect().PtInRect(CPoint(tx, ty));
+  if (m_curCell->IsActive() && inCurrent && (flags & kLeftButton) != 0) {
+    m_curCell->OnMouseMove(view, flags, tx, ty);
+    return;
+  }
+  // Dragging selected text out of the cell: the drop happens at the release.
+  if (m_curCell->IsActive() && m_curCell->m_dragging != 0) return;
+  if ((flags & kLeftButton) == 0 || (flags & kShiftFlag) != 0) {
+    ChooseCursor(view, tx, ty);
+    return;
+  }
+  // Dragging out of the current cell selects the block between it and the pointer.
+  EndCurrentEditing(view);
+  const CRect current = m_curCell->GetRect();
+  CRect block;
+  block.left = tx < current.left ? tx : current.left;
+  block.right = tx < current.left ? current.right : tx;
+  block.top = ty < current.top ? ty : current.top;
+  block.bottom = ty < current.top ? current.bottom : ty;
+  SelectCellsInRect(view, block);
+}
+
+void CTableFrame::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+  const int tx = x - m_rect.left;
+  const int ty = y - m_rect.top;
+  if (EndLineTool(view, tx, ty)) return;
+  if (IsLineDragging()) {
+    EndLineDrag(view, tx, ty);
+    return;
+  }
+  if (!m_rect.PtInRect(CPoint(x, y)) || m_curCell == nullptr) return;
+  if (!m_curCell->IsActive()) {
+    ChooseCursor(view, tx, ty);
+    return;
+  }
+  CTableCell* source = m_curCell;
+  const bool draggingText = source->m_dragging != 0 && source->HasTextSel() && !(source->GetSelAnchor() == source->GetCaret());
+  // The dragged text is taken before the cell sees the release (which ends its selection).
+  TextPos start;
+  TextPos end;
+  TextRowArray runs;
+  if (draggingText) {
+    source->GetSelRange(start, end, true);
+    source->CopyRange(view, start, end, runs);
+  }
+  source->OnLButtonUp(view, flags, tx, ty);
+  if (draggingText && !source->GetRect().PtInRect(CPoint(tx, ty))) {
+    DropTextIntoCell(view, flags, source, start, end, runs, tx, ty);
+  }
+  DeleteRowArray(runs);
+  m_curCell->UpdateCaret(view);
+}
+
+void CTableFrame::DropTextIntoCell(CTableView* view, unsigned flags, CTableCell* source, const TextPos& start,
+                                   const TextPos& end, TextRowArray& runs, int x, int y) {
+  CTableCell* target = CellFromPoint(view, x, y);
+  if (target == nullptr || target == source || !target->Children().empty() || target->GetNumberFormat() != nullptr ||
+      !target->GetFormula().empty() || target->GetLock() != 0 || ProtectionType(view) != 0) {
+    return;
+  }
+  const bool copy = (flags & kCtrlFlag) != 0;
+  if (view != nullptr) {
+    if (copy) {
+      view->UndoManager().AddTextObjUndo(2, target);
+    } else {
+      view->UndoManager().AddTableUndo(2, source, target);
+    }
+  }
+  if (!copy) {
+    source->DeleteOffsetRange(view, source->PosToOffset(start), source->PosToOffset(end));
+    source->SetSelAnchor(TextPos::Unset());
+    source->SetLastCaret(TextPos::Unset());
+    source->SetCaretRaw(start);
+    source->Relayout(view, 0, false);
+    if (view != nullptr) view->InvalidateObj(source, false);
+  }
+  EndCurrentEditing(view);
+  // The text goes in at the character under the point and ends up selected there.
+  const int at = target->GetRowCount() > 0 ? target->PosToOffset(target->HitTestPos(view, 0, x - target->GetLeft(), y - target->GetTop())) : 0;
+  TextPos pos;
+  target->OffsetToPos(std::max(at, 0), pos);
+  const int length = target->InsertSentences(view, pos, runs);
+  DeleteRowArray(runs);
+  ClearSelCells(view);
+  m_curCell = target;
+  AddSelCell(view, target, false);
+  target->SetActive(view, true);
+  target->Relayout(view, 0, false);
+  TextPos anchor;
+  TextPos caret;
+  target->OffsetToPos(std::max(at, 0), anchor);
+  target->OffsetToPos(std::max(at, 0) + length, caret);
+  target->SetSelAnchor(anchor);
+  target->SetCaretPos(caret);
+  MarkModified(view);
+  if (view != nullptr) view->InvalidateObj(target, false);
+}
+
+void CTableFrame::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+  if (!m_rect.PtInRect(CPoint(x, y))) return;
+  const int tx = x - m_rect.left;
+  const int ty = y - m_rect.top;
+  CTableCell* cell = CellFromPoint(view, tx, ty);
+  if (cell == nullptr) return;
+  CTableCell* previous = m_curCell;
+  if (previous != cell) EndCurrentEditing(view);
+  m_curCell = cell;
+  if (view == nullptr || !view->HandCellToFormulaWindow(cell)) {
+    if (!CellRefusesInput(view, cell) && cell->GetFormula().empty() && !cell->IsActive()) cell->SetActive(view, true);
+    cell->OnLButtonDblClk(view, flags, tx, ty);
+  }
+  if (previous != cell) {
+    ClearSelCells(view);
+    AddSelCell(view, cell, false);
+  }
+  m_lineToolMode = 0;
+  if (!IsActive()) SetActive(view, true);
+  if (cell->IsActive()) cell->UpdateCaret(view);
+}
+
+// ---- typing ----
+
+void CTableFrame::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+  if (!IsActive() || m_curCell == nullptr || text.empty()) return;
+  if (m_selCells.size() > 1) {
+    CTableCell* current = m_curCell;
+    const std::vector<CTableCell*> selected = m_selCells;
+    for (CTableCell* cell : selected) {
+      if (cell != current) RemoveSelCell(view, cell);
+    }
+    AddSelCell(view, current, false);
+  }
+  if (!m_curCell->IsActive()) {
+    if (!BeginEditingAtStart(view)) return;
+  }
+  m_curCell->InsertText(view, text, repeat, flags);
+  const CTextRow* last = LastRowOf(m_curCell);
+  if (m_curCell->GetRowCount() > 1 && last != nullptr &&
+      last->GetBottom() - last->GetRect().Height() / 10 > m_curCell->GetRect().Height() &&
+      m_curCell->GetVerAlignment() != 2) {
+    m_curCell->SetVerAlignment(view, 2);
+    m_curCell->Relayout(view, 0, false);
+  }
+  m_curCell->UpdateCaret(view);
+}
+
+// ---- keys ----
+
+void CTableFrame::EnterKey(CTableView* view) {
+  if (m_curCell->IsActive()) {
+    if (platform::ApplicationProfile().GetProfileInt("Settings", "JumeToNextCell", 0) == 0) {
+      m_curCell->OnKeyDown(view, kKeyReturn, 1, 0);
+      m_curCell->UpdateCaret(view);
+      return;
+    }
+    EndCurrentEditing(view);
+    MoveDown(view);
+    return;
+  }
+  BeginEditingAtStart(view);
+}
+
+void CTableFrame::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+  if (!IsActive() || m_curCell == nullptr) return;
+  CTableCell* cell = m_curCell;
+  const bool edited = cell->IsActive();
+  switch (key) {
+    case kKeyBack:
+    case kKeyDelete:
+      if (edited) {
+        cell->OnKeyDown(view, key, repeat, flags);
+        cell->UpdateCaret(view);
+      } else {
+        ClearSelCellContents(view);
+      }
+      return;
+    case kKeyShift:
+      if (edited) cell->OnKeyDown(view, key, repeat, flags);
+      return;
+    case kKeyReturn: {
+      if (cell->m_enterDown != 0) {
+        EndCurrentEditing(view);
+        MoveDown(view);
+        return;
+      }
+      const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+      const CTextRow* last = LastRowOf(cell);
+      const bool room = last != nullptr &&
+                        last->GetBottom() + last->GetRect().Height() * 55 / 100 < cell->GetRect().Height();
+      if (control == nullptr || !control->GetUseInHis() || room) {
+        EnterKey(view);
+      } else {
+        NextCell(view);
+      }
+      return;
+    }
+    case kKeyTab: NextCell(view); return;
+    case kKeyHome:
+    case kKeyEnd:
+      if (edited) {
+        cell->OnKeyDown(view, key, repeat, flags);
+        cell->UpdateCaret(view);
+      } else if (key == kKeyHome) {
+        GoRowStart(view);
+      } else {
+        GoRowEnd(view);
+      }
+      return;
+    case kKeyLeft:
+    case kKeyRight: {
+      const TextPos limit = key == kKeyLeft ? TextPos(0, 0, 0) : cell->GetEndPos();
+      const bool atLimit = cell->PosToOffset(cell->GetCaret()) == cell->PosToOffset(limit);
+      if (edited && (!atLimit || HasEmbeddedSelection(cell))) {
+        cell->OnKeyDown(view, key, repeat, flags);
+        cell->UpdateCaret(view);
+        return;
+      }
+      EndCurrentEditing(view);
+      key == kKeyLeft ? PrevCell(view) : NextCell(view);
+      return;
+    }
+    case kKeyUp:
+    case kKeyDown: {
+      const int rows = cell->GetRowCount();
+      const int caretRow = cell->GetCaret().row;
+      const bool atEdge = rows == 0 || (key == kKeyUp ? caretRow <= 0 : caretRow >= rows - 1);
+      if (edited && (!atEdge || HasEmbeddedSelection(cell))) {
+        cell->OnKeyDown(view, key, repeat, flags);
+        cell->UpdateCaret(view);
+        return;
+      }
+      EndCurrentEditing(view);
+      key == kKeyUp ? MoveUp(view) : MoveDown(view);
+      return;
+    }
+    default: return;
+  }
+}
+
+// ---- up and down ----
+
+void CTableFrame::MoveUp(CTableView* view) {
+  if (m_curCell == nullptr || m_curCell == GetCell(0, 0)) return;
+  CTableCell* cell = m_curCell;
+  do {
+    int row = -1, column = -1;
+    GetCellRowCol(cell, row, column, false);
+    const CTableRC* band = GetCol(column);
+    if (band == nullptr) return;
+    CTableCell* candidate = nullptr;
+    if (band->IsFirstCell(cell)) {
+      const CTableRC* left = GetCol(column - 1);
+      candidate = left != nullptr ? left->GetLastCell() : nullptr;
+    } else {
+      candidate = band->GetPrevCell(cell);
+    }
+    if (candidate == nullptr) break;
+    cell = candidate;
+  } while (cell->GetLock() != 0 && cell != GetCell(0, 0));
+  if (cell == m_curCell) return;
+  MakeOnlySelected(view, cell);
+  StartEditingCurrent(view);
+}
+
+void CTableFrame::MoveDown(CTableView* view) {
+  const CTableRC* lastBand = GetLastCol();
+  if (m_curCell == nullptr || lastBand == nullptr || lastBand->IsLastCell(m_curCell)) return;
+  CTableCell* cell = m_curCell;
+  do {
+    int row = -1, column = -1;
+    GetCellRowCol(cell, row, column, false);
+    const CTableRC* band = GetCol(column);
+    if (band == nullptr) return;
+    CTableCell* candidate = nullptr;
+    if (band->IsLastCell(cell)) {
+      const CTableRC* right = GetCol(column + 1);
+      candidate = right != nullptr ? right->GetFirstCell() : nullptr;
+    } else {
+      candidate = band->GetNextCell(cell);
+    }
+    if (candidate == nullptr) break;
+    cell = candidate;
+  } while (cell->GetLock() != 0 && !lastBand->IsLastCell(cell));
+  if (cell == m_curCell) return;
+  MakeOnlySelected(view, cell);
+  StartEditingCurrent(view);
+}
+
+// ---- growing the block of selected cells ----
+
+namespace {
+
+// Adds (or removes) a cell to the table's selection, the cells that left it drawn normally again.
+void ToggleBlockCell(CTableFrame* table, CTableView* view, CTableCell* cell, bool add) {
+  if (cell == nullptr) return;
+  if (add) {
+    table->AddSelCell(view, cell, false);
+  } else {
+    table->RemoveSelCell(view, cell);
+  }
+}
+
+}  // namespace
+
+void CTableFrame::ExtendSelLeft(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  if (m_curCell->IsActive()) {
+    m_curCell->ExtendSelLeft(view);
+    return;
+  }
+  int r = -1, c = -1, ra = -1, ca = -1;
+  GetCellRowCol(m_curCell, r, c, false);
+  GetCellRowCol(GetFirstSelCell() != nullptr ? GetFirstSelCell() : m_curCell, ra, ca, false);
+  if (c <= 0) return;
+  CTableCell* next = GetCell(r, c - 1);
+  if (next == nullptr) return;
+  m_curCell = next;
+  for (int i = std::min(r, ra); i <= std::max(r, ra); ++i) {
+    if (ca < c) ToggleBlockCell(this, view, GetCell(i, c), false);
+    else ToggleBlockCell(this, view, GetCell(i, c - 1), true);
+  }
+  if (view != nullptr) view->EnsureVisible(nullptr);
+}
+
+void CTableFrame::ExtendSelRight(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  if (m_curCell->IsActive()) {
+    m_curCell->ExtendSelRight(view);
+    return;
+  }
+  int r = -1, c = -1, ra = -1, ca = -1;
+  GetCellRowCol(m_curCell, r, c, false);
+  GetCellRowCol(GetFirstSelCell() != nullptr ? GetFirstSelCell() : m_curCell, ra, ca, false);
+  const CTableRC* band = GetRow(r);
+  if (band == nullptr || c >= band->GetCellCount() - 1) return;
+  CTableCell* next = GetCell(r, c + 1);
+  if (next == nullptr) return;
+  m_curCell = next;
+  for (int i = std::min(r, ra); i <= std::max(r, ra); ++i) {
+    if (c < ca) ToggleBlockCell(this, view, GetCell(i, c), false);
+    else ToggleBlockCell(this, view, GetCell(i, c + 1), true);
+  }
+  if (view != nullptr) view->EnsureVisible(nullptr);
+}
+
+void CTableFrame::ExtendSelUp(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  if (m_curCell->IsActive()) {
+    m_curCell->ExtendSelUp(view);
+    return;
+  }
+  int r = -1, c = -1, ra = -1, ca = -1;
+  GetCellRowCol(m_curCell, r, c, false);
+  GetCellRowCol(GetFirstSelCell() != nullptr ? GetFirstSelCell() : m_curCell, ra, ca, false);
+  if (r <= 0) return;
+  CTableCell* next = GetCell(r - 1, c);
+  if (next == nullptr) return;
+  m_curCell = next;
+  for (int j = std::min(c, ca); j <= std::max(c, ca); ++j) {
+    if (ra < r) ToggleBlockCell(this, view, GetCell(r, j), false);
+    else ToggleBlockCell(this, view, GetCell(r - 1, j), true);
+  }
+  if (view != nullptr) view->EnsureVisible(nullptr);
+}
+
+void CTableFrame::ExtendSelDown(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  if (m_curCell->IsActive()) {
+    m_curCell->ExtendSelDown(view);
+    return;
+  }
+  int r = -1, c = -1, ra = -1, ca = -1;
+  GetCellRowCol(m_curCell, r, c, false);
+  GetCellRowCol(GetFirstSelCell() != nullptr ? GetFirstSelCell() : m_curCell, ra, ca, false);
+  if (r >= GetRowCount() - 1) return;
+  CTableCell* next = GetCell(r + 1, c);
+  if (next == nullptr) return;
+  m_curCell = next;
+  for (int j = std::min(c, ca); j <= std::max(c, ca); ++j) {
+    if (r < ra) ToggleBlockCell(this, view, GetCell(r, j), false);
+    else ToggleBlockCell(this, view, GetCell(r + 1, j), true);
+  }
+  if (view != nullptr) view->EnsureVisible(nullptr);
+}
+
+void CTableFrame::ExtendSelToTextStart(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  m_curCell->ExtendSelToTextStart(view);
+  if (view != nullptr) view->EnsureVisible(nullptr);
+}
+
+void CTableFrame::ExtendSelToTextEnd(CTableView* view) {
+  if (m_curCell == nullptr) return;
+  m_curCell->ExtendSelToTextEnd(view);
+  if (view != nullptr) view->EnsureVisible(nullptr);
+}
+
+void CTableFrame::ExtendSelToLineStart(CTableView* view) {
+  if (m_curCell != nullptr && m_curCell->IsActive()) {
+    m_curCell->ExtendSelToLineStart(view);
+    return;
+  }
+  CTableCell* first = GetCell(0, 0);
+  if (first != nullptr && !IsCellSelected(first)) MakeOnlySelected(view, first);
+}
+
+void CTableFrame::ExtendSelToLineEnd(CTableView* view) {
+  if (m_curCell != nullptr && m_curCell->IsActive()) {
+    m_curCell->ExtendSelToLineEnd(view);
+    return;
+  }
+  const CTableRC* band = GetLastRow();
+  CTableCell* last = band != nullptr ? GetCell(GetRowCount() - 1, band->GetCellCount() - 1) : nullptr;
+  if (last != nullptr && !IsCellSelected(last)) MakeOnlySelected(view, last);
+}
+
+}  // namespace pellon

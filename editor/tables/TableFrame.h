@@ -72,6 +72,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // The current cell's rectangle in the view's pixels, else the table's.
   CRect GetClientRect(CTableView* view) override;
   bool HasTextSel() const override;
+  // Several selected cells are shown inverted; else the current cell shows its text selection.
+  void DrawTextSel(CTableView* view, bool all) override;
   std::string GetText() const override;
   void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
   void SelectCell(CTableView* view, CBasicObj* cell) override;

@@ -1,0 +1,207 @@
+// What a person sees of the editing: the control in a host widget offscreen, real key and mouse events to its
+// window, and the painted window checked for the caret and the highlight of selections.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "editor/control/ControlFrame.h"
+#include "editor/control/PellonOCX.h"
+#include "editor/view/TableView.h"
+#include "tests/editor/control/InProcessControl.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+constexpr int kSetFileProtectType = 64;
+constexpr int kGetDocText = 432;
+
+bool IsDark(QRgb pixel) { return qGray(pixel) < 100; }
+
+// How many pixels of an area of the image are dark (ink, the caret, inverted paper).
+int DarkIn(const QImage& image, const QRect& area) {
+  int dark = 0;
+  const QRect inside = area.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) dark += IsDark(image.pixel(x, y)) ? 1 : 0;
+  }
+  return dark;
+}
+
+class Screen : public InProcessControlTest {
+ protected:
+  void SetUp() override {
+    InProcessControlTest::SetUp();
+    if (HasFatalFailure()) return;
+    QApplication::setCursorFlashTime(400);
+    auto* layout = new QVBoxLayout(&host);
+    other = new QLineEdit(&host);
+    layout->addWidget(other);
+    frame = control->Frame();
+    ASSERT_NE(frame, nullptr);
+    layout->addWidget(frame);
+    host.resize(900, 760);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    frame->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->hasFocus());
+  }
+
+  QImage Shot() { return frame->viewport()->grab().toImage(); }
+  CTableView& View() { return frame->View(); }
+  QRect CaretRect() { return View().CaretClientRect().ToQRect(); }
+  std::string DocText() { return Call(kGetDocText).Str(); }
+  // The band of the first text row: from the page's left to the caret's right, as high as the caret.
+  QRect RowBand() {
+    const QRect caret = CaretRect();
+    return QRect(caret.left() - 200, caret.top(), 200 + caret.width() + 20, caret.height());
+  }
+  // Waits (at most two seconds) until the caret's ink is as asked.
+  bool WaitForCaretInk(const QRect& caret, bool shown) {
+    for (int i = 0; i < 100; ++i) {
+      const int dark = DarkIn(Shot(), caret);
+      if (shown ? dark * 10 >= caret.width() * caret.height() * 8 : dark * 10 <= caret.width() * caret.height() * 2)
+        return true;
+      QTest::qWait(20);
+    }
+    return false;
+  }
+
+  QLineEdit* other = nullptr;
+  COFrame* frame = nullptr;
+};
+
+TEST_F(Screen, TheCaretBlinksWhereTypingGoesAndLeavesWithTheFocus) {
+  QTest::keyClicks(frame, QStringLiteral("ab"));
+  const QRect caret = CaretRect();
+  ASSERT_FALSE(caret.isEmpty());
+  EXPECT_EQ(caret.width(), 2);
+  EXPECT_GE(caret.height(), 12);
+  EXPECT_TRUE(WaitForCaretInk(caret, true));
+  // It blinks: the ink goes and comes back.
+  EXPECT_TRUE(WaitForCaretInk(caret, false));
+  EXPECT_TRUE(WaitForCaretInk(caret, true));
+  // The input method is told where the caret is (in the frame's own coordinates).
+  const QRect imRect = frame->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_EQ(imRect, caret.translated(frame->viewport()->geometry().topLeft()));
+
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(CaretRect().isEmpty());
+  EXPECT_LE(DarkIn(Shot(), caret), caret.height() / 2);
+
+  frame->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(CaretRect(), caret);
+  EXPECT_TRUE(WaitForCaretInk(caret, true));
+}
+
+TEST_F(Screen, TheCaretFollowsArrowsClicksScrollingAndZoom) {
+  QTest::keyClicks(frame, QStringLiteral("abcd"));
+  const QRect end = CaretRect();
+  ASSERT_FALSE(end.isEmpty());
+  QTest::keyClick(frame, Qt::Key_Left);
+  QTest::keyClick(frame, Qt::Key_Left);
+  const QRect moved = CaretRect();
+  EXPECT_LT(moved.left(), end.left());
+  EXPECT_EQ(moved.top(), end.top());
+  EXPECT_TRUE(WaitForCaretInk(moved, true));
+
+  // A click at the end of the text puts the caret back there.
+  QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, end.center() + QPoint(1, 0));
+  EXPECT_EQ(CaretRect(), end);
+
+  // Scrolling moves the caret with the text.
+  QScrollBar* bar = frame->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 20);
+  bar->setValue(bar->value() + 10);
+  QApplication::processEvents();
+  const QRect scrolled = CaretRect();
+  EXPECT_EQ(scrolled.left(), end.left());
+  EXPECT_LT(scrolled.top(), end.top());
+  EXPECT_TRUE(WaitForCaretInk(scrolled, true));
+
+  // A larger zoom makes a taller caret, again behind the text.
+  View().SetZoomMode(1, 200);
+  frame->RefreshLayout();
+  const QRect zoomed = CaretRect();
+  ASSERT_FALSE(zoomed.isEmpty());
+  EXPECT_GE(zoomed.height(), end.height() * 2 - 2);
+  EXPECT_TRUE(WaitForCaretInk(zoomed, true));
+  const QImage image = Shot();
+  EXPECT_GT(DarkIn(image, QRect(zoomed.left() - 60, zoomed.top(), 58, zoomed.height())), 30);  // the "d" and "c"
+}
+
+struct SelectionCase {
+  const char* name;
+  std::function<void(COFrame*, const QRect& end, const QRect& start)> select;
+};
+
+TEST_F(Screen, SelectionsAreShownInvertedAlsoAfterScrolling) {
+  const std::vector<SelectionCase> cases = {
+      {"Shift+Home", [](COFrame* f, const QRect&, const QRect&) { QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier); }},
+      {"Shift+Left", [](COFrame* f, const QRect&, const QRect&) {
+         for (int i = 0; i < 6; ++i) QTest::keyClick(f, Qt::Key_Left, Qt::ShiftModifier);
+       }},
+      {"Shift+End", [](COFrame* f, const QRect&, const QRect&) {
+         QTest::keyClick(f, Qt::Key_Home);
+         QTest::keyClick(f, Qt::Key_End, Qt::ShiftModifier);
+       }},
+      {"mouse drag", [](COFrame* f, const QRect& end, const QRect& start) {
+         QWidget* port = f->viewport();
+         QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start.center());
+         QTest::mouseMove(port, start.center() + QPoint(10, 0));
+         QTest::mouseMove(port, end.center() + QPoint(2, 0));
+         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end.center() + QPoint(2, 0));
+       }},
+  };
+  QTest::keyClicks(frame, QStringLiteral("abcdef"));
+  const QRect end = CaretRect();
+  QTest::keyClick(frame, Qt::Key_Home);
+  const QRect start = CaretRect();
+  QTest::keyClick(frame, Qt::Key_End);
+  ASSERT_LT(start.left(), end.left());
+  const QRect band(start.left(), end.top(), end.left() - start.left(), end.height());
+  const int plain = DarkIn(Shot(), band);
+  for (const SelectionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.select(frame, end, start);
+    QApplication::processEvents();
+    // The text's band is inverted: white paper turns dark, far more than the ink of six letters.
+    const int selected = DarkIn(Shot(), band);
+    EXPECT_GT(selected, band.width() * band.height() / 2);
+    EXPECT_GT(selected, plain * 3);
+    // Scrolled, the highlight moves with the text.
+    QScrollBar* bar = frame->verticalScrollBar();
+    bar->setValue(bar->value() + 10);
+    QApplication::processEvents();
+    const QRect moved = band.translated(0, -10);
+    EXPECT_GT(DarkIn(Shot(), moved), band.width() * band.height() / 2);
+    bar->setValue(bar->value() - 10);
+    QApplication::processEvents();
+    // A plain arrow ends the selection and the highlight goes.
+    QTest::keyClick(frame, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_LE(DarkIn(Shot(), band), plain + band.height() * 3);
+  }
+}
+
+TEST_F(Screen, KeysInAProtectedDocumentChangeNothing) {
+  QTest::keyClicks(frame, QStringLiteral("abc"));
+  const std::string before = DocText();
+  Call(kSetFileProtectType, {Variant(short{1})});
+  QTest::keyClicks(frame, QStringLiteral("xyz"));
+  QTest::keyClick(frame, Qt::Key_Backspace);
+  QTest::keyClick(frame, Qt::Key_Return);
+  EXPECT_EQ(DocText(), before);
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -191,6 +192,54 @@ TEST_F(Screen, SelectionsAreShownInvertedAlsoAfterScrolling) {
     QApplication::processEvents();
     EXPECT_LE(DarkIn(Shot(), band), plain + band.height() * 3);
   }
+}
+
+TEST_F(Screen, TheCaretShowsInThePageHeader) {
+  QTest::keyClicks(frame, QStringLiteral("body"));
+  const QRect body = CaretRect();
+  const int bodyScroll = frame->verticalScrollBar()->value();
+  ASSERT_TRUE(frame->OnCommand(CTableView::kCmdPageHeader));
+  QApplication::processEvents();
+  QTest::keyClicks(frame, QStringLiteral("head"));
+  frame->verticalScrollBar()->setValue(0);  // the top of the page in sight
+  QApplication::processEvents();
+  const QRect header = CaretRect();
+  ASSERT_FALSE(header.isEmpty());
+  EXPECT_LT(header.bottom(), body.top() + bodyScroll);
+  EXPECT_GE(header.top(), 0);
+  EXPECT_TRUE(WaitForCaretInk(header, true));
+}
+
+// The whole first page exported as an image (the page-image export), and its ink.
+int PageImageInk(COFrame* frame, const std::string& name) {
+  QTemporaryDir folder;
+  const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+  if (!frame->ExportPageBitmaps(path)) return -1;
+  const QImage image(QString::fromStdString(path));
+  return DarkIn(image, image.rect());
+}
+
+TEST_F(Screen, BoldChineseShowsMoreInkOnScreenAndInThePageImage) {
+  QInputMethodEvent typed;
+  typed.setCommitString(QStringLiteral("体温体温正常"));
+  QApplication::sendEvent(frame, &typed);
+  const QRect end = CaretRect();
+  QTest::keyClick(frame, Qt::Key_Home);
+  const QRect start = CaretRect();
+  QTest::keyClick(frame, Qt::Key_End);
+  ASSERT_LT(start.left(), end.left());
+  const QRect band(start.left(), end.top() - 4, end.left() - start.left(), end.height() + 8);
+  const int regular = DarkIn(Shot(), band);
+  const int regularPage = PageImageInk(frame, "regular.bmp");
+  ASSERT_GT(regular, 50);
+  ASSERT_GT(regularPage, 50);
+
+  QTest::keyClick(frame, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClick(frame, Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(frame, Qt::Key_End);
+  EXPECT_EQ(CaretRect(), end);  // measuring is unchanged: the text takes the same room
+  EXPECT_GT(DarkIn(Shot(), band), regular * 115 / 100);
+  EXPECT_GT(PageImageInk(frame, "bold.bmp"), regularPage * 115 / 100);
 }
 
 TEST_F(Screen, KeysInAProtectedDocumentChangeNothing) {

@@ -379,6 +379,7 @@ class CTableView {
     kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
     kCmdInsertEmbedded = 57856, kCmdFieldName = 33349, kCmdRotateChar = 33338,
     kCmdCircleSeal = 33231, kCmdEditSeal = 33225, kCmdRectSeal = 33232,
+    kCmdFontNameBox = 132, kCmdFontSizeBox = 133, kCmdZoomBox = 135,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);

@@ -11,6 +11,11 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/control/PellonOCXIds.h"
+#include "editor/model/TablePage.h"
+#include "editor/ui/EditorBars.h"
+#include "editor/ui/FlatComboBox.h"
+#include "editor/ui/ToolBars.h"
 #include "editor/view/TableView.h"
 #include "tests/editor/control/InProcessControl.h"
 
@@ -45,7 +50,7 @@ class Screen : public InProcessControlTest {
     layout->addWidget(other);
     frame = control->Frame();
     ASSERT_NE(frame, nullptr);
-    layout->addWidget(frame);
+    layout->addWidget(control->ControlWindow());
     host.resize(900, 760);
     host.show();
     host.activateWindow();
@@ -240,6 +245,57 @@ TEST_F(Screen, BoldChineseShowsMoreInkOnScreenAndInThePageImage) {
   EXPECT_EQ(CaretRect(), end);  // measuring is unchanged: the text takes the same room
   EXPECT_GT(DarkIn(Shot(), band), regular * 115 / 100);
   EXPECT_GT(PageImageInk(frame, "bold.bmp"), regularPage * 115 / 100);
+}
+
+TEST_F(Screen, TheHostShowsTheBarsWithTheZoomBoxAndItsWholePageEntry) {
+  QWidget* window = control->ControlWindow();
+  auto* bars = dynamic_cast<CEditorBars*>(window->findChild<QWidget*>(QStringLiteral("EditorBars")));
+  ASSERT_NE(bars, nullptr);
+  EXPECT_FALSE(bars->isVisible());
+  EXPECT_EQ(frame->geometry().top(), 0);
+
+  auto showBars = [this](bool show) {
+    ASSERT_EQ(control->Invoke(ocx::kShowBar, platform::DISPATCH_PROPERTYPUT, {Variant(show)}, nullptr, nullptr),
+              platform::S_OK);
+    QApplication::processEvents();
+  };
+  showBars(true);
+  ASSERT_TRUE(bars->isVisible());
+  EXPECT_TRUE(bars->MenuBar()->isVisible());
+  EXPECT_TRUE(bars->MainBar()->isVisible());
+  EXPECT_TRUE(bars->FormatBar()->isVisible());
+  EXPECT_EQ(frame->geometry().top(), bars->height() + 1);
+  EXPECT_EQ(frame->geometry().bottom(), window->height() - 1);
+  CFlatComboBox* zoom = bars->MainBar()->ZoomBox();
+  ASSERT_TRUE(zoom->isVisible());
+  // The bars are painted above the document: the window's top band is not the grey ground of the pages.
+  const QImage shot = window->grab().toImage();
+  EXPECT_NE(shot.pixel(zoom->mapTo(window, zoom->rect().center())), qRgb(128, 128, 128));
+
+  // A zoom typed into the box.
+  zoom->lineEdit()->selectAll();
+  QTest::keyClicks(zoom->lineEdit(), QStringLiteral("50"));
+  QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(View().GetZoom(), 50);
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("50%"));
+
+  // The whole-page entry: the page fits the window.
+  const int wholePage = zoom->findText(QStringLiteral("整页"));
+  ASSERT_EQ(wholePage, 9);
+  zoom->setCurrentIndex(wholePage);
+  emit zoom->activated(wholePage);
+  QApplication::processEvents();
+  EXPECT_EQ(View().m_zoomMode, 4);
+  ASSERT_NE(View().GetCurPage(), nullptr);
+  CRect page = View().GetCurPage()->GetRect();
+  View().OffsetRectByOrigin(page);
+  EXPECT_GE(page.top, 0);
+  EXPECT_LE(page.bottom, frame->viewport()->height());
+  EXPECT_TRUE(frame->hasFocus());  // the focus goes back to the document
+
+  showBars(false);
+  EXPECT_FALSE(bars->isVisible());
+  EXPECT_EQ(frame->geometry(), window->rect());
 }
 
 TEST_F(Screen, KeysInAProtectedDocumentChangeNothing) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,6 +297,52 @@ TEST_F(Screen, TheHostShowsTheBarsWithTheZoomBoxAndItsWholePageEntry) {
   showBars(false);
   EXPECT_FALSE(bars->isVisible());
   EXPECT_EQ(frame->geometry(), window->rect());
+}
+
+TEST_F(Screen, TheRubberBandAndTheHandlesOfADrawnRectangleArePainted) {
+  QWidget* port = frame->viewport();
+  const QPoint from(250, 250);
+  const QPoint to(400, 350);
+  // The rectangle tool: while dragging its outline follows the mouse; the rectangle is then selected.
+  ASSERT_TRUE(frame->OnCommand(CTableView::kCmdToolRect));
+  const QImage blank = Shot();
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(port, from + QPoint(20, 20));
+  QTest::mouseMove(port, to);
+  const QImage dragging = Shot();
+  const QRect topEdge(from.x() + 10, from.y() - 1, to.x() - from.x() - 20, 3);
+  EXPECT_EQ(DarkIn(blank, topEdge), 0);
+  EXPECT_GT(DarkIn(dragging, topEdge), topEdge.width() / 3);
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
+  ASSERT_EQ(View().Selection().size(), 1u);
+  // The handles: inverted squares at the corners of the selected rectangle.
+  const QImage selected = Shot();
+  for (const QPoint corner : {from, to, QPoint(from.x(), to.y()), QPoint(to.x(), from.y())}) {
+    SCOPED_TRACE(corner.x() * 1000 + corner.y());
+    EXPECT_GE(DarkIn(selected, QRect(corner - QPoint(3, 3), QSize(7, 7))), 20);
+  }
+  // Scrolled, the handles move with the page.
+  QScrollBar* bar = frame->verticalScrollBar();
+  bar->setValue(bar->value() + 10);
+  QApplication::processEvents();
+  EXPECT_GE(DarkIn(Shot(), QRect(from - QPoint(3, 13), QSize(7, 7))), 20);
+  bar->setValue(bar->value() - 10);
+  QApplication::processEvents();
+
+  // The select tool's rubber band over the empty margin of the page, gone when the button is released.
+  ASSERT_TRUE(frame->OnCommand(CTableView::kCmdObjSelectMode));  // the "select objects" mode
+  const QPoint bandFrom(35, 300);
+  const QPoint bandTo(95, 420);
+  const QRect bandTop(bandFrom.x() + 10, bandFrom.y() - 1, bandTo.x() - bandFrom.x() - 20, 3);
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, bandFrom);
+  QTest::mouseMove(port, bandFrom + QPoint(20, 20));
+  QTest::mouseMove(port, bandTo);
+  EXPECT_GT(DarkIn(Shot(), bandTop), bandTop.width() / 4);
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, bandTo);
+  EXPECT_EQ(DarkIn(Shot(), bandTop), 0);
+  // The rectangle is no longer selected: its handles are gone.
+  EXPECT_TRUE(View().Selection().empty());
+  EXPECT_LT(DarkIn(Shot(), QRect(to + QPoint(1, 1), QSize(3, 3))), 3);
 }
 
 TEST_F(Screen, KeysInAProtectedDocumentChangeNothing) {

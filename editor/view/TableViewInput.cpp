@@ -207,8 +207,11 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
   const bool ctrl = (modifiers & kMkControl) != 0;
   const bool shift = (modifiers & kMkShift) != 0;
   const bool textCur = IsTextToolCur() && text != nullptr;
+  // An object being edited extends its own selection.
+  CBasicObj* edited = !textCur && !m_selection.empty() && m_selection.front()->IsActive() ? m_selection.front() : nullptr;
   if (ctrl && shift && (key == kVkEnd || key == kVkHome)) {
     if (textCur) key == kVkEnd ? text->ExtendToBodyEnd(this) : text->ExtendToBodyStart(this);
+    if (edited != nullptr) key == kVkEnd ? edited->ExtendSelToTextEnd(this) : edited->ExtendSelToTextStart(this);
     return;
   }
   if (ctrl) {
@@ -236,6 +239,15 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
         default: text->CaretDown(this); break;
       }
       text->UpdateSelection(this, nullptr);
+    } else if (edited != nullptr) {
+      switch (key) {
+        case kVkEnd: edited->ExtendSelToLineEnd(this); break;
+        case kVkHome: edited->ExtendSelToLineStart(this); break;
+        case kVkLeft: edited->ExtendSelLeft(this); break;
+        case kVkUp: edited->ExtendSelUp(this); break;
+        case kVkRight: edited->ExtendSelRight(this); break;
+        default: edited->ExtendSelDown(this); break;
+      }
     }
     return;
   }

@@ -216,6 +216,26 @@ TEST_F(Screen, TheCaretShowsInThePageHeader) {
   EXPECT_TRUE(WaitForCaretInk(header, true));
 }
 
+TEST_F(Screen, ATextFrameShowsItsCaretAndItsSelection) {
+  QWidget* port = frame->viewport();
+  ASSERT_TRUE(frame->OnCommand(CTableView::kCmdToolTextFrame));
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, QPoint(250, 250));
+  QTest::mouseMove(port, QPoint(300, 280));
+  QTest::mouseMove(port, QPoint(500, 330));
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(500, 330));
+  ASSERT_EQ(View().Selection().size(), 1u);
+  QTest::keyClicks(frame, QStringLiteral("frame"));
+  const QRect end = CaretRect();
+  ASSERT_FALSE(end.isEmpty());
+  EXPECT_TRUE(QRect(250, 250, 250, 80).contains(end));
+  EXPECT_TRUE(WaitForCaretInk(end, true));
+  QTest::keyClick(frame, Qt::Key_Home, Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(CaretRect().isEmpty());  // hidden while text is selected
+  const QRect band(end.left() - 20, end.top() + 2, 18, end.height() - 4);
+  EXPECT_GT(DarkIn(Shot(), band), band.width() * band.height() / 2);
+}
+
 // The whole first page exported as an image (the page-image export), and its ink.
 int PageImageInk(COFrame* frame, const std::string& name) {
   QTemporaryDir folder;

@@ -496,9 +496,12 @@ void COFrame::paintEvent(QPaintEvent* event) {
     if (dirty.intersects(QRect(r.left, r.top, r.Width() + 8, r.Height() + 8))) visible.push_back(page);
   }
   // The paper of every page first, then the objects, so that nothing drawn past a page's edge is covered.
+  const int saved = dc.SaveDC();
   for (CTablePage* page : visible) page->DrawPaper(m_view.get(), &dc);
   for (CTablePage* page : visible) page->Draw(m_view.get(), &dc);
-  // Then the selections, inverted in window pixels, and the feedback of the tools and the caret on top.
+  // Then the selections, inverted in window pixels (whatever state the objects left), and the feedback of the
+  // tools and the caret on top.
+  dc.RestoreDC(saved);
   dc.SetViewportOrg(0, 0);
   m_view->PaintSelections(&dc);
   PaintFeedback(painter, dirty);

@@ -13,7 +13,10 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
+#include "editor/model/Geometry.h"
 #include "editor/model/TablePage.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/ui/EditorBars.h"
 #include "editor/ui/FlatComboBox.h"
 #include "editor/ui/ToolBars.h"
@@ -234,6 +237,31 @@ TEST_F(Screen, ATextFrameShowsItsCaretAndItsSelection) {
   EXPECT_TRUE(CaretRect().isEmpty());  // hidden while text is selected
   const QRect band(end.left() - 20, end.top() + 2, 18, end.height() - 4);
   EXPECT_GT(DarkIn(Shot(), band), band.width() * band.height() / 2);
+}
+
+TEST_F(Screen, SelectedCellsAreShownInverted) {
+  CTableFrame* table = View().OnTableSizePicked(2, 3);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->SelectAllCells(&View()), 2);
+  frame->verticalScrollBar()->setValue(0);  // the table in sight
+  frame->viewport()->update();
+  QApplication::processEvents();
+  const QImage image = Shot();
+  for (CTableCell* cell : table->GetAllCells()) {
+    CRect r = cell->GetRect();
+    LocalToClientRect(&View(), table, r);
+    const QRect inside = r.ToQRect().adjusted(3, 3, -3, -3);
+    EXPECT_GT(DarkIn(image, inside), inside.width() * inside.height() * 9 / 10);
+  }
+  // One cell alone is framed, not inverted.
+  table->ClearSelCells(&View());
+  table->AddSelCell(&View(), table->GetAllCells().front(), true);
+  frame->viewport()->update();
+  QApplication::processEvents();
+  CRect first = table->GetAllCells().front()->GetRect();
+  LocalToClientRect(&View(), table, first);
+  const QRect inside = first.ToQRect().adjusted(4, 4, -4, -4);
+  EXPECT_LT(DarkIn(Shot(), inside), inside.width() * inside.height() / 10);
 }
 
 // The whole first page exported as an image (the page-image export), and its ink.

@@ -1,6 +1,9 @@
 #include "editor/control/ControlFrame.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QWheelEvent>
@@ -133,6 +136,8 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   m_view->m_initialised = true;
   m_autoScroll.setInterval(kAutoScrollMs);
   connect(&m_autoScroll, &QTimer::timeout, this, [this] { AutoScrollTick(); });
+  m_view->Overlay().SetWidget(viewport());
+  connect(&m_caretBlink, &QTimer::timeout, this, [this] { OnCaretBlink(); });
   ConnectView();
   m_tabBar = new CWorkFormTabBar(this);
   m_tabBar->SetDocument(m_document.get());
@@ -196,6 +201,7 @@ void COFrame::ConnectView() {
   hooks.lButtonUp = [this] { if (m_listener.leftButtonUp) m_listener.leftButtonUp(); };
   hooks.lButtonDblClk = [this] { if (m_listener.leftButtonDblClk) m_listener.leftButtonDblClk(); };
   hooks.beforeContextMenu = [this] { if (m_listener.rightButtonDown) m_listener.rightButtonDown(); };
+  hooks.caretChanged = [this] { OnCaretChanged(); };
   hooks.keyDown = [this](int key, int flags, bool ctrl) {
     if (m_listener.keyDown) m_listener.keyDown(static_cast<short>(key), static_cast<short>(flags), ctrl);
   };
@@ -491,9 +497,81 @@ void COFrame::paintEvent(QPaintEvent* event) {
     if (dirty.intersects(QRect(r.left, r.top, r.Width() + 8, r.Height() + 8))) visible.push_back(page);
   }
   // The paper of every page first, then the objects, so that nothing drawn past a page's edge is covered.
+  const int saved = dc.SaveDC();
   for (CTablePage* page : visible) page->DrawPaper(m_view.get(), &dc);
   for (CTablePage* page : visible) page->Draw(m_view.get(), &dc);
+  // Then the selections, inverted in window pixels (whatever state the objects left), and the feedback of the
+  // tools and the caret on top.
+  dc.RestoreDC(saved);
+  dc.SetViewportOrg(0, 0);
+  m_view->PaintSelections(&dc);
+  PaintFeedback(painter, dirty);
   m_view->ClearPendingRepaints();
+}
+
+void COFrame::PaintFeedback(QPainter& painter, const QRect& dirty) {
+  painter.save();
+  painter.resetTransform();
+  painter.setClipRect(dirty);
+  m_view->Overlay().Paint(painter);
+  const CRect caret = m_view->CaretClientRect();
+  if (hasFocus() && m_caretBlinkOn && !caret.IsRectEmpty()) {
+    // The caret inverts what lies under it, as the system caret does.
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.fillRect(caret.ToQRect(), Qt::black);
+  }
+  painter.restore();
+}
+
+void COFrame::OnCaretChanged() {
+  const CRect caret = m_view->CaretClientRect();
+  if (!m_paintedCaret.IsRectEmpty()) viewport()->update(m_paintedCaret.ToQRect());
+  if (!caret.IsRectEmpty()) viewport()->update(caret.ToQRect());
+  m_paintedCaret = caret;
+  m_caretBlinkOn = true;
+  const int flash = QApplication::cursorFlashTime();
+  if (caret.IsRectEmpty() || flash <= 0) {
+    m_caretBlink.stop();
+  } else {
+    m_caretBlink.start(flash / 2);
+  }
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void COFrame::OnCaretBlink() {
+  const CRect caret = m_view->CaretClientRect();
+  if (caret.IsRectEmpty()) {
+    m_caretBlink.stop();
+    return;
+  }
+  m_caretBlinkOn = !m_caretBlinkOn;
+  viewport()->update(caret.ToQRect());
+  if (!m_paintedCaret.IsRectEmpty() && m_paintedCaret != caret) viewport()->update(m_paintedCaret.ToQRect());
+  m_paintedCaret = caret;
+}
+
+void COFrame::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  SetActiveTableView(m_view.get());
+  m_view->RefreshCaret();
+  OnCaretChanged();
+}
+
+void COFrame::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  m_view->DestroyCaret();
+  m_caretBlink.stop();
+  viewport()->update();
+}
+
+QVariant COFrame::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImEnabled) return true;
+  if (query == Qt::ImCursorRectangle) {
+    CRect caret = m_view->CaretClientRect();
+    if (caret.IsRectEmpty()) caret = m_paintedCaret;
+    return QRect(caret.ToQRect()).translated(viewport()->geometry().topLeft());
+  }
+  return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 void COFrame::resizeEvent(QResizeEvent* event) {

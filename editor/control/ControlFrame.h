@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMenu>
 #include <QTimer>
 #include <cstdint>
@@ -145,6 +146,9 @@ class COFrame : public QAbstractScrollArea {
   // Lays the pages out again after a change of zoom or pages, and repaints.
   void RefreshLayout();
 
+  // Where the caret is, for the input method's window.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -155,6 +159,8 @@ class COFrame : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -163,6 +169,11 @@ class COFrame : public QAbstractScrollArea {
 
  private:
   void ShowWorkForm(CWorkForm* form);
+  // The caret blinks while the frame has the focus: a change of the caret shows it at once and starts the
+  // blinking again; the input method is told where it is.
+  void OnCaretChanged();
+  void OnCaretBlink();
+  void PaintFeedback(QPainter& painter, const QRect& dirty);
   std::string NextSheetName();
   void UpdateScrollBars();
   void SyncOrigin();
@@ -181,6 +192,9 @@ class COFrame : public QAbstractScrollArea {
   std::unique_ptr<CTableView> m_view;
   Listener m_listener;
   QTimer m_autoScroll;
+  QTimer m_caretBlink;
+  bool m_caretBlinkOn = true;
+  CRect m_paintedCaret;  // the caret's rectangle as last asked to be painted
   QWidget* m_preview = nullptr;
   CWorkFormTabBar* m_tabBar = nullptr;
   CRulerWnd* m_hRuler = nullptr;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "editor/control/ControlFrame.h"
+#include "editor/control/ControlWindow.h"
 #include "editor/control/ControlTransfers.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/control/RtfReader.h"
@@ -88,9 +89,12 @@ platform::HRESULT CPellonOCX::GetPages(std::vector<platform::CLSID>* pages) {
 }
 
 QWidget* CPellonOCX::OnCreateWindow(QWidget* parent) {
-  auto* frame = new COFrame(this, parent);
-  ConnectFrame(frame);
-  return frame;
+  auto* window = new CControlWindow(this, parent);
+  window->SetFontTarget({[this](const std::string& name) { SetSelFontName(name); },
+                         [this](int size) { SetSelFontNum(size); }});
+  ConnectFrame(window->Frame());
+  window->ShowBars(bShowBar);
+  return window;
 }
 
 void CPellonOCX::ConnectFrame(COFrame* frame) {
@@ -115,7 +119,8 @@ void CPellonOCX::OnKeyDown(short key, short flags, bool ctrl) {
 }
 
 COFrame* CPellonOCX::Frame() const {
-  auto* frame = dynamic_cast<COFrame*>(Window());
+  auto* window = dynamic_cast<CControlWindow*>(Window());
+  COFrame* frame = window != nullptr ? window->Frame() : nullptr;
   if (frame != nullptr) SetActiveTableView(&frame->View());
   return frame;
 }
@@ -144,7 +149,7 @@ void CPellonOCX::OnFtpSettingsChanged() {
 }
 
 void CPellonOCX::OnShowBarChanged() {
-  // The control has no bars of its own yet: the document always fills the window.
+  if (auto* window = dynamic_cast<CControlWindow*>(Window())) window->ShowBars(bShowBar);
   if (COFrame* frame = Frame()) frame->RefreshLayout();
 }
 

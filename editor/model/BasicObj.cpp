@@ -216,16 +216,32 @@ CRect CBasicObj::GetHandleRect(CTableView* view, int n) const {
   return CRect(p.x - half, p.y - half, p.x + half, p.y + half);
 }
 
+namespace {
+
+// Asks the view's window to repaint the squares around an object's handles.
+void RepaintHandles(CTableView* view, CBasicObj* object) {
+  for (int n = 1; n <= object->GetHandleCount(); ++n) {
+    bool exists = false;
+    CPoint p = object->GetHandle(view, n, &exists);
+    if (!exists) continue;
+    LocalToClientPoint(view, object->GetParent(), p);
+    view->InvalidateWindowRect(CRect(p.x - 4, p.y - 4, p.x + 5, p.y + 5), false);
+  }
+}
+
+}  // namespace
+
 void CBasicObj::DrawTracker(CTableView* view, CDC* dc, int state, bool small) {
   if (view == nullptr) return;
   if ((IsButton() && GetLock() != 0) || IsRunState(view) || ProtectionType(view) != 0) return;
   if (state != 1 && state != 2) return;
-  std::unique_ptr<CDC> clientDc;
-  if (dc == nullptr) {
-    clientDc = std::make_unique<CDC>(view->Overlay());
-    clientDc->SetROP2(platform::R2_NOT);
+  // Without a device context the handles are the paint pass's: their places are repainted (the selected
+  // object draws them there), unless a paint pass is running.
+  CDC* target = dc != nullptr ? dc : view->PaintContext();
+  if (target == nullptr) {
+    RepaintHandles(view, this);
+    return;
   }
-  CDC* target = dc != nullptr ? dc : clientDc.get();
   const bool largeSquares = !small || IsKindOfNamed(this, "CLine");
   for (int n = 1; n <= GetHandleCount(); ++n) {
     bool exists = false;
@@ -509,10 +525,12 @@ void CBasicObj::InvertRect(CTableView* view, int left, int top, int right, int b
   r.NormalizeRect();
   CRect visible;
   if (!visible.IntersectRect(r, view->GetClientRectPixels())) return;
+  // Without a device context the window's paint pass draws it (it inverts every selection again).
+  if (dc == nullptr) dc = view->PaintContext();
   if (dc != nullptr) {
     dc->PatBlt(r.left, r.top, r.Width(), r.Height(), platform::DSTINVERT);
   } else {
-    view->Overlay().ToggleInvertedRect(r.ToQRect());
+    view->InvalidateWindowRect(r, false);
   }
 }
 

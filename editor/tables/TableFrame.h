@@ -73,6 +73,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // The current cell's rectangle in the view's pixels, else the table's.
   CRect GetClientRect(CTableView* view) override;
   bool HasTextSel() const override;
+  // Several selected cells are shown inverted; else the current cell shows its text selection.
+  void DrawTextSel(CTableView* view, bool all) override;
   std::string GetText() const override;
   // ---- the mouse and the keys while the table is edited (points in page coordinates; see TableInput.cpp) ----
   void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;

@@ -148,6 +148,17 @@ bool CTableFrame::HasTextSel() const {
   return (m_curCell != nullptr && m_curCell->HasTextSel()) || m_selCells.size() > 1;
 }
 
+void CTableFrame::DrawTextSel(CTableView* view, bool all) {
+  if (m_selCells.size() > 1) {
+    for (CTableCell* cell : m_selCells) {
+      const CRect r = cell->GetRect();
+      InvertRect(view, r.left, r.top, r.right, r.bottom, nullptr);
+    }
+    return;
+  }
+  if (m_curCell != nullptr) m_curCell->DrawTextSel(view, all);
+}
+
 std::string CTableFrame::GetText() const {
   return IsActive() && m_curCell != nullptr ? m_curCell->GetText() : std::string();
 }

@@ -167,21 +167,28 @@ int CharWidthCache::GetTextWidth(std::string_view cells) const {
 
 void CharWidthCache::GetCharAdvances(CTableView* view, std::string_view text, std::vector<int>& advances) const {
   advances.assign(text.size(), 0);
-  if (text.empty()) return;
-  const bool singleByte = static_cast<unsigned char>(text[0]) < 0x80;
+  // Character by character, whatever the run starts with: a single byte takes its table width, a double-byte
+  // character the double-byte width, half on each of its bytes.
   long long sum = 0;
   int previous = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (singleByte && byte < 0x80) {
-      sum += TableWidth(byte);
-    } else {
-      sum += DoubleByteWidth() / 2;
-    }
+  auto advanceTo = [&](size_t index, long long width) {
+    sum += width;
     int position = static_cast<int>((sum + 5) / 10);
     if (view != nullptr) view->MMToPixel(position);
-    advances[i] = i == 0 ? position : position - previous;
+    advances[index] = position - previous;
     previous = position;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      advanceTo(i, TableWidth(byte));
+    } else if (i + 1 < text.size()) {
+      advanceTo(i, DoubleByteWidth() / 2);
+      advanceTo(i + 1, DoubleByteWidth() - DoubleByteWidth() / 2);
+      ++i;
+    } else {
+      advanceTo(i, DoubleByteWidth() / 2);  // a lone lead byte at the end
+    }
   }
 }
 

@@ -171,7 +171,11 @@ class CSentence : public CBasicObj {
   // Empties the run: attribute list, justification tables, embedded object and revision information.
   void Empty();
   bool IsJustifiedInRow(CTableView* view) const;
-  bool DrawJustified(CTableView* view, CDC* dc, int y, const CRect& clip);
+  bool DrawJustified(CTableView* view, CDC* dc, const CRect& clip);
+  // Draws plain text with one advance per byte: each stretch of single-byte characters in the run's western
+  // font and each stretch of double-byte characters in its Chinese font, as if each were a run of its own.
+  void DrawByCharacters(CTableView* view, CDC* dc, std::string_view text, const std::vector<int>& advances,
+                        const CRect& clip);
   void RefreshJustifyAdvances(CTableView* view);
   int HitTestJustified(int x) const;
   int JustifiedCharPos(CTableView* view, int index);

@@ -110,15 +110,6 @@ void CSentence::Draw(CTableView* view, CDC* dc) {
     m_drawRect = CRect();
     return;
   }
-  const bool western = IsPrintableText(text);
-  platform::Font font;
-  if (!CreateRunFont(view, dc, font, western)) {
-    m_drawRect = CRect();
-    return;
-  }
-  const platform::Font oldFont = dc->SelectObject(font);
-  platform::TextMetrics metrics;
-  dc->GetTextMetrics(&metrics);
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
   COLORREF color = m_attrib.FontColor;
   if (IsPrintingOrPreview(view, dc) && view->m_monochromePrinting) color = 0;
@@ -134,21 +125,49 @@ void CSentence::Draw(CTableView* view, CDC* dc) {
     }
   }
   const COLORREF oldColor = dc->SetTextColor(color);
-  const int y = western ? -metrics.internalLeading : 0;
   if (justified) {
-    DrawJustified(view, dc, y, clip);
+    DrawJustified(view, dc, clip);
   } else {
     CharWidthCache cache(dc, this);
-    if (western) FromCharCellText(text, true);
+    FromCharCellText(text, false);
     std::vector<int> advances;
     cache.GetCharAdvances(view, text, advances);
-    DrawTextEffect(dc, 0, y, width, height, platform::ETO_CLIPPED, &clip, text, advances.data(),
-                   m_attrib.TextEffect);
+    DrawByCharacters(view, dc, text, advances, clip);
   }
   m_drawRect = CRect();
   dc->SetTextColor(oldColor);
   dc->SetBkMode(oldMode);
-  dc->SelectObject(oldFont);
+}
+
+void CSentence::DrawByCharacters(CTableView* view, CDC* dc, std::string_view text, const std::vector<int>& advances,
+                                 const CRect& clip) {
+  CRect pixels = m_rect;
+  view->MMToPixelRect(pixels);
+  int x = 0;
+  for (size_t i = 0; i < text.size();) {
+    // A stretch of single-byte characters, or of double-byte characters kept whole.
+    const bool western = static_cast<unsigned char>(text[i]) < 0x80;
+    size_t end = i;
+    int width = 0;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) < 0x80) == western) {
+      const size_t length = western || end + 1 >= text.size() ? 1 : 2;
+      for (size_t k = 0; k < length; ++k) width += advances[end + k];
+      end += length;
+    }
+    platform::Font font;
+    if (CreateRunFont(view, dc, font, western)) {
+      const platform::Font oldFont = dc->SelectObject(font);
+      platform::TextMetrics metrics;
+      dc->GetTextMetrics(&metrics);
+      // Western faces are raised by their internal leading, so that they stand on the Chinese base line.
+      const int y = western ? -metrics.internalLeading : 0;
+      DrawTextEffect(dc, x, y, width, pixels.Height(), platform::ETO_CLIPPED, &clip, text.substr(i, end - i),
+                     advances.data() + i, m_attrib.TextEffect);
+      dc->SelectObject(oldFont);
+    }
+    x += width;
+    i = end;
+  }
 }
 
 // ---- justified runs ----
@@ -248,33 +267,25 @@ void CSentence::RefreshJustifyAdvances(CTableView* view) {
   for (size_t i = 0; i + 1 < pixels.size(); ++i) j.advances.push_back(pixels[i + 1] - pixels[i]);
 }
 
-bool CSentence::DrawJustified(CTableView* view, CDC* dc, int y, const CRect& clip) {
+bool CSentence::DrawJustified(CTableView* view, CDC* dc, const CRect& clip) {
   RefreshJustifyAdvances(view);
   const auto& j = m_justify;
-  const bool western = IsWesternText();
   std::string text;
   std::vector<int> advances;
   for (size_t c = 0; c < j.codes.size(); ++c) {
     const auto first = static_cast<char>(j.codes[c] & 0xFF);
     const auto second = static_cast<char>(j.codes[c] >> 8);
     const auto entry = static_cast<size_t>(j.cellEntry[c]);
-    const bool isDouble = static_cast<unsigned char>(first) >= 0x80;
     auto advanceAt = [&j](size_t e) { return e < j.advances.size() ? j.advances[e] : 0; };
     text.push_back(first);
     advances.push_back(advanceAt(entry));
-    if (isDouble) {
+    if (static_cast<unsigned char>(first) >= 0x80) {
       text.push_back(second);
       advances.push_back(advanceAt(entry + 1));
-    } else if (!western) {
-      text.push_back(second);
-      advances.push_back(0);
     }
   }
   if (text.empty()) return false;
-  CRect pixels = m_rect;
-  view->MMToPixelRect(pixels);
-  DrawTextEffect(dc, 0, y, pixels.Width(), pixels.Height(), platform::ETO_CLIPPED, &clip, text, advances.data(),
-                 m_attrib.TextEffect);
+  DrawByCharacters(view, dc, text, advances, clip);
   return true;
 }
 

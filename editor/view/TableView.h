@@ -255,19 +255,33 @@ class CTableView {
  public:
   // ---- end of the table and chart commands ----
 
-  // ---- the system caret of the view's window (window pixels) ----
+  // ---- the system caret of the view's window ----
+  // Placed in window pixels; kept relative to the drawing origin so that it moves with the scrolled pages.
+  // Every change tells the window (Signals::caretChanged), which paints the caret blinking while it has the focus.
   struct CaretState {
-    CPoint pos;
+    CPoint pos;  // layout pixels (window pixels less the drawing origin)
     CSize size;
     bool created = false;
     bool visible = false;
   };
-  void CreateSolidCaret(int width, int height) { m_caret = {m_caret.pos, CSize(width, height), true, false}; }
-  void SetCaretPos(CPoint point) { m_caret.pos = point; }
-  void ShowCaret() { m_caret.visible = m_caret.created; }
-  void HideCaret() { m_caret.visible = false; }
-  void DestroyCaret() { m_caret = {}; }
+  void CreateSolidCaret(int width, int height);
+  void SetCaretPos(CPoint point);
+  void ShowCaret();
+  void HideCaret();
+  void DestroyCaret();
   const CaretState& Caret() const { return m_caret; }
+  // The caret's rectangle in window pixels; empty while it is hidden or destroyed.
+  CRect CaretClientRect() const;
+  // Shows the caret again where the editing is (after a change of zoom, a resize or on gaining the focus): the
+  // text tool re-shows its caret; else the one selected object places its own.
+  void RefreshCaret();
+
+  // ---- the selection feedback of a paint pass ----
+  // After the pages are drawn: the text selection of the first selected object (its selected cells for a
+  // table) and the text tool's selection are inverted on the paint context. While this runs, inverting with no
+  // device context draws on the paint context too; outside a paint pass it asks for a repaint instead.
+  void PaintSelections(CDC* dc);
+  CDC* PaintContext() const { return m_paintDc; }
 
   // ---- input from the window (client pixels; key codes are virtual-key codes) ----
   // What the view tells its frame and control; unset members are skipped.
@@ -278,6 +292,7 @@ class CTableView {
     std::function<void(int key, int flags, bool ctrl)> keyDown;
     std::function<void()> updateCommands;               // the frame refreshes its command states
     std::function<void(bool)> autoScrollTimer;          // start (true) or stop the 100 ms timer 2000
+    std::function<void()> caretChanged;                 // the caret was placed, shown, hidden or destroyed
   };
   Signals& GetSignals() { return m_signals; }
   // The mouse flags of a message: 1 left button, 2 right, 4 Shift, 8 Ctrl.
@@ -370,6 +385,7 @@ class CTableView {
     kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
     kCmdInsertEmbedded = 57856, kCmdFieldName = 33349, kCmdRotateChar = 33338,
     kCmdCircleSeal = 33231, kCmdEditSeal = 33225, kCmdRectSeal = 33232,
+    kCmdFontNameBox = 132, kCmdFontSizeBox = 133, kCmdZoomBox = 135,
   };
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
@@ -581,6 +597,8 @@ class CTableView {
   std::unique_ptr<CEmendDlg> m_revisionReview;
   int m_hisDeleteType = 0;
   CaretState m_caret;
+  CDC* m_paintDc = nullptr;
+  void NotifyCaretChanged();
   CSize m_clientSize{800, 600};
   // layout
   int m_layoutWidth = 0, m_layoutHeight = 0;

@@ -134,6 +134,10 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdEditCopy:
     case kCmdEditClear: return {CanCutOrCopy(), false};
     case kCmdEditPaste: return {CanPaste(), false};
+    // The boxes of the tool bars always take input.
+    case kCmdFontNameBox:
+    case kCmdFontSizeBox:
+    case kCmdZoomBox: return {true, false};
     case kCmdToolSelect: return {true, GetCurrentShape() == 0};
     case kCmdObjSelectMode: return {true, m_resetToSelectTool};
     case kCmdPageHeader: return {true, m_curWorkForm != nullptr && m_curWorkForm->GetPageHead() != nullptr};

@@ -112,9 +112,12 @@ void CTableView::SetZoomMode(int mode, int value) {
     default: return;
   }
   m_zoomMode = mode;
+  const int oldZoom = m_zoom;
   m_zoom = std::clamp(zoom, 10, 400);
   LayoutPages(false);
   EnsureVisible(nullptr);
+  // The caret keeps its place in the text: it is shown again at the new scale.
+  if (m_zoom != oldZoom && m_caret.created) RefreshCaret();
   InvalidateWindowRect(GetClientRectPixels(), false);
 }
 

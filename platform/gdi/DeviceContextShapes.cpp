@@ -138,6 +138,27 @@ bool ApplyRop(QPainter* painter, int rop2, QPen* pen, QBrush* brush) {
 
 }  // namespace
 
+namespace {
+
+// A pen that draws exactly the gaps of a styled pen, in another colour: its pattern is the styled pen's with
+// dashes and gaps exchanged.
+QPen GapPen(const QPen& styled, COLORREF colour) {
+  QPen gaps = styled;
+  gaps.setColor(ToQColor(colour));
+  const QList<qreal> pattern = styled.dashPattern();
+  if (pattern.size() < 2) return gaps;
+  QList<qreal> exchanged;
+  for (qsizetype i = 1; i < pattern.size(); ++i) exchanged.push_back(pattern[i]);
+  exchanged.push_back(pattern[0]);
+  gaps.setDashPattern(exchanged);
+  qreal total = 0;
+  for (qreal length : pattern) total += length;
+  gaps.setDashOffset(styled.dashOffset() + total - pattern[0]);
+  return gaps;
+}
+
+}  // namespace
+
 void DeviceContext::Impl::FillDevice(const QPainterPath& devicePath, const QBrush& brush, int rop2) {
   if (brush.style() == Qt::NoBrush) return;
   if (overlay != nullptr) {
@@ -159,17 +180,24 @@ void DeviceContext::Impl::StrokeDevice(const QPainterPath& devicePath, const Pen
   // the pixel boundaries so that curves light the same outer pixels as straight edges.
   const QPainterPath stroked = devicePath.translated(IsWide(qpen) ? QPointF(0.5, 0.5) : QPointF(0.25, 0.25));
   const bool dashed = qpen.style() == Qt::CustomDashLine;
+  // With an opaque background the gaps of a styled pen are drawn in the background colour, with the same mix
+  // (so a dotted black XOR outline shows by its inverted gaps).
+  const bool opaqueGaps = dashed && s.bkMode == OPAQUE;
   if (overlay != nullptr) {
+    if (opaqueGaps && rop2 != R2_COPYPEN) overlay->Toggle(stroked, GapPen(qpen, s.bkColor), QBrush(Qt::NoBrush), rop2);
     overlay->Toggle(stroked, qpen, QBrush(Qt::NoBrush), rop2);
     return;
   }
   if (painter == nullptr || ended) return;
   PreparePainter(baseTransform);
   QBrush none(Qt::NoBrush);
-  if (dashed && s.bkMode == OPAQUE && rop2 == R2_COPYPEN) {
+  if (opaqueGaps && rop2 == R2_COPYPEN) {
     QPen gaps(ToQColor(s.bkColor), 0);
     gaps.setCapStyle(Qt::FlatCap);
     painter->strokePath(stroked, gaps);
+  } else if (opaqueGaps) {
+    QPen gaps = GapPen(qpen, s.bkColor);
+    if (ApplyRop(painter, rop2, &gaps, &none)) painter->strokePath(stroked, gaps);
   }
   if (!ApplyRop(painter, rop2, &qpen, &none)) return;
   painter->strokePath(stroked, qpen);

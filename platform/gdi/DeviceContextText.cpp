@@ -128,6 +128,14 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
     QTransform place;
   };
   std::vector<TurnedGlyph> turned;
+  // Faces without the bold or italic variant asked for: slanted about the base line, emboldened by drawing
+  // the glyphs again a little to the right (in proportion to the size, so every device shows the same).
+  const double boldShift = std::max(1.0, font.emDevice * gdi_detail::kSyntheticBoldPerEm);
+  auto slantOf = [&font](int fontIndex) {
+    return font.face->SynthesisOf(fontIndex).italic ? QTransform(1, 0, -gdi_detail::kSyntheticSlant, 1, 0, 0)
+                                                    : QTransform();
+  };
+  outlines.setFillRule(Qt::WindingFill);
   for (size_t i = 0; i < chars.size(); ++i) {
     if (IsControl(chars[i].code)) continue;
     const gdi_detail::GlyphInfo& info = font.face->Glyph(chars[i].code);
@@ -141,8 +149,12 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
               QTransform::fromTranslate(at.x() + advance / 2.0, middle);
     }
     if (collect) {
-      const QPainterPath glyph = font.face->RawFontAt(info.fontIndex, font.emDevice).pathForGlyph(info.glyph);
+      const QPainterPath glyph =
+          slantOf(info.fontIndex).map(font.face->RawFontAt(info.fontIndex, font.emDevice).pathForGlyph(info.glyph));
       outlines.addPath(place.map(glyph));
+      if (font.face->SynthesisOf(info.fontIndex).bold) {
+        outlines.addPath((place * QTransform::fromTranslate(boldShift / font.stretch, 0)).map(glyph));
+      }
     } else if (turn) {
       turned.push_back({info.fontIndex, info.glyph, place});
     } else {
@@ -184,20 +196,29 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
   const QColor color = ToQColor(s.textColor);
   painter->setTransform(glyphFrame * baseTransform);
   painter->setPen(color);
+  // A glyph run at a transformation, twice for synthetic bold.
+  auto drawRun = [&](const QGlyphRun& run, int fontIndex, const QTransform& place) {
+    const QTransform slanted = slantOf(fontIndex) * place * glyphFrame * baseTransform;
+    painter->setTransform(slanted);
+    painter->drawGlyphRun(QPointF(0, 0), run);
+    if (font.face->SynthesisOf(fontIndex).bold) {
+      painter->setTransform(QTransform::fromTranslate(boldShift / font.stretch, 0) * slanted);
+      painter->drawGlyphRun(QPointF(0, 0), run);
+    }
+  };
   for (auto& [fontIndex, list] : glyphs) {
     QGlyphRun run;
     run.setRawFont(font.face->RawFontAt(fontIndex, font.emDevice));
     run.setGlyphIndexes(list.first);
     run.setPositions(list.second);
-    painter->drawGlyphRun(QPointF(0, 0), run);
+    drawRun(run, fontIndex, QTransform());
   }
   for (const TurnedGlyph& glyph : turned) {
     QGlyphRun run;
     run.setRawFont(font.face->RawFontAt(glyph.fontIndex, font.emDevice));
     run.setGlyphIndexes({glyph.glyph});
     run.setPositions({QPointF(0, 0)});
-    painter->setTransform(glyph.place * glyphFrame * baseTransform);
-    painter->drawGlyphRun(QPointF(0, 0), run);
+    drawRun(run, glyph.fontIndex, glyph.place);
   }
   if (!lines.isEmpty()) {
     painter->setTransform(frame * baseTransform);

@@ -17,6 +17,32 @@ constexpr double kReferencePixels = 256.0;
 // Sized fonts kept per face before the cache is emptied.
 constexpr size_t kMaxSizedFonts = 48;
 
+bool StyleHas(const QString& styleName, std::initializer_list<const char*> words) {
+  const QString style = styleName.toLower();
+  for (const char* word : words) {
+    if (style.contains(QLatin1String(word))) return true;
+  }
+  return false;
+}
+
+bool IsBoldStyle(const QString& styleName) {
+  return StyleHas(styleName, {"bold", "black", "heavy", "demi", "semibold", "extrabold", "ultra", "粗"});
+}
+
+bool IsItalicStyle(const QString& styleName) { return StyleHas(styleName, {"italic", "oblique", "slanted", "斜"}); }
+
+// The face itself, chosen by family and style name, so that nothing is faked for it.
+QRawFont PlainFace(const QRawFont& font) {
+  QFont plain(font.familyName());
+  plain.setStyleName(font.styleName());
+  plain.setPixelSize(static_cast<int>(kReferencePixels));
+  plain.setHintingPreference(QFont::PreferNoHinting);
+  plain.setKerning(false);
+  QRawFont raw = QRawFont::fromFont(plain);
+  if (!raw.isValid() || raw.familyName() != font.familyName() || raw.styleName() != font.styleName()) return font;
+  return raw;
+}
+
 bool SameFace(const QRawFont& a, const QRawFont& b) {
   return a.familyName() == b.familyName() && a.styleName() == b.styleName() && a.weight() == b.weight() &&
          a.style() == b.style();
@@ -24,7 +50,8 @@ bool SameFace(const QRawFont& a, const QRawFont& b) {
 
 }  // namespace
 
-FontFace::FontFace(const QString& family, int weight, bool italic) : family_(family) {
+FontFace::FontFace(const QString& family, int weight, bool italic)
+    : family_(family), bold_(weight >= 600), italic_(italic) {
   baseFont_ = QFont(family);
   baseFont_.setPixelSize(static_cast<int>(kReferencePixels));
   baseFont_.setWeight(static_cast<QFont::Weight>(std::clamp(weight <= 0 ? 400 : weight, 1, 1000)));
@@ -60,6 +87,11 @@ int FontFace::AddRawFont(const QRawFont& font) {
     if (SameFace(rawFonts_[i], font)) return static_cast<int>(i);
   }
   rawFonts_.push_back(font);
+  Synthesis synthesis;
+  synthesis.bold = bold_ && !IsBoldStyle(font.styleName());
+  synthesis.italic = italic_ && !IsItalicStyle(font.styleName());
+  synthesis_.push_back(synthesis);
+  drawFonts_.push_back(synthesis.bold || synthesis.italic ? PlainFace(font) : font);
   return static_cast<int>(rawFonts_.size() - 1);
 }
 
@@ -109,10 +141,15 @@ QRawFont FontFace::RawFontAt(int fontIndex, double emPixels) {
   auto found = sized_.find({fontIndex, key});
   if (found != sized_.end()) return found->second;
   if (sized_.size() >= kMaxSizedFonts) sized_.clear();
-  QRawFont font = rawFonts_[fontIndex];
+  QRawFont font = drawFonts_[fontIndex];
   font.setPixelSize(std::max(emPixels, 0.01));
   sized_.emplace(std::make_pair(fontIndex, key), font);
   return font;
+}
+
+Synthesis FontFace::SynthesisOf(int fontIndex) const {
+  if (fontIndex < 0 || fontIndex >= static_cast<int>(synthesis_.size())) return {};
+  return synthesis_[fontIndex];
 }
 
 QString FamilyOf(const LogFont& logFont) {

@@ -17,6 +17,17 @@
 
 namespace platform::gdi_detail {
 
+// What the drawing adds to a face that lacks the asked-for variant: a face without a bold (italic) variant is
+// drawn from its regular outlines, emboldened (slanted) by the drawing. Measuring is not affected.
+struct Synthesis {
+  bool bold = false;
+  bool italic = false;
+};
+
+// The slant of synthetic italics (x shift per unit of height) and the stroke that synthetic bold adds, per em.
+constexpr double kSyntheticSlant = 0.21;
+constexpr double kSyntheticBoldPerEm = 1.0 / 24.0;
+
 struct GlyphInfo {
   int fontIndex = 0;        // index into FontFace's raw fonts
   quint32 glyph = 0;        // glyph index in that font (0 = the missing-glyph box)
@@ -30,6 +41,8 @@ class FontFace {
   const GlyphInfo& Glyph(char32_t ch);
   // The font at an em size in device pixels, for drawing and outlines.
   QRawFont RawFontAt(int fontIndex, double emPixels);
+  // What the drawing must add to the glyphs of that font.
+  Synthesis SynthesisOf(int fontIndex) const;
 
   double AscentPerEm() const { return ascent_; }
   double DescentPerEm() const { return descent_; }
@@ -46,7 +59,11 @@ class FontFace {
 
   QString family_;
   QFont baseFont_;
-  std::vector<QRawFont> rawFonts_;  // at the reference size
+  std::vector<QRawFont> rawFonts_;   // at the reference size, for measuring
+  std::vector<QRawFont> drawFonts_;  // the same faces as drawn: without any variant the system would fake
+  std::vector<Synthesis> synthesis_;
+  bool bold_ = false;
+  bool italic_ = false;
   std::unordered_map<char32_t, GlyphInfo> glyphs_;
   std::map<std::pair<int, long long>, QRawFont> sized_;
   double ascent_ = 0.8, descent_ = 0.2, leading_ = 0, maxCharWidth_ = 1;

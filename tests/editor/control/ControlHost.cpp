@@ -26,7 +26,8 @@ HostedControl::HostedControl() {
 }
 
 QWidget* HostedControl::Viewport() const {
-  auto* area = dynamic_cast<QAbstractScrollArea*>(container_->ControlWidget());
+  QWidget* window = container_->ControlWidget();
+  auto* area = window != nullptr ? window->findChild<QAbstractScrollArea*>(QStringLiteral("COFrame")) : nullptr;
   return area != nullptr ? area->viewport() : nullptr;
 }
 

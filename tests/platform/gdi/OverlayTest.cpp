@@ -32,6 +32,32 @@ class SampleView : public QWidget {
 
 QImage Snapshot(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+// A dotted black outline mixed by XOR shows through its gaps, which an opaque background draws in white: on
+// white paper the gaps turn black, on black the gaps turn white; drawing it again removes it.
+TEST(GdiOverlay, DottedXorOutlineShowsOnWhiteAndOnBlack) {
+  SampleView view;
+  auto outline = [&view] {
+    DeviceContext dc(view.overlay);
+    dc.SetROP2(R2_XORPEN);
+    dc.SelectObject(Pen(PS_DOT, 1, RGB(0, 0, 0)));
+    dc.SelectObject(Brush::Null());
+    dc.Rectangle(10, 10, 90, 70);
+  };
+  outline();
+  const QImage shown = Snapshot(view);
+  int darkOnWhite = 0;
+  int lightOnBlack = 0;
+  for (int x = 12; x < 48; ++x) darkOnWhite += IsInk(shown, x, 10) ? 1 : 0;
+  for (int x = 52; x < 88; ++x) lightOnBlack += IsWhite(shown, x, 10) ? 1 : 0;
+  EXPECT_GE(darkOnWhite, 12);
+  EXPECT_LE(darkOnWhite, 24);
+  EXPECT_GE(lightOnBlack, 12);
+  outline();
+  EXPECT_TRUE(view.overlay.IsEmpty());
+  const QImage hidden = Snapshot(view);
+  for (int x = 12; x < 48; ++x) EXPECT_TRUE(IsWhite(hidden, x, 10)) << x;
+}
+
 TEST(GdiOverlay, InvertedRubberBandTogglesOnAndOff) {
   SampleView view;
   {

@@ -1,0 +1,407 @@
+// What a person sees of the editing: the control in a host widget offscreen, real key and mouse events to its
+// window, and the painted window checked for the caret and the highlight of selections.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "editor/control/ControlFrame.h"
+#include "editor/control/PellonOCX.h"
+#include "editor/control/PellonOCXIds.h"
+#include "editor/model/Geometry.h"
+#include "editor/model/TablePage.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/ui/EditorBars.h"
+#include "editor/ui/FlatComboBox.h"
+#include "editor/ui/ToolBars.h"
+#include "editor/view/TableView.h"
+#include "tests/editor/control/InProcessControl.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+constexpr int kSetFileProtectType = 64;
+constexpr int kGetDocText = 432;
+
+bool IsDark(QRgb pixel) { return qGray(pixel) < 100; }
+
+// How many pixels of an area of the image are dark (ink, the caret, inverted paper).
+int DarkIn(const QImage& image, const QRect& area) {
+  int dark = 0;
+  const QRect inside = area.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) dark += IsDark(image.pixel(x, y)) ? 1 : 0;
+  }
+  return dark;
+}
+
+class Screen : public InProcessControlTest {
+ protected:
+  void SetUp() override {
+    InProcessControlTest::SetUp();
+    if (HasFatalFailure()) return;
+    QApplication::setCursorFlashTime(400);
+    auto* layout = new QVBoxLayout(&host);
+    other = new QLineEdit(&host);
+    layout->addWidget(other);
+    frame = control->Frame();
+    ASSERT_NE(frame, nullptr);
+    layout->addWidget(control->ControlWindow());
+    host.resize(900, 760);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    frame->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->hasFocus());
+  }
+
+  QImage Shot() { return frame->viewport()->grab().toImage(); }
+  CTableView& View() { return frame->View(); }
+  QRect CaretRect() { return View().CaretClientRect().ToQRect(); }
+  std::string DocText() { return Call(kGetDocText).Str(); }
+  // The band of the first text row: from the page's left to the caret's right, as high as the caret.
+  QRect RowBand() {
+    const QRect caret = CaretRect();
+    return QRect(caret.left() - 200, caret.top(), 200 + caret.width() + 20, caret.height());
+  }
+  // Waits (at most two seconds) until the caret's ink is as asked.
+  bool WaitForCaretInk(const QRect& caret, bool shown) {
+    for (int i = 0; i < 100; ++i) {
+      const int dark = DarkIn(Shot(), caret);
+      if (shown ? dark * 10 >= caret.width() * caret.height() * 8 : dark * 10 <= caret.width() * caret.height() * 2)
+        return true;
+      QTest::qWait(20);
+    }
+    return false;
+  }
+
+  QLineEdit* other = nullptr;
+  COFrame* frame = nullptr;
+};
+
+TEST_F(Screen, TheCaretBlinksWhereTypingGoesAndLeavesWithTheFocus) {
+  QTest::keyClicks(frame, QStringLiteral("ab"));
+  const QRect caret = CaretRect();
+  ASSERT_FALSE(caret.isEmpty());
+  EXPECT_EQ(caret.width(), 2);
+  EXPECT_GE(caret.height(), 12);
+  EXPECT_TRUE(WaitForCaretInk(caret, true));
+  // It blinks: the ink goes and comes back.
+  EXPECT_TRUE(WaitForCaretInk(caret, false));
+  EXPECT_TRUE(WaitForCaretInk(caret, true));
+  // The input method is told where the caret is (in the frame's own coordinates).
+  const QRect imRect = frame->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_EQ(imRect, caret.translated(frame->viewport()->geometry().topLeft()));
+
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(CaretRect().isEmpty());
+  EXPECT_LE(DarkIn(Shot(), caret), caret.height() / 2);
+
+  frame->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(CaretRect(), caret);
+  EXPECT_TRUE(WaitForCaretInk(caret, true));
+}
+
+TEST_F(Screen, TheCaretFollowsArrowsClicksScrollingAndZoom) {
+  QTest::keyClicks(frame, QStringLiteral("abcd"));
+  const QRect end = CaretRect();
+  ASSERT_FALSE(end.isEmpty());
+  QTest::keyClick(frame, Qt::Key_Left);
+  QTest::keyClick(frame, Qt::Key_Left);
+  const QRect moved = CaretRect();
+  EXPECT_LT(moved.left(), end.left());
+  EXPECT_EQ(moved.top(), end.top());
+  EXPECT_TRUE(WaitForCaretInk(moved, true));
+
+  // A click at the end of the text puts the caret back there.
+  QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, end.center() + QPoint(1, 0));
+  EXPECT_EQ(CaretRect(), end);
+
+  // Scrolling moves the caret with the text.
+  QScrollBar* bar = frame->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 20);
+  bar->setValue(bar->value() + 10);
+  QApplication::processEvents();
+  const QRect scrolled = CaretRect();
+  EXPECT_EQ(scrolled.left(), end.left());
+  EXPECT_LT(scrolled.top(), end.top());
+  EXPECT_TRUE(WaitForCaretInk(scrolled, true));
+
+  // A larger zoom makes a taller caret, again behind the text.
+  View().SetZoomMode(1, 200);
+  frame->RefreshLayout();
+  const QRect zoomed = CaretRect();
+  ASSERT_FALSE(zoomed.isEmpty());
+  EXPECT_GE(zoomed.height(), end.height() * 2 - 2);
+  EXPECT_TRUE(WaitForCaretInk(zoomed, true));
+  const QImage image = Shot();
+  EXPECT_GT(DarkIn(image, QRect(zoomed.left() - 60, zoomed.top(), 58, zoomed.height())), 30);  // the "d" and "c"
+}
+
+struct SelectionCase {
+  const char* name;
+  std::function<void(COFrame*, const QRect& end, const QRect& start)> select;
+};
+
+TEST_F(Screen, SelectionsAreShownInvertedAlsoAfterScrolling) {
+  const std::vector<SelectionCase> cases = {
+      {"Shift+Home", [](COFrame* f, const QRect&, const QRect&) { QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier); }},
+      {"Shift+Left", [](COFrame* f, const QRect&, const QRect&) {
+         for (int i = 0; i < 6; ++i) QTest::keyClick(f, Qt::Key_Left, Qt::ShiftModifier);
+       }},
+      {"Shift+End", [](COFrame* f, const QRect&, const QRect&) {
+         QTest::keyClick(f, Qt::Key_Home);
+         QTest::keyClick(f, Qt::Key_End, Qt::ShiftModifier);
+       }},
+      {"mouse drag", [](COFrame* f, const QRect& end, const QRect& start) {
+         QWidget* port = f->viewport();
+         QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start.center());
+         QTest::mouseMove(port, start.center() + QPoint(10, 0));
+         QTest::mouseMove(port, end.center() + QPoint(2, 0));
+         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end.center() + QPoint(2, 0));
+       }},
+  };
+  QTest::keyClicks(frame, QStringLiteral("abcdef"));
+  const QRect end = CaretRect();
+  QTest::keyClick(frame, Qt::Key_Home);
+  const QRect start = CaretRect();
+  QTest::keyClick(frame, Qt::Key_End);
+  ASSERT_LT(start.left(), end.left());
+  const QRect band(start.left(), end.top(), end.left() - start.left(), end.height());
+  const int plain = DarkIn(Shot(), band);
+  for (const SelectionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.select(frame, end, start);
+    QApplication::processEvents();
+    // The text's band is inverted: white paper turns dark, far more than the ink of six letters.
+    const int selected = DarkIn(Shot(), band);
+    EXPECT_GT(selected, band.width() * band.height() / 2);
+    EXPECT_GT(selected, plain * 3);
+    // Scrolled, the highlight moves with the text.
+    QScrollBar* bar = frame->verticalScrollBar();
+    bar->setValue(bar->value() + 10);
+    QApplication::processEvents();
+    const QRect moved = band.translated(0, -10);
+    EXPECT_GT(DarkIn(Shot(), moved), band.width() * band.height() / 2);
+    bar->setValue(bar->value() - 10);
+    QApplication::processEvents();
+    // A plain arrow ends the selection and the highlight goes.
+    QTest::keyClick(frame, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_LE(DarkIn(Shot(), band), plain + band.height() * 3);
+  }
+}
+
+TEST_F(Screen, TheCaretShowsInThePageHeader) {
+  QTest::keyClicks(frame, QStringLiteral("body"));
+  const QRect body = CaretRect();
+  const int bodyScroll = frame->verticalScrollBar()->value();
+  ASSERT_TRUE(frame->OnCommand(CTableView::kCmdPageHeader));
+  QApplication::processEvents();
+  QTest::keyClicks(frame, QStringLiteral("head"));
+  frame->verticalScrollBar()->setValue(0);  // the top of the page in sight
+  QApplication::processEvents();
+  const QRect header = CaretRect();
+  ASSERT_FALSE(header.isEmpty());
+  EXPECT_LT(header.bottom(), body.top() + bodyScroll);
+  EXPECT_GE(header.top(), 0);
+  EXPECT_TRUE(WaitForCaretInk(header, true));
+}
+
+TEST_F(Screen, ATextFrameShowsItsCaretAndItsSelection) {
+  QWidget* port = frame->viewport();
+  ASSERT_TRUE(frame->OnCommand(CTableView::kCmdToolTextFrame));
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, QPoint(250, 250));
+  QTest::mouseMove(port, QPoint(300, 280));
+  QTest::mouseMove(port, QPoint(500, 330));
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(500, 330));
+  ASSERT_EQ(View().Selection().size(), 1u);
+  QTest::keyClicks(frame, QStringLiteral("frame"));
+  const QRect end = CaretRect();
+  ASSERT_FALSE(end.isEmpty());
+  EXPECT_TRUE(QRect(250, 250, 250, 80).contains(end));
+  EXPECT_TRUE(WaitForCaretInk(end, true));
+  QTest::keyClick(frame, Qt::Key_Home, Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(CaretRect().isEmpty());  // hidden while text is selected
+  const QRect band(end.left() - 20, end.top() + 2, 18, end.height() - 4);
+  EXPECT_GT(DarkIn(Shot(), band), band.width() * band.height() / 2);
+}
+
+TEST_F(Screen, SelectedCellsAreShownInverted) {
+  CTableFrame* table = View().OnTableSizePicked(2, 3);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->SelectAllCells(&View()), 2);
+  frame->verticalScrollBar()->setValue(0);  // the table in sight
+  frame->viewport()->update();
+  QApplication::processEvents();
+  const QImage image = Shot();
+  for (CTableCell* cell : table->GetAllCells()) {
+    CRect r = cell->GetRect();
+    LocalToClientRect(&View(), table, r);
+    const QRect inside = r.ToQRect().adjusted(3, 3, -3, -3);
+    EXPECT_GT(DarkIn(image, inside), inside.width() * inside.height() * 9 / 10);
+  }
+  // One cell alone is framed, not inverted.
+  table->ClearSelCells(&View());
+  table->AddSelCell(&View(), table->GetAllCells().front(), true);
+  frame->viewport()->update();
+  QApplication::processEvents();
+  CRect first = table->GetAllCells().front()->GetRect();
+  LocalToClientRect(&View(), table, first);
+  const QRect inside = first.ToQRect().adjusted(4, 4, -4, -4);
+  EXPECT_LT(DarkIn(Shot(), inside), inside.width() * inside.height() / 10);
+}
+
+// The whole first page exported as an image (the page-image export), and its ink.
+int PageImageInk(COFrame* frame, const std::string& name) {
+  QTemporaryDir folder;
+  const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+  if (!frame->ExportPageBitmaps(path)) return -1;
+  const QImage image(QString::fromStdString(path));
+  return DarkIn(image, image.rect());
+}
+
+TEST_F(Screen, BoldChineseShowsMoreInkOnScreenAndInThePageImage) {
+  QInputMethodEvent typed;
+  typed.setCommitString(QStringLiteral("体温体温正常"));
+  QApplication::sendEvent(frame, &typed);
+  const QRect end = CaretRect();
+  QTest::keyClick(frame, Qt::Key_Home);
+  const QRect start = CaretRect();
+  QTest::keyClick(frame, Qt::Key_End);
+  ASSERT_LT(start.left(), end.left());
+  const QRect band(start.left(), end.top() - 4, end.left() - start.left(), end.height() + 8);
+  const int regular = DarkIn(Shot(), band);
+  const int regularPage = PageImageInk(frame, "regular.bmp");
+  ASSERT_GT(regular, 50);
+  ASSERT_GT(regularPage, 50);
+
+  QTest::keyClick(frame, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClick(frame, Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(frame, Qt::Key_End);
+  EXPECT_EQ(CaretRect(), end);  // measuring is unchanged: the text takes the same room
+  EXPECT_GT(DarkIn(Shot(), band), regular * 115 / 100);
+  EXPECT_GT(PageImageInk(frame, "bold.bmp"), regularPage * 115 / 100);
+}
+
+TEST_F(Screen, TheHostShowsTheBarsWithTheZoomBoxAndItsWholePageEntry) {
+  QWidget* window = control->ControlWindow();
+  auto* bars = dynamic_cast<CEditorBars*>(window->findChild<QWidget*>(QStringLiteral("EditorBars")));
+  ASSERT_NE(bars, nullptr);
+  EXPECT_FALSE(bars->isVisible());
+  EXPECT_EQ(frame->geometry().top(), 0);
+
+  auto showBars = [this](bool show) {
+    ASSERT_EQ(control->Invoke(ocx::kShowBar, platform::DISPATCH_PROPERTYPUT, {Variant(show)}, nullptr, nullptr),
+              platform::S_OK);
+    QApplication::processEvents();
+  };
+  showBars(true);
+  ASSERT_TRUE(bars->isVisible());
+  EXPECT_TRUE(bars->MenuBar()->isVisible());
+  EXPECT_TRUE(bars->MainBar()->isVisible());
+  EXPECT_TRUE(bars->FormatBar()->isVisible());
+  EXPECT_EQ(frame->geometry().top(), bars->height() + 1);
+  EXPECT_EQ(frame->geometry().bottom(), window->height() - 1);
+  CFlatComboBox* zoom = bars->MainBar()->ZoomBox();
+  ASSERT_TRUE(zoom->isVisible());
+  // The bars are painted above the document: the window's top band is not the grey ground of the pages.
+  const QImage shot = window->grab().toImage();
+  EXPECT_NE(shot.pixel(zoom->mapTo(window, zoom->rect().center())), qRgb(128, 128, 128));
+
+  // A zoom typed into the box.
+  zoom->lineEdit()->selectAll();
+  QTest::keyClicks(zoom->lineEdit(), QStringLiteral("50"));
+  QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(View().GetZoom(), 50);
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("50%"));
+
+  // The whole-page entry: the page fits the window.
+  const int wholePage = zoom->findText(QStringLiteral("整页"));
+  ASSERT_EQ(wholePage, 9);
+  zoom->setCurrentIndex(wholePage);
+  emit zoom->activated(wholePage);
+  QApplication::processEvents();
+  EXPECT_EQ(View().m_zoomMode, 4);
+  ASSERT_NE(View().GetCurPage(), nullptr);
+  CRect page = View().GetCurPage()->GetRect();
+  View().OffsetRectByOrigin(page);
+  EXPECT_GE(page.top, 0);
+  EXPECT_LE(page.bottom, frame->viewport()->height());
+  EXPECT_TRUE(frame->hasFocus());  // the focus goes back to the document
+
+  showBars(false);
+  EXPECT_FALSE(bars->isVisible());
+  EXPECT_EQ(frame->geometry(), window->rect());
+}
+
+TEST_F(Screen, TheRubberBandAndTheHandlesOfADrawnRectangleArePainted) {
+  QWidget* port = frame->viewport();
+  const QPoint from(250, 250);
+  const QPoint to(400, 350);
+  // The rectangle tool: while dragging its outline follows the mouse; the rectangle is then selected.
+  ASSERT_TRUE(frame->OnCommand(CTableView::kCmdToolRect));
+  const QImage blank = Shot();
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(port, from + QPoint(20, 20));
+  QTest::mouseMove(port, to);
+  const QImage dragging = Shot();
+  const QRect topEdge(from.x() + 10, from.y() - 1, to.x() - from.x() - 20, 3);
+  EXPECT_EQ(DarkIn(blank, topEdge), 0);
+  EXPECT_GT(DarkIn(dragging, topEdge), topEdge.width() / 3);
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
+  ASSERT_EQ(View().Selection().size(), 1u);
+  // The handles: inverted squares at the corners of the selected rectangle.
+  const QImage selected = Shot();
+  for (const QPoint corner : {from, to, QPoint(from.x(), to.y()), QPoint(to.x(), from.y())}) {
+    SCOPED_TRACE(corner.x() * 1000 + corner.y());
+    EXPECT_GE(DarkIn(selected, QRect(corner - QPoint(3, 3), QSize(7, 7))), 20);
+  }
+  // Scrolled, the handles move with the page.
+  QScrollBar* bar = frame->verticalScrollBar();
+  bar->setValue(bar->value() + 10);
+  QApplication::processEvents();
+  EXPECT_GE(DarkIn(Shot(), QRect(from - QPoint(3, 13), QSize(7, 7))), 20);
+  bar->setValue(bar->value() - 10);
+  QApplication::processEvents();
+
+  // The select tool's rubber band over the empty margin of the page, gone when the button is released.
+  ASSERT_TRUE(frame->OnCommand(CTableView::kCmdObjSelectMode));  // the "select objects" mode
+  const QPoint bandFrom(35, 300);
+  const QPoint bandTo(95, 420);
+  const QRect bandTop(bandFrom.x() + 10, bandFrom.y() - 1, bandTo.x() - bandFrom.x() - 20, 3);
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, bandFrom);
+  QTest::mouseMove(port, bandFrom + QPoint(20, 20));
+  QTest::mouseMove(port, bandTo);
+  EXPECT_GT(DarkIn(Shot(), bandTop), bandTop.width() / 4);
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, bandTo);
+  EXPECT_EQ(DarkIn(Shot(), bandTop), 0);
+  // The rectangle is no longer selected: its handles are gone.
+  EXPECT_TRUE(View().Selection().empty());
+  EXPECT_LT(DarkIn(Shot(), QRect(to + QPoint(1, 1), QSize(3, 3))), 3);
+}
+
+TEST_F(Screen, KeysInAProtectedDocumentChangeNothing) {
+  QTest::keyClicks(frame, QStringLiteral("abc"));
+  const std::string before = DocText();
+  Call(kSetFileProtectType, {Variant(short{1})});
+  QTest::keyClicks(frame, QStringLiteral("xyz"));
+  QTest::keyClick(frame, Qt::Key_Backspace);
+  QTest::keyClick(frame, Qt::Key_Return);
+  EXPECT_EQ(DocText(), before);
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
@@ -315,6 +318,37 @@ TEST(FontPage, ListsTheDocumentNamesInOrderAndShowsTheFaceOfTheChosenOne) {
   // A click on 黑体 names its face below the list.
   QTest::mouseClick(fonts->viewport(), Qt::LeftButton, Qt::NoModifier, fonts->visualItemRect(fonts->item(1)).center());
   EXPECT_EQ(face->text(), QStringLiteral("黑体 → WenQuanYi Micro Hei"));
+}
+
+// A caption shows its "&" only as a doubled "&&"; a single "&" marks a mnemonic, which needs a control to go to.
+bool HasMnemonic(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] != QLatin1Char('&')) return true;
+    ++i;
+  }
+  return false;
+}
+
+TEST(PropertyPages, EveryCaptionWithAMnemonicHasItsControl) {
+  const std::vector<std::function<std::unique_ptr<CPropertyPage>()>> pages = {
+      [] { return std::make_unique<CCellValuePage>(); },    [] { return std::make_unique<CCellFontPage>(); },
+      [] { return std::make_unique<CCellTxtStylePage>(); }, [] { return std::make_unique<CCellFillPage>(); },
+      [] { return std::make_unique<CCellOutLookPage>(); },  [] { return std::make_unique<CObjOutLookPage>(); },
+      [] { return std::make_unique<CTblOutLookPage>(); },   [] { return std::make_unique<CObjPositionPage>(); },
+      [] { return std::make_unique<CCirclePosPage>(); },    [] { return std::make_unique<CLinePosPage>(); },
+      [] { return std::make_unique<COtherTblAttribPage>(); }, [] { return std::make_unique<CChartPage>(); }};
+  int mnemonics = 0;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    std::unique_ptr<CPropertyPage> page = pages[i]();
+    std::unique_ptr<QWidget> widget(page->CreateWidget());
+    for (QLabel* label : widget->findChildren<QLabel*>()) {
+      if (!HasMnemonic(label->text())) continue;
+      ++mnemonics;
+      EXPECT_NE(label->buddy(), nullptr) << "page " << i << ": " << label->text().toStdString();
+    }
+  }
+  EXPECT_GT(mnemonics, 10);
 }
 
 TEST(FontPage, TheSpacingCaptionsMnemonicMovesToItsBox) {

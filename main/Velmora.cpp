@@ -8,11 +8,13 @@
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TPellonOCX.h"
 #include "platform/gdi/FontAliases.h"
+#include "platform/win/ChineseLocale.h"
 
 int main(int argc, char** argv) {
   platform::UseShippedFontAliases();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velmora");
+  platform::UseChineseLocale();  // Qt's standard buttons and dialogs, dates and day names in Chinese
   QApplication::setQuitOnLastWindowClosed(false);
   // Every editor area of the program hosts the registered document-editor control.
   velmora::SetEditorControlFactory(velmora::PellonEditorControlFactory());

@@ -331,7 +331,7 @@ bool COFrame::SetCurWorkForm(const std::string& name) {
       return true;
     }
   }
-  platform::ShowMessage(QStringLiteral("工作表不存在!"));
+  platform::ShowMessage(QStringLiteral("工作表不存在!"), ModuleMessageTitle());
   return false;
 }
 

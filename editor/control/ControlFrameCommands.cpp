@@ -63,7 +63,7 @@ bool COFrame::OnFrameCommand(int id) {
     case kCmdInsertWorkFormAfter: InsertWorkForm(1, nullptr); return true;
     case kCmdDeleteWorkForm:
       if (m_document->GetProtectionType() == 0 && m_document->GetWorkFormCount() >= 2 &&
-          platform::ShowMessage(QStringLiteral("真的要删除工作表?"), {}, platform::MB_OKCANCEL) == platform::IDOK)
+          platform::ShowMessage(QStringLiteral("真的要删除工作表?"), ModuleMessageTitle(), platform::MB_OKCANCEL) == platform::IDOK)
         DeleteCurWorkForm();
       return true;
     case kCmdCopyWorkForm: CopyWorkForm(); return true;

@@ -47,8 +47,7 @@ std::string LowerAscii(std::string text) {
 
 // A message box titled with the module's application name.
 void ShowAppMessage(const char* utf8Text) {
-  platform::ShowMessage(QString::fromUtf8(utf8Text), QString::fromStdString(ModuleState().appName),
-                        platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  platform::ShowMessage(QString::fromUtf8(utf8Text), ModuleMessageTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 // Whether a name is a remote source (an HTTP or HTTPS address, or an FTP name) rather than a local path.
@@ -177,7 +176,7 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
                   : OpenHttpRemoteFile(name);
     if (!ModuleState().lastError.empty()) {
       platform::ShowMessage(QString::fromStdString(ModuleState().lastError),
-                            QString::fromStdString(ModuleState().appName),
+                            ModuleMessageTitle(),
                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
       return false;
     }
@@ -286,7 +285,7 @@ bool CPellonOCX::SetMimeFileString(const std::string& mime) {
   std::string native;
   if (TextFormToNativeBytes(mime, native) != TextFormStatus::kOk) {
     frame->NewFile();
-    platform::ShowMessageCp936(TextFormUnzipFailedMessage(), Ansi(ModuleState().appName));
+    platform::ShowMessageCp936(TextFormUnzipFailedMessage(), platform::QStringToCp936(ModuleMessageTitle()));
     return false;
   }
   frame->View().UndoManager().ClearUndoList();
@@ -547,6 +546,10 @@ short CPellonOCX::GetHisDeleteType() {
 }
 
 void CPellonOCX::SetAppName(const std::string& name) { ModuleState().appName = name; }
+
+QString ModuleMessageTitle() {
+  return ModuleState().appName.empty() ? QStringLiteral("PELLONOCX2") : QString::fromStdString(ModuleState().appName);
+}
 
 std::string CPellonOCX::GetWindowsTempPath() {
   const std::string folder = platform::TempFolder();

@@ -349,6 +349,11 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   // Prints the current work form on the given printer (after the paper and scale steps); false when nothing
   // was printed.
   bool PrintOn(QPrinter& printer);
+  // Points a printer at the chosen (or default) printer; with no printer installed at all, at a PDF file
+  // (Qt's PDF output) that the print dialog shows and lets the user move. False when neither is possible.
+  static bool PrepareOutput(QPrinter& printer);
+  // The PDF file printing goes to when no printer is installed.
+  static QString PdfOutputFile();
   std::string GetAllPrinterName();
   bool SelectPrinter(const std::string& name);
   std::string GetDefaultPrinterName();
@@ -401,5 +406,7 @@ struct PellonModuleState {
   int printOrientation = -1;
 };
 PellonModuleState& ModuleState();
+// The title of the control's message boxes: the application name the host set, else the module's own name.
+QString ModuleMessageTitle();
 
 }  // namespace pellon

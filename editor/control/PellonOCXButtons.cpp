@@ -41,7 +41,7 @@ void CPellonOCX::ActivateSheet(const std::string& workFormName) {
   COFrame* frame = Frame();
   if (frame == nullptr) return;
   if (!frame->SetCurWorkForm(workFormName)) {
-    platform::ShowMessage(QStringLiteral("工作表不存在!"), QString::fromStdString(ModuleState().appName),
+    platform::ShowMessage(QStringLiteral("工作表不存在!"), ModuleMessageTitle(),
                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
   }
 }

@@ -290,7 +290,7 @@ short GetCurSelCellNum(C& c) {
 void OnSubReportSettingDlg(C& c) {
   CTableView* view = c.View();
   if (view == nullptr || c.WorkForm() == nullptr) return;
-  const QString caption = QString::fromStdString(ModuleState().appName);
+  const QString caption = ModuleMessageTitle();
   CTableFrame* table = view->GetSelTable();
   if (table == nullptr) {
     platform::ShowMessage(QStringLiteral("请选中表格。"), caption);

@@ -50,7 +50,7 @@ class WaitCursor {
 
 void ShowError(const std::string& utf8Text) {
   if (utf8Text.empty()) return;
-  platform::ShowMessage(QString::fromStdString(utf8Text), QString::fromStdString(ModuleState().appName),
+  platform::ShowMessage(QString::fromStdString(utf8Text), ModuleMessageTitle(),
                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 

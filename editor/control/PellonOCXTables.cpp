@@ -295,7 +295,7 @@ bool CPellonOCX::CreateChart(double left, double top, const std::string& name, c
 
 bool CPellonOCX::SetChartType(const std::string& chartName, short type) {
   if (type < 0 || type > 6) {
-    platform::ShowMessage(QString::fromUtf8("不存在类型为%1的图表！").arg(type));
+    platform::ShowMessage(QString::fromUtf8("不存在类型为%1的图表！").arg(type), ModuleMessageTitle());
     return false;
   }
   CBasicObj* object = FindObjByName(chartName, nullptr);

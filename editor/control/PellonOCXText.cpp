@@ -165,7 +165,7 @@ void CPellonOCX::SetSelFontName(const std::string& name) {
 void CPellonOCX::SetSelFontNum(int size) {
   const bool valid = size == 0 || (size >= -14 && size <= -1) || (size >= 5 && size <= 747);
   if (!valid) {
-    platform::ShowMessage(QStringLiteral("设置的字号不合法！"), QString::fromStdString(ModuleState().appName));
+    platform::ShowMessage(QStringLiteral("设置的字号不合法！"), ModuleMessageTitle());
     return;
   }
   SetSelAttribute(kCodeFontNum, size, {});

@@ -1,7 +1,10 @@
 // The control's methods that reach the editing view and its frame: work-form switching events, tools, the
 // selected text, printing and the printer.
 
+#include <QDir>
 #include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
@@ -15,7 +18,7 @@ namespace pellon {
 
 namespace {
 
-void ShowCannotPrint() { platform::ShowMessage(QStringLiteral("无法启动打印作业。")); }
+void ShowCannotPrint() { platform::ShowMessage(QStringLiteral("无法启动打印作业。"), ModuleMessageTitle()); }
 
 }  // namespace
 
@@ -69,14 +72,31 @@ bool CPellonOCX::PrintOn(QPrinter& printer) {
   return view->PrintPages(printer, request) > 0;
 }
 
+QString CPellonOCX::PdfOutputFile() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  return QDir(folder).filePath(QStringLiteral("打印文件.pdf"));
+}
+
+bool CPellonOCX::PrepareOutput(QPrinter& printer) {
+  if (DefaultPrinterName(ModulePrinter()) != "Failed") {
+    printer.setPrinterName(QString::fromStdString(platform::Cp936ToUtf8(ModulePrinter().device)));
+    return true;
+  }
+  // Printers without a default one: nothing is guessed.
+  if (!QPrinterInfo::availablePrinters().isEmpty()) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(PdfOutputFile());
+  return true;
+}
+
 void CPellonOCX::OnPrint() {
   if (View() == nullptr) return;
-  if (DefaultPrinterName(ModulePrinter()) == "Failed") {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!PrepareOutput(printer)) {
     ShowCannotPrint();
     return;
   }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPrinterName(QString::fromStdString(platform::Cp936ToUtf8(ModulePrinter().device)));
   QPrintDialog dialog(&printer, Frame());
   if (dialog.exec() != QDialog::Accepted) return;
   if (!PrintOn(printer)) ShowCannotPrint();
@@ -84,12 +104,16 @@ void CPellonOCX::OnPrint() {
 
 void CPellonOCX::OnDirectPrint() {
   if (View() == nullptr) return;
-  if (DefaultPrinterName(ModulePrinter()) == "Failed") {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!PrepareOutput(printer)) {
     ShowCannotPrint();
     return;
   }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPrinterName(QString::fromStdString(platform::Cp936ToUtf8(ModulePrinter().device)));
+  // Without a printer there is nothing to print to directly: the print dialog shows the PDF file instead.
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    QPrintDialog dialog(&printer, Frame());
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
   if (!PrintOn(printer)) ShowCannotPrint();
 }
 

@@ -20,6 +20,7 @@
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/NumberText.h"
+#include "platform/gdi/FontAliases.h"
 
 namespace pellon {
 
@@ -229,10 +230,8 @@ int SizeCodeOfText(const QString& text, int current) {
 
 QStringList CCellFontPage::ListedFonts() {
   QStringList fonts;
-  for (const QString& family : QFontDatabase::families()) {
-    if (family.contains(QStringLiteral("711")) || !QFontDatabase::isScalable(family)) continue;
-    fonts << family;
-  }
+  for (const platform::DocumentFontFace& face : platform::DocumentFontFaces())
+    if (!face.name.contains(QStringLiteral("711"))) fonts << face.name;
   return fonts;
 }
 
@@ -246,9 +245,17 @@ QWidget* CCellFontPage::CreateWidget() {
   fontName->setObjectName(QStringLiteral("fontName"));
   auto* fonts = new QListWidget(widget);
   fonts->setObjectName(QStringLiteral("fonts"));
-  fonts->addItems(ListedFonts());
+  for (const QString& family : ListedFonts()) {
+    auto* item = new QListWidgetItem(family, fonts);
+    item->setToolTip(platform::FontFaceMappingText(family));
+  }
   const auto matches = fonts->findItems(Q(m_fontName), Qt::MatchExactly);
   if (!matches.isEmpty()) fonts->setCurrentItem(matches.front());
+  // Under the list: the installed face the chosen name is drawn with.
+  auto* face = new QLabel(platform::FontFaceMappingText(Q(m_fontName)), widget);
+  face->setObjectName(QStringLiteral("fontFace"));
+  QObject::connect(fontName, &QLineEdit::textChanged, face,
+                   [face](const QString& name) { face->setText(platform::FontFaceMappingText(name)); });
   grid->addWidget(new QLabel(QStringLiteral("字体:"), widget), 0, 0);
   grid->addWidget(fontName, 1, 0);
   grid->addWidget(fonts, 2, 0);
@@ -311,9 +318,10 @@ QWidget* CCellFontPage::CreateWidget() {
 
   auto* spacing = MakeLengthEdit(widget, "charMargin", m_charMargin, 0, 50);
   auto* spacingRow = new QHBoxLayout;
-  spacingRow->addWidget(new QLabel(QStringLiteral("&G.字间距:"), widget));
+  spacingRow->addWidget(MakeBuddyLabel(QStringLiteral("&G.字间距:"), spacing, widget));
   spacingRow->addWidget(spacing);
   grid->addLayout(spacingRow, 3, 0);
+  grid->addWidget(face, 3, 1, 1, 2);
 
   auto* preview = new PreviewBox(widget, [this](QPainter& painter, const QRect& box) {
     painter.setPen(Qt::black);
@@ -557,9 +565,9 @@ QWidget* CCellOutLookPage::CreateWidget() {
   layout->addWidget(button("bottom", QStringLiteral("下"), [this] { ToggleLine(kBottom); }), 3, 1);
   auto* style = MakeLineStyleCombo(widget, "lineStyle", m_lineStyle, false);
   auto* colour = new ColourButton(widget, "lineColour", m_lineColour, false);
-  layout->addWidget(new QLabel(QStringLiteral("&L.线形:"), widget), 4, 0);
+  layout->addWidget(MakeBuddyLabel(QStringLiteral("&L.线形:"), style, widget), 4, 0);
   layout->addWidget(style, 4, 1, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("&C.颜色:"), widget), 5, 0);
+  layout->addWidget(MakeBuddyLabel(QStringLiteral("&C.颜色:"), colour, widget), 5, 0);
   layout->addWidget(colour, 5, 1, 1, 2);
   QObject::connect(style, &QComboBox::activated, widget, [this, style] { m_lineStyle = LineStyleOf(style); });
   colour->onChosen = [this](COLORREF chosen) { m_lineColour = chosen; };

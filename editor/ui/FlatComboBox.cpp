@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "editor/ui/UiBarStrings.h"
+#include "platform/gdi/FontAliases.h"
 #include "platform/text/Cp936.h"
 
 namespace pellon {
@@ -116,29 +117,28 @@ CFontNameComboBox::CFontNameComboBox(QWidget* parent)
 }
 
 QStringList CFontNameComboBox::DocumentFamilies() {
-  return {QStringLiteral("宋体"),        QStringLiteral("新宋体"),   QStringLiteral("黑体"),
-          QStringLiteral("楷体_GB2312"), QStringLiteral("仿宋_GB2312"), QStringLiteral("楷体"),
-          QStringLiteral("仿宋"),        QStringLiteral("微软雅黑")};
+  QStringList names;
+  for (const platform::DocumentFontFace& face : platform::DocumentFontFaces()) names.append(face.name);
+  return names;
 }
 
-void CFontNameComboBox::FillFamilies(const std::vector<std::pair<QString, bool>>& families) {
-  QStringList names;
-  for (const auto& [name, scalable] : families) {
-    if (!scalable || name.contains(QStringLiteral("711")) || names.contains(name)) continue;
-    names.append(name);
-  }
-  names.sort();
+void CFontNameComboBox::FillFaces(const std::vector<platform::DocumentFontFace>& faces) {
   clear();
-  addItems(names);
+  for (const platform::DocumentFontFace& face : faces) {
+    if (face.name.contains(QStringLiteral("711")) || findText(face.name, Qt::MatchExactly) >= 0) continue;
+    addItem(face.name);
+    setItemData(count() - 1, face.name + QStringLiteral(" → ") + face.face, Qt::ToolTipRole);
+  }
 }
 
 bool CFontNameComboBox::Create() {
-  std::vector<std::pair<QString, bool>> families;
-  for (const QString& family : QFontDatabase::families()) families.emplace_back(family, QFontDatabase::isScalable(family));
-  for (const QString& family : DocumentFamilies()) families.emplace_back(family, true);
-  FillFamilies(families);
+  FillFaces(platform::DocumentFontFaces());
+  // The box's own tip names the face the shown name is drawn with.
+  connect(this, &QComboBox::currentTextChanged, this,
+          [this](const QString& name) { setToolTip(platform::FontFaceMappingText(name)); });
   const int song = findText(QStringLiteral("宋体"), Qt::MatchExactly);
   if (song >= 0) setCurrentIndex(song);
+  setToolTip(platform::FontFaceMappingText(currentText()));
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/ui/TipWindows.h"
+#include "platform/gdi/FontAliases.h"
 
 namespace pellon {
 
@@ -71,12 +72,12 @@ class CFontNameComboBox : public CFontSampleComboBox {
  public:
   static constexpr int kId = 132;
   explicit CFontNameComboBox(QWidget* parent = nullptr);
-  // Fills the list with the scalable font families of the display (and the document family names the
-  // program's font configuration provides), selects "宋体" and returns true.
+  // Fills the list with the family names documents store (宋体, 黑体, 楷体, 仿宋, 隶书 …, in that order), each
+  // with the installed face it is drawn with as its tip, selects "宋体" and returns true.
   bool Create();
-  // Fills the list from (family, scalable) pairs: scalable families whose name has no "711", sorted.
-  void FillFamilies(const std::vector<std::pair<QString, bool>>& families);
-  // The Chinese family names documents use, provided by the program's font configuration.
+  // Fills the list from names and faces, in their order: names with "711" and repeated names are left out.
+  void FillFaces(const std::vector<platform::DocumentFontFace>& faces);
+  // The family names the list offers, in list order.
   static QStringList DocumentFamilies();
 
  protected:

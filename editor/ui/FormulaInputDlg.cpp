@@ -250,8 +250,8 @@ void CFormulaInputDlg::Show(QWidget* parent) {
   auto* description = new QPlainTextEdit(functions);
   description->setObjectName(QStringLiteral("description"));
   description->setReadOnly(true);
-  lists->addWidget(new QLabel(QStringLiteral("函数分类(&G):"), functions), 0, 0);
-  lists->addWidget(new QLabel(QStringLiteral("函数名称(&N):"), functions), 0, 1);
+  lists->addWidget(MakeBuddyLabel(QStringLiteral("函数分类(&G):"), categories, functions), 0, 0);
+  lists->addWidget(MakeBuddyLabel(QStringLiteral("函数名称(&N):"), names, functions), 0, 1);
   lists->addWidget(categories, 1, 0);
   lists->addWidget(names, 1, 1);
   lists->addWidget(new QLabel(QStringLiteral("函数描述:"), functions), 2, 0);

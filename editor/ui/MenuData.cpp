@@ -131,8 +131,8 @@ int CMenuDataDlg::DoModal() {
   auto* layout = new QGridLayout(&dialog);
   auto* types = new QListWidget(&dialog);
   auto* items = new QListWidget(&dialog);
-  layout->addWidget(new QLabel(QStringLiteral("&S.菜单类型:"), &dialog), 0, 0);
-  layout->addWidget(new QLabel(QStringLiteral("&I.菜单选项:"), &dialog), 0, 1);
+  layout->addWidget(MakeBuddyLabel(QStringLiteral("&S.菜单类型:"), types, &dialog), 0, 0);
+  layout->addWidget(MakeBuddyLabel(QStringLiteral("&I.菜单选项:"), items, &dialog), 0, 1);
   layout->addWidget(types, 1, 0);
   layout->addWidget(items, 1, 1);
   auto* add = new QPushButton(QStringLiteral("增加菜单类型"), &dialog);

@@ -5,6 +5,7 @@
 #include <QDoubleValidator>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <cmath>
 
@@ -224,6 +225,12 @@ QComboBox* MakePictureCombo(QWidget* parent, const char* name, int row) {
   combo->addItems({QStringLiteral("无"), QStringLiteral("居中"), QStringLiteral("平铺"), QStringLiteral("拉伸")});
   combo->setCurrentIndex(row);
   return combo;
+}
+
+QLabel* MakeBuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(buddy);
+  return label;
 }
 
 }  // namespace pellon

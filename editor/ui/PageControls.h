@@ -13,6 +13,7 @@
 #include "editor/model/Types.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -33,6 +34,10 @@ QLineEdit* MakeLengthEdit(QWidget* parent, const char* name, int tenths, double 
 int TakeLength(const QLineEdit* edit, double minMm);
 // The millimetres of a length in 0.1 mm as the boxes show them ("12.3").
 QString LengthText(int tenths);
+
+// A caption whose "&X" is the mnemonic of the control it names: Alt+X moves to that control, and the "&" is
+// not shown.
+QLabel* MakeBuddyLabel(const QString& text, QWidget* buddy, QWidget* parent);
 
 QLineEdit* MakeIntEdit(QWidget* parent, const char* name, int value);
 // Reads the box as an integer in [min, max]; otherwise shows the range message, focuses the box and answers

@@ -8,6 +8,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
+#include "main/workstation/FormSupport.h"
 
 namespace velmora {
 
@@ -174,19 +175,22 @@ void NursingGrid::PostEditor() {
   }
 }
 
+void NursingGrid::MoveToNextColumn() {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return;
+  int next = current.column() + 1;
+  while (next < model()->columnCount() && isColumnHidden(next)) ++next;
+  if (next < model()->columnCount()) setCurrentIndex(model()->index(current.row(), next));
+}
+
 void NursingGrid::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Down) {
     event->accept();  // neither moves down nor appends a row
     return;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    const QModelIndex current = currentIndex();
-    if (current.isValid()) {
-      int next = current.column() + 1;
-      while (next < model()->columnCount() && isColumnHidden(next)) ++next;
-      if (next < model()->columnCount()) setCurrentIndex(model()->index(current.row(), next));
-    }
     event->accept();
+    MoveAfterCellEdit(*this, [this] { MoveToNextColumn(); });
     return;
   }
   QTableView::keyPressEvent(event);

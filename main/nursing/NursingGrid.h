@@ -91,6 +91,9 @@ class NursingGrid : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Enter moves to the next shown column of the row.
+  void MoveToNextColumn();
+
   platform::Query* query_ = nullptr;
 };
 

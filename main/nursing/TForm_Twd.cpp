@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -65,8 +66,18 @@ TForm_Twd::TForm_Twd(TForm_Zck& mainWindow, QWidget* parent)
   chart_.setDotsPerMeterY(3780);
   chart_.fill(Qt::white);
   setWindowState(Qt::WindowMaximized);
-  BuildLeftPanel();
-  BuildPrintablePanel();
+  // The left panel and the printable panel keep their sizes; a smaller window scrolls them.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  ScrollBox1 = new QScrollArea(this);
+  ScrollBox1->setObjectName("ScrollBox1");
+  layout->addWidget(ScrollBox1);
+  auto* content = new QWidget;
+  content->setObjectName("ScrollContent1");
+  content->setFixedSize(kLeftWidth + kPanelWidth, kPanelHeight + 21);
+  ScrollBox1->setWidget(content);
+  BuildLeftPanel(content);
+  BuildPrintablePanel(content);
   resize(kLeftWidth + kPanelWidth + 40, kPanelHeight + 40);
 }
 
@@ -78,8 +89,8 @@ TForm_Twd::PreviewRunner TForm_Twd::SetPreviewRunner(PreviewRunner runner) {
   return previous;
 }
 
-void TForm_Twd::BuildLeftPanel() {
-  PageControl1 = new QTabWidget(this);
+void TForm_Twd::BuildLeftPanel(QWidget* content) {
+  PageControl1 = new QTabWidget(content);
   PageControl1->setObjectName("PageControl1");
   PageControl1->setGeometry(0, 0, kLeftWidth, kPanelHeight + 21);
   PageControl1->setFont(SongFont(13));
@@ -162,8 +173,8 @@ void TForm_Twd::BuildLeftPanel() {
   connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
 }
 
-void TForm_Twd::BuildPrintablePanel() {
-  Panel1 = new QWidget(this);
+void TForm_Twd::BuildPrintablePanel(QWidget* content) {
+  Panel1 = new QWidget(content);
   Panel1->setObjectName("Panel1");
   Panel1->setGeometry(kLeftWidth, 21, kPanelWidth, kPanelHeight);
   auto* outer = new QVBoxLayout(Panel1);

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QPainter;
 class QPagedPaintDevice;
@@ -27,6 +28,7 @@ class TForm_Twd : public QDialog {
   TForm_Twd(TForm_Zck& mainWindow, QWidget* parent = nullptr);
   ~TForm_Twd() override;
 
+  QScrollArea* ScrollBox1 = nullptr;  // scrolls the left panel and the chart when the window is smaller
   QTabWidget* PageControl1 = nullptr;
   QComboBox* ComboBox1 = nullptr;     // 周数
   QPushButton* Button1 = nullptr;     // 打印
@@ -78,8 +80,8 @@ class TForm_Twd : public QDialog {
   static PreviewRunner SetPreviewRunner(PreviewRunner runner);
 
  private:
-  void BuildLeftPanel();
-  void BuildPrintablePanel();
+  void BuildLeftPanel(QWidget* content);
+  void BuildPrintablePanel(QWidget* content);
   void ShowChart();
   void ShowTitleBands();
   ChartHeading Heading() const;

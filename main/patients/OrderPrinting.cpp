@@ -77,6 +77,10 @@ void OpenOrderSheetRows(platform::Query& query, OrderKind kind, const QString& p
   query.Open();
 }
 
-QString HospitalNameForReports() { return TForm_ZCYYMC::DisplayName(TForm_ZCYYMC::StoredName()); }
+QString HospitalNameForReports() {
+  // Without a registered name the heading names no hospital: "院" alone would stand above the sheet's title.
+  const QString stored = TForm_ZCYYMC::StoredName();
+  return stored.trimmed().isEmpty() ? QString() : TForm_ZCYYMC::DisplayName(stored);
+}
 
 }  // namespace velmora::patients

@@ -41,7 +41,8 @@ void OpenPrintTable(platform::Query& query);
 // Patid, PatName, Sex, Age (with its unit), MedOffice and BedName of the registration.
 void OpenOrderSheetRows(platform::Query& query, OrderKind kind, const QString& patId);
 
-// The hospital name as the hospital-name dialog shows it (the report variable yymc).
+// The hospital name as the hospital-name dialog shows it (the report variable yymc); empty while no name is
+// registered.
 QString HospitalNameForReports();
 
 }  // namespace velmora::patients

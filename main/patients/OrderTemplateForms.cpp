@@ -296,13 +296,17 @@ bool TForm_WHYZMB::eventFilter(QObject* watched, QEvent* event) {
     const QModelIndex current = DBGridEh1->currentIndex();
     if (key == Qt::Key_Down && current.isValid() && current.row() == lineModel_->rowCount() - 1) return true;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
-      const int visual = DBGridEh1->horizontalHeader()->visualIndex(current.column());
-      for (int next = visual + 1; next < lineModel_->columnCount(); ++next) {
-        const int column = DBGridEh1->horizontalHeader()->logicalIndex(next);
-        if (DBGridEh1->isColumnHidden(column)) continue;
-        DBGridEh1->setCurrentIndex(lineModel_->index(current.row(), column));
-        break;
-      }
+      MoveAfterCellEdit(*DBGridEh1, [this] {
+        const QModelIndex cell = DBGridEh1->currentIndex();
+        if (!cell.isValid()) return;
+        const int visual = DBGridEh1->horizontalHeader()->visualIndex(cell.column());
+        for (int next = visual + 1; next < lineModel_->columnCount(); ++next) {
+          const int column = DBGridEh1->horizontalHeader()->logicalIndex(next);
+          if (DBGridEh1->isColumnHidden(column)) continue;
+          DBGridEh1->setCurrentIndex(lineModel_->index(cell.row(), column));
+          break;
+        }
+      });
       return true;
     }
   }

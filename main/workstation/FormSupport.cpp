@@ -1,5 +1,7 @@
 #include "main/workstation/FormSupport.h"
 
+#include <QAbstractItemView>
+
 #include <QApplication>
 #include <QDialog>
 
@@ -71,6 +73,16 @@ void MakeFixedDialog(QDialog& form) {
   form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   form.setWindowModality(Qt::ApplicationModal);
+}
+
+void MoveAfterCellEdit(QAbstractItemView& grid, std::function<void()> move) {
+  // A cell editor is a child of the grid's viewport and has the focus while it is open.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || !grid.viewport()->isAncestorOf(focus)) {
+    move();
+    return;
+  }
+  QMetaObject::invokeMethod(&grid, std::move(move), Qt::QueuedConnection);
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+class QAbstractItemView;
 class QDialog;
 class QWidget;
 
@@ -33,6 +34,11 @@ void ShowError(const std::exception& error, QWidget* parent = nullptr);
 // Runs `handler`; a failure (a database error or any other exception) is reported by ShowError and ends the
 // handler there, as the forms' handlers expect. Returns false when it failed.
 bool RunHandler(const std::function<void()>& handler, QWidget* parent = nullptr);
+
+// A grid's own move on Enter (to the next column, say). An open cell editor passes its Enter on to the grid while
+// its delegate has still to commit and close it; the move then waits for that, so the editor is committed and
+// closed once, by its own delegate, before the current cell changes.
+void MoveAfterCellEdit(QAbstractItemView& grid, std::function<void()> move);
 
 // Dialog window flags of the small forms: a fixed single border with only the system menu.
 void MakeFixedDialog(QDialog& form);

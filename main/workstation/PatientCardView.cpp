@@ -21,12 +21,12 @@ class CardDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const TListDataView* card = view_->CardAt(index.row());
     if (!card) return;
-    const QRect bounds(option.rect.topLeft(), QSize(PatientCardView::kCardWidth, PatientCardView::kCardHeight));
+    const QRect bounds(option.rect.topLeft(), QSize(PatientCardView::kCardWidth, PatientCardView::kCardFrameHeight));
     PatientCardView::PaintCard(*painter, bounds, *card, option.state & QStyle::State_Selected);
   }
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-    return {PatientCardView::kCardWidth, PatientCardView::kCardHeight};
+    return {PatientCardView::kCardWidth, PatientCardView::kCardFrameHeight};
   }
 
  private:
@@ -114,15 +114,23 @@ void PatientCardView::PaintCard(QPainter& painter, const QRect& bounds, const TL
     painter.setBrush(QColor(selected ? 0xe4eefa : 0xf8fafd));
     painter.drawRoundedRect(bounds.adjusted(1, 1, -2, -2), 6, 6);
   }
-  QFont font("宋体");
-  font.setPointSize(10);
-  painter.setFont(font);
+  // Each line keeps its offset and stays inside the frame: a line too long for the room to the frame's right
+  // edge is set smaller (down to 10 pixels), and only then shortened with "…".
+  const QRect inside = bounds.adjusted(3, 3, -4, -3);
+  painter.setClipRect(inside);
   painter.setPen(Qt::red);
   painter.setBackgroundMode(Qt::TransparentMode);
-  const QFontMetrics metrics(font);
   for (const auto& [offset, text] : CardTexts(card, selected)) {
+    const QPoint topLeft = bounds.topLeft() + offset;
+    const int room = inside.right() + 1 - topLeft.x();
+    QFont font("宋体");
+    font.setPixelSize(kCardTextPixels);
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pixelSize() > 10)
+      font.setPixelSize(font.pixelSize() - 1);
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
     // The offsets name the top of each line; drawText takes the baseline.
-    painter.drawText(bounds.topLeft() + offset + QPoint(0, metrics.ascent()), text);
+    painter.drawText(topLeft + QPoint(0, metrics.ascent()), metrics.elidedText(text, Qt::ElideRight, room));
   }
   painter.restore();
 }

@@ -25,6 +25,11 @@ class PatientCardView : public QListWidget {
   static constexpr int kCardWidth = 199;
   static constexpr int kCardHeight = 102;
   static constexpr int kSpacingHeight = 122;
+  // The item's bounds a card picture is stretched over: the spacing less a gap between rows, so that the six
+  // lines of text (the last one starts 100 pixels down) stay inside the card's frame.
+  static constexpr int kCardFrameHeight = kSpacingHeight - 2;
+  // The card text's size: 10 points on the 96-dpi layout.
+  static constexpr int kCardTextPixels = 13;
 
   // The card list (the records) and the view's items: SetCards replaces both, one item per card.
   void ClearCards();

@@ -161,6 +161,15 @@ void TForm_Bllx::showEvent(QShowEvent* event) {
 void TForm_Bllx::FormShow() {
   if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
   AdvTB1Click();
+  ShowWhereTypesComeFrom();
+}
+
+// A database without any record type offers nothing to add; the user is told where record types are made.
+void TForm_Bllx::ShowWhereTypesComeFrom() {
+  if (filter_->rowCount() > 0) return;
+  bool none = false;
+  RunHandler([&] { none = main_.Connection().Scalar("SELECT COUNT(*) FROM KV_MedType").toInt() == 0; }, this);
+  if (none) ShowHint(kNoRecordTypesHint, this);
 }
 
 // Record types whose name (trailing blanks cut) the patient's record rows do not hold yet.
@@ -262,15 +271,15 @@ void TForm_Bllx::AdvTB2Click() {
     const QString reason =
         dynamic_cast<const platform::DbError*>(&error) ? static_cast<const platform::DbError&>(error).Message()
                                                        : QString::fromUtf8(error.what());
-    platform::ShowMessage("增加病历类型失败!\n\n    原因:" + reason + "\n", platform::kSystemHintTitle,
+    platform::ShowMessage("增加病历类型失败!\r\r    原因:" + reason + "\r", platform::kSystemHintTitle,
                           platform::MB_OK | platform::MB_ICONWARNING, this);
     return;
   }
   if (count == 0) {
-    ShowHint("您尚未有效选择病历类型\n\n    请在病历类型前面的框中打√选择病历类型", this);
+    ShowHint("您尚未有效选择病历类型\r\r    请在病历类型前面的框中打√选择病历类型", this);
     return;
   }
-  ShowHint("增加病历类型成功\n\n    您选择了【" + QString::number(count) + "】条病历类型", this);
+  ShowHint("增加病历类型成功\r\r    您选择了【" + QString::number(count) + "】条病历类型", this);
   done(QDialog::Accepted);
   AfterTypesAdded();
 }

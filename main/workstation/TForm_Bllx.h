@@ -24,6 +24,10 @@ class TForm_Bllx : public QDialog {
   Q_OBJECT
 
  public:
+  // Shown when the database holds no record type at all.
+  static inline const QString kNoRecordTypesHint = QStringLiteral(
+      "还没有任何病历类型\r\r    病历类型在 模板管理 的“增加初始页面”中建立，并在“初始页面”中编辑其初始页面");
+
   explicit TForm_Bllx(TForm_Zck& main, QWidget* parent = nullptr);
   ~TForm_Bllx() override;
 
@@ -57,6 +61,7 @@ class TForm_Bllx : public QDialog {
 
  private:
   void BuildComponents();
+  void ShowWhereTypesComeFrom();
   QString PatientScopeCondition() const;
   QString ScopeFlagCondition(bool forCheckList) const;
   int SourceRow(int shownRow) const;

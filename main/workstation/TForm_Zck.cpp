@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -30,6 +29,7 @@
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Xgmm.h"
 #include "main/workstation/TForm_ZCYYMC.h"
+#include "platform/gdi/FontAliases.h"
 #include "platform/db/Query.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
@@ -270,12 +270,20 @@ void TForm_Zck::BuildToolBars() {
   CBFontName = new QComboBox(AdvDockPanel2);
   CBFontName->setObjectName("CBFontName");
   CBFontName->setEditable(true);
-  CBFontName->addItems(QFontDatabase::families());
+  // The names documents store, each with the installed face it is drawn with as its tip.
+  for (const platform::DocumentFontFace& face : platform::DocumentFontFaces()) {
+    CBFontName->addItem(face.name);
+    CBFontName->setItemData(CBFontName->count() - 1, face.name + " → " + face.face, Qt::ToolTipRole);
+  }
+  connect(CBFontName, &QComboBox::currentTextChanged, CBFontName,
+          [box = CBFontName](const QString& name) { box->setToolTip(platform::FontFaceMappingText(name)); });
   CBFontName->setCurrentText("宋体");
+  CBFontName->setToolTip(platform::FontFaceMappingText(CBFontName->currentText()));
   CBFontSize = new QComboBox(AdvDockPanel2);
   CBFontSize->setObjectName("CBFontSize");
   for (const char* size : kFontSizes) CBFontSize->addItem(QString::fromUtf8(size));
-  CBFontSize->setCurrentText("小四");
+  // The size new text has in the editor (五号), as its font dialog names it.
+  CBFontSize->setCurrentText("五号");
   cbxzoom = new QComboBox(AdvDockPanel2);
   cbxzoom->setObjectName("cbxzoom");
   cbxzoom->setEditable(true);
@@ -527,7 +535,7 @@ void TForm_Zck::SelectCommandLinePatient() {
 
 QString TForm_Zck::ClockText(const QDateTime& now) {
   static const char* const kDays[] = {"一", "二", "三", "四", "五", "六", "天"};
-  return "系统时间:" + QLocale::system().toString(now, QLocale::ShortFormat) + " " + "星期" +
+  return "系统时间:" + QLocale().toString(now, QLocale::ShortFormat) + " " + "星期" +
          QString::fromUtf8(kDays[now.date().dayOfWeek() - 1]);
 }
 

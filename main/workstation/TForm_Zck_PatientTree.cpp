@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QDir>
 #include <QTreeWidget>
 
 #include "main/workstation/FormRegistry.h"
@@ -245,10 +246,35 @@ void TForm_Zck::S_XZJJClick() {
   node->setExpanded(true);
 }
 
+void TForm_Zck::ReselectShownNode() {
+  QTreeWidgetItem* patient = FindNodeByText(PatientNodeText());
+  if (!patient) return;
+  QTreeWidgetItem* shown = patient;
+  if (NodeLevel() == "1")
+    for (int i = 0; i < patient->childCount(); ++i)
+      if (RecordOf(patient->child(i)).MedType == SelectedMedType) shown = patient->child(i);
+  TreeView1->setCurrentItem(shown);
+}
+
+bool TForm_Zck::StartFrontPageProgram(const QString& patId) {
+  const QString program = QString::fromStdString(platform::MapWindowsPath("C:\\KVData\\KV_BASY.exe"));
+  if (StartDetachedProgram(program, {patId})) return true;
+  ShowHint("病案首页程序没有安装或不能启动：\r\r    " + QDir::toNativeSeparators(program), this);
+  return false;
+}
+
 void TForm_Zck::TreeView1Click() {
   if (TreeView1->topLevelItemCount() == 0) return;
   QTreeWidgetItem* node = TreeView1->currentItem();
   if (!node) return;
+  // The front page is a program of its own. When it cannot start, the record shown stays shown and selected.
+  if (node->parent()) {
+    const SystemNodeInfo* system = FindSystemNode(RecordOf(node).MedType);
+    if (system && system->node == SystemNode::FrontPage && !StartFrontPageProgram(RecordOf(node).PatId)) {
+      ReselectShownNode();
+      return;
+    }
+  }
   // Laboratory results belong to the patient that was current; they come back once this patient is loaded.
   LabResultGrid->hide();
   LabResultText->hide();
@@ -304,10 +330,8 @@ void TForm_Zck::TreeView1Click() {
         case SystemNode::OxytocinSheet: openSystemForm(kOxytocinSheetForm, "催产素静点(待产)记录表"); break;
         case SystemNode::NursingRecordSheet: openSystemForm(kNursingRecordForm, "护理记录表单"); break;
         case SystemNode::FrontPage:
-          S_XZJJClick();
+          S_XZJJClick();  // the program was started above
           SetDocumentKey(emptyKey);
-          StartDetachedProgram(QString::fromStdString(platform::MapWindowsPath("C:\\KVData\\KV_BASY.exe")),
-                               {PatId()});
           break;
         case SystemNode::TemperatureChart:
           SetShownMedType(kNoRecordTypeText);

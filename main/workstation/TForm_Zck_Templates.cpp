@@ -78,6 +78,7 @@ void TForm_Zck::NZLFAClick() {
 void TForm_Zck::NMBGLClick() {
   TForm_Mb form(*this, this);
   ShowModal(form);
+  AdvToolPanelTab1->TemplatesChanged();
 }
 
 void TForm_Zck::AdvTb2Click() {
@@ -88,6 +89,7 @@ void TForm_Zck::AdvTb2Click() {
   }
   TForm_SaveToMb form(*this, this);
   ShowModal(form);
+  AdvToolPanelTab1->TemplatesChanged();
 }
 
 void TForm_Zck::NWJXDClick() {

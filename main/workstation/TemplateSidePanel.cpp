@@ -97,6 +97,10 @@ void TemplateSidePanel::LoadList() {
 
 void TemplateSidePanel::AdvToolPanelTab1TabSlideOut() { LoadList(); }
 
+void TemplateSidePanel::TemplatesChanged() {
+  if (Panel->isVisible()) LoadList();
+}
+
 void TemplateSidePanel::ComboBox3Change() { LoadList(); }
 
 void TemplateSidePanel::Edit79Change() {

@@ -38,6 +38,8 @@ class TemplateSidePanel : public QWidget {
   void Edit79Change();
   void DBGridEh5CellClick();
   void AdvToolBarButton40Click();
+  // After templates were saved or changed elsewhere: the list, while it is out, shows them at once.
+  void TemplatesChanged();
 
  private:
   void LoadList();

@@ -1,5 +1,7 @@
 #include "platform/gdi/FontAliases.h"
 
+#include <QFont>
+#include <QFontInfo>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,6 +20,28 @@ std::string UseShippedFontAliases() {
     }
   }
   return {};
+}
+
+namespace {
+
+QString ResolvedFace(const QString& name) { return QFontInfo(QFont(name)).family(); }
+
+}  // namespace
+
+std::vector<DocumentFontFace> DocumentFontFaces() {
+  static const char* const kNames[] = {"宋体",   "黑体",     "楷体",        "仿宋",        "隶书",
+                                       "幼圆",   "新宋体",   "微软雅黑",    "楷体_GB2312", "仿宋_GB2312",
+                                       "Arial",  "Times New Roman", "Courier New"};
+  std::vector<DocumentFontFace> faces;
+  for (const char* name : kNames) {
+    const QString text = QString::fromUtf8(name);
+    faces.push_back({text, ResolvedFace(text)});
+  }
+  return faces;
+}
+
+QString FontFaceMappingText(const QString& name) {
+  return name + QStringLiteral(" → ") + ResolvedFace(name);
 }
 
 }  // namespace platform

@@ -78,7 +78,7 @@ QMessageBox::ButtonRole RoleOf(int id) {
 }
 
 int ShowRealMessage(const MessageRecord& record, QWidget* parent) {
-  QMessageBox box(IconOf(record.style), record.title, record.text, QMessageBox::NoButton, parent);
+  QMessageBox box(IconOf(record.style), record.title, MessageDisplayText(record.text), QMessageBox::NoButton, parent);
   const std::vector<int> buttons = ButtonsOf(record.style);
   const int defaultAnswer = DefaultAnswer(record.style);
   std::vector<std::pair<QAbstractButton*, int>> made;
@@ -97,6 +97,13 @@ int ShowRealMessage(const MessageRecord& record, QWidget* parent) {
 }
 
 }  // namespace
+
+QString MessageDisplayText(const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
 
 std::vector<int> ButtonsOf(int style) {
   switch (style & MB_TYPEMASK) {

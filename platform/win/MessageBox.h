@@ -68,6 +68,10 @@ inline constexpr int IDNO = 7;
 inline const QString kHintTitle = QStringLiteral("提示");
 inline const QString kSystemHintTitle = QStringLiteral("系统提示");
 
+// The text as a message box shows it: each carriage return (alone or before a line feed) breaks the line, as
+// the messages' own texts expect ("增加病历类型成功\r\r    …").
+QString MessageDisplayText(const QString& text);
+
 // The buttons of a style, in the order shown (e.g. {IDYES, IDNO, IDCANCEL}); an unknown button set is {IDOK}.
 std::vector<int> ButtonsOf(int style);
 // The answer of the default button of a style (the first button unless MB_DEFBUTTON2/3 picks another).

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -655,6 +656,11 @@ CDC* CEditorWnd::BeginPrintJob(const std::string& documentName) {
   printer.setDocName(platform::Cp936ToQString(documentName));
   PreparePrinter(printer);
   if (!printer.isValid()) return nullptr;
+  // Without a file and without any printer there is nothing to print on (Qt falls back to a PDF without a name).
+  const bool nowhere = printer.outputFormat() == QPrinter::PdfFormat
+                           ? printer.outputFileName().isEmpty()
+                           : QPrinterInfo::printerInfo(printer.printerName()).isNull();
+  if (nowhere) return nullptr;
   printDc_ = std::make_unique<platform::DeviceContext>(printer);
   if (!printDc_->IsValid()) {
     printDc_.reset();

@@ -51,4 +51,21 @@ void CleanupTestEnvironment() {
 
 std::string SourceRoot() { return VELMORA_SOURCE_ROOT; }
 
+namespace {
+int g_expectingWarnings = 0;
+int g_expectedWarnings = 0;
+}  // namespace
+
+ExpectedQtWarnings::ExpectedQtWarnings() {
+  if (g_expectingWarnings++ == 0) g_expectedWarnings = 0;
+}
+ExpectedQtWarnings::~ExpectedQtWarnings() { --g_expectingWarnings; }
+int ExpectedQtWarnings::Count() const { return g_expectedWarnings; }
+
+bool TakeExpectedQtWarning() {
+  if (g_expectingWarnings == 0) return false;
+  ++g_expectedWarnings;
+  return true;
+}
+
 }  // namespace velmora::test

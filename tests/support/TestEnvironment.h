@@ -14,4 +14,17 @@ void CleanupTestEnvironment();
 // The root of the source tree, for tests that read shipped files (data/, tests/fixtures/).
 std::string SourceRoot();
 
+// A Qt warning fails the running test (the test main installs the handler), except while an ExpectedQtWarnings
+// lives: a test that checks how Qt refuses something counts the warnings instead.
+class ExpectedQtWarnings {
+ public:
+  ExpectedQtWarnings();
+  ~ExpectedQtWarnings();
+  ExpectedQtWarnings(const ExpectedQtWarnings&) = delete;
+  ExpectedQtWarnings& operator=(const ExpectedQtWarnings&) = delete;
+  int Count() const;
+};
+// For the handler: true, and the warning counted, while an ExpectedQtWarnings lives.
+bool TakeExpectedQtWarning();
+
 }  // namespace velmora::test

@@ -3,6 +3,9 @@
 // every message.
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -200,6 +203,23 @@ TEST_F(InProcessControl, AnOpenPasswordIsAskedOnlyWhenNotGiven) {
   responder.QueueText(QStringLiteral("abc"));
   EXPECT_TRUE(Call(429, {Variant(path)}).ToBool());  // OpenDocFile asks and is answered
   EXPECT_EQ(Call(154, {}).Str(), path);
+}
+
+TEST_F(InProcessControl, WithNoPrinterInstalledPrintingGoesToAPdfFile) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  QPrinter printer(QPrinter::HighResolution);
+  ASSERT_TRUE(CPellonOCX::PrepareOutput(printer));
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.outputFileName(), CPellonOCX::PdfOutputFile());
+  EXPECT_TRUE(printer.outputFileName().endsWith(QStringLiteral(".pdf")));
+  // The document prints into the file (a user may move it in the print dialog).
+  const QString file = QString::fromStdString(TempPath("printed.pdf"));
+  printer.setOutputFileName(file);
+  ASSERT_TRUE(control->PrintOn(printer));
+  QFile pdf(file);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+  EXPECT_GT(pdf.size(), 500);
 }
 
 }  // namespace

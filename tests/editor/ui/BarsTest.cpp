@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 #include "editor/ui/BitmapPicker.h"
@@ -114,16 +115,36 @@ TEST(FormatBar, FontNameBoxStartsOnSongAndReportsAChoice) {
   EXPECT_EQ(recorder.messages[0], CommandMessage(132, kCbnSelChange));
 }
 
-TEST(FontNameBox, ListsScalableFamiliesWithoutThoseNamed711Sorted) {
+TEST(FontNameBox, ListsTheGivenFacesInTheirOrderWithoutThoseNamed711) {
   CFontNameComboBox box;
-  box.FillFamilies({{QStringLiteral("Zeta"), true},
-                    {QStringLiteral("Bitmap Fixed"), false},
-                    {QStringLiteral("Code711"), true},
-                    {QStringLiteral("Alpha"), true},
-                    {QStringLiteral("Alpha"), true}});
+  box.FillFaces({{QStringLiteral("黑体"), QStringLiteral("WenQuanYi Micro Hei")},
+                 {QStringLiteral("Code711"), QStringLiteral("Some Face")},
+                 {QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN")},
+                 {QStringLiteral("黑体"), QStringLiteral("WenQuanYi Micro Hei")}});
   ASSERT_EQ(box.count(), 2);
-  EXPECT_EQ(box.itemText(0), QStringLiteral("Alpha"));
-  EXPECT_EQ(box.itemText(1), QStringLiteral("Zeta"));
+  EXPECT_EQ(box.itemText(0), QStringLiteral("黑体"));
+  EXPECT_EQ(box.itemText(1), QStringLiteral("宋体"));
+  EXPECT_EQ(box.itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("宋体 → AR PL UMing CN"));
+}
+
+TEST(FontNameBox, OffersTheDocumentNamesMappedToInstalledFaces) {
+  CFormatBar bar;
+  bar.Create({});
+  CFontNameComboBox* names = bar.FontNameBox();
+  const QStringList expectedStart = {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体"),
+                                     QStringLiteral("仿宋"), QStringLiteral("隶书")};
+  ASSERT_GE(names->count(), expectedStart.size());
+  for (int i = 0; i < expectedStart.size(); ++i) EXPECT_EQ(names->itemText(i), expectedStart[i]) << i;
+  const QStringList installed = QFontDatabase::families();
+  for (int i = 0; i < names->count(); ++i) {
+    EXPECT_FALSE(installed.contains(names->itemText(i))) << names->itemText(i).toStdString();  // not machine names
+    const QString tip = names->itemData(i, Qt::ToolTipRole).toString();
+    const QString face = tip.section(QStringLiteral(" → "), 1);
+    EXPECT_TRUE(installed.contains(face)) << tip.toStdString();
+  }
+  EXPECT_EQ(names->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("宋体 → AR PL UMing CN"));
+  EXPECT_EQ(names->itemData(2, Qt::ToolTipRole).toString(), QStringLiteral("楷体 → AR PL UKai CN"));
+  EXPECT_EQ(names->toolTip(), QStringLiteral("宋体 → AR PL UMing CN"));
 }
 
 TEST(FontSizeBox, SampleHeightsOfNamedAndPointSizes) {

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 
 #include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
@@ -291,6 +299,72 @@ TEST(FontPage, PreviewTilesTheBackgroundPictureOverTheBackgroundColour) {
 
 TEST(FontPage, ListsNoFaceContaining711) {
   for (const QString& family : CCellFontPage::ListedFonts()) EXPECT_FALSE(family.contains(QStringLiteral("711")));
+}
+
+TEST(FontPage, ListsTheDocumentNamesInOrderAndShowsTheFaceOfTheChosenOne) {
+  CCellFontPage page;
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  widget->show();
+  auto* fonts = Find<QListWidget>(widget.get(), "fonts");
+  const QStringList first = {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体"),
+                             QStringLiteral("仿宋"), QStringLiteral("隶书")};
+  ASSERT_GE(fonts->count(), first.size());
+  for (int i = 0; i < first.size(); ++i) EXPECT_EQ(fonts->item(i)->text(), first[i]);
+  EXPECT_EQ(fonts->currentItem()->text(), QStringLiteral("宋体"));
+  EXPECT_EQ(fonts->item(2)->toolTip(), QStringLiteral("楷体 → AR PL UKai CN"));
+  auto* face = widget->findChild<QLabel*>(QStringLiteral("fontFace"));
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->text(), QStringLiteral("宋体 → AR PL UMing CN"));
+  // A click on 黑体 names its face below the list.
+  QTest::mouseClick(fonts->viewport(), Qt::LeftButton, Qt::NoModifier, fonts->visualItemRect(fonts->item(1)).center());
+  EXPECT_EQ(face->text(), QStringLiteral("黑体 → WenQuanYi Micro Hei"));
+}
+
+// A caption shows its "&" only as a doubled "&&"; a single "&" marks a mnemonic, which needs a control to go to.
+bool HasMnemonic(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] != QLatin1Char('&')) return true;
+    ++i;
+  }
+  return false;
+}
+
+TEST(PropertyPages, EveryCaptionWithAMnemonicHasItsControl) {
+  const std::vector<std::function<std::unique_ptr<CPropertyPage>()>> pages = {
+      [] { return std::make_unique<CCellValuePage>(); },    [] { return std::make_unique<CCellFontPage>(); },
+      [] { return std::make_unique<CCellTxtStylePage>(); }, [] { return std::make_unique<CCellFillPage>(); },
+      [] { return std::make_unique<CCellOutLookPage>(); },  [] { return std::make_unique<CObjOutLookPage>(); },
+      [] { return std::make_unique<CTblOutLookPage>(); },   [] { return std::make_unique<CObjPositionPage>(); },
+      [] { return std::make_unique<CCirclePosPage>(); },    [] { return std::make_unique<CLinePosPage>(); },
+      [] { return std::make_unique<COtherTblAttribPage>(); }, [] { return std::make_unique<CChartPage>(); }};
+  int mnemonics = 0;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    std::unique_ptr<CPropertyPage> page = pages[i]();
+    std::unique_ptr<QWidget> widget(page->CreateWidget());
+    for (QLabel* label : widget->findChildren<QLabel*>()) {
+      if (!HasMnemonic(label->text())) continue;
+      ++mnemonics;
+      EXPECT_NE(label->buddy(), nullptr) << "page " << i << ": " << label->text().toStdString();
+    }
+  }
+  EXPECT_GT(mnemonics, 10);
+}
+
+TEST(FontPage, TheSpacingCaptionsMnemonicMovesToItsBox) {
+  CCellFontPage page;
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  widget->show();
+  QApplication::setActiveWindow(widget.get());
+  QLabel* caption = nullptr;
+  for (QLabel* label : widget->findChildren<QLabel*>())
+    if (label->text() == QStringLiteral("&G.字间距:")) caption = label;
+  ASSERT_NE(caption, nullptr);
+  QWidget* spacing = Find<QLineEdit>(widget.get(), "charMargin");
+  EXPECT_EQ(caption->buddy(), spacing);  // shown as "G.字间距:" with G marked, not with its "&"
+  Find<QListWidget>(widget.get(), "fonts")->setFocus();
+  QTest::keyClick(widget.get(), Qt::Key_G, Qt::AltModifier);
+  EXPECT_TRUE(spacing->hasFocus());
 }
 
 TEST(CellBordersPage, InnerLinesButtonOnlyForSeveralCells) {

@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -113,6 +117,38 @@ TEST_P(NursingSheetTest, AddFillsTheKeyOwnerAndEntryTimeAndSaveStoresTheRow) {
             1);
   EXPECT_EQ(sheet.CurrentMode(), NursingSheet::Mode::Show);
   EXPECT_EQ(Column(sheet, "体温"), QStringList({"37.2"}));
+}
+
+TEST_P(NursingSheetTest, EnterEndsACellEditOnceAndMovesToTheNextColumn) {
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.FormShow();
+  sheet.AdvTbut1Click();
+  sheet.show();
+  QApplication::setActiveWindow(&sheet);
+  NursingGrid* grid = sheet.DBGridEh1;
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {{"体温", "37.2", "37.2"}, {"时间", "1015", "10:15"}, {"神志", "+", "+"}};
+  for (const Case& c : cases) {
+    const int column = grid->ColumnOf(c.field);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, column));
+    QTest::keyClick(grid, Qt::Key_F2);  // opens the cell's editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr) << c.field;
+    ASSERT_NE(editor, grid) << c.field;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->clear();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setEditText(QString());
+    QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+    QTest::keyClick(editor, Qt::Key_Return);  // a Qt warning here fails the test
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Column(sheet, c.field), QStringList({c.stored})) << c.field;
+    EXPECT_GT(grid->currentIndex().column(), column) << c.field;
+    EXPECT_FALSE(grid->isPersistentEditorOpen(grid->model()->index(0, column)));
+  }
 }
 
 TEST_P(NursingSheetTest, ModifyListsOnlyTheOperatorsOwnRowsAndAModeChangeDropsANewRow) {

@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -253,6 +256,51 @@ TEST_P(TwdWindowTest, WeekListFollowsTheGreatestTagAndChoosingAWeekRedraws) {
   form.ComboBox1Change();
   EXPECT_EQ(form.ShownWeek(), 2);
   EXPECT_EQ(At(form.Chart(), twd::ReadingX(43, 2), 495), Black());
+}
+
+// The lowest row of an image that holds a dark pixel, and how many dark pixels it holds.
+std::pair<int, int> LowestDarkRow(const QImage& image) {
+  for (int y = image.height() - 1; y >= 0; --y) {
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x) dark += Dark(At(image, x, y)) ? 1 : 0;
+    if (dark > 0) return {y, dark};
+  }
+  return {-1, 0};
+}
+
+TEST_P(TwdWindowTest, ASmallWindowScrollsToTheChartsBottom) {
+  AddTaggedReading(1);
+  TForm_Twd form(fx_->Window());
+  ASSERT_TRUE(form.FormShow());
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(900, 600);
+  form.show();
+  QCoreApplication::processEvents();
+  const auto [chartRow, chartDarkAll] = LowestDarkRow(form.Chart());
+  ASSERT_GT(chartDarkAll, 0);
+  auto shownRow = [&] { return form.Image1->mapTo(&form, QPoint(0, chartRow)).y(); };
+  ASSERT_GE(shownRow(), form.height());  // the bottom starts out of sight
+
+  // The user pages down with the scroll bar until it stops.
+  QScrollBar* bar = form.ScrollBox1->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  for (int click = 0; click < 20 && bar->value() < bar->maximum(); ++click)
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 25));
+  EXPECT_EQ(bar->value(), bar->maximum());
+
+  const int row = shownRow();
+  ASSERT_GE(row, 0);
+  ASSERT_LT(row, form.height());
+  const QImage shot = form.grab().toImage();
+  const QPoint left = form.Image1->mapTo(&form, QPoint(0, 0));
+  const int visibleRight = form.ScrollBox1->viewport()->mapTo(&form, QPoint(form.ScrollBox1->viewport()->width(), 0)).x();
+  int dark = 0, chartDark = 0;
+  for (int x = 0; x < form.Chart().width() && left.x() + x < visibleRight; ++x) {
+    dark += Dark(At(shot, left.x() + x, row)) ? 1 : 0;
+    chartDark += Dark(At(form.Chart(), x, chartRow)) ? 1 : 0;
+  }
+  ASSERT_GT(chartDark, 0);
+  EXPECT_EQ(dark, chartDark) << "the chart's lowest line is painted in the window";
 }
 
 TEST_P(TwdWindowTest, PrintingPutsThePanelOnOneA4Page) {

@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/win/Profile.h"
 #include "tests/main/patients/OrdersTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -105,16 +106,20 @@ TEST_P(OrderPrintTest, ThePrintTableIsPrivateToItsConnection) {
 }
 
 TEST_P(OrderPrintTest, ThePrescriptionVariablesComeFromTheHeader) {
-  const QString expectedHospital = TForm_ZCYYMC::DisplayName(TForm_ZCYYMC::StoredName());
+  QFile::remove(TForm_ZCYYMC::ConfigPath());
   const std::pair<const char*, QString> cases[] = {{"xm", "张小花"}, {"xb", "女"},       {"nl", "43岁"},
                                                    {"zyks", "内科"}, {"RYRQ", "2024-01-02 08:00:00"},
-                                                   {"yymc", expectedHospital}};
+                                                   {"yymc", ""}};  // no hospital name registered: none, not "院"
   for (const auto& [name, value] : cases) {
     const std::optional<QVariant> answer = workstation_->RMReport1GetValue(name);
     ASSERT_TRUE(answer.has_value()) << name;
     EXPECT_EQ(answer->toString(), value) << name;
   }
   EXPECT_FALSE(workstation_->RMReport1GetValue("yzlr").has_value());
+  // A registered name comes as the hospital-name dialog shows it.
+  ASSERT_TRUE(platform::IniFile(TForm_ZCYYMC::ConfigPath()).WriteString("YYMC", "YYMC", "第一人民医"));
+  EXPECT_EQ(workstation_->RMReport1GetValue("yymc").value_or(QVariant()).toString(), "第一人民医院");
+  QFile::remove(TForm_ZCYYMC::ConfigPath());
 }
 
 TEST_P(OrderPrintTest, PrintingAPrescriptionShowsTheSelectedLinesInThePreview) {

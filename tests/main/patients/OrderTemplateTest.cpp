@@ -1,6 +1,7 @@
 // Order templates: saving the workstation's selected lines as a template, and maintaining template heads and
 // lines; on both engines.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QItemSelectionModel>
@@ -187,6 +188,30 @@ TEST_P(OrderTemplateTest, MaintenanceShowsATemplatesLinesAndAddsLinesToIt) {
   EXPECT_EQ(TemplateColumn("yzlr", "mbbh = '20240101120000'"), (QStringList{"第一行", "第二行", "第三行"}));
   EXPECT_EQ(TemplateColumn("HoldOperator", "yzlr = '第三行'"), QStringList{"张三"});
   EXPECT_EQ(TemplateColumn("mbmc", "yzlr = '第三行'"), QStringList{"肺炎"});
+}
+
+TEST_P(OrderTemplateTest, EnterInALineCellStoresItOnceAndMovesToTheNextColumn) {
+  fx_->AddTemplateLine("20240101120000", 1, "肺炎", "李四", "第一行", 0, "李四");
+  auto form = OpenMaintenance();
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  QTest::mouseClick(form->DBGridEh2->viewport(), Qt::LeftButton, {},
+                    form->DBGridEh2->visualRect(form->DBGridEh2->currentIndex()).center());
+  ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 1);
+  QTableView* grid = form->DBGridEh1;
+  const int column = form->ADOQuery2.Rows().FieldIndex("yzlr");
+  ASSERT_GE(column, 0);
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(0, column));
+  QTest::keyClick(grid, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  QTest::keyClicks(editor, "line 1b");
+  QTest::keyClick(editor, Qt::Key_Return);  // a Qt warning (an editor closed twice) fails the test
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->ADOQuery2.Rows().TextAt(0, "yzlr"), "line 1b");
+  EXPECT_NE(grid->currentIndex().column(), column);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
 TEST_P(OrderTemplateTest, ANewTemplateHeadIsSavedWithoutItsCustomCode) {

@@ -13,6 +13,7 @@
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_ZCYYMC.h"
 #include "main/workstation/TForm_Zck.h"
+#include "platform/win/ChineseLocale.h"
 #include "platform/win/Folders.h"
 #include "platform/win/Profile.h"
 #include "tests/main/workstation/WorkstationTestSupport.h"
@@ -97,6 +98,18 @@ TEST_P(MainWindowTest, ShowingFillsTheWorkingContextWithoutAnEditor) {
     EXPECT_TRUE(window.MenuItem("系统/修改密码")->isEnabled());
     EXPECT_TRUE(window.ToolButton("医院名称")->isEnabled());
     EXPECT_EQ(Form_Zck, &window);
+  });
+}
+
+TEST_P(MainWindowTest, TheEditorToolBarOffersTheDocumentFontNamesAndTheEditorsDefaultSize) {
+  WithMainWindow([](TForm_Zck& window) {
+    const QStringList first = {"宋体", "黑体", "楷体", "仿宋", "隶书"};
+    ASSERT_GE(window.CBFontName->count(), first.size());
+    for (int i = 0; i < first.size(); ++i) EXPECT_EQ(window.CBFontName->itemText(i), first[i]);
+    EXPECT_EQ(window.CBFontName->currentText(), "宋体");
+    EXPECT_EQ(window.CBFontName->itemData(0, Qt::ToolTipRole).toString(), "宋体 → AR PL UMing CN");
+    EXPECT_EQ(window.CBFontName->toolTip(), "宋体 → AR PL UMing CN");
+    EXPECT_EQ(window.CBFontSize->currentText(), "五号");  // new text's size, as the font dialog names it
   });
 }
 
@@ -219,6 +232,16 @@ TEST(MainWindowClock, NamesTheDayOfTheWeek) {
     EXPECT_TRUE(text.startsWith("系统时间:")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QString(" ") + QString::fromUtf8(c.ending))) << text.toStdString();
   }
+}
+
+TEST(MainWindowClock, ShowsTheDateInChineseWhateverTheMachinesLocale) {
+  QLocale::setDefault(QLocale::c());
+  ASSERT_TRUE(platform::UseChineseLocale());
+  const QString text = TForm_Zck::ClockText(QDateTime(QDate(2026, 12, 18), QTime(9, 5, 7)));
+  platform::ClearChineseLocale();
+  EXPECT_TRUE(text.startsWith("系统时间:2026/12/18")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Dec")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(" 星期五")) << text.toStdString();
 }
 
 class HospitalNameTest : public ::testing::Test {

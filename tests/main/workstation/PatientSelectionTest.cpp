@@ -297,5 +297,35 @@ TEST(PatientCards, ThePictureIsStretchedOverTheCardAndAMissingOneLeavesAPlainCar
   QFile::remove(gif + "/1_man.bmp");
 }
 
+bool Reddish(const QColor& c) { return c.red() > 150 && c.green() < 110 && c.blue() < 110; }
+
+TEST(PatientCards, EveryLineIsPaintedInsideTheCardsFrame) {
+  PatientCardView view;
+  view.resize(420, 300);
+  view.AppendCard({"0002", "欧阳明华", "男", "12", "45", "岁", "2024-03-04 09:15:00", "社区获得性肺炎", ""});
+  view.ShowCards();
+  view.show();
+  QCoreApplication::processEvents();
+  const QImage shot = view.viewport()->grab().toImage();
+  const QRect item(view.visualRect(view.model()->index(0, 0)).topLeft(),
+                   QSize(PatientCardView::kCardWidth, PatientCardView::kCardFrameHeight));
+  const QRect frame = item.adjusted(1, 1, -2, -2);
+  int outside = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (!frame.contains(x, y) && Reddish(shot.pixelColor(x, y))) ++outside;
+  EXPECT_EQ(outside, 0) << "red text drawn outside the card's frame";
+  // Every line is there; the age line reaches its unit "岁" close to the frame's right edge.
+  const auto texts = PatientCardView::CardTexts(*view.CardAt(0), false);
+  for (size_t line = 0; line < texts.size(); ++line) {
+    int rightmost = -1;
+    for (int y = item.top() + texts[line].first.y(); y < item.top() + texts[line].first.y() + 13; ++y)
+      for (int x = item.left(); x <= frame.right(); ++x)
+        if (Reddish(shot.pixelColor(x, y))) rightmost = std::max(rightmost, x);
+    EXPECT_GE(rightmost, item.left() + texts[line].first.x()) << "line " << line << " is not painted";
+    if (line == 2) EXPECT_GE(rightmost, item.left() + 170) << "the age's unit is missing";
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -185,9 +186,10 @@ TEST_P(PatientTreeTest, ARecordTypeNodeSetsTheDocumentKeyOnlyWhenItChanges) {
 TEST_P(PatientTreeTest, SystemNodesOpenTheirFormsAndLeaveThePatientSelected) {
   OpenedForms forms;
   std::vector<std::pair<QString, QStringList>> started;
+  bool programStarts = true;
   TForm_Zck::SetProgramStarter([&](const QString& program, const QStringList& arguments) {
     started.emplace_back(program, arguments);
-    return false;  // a missing program gives no message
+    return programStarts;
   });
   WithMainWindow([&](TForm_Zck& window) {
     QTreeWidgetItem* patient = window.TreeView1->topLevelItem(1);
@@ -220,6 +222,22 @@ TEST_P(PatientTreeTest, SystemNodesOpenTheirFormsAndLeaveThePatientSelected) {
     EXPECT_EQ(started[0].second, QStringList{"0002"});
     EXPECT_EQ(window.DocumentKey(), emptyKey);
     EXPECT_TRUE(Ws().Messages().Messages().empty());
+
+    // A front-page program that cannot start is named, and the record shown stays shown and selected.
+    programStarts = false;
+    ClickNode(window, patient->child(0));
+    const QString shownKey = window.DocumentKey();
+    const QString shownType = window.ShownMedType();
+    for (int i = 0; i < patient->childCount(); ++i)
+      if (patient->child(i)->text(0) == "病案首页") ClickNode(window, patient->child(i));
+    ASSERT_EQ(started.size(), 2u);
+    ASSERT_EQ(Ws().Messages().Messages().size(), 1u);
+    EXPECT_EQ(Ws().Messages().Messages()[0].text,
+              "病案首页程序没有安装或不能启动：\r\r    " + QDir::toNativeSeparators(started[1].first));
+    EXPECT_EQ(window.DocumentKey(), shownKey);
+    EXPECT_EQ(window.ShownMedType(), shownType);
+    EXPECT_EQ(window.TreeView1->currentItem(), patient->child(0));
+    programStarts = true;
 
     // The temperature chart shows its page and keeps the document key.
     ClickNode(window, patient->child(0));

@@ -134,7 +134,7 @@ TEST_P(RecordTypesTest, SavingAddsTheTickedVisibleTypesAndRebuildsTheTree) {
     ASSERT_NE(form, nullptr);
     // Nothing ticked.
     form->AdvTB2->trigger();
-    EXPECT_EQ(Ws().MessageTexts().last(), "您尚未有效选择病历类型\n\n    请在病历类型前面的框中打√选择病历类型");
+    EXPECT_EQ(Ws().MessageTexts().last(), "您尚未有效选择病历类型\r\r    请在病历类型前面的框中打√选择病历类型");
     EXPECT_EQ(RecordTypesOf("0002").size(), 1);
 
     form->SetShownTicked(0, true);  // 病程记录
@@ -143,7 +143,7 @@ TEST_P(RecordTypesTest, SavingAddsTheTickedVisibleTypesAndRebuildsTheTree) {
     form->Edit1->setText("程%");
     ASSERT_EQ(form->ShownRowCount(), 1);
     form->AdvTB2->trigger();
-    EXPECT_EQ(Ws().MessageTexts().last(), "增加病历类型成功\n\n    您选择了【1】条病历类型");
+    EXPECT_EQ(Ws().MessageTexts().last(), "增加病历类型成功\r\r    您选择了【1】条病历类型");
     EXPECT_EQ(RecordTypesOf("0002"), (QStringList{"入院记录", "病程记录"}));
     platform::Query row(Db());
     row.SetSql("SELECT * FROM KV_MedNote WHERE MedType = '病程记录'");
@@ -166,6 +166,17 @@ TEST_P(RecordTypesTest, SavingAddsTheTickedVisibleTypesAndRebuildsTheTree) {
   });
 }
 
+TEST_P(RecordTypesTest, AnEmptyTypeListSaysWhereRecordTypesAreMade) {
+  Db().Execute("DELETE FROM KV_MedType");
+  WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ShownRowCount(), 0);
+    ASSERT_EQ(Ws().MessageTexts().size(), 1);
+    EXPECT_EQ(Ws().MessageTexts().last(), TForm_Bllx::kNoRecordTypesHint);
+    EXPECT_EQ(Ws().Messages().Last().title, "提示");
+  });
+}
+
 TEST_P(RecordTypesTest, AFailingInsertLeavesNoRowOfTheSave) {
   if (GetParam() == DbKind::SQLite) {
     Db().Execute(
@@ -183,7 +194,7 @@ TEST_P(RecordTypesTest, AFailingInsertLeavesNoRowOfTheSave) {
     form->SetShownTicked(2, true);
     form->AdvTB2->trigger();
     const auto& last = Ws().Messages().Last();
-    EXPECT_TRUE(last.text.startsWith("增加病历类型失败!\n\n    原因:")) << last.text.toStdString();
+    EXPECT_TRUE(last.text.startsWith("增加病历类型失败!\r\r    原因:")) << last.text.toStdString();
     EXPECT_TRUE(last.text.contains("refused"));
     EXPECT_EQ(last.title, "系统提示");
     EXPECT_EQ(RecordTypesOf("0002"), QStringList{"入院记录"});

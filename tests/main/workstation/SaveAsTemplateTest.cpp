@@ -85,6 +85,27 @@ TEST_P(SaveAsTemplateTest, TheRecordsWorkFormBecomesATemplateWithPlaceholders) {
   EXPECT_TRUE(Text("SELECT TempletNote FROM KV_Templet").contains("{入院日期}"));
 }
 
+TEST_P(SaveAsTemplateTest, ATemplateSavedForTheWholeHospitalAppearsAtOnceInTheOpenSidePanel) {
+  AddTemplate("20240101000001", "全院甲", "全院", "无内容");
+  OnForm("Form_SaveToMb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_SaveToMb&>(dialog);
+    form.Edit2->setText("全院新模板");
+    form.ComboBox1->setCurrentText("全院");
+    form.AdvTb1->trigger();
+  });
+  WithMainWindow([&](TForm_Zck& window) {
+    TemplateSidePanel& panel = *window.AdvToolPanelTab1;
+    panel.Tab->click();
+    ASSERT_TRUE(panel.Panel->isVisible());
+    EXPECT_EQ(test::GridColumn(panel.DBGridEh5, "模板名称"), QStringList{"全院甲"});
+    OpenRecord(window);
+    window.ToolButton("存为模板")->trigger();
+    EXPECT_TRUE(test::GridColumn(panel.DBGridEh5, "模板名称").contains("全院新模板"))
+        << test::GridColumn(panel.DBGridEh5, "模板名称").join(",").toStdString();
+  });
+  EXPECT_EQ(Text("SELECT HoldOperator FROM KV_Templet WHERE TempletName = '全院新模板'"), "全院");
+}
+
 TEST_P(SaveAsTemplateTest, TheSidePanelPastesTheClickedTemplateAsTheWorkFormTemplate) {
   AddTemplate("20240101000001", "全院甲", "全院", FakeEditor::MimeOf({{"sheet1", "甲的正文"}}));
   AddTemplate("20240101000002", "全院乙", "全院", FakeEditor::MimeOf({{"sheet1", "乙的正文"}}));

@@ -4,6 +4,8 @@
 
 #include <QFontInfo>
 #include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
 
 #include "platform/gdi/FontAliases.h"
 #include "platform/text/Cp936.h"
@@ -50,4 +52,17 @@ TEST(FontAliases, WindowsFamilyNamesResolveToInstalledFaces) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(c.family))).family(), QString::fromUtf8(c.face)) << c.family;
+}
+
+TEST(FontAliases, TheListedDocumentNamesComeInOrderEachOnAnInstalledFace) {
+  const std::vector<platform::DocumentFontFace> faces = platform::DocumentFontFaces();
+  const QStringList first = {"宋体", "黑体", "楷体", "仿宋", "隶书", "幼圆"};
+  ASSERT_GE(faces.size(), static_cast<size_t>(first.size()));
+  for (int i = 0; i < first.size(); ++i) EXPECT_EQ(faces[i].name, first[i]) << i;
+  const QStringList installed = QFontDatabase::families();
+  for (const platform::DocumentFontFace& face : faces)
+    EXPECT_TRUE(installed.contains(face.face)) << face.name.toStdString() << " → " << face.face.toStdString();
+  EXPECT_EQ(faces[4].face, "AR PL UKai CN");        // 隶书: the brush face
+  EXPECT_EQ(faces[5].face, "WenQuanYi Micro Hei");  // 幼圆: the round sans face
+  EXPECT_EQ(platform::FontFaceMappingText("黑体"), "黑体 → WenQuanYi Micro Hei");
 }

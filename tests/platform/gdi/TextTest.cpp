@@ -3,6 +3,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace platform {
 namespace {
@@ -420,9 +421,11 @@ TEST(GdiText, MalformedBytesAreMeasuredAndDrawnSafely) {
 TEST(GdiText, WidgetContextOutsideItsPaintEventDrawsNothing) {
   QWidget widget;
   widget.resize(200, 100);
+  velmora::test::ExpectedQtWarnings refused;  // Qt says why it gives no painter
   DeviceContext outside(widget);
   EXPECT_FALSE(outside.IsValid());
   EXPECT_TRUE(outside.Rectangle(0, 0, 10, 10));
+  EXPECT_GE(refused.Count(), 1);
 }
 
 }  // namespace

@@ -125,3 +125,16 @@ TEST(MessageService, WithoutResponderOffscreenRecordsAndAnswersTheDefault) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(MessageBoxText, CarriageReturnsBreakTheShownLines) {
+  const struct {
+    const char* given;
+    const char* shown;
+  } cases[] = {{"增加病历类型成功\r\r    您选择了【1】条病历类型", "增加病历类型成功\n\n    您选择了【1】条病历类型"},
+               {"一\r\n二", "一\n二"},
+               {"一\n二", "一\n二"},
+               {"原因:x\r", "原因:x\n"},
+               {"无换行", "无换行"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::MessageDisplayText(QString::fromUtf8(c.given)), QString::fromUtf8(c.shown)) << c.given;
+}

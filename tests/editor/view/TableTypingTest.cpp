@@ -163,10 +163,11 @@ TEST_F(TableTyping, TypedTextIsDrawnInsideTheCellClickedInto) {
   EXPECT_TRUE(CellPixels(table, 1, 1).adjusted(-2, -2, 2, 2).contains(changed))
       << "changed " << changed.x() << "," << changed.y() << " " << changed.width() << "x" << changed.height();
   // The view's caret stands in the cell, after the text.
-  const CTableView::CaretState& caret = view().Caret();
-  EXPECT_TRUE(caret.created);
-  EXPECT_TRUE(CellPixels(table, 1, 1).contains(QPoint(caret.pos.x, caret.pos.y)));
-  EXPECT_GT(caret.pos.x, CellPixels(table, 1, 1).left() + 4);
+  EXPECT_TRUE(view().Caret().created);
+  const QRect caret = view().CaretClientRect().ToQRect();
+  ASSERT_FALSE(caret.isEmpty());
+  EXPECT_TRUE(CellPixels(table, 1, 1).contains(caret.topLeft()));
+  EXPECT_GT(caret.left(), CellPixels(table, 1, 1).left() + 4);
 }
 
 TEST_F(TableTyping, TabEnterAndTheArrowsMoveFromCellToCell) {

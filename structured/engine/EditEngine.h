@@ -127,6 +127,11 @@ class CEditEngine : public CEditEngineBase {
   CCursorPos ApplyObjectAction(int kind, const CUndoObjectAction& object, CSectionObj& section);
   // Forgets the current element when it lies inside the node about to be destroyed.
   void ForgetCurrentElementIn(const CElement* node);
+  // After an undo or redo walk: paginates, puts the caret on the remembered position (or, when that is gone,
+  // on an element that still exists) and refreshes.
+  void FinishUndoWalk(CSectionObj& section, const CCursorPos& caret);
+  // A caret whose element is gone goes to the nearest line that still exists.
+  void KeepCaretInSection(CSectionObj& section);
 
   // --- typing ---
   // Inserts source text at the caret into the current text element (with undo); false when refused.

@@ -184,6 +184,8 @@ int CEditEngine::OnKeyReturn() {
     auto* created = new CLineObj(body);
     created->ParseTagHead(line->GetPropsText());
     container->InsertLineAfter(created, line);
+    // The new line's insertion comes first in the step, so that undo takes the emptied line away last.
+    created->RecordUndo(false, true);
     // A caret at an element's start splits before that element.
     CFieldElement* at = element;
     int pos = caretPos_;
@@ -429,6 +431,14 @@ bool CEditEngine::DeleteSelection() {
     } else {
       each->DeleteSelected(dc, baseline == start.baseline);
     }
+  }
+  if (section->GetLineCount() == 0) {
+    // A section is never left without a line: an empty one takes the place of what was deleted.
+    CLineObj* empty = NewEmptyLine(false);
+    section->AppendLine(empty);
+    empty->CalcLayout(dc);
+    empty->RecordUndo(false, false);
+    start = section->LineStartPos(0);
   }
   section->SetCaretPos(start, false);
   PlaceCaretAt(start);

@@ -487,6 +487,12 @@ void CEditorWnd::keyPressEvent(QKeyEvent* event) {
   if (engine_) {
     SyncDefaultFont();
     if (shortcutsAndMenu && ctrl && RunShortcut(key)) return;
+    // The desktop's other clipboard keys: Shift+Insert pastes, Ctrl+Insert copies.
+    if (shortcutsAndMenu && key == Qt::Key_Insert && (shift || ctrl)) {
+      if (shift) PasteFromClipboard();
+      else CopyToClipboard();
+      return;
+    }
     RunKey(key, shift);
   }
   FireKey(0, VirtualKeyOf(key), static_cast<int>(event->nativeScanCode() & 0xFFFF));

@@ -201,13 +201,13 @@ int CEditEngine::OnKeyReturn() {
   if (CElement* parent = line->GetParent(); parent != nullptr && parent->GetNodeType() == NODE_CELL) {
     if (CTableObj* table = static_cast<CCellObj*>(parent)->GetTable()) RelayoutTable(table);
   }
-  body->Paginate();
   if (CSectionObj* section = GetActiveSection()) {
     CCursorPos caret;
     GetCaretPos(caret);
     section->SetCaretPos(caret, false);
   }
-  UpdateView(1);
+  // The caret's row and page follow it to the new line before the view places it.
+  Refresh();
   return 0;
 }
 

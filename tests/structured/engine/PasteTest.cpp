@@ -183,3 +183,18 @@ TEST(Paste, MovedElementsAreMarkedWithTheCurrentRevision) {
   EXPECT_EQ(moved->insertRevision, 3);
   EXPECT_EQ(r.content->GetLineAt(1)->GetElementAt(0)->insertRevision, 3);
 }
+
+TEST(Paste, DesktopTextAfterTypedTextBecomesTextOfTheCaretElement) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.OnChar("a"));
+  ASSERT_TRUE(engine.OnChar("b"));
+  CFieldElement* typed = engine.GetCurrentElement();
+  CByteBuffer text;
+  text.Append(std::string("pasted words"));
+  ASSERT_TRUE(engine.Paste(text, 1));
+  EXPECT_EQ(typed->GetText(), "abpasted words");
+  EXPECT_EQ(engine.GetCurrentElement(), typed);
+  EXPECT_EQ(engine.GetCaretCharPos(), 14);
+}

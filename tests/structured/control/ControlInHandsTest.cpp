@@ -1,0 +1,174 @@
+// The control as a person meets it: hosted in a form with a layout, typed into with real keys, its painted
+// page checked.
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "platform/com/ControlContainer.h"
+#include "tests/structured/control/ControlHost.h"
+
+namespace structured::test {
+namespace {
+
+// A host form that lays a caption and the control out in a column, the control taking the free space.
+class LayoutHost {
+ public:
+  LayoutHost() {
+    RegisterControlLibrary();
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(new QLabel(QStringLiteral("病程记录"), &form));
+    box = new platform::ControlContainer(&form);
+    layout->addWidget(box, 1);
+    EXPECT_EQ(box->CreateControl(dovrel::kControlClsid), platform::S_OK) << box->LastError();
+    form.resize(900, 700);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+  }
+
+  QWidget* Frame() const { return box->ControlWidget(); }
+  QWidget* Input() const {
+    auto* area = Frame() != nullptr ? Frame()->findChild<QAbstractScrollArea*>() : nullptr;
+    return area;
+  }
+  QWidget* Viewport() const {
+    auto* area = Frame() != nullptr ? Frame()->findChild<QAbstractScrollArea*>() : nullptr;
+    return area != nullptr ? area->viewport() : nullptr;
+  }
+  bool Bool(int command, int n) {
+    platform::HRESULT hr = platform::S_OK;
+    const platform::Variant answer =
+        box->Call(dovrel::kUniversalBoolFunction,
+                  {platform::Variant(std::string()), platform::Variant(std::string()), platform::Variant(command),
+                   platform::Variant(n)},
+                  &hr);
+    return hr == platform::S_OK && answer.ToBool();
+  }
+  // The painted input window with the caret shown (focus in the editor) and without it (focus on the caption).
+  QImage Shot() {
+    QCoreApplication::processEvents();
+    return Viewport()->grab().toImage();
+  }
+
+  QWidget form;
+  platform::ControlContainer* box = nullptr;
+};
+
+bool IsInk(QRgb pixel) { return qGray(pixel) < 128; }
+
+// The rows of the image, inside the column range, that hold dark pixels: [first, last], or (-1, -1).
+std::pair<int, int> InkRows(const QImage& image, int left, int right, int top = 0) {
+  int first = -1;
+  int last = -1;
+  for (int y = top; y < image.height(); ++y) {
+    for (int x = left; x < right; ++x) {
+      if (IsInk(image.pixel(x, y))) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+// The pixels that differ between two images, as their bounding box.
+QRect Difference(const QImage& a, const QImage& b) {
+  QRect box;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+TEST(ControlInHands, TheEditorIsAChildOfTheHostsFormAndFillsItsArea) {
+  LayoutHost host;
+  QWidget* frame = host.Frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->isWindow());
+  EXPECT_EQ(frame->window(), &host.form);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(frame->geometry(), host.box->rect());
+  EXPECT_GT(host.box->height(), 500);
+  host.form.resize(1000, 760);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame->geometry(), host.box->rect());
+  EXPECT_EQ(frame->mapTo(&host.form, QPoint(0, 0)), host.box->pos());
+  // What the form shows in the control's place is the editor's page, not an empty form.
+  const QImage shown = host.form.grab().toImage();
+  const QPoint inside = host.box->geometry().topLeft() + QPoint(3, host.box->height() / 2);
+  EXPECT_NE(QColor(shown.pixel(inside)), host.form.palette().color(QPalette::Window));
+}
+
+TEST(ControlInHands, AfterEnterTheCaretIsDrawnAtTheStartOfTheNewLine) {
+  LayoutHost host;
+  QWidget* input = host.Input();
+  ASSERT_NE(input, nullptr);
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("first line"));
+  QTest::keyClick(input, Qt::Key_Return);
+  const QImage withCaret = host.Shot();
+  host.form.findChild<QLabel*>()->setFocus();
+  const QImage withoutCaret = host.Shot();
+  const QRect caret = Difference(withCaret, withoutCaret);
+  ASSERT_TRUE(caret.isValid()) << "no caret painted";
+  EXPECT_LE(caret.width(), 3);
+  // The typed line's ink lies wholly above the caret, and the caret stands where the text began.
+  const auto [top, bottom] = InkRows(withoutCaret, caret.left(), caret.left() + 200, 25);
+  ASSERT_GE(top, 0) << "the typed text is not on the page";
+  EXPECT_GT(caret.top(), bottom);
+  EXPECT_LT(caret.top() - bottom, 3 * (bottom - top + 1));
+  const auto [firstInkTop, firstInkBottom] = InkRows(withoutCaret, caret.left(), caret.left() + 4, 25);
+  EXPECT_EQ(firstInkTop, top) << "the caret is not at the text's left edge";
+  (void)firstInkBottom;
+}
+
+TEST(ControlInHands, ShiftInsertAndCtrlVPasteDesktopTextAsTextOfTheCaretElement) {
+  for (const auto& [key, modifier] : {std::pair{Qt::Key_V, Qt::ControlModifier},
+                                      std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
+    LayoutHost host;
+    ASSERT_TRUE(host.Bool(31, 1));  // shortcuts on
+    QWidget* input = host.Input();
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("ab"));
+    const QImage before = host.Shot();
+    QApplication::clipboard()->setText(QStringLiteral("pasted words 粘贴"));
+    QTest::keyClick(input, key, modifier);
+    const QImage after = host.Shot();
+    // The pasted words stand on the page right of what was typed, on the same line.
+    const auto [typedTop, typedBottom] = InkRows(before, 0, before.width(), 25);
+    const QRect changed = Difference(before, after);
+    ASSERT_TRUE(changed.isValid()) << "nothing was pasted";
+    EXPECT_GT(changed.width(), 60);
+    EXPECT_LE(changed.top(), typedBottom);
+    EXPECT_GE(changed.bottom(), typedTop);
+    platform::HRESULT hr = platform::S_OK;
+    const std::string text =
+        host.box->Call(dovrel::kGetFieldText, {platform::Variant(-1), platform::Variant(-1), platform::Variant(-1),
+                                               platform::Variant(-1), platform::Variant(false)}, &hr)
+            .Str();
+    EXPECT_EQ(text, "abpasted words 粘贴");
+  }
+}
+
+TEST(ControlInHands, TheFormatBarsFontBoxShowsTheFaceName) {
+  LayoutHost host;
+  host.Input()->setFocus();
+  QTest::keyClicks(host.Input(), QStringLiteral("x"));
+  QTest::qWait(450);  // two idle ticks
+  auto* faces = host.Frame()->findChild<QComboBox*>(QStringLiteral("FaceBox"));
+  ASSERT_NE(faces, nullptr);
+  EXPECT_EQ(faces->currentText(), QStringLiteral("宋体"));
+}
+
+}  // namespace
+}  // namespace structured::test

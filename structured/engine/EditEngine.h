@@ -222,6 +222,23 @@ class CEditEngine : public CEditEngineBase {
   // Turns the selected part of one normal text element into an input prompt whose prompt text is that part.
   bool ConvertSelectionToPrompt();
 
+  // --- named elements, layers, titles and pages ---
+  // In design mode, asks and removes the page header (or footer) unless it is being edited; true when removed.
+  bool RemoveHeaderOrFooter(bool header);
+  // "name,value" pairs of the active section's named elements joined by ";" (kind 1: keyed by code); with
+  // filter only printable lines take part.
+  std::string GetItemList(int kind, int filter) const;
+  // The first baseline after (or before) from whose layer number is layer; -1 when none.
+  int FindLineByLayer(int from, int layer, bool forward) const;
+  // The name of the block title enclosing the caret, else the current element's name.
+  std::string GetTitleAtCaret() const;
+  // The text of the first content element of that name (case ignored), when it is a text element.
+  std::string GetElementTextByName(const std::string& name) const;
+  // Whether a plain baseline in [from, to] holds a real element of that name (negative: the caret's baseline).
+  bool HasNamedElementInRange(const std::string& name, int fromBaseline, int toBaseline) const;
+  // The 0-based page of the addressed element; empty for a table, nothing resolved or outside the content.
+  std::string GetFieldPageIndex(int baseline, int cell, int line, int element);
+
   // --- questions about the caret's element and row ---
   bool HasKeywordRange() const;
   // True for a current input prompt that still shows its prompt.

@@ -6,6 +6,7 @@
 #include "structured/control/Dovrel30Ctrl.h"
 #include "structured/control/EditorWnd.h"
 #include "structured/engine/EditEngine.h"
+#include "platform/win/MessageBox.h"
 #include "structured/model/DocBody.h"
 
 namespace structured::test {
@@ -34,6 +35,30 @@ class PageCommandsTest : public ::testing::Test {
   QWidget host;
   platform::ComPtr<CDovrel30Ctrl> control;
 };
+
+TEST_F(PageCommandsTest, HeaderAndFooterGoInDesignModeOnlyAfterYes) {
+  Body().GetHeader();
+  Body().GetFooter();
+  platform::ScriptedMessageResponder responder;
+  EXPECT_TRUE(Command(1003));  // record editing: not even asked
+  EXPECT_TRUE(Body().HasHeader());
+  EXPECT_TRUE(responder.Messages().empty());
+  control->Engine()->SetDocMode(DOCMODE_DESIGN);
+  responder.QueueAnswer(platform::IDNO);
+  EXPECT_TRUE(Command(1003));
+  EXPECT_TRUE(Body().HasHeader());
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("是否删除页眉?"));
+  responder.QueueAnswer(platform::IDYES);
+  EXPECT_TRUE(Command(1003));
+  EXPECT_FALSE(Body().HasHeader());
+  responder.QueueAnswer(platform::IDYES);
+  EXPECT_TRUE(Command(1004));
+  EXPECT_FALSE(Body().HasFooter());
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("是否删除页脚?"));
+  EXPECT_TRUE(Command(1004));  // nothing left to ask about
+  EXPECT_EQ(responder.Messages().size(), 3u);
+}
 
 TEST_F(PageCommandsTest, PaperByNameAndPageLengths) {
   EXPECT_TRUE(Command(60, "B5"));

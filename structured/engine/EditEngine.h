@@ -568,6 +568,9 @@ class CEditEngine : public CEditEngineBase {
   // --- saving and loading ---
   // Saves the current document in an output type (-1: the document type); value goes to the HTML writer.
   bool SaveDocument(const std::string& path, int type, uint16_t value);
+  // Tells why a file could not be written (its folder is missing, or it cannot be written) and answers false;
+  // the document keeps its name.
+  bool ReportSaveFailure(const std::string& path);
   // Closes what is open and reads a file (unpacked first when packed); a new document when nothing was read.
   bool LoadDocument(const std::string& path, int type);
   // Starts a new document from the built-in default document.

@@ -33,6 +33,18 @@ TEST(ControlMethods, SaveAsRefusesUnknownTypesAndWritesNothing) {
   }
 }
 
+TEST(ControlMethods, SavingIntoAMissingFolderAnswersFalseAndKeepsTheRecordsName) {
+  HostedControl control;
+  const std::string path = TempPath("named.zuz");
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.CallBool(dovrel::kFileSaveAs, {Variant(path), Variant(short{0}), Variant(short{0})}));
+  const std::string missing = TempPath("missing folder/elsewhere.zuz");
+  EXPECT_FALSE(control.CallBool(dovrel::kFileSaveAs, {Variant(missing), Variant(short{0}), Variant(short{0})}));
+  EXPECT_EQ(control.CallText(dovrel::kGetFileName), path);
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_TRUE(control.CallBool(dovrel::kFileSave));
+}
+
 TEST(ControlMethods, TypedTextIsSavedAndOpenedAgain) {
   const std::string path = TempPath("record.zuz");
   {

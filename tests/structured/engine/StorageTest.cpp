@@ -5,6 +5,7 @@
 #include <random>
 
 #include "StorageFixture.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "structured/engine/LzssPacker.h"
 
@@ -290,4 +291,42 @@ TEST(InsertFiles, PackedDocumentsBringTheirContentLinesAndTextMerges) {
   EXPECT_FALSE(target.engine.InsertFile(TempPath("no-such-file")));
   target.engine.SetDocMode(DOCMODE_READONLY);
   EXPECT_FALSE(target.engine.InsertFile(text));
+}
+
+namespace {
+
+class MessageWindow : public CEditWndBase {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+}  // namespace
+
+TEST(DocumentStorage, AFailedSaveAnswersFalseKeepsTheNameAndTheFileAndSaysWhy) {
+  MessageWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.InsertText("abc");
+  const std::string path = TempPath("kept.zuz");
+  ASSERT_TRUE(engine.SaveDocument(path, 0, 0));
+  const std::string saved = ReadBytes(path);
+  engine.InsertText("def");
+  const std::string folder = TempPath("a folder.zuz");
+  fs::create_directories(folder);
+  struct Case {
+    std::string target;
+    const char* message;
+  };
+  for (const Case& each : {Case{TempPath("no such folder/record.zuz"), "保存的文件夹不存在，文件不能保存!"},
+                           Case{folder, "文件不能写入，文件不能保存!"}}) {
+    SCOPED_TRACE(each.target);
+    window.messages.clear();
+    EXPECT_FALSE(engine.SaveDocument(each.target, 0, 0));
+    EXPECT_EQ(engine.fileName, path);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0], platform::Utf8ToCp936(each.message));
+    EXPECT_EQ(ReadBytes(path), saved);
+  }
+  EXPECT_TRUE(fs::is_directory(folder));
 }

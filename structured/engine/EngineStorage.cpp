@@ -157,10 +157,19 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
     switch (type) {
       case OUTPUT_NATIVE:
       case OUTPUT_TEMPLET: ParseNative(bytes); break;
-      case OUTPUT_KEYWORD:
-        ParseNative(bytes);
+      case OUTPUT_KEYWORD: {
+        // A keyword document is a fragment: it is pasted into a new document, which can then be saved whole.
+        LoadBuiltInTemplate();
+        CByteBuffer fragment;
+        fragment.Append(bytes);
+        Paste(fragment, 0);
+        busy = 1;
+        if (CSectionObj* section = GetActiveSection(); section != nullptr && section->GetUndoBuffer() != nullptr) {
+          section->GetUndoBuffer()->Clear();
+        }
         docType = OUTPUT_KEYWORD;
         break;
+      }
       case OUTPUT_UTF8_XML:
       case OUTPUT_XML_CRLF:
       case OUTPUT_XML:

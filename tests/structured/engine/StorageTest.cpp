@@ -330,3 +330,24 @@ TEST(DocumentStorage, AFailedSaveAnswersFalseKeepsTheNameAndTheFileAndSaysWhy) {
   }
   EXPECT_TRUE(fs::is_directory(folder));
 }
+
+TEST(DocumentStorage, AKeywordDocumentOpensAsANewDocumentThatSavesAgain) {
+  CEditWndBase window;
+  CEditEngine source(&window);
+  source.LoadBuiltInTemplate();
+  source.InsertText("keyword text");
+  const std::string keywords = TempPath("words.zuz");
+  ASSERT_TRUE(source.SaveDocument(keywords, OUTPUT_KEYWORD, 0));
+
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.LoadDocument(keywords, OUTPUT_NATIVE));
+  EXPECT_EQ(engine.docType, OUTPUT_KEYWORD);
+  EXPECT_TRUE(engine.GetCurrentDocument()->HasHeader());
+  EXPECT_NE(WriteNativeText(engine).find("keyword text"), std::string::npos);
+  EXPECT_FALSE(engine.CanUndo());
+  const std::string again = TempPath("words-again.zuz");
+  ASSERT_TRUE(engine.SaveDocument(again, -1, 0));
+  CEditEngine reader(&window);
+  ASSERT_TRUE(reader.LoadDocument(again, OUTPUT_NATIVE));
+  EXPECT_NE(WriteNativeText(reader).find("keyword text"), std::string::npos);
+}

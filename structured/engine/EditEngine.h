@@ -531,6 +531,9 @@ class CEditEngine : public CEditEngineBase {
   int busy = 0;
   std::string hospitalText;
   std::string hospitalKey = "Hospital";
+  // The hospital's name under the hospital key: the host's item value, else the document's item, else the
+  // institution entry, else the hospital text.
+  std::string GetHospitalName() const;
 
   // The engine's own value for a micro-field name, when its item map is in use.
   bool LookupMicroValue(const std::string& name, std::string& value) const;

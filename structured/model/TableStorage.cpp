@@ -233,13 +233,13 @@ void CTableObj::WriteHtml(CDocWriter& writer) {
 }
 
 void CTableObj::WriteCdr(CDocWriter& writer) {
+  const int level = GetLayerNumber();
   auto closeLayers = [&]() {
-    for (const auto& [name, level] : CloseLayers()) {
-      if (level == 1) writer.WriteText("</text>\n</section>\n");
-    }
+    if (document_ != nullptr && level > 0) document_->CdrCloseToLevel(writer, level);
   };
+  if (document_ != nullptr) document_->CdrEndParagraph(writer);
   closeLayers();
-  const bool opensSection = !code_.empty() && GetLayerNumber() == 1;
+  const bool opensSection = CDocBody::CdrOpensSection(code_, level);
   if (opensSection) {
     const std::string stars(56, '*');
     writer.WriteText("<!--\n" + stars + " \n" + name_ + "\xA3\xBA" + "section\n" + stars + " \n-->\n");
@@ -253,6 +253,7 @@ void CTableObj::WriteCdr(CDocWriter& writer) {
     writer.WriteText(head + ">\r\n");
   }
   for (CCellObj* cell : VisitingOrder()) cell->Write(writer);
+  if (document_ != nullptr) document_->CdrEndParagraph(writer);
   closeLayers();
   writer.WriteText(opensSection ? "</text>\n</section>\n" : "</table>\r\n");
 }

@@ -536,6 +536,9 @@ bool CEditorWnd::CopyToClipboard() {
     engine_->WriteSelection(run, 4);
     bytes = "<c props=\"text-type:text\">" + run.ToString() + "</c>";
   }
+  // The private form is the text followed by exactly one zero byte.
+  while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+  bytes.push_back('\0');
   auto* data = new QMimeData;
   data->setData(QString::fromLatin1(kNativeClipboardFormat), QByteArray::fromStdString(bytes));
   if ((copyMask & 2) != 0) {

@@ -90,7 +90,11 @@ std::string CTableObj::GetPropsText() const {
 }
 
 std::string CTableObj::GetSnapshotText() const {
-  return " props=\"" + BuildPropsText(0, GetColumnCount(), 0, GetRowCount(), false) + "\"" + AttrText("name", name_) +
+  // Fixed rows keep their line counts, and every row its height mode, so that undo restores them.
+  std::string modes;
+  for (int i = 0; i < GetRowCount(); ++i) modes += (i > 0 ? "/" : "") + std::to_string(rows_.GetAt(i)->mode);
+  return " props=\"" + BuildPropsText(0, GetColumnCount(), 0, GetRowCount(), true) + "; row-modes:" + modes + "\"" +
+         AttrText("name", name_) +
          AttrText("code", code_) + AttrText("codeSystem", codeSystem_) + GetAttributesText(true) +
          GetLocatorFlagText() + ">";
 }
@@ -107,6 +111,10 @@ void CTableObj::ApplySnapshotText(std::string_view text) {
   fixStyle = 0;
   ReadProps(props);
   ReadAttrs(attrs);
+  const std::vector<std::string> modes = SplitTokens(MapValue(props, "row-modes"));
+  for (int i = 0; i < GetRowCount() && i < static_cast<int>(modes.size()); ++i) {
+    rows_.GetAt(i)->mode = std::clamp(ParseInt(modes[static_cast<size_t>(i)]), 0, 3);
+  }
 }
 
 void CTableObj::ReadProps(const StringMap& props) {

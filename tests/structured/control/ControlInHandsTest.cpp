@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "platform/com/ControlContainer.h"
@@ -79,6 +80,16 @@ std::pair<int, int> InkRows(const QImage& image, int left, int right, int top = 
   return {first, last};
 }
 
+// The first column from `left` on that holds a dark pixel between two rows; -1 when none.
+int FirstInkColumn(const QImage& image, int left, int top, int bottom) {
+  for (int x = std::max(left, 0); x < image.width(); ++x) {
+    for (int y = top; y <= bottom; ++y) {
+      if (IsInk(image.pixel(x, y))) return x;
+    }
+  }
+  return -1;
+}
+
 // The pixels that differ between two images, as their bounding box.
 QRect Difference(const QImage& a, const QImage& b) {
   QRect box;
@@ -127,9 +138,55 @@ TEST(ControlInHands, AfterEnterTheCaretIsDrawnAtTheStartOfTheNewLine) {
   ASSERT_GE(top, 0) << "the typed text is not on the page";
   EXPECT_GT(caret.top(), bottom);
   EXPECT_LT(caret.top() - bottom, 3 * (bottom - top + 1));
-  const auto [firstInkTop, firstInkBottom] = InkRows(withoutCaret, caret.left(), caret.left() + 4, 25);
-  EXPECT_EQ(firstInkTop, top) << "the caret is not at the text's left edge";
-  (void)firstInkBottom;
+  // What is typed next stands on the caret's line: the caret spans its ink.
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("second"));
+  host.form.findChild<QLabel*>()->setFocus();
+  const QImage typed = host.Shot();
+  const auto [secondTop, secondBottom] = InkRows(typed, caret.left(), caret.left() + 200, bottom + 1);
+  ASSERT_GE(secondTop, 0) << "the second line is not on the page";
+  EXPECT_LE(caret.top(), secondTop);
+  EXPECT_GE(caret.bottom(), secondBottom);
+  EXPECT_LT(std::abs(FirstInkColumn(typed, caret.left() - 30, secondTop, secondBottom) - caret.left()), 4)
+      << "the caret is not at the new line's left edge";
+}
+
+TEST(ControlInHands, AClickOnALinesPaintedTextPutsTheCaretThere) {
+  LayoutHost host;
+  QWidget* input = host.Input();
+  input->setFocus();
+  for (const char* text : {"one", "two", "three", "four"}) {
+    QTest::keyClicks(input, QString::fromLatin1(text));
+    QTest::keyClick(input, Qt::Key_Return);
+  }
+  host.form.findChild<QLabel*>()->setFocus();
+  const QImage page = host.Shot();
+  // The third line's ink: the third band of dark rows below the top of the text.
+  std::vector<std::pair<int, int>> bands;
+  const int left = FirstInkColumn(page, 100, 120, page.height() - 1);
+  ASSERT_GT(left, 0);
+  int y = 110;
+  while (bands.size() < 4 && y < page.height()) {
+    const auto [top, bottom] = InkRows(page, left, left + 60, y);
+    if (top < 0) break;
+    int end = top;
+    while (end + 1 < page.height() && InkRows(page, left, left + 60, end + 1).first == end + 1) ++end;
+    bands.emplace_back(top, end);
+    y = end + 2;
+  }
+  ASSERT_GE(bands.size(), 3u);
+  const QPoint onThird(left + 1, (bands[2].first + bands[2].second) / 2);
+  QTest::mouseClick(host.Viewport(), Qt::LeftButton, Qt::NoModifier, onThird);
+  QTest::keyClicks(input, QStringLiteral("Z"));
+  platform::HRESULT hr = platform::S_OK;
+  host.box->Call(dovrel::kEditSelectAll, {}, &hr);
+  const std::string all = host.box->Call(dovrel::kUniversalStringFunction,
+                                         {platform::Variant(std::string()), platform::Variant(std::string()),
+                                          platform::Variant(std::string()), platform::Variant(std::string()),
+                                          platform::Variant(std::string()), platform::Variant(std::string("13"))},
+                                         &hr)
+                              .Str();
+  EXPECT_NE(all.find("Zthree"), std::string::npos) << all;
 }
 
 TEST(ControlInHands, ShiftInsertAndCtrlVPasteDesktopTextAsTextOfTheCaretElement) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 #include <vector>
@@ -190,15 +191,26 @@ TEST(ControlInHands, AClickOnALinesPaintedTextPutsTheCaretThere) {
 }
 
 TEST(ControlInHands, ShiftInsertAndCtrlVPasteDesktopTextAsTextOfTheCaretElement) {
-  for (const auto& [key, modifier] : {std::pair{Qt::Key_V, Qt::ControlModifier},
-                                      std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+    const char* format;  // how the desktop program offered the text
+  };
+  for (const Case& each : {Case{Qt::Key_V, Qt::ControlModifier, "text/plain"},
+                           Case{Qt::Key_Insert, Qt::ShiftModifier, "text/plain"},
+                           Case{Qt::Key_V, Qt::ControlModifier, "text/plain;charset=utf-8"}}) {
+    SCOPED_TRACE(each.format);
+    const Qt::Key key = each.key;
+    const Qt::KeyboardModifier modifier = each.modifier;
     LayoutHost host;
     ASSERT_TRUE(host.Bool(31, 1));  // shortcuts on
     QWidget* input = host.Input();
     input->setFocus();
     QTest::keyClicks(input, QStringLiteral("ab"));
     const QImage before = host.Shot();
-    QApplication::clipboard()->setText(QStringLiteral("pasted words 粘贴"));
+    auto* offered = new QMimeData;
+    offered->setData(QString::fromLatin1(each.format), QStringLiteral("pasted words 粘贴").toUtf8());
+    QApplication::clipboard()->setMimeData(offered);
     QTest::keyClick(input, key, modifier);
     const QImage after = host.Shot();
     // The pasted words stand on the page right of what was typed, on the same line.

@@ -8,6 +8,8 @@
 #include "structured/engine/EditEngine.h"
 #include "platform/win/MessageBox.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SelectElements.h"
 
 namespace structured::test {
 namespace {
@@ -58,6 +60,28 @@ TEST_F(PageCommandsTest, HeaderAndFooterGoInDesignModeOnlyAfterYes) {
   EXPECT_EQ(responder.Last().text, QString::fromUtf8("是否删除页脚?"));
   EXPECT_TRUE(Command(1004));  // nothing left to ask about
   EXPECT_EQ(responder.Messages().size(), 3u);
+}
+
+TEST_F(PageCommandsTest, ChosenOptionCodesAndDataTypeOfTheCaretsElement) {
+  CEditEngine& engine = *control->Engine();
+  CFieldElement* caret = engine.GetCurrentElement();
+  ASSERT_NE(caret, nullptr);
+  auto* choice = new CMultiSelectElement();
+  choice->items = {"fever", "cough", "pain"};
+  choice->codes = {"F", "C", "P"};
+  choice->chosenFlags = {1, 0, 1};
+  ASSERT_TRUE(caret->GetLine()->InsertElementAfter(choice, caret));
+  auto text = [&](const char* number) { return control->UniversalStringFunction({}, {}, {}, {}, {}, number); };
+  EXPECT_EQ(text("19"), "all");
+  caret->dataType = 2;
+  EXPECT_EQ(text("19"), "number");
+  EXPECT_EQ(text("23"), "");  // a normal element has no options
+  engine.SetCurrentElement(choice, 0);
+  EXPECT_EQ(text("23"), "F|P");
+  choice->dataType = 1;
+  EXPECT_EQ(text("19"), "char");
+  choice->dataType = 7;
+  EXPECT_EQ(text("19"), "");
 }
 
 TEST_F(PageCommandsTest, PaperByNameAndPageLengths) {

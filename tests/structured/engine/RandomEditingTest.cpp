@@ -111,7 +111,8 @@ class LinkChecker {
 // A record edited at random by one seed.
 class RandomEditor {
  public:
-  explicit RandomEditor(unsigned seed) : random_(seed), engine_(&window_) {
+  // With typedElements the new text elements are of every kind, else plain normal ones.
+  RandomEditor(unsigned seed, bool typedElements) : random_(seed), engine_(&window_), typedElements_(typedElements) {
     engine_.LoadBuiltInTemplate();
     engine_.InsertText("first line");
   }
@@ -126,7 +127,7 @@ class RandomEditor {
       std::function<void()> run;
     };
     const std::vector<Action> actions = {
-        {"type", 6, [this] { engine_.InsertText(Pick({"ab", "x", "\xD6\xD0\xCE\xC4", "12 3"})); }},
+        {"type", 6, [this] { engine_.InsertText(Pick<const char*>({"ab", "x", "\xD6\xD0\xCE\xC4", "12 3"})); }},
         {"enter", 4, [this] { engine_.OnKeyReturn(); }},
         {"backspace", 4, [this] { engine_.OnKeyBackspace(); }},
         {"delete", 4, [this] { engine_.OnKeyDelete(); }},
@@ -142,6 +143,15 @@ class RandomEditor {
         {"table", 1, [this] { engine_.InsertTable(2 + Number(2), 2 + Number(2), 0, "t"); }},
         {"table command", 3, [this] { engine_.TableCommand(Number(4), 1 + Number(5)); }},
         {"merge cells", 1, [this] { engine_.MergeCells(); }},
+        {"text element", 1, [this] { engine_.InsertTextElement(typedElements_ ? 1 + Number(10) : 1); }},
+        {"field", 1, [this] { engine_.InsertFieldOfKind(Pick<int>({7, 8, 9, 11})); }},
+        {"rule line", 1, [this] { engine_.InsertRuleLine(Chance(2) ? 4 : 6); }},
+        {"insert line", 1, [this] { engine_.InsertLine(Chance(2)); }},
+        {"delete element", 1, [this] { engine_.DeleteCurrentElement(); }},
+        {"clear line", 1, [this] { engine_.ClearCurrentLine(); }},
+        {"duplicate line", 1, [this] { engine_.DuplicateCurrentLine(); }},
+        {"resize column", 1, [this] { engine_.ResizeColumn(Number(41) - 20, Chance(2)); }},
+        {"click", 2, [this] { engine_.ClickAt(20 + Number(800), 20 + Number(1200), Chance(5), Chance(9)); }},
         {"undo", 6, [this] { engine_.Undo(); }},
         {"redo", 4, [this] { engine_.Redo(); }},
     };
@@ -161,8 +171,9 @@ class RandomEditor {
  private:
   int Number(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
   bool Chance(int oneIn) { return Number(oneIn) == 0; }
-  std::string Pick(std::initializer_list<const char*> texts) {
-    return *(texts.begin() + Number(static_cast<int>(texts.size())));
+  template <typename T>
+  T Pick(std::initializer_list<T> values) {
+    return *(values.begin() + Number(static_cast<int>(values.size())));
   }
 
   void CopyAndPaste() {
@@ -182,6 +193,7 @@ class RandomEditor {
   std::mt19937 random_;
   CEditWndBase window_;
   CEditEngine engine_;
+  bool typedElements_;
 };
 
 std::string LastSteps(const std::vector<std::string>& steps, size_t count) {
@@ -193,7 +205,7 @@ std::string LastSteps(const std::vector<std::string>& steps, size_t count) {
 class RandomEditing : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomEditing, KeepsEveryLinkAndSavesWhatItShows) {
-  RandomEditor editor(GetParam());
+  RandomEditor editor(GetParam(), false);
   LinkChecker checker(editor.Engine());
   std::vector<std::string> steps;
   for (int i = 0; i < 1500; ++i) {
@@ -212,6 +224,26 @@ TEST_P(RandomEditing, KeepsEveryLinkAndSavesWhatItShows) {
   EXPECT_EQ(WriteNativeText(reader), written);
   LinkChecker readerChecker(reader);
   EXPECT_EQ(readerChecker.Check(), "");
+}
+
+TEST_P(RandomEditing, WithElementsOfEveryKindKeepsEveryLinkAndSaves) {
+  RandomEditor editor(GetParam(), true);
+  LinkChecker checker(editor.Engine());
+  std::vector<std::string> steps;
+  for (int i = 0; i < 1500; ++i) {
+    steps.push_back(editor.Step());
+    ASSERT_EQ(checker.Check(), "") << "after step " << i << ", the last steps:" << LastSteps(steps, 12);
+  }
+  const std::string path =
+      (std::filesystem::path(platform::TempFolder()) / ("typed" + std::to_string(GetParam()) + ".zav")).string();
+  ASSERT_TRUE(editor.Engine().SaveDocument(path, 0, 0));
+  CEditWndBase window;
+  CEditEngine reader(&window);
+  ASSERT_TRUE(reader.LoadDocument(path, 0));
+  LinkChecker readerChecker(reader);
+  EXPECT_EQ(readerChecker.Check(), "");
+  EXPECT_EQ(reader.GetCurrentDocument()->GetContent()->GetLineCount(),
+            editor.Engine().GetCurrentDocument()->GetContent()->GetLineCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditing, ::testing::Values(1u, 7u, 42u, 1234u, 2024u, 31337u, 5u, 99u, 777u, 4242u, 65537u, 8u));

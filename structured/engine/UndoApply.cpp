@@ -271,10 +271,9 @@ void CEditEngine::KeepCaretInSection(CSectionObj& section) {
 }
 
 void CEditEngine::FinishUndoWalk(CSectionObj& section, const CCursorPos& caret) {
-  // The walk may have removed lines the pages still name: the pages are laid out again before the caret or
-  // anything else looks at them.
-  if (CDocBody* body = GetCurrentDocument()) body->Paginate();
   if (!caret.IsSet() || !PlaceCaretAt(caret)) KeepCaretInSection(section);
+  // The walk may have removed lines the pages still name: the refresh lays the pages out again before the caret
+  // or anything else looks at them.
   Refresh();
 }
 

@@ -351,3 +351,19 @@ TEST(DocumentStorage, AKeywordDocumentOpensAsANewDocumentThatSavesAgain) {
   ASSERT_TRUE(reader.LoadDocument(again, OUTPUT_NATIVE));
   EXPECT_NE(WriteNativeText(reader).find("keyword text"), std::string::npos);
 }
+TEST(DocumentStorage, ElementsOfEveryKindInsertedFreshSaveAndLoadBackTheSame) {
+  for (int kind = 1; kind <= 10; ++kind) {
+    SCOPED_TRACE(kind);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("x");
+    ASSERT_TRUE(engine.InsertTextElement(kind));
+    const std::string path = TempPath("kind" + std::to_string(kind) + ".zuz");
+    const std::string written = WriteNativeText(engine);
+    ASSERT_TRUE(engine.SaveDocument(path, 0, 0));
+    CEditEngine reader(&window);
+    ASSERT_TRUE(reader.LoadDocument(path, 0));
+    EXPECT_EQ(WriteNativeText(reader), written);
+  }
+}

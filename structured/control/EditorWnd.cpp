@@ -488,6 +488,12 @@ void CEditorWnd::keyPressEvent(QKeyEvent* event) {
   if (engine_) {
     SyncDefaultFont();
     if (shortcutsAndMenu && ctrl && RunShortcut(key)) return;
+    // The desktop's other clipboard keys: Shift+Insert pastes, Ctrl+Insert copies.
+    if (shortcutsAndMenu && key == Qt::Key_Insert && (shift || ctrl)) {
+      if (shift) PasteFromClipboard();
+      else CopyToClipboard();
+      return;
+    }
     RunKey(key, shift);
   }
   FireKey(0, VirtualKeyOf(key), static_cast<int>(event->nativeScanCode() & 0xFFFF));
@@ -531,6 +537,9 @@ bool CEditorWnd::CopyToClipboard() {
     engine_->WriteSelection(run, 4);
     bytes = "<c props=\"text-type:text\">" + run.ToString() + "</c>";
   }
+  // The private form is the text followed by exactly one zero byte.
+  while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+  bytes.push_back('\0');
   auto* data = new QMimeData;
   data->setData(QString::fromLatin1(kNativeClipboardFormat), QByteArray::fromStdString(bytes));
   if ((copyMask & 2) != 0) {
@@ -549,6 +558,13 @@ bool CEditorWnd::Cut() {
   return engine_->OnKeyDelete();
 }
 
+// Desktop programs offer plain text under several names: with or without a character set, and the X11 ones.
+bool CEditorWnd::IsPlainTextFormat(const QString& format) {
+  return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;")) ||
+         format == QLatin1String("UTF8_STRING") || format == QLatin1String("STRING") ||
+         format == QLatin1String("TEXT");
+}
+
 bool CEditorWnd::PasteFromClipboard() {
   if (!engine_) return false;
   const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -562,8 +578,10 @@ bool CEditorWnd::PasteFromClipboard() {
       buffer.Append(data->data(native).toStdString());
       return buffer.GetLength() > 0 && engine_->Paste(buffer, 0);
     }
-    if (format == QLatin1String("text/plain") && (pasteMask & 2) != 0) {
-      buffer.Append(platform::QStringToCp936(data->text()));
+    if (IsPlainTextFormat(format) && (pasteMask & 2) != 0) {
+      QString text = data->text();
+      if (text.isEmpty()) text = QString::fromUtf8(data->data(format));
+      buffer.Append(platform::QStringToCp936(text));
       return buffer.GetLength() > 0 && engine_->Paste(buffer, 1);
     }
     if (format.startsWith(QLatin1String("image/")) && data->hasImage() && (pasteMask & 4) != 0) {
@@ -585,8 +603,10 @@ bool CEditorWnd::PasteImage(const QImage& image) {
 
 bool CEditorWnd::ClipboardHasContent() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  return data != nullptr &&
-         (data->hasFormat(QString::fromLatin1(kNativeClipboardFormat)) || data->hasText() || data->hasImage());
+  if (data == nullptr) return false;
+  const QStringList formats = data->formats();
+  return data->hasFormat(QString::fromLatin1(kNativeClipboardFormat)) || data->hasImage() ||
+         std::any_of(formats.begin(), formats.end(), [](const QString& format) { return IsPlainTextFormat(format); });
 }
 
 // ---- side panels and list windows ----

@@ -82,6 +82,7 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
 
   // The clipboard: the selection in the private native form and as plain text.
   bool CopyToClipboard();
+  static bool IsPlainTextFormat(const QString& format);
   bool PasteFromClipboard();
   // Copies and deletes the selection; false without one.
   bool Cut();

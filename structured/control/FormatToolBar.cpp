@@ -185,7 +185,13 @@ void CFormatToolBar::OnUpdateCmdUI() {
   } else {
     const QString face = platform::Cp936ToQString(std::string(record.faceName, strnlen(record.faceName, 32)));
     if (faceBox_->currentText() != face) {
-      faceBox_->setCurrentIndex(face.isEmpty() ? -1 : faceBox_->findText(face, Qt::MatchStartsWith));
+      int index = face.isEmpty() ? -1 : faceBox_->findText(face, Qt::MatchStartsWith);
+      // A face the system does not offer is still the element's face: the box names it.
+      if (index < 0 && !face.isEmpty()) {
+        faceBox_->addItem(face);
+        index = faceBox_->count() - 1;
+      }
+      faceBox_->setCurrentIndex(index);
     }
   }
   // The size box.

@@ -13,6 +13,9 @@ CMainFrame::CMainFrame(QWidget* parent)
       toolBar_(new CFormatToolBar(this)),
       sizingBar_(new CSizingBar(QString::fromUtf8("大纲"), this)),
       outline_(new CStructureTreeDlg) {
+  // A main window is always made a window of its own; inside a host it must be an ordinary child that the host
+  // places and sizes.
+  if (parent != nullptr) setWindowFlags(Qt::Widget);
   setCentralWidget(view_);
   toolBar_->Create(this);
   addToolBar(Qt::TopToolBarArea, toolBar_);

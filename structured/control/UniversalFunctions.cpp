@@ -22,6 +22,7 @@
 #include "structured/model/FieldElement.h"
 #include "structured/model/ImageField.h"
 #include "structured/model/SectionObj.h"
+#include "structured/model/TextElement.h"
 
 namespace structured {
 
@@ -283,6 +284,8 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 1000:
     case 1001:
     case 1002: engine->SwitchEditArea(command - 1000); return true;
+    case 1003:
+    case 1004: engine->RemoveHeaderOrFooter(command == 1003); return true;
     case 28: engine->RefreshStructureTree(); answer = true; return true;
     case 4: answer = Frame()->IsToolBarVisible(); return true;
     case 13: Frame()->GetView()->ShowRulers(Flag(n)); return true;
@@ -343,7 +346,28 @@ std::string CDovrel30Ctrl::UniversalStringFunction(const std::string& p1, const 
     case 2: return platform::Cp936ToUtf8(engine->GetFieldName(A(p1), A(p2), A(p3), A(p4)));
     case 3: engine->SetDocName(ToCp936(p1)); return "TRUE";
     case 4: return platform::Cp936ToUtf8(engine->docName);
+    case 5: return BoolText(engine->SetPaperSize(std::atof(p1.c_str()), std::atof(p2.c_str())));
+    case 6:
+      return BoolText(engine->SetMargins(std::atof(p1.c_str()), std::atof(p2.c_str()), std::atof(p3.c_str()),
+                                         std::atof(p4.c_str()), std::atof(p5.c_str())));
     case 7: return platform::Cp936ToUtf8(engine->GetBlockText(std::atoi(p1.c_str())));
+    case 8: return platform::Cp936ToUtf8(engine->GetItemList(A(p1), A(p2)));
+    case 10: return std::to_string(engine->FindLineByLayer(A(p1), A(p2), A(p3) != 0));
+    case 18: return platform::Cp936ToUtf8(engine->GetTitleAtCaret());
+    case 19: {
+      static const char* const kDataTypes[] = {"all", "char", "number"};
+      if (element == nullptr || element->dataType < 0 || element->dataType > 2) return {};
+      return kDataTypes[element->dataType];
+    }
+    case 23: {
+      const auto* text = dynamic_cast<const CTextElement*>(element);
+      const int kind = element != nullptr ? element->GetTextKind() : -1;
+      if (text == nullptr || (kind != E_TEXT_SINGLE && kind != E_TEXT_MULTY && kind != E_TEXT_HAVENO)) return {};
+      return platform::Cp936ToUtf8(text->GetChosenCodes());
+    }
+    case 31: return engine->GetFieldPageIndex(A(p1), A(p2), A(p3), A(p4));
+    case 39: return platform::Cp936ToUtf8(engine->GetElementTextByName(ToCp936(p1)));
+    case 40: return BoolText(engine->HasNamedElementInRange(ToCp936(p1), A(p2), A(p3)));
     case 9: return std::to_string(engine->GetNextRevisionId());
     case 11: return BoolText(engine->SetFieldCode(A(p1), A(p2), A(p3), A(p4), ToCp936(p5)));
     case 12: return platform::Cp936ToUtf8(engine->GetFieldCode(A(p1), A(p2), A(p3), A(p4)));

@@ -1,6 +1,7 @@
 // The headers and trailers of each output type.
 
 #include "structured/engine/DocWriters.h"
+#include "structured/model/TagText.h"
 
 #include "structured/engine/EditEngine.h"
 
@@ -42,8 +43,7 @@ int CBodyTextWriter::WriteContent() {
 
 int CHtmlWriter::WriteContent() {
   CEditEngine* engine = GetEngine();
-  std::string hospital = engine->hospitalText;
-  WriteText("<html>\r\n<head>\r\n<title>" + hospital + "</title>\r\n");
+  WriteText("<html>\r\n<head>\r\n<title>" + EscapeText(engine->GetHospitalName()) + "</title>\r\n");
   WriteText("<style type=\"text/css\">\r\n.table1 {\r\n");
   WriteText("BORDER-RIGHT: #000000 0px solid; BORDER-TOP: #000000 1px solid; BORDER-LEFT: #000000 1px solid; "
             "BORDER-BOTTOM: #000000 0px solid\r\n}\r\n.td1 {\r\n");

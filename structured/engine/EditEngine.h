@@ -127,6 +127,11 @@ class CEditEngine : public CEditEngineBase {
   CCursorPos ApplyObjectAction(int kind, const CUndoObjectAction& object, CSectionObj& section);
   // Forgets the current element when it lies inside the node about to be destroyed.
   void ForgetCurrentElementIn(const CElement* node);
+  // After an undo or redo walk: paginates, puts the caret on the remembered position (or, when that is gone,
+  // on an element that still exists) and refreshes.
+  void FinishUndoWalk(CSectionObj& section, const CCursorPos& caret);
+  // A caret whose element is gone goes to the nearest line that still exists.
+  void KeepCaretInSection(CSectionObj& section);
 
   // --- typing ---
   // Inserts source text at the caret into the current text element (with undo); false when refused.
@@ -216,6 +221,23 @@ class CEditEngine : public CEditEngineBase {
   int SelectBlock();
   // Turns the selected part of one normal text element into an input prompt whose prompt text is that part.
   bool ConvertSelectionToPrompt();
+
+  // --- named elements, layers, titles and pages ---
+  // In design mode, asks and removes the page header (or footer) unless it is being edited; true when removed.
+  bool RemoveHeaderOrFooter(bool header);
+  // "name,value" pairs of the active section's named elements joined by ";" (kind 1: keyed by code); with
+  // filter only printable lines take part.
+  std::string GetItemList(int kind, int filter) const;
+  // The first baseline after (or before) from whose layer number is layer; -1 when none.
+  int FindLineByLayer(int from, int layer, bool forward) const;
+  // The name of the block title enclosing the caret, else the current element's name.
+  std::string GetTitleAtCaret() const;
+  // The text of the first content element of that name (case ignored), when it is a text element.
+  std::string GetElementTextByName(const std::string& name) const;
+  // Whether a plain baseline in [from, to] holds a real element of that name (negative: the caret's baseline).
+  bool HasNamedElementInRange(const std::string& name, int fromBaseline, int toBaseline) const;
+  // The 0-based page of the addressed element; empty for a table, nothing resolved or outside the content.
+  std::string GetFieldPageIndex(int baseline, int cell, int line, int element);
 
   // --- questions about the caret's element and row ---
   bool HasKeywordRange() const;
@@ -509,6 +531,9 @@ class CEditEngine : public CEditEngineBase {
   int busy = 0;
   std::string hospitalText;
   std::string hospitalKey = "Hospital";
+  // The hospital's name under the hospital key: the host's item value, else the document's item, else the
+  // institution entry, else the hospital text.
+  std::string GetHospitalName() const;
 
   // The engine's own value for a micro-field name, when its item map is in use.
   bool LookupMicroValue(const std::string& name, std::string& value) const;
@@ -546,6 +571,9 @@ class CEditEngine : public CEditEngineBase {
   // --- saving and loading ---
   // Saves the current document in an output type (-1: the document type); value goes to the HTML writer.
   bool SaveDocument(const std::string& path, int type, uint16_t value);
+  // Tells why a file could not be written (its folder is missing, or it cannot be written) and answers false;
+  // the document keeps its name.
+  bool ReportSaveFailure(const std::string& path);
   // Closes what is open and reads a file (unpacked first when packed); a new document when nothing was read.
   bool LoadDocument(const std::string& path, int type);
   // Starts a new document from the built-in default document.

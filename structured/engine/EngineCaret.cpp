@@ -104,6 +104,8 @@ CSectionObj* CEditEngine::GetActiveSection() const {
 bool CEditEngine::FinishMove(bool extend, bool hadSelection, CFieldElement* before) {
   CSectionObj* section = GetActiveSection();
   if (section == nullptr) return false;
+  // The next edit after a caret movement begins a new undo step.
+  section->SetUndoStepStart(1);
   if (extend) {
     ExtendSelection();
   } else {

@@ -15,11 +15,10 @@ namespace structured {
 
 namespace {
 
+// The rows' heights as the page paints them (each row takes its whole line pitch).
 int RowsHeight(const CLineObj* line, int first, int last) {
   int height = 0;
-  for (int r = first; r < last; ++r) {
-    if (const CLineRow* row = line->GetRowAt(r)) height += row->height;
-  }
+  for (int r = first; r < last; ++r) height += line->GetRowPixelHeight(r);
   return height;
 }
 
@@ -52,7 +51,9 @@ bool CEditEngine::ComputeCaretPoint(int& x, int& y) {
   }
   if (!found) return false;
   int inPageX = point.x;
-  int inPageY = top + RowsHeight(line, 0, point.y);
+  // The caret stands on the text of its row: its bottom at the row's bottom less half the extra line spacing.
+  const int caretHeight = std::max(GetCaretHeight(), 1);
+  int inPageY = top + RowsHeight(line, 0, point.y + 1) - line->GetRowTextOffset(point.y) - caretHeight;
   if (line != base) {
     const CCellObj* cell = GetCaretCell();
     const CTableObj* table = cell != nullptr ? cell->GetTable() : nullptr;

@@ -235,6 +235,19 @@ bool CEditEngine::ResolveItemValue(const std::string& name, std::string& value) 
   return LookupMicroValue(name, value);
 }
 
+std::string CEditEngine::GetHospitalName() const {
+  std::string name;
+  if (ResolveItemValue(hospitalKey, name) && !name.empty()) return name;
+  if (const CDocBody* body = GetCurrentDocument()) {
+    name = body->GetMicroFieldValue(hospitalKey);
+    if (!name.empty() && name != hospitalKey) return name;  // an unset item shows its own name
+  }
+  if (const auto entry = institution.find(hospitalKey); entry != institution.end() && !entry->second.empty()) {
+    return entry->second;
+  }
+  return hospitalText;
+}
+
 bool CEditEngine::AddItem(const std::string& name, const std::string& value) {
   if (CDocBody* body = GetCurrentDocument()) body->AddMicroField(name, value);
   return true;

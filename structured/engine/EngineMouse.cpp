@@ -30,6 +30,7 @@ void CEditEngine::ExtendSelectionToClick() {
 bool CEditEngine::ClickAt(int x, int y, bool shift, bool ctrl) {
   CSectionObj* section = GetActiveSection();
   if (section == nullptr) return false;
+  section->SetUndoStepStart(1);
   if (section->HasSelection() && !shift) {
     CCursorPos caret;
     GetCaretPos(caret);

@@ -107,7 +107,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
     const bool lastLine = line == page->GetEndLine();
     const int lastRow = lastLine && page->GetEndRow() >= 0 ? page->GetEndRow() : line->GetRowCount() - 1;
     int rest = 0;
-    for (int r = row; r <= lastRow; ++r) rest += line->GetRowAt(r) != nullptr ? line->GetRowAt(r)->height : 0;
+    for (int r = row; r <= lastRow; ++r) rest += line->GetRowPixelHeight(r);
     if (!lastLine && rest < rowOffset && line->GetNextLine() != nullptr) {
       rowOffset -= rest;
       line = line->GetNextLine();
@@ -115,7 +115,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
       continue;
     }
     while (row < lastRow && rowOffset > 0) {
-      const int height = line->GetRowAt(row) != nullptr ? line->GetRowAt(row)->height : 0;
+      const int height = line->GetRowPixelHeight(row);
       if (rowOffset <= height) break;
       rowOffset -= height;
       ++row;

@@ -189,6 +189,7 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
     splitOff = new CLineObj(body);
     splitOff->ParseTagHead(line->GetPropsText());
     line->GetContainer()->InsertLineAfter(splitOff, line);
+    splitOff->RecordUndo(false, true);
     line->SplitLine(splitOff, element, element->GetLength());
   }
   const bool lineWasEmpty = line->IsEmpty();

@@ -84,6 +84,17 @@ void LayOutArea(CSectionObj* section, CDC* dc) {
 
 }  // namespace
 
+bool CEditEngine::ReportSaveFailure(const std::string& path) {
+  if (window_ != nullptr) {
+    std::error_code error;
+    const fs::path folder = fs::path(path).parent_path();
+    const bool folderMissing = !folder.empty() && !fs::is_directory(folder, error);
+    window_->ShowMessage(platform::Utf8ToCp936(folderMissing ? "保存的文件夹不存在，文件不能保存!"
+                                                             : "文件不能写入，文件不能保存!"));
+  }
+  return false;
+}
+
 bool CEditEngine::SaveDocument(const std::string& path, int type, uint16_t value) {
   if (GetDocumentCount() >= 2) {
     if (window_ != nullptr) window_->ShowMessage(platform::Utf8ToCp936("合并文档不能进行保存操作!"));
@@ -110,13 +121,15 @@ bool CEditEngine::SaveDocument(const std::string& path, int type, uint16_t value
     if (!WriteFileBytes(path, CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize)))) return false;
   }
   writer->SetValue(value);
-  writer->Save(path, append);
-  fileName = path;
+  if (writer->Save(path, append) != 0) return ReportSaveFailure(path);
   const int packType = append ? OUTPUT_PLAIN_TEXT : type;
   if (packOnSave && (IsNativeOutput(packType) || packType == OUTPUT_PLAIN_TEXT)) {
     std::string bytes;
-    if (ReadFileBytes(path, bytes)) WriteFileBytes(path, PackBytes(bytes, packType));
+    if (!ReadFileBytes(path, bytes) || !WriteFileBytes(path, PackBytes(bytes, packType))) {
+      return ReportSaveFailure(path);
+    }
   }
+  fileName = path;
   if (CSectionObj* section = body->GetActiveSection(); section != nullptr && section->GetUndoBuffer() != nullptr) {
     section->GetUndoBuffer()->SetSavedIndex(section->GetUndoBuffer()->GetIndex());
   }
@@ -144,10 +157,19 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
     switch (type) {
       case OUTPUT_NATIVE:
       case OUTPUT_TEMPLET: ParseNative(bytes); break;
-      case OUTPUT_KEYWORD:
-        ParseNative(bytes);
+      case OUTPUT_KEYWORD: {
+        // A keyword document is a fragment: it is pasted into a new document, which can then be saved whole.
+        LoadBuiltInTemplate();
+        CByteBuffer fragment;
+        fragment.Append(bytes);
+        Paste(fragment, 0);
+        busy = 1;
+        if (CSectionObj* section = GetActiveSection(); section != nullptr && section->GetUndoBuffer() != nullptr) {
+          section->GetUndoBuffer()->Clear();
+        }
         docType = OUTPUT_KEYWORD;
         break;
+      }
       case OUTPUT_UTF8_XML:
       case OUTPUT_XML_CRLF:
       case OUTPUT_XML:

@@ -184,6 +184,8 @@ int CEditEngine::OnKeyReturn() {
     auto* created = new CLineObj(body);
     created->ParseTagHead(line->GetPropsText());
     container->InsertLineAfter(created, line);
+    // The new line's insertion comes first in the step, so that undo takes the emptied line away last.
+    created->RecordUndo(false, true);
     // A caret at an element's start splits before that element.
     CFieldElement* at = element;
     int pos = caretPos_;
@@ -199,13 +201,13 @@ int CEditEngine::OnKeyReturn() {
   if (CElement* parent = line->GetParent(); parent != nullptr && parent->GetNodeType() == NODE_CELL) {
     if (CTableObj* table = static_cast<CCellObj*>(parent)->GetTable()) RelayoutTable(table);
   }
-  body->Paginate();
   if (CSectionObj* section = GetActiveSection()) {
     CCursorPos caret;
     GetCaretPos(caret);
     section->SetCaretPos(caret, false);
   }
-  UpdateView(1);
+  // The caret's row and page follow it to the new line before the view places it.
+  Refresh();
   return 0;
 }
 
@@ -429,6 +431,14 @@ bool CEditEngine::DeleteSelection() {
     } else {
       each->DeleteSelected(dc, baseline == start.baseline);
     }
+  }
+  if (section->GetLineCount() == 0) {
+    // A section is never left without a line: an empty one takes the place of what was deleted.
+    CLineObj* empty = NewEmptyLine(false);
+    section->AppendLine(empty);
+    empty->CalcLayout(dc);
+    empty->RecordUndo(false, false);
+    start = section->LineStartPos(0);
   }
   section->SetCaretPos(start, false);
   PlaceCaretAt(start);

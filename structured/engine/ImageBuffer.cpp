@@ -127,6 +127,22 @@ bool CImageBuffer::DecodeJpeg(std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+bool IsBmpDepth(uint16_t bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// The palette index of pixel x of a row packed at 1, 4 or 8 bits, from the most significant bit of each byte.
+unsigned PackedIndex(std::string_view row, int x, uint16_t bits) {
+  const size_t bit = static_cast<size_t>(x) * bits;
+  const unsigned byte = static_cast<unsigned char>(row[bit / 8]);
+  const unsigned shift = 8 - bits - static_cast<unsigned>(bit % 8);
+  return (byte >> shift) & ((1u << bits) - 1);
+}
+
+}  // namespace
+
 bool CImageBuffer::DecodeBmp(std::string_view bytes) {
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
   const uint32_t offset = Read32(bytes, 10);
@@ -136,28 +152,37 @@ bool CImageBuffer::DecodeBmp(std::string_view bytes) {
   const int32_t rawHeight = static_cast<int32_t>(Read32(bytes, 22));
   const uint16_t bits = Read16(bytes, 28);
   const uint32_t compression = Read32(bytes, 30);
-  if (compression != 0 || (bits != 24 && bits != 32 && bits != 8) || rawHeight == INT32_MIN) return false;
+  if (compression != 0 || !IsBmpDepth(bits) || rawHeight == INT32_MIN) return false;
   const bool topDown = rawHeight < 0;
   const int height = topDown ? -rawHeight : rawHeight;
   if (!Allocate(width, height)) return false;
   const size_t sourceStride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
   if (offset > bytes.size() || sourceStride * static_cast<size_t>(height) > bytes.size() - offset) return false;
-  size_t paletteAt = 14 + headerSize;
+  const size_t paletteAt = 14 + headerSize;
+  const bool paletted = bits <= 8;
   uint32_t colours = Read32(bytes, 46);
-  if (bits == 8) {
-    if (colours == 0 || colours > 256) colours = 256;
+  if (paletted) {
+    if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
     if (paletteAt + static_cast<size_t>(colours) * 4 > offset) return false;
   }
   for (int y = 0; y < height; ++y) {
     const size_t sourceRow = offset + sourceStride * static_cast<size_t>(topDown ? height - 1 - y : y);
+    const std::string_view row = bytes.substr(sourceRow, sourceStride);
     char* target = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(GetStride());
     for (int x = 0; x < width; ++x) {
-      if (bits == 8) {
-        const unsigned index = static_cast<unsigned char>(bytes[sourceRow + static_cast<size_t>(x)]);
+      if (paletted) {
+        const unsigned index = PackedIndex(row, x, bits);
         if (index >= colours) return false;
         std::memcpy(target + x * 3, bytes.data() + paletteAt + index * 4, 3);
+      } else if (bits == 16) {
+        // 5 bits each of red, green and blue, each widened by 3 bits.
+        const unsigned word = static_cast<unsigned char>(row[static_cast<size_t>(x) * 2]) |
+                              static_cast<unsigned char>(row[static_cast<size_t>(x) * 2 + 1]) << 8;
+        target[x * 3] = static_cast<char>((word & 0x1F) << 3);
+        target[x * 3 + 1] = static_cast<char>(((word >> 5) & 0x1F) << 3);
+        target[x * 3 + 2] = static_cast<char>(((word >> 10) & 0x1F) << 3);
       } else {
-        std::memcpy(target + x * 3, bytes.data() + sourceRow + static_cast<size_t>(x) * (bits / 8), 3);
+        std::memcpy(target + x * 3, row.data() + static_cast<size_t>(x) * (bits / 8), 3);
       }
     }
   }

@@ -260,6 +260,23 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
   }
 }
 
+void CEditEngine::KeepCaretInSection(CSectionObj& section) {
+  if (currentElement_ != nullptr) return;
+  CCursorPos caret = section.GetCaretPos();
+  const int count = section.GetLineCount();
+  if (count == 0) return;
+  const int baseline = std::clamp(caret.baseline, 0, count - 1);
+  CLineObj* line = section.GetLineAt(baseline);
+  if (line != nullptr && line->GetElementCount() > 0) SetCurrentElement(line->GetElementAt(0), 0);
+}
+
+void CEditEngine::FinishUndoWalk(CSectionObj& section, const CCursorPos& caret) {
+  if (!caret.IsSet() || !PlaceCaretAt(caret)) KeepCaretInSection(section);
+  // The walk may have removed lines the pages still name: the refresh lays the pages out again before the caret
+  // or anything else looks at them.
+  Refresh();
+}
+
 int CEditEngine::Undo() {
   if (IsReadOnlyMode()) return docMode;
   CDocBody* body = GetCurrentDocument();
@@ -280,8 +297,7 @@ int CEditEngine::Undo() {
   }
   busy = 0;
   if (currentElement_ != nullptr) currentElement_->ClearSelRange();
-  if (caret.IsSet()) PlaceCaretAt(caret);
-  UpdateView(1);
+  FinishUndoWalk(*section, caret);
   return docMode;
 }
 
@@ -306,8 +322,7 @@ int CEditEngine::Redo() {
     first = false;
   }
   busy = 0;
-  if (caret.IsSet()) PlaceCaretAt(caret);
-  UpdateView(1);
+  FinishUndoWalk(*section, caret);
   return docMode;
 }
 

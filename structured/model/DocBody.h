@@ -220,7 +220,22 @@ class CDocBody {
   // --- outline stacks of the outline and CDR forms ---
   std::vector<std::string>& OutlineNames() { return outlineNames_; }
   std::vector<unsigned>& OutlineLevels() { return outlineLevels_; }
-  void ClearOutline() { outlineNames_.clear(); outlineLevels_.clear(); }
+  void ClearOutline() {
+    outlineNames_.clear();
+    outlineLevels_.clear();
+    cdrSections_.clear();
+    cdrParagraphOpen_ = false;
+  }
+  // The record-exchange form keeps its XML balanced through these: a paragraph opens once and closes once; a
+  // level-1 title with a code opens a section that closes when a title of its level (or the document's end)
+  // comes; titles without a section are kept on the stack silently.
+  void CdrBeginParagraph(CDocWriter& writer);
+  void CdrEndParagraph(CDocWriter& writer);
+  // Closes the stack's entries of level or deeper, with the sections among them.
+  void CdrCloseToLevel(CDocWriter& writer, int level);
+  // Pushes a title; opens its section (and, with paragraph, a paragraph in it) when it is of level 1 and coded.
+  void CdrOpenTitle(CDocWriter& writer, const std::string& name, const std::string& code, int level, bool paragraph);
+  static bool CdrOpensSection(const std::string& code, int level) { return level == 1 && !code.empty(); }
 
   // --- micro fields ---
   void AddMicroField(const std::string& name, const std::string& value);
@@ -265,6 +280,9 @@ class CDocBody {
   int colorPrinting_ = 0;
   std::vector<std::string> outlineNames_;
   std::vector<unsigned> outlineLevels_;
+  void SyncCdrSections();
+  std::vector<bool> cdrSections_;  // per stack entry: it opened a section
+  bool cdrParagraphOpen_ = false;
   std::vector<REVISION> revisions_;
   CPtrArrayEx<CDocPage> pages_;
   std::vector<StringMap> sectionVersions_;

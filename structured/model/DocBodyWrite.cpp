@@ -6,6 +6,7 @@
 
 #include "platform/text/ByteString.h"
 #include "structured/engine/DocWriter.h"
+#include "structured/model/TagText.h"
 #include "structured/engine/EditWndBase.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/SectionObj.h"
@@ -115,13 +116,65 @@ void CDocBody::WriteHtml(CDocWriter& writer) {
   writer.WriteText("</table>\r\n");
 }
 
+void CDocBody::CdrBeginParagraph(CDocWriter& writer) {
+  if (cdrParagraphOpen_) return;
+  writer.WriteText("<paragraph>\n");
+  cdrParagraphOpen_ = true;
+}
+
+void CDocBody::CdrEndParagraph(CDocWriter& writer) {
+  if (!cdrParagraphOpen_) return;
+  writer.WriteText("</paragraph>\n");
+  cdrParagraphOpen_ = false;
+}
+
+void CDocBody::SyncCdrSections() {
+  // Entries pushed by other hands count as sections when they are of level 1.
+  if (cdrSections_.size() > outlineLevels_.size()) cdrSections_.resize(outlineLevels_.size());
+  while (cdrSections_.size() < outlineLevels_.size()) cdrSections_.push_back(outlineLevels_[cdrSections_.size()] == 1);
+}
+
+void CDocBody::CdrCloseToLevel(CDocWriter& writer, int level) {
+  SyncCdrSections();
+  while (!outlineLevels_.empty() && static_cast<int>(outlineLevels_.back()) >= level) {
+    if (cdrSections_.back()) {
+      CdrEndParagraph(writer);
+      writer.WriteText("</text>\n</section>\n");
+    }
+    outlineNames_.pop_back();
+    outlineLevels_.pop_back();
+    cdrSections_.pop_back();
+  }
+}
+
+void CDocBody::CdrOpenTitle(CDocWriter& writer, const std::string& name, const std::string& code, int level,
+                            bool paragraph) {
+  SyncCdrSections();
+  const bool opens = CdrOpensSection(code, level);
+  if (opens) {
+    CdrEndParagraph(writer);
+    const std::string stars(56, '*');
+    writer.WriteText("<!--\n" + stars + " \n" + name + "\xA3\xBA" + "section\n" + stars + " \n-->\n");
+    writer.WriteText("<section>\n<code code=\"" + EscapeText(code) + "\"/>\n<title>" + EscapeText(name) +
+                     "</title>\n<text>\n");
+    if (paragraph) CdrBeginParagraph(writer);
+  }
+  outlineNames_.push_back(name);
+  outlineLevels_.push_back(static_cast<unsigned>(level));
+  cdrSections_.push_back(opens);
+}
+
 void CDocBody::WriteCdr(CDocWriter& writer) {
   writer.WriteText("<body>\n<structureBody>\n<component>\n");
   for (const StringMap& item : sectionVersions_) writer.WriteText(SectionItemCdrText(item));
   writer.WriteText("<author>\n");
   for (const StringMap& item : sectionAuthors_) writer.WriteText(SectionItemCdrText(item));
   writer.WriteText("</author>\n");
+  cdrParagraphOpen_ = false;
   if (content_ != nullptr) content_->Write(writer);
+  // What is still open at the end closes before the body does.
+  CdrEndParagraph(writer);
+  CdrCloseToLevel(writer, 1);
   writer.WriteText("</component>\n</structureBody>\n</body>\n");
 }
 

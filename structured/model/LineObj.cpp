@@ -237,11 +237,13 @@ void CLineObj::Write(CDocWriter& writer) {
     if (paragraphEnd) writer.WriteText("\xA1\xF8");    // ▲
   } else if (type == OUTPUT_HTML) {
     writer.WriteText(alignment == 1 ? "<p align=\"center\">" : alignment == 2 ? "<p align=\"right\">" : "<p>");
-  } else if (type == OUTPUT_CDR) {
+  } else if (type == OUTPUT_CDR && document_ != nullptr) {
+    // A line that begins with a section's title leaves the paragraph to the section.
     const CFieldElement* first = elements_.GetAt(0);
-    const bool titleOpens = first != nullptr && first->GetTextKind() == 8 && !first->GetCode().empty() &&
-                            ParseInt(first->GetLayerNo()) == 1;
-    if (!titleOpens) writer.WriteText("<paragraph>\n");
+    const int kind = first != nullptr ? first->GetTextKind() : -1;
+    const bool titleOpens = (kind == E_TEXT_FIX || kind == E_TEXT_BLOCK) &&
+                            CDocBody::CdrOpensSection(first->GetCode(), ParseInt(first->GetLayerNo()));
+    if (!titleOpens) document_->CdrBeginParagraph(writer);
   }
   for (int i = 0; i + 1 < elements_.GetCount(); ++i) elements_.GetAt(i)->Write(writer);
   if (IsNativeOutput(type)) {
@@ -250,7 +252,7 @@ void CLineObj::Write(CDocWriter& writer) {
   } else if (type == OUTPUT_HTML) {
     writer.WriteText("</p>\r\n");
   } else if (type == OUTPUT_CDR) {
-    writer.WriteText("</paragraph>\n");
+    if (document_ != nullptr) document_->CdrEndParagraph(writer);
   } else {
     writer.WriteText("\r\n");
   }

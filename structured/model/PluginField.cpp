@@ -17,6 +17,8 @@
 #include "structured/engine/DocWriter.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/ImageField.h"
+#include "structured/model/TagText.h"
+#include "structured/model/UndoAction.h"
 
 namespace structured {
 
@@ -204,8 +206,41 @@ bool CPluginField::Clone(CFieldElement*& element) const {
   if (element != nullptr) return false;
   auto* copy = new CPluginField();
   CopyCommonTo(*copy);
+  copy->pluginName = pluginName;
+  copy->parameter = parameter;
+  copy->fileName = fileName;
+  copy->fileSize = fileSize;
+  copy->widthMm = widthMm;
+  copy->heightMm = heightMm;
+  if (data_ && data_->GetLength() > 0) copy->ReplaceData(data_->ToString());
+  if (IsLoaded()) copy->LoadPlugin(pluginName, parameter);
   element = copy;
   return true;
+}
+
+std::string CPluginField::GetPropsText() const {
+  std::string text = CFieldElement::GetPropsText();
+  text.pop_back();  // the closing ">"
+  text += AttrText("plugin-name", pluginName) + AttrText("plugin-param", parameter) + AttrText("file", fileName) +
+          " file-size=\"" + std::to_string(fileSize) + "\"";
+  return text + ">";
+}
+
+void CPluginField::RecordUndo(bool remove, bool shallow) {
+  CDocBody* body = GetDocBody();
+  auto recordData = [&](int kind) {
+    if (body == nullptr || !data_ || data_->GetLength() == 0) return;
+    auto* action = new CUndoSpanAction(kind);
+    action->SetText(data_->ToString());
+    action->SetStepStart(body->TakeUndoStepStart(true));
+    const CCursorPos pos = GetElementPos();
+    action->SetPrevPos(pos);
+    action->SetCurPos(pos);
+    body->AddUndoAction(action);
+  };
+  if (remove) recordData(CE_ACTION_DeleteSpan);
+  CFieldElement::RecordUndo(remove, shallow);
+  if (!remove) recordData(CE_ACTION_InsertSpan);
 }
 
 }  // namespace structured

@@ -26,6 +26,11 @@ class CPluginField : public CSimpleField {
   void Write(CDocWriter& writer) override;
   bool Clone(CFieldElement*& element) const override;
   bool ReplaceData(const std::string& data) override;
+  // The common props and attributes with the plug-in's own (library, parameter, file), so that undo brings a
+  // removed plug-in element back whole.
+  std::string GetPropsText() const override;
+  // The base records plus the data bytes (before a removal, after an insertion).
+  void RecordUndo(bool remove, bool shallow) override;
 
   // Stores the name and parameter, loads the library and asks its size. False when the policy refuses it, the
   // name is not a bare file name, the library cannot be loaded or reports no size.

@@ -90,7 +90,11 @@ std::string CTableObj::GetPropsText() const {
 }
 
 std::string CTableObj::GetSnapshotText() const {
-  return " props=\"" + BuildPropsText(0, GetColumnCount(), 0, GetRowCount(), false) + "\"" + AttrText("name", name_) +
+  // Fixed rows keep their line counts, and every row its height mode, so that undo restores them.
+  std::string modes;
+  for (int i = 0; i < GetRowCount(); ++i) modes += (i > 0 ? "/" : "") + std::to_string(rows_.GetAt(i)->mode);
+  return " props=\"" + BuildPropsText(0, GetColumnCount(), 0, GetRowCount(), true) + "; row-modes:" + modes + "\"" +
+         AttrText("name", name_) +
          AttrText("code", code_) + AttrText("codeSystem", codeSystem_) + GetAttributesText(true) +
          GetLocatorFlagText() + ">";
 }
@@ -107,6 +111,10 @@ void CTableObj::ApplySnapshotText(std::string_view text) {
   fixStyle = 0;
   ReadProps(props);
   ReadAttrs(attrs);
+  const std::vector<std::string> modes = SplitTokens(MapValue(props, "row-modes"));
+  for (int i = 0; i < GetRowCount() && i < static_cast<int>(modes.size()); ++i) {
+    rows_.GetAt(i)->mode = std::clamp(ParseInt(modes[static_cast<size_t>(i)]), 0, 3);
+  }
 }
 
 void CTableObj::ReadProps(const StringMap& props) {
@@ -233,13 +241,13 @@ void CTableObj::WriteHtml(CDocWriter& writer) {
 }
 
 void CTableObj::WriteCdr(CDocWriter& writer) {
+  const int level = GetLayerNumber();
   auto closeLayers = [&]() {
-    for (const auto& [name, level] : CloseLayers()) {
-      if (level == 1) writer.WriteText("</text>\n</section>\n");
-    }
+    if (document_ != nullptr && level > 0) document_->CdrCloseToLevel(writer, level);
   };
+  if (document_ != nullptr) document_->CdrEndParagraph(writer);
   closeLayers();
-  const bool opensSection = !code_.empty() && GetLayerNumber() == 1;
+  const bool opensSection = CDocBody::CdrOpensSection(code_, level);
   if (opensSection) {
     const std::string stars(56, '*');
     writer.WriteText("<!--\n" + stars + " \n" + name_ + "\xA3\xBA" + "section\n" + stars + " \n-->\n");
@@ -253,6 +261,7 @@ void CTableObj::WriteCdr(CDocWriter& writer) {
     writer.WriteText(head + ">\r\n");
   }
   for (CCellObj* cell : VisitingOrder()) cell->Write(writer);
+  if (document_ != nullptr) document_->CdrEndParagraph(writer);
   closeLayers();
   writer.WriteText(opensSection ? "</text>\n</section>\n" : "</table>\r\n");
 }

@@ -146,28 +146,16 @@ void CTextElement::WriteCdrForm(CDocWriter& writer) {
   const int level = GetTitleLevel();
   if (level == 0) return;
   if (level < 0) {
-    if (textKind_ == E_TEXT_BLOCK) {
-      PopToLevel(body, -level);
-    } else {
+    if (textKind_ != E_TEXT_BLOCK) {
       writer.WriteText(EscapeText(display_));  // escaped like every other value of the form
+    } else if (body != nullptr) {
+      body->CdrCloseToLevel(writer, -level);
     }
     return;
   }
-  if (body != nullptr) {
-    auto& levels = body->OutlineLevels();
-    while (!levels.empty() && static_cast<int>(levels.back()) >= level) {
-      if (levels.back() == 1) writer.WriteText("</text>\n</section>\n");
-      body->OutlineNames().pop_back();
-      levels.pop_back();
-    }
-  }
-  if (level == 1 && !code_.empty()) {
-    const std::string stars(56, '*');
-    writer.WriteText("<!--\n" + stars + " \n" + name_ + "\xA3\xBA" + "section\n" + stars + " \n-->\n");
-    writer.WriteText("<section>\n<code code=\"" + EscapeText(code_) + "\"/>\n<title>" + EscapeText(name_) +
-                     "</title>\n<text>\n<paragraph>\n");
-  }
-  Push(body, name_, level);
+  if (body == nullptr) return;
+  body->CdrCloseToLevel(writer, level);
+  body->CdrOpenTitle(writer, name_, code_, level, true);
 }
 
 bool CTextElement::CollectText(std::string& text) {

@@ -33,6 +33,18 @@ TEST(ControlMethods, SaveAsRefusesUnknownTypesAndWritesNothing) {
   }
 }
 
+TEST(ControlMethods, SavingIntoAMissingFolderAnswersFalseAndKeepsTheRecordsName) {
+  HostedControl control;
+  const std::string path = TempPath("named.zuz");
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.CallBool(dovrel::kFileSaveAs, {Variant(path), Variant(short{0}), Variant(short{0})}));
+  const std::string missing = TempPath("missing folder/elsewhere.zuz");
+  EXPECT_FALSE(control.CallBool(dovrel::kFileSaveAs, {Variant(missing), Variant(short{0}), Variant(short{0})}));
+  EXPECT_EQ(control.CallText(dovrel::kGetFileName), path);
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_TRUE(control.CallBool(dovrel::kFileSave));
+}
+
 TEST(ControlMethods, TypedTextIsSavedAndOpenedAgain) {
   const std::string path = TempPath("record.zuz");
   {
@@ -151,6 +163,13 @@ TEST(ControlMethods, CopyAndPasteMasksChooseTheClipboardForms) {
   ASSERT_NE(data, nullptr);
   EXPECT_TRUE(data->hasFormat(QStringLiteral("ZAV Text Format")));
   EXPECT_FALSE(data->hasText());
+  // The native text ends with one zero byte.
+  const QByteArray native = data->data(QStringLiteral("ZAV Text Format"));
+  ASSERT_GE(native.size(), 2);
+  EXPECT_EQ(native.back(), '\0');
+  EXPECT_NE(native.at(native.size() - 2), '\0');
+  EXPECT_EQ(native.indexOf('\0'), native.size() - 1);
+  EXPECT_NE(native.indexOf("abc"), -1);
   // Pasting with every form refused changes nothing.
   ASSERT_TRUE(control.Bool(11, {}, {}, 0));
   control.Call(dovrel::kEditSelectAll);

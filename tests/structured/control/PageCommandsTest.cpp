@@ -6,7 +6,10 @@
 #include "structured/control/Dovrel30Ctrl.h"
 #include "structured/control/EditorWnd.h"
 #include "structured/engine/EditEngine.h"
+#include "platform/win/MessageBox.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SelectElements.h"
 
 namespace structured::test {
 namespace {
@@ -34,6 +37,52 @@ class PageCommandsTest : public ::testing::Test {
   QWidget host;
   platform::ComPtr<CDovrel30Ctrl> control;
 };
+
+TEST_F(PageCommandsTest, HeaderAndFooterGoInDesignModeOnlyAfterYes) {
+  Body().GetHeader();
+  Body().GetFooter();
+  platform::ScriptedMessageResponder responder;
+  EXPECT_TRUE(Command(1003));  // record editing: not even asked
+  EXPECT_TRUE(Body().HasHeader());
+  EXPECT_TRUE(responder.Messages().empty());
+  control->Engine()->SetDocMode(DOCMODE_DESIGN);
+  responder.QueueAnswer(platform::IDNO);
+  EXPECT_TRUE(Command(1003));
+  EXPECT_TRUE(Body().HasHeader());
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("是否删除页眉?"));
+  responder.QueueAnswer(platform::IDYES);
+  EXPECT_TRUE(Command(1003));
+  EXPECT_FALSE(Body().HasHeader());
+  responder.QueueAnswer(platform::IDYES);
+  EXPECT_TRUE(Command(1004));
+  EXPECT_FALSE(Body().HasFooter());
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("是否删除页脚?"));
+  EXPECT_TRUE(Command(1004));  // nothing left to ask about
+  EXPECT_EQ(responder.Messages().size(), 3u);
+}
+
+TEST_F(PageCommandsTest, ChosenOptionCodesAndDataTypeOfTheCaretsElement) {
+  CEditEngine& engine = *control->Engine();
+  CFieldElement* caret = engine.GetCurrentElement();
+  ASSERT_NE(caret, nullptr);
+  auto* choice = new CMultiSelectElement();
+  choice->items = {"fever", "cough", "pain"};
+  choice->codes = {"F", "C", "P"};
+  choice->chosenFlags = {1, 0, 1};
+  ASSERT_TRUE(caret->GetLine()->InsertElementAfter(choice, caret));
+  auto text = [&](const char* number) { return control->UniversalStringFunction({}, {}, {}, {}, {}, number); };
+  EXPECT_EQ(text("19"), "all");
+  caret->dataType = 2;
+  EXPECT_EQ(text("19"), "number");
+  EXPECT_EQ(text("23"), "");  // a normal element has no options
+  engine.SetCurrentElement(choice, 0);
+  EXPECT_EQ(text("23"), "F|P");
+  choice->dataType = 1;
+  EXPECT_EQ(text("19"), "char");
+  choice->dataType = 7;
+  EXPECT_EQ(text("19"), "");
+}
 
 TEST_F(PageCommandsTest, PaperByNameAndPageLengths) {
   EXPECT_TRUE(Command(60, "B5"));

@@ -1,5 +1,7 @@
 // The numbered dispatchers: the control's own commands, editor commands, and the numbers without an operation.
 
+#include <QApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "tests/structured/control/ControlHost.h"
@@ -219,6 +221,77 @@ TEST(UniversalFunctions, TheCaretOnThePagesLastRow) {
   EXPECT_TRUE(control.Bool(107));
   ASSERT_TRUE(control.Bool(14, {}, {}, 1));  // up to the first line
   EXPECT_FALSE(control.Bool(107));
+}
+
+}  // namespace
+}  // namespace structured::test
+
+namespace structured::test {
+namespace {
+
+using platform::Variant;
+
+TEST(UniversalFunctions, PaperSizeAndMarginsChangeThePagesContentHeight) {
+  HostedControl control;
+  const int height = std::atoi(control.Text(22).c_str());
+  EXPECT_EQ(control.Text(5, {"210", "148"}), "TRUE");
+  const int landscape = std::atoi(control.Text(22).c_str());
+  EXPECT_LT(landscape, height);
+  EXPECT_EQ(control.Text(6, {"20", "40", "40", "-1", "-1"}), "TRUE");
+  EXPECT_LT(std::atoi(control.Text(22).c_str()), landscape);
+}
+
+TEST(UniversalFunctions, NamedElementsAnswerByNameInRangesListsAndDataType) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_EQ(control.Text(1, {"-1", "-1", "-1", "-1", "pulse"}), "TRUE");
+  EXPECT_EQ(control.Text(39, {"PULSE"}), "abc");
+  EXPECT_EQ(control.Text(39, {"breath"}), "");
+  EXPECT_EQ(control.Text(40, {"pulse", "0", "5"}), "TRUE");
+  EXPECT_EQ(control.Text(40, {"breath", "0", "5"}), "");
+  ASSERT_TRUE(control.Bool(6));
+  ASSERT_TRUE(control.Bool(2, "def"));
+  ASSERT_TRUE(control.Bool(6));
+  EXPECT_EQ(control.Text(40, {"pulse", "1", "2"}), "");
+  EXPECT_EQ(control.Text(40, {"pulse", "-1", "9"}), "");  // from the caret's baseline to the last
+  EXPECT_NE(control.Text(8, {"0", "0"}).find("pulse,abc"), std::string::npos);
+  EXPECT_EQ(control.Text(19), "all");
+  EXPECT_EQ(control.Text(23), "");  // a normal element has no options
+}
+
+TEST(UniversalFunctions, LayersTitlesAndPagesOfElements) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "first"));
+  ASSERT_TRUE(control.Bool(6));
+  ASSERT_TRUE(control.CallBool(dovrel::kInsertField, {Variant(std::string("diagnosis")), Variant(std::string("D")),
+                                                      Variant(3), Variant(3), Variant(0)}));
+  ASSERT_TRUE(control.Bool(2, "text under the title"));
+  const int titleLine = control.CallInt(dovrel::kGetBaseLineCount) - 1;
+  EXPECT_EQ(control.Text(10, {"-1", "3", "1", "0"}), std::to_string(titleLine));
+  EXPECT_EQ(control.Text(10, {std::to_string(titleLine).c_str(), "3", "1", "0"}), "-1");
+  EXPECT_EQ(control.Text(10, {"99", "3", "0", "0"}), std::to_string(titleLine));
+  EXPECT_EQ(control.Text(18), "diagnosis");
+  EXPECT_EQ(control.Text(31, {"-1", "-1", "-1", "-1"}), "0");
+  for (int i = 0; i < 80; ++i) {
+    control.Bool(6);
+    control.Bool(2, "line");
+  }
+  const int last = control.CallInt(dovrel::kGetBaseLineCount) - 1;
+  ASSERT_GE(std::atoi(control.Text(41, {"0"}).c_str()), 2);
+  EXPECT_GE(std::atoi(control.Text(31, {std::to_string(last), "-1", std::to_string(last), "0"}).c_str()), 1);
+  EXPECT_EQ(control.Text(31, {"0", "-1", "0", "0"}), "0");
+  EXPECT_EQ(control.Text(31, {"0", "-1", "-1", "-1"}), "");
+}
+
+TEST(UniversalFunctions, RemovingTheHeaderOrFooterAnswersTrueAndKeepsThemUnlessConfirmed) {
+  HostedControl control;
+  EXPECT_TRUE(control.Bool(1003));  // record editing: nothing happens
+  control.Call(dovrel::kSetDocumentMode, {Variant(4)});
+  const QImage design = control.Viewport()->grab().toImage();
+  // Unattended, the question takes its default answer, No: both stay.
+  EXPECT_TRUE(control.Bool(1003));
+  EXPECT_TRUE(control.Bool(1004));
+  EXPECT_EQ(control.Viewport()->grab().toImage(), design);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/win/Folders.h"
 #include "structured/engine/StructXmlWriter.h"
 
+#include <functional>
+
 using namespace structured;
 using namespace structured::test;
 
@@ -228,7 +230,7 @@ TEST(ExportWriters, HeadersAndRootsOfTheExportTypes) {
   const std::string crlf = WriteNativeText(r.engine, OUTPUT_XML_CRLF);
   EXPECT_NE(crlf.find("?>\n<" + record + ">\r\n"), std::string::npos);
   const std::string html = WriteNativeText(r.engine, OUTPUT_HTML);
-  EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<title></title>\r\n", 0), 0u);
+  EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<title></title>\r\n", 0), 0u) << html.substr(0, 60);
   EXPECT_NE(html.find("&nbsp;</span>"), std::string::npos);
   EXPECT_EQ(html.substr(html.size() - 18), "</body>\r\n</html>\r\n");
   const std::string cdr = WriteNativeText(r.engine, OUTPUT_CDR);
@@ -268,14 +270,10 @@ TEST(ExportWriters, MarkupAndControlCharactersStayWellFormedInEveryXmlForm) {
     EXPECT_GT(elements, 1) << text;
     EXPECT_EQ(text.find('\x01'), std::string::npos);
   };
-  for (int type : {OUTPUT_XML, OUTPUT_XML_CRLF}) {
+  for (int type : {OUTPUT_XML, OUTPUT_XML_CRLF, OUTPUT_CDR}) {
     SCOPED_TRACE(type);
     wellFormed(WriteNativeText(r.engine, type), false);
   }
-  FindRecord plain;
-  plain.AddLine(plain.content, {plain.Named(E_TEXT_NORMAL, nasty, "plain", "")});
-  plain.Ready();
-  wellFormed(WriteNativeText(plain.engine, OUTPUT_CDR), false);
   const std::string path = (fs::path(platform::TempFolder()) / "nasty.xml").string();
   ASSERT_TRUE(r.engine.SaveDocument(path, OUTPUT_UTF8_XML, 0));
   wellFormed(ReadBytes(path), true);
@@ -286,4 +284,75 @@ TEST(ExportWriters, MarkupAndControlCharactersStayWellFormedInEveryXmlForm) {
   CStructXmlWriter writer(&r.engine);
   ASSERT_TRUE(writer.Convert(templ, out));
   wellFormed(ReadBytes(out), true);
+}
+
+namespace {
+
+// Whether a text is well-formed XML (the code-page bytes taken as Latin-1, which keeps every tag intact).
+std::string XmlProblem(const std::string& text) {
+  QXmlStreamReader reader(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  while (!reader.atEnd()) reader.readNext();
+  return reader.hasError() ? reader.errorString().toStdString() + " at line " + std::to_string(reader.lineNumber())
+                           : std::string();
+}
+
+}  // namespace
+
+TEST(ExportWriters, TheRecordExchangeFormIsWellFormedWhateverTheTitles) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> titles;  // layer and code, one line each, text after each
+  };
+  const std::vector<Case> cases = {
+      {"coded sections", {{"1", "S1"}, {"2", ""}, {"1", "S2"}}},
+      {"a level-1 title without a code", {{"1", ""}, {"2", ""}}},
+      {"a coded section after an uncoded one", {{"1", ""}, {"1", "S1"}, {"2", "X"}}},
+      {"an uncoded title closing a section", {{"1", "S1"}, {"1", ""}}},
+      {"a block end closing a section", {{"1", "S1"}, {"-1", ""}}},
+      {"only deeper titles", {{"2", "A"}, {"3", ""}}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    FindRecord r;
+    for (const auto& [layer, code] : each.titles) {
+      if (layer == "-1") {
+        auto* block = CreateFieldElement(FET_TEXT, E_TEXT_BLOCK);
+        block->SetLayerNo(layer);
+        r.AddLine(r.content, {block, r.Text(E_TEXT_NORMAL, "after")});
+        continue;
+      }
+      CFieldElement* title = r.Title("t" + layer + code, layer);
+      title->SetCode(code);
+      r.AddLine(r.content, {title, r.Text(E_TEXT_NORMAL, "text " + code)});
+      r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "more")});
+    }
+    r.Ready();
+    const std::string cdr = WriteNativeText(r.engine, OUTPUT_CDR);
+    EXPECT_EQ(XmlProblem(cdr), "") << cdr;
+    EXPECT_NE(cdr.find("text "), std::string::npos);
+  }
+}
+
+TEST(ExportWriters, TheHtmlTitleIsTheHospitalsName) {
+  FindRecord r;
+  r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "x")});
+  r.Ready();
+  const std::string hospital = "\xB5\xDA\xD2\xBB\xD2\xBD\xD4\xBA";  // 第一医院
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {"nothing set", [] {}, ""},
+      {"the hospital text", [&] { r.engine.hospitalText = "Ward & Co"; }, "Ward &amp; Co"},
+      {"the institution entry", [&] { r.engine.institution["Hospital"] = hospital; }, hospital},
+      {"the document's item", [&] { r.engine.SetItem("Hospital", "North"); }, "North"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    each.set();
+    const std::string html = WriteNativeText(r.engine, OUTPUT_HTML);
+    EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<title>" + each.title + "</title>\r\n", 0), 0u) << html.substr(0, 60);
+  }
 }

@@ -183,3 +183,39 @@ TEST(Paste, MovedElementsAreMarkedWithTheCurrentRevision) {
   EXPECT_EQ(moved->insertRevision, 3);
   EXPECT_EQ(r.content->GetLineAt(1)->GetElementAt(0)->insertRevision, 3);
 }
+
+TEST(Paste, DesktopTextAfterTypedTextBecomesTextOfTheCaretElement) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.OnChar("a"));
+  ASSERT_TRUE(engine.OnChar("b"));
+  CFieldElement* typed = engine.GetCurrentElement();
+  CByteBuffer text;
+  text.Append(std::string("pasted words"));
+  ASSERT_TRUE(engine.Paste(text, 1));
+  EXPECT_EQ(typed->GetText(), "abpasted words");
+  EXPECT_EQ(engine.GetCurrentElement(), typed);
+  EXPECT_EQ(engine.GetCaretCharPos(), 14);
+}
+
+TEST(Paste, DesktopTextGoesIntoAnEmptyNewDocumentAndIntoTheMiddleOfAWord) {
+  struct Case {
+    const char* typed;
+    int caretFromEnd;
+    const char* expected;
+  };
+  for (const Case& each : {Case{"", 0, "pasted"}, Case{"abcd", 2, "abpastedcd"}, Case{"ab", 2, "pastedab"}}) {
+    SCOPED_TRACE(each.typed);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    if (*each.typed != '\0') ASSERT_TRUE(engine.InsertText(each.typed));
+    for (int i = 0; i < each.caretFromEnd; ++i) engine.MoveLeft(false);
+    CByteBuffer text;
+    text.Append(std::string("pasted"));
+    ASSERT_TRUE(engine.Paste(text, 1));
+    EXPECT_NE(WriteNativeText(engine).find(std::string(">") + each.expected + "<"), std::string::npos)
+        << WriteNativeText(engine);
+  }
+}

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "StorageFixture.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "structured/engine/LzssPacker.h"
 
@@ -290,4 +291,79 @@ TEST(InsertFiles, PackedDocumentsBringTheirContentLinesAndTextMerges) {
   EXPECT_FALSE(target.engine.InsertFile(TempPath("no-such-file")));
   target.engine.SetDocMode(DOCMODE_READONLY);
   EXPECT_FALSE(target.engine.InsertFile(text));
+}
+
+namespace {
+
+class MessageWindow : public CEditWndBase {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+}  // namespace
+
+TEST(DocumentStorage, AFailedSaveAnswersFalseKeepsTheNameAndTheFileAndSaysWhy) {
+  MessageWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.InsertText("abc");
+  const std::string path = TempPath("kept.zuz");
+  ASSERT_TRUE(engine.SaveDocument(path, 0, 0));
+  const std::string saved = ReadBytes(path);
+  engine.InsertText("def");
+  const std::string folder = TempPath("a folder.zuz");
+  fs::create_directories(folder);
+  struct Case {
+    std::string target;
+    const char* message;
+  };
+  for (const Case& each : {Case{TempPath("no such folder/record.zuz"), "保存的文件夹不存在，文件不能保存!"},
+                           Case{folder, "文件不能写入，文件不能保存!"}}) {
+    SCOPED_TRACE(each.target);
+    window.messages.clear();
+    EXPECT_FALSE(engine.SaveDocument(each.target, 0, 0));
+    EXPECT_EQ(engine.fileName, path);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0], platform::Utf8ToCp936(each.message));
+    EXPECT_EQ(ReadBytes(path), saved);
+  }
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST(DocumentStorage, AKeywordDocumentOpensAsANewDocumentThatSavesAgain) {
+  CEditWndBase window;
+  CEditEngine source(&window);
+  source.LoadBuiltInTemplate();
+  source.InsertText("keyword text");
+  const std::string keywords = TempPath("words.zuz");
+  ASSERT_TRUE(source.SaveDocument(keywords, OUTPUT_KEYWORD, 0));
+
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.LoadDocument(keywords, OUTPUT_NATIVE));
+  EXPECT_EQ(engine.docType, OUTPUT_KEYWORD);
+  EXPECT_TRUE(engine.GetCurrentDocument()->HasHeader());
+  EXPECT_NE(WriteNativeText(engine).find("keyword text"), std::string::npos);
+  EXPECT_FALSE(engine.CanUndo());
+  const std::string again = TempPath("words-again.zuz");
+  ASSERT_TRUE(engine.SaveDocument(again, -1, 0));
+  CEditEngine reader(&window);
+  ASSERT_TRUE(reader.LoadDocument(again, OUTPUT_NATIVE));
+  EXPECT_NE(WriteNativeText(reader).find("keyword text"), std::string::npos);
+}
+TEST(DocumentStorage, ElementsOfEveryKindInsertedFreshSaveAndLoadBackTheSame) {
+  for (int kind = 1; kind <= 10; ++kind) {
+    SCOPED_TRACE(kind);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("x");
+    ASSERT_TRUE(engine.InsertTextElement(kind));
+    const std::string path = TempPath("kind" + std::to_string(kind) + ".zuz");
+    const std::string written = WriteNativeText(engine);
+    ASSERT_TRUE(engine.SaveDocument(path, 0, 0));
+    CEditEngine reader(&window);
+    ASSERT_TRUE(reader.LoadDocument(path, 0));
+    EXPECT_EQ(WriteNativeText(reader), written);
+  }
 }

@@ -198,3 +198,37 @@ TEST(TableUndo, DeletingCellContentAcrossCellsKeepsOneLineEach) {
   engine.Undo();
   EXPECT_EQ(Describe(*table), before);
 }
+
+TEST(TableUndo, UndoAndRedoKeepTheRowsHeightModes) {
+  struct Case {
+    const char* name;
+    std::function<void(CTableObj&)> edit;
+  };
+  const Case cases[] = {
+      {"insert column", [](CTableObj& t) { t.InsertColumn(1, true); }},
+      {"insert row below", [](CTableObj& t) { t.InsertRow(2, false); }},
+      {"append row copy", [](CTableObj& t) { t.AppendRowCopy(1, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableRecord fixture;
+    CEditEngine& engine = fixture.record.engine;
+    ASSERT_NE(fixture.Table()->SetRowMode(0, 3, 2.5f), 0);
+    ASSERT_NE(fixture.Table()->SetRowMode(1, 1, 1.0f), 0);
+    fixture.Table()->CalcLayout(engine.GetMeasureDC());
+    const int fixedHeight = fixture.Table()->GetRowHeight(0);
+    const float fixedLines = fixture.Table()->GetRow(0)->lines;
+    fixture.record.Undo().Clear();
+    engine.StartUserAction();
+    c.edit(*fixture.Table());
+    fixture.Table()->CalcLayout(engine.GetMeasureDC());
+    for (int pass = 0; pass < 2; ++pass) {
+      pass == 0 ? engine.Undo() : engine.Redo();
+      CTableObj& table = *fixture.Table();
+      EXPECT_EQ(table.GetRow(0)->mode, 3);
+      EXPECT_FLOAT_EQ(table.GetRow(0)->lines, fixedLines);
+      EXPECT_EQ(table.GetRowHeight(0), fixedHeight);
+      EXPECT_EQ(table.GetRow(1)->mode, 1);
+    }
+  }
+}

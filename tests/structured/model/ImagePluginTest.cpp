@@ -452,3 +452,55 @@ TEST_F(PluginPolicy, AMissingLibraryKeepsEverythingAndWritesItBack) {
   EXPECT_EQ(plugin->fileName, "payload.bin");
   EXPECT_EQ(plugin->GetDecodedData(), "abc");
 }
+
+namespace {
+
+// A plug-in element whose library is not there, carrying a name, a parameter, a data file and its bytes.
+CPluginField* AddCarriedPlugin(Record& record) {
+  auto* plugin = new CPluginField();
+  record.AddLine({plugin});
+  plugin->GetDataBuffer().Append(Base64Encode("plug-in data"));
+  plugin->ReadAttrs({{"plugin-name", "Missing.dll"}, {"plugin-param", "x=1; y=2"}, {"file", "d.bin"},
+                     {"file-size", "12"}, {"name", "pulse"}, {"code", "P1"}});
+  return plugin;
+}
+
+void ExpectCarried(const CFieldElement* element) {
+  const auto* plugin = dynamic_cast<const CPluginField*>(element);
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(plugin->GetName(), "pulse");
+  EXPECT_EQ(plugin->GetCode(), "P1");
+  EXPECT_EQ(plugin->pluginName, "Missing.dll");
+  EXPECT_EQ(plugin->parameter, "x=1; y=2");
+  EXPECT_EQ(plugin->fileName, "d.bin");
+  EXPECT_EQ(plugin->fileSize, 12);
+  EXPECT_EQ(plugin->GetDecodedData(), "plug-in data");
+}
+
+}  // namespace
+
+TEST(PluginField, ACopyKeepsNameParameterFileAndData) {
+  Record record;
+  CPluginField* plugin = AddCarriedPlugin(record);
+  CFieldElement* copy = nullptr;
+  ASSERT_TRUE(plugin->Clone(copy));
+  ExpectCarried(copy);
+  EXPECT_EQ(record.Write(*copy, OUTPUT_NATIVE), record.Write(*plugin, OUTPUT_NATIVE));
+  delete copy;
+}
+
+TEST(PluginField, DeletedThenUndoneItComesBackWhole) {
+  Record record;
+  CPluginField* plugin = AddCarriedPlugin(record);
+  CLineObj* line = plugin->GetLine();
+  const std::string written = record.Write(*plugin, OUTPUT_NATIVE);
+  record.engine.StartUserAction();
+  ASSERT_TRUE(line->RemoveElement(plugin, true, true));
+  ASSERT_EQ(line->GetElementCount(), 1);
+  record.engine.Undo();
+  ASSERT_EQ(line->GetElementCount(), 2);
+  ExpectCarried(line->GetElementAt(0));
+  EXPECT_EQ(record.Write(*line->GetElementAt(0), OUTPUT_NATIVE), written);
+  record.engine.Redo();
+  EXPECT_EQ(line->GetElementCount(), 1);
+}

@@ -111,8 +111,10 @@ TEST(OutputForms, CdrSectionsOpenAndCloseAtLevelOne) {
                               " \n-->\n<section>\n<code code=\"C\"/>\n<title>N</title>\n<text>\n<paragraph>\n";
   EXPECT_EQ(record.Write(*first, OUTPUT_CDR), opening);
   const std::string next = record.Write(*second, OUTPUT_CDR);
-  EXPECT_EQ(next.rfind("</text>\n</section>\n<!--\n", 0), 0u);
-  EXPECT_EQ(record.Write(*uncoded, OUTPUT_CDR), "</text>\n</section>\n");
+  // Written on their own, without the line that ends each paragraph, the paragraph a section opened closes
+  // with it.
+  EXPECT_EQ(next.rfind("</paragraph>\n</text>\n</section>\n<!--\n", 0), 0u);
+  EXPECT_EQ(record.Write(*uncoded, OUTPUT_CDR), "</paragraph>\n</text>\n</section>\n");
   ASSERT_EQ(record.body->OutlineNames().size(), 1u);
   EXPECT_EQ(record.body->OutlineNames()[0], "U");
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
+#include <utility>
 
 #include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/model/PellonData.h"
@@ -65,12 +65,16 @@ class Scope {
 class DependencyOrder {
  public:
   explicit DependencyOrder(const std::vector<Formula>& formulas) : m_formulas(formulas) {
-    for (size_t i = 0; i < formulas.size(); ++i) m_indexOf.emplace(formulas[i].cell, i);
-    for (size_t i = 0; i < formulas.size(); ++i) {
-      CTableCell* cell = formulas[i].cell;
-      cell->EnsureReferences();
-      for (const CTableCell* ref : cell->m_refCells) m_readers[ref].push_back(i);
+    size_t edges = 0;
+    for (const Formula& formula : formulas) {
+      formula.cell->EnsureReferences();
+      edges += formula.cell->m_refCells.size();
     }
+    m_edges.reserve(edges);
+    for (size_t i = 0; i < formulas.size(); ++i) {
+      for (const CTableCell* ref : formulas[i].cell->m_refCells) m_edges.emplace_back(ref, i);
+    }
+    std::sort(m_edges.begin(), m_edges.end());
   }
 
   // The formulas that read `changed`, directly or not, in discovery order.
@@ -81,9 +85,7 @@ class DependencyOrder {
     while (!pending.empty()) {
       const CTableCell* cell = pending.front();
       pending.pop_front();
-      const auto readers = m_readers.find(cell);
-      if (readers == m_readers.end()) continue;
-      for (size_t reader : readers->second) {
+      for (size_t reader : ReadersOf(cell)) {
         if (seen[reader]) continue;
         seen[reader] = 1;
         found.push_back(reader);
@@ -101,7 +103,7 @@ class DependencyOrder {
     std::vector<int> waiting(m_formulas.size(), -1);  // -1: not chosen
     for (size_t i : chosen) waiting[i] = 0;
     for (size_t i : chosen) {
-      for (size_t reader : ReadersOf(i)) {
+      for (size_t reader : ReadersOf(m_formulas[i].cell)) {
         if (waiting[reader] >= 0) ++waiting[reader];
       }
     }
@@ -115,7 +117,7 @@ class DependencyOrder {
       const size_t i = ready.front();
       ready.pop_front();
       order.push_back(i);
-      for (size_t reader : ReadersOf(i)) {
+      for (size_t reader : ReadersOf(m_formulas[i].cell)) {
         if (waiting[reader] <= 0) continue;
         depth[reader] = std::max(depth[reader], depth[i] + 1);
         if (--waiting[reader] == 0) ready.push_back(reader);
@@ -125,15 +127,41 @@ class DependencyOrder {
   }
 
  private:
-  const std::vector<size_t>& ReadersOf(size_t i) const {
-    static const std::vector<size_t> kNone;
-    const auto readers = m_readers.find(m_formulas[i].cell);
-    return readers != m_readers.end() ? readers->second : kNone;
+  using Edge = std::pair<const CTableCell*, size_t>;  // a referenced cell and a formula that reads it
+
+  // The formulas that read the cell (each as often as it names the cell), in scope order.
+  class Readers {
+   public:
+    Readers(std::vector<Edge>::const_iterator from, std::vector<Edge>::const_iterator to) : m_from(from), m_to(to) {}
+    class Iterator {
+     public:
+      explicit Iterator(std::vector<Edge>::const_iterator at) : m_at(at) {}
+      size_t operator*() const { return m_at->second; }
+      Iterator& operator++() {
+        ++m_at;
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+     private:
+      std::vector<Edge>::const_iterator m_at;
+    };
+    Iterator begin() const { return Iterator(m_from); }
+    Iterator end() const { return Iterator(m_to); }
+
+   private:
+    std::vector<Edge>::const_iterator m_from, m_to;
+  };
+
+  Readers ReadersOf(const CTableCell* cell) const {
+    const auto from = std::lower_bound(m_edges.begin(), m_edges.end(), Edge(cell, 0));
+    auto to = from;
+    while (to != m_edges.end() && to->first == cell) ++to;
+    return Readers(from, to);
   }
 
   const std::vector<Formula>& m_formulas;
-  std::unordered_map<const CTableCell*, size_t> m_indexOf;
-  std::unordered_map<const CTableCell*, std::vector<size_t>> m_readers;
+  std::vector<Edge> m_edges;  // sorted by cell, then formula
 };
 
 void WarnCircular() {

@@ -287,9 +287,12 @@ int CTableCell::ComputeFormula(CTableView* view, bool notify) {
   }
   if (m_hideZero == 1 && shown == "0") shown.clear();
   if (!shown.empty()) {
-    std::string cells = shown;
-    ToCharCellText(cells, false);
-    ReplaceCells(view, cells);
+    // A value the cell already shows is left as it stands: laying the same text out again changes nothing.
+    if (GetPlainText() != shown) {
+      std::string cells = shown;
+      ToCharCellText(cells, false);
+      ReplaceCells(view, cells);
+    }
     if (notify) NotifyValueChanged(view);
   } else {
     ClearText(view);

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QIcon>
@@ -38,6 +39,7 @@ class QTreeWidgetItem;
 
 namespace platform {
 class Connection;
+class Query;
 class RecordSet;
 }
 
@@ -49,6 +51,7 @@ class BatchGrid;
 class TemplateSidePanel;
 class PatientCardView;
 struct P_BRDA;
+struct RecordNodeRow;
 
 class TForm_Zck : public QDialog, public WorkingContext {
   Q_OBJECT
@@ -236,7 +239,11 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void RefuseKey(const QString& text);
   QWidget* BuildSearchPage();
   void BuildLabResultsPage(QWidget* page);
-  void AddPatientNode(const P_BRDA& patient);
+  void AddPatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records);
+  // The doctor's record documents of every admission that meets the condition (its values bound by
+  // `bindCondition`), by admission number, in one statement.
+  QHash<QString, QList<RecordNodeRow>> ReadRecordNodeRows(const QString& admissionCondition,
+                                                          const std::function<void(platform::Query&)>& bindCondition);
   QTreeWidgetItem* FindNodeByText(const QString& text) const;
   void SelectFoundNode(QTreeWidgetItem* node);
   void HideRecordEditor();

@@ -162,7 +162,7 @@ int TForm_Zck::TreeView1GetImageIndex(const QTreeWidgetItem* node) {
   return system ? system->imageIndex : kRecordTypeImage;
 }
 
-void TForm_Zck::AddPatientNode(const P_BRDA& patient) {
+void TForm_Zck::AddPatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records) {
   auto* node = new QTreeWidgetItem(TreeView1, {MakePatientNodeText(patient)});
   node->setData(0, kRecordRole, QVariant::fromValue(patient));
   auto addChild = [&](const P_MedType& record, const QString& text) {
@@ -172,17 +172,10 @@ void TForm_Zck::AddPatientNode(const P_BRDA& patient) {
   };
   node->setIcon(0, treeImages_.value(TreeView1GetImageIndex(node)));
 
-  platform::Query records(Connection());
-  records.SetSql(
-      "SELECT PatId, PatName, MedType, DocNurse FROM KV_MedNote WHERE PatId = :id AND DocNurse = :kind "
-      "ORDER BY PatId, DocNurse DESC");
-  records.Bind("id", patient.PatId);
-  records.Bind("kind", "医");
-  records.Open();
-  for (auto& row = records.Rows(); !row.Eof(); row.Next()) {
-    P_MedType record{patient.PatId,        row.Trimmed("MedType"),  row.Trimmed("PatName"),
-                     patient.MainDoctor,   patient.BedNumber,       patient.MedOffice,
-                     patient.PigeonholeTag, row.Trimmed("DocNurse"), patient.InDate};
+  for (const RecordNodeRow& row : records) {
+    P_MedType record{patient.PatId,        row.MedType,   row.PatName,
+                     patient.MainDoctor,   patient.BedNumber, patient.MedOffice,
+                     patient.PigeonholeTag, row.DocNurse, patient.InDate};
     addChild(record, RecordTypeNodeText(record));
   }
   for (const SystemNodeInfo& system : kSystemNodes) {
@@ -194,6 +187,31 @@ void TForm_Zck::AddPatientNode(const P_BRDA& patient) {
   }
 }
 
+QHash<QString, QList<RecordNodeRow>> TForm_Zck::ReadRecordNodeRows(
+    const QString& admissionCondition, const std::function<void(platform::Query&)>& bindCondition) {
+  // A patient's documents are those filed under the admission's number without its outer blanks, in the order
+  // they were written.
+  platform::Query query(Connection());
+  query.SetSql(
+      "SELECT PatId, PatName, MedType, DocNurse FROM KV_MedNote WHERE DocNurse = :kind AND PatId IN "
+      "(SELECT TRIM(PatId) FROM KV_PatBasInf WHERE " + admissionCondition + ") ORDER BY PatId, DocNurse DESC, PatNo");
+  query.Bind("kind", "医");
+  bindCondition(query);
+  query.Open();
+  QHash<QString, QList<RecordNodeRow>> records;
+  platform::RecordSet& rows = query.Rows();
+  const int patId = rows.FieldIndex("PatId");
+  const int patName = rows.FieldIndex("PatName");
+  const int medType = rows.FieldIndex("MedType");
+  const int docNurse = rows.FieldIndex("DocNurse");
+  for (int r = 0; r < rows.RecordCount(); ++r) {
+    records[rows.ValueAt(r, patId).toString()].append({rows.ValueAt(r, medType).toString().trimmed(),
+                                                       rows.ValueAt(r, patName).toString().trimmed(),
+                                                       rows.ValueAt(r, docNurse).toString().trimmed()});
+  }
+  return records;
+}
+
 void TForm_Zck::Button1Click() {
   ListView1->ClearCards();
   ListView1->hide();
@@ -201,16 +219,21 @@ void TForm_Zck::Button1Click() {
   TreeView1->hide();
   RunHandler(
       [this] {
+        // The admissions, and in one more statement the doctor's record documents of all of them.
+        QString condition = "MedOffice = :office AND PigeonholeTag = :tag";
+        if (RadioButton1->isChecked()) condition += " AND MainDoctor = :doctor";
+        const auto bindCondition = [this](platform::Query& query) {
+          query.Bind("office", OperatorOffice());
+          query.Bind("tag", ComboBox2->currentText() == "退回" ? "1" : "0");
+          if (RadioButton1->isChecked()) query.Bind("doctor", OperatorName());
+        };
         platform::Query admissions(Connection());
-        QString sql =
+        admissions.SetSql(
             "SELECT PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, PigeonholeTag, MedOffice, InDate, "
-            "Diagnosis1 FROM KV_PatBasInf WHERE MedOffice = :office AND PigeonholeTag = :tag";
-        if (RadioButton1->isChecked()) sql += " AND MainDoctor = :doctor";
-        admissions.SetSql(sql + " ORDER BY PatId");
-        admissions.Bind("office", OperatorOffice());
-        admissions.Bind("tag", ComboBox2->currentText() == "退回" ? "1" : "0");
-        if (RadioButton1->isChecked()) admissions.Bind("doctor", OperatorName());
+            "Diagnosis1 FROM KV_PatBasInf WHERE " + condition + " ORDER BY PatId");
+        bindCondition(admissions);
         admissions.Open();
+        const QHash<QString, QList<RecordNodeRow>> records = ReadRecordNodeRows(condition, bindCondition);
 
         const bool any = admissions.RecordCount() > 0;
         ListView1->setVisible(any);
@@ -219,9 +242,10 @@ void TForm_Zck::Button1Click() {
           ListView1->AppendCard({row.Text("PatId"), row.Text("PatName"), row.Text("Sex"), row.Text("BedNumber"),
                                  row.Text("Age"), row.Text("AgeUnit"), row.Text("InDate"), row.Text("Diagnosis1"),
                                  QString()});
-          AddPatientNode({row.Trimmed("PatId"), row.Trimmed("PatName"), row.Trimmed("MedOffice"),
-                          row.Trimmed("MainDoctor"), row.Trimmed("BedNumber"), row.Trimmed("PigeonholeTag"),
-                          row.Trimmed("InDate")});
+          const QString patId = row.Trimmed("PatId");
+          AddPatientNode({patId, row.Trimmed("PatName"), row.Trimmed("MedOffice"), row.Trimmed("MainDoctor"),
+                          row.Trimmed("BedNumber"), row.Trimmed("PigeonholeTag"), row.Trimmed("InDate")},
+                         records.value(patId));
         }
         TreeView1->show();
         ListView1->ShowCards();

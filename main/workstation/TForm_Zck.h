@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QIcon>
@@ -39,7 +38,6 @@ class QTreeWidgetItem;
 
 namespace platform {
 class Connection;
-class Query;
 class RecordSet;
 }
 
@@ -239,11 +237,8 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void RefuseKey(const QString& text);
   QWidget* BuildSearchPage();
   void BuildLabResultsPage(QWidget* page);
-  void AddPatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records);
-  // The doctor's record documents of every admission that meets the condition (its values bound by
-  // `bindCondition`), by admission number, in one statement.
-  QHash<QString, QList<RecordNodeRow>> ReadRecordNodeRows(const QString& admissionCondition,
-                                                          const std::function<void(platform::Query&)>& bindCondition);
+  // A patient's node with its record and system nodes, not yet in the tree.
+  QTreeWidgetItem* MakePatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records);
   QTreeWidgetItem* FindNodeByText(const QString& text) const;
   void SelectFoundNode(QTreeWidgetItem* node);
   void HideRecordEditor();

@@ -162,8 +162,8 @@ int TForm_Zck::TreeView1GetImageIndex(const QTreeWidgetItem* node) {
   return system ? system->imageIndex : kRecordTypeImage;
 }
 
-void TForm_Zck::AddPatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records) {
-  auto* node = new QTreeWidgetItem(TreeView1, {MakePatientNodeText(patient)});
+QTreeWidgetItem* TForm_Zck::MakePatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records) {
+  auto* node = new QTreeWidgetItem(QStringList{MakePatientNodeText(patient)});
   node->setData(0, kRecordRole, QVariant::fromValue(patient));
   auto addChild = [&](const P_MedType& record, const QString& text) {
     auto* child = new QTreeWidgetItem(node, {text});
@@ -185,31 +185,7 @@ void TForm_Zck::AddPatientNode(const P_BRDA& patient, const QList<RecordNodeRow>
                      patient.PigeonholeTag, QString(),               patient.InDate};
     addChild(record, QString::fromUtf8(system.text));
   }
-}
-
-QHash<QString, QList<RecordNodeRow>> TForm_Zck::ReadRecordNodeRows(
-    const QString& admissionCondition, const std::function<void(platform::Query&)>& bindCondition) {
-  // A patient's documents are those filed under the admission's number without its outer blanks, in the order
-  // they were written.
-  platform::Query query(Connection());
-  query.SetSql(
-      "SELECT PatId, PatName, MedType, DocNurse FROM KV_MedNote WHERE DocNurse = :kind AND PatId IN "
-      "(SELECT TRIM(PatId) FROM KV_PatBasInf WHERE " + admissionCondition + ") ORDER BY PatId, DocNurse DESC, PatNo");
-  query.Bind("kind", "医");
-  bindCondition(query);
-  query.Open();
-  QHash<QString, QList<RecordNodeRow>> records;
-  platform::RecordSet& rows = query.Rows();
-  const int patId = rows.FieldIndex("PatId");
-  const int patName = rows.FieldIndex("PatName");
-  const int medType = rows.FieldIndex("MedType");
-  const int docNurse = rows.FieldIndex("DocNurse");
-  for (int r = 0; r < rows.RecordCount(); ++r) {
-    records[rows.ValueAt(r, patId).toString()].append({rows.ValueAt(r, medType).toString().trimmed(),
-                                                       rows.ValueAt(r, patName).toString().trimmed(),
-                                                       rows.ValueAt(r, docNurse).toString().trimmed()});
-  }
-  return records;
+  return node;
 }
 
 void TForm_Zck::Button1Click() {
@@ -219,34 +195,46 @@ void TForm_Zck::Button1Click() {
   TreeView1->hide();
   RunHandler(
       [this] {
-        // The admissions, and in one more statement the doctor's record documents of all of them.
-        QString condition = "MedOffice = :office AND PigeonholeTag = :tag";
-        if (RadioButton1->isChecked()) condition += " AND MainDoctor = :doctor";
-        const auto bindCondition = [this](platform::Query& query) {
-          query.Bind("office", OperatorOffice());
-          query.Bind("tag", ComboBox2->currentText() == "退回" ? "1" : "0");
-          if (RadioButton1->isChecked()) query.Bind("doctor", OperatorName());
-        };
+        // The admissions with their doctor's record documents, in one statement: a row per document (one row
+        // with no document for an admission without any), the documents of an admission in the order they were
+        // written. A document belongs to the admission whose number it carries without the outer blanks.
+        QString sql =
+            "SELECT p.PatNo AS AdmissionNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
+            "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo AS RecordNo, m.PatName AS RecordPatName, "
+            "m.MedType, m.DocNurse FROM KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND "
+            "m.DocNurse = :kind WHERE p.MedOffice = :office AND p.PigeonholeTag = :tag";
+        if (RadioButton1->isChecked()) sql += " AND p.MainDoctor = :doctor";
         platform::Query admissions(Connection());
-        admissions.SetSql(
-            "SELECT PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, PigeonholeTag, MedOffice, InDate, "
-            "Diagnosis1 FROM KV_PatBasInf WHERE " + condition + " ORDER BY PatId");
-        bindCondition(admissions);
+        admissions.SetSql(sql + " ORDER BY p.PatId, p.PatNo, m.DocNurse DESC, m.PatNo");
+        admissions.Bind("kind", "医");
+        admissions.Bind("office", OperatorOffice());
+        admissions.Bind("tag", ComboBox2->currentText() == "退回" ? "1" : "0");
+        if (RadioButton1->isChecked()) admissions.Bind("doctor", OperatorName());
         admissions.Open();
-        const QHash<QString, QList<RecordNodeRow>> records = ReadRecordNodeRows(condition, bindCondition);
 
         const bool any = admissions.RecordCount() > 0;
         ListView1->setVisible(any);
         AdvTB14->setText(any ? "关闭卡片" : "打开卡片");
-        for (auto& row = admissions.Rows(); !row.Eof(); row.Next()) {
-          ListView1->AppendCard({row.Text("PatId"), row.Text("PatName"), row.Text("Sex"), row.Text("BedNumber"),
-                                 row.Text("Age"), row.Text("AgeUnit"), row.Text("InDate"), row.Text("Diagnosis1"),
+        // The nodes are made apart from the tree and go into it together.
+        QList<QTreeWidgetItem*> nodes;
+        platform::RecordSet& rows = admissions.Rows();
+        const QString kAdmissionNo = "AdmissionNo", kRecordNo = "RecordNo";
+        for (rows.First(); !rows.Eof();) {
+          const QVariant admission = rows.Value(kAdmissionNo);
+          ListView1->AppendCard({rows.Text("PatId"), rows.Text("PatName"), rows.Text("Sex"), rows.Text("BedNumber"),
+                                 rows.Text("Age"), rows.Text("AgeUnit"), rows.Text("InDate"), rows.Text("Diagnosis1"),
                                  QString()});
-          const QString patId = row.Trimmed("PatId");
-          AddPatientNode({patId, row.Trimmed("PatName"), row.Trimmed("MedOffice"), row.Trimmed("MainDoctor"),
-                          row.Trimmed("BedNumber"), row.Trimmed("PigeonholeTag"), row.Trimmed("InDate")},
-                         records.value(patId));
+          const P_BRDA patient{rows.Trimmed("PatId"),     rows.Trimmed("PatName"),   rows.Trimmed("MedOffice"),
+                               rows.Trimmed("MainDoctor"), rows.Trimmed("BedNumber"), rows.Trimmed("PigeonholeTag"),
+                               rows.Trimmed("InDate")};
+          QList<RecordNodeRow> records;
+          for (; !rows.Eof() && rows.Value(kAdmissionNo) == admission; rows.Next()) {
+            if (rows.Value(kRecordNo).isNull()) continue;
+            records.append({rows.Trimmed("MedType"), rows.Trimmed("RecordPatName"), rows.Trimmed("DocNurse")});
+          }
+          nodes << MakePatientNode(patient, records);
         }
+        TreeView1->addTopLevelItems(nodes);
         TreeView1->show();
         ListView1->ShowCards();
         SetShownMedType(kNoRecordTypeText);

@@ -144,6 +144,7 @@ class RecordSet::StatementCache {
       if (!found->second.prepare(sql)) throw DbError(found->second.lastError().text());
     }
     QSqlQuery& query = found->second;
+    ++detail::g_statementsRun;
     for (const auto& [name, value] : bindings) {
       QVariant bound = value;
       if (bound.typeId() == QMetaType::QString && bound.toString().isNull()) bound = QString("");

@@ -67,7 +67,8 @@ class DependencyOrder {
   explicit DependencyOrder(const std::vector<Formula>& formulas) : m_formulas(formulas) {
     size_t edges = 0;
     for (const Formula& formula : formulas) {
-      formula.cell->EnsureReferences();
+      // As RefersTo reads them: collected on first use, renewed by each computation.
+      if (formula.cell->m_refCells.empty()) formula.cell->CollectReferences();
       edges += formula.cell->m_refCells.size();
     }
     m_edges.reserve(edges);

@@ -104,7 +104,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   // Computes the formula; 1 when the cell got a new value.
   int ComputeFormula(CTableView* view, bool notify);
   void CollectReferences();
-  // Collects the references again unless they were collected from the same formula over the same grid.
+  // Collects the references again unless they were collected from the same formula over the same grid (what a
+  // computation does; the result is the same as collecting them anew).
   void EnsureReferences();
   bool RefersTo(CTableView* view, const CTableCell* cell);
   void NotifyValueChanged(CTableView* view);

@@ -365,7 +365,7 @@ void CTableCell::CollectReferences() {
 
 bool CTableCell::RefersTo(CTableView* /*view*/, const CTableCell* cell) {
   if (cell == nullptr || m_record.Formula.empty()) return false;
-  EnsureReferences();
+  if (m_refCells.empty()) CollectReferences();
   return std::find(m_refCells.begin(), m_refCells.end(), cell) != m_refCells.end();
 }
 

@@ -217,20 +217,26 @@ void TForm_Zck::Button1Click() {
         AdvTB14->setText(any ? "关闭卡片" : "打开卡片");
         // The nodes are made apart from the tree and go into it together.
         QList<QTreeWidgetItem*> nodes;
-        platform::RecordSet& rows = admissions.Rows();
-        const QString kAdmissionNo = "AdmissionNo", kRecordNo = "RecordNo";
-        for (rows.First(); !rows.Eof();) {
-          const QVariant admission = rows.Value(kAdmissionNo);
-          ListView1->AppendCard({rows.Text("PatId"), rows.Text("PatName"), rows.Text("Sex"), rows.Text("BedNumber"),
-                                 rows.Text("Age"), rows.Text("AgeUnit"), rows.Text("InDate"), rows.Text("Diagnosis1"),
-                                 QString()});
-          const P_BRDA patient{rows.Trimmed("PatId"),     rows.Trimmed("PatName"),   rows.Trimmed("MedOffice"),
-                               rows.Trimmed("MainDoctor"), rows.Trimmed("BedNumber"), rows.Trimmed("PigeonholeTag"),
-                               rows.Trimmed("InDate")};
+        const platform::RecordSet& rows = admissions.Rows();
+        const auto field = [&rows](const char* name) { return rows.FieldIndex(QString::fromLatin1(name)); };
+        const int admissionNo = field("AdmissionNo"), patId = field("PatId"), patName = field("PatName"),
+                  sex = field("Sex"), age = field("Age"), ageUnit = field("AgeUnit"), mainDoctor = field("MainDoctor"),
+                  bedNumber = field("BedNumber"), tag = field("PigeonholeTag"), medOffice = field("MedOffice"),
+                  inDate = field("InDate"), diagnosis = field("Diagnosis1"), recordNo = field("RecordNo"),
+                  recordPatName = field("RecordPatName"), medType = field("MedType"), docNurse = field("DocNurse");
+        const int count = rows.RecordCount();
+        for (int r = 0; r < count;) {
+          const auto text = [&rows, &r](int column) { return rows.ValueAt(r, column).toString(); };
+          const QVariant admission = rows.ValueAt(r, admissionNo);
+          ListView1->AppendCard({text(patId), text(patName), text(sex), text(bedNumber), text(age), text(ageUnit),
+                                 text(inDate), text(diagnosis), QString()});
+          const P_BRDA patient{text(patId).trimmed(),     text(patName).trimmed(),   text(medOffice).trimmed(),
+                               text(mainDoctor).trimmed(), text(bedNumber).trimmed(), text(tag).trimmed(),
+                               text(inDate).trimmed()};
           QList<RecordNodeRow> records;
-          for (; !rows.Eof() && rows.Value(kAdmissionNo) == admission; rows.Next()) {
-            if (rows.Value(kRecordNo).isNull()) continue;
-            records.append({rows.Trimmed("MedType"), rows.Trimmed("RecordPatName"), rows.Trimmed("DocNurse")});
+          for (; r < count && rows.ValueAt(r, admissionNo) == admission; ++r) {
+            if (rows.ValueAt(r, recordNo).isNull()) continue;
+            records.append({text(medType).trimmed(), text(recordPatName).trimmed(), text(docNurse).trimmed()});
           }
           nodes << MakePatientNode(patient, records);
         }

@@ -40,8 +40,9 @@ void TableCellIndex::Build(const std::vector<CTableRC*>& rows, const std::vector
   if (dense) m_dense.assign(static_cast<size_t>(positions) + 1, nullptr);  // + 1: never empty when dense
   for (int r = 0; r < m_rowCount; ++r) {
     for (CTableCell* cell : rows[static_cast<size_t>(r)]->Cells()) {
-      auto [from, to] = std::equal_range(columnsOf.begin(), columnsOf.end(), std::pair<const CTableCell*, int>(cell, -1),
-                                         [](const auto& a, const auto& b) { return a.first < b.first; });
+      const auto byCell = [](const auto& a, const auto& b) { return a.first < b.first; };
+      auto [from, to] =
+          std::equal_range(columnsOf.begin(), columnsOf.end(), std::pair<const CTableCell*, int>(cell, -1), byCell);
       for (auto it = from; it != to; ++it) {
         const std::uint64_t key = static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(m_colCount) +
                                   static_cast<std::uint64_t>(it->second);

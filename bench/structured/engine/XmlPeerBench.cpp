@@ -38,7 +38,8 @@ std::string MakeXml(size_t size) {
   const std::string tail = "</content></record>\n";
   for (int i = 0; text.size() + tail.size() < size; ++i) {
     text += "<p align=\"left\" line-height=\"10\"><c type=\"fix\" weight=\"bold\">\xE4\xB8\xBB\xE8\xAF\x89</c>"
-            "<c type=\"normal\">patient text number " + std::to_string(i) + " with some words</c><field type=\"datetime\"/></p>\n";
+            "<c type=\"normal\">patient text number " +
+            std::to_string(i) + " with some words</c><field type=\"datetime\"/></p>\n";
   }
   return text + tail;
 }

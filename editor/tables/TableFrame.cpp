@@ -138,6 +138,7 @@ void CTableFrame::Serialize(platform::Archive& ar) {
   }
   DeleteContents();
   if (schema < 2000 || schema > kSchemaName) return;  // an unknown schema: none of the table's fields is read
+  CTableRC::NoteGridChanged();  // also when reading stops part-way
   ar.ReadOwnedObjectArray(m_rows);
   std::erase(m_rows, nullptr);
   CTableRC::NoteGridChanged();

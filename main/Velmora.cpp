@@ -2,6 +2,7 @@
 // until "关闭程序" ends the program. The editor areas host the registered document-editor control.
 
 #include <QApplication>
+#include <QTimer>
 
 #include "main/nursing/NursingAttach.h"
 #include "main/patients/PatientCommands.h"
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
   velmora::InstallNursing();
   velmora::InstallPatientCommands();
   velmora::TForm_LongIn login(QApplication::arguments());
-  const velmora::NursingStartupForms nursingForms;  // front page, code pickers, transfer message (hidden)
+  // The hidden front page, code pickers and transfer message are made when first asked for.
+  const velmora::DeferredNursingForms nursingForms;
   login.show();
+  // VELMORA_QUIT_AT_LOGIN ends the program once the login form is up: how start-up is timed from outside.
+  if (qEnvironmentVariableIsSet("VELMORA_QUIT_AT_LOGIN")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
   return app.exec();
 }

@@ -297,7 +297,9 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
 
   // ---- tables, cells and charts (PellonOCXTables.cpp) ----
   void OnInsertTable();
-  // A table of rows x columns at (left, top); its name ("Tab%d" without one), or "" for no rows or columns.
+  // A table of rows x columns at (left, top); its name ("Tab%d" without one), or "" for no rows or columns, or
+  // for more cells than kMaxCreatedTableCells.
+  static constexpr int kMaxCreatedTableCells = 100000;
   std::string CreateTableFrame(short rows, short columns, short rowHeight, short columnWidth, int left, int top);
   void SetTableRowHeight(const std::string& tableName, short row, int height);
   void SetTableColWidth(const std::string& tableName, short column, int width);

@@ -86,6 +86,7 @@ std::string CPellonOCX::CreateTableFrame(short rows, short columns, short rowHei
                                          int top) {
   CTableView* view = View();
   if (view == nullptr || WorkForm() == nullptr || rows < 1 || columns < 1) return {};
+  if (static_cast<long long>(rows) * columns > kMaxCreatedTableCells) return {};
   // The insertion point: a placeholder selection at the wanted corner, so the view puts the table there.
   view->SelectObj(nullptr, false);
   CBasicObj corner(CRect(left, top, left, top), nullptr);

@@ -57,6 +57,17 @@ class CExpression : public platform::ArchiveObject {
   // Parses and evaluates. FALSE after a message box: a parse message, a syntax error at a position, or a
   // division by zero.
   bool Compute(const std::string& text, FormulaValue& value);
+  // The two halves of Compute, for a formula that is kept and evaluated many times: Prepare parses the text
+  // (without messages) and keeps the tree or the parse failure; ComputePrepared evaluates the kept tree, or shows
+  // the kept failure's message, exactly as Compute would.
+  void Prepare(const std::string& text);
+  bool ComputePrepared(FormulaValue& value);
+  // Points the formula at other surroundings (a kept formula is evaluated against the surroundings of the day).
+  void Rebind(FormulaDocument* document, FormulaHost* host, FormulaTable* table) {
+    m_document = document;
+    m_host = host;
+    m_table = table;
+  }
 
   // The value of a node; may set the error code. Built-in functions call it for their arguments.
   FormulaValue EvaluateFormula(const FormulaNode* node);
@@ -144,6 +155,7 @@ class CExpression : public platform::ArchiveObject {
   int m_length = 0;   // the text's length without the two end characters Compute appends
   int m_nesting = 0;
   FormulaNodePtr m_root;
+  int m_parseResult = 0;  // what Parse answered for the prepared text
 };
 
 }  // namespace pellon

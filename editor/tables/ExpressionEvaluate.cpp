@@ -18,15 +18,23 @@ FormulaValue ReadValueText(const std::string& text) {
 }
 
 bool CExpression::Compute(const std::string& text, FormulaValue& value) {
+  Prepare(text);
+  return ComputePrepared(value);
+}
+
+void CExpression::Prepare(const std::string& text) {
   SetText(text + std::string(2, '\0'));
   m_errorText.clear();
-  const int position = Parse();
+  m_parseResult = Parse();
+}
+
+bool CExpression::ComputePrepared(FormulaValue& value) {
   if (!m_errorText.empty()) {
     ShowFormulaMessage(m_errorText);
     return false;
   }
-  if (position >= 0) {
-    ShowFormulaMessage(FormulaStringWithNumber(IDS_FORMULA_SYNTAX_AT, position));
+  if (m_parseResult >= 0) {
+    ShowFormulaMessage(FormulaStringWithNumber(IDS_FORMULA_SYNTAX_AT, m_parseResult));
     return false;
   }
   m_errorCode = kFormulaOk;

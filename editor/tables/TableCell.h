@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 
 namespace pellon {
 
+class CExpression;
 class CTableFrame;
 class CTableRC;
 
@@ -102,6 +104,9 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   // Computes the formula; 1 when the cell got a new value.
   int ComputeFormula(CTableView* view, bool notify);
   void CollectReferences();
+  // Collects the references again unless they were collected from the same formula over the same grid (what a
+  // computation does; the result is the same as collecting them anew).
+  void EnsureReferences();
   bool RefersTo(CTableView* view, const CTableCell* cell);
   void NotifyValueChanged(CTableView* view);
   // The cell's name for formulas: "B3", "TAB1@B3" or "SHEET1@TAB1@B3" (upper case).
@@ -109,6 +114,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   // The control-wide nesting counter of formula computations and its limit.
   static void ResetFormulaNesting();
   static int GetFormulaNesting();
+  static void SetFormulaNesting(int count);
   static void SetMaxFormulaNesting(int limit);
   static int GetMaxFormulaNesting();
 
@@ -178,6 +184,13 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void CopyCellFields(const CTableCell& source, bool everything);
   void DeleteChildren();
   void RepaintCell(CTableView* view);
+
+  // The formula parsed once and kept while the formula text stays m_parsedText.
+  std::shared_ptr<CExpression> m_parsed;
+  std::string m_parsedText;
+  // What the references were collected from: the formula text and the grid generation.
+  std::string m_refsText;
+  std::uint64_t m_refsGeneration = 0;
 
   CCell_Attrib* m_numberFormat = nullptr;  // owned
   CTableRC* m_rowBand = nullptr;           // not owned

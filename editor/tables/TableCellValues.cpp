@@ -19,9 +19,11 @@
 #include "editor/tables/Expression.h"
 #include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/FormulaHost.h"
+#include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/FormulaStrings.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/RuntimeClass.h"
@@ -52,10 +54,15 @@ std::string ReadCellName(const std::string& text, size_t& at) {
   return name;
 }
 
-bool IsInsideTextRun(const CBasicObj* table) {
-  const platform::RuntimeClass* sentence = platform::RuntimeClass::FromName("CSentence");
-  return table != nullptr && table->GetParent() != nullptr && sentence != nullptr &&
-         table->GetParent()->GetRuntimeClass()->IsDerivedFrom(sentence);
+// Walks the positions of a range in row order, cut to the rows and columns the table has: no cell starts
+// outside them.
+template <class Visit>
+void ForRangeInTable(const CTableFrame& table, CellPosition first, CellPosition last, Visit visit) {
+  const int rowEnd = std::min(std::max(first.row, last.row), table.GetRowCount() - 1);
+  const int columnEnd = std::min(std::max(first.column, last.column), table.GetColCount() - 1);
+  for (int r = std::max(std::min(first.row, last.row), 0); r <= rowEnd; ++r) {
+    for (int c = std::max(std::min(first.column, last.column), 0); c <= columnEnd; ++c) visit(r, c);
+  }
 }
 
 }  // namespace
@@ -63,6 +70,7 @@ bool IsInsideTextRun(const CBasicObj* table) {
 // ---- the nesting counter ----
 
 void CTableCell::ResetFormulaNesting() { g_formulaNesting = 0; }
+void CTableCell::SetFormulaNesting(int count) { g_formulaNesting = count; }
 int CTableCell::GetFormulaNesting() { return g_formulaNesting; }
 void CTableCell::SetMaxFormulaNesting(int limit) { g_maxFormulaNesting = limit; }
 int CTableCell::GetMaxFormulaNesting() { return g_maxFormulaNesting; }
@@ -236,20 +244,30 @@ int CTableCell::ComputeFormula(CTableView* view, bool notify) {
   FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
   DocumentFormulaSource source(document);
   DocumentTableSource tableSource(table, &source);
-  CExpression formula(document != nullptr ? &source : nullptr, host, table != nullptr ? &tableSource : nullptr);
-  std::string text = m_record.Formula;
-  if (!text.empty() && text.front() == '=') text.erase(0, 1);
+  if (m_parsed == nullptr || m_parsedText != m_record.Formula) {
+    std::string text = m_record.Formula;
+    if (!text.empty() && text.front() == '=') text.erase(0, 1);
+    m_parsed = std::make_shared<CExpression>();
+    m_parsed->Prepare(text);
+    m_parsedText = m_record.Formula;
+  }
+  const std::shared_ptr<CExpression> kept = m_parsed;  // alive even if a message box lets the formula change
+  CExpression& formula = *kept;
+  formula.Rebind(document != nullptr ? &source : nullptr, host, table != nullptr ? &tableSource : nullptr);
   ++g_formulaNesting;
   if (g_formulaNesting > g_maxFormulaNesting) {
     ShowFormulaMessage(FormulaStringWithNumber(IDS_CIRCULAR_REFERENCE, g_maxFormulaNesting));
     return 0;
   }
   FormulaValue value;
-  if (!formula.Compute(text, value)) {
+  // The kept formula holds no pointer to this computation's surroundings once it is done.
+  const bool computed = formula.ComputePrepared(value);
+  formula.Rebind(nullptr, nullptr, nullptr);
+  if (!computed) {
     ClearText(view);
     return 0;
   }
-  CollectReferences();
+  EnsureReferences();
   std::string shown = !value.isNumber || !value.text.empty() ? value.text : DoubleToString(value.number, -1);
   if (shown.rfind("Image:", 0) == 0) {
     const std::string path = shown.substr(6);
@@ -269,9 +287,12 @@ int CTableCell::ComputeFormula(CTableView* view, bool notify) {
   }
   if (m_hideZero == 1 && shown == "0") shown.clear();
   if (!shown.empty()) {
-    std::string cells = shown;
-    ToCharCellText(cells, false);
-    ReplaceCells(view, cells);
+    // A value the cell already shows is left as it stands: laying the same text out again changes nothing.
+    if (GetPlainText() != shown) {
+      std::string cells = shown;
+      ToCharCellText(cells, false);
+      ReplaceCells(view, cells);
+    }
     if (notify) NotifyValueChanged(view);
   } else {
     ClearText(view);
@@ -282,9 +303,17 @@ int CTableCell::ComputeFormula(CTableView* view, bool notify) {
   return 1;
 }
 
+void CTableCell::EnsureReferences() {
+  const bool same = m_refsGeneration == CTableRC::GridGeneration() && m_refsText == m_record.Formula;
+  if (same && m_record.Formula.find('[') == std::string::npos) return;
+  CollectReferences();
+}
+
 void CTableCell::CollectReferences() {
   m_refCells.clear();
   m_refNames.clear();
+  m_refsText = m_record.Formula;
+  m_refsGeneration = CTableRC::GridGeneration();
   const CTableFrame* table = GetTable();
   if (table == nullptr) return;
   auto addCell = [this](CTableCell* cell, const std::string& name) {
@@ -325,12 +354,10 @@ void CTableCell::CollectReferences() {
       if (!second.empty()) {
         at = next;
         const CellPosition last = SplitCellName(second);
-        for (int r = std::min(first.row, last.row); r <= std::max(first.row, last.row); ++r) {
-          for (int c = std::min(first.column, last.column); c <= std::max(first.column, last.column); ++c) {
-            if (r == first.row && c == first.column) continue;
-            addCell(table->GetCell(r, c), MakeCellName(r, c));
-          }
-        }
+        ForRangeInTable(*table, first, last, [&](int r, int c) {
+          if (r == first.row && c == first.column) return;
+          addCell(table->GetCell(r, c), MakeCellName(r, c));
+        });
       }
     }
   }
@@ -342,12 +369,7 @@ bool CTableCell::RefersTo(CTableView* /*view*/, const CTableCell* cell) {
   return std::find(m_refCells.begin(), m_refCells.end(), cell) != m_refCells.end();
 }
 
-void CTableCell::NotifyValueChanged(CTableView* view) {
-  CTableFrame* table = GetTable();
-  if (table != nullptr && IsInsideTextRun(table)) table->RecalcFormulas(view, this);
-  CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
-  if (document != nullptr) document->NotifyCellChanged(view, this);
-}
+void CTableCell::NotifyValueChanged(CTableView* view) { FormulaRecompute::AfterCellChanged(view, this); }
 
 bool CTableCell::RefreshData(CTableView* /*view*/, CBasicObj* /*changedCell*/) { return false; }
 

@@ -6,6 +6,7 @@
 
 #include "editor/model/CellReference.h"
 #include "editor/tables/FormulaStrings.h"
+#include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
@@ -50,6 +51,8 @@ void CTableFrame::SetAndCompute(CTableView* view, CTableCell* target, const std:
   CTableCell::ResetFormulaNesting();
   target->ComputeFormula(view, true);
 }
+
+void CTableFrame::RecomputeAllFormulas(CTableView* view) { FormulaRecompute::RecomputeTable(view, this); }
 
 void CTableFrame::ComputeRowFormula(CTableView* view, const std::string& function) {
   RebuildGrid();

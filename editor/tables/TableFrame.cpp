@@ -8,6 +8,7 @@
 #include "editor/model/CellReference.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableRC.h"
 #include "editor/view/TableView.h"
@@ -58,11 +59,13 @@ CTableFrame::~CTableFrame() {
 void CTableFrame::DeleteColumnBands() {
   for (CTableRC* band : m_cols) delete band;
   m_cols.clear();
+  CTableRC::NoteGridChanged();
 }
 
 void CTableFrame::DeleteRowBands() {
   for (CTableRC* band : m_rows) delete band;
   m_rows.clear();
+  CTableRC::NoteGridChanged();
 }
 
 void CTableFrame::DeleteContents() {
@@ -81,6 +84,7 @@ void CTableFrame::DetachContents(bool deleteThem) {
   }
   m_rows.clear();
   m_cols.clear();
+  CTableRC::NoteGridChanged();
   m_selCells.clear();
   m_curCell = nullptr;
 }
@@ -134,8 +138,10 @@ void CTableFrame::Serialize(platform::Archive& ar) {
   }
   DeleteContents();
   if (schema < 2000 || schema > kSchemaName) return;  // an unknown schema: none of the table's fields is read
+  CTableRC::NoteGridChanged();  // also when reading stops part-way
   ar.ReadOwnedObjectArray(m_rows);
   std::erase(m_rows, nullptr);
+  CTableRC::NoteGridChanged();
   for (CTableRC* band : m_rows) {
     band->SetParent(this);
     for (CTableCell* cell : band->Cells()) cell->SetParent(this);
@@ -309,16 +315,9 @@ bool CTableFrame::GetCellNumber(CellPosition position, double& value) const {
 }
 
 void CTableFrame::RecalcFormulas(CTableView* view, CBasicObj* changedCell) {
-  const auto* changed = dynamic_cast<const CTableCell*>(changedCell);
-  if (changed == nullptr) return;
-  if (view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->IsFormulaComputeStopped()) return;
-  const int limit = CTableCell::GetMaxFormulaNesting();
-  for (CTableCell* cell : GetAllCells()) {
-    if (!cell->RefersTo(view, changed)) continue;
-    if (CTableCell::GetFormulaNesting() > limit) return;
-    cell->ComputeFormula(view, true);
-    if (CTableCell::GetFormulaNesting() > limit) return;
-  }
+  auto* changed = dynamic_cast<CTableCell*>(changedCell);
+  if (changed == nullptr || FormulaRecompute::IsRunning()) return;
+  FormulaRecompute::AfterCellChanged(view, changed, this);
 }
 
 FormulaWorkForm* CTableFrame::GetOwnerWorkForm(int* pageIndex) const {

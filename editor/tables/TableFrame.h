@@ -17,6 +17,7 @@
 
 #include "editor/drawing/FilledObj.h"
 #include "editor/tables/FormulaSources.h"
+#include "editor/tables/TableCellIndex.h"
 #include "editor/text/TextPos.h"
 
 namespace pellon {
@@ -366,6 +367,9 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void ComputeColFormula(CTableView* view, const std::string& function);
   void ComputeRowFormulaRange(CTableView* view, const std::string& function, int r1, int c1, int r2, int c2);
   void ComputeColFormulaRange(CTableView* view, const std::string& function, int r1, int c1, int r2, int c2);
+  // Computes every formula of the table once, each after the formulas it reads; formulas in a circle keep
+  // their values and the circular-reference warning is shown once.
+  void RecomputeAllFormulas(CTableView* view);
   // Copies the first selected cell's formula to the other selected cells of its row or column.
   virtual void FillFormula(CTableView* view);
 
@@ -490,6 +494,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   std::uint16_t m_tableNumber = 0;
   std::vector<CTableCell*> m_selCells;  // not owned
   CTableCell* m_curCell = nullptr;      // not owned
+  mutable TableCellIndex m_cellIndex;   // GetCell's lookup, derived from the bands
 };
 
 }  // namespace pellon

@@ -36,13 +36,8 @@ int CTableFrame::IndexOfCol(const CTableRC* band) const {
 }
 
 CTableCell* CTableFrame::GetCell(int row, int column) const {
-  const CTableRC* rowBand = GetRow(row);
-  const CTableRC* colBand = GetCol(column);
-  if (rowBand == nullptr || colBand == nullptr) return nullptr;
-  for (CTableCell* cell : rowBand->Cells()) {
-    if (colBand->HasCell(cell)) return cell;
-  }
-  return nullptr;
+  if (row < 0 || row >= GetRowCount() || column < 0 || column >= GetColCount()) return nullptr;
+  return m_cellIndex.Find(m_rows, m_cols, row, column);
 }
 
 void CTableFrame::GetCellRowCol(const CTableCell* cell, int& row, int& column, bool useLinks) const {
@@ -191,6 +186,7 @@ CTableRC* AddToBands(CTableFrame* table, std::vector<CTableRC*>& bands, CTableCe
   band->AddCell(cell);
   link(cell, band);
   bands.insert(bands.begin() + static_cast<std::ptrdiff_t>(at), band);
+  CTableRC::NoteGridChanged();
   band->SetParent(table);
   cell->SetParent(table);
   return band;

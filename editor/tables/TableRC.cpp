@@ -9,9 +9,19 @@ namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CTableRC, CBasicObj, 2000)
 
+namespace {
+std::uint64_t g_gridGeneration = 1;
+}  // namespace
+
+std::uint64_t CTableRC::GridGeneration() { return g_gridGeneration; }
+void CTableRC::NoteGridChanged() { ++g_gridGeneration; }
+
 CTableRC::CTableRC(CTableView* /*view*/, const CRect& rect, CBasicObj* parent) : CBasicObj(rect, parent) {}
 
-CTableRC::~CTableRC() { m_cells.clear(); }
+CTableRC::~CTableRC() {
+  m_cells.clear();
+  NoteGridChanged();
+}
 
 void CTableRC::Serialize(platform::Archive& ar) {
   // Only the cells are stored; the band's own rectangle follows from them.
@@ -20,6 +30,7 @@ void CTableRC::Serialize(platform::Archive& ar) {
     return;
   }
   m_cells.clear();
+  NoteGridChanged();
   // Each cell is listed in exactly one row band, so a stored band holds new cells only; references to objects
   // read elsewhere are refused so that no object ends up with two owners.
   try {
@@ -30,6 +41,7 @@ void CTableRC::Serialize(platform::Archive& ar) {
     throw;
   }
   std::erase(m_cells, nullptr);
+  NoteGridChanged();
   for (CTableCell* cell : m_cells) cell->SetParent(m_parent);
 }
 
@@ -50,6 +62,7 @@ CTableCell* CTableRC::AddCell(CTableCell* cell) {
   if (HasCell(cell)) return cell;
   cell->SetParent(m_parent);
   m_cells.push_back(cell);
+  NoteGridChanged();
   RecalcRect();
   return nullptr;
 }
@@ -59,18 +72,22 @@ void CTableRC::InsertCellAt(int index, CTableCell* cell) {
   cell->SetParent(m_parent);
   index = std::clamp(index, 0, GetCellCount());
   m_cells.insert(m_cells.begin() + index, cell);
+  NoteGridChanged();
   RecalcRect();
 }
 
 void CTableRC::RemoveCell(const CTableCell* cell) {
   const int index = IndexOfCell(cell);
-  if (index >= 0) m_cells.erase(m_cells.begin() + index);
+  if (index < 0) return;
+  m_cells.erase(m_cells.begin() + index);
+  NoteGridChanged();
 }
 
 void CTableRC::RemoveCellsAt(int index, int count) {
   if (index < 0 || count <= 0 || index >= GetCellCount()) return;
   const int end = std::min(GetCellCount(), index + count);
   m_cells.erase(m_cells.begin() + index, m_cells.begin() + end);
+  NoteGridChanged();
 }
 
 void CTableRC::RemoveAllCells(bool deleteCells) {
@@ -79,11 +96,13 @@ void CTableRC::RemoveAllCells(bool deleteCells) {
     return;
   }
   m_cells.clear();
+  NoteGridChanged();
 }
 
 void CTableRC::DeleteAllCells() {
   for (auto it = m_cells.rbegin(); it != m_cells.rend(); ++it) delete *it;
   m_cells.clear();
+  NoteGridChanged();
 }
 
 void CTableRC::OffsetCells(int dx, int dy) {

@@ -5,6 +5,7 @@
 //
 // Archive form (schema 2000): the cell list only, as an object array of cells.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class CTableRC : public CBasicObj {
   void WriteXml(std::string& out, int indent) override;
 
   virtual bool HasCell(const CTableCell* cell) const;
+
+  // A process-wide count of changes to band cell lists and to tables' band lists; lookups that index cells by
+  // band (TableCellIndex) rebuild when it moved.
+  static std::uint64_t GridGeneration();
+  static void NoteGridChanged();
 
   int GetCellCount() const { return static_cast<int>(m_cells.size()); }
   const std::vector<CTableCell*>& Cells() const { return m_cells; }

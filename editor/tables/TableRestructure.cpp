@@ -61,6 +61,7 @@ int CTableFrame::DeleteColAt(CTableView* view, int column, std::vector<CTableCel
     }
   }
   m_cols.erase(std::find(m_cols.begin(), m_cols.end(), band));
+  CTableRC::NoteGridChanged();
   delete band;
   ForgetCells(removed);
   ResizeColAt(view, column, -w);
@@ -91,6 +92,7 @@ int CTableFrame::DeleteRowAt(CTableView* view, int row, std::vector<CTableCell*>
     }
   }
   m_rows.erase(std::find(m_rows.begin(), m_rows.end(), band));
+  CTableRC::NoteGridChanged();
   delete band;
   ForgetCells(removed);
   ResizeRowAt(view, row, -h);

@@ -42,6 +42,7 @@ bool CTableFrame::SortBands(CTableView* view, bool rows, int first, int last, in
     const int result = CompareKeys(a, b, key, numeric, ignoreCase);
     return ascending ? result < 0 : result > 0;
   });
+  CTableRC::NoteGridChanged();
   // Restack the bands in their new order, each keeping its extent.
   int position = 0;
   for (CTableRC* band : bands) {

@@ -288,6 +288,7 @@ void CTableFrame::ReadTableXml(CTableView* view, CXmlDoc* xml) {
       while (xml->FindChildElement("TableRow")) {
         auto* band = new CTableRC(view, CRect(0, y, m_rect.Width(), y + m_defaultCellHeight), this);
         m_rows.push_back(band);
+        CTableRC::NoteGridChanged();
         if (xml->EnterElement()) {
           band->ReadTableRowXml(view, xml, this);
           xml->LeaveElement();

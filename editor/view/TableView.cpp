@@ -6,10 +6,12 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/drawing/DrawTool.h"
+#include "editor/tables/TableCell.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/FindDialogs.h"
 #include "platform/text/MulDiv.h"
 #include "platform/win/Folders.h"
+#include "platform/win/Profile.h"
 
 namespace pellon {
 
@@ -24,6 +26,8 @@ CTableView::CTableView(CPellonData* document, CPellonOCX2Ctrl* control)
     : m_document(document), m_control(control), m_textTool(new CTextTool) {
   m_curTool = m_textTool;
   m_undoManager.SetView(this);
+  // The limit on nested formula recomputation is shared by every view; each new view reads it afresh.
+  CTableCell::SetMaxFormulaNesting(platform::ApplicationProfile().GetProfileInt("Settings", "MaxIterriveCount", 200));
 }
 
 CTableView::~CTableView() {

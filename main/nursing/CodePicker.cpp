@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "main/nursing/TForm_Basy.h"
+#include "main/nursing/NursingAttach.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "platform/db/DbError.h"
@@ -100,7 +101,7 @@ void CodePicker::FormCreate() {
   resize(dictionary_.size);
 }
 
-TForm_Basy* CodePicker::FrontPage() const { return frontPage_ ? frontPage_ : Form_Basy; }
+TForm_Basy* CodePicker::FrontPage() const { return frontPage_ ? frontPage_ : FrontPageForm(); }
 
 int CodePicker::ShownRowCount() const { return filter_->rowCount(); }
 

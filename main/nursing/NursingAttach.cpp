@@ -83,6 +83,42 @@ NursingStartupForms::NursingStartupForms()
   Form_MessagePage = messagePage.get();
 }
 
+namespace {
+DeferredNursingForms* g_deferred = nullptr;
+}  // namespace
+
+DeferredNursingForms::DeferredNursingForms() { g_deferred = this; }
+
+DeferredNursingForms::~DeferredNursingForms() {
+  if (g_deferred == this) g_deferred = nullptr;
+}
+
+NursingStartupForms* MakeDeferredNursingForms() {
+  if (g_deferred == nullptr) return nullptr;
+  if (!g_deferred->forms_) g_deferred->forms_ = std::make_unique<NursingStartupForms>();
+  return g_deferred->forms_.get();
+}
+
+TForm_Basy* FrontPageForm() {
+  if (!Form_Basy) MakeDeferredNursingForms();
+  return Form_Basy;
+}
+
+TForm_Jbbm* DiseaseCodeForm() {
+  if (!Form_Jbbm) MakeDeferredNursingForms();
+  return Form_Jbbm;
+}
+
+TForm_Ssbm* SurgeryCodeForm() {
+  if (!Form_Ssbm) MakeDeferredNursingForms();
+  return Form_Ssbm;
+}
+
+TForm_MessagePage* MessagePageForm() {
+  if (!Form_MessagePage) MakeDeferredNursingForms();
+  return Form_MessagePage;
+}
+
 NursingStartupForms::~NursingStartupForms() {
   Form_Basy = nullptr;
   Form_Ssbm = nullptr;

@@ -27,6 +27,29 @@ struct NursingStartupForms {
   std::unique_ptr<TForm_MessagePage> messagePage;
 };
 
+// The program's hidden forms made when first used instead of at start: while this lives, the first call of
+// FrontPageForm(), DiseaseCodeForm(), SurgeryCodeForm() or MessagePageForm() makes the whole set
+// (NursingStartupForms), which lives until this ends.
+class DeferredNursingForms {
+ public:
+  DeferredNursingForms();
+  ~DeferredNursingForms();
+  DeferredNursingForms(const DeferredNursingForms&) = delete;
+  DeferredNursingForms& operator=(const DeferredNursingForms&) = delete;
+  // Whether the set has been made.
+  bool Made() const { return forms_ != nullptr; }
+
+ private:
+  friend NursingStartupForms* MakeDeferredNursingForms();
+  std::unique_ptr<NursingStartupForms> forms_;
+};
+
+// The hidden forms: the ones that exist, else made now when the program defers them; null otherwise.
+TForm_Basy* FrontPageForm();
+TForm_Jbbm* DiseaseCodeForm();
+TForm_Ssbm* SurgeryCodeForm();
+TForm_MessagePage* MessagePageForm();
+
 void InstallNursing();
 // The Tools menu's 疾病编码: a disease-code picker of its own, shown modally and freed.
 void NJBBMClick(TForm_Zck& window);

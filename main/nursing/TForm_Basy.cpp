@@ -16,6 +16,7 @@
 #include "main/nursing/CodePicker.h"
 #include "main/nursing/FrontPageFields.h"
 #include "main/nursing/NursingSupport.h"
+#include "main/nursing/NursingAttach.h"
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/GuardedSave.h"
 #include "main/workstation/LoginGlobals.h"
@@ -510,7 +511,8 @@ void TForm_Basy::FieldEnter(const QString& name) {
   if (diagnosis || operation) {
     const QString text = EditField(number)->text();
     if (AsksPicker(text)) {
-      CodePicker* picker = diagnosis ? static_cast<CodePicker*>(Form_Jbbm) : static_cast<CodePicker*>(Form_Ssbm);
+      CodePicker* picker =
+          diagnosis ? static_cast<CodePicker*>(DiseaseCodeForm()) : static_cast<CodePicker*>(SurgeryCodeForm());
       if (diagnosis) {
         DiseaseKey = text;
         DiseaseTarget = number;

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <stdexcept>
 
+#include "main/nursing/NursingAttach.h"
 #include "main/nursing/EditorCommands.h"
 #include "main/nursing/NursingSupport.h"
 #include "main/nursing/TForm_MessagePage.h"
@@ -101,9 +102,10 @@ void TForm_Prints::Button8Click() {
 }
 
 void TForm_Prints::ToolButton6Click() {
-  if (!Form_MessagePage) return;
-  Form_MessagePage->show();
-  Form_MessagePage->raise();
+  TForm_MessagePage* page = MessagePageForm();
+  if (!page) return;
+  page->show();
+  page->raise();
 }
 
 }  // namespace velmora

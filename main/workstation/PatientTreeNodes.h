@@ -19,6 +19,11 @@ struct P_MedType {
   QString PatId, MedType, PatName, MainDoctor, BedNumber, MedOffice, PigeonholeTag, DocNurse, InDate;
 };
 
+// One of a patient's record documents as the patient tree lists it.
+struct RecordNodeRow {
+  QString MedType, PatName, DocNurse;
+};
+
 // A patient card: the admission's values as stored (outer blanks kept) and a caption that is not shown.
 struct TListDataView {
   QString PatId, PatName, Sex, BedNumber, Age, AgeUnit, InDate, Diagnosis1, Caption;

@@ -51,6 +51,7 @@ class BatchGrid;
 class TemplateSidePanel;
 class PatientCardView;
 struct P_BRDA;
+struct RecordNodeRow;
 
 class TForm_Zck : public QDialog, public WorkingContext {
   Q_OBJECT
@@ -241,7 +242,8 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void RefuseKey(const QString& text);
   QWidget* BuildSearchPage();
   void BuildLabResultsPage(QWidget* page);
-  void AddPatientNode(const P_BRDA& patient);
+  // A patient's node with its record and system nodes, not yet in the tree.
+  QTreeWidgetItem* MakePatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records);
   QTreeWidgetItem* FindNodeByText(const QString& text) const;
   void SelectFoundNode(QTreeWidgetItem* node);
   void HideRecordEditor();

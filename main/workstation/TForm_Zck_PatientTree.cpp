@@ -163,8 +163,8 @@ int TForm_Zck::TreeView1GetImageIndex(const QTreeWidgetItem* node) {
   return system ? system->imageIndex : kRecordTypeImage;
 }
 
-void TForm_Zck::AddPatientNode(const P_BRDA& patient) {
-  auto* node = new QTreeWidgetItem(TreeView1, {MakePatientNodeText(patient)});
+QTreeWidgetItem* TForm_Zck::MakePatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records) {
+  auto* node = new QTreeWidgetItem(QStringList{MakePatientNodeText(patient)});
   node->setData(0, kRecordRole, QVariant::fromValue(patient));
   auto addChild = [&](const P_MedType& record, const QString& text) {
     auto* child = new QTreeWidgetItem(node, {text});
@@ -173,17 +173,10 @@ void TForm_Zck::AddPatientNode(const P_BRDA& patient) {
   };
   node->setIcon(0, treeImages_.value(TreeView1GetImageIndex(node)));
 
-  platform::Query records(Connection());
-  records.SetSql(
-      "SELECT PatId, PatName, MedType, DocNurse FROM KV_MedNote WHERE PatId = :id AND DocNurse = :kind "
-      "ORDER BY PatId, DocNurse DESC");
-  records.Bind("id", patient.PatId);
-  records.Bind("kind", "医");
-  records.Open();
-  for (auto& row = records.Rows(); !row.Eof(); row.Next()) {
-    P_MedType record{patient.PatId,        row.Trimmed("MedType"),  row.Trimmed("PatName"),
-                     patient.MainDoctor,   patient.BedNumber,       patient.MedOffice,
-                     patient.PigeonholeTag, row.Trimmed("DocNurse"), patient.InDate};
+  for (const RecordNodeRow& row : records) {
+    P_MedType record{patient.PatId,        row.MedType,   row.PatName,
+                     patient.MainDoctor,   patient.BedNumber, patient.MedOffice,
+                     patient.PigeonholeTag, row.DocNurse, patient.InDate};
     addChild(record, RecordTypeNodeText(record));
   }
   for (const SystemNodeInfo& system : kSystemNodes) {
@@ -193,6 +186,7 @@ void TForm_Zck::AddPatientNode(const P_BRDA& patient) {
                      patient.PigeonholeTag, QString(),               patient.InDate};
     addChild(record, QString::fromUtf8(system.text));
   }
+  return node;
 }
 
 void TForm_Zck::Button1Click() {
@@ -202,12 +196,18 @@ void TForm_Zck::Button1Click() {
   TreeView1->hide();
   RunHandler(
       [this] {
-        platform::Query admissions(Connection());
+        // The admissions with their doctor's record documents, in one statement: a row per document (one row
+        // with no document for an admission without any), the documents of an admission in the order they were
+        // written. A document belongs to the admission whose number it carries without the outer blanks.
         QString sql =
-            "SELECT PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, PigeonholeTag, MedOffice, InDate, "
-            "Diagnosis1 FROM KV_PatBasInf WHERE MedOffice = :office AND PigeonholeTag = :tag";
-        if (RadioButton1->isChecked()) sql += " AND MainDoctor = :doctor";
-        admissions.SetSql(sql + " ORDER BY PatId");
+            "SELECT p.PatNo AS AdmissionNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
+            "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo AS RecordNo, m.PatName AS RecordPatName, "
+            "m.MedType, m.DocNurse FROM KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND "
+            "m.DocNurse = :kind WHERE p.MedOffice = :office AND p.PigeonholeTag = :tag";
+        if (RadioButton1->isChecked()) sql += " AND p.MainDoctor = :doctor";
+        platform::Query admissions(Connection());
+        admissions.SetSql(sql + " ORDER BY p.PatId, p.PatNo, m.DocNurse DESC, m.PatNo");
+        admissions.Bind("kind", "医");
         admissions.Bind("office", OperatorOffice());
         admissions.Bind("tag", ComboBox2->currentText() == "退回" ? "1" : "0");
         if (RadioButton1->isChecked()) admissions.Bind("doctor", OperatorName());
@@ -216,14 +216,32 @@ void TForm_Zck::Button1Click() {
         const bool any = admissions.RecordCount() > 0;
         ListView1->setVisible(any);
         AdvTB14->setText(any ? "关闭卡片" : "打开卡片");
-        for (auto& row = admissions.Rows(); !row.Eof(); row.Next()) {
-          ListView1->AppendCard({row.Text("PatId"), row.Text("PatName"), row.Text("Sex"), row.Text("BedNumber"),
-                                 row.Text("Age"), row.Text("AgeUnit"), row.Text("InDate"), row.Text("Diagnosis1"),
-                                 QString()});
-          AddPatientNode({row.Trimmed("PatId"), row.Trimmed("PatName"), row.Trimmed("MedOffice"),
-                          row.Trimmed("MainDoctor"), row.Trimmed("BedNumber"), row.Trimmed("PigeonholeTag"),
-                          row.Trimmed("InDate")});
+        // The nodes are made apart from the tree and go into it together.
+        QList<QTreeWidgetItem*> nodes;
+        const platform::RecordSet& rows = admissions.Rows();
+        const auto field = [&rows](const char* name) { return rows.FieldIndex(QString::fromLatin1(name)); };
+        const int admissionNo = field("AdmissionNo"), patId = field("PatId"), patName = field("PatName"),
+                  sex = field("Sex"), age = field("Age"), ageUnit = field("AgeUnit"), mainDoctor = field("MainDoctor"),
+                  bedNumber = field("BedNumber"), tag = field("PigeonholeTag"), medOffice = field("MedOffice"),
+                  inDate = field("InDate"), diagnosis = field("Diagnosis1"), recordNo = field("RecordNo"),
+                  recordPatName = field("RecordPatName"), medType = field("MedType"), docNurse = field("DocNurse");
+        const int count = rows.RecordCount();
+        for (int r = 0; r < count;) {
+          const auto text = [&rows, &r](int column) { return rows.ValueAt(r, column).toString(); };
+          const QVariant admission = rows.ValueAt(r, admissionNo);
+          ListView1->AppendCard({text(patId), text(patName), text(sex), text(bedNumber), text(age), text(ageUnit),
+                                 text(inDate), text(diagnosis), QString()});
+          const P_BRDA patient{text(patId).trimmed(),     text(patName).trimmed(),   text(medOffice).trimmed(),
+                               text(mainDoctor).trimmed(), text(bedNumber).trimmed(), text(tag).trimmed(),
+                               text(inDate).trimmed()};
+          QList<RecordNodeRow> records;
+          for (; r < count && rows.ValueAt(r, admissionNo) == admission; ++r) {
+            if (rows.ValueAt(r, recordNo).isNull()) continue;
+            records.append({text(medType).trimmed(), text(recordPatName).trimmed(), text(docNurse).trimmed()});
+          }
+          nodes << MakePatientNode(patient, records);
         }
+        TreeView1->addTopLevelItems(nodes);
         TreeView1->show();
         ListView1->ShowCards();
         SetShownMedType(kNoRecordTypeText);

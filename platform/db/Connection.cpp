@@ -8,6 +8,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
 #include <map>
 
 #include "platform/db/DbError.h"
@@ -16,7 +17,10 @@
 namespace platform {
 namespace detail {
 
+std::atomic<quint64> g_statementsRun{0};
+
 void PrepareAndRun(QSqlQuery& query, const QString& sql, const Bindings& bindings) {
+  ++g_statementsRun;
   // A statement without values runs as it stands (PostgreSQL prepares only queries and row changes, not DDL).
   if (bindings.empty()) {
     if (!query.exec(sql)) throw DbError(query.lastError().text());
@@ -32,6 +36,8 @@ void PrepareAndRun(QSqlQuery& query, const QString& sql, const Bindings& binding
 }
 
 }  // namespace detail
+
+quint64 Connection::StatementsRun() { return detail::g_statementsRun.load(); }
 
 namespace {
 

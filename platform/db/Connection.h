@@ -85,6 +85,10 @@ class Connection {
   // The first column of the first row of a query, or an invalid QVariant when there is no row.
   QVariant Scalar(const QString& sql, const Bindings& bindings = {});
 
+  // How many statements the process has run on all its connections (queries, changes and batch rows): what a
+  // test or benchmark counts round trips by.
+  static quint64 StatementsRun();
+
  private:
   void ApplySessionTimeZone(QSqlDatabase& db);
 

@@ -13,21 +13,28 @@ namespace platform {
 
 void RecordSet::Reset(QStringList fieldNames, std::vector<std::vector<QVariant>> rows) {
   fields_ = std::move(fieldNames);
+  lookups_.clear();
   rows_.clear();
   deleted_.clear();
   rows_.reserve(rows.size());
   for (auto& values : rows) {
     values.resize(fields_.size());
-    rows_.push_back({values, values, RowState::Unchanged});
+    rows_.push_back({std::move(values), {}, RowState::Unchanged});
   }
   cursor_ = 0;
 }
 
 int RecordSet::FieldIndex(const QString& name) const {
+  for (int i = 0; i < FieldCount(); ++i)  // the usual case: the name as the statement spelled it
+    if (fields_[i] == name) return i;
+  for (const auto& [asked, index] : lookups_)  // a spelling met before (PostgreSQL reports lower case)
+    if (asked == name) return index;
   const QString wanted = name.trimmed();
-  for (int i = 0; i < FieldCount(); ++i)
-    if (fields_[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
-  return -1;
+  int found = -1;
+  for (int i = 0; i < FieldCount() && found < 0; ++i)
+    if (fields_[i].compare(wanted, Qt::CaseInsensitive) == 0) found = i;
+  if (lookups_.size() < 64) lookups_.emplace_back(name, found);
+  return found;
 }
 
 int RecordSet::RequireField(const QString& name) const {
@@ -51,6 +58,7 @@ QVariant RecordSet::Value(const QString& field) const { return ValueAt(CurrentRo
 void RecordSet::SetValueAt(int row, int field, const QVariant& value) {
   if (row < 0 || row >= RecordCount() || field < 0 || field >= FieldCount()) throw DbError("没有当前记录");
   Row& target = rows_[row];
+  if (target.original.empty()) target.original = target.values;
   target.values[field] = value;
   if (target.state == RowState::Unchanged) target.state = RowState::Modified;
 }
@@ -72,7 +80,11 @@ void RecordSet::Delete() { DeleteAt(CurrentRow()); }
 
 void RecordSet::DeleteAt(int row) {
   if (row < 0 || row >= RecordCount()) throw DbError("没有当前记录");
-  if (rows_[row].state != RowState::Inserted) deleted_.push_back(rows_[row]);
+  if (rows_[row].state != RowState::Inserted) {
+    Row gone = std::move(rows_[row]);
+    if (gone.original.empty()) gone.original = gone.values;
+    deleted_.push_back(std::move(gone));
+  }
   rows_.erase(rows_.begin() + row);
   if (cursor_ > RecordCount()) cursor_ = RecordCount();
 }
@@ -88,13 +100,13 @@ void RecordSet::CancelBatch() {
   std::vector<Row> kept;
   for (Row& row : rows_) {
     if (row.state == RowState::Inserted) continue;
-    row.values = row.original;
+    if (!row.original.empty()) row.values = row.original;
     row.state = RowState::Unchanged;
     kept.push_back(std::move(row));
   }
   // Deleted rows come back at the end, in the order they were deleted.
   for (Row& row : deleted_) {
-    row.values = row.original;
+    if (!row.original.empty()) row.values = row.original;
     row.state = RowState::Unchanged;
     kept.push_back(std::move(row));
   }
@@ -132,6 +144,7 @@ class RecordSet::StatementCache {
       if (!found->second.prepare(sql)) throw DbError(found->second.lastError().text());
     }
     QSqlQuery& query = found->second;
+    ++detail::g_statementsRun;
     for (const auto& [name, value] : bindings) {
       QVariant bound = value;
       if (bound.typeId() == QMetaType::QString && bound.toString().isNull()) bound = QString("");
@@ -153,7 +166,7 @@ void RecordSet::RequireUpdatable() const {
 QString RecordSet::KeyCondition(std::vector<std::pair<QString, QVariant>>* bindings, const Row& row) const {
   QStringList parts;
   for (size_t i = 0; i < keyFields_.size(); ++i) {
-    const QVariant& original = row.original[keyFields_[i]];
+    const QVariant& original = OriginalOf(row)[keyFields_[i]];
     if (original.isNull()) {
       parts << keyColumns_[i] + " IS NULL";
     } else {
@@ -200,7 +213,8 @@ void RecordSet::WriteChange(StatementCache& statements, const Row& row, Criteria
   std::vector<int> changed;
   for (int i = 0; i < FieldCount(); ++i) {
     if (fieldColumns_[i].isEmpty()) continue;
-    if (row.values[i] == row.original[i] && row.values[i].isNull() == row.original[i].isNull()) continue;
+    const QVariant& original = OriginalOf(row)[i];
+    if (row.values[i] == original && row.values[i].isNull() == original.isNull()) continue;
     const QString name = QString(":v%1").arg(i);
     assignments << fieldColumns_[i] + " = " + name;
     bindings.emplace_back(name, row.values[i]);
@@ -257,7 +271,7 @@ void RecordSet::UpdateBatch(Criteria criteria) {
   for (const auto& [index, keys] : insertedKeys)
     for (size_t k = 0; k < keys.size() && k < keyFields_.size(); ++k) rows_[index].values[keyFields_[k]] = keys[k];
   for (Row& row : rows_) {
-    row.original = row.values;
+    row.original.clear();
     row.state = RowState::Unchanged;
   }
   deleted_.clear();

@@ -89,10 +89,13 @@ class RecordSet {
  private:
   struct Row {
     std::vector<QVariant> values;
-    std::vector<QVariant> original;
+    std::vector<QVariant> original;  // taken on the first change; empty while the values are the originals
     RowState state = RowState::Unchanged;
   };
 
+  static const std::vector<QVariant>& OriginalOf(const Row& row) {
+    return row.original.empty() ? row.values : row.original;
+  }
   int RequireField(const QString& name) const;
   int CurrentRow() const;
   void RequireUpdatable() const;
@@ -107,6 +110,7 @@ class RecordSet {
   std::vector<QVariant> WriteInsertion(StatementCache& statements, const Row& row) const;
 
   QStringList fields_;
+  mutable std::vector<std::pair<QString, int>> lookups_;  // other spellings of field names, as FieldIndex found them
   std::vector<Row> rows_;
   std::vector<Row> deleted_;
   int cursor_ = 0;

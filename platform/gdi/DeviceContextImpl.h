@@ -111,6 +111,8 @@ struct DeviceContext::Impl {
 
   // Text.
   RealizedFont Realize() const;
+  mutable LogFont realizedLogFont;                     // the font whose face Realize found last
+  mutable gdi_detail::FontFace* realizedFace = nullptr;
   int CharAdvance(char32_t code, const RealizedFont& font) const;  // logical, without character spacing
   // Advances per byte of a text (see DeviceContext::GetCharAdvances); tabs advance to the next multiple of
   // tabWidth when it is positive.

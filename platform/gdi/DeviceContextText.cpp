@@ -22,7 +22,12 @@ bool IsControl(char32_t code) { return code < 0x20; }
 RealizedFont DeviceContext::Impl::Realize() const {
   RealizedFont f;
   const LogFont& lf = s.font.GetLogFont();
-  f.face = &gdi_detail::FaceFor(lf);
+  // Text is measured run by run in one font: the face is looked up once while the same font stays selected.
+  if (realizedFace == nullptr || !(realizedLogFont == lf)) {
+    realizedFace = &gdi_detail::FaceFor(lf);
+    realizedLogFont = lf;
+  }
+  f.face = realizedFace;
   f.deviceXPerLogical = std::abs(ScaleX());
   f.deviceYPerLogical = std::abs(ScaleY());
   const double cellPerEm = f.face->AscentPerEm() + f.face->DescentPerEm();

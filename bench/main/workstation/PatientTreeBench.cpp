@@ -1,5 +1,7 @@
-// The patient tree rebuilt (Button1) and a patient selected (the admission load), for a ward of 200 in-patients
-// with 10 record documents each, through the real main window offscreen.
+// The patient tree rebuilt (Button1) and a patient selected (the admission load), for a ward of 1,000 in-patients
+// with 10 record documents each, through the real main window offscreen. The rebuild runs beside its floor: one
+// statement of the same rows as the rebuild's (the admissions joined with their doctor's documents) read by a bare
+// Qt query.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <chrono>
 #include <QTreeWidget>
 #include <memory>
 
@@ -22,7 +26,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kPatients = 200;
+constexpr int kPatients = 1000;
 constexpr int kRecordsPerPatient = 10;
 
 class Ward {
@@ -46,6 +50,8 @@ class Ward {
         })) {
     bench::PointSettingsAt(database_->Source());
   }
+
+  platform::Connection& Connection() { return database_->Connection(); }
 
   // Logs in as 张三 and runs `use` while the main window is shown.
   void WithMainWindow(const std::function<void(TForm_Zck&)>& use) {
@@ -75,13 +81,39 @@ void BM_PatientTreeRebuild(benchmark::State& state) {
   if (SkipWithoutEngine(state, kind)) return;
   Ward ward(kind);
   platform::ScriptedMessageResponder messages;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration rebuild{}, floor{};
+  qsizetype characters = 0;
   ward.WithMainWindow([&](TForm_Zck& window) {
     for (auto _ : state) {
+      const auto start = Clock::now();
+      {
+        QSqlQuery rows(ward.Connection().Database());
+        rows.setForwardOnly(true);
+        rows.exec(
+            "SELECT p.PatNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
+            "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo, m.PatName, m.MedType, m.DocNurse FROM "
+            "KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND m.DocNurse = '医' WHERE "
+            "p.MedOffice = '内科' AND p.PigeonholeTag = '0' AND p.MainDoctor = '张三' ORDER BY p.PatId, p.PatNo, "
+            "m.DocNurse DESC, m.PatNo");
+        while (rows.next())
+          for (int i = 0; i < 16; ++i) characters += rows.value(i).toString().size();
+      }
+      const auto middle = Clock::now();
       window.Button1->click();
+      const auto end = Clock::now();
+      floor += middle - start;
+      rebuild += end - middle;
       if (window.TreeView1->topLevelItemCount() != kPatients) state.SkipWithError("the tree is incomplete");
     }
   });
-  state.counters["patients/s"] = benchmark::Counter(kPatients, benchmark::Counter::kIsIterationInvariantRate);
+  benchmark::DoNotOptimize(characters);
+  const auto ms = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["rebuild ms"] = ms(rebuild);
+  state.counters["one query ms"] = ms(floor);
+  state.counters["ratio"] = ms(rebuild) / ms(floor);
 }
 
 void BM_AdmissionLoad(benchmark::State& state) {

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <chrono>
 #include <memory>
 
 #include "platform/db/Query.h"
@@ -58,6 +60,50 @@ void BM_OpenAllRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Reading every row, three fields each by name, through a record set, beside the floor: the same statement on a
+// bare forward-only Qt query, each value read by position. Both run in every iteration; the ratio is printed.
+void BM_ReadRowsBesideBareQuery(benchmark::State& state) {
+  const auto kind = static_cast<DbKind>(state.range(0));
+  if (Skip(state, kind)) return;
+  Connection& c = Table(kind);
+  const QString sql = "SELECT AutoNo, UserName, MedOffice FROM KV_User";
+  // The field names as a caller keeps them (made once, not per row).
+  const QString kAutoNo = "AutoNo", kUserName = "UserName", kMedOffice = "MedOffice";
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, floor{};
+  qsizetype characters = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      QSqlQuery bare(c.Database());
+      bare.setForwardOnly(true);
+      bare.exec(sql);
+      while (bare.next()) {
+        characters += bare.value(0).toString().size() + bare.value(1).toString().size() +
+                      bare.value(2).toString().size();
+      }
+    }
+    const auto middle = Clock::now();
+    {
+      Query query(c);
+      query.SetSql(sql);
+      query.Open();
+      for (RecordSet& rows = query.Rows(); !rows.Eof(); rows.Next())
+        characters += rows.Text(kAutoNo).size() + rows.Text(kUserName).size() + rows.Text(kMedOffice).size();
+    }
+    const auto end = Clock::now();
+    floor += middle - start;
+    ours += end - middle;
+  }
+  benchmark::DoNotOptimize(characters);
+  const auto ms = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["record set ms"] = ms(ours);
+  state.counters["bare ms"] = ms(floor);
+  state.counters["ratio"] = ms(ours) / ms(floor);
+}
+
 void BM_BatchOf200Changes(benchmark::State& state) {
   const auto kind = static_cast<DbKind>(state.range(0));
   if (Skip(state, kind)) return;
@@ -85,6 +131,11 @@ void BM_BatchOf200Changes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenAllRows)->ArgName("postgresql")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadRowsBesideBareQuery)
+    ->ArgName("postgresql")
+    ->Arg(static_cast<int>(DbKind::SQLite))
+    ->Arg(static_cast<int>(DbKind::PostgreSQL))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchOf200Changes)->ArgName("postgresql")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -113,6 +113,20 @@ struct MissingCase {
   Variant expected;
 };
 
+// A table of absurd size is refused with the empty name at once, and no table is added; the limit itself is made.
+TEST_F(ControlCells, TablesAboveTheCellLimitAreRefused) {
+  const std::string before = Call(kGetAllTableName).Str();
+  EXPECT_EQ(Call(kCreateTableFrame, {I2(2000), I2(2000), I2(50), I2(100), Variant(100), Variant(900)}).Str(), "");
+  EXPECT_EQ(Call(kCreateTableFrame, {I2(401), I2(250), I2(50), I2(100), Variant(100), Variant(900)}).Str(), "");
+  EXPECT_EQ(Call(kGetAllTableName).Str(), before);
+  ASSERT_FALSE(Call(kCreateTableFrame, {I2(400), I2(250), I2(13), I2(30), Variant(100), Variant(900)}).Str().empty());
+  const CTableFrame* largest = control->View()->GetSelTable();
+  ASSERT_NE(largest, nullptr);
+  EXPECT_NE(largest, frame);
+  EXPECT_EQ(largest->GetRowCount(), 400);
+  EXPECT_EQ(largest->GetColCount(), 250);
+}
+
 // Each method's failure value for a table, position or variable that does not exist.
 TEST_F(ControlCells, MissingTargetsAnswerTheirFailureValues) {
   const std::vector<MissingCase> cases = {

@@ -12,6 +12,7 @@
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/PatientCardView.h"
 #include "main/workstation/TForm_Zck.h"
+#include "platform/db/Connection.h"
 #include "platform/win/Folders.h"
 #include "tests/main/workstation/MainWindowFixture.h"
 
@@ -90,6 +91,29 @@ TEST_P(PatientTreeTest, ListsTheOperatorsPatientsWithRecordTypesAndSystemNodes) 
     window.RadioButton2->click();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(tree->topLevelItem(2)->text(0), "0003：李某_5");
+  });
+}
+
+// The rebuild runs the same statements however many patients the ward has; each patient's documents keep the
+// order in which they were written.
+TEST_P(PatientTreeTest, RebuildingTakesAsManyStatementsForManyPatientsAsForFew) {
+  WithMainWindow([&](TForm_Zck& window) {
+    quint64 before = platform::Connection::StatementsRun();
+    window.Button1->click();
+    const quint64 forTwo = platform::Connection::StatementsRun() - before;
+    ASSERT_EQ(window.TreeView1->topLevelItemCount(), 2);
+    for (int p = 10; p < 40; ++p) {
+      const QString patId = QString("00%1").arg(p);
+      AddAdmission(patId, QString("病人%1").arg(p));
+      for (const char* type : {"丙记录", "甲记录", "乙记录"}) AddRecord(patId, QString::fromUtf8(type));
+    }
+    before = platform::Connection::StatementsRun();
+    window.Button1->click();
+    EXPECT_EQ(platform::Connection::StatementsRun() - before, forTwo);
+    ASSERT_EQ(window.TreeView1->topLevelItemCount(), 32);
+    QTreeWidgetItem* last = window.TreeView1->topLevelItem(31);
+    EXPECT_EQ(last->text(0), "0039：病人39");
+    EXPECT_EQ(ChildTexts(last).mid(0, 3), QStringList({"医：丙记录", "医：甲记录", "医：乙记录"}));
   });
 }
 

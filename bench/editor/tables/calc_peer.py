@@ -1,0 +1,93 @@
+"""The sheet of SheetBench.cpp built in a headless spreadsheet program through its Python bridge; prints the
+median time of calculateAll() over the runs (start-up and building excluded) and the checksum of all values.
+
+Run by formula-peer.sh with the system Python (the bridge module is installed for it)."""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import uno
+from com.sun.star.connection import NoConnectException
+
+ROWS = 100
+COLUMNS = 100
+
+
+def name(row, column):
+    letters = ""
+    column += 1
+    while column > 0:
+        column, rest = divmod(column - 1, 26)
+        letters = chr(ord("A") + rest) + letters
+    return f"{letters}{row + 1}"
+
+
+def sheet_cell(r, c):
+    if c == 0:
+        return str((r * 7) % 50 + 1)
+    left = name(r, c - 1)
+    number = name(r, 0)
+    if c % 3 == 1:
+        return f"={left}*2+{number}+1"
+    if c % 3 == 2:
+        return f"=MOD(SUM({name(max(r - 2, 0), c - 2)}:{left}),1000)"
+    return f"=IF({left}>500,{left}-500,{left}+{number})"
+
+
+def connect(pipe):
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    for _ in range(300):
+        try:
+            return resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
+        except NoConnectException:
+            time.sleep(0.1)
+    raise SystemExit("the spreadsheet program did not answer")
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 20
+    pipe = f"velmora_peer_{os.getpid()}"
+    profile = tempfile.mkdtemp(prefix="velmora_peer_profile_")
+    office = subprocess.Popen(
+        ["soffice", "--headless", "--invisible", "--nologo", "--norestore", f"-env:UserInstallation=file://{profile}",
+         f"--accept=pipe,name={pipe};urp;"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        context = connect(pipe)
+        desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+        hidden = uno.createUnoStruct("com.sun.star.beans.PropertyValue")
+        hidden.Name, hidden.Value = "Hidden", True
+        document = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,))
+        sheet = document.Sheets.getByIndex(0)
+        area = sheet.getCellRangeByPosition(0, 0, COLUMNS - 1, ROWS - 1)
+        # The bridge takes formulas with ";" between function arguments.
+        area.setFormulaArray(
+            tuple(tuple(sheet_cell(r, c).replace(",", ";") for c in range(COLUMNS)) for r in range(ROWS)))
+        document.calculateAll()
+        times = []
+        for _ in range(runs):
+            start = time.perf_counter()
+            document.calculateAll()
+            times.append((time.perf_counter() - start) * 1000.0)
+        values = [sheet.getCellByPosition(c, r).getValue() for r in range(ROWS) for c in range(COLUMNS)]
+        checksum = sum(values)
+        print(f"{statistics.median(times):.3f} {checksum:.0f}")
+        document.close(True)
+        try:
+            desktop.terminate()
+        except Exception:  # the bridge goes away with the program
+            pass
+    finally:
+        try:
+            office.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            office.kill()
+        subprocess.run(["rm", "-rf", profile], check=False)
+
+
+if __name__ == "__main__":
+    main()

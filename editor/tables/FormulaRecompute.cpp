@@ -1,0 +1,270 @@
+#include "editor/tables/FormulaRecompute.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/FormulaStrings.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/view/TableView.h"
+#include "platform/archive/RuntimeClass.h"
+
+namespace pellon {
+
+namespace {
+
+// The recomputation in progress, if any: the cells that reported a change while it ran.
+std::vector<CTableCell*>* g_changed = nullptr;
+
+bool ComputingStopped(const CTableView* view) {
+  return view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->IsFormulaComputeStopped();
+}
+
+bool IsInsideTextRun(const CBasicObj* table) {
+  const platform::RuntimeClass* sentence = platform::RuntimeClass::FromName("CSentence");
+  return table != nullptr && table->GetParent() != nullptr && sentence != nullptr &&
+         table->GetParent()->GetRuntimeClass()->IsDerivedFrom(sentence);
+}
+
+// One formula cell within reach of a recomputation, with the view it is computed in.
+struct Formula {
+  CTableCell* cell;
+  CTableView* view;
+};
+
+// The formula cells that may take part, table by table and row band by row band.
+class Scope {
+ public:
+  void AddTable(CTableFrame* table, CTableView* view) {
+    if (table == nullptr || ComputingStopped(view)) return;
+    for (CTableCell* cell : table->GetAllCells()) {
+      if (!cell->GetFormula().empty()) formulas.push_back({cell, view});
+    }
+  }
+  void AddDocumentTables(CTableView* view) {
+    CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+    if (document == nullptr) return;
+    for (CWorkForm* form : document->WorkForms()) {
+      if (form == nullptr) continue;
+      CTableView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
+      for (CTablePage* page : form->Pages()) {
+        for (CBasicObj* object : page->Objects()) AddTable(dynamic_cast<CTableFrame*>(object), formView);
+      }
+    }
+  }
+
+  std::vector<Formula> formulas;
+};
+
+// The formulas of a scope as a graph: an edge leads from a formula to each formula that reads its cell.
+class DependencyOrder {
+ public:
+  explicit DependencyOrder(const std::vector<Formula>& formulas) : m_formulas(formulas) {
+    size_t edges = 0;
+    for (const Formula& formula : formulas) {
+      // As RefersTo reads them: collected on first use, renewed by each computation.
+      if (formula.cell->m_refCells.empty()) formula.cell->CollectReferences();
+      edges += formula.cell->m_refCells.size();
+    }
+    m_edges.reserve(edges);
+    for (size_t i = 0; i < formulas.size(); ++i) {
+      for (const CTableCell* ref : formulas[i].cell->m_refCells) m_edges.emplace_back(ref, i);
+    }
+    std::sort(m_edges.begin(), m_edges.end());
+  }
+
+  // The formulas that read `changed`, directly or not, in discovery order.
+  std::vector<size_t> Reachable(const CTableCell* changed) const {
+    std::vector<char> seen(m_formulas.size(), 0);
+    std::vector<size_t> found;
+    std::deque<const CTableCell*> pending{changed};
+    while (!pending.empty()) {
+      const CTableCell* cell = pending.front();
+      pending.pop_front();
+      for (size_t reader : ReadersOf(cell)) {
+        if (seen[reader]) continue;
+        seen[reader] = 1;
+        found.push_back(reader);
+        pending.push_back(m_formulas[reader].cell);
+      }
+    }
+    std::sort(found.begin(), found.end());  // scope order: table by table, row band by row band
+    return found;
+  }
+
+  // Orders the chosen formulas so that each follows the chosen formulas it reads; `depth` is the length of the
+  // longest chain of chosen formulas ending at each (1 for one that reads none of them). The formulas left out
+  // are those in a circle or reading one.
+  std::vector<size_t> Order(const std::vector<size_t>& chosen, std::vector<int>& depth) const {
+    std::vector<int> waiting(m_formulas.size(), -1);  // -1: not chosen
+    for (size_t i : chosen) waiting[i] = 0;
+    for (size_t i : chosen) {
+      for (size_t reader : ReadersOf(m_formulas[i].cell)) {
+        if (waiting[reader] >= 0) ++waiting[reader];
+      }
+    }
+    depth.assign(m_formulas.size(), 1);
+    std::deque<size_t> ready;
+    for (size_t i : chosen) {
+      if (waiting[i] == 0) ready.push_back(i);
+    }
+    std::vector<size_t> order;
+    while (!ready.empty()) {
+      const size_t i = ready.front();
+      ready.pop_front();
+      order.push_back(i);
+      for (size_t reader : ReadersOf(m_formulas[i].cell)) {
+        if (waiting[reader] <= 0) continue;
+        depth[reader] = std::max(depth[reader], depth[i] + 1);
+        if (--waiting[reader] == 0) ready.push_back(reader);
+      }
+    }
+    return order;
+  }
+
+ private:
+  using Edge = std::pair<const CTableCell*, size_t>;  // a referenced cell and a formula that reads it
+
+  // The formulas that read the cell (each as often as it names the cell), in scope order.
+  class Readers {
+   public:
+    Readers(std::vector<Edge>::const_iterator from, std::vector<Edge>::const_iterator to) : m_from(from), m_to(to) {}
+    class Iterator {
+     public:
+      explicit Iterator(std::vector<Edge>::const_iterator at) : m_at(at) {}
+      size_t operator*() const { return m_at->second; }
+      Iterator& operator++() {
+        ++m_at;
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+     private:
+      std::vector<Edge>::const_iterator m_at;
+    };
+    Iterator begin() const { return Iterator(m_from); }
+    Iterator end() const { return Iterator(m_to); }
+
+   private:
+    std::vector<Edge>::const_iterator m_from, m_to;
+  };
+
+  Readers ReadersOf(const CTableCell* cell) const {
+    const auto from = std::lower_bound(m_edges.begin(), m_edges.end(), Edge(cell, 0));
+    auto to = from;
+    while (to != m_edges.end() && to->first == cell) ++to;
+    return Readers(from, to);
+  }
+
+  const std::vector<Formula>& m_formulas;
+  std::vector<Edge> m_edges;  // sorted by cell, then formula
+};
+
+void WarnCircular() {
+  ShowFormulaMessage(FormulaStringWithNumber(IDS_CIRCULAR_REFERENCE, CTableCell::GetMaxFormulaNesting()));
+}
+
+// Computes the ordered formulas, each at the nesting of its chain above `base`; false when the limit stopped it.
+bool ComputeInOrder(const std::vector<Formula>& formulas, const std::vector<size_t>& order,
+                    const std::vector<int>& depth, int base, bool notify, int& deepest) {
+  const int limit = CTableCell::GetMaxFormulaNesting();
+  for (size_t i : order) {
+    CTableCell::SetFormulaNesting(base + depth[i] - 1);
+    formulas[i].cell->ComputeFormula(formulas[i].view, notify);
+    deepest = std::max(deepest, CTableCell::GetFormulaNesting());
+    if (CTableCell::GetFormulaNesting() > limit) return false;
+  }
+  return true;
+}
+
+// Marks a recomputation as running for as long as it lives.
+class Running {
+ public:
+  Running() { g_changed = &m_changed; }
+  ~Running() { g_changed = nullptr; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  std::vector<CTableCell*>& Changed() { return m_changed; }
+
+ private:
+  std::vector<CTableCell*> m_changed;
+};
+
+void RefreshObjects(CTableView* view, const std::vector<CTableCell*>& cells) {
+  CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+  if (document == nullptr) return;
+  for (CWorkForm* form : document->WorkForms()) {
+    if (form == nullptr) continue;
+    CTableView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
+    for (CTablePage* page : form->Pages()) {
+      for (CBasicObj* object : page->Objects()) {
+        if (dynamic_cast<CTableFrame*>(object) != nullptr) continue;  // tables answer through their formulas
+        for (CTableCell* cell : cells) object->RefreshData(formView, cell);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool FormulaRecompute::IsRunning() { return g_changed != nullptr; }
+
+void FormulaRecompute::AfterCellChanged(CTableView* view, CTableCell* changed, CTableFrame* only) {
+  if (changed == nullptr) return;
+  if (g_changed != nullptr) {
+    g_changed->push_back(changed);
+    return;
+  }
+  Running running;
+  running.Changed().push_back(changed);
+  Scope scope;
+  if (only != nullptr) {
+    scope.AddTable(only, view);
+  } else {
+    CTableFrame* own = changed->GetTable();
+    if (IsInsideTextRun(own)) scope.AddTable(own, view);
+    scope.AddDocumentTables(view);
+  }
+  if (!scope.formulas.empty()) {
+    const DependencyOrder graph(scope.formulas);
+    const std::vector<size_t> reachable = graph.Reachable(changed);
+    std::vector<int> depth;
+    const std::vector<size_t> order = graph.Order(reachable, depth);
+    const int base = CTableCell::GetFormulaNesting();
+    int deepest = base;
+    const bool finished = ComputeInOrder(scope.formulas, order, depth, base, true, deepest);
+    CTableCell::SetFormulaNesting(deepest);
+    if (finished && order.size() < reachable.size()) {
+      WarnCircular();
+      CTableCell::SetFormulaNesting(CTableCell::GetMaxFormulaNesting() + 1);
+    }
+  }
+  if (only == nullptr) RefreshObjects(view, running.Changed());
+}
+
+void FormulaRecompute::RecomputeTable(CTableView* view, CTableFrame* table) {
+  if (table == nullptr || g_changed != nullptr) return;
+  Running running;
+  Scope scope;
+  scope.AddTable(table, view);
+  if (scope.formulas.empty()) return;
+  const DependencyOrder graph(scope.formulas);
+  std::vector<size_t> all(scope.formulas.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+  std::vector<int> depth;
+  const std::vector<size_t> order = graph.Order(all, depth);
+  int deepest = 0;
+  const bool finished = ComputeInOrder(scope.formulas, order, depth, 0, false, deepest);
+  CTableCell::SetFormulaNesting(deepest);
+  if (finished && order.size() < all.size()) {
+    WarnCircular();
+    CTableCell::SetFormulaNesting(CTableCell::GetMaxFormulaNesting() + 1);
+  }
+}
+
+}  // namespace pellon

@@ -1,0 +1,33 @@
+#pragma once
+// FormulaRecompute: bringing formulas up to date after a change.
+//
+// After a cell's value changed, the formulas that read it — directly or through other formulas — are found
+// once, put in an order in which every formula comes after the formulas it reads, and each is computed once.
+// The nesting counter of the cells (CTableCell::GetFormulaNesting) then counts the length of the chain that led
+// to a formula, so a chain longer than the limit is refused with the circular-reference warning as before.
+// Formulas that read each other in a circle are found before any of them is computed: the warning is shown
+// once, and they and the formulas that read them keep their values.
+//
+// Only one recomputation runs at a time; a cell that reports a change while one runs (a formula that was just
+// computed) is noted, and the charts learn of it when the recomputation ends.
+
+#include <vector>
+
+namespace pellon {
+
+class CTableCell;
+class CTableFrame;
+class CTableView;
+
+class FormulaRecompute {
+ public:
+  static bool IsRunning();
+  // Recomputes what depends on the changed cell: in the cell's table when it lies in a text run, and in every
+  // table on the document's pages (each work form with its own bound view when it has one). Then every object
+  // on the pages refreshes what it takes from the cells that changed. With `only`, the tables are that one.
+  static void AfterCellChanged(CTableView* view, CTableCell* changed, CTableFrame* only = nullptr);
+  // Computes every formula of the table once, in dependency order, without reporting the changes.
+  static void RecomputeTable(CTableView* view, CTableFrame* table);
+};
+
+}  // namespace pellon

@@ -323,7 +323,9 @@ TEST(PatientCards, EveryLineIsPaintedInsideTheCardsFrame) {
       for (int x = item.left(); x <= frame.right(); ++x)
         if (Reddish(shot.pixelColor(x, y))) rightmost = std::max(rightmost, x);
     EXPECT_GE(rightmost, item.left() + texts[line].first.x()) << "line " << line << " is not painted";
-    if (line == 2) EXPECT_GE(rightmost, item.left() + 170) << "the age's unit is missing";
+    if (line == 2) {
+      EXPECT_GE(rightmost, item.left() + 170) << "the age's unit is missing";
+    }
   }
 }
 

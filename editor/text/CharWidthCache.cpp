@@ -92,15 +92,27 @@ CharWidthCache::CharWidthCache(CTableView* view, CSentence* run) {
 }
 
 bool CharWidthCache::LoadRunFont(CDC* dc, CSentence* run) {
-  SharedWidths& shared = Shared();
-  shared.currentRun = run;
+  Shared().currentRun = run;
   if (run == nullptr) return false;
+  int kind = 0;
+  run->GetFontName(&kind);
+  return LoadFontOfKind(dc, run, kind != 0);
+}
+
+bool CharWidthCache::LoadRunFontOfKind(CSentence* run, bool western) {
+  Shared().currentRun = run;
+  if (run == nullptr) return false;
+  return LoadFontOfKind(&MeasuringDevice(), run, western);
+}
+
+bool CharWidthCache::LoadFontOfKind(CDC* dc, CSentence* run, bool western) {
+  SharedWidths& shared = Shared();
+  m_western = western;
   const int h = run->GetLineHeight();
   const int m = run->GetCharMargin() * 10;
   const int aspectX = run->GetAspectX();
-  int kind = 0;
-  const std::string face = run->GetFontName(&kind);
-  if (kind != 0) {
+  const std::string face = run->GetFontName(nullptr);
+  if (western) {
     const platform::LogFont key = MakeKey(h, aspectX, run->GetWeight(), run->GetItalic() ? 1 : 0, face);
     const std::array<int, 96>* widths = nullptr;
     for (const auto& entry : shared.cache) {

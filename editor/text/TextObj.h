@@ -372,6 +372,11 @@ class CTextObj : public CFilledObj {
   bool BreakRow(CTableView* view, Pour& pour, const CSentence* run, bool paragraphStart, bool rules);
   // Chooses the segment of the target row that the run goes into; false when a new row must be started.
   bool ChooseSegment(Pour& pour, CSentence* run);
+  // Ends the current segment where its text ends and makes the rest of it (or the next segment) current; false
+  // when the row has no segment left.
+  bool CloseSegment(Pour& pour);
+  // Starts a new segment when a cell is of the other kind (Chinese or western) than the segment's text.
+  bool EndsSegmentBeforeCell(Pour& pour, const CSentence* run, std::uint16_t code);
   // Pours the cells of a run; false when the layout ended in an overflow.
   bool PourRun(CTableView* view, Pour& pour, CSentence* run);
   void AfterSourceRowUsed(CTableView* view, Pour& pour, bool wasLast);

@@ -34,6 +34,9 @@ std::uint16_t CellCode(const std::string& text, size_t at) {
                                     (static_cast<unsigned char>(text[at + 1]) << 8));
 }
 
+// A cell that starts a western run: a printable single-byte character.
+bool IsWesternCell(std::uint16_t code) { return (code & 0xFF) >= 0x20 && (code & 0xFF) <= 0x7F; }
+
 bool IsAlnumCell(std::uint16_t code) {
   return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9');
 }
@@ -427,6 +430,11 @@ bool CTextObj::ChooseSegment(Pour& p, CSentence* run) {
     return true;
   }
   if (CSentence::IsSameCharAttrib(run, o)) return true;
+  return CloseSegment(p);
+}
+
+bool CTextObj::CloseSegment(Pour& p) {
+  CSentence* o = p.segment;
   const int usedWidth = static_cast<int>(p.used / 10);
   if (usedWidth < o->GetRect().Width()) {
     const int oldRight = o->GetRight();
@@ -441,6 +449,18 @@ bool CTextObj::ChooseSegment(Pour& p, CSentence* run) {
   return p.segment != nullptr;
 }
 
+bool CTextObj::EndsSegmentBeforeCell(Pour& p, const CSentence* run, std::uint16_t code) {
+  const CSentence* o = p.segment;
+  if (o->Text().empty() || o->IsBareParaMark() || o->GetFollowObj() != nullptr) return false;
+  const bool westernCell = IsWesternCell(code);
+  if (westernCell == o->IsWesternText() || (code & 0xFF) == CSentence::kParaMark) return false;
+  if (static_cast<int>(p.used / 10) >= o->GetRect().Width()) return false;
+  CloseSegment(p);
+  p.segment->SetAttrib(run->Attrib());
+  p.capacity = static_cast<long long>(p.segment->GetRect().Width()) * 10;
+  return true;
+}
+
 bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
   CharWidthCache cache(view, run);
   p.segment->SetAttrib(run->Attrib());
@@ -448,7 +468,16 @@ bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
   std::string& text = run->MutableText();
   while (text.size() >= 2) {
     if (++p.steps > kMaxPourSteps) return true;
-    const int w = cache.GetCharWidthByCode(CellCode(text, 0));
+    const std::uint16_t code = CellCode(text, 0);
+    // A run typed or pasted in one piece may mix Chinese and western characters: each kind goes into a run of
+    // its own and is measured with its own font.
+    EndsSegmentBeforeCell(p, run, code);
+    if (IsWesternCell(code) && !cache.IsWesternLoaded()) {
+      cache.LoadRunFontOfKind(run, true);
+    } else if ((code & 0xFF) >= 0x80 && cache.IsWesternLoaded()) {
+      cache.LoadRunFontOfKind(run, false);
+    }
+    const int w = cache.GetCharWidthByCode(code);
     p.used += w;
     if (p.used > p.capacity) {
       CSentence* o = p.segment;

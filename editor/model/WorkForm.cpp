@@ -364,8 +364,37 @@ int CWorkForm::GetMaxObjIndex() const {
   return maxIndex;
 }
 
+CTextObj* CWorkForm::RememberedBodyObj(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_bodyPlaces.size()) return nullptr;
+  const BodyPlace& place = m_bodyPlaces[static_cast<size_t>(index)];
+  if (place.body == nullptr || place.pageIndex >= m_pages.size() || m_pages[place.pageIndex] != place.page) {
+    return nullptr;
+  }
+  const auto& bodies = place.page->BodyObjs();
+  if (place.position >= bodies.size() || bodies[place.position] != place.body) return nullptr;
+  CTextObj* body = bodies[place.position];
+  return body->GetObjIndex() == index ? body : nullptr;
+}
+
+void CWorkForm::RememberBodyObjs() const {
+  m_bodyPlaces.clear();
+  for (size_t p = 0; p < m_pages.size(); ++p) {
+    const auto& bodies = m_pages[p]->BodyObjs();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      const int index = bodies[i]->GetObjIndex();
+      if (index < 0 || index > static_cast<int>(m_pages.size() * 64 + 64)) continue;
+      if (static_cast<size_t>(index) >= m_bodyPlaces.size()) m_bodyPlaces.resize(static_cast<size_t>(index) + 1);
+      BodyPlace& place = m_bodyPlaces[static_cast<size_t>(index)];
+      if (place.body == nullptr) place = BodyPlace{m_pages[p], p, i, bodies[i]};
+    }
+  }
+}
+
 CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
   if (index < 0) return nullptr;
+  if (CTextObj* body = RememberedBodyObj(index)) return body;
+  RememberBodyObjs();
+  if (CTextObj* body = RememberedBodyObj(index)) return body;
   for (const CTablePage* page : m_pages) {
     for (CTextObj* body : page->BodyObjs()) {
       if (body->GetObjIndex() == index) return body;

@@ -189,6 +189,9 @@ class CWorkForm : public platform::ArchiveObject {
   void ReadFields(platform::Archive& ar, std::uint32_t schema);
   void WriteFields(platform::Archive& ar) const;
   void AfterLoading(bool nameObjects);
+  // Where the body text object of an index stands, if the remembered place still holds it.
+  CTextObj* RememberedBodyObj(int index) const;
+  void RememberBodyObjs() const;
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned
@@ -197,6 +200,15 @@ class CWorkForm : public platform::ArchiveObject {
   CImage* m_background = nullptr;   // owned
   CBasicObj* m_pageHead = nullptr;  // owned
   CBasicObj* m_pageFoot = nullptr;  // owned
+  // The place (page and position among its body text objects) of each body text object by its index, as the
+  // last scan found them; every use checks the place still holds the object.
+  struct BodyPlace {
+    const CTablePage* page = nullptr;
+    size_t pageIndex = 0;
+    size_t position = 0;
+    const CTextObj* body = nullptr;
+  };
+  mutable std::vector<BodyPlace> m_bodyPlaces;
 };
 
 }  // namespace pellon

@@ -55,13 +55,13 @@ int CTextTool::PosToOffset(CTableView* view, const BodyPos& pos) const {
   if (IsUnset(pos)) return -1;
   if (pos.obj == 0 && pos.pos == TextPos(0, 0, 0)) return 0;
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
-  if (form == nullptr || pos.obj > form->GetMaxObjIndex()) return -1;
+  const CTextObj* body = form != nullptr ? form->FindTextObjByIndex(pos.obj) : nullptr;
+  if (body == nullptr) return -1;
   int offset = 0;
   for (int i = 0; i < pos.obj; ++i) {
-    if (const CTextObj* body = form->FindTextObjByIndex(i)) offset += body->GetEndOffset();
+    if (const CTextObj* before = form->FindTextObjByIndex(i)) offset += before->GetEndOffset();
   }
-  const CTextObj* body = form->FindTextObjByIndex(pos.obj);
-  return body != nullptr ? offset + body->PosToOffset(pos.pos) : -1;
+  return offset + body->PosToOffset(pos.pos);
 }
 
 BodyPos CTextTool::OffsetToPos(CTableView* view, int offset) const {

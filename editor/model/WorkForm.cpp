@@ -378,6 +378,10 @@ CTextObj* CWorkForm::RememberedBodyObj(int index) const {
 
 void CWorkForm::RememberBodyObjs() const {
   m_bodyPlaces.clear();
+  m_placesTaken = true;
+  m_placesGeneration = CTextObj::IndexGeneration();
+  m_placesPageCount = m_pages.size();
+  m_placesLastPage = m_pages.empty() ? nullptr : m_pages.back();
   for (size_t p = 0; p < m_pages.size(); ++p) {
     const auto& bodies = m_pages[p]->BodyObjs();
     for (size_t i = 0; i < bodies.size(); ++i) {
@@ -393,6 +397,12 @@ void CWorkForm::RememberBodyObjs() const {
 CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
   if (index < 0) return nullptr;
   if (CTextObj* body = RememberedBodyObj(index)) return body;
+  const bool sameIndexes = m_placesTaken && m_placesGeneration == CTextObj::IndexGeneration() &&
+                           m_placesPageCount == m_pages.size() &&
+                           m_placesLastPage == (m_pages.empty() ? nullptr : m_pages.back());
+  const bool knownAbsent = static_cast<size_t>(index) >= m_bodyPlaces.size() ||
+                           m_bodyPlaces[static_cast<size_t>(index)].body == nullptr;
+  if (sameIndexes && knownAbsent) return nullptr;
   RememberBodyObjs();
   if (CTextObj* body = RememberedBodyObj(index)) return body;
   for (const CTablePage* page : m_pages) {

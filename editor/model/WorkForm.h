@@ -85,6 +85,10 @@ class CWorkForm : public platform::ArchiveObject {
   // The runs of the body text objects' rows that carry at least one revision record.
   std::int16_t GetEmendCount() const;
   CTextObj* FindTextObjByIndex(int index) const;
+  // Set when typing left body text objects of pages outside the window waiting for their layout; whoever
+  // counts, prints, stores or shows those pages lays them out first.
+  bool IsBodyLayoutDeferred() const { return m_bodyLayoutDeferred; }
+  void SetBodyLayoutDeferred(bool deferred) { m_bodyLayoutDeferred = deferred; }
   CTextObj* GetPrevTextObj(const CTextObj* object) const;
   // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page
   // count.
@@ -209,6 +213,12 @@ class CWorkForm : public platform::ArchiveObject {
     const CTextObj* body = nullptr;
   };
   mutable std::vector<BodyPlace> m_bodyPlaces;
+  // What the remembered places were taken from: no index was given since, and the pages are the same.
+  mutable unsigned m_placesGeneration = 0;
+  mutable size_t m_placesPageCount = 0;
+  mutable const CTablePage* m_placesLastPage = nullptr;
+  mutable bool m_placesTaken = false;
+  bool m_bodyLayoutDeferred = false;
 };
 
 }  // namespace pellon

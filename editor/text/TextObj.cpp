@@ -95,6 +95,11 @@ CTextObj::CTextObj(CPellonData* document, int left, int top, int right, int bott
 
 CTextObj::~CTextObj() { RemoveAllRows(); }
 
+unsigned& CTextObj::IndexGeneration() {
+  static unsigned generation = 0;
+  return generation;
+}
+
 // ---- storage ----
 
 void CTextObj::Serialize(platform::Archive& ar) {

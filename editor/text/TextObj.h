@@ -169,7 +169,12 @@ class CTextObj : public CFilledObj {
 
   // ---- body text chain ----
   int GetObjIndex() const { return m_objIndex; }
-  void SetObjIndex(int index) { m_objIndex = index; }
+  void SetObjIndex(int index) {
+    m_objIndex = index;
+    ++IndexGeneration();
+  }
+  // Counts the changes of body text indexes anywhere (the work forms check what they remember against it).
+  static unsigned& IndexGeneration();
   bool IsBodyText() const { return m_objIndex >= 0; }
   bool NeedsLayout() const { return m_needsLayout != 0; }
   void SetNeedsLayout(bool needs) { m_needsLayout = needs ? 1 : 0; }

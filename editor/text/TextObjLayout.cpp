@@ -608,10 +608,17 @@ void CTextObj::Overflow(CTableView* view, int index, int start, bool layoutNext)
   MoveRowsToNextBody(view, index);
   if (CTextObj* next = NextBodyObj(view)) {
     const CTablePage* page = next->GetOwnerPage();
-    if (layoutNext || (view != nullptr && page != nullptr && view->IsPageShown(page))) {
+    const bool shown = view != nullptr && page != nullptr && view->IsPageShown(page);
+    // While typing, pages outside the window wait: they are laid out before they are shown, counted, printed
+    // or stored.
+    const bool waits = shown && !layoutNext && g_stopAtUnchangedRows && !view->IsPageInWindow(page);
+    if (layoutNext || (shown && !waits)) {
       next->Relayout(view, 0, false);
     } else {
       next->SetNeedsLayout(true);
+      if (waits) {
+        if (CWorkForm* form = BodyWorkForm(view)) form->SetBodyLayoutDeferred(true);
+      }
     }
   }
   ArrangeRows(view, true, start + 1);

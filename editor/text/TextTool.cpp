@@ -166,6 +166,13 @@ void CTextTool::RelayoutBodyText(CTableView* view, bool all) {
   if (view != nullptr) view->LayoutPages();
 }
 
+void CTextTool::EnsureBodyLaidOut(CTableView* view) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr || !form->IsBodyLayoutDeferred()) return;
+  form->SetBodyLayoutDeferred(false);
+  RelayoutBodyText(view, false);
+}
+
 // ---- selection ----
 
 bool CTextTool::HasSelection(CTableView* view) const {

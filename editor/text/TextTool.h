@@ -67,6 +67,9 @@ class CTextTool : public CDrawTool {
   bool IsValidBodyPos(CTableView* view, const BodyPos& pos) const;
   void NormalizeBodyPos(CTableView* view, BodyPos& pos, bool forward) const;
   void RelayoutBodyText(CTableView* view, bool all);
+  // Lays out the body text objects that typing left waiting (the caret and the selection stay on their
+  // characters); nothing when none waits.
+  void EnsureBodyLaidOut(CTableView* view);
 
   // ---- editing and moving ----
   void InsertParagraphBreak(CTableView* view);

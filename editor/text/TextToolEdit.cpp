@@ -246,6 +246,8 @@ void CTextTool::CopySentences(CTableView* view, BodyPos a, BodyPos b, TextRowArr
 // ---- keys ----
 
 void CTextTool::OnKeyDown(CTableView* view, int key, int, int) {
+  // Moving the caret reads the places of rows, which pages outside the window may still wait for.
+  if (key != kKeyBack && key != kKeyReturn && key != kKeyDelete && key != kKeyTab) EnsureBodyLaidOut(view);
   switch (key) {
     case kKeyBack: DeleteBackward(view); break;
     case kKeyTab: InsertTab(view); break;

@@ -26,7 +26,13 @@ int PageCountOf(const CWorkForm* form) { return form != nullptr ? form->GetPageC
 
 }  // namespace
 
+void CTableView::EnsureBodyLaidOut() {
+  if (m_curWorkForm == nullptr || !m_curWorkForm->IsBodyLayoutDeferred()) return;
+  if (CTextTool* tool = TextToolOf(this)) tool->EnsureBodyLaidOut(this);
+}
+
 void CTableView::SetCurWorkForm(CWorkForm* form) {
+  if (form != m_curWorkForm) EnsureBodyLaidOut();
   m_curWorkForm = form;
   if (form == nullptr) {
     m_undo = &m_undoManager;

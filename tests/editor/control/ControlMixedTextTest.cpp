@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/model/WorkForm.h"
 #include "editor/model/Ansi.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
@@ -26,6 +27,7 @@ namespace {
 using platform::Variant;
 
 constexpr int kInsertTextAtTail = 58;
+constexpr int kGetPageCount = 430;
 constexpr int kParagraphs = 90;
 
 std::string Paragraph(int n) {
@@ -135,6 +137,56 @@ TEST_F(MixedText, ThePdfKeepsTheWesternWordsTogetherOnEveryLine) {
     ++found;
   }
   EXPECT_EQ(found, kParagraphs);
+}
+
+// Enter at the start of a long record lays out the pages in the window at once and the others when they are
+// needed: a call from the host, printing, or the pages coming into the window find every page laid out.
+TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintingSeesThem) {
+  for (const int use : {0, 1, 2}) {
+    SCOPED_TRACE(use == 0 ? "host call" : use == 1 ? "printing" : "painting");
+    QWidget host;
+    platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    host.resize(800, 600);
+    host.show();
+    std::string text;
+    for (int n = 1; n <= 600; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
+    platform::Variant result;
+    ASSERT_EQ(control->Invoke(kInsertTextAtTail, platform::DISPATCH_METHOD, {Variant(text)}, &result, nullptr),
+              platform::S_OK);
+    CTableView* view = control->View();
+    CWorkForm* form = view->GetCurWorkForm();
+    const int pages = form->GetPageCount();
+    ASSERT_GE(pages, 10);
+    CTextTool* tool = control->BodyTextTool();
+    tool->SetCaretOffset(view, 0);
+    for (int i = 0; i < 60; ++i) tool->OnKeyDown(view, 13, 1, 0);
+    EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages outside the window wait";
+    int seen = 0;
+    if (use == 0) {
+      ASSERT_EQ(control->Invoke(kGetPageCount, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
+      seen = result.ToI4();
+    } else if (use == 1) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(platform::TempFolder() + "/typing-layout.pdf"));
+      seen = view->PrintPages(printer, {});
+    } else {
+      window->grab();
+      seen = form->GetPageCount();
+    }
+    EXPECT_FALSE(form->IsBodyLayoutDeferred());
+    for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) {
+      EXPECT_FALSE(body->NeedsLayout()) << "body text " << i;
+      const CTextRow* last = body->GetLastRow();
+      if (last != nullptr) EXPECT_LE(last->GetBottom(), body->GetRect().Height()) << "body text " << i;
+    }
+    tool->RelayoutBodyText(view, true);
+    EXPECT_GT(seen, pages) << "60 more rows make more pages";
+    EXPECT_EQ(seen, form->GetPageCount()) << "as many pages as a full layout makes";
+    control->DestroyControlWindow();
+  }
 }
 
 }  // namespace

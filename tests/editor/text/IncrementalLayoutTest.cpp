@@ -69,6 +69,9 @@ struct FullLayout : DocumentFixture {
 };
 
 void ExpectSameAsFullLayout(LongRecord& record) {
+  // Pages outside the window wait for their layout until they are needed, as by storing.
+  record.view.EnsureBodyLaidOut();
+  EXPECT_FALSE(record.form->IsBodyLayoutDeferred());
   const std::string bytes = record.doc.SaveToBytes();
   FullLayout full(bytes);
   EXPECT_EQ(record.form->GetPageCount(), full.form->GetPageCount());

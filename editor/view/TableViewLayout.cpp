@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/drawing/DrawTool.h"
@@ -32,7 +33,12 @@ void CTableView::EnsureBodyLaidOut() {
 }
 
 void CTableView::SetCurWorkForm(CWorkForm* form) {
-  if (form != m_curWorkForm) EnsureBodyLaidOut();
+  // The work form left behind gets its waiting pages laid out (if it is still one of the document's).
+  if (form != nullptr && form != m_curWorkForm && m_curWorkForm != nullptr && m_document != nullptr) {
+    for (int i = 0; i < m_document->GetWorkFormCount(); ++i) {
+      if (m_document->GetWorkForm(i) == m_curWorkForm) EnsureBodyLaidOut();
+    }
+  }
   m_curWorkForm = form;
   if (form == nullptr) {
     m_undo = &m_undoManager;

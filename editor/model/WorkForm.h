@@ -218,6 +218,9 @@ class CWorkForm : public platform::ArchiveObject {
   mutable size_t m_placesPageCount = 0;
   mutable const CTablePage* m_placesLastPage = nullptr;
   mutable bool m_placesTaken = false;
+  mutable int m_placesMaxIndex = -1;  // the highest index the last scan found
+  // Whether no index was given and no page came or went since the places were taken.
+  bool PlacesHoldAllIndexes() const;
   bool m_bodyLayoutDeferred = false;
 };
 

@@ -93,6 +93,7 @@ CharWidthCache::CharWidthCache(CTableView* view, CSentence* run) {
 
 bool CharWidthCache::LoadRunFont(CDC* dc, CSentence* run) {
   Shared().currentRun = run;
+  m_hasWestern = m_hasChinese = false;
   if (run == nullptr) return false;
   int kind = 0;
   run->GetFontName(&kind);
@@ -100,6 +101,7 @@ bool CharWidthCache::LoadRunFont(CDC* dc, CSentence* run) {
 }
 
 bool CharWidthCache::LoadRunFontOfKind(CSentence* run, bool western) {
+  if (Shared().currentRun != run) m_hasWestern = m_hasChinese = false;
   Shared().currentRun = run;
   if (run == nullptr) return false;
   return LoadFontOfKind(&MeasuringDevice(), run, western);
@@ -107,7 +109,6 @@ bool CharWidthCache::LoadRunFontOfKind(CSentence* run, bool western) {
 
 bool CharWidthCache::LoadFontOfKind(CDC* dc, CSentence* run, bool western) {
   SharedWidths& shared = Shared();
-  m_western = western;
   const int h = run->GetLineHeight();
   const int m = run->GetCharMargin() * 10;
   const int aspectX = run->GetAspectX();
@@ -136,11 +137,13 @@ bool CharWidthCache::LoadFontOfKind(CDC* dc, CSentence* run, bool western) {
       widths = &entry.widths;
     }
     for (int c = 32; c < 128; ++c) shared.table[static_cast<size_t>(c)] = (*widths)[static_cast<size_t>(c - 32)] + m;
+    m_hasWestern = true;
     return true;
   }
   int a = aspectX;
   if (!face.empty() && face[0] == '@' && aspectX != 0) a = platform::MulDiv(100, 100, aspectX);
   shared.table[kDoubleByteEntry] = (a != 100 ? platform::MulDiv(h, a, 100) : h) + m;
+  m_hasChinese = true;
   return true;
 }
 

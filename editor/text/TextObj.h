@@ -219,7 +219,9 @@ class CTextObj : public CFilledObj {
     if (m_endOffset < 0) m_endOffset = PosToOffset(GetEndPos());
     return m_endOffset;
   }
-  void OnContentTextChanged() override { m_endOffset = -1; }
+  void OnContentTextChanged() override { ForgetEndOffset(); }
+  // Counts the changes of text lengths in any text object (the text tool checks its sums against it).
+  static unsigned& LengthGeneration();
   CTextRow* GetCaretRow();
   const TextPos& GetCaret() const { return m_caret; }
   const TextPos& GetSelAnchor() const { return m_selAnchor; }
@@ -405,6 +407,10 @@ class CTextObj : public CFilledObj {
   // rows after it would come out as they are.
   bool RestIsUnchanged(const Pour& pour) const;
   void MarkRowsLaidOut(int from, int end);
+  void ForgetEndOffset() {
+    m_endOffset = -1;
+    ++LengthGeneration();
+  }
   // Pours the cells of a run; false when the layout ended in an overflow.
   bool PourRun(CTableView* view, Pour& pour, CSentence* run);
   void AfterSourceRowUsed(CTableView* view, Pour& pour, bool wasLast);
@@ -421,8 +427,8 @@ class CTextObj : public CFilledObj {
   TextPos m_caret;
   int m_objIndex = -1;
   int m_needsLayout = 0;
-  int m_receivedRows = 0;
-  mutable int m_endOffset = -1;  // the length of the text, -1 when not known  // rows taken at the head from the previous body object since the last layout
+  int m_receivedRows = 0;        // rows taken at the head from the previous body object since the last layout
+  mutable int m_endOffset = -1;  // the length of the text, -1 when not known
 };
 
 }  // namespace pellon

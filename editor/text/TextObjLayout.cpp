@@ -375,7 +375,7 @@ void CTextObj::MoveRowsToNextBody(CTableView* view, int index) {
     for (CTextRow* row : rows) {
       row->SetParent(this);
       m_rows.push_back(row);
-      m_endOffset = -1;
+      ForgetEndOffset();
     }
   }
 }
@@ -509,9 +509,9 @@ bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
     // A run typed or pasted in one piece may mix Chinese and western characters: each kind goes into a run of
     // its own and is measured with its own font.
     EndsSegmentBeforeCell(p, run, code);
-    if (IsWesternCell(code) && !cache.IsWesternLoaded()) {
+    if (IsWesternCell(code) && !cache.HasWesternWidths()) {
       cache.LoadRunFontOfKind(run, true);
-    } else if ((code & 0xFF) >= 0x80 && cache.IsWesternLoaded()) {
+    } else if ((code & 0xFF) >= 0x80 && !cache.HasChineseWidths()) {
       cache.LoadRunFontOfKind(run, false);
     }
     const int w = cache.GetCharWidthByCode(code);
@@ -629,7 +629,7 @@ void CTextObj::Overflow(CTableView* view, int index, int start, bool layoutNext)
 }
 
 void CTextObj::MarkRowsLaidOut(int from, int end) {
-  m_endOffset = -1;
+  ForgetEndOffset();
   for (int i = std::max(from, 0); i < std::min(end, GetRowCount()); ++i) m_rows[static_cast<size_t>(i)]->MarkLaidOut();
 }
 
@@ -644,7 +644,7 @@ void CTextObj::Relayout(CTableView* view, int fromRow, bool layoutNext) {
   p.start = start;
   p.layoutNext = layoutNext;
   p.mayStop = g_stopAtUnchangedRows && m_needsLayout == 0 && IsBodyText();
-  m_endOffset = -1;  // the pour moves text without telling
+  ForgetEndOffset();  // the pour moves text without telling
   p.originalRows = GetRowCount();
   p.firstUnchanged = std::max(fromRow + 1, m_receivedRows);
   for (int i = p.originalRows - 1; i >= p.firstUnchanged; --i) {

@@ -11,7 +11,9 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
@@ -52,6 +54,8 @@ struct Record {
   CTableView view{&doc};
   CWorkForm* form = nullptr;
   CTextTool* tool = nullptr;
+  CTextFrame* frame = nullptr;  // owned by its page
+  int frameLength = 0;          // characters in the frame after a typed one
 };
 
 Record& ShortRecord() {
@@ -143,5 +147,47 @@ void KeyCases(benchmark::internal::Benchmark* b) {
   }
 }
 BENCHMARK(BM_Keystroke)->Apply(KeyCases)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Typing into a text frame in the middle of the record (its page 150; the one page of the short record).
+CTextFrame* FrameOf(Record& r) {
+  if (r.frame == nullptr) {
+    CTablePage* page = r.form->GetPage(r.form->GetPageCount() / 2);
+    r.frame = new CTextFrame(&r.doc, CRect(200, 300, 1200, 900));
+    page->AddObject(&r.view, r.frame, false);
+    r.frame->SetActive(&r.view, true);
+    r.frame->InsertText(&r.view, Cell("甲"), 1, 0);
+  }
+  return r.frame;
+}
+
+double TimedFrameKey(Record& r) {
+  CTextFrame* frame = FrameOf(r);
+  const std::string cell = Cell("字");
+  const auto begin = Clock::now();
+  frame->InsertText(&r.view, cell, 1, 0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  r.frameLength = frame->GetEndOffset() / 2;
+  frame->OnKeyDown(&r.view, kKeyBack, 1, 0);
+  return seconds;
+}
+
+void BM_KeystrokeInTextFrame(benchmark::State& state) {
+  Record& shortRecord = ShortRecord();
+  Record& longRecord = LongRecord();
+  double shortTime = 0;
+  double longTime = 0;
+  for (auto _ : state) {
+    shortTime += TimedFrameKey(shortRecord);
+    const double t = TimedFrameKey(longRecord);
+    longTime += t;
+    state.SetIterationTime(t);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["short_us"] = shortTime / n * 1e6;
+  state.counters["long_us"] = longTime / n * 1e6;
+  state.counters["ratio"] = shortTime > 0 ? longTime / shortTime : 0;
+  state.counters["frame_chars"] = longRecord.frameLength;
+}
+BENCHMARK(BM_KeystrokeInTextFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -135,5 +135,38 @@ TEST(IncrementalLayout, KeysAnywhereInALongRecordGiveTheFullLayout) {
   }
 }
 
+// Bad input: a body area lower than one row. Typing ends its layouts and keeps every character, whatever
+// waits for the window.
+TEST(IncrementalLayout, TypingWhereNoRowFitsTheBodyEndsAndKeepsEveryCharacter) {
+  DocumentFixture d;
+  d.form->SetPageSize(2100, 600);
+  d.form->SetMargins(200, 280, 200, 280);
+  for (CTablePage* page : d.form->Pages()) page->LayoutColumns(&d.doc);
+  d.form->RenumberObjects();
+  d.view.SetCurWorkForm(nullptr);
+  d.view.SetCurWorkForm(d.form);
+  ASSERT_LT(d.Body(0)->GetRect().Height(), 57) << "lower than a row";
+  CTextTool* tool = TextToolOf(&d.view);
+  d.view.SetCurTool(tool);
+  std::string typed;
+  for (int i = 0; i < 200; ++i) {
+    const char* character = i % 5 == 4 ? "7" : "病";
+    tool->OnChar(&d.view, Cells(character), 1, 0);
+    typed += character;
+    if (i % 40 == 39) {
+      tool->OnKeyDown(&d.view, kKeyReturn, 1, 0);
+      typed += "\r";
+    }
+  }
+  tool->SetCaretOffset(&d.view, 20);
+  tool->OnKeyDown(&d.view, kKeyReturn, 1, 0);
+  tool->OnKeyDown(&d.view, kKeyBack, 1, 0);
+  d.view.EnsureBodyLaidOut();
+  std::string text = tool->GetBodyText(&d.view);
+  std::erase(text, '\n');
+  EXPECT_EQ(platform::Cp936ToUtf8(text), typed);
+  EXPECT_GE(d.form->GetPageCount(), 6) << "a page for each of the rows";
+}
+
 }  // namespace
 }  // namespace pellon::test

@@ -2,6 +2,8 @@
 // half-width character (digits, ".", Latin letters, the blank) advances as half-width in every paragraph, on the
 // laid-out rows and in the printed PDF.
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/model/WorkForm.h"
 #include "editor/model/Ansi.h"
@@ -161,7 +164,11 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     ASSERT_GE(pages, 10);
     CTextTool* tool = control->BodyTextTool();
     tool->SetCaretOffset(view, 0);
-    for (int i = 0; i < 60; ++i) tool->OnKeyDown(view, 13, 1, 0);
+    for (int i = 0; i < 60; ++i) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(control->Frame(), &enter);
+    }
+    ASSERT_EQ(tool->GetCaretOffset(view), 120) << "the keys reached the text";
     EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages outside the window wait";
     int seen = 0;
     if (use == 0) {

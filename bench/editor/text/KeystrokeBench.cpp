@@ -13,6 +13,8 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
@@ -55,6 +57,7 @@ struct Record {
   CWorkForm* form = nullptr;
   CTextTool* tool = nullptr;
   CTextFrame* frame = nullptr;  // owned by its page
+  CTableCell* cell = nullptr;   // of a table owned by its page
   int frameLength = 0;          // characters in the frame after a typed one
 };
 
@@ -189,5 +192,48 @@ void BM_KeystrokeInTextFrame(benchmark::State& state) {
   state.counters["frame_chars"] = longRecord.frameLength;
 }
 BENCHMARK(BM_KeystrokeInTextFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Typing into a cell of a table of 10 x 4 cells in the middle of the record.
+CTableCell* CellOf(Record& r) {
+  if (r.cell == nullptr) {
+    CTablePage* page = r.form->GetPage(r.form->GetPageCount() / 2);
+    auto* table = new CTableFrame(nullptr, &r.view, 200, 1000, 1800, 1800, 10, 4);
+    page->AddObject(&r.view, table, true);
+    r.cell = table->GetCell(4, 1);
+    r.cell->SetActive(&r.view, true);
+    r.cell->InsertText(&r.view, Cell("甲"), 1, 0);
+  }
+  return r.cell;
+}
+
+double TimedCellKey(Record& r) {
+  CTableCell* cell = CellOf(r);
+  const std::string typed = Cell("字");
+  const auto begin = Clock::now();
+  cell->InsertText(&r.view, typed, 1, 0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  r.frameLength = cell->GetEndOffset() / 2;
+  cell->OnKeyDown(&r.view, kKeyBack, 1, 0);
+  return seconds;
+}
+
+void BM_KeystrokeInTableCell(benchmark::State& state) {
+  Record& shortRecord = ShortRecord();
+  Record& longRecord = LongRecord();
+  double shortTime = 0;
+  double longTime = 0;
+  for (auto _ : state) {
+    shortTime += TimedCellKey(shortRecord);
+    const double t = TimedCellKey(longRecord);
+    longTime += t;
+    state.SetIterationTime(t);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["short_us"] = shortTime / n * 1e6;
+  state.counters["long_us"] = longTime / n * 1e6;
+  state.counters["ratio"] = shortTime > 0 ? longTime / shortTime : 0;
+  state.counters["cell_chars"] = longRecord.frameLength;
+}
+BENCHMARK(BM_KeystrokeInTableCell)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -157,6 +157,7 @@ class CTextObj : public CFilledObj {
     TypingLayoutScope();
     ~TypingLayoutScope();
     TypingLayoutScope(const TypingLayoutScope&) = delete;
+    static bool IsActive();
     TypingLayoutScope& operator=(const TypingLayoutScope&) = delete;
 
    private:

@@ -180,6 +180,8 @@ CTextObj::TypingLayoutScope::TypingLayoutScope() : m_previous(g_stopAtUnchangedR
 
 CTextObj::TypingLayoutScope::~TypingLayoutScope() { g_stopAtUnchangedRows = m_previous; }
 
+bool CTextObj::TypingLayoutScope::IsActive() { return g_stopAtUnchangedRows; }
+
 bool CTextObj::IsLayoutComplete() { return g_layoutComplete; }
 void CTextObj::SetLayoutComplete(bool complete) { g_layoutComplete = complete; }
 

@@ -123,6 +123,13 @@ COFrame* CPellonOCX::Frame() const {
   if (frame != nullptr) SetActiveTableView(&frame->View());
   return frame;
 }
+platform::HRESULT CPellonOCX::Invoke(platform::DISPID id, std::uint16_t flags,
+                                     const std::vector<platform::Variant>& args, platform::Variant* result,
+                                     platform::InvokeError* error) {
+  if (CTableView* view = View()) view->EnsureBodyLaidOut();
+  return AutomationControl::Invoke(id, flags, args, result, error);
+}
+
 CTableView* CPellonOCX::View() const {
   COFrame* frame = Frame();
   return frame != nullptr ? &frame->View() : nullptr;
@@ -300,6 +307,7 @@ std::string CPellonOCX::GetMimeFileString() {
   CPellonData* doc = Document();
   if (doc == nullptr) return {};
   FireEvent(ocx::kEventBeforeSaveFile);
+  if (CTableView* view = View()) view->EnsureBodyLaidOut();
   std::string text;
   try {
     text = NativeBytesToTextForm(doc->SaveToBytes());
@@ -313,6 +321,7 @@ std::string CPellonOCX::GetMimeFileString() {
 platform::Variant CPellonOCX::GetFileBinary() {
   CPellonData* doc = Document();
   if (doc == nullptr) return {};
+  if (CTableView* view = View()) view->EnsureBodyLaidOut();
   try {
     const std::string bytes = doc->SaveToBytes();
     return platform::Variant::Bytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));

@@ -43,6 +43,10 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   static platform::InterfaceDesc EventInterface();
 
   platform::HRESULT GetPages(std::vector<platform::CLSID>* pages) override;
+  // Every call from the host finds the body text laid out on every page (typing lays out pages outside the
+  // window only when they are needed).
+  platform::HRESULT Invoke(platform::DISPID id, std::uint16_t flags, const std::vector<platform::Variant>& args,
+                           platform::Variant* result, platform::InvokeError* error) override;
 
   // ---- properties (DISPIDs 1 to 10) ----
   std::string strFtpServer;

@@ -119,6 +119,9 @@ class CBasicObj : public platform::ArchiveObject {
 
   // parent
   virtual void SetParent(CBasicObj* parent);
+  // Told by a child whose text changed (characters, runs or rows added or taken away); text objects forget
+  // the lengths they keep. Nothing by default.
+  virtual void OnContentTextChanged() {}
   virtual CBasicObj* GetParent() const;
 
   // tables, cells, charts and buttons

@@ -356,16 +356,61 @@ void CWorkForm::OffsetAllPages(int dx, int dy) {
 
 // ---- body text chain ----
 
+bool CWorkForm::PlacesHoldAllIndexes() const {
+  return m_placesTaken && m_placesGeneration == CTextObj::IndexGeneration() && m_placesPageCount == m_pages.size() &&
+         m_placesLastPage == (m_pages.empty() ? nullptr : m_pages.back());
+}
+
 int CWorkForm::GetMaxObjIndex() const {
-  int maxIndex = -1;
-  for (const CTablePage* page : m_pages) {
-    for (const CTextObj* body : page->BodyObjs()) maxIndex = std::max(maxIndex, body->GetObjIndex());
+  // A higher index needs an index given or another page; the highest body text must still stand where it stood.
+  if (PlacesHoldAllIndexes() && m_placesMaxIndex >= 0 && RememberedBodyObj(m_placesMaxIndex) != nullptr) {
+    return m_placesMaxIndex;
   }
-  return maxIndex;
+  RememberBodyObjs();
+  return m_placesMaxIndex;
+}
+
+CTextObj* CWorkForm::RememberedBodyObj(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_bodyPlaces.size()) return nullptr;
+  const BodyPlace& place = m_bodyPlaces[static_cast<size_t>(index)];
+  if (place.body == nullptr || place.pageIndex >= m_pages.size() || m_pages[place.pageIndex] != place.page) {
+    return nullptr;
+  }
+  const auto& bodies = place.page->BodyObjs();
+  if (place.position >= bodies.size() || bodies[place.position] != place.body) return nullptr;
+  CTextObj* body = bodies[place.position];
+  return body->GetObjIndex() == index ? body : nullptr;
+}
+
+void CWorkForm::RememberBodyObjs() const {
+  m_bodyPlaces.clear();
+  m_placesTaken = true;
+  m_placesGeneration = CTextObj::IndexGeneration();
+  m_placesPageCount = m_pages.size();
+  m_placesLastPage = m_pages.empty() ? nullptr : m_pages.back();
+  m_placesMaxIndex = -1;
+  for (size_t p = 0; p < m_pages.size(); ++p) {
+    const auto& bodies = m_pages[p]->BodyObjs();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      const int index = bodies[i]->GetObjIndex();
+      m_placesMaxIndex = std::max(m_placesMaxIndex, index);
+      if (index < 0 || index > static_cast<int>(m_pages.size() * 64 + 64)) continue;
+      if (static_cast<size_t>(index) >= m_bodyPlaces.size()) m_bodyPlaces.resize(static_cast<size_t>(index) + 1);
+      BodyPlace& place = m_bodyPlaces[static_cast<size_t>(index)];
+      if (place.body == nullptr) place = BodyPlace{m_pages[p], p, i, bodies[i]};
+    }
+  }
 }
 
 CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
   if (index < 0) return nullptr;
+  if (CTextObj* body = RememberedBodyObj(index)) return body;
+  const bool sameIndexes = PlacesHoldAllIndexes();
+  const bool knownAbsent = static_cast<size_t>(index) >= m_bodyPlaces.size() ||
+                           m_bodyPlaces[static_cast<size_t>(index)].body == nullptr;
+  if (sameIndexes && knownAbsent) return nullptr;
+  RememberBodyObjs();
+  if (CTextObj* body = RememberedBodyObj(index)) return body;
   for (const CTablePage* page : m_pages) {
     for (CTextObj* body : page->BodyObjs()) {
       if (body->GetObjIndex() == index) return body;

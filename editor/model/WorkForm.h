@@ -85,6 +85,10 @@ class CWorkForm : public platform::ArchiveObject {
   // The runs of the body text objects' rows that carry at least one revision record.
   std::int16_t GetEmendCount() const;
   CTextObj* FindTextObjByIndex(int index) const;
+  // Set when typing left body text objects of pages outside the window waiting for their layout; whoever
+  // counts, prints, stores or shows those pages lays them out first.
+  bool IsBodyLayoutDeferred() const { return m_bodyLayoutDeferred; }
+  void SetBodyLayoutDeferred(bool deferred) { m_bodyLayoutDeferred = deferred; }
   CTextObj* GetPrevTextObj(const CTextObj* object) const;
   // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page
   // count.
@@ -189,6 +193,9 @@ class CWorkForm : public platform::ArchiveObject {
   void ReadFields(platform::Archive& ar, std::uint32_t schema);
   void WriteFields(platform::Archive& ar) const;
   void AfterLoading(bool nameObjects);
+  // Where the body text object of an index stands, if the remembered place still holds it.
+  CTextObj* RememberedBodyObj(int index) const;
+  void RememberBodyObjs() const;
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned
@@ -197,6 +204,24 @@ class CWorkForm : public platform::ArchiveObject {
   CImage* m_background = nullptr;   // owned
   CBasicObj* m_pageHead = nullptr;  // owned
   CBasicObj* m_pageFoot = nullptr;  // owned
+  // The place (page and position among its body text objects) of each body text object by its index, as the
+  // last scan found them; every use checks the place still holds the object.
+  struct BodyPlace {
+    const CTablePage* page = nullptr;
+    size_t pageIndex = 0;
+    size_t position = 0;
+    const CTextObj* body = nullptr;
+  };
+  mutable std::vector<BodyPlace> m_bodyPlaces;
+  // What the remembered places were taken from: no index was given since, and the pages are the same.
+  mutable unsigned m_placesGeneration = 0;
+  mutable size_t m_placesPageCount = 0;
+  mutable const CTablePage* m_placesLastPage = nullptr;
+  mutable bool m_placesTaken = false;
+  mutable int m_placesMaxIndex = -1;  // the highest index the last scan found
+  // Whether no index was given and no page came or went since the places were taken.
+  bool PlacesHoldAllIndexes() const;
+  bool m_bodyLayoutDeferred = false;
 };
 
 }  // namespace pellon

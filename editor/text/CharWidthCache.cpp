@@ -92,15 +92,28 @@ CharWidthCache::CharWidthCache(CTableView* view, CSentence* run) {
 }
 
 bool CharWidthCache::LoadRunFont(CDC* dc, CSentence* run) {
-  SharedWidths& shared = Shared();
-  shared.currentRun = run;
+  Shared().currentRun = run;
+  m_hasWestern = m_hasChinese = false;
   if (run == nullptr) return false;
+  int kind = 0;
+  run->GetFontName(&kind);
+  return LoadFontOfKind(dc, run, kind != 0);
+}
+
+bool CharWidthCache::LoadRunFontOfKind(CSentence* run, bool western) {
+  if (Shared().currentRun != run) m_hasWestern = m_hasChinese = false;
+  Shared().currentRun = run;
+  if (run == nullptr) return false;
+  return LoadFontOfKind(&MeasuringDevice(), run, western);
+}
+
+bool CharWidthCache::LoadFontOfKind(CDC* dc, CSentence* run, bool western) {
+  SharedWidths& shared = Shared();
   const int h = run->GetLineHeight();
   const int m = run->GetCharMargin() * 10;
   const int aspectX = run->GetAspectX();
-  int kind = 0;
-  const std::string face = run->GetFontName(&kind);
-  if (kind != 0) {
+  const std::string face = run->GetFontName(nullptr);
+  if (western) {
     const platform::LogFont key = MakeKey(h, aspectX, run->GetWeight(), run->GetItalic() ? 1 : 0, face);
     const std::array<int, 96>* widths = nullptr;
     for (const auto& entry : shared.cache) {
@@ -124,11 +137,13 @@ bool CharWidthCache::LoadRunFont(CDC* dc, CSentence* run) {
       widths = &entry.widths;
     }
     for (int c = 32; c < 128; ++c) shared.table[static_cast<size_t>(c)] = (*widths)[static_cast<size_t>(c - 32)] + m;
+    m_hasWestern = true;
     return true;
   }
   int a = aspectX;
   if (!face.empty() && face[0] == '@' && aspectX != 0) a = platform::MulDiv(100, 100, aspectX);
   shared.table[kDoubleByteEntry] = (a != 100 ? platform::MulDiv(h, a, 100) : h) + m;
+  m_hasChinese = true;
   return true;
 }
 

@@ -36,6 +36,13 @@ class CharWidthCache {
   // widths it had).
   bool LoadRunFont(CDC* dc, CSentence* run);
   bool IsLoaded() const { return m_loaded; }
+  // Loads the western (single-byte) or the Chinese widths of the run's font, whatever the kind of its text, on
+  // the measuring device. False when the font cannot be made.
+  bool LoadRunFontOfKind(CSentence* run, bool western);
+  // Whether the table holds the run's western (single-byte) or Chinese widths: loading one kind keeps the
+  // entries of the other, until another run is loaded.
+  bool HasWesternWidths() const { return m_hasWestern; }
+  bool HasChineseWidths() const { return m_hasChinese; }
 
   // The width of a character code (first byte low, second byte high), 0.01 mm: the paragraph mark and the page
   // break 0, the object cell (22) the current run's object width times 10, other codes below 32 0, 32 to 127
@@ -68,9 +75,13 @@ class CharWidthCache {
   static void ForgetRun(const CSentence* run);
 
  private:
+  bool LoadFontOfKind(CDC* dc, CSentence* run, bool western);
+
   int m_dpiX = 96;
   int m_dpiY = 96;
   bool m_loaded = false;
+  bool m_hasWestern = false;
+  bool m_hasChinese = false;
 };
 
 }  // namespace pellon

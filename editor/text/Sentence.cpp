@@ -70,6 +70,7 @@ void CSentence::Serialize(platform::Archive& ar) {
   AttribListToSenAttrib(&m_attribList, m_attrib);
   m_attribList.clear();
   ar >> m_text;
+  TextChanged();
   if (m_attrib.FollowObj != nullptr) m_attrib.FollowObj->SetParent(this);
 }
 
@@ -86,6 +87,7 @@ void CSentence::CopyFrom(const CBasicObj* source) {
   Empty();
   m_rect = run->m_rect;
   m_text = run->m_text;
+  TextChanged();
   m_attrib = run->m_attrib;
   m_isWestern = run->m_isWestern;
   if (run->m_attrib.FollowObj != nullptr) SetFollowObj(run->m_attrib.FollowObj->Clone());
@@ -334,6 +336,7 @@ void CSentence::InsertText(CTableView* view, const std::string& text, int, int) 
     }
   }
   m_text = m_text.substr(0, static_cast<size_t>(k)) + text + tail;
+  TextChanged();
   SetCaretChar(k + static_cast<int>(text.size()));
   MarkDocModified(view);
 }
@@ -354,12 +357,14 @@ void CSentence::OnKeyDown(CTableView* view, int key, int, int) {
     case 46:
       if (c >= 0 && c < length) {
         m_text.erase(static_cast<size_t>(c), 2);
+        TextChanged();
         MarkDocModified(view);
       }
       break;
     case 8:
       if (c >= 2 && c <= length) {
         m_text.erase(static_cast<size_t>(c) - 2, 2);
+        TextChanged();
         SetCaretChar(c - 2);
         MarkDocModified(view);
       }

@@ -89,7 +89,10 @@ class CSentence : public CBasicObj {
 
   // ---- the run's own virtual operations ----
   virtual std::string GetRunText() const { return m_text; }
-  virtual void SetRunText(const std::string& text) { m_text = text; }
+  virtual void SetRunText(const std::string& text) {
+    m_text = text;
+    TextChanged();
+  }
   virtual int GetRunTextLength() const { return static_cast<int>(m_text.size()); }
   // The nominal advance of a full-width character, 0.1 mm.
   virtual int GetCharPitch() const;
@@ -102,7 +105,12 @@ class CSentence : public CBasicObj {
 
   // ---- text, kind and attributes ----
   const std::string& Text() const { return m_text; }
-  std::string& MutableText() { return m_text; }
+  std::string& MutableText() {
+    TextChanged();
+    return m_text;
+  }
+  // The text for the layout of the owning text object alone, which accounts for its changes itself.
+  std::string& TextForLayout() { return m_text; }
   const SenAttrib& Attrib() const { return m_attrib; }
   // Assigns the attributes (the embedded object stays; revision information is deep-copied).
   void SetAttrib(const SenAttrib& attrib) { m_attrib = attrib; }
@@ -168,6 +176,10 @@ class CSentence : public CBasicObj {
     std::vector<int> advances;         // device advances per entry
   };
 
+  // Tells the row (and through it the text object) that the text changed.
+  void TextChanged() {
+    if (CBasicObj* row = GetParent()) row->OnContentTextChanged();
+  }
   // Empties the run: attribute list, justification tables, embedded object and revision information.
   void Empty();
   bool IsJustifiedInRow(CTableView* view) const;

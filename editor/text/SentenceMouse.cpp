@@ -145,12 +145,14 @@ void CSentence::RunMacro(CTableView* view) {
       ReplaceEvery(plain, box, "R");
       ToCharCellText(plain, false);
       m_text = plain;
+      TextChanged();
       SetFontName(view, "Wingdings 2");
     } else if (plain.find('R') != std::string::npos) {
       SetFontName(view, "Times New Roman");
       ReplaceEvery(plain, "R", box);
       ToCharCellText(plain, false);
       m_text = plain;
+      TextChanged();
     }
     if (view != nullptr) view->InvalidateObj(this, false);
     return;

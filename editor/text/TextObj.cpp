@@ -95,6 +95,16 @@ CTextObj::CTextObj(CPellonData* document, int left, int top, int right, int bott
 
 CTextObj::~CTextObj() { RemoveAllRows(); }
 
+unsigned& CTextObj::LengthGeneration() {
+  static unsigned generation = 0;
+  return generation;
+}
+
+unsigned& CTextObj::IndexGeneration() {
+  static unsigned generation = 0;
+  return generation;
+}
+
 // ---- storage ----
 
 void CTextObj::Serialize(platform::Archive& ar) {
@@ -108,6 +118,7 @@ void CTextObj::Serialize(platform::Archive& ar) {
   RemoveAllRows();
   ar.ReadOwnedObjectArray(m_rows);
   std::erase(m_rows, nullptr);
+  ForgetEndOffset();
   CAttribList attributes;
   ar.ReadOwnedObjectArray(attributes);
   m_attrib = TextObjAttrib();
@@ -140,6 +151,7 @@ void CTextObj::CopyContentFrom(const CBasicObj* source) {
     if (copy == nullptr) break;
     copy->SetParent(this);
     m_rows.push_back(copy);
+    ForgetEndOffset();
   }
 }
 
@@ -219,6 +231,7 @@ void CTextObj::InsertRow(int index, CTextRow* row) {
   index = std::clamp(index, 0, GetRowCount());
   row->SetParent(this);
   m_rows.insert(m_rows.begin() + index, row);
+  ForgetEndOffset();
 }
 
 void CTextObj::AppendRow(CTextRow* row) {
@@ -228,12 +241,14 @@ void CTextObj::AppendRow(CTextRow* row) {
   row->SetRectRaw(r.left, top, r.right, top + r.Height());
   row->SetParent(this);
   m_rows.push_back(row);
+  ForgetEndOffset();
 }
 
 void CTextObj::RemoveRow(int index, bool deleteIt) {
   if (index < 0 || index >= GetRowCount()) return;
   CTextRow* row = m_rows[static_cast<size_t>(index)];
   m_rows.erase(m_rows.begin() + index);
+  ForgetEndOffset();
   if (m_caretRow == row) m_caretRow = nullptr;
   if (deleteIt) delete row;
 }

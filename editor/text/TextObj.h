@@ -147,7 +147,22 @@ class CTextObj : public CFilledObj {
 
   // ---- the text object's own virtual operations ----
   virtual void ArrangeRows(CTableView* view, bool fit, int fromRow);
+  // Arranges the rows from the one before fromRow up to endRow (not included; -1 for all).
+  void ArrangeRowRange(CTableView* view, bool fit, int fromRow, int endRow);
   virtual void Relayout(CTableView* view, int fromRow, bool layoutNext);
+  // While one lives, the layouts that typing starts end at the first row that comes out ending where it ended
+  // before (and at the same height): the rows after it stay as they are.
+  class TypingLayoutScope {
+   public:
+    TypingLayoutScope();
+    ~TypingLayoutScope();
+    TypingLayoutScope(const TypingLayoutScope&) = delete;
+    static bool IsActive();
+    TypingLayoutScope& operator=(const TypingLayoutScope&) = delete;
+
+   private:
+    bool m_previous;
+  };
   virtual void PlaceCaret(CTableView* view);
   virtual void InvertAllText(CTableView* view, CDC* dc);
   virtual void SetTextKeepAttrib(CTableView* view, const std::string& cells);
@@ -155,7 +170,12 @@ class CTextObj : public CFilledObj {
 
   // ---- body text chain ----
   int GetObjIndex() const { return m_objIndex; }
-  void SetObjIndex(int index) { m_objIndex = index; }
+  void SetObjIndex(int index) {
+    m_objIndex = index;
+    ++IndexGeneration();
+  }
+  // Counts the changes of body text indexes anywhere (the work forms check what they remember against it).
+  static unsigned& IndexGeneration();
   bool IsBodyText() const { return m_objIndex >= 0; }
   bool NeedsLayout() const { return m_needsLayout != 0; }
   void SetNeedsLayout(bool needs) { m_needsLayout = needs ? 1 : 0; }
@@ -195,7 +215,14 @@ class CTextObj : public CFilledObj {
   int PosToOffset(const TextPos& pos) const;
   // The position of an offset; `inout` holds the position the result overwrites (see the row-boundary rule).
   void OffsetToPos(int offset, TextPos& inout) const;
-  int GetEndOffset() const { return PosToOffset(GetEndPos()); }
+  // The length of the whole text (bytes of the cell form); kept until the text changes.
+  int GetEndOffset() const {
+    if (m_endOffset < 0) m_endOffset = PosToOffset(GetEndPos());
+    return m_endOffset;
+  }
+  void OnContentTextChanged() override { ForgetEndOffset(); }
+  // Counts the changes of text lengths in any text object (the text tool checks its sums against it).
+  static unsigned& LengthGeneration();
   CTextRow* GetCaretRow();
   const TextPos& GetCaret() const { return m_caret; }
   const TextPos& GetSelAnchor() const { return m_selAnchor; }
@@ -372,6 +399,19 @@ class CTextObj : public CFilledObj {
   bool BreakRow(CTableView* view, Pour& pour, const CSentence* run, bool paragraphStart, bool rules);
   // Chooses the segment of the target row that the run goes into; false when a new row must be started.
   bool ChooseSegment(Pour& pour, CSentence* run);
+  // Ends the current segment where its text ends and makes the rest of it (or the next segment) current; false
+  // when the row has no segment left.
+  bool CloseSegment(Pour& pour);
+  // Starts a new segment when a cell is of the other kind (Chinese or western) than the segment's text.
+  bool EndsSegmentBeforeCell(Pour& pour, const CSentence* run, std::uint16_t code);
+  // Whether the current source row, untouched, begins where the finished target row ends, so that it and the
+  // rows after it would come out as they are.
+  bool RestIsUnchanged(const Pour& pour) const;
+  void MarkRowsLaidOut(int from, int end);
+  void ForgetEndOffset() {
+    m_endOffset = -1;
+    ++LengthGeneration();
+  }
   // Pours the cells of a run; false when the layout ended in an overflow.
   bool PourRun(CTableView* view, Pour& pour, CSentence* run);
   void AfterSourceRowUsed(CTableView* view, Pour& pour, bool wasLast);
@@ -388,6 +428,8 @@ class CTextObj : public CFilledObj {
   TextPos m_caret;
   int m_objIndex = -1;
   int m_needsLayout = 0;
+  int m_receivedRows = 0;        // rows taken at the head from the previous body object since the last layout
+  mutable int m_endOffset = -1;  // the length of the text, -1 when not known
 };
 
 }  // namespace pellon

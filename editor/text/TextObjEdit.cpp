@@ -507,9 +507,11 @@ void CTextObj::InsertParagraphMark(CTableView* view) {
   SenAttrib characters;
   AttributesAt(m_caret, paragraph, characters);
   const int offset = PosToOffset(m_caret);
+  const int row = m_caret.row;
   InsertTextWithAttrib(view, m_caret, "\r", paragraph, characters);
   OffsetToPos(offset + 2, m_caret);
-  Relayout(view, 0, false);
+  // The rows above the caret's keep their text; typing lays out from the caret's row.
+  Relayout(view, TypingLayoutScope::IsActive() ? std::max(row, 0) : 0, false);
   OffsetToPos(offset + 2, m_caret);
   SetCaretPos(m_caret);
   PlaceCaret(view);

@@ -22,6 +22,8 @@ namespace pellon {
 namespace {
 
 bool g_layoutComplete = true;
+// Set while typing: a layout stops at the first row that ends where it ended before.
+bool g_stopAtUnchangedRows = false;
 
 // Rows cut around page objects move down in steps of this height; a target row starts this high.
 constexpr int kRowStep = CTextObj::kProvisionalRowHeight;
@@ -33,6 +35,9 @@ std::uint16_t CellCode(const std::string& text, size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(text[at]) |
                                     (static_cast<unsigned char>(text[at + 1]) << 8));
 }
+
+// A cell that starts a western run: a printable single-byte character.
+bool IsWesternCell(std::uint16_t code) { return (code & 0xFF) >= 0x20 && (code & 0xFF) <= 0x7F; }
 
 bool IsAlnumCell(std::uint16_t code) {
   return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9');
@@ -158,7 +163,24 @@ struct CTextObj::Pour {
   int width = 0;
   bool layoutNext = false;
   long long steps = 0;
+  // Stopping early: the rows from index firstUnchanged to originalRows - 1 (as they stood before the layout)
+  // are laid out as the last layout left them; sourceOrdinal counts the source rows begun, sourceTaken tells
+  // whether a cell of the current source row went into a target row.
+  bool mayStop = false;
+  int firstUnchanged = 0;
+  int originalRows = 0;
+  int sourceOrdinal = -1;
+  bool sourceTaken = false;
+  bool converged = false;
 };
+
+CTextObj::TypingLayoutScope::TypingLayoutScope() : m_previous(g_stopAtUnchangedRows) {
+  g_stopAtUnchangedRows = true;
+}
+
+CTextObj::TypingLayoutScope::~TypingLayoutScope() { g_stopAtUnchangedRows = m_previous; }
+
+bool CTextObj::TypingLayoutScope::IsActive() { return g_stopAtUnchangedRows; }
 
 bool CTextObj::IsLayoutComplete() { return g_layoutComplete; }
 void CTextObj::SetLayoutComplete(bool complete) { g_layoutComplete = complete; }
@@ -193,13 +215,19 @@ void CTextObj::DeleteEmptyRows() {
 
 // ---- arranging ----
 
-void CTextObj::ArrangeRows(CTableView* view, bool fit, int fromRow) {
+void CTextObj::ArrangeRows(CTableView* view, bool fit, int fromRow) { ArrangeRowRange(view, fit, fromRow, -1); }
+
+void CTextObj::ArrangeRowRange(CTableView* view, bool fit, int fromRow, int endRow) {
   int from = fromRow > 0 ? fromRow - 1 : 0;
   const int before = GetRowCount();
   DeleteEmptyRows();
-  if (GetRowCount() != before) from = 0;
+  if (GetRowCount() != before) {
+    from = 0;
+    endRow = -1;
+  }
+  const int end = endRow < 0 ? GetRowCount() : std::min(endRow, GetRowCount());
   int previousLeft = 0;
-  for (int i = from; i < GetRowCount(); ++i) {
+  for (int i = from; i < end; ++i) {
     CTextRow* row = m_rows[static_cast<size_t>(i)];
     row->Arrange(view, fit);
     const CRect r = row->GetRect();
@@ -349,11 +377,13 @@ void CTextObj::MoveRowsToNextBody(CTableView* view, int index) {
     for (CTextRow* row : rows) {
       row->SetParent(this);
       m_rows.push_back(row);
+      ForgetEndOffset();
     }
   }
 }
 
 void CTextObj::TakeRowsAtHead(TextRowArray& rows) {
+  m_receivedRows += static_cast<int>(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) InsertRow(static_cast<int>(i), rows[i]);
   if (!rows.empty()) {
     CTextRow* first = rows.front();
@@ -410,9 +440,21 @@ bool CTextObj::StartTargetRow(CTableView* view, Pour& p, const CSentence* run, b
   return true;
 }
 
+bool CTextObj::RestIsUnchanged(const Pour& p) const {
+  if (!p.mayStop || p.sourceTaken) return false;
+  const int original = p.start + p.sourceOrdinal;
+  if (original < p.firstUnchanged || original >= p.originalRows) return false;
+  const CTextRow* source = GetRow(p.src);
+  return source != nullptr && source->GetTop() == p.target->GetBottom();
+}
+
 bool CTextObj::BreakRow(CTableView* view, Pour& p, const CSentence* run, bool paragraphStart, bool rules) {
   p.restart = rules && ApplyLineBreakRules(view, p.src - 1);
   if (!p.restart) p.target->Arrange(view, false);
+  if (!p.restart && RestIsUnchanged(p)) {
+    p.converged = true;
+    return true;
+  }
   if (StartTargetRow(view, p, run, paragraphStart)) return true;
   Overflow(view, p.src, p.start, p.layoutNext);
   return false;
@@ -427,6 +469,11 @@ bool CTextObj::ChooseSegment(Pour& p, CSentence* run) {
     return true;
   }
   if (CSentence::IsSameCharAttrib(run, o)) return true;
+  return CloseSegment(p);
+}
+
+bool CTextObj::CloseSegment(Pour& p) {
+  CSentence* o = p.segment;
   const int usedWidth = static_cast<int>(p.used / 10);
   if (usedWidth < o->GetRect().Width()) {
     const int oldRight = o->GetRight();
@@ -441,14 +488,35 @@ bool CTextObj::ChooseSegment(Pour& p, CSentence* run) {
   return p.segment != nullptr;
 }
 
+bool CTextObj::EndsSegmentBeforeCell(Pour& p, const CSentence* run, std::uint16_t code) {
+  const CSentence* o = p.segment;
+  if (o->Text().empty() || o->IsBareParaMark() || o->GetFollowObj() != nullptr) return false;
+  const bool westernCell = IsWesternCell(code);
+  if (westernCell == o->IsWesternText() || (code & 0xFF) == CSentence::kParaMark) return false;
+  if (static_cast<int>(p.used / 10) >= o->GetRect().Width()) return false;
+  CloseSegment(p);
+  p.segment->SetAttrib(run->Attrib());
+  p.capacity = static_cast<long long>(p.segment->GetRect().Width()) * 10;
+  return true;
+}
+
 bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
   CharWidthCache cache(view, run);
   p.segment->SetAttrib(run->Attrib());
   p.capacity = static_cast<long long>(p.segment->GetRect().Width()) * 10;
-  std::string& text = run->MutableText();
+  std::string& text = run->TextForLayout();
   while (text.size() >= 2) {
     if (++p.steps > kMaxPourSteps) return true;
-    const int w = cache.GetCharWidthByCode(CellCode(text, 0));
+    const std::uint16_t code = CellCode(text, 0);
+    // A run typed or pasted in one piece may mix Chinese and western characters: each kind goes into a run of
+    // its own and is measured with its own font.
+    EndsSegmentBeforeCell(p, run, code);
+    if (IsWesternCell(code) && !cache.HasWesternWidths()) {
+      cache.LoadRunFontOfKind(run, true);
+    } else if ((code & 0xFF) >= 0x80 && !cache.HasChineseWidths()) {
+      cache.LoadRunFontOfKind(run, false);
+    }
+    const int w = cache.GetCharWidthByCode(code);
     p.used += w;
     if (p.used > p.capacity) {
       CSentence* o = p.segment;
@@ -456,9 +524,10 @@ bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
       if (o->Text().empty()) {
         if (o->GetRect().Width() >= p.width) {
           // A character wider than the whole text width stays on its own row.
-          o->MutableText().append(text, 0, 2);
+          o->TextForLayout().append(text, 0, 2);
           text.erase(0, 2);
           p.fresh = false;
+          p.sourceTaken = true;
           continue;
         }
         p.target->RemoveSentence(o, true);
@@ -471,7 +540,7 @@ bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
         continue;
       }
       if (!BreakRow(view, p, run, false, true)) return false;
-      if (p.restart) return true;
+      if (p.restart || p.converged) return true;
       cache = CharWidthCache(view, run);  // arranging measured other runs
       p.segment->SetAttrib(run->Attrib());
       continue;
@@ -482,13 +551,14 @@ bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
         return false;
       }
       if (!BreakRow(view, p, run, true, true)) return false;
-      if (p.restart) return true;
+      if (p.restart || p.converged) return true;
       cache = CharWidthCache(view, run);
       continue;
     }
-    p.segment->MutableText().append(text, 0, 2);
+    p.segment->TextForLayout().append(text, 0, 2);
     text.erase(0, 2);
     p.fresh = false;
+    p.sourceTaken = true;
   }
   text.clear();
   return true;
@@ -540,16 +610,29 @@ void CTextObj::Overflow(CTableView* view, int index, int start, bool layoutNext)
   MoveRowsToNextBody(view, index);
   if (CTextObj* next = NextBodyObj(view)) {
     const CTablePage* page = next->GetOwnerPage();
-    if (layoutNext || (view != nullptr && page != nullptr && view->IsPageShown(page))) {
+    const bool shown = view != nullptr && page != nullptr && view->IsPageShown(page);
+    // While typing, pages outside the window wait: they are laid out before they are shown, counted, printed
+    // or stored.
+    const bool waits = shown && !layoutNext && g_stopAtUnchangedRows && !view->IsPageInWindow(page);
+    if (layoutNext || (shown && !waits)) {
       next->Relayout(view, 0, false);
     } else {
       next->SetNeedsLayout(true);
+      if (waits) {
+        if (CWorkForm* form = BodyWorkForm(view)) form->SetBodyLayoutDeferred(true);
+      }
     }
   }
   ArrangeRows(view, true, start + 1);
   DeleteEmptyRows();
+  MarkRowsLaidOut(start, GetRowCount());
   SetLayoutComplete(true);
   if (view != nullptr) view->InvalidateObj(this, false);
+}
+
+void CTextObj::MarkRowsLaidOut(int from, int end) {
+  ForgetEndOffset();
+  for (int i = std::max(from, 0); i < std::min(end, GetRowCount()); ++i) m_rows[static_cast<size_t>(i)]->MarkLaidOut();
 }
 
 void CTextObj::Relayout(CTableView* view, int fromRow, bool layoutNext) {
@@ -562,6 +645,17 @@ void CTextObj::Relayout(CTableView* view, int fromRow, bool layoutNext) {
   p.width = GetTextWidth();
   p.start = start;
   p.layoutNext = layoutNext;
+  p.mayStop = g_stopAtUnchangedRows && m_needsLayout == 0 && IsBodyText();
+  ForgetEndOffset();  // the pour moves text without telling
+  p.originalRows = GetRowCount();
+  p.firstUnchanged = std::max(fromRow + 1, m_receivedRows);
+  for (int i = p.originalRows - 1; i >= p.firstUnchanged; --i) {
+    if (m_rows[static_cast<size_t>(i)]->IsChangedSinceLayout()) {
+      p.firstUnchanged = i + 1;
+      break;
+    }
+  }
+  m_receivedRows = 0;
   if (m_rows.empty()) {
     if (!IsBodyText()) {
       m_needsLayout = 1;
@@ -600,9 +694,12 @@ void CTextObj::Relayout(CTableView* view, int fromRow, bool layoutNext) {
   p.src = start + 1;
   while (p.src < GetRowCount()) {
     CTextRow* row = m_rows[static_cast<size_t>(p.src)];
+    ++p.sourceOrdinal;
+    p.sourceTaken = false;
     while (CSentence* run = row->GetFirstSentence()) {
       if (run->Text().empty()) {
         row->RemoveSentenceAt(0, true);
+        p.sourceTaken = true;
         continue;
       }
       if (!ChooseSegment(p, run)) {
@@ -614,22 +711,30 @@ void CTextObj::Relayout(CTableView* view, int fromRow, bool layoutNext) {
       }
       p.restart = false;
       if (!PourRun(view, p, run)) return;
-      if (p.steps > kMaxPourSteps) break;
+      if (p.steps > kMaxPourSteps || p.converged) break;
       if (p.restart) continue;
       if (run->Text().empty()) {
         if (CBasicObj* object = run->ReleaseFollowObj()) p.segment->SetFollowObj(object);
         row->RemoveSentence(run, true);
       }
     }
-    if (p.steps > kMaxPourSteps) break;
+    if (p.steps > kMaxPourSteps || p.converged) break;
     const bool wasLast = p.src == GetRowCount() - 1;
     RemoveRow(p.src, true);
     --p.src;
     AfterSourceRowUsed(view, p, wasLast);
     ++p.src;
   }
-  p.target->Arrange(view, false);
-  ArrangeRows(view, true, start + 1);
+  if (p.converged) {
+    // The last target row was arranged when it ended; the rows from the current source row on were arranged by
+    // the layout that made them (arranging a justified row again would move its runs).
+    ArrangeRowRange(view, true, start + 1, p.src);
+    MarkRowsLaidOut(start, p.src);
+  } else {
+    p.target->Arrange(view, false);
+    ArrangeRows(view, true, start + 1);
+    MarkRowsLaidOut(start, GetRowCount());
+  }
   const CTextRow* last = GetLastRow();
   if (IsBodyText() && GetRowCount() > 1 && last != nullptr &&
       last->GetBottom() > m_rect.Height() - m_attrib.TopInMargin) {

@@ -46,7 +46,15 @@ CTextRow::CTextRow(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner)
 
 CTextRow::~CTextRow() {
   m_attribList.clear();
-  RemoveAllSentences();
+  while (!m_runs.empty()) {
+    delete m_runs.back();
+    m_runs.pop_back();
+  }
+}
+
+void CTextRow::OnContentTextChanged() {
+  m_changed = true;
+  if (CBasicObj* owner = GetParent()) owner->OnContentTextChanged();
 }
 
 // ---- storage ----
@@ -70,6 +78,8 @@ void CTextRow::Serialize(platform::Archive& ar) {
   std::erase(m_runs, nullptr);
   for (CSentence* run : m_runs) run->SetParent(this);
   m_curRun = GetFirstSentence();
+  OnContentTextChanged();
+  m_changed = false;  // rows are stored laid out
 }
 
 CRect CTextRow::GetBoundRect() const {
@@ -110,6 +120,7 @@ void CTextRow::AppendSentence(CSentence* run) {
   if (run == nullptr) return;
   run->SetParent(this);
   m_runs.push_back(run);
+  OnContentTextChanged();
 }
 
 void CTextRow::InsertSentenceAt(int index, CSentence* run) {
@@ -117,6 +128,7 @@ void CTextRow::InsertSentenceAt(int index, CSentence* run) {
   index = std::clamp(index, 0, GetSentenceCount());
   run->SetParent(this);
   m_runs.insert(m_runs.begin() + index, run);
+  OnContentTextChanged();
 }
 
 void CTextRow::RemoveSentence(CSentence* run, bool deleteIt) {
@@ -130,6 +142,7 @@ void CTextRow::RemoveSentenceAt(int index, bool deleteIt) {
   m_runs.erase(m_runs.begin() + index);
   if (m_curRun == run) m_curRun = nullptr;
   if (deleteIt) delete run;
+  OnContentTextChanged();
 }
 
 void CTextRow::RemoveAllSentences() {
@@ -138,6 +151,7 @@ void CTextRow::RemoveAllSentences() {
     m_runs.pop_back();
   }
   m_curRun = nullptr;
+  OnContentTextChanged();
 }
 
 CSentence* CTextRow::GetSentence(int index) const {

@@ -49,6 +49,7 @@ class CTextRow : public CBasicObj {
   void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
   void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
   CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
+  void OnContentTextChanged() override;
 
   // ---- the row's own virtual operations ----
   virtual void PlaceOwnerCaret(CTableView* view);
@@ -113,7 +114,13 @@ class CTextRow : public CBasicObj {
 
   // ---- attributes and flags ----
   const RowAttrib& GetRowAttrib() const { return m_rowAttrib; }
-  void SetRowAttrib(const RowAttrib& attrib) { m_rowAttrib = attrib; }
+  void SetRowAttrib(const RowAttrib& attrib) {
+    m_rowAttrib = attrib;
+    m_changed = true;
+  }
+  // Whether the row's text, runs or paragraph attributes changed since a layout made it (or it was read).
+  bool IsChangedSinceLayout() const { return m_changed; }
+  void MarkLaidOut() { m_changed = false; }
   int m_cutFlag = 0;
   int m_removedFlag = 0;
   void SetClipRect(const CRect& rect) { m_clipRect = rect; }
@@ -129,6 +136,7 @@ class CTextRow : public CBasicObj {
   CSentence* m_curRun = nullptr;
   CAttribList m_attribList;
   RowAttrib m_rowAttrib;
+  bool m_changed = true;
 };
 
 }  // namespace pellon

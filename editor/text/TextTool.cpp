@@ -51,17 +51,44 @@ void CTextTool::ReapplyZoom(CTableView* view, int pagesBefore) const {
 
 // ---- offsets ----
 
+const std::vector<int>* CTextTool::BodyStartOffsets(CTableView* view) const {
+  const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr) return nullptr;
+  BodyStarts& kept = m_bodyStarts;
+  if (kept.form != form || kept.lengths != CTextObj::LengthGeneration() ||
+      kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
+    kept.starts.clear();
+    int running = 0;
+    for (int i = 0; const CTextObj* body = form->FindTextObjByIndex(i); ++i) {
+      kept.starts.push_back(running);
+      running += body->GetEndOffset();
+    }
+    kept.starts.push_back(running);
+    // Measuring lengths changes no generation, so the sums stay valid until text or indexes change.
+    kept.form = form;
+    kept.lengths = CTextObj::LengthGeneration();
+    kept.indexes = CTextObj::IndexGeneration();
+    kept.pages = form->GetPageCount();
+  }
+  return &kept.starts;
+}
+
 int CTextTool::PosToOffset(CTableView* view, const BodyPos& pos) const {
   if (IsUnset(pos)) return -1;
   if (pos.obj == 0 && pos.pos == TextPos(0, 0, 0)) return 0;
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
-  if (form == nullptr || pos.obj > form->GetMaxObjIndex()) return -1;
+  const CTextObj* body = form != nullptr ? form->FindTextObjByIndex(pos.obj) : nullptr;
+  if (body == nullptr) return -1;
   int offset = 0;
-  for (int i = 0; i < pos.obj; ++i) {
-    if (const CTextObj* body = form->FindTextObjByIndex(i)) offset += body->GetEndOffset();
+  const std::vector<int>* starts = BodyStartOffsets(view);
+  if (starts != nullptr && pos.obj < static_cast<int>(starts->size())) {
+    offset = (*starts)[static_cast<size_t>(pos.obj)];
+  } else {
+    for (int i = 0; i < pos.obj; ++i) {
+      if (const CTextObj* before = form->FindTextObjByIndex(i)) offset += before->GetEndOffset();
+    }
   }
-  const CTextObj* body = form->FindTextObjByIndex(pos.obj);
-  return body != nullptr ? offset + body->PosToOffset(pos.pos) : -1;
+  return offset + body->PosToOffset(pos.pos);
 }
 
 BodyPos CTextTool::OffsetToPos(CTableView* view, int offset) const {
@@ -69,7 +96,16 @@ BodyPos CTextTool::OffsetToPos(CTableView* view, int offset) const {
   const BodyPos end = GetBodyEndPos(view);
   if (offset >= PosToOffset(view, end)) return end;
   int rest = offset;
-  for (int i = 0;; ++i) {
+  int first = 0;
+  if (const std::vector<int>* starts = BodyStartOffsets(view); starts != nullptr && starts->size() >= 2) {
+    // The first object whose end reaches the offset.
+    const auto reach = std::lower_bound(starts->begin() + 1, starts->end(), offset);
+    if (reach != starts->end()) {
+      first = static_cast<int>(reach - starts->begin()) - 1;
+      rest = offset - (*starts)[static_cast<size_t>(first)];
+    }
+  }
+  for (int i = first;; ++i) {
     const CTextObj* body = FindBodyObj(view, i);
     if (body == nullptr) return end;
     const int length = body->GetEndOffset();
@@ -164,6 +200,13 @@ void CTextTool::RelayoutBodyText(CTableView* view, bool all) {
     m_selEnd = m_caret;
   }
   if (view != nullptr) view->LayoutPages();
+}
+
+void CTextTool::EnsureBodyLaidOut(CTableView* view) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr || !form->IsBodyLayoutDeferred()) return;
+  form->SetBodyLayoutDeferred(false);
+  RelayoutBodyText(view, false);
 }
 
 // ---- selection ----

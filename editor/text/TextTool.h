@@ -6,6 +6,8 @@
 //
 // The view creates one text tool with itself; it is not among the drawing tools.
 
+#include <vector>
+
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextObj.h"
@@ -67,6 +69,9 @@ class CTextTool : public CDrawTool {
   bool IsValidBodyPos(CTableView* view, const BodyPos& pos) const;
   void NormalizeBodyPos(CTableView* view, BodyPos& pos, bool forward) const;
   void RelayoutBodyText(CTableView* view, bool all);
+  // Lays out the body text objects that typing left waiting (the caret and the selection stay on their
+  // characters); nothing when none waits.
+  void EnsureBodyLaidOut(CTableView* view);
 
   // ---- editing and moving ----
   void InsertParagraphBreak(CTableView* view);
@@ -181,6 +186,18 @@ class CTextTool : public CDrawTool {
   int m_dragSelectStarted = 0;
   int m_wordSelected = 0;
   int m_savedCaretOffset = -1;
+  // The offset at which each body text object of the current work form starts, then the end offset; kept while
+  // no text length and no body text index changed.
+  struct BodyStarts {
+    const CWorkForm* form = nullptr;
+    unsigned lengths = 0;
+    unsigned indexes = 0;
+    int pages = -1;
+    std::vector<int> starts;
+  };
+  mutable BodyStarts m_bodyStarts;
+  // The kept starts, made again when they may be out of date; null without a work form.
+  const std::vector<int>* BodyStartOffsets(CTableView* view) const;
 };
 
 // Whether any coordinate of a body position is unset.

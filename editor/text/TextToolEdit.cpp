@@ -246,6 +246,8 @@ void CTextTool::CopySentences(CTableView* view, BodyPos a, BodyPos b, TextRowArr
 // ---- keys ----
 
 void CTextTool::OnKeyDown(CTableView* view, int key, int, int) {
+  // Moving the caret reads the places of rows, which pages outside the window may still wait for.
+  if (key != kKeyBack && key != kKeyReturn && key != kKeyDelete && key != kKeyTab) EnsureBodyLaidOut(view);
   switch (key) {
     case kKeyBack: DeleteBackward(view); break;
     case kKeyTab: InsertTab(view); break;
@@ -443,6 +445,7 @@ void CTextTool::OnChar(CTableView* view, const std::string& text, int repeat, in
   }
   body->m_typingAttrib = m_typingAttrib;
   const int offset = PosToOffset(view, m_caret);
+  const CTextObj::TypingLayoutScope typing;
   body->InsertText(view, text, repeat, flags);
   m_caret = OffsetToPos(view, offset + length);
   UpdateCaret(view);
@@ -466,6 +469,7 @@ void CTextTool::InsertParagraphBreak(CTableView* view) {
     return;
   }
   const int offset = PosToOffset(view, m_caret);
+  const CTextObj::TypingLayoutScope typing;
   body->InsertParagraphMark(view);
   SetCaretOffset(view, offset + 2);
   UpdateCaret(view);
@@ -490,6 +494,7 @@ void CTextTool::DeleteForward(CTableView* view) {
     return;
   }
   if (PrepareCaretObj(view) == nullptr || m_caret == GetBodyEndPos(view)) return;
+  const CTextObj::TypingLayoutScope typing;
   const int q = PosToOffset(view, m_caret);
   OffsetToSelStart(view, q);
   OffsetToSelEnd(view, q + 2);
@@ -533,6 +538,7 @@ void CTextTool::DeleteBackward(CTableView* view) {
   if (m_caret == BodyPos{0, TextPos(0, 0, 0)}) return;
   const int s = PosToOffset(view, m_caret);
   if (s < 2) return;
+  const CTextObj::TypingLayoutScope typing;
   OffsetToSelStart(view, s - 2);
   OffsetToSelEnd(view, s);
   SetCaretOffset(view, s);

@@ -120,6 +120,13 @@ bool CTableView::IsPageShown(const CTablePage* page) const {
 
 void CTableView::ForgetShownPage(const CTablePage* page) { std::erase(m_shownPages, page); }
 
+bool CTableView::IsPageInWindow(const CTablePage* page) const {
+  if (page == nullptr) return false;
+  CRect r = page->GetRect();
+  OffsetRectByOrigin(r);
+  return r.right > 0 && r.bottom > 0 && r.left < m_clientSize.cx && r.top < m_clientSize.cy;
+}
+
 CTablePage* CTableView::AppendPage() {
   if (m_curWorkForm == nullptr) return nullptr;
   auto* page = new CTablePage(m_document);

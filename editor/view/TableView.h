@@ -54,6 +54,10 @@ class CTableView {
   // Adds the drawing origin (the page area's offsets, following the scroll position).
   void OriginToViewPt(CPoint& point) const;
   void OffsetRectByOrigin(CRect& rect) const;
+  // Whether a placed page reaches into the client area.
+  bool IsPageInWindow(const CTablePage* page) const;
+  // Lays out the body text that typing left waiting on pages outside the window.
+  void EnsureBodyLaidOut();
   // Shifts page coordinates (pixels) by the origin of the page in the view (the current page when null).
   void PageToViewPt(CPoint& point, CTablePage* page) const;
   void PageToViewRect(CRect& rect, CTablePage* page) const;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/drawing/DrawTool.h"
@@ -26,7 +27,18 @@ int PageCountOf(const CWorkForm* form) { return form != nullptr ? form->GetPageC
 
 }  // namespace
 
+void CTableView::EnsureBodyLaidOut() {
+  if (m_curWorkForm == nullptr || !m_curWorkForm->IsBodyLayoutDeferred()) return;
+  if (CTextTool* tool = TextToolOf(this)) tool->EnsureBodyLaidOut(this);
+}
+
 void CTableView::SetCurWorkForm(CWorkForm* form) {
+  // The work form left behind gets its waiting pages laid out (if it is still one of the document's).
+  if (form != nullptr && form != m_curWorkForm && m_curWorkForm != nullptr && m_document != nullptr) {
+    for (int i = 0; i < m_document->GetWorkFormCount(); ++i) {
+      if (m_document->GetWorkForm(i) == m_curWorkForm) EnsureBodyLaidOut();
+    }
+  }
   m_curWorkForm = form;
   if (form == nullptr) {
     m_undo = &m_undoManager;

@@ -59,6 +59,7 @@ CTableView::PrinterPaper CTableView::PaperOfWorkForm(const CWorkForm* form, int 
 }
 
 int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
+  EnsureBodyLaidOut();
   CWorkForm* form = m_curWorkForm;
   const int count = form != nullptr ? form->GetPageCount() : 0;
   if (count == 0) return 0;

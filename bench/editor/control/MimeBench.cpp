@@ -1,0 +1,155 @@
+// Opening and saving a record through its MIME text, beside the floor measured in the same run on the same
+// bytes: base64 decoding and raw inflating for SetMimeFileString (into a control that shows another record),
+// raw deflating and base64 encoding for GetMimeFileString. The counter "ratio" is the control's time over the
+// floor's.
+
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <string>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/model/Base64.h"
+#include "editor/model/PellonData.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::Variant;
+using pellon::CPellonOCX;
+
+constexpr int kInsertTextAtTail = 58;
+constexpr int kSetMimeFileString = 440;
+constexpr int kGetMimeFileString = 441;
+
+struct HostedControl {
+  HostedControl() {
+    control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    control->CreateControlWindow(&host, &window);
+  }
+  ~HostedControl() { control->DestroyControlWindow(); }
+  Variant Call(int id, std::vector<Variant> args = {}) {
+    Variant result;
+    control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr);
+    return result;
+  }
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control;
+};
+
+// The MIME text of a record of progress notes (Chinese with western words), about 33 paragraphs a page.
+const std::string& RecordMime(int paragraphs) {
+  static std::map<int, std::string> made;
+  std::string& mime = made[paragraphs];
+  if (mime.empty()) {
+    HostedControl source;
+    std::string text;
+    for (int i = 1; i <= paragraphs; ++i) {
+      if (i > 1) text += "\r\n";
+      text += "第" + std::to_string(i) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。";
+      if (i % 3 == 0) text += "神志清楚，精神可，饮食睡眠良好，二便正常，未诉特殊不适，继续目前治疗方案观察。";
+    }
+    source.Call(kInsertTextAtTail, {Variant(text)});
+    mime = source.Call(kGetMimeFileString).Str();
+  }
+  return mime;
+}
+
+std::string NativeOf(const std::string& mime) {
+  HostedControl control;
+  control.Call(kSetMimeFileString, {Variant(mime)});
+  return control.control->Document()->SaveToBytes();
+}
+
+std::string RawDeflate(const std::string& bytes) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+std::string RawInflate(const std::string& bytes, std::size_t size) {
+  z_stream stream{};
+  inflateInit2(&stream, -MAX_WBITS);
+  std::string out(size, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  inflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  return out;
+}
+
+double Seconds(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
+
+// Opening: the record, then (untimed) another one, so that every timed open replaces a shown record.
+void BM_OpenMime(benchmark::State& state) {
+  const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
+  const std::string& other = RecordMime(40);
+  const std::string native = NativeOf(mime);
+  const std::string floorText = pellon::Base64Encode(RawDeflate(native));
+  HostedControl control;
+  control.Call(kSetMimeFileString, {Variant(other)});
+  double openTime = 0;
+  double floorTime = 0;
+  for (auto _ : state) {
+    auto begin = Clock::now();
+    control.Call(kSetMimeFileString, {Variant(mime)});
+    const double t = Seconds(begin);
+    openTime += t;
+    state.SetIterationTime(t);
+    begin = Clock::now();
+    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
+    floorTime += Seconds(begin);
+    benchmark::DoNotOptimize(decoded);
+    state.PauseTiming();
+    control.Call(kSetMimeFileString, {Variant(other)});
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = openTime / n * 1e3;
+  state.counters["floor_ms"] = floorTime / n * 1e3;
+  state.counters["ratio"] = openTime / floorTime;
+  state.counters["native_KB"] = static_cast<double>(native.size()) / 1024.0;
+}
+BENCHMARK(BM_OpenMime)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SaveMime(benchmark::State& state) {
+  const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
+  const std::string native = NativeOf(mime);
+  HostedControl control;
+  control.Call(kSetMimeFileString, {Variant(mime)});
+  double saveTime = 0;
+  double floorTime = 0;
+  for (auto _ : state) {
+    auto begin = Clock::now();
+    std::string saved = control.Call(kGetMimeFileString).Str();
+    const double t = Seconds(begin);
+    benchmark::DoNotOptimize(saved);
+    saveTime += t;
+    state.SetIterationTime(t);
+    begin = Clock::now();
+    std::string text = pellon::Base64Encode(RawDeflate(native));
+    floorTime += Seconds(begin);
+    benchmark::DoNotOptimize(text);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_ms"] = saveTime / n * 1e3;
+  state.counters["floor_ms"] = floorTime / n * 1e3;
+  state.counters["ratio"] = saveTime / floorTime;
+}
+BENCHMARK(BM_SaveMime)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The memory an open record takes: the resident size a document grows by when it reads the native file of a
+// 300-page record of progress notes, against the size of that file. The counter "ratio" is the growth over the
+// file size (the goal is at most 3).
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "editor/model/Ansi.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/view/TableView.h"
+
+namespace {
+
+using namespace pellon;
+
+std::string RecordText(int paragraphs) {
+  std::string text;
+  for (int i = 0; i < paragraphs; ++i) {
+    if (i > 0) text += "\r";
+    text += "第" + std::to_string(i + 1) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。";
+    if (i % 3 == 0) text += "神志清楚，精神可，饮食睡眠良好，二便正常，未诉特殊不适，继续目前治疗方案观察。";
+  }
+  return Ansi(text);
+}
+
+std::string NativeFileOfRecord(int paragraphs, int* pages) {
+  CPellonData doc;
+  doc.NewDocument();
+  CWorkForm* form = doc.GetWorkForm(0);
+  CTableView view{&doc};
+  view.SetCurWorkForm(form);
+  form->FindTextObjByIndex(0)->AppendText(&view, RecordText(paragraphs), nullptr, nullptr);
+  form->FindTextObjByIndex(0)->Relayout(&view, 0, false);
+  *pages = form->GetPageCount();
+  return doc.SaveToBytes();
+}
+
+// The resident size of the process, bytes.
+long long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long long size = 0;
+  long long resident = 0;
+  statm >> size >> resident;
+  return resident * 4096;
+}
+
+void BM_OpenRecordMemory(benchmark::State& state) {
+  int pages = 0;
+  const std::string native = NativeFileOfRecord(static_cast<int>(state.range(0)), &pages);
+  long long growth = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const long long before = ResidentBytes();
+    auto doc = std::make_unique<CPellonData>();
+    if (!doc->LoadFromBytes(native)) state.SkipWithError("the record was not read");
+    growth = ResidentBytes() - before;
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = pages;
+  state.counters["run_bytes"] = sizeof(CSentence);
+  state.counters["row_bytes"] = sizeof(CTextRow);
+  state.counters["native_MB"] = static_cast<double>(native.size()) / 1e6;
+  state.counters["resident_MB"] = static_cast<double>(growth) / 1e6;
+  state.counters["ratio"] = static_cast<double>(growth) / static_cast<double>(native.size());
+}
+BENCHMARK(BM_OpenRecordMemory)->Arg(9900)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

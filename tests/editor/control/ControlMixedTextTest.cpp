@@ -1,0 +1,200 @@
+// Body text that mixes Chinese and western characters, typed paragraph by paragraph through the control: every
+// half-width character (digits, ".", Latin letters, the blank) advances as half-width in every paragraph, on the
+// laid-out rows and in the printed PDF.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "editor/control/ControlFrame.h"
+#include "editor/control/PellonOCX.h"
+#include "editor/model/WorkForm.h"
+#include "editor/model/Ansi.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/text/TextTool.h"
+#include "editor/view/TableView.h"
+#include "platform/win/Folders.h"
+#include "tests/editor/control/InProcessControl.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+constexpr int kInsertTextAtTail = 58;
+constexpr int kGetPageCount = 430;
+constexpr int kParagraphs = 90;
+
+std::string Paragraph(int n) {
+  return "第" + std::to_string(n) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰。Line " + std::to_string(n);
+}
+
+// One laid-out character: its cell code and its advance (0.1 mm, from the run's character positions).
+struct Advance {
+  unsigned code = 0;
+  int width = 0;
+};
+
+std::vector<Advance> RowAdvances(CTableView* view, CTextRow* row) {
+  std::vector<Advance> advances;
+  for (CSentence* run : row->Runs()) {
+    const std::string& text = run->Text();
+    const size_t from = run->StartsWithParaMark() ? 2 : 0;
+    for (size_t at = from; at + 1 < text.size(); at += 2) {
+      const unsigned code = static_cast<unsigned char>(text[at]) | (static_cast<unsigned char>(text[at + 1]) << 8);
+      const int width = run->GetCharPos(view, static_cast<int>(at) + 2).x - run->GetCharPos(view, static_cast<int>(at)).x;
+      advances.push_back({code, width});
+    }
+  }
+  return advances;
+}
+
+class MixedText : public InProcessControlTest {
+ protected:
+  void SetUp() override {
+    InProcessControlTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (int n = 1; n <= kParagraphs; ++n) Call(kInsertTextAtTail, {Variant((n > 1 ? "\r\n" : "") + Paragraph(n))});
+  }
+
+  // Every row of the body text, page after page.
+  std::vector<CTextRow*> BodyRows() {
+    std::vector<CTextRow*> rows;
+    CTextTool* tool = control->BodyTextTool();
+    for (int i = 0; CTextObj* body = tool->FindBodyObj(control->View(), i); ++i) {
+      rows.insert(rows.end(), body->Rows().begin(), body->Rows().end());
+    }
+    return rows;
+  }
+};
+
+TEST_F(MixedText, EveryParagraphAdvancesItsCharactersAsTheFirstDoes) {
+  const std::vector<CTextRow*> rows = BodyRows();
+  ASSERT_EQ(static_cast<int>(rows.size()), kParagraphs) << "one row a paragraph";
+  std::map<unsigned, int> first;
+  for (const Advance& a : RowAdvances(control->View(), rows.front())) first.emplace(a.code, a.width);
+  const int fullWidth = first.at(static_cast<unsigned char>(Ansi("病")[0]) |
+                                 (static_cast<unsigned char>(Ansi("病")[1]) << 8));
+  for (const char c : std::string("0123456789. Line")) {
+    if (first.count(static_cast<unsigned char>(c)) == 0) continue;
+    EXPECT_LT(first.at(static_cast<unsigned char>(c)) * 3, fullWidth * 2) << "'" << c << "' is half-width";
+  }
+  for (size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r + 1));
+    if (r > 0) EXPECT_EQ(rows[r]->GetRowPlainText().substr(0, 1), std::string("\r")) << "each row begins its paragraph";
+    int compared = 0;
+    for (const Advance& a : RowAdvances(control->View(), rows[r])) {
+      const auto known = first.find(a.code);
+      if (known == first.end()) continue;
+      // Positions are rounded to 0.1 mm from the row's start, so one advance may differ by that much.
+      EXPECT_NEAR(a.width, known->second, 1) << "character " << a.code;
+      ++compared;
+    }
+    EXPECT_GE(compared, 33);
+    for (CSentence* run : rows[r]->Runs()) {
+      std::string text = run->Text();
+      if (run->StartsWithParaMark()) text.erase(0, 2);
+      for (size_t at = 0; at + 1 < text.size(); at += 2) {
+        EXPECT_EQ(static_cast<unsigned char>(text[at]) < 0x80, run->IsWesternText())
+            << "a run holds characters of one kind";
+      }
+    }
+  }
+}
+
+TEST_F(MixedText, ThePdfKeepsTheWesternWordsTogetherOnEveryLine) {
+  const QString extractor = QStandardPaths::findExecutable("pdftotext");
+  if (extractor.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  const std::string path = platform::TempFolder() + "/mixed-text.pdf";
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    ASSERT_GT(control->View()->PrintPages(printer, {}), 0);
+  }
+  QProcess process;
+  process.start(extractor, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(path),
+                            QStringLiteral("-")});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  const QString text = QString::fromUtf8(process.readAllStandardOutput());
+  const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  int found = 0;
+  for (int n = 1; n <= kParagraphs; ++n) {
+    SCOPED_TRACE("paragraph " + std::to_string(n));
+    const QString line = QStringLiteral("第%1行").arg(n);
+    QString shown;
+    for (const QString& l : lines) {
+      if (l.contains(line)) shown = l;
+    }
+    ASSERT_FALSE(shown.isEmpty()) << text.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("38.5"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Line %1").arg(n))) << shown.toStdString();
+    ++found;
+  }
+  EXPECT_EQ(found, kParagraphs);
+}
+
+// Enter at the start of a long record lays out the pages in the window at once and the others when they are
+// needed: a call from the host, printing, or the pages coming into the window find every page laid out.
+TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintingSeesThem) {
+  for (const int use : {0, 1, 2}) {
+    SCOPED_TRACE(use == 0 ? "host call" : use == 1 ? "printing" : "painting");
+    QWidget host;
+    platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    host.resize(800, 600);
+    host.show();
+    std::string text;
+    for (int n = 1; n <= 600; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
+    platform::Variant result;
+    ASSERT_EQ(control->Invoke(kInsertTextAtTail, platform::DISPATCH_METHOD, {Variant(text)}, &result, nullptr),
+              platform::S_OK);
+    CTableView* view = control->View();
+    CWorkForm* form = view->GetCurWorkForm();
+    const int pages = form->GetPageCount();
+    ASSERT_GE(pages, 10);
+    CTextTool* tool = control->BodyTextTool();
+    tool->SetCaretOffset(view, 0);
+    for (int i = 0; i < 60; ++i) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(control->Frame(), &enter);
+    }
+    ASSERT_EQ(tool->GetCaretOffset(view), 120) << "the keys reached the text";
+    EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages outside the window wait";
+    int seen = 0;
+    if (use == 0) {
+      ASSERT_EQ(control->Invoke(kGetPageCount, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
+      seen = result.ToI4();
+    } else if (use == 1) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(platform::TempFolder() + "/typing-layout.pdf"));
+      seen = view->PrintPages(printer, {});
+    } else {
+      window->grab();
+      seen = form->GetPageCount();
+    }
+    EXPECT_FALSE(form->IsBodyLayoutDeferred());
+    for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) {
+      EXPECT_FALSE(body->NeedsLayout()) << "body text " << i;
+      const CTextRow* last = body->GetLastRow();
+      if (last != nullptr) EXPECT_LE(last->GetBottom(), body->GetRect().Height()) << "body text " << i;
+    }
+    tool->RelayoutBodyText(view, true);
+    EXPECT_GT(seen, pages) << "60 more rows make more pages";
+    EXPECT_EQ(seen, form->GetPageCount()) << "as many pages as a full layout makes";
+    control->DestroyControlWindow();
+  }
+}
+
+}  // namespace
+}  // namespace pellon::test

@@ -1,0 +1,172 @@
+// Typing into a long record lays out only what the keystroke changes: the rows, the pages and the stored bytes
+// come out as a full layout of the same text makes them.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "editor/text/TextTool.h"
+#include "tests/editor/text/TextFixture.h"
+
+namespace pellon::test {
+namespace {
+
+constexpr int kKeyBack = 8;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyDelete = 46;
+
+std::string RecordText(int paragraphs) {
+  std::string text;
+  for (int i = 0; i < paragraphs; ++i) {
+    if (i > 0) text += "\r";
+    text += "第" + std::to_string(i + 1) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。";
+    if (i % 3 == 0) text += "神志清楚，精神可，饮食睡眠良好，二便正常，未诉特殊不适，继续目前治疗方案观察。";
+  }
+  return Ansi(text);
+}
+
+// Every body text object's rows and runs with their places, for a readable difference.
+std::string LayoutDump(CWorkForm* form) {
+  std::ostringstream out;
+  for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) {
+    out << "body " << i << "\n";
+    for (const CTextRow* row : body->Rows()) {
+      const CRect r = row->GetRect();
+      out << " row " << r.left << "," << r.top << "," << r.right << "," << r.bottom << ":";
+      for (const CSentence* run : row->Runs()) {
+        const CRect s = run->GetRect();
+        out << " [" << s.left << "," << s.right << " " << Utf8(run->Text()) << "]";
+      }
+      out << "\n";
+    }
+  }
+  return out.str();
+}
+
+struct LongRecord : DocumentFixture {
+  LongRecord() {
+    form->FindTextObjByIndex(0)->AppendText(&view, RecordText(900), nullptr, nullptr);
+    form->FindTextObjByIndex(0)->Relayout(&view, 0, false);
+    tool = TextToolOf(&view);
+    view.SetCurTool(tool);
+    tool->RelayoutBodyText(&view, false);
+  }
+  int EndOffset() { return tool->PosToOffset(&view, tool->GetBodyEndPos(&view)); }
+  CTextTool* tool = nullptr;
+};
+
+// The same record read back from its bytes and laid out again from its first row to its last.
+struct FullLayout : DocumentFixture {
+  explicit FullLayout(const std::string& bytes) {
+    EXPECT_TRUE(doc.LoadFromBytes(bytes));
+    form = doc.GetWorkForm(0);
+    view.SetCurWorkForm(form);
+    CTextTool* tool = TextToolOf(&view);
+    view.SetCurTool(tool);
+    tool->RelayoutBodyText(&view, true);
+  }
+};
+
+void ExpectSameAsFullLayout(LongRecord& record) {
+  // Pages outside the window wait for their layout until they are needed, as by storing.
+  record.view.EnsureBodyLaidOut();
+  EXPECT_FALSE(record.form->IsBodyLayoutDeferred());
+  const std::string bytes = record.doc.SaveToBytes();
+  FullLayout full(bytes);
+  EXPECT_EQ(record.form->GetPageCount(), full.form->GetPageCount());
+  const std::string typed = LayoutDump(record.form);
+  const std::string laidOut = LayoutDump(full.form);
+  if (typed != laidOut) {
+    size_t at = 0;
+    while (at < typed.size() && at < laidOut.size() && typed[at] == laidOut[at]) ++at;
+    const size_t body = typed.rfind("body", at);
+    const size_t line = typed.rfind('\n', at) + 1;
+    FAIL() << "first difference in " << typed.substr(body, typed.find('\n', body) - body) << ":\n"
+           << typed.substr(line, typed.find('\n', at) - line) << "\n---- full layout:\n"
+           << laidOut.substr(line, laidOut.find('\n', at) - line);
+  }
+  EXPECT_TRUE(bytes == full.doc.SaveToBytes()) << "stored bytes differ";
+}
+
+enum class Key { kChinese, kWestern, kEnter, kBackspace, kDelete, kThirtyCharacters };
+
+struct KeyCase {
+  const char* name;
+  Key key;
+};
+
+TEST(IncrementalLayout, KeysAnywhereInALongRecordGiveTheFullLayout) {
+  LongRecord record;
+  ASSERT_GE(record.form->GetPageCount(), 25);
+  ExpectSameAsFullLayout(record);
+  const KeyCase keys[] = {
+      {"字", Key::kChinese}, {"x", Key::kWestern},       {"Enter", Key::kEnter},
+      {"Backspace", Key::kBackspace}, {"Delete", Key::kDelete}, {"30 characters", Key::kThirtyCharacters},
+  };
+  const double places[] = {0.0, 0.2, 0.5, 0.77, 1.0};
+  const std::string chinese = Cells("字");
+  const std::string western = Cells("x");
+  for (const double place : places) {
+    for (const KeyCase& k : keys) {
+      SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(place));
+      const int end = record.EndOffset();
+      int offset = static_cast<int>(end * place) / 2 * 2;
+      if (k.key == Key::kBackspace) offset = std::max(offset, 2);
+      if (k.key == Key::kDelete) offset = std::min(offset, end - 2);
+      record.tool->SetCaretOffset(&record.view, offset);
+      switch (k.key) {
+        case Key::kChinese: record.tool->OnChar(&record.view, chinese, 1, 0); break;
+        case Key::kWestern: record.tool->OnChar(&record.view, western, 1, 0); break;
+        case Key::kEnter: record.tool->OnKeyDown(&record.view, kKeyReturn, 1, 0); break;
+        case Key::kBackspace: record.tool->OnKeyDown(&record.view, kKeyBack, 1, 0); break;
+        case Key::kDelete: record.tool->OnKeyDown(&record.view, kKeyDelete, 1, 0); break;
+        case Key::kThirtyCharacters:
+          for (int i = 0; i < 30; ++i) record.tool->OnChar(&record.view, i % 4 == 3 ? western : chinese, 1, 0);
+          break;
+      }
+      const int expected = k.key == Key::kBackspace || k.key == Key::kDelete ? end - 2
+                           : k.key == Key::kThirtyCharacters                  ? end + 60
+                                                                              : end + 2;
+      EXPECT_EQ(record.EndOffset(), expected);
+      ExpectSameAsFullLayout(record);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Bad input: a body area lower than one row. Typing ends its layouts and keeps every character, whatever
+// waits for the window.
+TEST(IncrementalLayout, TypingWhereNoRowFitsTheBodyEndsAndKeepsEveryCharacter) {
+  DocumentFixture d;
+  d.form->SetPageSize(2100, 600);
+  d.form->SetMargins(200, 280, 200, 280);
+  for (CTablePage* page : d.form->Pages()) page->LayoutColumns(&d.doc);
+  d.form->RenumberObjects();
+  d.view.SetCurWorkForm(nullptr);
+  d.view.SetCurWorkForm(d.form);
+  ASSERT_LT(d.Body(0)->GetRect().Height(), 57) << "lower than a row";
+  CTextTool* tool = TextToolOf(&d.view);
+  d.view.SetCurTool(tool);
+  std::string typed;
+  for (int i = 0; i < 200; ++i) {
+    const char* character = i % 5 == 4 ? "7" : "病";
+    tool->OnChar(&d.view, Cells(character), 1, 0);
+    typed += character;
+    if (i % 40 == 39) {
+      tool->OnKeyDown(&d.view, kKeyReturn, 1, 0);
+      typed += "\r";
+    }
+  }
+  tool->SetCaretOffset(&d.view, 20);
+  tool->OnKeyDown(&d.view, kKeyReturn, 1, 0);
+  tool->OnKeyDown(&d.view, kKeyBack, 1, 0);
+  d.view.EnsureBodyLaidOut();
+  std::string text = tool->GetBodyText(&d.view);
+  std::erase(text, '\n');
+  EXPECT_EQ(platform::Cp936ToUtf8(text), typed);
+  EXPECT_GE(d.form->GetPageCount(), 6) << "a page for each of the rows";
+}
+
+}  // namespace
+}  // namespace pellon::test

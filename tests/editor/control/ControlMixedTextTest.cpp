@@ -89,7 +89,9 @@ TEST_F(MixedText, EveryParagraphAdvancesItsCharactersAsTheFirstDoes) {
   }
   for (size_t r = 0; r < rows.size(); ++r) {
     SCOPED_TRACE("row " + std::to_string(r + 1));
-    if (r > 0) EXPECT_EQ(rows[r]->GetRowPlainText().substr(0, 1), std::string("\r")) << "each row begins its paragraph";
+    if (r > 0) {
+      EXPECT_EQ(rows[r]->GetRowPlainText().substr(0, 1), std::string("\r")) << "each row begins its paragraph";
+    }
     int compared = 0;
     for (const Advance& a : RowAdvances(control->View(), rows[r])) {
       const auto known = first.find(a.code);
@@ -152,6 +154,7 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     QWidget* window = nullptr;
     ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
     host.resize(800, 600);
+    window->resize(host.size());
     host.show();
     std::string text;
     for (int n = 1; n <= 600; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
@@ -187,7 +190,9 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) {
       EXPECT_FALSE(body->NeedsLayout()) << "body text " << i;
       const CTextRow* last = body->GetLastRow();
-      if (last != nullptr) EXPECT_LE(last->GetBottom(), body->GetRect().Height()) << "body text " << i;
+      if (last != nullptr) {
+        EXPECT_LE(last->GetBottom(), body->GetRect().Height()) << "body text " << i;
+      }
     }
     tool->RelayoutBodyText(view, true);
     EXPECT_GT(seen, pages) << "60 more rows make more pages";

@@ -6,6 +6,7 @@
 #include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/ListText.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
@@ -89,6 +90,9 @@ void CTableFrame::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) 
     if (previous != cell) EndCurrentEditing(view);
     ClearSelCells(view);
     AddSelCell(view, cell, false);
+    m_curCell = cell;
+    // A cell with a drop-down list offers it on the click that makes it current.
+    cell->ShowPopMenuList(view);
   }
   m_curCell = cell;
   FireCellEvent(view, ocx::kEventBeforeClickCell, cell);
@@ -218,15 +222,22 @@ void CTableFrame::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y
   CTableCell* cell = CellFromPoint(view, tx, ty);
   if (cell == nullptr) return;
   CTableCell* previous = m_curCell;
+  const bool wasActive = IsActive();
   if (previous != cell) EndCurrentEditing(view);
   m_curCell = cell;
-  if (view == nullptr || !view->HandCellToFormulaWindow(cell)) {
+  const bool toFormula = view != nullptr && view->HandCellToFormulaWindow(cell);
+  if (!toFormula) {
     if (!CellRefusesInput(view, cell) && cell->GetFormula().empty() && !cell->IsActive()) cell->SetActive(view, true);
     cell->OnLButtonDblClk(view, flags, tx, ty);
   }
   if (previous != cell) {
     ClearSelCells(view);
     AddSelCell(view, cell, false);
+    // A double click into a table that was not being edited offers the cell's drop-down list instead.
+    if (!wasActive && !toFormula && CountPipeItems(cell->m_attrib.PopMenu) >= 2) {
+      cell->SetActive(view, false);
+      cell->ShowPopMenuList(view);
+    }
   }
   m_lineToolMode = 0;
   if (!IsActive()) SetActive(view, true);

@@ -11,11 +11,13 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/PopupMenus.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
@@ -168,6 +170,28 @@ TEST_F(TableTyping, TypedTextIsDrawnInsideTheCellClickedInto) {
   ASSERT_FALSE(caret.isEmpty());
   EXPECT_TRUE(CellPixels(table, 1, 1).contains(caret.topLeft()));
   EXPECT_GT(caret.left(), CellPixels(table, 1, 1).left() + 4);
+}
+
+// A click that makes a cell with a drop-down list current offers the list; the chosen item becomes the cell's
+// text. A cell without a list offers nothing, and a click into the cell already current does not ask again.
+TEST_F(TableTyping, AClickIntoACellWithADropDownListOffersItsItems) {
+  CTableFrame* table = MakeTable(2, 2);
+  ASSERT_NE(table, nullptr);
+  table->GetCell(1, 1)->m_attrib.PopMenu = Ansi("|内科|外科|");
+  std::vector<std::vector<std::string>> shown;
+  SetPopupMenuTracker([&shown](const std::vector<PopupMenuItem>& items, CPoint) {
+    shown.emplace_back();
+    for (const PopupMenuItem& item : items) shown.back().push_back(item.text);
+    return items.size() > 1 ? items[1].command : 0;
+  });
+  Click(CellMiddle(table, 0, 0));
+  EXPECT_TRUE(shown.empty());
+  Click(CellMiddle(table, 1, 1));
+  Click(CellMiddle(table, 1, 1));
+  SetPopupMenuTracker({});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], (std::vector<std::string>{Ansi("内科"), Ansi("外科")}));
+  EXPECT_EQ(TextOf(table->GetCell(1, 1)), "外科");
 }
 
 TEST_F(TableTyping, TabEnterAndTheArrowsMoveFromCellToCell) {

@@ -1,5 +1,6 @@
 #include "platform/win/Folders.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -220,6 +221,17 @@ std::string MakeTempSubfolder(std::string_view prefix, std::string* error) {
   }
   ::chmod(pattern.c_str(), 0700);
   return pattern;
+}
+
+bool IsInsideTempFolder(std::string_view path) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::canonical(TempFolder(), error);
+  if (error || folder.empty()) return false;
+  const std::filesystem::path file = std::filesystem::canonical(std::filesystem::path(path), error);
+  if (error) return false;
+  const std::filesystem::path parent = file.parent_path();
+  auto inFolder = std::mismatch(folder.begin(), folder.end(), parent.begin(), parent.end());
+  return inFolder.first == folder.end() && file != folder;
 }
 
 }  // namespace platform

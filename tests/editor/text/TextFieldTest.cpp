@@ -102,6 +102,20 @@ TEST_F(TextFields, ProfileValues) {
   EXPECT_EQ(Plain(*missing), "");
 }
 
+TEST_F(TextFields, ValuesOfSeveralParagraphsAndBackslashesComeBackWhole) {
+  const char* values[] = {"体温正常\r\n无不适\r\n", "C:\\new\\r.txt", "甲\r\n\r\n乙"};
+  for (const char* value : values) {
+    auto obj = Make("x", "Note");
+    obj->SetWholeText(&view, Ansi(value));
+    const std::string saved = obj->GetPlainText();
+    obj->SaveFieldToProfile("");
+    auto other = Make("旧", "Note");
+    other->LoadFieldFromProfile(&view);
+    EXPECT_EQ(other->GetPlainText(), saved) << value;
+    EXPECT_EQ(other->GetRowCount(), obj->GetRowCount()) << value;
+  }
+}
+
 TEST_F(TextFields, ExportedFieldValues) {
   auto obj = Make("36.5", "Temp");
   CXmlDoc xml;

@@ -345,8 +345,8 @@ bool CTableView::SetSelRowsHeight(int height) {
   int top = 0, left = 0, bottom = 0, right = 0;
   table->GetSelCorners(top, left, bottom, right);
   for (int row = top; row <= bottom; ++row) {
-    UndoManager().AddRowHeightUndo(2, row, table->GetRowHeight(row) - height);
-    table->SetRowsHeight(this, row, row, height);
+    const int changed = table->SetRowsHeight(this, row, row, height);
+    if (changed != 0) UndoManager().AddRowHeightUndo(2, row, -changed);
     table->RebuildGrid();
   }
   InvalidateObj(table, false);
@@ -363,8 +363,8 @@ bool CTableView::SetSelColsWidth(int width) {
   int top = 0, left = 0, bottom = 0, right = 0;
   table->GetSelCorners(top, left, bottom, right);
   for (int column = left; column <= right; ++column) {
-    UndoManager().AddColWidthUndo(2, column, table->GetColWidth(column) - width);
-    table->SetColsWidth(this, column, column, width);
+    const int changed = table->SetColsWidth(this, column, column, width);
+    if (changed != 0) UndoManager().AddColWidthUndo(2, column, -changed);
     table->RebuildGrid();
   }
   InvalidateObj(table, false);

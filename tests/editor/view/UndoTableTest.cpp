@@ -77,6 +77,36 @@ TEST_F(UndoTable, NarrowerColumnAndWidenedCellColumnAreUndone) {
   EXPECT_FALSE(undo().CanUndo());
 }
 
+TEST_F(UndoTable, ARefusedNarrowingLeavesNoUndoStep) {
+  CTableFrame* table = Place(2, 3);
+  table->SetCurCell(table->GetCell(0, 1));
+  // 45 wide: 33 narrower passes the command's own limit of 12 but leaves a cell below its minimum of 13.
+  ASSERT_NE(table->SetColsWidth(&view, 1, 1, 45), 0);
+  undo().ClearUndoList();
+  const std::string before = doc.SaveToBytes();
+  table->DecColWidth(&view);
+  EXPECT_EQ(table->GetColWidth(1), 45);
+  EXPECT_FALSE(undo().CanUndo());
+  EXPECT_EQ(doc.SaveToBytes(), before);
+}
+
+TEST_F(UndoTable, WidthsOfColumnsAndRowsPastTheTableChangeNothing) {
+  CTableFrame* table = Place(2, 3);
+  const std::string before = doc.SaveToBytes();
+  const CRect rect = table->GetRect();
+  EXPECT_EQ(table->SetColsWidth(&view, 3, 5, 400), 0);
+  EXPECT_EQ(table->SetColsWidth(&view, -2, -1, 400), 0);
+  EXPECT_EQ(table->SetRowsHeight(&view, 2, 4, 300), 0);
+  EXPECT_EQ(table->GetRect(), rect);
+  EXPECT_EQ(doc.SaveToBytes(), before);
+  // The last column itself is still sized.
+  const int last = table->GetColWidth(2);
+  EXPECT_EQ(table->SetColsWidth(&view, 2, 2, last + 100), 100);
+  EXPECT_EQ(table->GetRect().Width(), rect.Width() + 100);
+  table->RebuildGrid();
+  EXPECT_EQ(table->GetColWidth(2), last + 100);
+}
+
 TEST_F(UndoTable, NothingIsRecordedWhenTheSelectedObjectIsNoTable) {
   CTableFrame* table = Place(2, 2);
   view.SelectObj(nullptr, false);

@@ -835,7 +835,9 @@ void CTableView::OnSortDialog() {
     if (key[0] > 0) keys.push_back(SortKey{key[0] - 1, key[1] != 0, numeric, ignoreCase});
   }
   if (keys.empty()) return;
-  // The formulas are emptied first (they would refer to moved cells); one undo step brings them back.
+  // The formulas are emptied first (they would refer to moved cells); the emptying and every sort by each key
+  // are undone in one step.
+  CUndoStepScope step(UndoManager());
   CTableFrame::RecordCells(this, table->GetAllCells());
   for (CTableCell* cell : table->GetAllCells()) cell->SetFormula({});
   const bool rows = dialog.m_byRows != 0;

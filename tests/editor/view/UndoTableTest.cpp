@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/UndoTable.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 
 namespace pellon {
 namespace {
@@ -105,6 +107,39 @@ TEST_F(UndoTable, WidthsOfColumnsAndRowsPastTheTableChangeNothing) {
   EXPECT_EQ(table->GetRect().Width(), rect.Width() + 100);
   table->RebuildGrid();
   EXPECT_EQ(table->GetColWidth(2), last + 100);
+}
+
+TEST_F(UndoTable, ASortByTwoKeysWithFormulasIsUndoneAndRedoneInOneStep) {
+  CTableFrame* table = Place(5, 3);
+  const char* values[5][2] = {{"3", "b"}, {"1", "z"}, {"2", "a"}, {"1", "c"}, {"2", "y"}};
+  for (int r = 0; r < 5; ++r) {
+    Type(table->GetCell(r, 0), values[r][0]);
+    Type(table->GetCell(r, 1), values[r][1]);
+    table->GetCell(r, 2)->SetFormula("=A" + std::to_string(r + 1) + "*2");
+    table->GetCell(r, 2)->ComputeFormula(&view, false);
+  }
+  table->SetCurCell(table->GetCell(0, 0));
+  undo().ClearUndoList();
+  const std::string before = doc.SaveToBytes();
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CSortDlg>(CFormDialog::kOk, [](CSortDlg& d) {
+    d.m_byRows = 1;
+    d.m_hasTitleRow = 0;
+    d.m_key1 = 1;  // column A, then column B
+    d.m_key2 = 2;
+    d.m_numeric = 0;
+  });
+  view.OnSortDialog();
+  ASSERT_EQ(dialogs.Pending(), 0u);
+  const char* sorted[5] = {"1", "1", "2", "2", "3"};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(table->GetCell(r, 0)->GetText(), sorted[r]) << r;
+  EXPECT_EQ(table->GetCell(0, 1)->GetText(), "c");
+  EXPECT_EQ(undo().GetUndoCount(), 1);
+  const std::string after = doc.SaveToBytes();
+  ExpectRoundTrips(before, after);
+  undo().Undo();
+  EXPECT_EQ(table->GetCell(4, 2)->m_record.Formula, "=A5*2");
+  EXPECT_FALSE(undo().CanUndo());
 }
 
 TEST_F(UndoTable, NothingIsRecordedWhenTheSelectedObjectIsNoTable) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "StorageFixture.h"
 #include "platform/win/Folders.h"

@@ -138,6 +138,7 @@ void CTableFrame::Serialize(platform::Archive& ar) {
   std::erase(m_rows, nullptr);
   for (CTableRC* band : m_rows) {
     band->SetParent(this);
+    band->HandCellsToTable();
     for (CTableCell* cell : band->Cells()) cell->SetParent(this);
   }
   std::int32_t color = 0;

@@ -11,7 +11,10 @@ PLATFORM_IMPLEMENT_SERIAL(CTableRC, CBasicObj, 2000)
 
 CTableRC::CTableRC(CTableView* /*view*/, const CRect& rect, CBasicObj* parent) : CBasicObj(rect, parent) {}
 
-CTableRC::~CTableRC() { m_cells.clear(); }
+CTableRC::~CTableRC() {
+  if (m_ownsReadCells) DeleteAllCells();
+  m_cells.clear();
+}
 
 void CTableRC::Serialize(platform::Archive& ar) {
   // Only the cells are stored; the band's own rectangle follows from them.
@@ -30,6 +33,7 @@ void CTableRC::Serialize(platform::Archive& ar) {
     throw;
   }
   std::erase(m_cells, nullptr);
+  m_ownsReadCells = true;
   for (CTableCell* cell : m_cells) cell->SetParent(m_parent);
 }
 

@@ -128,7 +128,8 @@ TEST_F(TextFields, ExportedFieldValues) {
 TEST_F(TextFields, ObjectsInTheTextFlow) {
   auto obj = Make("甲乙");
   platform::ScriptedMessageResponder responder;
-  EXPECT_EQ(obj->InsertFollowObj(&view, new CBasicObj(CRect(0, 0, 100, 1000), nullptr), 0, 0, 2), 0);
+  CBasicObj tall(CRect(0, 0, 100, 1000), nullptr);  // refused: it stays the caller's
+  EXPECT_EQ(obj->InsertFollowObj(&view, &tall, 0, 0, 2), 0);
   ASSERT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(responder.Last().text, QStringLiteral("对象高度过高，随文失败！"));
   auto* object = new CBasicObj(CRect(0, 0, 100, 50), nullptr);

@@ -1,5 +1,6 @@
 // Runs a reader harness over every file of the folders (or files) given: the regression cases of the fuzzed
-// reader. A file that crashes or hangs the reader fails the run; each file is named before it is read.
+// reader (hidden files left out). A file that crashes or hangs the reader fails the run; each file is named
+// before it is read.
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
     std::error_code error;
     if (fs::is_directory(argv[i], error)) {
       for (const auto& entry : fs::directory_iterator(argv[i], error)) {
-        if (entry.is_regular_file()) files.push_back(entry.path().string());
+        // Hidden files (.gitattributes) are the folder's own, not cases.
+        if (entry.is_regular_file() && entry.path().filename().string().front() != '.') {
+          files.push_back(entry.path().string());
+        }
       }
     } else if (fs::is_regular_file(argv[i], error)) {
       files.push_back(argv[i]);

@@ -3,7 +3,15 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test bench run clean
+# The sanitizer build: its own folder, clang where present (it also builds the fuzzers), else g++.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_CC ?= $(shell command -v clang >/dev/null 2>&1 && echo clang || echo gcc)
+SANITIZE_CXX ?= $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || echo g++)
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
+
+.PHONY: all deps configure build test test-sanitize bench run clean
 
 all: build
 
@@ -19,6 +27,13 @@ build: configure
 test: build
 	scripts/run-tests $(BUILD_DIR) $(JOBS)
 
+# Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test under them.
+test-sanitize: deps
+	CC=$(SANITIZE_CC) CXX=$(SANITIZE_CXX) cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	$(SANITIZER_ENV) scripts/run-tests $(SANITIZE_DIR) $(JOBS)
+
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora_benchmarks
 	scripts/with-postgres cmake --build $(BUILD_DIR) --target run_benchmarks
@@ -29,4 +44,4 @@ run: configure
 	$(BUILD_DIR)/main/velmora
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -255,6 +255,17 @@ bool COFrame::OpenDocumentFile(const std::string& path, const std::string& passw
 }
 
 bool COFrame::OpenDocumentBytes(const std::string& bytes) {
+  // What is shown now, to be put back when the new bytes turn out damaged.
+  std::string shown;
+  try {
+    shown = m_document->SaveToBytes();
+  } catch (const std::exception&) {
+    shown.clear();
+  }
+  const std::string shownPath = m_document->GetPathName();
+  const std::string shownPassword = m_document->GetOpenPassword();
+  const int shownModified = m_document->IsModified();
+  const int shownForm = m_document->GetWorkFormIndex(GetCurWorkForm());
   NewFile();
   m_view->SetCurWorkForm(nullptr);
   bool opened = false;
@@ -264,13 +275,33 @@ bool COFrame::OpenDocumentBytes(const std::string& bytes) {
     opened = false;
   }
   if (!opened || m_document->GetWorkFormCount() == 0) {
-    NewFile();
+    RestoreShownDocument(shown, shownPassword, shownPath, shownModified, shownForm);
     return false;
   }
   m_document->SetPathName({});
   CWorkForm* current = m_document->GetCurWorkForm();
   ShowWorkForm(current != nullptr ? current : m_document->GetWorkForm(0));
   return true;
+}
+
+void COFrame::RestoreShownDocument(const std::string& bytes, const std::string& password, const std::string& path,
+                                   int modified, int formIndex) {
+  m_view->UndoManager().ClearUndoList();
+  m_view->UndoManager().ClearRedoList();
+  bool restored = false;
+  try {
+    restored = !bytes.empty() && m_document->LoadFromBytes(bytes, password);
+  } catch (const std::exception&) {
+    restored = false;
+  }
+  if (!restored || m_document->GetWorkFormCount() == 0) {
+    NewFile();
+    return;
+  }
+  m_document->SetPathName(path);
+  m_document->SetModified(modified);
+  CWorkForm* form = formIndex >= 0 ? m_document->GetWorkForm(formIndex) : nullptr;
+  ShowWorkForm(form != nullptr ? form : m_document->GetWorkForm(0));
 }
 
 bool COFrame::SaveFile(const std::string& path) {

@@ -50,8 +50,11 @@ class COFrame : public QAbstractScrollArea {
   bool OpenDocumentFile(const std::string& path, const std::string& password);
   // Writes the native file (through a temporary file); on success the path becomes the document's.
   bool SaveFile(const std::string& path);
-  // Reads the native document from memory (the text form's road); failure leaves a new document.
+  // Reads the native document from memory (the text form's road); on failure the document shown before is
+  // shown again, with its contents, path, modified state and current work form (its undo history is dropped).
   bool OpenDocumentBytes(const std::string& bytes);
+  void RestoreShownDocument(const std::string& bytes, const std::string& password, const std::string& path,
+                            int modified, int formIndex);
 
   void SetCurWorkForm(CWorkForm* form);
   // Activates the work form of that name (trimmed, without regard to case); an unknown name shows

@@ -290,16 +290,18 @@ bool CPellonOCX::SetMimeFileString(const std::string& mime) {
   if (frame == nullptr) return false;
   if (mime.empty()) return frame->NewFile();
   std::string native;
+  // A damaged text changes nothing: the document shown before stays.
   if (TextFormToNativeBytes(mime, native) != TextFormStatus::kOk) {
-    frame->NewFile();
     platform::ShowMessageCp936(TextFormUnzipFailedMessage(), platform::QStringToCp936(ModuleMessageTitle()));
     return false;
   }
-  frame->View().UndoManager().ClearUndoList();
-  frame->View().UndoManager().ClearRedoList();
   FireEvent(ocx::kEventBeforeOpenFile);
   const bool opened = frame->OpenDocumentBytes(native);
-  if (opened) FireEvent(ocx::kEventAfterOpenFile);
+  if (opened) {
+    frame->View().UndoManager().ClearUndoList();
+    frame->View().UndoManager().ClearRedoList();
+    FireEvent(ocx::kEventAfterOpenFile);
+  }
   return opened;
 }
 

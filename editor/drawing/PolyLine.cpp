@@ -33,8 +33,10 @@ std::vector<CPoint> ReadPoints(platform::Archive& ar, std::size_t count) {
   return points;
 }
 
-void WritePoints(platform::Archive& ar, const std::vector<CPoint>& points) {
-  for (const CPoint& p : points) ar << static_cast<std::int32_t>(p.x) << static_cast<std::int32_t>(p.y);
+// Writes the first `count` points (all of them by default).
+void WritePoints(platform::Archive& ar, const std::vector<CPoint>& points, size_t count = SIZE_MAX) {
+  count = std::min(count, points.size());
+  for (size_t i = 0; i < count; ++i) ar << static_cast<std::int32_t>(points[i].x) << static_cast<std::int32_t>(points[i].y);
 }
 
 }  // namespace
@@ -52,6 +54,7 @@ void CPointFigure::FreePoints() {
 
 void CPointFigure::AddPoint(CPoint point, CTableView* view) {
   if (!m_points.empty() && m_points.back() == point) return;
+  if (m_points.size() >= MaxPoints()) return;
   if (static_cast<int>(m_points.size()) >= m_capacity) m_capacity += 10;
   m_points.push_back(point);
   if (!RecalcBounds(view) && view != nullptr) Invalidate(view, false);
@@ -76,7 +79,8 @@ bool CPointFigure::RecalcBounds(CTableView* view) {
 
 void CPointFigure::CopyPoints(const CPointFigure& source) {
   FreePoints();
-  m_points = source.m_points;
+  const size_t count = std::min(source.m_points.size(), MaxPoints());
+  m_points.assign(source.m_points.begin(), source.m_points.begin() + static_cast<std::ptrdiff_t>(count));
   m_capacity = source.m_capacity;
   m_line = source.m_line;
 }
@@ -180,9 +184,12 @@ CPolyLine::~CPolyLine() { FreePoints(); }
 void CPolyLine::Serialize(platform::Archive& ar) {
   CFilledObj::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<std::uint16_t>(m_points.size()) << static_cast<std::uint16_t>(std::max<int>(m_capacity, static_cast<int>(m_points.size())))
+    // The record counts points in 16 bits: a line never holds more (AddPoint), and the slots are capped alike.
+    const int count = static_cast<int>(std::min(m_points.size(), MaxPoints()));
+    ar << static_cast<std::uint16_t>(count)
+       << static_cast<std::uint16_t>(std::min<int>(std::max(m_capacity, count), kMaxStoredPoints))
        << static_cast<std::int32_t>(m_kind);
-    WritePoints(ar, m_points);
+    WritePoints(ar, m_points, static_cast<size_t>(count));
     m_line.Serialize(ar);
     SerializeWrap(ar, m_wrapType, m_wrapMargins);
     ar << static_cast<std::int32_t>(m_startType) << static_cast<std::int32_t>(m_endType);

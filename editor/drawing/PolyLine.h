@@ -39,8 +39,11 @@ class CPointFigure : public CFilledObj {
   int GetLineWidth(int) const override { return m_line.width; }
   void AppendContextMenu(CTableView* view, QMenu* menu) override;
 
-  // Appends a point (not when it equals the last one), growing the slots by 10 when full.
+  // Appends a point (not when it equals the last one), growing the slots by 10 when full; a figure that holds
+  // MaxPoints() points takes no more.
   void AddPoint(CPoint point, CTableView* view);
+  // The most points the figure's record can store.
+  virtual size_t MaxPoints() const { return 0x7FFFFFFF; }
   // Drops the last point (the moving vertex of a line under construction); nothing without points.
   void RemoveLastPoint() {
     if (!m_points.empty()) m_points.pop_back();
@@ -76,6 +79,10 @@ class CPolyLine : public CPointFigure {
   CPolyLine() = default;
   CPolyLine(CPellonData* document, const CRect& rect, CBasicObj* parent) : CPointFigure(document, rect, parent) {}
   ~CPolyLine() override;
+
+  // The record counts points in 16 bits.
+  static constexpr int kMaxStoredPoints = 0xFFFF;
+  size_t MaxPoints() const override { return kMaxStoredPoints; }
 
   void Serialize(platform::Archive& ar) override;
   CRect GetBoundRect() const override;

@@ -356,7 +356,6 @@ void CSealDesignDlg::OnFoot2Top(int tenths) {
 
 void CSealDesignDlg::OnDesignPassword(QWidget* parent) {
   CPasswordSetDlg dialog(parent, Ansi("设计密码"));
-  dialog.m_password = m_designPassword;
   if (dialog.DoModal() != CFormDialog::kOk) return;
   m_designPassword = dialog.m_clear != 0 ? std::string() : dialog.m_password;
   if (m_seal != nullptr) m_seal->SetDesignPassword(m_designPassword);
@@ -364,7 +363,6 @@ void CSealDesignDlg::OnDesignPassword(QWidget* parent) {
 
 void CSealDesignDlg::OnUsePassword(QWidget* parent) {
   CPasswordSetDlg dialog(parent, Ansi("使用密码"));
-  dialog.m_password = m_usePassword;
   if (dialog.DoModal() != CFormDialog::kOk) return;
   m_usePassword = dialog.m_clear != 0 ? std::string() : dialog.m_password;
   if (m_seal != nullptr) m_seal->SetAuxText(m_usePassword);

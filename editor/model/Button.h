@@ -99,8 +99,9 @@ class TButton : public CTextObj {
 // Runs one action of the macro language ("Name(arguments)"); with checkOnly nothing is done. Always true.
 bool RunButtonAction(CTableView* view, std::string text, bool checkOnly);
 
-// Opens a web address, mail link, document or program through the desktop. Greater than 32 means success, as
-// callers of the shell expect.
+// Opens a link of document content (code page 936) through the desktop: web pages at once, mail, local files and
+// other addresses only as the "Security" settings allow and after the user agreed. Greater than 32 means success,
+// as callers of the shell expect.
 int OpenUrl(const std::string& target);
 
 }  // namespace pellon

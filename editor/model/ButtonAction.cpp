@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QUrl>
@@ -11,6 +12,7 @@
 #include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/model/Button.h"
 #include "editor/model/ButtonHost.h"
+#include "editor/model/ContentSecurity.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/FileHelpers.h"
 #include "editor/model/NumberText.h"
@@ -33,20 +35,18 @@ constexpr unsigned kBeepExclamation = 0x30;
 constexpr int kShellSuccess = 33;
 constexpr int kShellFileNotFound = 2;
 
+// The target is an address or an absolute file path that the content guard has already let through.
 bool DesktopOpen(const std::string& target) {
   const QString text = QString::fromStdString(target);
-  const QUrl url = text.contains(QStringLiteral("://")) || text.startsWith(QStringLiteral("mailto:"))
-                       ? QUrl(text)
-                       : QUrl::fromUserInput(text, QString(), QUrl::AssumeLocalFile);
+  const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
   return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-// The command line is split into the program and its arguments and started directly: no shell ever sees it.
-bool DesktopRun(const std::string& commandLine) {
-  QStringList parts = QProcess::splitCommand(QString::fromStdString(commandLine));
-  if (parts.isEmpty()) return false;
-  const QString program = parts.takeFirst();
-  return QProcess::startDetached(program, parts);
+// Started directly with its argument list: no shell ever sees it.
+bool DesktopRun(const std::string& program, const std::vector<std::string>& arguments) {
+  QStringList list;
+  for (const std::string& argument : arguments) list.push_back(QString::fromStdString(argument));
+  return QProcess::startDetached(QString::fromStdString(program), list);
 }
 
 void DesktopBeep(unsigned) { QApplication::beep(); }
@@ -115,7 +115,40 @@ void OpenFileAction(CTableView* view, const std::string& argument) {
     }
     return;
   }
-  OpenTargetUtf8(path);
+  const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+  if (ConfirmContentAction(ContentAction::kOpenLocal, absolute)) OpenTargetUtf8(absolute);
+}
+
+// Web pages open at once; mail, local files and other addresses only when the settings allow and the user agrees.
+enum class LinkResult { kOpened, kFailed, kRefused };
+LinkResult OpenLinkUtf8(const std::string& utf8) {
+  const LinkTarget link = ClassifyLinkTarget(utf8);
+  switch (link.kind) {
+    case LinkTarget::kWeb: break;
+    case LinkTarget::kMail:
+      if (!ConfirmContentAction(ContentAction::kSendMail, link.address)) return LinkResult::kRefused;
+      break;
+    case LinkTarget::kLocal:
+    case LinkTarget::kOther:
+      if (!ConfirmContentAction(ContentAction::kOpenLocal, link.address)) return LinkResult::kRefused;
+      break;
+    case LinkTarget::kRefused: return LinkResult::kFailed;
+  }
+  return OpenTargetUtf8(link.address) ? LinkResult::kOpened : LinkResult::kFailed;
+}
+
+void RunProgramAction(const std::string& argument) {
+  ProgramCall call;
+  const std::string utf8 = platform::Cp936ToUtf8(argument);
+  if (!SplitProgramCall(utf8, call)) {
+    ShowEditorMessage(IDS_CANNOT_RUN_PROGRAM, argument);
+    return;
+  }
+  if (!ConfirmContentAction(ContentAction::kRunProgram, DescribeProgramCall(call))) return;
+  const ButtonShell& shell = CurrentButtonShell();
+  if (!(shell.runProgram ? shell.runProgram(call.program, call.arguments) : DesktopRun(call.program, call.arguments))) {
+    ShowEditorMessage(IDS_CANNOT_RUN_PROGRAM, argument);
+  }
 }
 
 void FindInTableAction(CTableView* view) {
@@ -155,7 +188,7 @@ void GotoPageAction(CTableView* view, const std::string& argument) {
 }
 
 void OpenLinkAction(const std::string& target) {
-  if (OpenUrl(target) <= 32) Beep(kBeepExclamation);
+  if (OpenLinkUtf8(platform::Cp936ToUtf8(target)) == LinkResult::kFailed) Beep(kBeepExclamation);
 }
 
 }  // namespace
@@ -173,7 +206,7 @@ ButtonShell SetButtonShell(ButtonShell shell) {
 }
 
 int OpenUrl(const std::string& target) {
-  return OpenTargetUtf8(platform::Cp936ToUtf8(target)) ? kShellSuccess : kShellFileNotFound;
+  return OpenLinkUtf8(platform::Cp936ToUtf8(target)) == LinkResult::kOpened ? kShellSuccess : kShellFileNotFound;
 }
 
 bool RunButtonAction(CTableView* view, std::string text, bool checkOnly) {
@@ -198,13 +231,7 @@ bool RunButtonAction(CTableView* view, std::string text, bool checkOnly) {
   } else if (name == "SAVE" || name == "SAVEAS") {
     if (one) post(Target::kFrame, name == "SAVE" ? kCmdFileSave : kCmdFileSaveAs);
   } else if (name == "WINEXEC") {
-    if (one) {
-      const ButtonShell& shell = CurrentButtonShell();
-      const std::string utf8 = platform::Cp936ToUtf8(argument);
-      if (!(shell.runProgram ? shell.runProgram(utf8) : DesktopRun(utf8))) {
-        ShowEditorMessage(IDS_CANNOT_RUN_PROGRAM, argument);
-      }
-    }
+    if (one) RunProgramAction(argument);
   } else if (name == "EMAIL") {
     if (one) OpenLinkAction("mailto:" + argument);
   } else if (name == "PRINT") {
@@ -230,7 +257,9 @@ bool RunButtonAction(CTableView* view, std::string text, bool checkOnly) {
   } else if (name == "REPLACE") {
     post(Target::kView, kCmdEditReplace);
   } else if (name == "EXIT") {
-    post(Target::kTopWindow, kCmdAppExit);
+    if (ConfirmContentAction(ContentAction::kCloseHost, "关闭宿主程序的主窗口(其它窗口中未保存的工作会丢失)")) {
+      post(Target::kTopWindow, kCmdAppExit);
+    }
   } else if (name == "GOTOPAGE") {
     if (one) GotoPageAction(view, argument);
   }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pellon {
 
@@ -49,10 +50,12 @@ class ButtonActionHost {
 // The host of the control showing the view: the control itself when it implements the interface, else null.
 ButtonActionHost* FindButtonActionHost(CTableView* view);
 
-// Links, programs and beeps. Each function answers whether it succeeded.
+// Links, programs and beeps, called once the content guard (ContentSecurity.h) let the action through. Each
+// function answers whether it succeeded.
 struct ButtonShell {
-  std::function<bool(const std::string& target)> openTarget;   // a web address, mail link or file
-  std::function<bool(const std::string& commandLine)> runProgram;  // started directly, never through a shell
+  std::function<bool(const std::string& target)> openTarget;  // a web address, mail link, other address or file path
+  // The program started directly with its argument list, never through a shell.
+  std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> runProgram;
   std::function<void(unsigned kind)> beep;                        // 0 default sound, 0x30 exclamation
 };
 // The shell in use (the desktop's by default); SetButtonShell replaces it and returns the previous one. An empty

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "editor/model/Ansi.h"
+#include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/model/DateText.h"
+#include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -117,6 +119,11 @@ std::string CEmendInfo::GetTipText() const {
     tip += part;
   }
   return tip;
+}
+
+double RevisionTimeNow(CTableView* view) {
+  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  return control != nullptr ? control->GetRevisionTime() : MakeOleDate(LocalNow());
 }
 
 }  // namespace pellon

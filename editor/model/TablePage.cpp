@@ -16,6 +16,8 @@
 #include "editor/model/ModelClasses.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableRC.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
@@ -51,6 +53,20 @@ bool IsAltKeyDown() {
          (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0;
 }
 
+// Parts that only ever stand inside another object (a table's bands and cells, a paragraph and its runs, a page)
+// are never objects of a page: a stored page that lists one is damaged.
+bool IsPageObject(const CBasicObj* object) {
+  return dynamic_cast<const CTableRC*>(object) == nullptr && dynamic_cast<const CTableCell*>(object) == nullptr &&
+         dynamic_cast<const CTextRow*>(object) == nullptr && dynamic_cast<const CSentence*>(object) == nullptr &&
+         dynamic_cast<const CTablePage*>(object) == nullptr;
+}
+
+// Deletes an object read from a damaged list; a table band read on its own owns the cells it listed.
+void DeleteReadObject(CBasicObj* object) {
+  if (auto* band = dynamic_cast<CTableRC*>(object)) band->DeleteAllCells();
+  delete object;
+}
+
 }  // namespace
 
 CTablePage::CTablePage() = default;
@@ -70,12 +86,14 @@ void CTablePage::ReadObjectList(platform::Archive& ar, std::list<CBasicObj*>& in
   try {
     ar.ReadOwnedObjectArray(objects);
   } catch (...) {
-    for (CBasicObj* object : objects) delete object;
+    for (CBasicObj* object : objects) DeleteReadObject(object);
     throw;
   }
-  for (CBasicObj* object : objects) {
-    if (object != nullptr) into.push_back(object);
+  if (!std::all_of(objects.begin(), objects.end(), IsPageObject)) {
+    for (CBasicObj* object : objects) DeleteReadObject(object);
+    throw platform::ArchiveError(platform::ArchiveError::Cause::WrongClass, "a part of an object listed as a page object");
   }
+  into.insert(into.end(), objects.begin(), objects.end());
 }
 
 void CTablePage::Serialize(platform::Archive& ar) {
@@ -99,9 +117,11 @@ void CTablePage::Serialize(platform::Archive& ar) {
       for (CTextObj* body : bodies) delete body;
       throw;
     }
-    for (CTextObj* body : bodies) {
-      if (body != nullptr) m_bodyObjs.push_back(body);
+    if (!std::all_of(bodies.begin(), bodies.end(), IsPageObject)) {
+      for (CTextObj* body : bodies) delete body;
+      throw platform::ArchiveError(platform::ArchiveError::Cause::WrongClass, "a table cell listed as body text");
     }
+    m_bodyObjs.insert(m_bodyObjs.end(), bodies.begin(), bodies.end());
   };
   if (schema == 2002) {
     readBodies();
@@ -249,14 +269,19 @@ void CTablePage::OffsetAllObjects(int dx, int dy) {
 void CTablePage::LayoutColumns(CPellonData* document) {
   CWorkForm* form = m_workForm;
   if (form == nullptr) return;
-  const int n = std::max(form->m_columnCount, 1);
-  const int g = form->m_columnGap;
-  const int l = form->m_leftMargin, t = form->m_topMargin, r = form->m_rightMargin, b = form->m_bottomMargin;
+  // Settings made through the automation interface are not checked as stored ones are: the sums are made wide
+  // and the column count kept to what a page can hold.
+  const int n = std::clamp(form->m_columnCount, 1, CWorkForm::kMaxPageColumns);
+  const std::int64_t g = form->m_columnGap;
+  const std::int64_t l = form->m_leftMargin, t = form->m_topMargin, r = form->m_rightMargin, b = form->m_bottomMargin;
   const CSize page = form->GetPageSize();
-  const int columnWidth = (page.cx - (n - 1) * g - r - l) / n;
-  int y0 = std::max(t, form->m_headMargin);
+  auto narrow = [](std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, -CWorkForm::kMaxPageExtent * 4, CWorkForm::kMaxPageExtent * 4));
+  };
+  const int columnWidth = narrow((page.cx - (n - 1) * g - r - l) / n);
+  std::int64_t y0 = std::max<std::int64_t>(t, form->m_headMargin);
   if (form->GetPageIndex(this) == 0 && form->m_missiveHeaderHeight >= y0) y0 = form->m_missiveHeaderHeight;
-  const int columnHeight = page.cy - std::max(b, form->m_footMargin) - y0;
+  const int columnHeight = narrow(page.cy - std::max<std::int64_t>(b, form->m_footMargin) - y0);
 
   if (form->GetMaxObjIndex() >= 0) {
     if (const CTextObj* first = form->FindTextObjByIndex(0)) {
@@ -269,8 +294,8 @@ void CTablePage::LayoutColumns(CPellonData* document) {
   }
 
   for (int i = 0; i < n; ++i) {
-    const int x = l + i * (columnWidth + g);
-    const CRect column(x, y0, x + columnWidth, y0 + columnHeight);
+    const int x = narrow(l + i * (columnWidth + g));
+    const CRect column(x, narrow(y0), narrow(std::int64_t{x} + columnWidth), narrow(y0 + columnHeight));
     if (CTextObj* body = GetBodyObj(i)) {
       const CRect old = body->GetRect();
       body->SetRectRaw(column.left, column.top, column.right, column.bottom);

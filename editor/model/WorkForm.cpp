@@ -127,6 +127,23 @@ void CWorkForm::ReadFields(platform::Archive& ar, std::uint32_t schema) {
     readInt(m_pageNumAtFootBottom);
   }
   if (schema >= 2006) readInt(m_missiveHeaderHeight);
+  CheckPageSetup();
+}
+
+// A page size, margin or column count no page can have is damage: refused before any layout computes with it.
+void CWorkForm::CheckPageSetup() const {
+  auto inRange = [](int value, int low, int high) { return value >= low && value <= high; };
+  const bool sound = inRange(m_pageWidth, 1, kMaxPageExtent) && inRange(m_pageHeight, 1, kMaxPageExtent) &&
+                     inRange(m_leftMargin, -kMaxPageExtent, kMaxPageExtent) &&
+                     inRange(m_topMargin, -kMaxPageExtent, kMaxPageExtent) &&
+                     inRange(m_rightMargin, -kMaxPageExtent, kMaxPageExtent) &&
+                     inRange(m_bottomMargin, -kMaxPageExtent, kMaxPageExtent) &&
+                     inRange(m_headMargin, -kMaxPageExtent, kMaxPageExtent) &&
+                     inRange(m_footMargin, -kMaxPageExtent, kMaxPageExtent) &&
+                     inRange(m_columnGap, -kMaxPageExtent, kMaxPageExtent) &&
+                     inRange(m_missiveHeaderHeight, -kMaxPageExtent, kMaxPageExtent) &&
+                     inRange(m_columnCount, 1, std::min(kMaxPageColumns, m_pageWidth));
+  if (!sound) throw platform::ArchiveError(platform::ArchiveError::Cause::BadLength, "page setup out of range");
 }
 
 void CWorkForm::Serialize(platform::Archive& ar) {

@@ -148,6 +148,10 @@ class CWorkForm : public platform::ArchiveObject {
   void SetCurRecord(int record) { m_curRecord = record; }
   static constexpr int kLastRecord = 99999;
 
+  // The largest paper side (10 m) and the most text columns a page is laid out with.
+  static constexpr int kMaxPageExtent = 100000;
+  static constexpr int kMaxPageColumns = 100;
+
   // ---- fields (lengths in 0.1 mm, colours 0x00BBGGRR) ----
   CTableView* m_boundView = nullptr;
   int m_zoomMode = 1;
@@ -191,6 +195,7 @@ class CWorkForm : public platform::ArchiveObject {
 
  private:
   void ReadFields(platform::Archive& ar, std::uint32_t schema);
+  void CheckPageSetup() const;
   void WriteFields(platform::Archive& ar) const;
   void AfterLoading(bool nameObjects);
   // Where the body text object of an index stands, if the remembered place still holds it.

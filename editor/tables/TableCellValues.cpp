@@ -276,9 +276,9 @@ int CTableCell::ComputeFormula(CTableView* view, bool notify) {
     if (path.empty()) return 1;
     if (CImage* picture = CreateImageFromFile(view, path)) {
       SetFillPicture(view, picture);
-      const std::string temp = platform::TempFolder();
+      // A picture made for the formula in the private temporary folder is used up; nothing else is ever deleted.
       std::error_code ignored;
-      if (!temp.empty() && path.find(temp) != std::string::npos) std::filesystem::remove(path, ignored);
+      if (platform::IsInsideTempFolder(path)) std::filesystem::remove(path, ignored);
     }
     return 1;
   }

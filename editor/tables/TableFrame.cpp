@@ -144,6 +144,7 @@ void CTableFrame::Serialize(platform::Archive& ar) {
   CTableRC::NoteGridChanged();
   for (CTableRC* band : m_rows) {
     band->SetParent(this);
+    band->HandCellsToTable();
     for (CTableCell* cell : band->Cells()) cell->SetParent(this);
   }
   std::int32_t color = 0;

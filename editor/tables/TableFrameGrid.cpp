@@ -367,13 +367,19 @@ int CTableFrame::ResizeColAt(CTableView* view, int index, int delta) {
 
 int CTableFrame::SetRowsHeight(CTableView* view, int first, int last, int height) {
   int total = 0;
-  for (int a = first; a <= last; ++a) total += ResizeRowAt(view, a + 1, height - GetRowHeight(a));
+  // Rows outside the table are not there to be sized: the last row is never resized in their place.
+  for (int a = std::max(first, 0); a <= last && a < GetRowCount(); ++a) {
+    total += ResizeRowAt(view, a + 1, height - GetRowHeight(a));
+  }
   return total;
 }
 
 int CTableFrame::SetColsWidth(CTableView* view, int first, int last, int width) {
   int total = 0;
-  for (int a = first; a <= last; ++a) total += ResizeColAt(view, a + 1, width - GetColWidth(a));
+  // Columns outside the table are not there to be sized: the last column is never widened in their place.
+  for (int a = std::max(first, 0); a <= last && a < GetColCount(); ++a) {
+    total += ResizeColAt(view, a + 1, width - GetColWidth(a));
+  }
   return total;
 }
 
@@ -516,8 +522,9 @@ void CTableFrame::IncRowHeight(CTableView* view) {
   if (m_curCell == nullptr || row < 0) return;
   const int height = GetRowHeight(row) + kRowStep;
   if (height > kMaxStepSize) return;
-  if (view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, -kRowStep);
-  SetRowsHeight(view, row, row, height);
+  // Only a change the table made is recorded: a refused one leaves no undo step.
+  const int changed = SetRowsHeight(view, row, row, height);
+  if (changed != 0 && view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, -changed);
   RebuildGrid();
   Repaint(view);
 }
@@ -527,9 +534,9 @@ void CTableFrame::DecRowHeight(CTableView* view) {
   if (m_curCell == nullptr || row < 0) return;
   const int height = GetRowHeight(row) - kRowStep;
   if (height < kMinCellHeight) return;
-  if (view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, kRowStep);
   Repaint(view);
-  SetRowsHeight(view, row, row, height);
+  const int changed = SetRowsHeight(view, row, row, height);
+  if (changed != 0 && view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, -changed);
   RebuildGrid();
 }
 
@@ -538,8 +545,8 @@ void CTableFrame::IncColWidth(CTableView* view) {
   if (m_curCell == nullptr || column < 0) return;
   const int width = GetColWidth(column) + kColStep;
   if (width > kMaxStepSize) return;
-  if (view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -kColStep);
-  SetColsWidth(view, column, column, width);
+  const int changed = SetColsWidth(view, column, column, width);
+  if (changed != 0 && view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -changed);
   RebuildGrid();
   Repaint(view);
 }
@@ -549,9 +556,9 @@ void CTableFrame::DecColWidth(CTableView* view) {
   if (m_curCell == nullptr || column < 0) return;
   const int width = GetColWidth(column) - kColStep;
   if (width < kMinCellHeight) return;
-  if (view != nullptr) view->UndoManager().AddColWidthUndo(2, column, kColStep);
   Repaint(view);
-  SetColsWidth(view, column, column, width);
+  const int changed = SetColsWidth(view, column, column, width);
+  if (changed != 0 && view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -changed);
   RebuildGrid();
 }
 
@@ -560,8 +567,8 @@ void CTableFrame::WidenCellColumn(CTableView* view, CTableCell* cell, bool skip,
   int row = -1, column = -1;
   GetCellRowCol(cell, row, column, false);
   if (column < 0) return;
-  if (view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -delta);
-  ResizeColAt(view, column + 1, delta);
+  const int changed = ResizeColAt(view, column + 1, delta);
+  if (changed != 0 && view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -changed);
   RebuildGrid();
   Repaint(view);
 }

@@ -19,6 +19,7 @@ void CTableRC::NoteGridChanged() { ++g_gridGeneration; }
 CTableRC::CTableRC(CTableView* /*view*/, const CRect& rect, CBasicObj* parent) : CBasicObj(rect, parent) {}
 
 CTableRC::~CTableRC() {
+  if (m_ownsReadCells) DeleteAllCells();
   m_cells.clear();
   NoteGridChanged();
 }
@@ -42,6 +43,7 @@ void CTableRC::Serialize(platform::Archive& ar) {
   }
   std::erase(m_cells, nullptr);
   NoteGridChanged();
+  m_ownsReadCells = true;
   for (CTableCell* cell : m_cells) cell->SetParent(m_parent);
 }
 

@@ -46,6 +46,9 @@ class CTableRC : public CBasicObj {
   void RemoveCellsAt(int index, int count);
   void RemoveAllCells(bool deleteCells);
   void DeleteAllCells();
+  // A band just read from an archive owns the cells it listed until a table takes them over; one that is never
+  // taken over (a damaged file listing a band elsewhere) deletes them with itself.
+  void HandCellsToTable() { m_ownsReadCells = false; }
   void OffsetCells(int dx, int dy);
   void RecalcRect();
 
@@ -65,6 +68,7 @@ class CTableRC : public CBasicObj {
   void ReadTableRowXml(CTableView* view, CXmlDoc* xml, CTableFrame* table);
 
  private:
+  bool m_ownsReadCells = false;
   std::vector<CTableCell*> m_cells;  // not owned
 };
 

@@ -134,7 +134,7 @@ void CTextObj::PasteText(CTableView* view, int) {
     CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
     if (document != nullptr && document->GetDocInfo()->m_emendState != 0 && IsBodyText()) {
       const std::string user = document->GetUserName();
-      const double now = MakeOleDate(LocalNow());
+      const double now = RevisionTimeNow(view);
       for (CTextRow* row : fragment) {
         for (CSentence* run : row->Runs()) run->AddEmend(user, CEmend::kInserted, now);
       }

@@ -37,7 +37,7 @@ void MarkRowsInserted(CTableView* view, TextRowArray& rows) {
   CPellonData* document = DocumentOf(view);
   if (document == nullptr) return;
   const std::string user = document->GetUserName();
-  const double now = MakeOleDate(LocalNow());
+  const double now = RevisionTimeNow(view);
   for (CTextRow* row : rows) {
     for (CSentence* run : row->Runs()) run->AddEmend(user, CEmend::kInserted, now);
   }
@@ -482,7 +482,7 @@ void CTextObj::InsertText(CTableView* view, const std::string& text, int repeat,
   if (!TracksRevisions(view)) {
     m_typingAttrib.EmendInfo.reset();
   } else if (IsBodyText()) {
-    m_typingAttrib.AddEmend(DocumentOf(view)->GetUserName(), CEmend::kInserted, MakeOleDate(LocalNow()));
+    m_typingAttrib.AddEmend(DocumentOf(view)->GetUserName(), CEmend::kInserted, RevisionTimeNow(view));
   }
   caretRow = GetCaretRow();
   if (caretRow == nullptr) return;

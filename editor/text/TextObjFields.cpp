@@ -28,6 +28,58 @@ constexpr char kFieldSection[] = "FieldDate";
 
 bool SameName(const std::string& a, const std::string& b) { return platform::EqualsNoCase(a, b); }
 
+// A profile line ends at a line break, so a value of several paragraphs is kept with its breaks and backslashes
+// written as "\r", "\n" and "\\"; reading turns exactly these back (any other backslash stays as it is). The
+// second byte of a double-byte character is never taken for a backslash.
+bool IsLeadByte(const std::string& text, size_t i) {
+  return static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size();
+}
+
+std::string EscapeProfileValue(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsLeadByte(text, i)) {
+      escaped += text.substr(i, 2);
+      ++i;
+    } else if (c == '\\') escaped += "\\\\";
+    else if (c == '\r') escaped += "\\r";
+    else if (c == '\n') escaped += "\\n";
+    else escaped += c;
+  }
+  return escaped;
+}
+
+std::string UnescapeProfileValue(const std::string& text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (IsLeadByte(text, i)) {
+      plain += text.substr(i, 2);
+      ++i;
+    } else if (text[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
+      plain += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      plain += text[i];
+    }
+  }
+  return plain;
+}
+
+// The first `limit` bytes of a code page 936 text, never half a double-byte character.
+std::string FirstBytes(const std::string& text, size_t limit) {
+  size_t bytes = 0;
+  while (bytes < text.size()) {
+    const size_t width = static_cast<unsigned char>(text[bytes]) >= 0x80 && bytes + 1 < text.size() ? 2 : 1;
+    if (bytes + width > limit) break;
+    bytes += width;
+  }
+  return text.substr(0, bytes);
+}
+
 bool StartsWithMenu(const std::string& macro) {
   return macro.size() >= 4 && platform::EqualsNoCase(macro.substr(0, 4), "MENU");
 }
@@ -113,7 +165,7 @@ void CTextObj::SaveFieldToProfile(const std::string& ignored) {
     });
     return;
   }
-  platform::WritePrivateProfileString(kFieldSection, m_attrib.FieldName, GetPlainText(), kControlIni);
+  platform::WritePrivateProfileString(kFieldSection, m_attrib.FieldName, EscapeProfileValue(GetPlainText()), kControlIni);
 }
 
 void CTextObj::LoadFieldFromProfile(CTableView* view) {
@@ -124,7 +176,8 @@ void CTextObj::LoadFieldFromProfile(CTableView* view) {
     });
     return;
   }
-  SetWholeText(view, platform::GetPrivateProfileString(kFieldSection, m_attrib.FieldName, "", kControlIni, 256));
+  const std::string stored = platform::GetPrivateProfileString(kFieldSection, m_attrib.FieldName, "", kControlIni);
+  SetWholeText(view, FirstBytes(UnescapeProfileValue(stored), 256));
 }
 
 void CTextObj::SetFieldValue(CTableView* view, const std::string& name, const std::string& value) {

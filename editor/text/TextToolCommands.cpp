@@ -2,6 +2,7 @@
 // and paste, the text of the body, find and replace, insertions, and walking, accepting and rejecting revisions.
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/model/Ansi.h"
@@ -524,9 +525,12 @@ bool CTextTool::ReplaceNext(CTableView* view, const std::string& find, const std
   }
   attrib.FollowObj = nullptr;
   const BodyPos anchor = m_anchor;
-  DeleteTextRange(view, m_anchor, m_selEnd, nullptr);
+  TextRowArray removed;
+  DeleteTextRange(view, m_anchor, m_selEnd, &removed);
   InsertTextAt(view, anchor, cells, attrib);
   if (CTextObj* body = FindBodyObj(view, anchor.obj)) body->Relayout(view, anchor.pos.row, false);
+  // One undo record puts the found text back in place of the replacement.
+  RecordTextEdit(view, s, s + static_cast<int>(cells.size()), s, removed);
   SetCaretOffset(view, s + static_cast<int>(cells.size()));
   OffsetToSelEnd(view, s + static_cast<int>(cells.size()));
   if (FindNext(view, find, matchCase)) return true;
@@ -538,6 +542,9 @@ void CTextTool::ReplaceAll(CTableView* view, const std::string& find, const std:
                            bool showDone) {
   CancelSelection(view, true);
   MoveCaretToHead(view);
+  // Every replacement is undone in one step.
+  std::optional<CUndoStepScope> step;
+  if (view != nullptr) step.emplace(view->UndoManager());
   // Each ReplaceNext replaces the occurrence the one before selected. A next occurrence found before the text
   // already replaced means the search wrapped around into replaced text: the loop ends there.
   while (true) {

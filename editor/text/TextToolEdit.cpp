@@ -91,7 +91,7 @@ void CTextTool::RecordTextEdit(CTableView* view, int start, int end, int caret, 
 
 bool CTextTool::MarkRowDeleted(CTableView* view, CTextRow* row) {
   const std::string user = UserOf(view);
-  const double now = MakeOleDate(LocalNow());
+  const double now = RevisionTimeNow(view);
   for (int s = row->GetSentenceCount() - 1; s >= 0; --s) {
     CSentence* run = row->GetSentence(s);
     std::string plain = run->Text();
@@ -112,7 +112,7 @@ bool CTextTool::MarkRowDeleted(CTableView* view, CTextRow* row) {
 
 bool CTextTool::MarkRowInserted(CTableView* view, CTextRow* row) {
   const std::string user = UserOf(view);
-  const double now = MakeOleDate(LocalNow());
+  const double now = RevisionTimeNow(view);
   for (int s = row->GetSentenceCount() - 1; s >= 0; --s) {
     CSentence* run = row->GetSentence(s);
     if (IsDeleted(run)) {

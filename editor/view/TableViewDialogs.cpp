@@ -121,7 +121,6 @@ bool CTableView::OnWorkFormPassword() {
   if (m_curWorkForm == nullptr || m_document == nullptr || m_document->GetWorkFormIndex(m_curWorkForm) == 0)
     return false;
   CPasswordSetDlg dialog(nullptr, platform::QStringToCp936(QStringLiteral("工作表密码")));
-  dialog.m_password = m_curWorkForm->m_password;
   if (dialog.DoModal() != CFormDialog::kOk) return false;
   m_curWorkForm->m_password = dialog.m_clear != 0 ? std::string() : dialog.m_password;
   m_document->SetModified(1);
@@ -132,7 +131,6 @@ bool CTableView::OnSealPassword() {
   CBasicObj* first = GetFirstSelObj();
   if (first == nullptr) return false;
   CPasswordSetDlg dialog(nullptr, platform::QStringToCp936(QStringLiteral("印章密码")));
-  dialog.m_password = first->GetAuxText();
   if (dialog.DoModal() != CFormDialog::kOk) return false;
   first->SetAuxText(dialog.m_clear != 0 ? std::string() : dialog.m_password);
   if (m_document != nullptr) m_document->SetModified(1);

@@ -353,8 +353,8 @@ bool CTableView::SetSelRowsHeight(int height) {
   int top = 0, left = 0, bottom = 0, right = 0;
   table->GetSelCorners(top, left, bottom, right);
   for (int row = top; row <= bottom; ++row) {
-    UndoManager().AddRowHeightUndo(2, row, table->GetRowHeight(row) - height);
-    table->SetRowsHeight(this, row, row, height);
+    const int changed = table->SetRowsHeight(this, row, row, height);
+    if (changed != 0) UndoManager().AddRowHeightUndo(2, row, -changed);
     table->RebuildGrid();
   }
   InvalidateObj(table, false);
@@ -371,8 +371,8 @@ bool CTableView::SetSelColsWidth(int width) {
   int top = 0, left = 0, bottom = 0, right = 0;
   table->GetSelCorners(top, left, bottom, right);
   for (int column = left; column <= right; ++column) {
-    UndoManager().AddColWidthUndo(2, column, table->GetColWidth(column) - width);
-    table->SetColsWidth(this, column, column, width);
+    const int changed = table->SetColsWidth(this, column, column, width);
+    if (changed != 0) UndoManager().AddColWidthUndo(2, column, -changed);
     table->RebuildGrid();
   }
   InvalidateObj(table, false);
@@ -843,7 +843,9 @@ void CTableView::OnSortDialog() {
     if (key[0] > 0) keys.push_back(SortKey{key[0] - 1, key[1] != 0, numeric, ignoreCase});
   }
   if (keys.empty()) return;
-  // The formulas are emptied first (they would refer to moved cells); one undo step brings them back.
+  // The formulas are emptied first (they would refer to moved cells); the emptying and every sort by each key
+  // are undone in one step.
+  CUndoStepScope step(UndoManager());
   CTableFrame::RecordCells(this, table->GetAllCells());
   for (CTableCell* cell : table->GetAllCells()) cell->SetFormula({});
   const bool rows = dialog.m_byRows != 0;

@@ -105,6 +105,10 @@ void CUndoManager::ClearRedoList() {
 }
 
 void CUndoManager::File(std::unique_ptr<CUndoRecord> record, int mode) {
+  if (m_stepDepth > 0) {
+    m_stepParts.push_back(std::move(record));
+    return;
+  }
   if (mode == 0) {
     AddToRedoList(record.release());
     return;
@@ -124,6 +128,34 @@ void CUndoManager::ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list) {
     ClearUndoList();
     ClearRedoList();
   }
+}
+
+void CUndoManager::BeginStep() { ++m_stepDepth; }
+
+void CUndoManager::EndStep(int mode) {
+  if (m_stepDepth == 0 || --m_stepDepth > 0) return;
+  std::vector<std::unique_ptr<CUndoRecord>> parts;
+  parts.swap(m_stepParts);
+  if (parts.empty()) return;
+  if (parts.size() == 1) {
+    File(std::move(parts.front()), mode);
+    return;
+  }
+  auto step = std::make_unique<CUndoStep>(this);
+  for (auto& part : parts) part->m_inUndoList = mode != 0 ? 1 : 0;
+  step->m_parts = std::move(parts);
+  File(std::move(step), mode);
+}
+
+bool CUndoStep::Apply(CUndoManager* manager) {
+  // The opposite records the parts file make the opposite step.
+  manager->BeginStep();
+  bool applied = true;
+  for (auto it = m_parts.rbegin(); it != m_parts.rend() && applied; ++it) {
+    applied = (*it)->Apply(manager);
+  }
+  manager->EndStep(OppositeMode());
+  return applied;
 }
 
 void CUndoManager::Undo() { ApplyNewest(m_undo); }

@@ -35,7 +35,9 @@ class CUndoRecord {
     kPage, kHeadFoot, kPageSetup, kSenAttrib, kRowAttrib, kGroup, kFollowObj,
     // tables (UndoTable.h)
     kRowHeight, kColWidth, kMergeTables, kMergeCells, kSplitCells, kCellsRect, kCellsLayout, kTableRows,
-    kSplitTable, kCellPair, kCells, kTableStyle
+    kSplitTable, kCellPair, kCells, kTableStyle,
+    // several records undone and redone as one step
+    kStep
   };
   CUndoRecord(Kind kind, CUndoManager* manager);
   virtual ~CUndoRecord() = default;
@@ -106,6 +108,16 @@ class CTypingUndo : public CUndoRecord {
   int m_newStart = 0;
   int m_newEnd = 0;
   int m_oldStart = 0;
+};
+
+// Records made by one command, undone (and redone) together, the newest first.
+class CUndoStep : public CUndoRecord {
+ public:
+  explicit CUndoStep(CUndoManager* manager) : CUndoRecord(Kind::kStep, manager) {}
+  bool PrepareView() override { return true; }
+  bool Apply(CUndoManager* manager) override;
+  int GetModified() const override { return m_parts.empty() ? m_modified : m_parts.front()->GetModified(); }
+  std::vector<std::unique_ptr<CUndoRecord>> m_parts;  // in the order they were made
 };
 
 using CUndoTextObj = CTextObjUndo;
@@ -221,6 +233,11 @@ class CUndoManager {
   bool AddCellsUndo(int mode, const std::vector<CTableCell*>& cells, int notify = 1);
   bool AddTableCellsUndo(int mode, CTableFrame* table);
 
+  // Between BeginStep and the matching EndStep every record filed is collected; EndStep files them as one step
+  // (a single record as itself) by `mode`. Steps nest: only the outermost EndStep files.
+  void BeginStep();
+  void EndStep(int mode = 2);
+
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
   // The newest record of each list; null when the list is empty.
@@ -240,6 +257,20 @@ class CUndoManager {
   int m_depth = kDefaultDepth;
   std::deque<std::unique_ptr<CUndoRecord>> m_undo;
   std::deque<std::unique_ptr<CUndoRecord>> m_redo;
+  int m_stepDepth = 0;
+  std::vector<std::unique_ptr<CUndoRecord>> m_stepParts;
+};
+
+// Makes every record filed during its life one undo step.
+class CUndoStepScope {
+ public:
+  explicit CUndoStepScope(CUndoManager& manager) : m_manager(manager) { m_manager.BeginStep(); }
+  ~CUndoStepScope() { m_manager.EndStep(2); }
+  CUndoStepScope(const CUndoStepScope&) = delete;
+  CUndoStepScope& operator=(const CUndoStepScope&) = delete;
+
+ private:
+  CUndoManager& m_manager;
 };
 
 }  // namespace pellon

@@ -198,13 +198,16 @@ class Archive {
     items.reserve(items.size() + count);
     for (std::size_t i = 0; i < count; ++i) items.push_back(ReadObject<T>());
   }
-  // Appends the stored elements, each null or a new object that the caller owns (delete them). Elements read
+  // Appends the stored elements that are new objects, which the caller owns (delete them); null elements are
+  // left out, so `items` never holds a null, not even when an error stops the reading half-way. Elements read
   // before an error stay in `items`.
   template <class T>
   void ReadOwnedObjectArray(std::vector<T*>& items) {
     const std::size_t count = ReadCount(kMinReferenceSize);
     items.reserve(items.size() + count);
-    for (std::size_t i = 0; i < count; ++i) items.push_back(ReadOwnedObject<T>().release());
+    for (std::size_t i = 0; i < count; ++i) {
+      if (std::unique_ptr<T> item = ReadOwnedObject<T>()) items.push_back(item.release());
+    }
   }
   template <class T>
   void ReadOwnedObjectArray(std::vector<std::unique_ptr<T>>& items) {

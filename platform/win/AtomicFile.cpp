@@ -1,8 +1,11 @@
 #include "platform/win/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +37,46 @@ void SyncFolder(const std::string& folder) {
   ::fsync(fd);
   ::close(fd);
 }
+
+// The longest part of the target's name a temporary's name repeats (names are limited to 255 bytes).
+constexpr size_t kMaxNamePart = 180;
+
+// This host's name as it stands in temporary names: letters, digits, '-' and '_' only.
+std::string HostTag() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return "host";
+  std::string tag;
+  for (const char* c = name; *c != '\0' && tag.size() < 32; ++c) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    if (std::isalnum(u) || u == '-' || u == '_') tag += *c;
+  }
+  return tag.empty() ? "host" : tag;
+}
+
+// ".<name>.~" : what every temporary of the target begins with.
+std::string TemporaryStem(std::string_view baseName) {
+  return "." + std::string(baseName.substr(0, kMaxNamePart)) + ".~";
+}
+
+// The process that made a temporary of this host, from its name's tail "~<host>.<pid>.XXXXXX"; 0 when the name
+// is not one of ours or names another host.
+pid_t OwnerOfTemporary(std::string_view name, const std::string& host) {
+  const size_t tilde = name.rfind(".~");
+  if (name.empty() || name[0] != '.' || tilde == std::string_view::npos || tilde == 0) return 0;
+  std::string_view tail = name.substr(tilde + 2);  // <host>.<pid>.XXXXXX
+  if (tail.size() < host.size() + 9 || tail.substr(0, host.size()) != host || tail[host.size()] != '.') return 0;
+  tail.remove_prefix(host.size() + 1);
+  const size_t dot = tail.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot > 9 || tail.size() - dot - 1 != 6) return 0;
+  pid_t pid = 0;
+  for (char c : tail.substr(0, dot)) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
@@ -69,7 +112,9 @@ bool AtomicFile::Open() {
     }
     mode = targetInfo.st_mode & 07777;
   }
-  std::string pattern = FolderOf(target_) + "/." + BaseNameOf(target_) + ".XXXXXX";
+  RemoveStaleSaveTemporaries(FolderOf(target_), BaseNameOf(target_));
+  std::string pattern = FolderOf(target_) + "/" + TemporaryStem(BaseNameOf(target_)) + HostTag() + "." +
+                        std::to_string(::getpid()) + ".XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     Fail("cannot create a temporary file beside " + target_, errno);
@@ -128,6 +173,24 @@ void AtomicFile::Discard() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+}
+
+void RemoveStaleSaveTemporaries(const std::string& folder, std::string_view baseName) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const std::string host = HostTag();
+  const std::string stem = baseName.empty() ? std::string() : TemporaryStem(baseName);
+  const pid_t self = ::getpid();
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view name = entry->d_name;
+    if (!stem.empty() && name.substr(0, stem.size()) != stem) continue;
+    const pid_t owner = OwnerOfTemporary(name, host);
+    if (owner <= 0 || owner == self || !ProcessIsGone(owner)) continue;
+    const std::string path = folder + "/" + std::string(name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(directory);
 }
 
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

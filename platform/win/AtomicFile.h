@@ -55,6 +55,12 @@ class AtomicFile {
   bool failed_ = false;
 };
 
+// The temporary file of a save is named ".<name>.~<host>.<process id>.XXXXXX" beside the target, so that a
+// save killed before its rename can be told apart and cleaned up: removes, in `folder`, the temporaries of this
+// host whose process is gone (for the target `baseName` only, or for every target when it is empty). Open() does
+// it for its own target; the config and data folders are swept when a process first uses them.
+void RemoveStaleSaveTemporaries(const std::string& folder, std::string_view baseName = {});
+
 // Writes `bytes` as the whole new contents of `path` through AtomicFile. On failure returns false, fills
 // *error (when given) and leaves the old file untouched.
 bool SaveFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);

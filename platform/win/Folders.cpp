@@ -1,5 +1,8 @@
 #include "platform/win/Folders.h"
 
+#include "platform/win/AtomicFile.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -139,12 +143,32 @@ bool EnsureFolder(const std::string& path, std::string* error) {
   return false;
 }
 
+namespace {
+
+// The first use of a folder in a process clears the temporaries that killed saves left in it.
+const std::string& SweptOnFirstUse(const std::string& folder) {
+  static std::mutex mutex;
+  static std::vector<std::string> swept;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (std::find(swept.begin(), swept.end(), folder) == swept.end()) {
+    swept.push_back(folder);
+    RemoveStaleSaveTemporaries(folder);
+  }
+  return folder;
+}
+
+}  // namespace
+
 std::string ConfigFolder() {
-  return OverridableFolder("VELMORA_CONFIG_DIR", JoinPath(XdgFolder("XDG_CONFIG_HOME", ".config"), "velmora"), true);
+  const std::string folder =
+      OverridableFolder("VELMORA_CONFIG_DIR", JoinPath(XdgFolder("XDG_CONFIG_HOME", ".config"), "velmora"), true);
+  return SweptOnFirstUse(folder);
 }
 
 std::string DataFolder() {
-  return OverridableFolder("VELMORA_DATA_DIR", JoinPath(XdgFolder("XDG_DATA_HOME", ".local/share"), "velmora"), true);
+  const std::string folder =
+      OverridableFolder("VELMORA_DATA_DIR", JoinPath(XdgFolder("XDG_DATA_HOME", ".local/share"), "velmora"), true);
+  return SweptOnFirstUse(folder);
 }
 
 std::string ProgramFolder() {
@@ -220,6 +244,17 @@ std::string MakeTempSubfolder(std::string_view prefix, std::string* error) {
   }
   ::chmod(pattern.c_str(), 0700);
   return pattern;
+}
+
+bool IsInsideTempFolder(std::string_view path) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::canonical(TempFolder(), error);
+  if (error || folder.empty()) return false;
+  const std::filesystem::path file = std::filesystem::canonical(std::filesystem::path(path), error);
+  if (error) return false;
+  const std::filesystem::path parent = file.parent_path();
+  auto inFolder = std::mismatch(folder.begin(), folder.end(), parent.begin(), parent.end());
+  return inFolder.first == folder.end() && file != folder;
 }
 
 }  // namespace platform

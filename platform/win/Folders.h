@@ -25,6 +25,9 @@ std::string ConfigFolder();
 std::string DataFolder();
 std::string ProgramFolder();
 std::string TempFolder();
+// Whether `path` names an existing file inside the temporary folder (at any depth), judged on the canonical paths
+// of both, with links and "." and ".." resolved. Only such files may be deleted on the say of document content.
+bool IsInsideTempFolder(std::string_view path);
 
 // The folder names of the originals' vocabulary.
 inline std::string WindowsFolder() { return ConfigFolder(); }

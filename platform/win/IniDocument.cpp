@@ -79,8 +79,15 @@ void IniDocument::Parse(std::string_view bytes) {
     size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view raw = bytes.substr(start, end - start);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    // Each line keeps its own break, so that a save changes no byte of the lines it does not touch (a CR
+    // standing before the CR LF stays part of the line).
+    std::string lineBreak = end < bytes.size() ? "\n" : "";
+    if (!raw.empty() && raw.back() == '\r' && end < bytes.size()) {
+      raw.remove_suffix(1);
+      lineBreak = "\r\n";
+    }
     lines_.push_back(Classify(std::string(raw)));
+    lines_.back().lineBreak = std::move(lineBreak);
     start = end + 1;
   }
 }
@@ -90,7 +97,7 @@ std::string IniDocument::Serialize() const {
   const std::string lineBreak = NewLine();
   for (size_t i = 0; i < lines_.size(); ++i) {
     bytes += lines_[i].raw;
-    if (i + 1 < lines_.size() || finalBreak_) bytes += lineBreak;
+    if (i + 1 < lines_.size() || finalBreak_) bytes += lines_[i].lineBreak.empty() ? lineBreak : lines_[i].lineBreak;
   }
   return bytes;
 }

@@ -59,6 +59,7 @@ class IniDocument {
   enum class Kind { Other, Section, Entry };
   struct Line {
     std::string raw;  // the bytes of the line without its line break
+    std::string lineBreak;  // the break the line was read with ("\r\n" or "\n"); empty: the file's usual one
     Kind kind = Kind::Other;
     std::string name;   // section name or key
     std::string value;  // an entry's value as read

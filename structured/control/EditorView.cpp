@@ -50,8 +50,10 @@ CEditorView::CEditorView(QWidget* parent)
   editor_->installEventFilter(this);
   editor_->setAttribute(Qt::WA_InputMethodEnabled);
   // The view's bars are the scroll state the input window paints with: both ways in step.
-  for (auto [mine, inner] : {std::pair<QScrollBar*, QScrollBar*>{vBar_, editor_->verticalScrollBar()},
-                             std::pair<QScrollBar*, QScrollBar*>{hBar_, editor_->horizontalScrollBar()}}) {
+  for (const auto& bars : {std::pair<QScrollBar*, QScrollBar*>{vBar_, editor_->verticalScrollBar()},
+                            std::pair<QScrollBar*, QScrollBar*>{hBar_, editor_->horizontalScrollBar()}}) {
+    QScrollBar* mine = bars.first;
+    QScrollBar* inner = bars.second;
     mine->setSingleStep(kLineStep);
     connect(inner, &QScrollBar::rangeChanged, mine, [mine, inner](int low, int high) {
       mine->setRange(low, high);

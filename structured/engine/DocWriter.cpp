@@ -84,6 +84,10 @@ bool CDocWriter::Open(const std::string& path, bool append) {
   Abort();
   path_ = path;
   std::string old;
+  if (capture_ != nullptr) {
+    if (!append) capture_->clear();
+    return true;
+  }
   if (append) platform::ReadFileBytes(path, &old);  // a missing file appends to nothing
   file_ = std::make_unique<platform::AtomicFile>(path);
   if (!file_->Open()) {
@@ -104,11 +108,17 @@ bool CDocWriter::PutString(const char* text) {
 }
 
 int CDocWriter::WriteBytes(const void* bytes, int count) {
-  if (bytes == nullptr || count <= 0 || !file_) return 0;
+  if (bytes == nullptr || count <= 0) return 0;
+  if (capture_ != nullptr) {
+    capture_->append(static_cast<const char*>(bytes), static_cast<size_t>(count));
+    return count;
+  }
+  if (!file_) return 0;
   return file_->Write(std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(count))) ? count : 0;
 }
 
 bool CDocWriter::Close() {
+  if (capture_ != nullptr) return !error_;
   if (!file_) return true;
   bool stored = false;
   if (error_) {
@@ -137,6 +147,14 @@ int CDocWriter::Save(const std::string& path, bool append) {
     Abort();
   }
   return error_ ? -1 : result;
+}
+
+int CDocWriter::SaveToBytes(const std::string& path, bool append, std::string& bytes) {
+  capture_ = &bytes;
+  const int result = Save(path, append);
+  capture_ = nullptr;
+  if (result != 0) bytes.clear();
+  return result;
 }
 
 }  // namespace structured

@@ -81,6 +81,9 @@ class CDocWriter {
   // Open, (CR LF first when appending), WriteContent, then Close or Abort. -1 when the file cannot be opened or
   // a write failed (the old file is then left as it was); else what WriteContent returned.
   int Save(const std::string& path, bool append);
+  // The same, but what would go to the file is kept in `bytes`; appending starts from the bytes as given (not
+  // from the file). No file is touched: the caller stores the bytes, once, after changing them (packing).
+  int SaveToBytes(const std::string& path, bool append, std::string& bytes);
 
   void WriteText(const std::string& text) { WriteText(text.c_str()); }
   void WriteText(std::string_view text);
@@ -105,6 +108,7 @@ class CDocWriter {
   bool error_ = false;
   std::string path_;
   std::unique_ptr<platform::AtomicFile> file_;
+  std::string* capture_ = nullptr;  // SaveToBytes: the file's bytes go here instead
   CEditEngine* engine_;
   CByteBuffer* sink_ = nullptr;
   int type_;

@@ -104,7 +104,10 @@ bool CEditEngine::SaveDocument(const std::string& path, int type, uint16_t value
   if (body == nullptr || (!body->HasHeader() && !body->HasFixHeader())) return false;
   std::error_code error;
   if (backupOnSave && fs::exists(path, error)) {
-    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, error);
+    // The backup is written beside the file through a temporary and a rename: a reader of the .bak finds the
+    // old backup or a whole copy, never a partial one.
+    std::string old;
+    if (ReadFileBytes(path, old)) WriteFileBytes(path + ".bak", old);
   }
   if (type == -1) type = docType;
   if (type == OUTPUT_UTF8_XML || type == OUTPUT_XML_CRLF || type == OUTPUT_XML || type == OUTPUT_CDR) {
@@ -114,20 +117,23 @@ bool CEditEngine::SaveDocument(const std::string& path, int type, uint16_t value
   const int writerType = append ? OUTPUT_PLAIN_TEXT : type;
   std::unique_ptr<CDocWriter> writer = CreateDocWriter(this, writerType);
   if (!writer) return false;
+  // The record is written once, whole: appending starts from the unpacked text of a packed file, and a packed
+  // record is packed before it is stored, never stored plain first.
+  std::string bytes;
   if (append && fs::exists(path, error)) {
-    // Appending goes to the unpacked text of a packed file.
-    std::string bytes;
     if (!ReadFileBytes(path, bytes) || !IsPackedImage(bytes, nullptr)) return false;
-    if (!WriteFileBytes(path, CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize)))) return false;
+    bytes = CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize));
   }
   writer->SetValue(value);
-  if (writer->Save(path, append) != 0) return ReportSaveFailure(path);
   const int packType = append ? OUTPUT_PLAIN_TEXT : type;
-  if (packOnSave && (IsNativeOutput(packType) || packType == OUTPUT_PLAIN_TEXT)) {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes) || !WriteFileBytes(path, PackBytes(bytes, packType))) {
+  const bool pack = packOnSave && (IsNativeOutput(packType) || packType == OUTPUT_PLAIN_TEXT);
+  if (pack || append) {
+    if (writer->SaveToBytes(path, append, bytes) != 0 ||
+        !WriteFileBytes(path, pack ? PackBytes(bytes, packType) : bytes)) {
       return ReportSaveFailure(path);
     }
+  } else if (writer->Save(path, append) != 0) {
+    return ReportSaveFailure(path);
   }
   fileName = path;
   if (CSectionObj* section = body->GetActiveSection(); section != nullptr && section->GetUndoBuffer() != nullptr) {

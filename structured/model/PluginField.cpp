@@ -37,7 +37,8 @@ Policy& GetPolicy() {
 // The exports of a plug-in library.
 using SizeByTemplet = int (*)(float* width, float* height, const char* parameter);
 using GetFloat = float (*)();
-using DrawPluginFunction = int (*)(CDC* dc, int top, int left, int bottom, int right, int screenX, int screenY,
+// A plug-in is C code that knows nothing of the device context's type: it gets the pointer untyped.
+using DrawPluginFunction = int (*)(void* dc, int top, int left, int bottom, int right, int screenX, int screenY,
                                    int printerX, int printerY, const char* parameter, const unsigned char* data,
                                    int length, const char* file, int selected);
 using DoubleClick = int (*)(int charPos, int screenX, int screenY);
@@ -167,7 +168,8 @@ void CPluginField::DrawContent(CDC* dc, int rowTop, int& x, int offset, int, int
   const int right = x + (scaled ? body->ScaleX(width_) : width_);
   const int bottom = top + (scaled ? body->ScaleY(height_) : height_);
   if (auto draw = reinterpret_cast<DrawPluginFunction>(Symbol("DrawPlugin"))) {
-    draw(dc, top, left, bottom, right, scaled ? body->GetScreenX() : 1, scaled ? body->GetScreenY() : 1,
+    void* context = dc;
+    draw(context, top, left, bottom, right, scaled ? body->GetScreenX() : 1, scaled ? body->GetScreenY() : 1,
          scaled ? body->GetPrinterX() : 1, scaled ? body->GetPrinterY() : 1, parameter.c_str(),
          decoded_.empty() ? nullptr : reinterpret_cast<const unsigned char*>(decoded_.data()),
          static_cast<int>(decoded_.size()), fileName.c_str(), HasSelection() ? 1 : 0);

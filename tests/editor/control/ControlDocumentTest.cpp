@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "editor/model/TextForm.h"
 #include "tests/editor/control/ControlHost.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace pellon::test {
 namespace {
@@ -131,6 +133,39 @@ TEST(ControlDocument, ADocumentWithTextTravelsAsMimeText) {
   HostedControl target;
   ASSERT_TRUE(target.CallBool(kSetMimeFileString, {Variant(mime)}));
   EXPECT_EQ(target.CallText(kGetMimeFileString), mime);
+}
+
+TEST(ControlDocument, ADamagedMimeTextLeavesTheShownDocumentAsItWas) {
+  std::string damagedDocument;
+  {
+    QFile file(QString::fromStdString(velmora::test::SourceRoot() + "/tests/fixtures/damaged/null-row-band-in-table.plq"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    damagedDocument = file.readAll().toStdString();
+  }
+  struct Case {
+    const char* what;
+    std::string mime;
+  } cases[] = {
+      {"no base64 text", "@@@ no base64 here @@@"},
+      {"base64 of no zip archive", QByteArray("no zip archive at all").toBase64().toStdString()},
+      {"a text form of a damaged document", NativeBytesToTextForm(damagedDocument)},
+  };
+  for (const Case& c : cases) {
+    HostedControl control;
+    ASSERT_TRUE(control.CallBool(kInsertWorkForm, {Variant(short{1}), Variant("病程")}));
+    control.Call(kInsertTextAtTail, {Variant("主诉：头痛三天")});
+    ASSERT_TRUE(control.CallBool(kSetCurWorkForm, {Variant("病程")}));
+    const std::vector<std::string> names = WorkFormNames(control);
+    const std::string text = control.CallText(kGetDocText);
+    ASSERT_TRUE(control.CallBool(kIsModified));
+    control.ClearEvents();
+    EXPECT_FALSE(control.CallBool(kSetMimeFileString, {Variant(c.mime)})) << c.what;
+    EXPECT_EQ(WorkFormNames(control), names) << c.what;
+    EXPECT_EQ(control.CallText(kGetDocText), text) << c.what;
+    EXPECT_EQ(control.CallText(kGetCurWorkFormName), "病程") << c.what;
+    EXPECT_TRUE(control.CallBool(kIsModified)) << c.what;
+    EXPECT_EQ(control.CountOf(ocx::kEventAfterOpenFile), 0) << c.what;
+  }
 }
 
 TEST(ControlDocument, EmptyMimeTextStartsANewDocument) {

@@ -15,7 +15,13 @@
 #include "editor/drawing/SealDesign.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/ButtonHost.h"
+#include "editor/model/CellText.h"
 #include "editor/model/DateText.h"
+#include "editor/model/Emend.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/text/TextTool.h"
 #include "editor/model/WorkForm.h"
 #include "editor/view/TableView.h"
 #include "editor/model/PellonData.h"
@@ -185,6 +191,42 @@ TEST_F(InProcessControl, RevisionTimesComeFromTheServerWhenAsked) {
 
   Call(473, {Variant(false)});
   EXPECT_NEAR(control->GetRevisionTime(), now, 1.0 / 24);
+}
+
+TEST_F(InProcessControl, TypedAndDeletedRevisionsAreStampedWithTheServerTime) {
+  auto sink = platform::MakeComObject<platform::EventSink>();
+  sink->SetHandler(ocx::kEventWebFunction, [&](const std::vector<Variant>& args) {
+    if (args.at(0).Str() == "GetEmendTime") Call(392, {Variant("2001-02-03 04:05:06")});
+  });
+  platform::EventConnection connection;
+  ASSERT_EQ(connection.Connect(control->Unknown(), ocx::kEventsIid, sink->Unknown()), platform::S_OK);
+  Call(473, {Variant(true)});  // SetEmendTimeFromServer
+  CTableView* view = control->View();
+  ASSERT_NE(view, nullptr);
+  CTextTool* tool = TextToolOf(view);
+  ASSERT_NE(tool, nullptr);
+  view->SetCurTool(tool);
+  auto type = [&](const char* utf8) {
+    std::string cells = Ansi(utf8);
+    ToCharCellText(cells, false);
+    tool->OnChar(view, cells, 1, 0);
+  };
+  type("甲乙丙");
+  Call(304, {Variant(true)});      // SetEmendState
+  tool->OnKeyDown(view, 8, 1, 0);  // Backspace marks 丙 deleted
+  type("丁");                       // inserted
+  const double server = MakeOleDate(DateTimeParts{2001, 2, 3, 4, 5, 6});
+  int stamped = 0;
+  for (const CTextRow* row : control->Document()->GetWorkForm(0)->FindTextObjByIndex(0)->Rows()) {
+    for (const CSentence* run : row->Runs()) {
+      const CEmendInfo* info = run->Attrib().EmendInfo.get();
+      for (const CEmend* emend = info != nullptr ? info->GetLastEmend() : nullptr; emend != nullptr; emend = nullptr) {
+        EXPECT_NEAR(emend->m_date, server, 1.0 / 24 / 60);
+        ++stamped;
+      }
+    }
+  }
+  EXPECT_GE(stamped, 2);  // the inserted text and the deleted character
 }
 
 TEST_F(InProcessControl, AnOpenPasswordIsAskedOnlyWhenNotGiven) {

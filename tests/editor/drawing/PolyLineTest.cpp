@@ -52,6 +52,51 @@ TEST(PolyLine, RecordRoundTripAndOlderSchemas) {
   EXPECT_ANY_THROW(test::LoadObject<CPolyLine>(damaged.Bytes()));
 }
 
+// A polyline whose points a test can set directly, without refitting the bounds at every point.
+class FilledPolyLine : public CPolyLine {
+ public:
+  FilledPolyLine() : CPolyLine(nullptr, CRect(), nullptr) {}
+  void SetPoints(size_t count) {
+    m_points.clear();
+    for (size_t i = 0; i < count; ++i) m_points.emplace_back(static_cast<int>(i), static_cast<int>(i % 7));
+    m_capacity = static_cast<int>(count);
+  }
+  std::vector<CPoint>& RawPoints() { return m_points; }
+};
+
+TEST(PolyLine, NeverHoldsMorePointsThanItsRecordCanCount) {
+  FilledPolyLine full;
+  full.SetPoints(CPolyLine::kMaxStoredPoints);
+  full.AddPoint(CPoint(-5, -5), nullptr);
+  EXPECT_EQ(full.Points().size(), static_cast<size_t>(CPolyLine::kMaxStoredPoints));
+
+  // Even a line given too many points by other means stores a record that reads back whole, and the objects
+  // after it in the same archive are read as well.
+  FilledPolyLine over;
+  over.SetPoints(70000);
+  CPolyLine after(nullptr, CRect(), nullptr);
+  for (CPoint p : {CPoint(1, 2), CPoint(3, 4)}) after.AddPoint(p, nullptr);
+  platform::Archive out = platform::Archive::Storing();
+  out.WriteObject(&over);
+  out.WriteObject(&after);
+  platform::Archive in = platform::Archive::Loading(out.TakeBytes());
+  std::unique_ptr<CPolyLine> first = in.ReadOwnedObject<CPolyLine>();
+  std::unique_ptr<CPolyLine> second = in.ReadOwnedObject<CPolyLine>();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(first->Points().size(), static_cast<size_t>(CPolyLine::kMaxStoredPoints));
+  EXPECT_EQ(first->Points().back(), over.Points()[CPolyLine::kMaxStoredPoints - 1]);
+  EXPECT_LE(first->Capacity(), CPolyLine::kMaxStoredPoints);
+  EXPECT_EQ(second->Points(), after.Points());
+  EXPECT_EQ(in.BytesLeft(), 0u);
+
+  // A copy keeps to the same limit.
+  std::unique_ptr<CBasicObj> copy(over.Clone());
+  auto* copied = dynamic_cast<CPolyLine*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->Points().size(), static_cast<size_t>(CPolyLine::kMaxStoredPoints));
+}
+
 TEST(SignLine, TwoHandlesAndOlderRecordsSmooth) {
   CSignLine stroke(nullptr, CRect(), nullptr);
   for (int i = 0; i < 40; ++i) stroke.AddPoint(CPoint(i * 10, (i % 3) * 10), nullptr);

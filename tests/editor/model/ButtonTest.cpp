@@ -13,6 +13,7 @@
 #include "platform/win/MessageBox.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
 #include "tests/editor/model/ArchiveBytes.h"
+#include "tests/editor/model/ContentSecuritySettings.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -43,9 +44,11 @@ class ButtonFixture : public ::testing::Test, public test::DocumentFixture {
       host.log.push_back("url " + target);
       return openSucceeds;
     };
-    shell.runProgram = [this](const std::string& line) {
-      host.log.push_back("run " + line);
-      return false;
+    shell.runProgram = [this](const std::string& program, const std::vector<std::string>& arguments) {
+      std::string line = "run " + program;
+      for (const std::string& argument : arguments) line += " [" + argument + "]";
+      host.log.push_back(line);
+      return programSucceeds;
     };
     shell.beep = [this](unsigned kind) { host.log.push_back("beep " + std::to_string(kind)); };
     previousShell = SetButtonShell(shell);
@@ -61,6 +64,8 @@ class ButtonFixture : public ::testing::Test, public test::DocumentFixture {
   platform::ScriptedMessageResponder messages;
   ButtonShell previousShell;
   bool openSucceeds = true;
+  bool programSucceeds = false;
+  test::ContentSecuritySettings security;
 };
 
 // ---- storage ----
@@ -198,20 +203,23 @@ TEST_F(ButtonFixture, ActionNamesIgnoreCaseAndArgumentCountsDecide) {
       {"AddNewSheet()", {"post frame 33357"}},
       {"Find()", {"post view 57636"}},
       {"Replace()", {"post view 57641"}},
-      {"Exit()", {"post top 57665"}},
+      {"Exit()", {}},  // closing the host is not allowed by default
       {"ActiveSheet(sheet2)", {"sheet sheet2"}},
       {"PageUp()", {"scroll 2"}},
       {"PageDown()", {"scroll 3"}},
-      {"HomePage(www.example.org)", {"url www.example.org"}},
+      {"HomePage(www.example.org)", {"url http://www.example.org"}},
       {"HyperLink(http://example.org/a)", {"url http://example.org/a"}},
-      {"Email(ward@example.org)", {"url mailto:ward@example.org"}},
+      {"HyperLink(HTTPS://example.org/b)", {"url https://example.org/b"}},
       {"CloseFile()", {}},
       {"SendFile()", {}},
       {"FullScreen()", {}},
       {"Unknown()", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.macro), c.log) << c.macro;
-  EXPECT_TRUE(messages.Messages().empty());
+  ASSERT_EQ(messages.Messages().size(), 1u);  // the refused Exit()
+  security.Allow("CloseHost");
+  messages.QueueAnswer(platform::IDYES);
+  EXPECT_EQ(Run("Exit()"), (std::vector<std::string>{"post top 57665"}));
   host.log.clear();
   RunButtonAction(&view, "Beep()", true);  // checking runs nothing
   EXPECT_TRUE(host.log.empty());
@@ -219,9 +227,11 @@ TEST_F(ButtonFixture, ActionNamesIgnoreCaseAndArgumentCountsDecide) {
 
 TEST_F(ButtonFixture, FailedLinksBeepAndFailedProgramsSaySo) {
   openSucceeds = false;
-  EXPECT_EQ(Run("HomePage(www.example.org)"), (std::vector<std::string>{"url www.example.org", "beep 48"}));
-  EXPECT_EQ(Run("WinExec(/no/such/program -x)"), (std::vector<std::string>{"run /no/such/program -x"}));
-  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(Run("HomePage(www.example.org)"), (std::vector<std::string>{"url http://www.example.org", "beep 48"}));
+  security.Allow("RunPrograms");
+  messages.QueueAnswer(platform::IDYES);
+  EXPECT_EQ(Run("WinExec(/no/such/program -x)"), (std::vector<std::string>{"run /no/such/program [-x]"}));
+  ASSERT_EQ(messages.Messages().size(), 2u);
   EXPECT_EQ(messages.Last().text, QStringLiteral("不能执行应用程序:/no/such/program -x!"));
 }
 
@@ -249,11 +259,16 @@ TEST_F(ButtonFixture, OpenFileHandsDocumentsToTheFrameAndOtherFilesToTheDesktop)
   }
   EXPECT_EQ(Run("OpenFile(" + folder + "/next.plq)"),
             (std::vector<std::string>{"open " + folder + "/next.plq", "post frame 57601"}));
+  // Other files open on the desktop only when the settings allow it and the user agrees.
+  EXPECT_TRUE(Run("OpenFile(" + folder + "/notes.txt)").empty());
+  security.Allow("OpenLocalFiles");
+  for (int k = 0; k < 3; ++k) messages.QueueAnswer(platform::IDYES);
   EXPECT_EQ(Run("OpenFile(" + folder + "/notes.txt)"), (std::vector<std::string>{"url " + folder + "/notes.txt"}));
   EXPECT_EQ(Run("OpenFile(" + folder + "/笔记.txt)"), (std::vector<std::string>{"url " + folder + "/笔记.txt"}));
   // A relative name is looked for beside the document.
   doc.SetPathName(folder + "/record.plq");
   EXPECT_EQ(Run("OpenFile(notes.txt)"), (std::vector<std::string>{"url " + folder + "/notes.txt"}));
+  messages.Clear();
   EXPECT_TRUE(Run("OpenFile(missing.txt)").empty());
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Last().text, QStringLiteral("打不开文件!"));

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
+#include <filesystem>
+
 #include "editor/model/CellNumberFormat.h"
+#include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
 
@@ -93,6 +98,32 @@ TEST_F(TableValues, CircularFormulasStopAtTheLimitWithAWarning) {
   EXPECT_EQ(responder.Messages().front().text,
             QString::fromUtf8("警告:表格计算产生了循环引用,超过了最大迭代次数(20)!"));
   EXPECT_GT(CTableCell::GetFormulaNesting(), 20);
+}
+
+TEST_F(TableValues, AnImageResultDeletesOnlyPicturesInsideTheTemporaryFolder) {
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const std::string temp = platform::TempFolder();
+  const std::string parent = temp.substr(0, temp.rfind('/'));
+  QTemporaryDir outside(QString::fromStdString(parent + "/outside-XXXXXX"));  // beside the temporary folder
+  ASSERT_TRUE(outside.isValid());
+  const std::string inside = temp + "/formula-picture.bmp";
+  const std::string victim = outside.path().toStdString() + "/victim.bmp";
+  ASSERT_TRUE(picture.save(QString::fromStdString(inside), "BMP"));
+  ASSERT_TRUE(picture.save(QString::fromStdString(victim), "BMP"));
+  // A path that merely contains the temporary folder's path but leads out of it with "..".
+  const std::string escaping = temp + "/.." + victim.substr(victim.rfind('/', victim.rfind('/') - 1));
+  ASSERT_TRUE(std::filesystem::equivalent(escaping, victim));
+  struct Case {
+    std::string path;
+    bool deleted;
+  } cases[] = {{escaping, false}, {victim, false}, {inside, true}};
+  for (const Case& c : cases) {
+    Cell(1, 1)->SetFormula("=\"Image:\"+\"" + c.path + "\"");
+    EXPECT_EQ(Cell(1, 1)->ComputeFormula(&view, false), 1) << c.path;
+    EXPECT_NE(Cell(1, 1)->GetFillPicture(), nullptr) << c.path;
+    EXPECT_EQ(!std::filesystem::exists(c.path), c.deleted) << c.path;
+  }
 }
 
 TEST_F(TableValues, AFormulaThatDoesNotEvaluateClearsTheCell) {

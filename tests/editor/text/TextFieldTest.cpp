@@ -102,6 +102,20 @@ TEST_F(TextFields, ProfileValues) {
   EXPECT_EQ(Plain(*missing), "");
 }
 
+TEST_F(TextFields, ValuesOfSeveralParagraphsAndBackslashesComeBackWhole) {
+  const char* values[] = {"体温正常\r\n无不适\r\n", "C:\\new\\r.txt", "甲\r\n\r\n乙"};
+  for (const char* value : values) {
+    auto obj = Make("x", "Note");
+    obj->SetWholeText(&view, Ansi(value));
+    const std::string saved = obj->GetPlainText();
+    obj->SaveFieldToProfile("");
+    auto other = Make("旧", "Note");
+    other->LoadFieldFromProfile(&view);
+    EXPECT_EQ(other->GetPlainText(), saved) << value;
+    EXPECT_EQ(other->GetRowCount(), obj->GetRowCount()) << value;
+  }
+}
+
 TEST_F(TextFields, ExportedFieldValues) {
   auto obj = Make("36.5", "Temp");
   CXmlDoc xml;
@@ -114,7 +128,8 @@ TEST_F(TextFields, ExportedFieldValues) {
 TEST_F(TextFields, ObjectsInTheTextFlow) {
   auto obj = Make("甲乙");
   platform::ScriptedMessageResponder responder;
-  EXPECT_EQ(obj->InsertFollowObj(&view, new CBasicObj(CRect(0, 0, 100, 1000), nullptr), 0, 0, 2), 0);
+  CBasicObj tall(CRect(0, 0, 100, 1000), nullptr);  // refused: it stays the caller's
+  EXPECT_EQ(obj->InsertFollowObj(&view, &tall, 0, 0, 2), 0);
   ASSERT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(responder.Last().text, QStringLiteral("对象高度过高，随文失败！"));
   auto* object = new CBasicObj(CRect(0, 0, 100, 50), nullptr);

@@ -108,6 +108,40 @@ TEST_F(ToolCommands, FindAndReplace) {
   EXPECT_EQ(BodyText(), "abcabc xabcabc");
 }
 
+TEST_F(ToolCommands, UndoAfterReplaceAllPutsTheFoundTextBackInOneStep) {
+  struct Case {
+    std::vector<const char*> paragraphs;  // typed with Enter between them
+    const char* find;
+    const char* with;
+  } cases[] = {
+      {{"ab", "cd"}, "ab", "WXYZ"},           // one match, a longer replacement
+      {{"ab ab", "xab", "ab"}, "ab", "Q"},     // several matches over paragraphs, a shorter one
+      {{"甲乙", "乙丙乙"}, "乙", "丁戊己"},
+  };
+  for (const Case& c : cases) {
+    view.UndoManager().ClearUndoList();
+    tool->SelectAll(&view);
+    tool->DeleteSelection(&view, nullptr);
+    for (size_t i = 0; i < c.paragraphs.size(); ++i) {
+      if (i > 0) tool->OnKeyDown(&view, 13, 1, 0);
+      Type(c.paragraphs[i]);
+    }
+    const std::string typed = BodyText();
+    const int undoBefore = view.UndoManager().GetUndoCount();
+    platform::ScriptedMessageResponder responder;
+    tool->ReplaceAll(&view, Ansi(c.find), Ansi(c.with), true, false);
+    const std::string replaced = BodyText();
+    EXPECT_EQ(replaced.find(c.find), std::string::npos) << c.find;
+    EXPECT_EQ(view.UndoManager().GetUndoCount(), undoBefore + 1) << c.find;
+    view.OnEditUndo();
+    EXPECT_EQ(BodyText(), typed) << c.find;
+    view.OnEditRedo();
+    EXPECT_EQ(BodyText(), replaced) << c.find;
+    view.OnEditUndo();
+    EXPECT_EQ(BodyText(), typed) << c.find;
+  }
+}
+
 TEST_F(ToolCommands, RevisionsAreFoundAcceptedAndRejected) {
   Type("甲乙丙");
   CTextObj* body = Body(0);

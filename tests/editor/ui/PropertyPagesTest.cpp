@@ -525,11 +525,13 @@ TEST(ImageSealPage, ClearingTheDesignPasswordAndSettingTheUsePassword) {
 
 TEST(ImageSealPage, CancelledPasswordDialogChangesNothing) {
   test::ScriptedDialogs dialogs;
-  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kCancel);
+  std::string shown = "unseen";
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kCancel, [&](CPasswordSetDlg& d) { shown = d.m_password; });
   CImageSealPage page;
   page.m_usePassword = "keep";
   page.OnUsePassword();
   EXPECT_EQ(page.m_usePassword, "keep");
+  EXPECT_EQ(shown, "") << "the dialog never shows the stored password";
 }
 
 }  // namespace

@@ -120,6 +120,22 @@ TEST_F(SealDesign, UsePasswordIsSetOnTheSeal) {
   EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
+TEST_F(SealDesign, PasswordDialogsOpenEmptyAndCancelKeepsTheStoredPasswords) {
+  seal.SetAuxText("use");
+  test::ScriptedDialogs dialogs;
+  std::vector<std::string> shown;
+  for (int k = 0; k < 2; ++k) {
+    dialogs.Queue<CPasswordSetDlg>(CFormDialog::kCancel, [&](CPasswordSetDlg& d) { shown.push_back(d.m_password); });
+  }
+  CSealDesignDlg dialog(nullptr, &seal);
+  dialog.FillFromSeal();
+  dialog.OnDesignPassword();
+  dialog.OnUsePassword();
+  EXPECT_EQ(shown, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(seal.GetDesignPassword(), "old");
+  EXPECT_EQ(seal.GetAuxText(), "use");
+}
+
 TEST_F(SealDesign, OkChecksTheRanges) {
   platform::ScriptedMessageResponder messages;
   CSealDesignDlg dialog(nullptr, &seal);

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/UndoTable.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 
 namespace pellon {
 namespace {
@@ -74,6 +76,69 @@ TEST_F(UndoTable, NarrowerColumnAndWidenedCellColumnAreUndone) {
   EXPECT_EQ(table->GetColWidth(2), 200);
   undo().Undo();
   EXPECT_EQ(table->GetColWidth(1), width);
+  EXPECT_FALSE(undo().CanUndo());
+}
+
+TEST_F(UndoTable, ARefusedNarrowingLeavesNoUndoStep) {
+  CTableFrame* table = Place(2, 3);
+  table->SetCurCell(table->GetCell(0, 1));
+  // 45 wide: 33 narrower passes the command's own limit of 12 but leaves a cell below its minimum of 13.
+  ASSERT_NE(table->SetColsWidth(&view, 1, 1, 45), 0);
+  undo().ClearUndoList();
+  const std::string before = doc.SaveToBytes();
+  table->DecColWidth(&view);
+  EXPECT_EQ(table->GetColWidth(1), 45);
+  EXPECT_FALSE(undo().CanUndo());
+  EXPECT_EQ(doc.SaveToBytes(), before);
+}
+
+TEST_F(UndoTable, WidthsOfColumnsAndRowsPastTheTableChangeNothing) {
+  CTableFrame* table = Place(2, 3);
+  const std::string before = doc.SaveToBytes();
+  const CRect rect = table->GetRect();
+  EXPECT_EQ(table->SetColsWidth(&view, 3, 5, 400), 0);
+  EXPECT_EQ(table->SetColsWidth(&view, -2, -1, 400), 0);
+  EXPECT_EQ(table->SetRowsHeight(&view, 2, 4, 300), 0);
+  EXPECT_EQ(table->GetRect(), rect);
+  EXPECT_EQ(doc.SaveToBytes(), before);
+  // The last column itself is still sized.
+  const int last = table->GetColWidth(2);
+  EXPECT_EQ(table->SetColsWidth(&view, 2, 2, last + 100), 100);
+  EXPECT_EQ(table->GetRect().Width(), rect.Width() + 100);
+  table->RebuildGrid();
+  EXPECT_EQ(table->GetColWidth(2), last + 100);
+}
+
+TEST_F(UndoTable, ASortByTwoKeysWithFormulasIsUndoneAndRedoneInOneStep) {
+  CTableFrame* table = Place(5, 3);
+  const char* values[5][2] = {{"3", "b"}, {"1", "z"}, {"2", "a"}, {"1", "c"}, {"2", "y"}};
+  for (int r = 0; r < 5; ++r) {
+    Type(table->GetCell(r, 0), values[r][0]);
+    Type(table->GetCell(r, 1), values[r][1]);
+    table->GetCell(r, 2)->SetFormula("=A" + std::to_string(r + 1) + "*2");
+    table->GetCell(r, 2)->ComputeFormula(&view, false);
+  }
+  table->SetCurCell(table->GetCell(0, 0));
+  undo().ClearUndoList();
+  const std::string before = doc.SaveToBytes();
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CSortDlg>(CFormDialog::kOk, [](CSortDlg& d) {
+    d.m_byRows = 1;
+    d.m_hasTitleRow = 0;
+    d.m_key1 = 1;  // column A, then column B
+    d.m_key2 = 2;
+    d.m_numeric = 0;
+  });
+  view.OnSortDialog();
+  ASSERT_EQ(dialogs.Pending(), 0u);
+  const char* sorted[5] = {"1", "1", "2", "2", "3"};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(table->GetCell(r, 0)->GetText(), sorted[r]) << r;
+  EXPECT_EQ(table->GetCell(0, 1)->GetText(), "c");
+  EXPECT_EQ(undo().GetUndoCount(), 1);
+  const std::string after = doc.SaveToBytes();
+  ExpectRoundTrips(before, after);
+  undo().Undo();
+  EXPECT_EQ(table->GetCell(4, 2)->m_record.Formula, "=A5*2");
   EXPECT_FALSE(undo().CanUndo());
 }
 

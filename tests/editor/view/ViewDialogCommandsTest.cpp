@@ -91,6 +91,12 @@ TEST_F(ViewDialogCommands, TheWorkFormPasswordIsSetOrClearedButNotOnTheFirstWork
   messages.QueueText(QStringLiteral("ward"));  // the confirmation
   ASSERT_TRUE(view().OnWorkFormPassword());
   EXPECT_EQ(form()->m_password, "ward");
+  // The dialog opens empty: the stored password is never shown, and cancelling keeps it.
+  std::string shown = "unseen";
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kCancel, [&](CPasswordSetDlg& d) { shown = d.m_password; });
+  EXPECT_FALSE(view().OnWorkFormPassword());
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(form()->m_password, "ward");
   dialogs.Queue<CPasswordSetDlg>(CFormDialog::kExtraButton);
   ASSERT_TRUE(view().OnWorkFormPassword());
   EXPECT_EQ(form()->m_password, "");

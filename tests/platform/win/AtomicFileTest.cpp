@@ -33,6 +33,51 @@ class AtomicFileTest : public ::testing::Test {
   std::string folder_;
 };
 
+// A process id that belonged to a process that has ended (a child that exited at once and was reaped).
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(AtomicFileTest, TemporariesOfKilledSavesAreRemovedByTheNextSaveAndTheFolderSweep) {
+  const std::string target = Path("record.plq");
+  ASSERT_TRUE(SaveFileAtomically(target, "old"));
+  // A save in progress in this process: its temporary names this host and this process.
+  AtomicFile live(target);
+  ASSERT_TRUE(live.Open());
+  const std::string livePath = live.TemporaryPath();
+  const std::string own = "." + std::to_string(::getpid()) + ".";
+  const size_t at = livePath.rfind(own);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_NE(livePath.find("/.record.plq.~"), std::string::npos);
+  // What saves killed before their rename left: one of an ended process of this host, one of another host, and
+  // one of an ended process for another target.
+  const std::string ended = "." + std::to_string(EndedProcess()) + ".";
+  const std::string stale = livePath.substr(0, at) + ended + "abc123";
+  const size_t host = livePath.find(".~") + 2;
+  const std::string foreign = livePath.substr(0, host) + "otherhost" + ended + "abc123";
+  std::string otherTarget = stale;
+  otherTarget.replace(otherTarget.find("record.plq"), 10, "notes.plq");
+  for (const std::string& leftover : {stale, foreign, otherTarget}) ASSERT_TRUE(SaveFileAtomically(leftover, "part"));
+
+  ASSERT_TRUE(SaveFileAtomically(target, "new"));
+  EXPECT_EQ(Read(target), "new");
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(livePath)) << "a save still running keeps its temporary";
+  EXPECT_TRUE(fs::exists(foreign)) << "another host's save may still be running";
+  EXPECT_TRUE(fs::exists(otherTarget)) << "a save clears only its own target's leftovers";
+
+  RemoveStaleSaveTemporaries(folder_);
+  EXPECT_FALSE(fs::exists(otherTarget));
+  EXPECT_TRUE(fs::exists(livePath));
+  EXPECT_TRUE(fs::exists(foreign));
+  ASSERT_TRUE(live.Commit());
+  EXPECT_EQ(Read(target), "");
+}
+
 TEST_F(AtomicFileTest, SavesNewFileAndReplacesOldOneLeavingNoTemporary) {
   const std::string path = Path("病历.plq");
   ASSERT_TRUE(SaveFileAtomically(path, std::string("first\0bytes", 11)));

@@ -10,6 +10,7 @@
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"
 #include "platform/win/IniDocument.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace platform {
 namespace {
@@ -54,6 +55,32 @@ TEST_F(ProfileTest, SectionsAndKeysAreFoundInAnyCase) {
   }
   EXPECT_EQ(GetPrivateProfileInt("SETTINGS", "maxUNDOtimes", 30, name_), 45);
   EXPECT_EQ(GetPrivateProfileInt("Settings", "NoSuchKey", 30, name_), 30);
+}
+
+TEST_F(ProfileTest, SavingKeepsEveryLineBreakOfTheLinesItDoesNotChange) {
+  std::string damaged;
+  ASSERT_TRUE(ReadFileBytes(velmora::test::SourceRoot() + "/tests/fixtures/damaged/ini1-cr-dropped.ini", &damaged));
+  ASSERT_EQ(damaged, "[S]\nk=v\r\r\n");
+  struct Case {
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+  } cases[] = {
+      {damaged, "T", "a", "1", "[S]\nk=v\r\r\n\n[T]\na=1\n"},
+      {damaged, "S", "n", "2", "[S]\nk=v\r\r\nn=2\n"},
+      {"[S]\r\nk=v\r\n[U]\nx=1", "S", "k", "w", "[S]\r\nk=w\r\n[U]\nx=1"},
+      {"[S]\r\nk=v\r\n", "S", "m", "3", "[S]\r\nk=v\r\nm=3\r\n"},
+  };
+  for (const Case& c : cases) {
+    Write(c.before);
+    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, std::string_view(c.value), name_));
+    EXPECT_EQ(Contents(), c.after) << c.before;
+    // A second save of the same value changes nothing.
+    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, std::string_view(c.value), name_));
+    EXPECT_EQ(Contents(), c.after) << c.before;
+  }
 }
 
 TEST_F(ProfileTest, DoubleByteNamesAreNotFoldedInTheirTrailBytes) {

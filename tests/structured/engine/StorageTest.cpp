@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "StorageFixture.h"
 #include "platform/text/Cp936.h"
@@ -42,7 +44,72 @@ std::string Unpacked(const std::string& path, int* kind) {
   return unpacker.Output().ToString();
 }
 
+// What happens to the files of one folder while it is watched: "created", "written" or "renamed in" with the
+// file's name, in order.
+class FolderEvents {
+ public:
+  explicit FolderEvents(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO);
+  }
+  ~FolderEvents() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderEvents(const FolderEvents&) = delete;
+  FolderEvents& operator=(const FolderEvents&) = delete;
+  bool Watching() const { return fd_ >= 0; }
+  std::vector<std::string> Take() {
+    std::vector<std::string> events;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (event->mask & IN_CREATE) events.push_back("created " + name);
+        if (event->mask & IN_CLOSE_WRITE) events.push_back("written " + name);
+        if (event->mask & IN_MOVED_TO) events.push_back("renamed in " + name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return events;
+  }
+
+ private:
+  int fd_;
+};
+
+// The events that name exactly `name` (not a temporary file beside it).
+std::vector<std::string> EventsOf(const std::vector<std::string>& events, const std::string& name) {
+  std::vector<std::string> of;
+  for (const std::string& event : events) {
+    const size_t space = event.rfind(' ');
+    if (space != std::string::npos && event.substr(space + 1) == name) of.push_back(event);
+  }
+  return of;
+}
+
 }  // namespace
+
+TEST(DocumentStorage, ARecordAndItsBackupAreEachWrittenOnceWholeByARename) {
+  StoredRecord record;
+  record.BuildFull();
+  const std::string folder = TempPath("once");
+  fs::create_directories(folder);
+  const std::string path = folder + "/record.zuz";
+  ASSERT_TRUE(record.engine.SaveDocument(path, 0, 0));
+  for (int type : {0, 13}) {
+    const std::string before = ReadBytes(path);
+    FolderEvents events(folder);
+    ASSERT_TRUE(events.Watching());
+    ASSERT_TRUE(record.engine.SaveDocument(path, type, 0)) << type;
+    const std::vector<std::string> seen = events.Take();
+    // Nothing is ever written under either name: each appears by one rename of a whole temporary file.
+    EXPECT_EQ(EventsOf(seen, "record.zuz"), (std::vector<std::string>{"renamed in record.zuz"})) << type;
+    EXPECT_EQ(EventsOf(seen, "record.zuz.bak"), (std::vector<std::string>{"renamed in record.zuz.bak"})) << type;
+    EXPECT_EQ(ReadBytes(path + ".bak"), before) << type;
+    int kind = -1;
+    EXPECT_TRUE(IsPackedImage(ReadBytes(path), &kind)) << type;
+  }
+}
 
 TEST(LzssPacker, AnEmptyFilePacksIntoTheBareHeader) {
   const std::string source = TempPath("empty.txt"), packed = TempPath("empty.pk"), back = TempPath("empty.back");

@@ -132,8 +132,8 @@ struct PluginArgs {
 PluginArgs* LoadedPluginArgs() {
   void* handle = dlopen(STRUCTURED_TEST_PLUGIN_DIR "/TestPlugin.so", RTLD_NOW | RTLD_NOLOAD);
   if (handle == nullptr) return nullptr;
-  auto get = reinterpret_cast<PluginArgs* (*)()>(dlsym(handle, "TestPluginGetArgs"));
-  PluginArgs* args = get != nullptr ? get() : nullptr;
+  auto get = reinterpret_cast<void* (*)()>(dlsym(handle, "TestPluginGetArgs"));
+  auto* args = static_cast<PluginArgs*>(get != nullptr ? get() : nullptr);
   dlclose(handle);
   return args;
 }

@@ -55,5 +55,6 @@ __attribute__((visibility("default"))) int cmdLButtonDblClk(int charPos, int, in
   return 1;
 }
 
-__attribute__((visibility("default"))) TestPluginArgs* TestPluginGetArgs() { return &g_args; }
+// Handed out untyped: the test reads it through its own copy of the structure.
+__attribute__((visibility("default"))) void* TestPluginGetArgs() { return &g_args; }
 }

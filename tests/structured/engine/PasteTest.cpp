@@ -210,7 +210,9 @@ TEST(Paste, DesktopTextGoesIntoAnEmptyNewDocumentAndIntoTheMiddleOfAWord) {
     CEditWndBase window;
     CEditEngine engine(&window);
     engine.LoadBuiltInTemplate();
-    if (*each.typed != '\0') ASSERT_TRUE(engine.InsertText(each.typed));
+    if (*each.typed != '\0') {
+      ASSERT_TRUE(engine.InsertText(each.typed));
+    }
     for (int i = 0; i < each.caretFromEnd; ++i) engine.MoveLeft(false);
     CByteBuffer text;
     text.Append(std::string("pasted"));

@@ -93,6 +93,12 @@ void BatchGrid::SetCurrentRow(int row) {
 }
 
 void BatchGrid::Append() {
+  AppendRow();
+  // The operator goes on typing into the new row's first cell.
+  view_->setFocus();
+}
+
+void BatchGrid::AppendRow() {
   const int row = RowCount();
   model_->insertRows(row, 1);
   SetCurrentRow(row);
@@ -107,7 +113,7 @@ bool BatchGrid::DeleteCurrent() {
 }
 
 void BatchGrid::AppendValues(const std::vector<std::pair<QString, QVariant>>& values) {
-  Append();
+  AppendRow();
   for (const auto& [field, value] : values) SetValue(RowCount() - 1, field, value);
 }
 

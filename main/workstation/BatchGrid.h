@@ -44,7 +44,7 @@ class BatchGrid {
   int RowCount() const;
   int CurrentRow() const;  // -1 when none
   void SetCurrentRow(int row);
-  // Appends an empty row at the end and makes it current.
+  // Appends an empty row at the end, makes it current and gives the grid the keyboard.
   void Append();
   // Removes the current row from the grid (pending until Save); false when the grid has no rows.
   bool DeleteCurrent();
@@ -64,6 +64,7 @@ class BatchGrid {
   QTableView* View() { return view_; }
 
  private:
+  void AppendRow();
   void Show(const std::vector<GridColumn>& columns, bool editable);
 
   platform::Connection& connection_;

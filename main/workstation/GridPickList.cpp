@@ -1,6 +1,7 @@
 #include "main/workstation/GridPickList.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace velmora {
 
@@ -17,8 +18,13 @@ QWidget* GridPickListDelegate::createEditor(QWidget* parent, const QStyleOptionV
 void GridPickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   auto* box = static_cast<QComboBox*>(editor);
   const QString value = index.data(Qt::EditRole).toString();
-  if (box->isEditable()) box->setEditText(value);
-  else box->setCurrentIndex(box->findText(value));
+  if (box->isEditable()) {
+    box->setEditText(value);
+    // A key that opens the cell replaces its value, as in the grid's plain text cells.
+    box->lineEdit()->selectAll();
+  } else {
+    box->setCurrentIndex(box->findText(value));
+  }
 }
 
 void GridPickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {

@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -324,6 +326,41 @@ TEST_P(RecordTypeFormTest, EditsStayInTheFormUntilSaved) {
   form.AdvToolBarButton4->trigger();
   EXPECT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(ws_->Db().Scalar("SELECT COUNT(*) FROM KV_MedType").toInt(), 3);
+}
+
+TEST_P(RecordTypeFormTest, KeysAfterTheAddButtonFillTheNewRowAndReplaceWhatACellHeld) {
+  TForm_WHBLLX form(ws_->Db());
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  BatchGrid& grid = form.Grid();
+  // 增加 is a tool button: the keys typed next go into the new row, cell by cell.
+  QWidget* addButton = form.findChild<QToolBar*>()->widgetForAction(form.AdvToolBarButton1);
+  ASSERT_NE(addButton, nullptr);
+  QTest::mouseClick(addButton, Qt::LeftButton);
+  ASSERT_EQ(grid.RowCount(), 3);
+  QWidget* cells = form.DBGridEh1;
+  // Each character as the key that types it (Chinese ones as a keyboard layout would send them), then Tab.
+  const auto type = [](const QString& text) {
+    for (const QChar ch : text) {
+      QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  };
+  ASSERT_TRUE(cells->hasFocus());
+  type("03");
+  type("手术记录");
+  type("1");
+  type("2");
+  EXPECT_EQ(grid.Value(2, "MedId").toString(), "03");
+  EXPECT_EQ(grid.Value(2, "MedType").toString(), "手术记录");
+  EXPECT_EQ(grid.Value(2, "Flag").toString(), "1");
+  EXPECT_EQ(grid.Value(2, "Traces").toString(), "2");
+  // A key into a pick-list cell that holds a value replaces it.
+  form.DBGridEh1->setFocus();
+  form.DBGridEh1->setCurrentIndex(grid.Model()->index(0, grid.Rows().Rows().FieldIndex("Traces")));
+  type("4");
+  EXPECT_EQ(grid.Value(0, "Traces").toString(), "4");
 }
 
 TEST_P(RecordTypeFormTest, DeletingFromAnEmptyGridChangesNothing) {

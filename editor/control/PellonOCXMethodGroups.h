@@ -35,6 +35,11 @@ OcxDispatchEntries AttributeMethods();
 // The stop-compute flag of table formulas and the foot texts of round seals by object name (PellonOCXMore.cpp).
 OcxDispatchEntries MoreMethods();
 
+// The caret at a page's character, empty pages, the page picture, work-flow information, dialogs, drop-down
+// lists, waiting, the macro range, the database refresh, typing attributes and the custom menu
+// (PellonOCXUtilities.cpp).
+OcxDispatchEntries UtilityMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

@@ -342,7 +342,7 @@ OcxDispatchEntries CommandMethods() {
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own) {
   const std::vector<OcxDispatchEntries> groups = {CommandMethods(), CellMethods(), ShapeMethods(), PageColourMethods(),
                                                   FieldMethods(), AttributeMethods(), MoreMethods(),
-                                                  UtilityMethods()};
+                                                  UtilityMethods(), FragmentMethods()};
   for (OcxDispatchEntries group : groups) {
     for (auto& entry : group) own.push_back(std::move(entry));
   }

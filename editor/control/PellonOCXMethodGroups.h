@@ -40,6 +40,10 @@ OcxDispatchEntries MoreMethods();
 // (PellonOCXUtilities.cpp).
 OcxDispatchEntries UtilityMethods();
 
+// Selected objects and named objects or cells as object files and base64 texts, XML fragments, field values as
+// XML and a cell's picture (PellonOCXFragments.cpp).
+OcxDispatchEntries FragmentMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

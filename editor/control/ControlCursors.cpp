@@ -1,5 +1,6 @@
 #include "editor/control/ControlCursors.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -60,5 +61,34 @@ QCursor CursorOfTool(int id) {
     default: return QCursor(Qt::ArrowCursor);
   }
 }
+
+ScopedWaitCursor::ScopedWaitCursor() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_shown = true;
+}
+
+ScopedWaitCursor::~ScopedWaitCursor() {
+  if (m_shown) QApplication::restoreOverrideCursor();
+}
+
+namespace {
+int g_waitDepth = 0;
+}  // namespace
+
+void BeginModuleWaitCursor() {
+  ++g_waitDepth;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+}
+
+void EndModuleWaitCursor() {
+  if (g_waitDepth == 0) return;
+  --g_waitDepth;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) QApplication::restoreOverrideCursor();
+}
+
+int ModuleWaitCursorDepth() { return g_waitDepth; }
 
 }  // namespace pellon

@@ -8,4 +8,22 @@ namespace pellon {
 
 QCursor CursorOfTool(int id);
 
+// The wait cursor over the whole application while the object lives (nothing without a GUI application).
+class ScopedWaitCursor {
+ public:
+  ScopedWaitCursor();
+  ~ScopedWaitCursor();
+  ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+  ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+ private:
+  bool m_shown = false;
+};
+
+// The module's wait cursor turned on and off by the host; an end without a beginning does nothing. The depth is
+// the number of beginnings not yet ended.
+void BeginModuleWaitCursor();
+void EndModuleWaitCursor();
+int ModuleWaitCursorDepth();
+
 }  // namespace pellon

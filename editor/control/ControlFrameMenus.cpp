@@ -97,10 +97,15 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
 
 std::unique_ptr<QMenu> COFrame::BuildHostMenu() {
   auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl());
-  if (control == nullptr || control->FileNameOfCustomContextMenu.empty()) return nullptr;
-  // The property holds the menu text itself, or the name of a file that holds it.
-  std::string text = platform::Utf8ToCp936(control->FileNameOfCustomContextMenu);
-  if (text.find("BEGIN_MENU") == std::string::npos && !ReadCustomMenuFile(text, text)) return nullptr;
+  if (control == nullptr) return nullptr;
+  // The text the host set on the view comes first; else the property holds the menu text itself, or the name of
+  // a file that holds it.
+  std::string text = m_view->CustomMenuText();
+  if (text.empty()) {
+    if (control->FileNameOfCustomContextMenu.empty()) return nullptr;
+    text = platform::Utf8ToCp936(control->FileNameOfCustomContextMenu);
+    if (text.find("BEGIN_MENU") == std::string::npos && !ReadCustomMenuFile(text, text)) return nullptr;
+  }
   m_menuCommands.clear();
   std::unique_ptr<QMenu> menu = BuildCustomContextMenuFromText(text, m_menuCommands);
   if (menu != nullptr) menu->setParent(this, menu->windowFlags());

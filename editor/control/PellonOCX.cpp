@@ -56,6 +56,11 @@ bool IsRemoteName(const std::string& name) {
          platform::HasPrefixNoCase(name, "FTP:");
 }
 
+bool IsReadableFile(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  return info.isFile() && info.isReadable();
+}
+
 constexpr int kRevisionTimeRefreshMs = 30 * 60 * 1000;
 
 long long MonotonicSeconds() {
@@ -216,9 +221,15 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
     // No word processor runs here to convert such a document into RTF.
     ShowAppMessage("创建Word服务失败!");
     return false;
-  } else if (extension == "txt" || extension == "xst" || extension == "xml") {
-    // Text and XML sources are read by their import code, which this control does not hold yet.
+  } else if ((extension == "txt" || extension == "xst" || extension == "xml") && !IsReadableFile(path)) {
+    // Nothing to import: say so (a file that is there but not well formed has its reader's own message).
+    ShowAppMessage("打开文件失败！");
     return false;
+  } else if (extension == "txt") {
+    opened = ImportTextFile(path);
+    frame->RefreshLayout();
+  } else if (extension == "xst" || extension == "xml") {
+    opened = ReadDocumentXmlInto(frame, {}, path);
   } else {
     opened = frame->OpenDocumentFile(path, Ansi(password));
   }
@@ -673,6 +684,12 @@ std::string CPellonOCX::FireWebFunction(const std::string& name, const std::stri
   ModuleState().webFunReturnValue.clear();
   FireEvent(ocx::kEventWebFunction, Utf8(name), Utf8(input), Utf8(output));
   return Ansi(ModuleState().webFunReturnValue);
+}
+
+std::string CPellonOCX::FireUpdateDBValue(const std::string& name, const std::string& value) {
+  std::string answer = Utf8(value);
+  FireEvent(ocx::kEventUpdateDBValue, Utf8(name), &answer);
+  return Ansi(answer);
 }
 
 void CPellonOCX::FireClickMacro(const std::string& macro) { FireEvent(ocx::kEventClickMacro, Utf8(macro)); }

@@ -18,6 +18,7 @@
 
 #include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/model/ButtonHost.h"
+#include "editor/model/SenAttrib.h"
 #include "editor/tables/FormulaHost.h"
 #include "platform/com/AutomationObject.h"
 
@@ -76,6 +77,30 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void OnDocInfo();
   bool IsFileExist(const std::string& path);
   bool DeleteFile(const std::string& path);
+
+  // ---- protection, report results, XML, HTML, plain text and base64 (PellonOCXExchange.cpp) ----
+  void OnProtectDocument();
+  void OnSetFilePassword();
+  // A report-result document from a file (fromFile) or from its text; false when it does not parse.
+  bool ReadReportXml(const std::string& source, bool fromFile);
+  bool OpenMarletXMLFile(const std::string& fileName) { return ReadReportXml(fileName, true); }
+  bool SetReportXML(const std::string& xml) { return ReadReportXml(xml, false); }
+  bool SetPellonXML(const std::string& xml);
+  std::string GetPellonXML();
+  bool SaveToXmlFile(const std::string& fileName);
+  std::string GetXmlOfPageText(bool includeEmend);
+  bool ExportHtmlFile(const std::string& fileName, const std::string& title);
+  std::string GetPellonHtml(const std::string& title);
+  std::string GetHtmlString();
+  bool ExportTextFile(const std::string& fileName);
+  bool SetDocText(const std::string& text);
+  std::string GetTextFromFile(const std::string& fileName);
+  bool SetBase64FileString(const std::string& text);
+  std::string GetBase64FileString();
+  bool SetBase64DocString(const std::string& text);
+  std::string GetBase64DocString();
+  bool Base64ToFile(const std::string& text, const std::string& fileName);
+  std::string FileToBase64(const std::string& fileName);
 
   // ---- document strings ----
   bool SetMimeFileString(const std::string& mime);
@@ -145,8 +170,6 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void SetCurObjName(const std::string& name);
   bool DelectObject(const std::string& name);
   bool LockObject(const std::string& name, short lockType);
-  bool SetObjectTop(const std::string& name, int top);
-  bool SetObjectHeight(const std::string& name, int height);
   bool SetObjectPrint(const std::string& name, bool print);
   int GetBelongPageIndex(const std::string& name);
   bool SetObjectProtectType(const std::string& name, short type);
@@ -295,6 +318,7 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void SetWebFunReturnValue(const std::string& value);
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override;
   void FireClickMacro(const std::string& macro) override;
+  std::string FireUpdateDBValue(const std::string& name, const std::string& value) override;
   void FireCellEvent(int eventId, const std::string& cellVar, const std::string& value) override;
   void FireCheckRadioCellEvent(int eventId, const std::string& tableName, const std::string& cellVar,
                                const std::string& group, const std::string& value, int row, int column) override;
@@ -364,6 +388,14 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   bool SelectPrinter(const std::string& name);
   std::string GetDefaultPrinterName();
 
+  // The typing attributes of the text InsertTextAtHead and InsertTextAtTail insert (SetCur... methods); the
+  // text model's defaults at first. Never stored with the document.
+  SenAttrib m_curSenAttrib;
+  struct CurRowAttrib {
+    int LineSpace = 20, Alignment = 3, VerAlignment = 2, FirstLineIndent = 0;
+    bool set = false;  // until the host sets them, inserted text keeps the paragraph it joins as it is
+  } m_curRowAttrib;
+
   // The host's field-value cache (code-page keys and values, PellonOCXFields.cpp); never stored with the document.
   std::map<std::string, std::string> fieldValueCache;
 
@@ -383,7 +415,15 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void OnKeyDown(short key, short flags, bool ctrl);
   void Repaint() const;
   void FetchServerTime();
-  void TypeIntoBody(CTextTool* tool, const std::string& utf8);
+  // Types the text as the keyboard would, with the given character attributes when there are.
+  void TypeIntoBody(CTextTool* tool, const std::string& utf8, const SenAttrib* attrib = nullptr);
+  void TypeWithCurAttributes(CTextTool* tool, const std::string& text);
+  // The whole document in the XML form (code page 936).
+  std::string DocumentXmlText() const;
+  // Reads an XML document (the text, or the file at path when one is given) into the frame's new document.
+  bool ReadDocumentXmlInto(COFrame* frame, const std::string& ansiText, const std::string& path);
+  // Types a text file (UTF-16 with its mark, UTF-8 or code-page text) into the body text; false when unreadable.
+  bool ImportTextFile(const std::string& path);
   // Lays the current work form's pages out again after a page-setup change, reapplies the zoom, repaints.
   void RelayoutPages();
 

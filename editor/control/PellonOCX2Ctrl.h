@@ -79,6 +79,12 @@ class CPellonOCX2Ctrl {
     (void)row;
     (void)column;
   }
+  // EventUpdateDBValue: the host is asked for the value of a bound field or cell variable (code-page texts); the
+  // value handed in is what the host sees first, the answer is what it left there.
+  virtual std::string FireUpdateDBValue(const std::string& name, const std::string& value) {
+    (void)name;
+    return value;
+  }
   // The time a new revision record is stamped with (an OLE date): the local time unless the control takes
   // revision times from its host's server.
   virtual double GetRevisionTime();

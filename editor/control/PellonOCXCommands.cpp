@@ -341,7 +341,8 @@ OcxDispatchEntries CommandMethods() {
 
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own) {
   const std::vector<OcxDispatchEntries> groups = {CommandMethods(), CellMethods(), ShapeMethods(), PageColourMethods(),
-                                                  FieldMethods(), AttributeMethods(), MoreMethods()};
+                                                  FieldMethods(), AttributeMethods(), MoreMethods(),
+                                                  UtilityMethods(), FragmentMethods()};
   for (OcxDispatchEntries group : groups) {
     for (auto& entry : group) own.push_back(std::move(entry));
   }

@@ -35,6 +35,15 @@ OcxDispatchEntries AttributeMethods();
 // The stop-compute flag of table formulas and the foot texts of round seals by object name (PellonOCXMore.cpp).
 OcxDispatchEntries MoreMethods();
 
+// The caret at a page's character, empty pages, the page picture, work-flow information, dialogs, drop-down
+// lists, waiting, the macro range, the database refresh, typing attributes and the custom menu
+// (PellonOCXUtilities.cpp).
+OcxDispatchEntries UtilityMethods();
+
+// Selected objects and named objects or cells as object files and base64 texts, XML fragments, field values as
+// XML and a cell's picture (PellonOCXFragments.cpp).
+OcxDispatchEntries FragmentMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

@@ -188,27 +188,6 @@ std::string CPellonOCX::GetAllAlias() {
   return platform::Cp936ToUtf8(joined);
 }
 
-bool CPellonOCX::SetObjectTop(const std::string& name, int top) {
-  CBasicObj* object = FindObjByName(name, nullptr);
-  if (object == nullptr) return false;
-  const CRect r = object->GetRect();
-  object->SetRect(r.left, top, r.right, top + r.Height());
-  Document()->SetModified(1);
-  Repaint();
-  return true;
-}
-
-bool CPellonOCX::SetObjectHeight(const std::string& name, int height) {
-  CBasicObj* object = FindObjByName(name, nullptr);
-  if (object == nullptr) return false;
-  if (height <= 0) return true;
-  const CRect r = object->GetRect();
-  object->SetRect(r.left, r.top, r.right, r.top + height);
-  Document()->SetModified(1);
-  Repaint();
-  return true;
-}
-
 bool CPellonOCX::SetObjectPrint(const std::string& name, bool print) {
   CBasicObj* object = FindObjByName(name, nullptr);
   if (object == nullptr) return false;

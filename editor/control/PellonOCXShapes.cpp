@@ -155,21 +155,31 @@ int ObjectEdge(C& c, const std::string& name, int which) {
 
 // Moves the object across (keeping its width), or sets its width; tables are left alone. True when the change
 // was made.
-bool ChangeObjectAcross(C& c, const std::string& name, int value, bool move) {
+// Which edge or extent a position setter changes.
+enum class Edge { kLeft, kTop, kWidth, kHeight };
+
+// The position setters answer the other way round from the rest of the interface, as hosts test them: 1 when
+// nothing was applied (no such object, a table, or a width or height that is not above 0), 0 once the object
+// moved or changed its size. Without a view, a work form or a name the answer is 0 as well. Tables keep their
+// place: their rows and columns are sized by the table methods.
+bool SetObjectPlace(C& c, const std::string& name, int value, Edge place) {
+  if (c.View() == nullptr || c.WorkForm() == nullptr || name.empty()) return false;
   CBasicObj* object = c.FindObjByName(name, nullptr);
-  if (object == nullptr || dynamic_cast<CTableFrame*>(object) != nullptr) return false;
-  if (!move && value <= 0) return false;
+  if (object == nullptr || dynamic_cast<CTableFrame*>(object) != nullptr) return true;
+  const bool extent = place == Edge::kWidth || place == Edge::kHeight;
+  if (extent && value <= 0) return true;
   const CRect r = object->GetRect();
   c.RepaintObject(object);
-  if (move) {
-    object->SetRect(value, r.top, value + r.Width(), r.bottom);
-  } else {
-    object->SetRect(r.left, r.top, r.left + value, r.bottom);
+  switch (place) {
+    case Edge::kLeft: object->SetRect(value, r.top, value + r.Width(), r.bottom); break;
+    case Edge::kTop: object->SetRect(r.left, value, r.right, value + r.Height()); break;
+    case Edge::kWidth: object->SetRect(r.left, r.top, r.left + value, r.bottom); break;
+    case Edge::kHeight: object->SetRect(r.left, r.top, r.right, r.top + value); break;
   }
   c.Document()->SetModified(1);
   c.RepaintObject(object);
   RepaintView(c);
-  return true;
+  return false;
 }
 
 // A text frame lower than its text grows to the bottom of its last row.
@@ -280,9 +290,13 @@ OcxDispatchEntries ShapeMethods() {
       Method("GetObjectWidth", 291, +[](C& c, const std::string& name) { return ObjectEdge(c, name, 2); }),
       Method("GetObjectHeight", 292, +[](C& c, const std::string& name) { return ObjectEdge(c, name, 3); }),
       Method("SetObjectLeft", 414,
-             +[](C& c, const std::string& name, int left) { return ChangeObjectAcross(c, name, left, true); }),
+             +[](C& c, const std::string& name, int left) { return SetObjectPlace(c, name, left, Edge::kLeft); }),
+      Method("SetObjectTop", 415,
+             +[](C& c, const std::string& name, int top) { return SetObjectPlace(c, name, top, Edge::kTop); }),
       Method("SetObjectWidth", 416,
-             +[](C& c, const std::string& name, int width) { return ChangeObjectAcross(c, name, width, false); }),
+             +[](C& c, const std::string& name, int width) { return SetObjectPlace(c, name, width, Edge::kWidth); }),
+      Method("SetObjectHeight", 417,
+             +[](C& c, const std::string& name, int height) { return SetObjectPlace(c, name, height, Edge::kHeight); }),
       Method("AdjustTextFrameHeight", 488, &AdjustTextFrameHeight),
       // locks, wrap and the selection mode
       Method("LockSelObj", 205, &LockSelObj),

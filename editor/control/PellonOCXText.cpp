@@ -39,7 +39,7 @@ CTextTool* CPellonOCX::WritableBodyTextTool() const {
 
 // Each line of the text is typed as its characters (two bytes a character); a line break (CR LF, CR or LF)
 // is an Enter.
-void CPellonOCX::TypeIntoBody(CTextTool* tool, const std::string& utf8) {
+void CPellonOCX::TypeIntoBody(CTextTool* tool, const std::string& utf8, const SenAttrib* attrib) {
   CTableView* view = View();
   const std::string text = platform::Utf8ToCp936(utf8);
   size_t start = 0;
@@ -48,6 +48,7 @@ void CPellonOCX::TypeIntoBody(CTextTool* tool, const std::string& utf8) {
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty()) {
       ToCharCellText(line, false);
+      if (attrib != nullptr) tool->TypingAttrib() = *attrib;
       tool->OnChar(view, line, 1, 0);
     }
     if (end == std::string::npos) break;
@@ -62,13 +63,38 @@ void CPellonOCX::InsertTextAtCurCaret(const std::string& text) {
   if (CTextTool* tool = WritableBodyTextTool(); tool != nullptr && !text.empty()) TypeIntoBody(tool, text);
 }
 
+// Types the text at the caret with the control's typing attributes; its paragraphs take the control's
+// paragraph attributes. What the user types afterwards keeps the attributes the caret had.
+void CPellonOCX::TypeWithCurAttributes(CTextTool* tool, const std::string& text) {
+  CTableView* view = View();
+  const SenAttrib kept = tool->TypingAttrib();
+  const int from = tool->GetCaretOffset(view);
+  TypeIntoBody(tool, text, &m_curSenAttrib);
+  const int to = tool->GetCaretOffset(view);
+  tool->TypingAttrib() = kept;
+  if (!m_curRowAttrib.set) {
+    Repaint();
+    return;
+  }
+  tool->OffsetToSelStart(view, from);
+  tool->OffsetToSelEnd(view, to);
+  tool->SetCaretOffset(view, to);
+  tool->SetSelParagraphValue(view, &RowAttrib::LineSpace, m_curRowAttrib.LineSpace);
+  tool->SetSelParagraphValue(view, &RowAttrib::Alignment, m_curRowAttrib.Alignment);
+  tool->SetSelParagraphValue(view, &RowAttrib::VerAlignment, m_curRowAttrib.VerAlignment);
+  tool->SetSelParagraphValue(view, &RowAttrib::FirstLineIndent, m_curRowAttrib.FirstLineIndent);
+  tool->CancelSelection(view, false);
+  tool->SetCaretOffset(view, to);
+  Repaint();
+}
+
 void CPellonOCX::InsertTextAtHead(const std::string& text) {
   CTextTool* tool = WritableBodyTextTool();
   if (tool == nullptr) return;
   tool->CancelSelection(View(), true);
   tool->MoveCaretToHead(View());
   if (text.empty()) return;
-  TypeIntoBody(tool, text);
+  TypeWithCurAttributes(tool, text);
   tool->MoveCaretToHead(View());
 }
 
@@ -77,7 +103,7 @@ void CPellonOCX::InsertTextAtTail(const std::string& text) {
   if (tool == nullptr) return;
   tool->CancelSelection(View(), true);
   tool->MoveCaretToEnd(View());
-  if (!text.empty()) TypeIntoBody(tool, text);
+  if (!text.empty()) TypeWithCurAttributes(tool, text);
 }
 
 void CPellonOCX::InputReturn() {

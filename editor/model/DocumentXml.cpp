@@ -1,10 +1,13 @@
-// Reading the XML document form: the document skeleton, work forms, pages, placed objects and body-text
-// paragraphs, the files holding it, and the report-result form that builds a document from report pages.
+// The XML document form: the document skeleton written and read, work forms, pages, placed objects and
+// body-text paragraphs, the files holding it, and the report-result form that builds a document from report
+// pages.
 
 #include <QString>
+#include <algorithm>
 
 #include "editor/control/XmlDoc.h"
 #include "editor/drawing/Line.h"
+#include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
@@ -100,6 +103,16 @@ CWorkForm* CPellonData::InsertWorkFormAfterCurrent(CTableView* view) {
   return form;
 }
 
+void CPellonData::WriteDocumentXml(std::string& out, int indent) const {
+  const std::string t = MakeTabs(indent);
+  out += "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n";
+  out += "<Document>\r\n";
+  out += t + "<WorkFormArray>\r\n";
+  for (const CWorkForm* form : m_workForms) form->WriteWorkFormXml(out, indent + 1);
+  out += t + "</WorkFormArray>\r\n";
+  out += "</Document>";
+}
+
 bool CPellonData::ReadDocumentXml(CTableView* view, std::string_view text, const WorkFormInserter& insert) {
   if (view == nullptr) return false;
   CXmlDoc xml;
@@ -158,11 +171,14 @@ void CPellonData::ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, con
     } else if (name == "WorkFormPassword") {
       form->m_password = data;
     } else if (name == "PageArray" && xml->EnterElement()) {
-      while (xml->FindChildElement("Page")) ReadPageXml(view, xml);
+      // Each Page element's objects go on a page of their own, in order; pages are added as needed.
+      for (int pageIndex = 0; xml->FindChildElement("Page"); ++pageIndex) ReadPageXml(view, xml, pageIndex);
       xml->LeaveElement();
       form->RenumberObjects();
     } else if (name == "ParagraphArray") {
       ReadParagraphArrayXml(view, xml);
+    } else if (name == "MissiveHeaderHeight") {
+      form->m_missiveHeaderHeight = std::max(StringToInt(data), 0);
     } else {
       ReadPageNumberField(form, name, StringToInt(data));  // page numbering, name counter and zoom
     }
@@ -171,7 +187,7 @@ void CPellonData::ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, con
   form->RelayoutPages(view);
 }
 
-void CPellonData::ReadPageXml(CTableView* view, CXmlDoc* xml) {
+void CPellonData::ReadPageXml(CTableView* view, CXmlDoc* xml, int pageIndex) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr || xml == nullptr || !xml->EnterElement()) return;
   while (xml->FindChildElement()) {
@@ -179,10 +195,21 @@ void CPellonData::ReadPageXml(CTableView* view, CXmlDoc* xml) {
     if (name == "ParagraphArray") {
       ReadParagraphArrayXml(view, xml);
     } else if (name == "ObjArray") {
-      ReadObjArrayXml(view, xml, form->GetPage(form->GetPageCount() - 1));
+      ReadObjArrayXml(view, xml, PageForXml(form, pageIndex));
     }
   }
   xml->LeaveElement();
+}
+
+CTablePage* CPellonData::PageForXml(CWorkForm* form, int pageIndex) {
+  if (pageIndex < 0) return form->GetPage(form->GetPageCount() - 1);
+  while (form->GetPageCount() <= pageIndex && form->GetPageCount() < kMaxXmlPages) {
+    auto* page = new CTablePage(this);
+    form->AddPage(page);
+    page->LayoutColumns(this);
+    form->RenumberObjects();
+  }
+  return form->GetPage(std::min(pageIndex, form->GetPageCount() - 1));
 }
 
 void CPellonData::ReadObjArrayXml(CTableView* view, CXmlDoc* xml, CTablePage* page) {

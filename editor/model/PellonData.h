@@ -132,6 +132,9 @@ class CPellonData : public platform::ArchiveObject {
   bool LoadFromBytes(const std::string& bytes, const std::string& givenPassword = {});
 
   // ---- XML document form (code page 936 text) ----
+  // Appends the whole document: the XML declaration, the Document element with its work forms (each work form
+  // element indented by indent + 1 tabs). Passwords and protection are not written.
+  void WriteDocumentXml(std::string& out, int indent) const;
   // Makes a new work form after the current one and shows it in the view (the editor frame's insert command);
   // null when it cannot. Without one the document inserts the work form itself.
   using WorkFormInserter = std::function<CWorkForm*()>;
@@ -140,7 +143,9 @@ class CPellonData : public platform::ArchiveObject {
   bool ReadDocumentXml(CTableView* view, std::string_view text, const WorkFormInserter& insert = {});
   // The element readers; each takes the element that is the XML document's current child.
   void ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert = {});
-  void ReadPageXml(CTableView* view, CXmlDoc* xml);
+  // A Page element: its objects go on the work form's page of that index (added when missing); -1 puts them on
+  // the last page.
+  void ReadPageXml(CTableView* view, CXmlDoc* xml, int pageIndex = -1);
   void ReadObjArrayXml(CTableView* view, CXmlDoc* xml, CTablePage* page);
   // Text frames, tables and lines (null for other names); added to the page when there is one, then read.
   CBasicObj* CreateObjectFromXml(const std::string& tag, CTableView* view, CXmlDoc* xml, CTablePage* page);
@@ -173,6 +178,10 @@ class CPellonData : public platform::ArchiveObject {
   // Asks for the open password; false when cancelled.
   bool AskOpenPassword(CTableView* view, const std::string& expected);
   void ReadParagraphArrayXml(CTableView* view, CXmlDoc* xml);
+  // The page of that index for a Page element being read, added to the work form when it has fewer pages.
+  CTablePage* PageForXml(CWorkForm* form, int pageIndex);
+  // The most pages an XML document adds to a work form for its Page elements.
+  static constexpr int kMaxXmlPages = 10000;
   CWorkForm* InsertWorkFormAfterCurrent(CTableView* view);
 
   int m_protectionType = 0;

@@ -137,6 +137,13 @@ class CTablePage : public CBasicObj {
 
   const std::list<CBasicObj*>& Objects() const { return m_objects; }
   const std::vector<CTextObj*>& BodyObjs() const { return m_bodyObjs; }
+  // The host's work-flow step the page was last given (function name, its two inputs; code page 936). Kept
+  // while the document is open, not stored.
+  struct WorkFlowInfo {
+    std::string function, input1, input2;
+  };
+  void SetWorkFlowInfo(const WorkFlowInfo& info) { m_workFlow = info; }
+  const WorkFlowInfo& GetWorkFlowInfo() const { return m_workFlow; }
 
  private:
   // Draws the listed objects of one layer, or only selected or print-listed ones when asked.
@@ -153,6 +160,7 @@ class CTablePage : public CBasicObj {
   std::unique_ptr<CTextFrame> m_pageNumberFrame;
   CWorkForm* m_workForm = nullptr;           // not owned
   std::vector<CTextObj*> m_bodyObjs;         // owned
+  WorkFlowInfo m_workFlow;
 };
 
 }  // namespace pellon

@@ -276,6 +276,10 @@ void CWorkForm::FillReportData(CTableView* view) {
   for (CTablePage* page : m_pages) page->FillReportData(view);
 }
 
+void CWorkForm::SetWorkFlowInfo(const std::string& function, const std::string& input1, const std::string& input2) {
+  for (CTablePage* page : m_pages) page->SetWorkFlowInfo({function, input1, input2});
+}
+
 void CWorkForm::SaveCurrentRecord(CTableView*) {
   for (CTablePage* page : m_pages) page->LoadRecordValue(m_curRecord);
 }

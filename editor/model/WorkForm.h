@@ -117,6 +117,11 @@ class CWorkForm : public platform::ArchiveObject {
   void UpdatePageNumbers(CTableView* view);
 
   // ---- XML document form (the XML document stands inside the element) ----
+  // Appends the WorkForm element at the indent (tabs): page setup, watermark, header and footer, numbering,
+  // the pages with their placed objects, and the body text's paragraphs. The password is not written.
+  void WriteWorkFormXml(std::string& out, int indent) const;
+  // The Paragraph elements of the body text chain (every body text object by index), at the indent.
+  std::string WriteParagraphArrayXml(int indent) const;
   // PageSetup children: each sets one field, kept within the bounds the page needs.
   void ReadPageSetupXml(CXmlDoc* xml);
   // Watermark children: String, FontName, FontSize (at least 10), Color, HorDraw.
@@ -130,6 +135,8 @@ class CWorkForm : public platform::ArchiveObject {
   void CollectCellVars(CStringArray* names);
   void FillReportData(CTableView* view);
   void SaveCurrentRecord(CTableView* view);
+  // The host's work-flow step (function name and its two inputs), handed to every page.
+  void SetWorkFlowInfo(const std::string& function, const std::string& input1, const std::string& input2);
 
   // ---- the work form's record database ----
   // An SQLite file beside the document: "<folder>/<file title>.files/<work form name>.db" (a file-system path,

@@ -161,6 +161,28 @@ void CTableFrame::SetCellValueByVar(CTableView* view, const std::string& name, c
   MarkModified(view);
 }
 
+void CTableFrame::UpdateDBValue(CTableView* view) {
+  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  if (control == nullptr) return;
+  for (CTableCell* cell : GetAllCells()) {
+    const std::string variable = cell->GetObjName();
+    if (variable.empty()) continue;
+    CTableCell::ResetFormulaNesting();
+    const std::string value = control->FireUpdateDBValue(variable, {});
+    if (value.empty()) {
+      cell->ClearText(view);
+    } else {
+      cell->ReplaceCells(view, Cells(value));
+    }
+    if (CCell_Attrib* format = cell->GetNumberFormat()) {
+      format->SetValueText(value);
+      format->ApplyFormat(view, cell);
+    }
+    cell->NotifyValueChanged(view);
+  }
+  Repaint(view);
+}
+
 // ---- the report fill ----
 
 void CTableFrame::FillFromReportService(CTableView* view) {

@@ -295,6 +295,9 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // ("Image:" path, or "<Image>" path "</Image><DispMode>" mode "</DispMode>") become the cell's picture.
   void SetFieldValue(CTableView* view, const std::string& name, const std::string& value) override;
   void SetCellValueByVar(CTableView* view, const std::string& name, const std::string& value);
+  // The database refresh: every cell with a variable name, row by row, takes the host's answer to
+  // EventUpdateDBValue (asked with an empty value) as its text, formatted by its value format.
+  void UpdateDBValue(CTableView* view) override;
   // Fills each column band from its first cell with a report name, by one request to the host's report
   // service, then recomputes every formula.
   void FillReportData(CTableView* view) override { FillFromReportService(view); }

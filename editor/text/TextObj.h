@@ -136,6 +136,10 @@ class CTextObj : public CFilledObj {
   void SetText(CTableView* view, const std::string& text) override;
   void ShowFieldMenu(CTableView* view, int choice) override;
   void SetFieldValue(CTableView* view, const std::string& name, const std::string& value) override;
+  // The database refresh: a named text object asks the host for its value (EventUpdateDBValue, starting from its
+  // text) and takes a changed answer with the look of its first character; an unnamed one passes the refresh to
+  // the objects riding in its text.
+  void UpdateDBValue(CTableView* view) override;
   void SetObjProperty(const std::string& property, const std::string& objName, const std::string& value) override;
   void ExportFieldValues(CXmlDoc* xml) override;
   CBasicObj* FindObjByName(const std::string& name) override;
@@ -183,6 +187,8 @@ class CTextObj : public CFilledObj {
     m_attrib.RowLine = rowLine;
     m_attrib.RowLineColor = color;
   }
+  int GetRowLine() const { return m_attrib.RowLine; }
+  COLORREF GetRowLineColor() const { return m_attrib.RowLineColor; }
 
   // ---- rows (owned, first to last) ----
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
@@ -333,6 +339,9 @@ class CTextObj : public CFilledObj {
   // ---- XML (see TextObjXml.cpp) ----
   // The Paragraph elements of the rows, at the indent.
   std::string WriteParagraphsXml(int indent) const;
+  // The Paragraph elements of a run of rows that may lie in several text objects (the body text chain): a row
+  // whose first run begins with a carriage return, or that has no run, starts a paragraph; so does the first.
+  static std::string WriteRowsParagraphsXml(const std::vector<const CTextRow*>& rows, int indent);
   // Reads a TextObj element (the XML document stands on it) into the object, after its text.
   void ReadTextObjXml(CTableView* view, CXmlDoc* xml);
   // Reads one Paragraph element (the document entered into it).

@@ -10,6 +10,7 @@
 #include "editor/model/ListText.h"
 #include "editor/model/PictureFile.h"
 #include "editor/text/Sentence.h"
+#include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
@@ -211,6 +212,29 @@ void CTextObj::SetFieldValue(CTableView* view, const std::string& name, const st
     return;
   }
   SetWholeText(view, value);
+}
+
+void CTextObj::UpdateDBValue(CTableView* view) {
+  if (m_attrib.FieldName.empty()) {
+    ForEachCarried(m_rows, [&](CBasicObj* object) {
+      object->UpdateDBValue(view);
+      return false;
+    });
+    return;
+  }
+  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  if (control == nullptr) return;
+  const std::string current = GetPlainText();
+  const std::string answer = control->FireUpdateDBValue(m_attrib.FieldName, current);
+  if (answer == current) return;
+  if (!m_rows.empty()) {
+    m_defaultRowAttrib = m_rows.front()->GetRowAttrib();
+    if (const CSentence* first = m_rows.front()->GetFirstSentence()) {
+      m_typingAttrib = first->Attrib();
+      m_typingAttrib.FollowObj = nullptr;
+    }
+  }
+  SetWholeText(view, answer);
 }
 
 // ---- the selection's macro ----

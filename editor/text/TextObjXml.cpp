@@ -33,7 +33,7 @@ std::string Attribute(const char* name, const std::string& value) {
 std::string Attribute(const char* name, int value) { return Attribute(name, IntToString(value)); }
 
 // The groups of rows that make up paragraphs: each starts with a row that begins a paragraph (or the first).
-std::vector<std::vector<const CTextRow*>> ParagraphGroups(const std::vector<CTextRow*>& rows) {
+std::vector<std::vector<const CTextRow*>> ParagraphGroups(const std::vector<const CTextRow*>& rows) {
   std::vector<std::vector<const CTextRow*>> groups;
   for (const CTextRow* row : rows) {
     if (groups.empty() || row->IsParagraphStart()) groups.emplace_back();
@@ -64,10 +64,14 @@ int LimitWeight(int weight) { return std::clamp(weight, 400, 700); }
 // ---- writing ----
 
 std::string CTextObj::WriteParagraphsXml(int indent) const {
+  return WriteRowsParagraphsXml(std::vector<const CTextRow*>(m_rows.begin(), m_rows.end()), indent);
+}
+
+std::string CTextObj::WriteRowsParagraphsXml(const std::vector<const CTextRow*>& rows, int indent) {
   std::string out;
   const std::string tabs = MakeTabs(indent);
   const RowAttrib defaults;
-  for (const auto& group : ParagraphGroups(m_rows)) {
+  for (const auto& group : ParagraphGroups(rows)) {
     const RowAttrib& r = group.front()->GetRowAttrib();
     out += tabs + "<Paragraph";
     if (r.Alignment != defaults.Alignment) out += Attribute("Alignment", r.Alignment);
@@ -85,7 +89,7 @@ std::string CTextObj::WriteParagraphsXml(int indent) const {
       const bool pageBreak = first->IsPageBreak();
       if (first->GetFollowObj() == nullptr && !pageBreak) {
         while (next < runs.size() && runs[next]->GetFollowObj() == nullptr && !runs[next]->IsPageBreak() &&
-               runs[next]->Attrib() == first->Attrib()) {
+               runs[next]->Attrib() == first->Attrib() && runs[next]->GetEmendXml().empty()) {
           text += runs[next]->Text();
           ++next;
         }
@@ -97,6 +101,7 @@ std::string CTextObj::WriteParagraphsXml(int indent) const {
         object->WriteXml(out, indent + 4);
         out += tabs + "\t\t\t</FollowTextObj>";
       }
+      out += first->GetEmendXml();
       out += tabs + "\t\t\t<SenText>" + SenTextOf(text) + "</SenText>" + kLineEnd;
       out += tabs + "\t\t</Sentence>" + kLineEnd;
       i = next;
@@ -292,7 +297,7 @@ std::string CTextObj::GetHtml(int, int y, int depth) {
   std::string paragraphs;
   CObArray carried;
   bool firstGroup = true;
-  for (const auto& group : ParagraphGroups(m_rows)) {
+  for (const auto& group : ParagraphGroups(std::vector<const CTextRow*>(m_rows.begin(), m_rows.end()))) {
     const RowAttrib& r = group.front()->GetRowAttrib();
     if (!firstGroup) paragraphs += "</p>";
     firstGroup = false;

@@ -255,6 +255,7 @@ class CTableView {
   void PlaceChart(CTableChart* chart);
   using AuxWindow = std::unique_ptr<CFormulaInputDlg, void (*)(CFormulaInputDlg*)>;
   AuxWindow m_auxWnd{nullptr, nullptr};
+  std::string m_customMenuText;
 
  public:
   // ---- end of the table and chart commands ----
@@ -387,7 +388,7 @@ class CTableView {
     kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
     kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
     kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
-    kCmdInsertEmbedded = 57856, kCmdFieldName = 33349, kCmdRotateChar = 33338,
+    kCmdInsertEmbedded = 57856, kCmdFieldName = 33349, kCmdMacroRange = 33350, kCmdRotateChar = 33338,
     kCmdCircleSeal = 33231, kCmdEditSeal = 33225, kCmdRectSeal = 33232,
     kCmdFontNameBox = 132, kCmdFontSizeBox = 133, kCmdZoomBox = 135,
   };
@@ -425,6 +426,14 @@ class CTableView {
   void CloseRevisionReview();
   // Insert and overwrite typing, one switch for the whole control.
   static void ToggleOvertype();
+  // The macro range at the caret (command 33350): the text object holding the caret in text mode, else the first
+  // selected object, turns a typed list into a menu field or a menu field back into a typed list. Nothing while
+  // the document is protected.
+  void OnMacroRange();
+  // The host's context-menu text (BEGIN_MENU ... END_MENU lines, code page 936); empty: none. It comes before the
+  // control's menu property.
+  void SetCustomMenuText(std::string text) { m_customMenuText = std::move(text); }
+  const std::string& CustomMenuText() const { return m_customMenuText; }
   // The cell keys of an active table (previous cell, first and last cell of the row or column).
   void OnCellKey(int command);
   // The current cell's formula as plain text on an emptied clipboard; false without a table cell.

@@ -26,6 +26,7 @@ bool CTableView::OnCommand(int id) {
     return true;
   }
   switch (id) {
+    case kCmdMacroRange: OnMacroRange(); return true;
     case kCmdEditUndo: OnEditUndo(); return true;
     case kCmdEditRedo: OnEditRedo(); return true;
     case kCmdEditCut: OnEditCut(); return true;
@@ -231,6 +232,20 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
         return {first != nullptr, first != nullptr && first->GetWrapType() == id - kCmdWrapFirst};
       return {ToolOfCommand(id) > 0 && !IsDocumentProtected(), false};
   }
+}
+
+void CTableView::OnMacroRange() {
+  if (IsDocumentProtected()) return;
+  CBasicObj* target = nullptr;
+  if (IsTextToolCur()) {
+    if (auto* text = dynamic_cast<CTextTool*>(m_textTool)) target = text->GetCaretTextObj(this);
+  } else {
+    target = GetFirstSelObj();
+  }
+  if (target == nullptr) return;
+  target->RunMacroAtCaret(this);
+  m_document->SetModified(1);
+  InvalidateObj(target, false);
 }
 
 }  // namespace pellon

@@ -195,6 +195,12 @@ TEST_F(ControlFtp, SaveFtpFileUploadsAnUnsavedDocumentThroughATemporaryFileAndLe
   reader.Call(kSetFtpInfo, {Variant(server_->Server()), Variant("ward"), Variant("s3cret-pw")});
   ASSERT_TRUE(reader.CallBool(kOnOpenFile, {Variant("ftp:records.plq")}));
   EXPECT_NE(reader.CallText(kGetDocText).find("上传的文档"), std::string::npos);
+  // The same file by the FTP open method, looked up by its name as a host binds it.
+  const platform::DISPID openFtp = reader.Box().Driver().IdOfName("OpenFtpFile");
+  ASSERT_EQ(openFtp, 264);
+  reader.Call(65);  // OnNewFile
+  ASSERT_TRUE(reader.CallBool(openFtp, {Variant("FTP:records.plq")}));
+  EXPECT_NE(reader.CallText(kGetDocText).find("上传的文档"), std::string::npos);
   const std::string local = TempPath("copy.plq");
   ASSERT_TRUE(reader.CallBool(kDownloadFile, {Variant("FTP:records.plq"), Variant(local)}));
   EXPECT_EQ(ReadAll(local), ReadAll(root_ + "/records.plq"));

@@ -93,13 +93,13 @@ TEST_F(NamedObjects, SelectingByNameMakesTheCurrentObject) {
 }
 
 TEST_F(NamedObjects, TopAndHeightMoveAndSizeTheObject) {
-  ASSERT_TRUE(Call(kSetObjectTop, {Variant("Box"), Variant(1000)}).ToBool());
+  EXPECT_FALSE(Call(kSetObjectTop, {Variant("Box"), Variant(1000)}).ToBool());  // applied
   EXPECT_EQ(box->GetRect(), CRect(100, 1000, 600, 1300));
-  ASSERT_TRUE(Call(kSetObjectHeight, {Variant("Box"), Variant(50)}).ToBool());
+  EXPECT_FALSE(Call(kSetObjectHeight, {Variant("Box"), Variant(50)}).ToBool());
   EXPECT_EQ(box->GetRect(), CRect(100, 1000, 600, 1050));
-  EXPECT_TRUE(Call(kSetObjectHeight, {Variant("Box"), Variant(0)}).ToBool());  // ignored
+  EXPECT_TRUE(Call(kSetObjectHeight, {Variant("Box"), Variant(0)}).ToBool());  // nothing applied
   EXPECT_EQ(box->GetRect().Height(), 50);
-  EXPECT_FALSE(Call(kSetObjectTop, {Variant("missing"), Variant(5)}).ToBool());
+  EXPECT_TRUE(Call(kSetObjectTop, {Variant("missing"), Variant(5)}).ToBool());
 }
 
 TEST_F(NamedObjects, LockPrintAndDelete) {

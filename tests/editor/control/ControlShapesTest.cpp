@@ -58,8 +58,6 @@ enum Dispid : int {
   kSetRectSealString = 401,
   kGetTextFrameString = 408,
   kGetTableCellName = 411,
-  kSetObjectLeft = 414,
-  kSetObjectWidth = 416,
   kSetTableCellName = 410,
   kSetPenColor = 448,
   kGetPenColor = 449,
@@ -159,19 +157,42 @@ TEST_F(ControlShapes, RectanglesOfNamedObjects) {
   EXPECT_EQ(Call(kGetObjectHeight, {S("Box")}).ToI4(), 100);
   EXPECT_EQ(Call(kGetObjectWidth, {S("none")}).ToI4(), 0);
 
-  ASSERT_TRUE(Call(kSetObjectLeft, {S("Box"), I4(1000)}).ToBool());
-  EXPECT_EQ(Selected()->GetRect(), CRect(1000, 200, 1400, 300));
-  EXPECT_FALSE(Call(kSetObjectWidth, {S("Box"), I4(0)}).ToBool());
-  ASSERT_TRUE(Call(kSetObjectWidth, {S("Box"), I4(250)}).ToBool());
-  EXPECT_EQ(Selected()->GetRect(), CRect(1000, 200, 1250, 300));
-  EXPECT_FALSE(Call(kSetObjectLeft, {S("none"), I4(5)}).ToBool());
 }
 
-TEST_F(ControlShapes, TablesAreNotMovedAcross) {
+// The position setters answer FALSE once the change is made and TRUE when nothing was applied.
+TEST_F(ControlShapes, PositionSettersAnswerZeroWhenApplied) {
+  MakeNamedRectangle("Box");
+  struct Case {
+    const char* method;
+    int value;
+    bool nothingApplied;
+    CRect rect;
+  };
+  const Case cases[] = {
+      {"SetObjectLeft", 1000, false, CRect(1000, 200, 1400, 300)},
+      {"SetObjectTop", 500, false, CRect(1000, 500, 1400, 600)},
+      {"SetObjectWidth", 250, false, CRect(1000, 500, 1250, 600)},
+      {"SetObjectHeight", 40, false, CRect(1000, 500, 1250, 540)},
+      {"SetObjectWidth", 0, true, CRect(1000, 500, 1250, 540)},
+      {"SetObjectHeight", -5, true, CRect(1000, 500, 1250, 540)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CallByName(c.method, {S("box"), I4(c.value)}).ToBool(), c.nothingApplied) << c.method << " " << c.value;
+    EXPECT_EQ(Selected()->GetRect(), c.rect) << c.method << " " << c.value;
+  }
+  for (const char* method : {"SetObjectLeft", "SetObjectTop", "SetObjectWidth", "SetObjectHeight"}) {
+    EXPECT_TRUE(CallByName(method, {S("none"), I4(5)}).ToBool()) << method;
+    EXPECT_FALSE(CallByName(method, {S(""), I4(5)}).ToBool()) << method;
+  }
+}
+
+TEST_F(ControlShapes, TablesKeepTheirPlace) {
   const std::string table = Call(kCreateTableFrame, {I2(1), I2(1), I2(50), I2(100), I4(100), I4(100)}).Str();
   const CRect before = Selected()->GetRect();
-  EXPECT_FALSE(Call(kSetObjectLeft, {S(table), I4(900)}).ToBool());
-  EXPECT_EQ(Selected()->GetRect(), before);
+  for (const char* method : {"SetObjectLeft", "SetObjectTop", "SetObjectWidth", "SetObjectHeight"}) {
+    EXPECT_TRUE(CallByName(method, {S(table), I4(900)}).ToBool()) << method;
+    EXPECT_EQ(Selected()->GetRect(), before) << method;
+  }
 }
 
 TEST_F(ControlShapes, NamesChangeOnObjectsAndOnCells) {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
@@ -25,6 +26,19 @@ class InProcessControlTest : public ::testing::Test {
     platform::Variant result;
     EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
     return result;
+  }
+  // Calls a method by its name, as a host that binds late looks the name up first.
+  platform::Variant CallByName(const std::string& name, std::vector<platform::Variant> args = {}) {
+    const platform::DISPID id = IdOf(name);
+    EXPECT_NE(id, platform::DISPID_UNKNOWN) << name;
+    platform::Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << name;
+    return result;
+  }
+  platform::DISPID IdOf(const std::string& name) {
+    std::vector<platform::DISPID> ids;
+    if (control->GetIDsOfNames({name}, &ids) != platform::S_OK || ids.empty()) return platform::DISPID_UNKNOWN;
+    return ids.front();
   }
 
   QWidget host;

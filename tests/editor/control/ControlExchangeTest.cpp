@@ -1,0 +1,277 @@
+// The control's exchange of whole documents through its dispatch interface by name, as a host calls it: the XML
+// document (text and files, placed objects on their own pages), report results, plain text files, HTML, base64
+// texts, and the protection and open-password dialogs.
+
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/TextFrame.h"
+#include "editor/ui/ProtectDialogs.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/AtomicFile.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/control/ControlHost.h"
+#include "tests/editor/control/InProcessControl.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+Variant S(const std::string& text) { return Variant(text); }
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  platform::ReadFileBytes(path, &bytes);
+  return bytes;
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  ASSERT_TRUE(platform::SaveFileAtomically(path, bytes));
+}
+
+class ControlExchange : public InProcessControlTest {
+ protected:
+  CPellonData* Doc() { return control->Document(); }
+  CWorkForm* Form() { return control->WorkForm(); }
+  std::string DocText() { return CallByName("GetDocText").Str(); }
+
+  // A text frame with a name and a text on a page of the current work form.
+  CTextFrame* AddFrame(int pageIndex, const std::string& name, const std::string& text, const CRect& rect) {
+    auto* frame = new CTextFrame(Doc(), rect);
+    frame->SetObjName(platform::Utf8ToCp936(name));
+    EXPECT_TRUE(Form()->GetPage(pageIndex)->AddObject(control->View(), frame, false));
+    EXPECT_TRUE(CallByName("SetTextFrameString", {S(name), S(text)}).ToBool());
+    return frame;
+  }
+
+  // Two paragraphs of body text, a second page, and a named frame on each page.
+  void MakeTwoPageDocument() {
+    CallByName("InsertTextAtTail", {S("入院记录\r\n患者因发热三天入院。")});
+    CallByName("AddNewPage");
+    ASSERT_EQ(CallByName("GetPageCount").ToI4(), 2);
+    AddFrame(0, "主诉", "发热 & 咳嗽 <3天>", CRect(300, 400, 1300, 700));
+    AddFrame(1, "签名", "李医生", CRect(500, 800, 1200, 1000));
+    CallByName("SetPageMargin", {Variant(250), Variant(220), Variant(180), Variant(260)});
+  }
+
+  void ExpectTwoPageDocument(const char* what) {
+    EXPECT_EQ(DocText(), "入院记录\r患者因发热三天入院。") << what;
+    EXPECT_EQ(CallByName("GetTextFrameString", {S("主诉")}).Str(), "发热 & 咳嗽 <3天>") << what;
+    EXPECT_EQ(CallByName("GetTextFrameString", {S("签名")}).Str(), "李医生") << what;
+    EXPECT_EQ(CallByName("GetBelongPageIndex", {S("主诉")}).ToI4(), 0) << what;
+    EXPECT_EQ(CallByName("GetBelongPageIndex", {S("签名")}).ToI4(), 1) << what;
+    // The margins moved the objects with the text area: 50 to the right and 20 down.
+    EXPECT_EQ(CallByName("GetObjectLeft", {S("签名")}).ToI4(), 550) << what;
+    EXPECT_EQ(CallByName("GetObjectTop", {S("签名")}).ToI4(), 820) << what;
+    EXPECT_EQ(CallByName("GetPageLeftMargin").ToI4(), 250) << what;
+    EXPECT_EQ(CallByName("GetPageBottomMargin").ToI4(), 260) << what;
+  }
+
+  platform::ScriptedMessageResponder messages;
+};
+
+TEST_F(ControlExchange, XmlTextRoundTripsTheDocumentWithObjectsOnTheirPages) {
+  MakeTwoPageDocument();
+  const std::string xml = CallByName("GetPellonXML").Str();
+  ASSERT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<Document>", 0), 0u) << xml;
+  EXPECT_NE(xml.find("&amp; 咳嗽 &lt;3天&gt;"), std::string::npos);  // texts are escaped
+  ASSERT_TRUE(CallByName("OnNewFile").ToBool());
+  ASSERT_EQ(CallByName("GetTextFrameString", {S("签名")}).Str(), "");
+
+  ASSERT_TRUE(CallByName("SetPellonXML", {S(xml)}).ToBool());
+  ExpectTwoPageDocument("after SetPellonXML");
+  EXPECT_EQ(CallByName("GetPellonXML").Str(), xml);  // writing again gives the same text
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ControlExchange, SecondWorkFormsAndTheirNamesRoundTrip) {
+  CallByName("InsertTextAtTail", {S("第一张")});
+  ASSERT_TRUE(CallByName("InsertWorkForm", {Variant(short{0}), S("护理记录")}).ToBool());
+  CallByName("InsertTextAtTail", {S("第二张")});
+  const std::string xml = CallByName("GetPellonXML").Str();
+  ASSERT_TRUE(CallByName("SetPellonXML", {S(xml)}).ToBool());
+  ASSERT_EQ(CallByName("GetWorkFormCount").ToI4(), 2);
+  EXPECT_EQ(CallByName("GetWorkFormName", {Variant(short{1})}).Str(), "护理记录");
+  EXPECT_EQ(DocText(), "第一张");
+  ASSERT_TRUE(CallByName("SetCurWorkForm", {S("护理记录")}).ToBool());
+  EXPECT_EQ(DocText(), "第二张");
+}
+
+TEST_F(ControlExchange, XmlFilesOpenAndDamagedOrMissingOnesSayWhy) {
+  MakeTwoPageDocument();
+  const std::string path = TempPath("exchange-doc.xml");
+  ASSERT_TRUE(CallByName("SaveToXmlFile", {S(path)}).ToBool());
+  EXPECT_EQ(ReadAll(path), platform::Utf8ToCp936(CallByName("GetPellonXML").Str()));
+  CallByName("OnNewFile");
+  ASSERT_TRUE(CallByName("OpenXMLFile", {S(path)}).ToBool());
+  ExpectTwoPageDocument("OpenXMLFile");
+
+  struct Bad {
+    const char* file;
+    const char* bytes;  // nullptr: the file does not exist
+    const char* message;
+  };
+  const Bad cases[] = {
+      {"exchange-damaged.xml", "<Document><WorkFormArray><WorkForm>", "XML文件格式有误！"},
+      {"exchange-missing.xst", nullptr, "打开文件失败！"},
+      {"exchange-missing.txt", nullptr, "打开文件失败！"},
+  };
+  for (const Bad& c : cases) {
+    const std::string file = TempPath(c.file);
+    QFile::remove(QString::fromStdString(file));
+    if (c.bytes != nullptr) WriteAll(file, c.bytes);
+    messages.Clear();
+    EXPECT_FALSE(CallByName("OnOpenFile", {S(file)}).ToBool()) << c.file;
+    ASSERT_FALSE(messages.Messages().empty()) << c.file;
+    EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message)) << c.file;
+  }
+}
+
+TEST_F(ControlExchange, TextFilesOpenInEveryEncodingTheyComeIn) {
+  const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("a\0b\0\r\0\n\0c\0", 10);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"exchange-utf8.txt", "主诉：发热\r\n现病史：三天", "主诉：发热\r现病史：三天"},
+      {"exchange-ansi.txt", platform::Utf8ToCp936("病程记录\n第二行"), "病程记录\r第二行"},
+      {"exchange-utf16.txt", utf16, "ab\rc"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = TempPath(c.file);
+    WriteAll(file, c.bytes);
+    ASSERT_TRUE(CallByName("OpenTextFile", {S(file)}).ToBool()) << c.file;
+    EXPECT_EQ(DocText(), c.text) << c.file;
+  }
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ControlExchange, BodyParagraphXmlHoldsEachParagraph) {
+  CallByName("InsertTextAtTail", {S("第一段\r\n第二段")});
+  const std::string xml = CallByName("GetXmlOfPageText", {Variant(false)}).Str();
+  ASSERT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<ParagraphArray>\r\n", 0), 0u) << xml;
+  EXPECT_NE(xml.find("<SenText>第一段</SenText>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<SenText>第二段</SenText>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.substr(xml.size() - 19), "</ParagraphArray>\r\n");
+}
+
+TEST_F(ControlExchange, ReportResultsBuildPagesAndBadTextChangesNothing) {
+  const std::string report =
+      "<ReportResultData><ReportName>化验单</ReportName><PageWidth>1480</PageWidth><ReportPage/><ReportPage/>"
+      "</ReportResultData>";
+  ASSERT_TRUE(CallByName("SetReportXML", {S(report)}).ToBool());
+  EXPECT_EQ(CallByName("GetCurWorkFormName").Str(), "化验单");
+  EXPECT_EQ(CallByName("GetPageWidth").ToI4(), 1480);
+  EXPECT_EQ(CallByName("GetPageCount").ToI4(), 2);
+
+  const std::string path = TempPath("exchange-report.xml");
+  WriteAll(path, platform::Utf8ToCp936(report));
+  CallByName("OnNewFile");
+  ASSERT_TRUE(CallByName("OpenMarletXMLFile", {S(path)}).ToBool());
+  EXPECT_EQ(CallByName("GetCurWorkFormName").Str(), "化验单");
+
+  EXPECT_FALSE(CallByName("SetReportXML", {S("<ReportResultData><ReportName>")}).ToBool());
+  EXPECT_EQ(CallByName("GetCurWorkFormName").Str(), "化验单");
+  EXPECT_FALSE(CallByName("OpenMarletXMLFile", {S(TempPath("exchange-none.xml"))}).ToBool());
+}
+
+TEST_F(ControlExchange, PlainTextInAndOut) {
+  ASSERT_TRUE(CallByName("SetDocText", {S("出院小结\r\n好转出院")}).ToBool());
+  EXPECT_EQ(DocText(), "出院小结\r好转出院");
+  const std::string path = TempPath("exchange-export.txt");
+  ASSERT_TRUE(CallByName("ExportTextFile", {S(path)}).ToBool());
+  EXPECT_EQ(ReadAll(path), platform::Utf8ToCp936("出院小结\r\n好转出院"));
+  EXPECT_EQ(CallByName("GetTextFromFile", {S(path)}).Str(), "出院小结\r\n好转出院");
+
+  const std::string utf16 = TempPath("exchange-read16.txt");
+  WriteAll(utf16, std::string("\xFF\xFE\x53\x4F\x29\x6E", 6));  // 体温
+  EXPECT_EQ(CallByName("GetTextFromFile", {S(utf16)}).Str(), "体温");
+  const std::string binary = TempPath("exchange-binary.bin");
+  WriteAll(binary, std::string(200, '\0') + "x");
+  EXPECT_EQ(CallByName("GetTextFromFile", {S(binary)}).Str(), "");
+  EXPECT_EQ(CallByName("GetTextFromFile", {S(TempPath("exchange-none.txt"))}).Str(), "");
+}
+
+TEST_F(ControlExchange, HtmlPageOfTheCurrentWorkForm) {
+  CallByName("InsertTextAtTail", {S("查房记录")});
+  const std::string page = CallByName("GetPellonHtml", {S("病历 <草稿>")}).Str();
+  ASSERT_EQ(page.rfind("<HTML>\n<HEAD>\n", 0), 0u) << page;
+  EXPECT_NE(page.find("<title>病历 &lt;草稿&gt;</title>"), std::string::npos);
+  EXPECT_NE(page.find(CallByName("GetHtmlString").Str()), std::string::npos);
+  EXPECT_NE(page.find("查房记录"), std::string::npos);
+  const std::string path = TempPath("exchange-page.htm");
+  ASSERT_TRUE(CallByName("ExportHtmlFile", {S(path), S("病历 <草稿>")}).ToBool());
+  EXPECT_EQ(ReadAll(path), platform::Utf8ToCp936(page));
+  EXPECT_FALSE(CallByName("ExportHtmlFile", {S(""), S("t")}).ToBool());
+}
+
+TEST_F(ControlExchange, Base64FormsRoundTripAndDamagedTextsChangeNothing) {
+  CallByName("InsertTextAtTail", {S("原文")});
+  const std::string doc64 = CallByName("GetBase64DocString").Str();
+  const std::string file64 = CallByName("GetBase64FileString").Str();
+  ASSERT_FALSE(doc64.empty());
+  ASSERT_FALSE(file64.empty());
+
+  CallByName("SetDocText", {S("别的")});
+  ASSERT_TRUE(CallByName("SetBase64DocString", {S(doc64)}).ToBool());
+  EXPECT_EQ(DocText(), "原文");
+  CallByName("SetDocText", {S("别的")});
+  ASSERT_TRUE(CallByName("SetBase64FileString", {S(file64)}).ToBool());
+  EXPECT_EQ(DocText(), "原文");
+
+  EXPECT_FALSE(CallByName("SetBase64DocString", {S("!!!!not base64 at all")}).ToBool());
+  EXPECT_EQ(DocText(), "原文");
+  messages.Clear();
+  EXPECT_FALSE(CallByName("SetBase64FileString", {S("")}).ToBool());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("文件格式有误，解压文件失败！"));
+  EXPECT_EQ(DocText(), "原文");
+  EXPECT_TRUE(CallByName("SetBase64DocString", {S("")}).ToBool());  // a new document
+  EXPECT_EQ(DocText(), "");
+}
+
+TEST_F(ControlExchange, FilesAndBase64) {
+  const std::string source = TempPath("exchange-bytes.bin");
+  const std::string bytes = std::string("\x00\x01\xFE\xFF", 4) + "abc\r\n";
+  WriteAll(source, bytes);
+  const std::string text = CallByName("FileToBase64", {S(source)}).Str();
+  EXPECT_EQ(text, "AAH+/2FiYw0K");
+  const std::string copy = TempPath("exchange-copy.bin");
+  ASSERT_TRUE(CallByName("Base64ToFile", {S(text), S(copy)}).ToBool());
+  EXPECT_EQ(ReadAll(copy), bytes);
+  EXPECT_FALSE(CallByName("Base64ToFile", {S(""), S(copy)}).ToBool());
+  EXPECT_FALSE(CallByName("Base64ToFile", {S(text), S("")}).ToBool());
+  EXPECT_EQ(CallByName("FileToBase64", {S(TempPath("exchange-none.bin"))}).Str(), "");
+}
+
+TEST_F(ControlExchange, ProtectionAndOpenPasswordGoThroughTheirDialogs) {
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CProtectDocDlg>(CFormDialog::kOk, [](CProtectDocDlg& d) {
+    d.m_type = 2;
+    d.m_password = "k1";
+    d.m_confirmation = "k1";
+  });
+  CallByName("OnProtectDocument");
+  EXPECT_EQ(CallByName("GetFileProtectType").ToI4(), 2);
+  EXPECT_EQ(Doc()->GetProtectionPassword(), "k1");
+
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kOk, [](CPasswordSetDlg& d) { d.m_password = "open"; });
+  messages.QueueText(QStringLiteral("open"));  // typed again to confirm
+  CallByName("OnSetFilePassword");
+  EXPECT_EQ(Doc()->GetOpenPassword(), "open");
+  EXPECT_EQ(dialogs.Pending(), 0u);
+}
+
+}  // namespace
+}  // namespace pellon::test

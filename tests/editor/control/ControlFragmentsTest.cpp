@@ -1,0 +1,151 @@
+// Parts of a document through the control's dispatch interface by name: selected objects and named objects as
+// base64 texts, XML fragments, body paragraphs as XML and field values as XML.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/control/PellonOCX.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/control/InProcessControl.h"
+
+namespace pellon::test {
+namespace {
+
+using platform::Variant;
+
+Variant S(const std::string& text) { return Variant(text); }
+Variant I4(int value) { return Variant(value); }
+
+class ControlFragments : public InProcessControlTest {
+ protected:
+  void NamedFrame(const std::string& name, int top, const std::string& text) {
+    CallByName("NewTextFrame", {I4(100), I4(top), I4(600), I4(150), S(text)});
+    CallByName("SetCurObjName", {S(name)});
+  }
+  size_t PageObjects() { return control->WorkForm()->GetPage(0)->Objects().size(); }
+  platform::ScriptedMessageResponder messages;
+};
+
+TEST_F(ControlFragments, SelectedObjectsTravelAsBase64AndComeBackAsOneUndoStep) {
+  EXPECT_EQ(CallByName("ExportMimeObject").Str(), "");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("请选中对象后再导出。"));
+
+  CallByName("NewRectangle", {I4(300), I4(400), I4(500), I4(600)});
+  CallByName("SelectObject", {S("")});
+  CallByName("NewEllipse", {I4(700), I4(500), I4(900), I4(800)});
+  control->View()->SelectObj(control->WorkForm()->GetPage(0)->Objects().front(), true);
+  ASSERT_EQ(CallByName("GetSelObjCount").ToI4(), 2);
+  const std::string text = CallByName("ExportMimeObject").Str();
+  ASSERT_FALSE(text.empty());
+
+  ASSERT_TRUE(CallByName("ImportMimeObject", {S(text), Variant(false), I4(0), I4(0)}).ToBool());
+  ASSERT_EQ(PageObjects(), 4u);
+  CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+  for (CBasicObj* object : control->View()->Selection()) {
+    box.left = std::min(box.left, object->GetRect().left);
+    box.top = std::min(box.top, object->GetRect().top);
+  }
+  EXPECT_EQ(CPoint(box.left, box.top), CPoint(0, 0));
+  CallByName("OnEditUndo");
+  EXPECT_EQ(PageObjects(), 2u);
+
+  // Characters outside the alphabet read as zero bits: an empty object list, nothing added.
+  EXPECT_TRUE(CallByName("ImportMimeObject", {S("@@@@@@@@"), Variant(false), I4(0), I4(0)}).ToBool());
+  EXPECT_EQ(PageObjects(), 2u);
+  EXPECT_FALSE(CallByName("ImportMimeObject", {S("AAECAwQF"), Variant(false), I4(0), I4(0)}).ToBool());
+  EXPECT_EQ(PageObjects(), 2u);
+}
+
+TEST_F(ControlFragments, ANamedObjectsContentCopiesIntoAnother) {
+  NamedFrame("来源", 100, "主诉内容");
+  NamedFrame("目标", 400, "旧");
+  const std::string text = CallByName("GetCellString_Base64", {S("来源")}).Str();
+  ASSERT_FALSE(text.empty());
+  ASSERT_TRUE(CallByName("SetCellString_Base64", {S("目标"), S(text)}).ToBool());
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("目标")}).Str(), "主诉内容");
+  EXPECT_EQ(CallByName("GetCellString_Base64", {S("无此")}).Str(), "");
+  EXPECT_FALSE(CallByName("SetCellString_Base64", {S("目标"), S("AAECAwQF")}).ToBool());  // a damaged list
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("目标")}).Str(), "主诉内容");
+}
+
+TEST_F(ControlFragments, TextFramesFromXmlAndElementTexts) {
+  NamedFrame("诊断", 100, "肺炎");
+  const std::string xml = CallByName("GetObjectXml", {S("诊断")}).Str();
+  ASSERT_NE(xml.find("肺炎"), std::string::npos) << xml;
+  const size_t before = PageObjects();
+  ASSERT_TRUE(CallByName("XML_InsertTextFrame", {S(xml)}).ToBool());
+  EXPECT_EQ(PageObjects(), before + 1);
+  EXPECT_EQ(CallByName("GetElemData", {S(xml), S("SenText")}).Str(), "肺炎");
+  EXPECT_EQ(CallByName("GetElemData", {S("<a><b>"), S("b")}).Str(), "");
+
+  struct Bad {
+    const char* method;
+    const char* text;
+    const char* message;
+  };
+  const Bad cases[] = {
+      {"XML_InsertTextFrame", "<TextFrame>", "XML格式字符串有误！"},
+      {"XML_InsertTextFrame", "<Other/>", "XML格式字符串有误！找不到TextFrame节点。"},
+      {"XML_InsertTableFrame", "<TableFrame", "XML文件格式有误！"},
+      {"XML_InsertTableFrame", "<Other/>", "XML文件格式有误！找不到TableFrame节点。"},
+      {"AddXmlOfPageText", "<ParagraphArray>", "XML格式字符串有误！"},
+      {"AddXmlOfPageText", "<Other/>", "找不到ParagraphArray节点！"},
+  };
+  for (const Bad& c : cases) {
+    messages.Clear();
+    const std::vector<Variant> args = std::string(c.method) == "AddXmlOfPageText"
+                                          ? std::vector<Variant>{S(c.text), Variant(short{1})}
+                                          : std::vector<Variant>{S(c.text)};
+    EXPECT_FALSE(CallByName(c.method, args).ToBool()) << c.method << c.text;
+    ASSERT_EQ(messages.Messages().size(), 1u) << c.method << c.text;
+    EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+  }
+  EXPECT_EQ(PageObjects(), before + 1);
+}
+
+TEST_F(ControlFragments, BodyParagraphsReplaceOrAppend) {
+  CallByName("InsertTextAtTail", {S("甲段\r\n乙段")});
+  const std::string xml = CallByName("GetXmlOfPageText", {Variant(false)}).Str();
+  CallByName("SetDocText", {S("别的")});
+  ASSERT_TRUE(CallByName("AddXmlOfPageText", {S(xml), Variant(short{0})}).ToBool());
+  EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段");
+  ASSERT_TRUE(CallByName("AddXmlOfPageText", {S(xml), Variant(short{1})}).ToBool());
+  EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段\r甲段\r乙段");
+  NamedFrame("框", 900, "一");
+  const std::string paragraph = "<Paragraph><SentenceArray><Sentence><SenText>二</SenText></Sentence>"
+                                "</SentenceArray></Paragraph>";
+  EXPECT_TRUE(CallByName("XML_AddParagraph", {S("框"), S(paragraph)}).ToBool());
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("框")}).Str(), "一二");
+  EXPECT_FALSE(CallByName("XML_AddParagraph", {S("框"), S("<Other/>")}).ToBool());
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("框")}).Str(), "一二");
+}
+
+TEST_F(ControlFragments, FieldValuesAsXml) {
+  NamedFrame("姓名", 100, "");
+  NamedFrame("性别", 400, "");
+  ASSERT_TRUE(CallByName("SetXMLFieldValue",
+                         {S("<UpdateRecord><FieldValue><姓名>王五</姓名><性别>男</性别></FieldValue></UpdateRecord>")})
+                  .ToBool());
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("姓名")}).Str(), "王五");
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("性别")}).Str(), "男");
+  ASSERT_TRUE(CallByName("SetXMLFieldValue",
+                         {S("<Table><TableInfo><PrimaryKey>id</PrimaryKey></TableInfo><Rows><Row><姓名>赵六</姓名>"
+                            "</Row></Rows></Table>")})
+                  .ToBool());
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("姓名")}).Str(), "赵六");
+  EXPECT_FALSE(CallByName("SetXMLFieldValue", {S("<UpdateRecord>")}).ToBool());
+
+  const std::string values = CallByName("GetXMLFieldValue").Str();
+  EXPECT_EQ(values.rfind("<?xml version=\"1.0\" encoding=\"GB2312\"?>", 0), 0u) << values;
+  EXPECT_NE(values.find("<UpdateRecord>"), std::string::npos) << values;
+}
+
+}  // namespace
+}  // namespace pellon::test

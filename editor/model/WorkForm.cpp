@@ -276,8 +276,8 @@ void CWorkForm::FillReportData(CTableView* view) {
   for (CTablePage* page : m_pages) page->FillReportData(view);
 }
 
-void CWorkForm::SaveCurrentRecord(CTableView*) {
-  for (CTablePage* page : m_pages) page->LoadRecordValue(m_curRecord);
+void CWorkForm::SaveCurrentRecord(CTableView* view) {
+  for (CTablePage* page : m_pages) page->LoadRecordValue(view);
 }
 
 CBasicObj* CWorkForm::FindObjectByName(const std::string& name) const {

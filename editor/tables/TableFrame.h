@@ -300,7 +300,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void FillReportData(CTableView* view) override { FillFromReportService(view); }
   void FillFromReportService(CTableView* view);
   // Passed on to every cell (row by row), or to the current cell for the text and the field menu.
-  void LoadRecordValue(int record) override;
+  void LoadRecordValue(CTableView* view) override;
   void SaveFieldToProfile(const std::string& name) override;
   void SetText(CTableView* view, const std::string& text) override;
   void ShowFieldMenu(CTableView* view, int choice) override;

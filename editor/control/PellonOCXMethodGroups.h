@@ -35,6 +35,9 @@ OcxDispatchEntries AttributeMethods();
 // The stop-compute flag of table formulas and the foot texts of round seals by object name (PellonOCXMore.cpp).
 OcxDispatchEntries MoreMethods();
 
+// The table-menu switch and the merging of touching report tables (PellonOCXTableMenu.cpp).
+OcxDispatchEntries TableMenuMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

@@ -138,6 +138,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // The property command, counting and the cell-wide text commands go to the table's cells (see
   // TablePropertySearch.cpp); the sheet is the table's own after a press on its frame band.
   void ShowPropertySheet(CTableView* view) override;
+  // The table's entries of the context menu (TableContextMenu.cpp).
+  void AppendContextMenu(CTableView* view, QMenu* menu) override;
   int CountText(CTableView* view, const std::string& text, int flag) override;
   void SetTextMargin(CTableView* view, int left, int top, int right, int bottom) override;
   CRect GetTextMargin() const override;

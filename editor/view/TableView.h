@@ -233,6 +233,8 @@ class CTableView {
   void OnChartButton(int kind);
   // Split cell (2931), the cell note (33138 new, 33139 edit) and sorting (33009) through their dialogs.
   void OnSplitCellDialog();
+  // The series that automatic fill knows (33171), shown in their dialog.
+  void OnFillSeriesDialog();
   void OnCellNoteDialog(bool edit);
   void OnSortDialog();
   // The formula window of the current cell (2981) as the view's auxiliary window; "请选中表格的一个表元!" without

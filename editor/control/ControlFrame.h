@@ -81,6 +81,12 @@ class COFrame : public QAbstractScrollArea {
   static constexpr const char* kWorkFormFormat = "Pellon WorkForm";
   // Deletes the current work form; its neighbour becomes current. False when it is the only one.
   bool DeleteCurWorkForm();
+  // Output of records into a new work form: the current work form's pages once per record from `first` to
+  // `last` (kept inside the records), each showing its record, appended as the last work form. Answers its
+  // name, "" when none was made. The current work form is left showing the last record put out.
+  std::string OutputRecordsToNewWorkForm(int first, int last);
+  // The output command: asks "输出选项" for all records or a range, then puts them out.
+  void OnOutputRecords();
 
   // Writes every page of the current work form as a bitmap file at 100 %: the path itself for one page, else
   // the path less its last four characters followed by the page number and ".bmp". False when a write failed.

@@ -5,7 +5,10 @@
 #include "editor/control/ControlFrame.h"
 
 #include <QAction>
+#include <QApplication>
+#include <memory>
 
+#include "editor/control/DatabaseDialogs.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/ui/SmallDialogs.h"
 #include "platform/text/Cp936.h"
@@ -82,12 +85,13 @@ bool COFrame::OnFrameCommand(int id) {
       m_hRuler->SetDisplayMode(id - kCmdRulerScale);
       m_vRuler->SetDisplayMode(id - kCmdRulerScale);
       return true;
+    case CTableView::kCmdRecordOutput: OnOutputRecords(); return true;
     default:
       if (id >= kCmdSwitchWorkFormFirst && id <= kCmdSwitchWorkFormLast) {
         SetCurWorkFormByIndex(id - kCmdSwitchWorkFormFirst);
         return true;
       }
-      return false;
+      return RunDatabaseCommand(m_view.get(), id);
   }
 }
 
@@ -122,6 +126,49 @@ CTableView::CommandState COFrame::GetCommandState(int id) const {
     return {enabled, checked};
   }
   return m_view->GetCommandState(id);
+}
+
+void COFrame::OnOutputRecords() {
+  CWorkForm* form = GetCurWorkForm();
+  if (form == nullptr || !m_view->HasFormDatabase()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int count = form->GetRecordCount(m_view.get());
+  QApplication::restoreOverrideCursor();
+  bool all = true;
+  int first = 0;
+  int last = count - 1;
+  if (!RunOutputOptionsCommand(m_view.get(), &all, &first, &last)) return;
+  if (all) {
+    first = 0;
+    last = count - 1;
+  }
+  OutputRecordsToNewWorkForm(first, last);
+}
+
+std::string COFrame::OutputRecordsToNewWorkForm(int first, int last) {
+  CWorkForm* form = GetCurWorkForm();
+  if (form == nullptr || m_document->GetProtectionType() != 0) return {};
+  CTableView* view = m_view.get();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int count = form->GetRecordCount(view);
+  first = std::max(first, 0);
+  last = std::min(last, count - 1);
+  form->OpenRecordDatabase(view, first);
+  std::unique_ptr<CWorkForm> output(form->Clone());
+  if (output != nullptr) {
+    for (int record = first + 1; record <= last; ++record) {
+      form->OpenRecordDatabase(view, record);
+      for (int p = 0; p < form->GetPageCount(); ++p) {
+        auto* page = dynamic_cast<CTablePage*>(form->GetPage(p) != nullptr ? form->GetPage(p)->Clone() : nullptr);
+        if (page == nullptr) break;
+        output->AddPage(page);
+      }
+    }
+    output->RenumberObjects();
+  }
+  QApplication::restoreOverrideCursor();
+  if (output == nullptr) return {};
+  return InsertWorkForm(2, output.release());
 }
 
 bool COFrame::RenameCurWorkForm() {

@@ -9,6 +9,8 @@
 #include "editor/drawing/GroupObj.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/CustomMenu.h"
+#include "editor/tables/TableContextMenu.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/Sentence.h"
 #include "platform/text/Cp936.h"
 
@@ -42,6 +44,8 @@ constexpr MenuEntry kPageItems[] = {
 
 // The auto-instruction command (its dialog is not offered yet: the item stays disabled).
 constexpr int kCmdAutoInstruction = 33059;
+// The property sheet of the first selected object.
+constexpr int kCmdObjectProperties = 33158;
 
 bool RidesInText(const CBasicObj* object) {
   return object != nullptr && dynamic_cast<const CSentence*>(object->GetParent()) != nullptr;
@@ -68,6 +72,8 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
   auto menu = std::make_unique<QMenu>(this);
   const CObArray& selection = m_view->Selection();
   CBasicObj* first = m_view->GetFirstSelObj();
+  const bool firstIsTable = dynamic_cast<CTableFrame*>(first) != nullptr;
+  if (firstIsTable && !IsTableMenuShown(m_view.get())) return nullptr;
   if (selection.size() == 1) {
     const bool editing = first->IsActive();
     if (!editing) {
@@ -84,6 +90,11 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
     menu->addSeparator();
     AddMenuEntries(menu->addMenu(QStringLiteral("对齐(&A)")), kAlignItems, std::size(kAlignItems));
     AddMenuCommand(menu.get(), CTableView::kCmdGroup, QStringLiteral("组合(&G)"));
+    AddMenuCommand(menu.get(), kCmdObjectProperties, QStringLiteral("对象属性(&O)..."));
+    if (firstIsTable) {
+      menu->addSeparator();
+      AddTableOperationsMenu(menu.get());
+    }
   } else {
     menu->addSeparator();
     AddMenuCommand(menu.get(), CTableView::kCmdFontDialog, QStringLiteral("字体(&F)..."));

@@ -21,6 +21,11 @@ class CPellonOCX2Ctrl {
   bool GetShowAlias() const { return m_showAlias; }
   void ShowAlias(bool show) { m_showAlias = show; }
 
+  // The show-table-menu switch (SetShowTableMenu): tables add their own entries to the context menu; when it is
+  // off, a selected table shows no context menu at all.
+  bool IsShowTableMenu() const { return m_showTableMenu; }
+  void SetShowTableMenu(bool show) { m_showTableMenu = show; }
+
   // bAutoIncreTextFrameHeight: text frames grow with their text.
   bool m_bAutoIncreTextFrameHeight = false;
 
@@ -91,6 +96,7 @@ class CPellonOCX2Ctrl {
 
  private:
   bool m_runState = false;
+  bool m_showTableMenu = true;
   bool m_showAlias = false;
   short m_defaultIndent = 2;
   bool m_replaceAfterBlank = false;

@@ -115,6 +115,7 @@ constexpr CommandMethod kCommandMethods[] = {
     {"OnCopyFill", 252, V::kCmdRepeatFill},
     {"OnEqualDiffFill", 253, V::kCmdArithmeticFill},
     {"OnEqualScaleFill", 255, V::kCmdGeometricFill},
+    {"OnViewFillSerial", 256, V::kCmdShowFillSeries},
     {"OnDrawTableLine", 302, V::kCmdDrawGrid},
     {"OnEraseTableLine", 303, V::kCmdEraseGrid},
     // arranging objects
@@ -342,7 +343,7 @@ OcxDispatchEntries CommandMethods() {
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own) {
   const std::vector<OcxDispatchEntries> groups = {CommandMethods(), CellMethods(), ShapeMethods(), PageColourMethods(),
                                                   FieldMethods(), AttributeMethods(), MoreMethods(),
-                                                  UtilityMethods(), FragmentMethods()};
+                                                  UtilityMethods(), FragmentMethods(), TableMenuMethods()};
   for (OcxDispatchEntries group : groups) {
     for (auto& entry : group) own.push_back(std::move(entry));
   }

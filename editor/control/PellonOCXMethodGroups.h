@@ -44,6 +44,9 @@ OcxDispatchEntries UtilityMethods();
 // XML and a cell's picture (PellonOCXFragments.cpp).
 OcxDispatchEntries FragmentMethods();
 
+// The table-menu switch and the merging of touching report tables (PellonOCXTableMenu.cpp).
+OcxDispatchEntries TableMenuMethods();
+
 // Appends the groups to the control's own entries.
 OcxDispatchEntries WithMethodGroups(OcxDispatchEntries own);
 

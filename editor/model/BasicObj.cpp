@@ -674,7 +674,7 @@ void CBasicObj::ExportFieldValues(CXmlDoc*) {}
 void CBasicObj::UpdateDBValue(CTableView*) {}
 std::string CBasicObj::GetObjName() const { return {}; }
 void CBasicObj::SetObjName(const std::string&) {}
-void CBasicObj::LoadRecordValue(int) {}
+void CBasicObj::LoadRecordValue(CTableView*) {}
 CBasicObj* CBasicObj::FindObjByName(const std::string&) { return nullptr; }
 void CBasicObj::CollectObjsByName(const std::string&, CObArray&) {}
 void CBasicObj::RunMacroAtCaret(CTableView*) {}

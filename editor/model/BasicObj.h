@@ -252,7 +252,9 @@ class CBasicObj : public platform::ArchiveObject {
   virtual void UpdateDBValue(CTableView* view);
   virtual std::string GetObjName() const;
   virtual void SetObjName(const std::string& name);
-  virtual void LoadRecordValue(int record);
+  // Despite its name it writes: a named object puts its text into the field named like it of the current record
+  // of the view's current work form's record database.
+  virtual void LoadRecordValue(CTableView* view);
   virtual CBasicObj* FindObjByName(const std::string& name);
   virtual void CollectObjsByName(const std::string& name, CObArray& objects);
   virtual void RunMacroAtCaret(CTableView* view);

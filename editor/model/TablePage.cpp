@@ -775,9 +775,9 @@ void CTablePage::UpdateDBValue(CTableView* view) {
   for (CTextObj* body : m_bodyObjs) body->UpdateDBValue(view);
 }
 
-void CTablePage::LoadRecordValue(int record) {
-  for (CBasicObj* object : m_objects) object->LoadRecordValue(record);
-  for (CTextObj* body : m_bodyObjs) body->LoadRecordValue(record);
+void CTablePage::LoadRecordValue(CTableView* view) {
+  for (CBasicObj* object : m_objects) object->LoadRecordValue(view);
+  for (CTextObj* body : m_bodyObjs) body->LoadRecordValue(view);
 }
 
 void CTablePage::SaveFieldToProfile(const std::string& name) {

@@ -57,7 +57,7 @@ class CTablePage : public CBasicObj {
   void FillReportData(CTableView* view) override;
   void ExportFieldValues(CXmlDoc* xml) override;
   void UpdateDBValue(CTableView* view) override;
-  void LoadRecordValue(int record) override;
+  void LoadRecordValue(CTableView* view) override;
   CBasicObj* FindObjByName(const std::string& name) override;
   void CollectObjsByName(const std::string& name, CObArray& objects) override;
   void SaveFieldToProfile(const std::string& name) override;

@@ -280,8 +280,8 @@ void CWorkForm::SetWorkFlowInfo(const std::string& function, const std::string& 
   for (CTablePage* page : m_pages) page->SetWorkFlowInfo({function, input1, input2});
 }
 
-void CWorkForm::SaveCurrentRecord(CTableView*) {
-  for (CTablePage* page : m_pages) page->LoadRecordValue(m_curRecord);
+void CWorkForm::SaveCurrentRecord(CTableView* view) {
+  for (CTablePage* page : m_pages) page->LoadRecordValue(view);
 }
 
 CBasicObj* CWorkForm::FindObjectByName(const std::string& name) const {

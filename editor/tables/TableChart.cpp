@@ -267,9 +267,15 @@ void CTableChart::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) 
     if (chosen != part && chosen->IsActive()) chosen->SetActive(view, false);
   }
   m_subSelection.clear();
+  m_dragging = false;
   if (part != nullptr) {
     m_subSelection.push_back(part);
-    if (part->IsActive()) part->OnLButtonDown(view, flags, x - m_rect.left, y - m_rect.top);
+    if (part->IsActive()) {
+      part->OnLButtonDown(view, flags, x - m_rect.left, y - m_rect.top);
+    } else if (GetLock() == 0) {
+      m_dragging = true;
+      m_dragStart = m_dragLast = CPoint(x - m_rect.left, y - m_rect.top);
+    }
   }
   if (view != nullptr) view->InvalidateObj(this, false);
 }

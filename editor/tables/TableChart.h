@@ -49,6 +49,15 @@ class CTableChart : public CFilledObj {
   void UpdateSelection(CTableView* view) override;
   void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
   void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  // Dragging chosen parts (TableChartParts.cpp): they follow the mouse; on release they stay moved (one undo
+  // step), or with Ctrl held go back and copies of them stay at the new place.
+  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
+  // The clipboard: the chosen parts as objects (an edited part copies, cuts and pastes its own text); objects
+  // on the clipboard become parts of the chart when nothing is chosen.
+  void CopyText(CTableView* view) override;
+  void CutText(CTableView* view) override;
+  void PasteText(CTableView* view, int mode) override;
   void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
   void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
   // Removes the chosen parts (one undo step); an edited part takes the delete key instead.
@@ -87,6 +96,11 @@ class CTableChart : public CFilledObj {
 
  private:
   void DeleteParts();
+  // The chosen part when it is the only one and being edited; null otherwise.
+  CBasicObj* EditedPart() const;
+  bool m_dragging = false;
+  CPoint m_dragStart;  // chart-relative point of the press
+  CPoint m_dragLast;   // where the parts were last moved to follow the mouse
   template <class Setter>
   void SetOnChosenPart(CTableView* view, Setter set);
   const CBasicObj* ChosenPart() const;

@@ -266,8 +266,8 @@ std::string CTableFrame::GetCellRadioValueOfGroupID(const std::string& group) co
 
 // ---- operations the table passes on to its cells ----
 
-void CTableFrame::LoadRecordValue(int record) {
-  for (CTableCell* cell : GetAllCells()) cell->LoadRecordValue(record);
+void CTableFrame::LoadRecordValue(CTableView* view) {
+  for (CTableCell* cell : GetAllCells()) cell->LoadRecordValue(view);
 }
 
 void CTableFrame::SaveFieldToProfile(const std::string& name) {

@@ -138,6 +138,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // The property command, counting and the cell-wide text commands go to the table's cells (see
   // TablePropertySearch.cpp); the sheet is the table's own after a press on its frame band.
   void ShowPropertySheet(CTableView* view) override;
+  // The table's entries of the context menu (TableContextMenu.cpp).
+  void AppendContextMenu(CTableView* view, QMenu* menu) override;
   int CountText(CTableView* view, const std::string& text, int flag) override;
   void SetTextMargin(CTableView* view, int left, int top, int right, int bottom) override;
   CRect GetTextMargin() const override;
@@ -303,7 +305,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void FillReportData(CTableView* view) override { FillFromReportService(view); }
   void FillFromReportService(CTableView* view);
   // Passed on to every cell (row by row), or to the current cell for the text and the field menu.
-  void LoadRecordValue(int record) override;
+  void LoadRecordValue(CTableView* view) override;
   void SaveFieldToProfile(const std::string& name) override;
   void SetText(CTableView* view, const std::string& text) override;
   void ShowFieldMenu(CTableView* view, int choice) override;

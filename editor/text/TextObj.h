@@ -148,6 +148,7 @@ class CTextObj : public CFilledObj {
   void SaveFieldToProfile(const std::string& name) override;
   std::string GetFieldValue(const std::string& name) override;
   void LoadFieldFromProfile(CTableView* view) override;
+  void LoadRecordValue(CTableView* view) override;
 
   // ---- the text object's own virtual operations ----
   virtual void ArrangeRows(CTableView* view, bool fit, int fromRow);

@@ -9,6 +9,8 @@
 #include "editor/model/CellText.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PictureFile.h"
+#include "editor/model/RecordFile.h"
+#include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
 #include "editor/control/PellonOCX2Ctrl.h"
 #include "editor/text/TextObj.h"
@@ -179,6 +181,20 @@ void CTextObj::LoadFieldFromProfile(CTableView* view) {
   }
   const std::string stored = platform::GetPrivateProfileString(kFieldSection, m_attrib.FieldName, "", kControlIni);
   SetWholeText(view, FirstBytes(UnescapeProfileValue(stored), 256));
+}
+
+void CTextObj::LoadRecordValue(CTableView* view) {
+  if (m_attrib.FieldName.empty()) {
+    ForEachCarried(m_rows, [view](CBasicObj* object) {
+      object->LoadRecordValue(view);
+      return false;
+    });
+    return;
+  }
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr) return;
+  WriteRecordField(form->GetFormDatabasePath(view->GetDocument()), form->GetCurRecord(), m_attrib.FieldName,
+                   GetPlainText());
 }
 
 void CTextObj::SetFieldValue(CTableView* view, const std::string& name, const std::string& value) {

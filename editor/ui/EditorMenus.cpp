@@ -73,7 +73,12 @@ MenuItemDef FormatMenu() {
 MenuItemDef ToolsMenu() {
   return Popup("工具(&T)", {Popup("保护(&P)", {Item("设置当前工作表密码(&W)...", 33189)}),
                             Popup("修订(&T)", {Item("标记修订", 33361), Item("接受或拒绝修订...", 33362)}),
-                            kSeparator, Item("编辑快速输入菜单(&M)...", 33223)});
+                            kSeparator, Item("编辑快速输入菜单(&M)...", 33223),
+                            Popup("表格数据库(&D)",
+                                  {Item("建立/编辑数据库(&B)", 33242), kSeparator, Item("加新记录(&A)", 33238),
+                                   Item("首记录(&H)", 33245), Item("前一记录(&P)", 33234), Item("下一记录(&N)", 33246),
+                                   Item("尾记录(&E)", 33235), kSeparator, Item("删除当前记录(&D)", 33239),
+                                   Item("保存当前记录(&S)", 33241), kSeparator, Item("输出到新工作表(&O)...", 33279)})});
 }
 
 MenuItemDef DataMenu() {

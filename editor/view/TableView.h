@@ -233,6 +233,8 @@ class CTableView {
   void OnChartButton(int kind);
   // Split cell (2931), the cell note (33138 new, 33139 edit) and sorting (33009) through their dialogs.
   void OnSplitCellDialog();
+  // The series that automatic fill knows (33171), shown in their dialog.
+  void OnFillSeriesDialog();
   void OnCellNoteDialog(bool edit);
   void OnSortDialog();
   // The formula window of the current cell (2981) as the view's auxiliary window; "请选中表格的一个表元!" without
@@ -400,6 +402,21 @@ class CTableView {
   };
   // The update rule of a command: whether its menu item and button are enabled and checked.
   CommandState GetCommandState(int id) const;
+
+  // ---- the work form's record database (TableViewRecords.cpp) ----
+  enum RecordCommand : int {
+    kCmdRecordPrev = 33234, kCmdRecordLast = 33235, kCmdRecordLocate = 33237, kCmdRecordAdd = 33238,
+    kCmdRecordDelete = 33239, kCmdRecordSave = 33241, kCmdRecordDatabase = 33242, kCmdRecordFieldName = 33243,
+    kCmdRecordFirst = 33245, kCmdRecordNext = 33246, kCmdRecordFieldFirst = 33247, kCmdRecordFieldLast = 33276,
+    kCmdRecordNoField = 33278, kCmdRecordOutput = 33279, kCmdRecordFind = 33285,
+  };
+  static bool IsRecordCommand(int id);
+  // Whether the current work form's record database exists (its file or a folder under its name).
+  bool HasFormDatabase() const;
+  // Adding, stepping, deleting and saving records; false for the commands whose dialogs the frame runs
+  // (creating the database, finding, output into a new work form) and for the items without an action.
+  bool OnRecordCommand(int id);
+  CommandState RecordCommandState(int id) const;
 
   // ---- tools, display and insertion ----
   // The drawing tool a command number chooses (2861 select 0, 2863 line 1, 33068 button 10, 33075 circle 11 ...);

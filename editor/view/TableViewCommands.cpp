@@ -15,6 +15,7 @@
 namespace pellon {
 
 bool CTableView::OnCommand(int id) {
+  if (IsRecordCommand(id)) return OnRecordCommand(id);
   if (const int tool = ToolOfCommand(id); tool >= 0) {
     // The regular polygon asks for its number of sides first; the tool is chosen even when that is cancelled.
     if (id == kCmdRegularPolygon && !IsDocumentProtected()) {
@@ -126,6 +127,7 @@ bool CTableView::OnCommand(int id) {
 }
 
 CTableView::CommandState CTableView::GetCommandState(int id) const {
+  if (IsRecordCommand(id)) return RecordCommandState(id);
   const size_t selected = m_selection.size();
   const CBasicObj* first = GetFirstSelObj();
   switch (id) {

@@ -28,6 +28,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/ui/FormulaInputDlg.h"
 #include "editor/ui/SmallDialogs.h"
+#include "editor/ui/FillSeriesDlg.h"
 #include "editor/ui/SplitCellDlg.h"
 #include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
@@ -270,6 +271,7 @@ void CTableView::OnTableCommand(int id) {
     case kCmdColWidth: OnColWidthDialog(); break;
     case kCmdInsertChart: OnInsertChartDialog(0, true); break;
     case kCmdSplitCell: OnSplitCellDialog(); break;
+    case kCmdShowFillSeries: OnFillSeriesDialog(); break;
     case kCmdInsertNote: OnCellNoteDialog(false); break;
     case kCmdEditNote: OnCellNoteDialog(true); break;
     case kCmdSort: OnSortDialog(); break;
@@ -794,6 +796,11 @@ CTableChart* CTableView::OnInsertChartDialog(int kind, bool askKind) {
 }
 
 void CTableView::OnChartButton(int kind) { OnInsertChartDialog(kind, kind == 7); }
+
+void CTableView::OnFillSeriesDialog() {
+  CFillSeriesDlg dialog(CTableAutoFill::SeriesTexts());
+  dialog.DoModal();
+}
 
 void CTableView::OnSplitCellDialog() {
   CTableFrame* table = GetSelTable();

@@ -1,0 +1,116 @@
+// Moving and copying the parts of an active table chart: with the mouse (Ctrl makes a copy) and through the
+// clipboard in the editor's object format.
+
+#include <vector>
+
+#include "editor/model/ClipboardHelpers.h"
+#include "editor/model/PellonData.h"
+#include "editor/tables/TableChart.h"
+#include "editor/view/TableView.h"
+#include "editor/view/UndoManager.h"
+#include "platform/archive/Archive.h"
+
+namespace pellon {
+
+namespace {
+
+constexpr unsigned kMkLButton = 0x0001;
+constexpr unsigned kMkControl = 0x0008;
+
+}  // namespace
+
+CBasicObj* CTableChart::EditedPart() const {
+  if (m_subSelection.size() != 1 || !m_subSelection.front()->IsActive()) return nullptr;
+  return m_subSelection.front();
+}
+
+void CTableChart::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+  if (!IsActive()) return;
+  if (CBasicObj* part = EditedPart()) {
+    part->OnMouseMove(view, flags, x - m_rect.left, y - m_rect.top);
+    return;
+  }
+  if (!m_dragging || (flags & kMkLButton) == 0 || m_subSelection.empty()) return;
+  const CPoint at(x - m_rect.left, y - m_rect.top);
+  const int dx = at.x - m_dragLast.x;
+  const int dy = at.y - m_dragLast.y;
+  if (dx == 0 && dy == 0) return;
+  for (CBasicObj* part : m_subSelection) part->OffsetRect(dx, dy);
+  m_dragLast = at;
+  if (view != nullptr) view->InvalidateObj(this, false);
+}
+
+void CTableChart::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+  if (!IsActive()) return;
+  if (CBasicObj* part = EditedPart()) {
+    part->OnLButtonUp(view, flags, x - m_rect.left, y - m_rect.top);
+    return;
+  }
+  if (!m_dragging) return;
+  m_dragging = false;
+  OnMouseMove(view, flags | kMkLButton, x, y);
+  const int dx = m_dragLast.x - m_dragStart.x;
+  const int dy = m_dragLast.y - m_dragStart.y;
+  if ((dx == 0 && dy == 0) || m_subSelection.empty()) return;
+  const CObArray moved(m_subSelection.begin(), m_subSelection.end());
+  if ((flags & kMkControl) != 0) {
+    // A copy: the originals go back, their copies stay where the mouse left them and become the chosen parts.
+    CObArray copies;
+    for (CBasicObj* part : moved) {
+      part->OffsetRect(-dx, -dy);
+      CBasicObj* copy = part->Clone();
+      if (copy == nullptr) continue;
+      copy->OffsetRect(dx, dy);
+      AddPart(copy);
+      copies.push_back(copy);
+    }
+    m_subSelection.assign(copies.begin(), copies.end());
+    if (view != nullptr && !copies.empty()) view->UndoManager().AddInsertObjUndo(2, copies, 1);
+  } else if (view != nullptr) {
+    const int page = GetPageIndex();
+    view->UndoManager().AddMoveObjUndo(2, moved, -dx, -dy, page, page);
+  }
+  if (view != nullptr) view->InvalidateObj(this, false);
+  MarkModified(view);
+}
+
+void CTableChart::CopyText(CTableView* view) {
+  if (m_subSelection.empty()) return;
+  if (CBasicObj* part = EditedPart()) {
+    part->CopyText(view);
+    return;
+  }
+  if (view != nullptr) view->CopyObjsToClipboard(CObArray(m_subSelection.begin(), m_subSelection.end()));
+}
+
+void CTableChart::CutText(CTableView* view) {
+  if (m_subSelection.empty()) return;
+  if (CBasicObj* part = EditedPart()) {
+    part->CutText(view);
+    return;
+  }
+  CopyText(view);
+  DeleteSelection(view);
+}
+
+void CTableChart::PasteText(CTableView* view, int mode) {
+  if (!m_subSelection.empty()) {
+    if (CBasicObj* part = EditedPart()) part->PasteText(view, mode);
+    return;
+  }
+  std::vector<CBasicObj*> pasted;
+  try {
+    if (!ReadObjectsFromClipboard(&pasted, view != nullptr ? view->GetDocument() : nullptr)) return;
+  } catch (const platform::ArchiveError&) {
+    return;  // a damaged object stream pastes nothing
+  }
+  for (CBasicObj* part : pasted) AddPart(part);
+  m_subSelection.assign(pasted.begin(), pasted.end());
+  if (view != nullptr) {
+    view->UndoManager().AddInsertObjUndo(2, CObArray(pasted.begin(), pasted.end()), 1);
+    view->InvalidateObj(this, false);
+  }
+  MarkModified(view);
+}
+
+}  // namespace pellon

@@ -276,8 +276,9 @@ TEST_P(TwdWindowTest, ASmallWindowScrollsToTheChartsBottom) {
   form.resize(900, 600);
   form.show();
   QCoreApplication::processEvents();
-  const auto [chartRow, chartDarkAll] = LowestDarkRow(form.Chart());
-  ASSERT_GT(chartDarkAll, 0);
+  const auto lowest = LowestDarkRow(form.Chart());
+  const int chartRow = lowest.first;
+  ASSERT_GT(lowest.second, 0);
   auto shownRow = [&] { return form.Image1->mapTo(&form, QPoint(0, chartRow)).y(); };
   ASSERT_GE(shownRow(), form.height());  // the bottom starts out of sight
 

@@ -8,11 +8,12 @@
 #include <filesystem>
 
 #include "editor/control/ControlFrame.h"
-#include "editor/control/ControlWindow.h"
 #include "editor/control/ControlTransfers.h"
+#include "editor/control/ControlWindow.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/control/RtfReader.h"
 #include "editor/drawing/Dibmap.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/DateText.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/PellonData.h"
@@ -29,9 +30,6 @@
 namespace pellon {
 
 namespace {
-
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");

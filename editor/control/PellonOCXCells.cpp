@@ -15,6 +15,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/drawing/DrawTool.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/SenAttrib.h"
@@ -35,8 +36,6 @@ namespace {
 using C = CPellonOCX;
 using platform::Method;
 
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
 
 constexpr int kCheckCell = 2;
 constexpr int kRadioCell = 3;

@@ -10,6 +10,7 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TextForm.h"
@@ -25,9 +26,6 @@
 namespace pellon {
 
 namespace {
-
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
 
 void ShowCannotOpenFile() {
   platform::ShowMessage(QStringLiteral("打不开文件!"), ModuleMessageTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);

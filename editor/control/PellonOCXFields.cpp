@@ -8,6 +8,7 @@
 
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/WorkForm.h"
@@ -21,8 +22,6 @@ namespace {
 using C = CPellonOCX;
 using platform::Method;
 
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
 
 // The first non-empty value a page reports for the name (cells by variable, text objects by field name).
 std::string FieldValue(C& c, const std::string& name) {

@@ -19,6 +19,7 @@
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/Base64.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/Geometry.h"
@@ -44,8 +45,6 @@ namespace {
 using C = CPellonOCX;
 using platform::Method;
 
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
 
 void ShowMessage(const char* utf8) {
   platform::ShowMessage(QString::fromUtf8(utf8), ModuleMessageTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);

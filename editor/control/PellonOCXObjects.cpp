@@ -6,6 +6,7 @@
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/WmfFrame.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/PictureFile.h"
@@ -20,8 +21,6 @@
 namespace pellon {
 
 namespace {
-
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Rectangle.h"
 #include "editor/drawing/Seal.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
@@ -42,8 +43,6 @@ namespace {
 using C = CPellonOCX;
 using platform::Method;
 
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
 
 // Replaces the whole text of a text frame (CR, LF or CR LF end paragraphs).
 void ReplaceFrameText(CTableView* view, CTextFrame* frame, const std::string& ansi) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/ChartAxis.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
@@ -25,9 +26,6 @@
 namespace pellon {
 
 namespace {
-
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
 
 constexpr const char* kCurCell = "CurCell";
 

@@ -14,6 +14,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/drawing/Image.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/CustomMenu.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/PictureFile.h"
@@ -39,8 +40,6 @@ namespace {
 using C = CPellonOCX;
 using platform::Method;
 
-std::string Ansi(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::Cp936ToUtf8(ansi); }
 
 void RepaintView(C& c) {
   if (COFrame* frame = c.Frame()) frame->viewport()->update();
@@ -164,7 +163,8 @@ bool AddDropString(C& c, const std::string& name, const std::string& item) {
   std::string* text = DropText(c, name);
   if (text == nullptr || item.empty()) return false;
   if (text->empty()) *text = "|";
-  *text += Ansi(item) + "|";
+  *text += Ansi(item);
+  *text += '|';
   c.Document()->SetModified(1);
   return true;
 }

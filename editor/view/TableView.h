@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -545,10 +546,26 @@ class CTableView {
     int toPage = 0;    // 0: the last page; below fromPage prints backwards
     int copies = 1;
     bool collate = false;  // whole runs one after the other, else each page its copies in a row
+    // The sheet's paper and orientation; none: the work form's own.
+    std::optional<PrinterPaper> paper;
+    // A preview renders again and again: the one-job options (selected objects only, oversize) stay until it ends.
+    bool preview = false;
   };
   // Prints the current work form's pages on a printer (a PDF file printer too) at m_printScale. Answers the
   // number of sheets printed; 0 when the job could not start.
   int PrintPages(QPrinter& printer, const PrintRequest& request);
+  // Prepares a job or preview: the scale from the control's print scale (see PrintScaleFor) and, when showDialog,
+  // the print parameter dialog with its oversize and tile dialogs (printerSetup serves its printer button).
+  // False when a dialog was cancelled: nothing is printed or previewed.
+  bool PreparePrinting(int printScale, bool showDialog, const std::function<void()>& printerSetup = {});
+  // The sheet grid of oversize printing: the scale, and how many sheets down and across one page takes. mode 0
+  // spreads the page across `cols` sheets, 1 down `rows` sheets, 2 keeps `scale`; on the printer-paper basis
+  // modes 0 and 1 compute the scale from the sheets' printable size (printer pixels) at the printer resolution.
+  struct OversizeGrid {
+    int scale = 100, rows = 1, cols = 1;
+  };
+  static OversizeGrid LayOutOversize(int mode, bool byPaper, int scale, int rows, int cols, CSize sheet, int dpiX,
+                                     int dpiY, CSize page);
   int m_printScale = 100;
   bool m_printing = false;  // a job or preview is using the view's zoom and resolution
 
@@ -581,6 +598,11 @@ class CTableView {
   bool m_cropMarks = true;
   bool m_mirrorPrinting = false;
   bool m_monochromePrinting = false;
+  // oversize printing: the current page over a grid of sheets, for one job
+  bool m_oversizePrint = false;
+  int m_oversizeMode = 2;         // 0 across a number of sheets, 1 down a number of sheets, 2 at a given scale
+  bool m_oversizeByPaper = true;  // the basis: the printer paper, else the screen page
+  int m_sheetRows = 0, m_sheetCols = 0;
   bool m_resetToSelectTool = false;
   CPoint m_origin;  // the drawing origin in window pixels
 

@@ -74,7 +74,12 @@ TEST_F(Printing, RangesAndCopiesDecideTheSheets) {
   for (const CopiesCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << " x" << c.copies);
     int sheets = 0;
-    const PdfFacts pdf = ReadPdf(PrintToPdf({c.from, c.to, c.copies, c.collate}, &sheets));
+    CTableView::PrintRequest request;
+    request.fromPage = c.from;
+    request.toPage = c.to;
+    request.copies = c.copies;
+    request.collate = c.collate;
+    const PdfFacts pdf = ReadPdf(PrintToPdf(request, &sheets));
     EXPECT_EQ(sheets, c.sheets);
     EXPECT_EQ(pdf.pages, c.sheets);
   }

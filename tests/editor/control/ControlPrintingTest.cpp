@@ -133,7 +133,11 @@ class ControlPrinting : public ::testing::Test {
     return control.Call(id, args);
   }
   void ShowSettingsDialog(bool on) { control.Box().Put(ocx::kShowPrintSettingDlg, Variant(on)); }
-  QString Temp(const char* name) { return QString::fromStdString(TempPath(name)); }
+  // A file name not used before (the print dialog would ask before replacing a file).
+  QString Temp(const char* name) {
+    static int counter = 0;
+    return QString::fromStdString(TempPath(std::to_string(++counter) + "-" + name));
+  }
 
   HostedControl control;
   DialogScript script;

@@ -498,6 +498,9 @@ class CTableView {
   void SelectAllContent();
   // Inserts text (two-byte form) at the text tool's caret; false when the caret is in no text object.
   bool InsertTextAtCaret(const std::string& cells);
+  // Inserts a text file (code-page text, its line ends as paragraph marks) at the text tool's caret;
+  // "打不开文件!" and false when it cannot be read, false without a caret in a body text.
+  bool InsertTextFile(const std::string& path);
   // Writes the body text to a file, one line per paragraph; "打不开文件!" and false when it cannot be written.
   bool SaveBodyText(const std::string& path);
   // One double-byte character from the special-character picker, at the caret.

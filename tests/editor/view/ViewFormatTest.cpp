@@ -13,7 +13,9 @@
 #include "editor/ui/ParagraphDialogs.h"
 #include <QComboBox>
 #include "editor/text/TextTool.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -117,6 +119,29 @@ TEST_F(ViewFormat, TheBodyTextIsSavedOneLinePerParagraph) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "ab\r\ncd") << "two paragraphs, two lines";
+}
+
+TEST_F(ViewFormat, ATextFileIsInsertedAtTheCaretWithItsLinesAsParagraphs) {
+  view.SelectObj(nullptr, false);
+  view.UseTextTool();
+  tool()->GoBodyEnd(&view);
+  const std::string path = platform::TempFolder() + "/insert.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << platform::Utf8ToCp936("病历\r\n第二行\n三");
+  }
+  ASSERT_TRUE(view.InsertTextFile(path));
+  const std::string saved = platform::TempFolder() + "/after-insert.txt";
+  ASSERT_TRUE(view.SaveBodyText(saved));
+  std::ifstream in(saved, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(platform::Cp936ToUtf8(text.str()), "ab病历\r\n第二行\r\n三");
+
+  platform::ScriptedMessageResponder messages;
+  EXPECT_FALSE(view.InsertTextFile(platform::TempFolder() + "/missing.txt"));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("打不开文件!"));
 }
 
 }  // namespace

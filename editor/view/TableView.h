@@ -333,6 +333,9 @@ class CTableView {
   void OnEditCut();
   void OnEditCopy();
   void OnEditPaste();
+  // Paste special: a dialog offers the forms the clipboard holds (objects, formatted text, plain text) and the
+  // chosen one is pasted; cancelled, nothing is.
+  void OnEditPasteSpecial();
   bool CanCutOrCopy() const;
   static bool CanPaste();
   // Writes the objects as "Pellon Object" with a bitmap picture of them; false when the clipboard took nothing.
@@ -364,7 +367,7 @@ class CTableView {
 
   // ---- commands by number (menus, tool bars, keys) ----
   enum Command : int {
-    kCmdEditClear = 57632, kCmdEditCopy = 57634, kCmdEditCut = 57635, kCmdEditPaste = 57637,
+    kCmdEditClear = 57632, kCmdEditCopy = 57634, kCmdEditCut = 57635, kCmdEditPaste = 57637, kCmdEditPasteSpecial = 57639,
     kCmdEditUndo = 57643, kCmdEditRedo = 57644,
     kCmdToolSelect = 2861, kCmdToolRect = 2864, kCmdToolRoundRect = 2866, kCmdToolEllipse = 2867,
     kCmdToolTextFrame = 2884,

@@ -701,7 +701,9 @@ void COFrame::OpenPrintPreview() {
   m_view->m_printPreview = 1;
   connect(dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
     SetActiveTableView(m_view.get());
-    m_view->PrintPages(*target, {});
+    CTableView::PrintRequest request;
+    request.preview = true;
+    m_view->PrintPages(*target, request);
   });
   connect(dialog, &QDialog::finished, this, [this] { ClosePrintPreview(); });
   connect(dialog, &QObject::destroyed, this, [printer] { delete printer; });
@@ -717,6 +719,7 @@ void COFrame::ClosePrintPreview() {
   CTableView& view = *m_view;
   view.m_printPreview = 0;
   view.m_printSelectionOnly = false;
+  view.m_oversizePrint = false;
   view.m_printing = false;
   view.m_mirrorPrinting = false;
   view.m_monochromePrinting = false;

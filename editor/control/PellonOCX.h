@@ -372,12 +372,21 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void OnInsertPen();
   void OnInsertPolyPen();
   std::string GetSelectedText();
-  // Printing: with the print dialog, straight to the chosen (or default) printer, or the preview window.
+  // ---- printing (PellonOCXPrinting.cpp) ----
+  // Printing: with the print dialog, straight to the chosen (or default) printer, or the preview window. Each
+  // first takes the paper, the scale and, with bShowPrintSettingDlg, the print parameters; a cancelled dialog
+  // prints nothing.
   void OnPrint();
   void OnDirectPrint();
   void OnPrintPreview();
-  // Prints the current work form on the given printer (after the paper and scale steps); false when nothing
-  // was printed.
+  // The printer setup: the print dialog for choosing the printer, its paper and orientation only.
+  void OnPrintSetup();
+  void SetUseDefaultPrintSetup(bool on) { m_useDefaultPrintSetup = on ? 1 : 0; }
+  bool GetUseDefaultPrintSetup() const { return m_useDefaultPrintSetup != 0; }
+  // The paper, scale and print-parameter steps before a job or preview; false when a dialog was cancelled.
+  bool PreparePrinting();
+  // Prints the current work form on the given printer (after PreparePrinting); a file printer's output goes
+  // through a temporary file (PostScript for a name ending in ".ps"). False when nothing was printed.
   bool PrintOn(QPrinter& printer);
   // Points a printer at the chosen (or default) printer; with no printer installed at all, at a PDF file
   // (Qt's PDF output) that the print dialog shows and lets the user move. False when neither is possible.

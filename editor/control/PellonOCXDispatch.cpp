@@ -216,6 +216,10 @@ const platform::DispatchTable<CPellonOCX>& CPellonOCX::DispatchMap() {
           Method("SetPrintPageOrient", 399, &C::SetPrintPageOrient),
           Method("SetPrintScale", 482, &C::SetPrintScale),
           Method("GetPrintScale", 483, &C::GetPrintScale),
+          // the printer setup
+          Method("OnPrintSetup", 189, &C::OnPrintSetup),
+          Method("SetUseDefaultPrintSetup", 527, &C::SetUseDefaultPrintSetup),
+          Method("GetUseDefaultPrintSetup", 528, &C::GetUseDefaultPrintSetup),
           // the editing view, printing and the printer
           Method("OnPrintPreview", 151, &C::OnPrintPreview),
           Method("OnPrint", 152, &C::OnPrint),

@@ -237,10 +237,8 @@ CBasicObj* CRtfReader::MakePicture(const std::string& data) {
   CPellonData* document = m_view->GetDocument();
   const Picture& p = m_picture;
   if (p.bitmapMap == 0 && p.dib == 0 && (p.mapMode != 255 || p.emf != 0)) {
-    // Enhanced metafiles cannot be drawn here: only Windows metafiles become pictures.
-    if (p.emf != 0) return nullptr;
     auto metafile = std::make_unique<CMetaFile>();
-    if (!metafile->LoadWmf(data)) return nullptr;
+    if (!(p.emf != 0 ? metafile->LoadEmf(data) : metafile->LoadWmf(data))) return nullptr;
     auto* frame = new CWMFFrame(document, CRect(), std::move(metafile), nullptr);
     frame->SetRect(0, 0, ClampTenths(static_cast<long long>(p.scaleX) * p.width / 1000),
                    ClampTenths(static_cast<long long>(p.scaleY) * p.height / 1000));

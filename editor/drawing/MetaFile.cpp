@@ -6,6 +6,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/EnhMetaFile.h"
 #include "platform/win/AtomicFile.h"
 
 namespace pellon {
@@ -147,8 +148,36 @@ struct PlayObject {
 
 }  // namespace
 
+bool CMetaFile::OnlyCarriesWmf() const {
+  std::size_t at = 0;
+  while (at + 8 <= m_emf.size()) {
+    const std::uint32_t type = Get32(m_emf, at);
+    const std::uint32_t size = Get32(m_emf, at + 4);
+    if (size < 8 || at + size > m_emf.size() || type == kEmrEof) break;
+    if (type != kEmrHeader && type != kEmrGdiComment) return false;
+    at += size;
+  }
+  return !CarriedWmf().empty();
+}
+
 void CMetaFile::Play(CDC* dc, const CRect& rect) const {
   if (dc == nullptr || m_emf.empty()) return;
+  // A picture read from a .wmf file is drawn from the metafile it carries; every other picture from its records.
+  if (OnlyCarriesWmf()) {
+    PlayWmf(dc, rect);
+  } else {
+    platform::PlayEnhMetaFile(*dc, m_emf, rect);
+  }
+}
+
+bool CMetaFile::LoadEmf(const std::string& bytes) {
+  if (!platform::IsEnhMetaFile(bytes)) return false;
+  m_header = {};
+  m_emf = bytes;
+  return true;
+}
+
+void CMetaFile::PlayWmf(CDC* dc, const CRect& rect) const {
   const std::string wmf = CarriedWmf();
   if (wmf.size() < 18) return;
   const std::size_t headerWords = Get16(wmf, 2);

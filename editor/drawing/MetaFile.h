@@ -7,8 +7,9 @@
 // No metafile facility exists on this platform. A loaded .wmf becomes an enhanced metafile of three records:
 // the header, a comment that carries the whole Windows metafile (the form a converted Windows metafile has) and
 // the end record. Stored enhanced-metafile bytes are kept as they are, so documents round-trip unchanged.
-// Playing draws the common Windows-metafile records (lines, rectangles, ellipses, polygons, pens and brushes)
-// of the carried metafile; a picture without one draws nothing.
+// Playing a picture that only carries a Windows metafile draws that metafile's common records (lines,
+// rectangles, ellipses, polygons, pens and brushes); any other picture is played from its enhanced-metafile
+// records.
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,8 @@ class CMetaFile : public platform::ArchiveObject {
   bool LoadFile(const std::string& path);
   // The bytes of a .wmf file.
   bool LoadWmf(const std::string& bytes);
+  // The bytes of an enhanced metafile (a picture stored in that form elsewhere); false for other bytes.
+  bool LoadEmf(const std::string& bytes);
   // Plays the picture stretched over the rectangle (device coordinates).
   void Play(CDC* dc, const CRect& rect) const;
 
@@ -44,6 +47,9 @@ class CMetaFile : public platform::ArchiveObject {
   std::string CarriedWmf() const;
 
  private:
+  bool OnlyCarriesWmf() const;
+  void PlayWmf(CDC* dc, const CRect& rect) const;
+
   std::array<std::uint8_t, 24> m_header{};
   std::string m_emf;
 };

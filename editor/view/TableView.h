@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,9 @@ class CTableView {
   void OnEditCut();
   void OnEditCopy();
   void OnEditPaste();
+  // Paste special: a dialog offers the forms the clipboard holds (objects, formatted text, plain text) and the
+  // chosen one is pasted; cancelled, nothing is.
+  void OnEditPasteSpecial();
   bool CanCutOrCopy() const;
   static bool CanPaste();
   // Writes the objects as "Pellon Object" with a bitmap picture of them; false when the clipboard took nothing.
@@ -366,7 +370,7 @@ class CTableView {
 
   // ---- commands by number (menus, tool bars, keys) ----
   enum Command : int {
-    kCmdEditClear = 57632, kCmdEditCopy = 57634, kCmdEditCut = 57635, kCmdEditPaste = 57637,
+    kCmdEditClear = 57632, kCmdEditCopy = 57634, kCmdEditCut = 57635, kCmdEditPaste = 57637, kCmdEditPasteSpecial = 57639,
     kCmdEditUndo = 57643, kCmdEditRedo = 57644,
     kCmdToolSelect = 2861, kCmdToolRect = 2864, kCmdToolRoundRect = 2866, kCmdToolEllipse = 2867,
     kCmdToolTextFrame = 2884,
@@ -523,6 +527,9 @@ class CTableView {
   void SelectAllContent();
   // Inserts text (two-byte form) at the text tool's caret; false when the caret is in no text object.
   bool InsertTextAtCaret(const std::string& cells);
+  // Inserts a text file (code-page text, its line ends as paragraph marks) at the text tool's caret;
+  // "打不开文件!" and false when it cannot be read, false without a caret in a body text.
+  bool InsertTextFile(const std::string& path);
   // Writes the body text to a file, one line per paragraph; "打不开文件!" and false when it cannot be written.
   bool SaveBodyText(const std::string& path);
   // One double-byte character from the special-character picker, at the caret.
@@ -571,10 +578,26 @@ class CTableView {
     int toPage = 0;    // 0: the last page; below fromPage prints backwards
     int copies = 1;
     bool collate = false;  // whole runs one after the other, else each page its copies in a row
+    // The sheet's paper and orientation; none: the work form's own.
+    std::optional<PrinterPaper> paper;
+    // A preview renders again and again: the one-job options (selected objects only, oversize) stay until it ends.
+    bool preview = false;
   };
   // Prints the current work form's pages on a printer (a PDF file printer too) at m_printScale. Answers the
   // number of sheets printed; 0 when the job could not start.
   int PrintPages(QPrinter& printer, const PrintRequest& request);
+  // Prepares a job or preview: the scale from the control's print scale (see PrintScaleFor) and, when showDialog,
+  // the print parameter dialog with its oversize and tile dialogs (printerSetup serves its printer button).
+  // False when a dialog was cancelled: nothing is printed or previewed.
+  bool PreparePrinting(int printScale, bool showDialog, const std::function<void()>& printerSetup = {});
+  // The sheet grid of oversize printing: the scale, and how many sheets down and across one page takes. mode 0
+  // spreads the page across `cols` sheets, 1 down `rows` sheets, 2 keeps `scale`; on the printer-paper basis
+  // modes 0 and 1 compute the scale from the sheets' printable size (printer pixels) at the printer resolution.
+  struct OversizeGrid {
+    int scale = 100, rows = 1, cols = 1;
+  };
+  static OversizeGrid LayOutOversize(int mode, bool byPaper, int scale, int rows, int cols, CSize sheet, int dpiX,
+                                     int dpiY, CSize page);
   int m_printScale = 100;
   bool m_printing = false;  // a job or preview is using the view's zoom and resolution
 
@@ -607,6 +630,11 @@ class CTableView {
   bool m_cropMarks = true;
   bool m_mirrorPrinting = false;
   bool m_monochromePrinting = false;
+  // oversize printing: the current page over a grid of sheets, for one job
+  bool m_oversizePrint = false;
+  int m_oversizeMode = 2;         // 0 across a number of sheets, 1 down a number of sheets, 2 at a given scale
+  bool m_oversizeByPaper = true;  // the basis: the printer paper, else the screen page
+  int m_sheetRows = 0, m_sheetCols = 0;
   bool m_resetToSelectTool = false;
   CPoint m_origin;  // the drawing origin in window pixels
 

@@ -19,6 +19,8 @@
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
+#include "editor/model/CellText.h"
+#include "editor/ui/PasteSpecialDlg.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
@@ -201,6 +203,27 @@ void CTableView::OnEditPaste() {
   }
   PasteFromClipboard();
   if (m_signals.updateCommands) m_signals.updateCommands();
+}
+
+void CTableView::OnEditPasteSpecial() {
+  if (m_document == nullptr || m_document->GetProtectionType() != 0) return;
+  std::vector<CPasteSpecialDlg::Form> offered;
+  if (platform::IsClipboardFormatAvailable(PellonObjectFormat())) offered.push_back(CPasteSpecialDlg::kObjects);
+  if (platform::IsClipboardFormatAvailable(PellonFormatTextFormat())) offered.push_back(CPasteSpecialDlg::kFormattedText);
+  if (platform::IsClipboardFormatAvailable(platform::CF_TEXT)) offered.push_back(CPasteSpecialDlg::kPlainText);
+  CPasteSpecialDlg dialog(offered);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.m_form != CPasteSpecialDlg::kPlainText) {
+    // Objects and formatted text paste as the paste command pastes them.
+    OnEditPaste();
+    return;
+  }
+  std::string text;
+  if (!GetClipboardText(text)) return;
+  text = CleanText(text);
+  ToCharCellText(text, false);
+  m_document->SetModified(1);
+  InsertString(text);
 }
 
 void CTableView::PasteFromClipboard() {

@@ -33,6 +33,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdEditCut: OnEditCut(); return true;
     case kCmdEditCopy: OnEditCopy(); return true;
     case kCmdEditPaste: OnEditPaste(); return true;
+    case kCmdEditPasteSpecial: OnEditPasteSpecial(); return true;
     case kCmdEditClear: DeleteSelection(); return true;
     case kCmdToolRect: ChooseTool(2); return true;
     case kCmdToolRoundRect: ChooseTool(3); return true;

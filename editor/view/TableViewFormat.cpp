@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "editor/model/BasicObj.h"
+#include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/model/TablePage.h"
@@ -13,6 +14,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -202,6 +204,29 @@ bool CTableView::InsertTextAtCaret(const std::string& cells) {
   text->OnChar(this, cells, 1, 0);
   SetZoomMode(m_zoomMode, m_zoom);
   return true;
+}
+
+bool CTableView::InsertTextFile(const std::string& path) {
+  constexpr std::size_t kMaxTextFile = std::size_t{16} * 1024 * 1024;
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, &bytes, nullptr, kMaxTextFile)) {
+    platform::ShowMessage(QStringLiteral("打不开文件!"));
+    return false;
+  }
+  // Line ends become paragraph marks; other control bytes but the tab are dropped.
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r' || c == '\n') {
+      text += '\r';
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else if (c >= 0x20 || c == '\t') {
+      text += static_cast<char>(c);
+    }
+  }
+  ToCharCellText(text, false);
+  return InsertTextAtCaret(text);
 }
 
 bool CTableView::SaveBodyText(const std::string& path) {

@@ -58,32 +58,71 @@ CTableView::PrinterPaper CTableView::PaperOfWorkForm(const CWorkForm* form, int 
   return paper;
 }
 
+namespace {
+
+// The order in which the sheets 1..count print: with collation whole runs one after the other, else each
+// sheet its copies in a row.
+std::vector<int> SheetOrder(int from, int to, int copies, bool collated) {
+  const int step = from <= to ? 1 : -1;
+  std::vector<int> order;
+  for (int run = 0; run < (collated ? copies : 1); ++run) {
+    for (int sheet = from;; sheet += step) {
+      for (int copy = 0; copy < (collated ? 1 : copies); ++copy) order.push_back(sheet);
+      if (sheet == to) break;
+    }
+  }
+  return order;
+}
+
+// The printable part of the sheet in device pixels (the whole sheet where the device prints to its edges).
+QRect PrintableArea(const QPrinter& printer) {
+  QPageLayout layout = printer.pageLayout();
+  layout.setMargins(layout.minimumMargins());
+  const QRect area = layout.paintRectPixels(printer.resolution());
+  return area.isEmpty() ? QRect(0, 0, printer.width(), printer.height()) : area;
+}
+
+}  // namespace
+
 int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
   EnsureBodyLaidOut();
   CWorkForm* form = m_curWorkForm;
   const int count = form != nullptr ? form->GetPageCount() : 0;
-  if (count == 0) return 0;
-  // The sheet is the work form's paper; page coordinate 0 is the paper's edge.
-  const PrinterPaper paper = PaperOfWorkForm(form, -1);
+  if (count == 0) {
+    m_oversizePrint = false;
+    return 0;
+  }
+  // The sheet is the given paper, else the work form's; page coordinate 0 is the paper's edge.
+  const PrinterPaper paper = request.paper ? *request.paper : PaperOfWorkForm(form, -1);
   printer.setFullPage(true);
   printer.setPageSize(QPageSize(QSizeF(paper.width / 10.0, paper.length / 10.0), QPageSize::Millimeter));
   printer.setPageOrientation(paper.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 
-  const int from = std::clamp(request.fromPage, 1, count);
-  const int to = request.toPage <= 0 ? count : std::clamp(request.toPage, 1, count);
-  const int step = from <= to ? 1 : -1;
-  const int copies = std::max(1, request.copies);
-  const bool collated = request.collate && copies > 1;
-  std::vector<int> order;
-  for (int run = 0; run < (collated ? copies : 1); ++run) {
-    for (int page = from;; page += step) {
-      for (int copy = 0; copy < (collated ? 1 : copies); ++copy) order.push_back(page);
-      if (page == to) break;
-    }
+  // Oversize: the current page over a grid of sheets, left to right, then down.
+  const bool oversize = m_oversizePrint;
+  const QRect sheet = PrintableArea(printer);
+  CTablePage* oversizePage = m_curPage != nullptr && form->GetPageIndex(m_curPage) >= 0 ? m_curPage : form->GetPage(0);
+  if (oversize) {
+    const OversizeGrid grid =
+        LayOutOversize(m_oversizeMode, m_oversizeByPaper, m_printScale, m_sheetRows, m_sheetCols,
+                       CSize(sheet.width(), sheet.height()), printer.logicalDpiX(), printer.logicalDpiY(),
+                       CSize(form->m_pageWidth, form->m_pageHeight));
+    m_printScale = grid.scale;
+    m_sheetRows = grid.rows;
+    m_sheetCols = grid.cols;
   }
+  const int sheets = oversize ? m_sheetRows * m_sheetCols : count;
+  const int from = oversize ? 1 : std::clamp(request.fromPage, 1, count);
+  const int to = oversize ? sheets : request.toPage <= 0 ? count : std::clamp(request.toPage, 1, count);
+  const int copies = std::max(1, request.copies);
+  const std::vector<int> order = SheetOrder(from, to, copies, request.collate && copies > 1);
 
   QPainter painter;
-  if (!painter.begin(&printer)) return 0;
+  if (!painter.begin(&printer)) {
+    m_oversizePrint = false;
+    m_printSelectionOnly = false;
+    return 0;
+  }
   const int oldDpiX = m_dpiX;
   const int oldDpiY = m_dpiY;
   const int oldZoom = m_zoom;
@@ -91,13 +130,21 @@ int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
   m_dpiX = printer.logicalDpiX();
   m_dpiY = printer.logicalDpiY();
   int printed = 0;
-  for (int page : order) {
+  for (int number : order) {
     if (printed > 0 && !printer.newPage()) break;
     m_zoom = m_printScale;
     {
       platform::DeviceContext dc(painter, m_dpiX, m_dpiY, QSize(printer.width(), printer.height()));
       dc.SetPrinting(true);
-      form->GetPage(page - 1)->Draw(this, &dc);
+      if (oversize) {
+        const int row = (number - 1) / m_sheetCols;
+        const int column = (number - 1) % m_sheetCols;
+        dc.IntersectClipRect(sheet.left(), sheet.top(), sheet.right() + 1, sheet.bottom() + 1);
+        dc.SetViewportOrg(sheet.left() - column * sheet.width(), sheet.top() - row * sheet.height());
+        oversizePage->Draw(this, &dc);
+      } else {
+        form->GetPage(number - 1)->Draw(this, &dc);
+      }
     }
     m_zoom = oldZoom;
     ++printed;
@@ -107,7 +154,10 @@ int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
   m_dpiX = oldDpiX;
   m_dpiY = oldDpiY;
   m_printing = false;
-  m_printSelectionOnly = false;
+  if (!request.preview) {
+    m_printSelectionOnly = false;
+    m_oversizePrint = false;
+  }
   InvalidateWindowRect(GetClientRectPixels(), false);
   return printed;
 }

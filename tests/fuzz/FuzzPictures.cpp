@@ -1,9 +1,13 @@
-// The picture readers: the same bytes as a JPEG picture, a bitmap file and a metafile.
+// The picture readers: the same bytes as a JPEG picture, a bitmap file, a Windows metafile and an enhanced
+// metafile, which is played into a small image.
 
 #include "editor/drawing/Dibmap.h"
 #include "editor/drawing/JpegDecoder.h"
 #include "editor/drawing/MetaFile.h"
+#include "platform/gdi/DeviceContext.h"
 #include "tests/fuzz/FuzzSupport.h"
+
+#include <QImage>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   velmora::fuzz::PrepareReaderEnvironment();
@@ -14,5 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bitmap.SetBmpBytes(bytes);
   pellon::CMetaFile metafile;
   metafile.LoadWmf(bytes);
+  pellon::CMetaFile enhanced;
+  if (enhanced.LoadEmf(bytes)) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    platform::DeviceContext dc(image);
+    enhanced.Play(&dc, platform::Rect(0, 0, 64, 64));
+  }
   return 0;
 }

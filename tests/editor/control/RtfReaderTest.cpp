@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "editor/control/RtfReader.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/OleObj.h"
+#include "editor/drawing/WmfFrame.h"
 #include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
@@ -22,8 +24,10 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
+#include "tests/support/EmfBuilder.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace pellon {
@@ -481,6 +485,40 @@ TEST_F(RtfImport, ShppictIsSkippedAndNonshppictMetafileImportsOnce) {
             rtf::kOk);
   EXPECT_TRUE(Objects<CImage>().empty());
   EXPECT_EQ(Objects<CBasicObj>().size(), 1u);
+}
+
+TEST_F(RtfImport, EnhancedMetafilePictureImportsAndDraws) {
+  velmora::test::EmfBuilder emf(100, 50);
+  emf.CreateBrush(1, 0x0000FF);  // red
+  emf.Select(1);
+  emf.CreatePen(2, 5, 0, 0);     // no outline
+  emf.Select(2);
+  emf.Rectangle(0, 0, 50, 50);   // the left half
+  std::string hex;
+  for (const unsigned char byte : emf.Finish()) {
+    static const char* const kDigits = "0123456789abcdef";
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  ASSERT_EQ(Import("{\\rtf1{\\pict\\emfblip\\picw2000\\pich1000 " + hex + "}}"), rtf::kOk);
+  const auto pictures = Objects<CWMFFrame>();
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0]->GetRect().Width(), 200);
+  EXPECT_EQ(pictures[0]->GetRect().Height(), 100);
+  QImage image(200, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    platform::DeviceContext dc(image);
+    pictures[0]->Picture()->Play(&dc, CRect(0, 0, 200, 100));
+  }
+  EXPECT_EQ(QColor(image.pixel(40, 50)), QColor(Qt::red));
+  EXPECT_EQ(QColor(image.pixel(160, 50)), QColor(Qt::white));
+}
+
+TEST_F(RtfImport, DamagedEnhancedMetafileImportsNothing) {
+  ASSERT_EQ(Import("{\\rtf1{\\pict\\emfblip\\picw100\\pich100 0100000058000000}x}"), rtf::kOk);
+  EXPECT_TRUE(Objects<CWMFFrame>().empty());
+  EXPECT_NE(Text().find("x"), std::string::npos);
 }
 
 TEST_F(RtfImport, FieldImportsTheTextOfItsResult) {

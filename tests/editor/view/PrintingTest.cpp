@@ -74,7 +74,12 @@ TEST_F(Printing, RangesAndCopiesDecideTheSheets) {
   for (const CopiesCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << " x" << c.copies);
     int sheets = 0;
-    const PdfFacts pdf = ReadPdf(PrintToPdf({c.from, c.to, c.copies, c.collate}, &sheets));
+    CTableView::PrintRequest request;
+    request.fromPage = c.from;
+    request.toPage = c.to;
+    request.copies = c.copies;
+    request.collate = c.collate;
+    const PdfFacts pdf = ReadPdf(PrintToPdf(request, &sheets));
     EXPECT_EQ(sheets, c.sheets);
     EXPECT_EQ(pdf.pages, c.sheets);
   }
@@ -132,6 +137,33 @@ TEST_F(Printing, ThePreviewShowsThePagesInAWindowOfItsOwnAndResetsTheOptions) {
   EXPECT_TRUE(frame.isVisible());
   EXPECT_FALSE(view().m_mirrorPrinting);
   EXPECT_EQ(view().m_printScale, 100);
+}
+
+TEST(OversizeGrid, TheSheetsFollowFromTheModeAndTheBasis) {
+  struct GridCase {
+    const char* name;
+    int mode;
+    bool byPaper;
+    int scale, rows, cols;
+    CTableView::OversizeGrid grid;
+  };
+  // An A4 page (2100 × 2970) on sheets printing 2000 × 2800 pixels at 254 dpi (200 × 280 mm).
+  const CSize sheet(2000, 2800);
+  const CSize page(2100, 2970);
+  const GridCase cases[] = {
+      {"two across on the paper: the page is two sheets wide", 0, true, 100, 0, 2, {190, 3, 2}},
+      {"three down on the paper", 1, true, 100, 3, 0, {283, 3, 3}},
+      {"two across on the screen page: twice the size", 0, false, 200, 0, 2, {200, 3, 3}},
+      {"at a given scale", 2, true, 150, 0, 0, {150, 2, 2}},
+      {"full size still takes two sheets down", 2, true, 100, 0, 0, {100, 2, 2}},
+  };
+  for (const GridCase& c : cases) {
+    const CTableView::OversizeGrid grid =
+        CTableView::LayOutOversize(c.mode, c.byPaper, c.scale, c.rows, c.cols, sheet, 254, 254, page);
+    EXPECT_EQ(grid.scale, c.grid.scale) << c.name;
+    EXPECT_EQ(grid.rows, c.grid.rows) << c.name;
+    EXPECT_EQ(grid.cols, c.grid.cols) << c.name;
+  }
 }
 
 // ---- the printer list ----

@@ -11,9 +11,18 @@
 #include "tests/editor/ui/ScriptedSheets.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
 #include "editor/ui/ParagraphDialogs.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include "editor/text/TextTool.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -117,6 +126,63 @@ TEST_F(ViewFormat, TheBodyTextIsSavedOneLinePerParagraph) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "ab\r\ncd") << "two paragraphs, two lines";
+}
+
+TEST_F(ViewFormat, ATextFileIsInsertedAtTheCaretWithItsLinesAsParagraphs) {
+  view.SelectObj(nullptr, false);
+  view.UseTextTool();
+  tool()->GoBodyEnd(&view);
+  const std::string path = platform::TempFolder() + "/insert.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << platform::Utf8ToCp936("病历\r\n第二行\n三");
+  }
+  ASSERT_TRUE(view.InsertTextFile(path));
+  const std::string saved = platform::TempFolder() + "/after-insert.txt";
+  ASSERT_TRUE(view.SaveBodyText(saved));
+  std::ifstream in(saved, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(platform::Cp936ToUtf8(text.str()), "ab病历\r\n第二行\r\n三");
+
+  platform::ScriptedMessageResponder messages;
+  EXPECT_FALSE(view.InsertTextFile(platform::TempFolder() + "/missing.txt"));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("打不开文件!"));
+}
+
+TEST_F(ViewFormat, PasteSpecialOffersTheClipboardsFormsAndPastesTheChosenOne) {
+  view.SelectObj(nullptr, false);
+  view.UseTextTool();
+  tool()->GoBodyEnd(&view);
+  ASSERT_TRUE(platform::SetClipboardText(platform::Utf8ToCp936("粘贴")));
+  QStringList listed;
+  bool cancel = true;
+  auto drive = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("选择性粘贴"));
+      auto* list = dialog->findChild<QListWidget*>(QStringLiteral("formats"));
+      ASSERT_NE(list, nullptr);
+      listed.clear();
+      for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+      QTest::keyClick(list, Qt::Key_End);
+      if (cancel) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      } else {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+      }
+    });
+  };
+  drive();
+  view.OnCommand(CTableView::kCmdEditPasteSpecial);
+  EXPECT_EQ(listed, QStringList({QStringLiteral("无格式文字")}));
+  EXPECT_EQ(test::Utf8(tool()->GetBodyText(&view)).find("粘贴"), std::string::npos) << "cancelled: nothing pasted";
+  cancel = false;
+  drive();
+  view.OnCommand(CTableView::kCmdEditPasteSpecial);
+  EXPECT_NE(platform::Cp936ToUtf8(tool()->GetBodyText(&view)).find("ab粘贴"), std::string::npos);
 }
 
 }  // namespace

@@ -3,10 +3,11 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-# The sanitizer build: its own folder, clang where present (it also builds the fuzzers), else g++.
+# The sanitizer build: its own folder, clang 16 where present (it also builds the fuzzers), else g++. Clang 14's
+# LeakSanitizer misreads the thread-local storage of loaded libraries under this glibc and crashes at exit.
 SANITIZE_DIR ?= build-sanitize
-SANITIZE_CC ?= $(shell command -v clang >/dev/null 2>&1 && echo clang || echo gcc)
-SANITIZE_CXX ?= $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || echo g++)
+SANITIZE_CC ?= $(shell command -v clang-16 >/dev/null 2>&1 && echo clang-16 || echo gcc)
+SANITIZE_CXX ?= $(shell command -v clang++-16 >/dev/null 2>&1 && echo clang++-16 || echo g++)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0

@@ -244,6 +244,8 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void BuildLabResultsPage(QWidget* page);
   // A patient's node with its record and system nodes, not yet in the tree.
   QTreeWidgetItem* MakePatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records);
+  // Makes the record-type and system nodes of a patient node that has none yet (a patient opened the first time).
+  void MakeChildNodes(QTreeWidgetItem* node);
   QTreeWidgetItem* FindNodeByText(const QString& text) const;
   void SelectFoundNode(QTreeWidgetItem* node);
   void HideRecordEditor();

@@ -1,5 +1,5 @@
-// The patient tree rebuilt (Button1) and a patient selected (the admission load), for a ward of 1,000 in-patients
-// with 10 record documents each, through the real main window offscreen. The rebuild runs beside its floor: one
+// The patient tree rebuilt (Button1), a patient opened in it and a patient selected (the admission load), for a ward
+// of 1,000 in-patients with 10 record documents each, through the real main window offscreen. The rebuild runs beside its floor: one
 // statement of the same rows as the rebuild's (the admissions joined with their doctor's documents) read by a bare
 // Qt query.
 
@@ -116,6 +116,28 @@ void BM_PatientTreeRebuild(benchmark::State& state) {
   state.counters["ratio"] = ms(rebuild) / ms(floor);
 }
 
+// A patient opened in the tree: its 10 record nodes and 7 system nodes made and shown.
+void BM_PatientOpen(benchmark::State& state) {
+  const auto kind = static_cast<platform::DbKind>(state.range(0));
+  if (SkipWithoutEngine(state, kind)) return;
+  Ward ward(kind);
+  platform::ScriptedMessageResponder messages;
+  ward.WithMainWindow([&](TForm_Zck& window) {
+    int p = 0;
+    for (auto _ : state) {
+      if (p == kPatients) {
+        state.PauseTiming();
+        window.Button1->click();
+        p = 0;
+        state.ResumeTiming();
+      }
+      window.TreeView1->topLevelItem(p++)->setExpanded(true);
+    }
+    if (window.TreeView1->topLevelItem(0)->childCount() != kRecordsPerPatient + 7)
+      state.SkipWithError("the patient's nodes are missing");
+  });
+}
+
 void BM_AdmissionLoad(benchmark::State& state) {
   const auto kind = static_cast<platform::DbKind>(state.range(0));
   if (SkipWithoutEngine(state, kind)) return;
@@ -136,6 +158,10 @@ BENCHMARK(BM_PatientTreeRebuild)
     ->Arg(static_cast<int>(platform::DbKind::SQLite))
     ->Arg(static_cast<int>(platform::DbKind::PostgreSQL))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientOpen)
+    ->ArgName("postgresql")
+    ->Arg(static_cast<int>(platform::DbKind::SQLite))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdmissionLoad)
     ->ArgName("postgresql")
     ->Arg(static_cast<int>(platform::DbKind::SQLite))

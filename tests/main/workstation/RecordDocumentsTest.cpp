@@ -58,7 +58,7 @@ class RecordDocumentsTest : public test::MainWindowFixture {
     WithMainWindow(
         [&](TForm_Zck& window) {
           window.RadioButton2->click();
-          QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+          QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
           ASSERT_NE(patient, nullptr);
           for (int i = 0; i < patient->childCount(); ++i)
             if (patient->child(i)->text(0).endsWith(type)) ClickNode(window, patient->child(i));
@@ -103,7 +103,7 @@ TEST_P(RecordDocumentsTest, ARecordWithoutContentStartsFromItsTypesInitialPageOr
     EXPECT_EQ(memo.forms[0].text, "病程 王五");
     EXPECT_EQ(window.SaveFlag(), "未保存");
     EXPECT_EQ(window.TraceMode(), "1");
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
     for (int i = 0; i < patient->childCount(); ++i)
       if (patient->child(i)->text(0).endsWith("出院记录")) ClickNode(window, patient->child(i));
     EXPECT_TRUE(memo.calls.contains("OnNewFile()"));
@@ -381,7 +381,7 @@ TEST_P(RecordDocumentsTest, NursesDocumentsAndMissingTypesAreNeitherSavedNorDele
   WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
     // The row turns out to be a nurse's document when it is read again: the nurses' initial page.
     Db().Execute("UPDATE KV_MedNote SET DocNurse = :kind", {{":kind", "护"}});
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
     QTreeWidgetItem* record = patient->child(0);
     ClickNode(window, patient);
     ClickNode(window, record);

@@ -159,7 +159,7 @@ TEST_P(RecordTypesTest, SavingAddsTheTickedVisibleTypesAndRebuildsTheTree) {
     EXPECT_EQ(row.Text("DocNurse"), "医");
     EXPECT_EQ(row.Text("RegDate").size(), 19);
     // The tree shows the new record type under the patient; the cards are shown.
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
     EXPECT_TRUE(test::ChildTexts(patient).contains("医：病程记录"));
     EXPECT_TRUE(window.ListView1->isVisible());
     EXPECT_EQ(window.AdvTB14->text(), "关闭卡片");
@@ -231,7 +231,7 @@ TEST_P(RecordTypesTest, ARecordNodeReadsTheRecordRowIntoTheWorkingContext) {
             {{"MedNote", test::FakeEditor::MimeOf({{"sheet1", "病程"}})}, {"Traces", "6"}, {"MarkState", "3"}, {"Submit", "1"},
              {"SuperiorDoc", "王主任"}, {"LastPrnName", "李四"}});
   WithMainWindow([&](TForm_Zck& window) {
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
     auto click = [&](const QString& text) {
       for (int i = 0; i < patient->childCount(); ++i)
         if (patient->child(i)->text(0) == text) ClickNode(window, patient->child(i));

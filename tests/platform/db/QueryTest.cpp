@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
+#include "platform/db/RowReader.h"
 #include "platform/db/SqlScript.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -366,6 +367,25 @@ TEST_P(EngineTest, NullsOfEveryTypeReadAsEmptyText) {
   EXPECT_EQ(query.Text("WholeNumber"), "0");
   EXPECT_TRUE(query.Value("Label").isValid());
   EXPECT_EQ(query.Text("Label"), "");
+}
+
+TEST_P(EngineTest, ARowReaderGivesEachRowOnceInTheStatementsOrder) {
+  C().Execute("INSERT INTO KV_Sample (Name, Office, Amount) VALUES (:n, :o, 0)", {{":n", "赵六"}, {":o", "内科"}});
+  RowReader rows(C(), "SELECT Name, Office, Amount FROM KV_Sample WHERE Office = :office ORDER BY SampleNo",
+                 {{":office", "内科"}});
+  const int name = rows.RequireField("NAME"), amount = rows.FieldIndex("amount");
+  EXPECT_EQ(rows.FieldIndex("Missing"), -1);
+  EXPECT_THROW(rows.RequireField("Missing"), DbError);
+  QStringList names, amounts;
+  while (rows.Next()) {
+    names << rows.Text(name);
+    amounts << (rows.IsNull(amount) ? "NULL" : rows.Text(amount));
+    EXPECT_EQ(rows.Value(amount).isValid(), !rows.IsNull(amount));
+  }
+  EXPECT_EQ(names, QStringList({"张三", "王五", "赵六"}));
+  EXPECT_EQ(amounts, QStringList({"NULL", "NULL", "0"}));
+  EXPECT_FALSE(rows.Next());
+  EXPECT_THROW(RowReader(C(), "SELECT Missing FROM KV_Sample"), DbError);
 }
 
 TEST_P(EngineTest, APostgreSQLSessionTakesTheGivenTimeZoneAndRefusesAnUnknownOne) {

@@ -185,6 +185,9 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void NWJXDClick();         // 文件 > 文件续打
   void Adv4Change();         // the record pager shows another page
   void DBGridEh1CellClick();  // a click in the reference list: the record is shown read-only in MyConsu
+  // A click on a title of the reference list: the list sorted by that column's field, ascending while the title
+  // shows the downward sort marker, else descending.
+  void DBGridEh1TitleBtnClick(int column);
   QSplitter* RzSplitter2 = nullptr;  // page "参考文书": the reference list above the reference editor
   QTableView* DBGridEh1 = nullptr;   // the reference list: records of the operator's own patients
   BatchGrid& ReferenceList() const { return *referenceList_; }

@@ -388,6 +388,29 @@ TEST_P(EngineTest, ARowReaderGivesEachRowOnceInTheStatementsOrder) {
   EXPECT_THROW(RowReader(C(), "SELECT Missing FROM KV_Sample"), DbError);
 }
 
+TEST_P(EngineTest, ARecordSetSortsByOneFieldEitherWay) {
+  C().Execute("INSERT INTO KV_Sample (Name, Office, Amount) VALUES ('赵六', '内科', 10), ('钱七', '儿科', 9)");
+  C().Execute("UPDATE KV_Sample SET Amount = 100 WHERE Name = :n", {{":n", "张三"}});
+  Query query(C());
+  query.SetSql("SELECT Name, Office, Amount FROM KV_Sample ORDER BY SampleNo");
+  query.Open();
+  const auto column = [&](const QString& field) {
+    QStringList values;
+    for (int r = 0; r < query.RecordCount(); ++r) values << query.Rows().TextAt(r, field);
+    return values;
+  };
+  query.Rows().Next();
+  query.Rows().Sort("amount", Qt::AscendingOrder);  // numbers as numbers, NULLs first in the order read
+  EXPECT_EQ(column("Name"), QStringList({"李四", "王五", "钱七", "赵六", "张三"}));
+  EXPECT_EQ(query.Rows().RecNo(), 0);
+  query.Rows().Sort("Amount", Qt::DescendingOrder);
+  EXPECT_EQ(column("Amount"), QStringList({"100", "10", "9", "", ""}));
+  query.Rows().Sort("Office", Qt::AscendingOrder);  // equal values keep their order
+  EXPECT_EQ(column("Office"), QStringList({"儿科", "内科", "内科", "内科", "外科"}));
+  EXPECT_EQ(column("Name").mid(1, 3), QStringList({"张三", "赵六", "王五"}));
+  EXPECT_THROW(query.Rows().Sort("Missing", Qt::AscendingOrder), DbError);
+}
+
 TEST_P(EngineTest, APostgreSQLSessionTakesTheGivenTimeZoneAndRefusesAnUnknownOne) {
   Connection other("Other");
   other.SetConnectionString(db_->ConnectionString());

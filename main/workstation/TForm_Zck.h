@@ -52,6 +52,7 @@ class TemplateSidePanel;
 class PatientCardView;
 struct P_BRDA;
 struct RecordNodeRow;
+struct RecordKey;
 
 class TForm_Zck : public QDialog, public WorkingContext {
   Q_OBJECT
@@ -242,6 +243,10 @@ class TForm_Zck : public QDialog, public WorkingContext {
   bool WriteRecordDocument(bool superior);
   OtherChangeChoice AskAboutOtherSave(const LastSave& other);
   void DeleteRecordRow();
+  // The key of the record row that the open record is: the current admission (the selected in-patient number as
+  // the tree gave it, or the working context's for a save or delete) and the selected record type.
+  RecordKey ShownRecordKey() const;
+  RecordKey SavedRecordKey() const;
   void RefuseKey(const QString& text);
   QWidget* BuildSearchPage();
   void BuildLabResultsPage(QWidget* page);

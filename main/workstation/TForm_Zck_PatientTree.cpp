@@ -214,12 +214,13 @@ void TForm_Zck::Button1Click() {
       [this] {
         // The admissions with their doctor's record documents, in one statement: a row per document (one row
         // with no document for an admission without any), the documents of an admission in the order they were
-        // written. A document belongs to the admission whose number it carries without the outer blanks.
+        // written. A document belongs to the admission whose number (without the outer blanks) and admission time
+        // it carries; documents an earlier admission of the number left behind are not this admission's.
         QString sql =
             "SELECT p.PatNo AS AdmissionNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
             "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo AS RecordNo, m.PatName AS RecordPatName, "
             "m.MedType, m.DocNurse FROM KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND "
-            "m.DocNurse = :kind WHERE p.MedOffice = :office AND p.PigeonholeTag = :tag";
+            "m.InDate = TRIM(p.InDate) AND m.DocNurse = :kind WHERE p.MedOffice = :office AND p.PigeonholeTag = :tag";
         platform::Bindings bindings = {{":kind", "医"},
                                        {":office", OperatorOffice()},
                                        {":tag", ComboBox2->currentText() == "退回" ? "1" : "0"}};

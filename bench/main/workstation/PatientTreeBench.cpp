@@ -43,8 +43,8 @@ class Ward {
                 "'0', '2024-01-02 08:30:00', '肺炎')",
                 {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":bed", QString::number(p + 1)}});
             for (int r = 0; r < kRecordsPerPatient; ++r)
-              db.Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, DocNurse, MedNote, MarkState) VALUES "
-                         "(:id, :name, :type, '医', '无内容', '1')",
+              db.Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, DocNurse, MedNote, MarkState, InDate) "
+                         "VALUES (:id, :name, :type, '医', '无内容', '1', '2024-01-02 08:30:00')",
                          {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":type", QString("病历类型%1").arg(r)}});
           }
         })) {
@@ -93,7 +93,8 @@ void BM_PatientTreeRebuild(benchmark::State& state) {
         rows.exec(
             "SELECT p.PatNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
             "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo, m.PatName, m.MedType, m.DocNurse FROM "
-            "KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND m.DocNurse = '医' WHERE "
+            "KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND m.InDate = TRIM(p.InDate) AND "
+            "m.DocNurse = '医' WHERE "
             "p.MedOffice = '内科' AND p.PigeonholeTag = '0' AND p.MainDoctor = '张三' ORDER BY p.PatId, p.PatNo, "
             "m.DocNurse DESC, m.PatNo");
         while (rows.next())

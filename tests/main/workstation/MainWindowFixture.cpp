@@ -53,7 +53,7 @@ void MainWindowFixture::AddAdmission(const QString& patId, const QString& patNam
                                  {"MedOffice", "内科"},
                                  {"MainDoctor", "张三"},
                                  {"PigeonholeTag", "0"},
-                                 {"InDate", "2024-01-02 08:30:00"},
+                                 {"InDate", kAdmissionTime},
                                  {"Sex", "男"},
                                  {"Age", "45"},
                                  {"AgeUnit", "岁"}},
@@ -68,7 +68,7 @@ void MainWindowFixture::AddRecord(const QString& patId, const QString& medType, 
                                {"DocNurse", docNurse},
                                {"MedNote", "无内容"},
                                {"MarkState", "1"},
-                               {"InDate", "2024-01-02 08:30:00"}},
+                               {"InDate", kAdmissionTime}},
                               columns));
 }
 

@@ -92,3 +92,4 @@ inline constexpr int kSelectedImage = 1;
 
 Q_DECLARE_METATYPE(velmora::P_BRDA)
 Q_DECLARE_METATYPE(velmora::P_MedType)
+Q_DECLARE_METATYPE(velmora::RecordNodeRow)

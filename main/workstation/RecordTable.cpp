@@ -7,11 +7,12 @@ namespace velmora {
 
 QString RecordTable::Table() const { return connection_.CheckedTableName(MedNoteTableName); }
 
-RecordRow RecordTable::ReadRow(const QString& patId, const QString& medType) {
+RecordRow RecordTable::ReadRow(const RecordKey& key) {
   platform::Query query(connection_);
-  query.SetSql("SELECT * FROM " + Table() + " WHERE PatId = :patId AND MedType = :medType");
-  query.Bind("patId", patId);
-  query.Bind("medType", medType);
+  query.SetSql("SELECT * FROM " + Table() + " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType");
+  query.Bind("patId", key.patId);
+  query.Bind("inDate", key.inDate);
+  query.Bind("medType", key.medType);
   query.Open();
   RecordRow row;
   if (query.Eof()) return row;
@@ -48,17 +49,19 @@ RecordTypeSettings RecordTable::ReadTypeSettings(const QString& medType) {
           query.Trimmed("InterfaceCode")};
 }
 
-InitialPageRow RecordTable::ReadInitialPage(const QString& typeTable, bool doctor, const QString& patId,
-                                            const QString& medType) {
+InitialPageRow RecordTable::ReadInitialPage(const QString& typeTable, bool doctor, const RecordKey& key) {
   platform::Query query(connection_);
   const QString records = Table();
   const QString typeColumns = doctor ? "t.InitialPage, t.Traces, t.\"limit\" AS TimeLimitFlag" : "t.InitialPage";
   query.SetSql("SELECT " + typeColumns +
                ", r.MarkState, r.SuperiorDoc, r.Submit, r.RegDate, r.LastPrnName FROM " + typeTable + " t, " +
-               records + " r WHERE r.MedType = :recordType AND RTRIM(t.MedType) = :typeName AND r.PatId = :patId");
-  query.Bind("recordType", medType);
-  query.Bind("typeName", medType);
-  query.Bind("patId", patId);
+               records +
+               " r WHERE r.MedType = :recordType AND RTRIM(t.MedType) = :typeName AND r.PatId = :patId AND "
+               "r.InDate = :inDate");
+  query.Bind("recordType", key.medType);
+  query.Bind("typeName", key.medType);
+  query.Bind("patId", key.patId);
+  query.Bind("inDate", key.inDate);
   query.Open();
   InitialPageRow row;
   if (query.Eof()) return row;
@@ -76,12 +79,12 @@ InitialPageRow RecordTable::ReadInitialPage(const QString& typeTable, bool docto
   return row;
 }
 
-InitialPageRow RecordTable::ReadDoctorInitialPage(const QString& patId, const QString& medType) {
-  return ReadInitialPage("KV_MedType", true, patId, medType);
+InitialPageRow RecordTable::ReadDoctorInitialPage(const RecordKey& key) {
+  return ReadInitialPage("KV_MedType", true, key);
 }
 
-InitialPageRow RecordTable::ReadNurseInitialPage(const QString& patId, const QString& medType) {
-  return ReadInitialPage("KV_MedTypeNurse", false, patId, medType);
+InitialPageRow RecordTable::ReadNurseInitialPage(const RecordKey& key) {
+  return ReadInitialPage("KV_MedTypeNurse", false, key);
 }
 
 QDateTime RecordTable::DatabaseNow() {
@@ -89,21 +92,22 @@ QDateTime RecordTable::DatabaseNow() {
   return QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss");
 }
 
-void RecordTable::Lock(const QString& patId, const QString& medType) {
-  connection_.Execute("UPDATE KV_MedNote SET RW = :rw WHERE PatId = :patId AND MedType = :medType",
-                      {{":rw", "R"}, {":patId", patId}, {":medType", medType}});
+void RecordTable::Lock(const RecordKey& key) {
+  connection_.Execute(
+      "UPDATE KV_MedNote SET RW = :rw WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
+      {{":rw", "R"}, {":patId", key.patId}, {":inDate", key.inDate}, {":medType", key.medType}});
 }
 
-WriteResult RecordTable::WriteDocument(const QString& patId, const QString& medType, const DocumentWrite& write,
-                                       RecordSaveState* loaded) {
+WriteResult RecordTable::WriteDocument(const RecordKey& key, const DocumentWrite& write, RecordSaveState* loaded) {
   // The row is found by its key and by the state the workstation loaded: a row another workstation saved in the
   // meantime no longer matches, and nothing is written over it.
   const QString unchanged =
-      " WHERE PatId = :patId AND MedType = :medType AND COALESCE(MedNote, '') = :note0 AND "
+      " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType AND COALESCE(MedNote, '') = :note0 AND "
       "COALESCE(LastDateTime, '') = :last0 AND COALESCE(SupSaveDataTime, '') = :sup0 AND "
       "COALESCE(SuperiorDoc, '') = :doctor0";
   platform::Bindings bindings = {{":note", write.mime},           {":at", write.at},
-                                 {":patId", patId},               {":medType", medType},
+                                 {":patId", key.patId},           {":medType", key.medType},
+                                 {":inDate", key.inDate},
                                  {":note0", loaded->MedNote},     {":last0", loaded->LastDateTime},
                                  {":sup0", loaded->SupSaveDataTime}, {":doctor0", loaded->SuperiorDoc}};
   QString assignments = "MedNote = :note, LastDateTime = :at";
@@ -121,7 +125,7 @@ WriteResult RecordTable::WriteDocument(const QString& patId, const QString& medT
     }
     return WriteResult::Written;
   }
-  return ReadRow(patId, medType).found ? WriteResult::Changed : WriteResult::Missing;
+  return ReadRow(key).found ? WriteResult::Changed : WriteResult::Missing;
 }
 
 LastSave RecordTable::LastSaveOf(const RecordRow& row) {

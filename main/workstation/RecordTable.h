@@ -60,22 +60,28 @@ struct InitialPageRow {
 
 enum class DocumentSource { Stored, DoctorInitialPage, NurseInitialPage };
 
+// A record row's key: the admission (in-patient number and admission time, outer blanks removed) and the record
+// type. The same number may have rows of an earlier admission left in the table; they are never read or written
+// in place of the current admission's.
+struct RecordKey {
+  QString patId, inDate, medType;
+};
+
 class RecordTable {
  public:
   explicit RecordTable(platform::Connection& connection) : connection_(connection) {}
 
-  RecordRow ReadRow(const QString& patId, const QString& medType);
+  RecordRow ReadRow(const RecordKey& key);
   RecordTypeSettings ReadTypeSettings(const QString& medType);
-  InitialPageRow ReadDoctorInitialPage(const QString& patId, const QString& medType);
-  InitialPageRow ReadNurseInitialPage(const QString& patId, const QString& medType);
+  InitialPageRow ReadDoctorInitialPage(const RecordKey& key);
+  InitialPageRow ReadNurseInitialPage(const RecordKey& key);
   // The database's current date and time.
   QDateTime DatabaseNow();
-  // Locks the record read-only: RW := "R" in the row of this in-patient number and record type.
-  void Lock(const QString& patId, const QString& medType);
-  // Writes the document into the row of this in-patient number and record type only while the row still holds
-  // `loaded`; on success `loaded` becomes the state the row now holds.
-  WriteResult WriteDocument(const QString& patId, const QString& medType, const DocumentWrite& write,
-                            RecordSaveState* loaded);
+  // Locks the record read-only: RW := "R" in the row of this key.
+  void Lock(const RecordKey& key);
+  // Writes the document into the row of this key only while the row still holds `loaded`; on success `loaded`
+  // becomes the state the row now holds.
+  WriteResult WriteDocument(const RecordKey& key, const DocumentWrite& write, RecordSaveState* loaded);
   // Who saved the row last and when.
   static LastSave LastSaveOf(const RecordRow& row);
 
@@ -93,7 +99,7 @@ class RecordTable {
 
  private:
   QString Table() const;
-  InitialPageRow ReadInitialPage(const QString& typeTable, bool doctor, const QString& patId, const QString& medType);
+  InitialPageRow ReadInitialPage(const QString& typeTable, bool doctor, const RecordKey& key);
 
   platform::Connection& connection_;
 };

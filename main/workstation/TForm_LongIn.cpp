@@ -1,5 +1,6 @@
 #include "main/workstation/TForm_LongIn.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDesktopServices>
@@ -323,6 +324,11 @@ void TForm_LongIn::mousePressEvent(QMouseEvent* event) {
   FormClick();
 }
 
+bool TForm_LongIn::LeavesForAnotherField(const QWidget* field) const {
+  const QWidget* now = QApplication::focusWidget();  // already the widget taking the focus
+  return now && now != field && !field->isAncestorOf(now) && isAncestorOf(now);
+}
+
 bool TForm_LongIn::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -342,7 +348,9 @@ bool TForm_LongIn::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   } else if (event->type() == QEvent::FocusOut && watched == ComboBox1) {
-    if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) ComboBox1Exit();
+    // Leaving the department means the focus went on to another field of the form; its own list opening, or the
+    // window losing the input to another window or to a pop-up, is no leaving.
+    if (LeavesForAnotherField(ComboBox1)) ComboBox1Exit();
   } else if (event->type() == QEvent::MouseButtonPress) {
     if (watched == Image2 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       if (QWindow* window = windowHandle()) window->startSystemMove();

@@ -48,6 +48,8 @@ class TForm_LongIn : public QDialog {
   void FormCreate();
   void FormShow();
   void ComboBox1Exit();
+  // Whether the focus, taken from `field`, went on to another field of this form.
+  bool LeavesForAnotherField(const QWidget* field) const;
   void ComboBox1Change();
   void RzBitBtn1Click();
   void RzBitBtn2Click();

@@ -52,6 +52,7 @@ class TemplateSidePanel;
 class PatientCardView;
 struct P_BRDA;
 struct RecordNodeRow;
+struct RecordKey;
 
 class TForm_Zck : public QDialog, public WorkingContext {
   Q_OBJECT
@@ -185,6 +186,9 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void NWJXDClick();         // 文件 > 文件续打
   void Adv4Change();         // the record pager shows another page
   void DBGridEh1CellClick();  // a click in the reference list: the record is shown read-only in MyConsu
+  // A click on a title of the reference list: the list sorted by that column's field, ascending while the title
+  // shows the downward sort marker, else descending.
+  void DBGridEh1TitleBtnClick(int column);
   QSplitter* RzSplitter2 = nullptr;  // page "参考文书": the reference list above the reference editor
   QTableView* DBGridEh1 = nullptr;   // the reference list: records of the operator's own patients
   BatchGrid& ReferenceList() const { return *referenceList_; }
@@ -239,11 +243,17 @@ class TForm_Zck : public QDialog, public WorkingContext {
   bool WriteRecordDocument(bool superior);
   OtherChangeChoice AskAboutOtherSave(const LastSave& other);
   void DeleteRecordRow();
+  // The key of the record row that the open record is: the current admission (the selected in-patient number as
+  // the tree gave it, or the working context's for a save or delete) and the selected record type.
+  RecordKey ShownRecordKey() const;
+  RecordKey SavedRecordKey() const;
   void RefuseKey(const QString& text);
   QWidget* BuildSearchPage();
   void BuildLabResultsPage(QWidget* page);
   // A patient's node with its record and system nodes, not yet in the tree.
   QTreeWidgetItem* MakePatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records);
+  // Makes the record-type and system nodes of a patient node that has none yet (a patient opened the first time).
+  void MakeChildNodes(QTreeWidgetItem* node);
   QTreeWidgetItem* FindNodeByText(const QString& text) const;
   void SelectFoundNode(QTreeWidgetItem* node);
   void HideRecordEditor();

@@ -23,13 +23,15 @@
 #include "main/workstation/PatientCardView.h"
 #include "main/workstation/PatientTreeNodes.h"
 #include "main/workstation/TForm_Zck.h"
-#include "platform/db/Query.h"
+#include "platform/db/RowReader.h"
 #include "platform/win/Folders.h"
 
 namespace velmora {
 namespace {
 
 constexpr int kRecordRole = Qt::UserRole;
+// A patient node's record documents, from which the nodes below the patient are made when it is first opened.
+constexpr int kPendingRecordsRole = Qt::UserRole + 1;
 
 // Runs `onResize` whenever the watched widget changes its size.
 class ResizeWatcher : public QObject {
@@ -107,8 +109,10 @@ void TForm_Zck::ConnectPatientSelection() {
   TreeView1->setIndentation(19);
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView1->setStyleSheet("QTreeView::item { height: 26px; }");
+  TreeView1->setUniformRowHeights(true);  // every row is 26 pixels high
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
+  connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { MakeChildNodes(node); });
   for (QRadioButton* view : {RadioButton1, RadioButton2})
     connect(view, &QRadioButton::toggled, this, [this](bool checked) {
       if (checked) Button1->click();
@@ -166,14 +170,26 @@ int TForm_Zck::TreeView1GetImageIndex(const QTreeWidgetItem* node) {
 QTreeWidgetItem* TForm_Zck::MakePatientNode(const P_BRDA& patient, const QList<RecordNodeRow>& records) {
   auto* node = new QTreeWidgetItem(QStringList{MakePatientNodeText(patient)});
   node->setData(0, kRecordRole, QVariant::fromValue(patient));
-  auto addChild = [&](const P_MedType& record, const QString& text) {
-    auto* child = new QTreeWidgetItem(node, {text});
-    child->setData(0, kRecordRole, QVariant::fromValue(record));
-    child->setIcon(0, treeImages_.value(TreeView1GetImageIndex(child)));
-  };
-  node->setIcon(0, treeImages_.value(TreeView1GetImageIndex(node)));
+  node->setData(0, kPendingRecordsRole, QVariant::fromValue(records));
+  node->setIcon(0, treeImages_.value(kPatientImage));
+  // Every patient has nodes below it; they are made when the patient is first opened.
+  node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  return node;
+}
 
-  for (const RecordNodeRow& row : records) {
+void TForm_Zck::MakeChildNodes(QTreeWidgetItem* node) {
+  if (!node || node->parent() || node->childCount() > 0) return;
+  const QVariant pending = node->data(0, kPendingRecordsRole);
+  const P_BRDA patient = PatientOf(node);
+  QList<QTreeWidgetItem*> children;
+  auto addChild = [&](const P_MedType& record, const QString& text) {
+    auto* child = new QTreeWidgetItem(QStringList{text});
+    child->setData(0, kRecordRole, QVariant::fromValue(record));
+    const SystemNodeInfo* system = FindSystemNode(record.MedType);
+    child->setIcon(0, treeImages_.value(system ? system->imageIndex : kRecordTypeImage));
+    children << child;
+  };
+  for (const RecordNodeRow& row : pending.value<QList<RecordNodeRow>>()) {
     P_MedType record{patient.PatId,        row.MedType,   row.PatName,
                      patient.MainDoctor,   patient.BedNumber, patient.MedOffice,
                      patient.PigeonholeTag, row.DocNurse, patient.InDate};
@@ -186,7 +202,7 @@ QTreeWidgetItem* TForm_Zck::MakePatientNode(const P_BRDA& patient, const QList<R
                      patient.PigeonholeTag, QString(),               patient.InDate};
     addChild(record, QString::fromUtf8(system.text));
   }
-  return node;
+  node->addChildren(children);
 }
 
 void TForm_Zck::Button1Click() {
@@ -198,49 +214,57 @@ void TForm_Zck::Button1Click() {
       [this] {
         // The admissions with their doctor's record documents, in one statement: a row per document (one row
         // with no document for an admission without any), the documents of an admission in the order they were
-        // written. A document belongs to the admission whose number it carries without the outer blanks.
+        // written. A document belongs to the admission whose number (without the outer blanks) and admission time
+        // it carries; documents an earlier admission of the number left behind are not this admission's.
         QString sql =
             "SELECT p.PatNo AS AdmissionNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
             "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo AS RecordNo, m.PatName AS RecordPatName, "
             "m.MedType, m.DocNurse FROM KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND "
-            "m.DocNurse = :kind WHERE p.MedOffice = :office AND p.PigeonholeTag = :tag";
-        if (RadioButton1->isChecked()) sql += " AND p.MainDoctor = :doctor";
-        platform::Query admissions(Connection());
-        admissions.SetSql(sql + " ORDER BY p.PatId, p.PatNo, m.DocNurse DESC, m.PatNo");
-        admissions.Bind("kind", "医");
-        admissions.Bind("office", OperatorOffice());
-        admissions.Bind("tag", ComboBox2->currentText() == "退回" ? "1" : "0");
-        if (RadioButton1->isChecked()) admissions.Bind("doctor", OperatorName());
-        admissions.Open();
-
-        const bool any = admissions.RecordCount() > 0;
-        ListView1->setVisible(any);
-        AdvTB14->setText(any ? "关闭卡片" : "打开卡片");
-        // The nodes are made apart from the tree and go into it together.
-        QList<QTreeWidgetItem*> nodes;
-        const platform::RecordSet& rows = admissions.Rows();
-        const auto field = [&rows](const char* name) { return rows.FieldIndex(QString::fromLatin1(name)); };
+            "m.InDate = TRIM(p.InDate) AND m.DocNurse = :kind WHERE p.MedOffice = :office AND p.PigeonholeTag = :tag";
+        platform::Bindings bindings = {{":kind", "医"},
+                                       {":office", OperatorOffice()},
+                                       {":tag", ComboBox2->currentText() == "退回" ? "1" : "0"}};
+        if (RadioButton1->isChecked()) {
+          sql += " AND p.MainDoctor = :doctor";
+          bindings.emplace_back(":doctor", OperatorName());
+        }
+        platform::RowReader rows(Connection(), sql + " ORDER BY p.PatId, p.PatNo, m.DocNurse DESC, m.PatNo",
+                                 bindings);
+        const auto field = [&rows](const char* name) { return rows.RequireField(QString::fromLatin1(name)); };
         const int admissionNo = field("AdmissionNo"), patId = field("PatId"), patName = field("PatName"),
                   sex = field("Sex"), age = field("Age"), ageUnit = field("AgeUnit"), mainDoctor = field("MainDoctor"),
                   bedNumber = field("BedNumber"), tag = field("PigeonholeTag"), medOffice = field("MedOffice"),
                   inDate = field("InDate"), diagnosis = field("Diagnosis1"), recordNo = field("RecordNo"),
                   recordPatName = field("RecordPatName"), medType = field("MedType"), docNurse = field("DocNurse");
-        const int count = rows.RecordCount();
-        for (int r = 0; r < count;) {
-          const auto text = [&rows, &r](int column) { return rows.ValueAt(r, column).toString(); };
-          const QVariant admission = rows.ValueAt(r, admissionNo);
-          ListView1->AppendCard({text(patId), text(patName), text(sex), text(bedNumber), text(age), text(ageUnit),
-                                 text(inDate), text(diagnosis), QString()});
-          const P_BRDA patient{text(patId).trimmed(),     text(patName).trimmed(),   text(medOffice).trimmed(),
-                               text(mainDoctor).trimmed(), text(bedNumber).trimmed(), text(tag).trimmed(),
-                               text(inDate).trimmed()};
-          QList<RecordNodeRow> records;
-          for (; r < count && rows.ValueAt(r, admissionNo) == admission; ++r) {
-            if (rows.ValueAt(r, recordNo).isNull()) continue;
-            records.append({text(medType).trimmed(), text(recordPatName).trimmed(), text(docNurse).trimmed()});
+
+        // The nodes are made apart from the tree and go into it together.
+        QList<QTreeWidgetItem*> nodes;
+        P_BRDA patient;
+        QList<RecordNodeRow> records;
+        qlonglong admission = 0;
+        bool any = false;
+        while (rows.Next()) {
+          const qlonglong number = rows.Value(admissionNo).toLongLong();
+          if (!any || number != admission) {
+            if (any) nodes << MakePatientNode(patient, records);
+            any = true;
+            admission = number;
+            records.clear();
+            const auto text = [&rows](int column) { return rows.Text(column); };
+            ListView1->AppendCard({text(patId), text(patName), text(sex), text(bedNumber), text(age),
+                                   text(ageUnit), text(inDate), text(diagnosis), QString()});
+            patient = {text(patId).trimmed(),     text(patName).trimmed(),   text(medOffice).trimmed(),
+                       text(mainDoctor).trimmed(), text(bedNumber).trimmed(), text(tag).trimmed(),
+                       text(inDate).trimmed()};
           }
-          nodes << MakePatientNode(patient, records);
+          if (!rows.IsNull(recordNo))
+            records.append({rows.Text(medType).trimmed(), rows.Text(recordPatName).trimmed(),
+                            rows.Text(docNurse).trimmed()});
         }
+        if (any) nodes << MakePatientNode(patient, records);
+
+        ListView1->setVisible(any);
+        AdvTB14->setText(any ? "关闭卡片" : "打开卡片");
         TreeView1->addTopLevelItems(nodes);
         TreeView1->show();
         ListView1->ShowCards();
@@ -268,6 +292,7 @@ void TForm_Zck::ReselectShownNode() {
   QTreeWidgetItem* patient = FindNodeByText(PatientNodeText());
   if (!patient) return;
   QTreeWidgetItem* shown = patient;
+  MakeChildNodes(patient);
   if (NodeLevel() == "1")
     for (int i = 0; i < patient->childCount(); ++i)
       if (RecordOf(patient->child(i)).MedType == SelectedMedType) shown = patient->child(i);

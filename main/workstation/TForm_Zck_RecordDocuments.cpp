@@ -71,7 +71,7 @@ void TForm_Zck::LoadRecordDocument() {
   documentRefused_ = false;
   RecordTable records(Connection());
   // 5.-6. The record row and its record type.
-  const RecordRow row = records.ReadRow(SelectedPatId, SelectedMedType);
+  const RecordRow row = records.ReadRow(ShownRecordKey());
   loadedState_ = row.saved;
   SetRW(row.RW);
   const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
@@ -109,7 +109,7 @@ void TForm_Zck::LoadRecordDocument() {
       break;
     case DocumentSource::DoctorInitialPage:
       guarded("0", [&] {
-        const InitialPageRow page = records.ReadDoctorInitialPage(SelectedPatId, SelectedMedType);
+        const InitialPageRow page = records.ReadDoctorInitialPage(ShownRecordKey());
         openPage(page.InitialPage);
         SetTraceNumber(page.MarkState);
         SetLastPrnName(page.LastPrnName);
@@ -123,7 +123,7 @@ void TForm_Zck::LoadRecordDocument() {
       break;
     case DocumentSource::NurseInitialPage:
       guarded("1", [&] {
-        const InitialPageRow page = records.ReadNurseInitialPage(SelectedPatId, SelectedMedType);
+        const InitialPageRow page = records.ReadNurseInitialPage(ShownRecordKey());
         openPage(page.InitialPage);
         SetTraceNumber(page.MarkState);
         SetLastPrnName(page.LastPrnName);
@@ -154,13 +154,13 @@ void TForm_Zck::LoadRecordDocument() {
 
 void TForm_Zck::ApplyTimeLock() {
   RecordTable records(Connection());
-  const RecordRow row = records.ReadRow(SelectedPatId, SelectedMedType);
+  const RecordRow row = records.ReadRow(ShownRecordKey());
   const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
   const bool passed = RecordTable::TimeLimitPassed(row.InDate, type.CompletionTime, records.DatabaseNow());
   DocumentEditor& memo = Editors().Record();
   if (!RecordTable::LockDue(TimeLimit(), passed, static_cast<int>(memo.GetDocText().size()), row.RW)) return;
   memo.SetFileProtectType(1);
-  records.Lock(SelectedPatId, SelectedMedType);
+  records.Lock(ShownRecordKey());
   SetRW("R");
 }
 
@@ -188,7 +188,7 @@ void TForm_Zck::NWLBCClick() {
   }
   // 4. The time limit of the record.
   RecordTable records(Connection());
-  const RecordRow row = records.ReadRow(PatId().trimmed(), SelectedMedType);
+  const RecordRow row = records.ReadRow(SavedRecordKey());
   const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
   const bool passed = RecordTable::TimeLimitPassed(row.InDate, type.CompletionTime, records.DatabaseNow());
   // 5. The rule of the trace mode.
@@ -224,7 +224,7 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
   RecordTable records(Connection());
   const DocumentWrite write{mime, Now(), OperatorName().trimmed(), superior};
   for (;;) {
-    switch (records.WriteDocument(PatId().trimmed(), SelectedMedType, write, &loadedState_)) {
+    switch (records.WriteDocument(SavedRecordKey(), write, &loadedState_)) {
       case WriteResult::Written:
         Hint("档案保存成功！", this);
         return true;
@@ -233,7 +233,7 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
         return false;
       case WriteResult::Changed: {
         // Saved at another workstation since it was opened here: the operator decides, nothing is lost unasked.
-        const RecordRow current = records.ReadRow(PatId().trimmed(), SelectedMedType);
+        const RecordRow current = records.ReadRow(SavedRecordKey());
         const OtherChangeChoice choice = AskAboutOtherSave(RecordTable::LastSaveOf(current));
         if (choice == OtherChangeChoice::SaveOver) {  // the row as it now stands is what this save replaces
           loadedState_ = current.saved;
@@ -313,10 +313,15 @@ void TForm_Zck::AdvToolBarButton4Click() {
   S_XZJJClick();
 }
 
+RecordKey TForm_Zck::ShownRecordKey() const { return {SelectedPatId, InDate().trimmed(), SelectedMedType}; }
+
+RecordKey TForm_Zck::SavedRecordKey() const { return {PatId().trimmed(), InDate().trimmed(), SelectedMedType}; }
+
 void TForm_Zck::DeleteRecordRow() {
+  const RecordKey key = SavedRecordKey();
   Connection().Execute("DELETE FROM " + Connection().CheckedTableName(MedNoteTableName) +
-                           " WHERE PatId = :patId AND MedType = :medType",
-                       {{":patId", PatId().trimmed()}, {":medType", SelectedMedType}});
+                           " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
+                       {{":patId", key.patId}, {":inDate", key.inDate}, {":medType", key.medType}});
   Button1Click();
   Hint("删除成功！！！", this);
   ListView1->show();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -37,6 +38,9 @@ const std::vector<GridColumn> kPatientColumns = {
     {"Operator", "登记人员"},     {"WorkAddress", "工作单位"},     {"DetailedAddress", "详细住址"},
     {"IDNumber", "身份证号"},     {"Marriage", "婚姻"}};
 
+// The height the result text of the page "检验结果" takes when the page is chosen.
+constexpr int kLabResultTextHeight = 359;
+
 void Plain(const QString& text, QWidget* parent) { platform::ShowMessage(text, QString(), platform::MB_OK, parent); }
 
 }  // namespace
@@ -52,6 +56,13 @@ void TForm_Zck::ConnectReferenceDocuments() {
   RzSplitter2->addWidget(MyConsu);  // the reference editor moves below the list
   Adv42->layout()->addWidget(RzSplitter2);
   referenceList_ = std::make_unique<BatchGrid>(Connection(), DBGridEh1);
+  // The titles are sort buttons: a click turns the clicked title's sort marker and sorts by it.
+  QHeaderView* titles = DBGridEh1->horizontalHeader();
+  titles->setSectionsClickable(true);
+  titles->setSortIndicatorShown(true);
+  titles->setSortIndicator(-1, Qt::AscendingOrder);
+  connect(titles, &QHeaderView::sectionClicked, this,
+          [this](int column) { RunHandler([this, column] { DBGridEh1TitleBtnClick(column); }, this); });
   auto* patients = new QWidget(Adv43);
   auto* patientsLayout = new QVBoxLayout(patients);
   patientsLayout->setContentsMargins(0, 0, 0, 0);
@@ -91,6 +102,7 @@ void TForm_Zck::Adv4Change() {
         "SELECT PatNo, PatId, PatName, MedType, InDate, MainDoctor, MainNarrative FROM KV_MedNote WHERE PatId IN "
         "(SELECT PatId FROM KV_PatBasInf WHERE MedOffice = :office AND MainDoctor = :doctor) ORDER BY PatId, MedType",
         kReferenceColumns, {{":office", OperatorOffice()}, {":doctor", login_.UserText().trimmed()}});
+    DBGridEh1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // read in its own order
     DBGridEh1->resizeColumnsToContents();
   } else if (shown == Adv43) {
     // Every admission of the operator's department and main doctor, archived or not; the age with its unit.
@@ -104,7 +116,20 @@ void TForm_Zck::Adv4Change() {
     DBGridEh2Count->setText(QString::number(patientList_->RowCount()));
   } else if (shown == Adv44) {
     OpenRegisteredForm(kTemperatureShowDataCommand, QString(), this);
+  } else if (shown == Adv45) {
+    LabResultText->setFixedHeight(kLabResultTextHeight);
   }
+}
+
+void TForm_Zck::DBGridEh1TitleBtnClick(int column) {
+  if (!referenceList_->IsOpen()) return;
+  const QString field = referenceList_->FieldAt(column);
+  if (field.isEmpty()) return;
+  // The header draws the ascending order as the downward marker.
+  const QHeaderView* titles = DBGridEh1->horizontalHeader();
+  const bool downward = titles->sortIndicatorSection() == column && titles->sortIndicatorOrder() == Qt::AscendingOrder;
+  referenceList_->Rows().Rows().Sort(field, downward ? Qt::AscendingOrder : Qt::DescendingOrder);
+  referenceList_->Model()->Reload();
 }
 
 void TForm_Zck::DBGridEh1CellClick() {

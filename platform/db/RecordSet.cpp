@@ -89,6 +89,26 @@ void RecordSet::DeleteAt(int row) {
   if (cursor_ > RecordCount()) cursor_ = RecordCount();
 }
 
+void RecordSet::Sort(const QString& field, Qt::SortOrder order) {
+  const int index = RequireField(field);
+  // -1, 0 or 1 as `a` comes before, with or after `b` in ascending order.
+  const auto compare = [index](const Row& a, const Row& b) {
+    const QVariant& left = a.values[index];
+    const QVariant& right = b.values[index];
+    if (left.isNull() || right.isNull()) return int(!left.isNull()) - int(!right.isNull());
+    const QPartialOrdering ordering = QVariant::compare(left, right);
+    if (ordering == QPartialOrdering::Less) return -1;
+    if (ordering == QPartialOrdering::Greater) return 1;
+    if (ordering == QPartialOrdering::Equivalent) return 0;
+    return left.toString().compare(right.toString());
+  };
+  std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
+    const int c = compare(a, b);
+    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+  });
+  cursor_ = 0;
+}
+
 bool RecordSet::HasPendingChanges() const {
   if (!deleted_.empty()) return true;
   for (const Row& row : rows_)

@@ -68,6 +68,11 @@ class RecordSet {
   void Delete();            // the current row
   void DeleteAt(int row);
 
+  // Puts the rows in the order of one field's values, ascending or descending; rows of equal values keep their
+  // order. NULLs come first in ascending order; numbers compare as numbers, texts by their characters. The
+  // cursor goes to the first row. Pending changes stay pending.
+  void Sort(const QString& field, Qt::SortOrder order);
+
   bool HasPendingChanges() const;
   void CancelBatch();
   // How UpdateBatch finds the rows it changes and deletes. By default a row must still hold what was read: a

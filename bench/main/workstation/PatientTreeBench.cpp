@@ -1,5 +1,5 @@
-// The patient tree rebuilt (Button1) and a patient selected (the admission load), for a ward of 1,000 in-patients
-// with 10 record documents each, through the real main window offscreen. The rebuild runs beside its floor: one
+// The patient tree rebuilt (Button1), a patient opened in it and a patient selected (the admission load), for a ward
+// of 1,000 in-patients with 10 record documents each, through the real main window offscreen. The rebuild runs beside its floor: one
 // statement of the same rows as the rebuild's (the admissions joined with their doctor's documents) read by a bare
 // Qt query.
 
@@ -43,8 +43,8 @@ class Ward {
                 "'0', '2024-01-02 08:30:00', '肺炎')",
                 {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":bed", QString::number(p + 1)}});
             for (int r = 0; r < kRecordsPerPatient; ++r)
-              db.Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, DocNurse, MedNote, MarkState) VALUES "
-                         "(:id, :name, :type, '医', '无内容', '1')",
+              db.Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, DocNurse, MedNote, MarkState, InDate) "
+                         "VALUES (:id, :name, :type, '医', '无内容', '1', '2024-01-02 08:30:00')",
                          {{":id", patId}, {":name", QString("病人%1").arg(p)}, {":type", QString("病历类型%1").arg(r)}});
           }
         })) {
@@ -93,7 +93,8 @@ void BM_PatientTreeRebuild(benchmark::State& state) {
         rows.exec(
             "SELECT p.PatNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
             "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo, m.PatName, m.MedType, m.DocNurse FROM "
-            "KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND m.DocNurse = '医' WHERE "
+            "KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND m.InDate = TRIM(p.InDate) AND "
+            "m.DocNurse = '医' WHERE "
             "p.MedOffice = '内科' AND p.PigeonholeTag = '0' AND p.MainDoctor = '张三' ORDER BY p.PatId, p.PatNo, "
             "m.DocNurse DESC, m.PatNo");
         while (rows.next())
@@ -116,6 +117,28 @@ void BM_PatientTreeRebuild(benchmark::State& state) {
   state.counters["ratio"] = ms(rebuild) / ms(floor);
 }
 
+// A patient opened in the tree: its 10 record nodes and 7 system nodes made and shown.
+void BM_PatientOpen(benchmark::State& state) {
+  const auto kind = static_cast<platform::DbKind>(state.range(0));
+  if (SkipWithoutEngine(state, kind)) return;
+  Ward ward(kind);
+  platform::ScriptedMessageResponder messages;
+  ward.WithMainWindow([&](TForm_Zck& window) {
+    int p = 0;
+    for (auto _ : state) {
+      if (p == kPatients) {
+        state.PauseTiming();
+        window.Button1->click();
+        p = 0;
+        state.ResumeTiming();
+      }
+      window.TreeView1->topLevelItem(p++)->setExpanded(true);
+    }
+    if (window.TreeView1->topLevelItem(0)->childCount() != kRecordsPerPatient + 7)
+      state.SkipWithError("the patient's nodes are missing");
+  });
+}
+
 void BM_AdmissionLoad(benchmark::State& state) {
   const auto kind = static_cast<platform::DbKind>(state.range(0));
   if (SkipWithoutEngine(state, kind)) return;
@@ -136,6 +159,10 @@ BENCHMARK(BM_PatientTreeRebuild)
     ->Arg(static_cast<int>(platform::DbKind::SQLite))
     ->Arg(static_cast<int>(platform::DbKind::PostgreSQL))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientOpen)
+    ->ArgName("postgresql")
+    ->Arg(static_cast<int>(platform::DbKind::SQLite))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdmissionLoad)
     ->ArgName("postgresql")
     ->Arg(static_cast<int>(platform::DbKind::SQLite))

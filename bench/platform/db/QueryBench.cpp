@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/db/Query.h"
+#include "platform/db/RowReader.h"
 #include "tests/platform/db/DbTestSupport.h"
 
 namespace platform {
@@ -104,6 +105,48 @@ void BM_ReadRowsBesideBareQuery(benchmark::State& state) {
   state.counters["ratio"] = ms(ours) / ms(floor);
 }
 
+// The same rows read once, front to back, through a row reader (fields found by name once per statement),
+// beside the same floor.
+void BM_ReadRowsOnceBesideBareQuery(benchmark::State& state) {
+  const auto kind = static_cast<DbKind>(state.range(0));
+  if (Skip(state, kind)) return;
+  Connection& c = Table(kind);
+  const QString sql = "SELECT AutoNo, UserName, MedOffice FROM KV_User";
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, floor{};
+  qsizetype characters = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      QSqlQuery bare(c.Database());
+      bare.setForwardOnly(true);
+      bare.exec(sql);
+      while (bare.next()) {
+        characters += bare.value(0).toString().size() + bare.value(1).toString().size() +
+                      bare.value(2).toString().size();
+      }
+    }
+    const auto middle = Clock::now();
+    {
+      RowReader rows(c, sql);
+      const int autoNo = rows.RequireField("AutoNo"), userName = rows.RequireField("UserName"),
+                medOffice = rows.RequireField("MedOffice");
+      while (rows.Next())
+        characters += rows.Text(autoNo).size() + rows.Text(userName).size() + rows.Text(medOffice).size();
+    }
+    const auto end = Clock::now();
+    floor += middle - start;
+    ours += end - middle;
+  }
+  benchmark::DoNotOptimize(characters);
+  const auto ms = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["row reader ms"] = ms(ours);
+  state.counters["bare ms"] = ms(floor);
+  state.counters["ratio"] = ms(ours) / ms(floor);
+}
+
 void BM_BatchOf200Changes(benchmark::State& state) {
   const auto kind = static_cast<DbKind>(state.range(0));
   if (Skip(state, kind)) return;
@@ -132,6 +175,11 @@ void BM_BatchOf200Changes(benchmark::State& state) {
 
 BENCHMARK(BM_OpenAllRows)->ArgName("postgresql")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadRowsBesideBareQuery)
+    ->ArgName("postgresql")
+    ->Arg(static_cast<int>(DbKind::SQLite))
+    ->Arg(static_cast<int>(DbKind::PostgreSQL))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRowsOnceBesideBareQuery)
     ->ArgName("postgresql")
     ->Arg(static_cast<int>(DbKind::SQLite))
     ->Arg(static_cast<int>(DbKind::PostgreSQL))

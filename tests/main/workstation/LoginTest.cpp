@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -104,6 +106,44 @@ TEST_P(LoginTest, TheUserListFollowsTheChosenDepartment) {
   EXPECT_TRUE(login->ComboBox2->currentText().isEmpty());
   QTest::keyClick(login->ComboBox1, Qt::Key_Return);
   EXPECT_EQ(Items(login->ComboBox2), QStringList{"王五"});
+}
+
+// Department and user picked with the mouse: a click opens each list (the user list by its arrow), a later click
+// on an entry takes it. The department's list opening, or the window losing the input to another window and
+// getting it back, leaves the department without filling the user list again.
+TEST_P(LoginTest, DepartmentAndUserArePickedWithTheMouseAndStayWhileTheWindowLosesTheInput) {
+  auto login = OpenLogin();
+  QApplication::setActiveWindow(login.get());
+  const auto pick = [](QComboBox* box, const QPoint& at, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible()) << "the list did not open";
+    const int row = box->findText(text);
+    ASSERT_GE(row, 0);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // an operator's second click comes later
+    const QRect entry = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    EXPECT_FALSE(list->isVisible());
+  };
+  QComboBox* department = login->ComboBox1;
+  QComboBox* user = login->ComboBox2;
+  pick(department, department->rect().center(), "内科");
+  EXPECT_EQ(department->currentText(), "内科");
+  pick(user, QPoint(user->width() - 8, user->height() / 2), "张三");
+  EXPECT_EQ(department->currentText(), "内科");
+  EXPECT_EQ(user->currentText(), "张三");
+  pick(department, department->rect().center(), "内科");
+  ASSERT_TRUE(department->hasFocus());
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::setActiveWindow(login.get());
+  EXPECT_EQ(department->currentText(), "内科");
+  EXPECT_EQ(user->currentText(), "张三");
+  // Going on to the password field is leaving the department: the user list is filled again, the field emptied.
+  QTest::mouseClick(login->Edit1, Qt::LeftButton);
+  EXPECT_TRUE(user->currentText().isEmpty());
+  EXPECT_EQ(user->count(), 2);
 }
 
 TEST_P(LoginTest, BlanksAroundNamesAndPasswordsAreIgnoredAndPlainPasswordsAreUpgraded) {

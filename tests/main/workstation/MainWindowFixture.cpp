@@ -53,7 +53,7 @@ void MainWindowFixture::AddAdmission(const QString& patId, const QString& patNam
                                  {"MedOffice", "内科"},
                                  {"MainDoctor", "张三"},
                                  {"PigeonholeTag", "0"},
-                                 {"InDate", "2024-01-02 08:30:00"},
+                                 {"InDate", kAdmissionTime},
                                  {"Sex", "男"},
                                  {"Age", "45"},
                                  {"AgeUnit", "岁"}},
@@ -68,7 +68,7 @@ void MainWindowFixture::AddRecord(const QString& patId, const QString& medType, 
                                {"DocNurse", docNurse},
                                {"MedNote", "无内容"},
                                {"MarkState", "1"},
-                               {"InDate", "2024-01-02 08:30:00"}},
+                               {"InDate", kAdmissionTime}},
                               columns));
 }
 
@@ -94,7 +94,24 @@ void MainWindowFixture::WithMainWindow(const std::function<void(TForm_Zck&)>& us
   ASSERT_TRUE(ran) << "the main window was not shown";
 }
 
-QStringList ChildTexts(const QTreeWidgetItem* node) {
+QTreeWidgetItem* OpenPatient(QTreeWidgetItem* node) {
+  if (!node || node->isExpanded()) return node;
+  QTreeWidget* tree = node->treeWidget();
+  if (tree) tree->scrollToItem(node);
+  const QRect area = tree ? tree->visualItemRect(node) : QRect();
+  if (area.isValid() && tree->isVisible()) {
+    // The expand mark sits in the indentation left of the node's text.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(area.left() - tree->indentation() / 2,
+                                                                  area.center().y()));
+    EXPECT_TRUE(node->isExpanded()) << "a click on the expand mark did not open the patient node";
+  } else {
+    node->setExpanded(true);
+  }
+  return node;
+}
+
+QStringList ChildTexts(QTreeWidgetItem* node) {
+  OpenPatient(node);
   QStringList texts;
   for (int i = 0; i < node->childCount(); ++i) texts << node->child(i)->text(0);
   return texts;

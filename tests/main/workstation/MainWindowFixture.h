@@ -45,8 +45,14 @@ class MainWindowFixture : public ::testing::TestWithParam<platform::DbKind> {
   std::unique_ptr<WorkstationFixture> ws_;
 };
 
-// The texts of a node's children.
-QStringList ChildTexts(const class QTreeWidgetItem* node);
+// The admission time the fixture's admissions and records carry unless a test gives another.
+inline const QString kAdmissionTime = QStringLiteral("2024-01-02 08:30:00");
+
+// The texts of the nodes below a patient node, opened first as OpenPatient does.
+QStringList ChildTexts(class QTreeWidgetItem* node);
+// Opens a patient node as the operator does, by a click on its expand mark: the nodes below a patient are made
+// when it is first opened. Returns the node.
+class QTreeWidgetItem* OpenPatient(class QTreeWidgetItem* node);
 // Clicks a node as the operator does (selects it, then the tree's click handler runs).
 void ClickNode(TForm_Zck& window, class QTreeWidgetItem* node);
 

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -225,6 +227,13 @@ TEST_P(PatientSelectionTest, LaboratoryResultsOfThePatientAreShown) {
                             QString(9, ' '));
     EXPECT_TRUE(lines[1].startsWith("HB" + QString(18, ' ') + "血红蛋白测定值较长的项目名称甲乙160"));
     EXPECT_FALSE(window.LabResultGrid->isHidden());
+    // Choosing the page gives the result text its height.
+    QTabBar* pages = window.Adv4->tabBar();
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(window.Adv4->indexOf(window.Adv45)).center());
+    ASSERT_EQ(window.Adv4->currentWidget(), window.Adv45);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.LabResultText->height(), 359);
+    EXPECT_EQ(window.LabResultText->grab().height(), 359);
   });
   // A table name that is no table of the laboratory database is refused before any statement runs.
   WorkstationFixture::SetSetting("Startup", "LisTable", "LisResult; DROP TABLE LisResult");

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -117,9 +118,44 @@ TEST_P(PatientTreeTest, RebuildingTakesAsManyStatementsForManyPatientsAsForFew) 
   });
 }
 
+// The nodes below a patient are made when the patient is opened, by the keyboard or by a click on its expand mark,
+// each time showing the same nodes.
+TEST_P(PatientTreeTest, APatientOpenedByKeyOrClickShowsItsNodes) {
+  WithMainWindow([&](TForm_Zck& window) {
+    QTreeWidget* tree = window.TreeView1;
+    tree->resize(300, 600);
+    QTreeWidgetItem* patient = tree->topLevelItem(1);
+    EXPECT_EQ(patient->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    const QImage closed = tree->grab().toImage();
+    tree->setFocus();
+    tree->setCurrentItem(patient);
+    QTest::keyClick(tree->viewport(), Qt::Key_Right);
+    ASSERT_TRUE(patient->isExpanded());
+    QStringList shown;
+    for (int i = 0; i < patient->childCount(); ++i) shown << patient->child(i)->text(0);
+    EXPECT_EQ(shown, QStringList({"医：入院记录", "医：病程记录"}) + kSystemNodeTexts);
+    // The record nodes are drawn below the patient, where the next patient was before.
+    const QRect first = tree->visualItemRect(patient->child(0));
+    ASSERT_TRUE(tree->viewport()->rect().contains(first));
+    const QImage open = tree->grab().toImage();
+    const QPoint offset = tree->viewport()->mapTo(tree, QPoint(0, 0));
+    const QRect row = first.translated(offset);
+    bool changed = false;
+    for (int y = row.top(); y <= row.bottom() && !changed; ++y)
+      for (int x = row.left(); x <= row.right() && !changed; ++x) changed = open.pixel(x, y) != closed.pixel(x, y);
+    EXPECT_TRUE(changed);
+    // Closed and opened again: the same nodes, made once.
+    QTest::keyClick(tree->viewport(), Qt::Key_Left);
+    EXPECT_FALSE(patient->isExpanded());
+    test::OpenPatient(patient);
+    EXPECT_EQ(patient->childCount(), shown.size());
+    EXPECT_EQ(ChildTexts(tree->topLevelItem(0)), kSystemNodeTexts);
+  });
+}
+
 TEST_P(PatientTreeTest, ImagesFollowTheNodeKinds) {
   WithMainWindow([&](TForm_Zck& window) {
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(1);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(1));
     EXPECT_EQ(TForm_Zck::TreeView1GetImageIndex(patient), 0);
     const std::vector<std::pair<QString, int>> cases = {
         {"医：入院记录", 0},       {"护：护理记录表单", 0}, {"长期医嘱", 3}, {"临时医嘱", 3}, {"病案首页", 4},
@@ -155,7 +191,7 @@ TEST_P(PatientTreeTest, ReturnedViewListsReturnedAdmissionsAndOpensTheNotes) {
 
 TEST_P(PatientTreeTest, APatientNodeMakesThePatientCurrentAndEmptiesTheDocumentKey) {
   WithMainWindow([&](TForm_Zck& window) {
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(1);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(1));
     ClickNode(window, patient);
     EXPECT_EQ(window.PatId(), "0002");
     EXPECT_EQ(window.PatName(), "王五");
@@ -177,7 +213,7 @@ TEST_P(PatientTreeTest, APatientNodeMakesThePatientCurrentAndEmptiesTheDocumentK
 
 TEST_P(PatientTreeTest, ARecordTypeNodeSetsTheDocumentKeyOnlyWhenItChanges) {
   WithMainWindow([&](TForm_Zck& window) {
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(1);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(1));
     patient->setExpanded(true);
     int keyChanges = 0;
     QObject::connect(window.Edit44, &QLineEdit::textChanged, [&] { ++keyChanges; });
@@ -216,7 +252,7 @@ TEST_P(PatientTreeTest, SystemNodesOpenTheirFormsAndLeaveThePatientSelected) {
     return programStarts;
   });
   WithMainWindow([&](TForm_Zck& window) {
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(1);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(1));
     patient->setExpanded(true);
     struct Case {
       QString node, opened, key;

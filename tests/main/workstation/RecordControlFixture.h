@@ -42,7 +42,7 @@ class RecordControlFixture : public MainWindowFixture {
   void WithRecord(const std::function<void(TForm_Zck&, DocumentEditor&)>& use) {
     WithMainWindow([&](TForm_Zck& window) {
       window.RadioButton2->click();
-      QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+      QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
       ASSERT_NE(patient, nullptr);
       for (int i = 0; i < patient->childCount(); ++i)
         if (patient->child(i)->text(0).endsWith("病程记录")) ClickNode(window, patient->child(i));

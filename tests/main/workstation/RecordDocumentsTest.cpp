@@ -58,7 +58,7 @@ class RecordDocumentsTest : public test::MainWindowFixture {
     WithMainWindow(
         [&](TForm_Zck& window) {
           window.RadioButton2->click();
-          QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+          QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
           ASSERT_NE(patient, nullptr);
           for (int i = 0; i < patient->childCount(); ++i)
             if (patient->child(i)->text(0).endsWith(type)) ClickNode(window, patient->child(i));
@@ -103,7 +103,7 @@ TEST_P(RecordDocumentsTest, ARecordWithoutContentStartsFromItsTypesInitialPageOr
     EXPECT_EQ(memo.forms[0].text, "病程 王五");
     EXPECT_EQ(window.SaveFlag(), "未保存");
     EXPECT_EQ(window.TraceMode(), "1");
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
     for (int i = 0; i < patient->childCount(); ++i)
       if (patient->child(i)->text(0).endsWith("出院记录")) ClickNode(window, patient->child(i));
     EXPECT_TRUE(memo.calls.contains("OnNewFile()"));
@@ -172,8 +172,8 @@ class OtherWorkstation {
   // Opens the record of patient 0002 and saves `text` into it as the superior `doctor`.
   void SaveAsSuperior(const QString& type, const QString& text, const QString& doctor, const QString& at) {
     RecordTable records = Records();
-    RecordSaveState loaded = records.ReadRow("0002", type).saved;
-    ASSERT_EQ(records.WriteDocument("0002", type, {Mime(text), at, doctor, true}, &loaded), WriteResult::Written);
+    RecordSaveState loaded = records.ReadRow({"0002", test::kAdmissionTime, type}).saved;
+    ASSERT_EQ(records.WriteDocument({"0002", test::kAdmissionTime, type}, {Mime(text), at, doctor, true}, &loaded), WriteResult::Written);
   }
 
  private:
@@ -238,12 +238,12 @@ TEST_P(RecordDocumentsTest, SavesOfOneWorkstationFollowEachOtherWithoutQuestions
   // The other workstation's stale copy is refused in turn, and the row keeps the last save.
   RecordTable records = other.Records();
   RecordSaveState stale{Mime("旧"), "", "", ""};
-  EXPECT_EQ(records.WriteDocument("0002", "病程记录", {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),
+  EXPECT_EQ(records.WriteDocument({"0002", test::kAdmissionTime, "病程记录"}, {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),
             WriteResult::Changed);
-  EXPECT_EQ(records.WriteDocument("0009", "病程记录", {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),
+  EXPECT_EQ(records.WriteDocument({"0009", test::kAdmissionTime, "病程记录"}, {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),
             WriteResult::Missing);
   EXPECT_EQ(Column("MedNote"), Mime("第三次"));
-  const LastSave last = RecordTable::LastSaveOf(records.ReadRow("0002", "病程记录"));
+  const LastSave last = RecordTable::LastSaveOf(records.ReadRow({"0002", test::kAdmissionTime, "病程记录"}));
   EXPECT_EQ(last.by, "张三");
   EXPECT_FALSE(last.at.isEmpty());
 }
@@ -343,8 +343,10 @@ TEST_P(RecordDocumentsTest, ASubmittedRecordIsFrozenForTheWriter) {
 
 TEST_P(RecordDocumentsTest, ASubmitThatFindsNoRowOfTheAdmissionReportsNoSuccess) {
   AddType("病程记录", "7");
-  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "7"}, {"Submit", "0"}, {"InDate", "2020-01-01 00:00:00"}});
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "7"}, {"Submit", "0"}});
   WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    // Meanwhile the row was moved to another admission time at another workstation.
+    Db().Execute("UPDATE KV_MedNote SET InDate = :d", {{":d", "2020-01-01 00:00:00"}});
     window.Adv40->trigger();
     EXPECT_EQ(Ws().MessageTexts().last(), "提交失败！");
     EXPECT_TRUE(window.Adv40->isEnabled());
@@ -381,7 +383,7 @@ TEST_P(RecordDocumentsTest, NursesDocumentsAndMissingTypesAreNeitherSavedNorDele
   WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
     // The row turns out to be a nurse's document when it is read again: the nurses' initial page.
     Db().Execute("UPDATE KV_MedNote SET DocNurse = :kind", {{":kind", "护"}});
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
     QTreeWidgetItem* record = patient->child(0);
     ClickNode(window, patient);
     ClickNode(window, record);
@@ -499,6 +501,38 @@ TEST_P(RecordDocumentsTest, ThePopUpMenuOfTheRecordRejectsAsAdminAndPastesPlainT
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "纯文本");
     EXPECT_EQ(memo.calls, QStringList{"OnEditPaste()"});
   });
+}
+
+// The rows an earlier admission of the same number left in the record table are never the open record: the tree
+// lists the current admission's records, the load reads the current row and a save or lock changes only it.
+TEST_P(RecordDocumentsTest, RowsOfAnEarlierAdmissionAreNeitherShownNorReadNorWritten) {
+  const QString earlier = "2023-05-01 08:00:00";
+  AddType("病程记录", "1", {{"InitialPage", Mime("病程 {姓名}")}});
+  AddPatientRecord("病程记录");
+  AddRecord("0002", "病程记录", "医", {{"InDate", earlier}, {"MedNote", Mime("上次住院")}, {"MarkState", "9"}});
+  AddRecord("0002", "会诊记录", "医", {{"InDate", earlier}, {"MedNote", Mime("上次会诊")}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    QStringList shown = test::ChildTexts(window.TreeView1->topLevelItem(0));
+    EXPECT_EQ(shown.filter("病程记录").size(), 1);
+    EXPECT_TRUE(shown.filter("会诊记录").isEmpty());
+    EXPECT_EQ(memo.forms[0].text, "病程 王五");  // the current record's initial page, not the earlier document
+    EXPECT_EQ(window.TraceNumber(), "1");
+    memo.forms[0].text = "本次";
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+  });
+  const auto note = [&](const QString& inDate) {
+    return Db()
+        .Scalar("SELECT MedNote FROM KV_MedNote WHERE PatId = '0002' AND MedType = :t AND InDate = :d",
+                {{":t", "病程记录"}, {":d", inDate}})
+        .toString();
+  };
+  EXPECT_EQ(note(test::kAdmissionTime), Mime("本次"));
+  EXPECT_EQ(note(earlier), Mime("上次住院"));
+  RecordTable records(Db());
+  records.Lock({"0002", test::kAdmissionTime, "病程记录"});
+  EXPECT_EQ(records.ReadRow({"0002", earlier, "病程记录"}).RW, "");
+  EXPECT_EQ(records.ReadRow({"0002", test::kAdmissionTime, "病程记录"}).RW, "R");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordDocumentsTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

@@ -161,7 +161,7 @@ TEST_P(RecordTypesTest, SavingAddsTheTickedVisibleTypesAndRebuildsTheTree) {
     EXPECT_EQ(row.Text("DocNurse"), "医");
     EXPECT_EQ(row.Text("RegDate").size(), 19);
     // The tree shows the new record type under the patient; the cards are shown.
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
     EXPECT_TRUE(test::ChildTexts(patient).contains("医：病程记录"));
     EXPECT_TRUE(window.ListView1->isVisible());
     EXPECT_EQ(window.AdvTB14->text(), "关闭卡片");
@@ -228,12 +228,14 @@ TEST_P(RecordTypesTest, TheCheckListAddsTypesWithTheirTraceModeAndInitialPage) {
 TEST_P(RecordTypesTest, ARecordNodeReadsTheRecordRowIntoTheWorkingContext) {
   test::InstalledFakeEditors editors;  // the editor reads the stored document
   Db().Execute("UPDATE KV_MedType SET \"limit\" = '1', MedId = '02', InterfaceCode = 'IF2' WHERE MedId = '02'");
-  AddRecord("0002", "病程记录", "医", {{"MarkState", "2"}, {"RW", " W "}, {"RegDate", "2024-03-04 10:00:00"}});
+  // The rows of the admission (its admission time).
+  AddRecord("0002", "病程记录", "医",
+            {{"MarkState", "2"}, {"RW", " W "}, {"RegDate", "2024-03-04 10:00:00"}, {"InDate", "2024-03-04 09:15:00"}});
   AddRecord("0002", "手术记录", "医",
-            {{"MedNote", test::FakeEditor::MimeOf({{"sheet1", "病程"}})}, {"Traces", "6"}, {"MarkState", "3"}, {"Submit", "1"},
-             {"SuperiorDoc", "王主任"}, {"LastPrnName", "李四"}});
+            {{"MedNote", test::FakeEditor::MimeOf({{"sheet1", "病程"}})}, {"Traces", "6"}, {"MarkState", "3"},
+             {"Submit", "1"}, {"SuperiorDoc", "王主任"}, {"LastPrnName", "李四"}, {"InDate", "2024-03-04 09:15:00"}});
   WithMainWindow([&](TForm_Zck& window) {
-    QTreeWidgetItem* patient = window.TreeView1->topLevelItem(0);
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
     auto click = [&](const QString& text) {
       for (int i = 0; i < patient->childCount(); ++i)
         if (patient->child(i)->text(0) == text) ClickNode(window, patient->child(i));
@@ -271,10 +273,10 @@ TEST_P(RecordTypesTest, TheLockMarksOnlyTheRecordOfThePatientAndType) {
   AddRecord("0002", "病程记录");
   AddRecord("0003", "病程记录");
   RecordTable records(Db());
-  records.Lock("0002", "病程记录");
-  EXPECT_EQ(records.ReadRow("0002", "病程记录").RW, "R");
-  EXPECT_TRUE(records.ReadRow("0003", "病程记录").RW.isEmpty());
-  EXPECT_FALSE(records.ReadRow("0004", "病程记录").found);
+  records.Lock({"0002", test::kAdmissionTime, "病程记录"});
+  EXPECT_EQ(records.ReadRow({"0002", test::kAdmissionTime, "病程记录"}).RW, "R");
+  EXPECT_TRUE(records.ReadRow({"0003", test::kAdmissionTime, "病程记录"}).RW.isEmpty());
+  EXPECT_FALSE(records.ReadRow({"0004", test::kAdmissionTime, "病程记录"}).found);
   EXPECT_TRUE(records.DatabaseNow().isValid());
   EXPECT_LT(std::abs(records.DatabaseNow().secsTo(QDateTime::currentDateTime())), 120);
 }

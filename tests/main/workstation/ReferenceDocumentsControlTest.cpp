@@ -4,6 +4,9 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QHeaderView>
+#include <QTest>
+#include <algorithm>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -72,6 +75,52 @@ TEST_P(ReferenceDocumentsControlTest, ARecordOfTheOperatorsOwnPatientsIsShownRea
     ClickRow(window, RowOf(list, "0002", "病程记录"));
     ASSERT_EQ(Ws().MessageTexts().size(), messages + 1);
     EXPECT_EQ(Ws().MessageTexts().last(), "没有参考文档！");
+  });
+}
+
+// The titles of the reference list sort it: a first click on a title sorts ascending (the downward marker), the next
+// one descending; record numbers sort as numbers.
+TEST_P(ReferenceDocumentsControlTest, AClickOnATitleSortsTheListAndTheNextClickTurnsTheOrder) {
+  for (int i = 11; i >= 1; --i) AddRecord("0002", QString("记录%1").arg(i), "医", {{"PatName", "王五"}});
+  WithMainWindow([&](TForm_Zck& window) {
+    window.Adv4->setCurrentWidget(window.Adv42);
+    QTableView* grid = window.DBGridEh1;
+    ASSERT_EQ(window.ReferenceList().RowCount(), 11);
+    const auto shownTypes = [grid] {
+      QStringList types;
+      for (int row = 0; row < grid->model()->rowCount(); ++row)
+        types << grid->model()->index(row, 3).data().toString();
+      return types;
+    };
+    const auto clickTitle = [grid](int column) {
+      QHeaderView* titles = grid->horizontalHeader();
+      const QPoint middle(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                          titles->height() / 2);
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, middle);
+    };
+    QStringList byText = {"记录1", "记录10", "记录11"};
+    for (int i = 2; i <= 9; ++i) byText << QString("记录%1").arg(i);
+    EXPECT_EQ(shownTypes(), byText);  // read by record type
+    QStringList byNumberDown;
+    for (int i = 1; i <= 11; ++i) byNumberDown << QString("记录%1").arg(i);
+    QStringList byNumberUp = byNumberDown;
+    std::reverse(byNumberUp.begin(), byNumberUp.end());
+
+    const QImage unmarked = grid->horizontalHeader()->grab().toImage();
+    clickTitle(0);  // 编号
+    EXPECT_EQ(shownTypes(), byNumberUp);
+    EXPECT_NE(grid->horizontalHeader()->grab().toImage(), unmarked);  // the title shows its marker
+    clickTitle(0);
+    EXPECT_EQ(shownTypes(), byNumberDown);
+    clickTitle(3);  // 病历类型
+    EXPECT_EQ(shownTypes(), byText);
+    clickTitle(3);
+    QStringList byTextDown = byText;
+    std::reverse(byTextDown.begin(), byTextDown.end());
+    EXPECT_EQ(shownTypes(), byTextDown);
+    // A row clicked after sorting is the row shown there.
+    window.ReferenceList().SetCurrentRow(0);
+    EXPECT_EQ(window.ReferenceList().Value(0, "MedType").toString(), "记录9");
   });
 }
 

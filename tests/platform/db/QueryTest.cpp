@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
+#include "platform/db/RowReader.h"
 #include "platform/db/SqlScript.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -366,6 +367,48 @@ TEST_P(EngineTest, NullsOfEveryTypeReadAsEmptyText) {
   EXPECT_EQ(query.Text("WholeNumber"), "0");
   EXPECT_TRUE(query.Value("Label").isValid());
   EXPECT_EQ(query.Text("Label"), "");
+}
+
+TEST_P(EngineTest, ARowReaderGivesEachRowOnceInTheStatementsOrder) {
+  C().Execute("INSERT INTO KV_Sample (Name, Office, Amount) VALUES (:n, :o, 0)", {{":n", "赵六"}, {":o", "内科"}});
+  RowReader rows(C(), "SELECT Name, Office, Amount FROM KV_Sample WHERE Office = :office ORDER BY SampleNo",
+                 {{":office", "内科"}});
+  const int name = rows.RequireField("NAME"), amount = rows.FieldIndex("amount");
+  EXPECT_EQ(rows.FieldIndex("Missing"), -1);
+  EXPECT_THROW(rows.RequireField("Missing"), DbError);
+  QStringList names, amounts;
+  while (rows.Next()) {
+    names << rows.Text(name);
+    amounts << (rows.IsNull(amount) ? "NULL" : rows.Text(amount));
+    EXPECT_EQ(rows.Value(amount).isValid(), !rows.IsNull(amount));
+  }
+  EXPECT_EQ(names, QStringList({"张三", "王五", "赵六"}));
+  EXPECT_EQ(amounts, QStringList({"NULL", "NULL", "0"}));
+  EXPECT_FALSE(rows.Next());
+  EXPECT_THROW(RowReader(C(), "SELECT Missing FROM KV_Sample"), DbError);
+}
+
+TEST_P(EngineTest, ARecordSetSortsByOneFieldEitherWay) {
+  C().Execute("INSERT INTO KV_Sample (Name, Office, Amount) VALUES ('赵六', '内科', 10), ('钱七', '儿科', 9)");
+  C().Execute("UPDATE KV_Sample SET Amount = 100 WHERE Name = :n", {{":n", "张三"}});
+  Query query(C());
+  query.SetSql("SELECT Name, Office, Amount FROM KV_Sample ORDER BY SampleNo");
+  query.Open();
+  const auto column = [&](const QString& field) {
+    QStringList values;
+    for (int r = 0; r < query.RecordCount(); ++r) values << query.Rows().TextAt(r, field);
+    return values;
+  };
+  query.Rows().Next();
+  query.Rows().Sort("amount", Qt::AscendingOrder);  // numbers as numbers, NULLs first in the order read
+  EXPECT_EQ(column("Name"), QStringList({"李四", "王五", "钱七", "赵六", "张三"}));
+  EXPECT_EQ(query.Rows().RecNo(), 0);
+  query.Rows().Sort("Amount", Qt::DescendingOrder);
+  EXPECT_EQ(column("Amount"), QStringList({"100", "10", "9", "", ""}));
+  query.Rows().Sort("Office", Qt::AscendingOrder);  // equal values keep their order
+  EXPECT_EQ(column("Office"), QStringList({"儿科", "内科", "内科", "内科", "外科"}));
+  EXPECT_EQ(column("Name").mid(1, 3), QStringList({"张三", "赵六", "王五"}));
+  EXPECT_THROW(query.Rows().Sort("Missing", Qt::AscendingOrder), DbError);
 }
 
 TEST_P(EngineTest, APostgreSQLSessionTakesTheGivenTimeZoneAndRefusesAnUnknownOne) {

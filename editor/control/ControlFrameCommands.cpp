@@ -75,7 +75,12 @@ bool COFrame::OnFrameCommand(int id) {
     case kCmdPasteWorkFormBefore: PasteWorkForm(0); return true;
     case kCmdPrevWorkForm: ActivatePrevWorkForm(); return true;
     case kCmdNextWorkForm: ActivateNextWorkForm(); return true;
-    case kCmdPrintPreview: OpenPrintPreview(); return true;
+    case kCmdPrint:
+      if (m_view->GetOcxCtrl() != nullptr) m_view->GetOcxCtrl()->PrintFromCommand();
+      return true;
+    case kCmdPrintPreview:
+      if (m_view->GetOcxCtrl() == nullptr || !m_view->GetOcxCtrl()->PreviewFromCommand()) OpenPrintPreview();
+      return true;
     case kCmdRenameWorkForm: RenameCurWorkForm(); return true;
     case kCmdHorRuler: ShowRuler(true, m_hRuler->isHidden()); return true;
     case kCmdVerRuler: ShowRuler(false, m_vRuler->isHidden()); return true;
@@ -103,6 +108,7 @@ CTableView::CommandState COFrame::GetCommandState(int id) const {
     case kCmdPrevWorkForm:
     case kCmdNextWorkForm:
     case kCmdPrintPreview: return {true, false};
+    case kCmdPrint: return {m_view->GetOcxCtrl() != nullptr, false};
     case kCmdInsertWorkFormAtEnd:
     case kCmdInsertWorkFormBefore:
     case kCmdInsertWorkFormAfter:

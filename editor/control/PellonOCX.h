@@ -379,6 +379,12 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void OnPrint();
   void OnDirectPrint();
   void OnPrintPreview();
+  // The editor's own print and preview commands run these.
+  void PrintFromCommand() override { OnPrint(); }
+  bool PreviewFromCommand() override {
+    OnPrintPreview();
+    return true;
+  }
   // The printer setup: the print dialog for choosing the printer, its paper and orientation only.
   void OnPrintSetup();
   void SetUseDefaultPrintSetup(bool on) { m_useDefaultPrintSetup = on ? 1 : 0; }

@@ -92,6 +92,11 @@ class CPellonOCX2Ctrl {
   }
   // The time a new revision record is stamped with (an OLE date): the local time unless the control takes
   // revision times from its host's server.
+  // The editor's own print and preview commands (menus, tool bar, document buttons) take the path of the host's
+  // print methods: the print options first when the host asks for them, then the print dialog or the preview.
+  // Without a control the frame opens the preview itself and cannot print.
+  virtual void PrintFromCommand() {}
+  virtual bool PreviewFromCommand() { return false; }
   virtual double GetRevisionTime();
 
  private:

@@ -3,6 +3,7 @@
 // dialog's file output, checked in the PDF and PostScript files written.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -191,6 +192,27 @@ TEST_F(ControlPrinting, ThePrinterSetupsPaperServesJobsThatKeepTheDefaultSetup) 
   const PdfFacts portrait = ReadPdf(own);
   ASSERT_EQ(portrait.pages, 1);
   EXPECT_LT(portrait.mediaBox.width(), portrait.mediaBox.height()) << "the work form's upright A4";
+}
+
+TEST_F(ControlPrinting, TheEditorsOwnPrintItemAsksForTheOptionsAndPrintsLikeThePrintMethod) {
+  CallNamed("InsertTextAtTail", {Variant("菜单打印")});
+  control.Box().Put(ocx::kShowBar, Variant(true));
+  ShowSettingsDialog(true);
+  QAction* print = nullptr;
+  for (QAction* action : control.Form().findChildren<QAction*>())
+    if (action->text() == QStringLiteral("打印(&P)...")) print = action;
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(print->isEnabled());
+  bool options = false;
+  script.WhenNamed(QStringLiteral("308"), [&](QDialog& params) {
+    options = true;
+    Click(params, QStringLiteral("1"));
+  });
+  const QString path = Temp("menu.pdf");
+  script.WhenPrintDialog([&](QDialog& dialog) { PrintToFile(dialog, path); });
+  print->trigger();
+  EXPECT_TRUE(options);
+  EXPECT_TRUE(PdfText(path).contains(QStringLiteral("菜单打印"))) << PdfText(path).toStdString();
 }
 
 TEST_F(ControlPrinting, OversizeSpreadsThePageOverAGridOfSheets) {

@@ -14,7 +14,9 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/TablePage.h"
+#include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
 #include "editor/tables/TableRowCopies.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/RestoreDeletedDlg.h"
@@ -173,6 +175,28 @@ TEST_F(ControlBackupRows, TheViewKeepsTheLastTwoHundredDeletedRows) {
   ASSERT_EQ(kept.size(), 200u);
   EXPECT_EQ(CRestoreDeletedDlg::RowText(*kept.front()), "5");
   EXPECT_EQ(CRestoreDeletedDlg::RowText(*kept.back()), "204");
+}
+
+// A row restored into a table of another width is laid over that table's width: its last cell reaches the edge.
+TEST_F(ControlBackupRows, ARowRestoredIntoAWiderTableSpansItsWidth) {
+  DeleteRow(3);
+  const std::string wide = CallByName("CreateTableFrame", {I2(2), I2(3), I2(40), I2(150), Variant(100), Variant(900)}).Str();
+  ASSERT_FALSE(wide.empty());
+  CallByName("SetTableCaretPos", {S(wide), I2(1), I2(0)});
+  ShowBackupRows([](CRestoreDeletedDlg& dialog) {
+    QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {}, EntryCentre(dialog.List(), 0));
+    PressButton(dialog, QStringLiteral("确定"));
+  });
+  CTableFrame* frame = control->View()->GetSelTable();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->GetRowCount(), 3);
+  EXPECT_EQ(frame->GetRowHeight(1), 50);
+  const CTableRC* restored = frame->GetRow(1);
+  ASSERT_EQ(restored->GetCellCount(), 2);
+  EXPECT_EQ(restored->GetCell(0)->GetRect().Width(), 100);
+  EXPECT_EQ(restored->GetCell(1)->GetRight(), 450);
+  EXPECT_EQ(CallByName("GetTableCellText", {S(wide), I2(1), I2(1)}).Str(), "b3");
+  EXPECT_EQ(frame->GetRect().Height(), 130);
 }
 
 // Clipboard bytes that are not whole rows paste nothing into the edited table.

@@ -1,10 +1,14 @@
-// The control's table switches: whether tables add their own context-menu entries, and joining the report
-// tables of the current page that touch one another.
+// The control's table switches: whether tables add their own context-menu entries, joining the report tables
+// of the current page that touch one another, and restoring deleted table rows.
 
+#include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/model/TablePage.h"
+#include "editor/tables/TableRowCopies.h"
+#include "editor/ui/RestoreDeletedDlg.h"
 #include "editor/view/TableView.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -22,6 +26,17 @@ void MergeReportTable(C& c, bool forceAll) {
   view->InvalidateWindowRect(view->GetClientRectPixels(), false);
 }
 
+// Lists the view's copies of deleted rows; the rows chosen go on the clipboard as rows, and the view's paste
+// puts them back into the selected table. The clipboard's earlier content is gone either way.
+void OnShowBackupRow(C& c) {
+  CTableView* view = c.View();
+  if (view == nullptr || c.WorkForm() == nullptr) return;
+  CRestoreDeletedDlg dialog(c.Frame(), view->BackupRows());
+  if (dialog.DoModal() != platform::IDOK || dialog.Result().empty()) return;
+  if (!PutTableRowsOnClipboard(dialog.Result())) return;
+  view->OnCommand(CTableView::kCmdEditPaste);
+}
+
 }  // namespace
 
 OcxDispatchEntries TableMenuMethods() {
@@ -29,6 +44,7 @@ OcxDispatchEntries TableMenuMethods() {
       Method("SetShowTableMenu", 486, +[](C& c, bool show) { c.SetShowTableMenu(show); }),
       Method("IsShowTableMenu", 487, +[](C& c) { return c.IsShowTableMenu(); }),
       Method("MergeReportTable", 535, &MergeReportTable),
+      Method("OnShowBackupRow", 489, &OnShowBackupRow),
   };
 }
 

@@ -284,6 +284,12 @@ void CTableFrame::CutText(CTableView* view) {
 }
 
 void CTableFrame::PasteText(CTableView* view, int mode) {
+  // Rows on the clipboard (deleted rows being restored) go in as rows, even while a cell is edited.
+  RowCopies rows;
+  if (ReadTableRowsFromClipboard(rows)) {
+    PasteRows(view, rows);
+    return;
+  }
   if (IsCurCellEdited()) {
     m_curCell->PasteText(view, mode);
     return;

@@ -18,6 +18,7 @@
 #include "editor/drawing/FilledObj.h"
 #include "editor/tables/FormulaSources.h"
 #include "editor/tables/TableCellIndex.h"
+#include "editor/tables/TableRowCopies.h"
 #include "editor/text/TextPos.h"
 
 namespace pellon {
@@ -282,6 +283,12 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void InsertRowBefore(CTableView* view);
   void InsertColAfter(CTableView* view);
   void InsertColBefore(CTableView* view);
+  // Pastes rows (their cells taken over from the copies) above the current cell's row, or below the last row
+  // without a current cell, laid out over the table's width, with one undo step; the first new cell becomes
+  // current. False when nothing went in.
+  bool PasteRows(CTableView* view, RowCopies& rows);
+  // A new table (not on a page) made of the rows at the page point; null when the rows hold no cell.
+  static CTableFrame* MakeFromRows(CTableView* view, RowCopies& rows, CPoint at);
   void IncRowHeight(CTableView* view);
   void DecRowHeight(CTableView* view);
   void IncColWidth(CTableView* view);
@@ -485,6 +492,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   bool SetCellImageValue(CTableView* view, CTableCell* cell, const std::string& value);
   void FillBandFromAnswer(CTableView* view, const std::vector<CTableCell*>& cells, size_t reportIndex,
                           const std::string& answer);
+  // Places the copies' cells one row below the other from y, parented to this table but not yet in its bands.
+  std::vector<CTableCell*> PlaceRowCopies(CTableView* view, RowCopies& rows, int y, int width);
   // Files the undo record of an insertion: the cells it created and the rectangles of the cells it moved.
   void RecordInsertion(CTableView* view, const std::vector<CTableCell*>& before, std::vector<CRect>& rectsBefore,
                        const std::vector<CTableCell*>& created);

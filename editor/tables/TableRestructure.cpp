@@ -10,6 +10,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
+#include "editor/tables/TableRowCopies.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {
@@ -132,8 +133,11 @@ void CTableFrame::DeleteCurRow(CTableView* view) {
   const std::vector<CTableCell*> before = GetAllCells();
   std::vector<CRect> rectsBefore;
   CollectCellRects(rectsBefore);
+  RowCopy backup = CopyTableRow(*this, row);
   std::vector<CTableCell*> removed;
   if (DeleteRowAt(view, row, removed) == 0) return;
+  // The view keeps a copy of the deleted row, so that it can be restored later (undo or not).
+  if (view != nullptr && backup != nullptr) view->BackupDeletedRow(std::move(backup));
   RebuildGrid();
   if (RecordDeletion(view, before, rectsBefore, removed)) removed.clear();  // the record keeps them
   m_curCell = GetCell(row, column);

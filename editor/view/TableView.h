@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "editor/model/Types.h"
+#include "editor/tables/TableRowCopies.h"
 #include "editor/view/UndoManager.h"
 #include "platform/gdi/FeedbackOverlay.h"
 
@@ -348,6 +349,17 @@ class CTableView {
   // Pastes what the clipboard offers: objects at the click point (or the caret), plain text through the text
   // tool or into a new text frame.
   void PasteFromClipboard();
+  // Rows on the clipboard (deleted rows being restored) go into the selected table above its current row, else
+  // into a new table at the last click point. False when the clipboard carries no rows.
+  bool PasteTableRows();
+
+  // ---- deleted table rows kept for restoring ----
+  static constexpr size_t kMaxBackupRows = 200;
+  // Keeps the copy of a deleted table row; beyond 200 copies the oldest goes.
+  void BackupDeletedRow(RowCopy row);
+  // The kept copies, oldest first; they stay the view's.
+  std::vector<CTableRC*> BackupRows() const;
+
   // Data dropped at a client point: its page becomes current as under a click; objects are centred on the point,
   // selected and recorded as one undo step. False (nothing inserted, the source keeps its data) for protected
   // documents, plain text and other data.
@@ -653,6 +665,7 @@ class CTableView {
   CUndoManager* m_undo = &m_undoManager;     // the current work form's
   std::map<const CWorkForm*, std::unique_ptr<CUndoManager>> m_formUndo;
   std::unique_ptr<CEmendDlg> m_revisionReview;
+  RowCopies m_backupRows;  // copies of deleted table rows, oldest first
   int m_hisDeleteType = 0;
   CaretState m_caret;
   CDC* m_paintDc = nullptr;

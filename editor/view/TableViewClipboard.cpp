@@ -259,6 +259,8 @@ void CTableView::PasteFromClipboard() {
     SetCurrentShape(CDrawTool::kSelectToolId);
     if (CDrawTool* select = CDrawTool::FindTool(CDrawTool::kSelectToolId)) SetCurTool(select);
     UndoManager().AddInsertObjUndo(2, list, 1);
+  } else if (PasteTableRows()) {
+    // the rows went into a table
   } else if (platform::IsClipboardFormatAvailable(platform::CF_TEXT)) {
     if (IsTextToolCur()) {
       if (text != nullptr) text->PasteText(this, 0);

@@ -253,6 +253,8 @@ bool CNativeReader::OnDocumentOpening(Tag& tag) {
 }
 
 bool CNativeReader::OnRoot(const Tag& tag) {
+  // The lines read so far are measured with the window's settings as they were when the lines were read.
+  engine_.LayOutReadDocuments();
   engine_.docType = 0;
   engine_.SetDocName(MapValue(tag.attrs, "name"));
   engine_.SetDocCode(MapValue(tag.attrs, "code"));
@@ -316,6 +318,7 @@ bool CNativeReader::OnPageSize(const Tag& tag) {
   page.scale = scale > 0.01 && scale < 100 ? scale : 1.0;
   const int fixedLineHeight = std::clamp(ParseInt(MapValue(a, "fix-line-height")), 0, 10000);
   page.fixLineHeight = fixedLineHeight;
+  engine_.LayOutReadDocuments();  // before the window's line height changes under the lines read so far
   if (engine_.GetWindow() != nullptr) engine_.GetWindow()->SetFixedLineHeight(fixedLineHeight);
   Finish();
   body_ = new CDocBody(&engine_, engine_.GetWindow(), page);
@@ -422,7 +425,7 @@ void CNativeReader::FinishElement(CFieldElement* element, bool revision) {
     }
     return;
   }
-  element->Measure(engine_.GetMeasureDC());
+  // A record's elements are measured with their lines, when the layout needs them.
 }
 
 bool CNativeReader::OnText(const Tag& tag, std::string_view line, size_t& pos) {
@@ -553,15 +556,11 @@ void CNativeReader::FinishLine(CLineObj* line) {
   auto* end = new CLineBreakField();
   line->AppendElement(end);
   if (fragment_) return;
-  CDC* dc = engine_.GetMeasureDC();
-  end->Measure(dc);
-  if (line->GetTable() != nullptr) {
-    line->CalcLayout(dc);
-    return;
-  }
-  line->BreakIntoRows(dc);
+  // The lines of a cell are laid out with their table; the others wait in their body for the first layout.
   const CElement* parent = line->GetParent();
-  if (parent == nullptr || parent->GetNodeType() != NODE_CELL) line->RecalcLayout();
+  if (parent == nullptr || parent->GetNodeType() != NODE_CELL) {
+    if (CDocBody* body = line->GetDocument()) body->QueueLayout(line);
+  }
 }
 
 void CNativeReader::Finish() {

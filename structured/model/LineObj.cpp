@@ -33,6 +33,7 @@ float DefaultMinFactor(CDocBody* body) {
 CLineObj::CLineObj(CDocBody* body) : CElement(NODE_LINE), minFactor(DefaultMinFactor(body)) { document_ = body; }
 
 CLineObj::~CLineObj() {
+  if (layoutQueued_ && document_ != nullptr) document_->ForgetQueuedLayout(this);
   while (elements_.GetCount() > 0) delete elements_.RemoveAt(elements_.GetCount() - 1);
   ClearRows();
   delete table_;

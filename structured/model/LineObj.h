@@ -217,6 +217,9 @@ class CLineObj : public CElement {
   // The same over first <= i <= last.
   int GetRowsHeightInclusive(int first, int last) const;
   int GetRowPixelHeight(int index) const;
+  // Set while the line waits in its body's queue of lines read but not yet measured.
+  bool IsLayoutQueued() const { return layoutQueued_; }
+  void SetLayoutQueued(bool queued) { layoutQueued_ = queued; }
 
   // --- properties ---
   float minFactor;
@@ -251,6 +254,7 @@ class CLineObj : public CElement {
   CTableObj* table_ = nullptr;
   CPtrArrayEx<CFieldElement> elements_;
   CPtrArrayEx<CLineRow> rows_;
+  bool layoutQueued_ = false;
 };
 
 }  // namespace structured

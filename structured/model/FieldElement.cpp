@@ -63,16 +63,26 @@ void CFieldElement::SetFace(const std::string& face) { face_ = CutFace(face); }
 
 std::string CFieldElement::GetFontPropsText() const {
   std::string text;
+  AppendFontPropsText(text);
+  return text;
+}
+
+void CFieldElement::AppendFontPropsText(std::string& text) const {
   if (script == 1) text += "text-position:superscript; ";
   if (script == 2) text += "text-position:subscript; ";
   if (bold) text += "font-weight:bold; ";
   if (underline) text += "font-decoration:underline; ";
   if (italic) text += "font-style:italic; ";
   if (isStatic) text += "elem-static:true; ";
-  if (color != 0) text += "font-text-color:" + std::to_string(static_cast<int>(color)) + "; ";
-  text += "font-family:" + face_ + "; ";
-  text += "font-size:" + std::to_string(size);
-  return text;
+  if (color != 0) {
+    text += "font-text-color:";
+    text += std::to_string(static_cast<int>(color));
+    text += "; ";
+  }
+  text += "font-family:";
+  text += face_;
+  text += "; font-size:";
+  text += std::to_string(size);
 }
 
 void CFieldElement::ReadProps(const StringMap& props) {

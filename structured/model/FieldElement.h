@@ -138,6 +138,7 @@ class CFieldElement : public CElement {
   // The height CreateFont gives (negative: character height).
   int GetFontHeight(bool scriptFlag, bool printing, int index) const;
   std::string GetFontPropsText() const;
+  void AppendFontPropsText(std::string& out) const;
 
   // --- revisions and format ---
   void ApplyFormat(const CFormatChange& change);

@@ -77,7 +77,15 @@ bool CSimpleField::CloneAs(CFieldElement*& element) const {
 }
 
 std::string CSimpleField::FieldTag(const char* type, const std::string& rest) const {
-  return std::string("<field props=\"field-type:") + type + "; " + GetFontPropsText() + "\"" + rest + "/>";
+  std::string tag = "<field props=\"field-type:";
+  tag.reserve(120 + rest.size());
+  tag += type;
+  tag += "; ";
+  AppendFontPropsText(tag);
+  tag += '"';
+  tag += rest;
+  tag += "/>";
+  return tag;
 }
 
 // ---------------------------------------------------------------------------------------------------------

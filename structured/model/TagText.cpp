@@ -8,17 +8,27 @@ namespace structured {
 
 std::string EscapeText(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c; break;
-    }
-  }
+  AppendEscaped(out, text);
   return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size() + text.size() / 8);
+  size_t plain = 0;  // start of the bytes not yet copied
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity = nullptr;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      default: continue;
+    }
+    out.append(text.data() + plain, i - plain);
+    out += entity;
+    plain = i + 1;
+  }
+  out.append(text.data() + plain, text.size() - plain);
 }
 
 std::string UnescapeText(std::string_view text) {
@@ -43,7 +53,7 @@ std::string AttrText(std::string_view name, std::string_view value) {
   std::string out = " ";
   out += name;
   out += "=\"";
-  out += EscapeText(value);
+  AppendEscaped(out, value);
   out += '"';
   return out;
 }

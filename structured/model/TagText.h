@@ -14,6 +14,8 @@ using StringMap = std::map<std::string, std::string>;
 // "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;". None of these bytes can be the trail byte of a
 // double-byte character, so the text is never cut inside one.
 std::string EscapeText(std::string_view text);
+// The same, appended to `out`.
+void AppendEscaped(std::string& out, std::string_view text);
 // The reverse: "&lt;", "&gt;", "&quot;", then "&amp;"; anything else stays as it is.
 std::string UnescapeText(std::string_view text);
 

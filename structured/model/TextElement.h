@@ -176,6 +176,7 @@ class CTextElement : public CFieldElement {
   void ClearRuns();
   // The native opening tag (parts 1 to 12; the revisal attribute only when asked).
   std::string NativeOpeningTag(bool withRevisal, bool withFontProps) const;
+  void AppendNativeOpeningTag(std::string& tag, bool withRevisal, bool withFontProps) const;
   std::string WholeRevisalAttr() const;
   int RevisionLevel(int id) const;
   // The selected display bytes in the plain clipboard form: escaped, backslashes doubled, script words kept.

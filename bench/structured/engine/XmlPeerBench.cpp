@@ -85,7 +85,7 @@ void BM_NativeBesideLibxml2(benchmark::State& state) {
         CNormalDocWriter writer(engine);
         CByteBuffer buffer;
         writer.WriteToBuffer(buffer);
-        written = buffer.ToString().size();
+        written = static_cast<size_t>(buffer.GetLength());
       }
       auto t6 = Clock::now();
       delete engine;

@@ -26,7 +26,7 @@ namespace structured {
 namespace {
 
 struct TagEntry {
-  const char* name;
+  std::string_view name;
   int code;
 };
 
@@ -90,7 +90,7 @@ int LookupTagCode(std::string_view name) {
   return -1;
 }
 
-std::string ReadTagName(std::string_view line, size_t& pos, int& closing) {
+std::string_view ReadTagName(std::string_view line, size_t& pos, int& closing) {
   closing = 0;
   if (pos < line.size()) ++pos;  // the "<", taken on trust as the format does
   if (pos < line.size() && line[pos] == '/') {
@@ -101,7 +101,7 @@ std::string ReadTagName(std::string_view line, size_t& pos, int& closing) {
   while (pos < line.size() && line[pos] != ' ' && line[pos] != '>' && line[pos] != '/') ++pos;
   const std::string_view name = line.substr(start, pos - start);
   // A name longer than its 31 bytes is no name of the table.
-  return name.size() <= kMaxTagNameLength ? std::string(name) : std::string("?");
+  return name.size() <= kMaxTagNameLength ? name : std::string_view("?");
 }
 
 bool ReadTagAttributes(std::string_view line, size_t& pos, StringMap& attrs, StringMap& props, int& empty) {
@@ -172,8 +172,11 @@ void CNativeReader::ReadLine(std::string_view text, size_t lineStart, size_t lin
   const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
   size_t pos = 0;
   while (pos < line.size()) {
-    Tag tag;
-    const std::string name = ReadTagName(line, pos, tag.closing);
+    // One tag head at a time: its maps keep their room from tag to tag.
+    Tag& tag = tag_;
+    tag.attrs.clear();
+    tag.props.clear();
+    const std::string_view name = ReadTagName(line, pos, tag.closing);
     tag.code = LookupTagCode(name);
     if (tag.code < 0 || IsReserved(tag.code)) return;
     if (tag.closing) {
@@ -431,7 +434,7 @@ void CNativeReader::FinishElement(CFieldElement* element, bool revision) {
 bool CNativeReader::OnText(const Tag& tag, std::string_view line, size_t& pos) {
   CLineObj* target = ElementLine();
   if (target == nullptr) return false;
-  const std::string textType = MapValue(tag.props, "text-type");
+  const std::string_view textType = MapView(tag.props, "text-type");
   const int kind = fragment_ && platform::EqualsNoCase(textType, "text") ? E_TEXT_TEXT : TextKindOfTextType(textType);
   CFieldElement* element = CreateFieldElement(FET_TEXT, kind);
   if (element == nullptr) return false;
@@ -453,7 +456,7 @@ bool CNativeReader::OnText(const Tag& tag, std::string_view line, size_t& pos) {
 }
 
 bool CNativeReader::OnField(const Tag& tag, std::string_view line, size_t& pos) {
-  const std::string fieldType = MapValue(tag.props, "field-type");
+  const std::string_view fieldType = MapView(tag.props, "field-type");
   const int kind = FieldKindOfFieldType(fieldType);
   const int payload = kind == FET_PLUGIN ? std::max(ParseInt(MapValue(tag.attrs, "base64-size")), 0) : 0;
   const size_t available = line.size() - std::min(pos, line.size());

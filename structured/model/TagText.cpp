@@ -33,20 +33,42 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 std::string UnescapeText(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '&') {
-      const std::string_view rest = text.substr(i);
-      if (rest.starts_with("&lt;")) { out += '<'; i += 4; continue; }
-      if (rest.starts_with("&gt;")) { out += '>'; i += 4; continue; }
-      if (rest.starts_with("&quot;")) { out += '"'; i += 6; continue; }
-      if (rest.starts_with("&amp;")) { out += '&'; i += 5; continue; }
-    }
-    out += text[i];
-    ++i;
-  }
+  AssignUnescaped(out, text);
   return out;
+}
+
+void AssignUnescaped(std::string& out, std::string_view text) {
+  size_t amp = text.find('&');
+  if (amp == std::string_view::npos) {
+    out.assign(text);
+    return;
+  }
+  out.clear();
+  out.reserve(text.size());
+  size_t plain = 0;  // start of the bytes not yet copied
+  while (amp != std::string_view::npos) {
+    out.append(text.data() + plain, amp - plain);
+    const std::string_view rest = text.substr(amp);
+    size_t taken = 1;
+    if (rest.starts_with("&lt;")) {
+      out += '<';
+      taken = 4;
+    } else if (rest.starts_with("&gt;")) {
+      out += '>';
+      taken = 4;
+    } else if (rest.starts_with("&quot;")) {
+      out += '"';
+      taken = 6;
+    } else if (rest.starts_with("&amp;")) {
+      out += '&';
+      taken = 5;
+    } else {
+      out += '&';
+    }
+    plain = amp + taken;
+    amp = text.find('&', plain);
+  }
+  out.append(text.data() + plain, text.size() - plain);
 }
 
 std::string AttrText(std::string_view name, std::string_view value) {
@@ -134,7 +156,7 @@ void SplitProps(std::string_view text, StringMap& props) {
     while (i < n && text[i] != ';') ++i;
     const std::string_view value = text.substr(valueStart, i - valueStart);
     if (!key.empty() && key.size() <= kMaxTagNameLength && value.size() <= PropsValueLimit(key)) {
-      props[std::string(key)] = std::string(value);
+      props.assign(key, value);
     }
     if (i < n) ++i;  // ';'
   }
@@ -166,16 +188,21 @@ bool SplitTagHead(std::string_view text, StringMap& props, StringMap& attrs) {
     if (name == "props") {
       SplitProps(value, props);
     } else if (!name.empty() && name.size() <= kMaxTagNameLength) {
-      attrs[std::string(name)] = UnescapeText(value);
+      AssignUnescaped(attrs[name], value);
     }
     i = close + 1;
   }
   return true;
 }
 
-std::string MapValue(const StringMap& map, const std::string& key, const std::string& fallback) {
+std::string MapValue(const StringMap& map, std::string_view key, std::string_view fallback) {
   const auto it = map.find(key);
-  return it == map.end() ? fallback : it->second;
+  return it == map.end() ? std::string(fallback) : it->second;
+}
+
+std::string_view MapView(const StringMap& map, std::string_view key) {
+  const auto it = map.find(key);
+  return it == map.end() ? std::string_view() : std::string_view(it->second);
 }
 
 int ParseInt(std::string_view text) {

@@ -127,15 +127,17 @@ bool ReadTagAttributes(std::string_view line, size_t& pos, StringMap& attrs, Str
   return true;
 }
 
-std::string ReadElementText(std::string_view line, size_t& pos) {
+std::string_view ReadElementSpan(std::string_view line, size_t& pos) {
   const size_t start = std::min(pos, line.size());
   size_t at = start;
   while (at < line.size() && line[at] != '<') {
     at += platform::IsDBCSLeadByte(line[at]) && at + 1 < line.size() ? 2 : 1;
   }
   pos = std::min(at, line.size());
-  return UnescapeText(line.substr(start, pos - start));
+  return line.substr(start, pos - start);
 }
+
+std::string ReadElementText(std::string_view line, size_t& pos) { return UnescapeText(ReadElementSpan(line, pos)); }
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -444,12 +446,10 @@ bool CNativeReader::OnText(const Tag& tag, std::string_view line, size_t& pos) {
   }
   element->ReadProps(tag.props);
   element->ReadAttrs(tag.attrs);
-  const std::string text = tag.empty ? std::string() : ReadElementText(line, pos);
+  const std::string_view text = tag.empty ? std::string_view() : ReadElementSpan(line, pos);
   if (auto* textElement = dynamic_cast<CTextElement*>(element)) {
     if (fragment_) FinishElement(element, true);
-    int at = 0;
-    if (!text.empty()) textElement->InsertText(text, at, false, true);
-    textElement->UpdateText(false, true, false, false);
+    textElement->ReadText(text);
     if (!fragment_) FinishElement(element, true);
   }
   return true;

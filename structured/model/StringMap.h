@@ -34,14 +34,8 @@ class StringMap {
   // Empties the map and keeps its room for the next tag head.
   void clear() { entries_.clear(); }
 
-  iterator find(std::string_view key) {
-    const iterator at = LowerBound(key);
-    return at != entries_.end() && at->first == key ? at : entries_.end();
-  }
-  const_iterator find(std::string_view key) const {
-    const const_iterator at = LowerBound(key);
-    return at != entries_.end() && at->first == key ? at : entries_.end();
-  }
+  iterator find(std::string_view key) { return entries_.begin() + (Find(key) - entries_.cbegin()); }
+  const_iterator find(std::string_view key) const { return Find(key); }
   bool contains(std::string_view key) const { return find(key) != end(); }
   size_t count(std::string_view key) const { return contains(key) ? 1 : 0; }
 
@@ -73,6 +67,20 @@ class StringMap {
   friend bool operator==(const StringMap& a, const StringMap& b) { return a.entries_ == b.entries_; }
 
  private:
+  // A tag head's few names are compared by length first; a long map is searched by halves.
+  static constexpr size_t kLinearSearch = 8;
+
+  const_iterator Find(std::string_view key) const {
+    if (entries_.size() <= kLinearSearch) {
+      for (auto at = entries_.begin(); at != entries_.end(); ++at) {
+        if (at->first.size() == key.size() && std::string_view(at->first) == key) return at;
+      }
+      return entries_.end();
+    }
+    const const_iterator at = LowerBound(key);
+    return at != entries_.end() && at->first == key ? at : entries_.end();
+  }
+
   iterator LowerBound(std::string_view key) {
     return std::lower_bound(entries_.begin(), entries_.end(), key,
                             [](const value_type& entry, std::string_view k) { return std::string_view(entry.first) < k; });

@@ -106,6 +106,9 @@ class CTextElement : public CFieldElement {
   std::string GetKindWord() const { return TextKindShortName(textKind_); }
   // Replaces the whole source text (braces added for the braced kinds when editable); no undo record.
   void SetText(const std::string& text);
+  // The text of a record's run, still escaped as the native form stores it: put in as typing it at the start
+  // without undo would, then the element's text updated for the record as it was read.
+  void ReadText(std::string_view escaped);
   // Bytes into the source text at a source position, without undo; 0 for an empty text.
   int InsertSource(const std::string& text, int sourcePos, bool rebuild);
   // Removes |count| bytes at a source position, without undo.
@@ -194,6 +197,8 @@ class CTextElement : public CFieldElement {
   std::string source_;
   std::string display_;
   CPtrArrayEx<CTextRun> runs_;
+  // Set while a read text, just derived, is updated: the update need not derive it again.
+  bool derived_ = false;
 };
 
 }  // namespace structured

@@ -76,13 +76,13 @@ void CFieldElement::AppendFontPropsText(std::string& text) const {
   if (isStatic) text += "elem-static:true; ";
   if (color != 0) {
     text += "font-text-color:";
-    text += std::to_string(static_cast<int>(color));
+    AppendInt(text, static_cast<int>(color));
     text += "; ";
   }
   text += "font-family:";
   text += face_;
   text += "; font-size:";
-  text += std::to_string(size);
+  AppendInt(text, size);
 }
 
 void CFieldElement::ReadProps(const StringMap& props) {
@@ -151,7 +151,15 @@ void CFieldElement::ApplyPropsText(std::string_view text) {
 }
 
 std::string CFieldElement::GetNameAttrsText() const {
-  return AttrText("name", name_) + AttrText("code", code_) + AttrText("codeSystem", codeSystem_);
+  std::string text;
+  AppendNameAttrs(text);
+  return text;
+}
+
+void CFieldElement::AppendNameAttrs(std::string& text) const {
+  AppendAttr(text, "name", name_);
+  AppendAttr(text, "code", code_);
+  AppendAttr(text, "codeSystem", codeSystem_);
 }
 
 std::string CFieldElement::GetRevisalText() const {

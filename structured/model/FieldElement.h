@@ -195,6 +195,7 @@ class CFieldElement : public CElement {
   void RecordPropsChange(const std::string& oldText, const std::string& newText);
   // ` name="…" code="…" codeSystem="…"` (escaped).
   std::string GetNameAttrsText() const;
+  void AppendNameAttrs(std::string& text) const;
   bool IsPrinting(CDC* dc) const;
 
   CLineObj* line_ = nullptr;

@@ -202,25 +202,48 @@ void CLineObj::ReadAttrs(const StringMap& attrs) {
 }
 
 std::string CLineObj::GetParagraphPropsText() const {
-  static const char* const kAlign[] = {"left", "center", "right"};
-  char text[200];
-  std::snprintf(text, sizeof text, "text-align:%s; line-height:%.0f; margin-left:%d; margin-right:%d; margin-indent:%d",
-                kAlign[alignment >= 0 && alignment <= 2 ? alignment : 0], static_cast<double>(minFactor) * 10,
-                leftMargin, rightMargin, indent);
+  std::string text;
+  AppendParagraphPropsText(text);
   return text;
+}
+
+void CLineObj::AppendParagraphPropsText(std::string& text) const {
+  static const char* const kAlign[] = {"left", "center", "right"};
+  text += "text-align:";
+  text += kAlign[alignment >= 0 && alignment <= 2 ? alignment : 0];
+  text += "; line-height:";
+  AppendRounded(text, static_cast<double>(minFactor) * 10);
+  text += "; margin-left:";
+  AppendInt(text, leftMargin);
+  text += "; margin-right:";
+  AppendInt(text, rightMargin);
+  text += "; margin-indent:";
+  AppendInt(text, indent);
 }
 
 std::string CLineObj::GetPropsText() const { return " props=\"" + GetParagraphPropsText() + "\">"; }
 
 std::string CLineObj::GetOpeningTag(bool selectedOnly) const {
-  std::string tag = "<p props=\"" + GetParagraphPropsText() + "\"";
+  std::string tag;
+  AppendOpeningTag(tag, selectedOnly);
+  return tag;
+}
+
+void CLineObj::AppendOpeningTag(std::string& tag, bool selectedOnly) const {
+  tag += "<p props=\"";
+  AppendParagraphPropsText(tag);
+  tag += '"';
   if (paragraphBegin) tag += " paragraphbegin=\"true\"";
   if (paragraphEnd) tag += " paragraphend=\"true\"";
   if (!selectedOnly && readOnly) tag += " readonly=\"true\"";
   if (!selectedOnly && fixedLine) tag += " fixline=\"true\"";
   if (!printable) tag += " line-printable=\"false\"";
-  if (!selectedOnly && fixedHeight > 0) tag += " fix-height=\"" + std::to_string(fixedHeight) + "\"";
-  return tag + ">";
+  if (!selectedOnly && fixedHeight > 0) {
+    tag += " fix-height=\"";
+    AppendInt(tag, fixedHeight);
+    tag += '"';
+  }
+  tag += '>';
 }
 
 void CLineObj::Write(CDocWriter& writer) {
@@ -230,7 +253,9 @@ void CLineObj::Write(CDocWriter& writer) {
   }
   const int type = writer.GetType();
   if (IsNativeOutput(type) && type != OUTPUT_KEYWORD) {
-    writer.WriteText(GetOpeningTag(false));
+    std::string& tag = writer.TakePiece();
+    AppendOpeningTag(tag, false);
+    writer.WriteText(std::string_view(tag));
   } else if (type == OUTPUT_KEYWORD) {
     writer.WriteText("<p>");
   } else if (type == OUTPUT_MARKUP) {

@@ -125,9 +125,11 @@ class CLineObj : public CElement {
 
   // The props text of the `p` tag ("text-align:left; line-height:10; ...").
   std::string GetParagraphPropsText() const;
+  void AppendParagraphPropsText(std::string& text) const;
   // `<p props="...">` with the flags; `selectedOnly` keeps only paragraphbegin, paragraphend and
   // line-printable (the clipboard form).
   std::string GetOpeningTag(bool selectedOnly) const;
+  void AppendOpeningTag(std::string& tag, bool selectedOnly) const;
 
   // --- editing ---
   // Moves everything after character c of element e into newLine (which the caller inserts after this line).

@@ -77,15 +77,20 @@ bool CSimpleField::CloneAs(CFieldElement*& element) const {
 }
 
 std::string CSimpleField::FieldTag(const char* type, const std::string& rest) const {
-  std::string tag = "<field props=\"field-type:";
+  std::string tag;
   tag.reserve(120 + rest.size());
+  AppendFieldTagHead(tag, type);
+  tag += rest;
+  tag += "/>";
+  return tag;
+}
+
+void CSimpleField::AppendFieldTagHead(std::string& tag, const char* type) const {
+  tag += "<field props=\"field-type:";
   tag += type;
   tag += "; ";
   AppendFontPropsText(tag);
   tag += '"';
-  tag += rest;
-  tag += "/>";
-  return tag;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -484,7 +489,12 @@ std::string CDateTimeField::TagText() const {
 void CDateTimeField::Write(CDocWriter& writer) {
   const int type = writer.GetType();
   if (IsNativeOutput(type)) {
-    writer.WriteText(TagText());
+    std::string& tag = writer.TakePiece();
+    AppendFieldTagHead(tag, "datetime");
+    AppendNameAttrs(tag);
+    AppendAttr(tag, "format", format_);
+    tag += "/>";
+    writer.WriteText(tag);
   } else if (IsPlainOutput(type)) {
     writer.WriteText(ForOutput(type, display_));
   }

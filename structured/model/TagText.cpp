@@ -1,6 +1,10 @@
 #include "structured/model/TagText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/text/ByteString.h"
 
@@ -72,12 +76,37 @@ void AssignUnescaped(std::string& out, std::string_view text) {
 }
 
 std::string AttrText(std::string_view name, std::string_view value) {
-  std::string out = " ";
+  std::string out;
+  AppendAttr(out, name, value);
+  return out;
+}
+
+void AppendAttr(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
   out += name;
   out += "=\"";
   AppendEscaped(out, value);
   out += '"';
-  return out;
+}
+
+void AppendInt(std::string& out, long long value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+void AppendRounded(std::string& out, double value) {
+  // Below 2^53 every whole number is exact: rounding to nearest (ties to even, the mode printf honours too)
+  // gives the digits printf would. Anything larger, infinite or not a number goes through printf itself.
+  if (std::isfinite(value) && std::fabs(value) < 9.0e15) {
+    const double whole = std::nearbyint(value);
+    if (std::signbit(whole)) out += '-';
+    AppendInt(out, static_cast<long long>(std::fabs(whole)));
+    return;
+  }
+  char text[400];
+  const int length = std::snprintf(text, sizeof text, "%.0f", value);
+  if (length > 0) out.append(text, std::min(static_cast<size_t>(length), sizeof text - 1));
 }
 
 std::string CleanPropsValue(std::string_view value) {

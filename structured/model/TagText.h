@@ -21,6 +21,13 @@ void AssignUnescaped(std::string& out, std::string_view text);
 
 // ` name="value"` with the value escaped (the leading blank included).
 std::string AttrText(std::string_view name, std::string_view value);
+// The same, appended to `out`.
+void AppendAttr(std::string& out, std::string_view name, std::string_view value);
+
+// A whole number in decimal, appended to `out`.
+void AppendInt(std::string& out, long long value);
+// A real number rounded to a whole one as "%.0f" prints it (halves to even, "-0" for a small negative one).
+void AppendRounded(std::string& out, double value);
 
 // A props value may hold neither a double quote nor the item separator: both are dropped from the text.
 std::string CleanPropsValue(std::string_view value);

@@ -167,7 +167,9 @@ bool CTextElement::IsEditableForWriting() const {
   return base == nullptr || base->GetParent() == nullptr || base->GetParent()->GetNodeType() == NODE_CONTENT;
 }
 
-std::string CTextElement::WithoutBraces(const std::string& text) const {
+std::string CTextElement::WithoutBraces(const std::string& text) const { return std::string(BracesStripped(text)); }
+
+std::string_view CTextElement::BracesStripped(std::string_view text) const {
   if (!IsBracedKind(textKind_) || !IsEditableForWriting() || text.size() < 2) return text;
   return text.substr(1, text.size() - 2);
 }

@@ -176,6 +176,8 @@ class CTextElement : public CFieldElement {
  protected:
   // The text without its first and last byte when it carries braces in the present state.
   std::string WithoutBraces(const std::string& text) const;
+  // The same without a copy; valid while `text` is.
+  std::string_view BracesStripped(std::string_view text) const;
   void ClearRuns();
   // The native opening tag (parts 1 to 12; the revisal attribute only when asked).
   std::string NativeOpeningTag(bool withRevisal, bool withFontProps) const;

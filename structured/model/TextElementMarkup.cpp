@@ -109,13 +109,12 @@ void CTextElement::Write(CDocWriter& writer) {
     case OUTPUT_FOOTER_TEMPLET:
     case OUTPUT_KEYWORD: {
       // One piece for the writer; each part ends at a NUL byte as a text of its own would.
-      std::string piece;
-      piece.reserve(160 + source_.size() + source_.size() / 8);
+      std::string& piece = writer.TakePiece();
       AppendNativeOpeningTag(piece, type == OUTPUT_NATIVE, type != OUTPUT_KEYWORD);
       CutAtNul(piece, 0);
       if (!source_.empty()) {
         const size_t text = piece.size();
-        AppendEscaped(piece, WithoutBraces(source_));
+        AppendEscaped(piece, BracesStripped(source_));
         CutAtNul(piece, text);
       }
       piece += "</c>";

@@ -86,20 +86,28 @@ void CFieldElement::AppendFontPropsText(std::string& text) const {
 }
 
 void CFieldElement::ReadProps(const StringMap& props) {
-  if (MapHas(props, "text-position")) {
-    const std::string value = MapValue(props, "text-position");
-    if (platform::EqualsNoCase(value, "superscript")) script = 1;
-    if (platform::EqualsNoCase(value, "subscript")) script = 2;
+  // One pass over the entries: each name sets its own member.
+  isStatic = false;
+  for (const auto& [key, value] : props) {
+    if (key == "text-position") {
+      if (platform::EqualsNoCase(value, "superscript")) script = 1;
+      if (platform::EqualsNoCase(value, "subscript")) script = 2;
+    } else if (key == "font-family") {
+      SetFace(value);
+    } else if (key == "font-size") {
+      size = BoundedFontSize(ParseInt(value));
+    } else if (key == "font-weight") {
+      bold = platform::EqualsNoCase(value, "bold");
+    } else if (key == "font-decoration") {
+      underline = platform::EqualsNoCase(value, "underline");
+    } else if (key == "font-style") {
+      italic = platform::EqualsNoCase(value, "italic");
+    } else if (key == "elem-static") {
+      isStatic = true;
+    } else if (key == "font-text-color") {
+      color = static_cast<COLORREF>(ParseInt(value));
+    }
   }
-  if (MapHas(props, "font-family")) SetFace(MapValue(props, "font-family"));
-  if (MapHas(props, "font-size")) size = BoundedFontSize(ParseInt(MapValue(props, "font-size")));
-  if (MapHas(props, "font-weight")) bold = platform::EqualsNoCase(MapValue(props, "font-weight"), "bold");
-  if (MapHas(props, "font-decoration")) {
-    underline = platform::EqualsNoCase(MapValue(props, "font-decoration"), "underline");
-  }
-  if (MapHas(props, "font-style")) italic = platform::EqualsNoCase(MapValue(props, "font-style"), "italic");
-  isStatic = MapHas(props, "elem-static");
-  if (MapHas(props, "font-text-color")) color = static_cast<COLORREF>(ParseInt(MapValue(props, "font-text-color")));
 }
 
 void CFieldElement::ReadRevisalValue(const std::string& value) {

@@ -4,6 +4,7 @@
 // order, compares byte for byte and looks names up without making texts of them.
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -72,8 +73,18 @@ class StringMap {
 
   const_iterator Find(std::string_view key) const {
     if (entries_.size() <= kLinearSearch) {
+      if (key.empty()) {
+        for (auto at = entries_.begin(); at != entries_.end(); ++at) {
+          if (at->first.empty()) return at;
+        }
+        return entries_.end();
+      }
       for (auto at = entries_.begin(); at != entries_.end(); ++at) {
-        if (at->first.size() == key.size() && std::string_view(at->first) == key) return at;
+        const std::string& name = at->first;
+        if (name.size() == key.size() && name.back() == key.back() &&
+            std::memcmp(name.data(), key.data(), key.size()) == 0) {
+          return at;
+        }
       }
       return entries_.end();
     }

@@ -30,7 +30,13 @@ struct TagEntry {
   int code;
 };
 
+// The commonest tags first: the lookup walks the table in order.
 constexpr TagEntry kTags[] = {
+    {"c", TAG_C},
+    {"p", TAG_P},
+    {"field", TAG_FIELD},
+    {"cell", TAG_CELL},
+    {"table", TAG_TABLE},
     {"zav", TAG_ZAV},
     {"section", TAG_SECTION},
     {"revisions", TAG_REVISIONS},
@@ -42,15 +48,10 @@ constexpr TagEntry kTags[] = {
     {"header", TAG_HEADER},
     {"content", TAG_CONTENT},
     {"footer", TAG_FOOTER},
-    {"p", TAG_P},
-    {"table", TAG_TABLE},
-    {"cell", TAG_CELL},
-    {"c", TAG_C},
     {"image", TAG_IMAGE},
     {"data", TAG_DATA},
     {"d", TAG_D},
     {"micro", TAG_MICRO},
-    {"field", TAG_FIELD},
     {"customerinfo", TAG_CUSTOMERINFO},
     {"documentinfo", TAG_DOCUMENTINFO},
     {"institution", TAG_INSTITUTION},
@@ -106,16 +107,17 @@ std::string_view ReadTagName(std::string_view line, size_t& pos, int& closing) {
 
 bool ReadTagAttributes(std::string_view line, size_t& pos, StringMap& attrs, StringMap& props, int& empty) {
   empty = 0;
-  size_t end = pos;
-  bool quoted = false;
+  // The first ">" outside a quoted value: from quote to quote, each stretch searched as a whole.
+  size_t end = std::min(pos, line.size());
   while (end < line.size()) {
-    const char c = line[end];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == '>') {
+    const size_t close = line.find('>', end);
+    const size_t quote = line.substr(0, close == std::string_view::npos ? line.size() : close).find('"', end);
+    if (quote == std::string_view::npos) {
+      end = close == std::string_view::npos ? line.size() : close;
       break;
     }
-    ++end;
+    const size_t closingQuote = line.find('"', quote + 1);
+    end = closingQuote == std::string_view::npos ? line.size() : closingQuote + 1;
   }
   if (end >= line.size()) {
     pos = line.size();

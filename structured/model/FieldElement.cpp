@@ -88,7 +88,8 @@ void CFieldElement::AppendFontPropsText(std::string& text) const {
 void CFieldElement::ReadProps(const StringMap& props) {
   // One pass over the entries: each name sets its own member.
   isStatic = false;
-  for (const auto& [key, value] : props) {
+  for (const auto& [name, value] : props) {
+    const std::string_view key = name;
     if (key == "text-position") {
       if (platform::EqualsNoCase(value, "superscript")) script = 1;
       if (platform::EqualsNoCase(value, "subscript")) script = 2;

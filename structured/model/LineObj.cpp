@@ -176,20 +176,24 @@ CCursorPos CLineObj::GetElementPos(const CFieldElement* element) const {
 int CLineObj::Draw(CDC*, int, int) { return 0; }
 
 void CLineObj::ReadProps(const StringMap& props) {
-  if (MapHas(props, "text-align")) {
-    const std::string align = MapValue(props, "text-align");
-    if (platform::EqualsNoCase(align, "left")) alignment = 0;
-    if (platform::EqualsNoCase(align, "center")) alignment = 1;
-    if (platform::EqualsNoCase(align, "right")) alignment = 2;
-  }
   // Lengths read from a record are kept within what a page can hold.
-  auto length = [&](const char* key) { return std::clamp(ParseInt(MapValue(props, key)), -kMaxLength, kMaxLength); };
-  if (MapHas(props, "line-height")) {
-    minFactor = static_cast<float>(std::clamp(ParseInt(MapValue(props, "line-height")), 0, 1000) * 0.1);
+  auto length = [](const std::string& value) { return std::clamp(ParseInt(value), -kMaxLength, kMaxLength); };
+  for (const auto& [name, value] : props) {
+    const std::string_view key = name;
+    if (key == "text-align") {
+      if (platform::EqualsNoCase(value, "left")) alignment = 0;
+      if (platform::EqualsNoCase(value, "center")) alignment = 1;
+      if (platform::EqualsNoCase(value, "right")) alignment = 2;
+    } else if (key == "line-height") {
+      minFactor = static_cast<float>(std::clamp(ParseInt(value), 0, 1000) * 0.1);
+    } else if (key == "margin-left") {
+      leftMargin = length(value);
+    } else if (key == "margin-right") {
+      rightMargin = length(value);
+    } else if (key == "margin-indent") {
+      indent = length(value);
+    }
   }
-  if (MapHas(props, "margin-left")) leftMargin = length("margin-left");
-  if (MapHas(props, "margin-right")) rightMargin = length("margin-right");
-  if (MapHas(props, "margin-indent")) indent = length("margin-indent");
 }
 
 void CLineObj::ReadAttrs(const StringMap& attrs) {

@@ -35,8 +35,10 @@ class StringMap {
   // Empties the map and keeps its room for the next tag head.
   void clear() { entries_.clear(); }
 
-  iterator find(std::string_view key) { return entries_.begin() + (Find(key) - entries_.cbegin()); }
-  const_iterator find(std::string_view key) const { return Find(key); }
+  iterator find(std::string_view key) {
+    return entries_.empty() ? entries_.end() : entries_.begin() + (Find(key) - entries_.cbegin());
+  }
+  const_iterator find(std::string_view key) const { return entries_.empty() ? entries_.end() : Find(key); }
   bool contains(std::string_view key) const { return find(key) != end(); }
   size_t count(std::string_view key) const { return contains(key) ? 1 : 0; }
 

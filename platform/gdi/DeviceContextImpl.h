@@ -111,8 +111,18 @@ struct DeviceContext::Impl {
 
   // Text.
   RealizedFont Realize() const;
-  mutable LogFont realizedLogFont;                     // the font whose face Realize found last
-  mutable gdi_detail::FontFace* realizedFace = nullptr;
+  // The faces Realize found last, by what picks a face (name, weight, italic): text is measured run by run
+  // in a few fonts that take turns, each of which is looked up once.
+  struct FaceMemo {
+    char faceName[32] = {};
+    std::int32_t weight = 0;
+    std::uint8_t italic = 0;
+    gdi_detail::FontFace* face = nullptr;
+  };
+  static constexpr int kFaceMemos = 4;
+  mutable FaceMemo faceMemos[kFaceMemos];
+  mutable int nextFaceMemo = 0;
+  gdi_detail::FontFace* FaceOf(const LogFont& lf) const;
   int CharAdvance(char32_t code, const RealizedFont& font) const;  // logical, without character spacing
   // Advances per byte of a text (see DeviceContext::GetCharAdvances); tabs advance to the next multiple of
   // tabWidth when it is positive.

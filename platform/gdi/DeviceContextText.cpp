@@ -2,8 +2,10 @@
 
 #include <QGlyphRun>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gdi/DeviceContextImpl.h"
+#include "platform/text/ByteString.h"
 
 namespace platform {
 namespace {
@@ -19,15 +21,26 @@ bool IsControl(char32_t code) { return code < 0x20; }
 
 // ---- realising the current font ----
 
+gdi_detail::FontFace* DeviceContext::Impl::FaceOf(const LogFont& lf) const {
+  for (const FaceMemo& memo : faceMemos) {
+    if (memo.face != nullptr && memo.weight == lf.weight && memo.italic == lf.italic &&
+        std::memcmp(memo.faceName, lf.faceName, sizeof lf.faceName) == 0) {
+      return memo.face;
+    }
+  }
+  FaceMemo& memo = faceMemos[nextFaceMemo];
+  nextFaceMemo = (nextFaceMemo + 1) % kFaceMemos;
+  std::memcpy(memo.faceName, lf.faceName, sizeof lf.faceName);
+  memo.weight = lf.weight;
+  memo.italic = lf.italic;
+  memo.face = &gdi_detail::FaceFor(lf);
+  return memo.face;
+}
+
 RealizedFont DeviceContext::Impl::Realize() const {
   RealizedFont f;
   const LogFont& lf = s.font.GetLogFont();
-  // Text is measured run by run in one font: the face is looked up once while the same font stays selected.
-  if (realizedFace == nullptr || !(realizedLogFont == lf)) {
-    realizedFace = &gdi_detail::FaceFor(lf);
-    realizedLogFont = lf;
-  }
-  f.face = realizedFace;
+  f.face = FaceOf(lf);
   f.deviceXPerLogical = std::abs(ScaleX());
   f.deviceYPerLogical = std::abs(ScaleY());
   const double cellPerEm = f.face->AscentPerEm() + f.face->DescentPerEm();
@@ -269,8 +282,16 @@ bool DeviceContext::ExtTextOut(int x, int y, unsigned options, const Rect* rect,
 
 Size DeviceContext::GetTextExtent(std::string_view text) const {
   const RealizedFont font = d_->Realize();
+  // The sum of the byte advances, character by character.
   int width = 0;
-  for (int advance : d_->ByteAdvances(text, font)) width += advance;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = CharLengthAt(text, i);
+    const auto first = static_cast<unsigned char>(text[i]);
+    const char32_t code = gdi_detail::DecodeCp936Code(
+        length == 2 ? (first << 8) | static_cast<unsigned char>(text[i + 1]) : first);
+    width += d_->CharAdvance(code, font) + (IsControl(code) ? 0 : d_->s.charExtra);
+    i += length;
+  }
   return Size(width, font.ascent + font.descent);
 }
 

@@ -22,7 +22,7 @@ size_t CharStartAt(std::string_view text, size_t index);
 // characters: <0, 0 or >0.
 int CompareNoCase(std::string_view a, std::string_view b);
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareNoCase(a, b) == 0;
+  return a.size() == b.size() && (a == b || CompareNoCase(a, b) == 0);
 }
 
 // Upper- and lower-case copies; only ASCII letters outside double-byte characters change.

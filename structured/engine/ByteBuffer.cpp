@@ -1,5 +1,6 @@
 #include "structured/engine/ByteBuffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,10 +23,12 @@ bool CByteBuffer::Resize(int capacity) {
     capacity_ = 0;
     return true;
   }
-  char* block = static_cast<char*>(std::calloc(static_cast<size_t>(capacity), 1));
+  // The block is moved rather than copied where the allocator can (a large block keeps its pages); whatever
+  // follows the content is zeroed.
+  char* block = static_cast<char*>(std::realloc(data_, static_cast<size_t>(capacity)));
   if (block == nullptr) return false;
-  if (data_ != nullptr && length_ > 0) std::memcpy(block, data_, static_cast<size_t>(length_));
-  std::free(data_);
+  const int kept = std::min(length_, capacity);
+  std::memset(block + kept, 0, static_cast<size_t>(capacity - kept));
   data_ = block;
   capacity_ = capacity;
   return true;

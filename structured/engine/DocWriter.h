@@ -88,6 +88,12 @@ class CDocWriter {
   void WriteText(const std::string& text) { WriteText(text.c_str()); }
   void WriteText(std::string_view text);
 
+  // A text to build and hand back through WriteText, emptied; its room is kept from one piece to the next.
+  std::string& TakePiece() {
+    piece_.clear();
+    return piece_;
+  }
+
   int GetType() const { return type_; }
   bool HasError() const { return error_; }
   bool IsUtf8() const { return utf8_; }
@@ -114,6 +120,7 @@ class CDocWriter {
   int type_;
   bool utf8_;
   uint16_t value_ = 0;
+  std::string piece_;
 };
 
 }  // namespace structured

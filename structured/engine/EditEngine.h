@@ -552,8 +552,11 @@ class CEditEngine : public CEditEngineBase {
 
   // --- native tagged text ---
   // Reads a whole record: the bodies read are appended to the document array; the root's settings replace the
-  // engine's. True for any input.
+  // engine's. True for any input. The lines read are not measured yet: loading, writing and anything else that
+  // needs their layout lays them out first (LayOutReadDocuments).
   bool ParseNative(std::string_view text);
+  // Measures and lays out the lines that reading left unmeasured, in every body, in the order they were read.
+  void LayOutReadDocuments();
   // Reads a fragment into a scratch section (header, footer and fixed header content is left out); true when it
   // held a table.
   bool ParseFragment(std::string_view text, CSectionObj* scratch);

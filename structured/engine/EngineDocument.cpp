@@ -47,6 +47,13 @@ bool CEditEngine::ParseNative(std::string_view text) {
   return true;
 }
 
+void CEditEngine::LayOutReadDocuments() {
+  for (int i = 0; i < GetDocumentCount(); ++i) {
+    CDocBody* body = GetDocumentAt(i);
+    if (body->HasQueuedLayout()) body->LayOutQueued(GetMeasureDC());
+  }
+}
+
 bool CEditEngine::ParseFragment(std::string_view text, CSectionObj* scratch) {
   if (scratch == nullptr) return false;
   CNativeReader reader(*this, scratch);
@@ -76,6 +83,7 @@ void CEditEngine::ReadDocInfoElement(int tagCode, const StringMap& attrs) {
 }
 
 void CEditEngine::WriteDocument(CDocWriter& writer) {
+  LayOutReadDocuments();  // what is written (a table's row heights) follows the layout
   CDocBody* body = GetCurrentDocument();
   const int type = writer.GetType();
   if (IsNativeOutput(type)) {

@@ -199,6 +199,7 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
 }
 
 void CEditEngine::FinishLoad() {
+  LayOutReadDocuments();
   SetCurrentDocumentIndex(0);
   CDocBody* body = GetDocumentAt(0);
   CDC* dc = GetMeasureDC();

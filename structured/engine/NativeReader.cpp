@@ -26,11 +26,17 @@ namespace structured {
 namespace {
 
 struct TagEntry {
-  const char* name;
+  std::string_view name;
   int code;
 };
 
+// The commonest tags first: the lookup walks the table in order.
 constexpr TagEntry kTags[] = {
+    {"c", TAG_C},
+    {"p", TAG_P},
+    {"field", TAG_FIELD},
+    {"cell", TAG_CELL},
+    {"table", TAG_TABLE},
     {"zav", TAG_ZAV},
     {"section", TAG_SECTION},
     {"revisions", TAG_REVISIONS},
@@ -42,15 +48,10 @@ constexpr TagEntry kTags[] = {
     {"header", TAG_HEADER},
     {"content", TAG_CONTENT},
     {"footer", TAG_FOOTER},
-    {"p", TAG_P},
-    {"table", TAG_TABLE},
-    {"cell", TAG_CELL},
-    {"c", TAG_C},
     {"image", TAG_IMAGE},
     {"data", TAG_DATA},
     {"d", TAG_D},
     {"micro", TAG_MICRO},
-    {"field", TAG_FIELD},
     {"customerinfo", TAG_CUSTOMERINFO},
     {"documentinfo", TAG_DOCUMENTINFO},
     {"institution", TAG_INSTITUTION},
@@ -90,7 +91,7 @@ int LookupTagCode(std::string_view name) {
   return -1;
 }
 
-std::string ReadTagName(std::string_view line, size_t& pos, int& closing) {
+std::string_view ReadTagName(std::string_view line, size_t& pos, int& closing) {
   closing = 0;
   if (pos < line.size()) ++pos;  // the "<", taken on trust as the format does
   if (pos < line.size() && line[pos] == '/') {
@@ -101,21 +102,22 @@ std::string ReadTagName(std::string_view line, size_t& pos, int& closing) {
   while (pos < line.size() && line[pos] != ' ' && line[pos] != '>' && line[pos] != '/') ++pos;
   const std::string_view name = line.substr(start, pos - start);
   // A name longer than its 31 bytes is no name of the table.
-  return name.size() <= kMaxTagNameLength ? std::string(name) : std::string("?");
+  return name.size() <= kMaxTagNameLength ? name : std::string_view("?");
 }
 
 bool ReadTagAttributes(std::string_view line, size_t& pos, StringMap& attrs, StringMap& props, int& empty) {
   empty = 0;
-  size_t end = pos;
-  bool quoted = false;
+  // The first ">" outside a quoted value: from quote to quote, each stretch searched as a whole.
+  size_t end = std::min(pos, line.size());
   while (end < line.size()) {
-    const char c = line[end];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == '>') {
+    const size_t close = line.find('>', end);
+    const size_t quote = line.substr(0, close == std::string_view::npos ? line.size() : close).find('"', end);
+    if (quote == std::string_view::npos) {
+      end = close == std::string_view::npos ? line.size() : close;
       break;
     }
-    ++end;
+    const size_t closingQuote = line.find('"', quote + 1);
+    end = closingQuote == std::string_view::npos ? line.size() : closingQuote + 1;
   }
   if (end >= line.size()) {
     pos = line.size();
@@ -127,15 +129,17 @@ bool ReadTagAttributes(std::string_view line, size_t& pos, StringMap& attrs, Str
   return true;
 }
 
-std::string ReadElementText(std::string_view line, size_t& pos) {
+std::string_view ReadElementSpan(std::string_view line, size_t& pos) {
   const size_t start = std::min(pos, line.size());
   size_t at = start;
   while (at < line.size() && line[at] != '<') {
     at += platform::IsDBCSLeadByte(line[at]) && at + 1 < line.size() ? 2 : 1;
   }
   pos = std::min(at, line.size());
-  return UnescapeText(line.substr(start, pos - start));
+  return line.substr(start, pos - start);
 }
+
+std::string ReadElementText(std::string_view line, size_t& pos) { return UnescapeText(ReadElementSpan(line, pos)); }
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -172,8 +176,11 @@ void CNativeReader::ReadLine(std::string_view text, size_t lineStart, size_t lin
   const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
   size_t pos = 0;
   while (pos < line.size()) {
-    Tag tag;
-    const std::string name = ReadTagName(line, pos, tag.closing);
+    // One tag head at a time: its maps keep their room from tag to tag.
+    Tag& tag = tag_;
+    tag.attrs.clear();
+    tag.props.clear();
+    const std::string_view name = ReadTagName(line, pos, tag.closing);
     tag.code = LookupTagCode(name);
     if (tag.code < 0 || IsReserved(tag.code)) return;
     if (tag.closing) {
@@ -253,6 +260,8 @@ bool CNativeReader::OnDocumentOpening(Tag& tag) {
 }
 
 bool CNativeReader::OnRoot(const Tag& tag) {
+  // The lines read so far are measured with the window's settings as they were when the lines were read.
+  engine_.LayOutReadDocuments();
   engine_.docType = 0;
   engine_.SetDocName(MapValue(tag.attrs, "name"));
   engine_.SetDocCode(MapValue(tag.attrs, "code"));
@@ -316,6 +325,7 @@ bool CNativeReader::OnPageSize(const Tag& tag) {
   page.scale = scale > 0.01 && scale < 100 ? scale : 1.0;
   const int fixedLineHeight = std::clamp(ParseInt(MapValue(a, "fix-line-height")), 0, 10000);
   page.fixLineHeight = fixedLineHeight;
+  engine_.LayOutReadDocuments();  // before the window's line height changes under the lines read so far
   if (engine_.GetWindow() != nullptr) engine_.GetWindow()->SetFixedLineHeight(fixedLineHeight);
   Finish();
   body_ = new CDocBody(&engine_, engine_.GetWindow(), page);
@@ -422,13 +432,13 @@ void CNativeReader::FinishElement(CFieldElement* element, bool revision) {
     }
     return;
   }
-  element->Measure(engine_.GetMeasureDC());
+  // A record's elements are measured with their lines, when the layout needs them.
 }
 
 bool CNativeReader::OnText(const Tag& tag, std::string_view line, size_t& pos) {
   CLineObj* target = ElementLine();
   if (target == nullptr) return false;
-  const std::string textType = MapValue(tag.props, "text-type");
+  const std::string_view textType = MapView(tag.props, "text-type");
   const int kind = fragment_ && platform::EqualsNoCase(textType, "text") ? E_TEXT_TEXT : TextKindOfTextType(textType);
   CFieldElement* element = CreateFieldElement(FET_TEXT, kind);
   if (element == nullptr) return false;
@@ -438,19 +448,17 @@ bool CNativeReader::OnText(const Tag& tag, std::string_view line, size_t& pos) {
   }
   element->ReadProps(tag.props);
   element->ReadAttrs(tag.attrs);
-  const std::string text = tag.empty ? std::string() : ReadElementText(line, pos);
+  const std::string_view text = tag.empty ? std::string_view() : ReadElementSpan(line, pos);
   if (auto* textElement = dynamic_cast<CTextElement*>(element)) {
     if (fragment_) FinishElement(element, true);
-    int at = 0;
-    if (!text.empty()) textElement->InsertText(text, at, false, true);
-    textElement->UpdateText(false, true, false, false);
+    textElement->ReadText(text);
     if (!fragment_) FinishElement(element, true);
   }
   return true;
 }
 
 bool CNativeReader::OnField(const Tag& tag, std::string_view line, size_t& pos) {
-  const std::string fieldType = MapValue(tag.props, "field-type");
+  const std::string_view fieldType = MapView(tag.props, "field-type");
   const int kind = FieldKindOfFieldType(fieldType);
   const int payload = kind == FET_PLUGIN ? std::max(ParseInt(MapValue(tag.attrs, "base64-size")), 0) : 0;
   const size_t available = line.size() - std::min(pos, line.size());
@@ -553,15 +561,11 @@ void CNativeReader::FinishLine(CLineObj* line) {
   auto* end = new CLineBreakField();
   line->AppendElement(end);
   if (fragment_) return;
-  CDC* dc = engine_.GetMeasureDC();
-  end->Measure(dc);
-  if (line->GetTable() != nullptr) {
-    line->CalcLayout(dc);
-    return;
-  }
-  line->BreakIntoRows(dc);
+  // The lines of a cell are laid out with their table; the others wait in their body for the first layout.
   const CElement* parent = line->GetParent();
-  if (parent == nullptr || parent->GetNodeType() != NODE_CELL) line->RecalcLayout();
+  if (parent == nullptr || parent->GetNodeType() != NODE_CELL) {
+    if (CDocBody* body = line->GetDocument()) body->QueueLayout(line);
+  }
 }
 
 void CNativeReader::Finish() {

@@ -58,11 +58,13 @@ int LookupTagCode(std::string_view name);
 // The three positional readers of one line. None reads beyond the line.
 // The tag name after "<" (or "</", which sets closing); at most 31 bytes. The position is left on the blank or
 // ">" that ends the name (or the line's end).
-std::string ReadTagName(std::string_view line, size_t& pos, int& closing);
+std::string_view ReadTagName(std::string_view line, size_t& pos, int& closing);
 // The attributes from the position to the tag's end (">" or "/>", which sets empty); the position is left after
 // it. Attribute values are unescaped; props entries go into their own map. False when the line ended first.
 bool ReadTagAttributes(std::string_view line, size_t& pos, StringMap& attrs, StringMap& props, int& empty);
-// The text content up to the next "<" (a trail byte is never taken for one), unescaped.
+// The text content up to the next "<" (a trail byte is never taken for one), as it stands in the line.
+std::string_view ReadElementSpan(std::string_view line, size_t& pos);
+// The same, unescaped.
 std::string ReadElementText(std::string_view line, size_t& pos);
 
 class CNativeReader {
@@ -132,6 +134,7 @@ class CNativeReader {
   CLineObj* looseLine_ = nullptr;
   bool tableRead_ = false;
   size_t nextStart_ = 0;
+  Tag tag_;
 };
 
 }  // namespace structured

@@ -36,6 +36,7 @@ CDocBody::CDocBody(CEditEngine* engine, CEditWndBase* window, const CPageSetting
     : engine_(engine), window_(window), pageSetting_(pageSetting) {}
 
 CDocBody::~CDocBody() {
+  queuedLayout_.clear();  // the lines go with their sections
   ClearPages();
   sectionVersions_.clear();
   sectionAuthors_.clear();

@@ -180,6 +180,15 @@ class CDocBody {
   bool DeleteHeaderOrFooter(bool header, bool ask);
   void JoinParagraphs(CDC* dc);
 
+  // --- layout left for later ---
+  // A reader builds lines without measuring them and queues the lines of the sections here; they are measured
+  // and broken into rows, in the order they were queued, once the layout is needed (LayOutQueued).
+  void QueueLayout(CLineObj* line);
+  bool HasQueuedLayout() const { return !queuedLayout_.empty(); }
+  void LayOutQueued(CDC* dc);
+  // Takes a line that is being destroyed out of the queue.
+  void ForgetQueuedLayout(const CLineObj* line);
+
   // --- pages ---
   // Cuts the content section's lines into pages by their line units.
   void Paginate();
@@ -289,6 +298,7 @@ class CDocBody {
   std::vector<StringMap> sectionAuthors_;
   int currentFragment_ = 0;
   int hostFlag_ = 0;
+  std::vector<CLineObj*> queuedLayout_;
 };
 
 }  // namespace structured

@@ -63,33 +63,52 @@ void CFieldElement::SetFace(const std::string& face) { face_ = CutFace(face); }
 
 std::string CFieldElement::GetFontPropsText() const {
   std::string text;
+  AppendFontPropsText(text);
+  return text;
+}
+
+void CFieldElement::AppendFontPropsText(std::string& text) const {
   if (script == 1) text += "text-position:superscript; ";
   if (script == 2) text += "text-position:subscript; ";
   if (bold) text += "font-weight:bold; ";
   if (underline) text += "font-decoration:underline; ";
   if (italic) text += "font-style:italic; ";
   if (isStatic) text += "elem-static:true; ";
-  if (color != 0) text += "font-text-color:" + std::to_string(static_cast<int>(color)) + "; ";
-  text += "font-family:" + face_ + "; ";
-  text += "font-size:" + std::to_string(size);
-  return text;
+  if (color != 0) {
+    text += "font-text-color:";
+    AppendInt(text, static_cast<int>(color));
+    text += "; ";
+  }
+  text += "font-family:";
+  text += face_;
+  text += "; font-size:";
+  AppendInt(text, size);
 }
 
 void CFieldElement::ReadProps(const StringMap& props) {
-  if (MapHas(props, "text-position")) {
-    const std::string value = MapValue(props, "text-position");
-    if (platform::EqualsNoCase(value, "superscript")) script = 1;
-    if (platform::EqualsNoCase(value, "subscript")) script = 2;
+  // One pass over the entries: each name sets its own member.
+  isStatic = false;
+  for (const auto& [name, value] : props) {
+    const std::string_view key = name;
+    if (key == "text-position") {
+      if (platform::EqualsNoCase(value, "superscript")) script = 1;
+      if (platform::EqualsNoCase(value, "subscript")) script = 2;
+    } else if (key == "font-family") {
+      SetFace(value);
+    } else if (key == "font-size") {
+      size = BoundedFontSize(ParseInt(value));
+    } else if (key == "font-weight") {
+      bold = platform::EqualsNoCase(value, "bold");
+    } else if (key == "font-decoration") {
+      underline = platform::EqualsNoCase(value, "underline");
+    } else if (key == "font-style") {
+      italic = platform::EqualsNoCase(value, "italic");
+    } else if (key == "elem-static") {
+      isStatic = true;
+    } else if (key == "font-text-color") {
+      color = static_cast<COLORREF>(ParseInt(value));
+    }
   }
-  if (MapHas(props, "font-family")) SetFace(MapValue(props, "font-family"));
-  if (MapHas(props, "font-size")) size = BoundedFontSize(ParseInt(MapValue(props, "font-size")));
-  if (MapHas(props, "font-weight")) bold = platform::EqualsNoCase(MapValue(props, "font-weight"), "bold");
-  if (MapHas(props, "font-decoration")) {
-    underline = platform::EqualsNoCase(MapValue(props, "font-decoration"), "underline");
-  }
-  if (MapHas(props, "font-style")) italic = platform::EqualsNoCase(MapValue(props, "font-style"), "italic");
-  isStatic = MapHas(props, "elem-static");
-  if (MapHas(props, "font-text-color")) color = static_cast<COLORREF>(ParseInt(MapValue(props, "font-text-color")));
 }
 
 void CFieldElement::ReadRevisalValue(const std::string& value) {
@@ -141,7 +160,15 @@ void CFieldElement::ApplyPropsText(std::string_view text) {
 }
 
 std::string CFieldElement::GetNameAttrsText() const {
-  return AttrText("name", name_) + AttrText("code", code_) + AttrText("codeSystem", codeSystem_);
+  std::string text;
+  AppendNameAttrs(text);
+  return text;
+}
+
+void CFieldElement::AppendNameAttrs(std::string& text) const {
+  AppendAttr(text, "name", name_);
+  AppendAttr(text, "code", code_);
+  AppendAttr(text, "codeSystem", codeSystem_);
 }
 
 std::string CFieldElement::GetRevisalText() const {

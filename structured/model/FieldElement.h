@@ -138,6 +138,7 @@ class CFieldElement : public CElement {
   // The height CreateFont gives (negative: character height).
   int GetFontHeight(bool scriptFlag, bool printing, int index) const;
   std::string GetFontPropsText() const;
+  void AppendFontPropsText(std::string& out) const;
 
   // --- revisions and format ---
   void ApplyFormat(const CFormatChange& change);
@@ -194,6 +195,7 @@ class CFieldElement : public CElement {
   void RecordPropsChange(const std::string& oldText, const std::string& newText);
   // ` name="…" code="…" codeSystem="…"` (escaped).
   std::string GetNameAttrsText() const;
+  void AppendNameAttrs(std::string& text) const;
   bool IsPrinting(CDC* dc) const;
 
   CLineObj* line_ = nullptr;

@@ -33,6 +33,7 @@ float DefaultMinFactor(CDocBody* body) {
 CLineObj::CLineObj(CDocBody* body) : CElement(NODE_LINE), minFactor(DefaultMinFactor(body)) { document_ = body; }
 
 CLineObj::~CLineObj() {
+  if (layoutQueued_ && document_ != nullptr) document_->ForgetQueuedLayout(this);
   while (elements_.GetCount() > 0) delete elements_.RemoveAt(elements_.GetCount() - 1);
   ClearRows();
   delete table_;
@@ -175,20 +176,24 @@ CCursorPos CLineObj::GetElementPos(const CFieldElement* element) const {
 int CLineObj::Draw(CDC*, int, int) { return 0; }
 
 void CLineObj::ReadProps(const StringMap& props) {
-  if (MapHas(props, "text-align")) {
-    const std::string align = MapValue(props, "text-align");
-    if (platform::EqualsNoCase(align, "left")) alignment = 0;
-    if (platform::EqualsNoCase(align, "center")) alignment = 1;
-    if (platform::EqualsNoCase(align, "right")) alignment = 2;
-  }
   // Lengths read from a record are kept within what a page can hold.
-  auto length = [&](const char* key) { return std::clamp(ParseInt(MapValue(props, key)), -kMaxLength, kMaxLength); };
-  if (MapHas(props, "line-height")) {
-    minFactor = static_cast<float>(std::clamp(ParseInt(MapValue(props, "line-height")), 0, 1000) * 0.1);
+  auto length = [](const std::string& value) { return std::clamp(ParseInt(value), -kMaxLength, kMaxLength); };
+  for (const auto& [name, value] : props) {
+    const std::string_view key = name;
+    if (key == "text-align") {
+      if (platform::EqualsNoCase(value, "left")) alignment = 0;
+      if (platform::EqualsNoCase(value, "center")) alignment = 1;
+      if (platform::EqualsNoCase(value, "right")) alignment = 2;
+    } else if (key == "line-height") {
+      minFactor = static_cast<float>(std::clamp(ParseInt(value), 0, 1000) * 0.1);
+    } else if (key == "margin-left") {
+      leftMargin = length(value);
+    } else if (key == "margin-right") {
+      rightMargin = length(value);
+    } else if (key == "margin-indent") {
+      indent = length(value);
+    }
   }
-  if (MapHas(props, "margin-left")) leftMargin = length("margin-left");
-  if (MapHas(props, "margin-right")) rightMargin = length("margin-right");
-  if (MapHas(props, "margin-indent")) indent = length("margin-indent");
 }
 
 void CLineObj::ReadAttrs(const StringMap& attrs) {
@@ -201,25 +206,48 @@ void CLineObj::ReadAttrs(const StringMap& attrs) {
 }
 
 std::string CLineObj::GetParagraphPropsText() const {
-  static const char* const kAlign[] = {"left", "center", "right"};
-  char text[200];
-  std::snprintf(text, sizeof text, "text-align:%s; line-height:%.0f; margin-left:%d; margin-right:%d; margin-indent:%d",
-                kAlign[alignment >= 0 && alignment <= 2 ? alignment : 0], static_cast<double>(minFactor) * 10,
-                leftMargin, rightMargin, indent);
+  std::string text;
+  AppendParagraphPropsText(text);
   return text;
+}
+
+void CLineObj::AppendParagraphPropsText(std::string& text) const {
+  static const char* const kAlign[] = {"left", "center", "right"};
+  text += "text-align:";
+  text += kAlign[alignment >= 0 && alignment <= 2 ? alignment : 0];
+  text += "; line-height:";
+  AppendRounded(text, static_cast<double>(minFactor) * 10);
+  text += "; margin-left:";
+  AppendInt(text, leftMargin);
+  text += "; margin-right:";
+  AppendInt(text, rightMargin);
+  text += "; margin-indent:";
+  AppendInt(text, indent);
 }
 
 std::string CLineObj::GetPropsText() const { return " props=\"" + GetParagraphPropsText() + "\">"; }
 
 std::string CLineObj::GetOpeningTag(bool selectedOnly) const {
-  std::string tag = "<p props=\"" + GetParagraphPropsText() + "\"";
+  std::string tag;
+  AppendOpeningTag(tag, selectedOnly);
+  return tag;
+}
+
+void CLineObj::AppendOpeningTag(std::string& tag, bool selectedOnly) const {
+  tag += "<p props=\"";
+  AppendParagraphPropsText(tag);
+  tag += '"';
   if (paragraphBegin) tag += " paragraphbegin=\"true\"";
   if (paragraphEnd) tag += " paragraphend=\"true\"";
   if (!selectedOnly && readOnly) tag += " readonly=\"true\"";
   if (!selectedOnly && fixedLine) tag += " fixline=\"true\"";
   if (!printable) tag += " line-printable=\"false\"";
-  if (!selectedOnly && fixedHeight > 0) tag += " fix-height=\"" + std::to_string(fixedHeight) + "\"";
-  return tag + ">";
+  if (!selectedOnly && fixedHeight > 0) {
+    tag += " fix-height=\"";
+    AppendInt(tag, fixedHeight);
+    tag += '"';
+  }
+  tag += '>';
 }
 
 void CLineObj::Write(CDocWriter& writer) {
@@ -229,7 +257,9 @@ void CLineObj::Write(CDocWriter& writer) {
   }
   const int type = writer.GetType();
   if (IsNativeOutput(type) && type != OUTPUT_KEYWORD) {
-    writer.WriteText(GetOpeningTag(false));
+    std::string& tag = writer.TakePiece();
+    AppendOpeningTag(tag, false);
+    writer.WriteText(std::string_view(tag));
   } else if (type == OUTPUT_KEYWORD) {
     writer.WriteText("<p>");
   } else if (type == OUTPUT_MARKUP) {

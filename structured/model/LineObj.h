@@ -125,9 +125,11 @@ class CLineObj : public CElement {
 
   // The props text of the `p` tag ("text-align:left; line-height:10; ...").
   std::string GetParagraphPropsText() const;
+  void AppendParagraphPropsText(std::string& text) const;
   // `<p props="...">` with the flags; `selectedOnly` keeps only paragraphbegin, paragraphend and
   // line-printable (the clipboard form).
   std::string GetOpeningTag(bool selectedOnly) const;
+  void AppendOpeningTag(std::string& tag, bool selectedOnly) const;
 
   // --- editing ---
   // Moves everything after character c of element e into newLine (which the caller inserts after this line).
@@ -217,6 +219,9 @@ class CLineObj : public CElement {
   // The same over first <= i <= last.
   int GetRowsHeightInclusive(int first, int last) const;
   int GetRowPixelHeight(int index) const;
+  // Set while the line waits in its body's queue of lines read but not yet measured.
+  bool IsLayoutQueued() const { return layoutQueued_; }
+  void SetLayoutQueued(bool queued) { layoutQueued_ = queued; }
 
   // --- properties ---
   float minFactor;
@@ -251,6 +256,7 @@ class CLineObj : public CElement {
   CTableObj* table_ = nullptr;
   CPtrArrayEx<CFieldElement> elements_;
   CPtrArrayEx<CLineRow> rows_;
+  bool layoutQueued_ = false;
 };
 
 }  // namespace structured

@@ -77,7 +77,20 @@ bool CSimpleField::CloneAs(CFieldElement*& element) const {
 }
 
 std::string CSimpleField::FieldTag(const char* type, const std::string& rest) const {
-  return std::string("<field props=\"field-type:") + type + "; " + GetFontPropsText() + "\"" + rest + "/>";
+  std::string tag;
+  tag.reserve(120 + rest.size());
+  AppendFieldTagHead(tag, type);
+  tag += rest;
+  tag += "/>";
+  return tag;
+}
+
+void CSimpleField::AppendFieldTagHead(std::string& tag, const char* type) const {
+  tag += "<field props=\"field-type:";
+  tag += type;
+  tag += "; ";
+  AppendFontPropsText(tag);
+  tag += '"';
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -420,14 +433,28 @@ bool CInnerPageNumberField::Clone(CFieldElement*& element) const {
 namespace {
 
 // The local time in a strftime-style format (a format of at most 200 bytes; the text is bounded).
+// A record's date fields are made within the same second and mostly share a format: the last text made is
+// kept with its second and format (per thread) and given again for them.
 std::string FormatNow(const std::string& format) {
   if (format.empty() || format.size() > 200) return {};
   const std::time_t now = std::time(nullptr);
+  struct LastText {
+    std::time_t time = 0;
+    std::string format;
+    std::string text;
+    bool valid = false;
+  };
+  thread_local LastText last;
+  if (last.valid && last.time == now && last.format == format) return last.text;
   std::tm local{};
   localtime_r(&now, &local);
   char text[512];
   const size_t length = std::strftime(text, sizeof text, format.c_str(), &local);
-  return std::string(text, length);
+  last.time = now;
+  last.format = format;
+  last.text.assign(text, length);
+  last.valid = true;
+  return last.text;
 }
 
 }  // namespace
@@ -476,7 +503,12 @@ std::string CDateTimeField::TagText() const {
 void CDateTimeField::Write(CDocWriter& writer) {
   const int type = writer.GetType();
   if (IsNativeOutput(type)) {
-    writer.WriteText(TagText());
+    std::string& tag = writer.TakePiece();
+    AppendFieldTagHead(tag, "datetime");
+    AppendNameAttrs(tag);
+    AppendAttr(tag, "format", format_);
+    tag += "/>";
+    writer.WriteText(tag);
   } else if (IsPlainOutput(type)) {
     writer.WriteText(ForOutput(type, display_));
   }

@@ -24,6 +24,8 @@ class CSimpleField : public CFieldElement {
   bool CloneAs(CFieldElement*& element) const;
   // A field's own tag: `<field props="field-type:TYPE; FONT"` + rest + "/>".
   std::string FieldTag(const char* type, const std::string& rest) const;
+  // Its head, `<field props="field-type:TYPE; FONT"`, appended to `tag`.
+  void AppendFieldTagHead(std::string& tag, const char* type) const;
 };
 
 class CLineBreakField : public CSimpleField {

@@ -1,6 +1,10 @@
 #include "structured/model/TagText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/text/ByteString.h"
 
@@ -8,44 +12,101 @@ namespace structured {
 
 std::string EscapeText(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c; break;
-    }
-  }
+  AppendEscaped(out, text);
   return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size() + text.size() / 8);
+  size_t plain = 0;  // start of the bytes not yet copied
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity = nullptr;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      default: continue;
+    }
+    out.append(text.data() + plain, i - plain);
+    out += entity;
+    plain = i + 1;
+  }
+  out.append(text.data() + plain, text.size() - plain);
 }
 
 std::string UnescapeText(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '&') {
-      const std::string_view rest = text.substr(i);
-      if (rest.starts_with("&lt;")) { out += '<'; i += 4; continue; }
-      if (rest.starts_with("&gt;")) { out += '>'; i += 4; continue; }
-      if (rest.starts_with("&quot;")) { out += '"'; i += 6; continue; }
-      if (rest.starts_with("&amp;")) { out += '&'; i += 5; continue; }
-    }
-    out += text[i];
-    ++i;
-  }
+  AssignUnescaped(out, text);
   return out;
 }
 
+void AssignUnescaped(std::string& out, std::string_view text) {
+  size_t amp = text.find('&');
+  if (amp == std::string_view::npos) {
+    out.assign(text);
+    return;
+  }
+  out.clear();
+  out.reserve(text.size());
+  size_t plain = 0;  // start of the bytes not yet copied
+  while (amp != std::string_view::npos) {
+    out.append(text.data() + plain, amp - plain);
+    const std::string_view rest = text.substr(amp);
+    size_t taken = 1;
+    if (rest.starts_with("&lt;")) {
+      out += '<';
+      taken = 4;
+    } else if (rest.starts_with("&gt;")) {
+      out += '>';
+      taken = 4;
+    } else if (rest.starts_with("&quot;")) {
+      out += '"';
+      taken = 6;
+    } else if (rest.starts_with("&amp;")) {
+      out += '&';
+      taken = 5;
+    } else {
+      out += '&';
+    }
+    plain = amp + taken;
+    amp = text.find('&', plain);
+  }
+  out.append(text.data() + plain, text.size() - plain);
+}
+
 std::string AttrText(std::string_view name, std::string_view value) {
-  std::string out = " ";
+  std::string out;
+  AppendAttr(out, name, value);
+  return out;
+}
+
+void AppendAttr(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
   out += name;
   out += "=\"";
-  out += EscapeText(value);
+  AppendEscaped(out, value);
   out += '"';
-  return out;
+}
+
+void AppendInt(std::string& out, long long value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+void AppendRounded(std::string& out, double value) {
+  // Below 2^53 every whole number is exact: rounding to nearest (ties to even, the mode printf honours too)
+  // gives the digits printf would. Anything larger, infinite or not a number goes through printf itself.
+  if (std::isfinite(value) && std::fabs(value) < 9.0e15) {
+    const double whole = std::nearbyint(value);
+    if (std::signbit(whole)) out += '-';
+    AppendInt(out, static_cast<long long>(std::fabs(whole)));
+    return;
+  }
+  char text[400];
+  const int length = std::snprintf(text, sizeof text, "%.0f", value);
+  if (length > 0) out.append(text, std::min(static_cast<size_t>(length), sizeof text - 1));
 }
 
 std::string CleanPropsValue(std::string_view value) {
@@ -124,7 +185,7 @@ void SplitProps(std::string_view text, StringMap& props) {
     while (i < n && text[i] != ';') ++i;
     const std::string_view value = text.substr(valueStart, i - valueStart);
     if (!key.empty() && key.size() <= kMaxTagNameLength && value.size() <= PropsValueLimit(key)) {
-      props[std::string(key)] = std::string(value);
+      props.assign(key, value);
     }
     if (i < n) ++i;  // ';'
   }
@@ -156,16 +217,21 @@ bool SplitTagHead(std::string_view text, StringMap& props, StringMap& attrs) {
     if (name == "props") {
       SplitProps(value, props);
     } else if (!name.empty() && name.size() <= kMaxTagNameLength) {
-      attrs[std::string(name)] = UnescapeText(value);
+      AssignUnescaped(attrs[name], value);
     }
     i = close + 1;
   }
   return true;
 }
 
-std::string MapValue(const StringMap& map, const std::string& key, const std::string& fallback) {
+std::string MapValue(const StringMap& map, std::string_view key, std::string_view fallback) {
   const auto it = map.find(key);
-  return it == map.end() ? fallback : it->second;
+  return it == map.end() ? std::string(fallback) : it->second;
+}
+
+std::string_view MapView(const StringMap& map, std::string_view key) {
+  const auto it = map.find(key);
+  return it == map.end() ? std::string_view() : std::string_view(it->second);
 }
 
 int ParseInt(std::string_view text) {

@@ -2,23 +2,32 @@
 // Small text helpers of the native tagged format: escaping of text and attribute values, the string maps that
 // a node's tag head is split into, and the check of element names used as tag names in the outline forms.
 
-#include <map>
 #include <string>
 #include <string_view>
 
-namespace structured {
+#include "structured/model/StringMap.h"
 
-// Name -> value, compared byte for byte (the nodes look keys up exactly).
-using StringMap = std::map<std::string, std::string>;
+namespace structured {
 
 // "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;". None of these bytes can be the trail byte of a
 // double-byte character, so the text is never cut inside one.
 std::string EscapeText(std::string_view text);
+// The same, appended to `out`.
+void AppendEscaped(std::string& out, std::string_view text);
 // The reverse: "&lt;", "&gt;", "&quot;", then "&amp;"; anything else stays as it is.
 std::string UnescapeText(std::string_view text);
+// The same into `out`, replacing what it held.
+void AssignUnescaped(std::string& out, std::string_view text);
 
 // ` name="value"` with the value escaped (the leading blank included).
 std::string AttrText(std::string_view name, std::string_view value);
+// The same, appended to `out`.
+void AppendAttr(std::string& out, std::string_view name, std::string_view value);
+
+// A whole number in decimal, appended to `out`.
+void AppendInt(std::string& out, long long value);
+// A real number rounded to a whole one as "%.0f" prints it (halves to even, "-0" for a small negative one).
+void AppendRounded(std::string& out, double value);
 
 // A props value may hold neither a double quote nor the item separator: both are dropped from the text.
 std::string CleanPropsValue(std::string_view value);
@@ -40,8 +49,10 @@ inline constexpr size_t kMaxPropsValueLength = 511;
 inline constexpr size_t kMaxGridValueLength = 4 * 1024 * 1024;
 
 // Map lookups: the value or `fallback`; presence.
-std::string MapValue(const StringMap& map, const std::string& key, const std::string& fallback = {});
-inline bool MapHas(const StringMap& map, const std::string& key) { return map.find(key) != map.end(); }
+std::string MapValue(const StringMap& map, std::string_view key, std::string_view fallback = {});
+inline bool MapHas(const StringMap& map, std::string_view key) { return map.contains(key); }
+// The value of `key` without a copy; empty when there is none. Valid while the map is unchanged.
+std::string_view MapView(const StringMap& map, std::string_view key);
 
 // Decimal value of a text as the originals read numbers: optional blanks and sign, then digits up to the first
 // other character; 0 when there are none. Saturates instead of overflowing.

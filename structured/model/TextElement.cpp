@@ -118,7 +118,30 @@ std::string CTextElement::GetAllItemsText() const { return {}; }
 std::string CTextElement::GetChosenCodes() const { return {}; }
 int CTextElement::GetNameShowStatus() const { return 0; }
 
-void CTextElement::UpdateText(bool, bool, bool, bool) { Rebuild(false); }
+void CTextElement::UpdateText(bool, bool, bool, bool) {
+  if (!derived_) Rebuild(false);
+}
+
+void CTextElement::ReadText(std::string_view escaped) {
+  const bool fresh = source_.empty() && runs_.IsEmpty() && !HasSelection();
+  if (!escaped.empty() && fresh && selectOnly == 0) {
+    AssignUnescaped(source_, escaped);
+    // A lead byte cut off at the end of the text would pair with the byte after it: it is dropped.
+    if (!source_.empty() && platform::IsDBCSLeadByte(source_.back()) &&
+        platform::CharStartAt(source_, source_.size() - 1) == source_.size() - 1) {
+      source_.pop_back();
+    }
+    if (!source_.empty()) {
+      Rebuild(false);
+      derived_ = true;
+    }
+  } else if (!escaped.empty()) {
+    int at = 0;
+    InsertText(UnescapeText(escaped), at, false, true);
+  }
+  UpdateText(false, true, false, false);
+  derived_ = false;
+}
 
 std::string CTextElement::GetSelectedText() const {
   if (!HasSelection()) return {};
@@ -144,7 +167,9 @@ bool CTextElement::IsEditableForWriting() const {
   return base == nullptr || base->GetParent() == nullptr || base->GetParent()->GetNodeType() == NODE_CONTENT;
 }
 
-std::string CTextElement::WithoutBraces(const std::string& text) const {
+std::string CTextElement::WithoutBraces(const std::string& text) const { return std::string(BracesStripped(text)); }
+
+std::string_view CTextElement::BracesStripped(std::string_view text) const {
   if (!IsBracedKind(textKind_) || !IsEditableForWriting() || text.size() < 2) return text;
   return text.substr(1, text.size() - 2);
 }

@@ -106,6 +106,9 @@ class CTextElement : public CFieldElement {
   std::string GetKindWord() const { return TextKindShortName(textKind_); }
   // Replaces the whole source text (braces added for the braced kinds when editable); no undo record.
   void SetText(const std::string& text);
+  // The text of a record's run, still escaped as the native form stores it: put in as typing it at the start
+  // without undo would, then the element's text updated for the record as it was read.
+  void ReadText(std::string_view escaped);
   // Bytes into the source text at a source position, without undo; 0 for an empty text.
   int InsertSource(const std::string& text, int sourcePos, bool rebuild);
   // Removes |count| bytes at a source position, without undo.
@@ -173,9 +176,12 @@ class CTextElement : public CFieldElement {
  protected:
   // The text without its first and last byte when it carries braces in the present state.
   std::string WithoutBraces(const std::string& text) const;
+  // The same without a copy; valid while `text` is.
+  std::string_view BracesStripped(std::string_view text) const;
   void ClearRuns();
   // The native opening tag (parts 1 to 12; the revisal attribute only when asked).
   std::string NativeOpeningTag(bool withRevisal, bool withFontProps) const;
+  void AppendNativeOpeningTag(std::string& tag, bool withRevisal, bool withFontProps) const;
   std::string WholeRevisalAttr() const;
   int RevisionLevel(int id) const;
   // The selected display bytes in the plain clipboard form: escaped, backslashes doubled, script words kept.
@@ -193,6 +199,8 @@ class CTextElement : public CFieldElement {
   std::string source_;
   std::string display_;
   CPtrArrayEx<CTextRun> runs_;
+  // Set while a read text, just derived, is updated: the update need not derive it again.
+  bool derived_ = false;
 };
 
 }  // namespace structured

@@ -16,6 +16,12 @@ namespace structured {
 
 namespace {
 
+// Drops what follows the first NUL byte at or after `from`.
+void CutAtNul(std::string& text, size_t from) {
+  const size_t nul = text.find('\0', from);
+  if (nul != std::string::npos) text.resize(nul);
+}
+
 std::string RevisalWord(int inserted, int deleted) {
   std::string word = "\\revisal";
   if (inserted > 0) word += "+" + std::to_string(inserted);
@@ -57,20 +63,35 @@ std::string CTextElement::FormatControlWord(int type, int value) {
 std::string CTextElement::WholeRevisalAttr() const { return GetRevisalText(); }
 
 std::string CTextElement::NativeOpeningTag(bool withRevisal, bool withFontProps) const {
-  std::string tag = "<c props=\"";
+  std::string tag;
+  AppendNativeOpeningTag(tag, withRevisal, withFontProps);
+  return tag;
+}
+
+void CTextElement::AppendNativeOpeningTag(std::string& tag, bool withRevisal, bool withFontProps) const {
+  tag += "<c props=\"text-type:";
+  tag += TextKindShortName(textKind_);
   if (withFontProps) {
-    tag += "text-type:" + GetKindWord() + "; " + GetFontPropsText();
-  } else {
-    tag += "text-type:" + GetKindWord();
+    tag += "; ";
+    AppendFontPropsText(tag);
   }
-  tag += "\" name=\"" + EscapeText(name_) + "\" code=\"" + EscapeText(code_) + "\" codeSystem=\"" +
-         EscapeText(codeSystem_) + "\" ";
+  tag += "\" name=\"";
+  AppendEscaped(tag, name_);
+  tag += "\" code=\"";
+  AppendEscaped(tag, code_);
+  tag += "\" codeSystem=\"";
+  AppendEscaped(tag, codeSystem_);
+  tag += "\" ";
   const std::string layer = GetLayerNo();
-  if (!layer.empty()) tag += "layer-no=\"" + EscapeText(layer) + "\" ";
+  if (!layer.empty()) {
+    tag += "layer-no=\"";
+    AppendEscaped(tag, layer);
+    tag += "\" ";
+  }
   tag += GetKindAttrs();
   tag += GetLocatorFlagText();
   if (withRevisal) tag += WholeRevisalAttr();
-  return tag + ">";
+  tag += '>';
 }
 
 std::string CTextElement::GetPropsText() const {
@@ -87,9 +108,17 @@ void CTextElement::Write(CDocWriter& writer) {
     case OUTPUT_HEADER_TEMPLET:
     case OUTPUT_FOOTER_TEMPLET:
     case OUTPUT_KEYWORD: {
-      writer.WriteText(NativeOpeningTag(type == OUTPUT_NATIVE, type != OUTPUT_KEYWORD));
-      if (!source_.empty()) writer.WriteText(EscapeText(WithoutBraces(source_)));
-      writer.WriteText("</c>");
+      // One piece for the writer; each part ends at a NUL byte as a text of its own would.
+      std::string& piece = writer.TakePiece();
+      AppendNativeOpeningTag(piece, type == OUTPUT_NATIVE, type != OUTPUT_KEYWORD);
+      CutAtNul(piece, 0);
+      if (!source_.empty()) {
+        const size_t text = piece.size();
+        AppendEscaped(piece, BracesStripped(source_));
+        CutAtNul(piece, text);
+      }
+      piece += "</c>";
+      writer.WriteText(std::string_view(piece));
       return;
     }
     case OUTPUT_MARKUP: WriteMarkupForm(writer); return;

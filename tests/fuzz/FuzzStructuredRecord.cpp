@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     structured::CEditWndBase window;
     structured::CEditEngine engine(&window);
     engine.ParseNative(bytes);
+    engine.LayOutReadDocuments();
   }
   {
     structured::CEditWndBase window;

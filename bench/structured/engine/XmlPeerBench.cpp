@@ -1,7 +1,8 @@
 // The native record form beside libxml2 on the same number of bytes: a record of 2,000 paragraphs parsed into
-// the engine (laid out, as opening a record does) and written back, against an XML file of the same size and
-// a like shape parsed with xmlReadMemory and written with xmlDocDumpMemory, and both freed. Both run in every
-// iteration; the ratios are printed.
+// the engine and written back, against an XML file of the same size and a like shape parsed with xmlReadMemory
+// and written with xmlDocDumpMemory, and both freed. Both run in every iteration; the ratios are printed.
+// Between parsing and writing the record is laid out as opening it does (its text measured, its lines broken
+// into rows); that has no counterpart in libxml2 and is reported on its own.
 #include <benchmark/benchmark.h>
 
 #include <libxml/parser.h>
@@ -50,7 +51,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 void BM_NativeBesideLibxml2(benchmark::State& state) {
   const std::string record = MakeRecord(kParagraphs);
   const std::string xml = MakeXml(record.size());
-  double parseOurs = 0, parsePeer = 0, writeOurs = 0, writePeer = 0, freeOurs = 0, freePeer = 0;
+  double parseOurs = 0, parsePeer = 0, writeOurs = 0, writePeer = 0, freeOurs = 0, freePeer = 0, layout = 0;
   size_t written = 0;
   // Each side runs a few rounds in a row, so that it pays for gathering its own freed blocks and not the
   // other side's.
@@ -77,19 +78,22 @@ void BM_NativeBesideLibxml2(benchmark::State& state) {
       auto t4 = Clock::now();
       engine->ParseNative(record);
       auto t5 = Clock::now();
+      engine->LayOutReadDocuments();
+      auto t5b = Clock::now();
       engine->SetCurrentDocumentIndex(0);
       {
         CNormalDocWriter writer(engine);
         CByteBuffer buffer;
         writer.WriteToBuffer(buffer);
-        written = buffer.ToString().size();
+        written = static_cast<size_t>(buffer.GetLength());
       }
       auto t6 = Clock::now();
       delete engine;
       delete window;
       auto t7 = Clock::now();
       parseOurs += Ms(t5 - t4);
-      writeOurs += Ms(t6 - t5);
+      layout += Ms(t5b - t5);
+      writeOurs += Ms(t6 - t5b);
       freeOurs += Ms(t7 - t6);
     }
   }
@@ -99,6 +103,7 @@ void BM_NativeBesideLibxml2(benchmark::State& state) {
   state.counters["parse ms"] = parseOurs / n;
   state.counters["libxml2 parse ms"] = parsePeer / n;
   state.counters["parse ratio"] = parseOurs / parsePeer;
+  state.counters["layout ms"] = layout / n;
   state.counters["write ms"] = writeOurs / n;
   state.counters["libxml2 write ms"] = writePeer / n;
   state.counters["write ratio"] = writeOurs / writePeer;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+
 #include "structured/model/Element.h"
 
 using namespace structured;
@@ -115,6 +118,33 @@ TEST(TagText, EscapesAndUnescapesInverse) {
   const std::string text = "a\"b<c>d&e &amp; \xD6\xD0";
   EXPECT_EQ(EscapeText(text), "a&quot;b&lt;c&gt;d&amp;e &amp;amp; \xD6\xD0");
   EXPECT_EQ(UnescapeText(EscapeText(text)), text);
+}
+
+TEST(TagText, UnescapingKeepsUnknownEntitiesAndLoneAmpersands) {
+  EXPECT_EQ(UnescapeText("&&lt;&x;&amp;gt;&"), "&<&x;&gt;&");
+  EXPECT_EQ(UnescapeText("plain"), "plain");
+  std::string out = "old";
+  AssignUnescaped(out, "a&quot;b");
+  EXPECT_EQ(out, "a\"b");
+}
+
+TEST(TagText, RoundedNumbersAreWhatPrintfWrites) {
+  const double values[] = {0,     -0.0,    0.5,    1.5,   2.5,    -0.3,   -0.5,   -1.5,  1.0000000149011612,
+                           149.5, 150.5,   999.49, 1e15,  -1e15,  8.9e15, 9.1e15, 1e300, -1e300,
+                           1e-300, 123456789.5, static_cast<double>(0.1f) * 10, static_cast<double>(1.7f) * 10};
+  for (const double value : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.0f", value);
+    std::string out;
+    AppendRounded(out, value);
+    EXPECT_EQ(out, expected) << value;
+  }
+  std::string out;
+  AppendRounded(out, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(out, "inf");
+  out.clear();
+  AppendInt(out, -2147483648LL);
+  EXPECT_EQ(out, "-2147483648");
 }
 
 TEST(TagText, OutlineTagNamesAreWellFormed) {

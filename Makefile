@@ -3,14 +3,13 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-# The sanitizer build: its own folder, clang 16 where present (it also builds the fuzzers), else g++. Clang 14's
-# LeakSanitizer misreads the thread-local storage of loaded libraries under this glibc and crashes at exit.
+# The sanitizer build: its own folder, clang where present (it also builds the fuzzers), else g++.
 SANITIZE_DIR ?= build-sanitize
-SANITIZE_CC ?= $(shell command -v clang-16 >/dev/null 2>&1 && echo clang-16 || echo gcc)
-SANITIZE_CXX ?= $(shell command -v clang++-16 >/dev/null 2>&1 && echo clang++-16 || echo g++)
+SANITIZE_CC ?= $(shell command -v clang >/dev/null 2>&1 && echo clang || echo gcc)
+SANITIZE_CXX ?= $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || echo g++)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0:use_tls=0
 
 .PHONY: all deps configure build test test-sanitize bench run clean
 
@@ -28,14 +27,15 @@ build: configure
 test: build
 	scripts/run-tests $(BUILD_DIR) $(JOBS)
 
-# Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test under them. A
-# failing test runs once more: LeakSanitizer's own tracer now and then crashes at a program's exit ("Tracer caught
-# signal 11"), while a fault the sanitizers find in our code shows again on the second run.
+# Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test under them. The
+# leak check leaves thread-local storage out (use_tls=0): under this glibc, LeakSanitizer misreads the
+# thread-local blocks of libraries loaded at run time (the components) and its tracer crashes at exit ("Tracer
+# caught signal 11"); what only thread-local storage holds is suppressed by library in tests/sanitize/lsan.supp.
 test-sanitize: deps
 	CC=$(SANITIZE_CC) CXX=$(SANITIZE_CXX) cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	$(SANITIZER_ENV) scripts/run-tests $(SANITIZE_DIR) $(JOBS) --repeat until-pass:2
+	$(SANITIZER_ENV) scripts/run-tests $(SANITIZE_DIR) $(JOBS)
 
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora_benchmarks

@@ -25,6 +25,14 @@ namespace {
 
 void ShowCannotPrint() { platform::ShowMessage(QStringLiteral("无法启动打印作业。"), ModuleMessageTitle()); }
 
+// Runs a job's print dialog; a cancelled dialog drops the options that hold for one job only.
+bool RunPrintDialog(QPrintDialog& dialog, CTableView& view) {
+  if (dialog.exec() == QDialog::Accepted) return true;
+  view.m_oversizePrint = false;
+  view.m_printSelectionOnly = false;
+  return false;
+}
+
 // The paper of the job: the work form's (remembered as the printer's, the one-shot orientation used up), or,
 // when the host keeps the printer setup, the paper the setup chose.
 CTableView::PrinterPaper JobPaper(const CWorkForm* form, bool useDefaultSetup) {
@@ -135,12 +143,7 @@ void CPellonOCX::OnPrint() {
   dialog.setMinMax(1, std::max(pages, 1));
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, !view->m_oversizePrint);
-  if (dialog.exec() != QDialog::Accepted) {
-    view->m_oversizePrint = false;
-    view->m_printSelectionOnly = false;
-    return;
-  }
-  if (!PrintOn(printer)) ShowCannotPrint();
+  if (RunPrintDialog(dialog, *view) && !PrintOn(printer)) ShowCannotPrint();
 }
 
 void CPellonOCX::OnDirectPrint() {
@@ -154,11 +157,7 @@ void CPellonOCX::OnDirectPrint() {
   // Without a printer there is nothing to print to directly: the print dialog shows the PDF file instead.
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     QPrintDialog dialog(&printer, Frame());
-    if (dialog.exec() != QDialog::Accepted) {
-      view->m_oversizePrint = false;
-      view->m_printSelectionOnly = false;
-      return;
-    }
+    if (!RunPrintDialog(dialog, *view)) return;
   }
   if (!PrintOn(printer)) ShowCannotPrint();
 }

@@ -4,8 +4,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "editor/control/ControlFrame.h"
-#include "editor/control/PellonOCX.h"
 #include "editor/model/TablePage.h"
 #include "editor/tables/TableChart.h"
 #include "editor/text/TextFrame.h"
@@ -13,36 +11,22 @@
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/MouseMoves.h"
+#include "tests/editor/view/HostedControlTest.h"
 
 namespace pellon {
 namespace {
 
-class ChartParts : public ::testing::Test {
+class ChartParts : public test::HostedControlTest {
  protected:
   void SetUp() override {
-    host.resize(900, 700);
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-    frame = control->Frame();
-    frame->resize(900, 700);
-    host.show();
-    QApplication::processEvents();
-    frame->RefreshLayout();
+    HostedControlTest::SetUp();
+    if (HasFatalFailure()) return;
     chart = new CTableChart(&view(), 200, 200, 1200, 800, nullptr);
     view().GetCurPage()->AddObject(&view(), chart, false);
     title = chart->CreateTitle(&view(), platform::Utf8ToCp936("体温"));
     view().SelectObj(chart, false);
     QTest::mouseDClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, PagePoint(CPoint(1100, 700)));
     ASSERT_TRUE(chart->IsActive());
-  }
-  void TearDown() override { control->DestroyControlWindow(); }
-  CTableView& view() { return frame->View(); }
-  QPoint PagePoint(CPoint mm) {
-    view().MMToPixelPt(mm);
-    view().PageToViewPt(mm, nullptr);
-    view().OriginToViewPt(mm);
-    return QPoint(mm.x, mm.y);
   }
   // Drags from one page point (0.1 mm) to another with the left button, Ctrl held at the release when asked.
   void Drag(CPoint from, CPoint to, Qt::KeyboardModifiers release) {
@@ -65,9 +49,6 @@ class ChartParts : public ::testing::Test {
     return count;
   }
 
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
-  COFrame* frame = nullptr;
   CTableChart* chart = nullptr;
   CTextFrame* title = nullptr;
   platform::ScriptedMessageResponder messages;

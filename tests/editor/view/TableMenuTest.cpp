@@ -8,8 +8,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "editor/control/ControlFrame.h"
-#include "editor/control/PellonOCX.h"
 #include "editor/model/TablePage.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
@@ -17,27 +15,19 @@
 #include "editor/ui/ModalRun.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/view/HostedControlTest.h"
 
 namespace pellon {
 namespace {
 
 using platform::Variant;
 
-class TableMenu : public ::testing::Test {
+class TableMenu : public test::HostedControlTest {
  protected:
   void SetUp() override {
-    host.resize(900, 700);
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-    frame = control->Frame();
-    ASSERT_NE(frame, nullptr);
-    frame->resize(900, 700);
-    host.show();
-    QApplication::processEvents();
-    frame->RefreshLayout();
+    HostedControlTest::SetUp();
+    if (HasFatalFailure()) return;
   }
-  void TearDown() override { control->DestroyControlWindow(); }
   // A method by its name, as a late-bound host calls it.
   Variant CallByName(const std::string& name, std::vector<Variant> args = {}) {
     std::vector<platform::DISPID> ids;
@@ -47,13 +37,6 @@ class TableMenu : public ::testing::Test {
     EXPECT_EQ(control->Invoke(ids.front(), platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK)
         << name;
     return result;
-  }
-  CTableView& view() { return frame->View(); }
-  QPoint PagePoint(CPoint mm) {
-    view().MMToPixelPt(mm);
-    view().PageToViewPt(mm, nullptr);
-    view().OriginToViewPt(mm);
-    return QPoint(mm.x, mm.y);
   }
   CTableFrame* AddTable(CRect rect, int rows, int columns) {
     auto* table = new CTableFrame(nullptr, &view(), rect.left, rect.top, rect.right, rect.bottom, rows, columns);
@@ -87,9 +70,6 @@ class TableMenu : public ::testing::Test {
                       PagePoint(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)));
   }
 
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
-  COFrame* frame = nullptr;
   platform::ScriptedMessageResponder messages;
 };
 

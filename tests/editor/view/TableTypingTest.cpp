@@ -8,8 +8,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "editor/control/ControlFrame.h"
-#include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/PellonData.h"
@@ -25,6 +23,7 @@
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
+#include "tests/editor/view/HostedControlTest.h"
 
 namespace pellon {
 namespace {
@@ -39,19 +38,11 @@ struct FiredEvent {
   std::vector<std::string> args;
 };
 
-class TableTyping : public ::testing::Test {
+class TableTyping : public test::HostedControlTest {
  protected:
   void SetUp() override {
-    host.resize(900, 700);
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-    frame = control->Frame();
-    ASSERT_NE(frame, nullptr);
-    frame->resize(900, 700);
-    host.show();
-    QApplication::processEvents();
-    frame->RefreshLayout();
+    HostedControlTest::SetUp();
+    if (HasFatalFailure()) return;
     sink = platform::MakeComObject<platform::EventSink>();
     for (int id : {ocx::kEventAfterCellEdit, ocx::kEventBeforeCellEdit, ocx::kEventBeforeClickCell,
                    ocx::kEventDblClickCell, ocx::kEventAfterClickCell}) {
@@ -65,14 +56,13 @@ class TableTyping : public ::testing::Test {
   }
   void TearDown() override {
     connection.Disconnect();
-    control->DestroyControlWindow();
+    HostedControlTest::TearDown();
   }
   Variant Call(int id, std::vector<Variant> args = {}) {
     Variant result;
     EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
     return result;
   }
-  CTableView& view() { return frame->View(); }
   QWidget* port() { return frame->viewport(); }
 
   // A table of rows x columns cells of 20 x 8 mm with its corner at (300, 400) on the page, by the host's method.
@@ -123,9 +113,6 @@ class TableTyping : public ::testing::Test {
     return ids;
   }
 
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
-  COFrame* frame = nullptr;
   platform::ComPtr<platform::EventSink> sink;
   platform::EventConnection connection;
   std::vector<FiredEvent> events;

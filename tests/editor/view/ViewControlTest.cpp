@@ -8,8 +8,6 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include "editor/control/ControlFrame.h"
-#include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/ClipboardHelpers.h"
@@ -18,25 +16,18 @@
 #include "platform/com/EventSink.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/view/HostedControlTest.h"
 
 namespace pellon {
 namespace {
 
 using platform::Variant;
 
-class ViewControl : public ::testing::Test {
+class ViewControl : public test::HostedControlTest {
  protected:
   void SetUp() override {
-    host.resize(900, 700);
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-    frame = control->Frame();
-    ASSERT_NE(frame, nullptr);
-    frame->resize(900, 700);
-    host.show();
-    QApplication::processEvents();
-    frame->RefreshLayout();
+    HostedControlTest::SetUp();
+    if (HasFatalFailure()) return;
     sink = platform::MakeComObject<platform::EventSink>();
     for (int id : {ocx::kEventMenuSelchanged, ocx::kEventBeforeShowContextMenu, ocx::kEventChangeWorkForm}) {
       sink->SetHandler(id, [this, id](const std::vector<Variant>& args) {
@@ -50,19 +41,12 @@ class ViewControl : public ::testing::Test {
   }
   void TearDown() override {
     connection.Disconnect();
-    control->DestroyControlWindow();
+    HostedControlTest::TearDown();
   }
   Variant Call(int id, std::vector<Variant> args = {}) {
     Variant result;
     EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
     return result;
-  }
-  CTableView& view() { return frame->View(); }
-  QPoint PagePoint(CPoint mm) {
-    view().MMToPixelPt(mm);
-    view().PageToViewPt(mm, nullptr);
-    view().OriginToViewPt(mm);
-    return QPoint(mm.x, mm.y);
   }
   CBasicObj* AddObject(CRect rect) {
     auto* object = new CBasicObj(rect, nullptr);
@@ -70,9 +54,6 @@ class ViewControl : public ::testing::Test {
     return object;
   }
 
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
-  COFrame* frame = nullptr;
   platform::ComPtr<platform::EventSink> sink;
   platform::EventConnection connection;
   std::vector<int> events;

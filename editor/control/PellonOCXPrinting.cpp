@@ -1,11 +1,13 @@
 // The control's printing: the print dialog, direct printing, the preview, the printer setup, and printing to a
 // file (PDF, or PostScript for a name ending in ".ps"), each file written whole or not at all.
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -190,6 +192,10 @@ void CPellonOCX::OnPrintSetup() {
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
   dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
   dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+  // Setting up prints nothing: the accepting button says 确定, not 打印.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) accept->setText(QStringLiteral("确定"));
+  }
   if (dialog.exec() != QDialog::Accepted) return;
   if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()) {
     SelectPrinterByName(ModulePrinterList(), chosen, platform::QStringToCp936(printer.printerName()));

@@ -172,6 +172,7 @@ TEST_F(ControlPrinting, ThePrinterSetupsPaperServesJobsThatKeepTheDefaultSetup) 
     Click(dialog, QStringLiteral("properties"));
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   });
   CallNamed("OnPrintSetup");

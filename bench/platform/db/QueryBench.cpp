@@ -61,48 +61,59 @@ void BM_OpenAllRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// Reading every row, three fields each by name, through a record set, beside the floor: the same statement on a
-// bare forward-only Qt query, each value read by position. Both run in every iteration; the ratio is printed.
-void BM_ReadRowsBesideBareQuery(benchmark::State& state) {
-  const auto kind = static_cast<DbKind>(state.range(0));
-  if (Skip(state, kind)) return;
-  Connection& c = Table(kind);
-  const QString sql = "SELECT AutoNo, UserName, MedOffice FROM KV_User";
-  // The field names as a caller keeps them (made once, not per row).
-  const QString kAutoNo = "AutoNo", kUserName = "UserName", kMedOffice = "MedOffice";
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ours{}, floor{};
+constexpr const char* kUserRows = "SELECT AutoNo, UserName, MedOffice FROM KV_User";
+using Clock = std::chrono::steady_clock;
+
+// The floor: the statement on a bare forward-only Qt query, each value read by position; the characters read.
+qsizetype ReadBare(Connection& c) {
+  qsizetype characters = 0;
+  QSqlQuery bare(c.Database());
+  bare.setForwardOnly(true);
+  bare.exec(kUserRows);
+  while (bare.next())
+    characters += bare.value(0).toString().size() + bare.value(1).toString().size() + bare.value(2).toString().size();
+  return characters;
+}
+
+// Runs the floor and `ours` in every iteration, side by side, and reports both times and their ratio.
+template <typename Read>
+void BesideTheFloor(benchmark::State& state, Connection& c, const char* label, Read ours) {
+  Clock::duration oursTime{}, floorTime{};
   qsizetype characters = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    {
-      QSqlQuery bare(c.Database());
-      bare.setForwardOnly(true);
-      bare.exec(sql);
-      while (bare.next()) {
-        characters += bare.value(0).toString().size() + bare.value(1).toString().size() +
-                      bare.value(2).toString().size();
-      }
-    }
+    characters += ReadBare(c);
     const auto middle = Clock::now();
-    {
-      Query query(c);
-      query.SetSql(sql);
-      query.Open();
-      for (RecordSet& rows = query.Rows(); !rows.Eof(); rows.Next())
-        characters += rows.Text(kAutoNo).size() + rows.Text(kUserName).size() + rows.Text(kMedOffice).size();
-    }
+    characters += ours();
     const auto end = Clock::now();
-    floor += middle - start;
-    ours += end - middle;
+    floorTime += middle - start;
+    oursTime += end - middle;
   }
   benchmark::DoNotOptimize(characters);
   const auto ms = [&](Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
   };
-  state.counters["record set ms"] = ms(ours);
-  state.counters["bare ms"] = ms(floor);
-  state.counters["ratio"] = ms(ours) / ms(floor);
+  state.counters[label] = ms(oursTime);
+  state.counters["bare ms"] = ms(floorTime);
+  state.counters["ratio"] = ms(oursTime) / ms(floorTime);
+}
+
+// Reading every row, three fields each by name, through a record set, beside the floor.
+void BM_ReadRowsBesideBareQuery(benchmark::State& state) {
+  const auto kind = static_cast<DbKind>(state.range(0));
+  if (Skip(state, kind)) return;
+  Connection& c = Table(kind);
+  // The field names as a caller keeps them (made once, not per row).
+  const QString kAutoNo = "AutoNo", kUserName = "UserName", kMedOffice = "MedOffice";
+  BesideTheFloor(state, c, "record set ms", [&] {
+    qsizetype characters = 0;
+    Query query(c);
+    query.SetSql(kUserRows);
+    query.Open();
+    for (RecordSet& rows = query.Rows(); !rows.Eof(); rows.Next())
+      characters += rows.Text(kAutoNo).size() + rows.Text(kUserName).size() + rows.Text(kMedOffice).size();
+    return characters;
+  });
 }
 
 // The same rows read once, front to back, through a row reader (fields found by name once per statement),
@@ -111,40 +122,15 @@ void BM_ReadRowsOnceBesideBareQuery(benchmark::State& state) {
   const auto kind = static_cast<DbKind>(state.range(0));
   if (Skip(state, kind)) return;
   Connection& c = Table(kind);
-  const QString sql = "SELECT AutoNo, UserName, MedOffice FROM KV_User";
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ours{}, floor{};
-  qsizetype characters = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    {
-      QSqlQuery bare(c.Database());
-      bare.setForwardOnly(true);
-      bare.exec(sql);
-      while (bare.next()) {
-        characters += bare.value(0).toString().size() + bare.value(1).toString().size() +
-                      bare.value(2).toString().size();
-      }
-    }
-    const auto middle = Clock::now();
-    {
-      RowReader rows(c, sql);
-      const int autoNo = rows.RequireField("AutoNo"), userName = rows.RequireField("UserName"),
-                medOffice = rows.RequireField("MedOffice");
-      while (rows.Next())
-        characters += rows.Text(autoNo).size() + rows.Text(userName).size() + rows.Text(medOffice).size();
-    }
-    const auto end = Clock::now();
-    floor += middle - start;
-    ours += end - middle;
-  }
-  benchmark::DoNotOptimize(characters);
-  const auto ms = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
-  };
-  state.counters["row reader ms"] = ms(ours);
-  state.counters["bare ms"] = ms(floor);
-  state.counters["ratio"] = ms(ours) / ms(floor);
+  BesideTheFloor(state, c, "row reader ms", [&] {
+    qsizetype characters = 0;
+    RowReader rows(c, kUserRows);
+    const int autoNo = rows.RequireField("AutoNo"), userName = rows.RequireField("UserName"),
+              medOffice = rows.RequireField("MedOffice");
+    while (rows.Next())
+      characters += rows.Text(autoNo).size() + rows.Text(userName).size() + rows.Text(medOffice).size();
+    return characters;
+  });
 }
 
 void BM_BatchOf200Changes(benchmark::State& state) {

@@ -164,8 +164,9 @@ void CWorkForm::Serialize(platform::Archive& ar) {
 
 void CWorkForm::AfterLoading(bool nameObjects) {
   int running = 0;
-  for (CTablePage* page : m_pages) {
-    page->SetWorkForm(this);
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    CTablePage* page = m_pages[i];
+    page->SetWorkForm(this, static_cast<int>(i));
     for (CTextObj* body : page->BodyObjs()) body->SetObjIndex(running++);
     if (nameObjects) page->NameUnnamedObjects(&m_maxObjIndex);
   }
@@ -299,14 +300,14 @@ bool CWorkForm::InitWorkForm() {
 void CWorkForm::AddPage(CTablePage* page) {
   if (page == nullptr) return;
   m_pages.push_back(page);
-  page->SetWorkForm(this);
+  page->SetWorkForm(this, GetPageCount() - 1);
 }
 
 void CWorkForm::InsertPage(CTablePage* page, int index) {
   if (page == nullptr) return;
   index = std::clamp(index, 0, GetPageCount());
   m_pages.insert(m_pages.begin() + index, page);
-  for (CTablePage* p : m_pages) p->SetWorkForm(this);
+  RenumberPagesFrom(index);
 }
 
 CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
@@ -315,8 +316,14 @@ CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
   if (index < 0) return nullptr;
   m_pages.erase(m_pages.begin() + index);
   if (deleteIt) delete page;
-  for (CTablePage* p : m_pages) p->SetWorkForm(this);
+  RenumberPagesFrom(index);
   return GetPage(index > 0 ? index - 1 : 0);
+}
+
+void CWorkForm::RenumberPagesFrom(int index) {
+  for (size_t i = static_cast<size_t>(std::max(index, 0)); i < m_pages.size(); ++i) {
+    m_pages[i]->SetWorkForm(this, static_cast<int>(i));
+  }
 }
 
 CTablePage* CWorkForm::GetPage(int index) const {
@@ -451,7 +458,7 @@ int CWorkForm::RenumberObjects() {
       body->SetObjIndex(running++);
       body->SetRowLine(m_rowLine, m_rowLineColor);
     }
-    page->SetWorkForm(this);
+    page->SetWorkForm(this, static_cast<int>(i));
   }
   return GetPageCount();
 }

@@ -201,6 +201,8 @@ class CWorkForm : public platform::ArchiveObject {
   // Where the body text object of an index stands, if the remembered place still holds it.
   CTextObj* RememberedBodyObj(int index) const;
   void RememberBodyObjs() const;
+  // Tells the pages from an index on their new places.
+  void RenumberPagesFrom(int index);
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned

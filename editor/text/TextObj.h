@@ -171,6 +171,7 @@ class CTextObj : public CFilledObj {
   // ---- body text chain ----
   int GetObjIndex() const { return m_objIndex; }
   void SetObjIndex(int index) {
+    if (index == m_objIndex) return;
     m_objIndex = index;
     ++IndexGeneration();
   }
@@ -415,7 +416,17 @@ class CTextObj : public CFilledObj {
   // Pours the cells of a run; false when the layout ended in an overflow.
   bool PourRun(CTableView* view, Pour& pour, CSentence* run);
   void AfterSourceRowUsed(CTableView* view, Pour& pour, bool wasLast);
-  void Overflow(CTableView* view, int index, int start, bool layoutNext);
+  // Moves the rows from index on to the next body text object and arranges the rows from start up to
+  // arrangeEnd (-1: all).
+  void Overflow(CTableView* view, int index, int start, bool layoutNext, int arrangeEnd = -1);
+  // While typing: when the current source row, untouched, begins below where the finished target row ends, the
+  // rows from it on come out as they are, only lower; they are moved down and those that no longer fit go to
+  // the next body text object. False (nothing done) when that cannot be told or no row goes.
+  bool ShiftRestIntoOverflow(CTableView* view, Pour& pour);
+  bool PageHasWrappingObjects() const;
+  // Whether a row comes out the same wherever it stands (no cut around objects, no page break, no embedded
+  // object, not at the top margin).
+  bool RowMovesWhole(const CTextRow* row) const;
   void DeleteEmptyRows();
   CWorkForm* BodyWorkForm(CTableView* view) const;
   CTextObj* NextBodyObj(CTableView* view) const;

@@ -93,7 +93,11 @@ CTextObj::CTextObj(CPellonData* document, int left, int top, int right, int bott
   m_ownerPage = page;
 }
 
-CTextObj::~CTextObj() { RemoveAllRows(); }
+CTextObj::~CTextObj() {
+  // What remembers body text objects by their indexes looks them up again.
+  if (IsBodyText()) ++IndexGeneration();
+  RemoveAllRows();
+}
 
 unsigned& CTextObj::LengthGeneration() {
   static unsigned generation = 0;

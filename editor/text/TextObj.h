@@ -175,7 +175,8 @@ class CTextObj : public CFilledObj {
     m_objIndex = index;
     ++IndexGeneration();
   }
-  // Counts the changes of body text indexes anywhere (the work forms check what they remember against it).
+  // Counts the changes of body text indexes anywhere, and the body text objects deleted (the work forms and the
+  // text tool check what they remember against it).
   static unsigned& IndexGeneration();
   bool IsBodyText() const { return m_objIndex >= 0; }
   bool NeedsLayout() const { return m_needsLayout != 0; }

@@ -55,20 +55,30 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CTableView* view) const {
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr) return nullptr;
   BodyStarts& kept = m_bodyStarts;
-  if (kept.form != form || kept.lengths != CTextObj::LengthGeneration() ||
-      kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
-    kept.starts.clear();
-    int running = 0;
-    for (int i = 0; const CTextObj* body = form->FindTextObjByIndex(i); ++i) {
-      kept.starts.push_back(running);
-      running += body->GetEndOffset();
-    }
-    kept.starts.push_back(running);
-    // Measuring lengths changes no generation, so the sums stay valid until text or indexes change.
+  if (kept.form != form || kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
+    // The objects themselves, found by their indexes once while no index and no page changes.
+    kept.bodies.clear();
+    for (int i = 0; const CTextObj* body = form->FindTextObjByIndex(i); ++i) kept.bodies.push_back(body);
+    kept.starts.assign(kept.bodies.size() + 1, 0);
+    kept.lengths.assign(kept.bodies.size(), -1);
     kept.form = form;
-    kept.lengths = CTextObj::LengthGeneration();
     kept.indexes = CTextObj::IndexGeneration();
     kept.pages = form->GetPageCount();
+    kept.lengthGeneration = CTextObj::LengthGeneration() - 1;
+  }
+  if (kept.lengthGeneration != CTextObj::LengthGeneration()) {
+    // Each object keeps its own length: the sums are made again from the first object whose length changed.
+    size_t changed = kept.bodies.size();
+    for (size_t i = 0; i < kept.bodies.size(); ++i) {
+      const int length = kept.bodies[i]->GetEndOffset();
+      if (length != kept.lengths[i]) {
+        kept.lengths[i] = length;
+        changed = std::min(changed, i);
+      }
+    }
+    for (size_t i = changed; i < kept.bodies.size(); ++i) kept.starts[i + 1] = kept.starts[i] + kept.lengths[i];
+    // Measuring lengths changes no generation, so the sums stay valid until text or indexes change.
+    kept.lengthGeneration = CTextObj::LengthGeneration();
   }
   return &kept.starts;
 }

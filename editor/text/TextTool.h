@@ -190,9 +190,11 @@ class CTextTool : public CDrawTool {
   // no text length and no body text index changed.
   struct BodyStarts {
     const CWorkForm* form = nullptr;
-    unsigned lengths = 0;
+    unsigned lengthGeneration = 0;
     unsigned indexes = 0;
     int pages = -1;
+    std::vector<const CTextObj*> bodies;  // by index, while no index and no page changes
+    std::vector<int> lengths;             // each object's length when the sums were made
     std::vector<int> starts;
   };
   mutable BodyStarts m_bodyStarts;

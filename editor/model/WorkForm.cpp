@@ -443,6 +443,17 @@ CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
   return nullptr;
 }
 
+void CWorkForm::CollectBodyObjs(std::vector<const CTextObj*>& bodies) const {
+  bodies.clear();
+  if (!PlacesHoldAllIndexes()) RememberBodyObjs();
+  // Taken while every index stood as now: the object of an index is still the one the scan found (a body text
+  // object deleted counts as a change of the indexes).
+  for (const BodyPlace& place : m_bodyPlaces) {
+    if (place.body == nullptr) break;
+    bodies.push_back(place.body);
+  }
+}
+
 CTextObj* CWorkForm::GetPrevTextObj(const CTextObj* object) const {
   if (object == nullptr || object->GetObjIndex() <= 0) return nullptr;
   return FindTextObjByIndex(object->GetObjIndex() - 1);

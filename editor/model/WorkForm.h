@@ -85,6 +85,8 @@ class CWorkForm : public platform::ArchiveObject {
   // The runs of the body text objects' rows that carry at least one revision record.
   std::int16_t GetEmendCount() const;
   CTextObj* FindTextObjByIndex(int index) const;
+  // The body text objects by their indexes from 0, up to the first index no object has.
+  void CollectBodyObjs(std::vector<const CTextObj*>& bodies) const;
   // Set when typing left body text objects of pages outside the window waiting for their layout; whoever
   // counts, prints, stores or shows those pages lays them out first.
   bool IsBodyLayoutDeferred() const { return m_bodyLayoutDeferred; }

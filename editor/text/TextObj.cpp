@@ -1,6 +1,7 @@
 #include "editor/text/TextObj.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 
@@ -102,6 +103,30 @@ CTextObj::~CTextObj() {
 unsigned& CTextObj::LengthGeneration() {
   static unsigned generation = 0;
   return generation;
+}
+
+namespace {
+
+struct LengthChange {
+  unsigned generation = 0;
+  const CTextObj* object = nullptr;
+};
+
+std::array<LengthChange, CTextObj::kLengthChangesKept>& LengthChanges() {
+  static std::array<LengthChange, CTextObj::kLengthChangesKept> changes;
+  return changes;
+}
+
+}  // namespace
+
+void CTextObj::NoteLengthChange() {
+  const unsigned generation = ++LengthGeneration();
+  LengthChanges()[generation % kLengthChangesKept] = LengthChange{generation, this};
+}
+
+const CTextObj* CTextObj::LengthChangeOf(unsigned generation) {
+  const LengthChange& change = LengthChanges()[generation % kLengthChangesKept];
+  return change.generation == generation ? change.object : nullptr;
 }
 
 unsigned& CTextObj::IndexGeneration() {

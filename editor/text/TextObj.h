@@ -225,6 +225,10 @@ class CTextObj : public CFilledObj {
   void OnContentTextChanged() override { ForgetEndOffset(); }
   // Counts the changes of text lengths in any text object (the text tool checks its sums against it).
   static unsigned& LengthGeneration();
+  // The object whose length a change of the count stood for, while that change is among the last
+  // kLengthChangesKept; null when it is older (or no object is known).
+  static constexpr unsigned kLengthChangesKept = 256;
+  static const CTextObj* LengthChangeOf(unsigned generation);
   CTextRow* GetCaretRow();
   const TextPos& GetCaret() const { return m_caret; }
   const TextPos& GetSelAnchor() const { return m_selAnchor; }
@@ -410,9 +414,10 @@ class CTextObj : public CFilledObj {
   // rows after it would come out as they are.
   bool RestIsUnchanged(const Pour& pour) const;
   void MarkRowsLaidOut(int from, int end);
+  void NoteLengthChange();
   void ForgetEndOffset() {
     m_endOffset = -1;
-    ++LengthGeneration();
+    NoteLengthChange();
   }
   // Pours the cells of a run; false when the layout ended in an overflow.
   bool PourRun(CTableView* view, Pour& pour, CSentence* run);

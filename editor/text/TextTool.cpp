@@ -57,28 +57,52 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CTableView* view) const {
   BodyStarts& kept = m_bodyStarts;
   if (kept.form != form || kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
     // The objects themselves, found by their indexes once while no index and no page changes.
-    kept.bodies.clear();
-    for (int i = 0; const CTextObj* body = form->FindTextObjByIndex(i); ++i) kept.bodies.push_back(body);
+    form->CollectBodyObjs(kept.bodies);
     kept.starts.assign(kept.bodies.size() + 1, 0);
     kept.lengths.assign(kept.bodies.size(), -1);
     kept.form = form;
     kept.indexes = CTextObj::IndexGeneration();
     kept.pages = form->GetPageCount();
-    kept.lengthGeneration = CTextObj::LengthGeneration() - 1;
+    kept.allLengths = true;
   }
-  if (kept.lengthGeneration != CTextObj::LengthGeneration()) {
+  if (kept.allLengths || kept.lengthGeneration != CTextObj::LengthGeneration()) {
     // Each object keeps its own length: the sums are made again from the first object whose length changed.
     size_t changed = kept.bodies.size();
-    for (size_t i = 0; i < kept.bodies.size(); ++i) {
+    auto measure = [&kept, &changed](size_t i) {
       const int length = kept.bodies[i]->GetEndOffset();
       if (length != kept.lengths[i]) {
         kept.lengths[i] = length;
         changed = std::min(changed, i);
       }
+    };
+    const unsigned now = CTextObj::LengthGeneration();
+    bool known = !kept.allLengths && now - kept.lengthGeneration <= CTextObj::kLengthChangesKept;
+    // The objects whose lengths changed since, as long as the changes are all remembered; else every object.
+    const CTextObj* previous = nullptr;
+    for (unsigned g = kept.lengthGeneration + 1; known && g != now + 1; ++g) {
+      const CTextObj* object = CTextObj::LengthChangeOf(g);
+      if (object == nullptr) {
+        known = false;
+      } else if (object != previous) {
+        previous = object;
+        // Most changes are of the object last found.
+        size_t at = kept.lastFound;
+        if (at >= kept.bodies.size() || kept.bodies[at] != object) {
+          at = static_cast<size_t>(std::find(kept.bodies.begin(), kept.bodies.end(), object) - kept.bodies.begin());
+        }
+        if (at < kept.bodies.size()) {
+          kept.lastFound = at;
+          measure(at);
+        }
+      }
+    }
+    if (!known) {
+      for (size_t i = 0; i < kept.bodies.size(); ++i) measure(i);
     }
     for (size_t i = changed; i < kept.bodies.size(); ++i) kept.starts[i + 1] = kept.starts[i] + kept.lengths[i];
     // Measuring lengths changes no generation, so the sums stay valid until text or indexes change.
-    kept.lengthGeneration = CTextObj::LengthGeneration();
+    kept.lengthGeneration = now;
+    kept.allLengths = false;
   }
   return &kept.starts;
 }

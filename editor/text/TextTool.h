@@ -191,10 +191,12 @@ class CTextTool : public CDrawTool {
   struct BodyStarts {
     const CWorkForm* form = nullptr;
     unsigned lengthGeneration = 0;
+    bool allLengths = true;  // every object's length is to be measured
     unsigned indexes = 0;
     int pages = -1;
     std::vector<const CTextObj*> bodies;  // by index, while no index and no page changes
     std::vector<int> lengths;             // each object's length when the sums were made
+    size_t lastFound = 0;                 // the index of the object whose length changed last
     std::vector<int> starts;
   };
   mutable BodyStarts m_bodyStarts;

@@ -307,8 +307,8 @@ void CTablePage::LayoutColumns(CPellonData* document) {
       continue;
     }
     auto* body = new CTextObj(document, column.left, column.top, column.right, column.bottom, this);
-    body->SetObjIndex(form->GetMaxObjIndex() + 1);
     m_bodyObjs.push_back(body);
+    form->GiveNextBodyIndex(this, m_bodyObjs.size() - 1);
   }
 
   const int index = form->GetPageIndex(this);

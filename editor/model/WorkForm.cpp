@@ -299,8 +299,46 @@ bool CWorkForm::InitWorkForm() {
 
 void CWorkForm::AddPage(CTablePage* page) {
   if (page == nullptr) return;
+  const bool holding = PlacesHoldAllIndexes();
   m_pages.push_back(page);
   page->SetWorkForm(this, GetPageCount() - 1);
+  if (holding && page->BodyObjs().empty()) FollowLastPageAdded();
+}
+
+void CWorkForm::FollowLastPageAdded() {
+  m_placesPageCount = m_pages.size();
+  m_placesLastPage = m_pages.back();
+}
+
+void CWorkForm::FollowLastPageRemoved(const CTablePage* removed) {
+  // Only while every index has its place (none beyond what a scan keeps); else the next use scans again.
+  if (m_placesMaxIndex != static_cast<int>(m_bodyPlaces.size()) - 1 ||
+      m_placesMaxIndex > static_cast<int>(m_pages.size() * 64 + 64)) {
+    return;
+  }
+  for (BodyPlace& place : m_bodyPlaces) {
+    if (place.page == removed) place = BodyPlace{};
+  }
+  while (!m_bodyPlaces.empty() && m_bodyPlaces.back().body == nullptr) m_bodyPlaces.pop_back();
+  m_placesMaxIndex = static_cast<int>(m_bodyPlaces.size()) - 1;
+  m_placesPageCount = m_pages.size();
+  m_placesLastPage = m_pages.empty() ? nullptr : m_pages.back();
+  m_placesGeneration = CTextObj::IndexGeneration();
+}
+
+void CWorkForm::GiveNextBodyIndex(CTablePage* page, size_t position) {
+  const int index = GetMaxObjIndex() + 1;
+  CTextObj* body = page->BodyObjs()[position];
+  // The places held every index (GetMaxObjIndex made sure): the new one is the only object with its index.
+  const bool follow = PlacesHoldAllIndexes() && m_placesMaxIndex + 1 == index &&
+                      index <= static_cast<int>(m_pages.size() * 64 + 64) && !m_pages.empty() &&
+                      m_pages.back() == page;
+  body->SetObjIndex(index);
+  if (!follow) return;
+  if (static_cast<size_t>(index) >= m_bodyPlaces.size()) m_bodyPlaces.resize(static_cast<size_t>(index) + 1);
+  m_bodyPlaces[static_cast<size_t>(index)] = BodyPlace{page, m_pages.size() - 1, position, body};
+  m_placesMaxIndex = index;
+  m_placesGeneration = CTextObj::IndexGeneration();
 }
 
 void CWorkForm::InsertPage(CTablePage* page, int index) {
@@ -314,9 +352,11 @@ CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
   if (page == nullptr || m_pages.size() <= 1) return nullptr;
   const int index = GetPageIndex(page);
   if (index < 0) return nullptr;
+  const bool holding = PlacesHoldAllIndexes() && index == GetPageCount() - 1;
   m_pages.erase(m_pages.begin() + index);
   if (deleteIt) delete page;
   RenumberPagesFrom(index);
+  if (holding) FollowLastPageRemoved(page);
   return GetPage(index > 0 ? index - 1 : 0);
 }
 

@@ -56,16 +56,25 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CTableView* view) const {
   if (form == nullptr) return nullptr;
   BodyStarts& kept = m_bodyStarts;
   if (kept.form != form || kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
-    // The objects themselves, found by their indexes once while no index and no page changes.
+    // The objects themselves, found by their indexes once while no index and no page changes. Those that are
+    // still the same objects at the same indexes keep their lengths (a change of a length is recorded).
+    const bool sameForm = kept.form == form && !kept.allLengths;
+    std::vector<const CTextObj*> before;
+    if (sameForm) before.swap(kept.bodies);
     form->CollectBodyObjs(kept.bodies);
-    kept.starts.assign(kept.bodies.size() + 1, 0);
-    kept.lengths.assign(kept.bodies.size(), -1);
+    size_t same = 0;
+    while (same < before.size() && same < kept.bodies.size() && before[same] == kept.bodies[same]) ++same;
+    kept.starts.resize(kept.bodies.size() + 1, 0);
+    kept.lengths.resize(kept.bodies.size(), -1);
+    std::fill(kept.lengths.begin() + static_cast<std::ptrdiff_t>(same), kept.lengths.end(), -1);
     kept.form = form;
     kept.indexes = CTextObj::IndexGeneration();
     kept.pages = form->GetPageCount();
-    kept.allLengths = true;
+    kept.measureFrom = same;
+    kept.allLengths = !sameForm;
   }
-  if (kept.allLengths || kept.lengthGeneration != CTextObj::LengthGeneration()) {
+  if (kept.allLengths || kept.measureFrom < kept.bodies.size() ||
+      kept.lengthGeneration != CTextObj::LengthGeneration()) {
     // Each object keeps its own length: the sums are made again from the first object whose length changed.
     size_t changed = kept.bodies.size();
     auto measure = [&kept, &changed](size_t i) {
@@ -96,9 +105,9 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CTableView* view) const {
         }
       }
     }
-    if (!known) {
-      for (size_t i = 0; i < kept.bodies.size(); ++i) measure(i);
-    }
+    for (size_t i = known ? kept.measureFrom : 0; i < kept.bodies.size(); ++i) measure(i);
+    changed = std::min(changed, kept.measureFrom);
+    kept.measureFrom = kept.bodies.size();
     for (size_t i = changed; i < kept.bodies.size(); ++i) kept.starts[i + 1] = kept.starts[i] + kept.lengths[i];
     // Measuring lengths changes no generation, so the sums stay valid until text or indexes change.
     kept.lengthGeneration = now;

@@ -197,6 +197,7 @@ class CTextTool : public CDrawTool {
     std::vector<const CTextObj*> bodies;  // by index, while no index and no page changes
     std::vector<int> lengths;             // each object's length when the sums were made
     size_t lastFound = 0;                 // the index of the object whose length changed last
+    size_t measureFrom = 0;               // the objects from this index on are new since the sums were made
     std::vector<int> starts;
   };
   mutable BodyStarts m_bodyStarts;

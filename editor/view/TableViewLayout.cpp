@@ -202,7 +202,8 @@ void CTableView::PlacePages() {
   size_t kept = 0;
   if (grid == m_placedGrid) {
     const size_t limit = std::min(m_shownPages.size(), static_cast<size_t>(n));
-    while (kept < limit && m_shownPages[kept] == m_curWorkForm->GetPage(static_cast<int>(kept))) ++kept;
+    const std::vector<CTablePage*>& pages = m_curWorkForm->Pages();
+    while (kept < limit && m_shownPages[kept] == pages[kept]) ++kept;
   }
   m_placedGrid = grid;
   m_shownPages.resize(kept);

@@ -213,8 +213,13 @@ void CTablePage::RemoveAllBodyObjs(bool deleteThem) {
 }
 
 int CTablePage::SetWorkForm(CWorkForm* form) {
-  m_workForm = form;
   const int index = form != nullptr ? form->GetPageIndex(this) : 0;
+  SetWorkForm(form, index);
+  return index;
+}
+
+void CTablePage::SetWorkForm(CWorkForm* form, int index) {
+  m_workForm = form;
   for (CTextObj* body : m_bodyObjs) {
     body->SetPageIndex(index);
     body->SetOwnerPage(this);
@@ -223,7 +228,6 @@ int CTablePage::SetWorkForm(CWorkForm* form) {
     object->SetPageIndex(index);
     object->SetOwnerPage(this);
   }
-  return index;
 }
 
 bool CTablePage::AddObject(CTableView* view, CBasicObj* object, bool keepIndex) {
@@ -303,8 +307,8 @@ void CTablePage::LayoutColumns(CPellonData* document) {
       continue;
     }
     auto* body = new CTextObj(document, column.left, column.top, column.right, column.bottom, this);
-    body->SetObjIndex(form->GetMaxObjIndex() + 1);
     m_bodyObjs.push_back(body);
+    form->GiveNextBodyIndex(this, m_bodyObjs.size() - 1);
   }
 
   const int index = form->GetPageIndex(this);

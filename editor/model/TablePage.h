@@ -95,6 +95,8 @@ class CTablePage : public CBasicObj {
   void AddBodyObj(CTextObj* object);
   void RemoveAllBodyObjs(bool deleteThem);
   int SetWorkForm(CWorkForm* form);
+  // The same with the page's index in the form already known (the form renumbering its pages in order).
+  void SetWorkForm(CWorkForm* form, int index);
   CWorkForm* GetWorkForm() const { return m_workForm; }
   void LayoutColumns(CPellonData* document);
   void InvalidateAll(CTableView* view);

@@ -164,8 +164,9 @@ void CWorkForm::Serialize(platform::Archive& ar) {
 
 void CWorkForm::AfterLoading(bool nameObjects) {
   int running = 0;
-  for (CTablePage* page : m_pages) {
-    page->SetWorkForm(this);
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    CTablePage* page = m_pages[i];
+    page->SetWorkForm(this, static_cast<int>(i));
     for (CTextObj* body : page->BodyObjs()) body->SetObjIndex(running++);
     if (nameObjects) page->NameUnnamedObjects(&m_maxObjIndex);
   }
@@ -302,25 +303,71 @@ bool CWorkForm::InitWorkForm() {
 
 void CWorkForm::AddPage(CTablePage* page) {
   if (page == nullptr) return;
+  const bool holding = PlacesHoldAllIndexes();
   m_pages.push_back(page);
-  page->SetWorkForm(this);
+  page->SetWorkForm(this, GetPageCount() - 1);
+  if (holding && page->BodyObjs().empty()) FollowLastPageAdded();
+}
+
+void CWorkForm::FollowLastPageAdded() {
+  m_placesPageCount = m_pages.size();
+  m_placesLastPage = m_pages.back();
+}
+
+void CWorkForm::FollowLastPageRemoved(const CTablePage* removed) {
+  // Only while every index has its place (none beyond what a scan keeps); else the next use scans again.
+  if (m_placesMaxIndex != static_cast<int>(m_bodyPlaces.size()) - 1 ||
+      m_placesMaxIndex > static_cast<int>(m_pages.size() * 64 + 64)) {
+    return;
+  }
+  for (BodyPlace& place : m_bodyPlaces) {
+    if (place.page == removed) place = BodyPlace{};
+  }
+  while (!m_bodyPlaces.empty() && m_bodyPlaces.back().body == nullptr) m_bodyPlaces.pop_back();
+  m_placesMaxIndex = static_cast<int>(m_bodyPlaces.size()) - 1;
+  m_placesPageCount = m_pages.size();
+  m_placesLastPage = m_pages.empty() ? nullptr : m_pages.back();
+  m_placesGeneration = CTextObj::IndexGeneration();
+}
+
+void CWorkForm::GiveNextBodyIndex(CTablePage* page, size_t position) {
+  const int index = GetMaxObjIndex() + 1;
+  CTextObj* body = page->BodyObjs()[position];
+  // The places held every index (GetMaxObjIndex made sure): the new one is the only object with its index.
+  const bool follow = PlacesHoldAllIndexes() && m_placesMaxIndex + 1 == index &&
+                      index <= static_cast<int>(m_pages.size() * 64 + 64) && !m_pages.empty() &&
+                      m_pages.back() == page;
+  body->SetObjIndex(index);
+  if (!follow) return;
+  if (static_cast<size_t>(index) >= m_bodyPlaces.size()) m_bodyPlaces.resize(static_cast<size_t>(index) + 1);
+  m_bodyPlaces[static_cast<size_t>(index)] = BodyPlace{page, m_pages.size() - 1, position, body};
+  m_placesMaxIndex = index;
+  m_placesGeneration = CTextObj::IndexGeneration();
 }
 
 void CWorkForm::InsertPage(CTablePage* page, int index) {
   if (page == nullptr) return;
   index = std::clamp(index, 0, GetPageCount());
   m_pages.insert(m_pages.begin() + index, page);
-  for (CTablePage* p : m_pages) p->SetWorkForm(this);
+  RenumberPagesFrom(index);
 }
 
 CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
   if (page == nullptr || m_pages.size() <= 1) return nullptr;
   const int index = GetPageIndex(page);
   if (index < 0) return nullptr;
+  const bool holding = PlacesHoldAllIndexes() && index == GetPageCount() - 1;
   m_pages.erase(m_pages.begin() + index);
   if (deleteIt) delete page;
-  for (CTablePage* p : m_pages) p->SetWorkForm(this);
+  RenumberPagesFrom(index);
+  if (holding) FollowLastPageRemoved(page);
   return GetPage(index > 0 ? index - 1 : 0);
+}
+
+void CWorkForm::RenumberPagesFrom(int index) {
+  for (size_t i = static_cast<size_t>(std::max(index, 0)); i < m_pages.size(); ++i) {
+    m_pages[i]->SetWorkForm(this, static_cast<int>(i));
+  }
 }
 
 CTablePage* CWorkForm::GetPage(int index) const {
@@ -440,6 +487,17 @@ CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
   return nullptr;
 }
 
+void CWorkForm::CollectBodyObjs(std::vector<const CTextObj*>& bodies) const {
+  bodies.clear();
+  if (!PlacesHoldAllIndexes()) RememberBodyObjs();
+  // Taken while every index stood as now: the object of an index is still the one the scan found (a body text
+  // object deleted counts as a change of the indexes).
+  for (const BodyPlace& place : m_bodyPlaces) {
+    if (place.body == nullptr) break;
+    bodies.push_back(place.body);
+  }
+}
+
 CTextObj* CWorkForm::GetPrevTextObj(const CTextObj* object) const {
   if (object == nullptr || object->GetObjIndex() <= 0) return nullptr;
   return FindTextObjByIndex(object->GetObjIndex() - 1);
@@ -455,7 +513,7 @@ int CWorkForm::RenumberObjects() {
       body->SetObjIndex(running++);
       body->SetRowLine(m_rowLine, m_rowLineColor);
     }
-    page->SetWorkForm(this);
+    page->SetWorkForm(this, static_cast<int>(i));
   }
   return GetPageCount();
 }

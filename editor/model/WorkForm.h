@@ -85,6 +85,10 @@ class CWorkForm : public platform::ArchiveObject {
   // The runs of the body text objects' rows that carry at least one revision record.
   std::int16_t GetEmendCount() const;
   CTextObj* FindTextObjByIndex(int index) const;
+  // Gives the body text object at a position among a page's body text objects the index after the highest.
+  void GiveNextBodyIndex(CTablePage* page, size_t position);
+  // The body text objects by their indexes from 0, up to the first index no object has.
+  void CollectBodyObjs(std::vector<const CTextObj*>& bodies) const;
   // Set when typing left body text objects of pages outside the window waiting for their layout; whoever
   // counts, prints, stores or shows those pages lays them out first.
   bool IsBodyLayoutDeferred() const { return m_bodyLayoutDeferred; }
@@ -208,6 +212,11 @@ class CWorkForm : public platform::ArchiveObject {
   // Where the body text object of an index stands, if the remembered place still holds it.
   CTextObj* RememberedBodyObj(int index) const;
   void RememberBodyObjs() const;
+  // Tells the pages from an index on their new places.
+  void RenumberPagesFrom(int index);
+  // After the last page came or went while the places held every index: the places follow without a scan.
+  void FollowLastPageAdded();
+  void FollowLastPageRemoved(const CTablePage* removed);
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned

@@ -1,6 +1,7 @@
 #include "editor/text/TextObj.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 
@@ -93,11 +94,39 @@ CTextObj::CTextObj(CPellonData* document, int left, int top, int right, int bott
   m_ownerPage = page;
 }
 
-CTextObj::~CTextObj() { RemoveAllRows(); }
+CTextObj::~CTextObj() {
+  // What remembers body text objects by their indexes looks them up again.
+  if (IsBodyText()) ++IndexGeneration();
+  RemoveAllRows();
+}
 
 unsigned& CTextObj::LengthGeneration() {
   static unsigned generation = 0;
   return generation;
+}
+
+namespace {
+
+struct LengthChange {
+  unsigned generation = 0;
+  const CTextObj* object = nullptr;
+};
+
+std::array<LengthChange, CTextObj::kLengthChangesKept>& LengthChanges() {
+  static std::array<LengthChange, CTextObj::kLengthChangesKept> changes;
+  return changes;
+}
+
+}  // namespace
+
+void CTextObj::NoteLengthChange() {
+  const unsigned generation = ++LengthGeneration();
+  LengthChanges()[generation % kLengthChangesKept] = LengthChange{generation, this};
+}
+
+const CTextObj* CTextObj::LengthChangeOf(unsigned generation) {
+  const LengthChange& change = LengthChanges()[generation % kLengthChangesKept];
+  return change.generation == generation ? change.object : nullptr;
 }
 
 unsigned& CTextObj::IndexGeneration() {
@@ -322,7 +351,13 @@ int CTextObj::PosToOffset(const TextPos& pos) const {
   if (pos == TextPos(0, 0, 0)) return 0;
   int offset = 0;
   const int rows = std::min(pos.row, GetRowCount());
-  for (int r = 0; r < rows; ++r) offset += m_rows[static_cast<size_t>(r)]->GetTextLength();
+  if (m_endOffset >= 0 && rows > GetRowCount() / 2) {
+    // Nearer the end: counted back from the kept length.
+    offset = m_endOffset;
+    for (int r = rows; r < GetRowCount(); ++r) offset -= m_rows[static_cast<size_t>(r)]->GetTextLength();
+  } else {
+    for (int r = 0; r < rows; ++r) offset += m_rows[static_cast<size_t>(r)]->GetTextLength();
+  }
   if (const CTextRow* row = pos.row < GetRowCount() ? m_rows[static_cast<size_t>(pos.row)] : nullptr) {
     const int runs = std::min(pos.sen, row->GetSentenceCount());
     for (int s = 0; s < runs; ++s) offset += row->GetSentence(s)->GetRunTextLength();
@@ -340,16 +375,27 @@ void CTextObj::OffsetToPos(int offset, TextPos& inout) const {
     inout = TextPos(0, 0, 0);
     return;
   }
-  const TextPos end = GetEndPos();
-  if (offset >= PosToOffset(end)) {
-    inout = end;
+  const int length = GetEndOffset();
+  if (offset >= length) {
+    inout = GetEndPos();
     return;
   }
+  // The first row that reaches the offset, looked for from the nearer end.
   int rest = offset;
   int r = 0;
-  while (r < GetRowCount() - 1 && rest > m_rows[static_cast<size_t>(r)]->GetTextLength()) {
-    rest -= m_rows[static_cast<size_t>(r)]->GetTextLength();
-    ++r;
+  if (offset > length / 2) {
+    r = GetRowCount() - 1;
+    int rowEnd = length;
+    while (r > 0 && rowEnd - m_rows[static_cast<size_t>(r)]->GetTextLength() >= offset) {
+      rowEnd -= m_rows[static_cast<size_t>(r)]->GetTextLength();
+      --r;
+    }
+    rest = offset - (rowEnd - m_rows[static_cast<size_t>(r)]->GetTextLength());
+  } else {
+    while (r < GetRowCount() - 1 && rest > m_rows[static_cast<size_t>(r)]->GetTextLength()) {
+      rest -= m_rows[static_cast<size_t>(r)]->GetTextLength();
+      ++r;
+    }
   }
   const CTextRow* row = m_rows[static_cast<size_t>(r)];
   int s = 0;

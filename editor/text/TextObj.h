@@ -176,10 +176,12 @@ class CTextObj : public CFilledObj {
   // ---- body text chain ----
   int GetObjIndex() const { return m_objIndex; }
   void SetObjIndex(int index) {
+    if (index == m_objIndex) return;
     m_objIndex = index;
     ++IndexGeneration();
   }
-  // Counts the changes of body text indexes anywhere (the work forms check what they remember against it).
+  // Counts the changes of body text indexes anywhere, and the body text objects deleted (the work forms and the
+  // text tool check what they remember against it).
   static unsigned& IndexGeneration();
   bool IsBodyText() const { return m_objIndex >= 0; }
   bool NeedsLayout() const { return m_needsLayout != 0; }
@@ -230,6 +232,10 @@ class CTextObj : public CFilledObj {
   void OnContentTextChanged() override { ForgetEndOffset(); }
   // Counts the changes of text lengths in any text object (the text tool checks its sums against it).
   static unsigned& LengthGeneration();
+  // The object whose length a change of the count stood for, while that change is among the last
+  // kLengthChangesKept; null when it is older (or no object is known).
+  static constexpr unsigned kLengthChangesKept = 256;
+  static const CTextObj* LengthChangeOf(unsigned generation);
   CTextRow* GetCaretRow();
   const TextPos& GetCaret() const { return m_caret; }
   const TextPos& GetSelAnchor() const { return m_selAnchor; }
@@ -418,14 +424,25 @@ class CTextObj : public CFilledObj {
   // rows after it would come out as they are.
   bool RestIsUnchanged(const Pour& pour) const;
   void MarkRowsLaidOut(int from, int end);
+  void NoteLengthChange();
   void ForgetEndOffset() {
     m_endOffset = -1;
-    ++LengthGeneration();
+    NoteLengthChange();
   }
   // Pours the cells of a run; false when the layout ended in an overflow.
   bool PourRun(CTableView* view, Pour& pour, CSentence* run);
   void AfterSourceRowUsed(CTableView* view, Pour& pour, bool wasLast);
-  void Overflow(CTableView* view, int index, int start, bool layoutNext);
+  // Moves the rows from index on to the next body text object and arranges the rows from start up to
+  // arrangeEnd (-1: all).
+  void Overflow(CTableView* view, int index, int start, bool layoutNext, int arrangeEnd = -1);
+  // While typing: when the current source row, untouched, begins below where the finished target row ends, the
+  // rows from it on come out as they are, only lower; they are moved down and those that no longer fit go to
+  // the next body text object. False (nothing done) when that cannot be told or no row goes.
+  bool ShiftRestIntoOverflow(CTableView* view, Pour& pour);
+  bool PageHasWrappingObjects() const;
+  // Whether a row comes out the same wherever it stands (no cut around objects, no page break, no embedded
+  // object, not at the top margin).
+  bool RowMovesWhole(const CTextRow* row) const;
   void DeleteEmptyRows();
   CWorkForm* BodyWorkForm(CTableView* view) const;
   CTextObj* NextBodyObj(CTableView* view) const;

@@ -448,6 +448,55 @@ bool CTextObj::RestIsUnchanged(const Pour& p) const {
   return source != nullptr && source->GetTop() == p.target->GetBottom();
 }
 
+bool CTextObj::PageHasWrappingObjects() const {
+  const CTablePage* page = GetOwnerPage();
+  if (page == nullptr) return true;
+  return std::any_of(page->Objects().begin(), page->Objects().end(),
+                     [this](const CBasicObj* object) { return object != this && object->GetWrapType() != 0; });
+}
+
+bool CTextObj::RowMovesWhole(const CTextRow* row) const {
+  if (row->m_cutFlag != 0 || row->GetTop() == m_attrib.TopInMargin) return false;
+  for (const CSentence* run : row->Runs()) {
+    if (run->GetFollowObj() != nullptr) return false;
+    const std::string& text = run->Text();
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+      if (text[i] == CSentence::kPageBreak) return false;
+    }
+  }
+  return true;
+}
+
+bool CTextObj::ShiftRestIntoOverflow(CTableView* view, Pour& p) {
+  if (!p.mayStop || p.sourceTaken) return false;
+  const int original = p.start + p.sourceOrdinal;
+  if (original < p.firstUnchanged || original >= p.originalRows) return false;
+  const CTextRow* source = GetRow(p.src);
+  if (source == nullptr) return false;
+  const int dy = p.target->GetBottom() - source->GetTop();
+  if (dy <= 0 || PageHasWrappingObjects()) return false;
+  // The rows keep their text and height; the first that a new row could not start at, moved down, goes to the
+  // next body text object with every row after it. Without such a row the layout runs on as usual.
+  const int limit = m_rect.Height() - m_attrib.TopInMargin;
+  int overflowAt = -1;
+  for (int i = p.src; i < GetRowCount(); ++i) {
+    const CTextRow* row = m_rows[static_cast<size_t>(i)];
+    if (row->GetTop() + dy + kRowStep > limit) {
+      overflowAt = i;
+      break;
+    }
+    if (!RowMovesWhole(row)) return false;
+  }
+  if (overflowAt < 0) return false;
+  for (int i = p.src; i < overflowAt; ++i) {
+    CTextRow* row = m_rows[static_cast<size_t>(i)];
+    const CRect r = row->GetRect();
+    row->SetRectRaw(r.left, r.top + dy, r.right, r.bottom + dy);
+  }
+  Overflow(view, overflowAt, p.start, p.layoutNext, p.src);
+  return true;
+}
+
 bool CTextObj::BreakRow(CTableView* view, Pour& p, const CSentence* run, bool paragraphStart, bool rules) {
   p.restart = rules && ApplyLineBreakRules(view, p.src - 1);
   if (!p.restart) p.target->Arrange(view, false);
@@ -455,6 +504,7 @@ bool CTextObj::BreakRow(CTableView* view, Pour& p, const CSentence* run, bool pa
     p.converged = true;
     return true;
   }
+  if (!p.restart && ShiftRestIntoOverflow(view, p)) return false;
   if (StartTargetRow(view, p, run, paragraphStart)) return true;
   Overflow(view, p.src, p.start, p.layoutNext);
   return false;
@@ -586,7 +636,7 @@ void CTextObj::AfterSourceRowUsed(CTableView* view, Pour& p, bool wasLast) {
   }
 }
 
-void CTextObj::Overflow(CTableView* view, int index, int start, bool layoutNext) {
+void CTextObj::Overflow(CTableView* view, int index, int start, bool layoutNext, int arrangeEnd) {
   m_needsLayout = 0;
   if (!IsBodyText()) {
     ArrangeRows(view, true, start + 1);
@@ -623,7 +673,8 @@ void CTextObj::Overflow(CTableView* view, int index, int start, bool layoutNext)
       }
     }
   }
-  ArrangeRows(view, true, start + 1);
+  // Rows moved down whole were arranged by the layout that made them.
+  ArrangeRowRange(view, true, start + 1, arrangeEnd);
   DeleteEmptyRows();
   MarkRowsLaidOut(start, GetRowCount());
   SetLayoutComplete(true);

@@ -241,7 +241,7 @@ int CTextRow::GetMaxCharPitch() const {
 
 int CTextRow::GetTextLength() const {
   int length = 0;
-  for (const CSentence* run : m_runs) length += run->GetRunTextLength();
+  for (const CSentence* run : m_runs) length += static_cast<int>(run->Text().size());
   return length;
 }
 

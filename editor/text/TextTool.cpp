@@ -55,20 +55,63 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CTableView* view) const {
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr) return nullptr;
   BodyStarts& kept = m_bodyStarts;
-  if (kept.form != form || kept.lengths != CTextObj::LengthGeneration() ||
-      kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
-    kept.starts.clear();
-    int running = 0;
-    for (int i = 0; const CTextObj* body = form->FindTextObjByIndex(i); ++i) {
-      kept.starts.push_back(running);
-      running += body->GetEndOffset();
-    }
-    kept.starts.push_back(running);
-    // Measuring lengths changes no generation, so the sums stay valid until text or indexes change.
+  if (kept.form != form || kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
+    // The objects themselves, found by their indexes once while no index and no page changes. Those that are
+    // still the same objects at the same indexes keep their lengths (a change of a length is recorded).
+    const bool sameForm = kept.form == form && !kept.allLengths;
+    std::vector<const CTextObj*> before;
+    if (sameForm) before.swap(kept.bodies);
+    form->CollectBodyObjs(kept.bodies);
+    size_t same = 0;
+    while (same < before.size() && same < kept.bodies.size() && before[same] == kept.bodies[same]) ++same;
+    kept.starts.resize(kept.bodies.size() + 1, 0);
+    kept.lengths.resize(kept.bodies.size(), -1);
+    std::fill(kept.lengths.begin() + static_cast<std::ptrdiff_t>(same), kept.lengths.end(), -1);
     kept.form = form;
-    kept.lengths = CTextObj::LengthGeneration();
     kept.indexes = CTextObj::IndexGeneration();
     kept.pages = form->GetPageCount();
+    kept.measureFrom = same;
+    kept.allLengths = !sameForm;
+  }
+  if (kept.allLengths || kept.measureFrom < kept.bodies.size() ||
+      kept.lengthGeneration != CTextObj::LengthGeneration()) {
+    // Each object keeps its own length: the sums are made again from the first object whose length changed.
+    size_t changed = kept.bodies.size();
+    auto measure = [&kept, &changed](size_t i) {
+      const int length = kept.bodies[i]->GetEndOffset();
+      if (length != kept.lengths[i]) {
+        kept.lengths[i] = length;
+        changed = std::min(changed, i);
+      }
+    };
+    const unsigned now = CTextObj::LengthGeneration();
+    bool known = !kept.allLengths && now - kept.lengthGeneration <= CTextObj::kLengthChangesKept;
+    // The objects whose lengths changed since, as long as the changes are all remembered; else every object.
+    const CTextObj* previous = nullptr;
+    for (unsigned g = kept.lengthGeneration + 1; known && g != now + 1; ++g) {
+      const CTextObj* object = CTextObj::LengthChangeOf(g);
+      if (object == nullptr) {
+        known = false;
+      } else if (object != previous) {
+        previous = object;
+        // Most changes are of the object last found.
+        size_t at = kept.lastFound;
+        if (at >= kept.bodies.size() || kept.bodies[at] != object) {
+          at = static_cast<size_t>(std::find(kept.bodies.begin(), kept.bodies.end(), object) - kept.bodies.begin());
+        }
+        if (at < kept.bodies.size()) {
+          kept.lastFound = at;
+          measure(at);
+        }
+      }
+    }
+    for (size_t i = known ? kept.measureFrom : 0; i < kept.bodies.size(); ++i) measure(i);
+    changed = std::min(changed, kept.measureFrom);
+    kept.measureFrom = kept.bodies.size();
+    for (size_t i = changed; i < kept.bodies.size(); ++i) kept.starts[i + 1] = kept.starts[i] + kept.lengths[i];
+    // Measuring lengths changes no generation, so the sums stay valid until text or indexes change.
+    kept.lengthGeneration = now;
+    kept.allLengths = false;
   }
   return &kept.starts;
 }

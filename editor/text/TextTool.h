@@ -190,9 +190,14 @@ class CTextTool : public CDrawTool {
   // no text length and no body text index changed.
   struct BodyStarts {
     const CWorkForm* form = nullptr;
-    unsigned lengths = 0;
+    unsigned lengthGeneration = 0;
+    bool allLengths = true;  // every object's length is to be measured
     unsigned indexes = 0;
     int pages = -1;
+    std::vector<const CTextObj*> bodies;  // by index, while no index and no page changes
+    std::vector<int> lengths;             // each object's length when the sums were made
+    size_t lastFound = 0;                 // the index of the object whose length changed last
+    size_t measureFrom = 0;               // the objects from this index on are new since the sums were made
     std::vector<int> starts;
   };
   mutable BodyStarts m_bodyStarts;

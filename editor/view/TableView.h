@@ -658,6 +658,15 @@ class CTableView {
   CWorkForm* m_curWorkForm = nullptr;
   CTablePage* m_curPage = nullptr;
   std::vector<CTablePage*> m_shownPages;
+  // The grid the shown pages were placed in.
+  struct PlacedGrid {
+    const CWorkForm* form = nullptr;
+    int columns = 0;
+    int pageWidth = 0;
+    int pageHeight = 0;
+    bool operator==(const PlacedGrid&) const = default;
+  };
+  PlacedGrid m_placedGrid;
   CObArray m_selection;
   CDrawTool* m_curTool = nullptr;
   CDrawTool* m_textTool = nullptr;

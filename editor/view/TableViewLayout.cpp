@@ -53,6 +53,7 @@ void CTableView::SetCurWorkForm(CWorkForm* form) {
   m_curPage = form != nullptr ? form->GetPage(0) : nullptr;
   m_selection.clear();
   m_shownPages.clear();
+  m_placedGrid = {};
   m_ready = form != nullptr && m_curPage != nullptr;
   if (!m_ready) return;
   m_shownPages.push_back(m_curPage);
@@ -196,8 +197,17 @@ void CTableView::PlacePages() {
   // page stores it); the drawing origin is the grid's own. Every page counts as shown: the body text lays out
   // the rows of shown pages at once (painting skips the pages outside the window by their rectangles).
   m_origin = CPoint(m_originX, m_originY);
-  m_shownPages.clear();
-  for (int i = 0; i < n; ++i) {
+  // The pages placed last in the same grid, from the first on while they are still in their places, keep them.
+  const PlacedGrid grid{m_curWorkForm, c, m_pageWidth, m_pageHeight};
+  size_t kept = 0;
+  if (grid == m_placedGrid) {
+    const size_t limit = std::min(m_shownPages.size(), static_cast<size_t>(n));
+    const std::vector<CTablePage*>& pages = m_curWorkForm->Pages();
+    while (kept < limit && m_shownPages[kept] == pages[kept]) ++kept;
+  }
+  m_placedGrid = grid;
+  m_shownPages.resize(kept);
+  for (int i = static_cast<int>(kept); i < n; ++i) {
     CTablePage* page = m_curWorkForm->GetPage(i);
     if (page == nullptr) continue;
     const int row = i / c;

@@ -65,7 +65,12 @@ CUndoManager::CUndoManager() {
 }
 
 CUndoManager::~CUndoManager() {
-  platform::ApplicationProfile().WriteProfileInt(kSettings, kMaxUndoTimes, m_depth);
+  // The depth is written back only when the profile holds another (writing the file is slow: every work form
+  // shown has a manager, and opening a document closes them all).
+  auto& profile = platform::ApplicationProfile();
+  if (profile.GetProfileInt(kSettings, kMaxUndoTimes, m_depth - 1) != m_depth) {
+    profile.WriteProfileInt(kSettings, kMaxUndoTimes, m_depth);
+  }
   ClearUndoList();
   ClearRedoList();
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
 #include "tests/editor/text/TextFixture.h"
 
@@ -132,6 +133,59 @@ TEST(IncrementalLayout, KeysAnywhereInALongRecordGiveTheFullLayout) {
       ExpectSameAsFullLayout(record);
       if (HasFailure()) return;
     }
+  }
+}
+
+// Paragraph marks typed into full pages move the rows below down whole and send the last ones on to the next
+// page: with line spacing, justified rows and an object that text wraps around on one page, the result is still
+// what a full layout makes.
+TEST(IncrementalLayout, ParagraphMarksTypedIntoFullPagesGiveTheFullLayout) {
+  LongRecord record;
+  record.tool->SelectAll(&record.view);
+  record.tool->SetSelParagraphValue(&record.view, &RowAttrib::LineSpace, 40);
+  record.tool->SetSelParagraphValue(&record.view, &RowAttrib::Alignment, 4);
+  record.tool->CancelSelection(&record.view, false);
+  record.view.EnsureBodyLaidOut();
+  auto* frame = new CTextFrame(&record.doc, CRect(300, 1500, 1200, 1900));
+  frame->SetWrapType(2);
+  record.form->GetPage(12)->AddObject(&record.view, frame, false);
+  // The record as read back, so that the frame is stored as it reads.
+  const std::string withFrame = record.doc.SaveToBytes();
+  record.view.SetCurWorkForm(nullptr);
+  ASSERT_TRUE(record.doc.LoadFromBytes(withFrame));
+  record.form = record.doc.GetWorkForm(0);
+  record.view.SetCurWorkForm(record.form);
+  record.tool->RelayoutBodyText(&record.view, true);
+  CTablePage* wrapped = record.form->GetPage(12);
+  ASSERT_EQ(wrapped->Objects().size(), 1u);
+  ExpectSameAsFullLayout(record);
+  const int pages = record.form->GetPageCount();
+  struct Case {
+    double place;
+    int marks;
+  };
+  const Case cases[] = {{0.05, 1}, {0.3, 3}, {0.55, 12}, {0.9, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("marks " + std::to_string(c.marks) + " at " + std::to_string(c.place));
+    const int end = record.EndOffset();
+    record.tool->SetCaretOffset(&record.view, static_cast<int>(end * c.place) / 2 * 2);
+    for (int i = 0; i < c.marks; ++i) record.tool->OnKeyDown(&record.view, kKeyReturn, 1, 0);
+    EXPECT_EQ(record.EndOffset(), end + 2 * c.marks);
+    ExpectSameAsFullLayout(record);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(record.form->GetPageCount(), pages) << "the marks made the text longer by pages";
+  // On the page with the object, and on the page before it.
+  for (CTablePage* page : {wrapped, record.form->GetPage(11)}) {
+    const CTextObj* body = page->GetBodyObj(0);
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(body->GetRowCount(), 4);
+    const int start = record.tool->PosToOffset(&record.view, BodyPos{body->GetObjIndex(), TextPos(2, 0, 2)});
+    record.tool->SetCaretOffset(&record.view, start);
+    record.tool->OnKeyDown(&record.view, kKeyReturn, 1, 0);
+    record.tool->OnKeyDown(&record.view, kKeyReturn, 1, 0);
+    ExpectSameAsFullLayout(record);
+    if (HasFailure()) return;
   }
 }
 

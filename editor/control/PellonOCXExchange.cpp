@@ -17,6 +17,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"
@@ -207,9 +208,15 @@ std::string CPellonOCX::GetPellonHtml(const std::string& title) {
 }
 
 bool CPellonOCX::ExportHtmlFile(const std::string& fileName, const std::string& title) {
-  if (View() == nullptr || WorkForm() == nullptr || fileName.empty()) return false;
+  if (View() == nullptr || WorkForm() == nullptr) return false;
+  // Without a name the person picks one; the current work form's name is offered.
+  const std::string path =
+      fileName.empty() ? ChooseFile({true, QStringLiteral("网页文件(*.htm)"), QStringLiteral("htm"),
+                                     platform::Cp936ToQString(WorkForm()->GetName())})
+                       : fileName;
+  if (path.empty()) return false;
   ScopedWaitCursor wait;
-  if (!platform::SaveFileAtomically(platform::MapWindowsPath(fileName), Ansi(GetPellonHtml(title)))) {
+  if (!platform::SaveFileAtomically(platform::MapWindowsPath(path), Ansi(GetPellonHtml(title)))) {
     ShowCannotOpenFile();
     return false;
   }

@@ -30,6 +30,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
 #include "editor/view/UndoManager.h"
 #include "platform/archive/Archive.h"
@@ -123,18 +124,22 @@ bool ImportObjectBytes(C& c, const std::string& bytes, bool atCaret, int left, i
   return true;
 }
 
+// Object files; without a name the person picks one.
+FileChoice ObjectFileChoice(bool save) { return {save, QStringLiteral("Pellon对象(*.sbj)"), QStringLiteral("sbj"), {}}; }
+
 bool ExportObject(C& c, const std::string& fileName) {
   if (c.View() == nullptr) return false;
   const std::string bytes = SelectionBytes(c);
-  if (bytes.empty() || fileName.empty()) return false;
-  return platform::SaveFileAtomically(platform::MapWindowsPath(fileName), bytes);
+  if (bytes.empty()) return false;
+  const std::string path = fileName.empty() ? ChooseFile(ObjectFileChoice(true)) : fileName;
+  return !path.empty() && platform::SaveFileAtomically(platform::MapWindowsPath(path), bytes);
 }
 
 bool ImportObject(C& c, const std::string& fileName, bool atCaret, int left, int top) {
+  if (c.View() == nullptr) return false;
+  const std::string path = fileName.empty() ? ChooseFile(ObjectFileChoice(false)) : fileName;
   std::string bytes;
-  if (c.View() == nullptr || fileName.empty() || !platform::ReadFileBytes(platform::MapWindowsPath(fileName), &bytes)) {
-    return false;
-  }
+  if (path.empty() || !platform::ReadFileBytes(platform::MapWindowsPath(path), &bytes)) return false;
   return ImportObjectBytes(c, bytes, atCaret, left, top);
 }
 

@@ -3,6 +3,7 @@
 // texts, and the protection and open-password dialogs.
 
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/ui/ProtectDialogs.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"
@@ -213,7 +215,23 @@ TEST_F(ControlExchange, HtmlPageOfTheCurrentWorkForm) {
   const std::string path = TempPath("exchange-page.htm");
   ASSERT_TRUE(CallByName("ExportHtmlFile", {S(path), S("病历 <草稿>")}).ToBool());
   EXPECT_EQ(ReadAll(path), platform::Utf8ToCp936(page));
-  EXPECT_FALSE(CallByName("ExportHtmlFile", {S(""), S("t")}).ToBool());
+  EXPECT_FALSE(CallByName("ExportHtmlFile", {S(""), S("t")}).ToBool());  // the save dialog cancelled
+
+  // Without a name the save dialog asks, offering the work form's name; the file picked there is written.
+  const std::string chosen = TempPath("exchange-chosen.htm");
+  QString offered;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptSave);
+    offered = files.selectedFiles().value(0);
+    files.selectFile(QString::fromStdString(chosen));
+    return platform::IDOK;
+  });
+  EXPECT_TRUE(CallByName("ExportHtmlFile", {S(""), S("病历 <草稿>")}).ToBool());
+  SetModalResponder(previous);
+  EXPECT_TRUE(offered.endsWith(QStringLiteral("sheet1.htm")) || offered.endsWith(QStringLiteral("sheet1")))
+      << offered.toStdString();
+  EXPECT_EQ(ReadAll(chosen), platform::Utf8ToCp936(page));
 }
 
 TEST_F(ControlExchange, Base64FormsRoundTripAndDamagedTextsChangeNothing) {

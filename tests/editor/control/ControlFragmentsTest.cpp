@@ -1,17 +1,22 @@
 // Parts of a document through the control's dispatch interface by name: selected objects and named objects as
 // base64 texts, XML fragments, body paragraphs as XML and field values as XML.
 
+#include <QFile>
+#include <QFileDialog>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/control/PellonOCX.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/control/ControlHost.h"
 #include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
@@ -61,6 +66,35 @@ TEST_F(ControlFragments, SelectedObjectsTravelAsBase64AndComeBackAsOneUndoStep) 
   EXPECT_EQ(PageObjects(), 2u);
   EXPECT_FALSE(CallByName("ImportMimeObject", {S("AAECAwQF"), Variant(false), I4(0), I4(0)}).ToBool());
   EXPECT_EQ(PageObjects(), 2u);
+}
+
+TEST_F(ControlFragments, ObjectFilesAreWrittenAndReadByNameOrThroughTheFileDialogs) {
+  CallByName("NewRectangle", {I4(300), I4(400), I4(500), I4(600)});
+  CallByName("SelectObject", {S("")});
+  ASSERT_EQ(CallByName("GetSelObjCount").ToI4(), 1);
+  const std::string named = TempPath("fragments-named.sbj");
+  ASSERT_TRUE(CallByName("ExportObject", {S(named)}).ToBool());
+  ASSERT_TRUE(CallByName("ImportObject", {S(named), Variant(false), I4(1000), I4(1000)}).ToBool());
+  EXPECT_EQ(PageObjects(), 2u);
+
+  // No name: the save and then the open dialog ask for the file (cancelled when no one answers).
+  EXPECT_FALSE(CallByName("ExportObject", {S("")}).ToBool());
+  const std::string picked = TempPath("fragments-picked");  // the dialog adds ".sbj"
+  std::vector<QFileDialog::AcceptMode> modes;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    modes.push_back(files.acceptMode());
+    files.selectFile(QString::fromStdString(picked + (modes.size() == 2 ? ".sbj" : "")));
+    return platform::IDOK;
+  });
+  EXPECT_TRUE(CallByName("ExportObject", {S("")}).ToBool());
+  EXPECT_TRUE(CallByName("ImportObject", {S(""), Variant(false), I4(1500), I4(1500)}).ToBool());
+  SetModalResponder(previous);
+  EXPECT_EQ(modes, (std::vector<QFileDialog::AcceptMode>{QFileDialog::AcceptSave, QFileDialog::AcceptOpen}));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(picked + ".sbj")));
+  EXPECT_EQ(PageObjects(), 3u);
+  const std::string missing = TempPath("fragments-missing.sbj");
+  EXPECT_FALSE(CallByName("ImportObject", {S(missing), Variant(false), I4(0), I4(0)}).ToBool());
 }
 
 TEST_F(ControlFragments, ANamedObjectsContentCopiesIntoAnother) {

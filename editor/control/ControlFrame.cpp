@@ -18,6 +18,7 @@
 
 #include "editor/control/ControlCursors.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/ui/FileChooser.h"
 #include "editor/ui/PasswordDialogs.h"
 #include "editor/ui/RulerViewLink.h"
 #include "editor/drawing/Dibmap.h"
@@ -224,6 +225,7 @@ COFrame::~COFrame() {
 }
 
 bool COFrame::NewFile() {
+  m_imported = false;
   m_view->SetCurWorkForm(nullptr);
   m_view->ForgetAllUndo();
   m_sheetCounter = 1;
@@ -304,10 +306,15 @@ void COFrame::RestoreShownDocument(const std::string& bytes, const std::string& 
   ShowWorkForm(form != nullptr ? form : m_document->GetWorkForm(0));
 }
 
-bool COFrame::SaveFile(const std::string& path) {
+bool COFrame::SaveFile(const std::string& given) {
+  std::string path = given;
+  if (path != m_document->GetPathName()) m_imported = false;
+  if (m_imported) path.clear();
+  if (path.empty()) path = ChooseFile({true, QStringLiteral("墨岚文件(*.plq)"), QStringLiteral("plq"), {}});
   if (path.empty()) return false;
   std::string error;
   if (!m_document->SaveFile(path, &error)) return false;
+  m_imported = false;
   m_document->SetPathName(path);
   m_document->SetModified(0);
   return true;

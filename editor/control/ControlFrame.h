@@ -48,8 +48,13 @@ class COFrame : public QAbstractScrollArea {
   // Opens a native document with the password; a refused or unreadable file leaves a new, empty document
   // without a path and answers false.
   bool OpenDocumentFile(const std::string& path, const std::string& password);
-  // Writes the native file (through a temporary file); on success the path becomes the document's.
+  // Writes the native file (through a temporary file); on success the path becomes the document's. A document
+  // imported from a foreign file (text, RTF, XML) has no file of its own yet: until it is saved under another
+  // name, and whenever the path is empty, the save dialog asks where.
   bool SaveFile(const std::string& path);
+  // Marks the document as imported from a foreign file (cleared by a new or native document and by a save).
+  void SetImported(bool imported) { m_imported = imported; }
+  bool IsImported() const { return m_imported; }
   // Reads the native document from memory (the text form's road); on failure the document shown before is
   // shown again, with its contents, path, modified state and current work form (its undo history is dropped).
   bool OpenDocumentBytes(const std::string& bytes);
@@ -215,6 +220,7 @@ class COFrame : public QAbstractScrollArea {
   CPoint m_lastMouse;
   unsigned m_lastMouseFlags = 0;
   int m_sheetCounter = 1;   // the last sheet number given; names go on from it
+  bool m_imported = false;  // made from a foreign file: the next save asks where
   std::set<const CWorkForm*> m_shownForms;  // shown since the document was made or opened (passwords asked)
   bool m_syncingScroll = false;
 };

@@ -231,6 +231,8 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
   } else {
     opened = frame->OpenDocumentFile(path, Ansi(password));
   }
+  // A document made from a foreign file asks where its first save goes.
+  if (opened && extension != "plq" && extension != "sjx") frame->SetImported(true);
   if (opened) FireEvent(ocx::kEventAfterOpenFile);
   return opened;
 }

@@ -159,6 +159,29 @@ TEST_F(ControlExchange, TextFilesOpenInEveryEncodingTheyComeIn) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST_F(ControlExchange, AnImportedTextFileAsksWhereItsFirstSaveGoes) {
+  const std::string file = TempPath("exchange-imported.txt");
+  WriteAll(file, "入院记录");
+  ASSERT_TRUE(CallByName("OpenTextFile", {S(file)}).ToBool());
+  EXPECT_FALSE(CallByName("OnSaveFile", {S("")}).ToBool());  // the save dialog, cancelled
+  const std::string chosen = TempPath("exchange-imported-saved");  // the dialog adds ".plq"
+  int asked = 0;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    ++asked;
+    static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(chosen));
+    return platform::IDOK;
+  });
+  EXPECT_TRUE(CallByName("OnSaveFile", {S("")}).ToBool());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(CallByName("GetPathName").Str(), chosen + ".plq");
+  // Saved once, the document has a file of its own: the next save goes there without asking.
+  EXPECT_TRUE(CallByName("OnSaveFile", {S("")}).ToBool());
+  EXPECT_EQ(asked, 1);
+  SetModalResponder(previous);
+  ASSERT_TRUE(CallByName("OnOpenFile", {S(chosen + ".plq")}).ToBool());
+  EXPECT_EQ(DocText(), "入院记录");
+}
+
 TEST_F(ControlExchange, BodyParagraphXmlHoldsEachParagraph) {
   CallByName("InsertTextAtTail", {S("第一段\r\n第二段")});
   const std::string xml = CallByName("GetXmlOfPageText", {Variant(false)}).Str();

@@ -12,7 +12,7 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Image.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/DrawingStrings.h"
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/WmfFrame.h"

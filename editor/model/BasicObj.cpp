@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/model/EditorStrings.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"

@@ -2,7 +2,7 @@
 // pictures, tables, and formula frames (formulas evaluated on the page, for what they ask of the host).
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/NumberText.h"

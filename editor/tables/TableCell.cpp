@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/CellText.h"
 #include "editor/model/NumberText.h"

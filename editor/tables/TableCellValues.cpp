@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/CellText.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ListText.h"

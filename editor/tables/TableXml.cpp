@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/EditorStrings.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"

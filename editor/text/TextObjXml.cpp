@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/CellText.h"
 #include "editor/model/Emend.h"
 #include "editor/model/FontColor.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"

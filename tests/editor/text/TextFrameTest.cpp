@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/text/PageHeadFoot.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"

@@ -1,6 +1,6 @@
 #include "editor/drawing/ChildTracker.h"
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"

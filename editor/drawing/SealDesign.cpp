@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Seal.h"
@@ -33,7 +33,7 @@ constexpr size_t kMaxTextCharacters = 100;
 // Remote and chosen emblem pictures: the control's default transparent colour (white, as on scanned stamps, unless
 // the host changed it); white without a control.
 COLORREF EmblemTransparent(const CTableView* view) {
-  const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   return control != nullptr ? static_cast<COLORREF>(control->m_defaultTransparentColor) : 0xFFFFFF;
 }
 

@@ -1,6 +1,6 @@
 // The select tool: selection by clicks and by a rubber band, moving and resizing selected objects.
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTools.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/model/Button.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/ui/PropertySheets.h"

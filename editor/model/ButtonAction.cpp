@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <cmath>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/Button.h"
 #include "editor/model/ButtonHost.h"
 #include "editor/model/ContentSecurity.h"

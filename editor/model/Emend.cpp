@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/model/Ansi.h"
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/DateText.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
@@ -122,7 +122,7 @@ std::string CEmendInfo::GetTipText() const {
 }
 
 double RevisionTimeNow(CTableView* view) {
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   return control != nullptr ? control->GetRevisionTime() : MakeOleDate(LocalNow());
 }
 

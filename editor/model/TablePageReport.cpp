@@ -1,7 +1,7 @@
 // The items of a report page read into a page: report lines, report rectangles (simple text frames), report
 // pictures, tables, and formula frames (formulas evaluated on the page, for what they ask of the host).
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Line.h"

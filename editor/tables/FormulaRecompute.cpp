@@ -4,7 +4,7 @@
 #include <deque>
 #include <utility>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

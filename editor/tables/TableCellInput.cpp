@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/PellonOCXIds.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/ControlEvents.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/TableCell.h"
@@ -29,12 +29,12 @@ std::string Trim(const std::string& text) {
 
 bool IsTextKind(int kind) { return kind != 2 && kind != 3 && kind != 4; }
 
-CPellonOCX2Ctrl* ControlOf(CTableView* view) { return view != nullptr ? view->GetOcxCtrl() : nullptr; }
+CControlOptions* ControlOf(CTableView* view) { return view != nullptr ? view->GetOcxCtrl() : nullptr; }
 
 }  // namespace
 
 void FireCellEvent(CTableView* view, int eventId, const CTableCell* cell) {
-  CPellonOCX2Ctrl* control = ControlOf(view);
+  CControlOptions* control = ControlOf(view);
   if (control == nullptr || cell == nullptr) return;
   control->FireCellEvent(eventId, cell->GetObjName(), eventId == ocx::kEventDblClickCell ? std::string() : cell->GetPlainText());
 }
@@ -44,7 +44,7 @@ namespace {
 // The check box and radio button events: the table's name, the cell's variable, its group and ticked state as
 // decimal text, its row and column.
 void FireChoiceEvent(CTableView* view, int eventId, const CTableCell* cell) {
-  CPellonOCX2Ctrl* control = ControlOf(view);
+  CControlOptions* control = ControlOf(view);
   const CTableFrame* table = cell->GetTable();
   if (control == nullptr || table == nullptr) return;
   int row = -1, column = -1;

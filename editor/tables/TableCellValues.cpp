@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/CellReference.h"

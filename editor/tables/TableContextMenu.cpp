@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
@@ -68,7 +68,7 @@ QMenu* AddPopup(QMenu* menu, const char* title, const Entry (&entries)[N]) {
 }  // namespace
 
 bool IsTableMenuShown(const CTableView* view) {
-  const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   return control == nullptr || control->IsShowTableMenu();
 }
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/CellText.h"
@@ -162,7 +162,7 @@ void CTableFrame::SetCellValueByVar(CTableView* view, const std::string& name, c
 }
 
 void CTableFrame::UpdateDBValue(CTableView* view) {
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control == nullptr) return;
   for (CTableCell* cell : GetAllCells()) {
     const std::string variable = cell->GetObjName();
@@ -186,7 +186,7 @@ void CTableFrame::UpdateDBValue(CTableView* view) {
 // ---- the report fill ----
 
 void CTableFrame::FillFromReportService(CTableView* view) {
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control == nullptr) return;
   const auto* host = dynamic_cast<const FormulaHost*>(control);
   const std::string condition = host != nullptr ? host->GetCurReportSQLWhere() : std::string();

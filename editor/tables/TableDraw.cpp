@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableCell.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/PellonOCXIds.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/ControlEvents.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/ListText.h"
 #include "editor/tables/TableCell.h"
@@ -309,7 +309,7 @@ void CTableFrame::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
         MoveDown(view);
         return;
       }
-      const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+      const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
       const CTextRow* last = LastRowOf(cell);
       const bool room = last != nullptr &&
                         last->GetBottom() + last->GetRect().Height() * 55 / 100 < cell->GetRect().Height();

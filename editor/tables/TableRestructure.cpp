@@ -433,7 +433,7 @@ bool CTableFrame::MoveHLineSegment(CTableView* view, int x1, int y, int x2, int 
 
 }  // namespace pellon
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/TablePage.h"
 
 namespace pellon {

@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/ListText.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
 #include "editor/model/Emend.h"
 #include "editor/model/FontColor.h"

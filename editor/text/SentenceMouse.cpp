@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTool.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
@@ -130,7 +130,7 @@ void CSentence::RunMacro(CTableView* view) {
   const std::string& macro = m_attrib.SenMacro;
   const size_t paren = macro.find('(');
   const std::string name = paren == std::string::npos ? std::string() : macro.substr(0, paren);
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control != nullptr) {
     const std::string answer = Upper(control->FireWebFunction(name, macro, std::string()));
     if (answer == "0" || answer == "FALSE") return;

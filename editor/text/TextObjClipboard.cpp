@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/DateText.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/TablePage.h"
@@ -37,7 +37,7 @@ void CTextObj::Draw(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(pixels.left, pixels.top);
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
   const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Null());
-  const CPellonOCX2Ctrl* control = view->GetOcxCtrl();
+  const CControlOptions* control = view->GetOcxCtrl();
   const std::string plain = GetPlainText();
   if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty() &&
       (plain.empty() || plain == "\n") && !view->m_printPreparing && !printing) {

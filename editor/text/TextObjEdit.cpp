@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
 #include "editor/model/DateText.h"
 #include "editor/model/DocInfo.h"

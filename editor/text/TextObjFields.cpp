@@ -12,7 +12,7 @@
 #include "editor/model/RecordFile.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
@@ -238,7 +238,7 @@ void CTextObj::UpdateDBValue(CTableView* view) {
     });
     return;
   }
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control == nullptr) return;
   const std::string current = GetPlainText();
   const std::string answer = control->FireUpdateDBValue(m_attrib.FieldName, current);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/WorkForm.h"

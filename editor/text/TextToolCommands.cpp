@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ClipboardHelpers.h"
@@ -611,7 +611,7 @@ void CTextTool::SelectRun(CTableView* view, int obj, int row, int sen) {
 }
 
 static bool AskToWrap(CTableView* view, const char* question) {
-  const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control != nullptr && !control->m_showMenderRemind) return false;
   return platform::ShowMessageCp936(Ansi(question), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
          platform::IDYES;
@@ -646,7 +646,7 @@ void CTextTool::FindRevision(CTableView* view) {
         firstRow = false;
       }
     }
-    const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+    const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
     const bool remind = control == nullptr || control->m_showMenderRemind;
     if (remind && round == 0 && !AskToWrap(view, "已到文档开始处，是否继续从文档结尾处搜索？")) return;
     CancelSelection(view, true);
@@ -679,7 +679,7 @@ void CTextTool::FindNextRevision(CTableView* view) {
         firstRow = false;
       }
     }
-    const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+    const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
     const bool remind = control == nullptr || control->m_showMenderRemind;
     if (remind && round == 0 && !AskToWrap(view, "已到文档结尾处，是否继续从文档开始处搜索？")) return;
     CancelSelection(view, true);

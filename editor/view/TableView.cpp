@@ -22,7 +22,7 @@ bool g_rulerRefreshEnabled = true;
 
 }  // namespace
 
-CTableView::CTableView(CPellonData* document, CPellonOCX2Ctrl* control)
+CTableView::CTableView(CPellonData* document, CControlOptions* control)
     : m_document(document), m_control(control), m_textTool(new CTextTool) {
   m_curTool = m_textTool;
   m_undoManager.SetView(this);

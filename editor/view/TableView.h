@@ -27,13 +27,13 @@
 namespace pellon {
 
 class CDrawTool;
-class CPellonOCX2Ctrl;
+class CControlOptions;
 class CTextTool;
 class CEmendDlg;
 
 class CTableView {
  public:
-  explicit CTableView(CPellonData* document = nullptr, CPellonOCX2Ctrl* control = nullptr);
+  explicit CTableView(CPellonData* document = nullptr, CControlOptions* control = nullptr);
   virtual ~CTableView();
   CTableView(const CTableView&) = delete;
   CTableView& operator=(const CTableView&) = delete;
@@ -41,8 +41,8 @@ class CTableView {
   virtual CPellonData* GetDocument() const { return m_document; }
   void SetDocument(CPellonData* document) { m_document = document; }
   // The control that hosts the view; null when the view stands alone.
-  CPellonOCX2Ctrl* GetOcxCtrl() const { return m_control; }
-  void SetOcxCtrl(CPellonOCX2Ctrl* control) { m_control = control; }
+  CControlOptions* GetOcxCtrl() const { return m_control; }
+  void SetOcxCtrl(CControlOptions* control) { m_control = control; }
 
   // ---- coordinates ----
   // 0.1 mm to device pixels at the zoom, in place: MulDiv(zoom x v, dpi, 25400). Returns the result.
@@ -654,7 +654,7 @@ class CTableView {
   CTextTool* FormattingTextTool() const;
 
   CPellonData* m_document = nullptr;
-  CPellonOCX2Ctrl* m_control = nullptr;
+  CControlOptions* m_control = nullptr;
   CWorkForm* m_curWorkForm = nullptr;
   CTablePage* m_curPage = nullptr;
   std::vector<CTablePage*> m_shownPages;

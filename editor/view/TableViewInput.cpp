@@ -12,7 +12,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"

@@ -21,7 +21,7 @@
 #include "editor/ui/PasswordDialogs.h"
 #include "editor/ui/RulerViewLink.h"
 #include "editor/drawing/Dibmap.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/CellText.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

@@ -13,7 +13,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/model/XmlDoc.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/RectSeal.h"

@@ -15,7 +15,7 @@
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/Line.h"

@@ -1,7 +1,7 @@
 #include "editor/drawing/ChildTracker.h"
 
 #include "editor/model/ControlOptions.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/view/TableView.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/drawing/ShapeLine.h"
 
 namespace pellon {

@@ -3,7 +3,7 @@
 // resizing by handles, moving objects to another page), the shape tool (drag out a new shape), the table-placing
 // tool, the polyline tool (polylines, polygons and curves click by click) and the pen (free-hand strokes).
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 
 namespace pellon {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/drawing/ShapeLine.h"
 
 namespace pellon {

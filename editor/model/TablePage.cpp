@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/drawing/Dibmap.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/DrawPrimitives.h"

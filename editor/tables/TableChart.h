@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 
 namespace pellon {
 

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "editor/model/ControlOptions.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/view/TableView.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/tables/FormulaSources.h"
 #include "editor/tables/TableCellIndex.h"
 #include "editor/tables/TableRowCopies.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/Geometry.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"

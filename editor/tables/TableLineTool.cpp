@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/Geometry.h"
 #include "editor/tables/TableCell.h"

@@ -7,7 +7,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TablePropertySheets.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/model/ControlOptions.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"

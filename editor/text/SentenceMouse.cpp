@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/model/ControlOptions.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
 #include "editor/model/DocInfo.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextPos.h"
 

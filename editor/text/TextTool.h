@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextObj.h"
 

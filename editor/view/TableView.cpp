@@ -5,7 +5,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/tables/TableCell.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/FindDialogs.h"

@@ -12,7 +12,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"

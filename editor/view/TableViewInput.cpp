@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/DocInfo.h"

@@ -8,7 +8,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/CellText.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"

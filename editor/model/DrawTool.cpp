@@ -1,4 +1,4 @@
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,7 @@
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 
 #include <memory>
 
-#include "editor/drawing/DrawingClasses.h"
 #include "editor/model/PellonData.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
@@ -11,9 +10,6 @@
 namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CFilledObj, CBasicObj, 2000)
-
-// Links the registration of every drawing class with the base they share.
-[[maybe_unused]] static const platform::RuntimeClass* const* const kDrawingClasses = DrawingClassTable();
 
 CFilledObj::CFilledObj() = default;
 

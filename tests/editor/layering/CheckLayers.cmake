@@ -1,11 +1,11 @@
 # Checks that the folders of the document editor stack: a file under editor/ includes headers of its own folder,
 # of folders below it and of platform/, never of a folder above it. The order, lowest first:
-#   model < text < drawing < tables < view < ui < control
+#   model < text < drawing < tables < ui < view < control
 # Upward includes that still stand are listed in UpwardIncludes.txt ("<file> <included header>" per line); the
 # check fails on an upward include missing from the list and on a listed include that is gone, so the list only
 # shrinks. Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(layers model text drawing tables view ui control)
+set(layers model text drawing tables ui view control)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

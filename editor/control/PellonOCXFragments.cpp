@@ -31,7 +31,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"

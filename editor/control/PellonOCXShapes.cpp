@@ -32,7 +32,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 

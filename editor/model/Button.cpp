@@ -11,7 +11,7 @@
 #include "editor/ui/ObjectPages.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"

@@ -7,7 +7,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableChart.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {

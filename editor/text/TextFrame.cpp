@@ -16,7 +16,7 @@
 #include "editor/text/TextEscape.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"

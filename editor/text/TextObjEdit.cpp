@@ -8,7 +8,7 @@
 #include "editor/model/DateText.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/Emend.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"

@@ -15,7 +15,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"

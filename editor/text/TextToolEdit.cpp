@@ -13,7 +13,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 

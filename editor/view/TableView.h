@@ -21,7 +21,7 @@
 
 #include "editor/model/Types.h"
 #include "editor/tables/TableRowCopies.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/gdi/FeedbackOverlay.h"
 
 namespace pellon {

@@ -1,4 +1,4 @@
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 #include <new>
 

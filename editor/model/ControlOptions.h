@@ -1,7 +1,7 @@
 #pragma once
 // CControlOptions: the options of the document-editor control and the events it passes on to its host, as far as
 // the document and its objects read and raise them. The control (CPellonOCX2Ctrl) derives from it and the view
-// hands it down (CTableView::GetOcxCtrl); without a control the defaults below apply.
+// hands it down (CEditView::GetOcxCtrl); without a control the defaults below apply.
 
 #include <cstdint>
 #include <string>

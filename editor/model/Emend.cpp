@@ -5,7 +5,7 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DateText.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -121,7 +121,7 @@ std::string CEmendInfo::GetTipText() const {
   return tip;
 }
 
-double RevisionTimeNow(CTableView* view) {
+double RevisionTimeNow(CEditView* view) {
   CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   return control != nullptr ? control->GetRevisionTime() : MakeOleDate(LocalNow());
 }

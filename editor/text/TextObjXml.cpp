@@ -16,6 +16,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
+#include "editor/model/EditView.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {
@@ -135,7 +136,7 @@ void CTextObj::WriteXml(std::string& out, int indent) {
 
 // ---- reading ----
 
-void CTextObj::ReadTextObjXml(CTableView* view, CXmlDoc* xml) {
+void CTextObj::ReadTextObjXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr) return;
   SetActive(view, true);
   std::string value;
@@ -172,7 +173,7 @@ void CTextObj::ReadTextObjXml(CTableView* view, CXmlDoc* xml) {
   }
 }
 
-void CTextObj::ReadParagraphXml(CTableView* view, CXmlDoc* xml) {
+void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
   RowAttrib r;
   if (IsTableCell() && GetParent() != nullptr) r.LineSpace = 10;
   std::string value;
@@ -197,7 +198,7 @@ void CTextObj::ReadParagraphXml(CTableView* view, CXmlDoc* xml) {
   }
 }
 
-void CTextObj::ReadSentenceXml(CTableView* view, CXmlDoc* xml, const RowAttrib& paragraph) {
+void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& paragraph) {
   if (!xml->EnterElement()) return;
   SenAttrib a;
   std::string value;
@@ -287,7 +288,7 @@ void CTextObj::ReadSentenceXml(CTableView* view, CXmlDoc* xml, const RowAttrib& 
 
 std::string CTextObj::GetHtml(int, int y, int depth) {
   CTableView fallback;
-  CTableView* view = GetActiveTableView() != nullptr ? GetActiveTableView() : &fallback;
+  CEditView* view = GetActiveEditView() != nullptr ? GetActiveEditView() : &fallback;
   CRect pixels = m_rect;
   view->MMToPixelRect(pixels);
   char style[160];

@@ -139,16 +139,8 @@ CTablePage* CTableView::AppendPage() {
 
 bool CTableView::IsTextToolCur() const { return m_curTool != nullptr && m_curTool == m_textTool; }
 
-const std::string& CTableView::WorkingFolder() {
-  static const std::string folder = [] {
-    std::string path = platform::MakeTempSubfolder("pellon");
-    if (path.empty()) path = platform::TempFolder();
-    return path + "/";
-  }();
-  return folder;
-}
-
 CTableView* GetActiveTableView() { return g_activeView; }
+CEditView* GetActiveEditView() { return g_activeView; }
 void SetActiveTableView(CTableView* view) { g_activeView = view; }
 CWorkForm* GetCurWorkForm() { return g_activeView != nullptr ? g_activeView->GetCurWorkForm() : nullptr; }
 

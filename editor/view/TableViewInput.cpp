@@ -75,8 +75,6 @@ CPoint PagePointOf(const CTableView* view, const CTablePage* page, CPoint layout
 }  // namespace
 
 // The tools' shared press point is the click point.
-CPoint CTableView::LastClickPoint() { return ToolState().downPoint; }
-void CTableView::SetLastClickPoint(CPoint point) { ToolState().downPoint = point; }
 
 int CTableView::MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings", "MoveStep", 2); }
 

@@ -19,7 +19,7 @@
 #include "editor/control/ControlCursors.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/ui/PasswordDialogs.h"
-#include "editor/ui/RulerViewLink.h"
+#include "editor/view/RulerViewLink.h"
 #include "editor/drawing/Dibmap.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/CellText.h"

@@ -37,14 +37,14 @@ class CEditView {
 
   // ---- coordinates ----
   // 0.1 mm to device pixels at the zoom, in place: MulDiv(zoom x v, dpi, 25400). Returns the result.
-  virtual int MMToPixel(int& length) const = 0;
-  virtual void MMToPixelPt(CPoint& point) const = 0;
-  virtual void MMToPixelPt(CSize& size) const = 0;
-  virtual void MMToPixelRect(CRect& rect) const = 0;
+  int MMToPixel(int& length) const;
+  void MMToPixelPt(CPoint& point) const;
+  void MMToPixelPt(CSize& size) const;
+  void MMToPixelRect(CRect& rect) const;
   // Device pixels to 0.1 mm: MulDiv(v, 25400, dpi x zoom).
-  virtual int PixelToMM(int pixels) const = 0;
-  virtual void PixelToMMPt(CPoint& point) const = 0;
-  virtual void PixelToMMRect(CRect& rect) const = 0;
+  int PixelToMM(int pixels) const;
+  void PixelToMMPt(CPoint& point) const;
+  void PixelToMMRect(CRect& rect) const;
   // Adds the drawing origin (the page area's offsets, following the scroll position).
   virtual void OriginToViewPt(CPoint& point) const = 0;
   virtual void OffsetRectByOrigin(CRect& rect) const = 0;
@@ -229,6 +229,10 @@ class CEditView {
   bool m_monochromePrinting = false;
   bool m_resetToSelectTool = false;
 };
+
+// 0.1 mm to device pixels at a zoom (percent) and resolution, in place: what a view at that zoom and resolution
+// gives.
+void MMToPixelRectAt(CRect& rect, int zoom, int dpiX, int dpiY);
 
 // The frame's active editing view (null when there is none).
 CEditView* GetActiveEditView();

@@ -17,7 +17,6 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/model/EditView.h"
-#include "editor/view/TableView.h"
 
 namespace pellon {
 
@@ -287,10 +286,14 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
 // ---- HTML ----
 
 std::string CTextObj::GetHtml(int, int y, int depth) {
-  CTableView fallback;
-  CEditView* view = GetActiveEditView() != nullptr ? GetActiveEditView() : &fallback;
+  // At the active view's zoom and resolution; without one, at a fresh view's (100 %, 96 dpi).
+  const CEditView* view = GetActiveEditView();
   CRect pixels = m_rect;
-  view->MMToPixelRect(pixels);
+  if (view != nullptr) {
+    view->MMToPixelRect(pixels);
+  } else {
+    MMToPixelRectAt(pixels, 100, 96, 96);
+  }
   char style[160];
   std::snprintf(style, sizeof style, "left: %d; width: %d; position: absolute; top: %d; height: %d", pixels.left,
                 pixels.Width(), y + pixels.top, pixels.Height());

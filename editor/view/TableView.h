@@ -46,14 +46,7 @@ class CTableView : public CEditView {
   void SetOcxCtrl(CControlOptions* control) { m_control = control; }
 
   // ---- coordinates ----
-  // 0.1 mm to device pixels at the zoom, in place: MulDiv(zoom x v, dpi, 25400). Returns the result.
-  int MMToPixel(int& length) const;
-  void MMToPixelPt(CPoint& point) const;
-  void MMToPixelPt(CSize& size) const;
-  void MMToPixelRect(CRect& rect) const;
-  // Device pixels to 0.1 mm: MulDiv(v, 25400, dpi x zoom).
-  int PixelToMM(int pixels) const;
-  void PixelToMMPt(CPoint& point) const;
+  // (the conversions between 0.1 mm and device pixels: CEditView)
   // Adds the drawing origin (the page area's offsets, following the scroll position).
   void OriginToViewPt(CPoint& point) const;
   void OffsetRectByOrigin(CRect& rect) const;
@@ -108,7 +101,6 @@ class CTableView : public CEditView {
   CTablePage* PageFromPoint(CPoint layoutPoint) const;
   // Client pixels to layout pixels.
   void ViewToLayoutPt(CPoint& point) const { point.Offset(-m_origin.x, -m_origin.y); }
-  void PixelToMMRect(CRect& rect) const;
   // The current page's top-left in client pixels; (0, 0) without a current page.
   CPoint PageOrigin() const;
   const std::vector<CTablePage*>& ShownPages() const { return m_shownPages; }

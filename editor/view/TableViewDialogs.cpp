@@ -29,7 +29,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/CellPages.h"
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 #include "editor/ui/ParagraphDialogs.h"
 #include "editor/ui/ProtectDialogs.h"
 #include "editor/ui/FormDialog.h"

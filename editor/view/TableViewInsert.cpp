@@ -17,7 +17,7 @@
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 

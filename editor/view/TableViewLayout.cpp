@@ -78,13 +78,6 @@ void CTableView::SetCurPage(CTablePage* page, int /*mode*/) {
   m_curPage = page;
 }
 
-void CTableView::PixelToMMRect(CRect& rect) const {
-  rect.left = PixelToMM(rect.left);
-  rect.right = PixelToMM(rect.right);
-  rect.top = platform::MulDiv(rect.top, 25400, m_dpiY * m_zoom);
-  rect.bottom = platform::MulDiv(rect.bottom, 25400, m_dpiY * m_zoom);
-}
-
 CPoint CTableView::PageOrigin() const {
   if (m_curPage == nullptr) return CPoint(0, 0);
   return CPoint(m_curPage->GetRect().left + m_origin.x, m_curPage->GetRect().top + m_origin.y);

@@ -19,7 +19,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/RotatedText.h"
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/ui/SmallDialogs.h"

@@ -71,6 +71,12 @@ CImage* CreateImageFromFile(CEditView* view, const std::string& path) {
   return image.release();
 }
 
+CBasicObj* CreateFillPictureFromFile(CEditView* view, const std::string& path) {
+  CImage* picture = CreateImageFromFile(view, path);
+  if (picture != nullptr) picture->m_drawMode = 0;
+  return picture;
+}
+
 CDibmap* LoadDibFromFile(const std::string& path) {
   if (!IsPathExist(path)) return nullptr;
   auto dib = std::make_unique<CDibmap>();

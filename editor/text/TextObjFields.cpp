@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "editor/model/XmlDoc.h"
-#include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ListText.h"
@@ -222,9 +221,7 @@ void CTextObj::SetFieldValue(CEditView* view, const std::string& name, const std
     ClearText(view);
     std::string path = value;
     ReplaceAll(path, "Image:", "");
-    CImage* picture = CreateImageFromFile(view, path);
-    if (picture != nullptr) picture->m_drawMode = 0;
-    SetFillPicture(view, picture);
+    SetFillPicture(view, CreateFillPictureFromFile(view, path));
     return;
   }
   SetWholeText(view, value);

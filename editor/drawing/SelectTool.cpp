@@ -7,7 +7,6 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/tables/TableFrame.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/model/EditView.h"
@@ -131,8 +130,10 @@ void CSelectTool::PressOnObjectUnder(CEditView* view, unsigned flags, CPoint poi
     frame->Deactivate(view);
     frame->ShowPopMenuList(view);
   }
+  // Tables belong to a layer above: known here by their class name.
+  const platform::RuntimeClass* table = platform::RuntimeClass::FromName("CTableFrame");
   const bool fillable = IsLockedButton(object) || (frame != nullptr && dynamic_cast<CRectSeal*>(object) == nullptr) ||
-                        dynamic_cast<CTableFrame*>(object) != nullptr;
+                        (table != nullptr && object->IsKindOf(table));
   if (fillable) {
     const CPoint local = LocalPoint(object, point);
     object->OnLButtonDown(view, flags, local.x, local.y);

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 
 namespace pellon {
 

@@ -12,7 +12,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/ui/SmallDialogs.h"
 #include "platform/text/Cp936.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "platform/win/MessageBox.h"

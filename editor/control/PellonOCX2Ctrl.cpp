@@ -1,9 +1,8 @@
 #include "editor/control/PellonOCX2Ctrl.h"
 
-#include "editor/model/DateText.h"
-
 namespace pellon {
 
-double CPellonOCX2Ctrl::GetRevisionTime() { return MakeOleDate(LocalNow()); }
+CPellonOCX2Ctrl::CPellonOCX2Ctrl() = default;
+CPellonOCX2Ctrl::~CPellonOCX2Ctrl() = default;
 
 }  // namespace pellon

@@ -14,7 +14,7 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/PellonData.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/view/TableView.h"
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/ListText.h"

@@ -2,6 +2,7 @@
 // The fixed identifiers of the document-editor control: class, interfaces, type library, property page,
 // categories, and the dispatch identifiers of its members and events. Hosts bind to these numbers.
 
+#include "editor/model/ControlEvents.h"
 #include "platform/com/Guid.h"
 
 namespace pellon::ocx {
@@ -18,36 +19,6 @@ inline constexpr const char* kControlProgId = "PELLONOCX.PellonOCX";
 inline constexpr const char* kPropPageProgId = "PELLONOCX2.PellonOCX2PropPage.1";
 inline constexpr unsigned kMiscStatus = 0x00020191;
 inline constexpr int kToolboxBitmap = 433;
-
-// Events (the event interface _DPellonOCXEvents).
-enum EventId : int {
-  kEventLButtonDown = 1,
-  kEventLButtonDblClk = 2,
-  kEventLButtonUp = 3,
-  kEventSelFontNameChange = 4,
-  kEventSelFontNumChange = 5,
-  kEventUpdateDBValue = 6,
-  kEventBeforeOpenFile = 7,
-  kEventAfterOpenFile = 8,
-  kEventBeforeSaveFile = 9,
-  kEventAfterSaveFile = 10,
-  kEventAfterCellEdit = 11,
-  kEventBeforeCellEdit = 12,
-  kEventOButtonClick = 13,
-  kEventBeforeClickCell = 14,
-  kEventKeyDown = 15,
-  kEventCtrlKeyDown = 16,
-  kEventBeforeShowContextMenu = 17,
-  kEventClickCustomRightMenu = 18,
-  kEventWebFunction = 19,
-  kEventDblClickCell = 20,
-  kEventChangeWorkForm = 21,
-  kEventClickMacro = 22,
-  kEventBeforeClickCheckRadioCell = 23,
-  kEventAfterClickCheckRadioCell = 24,
-  kEventMenuSelchanged = 25,
-  kEventAfterClickCell = 26,
-};
 
 // Properties of the dispatch interface _DPellonOCX.
 enum PropertyId : int {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/view/TableView.h"
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Seal.h"

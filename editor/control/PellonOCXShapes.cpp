@@ -15,7 +15,7 @@
 #include "editor/control/PellonOCXMethodGroups.h"
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/Line.h"
@@ -32,7 +32,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 

@@ -1,10 +1,10 @@
 #include "editor/drawing/ChildTracker.h"
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -19,13 +19,13 @@ bool Holds(const CBasicObj* object, CPoint point) {
   return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
 }
 
-int ProtectionOf(const CTableView* view) {
+int ProtectionOf(const CEditView* view) {
   const CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   return document != nullptr ? document->GetProtectionType() : 0;
 }
 
 // The container's child under a point: what the container answers, else the topmost child whose box holds it.
-CBasicObj* ChildAt(CBasicObj* container, CTableView* view, CPoint point) {
+CBasicObj* ChildAt(CBasicObj* container, CEditView* view, CPoint point) {
   if (CBasicObj* child = container->GetRowAtPoint(view, point)) return child;
   for (int i = container->GetChildCount() - 1; i >= 0; --i) {
     CBasicObj* child = container->GetChild(i);
@@ -36,7 +36,7 @@ CBasicObj* ChildAt(CBasicObj* container, CTableView* view, CPoint point) {
 
 }  // namespace
 
-void CChildTracker::DrawFeedback(CTableView* view, CPoint at) {
+void CChildTracker::DrawFeedback(CEditView* view, CPoint at) {
   for (CBasicObj* child : CObArray(m_container->SubSelection())) {
     if (m_mode == kMove) {
       child->DrawMoveFeedback(at.x - m_down.x, at.y - m_down.y, view);
@@ -46,7 +46,7 @@ void CChildTracker::DrawFeedback(CTableView* view, CPoint at) {
   }
 }
 
-void CChildTracker::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CChildTracker::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr || m_container == nullptr) return;
   const CPoint point(x, y);
   ToolState().capture = view;
@@ -87,7 +87,7 @@ void CChildTracker::OnLButtonDown(CTableView* view, unsigned flags, int x, int y
   m_last = point;
 }
 
-void CChildTracker::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+void CChildTracker::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr || m_container == nullptr) return;
   const CPoint point(x, y);
   const CObArray& selected = m_container->SubSelection();
@@ -125,7 +125,7 @@ void CChildTracker::OnMouseMove(CTableView* view, unsigned flags, int x, int y) 
   m_last = point;
 }
 
-void CChildTracker::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+void CChildTracker::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr || m_container == nullptr) return;
   const CPoint point(x, y);
   ToolDragState& state = ToolState();
@@ -161,7 +161,7 @@ void CChildTracker::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) 
   m_mode = kBand;
 }
 
-void CChildTracker::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CChildTracker::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr || m_container == nullptr) return;
   if ((flags & kShift) != 0) {
     if (CBasicObj* child = ChildAt(m_container, view, CPoint(x, y))) m_container->DeselectChild(view, child);

@@ -15,17 +15,17 @@ class CChildTracker {
 
   explicit CChildTracker(CBasicObj* container) : m_container(container) {}
 
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y);
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y);
-  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y);
-  void OnMouseMove(CTableView* view, unsigned flags, int x, int y);
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y);
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y);
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y);
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y);
 
   int GetMode() const { return m_mode; }
   int GetHandle() const { return m_handle; }
   CBasicObj* GetContainer() const { return m_container; }
 
  private:
-  void DrawFeedback(CTableView* view, CPoint at);
+  void DrawFeedback(CEditView* view, CPoint at);
 
   CPoint m_down;
   CPoint m_last;

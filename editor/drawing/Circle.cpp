@@ -9,7 +9,7 @@
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/Geometry.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -64,7 +64,7 @@ void CRoundFigure::SetBottom(int value) {
 CRect CRoundFigure::GetRect() const { return CRect(m_cx - m_radius, m_cy - m_radius, m_cx + m_radius, m_cy + m_radius); }
 CRect CRoundFigure::GetBoundRect() const { return GetRect(); }
 
-CPoint CRoundFigure::GetHandle(CTableView*, int n, bool* exists) const {
+CPoint CRoundFigure::GetHandle(CEditView*, int n, bool* exists) const {
   if (exists != nullptr) *exists = true;
   switch (n) {
     case 2: return CPoint(m_cx - m_radius, m_cy);
@@ -78,7 +78,7 @@ CPoint CRoundFigure::GetHandle(CTableView*, int n, bool* exists) const {
   }
 }
 
-int CRoundFigure::HitHandle(CTableView* view, int x, int y, bool upward) const {
+int CRoundFigure::HitHandle(CEditView* view, int x, int y, bool upward) const {
   const int count = GetHandleCount();
   for (int i = 0; i < count; ++i) {
     const int n = upward ? i + 1 : count - i;
@@ -88,7 +88,7 @@ int CRoundFigure::HitHandle(CTableView* view, int x, int y, bool upward) const {
   return 0;
 }
 
-void CRoundFigure::MoveBy(CTableView* view, int dx, int dy) {
+void CRoundFigure::MoveBy(CEditView* view, int dx, int dy) {
   if (GetLock() != 0 || ProtectionType(view) == 1 || IsRunState(view)) return;
   RepaintSelfOrParent(view);
   OffsetRect(dx, dy);
@@ -101,7 +101,7 @@ void CRoundFigure::OffsetRect(int dx, int dy) {
   m_cy += dy;
 }
 
-void CRoundFigure::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CRoundFigure::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (GetLock() != 0) return;
   RepaintSelfOrParent(view);
   if (n == 11) {
@@ -121,15 +121,15 @@ std::string CRoundFigure::GetPosSizeText() const {
   return text;
 }
 
-void CRoundFigure::SetLineStyle(CTableView* view, int style, int) {
+void CRoundFigure::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   AfterChange(view);
 }
-void CRoundFigure::SetLineColor(CTableView* view, COLORREF color, int) {
+void CRoundFigure::SetLineColor(CEditView* view, COLORREF color, int) {
   m_line.color = color;
   AfterChange(view);
 }
-void CRoundFigure::SetLineWidth(CTableView* view, int width, int) {
+void CRoundFigure::SetLineWidth(CEditView* view, int width, int) {
   m_line.width = width;
   AfterChange(view);
 }
@@ -180,11 +180,11 @@ bool CCircle::IsWhole() const {
   return m_startAngle == 0 && (std::abs(m_endAngle - 360) <= 2 || m_endAngle <= 2);
 }
 
-int CCircle::HitTest(CTableView* view, int x, int y, bool selected) {
+int CCircle::HitTest(CEditView* view, int x, int y, bool selected) {
   return selected ? HitHandle(view, x, y, true) : 0;
 }
 
-bool CCircle::IntersectsRect(CTableView* view, const CRect* rect) {
+bool CCircle::IntersectsRect(CEditView* view, const CRect* rect) {
   if (rect == nullptr) return false;
   if (rect->Width() == 1 && rect->Height() == 1) {
     if (IsNoFill()) {
@@ -217,7 +217,7 @@ void CCircle::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CCircle::Draw(CTableView* view, CDC* dc) {
+void CCircle::Draw(CEditView* view, CDC* dc) {
   COLORREF outline = 0;
   if (!BeginShapeDraw(this, view, dc, m_line.color, &outline)) return;
   const CRect square = GetRect();
@@ -277,7 +277,7 @@ void CCircle::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CCircle::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41527); }
+void CCircle::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41527); }
 
 // ---- COutCirPoly ----
 
@@ -312,7 +312,7 @@ void COutCirPoly::Serialize(platform::Archive& ar) {
 
 std::vector<CPoint> COutCirPoly::Corners() const { return GetPolygonPoints(m_cx, m_cy, m_radius, m_sides, m_angle); }
 
-CPoint COutCirPoly::GetHandle(CTableView* view, int n, bool* exists) const {
+CPoint COutCirPoly::GetHandle(CEditView* view, int n, bool* exists) const {
   if (n == 10) {
     if (exists != nullptr) *exists = true;
     return CPoint(static_cast<int>(m_cx + m_radius * std::cos(m_angle * kDegree)),
@@ -321,11 +321,11 @@ CPoint COutCirPoly::GetHandle(CTableView* view, int n, bool* exists) const {
   return CRoundFigure::GetHandle(view, n, exists);
 }
 
-int COutCirPoly::HitTest(CTableView* view, int x, int y, bool selected) {
+int COutCirPoly::HitTest(CEditView* view, int x, int y, bool selected) {
   return selected ? HitHandle(view, x, y, false) : 0;
 }
 
-bool COutCirPoly::IntersectsRect(CTableView*, const CRect* rect) {
+bool COutCirPoly::IntersectsRect(CEditView*, const CRect* rect) {
   if (rect == nullptr) return false;
   const std::vector<CPoint> corners = Corners();
   if (corners.empty()) return false;
@@ -356,7 +356,7 @@ void COutCirPoly::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void COutCirPoly::Draw(CTableView* view, CDC* dc) {
+void COutCirPoly::Draw(CEditView* view, CDC* dc) {
   if (!BeginShapeDraw(this, view, dc, m_line.color, nullptr)) return;
   std::vector<CPoint> corners = Corners();
   if (!corners.empty()) {
@@ -375,6 +375,6 @@ void COutCirPoly::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void COutCirPoly::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
+void COutCirPoly::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
 
 }  // namespace pellon

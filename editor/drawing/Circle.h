@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/drawing/ShapeLine.h"
 
 namespace pellon {
@@ -32,16 +32,16 @@ class CRoundFigure : public CFilledObj {
   CRect GetRect() const override;
   CRect GetBoundRect() const override;
   CPoint GetCenter() const override { return CPoint(m_cx, m_cy); }
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  void MoveBy(CTableView* view, int dx, int dy) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  void MoveBy(CEditView* view, int dx, int dy) override;
   void OffsetRect(int dx, int dy) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   std::string GetPosSizeText() const override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int) const override { return m_line.style; }
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int) const override { return m_line.color; }
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int) const override { return m_line.width; }
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
@@ -53,7 +53,7 @@ class CRoundFigure : public CFilledObj {
 
  protected:
   void CopyRound(const CRoundFigure& source);
-  int HitHandle(CTableView* view, int x, int y, bool upward) const;
+  int HitHandle(CEditView* view, int x, int y, bool upward) const;
 
   std::string m_name;
 };
@@ -70,12 +70,12 @@ class CCircle : public CRoundFigure {
   ~CCircle() override;
 
   void Serialize(platform::Archive& ar) override;
-  int HitTest(CTableView* view, int x, int y, bool selected) override;
-  bool IntersectsRect(CTableView* view, const CRect* rect) override;
+  int HitTest(CEditView* view, int x, int y, bool selected) override;
+  bool IntersectsRect(CEditView* view, const CRect* rect) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
 
   // Whether the circle is drawn whole (start 0, end within 2 degrees of 360 or not above 2).
   bool IsWhole() const;
@@ -94,14 +94,14 @@ class COutCirPoly : public CRoundFigure {
   ~COutCirPoly() override;
 
   void Serialize(platform::Archive& ar) override;
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  int HitTest(CTableView* view, int x, int y, bool selected) override;
-  bool IntersectsRect(CTableView* view, const CRect* rect) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  int HitTest(CEditView* view, int x, int y, bool selected) override;
+  bool IntersectsRect(CEditView* view, const CRect* rect) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   bool CanRotate() const override { return true; }
-  void Draw(CTableView* view, CDC* dc) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
 
   // The corners; empty for fewer than 3 or more than 1024 sides.
   std::vector<CPoint> Corners() const;

@@ -8,7 +8,7 @@
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/TablePage.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
@@ -64,7 +64,7 @@ void CDrawRect::CopyFrom(const CBasicObj* source) {
 
 // ---- handles ----
 
-CPoint CDrawRect::GetHandle(CTableView* view, int n, bool* exists) const {
+CPoint CDrawRect::GetHandle(CEditView* view, int n, bool* exists) const {
   if (m_kind == kDiagonal && n == 8) n = 5;
   if (n == kCornerHandle && (m_kind == kRoundRect || m_kind == kCross)) {
     if (exists != nullptr) *exists = true;
@@ -94,7 +94,7 @@ void CDrawRect::DragCornerHandle(int x, int y) {
   }
 }
 
-void CDrawRect::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
+void CDrawRect::DrawResizeFeedback(int n, int x, int y, CEditView* view) {
   if (m_kind == kDiagonal && n == 8) n = 5;
   if (n == kCornerHandle && (m_kind == kRoundRect || m_kind == kCross)) {
     DragCornerHandle(x, y);
@@ -105,7 +105,7 @@ void CDrawRect::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
   CFilledObj::DrawResizeFeedback(n, x, y, view);
 }
 
-void CDrawRect::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CDrawRect::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (GetLock() != 0) return;
   if (m_kind == kDiagonal && n == 8) n = 5;
   if (n == kCornerHandle && (m_kind == kRoundRect || m_kind == kCross)) {
@@ -130,7 +130,7 @@ void CDrawRect::MoveHandleTo(int n, int x, int y, CTableView* view) {
   }
 }
 
-void CDrawRect::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
+void CDrawRect::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
   CFilledObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
   if (m_kind != kCross) return;
   const int oldW = oldRight - oldLeft;
@@ -147,7 +147,7 @@ void CDrawRect::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int old
 
 // ---- hit testing ----
 
-bool CDrawRect::IntersectsRect(CTableView* view, const CRect* rect) {
+bool CDrawRect::IntersectsRect(CEditView* view, const CRect* rect) {
   if (!CFilledObj::IntersectsRect(view, rect)) return false;
   CRect shape = m_rect;
   shape.NormalizeRect();
@@ -218,7 +218,7 @@ std::vector<CPoint> CDrawRect::CrossPoints() const {
           CPoint(0, cy),     CPoint(cx, cy),        CPoint(cx, 0)};
 }
 
-void CDrawRect::Draw3D(CTableView* view, CDC* dc, const CRect& p, COLORREF outline) {
+void CDrawRect::Draw3D(CEditView* view, CDC* dc, const CRect& p, COLORREF outline) {
   int penWidth = m_line.style == 100 ? 4 : m_line.style == 101 ? 8 : 2;
   if (view != nullptr) view->MMToPixel(penWidth);
   penWidth = std::max(penWidth, 1);
@@ -251,7 +251,7 @@ void CDrawRect::Draw3D(CTableView* view, CDC* dc, const CRect& p, COLORREF outli
   dc->SelectObject(oldPen);
 }
 
-void CDrawRect::Draw(CTableView* view, CDC* dc) {
+void CDrawRect::Draw(CEditView* view, CDC* dc) {
   COLORREF outline = 0;
   if (!BeginShapeDraw(this, view, dc, m_line.color, &outline)) return;
   CRect p = m_rect;
@@ -309,22 +309,22 @@ void CDrawRect::Draw(CTableView* view, CDC* dc) {
 
 // ---- line settings and menu ----
 
-void CDrawRect::SetLineStyle(CTableView* view, int style, int) {
+void CDrawRect::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   AfterChange(view);
 }
 int CDrawRect::GetLineStyle(int) const { return m_line.style; }
-void CDrawRect::SetLineColor(CTableView* view, COLORREF color, int) {
+void CDrawRect::SetLineColor(CEditView* view, COLORREF color, int) {
   m_line.color = color;
   AfterChange(view);
 }
 COLORREF CDrawRect::GetLineColor(int) const { return m_line.color; }
-void CDrawRect::SetLineWidth(CTableView* view, int width, int) {
+void CDrawRect::SetLineWidth(CEditView* view, int width, int) {
   m_line.width = width;
   AfterChange(view);
 }
 int CDrawRect::GetLineWidth(int) const { return m_line.width; }
 
-void CDrawRect::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
+void CDrawRect::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
 
 }  // namespace pellon

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/drawing/ShapeLine.h"
 
 namespace pellon {
@@ -28,22 +28,22 @@ class CDrawRect : public CFilledObj {
   ~CDrawRect() override;
 
   void Serialize(platform::Archive& ar) override;
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  void DrawResizeFeedback(int n, int x, int y, CTableView* view) override;
-  bool IntersectsRect(CTableView* view, const CRect* rect) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  void DrawResizeFeedback(int n, int x, int y, CEditView* view) override;
+  bool IntersectsRect(CEditView* view, const CRect* rect) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   int GetHandleCursor(int n) const override;
-  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int side) const override;
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override;
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int side) const override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
 
@@ -59,7 +59,7 @@ class CDrawRect : public CFilledObj {
  private:
   // Applies a drag of the corner handle to the corner offsets.
   void DragCornerHandle(int x, int y);
-  void Draw3D(CTableView* view, CDC* dc, const CRect& pixels, COLORREF outline);
+  void Draw3D(CEditView* view, CDC* dc, const CRect& pixels, COLORREF outline);
 
   std::string m_name;
 };

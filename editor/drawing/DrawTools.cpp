@@ -14,7 +14,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -27,7 +27,7 @@ CDrawRect* MakeDrawRect(CPellonData* document, const CRect& rect, int kind) {
 }
 
 // Removes an object from the current page and deletes it.
-void DropObject(CTableView* view, CBasicObj* object) {
+void DropObject(CEditView* view, CBasicObj* object) {
   view->SelectObj(nullptr, false);
   if (CTablePage* page = view->GetCurPage()) page->RemoveObject(view, object, true);
 }
@@ -36,7 +36,7 @@ void DropObject(CTableView* view, CBasicObj* object) {
 
 // ---- shapes ----
 
-CBasicObj* CRectTool::CreateObject(CTableView* view, CPoint point) const {
+CBasicObj* CRectTool::CreateObject(CEditView* view, CPoint point) const {
   CPellonData* document = view->GetDocument();
   const CRect at(point.x, point.y, point.x, point.y);
   switch (m_id) {
@@ -68,7 +68,7 @@ CBasicObj* CRectTool::CreateObject(CTableView* view, CPoint point) const {
   }
 }
 
-void CRectTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point) {
+void CRectTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   CDrawTool::OnLButtonDown(view, flags, point);
   CBasicObj* object = CreateObject(view, point);
@@ -82,12 +82,12 @@ void CRectTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point) {
   state.dragHandle = 5;
 }
 
-void CRectTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) {
+void CRectTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
   ToolState().cursor = kToolCursorCross;
   CSelectTool::OnMouseMove(view, flags, point);
 }
 
-void CRectTool::OnLButtonUp(CTableView* view, unsigned flags, CPoint point) {
+void CRectTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   if (point != state.downPoint && !view->Selection().empty()) {
@@ -106,7 +106,7 @@ void CRectTool::OnLButtonUp(CTableView* view, unsigned flags, CPoint point) {
 
 // ---- tables ----
 
-void CLocateTool::OnLButtonDown(CTableView* view, unsigned, CPoint point) {
+void CLocateTool::OnLButtonDown(CEditView* view, unsigned, CPoint point) {
   if (view == nullptr) return;
   const CSize size = GetPendingTableSize();
   if (size.cx < 1 || size.cy < 1) return;
@@ -127,7 +127,7 @@ void CLocateTool::OnLButtonDown(CTableView* view, unsigned, CPoint point) {
 
 // ---- polylines, polygons and curves ----
 
-void CPolyLineTool::FinishAtFirstPoint(CTableView* view) {
+void CPolyLineTool::FinishAtFirstPoint(CEditView* view) {
   ToolDragState& state = ToolState();
   if (state.capture == view) state.capture = nullptr;
   auto* line = m_object;
@@ -143,7 +143,7 @@ void CPolyLineTool::FinishAtFirstPoint(CTableView* view) {
   BackToSelectTool(view);
 }
 
-void CPolyLineTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point) {
+void CPolyLineTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   CDrawTool::OnLButtonDown(view, flags, point);
   ToolDragState& state = ToolState();
@@ -164,12 +164,12 @@ void CPolyLineTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point
   state.movePoint = CPoint(point.x + 1, point.y);
 }
 
-void CPolyLineTool::OnMouseMove(CTableView* view, unsigned, CPoint point) {
+void CPolyLineTool::OnMouseMove(CEditView* view, unsigned, CPoint point) {
   ToolState().cursor = kToolCursorCross;
   if (m_object != nullptr) m_object->MoveHandleTo(ToolState().dragHandle, point.x, point.y, view);
 }
 
-void CPolyLineTool::OnLButtonDblClk(CTableView* view, unsigned, CPoint) {
+void CPolyLineTool::OnLButtonDblClk(CEditView* view, unsigned, CPoint) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   if (state.capture == view) state.capture = nullptr;
@@ -194,7 +194,7 @@ void CPolyLineTool::Cancel() {
 
 // ---- pens ----
 
-void CSignLineTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point) {
+void CSignLineTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   CDrawTool::OnLButtonDown(view, flags, point);
   if (m_object == nullptr) {
@@ -219,7 +219,7 @@ void CSignLineTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point
   state.movePoint = point;
 }
 
-void CSignLineTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) {
+void CSignLineTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
   ToolState().cursor = kToolCursorPen;
   if ((flags & kMkLButton) == 0 || m_object == nullptr) return;
   m_object->AddPoint(point, view);
@@ -228,7 +228,7 @@ void CSignLineTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) 
   ToolState().movePoint = point;
 }
 
-void CSignLineTool::OnLButtonUp(CTableView* view, unsigned, CPoint) {
+void CSignLineTool::OnLButtonUp(CEditView* view, unsigned, CPoint) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   if (state.capture == view) state.capture = nullptr;
@@ -239,7 +239,7 @@ void CSignLineTool::OnLButtonUp(CTableView* view, unsigned, CPoint) {
   state.dragMode = 0;
 }
 
-void CSignLineTool::OnLButtonDblClk(CTableView* view, unsigned, CPoint) {
+void CSignLineTool::OnLButtonDblClk(CEditView* view, unsigned, CPoint) {
   BackToSelectTool(view);
   if (ToolState().capture == view) ToolState().capture = nullptr;
 }

@@ -3,7 +3,7 @@
 // resizing by handles, moving objects to another page), the shape tool (drag out a new shape), the table-placing
 // tool, the polyline tool (polylines, polygons and curves click by click) and the pen (free-hand strokes).
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 
 namespace pellon {
 
@@ -13,44 +13,44 @@ class CPointFigure;
 class CSelectTool : public CDrawTool {
  public:
   explicit CSelectTool(int id = kSelectToolId) : CDrawTool(id) {}
-  void OnLButtonDown(CTableView* view, unsigned flags, CPoint point) override;
-  void OnRButtonDown(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonUp(CTableView* view, unsigned flags, CPoint point) override;
-  void OnMouseMove(CTableView* view, unsigned flags, CPoint point) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, CPoint point) override;
+  void OnRButtonDown(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, CPoint point) override;
+  void OnMouseMove(CEditView* view, unsigned flags, CPoint point) override;
 
  protected:
   // The object under a point: a selected object whose rectangle holds it, else the page's object there.
-  static CBasicObj* ObjectUnder(CTableView* view, CPoint point);
+  static CBasicObj* ObjectUnder(CEditView* view, CPoint point);
 
  private:
-  bool PressOnSingleSelection(CTableView* view, unsigned flags, CPoint point, bool& startDrag);
-  void PressOnObjectUnder(CTableView* view, unsigned flags, CPoint point);
-  void DrawDragFeedback(CTableView* view, CPoint point);
-  void ReleaseMove(CTableView* view, CPoint point);
-  void ReleaseSize(CTableView* view, CPoint point);
+  bool PressOnSingleSelection(CEditView* view, unsigned flags, CPoint point, bool& startDrag);
+  void PressOnObjectUnder(CEditView* view, unsigned flags, CPoint point);
+  void DrawDragFeedback(CEditView* view, CPoint point);
+  void ReleaseMove(CEditView* view, CPoint point);
+  void ReleaseSize(CEditView* view, CPoint point);
 };
 
 // A shape of the tool's kind dragged out from the press point by its bottom-right handle.
 class CRectTool : public CSelectTool {
  public:
   explicit CRectTool(int id) : CSelectTool(id) {}
-  void OnLButtonDown(CTableView* view, unsigned flags, CPoint point) override;
-  void OnRButtonDown(CTableView*, unsigned, CPoint) override {}
-  void OnLButtonDblClk(CTableView*, unsigned, CPoint) override {}
-  void OnLButtonUp(CTableView* view, unsigned flags, CPoint point) override;
-  void OnMouseMove(CTableView* view, unsigned flags, CPoint point) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, CPoint point) override;
+  void OnRButtonDown(CEditView*, unsigned, CPoint) override {}
+  void OnLButtonDblClk(CEditView*, unsigned, CPoint) override {}
+  void OnLButtonUp(CEditView* view, unsigned flags, CPoint point) override;
+  void OnMouseMove(CEditView* view, unsigned flags, CPoint point) override;
   // The object a press of this tool creates at a point (null for an unknown id).
-  CBasicObj* CreateObject(CTableView* view, CPoint point) const;
+  CBasicObj* CreateObject(CEditView* view, CPoint point) const;
 };
 
 // Places a table of the pending size at the press point.
 class CLocateTool : public CDrawTool {
  public:
   explicit CLocateTool(int id) : CDrawTool(id) {}
-  void OnLButtonDown(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonUp(CTableView*, unsigned, CPoint) override {}
-  void OnMouseMove(CTableView*, unsigned, CPoint) override {}
+  void OnLButtonDown(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonUp(CEditView*, unsigned, CPoint) override {}
+  void OnMouseMove(CEditView*, unsigned, CPoint) override {}
 };
 
 // Polylines (13), polygons (14) and curves (15), one vertex per click; a double click or a click on the first
@@ -58,16 +58,16 @@ class CLocateTool : public CDrawTool {
 class CPolyLineTool : public CDrawTool {
  public:
   explicit CPolyLineTool(int id) : CDrawTool(id) {}
-  void OnLButtonDown(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonUp(CTableView*, unsigned, CPoint) override {}
-  void OnMouseMove(CTableView* view, unsigned flags, CPoint point) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonUp(CEditView*, unsigned, CPoint) override {}
+  void OnMouseMove(CEditView* view, unsigned flags, CPoint point) override;
   void Cancel() override;
   CPointFigure* GetObjectUnderConstruction() const { return m_object; }
 
  protected:
   // Drops the moving last point; keeps the object when at least 2 points remain, else deletes it.
-  void FinishAtFirstPoint(CTableView* view);
+  void FinishAtFirstPoint(CEditView* view);
   CPointFigure* m_object = nullptr;  // owned by its page
 };
 
@@ -75,10 +75,10 @@ class CPolyLineTool : public CDrawTool {
 class CSignLineTool : public CPolyLineTool {
  public:
   explicit CSignLineTool(int id) : CPolyLineTool(id) {}
-  void OnLButtonDown(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonUp(CTableView* view, unsigned flags, CPoint point) override;
-  void OnMouseMove(CTableView* view, unsigned flags, CPoint point) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, CPoint point) override;
+  void OnMouseMove(CEditView* view, unsigned flags, CPoint point) override;
 };
 
 }  // namespace pellon

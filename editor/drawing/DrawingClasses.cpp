@@ -32,3 +32,5 @@ const platform::RuntimeClass* const* DrawingClassTable() {
 }
 
 }  // namespace pellon
+
+extern "C" const void* PellonDrawingClasses() { return pellon::DrawingClassTable(); }

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing classes that documents create by name. The table is referenced from the filled-object base, so
-// every program that links any drawing object also links the registration of all of them.
+// The drawing classes that documents create by name. Whatever links the drawing library gets their registrations
+// through the anchor PellonDrawingClasses, which the library's link options mark as needed.
 
 #include "platform/archive/RuntimeClass.h"
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <random>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/NumberText.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -104,7 +104,7 @@ CRect CFrameImage::RectForHandle(int n, int x, int y) const {
   return r;
 }
 
-void CFrameImage::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CFrameImage::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (GetLock() != 0 || ProtectionType(view) != 0) return;
   if (!m_designPassword.empty() && !AskSealPassword(m_designPassword, m_mark)) return;
   CRect r = RectForHandle(n, x, y);
@@ -141,7 +141,7 @@ void CFrameImage::SetDesignPassword(const std::string& password) {
   m_transparentColor = password.empty() ? 0x010101 : 0xFFFFFF;
 }
 
-void CFrameImage::Draw(CTableView* view, CDC* dc) {
+void CFrameImage::Draw(CEditView* view, CDC* dc) {
   COLORREF outline = 0;
   if (!BeginShapeDraw(this, view, dc, m_line.color, &outline)) return;
   DrawPicture(view, dc);
@@ -155,22 +155,22 @@ void CFrameImage::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CFrameImage::SetLineStyle(CTableView* view, int style, int) {
+void CFrameImage::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   if (view != nullptr) view->InvalidateObj(this, false);
 }
-void CFrameImage::SetLineColor(CTableView* view, COLORREF color, int) {
+void CFrameImage::SetLineColor(CEditView* view, COLORREF color, int) {
   m_line.color = color;
   if (view != nullptr) view->InvalidateObj(this, false);
 }
-void CFrameImage::SetLineWidth(CTableView* view, int width, int) {
+void CFrameImage::SetLineWidth(CEditView* view, int width, int) {
   m_line.width = width;
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CFrameImage::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41541); }
+void CFrameImage::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41541); }
 
-void CFrameImage::ReadReportXml(CTableView*, CXmlDoc* xml) {
+void CFrameImage::ReadReportXml(CEditView*, CXmlDoc* xml) {
   if (xml == nullptr || !xml->EnterElement()) return;
   while (xml->FindChildElement()) {
     const std::string name = xml->GetChildElementName();

@@ -25,23 +25,23 @@ class CFrameImage : public CImage {
   ~CFrameImage() override;
 
   void Serialize(platform::Archive& ar) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   void SetAuxText(const std::string& text) override { m_usePassword = text; }
   std::string GetAuxText() const override { return m_usePassword; }
-  void Draw(CTableView* view, CDC* dc) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int) const override { return m_line.style; }
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int) const override { return m_line.color; }
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int) const override { return m_line.width; }
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
 
-  virtual void ReadReportXml(CTableView* view, CXmlDoc* xml);
+  virtual void ReadReportXml(CEditView* view, CXmlDoc* xml);
   virtual std::string GetDesignPassword() const { return m_designPassword; }
   // Stores the design password; white becomes transparent while there is one.
   virtual void SetDesignPassword(const std::string& password);

@@ -5,7 +5,7 @@
 #include "editor/drawing/ShapeLine.h"
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/TablePage.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
@@ -73,12 +73,12 @@ CRect CGroupObj::ComputeRect() {
 
 CRect CGroupObj::GetBoundRect() const { return const_cast<CGroupObj*>(this)->ComputeRect(); }
 
-void CGroupObj::Invalidate(CTableView* view, bool withMarks) {
+void CGroupObj::Invalidate(CEditView* view, bool withMarks) {
   ComputeRect();
   CBasicObj::Invalidate(view, withMarks);
 }
 
-void CGroupObj::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CGroupObj::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (GetLock() != 0 || ProtectionType(view) != 0) return;
   CRect edges = m_rect;
   switch (n) {
@@ -141,7 +141,7 @@ bool CGroupObj::AddChild(CBasicObj* child, int) {
   return true;
 }
 
-bool CGroupObj::AddChildren(CTableView* view, const CObArray* objects) {
+bool CGroupObj::AddChildren(CEditView* view, const CObArray* objects) {
   if (objects == nullptr || objects->empty()) return false;
   bool first = true;
   for (CBasicObj* object : *objects) {
@@ -166,7 +166,7 @@ bool CGroupObj::AddChildren(CTableView* view, const CObArray* objects) {
   return true;
 }
 
-void CGroupObj::Draw(CTableView* view, CDC* dc) {
+void CGroupObj::Draw(CEditView* view, CDC* dc) {
   if (dc == nullptr) return;
   if (dc->IsPrinting() && IsNoPrint()) return;
   CRect p = m_rect;
@@ -177,9 +177,9 @@ void CGroupObj::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CGroupObj::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
+void CGroupObj::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
 
-void CGroupObj::SetFieldValue(CTableView* view, const std::string& name, const std::string& value) {
+void CGroupObj::SetFieldValue(CEditView* view, const std::string& name, const std::string& value) {
   for (CBasicObj* member : m_children) member->SetFieldValue(view, name, value);
 }
 

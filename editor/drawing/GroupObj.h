@@ -21,18 +21,18 @@ class CGroupObj : public CBasicObj {
 
   void Serialize(platform::Archive& ar) override;
   CRect GetBoundRect() const override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Invalidate(CTableView* view, bool withMarks) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
-  void SetFieldValue(CTableView* view, const std::string& name, const std::string& value) override;
+  void Invalidate(CEditView* view, bool withMarks) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void SetFieldValue(CEditView* view, const std::string& name, const std::string& value) override;
   void SetObjProperty(const std::string& property, const std::string& objName, const std::string& value) override;
   bool AddChild(CBasicObj* child, int unused = 0) override;
 
   // Takes the objects as members and moves them to the group's corner.
-  virtual bool AddChildren(CTableView* view, const CObArray* objects);
+  virtual bool AddChildren(CEditView* view, const CObArray* objects);
 
   // The group's rectangle from the union of its members and the scale (stored and returned).
   CRect ComputeRect();

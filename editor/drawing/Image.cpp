@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
@@ -47,32 +47,32 @@ void CImage::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CImage::SetDib(CTableView* view, const CDibmap* dib) {
+void CImage::SetDib(CEditView* view, const CDibmap* dib) {
   if (dib == nullptr) return;
   m_dib = *dib;
   ComputeNaturalSize(view);
 }
 
-void CImage::FitToDib(CTableView* view) {
+void CImage::FitToDib(CEditView* view) {
   ComputeNaturalSize(view);
   SetRectRaw(m_rect.left, m_rect.top, m_rect.left + m_naturalWidth, m_rect.top + m_naturalHeight);
 }
 
-void CImage::ComputeNaturalSize(CTableView* view) {
+void CImage::ComputeNaturalSize(CEditView* view) {
   const int dpiX = view != nullptr ? view->m_dpiX : 96;
   const int dpiY = view != nullptr ? view->m_dpiY : 96;
   m_naturalWidth = platform::MulDiv(m_dib.Width(), 25400, dpiX * 100);
   m_naturalHeight = platform::MulDiv(m_dib.Height(), 25400, dpiY * 100);
 }
 
-void CImage::Draw(CTableView* view, CDC* dc) {
+void CImage::Draw(CEditView* view, CDC* dc) {
   if (dc == nullptr) return;
   if (!dc->IsPrinting()) ComputeNaturalSize(view);
   DrawPicture(view, dc);
   if (view != nullptr) CBasicObj::Draw(view, dc);
 }
 
-void CImage::DrawPicture(CTableView* view, CDC* dc) {
+void CImage::DrawPicture(CEditView* view, CDC* dc) {
   if (dc == nullptr) return;
   CRect pixels = m_rect;
   if (view != nullptr) {

@@ -23,10 +23,10 @@ class CImage : public CBasicObj {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
 
-  void SetDib(CTableView* view, const CDibmap* dib);
-  void FitToDib(CTableView* view);
+  void SetDib(CEditView* view, const CDibmap* dib);
+  void FitToDib(CEditView* view);
   bool HasBitmap() const { return !m_dib.IsEmpty(); }
   const CDibmap& Dib() const { return m_dib; }
   int GetNaturalWidth() const { return m_naturalWidth; }
@@ -37,10 +37,10 @@ class CImage : public CBasicObj {
 
  protected:
   // The picture by its draw mode (with a view at the object's place in pixels), without the tracker.
-  void DrawPicture(CTableView* view, CDC* dc);
+  void DrawPicture(CEditView* view, CDC* dc);
 
  private:
-  void ComputeNaturalSize(CTableView* view);
+  void ComputeNaturalSize(CEditView* view);
 
   CDibmap m_dib;
   int m_naturalWidth = 0;

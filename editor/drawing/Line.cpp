@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/DrawingStrings.h"
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
@@ -14,7 +14,7 @@
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/TablePage.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/RuntimeClass.h"
 #include "platform/gdi/DeviceContext.h"
@@ -55,7 +55,7 @@ CRect CLine::GetBoundRect() const {
   return r;
 }
 
-CPoint CLine::GetHandle(CTableView* view, int n, bool* exists) const {
+CPoint CLine::GetHandle(CEditView* view, int n, bool* exists) const {
   if (n != 1 && n != 5) {
     if (exists != nullptr) *exists = false;
     return CPoint(0, 0);
@@ -72,12 +72,12 @@ CPoint CLine::GetHandle(CTableView* view, int n, bool* exists) const {
   return point;
 }
 
-void CLine::MoveBy(CTableView* view, int dx, int dy) {
+void CLine::MoveBy(CEditView* view, int dx, int dy) {
   if (IsInTableCell()) return;
   CBasicObj::MoveBy(view, dx, dy);
 }
 
-bool CLine::IntersectsRect(CTableView* view, const CRect* rect) {
+bool CLine::IntersectsRect(CEditView* view, const CRect* rect) {
   if (rect == nullptr) return false;
   if (rect->Width() == 1 && rect->Height() == 1) {
     const double distance = PointToSegmentDistance(static_cast<float>(rect->left), static_cast<float>(rect->top),
@@ -91,7 +91,7 @@ bool CLine::IntersectsRect(CTableView* view, const CRect* rect) {
   return area.PtInRect(StartPoint()) || area.PtInRect(EndPoint());
 }
 
-void CLine::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CLine::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (GetLock() != 0 || ProtectionType(view) != 0) return;
   RepaintSelfOrParent(view);
   switch (n) {
@@ -121,7 +121,7 @@ void CLine::CopyFrom(const CBasicObj* source) {
   if (const auto* line = dynamic_cast<const CLine*>(source)) m_line = line->m_line;
 }
 
-void CLine::OnRectChanged(CTableView*, int, int, int, int) {}  // a line keeps its direction
+void CLine::OnRectChanged(CEditView*, int, int, int, int) {}  // a line keeps its direction
 
 std::string CLine::GetPosSizeText() const {
   const std::string format = LoadDrawingString(41623);
@@ -132,7 +132,7 @@ std::string CLine::GetPosSizeText() const {
   return text;
 }
 
-void CLine::Draw(CTableView* view, CDC* dc) {
+void CLine::Draw(CEditView* view, CDC* dc) {
   COLORREF color = 0;
   if (!BeginShapeDraw(this, view, dc, m_line.color, &color)) return;
   CRect p = m_rect;
@@ -141,24 +141,24 @@ void CLine::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CLine::SetLineStyle(CTableView* view, int style, int) {
+void CLine::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   m_line.width = GetStyleLineWidth(style);
   Invalidate(view, false);
 }
 int CLine::GetLineStyle(int) const { return m_line.style; }
-void CLine::SetLineColor(CTableView* view, COLORREF color, int) {
+void CLine::SetLineColor(CEditView* view, COLORREF color, int) {
   m_line.color = color;
   Invalidate(view, false);
 }
 COLORREF CLine::GetLineColor(int) const { return m_line.color; }
-void CLine::SetLineWidth(CTableView* view, int width, int) {
+void CLine::SetLineWidth(CEditView* view, int width, int) {
   m_line.width = width;
   Invalidate(view, false);
 }
 int CLine::GetLineWidth(int) const { return m_line.width; }
 
-void CLine::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41540); }
+void CLine::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41540); }
 
 void CLine::ReadReportLineXml(CXmlDoc* xml) {
   if (xml == nullptr || !xml->EnterElement()) return;
@@ -224,7 +224,7 @@ void CArrowLine::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CArrowLine::Invalidate(CTableView* view, bool withMarks) {
+void CArrowLine::Invalidate(CEditView* view, bool withMarks) {
   if (view == nullptr) return;
   CRect r = GetBoundRect();
   r.NormalizeRect();
@@ -236,7 +236,7 @@ void CArrowLine::Invalidate(CTableView* view, bool withMarks) {
   view->InvalidateWindowRect(r, false);
 }
 
-void CArrowLine::DrawEndDecorations(CTableView* view, CDC* dc) {
+void CArrowLine::DrawEndDecorations(CEditView* view, CDC* dc) {
   if (dc == nullptr) return;
   CRect p = m_rect;
   if (view != nullptr) view->MMToPixelRect(p);
@@ -255,7 +255,7 @@ void CArrowLine::DrawEndDecorations(CTableView* view, CDC* dc) {
   }
 }
 
-void CArrowLine::Draw(CTableView* view, CDC* dc) {
+void CArrowLine::Draw(CEditView* view, CDC* dc) {
   if (!BeginShapeDraw(this, view, dc, m_line.color, nullptr)) return;
   DrawEndDecorations(view, dc);
   CRect p = m_rect;
@@ -282,7 +282,7 @@ void CArrowLine::WriteXml(std::string& out, int indent) {
   out += MakeTabs(indent) + "</Line>\r\n";
 }
 
-void CArrowLine::ReadLineXml(CTableView* view, CXmlDoc* xml) {
+void CArrowLine::ReadLineXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr) return;
   auto read = [xml](const char* name, auto apply) {
     const std::string text = xml->GetAttrib(name);

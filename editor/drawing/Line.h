@@ -27,22 +27,22 @@ class CLine : public CBasicObj {
 
   void Serialize(platform::Archive& ar) override;
   CRect GetBoundRect() const override;
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  void MoveBy(CTableView* view, int dx, int dy) override;
-  bool IntersectsRect(CTableView* view, const CRect* rect) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  void MoveBy(CEditView* view, int dx, int dy) override;
+  bool IntersectsRect(CEditView* view, const CRect* rect) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
   std::string GetPosSizeText() const override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int side) const override;
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override;
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int side) const override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
 
   // Reads a ReportLine element: its Left, Top, Right and Bottom children.
   void ReadReportLineXml(CXmlDoc* xml);
@@ -69,14 +69,14 @@ class CArrowLine : public CLine {
   CRect GetBoundRect() const override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Invalidate(CTableView* view, bool withMarks) override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Invalidate(CEditView* view, bool withMarks) override;
+  void Draw(CEditView* view, CDC* dc) override;
   void WriteXml(std::string& out, int indent) override;
 
   // Reads the attributes of the current Line element and its BasicObj child.
-  void ReadLineXml(CTableView* view, CXmlDoc* xml);
+  void ReadLineXml(CEditView* view, CXmlDoc* xml);
   // The arrow heads at the two ends.
-  void DrawEndDecorations(CTableView* view, CDC* dc);
+  void DrawEndDecorations(CEditView* view, CDC* dc);
 
   int m_startType = 0;
   int m_endType = 0;

@@ -5,7 +5,7 @@
 
 #include "editor/drawing/ShapeLine.h"
 #include "editor/drawing/ShapeWrap.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
@@ -77,7 +77,7 @@ void COleObj::Serialize(platform::Archive& ar) {
   if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
 }
 
-void COleObj::MoveBy(CTableView* view, int dx, int dy) {
+void COleObj::MoveBy(CEditView* view, int dx, int dy) {
   if (GetLock() != 0 || ProtectionType(view) == 1 || IsRunState(view)) return;
   CBasicObj::MoveBy(view, dx, dy);
 }
@@ -101,7 +101,7 @@ void COleObj::CopyFrom(const CBasicObj* source) {
   CBasicObj::CopyFrom(source);
 }
 
-void COleObj::Draw(CTableView* view, CDC* dc) {
+void COleObj::Draw(CEditView* view, CDC* dc) {
   if (!BeginShapeDraw(this, view, dc, 0, nullptr)) return;
   CRect p = m_rect;
   if (view != nullptr) view->MMToPixelRect(p);
@@ -118,9 +118,9 @@ void COleObj::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void COleObj::OnLButtonDblClk(CTableView* view, unsigned, int, int) { DoPrimaryVerb(view); }
+void COleObj::OnLButtonDblClk(CEditView* view, unsigned, int, int) { DoPrimaryVerb(view); }
 
-void COleObj::AppendContextMenu(CTableView*, QMenu* menu) {
+void COleObj::AppendContextMenu(CEditView*, QMenu* menu) {
   if (menu == nullptr) return;
   menu->addSeparator();
   menu->addAction(QString::fromUtf8("链接(&K)..."))->setData(57857);

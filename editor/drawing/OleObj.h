@@ -53,15 +53,15 @@ class COleObj : public CBasicObj {
   ~COleObj() override;
 
   void Serialize(platform::Archive& ar) override;
-  void MoveBy(CTableView* view, int dx, int dy) override;
+  void MoveBy(CEditView* view, int dx, int dy) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
 
   virtual void ShowOleProperties() {}
-  virtual void DoPrimaryVerb(CTableView*) {}
+  virtual void DoPrimaryVerb(CEditView*) {}
 
   COleItem* Item() const { return m_item.get(); }
   void SetItem(std::unique_ptr<COleItem> item);

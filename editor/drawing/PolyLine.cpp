@@ -8,7 +8,7 @@
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/Geometry.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -52,7 +52,7 @@ void CPointFigure::FreePoints() {
   m_capacity = 0;
 }
 
-void CPointFigure::AddPoint(CPoint point, CTableView* view) {
+void CPointFigure::AddPoint(CPoint point, CEditView* view) {
   if (!m_points.empty() && m_points.back() == point) return;
   if (m_points.size() >= MaxPoints()) return;
   if (static_cast<int>(m_points.size()) >= m_capacity) m_capacity += 10;
@@ -61,7 +61,7 @@ void CPointFigure::AddPoint(CPoint point, CTableView* view) {
   MarkModified(view);
 }
 
-bool CPointFigure::RecalcBounds(CTableView* view) {
+bool CPointFigure::RecalcBounds(CEditView* view) {
   if (m_points.empty()) return false;
   CRect bounds(m_points[0].x, m_points[0].y, m_points[0].x, m_points[0].y);
   for (const CPoint& p : m_points) {
@@ -90,7 +90,7 @@ void CPointFigure::OffsetRect(int dx, int dy) {
   for (CPoint& p : m_points) p.Offset(dx, dy);
 }
 
-void CPointFigure::MoveBy(CTableView* view, int dx, int dy) {
+void CPointFigure::MoveBy(CEditView* view, int dx, int dy) {
   if (GetLock() != 0 || ProtectionType(view) == 1 || IsRunState(view)) return;
   Invalidate(view, false);
   OffsetRect(dx, dy);
@@ -101,12 +101,12 @@ void CPointFigure::MoveBy(CTableView* view, int dx, int dy) {
 
 int CPointFigure::GetHandleCursor(int) const { return kCursorCross; }
 
-void CPointFigure::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
+void CPointFigure::DrawResizeFeedback(int n, int x, int y, CEditView* view) {
   MoveHandleTo(n, x, y, view);
   if (view != nullptr) Invalidate(view, false);
 }
 
-void CPointFigure::Invalidate(CTableView* view, bool) {
+void CPointFigure::Invalidate(CEditView* view, bool) {
   if (view == nullptr) return;
   CRect r = GetBoundRect();
   r.InflateRect(100, 100);
@@ -116,7 +116,7 @@ void CPointFigure::Invalidate(CTableView* view, bool) {
   view->m_repaintPending = true;
 }
 
-void CPointFigure::MovePoint(size_t index, int x, int y, CTableView* view) {
+void CPointFigure::MovePoint(size_t index, int x, int y, CEditView* view) {
   if (index >= m_points.size() || m_points[index] == CPoint(x, y)) return;
   m_points[index] = CPoint(x, y);
   RecalcBounds(view);
@@ -125,23 +125,23 @@ void CPointFigure::MovePoint(size_t index, int x, int y, CTableView* view) {
   MarkModified(view);
 }
 
-void CPointFigure::SetLineStyle(CTableView* view, int style, int) {
+void CPointFigure::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   m_line.width = GetStyleLineWidth(style);
   if (view != nullptr) Invalidate(view, false);
 }
-void CPointFigure::SetLineColor(CTableView* view, COLORREF color, int) {
+void CPointFigure::SetLineColor(CEditView* view, COLORREF color, int) {
   m_line.color = color;
   if (view != nullptr) Invalidate(view, false);
 }
-void CPointFigure::SetLineWidth(CTableView* view, int width, int) {
+void CPointFigure::SetLineWidth(CEditView* view, int width, int) {
   m_line.width = width;
   if (view != nullptr) Invalidate(view, false);
 }
 
-void CPointFigure::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
+void CPointFigure::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
 
-platform::Pen CPointFigure::CurvePen(CTableView* view, int base, COLORREF color) const {
+platform::Pen CPointFigure::CurvePen(CEditView* view, int base, COLORREF color) const {
   int style = m_line.style;
   int width = base;
   if (style == 100) width = 4;
@@ -153,7 +153,7 @@ platform::Pen CPointFigure::CurvePen(CTableView* view, int base, COLORREF color)
   return platform::Pen(style, width, color);
 }
 
-bool CPointFigure::HitsSegments(CTableView* view, const CRect& rect) const {
+bool CPointFigure::HitsSegments(CEditView* view, const CRect& rect) const {
   const int limit = view != nullptr ? view->PixelToMM(3) : 3;
   for (size_t i = 1; i < m_points.size(); ++i) {
     const double d = PointToSegmentDistance(static_cast<float>(rect.left), static_cast<float>(rect.top),
@@ -220,18 +220,18 @@ CRect CPolyLine::GetBoundRect() const {
   return r;
 }
 
-CPoint CPolyLine::GetHandle(CTableView*, int n, bool* exists) const {
+CPoint CPolyLine::GetHandle(CEditView*, int n, bool* exists) const {
   const bool inside = n >= 1 && n <= static_cast<int>(m_points.size());
   if (exists != nullptr) *exists = inside;
   return inside ? m_points[static_cast<size_t>(n - 1)] : CPoint(0, 0);
 }
 
-void CPolyLine::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CPolyLine::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (n < 1 || n > static_cast<int>(m_points.size())) return;
   MovePoint(static_cast<size_t>(n - 1), x, y, view);
 }
 
-bool CPolyLine::IntersectsRect(CTableView* view, const CRect* rect) {
+bool CPolyLine::IntersectsRect(CEditView* view, const CRect* rect) {
   if (rect == nullptr) return false;
   if (m_kind == kOpen && rect->Width() == 1 && rect->Height() == 1) return HitsSegments(view, *rect);
   return HitsRegion(*rect);
@@ -254,7 +254,7 @@ void CPolyLine::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CPolyLine::DrawEndDecorations(CTableView* view, CDC* dc, COLORREF color) {
+void CPolyLine::DrawEndDecorations(CEditView* view, CDC* dc, COLORREF color) {
   if (m_points.size() < 2) return;
   auto pixel = [view](CPoint p) {
     if (view != nullptr) view->MMToPixelPt(p);
@@ -277,7 +277,7 @@ void CPolyLine::DrawEndDecorations(CTableView* view, CDC* dc, COLORREF color) {
   }
 }
 
-void CPolyLine::Draw(CTableView* view, CDC* dc) {
+void CPolyLine::Draw(CEditView* view, CDC* dc) {
   COLORREF outline = 0;
   if (!BeginShapeDraw(this, view, dc, m_line.color, &outline)) return;
   std::vector<CPoint> points = m_points;
@@ -341,19 +341,19 @@ CRect CSignLine::GetBoundRect() const {
   return r;
 }
 
-CPoint CSignLine::GetHandle(CTableView*, int n, bool* exists) const {
+CPoint CSignLine::GetHandle(CEditView*, int n, bool* exists) const {
   const bool inside = (n == 1 || n == 2) && !m_points.empty();
   if (exists != nullptr) *exists = n == 1 || n == 2;
   if (!inside) return CPoint(0, 0);
   return n == 1 ? m_points.front() : m_points.back();
 }
 
-void CSignLine::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CSignLine::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if ((n != 1 && n != 2) || m_points.empty()) return;
   MovePoint(n == 1 ? 0 : m_points.size() - 1, x, y, view);
 }
 
-bool CSignLine::IntersectsRect(CTableView* view, const CRect* rect) {
+bool CSignLine::IntersectsRect(CEditView* view, const CRect* rect) {
   if (rect == nullptr) return false;
   if (rect->Width() == 1 && rect->Height() == 1) return HitsSegments(view, *rect);
   return HitsRegion(*rect);
@@ -374,7 +374,7 @@ void CSignLine::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CSignLine::Draw(CTableView* view, CDC* dc) {
+void CSignLine::Draw(CEditView* view, CDC* dc) {
   COLORREF outline = 0;
   if (!BeginShapeDraw(this, view, dc, m_line.color, &outline)) return;
   std::vector<CPoint> pixels = m_points;

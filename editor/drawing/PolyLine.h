@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/drawing/ShapeLine.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -25,23 +25,23 @@ class CPointFigure : public CFilledObj {
   CPointFigure() = default;
   CPointFigure(CPellonData* document, const CRect& rect, CBasicObj* parent);
 
-  void MoveBy(CTableView* view, int dx, int dy) override;
+  void MoveBy(CEditView* view, int dx, int dy) override;
   void OffsetRect(int dx, int dy) override;
   int GetHandleCursor(int n) const override;
-  void DrawResizeFeedback(int n, int x, int y, CTableView* view) override;
-  void Invalidate(CTableView* view, bool withMarks) override;
+  void DrawResizeFeedback(int n, int x, int y, CEditView* view) override;
+  void Invalidate(CEditView* view, bool withMarks) override;
   std::string GetPosSizeText() const override { return CBasicObj::GetPosSizeText(); }
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int) const override { return m_line.style; }
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int) const override { return m_line.color; }
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int) const override { return m_line.width; }
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
 
   // Appends a point (not when it equals the last one), growing the slots by 10 when full; a figure that holds
   // MaxPoints() points takes no more.
-  void AddPoint(CPoint point, CTableView* view);
+  void AddPoint(CPoint point, CEditView* view);
   // The most points the figure's record can store.
   virtual size_t MaxPoints() const { return 0x7FFFFFFF; }
   // Drops the last point (the moving vertex of a line under construction); nothing without points.
@@ -49,7 +49,7 @@ class CPointFigure : public CFilledObj {
     if (!m_points.empty()) m_points.pop_back();
   }
   // Sets the rectangle to the bounds of the points; true when it changed.
-  bool RecalcBounds(CTableView* view);
+  bool RecalcBounds(CEditView* view);
   virtual void FreePoints();
 
   const std::vector<CPoint>& Points() const { return m_points; }
@@ -58,11 +58,11 @@ class CPointFigure : public CFilledObj {
  protected:
   void CopyPoints(const CPointFigure& source);
   // Moves point `index` (0-based) and refits the bounds.
-  void MovePoint(size_t index, int x, int y, CTableView* view);
+  void MovePoint(size_t index, int x, int y, CEditView* view);
   // A pen for the curves: solid for styles 100 and 101, 2, 4 or 8 units wide (`base` for other styles), 1 pixel
   // for the dashed and dotted styles.
-  platform::Pen CurvePen(CTableView* view, int base, COLORREF color) const;
-  bool HitsSegments(CTableView* view, const CRect& rect) const;
+  platform::Pen CurvePen(CEditView* view, int base, COLORREF color) const;
+  bool HitsSegments(CEditView* view, const CRect& rect) const;
   bool HitsRegion(const CRect& rect) const;
 
   std::vector<CPoint> m_points;
@@ -87,14 +87,14 @@ class CPolyLine : public CPointFigure {
   void Serialize(platform::Archive& ar) override;
   CRect GetBoundRect() const override;
   int GetHandleCount() const override { return static_cast<int>(m_points.size()); }
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  bool IntersectsRect(CTableView* view, const CRect* rect) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  bool IntersectsRect(CEditView* view, const CRect* rect) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
 
-  void DrawEndDecorations(CTableView* view, CDC* dc, COLORREF color);
+  void DrawEndDecorations(CEditView* view, CDC* dc, COLORREF color);
 
   int m_kind = kOpen;
   int m_startType = 0;
@@ -112,12 +112,12 @@ class CSignLine : public CPointFigure {
   void Serialize(platform::Archive& ar) override;
   CRect GetBoundRect() const override;
   int GetHandleCount() const override { return 2; }
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  bool IntersectsRect(CTableView* view, const CRect* rect) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  bool IntersectsRect(CEditView* view, const CRect* rect) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
 
   int m_smooth = 1;
 };

@@ -40,7 +40,7 @@ void CRectSeal::Serialize(platform::Archive& ar) {
   }
 }
 
-int CRectSeal::HitTest(CTableView* view, int x, int y, bool selected) {
+int CRectSeal::HitTest(CEditView* view, int x, int y, bool selected) {
   return IsActive() ? CTextFrame::HitTest(view, x, y, selected) : 0;
 }
 
@@ -61,15 +61,15 @@ void CRectSeal::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CRectSeal::SetActive(CTableView* view, bool) { CTextFrame::SetActive(view, false); }
+void CRectSeal::SetActive(CEditView* view, bool) { CTextFrame::SetActive(view, false); }
 
-void CRectSeal::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CRectSeal::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (!m_sealPassword.empty() && !AskSealPassword(m_sealPassword, m_mark)) return;
   CTextFrame::SetActive(view, true);
   OnLButtonDown(view, flags, x, y);
 }
 
-void CRectSeal::AppendContextMenu(CTableView* view, QMenu* menu) {
+void CRectSeal::AppendContextMenu(CEditView* view, QMenu* menu) {
   CTextFrame::AppendContextMenu(view, menu);
   if (menu == nullptr || IsActive()) return;
   menu->addSeparator();

@@ -24,14 +24,14 @@ class CRectSeal : public CTextFrame {
   ~CRectSeal() override;
 
   void Serialize(platform::Archive& ar) override;
-  int HitTest(CTableView* view, int x, int y, bool selected) override;
+  int HitTest(CEditView* view, int x, int y, bool selected) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void SetActive(CTableView* view, bool active) override;
+  void SetActive(CEditView* view, bool active) override;
   void SetAuxText(const std::string& password) override { m_sealPassword = password; }
   std::string GetAuxText() const override { return m_sealPassword; }
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
 
   int m_mark = 0;
   std::string m_usePassword;

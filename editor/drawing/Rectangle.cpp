@@ -6,7 +6,7 @@
 #include "editor/drawing/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/NumberText.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -62,7 +62,7 @@ void CRectangle::CopyFrom(const CBasicObj* source) {
   if (const auto* rect = dynamic_cast<const CRectangle*>(source)) m_line = rect->m_line;
 }
 
-void CRectangle::Draw(CTableView* view, CDC* dc) {
+void CRectangle::Draw(CEditView* view, CDC* dc) {
   COLORREF outline = 0;
   if (!BeginShapeDraw(this, view, dc, m_line.color, &outline)) return;
   CRect pixels = m_rect;
@@ -76,23 +76,23 @@ void CRectangle::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CRectangle::SetLineStyle(CTableView* view, int style, int) {
+void CRectangle::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   AfterChange(view);
 }
 int CRectangle::GetLineStyle(int) const { return m_line.style; }
-void CRectangle::SetLineColor(CTableView* view, COLORREF color, int) {
+void CRectangle::SetLineColor(CEditView* view, COLORREF color, int) {
   m_line.color = color;
   AfterChange(view);
 }
 COLORREF CRectangle::GetLineColor(int) const { return m_line.color; }
-void CRectangle::SetLineWidth(CTableView* view, int width, int) {
+void CRectangle::SetLineWidth(CEditView* view, int width, int) {
   m_line.width = width;
   AfterChange(view);
 }
 int CRectangle::GetLineWidth(int) const { return m_line.width; }
 
-void CRectangle::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41526); }
+void CRectangle::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41526); }
 
 // ---- CDataRectangle ----
 
@@ -141,7 +141,7 @@ void CDataRectangle::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CDataRectangle::Draw(CTableView* view, CDC* dc) {
+void CDataRectangle::Draw(CEditView* view, CDC* dc) {
   if (!BeginShapeDraw(this, view, dc, m_line.color, nullptr)) return;
   if (m_barKind == 1) {
     CRectangle::Draw(view, dc);
@@ -189,7 +189,7 @@ void CDataRectangle::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CDataRectangle::DrawValueLabel(CTableView* view, CDC* dc) {
+void CDataRectangle::DrawValueLabel(CEditView* view, CDC* dc) {
   if (m_showValue != 1 || dc == nullptr) return;
   CRect r = m_rect;
   if (view != nullptr) view->MMToPixelRect(r);

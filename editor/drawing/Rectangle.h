@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/drawing/ShapeLine.h"
 
 namespace pellon {
@@ -26,14 +26,14 @@ class CRectangle : public CFilledObj {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int side) const override;
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override;
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int side) const override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
 
@@ -57,14 +57,14 @@ class CDataRectangle : public CRectangle {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
   double GetNumberValue() const override { return m_value; }
   void SetNumberValue(double value) override { m_value = value; }
 
   virtual void SetShowValue(int flag) { m_showValue = flag; }
   virtual int GetShowValue() const { return m_showValue; }
   // Writes the value centred above the bar (only when the label flag is 1).
-  void DrawValueLabel(CTableView* view, CDC* dc);
+  void DrawValueLabel(CEditView* view, CDC* dc);
 
   std::string m_cellRef;
   int m_barKind = 1;     // 0 cube, 1 flat, 2 cylinder, 3 pyramid, 4 cone, 5 and 6 point marker

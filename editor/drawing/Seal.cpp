@@ -14,7 +14,7 @@
 #include "editor/text/RotatedText.h"
 #include "editor/text/TextFrame.h"
 #include "editor/model/FontColor.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
@@ -42,7 +42,7 @@ void DeleteAll(std::vector<CBasicObj*>& objects) {
 
 CSeal::CSeal() = default;
 
-CSeal::CSeal(CTableView*, const CRect& rect) : CBasicObj(rect, nullptr), m_topRadius(150) {}
+CSeal::CSeal(CEditView*, const CRect& rect) : CBasicObj(rect, nullptr), m_topRadius(150) {}
 
 CSeal::~CSeal() { DeleteParts(); }
 
@@ -164,13 +164,13 @@ void CSeal::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CSeal::Repaint(CTableView* view) {
+void CSeal::Repaint(CEditView* view) {
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
 // ---- building ----
 
-void CSeal::Create(CTableView* view, const std::string& text, int emblemKind) {
+void CSeal::Create(CEditView* view, const std::string& text, int emblemKind) {
   const int w = m_rect.Width();
   const int h = m_rect.Height();
   delete m_ring;
@@ -191,7 +191,7 @@ void CSeal::SetEmblemObject(CBasicObj* emblem) {
   if (m_emblem != nullptr) m_emblem->SetParent(this);
 }
 
-void CSeal::SetEmblem(CTableView* view, int kind) {
+void CSeal::SetEmblem(CEditView* view, int kind) {
   const int w = m_rect.Width();
   const int h = m_rect.Height();
   const CRect middle(w / 4, h / 4, w / 2 + w / 4, h / 2 + h / 4);
@@ -236,7 +236,7 @@ void CSeal::DrawArcText(const std::vector<CBasicObj*>& characters, int cx, int c
   }
 }
 
-void CSeal::SetArcText(CTableView* view, std::vector<CBasicObj*>& characters, const std::string& text, bool top) {
+void CSeal::SetArcText(CEditView* view, std::vector<CBasicObj*>& characters, const std::string& text, bool top) {
   DeleteAll(characters);
   for (const std::string& character : SplitCharacters(text)) {
     auto* c = new CRotateChar(nullptr, CRect(0, 0, 0, 0), this, character);
@@ -255,8 +255,8 @@ void CSeal::SetArcText(CTableView* view, std::vector<CBasicObj*>& characters, co
   Repaint(view);
 }
 
-void CSeal::SetTopText(CTableView* view, const std::string& text) { SetArcText(view, m_topChars, text, true); }
-void CSeal::SetBotText(CTableView* view, const std::string& text) { SetArcText(view, m_botChars, text, false); }
+void CSeal::SetTopText(CEditView* view, const std::string& text) { SetArcText(view, m_topChars, text, true); }
+void CSeal::SetBotText(CEditView* view, const std::string& text) { SetArcText(view, m_botChars, text, false); }
 
 std::string CSeal::GetTopText() const {
   std::string text;
@@ -274,7 +274,7 @@ std::string CSeal::GetBotText() const {
   return text;
 }
 
-void CSeal::SetFootText(CTableView* view, CTextFrame*& frame, const std::string& text, int height) {
+void CSeal::SetFootText(CEditView* view, CTextFrame*& frame, const std::string& text, int height) {
   if (text.empty()) {
     delete frame;
     frame = nullptr;
@@ -293,27 +293,27 @@ void CSeal::SetFootText(CTableView* view, CTextFrame*& frame, const std::string&
   Repaint(view);
 }
 
-void CSeal::SetFootText1(CTableView* view, const std::string& text) { SetFootText(view, m_foot1, text, 130); }
-void CSeal::SetFootText2(CTableView* view, const std::string& text) { SetFootText(view, m_foot2, text, 100); }
+void CSeal::SetFootText1(CEditView* view, const std::string& text) { SetFootText(view, m_foot1, text, 130); }
+void CSeal::SetFootText2(CEditView* view, const std::string& text) { SetFootText(view, m_foot2, text, 100); }
 std::string CSeal::GetFootText1() const { return m_foot1 != nullptr ? m_foot1->GetPlainText() : std::string(); }
 std::string CSeal::GetFootText2() const { return m_foot2 != nullptr ? m_foot2->GetPlainText() : std::string(); }
 
-void CSeal::SetTopFontColor(CTableView* view, COLORREF color) {
+void CSeal::SetTopFontColor(CEditView* view, COLORREF color) {
   for (CBasicObj* c : m_topChars) c->SetFontColor(view, color);
   Relayout(view);
 }
 COLORREF CSeal::GetTopFontColor() const { return m_topChars.empty() ? 0 : m_topChars.front()->GetFontColor(); }
-void CSeal::SetTopFontSize(CTableView* view, int size) {
+void CSeal::SetTopFontSize(CEditView* view, int size) {
   for (CBasicObj* c : m_topChars) c->SetFontSize(view, size);
   Relayout(view);
 }
 int CSeal::GetTopFontSize() const { return m_topChars.empty() ? -9 : m_topChars.front()->GetFontSize(); }
-void CSeal::SetBotFontColor(CTableView* view, COLORREF color) {
+void CSeal::SetBotFontColor(CEditView* view, COLORREF color) {
   for (CBasicObj* c : m_botChars) c->SetFontColor(view, color);
   Relayout(view);
 }
 COLORREF CSeal::GetBotFontColor() const { return m_botChars.empty() ? 0 : m_botChars.front()->GetFontColor(); }
-void CSeal::SetBotFontSize(CTableView* view, int size) {
+void CSeal::SetBotFontSize(CEditView* view, int size) {
   for (CBasicObj* c : m_botChars) c->SetFontSize(view, size);
   Relayout(view);
 }
@@ -329,29 +329,29 @@ std::string CSeal::ArcFontName(const std::vector<CBasicObj*>& characters) {
   return characters.empty() ? std::string(kDefaultFontName) : characters.front()->GetFontName();
 }
 
-void CSeal::ApplyToArc(CTableView* view, std::vector<CBasicObj*>& characters,
+void CSeal::ApplyToArc(CEditView* view, std::vector<CBasicObj*>& characters,
                        const std::function<void(CBasicObj*)>& set) {
   for (CBasicObj* c : characters) set(c);
   Relayout(view);
   Repaint(view);
 }
 
-void CSeal::SetTopWeight(CTableView* view, int weight) {
+void CSeal::SetTopWeight(CEditView* view, int weight) {
   ApplyToArc(view, m_topChars, [view, weight](CBasicObj* c) { c->SetWeight(view, weight); });
 }
-void CSeal::SetBotWeight(CTableView* view, int weight) {
+void CSeal::SetBotWeight(CEditView* view, int weight) {
   ApplyToArc(view, m_botChars, [view, weight](CBasicObj* c) { c->SetWeight(view, weight); });
 }
-void CSeal::SetTopFontName(CTableView* view, const std::string& name) {
+void CSeal::SetTopFontName(CEditView* view, const std::string& name) {
   ApplyToArc(view, m_topChars, [view, &name](CBasicObj* c) { c->SetFontName(view, name); });
 }
-void CSeal::SetBotFontName(CTableView* view, const std::string& name) {
+void CSeal::SetBotFontName(CEditView* view, const std::string& name) {
   ApplyToArc(view, m_botChars, [view, &name](CBasicObj* c) { c->SetFontName(view, name); });
 }
-void CSeal::SetTopAspect(CTableView* view, int percent) {
+void CSeal::SetTopAspect(CEditView* view, int percent) {
   ApplyToArc(view, m_topChars, [view, percent](CBasicObj* c) { c->SetAspectX(view, percent); });
 }
-void CSeal::SetBotAspect(CTableView* view, int percent) {
+void CSeal::SetBotAspect(CEditView* view, int percent) {
   ApplyToArc(view, m_botChars, [view, percent](CBasicObj* c) { c->SetAspectX(view, percent); });
 }
 
@@ -364,28 +364,28 @@ std::string CSeal::FootFontName(const CTextFrame* frame) {
 int CSeal::FootAspect(const CTextFrame* frame) { return frame != nullptr ? frame->GetAspectX() : 100; }
 int CSeal::FootFontSize(const CTextFrame* frame) { return frame != nullptr ? frame->GetFontSize() : -9; }
 
-void CSeal::SetFootWeight(CTableView* view, CTextFrame* frame, int weight) {
+void CSeal::SetFootWeight(CEditView* view, CTextFrame* frame, int weight) {
   if (frame == nullptr) return;
   frame->SetWeight(view, weight);
   Relayout(view);
   Repaint(view);
 }
 
-void CSeal::SetFootFontName(CTableView* view, CTextFrame* frame, const std::string& name) {
+void CSeal::SetFootFontName(CEditView* view, CTextFrame* frame, const std::string& name) {
   if (frame == nullptr) return;
   frame->SetFontName(view, name);
   Relayout(view);
   Repaint(view);
 }
 
-void CSeal::SetFootAspect(CTableView* view, CTextFrame* frame, int percent) {
+void CSeal::SetFootAspect(CEditView* view, CTextFrame* frame, int percent) {
   if (frame == nullptr) return;
   frame->SetAspectX(view, percent);
   Relayout(view);
   Repaint(view);
 }
 
-void CSeal::SetFootFontSize(CTableView* view, CTextFrame* frame, int size) {
+void CSeal::SetFootFontSize(CEditView* view, CTextFrame* frame, int size) {
   if (frame == nullptr) return;
   frame->SetFontSize(view, size);
   const CRect r = frame->GetRect();
@@ -394,14 +394,14 @@ void CSeal::SetFootFontSize(CTableView* view, CTextFrame* frame, int size) {
   Repaint(view);
 }
 
-void CSeal::SetFootTop(CTableView* view, CTextFrame* frame, int top) {
+void CSeal::SetFootTop(CEditView* view, CTextFrame* frame, int top) {
   if (frame == nullptr) return;
   const CRect r = frame->GetRect();
   frame->SetRectRaw(r.left, top, r.right, top + FontSizeToHeight(frame->GetFontSize()) / 10 + 50);
   Repaint(view);
 }
 
-void CSeal::SetRingSize(CTableView* view, int width, int height) {
+void CSeal::SetRingSize(CEditView* view, int width, int height) {
   if (m_ring == nullptr) return;
   Repaint(view);
   m_rect.right = m_rect.left + width;
@@ -410,7 +410,7 @@ void CSeal::SetRingSize(CTableView* view, int width, int height) {
   Relayout(view);
 }
 
-void CSeal::SetEmblemRadius(CTableView* view, int radius) {
+void CSeal::SetEmblemRadius(CEditView* view, int radius) {
   if (m_emblem == nullptr) return;
   Repaint(view);
   const int w = m_rect.Width();
@@ -420,7 +420,7 @@ void CSeal::SetEmblemRadius(CTableView* view, int radius) {
   Repaint(view);
 }
 
-void CSeal::SetSealColor(CTableView* view, COLORREF color) {
+void CSeal::SetSealColor(CEditView* view, COLORREF color) {
   if (m_ring != nullptr) m_ring->SetLineColor(view, color, 0);
   if (m_emblem != nullptr) m_emblem->SetFillColor(view, color);
   SetBotFontColor(view, color);
@@ -429,17 +429,17 @@ void CSeal::SetSealColor(CTableView* view, COLORREF color) {
   if (m_foot2 != nullptr) m_foot2->SetFontColor(view, color);
 }
 
-void CSeal::SetTopRadius(CTableView* view, int radius) {
+void CSeal::SetTopRadius(CEditView* view, int radius) {
   m_topRadius = radius;
   Relayout(view);
 }
 
-void CSeal::SetBotRadius(CTableView* view, int radius) {
+void CSeal::SetBotRadius(CEditView* view, int radius) {
   m_botRadius = radius;
   Relayout(view);
 }
 
-void CSeal::Relayout(CTableView* view) {
+void CSeal::Relayout(CEditView* view) {
   for (CBasicObj* c : m_topChars) {
     if (auto* r = dynamic_cast<CRotateChar*>(c)) r->UpdateSize(nullptr);
   }
@@ -466,7 +466,7 @@ void CSeal::Relayout(CTableView* view) {
 
 // ---- drawing and interaction ----
 
-void CSeal::Draw(CTableView* view, CDC* dc) {
+void CSeal::Draw(CEditView* view, CDC* dc) {
   if (!BeginShapeDraw(this, view, dc, 0, nullptr)) return;
   CRect p = m_rect;
   if (view != nullptr) view->MMToPixelRect(p);
@@ -485,7 +485,7 @@ void CSeal::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CSeal::OnLButtonDblClk(CTableView* view, unsigned, int, int) {
+void CSeal::OnLButtonDblClk(CEditView* view, unsigned, int, int) {
   if (!m_designPassword.empty() && !AskSealPassword(m_designPassword, m_mark)) return;
   CSealDesignDlg dialog(view, this);
   dialog.FillFromSeal();
@@ -493,7 +493,7 @@ void CSeal::OnLButtonDblClk(CTableView* view, unsigned, int, int) {
   dialog.DoModal();
 }
 
-void CSeal::AppendContextMenu(CTableView*, QMenu* menu) {
+void CSeal::AppendContextMenu(CEditView*, QMenu* menu) {
   if (menu == nullptr) return;
   menu->addSeparator();
   menu->addAction(QString::fromUtf8("&E.编辑印章..."))->setData(kEditSealCommand);

@@ -29,90 +29,90 @@ class CSeal : public CBasicObj {
   static constexpr int kEditSealCommand = 33225;
 
   CSeal();
-  CSeal(CTableView* view, const CRect& rect);
+  CSeal(CEditView* view, const CRect& rect);
   ~CSeal() override;
 
   void Serialize(platform::Archive& ar) override;
-  int HitTest(CTableView*, int, int, bool) override { return 0; }
+  int HitTest(CEditView*, int, int, bool) override { return 0; }
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   void SetAuxText(const std::string& password) override { m_usePassword = password; }
   std::string GetAuxText() const override { return m_usePassword; }
-  void Draw(CTableView* view, CDC* dc) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
 
   virtual void SetDesignPassword(const std::string& password) { m_designPassword = password; }
   virtual std::string GetDesignPassword() const { return m_designPassword; }
-  virtual void SetTopFontColor(CTableView* view, COLORREF color);
+  virtual void SetTopFontColor(CEditView* view, COLORREF color);
   virtual COLORREF GetTopFontColor() const;
-  virtual void SetTopFontSize(CTableView* view, int size);
+  virtual void SetTopFontSize(CEditView* view, int size);
   virtual int GetTopFontSize() const;
-  virtual void SetBotFontColor(CTableView* view, COLORREF color);
+  virtual void SetBotFontColor(CEditView* view, COLORREF color);
   virtual COLORREF GetBotFontColor() const;
-  virtual void SetBotFontSize(CTableView* view, int size);
+  virtual void SetBotFontSize(CEditView* view, int size);
   virtual int GetBotFontSize() const;
   // The arc characters' weight, font and width (every character of the arc; getters read the first character,
   // or give 400, "宋体" and 100 without characters).
-  void SetTopWeight(CTableView* view, int weight);
-  void SetBotWeight(CTableView* view, int weight);
+  void SetTopWeight(CEditView* view, int weight);
+  void SetBotWeight(CEditView* view, int weight);
   int GetTopWeight() const { return m_topChars.empty() ? 400 : m_topChars.front()->GetWeight(); }
   int GetBotWeight() const { return m_botChars.empty() ? 400 : m_botChars.front()->GetWeight(); }
-  void SetTopFontName(CTableView* view, const std::string& name);
-  void SetBotFontName(CTableView* view, const std::string& name);
+  void SetTopFontName(CEditView* view, const std::string& name);
+  void SetBotFontName(CEditView* view, const std::string& name);
   std::string GetTopFontName() const { return ArcFontName(m_topChars); }
   std::string GetBotFontName() const { return ArcFontName(m_botChars); }
-  void SetTopAspect(CTableView* view, int percent);
-  void SetBotAspect(CTableView* view, int percent);
+  void SetTopAspect(CEditView* view, int percent);
+  void SetBotAspect(CEditView* view, int percent);
   int GetTopAspect() const { return m_topChars.empty() ? 100 : m_topChars.front()->GetAspectX(); }
   int GetBotAspect() const { return m_botChars.empty() ? 100 : m_botChars.front()->GetAspectX(); }
   // The foot texts' font (each on its text frame; getters give the default without a frame). A new size also
   // makes the frame's bottom its top + font height / 10 + 50.
-  void SetFoot1Weight(CTableView* view, int weight) { SetFootWeight(view, m_foot1, weight); }
-  void SetFoot2Weight(CTableView* view, int weight) { SetFootWeight(view, m_foot2, weight); }
+  void SetFoot1Weight(CEditView* view, int weight) { SetFootWeight(view, m_foot1, weight); }
+  void SetFoot2Weight(CEditView* view, int weight) { SetFootWeight(view, m_foot2, weight); }
   int GetFoot1Weight() const { return FootWeight(m_foot1); }
   int GetFoot2Weight() const { return FootWeight(m_foot2); }
-  void SetFoot1FontName(CTableView* view, const std::string& name) { SetFootFontName(view, m_foot1, name); }
-  void SetFoot2FontName(CTableView* view, const std::string& name) { SetFootFontName(view, m_foot2, name); }
+  void SetFoot1FontName(CEditView* view, const std::string& name) { SetFootFontName(view, m_foot1, name); }
+  void SetFoot2FontName(CEditView* view, const std::string& name) { SetFootFontName(view, m_foot2, name); }
   std::string GetFoot1FontName() const { return FootFontName(m_foot1); }
   std::string GetFoot2FontName() const { return FootFontName(m_foot2); }
-  void SetFoot1Aspect(CTableView* view, int percent) { SetFootAspect(view, m_foot1, percent); }
-  void SetFoot2Aspect(CTableView* view, int percent) { SetFootAspect(view, m_foot2, percent); }
+  void SetFoot1Aspect(CEditView* view, int percent) { SetFootAspect(view, m_foot1, percent); }
+  void SetFoot2Aspect(CEditView* view, int percent) { SetFootAspect(view, m_foot2, percent); }
   int GetFoot1Aspect() const { return FootAspect(m_foot1); }
   int GetFoot2Aspect() const { return FootAspect(m_foot2); }
-  void SetFoot1FontSize(CTableView* view, int size) { SetFootFontSize(view, m_foot1, size); }
-  void SetFoot2FontSize(CTableView* view, int size) { SetFootFontSize(view, m_foot2, size); }
+  void SetFoot1FontSize(CEditView* view, int size) { SetFootFontSize(view, m_foot1, size); }
+  void SetFoot2FontSize(CEditView* view, int size) { SetFootFontSize(view, m_foot2, size); }
   int GetFoot1FontSize() const { return FootFontSize(m_foot1); }
   int GetFoot2FontSize() const { return FootFontSize(m_foot2); }
   // A foot text's top (0.1 mm inside the seal); its bottom follows at top + font height / 10 + 50. 0 without it.
-  void SetFootTop1(CTableView* view, int top) { SetFootTop(view, m_foot1, top); }
-  void SetFootTop2(CTableView* view, int top) { SetFootTop(view, m_foot2, top); }
+  void SetFootTop1(CEditView* view, int top) { SetFootTop(view, m_foot1, top); }
+  void SetFootTop2(CEditView* view, int top) { SetFootTop(view, m_foot2, top); }
   int GetFootTop1() const { return m_foot1 != nullptr ? m_foot1->GetRect().top : 0; }
   int GetFootTop2() const { return m_foot2 != nullptr ? m_foot2->GetRect().top : 0; }
   // The seal and its ring take the size (only with a ring); the parts are laid out again.
-  void SetRingSize(CTableView* view, int width, int height);
+  void SetRingSize(CEditView* view, int width, int height);
   // The emblem becomes a square of that radius round the seal's middle (only with an emblem).
-  void SetEmblemRadius(CTableView* view, int radius);
+  void SetEmblemRadius(CEditView* view, int radius);
 
   // Builds the ring, the emblem, the top text and the mark of a new seal.
-  void Create(CTableView* view, const std::string& text, int emblemKind);
+  void Create(CEditView* view, const std::string& text, int emblemKind);
   // 0 no emblem, 1 a red star (pictures come from the design dialog through SetEmblemObject).
-  void SetEmblem(CTableView* view, int kind);
+  void SetEmblem(CEditView* view, int kind);
   void SetEmblemObject(CBasicObj* emblem);
-  void SetTopText(CTableView* view, const std::string& text);
-  void SetBotText(CTableView* view, const std::string& text);
+  void SetTopText(CEditView* view, const std::string& text);
+  void SetBotText(CEditView* view, const std::string& text);
   std::string GetTopText() const;
   std::string GetBotText() const;
-  void SetFootText1(CTableView* view, const std::string& text);
-  void SetFootText2(CTableView* view, const std::string& text);
+  void SetFootText1(CEditView* view, const std::string& text);
+  void SetFootText2(CEditView* view, const std::string& text);
   std::string GetFootText1() const;
   std::string GetFootText2() const;
-  void SetSealColor(CTableView* view, COLORREF color);
-  void SetTopRadius(CTableView* view, int radius);
-  void SetBotRadius(CTableView* view, int radius);
-  void Relayout(CTableView* view);
+  void SetSealColor(CEditView* view, COLORREF color);
+  void SetTopRadius(CEditView* view, int radius);
+  void SetBotRadius(CEditView* view, int radius);
+  void Relayout(CEditView* view);
 
   // Places characters on the arc around (cx, cy): mode 0 along the top, 1 along the bottom.
   static void DrawArcText(const std::vector<CBasicObj*>& characters, int cx, int cy, int radius, int spacing,
@@ -137,16 +137,16 @@ class CSeal : public CBasicObj {
 
  private:
   void DeleteParts();
-  void SetArcText(CTableView* view, std::vector<CBasicObj*>& characters, const std::string& text, bool top);
-  void SetFootText(CTableView* view, CTextFrame*& frame, const std::string& text, int height);
-  void Repaint(CTableView* view);
-  void SetFootWeight(CTableView* view, CTextFrame* frame, int weight);
-  void SetFootFontName(CTableView* view, CTextFrame* frame, const std::string& name);
-  void SetFootAspect(CTableView* view, CTextFrame* frame, int percent);
-  void SetFootFontSize(CTableView* view, CTextFrame* frame, int size);
-  void SetFootTop(CTableView* view, CTextFrame* frame, int top);
+  void SetArcText(CEditView* view, std::vector<CBasicObj*>& characters, const std::string& text, bool top);
+  void SetFootText(CEditView* view, CTextFrame*& frame, const std::string& text, int height);
+  void Repaint(CEditView* view);
+  void SetFootWeight(CEditView* view, CTextFrame* frame, int weight);
+  void SetFootFontName(CEditView* view, CTextFrame* frame, const std::string& name);
+  void SetFootAspect(CEditView* view, CTextFrame* frame, int percent);
+  void SetFootFontSize(CEditView* view, CTextFrame* frame, int size);
+  void SetFootTop(CEditView* view, CTextFrame* frame, int top);
   static std::string ArcFontName(const std::vector<CBasicObj*>& characters);
-  void ApplyToArc(CTableView* view, std::vector<CBasicObj*>& characters, const std::function<void(CBasicObj*)>& set);
+  void ApplyToArc(CEditView* view, std::vector<CBasicObj*>& characters, const std::function<void(CBasicObj*)>& set);
   static int FootWeight(const CTextFrame* frame);
   static std::string FootFontName(const CTextFrame* frame);
   static int FootAspect(const CTextFrame* frame);

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Seal.h"
@@ -22,7 +22,7 @@
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ProtectDialogs.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -32,8 +32,8 @@ namespace {
 constexpr size_t kMaxTextCharacters = 100;
 // Remote and chosen emblem pictures: the control's default transparent colour (white, as on scanned stamps, unless
 // the host changed it); white without a control.
-COLORREF EmblemTransparent(const CTableView* view) {
-  const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+COLORREF EmblemTransparent(const CEditView* view) {
+  const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   return control != nullptr ? static_cast<COLORREF>(control->m_defaultTransparentColor) : 0xFFFFFF;
 }
 
@@ -58,7 +58,7 @@ std::string& SealHttpLocationDir() {
 std::string GetSealHttpLocationDir() { return SealHttpLocationDir(); }
 void SetSealHttpLocationDir(const std::string& folder) { SealHttpLocationDir() = folder; }
 
-CSealDesignDlg::CSealDesignDlg(CTableView* view, CSeal* seal) : m_view(view), m_seal(seal) {}
+CSealDesignDlg::CSealDesignDlg(CEditView* view, CSeal* seal) : m_view(view), m_seal(seal) {}
 
 void CSealDesignDlg::FillFromSeal() {
   if (m_seal == nullptr) return;

@@ -21,7 +21,7 @@ namespace pellon {
 
 class CBasicObj;
 class CSeal;
-class CTableView;
+class CEditView;
 
 // The HTTP location folder the design dialog opened by a double click offers the remote emblems from; the
 // control sets it with its own HTTP location folder ("" offers none).
@@ -33,7 +33,7 @@ class CSealDesignDlg {
   static constexpr int kId = 379;
   static constexpr int kFirstRemoteEmblem = 10;
 
-  CSealDesignDlg(CTableView* view, CSeal* seal);
+  CSealDesignDlg(CEditView* view, CSeal* seal);
   // The members from the seal, as the double-click opener fills them (with the passwords).
   void FillFromSeal();
   // Reads the seal list when the HTTP location folder is set; the emblem box then offers its names.
@@ -122,7 +122,7 @@ class CSealDesignDlg {
  private:
   void ApplyToArc(bool top, const std::function<void(CBasicObj*)>& apply);
   void SetRingSize();
-  CTableView* m_view;
+  CEditView* m_view;
   CSeal* m_seal;
 };
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/WmfFrame.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/PictureFile.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/net/Transfers.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/AtomicFile.h"
@@ -40,7 +40,7 @@ std::string SealPictureUrl(const std::string& locationDir, const std::string& fi
   return locationDir + "Seal/" + fileName;
 }
 
-bool SetEmblemFromFile(CTableView* view, CSeal& seal, const std::string& path, COLORREF transparent) {
+bool SetEmblemFromFile(CEditView* view, CSeal& seal, const std::string& path, COLORREF transparent) {
   const CRect r = seal.GetRect();
   const int w = r.Width();
   const int h = r.Height();
@@ -69,7 +69,7 @@ std::string TemporaryPicturePath(const std::string& fileName) {
   static std::atomic<int> counter{0};
   std::string safe;
   for (char c : fileName) safe.push_back(c == '/' || c == '\\' ? '_' : c);
-  return CTableView::WorkingFolder() + "seal" + std::to_string(++counter) + "_" + safe;
+  return CEditView::WorkingFolder() + "seal" + std::to_string(++counter) + "_" + safe;
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ std::vector<SealListEntry> FetchSealList(const std::string& locationDir) {
   return ParseSealList(text);
 }
 
-bool SetRemoteEmblem(CTableView* view, CSeal& seal, const std::string& locationDir, const std::string& fileName,
+bool SetRemoteEmblem(CEditView* view, CSeal& seal, const std::string& locationDir, const std::string& fileName,
                      COLORREF transparent) {
   const std::string url = SealPictureUrl(locationDir, fileName);
   const std::string path = TemporaryPicturePath(fileName);

@@ -26,14 +26,14 @@ std::string SealPictureUrl(const std::string& locationDir, const std::string& fi
 // Makes the seal's emblem from a picture file over the middle half of the seal: a metafile picture for ".wmf"
 // files, else a stretched picture (bitmap or JPEG) with the transparent colour. False (the emblem unchanged)
 // when the file holds no picture.
-bool SetEmblemFromFile(CTableView* view, CSeal& seal, const std::string& path, COLORREF transparent);
+bool SetEmblemFromFile(CEditView* view, CSeal& seal, const std::string& path, COLORREF transparent);
 
 // Fetches the seal list from the HTTP location folder; empty when the folder is empty or the list cannot be
 // fetched or read.
 std::vector<SealListEntry> FetchSealList(const std::string& locationDir);
 // Fetches a listed picture into a temporary file, makes it the seal's emblem and deletes the file. A picture that
 // cannot be fetched shows "取远程图片失败！远程图片名称为 " and its address; false then.
-bool SetRemoteEmblem(CTableView* view, CSeal& seal, const std::string& locationDir, const std::string& fileName,
+bool SetRemoteEmblem(CEditView* view, CSeal& seal, const std::string& locationDir, const std::string& fileName,
                      COLORREF transparent);
 
 }  // namespace pellon

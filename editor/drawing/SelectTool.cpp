@@ -1,16 +1,15 @@
 // The select tool: selection by clicks and by a rubber band, moving and resizing selected objects.
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTools.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/model/Button.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/tables/TableFrame.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
@@ -37,18 +36,18 @@ bool BoundHolds(const CBasicObj* object, CPoint point) {
   return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
 }
 
-int ProtectionOf(const CTableView* view) {
+int ProtectionOf(const CEditView* view) {
   const CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   return document != nullptr ? document->GetProtectionType() : 0;
 }
 
 bool IsLockedButton(const CBasicObj* object) { return object->IsButton() && object->GetLock() != 0; }
 
-bool IsRunState(const CTableView* view) { return view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->GetRunState(); }
+bool IsRunState(const CEditView* view) { return view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->GetRunState(); }
 
 // The rubber band from the down point to a point, as a focus rectangle on the feedback layer (drawing the same
 // rectangle twice removes it).
-void ToggleBand(CTableView* view, CPoint from, CPoint to) {
+void ToggleBand(CEditView* view, CPoint from, CPoint to) {
   CRect band(from.x, from.y, to.x, to.y);
   band.NormalizeRect();
   view->MMToPixelRect(band);
@@ -60,7 +59,7 @@ void ToggleBand(CTableView* view, CPoint from, CPoint to) {
 
 }  // namespace
 
-CBasicObj* CSelectTool::ObjectUnder(CTableView* view, CPoint point) {
+CBasicObj* CSelectTool::ObjectUnder(CEditView* view, CPoint point) {
   if (CBasicObj* selected = view->SelObjFromPoint(point)) return selected;
   CTablePage* page = view->GetCurPage();
   return page != nullptr ? page->GetRowAtPoint(view, point) : nullptr;
@@ -68,7 +67,7 @@ CBasicObj* CSelectTool::ObjectUnder(CTableView* view, CPoint point) {
 
 // Step 2 of a press: exactly one object is selected. False when the press ends here; startDrag when a move or
 // size drag begins at once.
-bool CSelectTool::PressOnSingleSelection(CTableView* view, unsigned flags, CPoint point, bool& startDrag) {
+bool CSelectTool::PressOnSingleSelection(CEditView* view, unsigned flags, CPoint point, bool& startDrag) {
   ToolDragState& state = ToolState();
   CBasicObj* object = view->Selection().front();
   const CPoint local = LocalPoint(object, point);
@@ -103,7 +102,7 @@ bool CSelectTool::PressOnSingleSelection(CTableView* view, unsigned flags, CPoin
 }
 
 // Step 3 of a press: the object under the point is selected (Shift adds or removes, Ctrl copies in place).
-void CSelectTool::PressOnObjectUnder(CTableView* view, unsigned flags, CPoint point) {
+void CSelectTool::PressOnObjectUnder(CEditView* view, unsigned flags, CPoint point) {
   ToolDragState& state = ToolState();
   CBasicObj* object = ObjectUnder(view, point);
   const bool shift = (flags & kMkShift) != 0;
@@ -131,8 +130,10 @@ void CSelectTool::PressOnObjectUnder(CTableView* view, unsigned flags, CPoint po
     frame->Deactivate(view);
     frame->ShowPopMenuList(view);
   }
+  // Tables belong to a layer above: known here by their class name.
+  const platform::RuntimeClass* table = platform::RuntimeClass::FromName("CTableFrame");
   const bool fillable = IsLockedButton(object) || (frame != nullptr && dynamic_cast<CRectSeal*>(object) == nullptr) ||
-                        dynamic_cast<CTableFrame*>(object) != nullptr;
+                        (table != nullptr && object->IsKindOf(table));
   if (fillable) {
     const CPoint local = LocalPoint(object, point);
     object->OnLButtonDown(view, flags, local.x, local.y);
@@ -140,7 +141,7 @@ void CSelectTool::PressOnObjectUnder(CTableView* view, unsigned flags, CPoint po
   }
 }
 
-void CSelectTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point) {
+void CSelectTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   state.dragMode = 0;
@@ -159,7 +160,7 @@ void CSelectTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point) 
   CDrawTool::OnLButtonDown(view, flags, point);
 }
 
-void CSelectTool::DrawDragFeedback(CTableView* view, CPoint point) {
+void CSelectTool::DrawDragFeedback(CEditView* view, CPoint point) {
   ToolDragState& state = ToolState();
   if (state.dragMode == 1) {
     if (!m_timerRunning) {
@@ -200,7 +201,7 @@ void CSelectTool::DrawDragFeedback(CTableView* view, CPoint point) {
   }
 }
 
-void CSelectTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) {
+void CSelectTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   CheckAutoScroll(view, flags, point);
@@ -241,7 +242,7 @@ void CSelectTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) {
   CDrawTool::OnMouseMove(view, flags, point);
 }
 
-void CSelectTool::ReleaseMove(CTableView* view, CPoint point) {
+void CSelectTool::ReleaseMove(CEditView* view, CPoint point) {
   ToolDragState& state = ToolState();
   CTablePage* oldPage = view->GetCurPage();
   CWorkForm* form = view->GetCurWorkForm();
@@ -277,7 +278,7 @@ void CSelectTool::ReleaseMove(CTableView* view, CPoint point) {
   view->UndoManager().AddMoveObjUndo(2, selected, -dx, -dy, 0, 0);
 }
 
-void CSelectTool::ReleaseSize(CTableView* view, CPoint point) {
+void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   const ToolDragState& state = ToolState();
   if (view->Selection().empty()) return;
   CBasicObj* object = view->Selection().front();
@@ -300,7 +301,7 @@ void CSelectTool::ReleaseSize(CTableView* view, CPoint point) {
   }
 }
 
-void CSelectTool::OnLButtonUp(CTableView* view, unsigned flags, CPoint point) {
+void CSelectTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   if (state.capture == view) {
@@ -328,7 +329,7 @@ void CSelectTool::OnLButtonUp(CTableView* view, unsigned flags, CPoint point) {
   CDrawTool::OnLButtonUp(view, flags, point);
 }
 
-void CSelectTool::OnRButtonDown(CTableView* view, unsigned flags, CPoint point) {
+void CSelectTool::OnRButtonDown(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   state.dragMode = 0;
@@ -353,7 +354,7 @@ void CSelectTool::OnRButtonDown(CTableView* view, unsigned flags, CPoint point) 
   }
 }
 
-void CSelectTool::OnLButtonDblClk(CTableView* view, unsigned flags, CPoint point) {
+void CSelectTool::OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   if ((flags & kMkShift) != 0) {
     CTablePage* page = view->GetCurPage();

@@ -4,7 +4,7 @@
 
 #include "editor/model/BasicObj.h"
 #include "editor/drawing/DrawingStrings.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
@@ -23,11 +23,11 @@ void ShapeLine::Serialize(platform::Archive& ar) {
   width = w;
 }
 
-bool IsPrintingDraw(CTableView* view, CDC* dc) {
+bool IsPrintingDraw(CEditView* view, CDC* dc) {
   return (dc != nullptr && dc->IsPrinting()) || (view != nullptr && view->m_printPreview != 0);
 }
 
-bool BeginShapeDraw(const CBasicObj* object, CTableView* view, CDC* dc, COLORREF lineColor, COLORREF* outline) {
+bool BeginShapeDraw(const CBasicObj* object, CEditView* view, CDC* dc, COLORREF lineColor, COLORREF* outline) {
   if (object == nullptr || dc == nullptr) return false;
   const bool printing = IsPrintingDraw(view, dc);
   if (printing && object->IsNoPrint()) return false;

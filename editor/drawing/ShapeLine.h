@@ -26,10 +26,10 @@ struct ShapeLine {
 
 // False when nothing may be drawn (printing or previewing an object set not to print); otherwise the outline
 // colour to use (black while printing in monochrome).
-bool BeginShapeDraw(const CBasicObj* object, CTableView* view, CDC* dc, COLORREF lineColor, COLORREF* outline);
+bool BeginShapeDraw(const CBasicObj* object, CEditView* view, CDC* dc, COLORREF lineColor, COLORREF* outline);
 
 // True while the view prints or previews, or the device context prints.
-bool IsPrintingDraw(CTableView* view, CDC* dc);
+bool IsPrintingDraw(CEditView* view, CDC* dc);
 
 // A separator and the object-properties item (command 33158) with the caption of a string-table entry.
 void AppendObjPropertiesItem(QMenu* menu, unsigned captionId);

@@ -1,7 +1,7 @@
 #include "editor/drawing/WmfFrame.h"
 
 #include "editor/model/DrawPrimitives.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -56,7 +56,7 @@ void CWMFFrame::CopyFrom(const CBasicObj* source) {
   if (const auto* frame = dynamic_cast<const CWMFFrame*>(source)) m_line = frame->m_line;
 }
 
-void CWMFFrame::Draw(CTableView* view, CDC* dc) {
+void CWMFFrame::Draw(CEditView* view, CDC* dc) {
   COLORREF outline = 0;
   if (!BeginShapeDraw(this, view, dc, m_line.color, &outline)) return;
   CRect p = m_rect;
@@ -70,19 +70,19 @@ void CWMFFrame::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CWMFFrame::SetLineStyle(CTableView* view, int style, int) {
+void CWMFFrame::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   if (view != nullptr) view->InvalidateObj(this, false);
 }
-void CWMFFrame::SetLineColor(CTableView* view, COLORREF color, int) {
+void CWMFFrame::SetLineColor(CEditView* view, COLORREF color, int) {
   m_line.color = color;
   if (view != nullptr) view->InvalidateObj(this, false);
 }
-void CWMFFrame::SetLineWidth(CTableView* view, int width, int) {
+void CWMFFrame::SetLineWidth(CEditView* view, int width, int) {
   m_line.width = width;
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CWMFFrame::AppendContextMenu(CTableView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41541); }
+void CWMFFrame::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41541); }
 
 }  // namespace pellon

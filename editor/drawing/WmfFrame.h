@@ -26,14 +26,14 @@ class CWMFFrame : public CBasicObj {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int) const override { return m_line.style; }
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int) const override { return m_line.color; }
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int) const override { return m_line.width; }
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
 
   const CMetaFile* Picture() const { return m_picture.get(); }
   int m_mode = 1;

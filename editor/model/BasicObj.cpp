@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/model/EditorStrings.h"
@@ -16,7 +16,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -34,7 +34,7 @@ bool IsKindOfNamed(const CBasicObj* object, const char* name) {
 }
 
 // The handle margin that repaints grow by when the handles show: max(5 mm in pixels, 10) pixels.
-int HandleMargin(CTableView* view) {
+int HandleMargin(CEditView* view) {
   int margin = 50;
   view->MMToPixel(margin);
   return std::max(margin, 10);
@@ -79,24 +79,24 @@ void CBasicObj::Serialize(platform::Archive& ar) {
 
 // ---- helpers shared by the interactive operations ----
 
-int CBasicObj::ProtectionType(CTableView* view) {
+int CBasicObj::ProtectionType(CEditView* view) {
   if (view == nullptr || view->GetDocument() == nullptr) return 0;
   return view->GetDocument()->GetProtectionType();
 }
 
-bool CBasicObj::IsRunState(CTableView* view) {
+bool CBasicObj::IsRunState(CEditView* view) {
   return view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->GetRunState();
 }
 
-void CBasicObj::MarkModified(CTableView* view) {
+void CBasicObj::MarkModified(CEditView* view) {
   if (view != nullptr && view->GetDocument() != nullptr) view->GetDocument()->SetModified(1);
 }
 
-bool CBasicObj::IsMoveRefused(CTableView* view) const {
+bool CBasicObj::IsMoveRefused(CEditView* view) const {
   return GetLock() != 0 || ProtectionType(view) == 1 || IsRunState(view);
 }
 
-void CBasicObj::RepaintSelfOrParent(CTableView* view) {
+void CBasicObj::RepaintSelfOrParent(CEditView* view) {
   if (view == nullptr) return;
   if (CanRotate() && GetParent() != nullptr) {
     view->InvalidateObj(GetParent(), false);
@@ -105,7 +105,7 @@ void CBasicObj::RepaintSelfOrParent(CTableView* view) {
   }
 }
 
-void CBasicObj::RelayoutBodyTextAround(CTableView* view) {
+void CBasicObj::RelayoutBodyTextAround(CEditView* view) {
   if (GetParent() != nullptr || m_wrapType == 0) return;
   CTablePage* page = GetOwnerPage();
   if (page != nullptr) page->InvalidateAll(view);
@@ -170,7 +170,7 @@ CSize CBasicObj::GetSize() const { return CSize(m_rect.right - m_rect.left, m_re
 
 int CBasicObj::GetHandleCount() const { return 11; }
 
-CPoint CBasicObj::GetHandle(CTableView* /*view*/, int n, bool* exists) const {
+CPoint CBasicObj::GetHandle(CEditView* /*view*/, int n, bool* exists) const {
   const CRect& r = m_rect;
   const int midX = r.left + (r.right - r.left) / 2;
   const int midY = r.top + (r.bottom - r.top) / 2;
@@ -201,7 +201,7 @@ CPoint CBasicObj::GetHandle(CTableView* /*view*/, int n, bool* exists) const {
   return CPoint(0, 0);
 }
 
-CRect CBasicObj::GetHandleRect(CTableView* view, int n) const {
+CRect CBasicObj::GetHandleRect(CEditView* view, int n) const {
   bool exists = false;
   CPoint p = GetHandle(view, n, &exists);
   if (!exists) return CRect();
@@ -219,7 +219,7 @@ CRect CBasicObj::GetHandleRect(CTableView* view, int n) const {
 namespace {
 
 // Asks the view's window to repaint the squares around an object's handles.
-void RepaintHandles(CTableView* view, CBasicObj* object) {
+void RepaintHandles(CEditView* view, CBasicObj* object) {
   for (int n = 1; n <= object->GetHandleCount(); ++n) {
     bool exists = false;
     CPoint p = object->GetHandle(view, n, &exists);
@@ -231,7 +231,7 @@ void RepaintHandles(CTableView* view, CBasicObj* object) {
 
 }  // namespace
 
-void CBasicObj::DrawTracker(CTableView* view, CDC* dc, int state, bool small) {
+void CBasicObj::DrawTracker(CEditView* view, CDC* dc, int state, bool small) {
   if (view == nullptr) return;
   if ((IsButton() && GetLock() != 0) || IsRunState(view) || ProtectionType(view) != 0) return;
   if (state != 1 && state != 2) return;
@@ -271,7 +271,7 @@ void CBasicObj::DrawTracker(CTableView* view, CDC* dc, int state, bool small) {
 namespace {
 
 // An outline on the view's feedback layer: XOR, dotted black pen, hollow brush.
-void DrawFeedbackOutline(CTableView* view, const std::vector<CPoint>& points, const CRect* rect) {
+void DrawFeedbackOutline(CEditView* view, const std::vector<CPoint>& points, const CRect* rect) {
   CDC dc(view->Overlay());
   dc.SetROP2(platform::R2_XORPEN);
   const platform::Pen oldPen = dc.SelectObject(platform::Pen(platform::PS_DOT, 1, 0));
@@ -303,7 +303,7 @@ CRect RectWithHandleAt(CRect r, int n, int x, int y) {
 
 }  // namespace
 
-void CBasicObj::DrawMoveFeedback(int dx, int dy, CTableView* view) {
+void CBasicObj::DrawMoveFeedback(int dx, int dy, CEditView* view) {
   if (view == nullptr || IsRunState(view)) return;
   CRect r = m_rect;
   r.OffsetRect(dx, dy);
@@ -311,7 +311,7 @@ void CBasicObj::DrawMoveFeedback(int dx, int dy, CTableView* view) {
   DrawFeedbackOutline(view, {}, &r);
 }
 
-void CBasicObj::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
+void CBasicObj::DrawResizeFeedback(int n, int x, int y, CEditView* view) {
   if (view == nullptr) return;
   if (n == 10) {
     const CPoint centre((m_rect.left + m_rect.right) / 2, (m_rect.top + m_rect.bottom) / 2);
@@ -328,7 +328,7 @@ void CBasicObj::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
   DrawFeedbackOutline(view, {}, &r);
 }
 
-void CBasicObj::MoveBy(CTableView* view, int dx, int dy) {
+void CBasicObj::MoveBy(CEditView* view, int dx, int dy) {
   if (IsMoveRefused(view)) return;
   RepaintSelfOrParent(view);
   OffsetRect(dx, dy);
@@ -343,7 +343,7 @@ void CBasicObj::MoveBy(CTableView* view, int dx, int dy) {
 
 void CBasicObj::OffsetRect(int dx, int dy) { m_rect.OffsetRect(dx, dy); }
 
-int CBasicObj::HitTest(CTableView* view, int x, int y, bool selected) {
+int CBasicObj::HitTest(CEditView* view, int x, int y, bool selected) {
   if (selected) {
     for (int n = 1; n <= GetHandleCount(); ++n) {
       const CRect r = GetHandleRect(view, n);
@@ -355,7 +355,7 @@ int CBasicObj::HitTest(CTableView* view, int x, int y, bool selected) {
   return (r.left <= x && x < r.right && r.top <= y && y < r.bottom) ? 1 : 0;
 }
 
-bool CBasicObj::IntersectsRect(CTableView* /*view*/, const CRect* rect) {
+bool CBasicObj::IntersectsRect(CEditView* /*view*/, const CRect* rect) {
   if (rect == nullptr) return false;
   CRect bound = GetBoundRect();
   bound.NormalizeRect();
@@ -365,7 +365,7 @@ bool CBasicObj::IntersectsRect(CTableView* /*view*/, const CRect* rect) {
   return both.IntersectRect(bound, other);
 }
 
-void CBasicObj::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CBasicObj::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (GetLock() == kLocked || ProtectionType(view) != 0) return;
   if (n == 10) {
     RepaintSelfOrParent(view);
@@ -415,7 +415,7 @@ int CBasicObj::GetHandleCursor(int n) const {
 
 // ---- painting and repainting ----
 
-bool CBasicObj::IsVisibleInDC(CTableView* view, CDC* dc) {
+bool CBasicObj::IsVisibleInDC(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return false;
   CRect r = GetBoundRect();
   view->MMToPixelRect(r);
@@ -426,11 +426,11 @@ bool CBasicObj::IsVisibleInDC(CTableView* view, CDC* dc) {
   return dc->RectVisible(r);
 }
 
-void CBasicObj::OnRectChanged(CTableView*, int, int, int, int) { m_rect.NormalizeRect(); }
+void CBasicObj::OnRectChanged(CEditView*, int, int, int, int) { m_rect.NormalizeRect(); }
 
-void CBasicObj::OnDragged(CTableView*, int, int) {}
+void CBasicObj::OnDragged(CEditView*, int, int) {}
 
-void CBasicObj::RepaintRect(CTableView* view, int left, int top, int right, int bottom) {
+void CBasicObj::RepaintRect(CEditView* view, int left, int top, int right, int bottom) {
   if (view == nullptr) return;
   CRect r(left, top, right, bottom);
   r.NormalizeRect();
@@ -443,7 +443,7 @@ void CBasicObj::RepaintRect(CTableView* view, int left, int top, int right, int 
   view->InvalidateWindowRect(r, false);
 }
 
-void CBasicObj::Invalidate(CTableView* view, bool withMarks) {
+void CBasicObj::Invalidate(CEditView* view, bool withMarks) {
   if (view == nullptr) return;
   CRect r = GetBoundRect();
   r.NormalizeRect();
@@ -464,11 +464,11 @@ void CBasicObj::Invalidate(CTableView* view, bool withMarks) {
 // ---- activation ----
 
 bool CBasicObj::IsActive() const { return m_active != 0; }
-void CBasicObj::SetActive(CTableView*, bool active) { m_active = active ? 1 : 0; }
-void CBasicObj::Activate(CTableView* view) { SetActive(view, true); }
-void CBasicObj::Deactivate(CTableView* view) { SetActive(view, false); }
+void CBasicObj::SetActive(CEditView*, bool active) { m_active = active ? 1 : 0; }
+void CBasicObj::Activate(CEditView* view) { SetActive(view, true); }
+void CBasicObj::Deactivate(CEditView* view) { SetActive(view, false); }
 
-void CBasicObj::UpdateSelection(CTableView* view) {
+void CBasicObj::UpdateSelection(CEditView* view) {
   Deactivate(view);
   if (view == nullptr) return;
   if ((IsButton() && GetLock() != 0) || IsKindOfNamed(GetParent(), "CSentence") || !view->IsSelected(this) ||
@@ -479,9 +479,9 @@ void CBasicObj::UpdateSelection(CTableView* view) {
   }
 }
 
-void CBasicObj::UpdateCaret(CTableView*) {}
+void CBasicObj::UpdateCaret(CEditView*) {}
 
-CRect CBasicObj::GetClientRect(CTableView* view) {
+CRect CBasicObj::GetClientRect(CEditView* view) {
   CRect r = GetBoundRect();
   if (view != nullptr) LocalToClientRect(view, GetParent(), r);
   return r;
@@ -493,10 +493,10 @@ std::string CBasicObj::GetPosSizeText() const {
                            (m_rect.bottom - m_rect.top) * 0.1});
 }
 
-bool CBasicObj::OnSetCursor(CTableView*, int, int, int) { return false; }
+bool CBasicObj::OnSetCursor(CEditView*, int, int, int) { return false; }
 void CBasicObj::SetAuxText(const std::string&) {}
 std::string CBasicObj::GetAuxText() const { return {}; }
-int CBasicObj::CountText(CTableView*, const std::string&, int) { return 0; }
+int CBasicObj::CountText(CEditView*, const std::string&, int) { return 0; }
 void CBasicObj::SetAngle(int) {}
 int CBasicObj::GetAngle() const { return 0; }
 bool CBasicObj::CanRotate() const { return false; }
@@ -504,7 +504,7 @@ void CBasicObj::FloatAboveText() { m_aboveText = 1; }
 void CBasicObj::FloatBelowText() { m_aboveText = 0; }
 bool CBasicObj::IsAboveText() const { return m_aboveText != 0; }
 
-void CBasicObj::Draw(CTableView* view, CDC* dc) {
+void CBasicObj::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   if (view->m_initialised && view->m_printPreview == 0 && !dc->IsPrinting() && view->IsSelected(this)) {
     DrawTracker(view, dc, 1, false);
@@ -512,9 +512,9 @@ void CBasicObj::Draw(CTableView* view, CDC* dc) {
 }
 
 bool CBasicObj::HasTextSel() const { return false; }
-void CBasicObj::DrawTextSel(CTableView*, bool) {}
+void CBasicObj::DrawTextSel(CEditView*, bool) {}
 
-void CBasicObj::InvertRect(CTableView* view, int left, int top, int right, int bottom, CDC* dc) {
+void CBasicObj::InvertRect(CEditView* view, int left, int top, int right, int bottom, CDC* dc) {
   if (view == nullptr) return;
   CRect r(left, top, right, bottom);
   for (const CBasicObj* o = this; o != nullptr; o = o->GetParent()) r.OffsetRect(o->GetLeft(), o->GetTop());
@@ -541,13 +541,13 @@ CBasicObj* CBasicObj::GetParent() const { return m_parent; }
 
 // ---- tables, cells, charts and buttons: defaults ----
 
-void CBasicObj::InsertRowsAfter(CTableView*, CBasicObj*, bool, int) {}
-bool CBasicObj::RefreshData(CTableView*, CBasicObj*) { return false; }
+void CBasicObj::InsertRowsAfter(CEditView*, CBasicObj*, bool, int) {}
+bool CBasicObj::RefreshData(CEditView*, CBasicObj*) { return false; }
 double CBasicObj::GetNumberValue() const { return 0.0; }
 void CBasicObj::SetNumberValue(double) {}
-void CBasicObj::RecalcFormulas(CTableView*, CBasicObj*) {}
+void CBasicObj::RecalcFormulas(CEditView*, CBasicObj*) {}
 bool CBasicObj::IsButton() const { return false; }
-void CBasicObj::SetText(CTableView*, const std::string&) {}
+void CBasicObj::SetText(CEditView*, const std::string&) {}
 std::string CBasicObj::GetCommand() const { return {}; }
 void CBasicObj::Reserved75(int, int) {}
 void CBasicObj::Reserved76(int, int) {}
@@ -557,68 +557,68 @@ int CBasicObj::Reserved77() { return -1; }
 
 int CBasicObj::GetLineHeight() const { return 0; }
 int CBasicObj::GetWeight() const { return 400; }
-void CBasicObj::SetWeight(CTableView*, int) {}
+void CBasicObj::SetWeight(CEditView*, int) {}
 int CBasicObj::GetCharMargin() const { return 0; }
-void CBasicObj::SetCharMargin(CTableView*, int) {}
-void CBasicObj::SetAspectX(CTableView*, int) {}
+void CBasicObj::SetCharMargin(CEditView*, int) {}
+void CBasicObj::SetAspectX(CEditView*, int) {}
 int CBasicObj::GetAspectX() const { return 100; }
 std::string CBasicObj::GetFontName() const {
   static const std::string kSong = Ansi("宋体");
   return kSong;
 }
-void CBasicObj::SetFontName(CTableView*, const std::string&) {}
-void CBasicObj::SetSenMacro(CTableView*, const std::string&) {}
+void CBasicObj::SetFontName(CEditView*, const std::string&) {}
+void CBasicObj::SetSenMacro(CEditView*, const std::string&) {}
 std::string CBasicObj::GetSenMacro() const { return {}; }
 std::string CBasicObj::GetRowText(int) const { return {}; }
-void CBasicObj::CopyAllText(CTableView*) {}
+void CBasicObj::CopyAllText(CEditView*) {}
 bool CBasicObj::GetItalic() const { return false; }
-void CBasicObj::SetItalic(CTableView*, bool) {}
+void CBasicObj::SetItalic(CEditView*, bool) {}
 COLORREF CBasicObj::GetFontColor() const { return 0; }
-void CBasicObj::SetFontColor(CTableView*, COLORREF) {}
+void CBasicObj::SetFontColor(CEditView*, COLORREF) {}
 void CBasicObj::Reserved95(int, int) {}
 int CBasicObj::GetFontHeight() const { return FontSizeToHeight(GetFontSize()); }
 int CBasicObj::GetUnderLine() const { return -1; }
-void CBasicObj::SetUnderLine(CTableView*, int) {}
-void CBasicObj::SetDeleteLine(CTableView*, int) {}
+void CBasicObj::SetUnderLine(CEditView*, int) {}
+void CBasicObj::SetDeleteLine(CEditView*, int) {}
 int CBasicObj::GetDeleteLine() const { return 0; }
-void CBasicObj::SetSenType(CTableView*, int) {}
+void CBasicObj::SetSenType(CEditView*, int) {}
 int CBasicObj::GetSenType() const { return 0; }
-int CBasicObj::SetAttribByCode(CTableView*, int, const AttribValue&) { return 0; }
+int CBasicObj::SetAttribByCode(CEditView*, int, const AttribValue&) { return 0; }
 int CBasicObj::GetVerAlignment() const { return -1; }
-void CBasicObj::SetVerAlignment(CTableView*, int) {}
+void CBasicObj::SetVerAlignment(CEditView*, int) {}
 int CBasicObj::GetAlignment() const { return -1; }
-void CBasicObj::SetAlignment(CTableView*, int) {}
+void CBasicObj::SetAlignment(CEditView*, int) {}
 int CBasicObj::GetLineSpace() const { return 0; }
-void CBasicObj::SetLineSpace(CTableView*, int) {}
+void CBasicObj::SetLineSpace(CEditView*, int) {}
 int CBasicObj::GetFirstLineIndent() const { return 0; }
-void CBasicObj::SetFirstLineIndent(CTableView*, int) {}
-void CBasicObj::SetTextMargin(CTableView*, int, int, int, int) {}
+void CBasicObj::SetFirstLineIndent(CEditView*, int) {}
+void CBasicObj::SetTextMargin(CEditView*, int, int, int, int) {}
 CRect CBasicObj::GetTextMargin() const { return CRect(); }
-void CBasicObj::SetTextEffect(CTableView*, int) {}
+void CBasicObj::SetTextEffect(CEditView*, int) {}
 int CBasicObj::GetTextEffect() const { return 0; }
-void CBasicObj::SetSenGroundColor(CTableView*, COLORREF) {}
+void CBasicObj::SetSenGroundColor(CEditView*, COLORREF) {}
 COLORREF CBasicObj::GetSenGroundColor() const { return 0xFFFFFF; }
-void CBasicObj::SetFontSize(CTableView*, int) {}
+void CBasicObj::SetFontSize(CEditView*, int) {}
 int CBasicObj::GetFontSize() const { return -9; }
 
 // ---- fill and line: defaults ----
 
-void CBasicObj::SetFillColor(CTableView*, COLORREF) {}
+void CBasicObj::SetFillColor(CEditView*, COLORREF) {}
 bool CBasicObj::CanFill() const { return false; }
 COLORREF CBasicObj::GetFillColor() const { return 0; }
-void CBasicObj::SetFillPicture(CTableView*, CBasicObj* picture) { delete picture; }
+void CBasicObj::SetFillPicture(CEditView*, CBasicObj* picture) { delete picture; }
 CBasicObj* CBasicObj::GetFillPicture() const { return nullptr; }
-void CBasicObj::SetFillPattern(CTableView*, int) {}
+void CBasicObj::SetFillPattern(CEditView*, int) {}
 int CBasicObj::GetFillPattern() const { return 99; }
-void CBasicObj::SetPatternColor(CTableView*, COLORREF) {}
+void CBasicObj::SetPatternColor(CEditView*, COLORREF) {}
 COLORREF CBasicObj::GetPatternColor() const { return 0xFFFFFF; }
-void CBasicObj::SetNoFill(CTableView*, bool) {}
+void CBasicObj::SetNoFill(CEditView*, bool) {}
 bool CBasicObj::IsNoFill() const { return true; }
-void CBasicObj::SetLineStyle(CTableView*, int, int) {}
+void CBasicObj::SetLineStyle(CEditView*, int, int) {}
 int CBasicObj::GetLineStyle(int) const { return 5; }
-void CBasicObj::SetLineColor(CTableView*, COLORREF, int) {}
+void CBasicObj::SetLineColor(CEditView*, COLORREF, int) {}
 COLORREF CBasicObj::GetLineColor(int) const { return 0; }
-void CBasicObj::SetLineWidth(CTableView*, int, int) {}
+void CBasicObj::SetLineWidth(CEditView*, int, int) {}
 int CBasicObj::GetLineWidth(int) const { return 1; }
 
 // ---- lock and printing ----
@@ -636,53 +636,53 @@ bool CBasicObj::IsNoPrint() const { return m_noPrint != 0; }
 
 // ---- mouse, keyboard, clipboard and selection commands: defaults ----
 
-void CBasicObj::OnLButtonDown(CTableView*, unsigned, int, int) {}
-void CBasicObj::OnRButtonDown(CTableView*, unsigned, int, int) {}
-void CBasicObj::OnLButtonUp(CTableView*, unsigned, int, int) {}
-void CBasicObj::OnMouseMove(CTableView*, unsigned, int, int) {}
-void CBasicObj::OnLButtonDblClk(CTableView*, unsigned, int, int) {}
-void CBasicObj::InsertText(CTableView*, const std::string&, int, int) {}
-void CBasicObj::OnKeyDown(CTableView*, int, int, int) {}
-void CBasicObj::CutText(CTableView*) {}
-void CBasicObj::PasteText(CTableView*, int) {}
-void CBasicObj::CopyText(CTableView*) {}
-void CBasicObj::ExtendSelLeft(CTableView*) {}
-void CBasicObj::ExtendSelRight(CTableView*) {}
-void CBasicObj::ExtendSelUp(CTableView*) {}
-void CBasicObj::ExtendSelDown(CTableView*) {}
-void CBasicObj::ExtendSelToTextStart(CTableView*) {}
-void CBasicObj::ExtendSelToTextEnd(CTableView*) {}
-void CBasicObj::ExtendSelToLineStart(CTableView*) {}
-void CBasicObj::ExtendSelToLineEnd(CTableView*) {}
-void CBasicObj::MoveToPrevCell(CTableView*) {}
-void CBasicObj::MoveToRowStart(CTableView*) {}
-void CBasicObj::MoveToRowEnd(CTableView*) {}
-void CBasicObj::MoveToColumnEnd(CTableView*) {}
-void CBasicObj::MoveToColumnStart(CTableView*) {}
-void CBasicObj::SelectAllText(CTableView*) {}
-void CBasicObj::MoveCaretToTextStart(CTableView*) {}
-void CBasicObj::MoveCaretToTextEnd(CTableView*) {}
-void CBasicObj::AppendContextMenu(CTableView*, QMenu*) {}
-void CBasicObj::ShowFieldMenu(CTableView*, int) {}
+void CBasicObj::OnLButtonDown(CEditView*, unsigned, int, int) {}
+void CBasicObj::OnRButtonDown(CEditView*, unsigned, int, int) {}
+void CBasicObj::OnLButtonUp(CEditView*, unsigned, int, int) {}
+void CBasicObj::OnMouseMove(CEditView*, unsigned, int, int) {}
+void CBasicObj::OnLButtonDblClk(CEditView*, unsigned, int, int) {}
+void CBasicObj::InsertText(CEditView*, const std::string&, int, int) {}
+void CBasicObj::OnKeyDown(CEditView*, int, int, int) {}
+void CBasicObj::CutText(CEditView*) {}
+void CBasicObj::PasteText(CEditView*, int) {}
+void CBasicObj::CopyText(CEditView*) {}
+void CBasicObj::ExtendSelLeft(CEditView*) {}
+void CBasicObj::ExtendSelRight(CEditView*) {}
+void CBasicObj::ExtendSelUp(CEditView*) {}
+void CBasicObj::ExtendSelDown(CEditView*) {}
+void CBasicObj::ExtendSelToTextStart(CEditView*) {}
+void CBasicObj::ExtendSelToTextEnd(CEditView*) {}
+void CBasicObj::ExtendSelToLineStart(CEditView*) {}
+void CBasicObj::ExtendSelToLineEnd(CEditView*) {}
+void CBasicObj::MoveToPrevCell(CEditView*) {}
+void CBasicObj::MoveToRowStart(CEditView*) {}
+void CBasicObj::MoveToRowEnd(CEditView*) {}
+void CBasicObj::MoveToColumnEnd(CEditView*) {}
+void CBasicObj::MoveToColumnStart(CEditView*) {}
+void CBasicObj::SelectAllText(CEditView*) {}
+void CBasicObj::MoveCaretToTextStart(CEditView*) {}
+void CBasicObj::MoveCaretToTextEnd(CEditView*) {}
+void CBasicObj::AppendContextMenu(CEditView*, QMenu*) {}
+void CBasicObj::ShowFieldMenu(CEditView*, int) {}
 
 // ---- named fields and data: defaults ----
 
-void CBasicObj::SetFieldValue(CTableView*, const std::string&, const std::string&) {}
+void CBasicObj::SetFieldValue(CEditView*, const std::string&, const std::string&) {}
 void CBasicObj::SetObjProperty(const std::string&, const std::string&, const std::string&) {}
-void CBasicObj::FillReportData(CTableView*) {}
+void CBasicObj::FillReportData(CEditView*) {}
 void CBasicObj::ExportFieldValues(CXmlDoc*) {}
-void CBasicObj::UpdateDBValue(CTableView*) {}
+void CBasicObj::UpdateDBValue(CEditView*) {}
 std::string CBasicObj::GetObjName() const { return {}; }
 void CBasicObj::SetObjName(const std::string&) {}
-void CBasicObj::LoadRecordValue(CTableView*) {}
+void CBasicObj::LoadRecordValue(CEditView*) {}
 CBasicObj* CBasicObj::FindObjByName(const std::string&) { return nullptr; }
 void CBasicObj::CollectObjsByName(const std::string&, CObArray&) {}
-void CBasicObj::RunMacroAtCaret(CTableView*) {}
+void CBasicObj::RunMacroAtCaret(CEditView*) {}
 void CBasicObj::SaveFieldToProfile(const std::string&) {}
 std::string CBasicObj::GetFieldValue(const std::string&) { return {}; }
-void CBasicObj::LoadFieldFromProfile(CTableView*) {}
-void CBasicObj::ChangeFontSize(CTableView*, bool) {}
-void CBasicObj::SelectCell(CTableView*, CBasicObj*) {}
+void CBasicObj::LoadFieldFromProfile(CEditView*) {}
+void CBasicObj::ChangeFontSize(CEditView*, bool) {}
+void CBasicObj::SelectCell(CEditView*, CBasicObj*) {}
 bool CBasicObj::IsCell() const { return false; }
 
 // ---- children ----
@@ -697,14 +697,14 @@ bool CBasicObj::AddChild(CBasicObj* child, int) {
   return true;
 }
 
-CBasicObj* CBasicObj::GetRowAtPoint(CTableView*, CPoint) { return nullptr; }
+CBasicObj* CBasicObj::GetRowAtPoint(CEditView*, CPoint) { return nullptr; }
 
 CBasicObj* CBasicObj::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) return nullptr;
   return m_children[static_cast<size_t>(index)];
 }
 
-int CBasicObj::RemoveChild(CTableView* view, CBasicObj* child, bool deleteIt) {
+int CBasicObj::RemoveChild(CEditView* view, CBasicObj* child, bool deleteIt) {
   const int index = IndexOfChild(child);
   if (index < 0) return -1;
   if (view != nullptr) view->InvalidateObj(this, false);
@@ -714,7 +714,7 @@ int CBasicObj::RemoveChild(CTableView* view, CBasicObj* child, bool deleteIt) {
   return index;
 }
 
-void CBasicObj::RemoveAllChildren(CTableView*, bool deleteThem) {
+void CBasicObj::RemoveAllChildren(CEditView*, bool deleteThem) {
   if (deleteThem) {
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
   }
@@ -760,7 +760,7 @@ bool CBasicObj::IsChildSelected(const CBasicObj* child) const {
   return std::find(m_subSelection.begin(), m_subSelection.end(), child) != m_subSelection.end();
 }
 
-void CBasicObj::SelectChild(CTableView* view, CBasicObj* child, bool add) {
+void CBasicObj::SelectChild(CEditView* view, CBasicObj* child, bool add) {
   if (!add) {
     const std::vector<CBasicObj*> listed = m_subSelection;
     for (CBasicObj* entry : listed) entry->UpdateSelection(view);
@@ -772,14 +772,14 @@ void CBasicObj::SelectChild(CTableView* view, CBasicObj* child, bool add) {
   }
 }
 
-void CBasicObj::DeselectChild(CTableView* view, CBasicObj* child) {
+void CBasicObj::DeselectChild(CEditView* view, CBasicObj* child) {
   if (!IsChildSelected(child)) return;
   const CRect r = child->m_rect;
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
   std::erase(m_subSelection, child);
 }
 
-void CBasicObj::SelectChildrenInRect(CTableView* view, int left, int top, int right, int bottom, bool add) {
+void CBasicObj::SelectChildrenInRect(CEditView* view, int left, int top, int right, int bottom, bool add) {
   if (!add) SelectChild(view, nullptr, false);
   const CRect rect(left, top, right, bottom);
   const std::vector<CBasicObj*> children = m_children;
@@ -788,7 +788,7 @@ void CBasicObj::SelectChildrenInRect(CTableView* view, int left, int top, int ri
   }
 }
 
-void CBasicObj::DuplicateSelChildren(CTableView* view) {
+void CBasicObj::DuplicateSelChildren(CEditView* view) {
   std::vector<CBasicObj*> copies;
   const std::vector<CBasicObj*> listed = m_subSelection;
   for (CBasicObj* child : listed) {
@@ -804,7 +804,7 @@ void CBasicObj::DuplicateSelChildren(CTableView* view) {
   for (CBasicObj* copy : copies) SelectChild(view, copy, true);
 }
 
-void CBasicObj::RemoveSelChildren(CTableView* view) {
+void CBasicObj::RemoveSelChildren(CEditView* view) {
   const int protection = ProtectionType(view);
   if (protection == 1) return;
   const std::vector<CBasicObj*> listed = m_subSelection;
@@ -820,12 +820,12 @@ int CBasicObj::IndexOfChild(const CBasicObj* child) const {
   return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
 }
 
-CTablePage* CBasicObj::GetPage(CTableView* view) const {
+CTablePage* CBasicObj::GetPage(CEditView* view) const {
   if (view == nullptr || view->GetCurWorkForm() == nullptr) return nullptr;
   return view->GetCurWorkForm()->GetPage(m_pageIndex);
 }
 
-void CBasicObj::SetPage(CTableView* view, CTablePage* page) {
+void CBasicObj::SetPage(CEditView* view, CTablePage* page) {
   if (page == nullptr || view == nullptr || view->GetCurWorkForm() == nullptr) return;
   m_pageIndex = view->GetCurWorkForm()->GetPageIndex(page);
 }
@@ -846,7 +846,7 @@ CTablePage* CBasicObj::GetOwnerPage() const {
 
 namespace pellon {
 
-void CBasicObj::ShowPropertySheet(CTableView* view) {
+void CBasicObj::ShowPropertySheet(CEditView* view) {
   COtherAttriPage page;
   page.m_lock = GetLock();
   page.m_noPrint = IsNoPrint();
@@ -862,7 +862,7 @@ void CBasicObj::ShowPropertySheet(CTableView* view) {
 
 namespace pellon {
 
-void CBasicObj::ReadXml(CTableView*, CXmlDoc* xml) {
+void CBasicObj::ReadXml(CEditView*, CXmlDoc* xml) {
   if (xml == nullptr || !xml->EnterElement()) return;
   auto read = [xml](const char* name, auto apply) {
     const std::string text = xml->GetAttrib(name);

@@ -61,15 +61,15 @@ class CBasicObj : public platform::ArchiveObject {
 
   // selection handles, tracking and hit testing
   virtual int GetHandleCount() const;
-  virtual CPoint GetHandle(CTableView* view, int n, bool* exists) const;
-  virtual void DrawTracker(CTableView* view, CDC* dc, int state, bool small);
-  virtual void DrawMoveFeedback(int dx, int dy, CTableView* view);
-  virtual void DrawResizeFeedback(int n, int x, int y, CTableView* view);
-  virtual void MoveBy(CTableView* view, int dx, int dy);
+  virtual CPoint GetHandle(CEditView* view, int n, bool* exists) const;
+  virtual void DrawTracker(CEditView* view, CDC* dc, int state, bool small);
+  virtual void DrawMoveFeedback(int dx, int dy, CEditView* view);
+  virtual void DrawResizeFeedback(int n, int x, int y, CEditView* view);
+  virtual void MoveBy(CEditView* view, int dx, int dy);
   virtual void OffsetRect(int dx, int dy);
-  virtual int HitTest(CTableView* view, int x, int y, bool selected);
-  virtual bool IntersectsRect(CTableView* view, const CRect* rect);
-  virtual void MoveHandleTo(int n, int x, int y, CTableView* view);
+  virtual int HitTest(CEditView* view, int x, int y, bool selected);
+  virtual bool IntersectsRect(CEditView* view, const CRect* rect);
+  virtual void MoveHandleTo(int n, int x, int y, CEditView* view);
 
   // copying
   virtual CBasicObj* Clone() const;
@@ -79,28 +79,28 @@ class CBasicObj : public platform::ArchiveObject {
   virtual int GetHandleCursor(int n) const;
 
   // painting and repainting
-  virtual bool IsVisibleInDC(CTableView* view, CDC* dc);
-  virtual void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom);
-  virtual void OnDragged(CTableView* view, int dx, int dy);
-  virtual void RepaintRect(CTableView* view, int left, int top, int right, int bottom);
-  virtual void Invalidate(CTableView* view, bool withMarks);
+  virtual bool IsVisibleInDC(CEditView* view, CDC* dc);
+  virtual void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom);
+  virtual void OnDragged(CEditView* view, int dx, int dy);
+  virtual void RepaintRect(CEditView* view, int left, int top, int right, int bottom);
+  virtual void Invalidate(CEditView* view, bool withMarks);
 
   // editing activation
   virtual bool IsActive() const;
-  virtual void SetActive(CTableView* view, bool active);
-  virtual void Activate(CTableView* view);
-  virtual void Deactivate(CTableView* view);
-  virtual void UpdateSelection(CTableView* view);
-  virtual void UpdateCaret(CTableView* view);
-  virtual CRect GetClientRect(CTableView* view);
+  virtual void SetActive(CEditView* view, bool active);
+  virtual void Activate(CEditView* view);
+  virtual void Deactivate(CEditView* view);
+  virtual void UpdateSelection(CEditView* view);
+  virtual void UpdateCaret(CEditView* view);
+  virtual CRect GetClientRect(CEditView* view);
 
   virtual std::string GetPosSizeText() const;
-  virtual bool OnSetCursor(CTableView* view, int hit, int x, int y);
+  virtual bool OnSetCursor(CEditView* view, int hit, int x, int y);
 
   // auxiliary text and rotation
   virtual void SetAuxText(const std::string& text);
   virtual std::string GetAuxText() const;
-  virtual int CountText(CTableView* view, const std::string& text, int flag);
+  virtual int CountText(CEditView* view, const std::string& text, int flag);
   virtual void SetAngle(int angle);
   virtual int GetAngle() const;
   virtual bool CanRotate() const;
@@ -110,10 +110,10 @@ class CBasicObj : public platform::ArchiveObject {
   virtual void FloatBelowText();
   virtual bool IsAboveText() const;
 
-  virtual void Draw(CTableView* view, CDC* dc);
+  virtual void Draw(CEditView* view, CDC* dc);
   virtual bool HasTextSel() const;
-  virtual void DrawTextSel(CTableView* view, bool show);
-  virtual void InvertRect(CTableView* view, int left, int top, int right, int bottom, CDC* dc);
+  virtual void DrawTextSel(CEditView* view, bool show);
+  virtual void InvertRect(CEditView* view, int left, int top, int right, int bottom, CDC* dc);
   virtual void Reserved63(int);
   virtual std::string GetText() const;
 
@@ -125,13 +125,13 @@ class CBasicObj : public platform::ArchiveObject {
   virtual CBasicObj* GetParent() const;
 
   // tables, cells, charts and buttons
-  virtual void InsertRowsAfter(CTableView* view, CBasicObj* cell, bool skip, int count);
-  virtual bool RefreshData(CTableView* view, CBasicObj* changedCell);
+  virtual void InsertRowsAfter(CEditView* view, CBasicObj* cell, bool skip, int count);
+  virtual bool RefreshData(CEditView* view, CBasicObj* changedCell);
   virtual double GetNumberValue() const;
   virtual void SetNumberValue(double value);
-  virtual void RecalcFormulas(CTableView* view, CBasicObj* changedCell);
+  virtual void RecalcFormulas(CEditView* view, CBasicObj* changedCell);
   virtual bool IsButton() const;
-  virtual void SetText(CTableView* view, const std::string& text);
+  virtual void SetText(CEditView* view, const std::string& text);
   virtual std::string GetCommand() const;
   virtual void Reserved75(int, int);
   virtual void Reserved76(int, int);
@@ -140,67 +140,67 @@ class CBasicObj : public platform::ArchiveObject {
   // character and paragraph attributes
   virtual int GetLineHeight() const;
   virtual int GetWeight() const;
-  virtual void SetWeight(CTableView* view, int weight);
+  virtual void SetWeight(CEditView* view, int weight);
   virtual int GetCharMargin() const;
-  virtual void SetCharMargin(CTableView* view, int margin);
-  virtual void SetAspectX(CTableView* view, int aspect);
+  virtual void SetCharMargin(CEditView* view, int margin);
+  virtual void SetAspectX(CEditView* view, int aspect);
   virtual int GetAspectX() const;
   virtual std::string GetFontName() const;
-  virtual void SetFontName(CTableView* view, const std::string& name);
-  virtual void SetSenMacro(CTableView* view, const std::string& macro);
+  virtual void SetFontName(CEditView* view, const std::string& name);
+  virtual void SetSenMacro(CEditView* view, const std::string& macro);
   virtual std::string GetSenMacro() const;
   virtual std::string GetRowText(int row) const;
-  virtual void CopyAllText(CTableView* view);
+  virtual void CopyAllText(CEditView* view);
   virtual bool GetItalic() const;
-  virtual void SetItalic(CTableView* view, bool italic);
+  virtual void SetItalic(CEditView* view, bool italic);
   virtual COLORREF GetFontColor() const;
-  virtual void SetFontColor(CTableView* view, COLORREF color);
+  virtual void SetFontColor(CEditView* view, COLORREF color);
   virtual void Reserved95(int, int);
   virtual int GetFontHeight() const;
   virtual int GetUnderLine() const;
-  virtual void SetUnderLine(CTableView* view, int underline);
-  virtual void SetDeleteLine(CTableView* view, int deleteLine);
+  virtual void SetUnderLine(CEditView* view, int underline);
+  virtual void SetDeleteLine(CEditView* view, int deleteLine);
   virtual int GetDeleteLine() const;
-  virtual void SetSenType(CTableView* view, int type);
+  virtual void SetSenType(CEditView* view, int type);
   virtual int GetSenType() const;
-  virtual int SetAttribByCode(CTableView* view, int code, const AttribValue& value);
+  virtual int SetAttribByCode(CEditView* view, int code, const AttribValue& value);
   virtual int GetVerAlignment() const;
-  virtual void SetVerAlignment(CTableView* view, int alignment);
+  virtual void SetVerAlignment(CEditView* view, int alignment);
   virtual int GetAlignment() const;
-  virtual void SetAlignment(CTableView* view, int alignment);
+  virtual void SetAlignment(CEditView* view, int alignment);
   virtual int GetLineSpace() const;
-  virtual void SetLineSpace(CTableView* view, int space);
+  virtual void SetLineSpace(CEditView* view, int space);
   virtual int GetFirstLineIndent() const;
-  virtual void SetFirstLineIndent(CTableView* view, int indent);
-  virtual void SetTextMargin(CTableView* view, int left, int top, int right, int bottom);
+  virtual void SetFirstLineIndent(CEditView* view, int indent);
+  virtual void SetTextMargin(CEditView* view, int left, int top, int right, int bottom);
   virtual CRect GetTextMargin() const;
-  virtual void SetTextEffect(CTableView* view, int effect);
+  virtual void SetTextEffect(CEditView* view, int effect);
   virtual int GetTextEffect() const;
-  virtual void SetSenGroundColor(CTableView* view, COLORREF color);
+  virtual void SetSenGroundColor(CEditView* view, COLORREF color);
   virtual COLORREF GetSenGroundColor() const;
-  virtual void SetFontSize(CTableView* view, int size);
+  virtual void SetFontSize(CEditView* view, int size);
   virtual int GetFontSize() const;
 
   // fill
-  virtual void SetFillColor(CTableView* view, COLORREF color);
+  virtual void SetFillColor(CEditView* view, COLORREF color);
   virtual bool CanFill() const;
   virtual COLORREF GetFillColor() const;
   // Takes the picture over; the base deletes it.
-  virtual void SetFillPicture(CTableView* view, CBasicObj* picture);
+  virtual void SetFillPicture(CEditView* view, CBasicObj* picture);
   virtual CBasicObj* GetFillPicture() const;
-  virtual void SetFillPattern(CTableView* view, int pattern);
+  virtual void SetFillPattern(CEditView* view, int pattern);
   virtual int GetFillPattern() const;
-  virtual void SetPatternColor(CTableView* view, COLORREF color);
+  virtual void SetPatternColor(CEditView* view, COLORREF color);
   virtual COLORREF GetPatternColor() const;
-  virtual void SetNoFill(CTableView* view, bool noFill);
+  virtual void SetNoFill(CEditView* view, bool noFill);
   virtual bool IsNoFill() const;
 
   // line
-  virtual void SetLineStyle(CTableView* view, int style, int side);
+  virtual void SetLineStyle(CEditView* view, int style, int side);
   virtual int GetLineStyle(int side) const;
-  virtual void SetLineColor(CTableView* view, COLORREF color, int side);
+  virtual void SetLineColor(CEditView* view, COLORREF color, int side);
   virtual COLORREF GetLineColor(int side) const;
-  virtual void SetLineWidth(CTableView* view, int width, int side);
+  virtual void SetLineWidth(CEditView* view, int width, int side);
   virtual int GetLineWidth(int side) const;
 
   // lock and printing
@@ -210,68 +210,68 @@ class CBasicObj : public platform::ArchiveObject {
   virtual bool IsNoPrint() const;
 
   // mouse and keyboard (points in 0.1 mm)
-  virtual void OnLButtonDown(CTableView* view, unsigned flags, int x, int y);
-  virtual void OnRButtonDown(CTableView* view, unsigned flags, int x, int y);
-  virtual void OnLButtonUp(CTableView* view, unsigned flags, int x, int y);
-  virtual void OnMouseMove(CTableView* view, unsigned flags, int x, int y);
-  virtual void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y);
-  virtual void InsertText(CTableView* view, const std::string& text, int repeat, int flags);
-  virtual void OnKeyDown(CTableView* view, int key, int repeat, int flags);
+  virtual void OnLButtonDown(CEditView* view, unsigned flags, int x, int y);
+  virtual void OnRButtonDown(CEditView* view, unsigned flags, int x, int y);
+  virtual void OnLButtonUp(CEditView* view, unsigned flags, int x, int y);
+  virtual void OnMouseMove(CEditView* view, unsigned flags, int x, int y);
+  virtual void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y);
+  virtual void InsertText(CEditView* view, const std::string& text, int repeat, int flags);
+  virtual void OnKeyDown(CEditView* view, int key, int repeat, int flags);
 
   // clipboard, caret and selection commands
-  virtual void CutText(CTableView* view);
-  virtual void PasteText(CTableView* view, int mode);
-  virtual void CopyText(CTableView* view);
-  virtual void ExtendSelLeft(CTableView* view);
-  virtual void ExtendSelRight(CTableView* view);
-  virtual void ExtendSelUp(CTableView* view);
-  virtual void ExtendSelDown(CTableView* view);
-  virtual void ExtendSelToTextStart(CTableView* view);
-  virtual void ExtendSelToTextEnd(CTableView* view);
-  virtual void ExtendSelToLineStart(CTableView* view);
-  virtual void ExtendSelToLineEnd(CTableView* view);
-  virtual void MoveToPrevCell(CTableView* view);
-  virtual void MoveToRowStart(CTableView* view);
-  virtual void MoveToRowEnd(CTableView* view);
-  virtual void MoveToColumnEnd(CTableView* view);
-  virtual void MoveToColumnStart(CTableView* view);
-  virtual void SelectAllText(CTableView* view);
-  virtual void MoveCaretToTextStart(CTableView* view);
-  virtual void MoveCaretToTextEnd(CTableView* view);
+  virtual void CutText(CEditView* view);
+  virtual void PasteText(CEditView* view, int mode);
+  virtual void CopyText(CEditView* view);
+  virtual void ExtendSelLeft(CEditView* view);
+  virtual void ExtendSelRight(CEditView* view);
+  virtual void ExtendSelUp(CEditView* view);
+  virtual void ExtendSelDown(CEditView* view);
+  virtual void ExtendSelToTextStart(CEditView* view);
+  virtual void ExtendSelToTextEnd(CEditView* view);
+  virtual void ExtendSelToLineStart(CEditView* view);
+  virtual void ExtendSelToLineEnd(CEditView* view);
+  virtual void MoveToPrevCell(CEditView* view);
+  virtual void MoveToRowStart(CEditView* view);
+  virtual void MoveToRowEnd(CEditView* view);
+  virtual void MoveToColumnEnd(CEditView* view);
+  virtual void MoveToColumnStart(CEditView* view);
+  virtual void SelectAllText(CEditView* view);
+  virtual void MoveCaretToTextStart(CEditView* view);
+  virtual void MoveCaretToTextEnd(CEditView* view);
 
   // menus and property sheets
-  virtual void AppendContextMenu(CTableView* view, QMenu* menu);
-  virtual void ShowPropertySheet(CTableView* view);
-  virtual void ShowFieldMenu(CTableView* view, int choice);
+  virtual void AppendContextMenu(CEditView* view, QMenu* menu);
+  virtual void ShowPropertySheet(CEditView* view);
+  virtual void ShowFieldMenu(CEditView* view, int choice);
 
   // named fields and data
-  virtual void SetFieldValue(CTableView* view, const std::string& name, const std::string& value);
+  virtual void SetFieldValue(CEditView* view, const std::string& name, const std::string& value);
   virtual void SetObjProperty(const std::string& property, const std::string& objName, const std::string& value);
-  virtual void FillReportData(CTableView* view);
+  virtual void FillReportData(CEditView* view);
   virtual void ExportFieldValues(CXmlDoc* xml);
-  virtual void UpdateDBValue(CTableView* view);
+  virtual void UpdateDBValue(CEditView* view);
   virtual std::string GetObjName() const;
   virtual void SetObjName(const std::string& name);
   // Despite its name it writes: a named object puts its text into the field named like it of the current record
   // of the view's current work form's record database.
-  virtual void LoadRecordValue(CTableView* view);
+  virtual void LoadRecordValue(CEditView* view);
   virtual CBasicObj* FindObjByName(const std::string& name);
   virtual void CollectObjsByName(const std::string& name, CObArray& objects);
-  virtual void RunMacroAtCaret(CTableView* view);
+  virtual void RunMacroAtCaret(CEditView* view);
   virtual void SaveFieldToProfile(const std::string& name);
   virtual std::string GetFieldValue(const std::string& name);
-  virtual void LoadFieldFromProfile(CTableView* view);
-  virtual void ChangeFontSize(CTableView* view, bool larger);
-  virtual void SelectCell(CTableView* view, CBasicObj* cell);
+  virtual void LoadFieldFromProfile(CEditView* view);
+  virtual void ChangeFontSize(CEditView* view, bool larger);
+  virtual void SelectCell(CEditView* view, CBasicObj* cell);
   virtual bool IsCell() const;
 
   // children
   virtual bool AddChild(CBasicObj* child, int unused = 0);
-  virtual CBasicObj* GetRowAtPoint(CTableView* view, CPoint point);
+  virtual CBasicObj* GetRowAtPoint(CEditView* view, CPoint point);
   virtual CBasicObj* GetChild(int index) const;
   // -1 when the object is not a child; otherwise the child is removed (and deleted when asked) and 0 is returned.
-  virtual int RemoveChild(CTableView* view, CBasicObj* child, bool deleteIt);
-  virtual void RemoveAllChildren(CTableView* view, bool deleteThem);
+  virtual int RemoveChild(CEditView* view, CBasicObj* child, bool deleteIt);
+  virtual void RemoveAllChildren(CEditView* view, bool deleteThem);
 
   // XML and HTML
   virtual void WriteXml(std::string& out, int indent);
@@ -280,22 +280,22 @@ class CBasicObj : public platform::ArchiveObject {
   virtual std::string GetXmlText() const;
 
   // ---- non-virtual members ----
-  CRect GetHandleRect(CTableView* view, int n) const;
+  CRect GetHandleRect(CEditView* view, int n) const;
   CBasicObj* GetFirstSelChild() const;
-  void SelectChild(CTableView* view, CBasicObj* child, bool add);
+  void SelectChild(CEditView* view, CBasicObj* child, bool add);
   bool IsChildSelected(const CBasicObj* child) const;
-  void DeselectChild(CTableView* view, CBasicObj* child);
-  void SelectChildrenInRect(CTableView* view, int left, int top, int right, int bottom, bool add);
-  void DuplicateSelChildren(CTableView* view);
-  void RemoveSelChildren(CTableView* view);
+  void DeselectChild(CEditView* view, CBasicObj* child);
+  void SelectChildrenInRect(CEditView* view, int left, int top, int right, int bottom, bool add);
+  void DuplicateSelChildren(CEditView* view);
+  void RemoveSelChildren(CEditView* view);
   int IndexOfChild(const CBasicObj* child) const;
-  CTablePage* GetPage(CTableView* view) const;
-  void SetPage(CTableView* view, CTablePage* page);
+  CTablePage* GetPage(CEditView* view) const;
+  void SetPage(CEditView* view, CTablePage* page);
   CRect GetOuterRect() const;
   CTablePage* GetOwnerPage() const;
   // Reads the BasicObj element at the XML document's current child position (entered and left again):
   // absent or empty attributes leave their members unchanged.
-  void ReadXml(CTableView* view, CXmlDoc* xml);
+  void ReadXml(CEditView* view, CXmlDoc* xml);
 
   int GetChildCount() const { return static_cast<int>(m_children.size()); }
   const std::vector<CBasicObj*>& Children() const { return m_children; }
@@ -320,14 +320,14 @@ class CBasicObj : public platform::ArchiveObject {
 
  protected:
   // Whether the view's document, control or this object's lock forbids a change (see MoveBy).
-  bool IsMoveRefused(CTableView* view) const;
+  bool IsMoveRefused(CEditView* view) const;
   // Repaints the object, or its parent when it turns with a parent.
-  void RepaintSelfOrParent(CTableView* view);
+  void RepaintSelfOrParent(CEditView* view);
   // Re-lays out the page's body text when the object is a top-level object with text wrap.
-  void RelayoutBodyTextAround(CTableView* view);
-  static void MarkModified(CTableView* view);
-  static int ProtectionType(CTableView* view);
-  static bool IsRunState(CTableView* view);
+  void RelayoutBodyTextAround(CEditView* view);
+  static void MarkModified(CEditView* view);
+  static int ProtectionType(CEditView* view);
+  static bool IsRunState(CEditView* view);
 
   CRect m_rect;
   int m_active = 0;

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <new>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/ButtonHost.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/PellonData.h"
 #include "editor/ui/ObjectPages.h"
 #include "editor/ui/PropertySheets.h"
-#include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/EditView.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
@@ -31,7 +31,7 @@ int ReadInt(platform::Archive& ar) {
   return value;
 }
 
-bool IsPrintingOrPreview(CTableView* view, CDC* dc) {
+bool IsPrintingOrPreview(CEditView* view, CDC* dc) {
   return (view != nullptr && view->m_printPreview != 0) || (dc != nullptr && dc->IsPrinting());
 }
 
@@ -112,11 +112,11 @@ void TButton::CopyFrom(const CBasicObj* source) {
   m_cornerHeight = button->m_cornerHeight;
 }
 
-void TButton::SetText(CTableView*, const std::string& text) { m_command = text; }
+void TButton::SetText(CEditView*, const std::string& text) { m_command = text; }
 
 // ---- outline and drawing ----
 
-platform::Region TButton::OutlineRegion(CTableView* view, int w, int h) const {
+platform::Region TButton::OutlineRegion(CEditView* view, int w, int h) const {
   using platform::Point;
   using platform::Region;
   auto polygon = [](std::initializer_list<Point> points) {
@@ -138,7 +138,7 @@ platform::Region TButton::OutlineRegion(CTableView* view, int w, int h) const {
   }
 }
 
-bool TButton::IsInOutline(CTableView* view, int x, int y) const {
+bool TButton::IsInOutline(CEditView* view, int x, int y) const {
   CRect pixels = m_rect;
   CPoint offset(x - m_rect.left, y - m_rect.top);
   if (view != nullptr) {
@@ -162,7 +162,7 @@ void TButton::DrawEdge3D(CDC* dc, const platform::Region& region, bool pressed, 
   paint(-1, pressed ? kButtonHighlight : kButtonDarkShadow);
 }
 
-void TButton::Draw(CTableView* view, CDC* dc) {
+void TButton::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool printing = IsPrintingOrPreview(view, dc);
   if (dc->IsPrinting() && IsNoPrint()) return;
@@ -192,7 +192,7 @@ void TButton::Draw(CTableView* view, CDC* dc) {
 
 // ---- handles ----
 
-CPoint TButton::GetHandle(CTableView* view, int n, bool* exists) const {
+CPoint TButton::GetHandle(CEditView* view, int n, bool* exists) const {
   if (n != kCornerHandle || m_buttonShape != kRoundRect) return CTextObj::GetHandle(view, n, exists);
   CRect r = m_rect;
   r.NormalizeRect();
@@ -204,7 +204,7 @@ int TButton::GetHandleCursor(int n) const {
   return CTextObj::GetHandleCursor(n);
 }
 
-void TButton::DragCorner(int x, int y, CTableView* view) {
+void TButton::DragCorner(int x, int y, CEditView* view) {
   CRect r = m_rect;
   r.NormalizeRect();
   const int cx = x > r.right - 1 ? r.right - 1 : std::max(x, r.left + (r.right - r.left) / 2);
@@ -215,7 +215,7 @@ void TButton::DragCorner(int x, int y, CTableView* view) {
   if (view != nullptr) view->InvalidateObj(this, true);
 }
 
-void TButton::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
+void TButton::DrawResizeFeedback(int n, int x, int y, CEditView* view) {
   if (n == kCornerHandle && m_buttonShape == kRoundRect) {
     DragCorner(x, y, view);
     return;
@@ -223,7 +223,7 @@ void TButton::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
   CTextObj::DrawResizeFeedback(n, x, y, view);
 }
 
-void TButton::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void TButton::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (GetLock() != 0) return;
   if (n == kCornerHandle && m_buttonShape == kRoundRect) {
     DragCorner(x, y, view);
@@ -234,7 +234,7 @@ void TButton::MoveHandleTo(int n, int x, int y, CTableView* view) {
 
 // ---- mouse ----
 
-void TButton::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void TButton::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   const bool inEffect = GetLock() != 0;
   if (inEffect && !IsInOutline(view, x, y)) return;
   m_pressed = 1;
@@ -246,7 +246,7 @@ void TButton::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
   CTextObj::OnLButtonDown(view, flags, x, y);
 }
 
-void TButton::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void TButton::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   const bool inEffect = GetLock() != 0;
   if (inEffect && !IsInOutline(view, x, y)) return;
   m_pressed = 1;
@@ -254,7 +254,7 @@ void TButton::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
   if (!inEffect) CTextObj::OnLButtonDblClk(view, flags, x, y);
 }
 
-void TButton::RunMacro(CTableView* view) {
+void TButton::RunMacro(CEditView* view) {
   if (!m_command.empty() && m_command.back() == ';') m_command.pop_back();
   const std::string macro = m_command;  // an action may change the button's macro
   size_t start = 0;
@@ -266,22 +266,22 @@ void TButton::RunMacro(CTableView* view) {
   }
 }
 
-void TButton::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+void TButton::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
   m_pressed = 0;
   if (GetLock() != 0 && !m_command.empty()) RunMacro(view);
   if (view != nullptr) view->InvalidateObj(this, false);
   if (GetLock() == 0) CTextObj::OnLButtonUp(view, flags, x, y);
 }
 
-void TButton::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+void TButton::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   if (GetLock() == 0) CTextObj::OnMouseMove(view, flags, x, y);
 }
 
-void TButton::OnRButtonDown(CTableView*, unsigned, int, int) {}
+void TButton::OnRButtonDown(CEditView*, unsigned, int, int) {}
 
 // ---- menu and property sheet ----
 
-void TButton::AppendContextMenu(CTableView* view, QMenu* menu) {
+void TButton::AppendContextMenu(CEditView* view, QMenu* menu) {
   CTextObj::AppendContextMenu(view, menu);
   if (menu == nullptr) return;
   menu->addSeparator();
@@ -294,7 +294,7 @@ void TButton::AppendContextMenu(CTableView* view, QMenu* menu) {
   }
 }
 
-void TButton::ShowPropertySheet(CTableView* view) {
+void TButton::ShowPropertySheet(CEditView* view) {
   if (ProtectionType(view) != 0) return;
   CCellProSheet sheet(LoadEditorString(IDS_CONTROL_PROPERTIES));
   CObjPositionPage position;

@@ -50,32 +50,32 @@ class TButton : public CTextObj {
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  void DrawResizeFeedback(int n, int x, int y, CTableView* view) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  void DrawResizeFeedback(int n, int x, int y, CEditView* view) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   int GetHandleCursor(int n) const override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
   bool IsButton() const override { return true; }
-  void SetText(CTableView* view, const std::string& text) override;
+  void SetText(CEditView* view, const std::string& text) override;
   std::string GetCommand() const override { return m_command; }
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnRButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
-  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
-  void ShowPropertySheet(CTableView* view) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnRButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
 
   // ---- the button's own operations ----
   // Paints the 3-D edge along a region (the dc's logical units): width 1 or 2, raised or sunken.
   virtual void DrawEdge3D(CDC* dc, const platform::Region& region, bool pressed, int width);
 
   // The outline in device pixels relative to the top-left corner, for a size in pixels.
-  platform::Region OutlineRegion(CTableView* view, int width, int height) const;
+  platform::Region OutlineRegion(CEditView* view, int width, int height) const;
   // Whether a page point (0.1 mm) lies inside the outline.
-  bool IsInOutline(CTableView* view, int x, int y) const;
+  bool IsInOutline(CEditView* view, int x, int y) const;
 
   int GetButtonShape() const { return m_buttonShape; }
   void SetButtonShape(int shape) { m_buttonShape = shape; }
@@ -86,8 +86,8 @@ class TButton : public CTextObj {
  private:
   void Init();
   // The corner handle dragged to (x, y): the corners grow or shrink so that the handle lands there.
-  void DragCorner(int x, int y, CTableView* view);
-  void RunMacro(CTableView* view);
+  void DragCorner(int x, int y, CEditView* view);
+  void RunMacro(CEditView* view);
 
   std::string m_command;
   int m_buttonShape = kRectangle;
@@ -97,7 +97,7 @@ class TButton : public CTextObj {
 };
 
 // Runs one action of the macro language ("Name(arguments)"); with checkOnly nothing is done. Always true.
-bool RunButtonAction(CTableView* view, std::string text, bool checkOnly);
+bool RunButtonAction(CEditView* view, std::string text, bool checkOnly);
 
 // Opens a link of document content (code page 936) through the desktop: web pages at once, mail, local files and
 // other addresses only as the "Security" settings allow and after the user agreed. Greater than 32 means success,

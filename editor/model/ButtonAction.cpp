@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <cmath>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/Button.h"
 #include "editor/model/ButtonHost.h"
 #include "editor/model/ContentSecurity.h"
@@ -21,7 +21,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
@@ -95,7 +95,7 @@ bool OpenTargetUtf8(const std::string& utf8) {
 }
 
 // The argument is text of the document; the file system and the document's own path name use UTF-8.
-void OpenFileAction(CTableView* view, const std::string& argument) {
+void OpenFileAction(CEditView* view, const std::string& argument) {
   const std::string name = platform::Cp936ToUtf8(argument);
   std::string path = name;
   if (!IsPathExist(path)) {
@@ -151,7 +151,7 @@ void RunProgramAction(const std::string& argument) {
   }
 }
 
-void FindInTableAction(CTableView* view) {
+void FindInTableAction(CEditView* view) {
   CWorkForm* workForm = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (workForm == nullptr) return;
   CTableFrame* table = nullptr;
@@ -166,7 +166,7 @@ void FindInTableAction(CTableView* view) {
   if (ButtonActionHost* host = FindButtonActionHost(view)) host->PostCommand(ButtonActionHost::Target::kView, kCmdEditFind);
 }
 
-void GotoPageAction(CTableView* view, const std::string& argument) {
+void GotoPageAction(CEditView* view, const std::string& argument) {
   if (view == nullptr) return;
   view->SelectObj(nullptr, false);
   double value = 0.0;
@@ -193,7 +193,7 @@ void OpenLinkAction(const std::string& target) {
 
 }  // namespace
 
-ButtonActionHost* FindButtonActionHost(CTableView* view) {
+ButtonActionHost* FindButtonActionHost(CEditView* view) {
   return view != nullptr ? dynamic_cast<ButtonActionHost*>(view->GetOcxCtrl()) : nullptr;
 }
 
@@ -209,7 +209,7 @@ int OpenUrl(const std::string& target) {
   return OpenLinkUtf8(platform::Cp936ToUtf8(target)) == LinkResult::kOpened ? kShellSuccess : kShellFileNotFound;
 }
 
-bool RunButtonAction(CTableView* view, std::string text, bool checkOnly) {
+bool RunButtonAction(CEditView* view, std::string text, bool checkOnly) {
   ParsedAction action;
   if (!ParseAction(text, action) || checkOnly) return true;
   const std::string& name = action.name;

@@ -9,7 +9,7 @@
 
 namespace pellon {
 
-class CTableView;
+class CEditView;
 
 // Command numbers a button macro posts.
 enum ButtonCommand : int {
@@ -48,7 +48,7 @@ class ButtonActionHost {
 };
 
 // The host of the control showing the view: the control itself when it implements the interface, else null.
-ButtonActionHost* FindButtonActionHost(CTableView* view);
+ButtonActionHost* FindButtonActionHost(CEditView* view);
 
 // Links, programs and beeps, called once the content guard (ContentSecurity.h) let the action through. Each
 // function answers whether it succeeded.

@@ -77,9 +77,9 @@ void CCell_Attrib::CopyFrom(const CCell_Attrib* other) {
   m_valueText = other->m_valueText;
 }
 
-bool CCell_Attrib::ApplyFormat(CTableView*, NumberFormatCell*) { return false; }
+bool CCell_Attrib::ApplyFormat(CEditView*, NumberFormatCell*) { return false; }
 
-bool CCell_Attrib::RestoreValue(CTableView* view, NumberFormatCell* cell) {
+bool CCell_Attrib::RestoreValue(CEditView* view, NumberFormatCell* cell) {
   if (cell == nullptr) return false;
   if (m_kind == kFormatText) return true;
   if (m_applied == 0) return false;
@@ -91,7 +91,7 @@ bool CCell_Attrib::IsDifferent(const CCell_Attrib* other) const {
   return other == nullptr || other->GetRuntimeClass() != GetRuntimeClass() || other->m_kind != m_kind;
 }
 
-bool CCell_Attrib::SetPrecision(CTableView*, NumberFormatCell*, int) { return false; }
+bool CCell_Attrib::SetPrecision(CEditView*, NumberFormatCell*, int) { return false; }
 
 bool CCell_Attrib::ChooseNumberText(NumberFormatCell* cell, double* value) {
   if (cell == nullptr) return false;
@@ -103,11 +103,11 @@ bool CCell_Attrib::ChooseNumberText(NumberFormatCell* cell, double* value) {
   return ParseNumber(m_valueText, *value) != NumberKind::kNone;
 }
 
-void CCell_Attrib::ResetRedToBlack(CTableView* view, NumberFormatCell* cell) {
+void CCell_Attrib::ResetRedToBlack(CEditView* view, NumberFormatCell* cell) {
   if (cell->GetFontColor() == kRed) cell->SetFontColor(view, kBlack);
 }
 
-void CCell_Attrib::ApplyNegativeStyle(CTableView* view, NumberFormatCell* cell, int style) {
+void CCell_Attrib::ApplyNegativeStyle(CEditView* view, NumberFormatCell* cell, int style) {
   switch (style) {
     case 0: ResetRedToBlack(view, cell); break;
     case 1: cell->SetFontColor(view, kRed); break;
@@ -121,7 +121,7 @@ void CCell_Attrib::ApplyNegativeStyle(CTableView* view, NumberFormatCell* cell, 
   }
 }
 
-void CCell_Attrib::ShowSignedNumber(CTableView* view, NumberFormatCell* cell, const std::string& text, double value,
+void CCell_Attrib::ShowSignedNumber(CEditView* view, NumberFormatCell* cell, const std::string& text, double value,
                                     int negativeStyle) {
   cell->SetCellText(view, text);
   if (value < 0.0) {
@@ -132,7 +132,7 @@ void CCell_Attrib::ShowSignedNumber(CTableView* view, NumberFormatCell* cell, co
   AlignByRows(view, cell);
 }
 
-void CCell_Attrib::AlignByRows(CTableView* view, NumberFormatCell* cell) {
+void CCell_Attrib::AlignByRows(CEditView* view, NumberFormatCell* cell) {
   cell->SetAlignment(view, cell->GetTextRowCount() == 1 ? kAlignRight : kAlignLeft);
 }
 
@@ -156,7 +156,7 @@ void CAttrib_Amount::CopyFrom(const CCell_Attrib* other) {
   }
 }
 
-bool CAttrib_Amount::ApplyFormat(CTableView* view, NumberFormatCell* cell) {
+bool CAttrib_Amount::ApplyFormat(CEditView* view, NumberFormatCell* cell) {
   double value = 0.0;
   if (!ChooseNumberText(cell, &value)) return false;
   std::string text = AmountText(value, m_decimals, m_valueText);
@@ -172,7 +172,7 @@ bool CAttrib_Amount::IsDifferent(const CCell_Attrib* other) const {
          source->m_decimals != m_decimals || source->m_negativeStyle != m_negativeStyle;
 }
 
-bool CAttrib_Amount::SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals) {
+bool CAttrib_Amount::SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals) {
   RestoreValue(view, cell);
   m_decimals = decimals;
   return ApplyFormat(view, cell);
@@ -198,7 +198,7 @@ void CAttrib_Money::CopyFrom(const CCell_Attrib* other) {
   }
 }
 
-bool CAttrib_Money::ApplyFormat(CTableView* view, NumberFormatCell* cell) {
+bool CAttrib_Money::ApplyFormat(CEditView* view, NumberFormatCell* cell) {
   if (m_currency < 1 || m_currency >= kCurrencyCount) return false;
   double value = 0.0;
   if (!ChooseNumberText(cell, &value)) return false;
@@ -215,7 +215,7 @@ bool CAttrib_Money::IsDifferent(const CCell_Attrib* other) const {
          source->m_negativeStyle != m_negativeStyle;
 }
 
-bool CAttrib_Money::SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals) {
+bool CAttrib_Money::SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals) {
   RestoreValue(view, cell);
   m_decimals = decimals;
   return ApplyFormat(view, cell);
@@ -239,7 +239,7 @@ void CAttrib_Accountant::CopyFrom(const CCell_Attrib* other) {
   }
 }
 
-bool CAttrib_Accountant::ApplyFormat(CTableView* view, NumberFormatCell* cell) {
+bool CAttrib_Accountant::ApplyFormat(CEditView* view, NumberFormatCell* cell) {
   if (m_currency < 0 || m_currency >= kCurrencyCount) return false;
   double value = 0.0;
   if (!ChooseNumberText(cell, &value)) return false;
@@ -257,7 +257,7 @@ bool CAttrib_Accountant::IsDifferent(const CCell_Attrib* other) const {
   return CCell_Attrib::IsDifferent(other) || source->m_currency != m_currency || source->m_decimals != m_decimals;
 }
 
-bool CAttrib_Accountant::SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals) {
+bool CAttrib_Accountant::SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals) {
   RestoreValue(view, cell);
   m_decimals = decimals;
   return ApplyFormat(view, cell);
@@ -277,7 +277,7 @@ void CAttrib_Percent::CopyFrom(const CCell_Attrib* other) {
   if (const auto* source = dynamic_cast<const CAttrib_Percent*>(other)) m_decimals = source->m_decimals;
 }
 
-bool CAttrib_Percent::ApplyFormat(CTableView* view, NumberFormatCell* cell) {
+bool CAttrib_Percent::ApplyFormat(CEditView* view, NumberFormatCell* cell) {
   double value = 0.0;
   if (!ChooseNumberText(cell, &value)) return false;
   cell->SetCellText(view, DoubleToString(value * 100.0, m_decimals));
@@ -292,7 +292,7 @@ bool CAttrib_Percent::IsDifferent(const CCell_Attrib* other) const {
   return CCell_Attrib::IsDifferent(other) || source->m_decimals != m_decimals;
 }
 
-bool CAttrib_Percent::SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals) {
+bool CAttrib_Percent::SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals) {
   RestoreValue(view, cell);
   m_decimals = decimals;
   return ApplyFormat(view, cell);
@@ -312,7 +312,7 @@ void CAttrib_Special::CopyFrom(const CCell_Attrib* other) {
   if (const auto* source = dynamic_cast<const CAttrib_Special*>(other)) m_specialKind = source->m_specialKind;
 }
 
-bool CAttrib_Special::ApplyFormat(CTableView* view, NumberFormatCell* cell) {
+bool CAttrib_Special::ApplyFormat(CEditView* view, NumberFormatCell* cell) {
   double value = 0.0;
   if (!ChooseNumberText(cell, &value)) return false;
   std::string out;
@@ -341,6 +341,6 @@ bool CAttrib_Special::IsDifferent(const CCell_Attrib* other) const {
 
 CCell_Attrib* CAttrib_Text::Clone() const { return CloneOf(this); }
 
-bool CAttrib_Text::ApplyFormat(CTableView*, NumberFormatCell*) { return true; }
+bool CAttrib_Text::ApplyFormat(CEditView*, NumberFormatCell*) { return true; }
 
 }  // namespace pellon

@@ -28,14 +28,14 @@ class NumberFormatCell {
   virtual std::string GetText() const = 0;
   virtual std::string GetFormula() const = 0;
   // Replaces the cell's text and lays it out again.
-  virtual void SetCellText(CTableView* view, const std::string& text) = 0;
+  virtual void SetCellText(CEditView* view, const std::string& text) = 0;
   virtual COLORREF GetFontColor() const = 0;
-  virtual void SetFontColor(CTableView* view, COLORREF color) = 0;
+  virtual void SetFontColor(CEditView* view, COLORREF color) = 0;
   // The number of rows the laid-out text takes.
   virtual int GetTextRowCount() const = 0;
-  virtual void SetAlignment(CTableView* view, int alignment) = 0;
-  virtual void InsertTextAtHead(CTableView* view, const std::string& text) = 0;
-  virtual void InsertTextAtTail(CTableView* view, const std::string& text) = 0;
+  virtual void SetAlignment(CEditView* view, int alignment) = 0;
+  virtual void InsertTextAtHead(CEditView* view, const std::string& text) = 0;
+  virtual void InsertTextAtTail(CEditView* view, const std::string& text) = 0;
 };
 
 enum NumberFormatKind : std::int16_t {
@@ -64,12 +64,12 @@ class CCell_Attrib : public platform::ArchiveObject {
   virtual CCell_Attrib* Clone() const;
   virtual void CopyFrom(const CCell_Attrib* other);
   // Formats the cell's number; false (cell unchanged) when the text is no number or the format does nothing.
-  virtual bool ApplyFormat(CTableView* view, NumberFormatCell* cell);
+  virtual bool ApplyFormat(CEditView* view, NumberFormatCell* cell);
   // Puts the unformatted value back into the cell.
-  bool RestoreValue(CTableView* view, NumberFormatCell* cell);
+  bool RestoreValue(CEditView* view, NumberFormatCell* cell);
   // Whether another format differs in kind or settings.
   virtual bool IsDifferent(const CCell_Attrib* other) const;
-  virtual bool SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals);
+  virtual bool SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals);
   virtual int GetPrecision() const { return -1; }
   virtual std::int16_t GetNegativeStyle() const { return 0; }
 
@@ -85,14 +85,14 @@ class CCell_Attrib : public platform::ArchiveObject {
   // for a cell with a formula) becomes ValueText. False when the cell is null or the text is no number.
   bool ChooseNumberText(NumberFormatCell* cell, double* value);
   // Red, black and parentheses for a negative number.
-  static void ApplyNegativeStyle(CTableView* view, NumberFormatCell* cell, int style);
+  static void ApplyNegativeStyle(CEditView* view, NumberFormatCell* cell, int style);
   // Right alignment for a one-row text, left otherwise.
-  static void AlignByRows(CTableView* view, NumberFormatCell* cell);
+  static void AlignByRows(CEditView* view, NumberFormatCell* cell);
   // Sets a black font where the font is pure red.
-  static void ResetRedToBlack(CTableView* view, NumberFormatCell* cell);
+  static void ResetRedToBlack(CEditView* view, NumberFormatCell* cell);
   // Shows a formatted number: the text, the negative style when the value is below zero (else black), the
   // alignment by rows.
-  static void ShowSignedNumber(CTableView* view, NumberFormatCell* cell, const std::string& text, double value,
+  static void ShowSignedNumber(CEditView* view, NumberFormatCell* cell, const std::string& text, double value,
                                int negativeStyle);
 };
 
@@ -107,9 +107,9 @@ class CAttrib_Amount : public CCell_Attrib {
   void Serialize(platform::Archive& ar) override;
   CCell_Attrib* Clone() const override;
   void CopyFrom(const CCell_Attrib* other) override;
-  bool ApplyFormat(CTableView* view, NumberFormatCell* cell) override;
+  bool ApplyFormat(CEditView* view, NumberFormatCell* cell) override;
   bool IsDifferent(const CCell_Attrib* other) const override;
-  bool SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals) override;
+  bool SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals) override;
   int GetPrecision() const override { return m_decimals; }
   std::int16_t GetNegativeStyle() const override { return m_negativeStyle; }
 
@@ -128,9 +128,9 @@ class CAttrib_Money : public CCell_Attrib {
   void Serialize(platform::Archive& ar) override;
   CCell_Attrib* Clone() const override;
   void CopyFrom(const CCell_Attrib* other) override;
-  bool ApplyFormat(CTableView* view, NumberFormatCell* cell) override;
+  bool ApplyFormat(CEditView* view, NumberFormatCell* cell) override;
   bool IsDifferent(const CCell_Attrib* other) const override;
-  bool SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals) override;
+  bool SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals) override;
   int GetPrecision() const override { return m_decimals; }
   std::int16_t GetNegativeStyle() const override { return m_negativeStyle; }
 
@@ -149,9 +149,9 @@ class CAttrib_Accountant : public CCell_Attrib {
   void Serialize(platform::Archive& ar) override;
   CCell_Attrib* Clone() const override;
   void CopyFrom(const CCell_Attrib* other) override;
-  bool ApplyFormat(CTableView* view, NumberFormatCell* cell) override;
+  bool ApplyFormat(CEditView* view, NumberFormatCell* cell) override;
   bool IsDifferent(const CCell_Attrib* other) const override;
-  bool SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals) override;
+  bool SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals) override;
   int GetPrecision() const override { return m_decimals; }
 
   std::int16_t m_currency = 0;
@@ -167,9 +167,9 @@ class CAttrib_Percent : public CCell_Attrib {
   void Serialize(platform::Archive& ar) override;
   CCell_Attrib* Clone() const override;
   void CopyFrom(const CCell_Attrib* other) override;
-  bool ApplyFormat(CTableView* view, NumberFormatCell* cell) override;
+  bool ApplyFormat(CEditView* view, NumberFormatCell* cell) override;
   bool IsDifferent(const CCell_Attrib* other) const override;
-  bool SetPrecision(CTableView* view, NumberFormatCell* cell, int decimals) override;
+  bool SetPrecision(CEditView* view, NumberFormatCell* cell, int decimals) override;
   int GetPrecision() const override { return m_decimals; }
 
   std::int32_t m_decimals = -1;
@@ -184,7 +184,7 @@ class CAttrib_Special : public CCell_Attrib {
   void Serialize(platform::Archive& ar) override;
   CCell_Attrib* Clone() const override;
   void CopyFrom(const CCell_Attrib* other) override;
-  bool ApplyFormat(CTableView* view, NumberFormatCell* cell) override;
+  bool ApplyFormat(CEditView* view, NumberFormatCell* cell) override;
   bool IsDifferent(const CCell_Attrib* other) const override;
 
   std::int16_t m_specialKind = 0;  // 0 upper-case numerals, 1 lower-case numerals, 2 upper-case money text
@@ -197,7 +197,7 @@ class CAttrib_Text : public CCell_Attrib {
   CAttrib_Text() : CCell_Attrib(kFormatText) {}
   CCell_Attrib* Clone() const override;
   // The cell's text stays text: true, nothing changes.
-  bool ApplyFormat(CTableView* view, NumberFormatCell* cell) override;
+  bool ApplyFormat(CEditView* view, NumberFormatCell* cell) override;
 };
 
 }  // namespace pellon

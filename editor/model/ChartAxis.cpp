@@ -17,7 +17,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/ui/ObjectPages.h"
 #include "editor/ui/PropertySheets.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -221,7 +221,7 @@ void CAxis::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CAxis::RepaintParent(CTableView* view) {
+void CAxis::RepaintParent(CEditView* view) {
   if (view == nullptr) return;
   if (m_parent != nullptr) {
     view->InvalidateObj(m_parent, false);
@@ -231,7 +231,7 @@ void CAxis::RepaintParent(CTableView* view) {
   view->InvalidateWindowRect(view->GetClientRectPixels(), true);
 }
 
-void CAxis::MoveBy(CTableView* view, int dx, int dy) {
+void CAxis::MoveBy(CEditView* view, int dx, int dy) {
   if (IsMoveRefused(view)) return;
   OffsetRect(dx, dy);
   if (m_parent == nullptr && GetWrapType() != 0 && view != nullptr && view->GetCurWorkForm() != nullptr) {
@@ -241,14 +241,14 @@ void CAxis::MoveBy(CTableView* view, int dx, int dy) {
   MarkModified(view);
 }
 
-void CAxis::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
+void CAxis::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
   CBasicObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
   CalcScale(view);
 }
 
 // ---- values ----
 
-CDataRectangle* CAxis::CreateValue(CTableView* view, int chartType, int seriesIndex, const std::string& source,
+CDataRectangle* CAxis::CreateValue(CEditView* view, int chartType, int seriesIndex, const std::string& source,
                                    double number) {
   if (chartType < 0 || chartType > 6) return nullptr;
   auto* value = new CDataRectangle(nullptr, CRect());
@@ -263,7 +263,7 @@ CDataRectangle* CAxis::CreateValue(CTableView* view, int chartType, int seriesIn
   return value;
 }
 
-void CAxis::SetValue(CTableView* view, int seriesIndex, const std::string& source, double number) {
+void CAxis::SetValue(CEditView* view, int seriesIndex, const std::string& source, double number) {
   CDataRectangle* value = CreateValue(view, m_chartType, seriesIndex, source, number);
   if (value == nullptr) return;
   CSeriesArray* series = nullptr;
@@ -313,7 +313,7 @@ int CAxis::GetShowValueLabels() const {
 
 // ---- the scale ----
 
-void CAxis::CalcScale(CTableView* view) {
+void CAxis::CalcScale(CEditView* view) {
   if (m_series.empty()) return;
   m_plotX = 0;
   m_plotY = 0;
@@ -382,7 +382,7 @@ void CAxis::CalcScale(CTableView* view) {
   m_categoryAngle = categoryWidest > (std::max(m_rect.Width(), 700) - m_plotX) / m ? -200 : 0;
 }
 
-bool CAxis::RefreshData(CTableView* view, CBasicObj* changedCell) {
+bool CAxis::RefreshData(CEditView* view, CBasicObj* changedCell) {
   auto* cell = dynamic_cast<CTableCell*>(changedCell);
   if (cell == nullptr || view == nullptr) return false;
   const std::string reference = platform::MakeUpper(cell->GetCellRef(view, 2, true));
@@ -410,14 +410,14 @@ platform::LogFont CAxis::MakeLabelFont(int height, const std::string& face, int 
       .GetLogFont();
 }
 
-int CAxis::LabelFontHeight(CTableView* view, int storedHeight, int extent, int limit) const {
+int CAxis::LabelFontHeight(CEditView* view, int storedHeight, int extent, int limit) const {
   // Below the limit the font shrinks with the axis; from the limit on it keeps its stored height.
   int height = extent <= limit ? extent * (storedHeight + 5) / limit / 10 : (storedHeight + 5) / 10;
   if (view != nullptr) view->MMToPixel(height);
   return height;
 }
 
-void CAxis::DrawFrame(CTableView* view, CDC* dc) {
+void CAxis::DrawFrame(CEditView* view, CDC* dc) {
   if (m_series.empty() || view == nullptr || dc == nullptr) return;
   const int m = std::max(1, GetCategoryCount());
   const int n = ScaleIntervals();
@@ -503,7 +503,7 @@ void CAxis::DrawFrame(CTableView* view, CDC* dc) {
   dc->LineTo(axis.right - axis.left, origin.y);
 }
 
-void CAxis::DrawScaleLabels(CTableView* view, CDC* dc, CPoint origin, int stepPixels) {
+void CAxis::DrawScaleLabels(CEditView* view, CDC* dc, CPoint origin, int stepPixels) {
   const platform::Font font(
       MakeLabelFont(LabelFontHeight(view, m_scaleFontHeight, m_rect.Height(), 350), m_scaleFontFace, m_scaleAngle));
   const platform::Font oldFont = dc->SelectObject(font);
@@ -520,7 +520,7 @@ void CAxis::DrawScaleLabels(CTableView* view, CDC* dc, CPoint origin, int stepPi
   dc->SelectObject(oldFont);
 }
 
-void CAxis::DrawValues(CTableView* view, CDC* dc) {
+void CAxis::DrawValues(CEditView* view, CDC* dc) {
   const platform::Font font(
       MakeLabelFont(LabelFontHeight(view, m_valueFontHeight, m_rect.Width(), 700), m_valueFontFace, 0));
   const platform::Font oldFont = dc->SelectObject(font);
@@ -549,7 +549,7 @@ void CAxis::DrawValues(CTableView* view, CDC* dc) {
   dc->SelectObject(oldFont);
 }
 
-void CAxis::DrawCategoryLabels(CTableView* view, CDC* dc, CPoint origin, const CRect& plot) {
+void CAxis::DrawCategoryLabels(CEditView* view, CDC* dc, CPoint origin, const CRect& plot) {
   const platform::Font font(MakeLabelFont(LabelFontHeight(view, m_categoryFontHeight, m_rect.Width(), 700),
                                           m_categoryFontFace, m_categoryAngle));
   const platform::Font oldFont = dc->SelectObject(font);
@@ -570,7 +570,7 @@ void CAxis::DrawCategoryLabels(CTableView* view, CDC* dc, CPoint origin, const C
   dc->SelectObject(oldFont);
 }
 
-void CAxis::Draw(CTableView* view, CDC* dc) {
+void CAxis::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   if ((view->m_printPreview != 0 || dc->IsPrinting()) && IsNoPrint()) return;
   CRect axis = m_rect;
@@ -593,7 +593,7 @@ void CAxis::Draw(CTableView* view, CDC* dc) {
 
 // ---- menu ----
 
-void CAxis::AppendContextMenu(CTableView* /*view*/, QMenu* menu) {
+void CAxis::AppendContextMenu(CEditView* /*view*/, QMenu* menu) {
   if (menu == nullptr) return;
   menu->addSeparator();
   static const char* const kTypes[] = {"三维柱形图", "柱形图", "圆柱图", "棱锥图", "圆锥图", "折线图", "散点图"};
@@ -609,7 +609,7 @@ void CAxis::AppendContextMenu(CTableView* /*view*/, QMenu* menu) {
 
 // ---- property sheet ----
 
-void CAxis::ShowPropertySheet(CTableView* view) {
+void CAxis::ShowPropertySheet(CEditView* view) {
   if (view == nullptr || view->GetDocument() == nullptr || view->GetDocument()->GetProtectionType() != 0) return;
   CCellProSheet sheet(platform::Utf8ToCp936("图表属性"));
   CChartPage page;

@@ -61,34 +61,34 @@ class CAxis : public CBasicObj {
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
-  void MoveBy(CTableView* view, int dx, int dy) override;
+  void MoveBy(CEditView* view, int dx, int dy) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void Draw(CEditView* view, CDC* dc) override;
   // Every value whose source is the changed cell takes its new number; then the scale follows.
-  bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  bool RefreshData(CEditView* view, CBasicObj* changedCell) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   // The chart page ("刻度数据") in the sheet "图表属性": the two label lists, value labels and grid lines. No undo
   // step, and the scale is not computed again. Nothing on a protected document.
-  void ShowPropertySheet(CTableView* view) override;
+  void ShowPropertySheet(CEditView* view) override;
 
   // ---- values and scale ----
   // Adds a value at the end of series seriesIndex (a new series is appended when there is no such series).
-  void SetValue(CTableView* view, int seriesIndex, const std::string& source, double number);
+  void SetValue(CEditView* view, int seriesIndex, const std::string& source, double number);
   // A new value for the chart type (null outside 0 to 6); a source other than "#" names the cell it comes from.
-  CDataRectangle* CreateValue(CTableView* view, int chartType, int seriesIndex, const std::string& source,
+  CDataRectangle* CreateValue(CEditView* view, int chartType, int seriesIndex, const std::string& source,
                               double number);
-  void CalcScale(CTableView* view);
+  void CalcScale(CEditView* view);
   // The largest and smallest number of all values; false (nothing set) without values.
   bool GetValueRange(double& max, double& min) const;
   // The number of scale intervals: (max - min) / step rounded up; at least 1.
   int ScaleIntervals() const;
-  void DrawFrame(CTableView* view, CDC* dc);
+  void DrawFrame(CEditView* view, CDC* dc);
   // Fills a label font of height h pixels with the face and escapement.
   static platform::LogFont MakeLabelFont(int height, const std::string& face, int angle);
   // The label font height in pixels for a stored height (0.01 mm) on an extent of the axis against its limit.
-  int LabelFontHeight(CTableView* view, int storedHeight, int extent, int limit) const;
+  int LabelFontHeight(CEditView* view, int storedHeight, int extent, int limit) const;
   void DeleteContents();
   void SetShowValueLabels(int flag);
   int GetShowValueLabels() const;
@@ -123,10 +123,10 @@ class CAxis : public CBasicObj {
 
  private:
   void InitDefaults();
-  void RepaintParent(CTableView* view);
-  void DrawScaleLabels(CTableView* view, CDC* dc, CPoint origin, int stepPixels);
-  void DrawValues(CTableView* view, CDC* dc);
-  void DrawCategoryLabels(CTableView* view, CDC* dc, CPoint origin, const CRect& plot);
+  void RepaintParent(CEditView* view);
+  void DrawScaleLabels(CEditView* view, CDC* dc, CPoint origin, int stepPixels);
+  void DrawValues(CEditView* view, CDC* dc);
+  void DrawCategoryLabels(CEditView* view, CDC* dc, CPoint origin, const CRect& plot);
 };
 
 // The items of a label list ("a|b|c|": every item followed by '|'; text after the last '|' is ignored).

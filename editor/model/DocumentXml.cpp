@@ -5,7 +5,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
@@ -17,7 +17,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/MessageBox.h"
@@ -43,7 +43,7 @@ bool ReadXmlFileText(const std::string& path, std::string* text) {
 }
 
 // Reads the TextFrame children of a PageHead or PageFoot element into a new header/footer object.
-CPageHeadFoot* ReadHeadFoot(CPellonData* document, CTableView* view, CXmlDoc* xml) {
+CPageHeadFoot* ReadHeadFoot(CPellonData* document, CEditView* view, CXmlDoc* xml) {
   auto* band = new CPageHeadFoot(document, CRect());
   if (xml->EnterElement()) {
     while (xml->FindChildElement("TextFrame")) {
@@ -57,7 +57,7 @@ CPageHeadFoot* ReadHeadFoot(CPellonData* document, CTableView* view, CXmlDoc* xm
 }
 
 // Replaces the work form's header or footer; the one replaced belongs to the work form and is deleted.
-void ReplaceHeadFoot(CTableView* view, CWorkForm* form, CPageHeadFoot* band, bool header) {
+void ReplaceHeadFoot(CEditView* view, CWorkForm* form, CPageHeadFoot* band, bool header) {
   CBasicObj* old = header ? form->GetPageHead() : form->GetPageFoot();
   if (header) {
     form->SetPageHead(band);
@@ -88,7 +88,7 @@ bool ReadPageNumberField(CWorkForm* form, const std::string& name, int value) {
 
 }  // namespace
 
-CWorkForm* CPellonData::InsertWorkFormAfterCurrent(CTableView* view) {
+CWorkForm* CPellonData::InsertWorkFormAfterCurrent(CEditView* view) {
   const int index = GetWorkFormIndex(view->GetCurWorkForm());
   std::string name;
   for (int number = GetWorkFormCount() + 1; name.empty(); ++number) {
@@ -113,7 +113,7 @@ void CPellonData::WriteDocumentXml(std::string& out, int indent) const {
   out += "</Document>";
 }
 
-bool CPellonData::ReadDocumentXml(CTableView* view, std::string_view text, const WorkFormInserter& insert) {
+bool CPellonData::ReadDocumentXml(CEditView* view, std::string_view text, const WorkFormInserter& insert) {
   if (view == nullptr) return false;
   CXmlDoc xml;
   if (!xml.SetDocText(text)) {
@@ -142,7 +142,7 @@ bool CPellonData::ReadDocumentXml(CTableView* view, std::string_view text, const
   return true;
 }
 
-void CPellonData::ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert) {
+void CPellonData::ReadWorkFormXml(CEditView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert) {
   if (view == nullptr || xml == nullptr) return;
   if (index > 0) {
     if (insert) {
@@ -187,7 +187,7 @@ void CPellonData::ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, con
   form->RelayoutPages(view);
 }
 
-void CPellonData::ReadPageXml(CTableView* view, CXmlDoc* xml, int pageIndex) {
+void CPellonData::ReadPageXml(CEditView* view, CXmlDoc* xml, int pageIndex) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr || xml == nullptr || !xml->EnterElement()) return;
   while (xml->FindChildElement()) {
@@ -212,7 +212,7 @@ CTablePage* CPellonData::PageForXml(CWorkForm* form, int pageIndex) {
   return form->GetPage(std::min(pageIndex, form->GetPageCount() - 1));
 }
 
-void CPellonData::ReadObjArrayXml(CTableView* view, CXmlDoc* xml, CTablePage* page) {
+void CPellonData::ReadObjArrayXml(CEditView* view, CXmlDoc* xml, CTablePage* page) {
   if (xml == nullptr || !xml->EnterElement()) return;
   while (xml->FindChildElement()) {
     CBasicObj* object = CreateObjectFromXml(xml->GetChildElementName(), view, xml, page);
@@ -221,7 +221,7 @@ void CPellonData::ReadObjArrayXml(CTableView* view, CXmlDoc* xml, CTablePage* pa
   xml->LeaveElement();
 }
 
-CBasicObj* CPellonData::CreateObjectFromXml(const std::string& tag, CTableView* view, CXmlDoc* xml,
+CBasicObj* CPellonData::CreateObjectFromXml(const std::string& tag, CEditView* view, CXmlDoc* xml,
                                              CTablePage* page) {
   if (xml == nullptr) return nullptr;
   CTextFrame* frame = nullptr;
@@ -247,7 +247,7 @@ CBasicObj* CPellonData::CreateObjectFromXml(const std::string& tag, CTableView* 
   return object;
 }
 
-void CPellonData::ReadParagraphArrayXml(CTableView* view, CXmlDoc* xml) {
+void CPellonData::ReadParagraphArrayXml(CEditView* view, CXmlDoc* xml) {
   if (view == nullptr || xml == nullptr || !xml->EnterElement()) return;
   bool first = true;
   while (xml->FindChildElement("Paragraph")) {
@@ -272,13 +272,13 @@ void CPellonData::ReadParagraphArrayXml(CTableView* view, CXmlDoc* xml) {
   xml->LeaveElement();
 }
 
-bool CPellonData::LoadXmlFile(CTableView* view, const std::string& path, const WorkFormInserter& insert) {
+bool CPellonData::LoadXmlFile(CEditView* view, const std::string& path, const WorkFormInserter& insert) {
   std::string text;
   if (!ReadXmlFileText(path, &text)) return false;
   return ReadDocumentXml(view, text, insert);
 }
 
-int CPellonData::AppendParagraphXml(CTableView* view, std::string_view text) {
+int CPellonData::AppendParagraphXml(CEditView* view, std::string_view text) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   CTextObj* target = form != nullptr ? form->FindTextObjByIndex(form->GetMaxObjIndex()) : nullptr;
   CTextTool* tool = view != nullptr ? TextToolOf(view) : nullptr;
@@ -298,7 +298,7 @@ int CPellonData::AppendParagraphXml(CTableView* view, std::string_view text) {
   return 0;
 }
 
-bool CPellonData::LoadReportResultData(CTableView* view, std::string_view text) {
+bool CPellonData::LoadReportResultData(CEditView* view, std::string_view text) {
   if (view == nullptr) return false;
   CXmlDoc xml;
   if (!xml.SetDocText(text)) return false;
@@ -354,7 +354,7 @@ bool CPellonData::LoadReportResultData(CTableView* view, std::string_view text) 
   return true;
 }
 
-bool CPellonData::LoadReportXmlFile(CTableView* view, const std::string& path) {
+bool CPellonData::LoadReportXmlFile(CEditView* view, const std::string& path) {
   std::string text;
   if (!ReadXmlFileText(path, &text)) return false;
   return LoadReportResultData(view, text);

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/PellonData.h"
 #include "editor/text/TextRow.h"
 #include "editor/ui/ObjectSheets.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
@@ -32,7 +32,7 @@ int ReadInt(platform::Archive& ar) {
   return value;
 }
 
-bool IsPrintingOrPreview(CTableView* view, CDC* dc) {
+bool IsPrintingOrPreview(CEditView* view, CDC* dc) {
   return (view != nullptr && view->m_printPreview != 0) || (dc != nullptr && dc->IsPrinting());
 }
 
@@ -75,7 +75,7 @@ bool IsRegionKind(int kind) {
 }
 
 // The solid pen of curves and region shapes, in pixels.
-int CurvePenWidth(CTableView* view, int lineStyle) {
+int CurvePenWidth(CEditView* view, int lineStyle) {
   if (view == nullptr) return lineStyle == 101 ? 3 : 2;
   if (lineStyle >= 1 && lineStyle <= 4) return 1;
   int width = lineStyle == 100 ? 4 : lineStyle == 101 ? 8 : 2;
@@ -187,17 +187,17 @@ bool CDrawObj::CanRotate() const {
   }
 }
 
-void CDrawObj::SetVerAlignment(CTableView* view, int alignment) {
+void CDrawObj::SetVerAlignment(CEditView* view, int alignment) {
   m_verAlignment = alignment;
   Relayout(view, 0, false);
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CDrawObj::SetLineStyle(CTableView*, int style, int) { m_lineStyle = style; }
-void CDrawObj::SetLineColor(CTableView*, COLORREF color, int) { m_lineColor = color; }
-void CDrawObj::SetLineWidth(CTableView*, int width, int) { m_lineWidth = width; }
+void CDrawObj::SetLineStyle(CEditView*, int style, int) { m_lineStyle = style; }
+void CDrawObj::SetLineColor(CEditView*, COLORREF color, int) { m_lineColor = color; }
+void CDrawObj::SetLineWidth(CEditView*, int width, int) { m_lineWidth = width; }
 
-void CDrawObj::ArrangeRows(CTableView* view, bool fit, int fromRow) {
+void CDrawObj::ArrangeRows(CEditView* view, bool fit, int fromRow) {
   CTextObj::ArrangeRows(view, fit, fromRow);
   if (m_rows.empty()) return;
   const int h = m_rect.Height();
@@ -214,7 +214,7 @@ void CDrawObj::ArrangeRows(CTableView* view, bool fit, int fromRow) {
 
 // ---- drawing ----
 
-void CDrawObj::DrawPointShape(CTableView* view, CDC* dc, COLORREF color) {
+void CDrawObj::DrawPointShape(CEditView* view, CDC* dc, COLORREF color) {
   std::vector<CPoint> mm(m_points.size());
   std::vector<CPoint> px(m_points.size());
   for (std::size_t i = 0; i < m_points.size(); ++i) {
@@ -259,7 +259,7 @@ void CDrawObj::DrawPointShape(CTableView* view, CDC* dc, COLORREF color) {
   }
 }
 
-void CDrawObj::DrawRegionShape(CTableView* view, CDC* dc, COLORREF color, int w, int h) {
+void CDrawObj::DrawRegionShape(CEditView* view, CDC* dc, COLORREF color, int w, int h) {
   using platform::Region;
   const int factor = m_shapeKind == kDisplay || m_shapeKind == kDelay ? 50 : 40;
   const int s = factor * std::min(w, h);
@@ -341,7 +341,7 @@ void CDrawObj::DrawRegionShape(CTableView* view, CDC* dc, COLORREF color, int w,
   dc->SelectObject(oldPen);
 }
 
-void CDrawObj::Draw(CTableView* view, CDC* dc) {
+void CDrawObj::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool printing = IsPrintingOrPreview(view, dc);
   if (printing && IsNoPrint()) return;
@@ -410,7 +410,7 @@ void CDrawObj::FitRectToPoints() {
              centre.y - height / 2 + height);
 }
 
-void CDrawObj::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CDrawObj::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (m_points.empty()) {
     CTextObj::MoveHandleTo(n, x, y, view);
     return;
@@ -448,7 +448,7 @@ std::vector<CPoint> CDrawObj::FeedbackOutline(const CRect& rect, const std::vect
 
 namespace {
 
-void DrawDottedOutline(CTableView* view, const CBasicObj* parent, std::vector<CPoint> outline) {
+void DrawDottedOutline(CEditView* view, const CBasicObj* parent, std::vector<CPoint> outline) {
   for (CPoint& p : outline) LocalToClientPoint(view, parent, p);
   CDC dc(view->Overlay());
   dc.SetROP2(platform::R2_XORPEN);
@@ -461,7 +461,7 @@ void DrawDottedOutline(CTableView* view, const CBasicObj* parent, std::vector<CP
 
 }  // namespace
 
-void CDrawObj::DrawMoveFeedback(int dx, int dy, CTableView* view) {
+void CDrawObj::DrawMoveFeedback(int dx, int dy, CEditView* view) {
   if (m_points.empty() || view == nullptr) {
     CTextObj::DrawMoveFeedback(dx, dy, view);
     return;
@@ -471,7 +471,7 @@ void CDrawObj::DrawMoveFeedback(int dx, int dy, CTableView* view) {
   DrawDottedOutline(view, GetParent(), FeedbackOutline(moved, m_points));
 }
 
-void CDrawObj::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
+void CDrawObj::DrawResizeFeedback(int n, int x, int y, CEditView* view) {
   if (m_points.empty() || view == nullptr) {
     CTextObj::DrawResizeFeedback(n, x, y, view);
     return;
@@ -504,14 +504,14 @@ void CDrawObj::DrawResizeFeedback(int n, int x, int y, CTableView* view) {
 
 // ---- menu and property sheet ----
 
-void CDrawObj::AppendContextMenu(CTableView* view, QMenu* menu) {
+void CDrawObj::AppendContextMenu(CEditView* view, QMenu* menu) {
   CTextObj::AppendContextMenu(view, menu);
   if (menu == nullptr) return;
   menu->addSeparator();
   menu->addAction(QString::fromUtf8("对象属性(&O)..."))->setData(33158);
 }
 
-void CDrawObj::ShowPropertySheet(CTableView* view) {
+void CDrawObj::ShowPropertySheet(CEditView* view) {
   if (ProtectionType(view) != 0) return;
   ShowObjPropertySheet(view, this, CObArray{this}, LoadEditorString(IDS_OBJECT_PROPERTIES));
 }

@@ -40,24 +40,24 @@ class CDrawObj : public CTextObj {
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
-  void DrawMoveFeedback(int dx, int dy, CTableView* view) override;
-  void DrawResizeFeedback(int n, int x, int y, CTableView* view) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  void DrawMoveFeedback(int dx, int dy, CEditView* view) override;
+  void DrawResizeFeedback(int n, int x, int y, CEditView* view) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   bool CanRotate() const override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
   int GetVerAlignment() const override { return m_verAlignment; }
-  void SetVerAlignment(CTableView* view, int alignment) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void SetVerAlignment(CEditView* view, int alignment) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int /*side*/) const override { return m_lineStyle; }
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int /*side*/) const override { return m_lineColor; }
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int /*side*/) const override { return m_lineWidth; }
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
-  void ShowPropertySheet(CTableView* view) override;
-  void ArrangeRows(CTableView* view, bool fit, int fromRow) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
+  void ArrangeRows(CEditView* view, bool fit, int fromRow) override;
 
   // ---- the shape's own data ----
   int GetShapeKind() const { return m_shapeKind; }
@@ -70,8 +70,8 @@ class CDrawObj : public CTextObj {
  private:
   void Init();
   bool HasDrawablePoints() const;
-  void DrawPointShape(CTableView* view, CDC* dc, COLORREF color);
-  void DrawRegionShape(CTableView* view, CDC* dc, COLORREF color, int w, int h);
+  void DrawPointShape(CEditView* view, CDC* dc, COLORREF color);
+  void DrawRegionShape(CEditView* view, CDC* dc, COLORREF color, int w, int h);
   // The points of a copy moved by (dx, dy), scaled to a handle's rectangle or rotated (handle 10), in 0.1 mm of
   // the parent.
   std::vector<CPoint> FeedbackOutline(const CRect& rect, const std::vector<FPoint>& points) const;

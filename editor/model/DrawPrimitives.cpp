@@ -6,23 +6,23 @@
 #include <vector>
 
 #include "editor/model/Geometry.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
 
 namespace {
 
-int Convert(CTableView* view, int length) {
+int Convert(CEditView* view, int length) {
   if (view == nullptr) return length;
   view->MMToPixel(length);
   return length;
 }
 
-int ConvertWidth(CTableView* view, int width) { return view == nullptr ? width : std::max(Convert(view, width), 1); }
+int ConvertWidth(CEditView* view, int width) { return view == nullptr ? width : std::max(Convert(view, width), 1); }
 
 // The pen of a simple style; none for style 5.
-std::optional<platform::Pen> StylePen(CTableView* view, int style, int width, COLORREF color) {
+std::optional<platform::Pen> StylePen(CEditView* view, int style, int width, COLORREF color) {
   switch (style) {
     case 5: return std::nullopt;
     case 100: return platform::Pen(platform::PS_SOLID, view != nullptr ? ConvertWidth(view, 4) : 2, color);
@@ -37,7 +37,7 @@ std::optional<platform::Pen> StylePen(CTableView* view, int style, int width, CO
 
 // Runs `draw` with the pen of the style, a transparent background and (when hollow) the null brush.
 template <class Draw>
-void WithStylePen(CTableView* view, CDC* dc, int style, int width, COLORREF color, bool hollow, Draw draw) {
+void WithStylePen(CEditView* view, CDC* dc, int style, int width, COLORREF color, bool hollow, Draw draw) {
   if (dc == nullptr) return;
   const auto pen = StylePen(view, style, width, color);
   if (!pen) return;
@@ -68,14 +68,14 @@ int GetStyleLineWidth(int style) {
   }
 }
 
-void DrawStyledLine(CTableView* view, CDC* dc, int x1, int y1, int x2, int y2, int style, int width, COLORREF color) {
+void DrawStyledLine(CEditView* view, CDC* dc, int x1, int y1, int x2, int y2, int style, int width, COLORREF color) {
   WithStylePen(view, dc, style, width, color, false, [&] {
     dc->MoveTo(x1, y1);
     dc->LineTo(x2, y2);
   });
 }
 
-void DrawStyledPolyline(CTableView* view, CDC* dc, CPoint* points, int count, int style, int width, COLORREF color) {
+void DrawStyledPolyline(CEditView* view, CDC* dc, CPoint* points, int count, int style, int width, COLORREF color) {
   if (points == nullptr || count <= 0) return;
   WithStylePen(view, dc, style, width, color, false, [&] {
     if (view != nullptr) {
@@ -88,16 +88,16 @@ void DrawStyledPolyline(CTableView* view, CDC* dc, CPoint* points, int count, in
   });
 }
 
-void DrawStyledRect(CTableView* view, CDC* dc, int l, int t, int r, int b, int style, int width, COLORREF color) {
+void DrawStyledRect(CEditView* view, CDC* dc, int l, int t, int r, int b, int style, int width, COLORREF color) {
   WithStylePen(view, dc, style, width, color, true, [&] { dc->Rectangle(l, t, r, b); });
 }
 
-void DrawStyledRoundRect(CTableView* view, CDC* dc, int l, int t, int r, int b, int cornerWidth, int cornerHeight,
+void DrawStyledRoundRect(CEditView* view, CDC* dc, int l, int t, int r, int b, int cornerWidth, int cornerHeight,
                          int style, int width, COLORREF color) {
   WithStylePen(view, dc, style, width, color, true, [&] { dc->RoundRect(l, t, r, b, cornerWidth, cornerHeight); });
 }
 
-void DrawStyledEllipse(CTableView* view, CDC* dc, int l, int t, int r, int b, int style, int width, COLORREF color) {
+void DrawStyledEllipse(CEditView* view, CDC* dc, int l, int t, int r, int b, int style, int width, COLORREF color) {
   if (dc == nullptr || style == 5) return;
   if (style < 103 || style > 107) {
     WithStylePen(view, dc, style, width, color, true, [&] { dc->Ellipse(l, t, r, b); });
@@ -129,22 +129,22 @@ void DrawStyledEllipse(CTableView* view, CDC* dc, int l, int t, int r, int b, in
   dc->SetBkMode(oldMode);
 }
 
-void DrawStyledPie(CTableView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
+void DrawStyledPie(CEditView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
                    int width, COLORREF color) {
   WithStylePen(view, dc, style, width, color, true, [&] { dc->Pie(l, t, r, b, x1, y1, x2, y2); });
 }
 
-void DrawStyledArc(CTableView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
+void DrawStyledArc(CEditView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
                    int width, COLORREF color) {
   WithStylePen(view, dc, style, width, color, true, [&] { dc->Arc(l, t, r, b, x1, y1, x2, y2); });
 }
 
-void DrawStyledChord(CTableView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
+void DrawStyledChord(CEditView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
                      int style, int width, COLORREF color) {
   WithStylePen(view, dc, style, width, color, true, [&] { dc->Chord(l, t, r, b, x1, y1, x2, y2); });
 }
 
-void DrawStyleSample(CTableView*, CDC* dc, int x1, int y1, int x2, int y2, int style, COLORREF color) {
+void DrawStyleSample(CEditView*, CDC* dc, int x1, int y1, int x2, int y2, int style, COLORREF color) {
   if (dc == nullptr) return;
   // The unit normal of the sample line; "above" is against it.
   const double dx = x2 - x1;
@@ -328,7 +328,7 @@ CSize ArrowHeadSize(int kind, int width) {
   }
 }
 
-void DrawArrowHead(CTableView* view, CDC* dc, int x, int y, double angle, int kind, bool filled, COLORREF color,
+void DrawArrowHead(CEditView* view, CDC* dc, int x, int y, double angle, int kind, bool filled, COLORREF color,
                    int width) {
   if (dc == nullptr || kind > 3) return;
   const platform::Pen oldPen = dc->SelectObject(platform::Pen(platform::PS_INSIDEFRAME, ConvertWidth(view, width), color));
@@ -353,7 +353,7 @@ void DrawArrowHead(CTableView* view, CDC* dc, int x, int y, double angle, int ki
   dc->SelectObject(oldPen);
 }
 
-void DrawLineEndMarker(CTableView* view, CDC* dc, int x, int y, int kind, COLORREF color, int width, bool filled) {
+void DrawLineEndMarker(CEditView* view, CDC* dc, int x, int y, int kind, COLORREF color, int width, bool filled) {
   if (dc == nullptr || kind < 1 || kind > 6) return;
   static constexpr int kFactor[3] = {4, 6, 8};
   const int size = Convert(view, kFactor[(kind - 1) % 3] * width);
@@ -416,7 +416,7 @@ void DrawSmoothPolyline(CDC* dc, const CPoint* points, int count, int steps, boo
 
 // ---- border painter ----
 
-void CBorderPainter::DrawBorder(const CRect& rectIn, bool left, bool top, bool right, bool bottom, CTableView* view) {
+void CBorderPainter::DrawBorder(const CRect& rectIn, bool left, bool top, bool right, bool bottom, CEditView* view) {
   if (m_dc == nullptr || m_style < 103 || m_style > 107) return;
   CRect rect = rectIn;
   rect.top += 1;

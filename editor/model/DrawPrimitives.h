@@ -17,21 +17,21 @@ namespace pellon {
 // The nominal width of a style for the line objects: 100 -> 4, 101 -> 8, 102 -> 10, else 2.
 int GetStyleLineWidth(int style);
 
-void DrawStyledLine(CTableView* view, CDC* dc, int x1, int y1, int x2, int y2, int style, int width, COLORREF color);
+void DrawStyledLine(CEditView* view, CDC* dc, int x1, int y1, int x2, int y2, int style, int width, COLORREF color);
 // With a view the points are converted to pixels in place for the drawing and back afterwards.
-void DrawStyledPolyline(CTableView* view, CDC* dc, CPoint* points, int count, int style, int width, COLORREF color);
-void DrawStyledRect(CTableView* view, CDC* dc, int l, int t, int r, int b, int style, int width, COLORREF color);
-void DrawStyledRoundRect(CTableView* view, CDC* dc, int l, int t, int r, int b, int cornerWidth, int cornerHeight,
+void DrawStyledPolyline(CEditView* view, CDC* dc, CPoint* points, int count, int style, int width, COLORREF color);
+void DrawStyledRect(CEditView* view, CDC* dc, int l, int t, int r, int b, int style, int width, COLORREF color);
+void DrawStyledRoundRect(CEditView* view, CDC* dc, int l, int t, int r, int b, int cornerWidth, int cornerHeight,
                          int style, int width, COLORREF color);
-void DrawStyledEllipse(CTableView* view, CDC* dc, int l, int t, int r, int b, int style, int width, COLORREF color);
-void DrawStyledPie(CTableView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
+void DrawStyledEllipse(CEditView* view, CDC* dc, int l, int t, int r, int b, int style, int width, COLORREF color);
+void DrawStyledPie(CEditView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
                    int width, COLORREF color);
-void DrawStyledArc(CTableView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
+void DrawStyledArc(CEditView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
                    int width, COLORREF color);
-void DrawStyledChord(CTableView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
+void DrawStyledChord(CEditView* view, CDC* dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2, int style,
                      int width, COLORREF color);
 // The preview of styles 100..107 in the line-style lists (without a view).
-void DrawStyleSample(CTableView* view, CDC* dc, int x1, int y1, int x2, int y2, int style, COLORREF color);
+void DrawStyleSample(CEditView* view, CDC* dc, int x1, int y1, int x2, int y2, int style, COLORREF color);
 
 void FillSolidRectXY(CDC* dc, int x, int y, int cx, int cy, COLORREF color);
 void Draw3DRectXY(CDC* dc, int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight, int thickness);
@@ -50,10 +50,10 @@ void DrawCircle(CDC* dc, int x, int y, int radius);
 // (half width, length) of an arrow head of a kind for a line width.
 CSize ArrowHeadSize(int kind, int width);
 // Tip at (x, y); the head opens in the direction of the angle (radians). Kinds above 3 draw nothing.
-void DrawArrowHead(CTableView* view, CDC* dc, int x, int y, double angle, int kind, bool filled, COLORREF color,
+void DrawArrowHead(CEditView* view, CDC* dc, int x, int y, double angle, int kind, bool filled, COLORREF color,
                    int width);
 // Kinds 1..3 squares of 4, 6, 8 widths; 4..6 circles of those diameters; centred on (x, y).
-void DrawLineEndMarker(CTableView* view, CDC* dc, int x, int y, int kind, COLORREF color, int width, bool filled);
+void DrawLineEndMarker(CEditView* view, CDC* dc, int x, int y, int kind, COLORREF color, int width, bool filled);
 bool DrawRegularPolygon(CDC* dc, int cx, int cy, int radius, int n, float degrees);
 // A Catmull-Rom curve through the points, each span drawn as `steps` straight pieces; closed when !open.
 void DrawSmoothPolyline(CDC* dc, const CPoint* points, int count, int steps, bool open);
@@ -64,7 +64,7 @@ class CBorderPainter {
   explicit CBorderPainter(CDC* dc) : m_dc(dc) {}
   virtual ~CBorderPainter() = default;
 
-  void DrawBorder(const CRect& rect, bool left, bool top, bool right, bool bottom, CTableView* view);
+  void DrawBorder(const CRect& rect, bool left, bool top, bool right, bool bottom, CEditView* view);
   void DrawFrame(int l, int t, int r, int b, bool left, bool top, bool right, bool bottom, int width, bool shiftOut);
   void DrawSegment(int x1, int y1, int x2, int y2, int width);
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "editor/model/Ansi.h"
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/DateText.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -121,8 +121,8 @@ std::string CEmendInfo::GetTipText() const {
   return tip;
 }
 
-double RevisionTimeNow(CTableView* view) {
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+double RevisionTimeNow(CEditView* view) {
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   return control != nullptr ? control->GetRevisionTime() : MakeOleDate(LocalNow());
 }
 

@@ -74,9 +74,9 @@ class CEmendInfo : public platform::ArchiveObject {
   std::vector<std::unique_ptr<CEmend>> m_records;
 };
 
-class CTableView;
+class CEditView;
 // The time a revision made now in the view is stamped with: the control's revision time (the server's time when
 // the host asked for it with SetEmendTimeFromServer), else the local clock.
-double RevisionTimeNow(CTableView* view);
+double RevisionTimeNow(CEditView* view);
 
 }  // namespace pellon

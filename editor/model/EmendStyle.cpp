@@ -1,6 +1,6 @@
 #include "editor/model/EmendStyle.h"
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/NumberText.h"
 #include "platform/win/Profile.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "editor/model/BasicObj.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/MulDiv.h"
 
 namespace pellon {
@@ -80,14 +80,14 @@ CPoint GetObjListTopLeft(const CObArray& objects) {
   return topLeft;
 }
 
-void OffsetObjList(CTableView* view, const CObArray* objects, int dx, int dy) {
+void OffsetObjList(CEditView* view, const CObArray* objects, int dx, int dy) {
   if (objects == nullptr || (dx == 0 && dy == 0)) return;
   for (CBasicObj* object : *objects) {
     if (object != nullptr) object->MoveBy(view, dx, dy);
   }
 }
 
-void MoveObjListUnlocked(CTableView* view, const CObArray* objects, CPoint delta) {
+void MoveObjListUnlocked(CEditView* view, const CObArray* objects, CPoint delta) {
   if (objects == nullptr) return;
   for (CBasicObj* object : *objects) {
     if (object == nullptr) continue;
@@ -308,14 +308,14 @@ void PlaceTextOnArc(const CObArray& characters, int cx, int cy, int radius, int 
   }
 }
 
-void LocalToClientPoint(CTableView* view, const CBasicObj* object, CPoint& point) {
+void LocalToClientPoint(CEditView* view, const CBasicObj* object, CPoint& point) {
   for (const CBasicObj* o = object; o != nullptr; o = o->GetParent()) point.Offset(o->GetLeft(), o->GetTop());
   view->MMToPixelPt(point);
   view->PageToViewPt(point, nullptr);
   view->OriginToViewPt(point);
 }
 
-void LocalToClientRect(CTableView* view, const CBasicObj* object, CRect& rect) {
+void LocalToClientRect(CEditView* view, const CBasicObj* object, CRect& rect) {
   for (const CBasicObj* o = object; o != nullptr; o = o->GetParent()) rect.OffsetRect(o->GetLeft(), o->GetTop());
   view->MMToPixelRect(rect);
   view->PageToViewRect(rect, nullptr);

@@ -26,9 +26,9 @@ CRect GetObjListBoundRect(const CObArray& objects);
 // The smallest left and top of the bound rectangles; (0, 0) for an empty list.
 CPoint GetObjListTopLeft(const CObArray& objects);
 // MoveBy on every object; nothing for a null list or a zero move.
-void OffsetObjList(CTableView* view, const CObArray* objects, int dx, int dy);
+void OffsetObjList(CEditView* view, const CObArray* objects, int dx, int dy);
 // MoveBy on every object with its lock lifted for the move.
-void MoveObjListUnlocked(CTableView* view, const CObArray* objects, CPoint delta);
+void MoveObjListUnlocked(CEditView* view, const CObArray* objects, CPoint delta);
 
 void NormalizeRectInPlace(CRect& rect);
 // n >= 1.
@@ -64,7 +64,7 @@ void PlaceTextOnArc(const CObArray& characters, int cx, int cy, int radius, int 
 // Object-local coordinates to window pixels: the left and top of the object and each ancestor are added, then
 // the point is converted to pixels at the view's zoom and shifted by the current page's origin and the view's
 // drawing origin. `object` is normally the parent of the object whose coordinates are given (null: none).
-void LocalToClientPoint(CTableView* view, const CBasicObj* object, CPoint& point);
-void LocalToClientRect(CTableView* view, const CBasicObj* object, CRect& rect);
+void LocalToClientPoint(CEditView* view, const CBasicObj* object, CPoint& point);
+void LocalToClientRect(CEditView* view, const CBasicObj* object, CRect& rect);
 
 }  // namespace pellon

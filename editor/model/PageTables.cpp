@@ -10,7 +10,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -24,7 +24,7 @@ bool Touch(const CRect& a, const CRect& b) {
 }
 
 // Widens the narrower table so that both are as wide as the wider one.
-void MatchWidths(CTableView* view, CTableFrame* upper, CTableFrame* lower) {
+void MatchWidths(CEditView* view, CTableFrame* upper, CTableFrame* lower) {
   const int upperWidth = upper->GetRect().Width();
   const int lowerWidth = lower->GetRect().Width();
   if (upperWidth == lowerWidth) return;
@@ -35,7 +35,7 @@ void MatchWidths(CTableView* view, CTableFrame* upper, CTableFrame* lower) {
 }
 
 // The upper table takes the lower table's cells below its own; the lower table is left without cells.
-void MoveCellsBelow(CTableView* view, CTableFrame* upper, CTableFrame* lower) {
+void MoveCellsBelow(CEditView* view, CTableFrame* upper, CTableFrame* lower) {
   MatchWidths(view, upper, lower);
   const CRect top = upper->GetRect();
   const int upperHeight = top.Height();
@@ -94,7 +94,7 @@ void CTablePage::NumberNewTable(CBasicObj* object) const {
   table->SetTableNumber(static_cast<std::uint16_t>(std::min(largest + 1, 0xFFFF)));
 }
 
-int CTablePage::MergeAdjacentTables(CTableView* view, bool all) {
+int CTablePage::MergeAdjacentTables(CEditView* view, bool all) {
   int merges = 0;
   for (; merges < kMaxMerges; ++merges) {
     std::vector<CTableFrame*> tables;

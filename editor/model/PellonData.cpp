@@ -11,7 +11,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/ui/PasswordDialogs.h"
 #include "editor/ui/PropertySheets.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
@@ -193,10 +193,10 @@ CWorkForm* CPellonData::FindWorkFormOfObject(const CBasicObj* object) const {
   return nullptr;
 }
 
-void CPellonData::NotifyCellChanged(CTableView* view, CBasicObj* cell) {
+void CPellonData::NotifyCellChanged(CEditView* view, CBasicObj* cell) {
   for (CWorkForm* form : m_workForms) {
     if (form == nullptr) continue;
-    CTableView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
+    CEditView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
     for (CTablePage* page : form->Pages()) page->RecalcFormulas(formView, cell);
   }
 }
@@ -257,7 +257,7 @@ bool CPellonData::Store(platform::Archive& ar) {
   return true;
 }
 
-bool CPellonData::AskOpenPassword(CTableView* view, const std::string& expected) {
+bool CPellonData::AskOpenPassword(CEditView* view, const std::string& expected) {
   (void)view;
   SetRulerRefreshEnabled(false);
   CPasswordDlg dialog(nullptr, LoadEditorString(IDS_FILE_PASSWORD), {}, expected);
@@ -285,7 +285,7 @@ bool CPellonData::Load(platform::Archive& ar, const std::string& givenPassword) 
     ar >> stored;
     if (!stored.empty()) {
       DecodeStoredPassword(stored);
-      if (stored != givenPassword && !AskOpenPassword(GetActiveTableView(), stored)) {
+      if (stored != givenPassword && !AskOpenPassword(GetActiveEditView(), stored)) {
         NewDocument();
         m_pathName.clear();
         return false;

@@ -72,7 +72,7 @@ class CPellonData : public platform::ArchiveObject {
   int GetMaxFormId() const;
   int GetNeighbourIndex(int index) const;
   CWorkForm* FindWorkFormOfObject(const CBasicObj* object) const;
-  void NotifyCellChanged(CTableView* view, CBasicObj* cell);
+  void NotifyCellChanged(CEditView* view, CBasicObj* cell);
   CWorkForm* GetCurWorkForm() const { return m_curWorkForm; }
   void SetCurWorkForm(CWorkForm* form) { m_curWorkForm = form; }
 
@@ -85,9 +85,9 @@ class CPellonData : public platform::ArchiveObject {
   void SetOpenPassword(const std::string& password) { m_openPassword = password; }
   // Asks for the protection password when protected, then opens the protection dialog; false when the password
   // was not given correctly.
-  bool ProtectDocument(CTableView* view);
+  bool ProtectDocument(CEditView* view);
   // Sets or clears the open password through the password setting dialog.
-  void EditOpenPassword(CTableView* view);
+  void EditOpenPassword(CEditView* view);
   // Revision counts: of the work form with that name (ignoring case; 0 when none), and over the work forms up to
   // the first empty slot. The sums stop at the largest 16-bit count instead of wrapping.
   std::int16_t GetWorkFormEmendCount(const std::string& name) const;
@@ -140,22 +140,22 @@ class CPellonData : public platform::ArchiveObject {
   using WorkFormInserter = std::function<CWorkForm*()>;
   // Reads a whole document into the view's document (made new by the caller). False without a view, or after
   // the message "XML文件格式有误！" for text that is not well formed (nothing changes then).
-  bool ReadDocumentXml(CTableView* view, std::string_view text, const WorkFormInserter& insert = {});
+  bool ReadDocumentXml(CEditView* view, std::string_view text, const WorkFormInserter& insert = {});
   // The element readers; each takes the element that is the XML document's current child.
-  void ReadWorkFormXml(CTableView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert = {});
+  void ReadWorkFormXml(CEditView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert = {});
   // A Page element: its objects go on the work form's page of that index (added when missing); -1 puts them on
   // the last page.
-  void ReadPageXml(CTableView* view, CXmlDoc* xml, int pageIndex = -1);
-  void ReadObjArrayXml(CTableView* view, CXmlDoc* xml, CTablePage* page);
+  void ReadPageXml(CEditView* view, CXmlDoc* xml, int pageIndex = -1);
+  void ReadObjArrayXml(CEditView* view, CXmlDoc* xml, CTablePage* page);
   // Text frames, tables and lines (null for other names); added to the page when there is one, then read.
-  CBasicObj* CreateObjectFromXml(const std::string& tag, CTableView* view, CXmlDoc* xml, CTablePage* page);
+  CBasicObj* CreateObjectFromXml(const std::string& tag, CEditView* view, CXmlDoc* xml, CTablePage* page);
   // Reads a file (code page 936, or UTF-16 after the byte-order mark FF FE) and then the document in it.
-  bool LoadXmlFile(CTableView* view, const std::string& path, const WorkFormInserter& insert = {});
+  bool LoadXmlFile(CEditView* view, const std::string& path, const WorkFormInserter& insert = {});
   // Reads one Paragraph element into the end of the body text and starts a new paragraph after it. Always 0.
-  int AppendParagraphXml(CTableView* view, std::string_view text);
+  int AppendParagraphXml(CEditView* view, std::string_view text);
   // The report-result format: a document built from report pages. False for text that is not well formed.
-  bool LoadReportResultData(CTableView* view, std::string_view text);
-  bool LoadReportXmlFile(CTableView* view, const std::string& path);
+  bool LoadReportResultData(CEditView* view, std::string_view text);
+  bool LoadReportXmlFile(CEditView* view, const std::string& path);
 
   const std::string& GetPathName() const { return m_pathName; }
   void SetPathName(const std::string& path) { m_pathName = path; }
@@ -176,13 +176,13 @@ class CPellonData : public platform::ArchiveObject {
   bool Store(platform::Archive& ar);
   bool Load(platform::Archive& ar, const std::string& givenPassword);
   // Asks for the open password; false when cancelled.
-  bool AskOpenPassword(CTableView* view, const std::string& expected);
-  void ReadParagraphArrayXml(CTableView* view, CXmlDoc* xml);
+  bool AskOpenPassword(CEditView* view, const std::string& expected);
+  void ReadParagraphArrayXml(CEditView* view, CXmlDoc* xml);
   // The page of that index for a Page element being read, added to the work form when it has fewer pages.
   CTablePage* PageForXml(CWorkForm* form, int pageIndex);
   // The most pages an XML document adds to a work form for its Page elements.
   static constexpr int kMaxXmlPages = 10000;
-  CWorkForm* InsertWorkFormAfterCurrent(CTableView* view);
+  CWorkForm* InsertWorkFormAfterCurrent(CEditView* view);
 
   int m_protectionType = 0;
   std::string m_protectionPassword;

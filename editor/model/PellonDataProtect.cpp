@@ -7,7 +7,7 @@
 
 namespace pellon {
 
-bool CPellonData::ProtectDocument(CTableView* view) {
+bool CPellonData::ProtectDocument(CEditView* view) {
   (void)view;
   if (m_protectionType != 0 && !m_protectionPassword.empty()) {
     CProtectPasswordDlg ask(nullptr);
@@ -32,7 +32,7 @@ bool CPellonData::ProtectDocument(CTableView* view) {
   return true;
 }
 
-void CPellonData::EditOpenPassword(CTableView* view) {
+void CPellonData::EditOpenPassword(CEditView* view) {
   (void)view;
   CPasswordSetDlg dialog(nullptr, LoadEditorString(IDS_FILE_PASSWORD));
   dialog.m_password = m_openPassword;

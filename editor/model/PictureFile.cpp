@@ -7,7 +7,7 @@
 #include "editor/drawing/Image.h"
 #include "editor/drawing/JpegDecoder.h"
 #include "editor/model/FileHelpers.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/AtomicFile.h"
 
@@ -60,7 +60,7 @@ bool IsJpegPath(std::string_view path) {
   return ext == "jpg" || ext == "jpeg";
 }
 
-CImage* CreateImageFromFile(CTableView* view, const std::string& path) {
+CImage* CreateImageFromFile(CEditView* view, const std::string& path) {
   if (path.empty() || !IsPathExist(path)) return nullptr;
   std::string bytes;
   if (!ReadPictureAsBmp(path, &bytes)) return nullptr;
@@ -69,6 +69,12 @@ CImage* CreateImageFromFile(CTableView* view, const std::string& path) {
   auto image = std::make_unique<CImage>(view ? view->GetDocument() : nullptr, CRect{0, 0, 100, 100}, nullptr);
   image->SetDib(view, &dib);
   return image.release();
+}
+
+CBasicObj* CreateFillPictureFromFile(CEditView* view, const std::string& path) {
+  CImage* picture = CreateImageFromFile(view, path);
+  if (picture != nullptr) picture->m_drawMode = 0;
+  return picture;
 }
 
 CDibmap* LoadDibFromFile(const std::string& path) {

@@ -19,7 +19,9 @@ bool IsJpegPath(std::string_view path);
 
 // A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap of a .bmp or JPEG file; null when
 // the path is empty, does not exist, or holds no picture. The caller owns it.
-CImage* CreateImageFromFile(CTableView* view, const std::string& path);
+CImage* CreateImageFromFile(CEditView* view, const std::string& path);
+// The same picture object made to fill an object: stretched over it (draw mode 0). Null as above.
+CBasicObj* CreateFillPictureFromFile(CEditView* view, const std::string& path);
 // A new bitmap holder filled from a .bmp or JPEG file; null when the path does not exist. A file that is no
 // picture gives an empty holder. The caller owns it.
 CDibmap* LoadDibFromFile(const std::string& path);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/drawing/Dibmap.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/DrawPrimitives.h"
@@ -23,7 +23,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/ByteString.h"
@@ -191,7 +191,7 @@ CTextObj* CTablePage::GetBodyObj(int index) const {
   return m_bodyObjs[static_cast<size_t>(index)];
 }
 
-CTextObj* CTablePage::BodyObjFromPoint(CTableView*, int x, int y) const {
+CTextObj* CTablePage::BodyObjFromPoint(CEditView*, int x, int y) const {
   for (CTextObj* body : m_bodyObjs) {
     if (body->GetRect().PtInRect(CPoint(x, y))) return body;
   }
@@ -230,7 +230,7 @@ void CTablePage::SetWorkForm(CWorkForm* form, int index) {
   }
 }
 
-bool CTablePage::AddObject(CTableView* view, CBasicObj* object, bool keepIndex) {
+bool CTablePage::AddObject(CEditView* view, CBasicObj* object, bool keepIndex) {
   if (object == nullptr) return false;
   if (ContainsObj(object)) return true;
   if (!keepIndex) NumberNewTable(object);
@@ -246,7 +246,7 @@ bool CTablePage::AddObject(CTableView* view, CBasicObj* object, bool keepIndex) 
   return true;
 }
 
-void CTablePage::RemoveObject(CTableView* view, CBasicObj* object, bool deleteIt) {
+void CTablePage::RemoveObject(CEditView* view, CBasicObj* object, bool deleteIt) {
   const auto it = std::find(m_objects.begin(), m_objects.end(), object);
   if (it != m_objects.end()) {
     if (view != nullptr) view->InvalidateObj(object, false);
@@ -257,7 +257,7 @@ void CTablePage::RemoveObject(CTableView* view, CBasicObj* object, bool deleteIt
   MarkModified(view);
 }
 
-int CTablePage::RemoveChild(CTableView* view, CBasicObj* object, bool deleteIt) {
+int CTablePage::RemoveChild(CEditView* view, CBasicObj* object, bool deleteIt) {
   const auto it = std::find(m_objects.begin(), m_objects.end(), object);
   const int index = it == m_objects.end() ? -1 : static_cast<int>(std::distance(m_objects.begin(), it));
   RemoveObject(view, object, deleteIt);
@@ -320,7 +320,7 @@ void CTablePage::LayoutColumns(CPellonData* document) {
   }
 }
 
-void CTablePage::PassOverflowRows(CTableView* view, int nextIndex, std::vector<CTextRow*>& rows) {
+void CTablePage::PassOverflowRows(CEditView* view, int nextIndex, std::vector<CTextRow*>& rows) {
   CWorkForm* form = m_workForm;
   if (form == nullptr) return;
   if (nextIndex > form->GetMaxObjIndex()) {
@@ -338,7 +338,7 @@ void CTablePage::PassOverflowRows(CTableView* view, int nextIndex, std::vector<C
   if (CTextObj* next = form->FindTextObjByIndex(nextIndex)) next->TakeRowsAtHead(rows);
 }
 
-void CTablePage::InvalidateAll(CTableView* view) {
+void CTablePage::InvalidateAll(CEditView* view) {
   for (CTextObj* body : m_bodyObjs) {
     if (body->GetRowCount() == 0) continue;
     body->Relayout(view, 0, false);
@@ -352,7 +352,7 @@ void CTablePage::InvalidateAll(CTableView* view) {
   }
 }
 
-void CTablePage::RelayoutResizedBodyObjs(CTableView* view) {
+void CTablePage::RelayoutResizedBodyObjs(CEditView* view) {
   CTextTool* tool = TextToolOf(view);
   for (CTextObj* body : m_bodyObjs) {
     if (!body->NeedsLayout()) continue;
@@ -366,7 +366,7 @@ void CTablePage::RelayoutResizedBodyObjs(CTableView* view) {
   }
 }
 
-void CTablePage::DeleteRowAtMargin(CTableView* view, int x, int y) {
+void CTablePage::DeleteRowAtMargin(CEditView* view, int x, int y) {
   CTextRow* row = RowAtMargin(view, x, y);
   CTextTool* tool = TextToolOf(view);
   if (row == nullptr || tool == nullptr || view->GetHisDeleteType() != 1 || row->GetSentenceCount() == 0) return;
@@ -382,7 +382,7 @@ void CTablePage::DeleteRowAtMargin(CTableView* view, int x, int y) {
   tool->DeleteForward(view);
 }
 
-CTextRow* CTablePage::RowAtMargin(CTableView*, int x, int y) const {
+CTextRow* CTablePage::RowAtMargin(CEditView*, int x, int y) const {
   for (const CTextObj* body : m_bodyObjs) {
     for (CTextRow* row : body->Rows()) {
       const int middle = row->GetTop() + row->GetRect().Height() / 2;
@@ -396,7 +396,7 @@ CTextRow* CTablePage::RowAtMargin(CTableView*, int x, int y) const {
 
 // ---- page number ----
 
-void CTablePage::SetPageNumber(CTableView* view, int number, int style, int position, const std::string& total) {
+void CTablePage::SetPageNumber(CEditView* view, int number, int style, int position, const std::string& total) {
   if (view == nullptr) return;
   m_pageNumber.reset();
   m_pageNumberFrame.reset();
@@ -454,11 +454,11 @@ void CTablePage::SetPageNumber(CTableView* view, int number, int style, int posi
 
 // ---- painting ----
 
-bool CTablePage::IsPrintingOrPreview(CTableView* view, CDC* dc) const {
+bool CTablePage::IsPrintingOrPreview(CEditView* view, CDC* dc) const {
   return dc->IsPrinting() || (view != nullptr && view->m_printPreview != 0);
 }
 
-void CTablePage::DrawPaper(CTableView* view, CDC* dc) {
+void CTablePage::DrawPaper(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr || dc->IsPrinting() || m_workForm == nullptr) return;
   const CWorkForm& form = *m_workForm;
   dc->OffsetViewportOrg(m_rect.left, m_rect.top);
@@ -514,7 +514,7 @@ void CTablePage::DrawPaper(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(-m_rect.left, -m_rect.top);
 }
 
-void CTablePage::DrawWatermark(CTableView* view, CDC* dc) {
+void CTablePage::DrawWatermark(CEditView* view, CDC* dc) {
   if (m_workForm == nullptr || m_workForm->m_watermark.empty()) return;
   const CWorkForm& form = *m_workForm;
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
@@ -546,7 +546,7 @@ void CTablePage::DrawWatermark(CTableView* view, CDC* dc) {
   dc->SetBkMode(oldMode);
 }
 
-void CTablePage::DrawBackground(CTableView* view, CDC* dc) {
+void CTablePage::DrawBackground(CEditView* view, CDC* dc) {
   if (view == nullptr || !view->m_printBackgrounds || m_workForm == nullptr) return;
   const CWorkForm& form = *m_workForm;
   CRect area(0, 0, form.m_pageWidth, form.m_pageHeight);
@@ -560,7 +560,7 @@ void CTablePage::DrawBackground(CTableView* view, CDC* dc) {
   DrawWatermark(view, dc);
 }
 
-void CTablePage::DrawLayer(CTableView* view, CDC* dc, bool aboveText) {
+void CTablePage::DrawLayer(CEditView* view, CDC* dc, bool aboveText) {
   const bool onlyChosen = view->m_printSelectionOnly && IsPrintingOrPreview(view, dc);
   const auto& printList = view->m_printList;
   for (CBasicObj* object : m_objects) {
@@ -574,7 +574,7 @@ void CTablePage::DrawLayer(CTableView* view, CDC* dc, bool aboveText) {
   }
 }
 
-void CTablePage::DrawBelowTextLayer(CTableView* view, CDC* dc) {
+void CTablePage::DrawBelowTextLayer(CEditView* view, CDC* dc) {
   const bool onlyChosen = view->m_printSelectionOnly && IsPrintingOrPreview(view, dc);
   if (!onlyChosen && m_workForm != nullptr) {
     for (CBasicObj* band : {m_workForm->GetPageFoot(), m_workForm->GetPageHead()}) {
@@ -587,17 +587,17 @@ void CTablePage::DrawBelowTextLayer(CTableView* view, CDC* dc) {
   DrawLayer(view, dc, false);
 }
 
-void CTablePage::DrawBodyText(CTableView* view, CDC* dc) {
+void CTablePage::DrawBodyText(CEditView* view, CDC* dc) {
   for (CTextObj* body : m_bodyObjs) body->Draw(view, dc);
 }
 
-void CTablePage::DrawAboveTextLayer(CTableView* view, CDC* dc) { DrawLayer(view, dc, true); }
+void CTablePage::DrawAboveTextLayer(CEditView* view, CDC* dc) { DrawLayer(view, dc, true); }
 
-void CTablePage::DrawPageNumber(CTableView* view, CDC* dc) {
+void CTablePage::DrawPageNumber(CEditView* view, CDC* dc) {
   if (m_pageNumberFrame) m_pageNumberFrame->Draw(view, dc);
 }
 
-void CTablePage::Draw(CTableView* view, CDC* dc) {
+void CTablePage::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr || m_workForm == nullptr) return;
   const bool printing = dc->IsPrinting();
   if (printing && view->m_tiledPrinting) {
@@ -624,7 +624,7 @@ void CTablePage::Draw(CTableView* view, CDC* dc) {
   dc->RestoreDC(saved);
 }
 
-std::unique_ptr<CDibmap> CTablePage::RenderToBitmap(CTableView* view, int zoom, bool mirror, bool printing) {
+std::unique_ptr<CDibmap> CTablePage::RenderToBitmap(CEditView* view, int zoom, bool mirror, bool printing) {
   if (view == nullptr || m_workForm == nullptr) return nullptr;
   const int oldZoom = view->m_zoom;
   const int oldDpiX = view->m_dpiX;
@@ -660,7 +660,7 @@ std::unique_ptr<CDibmap> CTablePage::RenderToBitmap(CTableView* view, int zoom, 
   return bitmap;
 }
 
-void CTablePage::Invalidate(CTableView* view, bool) {
+void CTablePage::Invalidate(CEditView* view, bool) {
   if (view == nullptr) return;
   CRect r = m_rect;
   view->OffsetRectByOrigin(r);
@@ -672,7 +672,7 @@ void CTablePage::Invalidate(CTableView* view, bool) {
   view->InvalidateWindowRect(r, false);
 }
 
-void CTablePage::RecalcFormulas(CTableView* view, CBasicObj* changedCell) {
+void CTablePage::RecalcFormulas(CEditView* view, CBasicObj* changedCell) {
   for (CBasicObj* object : m_objects) {
     object->RecalcFormulas(view, changedCell);
     object->RefreshData(view, changedCell);
@@ -681,13 +681,13 @@ void CTablePage::RecalcFormulas(CTableView* view, CBasicObj* changedCell) {
 
 // ---- mouse ----
 
-CPoint CTablePage::ToPagePoint(CTableView* view, int x, int y) const {
+CPoint CTablePage::ToPagePoint(CEditView* view, int x, int y) const {
   CPoint point(x - m_rect.left, y - m_rect.top);
   view->PixelToMMPt(point);
   return point;
 }
 
-void CTablePage::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CTablePage::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr) return;
   const CPoint point = ToPagePoint(view, x, y);
   DeleteRowAtMargin(view, point.x, point.y);
@@ -695,27 +695,27 @@ void CTablePage::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
   if (CDrawTool* tool = view->GetCurTool()) tool->OnLButtonDown(view, flags, point);
 }
 
-void CTablePage::OnRButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CTablePage::OnRButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr) return;
   if (CDrawTool* tool = view->GetCurTool()) tool->OnRButtonDown(view, flags, ToPagePoint(view, x, y));
 }
 
-void CTablePage::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+void CTablePage::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr) return;
   if (CDrawTool* tool = view->GetCurTool()) tool->OnLButtonUp(view, flags, ToPagePoint(view, x, y));
 }
 
-void CTablePage::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+void CTablePage::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr) return;
   if (CDrawTool* tool = view->GetCurTool()) tool->OnMouseMove(view, flags, ToPagePoint(view, x, y));
 }
 
-void CTablePage::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CTablePage::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr) return;
   if (CDrawTool* tool = view->GetCurTool()) tool->OnLButtonDblClk(view, flags, ToPagePoint(view, x, y));
 }
 
-CBasicObj* CTablePage::ObjFromPoint(CTableView* view, CPoint point) {
+CBasicObj* CTablePage::ObjFromPoint(CEditView* view, CPoint point) {
   const CRect probe(point.x, point.y, point.x + 1, point.y + 1);
   for (CBasicObj* object : m_objects) {
     if (object->IsAboveText() && object->IntersectsRect(view, &probe)) return object;
@@ -734,7 +734,7 @@ CBasicObj* CTablePage::ObjFromPoint(CTableView* view, CPoint point) {
   return nullptr;
 }
 
-CBasicObj* CTablePage::GetRowAtPoint(CTableView* view, CPoint point) { return ObjFromPoint(view, point); }
+CBasicObj* CTablePage::GetRowAtPoint(CEditView* view, CPoint point) { return ObjFromPoint(view, point); }
 
 // ---- names and fields ----
 
@@ -753,7 +753,7 @@ void CTablePage::PrefixObjectNames(int page) {
   }
 }
 
-void CTablePage::SetFieldValue(CTableView* view, const std::string& name, const std::string& value) {
+void CTablePage::SetFieldValue(CEditView* view, const std::string& name, const std::string& value) {
   if (name.empty()) return;
   for (CBasicObj* object : m_objects) object->SetFieldValue(view, name, value);
   for (CTextObj* body : m_bodyObjs) body->SetFieldValue(view, name, value);
@@ -764,7 +764,7 @@ void CTablePage::SetObjProperty(const std::string& property, const std::string& 
   for (CTextObj* body : m_bodyObjs) body->SetObjProperty(property, objName, value);
 }
 
-void CTablePage::FillReportData(CTableView* view) {
+void CTablePage::FillReportData(CEditView* view) {
   for (CBasicObj* object : m_objects) object->FillReportData(view);
   for (CTextObj* body : m_bodyObjs) body->FillReportData(view);
 }
@@ -774,12 +774,12 @@ void CTablePage::ExportFieldValues(CXmlDoc* xml) {
   for (CTextObj* body : m_bodyObjs) body->ExportFieldValues(xml);
 }
 
-void CTablePage::UpdateDBValue(CTableView* view) {
+void CTablePage::UpdateDBValue(CEditView* view) {
   for (CBasicObj* object : m_objects) object->UpdateDBValue(view);
   for (CTextObj* body : m_bodyObjs) body->UpdateDBValue(view);
 }
 
-void CTablePage::LoadRecordValue(CTableView* view) {
+void CTablePage::LoadRecordValue(CEditView* view) {
   for (CBasicObj* object : m_objects) object->LoadRecordValue(view);
   for (CTextObj* body : m_bodyObjs) body->LoadRecordValue(view);
 }
@@ -789,7 +789,7 @@ void CTablePage::SaveFieldToProfile(const std::string& name) {
   for (CTextObj* body : m_bodyObjs) body->SaveFieldToProfile(name);
 }
 
-void CTablePage::LoadFieldFromProfile(CTableView* view) {
+void CTablePage::LoadFieldFromProfile(CEditView* view) {
   for (CBasicObj* object : m_objects) object->LoadFieldFromProfile(view);
   for (CTextObj* body : m_bodyObjs) body->LoadFieldFromProfile(view);
 }

@@ -7,7 +7,7 @@
 #include "editor/model/EditorStrings.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/MessageBox.h"
@@ -33,7 +33,7 @@ int CTablePage::MirrorZoom(int zoom) {
   return static_cast<int>(factor * zoom);
 }
 
-void CTablePage::DrawMirrored(CTableView* view, CDC* dc, int zoom) {
+void CTablePage::DrawMirrored(CEditView* view, CDC* dc, int zoom) {
   std::unique_ptr<CDibmap> bitmap = RenderToBitmap(view, zoom, true, true);
   if (bitmap == nullptr) {
     platform::ShowMessageCp936(LoadEditorString(IDS_MIRROR_PRINT_FAILED), {}, platform::MB_OK | platform::MB_ICONSTOP);
@@ -42,7 +42,7 @@ void CTablePage::DrawMirrored(CTableView* view, CDC* dc, int zoom) {
   bitmap->DrawCentered(dc, 0, 0);
 }
 
-void CTablePage::DrawCropMarks(CTableView* view, CDC* dc, bool bottomLeft, bool topRight) {
+void CTablePage::DrawCropMarks(CEditView* view, CDC* dc, bool bottomLeft, bool topRight) {
   CSize page(m_workForm->m_pageWidth, m_workForm->m_pageHeight);
   view->MMToPixelPt(page);
   const int w = page.cx;
@@ -62,7 +62,7 @@ void CTablePage::DrawCropMarks(CTableView* view, CDC* dc, bool bottomLeft, bool 
   dc->SelectObject(old);
 }
 
-void CTablePage::DrawTiled(CTableView* view, CDC* dc) {
+void CTablePage::DrawTiled(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr || m_workForm == nullptr) return;
   const int sheetWidth = dc->GetDeviceCaps(platform::HORZRES);
   const int sheetHeight = dc->GetDeviceCaps(platform::VERTRES);

@@ -1,8 +1,8 @@
 // The items of a report page read into a page: report lines, report rectangles (simple text frames), report
 // pictures, tables, and formula frames (formulas evaluated on the page, for what they ask of the host).
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/NumberText.h"
@@ -15,7 +15,7 @@
 #include "editor/tables/FormulaHost.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -46,7 +46,7 @@ FormulaFrameItem ReadFormulaFrameItem(CXmlDoc* xml) {
 
 }  // namespace
 
-void CTablePage::EvaluateFormulaFrame(CTableView* view, const CRect& rect, const std::string& formula) {
+void CTablePage::EvaluateFormulaFrame(CEditView* view, const CRect& rect, const std::string& formula) {
   if (formula.empty()) return;
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
@@ -59,7 +59,7 @@ void CTablePage::EvaluateFormulaFrame(CTableView* view, const CRect& rect, const
   expression.Compute(text, value);  // a failed formula has shown its message; nothing stays on the page
 }
 
-void CTablePage::ReadReportObjects(CTableView* view, CXmlDoc* xml) {
+void CTablePage::ReadReportObjects(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr || !xml->EnterElement()) return;
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   auto append = [this](CBasicObj* object) {

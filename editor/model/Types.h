@@ -30,7 +30,7 @@ class CBasicObj;
 class CTablePage;
 class CWorkForm;
 class CPellonData;
-class CTableView;
+class CEditView;
 class CXmlDoc;
 
 // A list of objects that owns nothing (selections, collected objects).

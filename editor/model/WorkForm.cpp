@@ -11,7 +11,7 @@
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -256,12 +256,12 @@ void CWorkForm::CollectObjsByName(const std::string& name, CObArray& objects) {
   if (m_pageHead != nullptr) objects.push_back(m_pageHead);
 }
 
-void CWorkForm::SetFieldValue(CTableView* view, const std::string& name, const std::string& value) {
+void CWorkForm::SetFieldValue(CEditView* view, const std::string& name, const std::string& value) {
   if (name.empty()) return;
   for (CTablePage* page : m_pages) page->SetFieldValue(view, name, value);
 }
 
-std::string CWorkForm::GetFieldValue(CTableView*, const std::string& name) const {
+std::string CWorkForm::GetFieldValue(CEditView*, const std::string& name) const {
   for (CTablePage* page : m_pages) {
     std::string value = page->GetFieldValue(name);
     if (!value.empty()) return value;
@@ -273,7 +273,7 @@ void CWorkForm::CollectCellVars(CStringArray* names) {
   for (CTablePage* page : m_pages) page->CollectCellVars(names);
 }
 
-void CWorkForm::FillReportData(CTableView* view) {
+void CWorkForm::FillReportData(CEditView* view) {
   for (CTablePage* page : m_pages) page->FillReportData(view);
 }
 
@@ -281,7 +281,7 @@ void CWorkForm::SetWorkFlowInfo(const std::string& function, const std::string& 
   for (CTablePage* page : m_pages) page->SetWorkFlowInfo({function, input1, input2});
 }
 
-void CWorkForm::SaveCurrentRecord(CTableView* view) {
+void CWorkForm::SaveCurrentRecord(CEditView* view) {
   for (CTablePage* page : m_pages) page->LoadRecordValue(view);
 }
 
@@ -518,7 +518,7 @@ int CWorkForm::RenumberObjects() {
   return GetPageCount();
 }
 
-int CWorkForm::RelayoutPages(CTableView* view) {
+int CWorkForm::RelayoutPages(CEditView* view) {
   CTextTool* tool = TextToolOf(view);
   const int caretOffset = tool != nullptr ? tool->GetCaretOffset(view) : -1;
   const bool selection = tool != nullptr && tool->HasSelection(view);
@@ -557,7 +557,7 @@ void CWorkForm::RefreshLayout() {
   for (CTablePage* page : m_pages) page->RelayoutResizedBodyObjs(m_boundView);
 }
 
-void CWorkForm::RemoveTrailingEmptyPages(CTableView* view) {
+void CWorkForm::RemoveTrailingEmptyPages(CEditView* view) {
   while (m_pages.size() > 1) {
     CTablePage* last = m_pages.back();
     const bool hasRows = std::any_of(last->BodyObjs().begin(), last->BodyObjs().end(),
@@ -573,7 +573,7 @@ void CWorkForm::RemoveTrailingEmptyPages(CTableView* view) {
   }
 }
 
-void CWorkForm::EmptyWorkForm(CTableView* view) {
+void CWorkForm::EmptyWorkForm(CEditView* view) {
   if (view != nullptr) {
     view->UndoManager().ClearUndoList();
     view->UndoManager().ClearRedoList();
@@ -604,7 +604,7 @@ void CWorkForm::EmptyWorkForm(CTableView* view) {
   }
 }
 
-std::string CWorkForm::GetHtml(CTableView* view, int indent) {
+std::string CWorkForm::GetHtml(CEditView* view, int indent) {
   int h = m_pageHeight;
   if (view != nullptr) view->MMToPixel(h);
   std::string html;
@@ -618,7 +618,7 @@ std::string CWorkForm::GetHtml(CTableView* view, int indent) {
 
 // ---- page numbering ----
 
-void CWorkForm::UpdatePageNumbers(CTableView* view) {
+void CWorkForm::UpdatePageNumbers(CEditView* view) {
   const int modified = m_document != nullptr ? m_document->IsModified() : 0;
   const int skipFirst = m_firstPageNoNum != 0 ? 1 : 0;
   const int total = GetPageCount() - skipFirst + m_startPageNum - 1;

@@ -99,16 +99,16 @@ class CWorkForm : public platform::ArchiveObject {
   int RenumberObjects();
   // Deals the body text objects out again when the first page does not hold one per column, lays the columns
   // out, renumbers and drops trailing empty pages.
-  int RelayoutPages(CTableView* view);
-  void RemoveTrailingEmptyPages(CTableView* view);
+  int RelayoutPages(CEditView* view);
+  void RemoveTrailingEmptyPages(CEditView* view);
   // With a bound view, every page lays out again its body text objects marked for a new layout.
   void RefreshLayout();
 
   // Empties the work form: undo lists, selection, every page but the first, the header and footer, the first
   // page's objects and the rows of its body text.
-  void EmptyWorkForm(CTableView* view);
+  void EmptyWorkForm(CEditView* view);
   // The pages' HTML one below the other, each followed by a rule at its bottom edge.
-  std::string GetHtml(CTableView* view, int indent);
+  std::string GetHtml(CEditView* view, int indent);
 
   // ---- numbered tables ----
   // The largest table number among the pages' tables (0 when none); the first table with a number, page by page.
@@ -118,7 +118,7 @@ class CWorkForm : public platform::ArchiveObject {
   void BindDocument(CPellonData* document);
 
   // ---- page numbering ----
-  void UpdatePageNumbers(CTableView* view);
+  void UpdatePageNumbers(CEditView* view);
 
   // ---- XML document form (the XML document stands inside the element) ----
   // Appends the WorkForm element at the indent (tabs): page setup, watermark, header and footer, numbering,
@@ -134,11 +134,11 @@ class CWorkForm : public platform::ArchiveObject {
   static int PaperSizeFromDims(int width, int height);
 
   // ---- forwarding to pages ----
-  void SetFieldValue(CTableView* view, const std::string& name, const std::string& value);
-  std::string GetFieldValue(CTableView* view, const std::string& name) const;
+  void SetFieldValue(CEditView* view, const std::string& name, const std::string& value);
+  std::string GetFieldValue(CEditView* view, const std::string& name) const;
   void CollectCellVars(CStringArray* names);
-  void FillReportData(CTableView* view);
-  void SaveCurrentRecord(CTableView* view);
+  void FillReportData(CEditView* view);
+  void SaveCurrentRecord(CEditView* view);
   // The host's work-flow step (function name and its two inputs), handed to every page.
   void SetWorkFlowInfo(const std::string& function, const std::string& input1, const std::string& input2);
 
@@ -150,11 +150,11 @@ class CWorkForm : public platform::ArchiveObject {
   std::string GetFormDatabasePath(const CPellonData* document) const;
   // Chooses the current record (99999: the last one) and loads its values into the pages. Without a readable
   // database nothing happens.
-  void OpenRecordDatabase(CTableView* view, int index);
+  void OpenRecordDatabase(CEditView* view, int index);
   // Puts the values of the current record into every page (empty texts when it lies outside the records).
-  void LoadRecordValues(CTableView* view);
+  void LoadRecordValues(CEditView* view);
   // The number of records; 0 when there is no database or it cannot be read.
-  int GetRecordCount(CTableView* view);
+  int GetRecordCount(CEditView* view);
   int GetCurRecord() const { return m_curRecord; }
   void SetCurRecord(int record) { m_curRecord = record; }
   static constexpr int kLastRecord = 99999;
@@ -164,7 +164,7 @@ class CWorkForm : public platform::ArchiveObject {
   static constexpr int kMaxPageColumns = 100;
 
   // ---- fields (lengths in 0.1 mm, colours 0x00BBGGRR) ----
-  CTableView* m_boundView = nullptr;
+  CEditView* m_boundView = nullptr;
   int m_zoomMode = 1;
   int m_zoomScale = 100;
   int m_pageWidth = 2100;

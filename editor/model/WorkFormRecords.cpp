@@ -7,7 +7,7 @@
 #include "editor/model/RecordFile.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/Cp936.h"
 
 namespace pellon {
@@ -29,13 +29,13 @@ std::string CWorkForm::GetFormDatabasePath(const CPellonData* document) const {
          ".db";
 }
 
-int CWorkForm::GetRecordCount(CTableView* view) {
+int CWorkForm::GetRecordCount(CEditView* view) {
   CPellonData* document = view != nullptr ? view->GetDocument() : GetDocument();
   const std::optional<RecordTable> table = ReadRecordTable(GetFormDatabasePath(document));
   return table ? static_cast<int>(table->rows.size()) : 0;
 }
 
-void CWorkForm::OpenRecordDatabase(CTableView* view, int index) {
+void CWorkForm::OpenRecordDatabase(CEditView* view, int index) {
   CPellonData* document = view != nullptr ? view->GetDocument() : GetDocument();
   const std::optional<RecordTable> table = ReadRecordTable(GetFormDatabasePath(document));
   if (!table) return;
@@ -50,7 +50,7 @@ void CWorkForm::OpenRecordDatabase(CTableView* view, int index) {
   LoadRecordValues(view);
 }
 
-void CWorkForm::LoadRecordValues(CTableView* view) {
+void CWorkForm::LoadRecordValues(CEditView* view) {
   CPellonData* document = view != nullptr ? view->GetDocument() : GetDocument();
   const std::optional<RecordTable> table = ReadRecordTable(GetFormDatabasePath(document));
   if (!table) return;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/ListText.h"

@@ -1,7 +1,7 @@
 // Functions that read the control's report settings or ask the host for data through its web-function event.
 #include <cmath>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/tables/Expression.h"

@@ -4,14 +4,14 @@
 #include <deque>
 #include <utility>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/FormulaStrings.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/RuntimeClass.h"
 
 namespace pellon {
@@ -21,7 +21,7 @@ namespace {
 // The recomputation in progress, if any: the cells that reported a change while it ran.
 std::vector<CTableCell*>* g_changed = nullptr;
 
-bool ComputingStopped(const CTableView* view) {
+bool ComputingStopped(const CEditView* view) {
   return view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->IsFormulaComputeStopped();
 }
 
@@ -34,24 +34,24 @@ bool IsInsideTextRun(const CBasicObj* table) {
 // One formula cell within reach of a recomputation, with the view it is computed in.
 struct Formula {
   CTableCell* cell;
-  CTableView* view;
+  CEditView* view;
 };
 
 // The formula cells that may take part, table by table and row band by row band.
 class Scope {
  public:
-  void AddTable(CTableFrame* table, CTableView* view) {
+  void AddTable(CTableFrame* table, CEditView* view) {
     if (table == nullptr || ComputingStopped(view)) return;
     for (CTableCell* cell : table->GetAllCells()) {
       if (!cell->GetFormula().empty()) formulas.push_back({cell, view});
     }
   }
-  void AddDocumentTables(CTableView* view) {
+  void AddDocumentTables(CEditView* view) {
     CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
     if (document == nullptr) return;
     for (CWorkForm* form : document->WorkForms()) {
       if (form == nullptr) continue;
-      CTableView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
+      CEditView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
       for (CTablePage* page : form->Pages()) {
         for (CBasicObj* object : page->Objects()) AddTable(dynamic_cast<CTableFrame*>(object), formView);
       }
@@ -195,12 +195,12 @@ class Running {
   std::vector<CTableCell*> m_changed;
 };
 
-void RefreshObjects(CTableView* view, const std::vector<CTableCell*>& cells) {
+void RefreshObjects(CEditView* view, const std::vector<CTableCell*>& cells) {
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   if (document == nullptr) return;
   for (CWorkForm* form : document->WorkForms()) {
     if (form == nullptr) continue;
-    CTableView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
+    CEditView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
     for (CTablePage* page : form->Pages()) {
       for (CBasicObj* object : page->Objects()) {
         if (dynamic_cast<CTableFrame*>(object) != nullptr) continue;  // tables answer through their formulas
@@ -214,7 +214,7 @@ void RefreshObjects(CTableView* view, const std::vector<CTableCell*>& cells) {
 
 bool FormulaRecompute::IsRunning() { return g_changed != nullptr; }
 
-void FormulaRecompute::AfterCellChanged(CTableView* view, CTableCell* changed, CTableFrame* only) {
+void FormulaRecompute::AfterCellChanged(CEditView* view, CTableCell* changed, CTableFrame* only) {
   if (changed == nullptr) return;
   if (g_changed != nullptr) {
     g_changed->push_back(changed);
@@ -247,7 +247,7 @@ void FormulaRecompute::AfterCellChanged(CTableView* view, CTableCell* changed, C
   if (only == nullptr) RefreshObjects(view, running.Changed());
 }
 
-void FormulaRecompute::RecomputeTable(CTableView* view, CTableFrame* table) {
+void FormulaRecompute::RecomputeTable(CEditView* view, CTableFrame* table) {
   if (table == nullptr || g_changed != nullptr) return;
   Running running;
   Scope scope;

@@ -17,7 +17,7 @@ namespace pellon {
 
 class CTableCell;
 class CTableFrame;
-class CTableView;
+class CEditView;
 
 class FormulaRecompute {
  public:
@@ -25,9 +25,9 @@ class FormulaRecompute {
   // Recomputes what depends on the changed cell: in the cell's table when it lies in a text run, and in every
   // table on the document's pages (each work form with its own bound view when it has one). Then every object
   // on the pages refreshes what it takes from the cells that changed. With `only`, the tables are that one.
-  static void AfterCellChanged(CTableView* view, CTableCell* changed, CTableFrame* only = nullptr);
+  static void AfterCellChanged(CEditView* view, CTableCell* changed, CTableFrame* only = nullptr);
   // Computes every formula of the table once, in dependency order, without reporting the changes.
-  static void RecomputeTable(CTableView* view, CTableFrame* table);
+  static void RecomputeTable(CEditView* view, CTableFrame* table);
 };
 
 }  // namespace pellon

@@ -13,7 +13,7 @@
 #include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/PieChartPage.h"
 #include "editor/tables/TableCell.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -29,7 +29,7 @@ PLATFORM_IMPLEMENT_SERIAL(CPieChart, CBasicObj, 2001)
 
 CPieCell::CPieCell() = default;
 
-CPieCell::CPieCell(CTableView* /*view*/, int left, int top, int right, int bottom, CBasicObj* parent)
+CPieCell::CPieCell(CEditView* /*view*/, int left, int top, int right, int bottom, CBasicObj* parent)
     : CBasicObj(CRect(left, top, right, bottom), parent) {}
 
 void CPieCell::Serialize(platform::Archive& ar) {
@@ -61,7 +61,7 @@ void CPieCell::CopyFrom(const CBasicObj* source) {
   m_value = other->m_value;
 }
 
-bool CPieCell::RefreshData(CTableView* view, CBasicObj* changedCell) {
+bool CPieCell::RefreshData(CEditView* view, CBasicObj* changedCell) {
   const auto* cell = dynamic_cast<const CTableCell*>(changedCell);
   if (cell == nullptr || view == nullptr) return false;
   if (platform::MakeUpper(m_source) != cell->GetCellRef(view, 2, true)) return false;
@@ -73,7 +73,7 @@ bool CPieCell::RefreshData(CTableView* view, CBasicObj* changedCell) {
 
 CPieChart::CPieChart() = default;
 
-CPieChart::CPieChart(CTableView* /*view*/, int left, int top, int right, int bottom, CBasicObj* parent)
+CPieChart::CPieChart(CEditView* /*view*/, int left, int top, int right, int bottom, CBasicObj* parent)
     : CBasicObj(CRect(left, top, right, bottom), parent), m_labelMode(kValueAndPercent) {}
 
 CPieChart::~CPieChart() { DeleteSlices(); }
@@ -125,7 +125,7 @@ void CPieChart::CopyFrom(const CBasicObj* source) {
   }
 }
 
-CPieCell* CPieChart::AddSlice(CTableView* view, const std::string& reference) {
+CPieCell* CPieChart::AddSlice(CEditView* view, const std::string& reference) {
   auto* slice = new CPieCell(view, 0, 0, 0, 0, this);
   slice->m_color = SeriesColor(static_cast<int>(m_slices.size()) % kSeriesColorCount);
   slice->m_labelColor = 0;
@@ -135,19 +135,19 @@ CPieCell* CPieChart::AddSlice(CTableView* view, const std::string& reference) {
   return slice;
 }
 
-void CPieChart::RepaintHolder(CTableView* view) {
+void CPieChart::RepaintHolder(CEditView* view) {
   if (view == nullptr) return;
   view->InvalidateObj(m_parent != nullptr ? m_parent : this, false);
 }
 
-bool CPieChart::RefreshData(CTableView* view, CBasicObj* changedCell) {
+bool CPieChart::RefreshData(CEditView* view, CBasicObj* changedCell) {
   bool changed = false;
   for (CPieCell* slice : m_slices) changed = slice->RefreshData(view, changedCell) || changed;
   if (changed) RepaintHolder(view);
   return changed;
 }
 
-void CPieChart::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
+void CPieChart::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
   CBasicObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
   const int side = std::max(m_rect.Width(), m_rect.Height());
   m_rect.right = m_rect.left + side;
@@ -155,7 +155,7 @@ void CPieChart::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int old
   RepaintHolder(view);
 }
 
-void CPieChart::MoveBy(CTableView* view, int dx, int dy) {
+void CPieChart::MoveBy(CEditView* view, int dx, int dy) {
   if (GetLock() != 0 || ProtectionType(view) == 1) return;
   OffsetRect(dx, dy);
   if (view != nullptr) {
@@ -208,7 +208,7 @@ std::string CPieChart::LabelText(const CPieCell* slice, int sweep) const {
 
 int CPieChart::LabelHeight() const { return m_rect.Width() <= 300 ? m_rect.Width() * 375 / 3000 : 37; }
 
-void CPieChart::Draw(CTableView* view, CDC* dc) {
+void CPieChart::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   if ((view->m_printPreview != 0 || dc->IsPrinting()) && IsNoPrint()) return;
   const int saved = dc->SaveDC();
@@ -254,13 +254,13 @@ void CPieChart::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-void CPieChart::AppendContextMenu(CTableView* /*view*/, QMenu* menu) {
+void CPieChart::AppendContextMenu(CEditView* /*view*/, QMenu* menu) {
   if (menu == nullptr) return;
   menu->addSeparator();
   menu->addAction(QString::fromUtf8("图表属性(&O)..."))->setData(33158);
 }
 
-void CPieChart::ShowPropertySheet(CTableView* view) {
+void CPieChart::ShowPropertySheet(CEditView* view) {
   if (view == nullptr || ProtectionType(view) != 0) return;
   CCellProSheet sheet(platform::Utf8ToCp936("图表属性"));
   CPiechartDlg page(m_labelMode);

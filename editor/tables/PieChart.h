@@ -20,12 +20,12 @@ class CPieCell : public CBasicObj {
 
  public:
   CPieCell();
-  CPieCell(CTableView* view, int left, int top, int right, int bottom, CBasicObj* parent);
+  CPieCell(CEditView* view, int left, int top, int right, int bottom, CBasicObj* parent);
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   // Reads the value again when the changed cell is the source; true then.
-  bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
+  bool RefreshData(CEditView* view, CBasicObj* changedCell) override;
 
   COLORREF m_color = 0xFF00FF;
   COLORREF m_labelColor = 0;
@@ -40,23 +40,23 @@ class CPieChart : public CBasicObj {
   enum LabelMode { kNoLabels = 0, kValue = 1, kPercent = 2, kValueAndPercent = 3 };
 
   CPieChart();
-  CPieChart(CTableView* view, int left, int top, int right, int bottom, CBasicObj* parent);
+  CPieChart(CEditView* view, int left, int top, int right, int bottom, CBasicObj* parent);
   ~CPieChart() override;
 
   void Serialize(platform::Archive& ar) override;
-  void MoveBy(CTableView* view, int dx, int dy) override;
+  void MoveBy(CEditView* view, int dx, int dy) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   // Makes the rectangle a square of its larger side from the same top-left corner.
-  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  bool RefreshData(CEditView* view, CBasicObj* changedCell) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   // The sheet "图表属性" with the page "饼图": the label mode; nothing on a protected document.
-  void ShowPropertySheet(CTableView* view) override;
+  void ShowPropertySheet(CEditView* view) override;
 
   // A slice for the reference, coloured by its place (the colour table starts again after 23 slices).
-  CPieCell* AddSlice(CTableView* view, const std::string& reference);
+  CPieCell* AddSlice(CEditView* view, const std::string& reference);
   // The point on the rim of the rectangle's disc at the angle (tenths of a degree, clockwise from straight up),
   // moved outwards by two thirds of the label distance.
   static CPoint PointOnEllipse(const CRect& rect, int angle, int distance);
@@ -73,7 +73,7 @@ class CPieChart : public CBasicObj {
 
  private:
   void DeleteSlices();
-  void RepaintHolder(CTableView* view);
+  void RepaintHolder(CEditView* view);
 };
 
 }  // namespace pellon

@@ -83,7 +83,7 @@ bool CTableAutoFill::CollectCells(CTableCell*& first, std::vector<CTableCell*>& 
   return first != nullptr;
 }
 
-void CTableAutoFill::WriteText(CTableView* view, CTableCell* cell, const std::string& text) {
+void CTableAutoFill::WriteText(CEditView* view, CTableCell* cell, const std::string& text) {
   if (text.empty()) {
     cell->ClearText(view);
     return;
@@ -93,7 +93,7 @@ void CTableAutoFill::WriteText(CTableView* view, CTableCell* cell, const std::st
   cell->ReplaceCells(view, cells);
 }
 
-void CTableAutoFill::Fill(CTableView* view, bool repeat) {
+void CTableAutoFill::Fill(CEditView* view, bool repeat) {
   CTableCell* first = nullptr;
   std::vector<CTableCell*> targets;
   if (!CollectCells(first, targets)) return;
@@ -109,7 +109,7 @@ void CTableAutoFill::Fill(CTableView* view, bool repeat) {
   FillCopy(view, trimmed);
 }
 
-bool CTableAutoFill::FillFromLists(CTableView* view, const std::string& firstText) {
+bool CTableAutoFill::FillFromLists(CEditView* view, const std::string& firstText) {
   CTableCell* first = nullptr;
   std::vector<CTableCell*> targets;
   if (!CollectCells(first, targets)) return false;
@@ -129,7 +129,7 @@ bool CTableAutoFill::FillFromLists(CTableView* view, const std::string& firstTex
   return false;
 }
 
-bool CTableAutoFill::FillDates(CTableView* view) {
+bool CTableAutoFill::FillDates(CEditView* view) {
   CTableCell* first = nullptr;
   std::vector<CTableCell*> targets;
   if (!CollectCells(first, targets)) return false;
@@ -163,7 +163,7 @@ bool CTableAutoFill::FillDates(CTableView* view) {
   return true;
 }
 
-bool CTableAutoFill::FillArithmetic(CTableView* view) {
+bool CTableAutoFill::FillArithmetic(CEditView* view) {
   CTableCell* first = nullptr;
   std::vector<CTableCell*> targets;
   if (!CollectCells(first, targets) || targets.empty()) return false;
@@ -191,7 +191,7 @@ bool CTableAutoFill::FillArithmetic(CTableView* view) {
   return true;
 }
 
-void CTableAutoFill::FillGeometric(CTableView* view) {
+void CTableAutoFill::FillGeometric(CEditView* view) {
   CTableCell* first = nullptr;
   std::vector<CTableCell*> targets;
   if (!CollectCells(first, targets) || targets.empty()) return;
@@ -206,7 +206,7 @@ void CTableAutoFill::FillGeometric(CTableView* view) {
   }
 }
 
-bool CTableAutoFill::FillCopy(CTableView* view, const std::string& text) {
+bool CTableAutoFill::FillCopy(CEditView* view, const std::string& text) {
   CTableCell* first = nullptr;
   std::vector<CTableCell*> targets;
   if (!CollectCells(first, targets)) return false;

@@ -10,20 +10,20 @@ namespace pellon {
 
 class CTableCell;
 class CTableFrame;
-class CTableView;
+class CEditView;
 
 class CTableAutoFill {
  public:
   explicit CTableAutoFill(CTableFrame* table) : m_table(table) {}
 
   // Automatic fill (series, date, arithmetic, else the trimmed text repeated); with `repeat` the text only.
-  void Fill(CTableView* view, bool repeat);
-  bool FillArithmetic(CTableView* view);
+  void Fill(CEditView* view, bool repeat);
+  bool FillArithmetic(CEditView* view);
   // A zero first value gives no ratio: nothing is filled then.
-  void FillGeometric(CTableView* view);
-  bool FillFromLists(CTableView* view, const std::string& first);
-  bool FillDates(CTableView* view);
-  bool FillCopy(CTableView* view, const std::string& text);
+  void FillGeometric(CEditView* view);
+  bool FillFromLists(CEditView* view, const std::string& first);
+  bool FillDates(CEditView* view);
+  bool FillCopy(CEditView* view, const std::string& text);
 
   // The named series as stored ("|A|B|…|"), code page 936, in the order they are tried.
   static std::vector<std::string> SeriesTexts();
@@ -32,7 +32,7 @@ class CTableAutoFill {
   // The first cell and the targets after it in the selection's row or column; false when the selection is not
   // one row or one column.
   bool CollectCells(CTableCell*& first, std::vector<CTableCell*>& targets) const;
-  static void WriteText(CTableView* view, CTableCell* cell, const std::string& text);
+  static void WriteText(CEditView* view, CTableCell* cell, const std::string& text);
 
   CTableFrame* m_table;
 };

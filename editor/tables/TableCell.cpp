@@ -4,12 +4,12 @@
 #include <cmath>
 #include <new>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/CellText.h"
 #include "editor/model/NumberText.h"
 #include "editor/tables/TableFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -36,7 +36,7 @@ std::int32_t LoadInt(platform::Archive& ar) {
 
 CTableCell::CTableCell() { ApplyCellDefaults(); }
 
-CTableCell::CTableCell(CTableView* view, int left, int top, int right, int bottom, CBasicObj* parent)
+CTableCell::CTableCell(CEditView* view, int left, int top, int right, int bottom, CBasicObj* parent)
     : CTextObj(view != nullptr ? view->GetDocument() : nullptr, left, top, right, bottom, nullptr) {
   m_parent = parent;
   ApplyCellDefaults();
@@ -184,7 +184,7 @@ void CTableCell::CopyCellFields(const CTableCell& source, bool everything) {
   m_radioValue = source.m_radioValue;
 }
 
-void CTableCell::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
+void CTableCell::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
   if (m_children.empty()) {
     CTextObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
     return;
@@ -229,7 +229,7 @@ double CTableCell::GetNumberValue() const {
   return value;
 }
 
-void CTableCell::SetCellText(CTableView* view, const std::string& text) {
+void CTableCell::SetCellText(CEditView* view, const std::string& text) {
   if (text.empty()) return;
   std::string cells = text;
   ToCharCellText(cells, false);
@@ -239,18 +239,18 @@ void CTableCell::SetCellText(CTableView* view, const std::string& text) {
 
 // ---- appearance ----
 
-void CTableCell::RepaintCell(CTableView* view) {
+void CTableCell::RepaintCell(CEditView* view) {
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CTableCell::SetVerAlignment(CTableView* view, int alignment) {
+void CTableCell::SetVerAlignment(CEditView* view, int alignment) {
   if (GetLock() != 0 || alignment == m_record.VerAlignment) return;
   m_record.VerAlignment = alignment;
   if (view != nullptr) Relayout(view, 0, false);
   RepaintCell(view);
 }
 
-void CTableCell::SetLineStyle(CTableView* view, int style, int side) {
+void CTableCell::SetLineStyle(CEditView* view, int style, int side) {
   (side == kRightBorder ? m_record.RightLineStyle : m_record.BottomLineStyle) = style;
   RepaintCell(view);
 }
@@ -259,7 +259,7 @@ int CTableCell::GetLineStyle(int side) const {
   return side == kRightBorder ? m_record.RightLineStyle : m_record.BottomLineStyle;
 }
 
-void CTableCell::SetLineColor(CTableView* view, COLORREF color, int side) {
+void CTableCell::SetLineColor(CEditView* view, COLORREF color, int side) {
   (side == kRightBorder ? m_record.RightLineColor : m_record.BottomLineColor) = static_cast<std::int32_t>(color);
   RepaintCell(view);
 }

@@ -40,7 +40,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   static constexpr int kKindRadio = 3;
 
   CTableCell();
-  CTableCell(CTableView* view, int left, int top, int right, int bottom, CBasicObj* parent);
+  CTableCell(CEditView* view, int left, int top, int right, int bottom, CBasicObj* parent);
   ~CTableCell() override;
 
   // ---- replaced operations of the object interface ----
@@ -48,69 +48,69 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   void CopyContentFrom(const CBasicObj* source) override;
-  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
   std::string GetText() const override;
   double GetNumberValue() const override;
   int GetVerAlignment() const override { return m_record.VerAlignment; }
-  void SetVerAlignment(CTableView* view, int alignment) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void SetVerAlignment(CEditView* view, int alignment) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int side) const override;
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override;
   int GetLineWidth(int side) const override;
-  void SetActive(CTableView* view, bool active) override;
-  void UpdateSelection(CTableView* view) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
-  void CutText(CTableView* view) override;
-  void PasteText(CTableView* view, int mode) override;
+  void SetActive(CEditView* view, bool active) override;
+  void UpdateSelection(CEditView* view) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  void CutText(CEditView* view) override;
+  void PasteText(CEditView* view, int mode) override;
   bool IsCell() const override { return true; }
   void WriteXml(std::string& out, int indent) override;
   bool AddChild(CBasicObj* child, int unused = 0) override;
-  void SetFontColor(CTableView* view, COLORREF color) override { CTextObj::SetFontColor(view, color); }
+  void SetFontColor(CEditView* view, COLORREF color) override { CTextObj::SetFontColor(view, color); }
   COLORREF GetFontColor() const override { return CTextObj::GetFontColor(); }
-  void SetAlignment(CTableView* view, int alignment) override { CTextObj::SetAlignment(view, alignment); }
+  void SetAlignment(CEditView* view, int alignment) override { CTextObj::SetAlignment(view, alignment); }
 
   // ---- what number formats ask of the cell ----
   std::string GetFormula() const override { return m_record.Formula; }
-  void SetCellText(CTableView* view, const std::string& text) override;
+  void SetCellText(CEditView* view, const std::string& text) override;
   int GetTextRowCount() const override { return GetRowCount(); }
-  void InsertTextAtHead(CTableView* view, const std::string& text) override { InsertAtPos(view, TextPos(0, 0, 0), text); }
-  void InsertTextAtTail(CTableView* view, const std::string& text) override { InsertAtPos(view, GetEndPos(), text); }
+  void InsertTextAtHead(CEditView* view, const std::string& text) override { InsertAtPos(view, TextPos(0, 0, 0), text); }
+  void InsertTextAtTail(CEditView* view, const std::string& text) override { InsertAtPos(view, GetEndPos(), text); }
 
   // ---- values, number formats and formulas (see TableCellValues.cpp) ----
-  bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
+  bool RefreshData(CEditView* view, CBasicObj* changedCell) override;
   std::string GetFieldValue(const std::string& name) override;
   void ExportFieldValues(CXmlDoc* xml) override;
-  void Relayout(CTableView* view, int fromRow, bool layoutNext) override;
-  void SetTextKeepAttrib(CTableView* view, const std::string& cells) override;
+  void Relayout(CEditView* view, int fromRow, bool layoutNext) override;
+  void SetTextKeepAttrib(CEditView* view, const std::string& cells) override;
   // Replaces the text with cell-form text, keeping the attributes of the first run and paragraph.
-  void ReplaceCells(CTableView* view, const std::string& cells);
-  void ClearCell(CTableView* view);
+  void ReplaceCells(CEditView* view, const std::string& cells);
+  void ClearCell(CEditView* view);
   // 1, 0 or -1 (numeric), else the byte-wise comparison of the plain texts.
   int CompareCells(const CTableCell* other, bool numeric, bool ignoreCase) const;
   bool LoadTrueDataMap(const std::string& xmlText, const std::string& textElement, const std::string& keyElement);
   std::string MapTrueData(const std::string& value) const;
-  void SetMoneyFormat(CTableView* view, bool flag);
-  void SetAmountFormat(CTableView* view);
-  void SetPercentFormat(CTableView* view);
-  void DecreaseDecimals(CTableView* view);
-  void IncreaseDecimals(CTableView* view);
+  void SetMoneyFormat(CEditView* view, bool flag);
+  void SetAmountFormat(CEditView* view);
+  void SetPercentFormat(CEditView* view);
+  void DecreaseDecimals(CEditView* view);
+  void IncreaseDecimals(CEditView* view);
   // Replaces the number format (taken over; null removes it), carrying the shown value over.
-  void SetNumberFormat(CTableView* view, CCell_Attrib* format);
+  void SetNumberFormat(CEditView* view, CCell_Attrib* format);
   // Computes the formula; 1 when the cell got a new value.
-  int ComputeFormula(CTableView* view, bool notify);
+  int ComputeFormula(CEditView* view, bool notify);
   void CollectReferences();
   // Collects the references again unless they were collected from the same formula over the same grid (what a
   // computation does; the result is the same as collecting them anew).
   void EnsureReferences();
-  bool RefersTo(CTableView* view, const CTableCell* cell);
-  void NotifyValueChanged(CTableView* view);
+  bool RefersTo(CEditView* view, const CTableCell* cell);
+  void NotifyValueChanged(CEditView* view);
   // The cell's name for formulas: "B3", "TAB1@B3" or "SHEET1@TAB1@B3" (upper case).
-  std::string GetCellRef(CTableView* view, int level, bool withCell) const;
+  std::string GetCellRef(CEditView* view, int level, bool withCell) const;
   // The control-wide nesting counter of formula computations and its limit.
   static void ResetFormulaNesting();
   static int GetFormulaNesting();
@@ -119,12 +119,12 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   static int GetMaxFormulaNesting();
 
   // Reads a TableCell element (the XML document stands on it, entered) into this freshly made cell.
-  void ReadCellXml(CTableView* view, CXmlDoc* xml);
+  void ReadCellXml(CEditView* view, CXmlDoc* xml);
 
   // ---- borders, drawn by the table after every cell's content (see TableDraw.cpp) ----
-  void DrawBorders(CTableView* view, CDC* dc);
-  void DrawRightBorder(CTableView* view, CDC* dc);
-  void DrawBottomBorder(CTableView* view, CDC* dc);
+  void DrawBorders(CEditView* view, CDC* dc);
+  void DrawRightBorder(CEditView* view, CDC* dc);
+  void DrawBottomBorder(CEditView* view, CDC* dc);
 
   // ---- the cell's own fields ----
   void SetFormula(const std::string& formula) { m_record.Formula = formula; }
@@ -180,10 +180,10 @@ class CTableCell : public CTextObj, public NumberFormatCell {
  private:
   void ApplyCellDefaults();
   // Locked cells, and formula cells of a form-filling document, take no typed input.
-  bool RefusesInput(CTableView* view) const;
+  bool RefusesInput(CEditView* view) const;
   void CopyCellFields(const CTableCell& source, bool everything);
   void DeleteChildren();
-  void RepaintCell(CTableView* view);
+  void RepaintCell(CEditView* view);
 
   // The formula parsed once and kept while the formula text stays m_parsedText.
   std::shared_ptr<CExpression> m_parsed;
@@ -201,6 +201,6 @@ class CTableCell : public CTextObj, public NumberFormatCell {
 
 // Fires one of the cell events of the control hosting the view (EventBeforeClickCell, EventAfterClickCell,
 // EventBeforeCellEdit, EventAfterCellEdit, EventDblClickCell) with the cell's variable and text.
-void FireCellEvent(CTableView* view, int eventId, const CTableCell* cell);
+void FireCellEvent(CEditView* view, int eventId, const CTableCell* cell);
 
 }  // namespace pellon

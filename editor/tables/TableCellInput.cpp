@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/PellonOCXIds.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/ControlEvents.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/ByteString.h"
 
 namespace pellon {
@@ -29,12 +29,12 @@ std::string Trim(const std::string& text) {
 
 bool IsTextKind(int kind) { return kind != 2 && kind != 3 && kind != 4; }
 
-CPellonOCX2Ctrl* ControlOf(CTableView* view) { return view != nullptr ? view->GetOcxCtrl() : nullptr; }
+CControlOptions* ControlOf(CEditView* view) { return view != nullptr ? view->GetOcxCtrl() : nullptr; }
 
 }  // namespace
 
-void FireCellEvent(CTableView* view, int eventId, const CTableCell* cell) {
-  CPellonOCX2Ctrl* control = ControlOf(view);
+void FireCellEvent(CEditView* view, int eventId, const CTableCell* cell) {
+  CControlOptions* control = ControlOf(view);
   if (control == nullptr || cell == nullptr) return;
   control->FireCellEvent(eventId, cell->GetObjName(), eventId == ocx::kEventDblClickCell ? std::string() : cell->GetPlainText());
 }
@@ -43,8 +43,8 @@ namespace {
 
 // The check box and radio button events: the table's name, the cell's variable, its group and ticked state as
 // decimal text, its row and column.
-void FireChoiceEvent(CTableView* view, int eventId, const CTableCell* cell) {
-  CPellonOCX2Ctrl* control = ControlOf(view);
+void FireChoiceEvent(CEditView* view, int eventId, const CTableCell* cell) {
+  CControlOptions* control = ControlOf(view);
   const CTableFrame* table = cell->GetTable();
   if (control == nullptr || table == nullptr) return;
   int row = -1, column = -1;
@@ -55,11 +55,11 @@ void FireChoiceEvent(CTableView* view, int eventId, const CTableCell* cell) {
 
 }  // namespace
 
-bool CTableCell::RefusesInput(CTableView* view) const {
+bool CTableCell::RefusesInput(CEditView* view) const {
   return GetLock() != 0 || (!m_record.Formula.empty() && ProtectionType(view) == kProtectFormFill);
 }
 
-void CTableCell::SetActive(CTableView* view, bool active) {
+void CTableCell::SetActive(CEditView* view, bool active) {
   if (!IsTextKind(m_cellKind)) {
     CBasicObj::SetActive(view, active);
     return;
@@ -104,12 +104,12 @@ void CTableCell::SetActive(CTableView* view, bool active) {
   CTextObj::SetActive(view, false);
 }
 
-void CTableCell::UpdateSelection(CTableView* view) {
+void CTableCell::UpdateSelection(CEditView* view) {
   CTextObj::UpdateSelection(view);
   m_subSelection.clear();
 }
 
-void CTableCell::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CTableCell::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (GetLock() != 0) return;
   const bool choice = m_cellKind == kKindCheckBox || m_cellKind == kKindRadio;
   if (!choice || ProtectionType(view) == kProtectReadOnly) {
@@ -135,7 +135,7 @@ void CTableCell::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
   RepaintCell(view);
 }
 
-void CTableCell::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CTableCell::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   FireCellEvent(view, ocx::kEventDblClickCell, this);
   if (GetLock() != 0) return;
   if (!m_record.Formula.empty()) {
@@ -153,22 +153,22 @@ void CTableCell::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y)
   CTextObj::OnLButtonDblClk(view, flags, x, y);
 }
 
-void CTableCell::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+void CTableCell::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
   if (RefusesInput(view)) return;
   CTextObj::InsertText(view, text, repeat, flags);
 }
 
-void CTableCell::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+void CTableCell::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   if (RefusesInput(view)) return;
   CTextObj::OnKeyDown(view, key, repeat, flags);
 }
 
-void CTableCell::CutText(CTableView* view) {
+void CTableCell::CutText(CEditView* view) {
   if (RefusesInput(view)) return;
   CTextObj::CutText(view);
 }
 
-void CTableCell::PasteText(CTableView* view, int mode) {
+void CTableCell::PasteText(CEditView* view, int mode) {
   if (RefusesInput(view)) return;
   CTextObj::PasteText(view, mode);
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/CellText.h"
@@ -25,7 +25,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/RuntimeClass.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/Folders.h"
@@ -77,17 +77,17 @@ int CTableCell::GetMaxFormulaNesting() { return g_maxFormulaNesting; }
 
 // ---- text ----
 
-void CTableCell::ReplaceCells(CTableView* view, const std::string& cells) {
+void CTableCell::ReplaceCells(CEditView* view, const std::string& cells) {
   ClearText(view);  // keeps the first run's and first paragraph's attributes for the new text
   SetPlainText(view, cells);
 }
 
-void CTableCell::SetTextKeepAttrib(CTableView* view, const std::string& cells) {
+void CTableCell::SetTextKeepAttrib(CEditView* view, const std::string& cells) {
   ReplaceCells(view, cells);
   NotifyValueChanged(view);
 }
 
-void CTableCell::ClearCell(CTableView* view) {
+void CTableCell::ClearCell(CEditView* view) {
   ClearText(view);
   m_record.Formula.clear();
   if (m_numberFormat != nullptr) {
@@ -111,7 +111,7 @@ int CTableCell::CompareCells(const CTableCell* other, bool numeric, bool ignoreC
   return result > 0 ? 1 : (result < 0 ? -1 : 0);
 }
 
-void CTableCell::Relayout(CTableView* view, int fromRow, bool layoutNext) {
+void CTableCell::Relayout(CEditView* view, int fromRow, bool layoutNext) {
   CTextObj::Relayout(view, fromRow, layoutNext);
   if (m_rows.empty()) return;
   const int textHeight = m_rows.back()->GetBottom() - m_rows.front()->GetTop();
@@ -178,7 +178,7 @@ std::string CTableCell::MapTrueData(const std::string& value) const {
 
 // ---- number formats ----
 
-void CTableCell::SetNumberFormat(CTableView* view, CCell_Attrib* format) {
+void CTableCell::SetNumberFormat(CEditView* view, CCell_Attrib* format) {
   std::string value;
   if (m_numberFormat != nullptr) {
     value = m_numberFormat->GetValueText();
@@ -191,22 +191,22 @@ void CTableCell::SetNumberFormat(CTableView* view, CCell_Attrib* format) {
   RepaintCell(view);
 }
 
-void CTableCell::SetMoneyFormat(CTableView* view, bool /*flag*/) {
+void CTableCell::SetMoneyFormat(CEditView* view, bool /*flag*/) {
   if (GetLock() != 0) return;
   SetNumberFormat(view, new CAttrib_Money(1, 2, 0));
 }
 
-void CTableCell::SetAmountFormat(CTableView* view) {
+void CTableCell::SetAmountFormat(CEditView* view) {
   if (GetLock() != 0) return;
   SetNumberFormat(view, new CAttrib_Amount(true, 2, 0));
 }
 
-void CTableCell::SetPercentFormat(CTableView* view) {
+void CTableCell::SetPercentFormat(CEditView* view) {
   if (GetLock() != 0) return;
   SetNumberFormat(view, new CAttrib_Percent());
 }
 
-void CTableCell::DecreaseDecimals(CTableView* view) {
+void CTableCell::DecreaseDecimals(CEditView* view) {
   if (m_numberFormat != nullptr) {
     int decimals = m_numberFormat->GetPrecision();
     if (decimals < 0) decimals = GetDecimalCount(m_numberFormat->GetValueText());
@@ -221,7 +221,7 @@ void CTableCell::DecreaseDecimals(CTableView* view) {
   SetNumberFormat(view, format);
 }
 
-void CTableCell::IncreaseDecimals(CTableView* view) {
+void CTableCell::IncreaseDecimals(CEditView* view) {
   if (m_numberFormat != nullptr) {
     const int decimals = std::max(m_numberFormat->GetPrecision(), 0);
     m_numberFormat->SetPrecision(view, this, decimals + 1);
@@ -235,7 +235,7 @@ void CTableCell::IncreaseDecimals(CTableView* view) {
 
 // ---- formulas ----
 
-int CTableCell::ComputeFormula(CTableView* view, bool notify) {
+int CTableCell::ComputeFormula(CEditView* view, bool notify) {
   if (m_record.Formula.empty()) return 0;
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   CTableFrame* table = GetTable();
@@ -363,17 +363,17 @@ void CTableCell::CollectReferences() {
   }
 }
 
-bool CTableCell::RefersTo(CTableView* /*view*/, const CTableCell* cell) {
+bool CTableCell::RefersTo(CEditView* /*view*/, const CTableCell* cell) {
   if (cell == nullptr || m_record.Formula.empty()) return false;
   if (m_refCells.empty()) CollectReferences();
   return std::find(m_refCells.begin(), m_refCells.end(), cell) != m_refCells.end();
 }
 
-void CTableCell::NotifyValueChanged(CTableView* view) { FormulaRecompute::AfterCellChanged(view, this); }
+void CTableCell::NotifyValueChanged(CEditView* view) { FormulaRecompute::AfterCellChanged(view, this); }
 
-bool CTableCell::RefreshData(CTableView* /*view*/, CBasicObj* /*changedCell*/) { return false; }
+bool CTableCell::RefreshData(CEditView* /*view*/, CBasicObj* /*changedCell*/) { return false; }
 
-std::string CTableCell::GetCellRef(CTableView* view, int level, bool withCell) const {
+std::string CTableCell::GetCellRef(CEditView* view, int level, bool withCell) const {
   level = std::min(level, 2);
   int row = -1, column = -1;
   const CTableFrame* table = GetTable();

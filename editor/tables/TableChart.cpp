@@ -13,7 +13,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
 #include "editor/ui/ObjectSheets.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
@@ -40,7 +40,7 @@ std::string Cells(std::string text) {
 
 CTableChart::CTableChart() = default;
 
-CTableChart::CTableChart(CTableView* /*view*/, int left, int top, int right, int bottom, CBasicObj* parent)
+CTableChart::CTableChart(CEditView* /*view*/, int left, int top, int right, int bottom, CBasicObj* parent)
     : CFilledObj(nullptr, CRect(left, top, right, bottom), parent) {
   m_fillColor = 0xFFFFFF;
 }
@@ -111,7 +111,7 @@ void CTableChart::CopyFrom(const CBasicObj* source) {
 
 // ---- drawing ----
 
-void CTableChart::Draw(CTableView* view, CDC* dc) {
+void CTableChart::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool output = view->m_printPreview != 0 || dc->IsPrinting();
   if (output && IsNoPrint()) return;
@@ -128,30 +128,30 @@ void CTableChart::Draw(CTableView* view, CDC* dc) {
   CBasicObj::Draw(view, dc);
 }
 
-bool CTableChart::RefreshData(CTableView* view, CBasicObj* changedCell) {
+bool CTableChart::RefreshData(CEditView* view, CBasicObj* changedCell) {
   for (CBasicObj* part : m_children) part->RefreshData(view, changedCell);
   return true;
 }
 
 // ---- line ----
 
-void CTableChart::SetLineStyle(CTableView* view, int style, int /*side*/) {
+void CTableChart::SetLineStyle(CEditView* view, int style, int /*side*/) {
   m_lineStyle = style;
   AfterChange(view);
 }
 int CTableChart::GetLineStyle(int /*side*/) const { return m_lineStyle; }
-void CTableChart::SetLineColor(CTableView* view, COLORREF color, int /*side*/) {
+void CTableChart::SetLineColor(CEditView* view, COLORREF color, int /*side*/) {
   m_lineColor = color;
   AfterChange(view);
 }
 COLORREF CTableChart::GetLineColor(int /*side*/) const { return m_lineColor; }
-void CTableChart::SetLineWidth(CTableView* view, int width, int /*side*/) {
+void CTableChart::SetLineWidth(CEditView* view, int width, int /*side*/) {
   m_lineWidth = width;
   AfterChange(view);
 }
 int CTableChart::GetLineWidth(int /*side*/) const { return m_lineWidth; }
 
-void CTableChart::AppendContextMenu(CTableView* view, QMenu* menu) {
+void CTableChart::AppendContextMenu(CEditView* view, QMenu* menu) {
   if (menu == nullptr) return;
   if (IsActive()) {
     if (!m_children.empty() && view != nullptr) {
@@ -167,7 +167,7 @@ void CTableChart::AppendContextMenu(CTableView* view, QMenu* menu) {
 
 // ---- title and legend ----
 
-CTextFrame* CTableChart::CreateTitle(CTableView* view, const std::string& text) {
+CTextFrame* CTableChart::CreateTitle(CEditView* view, const std::string& text) {
   auto* title = new CTextFrame(nullptr, CRect(225, 20, 625, 120));
   title->SetParent(this);
   title->InsertTextAtHead(view, Cells(text));
@@ -181,7 +181,7 @@ CTextFrame* CTableChart::CreateTitle(CTableView* view, const std::string& text) 
   return title;
 }
 
-CTextFrame* CTableChart::CreateLegend(CTableView* view, int lastSeries, const std::string& names) {
+CTextFrame* CTableChart::CreateLegend(CEditView* view, int lastSeries, const std::string& names) {
   auto* legend = new CTextFrame(nullptr, CRect(780, 150, 960, 350));
   legend->SetParent(this);
   const std::string mark = Cp936("■");
@@ -237,12 +237,12 @@ int MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings",
 
 }  // namespace
 
-void CTableChart::SetActive(CTableView* view, bool active) {
+void CTableChart::SetActive(CEditView* view, bool active) {
   CFilledObj::SetActive(view, active);
   if (!active) m_subSelection.clear();
 }
 
-void CTableChart::UpdateSelection(CTableView* view) {
+void CTableChart::UpdateSelection(CEditView* view) {
   CFilledObj::UpdateSelection(view);
   for (CBasicObj* part : m_subSelection) {
     if (part->IsActive()) part->SetActive(view, false);
@@ -260,7 +260,7 @@ CBasicObj* CTableChart::PartAt(int x, int y) const {
   return nullptr;
 }
 
-void CTableChart::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CTableChart::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (!IsActive()) return;
   CBasicObj* part = PartAt(x - m_rect.left, y - m_rect.top);
   for (CBasicObj* chosen : m_subSelection) {
@@ -280,7 +280,7 @@ void CTableChart::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) 
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CTableChart::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CTableChart::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (!IsActive()) {
     SetActive(view, true);
     return;
@@ -293,7 +293,7 @@ void CTableChart::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y
   (void)flags;
 }
 
-void CTableChart::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+void CTableChart::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
   if (!IsActive()) return;
   if (m_subSelection.size() == 1) {
     CBasicObj* part = m_subSelection.front();
@@ -311,7 +311,7 @@ void CTableChart::InsertText(CTableView* view, const std::string& text, int repe
   MarkModified(view);
 }
 
-void CTableChart::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+void CTableChart::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   if (m_subSelection.empty()) return;
   if (m_subSelection.size() == 1 && m_subSelection.front()->IsActive()) {
     m_subSelection.front()->OnKeyDown(view, key, repeat, flags);
@@ -339,7 +339,7 @@ void CTableChart::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
   MarkModified(view);
 }
 
-void CTableChart::DeleteSelection(CTableView* view) {
+void CTableChart::DeleteSelection(CEditView* view) {
   if (GetLock() != 0 || m_subSelection.empty()) return;
   if (m_subSelection.size() == 1 && m_subSelection.front()->IsActive()) {
     m_subSelection.front()->OnKeyDown(view, kKeyDelete, 1, 0);
@@ -359,7 +359,7 @@ void CTableChart::DeleteSelection(CTableView* view) {
 // for it, or as any object does when nothing is chosen.
 
 template <class Setter>
-void CTableChart::SetOnChosenPart(CTableView* view, Setter set) {
+void CTableChart::SetOnChosenPart(CEditView* view, Setter set) {
   if (m_subSelection.empty()) return;
   CBasicObj* part = m_subSelection.front();
   if (view != nullptr && dynamic_cast<CTextObj*>(part) != nullptr) view->UndoManager().AddTextObjUndo(2, part);
@@ -369,39 +369,39 @@ void CTableChart::SetOnChosenPart(CTableView* view, Setter set) {
 
 const CBasicObj* CTableChart::ChosenPart() const { return m_subSelection.empty() ? nullptr : m_subSelection.front(); }
 
-void CTableChart::SetWeight(CTableView* view, int weight) {
+void CTableChart::SetWeight(CEditView* view, int weight) {
   SetOnChosenPart(view, [&](CBasicObj* part) { part->SetWeight(view, weight); });
 }
 int CTableChart::GetWeight() const { return ChosenPart() != nullptr ? ChosenPart()->GetWeight() : CBasicObj::GetWeight(); }
-void CTableChart::SetItalic(CTableView* view, bool italic) {
+void CTableChart::SetItalic(CEditView* view, bool italic) {
   SetOnChosenPart(view, [&](CBasicObj* part) { part->SetItalic(view, italic); });
 }
 bool CTableChart::GetItalic() const { return ChosenPart() != nullptr ? ChosenPart()->GetItalic() : CBasicObj::GetItalic(); }
-void CTableChart::SetFontName(CTableView* view, const std::string& name) {
+void CTableChart::SetFontName(CEditView* view, const std::string& name) {
   SetOnChosenPart(view, [&](CBasicObj* part) { part->SetFontName(view, name); });
 }
 std::string CTableChart::GetFontName() const {
   return ChosenPart() != nullptr ? ChosenPart()->GetFontName() : CBasicObj::GetFontName();
 }
-void CTableChart::SetFontSize(CTableView* view, int size) {
+void CTableChart::SetFontSize(CEditView* view, int size) {
   SetOnChosenPart(view, [&](CBasicObj* part) { part->SetFontSize(view, size); });
 }
 int CTableChart::GetFontSize() const {
   return ChosenPart() != nullptr ? ChosenPart()->GetFontSize() : CBasicObj::GetFontSize();
 }
-void CTableChart::SetFontColor(CTableView* view, COLORREF color) {
+void CTableChart::SetFontColor(CEditView* view, COLORREF color) {
   SetOnChosenPart(view, [&](CBasicObj* part) { part->SetFontColor(view, color); });
 }
 COLORREF CTableChart::GetFontColor() const {
   return ChosenPart() != nullptr ? ChosenPart()->GetFontColor() : CBasicObj::GetFontColor();
 }
-void CTableChart::SetUnderLine(CTableView* view, int underline) {
+void CTableChart::SetUnderLine(CEditView* view, int underline) {
   SetOnChosenPart(view, [&](CBasicObj* part) { part->SetUnderLine(view, underline); });
 }
 int CTableChart::GetUnderLine() const {
   return ChosenPart() != nullptr ? ChosenPart()->GetUnderLine() : CBasicObj::GetUnderLine();
 }
-void CTableChart::SetAlignment(CTableView* view, int alignment) {
+void CTableChart::SetAlignment(CEditView* view, int alignment) {
   SetOnChosenPart(view, [&](CBasicObj* part) { part->SetAlignment(view, alignment); });
 }
 int CTableChart::GetAlignment() const {
@@ -410,7 +410,7 @@ int CTableChart::GetAlignment() const {
 
 // ---- property sheet ----
 
-void CTableChart::ShowPropertySheet(CTableView* view) {
+void CTableChart::ShowPropertySheet(CEditView* view) {
   if (!m_subSelection.empty()) {
     m_subSelection.front()->ShowPropertySheet(view);
     return;

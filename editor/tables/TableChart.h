@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 
 namespace pellon {
 
@@ -24,67 +24,67 @@ class CTableChart : public CFilledObj {
 
   CTableChart();
   // A chart with a white fill.
-  CTableChart(CTableView* view, int left, int top, int right, int bottom, CBasicObj* parent);
+  CTableChart(CEditView* view, int left, int top, int right, int bottom, CBasicObj* parent);
   ~CTableChart() override;
 
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
   // Passes the changed cell to every part; always true.
-  bool RefreshData(CTableView* view, CBasicObj* changedCell) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  bool RefreshData(CEditView* view, CBasicObj* changedCell) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int side) const override;
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override;
-  void SetLineWidth(CTableView* view, int width, int side) override;
+  void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int side) const override;
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   // The chosen part's sheet, else (unless the document is protected) the object sheet "图表框属性".
-  void ShowPropertySheet(CTableView* view) override;
+  void ShowPropertySheet(CEditView* view) override;
   // Editing while active (see TableChart.cpp): parts chosen by a press, typed text, arrows and deletion.
-  void SetActive(CTableView* view, bool active) override;
-  void UpdateSelection(CTableView* view) override;
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void SetActive(CEditView* view, bool active) override;
+  void UpdateSelection(CEditView* view) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
   // Dragging chosen parts (TableChartParts.cpp): they follow the mouse; on release they stay moved (one undo
   // step), or with Ctrl held go back and copies of them stay at the new place.
-  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y) override;
   // The clipboard: the chosen parts as objects (an edited part copies, cuts and pastes its own text); objects
   // on the clipboard become parts of the chart when nothing is chosen.
-  void CopyText(CTableView* view) override;
-  void CutText(CTableView* view) override;
-  void PasteText(CTableView* view, int mode) override;
-  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
+  void CopyText(CEditView* view) override;
+  void CutText(CEditView* view) override;
+  void PasteText(CEditView* view, int mode) override;
+  void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
   // Removes the chosen parts (one undo step); an edited part takes the delete key instead.
-  void DeleteSelection(CTableView* view);
+  void DeleteSelection(CEditView* view);
   // The first part whose rectangle meets the one-unit rectangle at the chart-relative point.
   CBasicObj* PartAt(int x, int y) const;
   // Character attributes of the first chosen part (see TableChart.cpp).
-  void SetWeight(CTableView* view, int weight) override;
+  void SetWeight(CEditView* view, int weight) override;
   int GetWeight() const override;
-  void SetItalic(CTableView* view, bool italic) override;
+  void SetItalic(CEditView* view, bool italic) override;
   bool GetItalic() const override;
-  void SetFontName(CTableView* view, const std::string& name) override;
+  void SetFontName(CEditView* view, const std::string& name) override;
   std::string GetFontName() const override;
-  void SetFontSize(CTableView* view, int size) override;
+  void SetFontSize(CEditView* view, int size) override;
   int GetFontSize() const override;
-  void SetFontColor(CTableView* view, COLORREF color) override;
+  void SetFontColor(CEditView* view, COLORREF color) override;
   COLORREF GetFontColor() const override;
-  void SetUnderLine(CTableView* view, int underline) override;
+  void SetUnderLine(CEditView* view, int underline) override;
   int GetUnderLine() const override;
-  void SetAlignment(CTableView* view, int alignment) override;
+  void SetAlignment(CEditView* view, int alignment) override;
   int GetAlignment() const override;
 
   // The title frame (225, 20, 625, 120) with the text (code page 936) centred, bold, size 18, in 隶书.
-  CTextFrame* CreateTitle(CTableView* view, const std::string& text);
+  CTextFrame* CreateTitle(CEditView* view, const std::string& text);
   // The legend frame (780, 150, 960, 350): one line "■" + name + index for the indices 0 to lastSeries, or, with
   // lastSeries -1, one line "■" + item for the items of the '|' list; each line's mark in its series colour.
-  CTextFrame* CreateLegend(CTableView* view, int lastSeries, const std::string& names);
+  CTextFrame* CreateLegend(CEditView* view, int lastSeries, const std::string& names);
   // Takes a part over (its rectangle relative to the chart).
   void AddPart(CBasicObj* part);
 
@@ -102,7 +102,7 @@ class CTableChart : public CFilledObj {
   CPoint m_dragStart;  // chart-relative point of the press
   CPoint m_dragLast;   // where the parts were last moved to follow the mouse
   template <class Setter>
-  void SetOnChosenPart(CTableView* view, Setter set);
+  void SetOnChosenPart(CEditView* view, Setter set);
   const CBasicObj* ChosenPart() const;
 };
 

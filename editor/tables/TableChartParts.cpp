@@ -6,8 +6,8 @@
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableChart.h"
-#include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/EditView.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -24,7 +24,7 @@ CBasicObj* CTableChart::EditedPart() const {
   return m_subSelection.front();
 }
 
-void CTableChart::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+void CTableChart::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   if (!IsActive()) return;
   if (CBasicObj* part = EditedPart()) {
     part->OnMouseMove(view, flags, x - m_rect.left, y - m_rect.top);
@@ -40,7 +40,7 @@ void CTableChart::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CTableChart::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+void CTableChart::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
   if (!IsActive()) return;
   if (CBasicObj* part = EditedPart()) {
     part->OnLButtonUp(view, flags, x - m_rect.left, y - m_rect.top);
@@ -74,7 +74,7 @@ void CTableChart::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
   MarkModified(view);
 }
 
-void CTableChart::CopyText(CTableView* view) {
+void CTableChart::CopyText(CEditView* view) {
   if (m_subSelection.empty()) return;
   if (CBasicObj* part = EditedPart()) {
     part->CopyText(view);
@@ -83,7 +83,7 @@ void CTableChart::CopyText(CTableView* view) {
   if (view != nullptr) view->CopyObjsToClipboard(CObArray(m_subSelection.begin(), m_subSelection.end()));
 }
 
-void CTableChart::CutText(CTableView* view) {
+void CTableChart::CutText(CEditView* view) {
   if (m_subSelection.empty()) return;
   if (CBasicObj* part = EditedPart()) {
     part->CutText(view);
@@ -93,7 +93,7 @@ void CTableChart::CutText(CTableView* view) {
   DeleteSelection(view);
 }
 
-void CTableChart::PasteText(CTableView* view, int mode) {
+void CTableChart::PasteText(CEditView* view, int mode) {
   if (!m_subSelection.empty()) {
     if (CBasicObj* part = EditedPart()) part->PasteText(view, mode);
     return;

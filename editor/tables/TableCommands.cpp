@@ -9,7 +9,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -45,14 +45,14 @@ std::string CleanPastedText(const std::string& text) {
 
 bool CTableFrame::IsCurCellEdited() const { return m_curCell != nullptr && m_curCell->IsActive(); }
 
-void CTableFrame::RecordCells(CTableView* view, const std::vector<CTableCell*>& cells) {
+void CTableFrame::RecordCells(CEditView* view, const std::vector<CTableCell*>& cells) {
   if (view != nullptr && !cells.empty()) view->UndoManager().AddCellsUndo(2, cells, 1);
 }
 
 // ---- character and paragraph attributes ----
 
 template <class Apply>
-void CTableFrame::ApplyToSelection(CTableView* view, Apply apply) {
+void CTableFrame::ApplyToSelection(CEditView* view, Apply apply) {
   if (m_curCell == nullptr) return;
   if (IsCurCellEdited()) {
     apply(m_curCell);
@@ -66,29 +66,29 @@ void CTableFrame::ApplyToSelection(CTableView* view, Apply apply) {
   MarkModified(view);
 }
 
-void CTableFrame::SetFontName(CTableView* view, const std::string& name) {
+void CTableFrame::SetFontName(CEditView* view, const std::string& name) {
   ApplyToSelection(view, [&](CTableCell* cell) { cell->SetFontName(view, name); });
 }
-void CTableFrame::SetFontSize(CTableView* view, int size) {
+void CTableFrame::SetFontSize(CEditView* view, int size) {
   ApplyToSelection(view, [&](CTableCell* cell) { cell->SetFontSize(view, size); });
 }
-void CTableFrame::SetFontColor(CTableView* view, COLORREF color) {
+void CTableFrame::SetFontColor(CEditView* view, COLORREF color) {
   ApplyToSelection(view, [&](CTableCell* cell) { cell->SetFontColor(view, color); });
 }
-void CTableFrame::SetWeight(CTableView* view, int weight) {
+void CTableFrame::SetWeight(CEditView* view, int weight) {
   ApplyToSelection(view, [&](CTableCell* cell) { cell->SetWeight(view, weight); });
 }
-void CTableFrame::SetItalic(CTableView* view, bool italic) {
+void CTableFrame::SetItalic(CEditView* view, bool italic) {
   ApplyToSelection(view, [&](CTableCell* cell) { cell->SetItalic(view, italic); });
 }
-void CTableFrame::SetUnderLine(CTableView* view, int underline) {
+void CTableFrame::SetUnderLine(CEditView* view, int underline) {
   ApplyToSelection(view, [&](CTableCell* cell) { cell->SetUnderLine(view, underline); });
 }
-void CTableFrame::SetAlignment(CTableView* view, int alignment) {
+void CTableFrame::SetAlignment(CEditView* view, int alignment) {
   ApplyToSelection(view, [&](CTableCell* cell) { cell->SetAlignment(view, alignment); });
 }
 
-void CTableFrame::SetVerAlignment(CTableView* view, int alignment) {
+void CTableFrame::SetVerAlignment(CEditView* view, int alignment) {
   if (m_curCell == nullptr) return;
   if (m_selCells.size() == 1 && IsCurCellEdited()) {
     m_curCell->SetVerAlignment(view, alignment);
@@ -112,26 +112,26 @@ int CTableFrame::GetVerAlignment() const { return m_curCell != nullptr ? m_curCe
 // ---- number formats ----
 
 template <class Apply>
-void CTableFrame::FormatSelection(CTableView* view, Apply apply) {
+void CTableFrame::FormatSelection(CEditView* view, Apply apply) {
   if (m_curCell == nullptr || IsCurCellEdited()) return;
   RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) apply(cell);
   MarkModified(view);
 }
 
-void CTableFrame::SetSelMoneyFormat(CTableView* view, bool flag) {
+void CTableFrame::SetSelMoneyFormat(CEditView* view, bool flag) {
   FormatSelection(view, [&](CTableCell* cell) { cell->SetMoneyFormat(view, flag); });
 }
-void CTableFrame::SetSelAmountFormat(CTableView* view) {
+void CTableFrame::SetSelAmountFormat(CEditView* view) {
   FormatSelection(view, [&](CTableCell* cell) { cell->SetAmountFormat(view); });
 }
-void CTableFrame::SetSelPercentFormat(CTableView* view) {
+void CTableFrame::SetSelPercentFormat(CEditView* view) {
   FormatSelection(view, [&](CTableCell* cell) { cell->SetPercentFormat(view); });
 }
-void CTableFrame::DecreaseSelDecimals(CTableView* view) {
+void CTableFrame::DecreaseSelDecimals(CEditView* view) {
   FormatSelection(view, [&](CTableCell* cell) { cell->DecreaseDecimals(view); });
 }
-void CTableFrame::IncreaseSelDecimals(CTableView* view) {
+void CTableFrame::IncreaseSelDecimals(CEditView* view) {
   FormatSelection(view, [&](CTableCell* cell) { cell->IncreaseDecimals(view); });
 }
 
@@ -161,53 +161,53 @@ void CTableFrame::CollectSelEdgeCells(int edge, std::vector<CTableCell*>& cells)
   }
 }
 
-void CTableFrame::SetCellBorder(CTableView* view, CTableCell* cell, int side, int style, COLORREF color,
+void CTableFrame::SetCellBorder(CEditView* view, CTableCell* cell, int side, int style, COLORREF color,
                                 bool keepColor) {
   cell->SetLineStyle(view, style, side);
   if (!keepColor) cell->SetLineColor(view, color, side);
 }
 
-void CTableFrame::SetBordersLeftOf(CTableView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor) {
+void CTableFrame::SetBordersLeftOf(CEditView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor) {
   std::vector<CTableCell*> left;
   GetCellsOnVLine(cell->GetLeft() - 1, cell->GetTop(), cell->GetBottom() - 1, left);
   for (CTableCell* neighbour : left) SetCellBorder(view, neighbour, CTableCell::kRightBorder, style, color, keepColor);
 }
 
-void CTableFrame::SetBordersAbove(CTableView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor) {
+void CTableFrame::SetBordersAbove(CEditView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor) {
   std::vector<CTableCell*> above;
   GetCellsOnHLine(cell->GetLeft(), cell->GetTop() - 1, cell->GetRight() - 1, above);
   for (CTableCell* neighbour : above) SetCellBorder(view, neighbour, CTableCell::kBottomBorder, style, color, keepColor);
 }
 
-void CTableFrame::SetSelLeftBorder(CTableView* view, int style, COLORREF color) {
+void CTableFrame::SetSelLeftBorder(CEditView* view, int style, COLORREF color) {
   RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(0, edge);
   for (const CTableCell* cell : edge) SetBordersLeftOf(view, cell, style, color, false);
 }
 
-void CTableFrame::SetSelRightBorder(CTableView* view, int style, COLORREF color) {
+void CTableFrame::SetSelRightBorder(CEditView* view, int style, COLORREF color) {
   RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(1, edge);
   for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, false);
 }
 
-void CTableFrame::SetSelTopBorder(CTableView* view, int style, COLORREF color) {
+void CTableFrame::SetSelTopBorder(CEditView* view, int style, COLORREF color) {
   RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(2, edge);
   for (const CTableCell* cell : edge) SetBordersAbove(view, cell, style, color, false);
 }
 
-void CTableFrame::SetSelBottomBorder(CTableView* view, int style, COLORREF color) {
+void CTableFrame::SetSelBottomBorder(CEditView* view, int style, COLORREF color) {
   RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(3, edge);
   for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kBottomBorder, style, color, false);
 }
 
-void CTableFrame::SetSelInnerBorders(CTableView* view, int style, COLORREF color) {
+void CTableFrame::SetSelInnerBorders(CEditView* view, int style, COLORREF color) {
   RecordCells(view, m_selCells);
   int top = 0, left = 0, bottom = 0, right = 0;
   GetSelCorners(top, left, bottom, right);
@@ -219,7 +219,7 @@ void CTableFrame::SetSelInnerBorders(CTableView* view, int style, COLORREF color
   }
 }
 
-void CTableFrame::SetAllBorders(CTableView* view, int style, COLORREF color, bool keepColor) {
+void CTableFrame::SetAllBorders(CEditView* view, int style, COLORREF color, bool keepColor) {
   if (!m_selCells.empty()) RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   for (CTableCell* cell : m_selCells) {
     SetBordersLeftOf(view, cell, style, color, keepColor);
@@ -229,17 +229,17 @@ void CTableFrame::SetAllBorders(CTableView* view, int style, COLORREF color, boo
   }
 }
 
-void CTableFrame::SetSelAllBorders(CTableView* view, int style, COLORREF color) { SetAllBorders(view, style, color, false); }
+void CTableFrame::SetSelAllBorders(CEditView* view, int style, COLORREF color) { SetAllBorders(view, style, color, false); }
 
-void CTableFrame::ClearSelAllBorders(CTableView* view) { SetAllBorders(view, kNoLine, 0, true); }
+void CTableFrame::ClearSelAllBorders(CEditView* view) { SetAllBorders(view, kNoLine, 0, true); }
 
 // ---- contents and the clipboard ----
 
-bool CTableFrame::CellTakesContent(CTableView* view, const CTableCell* cell) const {
+bool CTableFrame::CellTakesContent(CEditView* view, const CTableCell* cell) const {
   return cell->GetLock() == 0 && !(!cell->GetFormula().empty() && ProtectionType(view) == kProtectFormFill);
 }
 
-void CTableFrame::ClearSelCellContents(CTableView* view) {
+void CTableFrame::ClearSelCellContents(CEditView* view) {
   RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
     if (!CellTakesContent(view, cell)) continue;
@@ -261,7 +261,7 @@ std::string CTableFrame::GetSelBlockText() const {
   return text;
 }
 
-void CTableFrame::CopyText(CTableView* view) {
+void CTableFrame::CopyText(CEditView* view) {
   if (IsCurCellEdited()) {
     m_curCell->CopyText(view);
     return;
@@ -274,7 +274,7 @@ void CTableFrame::CopyText(CTableView* view) {
   SetClipboardText(GetSelBlockText());
 }
 
-void CTableFrame::CutText(CTableView* view) {
+void CTableFrame::CutText(CEditView* view) {
   if (IsCurCellEdited()) {
     m_curCell->CutText(view);
     return;
@@ -283,7 +283,7 @@ void CTableFrame::CutText(CTableView* view) {
   ClearSelCellContents(view);
 }
 
-void CTableFrame::PasteText(CTableView* view, int mode) {
+void CTableFrame::PasteText(CEditView* view, int mode) {
   // Rows on the clipboard (deleted rows being restored) go in as rows, even while a cell is edited.
   RowCopies rows;
   if (ReadTableRowsFromClipboard(rows)) {
@@ -299,7 +299,7 @@ void CTableFrame::PasteText(CTableView* view, int mode) {
   PasteBlockText(view, CleanPastedText(raw));
 }
 
-void CTableFrame::PasteBlockText(CTableView* view, const std::string& text) {
+void CTableFrame::PasteBlockText(CEditView* view, const std::string& text) {
   int row = 0, column = 0;
   if (m_selCells.size() == 1 && m_curCell != nullptr) {
     GetCellRowCol(m_curCell, row, column, true);

@@ -3,17 +3,17 @@
 #include <QAction>
 #include <QMenu>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/DrawTool.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
 namespace {
 
-using V = CTableView;
+using V = CEditView;
 
 struct Entry {
   int id;  // 0: a separator
@@ -67,8 +67,8 @@ QMenu* AddPopup(QMenu* menu, const char* title, const Entry (&entries)[N]) {
 
 }  // namespace
 
-bool IsTableMenuShown(const CTableView* view) {
-  const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+bool IsTableMenuShown(const CEditView* view) {
+  const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   return control == nullptr || control->IsShowTableMenu();
 }
 
@@ -76,7 +76,7 @@ QMenu* AddTableOperationsMenu(QMenu* menu) { return AddPopup(menu, "表格操作
 QMenu* AddCalculationMenu(QMenu* menu) { return AddPopup(menu, "纵横计算(&H)", kCalculations); }
 QMenu* AddFillMenu(QMenu* menu) { return AddPopup(menu, "填充表元(&F)", kFills); }
 
-void CTableFrame::AppendContextMenu(CTableView* view, QMenu* menu) {
+void CTableFrame::AppendContextMenu(CEditView* view, QMenu* menu) {
   if (menu == nullptr || !IsTableMenuShown(view)) return;
   menu->addSeparator();
   AddTableOperationsMenu(menu);

@@ -7,11 +7,11 @@ class QMenu;
 
 namespace pellon {
 
-class CTableView;
+class CEditView;
 class CTableFrame;
 
 // Whether tables may add their entries (the control's SetShowTableMenu; on without a control).
-bool IsTableMenuShown(const CTableView* view);
+bool IsTableMenuShown(const CEditView* view);
 // The "表格操作(&L)" pop-up: merging and splitting cells, rows and columns, equal sizes, splitting and joining
 // tables, drawing and erasing grid lines.
 QMenu* AddTableOperationsMenu(QMenu* menu);

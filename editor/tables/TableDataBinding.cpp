@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ListText.h"
@@ -21,7 +21,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/net/Transfers.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
@@ -75,11 +75,11 @@ bool IsHttpAddress(const std::string& source) { return platform::MakeUpper(sourc
 
 // ---- values by variable ----
 
-void CTableFrame::SetFieldValue(CTableView* view, const std::string& name, const std::string& value) {
+void CTableFrame::SetFieldValue(CEditView* view, const std::string& name, const std::string& value) {
   SetCellValueByVar(view, name, value);
 }
 
-bool CTableFrame::SetCellImageValue(CTableView* view, CTableCell* cell, const std::string& value) {
+bool CTableFrame::SetCellImageValue(CEditView* view, CTableCell* cell, const std::string& value) {
   cell->SetFillPicture(view, nullptr);
   cell->ClearText(view);
   std::string source = GetXmlElementValue(value, "Image");
@@ -95,7 +95,7 @@ bool CTableFrame::SetCellImageValue(CTableView* view, CTableCell* cell, const st
     const size_t dot = source.rfind('.');
     if (dot == std::string::npos) return false;
     // Downloaded pictures go to the editor's private working folder under the variable's bare name.
-    const std::string local = CTableView::WorkingFolder() + BareFileName(cell->GetObjName()) + source.substr(dot);
+    const std::string local = CEditView::WorkingFolder() + BareFileName(cell->GetObjName()) + source.substr(dot);
     std::remove(local.c_str());
     std::string error;
     {
@@ -116,7 +116,7 @@ bool CTableFrame::SetCellImageValue(CTableView* view, CTableCell* cell, const st
   return true;
 }
 
-void CTableFrame::SetCellValueByVar(CTableView* view, const std::string& name, const std::string& value) {
+void CTableFrame::SetCellValueByVar(CEditView* view, const std::string& name, const std::string& value) {
   for (CTableCell* cell : GetAllCells()) {
     if (name == kNoCellVar) {
       cell->SetObjName({});
@@ -161,8 +161,8 @@ void CTableFrame::SetCellValueByVar(CTableView* view, const std::string& name, c
   MarkModified(view);
 }
 
-void CTableFrame::UpdateDBValue(CTableView* view) {
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+void CTableFrame::UpdateDBValue(CEditView* view) {
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control == nullptr) return;
   for (CTableCell* cell : GetAllCells()) {
     const std::string variable = cell->GetObjName();
@@ -185,8 +185,8 @@ void CTableFrame::UpdateDBValue(CTableView* view) {
 
 // ---- the report fill ----
 
-void CTableFrame::FillFromReportService(CTableView* view) {
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+void CTableFrame::FillFromReportService(CEditView* view) {
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control == nullptr) return;
   const auto* host = dynamic_cast<const FormulaHost*>(control);
   const std::string condition = host != nullptr ? host->GetCurReportSQLWhere() : std::string();
@@ -214,7 +214,7 @@ void CTableFrame::FillFromReportService(CTableView* view) {
   Repaint(view);
 }
 
-void CTableFrame::FillBandFromAnswer(CTableView* view, const std::vector<CTableCell*>& cells, size_t reportIndex,
+void CTableFrame::FillBandFromAnswer(CEditView* view, const std::vector<CTableCell*>& cells, size_t reportIndex,
                                      const std::string& answer) {
   CXmlDoc xml;
   if (!xml.SetDocText(answer) || !xml.FindElement("Table") || !xml.EnterElement() || !xml.FindElement("Rows")) {
@@ -266,7 +266,7 @@ std::string CTableFrame::GetCellRadioValueOfGroupID(const std::string& group) co
 
 // ---- operations the table passes on to its cells ----
 
-void CTableFrame::LoadRecordValue(CTableView* view) {
+void CTableFrame::LoadRecordValue(CEditView* view) {
   for (CTableCell* cell : GetAllCells()) cell->LoadRecordValue(view);
 }
 
@@ -274,11 +274,11 @@ void CTableFrame::SaveFieldToProfile(const std::string& name) {
   for (CTableCell* cell : GetAllCells()) cell->SaveFieldToProfile(name);
 }
 
-void CTableFrame::SetText(CTableView* view, const std::string& text) {
+void CTableFrame::SetText(CEditView* view, const std::string& text) {
   if (m_curCell != nullptr) m_curCell->SetText(view, text);
 }
 
-void CTableFrame::ShowFieldMenu(CTableView* view, int choice) {
+void CTableFrame::ShowFieldMenu(CEditView* view, int choice) {
   if (m_curCell != nullptr) m_curCell->ShowFieldMenu(view, choice);
 }
 

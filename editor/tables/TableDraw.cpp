@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/text/KeyState.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
@@ -22,22 +22,22 @@ constexpr COLORREF kGuideColor = platform::RGB(192, 192, 192);
 constexpr int kNoLine = 5;
 constexpr int kShiftKey = 16;
 
-bool IsOutput(CTableView* view, CDC* dc) { return view->m_printPreview != 0 || dc->IsPrinting(); }
+bool IsOutput(CEditView* view, CDC* dc) { return view->m_printPreview != 0 || dc->IsPrinting(); }
 
 // Whether style-5 borders show as guides: the table is selected on screen in an unprotected, editable document.
-bool ShowsGuides(CTableView* view, CDC* dc, const CBasicObj* table) {
+bool ShowsGuides(CEditView* view, CDC* dc, const CBasicObj* table) {
   if (IsOutput(view, dc) || table == nullptr || !view->IsSelected(table)) return false;
   if (view->GetDocument() != nullptr && view->GetDocument()->GetProtectionType() != 0) return false;
   return view->GetOcxCtrl() == nullptr || !view->GetOcxCtrl()->GetRunState();
 }
 
-bool ShowsSelectionFrame(CTableView* view, CDC* dc) {
+bool ShowsSelectionFrame(CEditView* view, CDC* dc) {
   if (IsOutput(view, dc)) return false;
   if (view->GetDocument() != nullptr && view->GetDocument()->GetProtectionType() != 0) return false;
   return view->GetOcxCtrl() == nullptr || !view->GetOcxCtrl()->GetRunState();
 }
 
-void DrawBorderLine(CTableView* view, CDC* dc, int x1, int y1, int x2, int y2, int style, int width, COLORREF color,
+void DrawBorderLine(CEditView* view, CDC* dc, int x1, int y1, int x2, int y2, int style, int width, COLORREF color,
                     bool guide) {
   if (style == kNoLine) {
     if (guide) DrawStyledLine(nullptr, dc, x1, y1, x2, y2, 0, 1, kGuideColor);
@@ -50,7 +50,7 @@ void DrawBorderLine(CTableView* view, CDC* dc, int x1, int y1, int x2, int y2, i
 
 // ---- cells ----
 
-void CTableCell::DrawRightBorder(CTableView* view, CDC* dc) {
+void CTableCell::DrawRightBorder(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   CRect r = m_rect;
   view->MMToPixelRect(r);
@@ -58,7 +58,7 @@ void CTableCell::DrawRightBorder(CTableView* view, CDC* dc) {
                  GetLineColor(kRightBorder), ShowsGuides(view, dc, GetParent()));
 }
 
-void CTableCell::DrawBottomBorder(CTableView* view, CDC* dc) {
+void CTableCell::DrawBottomBorder(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   CRect r = m_rect;
   view->MMToPixelRect(r);
@@ -66,12 +66,12 @@ void CTableCell::DrawBottomBorder(CTableView* view, CDC* dc) {
                  GetLineColor(kBottomBorder), ShowsGuides(view, dc, GetParent()));
 }
 
-void CTableCell::DrawBorders(CTableView* view, CDC* dc) {
+void CTableCell::DrawBorders(CEditView* view, CDC* dc) {
   DrawBottomBorder(view, dc);
   DrawRightBorder(view, dc);
 }
 
-void CTableCell::Draw(CTableView* view, CDC* dc) {
+void CTableCell::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool output = IsOutput(view, dc);
   if (output && IsNoPrint()) return;
@@ -133,7 +133,7 @@ void CTableCell::Draw(CTableView* view, CDC* dc) {
 
 // ---- the table ----
 
-void CTableFrame::DrawOuterBorder(CTableView* view, CDC* dc) {
+void CTableFrame::DrawOuterBorder(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   CRect r = m_rect;
   view->MMToPixelRect(r);
@@ -157,7 +157,7 @@ void CTableFrame::DrawOuterBorder(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(-r.left, -r.top);
 }
 
-void CTableFrame::Draw(CTableView* view, CDC* dc) {
+void CTableFrame::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool output = IsOutput(view, dc);
   if (output && m_noPrint == 1) return;
@@ -206,7 +206,7 @@ void CTableFrame::Draw(CTableView* view, CDC* dc) {
 
 // ---- hit tests ----
 
-CTableCell* CTableFrame::CellFromPoint(CTableView* /*view*/, int x, int y) const {
+CTableCell* CTableFrame::CellFromPoint(CEditView* /*view*/, int x, int y) const {
   for (const CTableRC* band : m_rows) {
     for (CTableCell* cell : band->Cells()) {
       const CRect r = cell->GetRect();
@@ -216,7 +216,7 @@ CTableCell* CTableFrame::CellFromPoint(CTableView* /*view*/, int x, int y) const
   return nullptr;
 }
 
-int CTableFrame::HitTest(CTableView* view, int x, int y, bool selected) {
+int CTableFrame::HitTest(CEditView* view, int x, int y, bool selected) {
   if (view == nullptr) return 0;
   if (selected) {
     for (int handle : {4, 6}) {
@@ -231,7 +231,7 @@ int CTableFrame::HitTest(CTableView* view, int x, int y, bool selected) {
   return inOuter && !inTable ? 2000 : 0;
 }
 
-CTableCell* CTableFrame::HitLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge, bool rows) {
+CTableCell* CTableFrame::HitLine(CEditView* view, int x, int y, int& kind, bool& shiftEdge, bool rows) {
   kind = 0;
   shiftEdge = false;
   if (view == nullptr) return nullptr;
@@ -265,11 +265,11 @@ CTableCell* CTableFrame::HitLine(CTableView* view, int x, int y, int& kind, bool
   return kind != 0 ? cell : nullptr;
 }
 
-CTableCell* CTableFrame::HitRowLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge) {
+CTableCell* CTableFrame::HitRowLine(CEditView* view, int x, int y, int& kind, bool& shiftEdge) {
   return HitLine(view, x, y, kind, shiftEdge, true);
 }
 
-CTableCell* CTableFrame::HitColLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge) {
+CTableCell* CTableFrame::HitColLine(CEditView* view, int x, int y, int& kind, bool& shiftEdge) {
   return HitLine(view, x, y, kind, shiftEdge, false);
 }
 
@@ -292,7 +292,7 @@ std::string CTableFrame::GetPosSizeText() const {
   return CBasicObj::GetPosSizeText() + "  ";
 }
 
-CRect CTableFrame::GetClientRect(CTableView* view) {
+CRect CTableFrame::GetClientRect(CEditView* view) {
   if (view == nullptr || m_curCell == nullptr) return CBasicObj::GetClientRect(view);
   CRect r = m_curCell->GetRect();
   r.OffsetRect(m_rect.left, m_rect.top);

@@ -10,7 +10,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/ByteString.h"
 
 namespace pellon {
@@ -46,15 +46,15 @@ std::string RangeFormula(const std::string& function, int r1, int c1, int r2, in
 
 }  // namespace
 
-void CTableFrame::SetAndCompute(CTableView* view, CTableCell* target, const std::string& formula) {
+void CTableFrame::SetAndCompute(CEditView* view, CTableCell* target, const std::string& formula) {
   target->SetFormula(formula);
   CTableCell::ResetFormulaNesting();
   target->ComputeFormula(view, true);
 }
 
-void CTableFrame::RecomputeAllFormulas(CTableView* view) { FormulaRecompute::RecomputeTable(view, this); }
+void CTableFrame::RecomputeAllFormulas(CEditView* view) { FormulaRecompute::RecomputeTable(view, this); }
 
-void CTableFrame::ComputeRowFormula(CTableView* view, const std::string& function) {
+void CTableFrame::ComputeRowFormula(CEditView* view, const std::string& function) {
   RebuildGrid();
   if (m_selCells.size() < 2) return;
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -80,7 +80,7 @@ void CTableFrame::ComputeRowFormula(CTableView* view, const std::string& functio
   MarkModified(view);
 }
 
-void CTableFrame::ComputeColFormula(CTableView* view, const std::string& function) {
+void CTableFrame::ComputeColFormula(CEditView* view, const std::string& function) {
   RebuildGrid();
   if (m_selCells.size() < 2) return;
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -106,7 +106,7 @@ void CTableFrame::ComputeColFormula(CTableView* view, const std::string& functio
   MarkModified(view);
 }
 
-void CTableFrame::ComputeColFormulaRange(CTableView* view, const std::string& function, int r1, int c1, int r2,
+void CTableFrame::ComputeColFormulaRange(CEditView* view, const std::string& function, int r1, int c1, int r2,
                                          int c2) {
   if (r2 == GetRowCount() - 1) {
     InsertRow(view, r2, true);
@@ -131,7 +131,7 @@ void CTableFrame::ComputeColFormulaRange(CTableView* view, const std::string& fu
   MarkModified(view);
 }
 
-void CTableFrame::ComputeRowFormulaRange(CTableView* view, const std::string& function, int r1, int c1, int r2,
+void CTableFrame::ComputeRowFormulaRange(CEditView* view, const std::string& function, int r1, int c1, int r2,
                                          int c2) {
   if (c2 == GetColCount() - 1) {
     InsertCol(view, c2, true);
@@ -156,7 +156,7 @@ void CTableFrame::ComputeRowFormulaRange(CTableView* view, const std::string& fu
   MarkModified(view);
 }
 
-void CTableFrame::FillFormula(CTableView* view) {
+void CTableFrame::FillFormula(CEditView* view) {
   if (m_selCells.size() < 2) return;
   const CTableCell* first = m_selCells.front();
   if (first->GetFormula().empty()) return Warn(IDS_FIRST_CELL_NO_FORMULA);

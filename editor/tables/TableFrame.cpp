@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <new>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -30,7 +30,7 @@ CTableFrame::CTableFrame() = default;
 
 CTableFrame::CTableFrame(CBasicObj* owner, const CRect& rect) : CFilledObj(nullptr, rect, owner) { m_lineWidth = 2; }
 
-CTableFrame::CTableFrame(CBasicObj* owner, CTableView* view, int left, int top, int right, int bottom, int rows,
+CTableFrame::CTableFrame(CBasicObj* owner, CEditView* view, int left, int top, int right, int bottom, int rows,
                          int columns)
     : CFilledObj(view != nullptr ? view->GetDocument() : nullptr, CRect(left, top, right, bottom), owner) {
   m_lineWidth = 2;
@@ -197,23 +197,23 @@ void CTableFrame::CopyFrom(const CBasicObj* source) {
 
 // ---- appearance ----
 
-void CTableFrame::Repaint(CTableView* view) {
+void CTableFrame::Repaint(CEditView* view) {
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CTableFrame::SetLineStyle(CTableView* view, int style, int /*side*/) {
+void CTableFrame::SetLineStyle(CEditView* view, int style, int /*side*/) {
   m_lineStyle = style;
   Repaint(view);
   MarkModified(view);
 }
 
-void CTableFrame::SetLineColor(CTableView* view, COLORREF color, int /*side*/) {
+void CTableFrame::SetLineColor(CEditView* view, COLORREF color, int /*side*/) {
   m_lineColor = color;
   Repaint(view);
   MarkModified(view);
 }
 
-void CTableFrame::SetOuterBorders(CTableView* view, int left, int top, int right, int bottom) {
+void CTableFrame::SetOuterBorders(CEditView* view, int left, int top, int right, int bottom) {
   m_leftVisible = left;
   m_topVisible = top;
   m_rightVisible = right;
@@ -222,7 +222,7 @@ void CTableFrame::SetOuterBorders(CTableView* view, int left, int top, int right
   MarkModified(view);
 }
 
-void CTableFrame::SetFillColor(CTableView* view, COLORREF color) {
+void CTableFrame::SetFillColor(CEditView* view, COLORREF color) {
   if (!m_selCells.empty()) {
     for (CTableCell* cell : m_selCells) cell->SetFillColor(view, color);
     MarkModified(view);
@@ -233,7 +233,7 @@ void CTableFrame::SetFillColor(CTableView* view, COLORREF color) {
   Repaint(view);
 }
 
-void CTableFrame::SetFillPicture(CTableView* view, CBasicObj* picture) {
+void CTableFrame::SetFillPicture(CEditView* view, CBasicObj* picture) {
   if (!m_selCells.empty()) {
     for (CTableCell* cell : m_selCells) cell->SetFillPicture(view, picture != nullptr ? picture->Clone() : nullptr);
     delete picture;
@@ -245,7 +245,7 @@ void CTableFrame::SetFillPicture(CTableView* view, CBasicObj* picture) {
   Repaint(view);
 }
 
-void CTableFrame::SetFillPattern(CTableView* view, int pattern) {
+void CTableFrame::SetFillPattern(CEditView* view, int pattern) {
   if (!m_selCells.empty()) {
     for (CTableCell* cell : m_selCells) cell->SetFillPattern(view, pattern);
     MarkModified(view);
@@ -255,7 +255,7 @@ void CTableFrame::SetFillPattern(CTableView* view, int pattern) {
   Repaint(view);
 }
 
-void CTableFrame::SetPatternColor(CTableView* view, COLORREF color) {
+void CTableFrame::SetPatternColor(CEditView* view, COLORREF color) {
   if (!m_selCells.empty()) {
     for (CTableCell* cell : m_selCells) cell->SetPatternColor(view, color);
     MarkModified(view);
@@ -265,7 +265,7 @@ void CTableFrame::SetPatternColor(CTableView* view, COLORREF color) {
   Repaint(view);
 }
 
-void CTableFrame::SetNoFill(CTableView* view, bool noFill) {
+void CTableFrame::SetNoFill(CEditView* view, bool noFill) {
   if (!m_selCells.empty()) {
     for (CTableCell* cell : m_selCells) cell->SetNoFill(view, noFill);
   } else {
@@ -315,7 +315,7 @@ bool CTableFrame::GetCellNumber(CellPosition position, double& value) const {
   return GetCellNumber(position.row, position.column, value);
 }
 
-void CTableFrame::RecalcFormulas(CTableView* view, CBasicObj* changedCell) {
+void CTableFrame::RecalcFormulas(CEditView* view, CBasicObj* changedCell) {
   auto* changed = dynamic_cast<CTableCell*>(changedCell);
   if (changed == nullptr || FormulaRecompute::IsRunning()) return;
   FormulaRecompute::AfterCellChanged(view, changed, this);

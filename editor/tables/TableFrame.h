@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/tables/FormulaSources.h"
 #include "editor/tables/TableCellIndex.h"
 #include "editor/tables/TableRowCopies.h"
@@ -48,64 +48,64 @@ class CTableFrame : public CFilledObj, public FormulaTable {
 
   CTableFrame();
   CTableFrame(CBasicObj* owner, const CRect& rect);
-  CTableFrame(CBasicObj* owner, CTableView* view, int left, int top, int right, int bottom, int rows, int columns);
+  CTableFrame(CBasicObj* owner, CEditView* view, int left, int top, int right, int bottom, int rows, int columns);
   ~CTableFrame() override;
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void SetFillColor(CTableView* view, COLORREF color) override;
-  void SetFillPicture(CTableView* view, CBasicObj* picture) override;
-  void SetFillPattern(CTableView* view, int pattern) override;
-  void SetPatternColor(CTableView* view, COLORREF color) override;
-  void SetNoFill(CTableView* view, bool noFill) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void SetFillColor(CEditView* view, COLORREF color) override;
+  void SetFillPicture(CEditView* view, CBasicObj* picture) override;
+  void SetFillPattern(CEditView* view, int pattern) override;
+  void SetPatternColor(CEditView* view, COLORREF color) override;
+  void SetNoFill(CEditView* view, bool noFill) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int side) const override { (void)side; return m_lineStyle; }
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int side) const override { (void)side; return m_lineColor; }
   int GetLineWidth(int side) const override { (void)side; return m_lineWidth; }
-  int HitTest(CTableView* view, int x, int y, bool selected) override;
-  void UpdateSelection(CTableView* view) override;
+  int HitTest(CEditView* view, int x, int y, bool selected) override;
+  void UpdateSelection(CEditView* view) override;
   // After a handle moved the table's edge: the last column (row) takes the change, never narrower than its
   // widest text (lower than 12).
-  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
   // The current cell's reference with its formula or value when one cell is selected, else position and size.
   std::string GetPosSizeText() const override;
   // The current cell's rectangle in the view's pixels, else the table's.
-  CRect GetClientRect(CTableView* view) override;
+  CRect GetClientRect(CEditView* view) override;
   bool HasTextSel() const override;
   // Several selected cells are shown inverted; else the current cell shows its text selection.
-  void DrawTextSel(CTableView* view, bool all) override;
+  void DrawTextSel(CEditView* view, bool all) override;
   std::string GetText() const override;
   // ---- the mouse and the keys while the table is edited (points in page coordinates; see TableInput.cpp) ----
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
   // Typed text goes to the current cell (only that cell stays selected); locked cells take none.
-  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
+  void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
   // Backspace, Tab, Enter, Shift, End, Home, the arrows and Delete.
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
-  void UpdateCaret(CTableView* view) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  void UpdateCaret(CEditView* view) override;
   // Shift with the arrows grows or shrinks the block of selected cells from its first cell (the edited cell
   // selects text instead); Shift+Home and Shift+End go to the first and last cell.
-  void ExtendSelLeft(CTableView* view) override;
-  void ExtendSelRight(CTableView* view) override;
-  void ExtendSelUp(CTableView* view) override;
-  void ExtendSelDown(CTableView* view) override;
-  void ExtendSelToTextStart(CTableView* view) override;
-  void ExtendSelToTextEnd(CTableView* view) override;
-  void ExtendSelToLineStart(CTableView* view) override;
-  void ExtendSelToLineEnd(CTableView* view) override;
-  void MoveToPrevCell(CTableView* view) override { PrevCell(view); }
-  void MoveToRowStart(CTableView* view) override { GoRowStart(view); }
-  void MoveToRowEnd(CTableView* view) override { GoRowEnd(view); }
-  void MoveToColumnStart(CTableView* view) override { GoColStart(view); }
-  void MoveToColumnEnd(CTableView* view) override { GoColEnd(view); }
-  void MoveCaretToTextStart(CTableView* view) override { GoTableStart(view); }
-  void MoveCaretToTextEnd(CTableView* view) override { GoTableEnd(view); }
-  void SelectCell(CTableView* view, CBasicObj* cell) override;
+  void ExtendSelLeft(CEditView* view) override;
+  void ExtendSelRight(CEditView* view) override;
+  void ExtendSelUp(CEditView* view) override;
+  void ExtendSelDown(CEditView* view) override;
+  void ExtendSelToTextStart(CEditView* view) override;
+  void ExtendSelToTextEnd(CEditView* view) override;
+  void ExtendSelToLineStart(CEditView* view) override;
+  void ExtendSelToLineEnd(CEditView* view) override;
+  void MoveToPrevCell(CEditView* view) override { PrevCell(view); }
+  void MoveToRowStart(CEditView* view) override { GoRowStart(view); }
+  void MoveToRowEnd(CEditView* view) override { GoRowEnd(view); }
+  void MoveToColumnStart(CEditView* view) override { GoColStart(view); }
+  void MoveToColumnEnd(CEditView* view) override { GoColEnd(view); }
+  void MoveCaretToTextStart(CEditView* view) override { GoTableStart(view); }
+  void MoveCaretToTextEnd(CEditView* view) override { GoTableEnd(view); }
+  void SelectCell(CEditView* view, CBasicObj* cell) override;
   // Cells by their variable names, without regard to case (see TableSelection.cpp): the table itself answers
   // to its own name first; "AllTextObj" collects every cell.
   CBasicObj* FindObjByName(const std::string& name) override;
@@ -115,36 +115,36 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Character and paragraph attributes go to the edited current cell, else to every selected cell; the getters
   // answer the current cell's value (see TableCommands.cpp).
   int GetWeight() const override;
-  void SetWeight(CTableView* view, int weight) override;
+  void SetWeight(CEditView* view, int weight) override;
   std::string GetFontName() const override;
-  void SetFontName(CTableView* view, const std::string& name) override;
+  void SetFontName(CEditView* view, const std::string& name) override;
   bool GetItalic() const override;
-  void SetItalic(CTableView* view, bool italic) override;
+  void SetItalic(CEditView* view, bool italic) override;
   COLORREF GetFontColor() const override;
-  void SetFontColor(CTableView* view, COLORREF color) override;
+  void SetFontColor(CEditView* view, COLORREF color) override;
   int GetUnderLine() const override;
-  void SetUnderLine(CTableView* view, int underline) override;
+  void SetUnderLine(CEditView* view, int underline) override;
   int GetVerAlignment() const override;
-  void SetVerAlignment(CTableView* view, int alignment) override;
+  void SetVerAlignment(CEditView* view, int alignment) override;
   int GetAlignment() const override;
-  void SetAlignment(CTableView* view, int alignment) override;
+  void SetAlignment(CEditView* view, int alignment) override;
   int GetFontSize() const override;
-  void SetFontSize(CTableView* view, int size) override;
-  void CutText(CTableView* view) override;
-  void PasteText(CTableView* view, int mode) override;
-  void CopyText(CTableView* view) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void RecalcFormulas(CTableView* view, CBasicObj* changedCell) override;
+  void SetFontSize(CEditView* view, int size) override;
+  void CutText(CEditView* view) override;
+  void PasteText(CEditView* view, int mode) override;
+  void CopyText(CEditView* view) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void RecalcFormulas(CEditView* view, CBasicObj* changedCell) override;
   void WriteXml(std::string& out, int indent) override;
   // The property command, counting and the cell-wide text commands go to the table's cells (see
   // TablePropertySearch.cpp); the sheet is the table's own after a press on its frame band.
-  void ShowPropertySheet(CTableView* view) override;
+  void ShowPropertySheet(CEditView* view) override;
   // The table's entries of the context menu (TableContextMenu.cpp).
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
-  int CountText(CTableView* view, const std::string& text, int flag) override;
-  void SetTextMargin(CTableView* view, int left, int top, int right, int bottom) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  int CountText(CEditView* view, const std::string& text, int flag) override;
+  void SetTextMargin(CEditView* view, int left, int top, int right, int bottom) override;
   CRect GetTextMargin() const override;
-  void ChangeFontSize(CTableView* view, bool larger) override;
+  void ChangeFontSize(CEditView* view, bool larger) override;
   // The print mode: 0 printed, 1 not printed, 2 printed without fills and lines (pre-printed forms).
   // Values outside 0..2 are taken as 0.
   int GetPrintMode() const { return m_noPrint; }
@@ -156,15 +156,15 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   virtual CTableCell* GetFirstSelCell() const;
   CTableCell* FindCellByName(const std::string& name) const;
   // The first cell (row band order) whose rectangle holds the table-relative point; null when none.
-  virtual CTableCell* CellFromPoint(CTableView* view, int x, int y) const;
+  virtual CTableCell* CellFromPoint(CEditView* view, int x, int y) const;
 
   // ---- drawing and line hit tests (see TableDraw.cpp) ----
-  void DrawOuterBorder(CTableView* view, CDC* dc);
+  void DrawOuterBorder(CEditView* view, CDC* dc);
   // The cell whose top (kind 1) or bottom (kind 2) edge lies within 3 pixels of the table-relative point; the
   // cell's row and column go to the drag row and column. Null when no inner grid line is there.
-  CTableCell* HitRowLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge);
+  CTableCell* HitRowLine(CEditView* view, int x, int y, int& kind, bool& shiftEdge);
   // The same for left (3) and right (4) edges.
-  CTableCell* HitColLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge);
+  CTableCell* HitColLine(CEditView* view, int x, int y, int& kind, bool& shiftEdge);
 
   // ---- contents ----
   void DeleteContents();
@@ -177,7 +177,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   std::string GetTableName() const;
   std::uint16_t GetTableNumber() const { return m_tableNumber; }
   void SetTableNumber(std::uint16_t number) { m_tableNumber = number; }
-  void SetOuterBorders(CTableView* view, int left, int top, int right, int bottom);
+  void SetOuterBorders(CEditView* view, int left, int top, int right, int bottom);
 
   // ---- selection and the current cell (see TableSelection.cpp) ----
   const std::vector<CTableCell*>& SelectedCells() const { return m_selCells; }
@@ -189,54 +189,54 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   CTableCell* GetCurCell() const { return m_curCell; }
   void SetCurCell(CTableCell* cell) { m_curCell = cell; }
   bool IsCellSelected(const CTableCell* cell) const;
-  void AddSelCell(CTableView* view, CTableCell* cell, bool clear);
+  void AddSelCell(CEditView* view, CTableCell* cell, bool clear);
   // Every selected cell ends its selection state (and its editing); the selection is emptied.
-  void ClearSelCells(CTableView* view);
-  bool RemoveSelCell(CTableView* view, CTableCell* cell);
-  void SelectCellsInRect(CTableView* view, const CRect& rect);
-  int SelectAllCells(CTableView* view);
-  void SelectRow(CTableView* view, int index, bool clear);
-  void SelectCol(CTableView* view, int index, bool clear);
+  void ClearSelCells(CEditView* view);
+  bool RemoveSelCell(CEditView* view, CTableCell* cell);
+  void SelectCellsInRect(CEditView* view, const CRect& rect);
+  int SelectAllCells(CEditView* view);
+  void SelectRow(CEditView* view, int index, bool clear);
+  void SelectCol(CEditView* view, int index, bool clear);
   CTableCell* GetSelCell(int index) const;
   // The smallest and largest rows and columns of the selected cells (by their band links); zeros when empty.
   void GetSelCorners(int& top, int& left, int& bottom, int& right) const;
   bool SelCellsInOneRow() const;
   bool SelCellsInOneCol() const;
   // Makes the cell current and the only selected one, activating the table.
-  void SetCurCell(CTableView* view, CTableCell* cell);
+  void SetCurCell(CEditView* view, CTableCell* cell);
   // Keyboard moves (Tab, Shift+Tab, Ctrl+Home/End, Alt+Home/End, Alt+PageUp/PageDown); locked cells are passed
   // over by NextCell and PrevCell.
-  void NextCell(CTableView* view);
-  void PrevCell(CTableView* view);
-  void GoTableStart(CTableView* view);
-  void GoTableEnd(CTableView* view);
-  void GoRowStart(CTableView* view);
-  void GoRowEnd(CTableView* view);
-  void GoColStart(CTableView* view);
-  void GoColEnd(CTableView* view);
+  void NextCell(CEditView* view);
+  void PrevCell(CEditView* view);
+  void GoTableStart(CEditView* view);
+  void GoTableEnd(CEditView* view);
+  void GoRowStart(CEditView* view);
+  void GoRowEnd(CEditView* view);
+  void GoColStart(CEditView* view);
+  void GoColEnd(CEditView* view);
   // Up and Down: the cell before (after) in the column band, over into the neighbouring column at its ends;
   // locked cells are passed over.
-  void MoveUp(CTableView* view);
-  void MoveDown(CTableView* view);
+  void MoveUp(CEditView* view);
+  void MoveDown(CEditView* view);
 
   // ---- dragging grid lines (see TableLineDrag.cpp; points table-relative) ----
   // Grabs the row or column line under the point; false (an ordinary click follows) in a protected document,
   // on a locked table, with several cells selected or away from an inner line.
-  bool BeginLineDrag(CTableView* view, unsigned flags, int x, int y);
-  bool TrackLineDrag(CTableView* view, int x, int y);
+  bool BeginLineDrag(CEditView* view, unsigned flags, int x, int y);
+  bool TrackLineDrag(CEditView* view, int x, int y);
   // Moves the grabbed line by the drag (never past the smallest size of the row or column before it), with
   // one undo step; false when nothing changed.
-  bool EndLineDrag(CTableView* view, int x, int y);
+  bool EndLineDrag(CEditView* view, int x, int y);
   bool IsLineDragging() const { return m_dragKind != 0 && m_dragKind != 5; }
   // The cursor over the table (sizing arrows over grid lines, the table cross over cells).
-  void ChooseCursor(CTableView* view, int x, int y);
+  void ChooseCursor(CEditView* view, int x, int y);
 
   // ---- the draw and erase line tools (see TableLineTool.cpp; points table-relative) ----
   // Mode 1 draws lines (splitting the cells they cross, or a diagonal inside one cell), mode 2 erases them
   // (hides the borders along them). Each answers whether the armed tool took the event.
-  bool BeginLineTool(CTableView* view, int x, int y);
-  bool TrackLineTool(CTableView* view, unsigned flags, int x, int y);
-  bool EndLineTool(CTableView* view, int x, int y);
+  bool BeginLineTool(CEditView* view, int x, int y);
+  bool TrackLineTool(CEditView* view, unsigned flags, int x, int y);
+  bool EndLineTool(CEditView* view, int x, int y);
 
   // ---- bands and lookups ----
   int GetRowCount() const override { return static_cast<int>(m_rows.size()); }
@@ -271,29 +271,29 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void ComputeCellSpans();
 
   // ---- sizes, splitting and insertion ----
-  int ResizeRowAt(CTableView* view, int index, int delta);
-  int ResizeColAt(CTableView* view, int index, int delta);
-  int SetRowsHeight(CTableView* view, int first, int last, int height);
-  int SetColsWidth(CTableView* view, int first, int last, int width);
-  bool SplitCellsOnHLine(CTableView* view, int x1, int y, int x2, std::vector<CTableCell*>* newCells);
-  bool SplitCellsOnVLine(CTableView* view, int x, int y1, int y2, std::vector<CTableCell*>* newCells);
-  int InsertRow(CTableView* view, int index, bool recordUndo);
-  int InsertCol(CTableView* view, int index, bool recordUndo);
-  void InsertRowAfter(CTableView* view);
-  void InsertRowBefore(CTableView* view);
-  void InsertColAfter(CTableView* view);
-  void InsertColBefore(CTableView* view);
+  int ResizeRowAt(CEditView* view, int index, int delta);
+  int ResizeColAt(CEditView* view, int index, int delta);
+  int SetRowsHeight(CEditView* view, int first, int last, int height);
+  int SetColsWidth(CEditView* view, int first, int last, int width);
+  bool SplitCellsOnHLine(CEditView* view, int x1, int y, int x2, std::vector<CTableCell*>* newCells);
+  bool SplitCellsOnVLine(CEditView* view, int x, int y1, int y2, std::vector<CTableCell*>* newCells);
+  int InsertRow(CEditView* view, int index, bool recordUndo);
+  int InsertCol(CEditView* view, int index, bool recordUndo);
+  void InsertRowAfter(CEditView* view);
+  void InsertRowBefore(CEditView* view);
+  void InsertColAfter(CEditView* view);
+  void InsertColBefore(CEditView* view);
   // Pastes rows (their cells taken over from the copies) above the current cell's row, or below the last row
   // without a current cell, laid out over the table's width, with one undo step; the first new cell becomes
   // current. False when nothing went in.
-  bool PasteRows(CTableView* view, RowCopies& rows);
+  bool PasteRows(CEditView* view, RowCopies& rows);
   // A new table (not on a page) made of the rows at the page point; null when the rows hold no cell.
-  static CTableFrame* MakeFromRows(CTableView* view, RowCopies& rows, CPoint at);
-  void IncRowHeight(CTableView* view);
-  void DecRowHeight(CTableView* view);
-  void IncColWidth(CTableView* view);
-  void DecColWidth(CTableView* view);
-  void WidenCellColumn(CTableView* view, CTableCell* cell, bool skip, int delta);
+  static CTableFrame* MakeFromRows(CEditView* view, RowCopies& rows, CPoint at);
+  void IncRowHeight(CEditView* view);
+  void DecRowHeight(CEditView* view);
+  void IncColWidth(CEditView* view);
+  void DecColWidth(CEditView* view);
+  void WidenCellColumn(CEditView* view, CTableCell* cell, bool skip, int delta);
 
   // Clears the checked flag of every radio button cell of the group.
   void UncheckRadioGroup(int group);
@@ -302,20 +302,20 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Gives the value to every cell whose variable is the name (without regard to case). "NoCellVar" empties
   // every cell's variable; "ClearCellValue" clears the text and picture of every cell that has one. Image values
   // ("Image:" path, or "<Image>" path "</Image><DispMode>" mode "</DispMode>") become the cell's picture.
-  void SetFieldValue(CTableView* view, const std::string& name, const std::string& value) override;
-  void SetCellValueByVar(CTableView* view, const std::string& name, const std::string& value);
+  void SetFieldValue(CEditView* view, const std::string& name, const std::string& value) override;
+  void SetCellValueByVar(CEditView* view, const std::string& name, const std::string& value);
   // The database refresh: every cell with a variable name, row by row, takes the host's answer to
   // EventUpdateDBValue (asked with an empty value) as its text, formatted by its value format.
-  void UpdateDBValue(CTableView* view) override;
+  void UpdateDBValue(CEditView* view) override;
   // Fills each column band from its first cell with a report name, by one request to the host's report
   // service, then recomputes every formula.
-  void FillReportData(CTableView* view) override { FillFromReportService(view); }
-  void FillFromReportService(CTableView* view);
+  void FillReportData(CEditView* view) override { FillFromReportService(view); }
+  void FillFromReportService(CEditView* view);
   // Passed on to every cell (row by row), or to the current cell for the text and the field menu.
-  void LoadRecordValue(CTableView* view) override;
+  void LoadRecordValue(CEditView* view) override;
   void SaveFieldToProfile(const std::string& name) override;
-  void SetText(CTableView* view, const std::string& text) override;
-  void ShowFieldMenu(CTableView* view, int choice) override;
+  void SetText(CEditView* view, const std::string& text) override;
+  void ShowFieldMenu(CEditView* view, int choice) override;
   // Gives the selected cells one new radio group id (from a generator seeded with the time); the id.
   int SetSelCellSameGroup();
   // The radio value of the first checked cell whose group id, in decimal, is the text; empty when none.
@@ -324,80 +324,80 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // ---- XML (see TableXml.cpp) ----
   std::string GetXmlText();
   // Fills the table from a TableFrame element (the XML document stands on it, entered) and rebuilds its grid.
-  void ReadTableXml(CTableView* view, CXmlDoc* xml);
+  void ReadTableXml(CEditView* view, CXmlDoc* xml);
 
   // ---- restructuring (see TableRestructure.cpp) ----
   // Removes column (row) band `index`; the cells that lay only in it go to `removed`. Minus its width (height),
   // or 0 when nothing was done (no such band, or the table's only one).
-  int DeleteColAt(CTableView* view, int column, std::vector<CTableCell*>& removed);
-  int DeleteRowAt(CTableView* view, int row, std::vector<CTableCell*>& removed);
-  void DeleteCurCol(CTableView* view);
-  void DeleteCurRow(CTableView* view);
+  int DeleteColAt(CEditView* view, int column, std::vector<CTableCell*>& removed);
+  int DeleteRowAt(CEditView* view, int row, std::vector<CTableCell*>& removed);
+  void DeleteCurCol(CEditView* view);
+  void DeleteCurRow(CEditView* view);
   // Merges the selected cells into their top-left one; false (nothing changed) when the block cuts a cell.
-  bool MergeSelCells(CTableView* view);
+  bool MergeSelCells(CEditView* view);
   // Splits the current cell into rows x columns parts (0: along the neighbours' lines before/above, -1: after/
   // below); the content stays in the top-left part.
-  void SplitCurCell(CTableView* view, int rows, int columns);
+  void SplitCurCell(CEditView* view, int rows, int columns);
   // Moves the part of the vertical grid line at x between y1 and y2 by dx (snapping within 6 onto another
   // column's line); false (nothing changed) when the two sides do not meet along it or a cell would get too
   // narrow. The caller rebuilds the grid.
-  bool MoveVLineSegment(CTableView* view, int x, int y1, int y2, int dx);
-  bool MoveHLineSegment(CTableView* view, int x1, int y, int x2, int dy);
+  bool MoveVLineSegment(CEditView* view, int x, int y1, int y2, int dx);
+  bool MoveHLineSegment(CEditView* view, int x1, int y, int x2, int dy);
   // Cuts the table at the current cell's row (column): the rows from there on become a new table 2.4 mm below
   // (to the right), added to the view's current page (else this table's page). The new table, or null when
   // there is no current cell or it lies in the first row (column). When no page takes the new table, the
   // caller owns it.
-  CTableFrame* SplitTable(CTableView* view, bool atRow);
-  void EqualizeRowHeights(CTableView* view);
-  void EqualizeColWidths(CTableView* view);
+  CTableFrame* SplitTable(CEditView* view, bool atRow);
+  void EqualizeRowHeights(CEditView* view);
+  void EqualizeColWidths(CEditView* view);
 
   // ---- commands on the selection (see TableCommands.cpp) ----
   // Files an undo record of the cells' contents before they change (nothing without a view).
-  static void RecordCells(CTableView* view, const std::vector<CTableCell*>& cells);
-  void SetSelMoneyFormat(CTableView* view, bool flag);
-  void SetSelAmountFormat(CTableView* view);
-  void SetSelPercentFormat(CTableView* view);
-  void DecreaseSelDecimals(CTableView* view);
-  void IncreaseSelDecimals(CTableView* view);
+  static void RecordCells(CEditView* view, const std::vector<CTableCell*>& cells);
+  void SetSelMoneyFormat(CEditView* view, bool flag);
+  void SetSelAmountFormat(CEditView* view);
+  void SetSelPercentFormat(CEditView* view);
+  void DecreaseSelDecimals(CEditView* view);
+  void IncreaseSelDecimals(CEditView* view);
   // The cells on one edge of the selection: 0 left, 1 right, 2 top, 3 bottom.
   void CollectSelEdgeCells(int edge, std::vector<CTableCell*>& cells) const;
-  void SetSelLeftBorder(CTableView* view, int style, COLORREF color);
-  void SetSelRightBorder(CTableView* view, int style, COLORREF color);
-  void SetSelTopBorder(CTableView* view, int style, COLORREF color);
-  void SetSelBottomBorder(CTableView* view, int style, COLORREF color);
-  void SetSelInnerBorders(CTableView* view, int style, COLORREF color);
-  void SetSelAllBorders(CTableView* view, int style, COLORREF color);
-  void ClearSelAllBorders(CTableView* view);
-  void ClearSelCellContents(CTableView* view);
+  void SetSelLeftBorder(CEditView* view, int style, COLORREF color);
+  void SetSelRightBorder(CEditView* view, int style, COLORREF color);
+  void SetSelTopBorder(CEditView* view, int style, COLORREF color);
+  void SetSelBottomBorder(CEditView* view, int style, COLORREF color);
+  void SetSelInnerBorders(CEditView* view, int style, COLORREF color);
+  void SetSelAllBorders(CEditView* view, int style, COLORREF color);
+  void ClearSelAllBorders(CEditView* view);
+  void ClearSelCellContents(CEditView* view);
   // The selection's bounding block as text: each position's text and a tab, a CR after each row.
   std::string GetSelBlockText() const;
   // Fills cells from block text from the current cell (one selected) or the selection's top-left corner.
-  void PasteBlockText(CTableView* view, const std::string& text);
+  void PasteBlockText(CEditView* view, const std::string& text);
 
   // ---- formula commands (see TableFormulaCommands.cpp); functions are "sum", "product", "min", "average", "max" ----
-  void ComputeRowFormula(CTableView* view, const std::string& function);
-  void ComputeColFormula(CTableView* view, const std::string& function);
-  void ComputeRowFormulaRange(CTableView* view, const std::string& function, int r1, int c1, int r2, int c2);
-  void ComputeColFormulaRange(CTableView* view, const std::string& function, int r1, int c1, int r2, int c2);
+  void ComputeRowFormula(CEditView* view, const std::string& function);
+  void ComputeColFormula(CEditView* view, const std::string& function);
+  void ComputeRowFormulaRange(CEditView* view, const std::string& function, int r1, int c1, int r2, int c2);
+  void ComputeColFormulaRange(CEditView* view, const std::string& function, int r1, int c1, int r2, int c2);
   // Computes every formula of the table once, each after the formulas it reads; formulas in a circle keep
   // their values and the circular-reference warning is shown once.
-  void RecomputeAllFormulas(CTableView* view);
+  void RecomputeAllFormulas(CEditView* view);
   // Copies the first selected cell's formula to the other selected cells of its row or column.
-  virtual void FillFormula(CTableView* view);
+  virtual void FillFormula(CEditView* view);
 
   // ---- appearance styles (see TableStyles.cpp) ----
   // Stores the style number and, for 0 to 35, applies that appearance.
-  void SetOutLookStyle(CTableView* view, int style);
-  void ClearAllCellLines(CTableView* view);
-  void FillAllCells(CTableView* view, COLORREF color);
-  void AddCornerDiagonal(CTableView* view);
+  void SetOutLookStyle(CEditView* view, int style);
+  void ClearAllCellLines(CEditView* view);
+  void FillAllCells(CEditView* view, COLORREF color);
+  void AddCornerDiagonal(CEditView* view);
 
   // ---- sorting (see TableSort.cpp); an irregular table shows a message and stays as it is ----
-  void SortRows(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
-  void SortCols(CTableView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
+  void SortRows(CEditView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
+  void SortCols(CEditView* view, int first, int last, int key, bool ascending, bool numeric, bool ignoreCase);
   // Refines a sort by the next key within runs of bands whose previous keys are equal (and by the third key
   // within runs equal in the next one when two keys are left).
-  void SortByNextKey(CTableView* view, bool rows, int first, int last, const SortKey& previous, int keysLeft,
+  void SortByNextKey(CEditView* view, bool rows, int first, int last, const SortKey& previous, int keysLeft,
                      const SortKey& next, const SortKey& third);
   // Whether some cell of the first row holds a text that is not a number.
   bool HasHeaderRow() const;
@@ -438,70 +438,70 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   CPoint m_toolLast;             // the line tool's last pointer position
 
  private:
-  void Repaint(CTableView* view);
-  void SetAllCellLines(CTableView* view, int style, COLORREF color, bool keepColor);
-  void SetAllSideLines(CTableView* view, int side, int style, COLORREF color);
-  static void SetBandLines(CTableView* view, CTableRC* band, int side, int style, COLORREF color);
-  void ShowBorders(CTableView* view, bool leftRight, bool topBottom, COLORREF color);
-  static void FillCells(CTableView* view, const std::vector<CTableCell*>& cells, COLORREF color);
-  void FillBands(CTableView* view, bool rows, int firstIndex, COLORREF color);
-  static void SetAndCompute(CTableView* view, CTableCell* target, const std::string& formula);
+  void Repaint(CEditView* view);
+  void SetAllCellLines(CEditView* view, int style, COLORREF color, bool keepColor);
+  void SetAllSideLines(CEditView* view, int side, int style, COLORREF color);
+  static void SetBandLines(CEditView* view, CTableRC* band, int side, int style, COLORREF color);
+  void ShowBorders(CEditView* view, bool leftRight, bool topBottom, COLORREF color);
+  static void FillCells(CEditView* view, const std::vector<CTableCell*>& cells, COLORREF color);
+  void FillBands(CEditView* view, bool rows, int firstIndex, COLORREF color);
+  static void SetAndCompute(CEditView* view, CTableCell* target, const std::string& formula);
   bool IsCurCellEdited() const;
   template <class Apply>
-  void ApplyToSelection(CTableView* view, Apply apply);
+  void ApplyToSelection(CEditView* view, Apply apply);
   template <class Apply>
-  void FormatSelection(CTableView* view, Apply apply);
-  static void SetCellBorder(CTableView* view, CTableCell* cell, int side, int style, COLORREF color, bool keepColor);
-  void SetBordersLeftOf(CTableView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor);
-  void SetBordersAbove(CTableView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor);
-  void SetAllBorders(CTableView* view, int style, COLORREF color, bool keepColor);
-  bool CellTakesContent(CTableView* view, const CTableCell* cell) const;
-  bool SortBands(CTableView* view, bool rows, int first, int last, int key, bool ascending, bool numeric,
+  void FormatSelection(CEditView* view, Apply apply);
+  static void SetCellBorder(CEditView* view, CTableCell* cell, int side, int style, COLORREF color, bool keepColor);
+  void SetBordersLeftOf(CEditView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor);
+  void SetBordersAbove(CEditView* view, const CTableCell* cell, int style, COLORREF color, bool keepColor);
+  void SetAllBorders(CEditView* view, int style, COLORREF color, bool keepColor);
+  bool CellTakesContent(CEditView* view, const CTableCell* cell) const;
+  bool SortBands(CEditView* view, bool rows, int first, int last, int key, bool ascending, bool numeric,
                  bool ignoreCase);
-  void MakeOnlySelected(CTableView* view, CTableCell* cell);
-  void StartEditingCurrent(CTableView* view);
+  void MakeOnlySelected(CEditView* view, CTableCell* cell);
+  void StartEditingCurrent(CEditView* view);
   // Ends the editing of the current cell when it is edited (its end-of-editing event included).
-  void EndCurrentEditing(CTableView* view);
+  void EndCurrentEditing(CEditView* view);
   // Activates the current cell with its caret at the start of its text; false for a cell that takes no input.
-  bool BeginEditingAtStart(CTableView* view);
-  void EnterKey(CTableView* view);
+  bool BeginEditingAtStart(CEditView* view);
+  void EnterKey(CEditView* view);
   // Text dragged out of the edited cell and released over another: moved there (copied with Ctrl), one undo
   // step; cells that take no typing, and cells with objects, a number format or a formula, take no drop.
-  void DropTextIntoCell(CTableView* view, unsigned flags, CTableCell* source, const TextPos& start,
+  void DropTextIntoCell(CEditView* view, unsigned flags, CTableCell* source, const TextPos& start,
                         const TextPos& end, std::vector<class CTextRow*>& runs, int x, int y);
-  bool CellRefusesInput(CTableView* view, const CTableCell* cell) const;
+  bool CellRefusesInput(CEditView* view, const CTableCell* cell) const;
   // The feedback line of a line drag at the tracking point, over the whole client area (toggled).
-  void ToggleDragFeedback(CTableView* view);
+  void ToggleDragFeedback(CEditView* view);
   int LinePlace(int offset) const;
-  void ToggleToolFeedback(CTableView* view, CPoint point);
+  void ToggleToolFeedback(CEditView* view, CPoint point);
   // The line the line tool draws from its start to a point (table-relative); its ends in `from` and `to`.
   void ToolLineTo(CPoint point, CPoint& from, CPoint& to) const;
   // A table-relative point in the view's client pixels.
-  CPoint TableToClient(CTableView* view, CPoint point) const;
+  CPoint TableToClient(CEditView* view, CPoint point) const;
   // Drops the cells from the selection and the current cell.
   void ForgetCells(const std::vector<CTableCell*>& cells);
-  CTableCell* HitLine(CTableView* view, int x, int y, int& kind, bool& shiftEdge, bool rows);
+  CTableCell* HitLine(CEditView* view, int x, int y, int& kind, bool& shiftEdge, bool rows);
   void DeleteColumnBands();
   void DeleteRowBands();
   // Moves a cell's bottom (or right) edge and lets it adapt to its new rectangle.
-  static void MoveCellEdge(CTableView* view, CTableCell* cell, int left, int top, int right, int bottom);
-  void RelayoutAroundTable(CTableView* view);
+  static void MoveCellEdge(CEditView* view, CTableCell* cell, int left, int top, int right, int bottom);
+  void RelayoutAroundTable(CEditView* view);
   int CurrentRow() const;
   int CurrentCol() const;
   // False when a picture download failed: the table's remaining cells then get nothing from this call.
-  bool SetCellImageValue(CTableView* view, CTableCell* cell, const std::string& value);
-  void FillBandFromAnswer(CTableView* view, const std::vector<CTableCell*>& cells, size_t reportIndex,
+  bool SetCellImageValue(CEditView* view, CTableCell* cell, const std::string& value);
+  void FillBandFromAnswer(CEditView* view, const std::vector<CTableCell*>& cells, size_t reportIndex,
                           const std::string& answer);
   // Places the copies' cells one row below the other from y, parented to this table but not yet in its bands.
-  std::vector<CTableCell*> PlaceRowCopies(CTableView* view, RowCopies& rows, int y, int width);
+  std::vector<CTableCell*> PlaceRowCopies(CEditView* view, RowCopies& rows, int y, int width);
   // Files the undo record of an insertion: the cells it created and the rectangles of the cells it moved.
-  void RecordInsertion(CTableView* view, const std::vector<CTableCell*>& before, std::vector<CRect>& rectsBefore,
+  void RecordInsertion(CEditView* view, const std::vector<CTableCell*>& before, std::vector<CRect>& rectsBefore,
                        const std::vector<CTableCell*>& created);
   // Files the undo record of a deletion; true when the record took the removed cells over.
-  bool RecordDeletion(CTableView* view, const std::vector<CTableCell*>& before, std::vector<CRect>& rectsBefore,
+  bool RecordDeletion(CEditView* view, const std::vector<CTableCell*>& before, std::vector<CRect>& rectsBefore,
                       const std::vector<CTableCell*>& removed);
   // Files the undo record of a change that only moved cells (rectangles before it, taken over).
-  void RecordMovedCells(CTableView* view, const std::vector<CTableCell*>& cells, std::vector<CRect>& rectsBefore);
+  void RecordMovedCells(CEditView* view, const std::vector<CTableCell*>& cells, std::vector<CRect>& rectsBefore);
 
   std::vector<CTableRC*> m_rows;          // owned
   std::vector<CTableRC*> m_cols;          // owned

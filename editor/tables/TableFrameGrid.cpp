@@ -7,7 +7,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -294,13 +294,13 @@ void CTableFrame::ComputeCellSpans() {
 
 // ---- sizes ----
 
-void CTableFrame::MoveCellEdge(CTableView* view, CTableCell* cell, int left, int top, int right, int bottom) {
+void CTableFrame::MoveCellEdge(CEditView* view, CTableCell* cell, int left, int top, int right, int bottom) {
   const CRect old = cell->GetRect();
   cell->SetRectRaw(left, top, right, bottom);
   if (view != nullptr) cell->OnRectChanged(view, old.left, old.top, old.right, old.bottom);
 }
 
-void CTableFrame::RelayoutAroundTable(CTableView* view) {
+void CTableFrame::RelayoutAroundTable(CEditView* view) {
   if (view == nullptr) return;
   const platform::RuntimeClass* sentence = platform::RuntimeClass::FromName("CSentence");
   const bool inTextFlow =
@@ -308,7 +308,7 @@ void CTableFrame::RelayoutAroundTable(CTableView* view) {
   if ((inTextFlow || m_wrapType != 0) && view->GetCurPage() != nullptr) view->GetCurPage()->InvalidateAll(view);
 }
 
-int CTableFrame::ResizeRowAt(CTableView* view, int index, int delta) {
+int CTableFrame::ResizeRowAt(CEditView* view, int index, int delta) {
   if (delta == 0 || m_rows.empty()) return 0;
   std::vector<CTableCell*> cells;
   const bool existing = index >= 0 && index < GetRowCount();
@@ -338,7 +338,7 @@ int CTableFrame::ResizeRowAt(CTableView* view, int index, int delta) {
   return delta;
 }
 
-int CTableFrame::ResizeColAt(CTableView* view, int index, int delta) {
+int CTableFrame::ResizeColAt(CEditView* view, int index, int delta) {
   if (delta == 0 || m_cols.empty()) return 0;
   std::vector<CTableCell*> cells;
   const bool existing = index >= 0 && index < GetColCount();
@@ -365,7 +365,7 @@ int CTableFrame::ResizeColAt(CTableView* view, int index, int delta) {
   return delta;
 }
 
-int CTableFrame::SetRowsHeight(CTableView* view, int first, int last, int height) {
+int CTableFrame::SetRowsHeight(CEditView* view, int first, int last, int height) {
   int total = 0;
   // Rows outside the table are not there to be sized: the last row is never resized in their place.
   for (int a = std::max(first, 0); a <= last && a < GetRowCount(); ++a) {
@@ -374,7 +374,7 @@ int CTableFrame::SetRowsHeight(CTableView* view, int first, int last, int height
   return total;
 }
 
-int CTableFrame::SetColsWidth(CTableView* view, int first, int last, int width) {
+int CTableFrame::SetColsWidth(CEditView* view, int first, int last, int width) {
   int total = 0;
   // Columns outside the table are not there to be sized: the last column is never widened in their place.
   for (int a = std::max(first, 0); a <= last && a < GetColCount(); ++a) {
@@ -385,7 +385,7 @@ int CTableFrame::SetColsWidth(CTableView* view, int first, int last, int width) 
 
 // ---- splitting ----
 
-bool CTableFrame::SplitCellsOnHLine(CTableView* view, int x1, int y, int x2, std::vector<CTableCell*>* newCells) {
+bool CTableFrame::SplitCellsOnHLine(CEditView* view, int x1, int y, int x2, std::vector<CTableCell*>* newCells) {
   if (y == 0 || y == m_rect.Height() || x1 == x2) return false;
   if (x2 < x1) std::swap(x1, x2);
   std::vector<CTableCell*> cells;
@@ -409,7 +409,7 @@ bool CTableFrame::SplitCellsOnHLine(CTableView* view, int x1, int y, int x2, std
   return newBand;
 }
 
-bool CTableFrame::SplitCellsOnVLine(CTableView* view, int x, int y1, int y2, std::vector<CTableCell*>* newCells) {
+bool CTableFrame::SplitCellsOnVLine(CEditView* view, int x, int y1, int y2, std::vector<CTableCell*>* newCells) {
   if (x == 0 || x == m_rect.Width() || y1 == y2) return false;
   if (y2 < y1) std::swap(y1, y2);
   std::vector<CTableCell*> cells;
@@ -437,7 +437,7 @@ bool CTableFrame::SplitCellsOnVLine(CTableView* view, int x, int y1, int y2, std
 
 // ---- insertion ----
 
-int CTableFrame::InsertRow(CTableView* view, int index, bool recordUndo) {
+int CTableFrame::InsertRow(CEditView* view, int index, bool recordUndo) {
   if (m_rows.empty()) return 0;
   const std::vector<CTableCell*> before = GetAllCells();
   std::vector<CRect> rectsBefore;
@@ -455,7 +455,7 @@ int CTableFrame::InsertRow(CTableView* view, int index, bool recordUndo) {
   return r;
 }
 
-int CTableFrame::InsertCol(CTableView* view, int index, bool recordUndo) {
+int CTableFrame::InsertCol(CEditView* view, int index, bool recordUndo) {
   if (m_cols.empty()) return 0;
   const std::vector<CTableCell*> before = GetAllCells();
   std::vector<CRect> rectsBefore;
@@ -473,7 +473,7 @@ int CTableFrame::InsertCol(CTableView* view, int index, bool recordUndo) {
   return r;
 }
 
-void CTableFrame::RecordInsertion(CTableView* view, const std::vector<CTableCell*>& before,
+void CTableFrame::RecordInsertion(CEditView* view, const std::vector<CTableCell*>& before,
                                   std::vector<CRect>& rectsBefore, const std::vector<CTableCell*>& created) {
   if (view == nullptr) return;
   std::vector<CRect> rectsAfter;
@@ -493,31 +493,31 @@ int CTableFrame::CurrentCol() const {
   return column;
 }
 
-void CTableFrame::InsertRowAfter(CTableView* view) {
+void CTableFrame::InsertRowAfter(CEditView* view) {
   if (m_curCell == nullptr) return;
   InsertRow(view, CurrentRow(), true);
   Repaint(view);
 }
 
-void CTableFrame::InsertRowBefore(CTableView* view) {
+void CTableFrame::InsertRowBefore(CEditView* view) {
   if (m_curCell == nullptr) return;
   InsertRow(view, std::max(CurrentRow() - 1, 0), true);
   Repaint(view);
 }
 
-void CTableFrame::InsertColAfter(CTableView* view) {
+void CTableFrame::InsertColAfter(CEditView* view) {
   if (m_curCell == nullptr) return;
   InsertCol(view, CurrentCol(), true);
   Repaint(view);
 }
 
-void CTableFrame::InsertColBefore(CTableView* view) {
+void CTableFrame::InsertColBefore(CEditView* view) {
   if (m_curCell == nullptr) return;
   InsertCol(view, std::max(CurrentCol() - 1, 0), true);
   Repaint(view);
 }
 
-void CTableFrame::IncRowHeight(CTableView* view) {
+void CTableFrame::IncRowHeight(CEditView* view) {
   const int row = CurrentRow();
   if (m_curCell == nullptr || row < 0) return;
   const int height = GetRowHeight(row) + kRowStep;
@@ -529,7 +529,7 @@ void CTableFrame::IncRowHeight(CTableView* view) {
   Repaint(view);
 }
 
-void CTableFrame::DecRowHeight(CTableView* view) {
+void CTableFrame::DecRowHeight(CEditView* view) {
   const int row = CurrentRow();
   if (m_curCell == nullptr || row < 0) return;
   const int height = GetRowHeight(row) - kRowStep;
@@ -540,7 +540,7 @@ void CTableFrame::DecRowHeight(CTableView* view) {
   RebuildGrid();
 }
 
-void CTableFrame::IncColWidth(CTableView* view) {
+void CTableFrame::IncColWidth(CEditView* view) {
   const int column = CurrentCol();
   if (m_curCell == nullptr || column < 0) return;
   const int width = GetColWidth(column) + kColStep;
@@ -551,7 +551,7 @@ void CTableFrame::IncColWidth(CTableView* view) {
   Repaint(view);
 }
 
-void CTableFrame::DecColWidth(CTableView* view) {
+void CTableFrame::DecColWidth(CEditView* view) {
   const int column = CurrentCol();
   if (m_curCell == nullptr || column < 0) return;
   const int width = GetColWidth(column) - kColStep;
@@ -562,7 +562,7 @@ void CTableFrame::DecColWidth(CTableView* view) {
   RebuildGrid();
 }
 
-void CTableFrame::WidenCellColumn(CTableView* view, CTableCell* cell, bool skip, int delta) {
+void CTableFrame::WidenCellColumn(CEditView* view, CTableCell* cell, bool skip, int delta) {
   if (skip || cell == nullptr) return;
   int row = -1, column = -1;
   GetCellRowCol(cell, row, column, false);
@@ -579,7 +579,7 @@ namespace pellon {
 
 // ---- resizing by the handles ----
 
-void CTableFrame::OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
+void CTableFrame::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
   const CRect old(oldLeft, oldTop, oldRight, oldBottom);
   const CRect wanted = m_rect;
   m_rect = old;  // the line queries work on the table's grid as it was

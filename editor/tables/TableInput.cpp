@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/PellonOCXIds.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/ControlEvents.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/ListText.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/win/Profile.h"
 
 namespace pellon {
@@ -43,12 +43,12 @@ const CTextRow* LastRowOf(const CTableCell* cell) {
 
 }  // namespace
 
-bool CTableFrame::CellRefusesInput(CTableView* view, const CTableCell* cell) const {
+bool CTableFrame::CellRefusesInput(CEditView* view, const CTableCell* cell) const {
   return cell == nullptr || cell->GetLock() != 0 ||
          (!cell->GetFormula().empty() && ProtectionType(view) == kProtectFormFill);
 }
 
-bool CTableFrame::BeginEditingAtStart(CTableView* view) {
+bool CTableFrame::BeginEditingAtStart(CEditView* view) {
   if (CellRefusesInput(view, m_curCell)) return false;
   if (!m_curCell->IsActive()) {
     m_curCell->SetActive(view, true);
@@ -59,13 +59,13 @@ bool CTableFrame::BeginEditingAtStart(CTableView* view) {
   return true;
 }
 
-void CTableFrame::UpdateCaret(CTableView* view) {
+void CTableFrame::UpdateCaret(CEditView* view) {
   if (IsActive() && m_curCell != nullptr && m_curCell->IsActive()) m_curCell->UpdateCaret(view);
 }
 
 // ---- the mouse ----
 
-void CTableFrame::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CTableFrame::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (!m_rect.PtInRect(CPoint(x, y))) return;
   if (!IsActive()) SetActive(view, true);
   const int tx = x - m_rect.left;
@@ -109,7 +109,7 @@ void CTableFrame::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) 
   FireCellEvent(view, ocx::kEventAfterClickCell, cell);
 }
 
-void CTableFrame::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+void CTableFrame::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   const int tx = x - m_rect.left;
   const int ty = y - m_rect.top;
   // A running line drag follows the pointer also outside the table (it stops at its limits).
@@ -139,7 +139,7 @@ void CTableFrame::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
   SelectCellsInRect(view, block);
 }
 
-void CTableFrame::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+void CTableFrame::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
   const int tx = x - m_rect.left;
   const int ty = y - m_rect.top;
   if (EndLineTool(view, tx, ty)) return;
@@ -170,7 +170,7 @@ void CTableFrame::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
   m_curCell->UpdateCaret(view);
 }
 
-void CTableFrame::DropTextIntoCell(CTableView* view, unsigned flags, CTableCell* source, const TextPos& start,
+void CTableFrame::DropTextIntoCell(CEditView* view, unsigned flags, CTableCell* source, const TextPos& start,
                                    const TextPos& end, TextRowArray& runs, int x, int y) {
   CTableCell* target = CellFromPoint(view, x, y);
   if (target == nullptr || target == source || !target->Children().empty() || target->GetNumberFormat() != nullptr ||
@@ -215,7 +215,7 @@ void CTableFrame::DropTextIntoCell(CTableView* view, unsigned flags, CTableCell*
   if (view != nullptr) view->InvalidateObj(target, false);
 }
 
-void CTableFrame::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CTableFrame::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (!m_rect.PtInRect(CPoint(x, y))) return;
   const int tx = x - m_rect.left;
   const int ty = y - m_rect.top;
@@ -246,7 +246,7 @@ void CTableFrame::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y
 
 // ---- typing ----
 
-void CTableFrame::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+void CTableFrame::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
   if (!IsActive() || m_curCell == nullptr || text.empty()) return;
   if (m_selCells.size() > 1) {
     CTableCell* current = m_curCell;
@@ -272,7 +272,7 @@ void CTableFrame::InsertText(CTableView* view, const std::string& text, int repe
 
 // ---- keys ----
 
-void CTableFrame::EnterKey(CTableView* view) {
+void CTableFrame::EnterKey(CEditView* view) {
   if (m_curCell->IsActive()) {
     if (platform::ApplicationProfile().GetProfileInt("Settings", "JumeToNextCell", 0) == 0) {
       m_curCell->OnKeyDown(view, kKeyReturn, 1, 0);
@@ -286,7 +286,7 @@ void CTableFrame::EnterKey(CTableView* view) {
   BeginEditingAtStart(view);
 }
 
-void CTableFrame::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+void CTableFrame::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   if (!IsActive() || m_curCell == nullptr) return;
   CTableCell* cell = m_curCell;
   const bool edited = cell->IsActive();
@@ -309,7 +309,7 @@ void CTableFrame::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
         MoveDown(view);
         return;
       }
-      const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+      const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
       const CTextRow* last = LastRowOf(cell);
       const bool room = last != nullptr &&
                         last->GetBottom() + last->GetRect().Height() * 55 / 100 < cell->GetRect().Height();
@@ -365,7 +365,7 @@ void CTableFrame::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
 
 // ---- up and down ----
 
-void CTableFrame::MoveUp(CTableView* view) {
+void CTableFrame::MoveUp(CEditView* view) {
   if (m_curCell == nullptr || m_curCell == GetCell(0, 0)) return;
   CTableCell* cell = m_curCell;
   do {
@@ -388,7 +388,7 @@ void CTableFrame::MoveUp(CTableView* view) {
   StartEditingCurrent(view);
 }
 
-void CTableFrame::MoveDown(CTableView* view) {
+void CTableFrame::MoveDown(CEditView* view) {
   const CTableRC* lastBand = GetLastCol();
   if (m_curCell == nullptr || lastBand == nullptr || lastBand->IsLastCell(m_curCell)) return;
   CTableCell* cell = m_curCell;
@@ -417,7 +417,7 @@ void CTableFrame::MoveDown(CTableView* view) {
 namespace {
 
 // Adds (or removes) a cell to the table's selection, the cells that left it drawn normally again.
-void ToggleBlockCell(CTableFrame* table, CTableView* view, CTableCell* cell, bool add) {
+void ToggleBlockCell(CTableFrame* table, CEditView* view, CTableCell* cell, bool add) {
   if (cell == nullptr) return;
   if (add) {
     table->AddSelCell(view, cell, false);
@@ -428,7 +428,7 @@ void ToggleBlockCell(CTableFrame* table, CTableView* view, CTableCell* cell, boo
 
 }  // namespace
 
-void CTableFrame::ExtendSelLeft(CTableView* view) {
+void CTableFrame::ExtendSelLeft(CEditView* view) {
   if (m_curCell == nullptr) return;
   if (m_curCell->IsActive()) {
     m_curCell->ExtendSelLeft(view);
@@ -448,7 +448,7 @@ void CTableFrame::ExtendSelLeft(CTableView* view) {
   if (view != nullptr) view->EnsureVisible(nullptr);
 }
 
-void CTableFrame::ExtendSelRight(CTableView* view) {
+void CTableFrame::ExtendSelRight(CEditView* view) {
   if (m_curCell == nullptr) return;
   if (m_curCell->IsActive()) {
     m_curCell->ExtendSelRight(view);
@@ -469,7 +469,7 @@ void CTableFrame::ExtendSelRight(CTableView* view) {
   if (view != nullptr) view->EnsureVisible(nullptr);
 }
 
-void CTableFrame::ExtendSelUp(CTableView* view) {
+void CTableFrame::ExtendSelUp(CEditView* view) {
   if (m_curCell == nullptr) return;
   if (m_curCell->IsActive()) {
     m_curCell->ExtendSelUp(view);
@@ -489,7 +489,7 @@ void CTableFrame::ExtendSelUp(CTableView* view) {
   if (view != nullptr) view->EnsureVisible(nullptr);
 }
 
-void CTableFrame::ExtendSelDown(CTableView* view) {
+void CTableFrame::ExtendSelDown(CEditView* view) {
   if (m_curCell == nullptr) return;
   if (m_curCell->IsActive()) {
     m_curCell->ExtendSelDown(view);
@@ -509,19 +509,19 @@ void CTableFrame::ExtendSelDown(CTableView* view) {
   if (view != nullptr) view->EnsureVisible(nullptr);
 }
 
-void CTableFrame::ExtendSelToTextStart(CTableView* view) {
+void CTableFrame::ExtendSelToTextStart(CEditView* view) {
   if (m_curCell == nullptr) return;
   m_curCell->ExtendSelToTextStart(view);
   if (view != nullptr) view->EnsureVisible(nullptr);
 }
 
-void CTableFrame::ExtendSelToTextEnd(CTableView* view) {
+void CTableFrame::ExtendSelToTextEnd(CEditView* view) {
   if (m_curCell == nullptr) return;
   m_curCell->ExtendSelToTextEnd(view);
   if (view != nullptr) view->EnsureVisible(nullptr);
 }
 
-void CTableFrame::ExtendSelToLineStart(CTableView* view) {
+void CTableFrame::ExtendSelToLineStart(CEditView* view) {
   if (m_curCell != nullptr && m_curCell->IsActive()) {
     m_curCell->ExtendSelToLineStart(view);
     return;
@@ -530,7 +530,7 @@ void CTableFrame::ExtendSelToLineStart(CTableView* view) {
   if (first != nullptr && !IsCellSelected(first)) MakeOnlySelected(view, first);
 }
 
-void CTableFrame::ExtendSelToLineEnd(CTableView* view) {
+void CTableFrame::ExtendSelToLineEnd(CEditView* view) {
   if (m_curCell != nullptr && m_curCell->IsActive()) {
     m_curCell->ExtendSelToLineEnd(view);
     return;

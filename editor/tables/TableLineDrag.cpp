@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/Geometry.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
@@ -28,12 +28,12 @@ bool IsRowKind(int kind) { return kind == 1 || kind == 2 || kind == 7 || kind ==
 
 }  // namespace
 
-CPoint CTableFrame::TableToClient(CTableView* view, CPoint point) const {
+CPoint CTableFrame::TableToClient(CEditView* view, CPoint point) const {
   LocalToClientPoint(view, this, point);
   return point;
 }
 
-void CTableFrame::ToggleDragFeedback(CTableView* view) {
+void CTableFrame::ToggleDragFeedback(CEditView* view) {
   if (view == nullptr) return;
   const CPoint at = TableToClient(view, m_trackPoint);
   const CRect client = view->GetClientRectPixels();
@@ -49,7 +49,7 @@ void CTableFrame::ToggleDragFeedback(CTableView* view) {
   }
 }
 
-bool CTableFrame::BeginLineDrag(CTableView* view, unsigned flags, int x, int y) {
+bool CTableFrame::BeginLineDrag(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr || ProtectionType(view) != 0 || m_selCells.size() > 1 || GetLock() != 0) return false;
   const bool editing = m_curCell != nullptr && m_curCell->IsActive();
   int kind = 0;
@@ -116,7 +116,7 @@ int CTableFrame::LinePlace(int offset) const {
   return std::clamp(m_dragLine + offset, m_dragLimit, std::max(m_dragLimit, far));
 }
 
-bool CTableFrame::TrackLineDrag(CTableView* view, int x, int y) {
+bool CTableFrame::TrackLineDrag(CEditView* view, int x, int y) {
   if (GetLock() != 0 || !IsLineDragging()) return false;
   ToggleDragFeedback(view);
   if (IsColumnKind(m_dragKind)) {
@@ -128,7 +128,7 @@ bool CTableFrame::TrackLineDrag(CTableView* view, int x, int y) {
   return true;
 }
 
-bool CTableFrame::EndLineDrag(CTableView* view, int x, int y) {
+bool CTableFrame::EndLineDrag(CEditView* view, int x, int y) {
   if (GetLock() != 0 || !IsLineDragging()) {
     m_dragKind = 0;
     return false;
@@ -193,7 +193,7 @@ bool CTableFrame::EndLineDrag(CTableView* view, int x, int y) {
   return changed;
 }
 
-void CTableFrame::ChooseCursor(CTableView* view, int x, int y) {
+void CTableFrame::ChooseCursor(CEditView* view, int x, int y) {
   if (m_curCell == nullptr || m_lineToolMode != 0 || IsLineDragging()) return;
   int kind = 0;
   bool shiftEdge = false;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/Geometry.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
@@ -57,7 +57,7 @@ void CTableFrame::ToolLineTo(CPoint point, CPoint& from, CPoint& to) const {
   to = end;
 }
 
-void CTableFrame::ToggleToolFeedback(CTableView* view, CPoint point) {
+void CTableFrame::ToggleToolFeedback(CEditView* view, CPoint point) {
   if (view == nullptr) return;
   CPoint from;
   CPoint to;
@@ -71,7 +71,7 @@ void CTableFrame::ToggleToolFeedback(CTableView* view, CPoint point) {
   dc.LineTo(b.x == a.x && b.y == a.y ? b.x + 1 : b.x, b.y);
 }
 
-bool CTableFrame::BeginLineTool(CTableView* view, int x, int y) {
+bool CTableFrame::BeginLineTool(CEditView* view, int x, int y) {
   if (m_lineToolMode != kModeDraw && m_lineToolMode != kModeErase) return false;
   // A document protected since the tool was armed takes no lines: the tool is put away.
   if (ProtectionType(view) != 0 || GetLock() != 0) {
@@ -98,7 +98,7 @@ bool CTableFrame::BeginLineTool(CTableView* view, int x, int y) {
   return true;
 }
 
-bool CTableFrame::TrackLineTool(CTableView* view, unsigned flags, int x, int y) {
+bool CTableFrame::TrackLineTool(CEditView* view, unsigned flags, int x, int y) {
   if (m_lineToolMode != kModeDraw && m_lineToolMode != kModeErase) return false;
   ToolState().cursor = m_lineToolMode == kModeDraw ? kCursorPencil : kCursorEraser;
   if ((flags & kLeftButton) == 0) return true;
@@ -108,7 +108,7 @@ bool CTableFrame::TrackLineTool(CTableView* view, unsigned flags, int x, int y) 
   return true;
 }
 
-bool CTableFrame::EndLineTool(CTableView* view, int x, int y) {
+bool CTableFrame::EndLineTool(CEditView* view, int x, int y) {
   if (m_lineToolMode != kModeDraw && m_lineToolMode != kModeErase) return false;
   if (view != nullptr) view->Overlay().Clear();
   if (!IsActive()) return true;

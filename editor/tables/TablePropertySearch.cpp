@@ -7,22 +7,22 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TablePropertySheets.h"
-#include "editor/drawing/DrawTool.h"
-#include "editor/view/TableView.h"
+#include "editor/model/DrawTool.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
 namespace {
 
 // Makes sure a cell is being worked in: the cell (0, 0) when the table is inactive or has no current cell.
-void StartAtFirstCellIfIdle(CTableFrame& table, CTableView* view) {
+void StartAtFirstCellIfIdle(CTableFrame& table, CEditView* view) {
   if (table.IsActive() && table.GetCurCell() != nullptr) return;
   CTableCell* first = table.GetCell(0, 0);
   if (first != nullptr) table.SetCurCell(view, first);
 }
 
 // Searches a cell from its start.
-bool SearchFromStart(CTableFrame& table, CTableView* view, CTableCell* cell, const std::string& text, bool matchCase) {
+bool SearchFromStart(CTableFrame& table, CEditView* view, CTableCell* cell, const std::string& text, bool matchCase) {
   table.SetCurCell(view, cell);
   if (cell->IsActive()) cell->SetActive(view, false);
   return cell->FindText(view, text, matchCase, true);
@@ -30,7 +30,7 @@ bool SearchFromStart(CTableFrame& table, CTableView* view, CTableCell* cell, con
 
 }  // namespace
 
-bool FindInTable(CTableFrame& table, CTableView* view, const std::string& text, bool matchCase) {
+bool FindInTable(CTableFrame& table, CEditView* view, const std::string& text, bool matchCase) {
   StartAtFirstCellIfIdle(table, view);
   CTableCell* current = table.GetCurCell();
   if (current == nullptr || text.empty()) return false;
@@ -47,7 +47,7 @@ bool FindInTable(CTableFrame& table, CTableView* view, const std::string& text, 
   return false;
 }
 
-bool ReplaceInTable(CTableFrame& table, CTableView* view, const std::string& text) {
+bool ReplaceInTable(CTableFrame& table, CEditView* view, const std::string& text) {
   StartAtFirstCellIfIdle(table, view);
   if (view != nullptr && view->GetCurWorkForm() != nullptr)
     view->SetCurPage(view->GetCurWorkForm()->GetPage(table.GetPageIndex()), 1);
@@ -55,7 +55,7 @@ bool ReplaceInTable(CTableFrame& table, CTableView* view, const std::string& tex
   return true;
 }
 
-int CountTableText(CTableFrame& table, CTableView* view, const std::string& text, bool matchCase) {
+int CountTableText(CTableFrame& table, CEditView* view, const std::string& text, bool matchCase) {
   std::vector<CTableCell*> cells;
   table.CollectCells(cells);
   int count = 0;
@@ -63,7 +63,7 @@ int CountTableText(CTableFrame& table, CTableView* view, const std::string& text
   return count;
 }
 
-void SetTableTextMargin(CTableFrame& table, CTableView* view, int left, int top, int right, int bottom) {
+void SetTableTextMargin(CTableFrame& table, CEditView* view, int left, int top, int right, int bottom) {
   for (CTableCell* cell : table.SelectedCells()) cell->SetTextMargin(view, left, top, right, bottom);
 }
 
@@ -72,7 +72,7 @@ CRect GetTableTextMargin(const CTableFrame& table) {
   return current != nullptr ? current->GetTextMargin() : CRect(0, 0, 0, 0);
 }
 
-void StepTableFontSize(CTableFrame& table, CTableView* view, bool larger) {
+void StepTableFontSize(CTableFrame& table, CEditView* view, bool larger) {
   CTableCell* current = table.GetCurCell();
   if (current == nullptr) return;
   if (current->IsActive()) {
@@ -92,18 +92,18 @@ void StepTableFontSize(CTableFrame& table, CTableView* view, bool larger) {
 
 // ---- the table's object operations ----
 
-void CTableFrame::ShowPropertySheet(CTableView* view) { ShowTablePropertySheet(*this, view, ToolState().dragHandle); }
+void CTableFrame::ShowPropertySheet(CEditView* view) { ShowTablePropertySheet(*this, view, ToolState().dragHandle); }
 
-int CTableFrame::CountText(CTableView* view, const std::string& text, int flag) {
+int CTableFrame::CountText(CEditView* view, const std::string& text, int flag) {
   return CountTableText(*this, view, text, flag != 0);
 }
 
-void CTableFrame::SetTextMargin(CTableView* view, int left, int top, int right, int bottom) {
+void CTableFrame::SetTextMargin(CEditView* view, int left, int top, int right, int bottom) {
   SetTableTextMargin(*this, view, left, top, right, bottom);
 }
 
 CRect CTableFrame::GetTextMargin() const { return GetTableTextMargin(*this); }
 
-void CTableFrame::ChangeFontSize(CTableView* view, bool larger) { StepTableFontSize(*this, view, larger); }
+void CTableFrame::ChangeFontSize(CEditView* view, bool larger) { StepTableFontSize(*this, view, larger); }
 
 }  // namespace pellon

@@ -9,13 +9,13 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/ui/CellPages.h"
 #include "editor/ui/ObjectPages.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
 namespace {
 
-int DocumentProtection(CTableView* view) {
+int DocumentProtection(CEditView* view) {
   return view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetProtectionType() : 0;
 }
 
@@ -103,7 +103,7 @@ void FillBordersPage(CCellOutLookPage& page, const CTableFrame& table, CTableCel
   if (!cells.empty()) TakeEdge(page, CCellOutLookPage::kBottom, cells.front(), CTableCell::kBottomBorder);
 }
 
-void FillFillPage(CCellFillPage& page, const CTableCell& cell, CTableView* view) {
+void FillFillPage(CCellFillPage& page, const CTableCell& cell, CEditView* view) {
   page.m_owner = view;
   page.m_fillColour = cell.GetFillColor();
   page.m_noFill = cell.IsNoFill() ? 1 : 0;
@@ -137,7 +137,7 @@ void FillOtherPage(COtherAttriPage& page, const CTableCell& cell, bool single) {
 
 // ---- applying the cell pages ----
 
-void ApplyFont(const CCellFontPage& page, CTableCell* cell, CTableView* view) {
+void ApplyFont(const CCellFontPage& page, CTableCell* cell, CEditView* view) {
   cell->SetFontName(view, page.m_fontName);
   cell->SetFontSize(view, page.m_size);
   cell->SetFontColor(view, page.m_colour);
@@ -149,7 +149,7 @@ void ApplyFont(const CCellFontPage& page, CTableCell* cell, CTableView* view) {
   cell->SetAspectX(view, page.m_aspect);
 }
 
-void ApplyFill(const CCellFillPage& page, CTableCell* cell, CTableView* view) {
+void ApplyFill(const CCellFillPage& page, CTableCell* cell, CEditView* view) {
   cell->SetFillColor(view, page.m_fillColour);
   CBasicObj* picture = page.m_picture.Get() != nullptr ? page.m_picture.Get()->Clone() : nullptr;
   cell->SetFillPicture(view, picture);
@@ -158,14 +158,14 @@ void ApplyFill(const CCellFillPage& page, CTableCell* cell, CTableView* view) {
   cell->SetPatternColor(view, page.m_patternColour);
 }
 
-void ApplyText(const CCellTxtStylePage& page, CTableCell* cell, CTableView* view) {
+void ApplyText(const CCellTxtStylePage& page, CTableCell* cell, CEditView* view) {
   cell->SetVerAlignment(view, page.m_verAlignment);
   cell->SetAlignment(view, page.m_alignment);
   cell->SetLineSpace(view, page.m_lineSpace);
   cell->SetTextMargin(view, page.m_leftMargin, page.m_topMargin, page.m_rightMargin, page.m_bottomMargin);
 }
 
-void ApplyBorders(const CCellOutLookPage& page, CTableFrame& table, CTableView* view) {
+void ApplyBorders(const CCellOutLookPage& page, CTableFrame& table, CEditView* view) {
   using P = CCellOutLookPage;
   table.SetSelLeftBorder(view, page.m_lineStyles[P::kLeft], page.m_lineColours[P::kLeft]);
   table.SetSelRightBorder(view, page.m_lineStyles[P::kRight], page.m_lineColours[P::kRight]);
@@ -174,7 +174,7 @@ void ApplyBorders(const CCellOutLookPage& page, CTableFrame& table, CTableView* 
   if (!table.SelectedCells().empty()) table.SetSelInnerBorders(view, page.m_innerStyle, page.m_innerColour);
 }
 
-void ApplyOther(const COtherAttriPage& page, const std::vector<CTableCell*>& cells, CTableView* view) {
+void ApplyOther(const COtherAttriPage& page, const std::vector<CTableCell*>& cells, CEditView* view) {
   for (CTableCell* cell : cells) {
     cell->SetLock(page.m_lock);
     cell->SetNoPrint(page.m_noPrint);
@@ -191,7 +191,7 @@ void ApplyOther(const COtherAttriPage& page, const std::vector<CTableCell*>& cel
 
 // ---- the sheets ----
 
-void ShowTablePropertySheet(CTableFrame& table, CTableView* view, int lastHitCode) {
+void ShowTablePropertySheet(CTableFrame& table, CEditView* view, int lastHitCode) {
   if (!table.IsActive() || lastHitCode == kTableFrameHit) {
     ShowTableSheet(table, view);
     return;
@@ -200,7 +200,7 @@ void ShowTablePropertySheet(CTableFrame& table, CTableView* view, int lastHitCod
   ShowCellSheet(table, view);
 }
 
-void ShowTableSheet(CTableFrame& table, CTableView* view) {
+void ShowTableSheet(CTableFrame& table, CEditView* view) {
   CCellProSheet sheet(Ansi("表格属性"));
   CObjPositionPage position;
   CTblOutLookPage look;
@@ -260,7 +260,7 @@ void ShowTableSheet(CTableFrame& table, CTableView* view) {
   }
 }
 
-void ShowCellSheet(CTableFrame& table, CTableView* view) {
+void ShowCellSheet(CTableFrame& table, CEditView* view) {
   if (DocumentProtection(view) != 0) return;
   CTableCell* current = table.GetCurCell();
   if (current == nullptr) current = table.GetFirstSelCell();

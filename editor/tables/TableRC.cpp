@@ -16,7 +16,7 @@ std::uint64_t g_gridGeneration = 1;
 std::uint64_t CTableRC::GridGeneration() { return g_gridGeneration; }
 void CTableRC::NoteGridChanged() { ++g_gridGeneration; }
 
-CTableRC::CTableRC(CTableView* /*view*/, const CRect& rect, CBasicObj* parent) : CBasicObj(rect, parent) {}
+CTableRC::CTableRC(CEditView* /*view*/, const CRect& rect, CBasicObj* parent) : CBasicObj(rect, parent) {}
 
 CTableRC::~CTableRC() {
   if (m_ownsReadCells) DeleteAllCells();
@@ -165,7 +165,7 @@ bool CTableRC::IsColUniform() const {
 namespace {
 
 // Lays the cells side by side (or stacked) over `total`, the last one taking what the division left over.
-void Distribute(CTableView* view, const std::vector<CTableCell*>& cells, int total, bool horizontal) {
+void Distribute(CEditView* view, const std::vector<CTableCell*>& cells, int total, bool horizontal) {
   const int n = static_cast<int>(cells.size());
   const int each = total / n;
   for (int i = 0; i < n; ++i) {
@@ -186,13 +186,13 @@ void Distribute(CTableView* view, const std::vector<CTableCell*>& cells, int tot
 
 }  // namespace
 
-void CTableRC::DistributeWidth(CTableView* view, int width) {
+void CTableRC::DistributeWidth(CEditView* view, int width) {
   if (m_cells.empty()) return;
   m_rect.right = m_rect.left + width;
   Distribute(view, m_cells, width, true);
 }
 
-void CTableRC::DistributeHeight(CTableView* view, int height) {
+void CTableRC::DistributeHeight(CEditView* view, int height) {
   if (m_cells.empty()) return;
   m_rect.bottom = m_rect.top + height;
   Distribute(view, m_cells, height, false);

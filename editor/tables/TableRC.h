@@ -22,7 +22,7 @@ class CTableRC : public CBasicObj {
 
  public:
   CTableRC() = default;
-  CTableRC(CTableView* view, const CRect& rect, CBasicObj* parent);
+  CTableRC(CEditView* view, const CRect& rect, CBasicObj* parent);
   ~CTableRC() override;
 
   void Serialize(platform::Archive& ar) override;
@@ -60,12 +60,12 @@ class CTableRC : public CBasicObj {
   CTableCell* GetNextCell(const CTableCell* cell) const;
   bool IsRowUniform() const;
   bool IsColUniform() const;
-  void DistributeWidth(CTableView* view, int width);
-  void DistributeHeight(CTableView* view, int height);
+  void DistributeWidth(CEditView* view, int width);
+  void DistributeHeight(CEditView* view, int height);
   int GetMinExtent() const;
   // Reads a TableRow element (the XML document stands on it, entered) into this band, made just below the
   // previous row with the table as parent.
-  void ReadTableRowXml(CTableView* view, CXmlDoc* xml, CTableFrame* table);
+  void ReadTableRowXml(CEditView* view, CXmlDoc* xml, CTableFrame* table);
 
  private:
   bool m_ownsReadCells = false;

@@ -11,7 +11,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/tables/TableRowCopies.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -38,7 +38,7 @@ void CTableFrame::ForgetCells(const std::vector<CTableCell*>& cells) {
 
 // ---- deleting columns and rows ----
 
-int CTableFrame::DeleteColAt(CTableView* view, int column, std::vector<CTableCell*>& removed) {
+int CTableFrame::DeleteColAt(CEditView* view, int column, std::vector<CTableCell*>& removed) {
   CTableRC* band = GetCol(column);
   if (band == nullptr || GetColCount() < 2) return 0;
   const int w = GetColWidth(column);
@@ -69,7 +69,7 @@ int CTableFrame::DeleteColAt(CTableView* view, int column, std::vector<CTableCel
   return -w;
 }
 
-int CTableFrame::DeleteRowAt(CTableView* view, int row, std::vector<CTableCell*>& removed) {
+int CTableFrame::DeleteRowAt(CEditView* view, int row, std::vector<CTableCell*>& removed) {
   CTableRC* band = GetRow(row);
   if (band == nullptr || GetRowCount() < 2) return 0;
   const int h = GetRowHeight(row);
@@ -101,7 +101,7 @@ int CTableFrame::DeleteRowAt(CTableView* view, int row, std::vector<CTableCell*>
   return -h;
 }
 
-void CTableFrame::DeleteCurCol(CTableView* view) {
+void CTableFrame::DeleteCurCol(CEditView* view) {
   if (m_curCell == nullptr) return;
   Repaint(view);
   int row = -1, column = -1;
@@ -123,7 +123,7 @@ void CTableFrame::DeleteCurCol(CTableView* view) {
   Repaint(view);
 }
 
-void CTableFrame::DeleteCurRow(CTableView* view) {
+void CTableFrame::DeleteCurRow(CEditView* view) {
   if (m_curCell == nullptr) return;
   Repaint(view);
   int row = -1, column = -1;
@@ -148,7 +148,7 @@ void CTableFrame::DeleteCurRow(CTableView* view) {
   Repaint(view);
 }
 
-bool CTableFrame::RecordDeletion(CTableView* view, const std::vector<CTableCell*>& before,
+bool CTableFrame::RecordDeletion(CEditView* view, const std::vector<CTableCell*>& before,
                                  std::vector<CRect>& rectsBefore, const std::vector<CTableCell*>& removed) {
   if (view == nullptr) return false;
   std::vector<CTableCell*> moved;
@@ -166,7 +166,7 @@ bool CTableFrame::RecordDeletion(CTableView* view, const std::vector<CTableCell*
 
 // ---- merging and splitting ----
 
-bool CTableFrame::MergeSelCells(CTableView* view) {
+bool CTableFrame::MergeSelCells(CEditView* view) {
   if (m_selCells.empty()) return false;
   CRect r = m_selCells.front()->GetRect();
   for (const CTableCell* cell : m_selCells) {
@@ -230,7 +230,7 @@ bool CTableFrame::MergeSelCells(CTableView* view) {
   return true;
 }
 
-void CTableFrame::SplitCurCell(CTableView* view, int rows, int columns) {
+void CTableFrame::SplitCurCell(CEditView* view, int rows, int columns) {
   CTableCell* cell = m_curCell;
   if (cell == nullptr) return;
   const CRect before = cell->GetRect();
@@ -284,7 +284,7 @@ void CTableFrame::SplitCurCell(CTableView* view, int rows, int columns) {
 
 // ---- evening out ----
 
-void CTableFrame::RecordMovedCells(CTableView* view, const std::vector<CTableCell*>& cells,
+void CTableFrame::RecordMovedCells(CEditView* view, const std::vector<CTableCell*>& cells,
                                    std::vector<CRect>& rectsBefore) {
   if (view == nullptr) return;
   std::vector<CRect> rectsAfter;
@@ -293,7 +293,7 @@ void CTableFrame::RecordMovedCells(CTableView* view, const std::vector<CTableCel
   view->UndoManager().AddTableRowsUndo(2, 1, cells, rectsBefore, rectsAfter);
 }
 
-void CTableFrame::EqualizeRowHeights(CTableView* view) {
+void CTableFrame::EqualizeRowHeights(CEditView* view) {
   // A merged cell makes the table irregular: evening out its bands alone would leave lines that no longer meet.
   if (!IsRegular()) {
     ShowFormulaMessage(FormulaString(IDS_ROWS_IRREGULAR));
@@ -310,7 +310,7 @@ void CTableFrame::EqualizeRowHeights(CTableView* view) {
   Repaint(view);
 }
 
-void CTableFrame::EqualizeColWidths(CTableView* view) {
+void CTableFrame::EqualizeColWidths(CEditView* view) {
   if (!IsRegular()) {
     ShowFormulaMessage(FormulaString(IDS_COLUMNS_IRREGULAR));
     return;
@@ -332,7 +332,7 @@ namespace pellon {
 
 // ---- moving one segment of a grid line ----
 
-bool CTableFrame::MoveVLineSegment(CTableView* view, int x, int y1, int y2, int dx) {
+bool CTableFrame::MoveVLineSegment(CEditView* view, int x, int y1, int y2, int dx) {
   if (dx == 0) return false;
   const auto band = std::find_if(m_cols.begin(), m_cols.end(), [x](const CTableRC* b) { return b->GetLeft() == x; });
   if (band == m_cols.end()) return false;
@@ -381,7 +381,7 @@ bool CTableFrame::MoveVLineSegment(CTableView* view, int x, int y1, int y2, int 
   return true;
 }
 
-bool CTableFrame::MoveHLineSegment(CTableView* view, int x1, int y, int x2, int dy) {
+bool CTableFrame::MoveHLineSegment(CEditView* view, int x1, int y, int x2, int dy) {
   if (dy == 0) return false;
   const auto band = std::find_if(m_rows.begin(), m_rows.end(), [y](const CTableRC* b) { return b->GetTop() == y; });
   if (band == m_rows.end()) return false;
@@ -433,14 +433,14 @@ bool CTableFrame::MoveHLineSegment(CTableView* view, int x1, int y, int x2, int 
 
 }  // namespace pellon
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/TablePage.h"
 
 namespace pellon {
 
 // ---- splitting the table in two ----
 
-CTableFrame* CTableFrame::SplitTable(CTableView* view, bool atRow) {
+CTableFrame* CTableFrame::SplitTable(CEditView* view, bool atRow) {
   if (m_curCell == nullptr) return nullptr;
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);

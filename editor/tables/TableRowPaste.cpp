@@ -7,7 +7,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/tables/TableRowCopies.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -46,7 +46,7 @@ int FittedRowHeight(const CTableRC& row) {
 
 }  // namespace
 
-std::vector<CTableCell*> CTableFrame::PlaceRowCopies(CTableView* view, RowCopies& rows, int y, int width) {
+std::vector<CTableCell*> CTableFrame::PlaceRowCopies(CEditView* view, RowCopies& rows, int y, int width) {
   std::vector<CTableCell*> placed;
   for (RowCopy& row : rows) {
     if (row == nullptr) continue;
@@ -61,7 +61,7 @@ std::vector<CTableCell*> CTableFrame::PlaceRowCopies(CTableView* view, RowCopies
   return placed;
 }
 
-bool CTableFrame::PasteRows(CTableView* view, RowCopies& rows) {
+bool CTableFrame::PasteRows(CEditView* view, RowCopies& rows) {
   if (m_rows.empty() || rows.empty()) return false;
   EndCurrentEditing(view);
   Repaint(view);
@@ -96,7 +96,7 @@ bool CTableFrame::PasteRows(CTableView* view, RowCopies& rows) {
   return true;
 }
 
-CTableFrame* CTableFrame::MakeFromRows(CTableView* view, RowCopies& rows, CPoint at) {
+CTableFrame* CTableFrame::MakeFromRows(CEditView* view, RowCopies& rows, CPoint at) {
   int width = 0;
   for (const RowCopy& row : rows) {
     if (row == nullptr) continue;

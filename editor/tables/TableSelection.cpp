@@ -7,7 +7,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/text/KeyState.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -26,7 +26,7 @@ bool CTableFrame::IsCellSelected(const CTableCell* cell) const {
   return cell != nullptr && std::find(m_selCells.begin(), m_selCells.end(), cell) != m_selCells.end();
 }
 
-void CTableFrame::AddSelCell(CTableView* view, CTableCell* cell, bool clear) {
+void CTableFrame::AddSelCell(CEditView* view, CTableCell* cell, bool clear) {
   if (cell == nullptr) return;
   if (clear) ClearSelCells(view);
   if (IsCellSelected(cell)) return;
@@ -34,20 +34,20 @@ void CTableFrame::AddSelCell(CTableView* view, CTableCell* cell, bool clear) {
   if (view != nullptr) view->InvalidateObj(cell, false);
 }
 
-void CTableFrame::ClearSelCells(CTableView* view) {
+void CTableFrame::ClearSelCells(CEditView* view) {
   const std::vector<CTableCell*> selected = m_selCells;
   m_selCells.clear();
   for (CTableCell* cell : selected) cell->UpdateSelection(view);
 }
 
-bool CTableFrame::RemoveSelCell(CTableView* view, CTableCell* cell) {
+bool CTableFrame::RemoveSelCell(CEditView* view, CTableCell* cell) {
   if (!IsCellSelected(cell)) return false;
   cell->UpdateSelection(view);
   std::erase(m_selCells, cell);
   return true;
 }
 
-void CTableFrame::SelectCellsInRect(CTableView* view, const CRect& rect) {
+void CTableFrame::SelectCellsInRect(CEditView* view, const CRect& rect) {
   const std::vector<CTableCell*> selected = m_selCells;
   for (CTableCell* cell : selected) {
     if (!Intersects(cell->GetRect(), rect)) RemoveSelCell(view, cell);
@@ -57,20 +57,20 @@ void CTableFrame::SelectCellsInRect(CTableView* view, const CRect& rect) {
   }
 }
 
-int CTableFrame::SelectAllCells(CTableView* view) {
+int CTableFrame::SelectAllCells(CEditView* view) {
   if (m_curCell != nullptr && m_curCell->IsActive()) m_curCell->SetActive(view, false);
   for (CTableCell* cell : GetAllCells()) AddSelCell(view, cell, false);
   return GetRowCount();
 }
 
-void CTableFrame::SelectRow(CTableView* view, int index, bool clear) {
+void CTableFrame::SelectRow(CEditView* view, int index, bool clear) {
   const CTableRC* band = GetRow(index);
   if (band == nullptr) return;
   if (clear) ClearSelCells(view);
   for (CTableCell* cell : band->Cells()) AddSelCell(view, cell, false);
 }
 
-void CTableFrame::SelectCol(CTableView* view, int index, bool clear) {
+void CTableFrame::SelectCol(CEditView* view, int index, bool clear) {
   const CTableRC* band = GetCol(index);
   if (band == nullptr) return;
   if (clear) ClearSelCells(view);
@@ -115,7 +115,7 @@ bool CTableFrame::SelCellsInOneCol() const {
 
 // ---- the current cell ----
 
-void CTableFrame::SetCurCell(CTableView* view, CTableCell* cell) {
+void CTableFrame::SetCurCell(CEditView* view, CTableCell* cell) {
   if (m_selCells.size() == 1 && m_selCells.front() == m_curCell && m_curCell == cell && IsActive()) return;
   ClearSelCells(view);
   m_curCell = cell;
@@ -124,7 +124,7 @@ void CTableFrame::SetCurCell(CTableView* view, CTableCell* cell) {
   AddSelCell(view, cell, false);
 }
 
-void CTableFrame::SelectCell(CTableView* view, CBasicObj* cell) {
+void CTableFrame::SelectCell(CEditView* view, CBasicObj* cell) {
   if (cell == nullptr) {
     SetCurCell(view, nullptr);
     return;
@@ -132,7 +132,7 @@ void CTableFrame::SelectCell(CTableView* view, CBasicObj* cell) {
   if (auto* tableCell = dynamic_cast<CTableCell*>(cell)) SetCurCell(view, tableCell);
 }
 
-void CTableFrame::UpdateSelection(CTableView* view) {
+void CTableFrame::UpdateSelection(CEditView* view) {
   CFilledObj::UpdateSelection(view);
   if (view != nullptr) {
     view->HideCaret();
@@ -148,7 +148,7 @@ bool CTableFrame::HasTextSel() const {
   return (m_curCell != nullptr && m_curCell->HasTextSel()) || m_selCells.size() > 1;
 }
 
-void CTableFrame::DrawTextSel(CTableView* view, bool all) {
+void CTableFrame::DrawTextSel(CEditView* view, bool all) {
   if (m_selCells.size() > 1) {
     for (CTableCell* cell : m_selCells) {
       const CRect r = cell->GetRect();
@@ -165,7 +165,7 @@ std::string CTableFrame::GetText() const {
 
 // ---- moves from cell to cell ----
 
-void CTableFrame::MakeOnlySelected(CTableView* view, CTableCell* cell) {
+void CTableFrame::MakeOnlySelected(CEditView* view, CTableCell* cell) {
   if (cell == nullptr) return;
   if (m_curCell != cell) EndCurrentEditing(view);
   ClearSelCells(view);
@@ -173,7 +173,7 @@ void CTableFrame::MakeOnlySelected(CTableView* view, CTableCell* cell) {
   AddSelCell(view, cell, false);
 }
 
-void CTableFrame::EndCurrentEditing(CTableView* view) {
+void CTableFrame::EndCurrentEditing(CEditView* view) {
   if (m_curCell == nullptr || !m_curCell->IsActive()) return;
   m_curCell->SetActive(view, false);
   if (view != nullptr) {
@@ -182,7 +182,7 @@ void CTableFrame::EndCurrentEditing(CTableView* view) {
   }
 }
 
-void CTableFrame::StartEditingCurrent(CTableView* view) {
+void CTableFrame::StartEditingCurrent(CEditView* view) {
   if (view != nullptr) view->EnsureVisible(nullptr);
   if (m_curCell == nullptr || CellRefusesInput(view, m_curCell)) {
     if (view != nullptr) view->HideCaret();
@@ -194,7 +194,7 @@ void CTableFrame::StartEditingCurrent(CTableView* view) {
   m_curCell->UpdateCaret(view);
 }
 
-void CTableFrame::NextCell(CTableView* view) {
+void CTableFrame::NextCell(CEditView* view) {
   if (m_curCell == nullptr) return;
   CTableCell* cell = m_curCell;
   do {
@@ -213,7 +213,7 @@ void CTableFrame::NextCell(CTableView* view) {
   StartEditingCurrent(view);
 }
 
-void CTableFrame::PrevCell(CTableView* view) {
+void CTableFrame::PrevCell(CEditView* view) {
   if (m_curCell == nullptr) return;
   CTableCell* cell = m_curCell;
   do {
@@ -233,31 +233,31 @@ void CTableFrame::PrevCell(CTableView* view) {
   StartEditingCurrent(view);
 }
 
-void CTableFrame::GoTableStart(CTableView* view) { MakeOnlySelected(view, GetCell(0, 0)); }
+void CTableFrame::GoTableStart(CEditView* view) { MakeOnlySelected(view, GetCell(0, 0)); }
 
-void CTableFrame::GoTableEnd(CTableView* view) {
+void CTableFrame::GoTableEnd(CEditView* view) {
   if (GetLastRow() != nullptr) MakeOnlySelected(view, GetLastRow()->GetLastCell());
 }
 
-void CTableFrame::GoRowStart(CTableView* view) {
+void CTableFrame::GoRowStart(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
   if (GetRow(row) != nullptr) MakeOnlySelected(view, GetRow(row)->GetFirstCell());
 }
 
-void CTableFrame::GoRowEnd(CTableView* view) {
+void CTableFrame::GoRowEnd(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
   if (GetRow(row) != nullptr) MakeOnlySelected(view, GetRow(row)->GetLastCell());
 }
 
-void CTableFrame::GoColStart(CTableView* view) {
+void CTableFrame::GoColStart(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
   if (GetCol(column) != nullptr) MakeOnlySelected(view, GetCol(column)->GetFirstCell());
 }
 
-void CTableFrame::GoColEnd(CTableView* view) {
+void CTableFrame::GoColEnd(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
   if (GetCol(column) != nullptr) MakeOnlySelected(view, GetCol(column)->GetLastCell());

@@ -8,7 +8,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -25,7 +25,7 @@ int CompareKeys(const CTableRC* a, const CTableRC* b, int key, bool numeric, boo
 
 }  // namespace
 
-bool CTableFrame::SortBands(CTableView* view, bool rows, int first, int last, int key, bool ascending, bool numeric,
+bool CTableFrame::SortBands(CEditView* view, bool rows, int first, int last, int key, bool ascending, bool numeric,
                             bool ignoreCase) {
   if (!IsRegular()) {
     ShowFormulaMessage(FormulaString(IDS_SORT_IRREGULAR));
@@ -66,17 +66,17 @@ bool CTableFrame::SortBands(CTableView* view, bool rows, int first, int last, in
   return true;
 }
 
-void CTableFrame::SortRows(CTableView* view, int first, int last, int key, bool ascending, bool numeric,
+void CTableFrame::SortRows(CEditView* view, int first, int last, int key, bool ascending, bool numeric,
                            bool ignoreCase) {
   SortBands(view, true, first, last, key, ascending, numeric, ignoreCase);
 }
 
-void CTableFrame::SortCols(CTableView* view, int first, int last, int key, bool ascending, bool numeric,
+void CTableFrame::SortCols(CEditView* view, int first, int last, int key, bool ascending, bool numeric,
                            bool ignoreCase) {
   SortBands(view, false, first, last, key, ascending, numeric, ignoreCase);
 }
 
-void CTableFrame::SortByNextKey(CTableView* view, bool rows, int first, int last, const SortKey& previous,
+void CTableFrame::SortByNextKey(CEditView* view, bool rows, int first, int last, const SortKey& previous,
                                 int keysLeft, const SortKey& next, const SortKey& third) {
   if (keysLeft != 1 && keysLeft != 2) return;
   auto band = [this, rows](int index) { return rows ? GetRow(index) : GetCol(index); };

@@ -5,7 +5,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace pellon {
@@ -18,38 +18,38 @@ constexpr COLORREF Rgb(int r, int g, int b) { return platform::RGB(r, g, b); }
 
 }  // namespace
 
-void CTableFrame::ClearAllCellLines(CTableView* view) { SetAllCellLines(view, 5, K, true); }
+void CTableFrame::ClearAllCellLines(CEditView* view) { SetAllCellLines(view, 5, K, true); }
 
-void CTableFrame::SetAllCellLines(CTableView* view, int style, COLORREF color, bool keepColor) {
+void CTableFrame::SetAllCellLines(CEditView* view, int style, COLORREF color, bool keepColor) {
   for (CTableCell* cell : GetAllCells()) {
     SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, keepColor);
     SetCellBorder(view, cell, CTableCell::kBottomBorder, style, color, keepColor);
   }
 }
 
-void CTableFrame::SetAllSideLines(CTableView* view, int side, int style, COLORREF color) {
+void CTableFrame::SetAllSideLines(CEditView* view, int side, int style, COLORREF color) {
   for (CTableCell* cell : GetAllCells()) SetCellBorder(view, cell, side, style, color, false);
 }
 
-void CTableFrame::SetBandLines(CTableView* view, CTableRC* band, int side, int style, COLORREF color) {
+void CTableFrame::SetBandLines(CEditView* view, CTableRC* band, int side, int style, COLORREF color) {
   if (band == nullptr) return;
   for (CTableCell* cell : band->Cells()) SetCellBorder(view, cell, side, style, color, false);
 }
 
-void CTableFrame::ShowBorders(CTableView* view, bool leftRight, bool topBottom, COLORREF color) {
+void CTableFrame::ShowBorders(CEditView* view, bool leftRight, bool topBottom, COLORREF color) {
   if (leftRight) m_leftVisible = m_rightVisible = 1;
   if (topBottom) m_topVisible = m_bottomVisible = 1;
   SetLineColor(view, color, 0);
 }
 
-void CTableFrame::FillCells(CTableView* view, const std::vector<CTableCell*>& cells, COLORREF color) {
+void CTableFrame::FillCells(CEditView* view, const std::vector<CTableCell*>& cells, COLORREF color) {
   for (CTableCell* cell : cells) {
     cell->SetNoFill(view, false);
     cell->SetFillColor(view, color);
   }
 }
 
-void CTableFrame::FillBands(CTableView* view, bool rows, int firstIndex, COLORREF color) {
+void CTableFrame::FillBands(CEditView* view, bool rows, int firstIndex, COLORREF color) {
   const int count = rows ? GetRowCount() : GetColCount();
   for (int i = firstIndex; i < count; i += 2) {
     const CTableRC* band = rows ? GetRow(i) : GetCol(i);
@@ -57,7 +57,7 @@ void CTableFrame::FillBands(CTableView* view, bool rows, int firstIndex, COLORRE
   }
 }
 
-void CTableFrame::FillAllCells(CTableView* view, COLORREF color) {
+void CTableFrame::FillAllCells(CEditView* view, COLORREF color) {
   for (CTableCell* cell : GetAllCells()) {
     cell->SetNoFill(view, color == W);
     cell->SetFillColor(view, color);
@@ -67,7 +67,7 @@ void CTableFrame::FillAllCells(CTableView* view, COLORREF color) {
   SetFillColor(view, color);
 }
 
-void CTableFrame::AddCornerDiagonal(CTableView* view) {
+void CTableFrame::AddCornerDiagonal(CEditView* view) {
   CTableCell* corner = GetCell(0, 0);
   if (corner == nullptr) return;
   auto* line = new CLine(nullptr, CRect(0, 0, corner->GetRect().Width(), corner->GetRect().Height()), corner);
@@ -78,7 +78,7 @@ void CTableFrame::AddCornerDiagonal(CTableView* view) {
   MarkModified(view);
 }
 
-void CTableFrame::SetOutLookStyle(CTableView* view, int style) {
+void CTableFrame::SetOutLookStyle(CEditView* view, int style) {
   m_styleIndex = style;
   if (style < 0 || style > 35) return;
   if (view != nullptr) view->UndoManager().AddTableCellsUndo(2, this);

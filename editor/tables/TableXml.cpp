@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
@@ -11,7 +11,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -96,7 +96,7 @@ void CTableCell::WriteXml(std::string& out, int indent) {
   out += tabs + "</TableCell>" + kEnd;
 }
 
-void CTableCell::ReadCellXml(CTableView* view, CXmlDoc* xml) {
+void CTableCell::ReadCellXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr) return;
   const std::string name = xml->GetAttrib("ObjName");
   if (!name.empty()) SetObjName(name);
@@ -166,7 +166,7 @@ void CTableCell::ReadCellXml(CTableView* view, CXmlDoc* xml) {
 
 // ---- rows ----
 
-void CTableRC::ReadTableRowXml(CTableView* view, CXmlDoc* xml, CTableFrame* table) {
+void CTableRC::ReadTableRowXml(CEditView* view, CXmlDoc* xml, CTableFrame* table) {
   if (xml == nullptr || table == nullptr) return;
   int height = table->m_defaultCellHeight;
   auto applyHeight = [&height](const std::string& text) {
@@ -231,7 +231,7 @@ std::string CTableFrame::GetXmlText() {
   return out;
 }
 
-void CTableFrame::ReadTableXml(CTableView* view, CXmlDoc* xml) {
+void CTableFrame::ReadTableXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr) return;
   const std::string name = xml->GetAttrib("ObjName");
   if (!name.empty()) m_objName = name;

@@ -4,7 +4,7 @@
 
 #include "editor/model/CellText.h"
 #include "editor/text/Sentence.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
 
@@ -83,7 +83,7 @@ CharWidthCache::CharWidthCache(CDC* dc, CSentence* run) {
   m_loaded = LoadRunFont(dc != nullptr ? dc : &MeasuringDevice(), run);
 }
 
-CharWidthCache::CharWidthCache(CTableView* view, CSentence* run) {
+CharWidthCache::CharWidthCache(CEditView* view, CSentence* run) {
   if (view != nullptr) {
     m_dpiX = view->m_dpiX;
     m_dpiY = view->m_dpiY;
@@ -180,7 +180,7 @@ int CharWidthCache::GetTextWidth(std::string_view cells) const {
   return static_cast<int>((sum + 5) / 10);
 }
 
-void CharWidthCache::GetCharAdvances(CTableView* view, std::string_view text, std::vector<int>& advances) const {
+void CharWidthCache::GetCharAdvances(CEditView* view, std::string_view text, std::vector<int>& advances) const {
   advances.assign(text.size(), 0);
   // Character by character, whatever the run starts with: a single byte takes its table width, a double-byte
   // character the double-byte width, half on each of its bytes.

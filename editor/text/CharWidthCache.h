@@ -30,7 +30,7 @@ class CharWidthCache {
   // Opens the context on a device context (its resolutions) for the run.
   CharWidthCache(CDC* dc, CSentence* run);
   // Opens the context on the view's measuring device (the view's resolutions) for the run.
-  CharWidthCache(CTableView* view, CSentence* run);
+  CharWidthCache(CEditView* view, CSentence* run);
 
   // Loads the run's font widths into the shared table. False when the font cannot be made (the table keeps the
   // widths it had).
@@ -52,7 +52,7 @@ class CharWidthCache {
   int GetTextWidth(std::string_view cells) const;
   // One device advance per byte of a plain text: cumulative positions in 0.1 mm converted to the view's pixels,
   // then differences.
-  void GetCharAdvances(CTableView* view, std::string_view text, std::vector<int>& advances) const;
+  void GetCharAdvances(CEditView* view, std::string_view text, std::vector<int>& advances) const;
 
   // Both values of a pair converted with the vertical resolution (0.1 mm <-> device units).
   void MMToDeviceY(CSize& pair) const;

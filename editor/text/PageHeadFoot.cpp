@@ -3,14 +3,14 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -95,7 +95,7 @@ void CPageHeadFoot::CopyFrom(const CBasicObj* source) {
 
 // ---- placement and drawing ----
 
-void CPageHeadFoot::UpdateRect(CTableView* view) {
+void CPageHeadFoot::UpdateRect(CEditView* view) {
   if (view != nullptr) UpdateRectFor(view->GetCurWorkForm());
 }
 
@@ -117,7 +117,7 @@ void CPageHeadFoot::UpdateRectFor(const CWorkForm* form) {
   m_rect = CRect(printable.left, top, printable.right, bottom);
 }
 
-void CPageHeadFoot::Draw(CTableView* view, CDC* dc) {
+void CPageHeadFoot::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   UpdateRect(view);
   if ((view->m_printPreview != 0 || dc->IsPrinting()) && IsNoPrint()) return;
@@ -132,7 +132,7 @@ void CPageHeadFoot::Draw(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(-pixels.left, -pixels.top);
 }
 
-void CPageHeadFoot::DrawTracker(CTableView* view, CDC* dc, int state, bool) {
+void CPageHeadFoot::DrawTracker(CEditView* view, CDC* dc, int state, bool) {
   const bool runState = view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->GetRunState();
   if (runState || (state != 1 && state != 2) || !IsActive() || dc == nullptr || view == nullptr) return;
   CRect pixels = m_rect;
@@ -148,12 +148,12 @@ void CPageHeadFoot::DrawTracker(CTableView* view, CDC* dc, int state, bool) {
 
 // ---- activation ----
 
-void CPageHeadFoot::SetActive(CTableView* view, bool active) {
+void CPageHeadFoot::SetActive(CEditView* view, bool active) {
   CTextFrame::SetActive(view, active);
   if (!active) m_childTool.reset();
 }
 
-void CPageHeadFoot::UpdateSelection(CTableView* view) {
+void CPageHeadFoot::UpdateSelection(CEditView* view) {
   CTextFrame::UpdateSelection(view);
   m_subSelection.clear();
   m_childTool.reset();
@@ -162,7 +162,7 @@ void CPageHeadFoot::UpdateSelection(CTableView* view) {
 
 // ---- mouse ----
 
-void CPageHeadFoot::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CPageHeadFoot::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (!HasChildren()) {
     CTextFrame::OnLButtonDown(view, flags, x, y);
   } else if (m_childTool != nullptr) {
@@ -170,7 +170,7 @@ void CPageHeadFoot::OnLButtonDown(CTableView* view, unsigned flags, int x, int y
   }
 }
 
-void CPageHeadFoot::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+void CPageHeadFoot::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
   if (!HasChildren()) {
     CTextObj::OnLButtonUp(view, flags, x, y);
   } else if (m_childTool != nullptr) {
@@ -178,7 +178,7 @@ void CPageHeadFoot::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) 
   }
 }
 
-void CPageHeadFoot::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+void CPageHeadFoot::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   if (!HasChildren()) {
     CTextObj::OnMouseMove(view, flags, x, y);
   } else if (m_childTool != nullptr) {
@@ -186,7 +186,7 @@ void CPageHeadFoot::OnMouseMove(CTableView* view, unsigned flags, int x, int y) 
   }
 }
 
-void CPageHeadFoot::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CPageHeadFoot::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (!HasChildren()) {
     CTextFrame::OnLButtonDblClk(view, flags, x, y);
     return;
@@ -196,7 +196,7 @@ void CPageHeadFoot::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int
   if (m_childTool != nullptr) m_childTool->OnLButtonDblClk(view, flags, Local(this, x, y));
 }
 
-CBasicObj* CPageHeadFoot::GetRowAtPoint(CTableView* view, CPoint point) {
+CBasicObj* CPageHeadFoot::GetRowAtPoint(CEditView* view, CPoint point) {
   if (!HasChildren()) return CTextObj::GetRowAtPoint(view, point);
   const CRect probe(point.x, point.y, point.x + 1, point.y + 1);
   for (CBasicObj* child : m_children) {
@@ -207,7 +207,7 @@ CBasicObj* CPageHeadFoot::GetRowAtPoint(CTableView* view, CPoint point) {
 
 // ---- text and keys ----
 
-void CPageHeadFoot::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+void CPageHeadFoot::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
   if (!HasChildren()) {
     CTextFrame::InsertText(view, text, repeat, flags);
     return;
@@ -216,7 +216,7 @@ void CPageHeadFoot::InsertText(CTableView* view, const std::string& text, int re
   if (child != nullptr && child->IsActive()) child->InsertText(view, text, repeat, flags);
 }
 
-void CPageHeadFoot::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+void CPageHeadFoot::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   CBasicObj* child = GetFirstSelChild();
   if (child == nullptr) {
     CTextObj::OnKeyDown(view, key, repeat, flags);
@@ -240,14 +240,14 @@ bool CPageHeadFoot::CopySelectedChildren() {
   return true;
 }
 
-void CPageHeadFoot::RemoveSelectedChildrenWithUndo(CTableView* view) {
+void CPageHeadFoot::RemoveSelectedChildrenWithUndo(CEditView* view) {
   if (m_subSelection.empty()) return;
   if (view != nullptr) view->UndoManager().AddInsertObjUndo(2, m_subSelection, 0);
   RemoveSelChildren(view);
   m_hasChildren = m_children.empty() ? 0 : 1;
 }
 
-void CPageHeadFoot::CopyText(CTableView* view) {
+void CPageHeadFoot::CopyText(CEditView* view) {
   if (!HasChildren()) {
     CTextObj::CopyText(view);
     return;
@@ -261,7 +261,7 @@ void CPageHeadFoot::CopyText(CTableView* view) {
   }
 }
 
-void CPageHeadFoot::CutText(CTableView* view) {
+void CPageHeadFoot::CutText(CEditView* view) {
   if (!HasChildren()) {
     CTextObj::CutText(view);
     return;
@@ -275,7 +275,7 @@ void CPageHeadFoot::CutText(CTableView* view) {
   }
 }
 
-void CPageHeadFoot::PasteText(CTableView* view, int mode) {
+void CPageHeadFoot::PasteText(CEditView* view, int mode) {
   CBasicObj* selected = GetFirstSelChild();
   if (selected == nullptr) {
     std::vector<CBasicObj*> objects;
@@ -293,7 +293,7 @@ void CPageHeadFoot::PasteText(CTableView* view, int mode) {
   if (!HasChildren()) CTextFrame::PasteText(view, mode);
 }
 
-void CPageHeadFoot::DeleteSelection(CTableView* view) {
+void CPageHeadFoot::DeleteSelection(CEditView* view) {
   CBasicObj* child = GetFirstSelChild();
   if (child == nullptr) return;
   if (child->IsActive()) {
@@ -311,7 +311,7 @@ bool CPageHeadFoot::AddChild(CBasicObj* child, int unused) {
   return CTextFrame::AddChild(child, unused);
 }
 
-int CPageHeadFoot::RemoveChild(CTableView* view, CBasicObj* child, bool deleteIt) {
+int CPageHeadFoot::RemoveChild(CEditView* view, CBasicObj* child, bool deleteIt) {
   if (IndexOfChild(child) < 0) return -1;
   if (view != nullptr) view->InvalidateObj(this, false);
   CTextFrame::RemoveChild(view, child, deleteIt);
@@ -328,7 +328,7 @@ void CPageHeadFoot::DeleteAllChildren() {
 
 // ---- menus and XML ----
 
-void CPageHeadFoot::AppendContextMenu(CTableView* view, QMenu* menu) {
+void CPageHeadFoot::AppendContextMenu(CEditView* view, QMenu* menu) {
   CTextObj::AppendContextMenu(view, menu);
   if (menu == nullptr) return;
   menu->addSeparator();

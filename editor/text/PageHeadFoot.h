@@ -28,34 +28,34 @@ class CPageHeadFoot : public CTextFrame {
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
   int GetHandleCount() const override { return 0; }
-  void DrawTracker(CTableView* view, CDC* dc, int state, bool small) override;
-  void DrawMoveFeedback(int, int, CTableView*) override {}
+  void DrawTracker(CEditView* view, CDC* dc, int state, bool small) override;
+  void DrawMoveFeedback(int, int, CEditView*) override {}
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void SetActive(CTableView* view, bool active) override;
-  void UpdateSelection(CTableView* view) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
-  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
-  void CutText(CTableView* view) override;
-  void PasteText(CTableView* view, int mode) override;
-  void CopyText(CTableView* view) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void SetActive(CEditView* view, bool active) override;
+  void UpdateSelection(CEditView* view) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  void CutText(CEditView* view) override;
+  void PasteText(CEditView* view, int mode) override;
+  void CopyText(CEditView* view) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   bool AddChild(CBasicObj* child, int unused = 0) override;
-  CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
-  int RemoveChild(CTableView* view, CBasicObj* child, bool deleteIt) override;
+  CBasicObj* GetRowAtPoint(CEditView* view, CPoint point) override;
+  int RemoveChild(CEditView* view, CBasicObj* child, bool deleteIt) override;
   void WriteXml(std::string& out, int indent) override;
 
   // ---- its own operations ----
   virtual void DeleteAllChildren();
-  virtual void DeleteSelection(CTableView* view);
+  virtual void DeleteSelection(CEditView* view);
 
   // Places the object in the band of the view's current work form.
-  void UpdateRect(CTableView* view);
+  void UpdateRect(CEditView* view);
   // The same for a given work form.
   void UpdateRectFor(const CWorkForm* form);
   int GetKind() const { return m_kind; }
@@ -68,7 +68,7 @@ class CPageHeadFoot : public CTextFrame {
  private:
   // Puts the selected children on the clipboard as objects; true when there were any.
   bool CopySelectedChildren();
-  void RemoveSelectedChildrenWithUndo(CTableView* view);
+  void RemoveSelectedChildrenWithUndo(CEditView* view);
 
   int m_hasChildren = 0;
   int m_kind = kFooter;

@@ -12,7 +12,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
@@ -30,7 +30,7 @@ int Positive(int angle) { return angle < 0 ? angle + 3600 : angle; }
 CPoint Centre(const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
 // The turned outline of a rectangle moved by (dx, dy), on the view's feedback layer.
-void DrawTurnedOutline(CTableView* view, const CBasicObj* parent, CRect r, int angle, int dx, int dy) {
+void DrawTurnedOutline(CEditView* view, const CBasicObj* parent, CRect r, int angle, int dx, int dy) {
   if (view == nullptr) return;
   r.OffsetRect(dx, dy);
   const CPoint c = Centre(r);
@@ -128,19 +128,19 @@ CRect CRotateRow::GetBoundRect() const {
   return bound;
 }
 
-CPoint CRotateRow::GetHandle(CTableView*, int n, bool* exists) const {
+CPoint CRotateRow::GetHandle(CEditView*, int n, bool* exists) const {
   return TurnedHandle(m_rect, m_angle, IsActive(), n, exists);
 }
 
-int CRotateRow::HitTest(CTableView* view, int x, int y, bool selected) {
+int CRotateRow::HitTest(CEditView* view, int x, int y, bool selected) {
   return CBasicObj::HitTest(view, x, y, selected) == 10 ? 10 : 0;
 }
 
-void CRotateRow::DrawMoveFeedback(int dx, int dy, CTableView* view) {
+void CRotateRow::DrawMoveFeedback(int dx, int dy, CEditView* view) {
   DrawTurnedOutline(view, GetParent(), m_rect, m_angle, dx, dy);
 }
 
-void CRotateRow::SplitCharRuns(CTableView* view) {
+void CRotateRow::SplitCharRuns(CEditView* view) {
   if (m_rows.empty()) return;
   const CPoint c = Centre(m_rect);
   ArrangeRows(view, true, 0);
@@ -166,13 +166,13 @@ void CRotateRow::SplitCharRuns(CTableView* view) {
   ArrangeRows(view, true, 0);
 }
 
-void CRotateRow::UpdateSelection(CTableView* view) {
+void CRotateRow::UpdateSelection(CEditView* view) {
   CSingleRowText::UpdateSelection(view);
   SplitCharRuns(view);
   if (view != nullptr) view->InvalidateObj(GetParent() != nullptr ? GetParent() : this, false);
 }
 
-void CRotateRow::Draw(CTableView* view, CDC* dc) {
+void CRotateRow::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   if ((view->m_printPreview != 0 || dc->IsPrinting()) && IsNoPrint()) return;
   if (IsActive() || std::abs(m_angle) <= 4) {
@@ -196,7 +196,7 @@ void CRotateRow::Draw(CTableView* view, CDC* dc) {
   if (view->IsSelected(this)) DrawTracker(view, dc, 1, false);
 }
 
-void CRotateRow::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CRotateRow::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (IsActive()) {
     CSingleRowText::OnLButtonDblClk(view, flags, x, y);
     if (view != nullptr) view->InvalidateObj(this, false);
@@ -292,19 +292,19 @@ CRect CRotateChar::GetBoundRect() const {
   return GetPointsBoundRect(corners.data(), 4);
 }
 
-CPoint CRotateChar::GetHandle(CTableView*, int n, bool* exists) const {
+CPoint CRotateChar::GetHandle(CEditView*, int n, bool* exists) const {
   return TurnedHandle(m_rect, m_angle, IsActive(), n, exists);
 }
 
-int CRotateChar::HitTest(CTableView* view, int x, int y, bool selected) {
+int CRotateChar::HitTest(CEditView* view, int x, int y, bool selected) {
   return CBasicObj::HitTest(view, x, y, selected) == 10 ? 10 : 0;
 }
 
-void CRotateChar::DrawMoveFeedback(int dx, int dy, CTableView* view) {
+void CRotateChar::DrawMoveFeedback(int dx, int dy, CEditView* view) {
   DrawTurnedOutline(view, GetParent(), m_rect, m_angle, dx, dy);
 }
 
-void CRotateChar::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CRotateChar::MoveHandleTo(int n, int x, int y, CEditView* view) {
   if (GetLock() != 0 || ProtectionType(view) != 0) return;
   if (n == 10) {
     CBasicObj* repaint = GetParent() != nullptr ? GetParent() : this;
@@ -320,12 +320,12 @@ void CRotateChar::MoveHandleTo(int n, int x, int y, CTableView* view) {
   MarkModified(view);
 }
 
-void CRotateChar::UpdateSelection(CTableView* view) {
+void CRotateChar::UpdateSelection(CEditView* view) {
   CBasicObj::UpdateSelection(view);
   if (view != nullptr) view->InvalidateObj(GetParent() != nullptr ? GetParent() : this, false);
 }
 
-void CRotateChar::UpdateSize(CTableView* view) {
+void CRotateChar::UpdateSize(CEditView* view) {
   const int h = (FontSizeToHeight(m_fontNum) + 5) / 10;
   const int w = m_aspectX != 100 ? platform::MulDiv(h, m_aspectX, 100) : h;
   m_rect.right = m_rect.left + (IsPrintableText(m_text) ? w / 2 : w);
@@ -333,7 +333,7 @@ void CRotateChar::UpdateSize(CTableView* view) {
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-bool CRotateChar::CreateRotatedFont(CTableView* view, CDC*, platform::Font& font) const {
+bool CRotateChar::CreateRotatedFont(CEditView* view, CDC*, platform::Font& font) const {
   int p = (FontSizeToHeight(m_fontNum) + 5) / 10;
   if (view != nullptr) view->MMToPixel(p);
   platform::LogFont logFont;
@@ -350,7 +350,7 @@ bool CRotateChar::CreateRotatedFont(CTableView* view, CDC*, platform::Font& font
   return true;
 }
 
-void CRotateChar::Draw(CTableView* view, CDC* dc) {
+void CRotateChar::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool printing = view->m_printPreview != 0 || dc->IsPrinting();
   if (printing && IsNoPrint()) return;
@@ -377,37 +377,37 @@ void CRotateChar::Draw(CTableView* view, CDC* dc) {
 }
 
 template <class Apply>
-void CRotateChar::Change(CTableView* view, Apply apply) {
+void CRotateChar::Change(CEditView* view, Apply apply) {
   if (view != nullptr) view->InvalidateObj(this, false);
   apply();
   UpdateSize(view);
 }
 
-void CRotateChar::SetWeight(CTableView* view, int weight) { Change(view, [&] { m_weight = weight; }); }
-void CRotateChar::SetAspectX(CTableView* view, int aspect) { Change(view, [&] { m_aspectX = aspect; }); }
-void CRotateChar::SetFontName(CTableView* view, const std::string& name) { Change(view, [&] { m_fontName = name; }); }
-void CRotateChar::SetItalic(CTableView* view, bool italic) { Change(view, [&] { m_italic = italic ? 1 : 0; }); }
-void CRotateChar::SetUnderLine(CTableView* view, int underline) { Change(view, [&] { m_underLine = underline; }); }
-void CRotateChar::SetDeleteLine(CTableView* view, int deleteLine) { Change(view, [&] { m_deleteLine = deleteLine; }); }
-void CRotateChar::SetFontSize(CTableView* view, int size) { Change(view, [&] { m_fontNum = size; }); }
+void CRotateChar::SetWeight(CEditView* view, int weight) { Change(view, [&] { m_weight = weight; }); }
+void CRotateChar::SetAspectX(CEditView* view, int aspect) { Change(view, [&] { m_aspectX = aspect; }); }
+void CRotateChar::SetFontName(CEditView* view, const std::string& name) { Change(view, [&] { m_fontName = name; }); }
+void CRotateChar::SetItalic(CEditView* view, bool italic) { Change(view, [&] { m_italic = italic ? 1 : 0; }); }
+void CRotateChar::SetUnderLine(CEditView* view, int underline) { Change(view, [&] { m_underLine = underline; }); }
+void CRotateChar::SetDeleteLine(CEditView* view, int deleteLine) { Change(view, [&] { m_deleteLine = deleteLine; }); }
+void CRotateChar::SetFontSize(CEditView* view, int size) { Change(view, [&] { m_fontNum = size; }); }
 
-void CRotateChar::SetFontColor(CTableView* view, COLORREF color) {
+void CRotateChar::SetFontColor(CEditView* view, COLORREF color) {
   m_fontColor = color;
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CRotateChar::SetTextEffect(CTableView* view, int effect) {
+void CRotateChar::SetTextEffect(CEditView* view, int effect) {
   if (view != nullptr) view->InvalidateObj(this, false);
   m_textEffect = effect;
 }
 
-void CRotateChar::ChangeFontSize(CTableView* view, bool larger) {
+void CRotateChar::ChangeFontSize(CEditView* view, bool larger) {
   CTextRow::StepFontSize(m_fontNum, larger);
   SetFontSize(view, m_fontNum);
   MarkModified(view);
 }
 
-void CRotateChar::AppendContextMenu(CTableView*, QMenu* menu) {
+void CRotateChar::AppendContextMenu(CEditView*, QMenu* menu) {
   if (menu == nullptr) return;
   menu->addSeparator();
   menu->addAction(QString::fromUtf8("对象属性(&O)..."))->setData(33158);

@@ -29,20 +29,20 @@ class CRotateRow : public CSingleRowText {
 
   void Serialize(platform::Archive& ar) override;
   CRect GetBoundRect() const override;
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  void DrawMoveFeedback(int dx, int dy, CTableView* view) override;
-  int HitTest(CTableView* view, int x, int y, bool selected) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  void DrawMoveFeedback(int dx, int dy, CEditView* view) override;
+  int HitTest(CEditView* view, int x, int y, bool selected) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void UpdateSelection(CTableView* view) override;
+  void UpdateSelection(CEditView* view) override;
   void SetAngle(int angle) override { m_angle = angle; }
   int GetAngle() const override { return m_angle; }
   bool CanRotate() const override { return true; }
-  void Draw(CTableView* view, CDC* dc) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
 
   // Cuts the row into one run per character (a leading paragraph mark shares the first character's run).
-  void SplitCharRuns(CTableView* view);
+  void SplitCharRuns(CEditView* view);
 
  private:
   // The place of a run of the first row on the turned row (0.1 mm, the object's parent's coordinates).
@@ -64,46 +64,46 @@ class CRotateChar : public CBasicObj {
 
   void Serialize(platform::Archive& ar) override;
   CRect GetBoundRect() const override;
-  CPoint GetHandle(CTableView* view, int n, bool* exists) const override;
-  void DrawMoveFeedback(int dx, int dy, CTableView* view) override;
-  int HitTest(CTableView* view, int x, int y, bool selected) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  CPoint GetHandle(CEditView* view, int n, bool* exists) const override;
+  void DrawMoveFeedback(int dx, int dy, CEditView* view) override;
+  int HitTest(CEditView* view, int x, int y, bool selected) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void UpdateSelection(CTableView* view) override;
+  void UpdateSelection(CEditView* view) override;
   void SetAngle(int angle) override { m_angle = angle; }
   int GetAngle() const override { return m_angle; }
   bool CanRotate() const override { return true; }
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
   int GetWeight() const override { return m_weight; }
-  void SetWeight(CTableView* view, int weight) override;
-  void SetAspectX(CTableView* view, int aspect) override;
+  void SetWeight(CEditView* view, int weight) override;
+  void SetAspectX(CEditView* view, int aspect) override;
   int GetAspectX() const override { return m_aspectX; }
   std::string GetFontName() const override { return m_fontName; }
-  void SetFontName(CTableView* view, const std::string& name) override;
+  void SetFontName(CEditView* view, const std::string& name) override;
   bool GetItalic() const override { return m_italic != 0; }
-  void SetItalic(CTableView* view, bool italic) override;
+  void SetItalic(CEditView* view, bool italic) override;
   COLORREF GetFontColor() const override { return m_fontColor; }
-  void SetFontColor(CTableView* view, COLORREF color) override;
+  void SetFontColor(CEditView* view, COLORREF color) override;
   int GetUnderLine() const override { return m_underLine; }
-  void SetUnderLine(CTableView* view, int underline) override;
-  void SetDeleteLine(CTableView* view, int deleteLine) override;
+  void SetUnderLine(CEditView* view, int underline) override;
+  void SetDeleteLine(CEditView* view, int deleteLine) override;
   int GetDeleteLine() const override { return m_deleteLine; }
-  void SetTextEffect(CTableView* view, int effect) override;
-  void SetFontSize(CTableView* view, int size) override;
+  void SetTextEffect(CEditView* view, int effect) override;
+  void SetFontSize(CEditView* view, int size) override;
   int GetFontSize() const override { return m_fontNum; }
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
-  void ChangeFontSize(CTableView* view, bool larger) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ChangeFontSize(CEditView* view, bool larger) override;
   virtual int GetCharEffect() const { return m_textEffect; }
 
   const std::string& Text() const { return m_text; }
   void SetCharText(const std::string& text) { m_text = text; }
-  void UpdateSize(CTableView* view);
-  bool CreateRotatedFont(CTableView* view, CDC* dc, platform::Font& font) const;
+  void UpdateSize(CEditView* view);
+  bool CreateRotatedFont(CEditView* view, CDC* dc, platform::Font& font) const;
 
  private:
   template <class Apply>
-  void Change(CTableView* view, Apply apply);
+  void Change(CEditView* view, Apply apply);
 
   int m_angle = 0;
   std::string m_text = "A";

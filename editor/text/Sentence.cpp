@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
 #include "editor/model/Emend.h"
 #include "editor/model/FontColor.h"
@@ -13,7 +13,7 @@
 #include "editor/text/TextEscape.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
@@ -159,11 +159,11 @@ void CSentence::SetCaretChar(int index) {
   if (CTextObj* owner = GetOwnerTextObj()) owner->SetCaretCharIndex(index);
 }
 
-void CSentence::PlaceOwnerCaret(CTableView* view) {
+void CSentence::PlaceOwnerCaret(CEditView* view) {
   if (CTextObj* owner = GetOwnerTextObj()) owner->PlaceCaret(view);
 }
 
-void CSentence::MarkDocModified(CTableView* view) {
+void CSentence::MarkDocModified(CEditView* view) {
   if (view != nullptr && view->GetDocument() != nullptr) view->GetDocument()->SetModified(1);
 }
 
@@ -183,24 +183,24 @@ int CSentence::GetCharPitch() const {
   return (FontSizeToHeight(m_attrib.FontNum) + 5) / 10 + m_attrib.CharMargin;
 }
 
-void CSentence::SetWeight(CTableView*, int weight) { m_attrib.Weight = weight; }
-void CSentence::SetCharMargin(CTableView*, int margin) { m_attrib.CharMargin = margin; }
-void CSentence::SetAspectX(CTableView*, int aspect) { m_attrib.AspectX = aspect; }
-void CSentence::SetItalic(CTableView*, bool italic) { m_attrib.Italic = italic ? 1 : 0; }
-void CSentence::SetFontColor(CTableView*, COLORREF color) { m_attrib.FontColor = color; }
-void CSentence::SetUnderLine(CTableView*, int underline) { m_attrib.UnderLine = underline; }
-void CSentence::SetDeleteLine(CTableView*, int deleteLine) { m_attrib.DeleteLine = deleteLine; }
-void CSentence::SetSenType(CTableView*, int type) { m_attrib.SenType = type; }
-void CSentence::SetTextEffect(CTableView*, int effect) { m_attrib.TextEffect = effect; }
-void CSentence::SetSenGroundColor(CTableView*, COLORREF color) { m_attrib.SenGroundColor = color; }
-void CSentence::SetFontSize(CTableView*, int size) { m_attrib.FontNum = size; }
+void CSentence::SetWeight(CEditView*, int weight) { m_attrib.Weight = weight; }
+void CSentence::SetCharMargin(CEditView*, int margin) { m_attrib.CharMargin = margin; }
+void CSentence::SetAspectX(CEditView*, int aspect) { m_attrib.AspectX = aspect; }
+void CSentence::SetItalic(CEditView*, bool italic) { m_attrib.Italic = italic ? 1 : 0; }
+void CSentence::SetFontColor(CEditView*, COLORREF color) { m_attrib.FontColor = color; }
+void CSentence::SetUnderLine(CEditView*, int underline) { m_attrib.UnderLine = underline; }
+void CSentence::SetDeleteLine(CEditView*, int deleteLine) { m_attrib.DeleteLine = deleteLine; }
+void CSentence::SetSenType(CEditView*, int type) { m_attrib.SenType = type; }
+void CSentence::SetTextEffect(CEditView*, int effect) { m_attrib.TextEffect = effect; }
+void CSentence::SetSenGroundColor(CEditView*, COLORREF color) { m_attrib.SenGroundColor = color; }
+void CSentence::SetFontSize(CEditView*, int size) { m_attrib.FontNum = size; }
 
-void CSentence::SetFontName(CTableView*, const std::string& name) {
+void CSentence::SetFontName(CEditView*, const std::string& name) {
   if (!IsWesternText() && (name.empty() || IsTextVisibleChar(name))) return;
   m_attrib.FontName = name;
 }
 
-int CSentence::SetAttribByCode(CTableView* view, int code, const AttribValue& value) {
+int CSentence::SetAttribByCode(CEditView* view, int code, const AttribValue& value) {
   switch (code) {
     case kCodeFontName: SetFontName(view, value.text); break;
     case kCodeFontNum: SetFontSize(view, value.number); break;
@@ -222,7 +222,7 @@ int CSentence::SetAttribByCode(CTableView* view, int code, const AttribValue& va
 
 // ---- repainting ----
 
-bool CSentence::IsVisibleInDC(CTableView* view, CDC* dc) {
+bool CSentence::IsVisibleInDC(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return false;
   CRect r = m_rect;
   view->MMToPixelRect(r);
@@ -232,7 +232,7 @@ bool CSentence::IsVisibleInDC(CTableView* view, CDC* dc) {
   return dc->RectVisible(r);
 }
 
-void CSentence::RepaintRect(CTableView* view, int left, int top, int right, int bottom) {
+void CSentence::RepaintRect(CEditView* view, int left, int top, int right, int bottom) {
   if (view == nullptr) return;
   CRect r(left, top, right, bottom);
   for (const CBasicObj* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
@@ -245,7 +245,7 @@ void CSentence::RepaintRect(CTableView* view, int left, int top, int right, int 
 
 // ---- measuring and caret arithmetic ----
 
-void CSentence::Measure(CTableView* view) {
+void CSentence::Measure(CEditView* view) {
   CharWidthCache cache(view, this);
   int h = (GetLineHeight() + 5) / 10;
   int w = 0;
@@ -265,7 +265,7 @@ void CSentence::Measure(CTableView* view) {
   m_rect.bottom = m_rect.top + h;
 }
 
-int CSentence::HitTestChar(CTableView* view, int x, int /*y*/) {
+int CSentence::HitTestChar(CEditView* view, int x, int /*y*/) {
   int i = StartsWithParaMark() ? 2 : 0;
   if (m_text.empty()) return i;
   if (IsJustifiedInRow(view) && IsStretchable()) {
@@ -288,7 +288,7 @@ int CSentence::HitTestChar(CTableView* view, int x, int /*y*/) {
   return i;
 }
 
-CPoint CSentence::GetCharPos(CTableView* view, int index) {
+CPoint CSentence::GetCharPos(CEditView* view, int index) {
   if (m_attrib.FollowObj != nullptr) return CPoint(index != 0 ? m_rect.Width() : 0, m_rect.top);
   if (IsPageBreak()) return CPoint(0, m_rect.top);
   if (IsJustifiedInRow(view) && IsStretchable()) return CPoint(JustifiedCharPos(view, index), m_rect.top);
@@ -316,7 +316,7 @@ CPoint CSentence::GetCharPos(CTableView* view, int index) {
 
 // ---- typing and keys ----
 
-void CSentence::InsertText(CTableView* view, const std::string& text, int, int) {
+void CSentence::InsertText(CEditView* view, const std::string& text, int, int) {
   if (m_attrib.LockSen == 1) return;
   if (m_text.empty() || IsBareParaMark()) {
     m_isWestern = IsPrintableText(text) ? 1 : 0;
@@ -341,7 +341,7 @@ void CSentence::InsertText(CTableView* view, const std::string& text, int, int) 
   MarkDocModified(view);
 }
 
-void CSentence::OnKeyDown(CTableView* view, int key, int, int) {
+void CSentence::OnKeyDown(CEditView* view, int key, int, int) {
   int c = GetCaretChar();
   const int length = static_cast<int>(m_text.size());
   switch (key) {
@@ -374,7 +374,7 @@ void CSentence::OnKeyDown(CTableView* view, int key, int, int) {
   }
 }
 
-void CSentence::ShowFieldMenu(CTableView*, int) {}
+void CSentence::ShowFieldMenu(CEditView*, int) {}
 
 // ---- XML and HTML ----
 

@@ -48,44 +48,44 @@ class CSentence : public CBasicObj {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  bool IsVisibleInDC(CTableView* view, CDC* dc) override;
-  void RepaintRect(CTableView* view, int left, int top, int right, int bottom) override;
+  bool IsVisibleInDC(CEditView* view, CDC* dc) override;
+  void RepaintRect(CEditView* view, int left, int top, int right, int bottom) override;
   bool IsActive() const override { return true; }
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
   int GetLineHeight() const override;
   int GetWeight() const override { return m_attrib.Weight; }
-  void SetWeight(CTableView* view, int weight) override;
+  void SetWeight(CEditView* view, int weight) override;
   int GetCharMargin() const override { return m_attrib.CharMargin; }
-  void SetCharMargin(CTableView* view, int margin) override;
-  void SetAspectX(CTableView* view, int aspect) override;
+  void SetCharMargin(CEditView* view, int margin) override;
+  void SetAspectX(CEditView* view, int aspect) override;
   int GetAspectX() const override { return m_attrib.AspectX; }
   std::string GetFontName() const override;
-  void SetFontName(CTableView* view, const std::string& name) override;
-  void SetSenMacro(CTableView* view, const std::string& macro) override;
+  void SetFontName(CEditView* view, const std::string& name) override;
+  void SetSenMacro(CEditView* view, const std::string& macro) override;
   std::string GetSenMacro() const override { return m_attrib.SenMacro; }
   bool GetItalic() const override { return m_attrib.Italic != 0; }
-  void SetItalic(CTableView* view, bool italic) override;
+  void SetItalic(CEditView* view, bool italic) override;
   COLORREF GetFontColor() const override { return m_attrib.FontColor; }
-  void SetFontColor(CTableView* view, COLORREF color) override;
+  void SetFontColor(CEditView* view, COLORREF color) override;
   int GetFontHeight() const override;
   int GetUnderLine() const override { return m_attrib.UnderLine; }
-  void SetUnderLine(CTableView* view, int underline) override;
-  void SetDeleteLine(CTableView* view, int deleteLine) override;
+  void SetUnderLine(CEditView* view, int underline) override;
+  void SetDeleteLine(CEditView* view, int deleteLine) override;
   int GetDeleteLine() const override { return m_attrib.DeleteLine; }
-  void SetSenType(CTableView* view, int type) override;
+  void SetSenType(CEditView* view, int type) override;
   int GetSenType() const override { return m_attrib.SenType; }
-  int SetAttribByCode(CTableView* view, int code, const AttribValue& value) override;
-  void SetTextEffect(CTableView* view, int effect) override;
+  int SetAttribByCode(CEditView* view, int code, const AttribValue& value) override;
+  void SetTextEffect(CEditView* view, int effect) override;
   int GetTextEffect() const override { return m_attrib.TextEffect; }
-  void SetSenGroundColor(CTableView* view, COLORREF color) override;
+  void SetSenGroundColor(CEditView* view, COLORREF color) override;
   COLORREF GetSenGroundColor() const override { return m_attrib.SenGroundColor; }
-  void SetFontSize(CTableView* view, int size) override;
+  void SetFontSize(CEditView* view, int size) override;
   int GetFontSize() const override { return m_attrib.FontNum; }
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
-  void ShowFieldMenu(CTableView* view, int choice) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  void ShowFieldMenu(CEditView* view, int choice) override;
 
   // ---- the run's own virtual operations ----
   virtual std::string GetRunText() const { return m_text; }
@@ -97,11 +97,11 @@ class CSentence : public CBasicObj {
   // The nominal advance of a full-width character, 0.1 mm.
   virtual int GetCharPitch() const;
   // The byte index nearest to a point given relative to the run (0.1 mm).
-  virtual int HitTestChar(CTableView* view, int x, int y);
+  virtual int HitTestChar(CEditView* view, int x, int y);
   // The offset of a byte index from the run's left edge (0.1 mm), with the run's top as y.
-  virtual CPoint GetCharPos(CTableView* view, int index);
-  virtual void PlaceOwnerCaret(CTableView* view);
-  virtual void ShowMacroMenu(CTableView* view);
+  virtual CPoint GetCharPos(CEditView* view, int index);
+  virtual void PlaceOwnerCaret(CEditView* view);
+  virtual void ShowMacroMenu(CEditView* view);
 
   // ---- text, kind and attributes ----
   const std::string& Text() const { return m_text; }
@@ -145,16 +145,16 @@ class CSentence : public CBasicObj {
   void SetCaretChar(int index);
 
   // ---- measuring, drawing, hit testing ----
-  void Measure(CTableView* view);
+  void Measure(CEditView* view);
   // Builds the run's font for drawing; false when it cannot be made.
-  bool CreateRunFont(CTableView* view, CDC* dc, platform::Font& font, bool western) const;
-  int HitTestCharAt(CTableView* view, int x, int y) { return HitTestChar(view, x - m_rect.left, y - m_rect.top); }
+  bool CreateRunFont(CEditView* view, CDC* dc, platform::Font& font, bool western) const;
+  int HitTestCharAt(CEditView* view, int x, int y) { return HitTestChar(view, x - m_rect.left, y - m_rect.top); }
   void SetDrawRect(const CRect& rect) { m_drawRect = rect; }
   const CRect& GetDrawRect() const { return m_drawRect; }
 
   // ---- justified runs ----
   bool IsStretchable() const;
-  bool PrepareJustify(CTableView* view, CDC* dc);
+  bool PrepareJustify(CEditView* view, CDC* dc);
   bool IsJustified() const { return !m_justify.codes.empty(); }
   void ClearJustify() { m_justify = {}; }
   // The start positions (0.1 mm, relative to the run) of the justified cells, the end position(s) included.
@@ -182,18 +182,18 @@ class CSentence : public CBasicObj {
   }
   // Empties the run: attribute list, justification tables, embedded object and revision information.
   void Empty();
-  bool IsJustifiedInRow(CTableView* view) const;
-  bool DrawJustified(CTableView* view, CDC* dc, const CRect& clip);
+  bool IsJustifiedInRow(CEditView* view) const;
+  bool DrawJustified(CEditView* view, CDC* dc, const CRect& clip);
   // Draws plain text with one advance per byte: each stretch of single-byte characters in the run's western
   // font and each stretch of double-byte characters in its Chinese font, as if each were a run of its own.
-  void DrawByCharacters(CTableView* view, CDC* dc, std::string_view text, const std::vector<int>& advances,
+  void DrawByCharacters(CEditView* view, CDC* dc, std::string_view text, const std::vector<int>& advances,
                         const CRect& clip);
-  void RefreshJustifyAdvances(CTableView* view);
+  void RefreshJustifyAdvances(CEditView* view);
   int HitTestJustified(int x) const;
-  int JustifiedCharPos(CTableView* view, int index);
-  void RunMacro(CTableView* view);
-  void SelectWordAtCaret(CTableView* view);
-  static void MarkDocModified(CTableView* view);
+  int JustifiedCharPos(CEditView* view, int index);
+  void RunMacro(CEditView* view);
+  void SelectWordAtCaret(CEditView* view);
+  static void MarkDocModified(CEditView* view);
 
   CRect m_drawRect;
   std::string m_text;

@@ -11,7 +11,7 @@
 #include "editor/text/CharWidthCache.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
 
@@ -19,7 +19,7 @@ namespace pellon {
 
 namespace {
 
-bool IsPrintingOrPreview(CTableView* view, CDC* dc) {
+bool IsPrintingOrPreview(CEditView* view, CDC* dc) {
   return (view != nullptr && view->m_printPreview != 0) || (dc != nullptr && dc->IsPrinting());
 }
 
@@ -41,7 +41,7 @@ class OriginShift {
 
 // ---- font ----
 
-bool CSentence::CreateRunFont(CTableView* view, CDC* dc, platform::Font& font, bool western) const {
+bool CSentence::CreateRunFont(CEditView* view, CDC* dc, platform::Font& font, bool western) const {
   int v = (GetLineHeight() + 5) / 10;
   if (m_attrib.SenType != 0) v = platform::MulDiv(v, 75, 100);
   if (view != nullptr) view->MMToPixel(v);
@@ -82,7 +82,7 @@ bool CSentence::CreateRunFont(CTableView* view, CDC* dc, platform::Font& font, b
 
 // ---- drawing ----
 
-void CSentence::Draw(CTableView* view, CDC* dc) {
+void CSentence::Draw(CEditView* view, CDC* dc) {
   if (m_text.empty() || view == nullptr || dc == nullptr) return;
   CRect pixels = m_rect;
   view->MMToPixelRect(pixels);
@@ -139,7 +139,7 @@ void CSentence::Draw(CTableView* view, CDC* dc) {
   dc->SetBkMode(oldMode);
 }
 
-void CSentence::DrawByCharacters(CTableView* view, CDC* dc, std::string_view text, const std::vector<int>& advances,
+void CSentence::DrawByCharacters(CEditView* view, CDC* dc, std::string_view text, const std::vector<int>& advances,
                                  const CRect& clip) {
   CRect pixels = m_rect;
   view->MMToPixelRect(pixels);
@@ -172,7 +172,7 @@ void CSentence::DrawByCharacters(CTableView* view, CDC* dc, std::string_view tex
 
 // ---- justified runs ----
 
-bool CSentence::IsJustifiedInRow(CTableView* view) const {
+bool CSentence::IsJustifiedInRow(CEditView* view) const {
   const CTextRow* row = GetRow();
   return row != nullptr && row->IsJustifiedRow(view);
 }
@@ -195,7 +195,7 @@ bool CSentence::IsStretchable() const {
   return true;
 }
 
-bool CSentence::PrepareJustify(CTableView* view, CDC* dc) {
+bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
   m_justify = {};
   const std::string_view t = StartsWithParaMark() ? std::string_view(m_text).substr(2) : std::string_view(m_text);
   const size_t cells = t.size() / 2;
@@ -255,7 +255,7 @@ bool CSentence::PrepareJustify(CTableView* view, CDC* dc) {
   return true;
 }
 
-void CSentence::RefreshJustifyAdvances(CTableView* view) {
+void CSentence::RefreshJustifyAdvances(CEditView* view) {
   auto& j = m_justify;
   j.advances.clear();
   std::vector<int> pixels;
@@ -267,7 +267,7 @@ void CSentence::RefreshJustifyAdvances(CTableView* view) {
   for (size_t i = 0; i + 1 < pixels.size(); ++i) j.advances.push_back(pixels[i + 1] - pixels[i]);
 }
 
-bool CSentence::DrawJustified(CTableView* view, CDC* dc, const CRect& clip) {
+bool CSentence::DrawJustified(CEditView* view, CDC* dc, const CRect& clip) {
   RefreshJustifyAdvances(view);
   const auto& j = m_justify;
   std::string text;
@@ -316,7 +316,7 @@ int CSentence::HitTestJustified(int x) const {
   return std::clamp(result, 0, length);
 }
 
-int CSentence::JustifiedCharPos(CTableView* view, int index) {
+int CSentence::JustifiedCharPos(CEditView* view, int index) {
   if (!IsJustified()) PrepareJustify(view, nullptr);
   const auto& j = m_justify;
   if (j.positions.empty()) return 0;

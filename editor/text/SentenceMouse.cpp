@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
 #include "editor/model/DocInfo.h"
@@ -15,7 +15,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
 
@@ -35,7 +35,7 @@ void ReplaceEvery(std::string& text, const std::string& what, const std::string&
 
 }  // namespace
 
-void CSentence::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CSentence::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   const int localX = x - m_rect.left;
   const int localY = y - m_rect.top;
   int caret = 0;
@@ -64,12 +64,12 @@ void CSentence::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
   }
 }
 
-void CSentence::OnLButtonDblClk(CTableView* view, unsigned, int, int) {
+void CSentence::OnLButtonDblClk(CEditView* view, unsigned, int, int) {
   if (IsBareParaMark() || !m_attrib.SenMacro.empty()) return;
   SelectWordAtCaret(view);
 }
 
-void CSentence::SelectWordAtCaret(CTableView* view) {
+void CSentence::SelectWordAtCaret(CEditView* view) {
   CTextObj* owner = GetOwnerTextObj();
   if (owner == nullptr) return;
   const int r = owner->GetCaret().row;
@@ -103,7 +103,7 @@ void CSentence::SelectWordAtCaret(CTableView* view) {
 
 // ---- run macros ----
 
-void CSentence::SetSenMacro(CTableView*, const std::string& macro) {
+void CSentence::SetSenMacro(CEditView*, const std::string& macro) {
   if (Upper(macro) == "CHECKBOX()") {
     std::string plain = m_text;
     FromCharCellText(plain, false);
@@ -123,14 +123,14 @@ void CSentence::SetSenMacro(CTableView*, const std::string& macro) {
   }
 }
 
-void CSentence::RunMacro(CTableView* view) {
+void CSentence::RunMacro(CEditView* view) {
   const int c = GetCaretChar();
   if (StartsWithParaMark() && (c == 0 || c == 2)) return;
   if (m_text.size() > 2 && c == static_cast<int>(m_text.size())) return;
   const std::string& macro = m_attrib.SenMacro;
   const size_t paren = macro.find('(');
   const std::string name = paren == std::string::npos ? std::string() : macro.substr(0, paren);
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control != nullptr) {
     const std::string answer = Upper(control->FireWebFunction(name, macro, std::string()));
     if (answer == "0" || answer == "FALSE") return;
@@ -165,7 +165,7 @@ void CSentence::RunMacro(CTableView* view) {
   if (control != nullptr) control->FireClickMacro(macro);
 }
 
-void CSentence::ShowMacroMenu(CTableView* view) {
+void CSentence::ShowMacroMenu(CEditView* view) {
   if (view == nullptr) return;
   if (CPellonData* document = view->GetDocument()) {
     if (document->GetDocInfo()->m_emendState != 0 || document->GetProtectionType() == 1) return;

@@ -4,7 +4,7 @@
 
 #include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -29,7 +29,7 @@ CBasicObj* CSingleRowText::Clone() const {
   return copy;
 }
 
-void CSingleRowText::ArrangeRows(CTableView* view, bool fit, int) {
+void CSingleRowText::ArrangeRows(CEditView* view, bool fit, int) {
   SetLayoutComplete(true);
   if (m_rows.empty()) return;
   CTextRow* first = m_rows.front();
@@ -67,15 +67,15 @@ void CSingleRowText::ArrangeRows(CTableView* view, bool fit, int) {
   RepaintRect(view, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
 }
 
-void CSingleRowText::Relayout(CTableView* view, int, bool) { ArrangeRows(view, true, 0); }
+void CSingleRowText::Relayout(CEditView* view, int, bool) { ArrangeRows(view, true, 0); }
 
-void CSingleRowText::OnRectChanged(CTableView* view, int, int, int, int) {
+void CSingleRowText::OnRectChanged(CEditView* view, int, int, int, int) {
   m_rect.NormalizeRect();
   ArrangeRows(view, true, 0);
   if (GetParent() == nullptr && view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CSingleRowText::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+void CSingleRowText::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   if (!IsActive() || key == 13) return;
   CTextFrame::OnKeyDown(view, key, repeat, flags);
 }

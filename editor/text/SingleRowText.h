@@ -18,10 +18,10 @@ class CSingleRowText : public CTextFrame {
 
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
-  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
-  void ArrangeRows(CTableView* view, bool fit, int fromRow) override;
-  void Relayout(CTableView* view, int fromRow, bool layoutNext) override;
+  void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  void ArrangeRows(CEditView* view, bool fit, int fromRow) override;
+  void Relayout(CEditView* view, int fromRow, bool layoutNext) override;
 };
 
 }  // namespace pellon

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "editor/drawing/ArtText.h"
+#include "editor/text/ArtText.h"
 #include "editor/text/Sentence.h"
 #include "platform/gdi/DeviceContext.h"
 

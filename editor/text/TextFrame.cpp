@@ -3,8 +3,8 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/EditorStrings.h"
@@ -15,8 +15,8 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextEscape.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/EditView.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
@@ -43,7 +43,7 @@ int ReadInt(platform::Archive& ar) {
   return value;
 }
 
-bool IsPrintingOrPreview(CTableView* view, CDC* dc) {
+bool IsPrintingOrPreview(CEditView* view, CDC* dc) {
   return (view != nullptr && view->m_printPreview != 0) || (dc != nullptr && dc->IsPrinting());
 }
 
@@ -126,7 +126,7 @@ void CTextFrame::CopyFrom(const CBasicObj* source) {
 
 // ---- shape, alignment and lines ----
 
-void CTextFrame::SetShape(CTableView* view, int shape) {
+void CTextFrame::SetShape(CEditView* view, int shape) {
   if (shape == m_shape) return;
   m_shape = shape;
   if (shape != 0) m_attrib.LeftInMargin = m_attrib.TopInMargin = m_attrib.RightInMargin = 0;
@@ -144,7 +144,7 @@ int CTextFrame::GetVerAlignment() const {
   return m_shape == 0 ? CTextObj::GetVerAlignment() : m_frameVerAlign;
 }
 
-void CTextFrame::SetVerAlignment(CTableView* view, int alignment) {
+void CTextFrame::SetVerAlignment(CEditView* view, int alignment) {
   if (m_shape == 0) {
     CTextObj::SetVerAlignment(view, alignment);
     return;
@@ -154,13 +154,13 @@ void CTextFrame::SetVerAlignment(CTableView* view, int alignment) {
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CTextFrame::SetLineStyle(CTableView* view, int style, int) {
+void CTextFrame::SetLineStyle(CEditView* view, int style, int) {
   m_lineStyle = style;
   if (view != nullptr) view->InvalidateObj(this, false);
   MarkModified(view);
 }
 
-void CTextFrame::SetLineColor(CTableView* view, COLORREF color, int) {
+void CTextFrame::SetLineColor(CEditView* view, COLORREF color, int) {
   m_lineColor = color;
   if (view != nullptr) view->InvalidateObj(this, false);
   MarkModified(view);
@@ -188,7 +188,7 @@ std::string CTextFrame::GetPosSizeText() const {
 
 // ---- row placement ----
 
-void CTextFrame::ArrangeRows(CTableView* view, bool fit, int fromRow) {
+void CTextFrame::ArrangeRows(CEditView* view, bool fit, int fromRow) {
   CTextObj::ArrangeRows(view, fit, fromRow);
   if (m_rows.empty()) return;
   const int h = m_rect.Height();
@@ -205,7 +205,7 @@ void CTextFrame::ArrangeRows(CTableView* view, bool fit, int fromRow) {
 
 // ---- drawing ----
 
-void CTextFrame::DrawDropMark(CTableView* view, CDC* dc) {
+void CTextFrame::DrawDropMark(CEditView* view, CDC* dc) {
   CRect pixels = m_rect;
   view->MMToPixelRect(pixels);
   const int w = pixels.Width();
@@ -234,7 +234,7 @@ void CTextFrame::DrawDropMark(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(-pixels.left, -pixels.top);
 }
 
-void CTextFrame::DrawBorder(CTableView* view, CDC* dc, COLORREF color) {
+void CTextFrame::DrawBorder(CEditView* view, CDC* dc, COLORREF color) {
   CRect pixels = m_rect;
   view->MMToPixelRect(pixels);
   const int w = pixels.Width();
@@ -258,7 +258,7 @@ void CTextFrame::DrawBorder(CTableView* view, CDC* dc, COLORREF color) {
   dc->OffsetViewportOrg(-pixels.left, -pixels.top);
 }
 
-void CTextFrame::Draw(CTableView* view, CDC* dc) {
+void CTextFrame::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool printing = IsPrintingOrPreview(view, dc);
   if (printing && IsNoPrint()) return;
@@ -289,7 +289,7 @@ void CTextFrame::Draw(CTableView* view, CDC* dc) {
 
 // ---- hit testing and resizing ----
 
-int CTextFrame::HitTest(CTableView* view, int x, int y, bool selected) {
+int CTextFrame::HitTest(CEditView* view, int x, int y, bool selected) {
   const int hit = CTextObj::HitTest(view, x, y, selected);
   if (hit != 0) return hit;
   CRect outer = GetBoundRect();
@@ -299,7 +299,7 @@ int CTextFrame::HitTest(CTableView* view, int x, int y, bool selected) {
   return outer.PtInRect(point) && !GetBoundRect().PtInRect(point) ? kBorderBand : 0;
 }
 
-void CTextFrame::MoveHandleTo(int n, int x, int y, CTableView* view) {
+void CTextFrame::MoveHandleTo(int n, int x, int y, CEditView* view) {
   const int protection = view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetProtectionType() : 0;
   if (GetLock() == 1 || protection != 0) return;
   CTextObj::MoveHandleTo(n, x, y, view);
@@ -316,23 +316,23 @@ void CTextFrame::MoveHandleTo(int n, int x, int y, CTableView* view) {
 
 // ---- mouse, keys and automatic height ----
 
-void CTextFrame::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CTextFrame::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (m_lock == kLockedForGood || !GetBoundRect().PtInRect(CPoint(x, y))) return;
   if (!IsActive()) Activate(view);
   CTextObj::OnLButtonDown(view, flags, x, y);
 }
 
-void CTextFrame::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CTextFrame::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (m_lock == kLockedForGood) return;
   CTextObj::OnLButtonDblClk(view, flags, x, y);
 }
 
-void CTextFrame::UpdateSelection(CTableView* view) {
+void CTextFrame::UpdateSelection(CEditView* view) {
   CTextObj::UpdateSelection(view);
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-bool CTextFrame::AutoHeight(CTableView* view) const {
+bool CTextFrame::AutoHeight(CEditView* view) const {
   return view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->m_bAutoIncreTextFrameHeight;
 }
 
@@ -342,25 +342,25 @@ int CTextFrame::GetRowsHeight() const {
   return height;
 }
 
-void CTextFrame::FitHeightToRows(CTableView* view) {
+void CTextFrame::FitHeightToRows(CEditView* view) {
   if (m_rows.empty()) return;
   m_rect.bottom = m_rect.top + GetRowsHeight() + m_rows.back()->GetLineSpace();
   Relayout(view, 0, false);
 }
 
-void CTextFrame::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+void CTextFrame::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
   CTextObj::InsertText(view, text, repeat, flags);
   if (AutoHeight(view) && GetRowsHeight() > m_rect.Height()) FitHeightToRows(view);
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CTextFrame::PasteText(CTableView* view, int mode) {
+void CTextFrame::PasteText(CEditView* view, int mode) {
   CTextObj::PasteText(view, mode);
   if (AutoHeight(view) && GetRowsHeight() > m_rect.Height()) FitHeightToRows(view);
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-void CTextFrame::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
+void CTextFrame::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   const bool autoHeight = AutoHeight(view);
   if (key == kKeyReturn && !autoHeight && !m_rows.empty()) {
     const CTextRow* last = m_rows.back();
@@ -377,7 +377,7 @@ void CTextFrame::OnKeyDown(CTableView* view, int key, int repeat, int flags) {
 
 // ---- menus ----
 
-void CTextFrame::AppendContextMenu(CTableView* view, QMenu* menu) {
+void CTextFrame::AppendContextMenu(CEditView* view, QMenu* menu) {
   CTextObj::AppendContextMenu(view, menu);
   if (menu == nullptr || (IsActive() && !m_borderHit)) return;
   menu->addSeparator();
@@ -385,7 +385,7 @@ void CTextFrame::AppendContextMenu(CTableView* view, QMenu* menu) {
   menu->addAction(QString::fromUtf8("文字框属性(&O)..."))->setData(33063);
 }
 
-void CTextFrame::ShowFieldMenu(CTableView* view, int choice) {
+void CTextFrame::ShowFieldMenu(CEditView* view, int choice) {
   if (IsActive()) {
     CTextObj::ShowFieldMenu(view, choice);
     return;
@@ -420,7 +420,7 @@ void CTextFrame::WriteXml(std::string& out, int indent) {
   out += MakeTabs(indent) + "</TextFrame>\r\n";
 }
 
-void CTextFrame::ReadTextFrameXml(CTableView* view, CXmlDoc* xml) {
+void CTextFrame::ReadTextFrameXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr) return;
   const std::string name = xml->GetAttrib("ObjName");
   if (!name.empty()) SetObjName(name);
@@ -446,7 +446,7 @@ void CTextFrame::ReadTextFrameXml(CTableView* view, CXmlDoc* xml) {
   }
 }
 
-void CTextFrame::ReadReportRectXml(CTableView* view, CXmlDoc* xml) {
+void CTextFrame::ReadReportRectXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr) return;
   SetActive(view, false);
   if (!xml->EnterElement()) return;

@@ -30,34 +30,34 @@ class CTextFrame : public CTextObj {
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
-  int HitTest(CTableView* view, int x, int y, bool selected) override;
-  void MoveHandleTo(int n, int x, int y, CTableView* view) override;
+  int HitTest(CEditView* view, int x, int y, bool selected) override;
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void UpdateSelection(CTableView* view) override;
+  void UpdateSelection(CEditView* view) override;
   std::string GetPosSizeText() const override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void Draw(CEditView* view, CDC* dc) override;
   int GetVerAlignment() const override;
-  void SetVerAlignment(CTableView* view, int alignment) override;
-  void SetLineStyle(CTableView* view, int style, int side) override;
+  void SetVerAlignment(CEditView* view, int alignment) override;
+  void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int /*side*/) const override { return m_lineStyle; }
-  void SetLineColor(CTableView* view, COLORREF color, int side) override;
+  void SetLineColor(CEditView* view, COLORREF color, int side) override;
   COLORREF GetLineColor(int /*side*/) const override { return m_lineColor; }
-  void SetLineWidth(CTableView* /*view*/, int width, int /*side*/) override { m_lineWidth = width; }
+  void SetLineWidth(CEditView* /*view*/, int width, int /*side*/) override { m_lineWidth = width; }
   int GetLineWidth(int /*side*/) const override { return m_lineWidth; }
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
-  void PasteText(CTableView* view, int mode) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
-  void ShowFieldMenu(CTableView* view, int choice) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  void PasteText(CEditView* view, int mode) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowFieldMenu(CEditView* view, int choice) override;
   void WriteXml(std::string& out, int indent) override;
   void CollectCellVars(CStringArray* names) override;
-  void ArrangeRows(CTableView* view, bool fit, int fromRow) override;
+  void ArrangeRows(CEditView* view, bool fit, int fromRow) override;
 
   // ---- the frame's own operations ----
-  void SetShape(CTableView* view, int shape);
+  void SetShape(CEditView* view, int shape);
   int GetShape() const { return m_shape; }
   int GetFrameVerAlignment() const { return m_frameVerAlign; }
   void SetSides(bool left, bool top, bool right, bool bottom);
@@ -67,18 +67,18 @@ class CTextFrame : public CTextObj {
   // The height of all rows, 0.1 mm.
   int GetRowsHeight() const;
   // Makes the frame exactly as high as its rows plus the last row's line space.
-  void FitHeightToRows(CTableView* view);
+  void FitHeightToRows(CEditView* view);
   // Reads a TextFrame element (the XML document stands on it).
-  void ReadTextFrameXml(CTableView* view, CXmlDoc* xml);
+  void ReadTextFrameXml(CEditView* view, CXmlDoc* xml);
   // Reads the children of a report rectangle element (the XML document stands on the element).
-  void ReadReportRectXml(CTableView* view, CXmlDoc* xml);
+  void ReadReportRectXml(CEditView* view, CXmlDoc* xml);
 
  protected:
   // The frame's storage in a given schema (page headers and footers use 2000).
   void SerializeFrame(platform::Archive& ar, std::uint32_t schema);
-  void DrawBorder(CTableView* view, CDC* dc, COLORREF color);
-  void DrawDropMark(CTableView* view, CDC* dc);
-  bool AutoHeight(CTableView* view) const;
+  void DrawBorder(CEditView* view, CDC* dc, COLORREF color);
+  void DrawDropMark(CEditView* view, CDC* dc);
+  bool AutoHeight(CEditView* view) const;
 
   int m_frameVerAlign = 0;
   int m_shape = 0;

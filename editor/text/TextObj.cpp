@@ -13,7 +13,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/SingleRowText.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -186,12 +186,12 @@ void CTextObj::CopyContentFrom(const CBasicObj* source) {
 
 // ---- activation and the record ----
 
-void CTextObj::SetActive(CTableView* view, bool active) {
+void CTextObj::SetActive(CEditView* view, bool active) {
   CFilledObj::SetActive(view, active);
   if (!active) m_caretRow = nullptr;
 }
 
-void CTextObj::UpdateSelection(CTableView* view) {
+void CTextObj::UpdateSelection(CEditView* view) {
   if (view != nullptr) {
     view->HideCaret();
     view->DestroyCaret();
@@ -202,7 +202,7 @@ void CTextObj::UpdateSelection(CTableView* view) {
   m_caretRow = nullptr;
 }
 
-void CTextObj::UpdateCaret(CTableView* view) {
+void CTextObj::UpdateCaret(CEditView* view) {
   if (IsActive()) PlaceCaret(view);
 }
 
@@ -210,7 +210,7 @@ CRect CTextObj::GetTextMargin() const {
   return CRect(m_attrib.LeftInMargin, m_attrib.TopInMargin, m_attrib.RightInMargin, 0);
 }
 
-void CTextObj::SetTextMargin(CTableView* view, int left, int top, int right, int) {
+void CTextObj::SetTextMargin(CEditView* view, int left, int top, int right, int) {
   m_attrib.LeftInMargin = left;
   m_attrib.TopInMargin = top;
   m_attrib.RightInMargin = right;
@@ -222,7 +222,7 @@ void CTextObj::SetTextMargin(CTableView* view, int left, int top, int right, int
 
 int CTextObj::GetLock() const { return (CFilledObj::GetLock() != 0 || m_lockObjName != 0) ? 1 : 0; }
 
-void CTextObj::OnRectChanged(CTableView* view, int, int, int, int) {
+void CTextObj::OnRectChanged(CEditView* view, int, int, int, int) {
   m_rect.NormalizeRect();
   if (view != nullptr) view->HideCaret();
   Relayout(view, 0, false);
@@ -309,7 +309,7 @@ bool CTextObj::GetParagraphRows(int row, int sen, int ch, TextPos& start, TextPo
   return true;
 }
 
-CBasicObj* CTextObj::GetRowAtPoint(CTableView*, CPoint point) {
+CBasicObj* CTextObj::GetRowAtPoint(CEditView*, CPoint point) {
   if (m_rows.empty()) return nullptr;
   for (CTextRow* row : m_rows) {
     if (row->GetTop() <= point.y && point.y < row->GetBottom()) return row;
@@ -462,7 +462,7 @@ void CTextObj::GetSelRange(TextPos& start, TextPos& end, bool ordered) const {
   if (ordered && TextPos::IsAfter(start, end)) std::swap(start, end);
 }
 
-int CTextObj::ClearSelection(CTableView* view, bool repaint) {
+int CTextObj::ClearSelection(CEditView* view, bool repaint) {
   if (repaint && HasTextSel() && !(m_selAnchor == m_caret)) InvertTextRange(view, m_selAnchor, m_caret, nullptr);
   m_selAnchor = TextPos::Unset();
   m_lastCaret = TextPos::Unset();
@@ -486,7 +486,7 @@ std::string CTextObj::GetPlainText() const {
   return text;
 }
 
-void CTextObj::SetAllAttribByCode(CTableView* view, int code, const AttribValue& value) {
+void CTextObj::SetAllAttribByCode(CEditView* view, int code, const AttribValue& value) {
   if (m_rows.empty()) {
     if (code == kCodeFontName || code == kCodeSenMacro) {
       m_typingAttrib.SetByCode(code, value.text);

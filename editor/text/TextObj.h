@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextPos.h"
 
@@ -50,111 +50,111 @@ class CTextObj : public CFilledObj {
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   void CopyContentFrom(const CBasicObj* source) override;
-  void OnRectChanged(CTableView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
-  void Invalidate(CTableView* view, bool withMarks) override;
-  void SetActive(CTableView* view, bool active) override;
-  void UpdateSelection(CTableView* view) override;
-  void UpdateCaret(CTableView* view) override;
-  void Draw(CTableView* view, CDC* dc) override;
+  void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
+  void Invalidate(CEditView* view, bool withMarks) override;
+  void SetActive(CEditView* view, bool active) override;
+  void UpdateSelection(CEditView* view) override;
+  void UpdateCaret(CEditView* view) override;
+  void Draw(CEditView* view, CDC* dc) override;
   bool HasTextSel() const override;
-  void DrawTextSel(CTableView* view, bool all) override;
-  void SetTextMargin(CTableView* view, int left, int top, int right, int bottom) override;
+  void DrawTextSel(CEditView* view, bool all) override;
+  void SetTextMargin(CEditView* view, int left, int top, int right, int bottom) override;
   CRect GetTextMargin() const override;
   int GetLock() const override;
   std::string GetObjName() const override { return m_attrib.FieldName; }
   void SetObjName(const std::string& name) override { m_attrib.FieldName = name; }
-  CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
+  CBasicObj* GetRowAtPoint(CEditView* view, CPoint point) override;
   void WriteXml(std::string& out, int indent) override;
   std::string GetHtml(int x, int y, int depth) override;
   // Character and paragraph attributes (see TextObjAttrib.cpp): setters change the selection while the object
   // is edited with one, the typing attributes while it is edited without one, the whole text otherwise;
   // getters answer the attributes at the caret while it is edited, else those at the start of the text.
   int GetWeight() const override;
-  void SetWeight(CTableView* view, int weight) override;
+  void SetWeight(CEditView* view, int weight) override;
   int GetCharMargin() const override;
-  void SetCharMargin(CTableView* view, int margin) override;
-  void SetAspectX(CTableView* view, int aspect) override;
+  void SetCharMargin(CEditView* view, int margin) override;
+  void SetAspectX(CEditView* view, int aspect) override;
   int GetAspectX() const override;
   std::string GetFontName() const override;
-  void SetFontName(CTableView* view, const std::string& name) override;
-  void SetSenMacro(CTableView* view, const std::string& macro) override;
+  void SetFontName(CEditView* view, const std::string& name) override;
+  void SetSenMacro(CEditView* view, const std::string& macro) override;
   std::string GetSenMacro() const override;
   bool GetItalic() const override;
-  void SetItalic(CTableView* view, bool italic) override;
+  void SetItalic(CEditView* view, bool italic) override;
   COLORREF GetFontColor() const override;
-  void SetFontColor(CTableView* view, COLORREF color) override;
+  void SetFontColor(CEditView* view, COLORREF color) override;
   int GetFontHeight() const override;
   int GetUnderLine() const override;
-  void SetUnderLine(CTableView* view, int underline) override;
-  void SetDeleteLine(CTableView* view, int deleteLine) override;
+  void SetUnderLine(CEditView* view, int underline) override;
+  void SetDeleteLine(CEditView* view, int deleteLine) override;
   int GetDeleteLine() const override;
-  void SetSenType(CTableView* view, int type) override;
+  void SetSenType(CEditView* view, int type) override;
   int GetSenType() const override;
-  int SetAttribByCode(CTableView* view, int code, const AttribValue& value) override;
+  int SetAttribByCode(CEditView* view, int code, const AttribValue& value) override;
   int GetVerAlignment() const override;
-  void SetVerAlignment(CTableView* view, int alignment) override;
+  void SetVerAlignment(CEditView* view, int alignment) override;
   int GetAlignment() const override;
-  void SetAlignment(CTableView* view, int alignment) override;
+  void SetAlignment(CEditView* view, int alignment) override;
   int GetLineSpace() const override;
-  void SetLineSpace(CTableView* view, int space) override;
+  void SetLineSpace(CEditView* view, int space) override;
   int GetFirstLineIndent() const override;
-  void SetFirstLineIndent(CTableView* view, int indent) override;
-  void SetTextEffect(CTableView* view, int effect) override;
+  void SetFirstLineIndent(CEditView* view, int indent) override;
+  void SetTextEffect(CEditView* view, int effect) override;
   int GetTextEffect() const override;
-  void SetSenGroundColor(CTableView* view, COLORREF color) override;
+  void SetSenGroundColor(CEditView* view, COLORREF color) override;
   COLORREF GetSenGroundColor() const override;
-  void SetFontSize(CTableView* view, int size) override;
+  void SetFontSize(CEditView* view, int size) override;
   int GetFontSize() const override;
-  void ChangeFontSize(CTableView* view, bool larger) override;
-  CRect GetClientRect(CTableView* view) override;
-  bool OnSetCursor(CTableView* view, int hit, int x, int y) override;
-  int CountText(CTableView* view, const std::string& text, int matchCase) override;
+  void ChangeFontSize(CEditView* view, bool larger) override;
+  CRect GetClientRect(CEditView* view) override;
+  bool OnSetCursor(CEditView* view, int hit, int x, int y) override;
+  int CountText(CEditView* view, const std::string& text, int matchCase) override;
   std::string GetText() const override;
-  void CopyAllText(CTableView* view) override;
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonUp(CTableView* view, unsigned flags, int x, int y) override;
-  void OnMouseMove(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
-  void CutText(CTableView* view) override;
-  void PasteText(CTableView* view, int mode) override;
-  void CopyText(CTableView* view) override;
-  void ExtendSelLeft(CTableView* view) override;
-  void ExtendSelRight(CTableView* view) override;
-  void ExtendSelUp(CTableView* view) override;
-  void ExtendSelDown(CTableView* view) override;
-  void ExtendSelToTextStart(CTableView* view) override;
-  void ExtendSelToTextEnd(CTableView* view) override;
-  void ExtendSelToLineStart(CTableView* view) override;
-  void ExtendSelToLineEnd(CTableView* view) override;
-  void SelectAllText(CTableView* view) override;
-  void MoveCaretToTextStart(CTableView* view) override;
-  void MoveCaretToTextEnd(CTableView* view) override;
-  void AppendContextMenu(CTableView* view, QMenu* menu) override;
+  void CopyAllText(CEditView* view) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  void CutText(CEditView* view) override;
+  void PasteText(CEditView* view, int mode) override;
+  void CopyText(CEditView* view) override;
+  void ExtendSelLeft(CEditView* view) override;
+  void ExtendSelRight(CEditView* view) override;
+  void ExtendSelUp(CEditView* view) override;
+  void ExtendSelDown(CEditView* view) override;
+  void ExtendSelToTextStart(CEditView* view) override;
+  void ExtendSelToTextEnd(CEditView* view) override;
+  void ExtendSelToLineStart(CEditView* view) override;
+  void ExtendSelToLineEnd(CEditView* view) override;
+  void SelectAllText(CEditView* view) override;
+  void MoveCaretToTextStart(CEditView* view) override;
+  void MoveCaretToTextEnd(CEditView* view) override;
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   // Named fields (see TextObjFields.cpp).
-  void SetText(CTableView* view, const std::string& text) override;
-  void ShowFieldMenu(CTableView* view, int choice) override;
-  void SetFieldValue(CTableView* view, const std::string& name, const std::string& value) override;
+  void SetText(CEditView* view, const std::string& text) override;
+  void ShowFieldMenu(CEditView* view, int choice) override;
+  void SetFieldValue(CEditView* view, const std::string& name, const std::string& value) override;
   // The database refresh: a named text object asks the host for its value (EventUpdateDBValue, starting from its
   // text) and takes a changed answer with the look of its first character; an unnamed one passes the refresh to
   // the objects riding in its text.
-  void UpdateDBValue(CTableView* view) override;
+  void UpdateDBValue(CEditView* view) override;
   void SetObjProperty(const std::string& property, const std::string& objName, const std::string& value) override;
   void ExportFieldValues(CXmlDoc* xml) override;
   CBasicObj* FindObjByName(const std::string& name) override;
   void CollectObjsByName(const std::string& name, CObArray& objects) override;
-  void RunMacroAtCaret(CTableView* view) override;
+  void RunMacroAtCaret(CEditView* view) override;
   void SaveFieldToProfile(const std::string& name) override;
   std::string GetFieldValue(const std::string& name) override;
-  void LoadFieldFromProfile(CTableView* view) override;
-  void LoadRecordValue(CTableView* view) override;
+  void LoadFieldFromProfile(CEditView* view) override;
+  void LoadRecordValue(CEditView* view) override;
 
   // ---- the text object's own virtual operations ----
-  virtual void ArrangeRows(CTableView* view, bool fit, int fromRow);
+  virtual void ArrangeRows(CEditView* view, bool fit, int fromRow);
   // Arranges the rows from the one before fromRow up to endRow (not included; -1 for all).
-  void ArrangeRowRange(CTableView* view, bool fit, int fromRow, int endRow);
-  virtual void Relayout(CTableView* view, int fromRow, bool layoutNext);
+  void ArrangeRowRange(CEditView* view, bool fit, int fromRow, int endRow);
+  virtual void Relayout(CEditView* view, int fromRow, bool layoutNext);
   // While one lives, the layouts that typing starts end at the first row that comes out ending where it ended
   // before (and at the same height): the rows after it stay as they are.
   class TypingLayoutScope {
@@ -168,10 +168,10 @@ class CTextObj : public CFilledObj {
    private:
     bool m_previous;
   };
-  virtual void PlaceCaret(CTableView* view);
-  virtual void InvertAllText(CTableView* view, CDC* dc);
-  virtual void SetTextKeepAttrib(CTableView* view, const std::string& cells);
-  virtual void SetAllAttribByCode(CTableView* view, int code, const AttribValue& value);
+  virtual void PlaceCaret(CEditView* view);
+  virtual void InvertAllText(CEditView* view, CDC* dc);
+  virtual void SetTextKeepAttrib(CEditView* view, const std::string& cells);
+  virtual void SetAllAttribByCode(CEditView* view, int code, const AttribValue& value);
 
   // ---- body text chain ----
   int GetObjIndex() const { return m_objIndex; }
@@ -252,25 +252,25 @@ class CTextObj : public CFilledObj {
 
   // ---- selection ----
   void GetSelRange(TextPos& start, TextPos& end, bool ordered) const;
-  void InvertTextRange(CTableView* view, const TextPos& from, const TextPos& to, CDC* dc);
-  int ClearSelection(CTableView* view, bool repaint);
+  void InvertTextRange(CEditView* view, const TextPos& from, const TextPos& to, CDC* dc);
+  int ClearSelection(CEditView* view, bool repaint);
   int m_dragging = 0;
   int m_selecting = 0;
   int m_wordSelecting = 0;
 
   // ---- text in and out ----
   // Appends multibyte text at the end (converted to cells without the input rules); no layout.
-  void AppendText(CTableView* view, const std::string& text, const RowAttrib* rowAttrib, const SenAttrib* senAttrib);
+  void AppendText(CEditView* view, const std::string& text, const RowAttrib* rowAttrib, const SenAttrib* senAttrib);
   // Inserts cell text at a position (clamped into the text); returns the bytes inserted. No layout.
-  int InsertCells(CTableView* view, TextPos pos, const std::string& cells, const RowAttrib* rowAttrib,
+  int InsertCells(CEditView* view, TextPos pos, const std::string& cells, const RowAttrib* rowAttrib,
                   const SenAttrib* senAttrib);
   // Inserts a fragment (the rows are taken over); returns the bytes inserted. No layout.
-  int InsertSentences(CTableView* view, TextPos pos, TextRowArray& rows);
+  int InsertSentences(CEditView* view, TextPos pos, TextRowArray& rows);
   // Fills an object without rows: one run per cell with the typing attributes, then a layout.
-  void SetPlainText(CTableView* view, const std::string& cells);
+  void SetPlainText(CEditView* view, const std::string& cells);
   // Deletes every row, keeping the first run's character attributes and the first row's alignment and line
   // space as the attributes for new text.
-  void ClearText(CTableView* view);
+  void ClearText(CEditView* view);
   // The cell text of all rows; with stripLeadingMarks a paragraph mark at the start of the text is dropped.
   std::string GetAllCells(bool stripLeadingMarks) const;
   // The plain multibyte text of the whole object (leading paragraph marks dropped).
@@ -280,37 +280,37 @@ class CTextObj : public CFilledObj {
   // Multibyte text to cells with the input rules: CR and a lone LF become paragraph marks (LF after CR is
   // dropped), a tab four spaces, other control bytes are dropped.
   static std::string InputToCells(std::string_view text);
-  int InsertTextWithAttrib(CTableView* view, TextPos pos, const std::string& text, const RowAttrib& rowAttrib,
+  int InsertTextWithAttrib(CEditView* view, TextPos pos, const std::string& text, const RowAttrib& rowAttrib,
                            const SenAttrib& senAttrib);
-  int InsertAtPos(CTableView* view, TextPos pos, const std::string& text);
-  int InsertTextAtHead(CTableView* view, const std::string& text) { return InsertAtPos(view, TextPos(0, 0, 0), text); }
-  int InsertTextAtTail(CTableView* view, const std::string& text) { return InsertAtPos(view, GetEndPos(), text); }
-  int InsertTextAtOffset(CTableView* view, int offset, const std::string& text);
-  void SetWholeText(CTableView* view, const std::string& text);
-  void ReplaceRange(CTableView* view, const std::string& cells, TextPos from, TextPos to, const RowAttrib* rowAttrib,
+  int InsertAtPos(CEditView* view, TextPos pos, const std::string& text);
+  int InsertTextAtHead(CEditView* view, const std::string& text) { return InsertAtPos(view, TextPos(0, 0, 0), text); }
+  int InsertTextAtTail(CEditView* view, const std::string& text) { return InsertAtPos(view, GetEndPos(), text); }
+  int InsertTextAtOffset(CEditView* view, int offset, const std::string& text);
+  void SetWholeText(CEditView* view, const std::string& text);
+  void ReplaceRange(CEditView* view, const std::string& cells, TextPos from, TextPos to, const RowAttrib* rowAttrib,
                     const SenAttrib* senAttrib);
-  bool ReplaceSelText(CTableView* view, const std::string& text);
-  bool ReplaceText(CTableView* view, const std::string& find, const std::string& replace, bool matchCase);
+  bool ReplaceSelText(CEditView* view, const std::string& text);
+  bool ReplaceText(CEditView* view, const std::string& find, const std::string& replace, bool matchCase);
   // Removes the text between two positions; with `removed` the removed runs and rows are collected there.
-  void DeleteRange(CTableView* view, TextPos a, TextPos b, TextRowArray* removed);
-  void DeleteOffsetRange(CTableView* view, int a, int b);
-  void DeleteSelection(CTableView* view);
-  void DeleteBack(CTableView* view);
-  void DeleteForward(CTableView* view);
-  void InsertParagraphMark(CTableView* view);
+  void DeleteRange(CEditView* view, TextPos a, TextPos b, TextRowArray* removed);
+  void DeleteOffsetRange(CEditView* view, int a, int b);
+  void DeleteSelection(CEditView* view);
+  void DeleteBack(CEditView* view);
+  void DeleteForward(CEditView* view);
+  void InsertParagraphMark(CEditView* view);
   std::string GetRangeText(TextPos a, TextPos b) const;
-  void CopyRange(CTableView* view, TextPos a, TextPos b, TextRowArray& fragment) const;
-  bool FindText(CTableView* view, const std::string& text, bool matchCase, bool scroll);
-  TextPos HitTestPos(CTableView* view, unsigned flags, int x, int y);
-  bool IsInSelection(CTableView* view, unsigned flags, int x, int y);
-  void ShowPopMenuList(CTableView* view);
+  void CopyRange(CEditView* view, TextPos a, TextPos b, TextRowArray& fragment) const;
+  bool FindText(CEditView* view, const std::string& text, bool matchCase, bool scroll);
+  TextPos HitTestPos(CEditView* view, unsigned flags, int x, int y);
+  bool IsInSelection(CEditView* view, unsigned flags, int x, int y);
+  void ShowPopMenuList(CEditView* view);
   // Caret moves.
-  void MoveCaretHome(CTableView* view);
-  void MoveCaretEnd(CTableView* view);
-  void MoveCaretLeft(CTableView* view);
-  void MoveCaretRight(CTableView* view);
-  void MoveCaretUp(CTableView* view);
-  void MoveCaretDown(CTableView* view);
+  void MoveCaretHome(CEditView* view);
+  void MoveCaretEnd(CEditView* view);
+  void MoveCaretLeft(CEditView* view);
+  void MoveCaretRight(CEditView* view);
+  void MoveCaretUp(CEditView* view);
+  void MoveCaretDown(CEditView* view);
   // Where the caret stands (used by table cells to leave a cell with the arrow keys).
   bool IsCaretAtTextStart() const;
   bool IsCaretInFirstRow() const;
@@ -328,17 +328,17 @@ class CTextObj : public CFilledObj {
   // From the nearest "{" at or before the position to the nearest "}" at or after it.
   bool FindBraceRange(const TextPos& pos, TextPos& start, TextPos& end) const;
   // Puts an object (taken over on success) or a page break into the text flow; 1 on success.
-  int InsertFollowObj(CTableView* view, CBasicObj* object, int row, int sen, int ch);
-  int InsertPageBreak(CTableView* view, int row, int sen, int ch);
-  void GrowToLastRow(CTableView* view);
+  int InsertFollowObj(CEditView* view, CBasicObj* object, int row, int sen, int ch);
+  int InsertPageBreak(CEditView* view, int row, int sen, int ch);
+  void GrowToLastRow(CEditView* view);
 
   // ---- attribute ranges (see TextObjAttrib.cpp) ----
-  int SetRangeAttrib(CTableView* view, int code, const AttribValue& value, TextPos start, TextPos end);
-  int SetRowRangeAttrib(CTableView* view, int code, const AttribValue& value, const TextPos& start, const TextPos& end);
-  void SetRangeSenAttrib(CTableView* view, SenAttrib attrib, TextPos start, TextPos end);
-  int SetRowRangeSenAttrib(CTableView* view, SenAttrib attrib, const TextPos& start, const TextPos& end);
-  void SetAllSenAttrib(CTableView* view, SenAttrib attrib);
-  int ChangeRangeFontSize(CTableView* view, TextPos start, TextPos end, bool larger);
+  int SetRangeAttrib(CEditView* view, int code, const AttribValue& value, TextPos start, TextPos end);
+  int SetRowRangeAttrib(CEditView* view, int code, const AttribValue& value, const TextPos& start, const TextPos& end);
+  void SetRangeSenAttrib(CEditView* view, SenAttrib attrib, TextPos start, TextPos end);
+  int SetRowRangeSenAttrib(CEditView* view, SenAttrib attrib, const TextPos& start, const TextPos& end);
+  void SetAllSenAttrib(CEditView* view, SenAttrib attrib);
+  int ChangeRangeFontSize(CEditView* view, TextPos start, TextPos end, bool larger);
   bool IsPosInText(const TextPos& pos) const;
   int GetTextLength() const;
   int GetCharCount() const;
@@ -350,28 +350,28 @@ class CTextObj : public CFilledObj {
   // whose first run begins with a carriage return, or that has no run, starts a paragraph; so does the first.
   static std::string WriteRowsParagraphsXml(const std::vector<const CTextRow*>& rows, int indent);
   // Reads a TextObj element (the XML document stands on it) into the object, after its text.
-  void ReadTextObjXml(CTableView* view, CXmlDoc* xml);
+  void ReadTextObjXml(CEditView* view, CXmlDoc* xml);
   // Reads one Paragraph element (the document entered into it).
-  void ReadParagraphXml(CTableView* view, CXmlDoc* xml);
+  void ReadParagraphXml(CEditView* view, CXmlDoc* xml);
   // Reads one Sentence element (the child position) and appends its run.
-  void ReadSentenceXml(CTableView* view, CXmlDoc* xml, const RowAttrib& paragraph);
+  void ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& paragraph);
 
   // ---- drawing and the caret on screen ----
   // The point of a character in object coordinates; (0, 0) when the row or run does not exist.
-  CPoint GetCharPoint(CTableView* view, int row, int sen, int ch);
+  CPoint GetCharPoint(CEditView* view, int row, int sen, int ch);
   // The caret's point in the view's window (pixels) and its height in pixels; (0, 0) outside the text.
-  CPoint GetCaretPoint(CTableView* view, const TextPos& pos, int& height);
-  void ShowCaretAt(CTableView* view, const TextPos& pos);
+  CPoint GetCaretPoint(CEditView* view, const TextPos& pos, int& height);
+  void ShowCaretAt(CEditView* view, const TextPos& pos);
 
   // ---- layout (see TextObjLayout.cpp) ----
-  bool PlaceRowAroundObjects(CTableView* view, int index, CTextRow* row);
-  bool ApplyLineBreakRules(CTableView* view, int index);
-  void MoveRowsToNextBody(CTableView* view, int index);
+  bool PlaceRowAroundObjects(CEditView* view, int index, CTextRow* row);
+  bool ApplyLineBreakRules(CEditView* view, int index);
+  void MoveRowsToNextBody(CEditView* view, int index);
   // Takes rows given back by the previous body text object's overflow, in front of its own.
   void TakeRowsAtHead(TextRowArray& rows);
   // Pulls rows whose content height fits into the space from the following body text objects; returns how
   // many rows came.
-  int PullRowsFromNext(CTableView* view, int space);
+  int PullRowsFromNext(CEditView* view, int space);
   // The indent of a paragraph's first row (0.1 mm).
   int ComputeIndent(int firstLineIndent, int alignment, const CSentence* run, int width) const;
   // Whether the control-wide layout-complete flag is set (cleared while a layout runs).
@@ -390,29 +390,29 @@ class CTextObj : public CFilledObj {
   static TextRowArray BuildFragment(const std::string& cells, const RowAttrib& paragraph, const SenAttrib& characters);
   // The attributes that text inserted at a position gets.
   void AttributesAt(const TextPos& pos, RowAttrib& paragraph, SenAttrib& characters) const;
-  void TakeUndo(CTableView* view);
+  void TakeUndo(CEditView* view);
   // The position of the first character of a row (behind a leading paragraph mark or page break).
   TextPos RowStartPos(int row) const;
   TextPos RowEndPos(int row) const;
   void TypingAttribFromCaret();
-  bool InsertRunInFlow(CTableView* view, CSentence* run, int row, int sen, int ch);
+  bool InsertRunInFlow(CEditView* view, CSentence* run, int row, int sen, int ch);
   // The attribute values the getters answer (see TextObjAttrib.cpp).
   int CharValue(int code) const;
-  void SetCharValue(CTableView* view, int code, const AttribValue& value);
+  void SetCharValue(CEditView* view, int code, const AttribValue& value);
   int ParagraphValue(int RowAttrib::*field) const;
-  void SetParagraphValue(CTableView* view, int RowAttrib::*field, int value);
+  void SetParagraphValue(CEditView* view, int RowAttrib::*field, int value);
   // Applies `set` to the runs of a range (several rows, or one).
   template <class Set>
-  int ApplyToRange(CTableView* view, TextPos start, TextPos end, Set set);
+  int ApplyToRange(CEditView* view, TextPos start, TextPos end, Set set);
   template <class Set>
   int ApplyToRowRange(const TextPos& start, const TextPos& end, Set set);
   struct Pour;  // the state of a running layout
   CTextRow* RowFromBase(CBasicObj* object) const;
   // Starts a new target row at the pour's source index; false when a body text object has no room for it.
-  bool StartTargetRow(CTableView* view, Pour& pour, const CSentence* run, bool paragraphStart);
+  bool StartTargetRow(CEditView* view, Pour& pour, const CSentence* run, bool paragraphStart);
   // Ends the target row (line-break rules when asked) and starts the next; sets pour.restart when the rules
   // moved text back into the source row.
-  bool BreakRow(CTableView* view, Pour& pour, const CSentence* run, bool paragraphStart, bool rules);
+  bool BreakRow(CEditView* view, Pour& pour, const CSentence* run, bool paragraphStart, bool rules);
   // Chooses the segment of the target row that the run goes into; false when a new row must be started.
   bool ChooseSegment(Pour& pour, CSentence* run);
   // Ends the current segment where its text ends and makes the rest of it (or the next segment) current; false
@@ -430,22 +430,22 @@ class CTextObj : public CFilledObj {
     NoteLengthChange();
   }
   // Pours the cells of a run; false when the layout ended in an overflow.
-  bool PourRun(CTableView* view, Pour& pour, CSentence* run);
-  void AfterSourceRowUsed(CTableView* view, Pour& pour, bool wasLast);
+  bool PourRun(CEditView* view, Pour& pour, CSentence* run);
+  void AfterSourceRowUsed(CEditView* view, Pour& pour, bool wasLast);
   // Moves the rows from index on to the next body text object and arranges the rows from start up to
   // arrangeEnd (-1: all).
-  void Overflow(CTableView* view, int index, int start, bool layoutNext, int arrangeEnd = -1);
+  void Overflow(CEditView* view, int index, int start, bool layoutNext, int arrangeEnd = -1);
   // While typing: when the current source row, untouched, begins below where the finished target row ends, the
   // rows from it on come out as they are, only lower; they are moved down and those that no longer fit go to
   // the next body text object. False (nothing done) when that cannot be told or no row goes.
-  bool ShiftRestIntoOverflow(CTableView* view, Pour& pour);
+  bool ShiftRestIntoOverflow(CEditView* view, Pour& pour);
   bool PageHasWrappingObjects() const;
   // Whether a row comes out the same wherever it stands (no cut around objects, no page break, no embedded
   // object, not at the top margin).
   bool RowMovesWhole(const CTextRow* row) const;
   void DeleteEmptyRows();
-  CWorkForm* BodyWorkForm(CTableView* view) const;
-  CTextObj* NextBodyObj(CTableView* view) const;
+  CWorkForm* BodyWorkForm(CEditView* view) const;
+  CTextObj* NextBodyObj(CEditView* view) const;
   bool IsTableCell() const;
 
   std::vector<CTextRow*> m_rows;  // owned

@@ -8,7 +8,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -127,7 +127,7 @@ int CTextObj::ApplyToRowRange(const TextPos& start, const TextPos& end, Set set)
 }
 
 template <class Set>
-int CTextObj::ApplyToRange(CTableView* view, TextPos start, TextPos end, Set set) {
+int CTextObj::ApplyToRange(CEditView* view, TextPos start, TextPos end, Set set) {
   if (m_rows.empty() || start == end) return 0;
   if (!IsValidPos(start) || !IsValidPos(end)) {
     ClearSelection(view, true);
@@ -148,24 +148,24 @@ int CTextObj::ApplyToRange(CTableView* view, TextPos start, TextPos end, Set set
   return 1;
 }
 
-int CTextObj::SetRangeAttrib(CTableView* view, int code, const AttribValue& value, TextPos start, TextPos end) {
+int CTextObj::SetRangeAttrib(CEditView* view, int code, const AttribValue& value, TextPos start, TextPos end) {
   return ApplyToRange(view, start, end, [view, code, &value](CSentence* run) { run->SetAttribByCode(view, code, value); });
 }
 
-int CTextObj::SetRowRangeAttrib(CTableView* view, int code, const AttribValue& value, const TextPos& start,
+int CTextObj::SetRowRangeAttrib(CEditView* view, int code, const AttribValue& value, const TextPos& start,
                                 const TextPos& end) {
   return ApplyToRowRange(start, end, [view, code, &value](CSentence* run) { run->SetAttribByCode(view, code, value); });
 }
 
-void CTextObj::SetRangeSenAttrib(CTableView* view, SenAttrib attrib, TextPos start, TextPos end) {
+void CTextObj::SetRangeSenAttrib(CEditView* view, SenAttrib attrib, TextPos start, TextPos end) {
   ApplyToRange(view, start, end, [&attrib](CSentence* run) { run->SetAttrib(attrib); });
 }
 
-int CTextObj::SetRowRangeSenAttrib(CTableView*, SenAttrib attrib, const TextPos& start, const TextPos& end) {
+int CTextObj::SetRowRangeSenAttrib(CEditView*, SenAttrib attrib, const TextPos& start, const TextPos& end) {
   return ApplyToRowRange(start, end, [&attrib](CSentence* run) { run->SetAttrib(attrib); });
 }
 
-void CTextObj::SetAllSenAttrib(CTableView*, SenAttrib attrib) {
+void CTextObj::SetAllSenAttrib(CEditView*, SenAttrib attrib) {
   if (m_rows.empty()) {
     attrib.FollowObj = nullptr;
     m_typingAttrib = attrib;
@@ -178,7 +178,7 @@ void CTextObj::SetAllSenAttrib(CTableView*, SenAttrib attrib) {
 
 // ---- by code ----
 
-int CTextObj::SetAttribByCode(CTableView* view, int code, const AttribValue& value) {
+int CTextObj::SetAttribByCode(CEditView* view, int code, const AttribValue& value) {
   if (m_rows.empty()) return 0;
   if (!IsActive()) {
     SetAllAttribByCode(view, code, value);
@@ -207,7 +207,7 @@ int CTextObj::SetAttribByCode(CTableView* view, int code, const AttribValue& val
   return result;
 }
 
-void CTextObj::SetCharValue(CTableView* view, int code, const AttribValue& value) {
+void CTextObj::SetCharValue(CEditView* view, int code, const AttribValue& value) {
   if (!m_rows.empty()) {
     SetAttribByCode(view, code, value);
     MarkModified(view);
@@ -230,27 +230,27 @@ int CTextObj::CharValue(int code) const {
 }
 
 int CTextObj::GetWeight() const { return CharValue(kCodeWeight); }
-void CTextObj::SetWeight(CTableView* view, int weight) { SetCharValue(view, kCodeWeight, {weight, {}}); }
+void CTextObj::SetWeight(CEditView* view, int weight) { SetCharValue(view, kCodeWeight, {weight, {}}); }
 int CTextObj::GetCharMargin() const { return CharValue(kCodeCharMargin); }
-void CTextObj::SetCharMargin(CTableView* view, int margin) { SetCharValue(view, kCodeCharMargin, {margin, {}}); }
-void CTextObj::SetAspectX(CTableView* view, int aspect) { SetCharValue(view, kCodeAspectX, {aspect, {}}); }
+void CTextObj::SetCharMargin(CEditView* view, int margin) { SetCharValue(view, kCodeCharMargin, {margin, {}}); }
+void CTextObj::SetAspectX(CEditView* view, int aspect) { SetCharValue(view, kCodeAspectX, {aspect, {}}); }
 int CTextObj::GetAspectX() const { return CharValue(kCodeAspectX); }
 bool CTextObj::GetItalic() const { return CharValue(kCodeItalic) != 0; }
-void CTextObj::SetItalic(CTableView* view, bool italic) { SetCharValue(view, kCodeItalic, {italic ? 1 : 0, {}}); }
+void CTextObj::SetItalic(CEditView* view, bool italic) { SetCharValue(view, kCodeItalic, {italic ? 1 : 0, {}}); }
 COLORREF CTextObj::GetFontColor() const { return static_cast<COLORREF>(CharValue(kCodeFontColor)); }
-void CTextObj::SetFontColor(CTableView* view, COLORREF color) {
+void CTextObj::SetFontColor(CEditView* view, COLORREF color) {
   SetCharValue(view, kCodeFontColor, {static_cast<std::int32_t>(color), {}});
 }
 int CTextObj::GetFontHeight() const { return FontSizeToHeight(CharValue(kCodeFontNum)); }
 int CTextObj::GetUnderLine() const { return CharValue(kCodeUnderLine); }
-void CTextObj::SetUnderLine(CTableView* view, int underline) { SetCharValue(view, kCodeUnderLine, {underline, {}}); }
-void CTextObj::SetDeleteLine(CTableView* view, int deleteLine) { SetCharValue(view, kCodeDeleteLine, {deleteLine, {}}); }
+void CTextObj::SetUnderLine(CEditView* view, int underline) { SetCharValue(view, kCodeUnderLine, {underline, {}}); }
+void CTextObj::SetDeleteLine(CEditView* view, int deleteLine) { SetCharValue(view, kCodeDeleteLine, {deleteLine, {}}); }
 int CTextObj::GetDeleteLine() const { return CharValue(kCodeDeleteLine); }
-void CTextObj::SetSenType(CTableView* view, int type) { SetCharValue(view, kCodeSenType, {type, {}}); }
+void CTextObj::SetSenType(CEditView* view, int type) { SetCharValue(view, kCodeSenType, {type, {}}); }
 int CTextObj::GetSenType() const { return CharValue(kCodeSenType); }
-void CTextObj::SetTextEffect(CTableView* view, int effect) { SetCharValue(view, kCodeTextEffect, {effect, {}}); }
+void CTextObj::SetTextEffect(CEditView* view, int effect) { SetCharValue(view, kCodeTextEffect, {effect, {}}); }
 int CTextObj::GetTextEffect() const { return CharValue(kCodeTextEffect); }
-void CTextObj::SetSenGroundColor(CTableView* view, COLORREF color) {
+void CTextObj::SetSenGroundColor(CEditView* view, COLORREF color) {
   SetCharValue(view, kCodeSenGroundColor, {static_cast<std::int32_t>(color), {}});
 }
 COLORREF CTextObj::GetSenGroundColor() const { return static_cast<COLORREF>(CharValue(kCodeSenGroundColor)); }
@@ -266,7 +266,7 @@ std::string CTextObj::GetFontName() const {
   return first != nullptr ? first->GetFontName() : DefaultFontName();
 }
 
-void CTextObj::SetFontName(CTableView* view, const std::string& name) {
+void CTextObj::SetFontName(CEditView* view, const std::string& name) {
   const std::string trimmed = Trimmed(name);
   if (trimmed.empty()) return;
   SetCharValue(view, kCodeFontName, {0, trimmed});
@@ -282,9 +282,9 @@ std::string CTextObj::GetSenMacro() const {
   return first != nullptr ? first->GetSenMacro() : std::string();
 }
 
-void CTextObj::SetSenMacro(CTableView* view, const std::string& macro) { SetCharValue(view, kCodeSenMacro, {0, macro}); }
+void CTextObj::SetSenMacro(CEditView* view, const std::string& macro) { SetCharValue(view, kCodeSenMacro, {0, macro}); }
 
-void CTextObj::SetFontSize(CTableView* view, int size) {
+void CTextObj::SetFontSize(CEditView* view, int size) {
   SetCharValue(view, kCodeFontNum, {size, {}});
   if (m_rows.empty() || (HasTextSel() && !(m_selAnchor == m_caret))) return;
   CTextRow* row = GetCaretRow();
@@ -318,7 +318,7 @@ int CTextObj::GetFirstLineIndent() const {
   return row != nullptr ? row->GetFirstLineIndent() : 2;
 }
 
-void CTextObj::SetParagraphValue(CTableView* view, int RowAttrib::*field, int value) {
+void CTextObj::SetParagraphValue(CEditView* view, int RowAttrib::*field, int value) {
   if (m_rows.empty()) {
     m_defaultRowAttrib.*field = value;
     return;
@@ -364,20 +364,20 @@ void CTextObj::SetParagraphValue(CTableView* view, int RowAttrib::*field, int va
   MarkModified(view);
 }
 
-void CTextObj::SetAlignment(CTableView* view, int alignment) {
+void CTextObj::SetAlignment(CEditView* view, int alignment) {
   SetParagraphValue(view, &RowAttrib::Alignment, alignment);
 }
-void CTextObj::SetVerAlignment(CTableView* view, int alignment) {
+void CTextObj::SetVerAlignment(CEditView* view, int alignment) {
   SetParagraphValue(view, &RowAttrib::VerAlignment, alignment);
 }
-void CTextObj::SetLineSpace(CTableView* view, int space) { SetParagraphValue(view, &RowAttrib::LineSpace, space); }
-void CTextObj::SetFirstLineIndent(CTableView* view, int indent) {
+void CTextObj::SetLineSpace(CEditView* view, int space) { SetParagraphValue(view, &RowAttrib::LineSpace, space); }
+void CTextObj::SetFirstLineIndent(CEditView* view, int indent) {
   SetParagraphValue(view, &RowAttrib::FirstLineIndent, indent);
 }
 
 // ---- font size steps ----
 
-void CTextObj::ChangeFontSize(CTableView* view, bool larger) {
+void CTextObj::ChangeFontSize(CEditView* view, bool larger) {
   if (m_rows.empty() || !HasTextSel()) {
     if (m_typingAttrib.FontNum <= 5) CTextRow::StepFontSize(m_typingAttrib.FontNum, larger);
     return;
@@ -389,7 +389,7 @@ void CTextObj::ChangeFontSize(CTableView* view, bool larger) {
   ChangeRangeFontSize(view, start, end, larger);
 }
 
-int CTextObj::ChangeRangeFontSize(CTableView* view, TextPos start, TextPos end, bool larger) {
+int CTextObj::ChangeRangeFontSize(CEditView* view, TextPos start, TextPos end, bool larger) {
   if (m_rows.empty()) return 0;
   if (TextPos::IsAfter(start, end)) std::swap(start, end);
   auto rowEnd = [](const CTextRow* row, int index) {

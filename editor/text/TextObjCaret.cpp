@@ -7,7 +7,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -71,19 +71,19 @@ bool CTextObj::IsCaretInLastRow() const { return IsActive() && m_caret.row == Ge
 
 // ---- moves ----
 
-void CTextObj::MoveCaretHome(CTableView* view) {
+void CTextObj::MoveCaretHome(CEditView* view) {
   if (GetCaretRow() == nullptr) return;
   SetCaretPos(RowStartPos(m_caret.row));
   PlaceCaret(view);
 }
 
-void CTextObj::MoveCaretEnd(CTableView* view) {
+void CTextObj::MoveCaretEnd(CEditView* view) {
   if (GetCaretRow() == nullptr) return;
   SetCaretPos(RowEndPos(m_caret.row));
   PlaceCaret(view);
 }
 
-void CTextObj::MoveCaretLeft(CTableView* view) {
+void CTextObj::MoveCaretLeft(CEditView* view) {
   CTextRow* row = GetCaretRow();
   if (row == nullptr) return;
   CSentence* run = row->GetSentence(m_caret.sen);
@@ -98,7 +98,7 @@ void CTextObj::MoveCaretLeft(CTableView* view) {
   PlaceCaret(view);
 }
 
-void CTextObj::MoveCaretRight(CTableView* view) {
+void CTextObj::MoveCaretRight(CEditView* view) {
   CTextRow* row = GetCaretRow();
   if (row == nullptr) return;
   CSentence* run = row->GetSentence(m_caret.sen);
@@ -113,7 +113,7 @@ void CTextObj::MoveCaretRight(CTableView* view) {
   PlaceCaret(view);
 }
 
-void CTextObj::MoveCaretUp(CTableView* view) {
+void CTextObj::MoveCaretUp(CEditView* view) {
   if (GetCaretRow() == nullptr) return;
   CPoint p = GetCharPoint(view, m_caret.row, m_caret.sen, m_caret.ch);
   if (CTextRow* above = GetRow(m_caret.row - 1)) {
@@ -126,7 +126,7 @@ void CTextObj::MoveCaretUp(CTableView* view) {
   PlaceCaret(view);
 }
 
-void CTextObj::MoveCaretDown(CTableView* view) {
+void CTextObj::MoveCaretDown(CEditView* view) {
   if (GetCaretRow() == nullptr) return;
   CPoint p = GetCharPoint(view, m_caret.row, m_caret.sen, m_caret.ch);
   if (CTextRow* below = GetRow(m_caret.row + 1)) {
@@ -139,61 +139,61 @@ void CTextObj::MoveCaretDown(CTableView* view) {
   PlaceCaret(view);
 }
 
-void CTextObj::MoveCaretToTextStart(CTableView* view) {
+void CTextObj::MoveCaretToTextStart(CEditView* view) {
   ClearSelection(view, true);
   SetCaretPos(RowStartPos(0));
   PlaceCaret(view);
 }
 
-void CTextObj::MoveCaretToTextEnd(CTableView* view) {
+void CTextObj::MoveCaretToTextEnd(CEditView* view) {
   ClearSelection(view, true);
   SetCaretPos(GetEndPos());
   PlaceCaret(view);
 }
 
-void CTextObj::ExtendSelToTextStart(CTableView* view) {
+void CTextObj::ExtendSelToTextStart(CEditView* view) {
   SetCaretPos(RowStartPos(0));
   PlaceCaret(view);
   DrawTextSel(view, false);
 }
 
-void CTextObj::ExtendSelToTextEnd(CTableView* view) {
+void CTextObj::ExtendSelToTextEnd(CEditView* view) {
   SetCaretPos(GetEndPos());
   PlaceCaret(view);
   DrawTextSel(view, false);
 }
 
-void CTextObj::ExtendSelLeft(CTableView* view) {
+void CTextObj::ExtendSelLeft(CEditView* view) {
   MoveCaretLeft(view);
   DrawTextSel(view, false);
 }
 
-void CTextObj::ExtendSelRight(CTableView* view) {
+void CTextObj::ExtendSelRight(CEditView* view) {
   MoveCaretRight(view);
   DrawTextSel(view, false);
 }
 
-void CTextObj::ExtendSelUp(CTableView* view) {
+void CTextObj::ExtendSelUp(CEditView* view) {
   MoveCaretUp(view);
   DrawTextSel(view, false);
 }
 
-void CTextObj::ExtendSelDown(CTableView* view) {
+void CTextObj::ExtendSelDown(CEditView* view) {
   MoveCaretDown(view);
   DrawTextSel(view, false);
 }
 
-void CTextObj::ExtendSelToLineStart(CTableView* view) {
+void CTextObj::ExtendSelToLineStart(CEditView* view) {
   MoveCaretHome(view);
   DrawTextSel(view, false);
 }
 
-void CTextObj::ExtendSelToLineEnd(CTableView* view) {
+void CTextObj::ExtendSelToLineEnd(CEditView* view) {
   MoveCaretEnd(view);
   DrawTextSel(view, false);
 }
 
-void CTextObj::SelectAllText(CTableView* view) {
+void CTextObj::SelectAllText(CEditView* view) {
   if (m_rows.empty() || !IsActive()) return;
   if (HasTextSel()) InvertTextRange(view, m_selAnchor, m_caret, nullptr);
   m_selAnchor = TextPos(0, 0, 0);
@@ -206,7 +206,7 @@ void CTextObj::SelectAllText(CTableView* view) {
 
 // ---- keys ----
 
-void CTextObj::OnKeyDown(CTableView* view, int key, int, int) {
+void CTextObj::OnKeyDown(CEditView* view, int key, int, int) {
   if (!IsActive()) return;
   switch (key) {
     case kKeyBack: DeleteBack(view); break;
@@ -227,7 +227,7 @@ void CTextObj::OnKeyDown(CTableView* view, int key, int, int) {
   TypingAttribFromCaret();
 }
 
-CRect CTextObj::GetClientRect(CTableView* view) {
+CRect CTextObj::GetClientRect(CEditView* view) {
   if (!IsActive() || view == nullptr) return CFilledObj::GetClientRect(view);
   const TextPos caret = m_caret.IsSet() ? m_caret : TextPos(0, 0, 0);
   int height = 0;

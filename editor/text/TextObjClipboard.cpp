@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/DateText.h"
@@ -12,7 +12,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/win/Clipboard.h"
@@ -70,7 +70,7 @@ std::string PlainTextOf(const TextRowArray& rows) {
 
 }  // namespace
 
-void CTextObj::CopyRange(CTableView*, TextPos a, TextPos b, TextRowArray& fragment) const {
+void CTextObj::CopyRange(CEditView*, TextPos a, TextPos b, TextRowArray& fragment) const {
   if (!IsValidPos(a) || !IsValidPos(b)) return;
   if (TextPos::IsAfter(a, b)) std::swap(a, b);
   if (a.row == b.row) {
@@ -85,7 +85,7 @@ void CTextObj::CopyRange(CTableView*, TextPos a, TextPos b, TextRowArray& fragme
   fragment.push_back(CopyRowPart(m_rows[static_cast<size_t>(b.row)], 0, 0, b.sen, b.ch));
 }
 
-void CTextObj::CopyText(CTableView* view) {
+void CTextObj::CopyText(CEditView* view) {
   if (m_rows.empty()) return;
   TextPos start(0, 0, 0);
   TextPos end = GetEndPos();
@@ -102,7 +102,7 @@ void CTextObj::CopyText(CTableView* view) {
   DeleteRowArray(fragment);
 }
 
-void CTextObj::CopyAllText(CTableView* view) {
+void CTextObj::CopyAllText(CEditView* view) {
   if (m_rows.empty()) return;
   TextRowArray fragment;
   CopyRange(view, TextPos(0, 0, 0), GetEndPos(), fragment);
@@ -110,7 +110,7 @@ void CTextObj::CopyAllText(CTableView* view) {
   DeleteRowArray(fragment);
 }
 
-void CTextObj::CutText(CTableView* view) {
+void CTextObj::CutText(CEditView* view) {
   TakeUndo(view);
   CopyText(view);
   DeleteSelection(view);
@@ -120,7 +120,7 @@ void CTextObj::CutText(CTableView* view) {
   PlaceCaret(view);
 }
 
-void CTextObj::PasteText(CTableView* view, int) {
+void CTextObj::PasteText(CEditView* view, int) {
   if (!IsActive() || !IsValidPos(m_caret)) return;
   TakeUndo(view);
   DeleteSelection(view);

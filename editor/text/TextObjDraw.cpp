@@ -3,28 +3,28 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/TablePage.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
 
 namespace {
 
-int Pixels(CTableView* view, int length) {
+int Pixels(CEditView* view, int length) {
   if (view != nullptr) view->MMToPixel(length);
   return length;
 }
 
 }  // namespace
 
-void CTextObj::Draw(CTableView* view, CDC* dc) {
+void CTextObj::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool printing = dc->IsPrinting();
   int firstRow = 0;
@@ -37,7 +37,7 @@ void CTextObj::Draw(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(pixels.left, pixels.top);
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
   const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Null());
-  const CPellonOCX2Ctrl* control = view->GetOcxCtrl();
+  const CControlOptions* control = view->GetOcxCtrl();
   const std::string plain = GetPlainText();
   if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty() &&
       (plain.empty() || plain == "\n") && !view->m_printPreparing && !printing) {
@@ -86,7 +86,7 @@ void CTextObj::Draw(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(-pixels.left, -pixels.top);
 }
 
-void CTextObj::Invalidate(CTableView* view, bool) {
+void CTextObj::Invalidate(CEditView* view, bool) {
   if (view == nullptr) return;
   CRect r = GetBoundRect();
   r.NormalizeRect();
@@ -104,7 +104,7 @@ void CTextObj::Invalidate(CTableView* view, bool) {
 
 // ---- selection highlight ----
 
-CPoint CTextObj::GetCharPoint(CTableView* view, int row, int sen, int ch) {
+CPoint CTextObj::GetCharPoint(CEditView* view, int row, int sen, int ch) {
   CTextRow* textRow = GetRow(row);
   CSentence* run = textRow != nullptr ? textRow->GetSentence(sen) : nullptr;
   if (run == nullptr) return CPoint(0, 0);
@@ -112,7 +112,7 @@ CPoint CTextObj::GetCharPoint(CTableView* view, int row, int sen, int ch) {
   return CPoint(textRow->GetLeft() + run->GetLeft() + offset.x, textRow->GetTop() + offset.y);
 }
 
-void CTextObj::InvertTextRange(CTableView* view, const TextPos& from, const TextPos& to, CDC* dc) {
+void CTextObj::InvertTextRange(CEditView* view, const TextPos& from, const TextPos& to, CDC* dc) {
   if (from == to) return;
   if (!IsValidPos(from) || !IsValidPos(to)) {
     m_selAnchor = TextPos::Unset();
@@ -138,9 +138,9 @@ void CTextObj::InvertTextRange(CTableView* view, const TextPos& from, const Text
   invertRow(b.row, GetRow(b.row)->GetLeft(), xOf(b));
 }
 
-void CTextObj::InvertAllText(CTableView* view, CDC* dc) { InvertTextRange(view, TextPos(0, 0, 0), GetEndPos(), dc); }
+void CTextObj::InvertAllText(CEditView* view, CDC* dc) { InvertTextRange(view, TextPos(0, 0, 0), GetEndPos(), dc); }
 
-void CTextObj::DrawTextSel(CTableView* view, bool all) {
+void CTextObj::DrawTextSel(CEditView* view, bool all) {
   if (!HasTextSel()) return;
   if (all) {
     InvertTextRange(view, m_selAnchor, m_caret, nullptr);
@@ -152,7 +152,7 @@ void CTextObj::DrawTextSel(CTableView* view, bool all) {
 
 // ---- caret on screen ----
 
-CPoint CTextObj::GetCaretPoint(CTableView* view, const TextPos& pos, int& height) {
+CPoint CTextObj::GetCaretPoint(CEditView* view, const TextPos& pos, int& height) {
   height = 0;
   if (!IsValidPos(pos)) return CPoint(0, 0);
   CPoint point;
@@ -179,7 +179,7 @@ CPoint CTextObj::GetCaretPoint(CTableView* view, const TextPos& pos, int& height
   return point;
 }
 
-void CTextObj::ShowCaretAt(CTableView* view, const TextPos& pos) {
+void CTextObj::ShowCaretAt(CEditView* view, const TextPos& pos) {
   if (view == nullptr) return;
   int height = 0;
   const CPoint point = GetCaretPoint(view, pos, height);
@@ -188,7 +188,7 @@ void CTextObj::ShowCaretAt(CTableView* view, const TextPos& pos) {
   view->ShowCaret();
 }
 
-void CTextObj::PlaceCaret(CTableView* view) {
+void CTextObj::PlaceCaret(CEditView* view) {
   if (IsBodyText() || view == nullptr) return;
   if (HasTextSel() && !(m_selAnchor == m_caret)) {
     view->HideCaret();

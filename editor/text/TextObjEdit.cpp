@@ -3,19 +3,19 @@
 
 #include <algorithm>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
 #include "editor/model/DateText.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/Emend.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -25,15 +25,15 @@ bool IsParaMarkCell(const std::string& cells, size_t at) { return cells[at] == C
 
 bool g_overtype = false;
 
-CPellonData* DocumentOf(CTableView* view) { return view != nullptr ? view->GetDocument() : nullptr; }
+CPellonData* DocumentOf(CEditView* view) { return view != nullptr ? view->GetDocument() : nullptr; }
 
-bool TracksRevisions(CTableView* view) {
+bool TracksRevisions(CEditView* view) {
   CPellonData* document = DocumentOf(view);
   return document != nullptr && document->GetDocInfo()->m_emendState != 0;
 }
 
 // Marks every run of a fragment as inserted by the document's user now.
-void MarkRowsInserted(CTableView* view, TextRowArray& rows) {
+void MarkRowsInserted(CEditView* view, TextRowArray& rows) {
   CPellonData* document = DocumentOf(view);
   if (document == nullptr) return;
   const std::string user = document->GetUserName();
@@ -43,7 +43,7 @@ void MarkRowsInserted(CTableView* view, TextRowArray& rows) {
   }
 }
 
-int DefaultIndent(CTableView* view) {
+int DefaultIndent(CEditView* view) {
   if (view != nullptr && view->GetOcxCtrl() != nullptr) return view->GetOcxCtrl()->GetDefaultIndent();
   return 2;
 }
@@ -87,7 +87,7 @@ void CTextObj::AttributesAt(const TextPos& pos, RowAttrib& paragraph, SenAttrib&
   characters.FollowObj = nullptr;
 }
 
-int CTextObj::InsertCells(CTableView* view, TextPos pos, const std::string& cells, const RowAttrib* rowAttrib,
+int CTextObj::InsertCells(CEditView* view, TextPos pos, const std::string& cells, const RowAttrib* rowAttrib,
                           const SenAttrib* senAttrib) {
   if (cells.size() < 2) return 0;
   if (!IsValidPos(pos)) pos = TextPos::IsAfter(pos, GetEndPos()) ? GetEndPos() : TextPos(0, 0, 0);
@@ -100,7 +100,7 @@ int CTextObj::InsertCells(CTableView* view, TextPos pos, const std::string& cell
   return InsertSentences(view, pos, fragment);
 }
 
-int CTextObj::InsertSentences(CTableView* view, TextPos pos, TextRowArray& rows) {
+int CTextObj::InsertSentences(CEditView* view, TextPos pos, TextRowArray& rows) {
   int inserted = 0;
   for (const CTextRow* row : rows) inserted += row->GetTextLength();
   if (!IsValidPos(pos)) pos = TextPos::IsAfter(pos, GetEndPos()) ? GetEndPos() : TextPos(0, 0, 0);
@@ -142,14 +142,14 @@ int CTextObj::InsertSentences(CTableView* view, TextPos pos, TextRowArray& rows)
   return inserted;
 }
 
-void CTextObj::AppendText(CTableView* view, const std::string& text, const RowAttrib* rowAttrib,
+void CTextObj::AppendText(CEditView* view, const std::string& text, const RowAttrib* rowAttrib,
                           const SenAttrib* senAttrib) {
   std::string cells = text;
   ToCharCellText(cells, false);
   InsertCells(view, GetEndPos(), cells, rowAttrib, senAttrib);
 }
 
-void CTextObj::SetPlainText(CTableView* view, const std::string& cells) {
+void CTextObj::SetPlainText(CEditView* view, const std::string& cells) {
   m_caret = TextPos(0, 0, 0);
   const int lineHeight = (FontSizeToHeight(m_typingAttrib.FontNum) + 5) / 10;
   auto* row = new CTextRow(this, CRect(m_attrib.LeftInMargin, m_attrib.TopInMargin,
@@ -175,7 +175,7 @@ void CTextObj::SetPlainText(CTableView* view, const std::string& cells) {
   }
 }
 
-void CTextObj::ClearText(CTableView* view) {
+void CTextObj::ClearText(CEditView* view) {
   if (m_rows.empty()) return;
   const CSentence* firstRun = m_rows.front()->GetFirstSentence();
   SenAttrib characters = firstRun != nullptr ? firstRun->Attrib() : SenAttrib();
@@ -190,7 +190,7 @@ void CTextObj::ClearText(CTableView* view) {
   m_defaultRowAttrib.LineSpace = lineSpace;
 }
 
-void CTextObj::SetTextKeepAttrib(CTableView* view, const std::string& cells) {
+void CTextObj::SetTextKeepAttrib(CEditView* view, const std::string& cells) {
   SenAttrib characters = m_typingAttrib;
   RowAttrib paragraph = m_defaultRowAttrib;
   if (!m_rows.empty()) {
@@ -228,7 +228,7 @@ std::string CTextObj::InputToCells(std::string_view text) {
   return cells;
 }
 
-int CTextObj::InsertTextWithAttrib(CTableView* view, TextPos pos, const std::string& text, const RowAttrib& rowAttrib,
+int CTextObj::InsertTextWithAttrib(CEditView* view, TextPos pos, const std::string& text, const RowAttrib& rowAttrib,
                                    const SenAttrib& senAttrib) {
   const std::string cells = InputToCells(text);
   if (cells.size() < 2) return 0;
@@ -239,20 +239,20 @@ int CTextObj::InsertTextWithAttrib(CTableView* view, TextPos pos, const std::str
   return InsertSentences(view, pos, fragment);
 }
 
-int CTextObj::InsertAtPos(CTableView* view, TextPos pos, const std::string& text) {
+int CTextObj::InsertAtPos(CEditView* view, TextPos pos, const std::string& text) {
   RowAttrib paragraph;
   SenAttrib characters;
   AttributesAt(pos, paragraph, characters);
   return InsertTextWithAttrib(view, pos, text, paragraph, characters);
 }
 
-int CTextObj::InsertTextAtOffset(CTableView* view, int offset, const std::string& text) {
+int CTextObj::InsertTextAtOffset(CEditView* view, int offset, const std::string& text) {
   TextPos pos;
   OffsetToPos(std::clamp(offset, 0, GetEndOffset()), pos);
   return InsertAtPos(view, pos, text);
 }
 
-void CTextObj::SetWholeText(CTableView* view, const std::string& text) {
+void CTextObj::SetWholeText(CEditView* view, const std::string& text) {
   if (text.empty()) {
     ClearText(view);
     return;
@@ -266,7 +266,7 @@ void CTextObj::SetWholeText(CTableView* view, const std::string& text) {
   Relayout(view, 0, false);
 }
 
-void CTextObj::ReplaceRange(CTableView* view, const std::string& cells, TextPos from, TextPos to,
+void CTextObj::ReplaceRange(CEditView* view, const std::string& cells, TextPos from, TextPos to,
                             const RowAttrib* rowAttrib, const SenAttrib* senAttrib) {
   if (TextPos::IsAfter(from, to)) std::swap(from, to);
   RowAttrib paragraph;
@@ -280,7 +280,7 @@ void CTextObj::ReplaceRange(CTableView* view, const std::string& cells, TextPos 
               senAttrib != nullptr ? senAttrib : &characters);
 }
 
-bool CTextObj::ReplaceSelText(CTableView* view, const std::string& text) {
+bool CTextObj::ReplaceSelText(CEditView* view, const std::string& text) {
   if (!IsActive() || !HasTextSel()) return false;
   TakeUndo(view);
   std::string cells = text;
@@ -333,7 +333,7 @@ bool HoldsOnlyAMark(const CTextRow* row) {
 
 }  // namespace
 
-void CTextObj::DeleteRange(CTableView* view, TextPos a, TextPos b, TextRowArray* removed) {
+void CTextObj::DeleteRange(CEditView* view, TextPos a, TextPos b, TextRowArray* removed) {
   if (!IsValidPos(a) || !IsValidPos(b)) return;
   if (TextPos::IsAfter(a, b)) std::swap(a, b);
   if (a == b) return;
@@ -381,7 +381,7 @@ void CTextObj::DeleteRange(CTableView* view, TextPos a, TextPos b, TextRowArray*
   MarkModified(view);
 }
 
-void CTextObj::DeleteOffsetRange(CTableView* view, int a, int b) {
+void CTextObj::DeleteOffsetRange(CEditView* view, int a, int b) {
   TextPos from;
   TextPos to;
   OffsetToPos(a, from);
@@ -389,7 +389,7 @@ void CTextObj::DeleteOffsetRange(CTableView* view, int a, int b) {
   DeleteRange(view, from, to, nullptr);
 }
 
-void CTextObj::DeleteSelection(CTableView* view) {
+void CTextObj::DeleteSelection(CEditView* view) {
   if (!HasTextSel() || m_selAnchor == m_caret) return;
   TextPos start;
   TextPos end;
@@ -400,11 +400,11 @@ void CTextObj::DeleteSelection(CTableView* view) {
   m_lastCaret = TextPos::Unset();
 }
 
-void CTextObj::TakeUndo(CTableView* view) {
+void CTextObj::TakeUndo(CEditView* view) {
   if (!IsBodyText() && view != nullptr) view->UndoManager().AddTextObjUndo(2, this);
 }
 
-void CTextObj::DeleteBack(CTableView* view) {
+void CTextObj::DeleteBack(CEditView* view) {
   CTextRow* caretRow = GetCaretRow();
   if (caretRow == nullptr || caretRow->GetSentence(m_caret.sen) == nullptr) return;
   TakeUndo(view);
@@ -426,7 +426,7 @@ void CTextObj::DeleteBack(CTableView* view) {
   PlaceCaret(view);
 }
 
-void CTextObj::DeleteForward(CTableView* view) {
+void CTextObj::DeleteForward(CEditView* view) {
   CTextRow* caretRow = GetCaretRow();
   if (caretRow == nullptr || caretRow->GetSentence(m_caret.sen) == nullptr) return;
   TakeUndo(view);
@@ -451,7 +451,7 @@ void CTextObj::DeleteForward(CTableView* view) {
 
 // ---- typing ----
 
-void CTextObj::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
   if (!IsActive() || text.empty()) return;
   if (m_rows.empty()) {
     TakeUndo(view);
@@ -491,7 +491,7 @@ void CTextObj::InsertText(CTableView* view, const std::string& text, int repeat,
   if (!IsBodyText()) PlaceCaret(view);
 }
 
-void CTextObj::InsertParagraphMark(CTableView* view) {
+void CTextObj::InsertParagraphMark(CEditView* view) {
   TakeUndo(view);
   if (m_rows.empty()) {
     SetPlainText(view, std::string());

@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/control/XmlDoc.h"
-#include "editor/drawing/Image.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ListText.h"
@@ -12,12 +11,12 @@
 #include "editor/model/RecordFile.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/EditView.h"
+#include "editor/model/UndoManager.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
@@ -171,7 +170,7 @@ void CTextObj::SaveFieldToProfile(const std::string& ignored) {
   platform::WritePrivateProfileString(kFieldSection, m_attrib.FieldName, EscapeProfileValue(GetPlainText()), kControlIni);
 }
 
-void CTextObj::LoadFieldFromProfile(CTableView* view) {
+void CTextObj::LoadFieldFromProfile(CEditView* view) {
   if (m_attrib.FieldName.empty()) {
     ForEachCarried(m_rows, [view](CBasicObj* object) {
       object->LoadFieldFromProfile(view);
@@ -183,7 +182,7 @@ void CTextObj::LoadFieldFromProfile(CTableView* view) {
   SetWholeText(view, FirstBytes(UnescapeProfileValue(stored), 256));
 }
 
-void CTextObj::LoadRecordValue(CTableView* view) {
+void CTextObj::LoadRecordValue(CEditView* view) {
   if (m_attrib.FieldName.empty()) {
     ForEachCarried(m_rows, [view](CBasicObj* object) {
       object->LoadRecordValue(view);
@@ -197,7 +196,7 @@ void CTextObj::LoadRecordValue(CTableView* view) {
                    GetPlainText());
 }
 
-void CTextObj::SetFieldValue(CTableView* view, const std::string& name, const std::string& value) {
+void CTextObj::SetFieldValue(CEditView* view, const std::string& name, const std::string& value) {
   if (!m_attrib.FieldName.empty() && name == "ClearCellValue") {
     SetFillPicture(view, nullptr);
     ClearText(view);
@@ -222,15 +221,13 @@ void CTextObj::SetFieldValue(CTableView* view, const std::string& name, const st
     ClearText(view);
     std::string path = value;
     ReplaceAll(path, "Image:", "");
-    CImage* picture = CreateImageFromFile(view, path);
-    if (picture != nullptr) picture->m_drawMode = 0;
-    SetFillPicture(view, picture);
+    SetFillPicture(view, CreateFillPictureFromFile(view, path));
     return;
   }
   SetWholeText(view, value);
 }
 
-void CTextObj::UpdateDBValue(CTableView* view) {
+void CTextObj::UpdateDBValue(CEditView* view) {
   if (m_attrib.FieldName.empty()) {
     ForEachCarried(m_rows, [&](CBasicObj* object) {
       object->UpdateDBValue(view);
@@ -238,7 +235,7 @@ void CTextObj::UpdateDBValue(CTableView* view) {
     });
     return;
   }
-  CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control == nullptr) return;
   const std::string current = GetPlainText();
   const std::string answer = control->FireUpdateDBValue(m_attrib.FieldName, current);
@@ -255,7 +252,7 @@ void CTextObj::UpdateDBValue(CTableView* view) {
 
 // ---- the selection's macro ----
 
-void CTextObj::SetText(CTableView* view, const std::string& text) {
+void CTextObj::SetText(CEditView* view, const std::string& text) {
   if (!IsActive() || !HasTextSel() || m_selAnchor == m_caret) return;
   TextPos start;
   TextPos end;
@@ -334,7 +331,7 @@ bool CTextObj::FindBraceRange(const TextPos& pos, TextPos& start, TextPos& end) 
 
 // ---- menu fields ----
 
-void CTextObj::ShowFieldMenu(CTableView* view, int choice) {
+void CTextObj::ShowFieldMenu(CEditView* view, int choice) {
   CTextRow* caretRow = GetCaretRow();
   CSentence* caretRun = caretRow != nullptr ? caretRow->GetSentence(m_caret.sen) : nullptr;
   if (caretRun != nullptr && StartsWithMenu(caretRun->GetSenMacro())) {
@@ -378,7 +375,7 @@ void CTextObj::ShowFieldMenu(CTableView* view, int choice) {
   PlaceCaret(view);
 }
 
-void CTextObj::RunMacroAtCaret(CTableView* view) {
+void CTextObj::RunMacroAtCaret(CEditView* view) {
   CTextRow* caretRow = GetCaretRow();
   CSentence* caretRun = caretRow != nullptr ? caretRow->GetSentence(m_caret.sen) : nullptr;
   if (caretRun == nullptr) return;
@@ -433,7 +430,7 @@ void CTextObj::RunMacroAtCaret(CTableView* view) {
 
 // ---- objects and page breaks in the text flow ----
 
-int CTextObj::InsertFollowObj(CTableView* view, CBasicObj* object, int row, int sen, int ch) {
+int CTextObj::InsertFollowObj(CEditView* view, CBasicObj* object, int row, int sen, int ch) {
   if (object == nullptr) return 0;
   if (object->GetBoundRect().Height() >= m_rect.Height() - m_attrib.TopInMargin) {
     platform::ShowMessageCp936(Ansi("对象高度过高，随文失败！"));
@@ -449,7 +446,7 @@ int CTextObj::InsertFollowObj(CTableView* view, CBasicObj* object, int row, int 
   return 1;
 }
 
-int CTextObj::InsertPageBreak(CTableView* view, int row, int sen, int ch) {
+int CTextObj::InsertPageBreak(CEditView* view, int row, int sen, int ch) {
   auto* run = new CSentence(nullptr, CRect(), std::string("\x0C\0", 2), m_typingAttrib);
   if (!InsertRunInFlow(view, run, row, sen, ch)) {
     delete run;
@@ -458,7 +455,7 @@ int CTextObj::InsertPageBreak(CTableView* view, int row, int sen, int ch) {
   return 1;
 }
 
-bool CTextObj::InsertRunInFlow(CTableView* view, CSentence* run, int row, int sen, int ch) {
+bool CTextObj::InsertRunInFlow(CEditView* view, CSentence* run, int row, int sen, int ch) {
   if (m_rows.empty()) {
     AppendRow(new CTextRow(this, CRect()));
     row = sen = ch = 0;
@@ -482,7 +479,7 @@ bool CTextObj::InsertRunInFlow(CTableView* view, CSentence* run, int row, int se
   return true;
 }
 
-void CTextObj::GrowToLastRow(CTableView* view) {
+void CTextObj::GrowToLastRow(CEditView* view) {
   if (m_rows.empty()) return;
   const int bottom = m_rows.back()->GetBottom();
   if (m_rect.Height() < bottom) m_rect.bottom = m_rect.top + bottom;

@@ -15,7 +15,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -185,14 +185,14 @@ bool CTextObj::TypingLayoutScope::IsActive() { return g_stopAtUnchangedRows; }
 bool CTextObj::IsLayoutComplete() { return g_layoutComplete; }
 void CTextObj::SetLayoutComplete(bool complete) { g_layoutComplete = complete; }
 
-CWorkForm* CTextObj::BodyWorkForm(CTableView* view) const {
+CWorkForm* CTextObj::BodyWorkForm(CEditView* view) const {
   if (const CTablePage* page = GetOwnerPage(); page != nullptr && page->GetWorkForm() != nullptr) {
     return page->GetWorkForm();
   }
   return view != nullptr ? view->GetCurWorkForm() : nullptr;
 }
 
-CTextObj* CTextObj::NextBodyObj(CTableView* view) const {
+CTextObj* CTextObj::NextBodyObj(CEditView* view) const {
   if (!IsBodyText()) return nullptr;
   const CWorkForm* form = BodyWorkForm(view);
   return form != nullptr ? form->FindTextObjByIndex(m_objIndex + 1) : nullptr;
@@ -215,9 +215,9 @@ void CTextObj::DeleteEmptyRows() {
 
 // ---- arranging ----
 
-void CTextObj::ArrangeRows(CTableView* view, bool fit, int fromRow) { ArrangeRowRange(view, fit, fromRow, -1); }
+void CTextObj::ArrangeRows(CEditView* view, bool fit, int fromRow) { ArrangeRowRange(view, fit, fromRow, -1); }
 
-void CTextObj::ArrangeRowRange(CTableView* view, bool fit, int fromRow, int endRow) {
+void CTextObj::ArrangeRowRange(CEditView* view, bool fit, int fromRow, int endRow) {
   int from = fromRow > 0 ? fromRow - 1 : 0;
   const int before = GetRowCount();
   DeleteEmptyRows();
@@ -246,7 +246,7 @@ void CTextObj::ArrangeRowRange(CTableView* view, bool fit, int fromRow, int endR
 
 // ---- placing a row around page objects ----
 
-bool CTextObj::PlaceRowAroundObjects(CTableView*, int index, CTextRow* row) {
+bool CTextObj::PlaceRowAroundObjects(CEditView*, int index, CTextRow* row) {
   row->m_cutFlag = 0;
   const CRect old = row->GetRect();
   const int top = index <= 0 ? m_attrib.TopInMargin
@@ -336,7 +336,7 @@ bool CTextObj::PlaceRowAroundObjects(CTableView*, int index, CTextRow* row) {
 
 // ---- line-break rules ----
 
-bool CTextObj::ApplyLineBreakRules(CTableView* view, int index) {
+bool CTextObj::ApplyLineBreakRules(CEditView* view, int index) {
   CTextRow* r = GetRow(index);
   CTextRow* q = GetRow(index + 1);
   if (r == nullptr || q == nullptr) return false;
@@ -365,7 +365,7 @@ bool CTextObj::ApplyLineBreakRules(CTableView* view, int index) {
 
 // ---- row flow between body text objects ----
 
-void CTextObj::MoveRowsToNextBody(CTableView* view, int index) {
+void CTextObj::MoveRowsToNextBody(CEditView* view, int index) {
   if (index < 0 || index >= GetRowCount()) return;
   CTablePage* page = GetOwnerPage();
   if (page == nullptr || BodyWorkForm(view) == nullptr) return;
@@ -393,7 +393,7 @@ void CTextObj::TakeRowsAtHead(TextRowArray& rows) {
   rows.clear();
 }
 
-int CTextObj::PullRowsFromNext(CTableView* view, int space) {
+int CTextObj::PullRowsFromNext(CEditView* view, int space) {
   CTextObj* next = NextBodyObj(view);
   if (next == nullptr) return 0;
   const int nextSpace = next->m_rect.Height() - next->m_attrib.TopInMargin;
@@ -416,7 +416,7 @@ int CTextObj::PullRowsFromNext(CTableView* view, int space) {
 
 // ---- the layout ----
 
-bool CTextObj::StartTargetRow(CTableView* view, Pour& p, const CSentence* run, bool paragraphStart) {
+bool CTextObj::StartTargetRow(CEditView* view, Pour& p, const CSentence* run, bool paragraphStart) {
   const CTextRow* source = GetRow(p.src);
   auto* row = new CTextRow(this, CRect(m_attrib.LeftInMargin, 0, m_attrib.LeftInMargin + p.width, kRowStep));
   if (source != nullptr) row->SetRowAttrib(source->GetRowAttrib());
@@ -467,7 +467,7 @@ bool CTextObj::RowMovesWhole(const CTextRow* row) const {
   return true;
 }
 
-bool CTextObj::ShiftRestIntoOverflow(CTableView* view, Pour& p) {
+bool CTextObj::ShiftRestIntoOverflow(CEditView* view, Pour& p) {
   if (!p.mayStop || p.sourceTaken) return false;
   const int original = p.start + p.sourceOrdinal;
   if (original < p.firstUnchanged || original >= p.originalRows) return false;
@@ -497,7 +497,7 @@ bool CTextObj::ShiftRestIntoOverflow(CTableView* view, Pour& p) {
   return true;
 }
 
-bool CTextObj::BreakRow(CTableView* view, Pour& p, const CSentence* run, bool paragraphStart, bool rules) {
+bool CTextObj::BreakRow(CEditView* view, Pour& p, const CSentence* run, bool paragraphStart, bool rules) {
   p.restart = rules && ApplyLineBreakRules(view, p.src - 1);
   if (!p.restart) p.target->Arrange(view, false);
   if (!p.restart && RestIsUnchanged(p)) {
@@ -550,7 +550,7 @@ bool CTextObj::EndsSegmentBeforeCell(Pour& p, const CSentence* run, std::uint16_
   return true;
 }
 
-bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
+bool CTextObj::PourRun(CEditView* view, Pour& p, CSentence* run) {
   CharWidthCache cache(view, run);
   p.segment->SetAttrib(run->Attrib());
   p.capacity = static_cast<long long>(p.segment->GetRect().Width()) * 10;
@@ -614,7 +614,7 @@ bool CTextObj::PourRun(CTableView* view, Pour& p, CSentence* run) {
   return true;
 }
 
-void CTextObj::AfterSourceRowUsed(CTableView* view, Pour& p, bool wasLast) {
+void CTextObj::AfterSourceRowUsed(CEditView* view, Pour& p, bool wasLast) {
   if (!wasLast || !IsBodyText()) return;
   CTextRow* last = GetLastRow();
   if (last == nullptr) return;
@@ -636,7 +636,7 @@ void CTextObj::AfterSourceRowUsed(CTableView* view, Pour& p, bool wasLast) {
   }
 }
 
-void CTextObj::Overflow(CTableView* view, int index, int start, bool layoutNext, int arrangeEnd) {
+void CTextObj::Overflow(CEditView* view, int index, int start, bool layoutNext, int arrangeEnd) {
   m_needsLayout = 0;
   if (!IsBodyText()) {
     ArrangeRows(view, true, start + 1);
@@ -686,7 +686,7 @@ void CTextObj::MarkRowsLaidOut(int from, int end) {
   for (int i = std::max(from, 0); i < std::min(end, GetRowCount()); ++i) m_rows[static_cast<size_t>(i)]->MarkLaidOut();
 }
 
-void CTextObj::Relayout(CTableView* view, int fromRow, bool layoutNext) {
+void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
   const int start = fromRow > 0 ? fromRow - 1 : 0;
   SetLayoutComplete(false);
   const bool keepCaret = IsActive() && !IsBodyText();

@@ -14,7 +14,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/Cp936.h"
 
 namespace pellon {
@@ -24,7 +24,7 @@ namespace {
 constexpr unsigned kLeftButton = 1;
 constexpr int kKeyControl = 17;
 
-int ProtectionOf(CTableView* view) {
+int ProtectionOf(CEditView* view) {
   return view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetProtectionType() : 0;
 }
 
@@ -36,7 +36,7 @@ CRect CTextObj::GetDropButtonRect() const {
   return CRect(w - 57, h / 2 - 23, w - 11, h / 2 + 23);
 }
 
-TextPos CTextObj::HitTestPos(CTableView* view, unsigned flags, int x, int y) {
+TextPos CTextObj::HitTestPos(CEditView* view, unsigned flags, int x, int y) {
   if (m_rows.empty()) return TextPos(0, 0, 0);
   auto* row = static_cast<CTextRow*>(GetRowAtPoint(view, CPoint(x, y)));
   if (row == nullptr) return TextPos(-1, 0, 0);
@@ -44,7 +44,7 @@ TextPos CTextObj::HitTestPos(CTableView* view, unsigned flags, int x, int y) {
   return TextPos(FindRow(row), hit.x, hit.y);
 }
 
-bool CTextObj::IsInSelection(CTableView* view, unsigned flags, int x, int y) {
+bool CTextObj::IsInSelection(CEditView* view, unsigned flags, int x, int y) {
   if (!HasTextSel()) return false;
   TextPos start;
   TextPos end;
@@ -53,7 +53,7 @@ bool CTextObj::IsInSelection(CTableView* view, unsigned flags, int x, int y) {
   return !TextPos::IsAfter(start, pos) && !TextPos::IsAfter(pos, end);
 }
 
-void CTextObj::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CTextObj::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (!IsActive()) return;
   const int px = x - m_rect.left;
   const int py = y - m_rect.top;
@@ -77,7 +77,7 @@ void CTextObj::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
   if (!m_attrib.PopMenu.empty() && GetDropButtonRect().PtInRect(CPoint(px, py))) ShowPopMenuList(view);
 }
 
-void CTextObj::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
+void CTextObj::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   if (!IsActive() || (flags & kLeftButton) == 0 || m_rows.empty()) return;
   const int px = x - m_rect.left;
   const int py = y - m_rect.top;
@@ -96,7 +96,7 @@ void CTextObj::OnMouseMove(CTableView* view, unsigned flags, int x, int y) {
   if (view != nullptr && !(m_selAnchor == m_caret)) view->HideCaret();
 }
 
-void CTextObj::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
+void CTextObj::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
   if (m_rows.empty()) return;
   m_wordSelecting = 0;
   const int px = x - m_rect.left;
@@ -154,7 +154,7 @@ void CTextObj::OnLButtonUp(CTableView* view, unsigned flags, int x, int y) {
   TypingAttribFromCaret();
 }
 
-void CTextObj::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CTextObj::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (!IsActive()) {
     SetActive(view, true);
     OnLButtonDown(view, flags, x, y);
@@ -167,7 +167,7 @@ void CTextObj::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
   TypingAttribFromCaret();
 }
 
-bool CTextObj::OnSetCursor(CTableView* view, int hit, int x, int y) {
+bool CTextObj::OnSetCursor(CEditView* view, int hit, int x, int y) {
   const CPoint point(x - m_rect.left, y - m_rect.top);
   for (const CTextRow* row : m_rows) {
     if (point.y < row->GetTop() || point.y >= row->GetBottom()) continue;
@@ -185,7 +185,7 @@ bool CTextObj::OnSetCursor(CTableView* view, int hit, int x, int y) {
   return false;
 }
 
-void CTextObj::ShowPopMenuList(CTableView* view) {
+void CTextObj::ShowPopMenuList(CEditView* view) {
   if (ProtectionOf(view) == 1 || CountPipeItems(m_attrib.PopMenu) < 2) return;
   const std::vector<PopupMenuItem> items = MenuItemsFromPipeList(m_attrib.PopMenu);
   if (items.empty()) return;
@@ -194,7 +194,7 @@ void CTextObj::ShowPopMenuList(CTableView* view) {
   if (command >= kFirstMenuItemCommand) ShowFieldMenu(view, command - kFirstMenuItemCommand);
 }
 
-void CTextObj::AppendContextMenu(CTableView*, QMenu* menu) {
+void CTextObj::AppendContextMenu(CEditView*, QMenu* menu) {
   if (!IsActive() || menu == nullptr) return;
   auto add = [menu](const char* utf8, int command) {
     QAction* action = menu->addAction(QString::fromUtf8(utf8));

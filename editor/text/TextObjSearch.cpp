@@ -4,7 +4,7 @@
 
 #include "editor/model/CellText.h"
 #include "editor/text/TextObj.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/text/ByteString.h"
 
 namespace pellon {
@@ -32,7 +32,7 @@ size_t FindCells(const std::string& haystack, const std::string& needle, size_t 
 
 }  // namespace
 
-bool CTextObj::FindText(CTableView* view, const std::string& text, bool matchCase, bool scroll) {
+bool CTextObj::FindText(CEditView* view, const std::string& text, bool matchCase, bool scroll) {
   if (m_rows.empty() || text.empty()) return false;
   if (!IsActive()) {
     SetActive(view, true);
@@ -59,7 +59,7 @@ bool CTextObj::FindText(CTableView* view, const std::string& text, bool matchCas
   return true;
 }
 
-int CTextObj::CountText(CTableView* view, const std::string& text, int matchCase) {
+int CTextObj::CountText(CEditView* view, const std::string& text, int matchCase) {
   if (m_rows.empty() || text.empty()) return 0;
   SetActive(view, true);
   m_caret = TextPos(0, 0, 0);
@@ -69,7 +69,7 @@ int CTextObj::CountText(CTableView* view, const std::string& text, int matchCase
   return count;
 }
 
-bool CTextObj::ReplaceText(CTableView* view, const std::string& find, const std::string& replace, bool matchCase) {
+bool CTextObj::ReplaceText(CEditView* view, const std::string& find, const std::string& replace, bool matchCase) {
   if (m_rows.empty() || find.empty()) return false;
   std::string needle = find;
   ToCharCellText(needle, false);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/CellText.h"
 #include "editor/model/Emend.h"
 #include "editor/model/FontColor.h"
@@ -16,7 +16,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -135,7 +135,7 @@ void CTextObj::WriteXml(std::string& out, int indent) {
 
 // ---- reading ----
 
-void CTextObj::ReadTextObjXml(CTableView* view, CXmlDoc* xml) {
+void CTextObj::ReadTextObjXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr) return;
   SetActive(view, true);
   std::string value;
@@ -172,7 +172,7 @@ void CTextObj::ReadTextObjXml(CTableView* view, CXmlDoc* xml) {
   }
 }
 
-void CTextObj::ReadParagraphXml(CTableView* view, CXmlDoc* xml) {
+void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
   RowAttrib r;
   if (IsTableCell() && GetParent() != nullptr) r.LineSpace = 10;
   std::string value;
@@ -197,7 +197,7 @@ void CTextObj::ReadParagraphXml(CTableView* view, CXmlDoc* xml) {
   }
 }
 
-void CTextObj::ReadSentenceXml(CTableView* view, CXmlDoc* xml, const RowAttrib& paragraph) {
+void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& paragraph) {
   if (!xml->EnterElement()) return;
   SenAttrib a;
   std::string value;
@@ -286,10 +286,14 @@ void CTextObj::ReadSentenceXml(CTableView* view, CXmlDoc* xml, const RowAttrib& 
 // ---- HTML ----
 
 std::string CTextObj::GetHtml(int, int y, int depth) {
-  CTableView fallback;
-  CTableView* view = GetActiveTableView() != nullptr ? GetActiveTableView() : &fallback;
+  // At the active view's zoom and resolution; without one, at a fresh view's (100 %, 96 dpi).
+  const CEditView* view = GetActiveEditView();
   CRect pixels = m_rect;
-  view->MMToPixelRect(pixels);
+  if (view != nullptr) {
+    view->MMToPixelRect(pixels);
+  } else {
+    MMToPixelRectAt(pixels, 100, 96, 96);
+  }
   char style[160];
   std::snprintf(style, sizeof style, "left: %d; width: %d; position: absolute; top: %d; height: %d", pixels.left,
                 pixels.Width(), y + pixels.top, pixels.Height());

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <new>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
@@ -34,7 +34,7 @@ void ConsumeBlanks(std::string& blanks, int typedLength) {
   }
 }
 
-bool ReplacesBlanks(CTableView* view) {
+bool ReplacesBlanks(CEditView* view) {
   return view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->GetReplaceAfterBlank();
 }
 
@@ -178,7 +178,7 @@ CSentence* CTextRow::PrevSentence(const CSentence* run) const {
 
 CTextObj* CTextRow::GetOwnerTextObj() const { return dynamic_cast<CTextObj*>(GetParent()); }
 
-void CTextRow::PlaceOwnerCaret(CTableView* view) {
+void CTextRow::PlaceOwnerCaret(CEditView* view) {
   if (CTextObj* owner = GetOwnerTextObj()) owner->PlaceCaret(view);
 }
 
@@ -194,7 +194,7 @@ CSentence* CTextRow::GetCaretRun() const {
   return GetSentence(owner->GetCaret().sen);
 }
 
-void CTextRow::MoveCaretLeftInRow(CTableView* view) {
+void CTextRow::MoveCaretLeftInRow(CEditView* view) {
   if (m_curRun == nullptr) return;
   if (m_curRun->GetCaretChar() != 0) {
     m_curRun->OnKeyDown(view, 37, 1, 0);
@@ -207,7 +207,7 @@ void CTextRow::MoveCaretLeftInRow(CTableView* view) {
   PlaceOwnerCaret(view);
 }
 
-void CTextRow::MoveCaretRightInRow(CTableView* view) {
+void CTextRow::MoveCaretRightInRow(CEditView* view) {
   if (m_curRun == nullptr) return;
   if (m_curRun->GetCaretChar() < m_curRun->GetRunTextLength()) {
     m_curRun->OnKeyDown(view, 39, 1, 0);
@@ -220,7 +220,7 @@ void CTextRow::MoveCaretRightInRow(CTableView* view) {
   PlaceOwnerCaret(view);
 }
 
-void CTextRow::UpdateSelection(CTableView* view) {
+void CTextRow::UpdateSelection(CEditView* view) {
   if (m_curRun != nullptr) m_curRun->UpdateSelection(view);
   m_curRun = nullptr;
 }
@@ -268,7 +268,7 @@ bool CTextRow::IsParagraphStart() const {
   return first == nullptr || first->StartsWithParaMark();
 }
 
-CBasicObj* CTextRow::GetRowAtPoint(CTableView*, CPoint point) {
+CBasicObj* CTextRow::GetRowAtPoint(CEditView*, CPoint point) {
   if (m_runs.empty()) return nullptr;
   for (CSentence* run : m_runs) {
     if (run->GetLeft() < point.x && point.x < run->GetRight()) return run;
@@ -276,7 +276,7 @@ CBasicObj* CTextRow::GetRowAtPoint(CTableView*, CPoint point) {
   return point.x < m_rect.Width() / 2 ? m_runs.front() : m_runs.back();
 }
 
-CPoint CTextRow::HitTest(CTableView* view, unsigned, int x, int y) {
+CPoint CTextRow::HitTest(CEditView* view, unsigned, int x, int y) {
   if (m_runs.empty()) return CPoint(x, y);
   const CPoint local(x - m_rect.left, y - m_rect.top);
   auto* run = static_cast<CSentence*>(GetRowAtPoint(view, local));
@@ -290,7 +290,7 @@ bool CTextRow::IsAtBodyTopMargin() const {
 
 // ---- arrangement ----
 
-void CTextRow::Arrange(CTableView* view, bool fit) {
+void CTextRow::Arrange(CEditView* view, bool fit) {
   for (int i = 0; i < GetSentenceCount();) {
     CSentence* run = m_runs[static_cast<size_t>(i)];
     if (!run->Text().empty()) {
@@ -349,7 +349,7 @@ void CTextRow::Arrange(CTableView* view, bool fit) {
   m_rect.bottom = m_rect.top + b + a;
 }
 
-bool CTextRow::IsJustifiedRow(CTableView* view) const {
+bool CTextRow::IsJustifiedRow(CEditView* view) const {
   if (m_rowAttrib.Alignment == 4) return true;
   if (m_rowAttrib.Alignment != 3) return false;
   if (std::none_of(m_runs.begin(), m_runs.end(), [](const CSentence* run) { return run->IsStretchable(); })) {
@@ -368,7 +368,7 @@ bool CTextRow::IsJustifiedRow(CTableView* view) const {
   return first != nullptr && !first->Text().empty() && !first->StartsWithParaMark() && !first->IsPageBreak();
 }
 
-void CTextRow::JustifyRow(CTableView* view) {
+void CTextRow::JustifyRow(CEditView* view) {
   if (!IsJustifiedRow(view)) return;
   size_t groupStart = 0;
   for (size_t i = 1; i <= m_runs.size(); ++i) {
@@ -400,7 +400,7 @@ void CTextRow::JustifyRow(CTableView* view) {
 
 // ---- drawing ----
 
-bool CTextRow::IsVisibleInDC(CTableView* view, CDC* dc) {
+bool CTextRow::IsVisibleInDC(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return false;
   CRect r = m_rect;
   view->MMToPixelRect(r);
@@ -410,7 +410,7 @@ bool CTextRow::IsVisibleInDC(CTableView* view, CDC* dc) {
   return dc->RectVisible(r);
 }
 
-void CTextRow::Draw(CTableView* view, CDC* dc) {
+void CTextRow::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   CRect pixels = m_rect;
   view->MMToPixelRect(pixels);
@@ -445,7 +445,7 @@ void CTextRow::Draw(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(-pixels.left, -pixels.top);
 }
 
-void CTextRow::InvertRect(CTableView* view, int left, int top, int right, int bottom, CDC* dc) {
+void CTextRow::InvertRect(CEditView* view, int left, int top, int right, int bottom, CDC* dc) {
   CBasicObj* owner = GetParent();
   const CRect range(left, top, right, bottom);
   for (const CSentence* run : m_runs) {
@@ -463,7 +463,7 @@ void CTextRow::InvertRect(CTableView* view, int left, int top, int right, int bo
 
 // ---- mouse ----
 
-void CTextRow::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
+void CTextRow::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   const CPoint local(x - m_rect.left, y - m_rect.top);
   auto* run = static_cast<CSentence*>(GetRowAtPoint(view, local));
   if (run != nullptr) {
@@ -473,11 +473,11 @@ void CTextRow::OnLButtonDown(CTableView* view, unsigned flags, int x, int y) {
   if (view != nullptr && view->GetHisDeleteType() == 2) SelectClauseAtCaret(view);
 }
 
-void CTextRow::OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) {
+void CTextRow::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   if (m_curRun != nullptr) m_curRun->OnLButtonDblClk(view, flags, x - m_rect.left, y - m_rect.top);
 }
 
-void CTextRow::SelectClauseAtCaret(CTableView* view) {
+void CTextRow::SelectClauseAtCaret(CEditView* view) {
   CTextObj* owner = GetOwnerTextObj();
   if (owner == nullptr) return;
   const TextPos caret = owner->GetCaret();
@@ -520,7 +520,7 @@ void CTextRow::SelectClauseAtCaret(CTableView* view) {
 
 // ---- typing ----
 
-void CTextRow::InsertText(CTableView* view, const std::string& text, int repeat, int flags) {
+void CTextRow::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
   if (m_curRun == nullptr) SetCurRun(GetFirstSentence());
   CSentence* caretRun = GetCaretRun();
   CTextObj* owner = GetOwnerTextObj();
@@ -579,7 +579,7 @@ void CTextRow::InsertText(CTableView* view, const std::string& text, int repeat,
   target->InsertText(view, text, repeat, flags);
 }
 
-void CTextRow::InsertRunAt(CTableView*, const std::string& text, const SenAttrib& attrib, bool after) {
+void CTextRow::InsertRunAt(CEditView*, const std::string& text, const SenAttrib& attrib, bool after) {
   auto* run = new CSentence(this, CRect(), text, attrib);
   const int current = FindSentence(m_curRun);
   if (current < 0) {
@@ -591,17 +591,17 @@ void CTextRow::InsertRunAt(CTableView*, const std::string& text, const SenAttrib
   run->SetCaretChar(static_cast<int>(text.size()));
 }
 
-void CTextRow::InsertRunAfterCaret(CTableView* view, const std::string& text, const SenAttrib& attrib) {
+void CTextRow::InsertRunAfterCaret(CEditView* view, const std::string& text, const SenAttrib& attrib) {
   InsertRunAt(view, text, attrib, true);
 }
 
-void CTextRow::InsertRunBeforeCaret(CTableView* view, const std::string& text, const SenAttrib& attrib) {
+void CTextRow::InsertRunBeforeCaret(CEditView* view, const std::string& text, const SenAttrib& attrib) {
   InsertRunAt(view, text, attrib, false);
 }
 
 // ---- font size ----
 
-void CTextRow::ChangeFontSizeInRow(CTableView* view, const TextPos& start, const TextPos& end, bool larger) {
+void CTextRow::ChangeFontSizeInRow(CEditView* view, const TextPos& start, const TextPos& end, bool larger) {
   CTextObj* owner = GetOwnerTextObj();
   if (owner == nullptr || start.row != end.row) return;
   auto stepped = [larger](const CSentence* run) {

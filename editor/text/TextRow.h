@@ -36,23 +36,23 @@ class CTextRow : public CBasicObj {
   CRect GetBoundRect() const override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  bool IsVisibleInDC(CTableView* view, CDC* dc) override;
-  void UpdateSelection(CTableView* view) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void InvertRect(CTableView* view, int left, int top, int right, int bottom, CDC* dc) override;
+  bool IsVisibleInDC(CEditView* view, CDC* dc) override;
+  void UpdateSelection(CEditView* view) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void InvertRect(CEditView* view, int left, int top, int right, int bottom, CDC* dc) override;
   std::string GetRowText(int unused = 0) const override;
   int GetVerAlignment() const override { return m_rowAttrib.VerAlignment; }
   int GetAlignment() const override { return m_rowAttrib.Alignment; }
   int GetLineSpace() const override { return m_rowAttrib.LineSpace; }
   int GetFirstLineIndent() const override { return m_rowAttrib.FirstLineIndent; }
-  void OnLButtonDown(CTableView* view, unsigned flags, int x, int y) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, int x, int y) override;
-  void InsertText(CTableView* view, const std::string& text, int repeat, int flags) override;
-  CBasicObj* GetRowAtPoint(CTableView* view, CPoint point) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
+  CBasicObj* GetRowAtPoint(CEditView* view, CPoint point) override;
   void OnContentTextChanged() override;
 
   // ---- the row's own virtual operations ----
-  virtual void PlaceOwnerCaret(CTableView* view);
+  virtual void PlaceOwnerCaret(CEditView* view);
   virtual void SetRowLineSpace(int space) { m_rowAttrib.LineSpace = space; }
   virtual void SetRowAlignment(int alignment) { m_rowAttrib.Alignment = alignment; }
   virtual void SetRowVerAlignment(int alignment) { m_rowAttrib.VerAlignment = alignment; }
@@ -82,8 +82,8 @@ class CTextRow : public CBasicObj {
   void SetCurRun(CSentence* run);
   // The run at the owning text object's caret run index, when the owner is an active text object.
   CSentence* GetCaretRun() const;
-  void MoveCaretLeftInRow(CTableView* view);
-  void MoveCaretRightInRow(CTableView* view);
+  void MoveCaretLeftInRow(CEditView* view);
+  void MoveCaretRightInRow(CEditView* view);
 
   // ---- measures ----
   int GetMaxRunHeight() const;
@@ -94,21 +94,21 @@ class CTextRow : public CBasicObj {
   bool IsParagraphStart() const;
   // (run index, byte index) of a point given in the text object's coordinates; a row without runs returns the
   // point itself.
-  CPoint HitTest(CTableView* view, unsigned flags, int x, int y);
+  CPoint HitTest(CEditView* view, unsigned flags, int x, int y);
 
   // ---- layout ----
-  void Arrange(CTableView* view, bool fit);
-  bool IsJustifiedRow(CTableView* view) const;
-  void JustifyRow(CTableView* view);
+  void Arrange(CEditView* view, bool fit);
+  bool IsJustifiedRow(CEditView* view) const;
+  void JustifyRow(CEditView* view);
 
   // ---- typing ----
-  void InsertRunAfterCaret(CTableView* view, const std::string& text, const SenAttrib& attrib);
-  void InsertRunBeforeCaret(CTableView* view, const std::string& text, const SenAttrib& attrib);
+  void InsertRunAfterCaret(CEditView* view, const std::string& text, const SenAttrib& attrib);
+  void InsertRunBeforeCaret(CEditView* view, const std::string& text, const SenAttrib& attrib);
 
   // ---- font size ----
   // Steps the size of each run of a range within the row (its own size, one step) through the owner's range
   // operation; nothing unless both ends lie in this row.
-  void ChangeFontSizeInRow(CTableView* view, const TextPos& start, const TextPos& end, bool larger);
+  void ChangeFontSizeInRow(CEditView* view, const TextPos& start, const TextPos& end, bool larger);
   // The next larger or smaller size code (also stored back).
   static int StepFontSize(int& sizeCode, bool larger);
 
@@ -128,8 +128,8 @@ class CTextRow : public CBasicObj {
 
  private:
   bool IsAtBodyTopMargin() const;
-  void SelectClauseAtCaret(CTableView* view);
-  void InsertRunAt(CTableView* view, const std::string& text, const SenAttrib& attrib, bool after);
+  void SelectClauseAtCaret(CEditView* view);
+  void InsertRunAt(CEditView* view, const std::string& text, const SenAttrib& attrib, bool after);
 
   CRect m_clipRect;
   std::vector<CSentence*> m_runs;  // owned

@@ -7,7 +7,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -23,7 +23,7 @@ bool CTextTool::Before(const BodyPos& a, const BodyPos& b) {
 
 bool IsUnset(const BodyPos& pos) { return pos.obj == -1 || !pos.pos.IsSet(); }
 
-CTextTool* TextToolOf(CTableView* view) {
+CTextTool* TextToolOf(CEditView* view) {
   return view != nullptr ? dynamic_cast<CTextTool*>(view->GetTextTool()) : nullptr;
 }
 
@@ -33,25 +33,25 @@ CTextTool::~CTextTool() = default;
 
 // ---- body objects ----
 
-CTextObj* CTextTool::FindBodyObj(CTableView* view, int index) const {
+CTextObj* CTextTool::FindBodyObj(CEditView* view, int index) const {
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   return form != nullptr ? form->FindTextObjByIndex(index) : nullptr;
 }
 
-CTextObj* CTextTool::GetCaretTextObj(CTableView* view) const { return FindBodyObj(view, m_caret.obj); }
+CTextObj* CTextTool::GetCaretTextObj(CEditView* view) const { return FindBodyObj(view, m_caret.obj); }
 
-int CTextTool::PageCount(CTableView* view) const {
+int CTextTool::PageCount(CEditView* view) const {
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   return form != nullptr ? form->GetPageCount() : 0;
 }
 
-void CTextTool::ReapplyZoom(CTableView* view, int pagesBefore) const {
+void CTextTool::ReapplyZoom(CEditView* view, int pagesBefore) const {
   if (view != nullptr && PageCount(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
 }
 
 // ---- offsets ----
 
-const std::vector<int>* CTextTool::BodyStartOffsets(CTableView* view) const {
+const std::vector<int>* CTextTool::BodyStartOffsets(CEditView* view) const {
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr) return nullptr;
   BodyStarts& kept = m_bodyStarts;
@@ -116,7 +116,7 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CTableView* view) const {
   return &kept.starts;
 }
 
-int CTextTool::PosToOffset(CTableView* view, const BodyPos& pos) const {
+int CTextTool::PosToOffset(CEditView* view, const BodyPos& pos) const {
   if (IsUnset(pos)) return -1;
   if (pos.obj == 0 && pos.pos == TextPos(0, 0, 0)) return 0;
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
@@ -134,7 +134,7 @@ int CTextTool::PosToOffset(CTableView* view, const BodyPos& pos) const {
   return offset + body->PosToOffset(pos.pos);
 }
 
-BodyPos CTextTool::OffsetToPos(CTableView* view, int offset) const {
+BodyPos CTextTool::OffsetToPos(CEditView* view, int offset) const {
   if (offset < 0) return BodyPos{};
   const BodyPos end = GetBodyEndPos(view);
   if (offset >= PosToOffset(view, end)) return end;
@@ -162,7 +162,7 @@ BodyPos CTextTool::OffsetToPos(CTableView* view, int offset) const {
   }
 }
 
-BodyPos CTextTool::GetBodyEndPos(CTableView* view) const {
+BodyPos CTextTool::GetBodyEndPos(CEditView* view) const {
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr) return BodyPos{0, TextPos(0, 0, 0)};
   for (int i = form->GetMaxObjIndex(); i >= 0; --i) {
@@ -172,31 +172,31 @@ BodyPos CTextTool::GetBodyEndPos(CTableView* view) const {
   return BodyPos{0, TextPos(0, 0, 0)};
 }
 
-bool CTextTool::IsValidBodyPos(CTableView* view, const BodyPos& pos) const {
+bool CTextTool::IsValidBodyPos(CEditView* view, const BodyPos& pos) const {
   if (IsUnset(pos) || pos.obj > GetBodyEndPos(view).obj) return false;
   const CTextObj* body = FindBodyObj(view, pos.obj);
   return body != nullptr && !TextPos::IsAfter(pos.pos, body->GetEndPos());
 }
 
-int CTextTool::GetCaretOffset(CTableView* view) const {
+int CTextTool::GetCaretOffset(CEditView* view) const {
   if (view != nullptr && !view->IsTextToolCur() && m_savedCaretOffset >= 0) return m_savedCaretOffset;
   return PosToOffset(view, m_caret);
 }
 
-void CTextTool::SetCaretOffset(CTableView* view, int offset) {
+void CTextTool::SetCaretOffset(CEditView* view, int offset) {
   m_savedCaretOffset = offset;
   m_caret = OffsetToPos(view, offset);
 }
 
-int CTextTool::GetSelStartOffset(CTableView* view) const {
+int CTextTool::GetSelStartOffset(CEditView* view) const {
   return HasSelection(view) ? PosToOffset(view, m_anchor) : -1;
 }
 
-int CTextTool::GetSelEndOffset(CTableView* view) const {
+int CTextTool::GetSelEndOffset(CEditView* view) const {
   return HasSelection(view) ? PosToOffset(view, m_selEnd) : -1;
 }
 
-void CTextTool::NormalizeBodyPos(CTableView* view, BodyPos& pos, bool forward) const {
+void CTextTool::NormalizeBodyPos(CEditView* view, BodyPos& pos, bool forward) const {
   const BodyPos end = GetBodyEndPos(view);
   if (pos.obj < 0 || pos.obj > end.obj || pos.pos.row < 0 || pos.pos.sen < 0 || pos.pos.ch < 0) return;
   const CTextObj* body = FindBodyObj(view, pos.obj);
@@ -230,7 +230,7 @@ void CTextTool::NormalizeBodyPos(CTableView* view, BodyPos& pos, bool forward) c
   }
 }
 
-void CTextTool::RelayoutBodyText(CTableView* view, bool all) {
+void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
   const int caret = PosToOffset(view, m_caret);
   const bool selection = HasSelection(view);
   const int anchor = selection ? PosToOffset(view, m_anchor) : -1;
@@ -245,7 +245,7 @@ void CTextTool::RelayoutBodyText(CTableView* view, bool all) {
   if (view != nullptr) view->LayoutPages();
 }
 
-void CTextTool::EnsureBodyLaidOut(CTableView* view) {
+void CTextTool::EnsureBodyLaidOut(CEditView* view) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr || !form->IsBodyLayoutDeferred()) return;
   form->SetBodyLayoutDeferred(false);
@@ -254,7 +254,7 @@ void CTextTool::EnsureBodyLaidOut(CTableView* view) {
 
 // ---- selection ----
 
-bool CTextTool::HasSelection(CTableView* view) const {
+bool CTextTool::HasSelection(CEditView* view) const {
   if (view == nullptr || view->GetDocument() == nullptr || view->GetDocument()->GetWorkFormCount() == 0) return false;
   const CTextObj* first = FindBodyObj(view, 0);
   if (first == nullptr || first->GetRowCount() == 0) return false;
@@ -277,7 +277,7 @@ void CTextTool::SetSelection(const BodyPos& anchor, const BodyPos& end) {
   m_selEnd = end;
 }
 
-void CTextTool::PaintRange(CTableView* view, BodyPos a, BodyPos b, CDC* dc) {
+void CTextTool::PaintRange(CEditView* view, BodyPos a, BodyPos b, CDC* dc) {
   if (a == b) return;
   if (Before(b, a)) std::swap(a, b);
   if (!IsValidBodyPos(view, a) || !IsValidBodyPos(view, b)) {
@@ -302,7 +302,7 @@ void CTextTool::PaintRange(CTableView* view, BodyPos a, BodyPos b, CDC* dc) {
   }
 }
 
-void CTextTool::CancelSelection(CTableView* view, bool repaint) {
+void CTextTool::CancelSelection(CEditView* view, bool repaint) {
   if (HasSelection(view)) {
     BodyPos start;
     BodyPos end;
@@ -315,7 +315,7 @@ void CTextTool::CancelSelection(CTableView* view, bool repaint) {
   m_anchor = m_selEnd = BodyPos{};
 }
 
-void CTextTool::UpdateSelection(CTableView* view, CDC* dc) {
+void CTextTool::UpdateSelection(CEditView* view, CDC* dc) {
   if (!HasSelection(view)) return;
   if (dc != nullptr) {
     PaintRange(view, m_anchor, m_caret, dc);
@@ -327,7 +327,7 @@ void CTextTool::UpdateSelection(CTableView* view, CDC* dc) {
 
 // ---- caret ----
 
-CTextObj* CTextTool::PrepareCaretObj(CTableView* view) {
+CTextObj* CTextTool::PrepareCaretObj(CEditView* view) {
   CTextObj* body = GetCaretTextObj(view);
   if (body == nullptr) return nullptr;
   if (!body->IsActive()) body->SetActive(view, true);
@@ -335,7 +335,7 @@ CTextObj* CTextTool::PrepareCaretObj(CTableView* view) {
   return body;
 }
 
-void CTextTool::UpdateCaret(CTableView* view) {
+void CTextTool::UpdateCaret(CEditView* view) {
   if (view == nullptr) return;
   if (!IsUnset(m_anchor) && !(m_anchor == m_caret)) {
     view->HideCaret();
@@ -352,13 +352,13 @@ void CTextTool::UpdateCaret(CTableView* view) {
   body->ShowCaretAt(view, m_caret.pos);
 }
 
-void CTextTool::SaveCaretOffset(CTableView* view) {
+void CTextTool::SaveCaretOffset(CEditView* view) {
   if (view != nullptr) view->DestroyCaret();
   CancelSelection(view, true);
   m_savedCaretOffset = PosToOffset(view, m_caret);
 }
 
-bool CTextTool::MoveCaretTo(CTableView* view, const BodyPos& pos) {
+bool CTextTool::MoveCaretTo(CEditView* view, const BodyPos& pos) {
   m_caret = pos;
   CTextObj* body = GetCaretTextObj(view);
   if (body == nullptr) return false;
@@ -367,7 +367,7 @@ bool CTextTool::MoveCaretTo(CTableView* view, const BodyPos& pos) {
   return body->SetCaretPos(pos.pos);
 }
 
-void CTextTool::SyncTypingAttrib(CTableView* view) {
+void CTextTool::SyncTypingAttrib(CEditView* view) {
   const CTextObj* body = GetCaretTextObj(view);
   if (body == nullptr || body->GetRowCount() == 0) return;
   const CTextRow* row = body->GetRow(m_caret.pos.row);
@@ -377,7 +377,7 @@ void CTextTool::SyncTypingAttrib(CTableView* view) {
   m_typingAttrib.FollowObj = nullptr;
 }
 
-bool CTextTool::HitTestBodyPos(CTableView* view, CTablePage* page, BodyPos& pos, unsigned flags, CPoint point) const {
+bool CTextTool::HitTestBodyPos(CEditView* view, CTablePage* page, BodyPos& pos, unsigned flags, CPoint point) const {
   if (page == nullptr) return false;
   CTextObj* body = page->BodyObjFromPoint(view, point.x, point.y);
   if (body == nullptr || body->GetRowCount() == 0) return false;
@@ -387,7 +387,7 @@ bool CTextTool::HitTestBodyPos(CTableView* view, CTablePage* page, BodyPos& pos,
   return pos.pos.row >= 0;
 }
 
-bool CTextTool::IsPointInSelection(CTableView* view, CTablePage* page, unsigned flags, CPoint point) const {
+bool CTextTool::IsPointInSelection(CEditView* view, CTablePage* page, unsigned flags, CPoint point) const {
   BodyPos hit;
   if (!HitTestBodyPos(view, page, hit, flags, point) || !HasSelection(view)) return false;
   BodyPos start;

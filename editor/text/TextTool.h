@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextObj.h"
 
@@ -23,32 +23,32 @@ class CTextTool : public CDrawTool {
   ~CTextTool() override;
 
   // ---- the tool interface ----
-  void OnLButtonDown(CTableView* view, unsigned flags, CPoint point) override;
-  void OnRButtonDown(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonDblClk(CTableView* view, unsigned flags, CPoint point) override;
-  void OnLButtonUp(CTableView* view, unsigned flags, CPoint point) override;
-  void OnMouseMove(CTableView* view, unsigned flags, CPoint point) override;
-  void OnKeyDown(CTableView* view, int key, int repeat, int flags) override;
-  void OnChar(CTableView* view, const std::string& text, int repeat, int flags) override;
+  void OnLButtonDown(CEditView* view, unsigned flags, CPoint point) override;
+  void OnRButtonDown(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, CPoint point) override;
+  void OnMouseMove(CEditView* view, unsigned flags, CPoint point) override;
+  void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  void OnChar(CEditView* view, const std::string& text, int repeat, int flags) override;
 
   // ---- selection and caret ----
-  bool HasSelection(CTableView* view) const;
+  bool HasSelection(CEditView* view) const;
   void GetSelection(BodyPos& start, BodyPos& end, bool ordered) const;
   void SetSelection(const BodyPos& anchor, const BodyPos& end);
-  void CancelSelection(CTableView* view, bool repaint);
+  void CancelSelection(CEditView* view, bool repaint);
   // With a device context: paints the whole selection on it. Without: extends the highlight to the caret.
-  void UpdateSelection(CTableView* view, CDC* dc);
-  void PaintRange(CTableView* view, BodyPos a, BodyPos b, CDC* dc);
-  void UpdateCaret(CTableView* view);
-  void RestoreCaret(CTableView* view) { UpdateCaret(view); }
-  void SaveCaretOffset(CTableView* view);
-  bool MoveCaretTo(CTableView* view, const BodyPos& pos);
-  void SyncTypingAttrib(CTableView* view);
-  CTextObj* GetCaretTextObj(CTableView* view) const;
-  CTextObj* FindBodyObj(CTableView* view, int index) const;
+  void UpdateSelection(CEditView* view, CDC* dc);
+  void PaintRange(CEditView* view, BodyPos a, BodyPos b, CDC* dc);
+  void UpdateCaret(CEditView* view);
+  void RestoreCaret(CEditView* view) { UpdateCaret(view); }
+  void SaveCaretOffset(CEditView* view);
+  bool MoveCaretTo(CEditView* view, const BodyPos& pos);
+  void SyncTypingAttrib(CEditView* view);
+  CTextObj* GetCaretTextObj(CEditView* view) const;
+  CTextObj* FindBodyObj(CEditView* view, int index) const;
   // The body position under a page point; false when no body text with rows is there.
-  bool HitTestBodyPos(CTableView* view, CTablePage* page, BodyPos& pos, unsigned flags, CPoint point) const;
-  bool IsPointInSelection(CTableView* view, CTablePage* page, unsigned flags, CPoint point) const;
+  bool HitTestBodyPos(CEditView* view, CTablePage* page, BodyPos& pos, unsigned flags, CPoint point) const;
+  bool IsPointInSelection(CEditView* view, CTablePage* page, unsigned flags, CPoint point) const;
 
   const BodyPos& Caret() const { return m_caret; }
   const BodyPos& Anchor() const { return m_anchor; }
@@ -57,124 +57,124 @@ class CTextTool : public CDrawTool {
   SenAttrib& TypingAttrib() { return m_typingAttrib; }
 
   // ---- body positions and offsets ----
-  int PosToOffset(CTableView* view, const BodyPos& pos) const;
-  BodyPos OffsetToPos(CTableView* view, int offset) const;
-  int GetCaretOffset(CTableView* view) const;
-  void SetCaretOffset(CTableView* view, int offset);
-  int GetSelStartOffset(CTableView* view) const;
-  int GetSelEndOffset(CTableView* view) const;
-  void OffsetToSelStart(CTableView* view, int offset) { m_anchor = OffsetToPos(view, offset); }
-  void OffsetToSelEnd(CTableView* view, int offset) { m_selEnd = OffsetToPos(view, offset); }
-  BodyPos GetBodyEndPos(CTableView* view) const;
-  bool IsValidBodyPos(CTableView* view, const BodyPos& pos) const;
-  void NormalizeBodyPos(CTableView* view, BodyPos& pos, bool forward) const;
-  void RelayoutBodyText(CTableView* view, bool all);
+  int PosToOffset(CEditView* view, const BodyPos& pos) const;
+  BodyPos OffsetToPos(CEditView* view, int offset) const;
+  int GetCaretOffset(CEditView* view) const;
+  void SetCaretOffset(CEditView* view, int offset);
+  int GetSelStartOffset(CEditView* view) const;
+  int GetSelEndOffset(CEditView* view) const;
+  void OffsetToSelStart(CEditView* view, int offset) { m_anchor = OffsetToPos(view, offset); }
+  void OffsetToSelEnd(CEditView* view, int offset) { m_selEnd = OffsetToPos(view, offset); }
+  BodyPos GetBodyEndPos(CEditView* view) const;
+  bool IsValidBodyPos(CEditView* view, const BodyPos& pos) const;
+  void NormalizeBodyPos(CEditView* view, BodyPos& pos, bool forward) const;
+  void RelayoutBodyText(CEditView* view, bool all);
   // Lays out the body text objects that typing left waiting (the caret and the selection stay on their
   // characters); nothing when none waits.
-  void EnsureBodyLaidOut(CTableView* view);
+  void EnsureBodyLaidOut(CEditView* view);
 
   // ---- editing and moving ----
-  void InsertParagraphBreak(CTableView* view);
-  void DeleteForward(CTableView* view);
-  void DeleteBackward(CTableView* view);
-  void InsertTab(CTableView* view);
-  void AnchorSelection(CTableView* view);
-  void CaretHome(CTableView* view);
-  void CaretEnd(CTableView* view);
-  void CaretLeft(CTableView* view);
-  void CaretRight(CTableView* view);
-  void CaretUp(CTableView* view);
-  void CaretDown(CTableView* view);
-  void GoBodyStart(CTableView* view);
-  void GoBodyEnd(CTableView* view);
-  void ExtendToBodyStart(CTableView* view);
-  void ExtendToBodyEnd(CTableView* view);
-  void MoveCaretToHead(CTableView* view) { MoveCaretTo(view, BodyPos{0, TextPos(0, 0, 0)}); }
-  void MoveCaretToEnd(CTableView* view) { MoveCaretTo(view, GetBodyEndPos(view)); }
-  void SelectAll(CTableView* view);
+  void InsertParagraphBreak(CEditView* view);
+  void DeleteForward(CEditView* view);
+  void DeleteBackward(CEditView* view);
+  void InsertTab(CEditView* view);
+  void AnchorSelection(CEditView* view);
+  void CaretHome(CEditView* view);
+  void CaretEnd(CEditView* view);
+  void CaretLeft(CEditView* view);
+  void CaretRight(CEditView* view);
+  void CaretUp(CEditView* view);
+  void CaretDown(CEditView* view);
+  void GoBodyStart(CEditView* view);
+  void GoBodyEnd(CEditView* view);
+  void ExtendToBodyStart(CEditView* view);
+  void ExtendToBodyEnd(CEditView* view);
+  void MoveCaretToHead(CEditView* view) { MoveCaretTo(view, BodyPos{0, TextPos(0, 0, 0)}); }
+  void MoveCaretToEnd(CEditView* view) { MoveCaretTo(view, GetBodyEndPos(view)); }
+  void SelectAll(CEditView* view);
   // Removes text into `rows` (null: deletes it).
-  void DeleteSelection(CTableView* view, TextRowArray* rows);
-  void DeleteTextRange(CTableView* view, BodyPos a, BodyPos b, TextRowArray* rows);
-  void DeleteOffsetRange(CTableView* view, int a, int b, TextRowArray* rows);
-  void CopySentences(CTableView* view, BodyPos a, BodyPos b, TextRowArray& rows);
+  void DeleteSelection(CEditView* view, TextRowArray* rows);
+  void DeleteTextRange(CEditView* view, BodyPos a, BodyPos b, TextRowArray* rows);
+  void DeleteOffsetRange(CEditView* view, int a, int b, TextRowArray* rows);
+  void CopySentences(CEditView* view, BodyPos a, BodyPos b, TextRowArray& rows);
 
   // ---- revision marks on removed or copied rows (rows left empty are deleted and removed) ----
-  void MarkRowsDeleted(CTableView* view, TextRowArray& rows);
-  void MarkRowsInserted(CTableView* view, TextRowArray& rows);
-  void DropDeletedRows(CTableView* view, TextRowArray& rows);
-  void StripRowsRevisions(CTableView* view, TextRowArray& rows);
-  bool MarkRowDeleted(CTableView* view, CTextRow* row);
-  bool MarkRowInserted(CTableView* view, CTextRow* row);
-  bool DropDeletedRuns(CTableView* view, CTextRow* row);
-  bool StripRevisions(CTableView* view, CTextRow* row);
+  void MarkRowsDeleted(CEditView* view, TextRowArray& rows);
+  void MarkRowsInserted(CEditView* view, TextRowArray& rows);
+  void DropDeletedRows(CEditView* view, TextRowArray& rows);
+  void StripRowsRevisions(CEditView* view, TextRowArray& rows);
+  bool MarkRowDeleted(CEditView* view, CTextRow* row);
+  bool MarkRowInserted(CEditView* view, CTextRow* row);
+  bool DropDeletedRuns(CEditView* view, CTextRow* row);
+  bool StripRevisions(CEditView* view, CTextRow* row);
 
   // ---- commands on the selection (see TextToolCommands.cpp) ----
   // One character attribute of the selected text, or of the typing attributes without a selection.
-  void SetSelAttrib(CTableView* view, int code, const AttribValue& value);
+  void SetSelAttrib(CEditView* view, int code, const AttribValue& value);
   // The attribute of the run at the anchor (moved off a run boundary), or of the typing attributes.
-  AttribValue GetSelAttrib(CTableView* view, int code) const;
-  void SetSelBold(CTableView* view, int weight) { SetSelAttrib(view, kCodeWeight, {weight, {}}); }
-  int GetSelBold(CTableView* view) const { return GetSelAttrib(view, kCodeWeight).number; }
-  void SetSelFontName(CTableView* view, const std::string& name) { SetSelAttrib(view, kCodeFontName, {0, name}); }
-  std::string GetSelFontName(CTableView* view) const { return GetSelAttrib(view, kCodeFontName).text; }
-  void SetSelFontNum(CTableView* view, int size) { SetSelAttrib(view, kCodeFontNum, {size, {}}); }
-  int GetSelFontNum(CTableView* view) const { return GetSelAttrib(view, kCodeFontNum).number; }
-  void ChangeSelFontSize(CTableView* view, bool larger);
-  void ApplyAttribToRange(CTableView* view, int code, const AttribValue& value, BodyPos a, BodyPos b);
-  void ApplySenAttribToRange(CTableView* view, const SenAttrib& attrib, BodyPos a, BodyPos b);
+  AttribValue GetSelAttrib(CEditView* view, int code) const;
+  void SetSelBold(CEditView* view, int weight) { SetSelAttrib(view, kCodeWeight, {weight, {}}); }
+  int GetSelBold(CEditView* view) const { return GetSelAttrib(view, kCodeWeight).number; }
+  void SetSelFontName(CEditView* view, const std::string& name) { SetSelAttrib(view, kCodeFontName, {0, name}); }
+  std::string GetSelFontName(CEditView* view) const { return GetSelAttrib(view, kCodeFontName).text; }
+  void SetSelFontNum(CEditView* view, int size) { SetSelAttrib(view, kCodeFontNum, {size, {}}); }
+  int GetSelFontNum(CEditView* view) const { return GetSelAttrib(view, kCodeFontNum).number; }
+  void ChangeSelFontSize(CEditView* view, bool larger);
+  void ApplyAttribToRange(CEditView* view, int code, const AttribValue& value, BodyPos a, BodyPos b);
+  void ApplySenAttribToRange(CEditView* view, const SenAttrib& attrib, BodyPos a, BodyPos b);
   // Paragraph values (a member of RowAttrib) of the paragraphs under the caret or the selection.
-  void SetSelParagraphValue(CTableView* view, int RowAttrib::*field, int value);
-  int GetSelParagraphValue(CTableView* view, int RowAttrib::*field) const;
-  bool GetParagraphRange(CTableView* view, const BodyPos& pos, BodyPos& first, BodyPos& last) const;
-  void RestoreParagraphAttribs(CTableView* view, const RowAttrib& attrib, int objA, int rowA, int objB, int rowB);
+  void SetSelParagraphValue(CEditView* view, int RowAttrib::*field, int value);
+  int GetSelParagraphValue(CEditView* view, int RowAttrib::*field) const;
+  bool GetParagraphRange(CEditView* view, const BodyPos& pos, BodyPos& first, BodyPos& last) const;
+  void RestoreParagraphAttribs(CEditView* view, const RowAttrib& attrib, int objA, int rowA, int objB, int rowB);
   // Clipboard and text.
-  void Copy(CTableView* view);
-  void Cut(CTableView* view);
-  void PasteText(CTableView* view, int mode);
-  std::string GetTextBetween(CTableView* view, BodyPos a, BodyPos b) const;
-  std::string GetSelText(CTableView* view) const;
-  std::string GetBodyText(CTableView* view) const;
-  int GetCharCount(CTableView* view) const;
+  void Copy(CEditView* view);
+  void Cut(CEditView* view);
+  void PasteText(CEditView* view, int mode);
+  std::string GetTextBetween(CEditView* view, BodyPos a, BodyPos b) const;
+  std::string GetSelText(CEditView* view) const;
+  std::string GetBodyText(CEditView* view) const;
+  int GetCharCount(CEditView* view) const;
   // Find and replace.
-  bool FindInBodyObj(CTableView* view, int objIndex, const std::string& text, bool matchCase);
-  bool FindNext(CTableView* view, const std::string& text, bool matchCase);
-  int CountText(CTableView* view, const std::string& text, bool matchCase);
-  bool ReplaceNext(CTableView* view, const std::string& find, const std::string& replace, bool matchCase,
+  bool FindInBodyObj(CEditView* view, int objIndex, const std::string& text, bool matchCase);
+  bool FindNext(CEditView* view, const std::string& text, bool matchCase);
+  int CountText(CEditView* view, const std::string& text, bool matchCase);
+  bool ReplaceNext(CEditView* view, const std::string& find, const std::string& replace, bool matchCase,
                    bool showDone);
-  void ReplaceAll(CTableView* view, const std::string& find, const std::string& replace, bool matchCase,
+  void ReplaceAll(CEditView* view, const std::string& find, const std::string& replace, bool matchCase,
                   bool showDone);
-  void InsertTextAt(CTableView* view, BodyPos pos, const std::string& cells, const SenAttrib& attrib);
+  void InsertTextAt(CEditView* view, BodyPos pos, const std::string& cells, const SenAttrib& attrib);
   // Insertions.
-  void InsertTextAtHead(CTableView* view, const std::string& text);
-  void InsertTextAtTail(CTableView* view, const std::string& text);
-  bool InsertPageBreak(CTableView* view);
+  void InsertTextAtHead(CEditView* view, const std::string& text);
+  void InsertTextAtTail(CEditView* view, const std::string& text);
+  bool InsertPageBreak(CEditView* view);
   // Revisions.
-  void FindRevision(CTableView* view);
-  void FindNextRevision(CTableView* view);
-  void AcceptEmend(CTableView* view);
-  void RefuseEmend(CTableView* view);
-  void AcceptAllEmend(CTableView* view);
-  void RefuseAllEmend(CTableView* view);
+  void FindRevision(CEditView* view);
+  void FindNextRevision(CEditView* view);
+  void AcceptEmend(CEditView* view);
+  void RefuseEmend(CEditView* view);
+  void AcceptAllEmend(CEditView* view);
+  void RefuseAllEmend(CEditView* view);
 
   int m_searchForward = 1;
 
  private:
   // Records a text edit in the view's undo list (the rows are taken over).
-  static void RecordTextEdit(CTableView* view, int start, int end, int caret, TextRowArray& rows);
-  static bool TracksRevisions(CTableView* view);
+  static void RecordTextEdit(CEditView* view, int start, int end, int caret, TextRowArray& rows);
+  static bool TracksRevisions(CEditView* view);
   // Puts removed rows back marked as deleted at the caret; returns their length. `copy` receives an unmarked
   // copy of them.
-  int PutBackMarked(CTableView* view, TextRowArray& removed, TextRowArray& copy);
-  void DropText(CTableView* view, unsigned flags, const BodyPos& drop);
-  void ReapplyZoom(CTableView* view, int pagesBefore) const;
-  int PageCount(CTableView* view) const;
-  CTextObj* PrepareCaretObj(CTableView* view);
+  int PutBackMarked(CEditView* view, TextRowArray& removed, TextRowArray& copy);
+  void DropText(CEditView* view, unsigned flags, const BodyPos& drop);
+  void ReapplyZoom(CEditView* view, int pagesBefore) const;
+  int PageCount(CEditView* view) const;
+  CTextObj* PrepareCaretObj(CEditView* view);
   // Selects a whole run (the revision the searches found).
-  void SelectRun(CTableView* view, int obj, int row, int sen);
-  bool IsVisibleRevision(CTableView* view, const CSentence* run) const;
+  void SelectRun(CEditView* view, int obj, int row, int sen);
+  bool IsVisibleRevision(CEditView* view, const CSentence* run) const;
   // Accepts (true) or rejects one run's revision; true when the text changed.
-  bool ResolveRun(CTableView* view, int obj, int row, int sen, bool accept);
-  void ResolveAll(CTableView* view, bool accept);
+  bool ResolveRun(CEditView* view, int obj, int row, int sen, bool accept);
+  void ResolveAll(CEditView* view, bool accept);
   static bool Before(const BodyPos& a, const BodyPos& b);
   static TextRowArray CloneRows(const TextRowArray& rows);
 
@@ -202,13 +202,13 @@ class CTextTool : public CDrawTool {
   };
   mutable BodyStarts m_bodyStarts;
   // The kept starts, made again when they may be out of date; null without a work form.
-  const std::vector<int>* BodyStartOffsets(CTableView* view) const;
+  const std::vector<int>* BodyStartOffsets(CEditView* view) const;
 };
 
 // Whether any coordinate of a body position is unset.
 bool IsUnset(const BodyPos& pos);
 
 // The text tool of a view (null without one).
-CTextTool* TextToolOf(CTableView* view);
+CTextTool* TextToolOf(CEditView* view);
 
 }  // namespace pellon

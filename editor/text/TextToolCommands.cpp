@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ClipboardHelpers.h"
@@ -14,8 +14,8 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/EditView.h"
+#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
@@ -69,7 +69,7 @@ std::string Searchable(std::string cells, bool matchCase) {
   return cells;
 }
 
-void MarkModified(CTableView* view) {
+void MarkModified(CEditView* view) {
   if (view != nullptr && view->GetDocument() != nullptr) view->GetDocument()->SetModified(1);
 }
 
@@ -77,7 +77,7 @@ void MarkModified(CTableView* view) {
 
 // ---- character attributes ----
 
-void CTextTool::ApplyAttribToRange(CTableView* view, int code, const AttribValue& value, BodyPos a, BodyPos b) {
+void CTextTool::ApplyAttribToRange(CEditView* view, int code, const AttribValue& value, BodyPos a, BodyPos b) {
   SetInto(m_typingAttrib, code, value);
   if (a == b) return;
   if (Before(b, a)) std::swap(a, b);
@@ -108,7 +108,7 @@ void CTextTool::ApplyAttribToRange(CTableView* view, int code, const AttribValue
   }
 }
 
-void CTextTool::ApplySenAttribToRange(CTableView* view, const SenAttrib& attrib, BodyPos a, BodyPos b) {
+void CTextTool::ApplySenAttribToRange(CEditView* view, const SenAttrib& attrib, BodyPos a, BodyPos b) {
   if (a == b) return;
   if (Before(b, a)) std::swap(a, b);
   if (!IsValidBodyPos(view, a) || !IsValidBodyPos(view, b)) return;
@@ -122,7 +122,7 @@ void CTextTool::ApplySenAttribToRange(CTableView* view, const SenAttrib& attrib,
   }
 }
 
-void CTextTool::SetSelAttrib(CTableView* view, int code, const AttribValue& value) {
+void CTextTool::SetSelAttrib(CEditView* view, int code, const AttribValue& value) {
   if (!HasSelection(view) || m_anchor == m_caret) {
     CTextObj* body = GetCaretTextObj(view);
     if (body == nullptr) return;
@@ -152,7 +152,7 @@ void CTextTool::SetSelAttrib(CTableView* view, int code, const AttribValue& valu
   MarkModified(view);
 }
 
-AttribValue CTextTool::GetSelAttrib(CTableView* view, int code) const {
+AttribValue CTextTool::GetSelAttrib(CEditView* view, int code) const {
   if (!HasSelection(view)) {
     if (code == kCodeDeleteLine) return {0, {}};
     if (code == kCodeAspectX) return {100, {}};
@@ -171,7 +171,7 @@ AttribValue CTextTool::GetSelAttrib(CTableView* view, int code) const {
   return FieldValue(run->Attrib(), code);
 }
 
-void CTextTool::ChangeSelFontSize(CTableView* view, bool larger) {
+void CTextTool::ChangeSelFontSize(CEditView* view, bool larger) {
   if (!HasSelection(view) || m_anchor == m_caret) {
     if (CTextObj* body = GetCaretTextObj(view)) {
       body->ClearSelection(view, false);
@@ -202,7 +202,7 @@ void CTextTool::ChangeSelFontSize(CTableView* view, bool larger) {
 
 // ---- paragraph attributes ----
 
-bool CTextTool::GetParagraphRange(CTableView* view, const BodyPos& pos, BodyPos& first, BodyPos& last) const {
+bool CTextTool::GetParagraphRange(CEditView* view, const BodyPos& pos, BodyPos& first, BodyPos& last) const {
   if (pos.obj == -1 && !pos.pos.IsSet()) return false;
   const CTextObj* body = FindBodyObj(view, pos.obj);
   if (body == nullptr) return false;
@@ -241,7 +241,7 @@ bool CTextTool::GetParagraphRange(CTableView* view, const BodyPos& pos, BodyPos&
   return true;
 }
 
-void CTextTool::RestoreParagraphAttribs(CTableView* view, const RowAttrib& attrib, int objA, int rowA, int objB,
+void CTextTool::RestoreParagraphAttribs(CEditView* view, const RowAttrib& attrib, int objA, int rowA, int objB,
                                         int rowB) {
   for (int i = objA; i <= objB; ++i) {
     CTextObj* body = FindBodyObj(view, i);
@@ -254,7 +254,7 @@ void CTextTool::RestoreParagraphAttribs(CTableView* view, const RowAttrib& attri
   MarkModified(view);
 }
 
-void CTextTool::SetSelParagraphValue(CTableView* view, int RowAttrib::*field, int value) {
+void CTextTool::SetSelParagraphValue(CEditView* view, int RowAttrib::*field, int value) {
   CTextObj* caretObj = GetCaretTextObj(view);
   if (caretObj == nullptr) return;
   if (caretObj->GetRowCount() == 0) {
@@ -302,7 +302,7 @@ void CTextTool::SetSelParagraphValue(CTableView* view, int RowAttrib::*field, in
   MarkModified(view);
 }
 
-int CTextTool::GetSelParagraphValue(CTableView* view, int RowAttrib::*field) const {
+int CTextTool::GetSelParagraphValue(CEditView* view, int RowAttrib::*field) const {
   const RowAttrib defaults{20, 0, 2, 2};
   const BodyPos at = HasSelection(view) ? m_anchor : m_caret;
   const CTextObj* body = FindBodyObj(view, at.obj);
@@ -327,7 +327,7 @@ int CTextTool::GetSelParagraphValue(CTableView* view, int RowAttrib::*field) con
 
 // ---- clipboard and text ----
 
-std::string CTextTool::GetTextBetween(CTableView* view, BodyPos a, BodyPos b) const {
+std::string CTextTool::GetTextBetween(CEditView* view, BodyPos a, BodyPos b) const {
   if (a == b || !IsValidBodyPos(view, a) || !IsValidBodyPos(view, b)) return {};
   if (Before(b, a)) std::swap(a, b);
   std::string text;
@@ -339,7 +339,7 @@ std::string CTextTool::GetTextBetween(CTableView* view, BodyPos a, BodyPos b) co
   return text;
 }
 
-std::string CTextTool::GetSelText(CTableView* view) const {
+std::string CTextTool::GetSelText(CEditView* view) const {
   if (!HasSelection(view)) return {};
   BodyPos start;
   BodyPos end;
@@ -347,17 +347,17 @@ std::string CTextTool::GetSelText(CTableView* view) const {
   return GetTextBetween(view, start, end);
 }
 
-std::string CTextTool::GetBodyText(CTableView* view) const {
+std::string CTextTool::GetBodyText(CEditView* view) const {
   return GetTextBetween(view, BodyPos{0, TextPos(0, 0, 0)}, GetBodyEndPos(view));
 }
 
-int CTextTool::GetCharCount(CTableView* view) const {
+int CTextTool::GetCharCount(CEditView* view) const {
   int count = 0;
   for (int i = 0; const CTextObj* body = FindBodyObj(view, i); ++i) count += body->GetCharCount();
   return count;
 }
 
-void CTextTool::Copy(CTableView* view) {
+void CTextTool::Copy(CEditView* view) {
   const CTextObj* first = FindBodyObj(view, 0);
   if (first == nullptr || first->GetRowCount() == 0 || !HasSelection(view) || m_anchor == m_caret) return;
   BodyPos start;
@@ -372,7 +372,7 @@ void CTextTool::Copy(CTableView* view) {
   DeleteRowArray(rows);
 }
 
-void CTextTool::Cut(CTableView* view) {
+void CTextTool::Cut(CEditView* view) {
   Copy(view);
   const int pages = PageCount(view);
   TextRowArray removed;
@@ -390,7 +390,7 @@ void CTextTool::Cut(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::PasteText(CTableView* view, int mode) {
+void CTextTool::PasteText(CEditView* view, int mode) {
   const int pages = PageCount(view);
   TextRowArray removed;
   if (HasSelection(view) && !(m_anchor == m_caret)) {
@@ -427,7 +427,7 @@ void CTextTool::PasteText(CTableView* view, int mode) {
 
 // ---- find and replace ----
 
-bool CTextTool::FindInBodyObj(CTableView* view, int objIndex, const std::string& text, bool matchCase) {
+bool CTextTool::FindInBodyObj(CEditView* view, int objIndex, const std::string& text, bool matchCase) {
   CTextObj* body = FindBodyObj(view, objIndex);
   if (body == nullptr || text.empty()) return false;
   int base = 0;
@@ -475,7 +475,7 @@ bool CTextTool::FindInBodyObj(CTableView* view, int objIndex, const std::string&
   return true;
 }
 
-bool CTextTool::FindNext(CTableView* view, const std::string& text, bool matchCase) {
+bool CTextTool::FindNext(CEditView* view, const std::string& text, bool matchCase) {
   const int startObj = std::max(m_caret.obj, 0);
   for (int i = startObj; FindBodyObj(view, i) != nullptr; ++i) {
     if (FindInBodyObj(view, i, text, matchCase)) return true;
@@ -489,7 +489,7 @@ bool CTextTool::FindNext(CTableView* view, const std::string& text, bool matchCa
   return false;
 }
 
-int CTextTool::CountText(CTableView* view, const std::string& text, bool matchCase) {
+int CTextTool::CountText(CEditView* view, const std::string& text, bool matchCase) {
   CancelSelection(view, true);
   m_caret = BodyPos{0, TextPos(0, 0, 0)};
   int count = 0;
@@ -504,13 +504,13 @@ int CTextTool::CountText(CTableView* view, const std::string& text, bool matchCa
   return count;
 }
 
-void CTextTool::InsertTextAt(CTableView* view, BodyPos pos, const std::string& cells, const SenAttrib& attrib) {
+void CTextTool::InsertTextAt(CEditView* view, BodyPos pos, const std::string& cells, const SenAttrib& attrib) {
   const BodyPos end = GetBodyEndPos(view);
   if (Before(end, pos)) pos = end;
   if (CTextObj* body = FindBodyObj(view, pos.obj)) body->InsertCells(view, pos.pos, cells, nullptr, &attrib);
 }
 
-bool CTextTool::ReplaceNext(CTableView* view, const std::string& find, const std::string& replace, bool matchCase,
+bool CTextTool::ReplaceNext(CEditView* view, const std::string& find, const std::string& replace, bool matchCase,
                             bool showDone) {
   if (!HasSelection(view) && !FindNext(view, find, matchCase)) return false;
   std::string cells = replace;
@@ -538,7 +538,7 @@ bool CTextTool::ReplaceNext(CTableView* view, const std::string& find, const std
   return false;
 }
 
-void CTextTool::ReplaceAll(CTableView* view, const std::string& find, const std::string& replace, bool matchCase,
+void CTextTool::ReplaceAll(CEditView* view, const std::string& find, const std::string& replace, bool matchCase,
                            bool showDone) {
   CancelSelection(view, true);
   MoveCaretToHead(view);
@@ -560,20 +560,20 @@ void CTextTool::ReplaceAll(CTableView* view, const std::string& find, const std:
 
 // ---- insertions ----
 
-void CTextTool::InsertTextAtHead(CTableView* view, const std::string& text) {
+void CTextTool::InsertTextAtHead(CEditView* view, const std::string& text) {
   std::string cells = text;
   ToCharCellText(cells, false);
   if (CTextObj* body = FindBodyObj(view, 0)) body->InsertCells(view, TextPos(0, 0, 0), cells, nullptr, nullptr);
 }
 
-void CTextTool::InsertTextAtTail(CTableView* view, const std::string& text) {
+void CTextTool::InsertTextAtTail(CEditView* view, const std::string& text) {
   std::string cells = text;
   ToCharCellText(cells, false);
   const BodyPos end = GetBodyEndPos(view);
   if (CTextObj* body = FindBodyObj(view, end.obj)) body->InsertCells(view, end.pos, cells, nullptr, nullptr);
 }
 
-bool CTextTool::InsertPageBreak(CTableView* view) {
+bool CTextTool::InsertPageBreak(CEditView* view) {
   CTextObj* body = GetCaretTextObj(view);
   if (body == nullptr || !body->IsActive()) return false;
   const int offset = PosToOffset(view, m_caret);
@@ -589,7 +589,7 @@ bool CTextTool::InsertPageBreak(CTableView* view) {
 
 // ---- revisions ----
 
-bool CTextTool::IsVisibleRevision(CTableView* view, const CSentence* run) const {
+bool CTextTool::IsVisibleRevision(CEditView* view, const CSentence* run) const {
   const CEmendInfo* info = run->Attrib().EmendInfo.get();
   const CEmend* newest = info != nullptr ? info->GetLastEmend() : nullptr;
   if (newest == nullptr) return false;
@@ -598,7 +598,7 @@ bool CTextTool::IsVisibleRevision(CTableView* view, const CSentence* run) const 
   return user == "Admin" || newest->m_emender == user;
 }
 
-void CTextTool::SelectRun(CTableView* view, int obj, int row, int sen) {
+void CTextTool::SelectRun(CEditView* view, int obj, int row, int sen) {
   CTextObj* body = FindBodyObj(view, obj);
   const CSentence* run = body->GetRow(row)->GetSentence(sen);
   CancelSelection(view, true);
@@ -610,14 +610,14 @@ void CTextTool::SelectRun(CTableView* view, int obj, int row, int sen) {
   }
 }
 
-static bool AskToWrap(CTableView* view, const char* question) {
-  const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+static bool AskToWrap(CEditView* view, const char* question) {
+  const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
   if (control != nullptr && !control->m_showMenderRemind) return false;
   return platform::ShowMessageCp936(Ansi(question), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
          platform::IDYES;
 }
 
-void CTextTool::FindRevision(CTableView* view) {
+void CTextTool::FindRevision(CEditView* view) {
   m_searchForward = 0;
   for (int round = 0; round < 2; ++round) {
     BodyPos start = m_caret;
@@ -646,7 +646,7 @@ void CTextTool::FindRevision(CTableView* view) {
         firstRow = false;
       }
     }
-    const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+    const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
     const bool remind = control == nullptr || control->m_showMenderRemind;
     if (remind && round == 0 && !AskToWrap(view, "已到文档开始处，是否继续从文档结尾处搜索？")) return;
     CancelSelection(view, true);
@@ -655,7 +655,7 @@ void CTextTool::FindRevision(CTableView* view) {
   }
 }
 
-void CTextTool::FindNextRevision(CTableView* view) {
+void CTextTool::FindNextRevision(CEditView* view) {
   m_searchForward = 1;
   for (int round = 0; round < 2; ++round) {
     BodyPos start = m_caret;
@@ -679,7 +679,7 @@ void CTextTool::FindNextRevision(CTableView* view) {
         firstRow = false;
       }
     }
-    const CPellonOCX2Ctrl* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+    const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
     const bool remind = control == nullptr || control->m_showMenderRemind;
     if (remind && round == 0 && !AskToWrap(view, "已到文档结尾处，是否继续从文档开始处搜索？")) return;
     CancelSelection(view, true);
@@ -688,7 +688,7 @@ void CTextTool::FindNextRevision(CTableView* view) {
   }
 }
 
-bool CTextTool::ResolveRun(CTableView* view, int obj, int row, int sen, bool accept) {
+bool CTextTool::ResolveRun(CEditView* view, int obj, int row, int sen, bool accept) {
   CTextObj* body = FindBodyObj(view, obj);
   CTextRow* textRow = body != nullptr ? body->GetRow(row) : nullptr;
   CSentence* run = textRow != nullptr ? textRow->GetSentence(sen) : nullptr;
@@ -717,7 +717,7 @@ bool CTextTool::ResolveRun(CTableView* view, int obj, int row, int sen, bool acc
   return true;
 }
 
-void CTextTool::AcceptEmend(CTableView* view) {
+void CTextTool::AcceptEmend(CEditView* view) {
   if (HasSelection(view)) {
     BodyPos start;
     BodyPos end;
@@ -737,7 +737,7 @@ void CTextTool::AcceptEmend(CTableView* view) {
   }
 }
 
-void CTextTool::RefuseEmend(CTableView* view) {
+void CTextTool::RefuseEmend(CEditView* view) {
   if (HasSelection(view)) {
     BodyPos start;
     BodyPos end;
@@ -757,7 +757,7 @@ void CTextTool::RefuseEmend(CTableView* view) {
   }
 }
 
-void CTextTool::ResolveAll(CTableView* view, bool accept) {
+void CTextTool::ResolveAll(CEditView* view, bool accept) {
   const int caret = PosToOffset(view, m_caret);
   CancelSelection(view, true);
   m_caret = GetBodyEndPos(view);
@@ -782,7 +782,7 @@ void CTextTool::ResolveAll(CTableView* view, bool accept) {
   UpdateCaret(view);
 }
 
-void CTextTool::AcceptAllEmend(CTableView* view) { ResolveAll(view, true); }
-void CTextTool::RefuseAllEmend(CTableView* view) { ResolveAll(view, false); }
+void CTextTool::AcceptAllEmend(CEditView* view) { ResolveAll(view, true); }
+void CTextTool::RefuseAllEmend(CEditView* view) { ResolveAll(view, false); }
 
 }  // namespace pellon

@@ -12,8 +12,8 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/EditView.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 
@@ -41,7 +41,7 @@ bool IsDeleted(const CSentence* run) {
   return newest != nullptr && newest->m_mark == CEmend::kDeleted;
 }
 
-std::string UserOf(CTableView* view) {
+std::string UserOf(CEditView* view) {
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   return document != nullptr ? document->GetUserName() : std::string("Admin");
 }
@@ -73,12 +73,12 @@ void ForEachRowDropEmpty(TextRowArray& rows, Step step) {
 
 // ---- undo and revisions ----
 
-bool CTextTool::TracksRevisions(CTableView* view) {
+bool CTextTool::TracksRevisions(CEditView* view) {
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   return document != nullptr && document->GetDocInfo()->m_emendState != 0;
 }
 
-void CTextTool::RecordTextEdit(CTableView* view, int start, int end, int caret, TextRowArray& rows) {
+void CTextTool::RecordTextEdit(CEditView* view, int start, int end, int caret, TextRowArray& rows) {
   if (view == nullptr) {
     DeleteRowArray(rows);
     return;
@@ -89,7 +89,7 @@ void CTextTool::RecordTextEdit(CTableView* view, int start, int end, int caret, 
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) delete *it;  // a discarded record leaves them here
 }
 
-bool CTextTool::MarkRowDeleted(CTableView* view, CTextRow* row) {
+bool CTextTool::MarkRowDeleted(CEditView* view, CTextRow* row) {
   const std::string user = UserOf(view);
   const double now = RevisionTimeNow(view);
   for (int s = row->GetSentenceCount() - 1; s >= 0; --s) {
@@ -110,7 +110,7 @@ bool CTextTool::MarkRowDeleted(CTableView* view, CTextRow* row) {
   return row->GetSentenceCount() == 0;
 }
 
-bool CTextTool::MarkRowInserted(CTableView* view, CTextRow* row) {
+bool CTextTool::MarkRowInserted(CEditView* view, CTextRow* row) {
   const std::string user = UserOf(view);
   const double now = RevisionTimeNow(view);
   for (int s = row->GetSentenceCount() - 1; s >= 0; --s) {
@@ -125,14 +125,14 @@ bool CTextTool::MarkRowInserted(CTableView* view, CTextRow* row) {
   return row->GetSentenceCount() == 0;
 }
 
-bool CTextTool::DropDeletedRuns(CTableView*, CTextRow* row) {
+bool CTextTool::DropDeletedRuns(CEditView*, CTextRow* row) {
   for (int s = row->GetSentenceCount() - 1; s >= 0; --s) {
     if (IsDeleted(row->GetSentence(s))) row->RemoveSentenceAt(s, true);
   }
   return row->GetSentenceCount() == 0;
 }
 
-bool CTextTool::StripRevisions(CTableView*, CTextRow* row) {
+bool CTextTool::StripRevisions(CEditView*, CTextRow* row) {
   for (int s = row->GetSentenceCount() - 1; s >= 0; --s) {
     CSentence* run = row->GetSentence(s);
     if (IsDeleted(run)) {
@@ -144,23 +144,23 @@ bool CTextTool::StripRevisions(CTableView*, CTextRow* row) {
   return row->GetSentenceCount() == 0;
 }
 
-void CTextTool::MarkRowsDeleted(CTableView* view, TextRowArray& rows) {
+void CTextTool::MarkRowsDeleted(CEditView* view, TextRowArray& rows) {
   ForEachRowDropEmpty(rows, [&](CTextRow* row) { return MarkRowDeleted(view, row); });
 }
 
-void CTextTool::MarkRowsInserted(CTableView* view, TextRowArray& rows) {
+void CTextTool::MarkRowsInserted(CEditView* view, TextRowArray& rows) {
   ForEachRowDropEmpty(rows, [&](CTextRow* row) { return MarkRowInserted(view, row); });
 }
 
-void CTextTool::DropDeletedRows(CTableView* view, TextRowArray& rows) {
+void CTextTool::DropDeletedRows(CEditView* view, TextRowArray& rows) {
   ForEachRowDropEmpty(rows, [&](CTextRow* row) { return DropDeletedRuns(view, row); });
 }
 
-void CTextTool::StripRowsRevisions(CTableView* view, TextRowArray& rows) {
+void CTextTool::StripRowsRevisions(CEditView* view, TextRowArray& rows) {
   ForEachRowDropEmpty(rows, [&](CTextRow* row) { return StripRevisions(view, row); });
 }
 
-int CTextTool::PutBackMarked(CTableView* view, TextRowArray& removed, TextRowArray& copy) {
+int CTextTool::PutBackMarked(CEditView* view, TextRowArray& removed, TextRowArray& copy) {
   copy = CloneRows(removed);
   MarkRowsDeleted(view, removed);
   CTextObj* body = GetCaretTextObj(view);
@@ -175,7 +175,7 @@ int CTextTool::PutBackMarked(CTableView* view, TextRowArray& removed, TextRowArr
 
 // ---- removing and copying ----
 
-void CTextTool::DeleteTextRange(CTableView* view, BodyPos a, BodyPos b, TextRowArray* rows) {
+void CTextTool::DeleteTextRange(CEditView* view, BodyPos a, BodyPos b, TextRowArray* rows) {
   if (a == b) return;
   if (Before(b, a)) std::swap(a, b);
   if (!IsValidBodyPos(view, a) || !IsValidBodyPos(view, b)) {
@@ -204,11 +204,11 @@ void CTextTool::DeleteTextRange(CTableView* view, BodyPos a, BodyPos b, TextRowA
   if (view != nullptr) view->InvalidateObj(last, false);
 }
 
-void CTextTool::DeleteOffsetRange(CTableView* view, int a, int b, TextRowArray* rows) {
+void CTextTool::DeleteOffsetRange(CEditView* view, int a, int b, TextRowArray* rows) {
   DeleteTextRange(view, OffsetToPos(view, a), OffsetToPos(view, b), rows);
 }
 
-void CTextTool::DeleteSelection(CTableView* view, TextRowArray* rows) {
+void CTextTool::DeleteSelection(CEditView* view, TextRowArray* rows) {
   if (!HasSelection(view)) return;
   if (m_anchor == m_caret) {
     CancelSelection(view, false);
@@ -230,7 +230,7 @@ void CTextTool::DeleteSelection(CTableView* view, TextRowArray* rows) {
   ReapplyZoom(view, pages);
 }
 
-void CTextTool::CopySentences(CTableView* view, BodyPos a, BodyPos b, TextRowArray& rows) {
+void CTextTool::CopySentences(CEditView* view, BodyPos a, BodyPos b, TextRowArray& rows) {
   if (a == b) return;
   if (Before(b, a)) std::swap(a, b);
   if (!IsValidBodyPos(view, a) || !IsValidBodyPos(view, b)) return;
@@ -245,7 +245,7 @@ void CTextTool::CopySentences(CTableView* view, BodyPos a, BodyPos b, TextRowArr
 
 // ---- keys ----
 
-void CTextTool::OnKeyDown(CTableView* view, int key, int, int) {
+void CTextTool::OnKeyDown(CEditView* view, int key, int, int) {
   // Moving the caret reads the places of rows, which pages outside the window may still wait for.
   if (key != kKeyBack && key != kKeyReturn && key != kKeyDelete && key != kKeyTab) EnsureBodyLaidOut(view);
   switch (key) {
@@ -265,9 +265,9 @@ void CTextTool::OnKeyDown(CTableView* view, int key, int, int) {
   SyncTypingAttrib(view);
 }
 
-void CTextTool::InsertTab(CTableView* view) { OnChar(view, std::string(" \0 \0 \0 \0", 8), 1, 0); }
+void CTextTool::InsertTab(CEditView* view) { OnChar(view, std::string(" \0 \0 \0 \0", 8), 1, 0); }
 
-void CTextTool::AnchorSelection(CTableView* view) {
+void CTextTool::AnchorSelection(CEditView* view) {
   if (HasSelection(view)) return;
   m_anchor = m_caret;
   m_selEnd = m_caret;
@@ -275,7 +275,7 @@ void CTextTool::AnchorSelection(CTableView* view) {
 
 // ---- caret moves ----
 
-void CTextTool::CaretHome(CTableView* view) {
+void CTextTool::CaretHome(CEditView* view) {
   CTextObj* body = PrepareCaretObj(view);
   if (body == nullptr) return;
   body->MoveCaretHome(view);
@@ -283,7 +283,7 @@ void CTextTool::CaretHome(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::CaretEnd(CTableView* view) {
+void CTextTool::CaretEnd(CEditView* view) {
   CTextObj* body = PrepareCaretObj(view);
   if (body == nullptr) return;
   body->MoveCaretEnd(view);
@@ -291,7 +291,7 @@ void CTextTool::CaretEnd(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::CaretLeft(CTableView* view) {
+void CTextTool::CaretLeft(CEditView* view) {
   CTextObj* body = PrepareCaretObj(view);
   if (body == nullptr) return;
   const CTextRow* first = body->GetFirstRow();
@@ -309,7 +309,7 @@ void CTextTool::CaretLeft(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::CaretRight(CTableView* view) {
+void CTextTool::CaretRight(CEditView* view) {
   CTextObj* body = PrepareCaretObj(view);
   if (body == nullptr) return;
   CTextObj* next = FindBodyObj(view, m_caret.obj + 1);
@@ -323,7 +323,7 @@ void CTextTool::CaretRight(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::CaretUp(CTableView* view) {
+void CTextTool::CaretUp(CEditView* view) {
   CTextObj* body = PrepareCaretObj(view);
   if (body == nullptr) return;
   CTextObj* previous = FindBodyObj(view, m_caret.obj - 1);
@@ -343,7 +343,7 @@ void CTextTool::CaretUp(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::CaretDown(CTableView* view) {
+void CTextTool::CaretDown(CEditView* view) {
   CTextObj* body = PrepareCaretObj(view);
   if (body == nullptr) return;
   CTextObj* next = FindBodyObj(view, m_caret.obj + 1);
@@ -366,7 +366,7 @@ void CTextTool::CaretDown(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::GoBodyStart(CTableView* view) {
+void CTextTool::GoBodyStart(CEditView* view) {
   CancelSelection(view, true);
   m_caret.obj = 0;
   const CTextObj* first = FindBodyObj(view, 0);
@@ -377,7 +377,7 @@ void CTextTool::GoBodyStart(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::ExtendToBodyStart(CTableView* view) {
+void CTextTool::ExtendToBodyStart(CEditView* view) {
   const CTextObj* first = FindBodyObj(view, 0);
   if (first == nullptr || first->GetRowCount() == 0) return;
   const CSentence* run = first->GetFirstRow()->GetFirstSentence();
@@ -386,7 +386,7 @@ void CTextTool::ExtendToBodyStart(CTableView* view) {
   if (view != nullptr) view->HideCaret();
 }
 
-void CTextTool::GoBodyEnd(CTableView* view) {
+void CTextTool::GoBodyEnd(CEditView* view) {
   const CTextObj* first = FindBodyObj(view, 0);
   if (first == nullptr || first->GetRowCount() == 0) return;
   CancelSelection(view, true);
@@ -398,7 +398,7 @@ void CTextTool::GoBodyEnd(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::ExtendToBodyEnd(CTableView* view) {
+void CTextTool::ExtendToBodyEnd(CEditView* view) {
   m_caret = GetBodyEndPos(view);
   if (const CTextObj* body = GetCaretTextObj(view); view != nullptr && body != nullptr && body->GetOwnerPage()) {
     view->SetCurPage(body->GetOwnerPage(), 1);
@@ -406,7 +406,7 @@ void CTextTool::ExtendToBodyEnd(CTableView* view) {
   UpdateSelection(view, nullptr);
 }
 
-void CTextTool::SelectAll(CTableView* view) {
+void CTextTool::SelectAll(CEditView* view) {
   const CTextObj* first = FindBodyObj(view, 0);
   if (first == nullptr || first->GetRowCount() == 0) return;
   CancelSelection(view, true);
@@ -419,7 +419,7 @@ void CTextTool::SelectAll(CTableView* view) {
 
 // ---- typing ----
 
-void CTextTool::OnChar(CTableView* view, const std::string& text, int repeat, int flags) {
+void CTextTool::OnChar(CEditView* view, const std::string& text, int repeat, int flags) {
   const int length = static_cast<int>(text.size());
   const int pages = PageCount(view);
   TextRowArray removed;
@@ -453,7 +453,7 @@ void CTextTool::OnChar(CTableView* view, const std::string& text, int repeat, in
   ReapplyZoom(view, pages);
 }
 
-void CTextTool::InsertParagraphBreak(CTableView* view) {
+void CTextTool::InsertParagraphBreak(CEditView* view) {
   const int pages = PageCount(view);
   TextRowArray removed;
   if (HasSelection(view)) {
@@ -477,7 +477,7 @@ void CTextTool::InsertParagraphBreak(CTableView* view) {
   ReapplyZoom(view, pages);
 }
 
-void CTextTool::DeleteForward(CTableView* view) {
+void CTextTool::DeleteForward(CEditView* view) {
   TextRowArray removed;
   if (HasSelection(view)) {
     DeleteSelection(view, &removed);
@@ -519,7 +519,7 @@ void CTextTool::DeleteForward(CTableView* view) {
   UpdateCaret(view);
 }
 
-void CTextTool::DeleteBackward(CTableView* view) {
+void CTextTool::DeleteBackward(CEditView* view) {
   TextRowArray removed;
   if (HasSelection(view)) {
     DeleteSelection(view, &removed);

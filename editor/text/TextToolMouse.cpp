@@ -7,8 +7,8 @@
 #include "editor/model/TablePage.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/EditView.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 
@@ -17,13 +17,13 @@ namespace {
 constexpr unsigned kLeftButton = 1;
 constexpr unsigned kControl = 8;
 
-int Protection(CTableView* view) {
+int Protection(CEditView* view) {
   return view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetProtectionType() : 0;
 }
 
 }  // namespace
 
-void CTextTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point) {
+void CTextTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   CTablePage* page = view != nullptr ? view->GetCurPage() : nullptr;
   if (page == nullptr) return;
   if (page->ObjFromPoint(view, point) != nullptr) {
@@ -51,7 +51,7 @@ void CTextTool::OnLButtonDown(CTableView* view, unsigned flags, CPoint point) {
   SyncTypingAttrib(view);
 }
 
-void CTextTool::OnRButtonDown(CTableView* view, unsigned flags, CPoint point) {
+void CTextTool::OnRButtonDown(CEditView* view, unsigned flags, CPoint point) {
   CTablePage* page = view != nullptr ? view->GetCurPage() : nullptr;
   if (page == nullptr || page->ObjFromPoint(view, point) == nullptr) return;
   CDrawTool* select = CDrawTool::FindTool(kSelectToolId);
@@ -59,7 +59,7 @@ void CTextTool::OnRButtonDown(CTableView* view, unsigned flags, CPoint point) {
   if (select != nullptr) select->OnRButtonDown(view, flags, point);
 }
 
-void CTextTool::OnLButtonDblClk(CTableView* view, unsigned flags, CPoint point) {
+void CTextTool::OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point) {
   CancelSelection(view, true);
   CTablePage* page = view != nullptr ? view->GetCurPage() : nullptr;
   CTextObj* body = page != nullptr ? page->BodyObjFromPoint(view, point.x, point.y) : nullptr;
@@ -76,7 +76,7 @@ void CTextTool::OnLButtonDblClk(CTableView* view, unsigned flags, CPoint point) 
   SyncTypingAttrib(view);
 }
 
-void CTextTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) {
+void CTextTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
   if ((flags & kLeftButton) == 0 || view == nullptr) return;
   CTablePage* page = view->GetCurPage();
   CTextObj* body = page != nullptr ? page->BodyObjFromPoint(view, point.x, point.y) : nullptr;
@@ -103,7 +103,7 @@ void CTextTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) {
   if (!(m_anchor.pos == m_caret.pos)) view->HideCaret();
 }
 
-void CTextTool::OnLButtonUp(CTableView* view, unsigned flags, CPoint point) {
+void CTextTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
   m_wordSelected = 0;
   CTablePage* page = view != nullptr ? view->GetCurPage() : nullptr;
   CTextObj* body = page != nullptr ? page->BodyObjFromPoint(view, point.x, point.y) : nullptr;
@@ -121,7 +121,7 @@ void CTextTool::OnLButtonUp(CTableView* view, unsigned flags, CPoint point) {
   SyncTypingAttrib(view);
 }
 
-void CTextTool::DropText(CTableView* view, unsigned flags, const BodyPos& drop) {
+void CTextTool::DropText(CEditView* view, unsigned flags, const BodyPos& drop) {
   const int pages = PageCount(view);
   const int d = PosToOffset(view, drop);
   BodyPos start;

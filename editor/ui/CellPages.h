@@ -11,7 +11,7 @@
 
 namespace pellon {
 
-class CTableView;
+class CEditView;
 
 // The number-format kinds of the value page (row = kind - 100).
 enum CellValueKind : int {
@@ -90,7 +90,7 @@ class CCellFillPage : public CPropertyPage {
   QWidget* CreateWidget() override;
   bool ApplyWidget(QWidget* widget) override;
 
-  CTableView* m_owner = nullptr;  // makes the pictures
+  CEditView* m_owner = nullptr;  // makes the pictures
   COLORREF m_fillColour = 0xFFFFFF;
   COLORREF m_patternColour = 0;
   int m_pattern = 99;

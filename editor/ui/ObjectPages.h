@@ -11,7 +11,7 @@
 
 namespace pellon {
 
-class CTableView;
+class CEditView;
 
 class CObjOutLookPage : public CPropertyPage {
  public:
@@ -29,7 +29,7 @@ class CObjOutLookPage : public CPropertyPage {
   int m_noFill = 1;
   int m_startArrow = 0;
   int m_endArrow = 0;
-  CTableView* m_owner = nullptr;  // makes the pictures
+  CEditView* m_owner = nullptr;  // makes the pictures
   // Switches that disable groups of controls.
   int m_disableArrows = 0;
   int m_disableFill = 0;
@@ -52,7 +52,7 @@ class CTblOutLookPage : public CPropertyPage {
   int m_pattern = 99;
   PagePicture m_picture;
   int m_noFill = 1;
-  CTableView* m_owner = nullptr;
+  CEditView* m_owner = nullptr;
   int m_left = 1, m_top = 1, m_right = 1, m_bottom = 1;
   int m_disablePicture = 0;
   int m_disableBorders = 0;

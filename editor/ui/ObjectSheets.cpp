@@ -6,13 +6,13 @@
 #include "editor/model/PellonData.h"
 #include "editor/text/TextFrame.h"
 #include "editor/ui/ObjectPages.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
 namespace {
 
-int DocumentProtection(CTableView* view) {
+int DocumentProtection(CEditView* view) {
   return view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetProtectionType() : 0;
 }
 
@@ -25,7 +25,7 @@ void FillPosition(CObjPositionPage& page, const CBasicObj& object) {
   page.m_objName = object.GetObjName();
 }
 
-void ApplyPosition(const CObjPositionPage& page, CBasicObj& object, CTableView* view) {
+void ApplyPosition(const CObjPositionPage& page, CBasicObj& object, CEditView* view) {
   object.Invalidate(view, true);
   object.SetRect(page.m_left, page.m_top, page.m_left + page.m_width, page.m_top + page.m_height);
   object.Invalidate(view, true);
@@ -36,7 +36,7 @@ void FillOther(COtherAttriPage& page, const CBasicObj& object) {
   page.m_noPrint = object.IsNoPrint();
 }
 
-void ApplyOther(const COtherAttriPage& page, CBasicObj& object, CTableView* view) {
+void ApplyOther(const COtherAttriPage& page, CBasicObj& object, CEditView* view) {
   object.SetLock(page.m_lock);
   object.SetNoPrint(page.m_noPrint);
   object.Invalidate(view, false);
@@ -52,7 +52,7 @@ CBasicObj* PictureFor(const CBasicObj* picture, const CBasicObj& object) {
 
 }  // namespace
 
-bool ShowObjPropertySheet(CTableView* view, CBasicObj* first, const CObArray& objects, const std::string& caption) {
+bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& objects, const std::string& caption) {
   if (first == nullptr) return false;
   CCellProSheet sheet(caption);
   CObjPositionPage position;
@@ -102,7 +102,7 @@ bool ShowObjPropertySheet(CTableView* view, CBasicObj* first, const CObArray& ob
   return true;
 }
 
-bool ShowTextFrameSheet(CTextFrame& frame, CTableView* view) {
+bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view) {
   CCellProSheet sheet(Ansi("文字框属性"));
   CObjPositionPage position;
   CTextObjOutLookPage look;
@@ -153,7 +153,7 @@ bool ShowTextFrameSheet(CTextFrame& frame, CTableView* view) {
   return true;
 }
 
-bool ShowMultiSelectionSheet(CTableView* view, const CObArray& objects) {
+bool ShowMultiSelectionSheet(CEditView* view, const CObArray& objects) {
   if (objects.empty() || objects.front() == nullptr) return false;
   CCellProSheet sheet(Ansi("对象属性"));
   COtherAttriPage other;

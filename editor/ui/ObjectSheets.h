@@ -17,12 +17,12 @@
 namespace pellon {
 
 class CBasicObj;
-class CTableView;
+class CEditView;
 class CTextFrame;
 
 // caption: code page 936 text. Answers whether the sheet was closed with OK.
-bool ShowObjPropertySheet(CTableView* view, CBasicObj* first, const CObArray& objects, const std::string& caption);
-bool ShowTextFrameSheet(CTextFrame& frame, CTableView* view);
-bool ShowMultiSelectionSheet(CTableView* view, const CObArray& objects);
+bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& objects, const std::string& caption);
+bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view);
+bool ShowMultiSelectionSheet(CEditView* view, const CObArray& objects);
 
 }  // namespace pellon

@@ -196,7 +196,7 @@ void PagePicture::SetMode(int mode) {
   if (auto* image = dynamic_cast<CImage*>(m_picture)) image->m_drawMode = mode;
 }
 
-bool PagePicture::OnRowChosen(int row, CTableView* owner, bool& made) {
+bool PagePicture::OnRowChosen(int row, CEditView* owner, bool& made) {
   made = false;
   if (row <= 0) {
     Reset(nullptr);

@@ -20,7 +20,7 @@ class QWidget;
 namespace pellon {
 
 class CBasicObj;
-class CTableView;
+class CEditView;
 
 inline constexpr COLORREF kNoColour = 0xFF000000;
 
@@ -91,7 +91,7 @@ class PagePicture {
   // A combo row was chosen: 0 deletes the picture; 1 to 3 change the held picture's mode or, without one, ask
   // for a file and make the picture from it (through the owner view). Answers whether a file was chosen, and
   // sets `made` when a picture was made.
-  bool OnRowChosen(int row, CTableView* owner, bool& made);
+  bool OnRowChosen(int row, CEditView* owner, bool& made);
 
  private:
   CBasicObj* m_picture = nullptr;

@@ -36,7 +36,7 @@ void FillPageSetupDlg(CPageSetupDlg& dialog, const CWorkForm& form) {
   }
 }
 
-void ApplyPageSetupDlg(const CPageSetupDlg& dialog, CWorkForm& form, CTableView* view) {
+void ApplyPageSetupDlg(const CPageSetupDlg& dialog, CWorkForm& form, CEditView* view) {
   form.m_pageOrient = dialog.m_orientation;
   if (dialog.m_orientation == 2) {
     form.m_pageWidth = dialog.m_paperHeight * 10;
@@ -86,7 +86,7 @@ void FillPageNumDlg(CPageNumDlg& dialog, const CWorkForm& form) {
   dialog.m_showTotal = form.m_showTotalPageNum;
 }
 
-void ApplyPageNumDlg(const CPageNumDlg& dialog, CWorkForm& form, CTableView* view) {
+void ApplyPageNumDlg(const CPageNumDlg& dialog, CWorkForm& form, CEditView* view) {
   form.m_pageNumStyle = dialog.m_style;
   form.m_pageNumLocate = dialog.m_place;
   form.m_startPageNum = dialog.m_startNumber;

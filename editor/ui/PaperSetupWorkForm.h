@@ -8,7 +8,7 @@ namespace pellon {
 
 class CPageNumDlg;
 class CPageSetupDlg;
-class CTableView;
+class CEditView;
 class CWorkForm;
 
 // Paper size by orientation (turned: width and height exchanged), margins, distances and columns in whole
@@ -18,9 +18,9 @@ void FillPageSetupDlg(CPageSetupDlg& dialog, const CWorkForm& form);
 // Orientation and size, margins (the page contents move by the change of the left and top margins), the
 // background, distances and columns (a column gap that leaves no width becomes 1), page numbers, the row lines
 // of the first body text object and of the work form, and a new layout of the pages.
-void ApplyPageSetupDlg(const CPageSetupDlg& dialog, CWorkForm& form, CTableView* view);
+void ApplyPageSetupDlg(const CPageSetupDlg& dialog, CWorkForm& form, CEditView* view);
 
 void FillPageNumDlg(CPageNumDlg& dialog, const CWorkForm& form);
-void ApplyPageNumDlg(const CPageNumDlg& dialog, CWorkForm& form, CTableView* view);
+void ApplyPageNumDlg(const CPageNumDlg& dialog, CWorkForm& form, CEditView* view);
 
 }  // namespace pellon

@@ -149,7 +149,7 @@ std::string AutoCommandDescription(const std::string& command) {
   return {};
 }
 
-CAutoCommandDlg::CAutoCommandDlg(QWidget* parent, CTableView* view, std::string command)
+CAutoCommandDlg::CAutoCommandDlg(QWidget* parent, CEditView* view, std::string command)
     : CFieldDialog(kId, Ansi("自动指令"), parent), m_command(std::move(command)), m_view(view) {
   TextField("command", "自动指令:", &m_command);
 }

@@ -14,7 +14,7 @@
 
 namespace pellon {
 
-class CTableView;
+class CEditView;
 
 // The sixteen date and time texts of the date dialog for a moment, in their order.
 std::vector<std::string> DateTimeTexts(const DateTimeParts& now);
@@ -94,7 +94,7 @@ std::string AutoCommandDescription(const std::string& command);
 class CAutoCommandDlg : public CFieldDialog {
  public:
   static constexpr int kId = 276;
-  CAutoCommandDlg(QWidget* parent, CTableView* view, std::string command);
+  CAutoCommandDlg(QWidget* parent, CEditView* view, std::string command);
   // The text as stored: a trailing ';' dropped.
   std::string m_command;
 
@@ -102,7 +102,7 @@ class CAutoCommandDlg : public CFieldDialog {
   bool Check() override;
 
  private:
-  CTableView* m_view;
+  CEditView* m_view;
 };
 
 }  // namespace pellon

@@ -5,10 +5,10 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/tables/TableCell.h"
 #include "editor/text/TextTool.h"
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 #include "platform/text/MulDiv.h"
 #include "platform/win/Folders.h"
 #include "platform/win/Profile.h"
@@ -22,7 +22,7 @@ bool g_rulerRefreshEnabled = true;
 
 }  // namespace
 
-CTableView::CTableView(CPellonData* document, CPellonOCX2Ctrl* control)
+CTableView::CTableView(CPellonData* document, CControlOptions* control)
     : m_document(document), m_control(control), m_textTool(new CTextTool) {
   m_curTool = m_textTool;
   m_undoManager.SetView(this);
@@ -41,35 +41,6 @@ void CTableView::SetTextTool(CDrawTool* tool) {
   if (m_curTool == m_textTool) m_curTool = tool;
   delete m_textTool;
   m_textTool = tool;
-}
-
-int CTableView::MMToPixel(int& length) const {
-  length = platform::MulDiv(m_zoom * length, m_dpiX, 25400);
-  return length;
-}
-
-void CTableView::MMToPixelPt(CPoint& point) const {
-  point.x = platform::MulDiv(m_zoom * point.x, m_dpiX, 25400);
-  point.y = platform::MulDiv(m_zoom * point.y, m_dpiY, 25400);
-}
-
-void CTableView::MMToPixelPt(CSize& size) const {
-  size.cx = platform::MulDiv(m_zoom * size.cx, m_dpiX, 25400);
-  size.cy = platform::MulDiv(m_zoom * size.cy, m_dpiY, 25400);
-}
-
-void CTableView::MMToPixelRect(CRect& rect) const {
-  rect.left = platform::MulDiv(m_zoom * rect.left, m_dpiX, 25400);
-  rect.right = platform::MulDiv(m_zoom * rect.right, m_dpiX, 25400);
-  rect.top = platform::MulDiv(m_zoom * rect.top, m_dpiY, 25400);
-  rect.bottom = platform::MulDiv(m_zoom * rect.bottom, m_dpiY, 25400);
-}
-
-int CTableView::PixelToMM(int pixels) const { return platform::MulDiv(pixels, 25400, m_dpiX * m_zoom); }
-
-void CTableView::PixelToMMPt(CPoint& point) const {
-  point.x = platform::MulDiv(point.x, 25400, m_dpiX * m_zoom);
-  point.y = platform::MulDiv(point.y, 25400, m_dpiY * m_zoom);
 }
 
 void CTableView::OriginToViewPt(CPoint& point) const { point.Offset(m_origin.x, m_origin.y); }
@@ -139,16 +110,8 @@ CTablePage* CTableView::AppendPage() {
 
 bool CTableView::IsTextToolCur() const { return m_curTool != nullptr && m_curTool == m_textTool; }
 
-const std::string& CTableView::WorkingFolder() {
-  static const std::string folder = [] {
-    std::string path = platform::MakeTempSubfolder("pellon");
-    if (path.empty()) path = platform::TempFolder();
-    return path + "/";
-  }();
-  return folder;
-}
-
 CTableView* GetActiveTableView() { return g_activeView; }
+CEditView* GetActiveEditView() { return g_activeView; }
 void SetActiveTableView(CTableView* view) { g_activeView = view; }
 CWorkForm* GetCurWorkForm() { return g_activeView != nullptr ? g_activeView->GetCurWorkForm() : nullptr; }
 

@@ -19,21 +19,22 @@
 #include <string>
 #include <vector>
 
+#include "editor/model/EditView.h"
 #include "editor/model/Types.h"
 #include "editor/tables/TableRowCopies.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/gdi/FeedbackOverlay.h"
 
 namespace pellon {
 
 class CDrawTool;
-class CPellonOCX2Ctrl;
+class CControlOptions;
 class CTextTool;
 class CEmendDlg;
 
-class CTableView {
+class CTableView : public CEditView {
  public:
-  explicit CTableView(CPellonData* document = nullptr, CPellonOCX2Ctrl* control = nullptr);
+  explicit CTableView(CPellonData* document = nullptr, CControlOptions* control = nullptr);
   virtual ~CTableView();
   CTableView(const CTableView&) = delete;
   CTableView& operator=(const CTableView&) = delete;
@@ -41,18 +42,11 @@ class CTableView {
   virtual CPellonData* GetDocument() const { return m_document; }
   void SetDocument(CPellonData* document) { m_document = document; }
   // The control that hosts the view; null when the view stands alone.
-  CPellonOCX2Ctrl* GetOcxCtrl() const { return m_control; }
-  void SetOcxCtrl(CPellonOCX2Ctrl* control) { m_control = control; }
+  CControlOptions* GetOcxCtrl() const { return m_control; }
+  void SetOcxCtrl(CControlOptions* control) { m_control = control; }
 
   // ---- coordinates ----
-  // 0.1 mm to device pixels at the zoom, in place: MulDiv(zoom x v, dpi, 25400). Returns the result.
-  int MMToPixel(int& length) const;
-  void MMToPixelPt(CPoint& point) const;
-  void MMToPixelPt(CSize& size) const;
-  void MMToPixelRect(CRect& rect) const;
-  // Device pixels to 0.1 mm: MulDiv(v, 25400, dpi x zoom).
-  int PixelToMM(int pixels) const;
-  void PixelToMMPt(CPoint& point) const;
+  // (the conversions between 0.1 mm and device pixels: CEditView)
   // Adds the drawing origin (the page area's offsets, following the scroll position).
   void OriginToViewPt(CPoint& point) const;
   void OffsetRectByOrigin(CRect& rect) const;
@@ -107,7 +101,6 @@ class CTableView {
   CTablePage* PageFromPoint(CPoint layoutPoint) const;
   // Client pixels to layout pixels.
   void ViewToLayoutPt(CPoint& point) const { point.Offset(-m_origin.x, -m_origin.y); }
-  void PixelToMMRect(CRect& rect) const;
   // The current page's top-left in client pixels; (0, 0) without a current page.
   CPoint PageOrigin() const;
   const std::vector<CTablePage*>& ShownPages() const { return m_shownPages; }
@@ -174,22 +167,7 @@ class CTableView {
   void ForgetWorkFormUndo(const CWorkForm* form);
   void ForgetAllUndo();
 
-  // ---- table and chart commands (TableViewTables.cpp) ----
-  enum TableCommand : int {
-    kCmdInsertTable = 33070, kCmdInsertRowBefore = 2918, kCmdInsertRowAfter = 2919, kCmdInsertColBefore = 2926,
-    kCmdInsertColAfter = 2927, kCmdDeleteRow = 2928, kCmdDeleteCol = 2929, kCmdMergeCells = 2930,
-    kCmdSplitCell = 2931, kCmdIncRowHeight = 2932, kCmdDecRowHeight = 2933, kCmdIncColWidth = 2935,
-    kCmdDecColWidth = 2936, kCmdRowHeight = 2856, kCmdColWidth = 2857, kCmdEqualRows = 2978, kCmdEqualCols = 2979,
-    kCmdDrawGrid = 2897, kCmdEraseGrid = 2898, kCmdSplitTableHor = 2982, kCmdSplitTableVer = 33118,
-    kCmdMergeTablesHor = 2983, kCmdMergeTablesVer = 33119, kCmdDecDecimals = 211, kCmdIncDecimals = 210,
-    kCmdMoneyFormat = 215, kCmdPercentFormat = 209, kCmdThousandsFormat = 2991, kCmdFormulaInput = 2981,
-    kCmdFillFormula = 2993, kCmdRowSum = 33101, kCmdColSum = 33102, kCmdRowProduct = 33103, kCmdColProduct = 33104,
-    kCmdRowMin = 33105, kCmdColMin = 33106, kCmdRowAverage = 33107, kCmdColAverage = 33108, kCmdRowMax = 33109,
-    kCmdColMax = 33110, kCmdDataProcess = 2992, kCmdSort = 33009, kCmdLockCells = 33121, kCmdInsertNote = 33138,
-    kCmdEditNote = 33139, kCmdDeleteNote = 33140, kCmdAutoFill = 33165, kCmdArithmeticFill = 33167,
-    kCmdGeometricFill = 33168, kCmdRepeatFill = 33169, kCmdShowFillSeries = 33171, kCmdClearFillable = 33344,
-    kCmdBorders = 33072, kCmdInsertChart = 2852, kCmdChartKindFirst = 33080, kCmdChartKindLast = 33087
-  };
+  // ---- table and chart commands (TableViewTables.cpp; their ids: CEditView::TableCommand) ----
   // The first selected object when it is a table.
   class CTableFrame* GetSelTable() const;
   // The enable rule of a table command; `checked` receives its check mark.
@@ -293,16 +271,6 @@ class CTableView {
   CDC* PaintContext() const { return m_paintDc; }
 
   // ---- input from the window (client pixels; key codes are virtual-key codes) ----
-  // What the view tells its frame and control; unset members are skipped.
-  struct Signals {
-    std::function<void()> lButtonDown, lButtonUp, lButtonDblClk;
-    std::function<void()> beforeContextMenu;           // fired before the context menu
-    std::function<void(CPoint)> showContextMenu;        // ContextMenuType 1 or 2: the menu at a client point
-    std::function<void(int key, int flags, bool ctrl)> keyDown;
-    std::function<void()> updateCommands;               // the frame refreshes its command states
-    std::function<void(bool)> autoScrollTimer;          // start (true) or stop the 100 ms timer 2000
-    std::function<void()> caretChanged;                 // the caret was placed, shown, hidden or destroyed
-  };
   Signals& GetSignals() { return m_signals; }
   // The mouse flags of a message: 1 left button, 2 right, 4 Shift, 8 Ctrl.
   static constexpr unsigned kMkLButton = 0x0001, kMkRButton = 0x0002, kMkShift = 0x0004, kMkControl = 0x0008;
@@ -311,9 +279,6 @@ class CTableView {
   void OnLButtonDblClk(unsigned flags, CPoint client);
   void OnMouseMove(unsigned flags, CPoint client);
   void OnLButtonUp(unsigned flags, CPoint client);
-  // The point of the last button press in 0.1 mm on its page, shared by all views; new objects go there.
-  static CPoint LastClickPoint();
-  static void SetLastClickPoint(CPoint point);
   // One tick of the autoscroll timer with the cursor at a client point (outside the client area scrolls).
   void OnAutoScrollTick(unsigned flags, CPoint client);
   // The key logic, then the key events.
@@ -381,35 +346,7 @@ class CTableView {
   bool DeleteCurPage();
 
   // ---- commands by number (menus, tool bars, keys) ----
-  enum Command : int {
-    kCmdEditClear = 57632, kCmdEditCopy = 57634, kCmdEditCut = 57635, kCmdEditPaste = 57637, kCmdEditPasteSpecial = 57639,
-    kCmdEditUndo = 57643, kCmdEditRedo = 57644,
-    kCmdToolSelect = 2861, kCmdToolRect = 2864, kCmdToolRoundRect = 2866, kCmdToolEllipse = 2867,
-    kCmdToolTextFrame = 2884,
-    kCmdAlignLeft = 33025, kCmdAlignRight = 33044, kCmdAlignTop = 33034, kCmdAlignBottom = 33035,
-    kCmdCenterHorz = 33038, kCmdCenterVert = 33037, kCmdSpaceAcross = 33339, kCmdSpaceDown = 33340,
-    kCmdSameWidth = 33341, kCmdSameHeight = 33342, kCmdSameSize = 33343,
-    kCmdToFront = 33045, kCmdForward = 33047, kCmdToBack = 33046, kCmdBackward = 33048,
-    kCmdLock = 33060, kCmdLockForGood = 33155, kCmdGroup = 33159, kCmdUngroup = 33160,
-    kCmdPageAfter = 2915, kCmdPageBefore = 2914, kCmdCopyPage = 33053, kCmdPastePage = 33054,
-    kCmdDeletePage = 33058,
-    kCmdObjSelectMode = 33296, kCmdOnePage = 33094, kCmdTwoPages = 33095, kCmdRefresh = 33347,
-    kCmdPageHeader = 33122, kCmdPageFooter = 33123, kCmdMarkRevisions = 33361, kCmdOvertype = 59140,
-    kCmdPrevCell = 2965, kCmdRowStart = 2966, kCmdRowEnd = 2967, kCmdColumnStart = 2968, kCmdColumnEnd = 2969,
-    kCmdCopyFormula = 33157, kCmdZoomRatio = 33051,
-    kCmdBold = 181, kCmdItalic = 207, kCmdUnderline = 208, kCmdSuperscript = 2902, kCmdSubscript = 2903,
-    kCmdEffectFirst = 33298, kCmdEffectLast = 33304, kCmdShading = 33305,
-    kCmdAlignParaLeft = 193, kCmdAlignParaCenter = 194, kCmdAlignParaRight = 195, kCmdAlignParaJustify = 2951,
-    kCmdAlignParaFull = 2952, kCmdFirstIndent = 41712, kCmdFontSmaller = 41715, kCmdFontLarger = 41716,
-    kCmdFloatAbove = 41717, kCmdFloatBelow = 41718, kCmdWrapFirst = 33290, kCmdWrapLast = 33295,
-    kCmdSelectAll = 57642, kCmdPageSetup = 2873, kCmdPageNumbers = 33124, kCmdWatermark = 41704,
-    kCmdDateTime = 179, kCmdFind = 57636, kCmdReplace = 57641, kCmdInsertPicture = 2853,
-    kCmdRegularPolygon = 33162, kCmdFontDialog = 57696, kCmdParagraphDialog = 2995, kCmdPageBackground = 2984,
-    kCmdWorkFormPassword = 33189, kCmdSealPassword = 33363, kCmdReviewRevisions = 33362,
-    kCmdInsertEmbedded = 57856, kCmdFieldName = 33349, kCmdMacroRange = 33350, kCmdRotateChar = 33338,
-    kCmdCircleSeal = 33231, kCmdEditSeal = 33225, kCmdRectSeal = 33232,
-    kCmdFontNameBox = 132, kCmdFontSizeBox = 133, kCmdZoomBox = 135,
-  };
+  // (their ids: CEditView::Command)
   // Runs a command of the view; false when the number is not the view's.
   bool OnCommand(int id);
   struct CommandState {
@@ -617,44 +554,19 @@ class CTableView {
   int GetHisDeleteType() const { return m_hisDeleteType; }
   void SetHisDeleteType(int type) { m_hisDeleteType = type; }
 
-  // The editor's working folder: one process-wide folder inside the private temporary folder, ending in '/'.
-  static const std::string& WorkingFolder();
 
-  // ---- state the model reads and writes ----
-  int m_zoomMode = 1;
-  int m_zoom = 100;     // percent
-  int m_dpiX = 96;      // dots per inch; replaced for a moment while a page is rendered into a bitmap
-  int m_dpiY = 96;
-  bool m_initialised = false;    // the window is live: created and initially updated
-  bool m_repaintPending = false;
-  bool m_offscreenDrawing = false;
-  int m_printPreview = 0;        // non-zero while drawing for print preview
-  CObArray m_printList;
-  bool m_printPreparing = false;
-  int m_printStartObjIndex = 0;
-  int m_printStartRow = 0;
-  // print options
-  bool m_printBackgrounds = false;
-  bool m_printSelectionOnly = false;
-  bool m_tiledPrinting = false;
-  int m_tileGapX = 0;  // millimetres
-  int m_tileGapY = 0;
-  bool m_cropMarks = true;
-  bool m_mirrorPrinting = false;
-  bool m_monochromePrinting = false;
   // oversize printing: the current page over a grid of sheets, for one job
   bool m_oversizePrint = false;
   int m_oversizeMode = 2;         // 0 across a number of sheets, 1 down a number of sheets, 2 at a given scale
   bool m_oversizeByPaper = true;  // the basis: the printer paper, else the screen page
   int m_sheetRows = 0, m_sheetCols = 0;
-  bool m_resetToSelectTool = false;
   CPoint m_origin;  // the drawing origin in window pixels
 
  private:
   CTextTool* FormattingTextTool() const;
 
   CPellonData* m_document = nullptr;
-  CPellonOCX2Ctrl* m_control = nullptr;
+  CControlOptions* m_control = nullptr;
   CWorkForm* m_curWorkForm = nullptr;
   CTablePage* m_curPage = nullptr;
   std::vector<CTablePage*> m_shownPages;
@@ -701,9 +613,5 @@ CTableView* GetActiveTableView();
 void SetActiveTableView(CTableView* view);
 CWorkForm* GetCurWorkForm();
 
-// The frame refreshes its rulers only while this process-wide switch is on; the document turns it off while
-// it asks for the open password.
-bool IsRulerRefreshEnabled();
-void SetRulerRefreshEnabled(bool enabled);
 
 }  // namespace pellon

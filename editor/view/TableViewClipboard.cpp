@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <algorithm>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"

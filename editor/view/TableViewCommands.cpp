@@ -1,6 +1,6 @@
 // The editing view's command numbers (menus, tool bars and keys) and their update rules.
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Seal.h"
 #include "editor/model/BasicObj.h"

@@ -12,7 +12,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
@@ -29,7 +29,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/CellPages.h"
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 #include "editor/ui/ParagraphDialogs.h"
 #include "editor/ui/ProtectDialogs.h"
 #include "editor/ui/FormDialog.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"
@@ -12,7 +12,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
@@ -75,8 +75,6 @@ CPoint PagePointOf(const CTableView* view, const CTablePage* page, CPoint layout
 }  // namespace
 
 // The tools' shared press point is the click point.
-CPoint CTableView::LastClickPoint() { return ToolState().downPoint; }
-void CTableView::SetLastClickPoint(CPoint point) { ToolState().downPoint = point; }
 
 int CTableView::MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings", "MoveStep", 2); }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/DocInfo.h"
@@ -17,7 +17,7 @@
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 

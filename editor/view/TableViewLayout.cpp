@@ -8,7 +8,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
@@ -77,13 +77,6 @@ void CTableView::ForgetAllUndo() {
 void CTableView::SetCurPage(CTablePage* page, int /*mode*/) {
   if (page == nullptr || page == m_curPage) return;
   m_curPage = page;
-}
-
-void CTableView::PixelToMMRect(CRect& rect) const {
-  rect.left = PixelToMM(rect.left);
-  rect.right = PixelToMM(rect.right);
-  rect.top = platform::MulDiv(rect.top, 25400, m_dpiY * m_zoom);
-  rect.bottom = platform::MulDiv(rect.bottom, 25400, m_dpiY * m_zoom);
 }
 
 CPoint CTableView::PageOrigin() const {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/model/WorkForm.h"
-#include "editor/ui/PrintDialogs.h"
+#include "editor/view/PrintDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/text/MulDiv.h"
 

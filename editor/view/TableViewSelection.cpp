@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"

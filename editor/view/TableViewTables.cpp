@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/CellText.h"
@@ -26,7 +26,7 @@
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
-#include "editor/ui/FormulaInputDlg.h"
+#include "editor/view/FormulaInputDlg.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/ui/FillSeriesDlg.h"
 #include "editor/ui/SplitCellDlg.h"

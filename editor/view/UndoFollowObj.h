@@ -2,7 +2,7 @@
 // The undo record of an object anchored in the body text (it then travels in the text as a run of its own) or
 // released from it onto a page.
 
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 

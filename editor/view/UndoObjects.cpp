@@ -16,17 +16,17 @@ namespace pellon {
 
 namespace {
 
-int PageCountOf(CTableView* view) {
+int PageCountOf(CEditView* view) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   return form != nullptr ? form->GetPageCount() : 0;
 }
 
-void ReapplyZoomIfPagesChanged(CTableView* view, int pagesBefore) {
+void ReapplyZoomIfPagesChanged(CEditView* view, int pagesBefore) {
   if (view != nullptr && PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
 }
 
 // The page at an index of the view's work form, appending empty pages until it exists.
-CTablePage* PageAt(CTableView* view, int index) {
+CTablePage* PageAt(CEditView* view, int index) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr || index < 0) return nullptr;
   while (form->GetPageCount() <= index) {
@@ -35,7 +35,7 @@ CTablePage* PageAt(CTableView* view, int index) {
   return form->GetPage(index);
 }
 
-void Repaint(CTableView* view, CBasicObj* object) {
+void Repaint(CEditView* view, CBasicObj* object) {
   if (view != nullptr && object != nullptr) view->InvalidateObj(object, true);
 }
 
@@ -45,7 +45,7 @@ int IndexIn(const std::list<CBasicObj*>& objects, const CBasicObj* object) {
 }
 
 // Puts an object back onto a page at an index of its object list (-1 or beyond the end: appended).
-void PutOnPageAt(CTableView* view, CTablePage* page, CBasicObj* object, int index) {
+void PutOnPageAt(CEditView* view, CTablePage* page, CBasicObj* object, int index) {
   CObArray after;
   if (index >= 0) {
     int i = 0;

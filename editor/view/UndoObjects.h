@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 

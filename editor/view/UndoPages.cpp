@@ -12,7 +12,7 @@ namespace pellon {
 
 namespace {
 
-void ReapplyZoom(CTableView* view) { view->SetZoomMode(view->m_zoomMode, view->m_zoom); }
+void ReapplyZoom(CEditView* view) { view->SetZoomMode(view->m_zoomMode, view->m_zoom); }
 
 CImage* CopyOf(const CImage* picture) {
   if (picture == nullptr) return nullptr;

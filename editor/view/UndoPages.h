@@ -2,7 +2,7 @@
 // The undo records that restore whole pages of a work form, its page header and footer, and its page setup.
 // The creators are members of CUndoManager.
 
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 

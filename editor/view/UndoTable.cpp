@@ -16,27 +16,27 @@ namespace pellon {
 namespace {
 
 // The first selected object of the view when it is a table.
-CTableFrame* SelectedTable(CTableView* view) {
+CTableFrame* SelectedTable(CEditView* view) {
   if (view == nullptr || view->Selection().empty()) return nullptr;
   return dynamic_cast<CTableFrame*>(view->Selection().front());
 }
 
-int CurrentPageIndex(CTableView* view) {
+int CurrentPageIndex(CEditView* view) {
   if (view == nullptr || view->GetCurWorkForm() == nullptr || view->GetCurPage() == nullptr) return 0;
   return std::max(0, view->GetCurWorkForm()->GetPageIndex(view->GetCurPage()));
 }
 
-CTablePage* PageAt(CTableView* view, int index) {
+CTablePage* PageAt(CEditView* view, int index) {
   if (view == nullptr || view->GetCurWorkForm() == nullptr) return nullptr;
   return view->GetCurWorkForm()->GetPage(index);
 }
 
-void Invalidate(CTableView* view, CBasicObj* object) {
+void Invalidate(CEditView* view, CBasicObj* object) {
   if (view != nullptr && object != nullptr) view->InvalidateObj(object, false);
 }
 
 // Gives a cell a rectangle; a cell whose rectangle changed is told so and lays its text out again.
-void PlaceCell(CTableView* view, CTableCell* cell, const CRect& rect, bool tell) {
+void PlaceCell(CEditView* view, CTableCell* cell, const CRect& rect, bool tell) {
   const CRect old = cell->GetRect();
   cell->SetRectRaw(rect.left, rect.top, rect.right, rect.bottom);
   if (!tell || old == rect) return;
@@ -622,7 +622,7 @@ CUndoTableStyle::~CUndoTableStyle() {
 bool CUndoTableStyle::Apply(CUndoManager* manager) {
   if (!CUndoRecord::PrepareView()) return false;
   manager->AddTableCellsUndo(OppositeMode(), m_table);
-  CTableView* view = m_view;
+  CEditView* view = m_view;
   m_table->SetOuterBorders(view, m_outer[0], m_outer[1], m_outer[2], m_outer[3]);
   m_table->SetLineStyle(view, m_lineStyle, 0);
   m_table->SetLineColor(view, m_lineColor, 0);

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 

@@ -10,23 +10,23 @@
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 
 namespace {
 
-int PageCountOf(CTableView* view) {
+int PageCountOf(CEditView* view) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   return form != nullptr ? form->GetPageCount() : 0;
 }
 
-void ReapplyZoomIfPagesChanged(CTableView* view, int pagesBefore) {
+void ReapplyZoomIfPagesChanged(CEditView* view, int pagesBefore) {
   if (view != nullptr && PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
 }
 
 // The view's text tool made current with the object selection cleared; null without a view or text tool.
-CTextTool* PrepareTextTool(CTableView* view) {
+CTextTool* PrepareTextTool(CEditView* view) {
   if (view == nullptr) return nullptr;
   auto* tool = dynamic_cast<CTextTool*>(view->GetTextTool());
   if (tool == nullptr) return nullptr;
@@ -43,7 +43,7 @@ TextRowArray ToRows(CObArray& objects) {
 }
 
 // Inserts rows at a body offset and lays the receiving object out again; returns the bytes inserted.
-int InsertRowsAt(CTableView* view, CTextTool* tool, int offset, TextRowArray& rows) {
+int InsertRowsAt(CEditView* view, CTextTool* tool, int offset, TextRowArray& rows) {
   const BodyPos at = tool->OffsetToPos(view, offset);
   CTextObj* body = tool->FindBodyObj(view, at.obj);
   if (body == nullptr) {
@@ -57,7 +57,7 @@ int InsertRowsAt(CTableView* view, CTextTool* tool, int offset, TextRowArray& ro
   return inserted;
 }
 
-void SelectOffsets(CTableView* view, CTextTool* tool, int start, int end) {
+void SelectOffsets(CEditView* view, CTextTool* tool, int start, int end) {
   tool->SetCaretOffset(view, end);
   if (start == end) {
     tool->CancelSelection(view, false);

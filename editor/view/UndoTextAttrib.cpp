@@ -14,11 +14,11 @@ namespace pellon {
 
 namespace {
 
-CTextTool* TextToolIn(CTableView* view) {
+CTextTool* TextToolIn(CEditView* view) {
   return view != nullptr ? dynamic_cast<CTextTool*>(view->GetTextTool()) : nullptr;
 }
 
-int PageCountOf(CTableView* view) {
+int PageCountOf(CEditView* view) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   return form != nullptr ? form->GetPageCount() : 0;
 }
@@ -26,7 +26,7 @@ int PageCountOf(CTableView* view) {
 // Calls visit(object index, row index, row) for every body text row from the row holding `a` to the row
 // holding `b`.
 template <typename Visit>
-void ForEachRow(CTableView* view, CTextTool* tool, const BodyPos& a, const BodyPos& b, Visit visit) {
+void ForEachRow(CEditView* view, CTextTool* tool, const BodyPos& a, const BodyPos& b, Visit visit) {
   for (int i = a.obj; i <= b.obj; ++i) {
     CTextObj* body = tool->FindBodyObj(view, i);
     if (body == nullptr) continue;
@@ -36,7 +36,7 @@ void ForEachRow(CTableView* view, CTextTool* tool, const BodyPos& a, const BodyP
   }
 }
 
-void RelayoutBetween(CTableView* view, CTextTool* tool, int start, int end) {
+void RelayoutBetween(CEditView* view, CTextTool* tool, int start, int end) {
   const int first = tool->OffsetToPos(view, start).obj;
   const int last = tool->OffsetToPos(view, end).obj;
   for (int i = std::max(first, 0); i <= last; ++i) {
@@ -47,7 +47,7 @@ void RelayoutBetween(CTableView* view, CTextTool* tool, int start, int end) {
   }
 }
 
-void FinishTextChange(CTableView* view, CTextTool* tool, int start, int end, int pagesBefore) {
+void FinishTextChange(CEditView* view, CTextTool* tool, int start, int end, int pagesBefore) {
   tool->SetCaretOffset(view, end);
   if (start == end) {
     tool->CancelSelection(view, false);

@@ -5,7 +5,7 @@
 
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextPos.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 namespace pellon {
 

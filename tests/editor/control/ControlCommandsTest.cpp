@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
@@ -19,7 +19,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/RotatedText.h"
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/ui/SmallDialogs.h"

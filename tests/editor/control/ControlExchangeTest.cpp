@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/view/TableView.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

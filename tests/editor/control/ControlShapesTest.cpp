@@ -13,7 +13,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Rectangle.h"

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "editor/drawing/ArtText.h"
+#include "editor/text/ArtText.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Region.h"
 

@@ -2,7 +2,7 @@
 
 #include <QMenu>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/drawing/Line.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
 #include "tests/editor/model/ArchiveBytes.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cstdlib>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/Button.h"
 #include "editor/model/ButtonHost.h"
@@ -22,7 +22,7 @@ namespace {
 using test::ArchiveBytes;
 
 // A control that records what buttons ask of it.
-class RecordingHost : public CPellonOCX2Ctrl, public ButtonActionHost {
+class RecordingHost : public CControlOptions, public ButtonActionHost {
  public:
   void FireOButtonClick(const std::string& name) override { log.push_back("click " + name); }
   void PostCommand(Target target, int command) override {

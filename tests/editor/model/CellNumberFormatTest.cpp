@@ -19,13 +19,13 @@ class TestCell : public NumberFormatCell {
       : text_(std::move(text)), perRow_(charactersPerRow) {}
   std::string GetText() const override { return text_; }
   std::string GetFormula() const override { return formula_; }
-  void SetCellText(CTableView*, const std::string& text) override { text_ = text; }
+  void SetCellText(CEditView*, const std::string& text) override { text_ = text; }
   COLORREF GetFontColor() const override { return color_; }
-  void SetFontColor(CTableView*, COLORREF color) override { color_ = color; }
+  void SetFontColor(CEditView*, COLORREF color) override { color_ = color; }
   int GetTextRowCount() const override { return static_cast<int>((text_.size() + perRow_ - 1) / perRow_); }
-  void SetAlignment(CTableView*, int alignment) override { alignment_ = alignment; }
-  void InsertTextAtHead(CTableView*, const std::string& text) override { text_ = text + text_; }
-  void InsertTextAtTail(CTableView*, const std::string& text) override { text_ += text; }
+  void SetAlignment(CEditView*, int alignment) override { alignment_ = alignment; }
+  void InsertTextAtHead(CEditView*, const std::string& text) override { text_ = text + text_; }
+  void InsertTextAtTail(CEditView*, const std::string& text) override { text_ += text; }
 
   std::string text_;
   std::string formula_;

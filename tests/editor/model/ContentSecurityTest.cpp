@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/Button.h"
 #include "editor/model/ButtonHost.h"
@@ -61,7 +61,7 @@ TEST(ContentPrograms, ACommandLineIsSplitIntoProgramAndArgumentsNeverShellText) 
 }
 
 // A control that records the commands buttons post.
-class RecordingHost : public CPellonOCX2Ctrl, public ButtonActionHost {
+class RecordingHost : public CControlOptions, public ButtonActionHost {
  public:
   void FireOButtonClick(const std::string&) override {}
   void PostCommand(Target target, int command) override {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/EmendStyle.h"
 #include "platform/win/Profile.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
@@ -80,7 +80,7 @@ TEST(ObjectBase, MovingAndLocks) {
   free.OnRectChanged(&view, 0, 0, 100, 100);
   EXPECT_EQ(free.GetRect(), CRect(100, 0, 300, 100));
 
-  CPellonOCX2Ctrl control;
+  CControlOptions control;
   control.SetRunState(true);
   view.SetOcxCtrl(&control);
   free.MoveBy(&view, 5, 5);

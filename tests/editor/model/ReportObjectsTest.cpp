@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/Ansi.h"
@@ -15,7 +15,7 @@ namespace pellon {
 namespace {
 
 // A control that answers formula requests and remembers the web functions asked of it.
-class RecordingControl : public CPellonOCX2Ctrl, public FormulaHost {
+class RecordingControl : public CControlOptions, public FormulaHost {
  public:
   std::string GetReportTableName() const override { return "report"; }
   std::string GetCurReportSQLWhere() const override { return {}; }

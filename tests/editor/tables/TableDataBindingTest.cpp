@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/drawing/Image.h"
 #include "editor/tables/FormulaHost.h"
 #include "platform/text/Cp936.h"
@@ -19,7 +19,7 @@ using test::TableFixture;
 
 // The control as the report fill sees it: the host answers the web-function event with a prepared text, and the
 // requests it received are kept.
-class ReportHostControl : public CPellonOCX2Ctrl, public FormulaHost {
+class ReportHostControl : public CControlOptions, public FormulaHost {
  public:
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override {
     requests.push_back(name + " " + input);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 #include "tests/editor/tables/TableFixture.h"
 
 namespace pellon {

@@ -3,7 +3,7 @@
 
 #include <QRadioButton>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/tables/TablePropertySheets.h"
 #include "platform/archive/Archive.h"
 #include "tests/editor/tables/TableFixture.h"

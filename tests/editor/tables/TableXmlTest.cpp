@@ -2,7 +2,7 @@
 
 #include <QXmlStreamReader>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "tests/editor/tables/TableFixture.h"
 
 namespace pellon {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/Emend.h"
 #include "editor/model/FontColor.h"
@@ -41,7 +41,7 @@ struct RunInObject {
 };
 
 // A control whose host answers the web-function event and records clicked macros.
-class HostControl : public CPellonOCX2Ctrl {
+class HostControl : public CControlOptions {
  public:
   std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override {
     calls.push_back(name + "|" + input);
@@ -235,7 +235,7 @@ TEST(TextRun, TypingReplacesFollowingBlanksWhenAsked) {
   };
   CPellonData doc;
   doc.NewDocument();
-  CPellonOCX2Ctrl control;
+  CControlOptions control;
   control.SetReplaceAfterBlank(true);
   CTableView view(&doc, &control);
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/text/TextFrame.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"

@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <memory>
 
-#include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/control/XmlDoc.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/text/PageHeadFoot.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
@@ -25,7 +25,7 @@ using test::RowTexts;
 class TextFrames : public ::testing::Test, public test::DocumentFixture {
  protected:
   TextFrames() { view.SetOcxCtrl(&control); }
-  CPellonOCX2Ctrl control;
+  CControlOptions control;
 };
 
 TEST_F(TextFrames, StoredRecordOfTheNewestSchema) {

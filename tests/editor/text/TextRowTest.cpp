@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/FontColor.h"
 #include "tests/editor/text/TextFixture.h"
 

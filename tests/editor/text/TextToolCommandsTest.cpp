@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/control/PellonOCX2Ctrl.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/Emend.h"
@@ -29,7 +29,7 @@ class ToolCommands : public ::testing::Test, public test::DocumentFixture {
     tool->OffsetToSelEnd(&view, to);
     tool->SetCaretOffset(&view, to);
   }
-  CPellonOCX2Ctrl control;
+  CControlOptions control;
   CTextTool* tool = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include "editor/model/DocInfo.h"
 #include "editor/model/Emend.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {

@@ -2,7 +2,7 @@
 
 #include <QXmlStreamReader>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/text/TextFrame.h"
 #include "tests/editor/text/TextFixture.h"
 

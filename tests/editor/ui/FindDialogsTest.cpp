@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "editor/text/TextTool.h"
 #include "tests/editor/tables/TableFixture.h"

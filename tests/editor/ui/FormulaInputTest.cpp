@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/ui/FormulaInputDlg.h"
+#include "editor/view/FormulaInputDlg.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
 

@@ -7,7 +7,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
-#include "editor/ui/RulerViewLink.h"
+#include "editor/view/RulerViewLink.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {

@@ -7,7 +7,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/tables/TableChart.h"
 #include "editor/text/TextFrame.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/MouseMoves.h"

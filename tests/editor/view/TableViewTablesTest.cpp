@@ -10,7 +10,7 @@
 #include "editor/tables/PieChart.h"
 #include "editor/tables/TableChart.h"
 #include "editor/ui/FormDialog.h"
-#include "editor/ui/FormulaInputDlg.h"
+#include "editor/view/FormulaInputDlg.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/ui/TableDialogs.h"
 #include "platform/text/Cp936.h"

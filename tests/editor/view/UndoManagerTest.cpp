@@ -7,7 +7,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/view/TableView.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "platform/win/Profile.h"
 #include "tests/editor/text/TextFixture.h"
 

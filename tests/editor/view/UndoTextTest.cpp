@@ -4,7 +4,7 @@
 
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/text/TextObj.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/view/FrameFixture.h"

@@ -4,7 +4,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "editor/ui/ProtectDialogs.h"

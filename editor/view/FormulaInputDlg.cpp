@@ -1,4 +1,4 @@
-#include "editor/ui/FormulaInputDlg.h"
+#include "editor/view/FormulaInputDlg.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "editor/ui/PrintDialogs.h"
+#include "editor/view/PrintDialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

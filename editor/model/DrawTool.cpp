@@ -1,10 +1,10 @@
-#include "editor/drawing/DrawTool.h"
+#include "editor/model/DrawTool.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -22,7 +22,7 @@ std::int16_t g_penWidth = 2;
 CSize g_pendingTable(0, 0);
 
 // The page point in client pixels of the view (the current page's origin added).
-CPoint ClientPointOf(CTableView* view, CPoint point) {
+CPoint ClientPointOf(CEditView* view, CPoint point) {
   view->MMToPixelPt(point);
   const CPoint origin = view->PageOrigin();
   return CPoint(point.x + origin.x, point.y + origin.y);
@@ -46,17 +46,17 @@ void CDrawTool::Reset() {
   SetCurrentShape(0);
 }
 
-void CDrawTool::OnLButtonDown(CTableView* view, unsigned, CPoint point) {
+void CDrawTool::OnLButtonDown(CEditView* view, unsigned, CPoint point) {
   ToolDragState& state = ToolState();
   state.capture = view;
   state.downPoint = point;
   state.lastPoint = point;
 }
 
-void CDrawTool::OnRButtonDown(CTableView*, unsigned, CPoint) {}
-void CDrawTool::OnLButtonDblClk(CTableView*, unsigned, CPoint) {}
+void CDrawTool::OnRButtonDown(CEditView*, unsigned, CPoint) {}
+void CDrawTool::OnLButtonDblClk(CEditView*, unsigned, CPoint) {}
 
-void CDrawTool::OnLButtonUp(CTableView* view, unsigned, CPoint point) {
+void CDrawTool::OnLButtonUp(CEditView* view, unsigned, CPoint point) {
   ToolDragState& state = ToolState();
   if (state.capture == view) state.capture = nullptr;
   StopAutoScroll(view);
@@ -64,7 +64,7 @@ void CDrawTool::OnLButtonUp(CTableView* view, unsigned, CPoint point) {
   state.downPoint = point;
 }
 
-void CDrawTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) {
+void CDrawTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
   CheckAutoScroll(view, flags, point);
   ToolDragState& state = ToolState();
   state.lastPoint = point;
@@ -75,12 +75,12 @@ void CDrawTool::OnMouseMove(CTableView* view, unsigned flags, CPoint point) {
   }
 }
 
-void CDrawTool::OnKeyDown(CTableView*, int, int, int) {}
-void CDrawTool::OnChar(CTableView*, const std::string&, int, int) {}
+void CDrawTool::OnKeyDown(CEditView*, int, int, int) {}
+void CDrawTool::OnChar(CEditView*, const std::string&, int, int) {}
 
 void CDrawTool::Cancel() { SetCurrentShape(0); }
 
-void CDrawTool::CheckAutoScroll(CTableView* view, unsigned flags, CPoint point) {
+void CDrawTool::CheckAutoScroll(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr || (flags & kMkLButton) == 0) return;
   const CPoint client = ClientPointOf(view, point);
   const CRect area = view->GetClientRectPixels();
@@ -93,13 +93,13 @@ void CDrawTool::CheckAutoScroll(CTableView* view, unsigned flags, CPoint point) 
   }
 }
 
-void CDrawTool::StopAutoScroll(CTableView* view) {
+void CDrawTool::StopAutoScroll(CEditView* view) {
   if (!m_timerRunning) return;
   m_timerRunning = false;
   if (view != nullptr && view->GetSignals().autoScrollTimer) view->GetSignals().autoScrollTimer(false);
 }
 
-void CDrawTool::BackToSelectTool(CTableView* view) {
+void CDrawTool::BackToSelectTool(CEditView* view) {
   SetCurrentShape(0);
   if (view != nullptr) view->SetCurTool(FindTool(kSelectToolId));
 }

@@ -1,4 +1,4 @@
-#include "editor/view/UndoManager.h"
+#include "editor/model/UndoManager.h"
 
 #include <new>
 
@@ -6,7 +6,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/RuntimeClass.h"
 #include "platform/win/Profile.h"
 

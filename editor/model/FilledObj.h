@@ -25,29 +25,29 @@ class CFilledObj : public CBasicObj {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
-  void Draw(CTableView* view, CDC* dc) override;
-  void SetFillColor(CTableView* view, COLORREF color) override;
+  void Draw(CEditView* view, CDC* dc) override;
+  void SetFillColor(CEditView* view, COLORREF color) override;
   bool CanFill() const override { return true; }
   COLORREF GetFillColor() const override { return m_fillColor; }
-  void SetFillPicture(CTableView* view, CBasicObj* picture) override;
+  void SetFillPicture(CEditView* view, CBasicObj* picture) override;
   CBasicObj* GetFillPicture() const override { return m_fillPicture; }
-  void SetFillPattern(CTableView* view, int pattern) override;
+  void SetFillPattern(CEditView* view, int pattern) override;
   int GetFillPattern() const override { return m_fillPattern; }
-  void SetPatternColor(CTableView* view, COLORREF color) override;
+  void SetPatternColor(CEditView* view, COLORREF color) override;
   COLORREF GetPatternColor() const override { return m_patternColor; }
-  void SetNoFill(CTableView* view, bool noFill) override;
+  void SetNoFill(CEditView* view, bool noFill) override;
   bool IsNoFill() const override { return m_noFill != 0; }
 
   // Fill painters for the kinds that derive from this one.
-  void DrawRectFill(CTableView* view, CDC* dc);
-  void DrawEllipseFill(CTableView* view, CDC* dc);
-  void DrawRoundRectFill(CTableView* view, CDC* dc, int left, int top, int right, int bottom, int cornerWidth,
+  void DrawRectFill(CEditView* view, CDC* dc);
+  void DrawEllipseFill(CEditView* view, CDC* dc);
+  void DrawRoundRectFill(CEditView* view, CDC* dc, int left, int top, int right, int bottom, int cornerWidth,
                          int cornerHeight);
-  void DrawPolygonFill(CTableView* view, CDC* dc, CPoint* points, int count);
+  void DrawPolygonFill(CEditView* view, CDC* dc, CPoint* points, int count);
 
  protected:
   // Repaint and modified mark after every setter.
-  void AfterChange(CTableView* view);
+  void AfterChange(CEditView* view);
   // Paints with the solid brush unless no-fill, then with the hatch brush unless no pattern.
   template <class Paint>
   void PaintFill(CDC* dc, Paint paint);

@@ -1,7 +1,7 @@
 #pragma once
-// CXmlDoc: the control's own small XML document. It keeps one 8-bit text (GB2312, the control's code page) and an
-// array of element records that index into it; nothing is copied into a tree. Reads return substrings of the
-// text; writes edit the text in place and shift the recorded offsets.
+// CXmlDoc: the editor's small XML document, the format helper of its storage and exchange. It keeps one 8-bit
+// text (GB2312, the control's code page) and an array of element records that index into it; nothing is copied
+// into a tree. Reads return substrings of the text; writes edit the text in place and shift the recorded offsets.
 //
 // Navigation keeps three record indexes (0 = none): the parent position, the main position and the child
 // position. Reading:

@@ -1,4 +1,4 @@
-#include "editor/ui/RulerViewLink.h"
+#include "editor/view/RulerViewLink.h"
 
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"

@@ -1,4 +1,4 @@
-#include "editor/drawing/ArtText.h"
+#include "editor/text/ArtText.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

@@ -1,4 +1,4 @@
-#include "editor/ui/FindDialogs.h"
+#include "editor/view/FindDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -39,7 +39,7 @@ struct ToolDragState {
   bool feedbackDrawn = false;
   bool feedbackHidden = false;
   bool rightClickOnGrip = false;  // the last right click hit move grip 2000 of the single selected object
-  CTableView* capture = nullptr;  // the view holding the mouse capture
+  CEditView* capture = nullptr;  // the view holding the mouse capture
   int cursor = kToolCursorArrow;  // the cursor the tools ask for
 };
 ToolDragState& ToolState();
@@ -57,20 +57,20 @@ class CDrawTool {
   // Clears the tool's timer flag and the tools' shared mouse points and flags.
   virtual void Reset();
   // Base: captures the mouse for the view; the down and last points become the point.
-  virtual void OnLButtonDown(CTableView* view, unsigned flags, CPoint point);
-  virtual void OnRButtonDown(CTableView* view, unsigned flags, CPoint point);
-  virtual void OnLButtonDblClk(CTableView* view, unsigned flags, CPoint point);
+  virtual void OnLButtonDown(CEditView* view, unsigned flags, CPoint point);
+  virtual void OnRButtonDown(CEditView* view, unsigned flags, CPoint point);
+  virtual void OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point);
   // Base: releases the capture, stops auto-scrolling and hands back to the select tool.
-  virtual void OnLButtonUp(CTableView* view, unsigned flags, CPoint point);
+  virtual void OnLButtonUp(CEditView* view, unsigned flags, CPoint point);
   // Base: auto-scroll test, last point, cursor.
-  virtual void OnMouseMove(CTableView* view, unsigned flags, CPoint point);
-  virtual void OnKeyDown(CTableView* view, int key, int repeat, int flags);
-  virtual void OnChar(CTableView* view, const std::string& text, int repeat, int flags);
+  virtual void OnMouseMove(CEditView* view, unsigned flags, CPoint point);
+  virtual void OnKeyDown(CEditView* view, int key, int repeat, int flags);
+  virtual void OnChar(CEditView* view, const std::string& text, int repeat, int flags);
   // Forgets what the tool was doing: the current draw mode becomes 0.
   virtual void Cancel();
   // Arms the auto-scroll timer while the left button is down and the pointer (a page point) lies outside the
   // view's client area, disarms it when the pointer is back inside.
-  virtual void CheckAutoScroll(CTableView* view, unsigned flags, CPoint point);
+  virtual void CheckAutoScroll(CEditView* view, unsigned flags, CPoint point);
 
   int GetId() const { return m_id; }
   bool IsTimerRunning() const { return m_timerRunning; }
@@ -80,8 +80,8 @@ class CDrawTool {
 
  protected:
   // The current draw mode becomes 0 and the select tool the view's current tool.
-  static void BackToSelectTool(CTableView* view);
-  void StopAutoScroll(CTableView* view);
+  static void BackToSelectTool(CEditView* view);
+  void StopAutoScroll(CEditView* view);
 
   int m_id;
   bool m_timerRunning = false;

@@ -1,19 +1,15 @@
-#include "editor/drawing/FilledObj.h"
+#include "editor/model/FilledObj.h"
 
 #include <memory>
 
-#include "editor/drawing/DrawingClasses.h"
 #include "editor/model/PellonData.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CFilledObj, CBasicObj, 2000)
-
-// Links the registration of every drawing class with the base they share.
-[[maybe_unused]] static const platform::RuntimeClass* const* const kDrawingClasses = DrawingClassTable();
 
 CFilledObj::CFilledObj() = default;
 
@@ -66,22 +62,22 @@ void CFilledObj::CopyFrom(const CBasicObj* source) {
   }
 }
 
-void CFilledObj::Draw(CTableView* view, CDC* dc) { CBasicObj::Draw(view, dc); }
+void CFilledObj::Draw(CEditView* view, CDC* dc) { CBasicObj::Draw(view, dc); }
 
-void CFilledObj::AfterChange(CTableView* view) {
+void CFilledObj::AfterChange(CEditView* view) {
   if (view == nullptr) return;
   view->InvalidateObj(this, false);
   MarkModified(view);
 }
 
-void CFilledObj::SetFillColor(CTableView* view, COLORREF color) {
+void CFilledObj::SetFillColor(CEditView* view, COLORREF color) {
   m_fillColor = color;
   delete m_fillPicture;
   m_fillPicture = nullptr;
   AfterChange(view);
 }
 
-void CFilledObj::SetFillPicture(CTableView* view, CBasicObj* picture) {
+void CFilledObj::SetFillPicture(CEditView* view, CBasicObj* picture) {
   if (m_fillPicture != nullptr) {
     m_noFill = 1;
     delete m_fillPicture;
@@ -96,17 +92,17 @@ void CFilledObj::SetFillPicture(CTableView* view, CBasicObj* picture) {
   AfterChange(view);
 }
 
-void CFilledObj::SetFillPattern(CTableView* view, int pattern) {
+void CFilledObj::SetFillPattern(CEditView* view, int pattern) {
   m_fillPattern = pattern;
   AfterChange(view);
 }
 
-void CFilledObj::SetPatternColor(CTableView* view, COLORREF color) {
+void CFilledObj::SetPatternColor(CEditView* view, COLORREF color) {
   m_patternColor = color;
   AfterChange(view);
 }
 
-void CFilledObj::SetNoFill(CTableView* view, bool noFill) {
+void CFilledObj::SetNoFill(CEditView* view, bool noFill) {
   m_noFill = noFill ? 1 : 0;
   AfterChange(view);
 }
@@ -129,7 +125,7 @@ void CFilledObj::PaintFill(CDC* dc, Paint paint) {
   dc->SelectObject(oldPen);
 }
 
-void CFilledObj::DrawRectFill(CTableView* view, CDC* dc) {
+void CFilledObj::DrawRectFill(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   CRect r = m_rect;
   view->MMToPixelRect(r);
@@ -150,7 +146,7 @@ void CFilledObj::DrawRectFill(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(-r.left, -r.top);
 }
 
-void CFilledObj::DrawEllipseFill(CTableView* view, CDC* dc) {
+void CFilledObj::DrawEllipseFill(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr || m_fillPicture != nullptr) return;
   CRect r = GetBoundRect();
   view->MMToPixelRect(r);
@@ -159,13 +155,13 @@ void CFilledObj::DrawEllipseFill(CTableView* view, CDC* dc) {
   dc->OffsetViewportOrg(-r.left, -r.top);
 }
 
-void CFilledObj::DrawRoundRectFill(CTableView*, CDC* dc, int left, int top, int right, int bottom, int cornerWidth,
+void CFilledObj::DrawRoundRectFill(CEditView*, CDC* dc, int left, int top, int right, int bottom, int cornerWidth,
                                    int cornerHeight) {
   if (dc == nullptr || m_fillPicture != nullptr) return;
   PaintFill(dc, [&](bool) { dc->RoundRect(left, top, right, bottom, cornerWidth, cornerHeight); });
 }
 
-void CFilledObj::DrawPolygonFill(CTableView* view, CDC* dc, CPoint* points, int count) {
+void CFilledObj::DrawPolygonFill(CEditView* view, CDC* dc, CPoint* points, int count) {
   if (view == nullptr || dc == nullptr || points == nullptr || count <= 0) return;
   for (int i = 0; i < count; ++i) view->MMToPixelPt(points[i]);
   if (m_fillPicture == nullptr) PaintFill(dc, [&](bool) { dc->Polygon(points, count); });

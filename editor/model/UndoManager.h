@@ -22,7 +22,7 @@ namespace pellon {
 
 class CTableCell;
 class CTableFrame;
-class CTableView;
+class CEditView;
 class CUndoCellsRect;
 class CUndoManager;
 
@@ -59,7 +59,7 @@ class CUndoRecord {
   void TakePlaceOf(const CBasicObj* object);
 
   CUndoManager* m_manager = nullptr;
-  CTableView* m_view = nullptr;
+  CEditView* m_view = nullptr;
   int m_inUndoList = 1;
   CObArray m_objects;
   CBasicObj* m_container = nullptr;
@@ -134,8 +134,8 @@ class CUndoManager {
   CUndoManager(const CUndoManager&) = delete;
   CUndoManager& operator=(const CUndoManager&) = delete;
 
-  CTableView* GetView() const { return m_view; }
-  void SetView(CTableView* view) { m_view = view; }
+  CEditView* GetView() const { return m_view; }
+  void SetView(CEditView* view) { m_view = view; }
   int GetDepth() const { return m_depth; }
   void SetDepth(int depth);
 
@@ -253,7 +253,7 @@ class CUndoManager {
                        const std::vector<CTableCell*>& cells);
   void ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list);
 
-  CTableView* m_view = nullptr;
+  CEditView* m_view = nullptr;
   int m_depth = kDefaultDepth;
   std::deque<std::unique_ptr<CUndoRecord>> m_undo;
   std::deque<std::unique_ptr<CUndoRecord>> m_redo;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 
 namespace pellon {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/control/XmlDoc.h"
+#include "editor/model/XmlDoc.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,59 @@
+#include "editor/model/EditView.h"
+
+#include "editor/model/DrawTool.h"
+#include "platform/text/MulDiv.h"
+#include "platform/win/Folders.h"
+
+namespace pellon {
+
+void MMToPixelRectAt(CRect& rect, int zoom, int dpiX, int dpiY) {
+  rect.left = platform::MulDiv(zoom * rect.left, dpiX, 25400);
+  rect.right = platform::MulDiv(zoom * rect.right, dpiX, 25400);
+  rect.top = platform::MulDiv(zoom * rect.top, dpiY, 25400);
+  rect.bottom = platform::MulDiv(zoom * rect.bottom, dpiY, 25400);
+}
+
+int CEditView::MMToPixel(int& length) const {
+  length = platform::MulDiv(m_zoom * length, m_dpiX, 25400);
+  return length;
+}
+
+void CEditView::MMToPixelPt(CPoint& point) const {
+  point.x = platform::MulDiv(m_zoom * point.x, m_dpiX, 25400);
+  point.y = platform::MulDiv(m_zoom * point.y, m_dpiY, 25400);
+}
+
+void CEditView::MMToPixelPt(CSize& size) const {
+  size.cx = platform::MulDiv(m_zoom * size.cx, m_dpiX, 25400);
+  size.cy = platform::MulDiv(m_zoom * size.cy, m_dpiY, 25400);
+}
+
+void CEditView::MMToPixelRect(CRect& rect) const { MMToPixelRectAt(rect, m_zoom, m_dpiX, m_dpiY); }
+
+int CEditView::PixelToMM(int pixels) const { return platform::MulDiv(pixels, 25400, m_dpiX * m_zoom); }
+
+void CEditView::PixelToMMPt(CPoint& point) const {
+  point.x = platform::MulDiv(point.x, 25400, m_dpiX * m_zoom);
+  point.y = platform::MulDiv(point.y, 25400, m_dpiY * m_zoom);
+}
+
+void CEditView::PixelToMMRect(CRect& rect) const {
+  rect.left = PixelToMM(rect.left);
+  rect.right = PixelToMM(rect.right);
+  rect.top = platform::MulDiv(rect.top, 25400, m_dpiY * m_zoom);
+  rect.bottom = platform::MulDiv(rect.bottom, 25400, m_dpiY * m_zoom);
+}
+
+CPoint CEditView::LastClickPoint() { return ToolState().downPoint; }
+void CEditView::SetLastClickPoint(CPoint point) { ToolState().downPoint = point; }
+
+const std::string& CEditView::WorkingFolder() {
+  static const std::string folder = [] {
+    std::string path = platform::MakeTempSubfolder("pellon");
+    if (path.empty()) path = platform::TempFolder();
+    return path + "/";
+  }();
+  return folder;
+}
+
+}  // namespace pellon

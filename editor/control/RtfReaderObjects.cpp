@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "editor/control/RtfReader.h"
-#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/MetaFile.h"
 #include "editor/drawing/OleObj.h"
 #include "editor/drawing/WmfFrame.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/Dibmap.h"
 
 namespace pellon {
 

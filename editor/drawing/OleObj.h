@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/Dibmap.h"
 
 namespace pellon {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
-#include "editor/drawing/JpegDecoder.h"
-#include "editor/model/FileHelpers.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/EditView.h"
+#include "editor/model/FileHelpers.h"
+#include "editor/model/JpegDecoder.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/AtomicFile.h"
 

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/drawing/Dibmap.h"
-#include "editor/model/DrawTool.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/DrawPrimitives.h"
+#include "editor/model/DrawTool.h"
+#include "editor/model/EditView.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
@@ -23,7 +24,6 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/ByteString.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/drawing/Dibmap.h"
+#include "editor/model/Dibmap.h"
+#include "editor/model/EditView.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/model/EditView.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiConstants.h"
 #include "platform/win/MessageBox.h"

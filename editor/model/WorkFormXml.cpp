@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/model/XmlDoc.h"
 #include "editor/model/FontColor.h"
-#include "editor/model/NumberText.h"
 #include "editor/model/ListText.h"
+#include "editor/model/NumberText.h"
 #include "editor/model/TablePage.h"
+#include "editor/model/TextEscape.h"
 #include "editor/model/WorkForm.h"
-#include "editor/text/TextEscape.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <new>
 
-#include "editor/model/ControlOptions.h"
 #include "editor/model/CellText.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/EditView.h"
 #include "editor/model/Emend.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/TextEscape.h"
 #include "editor/text/CharWidthCache.h"
-#include "editor/text/TextEscape.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"

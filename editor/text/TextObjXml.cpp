@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <memory>
 
-#include "editor/model/ControlOptions.h"
-#include "editor/model/XmlDoc.h"
 #include "editor/model/CellText.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/EditView.h"
 #include "editor/model/Emend.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
+#include "editor/model/TextEscape.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/text/Sentence.h"
-#include "editor/text/TextEscape.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/model/EditView.h"
 
 namespace pellon {
 

@@ -15,7 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "editor/drawing/Dibmap.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/PictureFile.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PageControls.h"

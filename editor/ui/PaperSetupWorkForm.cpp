@@ -1,7 +1,7 @@
 #include "editor/ui/PaperSetupWorkForm.h"
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextObj.h"
 #include "editor/ui/PaperSetupDlg.h"

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/model/Ansi.h"
-#include "editor/model/PictureFile.h"
 #include "editor/model/CellReference.h"
+#include "editor/model/Dibmap.h"
+#include "editor/model/PictureFile.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "platform/text/Cp936.h"

@@ -6,8 +6,8 @@
 #include <QMimeData>
 #include <memory>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

@@ -1,9 +1,9 @@
 // The picture readers: the same bytes as a JPEG picture, a bitmap file, a Windows metafile and an enhanced
 // metafile, which is played into a small image.
 
-#include "editor/drawing/Dibmap.h"
-#include "editor/drawing/JpegDecoder.h"
 #include "editor/drawing/MetaFile.h"
+#include "editor/model/Dibmap.h"
+#include "editor/model/JpegDecoder.h"
 #include "platform/gdi/DeviceContext.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
-#include "editor/drawing/JpegDecoder.h"
+#include "editor/model/JpegDecoder.h"
 #include "editor/model/PellonData.h"
 #include "editor/view/TableView.h"
 #include "platform/gdi/DeviceContext.h"

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "editor/drawing/Dibmap.h"
+#include "editor/model/Dibmap.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/MessageBox.h"

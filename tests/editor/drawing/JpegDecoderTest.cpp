@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/drawing/Dibmap.h"
-#include "editor/drawing/JpegDecoder.h"
+#include "editor/model/Dibmap.h"
+#include "editor/model/JpegDecoder.h"
 #include "platform/win/AtomicFile.h"
 #include "tests/editor/model/ArchiveBytes.h"
 

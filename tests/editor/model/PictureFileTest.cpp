@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/PictureFile.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

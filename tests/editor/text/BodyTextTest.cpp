@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editor/drawing/Dibmap.h"
+#include "editor/model/Dibmap.h"
 #include "platform/win/Folders.h"
 #include "tests/editor/text/TextFixture.h"
 

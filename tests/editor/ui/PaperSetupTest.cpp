@@ -9,12 +9,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
-#include "editor/text/TextObj.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "editor/ui/PaperSetupWorkForm.h"

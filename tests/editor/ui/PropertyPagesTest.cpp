@@ -10,10 +10,10 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "editor/drawing/Dibmap.h"
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/Dibmap.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/PellonData.h"
 #include "editor/view/TableView.h"
@@ -23,8 +23,8 @@
 #include "editor/ui/ImageSealPage.h"
 #include "editor/ui/ObjectPages.h"
 #include "editor/ui/ProtectDialogs.h"
-#include "tests/editor/ui/ScriptedDialogs.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 #include "tests/editor/ui/ScriptedSheets.h"
 
 namespace pellon {

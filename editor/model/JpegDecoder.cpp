@@ -1,4 +1,4 @@
-#include "editor/drawing/JpegDecoder.h"
+#include "editor/model/JpegDecoder.h"
 
 #include <algorithm>
 #include <array>

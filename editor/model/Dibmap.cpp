@@ -1,4 +1,4 @@
-#include "editor/drawing/Dibmap.h"
+#include "editor/model/Dibmap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -162,7 +162,7 @@ bool SetDropMenuString(C& c, const std::string& name, const std::string& menu) {
 bool AddDropString(C& c, const std::string& name, const std::string& item) {
   std::string* text = DropText(c, name);
   if (text == nullptr || item.empty()) return false;
-  if (text->empty()) *text = "|";
+  if (text->empty()) text->push_back('|');
   *text += Ansi(item);
   *text += '|';
   c.Document()->SetModified(1);

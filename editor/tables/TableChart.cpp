@@ -8,18 +8,21 @@
 #include "editor/model/CellText.h"
 #include "editor/model/ChartAxis.h"
 #include "editor/model/DrawPrimitives.h"
+#include "editor/model/EditView.h"
 #include "editor/model/ListText.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
 #include "editor/ui/ObjectSheets.h"
-#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Profile.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
+
+namespace vk = platform::vk;
 
 PLATFORM_IMPLEMENT_SERIAL(CTableChart, CFilledObj, 2002)
 
@@ -226,13 +229,6 @@ CTextFrame* CTableChart::CreateLegend(CEditView* view, int lastSeries, const std
 
 namespace {
 
-constexpr int kKeyBack = 8;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyDelete = 46;
-
 int MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings", "MoveStep", 2); }
 
 }  // namespace
@@ -317,17 +313,17 @@ void CTableChart::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
     m_subSelection.front()->OnKeyDown(view, key, repeat, flags);
     return;
   }
-  if (key == kKeyBack || key == kKeyDelete) {
+  if (key == vk::kBack || key == vk::kDelete) {
     DeleteSelection(view);
     return;
   }
   int dx = 0, dy = 0;
   const int step = MoveStep();
   switch (key) {
-    case kKeyLeft: dx = -step; break;
-    case kKeyRight: dx = step; break;
-    case kKeyUp: dy = -step; break;
-    case kKeyDown: dy = step; break;
+    case vk::kLeft: dx = -step; break;
+    case vk::kRight: dx = step; break;
+    case vk::kUp: dy = -step; break;
+    case vk::kDown: dy = step; break;
     default: return;
   }
   if (view != nullptr) {
@@ -342,7 +338,7 @@ void CTableChart::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
 void CTableChart::DeleteSelection(CEditView* view) {
   if (GetLock() != 0 || m_subSelection.empty()) return;
   if (m_subSelection.size() == 1 && m_subSelection.front()->IsActive()) {
-    m_subSelection.front()->OnKeyDown(view, kKeyDelete, 1, 0);
+    m_subSelection.front()->OnKeyDown(view, vk::kDelete, 1, 0);
     return;
   }
   const CObArray parts(m_subSelection.begin(), m_subSelection.end());

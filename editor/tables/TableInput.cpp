@@ -3,35 +3,27 @@
 
 #include <algorithm>
 
-#include "editor/model/ControlOptions.h"
-#include "editor/model/ControlEvents.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/ControlEvents.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/EditView.h"
 #include "editor/model/ListText.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/text/TextRow.h"
-#include "editor/model/EditView.h"
 #include "platform/win/Profile.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
+
+namespace vk = platform::vk;
 
 namespace {
 
 constexpr unsigned kLeftButton = 1;
 constexpr unsigned kShiftFlag = 4;
 constexpr unsigned kCtrlFlag = 8;
-constexpr int kKeyBack = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyShift = 16;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyDelete = 46;
 constexpr int kProtectFormFill = 2;
 
 bool HasEmbeddedSelection(const CTableCell* cell) { return !cell->SubSelection().empty(); }
@@ -275,7 +267,7 @@ void CTableFrame::InsertText(CEditView* view, const std::string& text, int repea
 void CTableFrame::EnterKey(CEditView* view) {
   if (m_curCell->IsActive()) {
     if (platform::ApplicationProfile().GetProfileInt("Settings", "JumeToNextCell", 0) == 0) {
-      m_curCell->OnKeyDown(view, kKeyReturn, 1, 0);
+      m_curCell->OnKeyDown(view, vk::kReturn, 1, 0);
       m_curCell->UpdateCaret(view);
       return;
     }
@@ -291,8 +283,8 @@ void CTableFrame::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   CTableCell* cell = m_curCell;
   const bool edited = cell->IsActive();
   switch (key) {
-    case kKeyBack:
-    case kKeyDelete:
+    case vk::kBack:
+    case vk::kDelete:
       if (edited) {
         cell->OnKeyDown(view, key, repeat, flags);
         cell->UpdateCaret(view);
@@ -300,10 +292,10 @@ void CTableFrame::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
         ClearSelCellContents(view);
       }
       return;
-    case kKeyShift:
+    case vk::kShift:
       if (edited) cell->OnKeyDown(view, key, repeat, flags);
       return;
-    case kKeyReturn: {
+    case vk::kReturn: {
       if (cell->m_enterDown != 0) {
         EndCurrentEditing(view);
         MoveDown(view);
@@ -320,21 +312,21 @@ void CTableFrame::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
       }
       return;
     }
-    case kKeyTab: NextCell(view); return;
-    case kKeyHome:
-    case kKeyEnd:
+    case vk::kTab: NextCell(view); return;
+    case vk::kHome:
+    case vk::kEnd:
       if (edited) {
         cell->OnKeyDown(view, key, repeat, flags);
         cell->UpdateCaret(view);
-      } else if (key == kKeyHome) {
+      } else if (key == vk::kHome) {
         GoRowStart(view);
       } else {
         GoRowEnd(view);
       }
       return;
-    case kKeyLeft:
-    case kKeyRight: {
-      const TextPos limit = key == kKeyLeft ? TextPos(0, 0, 0) : cell->GetEndPos();
+    case vk::kLeft:
+    case vk::kRight: {
+      const TextPos limit = key == vk::kLeft ? TextPos(0, 0, 0) : cell->GetEndPos();
       const bool atLimit = cell->PosToOffset(cell->GetCaret()) == cell->PosToOffset(limit);
       if (edited && (!atLimit || HasEmbeddedSelection(cell))) {
         cell->OnKeyDown(view, key, repeat, flags);
@@ -342,21 +334,21 @@ void CTableFrame::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
         return;
       }
       EndCurrentEditing(view);
-      key == kKeyLeft ? PrevCell(view) : NextCell(view);
+      key == vk::kLeft ? PrevCell(view) : NextCell(view);
       return;
     }
-    case kKeyUp:
-    case kKeyDown: {
+    case vk::kUp:
+    case vk::kDown: {
       const int rows = cell->GetRowCount();
       const int caretRow = cell->GetCaret().row;
-      const bool atEdge = rows == 0 || (key == kKeyUp ? caretRow <= 0 : caretRow >= rows - 1);
+      const bool atEdge = rows == 0 || (key == vk::kUp ? caretRow <= 0 : caretRow >= rows - 1);
       if (edited && (!atEdge || HasEmbeddedSelection(cell))) {
         cell->OnKeyDown(view, key, repeat, flags);
         cell->UpdateCaret(view);
         return;
       }
       EndCurrentEditing(view);
-      key == kKeyUp ? MoveUp(view) : MoveDown(view);
+      key == vk::kUp ? MoveUp(view) : MoveDown(view);
       return;
     }
     default: return;

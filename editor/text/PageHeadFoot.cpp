@@ -3,25 +3,25 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "editor/model/ClipboardHelpers.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawTool.h"
-#include "editor/model/ClipboardHelpers.h"
+#include "editor/model/EditView.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextRow.h"
-#include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
+
+namespace vk = platform::vk;
 
 PLATFORM_IMPLEMENT_SERIAL(CPageHeadFoot, CTextFrame, 2000)
 
 namespace {
-
-constexpr int kKeyReturn = 13;
-constexpr int kKeyDelete = 46;
 
 // Header and footer defaults that differ from a plain text frame.
 void SetBandDefaults(TextObjAttrib& attrib) {
@@ -220,7 +220,7 @@ void CPageHeadFoot::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   CBasicObj* child = GetFirstSelChild();
   if (child == nullptr) {
     CTextObj::OnKeyDown(view, key, repeat, flags);
-    if (key == kKeyReturn) {
+    if (key == vk::kReturn) {
       UpdateRect(view);
       if (view != nullptr) view->InvalidateObj(this, false);
     }
@@ -228,7 +228,7 @@ void CPageHeadFoot::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   }
   if (child->IsActive()) {
     child->OnKeyDown(view, key, repeat, flags);
-  } else if (key == kKeyDelete) {
+  } else if (key == vk::kDelete) {
     RemoveSelectedChildrenWithUndo(view);
   }
 }
@@ -297,7 +297,7 @@ void CPageHeadFoot::DeleteSelection(CEditView* view) {
   CBasicObj* child = GetFirstSelChild();
   if (child == nullptr) return;
   if (child->IsActive()) {
-    child->OnKeyDown(view, kKeyDelete, 1, 339);
+    child->OnKeyDown(view, vk::kDelete, 1, 339);
   } else {
     RemoveSelectedChildrenWithUndo(view);
   }

@@ -22,18 +22,17 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Region.h"
 #include "platform/win/Profile.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
+
+namespace vk = platform::vk;
 
 PLATFORM_IMPLEMENT_SERIAL(CTextFrame, CTextObj, 2002)
 
 namespace {
 
 constexpr COLORREF kDropMarkColor = 0xD2D2D2;
-constexpr int kKeyBack = 8;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyDown = 40;
-constexpr int kKeyDelete = 46;
 
 std::int32_t I32(int value) { return static_cast<std::int32_t>(value); }
 
@@ -362,15 +361,15 @@ void CTextFrame::PasteText(CEditView* view, int mode) {
 
 void CTextFrame::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   const bool autoHeight = AutoHeight(view);
-  if (key == kKeyReturn && !autoHeight && !m_rows.empty()) {
+  if (key == vk::kReturn && !autoHeight && !m_rows.empty()) {
     const CTextRow* last = m_rows.back();
     if (m_rect.Height() < last->GetBottom() + 3 * last->GetRect().Height() / 5) {
-      CTextObj::OnKeyDown(view, kKeyDown, repeat, flags);
+      CTextObj::OnKeyDown(view, vk::kDown, repeat, flags);
       return;
     }
   }
   CTextObj::OnKeyDown(view, key, repeat, flags);
-  const bool resize = key == kKeyReturn || (autoHeight && (key == kKeyDelete || key == kKeyBack));
+  const bool resize = key == vk::kReturn || (autoHeight && (key == vk::kDelete || key == vk::kBack));
   if (resize && autoHeight && !m_rows.empty()) FitHeightToRows(view);
   if (resize && view != nullptr) view->InvalidateObj(this, false);
 }

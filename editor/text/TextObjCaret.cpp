@@ -8,22 +8,13 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/model/EditView.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
 
-namespace {
+namespace vk = platform::vk;
 
-constexpr int kKeyBack = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyShift = 16;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyDelete = 46;
+namespace {
 
 bool StartsWithMarkOrBreak(const CSentence* run) {
   return run != nullptr && (run->StartsWithParaMark() || run->IsPageBreak());
@@ -209,19 +200,19 @@ void CTextObj::SelectAllText(CEditView* view) {
 void CTextObj::OnKeyDown(CEditView* view, int key, int, int) {
   if (!IsActive()) return;
   switch (key) {
-    case kKeyBack: DeleteBack(view); break;
-    case kKeyTab: InsertText(view, std::string(" \0 \0 \0 \0", 8), 1, 0); break;
-    case kKeyReturn: InsertParagraphMark(view); break;
-    case kKeyShift:
+    case vk::kBack: DeleteBack(view); break;
+    case vk::kTab: InsertText(view, std::string(" \0 \0 \0 \0", 8), 1, 0); break;
+    case vk::kReturn: InsertParagraphMark(view); break;
+    case vk::kShift:
       if (!HasTextSel()) m_selAnchor = m_caret;
       break;
-    case kKeyEnd: ClearSelection(view, true); MoveCaretEnd(view); break;
-    case kKeyHome: ClearSelection(view, true); MoveCaretHome(view); break;
-    case kKeyLeft: ClearSelection(view, true); MoveCaretLeft(view); break;
-    case kKeyUp: ClearSelection(view, true); MoveCaretUp(view); break;
-    case kKeyRight: ClearSelection(view, true); MoveCaretRight(view); break;
-    case kKeyDown: ClearSelection(view, true); MoveCaretDown(view); break;
-    case kKeyDelete: DeleteForward(view); break;
+    case vk::kEnd: ClearSelection(view, true); MoveCaretEnd(view); break;
+    case vk::kHome: ClearSelection(view, true); MoveCaretHome(view); break;
+    case vk::kLeft: ClearSelection(view, true); MoveCaretLeft(view); break;
+    case vk::kUp: ClearSelection(view, true); MoveCaretUp(view); break;
+    case vk::kRight: ClearSelection(view, true); MoveCaretRight(view); break;
+    case vk::kDown: ClearSelection(view, true); MoveCaretDown(view); break;
+    case vk::kDelete: DeleteForward(view); break;
     default: return;
   }
   TypingAttribFromCaret();

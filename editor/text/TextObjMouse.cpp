@@ -7,6 +7,7 @@
 
 #include "editor/model/Ansi.h"
 #include "editor/model/DocInfo.h"
+#include "editor/model/EditView.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/text/KeyState.h"
@@ -14,15 +15,16 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
-#include "editor/model/EditView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
+
+namespace vk = platform::vk;
 
 namespace {
 
 constexpr unsigned kLeftButton = 1;
-constexpr int kKeyControl = 17;
 
 int ProtectionOf(CEditView* view) {
   return view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetProtectionType() : 0;
@@ -117,7 +119,7 @@ void CTextObj::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
       CopyRange(view, start, end, fragment);
       const int length = e - s;
       TextPos at;
-      if (IsKeyDown(kKeyControl)) {
+      if (IsKeyDown(vk::kControl)) {
         OffsetToPos(t, at);
         InsertSentences(view, at, fragment);
         Relayout(view, 0, false);

@@ -14,22 +14,13 @@
 #include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
 #include "editor/model/UndoManager.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
 
-namespace {
+namespace vk = platform::vk;
 
-constexpr int kKeyBack = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyShift = 16;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyDelete = 46;
+namespace {
 
 const CEmend* Newest(const CSentence* run) {
   const CEmendInfo* info = run->Attrib().EmendInfo.get();
@@ -247,19 +238,19 @@ void CTextTool::CopySentences(CEditView* view, BodyPos a, BodyPos b, TextRowArra
 
 void CTextTool::OnKeyDown(CEditView* view, int key, int, int) {
   // Moving the caret reads the places of rows, which pages outside the window may still wait for.
-  if (key != kKeyBack && key != kKeyReturn && key != kKeyDelete && key != kKeyTab) EnsureBodyLaidOut(view);
+  if (key != vk::kBack && key != vk::kReturn && key != vk::kDelete && key != vk::kTab) EnsureBodyLaidOut(view);
   switch (key) {
-    case kKeyBack: DeleteBackward(view); break;
-    case kKeyTab: InsertTab(view); break;
-    case kKeyReturn: InsertParagraphBreak(view); break;
-    case kKeyShift: AnchorSelection(view); break;
-    case kKeyEnd: CancelSelection(view, true); CaretEnd(view); break;
-    case kKeyHome: CancelSelection(view, true); CaretHome(view); break;
-    case kKeyLeft: CancelSelection(view, true); CaretLeft(view); break;
-    case kKeyUp: CancelSelection(view, true); CaretUp(view); break;
-    case kKeyRight: CancelSelection(view, true); CaretRight(view); break;
-    case kKeyDown: CancelSelection(view, true); CaretDown(view); break;
-    case kKeyDelete: DeleteForward(view); break;
+    case vk::kBack: DeleteBackward(view); break;
+    case vk::kTab: InsertTab(view); break;
+    case vk::kReturn: InsertParagraphBreak(view); break;
+    case vk::kShift: AnchorSelection(view); break;
+    case vk::kEnd: CancelSelection(view, true); CaretEnd(view); break;
+    case vk::kHome: CancelSelection(view, true); CaretHome(view); break;
+    case vk::kLeft: CancelSelection(view, true); CaretLeft(view); break;
+    case vk::kUp: CancelSelection(view, true); CaretUp(view); break;
+    case vk::kRight: CancelSelection(view, true); CaretRight(view); break;
+    case vk::kDown: CancelSelection(view, true); CaretDown(view); break;
+    case vk::kDelete: DeleteForward(view); break;
     default: return;
   }
   SyncTypingAttrib(view);

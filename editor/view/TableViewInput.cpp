@@ -3,42 +3,31 @@
 
 #include <algorithm>
 
-#include "editor/model/DrawTool.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
-#include "editor/model/ControlOptions.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
+
+namespace vk = platform::vk;
 
 namespace {
 
 // Virtual-key codes the view tests.
-constexpr int kVkBack = 0x08;
-constexpr int kVkTab = 0x09;
-constexpr int kVkShift = 0x10;
-constexpr int kVkControl = 0x11;
-constexpr int kVkEscape = 0x1B;
-constexpr int kVkPrior = 0x21;
-constexpr int kVkNext = 0x22;
-constexpr int kVkEnd = 0x23;
-constexpr int kVkHome = 0x24;
-constexpr int kVkLeft = 0x25;
-constexpr int kVkUp = 0x26;
-constexpr int kVkRight = 0x27;
-constexpr int kVkDown = 0x28;
-constexpr int kVkDelete = 0x2E;
 // The flags a Delete key message carries when the view sends it itself.
 constexpr int kDeleteKeyFlags = 339;
 
@@ -198,7 +187,7 @@ void CTableView::OnAutoScrollTick(unsigned flags, CPoint client) {
 
 void CTableView::OnKeyDown(int key, int repeat, int flags, unsigned modifiers) {
   HandleKey(key, repeat, flags, modifiers);
-  if (m_signals.keyDown) m_signals.keyDown(key, flags, (modifiers & kMkControl) != 0 && key != kVkControl);
+  if (m_signals.keyDown) m_signals.keyDown(key, flags, (modifiers & kMkControl) != 0 && key != vk::kControl);
 }
 
 void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
@@ -212,18 +201,18 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
                               (m_document == nullptr || m_document->GetProtectionType() != 1)
                           ? m_selection.front()
                           : nullptr;
-  if (ctrl && shift && (key == kVkEnd || key == kVkHome)) {
-    if (textCur) key == kVkEnd ? text->ExtendToBodyEnd(this) : text->ExtendToBodyStart(this);
-    else if (edited != nullptr) key == kVkEnd ? edited->ExtendSelToTextEnd(this) : edited->ExtendSelToTextStart(this);
+  if (ctrl && shift && (key == vk::kEnd || key == vk::kHome)) {
+    if (textCur) key == vk::kEnd ? text->ExtendToBodyEnd(this) : text->ExtendToBodyStart(this);
+    else if (edited != nullptr) key == vk::kEnd ? edited->ExtendSelToTextEnd(this) : edited->ExtendSelToTextStart(this);
     return;
   }
   if (ctrl) {
     switch (key) {
-      case kVkEnd:
+      case vk::kEnd:
         if (textCur) text->GoBodyEnd(this);
         else if (edited != nullptr) edited->MoveCaretToTextEnd(this);
         return;
-      case kVkHome:
+      case vk::kHome:
         if (textCur) text->GoBodyStart(this);
         else if (edited != nullptr) edited->MoveCaretToTextStart(this);
         return;
@@ -236,34 +225,34 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
       default: break;
     }
   }
-  if (shift && (key == kVkEnd || key == kVkHome || (key >= kVkLeft && key <= kVkDown))) {
+  if (shift && (key == vk::kEnd || key == vk::kHome || (key >= vk::kLeft && key <= vk::kDown))) {
     if (textCur) {
       text->AnchorSelection(this);
       switch (key) {
-        case kVkEnd: text->CaretEnd(this); break;
-        case kVkHome: text->CaretHome(this); break;
-        case kVkLeft: text->CaretLeft(this); break;
-        case kVkUp: text->CaretUp(this); break;
-        case kVkRight: text->CaretRight(this); break;
+        case vk::kEnd: text->CaretEnd(this); break;
+        case vk::kHome: text->CaretHome(this); break;
+        case vk::kLeft: text->CaretLeft(this); break;
+        case vk::kUp: text->CaretUp(this); break;
+        case vk::kRight: text->CaretRight(this); break;
         default: text->CaretDown(this); break;
       }
       text->UpdateSelection(this, nullptr);
     } else if (edited != nullptr) {
-      edited->OnKeyDown(this, kVkShift, 1, 0);  // anchors the selection where the caret stands
+      edited->OnKeyDown(this, vk::kShift, 1, 0);  // anchors the selection where the caret stands
       switch (key) {
-        case kVkEnd: edited->ExtendSelToLineEnd(this); break;
-        case kVkHome: edited->ExtendSelToLineStart(this); break;
-        case kVkLeft: edited->ExtendSelLeft(this); break;
-        case kVkUp: edited->ExtendSelUp(this); break;
-        case kVkRight: edited->ExtendSelRight(this); break;
+        case vk::kEnd: edited->ExtendSelToLineEnd(this); break;
+        case vk::kHome: edited->ExtendSelToLineStart(this); break;
+        case vk::kLeft: edited->ExtendSelLeft(this); break;
+        case vk::kUp: edited->ExtendSelUp(this); break;
+        case vk::kRight: edited->ExtendSelRight(this); break;
         default: edited->ExtendSelDown(this); break;
       }
     }
     return;
   }
-  if ((key == kVkPrior || key == kVkNext) && textCur && text->HasSelection(this)) text->CancelSelection(this, true);
-  if (key == kVkPrior || key == kVkNext) {
-    OnVScroll(key == kVkPrior ? kPageUp : kPageDown, 0);
+  if ((key == vk::kPrior || key == vk::kNext) && textCur && text->HasSelection(this)) text->CancelSelection(this, true);
+  if (key == vk::kPrior || key == vk::kNext) {
+    OnVScroll(key == vk::kPrior ? kPageUp : kPageDown, 0);
     if (textCur) PlaceCaretAfterPageKey();
     return;
   }
@@ -271,30 +260,30 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
   const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
   CBasicObj* first = GetFirstSelObj();
   if (protection == 1) return;
-  if (protection == 2 && key != kVkEscape && (first == nullptr || (first->GetLock() != 0 && !first->IsActive())))
+  if (protection == 2 && key != vk::kEscape && (first == nullptr || (first->GetLock() != 0 && !first->IsActive())))
     return;
   if (textCur) {
     text->OnKeyDown(this, key, repeat, flags);
-    if (key == kVkDelete || key == kVkBack) Fire(m_signals.updateCommands);
+    if (key == vk::kDelete || key == vk::kBack) Fire(m_signals.updateCommands);
     return;
   }
-  if (m_selection.size() == 1 && first->IsActive() && key != kVkEscape) {
+  if (m_selection.size() == 1 && first->IsActive() && key != vk::kEscape) {
     first->OnKeyDown(this, key, repeat, flags);
-    if (key == kVkDelete || key == kVkBack) Fire(m_signals.updateCommands);
+    if (key == vk::kDelete || key == vk::kBack) Fire(m_signals.updateCommands);
     return;
   }
   switch (key) {
-    case kVkBack:
-    case kVkDelete: DeleteSelection(); return;
-    case kVkEscape: SelectObj(nullptr, false); return;
-    case kVkLeft:
-    case kVkUp:
-    case kVkRight:
-    case kVkDown: {
+    case vk::kBack:
+    case vk::kDelete: DeleteSelection(); return;
+    case vk::kEscape: SelectObj(nullptr, false); return;
+    case vk::kLeft:
+    case vk::kUp:
+    case vk::kRight:
+    case vk::kDown: {
       if (first == nullptr || IsObjInSentence(first)) return;
       const int step = MoveStep();
-      const int dx = key == kVkLeft ? -step : key == kVkRight ? step : 0;
-      const int dy = key == kVkUp ? -step : key == kVkDown ? step : 0;
+      const int dx = key == vk::kLeft ? -step : key == vk::kRight ? step : 0;
+      const int dy = key == vk::kUp ? -step : key == vk::kDown ? step : 0;
       const int pageIndex = m_curWorkForm != nullptr ? m_curWorkForm->GetPageIndex(m_curPage) : 0;
       UndoManager().AddMoveObjUndo(2, m_selection, -dx, -dy, pageIndex, pageIndex);
       for (CBasicObj* object : m_selection) object->MoveBy(this, dx, dy);
@@ -409,14 +398,14 @@ void CTableView::DeleteSelection() {
   const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
   if (protection == 1) return;
   if (IsTextToolCur()) {
-    if (m_textTool != nullptr) m_textTool->OnKeyDown(this, kVkDelete, 1, kDeleteKeyFlags);
+    if (m_textTool != nullptr) m_textTool->OnKeyDown(this, vk::kDelete, 1, kDeleteKeyFlags);
     Fire(m_signals.updateCommands);
     return;
   }
   CBasicObj* first = GetFirstSelObj();
   if (first == nullptr) return;
   if (first->IsActive()) {
-    first->OnKeyDown(this, kVkDelete, 1, kDeleteKeyFlags);
+    first->OnKeyDown(this, vk::kDelete, 1, kDeleteKeyFlags);
     Fire(m_signals.updateCommands);
     return;
   }

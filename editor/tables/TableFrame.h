@@ -438,6 +438,9 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   CPoint m_toolLast;             // the line tool's last pointer position
 
  private:
+  // Moves the current cell one row (dr) or column (dc) on while a block of cells is selected from the first
+  // selected cell to it.
+  void ExtendBlockSel(CEditView* view, int dr, int dc);
   void Repaint(CEditView* view);
   void SetAllCellLines(CEditView* view, int style, COLORREF color, bool keepColor);
   void SetAllSideLines(CEditView* view, int side, int style, COLORREF color);

@@ -426,18 +426,7 @@ void CTableFrame::ExtendSelLeft(CEditView* view) {
     m_curCell->ExtendSelLeft(view);
     return;
   }
-  int r = -1, c = -1, ra = -1, ca = -1;
-  GetCellRowCol(m_curCell, r, c, false);
-  GetCellRowCol(GetFirstSelCell() != nullptr ? GetFirstSelCell() : m_curCell, ra, ca, false);
-  if (c <= 0) return;
-  CTableCell* next = GetCell(r, c - 1);
-  if (next == nullptr) return;
-  m_curCell = next;
-  for (int i = std::min(r, ra); i <= std::max(r, ra); ++i) {
-    if (ca < c) ToggleBlockCell(this, view, GetCell(i, c), false);
-    else ToggleBlockCell(this, view, GetCell(i, c - 1), true);
-  }
-  if (view != nullptr) view->EnsureVisible(nullptr);
+  ExtendBlockSel(view, 0, -1);
 }
 
 void CTableFrame::ExtendSelRight(CEditView* view) {
@@ -446,19 +435,7 @@ void CTableFrame::ExtendSelRight(CEditView* view) {
     m_curCell->ExtendSelRight(view);
     return;
   }
-  int r = -1, c = -1, ra = -1, ca = -1;
-  GetCellRowCol(m_curCell, r, c, false);
-  GetCellRowCol(GetFirstSelCell() != nullptr ? GetFirstSelCell() : m_curCell, ra, ca, false);
-  const CTableRC* band = GetRow(r);
-  if (band == nullptr || c >= band->GetCellCount() - 1) return;
-  CTableCell* next = GetCell(r, c + 1);
-  if (next == nullptr) return;
-  m_curCell = next;
-  for (int i = std::min(r, ra); i <= std::max(r, ra); ++i) {
-    if (c < ca) ToggleBlockCell(this, view, GetCell(i, c), false);
-    else ToggleBlockCell(this, view, GetCell(i, c + 1), true);
-  }
-  if (view != nullptr) view->EnsureVisible(nullptr);
+  ExtendBlockSel(view, 0, 1);
 }
 
 void CTableFrame::ExtendSelUp(CEditView* view) {
@@ -467,18 +444,7 @@ void CTableFrame::ExtendSelUp(CEditView* view) {
     m_curCell->ExtendSelUp(view);
     return;
   }
-  int r = -1, c = -1, ra = -1, ca = -1;
-  GetCellRowCol(m_curCell, r, c, false);
-  GetCellRowCol(GetFirstSelCell() != nullptr ? GetFirstSelCell() : m_curCell, ra, ca, false);
-  if (r <= 0) return;
-  CTableCell* next = GetCell(r - 1, c);
-  if (next == nullptr) return;
-  m_curCell = next;
-  for (int j = std::min(c, ca); j <= std::max(c, ca); ++j) {
-    if (ra < r) ToggleBlockCell(this, view, GetCell(r, j), false);
-    else ToggleBlockCell(this, view, GetCell(r - 1, j), true);
-  }
-  if (view != nullptr) view->EnsureVisible(nullptr);
+  ExtendBlockSel(view, -1, 0);
 }
 
 void CTableFrame::ExtendSelDown(CEditView* view) {
@@ -487,16 +453,31 @@ void CTableFrame::ExtendSelDown(CEditView* view) {
     m_curCell->ExtendSelDown(view);
     return;
   }
+  ExtendBlockSel(view, 1, 0);
+}
+
+void CTableFrame::ExtendBlockSel(CEditView* view, int dr, int dc) {
   int r = -1, c = -1, ra = -1, ca = -1;
   GetCellRowCol(m_curCell, r, c, false);
   GetCellRowCol(GetFirstSelCell() != nullptr ? GetFirstSelCell() : m_curCell, ra, ca, false);
-  if (r >= GetRowCount() - 1) return;
-  CTableCell* next = GetCell(r + 1, c);
+  const int nr = r + dr, nc = c + dc;
+  if (nr < 0 || nc < 0 || nr >= GetRowCount()) return;
+  if (dc > 0) {
+    const CTableRC* band = GetRow(r);
+    if (band == nullptr || c >= band->GetCellCount() - 1) return;
+  }
+  CTableCell* next = GetCell(nr, nc);
   if (next == nullptr) return;
   m_curCell = next;
-  for (int j = std::min(c, ca); j <= std::max(c, ca); ++j) {
-    if (r < ra) ToggleBlockCell(this, view, GetCell(r, j), false);
-    else ToggleBlockCell(this, view, GetCell(r + 1, j), true);
+  // A step back toward the first selected cell unselects the line of cells it leaves; any other step selects
+  // the line it reaches.
+  const bool back = dr != 0 ? (ra - r) * dr > 0 : (ca - c) * dc > 0;
+  if (dr != 0) {
+    for (int j = std::min(c, ca); j <= std::max(c, ca); ++j)
+      ToggleBlockCell(this, view, back ? GetCell(r, j) : GetCell(nr, j), !back);
+  } else {
+    for (int i = std::min(r, ra); i <= std::max(r, ra); ++i)
+      ToggleBlockCell(this, view, back ? GetCell(i, c) : GetCell(i, nc), !back);
   }
   if (view != nullptr) view->EnsureVisible(nullptr);
 }

@@ -163,25 +163,28 @@ CTextFrame* FrameOf(Record& r) {
   return r.frame;
 }
 
-double TimedFrameKey(Record& r) {
-  CTextFrame* frame = FrameOf(r);
-  const std::string cell = Cell("字");
+// Types one character into the frame or cell and takes it away again; the time of the typing alone.
+template <typename Text>
+double TimedKeyInto(Record& r, Text* text) {
+  const std::string typed = Cell("字");
   const auto begin = Clock::now();
-  frame->InsertText(&r.view, cell, 1, 0);
+  text->InsertText(&r.view, typed, 1, 0);
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  r.frameLength = frame->GetEndOffset() / 2;
-  frame->OnKeyDown(&r.view, kKeyBack, 1, 0);
+  r.frameLength = text->GetEndOffset() / 2;
+  text->OnKeyDown(&r.view, kKeyBack, 1, 0);
   return seconds;
 }
 
-void BM_KeystrokeInTextFrame(benchmark::State& state) {
+// Times the same key in the short and in the long record in every iteration and reports both and their ratio.
+template <typename Timed>
+void ShortBesideLong(benchmark::State& state, const char* charsCounter, Timed timed) {
   Record& shortRecord = ShortRecord();
   Record& longRecord = LongRecord();
   double shortTime = 0;
   double longTime = 0;
   for (auto _ : state) {
-    shortTime += TimedFrameKey(shortRecord);
-    const double t = TimedFrameKey(longRecord);
+    shortTime += timed(shortRecord);
+    const double t = timed(longRecord);
     longTime += t;
     state.SetIterationTime(t);
   }
@@ -189,7 +192,11 @@ void BM_KeystrokeInTextFrame(benchmark::State& state) {
   state.counters["short_us"] = shortTime / n * 1e6;
   state.counters["long_us"] = longTime / n * 1e6;
   state.counters["ratio"] = shortTime > 0 ? longTime / shortTime : 0;
-  state.counters["frame_chars"] = longRecord.frameLength;
+  state.counters[charsCounter] = longRecord.frameLength;
+}
+
+void BM_KeystrokeInTextFrame(benchmark::State& state) {
+  ShortBesideLong(state, "frame_chars", [](Record& r) { return TimedKeyInto(r, FrameOf(r)); });
 }
 BENCHMARK(BM_KeystrokeInTextFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -206,33 +213,8 @@ CTableCell* CellOf(Record& r) {
   return r.cell;
 }
 
-double TimedCellKey(Record& r) {
-  CTableCell* cell = CellOf(r);
-  const std::string typed = Cell("字");
-  const auto begin = Clock::now();
-  cell->InsertText(&r.view, typed, 1, 0);
-  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  r.frameLength = cell->GetEndOffset() / 2;
-  cell->OnKeyDown(&r.view, kKeyBack, 1, 0);
-  return seconds;
-}
-
 void BM_KeystrokeInTableCell(benchmark::State& state) {
-  Record& shortRecord = ShortRecord();
-  Record& longRecord = LongRecord();
-  double shortTime = 0;
-  double longTime = 0;
-  for (auto _ : state) {
-    shortTime += TimedCellKey(shortRecord);
-    const double t = TimedCellKey(longRecord);
-    longTime += t;
-    state.SetIterationTime(t);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["short_us"] = shortTime / n * 1e6;
-  state.counters["long_us"] = longTime / n * 1e6;
-  state.counters["ratio"] = shortTime > 0 ? longTime / shortTime : 0;
-  state.counters["cell_chars"] = longRecord.frameLength;
+  ShortBesideLong(state, "cell_chars", [](Record& r) { return TimedKeyInto(r, CellOf(r)); });
 }
 BENCHMARK(BM_KeystrokeInTableCell)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,31 +1,16 @@
 // The control's dispatch interface: the cost of one late-bound call, and of a record document's round trip
 // through the MIME text (GetMimeFileString, then SetMimeFileString into a second control).
 
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include "bench/editor/support/BenchControl.h"
 #include "editor/control/PellonOCX.h"
 
 namespace {
 
 using platform::Variant;
 using pellon::CPellonOCX;
-
-struct HostedControl {
-  HostedControl() {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    control->CreateControlWindow(&host, &window);
-  }
-  ~HostedControl() { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr);
-    return result;
-  }
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
-};
+using pellon::bench::HostedControl;
 
 void BM_DispatchCall(benchmark::State& state) {
   HostedControl control;

@@ -3,13 +3,13 @@
 // raw deflating and base64 encoding for GetMimeFileString. The counter "ratio" is the control's time over the
 // floor's.
 
-#include <QWidget>
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <string>
 
+#include "bench/editor/support/BenchControl.h"
+#include "bench/editor/support/RawZip.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
@@ -19,26 +19,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using platform::Variant;
 using pellon::CPellonOCX;
+using pellon::bench::HostedControl;
+using pellon::bench::RawDeflate;
+using pellon::bench::RawInflate;
 
 constexpr int kInsertTextAtTail = 58;
 constexpr int kSetMimeFileString = 440;
 constexpr int kGetMimeFileString = 441;
-
-struct HostedControl {
-  HostedControl() {
-    control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    control->CreateControlWindow(&host, &window);
-  }
-  ~HostedControl() { control->DestroyControlWindow(); }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr);
-    return result;
-  }
-  QWidget host;
-  platform::ComPtr<CPellonOCX> control;
-};
 
 // The MIME text of a record of progress notes (Chinese with western words), about 33 paragraphs a page.
 const std::string& RecordMime(int paragraphs) {
@@ -62,34 +49,6 @@ std::string NativeOf(const std::string& mime) {
   HostedControl control;
   control.Call(kSetMimeFileString, {Variant(mime)});
   return control.control->Document()->SaveToBytes();
-}
-
-std::string RawDeflate(const std::string& bytes) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, bytes.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
-std::string RawInflate(const std::string& bytes, std::size_t size) {
-  z_stream stream{};
-  inflateInit2(&stream, -MAX_WBITS);
-  std::string out(size, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  inflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  inflateEnd(&stream);
-  return out;
 }
 
 double Seconds(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }

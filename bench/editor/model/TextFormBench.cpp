@@ -2,10 +2,10 @@
 // deflate and base64 alone on the same bytes: the floor that the zip container and its CRC add to.
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <string>
 
+#include "bench/editor/support/RawZip.h"
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
@@ -14,6 +14,9 @@
 
 namespace pellon {
 namespace {
+
+using bench::RawDeflate;
+using bench::RawInflate;
 
 constexpr std::size_t kNativeSize = 5 * 1000 * 1000;
 
@@ -51,34 +54,6 @@ const std::string& NativeFile() {
     return file;
   }();
   return bytes;
-}
-
-std::string RawDeflate(const std::string& bytes) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, bytes.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
-std::string RawInflate(const std::string& bytes, std::size_t size) {
-  z_stream stream{};
-  inflateInit2(&stream, -MAX_WBITS);
-  std::string out(size, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  inflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  inflateEnd(&stream);
-  return out;
 }
 
 void SetThroughput(benchmark::State& state) {

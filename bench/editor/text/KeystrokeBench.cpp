@@ -19,26 +19,14 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/editor/text/RecordText.h"
 
 namespace {
 
 using namespace pellon;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kKeyBack = 8;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyDelete = 46;
-
-// Record-like paragraphs (Chinese with western words and numbers), about 30 to a page.
-std::string RecordText(int paragraphs) {
-  std::string text;
-  for (int i = 0; i < paragraphs; ++i) {
-    if (i > 0) text += "\r";
-    text += "第" + std::to_string(i + 1) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。";
-    if (i % 3 == 0) text += "神志清楚，精神可，饮食睡眠良好，二便正常，未诉特殊不适，继续目前治疗方案观察。";
-  }
-  return Ansi(text);
-}
+using pellon::test::RecordText;
 
 struct Record {
   explicit Record(int paragraphs) {
@@ -97,15 +85,15 @@ double TimedKey(Record& r, Key key, Where where) {
   const auto begin = Clock::now();
   switch (key) {
     case kChar: r.tool->OnChar(&r.view, cell, 1, 0); break;
-    case kEnter: r.tool->OnKeyDown(&r.view, kKeyReturn, 1, 0); break;
-    case kBackspace: r.tool->OnKeyDown(&r.view, kKeyBack, 1, 0); break;
-    case kDelete: r.tool->OnKeyDown(&r.view, kKeyDelete, 1, 0); break;
+    case kEnter: r.tool->OnKeyDown(&r.view, platform::vk::kReturn, 1, 0); break;
+    case kBackspace: r.tool->OnKeyDown(&r.view, platform::vk::kBack, 1, 0); break;
+    case kDelete: r.tool->OnKeyDown(&r.view, platform::vk::kDelete, 1, 0); break;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   // Put the record back as it was.
   switch (key) {
     case kChar:
-    case kEnter: r.tool->OnKeyDown(&r.view, kKeyBack, 1, 0); break;
+    case kEnter: r.tool->OnKeyDown(&r.view, platform::vk::kBack, 1, 0); break;
     case kBackspace:
     case kDelete: {
       r.tool->SetCaretOffset(&r.view, key == kBackspace ? offset - 2 : offset);
@@ -171,7 +159,7 @@ double TimedKeyInto(Record& r, Text* text) {
   text->InsertText(&r.view, typed, 1, 0);
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   r.frameLength = text->GetEndOffset() / 2;
-  text->OnKeyDown(&r.view, kKeyBack, 1, 0);
+  text->OnKeyDown(&r.view, platform::vk::kBack, 1, 0);
   return seconds;
 }
 

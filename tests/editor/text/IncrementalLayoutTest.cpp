@@ -8,24 +8,12 @@
 
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/editor/text/RecordText.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon::test {
 namespace {
-
-constexpr int kKeyBack = 8;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyDelete = 46;
-
-std::string RecordText(int paragraphs) {
-  std::string text;
-  for (int i = 0; i < paragraphs; ++i) {
-    if (i > 0) text += "\r";
-    text += "第" + std::to_string(i + 1) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。";
-    if (i % 3 == 0) text += "神志清楚，精神可，饮食睡眠良好，二便正常，未诉特殊不适，继续目前治疗方案观察。";
-  }
-  return Ansi(text);
-}
 
 // Every body text object's rows and runs with their places, for a readable difference.
 std::string LayoutDump(CWorkForm* form) {
@@ -119,9 +107,9 @@ TEST(IncrementalLayout, KeysAnywhereInALongRecordGiveTheFullLayout) {
       switch (k.key) {
         case Key::kChinese: record.tool->OnChar(&record.view, chinese, 1, 0); break;
         case Key::kWestern: record.tool->OnChar(&record.view, western, 1, 0); break;
-        case Key::kEnter: record.tool->OnKeyDown(&record.view, kKeyReturn, 1, 0); break;
-        case Key::kBackspace: record.tool->OnKeyDown(&record.view, kKeyBack, 1, 0); break;
-        case Key::kDelete: record.tool->OnKeyDown(&record.view, kKeyDelete, 1, 0); break;
+        case Key::kEnter: record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0); break;
+        case Key::kBackspace: record.tool->OnKeyDown(&record.view, platform::vk::kBack, 1, 0); break;
+        case Key::kDelete: record.tool->OnKeyDown(&record.view, platform::vk::kDelete, 1, 0); break;
         case Key::kThirtyCharacters:
           for (int i = 0; i < 30; ++i) record.tool->OnChar(&record.view, i % 4 == 3 ? western : chinese, 1, 0);
           break;
@@ -169,7 +157,7 @@ TEST(IncrementalLayout, ParagraphMarksTypedIntoFullPagesGiveTheFullLayout) {
     SCOPED_TRACE("marks " + std::to_string(c.marks) + " at " + std::to_string(c.place));
     const int end = record.EndOffset();
     record.tool->SetCaretOffset(&record.view, static_cast<int>(end * c.place) / 2 * 2);
-    for (int i = 0; i < c.marks; ++i) record.tool->OnKeyDown(&record.view, kKeyReturn, 1, 0);
+    for (int i = 0; i < c.marks; ++i) record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
     EXPECT_EQ(record.EndOffset(), end + 2 * c.marks);
     ExpectSameAsFullLayout(record);
     if (HasFailure()) return;
@@ -182,8 +170,8 @@ TEST(IncrementalLayout, ParagraphMarksTypedIntoFullPagesGiveTheFullLayout) {
     ASSERT_GT(body->GetRowCount(), 4);
     const int start = record.tool->PosToOffset(&record.view, BodyPos{body->GetObjIndex(), TextPos(2, 0, 2)});
     record.tool->SetCaretOffset(&record.view, start);
-    record.tool->OnKeyDown(&record.view, kKeyReturn, 1, 0);
-    record.tool->OnKeyDown(&record.view, kKeyReturn, 1, 0);
+    record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
+    record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
     ExpectSameAsFullLayout(record);
     if (HasFailure()) return;
   }
@@ -208,13 +196,13 @@ TEST(IncrementalLayout, TypingWhereNoRowFitsTheBodyEndsAndKeepsEveryCharacter) {
     tool->OnChar(&d.view, Cells(character), 1, 0);
     typed += character;
     if (i % 40 == 39) {
-      tool->OnKeyDown(&d.view, kKeyReturn, 1, 0);
+      tool->OnKeyDown(&d.view, platform::vk::kReturn, 1, 0);
       typed += "\r";
     }
   }
   tool->SetCaretOffset(&d.view, 20);
-  tool->OnKeyDown(&d.view, kKeyReturn, 1, 0);
-  tool->OnKeyDown(&d.view, kKeyBack, 1, 0);
+  tool->OnKeyDown(&d.view, platform::vk::kReturn, 1, 0);
+  tool->OnKeyDown(&d.view, platform::vk::kBack, 1, 0);
   d.view.EnsureBodyLaidOut();
   std::string text = tool->GetBodyText(&d.view);
   std::erase(text, '\n');

@@ -6,9 +6,11 @@
 #include <QPoint>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
+#include "platform/com/Variant.h"
 
 namespace pellon::test {
 
@@ -28,6 +30,12 @@ class HostedControlTest : public ::testing::Test {
   }
   void TearDown() override { control->DestroyControlWindow(); }
 
+  // Calls a method by its dispatch identifier; the call itself must succeed.
+  platform::Variant Call(int id, std::vector<platform::Variant> args = {}) {
+    platform::Variant result;
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
+    return result;
+  }
   CTableView& view() { return frame->View(); }
   // The window point of a point in 0.1 mm on the current page.
   QPoint PagePoint(CPoint mm) {

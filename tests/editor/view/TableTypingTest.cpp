@@ -58,11 +58,6 @@ class TableTyping : public test::HostedControlTest {
     connection.Disconnect();
     HostedControlTest::TearDown();
   }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
-    return result;
-  }
   QWidget* port() { return frame->viewport(); }
 
   // A table of rows x columns cells of 20 x 8 mm with its corner at (300, 400) on the page, by the host's method.

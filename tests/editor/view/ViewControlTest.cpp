@@ -43,11 +43,6 @@ class ViewControl : public test::HostedControlTest {
     connection.Disconnect();
     HostedControlTest::TearDown();
   }
-  Variant Call(int id, std::vector<Variant> args = {}) {
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
-    return result;
-  }
   CBasicObj* AddObject(CRect rect) {
     auto* object = new CBasicObj(rect, nullptr);
     view().GetCurPage()->AddObject(&view(), object, false);

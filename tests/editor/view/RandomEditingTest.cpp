@@ -1,0 +1,109 @@
+// Random editing runs in the control's window, from fixed seeds: typing western and Chinese text, Enter,
+// Backspace, Delete, caret moves, selections, cut, copy and paste, tables made and typed into, clicks on the
+// page, undo and redo — the keys and clicks a person gives. After each run the steps are undone and redone
+// again, which must give back the same text, and the record read back from its saved form holds the same text.
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/model/UndoManager.h"
+#include "platform/com/Variant.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/view/HostedControlTest.h"
+
+namespace pellon {
+namespace {
+
+using platform::Variant;
+
+constexpr int kCreateTableFrame = 34;
+constexpr int kOnEditUndo = 68;
+constexpr int kOnEditRedo = 69;
+constexpr int kGetDocText = 432;
+constexpr int kSetMimeFileString = 440;
+constexpr int kGetMimeFileString = 441;
+constexpr int kSteps = 160;
+
+class RandomEditing : public test::HostedControlTest {
+ protected:
+  QWidget* port() { return frame->viewport(); }
+  std::string DocText() { return Call(kGetDocText).Str(); }
+
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(frame, key, modifiers); }
+  void Type(const QString& text) { QTest::keyClicks(frame, text); }
+  void TypeChinese(const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(frame, &event);
+  }
+  void ClickOnPage(int x, int y) { QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, PagePoint(CPoint(x, y))); }
+  void MakeTable(int rows, int columns, int x, int y) {
+    Call(kCreateTableFrame, {Variant(short(rows)), Variant(short(columns)), Variant(short(60)), Variant(short(150)),
+                             Variant(x), Variant(y)});
+  }
+
+  int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
+  Qt::Key PickKey(const std::vector<Qt::Key>& keys) { return keys[Pick(static_cast<int>(keys.size()))]; }
+
+  // One step a person might take; the kinds are weighted toward typing.
+  void RandomStep() {
+    static const QStringList western = {"a", "mmHg", "38.5", "BP 120/80", "x"};
+    static const QStringList chinese = {QStringLiteral("病"), QStringLiteral("体温"), QStringLiteral("，"),
+                                        QStringLiteral("患者自述头痛三天。")};
+    switch (Pick(20)) {
+      case 0: case 1: case 2: Type(western[Pick(western.size())]); break;
+      case 3: case 4: case 5: TypeChinese(chinese[Pick(chinese.size())]); break;
+      case 6: case 7: Key(Qt::Key_Return); break;
+      case 8: Key(Qt::Key_Backspace); break;
+      case 9: Key(Qt::Key_Delete); break;
+      case 10: Key(PickKey({Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})); break;
+      case 11: Key(PickKey({Qt::Key_Home, Qt::Key_End})); break;
+      case 12: Key(PickKey({Qt::Key_Left, Qt::Key_Right, Qt::Key_End, Qt::Key_Home}), Qt::ShiftModifier); break;
+      case 13: Key(PickKey({Qt::Key_C, Qt::Key_X, Qt::Key_V}), Qt::ControlModifier); break;
+      case 14: Key(Qt::Key_Z, Qt::ControlModifier); break;
+      case 15: Key(Qt::Key_Y, Qt::ControlModifier); break;
+      case 16: ClickOnPage(200 + Pick(1200), 300 + Pick(1500)); break;
+      case 17: Key(Qt::Key_Tab); break;
+      case 18: if (Pick(4) == 0) MakeTable(1 + Pick(3), 1 + Pick(3), 200 + Pick(800), 300 + Pick(1200)); break;
+      default: Key(Qt::Key_Backtab); break;
+    }
+  }
+
+  std::mt19937 random;
+  platform::ScriptedMessageResponder messages;
+};
+
+TEST_F(RandomEditing, UndoingAndRedoingEveryStepGivesBackTheTextAndTheSavedFormReadsBack) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random.seed(seed);
+    Call(kSetMimeFileString, {Variant(Call(kGetMimeFileString).Str())});  // a fresh undo list
+    view().UndoManager().SetDepth(kSteps * 4);
+    ClickOnPage(300, 400);
+    for (int step = 0; step < kSteps; ++step) RandomStep();
+    QApplication::processEvents();
+
+    const std::string edited = DocText();
+    int undone = 0;
+    while (view().UndoManager().CanUndo() && undone < kSteps * 4) {
+      Call(kOnEditUndo);
+      ++undone;
+    }
+    for (int i = 0; i < undone; ++i) Call(kOnEditRedo);
+    EXPECT_EQ(DocText(), edited) << "after " << undone << " undo and redo steps";
+
+    const std::string saved = Call(kGetMimeFileString).Str();
+    ASSERT_FALSE(saved.empty());
+    Call(kSetMimeFileString, {Variant(saved)});
+    EXPECT_EQ(DocText(), edited);
+  }
+}
+
+}  // namespace
+}  // namespace pellon

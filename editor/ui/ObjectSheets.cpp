@@ -10,11 +10,11 @@
 
 namespace pellon {
 
-namespace {
-
 int DocumentProtection(CEditView* view) {
   return view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetProtectionType() : 0;
 }
+
+namespace {
 
 void FillPosition(CObjPositionPage& page, const CBasicObj& object) {
   const CRect rect = object.GetRect();

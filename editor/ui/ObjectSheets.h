@@ -20,6 +20,9 @@ class CBasicObj;
 class CEditView;
 class CTextFrame;
 
+// The protection type of the view's document; 0 without a view or document.
+int DocumentProtection(CEditView* view);
+
 // caption: code page 936 text. Answers whether the sheet was closed with OK.
 bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& objects, const std::string& caption);
 bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view);

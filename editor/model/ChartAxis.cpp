@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "editor/drawing/Rectangle.h"
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/PropertySheetService.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/ChartAxis.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ChartAxis.h"
 #include "editor/model/DrawPrimitives.h"

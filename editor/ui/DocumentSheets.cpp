@@ -31,15 +31,6 @@ void RunOtherAttributesSheet(CEditView* view, CBasicObj& object) {
   object.SetNoPrint(page.m_noPrint);
 }
 
-void FillButtonPosition(CObjPositionPage& position, const TButton& button) {
-  const CRect rect = button.GetRect();
-  position.m_left = rect.left;
-  position.m_top = rect.top;
-  position.m_width = rect.Width();
-  position.m_height = rect.Height();
-  position.m_objName = button.GetObjName();
-}
-
 void ApplyButtonPicture(CObjOutLookPage& outlook, TButton& button, CEditView* view) {
   if (outlook.m_picture.Get() != nullptr) button.SetNoFill(view, false);
   CBasicObj* picture = outlook.m_picture.Release();
@@ -50,7 +41,7 @@ void ApplyButtonPicture(CObjOutLookPage& outlook, TButton& button, CEditView* vi
 void RunButtonSheet(CEditView* view, TButton& button) {
   CCellProSheet sheet(LoadEditorString(IDS_CONTROL_PROPERTIES));
   CObjPositionPage position;
-  FillButtonPosition(position, button);
+  FillPosition(position, button);
   CObjOutLookPage outlook;  // only the fill picture can be chosen
   outlook.m_disableLine = 1;
   outlook.m_disableFill = 1;

@@ -202,20 +202,8 @@ void RunTableSheet(CTableFrame& table, CEditView* view) {
 
   const CRect rect = table.GetRect();
   position.m_sizeEnabled = 0;
-  position.m_left = rect.left;
-  position.m_top = rect.top;
-  position.m_width = rect.Width();
-  position.m_height = rect.Height();
-  position.m_objName = table.GetObjName();
-  look.m_owner = view;
-  look.m_noFill = table.IsNoFill() ? 1 : 0;
-  look.m_fillColour = table.GetFillColor();
-  look.m_pattern = table.GetFillPattern();
-  look.m_patternColour = table.GetPatternColor();
-  if (CBasicObj* picture = table.GetFillPicture()) look.m_picture.Reset(picture->Clone());
-  look.m_lineColour = table.GetLineColor(0);
-  look.m_lineStyle = table.GetLineStyle(0);
-  look.m_lineWidth = table.GetLineWidth(0);
+  FillPosition(position, table);
+  FillOutlook(look, table, view);
   look.m_left = table.m_leftVisible;
   look.m_top = table.m_topVisible;
   look.m_right = table.m_rightVisible;

@@ -6,7 +6,6 @@
 
 #include "editor/model/ControlOptions.h"
 #include "editor/model/ButtonHost.h"
-#include "editor/model/EditorStrings.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/PropertySheetService.h"
 #include "editor/model/EditView.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/drawing/DrawingStrings.h"
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/EditView.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/EditView.h"

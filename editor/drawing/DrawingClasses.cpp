@@ -10,6 +10,8 @@
 #include "editor/drawing/OleObj.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/WmfFrame.h"
+#include "editor/model/XmlDoc.h"
+#include "editor/model/XmlObjectKinds.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Rectangle.h"
 #include "editor/drawing/Seal.h"
@@ -31,6 +33,42 @@ const platform::RuntimeClass* const* DrawingClassTable() {
   return kTable;
 }
 
+namespace {
+
+// The drawing objects that the XML forms hold by element name. The document's line is read inside its element;
+// the report's items enter and leave theirs themselves.
+CBasicObj* MakeDocumentLine(CPellonData* document) {
+  return new CArrowLine(document, CRect(100, 100, 200, 200), nullptr);
+}
+
+void ReadDocumentLine(CBasicObj& object, CEditView* view, CXmlDoc* xml) {
+  if (!xml->EnterElement()) return;
+  static_cast<CArrowLine&>(object).ReadLineXml(view, xml);
+  xml->LeaveElement();
+}
+
+CBasicObj* MakeReportLine(CPellonData* document) { return new CLine(document, CRect(), nullptr); }
+
+void ReadReportLine(CBasicObj& object, CEditView*, CXmlDoc* xml) { static_cast<CLine&>(object).ReadReportLineXml(xml); }
+
+CBasicObj* MakeReportImage(CPellonData* document) { return new CFrameImage(document, CRect(), nullptr); }
+
+void ReadReportImage(CBasicObj& object, CEditView* view, CXmlDoc* xml) {
+  static_cast<CFrameImage&>(object).ReadReportXml(view, xml);
+}
+
+void RegisterDrawingXmlKinds() {
+  RegisterXmlObjectKind(XmlForm::kDocument, "Line", {MakeDocumentLine, ReadDocumentLine});
+  RegisterXmlObjectKind(XmlForm::kReport, "ReportLine", {MakeReportLine, ReadReportLine});
+  RegisterXmlObjectKind(XmlForm::kReport, "ReportImage", {MakeReportImage, ReadReportImage});
+}
+
+const bool kXmlKindsRegistered = (RegisterDrawingXmlKinds(), true);
+
+}  // namespace
+
 }  // namespace pellon
 
-extern "C" const void* PellonDrawingClasses() { return pellon::DrawingClassTable(); }
+extern "C" const void* PellonDrawingClasses() {
+  return pellon::kXmlKindsRegistered ? pellon::DrawingClassTable() : nullptr;
+}

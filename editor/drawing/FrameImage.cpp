@@ -5,7 +5,7 @@
 
 #include "editor/model/XmlDoc.h"
 #include "editor/drawing/SealPassword.h"
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/EditView.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "editor/drawing/ShapeLine.h"
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"

@@ -7,7 +7,7 @@
 
 #include "editor/model/XmlDoc.h"
 #include "editor/drawing/DrawingStrings.h"
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/Geometry.h"

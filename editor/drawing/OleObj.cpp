@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "editor/drawing/ShapeLine.h"
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/EditView.h"
@@ -14,17 +14,6 @@ namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CRectangle, CFilledObj, 2002)
 PLATFORM_IMPLEMENT_SERIAL(CDataRectangle, CRectangle, 2000)
-
-void SerializeWrap(platform::Archive& ar, std::int16_t& type, CRect& margins) {
-  if (ar.IsStoring()) {
-    ar << type << static_cast<std::int32_t>(margins.left) << static_cast<std::int32_t>(margins.top)
-       << static_cast<std::int32_t>(margins.right) << static_cast<std::int32_t>(margins.bottom);
-    return;
-  }
-  std::int32_t l = 0, t = 0, r = 0, b = 0;
-  ar >> type >> l >> t >> r >> b;
-  margins = CRect(l, t, r, b);
-}
 
 // ---- CRectangle ----
 

@@ -10,7 +10,7 @@
 #include "editor/drawing/SealDesign.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/drawing/ShapeLine.h"
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/text/RotatedText.h"
 #include "editor/text/TextFrame.h"
 #include "editor/model/FontColor.h"

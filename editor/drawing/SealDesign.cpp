@@ -1,14 +1,6 @@
 #include "editor/drawing/SealDesign.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QString>
 
 #include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawRect.h"
@@ -17,19 +9,16 @@
 #include "editor/drawing/WmfFrame.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/NumberText.h"
-#include "editor/ui/CellPages.h"
-#include "editor/ui/FormDialog.h"
-#include "editor/ui/ModalRun.h"
-#include "editor/ui/PageControls.h"
-#include "editor/ui/ProtectDialogs.h"
+#include "editor/drawing/SealDesignService.h"
 #include "editor/model/EditView.h"
+#include "editor/model/FontColor.h"
+#include "editor/model/PasswordDialogService.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
 
 namespace {
 
-constexpr size_t kMaxTextCharacters = 100;
 // Remote and chosen emblem pictures: the control's default transparent colour (white, as on scanned stamps, unless
 // the host changed it); white without a control.
 COLORREF EmblemTransparent(const CEditView* view) {
@@ -278,7 +267,7 @@ void CSealDesignDlg::OnEmblem(int itemValue) {
     m_seal->SetEmblem(m_view, itemValue);
   } else if (itemValue == 2) {
     std::string path;
-    if (ChoosePictureFile(QStringLiteral("图片文件(*.bmp;*.jpg;*.jpeg;*.wmf)|*.bmp;*.jpg;*.jpeg;*.wmf||"), path))
+    if (SealDesignDialogs().ChoosePictureFile(QStringLiteral("图片文件(*.bmp;*.jpg;*.jpeg;*.wmf)|*.bmp;*.jpg;*.jpeg;*.wmf||"), path))
       SetEmblemFromFile(m_view, *m_seal, path, EmblemTransparent(m_view));
   } else {
     const size_t index = static_cast<size_t>(itemValue - kFirstRemoteEmblem);
@@ -355,16 +344,16 @@ void CSealDesignDlg::OnFoot2Top(int tenths) {
 }
 
 void CSealDesignDlg::OnDesignPassword(QWidget* parent) {
-  CPasswordSetDlg dialog(parent, Ansi("设计密码"));
-  if (dialog.DoModal() != CFormDialog::kOk) return;
-  m_designPassword = dialog.m_clear != 0 ? std::string() : dialog.m_password;
+  std::string password;
+  if (!PasswordDialogs().SetPassword(Ansi("设计密码"), password, parent)) return;
+  m_designPassword = password;
   if (m_seal != nullptr) m_seal->SetDesignPassword(m_designPassword);
 }
 
 void CSealDesignDlg::OnUsePassword(QWidget* parent) {
-  CPasswordSetDlg dialog(parent, Ansi("使用密码"));
-  if (dialog.DoModal() != CFormDialog::kOk) return;
-  m_usePassword = dialog.m_clear != 0 ? std::string() : dialog.m_password;
+  std::string password;
+  if (!PasswordDialogs().SetPassword(Ansi("使用密码"), password, parent)) return;
+  m_usePassword = password;
   if (m_seal != nullptr) m_seal->SetAuxText(m_usePassword);
 }
 
@@ -389,89 +378,6 @@ bool CSealDesignDlg::Validate() const {
   return true;
 }
 
-// ---- the dialog on a screen ----
-
-int CSealDesignDlg::DoModal(QWidget* parent) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("定制印章"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* form = new QFormLayout;
-  layout->addLayout(form);
-  auto text = [&](const QString& label, const char* name, const std::string& value,
-                  void (CSealDesignDlg::*apply)(const std::string&)) {
-    auto* edit = new QLineEdit(Q(value), &dialog);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(static_cast<int>(kMaxTextCharacters));
-    form->addRow(label, edit);
-    QObject::connect(edit, &QLineEdit::textEdited, &dialog, [this, apply](const QString& typed) { (this->*apply)(A(typed)); });
-  };
-  text(QStringLiteral("上绕文字:"), "topText", m_topText, &CSealDesignDlg::OnTopText);
-  text(QStringLiteral("下绕文字:"), "botText", m_botText, &CSealDesignDlg::OnBotText);
-  text(QStringLiteral("底额文字1:"), "footText1", m_footText1, &CSealDesignDlg::OnFootText1);
-  text(QStringLiteral("底额文字2:"), "footText2", m_footText2, &CSealDesignDlg::OnFootText2);
-  auto sizes = [&](const QString& label, const char* name, int code, void (CSealDesignDlg::*apply)(int)) {
-    auto* combo = new QComboBox(&dialog);
-    combo->setObjectName(QString::fromLatin1(name));
-    for (const std::string& entry : SizeEntries()) combo->addItem(Q(entry));
-    combo->setCurrentIndex(EntryOfSizeCode(code));
-    form->addRow(label, combo);
-    QObject::connect(combo, &QComboBox::activated, &dialog, [this, apply](int entry) { (this->*apply)(entry); });
-  };
-  sizes(QStringLiteral("上绕字号:"), "topSize", m_topSize, &CSealDesignDlg::OnTopSize);
-  sizes(QStringLiteral("下绕字号:"), "botSize", m_botSize, &CSealDesignDlg::OnBotSize);
-  sizes(QStringLiteral("底额1字号:"), "foot1Size", m_foot1Size, &CSealDesignDlg::OnFoot1Size);
-  sizes(QStringLiteral("底额2字号:"), "foot2Size", m_foot2Size, &CSealDesignDlg::OnFoot2Size);
-  auto check = [&](const QString& label, const char* name, int value, void (CSealDesignDlg::*apply)()) {
-    auto* box = new QCheckBox(label, &dialog);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(value != 0);
-    form->addRow(box);
-    QObject::connect(box, &QCheckBox::clicked, &dialog, [this, apply] { (this->*apply)(); });
-  };
-  check(QStringLiteral("底额1加粗"), "foot1Bold", m_foot1Bold, &CSealDesignDlg::OnFoot1Bold);
-  check(QStringLiteral("底额1长型"), "foot1Long", m_foot1Long, &CSealDesignDlg::OnFoot1Long);
-  check(QStringLiteral("底额2加粗"), "foot2Bold", m_foot2Bold, &CSealDesignDlg::OnFoot2Bold);
-  check(QStringLiteral("底额2长型"), "foot2Long", m_foot2Long, &CSealDesignDlg::OnFoot2Long);
-  auto length = [&](const QString& label, const char* name, int tenths, void (CSealDesignDlg::*apply)(int)) {
-    auto* edit = MakeLengthEdit(&dialog, name, tenths, 0.0, 999999.0);
-    form->addRow(label, edit);
-    QObject::connect(edit, &QLineEdit::textEdited, &dialog, [this, edit, apply] { (this->*apply)(TakeLength(edit, 0.0)); });
-  };
-  length(QStringLiteral("底额1位置:"), "foot1Top", m_foot1Top, &CSealDesignDlg::OnFoot1Top);
-  length(QStringLiteral("底额2位置:"), "foot2Top", m_foot2Top, &CSealDesignDlg::OnFoot2Top);
-  length(QStringLiteral("印徽半径:"), "emblemRadius", m_emblemRadius, &CSealDesignDlg::OnEmblemRadius);
-  auto* outer = MakeLengthEdit(&dialog, "outerRadius", m_outerRadius, 1.0, 999999.0);
-  form->addRow(QStringLiteral("外圆半径:"), outer);
-  QObject::connect(outer, &QLineEdit::textEdited, &dialog, [this, outer] { OnOuterRadius(TakeLength(outer, 1.0)); });
-  auto* emblem = new QComboBox(&dialog);
-  for (const auto& [name, value] : EmblemEntries()) emblem->addItem(Q(name), value);
-  emblem->setCurrentIndex(emblem->findData(CurrentEmblemValue()));
-  form->addRow(QStringLiteral("印徽类型:"), emblem);
-  QObject::connect(emblem, &QComboBox::activated, &dialog, [this, emblem] { OnEmblem(emblem->currentData().toInt()); });
-  auto* style = MakeLineStyleCombo(&dialog, "ringStyle", m_ringStyle, true);
-  form->addRow(QStringLiteral("线型:"), style);
-  QObject::connect(style, &QComboBox::activated, &dialog, [this, style] { OnRingStyle(LineStyleOf(style)); });
-  auto* colour = new ColourButton(&dialog, "sealColour", m_sealColour, false);
-  colour->onChosen = [this](COLORREF chosen) { OnSealColour(chosen); };
-  form->addRow(QStringLiteral("印章颜色:"), colour);
-  auto* design = new QPushButton(QStringLiteral("设计密码"), &dialog);
-  auto* use = new QPushButton(QStringLiteral("使用密码"), &dialog);
-  QObject::connect(design, &QPushButton::clicked, &dialog, [this, &dialog] { OnDesignPassword(&dialog); });
-  QObject::connect(use, &QPushButton::clicked, &dialog, [this, &dialog] { OnUsePassword(&dialog); });
-  form->addRow(design);
-  form->addRow(use);
-  auto* mark = new QLineEdit(QString::number(m_mark), &dialog);
-  mark->setReadOnly(true);
-  form->addRow(QStringLiteral("本印章防伪标识为"), mark);
-  auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [this, &dialog] {
-    if (Validate()) dialog.accept();
-  });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  return RunModal(dialog, [this] { return Validate(); }) == platform::IDOK ? 1 : 2;
-}
+int CSealDesignDlg::DoModal(QWidget* parent) { return SealDesignDialogs().ShowSealDesign(*this, parent); }
 
 }  // namespace pellon

@@ -32,6 +32,7 @@ class CSealDesignDlg {
  public:
   static constexpr int kId = 379;
   static constexpr int kFirstRemoteEmblem = 10;
+  static constexpr size_t kMaxTextCharacters = 100;  // of each text box
 
   CSealDesignDlg(CEditView* view, CSeal* seal);
   // The members from the seal, as the double-click opener fills them (with the passwords).
@@ -42,8 +43,8 @@ class CSealDesignDlg {
   std::vector<std::pair<std::string, int>> EmblemEntries() const;
   // The item value the box shows for the seal's current emblem.
   int CurrentEmblemValue() const;
-  // Shows the dialog; 1 after "确定", 2 after "关闭". Where nothing can be shown the modal responder answers
-  // (without one the dialog is closed at once).
+  // Shows the dialog (through the installed SealDesignService); 1 after "确定", 2 after "关闭". Where nothing can
+  // be shown the modal responder answers (without one the dialog is closed at once).
   int DoModal(QWidget* parent = nullptr);
 
   // ---- the size boxes ----

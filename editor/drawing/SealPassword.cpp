@@ -2,20 +2,17 @@
 
 #include "editor/drawing/DrawingStrings.h"
 #include "editor/model/Ansi.h"
-#include "editor/ui/PasswordDialogs.h"
-#include "platform/win/MessageBox.h"
+#include "editor/model/PasswordDialogService.h"
 
 namespace pellon {
 
 bool AskSealPassword(const std::string& expected, int mark) {
   const std::string prompt = Ansi("请输入印章密码(防伪码 ") + std::to_string(mark) + "):";
-  CPasswordDlg dialog(nullptr, LoadDrawingString(41688), prompt, expected);
-  return dialog.DoModal() == platform::IDOK;
+  return PasswordDialogs().AskPassword(LoadDrawingString(41688), prompt, expected);
 }
 
 bool AskSealUsePassword(const std::string& expected) {
-  CPasswordDlg dialog(nullptr, LoadDrawingString(41688), Ansi("请输入印章使用密码:"), expected);
-  return dialog.DoModal() == platform::IDOK;
+  return PasswordDialogs().AskPassword(LoadDrawingString(41688), Ansi("请输入印章使用密码:"), expected);
 }
 
 }  // namespace pellon

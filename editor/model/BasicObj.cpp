@@ -6,13 +6,13 @@
 #include "editor/model/ControlOptions.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
-#include "editor/ui/PropertySheets.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/PropertySheetService.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
@@ -846,17 +846,7 @@ CTablePage* CBasicObj::GetOwnerPage() const {
 
 namespace pellon {
 
-void CBasicObj::ShowPropertySheet(CEditView* view) {
-  COtherAttriPage page;
-  page.m_lock = GetLock();
-  page.m_noPrint = IsNoPrint();
-  CCellProSheet sheet(LoadEditorString(IDS_OBJECT_PROPERTIES));
-  sheet.AddPage(&page);
-  if (sheet.DoModal() != CCellProSheet::kOk || ProtectionType(view) != 0) return;
-  if (view != nullptr) view->UndoManager().AddObjPropUndo(view->Selection(), 2);
-  SetLock(page.m_lock);
-  SetNoPrint(page.m_noPrint);
-}
+void CBasicObj::ShowPropertySheet(CEditView* view) { PropertySheets().ShowOtherAttributesSheet(view, *this); }
 
 }  // namespace pellon
 

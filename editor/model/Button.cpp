@@ -6,10 +6,8 @@
 
 #include "editor/model/ControlOptions.h"
 #include "editor/model/ButtonHost.h"
-#include "editor/model/EditorStrings.h"
 #include "editor/model/PellonData.h"
-#include "editor/ui/ObjectPages.h"
-#include "editor/ui/PropertySheets.h"
+#include "editor/model/PropertySheetService.h"
 #include "editor/model/EditView.h"
 #include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
@@ -296,48 +294,7 @@ void TButton::AppendContextMenu(CEditView* view, QMenu* menu) {
 
 void TButton::ShowPropertySheet(CEditView* view) {
   if (ProtectionType(view) != 0) return;
-  CCellProSheet sheet(LoadEditorString(IDS_CONTROL_PROPERTIES));
-  CObjPositionPage position;
-  position.m_left = m_rect.left;
-  position.m_top = m_rect.top;
-  position.m_width = m_rect.right - m_rect.left;
-  position.m_height = m_rect.bottom - m_rect.top;
-  position.m_objName = GetObjName();
-  CObjOutLookPage outlook;  // only the fill picture can be chosen
-  outlook.m_disableLine = 1;
-  outlook.m_disableFill = 1;
-  outlook.m_disableArrows = 1;
-  outlook.m_owner = view;
-  if (m_fillPicture != nullptr) outlook.m_picture.Reset(m_fillPicture->Clone());
-  COtherAttriPage other;
-  other.m_lock = GetLock();
-  other.m_noPrint = IsNoPrint();
-  sheet.AddPage(&position);
-  sheet.AddPage(&outlook);
-  sheet.AddPage(&other);
-  if (sheet.DoModal() != CCellProSheet::kOk) return;
-  if (view != nullptr) view->UndoManager().AddObjPropUndo(2, CObArray{this});
-  switch (sheet.GetActiveIndex()) {  // only the page showing at OK is applied
-    case 0:
-      SetRectRaw(position.m_left, position.m_top, position.m_left + position.m_width,
-                 position.m_top + position.m_height);
-      SetObjName(position.m_objName);
-      break;
-    case 1: {
-      if (outlook.m_picture.Get() != nullptr) SetNoFill(view, false);
-      CBasicObj* picture = outlook.m_picture.Release();
-      SetFillPicture(view, picture);
-      if (picture != nullptr) picture->SetRectRaw(0, 0, m_rect.Width(), m_rect.Height());
-      break;
-    }
-    case 2:
-      SetLock(other.m_lock);
-      SetNoPrint(other.m_noPrint);
-      break;
-    default:
-      break;
-  }
-  if (view != nullptr) view->InvalidateObj(this, true);
+  PropertySheets().ShowButtonSheet(view, *this);
 }
 
 }  // namespace pellon

@@ -8,15 +8,14 @@
 #include <memory>
 
 #include "editor/drawing/Rectangle.h"
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/PropertySheetService.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/TableCell.h"
-#include "editor/ui/ObjectPages.h"
-#include "editor/ui/PropertySheets.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -611,19 +610,7 @@ void CAxis::AppendContextMenu(CEditView* /*view*/, QMenu* menu) {
 
 void CAxis::ShowPropertySheet(CEditView* view) {
   if (view == nullptr || view->GetDocument() == nullptr || view->GetDocument()->GetProtectionType() != 0) return;
-  CCellProSheet sheet(platform::Utf8ToCp936("图表属性"));
-  CChartPage page;
-  page.m_xScale = m_categoryLabels;
-  page.m_yScale = m_scaleLabels;
-  page.m_showLabels = GetShowValueLabels();
-  page.m_showGrid = m_gridMode;
-  sheet.AddPage(&page);
-  if (sheet.DoModal() != CCellProSheet::kOk || !sheet.IsActive(page)) return;
-  m_categoryLabels = CChartPage::AxisListText(page.m_xScale);
-  m_scaleLabels = CChartPage::AxisListText(page.m_yScale);
-  SetShowValueLabels(page.m_showLabels);
-  m_gridMode = page.m_showGrid;
-  view->InvalidateObj(this, false);
+  PropertySheets().ShowChartAxisSheet(view, *this);
 }
 
 }  // namespace pellon

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "editor/model/XmlDoc.h"
-#include "editor/drawing/Line.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/model/XmlObjectKinds.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextFrame.h"
@@ -225,23 +225,23 @@ CBasicObj* CPellonData::CreateObjectFromXml(const std::string& tag, CEditView* v
                                              CTablePage* page) {
   if (xml == nullptr) return nullptr;
   CTextFrame* frame = nullptr;
-  CArrowLine* line = nullptr;
   CTableFrame* table = nullptr;
+  const XmlObjectKind* kind = nullptr;
   CBasicObj* object = nullptr;
   if (tag == "TextFrame") {
     object = frame = new CTextFrame(this, CRect(200, 200, 500, 500));
   } else if (tag == "TableFrame") {
     object = table = new CTableFrame(nullptr, CRect(200, 200, 600, 600));
-  } else if (tag == "Line") {
-    object = line = new CArrowLine(this, CRect(100, 100, 200, 200), nullptr);
-  } else {
-    return nullptr;
+  } else if ((kind = FindXmlObjectKind(XmlForm::kDocument, tag)) != nullptr) {
+    object = kind->make(this);  // "Line"
   }
+  if (object == nullptr) return nullptr;
   if (page != nullptr) page->AddObject(view, object, false);
-  if (xml->EnterElement()) {
+  if (kind != nullptr) {
+    kind->read(*object, view, xml);
+  } else if (xml->EnterElement()) {
     if (frame != nullptr) frame->ReadTextFrameXml(view, xml);
     if (table != nullptr) table->ReadTableXml(view, xml);
-    if (line != nullptr) line->ReadLineXml(view, xml);
     xml->LeaveElement();
   }
   return object;

@@ -8,8 +8,8 @@
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/PropertySheetService.h"
 #include "editor/text/TextRow.h"
-#include "editor/ui/ObjectSheets.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
@@ -513,7 +513,7 @@ void CDrawObj::AppendContextMenu(CEditView* view, QMenu* menu) {
 
 void CDrawObj::ShowPropertySheet(CEditView* view) {
   if (ProtectionType(view) != 0) return;
-  ShowObjPropertySheet(view, this, CObArray{this}, LoadEditorString(IDS_OBJECT_PROPERTIES));
+  PropertySheets().ShowObjectsSheet(view, this, CObArray{this}, LoadEditorString(IDS_OBJECT_PROPERTIES));
 }
 
 }  // namespace pellon

@@ -13,6 +13,12 @@ int FontSizeToHeight(int code) {
   return kChineseSizes[-code];
 }
 
+const std::array<const char*, 15>& ChineseSizeNames() {
+  static const std::array<const char*, 15> names = {"初号", "小初号", "一号", "小一号", "二号", "小二号", "三号", "四号",
+                                                    "小四号", "五号", "小五号", "六号", "小六号", "七号", "小七号"};
+  return names;
+}
+
 std::uint32_t ColorFromName(std::string_view name) {
   struct Named {
     std::string_view name;

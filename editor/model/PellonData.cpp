@@ -6,11 +6,11 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/EditorStrings.h"
+#include "editor/model/PasswordDialogService.h"
+#include "editor/model/PropertySheetService.h"
 #include "editor/model/StoredPassword.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/ui/PasswordDialogs.h"
-#include "editor/ui/PropertySheets.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/ByteString.h"
@@ -229,11 +229,7 @@ void CPellonData::ShowDocInfo() {
     info = NewDocInfoFromProfile();
     m_docObjects.push_back(info);
   }
-  CDocInfoPage page;
-  page.FillFrom(*info);
-  CCellProSheet sheet(LoadEditorString(IDS_DOC_INFO));
-  sheet.AddPage(&page);
-  if (sheet.DoModal() == CCellProSheet::kOk) page.CopyTo(*info);
+  PropertySheets().ShowDocInfoSheet(*info);
 }
 
 // ---- storage ----
@@ -260,10 +256,9 @@ bool CPellonData::Store(platform::Archive& ar) {
 bool CPellonData::AskOpenPassword(CEditView* view, const std::string& expected) {
   (void)view;
   SetRulerRefreshEnabled(false);
-  CPasswordDlg dialog(nullptr, LoadEditorString(IDS_FILE_PASSWORD), {}, expected);
-  const int answer = dialog.DoModal();
+  const bool typed = PasswordDialogs().AskPassword(LoadEditorString(IDS_FILE_PASSWORD), {}, expected);
   SetRulerRefreshEnabled(true);
-  return answer == platform::IDOK;
+  return typed;
 }
 
 bool CPellonData::Load(platform::Archive& ar, const std::string& givenPassword) {

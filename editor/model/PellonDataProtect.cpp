@@ -1,8 +1,8 @@
 // Protecting the document and setting its open password through the protection and password dialogs.
 
 #include "editor/model/EditorStrings.h"
+#include "editor/model/PasswordDialogService.h"
 #include "editor/model/PellonData.h"
-#include "editor/ui/ProtectDialogs.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -10,22 +10,22 @@ namespace pellon {
 bool CPellonData::ProtectDocument(CEditView* view) {
   (void)view;
   if (m_protectionType != 0 && !m_protectionPassword.empty()) {
-    CProtectPasswordDlg ask(nullptr);
-    if (ask.DoModal() != platform::IDOK) return false;
-    if (ask.GetPassword() != m_protectionPassword) {
+    std::string typed;
+    if (!PasswordDialogs().AskProtectionPassword(typed)) return false;
+    if (typed != m_protectionPassword) {
       platform::ShowMessageCp936(LoadEditorString(IDS_WRONG_PROTECT_PASSWORD), {},
                                  platform::MB_OK | platform::MB_ICONSTOP);
       return false;
     }
   }
-  CProtectDocDlg dialog(nullptr, m_protectionType, m_protectionPassword, m_protectionPassword);
-  if (dialog.DoModal() == CFormDialog::kOk) {
-    if (dialog.m_remove != 0) {
+  ProtectionChoice choice;
+  if (PasswordDialogs().AskProtection(m_protectionType, m_protectionPassword, choice)) {
+    if (choice.remove) {
       m_protectionType = 0;
       m_protectionPassword.clear();
     } else {
-      m_protectionType = dialog.m_type;
-      m_protectionPassword = dialog.m_password;
+      m_protectionType = choice.type;
+      m_protectionPassword = choice.password;
     }
     SetModified(1);
   }
@@ -34,10 +34,9 @@ bool CPellonData::ProtectDocument(CEditView* view) {
 
 void CPellonData::EditOpenPassword(CEditView* view) {
   (void)view;
-  CPasswordSetDlg dialog(nullptr, LoadEditorString(IDS_FILE_PASSWORD));
-  dialog.m_password = m_openPassword;
-  if (dialog.DoModal() != CFormDialog::kOk) return;
-  m_openPassword = dialog.m_clear != 0 ? std::string() : dialog.m_password;
+  std::string password = m_openPassword;
+  if (!PasswordDialogs().SetPassword(LoadEditorString(IDS_FILE_PASSWORD), password, nullptr)) return;
+  m_openPassword = password;
   SetModified(1);
 }
 

@@ -3,13 +3,12 @@
 
 #include "editor/model/ControlOptions.h"
 #include "editor/model/XmlDoc.h"
-#include "editor/drawing/FrameImage.h"
-#include "editor/drawing/Line.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PageFormulaTable.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/model/XmlObjectKinds.h"
 #include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/FormulaHost.h"
@@ -70,18 +69,14 @@ void CTablePage::ReadReportObjects(CEditView* view, CXmlDoc* xml) {
   };
   while (xml->FindChildElement()) {
     const std::string name = xml->GetChildElementName();
-    if (name == "ReportLine") {
-      auto* line = new CLine(document, CRect(), nullptr);
-      append(line);
-      line->ReadReportLineXml(xml);  // enters and leaves the item itself
+    const XmlObjectKind* kind = FindXmlObjectKind(XmlForm::kReport, name);  // "ReportLine", "ReportImage"
+    if (CBasicObj* object = kind != nullptr ? kind->make(document) : nullptr) {
+      append(object);
+      kind->read(*object, view, xml);
     } else if (name == "ReportRect") {
       auto* frame = new CTextFrame(document, CRect());
       append(frame);
       frame->ReadReportRectXml(view, xml);
-    } else if (name == "ReportImage") {
-      auto* picture = new CFrameImage(document, CRect(), nullptr);
-      append(picture);
-      picture->ReadReportXml(view, xml);  // enters and leaves the item itself
     } else if (name == "FormulaFrame") {
       const FormulaFrameItem item = ReadFormulaFrameItem(xml);
       EvaluateFormulaFrame(view, item.rect, item.formula);

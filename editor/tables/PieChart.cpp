@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/ChartAxis.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/DocumentFormulaSource.h"
-#include "editor/tables/PieChartPage.h"
+#include "editor/tables/TableSheetService.h"
 #include "editor/tables/TableCell.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
@@ -262,11 +262,9 @@ void CPieChart::AppendContextMenu(CEditView* /*view*/, QMenu* menu) {
 
 void CPieChart::ShowPropertySheet(CEditView* view) {
   if (view == nullptr || ProtectionType(view) != 0) return;
-  CCellProSheet sheet(platform::Utf8ToCp936("图表属性"));
-  CPiechartDlg page(m_labelMode);
-  sheet.AddPage(&page);
-  if (sheet.DoModal() != CCellProSheet::kOk || !sheet.IsActive(page)) return;
-  m_labelMode = page.m_mode;
+  int mode = m_labelMode;
+  if (!TableSheets().ShowPieChartSheet(mode)) return;
+  m_labelMode = mode;
   RepaintHolder(view);
 }
 

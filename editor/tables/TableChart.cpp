@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/drawing/ShapeWrap.h"
+#include "editor/model/ShapeWrap.h"
 #include "editor/model/CellText.h"
 #include "editor/model/ChartAxis.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/EditView.h"
 #include "editor/model/ListText.h"
+#include "editor/model/PropertySheetService.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
-#include "editor/ui/ObjectSheets.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
@@ -412,7 +412,7 @@ void CTableChart::ShowPropertySheet(CEditView* view) {
     return;
   }
   if (view == nullptr || ProtectionType(view) != 0) return;
-  ShowObjPropertySheet(view, this, CObArray{this}, Cp936("图表框属性"));
+  PropertySheets().ShowObjectsSheet(view, this, CObArray{this}, Cp936("图表框属性"));
 }
 
 }  // namespace pellon

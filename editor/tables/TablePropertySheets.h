@@ -21,8 +21,8 @@ class CEditView;
 // The table's hit code for a press on its frame rather than on a cell.
 inline constexpr int kTableFrameHit = 2000;
 
-// Chooses the sheet: the table sheet when the table is not active or the last hit was on its frame; otherwise
-// every selected cell stops editing and the cell sheet opens.
+// Chooses the sheet (TableSheetService): the table sheet when the table is not active or the last hit was on its
+// frame; otherwise every selected cell stops editing and the cell sheet opens.
 void ShowTablePropertySheet(CTableFrame& table, CEditView* view, int lastHitCode);
 void ShowTableSheet(CTableFrame& table, CEditView* view);
 // Nothing while the document is protected.

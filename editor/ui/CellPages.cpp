@@ -19,6 +19,7 @@
 
 #include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/FontColor.h"
 #include "editor/model/NumberText.h"
 #include "platform/gdi/FontAliases.h"
 
@@ -206,12 +207,6 @@ bool CCellValuePage::ApplyWidget(QWidget* widget) {
 }
 
 // ---- font ----
-
-const std::array<const char*, 15>& ChineseSizeNames() {
-  static const std::array<const char*, 15> names = {"初号", "小初号", "一号", "小一号", "二号", "小二号", "三号", "四号",
-                                                    "小四号", "五号", "小五号", "六号", "小六号", "七号", "小七号"};
-  return names;
-}
 
 int FontSizeHeight(int code) {
   if (code > 0) return code * 2540 / 72;

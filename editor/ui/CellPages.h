@@ -40,8 +40,6 @@ class CCellValuePage : public CPropertyPage {
   short m_special = 0;
 };
 
-// The Chinese size names of the font size codes 0 .. -14 and the point rows that follow them in the size list.
-const std::array<const char*, 15>& ChineseSizeNames();
 // Height in 0.01 mm of a size code (positive: points; 0 and below: the Chinese table; below -14 as -9).
 int FontSizeHeight(int code);
 // The size code of a size-list text: a Chinese name gives minus its row, a number its integer part; `current`

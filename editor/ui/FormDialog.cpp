@@ -29,14 +29,6 @@ DialogResponder SetDialogResponder(DialogResponder responder) {
   return previous;
 }
 
-std::string FirstCp936Characters(const std::string& text, size_t limit) {
-  size_t bytes = 0;
-  for (size_t characters = 0; bytes < text.size() && characters < limit; ++characters) {
-    bytes += static_cast<unsigned char>(text[bytes]) >= 0x80 && bytes + 1 < text.size() ? 2 : 1;
-  }
-  return text.substr(0, bytes);
-}
-
 CFormDialog::CFormDialog(int dialogId, std::string caption, QWidget* parent)
     : m_dialogId(dialogId), m_caption(std::move(caption)), m_parent(parent) {}
 

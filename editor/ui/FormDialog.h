@@ -60,7 +60,4 @@ using DialogResponder = std::function<int(CFormDialog& dialog)>;
 // Installs a responder (an empty function removes it); returns the previous one.
 DialogResponder SetDialogResponder(DialogResponder responder);
 
-// The first `limit` characters of a code page 936 text, never half a double-byte character.
-std::string FirstCp936Characters(const std::string& text, size_t limit);
-
 }  // namespace pellon

@@ -10,8 +10,6 @@
 
 namespace pellon {
 
-namespace {
-
 int DocumentProtection(CEditView* view) {
   return view != nullptr && view->GetDocument() != nullptr ? view->GetDocument()->GetProtectionType() : 0;
 }
@@ -24,6 +22,20 @@ void FillPosition(CObjPositionPage& page, const CBasicObj& object) {
   page.m_height = rect.Height();
   page.m_objName = object.GetObjName();
 }
+
+void FillOutlook(CTblOutLookPage& page, const CBasicObj& object, CEditView* view) {
+  page.m_owner = view;
+  page.m_noFill = object.IsNoFill() ? 1 : 0;
+  page.m_fillColour = object.GetFillColor();
+  page.m_pattern = object.GetFillPattern();
+  page.m_patternColour = object.GetPatternColor();
+  if (object.GetFillPicture() != nullptr) page.m_picture.Reset(object.GetFillPicture()->Clone());
+  page.m_lineColour = object.GetLineColor(0);
+  page.m_lineStyle = object.GetLineStyle(0);
+  page.m_lineWidth = object.GetLineWidth(0);
+}
+
+namespace {
 
 void ApplyPosition(const CObjPositionPage& page, CBasicObj& object, CEditView* view) {
   object.Invalidate(view, true);
@@ -112,15 +124,7 @@ bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view) {
   sheet.AddPage(&other);
 
   FillPosition(position, frame);
-  look.m_owner = view;
-  look.m_noFill = frame.IsNoFill() ? 1 : 0;
-  look.m_fillColour = frame.GetFillColor();
-  look.m_pattern = frame.GetFillPattern();
-  look.m_patternColour = frame.GetPatternColor();
-  if (frame.GetFillPicture() != nullptr) look.m_picture.Reset(frame.GetFillPicture()->Clone());
-  look.m_lineColour = frame.GetLineColor(0);
-  look.m_lineStyle = frame.GetLineStyle(0);
-  look.m_lineWidth = frame.GetLineWidth(0);
+  FillOutlook(look, frame, view);
   look.DrawRowLines() = frame.m_attrib.RowLine;
   look.RowLineColour() = frame.m_attrib.RowLineColor;
   FillOther(other, frame);

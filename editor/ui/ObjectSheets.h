@@ -18,7 +18,17 @@ namespace pellon {
 
 class CBasicObj;
 class CEditView;
+class CObjPositionPage;
+class CTblOutLookPage;
 class CTextFrame;
+
+// The protection type of the view's document; 0 without a view or document.
+int DocumentProtection(CEditView* view);
+
+// The position page from an object's rectangle and name.
+void FillPosition(CObjPositionPage& page, const CBasicObj& object);
+// The outlook page of tables and text frames from an object's fill and first line.
+void FillOutlook(CTblOutLookPage& page, const CBasicObj& object, CEditView* view);
 
 // caption: code page 936 text. Answers whether the sheet was closed with OK.
 bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& objects, const std::string& caption);

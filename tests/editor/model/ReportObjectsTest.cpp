@@ -7,6 +7,7 @@
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/XmlObjectKinds.h"
 #include "editor/tables/FormulaHost.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/text/TextFixture.h"
@@ -65,6 +66,17 @@ TEST_F(ReportObjects, AReportImageBecomesAPictureOfThePageAtItsRectangle) {
   EXPECT_EQ(picture->GetOwnerPage(), page);
   EXPECT_EQ(picture->GetPageIndex(), 0);
   EXPECT_EQ(picture->GetParent(), nullptr);
+}
+
+TEST_F(ReportObjects, TheDocumentFormsLineIsNoReportItemAndTheReportItemsAreNoDocumentObjects) {
+  const auto& objects = LoadPage(
+      "<Line><Left>1</Left><Top>2</Top><Right>3</Right><Bottom>4</Bottom></Line>"
+      "<ReportLine><Left>1</Left><Top>2</Top><Right>3</Right><Bottom>4</Bottom></ReportLine>");
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(dynamic_cast<CArrowLine*>(objects.front()), nullptr);  // the report's line is a plain one
+  EXPECT_NE(FindXmlObjectKind(XmlForm::kDocument, "Line"), nullptr);
+  EXPECT_EQ(FindXmlObjectKind(XmlForm::kDocument, "ReportLine"), nullptr);
+  EXPECT_EQ(FindXmlObjectKind(XmlForm::kReport, "Line"), nullptr);
 }
 
 TEST_F(ReportObjects, PicturesOnALaterPageCarryThatPagesIndex) {

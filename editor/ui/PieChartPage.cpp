@@ -1,4 +1,4 @@
-#include "editor/tables/PieChartPage.h"
+#include "editor/ui/PieChartPage.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 #pragma once
-// The text-wrap part that the shapes store from schema 2001 on: the wrap type (int16) and the four wrap
+// The text-wrap part that the shapes and charts store from schema 2001 on: the wrap type (int16) and the four wrap
 // distances left, top, right, bottom (int32 each).
 
 #include <cstdint>

@@ -449,6 +449,7 @@ void TForm_WHYZMB::AdvToolBarButton8Click() {
 }
 
 void TForm_WHYZMB::AdvToolBarButton9Click() {
+  EndCellEdit(*DBGridEh1);
   try {
     ADOQuery2.UpdateBatch();
   } catch (const platform::DbError& error) {

@@ -698,6 +698,7 @@ void TForm_DoctorZyyz::tb2Click() {
 
 void TForm_DoctorZyyz::SaveTab(Tab_& tab) {
   // The lines are written first: a refused batch leaves the group open with its lines, to be saved again.
+  EndCellEdit(*tab.orders);
   tab.orderRows->UpdateBatch();
   SetEntering(tab, false);
   tb1->setEnabled(true);
@@ -711,6 +712,7 @@ void TForm_DoctorZyyz::tb3Click() {
 }
 
 void TForm_DoctorZyyz::CancelTab(Tab_& tab) {
+  EndCellEdit(*tab.orders, false);
   tb1->setEnabled(true);
   tb2->setEnabled(false);
   SetEntering(tab, false);

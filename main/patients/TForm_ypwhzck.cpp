@@ -283,13 +283,7 @@ bool TForm_ypwhzck::DropUntouchedNewRow(int sourceRow) {
 
 bool TForm_ypwhzck::Post() {
   if (!shownTable_ || posting_) return true;
-  // An open cell editor hands its text over first.
-  QWidget* editor = QApplication::focusWidget();
-  if (editor && editor->parentWidget() == DBGridEh1->viewport()) {
-    QMetaObject::invokeMethod(DBGridEh1, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(DBGridEh1, "closeEditor", Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-  }
+  EndCellEdit(*DBGridEh1);  // an open cell editor hands its text over first
   if (!ADOQuery1.Rows().HasPendingChanges()) return true;
   try {
     ADOQuery1.UpdateBatch();

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "main/workstation/FormSupport.h"
+
 namespace velmora {
 
 BatchGrid::BatchGrid(platform::Connection& connection, QTableView* view)
@@ -93,6 +95,7 @@ void BatchGrid::SetCurrentRow(int row) {
 }
 
 void BatchGrid::Append() {
+  EndCellEdit(*view_);
   AppendRow();
   // The operator goes on typing into the new row's first cell.
   view_->setFocus();
@@ -105,6 +108,7 @@ void BatchGrid::AppendRow() {
 }
 
 bool BatchGrid::DeleteCurrent() {
+  EndCellEdit(*view_);
   if (RowCount() == 0) return false;
   const int row = CurrentRow() < 0 ? 0 : CurrentRow();
   model_->removeRows(row, 1);
@@ -118,11 +122,13 @@ void BatchGrid::AppendValues(const std::vector<std::pair<QString, QVariant>>& va
 }
 
 void BatchGrid::Save() {
+  EndCellEdit(*view_);
   query_->UpdateBatch();
   model_->Reload();
 }
 
 void BatchGrid::Cancel() {
+  EndCellEdit(*view_, false);
   query_->CancelBatch();
   model_->Reload();
 }

@@ -85,4 +85,14 @@ void MoveAfterCellEdit(QAbstractItemView& grid, std::function<void()> move) {
   QMetaObject::invokeMethod(&grid, std::move(move), Qt::QueuedConnection);
 }
 
+void EndCellEdit(QAbstractItemView& grid, bool keep) {
+  // An open cell editor is a child of the grid's viewport; the one that holds the focus is the one being edited.
+  QWidget* editor = QApplication::focusWidget();
+  while (editor != nullptr && editor->parentWidget() != grid.viewport()) editor = editor->parentWidget();
+  if (editor == nullptr) return;
+  if (keep) QMetaObject::invokeMethod(&grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+  QMetaObject::invokeMethod(&grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
+
 }  // namespace velmora

@@ -40,6 +40,11 @@ bool RunHandler(const std::function<void()>& handler, QWidget* parent = nullptr)
 // closed once, by its own delegate, before the current cell changes.
 void MoveAfterCellEdit(QAbstractItemView& grid, std::function<void()> move);
 
+// Ends the cell edit open in a grid, if any, as leaving the cell would: its text goes into the cell
+// (`keep`), or is dropped. A save, an added or removed row or a cancel clicked on a tool button, which takes no
+// focus from the cell, sees the cell's text that way.
+void EndCellEdit(QAbstractItemView& grid, bool keep = true);
+
 // Dialog window flags of the small forms: a fixed single border with only the system menu.
 void MakeFixedDialog(QDialog& form);
 

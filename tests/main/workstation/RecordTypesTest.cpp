@@ -365,6 +365,34 @@ TEST_P(RecordTypeFormTest, KeysAfterTheAddButtonFillTheNewRowAndReplaceWhatACell
   EXPECT_EQ(grid.Value(0, "Traces").toString(), "4");
 }
 
+// The tool buttons take no focus: a cell still being edited when 保存 is clicked is saved with what it shows, and
+// one being edited when 取消 is clicked is dropped with the other changes.
+TEST_P(RecordTypeFormTest, ACellStillBeingEditedIsSavedByTheSaveButtonAndDroppedByCancel) {
+  TForm_WHBLLX form(ws_->Db());
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  BatchGrid& grid = form.Grid();
+  auto* tools = form.findChild<QToolBar*>();
+  const auto editCell = [&](int row, const QString& text) {
+    form.DBGridEh1->setFocus();
+    form.DBGridEh1->setCurrentIndex(grid.Model()->index(row, grid.Rows().Rows().FieldIndex("MedType")));
+    for (const QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    ASSERT_NE(QApplication::focusWidget(), form.DBGridEh1) << "the cell editor is open";
+  };
+  editCell(0, "首次病程");
+  QTest::mouseClick(tools->widgetForAction(form.AdvToolBarButton2), Qt::LeftButton);
+  EXPECT_EQ(ws_->MessageTexts().last(), "保存成功!");
+  EXPECT_EQ(ws_->Db().Scalar("SELECT MedType FROM KV_MedType WHERE MedId = '01'").toString(), "首次病程");
+
+  editCell(1, "不要");
+  QTest::mouseClick(tools->widgetForAction(form.AdvToolBarButton4), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(grid.HasPendingChanges());
+  EXPECT_NE(grid.Value(1, "MedType").toString(), "不要");
+}
+
 TEST_P(RecordTypeFormTest, DeletingFromAnEmptyGridChangesNothing) {
   ws_->Db().Execute("DELETE FROM KV_MedType");
   TForm_WHBLLX form(ws_->Db());

@@ -29,7 +29,7 @@ CUndoGroup::~CUndoGroup() {
 
 bool CUndoGroup::Apply(CUndoManager* manager) {
   if (!PrepareView() || m_group == nullptr) return false;
-  CTablePage* page = PageAt(m_view, m_pageIndex);
+  CTablePage* page = PageAtAppending(m_view, m_pageIndex);
   if (page == nullptr) return false;
   CBasicObj* group = m_group;
   const int grouped = m_grouped;

@@ -63,7 +63,7 @@ int CUndoRecord::PageCountOf(CEditView* view) {
   return form != nullptr ? form->GetPageCount() : 0;
 }
 
-CTablePage* CUndoRecord::PageAt(CEditView* view, int index) {
+CTablePage* CUndoRecord::PageAtAppending(CEditView* view, int index) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr || index < 0) return nullptr;
   while (form->GetPageCount() <= index) {

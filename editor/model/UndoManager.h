@@ -63,7 +63,7 @@ class CUndoRecord {
   // What the records of every layer share. The page count of the view's work form (0 without one).
   static int PageCountOf(CEditView* view);
   // The page at an index of the view's work form, appending empty pages until it exists.
-  static CTablePage* PageAt(CEditView* view, int index);
+  static CTablePage* PageAtAppending(CEditView* view, int index);
   static void Repaint(CEditView* view, CBasicObj* object);
   // The zoom applied again when the page count changed since `pagesBefore`.
   static void ReapplyZoomIfPagesChanged(CEditView* view, int pagesBefore);

@@ -55,7 +55,7 @@ void CUndoManager::AddMoveObjUndo(int mode, const CObArray& objects, int dx, int
 bool CUndoMoveObj::PrepareView() {
   if (m_fromPage == m_toPage) return CUndoRecord::PrepareView();
   if (m_view == nullptr) return false;
-  CTablePage* page = PageAt(m_view, m_inUndoList ? m_fromPage : m_toPage);
+  CTablePage* page = PageAtAppending(m_view, m_inUndoList ? m_fromPage : m_toPage);
   if (page == nullptr) return false;
   m_view->SetCurPage(page, 0);
   return true;
@@ -67,8 +67,8 @@ bool CUndoMoveObj::Apply(CUndoManager* manager) {
   manager->AddMoveObjUndo(OppositeMode(), m_objects, -m_dx, -m_dy, m_fromPage, m_toPage);
   for (CBasicObj* object : m_objects) {
     if (m_fromPage != m_toPage) {
-      CTablePage* from = PageAt(m_view, m_inUndoList ? m_toPage : m_fromPage);
-      CTablePage* to = PageAt(m_view, m_inUndoList ? m_fromPage : m_toPage);
+      CTablePage* from = PageAtAppending(m_view, m_inUndoList ? m_toPage : m_fromPage);
+      CTablePage* to = PageAtAppending(m_view, m_inUndoList ? m_fromPage : m_toPage);
       if (from == nullptr || to == nullptr) return false;
       Repaint(m_view, object);
       from->RemoveObject(m_view, object, false);
@@ -164,7 +164,7 @@ void CUndoManager::AddZOrderUndo(int mode, const CObArray& objects, const CObArr
 bool CUndoZOrder::Apply(CUndoManager* manager) {
   if (!PrepareView()) return false;
   manager->AddZOrderUndo(OppositeMode(), m_objects, m_orderBefore, m_orderAfter);
-  CTablePage* page = PageAt(m_view, m_pageIndex);
+  CTablePage* page = PageAtAppending(m_view, m_pageIndex);
   if (page == nullptr) return false;
   const CObArray& order = m_inUndoList ? m_orderBefore : m_orderAfter;
   const CObArray present(page->Objects().begin(), page->Objects().end());
@@ -220,7 +220,7 @@ bool CUndoWrapMode::PrepareView() {
   if (m_view == nullptr) return false;
   m_view->SelectObj(nullptr, false);
   m_view->SelectObj(m_obj, true);
-  CTablePage* page = PageAt(m_view, m_pageIndex);
+  CTablePage* page = PageAtAppending(m_view, m_pageIndex);
   if (page == nullptr) return false;
   m_view->SetCurPage(page, 0);
   return true;

@@ -69,7 +69,7 @@ bool CUndoInsertObj::PrepareView() {
   if (m_view == nullptr) return false;
   m_view->SelectObj(nullptr, false);
   if (m_container == nullptr) {
-    CTablePage* page = PageAt(m_view, m_pageIndex);
+    CTablePage* page = PageAtAppending(m_view, m_pageIndex);
     if (page == nullptr) return false;
     m_view->SetCurPage(page, 0);
     if (m_inserted) return true;
@@ -83,7 +83,7 @@ bool CUndoInsertObj::PrepareView() {
 bool CUndoInsertObj::Apply(CUndoManager* manager) {
   const int pages = PageCountOf(m_view);
   if (!PrepareView()) return false;
-  CTablePage* page = m_container == nullptr ? PageAt(m_view, m_pageIndex) : nullptr;
+  CTablePage* page = m_container == nullptr ? PageAtAppending(m_view, m_pageIndex) : nullptr;
   if (m_container == nullptr && page == nullptr) return false;
   if (m_inserted) {
     // The opposite record takes the objects over once they are out of the document; it reads their places

@@ -30,6 +30,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
+#include "editor/text/UndoInsertObj.h"
 #include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
 #include "editor/model/UndoManager.h"
@@ -118,7 +119,7 @@ bool ImportObjectBytes(C& c, const std::string& bytes, bool atCaret, int left, i
     SetCurrentShape(CDrawTool::kSelectToolId);
     view->SetCurTool(select);
   }
-  if (!list.empty()) view->UndoManager().AddInsertObjUndo(2, list, 1);
+  if (!list.empty()) AddInsertObjUndo(view->UndoManager(), 2, list, 1);
   c.Document()->SetModified(1);
   RepaintView(c);
   return true;

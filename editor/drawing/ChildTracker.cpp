@@ -5,6 +5,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/EditView.h"
+#include "editor/text/UndoInsertObj.h"
 
 namespace pellon {
 
@@ -73,7 +74,7 @@ void CChildTracker::OnLButtonDown(CEditView* view, unsigned flags, int x, int y)
       if (!m_container->IsChildSelected(child)) m_container->SelectChild(view, child, (flags & kShift) != 0);
       if ((flags & kCtrl) != 0) {
         m_container->DuplicateSelChildren(view);
-        view->UndoManager().AddInsertObjUndo(2, m_container->SubSelection(), 1);
+        AddInsertObjUndo(view->UndoManager(), 2, m_container->SubSelection(), 1);
       }
       m_down = point;
       DrawFeedback(view, point);

@@ -15,6 +15,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "editor/model/EditView.h"
+#include "editor/text/UndoInsertObj.h"
 
 namespace pellon {
 
@@ -91,7 +92,7 @@ void CRectTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   if (point != state.downPoint && !view->Selection().empty()) {
-    view->UndoManager().AddInsertObjUndo(2, view->Selection(), 1);
+    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
     CBasicObj* created = view->Selection().back();
     CSelectTool::OnLButtonUp(view, flags, point);
     const CRect r = created->GetRect();
@@ -121,7 +122,7 @@ void CLocateTool::OnLButtonDown(CEditView* view, unsigned, CPoint point) {
     cell->Relayout(view, 0, false);
   }
   view->SelectObj(table, false);
-  view->UndoManager().AddInsertObjUndo(2, CObArray{table}, 1);
+  AddInsertObjUndo(view->UndoManager(), 2, CObArray{table}, 1);
   BackToSelectTool(view);
 }
 
@@ -180,7 +181,7 @@ void CPolyLineTool::OnLButtonDblClk(CEditView* view, unsigned, CPoint) {
       m_object->RecalcBounds(view);
       view->InvalidateObj(m_object, true);
     }
-    view->UndoManager().AddInsertObjUndo(2, view->Selection(), 1);
+    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
   }
   m_object = nullptr;
   state.dragMode = 0;
@@ -233,7 +234,7 @@ void CSignLineTool::OnLButtonUp(CEditView* view, unsigned, CPoint) {
   ToolDragState& state = ToolState();
   if (state.capture == view) state.capture = nullptr;
   if (m_object != nullptr) {
-    view->UndoManager().AddInsertObjUndo(2, view->Selection(), 1);
+    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
     m_object = nullptr;
   }
   state.dragMode = 0;

@@ -10,6 +10,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/model/EditView.h"
+#include "editor/text/UndoInsertObj.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
@@ -123,7 +124,7 @@ void CSelectTool::PressOnObjectUnder(CEditView* view, unsigned flags, CPoint poi
   }
   if (ctrl) {
     view->DuplicateSelection();
-    view->UndoManager().AddInsertObjUndo(2, view->Selection(), 1);
+    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
   }
   auto* frame = dynamic_cast<CTextFrame*>(object);
   if (frame != nullptr && object->GetLock() != 0 && !shift && !ctrl && !frame->m_attrib.PopMenu.empty()) {

@@ -6,6 +6,13 @@
 
 namespace pellon {
 
+namespace {
+
+CEditView* g_activeEditView = nullptr;
+bool g_rulerRefreshEnabled = true;
+
+}  // namespace
+
 void MMToPixelRectAt(CRect& rect, int zoom, int dpiX, int dpiY) {
   rect.left = platform::MulDiv(zoom * rect.left, dpiX, 25400);
   rect.right = platform::MulDiv(zoom * rect.right, dpiX, 25400);
@@ -55,5 +62,11 @@ const std::string& CEditView::WorkingFolder() {
   }();
   return folder;
 }
+
+CEditView* GetActiveEditView() { return g_activeEditView; }
+void SetActiveEditView(CEditView* view) { g_activeEditView = view; }
+
+bool IsRulerRefreshEnabled() { return g_rulerRefreshEnabled; }
+void SetRulerRefreshEnabled(bool enabled) { g_rulerRefreshEnabled = enabled; }
 
 }  // namespace pellon

@@ -234,8 +234,10 @@ class CEditView {
 // gives.
 void MMToPixelRectAt(CRect& rect, int zoom, int dpiX, int dpiY);
 
-// The frame's active editing view (null when there is none).
+// The frame's active editing view (null when there is none). The view registers itself when it becomes active
+// and takes itself out when it goes.
 CEditView* GetActiveEditView();
+void SetActiveEditView(CEditView* view);
 
 // The frame refreshes its rulers only while this process-wide switch is on; the document turns it off while
 // it asks for the open password.

@@ -58,6 +58,28 @@ bool CUndoRecord::PrepareView() {
   return true;
 }
 
+int CUndoRecord::PageCountOf(CEditView* view) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  return form != nullptr ? form->GetPageCount() : 0;
+}
+
+CTablePage* CUndoRecord::PageAtAppending(CEditView* view, int index) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr || index < 0) return nullptr;
+  while (form->GetPageCount() <= index) {
+    if (view->AppendPage() == nullptr) return nullptr;
+  }
+  return form->GetPage(index);
+}
+
+void CUndoRecord::Repaint(CEditView* view, CBasicObj* object) {
+  if (view != nullptr && object != nullptr) view->InvalidateObj(object, true);
+}
+
+void CUndoRecord::ReapplyZoomIfPagesChanged(CEditView* view, int pagesBefore) {
+  if (view != nullptr && PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
+}
+
 // ---- the manager ----
 
 CUndoManager::CUndoManager() {
@@ -165,25 +187,5 @@ bool CUndoStep::Apply(CUndoManager* manager) {
 
 void CUndoManager::Undo() { ApplyNewest(m_undo); }
 void CUndoManager::Redo() { ApplyNewest(m_redo); }
-
-// ---- creators ----
-
-void CUndoManager::AddTextEditUndo(int mode, int startOffset, int endOffset, int reinsertOffset, CObArray& rows) {
-  if (startOffset == endOffset && rows.empty()) return;
-  auto record = std::make_unique<CTextEditUndo>(this);
-  record->m_start = startOffset;
-  record->m_end = endOffset;
-  record->m_caret = reinsertOffset;
-  record->m_rows.swap(rows);
-  File(std::move(record), mode);
-}
-
-void CUndoManager::AddTextMoveUndo(int mode, int start, int end, int dest) {
-  auto record = std::make_unique<CTypingUndo>(this);
-  record->m_newStart = start;
-  record->m_newEnd = end;
-  record->m_oldStart = dest;
-  File(std::move(record), mode);
-}
 
 }  // namespace pellon

@@ -14,6 +14,8 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
+#include "editor/text/UndoInsertObj.h"
+#include "editor/text/UndoText.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
@@ -300,7 +302,7 @@ void CTableChart::InsertText(CEditView* view, const std::string& text, int repea
   auto* frame = new CTextFrame(nullptr, CRect(0, 0, 300, 80));
   AddPart(frame);
   m_subSelection.assign(1, frame);
-  if (view != nullptr) view->UndoManager().AddInsertObjUndo(2, CObArray{frame}, 1);
+  if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, CObArray{frame}, 1);
   frame->SetActive(view, true);
   frame->SetCaretPos(0, 0, 0);
   frame->InsertText(view, text, repeat, flags);
@@ -344,7 +346,7 @@ void CTableChart::DeleteSelection(CEditView* view) {
   const CObArray parts(m_subSelection.begin(), m_subSelection.end());
   m_subSelection.clear();
   // The undo record takes the removed parts over; without a view nothing could bring them back.
-  if (view != nullptr) view->UndoManager().AddInsertObjUndo(2, parts, 0);
+  if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, parts, 0);
   for (CBasicObj* part : parts) RemoveChild(view, part, view == nullptr);
   MarkModified(view);
 }
@@ -358,7 +360,7 @@ template <class Setter>
 void CTableChart::SetOnChosenPart(CEditView* view, Setter set) {
   if (m_subSelection.empty()) return;
   CBasicObj* part = m_subSelection.front();
-  if (view != nullptr && dynamic_cast<CTextObj*>(part) != nullptr) view->UndoManager().AddTextObjUndo(2, part);
+  if (view != nullptr && dynamic_cast<CTextObj*>(part) != nullptr) AddTextObjUndo(view->UndoManager(), 2, part);
   set(part);
   if (view != nullptr) view->InvalidateObj(this, false);
 }

@@ -8,6 +8,7 @@
 #include "editor/tables/TableChart.h"
 #include "editor/model/EditView.h"
 #include "editor/model/UndoManager.h"
+#include "editor/text/UndoInsertObj.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -65,7 +66,7 @@ void CTableChart::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
       copies.push_back(copy);
     }
     m_subSelection.assign(copies.begin(), copies.end());
-    if (view != nullptr && !copies.empty()) view->UndoManager().AddInsertObjUndo(2, copies, 1);
+    if (view != nullptr && !copies.empty()) AddInsertObjUndo(view->UndoManager(), 2, copies, 1);
   } else if (view != nullptr) {
     const int page = GetPageIndex();
     view->UndoManager().AddMoveObjUndo(2, moved, -dx, -dy, page, page);
@@ -107,7 +108,7 @@ void CTableChart::PasteText(CEditView* view, int mode) {
   for (CBasicObj* part : pasted) AddPart(part);
   m_subSelection.assign(pasted.begin(), pasted.end());
   if (view != nullptr) {
-    view->UndoManager().AddInsertObjUndo(2, CObArray(pasted.begin(), pasted.end()), 1);
+    AddInsertObjUndo(view->UndoManager(), 2, CObArray(pasted.begin(), pasted.end()), 1);
     view->InvalidateObj(this, false);
   }
   MarkModified(view);

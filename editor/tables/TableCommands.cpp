@@ -10,6 +10,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
+#include "editor/tables/UndoTable.h"
 
 namespace pellon {
 
@@ -46,7 +47,7 @@ std::string CleanPastedText(const std::string& text) {
 bool CTableFrame::IsCurCellEdited() const { return m_curCell != nullptr && m_curCell->IsActive(); }
 
 void CTableFrame::RecordCells(CEditView* view, const std::vector<CTableCell*>& cells) {
-  if (view != nullptr && !cells.empty()) view->UndoManager().AddCellsUndo(2, cells, 1);
+  if (view != nullptr && !cells.empty()) AddCellsUndo(view->UndoManager(), 2, cells, 1);
 }
 
 // ---- character and paragraph attributes ----

@@ -22,6 +22,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
+#include "editor/text/UndoText.h"
 #include "platform/net/Transfers.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
@@ -145,7 +146,7 @@ void CTableFrame::SetCellValueByVar(CEditView* view, const std::string& name, co
       Repaint(view);
       continue;
     }
-    if (view != nullptr) view->UndoManager().AddTextObjUndo(2, cell);
+    if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, cell);
     CTableCell::ResetFormulaNesting();
     if (value.empty()) {
       cell->ClearText(view);

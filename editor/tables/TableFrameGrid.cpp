@@ -8,6 +8,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
+#include "editor/tables/UndoTable.h"
 
 namespace pellon {
 
@@ -478,7 +479,7 @@ void CTableFrame::RecordInsertion(CEditView* view, const std::vector<CTableCell*
   if (view == nullptr) return;
   std::vector<CRect> rectsAfter;
   for (const CTableCell* cell : before) rectsAfter.push_back(cell->GetRect());
-  view->UndoManager().AddCellsRectUndo(2, 1, before, rectsBefore, rectsAfter, created);
+  AddCellsRectUndo(view->UndoManager(), 2, 1, before, rectsBefore, rectsAfter, created);
 }
 
 int CTableFrame::CurrentRow() const {
@@ -524,7 +525,7 @@ void CTableFrame::IncRowHeight(CEditView* view) {
   if (height > kMaxStepSize) return;
   // Only a change the table made is recorded: a refused one leaves no undo step.
   const int changed = SetRowsHeight(view, row, row, height);
-  if (changed != 0 && view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, -changed);
+  if (changed != 0 && view != nullptr) AddRowHeightUndo(view->UndoManager(), 2, row, -changed);
   RebuildGrid();
   Repaint(view);
 }
@@ -536,7 +537,7 @@ void CTableFrame::DecRowHeight(CEditView* view) {
   if (height < kMinCellHeight) return;
   Repaint(view);
   const int changed = SetRowsHeight(view, row, row, height);
-  if (changed != 0 && view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, -changed);
+  if (changed != 0 && view != nullptr) AddRowHeightUndo(view->UndoManager(), 2, row, -changed);
   RebuildGrid();
 }
 
@@ -546,7 +547,7 @@ void CTableFrame::IncColWidth(CEditView* view) {
   const int width = GetColWidth(column) + kColStep;
   if (width > kMaxStepSize) return;
   const int changed = SetColsWidth(view, column, column, width);
-  if (changed != 0 && view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -changed);
+  if (changed != 0 && view != nullptr) AddColWidthUndo(view->UndoManager(), 2, column, -changed);
   RebuildGrid();
   Repaint(view);
 }
@@ -558,7 +559,7 @@ void CTableFrame::DecColWidth(CEditView* view) {
   if (width < kMinCellHeight) return;
   Repaint(view);
   const int changed = SetColsWidth(view, column, column, width);
-  if (changed != 0 && view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -changed);
+  if (changed != 0 && view != nullptr) AddColWidthUndo(view->UndoManager(), 2, column, -changed);
   RebuildGrid();
 }
 
@@ -568,7 +569,7 @@ void CTableFrame::WidenCellColumn(CEditView* view, CTableCell* cell, bool skip, 
   GetCellRowCol(cell, row, column, false);
   if (column < 0) return;
   const int changed = ResizeColAt(view, column + 1, delta);
-  if (changed != 0 && view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -changed);
+  if (changed != 0 && view != nullptr) AddColWidthUndo(view->UndoManager(), 2, column, -changed);
   RebuildGrid();
   Repaint(view);
 }

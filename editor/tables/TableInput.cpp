@@ -11,7 +11,9 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
+#include "editor/tables/UndoTable.h"
 #include "editor/text/TextRow.h"
+#include "editor/text/UndoText.h"
 #include "platform/win/Profile.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -172,9 +174,9 @@ void CTableFrame::DropTextIntoCell(CEditView* view, unsigned flags, CTableCell* 
   const bool copy = (flags & kCtrlFlag) != 0;
   if (view != nullptr) {
     if (copy) {
-      view->UndoManager().AddTextObjUndo(2, target);
+      AddTextObjUndo(view->UndoManager(), 2, target);
     } else {
-      view->UndoManager().AddTableUndo(2, source, target);
+      AddTableUndo(view->UndoManager(), 2, source, target);
     }
   }
   if (!copy) {

@@ -10,6 +10,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
+#include "editor/tables/UndoTable.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
@@ -156,7 +157,7 @@ bool CTableFrame::EndLineDrag(CEditView* view, int x, int y) {
       RebuildGrid();
       std::vector<CRect> after;
       CollectCellRects(after);
-      if (view != nullptr) view->UndoManager().AddTableRowsUndo(2, 1, cells, before, after);
+      if (view != nullptr) AddTableRowsUndo(view->UndoManager(), 2, 1, cells, before, after);
       Repaint(view);
       return true;
     }
@@ -169,14 +170,14 @@ bool CTableFrame::EndLineDrag(CEditView* view, int x, int y) {
     if (GetCol(column) == nullptr || dx == 0) return;
     if (SetColsWidth(view, column, column, GetColWidth(column) + dx) != 0) {
       changed = true;
-      if (view != nullptr) view->UndoManager().AddColWidthUndo(2, column, -dx);
+      if (view != nullptr) AddColWidthUndo(view->UndoManager(), 2, column, -dx);
     }
   };
   auto resizeRow = [&](int row) {
     if (GetRow(row) == nullptr || dy == 0) return;
     if (SetRowsHeight(view, row, row, GetRowHeight(row) + dy) != 0) {
       changed = true;
-      if (view != nullptr) view->UndoManager().AddRowHeightUndo(2, row, -dy);
+      if (view != nullptr) AddRowHeightUndo(view->UndoManager(), 2, row, -dy);
     }
   };
   switch (m_dragKind) {

@@ -11,6 +11,8 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/model/EditView.h"
+#include "editor/tables/UndoTable.h"
+#include "editor/text/UndoInsertObj.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pellon {
@@ -127,7 +129,7 @@ bool CTableFrame::EndLineTool(CEditView* view, int x, int y) {
       cell->AddChild(line);
       MarkModified(view);
       if (view != nullptr) {
-        view->UndoManager().AddInsertObjUndo(2, CObArray{line}, 1);
+        AddInsertObjUndo(view->UndoManager(), 2, CObArray{line}, 1);
         view->InvalidateObj(cell, false);
       }
       return true;
@@ -165,7 +167,7 @@ bool CTableFrame::EndLineTool(CEditView* view, int x, int y) {
     if (along) changed.push_back(cell);
   }
   if (!changed.empty()) {
-    if (view != nullptr) view->UndoManager().AddCellsUndo(2, changed, 1);
+    if (view != nullptr) AddCellsUndo(view->UndoManager(), 2, changed, 1);
     for (CTableCell* cell : changed) {
       cell->SetLineStyle(view, kNoLine, horizontal ? CTableCell::kBottomBorder : CTableCell::kRightBorder);
     }

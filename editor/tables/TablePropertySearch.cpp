@@ -9,6 +9,8 @@
 #include "editor/tables/TablePropertySheets.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/EditView.h"
+#include "editor/tables/UndoTable.h"
+#include "editor/text/UndoText.h"
 
 namespace pellon {
 
@@ -76,13 +78,13 @@ void StepTableFontSize(CTableFrame& table, CEditView* view, bool larger) {
   CTableCell* current = table.GetCurCell();
   if (current == nullptr) return;
   if (current->IsActive()) {
-    if (view != nullptr && !current->HasTextSel()) view->UndoManager().AddTextObjUndo(2, current);
+    if (view != nullptr && !current->HasTextSel()) AddTextObjUndo(view->UndoManager(), 2, current);
     current->ChangeFontSize(view, larger);
     current->Relayout(view, 0, false);
     return;
   }
   const std::vector<CTableCell*> cells = table.SelectedCells();
-  if (view != nullptr && !cells.empty()) view->UndoManager().AddCellsUndo(2, cells);
+  if (view != nullptr && !cells.empty()) AddCellsUndo(view->UndoManager(), 2, cells);
   for (CTableCell* cell : cells) {
     cell->ChangeRangeFontSize(view, TextPos(0, 0, 0), cell->GetEndPos(), larger);
     cell->Relayout(view, 0, false);

@@ -11,6 +11,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/tables/TableRowCopies.h"
+#include "editor/tables/UndoTable.h"
 #include "editor/model/EditView.h"
 
 namespace pellon {
@@ -161,7 +162,7 @@ bool CTableFrame::RecordDeletion(CEditView* view, const std::vector<CTableCell*>
     rectsB.push_back(before[i]->GetRect());
   }
   rectsBefore.clear();
-  return view->UndoManager().AddCellsLayoutUndo(2, 1, moved, rectsA, rectsB, removed);
+  return AddCellsLayoutUndo(view->UndoManager(), 2, 1, moved, rectsA, rectsB, removed);
 }
 
 // ---- merging and splitting ----
@@ -220,7 +221,7 @@ bool CTableFrame::MergeSelCells(CEditView* view) {
   survivor->SetRectRaw(r.left, r.top, r.right, r.bottom);
   if (view != nullptr) survivor->OnRectChanged(view, old.left, old.top, old.right, old.bottom);
   AddSelCell(survivor);
-  if (view != nullptr && view->UndoManager().AddMergeCellsUndo(2, 1, survivor, old, r, removed)) {
+  if (view != nullptr && AddMergeCellsUndo(view->UndoManager(), 2, 1, survivor, old, r, removed)) {
     removed.clear();  // the record keeps them
   }
   DeleteCells(removed);
@@ -276,7 +277,7 @@ void CTableFrame::SplitCurCell(CEditView* view, int rows, int columns) {
   RebuildGrid();
   if (view != nullptr) cell->Relayout(view, 0, false);
   if (view != nullptr && !created.empty()) {
-    view->UndoManager().AddSplitCellsUndo(2, 1, cell, cell->GetRect(), before, created);
+    AddSplitCellsUndo(view->UndoManager(), 2, 1, cell, cell->GetRect(), before, created);
   }
   MarkModified(view);
   Repaint(view);
@@ -290,7 +291,7 @@ void CTableFrame::RecordMovedCells(CEditView* view, const std::vector<CTableCell
   std::vector<CRect> rectsAfter;
   for (const CTableCell* cell : cells) rectsAfter.push_back(cell->GetRect());
   if (rectsAfter == rectsBefore) return;
-  view->UndoManager().AddTableRowsUndo(2, 1, cells, rectsBefore, rectsAfter);
+  AddTableRowsUndo(view->UndoManager(), 2, 1, cells, rectsBefore, rectsAfter);
 }
 
 void CTableFrame::EqualizeRowHeights(CEditView* view) {
@@ -513,8 +514,8 @@ CTableFrame* CTableFrame::SplitTable(CEditView* view, bool atRow) {
       CollectCellRects(keptRects);
       std::vector<CRect> table2Rects;
       lower->CollectCellRects(table2Rects);
-      view->UndoManager().AddTableRebuildUndo(2, this, lower, current, joinedCells, joinedRects, keptCells,
-                                              keptRects, table2Rects, parts);
+      AddTableRebuildUndo(view->UndoManager(), 2, this, lower, current, joinedCells, joinedRects, keptCells,
+                          keptRects, table2Rects, parts);
     }
   }
   MarkModified(view);

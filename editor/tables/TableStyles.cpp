@@ -6,6 +6,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
+#include "editor/tables/UndoTable.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace pellon {
@@ -81,7 +82,7 @@ void CTableFrame::AddCornerDiagonal(CEditView* view) {
 void CTableFrame::SetOutLookStyle(CEditView* view, int style) {
   m_styleIndex = style;
   if (style < 0 || style > 35) return;
-  if (view != nullptr) view->UndoManager().AddTableCellsUndo(2, this);
+  if (view != nullptr) AddTableCellsUndo(view->UndoManager(), 2, this);
   ClearAllCellLines(view);
   m_leftVisible = m_topVisible = m_rightVisible = m_bottomVisible = 0;
   FillAllCells(view, W);

@@ -11,6 +11,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextRow.h"
+#include "editor/text/UndoInsertObj.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/VirtualKeys.h"
@@ -242,7 +243,7 @@ bool CPageHeadFoot::CopySelectedChildren() {
 
 void CPageHeadFoot::RemoveSelectedChildrenWithUndo(CEditView* view) {
   if (m_subSelection.empty()) return;
-  if (view != nullptr) view->UndoManager().AddInsertObjUndo(2, m_subSelection, 0);
+  if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, m_subSelection, 0);
   RemoveSelChildren(view);
   m_hasChildren = m_children.empty() ? 0 : 1;
 }
@@ -282,7 +283,7 @@ void CPageHeadFoot::PasteText(CEditView* view, int mode) {
     if (ReadObjectsFromClipboard(&objects) && !objects.empty()) {
       for (CBasicObj* object : objects) AddChild(object);
       if (view != nullptr) {
-        view->UndoManager().AddInsertObjUndo(2, objects, 1);
+        AddInsertObjUndo(view->UndoManager(), 2, objects, 1);
         view->InvalidateObj(this, false);
       }
       MarkModified(view);

@@ -17,6 +17,7 @@
 #include "editor/model/XmlDoc.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
+#include "editor/text/UndoText.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
@@ -396,7 +397,7 @@ void CTextFrame::ShowFieldMenu(CEditView* view, int choice) {
   if (list.empty()) return;
   const std::string item = GetPipeItem(list, choice + 1);
   if (item.empty()) return;
-  if (view != nullptr) view->UndoManager().AddTextObjUndo(2, this);
+  if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, this);
   if (m_attrib.MenuFieldNameStyle != 0) {
     SetWholeText(view, item);
   } else {

@@ -16,6 +16,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/model/EditView.h"
+#include "editor/text/UndoText.h"
 
 namespace pellon {
 
@@ -401,7 +402,7 @@ void CTextObj::DeleteSelection(CEditView* view) {
 }
 
 void CTextObj::TakeUndo(CEditView* view) {
-  if (!IsBodyText() && view != nullptr) view->UndoManager().AddTextObjUndo(2, this);
+  if (!IsBodyText() && view != nullptr) AddTextObjUndo(view->UndoManager(), 2, this);
 }
 
 void CTextObj::DeleteBack(CEditView* view) {

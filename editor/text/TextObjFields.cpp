@@ -17,6 +17,7 @@
 #include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
 #include "editor/model/UndoManager.h"
+#include "editor/text/UndoText.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
@@ -209,7 +210,7 @@ void CTextObj::SetFieldValue(CEditView* view, const std::string& name, const std
     });
     return;
   }
-  if (view != nullptr) view->UndoManager().AddTextObjUndo(2, this);
+  if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, this);
   if (!m_rows.empty()) {
     m_defaultRowAttrib = m_rows.front()->GetRowAttrib();
     if (const CSentence* first = m_rows.front()->GetFirstSentence()) {
@@ -365,7 +366,7 @@ void CTextObj::ShowFieldMenu(CEditView* view, int choice) {
   if (CountPipeItems(m_attrib.PopMenu) < 2) return;
   const std::string item = GetPipeItem(m_attrib.PopMenu, choice + 1);
   if (item.empty()) return;
-  if (view != nullptr) view->UndoManager().AddTextObjUndo(2, this);
+  if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, this);
   if (m_attrib.MenuFieldNameStyle != 0) {
     SetWholeText(view, item);
   } else {

@@ -14,6 +14,7 @@
 #include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
 #include "editor/model/UndoManager.h"
+#include "editor/text/UndoText.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace pellon {
@@ -76,7 +77,7 @@ void CTextTool::RecordTextEdit(CEditView* view, int start, int end, int caret, T
   }
   CObArray owned(rows.begin(), rows.end());
   rows.clear();
-  view->UndoManager().AddTextEditUndo(2, start, end, caret, owned);
+  AddTextEditUndo(view->UndoManager(), 2, start, end, caret, owned);
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) delete *it;  // a discarded record leaves them here
 }
 

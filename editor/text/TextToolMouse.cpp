@@ -9,6 +9,7 @@
 #include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
 #include "editor/model/UndoManager.h"
+#include "editor/text/UndoText.h"
 
 namespace pellon {
 
@@ -184,9 +185,9 @@ void CTextTool::DropText(CEditView* view, unsigned flags, const BodyPos& drop) {
     TextRowArray none;
     if (!tracking) {
       if (after) {
-        view->UndoManager().AddTypingUndo(2, d - length, d, s);
+        AddTypingUndo(view->UndoManager(), 2, d - length, d, s);
       } else {
-        view->UndoManager().AddTypingUndo(2, d, d + inserted, s + inserted);
+        AddTypingUndo(view->UndoManager(), 2, d, d + inserted, s + inserted);
       }
     } else {
       RecordTextEdit(view, at, at + inserted, at, none);

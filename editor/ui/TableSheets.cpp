@@ -1,6 +1,7 @@
 // The sheets of tables, their cells and pie charts (TableSheetService): each fills its pages from the table or
 // its cells, runs and, after OK, applies the page that was showing.
 
+#include "editor/tables/UndoTable.h"
 #include "editor/ui/DialogServices.h"
 
 #include <vector>
@@ -264,7 +265,7 @@ void RunCellSheet(CTableFrame& table, CEditView* view) {
   FillOtherPage(other, *current, single);
 
   if (sheet.DoModal() != CCellProSheet::kOk) return;
-  if (view != nullptr) view->UndoManager().AddCellsUndo(2, cells);
+  if (view != nullptr) AddCellsUndo(view->UndoManager(), 2, cells);
   if (sheet.IsActive(value)) {
     for (CTableCell* cell : cells) cell->SetNumberFormat(view, NewFormat(value));
   } else if (sheet.IsActive(font)) {

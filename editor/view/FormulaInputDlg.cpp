@@ -14,6 +14,7 @@
 #include "editor/model/ListText.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/tables/UndoTable.h"
 #include "editor/ui/PageControls.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
@@ -158,7 +159,7 @@ void CFormulaInputDlg::Apply() {
   if (m_cell == nullptr) return;
   std::string formula = m_formula;
   if (!formula.empty() && formula.front() != '=') formula = "=" + formula;
-  if (m_view != nullptr && !m_cell->GetPlainText().empty()) m_view->UndoManager().AddCellsUndo(2, {m_cell});
+  if (m_view != nullptr && !m_cell->GetPlainText().empty()) AddCellsUndo(m_view->UndoManager(), 2, {m_cell});
   m_cell->SetFormula(formula);
   if (!formula.empty()) {
     m_cell->ComputeFormula(m_view, true);

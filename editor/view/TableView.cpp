@@ -18,7 +18,6 @@ namespace pellon {
 namespace {
 
 CTableView* g_activeView = nullptr;
-bool g_rulerRefreshEnabled = true;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ CTableView::CTableView(CPellonData* document, CControlOptions* control)
 }
 
 CTableView::~CTableView() {
-  if (g_activeView == this) g_activeView = nullptr;
+  if (g_activeView == this) SetActiveTableView(nullptr);
   if (m_curTool == m_textTool) m_curTool = nullptr;
   delete m_textTool;
 }
@@ -111,11 +110,10 @@ CTablePage* CTableView::AppendPage() {
 bool CTableView::IsTextToolCur() const { return m_curTool != nullptr && m_curTool == m_textTool; }
 
 CTableView* GetActiveTableView() { return g_activeView; }
-CEditView* GetActiveEditView() { return g_activeView; }
-void SetActiveTableView(CTableView* view) { g_activeView = view; }
+void SetActiveTableView(CTableView* view) {
+  g_activeView = view;
+  SetActiveEditView(view);
+}
 CWorkForm* GetCurWorkForm() { return g_activeView != nullptr ? g_activeView->GetCurWorkForm() : nullptr; }
-
-bool IsRulerRefreshEnabled() { return g_rulerRefreshEnabled; }
-void SetRulerRefreshEnabled(bool enabled) { g_rulerRefreshEnabled = enabled; }
 
 }  // namespace pellon

@@ -7,6 +7,7 @@
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"
+#include "editor/drawing/UndoGroup.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/PellonData.h"
@@ -229,7 +230,7 @@ void CTableView::GroupSelection() {
   AddObjToCurPage(group);
   SelectObj(group, false);
   // Recorded once the group lies on the page, so that the record knows the page.
-  UndoManager().AddGroupUndo(2, group, members, 1);
+  AddGroupUndo(UndoManager(), 2, group, members, 1);
   if (m_document != nullptr) m_document->SetModified(1);
 }
 
@@ -259,7 +260,7 @@ void CTableView::UngroupSelection() {
   InvalidateObj(group, true);
   if (parent != nullptr) parent->RemoveChild(this, group, false);
   else m_curPage->RemoveObject(this, group, false);
-  UndoManager().AddGroupUndo(2, group, released, 0);
+  AddGroupUndo(UndoManager(), 2, group, released, 0);
   if (m_document != nullptr) m_document->SetModified(1);
 }
 

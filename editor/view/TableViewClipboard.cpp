@@ -20,6 +20,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
 #include "editor/model/CellText.h"
+#include "editor/text/UndoInsertObj.h"
 #include "editor/ui/PasteSpecialDlg.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/ArchiveError.h"
@@ -181,7 +182,7 @@ bool CTableView::OnDrop(const QMimeData* data, CPoint client) {
     m_selection.push_back(object);
     InvalidateObj(object, true);
   }
-  UndoManager().AddInsertObjUndo(2, list, 1);
+  AddInsertObjUndo(UndoManager(), 2, list, 1);
   SetCurrentShape(CDrawTool::kSelectToolId);
   SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
   m_document->SetModified(1);
@@ -258,7 +259,7 @@ void CTableView::PasteFromClipboard() {
     }
     SetCurrentShape(CDrawTool::kSelectToolId);
     if (CDrawTool* select = CDrawTool::FindTool(CDrawTool::kSelectToolId)) SetCurTool(select);
-    UndoManager().AddInsertObjUndo(2, list, 1);
+    AddInsertObjUndo(UndoManager(), 2, list, 1);
   } else if (PasteTableRows()) {
     // the rows went into a table
   } else if (platform::IsClipboardFormatAvailable(platform::CF_TEXT)) {
@@ -274,7 +275,7 @@ void CTableView::PasteFromClipboard() {
     frame->SetActive(this, true);
     frame->SetCaretPos(0, 0, 2);
     frame->PasteText(this, 0);
-    UndoManager().AddInsertObjUndo(2, {frame}, 1);
+    AddInsertObjUndo(UndoManager(), 2, {frame}, 1);
   } else {
     // Data of other programs would become an embedded object; no object server runs here.
     platform::ShowMessage(QStringLiteral("生成对象失败。"));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "editor/drawing/UndoPageSetup.h"
 #include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
@@ -28,6 +29,9 @@
 #include "editor/text/RotatedText.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
+#include "editor/text/UndoInsertObj.h"
+#include "editor/text/UndoText.h"
+#include "editor/text/UndoTextAttrib.h"
 #include "editor/ui/CellPages.h"
 #include "editor/view/FindDialogs.h"
 #include "editor/ui/ParagraphDialogs.h"
@@ -46,7 +50,7 @@ bool CTableView::OnPageSetup() {
   CPageSetupDlg dialog;
   FillPageSetupDlg(dialog, *m_curWorkForm);
   if (dialog.DoModal() != platform::IDOK) return false;
-  UndoManager().AddPageSetupUndo(2);
+  AddPageSetupUndo(UndoManager(), 2);
   ApplyPageSetupDlg(dialog, *m_curWorkForm, this);
   if (m_document != nullptr) m_document->SetModified(1);
   SetZoomMode(m_zoomMode, m_zoom);
@@ -111,7 +115,7 @@ CBasicObj* CTableView::InsertPictureFile(const std::string& path) {
   CBasicObj* object = placed.release();
   AddObjToCurPage(object);
   SelectObj(object, false);
-  UndoManager().AddInsertObjUndo(2, m_selection, 1);
+  AddInsertObjUndo(UndoManager(), 2, m_selection, 1);
   InvalidateWindowRect(GetClientRectPixels(), false);
   if (m_document != nullptr) m_document->SetModified(1);
   return object;
@@ -207,7 +211,7 @@ void CTableView::OnInsertRotateChar() {
   AddObjToCurPage(rotated);
   SelectObj(rotated, false);
   SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
-  UndoManager().AddInsertObjUndo(2, m_selection, 1);
+  AddInsertObjUndo(UndoManager(), 2, m_selection, 1);
   InvalidateObj(rotated, false);
   if (m_document != nullptr) m_document->SetModified(1);
 }
@@ -226,7 +230,7 @@ void CTableView::OnInsertCircleSeal() {
   SelectObj(nullptr, false);
   AddObjToCurPage(seal);
   SelectObj(seal, false);
-  UndoManager().AddInsertObjUndo(2, m_selection, 1);
+  AddInsertObjUndo(UndoManager(), 2, m_selection, 1);
   SetCurrentShape(0);
   if (m_document != nullptr) m_document->SetModified(1);
   // A new seal has no design password: the design dialog opens at once.
@@ -246,7 +250,7 @@ void CTableView::OnInsertRectSeal() {
   SelectObj(nullptr, false);
   AddObjToCurPage(seal);
   SelectObj(seal, false);
-  UndoManager().AddInsertObjUndo(2, m_selection, 1);
+  AddInsertObjUndo(UndoManager(), 2, m_selection, 1);
   SetCurrentShape(0);
   // Red text in a red frame shown on all four sides, no top margin, centred from top to bottom.
   seal->UpdateSelection(this);
@@ -313,7 +317,7 @@ bool CTableView::OnFontDialog() {
   if (ShowFontSheet(page) != 1) return false;
   const int weight = page.m_bold != 0 ? 700 : 400;
   if (text != nullptr) {
-    UndoManager().AddSenAttribUndo(2, text->GetSelStartOffset(this), text->GetCaretOffset(this));
+    AddSenAttribUndo(UndoManager(), 2, text->GetSelStartOffset(this), text->GetCaretOffset(this));
     text->SetSelAttrib(this, kCodeFontName, {0, page.m_fontName});
     text->SetSelAttrib(this, kCodeFontNum, {page.m_size, {}});
     text->SetSelAttrib(this, kCodeFontColor, {static_cast<int>(page.m_colour), {}});
@@ -327,7 +331,7 @@ bool CTableView::OnFontDialog() {
     return true;
   }
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
     object->SetFontName(this, page.m_fontName);
     object->SetFontSize(this, page.m_size);
     object->SetFontColor(this, page.m_colour);
@@ -372,7 +376,7 @@ bool CTableView::OnParagraphDialog() {
   dialog.m_bottomMargin = margins.bottom;
   if (dialog.DoModal() != CFormDialog::kOk) return false;
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
     object->SetAlignment(this, dialog.m_alignment);
     object->SetVerAlignment(this, dialog.m_verAlignment);
     object->SetLineSpace(this, dialog.m_lineSpace);

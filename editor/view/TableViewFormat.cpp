@@ -13,6 +13,8 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
+#include "editor/text/UndoText.h"
+#include "editor/text/UndoTextAttrib.h"
 #include "editor/view/TableView.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/MessageBox.h"
@@ -92,7 +94,7 @@ int CTableView::GetCharFormat(int code) const {
 void CTableView::ToggleCharFormat(int code, int on) {
   if (!MayFormat()) return;
   if (CTextTool* text = FormattingTextTool()) {
-    UndoManager().AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    AddSenAttribUndo(UndoManager(), 2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
     const int value = Toggled(code, text->GetSelAttrib(this, code).number, on);
     text->SetSelAttrib(this, code, {value, {}});
     if (code == kCodeTextEffect && value >= 4 && text->GetSelAttrib(this, kCodeFontColor).number == 0)
@@ -102,7 +104,7 @@ void CTableView::ToggleCharFormat(int code, int on) {
   if (m_selection.empty()) return;
   const int value = Toggled(code, ObjectValue(m_selection.front(), code), on);
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
     SetObjectValue(object, this, code, value);
     if (code == kCodeTextEffect && value >= 4 && object->GetFontColor() == kBlack)
       object->SetFontColor(this, EffectColour(value));
@@ -123,7 +125,7 @@ void CTableView::SetParagraphAlignment(int alignment) {
     return;
   }
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
     object->SetAlignment(this, alignment);
   }
 }
@@ -135,7 +137,7 @@ void CTableView::ToggleFirstLineIndent() {
     text->SetSelParagraphValue(this, &RowAttrib::FirstLineIndent, indent == 0 ? 2 : 0);
   }
   if (CBasicObj* first = GetFirstSelObj()) {
-    if (dynamic_cast<CTextObj*>(first) != nullptr) UndoManager().AddTextObjUndo(2, first);
+    if (dynamic_cast<CTextObj*>(first) != nullptr) AddTextObjUndo(UndoManager(), 2, first);
     first->SetFirstLineIndent(this, first->GetFirstLineIndent() == 0 ? 2 : 0);
   }
 }
@@ -143,11 +145,11 @@ void CTableView::ToggleFirstLineIndent() {
 void CTableView::StepFontSize(bool larger) {
   if (!MayFormat()) return;
   if (CTextTool* text = FormattingTextTool()) {
-    UndoManager().AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    AddSenAttribUndo(UndoManager(), 2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
     text->ChangeSelFontSize(this, larger);
   }
   if (CBasicObj* first = GetFirstSelObj()) {
-    if (dynamic_cast<CTextObj*>(first) != nullptr) UndoManager().AddTextObjUndo(2, first);
+    if (dynamic_cast<CTextObj*>(first) != nullptr) AddTextObjUndo(UndoManager(), 2, first);
     first->ChangeFontSize(this, larger);
   }
 }
@@ -155,12 +157,12 @@ void CTableView::StepFontSize(bool larger) {
 void CTableView::SetTextColour(COLORREF colour) {
   if (!MayFormat()) return;
   if (CTextTool* text = FormattingTextTool()) {
-    UndoManager().AddSenAttribUndo(2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    AddSenAttribUndo(UndoManager(), 2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
     text->SetSelAttrib(this, kCodeFontColor, {static_cast<int>(colour), {}});
     return;
   }
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
     object->SetFontColor(this, colour);
   }
 }

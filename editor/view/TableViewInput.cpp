@@ -16,6 +16,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
+#include "editor/text/UndoInsertObj.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
@@ -441,7 +442,7 @@ void CTableView::DeleteSelection() {
     removable.push_back(object);
   }
   if (!removable.empty() && m_curPage != nullptr) {
-    UndoManager().AddInsertObjUndo(2, removable, 0);
+    AddInsertObjUndo(UndoManager(), 2, removable, 0);
     for (CBasicObj* object : removable) {
       InvalidateObj(object, true);
       m_curPage->RemoveObject(this, object, false);

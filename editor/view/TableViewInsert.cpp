@@ -17,6 +17,8 @@
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
+#include "editor/text/UndoText.h"
+#include "editor/text/UndoTextAttrib.h"
 #include "editor/view/FindDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
@@ -175,12 +177,12 @@ bool CTableView::ApplyFontSizeText(const std::string& text) {
   if (IsTextToolCur()) {
     auto* text = dynamic_cast<CTextTool*>(m_textTool);
     if (text == nullptr) return false;
-    UndoManager().AddSenAttribUndo(2, text->GetSelStartOffset(this), text->GetCaretOffset(this));
+    AddSenAttribUndo(UndoManager(), 2, text->GetSelStartOffset(this), text->GetCaretOffset(this));
     text->SetSelFontNum(this, size);
     return true;
   }
   for (CBasicObj* object : m_selection) {
-    if (dynamic_cast<CTextObj*>(object) != nullptr) UndoManager().AddTextObjUndo(2, object);
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
     object->SetFontSize(this, size);
   }
   return true;

@@ -3,6 +3,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
+#include "editor/text/UndoInsertObj.h"
 #include "editor/view/TableView.h"
 
 namespace pellon {
@@ -35,7 +36,7 @@ bool CTableView::PasteTableRows() {
   AddObjToCurPage(table);
   SelectObj(table, false);
   InvalidateObj(table, true);
-  UndoManager().AddInsertObjUndo(2, {table}, 1);
+  AddInsertObjUndo(UndoManager(), 2, {table}, 1);
   if (m_document != nullptr) m_document->SetModified(1);
   return true;
 }

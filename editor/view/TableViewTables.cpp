@@ -25,7 +25,9 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/tables/UndoTable.h"
 #include "editor/text/TextFrame.h"
+#include "editor/text/UndoInsertObj.h"
 #include "editor/view/FormulaInputDlg.h"
 #include "editor/ui/SmallDialogs.h"
 #include "editor/ui/FillSeriesDlg.h"
@@ -304,7 +306,7 @@ CTableFrame* CTableView::InsertTableFrame(int rows, int columns, int rowHeight, 
     cell->SetActive(this, true);
     cell->SetCaretPos(0, 0, 0);
   }
-  UndoManager().AddInsertObjUndo(2, Selection(), 1);
+  AddInsertObjUndo(UndoManager(), 2, Selection(), 1);
   SetCurTool(CDrawTool::FindTool(CDrawTool::kSelectToolId));
   table->UpdateCaret(this);
   InvalidateObj(table, true);
@@ -356,7 +358,7 @@ bool CTableView::SetSelRowsHeight(int height) {
   table->GetSelCorners(top, left, bottom, right);
   for (int row = top; row <= bottom; ++row) {
     const int changed = table->SetRowsHeight(this, row, row, height);
-    if (changed != 0) UndoManager().AddRowHeightUndo(2, row, -changed);
+    if (changed != 0) AddRowHeightUndo(UndoManager(), 2, row, -changed);
     table->RebuildGrid();
   }
   InvalidateObj(table, false);
@@ -374,7 +376,7 @@ bool CTableView::SetSelColsWidth(int width) {
   table->GetSelCorners(top, left, bottom, right);
   for (int column = left; column <= right; ++column) {
     const int changed = table->SetColsWidth(this, column, column, width);
-    if (changed != 0) UndoManager().AddColWidthUndo(2, column, -changed);
+    if (changed != 0) AddColWidthUndo(UndoManager(), 2, column, -changed);
     table->RebuildGrid();
   }
   InvalidateObj(table, false);
@@ -406,7 +408,7 @@ bool CTableView::MergeTwoTables(bool horizontal) {
     a->GetRect().Height() < b->GetRect().Height() ? match(a, b, false) : match(b, a, false);
   }
   const int offset = horizontal ? a->GetRect().Height() : a->GetRect().Width();
-  UndoManager().AddMergeTablesUndo(2, horizontal ? 1 : 0, 1, offset, a, b);
+  AddMergeTablesUndo(UndoManager(), 2, horizontal ? 1 : 0, 1, offset, a, b);
   InvalidateObj(b, false);
   for (CTableCell* cell : b->GetAllCells()) {
     const CRect r = cell->GetRect();
@@ -491,7 +493,7 @@ void CTableView::ClearFillableCells() {
     copies.push_back(copy);
   }
   for (CTableCell* cell : cells) cell->ClearText(this);
-  UndoManager().AddCellsUndo(2, cells, copies, 1);
+  AddCellsUndo(UndoManager(), 2, cells, copies, 1);
   for (CTableCell* cell : cells) cell->NotifyValueChanged(this);
   InvalidateObj(table, false);
 }
@@ -602,7 +604,7 @@ void CTableView::SetCurCellDiagonals(CTableFrame* table, int code) {
     if (code == 9 || code == 10) break;
   }
   if (!existing.empty()) {
-    UndoManager().AddInsertObjUndo(2, existing, 0);
+    AddInsertObjUndo(UndoManager(), 2, existing, 0);
     for (CBasicObj* line : existing) cell->RemoveChild(this, line, false);
   } else {
     CObArray created;
@@ -611,7 +613,7 @@ void CTableView::SetCurCellDiagonals(CTableFrame* table, int code) {
       cell->AddChild(line);
       created.push_back(line);
     }
-    UndoManager().AddInsertObjUndo(2, created, 1);
+    AddInsertObjUndo(UndoManager(), 2, created, 1);
   }
   InvalidateObj(cell, false);
 }
@@ -638,7 +640,7 @@ void CTableView::SetSelChartKind(int kind) {
 void CTableView::PlaceChart(CTableChart* chart) {
   AddObjToCurPage(chart);
   SelectObj(chart, false);
-  UndoManager().AddInsertObjUndo(2, Selection(), 1);
+  AddInsertObjUndo(UndoManager(), 2, Selection(), 1);
   if (GetDocument() != nullptr) GetDocument()->SetModified(1);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/model/Emend.h"
 #include "editor/text/TextTool.h"
 #include "editor/model/UndoManager.h"
+#include "editor/text/UndoText.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {

@@ -5,7 +5,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/TablePage.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/UndoFollowObj.h"
+#include "editor/text/UndoFollowObj.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -28,7 +28,7 @@ class UndoFollowObj : public ::testing::Test, public test::DocumentFixture {
   // Anchors the object in the text after the first character, as the anchoring command does.
   void Anchor() {
     const CRect bound = object->GetBoundRect();
-    view.UndoManager().AddFollowObjUndo(2, object, 2, bound.left, bound.top, bound.right, bound.bottom, 1, 0);
+    AddFollowObjUndo(view.UndoManager(), 2, object, 2, bound.left, bound.top, bound.right, bound.bottom, 1, 0);
     form->GetPage(0)->RemoveObject(&view, object, false);
     const BodyPos at = tool->OffsetToPos(&view, 2);
     ASSERT_EQ(Body(0)->InsertFollowObj(&view, object, at.pos.row, at.pos.sen, at.pos.ch), 1);
@@ -58,7 +58,7 @@ TEST_F(UndoFollowObj, AnAnchoredObjectGoesBackToItsPlaceOnThePage) {
 TEST_F(UndoFollowObj, AnOffsetThatNoLongerHoldsTheObjectEmptiesTheHistoryAndKeepsTheText) {
   Anchor();
   const std::string anchored = doc.SaveToBytes();
-  view.UndoManager().AddFollowObjUndo(2, object, 0, 0, 0, 10, 10, 1, 0);  // points at plain text
+  AddFollowObjUndo(view.UndoManager(), 2, object, 0, 0, 0, 10, 10, 1, 0);  // points at plain text
   view.UndoManager().Undo();
   EXPECT_EQ(doc.SaveToBytes(), anchored);
   EXPECT_EQ(view.UndoManager().GetUndoCount(), 0);

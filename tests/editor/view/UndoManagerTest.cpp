@@ -8,6 +8,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/view/TableView.h"
 #include "editor/model/UndoManager.h"
+#include "editor/text/UndoText.h"
 #include "platform/win/Profile.h"
 #include "tests/editor/text/TextFixture.h"
 
@@ -95,7 +96,7 @@ TEST_F(UndoProtocol, AFailingRecordEmptiesBothListsAndKeepsItsModifiedFlag) {
   undo().Undo();
   // A body text record cannot be applied by a view without a text tool.
   CObArray none;
-  undo().AddTextEditUndo(2, 0, 2, 0, none);
+  AddTextEditUndo(undo(), 2, 0, 2, 0, none);
   view.SetTextTool(nullptr);
   doc.SetModified(0);
   undo().Undo();

@@ -7,7 +7,9 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/view/UndoObjects.h"
+#include "editor/model/UndoObjects.h"
+#include "editor/drawing/UndoGroup.h"
+#include "editor/text/UndoInsertObj.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -40,7 +42,7 @@ class UndoObjects : public ::testing::Test, public test::DocumentFixture {
 TEST_F(UndoObjects, DeletingAnObjectAndBringingItBackInItsPlace) {
   const std::string before = doc.SaveToBytes();
   CBasicObj* middle = objects[1];
-  undo().AddInsertObjUndo(2, {middle}, 0);
+  AddInsertObjUndo(undo(), 2, {middle}, 0);
   page()->RemoveObject(&view, middle, false);
   const std::string after = doc.SaveToBytes();
   undo().Undo();
@@ -53,7 +55,7 @@ TEST_F(UndoObjects, InsertingAnObjectIsTakenBackOut) {
   const std::string before = doc.SaveToBytes();
   auto* added = new CBasicObj(CRect(0, 300, 80, 380), nullptr);
   page()->AddObject(&view, added, false);
-  undo().AddInsertObjUndo(2, {added}, 1);
+  AddInsertObjUndo(undo(), 2, {added}, 1);
   const std::string after = doc.SaveToBytes();
   undo().Undo();
   EXPECT_FALSE(page()->ContainsObj(added));
@@ -63,7 +65,7 @@ TEST_F(UndoObjects, InsertingAnObjectIsTakenBackOut) {
 TEST_F(UndoObjects, ARemovedObjectGoesWithItsRecordWhenTheDepthDropsIt) {
   undo().SetDepth(1);
   CBasicObj* first = objects[0];
-  undo().AddInsertObjUndo(2, {first}, 0);
+  AddInsertObjUndo(undo(), 2, {first}, 0);
   page()->RemoveObject(&view, first, false);
   undo().AddObjSizeUndo(2, {objects[1]});  // the deletion's record is dropped and deletes the object
   EXPECT_EQ(undo().GetUndoCount(), 1);
@@ -188,7 +190,7 @@ TEST_F(UndoObjects, GroupingIsUndoneAndTheSameGroupComesBack) {
   for (CBasicObj* object : objects) page()->RemoveObject(&view, object, false);
   group->AddChildren(&view, &objects);
   page()->AddObject(&view, group, false);
-  undo().AddGroupUndo(2, group, objects, 1);
+  AddGroupUndo(undo(), 2, group, objects, 1);
   const std::string after = doc.SaveToBytes();
   undo().Undo();
   EXPECT_FALSE(page()->ContainsObj(group));

@@ -6,7 +6,8 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/PageHeadFoot.h"
-#include "editor/view/UndoPages.h"
+#include "editor/model/UndoPages.h"
+#include "editor/drawing/UndoPageSetup.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -67,14 +68,14 @@ TEST_F(UndoPages, ARemovedHeaderIsTheSameHeaderAgain) {
   ExpectRoundTrips(before, after);
   // A new change drops the redo record, and the header object goes with it.
   undo().Undo();
-  undo().AddPageSetupUndo(2);
+  AddPageSetupUndo(undo(), 2);
   EXPECT_FALSE(undo().CanRedo());
 }
 
 TEST_F(UndoPages, PageSetupComesBack) {
   form->RelayoutPages(&view);
   const std::string before = doc.SaveToBytes();
-  undo().AddPageSetupUndo(2);
+  AddPageSetupUndo(undo(), 2);
   form->SetMargins(300, 250, 300, 250);
   form->m_columnCount = 2;
   form->m_columnGap = 100;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/ui/TableDialogs.h"
-#include "editor/view/UndoTable.h"
+#include "editor/tables/UndoTable.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
@@ -283,7 +283,7 @@ TEST_F(UndoTable, MergedTablesPartAgainShiftedBackAndJoinWithTheSameCells) {
   page()->RemoveObject(&view, lower, false);
   upper->RebuildGrid();
   view.SelectObj(upper, false);
-  ASSERT_TRUE(undo().AddMergeTablesUndo(2, 1, 1, offset, upper, lower));
+  ASSERT_TRUE(AddMergeTablesUndo(undo(), 2, 1, 1, offset, upper, lower));
   const std::string after = doc.SaveToBytes();
   ASSERT_EQ(upper->GetRowCount(), 3);
 
@@ -387,7 +387,7 @@ TEST_F(UndoTable, DraggedTextBetweenCellsReturnsAndTheCaretGoesToTheSourceCell) 
   CTableCell* a = table->GetCell(0, 0);
   CTableCell* b = table->GetCell(0, 1);
   Type(a, "move me");
-  ASSERT_TRUE(undo().AddTableUndo(2, a, b));
+  ASSERT_TRUE(AddTableUndo(undo(), 2, a, b));
   Type(a, "");
   Type(b, "move me");
   undo().Undo();
@@ -399,19 +399,19 @@ TEST_F(UndoTable, DraggedTextBetweenCellsReturnsAndTheCaretGoesToTheSourceCell) 
   EXPECT_EQ(a->GetText(), "");
   EXPECT_EQ(b->GetText(), "move me");
   EXPECT_EQ(table->GetCurCell(), b);
-  EXPECT_FALSE(undo().AddTableUndo(2, a, table));
+  EXPECT_FALSE(AddTableUndo(undo(), 2, a, table));
 }
 
 TEST_F(UndoTable, CapturesRefuseWhatTheyCannotRecord) {
   CTableFrame* table = Place(2, 2);
   std::vector<CTableCell*> none;
   std::vector<CRect> a, b;
-  EXPECT_FALSE(undo().AddMergeCellsUndo(2, 1, table->GetCell(0, 0), CRect(), CRect(), none));
-  EXPECT_FALSE(undo().AddCellsUndo(2, none));
-  EXPECT_FALSE(undo().AddTableCellsUndo(2, nullptr));
+  EXPECT_FALSE(AddMergeCellsUndo(undo(), 2, 1, table->GetCell(0, 0), CRect(), CRect(), none));
+  EXPECT_FALSE(AddCellsUndo(undo(), 2, none));
+  EXPECT_FALSE(AddTableCellsUndo(undo(), 2, nullptr));
   view.SelectObj(nullptr, false);
-  EXPECT_FALSE(undo().AddRowHeightUndo(2, 0, 5));
-  EXPECT_FALSE(undo().AddTableRowsUndo(2, 1, table->GetAllCells(), a, b));
+  EXPECT_FALSE(AddRowHeightUndo(undo(), 2, 0, 5));
+  EXPECT_FALSE(AddTableRowsUndo(undo(), 2, 1, table->GetAllCells(), a, b));
   EXPECT_FALSE(undo().CanUndo());
 }
 

@@ -4,7 +4,7 @@
 
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/UndoTextAttrib.h"
+#include "editor/text/UndoTextAttrib.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -43,7 +43,7 @@ TEST_F(UndoTextAttrib, BoldOverTwoParagraphsKeepsEachRunsEarlierWeight) {
   tool->ApplyAttribToRange(&view, kCodeWeight, {700, {}}, At(0), At(2));
   tool->RelayoutBodyText(&view, true);
   const std::string before = doc.SaveToBytes();
-  undo().AddSenAttribUndo(2, 12, 0);
+  AddSenAttribUndo(undo(), 2, 12, 0);
   tool->ApplyAttribToRange(&view, kCodeWeight, {700, {}}, At(0), At(12));
   tool->RelayoutBodyText(&view, true);
   const std::string after = doc.SaveToBytes();
@@ -59,7 +59,7 @@ TEST_F(UndoTextAttrib, BoldOverTwoParagraphsKeepsEachRunsEarlierWeight) {
 TEST_F(UndoTextAttrib, CentringTheParagraphAtTheCaretIsUndone) {
   tool->SetCaretOffset(&view, 2);
   const std::string before = doc.SaveToBytes();
-  undo().AddTextToolUndo(2, 2, 2);
+  AddTextToolUndo(undo(), 2, 2, 2);
   tool->SetSelParagraphValue(&view, &RowAttrib::Alignment, 1);
   const std::string after = doc.SaveToBytes();
   ASSERT_EQ(Body(0)->GetRow(0)->GetRowAttrib().Alignment, 1);
@@ -71,9 +71,9 @@ TEST_F(UndoTextAttrib, CentringTheParagraphAtTheCaretIsUndone) {
 }
 
 TEST_F(UndoTextAttrib, NothingIsRecordedWithoutARange) {
-  undo().AddSenAttribUndo(2, 4, 4);
-  undo().AddSenAttribUndo(2, -1, 4);
-  undo().AddTextToolUndo(2, -1, 0);
+  AddSenAttribUndo(undo(), 2, 4, 4);
+  AddSenAttribUndo(undo(), 2, -1, 4);
+  AddTextToolUndo(undo(), 2, -1, 0);
   EXPECT_EQ(undo().GetUndoCount(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
 #include "editor/model/UndoManager.h"
+#include "editor/text/UndoText.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -101,7 +102,7 @@ TEST_F(UndoText, MovedTextGoesBackAndMovesAgain) {
   body->InsertSentences(&view, tool->OffsetToPos(&view, 4).pos, rows);
   DeleteRowArray(rows);
   body->Relayout(&view, 0, false);
-  undo().AddTextMoveUndo(2, 4, 8, 0);
+  AddTextMoveUndo(undo(), 2, 4, 8, 0);
   ASSERT_EQ(BodyText(), "丙丁甲乙戊己");
   const std::string after = doc.SaveToBytes();
   undo().Undo();
@@ -135,10 +136,10 @@ TEST_F(UndoText, ATextFrameBeingEditedGetsItsTextAndCaretBack) {
 }
 
 TEST_F(UndoText, BodyTextAndOtherObjectsMakeNoTextObjectRecord) {
-  undo().AddTextObjUndo(2, Body(0));
-  undo().AddTextObjUndo(2, nullptr);
+  AddTextObjUndo(undo(), 2, Body(0));
+  AddTextObjUndo(undo(), 2, nullptr);
   CBasicObj plain(CRect(0, 0, 5, 5), nullptr);
-  undo().AddTextObjUndo(2, &plain);
+  AddTextObjUndo(undo(), 2, &plain);
   EXPECT_EQ(undo().GetUndoCount(), 0);
 }
 

@@ -1,6 +1,7 @@
-// The text records: the state of a free-standing text object, and edits and moves of the body text addressed
-// by character offsets over all body text objects of the work form.
+#include "editor/text/UndoText.h"
+
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "editor/model/BasicObj.h"
@@ -9,21 +10,11 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
-#include "editor/model/UndoManager.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
 namespace {
-
-int PageCountOf(CEditView* view) {
-  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
-  return form != nullptr ? form->GetPageCount() : 0;
-}
-
-void ReapplyZoomIfPagesChanged(CEditView* view, int pagesBefore) {
-  if (view != nullptr && PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
-}
 
 // The view's text tool made current with the object selection cleared; null without a view or text tool.
 CTextTool* PrepareTextTool(CEditView* view) {
@@ -74,12 +65,12 @@ void SelectOffsets(CEditView* view, CTextTool* tool, int start, int end) {
 
 // ---- the text object record ----
 
-void CUndoManager::AddTextObjUndo(int mode, CBasicObj* object) {
+void AddTextObjUndo(CUndoManager& manager, int mode, CBasicObj* object) {
   auto* text = dynamic_cast<CTextObj*>(object);
   if (text == nullptr || text->IsBodyText()) return;
   std::unique_ptr<CTextObjUndo> record;
   try {
-    record = std::make_unique<CTextObjUndo>(this);
+    record = std::make_unique<CTextObjUndo>(&manager);
     record->m_wasActive = text->IsActive() ? 1 : 0;
     if (record->m_wasActive) {
       const TextPos anchor = text->GetSelAnchor();
@@ -95,7 +86,7 @@ void CUndoManager::AddTextObjUndo(int mode, CBasicObj* object) {
     return;
   }
   if (record->m_state == nullptr) return;
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
 }
 
 CTextObjUndo::~CTextObjUndo() { delete m_state; }
@@ -125,7 +116,7 @@ bool CTextObjUndo::PrepareView() {
 bool CTextObjUndo::Apply(CUndoManager* manager) {
   auto* text = dynamic_cast<CTextObj*>(m_object);
   if (text == nullptr || m_state == nullptr) return false;
-  manager->AddTextObjUndo(OppositeMode(), text);
+  AddTextObjUndo(*manager, OppositeMode(), text);
   if (!PrepareView()) return false;
   if (m_view != nullptr) m_view->InvalidateObj(text, true);
   text->ClearSelection(m_view, false);
@@ -145,6 +136,17 @@ bool CTextObjUndo::Apply(CUndoManager* manager) {
 }
 
 // ---- body text edits ----
+
+void AddTextEditUndo(CUndoManager& manager, int mode, int startOffset, int endOffset, int reinsertOffset,
+                     CObArray& rows) {
+  if (startOffset == endOffset && rows.empty()) return;
+  auto record = std::make_unique<CTextEditUndo>(&manager);
+  record->m_start = startOffset;
+  record->m_end = endOffset;
+  record->m_caret = reinsertOffset;
+  record->m_rows.swap(rows);
+  manager.File(std::move(record), mode);
+}
 
 CTextEditUndo::~CTextEditUndo() {
   for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) delete *it;
@@ -170,7 +172,7 @@ bool CTextEditUndo::Apply(CUndoManager* manager) {
     m_end = m_start + InsertRowsAt(m_view, tool, m_start, rows);
   }
   CObArray handed(deleted.begin(), deleted.end());
-  manager->AddTextEditUndo(OppositeMode(), m_start, m_end, oldStart, handed);
+  AddTextEditUndo(*manager, OppositeMode(), m_start, m_end, oldStart, handed);
   for (auto it = handed.rbegin(); it != handed.rend(); ++it) delete *it;  // a discarded record leaves them
   SelectOffsets(m_view, tool, m_start, m_end);
   ReapplyZoomIfPagesChanged(m_view, pages);
@@ -179,6 +181,14 @@ bool CTextEditUndo::Apply(CUndoManager* manager) {
 }
 
 // ---- body text moves ----
+
+void AddTextMoveUndo(CUndoManager& manager, int mode, int start, int end, int dest) {
+  auto record = std::make_unique<CTypingUndo>(&manager);
+  record->m_newStart = start;
+  record->m_newEnd = end;
+  record->m_oldStart = dest;
+  manager.File(std::move(record), mode);
+}
 
 bool CTypingUndo::Apply(CUndoManager* manager) {
   CTextTool* tool = PrepareTextTool(m_view);
@@ -202,7 +212,7 @@ bool CTypingUndo::Apply(CUndoManager* manager) {
     }
   }
   SelectOffsets(m_view, tool, m_newStart, m_newEnd);
-  manager->AddTextMoveUndo(OppositeMode(), m_newStart, m_newEnd, m_oldStart);
+  AddTextMoveUndo(*manager, OppositeMode(), m_newStart, m_newEnd, m_oldStart);
   return true;
 }
 

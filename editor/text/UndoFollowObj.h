@@ -17,4 +17,9 @@ class CUndoFollowObj : public CUndoRecord {
   int m_follows = 1;  // 1: the operation anchored the object; 0: it released it
 };
 
+// Records an object anchored in the body text at an offset (follows 1) or released from it onto the page at
+// pageIndex with its bounding rectangle (follows 0).
+void AddFollowObjUndo(CUndoManager& manager, int mode, CBasicObj* object, int offset, int left, int top,
+                      int right, int bottom, int follows, int pageIndex);
+
 }  // namespace pellon

@@ -1,4 +1,4 @@
-#include "editor/view/UndoTable.h"
+#include "editor/tables/UndoTable.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,7 +9,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -93,23 +93,23 @@ void CUndoTableRecord::RepaintTable() const {
 
 // ---- row heights and column widths ----
 
-bool CUndoManager::AddRowHeightUndo(int mode, int row, int delta) {
-  CTableFrame* table = SelectedTable(m_view);
+bool AddRowHeightUndo(CUndoManager& manager, int mode, int row, int delta) {
+  CTableFrame* table = SelectedTable(manager.GetView());
   if (table == nullptr) return false;
-  auto record = std::make_unique<CUndoRowHeight>(this);
+  auto record = std::make_unique<CUndoRowHeight>(&manager);
   record->m_row = row;
   record->m_delta = delta;
   record->m_curCell = table->GetCurCell();
   record->m_container = table;
   record->AddObj(table);
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
   return true;
 }
 
 bool CUndoRowHeight::Apply(CUndoManager* manager) {
   if (!PrepareTable(m_curCell, true)) return false;
   CTableFrame* table = Table();
-  manager->AddRowHeightUndo(OppositeMode(), m_row, -m_delta);
+  AddRowHeightUndo(*manager, OppositeMode(), m_row, -m_delta);
   Invalidate(m_view, table);
   table->RebuildGrid();
   table->SetRowsHeight(m_view, m_row, m_row, table->GetRowHeight(m_row) + m_delta);
@@ -119,23 +119,23 @@ bool CUndoRowHeight::Apply(CUndoManager* manager) {
   return true;
 }
 
-bool CUndoManager::AddColWidthUndo(int mode, int column, int delta) {
-  CTableFrame* table = SelectedTable(m_view);
+bool AddColWidthUndo(CUndoManager& manager, int mode, int column, int delta) {
+  CTableFrame* table = SelectedTable(manager.GetView());
   if (table == nullptr) return false;
-  auto record = std::make_unique<CUndoColWidth>(this);
+  auto record = std::make_unique<CUndoColWidth>(&manager);
   record->m_column = column;
   record->m_delta = delta;
   record->m_curCell = table->GetCurCell();
   record->m_container = table;
   record->AddObj(table);
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
   return true;
 }
 
 bool CUndoColWidth::Apply(CUndoManager* manager) {
   if (!PrepareTable(m_curCell, true)) return false;
   CTableFrame* table = Table();
-  manager->AddColWidthUndo(OppositeMode(), m_column, -m_delta);
+  AddColWidthUndo(*manager, OppositeMode(), m_column, -m_delta);
   Invalidate(m_view, table);
   table->RebuildGrid();
   table->SetColsWidth(m_view, m_column, m_column, table->GetColWidth(m_column) + m_delta);
@@ -147,17 +147,17 @@ bool CUndoColWidth::Apply(CUndoManager* manager) {
 
 // ---- two tables joined or parted ----
 
-bool CUndoManager::AddMergeTablesUndo(int mode, int horizontal, int merged, int offset, CTableFrame* table1,
-                                      CTableFrame* table2) {
+bool AddMergeTablesUndo(CUndoManager& manager, int mode, int horizontal, int merged, int offset,
+                        CTableFrame* table1, CTableFrame* table2) {
   if (table1 == nullptr || table2 == nullptr) return false;
-  auto record = std::make_unique<CUndoMergeTables>(this);
+  auto record = std::make_unique<CUndoMergeTables>(&manager);
   record->m_horizontal = horizontal;
   record->m_merged = merged;
   record->m_offset = offset;
   record->m_table1 = table1;
   record->m_table2 = table2;
-  record->m_pageIndex = CurrentPageIndex(m_view);
-  File(std::move(record), mode);
+  record->m_pageIndex = CurrentPageIndex(manager.GetView());
+  manager.File(std::move(record), mode);
   return true;
 }
 
@@ -176,7 +176,7 @@ bool CUndoMergeTables::PrepareView() {
 
 bool CUndoMergeTables::Apply(CUndoManager* manager) {
   if (!PrepareView()) return false;
-  manager->AddMergeTablesUndo(OppositeMode(), m_horizontal, m_merged == 1 ? 0 : 1, m_offset, m_table1, m_table2);
+  AddMergeTablesUndo(*manager, OppositeMode(), m_horizontal, m_merged == 1 ? 0 : 1, m_offset, m_table1, m_table2);
   m_owns = 0;
   CTablePage* page = PageAt(m_view, m_pageIndex);
   const int dx = m_horizontal == 1 ? 0 : m_offset;
@@ -210,29 +210,29 @@ bool CUndoMergeTables::Apply(CUndoManager* manager) {
 
 // ---- cells merged or split ----
 
-bool CUndoManager::AddMergeCellsUndo(int mode, int flag, CTableCell* mainCell, const CRect& rectIn,
-                                     const CRect& rectOut, const CellArray& cells) {
-  CTableFrame* table = SelectedTable(m_view);
+bool AddMergeCellsUndo(CUndoManager& manager, int mode, int flag, CTableCell* mainCell, const CRect& rectIn,
+                       const CRect& rectOut, const CellArray& cells) {
+  CTableFrame* table = SelectedTable(manager.GetView());
   if (cells.empty() || table == nullptr) return false;
-  auto record = std::make_unique<CUndoMergeCells>(this, true);
+  auto record = std::make_unique<CUndoMergeCells>(&manager, true);
   record->m_flag = flag, record->m_mainCell = mainCell, record->m_rectIn = rectIn, record->m_rectOut = rectOut;
   record->m_cells = cells;
   record->m_container = table;
   record->AddObj(table);
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
   return true;
 }
 
-bool CUndoManager::AddSplitCellsUndo(int mode, int flag, CTableCell* mainCell, const CRect& rectIn,
-                                     const CRect& rectOut, const CellArray& cells) {
-  CTableFrame* table = SelectedTable(m_view);
+bool AddSplitCellsUndo(CUndoManager& manager, int mode, int flag, CTableCell* mainCell, const CRect& rectIn,
+                       const CRect& rectOut, const CellArray& cells) {
+  CTableFrame* table = SelectedTable(manager.GetView());
   if (cells.empty() || table == nullptr) return false;
-  auto record = std::make_unique<CUndoSplitCells>(this);
+  auto record = std::make_unique<CUndoSplitCells>(&manager);
   record->m_flag = flag, record->m_mainCell = mainCell, record->m_rectIn = rectIn, record->m_rectOut = rectOut;
   record->m_cells = cells;
   record->m_container = table;
   record->AddObj(table);
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
   return true;
 }
 
@@ -246,9 +246,9 @@ bool CUndoMergeCells::Apply(CUndoManager* manager) {
   if (!PrepareTable(m_mainCell, true)) return false;
   CTableFrame* table = Table();
   if (m_merging) {
-    manager->AddMergeCellsUndo(OppositeMode(), m_flag == 1 ? 0 : 1, m_mainCell, m_rectIn, m_rectOut, m_cells);
+    AddMergeCellsUndo(*manager, OppositeMode(), m_flag == 1 ? 0 : 1, m_mainCell, m_rectIn, m_rectOut, m_cells);
   } else {
-    manager->AddSplitCellsUndo(OppositeMode(), m_flag == 1 ? 0 : 1, m_mainCell, m_rectIn, m_rectOut, m_cells);
+    AddSplitCellsUndo(*manager, OppositeMode(), m_flag == 1 ? 0 : 1, m_mainCell, m_rectIn, m_rectOut, m_cells);
   }
   const bool putBack = CellsAreOut();
   m_owns = 0;
@@ -271,20 +271,12 @@ bool CUndoMergeCells::Apply(CUndoManager* manager) {
 
 // ---- cells inserted or deleted with the cells they moved ----
 
-bool CUndoManager::AddCellsRectUndo(int mode, int flag, const CellArray& moved, RectArray& rectsA,
-                                    RectArray& rectsB, const CellArray& cells) {
-  return FileCellsRecord(std::make_unique<CUndoCellsRect>(this, false), mode, flag, moved, rectsA, rectsB, cells);
-}
+namespace {
 
-bool CUndoManager::AddCellsLayoutUndo(int mode, int flag, const CellArray& moved, RectArray& rectsA,
-                                      RectArray& rectsB, const CellArray& cells) {
-  return FileCellsRecord(std::make_unique<CUndoCellsLayout>(this), mode, flag, moved, rectsA, rectsB, cells);
-}
-
-bool CUndoManager::FileCellsRecord(std::unique_ptr<CUndoCellsRect> record, int mode, int flag,
-                                   const CellArray& moved, RectArray& rectsA, RectArray& rectsB,
-                                   const CellArray& cells) {
-  CTableFrame* table = SelectedTable(m_view);
+// Completes a record of cells added or removed and files it; false without a selected table.
+bool FileCellsRecord(CUndoManager& manager, std::unique_ptr<CUndoCellsRect> record, int mode, int flag,
+                     const CellArray& moved, RectArray& rectsA, RectArray& rectsB, const CellArray& cells) {
+  CTableFrame* table = SelectedTable(manager.GetView());
   if (table == nullptr) return false;
   record->m_flag = flag;
   record->m_curCell = table->GetCurCell();
@@ -294,9 +286,24 @@ bool CUndoManager::FileCellsRecord(std::unique_ptr<CUndoCellsRect> record, int m
   record->m_rectsB = TakeRects(rectsB);
   record->m_container = table;
   record->AddObj(table);
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
   return true;
 }
+
+}  // namespace
+
+bool AddCellsRectUndo(CUndoManager& manager, int mode, int flag, const CellArray& moved, RectArray& rectsA,
+                      RectArray& rectsB, const CellArray& cells) {
+  return FileCellsRecord(manager, std::make_unique<CUndoCellsRect>(&manager, false), mode, flag, moved, rectsA, rectsB,
+                         cells);
+}
+
+bool AddCellsLayoutUndo(CUndoManager& manager, int mode, int flag, const CellArray& moved, RectArray& rectsA,
+                        RectArray& rectsB, const CellArray& cells) {
+  return FileCellsRecord(manager, std::make_unique<CUndoCellsLayout>(&manager), mode, flag, moved, rectsA, rectsB,
+                         cells);
+}
+
 
 CUndoCellsRect::~CUndoCellsRect() {
   if (m_owns == 1 && CellsAreOut()) {
@@ -326,9 +333,9 @@ bool CUndoCellsRect::Apply(CUndoManager* manager) {
   RectArray rectsA = m_rectsA;
   RectArray rectsB = m_rectsB;
   if (m_layout) {
-    manager->AddCellsLayoutUndo(OppositeMode(), m_flag == 1 ? 0 : 1, m_moved, rectsA, rectsB, m_cells);
+    AddCellsLayoutUndo(*manager, OppositeMode(), m_flag == 1 ? 0 : 1, m_moved, rectsA, rectsB, m_cells);
   } else {
-    manager->AddCellsRectUndo(OppositeMode(), m_flag == 1 ? 0 : 1, m_moved, rectsA, rectsB, m_cells);
+    AddCellsRectUndo(*manager, OppositeMode(), m_flag == 1 ? 0 : 1, m_moved, rectsA, rectsB, m_cells);
   }
   if (table->GetWrapType() != 0 || table->GetParent() != nullptr) {
     if (m_view != nullptr && m_view->GetCurPage() != nullptr) m_view->GetCurPage()->InvalidateAll(m_view);
@@ -339,11 +346,11 @@ bool CUndoCellsRect::Apply(CUndoManager* manager) {
 
 // ---- cells that only moved ----
 
-bool CUndoManager::AddTableRowsUndo(int mode, int useA, const CellArray& cells, RectArray& rectsA,
-                                    RectArray& rectsB) {
-  CTableFrame* table = SelectedTable(m_view);
+bool AddTableRowsUndo(CUndoManager& manager, int mode, int useA, const CellArray& cells, RectArray& rectsA,
+                      RectArray& rectsB) {
+  CTableFrame* table = SelectedTable(manager.GetView());
   if (table == nullptr) return false;
-  auto record = std::make_unique<CUndoTableRows>(this);
+  auto record = std::make_unique<CUndoTableRows>(&manager);
   record->m_useA = useA;
   record->m_curCell = table->GetCurCell();
   record->m_cells = cells;
@@ -351,7 +358,7 @@ bool CUndoManager::AddTableRowsUndo(int mode, int useA, const CellArray& cells, 
   record->m_rectsB = TakeRects(rectsB);
   record->m_container = table;
   record->AddObj(table);
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
   return true;
 }
 
@@ -364,19 +371,19 @@ bool CUndoTableRows::Apply(CUndoManager* manager) {
   RepaintTable();
   RectArray rectsA = m_rectsA;
   RectArray rectsB = m_rectsB;
-  manager->AddTableRowsUndo(OppositeMode(), m_useA == 1 ? 0 : 1, m_cells, rectsA, rectsB);
+  AddTableRowsUndo(*manager, OppositeMode(), m_useA == 1 ? 0 : 1, m_cells, rectsA, rectsB);
   m_objects.clear();
   return true;
 }
 
 // ---- a table split in two ----
 
-bool CUndoManager::AddTableRebuildUndo(int mode, CTableFrame* table1, CTableFrame* table2, CTableCell* curCell,
-                                       const CellArray& joinedCells, RectArray& joinedRects,
-                                       const CellArray& keptCells, const RectArray& keptRects,
-                                       RectArray& table2Rects, const CellArray& table2Cells) {
+bool AddTableRebuildUndo(CUndoManager& manager, int mode, CTableFrame* table1, CTableFrame* table2,
+                         CTableCell* curCell, const CellArray& joinedCells, RectArray& joinedRects,
+                         const CellArray& keptCells, const RectArray& keptRects, RectArray& table2Rects,
+                         const CellArray& table2Cells) {
   if (table1 == nullptr || table2 == nullptr) return false;
-  auto record = std::make_unique<CUndoSplitTable>(this);
+  auto record = std::make_unique<CUndoSplitTable>(&manager);
   record->m_table1 = table1;
   record->m_table2 = table2;
   record->m_curCell = curCell;
@@ -386,8 +393,8 @@ bool CUndoManager::AddTableRebuildUndo(int mode, CTableFrame* table1, CTableFram
   record->m_keptRects = keptRects;
   record->m_table2Rects = TakeRects(table2Rects);
   record->m_table2Cells = table2Cells;
-  record->m_pageIndex = CurrentPageIndex(m_view);
-  File(std::move(record), mode);
+  record->m_pageIndex = CurrentPageIndex(manager.GetView());
+  manager.File(std::move(record), mode);
   return true;
 }
 
@@ -450,18 +457,18 @@ bool CUndoSplitTable::Apply(CUndoManager* manager) {
   }
   RectArray joinedRects = m_joinedRects;
   RectArray table2Rects = m_table2Rects;
-  manager->AddTableRebuildUndo(OppositeMode(), m_table1, m_table2, m_curCell, m_joinedCells, joinedRects,
+  AddTableRebuildUndo(*manager, OppositeMode(), m_table1, m_table2, m_curCell, m_joinedCells, joinedRects,
                                m_keptCells, m_keptRects, table2Rects, m_table2Cells);
   return true;
 }
 
 // ---- text dragged from one cell to another ----
 
-bool CUndoManager::AddTableUndo(int mode, CBasicObj* cellA, CBasicObj* cellB) {
+bool AddTableUndo(CUndoManager& manager, int mode, CBasicObj* cellA, CBasicObj* cellB) {
   auto* a = dynamic_cast<CTableCell*>(cellA);
   auto* b = dynamic_cast<CTableCell*>(cellB);
   if (a == nullptr || b == nullptr) return false;
-  auto record = std::make_unique<CUndoCellPair>(this);
+  auto record = std::make_unique<CUndoCellPair>(&manager);
   record->m_cellA = a;
   record->m_cellB = b;
   record->m_container = a->GetParent();
@@ -472,7 +479,7 @@ bool CUndoManager::AddTableUndo(int mode, CBasicObj* cellA, CBasicObj* cellB) {
     throw;  // the record deletes the copies made so far; the caller learns that memory ran out
   }
   if (record->m_copyA == nullptr || record->m_copyB == nullptr) throw std::bad_alloc();
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
   return true;
 }
 
@@ -482,7 +489,7 @@ CUndoCellPair::~CUndoCellPair() {
 }
 
 bool CUndoCellPair::Apply(CUndoManager* manager) {
-  manager->AddTableUndo(OppositeMode(), m_cellA, m_cellB);
+  AddTableUndo(*manager, OppositeMode(), m_cellA, m_cellB);
   for (CTableCell* cell : {m_cellA, m_cellB}) {
     if (cell->IsActive()) cell->ClearSelection(m_view, false);
   }
@@ -503,22 +510,22 @@ bool CUndoCellPair::Apply(CUndoManager* manager) {
 
 // ---- cell contents ----
 
-bool CUndoManager::AddCellsUndo(int mode, const CellArray& cells, CObArray& copies, int notify) {
+bool AddCellsUndo(CUndoManager& manager, int mode, const CellArray& cells, CObArray& copies, int notify) {
   if (cells.empty() || copies.empty()) {
     for (CBasicObj* copy : copies) delete copy;
     copies.clear();
     return false;
   }
-  auto record = std::make_unique<CUndoCells>(this);
+  auto record = std::make_unique<CUndoCells>(&manager);
   for (CTableCell* cell : cells) record->AddObj(cell);
   record->m_copies.swap(copies);
   record->m_notify = notify;
   record->m_container = cells.back()->GetParent();
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
   return true;
 }
 
-bool CUndoManager::AddCellsUndo(int mode, const CellArray& cells, int notify) {
+bool AddCellsUndo(CUndoManager& manager, int mode, const CellArray& cells, int notify) {
   CObArray copies;
   try {
     for (CTableCell* cell : cells) {
@@ -530,7 +537,7 @@ bool CUndoManager::AddCellsUndo(int mode, const CellArray& cells, int notify) {
     for (CBasicObj* copy : copies) delete copy;
     return false;
   }
-  return AddCellsUndo(mode, cells, copies, notify);
+  return AddCellsUndo(manager, mode, cells, copies, notify);
 }
 
 CUndoCells::~CUndoCells() {
@@ -557,7 +564,7 @@ bool CUndoCells::Apply(CUndoManager* manager) {
     cells[i]->CopyCellFormat(static_cast<const CTableCell*>(m_copies[i]));
     Invalidate(m_view, cells[i]);
   }
-  manager->AddCellsUndo(OppositeMode(), cells, fresh, m_notify);
+  AddCellsUndo(*manager, OppositeMode(), cells, fresh, m_notify);
   auto* table = dynamic_cast<CTableFrame*>(m_container);
   if (table != nullptr) table->ClearSelCells(m_view);
   for (CTableCell* cell : cells) {
@@ -576,12 +583,12 @@ bool CUndoCells::Apply(CUndoManager* manager) {
 
 CUndoCellStyleData::~CUndoCellStyleData() { delete picture; }
 
-bool CUndoManager::AddTableCellsUndo(int mode, CTableFrame* table) {
+bool AddTableCellsUndo(CUndoManager& manager, int mode, CTableFrame* table) {
   if (table == nullptr) return false;
-  auto record = std::make_unique<CUndoTableStyle>(this);
+  auto record = std::make_unique<CUndoTableStyle>(&manager);
   record->Capture(table);
-  record->m_pageIndex = CurrentPageIndex(m_view);
-  File(std::move(record), mode);
+  record->m_pageIndex = CurrentPageIndex(manager.GetView());
+  manager.File(std::move(record), mode);
   return true;
 }
 
@@ -621,7 +628,7 @@ CUndoTableStyle::~CUndoTableStyle() {
 
 bool CUndoTableStyle::Apply(CUndoManager* manager) {
   if (!CUndoRecord::PrepareView()) return false;
-  manager->AddTableCellsUndo(OppositeMode(), m_table);
+  AddTableCellsUndo(*manager, OppositeMode(), m_table);
   CEditView* view = m_view;
   m_table->SetOuterBorders(view, m_outer[0], m_outer[1], m_outer[2], m_outer[3]);
   m_table->SetLineStyle(view, m_lineStyle, 0);

@@ -1,4 +1,4 @@
-#include "editor/view/UndoTextAttrib.h"
+#include "editor/text/UndoTextAttrib.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -16,11 +16,6 @@ namespace {
 
 CTextTool* TextToolIn(CEditView* view) {
   return view != nullptr ? dynamic_cast<CTextTool*>(view->GetTextTool()) : nullptr;
-}
-
-int PageCountOf(CEditView* view) {
-  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
-  return form != nullptr ? form->GetPageCount() : 0;
 }
 
 // Calls visit(object index, row index, row) for every body text row from the row holding `a` to the row
@@ -54,7 +49,7 @@ void FinishTextChange(CEditView* view, CTextTool* tool, int start, int end, int 
   } else {
     tool->SetSelection(tool->OffsetToPos(view, start), tool->OffsetToPos(view, end));
   }
-  if (PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
+  CUndoRecord::ReapplyZoomIfPagesChanged(view, pagesBefore);
   tool->SyncTypingAttrib(view);
 }
 
@@ -62,32 +57,33 @@ void FinishTextChange(CEditView* view, CTextTool* tool, int start, int end, int 
 
 // ---- character attributes ----
 
-void CUndoManager::AddSenAttribUndo(int mode, int offsetA, int offsetB) {
+void AddSenAttribUndo(CUndoManager& manager, int mode, int offsetA, int offsetB) {
+  CEditView* view = manager.GetView();
   if (offsetA == -1 || offsetB == -1 || offsetA == offsetB) return;
-  CTextTool* tool = TextToolIn(m_view);
+  CTextTool* tool = TextToolIn(view);
   if (tool == nullptr) return;
-  auto record = std::make_unique<CUndoSenAttrib>(this);
+  auto record = std::make_unique<CUndoSenAttrib>(&manager);
   record->m_start = std::min(offsetA, offsetB);
   record->m_end = std::max(offsetA, offsetB);
-  const BodyPos a = tool->OffsetToPos(m_view, record->m_start);
-  const BodyPos b = tool->OffsetToPos(m_view, record->m_end);
-  ForEachRow(m_view, tool, a, b, [&](int obj, int r, CTextRow* row) {
+  const BodyPos a = tool->OffsetToPos(view, record->m_start);
+  const BodyPos b = tool->OffsetToPos(view, record->m_end);
+  ForEachRow(view, tool, a, b, [&](int obj, int r, CTextRow* row) {
     for (int s = 0; s < row->GetSentenceCount(); ++s) {
       const CSentence* run = row->GetSentence(s);
-      const int start = tool->PosToOffset(m_view, BodyPos{obj, TextPos(r, s, 0)});
+      const int start = tool->PosToOffset(view, BodyPos{obj, TextPos(r, s, 0)});
       const int end = start + static_cast<int>(run->Text().size());
       if (end <= record->m_start || start >= record->m_end) continue;
       record->m_spans.push_back(CUndoSenAttribData{start, end, run->Attrib()});
     }
   });
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
 }
 
 bool CUndoSenAttrib::Apply(CUndoManager* manager) {
   CTextTool* tool = TextToolIn(m_view);
   if (tool == nullptr) return false;
   const int pages = PageCountOf(m_view);
-  manager->AddSenAttribUndo(OppositeMode(), m_start, m_end);
+  AddSenAttribUndo(*manager, OppositeMode(), m_start, m_end);
   for (const CUndoSenAttribData& span : m_spans) {
     tool->ApplySenAttribToRange(m_view, span.attrib, tool->OffsetToPos(m_view, span.start),
                                 tool->OffsetToPos(m_view, span.end));
@@ -99,34 +95,35 @@ bool CUndoSenAttrib::Apply(CUndoManager* manager) {
 
 // ---- paragraph attributes ----
 
-void CUndoManager::AddTextToolUndo(int mode, int offsetA, int offsetB) {
+void AddTextToolUndo(CUndoManager& manager, int mode, int offsetA, int offsetB) {
+  CEditView* view = manager.GetView();
   if (offsetA == -1 || offsetB == -1) return;
-  CTextTool* tool = TextToolIn(m_view);
+  CTextTool* tool = TextToolIn(view);
   if (tool == nullptr) return;
-  auto record = std::make_unique<CUndoRowAttrib>(this);
+  auto record = std::make_unique<CUndoRowAttrib>(&manager);
   record->m_start = std::min(offsetA, offsetB);
   record->m_end = std::max(offsetA, offsetB);
   BodyPos first;
   BodyPos last;
   BodyPos ignored;
-  if (!tool->GetParagraphRange(m_view, tool->OffsetToPos(m_view, record->m_start), first, ignored) ||
-      !tool->GetParagraphRange(m_view, tool->OffsetToPos(m_view, record->m_end), ignored, last)) {
+  if (!tool->GetParagraphRange(view, tool->OffsetToPos(view, record->m_start), first, ignored) ||
+      !tool->GetParagraphRange(view, tool->OffsetToPos(view, record->m_end), ignored, last)) {
     return;
   }
-  ForEachRow(m_view, tool, first, last, [&](int obj, int r, CTextRow* row) {
-    const int start = tool->PosToOffset(m_view, BodyPos{obj, TextPos(r, 0, 0)});
+  ForEachRow(view, tool, first, last, [&](int obj, int r, CTextRow* row) {
+    const int start = tool->PosToOffset(view, BodyPos{obj, TextPos(r, 0, 0)});
     int end = start;
     for (int s = 0; s < row->GetSentenceCount(); ++s) end += static_cast<int>(row->GetSentence(s)->Text().size());
     record->m_rows.push_back(CUndoRowAttribData{start, end, row->GetRowAttrib()});
   });
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
 }
 
 bool CUndoRowAttrib::Apply(CUndoManager* manager) {
   CTextTool* tool = TextToolIn(m_view);
   if (tool == nullptr) return false;
   const int pages = PageCountOf(m_view);
-  manager->AddTextToolUndo(OppositeMode(), m_start, m_end);
+  AddTextToolUndo(*manager, OppositeMode(), m_start, m_end);
   for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
     const BodyPos a = tool->OffsetToPos(m_view, it->start);
     const BodyPos b = tool->OffsetToPos(m_view, std::max(it->start, it->end - 1));

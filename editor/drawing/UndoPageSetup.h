@@ -1,35 +1,12 @@
 #pragma once
-// The undo records that restore whole pages of a work form, its page header and footer, and its page setup.
-// The creators are members of CUndoManager.
+// The undo record of the page setup of a work form. It lives with the drawing because the setup holds the page
+// background picture.
 
 #include "editor/model/UndoManager.h"
 
 namespace pellon {
 
 class CImage;
-
-// A page put into the work form (m_inserted 1) or taken out of it (0: the record owns the page).
-class CUndoPage : public CUndoRecord {
- public:
-  explicit CUndoPage(CUndoManager* manager) : CUndoRecord(Kind::kPage, manager) {}
-  ~CUndoPage() override;
-  bool Apply(CUndoManager* manager) override;
-  CTablePage* m_page = nullptr;
-  int m_inserted = 1;
-  int m_index = 0;
-};
-
-// A header or footer set (m_inserted 1) or removed (0: the record owns the object).
-class CUndoHeadFoot : public CUndoRecord {
- public:
-  explicit CUndoHeadFoot(CUndoManager* manager) : CUndoRecord(Kind::kHeadFoot, manager) {}
-  ~CUndoHeadFoot() override;
-  bool PrepareView() override;
-  bool Apply(CUndoManager* manager) override;
-  int m_isHead = 1;
-  CBasicObj* m_obj = nullptr;
-  int m_inserted = 1;
-};
 
 // The page setup of the work form: paper, margins, header and footer distances, columns, background picture
 // (an owned copy) and ground colour.
@@ -57,5 +34,8 @@ class CUndoPageSetup : public CUndoRecord {
   CImage* m_background = nullptr;  // owned copy
   COLORREF m_groundColor = 0;
 };
+
+// Records the page setup of the view's work form.
+void AddPageSetupUndo(CUndoManager& manager, int mode);
 
 }  // namespace pellon

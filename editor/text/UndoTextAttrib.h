@@ -43,4 +43,11 @@ class CUndoRowAttrib : public CUndoRecord {
   std::vector<CUndoRowAttribData> m_rows;
 };
 
+// Records the character attributes of every run the body text range covers; nothing when an offset is unset (-1)
+// or the two are equal.
+void AddSenAttribUndo(CUndoManager& manager, int mode, int offsetA, int offsetB);
+// Records the paragraph attributes of every row of the paragraphs the body text range touches; nothing when an
+// offset is unset (-1).
+void AddTextToolUndo(CUndoManager& manager, int mode, int offsetA, int offsetB);
+
 }  // namespace pellon

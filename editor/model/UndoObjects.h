@@ -1,6 +1,7 @@
 #pragma once
 // The undo records that restore document objects as wholes: position, size, properties, stacking order, lock
-// state, text wrapping, grouping and their presence on a page. The creators are members of CUndoManager.
+// state and text wrapping. The creators are members of CUndoManager. Insertions and removals are recorded in
+// editor/text/UndoInsertObj.h, groups in editor/drawing/UndoGroup.h.
 
 #include <vector>
 
@@ -26,18 +27,6 @@ class CUndoMoveObj : public CUndoRecord {
   int m_dy = 0;
   int m_fromPage = 0;
   int m_toPage = 0;
-};
-
-// Objects put into the document (m_inserted 1) or taken out of it (0: the record owns them). Each object's
-// place in its holder's list is kept so that putting it back restores the stacking order.
-class CUndoInsertObj : public CUndoRecord {
- public:
-  explicit CUndoInsertObj(CUndoManager* manager) : CUndoRecord(Kind::kInsertObjects, manager) {}
-  ~CUndoInsertObj() override;
-  bool PrepareView() override;
-  bool Apply(CUndoManager* manager) override;
-  int m_inserted = 1;
-  std::vector<int> m_places;  // index in the holder's list, one per object; -1 appends
 };
 
 // A resize by a selection handle; (dx, dy) is the handle movement that restores the old size.
@@ -92,19 +81,6 @@ class CUndoObjSize : public CUndoRecord {
   std::vector<CRect> m_rects;
 };
 
-// A group made (m_grouped 1) or dissolved (0: the record owns the group object, not its members). The members
-// lie at coordinates relative to the group's corner while grouped and at page coordinates otherwise.
-class CUndoGroup : public CUndoRecord {
- public:
-  explicit CUndoGroup(CUndoManager* manager) : CUndoRecord(Kind::kGroup, manager) {}
-  ~CUndoGroup() override;
-  bool Apply(CUndoManager* manager) override;
-  int m_grouped = 1;
-  CBasicObj* m_group = nullptr;
-  CObArray m_members;
-};
-
 using CObjPropUndo = CUndoObjProp;
-using CInsertObjUndo = CUndoInsertObj;
 
 }  // namespace pellon

@@ -1,64 +1,16 @@
-#include "editor/view/UndoObjects.h"
+#include "editor/model/UndoObjects.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
-#include "editor/drawing/GroupObj.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/text/PageHeadFoot.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
-
-namespace {
-
-int PageCountOf(CEditView* view) {
-  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
-  return form != nullptr ? form->GetPageCount() : 0;
-}
-
-void ReapplyZoomIfPagesChanged(CEditView* view, int pagesBefore) {
-  if (view != nullptr && PageCountOf(view) != pagesBefore) view->SetZoomMode(view->m_zoomMode, view->m_zoom);
-}
-
-// The page at an index of the view's work form, appending empty pages until it exists.
-CTablePage* PageAt(CEditView* view, int index) {
-  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
-  if (form == nullptr || index < 0) return nullptr;
-  while (form->GetPageCount() <= index) {
-    if (view->AppendPage() == nullptr) return nullptr;
-  }
-  return form->GetPage(index);
-}
-
-void Repaint(CEditView* view, CBasicObj* object) {
-  if (view != nullptr && object != nullptr) view->InvalidateObj(object, true);
-}
-
-int IndexIn(const std::list<CBasicObj*>& objects, const CBasicObj* object) {
-  const auto it = std::find(objects.begin(), objects.end(), object);
-  return it == objects.end() ? -1 : static_cast<int>(std::distance(objects.begin(), it));
-}
-
-// Puts an object back onto a page at an index of its object list (-1 or beyond the end: appended).
-void PutOnPageAt(CEditView* view, CTablePage* page, CBasicObj* object, int index) {
-  CObArray after;
-  if (index >= 0) {
-    int i = 0;
-    for (CBasicObj* other : page->Objects()) {
-      if (i++ >= index) after.push_back(other);
-    }
-  }
-  for (CBasicObj* other : after) page->RemoveObject(view, other, false);
-  page->AddObject(view, object, true);
-  for (CBasicObj* other : after) page->AddObject(view, other, true);
-}
-
-}  // namespace
 
 // ---- positions ----
 
@@ -103,7 +55,7 @@ void CUndoManager::AddMoveObjUndo(int mode, const CObArray& objects, int dx, int
 bool CUndoMoveObj::PrepareView() {
   if (m_fromPage == m_toPage) return CUndoRecord::PrepareView();
   if (m_view == nullptr) return false;
-  CTablePage* page = PageAt(m_view, m_inUndoList ? m_fromPage : m_toPage);
+  CTablePage* page = PageAtAppending(m_view, m_inUndoList ? m_fromPage : m_toPage);
   if (page == nullptr) return false;
   m_view->SetCurPage(page, 0);
   return true;
@@ -115,8 +67,8 @@ bool CUndoMoveObj::Apply(CUndoManager* manager) {
   manager->AddMoveObjUndo(OppositeMode(), m_objects, -m_dx, -m_dy, m_fromPage, m_toPage);
   for (CBasicObj* object : m_objects) {
     if (m_fromPage != m_toPage) {
-      CTablePage* from = PageAt(m_view, m_inUndoList ? m_toPage : m_fromPage);
-      CTablePage* to = PageAt(m_view, m_inUndoList ? m_fromPage : m_toPage);
+      CTablePage* from = PageAtAppending(m_view, m_inUndoList ? m_toPage : m_fromPage);
+      CTablePage* to = PageAtAppending(m_view, m_inUndoList ? m_fromPage : m_toPage);
       if (from == nullptr || to == nullptr) return false;
       Repaint(m_view, object);
       from->RemoveObject(m_view, object, false);
@@ -126,84 +78,6 @@ bool CUndoMoveObj::Apply(CUndoManager* manager) {
     if (object->GetLock() == 0) object->MoveBy(m_view, m_dx, m_dy);
     Repaint(m_view, object);
   }
-  ReapplyZoomIfPagesChanged(m_view, pages);
-  return true;
-}
-
-// ---- insertion and removal ----
-
-void CUndoManager::AddInsertObjUndo(int mode, const CObArray& objects, int inserted) {
-  auto record = std::make_unique<CUndoInsertObj>(this);
-  record->m_inserted = inserted;
-  for (CBasicObj* object : objects) {
-    if (object == nullptr || dynamic_cast<CPageHeadFoot*>(object) != nullptr) continue;
-    record->AddObj(object);
-    // Where the object lies in its holder now: for a removal, the place it is about to leave.
-    int place = -1;
-    if (object->GetParent() == nullptr && inserted == 0 && m_view != nullptr && m_view->GetCurWorkForm() != nullptr) {
-      if (CTablePage* page = m_view->GetCurWorkForm()->GetPage(object->GetPageIndex())) {
-        place = IndexIn(page->Objects(), object);
-      }
-    }
-    record->m_places.push_back(place);
-  }
-  if (record->m_objects.empty()) return;
-  record->TakePlaceOf(record->m_objects.back());
-  File(std::move(record), mode);
-}
-
-CUndoInsertObj::~CUndoInsertObj() {
-  if (m_inserted == 0 && m_view != nullptr && m_view->GetDocument() != nullptr) {
-    for (CBasicObj* object : m_objects) delete object;
-  }
-  m_objects.clear();
-}
-
-bool CUndoInsertObj::PrepareView() {
-  if (m_view == nullptr) return false;
-  m_view->SelectObj(nullptr, false);
-  if (m_container == nullptr) {
-    CTablePage* page = PageAt(m_view, m_pageIndex);
-    if (page == nullptr) return false;
-    m_view->SetCurPage(page, 0);
-    if (m_inserted) return true;
-  } else if (m_inserted) {
-    return true;
-  }
-  for (CBasicObj* object : m_objects) m_view->SelectObj(object, true);
-  return true;
-}
-
-bool CUndoInsertObj::Apply(CUndoManager* manager) {
-  const int pages = PageCountOf(m_view);
-  if (!PrepareView()) return false;
-  CTablePage* page = m_container == nullptr ? PageAt(m_view, m_pageIndex) : nullptr;
-  if (m_container == nullptr && page == nullptr) return false;
-  if (m_inserted) {
-    // The opposite record takes the objects over once they are out of the document; it reads their places
-    // before they leave.
-    manager->AddInsertObjUndo(OppositeMode(), m_objects, 0);
-    for (CBasicObj* object : m_objects) {
-      Repaint(m_view, object);
-      if (page != nullptr) {
-        page->RemoveObject(m_view, object, false);
-      } else {
-        m_container->RemoveChild(m_view, object, false);
-      }
-    }
-  } else {
-    for (size_t i = 0; i < m_objects.size(); ++i) {
-      CBasicObj* object = m_objects[i];
-      if (page != nullptr) {
-        PutOnPageAt(m_view, page, object, i < m_places.size() ? m_places[i] : -1);
-      } else {
-        m_container->AddChild(object);
-      }
-      Repaint(m_view, object);
-    }
-    manager->AddInsertObjUndo(OppositeMode(), m_objects, 1);
-  }
-  m_objects.clear();  // the objects now belong to the document or to the opposite record
   ReapplyZoomIfPagesChanged(m_view, pages);
   return true;
 }
@@ -290,7 +164,7 @@ void CUndoManager::AddZOrderUndo(int mode, const CObArray& objects, const CObArr
 bool CUndoZOrder::Apply(CUndoManager* manager) {
   if (!PrepareView()) return false;
   manager->AddZOrderUndo(OppositeMode(), m_objects, m_orderBefore, m_orderAfter);
-  CTablePage* page = PageAt(m_view, m_pageIndex);
+  CTablePage* page = PageAtAppending(m_view, m_pageIndex);
   if (page == nullptr) return false;
   const CObArray& order = m_inUndoList ? m_orderBefore : m_orderAfter;
   const CObArray present(page->Objects().begin(), page->Objects().end());
@@ -346,7 +220,7 @@ bool CUndoWrapMode::PrepareView() {
   if (m_view == nullptr) return false;
   m_view->SelectObj(nullptr, false);
   m_view->SelectObj(m_obj, true);
-  CTablePage* page = PageAt(m_view, m_pageIndex);
+  CTablePage* page = PageAtAppending(m_view, m_pageIndex);
   if (page == nullptr) return false;
   m_view->SetCurPage(page, 0);
   return true;
@@ -386,61 +260,6 @@ bool CUndoObjSize::Apply(CUndoManager* manager) {
     object->SetRectRaw(r.left, r.top, r.right, r.bottom);
     object->OnRectChanged(m_view, old.left, old.top, old.right, old.bottom);
     Repaint(m_view, object);
-  }
-  return true;
-}
-
-// ---- grouping ----
-
-void CUndoManager::AddGroupUndo(int mode, CBasicObj* group, const CObArray& members, int grouped) {
-  if (group == nullptr || members.empty()) return;
-  auto record = std::make_unique<CUndoGroup>(this);
-  record->m_grouped = grouped;
-  record->m_group = group;
-  record->m_members = members;
-  record->m_container = nullptr;
-  record->m_pageIndex = grouped ? group->GetPageIndex() : members.back()->GetPageIndex();
-  File(std::move(record), mode);
-}
-
-CUndoGroup::~CUndoGroup() {
-  if (m_grouped == 0 && m_group != nullptr) {
-    m_group->RemoveAllChildren(m_view, false);  // the members belong to the page
-    delete m_group;
-  }
-}
-
-bool CUndoGroup::Apply(CUndoManager* manager) {
-  if (!PrepareView() || m_group == nullptr) return false;
-  CTablePage* page = PageAt(m_view, m_pageIndex);
-  if (page == nullptr) return false;
-  CBasicObj* group = m_group;
-  const int grouped = m_grouped;
-  m_group = nullptr;  // from here on the group belongs to the page or to the opposite record
-  manager->AddGroupUndo(OppositeMode(), group, m_members, grouped ? 0 : 1);
-  m_view->SelectObj(nullptr, false);
-  if (grouped) {
-    // Dissolve: the members go back onto the page at page coordinates.
-    Repaint(m_view, group);
-    const CRect corner = group->GetRect();
-    page->RemoveObject(m_view, group, false);
-    for (CBasicObj* member : m_members) {
-      group->RemoveChild(m_view, member, false);
-      member->OffsetRect(corner.left, corner.top);
-      page->AddObject(m_view, member, false);
-      m_view->SelectObj(member, true);
-    }
-  } else {
-    // Rebuild: the members leave the page for the same group object.
-    for (CBasicObj* member : m_members) page->RemoveObject(m_view, member, false);
-    if (auto* groupObj = dynamic_cast<CGroupObj*>(group)) {
-      groupObj->AddChildren(m_view, &m_members);
-    } else {
-      for (CBasicObj* member : m_members) group->AddChild(member);
-    }
-    page->AddObject(m_view, group, false);
-    m_view->SelectObj(group, false);
-    Repaint(m_view, group);
   }
   return true;
 }

@@ -1,4 +1,4 @@
-#include "editor/view/UndoFollowObj.h"
+#include "editor/text/UndoFollowObj.h"
 
 #include <memory>
 
@@ -9,21 +9,21 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
 
-void CUndoManager::AddFollowObjUndo(int mode, CBasicObj* object, int offset, int left, int top, int right,
-                                    int bottom, int follows, int pageIndex) {
+void AddFollowObjUndo(CUndoManager& manager, int mode, CBasicObj* object, int offset, int left, int top,
+                      int right, int bottom, int follows, int pageIndex) {
   if (object == nullptr) return;
-  auto record = std::make_unique<CUndoFollowObj>(this);
+  auto record = std::make_unique<CUndoFollowObj>(&manager);
   record->m_obj = object;
   record->m_offset = offset;
   record->m_rect = CRect(left, top, right, bottom);
   record->m_follows = follows;
   record->m_container = nullptr;
   record->m_pageIndex = pageIndex;
-  File(std::move(record), mode);
+  manager.File(std::move(record), mode);
 }
 
 bool CUndoFollowObj::PrepareView() {
@@ -38,8 +38,8 @@ bool CUndoFollowObj::PrepareView() {
 }
 
 bool CUndoFollowObj::Apply(CUndoManager* manager) {
-  manager->AddFollowObjUndo(OppositeMode(), m_obj, m_offset, m_rect.left, m_rect.top, m_rect.right,
-                            m_rect.bottom, m_follows ? 0 : 1, m_pageIndex);
+  AddFollowObjUndo(*manager, OppositeMode(), m_obj, m_offset, m_rect.left, m_rect.top, m_rect.right,
+                   m_rect.bottom, m_follows ? 0 : 1, m_pageIndex);
   if (!PrepareView()) return false;
   auto* tool = dynamic_cast<CTextTool*>(m_view->GetTextTool());
   CTablePage* page = m_view->GetCurWorkForm()->GetPage(m_pageIndex);

@@ -1,8 +1,8 @@
 #pragma once
 // The undo records that restore tables and their cells: row heights and column widths, merged and split cells,
 // inserted and deleted rows and columns, cells moved by rectangle, a table split in two or two tables joined,
-// text dragged from one cell to another, cell contents and a table's whole appearance. The creators are members
-// of CUndoManager (see UndoManager.h).
+// text dragged from one cell to another, cell contents and a table's whole appearance. The creators are free
+// functions taking the manager (at the end).
 //
 // A table keeps its cells in bands derived from the cells' rectangles, so the records keep cells with their
 // rectangles and rebuild the grid after every restore. Cells and tables taken out of the document belong to the
@@ -204,5 +204,34 @@ class CUndoTableStyle : public CUndoTableRecord {
   COLORREF m_patternColor = 0;
   std::vector<CUndoCellStyleData*> m_cellStyles;  // owned, row-band order
 };
+
+// ---- the creators ----
+// Each answers whether it recorded. Where a cell or table leaves the document, the record takes it over only when
+// it answers true; otherwise the caller still owns it. The creators that need a table take the view's first
+// selected object, which must be a table frame. Rectangle arrays passed by reference are taken over and emptied.
+bool AddRowHeightUndo(CUndoManager& manager, int mode, int row, int delta);
+bool AddColWidthUndo(CUndoManager& manager, int mode, int column, int delta);
+bool AddMergeTablesUndo(CUndoManager& manager, int mode, int horizontal, int merged, int offset,
+                        CTableFrame* table1, CTableFrame* table2);
+bool AddMergeCellsUndo(CUndoManager& manager, int mode, int flag, CTableCell* mainCell, const CRect& rectIn,
+                       const CRect& rectOut, const CellArray& cells);
+bool AddSplitCellsUndo(CUndoManager& manager, int mode, int flag, CTableCell* mainCell, const CRect& rectIn,
+                       const CRect& rectOut, const CellArray& cells);
+bool AddCellsRectUndo(CUndoManager& manager, int mode, int flag, const CellArray& moved, RectArray& rectsA,
+                      RectArray& rectsB, const CellArray& cells);
+bool AddCellsLayoutUndo(CUndoManager& manager, int mode, int flag, const CellArray& moved, RectArray& rectsA,
+                        RectArray& rectsB, const CellArray& cells);
+bool AddTableRowsUndo(CUndoManager& manager, int mode, int useA, const CellArray& cells, RectArray& rectsA,
+                      RectArray& rectsB);
+bool AddTableRebuildUndo(CUndoManager& manager, int mode, CTableFrame* table1, CTableFrame* table2,
+                         CTableCell* curCell, const CellArray& joinedCells, RectArray& joinedRects,
+                         const CellArray& keptCells, const RectArray& keptRects, RectArray& table2Rects,
+                         const CellArray& table2Cells);
+// Text dragged from cell A into cell B; raises std::bad_alloc when the copies cannot be made.
+bool AddTableUndo(CUndoManager& manager, int mode, CBasicObj* cellA, CBasicObj* cellB);
+// Takes the copies over (deleting them when nothing is recorded); the second form makes them.
+bool AddCellsUndo(CUndoManager& manager, int mode, const CellArray& cells, CObArray& copies, int notify);
+bool AddCellsUndo(CUndoManager& manager, int mode, const CellArray& cells, int notify = 1);
+bool AddTableCellsUndo(CUndoManager& manager, int mode, CTableFrame* table);
 
 }  // namespace pellon

@@ -1,28 +1,13 @@
-#include "editor/view/UndoPages.h"
+#include "editor/model/UndoPages.h"
 
 #include <memory>
 
-#include "editor/drawing/Image.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/view/TableView.h"
+#include "editor/model/EditView.h"
 
 namespace pellon {
-
-namespace {
-
-void ReapplyZoom(CEditView* view) { view->SetZoomMode(view->m_zoomMode, view->m_zoom); }
-
-CImage* CopyOf(const CImage* picture) {
-  if (picture == nullptr) return nullptr;
-  CBasicObj* copy = picture->Clone();
-  auto* image = dynamic_cast<CImage*>(copy);
-  if (image == nullptr) delete copy;
-  return image;
-}
-
-}  // namespace
 
 // ---- pages ----
 
@@ -59,7 +44,7 @@ bool CUndoPage::Apply(CUndoManager* manager) {
   form->RenumberObjects();
   form->UpdatePageNumbers(m_view);
   m_view->SetCurPage(shown, 1);
-  ReapplyZoom(m_view);
+  m_view->SetZoomMode(m_view->m_zoomMode, m_view->m_zoom);
   return true;
 }
 
@@ -110,58 +95,6 @@ bool CUndoHeadFoot::Apply(CUndoManager* manager) {
     m_view->SelectObj(object, false);
   }
   m_view->InvalidateWindowRect(m_view->GetClientRectPixels(), true);
-  return true;
-}
-
-// ---- page setup ----
-
-void CUndoManager::AddPageSetupUndo(int mode) {
-  CWorkForm* form = m_view != nullptr ? m_view->GetCurWorkForm() : nullptr;
-  if (form == nullptr) return;
-  auto record = std::make_unique<CUndoPageSetup>(this);
-  const CSize size = form->GetPageSize();
-  record->m_pageWidth = size.cx;
-  record->m_pageHeight = size.cy;
-  record->m_pageOrient = form->m_pageOrient;
-  record->m_leftMargin = form->m_leftMargin;
-  record->m_topMargin = form->m_topMargin;
-  record->m_rightMargin = form->m_rightMargin;
-  record->m_bottomMargin = form->m_bottomMargin;
-  record->m_headMargin = form->m_headMargin;
-  record->m_footMargin = form->m_footMargin;
-  record->m_columnCount = form->m_columnCount;
-  record->m_columnGap = form->m_columnGap;
-  record->m_columnLineType = form->m_columnLineType;
-  record->m_columnLineWidth = form->m_columnLineWidth;
-  record->m_columnLineColor = form->m_columnLineColor;
-  record->m_columnOrient = form->m_columnOrient;
-  record->m_background = CopyOf(form->GetBackgroundObj());
-  record->m_groundColor = form->m_groundColor;
-  File(std::move(record), mode);
-}
-
-CUndoPageSetup::~CUndoPageSetup() { delete m_background; }
-
-bool CUndoPageSetup::Apply(CUndoManager* manager) {
-  CWorkForm* form = m_view != nullptr ? m_view->GetCurWorkForm() : nullptr;
-  if (form == nullptr) return false;
-  manager->AddPageSetupUndo(OppositeMode());
-  form->SetPageSize(m_pageWidth, m_pageHeight);
-  form->m_pageOrient = m_pageOrient;
-  form->SetMargins(m_leftMargin, m_topMargin, m_rightMargin, m_bottomMargin);
-  form->m_headMargin = m_headMargin;
-  form->m_footMargin = m_footMargin;
-  form->m_columnCount = m_columnCount;
-  form->m_columnGap = m_columnGap;
-  form->m_columnLineType = m_columnLineType;
-  form->m_columnLineWidth = m_columnLineWidth;
-  form->m_columnLineColor = m_columnLineColor;
-  form->m_columnOrient = m_columnOrient;
-  form->SetBackgroundObj(CopyOf(m_background));
-  form->m_groundColor = m_groundColor;
-  form->UpdatePageNumbers(m_view);
-  form->RelayoutPages(m_view);
-  ReapplyZoom(m_view);
   return true;
 }
 

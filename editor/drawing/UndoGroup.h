@@ -1,0 +1,23 @@
+#pragma once
+// The undo record of objects grouped or a group dissolved.
+
+#include "editor/model/UndoManager.h"
+
+namespace pellon {
+
+// A group made (m_grouped 1) or dissolved (0: the record owns the group object, not its members). The members
+// lie at coordinates relative to the group's corner while grouped and at page coordinates otherwise.
+class CUndoGroup : public CUndoRecord {
+ public:
+  explicit CUndoGroup(CUndoManager* manager) : CUndoRecord(Kind::kGroup, manager) {}
+  ~CUndoGroup() override;
+  bool Apply(CUndoManager* manager) override;
+  int m_grouped = 1;
+  CBasicObj* m_group = nullptr;
+  CObArray m_members;
+};
+
+// Records a group made (grouped 1) or dissolved (0: the record owns the group object until applying rebuilds it).
+void AddGroupUndo(CUndoManager& manager, int mode, CBasicObj* group, const CObArray& members, int grouped);
+
+}  // namespace pellon

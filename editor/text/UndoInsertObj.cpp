@@ -1,0 +1,117 @@
+#include "editor/text/UndoInsertObj.h"
+
+#include <algorithm>
+#include <iterator>
+#include <list>
+#include <memory>
+
+#include "editor/model/BasicObj.h"
+#include "editor/model/EditView.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/PageHeadFoot.h"
+
+namespace pellon {
+
+namespace {
+
+int IndexIn(const std::list<CBasicObj*>& objects, const CBasicObj* object) {
+  const auto it = std::find(objects.begin(), objects.end(), object);
+  return it == objects.end() ? -1 : static_cast<int>(std::distance(objects.begin(), it));
+}
+
+// Puts an object back onto a page at an index of its object list (-1 or beyond the end: appended).
+void PutOnPageAt(CEditView* view, CTablePage* page, CBasicObj* object, int index) {
+  CObArray after;
+  if (index >= 0) {
+    int i = 0;
+    for (CBasicObj* other : page->Objects()) {
+      if (i++ >= index) after.push_back(other);
+    }
+  }
+  for (CBasicObj* other : after) page->RemoveObject(view, other, false);
+  page->AddObject(view, object, true);
+  for (CBasicObj* other : after) page->AddObject(view, other, true);
+}
+
+}  // namespace
+
+void AddInsertObjUndo(CUndoManager& manager, int mode, const CObArray& objects, int inserted) {
+  CEditView* view = manager.GetView();
+  auto record = std::make_unique<CUndoInsertObj>(&manager);
+  record->m_inserted = inserted;
+  for (CBasicObj* object : objects) {
+    if (object == nullptr || dynamic_cast<CPageHeadFoot*>(object) != nullptr) continue;
+    record->AddObj(object);
+    // Where the object lies in its holder now: for a removal, the place it is about to leave.
+    int place = -1;
+    if (object->GetParent() == nullptr && inserted == 0 && view != nullptr && view->GetCurWorkForm() != nullptr) {
+      if (CTablePage* page = view->GetCurWorkForm()->GetPage(object->GetPageIndex())) {
+        place = IndexIn(page->Objects(), object);
+      }
+    }
+    record->m_places.push_back(place);
+  }
+  if (record->m_objects.empty()) return;
+  record->TakePlaceOf(record->m_objects.back());
+  manager.File(std::move(record), mode);
+}
+
+CUndoInsertObj::~CUndoInsertObj() {
+  if (m_inserted == 0 && m_view != nullptr && m_view->GetDocument() != nullptr) {
+    for (CBasicObj* object : m_objects) delete object;
+  }
+  m_objects.clear();
+}
+
+bool CUndoInsertObj::PrepareView() {
+  if (m_view == nullptr) return false;
+  m_view->SelectObj(nullptr, false);
+  if (m_container == nullptr) {
+    CTablePage* page = PageAtAppending(m_view, m_pageIndex);
+    if (page == nullptr) return false;
+    m_view->SetCurPage(page, 0);
+    if (m_inserted) return true;
+  } else if (m_inserted) {
+    return true;
+  }
+  for (CBasicObj* object : m_objects) m_view->SelectObj(object, true);
+  return true;
+}
+
+bool CUndoInsertObj::Apply(CUndoManager* manager) {
+  const int pages = PageCountOf(m_view);
+  if (!PrepareView()) return false;
+  CTablePage* page = m_container == nullptr ? PageAtAppending(m_view, m_pageIndex) : nullptr;
+  if (m_container == nullptr && page == nullptr) return false;
+  if (m_inserted) {
+    // The opposite record takes the objects over once they are out of the document; it reads their places
+    // before they leave.
+    AddInsertObjUndo(*manager, OppositeMode(), m_objects, 0);
+    for (CBasicObj* object : m_objects) {
+      Repaint(m_view, object);
+      if (page != nullptr) {
+        page->RemoveObject(m_view, object, false);
+      } else {
+        m_container->RemoveChild(m_view, object, false);
+      }
+    }
+  } else {
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+      CBasicObj* object = m_objects[i];
+      if (page != nullptr) {
+        PutOnPageAt(m_view, page, object, i < m_places.size() ? m_places[i] : -1);
+      } else {
+        m_container->AddChild(object);
+      }
+      Repaint(m_view, object);
+    }
+    AddInsertObjUndo(*manager, OppositeMode(), m_objects, 1);
+  }
+  m_objects.clear();  // the objects now belong to the document or to the opposite record
+  ReapplyZoomIfPagesChanged(m_view, pages);
+  return true;
+}
+
+}  // namespace pellon

@@ -1,0 +1,17 @@
+# The allowlists of the layering checks: one entry a line; blank lines and '#' comments are left out and runs of
+# white space count as one space.
+function(read_allow_list file out)
+  set(entries "")
+  if(EXISTS ${file})
+    file(STRINGS ${file} lines)
+    foreach(line IN LISTS lines)
+      string(STRIP "${line}" line)
+      if(line STREQUAL "" OR line MATCHES "^#")
+        continue()
+      endif()
+      string(REGEX REPLACE "[ \t]+" " " line "${line}")
+      list(APPEND entries "${line}")
+    endforeach()
+  endif()
+  set(${out} "${entries}" PARENT_SCOPE)
+endfunction()

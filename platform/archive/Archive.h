@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -149,6 +150,11 @@ class Archive {
   // Serialize). The object is not changed by the archive; its Serialize is called on a non-const pointer.
   void WriteObject(const ArchiveObject* object);
   Archive& operator<<(const ArchiveObject* object) { WriteObject(object); return *this; }
+  // Writes an object that is never written again, such as a temporary made only to be written (it may live on
+  // the stack): its class and data as WriteObject writes a new object, and it takes its index, but the archive
+  // does not remember its address, so it need not outlive the call. Writing the same object twice this way
+  // writes it twice in full.
+  void WriteTemporaryObject(const ArchiveObject& object);
 
   // Reads a reference whose class must be `expected` or derive from it (pass ArchiveObject::ThisClass() to
   // accept any). Returns null, a new object (the caller owns it) or an object read earlier (owned by whoever
@@ -156,6 +162,14 @@ class Archive {
   ArchiveObject* ReadObject(const RuntimeClass* expected);
   // The same, accepting only null or a new object; the result is the caller's.
   std::unique_ptr<ArchiveObject> ReadOwnedObject(const RuntimeClass* expected);
+
+  // The same, reading a new object whose class is exactly that of one of `temporaries` into that object instead
+  // of a new one (its Serialize reads over what it held), for data that the caller copies out at once. Such an
+  // object takes its index like any other, but as it is not kept, a later reference to it is refused as
+  // damaged. Answers null, the temporary read into, or a new object, which is also put into `made` (the
+  // caller's).
+  ArchiveObject* ReadOwnedObjectInto(const RuntimeClass* expected, std::span<ArchiveObject* const> temporaries,
+                                     std::unique_ptr<ArchiveObject>& made);
 
   // The same, accepting only null or an object read earlier (also one whose reading is still going on, such as
   // the object that contains this one); nothing is created and nothing changes owner.
@@ -289,12 +303,19 @@ class Archive {
 
   void WriteIndexTag(std::uint32_t index, bool isClass);
   void WriteNewClass(const RuntimeClass* runtimeClass);
+  // The class tag of a new object (the class itself when first written); checks that it may be written.
+  void WriteNewObjectClass(const ArchiveObject* object);
+  void WriteObjectData(const ArchiveObject* object);
   std::uint32_t NextIndex();
-  ArchiveObject* ReadReference(const RuntimeClass* expected, ReadMode mode);
+  ArchiveObject* ReadReference(const RuntimeClass* expected, ReadMode mode,
+                               std::span<ArchiveObject* const> temporaries = {});
   const RuntimeClass* ReadNewClass(std::uint16_t* schema);
   const LoadedEntry& LoadedClassEntry(std::uint32_t index);
   ArchiveObject* LoadedObject(std::uint32_t index);
   ArchiveObject* CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema);
+  ArchiveObject* ReadIntoTemporary(ArchiveObject* temporary, std::uint16_t schema);
+  // Reads the object's data with its index taken (the entry at `index` is dropped again on an error).
+  void ReadObjectData(ArchiveObject* object, std::uint16_t schema, std::size_t index);
 
   bool storing_ = true;
   bool broken_ = false;

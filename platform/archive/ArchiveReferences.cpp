@@ -1,4 +1,5 @@
 // Archive: object references (classes written once by name and schema, objects once, then by index).
+#include <algorithm>
 #include <string>
 
 #include "platform/archive/Archive.h"
@@ -70,6 +71,19 @@ void Archive::WriteObject(const ArchiveObject* object) {
     WriteIndexTag(stored->second, false);
     return;
   }
+  WriteNewObjectClass(object);
+  storedObjects_.emplace(object, NextIndex());
+  WriteObjectData(object);
+}
+
+void Archive::WriteTemporaryObject(const ArchiveObject& object) {
+  CheckUsable(true);
+  WriteNewObjectClass(&object);
+  NextIndex();
+  WriteObjectData(&object);
+}
+
+void Archive::WriteNewObjectClass(const ArchiveObject* object) {
   const RuntimeClass* runtimeClass = object->GetRuntimeClass();
   if (!runtimeClass->IsSerializable()) {
     Fail(ArchiveError::Cause::NotSerializable, std::string("class ") + runtimeClass->name + " is not stored");
@@ -80,7 +94,9 @@ void Archive::WriteObject(const ArchiveObject* object) {
   } else {
     WriteNewClass(runtimeClass);
   }
-  storedObjects_.emplace(object, NextIndex());
+}
+
+void Archive::WriteObjectData(const ArchiveObject* object) {
   ObjectScope scope(depth_, currentSchema_, kNoSchema);
   try {
     const_cast<ArchiveObject*>(object)->Serialize(*this);
@@ -96,11 +112,23 @@ std::unique_ptr<ArchiveObject> Archive::ReadOwnedObject(const RuntimeClass* expe
   return std::unique_ptr<ArchiveObject>(ReadReference(expected, ReadMode::Owned));
 }
 
+ArchiveObject* Archive::ReadOwnedObjectInto(const RuntimeClass* expected,
+                                            std::span<ArchiveObject* const> temporaries,
+                                            std::unique_ptr<ArchiveObject>& made) {
+  ArchiveObject* object = ReadReference(expected, ReadMode::Owned, temporaries);
+  if (object == nullptr || std::find(temporaries.begin(), temporaries.end(), object) != temporaries.end()) {
+    return object;
+  }
+  made.reset(object);
+  return object;
+}
+
 ArchiveObject* Archive::ReadReferencedObject(const RuntimeClass* expected) {
   return ReadReference(expected, ReadMode::Referenced);
 }
 
-ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mode) {
+ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mode,
+                                      std::span<ArchiveObject* const> temporaries) {
   CheckUsable(false);
   const std::uint16_t tag = Get<std::uint16_t>();
   const RuntimeClass* runtimeClass = nullptr;
@@ -140,6 +168,9 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
   }
   if (mode == ReadMode::Referenced) {
     Fail(ArchiveError::Cause::Ownership, "new object where only a reference to an earlier one may stand");
+  }
+  for (ArchiveObject* temporary : temporaries) {
+    if (temporary->GetRuntimeClass() == runtimeClass) return ReadIntoTemporary(temporary, schema);
   }
   return CreateAndRead(runtimeClass, schema);
 }
@@ -185,15 +216,27 @@ ArchiveObject* Archive::CreateAndRead(const RuntimeClass* runtimeClass, std::uin
   LoadedEntry entry;
   entry.object = object.get();
   loaded_.push_back(entry);
+  ReadObjectData(object.get(), schema, index);  // on an error `object` deletes what was created here
+  return object.release();
+}
+
+ArchiveObject* Archive::ReadIntoTemporary(ArchiveObject* temporary, std::uint16_t schema) {
+  if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
+  // The index is taken, but the entry holds no object: nothing may refer to a temporary.
+  loaded_.emplace_back();
+  ReadObjectData(temporary, schema, loaded_.size() - 1);
+  return temporary;
+}
+
+void Archive::ReadObjectData(ArchiveObject* object, std::uint16_t schema, std::size_t index) {
   ObjectScope scope(depth_, currentSchema_, schema);
   try {
     object->Serialize(*this);
   } catch (...) {
     broken_ = true;
     loaded_[index].object = nullptr;
-    throw;  // `object` deletes what was created here
+    throw;
   }
-  return object.release();
 }
 
 std::unique_ptr<ArchiveObject> CloneByArchive(const ArchiveObject& object) {

@@ -62,18 +62,14 @@ void CTextRow::OnContentTextChanged() {
 void CTextRow::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
-    RowAttribToAttribList(m_rowAttrib, &m_attribList);
-    SerializeAttribList(ar, m_attribList);
-    m_attribList.clear();
+    WriteRowAttribList(ar, m_rowAttrib);
     ar.WriteObjectArray(m_runs);
     return;
   }
   RemoveAllSentences();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
-  SerializeAttribList(ar, m_attribList);
   m_rowAttrib = RowAttrib();
-  AttribListToRowAttrib(&m_attribList, m_rowAttrib);
-  m_attribList.clear();
+  ReadRowAttribList(ar, m_rowAttrib);
   ar.ReadOwnedObjectArray(m_runs);
   std::erase(m_runs, nullptr);
   for (CSentence* run : m_runs) run->SetParent(this);

@@ -354,6 +354,22 @@ bool CPellonData::LoadFromBytes(const std::string& bytes, const std::string& giv
   return loaded;
 }
 
+void CPellonData::SwapContents(CPellonData& other) {
+  std::swap(m_fileMark, other.m_fileMark);
+  std::swap(m_version, other.m_version);
+  std::swap(m_headerText, other.m_headerText);
+  std::swap(m_charSet, other.m_charSet);
+  std::swap(m_docFlag, other.m_docFlag);
+  std::swap(m_protectionType, other.m_protectionType);
+  std::swap(m_protectionPassword, other.m_protectionPassword);
+  std::swap(m_openPassword, other.m_openPassword);
+  std::swap(m_workForms, other.m_workForms);
+  std::swap(m_curWorkForm, other.m_curWorkForm);
+  std::swap(m_docObjects, other.m_docObjects);
+  for (CWorkForm* form : m_workForms) form->SetDocument(this);
+  for (CWorkForm* form : other.m_workForms) form->SetDocument(&other);
+}
+
 bool CPellonData::LoadFile(const std::string& path, const std::string& givenPassword) {
   bool loaded = false;
   try {

@@ -130,6 +130,10 @@ class CPellonData : public platform::ArchiveObject {
   // The whole native file as bytes.
   std::string SaveToBytes();
   bool LoadFromBytes(const std::string& bytes, const std::string& givenPassword = {});
+  // Exchanges the stored contents with another document: the work forms (each told its new document), the
+  // document-level objects, the current work form, the stored fields, the protection and the open password. The
+  // path names and modified states stay where they are.
+  void SwapContents(CPellonData& other);
 
   // ---- XML document form (code page 936 text) ----
   // Appends the whole document: the XML declaration, the Document element with its work forms (each work form

@@ -56,6 +56,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/archive/AddressIndexMap.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/archive/ArchiveObject.h"
 #include "platform/archive/RuntimeClass.h"
@@ -322,7 +323,7 @@ class Archive {
   std::string bytes_;          // written bytes, or the bytes being read
   std::size_t position_ = 0;  // read position
   std::uint32_t nextIndex_ = 1;
-  std::unordered_map<const ArchiveObject*, std::uint32_t> storedObjects_;
+  AddressIndexMap storedObjects_;
   std::unordered_map<const RuntimeClass*, std::uint32_t> storedClasses_;
   std::vector<LoadedEntry> loaded_;  // index 0 is the null entry
   std::vector<std::unique_ptr<ArchiveObject>> keptAlive_;

@@ -67,12 +67,12 @@ void Archive::WriteObject(const ArchiveObject* object) {
     Put(kNullTag);
     return;
   }
-  if (const auto stored = storedObjects_.find(object); stored != storedObjects_.end()) {
-    WriteIndexTag(stored->second, false);
+  if (const std::uint32_t stored = storedObjects_.Find(object); stored != 0) {
+    WriteIndexTag(stored, false);
     return;
   }
   WriteNewObjectClass(object);
-  storedObjects_.emplace(object, NextIndex());
+  storedObjects_.Insert(object, NextIndex());
   WriteObjectData(object);
 }
 

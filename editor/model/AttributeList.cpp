@@ -255,6 +255,11 @@ void ReadRecordList(platform::Archive& ar, Apply apply) {
 }  // namespace
 
 void WriteSenAttribList(platform::Archive& ar, const SenAttrib& record) {
+  static const SenAttrib defaults;
+  if (record == defaults) {  // most runs: an empty list
+    ar.WriteCount(0);
+    return;
+  }
   WriteRecordList(ar, record, kSenCodes, SenFieldIsDefault, WriteSenField);
 }
 

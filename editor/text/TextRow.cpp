@@ -63,7 +63,7 @@ void CTextRow::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
     WriteRowAttribList(ar, m_rowAttrib);
-    ar.WriteObjectArray(m_runs);
+    ar.WriteOwnedObjectArray(m_runs);  // runs are read back as owned and never referred to
     return;
   }
   RemoveAllSentences();

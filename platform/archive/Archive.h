@@ -206,6 +206,14 @@ class Archive {
     WriteCount(items.size());
     for (const auto& item : items) WriteObject(item.get());
   }
+  // The same bytes for elements that are written here and nowhere else, such as the parts of an object that its
+  // reader takes with ReadOwnedObjectArray: each takes its index, but the archive does not remember it (see
+  // WriteTemporaryObject), so a later reference to an element would write it again in full.
+  template <class T>
+  void WriteOwnedObjectArray(const std::vector<T*>& items) {
+    WriteCount(items.size());
+    for (const T* item : items) WriteObjectOnce(item);
+  }
   // Appends the stored elements; they may be objects read earlier, so the vector owns nothing by this call.
   template <class T>
   void ReadObjectArray(std::vector<T*>& items) {
@@ -302,6 +310,8 @@ class Archive {
   [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& message);
   void CheckUsable(bool wantStoring);
 
+  // Null, or the object as WriteTemporaryObject writes it.
+  void WriteObjectOnce(const ArchiveObject* object);
   void WriteIndexTag(std::uint32_t index, bool isClass);
   void WriteNewClass(const RuntimeClass* runtimeClass);
   // The class tag of a new object (the class itself when first written); checks that it may be written.

@@ -83,6 +83,15 @@ void Archive::WriteTemporaryObject(const ArchiveObject& object) {
   WriteObjectData(&object);
 }
 
+void Archive::WriteObjectOnce(const ArchiveObject* object) {
+  if (object == nullptr) {
+    CheckUsable(true);
+    Put(kNullTag);
+    return;
+  }
+  WriteTemporaryObject(*object);
+}
+
 void Archive::WriteNewObjectClass(const ArchiveObject* object) {
   const RuntimeClass* runtimeClass = object->GetRuntimeClass();
   if (!runtimeClass->IsSerializable()) {

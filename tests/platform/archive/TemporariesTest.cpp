@@ -149,3 +149,38 @@ TEST_F(ArchiveTemporaries, ReadingIntoATemporaryKeepsTheOwnershipAndClassRules) 
   }
   EXPECT_EQ(made, nullptr);
 }
+
+TEST_F(ArchiveTemporaries, AnOwnedArrayIsWrittenAsAnArrayOfNewObjectsThatAreNotRemembered) {
+  std::vector<std::unique_ptr<Shape>> owned;
+  for (int value : {10, 20}) {
+    owned.push_back(std::make_unique<Shape>());
+    SetShape(*owned.back(), value);
+  }
+  std::vector<Shape*> items{owned[0].get(), nullptr, owned[1].get()};
+  Shape after;
+  SetShape(after, 30);
+  Archive out = Archive::Storing();
+  out.WriteOwnedObjectArray(items);
+  out << &after << &after;
+  Archive plain = Archive::Storing();
+  plain.WriteObjectArray(items);
+  plain << &after << &after;
+  EXPECT_EQ(Hex(out.Bytes()), Hex(plain.Bytes()));  // the same bytes as for any array of new objects
+
+  ByteBuilder expected;
+  expected.U16(3).NewClass(2000, "Shape");
+  ShapeData(expected, 10);             // object 2
+  expected.U16(0x0000).U16(0x8001);
+  ShapeData(expected, 20);             // object 3
+  expected.U16(0x8001);
+  ShapeData(expected, 30);             // object 4
+  expected.U16(0x0004);
+  EXPECT_EQ(Hex(out.Bytes()), Hex(expected.str()));
+
+  // Not remembered: written again, an element is written in full.
+  out.WriteOwnedObjectArray(std::vector<Shape*>{owned[0].get()});
+  ByteBuilder again;
+  again.U16(1).U16(0x8001);
+  ShapeData(again, 10);
+  EXPECT_EQ(Hex(out.Bytes().substr(expected.str().size())), Hex(again.str()));
+}

@@ -46,11 +46,9 @@ void Archive::Fail(ArchiveError::Cause cause, const std::string& message) {
   throw ArchiveError(cause, "archive: " + message + " (at byte " + std::to_string(Position()) + ")");
 }
 
-void Archive::CheckUsable(bool wantStoring) {
+void Archive::RefuseUse() {
   if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: used after an earlier error");
-  if (storing_ != wantStoring) {
-    Fail(ArchiveError::Cause::WrongDirection, storing_ ? "reading from a storing archive" : "writing to a loading archive");
-  }
+  Fail(ArchiveError::Cause::WrongDirection, storing_ ? "reading from a storing archive" : "writing to a loading archive");
 }
 
 void Archive::RefuseWrite() {

@@ -308,7 +308,10 @@ class Archive {
   [[noreturn]] void RefuseWrite();
   [[noreturn]] void RefuseRead(std::size_t wanted);
   [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& message);
-  void CheckUsable(bool wantStoring);
+  void CheckUsable(bool wantStoring) {
+    if (broken_ || storing_ != wantStoring) RefuseUse();
+  }
+  [[noreturn]] void RefuseUse();
 
   // Null, or the object as WriteTemporaryObject writes it.
   void WriteObjectOnce(const ArchiveObject* object);
@@ -335,6 +338,9 @@ class Archive {
   std::uint32_t nextIndex_ = 1;
   AddressIndexMap storedObjects_;
   std::unordered_map<const RuntimeClass*, std::uint32_t> storedClasses_;
+  // The class written last and its index: runs of objects of one class look it up only once.
+  const RuntimeClass* lastClass_ = nullptr;
+  std::uint32_t lastClassIndex_ = 0;
   std::vector<LoadedEntry> loaded_;  // index 0 is the null entry
   std::vector<std::unique_ptr<ArchiveObject>> keptAlive_;
   std::uint32_t currentSchema_ = kNoSchema;

@@ -239,12 +239,13 @@ void WriteRecordList(platform::Archive& ar, const Record& r, const int (&codes)[
 template <class Apply>
 void ReadRecordList(platform::Archive& ar, Apply apply) {
   constexpr std::size_t kMinAttributeSize = 2;  // an object tag
+  const std::size_t count = ar.ReadCount(kMinAttributeSize);
+  if (count == 0) return;  // most runs and rows
   CAttrib_Int number;
   CAttrib_Color color;
   CAttrib_String text;
   CAttrib_ToNxtRow space;
   const std::array<platform::ArchiveObject*, 4> temporaries{&number, &color, &text, &space};
-  const std::size_t count = ar.ReadCount(kMinAttributeSize);
   for (std::size_t i = 0; i < count; ++i) {
     std::unique_ptr<platform::ArchiveObject> made;
     platform::ArchiveObject* read = ar.ReadOwnedObjectInto(CAttribute::ThisClass(), temporaries, made);

@@ -24,7 +24,9 @@ Archive Archive::Storing() { return Archive(true); }
 Archive Archive::Loading(std::string bytes) {
   Archive archive(false);
   archive.bytes_ = std::move(bytes);
-  archive.loaded_.emplace_back();  // index 0: the null reference
+  // Index 0 is the null reference. Objects take at least a few bytes each: room for most files' entries at once.
+  archive.loaded_.reserve(archive.bytes_.size() / 32 + 1);
+  archive.loaded_.push_back(0);
   return archive;
 }
 

@@ -263,11 +263,10 @@ class Archive {
  private:
   static constexpr std::size_t kMinReferenceSize = 2;
 
-  struct LoadedEntry {
-    const RuntimeClass* runtimeClass = nullptr;  // for a class entry
-    ArchiveObject* object = nullptr;             // for an object entry
-    std::uint16_t schema = 0;                    // stored schema of a class entry
-    bool isClass = false;
+  // A class a loading archive has read, with the schema stored for it.
+  struct LoadedClass {
+    const RuntimeClass* runtimeClass = nullptr;
+    std::uint16_t schema = 0;
   };
   enum class ReadMode { Any, Owned, Referenced };
 
@@ -324,7 +323,7 @@ class Archive {
   ArchiveObject* ReadReference(const RuntimeClass* expected, ReadMode mode,
                                std::span<ArchiveObject* const> temporaries = {});
   const RuntimeClass* ReadNewClass(std::uint16_t* schema);
-  const LoadedEntry& LoadedClassEntry(std::uint32_t index);
+  const LoadedClass& LoadedClassEntry(std::uint32_t index);
   ArchiveObject* LoadedObject(std::uint32_t index);
   ArchiveObject* CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema);
   ArchiveObject* ReadIntoTemporary(ArchiveObject* temporary, std::uint16_t schema);
@@ -341,7 +340,10 @@ class Archive {
   // The class written last and its index: runs of objects of one class look it up only once.
   const RuntimeClass* lastClass_ = nullptr;
   std::uint32_t lastClassIndex_ = 0;
-  std::vector<LoadedEntry> loaded_;  // index 0 is the null entry
+  // What a loading archive has read, by index: an object's address; a class as an odd value (twice its place in
+  // loadedClasses_, plus one); 0 for the null entry (index 0), a temporary and an object whose reading failed.
+  std::vector<std::uintptr_t> loaded_;
+  std::vector<LoadedClass> loadedClasses_;
   std::vector<std::unique_ptr<ArchiveObject>> keptAlive_;
   std::uint32_t currentSchema_ = kNoSchema;
   int depth_ = 0;

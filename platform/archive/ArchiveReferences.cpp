@@ -173,7 +173,7 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
       }
       return earlier;
     }
-    const LoadedEntry& entry = LoadedClassEntry(index);
+    const LoadedClass& entry = LoadedClassEntry(index);
     runtimeClass = entry.runtimeClass;
     schema = entry.schema;
   }
@@ -202,35 +202,30 @@ const RuntimeClass* Archive::ReadNewClass(std::uint16_t* schema) {
   if (runtimeClass->storage == RuntimeClass::Storage::Fixed && *schema != runtimeClass->schema) {
     Fail(ArchiveError::Cause::BadSchema, "class " + name + " stored with schema " + std::to_string(*schema));
   }
-  LoadedEntry entry;
-  entry.runtimeClass = runtimeClass;
-  entry.schema = *schema;
-  entry.isClass = true;
-  loaded_.push_back(entry);
+  loaded_.push_back(loadedClasses_.size() * 2 + 1);
+  loadedClasses_.push_back(LoadedClass{runtimeClass, *schema});
   return runtimeClass;
 }
 
-const Archive::LoadedEntry& Archive::LoadedClassEntry(std::uint32_t index) {
-  if (index >= loaded_.size() || !loaded_[index].isClass) {
+const Archive::LoadedClass& Archive::LoadedClassEntry(std::uint32_t index) {
+  if (index >= loaded_.size() || (loaded_[index] & 1) == 0) {
     Fail(ArchiveError::Cause::BadIndex, "no class with index " + std::to_string(index));
   }
-  return loaded_[index];
+  return loadedClasses_[loaded_[index] / 2];
 }
 
 ArchiveObject* Archive::LoadedObject(std::uint32_t index) {
-  if (index >= loaded_.size() || loaded_[index].isClass || loaded_[index].object == nullptr) {
+  if (index >= loaded_.size() || (loaded_[index] & 1) != 0 || loaded_[index] == 0) {
     Fail(ArchiveError::Cause::BadIndex, "no object with index " + std::to_string(index));
   }
-  return loaded_[index].object;
+  return reinterpret_cast<ArchiveObject*>(loaded_[index]);
 }
 
 ArchiveObject* Archive::CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema) {
   if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
   std::unique_ptr<ArchiveObject> object(runtimeClass->CreateObject());
   const std::size_t index = loaded_.size();
-  LoadedEntry entry;
-  entry.object = object.get();
-  loaded_.push_back(entry);
+  loaded_.push_back(reinterpret_cast<std::uintptr_t>(object.get()));
   ReadObjectData(object.get(), schema, index);  // on an error `object` deletes what was created here
   return object.release();
 }
@@ -238,7 +233,7 @@ ArchiveObject* Archive::CreateAndRead(const RuntimeClass* runtimeClass, std::uin
 ArchiveObject* Archive::ReadIntoTemporary(ArchiveObject* temporary, std::uint16_t schema) {
   if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
   // The index is taken, but the entry holds no object: nothing may refer to a temporary.
-  loaded_.emplace_back();
+  loaded_.push_back(0);
   ReadObjectData(temporary, schema, loaded_.size() - 1);
   return temporary;
 }
@@ -249,7 +244,7 @@ void Archive::ReadObjectData(ArchiveObject* object, std::uint16_t schema, std::s
     object->Serialize(*this);
   } catch (...) {
     broken_ = true;
-    loaded_[index].object = nullptr;
+    loaded_[index] = 0;
     throw;
   }
 }

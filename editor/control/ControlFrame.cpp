@@ -260,11 +260,11 @@ bool COFrame::OpenDocumentFile(const std::string& path, const std::string& passw
   return true;
 }
 
-bool COFrame::OpenDocumentBytes(const std::string& bytes) {
+bool COFrame::OpenDocumentBytes(std::string bytes) {
   CPellonData incoming;
   bool read = false;
   try {
-    read = incoming.LoadFromBytes(bytes) && incoming.GetWorkFormCount() > 0;
+    read = incoming.LoadFromBytes(std::move(bytes)) && incoming.GetWorkFormCount() > 0;
   } catch (const std::exception&) {
     read = false;
   }

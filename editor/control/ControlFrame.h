@@ -58,7 +58,7 @@ class COFrame : public QAbstractScrollArea {
   // Reads the native document from memory (the text form's road) into a document of its own, which takes the
   // place of the shown one only when it could be read: damaged or refused bytes leave the shown document as it
   // was, with its contents, path, modified state, current work form and undo history.
-  bool OpenDocumentBytes(const std::string& bytes);
+  bool OpenDocumentBytes(std::string bytes);
 
   void SetCurWorkForm(CWorkForm* form);
   // Activates the work form of that name (trimmed, without regard to case); an unknown name shows

@@ -338,10 +338,10 @@ bool CPellonData::SaveFile(const std::string& path, std::string* error) {
   return true;
 }
 
-bool CPellonData::LoadFromBytes(const std::string& bytes, const std::string& givenPassword) {
+bool CPellonData::LoadFromBytes(std::string bytes, const std::string& givenPassword) {
   bool loaded = false;
   try {
-    platform::Archive ar = platform::Archive::Loading(bytes);
+    platform::Archive ar = platform::Archive::Loading(std::move(bytes));
     loaded = Serialize(ar, givenPassword);
   } catch (const platform::ArchiveError&) {
     loaded = false;

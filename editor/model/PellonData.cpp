@@ -267,7 +267,7 @@ bool CPellonData::AskOpenPassword(CEditView* view, const std::string& expected) 
 }
 
 bool CPellonData::Load(platform::Archive& ar, const std::string& givenPassword) {
-  NewDocument();
+  Clear();  // a refusal below makes the document new; the stored work forms replace anything made here
   std::string header;
   ar >> m_fileMark >> header;
   std::uint16_t version = 0;

@@ -6,13 +6,15 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kFirstSlotCount = 1024;
-constexpr std::uint64_t kFibonacciMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr int kAlignmentBits = 4;  // heap objects start at multiples of 16
 
 }  // namespace
 
 std::size_t AddressIndexMap::HomeOf(const void* address) const {
-  // The high bits of the address times the golden ratio: objects allocated side by side land far apart.
-  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(address) * kFibonacciMultiplier) >> shift_);
+  // Objects allocated one after another land in slots near one another (their memory is visited in order);
+  // the higher bits folded in keep addresses a power of two apart from sharing a slot.
+  const std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(address) >> kAlignmentBits;
+  return static_cast<std::size_t>(bits ^ (bits >> foldShift_)) & (slots_.size() - 1);
 }
 
 std::uint32_t AddressIndexMap::Find(const void* address) const {
@@ -38,7 +40,7 @@ void AddressIndexMap::Grow() {
   std::vector<Slot> old = std::move(slots_);
   const std::size_t count = old.empty() ? kFirstSlotCount : old.size() * 2;
   slots_.assign(count, Slot{});
-  shift_ = 64 - std::countr_zero(count);
+  foldShift_ = std::countr_zero(count);
   used_ = 0;
   for (const Slot& slot : old) {
     if (slot.address != nullptr) Insert(slot.address, slot.index);

@@ -27,7 +27,7 @@ class AddressIndexMap {
 
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
-  int shift_ = 64;  // 64 - log2(slot count)
+  int foldShift_ = 0;  // log2(slot count)
 };
 
 }  // namespace platform

@@ -46,7 +46,6 @@ CSentence::~CSentence() {
 }
 
 void CSentence::Empty() {
-  m_attribList.clear();
   m_justify = {};
   delete m_attrib.FollowObj;
   m_attrib.FollowObj = nullptr;

@@ -45,7 +45,6 @@ CTextRow::CTextRow() = default;
 CTextRow::CTextRow(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) {}
 
 CTextRow::~CTextRow() {
-  m_attribList.clear();
   while (!m_runs.empty()) {
     delete m_runs.back();
     m_runs.pop_back();
@@ -101,7 +100,6 @@ void CTextRow::CopyFrom(const CBasicObj* source) {
   if (row == nullptr || row == this) return;
   m_rect = row->m_rect;
   RemoveAllSentences();
-  m_attribList.clear();
   m_rowAttrib = row->m_rowAttrib;
   for (const CSentence* run : row->m_runs) {
     auto* copy = static_cast<CSentence*>(run->Clone());

@@ -224,12 +224,16 @@ COFrame::~COFrame() {
   m_view->SetCurWorkForm(nullptr);
 }
 
-bool COFrame::NewFile() {
+void COFrame::ForgetShownWorkForms() {
   m_imported = false;
   m_view->SetCurWorkForm(nullptr);
   m_view->ForgetAllUndo();
   m_sheetCounter = 1;
   m_shownForms.clear();
+}
+
+bool COFrame::NewFile() {
+  ForgetShownWorkForms();
   const bool made = m_document->NewDocument();
   m_document->SetPathName({});
   m_document->SetModified(0);
@@ -256,54 +260,22 @@ bool COFrame::OpenDocumentFile(const std::string& path, const std::string& passw
   return true;
 }
 
-bool COFrame::OpenDocumentBytes(const std::string& bytes) {
-  // What is shown now, to be put back when the new bytes turn out damaged.
-  std::string shown;
+bool COFrame::OpenDocumentBytes(std::string bytes) {
+  CPellonData incoming;
+  bool read = false;
   try {
-    shown = m_document->SaveToBytes();
+    read = incoming.LoadFromBytes(std::move(bytes)) && incoming.GetWorkFormCount() > 0;
   } catch (const std::exception&) {
-    shown.clear();
+    read = false;
   }
-  const std::string shownPath = m_document->GetPathName();
-  const std::string shownPassword = m_document->GetOpenPassword();
-  const int shownModified = m_document->IsModified();
-  const int shownForm = m_document->GetWorkFormIndex(GetCurWorkForm());
-  NewFile();
-  m_view->SetCurWorkForm(nullptr);
-  bool opened = false;
-  try {
-    opened = m_document->LoadFromBytes(bytes);
-  } catch (const std::exception&) {
-    opened = false;
-  }
-  if (!opened || m_document->GetWorkFormCount() == 0) {
-    RestoreShownDocument(shown, shownPassword, shownPath, shownModified, shownForm);
-    return false;
-  }
+  if (!read) return false;
+  ForgetShownWorkForms();
+  m_document->SwapContents(incoming);  // `incoming` takes the shown contents away and deletes them
   m_document->SetPathName({});
+  m_document->SetModified(0);
   CWorkForm* current = m_document->GetCurWorkForm();
   ShowWorkForm(current != nullptr ? current : m_document->GetWorkForm(0));
   return true;
-}
-
-void COFrame::RestoreShownDocument(const std::string& bytes, const std::string& password, const std::string& path,
-                                   int modified, int formIndex) {
-  m_view->UndoManager().ClearUndoList();
-  m_view->UndoManager().ClearRedoList();
-  bool restored = false;
-  try {
-    restored = !bytes.empty() && m_document->LoadFromBytes(bytes, password);
-  } catch (const std::exception&) {
-    restored = false;
-  }
-  if (!restored || m_document->GetWorkFormCount() == 0) {
-    NewFile();
-    return;
-  }
-  m_document->SetPathName(path);
-  m_document->SetModified(modified);
-  CWorkForm* form = formIndex >= 0 ? m_document->GetWorkForm(formIndex) : nullptr;
-  ShowWorkForm(form != nullptr ? form : m_document->GetWorkForm(0));
 }
 
 bool COFrame::SaveFile(const std::string& given) {

@@ -55,11 +55,10 @@ class COFrame : public QAbstractScrollArea {
   // Marks the document as imported from a foreign file (cleared by a new or native document and by a save).
   void SetImported(bool imported) { m_imported = imported; }
   bool IsImported() const { return m_imported; }
-  // Reads the native document from memory (the text form's road); on failure the document shown before is
-  // shown again, with its contents, path, modified state and current work form (its undo history is dropped).
-  bool OpenDocumentBytes(const std::string& bytes);
-  void RestoreShownDocument(const std::string& bytes, const std::string& password, const std::string& path,
-                            int modified, int formIndex);
+  // Reads the native document from memory (the text form's road) into a document of its own, which takes the
+  // place of the shown one only when it could be read: damaged or refused bytes leave the shown document as it
+  // was, with its contents, path, modified state, current work form and undo history.
+  bool OpenDocumentBytes(std::string bytes);
 
   void SetCurWorkForm(CWorkForm* form);
   // Activates the work form of that name (trimmed, without regard to case); an unknown name shows
@@ -184,6 +183,8 @@ class COFrame : public QAbstractScrollArea {
 
  private:
   void ShowWorkForm(CWorkForm* form);
+  // Lets go of the shown document's work forms: no current work form, no undo history, sheet names from 1.
+  void ForgetShownWorkForms();
   // The caret blinks while the frame has the focus: a change of the caret shows it at once and starts the
   // blinking again; the input method is told where it is.
   void OnCaretChanged();

@@ -307,7 +307,7 @@ bool CPellonOCX::SetMimeFileString(const std::string& mime) {
     return false;
   }
   FireEvent(ocx::kEventBeforeOpenFile);
-  const bool opened = frame->OpenDocumentBytes(native);
+  const bool opened = frame->OpenDocumentBytes(std::move(native));
   if (opened) {
     frame->View().UndoManager().ClearUndoList();
     frame->View().UndoManager().ClearRedoList();

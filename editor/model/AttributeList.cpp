@@ -1,6 +1,7 @@
 #include "editor/model/AttributeList.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "editor/model/BasicObj.h"
@@ -37,11 +38,46 @@ ValueKind SenKind(int code) {
   }
 }
 
+// The character attributes in the record's order (a list holds them the other way round).
+constexpr int kSenCodes[] = {kCodeFontName,  kCodeFontNum,    kCodeFontColor, kCodeWeight,     kCodeItalic,
+                             kCodeCharMargin, kCodeUnderLine, kCodeDeleteLine, kCodeAspectX,   kCodeSenType,
+                             kCodeSenMacro,  kCodeFollowObj,  kCodeTextEffect, kCodeSenGroundColor, kCodeEmendInfo};
+
+std::int32_t SenNumber(const SenAttrib& r, int code) {
+  switch (code) {
+    case kCodeFontNum: return r.FontNum;
+    case kCodeFontColor: return static_cast<std::int32_t>(r.FontColor);
+    case kCodeWeight: return r.Weight;
+    case kCodeItalic: return r.Italic;
+    case kCodeCharMargin: return r.CharMargin;
+    case kCodeUnderLine: return r.UnderLine;
+    case kCodeDeleteLine: return r.DeleteLine;
+    case kCodeAspectX: return r.AspectX;
+    case kCodeSenType: return r.SenType;
+    case kCodeTextEffect: return r.TextEffect;
+    case kCodeSenGroundColor: return static_cast<std::int32_t>(r.SenGroundColor);
+    default: return 0;
+  }
+}
+
+std::string_view SenText(const SenAttrib& r, int code) { return code == kCodeFontName ? r.FontName : r.SenMacro; }
+
 // Paragraph attributes: code and default.
 constexpr int kRowLineSpace = 15, kRowAlignment = 14, kRowVerAlignment = 6, kRowFirstLineIndent = 35;
 // Cell record codes.
 constexpr int kCellFormula = 24, kCellVerAlignment = 6, kCellRightLineStyle = 20, kCellBottomLineStyle = 21,
               kCellRightLineColor = 22, kCellBottomLineColor = 23, kCellPostil = 25;
+
+constexpr int kRowCodes[] = {kRowLineSpace, kRowAlignment, kRowVerAlignment, kRowFirstLineIndent};
+
+std::int32_t RowNumber(const RowAttrib& r, int code) {
+  switch (code) {
+    case kRowLineSpace: return r.LineSpace;
+    case kRowAlignment: return r.Alignment;
+    case kRowVerAlignment: return r.VerAlignment;
+    default: return r.FirstLineIndent;
+  }
+}
 
 bool RowDefault(int code, std::int32_t value, bool* known) {
   static const RowAttrib defaults;
@@ -98,7 +134,147 @@ const std::string* TextOf(const CAttribute& attribute) {
   return text ? &text->m_text : nullptr;
 }
 
+// Sets the field of the attribute's code (see AttribListToSenAttrib); the record takes over what the attribute
+// owns.
+void ApplySenAttribute(CAttribute& attribute, SenAttrib& record) {
+  const int code = attribute.m_code;
+  switch (SenKind(code)) {
+    case ValueKind::kString:
+      if (const std::string* text = TextOf(attribute)) record.SetByCode(code, std::string_view(*text));
+      break;
+    case ValueKind::kInt:
+    case ValueKind::kColor: {
+      std::int32_t value = 0;
+      if (!NumberOf(attribute, &value)) break;
+      record.SetByCode(code, code == kCodeFontNum ? LegacyHeightToSizeCode(value) : value);
+      break;
+    }
+    case ValueKind::kObject:
+      if (auto* follow = dynamic_cast<CAttrib_FollowObj*>(&attribute)) {
+        record.FollowObj = follow->Owns() ? follow->Take() : follow->GetObject();
+      }
+      break;
+    case ValueKind::kEmend:
+      if (auto* emend = dynamic_cast<CAttrib_Emend*>(&attribute)) {
+        if (emend->Owns()) {
+          record.AdoptEmendInfo(emend->Take());
+        } else if (emend->GetEmendInfo() != record.EmendInfo.get()) {
+          record.SetEmendInfo(emend->GetEmendInfo());
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ApplyRowAttribute(const CAttribute& attribute, RowAttrib& record) {
+  std::int32_t value = 0;
+  if (!NumberOf(attribute, &value)) return;
+  switch (attribute.m_code) {
+    case kRowLineSpace: record.LineSpace = value; break;
+    case kRowAlignment: record.Alignment = value; break;
+    case kRowVerAlignment: record.VerAlignment = value; break;
+    case kRowFirstLineIndent: record.FirstLineIndent = value; break;
+    default: break;
+  }
+}
+
+bool SenFieldIsDefault(const SenAttrib& r, int code) {
+  switch (SenKind(code)) {
+    case ValueKind::kString: return SenAttrib::IsDefaultByCode(code, SenText(r, code));
+    case ValueKind::kObject: return r.FollowObj == nullptr;
+    case ValueKind::kEmend: return SenAttrib::IsDefaultEmendInfo(r.EmendInfo.get());
+    default: return SenAttrib::IsDefaultByCode(code, SenNumber(r, code));
+  }
+}
+
+// Each attribute is a temporary on the stack: it is written once and never referred to.
+void WriteSenField(platform::Archive& ar, const SenAttrib& r, int code) {
+  const auto code16 = static_cast<std::int16_t>(code);
+  switch (SenKind(code)) {
+    case ValueKind::kString: ar.WriteTemporaryObject(CAttrib_String(code16, std::string(SenText(r, code)))); break;
+    case ValueKind::kObject: ar.WriteTemporaryObject(CAttrib_FollowObj(r.FollowObj)); break;
+    case ValueKind::kEmend: ar.WriteTemporaryObject(CAttrib_Emend(r.EmendInfo.get())); break;
+    case ValueKind::kColor:
+      ar.WriteTemporaryObject(CAttrib_Color(code16, static_cast<COLORREF>(SenNumber(r, code))));
+      break;
+    default: ar.WriteTemporaryObject(CAttrib_Int(code16, SenNumber(r, code))); break;
+  }
+}
+
+bool RowFieldIsDefault(const RowAttrib& r, int code) {
+  bool known = false;
+  return RowDefault(code, RowNumber(r, code), &known);
+}
+
+void WriteRowField(platform::Archive& ar, const RowAttrib& r, int code) {
+  const std::int32_t value = RowNumber(r, code);
+  if (code == kRowLineSpace) {
+    ar.WriteTemporaryObject(CAttrib_ToNxtRow(value));
+  } else {
+    ar.WriteTemporaryObject(CAttrib_Int(static_cast<std::int16_t>(code), value));
+  }
+}
+
+// The list of a record as an object array: the count of the fields that differ from their defaults, then those
+// fields from the last to the first, as SerializeAttribList writes the list that RecordToAttribList builds.
+template <class Record, std::size_t N, class IsDefault, class WriteField>
+void WriteRecordList(platform::Archive& ar, const Record& r, const int (&codes)[N], IsDefault isDefault,
+                     WriteField writeField) {
+  std::array<bool, N> differs{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    differs[i] = !isDefault(r, codes[i]);
+    count += differs[i] ? 1 : 0;
+  }
+  ar.WriteCount(count);
+  for (std::size_t i = N; i-- > 0;) {
+    if (differs[i]) writeField(ar, r, codes[i]);
+  }
+}
+
+// Reads an attribute list and hands each attribute to `apply` as it comes. The plain kinds are read into
+// temporaries of their classes; the others are made and dropped after `apply` (which takes what they own).
+template <class Apply>
+void ReadRecordList(platform::Archive& ar, Apply apply) {
+  constexpr std::size_t kMinAttributeSize = 2;  // an object tag
+  const std::size_t count = ar.ReadCount(kMinAttributeSize);
+  if (count == 0) return;  // most runs and rows
+  CAttrib_Int number;
+  CAttrib_Color color;
+  CAttrib_String text;
+  CAttrib_ToNxtRow space;
+  const std::array<platform::ArchiveObject*, 4> temporaries{&number, &color, &text, &space};
+  for (std::size_t i = 0; i < count; ++i) {
+    std::unique_ptr<platform::ArchiveObject> made;
+    platform::ArchiveObject* read = ar.ReadOwnedObjectInto(CAttribute::ThisClass(), temporaries, made);
+    if (read != nullptr) apply(*static_cast<CAttribute*>(read));
+  }
+}
+
 }  // namespace
+
+void WriteSenAttribList(platform::Archive& ar, const SenAttrib& record) {
+  static const SenAttrib defaults;
+  if (record == defaults) {  // most runs: an empty list
+    ar.WriteCount(0);
+    return;
+  }
+  WriteRecordList(ar, record, kSenCodes, SenFieldIsDefault, WriteSenField);
+}
+
+void ReadSenAttribList(platform::Archive& ar, SenAttrib& record) {
+  ReadRecordList(ar, [&record](CAttribute& attribute) { ApplySenAttribute(attribute, record); });
+}
+
+void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record) {
+  WriteRecordList(ar, record, kRowCodes, RowFieldIsDefault, WriteRowField);
+}
+
+void ReadRowAttribList(platform::Archive& ar, RowAttrib& record) {
+  ReadRecordList(ar, [&record](const CAttribute& attribute) { ApplyRowAttribute(attribute, record); });
+}
 
 void RemoveAttribute(CAttribList& list, int code) {
   std::erase_if(list, [code](const std::unique_ptr<CAttribute>& a) { return a && a->m_code == code; });
@@ -157,30 +333,20 @@ bool AddCellAttribute(CAttribList& list, int code, std::string_view text) {
 void SenAttribToAttribList(const SenAttrib& r, CAttribList* list) {
   if (list == nullptr) return;
   list->clear();
-  AddSenAttribute(*list, kCodeFontName, std::string_view(r.FontName));
-  AddSenAttribute(*list, kCodeFontNum, r.FontNum);
-  AddSenAttribute(*list, kCodeFontColor, static_cast<std::int32_t>(r.FontColor));
-  AddSenAttribute(*list, kCodeWeight, r.Weight);
-  AddSenAttribute(*list, kCodeItalic, r.Italic);
-  AddSenAttribute(*list, kCodeCharMargin, r.CharMargin);
-  AddSenAttribute(*list, kCodeUnderLine, r.UnderLine);
-  AddSenAttribute(*list, kCodeDeleteLine, r.DeleteLine);
-  AddSenAttribute(*list, kCodeAspectX, r.AspectX);
-  AddSenAttribute(*list, kCodeSenType, r.SenType);
-  AddSenAttribute(*list, kCodeSenMacro, std::string_view(r.SenMacro));
-  AddSenAttribute(*list, kCodeFollowObj, r.FollowObj);
-  AddSenAttribute(*list, kCodeTextEffect, r.TextEffect);
-  AddSenAttribute(*list, kCodeSenGroundColor, static_cast<std::int32_t>(r.SenGroundColor));
-  AddSenAttribute(*list, kCodeEmendInfo, r.EmendInfo.get());
+  for (const int code : kSenCodes) {
+    switch (SenKind(code)) {
+      case ValueKind::kString: AddSenAttribute(*list, code, SenText(r, code)); break;
+      case ValueKind::kObject: AddSenAttribute(*list, code, r.FollowObj); break;
+      case ValueKind::kEmend: AddSenAttribute(*list, code, r.EmendInfo.get()); break;
+      default: AddSenAttribute(*list, code, SenNumber(r, code)); break;
+    }
+  }
 }
 
 void RowAttribToAttribList(const RowAttrib& r, CAttribList* list) {
   if (list == nullptr) return;
   list->clear();
-  AddRowAttribute(*list, kRowLineSpace, r.LineSpace);
-  AddRowAttribute(*list, kRowAlignment, r.Alignment);
-  AddRowAttribute(*list, kRowVerAlignment, r.VerAlignment);
-  AddRowAttribute(*list, kRowFirstLineIndent, r.FirstLineIndent);
+  for (const int code : kRowCodes) AddRowAttribute(*list, code, RowNumber(r, code));
 }
 
 void CellRecordToAttribList(const CellRecord& r, CAttribList* list) {
@@ -198,51 +364,14 @@ void CellRecordToAttribList(const CellRecord& r, CAttribList* list) {
 void AttribListToSenAttrib(CAttribList* list, SenAttrib& record) {
   if (list == nullptr) return;
   for (const auto& attribute : *list) {
-    if (!attribute) continue;
-    const int code = attribute->m_code;
-    switch (SenKind(code)) {
-      case ValueKind::kString:
-        if (const std::string* text = TextOf(*attribute)) record.SetByCode(code, std::string_view(*text));
-        break;
-      case ValueKind::kInt:
-      case ValueKind::kColor: {
-        std::int32_t value = 0;
-        if (!NumberOf(*attribute, &value)) break;
-        record.SetByCode(code, code == kCodeFontNum ? LegacyHeightToSizeCode(value) : value);
-        break;
-      }
-      case ValueKind::kObject:
-        if (auto* follow = dynamic_cast<CAttrib_FollowObj*>(attribute.get())) {
-          record.FollowObj = follow->Owns() ? follow->Take() : follow->GetObject();
-        }
-        break;
-      case ValueKind::kEmend:
-        if (auto* emend = dynamic_cast<CAttrib_Emend*>(attribute.get())) {
-          if (emend->Owns()) {
-            record.AdoptEmendInfo(emend->Take());
-          } else if (emend->GetEmendInfo() != record.EmendInfo.get()) {
-            record.SetEmendInfo(emend->GetEmendInfo());
-          }
-        }
-        break;
-      default:
-        break;
-    }
+    if (attribute) ApplySenAttribute(*attribute, record);
   }
 }
 
 void AttribListToRowAttrib(const CAttribList* list, RowAttrib& record) {
   if (list == nullptr) return;
   for (const auto& attribute : *list) {
-    std::int32_t value = 0;
-    if (!attribute || !NumberOf(*attribute, &value)) continue;
-    switch (attribute->m_code) {
-      case kRowLineSpace: record.LineSpace = value; break;
-      case kRowAlignment: record.Alignment = value; break;
-      case kRowVerAlignment: record.VerAlignment = value; break;
-      case kRowFirstLineIndent: record.FirstLineIndent = value; break;
-      default: break;
-    }
+    if (attribute) ApplyRowAttribute(*attribute, record);
   }
 }
 

@@ -109,4 +109,13 @@ std::int32_t LegacyHeightToSizeCode(std::int32_t value);
 // attribute's address must never be taken for a later stored object); the list is empty afterwards.
 void SerializeAttribList(platform::Archive& ar, CAttribList& list);
 
+// The list of a record written straight from the record, and read straight into it (the record's fields that
+// the list holds are set, the others left as they are): the same bytes as the list built by RecordToAttribList
+// and written by SerializeAttribList, and the same record as the list read and applied by AttribListToRecord,
+// without a heap object for each attribute or the archive's memory of one.
+void WriteSenAttribList(platform::Archive& ar, const SenAttrib& record);
+void ReadSenAttribList(platform::Archive& ar, SenAttrib& record);
+void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record);
+void ReadRowAttribList(platform::Archive& ar, RowAttrib& record);
+
 }  // namespace pellon

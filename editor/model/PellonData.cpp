@@ -262,7 +262,7 @@ bool CPellonData::AskOpenPassword(CEditView* view, const std::string& expected) 
 }
 
 bool CPellonData::Load(platform::Archive& ar, const std::string& givenPassword) {
-  NewDocument();
+  Clear();  // a refusal below makes the document new; the stored work forms replace anything made here
   std::string header;
   ar >> m_fileMark >> header;
   std::uint16_t version = 0;
@@ -333,10 +333,10 @@ bool CPellonData::SaveFile(const std::string& path, std::string* error) {
   return true;
 }
 
-bool CPellonData::LoadFromBytes(const std::string& bytes, const std::string& givenPassword) {
+bool CPellonData::LoadFromBytes(std::string bytes, const std::string& givenPassword) {
   bool loaded = false;
   try {
-    platform::Archive ar = platform::Archive::Loading(bytes);
+    platform::Archive ar = platform::Archive::Loading(std::move(bytes));
     loaded = Serialize(ar, givenPassword);
   } catch (const platform::ArchiveError&) {
     loaded = false;
@@ -347,6 +347,22 @@ bool CPellonData::LoadFromBytes(const std::string& bytes, const std::string& giv
   }
   SetModified(0);
   return loaded;
+}
+
+void CPellonData::SwapContents(CPellonData& other) {
+  std::swap(m_fileMark, other.m_fileMark);
+  std::swap(m_version, other.m_version);
+  std::swap(m_headerText, other.m_headerText);
+  std::swap(m_charSet, other.m_charSet);
+  std::swap(m_docFlag, other.m_docFlag);
+  std::swap(m_protectionType, other.m_protectionType);
+  std::swap(m_protectionPassword, other.m_protectionPassword);
+  std::swap(m_openPassword, other.m_openPassword);
+  std::swap(m_workForms, other.m_workForms);
+  std::swap(m_curWorkForm, other.m_curWorkForm);
+  std::swap(m_docObjects, other.m_docObjects);
+  for (CWorkForm* form : m_workForms) form->SetDocument(this);
+  for (CWorkForm* form : other.m_workForms) form->SetDocument(&other);
 }
 
 bool CPellonData::LoadFile(const std::string& path, const std::string& givenPassword) {

@@ -46,7 +46,6 @@ CSentence::~CSentence() {
 }
 
 void CSentence::Empty() {
-  m_attribList.clear();
   m_justify = {};
   delete m_attrib.FollowObj;
   m_attrib.FollowObj = nullptr;
@@ -58,17 +57,13 @@ void CSentence::Empty() {
 void CSentence::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
-    SenAttribToAttribList(m_attrib, &m_attribList);
-    SerializeAttribList(ar, m_attribList);
-    m_attribList.clear();
+    WriteSenAttribList(ar, m_attrib);
     ar << m_text;
     return;
   }
   Empty();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
-  SerializeAttribList(ar, m_attribList);
-  AttribListToSenAttrib(&m_attribList, m_attrib);
-  m_attribList.clear();
+  ReadSenAttribList(ar, m_attrib);
   ar >> m_text;
   TextChanged();
   if (m_attrib.FollowObj != nullptr) m_attrib.FollowObj->SetParent(this);

@@ -180,7 +180,7 @@ class CSentence : public CBasicObj {
   void TextChanged() {
     if (CBasicObj* row = GetParent()) row->OnContentTextChanged();
   }
-  // Empties the run: attribute list, justification tables, embedded object and revision information.
+  // Empties the run: justification tables, embedded object and revision information.
   void Empty();
   bool IsJustifiedInRow(CEditView* view) const;
   bool DrawJustified(CEditView* view, CDC* dc, const CRect& clip);
@@ -198,7 +198,6 @@ class CSentence : public CBasicObj {
   CRect m_drawRect;
   std::string m_text;
   SenAttrib m_attrib;
-  CAttribList m_attribList;
   int m_isWestern = 1;
   JustifyTables m_justify;
 };

@@ -139,7 +139,7 @@ unsigned& CTextObj::IndexGeneration() {
 void CTextObj::Serialize(platform::Archive& ar) {
   CFilledObj::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteObjectArray(m_rows);
+    ar.WriteOwnedObjectArray(m_rows);  // rows are read back as owned and never referred to
     CAttribList attributes = BuildAttributeList(m_attrib);
     SerializeAttribList(ar, attributes);
     return;

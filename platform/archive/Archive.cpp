@@ -24,7 +24,9 @@ Archive Archive::Storing() { return Archive(true); }
 Archive Archive::Loading(std::string bytes) {
   Archive archive(false);
   archive.bytes_ = std::move(bytes);
-  archive.loaded_.emplace_back();  // index 0: the null reference
+  // Index 0 is the null reference. Objects take at least a few bytes each: room for most files' entries at once.
+  archive.loaded_.reserve(archive.bytes_.size() / 32 + 1);
+  archive.loaded_.push_back(0);
   return archive;
 }
 
@@ -46,11 +48,9 @@ void Archive::Fail(ArchiveError::Cause cause, const std::string& message) {
   throw ArchiveError(cause, "archive: " + message + " (at byte " + std::to_string(Position()) + ")");
 }
 
-void Archive::CheckUsable(bool wantStoring) {
+void Archive::RefuseUse() {
   if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: used after an earlier error");
-  if (storing_ != wantStoring) {
-    Fail(ArchiveError::Cause::WrongDirection, storing_ ? "reading from a storing archive" : "writing to a loading archive");
-  }
+  Fail(ArchiveError::Cause::WrongDirection, storing_ ? "reading from a storing archive" : "writing to a loading archive");
 }
 
 void Archive::RefuseWrite() {

@@ -49,12 +49,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/archive/AddressIndexMap.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/archive/ArchiveObject.h"
 #include "platform/archive/RuntimeClass.h"
@@ -149,6 +151,11 @@ class Archive {
   // Serialize). The object is not changed by the archive; its Serialize is called on a non-const pointer.
   void WriteObject(const ArchiveObject* object);
   Archive& operator<<(const ArchiveObject* object) { WriteObject(object); return *this; }
+  // Writes an object that is never written again, such as a temporary made only to be written (it may live on
+  // the stack): its class and data as WriteObject writes a new object, and it takes its index, but the archive
+  // does not remember its address, so it need not outlive the call. Writing the same object twice this way
+  // writes it twice in full.
+  void WriteTemporaryObject(const ArchiveObject& object);
 
   // Reads a reference whose class must be `expected` or derive from it (pass ArchiveObject::ThisClass() to
   // accept any). Returns null, a new object (the caller owns it) or an object read earlier (owned by whoever
@@ -156,6 +163,14 @@ class Archive {
   ArchiveObject* ReadObject(const RuntimeClass* expected);
   // The same, accepting only null or a new object; the result is the caller's.
   std::unique_ptr<ArchiveObject> ReadOwnedObject(const RuntimeClass* expected);
+
+  // The same, reading a new object whose class is exactly that of one of `temporaries` into that object instead
+  // of a new one (its Serialize reads over what it held), for data that the caller copies out at once. Such an
+  // object takes its index like any other, but as it is not kept, a later reference to it is refused as
+  // damaged. Answers null, the temporary read into, or a new object, which is also put into `made` (the
+  // caller's).
+  ArchiveObject* ReadOwnedObjectInto(const RuntimeClass* expected, std::span<ArchiveObject* const> temporaries,
+                                     std::unique_ptr<ArchiveObject>& made);
 
   // The same, accepting only null or an object read earlier (also one whose reading is still going on, such as
   // the object that contains this one); nothing is created and nothing changes owner.
@@ -190,6 +205,14 @@ class Archive {
   void WriteObjectArray(const std::vector<std::unique_ptr<T>>& items) {
     WriteCount(items.size());
     for (const auto& item : items) WriteObject(item.get());
+  }
+  // The same bytes for elements that are written here and nowhere else, such as the parts of an object that its
+  // reader takes with ReadOwnedObjectArray: each takes its index, but the archive does not remember it (see
+  // WriteTemporaryObject), so a later reference to an element would write it again in full.
+  template <class T>
+  void WriteOwnedObjectArray(const std::vector<T*>& items) {
+    WriteCount(items.size());
+    for (const T* item : items) WriteObjectOnce(item);
   }
   // Appends the stored elements; they may be objects read earlier, so the vector owns nothing by this call.
   template <class T>
@@ -240,11 +263,10 @@ class Archive {
  private:
   static constexpr std::size_t kMinReferenceSize = 2;
 
-  struct LoadedEntry {
-    const RuntimeClass* runtimeClass = nullptr;  // for a class entry
-    ArchiveObject* object = nullptr;             // for an object entry
-    std::uint16_t schema = 0;                    // stored schema of a class entry
-    bool isClass = false;
+  // A class a loading archive has read, with the schema stored for it.
+  struct LoadedClass {
+    const RuntimeClass* runtimeClass = nullptr;
+    std::uint16_t schema = 0;
   };
   enum class ReadMode { Any, Owned, Referenced };
 
@@ -285,25 +307,43 @@ class Archive {
   [[noreturn]] void RefuseWrite();
   [[noreturn]] void RefuseRead(std::size_t wanted);
   [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& message);
-  void CheckUsable(bool wantStoring);
+  void CheckUsable(bool wantStoring) {
+    if (broken_ || storing_ != wantStoring) RefuseUse();
+  }
+  [[noreturn]] void RefuseUse();
 
+  // Null, or the object as WriteTemporaryObject writes it.
+  void WriteObjectOnce(const ArchiveObject* object);
   void WriteIndexTag(std::uint32_t index, bool isClass);
   void WriteNewClass(const RuntimeClass* runtimeClass);
+  // The class tag of a new object (the class itself when first written); checks that it may be written.
+  void WriteNewObjectClass(const ArchiveObject* object);
+  void WriteObjectData(const ArchiveObject* object);
   std::uint32_t NextIndex();
-  ArchiveObject* ReadReference(const RuntimeClass* expected, ReadMode mode);
+  ArchiveObject* ReadReference(const RuntimeClass* expected, ReadMode mode,
+                               std::span<ArchiveObject* const> temporaries = {});
   const RuntimeClass* ReadNewClass(std::uint16_t* schema);
-  const LoadedEntry& LoadedClassEntry(std::uint32_t index);
+  const LoadedClass& LoadedClassEntry(std::uint32_t index);
   ArchiveObject* LoadedObject(std::uint32_t index);
   ArchiveObject* CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema);
+  ArchiveObject* ReadIntoTemporary(ArchiveObject* temporary, std::uint16_t schema);
+  // Reads the object's data with its index taken (the entry at `index` is dropped again on an error).
+  void ReadObjectData(ArchiveObject* object, std::uint16_t schema, std::size_t index);
 
   bool storing_ = true;
   bool broken_ = false;
   std::string bytes_;          // written bytes, or the bytes being read
   std::size_t position_ = 0;  // read position
   std::uint32_t nextIndex_ = 1;
-  std::unordered_map<const ArchiveObject*, std::uint32_t> storedObjects_;
+  AddressIndexMap storedObjects_;
   std::unordered_map<const RuntimeClass*, std::uint32_t> storedClasses_;
-  std::vector<LoadedEntry> loaded_;  // index 0 is the null entry
+  // The class written last and its index: runs of objects of one class look it up only once.
+  const RuntimeClass* lastClass_ = nullptr;
+  std::uint32_t lastClassIndex_ = 0;
+  // What a loading archive has read, by index: an object's address; a class as an odd value (twice its place in
+  // loadedClasses_, plus one); 0 for the null entry (index 0), a temporary and an object whose reading failed.
+  std::vector<std::uintptr_t> loaded_;
+  std::vector<LoadedClass> loadedClasses_;
   std::vector<std::unique_ptr<ArchiveObject>> keptAlive_;
   std::uint32_t currentSchema_ = kNoSchema;
   int depth_ = 0;

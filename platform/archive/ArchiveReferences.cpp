@@ -1,4 +1,5 @@
 // Archive: object references (classes written once by name and schema, objects once, then by index).
+#include <algorithm>
 #include <string>
 
 #include "platform/archive/Archive.h"
@@ -66,21 +67,51 @@ void Archive::WriteObject(const ArchiveObject* object) {
     Put(kNullTag);
     return;
   }
-  if (const auto stored = storedObjects_.find(object); stored != storedObjects_.end()) {
-    WriteIndexTag(stored->second, false);
+  if (const std::uint32_t stored = storedObjects_.Find(object); stored != 0) {
+    WriteIndexTag(stored, false);
     return;
   }
+  WriteNewObjectClass(object);
+  storedObjects_.Insert(object, NextIndex());
+  WriteObjectData(object);
+}
+
+void Archive::WriteTemporaryObject(const ArchiveObject& object) {
+  CheckUsable(true);
+  WriteNewObjectClass(&object);
+  NextIndex();
+  WriteObjectData(&object);
+}
+
+void Archive::WriteObjectOnce(const ArchiveObject* object) {
+  if (object == nullptr) {
+    CheckUsable(true);
+    Put(kNullTag);
+    return;
+  }
+  WriteTemporaryObject(*object);
+}
+
+void Archive::WriteNewObjectClass(const ArchiveObject* object) {
   const RuntimeClass* runtimeClass = object->GetRuntimeClass();
   if (!runtimeClass->IsSerializable()) {
     Fail(ArchiveError::Cause::NotSerializable, std::string("class ") + runtimeClass->name + " is not stored");
   }
   if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
+  if (runtimeClass == lastClass_) {
+    WriteIndexTag(lastClassIndex_, true);
+    return;
+  }
   if (const auto stored = storedClasses_.find(runtimeClass); stored != storedClasses_.end()) {
     WriteIndexTag(stored->second, true);
   } else {
     WriteNewClass(runtimeClass);
   }
-  storedObjects_.emplace(object, NextIndex());
+  lastClass_ = runtimeClass;
+  lastClassIndex_ = storedClasses_.at(runtimeClass);
+}
+
+void Archive::WriteObjectData(const ArchiveObject* object) {
   ObjectScope scope(depth_, currentSchema_, kNoSchema);
   try {
     const_cast<ArchiveObject*>(object)->Serialize(*this);
@@ -96,11 +127,23 @@ std::unique_ptr<ArchiveObject> Archive::ReadOwnedObject(const RuntimeClass* expe
   return std::unique_ptr<ArchiveObject>(ReadReference(expected, ReadMode::Owned));
 }
 
+ArchiveObject* Archive::ReadOwnedObjectInto(const RuntimeClass* expected,
+                                            std::span<ArchiveObject* const> temporaries,
+                                            std::unique_ptr<ArchiveObject>& made) {
+  ArchiveObject* object = ReadReference(expected, ReadMode::Owned, temporaries);
+  if (object == nullptr || std::find(temporaries.begin(), temporaries.end(), object) != temporaries.end()) {
+    return object;
+  }
+  made.reset(object);
+  return object;
+}
+
 ArchiveObject* Archive::ReadReferencedObject(const RuntimeClass* expected) {
   return ReadReference(expected, ReadMode::Referenced);
 }
 
-ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mode) {
+ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mode,
+                                      std::span<ArchiveObject* const> temporaries) {
   CheckUsable(false);
   const std::uint16_t tag = Get<std::uint16_t>();
   const RuntimeClass* runtimeClass = nullptr;
@@ -130,7 +173,7 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
       }
       return earlier;
     }
-    const LoadedEntry& entry = LoadedClassEntry(index);
+    const LoadedClass& entry = LoadedClassEntry(index);
     runtimeClass = entry.runtimeClass;
     schema = entry.schema;
   }
@@ -140,6 +183,9 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
   }
   if (mode == ReadMode::Referenced) {
     Fail(ArchiveError::Cause::Ownership, "new object where only a reference to an earlier one may stand");
+  }
+  for (ArchiveObject* temporary : temporaries) {
+    if (temporary->GetRuntimeClass() == runtimeClass) return ReadIntoTemporary(temporary, schema);
   }
   return CreateAndRead(runtimeClass, schema);
 }
@@ -156,44 +202,51 @@ const RuntimeClass* Archive::ReadNewClass(std::uint16_t* schema) {
   if (runtimeClass->storage == RuntimeClass::Storage::Fixed && *schema != runtimeClass->schema) {
     Fail(ArchiveError::Cause::BadSchema, "class " + name + " stored with schema " + std::to_string(*schema));
   }
-  LoadedEntry entry;
-  entry.runtimeClass = runtimeClass;
-  entry.schema = *schema;
-  entry.isClass = true;
-  loaded_.push_back(entry);
+  loaded_.push_back(loadedClasses_.size() * 2 + 1);
+  loadedClasses_.push_back(LoadedClass{runtimeClass, *schema});
   return runtimeClass;
 }
 
-const Archive::LoadedEntry& Archive::LoadedClassEntry(std::uint32_t index) {
-  if (index >= loaded_.size() || !loaded_[index].isClass) {
+const Archive::LoadedClass& Archive::LoadedClassEntry(std::uint32_t index) {
+  if (index >= loaded_.size() || (loaded_[index] & 1) == 0) {
     Fail(ArchiveError::Cause::BadIndex, "no class with index " + std::to_string(index));
   }
-  return loaded_[index];
+  return loadedClasses_[loaded_[index] / 2];
 }
 
 ArchiveObject* Archive::LoadedObject(std::uint32_t index) {
-  if (index >= loaded_.size() || loaded_[index].isClass || loaded_[index].object == nullptr) {
+  if (index >= loaded_.size() || (loaded_[index] & 1) != 0 || loaded_[index] == 0) {
     Fail(ArchiveError::Cause::BadIndex, "no object with index " + std::to_string(index));
   }
-  return loaded_[index].object;
+  return reinterpret_cast<ArchiveObject*>(loaded_[index]);
 }
 
 ArchiveObject* Archive::CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema) {
   if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
   std::unique_ptr<ArchiveObject> object(runtimeClass->CreateObject());
   const std::size_t index = loaded_.size();
-  LoadedEntry entry;
-  entry.object = object.get();
-  loaded_.push_back(entry);
+  loaded_.push_back(reinterpret_cast<std::uintptr_t>(object.get()));
+  ReadObjectData(object.get(), schema, index);  // on an error `object` deletes what was created here
+  return object.release();
+}
+
+ArchiveObject* Archive::ReadIntoTemporary(ArchiveObject* temporary, std::uint16_t schema) {
+  if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
+  // The index is taken, but the entry holds no object: nothing may refer to a temporary.
+  loaded_.push_back(0);
+  ReadObjectData(temporary, schema, loaded_.size() - 1);
+  return temporary;
+}
+
+void Archive::ReadObjectData(ArchiveObject* object, std::uint16_t schema, std::size_t index) {
   ObjectScope scope(depth_, currentSchema_, schema);
   try {
     object->Serialize(*this);
   } catch (...) {
     broken_ = true;
-    loaded_[index].object = nullptr;
-    throw;  // `object` deletes what was created here
+    loaded_[index] = 0;
+    throw;
   }
-  return object.release();
 }
 
 std::unique_ptr<ArchiveObject> CloneByArchive(const ArchiveObject& object) {

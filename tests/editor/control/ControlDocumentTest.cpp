@@ -30,6 +30,7 @@ enum Dispid : int {
   kGetWatermarkString = 354,
   kGetPathName = 154,
   kIsModified = 156,
+  kCanEditUndo = 157,
   kGetWorkFormCount = 193,
   kGetDisplayScale = 257,
   kGetWorkFormName = 275,
@@ -158,8 +159,10 @@ TEST(ControlDocument, ADamagedMimeTextLeavesTheShownDocumentAsItWas) {
     const std::vector<std::string> names = WorkFormNames(control);
     const std::string text = control.CallText(kGetDocText);
     ASSERT_TRUE(control.CallBool(kIsModified));
+    ASSERT_TRUE(control.CallBool(kCanEditUndo));
     control.ClearEvents();
     EXPECT_FALSE(control.CallBool(kSetMimeFileString, {Variant(c.mime)})) << c.what;
+    EXPECT_TRUE(control.CallBool(kCanEditUndo)) << c.what;  // the typing can still be undone
     EXPECT_EQ(WorkFormNames(control), names) << c.what;
     EXPECT_EQ(control.CallText(kGetDocText), text) << c.what;
     EXPECT_EQ(control.CallText(kGetCurWorkFormName), "病程") << c.what;

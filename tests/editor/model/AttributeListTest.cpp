@@ -234,5 +234,131 @@ TEST(AttributeList, ADamagedListLeaksNothing) {
   EXPECT_EQ(Codes(read), (std::vector<int>{36, 29}));
 }
 
+// Character attributes with every field away from its default, a following object and revision information.
+SenAttrib EveryCharacterAttribute(CBasicObj* follow) {
+  SenAttrib a;
+  a.FontName = Ansi("黑体");
+  a.FontNum = 12;
+  a.FontColor = 255;
+  a.Weight = 700;
+  a.Italic = 1;
+  a.CharMargin = 2;
+  a.UnderLine = 1;
+  a.DeleteLine = 1;
+  a.AspectX = 80;
+  a.SenType = 2;
+  a.SenMacro = "CHECKBOX()";
+  a.FollowObj = follow;
+  a.TextEffect = 3;
+  a.SenGroundColor = 0x00FFFF;
+  a.AddEmend("A", 2, 1.0);
+  return a;
+}
+
+// The bytes of the records written through their lists, then an object written twice after them: the second
+// time as a reference to its index, which counts the objects of the lists.
+template <class WriteRecords>
+std::string WriteWithTrailingReference(WriteRecords writeRecords) {
+  CBasicObj after(CRect{5, 6, 7, 8}, nullptr);
+  platform::Archive ar = platform::Archive::Storing();
+  writeRecords(ar);
+  ar << &after << &after;
+  return ar.TakeBytes();
+}
+
+TEST(AttributeList, WritingARecordDirectlyGivesTheBytesOfItsList) {
+  CBasicObj follow(CRect{1, 2, 3, 4}, nullptr);
+  const SenAttrib records[] = {SenAttrib(), EveryCharacterAttribute(&follow), [] {
+                                 SenAttrib a;
+                                 a.Weight = 700;
+                                 a.SenGroundColor = 0;
+                                 return a;
+                               }()};
+  RowAttrib row;
+  row.LineSpace = 15;
+  row.Alignment = 0;
+  row.FirstLineIndent = 2;
+  const RowAttrib rows[] = {RowAttrib(), row};
+  const std::string throughLists = WriteWithTrailingReference([&](platform::Archive& ar) {
+    std::vector<CAttribList> lists(std::size(records) + std::size(rows));  // kept until the archive is done
+    for (std::size_t i = 0; i < std::size(records); ++i) {
+      SenAttribToAttribList(records[i], &lists[i]);
+      SerializeAttribList(ar, lists[i]);
+    }
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      RowAttribToAttribList(rows[i], &lists[std::size(records) + i]);
+      SerializeAttribList(ar, lists[std::size(records) + i]);
+    }
+  });
+  const std::string direct = WriteWithTrailingReference([&](platform::Archive& ar) {
+    for (const SenAttrib& record : records) WriteSenAttribList(ar, record);
+    for (const RowAttrib& record : rows) WriteRowAttribList(ar, record);
+  });
+  EXPECT_EQ(direct, throughLists);
+}
+
+TEST(AttributeList, ReadingARecordDirectlyGivesTheRecordOfItsList) {
+  CBasicObj follow(CRect{1, 2, 3, 4}, nullptr);
+  const SenAttrib written = EveryCharacterAttribute(&follow);
+  RowAttrib row;
+  row.LineSpace = 15;
+  row.VerAlignment = 0;
+  const std::string bytes = WriteWithTrailingReference([&](platform::Archive& ar) {
+    WriteSenAttribList(ar, written);
+    WriteRowAttribList(ar, row);
+  });
+
+  platform::Archive ar = platform::Archive::Loading(bytes);
+  SenAttrib back;
+  ReadSenAttribList(ar, back);
+  RowAttrib rowBack;
+  ReadRowAttribList(ar, rowBack);
+  // The object after the lists is found again by its index.
+  std::unique_ptr<CBasicObj> after = ar.ReadOwnedObject<CBasicObj>();
+  EXPECT_EQ(ar.ReadObject<CBasicObj>(), after.get());
+  EXPECT_EQ(ar.BytesLeft(), 0u);
+
+  SenAttrib expected = written;
+  ASSERT_NE(back.FollowObj, nullptr);
+  std::unique_ptr<CBasicObj> followBack(back.FollowObj);  // the record took over the object read
+  EXPECT_EQ(followBack->GetRect(), (CRect{1, 2, 3, 4}));
+  expected.FollowObj = back.FollowObj;
+  EXPECT_TRUE(back == expected);
+  ASSERT_TRUE(back.EmendInfo);
+  EXPECT_EQ(back.EmendInfo->GetCount(), 1);
+  EXPECT_EQ(rowBack.LineSpace, 15);
+  EXPECT_EQ(rowBack.VerAlignment, 0);
+  EXPECT_EQ(rowBack.Alignment, RowAttrib().Alignment);
+}
+
+TEST(AttributeList, ReadingARecordDirectlyTakesLegacyHeightsAndSkipsMismatchedClasses) {
+  CAttribList crafted;
+  crafted.push_back(std::make_unique<CAttrib_Int>(2, 388));
+  crafted.push_back(std::make_unique<CAttrib_Int>(1, 1234));
+  crafted.push_back(std::make_unique<CAttrib_String>(4, "x"));
+  crafted.push_back(std::make_unique<CAttrib_Int>(35, 3));  // a paragraph code
+  const std::string bytes = StoreList(crafted);
+  platform::Archive ar = platform::Archive::Loading(bytes);
+  SenAttrib a;
+  ReadSenAttribList(ar, a);
+  SenAttrib expected;
+  expected.FontNum = 11;
+  EXPECT_TRUE(a == expected);
+}
+
+TEST(AttributeList, ADamagedListReadDirectlyRaisesAnError) {
+  CBasicObj follow(CRect{0, 0, 10, 10}, nullptr);
+  const SenAttrib written = EveryCharacterAttribute(&follow);
+  platform::Archive out = platform::Archive::Storing();
+  WriteSenAttribList(out, written);
+  const std::string bytes = out.TakeBytes();
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    platform::Archive ar = platform::Archive::Loading(bytes.substr(0, cut));
+    SenAttrib a;
+    EXPECT_THROW(ReadSenAttribList(ar, a), platform::ArchiveError) << cut;
+    delete a.FollowObj;  // what the record took over before the damage is its owner's (checked under ASan)
+  }
+}
+
 }  // namespace
 }  // namespace pellon

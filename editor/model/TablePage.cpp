@@ -329,10 +329,7 @@ void CTablePage::PassOverflowRows(CEditView* view, int nextIndex, std::vector<CT
       view->AppendPage();
       if (current != nullptr) view->SetCurPage(current, 1);
     } else {
-      auto* page = new CTablePage(form->GetDocument());
-      form->AddPage(page);
-      page->LayoutColumns(form->GetDocument());
-      form->RenumberObjects();
+      form->AppendNumberedPage(form->GetDocument());
     }
   }
   if (CTextObj* next = form->FindTextObjByIndex(nextIndex)) next->TakeRowsAtHead(rows);

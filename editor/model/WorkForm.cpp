@@ -304,6 +304,7 @@ bool CWorkForm::InitWorkForm() {
 void CWorkForm::AddPage(CTablePage* page) {
   if (page == nullptr) return;
   const bool holding = PlacesHoldAllIndexes();
+  m_numbering.taken = false;
   m_pages.push_back(page);
   page->SetWorkForm(this, GetPageCount() - 1);
   if (holding && page->BodyObjs().empty()) FollowLastPageAdded();
@@ -348,6 +349,7 @@ void CWorkForm::GiveNextBodyIndex(CTablePage* page, size_t position) {
 void CWorkForm::InsertPage(CTablePage* page, int index) {
   if (page == nullptr) return;
   index = std::clamp(index, 0, GetPageCount());
+  m_numbering.taken = false;
   m_pages.insert(m_pages.begin() + index, page);
   RenumberPagesFrom(index);
 }
@@ -357,10 +359,15 @@ CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
   const int index = GetPageIndex(page);
   if (index < 0) return nullptr;
   const bool holding = PlacesHoldAllIndexes() && index == GetPageCount() - 1;
+  // The last page's body text objects had the last numbers: the others keep theirs.
+  const bool numbered = NumberingHolds() && index == GetPageCount() - 1;
+  const int bodies = m_numbering.bodies - static_cast<int>(page->BodyObjs().size());
+  m_numbering.taken = false;
   m_pages.erase(m_pages.begin() + index);
   if (deleteIt) delete page;
   RenumberPagesFrom(index);
   if (holding) FollowLastPageRemoved(page);
+  if (numbered) NoteNumbering(bodies);
   return GetPage(index > 0 ? index - 1 : 0);
 }
 
@@ -505,17 +512,45 @@ CTextObj* CWorkForm::GetPrevTextObj(const CTextObj* object) const {
 
 int CWorkForm::RenumberObjects() {
   int running = 0;
-  for (size_t i = 0; i < m_pages.size(); ++i) {
-    CTablePage* page = m_pages[i];
-    for (CTextObj* body : page->BodyObjs()) {
-      body->SetPageIndex(static_cast<int>(i));
-      body->SetOwnerPage(page);
-      body->SetObjIndex(running++);
-      body->SetRowLine(m_rowLine, m_rowLineColor);
-    }
-    page->SetWorkForm(this, static_cast<int>(i));
-  }
+  for (size_t i = 0; i < m_pages.size(); ++i) running = NumberPageObjs(i, running);
+  NoteNumbering(running);
   return GetPageCount();
+}
+
+int CWorkForm::NumberPageObjs(size_t pageIndex, int running) {
+  CTablePage* page = m_pages[pageIndex];
+  for (CTextObj* body : page->BodyObjs()) {
+    body->SetPageIndex(static_cast<int>(pageIndex));
+    body->SetOwnerPage(page);
+    body->SetObjIndex(running++);
+    body->SetRowLine(m_rowLine, m_rowLineColor);
+  }
+  page->SetWorkForm(this, static_cast<int>(pageIndex));
+  return running;
+}
+
+CTablePage* CWorkForm::AppendNumberedPage(CPellonData* document) {
+  const bool numbered = NumberingHolds();
+  const int bodies = m_numbering.bodies;
+  auto* page = new CTablePage(document);
+  AddPage(page);
+  page->LayoutColumns(document);
+  // The first body text object's row line goes to every object: a new one asks for a full numbering.
+  if (numbered && m_rowLine == m_numbering.rowLine && m_rowLineColor == m_numbering.rowLineColor) {
+    NoteNumbering(NumberPageObjs(m_pages.size() - 1, bodies));
+  } else {
+    RenumberObjects();
+  }
+  return page;
+}
+
+bool CWorkForm::NumberingHolds() const {
+  return m_numbering.taken && m_numbering.indexes == CTextObj::IndexGeneration() &&
+         m_numbering.rowLine == m_rowLine && m_numbering.rowLineColor == m_rowLineColor;
+}
+
+void CWorkForm::NoteNumbering(int bodies) {
+  m_numbering = Numbering{true, CTextObj::IndexGeneration(), bodies, m_rowLine, m_rowLineColor};
 }
 
 int CWorkForm::RelayoutPages(CEditView* view) {
@@ -583,6 +618,7 @@ void CWorkForm::EmptyWorkForm(CEditView* view) {
       tool->SetCaret(BodyPos{0, TextPos(0, 0, 0)});
     }
   }
+  m_numbering.taken = false;
   while (m_pages.size() > 1) {
     CTablePage* last = m_pages.back();
     if (view != nullptr) view->ForgetShownPage(last);

@@ -97,6 +97,10 @@ class CWorkForm : public platform::ArchiveObject {
   // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page
   // count.
   int RenumberObjects();
+  // Adds a new page of the document at the end, lays out its columns and numbers the body text objects. While the pages before
+  // it stand as the last numbering left them, only the new page's objects are numbered (a full numbering would
+  // give the others the numbers they have).
+  CTablePage* AppendNumberedPage(CPellonData* document);
   // Deals the body text objects out again when the first page does not hold one per column, lays the columns
   // out, renumbers and drops trailing empty pages.
   int RelayoutPages(CEditView* view);
@@ -243,6 +247,22 @@ class CWorkForm : public platform::ArchiveObject {
   // Whether no index was given and no page came or went since the places were taken.
   bool PlacesHoldAllIndexes() const;
   bool m_bodyLayoutDeferred = false;
+  // What the last numbering of the body text objects left: their count and what it was taken with. It holds while
+  // no index changed and no body text object was deleted (the index generation), no page came or went but at
+  // the end through AppendNumberedPage and RemovePage, and the row line is the same.
+  struct Numbering {
+    bool taken = false;
+    unsigned indexes = 0;
+    int bodies = 0;
+    int rowLine = 0;
+    COLORREF rowLineColor = 0;
+  };
+  Numbering m_numbering;
+  bool NumberingHolds() const;
+  void NoteNumbering(int bodies);
+  // Gives the body text objects of a page their page and the running indexes from a number on; returns the
+  // number after the last given.
+  int NumberPageObjs(size_t pageIndex, int running);
 };
 
 }  // namespace pellon

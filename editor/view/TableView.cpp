@@ -100,10 +100,7 @@ bool CTableView::IsPageInWindow(const CTablePage* page) const {
 
 CTablePage* CTableView::AppendPage() {
   if (m_curWorkForm == nullptr) return nullptr;
-  auto* page = new CTablePage(m_document);
-  m_curWorkForm->AddPage(page);
-  page->LayoutColumns(m_document);
-  m_curWorkForm->RenumberObjects();
+  CTablePage* page = m_curWorkForm->AppendNumberedPage(m_document);
   Relayout();
   return page;
 }

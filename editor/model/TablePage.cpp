@@ -220,6 +220,7 @@ int CTablePage::SetWorkForm(CWorkForm* form) {
 
 void CTablePage::SetWorkForm(CWorkForm* form, int index) {
   m_workForm = form;
+  m_toldIndex = index;
   for (CTextObj* body : m_bodyObjs) {
     body->SetPageIndex(index);
     body->SetOwnerPage(this);

@@ -383,6 +383,10 @@ CTablePage* CWorkForm::GetPage(int index) const {
 }
 
 int CWorkForm::GetPageIndex(const CTablePage* page) const {
+  if (page != nullptr) {
+    const int told = page->GetToldIndex();
+    if (told >= 0 && told < GetPageCount() && m_pages[static_cast<size_t>(told)] == page) return told;
+  }
   const auto it = std::find(m_pages.begin(), m_pages.end(), page);
   return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
 }
@@ -499,10 +503,30 @@ void CWorkForm::CollectBodyObjs(std::vector<const CTextObj*>& bodies) const {
   if (!PlacesHoldAllIndexes()) RememberBodyObjs();
   // Taken while every index stood as now: the object of an index is still the one the scan found (a body text
   // object deleted counts as a change of the indexes).
-  for (const BodyPlace& place : m_bodyPlaces) {
-    if (place.body == nullptr) break;
-    bodies.push_back(place.body);
+  const auto gap = std::find_if(m_bodyPlaces.begin(), m_bodyPlaces.end(),
+                                [](const BodyPlace& place) { return place.body == nullptr; });
+  bodies.reserve(static_cast<size_t>(gap - m_bodyPlaces.begin()));
+  for (auto place = m_bodyPlaces.begin(); place != gap; ++place) bodies.push_back(place->body);
+}
+
+void CWorkForm::LayOutWaitingBodyObjs(CEditView* view, bool all) {
+  for (CTextObj* body = NextBodyObjToLayOut(0, all); body != nullptr;
+       body = NextBodyObjToLayOut(body->GetObjIndex() + 1, all)) {
+    body->Relayout(view, 0, false);
   }
+}
+
+CTextObj* CWorkForm::NextBodyObjToLayOut(int from, bool all) const {
+  if (from < 0) return nullptr;
+  // A layout may have made or dropped pages: the places are taken again then.
+  if (!PlacesHoldAllIndexes()) RememberBodyObjs();
+  // While every index stands as when the places were taken, the object of an index is the one found then.
+  for (size_t i = static_cast<size_t>(from); i < m_bodyPlaces.size(); ++i) {
+    CTextObj* body = m_bodyPlaces[i].body;
+    if (body == nullptr) return nullptr;
+    if (all || body->NeedsLayout()) return body;
+  }
+  return nullptr;
 }
 
 CTextObj* CWorkForm::GetPrevTextObj(const CTextObj* object) const {
@@ -572,9 +596,7 @@ int CWorkForm::RelayoutPages(CEditView* view) {
     for (int i = 0; i < n; ++i) m_pages[static_cast<size_t>(i / c)]->AddBodyObj(bodies[static_cast<size_t>(i)]);
   }
   for (CTablePage* page : m_pages) page->LayoutColumns(m_document);
-  for (int i = 0; CTextObj* body = FindTextObjByIndex(i); ++i) {
-    if (body->NeedsLayout()) body->Relayout(view, 0, false);
-  }
+  LayOutWaitingBodyObjs(view, false);
   RenumberObjects();
   RemoveTrailingEmptyPages(view);
   if (tool != nullptr && caretOffset >= 0) {

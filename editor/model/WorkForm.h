@@ -94,6 +94,9 @@ class CWorkForm : public platform::ArchiveObject {
   bool IsBodyLayoutDeferred() const { return m_bodyLayoutDeferred; }
   void SetBodyLayoutDeferred(bool deferred) { m_bodyLayoutDeferred = deferred; }
   CTextObj* GetPrevTextObj(const CTextObj* object) const;
+  // Lays out the body text objects that wait for their layout (every one with `all`) in the order of their
+  // indexes, those a layout leaves waiting after it included.
+  void LayOutWaitingBodyObjs(CEditView* view, bool all);
   // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page
   // count.
   int RenumberObjects();
@@ -221,6 +224,9 @@ class CWorkForm : public platform::ArchiveObject {
   // After the last page came or went while the places held every index: the places follow without a scan.
   void FollowLastPageAdded();
   void FollowLastPageRemoved(const CTablePage* removed);
+  // The first body text object from an index on that waits for its layout (any with `all`), up to the first
+  // index no object has.
+  CTextObj* NextBodyObjToLayOut(int from, bool all) const;
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned
@@ -235,7 +241,7 @@ class CWorkForm : public platform::ArchiveObject {
     const CTablePage* page = nullptr;
     size_t pageIndex = 0;
     size_t position = 0;
-    const CTextObj* body = nullptr;
+    CTextObj* body = nullptr;
   };
   mutable std::vector<BodyPlace> m_bodyPlaces;
   // What the remembered places were taken from: no index was given since, and the pages are the same.

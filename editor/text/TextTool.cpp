@@ -234,9 +234,7 @@ void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
   const int caret = PosToOffset(view, m_caret);
   const bool selection = HasSelection(view);
   const int anchor = selection ? PosToOffset(view, m_anchor) : -1;
-  for (int i = 0; CTextObj* body = FindBodyObj(view, i); ++i) {
-    if (body->NeedsLayout() || all) body->Relayout(view, 0, false);
-  }
+  if (CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr) form->LayOutWaitingBodyObjs(view, all);
   m_caret = OffsetToPos(view, caret);
   if (selection) {
     m_anchor = OffsetToPos(view, anchor);

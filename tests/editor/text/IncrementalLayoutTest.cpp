@@ -177,6 +177,43 @@ TEST(IncrementalLayout, ParagraphMarksTypedIntoFullPagesGiveTheFullLayout) {
   }
 }
 
+// Enter at the very end of a record whose last page is full makes a page: the new page's body text object is
+// numbered after the others, the pages and rows are what a full layout makes, and undoing the Enter takes the page
+// away again. Repeated, so that pages are made and taken away by turns.
+TEST(IncrementalLayout, EnterAtTheEndOfAFullLastPageMakesThePageAFullLayoutMakes) {
+  LongRecord record;
+  // Paragraph marks at the end until one of them makes a page: the last page was full before it.
+  int pages = record.form->GetPageCount();
+  for (int guard = 0; guard < 80 && record.form->GetPageCount() == pages; ++guard) {
+    pages = record.form->GetPageCount();
+    record.tool->SetCaretOffset(&record.view, record.EndOffset());
+    record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
+  }
+  ASSERT_EQ(record.form->GetPageCount(), pages + 1) << "no Enter at the end made a page";
+  ExpectSameAsFullLayout(record);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    record.view.OnEditUndo();
+    EXPECT_EQ(record.form->GetPageCount(), pages) << "the undone Enter took its page away";
+    ExpectSameAsFullLayout(record);
+    const int end = record.EndOffset();
+    record.tool->SetCaretOffset(&record.view, end);
+    record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
+    ASSERT_EQ(record.form->GetPageCount(), pages + 1);
+    EXPECT_EQ(record.EndOffset(), end + 2);
+    const CTextObj* last = record.form->GetPage(pages)->GetBodyObj(0);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(record.form->FindTextObjByIndex(last->GetObjIndex()), last);
+    EXPECT_EQ(record.form->GetMaxObjIndex(), last->GetObjIndex());
+    ExpectSameAsFullLayout(record);
+    if (HasFailure()) return;
+  }
+  // A key in the middle afterwards still finds every body text object where a full numbering puts it.
+  record.tool->SetCaretOffset(&record.view, record.EndOffset() / 4 * 2);
+  record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
+  ExpectSameAsFullLayout(record);
+}
+
 // Bad input: a body area lower than one row. Typing ends its layouts and keeps every character, whatever
 // waits for the window.
 TEST(IncrementalLayout, TypingWhereNoRowFitsTheBodyEndsAndKeepsEveryCharacter) {

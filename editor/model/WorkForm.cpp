@@ -305,6 +305,7 @@ void CWorkForm::AddPage(CTablePage* page) {
   if (page == nullptr) return;
   const bool holding = PlacesHoldAllIndexes();
   m_numbering.taken = false;
+  NotePagesChangedFrom(m_pages.size());
   m_pages.push_back(page);
   page->SetWorkForm(this, GetPageCount() - 1);
   if (holding && page->BodyObjs().empty()) FollowLastPageAdded();
@@ -350,6 +351,7 @@ void CWorkForm::InsertPage(CTablePage* page, int index) {
   if (page == nullptr) return;
   index = std::clamp(index, 0, GetPageCount());
   m_numbering.taken = false;
+  NotePagesChangedFrom(static_cast<size_t>(index));
   m_pages.insert(m_pages.begin() + index, page);
   RenumberPagesFrom(index);
 }
@@ -363,12 +365,27 @@ CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
   const bool numbered = NumberingHolds() && index == GetPageCount() - 1;
   const int bodies = m_numbering.bodies - static_cast<int>(page->BodyObjs().size());
   m_numbering.taken = false;
+  NotePagesChangedFrom(static_cast<size_t>(index));
   m_pages.erase(m_pages.begin() + index);
   if (deleteIt) delete page;
   RenumberPagesFrom(index);
   if (holding) FollowLastPageRemoved(page);
   if (numbered) NoteNumbering(bodies);
   return GetPage(index > 0 ? index - 1 : 0);
+}
+
+void CWorkForm::NotePagesChangedFrom(size_t index) {
+  ++m_pageChanges;
+  m_pageChangeFrom[m_pageChanges % kPageChangesKept] = index;
+}
+
+size_t CWorkForm::PagesKeptSince(unsigned changeCount) const {
+  if (m_pageChanges - changeCount > kPageChangesKept) return 0;
+  size_t kept = m_pages.size();
+  for (unsigned change = changeCount + 1; change != m_pageChanges + 1; ++change) {
+    kept = std::min(kept, m_pageChangeFrom[change % kPageChangesKept]);
+  }
+  return kept;
 }
 
 void CWorkForm::RenumberPagesFrom(int index) {
@@ -641,6 +658,7 @@ void CWorkForm::EmptyWorkForm(CEditView* view) {
     }
   }
   m_numbering.taken = false;
+  if (m_pages.size() > 1) NotePagesChangedFrom(1);
   while (m_pages.size() > 1) {
     CTablePage* last = m_pages.back();
     if (view != nullptr) view->ForgetShownPage(last);

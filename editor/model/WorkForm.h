@@ -9,6 +9,7 @@
 // settings, from 2002 the password (stored-password transform), from 2003 the watermark, from 2004 the object
 // name counter, from 2005 the total-pages and foot-bottom switches, from 2006 the missive header height.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ class CWorkForm : public platform::ArchiveObject {
   CPellonData* GetDocument() const { return m_document; }
   void SetDocument(CPellonData* document) { m_document = document; }
   const std::vector<CTablePage*>& Pages() const { return m_pages; }
+  // Counts the changes of the page list. PagesKeptSince says how many pages from the first are the same as at an
+  // earlier count (0 when the changes since are no longer all known).
+  unsigned GetPageChangeCount() const { return m_pageChanges; }
+  size_t PagesKeptSince(unsigned changeCount) const;
 
   // ---- body text chain ----
   int GetMaxObjIndex() const;
@@ -223,6 +228,8 @@ class CWorkForm : public platform::ArchiveObject {
   void RenumberPagesFrom(int index);
   // After the last page came or went while the places held every index: the places follow without a scan.
   void FollowLastPageAdded();
+  // Counts a change of the page list that leaves the pages before an index as they were.
+  void NotePagesChangedFrom(size_t index);
   void FollowLastPageRemoved(const CTablePage* removed);
   // The first body text object from an index on that waits for its layout (any with `all`), up to the first
   // index no object has.
@@ -230,6 +237,9 @@ class CWorkForm : public platform::ArchiveObject {
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned
+  static constexpr unsigned kPageChangesKept = 16;
+  unsigned m_pageChanges = 0;
+  std::array<size_t, kPageChangesKept> m_pageChangeFrom{};  // by change count, the first page each changed
   int m_formId = 0;
   std::string m_name = "sheet";
   CImage* m_background = nullptr;   // owned

@@ -305,7 +305,7 @@ void CWorkForm::AddPage(CTablePage* page) {
   if (page == nullptr) return;
   const bool holding = PlacesHoldAllIndexes();
   m_numbering.taken = false;
-  NotePagesChangedFrom(m_pages.size());
+  m_pageChanges.Note(m_pages.size());
   m_pages.push_back(page);
   page->SetWorkForm(this, GetPageCount() - 1);
   if (holding && page->BodyObjs().empty()) FollowLastPageAdded();
@@ -322,8 +322,10 @@ void CWorkForm::FollowLastPageRemoved(const CTablePage* removed) {
       m_placesMaxIndex > static_cast<int>(m_pages.size() * 64 + 64)) {
     return;
   }
-  for (BodyPlace& place : m_bodyPlaces) {
-    if (place.page == removed) place = BodyPlace{};
+  for (size_t i = 0; i < m_bodyPlaces.size(); ++i) {
+    if (m_bodyPlaces[i].page != removed) continue;
+    m_bodyPlaces[i] = BodyPlace{};
+    m_bodyListChanges.Note(i);
   }
   while (!m_bodyPlaces.empty() && m_bodyPlaces.back().body == nullptr) m_bodyPlaces.pop_back();
   m_placesMaxIndex = static_cast<int>(m_bodyPlaces.size()) - 1;
@@ -343,6 +345,7 @@ void CWorkForm::GiveNextBodyIndex(CTablePage* page, size_t position) {
   if (!follow) return;
   if (static_cast<size_t>(index) >= m_bodyPlaces.size()) m_bodyPlaces.resize(static_cast<size_t>(index) + 1);
   m_bodyPlaces[static_cast<size_t>(index)] = BodyPlace{page, m_pages.size() - 1, position, body};
+  m_bodyListChanges.Note(static_cast<size_t>(index));
   m_placesMaxIndex = index;
   m_placesGeneration = CTextObj::IndexGeneration();
 }
@@ -351,7 +354,7 @@ void CWorkForm::InsertPage(CTablePage* page, int index) {
   if (page == nullptr) return;
   index = std::clamp(index, 0, GetPageCount());
   m_numbering.taken = false;
-  NotePagesChangedFrom(static_cast<size_t>(index));
+  m_pageChanges.Note(static_cast<size_t>(index));
   m_pages.insert(m_pages.begin() + index, page);
   RenumberPagesFrom(index);
 }
@@ -365,7 +368,7 @@ CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
   const bool numbered = NumberingHolds() && index == GetPageCount() - 1;
   const int bodies = m_numbering.bodies - static_cast<int>(page->BodyObjs().size());
   m_numbering.taken = false;
-  NotePagesChangedFrom(static_cast<size_t>(index));
+  m_pageChanges.Note(static_cast<size_t>(index));
   m_pages.erase(m_pages.begin() + index);
   if (deleteIt) delete page;
   RenumberPagesFrom(index);
@@ -374,17 +377,15 @@ CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
   return GetPage(index > 0 ? index - 1 : 0);
 }
 
-void CWorkForm::NotePagesChangedFrom(size_t index) {
-  ++m_pageChanges;
-  m_pageChangeFrom[m_pageChanges % kPageChangesKept] = index;
+void CWorkForm::ChangeLog::Note(size_t index) {
+  ++count;
+  from[count % kKept] = index;
 }
 
-size_t CWorkForm::PagesKeptSince(unsigned changeCount) const {
-  if (m_pageChanges - changeCount > kPageChangesKept) return 0;
-  size_t kept = m_pages.size();
-  for (unsigned change = changeCount + 1; change != m_pageChanges + 1; ++change) {
-    kept = std::min(kept, m_pageChangeFrom[change % kPageChangesKept]);
-  }
+size_t CWorkForm::ChangeLog::KeptSince(unsigned earlier, size_t size) const {
+  if (count - earlier > kKept) return 0;
+  size_t kept = size;
+  for (unsigned change = earlier + 1; change != count + 1; ++change) kept = std::min(kept, from[change % kKept]);
   return kept;
 }
 
@@ -480,6 +481,7 @@ CTextObj* CWorkForm::RememberedBodyObj(int index) const {
 
 void CWorkForm::RememberBodyObjs() const {
   m_bodyPlaces.clear();
+  m_bodyListChanges.Note(0);
   m_placesTaken = true;
   m_placesGeneration = CTextObj::IndexGeneration();
   m_placesPageCount = m_pages.size();
@@ -515,15 +517,20 @@ CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
   return nullptr;
 }
 
-void CWorkForm::CollectBodyObjs(std::vector<const CTextObj*>& bodies) const {
-  bodies.clear();
+unsigned CWorkForm::GetBodyListChangeCount() const {
   if (!PlacesHoldAllIndexes()) RememberBodyObjs();
+  return m_bodyListChanges.count;
+}
+
+void CWorkForm::CollectBodyObjsFrom(size_t from, std::vector<const CTextObj*>& bodies) const {
+  if (!PlacesHoldAllIndexes()) RememberBodyObjs();
+  bodies.resize(std::min(from, bodies.size()));
   // Taken while every index stood as now: the object of an index is still the one the scan found (a body text
   // object deleted counts as a change of the indexes).
-  const auto gap = std::find_if(m_bodyPlaces.begin(), m_bodyPlaces.end(),
-                                [](const BodyPlace& place) { return place.body == nullptr; });
-  bodies.reserve(static_cast<size_t>(gap - m_bodyPlaces.begin()));
-  for (auto place = m_bodyPlaces.begin(); place != gap; ++place) bodies.push_back(place->body);
+  const auto start = m_bodyPlaces.begin() + static_cast<std::ptrdiff_t>(std::min(bodies.size(), m_bodyPlaces.size()));
+  const auto gap = std::find_if(start, m_bodyPlaces.end(), [](const BodyPlace& place) { return place.body == nullptr; });
+  bodies.reserve(bodies.size() + static_cast<size_t>(gap - start));
+  for (auto place = start; place != gap; ++place) bodies.push_back(place->body);
 }
 
 void CWorkForm::LayOutWaitingBodyObjs(CEditView* view, bool all) {
@@ -658,7 +665,7 @@ void CWorkForm::EmptyWorkForm(CEditView* view) {
     }
   }
   m_numbering.taken = false;
-  if (m_pages.size() > 1) NotePagesChangedFrom(1);
+  if (m_pages.size() > 1) m_pageChanges.Note(1);
   while (m_pages.size() > 1) {
     CTablePage* last = m_pages.back();
     if (view != nullptr) view->ForgetShownPage(last);

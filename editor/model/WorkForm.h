@@ -82,8 +82,8 @@ class CWorkForm : public platform::ArchiveObject {
   const std::vector<CTablePage*>& Pages() const { return m_pages; }
   // Counts the changes of the page list. PagesKeptSince says how many pages from the first are the same as at an
   // earlier count (0 when the changes since are no longer all known).
-  unsigned GetPageChangeCount() const { return m_pageChanges; }
-  size_t PagesKeptSince(unsigned changeCount) const;
+  unsigned GetPageChangeCount() const { return m_pageChanges.count; }
+  size_t PagesKeptSince(unsigned changeCount) const { return m_pageChanges.KeptSince(changeCount, m_pages.size()); }
 
   // ---- body text chain ----
   int GetMaxObjIndex() const;
@@ -93,7 +93,14 @@ class CWorkForm : public platform::ArchiveObject {
   // Gives the body text object at a position among a page's body text objects the index after the highest.
   void GiveNextBodyIndex(CTablePage* page, size_t position);
   // The body text objects by their indexes from 0, up to the first index no object has.
-  void CollectBodyObjs(std::vector<const CTextObj*>& bodies) const;
+  void CollectBodyObjs(std::vector<const CTextObj*>& bodies) const { CollectBodyObjsFrom(0, bodies); }
+  // The same from an index on, after the first `from` objects of the list, which stay.
+  void CollectBodyObjsFrom(size_t from, std::vector<const CTextObj*>& bodies) const;
+  // Counts the changes of that list (checking first that every index stands as remembered). BodyObjsKeptSince
+  // says how many objects from index 0 are the same as at an earlier count (0 when the changes since are no
+  // longer all known).
+  unsigned GetBodyListChangeCount() const;
+  size_t BodyObjsKeptSince(unsigned changeCount) const { return m_bodyListChanges.KeptSince(changeCount, SIZE_MAX); }
   // Set when typing left body text objects of pages outside the window waiting for their layout; whoever
   // counts, prints, stores or shows those pages lays them out first.
   bool IsBodyLayoutDeferred() const { return m_bodyLayoutDeferred; }
@@ -228,8 +235,15 @@ class CWorkForm : public platform::ArchiveObject {
   void RenumberPagesFrom(int index);
   // After the last page came or went while the places held every index: the places follow without a scan.
   void FollowLastPageAdded();
-  // Counts a change of the page list that leaves the pages before an index as they were.
-  void NotePagesChangedFrom(size_t index);
+  // Counts the changes of a list and, for the last few, the first index each changed.
+  struct ChangeLog {
+    static constexpr unsigned kKept = 16;
+    unsigned count = 0;
+    std::array<size_t, kKept> from{};
+    void Note(size_t index);
+    // How many entries from the first stand as they stood at an earlier count, at most `size`.
+    size_t KeptSince(unsigned earlier, size_t size) const;
+  };
   void FollowLastPageRemoved(const CTablePage* removed);
   // The first body text object from an index on that waits for its layout (any with `all`), up to the first
   // index no object has.
@@ -237,9 +251,7 @@ class CWorkForm : public platform::ArchiveObject {
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned
-  static constexpr unsigned kPageChangesKept = 16;
-  unsigned m_pageChanges = 0;
-  std::array<size_t, kPageChangesKept> m_pageChangeFrom{};  // by change count, the first page each changed
+  ChangeLog m_pageChanges;
   int m_formId = 0;
   std::string m_name = "sheet";
   CImage* m_background = nullptr;   // owned
@@ -260,6 +272,7 @@ class CWorkForm : public platform::ArchiveObject {
   mutable const CTablePage* m_placesLastPage = nullptr;
   mutable bool m_placesTaken = false;
   mutable int m_placesMaxIndex = -1;  // the highest index the last scan found
+  mutable ChangeLog m_bodyListChanges;  // of the places' objects, as CollectBodyObjs lists them
   // Whether no index was given and no page came or went since the places were taken.
   bool PlacesHoldAllIndexes() const;
   bool m_bodyLayoutDeferred = false;

@@ -55,21 +55,18 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CEditView* view) const {
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr) return nullptr;
   BodyStarts& kept = m_bodyStarts;
-  if (kept.form != form || kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
-    // The objects themselves, found by their indexes once while no index and no page changes. Those that are
-    // still the same objects at the same indexes keep their lengths (a change of a length is recorded).
+  const unsigned bodyChanges = form->GetBodyListChangeCount();
+  if (kept.form != form || kept.bodyChanges != bodyChanges) {
+    // The objects themselves, found by their indexes once while the form's list of them does not change. Those
+    // the form kept at the same indexes keep their lengths (a change of a length is recorded).
     const bool sameForm = kept.form == form && !kept.allLengths;
-    std::vector<const CTextObj*> before;
-    if (sameForm) before.swap(kept.bodies);
-    form->CollectBodyObjs(kept.bodies);
-    size_t same = 0;
-    while (same < before.size() && same < kept.bodies.size() && before[same] == kept.bodies[same]) ++same;
+    const size_t same = sameForm ? std::min(kept.bodies.size(), form->BodyObjsKeptSince(kept.bodyChanges)) : 0;
+    form->CollectBodyObjsFrom(same, kept.bodies);
     kept.starts.resize(kept.bodies.size() + 1, 0);
     kept.lengths.resize(kept.bodies.size(), -1);
     std::fill(kept.lengths.begin() + static_cast<std::ptrdiff_t>(same), kept.lengths.end(), -1);
     kept.form = form;
-    kept.indexes = CTextObj::IndexGeneration();
-    kept.pages = form->GetPageCount();
+    kept.bodyChanges = bodyChanges;
     kept.measureFrom = same;
     kept.allLengths = !sameForm;
   }

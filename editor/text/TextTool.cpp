@@ -91,8 +91,9 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CEditView* view) const {
         known = false;
       } else if (object != previous) {
         previous = object;
-        // Most changes are of the object last found.
+        // Most changes are of the object last found; else a body text object mostly stands at its index.
         size_t at = kept.lastFound;
+        if (at >= kept.bodies.size() || kept.bodies[at] != object) at = static_cast<size_t>(object->GetObjIndex());
         if (at >= kept.bodies.size() || kept.bodies[at] != object) {
           at = static_cast<size_t>(std::find(kept.bodies.begin(), kept.bodies.end(), object) - kept.bodies.begin());
         }

@@ -534,10 +534,29 @@ void CWorkForm::CollectBodyObjsFrom(size_t from, std::vector<const CTextObj*>& b
 }
 
 void CWorkForm::LayOutWaitingBodyObjs(CEditView* view, bool all) {
-  for (CTextObj* body = NextBodyObjToLayOut(0, all); body != nullptr;
+  for (CTextObj* body = NextBodyObjToLayOut(all ? 0 : FirstIndexThatMayWait(), all); body != nullptr;
        body = NextBodyObjToLayOut(body->GetObjIndex() + 1, all)) {
     body->Relayout(view, 0, false);
   }
+  // A layout marks only objects after its own for another: none waits now.
+  m_allLaidOut = AllLaidOut{true, CTextObj::WaitingGeneration(), GetBodyListChangeCount()};
+}
+
+int CWorkForm::FirstIndexThatMayWait() const {
+  const unsigned now = CTextObj::WaitingGeneration();
+  if (!m_allLaidOut.taken || now - m_allLaidOut.waiting > CTextObj::kWaitingKept) return 0;
+  GetBodyListChangeCount();  // the places checked, so that what they kept is known
+  size_t first = std::min(m_bodyPlaces.size(), BodyObjsKeptSince(m_allLaidOut.bodies));
+  for (unsigned marking = m_allLaidOut.waiting + 1; marking != now + 1; ++marking) {
+    int index = -1;
+    const CTextObj* marked = CTextObj::WaitingOf(marking, index);
+    if (marked == nullptr) return 0;
+    // Before `first` the list is as it was: an object of it marked since stands at the index it had then.
+    if (index >= 0 && static_cast<size_t>(index) < first && m_bodyPlaces[static_cast<size_t>(index)].body == marked) {
+      first = static_cast<size_t>(index);
+    }
+  }
+  return static_cast<int>(first);
 }
 
 CTextObj* CWorkForm::NextBodyObjToLayOut(int from, bool all) const {

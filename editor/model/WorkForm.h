@@ -248,6 +248,17 @@ class CWorkForm : public platform::ArchiveObject {
   // The first body text object from an index on that waits for its layout (any with `all`), up to the first
   // index no object has.
   CTextObj* NextBodyObjToLayOut(int from, bool all) const;
+  // What the last layout of every waiting body text object left: the count of markings for a layout and the
+  // count of changes of the list of body text objects then.
+  struct AllLaidOut {
+    bool taken = false;
+    unsigned waiting = 0;
+    unsigned bodies = 0;
+  };
+  AllLaidOut m_allLaidOut;
+  // No body text object before this index waits for its layout: since the last layout of every waiting one,
+  // those were neither marked nor changed in the list.
+  int FirstIndexThatMayWait() const;
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned

@@ -453,6 +453,10 @@ class CTextObj : public CFilledObj {
   // Whether a row comes out the same wherever it stands (no cut around objects, no page break, no embedded
   // object, not at the top margin).
   bool RowMovesWhole(const CTextRow* row) const;
+  // While typing, whether the layout from a row may leave the row before it as it is: the row begins a paragraph
+  // (nothing flows across a paragraph mark, and the row before is not justified against it), and the row before
+  // stands as a layout left it, wherever it stands.
+  bool KeepsRowBefore(int fromRow) const;
   void DeleteEmptyRows();
   CWorkForm* BodyWorkForm(CEditView* view) const;
   CTextObj* NextBodyObj(CEditView* view) const;

@@ -124,6 +124,53 @@ TEST(IncrementalLayout, KeysAnywhereInALongRecordGiveTheFullLayout) {
   }
 }
 
+// The offset just after the paragraph mark that begins a row (not the first) of the body text object on a page.
+int OffsetAfterParagraphMark(LongRecord& record, int page) {
+  const CTextObj* body = record.form->GetPage(page)->GetBodyObj(0);
+  for (int row = 1; body != nullptr && row < body->GetRowCount(); ++row) {
+    const CSentence* first = body->GetRow(row)->GetFirstSentence();
+    if (first != nullptr && first->StartsWithParaMark()) {
+      return record.tool->PosToOffset(&record.view, BodyPos{body->GetObjIndex(), TextPos(row, 0, 2)});
+    }
+  }
+  return -1;
+}
+
+// Keys typed just after the paragraph mark that begins a row lay out from that row (the row above it ends its
+// paragraph): plain, justified and with line spacing, the rows and bytes are still what a full layout makes.
+TEST(IncrementalLayout, KeysAtTheStartOfAParagraphGiveTheFullLayout) {
+  LongRecord record;
+  const std::string chinese = Cells("字");
+  const std::string western = Cells("x");
+  for (int alignment : {0, 3}) {
+    SCOPED_TRACE("alignment " + std::to_string(alignment));
+    record.tool->SelectAll(&record.view);
+    record.tool->SetSelParagraphValue(&record.view, &RowAttrib::Alignment, alignment);
+    record.tool->SetSelParagraphValue(&record.view, &RowAttrib::LineSpace, alignment == 0 ? 0 : 40);
+    record.tool->CancelSelection(&record.view, false);
+    record.view.EnsureBodyLaidOut();
+    for (int page : {0, 3, record.form->GetPageCount() / 2, record.form->GetPageCount() - 1}) {
+      for (int key = 0; key < 5; ++key) {
+        SCOPED_TRACE("page " + std::to_string(page) + " key " + std::to_string(key));
+        const int offset = OffsetAfterParagraphMark(record, page);
+        ASSERT_GT(offset, 0);
+        const int end = record.EndOffset();
+        record.tool->SetCaretOffset(&record.view, offset);
+        switch (key) {
+          case 0: record.tool->OnChar(&record.view, chinese, 1, 0); break;
+          case 1: record.tool->OnChar(&record.view, western, 1, 0); break;
+          case 2: record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0); break;
+          case 3: record.tool->OnKeyDown(&record.view, platform::vk::kDelete, 1, 0); break;
+          default: record.tool->OnKeyDown(&record.view, platform::vk::kBack, 1, 0); break;
+        }
+        EXPECT_EQ(record.EndOffset(), key >= 3 ? end - 2 : end + 2);
+        ExpectSameAsFullLayout(record);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
 // Paragraph marks typed into full pages move the rows below down whole and send the last ones on to the next
 // page: with line spacing, justified rows and an object that text wraps around on one page, the result is still
 // what a full layout makes.

@@ -35,10 +35,19 @@ std::int32_t I32(int value) { return static_cast<std::int32_t>(value); }
 
 }  // namespace
 
-CWorkForm::CWorkForm() : m_watermarkFont(Ansi("宋体")) {}
+namespace {
+
+unsigned NextWorkFormSerial() {
+  static unsigned serial = 0;
+  return ++serial;
+}
+
+}  // namespace
+
+CWorkForm::CWorkForm() : m_watermarkFont(Ansi("宋体")), m_serial(NextWorkFormSerial()) {}
 
 CWorkForm::CWorkForm(CPellonData* document, int id, const std::string& name)
-    : m_watermarkFont(Ansi("宋体")), m_document(document), m_formId(id), m_name(name) {}
+    : m_watermarkFont(Ansi("宋体")), m_document(document), m_serial(NextWorkFormSerial()), m_formId(id), m_name(name) {}
 
 CWorkForm::~CWorkForm() {
   for (auto it = m_pages.rbegin(); it != m_pages.rend(); ++it) delete *it;

@@ -100,6 +100,8 @@ class CWorkForm : public platform::ArchiveObject {
   // says how many objects from index 0 are the same as at an earlier count (0 when the changes since are no
   // longer all known).
   unsigned GetBodyListChangeCount() const;
+  // A number no other work form made in this process has (what keeps a count of changes tells forms apart by it).
+  unsigned GetSerial() const { return m_serial; }
   size_t BodyObjsKeptSince(unsigned changeCount) const { return m_bodyListChanges.KeptSince(changeCount, SIZE_MAX); }
   // Set when typing left body text objects of pages outside the window waiting for their layout; whoever
   // counts, prints, stores or shows those pages lays them out first.
@@ -263,6 +265,7 @@ class CWorkForm : public platform::ArchiveObject {
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned
   ChangeLog m_pageChanges;
+  unsigned m_serial = 0;
   int m_formId = 0;
   std::string m_name = "sheet";
   CImage* m_background = nullptr;   // owned

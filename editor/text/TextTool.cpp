@@ -56,19 +56,21 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CEditView* view) const {
   if (form == nullptr) return nullptr;
   BodyStarts& kept = m_bodyStarts;
   const unsigned bodyChanges = form->GetBodyListChangeCount();
-  if (kept.form != form || kept.bodyChanges != bodyChanges) {
+  const bool sameForm = kept.form == form && kept.formSerial == form->GetSerial();
+  if (!sameForm || kept.bodyChanges != bodyChanges) {
     // The objects themselves, found by their indexes once while the form's list of them does not change. Those
     // the form kept at the same indexes keep their lengths (a change of a length is recorded).
-    const bool sameForm = kept.form == form && !kept.allLengths;
-    const size_t same = sameForm ? std::min(kept.bodies.size(), form->BodyObjsKeptSince(kept.bodyChanges)) : 0;
+    const bool keepsLengths = sameForm && !kept.allLengths;
+    const size_t same = keepsLengths ? std::min(kept.bodies.size(), form->BodyObjsKeptSince(kept.bodyChanges)) : 0;
     form->CollectBodyObjsFrom(same, kept.bodies);
     kept.starts.resize(kept.bodies.size() + 1, 0);
     kept.lengths.resize(kept.bodies.size(), -1);
     std::fill(kept.lengths.begin() + static_cast<std::ptrdiff_t>(same), kept.lengths.end(), -1);
     kept.form = form;
+    kept.formSerial = form->GetSerial();
     kept.bodyChanges = bodyChanges;
     kept.measureFrom = same;
-    kept.allLengths = !sameForm;
+    kept.allLengths = !keepsLengths;
   }
   if (kept.allLengths || kept.measureFrom < kept.bodies.size() ||
       kept.lengthGeneration != CTextObj::LengthGeneration()) {

@@ -192,6 +192,7 @@ class CTextTool : public CDrawTool {
     const CWorkForm* form = nullptr;
     unsigned lengthGeneration = 0;
     bool allLengths = true;  // every object's length is to be measured
+    unsigned formSerial = 0;
     unsigned bodyChanges = 0;             // the form's count of changes of its body text objects by index
     std::vector<const CTextObj*> bodies;  // by index, while that count stays
     std::vector<int> lengths;             // each object's length when the sums were made

@@ -220,6 +220,7 @@ int CTablePage::SetWorkForm(CWorkForm* form) {
 
 void CTablePage::SetWorkForm(CWorkForm* form, int index) {
   m_workForm = form;
+  m_toldIndex = index;
   for (CTextObj* body : m_bodyObjs) {
     body->SetPageIndex(index);
     body->SetOwnerPage(this);
@@ -329,10 +330,7 @@ void CTablePage::PassOverflowRows(CEditView* view, int nextIndex, std::vector<CT
       view->AppendPage();
       if (current != nullptr) view->SetCurPage(current, 1);
     } else {
-      auto* page = new CTablePage(form->GetDocument());
-      form->AddPage(page);
-      page->LayoutColumns(form->GetDocument());
-      form->RenumberObjects();
+      form->AppendNumberedPage(form->GetDocument());
     }
   }
   if (CTextObj* next = form->FindTextObjByIndex(nextIndex)) next->TakeRowsAtHead(rows);

@@ -98,6 +98,8 @@ class CTablePage : public CBasicObj {
   // The same with the page's index in the form already known (the form renumbering its pages in order).
   void SetWorkForm(CWorkForm* form, int index);
   CWorkForm* GetWorkForm() const { return m_workForm; }
+  // The index the work form told the page last (-1 before any); the form checks it before it searches.
+  int GetToldIndex() const { return m_toldIndex; }
   void LayoutColumns(CPellonData* document);
   void InvalidateAll(CEditView* view);
   // Lays out again the body text objects whose re-layout flag is set.
@@ -161,6 +163,7 @@ class CTablePage : public CBasicObj {
   std::unique_ptr<PageNumberLabel> m_pageNumber;
   std::unique_ptr<CTextFrame> m_pageNumberFrame;
   CWorkForm* m_workForm = nullptr;           // not owned
+  int m_toldIndex = -1;
   std::vector<CTextObj*> m_bodyObjs;         // owned
   WorkFlowInfo m_workFlow;
 };

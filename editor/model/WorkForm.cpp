@@ -35,10 +35,19 @@ std::int32_t I32(int value) { return static_cast<std::int32_t>(value); }
 
 }  // namespace
 
-CWorkForm::CWorkForm() : m_watermarkFont(Ansi("宋体")) {}
+namespace {
+
+unsigned NextWorkFormSerial() {
+  static unsigned serial = 0;
+  return ++serial;
+}
+
+}  // namespace
+
+CWorkForm::CWorkForm() : m_watermarkFont(Ansi("宋体")), m_serial(NextWorkFormSerial()) {}
 
 CWorkForm::CWorkForm(CPellonData* document, int id, const std::string& name)
-    : m_watermarkFont(Ansi("宋体")), m_document(document), m_formId(id), m_name(name) {}
+    : m_watermarkFont(Ansi("宋体")), m_document(document), m_serial(NextWorkFormSerial()), m_formId(id), m_name(name) {}
 
 CWorkForm::~CWorkForm() {
   for (auto it = m_pages.rbegin(); it != m_pages.rend(); ++it) delete *it;
@@ -304,6 +313,8 @@ bool CWorkForm::InitWorkForm() {
 void CWorkForm::AddPage(CTablePage* page) {
   if (page == nullptr) return;
   const bool holding = PlacesHoldAllIndexes();
+  m_numbering.taken = false;
+  m_pageChanges.Note(m_pages.size());
   m_pages.push_back(page);
   page->SetWorkForm(this, GetPageCount() - 1);
   if (holding && page->BodyObjs().empty()) FollowLastPageAdded();
@@ -320,8 +331,10 @@ void CWorkForm::FollowLastPageRemoved(const CTablePage* removed) {
       m_placesMaxIndex > static_cast<int>(m_pages.size() * 64 + 64)) {
     return;
   }
-  for (BodyPlace& place : m_bodyPlaces) {
-    if (place.page == removed) place = BodyPlace{};
+  for (size_t i = 0; i < m_bodyPlaces.size(); ++i) {
+    if (m_bodyPlaces[i].page != removed) continue;
+    m_bodyPlaces[i] = BodyPlace{};
+    m_bodyListChanges.Note(i);
   }
   while (!m_bodyPlaces.empty() && m_bodyPlaces.back().body == nullptr) m_bodyPlaces.pop_back();
   m_placesMaxIndex = static_cast<int>(m_bodyPlaces.size()) - 1;
@@ -341,6 +354,7 @@ void CWorkForm::GiveNextBodyIndex(CTablePage* page, size_t position) {
   if (!follow) return;
   if (static_cast<size_t>(index) >= m_bodyPlaces.size()) m_bodyPlaces.resize(static_cast<size_t>(index) + 1);
   m_bodyPlaces[static_cast<size_t>(index)] = BodyPlace{page, m_pages.size() - 1, position, body};
+  m_bodyListChanges.Note(static_cast<size_t>(index));
   m_placesMaxIndex = index;
   m_placesGeneration = CTextObj::IndexGeneration();
 }
@@ -348,6 +362,8 @@ void CWorkForm::GiveNextBodyIndex(CTablePage* page, size_t position) {
 void CWorkForm::InsertPage(CTablePage* page, int index) {
   if (page == nullptr) return;
   index = std::clamp(index, 0, GetPageCount());
+  m_numbering.taken = false;
+  m_pageChanges.Note(static_cast<size_t>(index));
   m_pages.insert(m_pages.begin() + index, page);
   RenumberPagesFrom(index);
 }
@@ -357,11 +373,29 @@ CTablePage* CWorkForm::RemovePage(CTablePage* page, bool deleteIt) {
   const int index = GetPageIndex(page);
   if (index < 0) return nullptr;
   const bool holding = PlacesHoldAllIndexes() && index == GetPageCount() - 1;
+  // The last page's body text objects had the last numbers: the others keep theirs.
+  const bool numbered = NumberingHolds() && index == GetPageCount() - 1;
+  const int bodies = m_numbering.bodies - static_cast<int>(page->BodyObjs().size());
+  m_numbering.taken = false;
+  m_pageChanges.Note(static_cast<size_t>(index));
   m_pages.erase(m_pages.begin() + index);
   if (deleteIt) delete page;
   RenumberPagesFrom(index);
   if (holding) FollowLastPageRemoved(page);
+  if (numbered) NoteNumbering(bodies);
   return GetPage(index > 0 ? index - 1 : 0);
+}
+
+void CWorkForm::ChangeLog::Note(size_t index) {
+  ++count;
+  from[count % kKept] = index;
+}
+
+size_t CWorkForm::ChangeLog::KeptSince(unsigned earlier, size_t size) const {
+  if (count - earlier > kKept) return 0;
+  size_t kept = size;
+  for (unsigned change = earlier + 1; change != count + 1; ++change) kept = std::min(kept, from[change % kKept]);
+  return kept;
 }
 
 void CWorkForm::RenumberPagesFrom(int index) {
@@ -376,6 +410,10 @@ CTablePage* CWorkForm::GetPage(int index) const {
 }
 
 int CWorkForm::GetPageIndex(const CTablePage* page) const {
+  if (page != nullptr) {
+    const int told = page->GetToldIndex();
+    if (told >= 0 && told < GetPageCount() && m_pages[static_cast<size_t>(told)] == page) return told;
+  }
   const auto it = std::find(m_pages.begin(), m_pages.end(), page);
   return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
 }
@@ -452,6 +490,7 @@ CTextObj* CWorkForm::RememberedBodyObj(int index) const {
 
 void CWorkForm::RememberBodyObjs() const {
   m_bodyPlaces.clear();
+  m_bodyListChanges.Note(0);
   m_placesTaken = true;
   m_placesGeneration = CTextObj::IndexGeneration();
   m_placesPageCount = m_pages.size();
@@ -487,15 +526,59 @@ CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
   return nullptr;
 }
 
-void CWorkForm::CollectBodyObjs(std::vector<const CTextObj*>& bodies) const {
-  bodies.clear();
+unsigned CWorkForm::GetBodyListChangeCount() const {
   if (!PlacesHoldAllIndexes()) RememberBodyObjs();
+  return m_bodyListChanges.count;
+}
+
+void CWorkForm::CollectBodyObjsFrom(size_t from, std::vector<const CTextObj*>& bodies) const {
+  if (!PlacesHoldAllIndexes()) RememberBodyObjs();
+  bodies.resize(std::min(from, bodies.size()));
   // Taken while every index stood as now: the object of an index is still the one the scan found (a body text
   // object deleted counts as a change of the indexes).
-  for (const BodyPlace& place : m_bodyPlaces) {
-    if (place.body == nullptr) break;
-    bodies.push_back(place.body);
+  const auto start = m_bodyPlaces.begin() + static_cast<std::ptrdiff_t>(std::min(bodies.size(), m_bodyPlaces.size()));
+  const auto gap = std::find_if(start, m_bodyPlaces.end(), [](const BodyPlace& place) { return place.body == nullptr; });
+  bodies.reserve(bodies.size() + static_cast<size_t>(gap - start));
+  for (auto place = start; place != gap; ++place) bodies.push_back(place->body);
+}
+
+void CWorkForm::LayOutWaitingBodyObjs(CEditView* view, bool all) {
+  for (CTextObj* body = NextBodyObjToLayOut(all ? 0 : FirstIndexThatMayWait(), all); body != nullptr;
+       body = NextBodyObjToLayOut(body->GetObjIndex() + 1, all)) {
+    body->Relayout(view, 0, false);
   }
+  // A layout marks only objects after its own for another: none waits now.
+  m_allLaidOut = AllLaidOut{true, CTextObj::WaitingGeneration(), GetBodyListChangeCount()};
+}
+
+int CWorkForm::FirstIndexThatMayWait() const {
+  const unsigned now = CTextObj::WaitingGeneration();
+  if (!m_allLaidOut.taken || now - m_allLaidOut.waiting > CTextObj::kWaitingKept) return 0;
+  GetBodyListChangeCount();  // the places checked, so that what they kept is known
+  size_t first = std::min(m_bodyPlaces.size(), BodyObjsKeptSince(m_allLaidOut.bodies));
+  for (unsigned marking = m_allLaidOut.waiting + 1; marking != now + 1; ++marking) {
+    int index = -1;
+    const CTextObj* marked = CTextObj::WaitingOf(marking, index);
+    if (marked == nullptr) return 0;
+    // Before `first` the list is as it was: an object of it marked since stands at the index it had then.
+    if (index >= 0 && static_cast<size_t>(index) < first && m_bodyPlaces[static_cast<size_t>(index)].body == marked) {
+      first = static_cast<size_t>(index);
+    }
+  }
+  return static_cast<int>(first);
+}
+
+CTextObj* CWorkForm::NextBodyObjToLayOut(int from, bool all) const {
+  if (from < 0) return nullptr;
+  // A layout may have made or dropped pages: the places are taken again then.
+  if (!PlacesHoldAllIndexes()) RememberBodyObjs();
+  // While every index stands as when the places were taken, the object of an index is the one found then.
+  for (size_t i = static_cast<size_t>(from); i < m_bodyPlaces.size(); ++i) {
+    CTextObj* body = m_bodyPlaces[i].body;
+    if (body == nullptr) return nullptr;
+    if (all || body->NeedsLayout()) return body;
+  }
+  return nullptr;
 }
 
 CTextObj* CWorkForm::GetPrevTextObj(const CTextObj* object) const {
@@ -505,17 +588,45 @@ CTextObj* CWorkForm::GetPrevTextObj(const CTextObj* object) const {
 
 int CWorkForm::RenumberObjects() {
   int running = 0;
-  for (size_t i = 0; i < m_pages.size(); ++i) {
-    CTablePage* page = m_pages[i];
-    for (CTextObj* body : page->BodyObjs()) {
-      body->SetPageIndex(static_cast<int>(i));
-      body->SetOwnerPage(page);
-      body->SetObjIndex(running++);
-      body->SetRowLine(m_rowLine, m_rowLineColor);
-    }
-    page->SetWorkForm(this, static_cast<int>(i));
-  }
+  for (size_t i = 0; i < m_pages.size(); ++i) running = NumberPageObjs(i, running);
+  NoteNumbering(running);
   return GetPageCount();
+}
+
+int CWorkForm::NumberPageObjs(size_t pageIndex, int running) {
+  CTablePage* page = m_pages[pageIndex];
+  for (CTextObj* body : page->BodyObjs()) {
+    body->SetPageIndex(static_cast<int>(pageIndex));
+    body->SetOwnerPage(page);
+    body->SetObjIndex(running++);
+    body->SetRowLine(m_rowLine, m_rowLineColor);
+  }
+  page->SetWorkForm(this, static_cast<int>(pageIndex));
+  return running;
+}
+
+CTablePage* CWorkForm::AppendNumberedPage(CPellonData* document) {
+  const bool numbered = NumberingHolds();
+  const int bodies = m_numbering.bodies;
+  auto* page = new CTablePage(document);
+  AddPage(page);
+  page->LayoutColumns(document);
+  // The first body text object's row line goes to every object: a new one asks for a full numbering.
+  if (numbered && m_rowLine == m_numbering.rowLine && m_rowLineColor == m_numbering.rowLineColor) {
+    NoteNumbering(NumberPageObjs(m_pages.size() - 1, bodies));
+  } else {
+    RenumberObjects();
+  }
+  return page;
+}
+
+bool CWorkForm::NumberingHolds() const {
+  return m_numbering.taken && m_numbering.indexes == CTextObj::IndexGeneration() &&
+         m_numbering.rowLine == m_rowLine && m_numbering.rowLineColor == m_rowLineColor;
+}
+
+void CWorkForm::NoteNumbering(int bodies) {
+  m_numbering = Numbering{true, CTextObj::IndexGeneration(), bodies, m_rowLine, m_rowLineColor};
 }
 
 int CWorkForm::RelayoutPages(CEditView* view) {
@@ -537,9 +648,7 @@ int CWorkForm::RelayoutPages(CEditView* view) {
     for (int i = 0; i < n; ++i) m_pages[static_cast<size_t>(i / c)]->AddBodyObj(bodies[static_cast<size_t>(i)]);
   }
   for (CTablePage* page : m_pages) page->LayoutColumns(m_document);
-  for (int i = 0; CTextObj* body = FindTextObjByIndex(i); ++i) {
-    if (body->NeedsLayout()) body->Relayout(view, 0, false);
-  }
+  LayOutWaitingBodyObjs(view, false);
   RenumberObjects();
   RemoveTrailingEmptyPages(view);
   if (tool != nullptr && caretOffset >= 0) {
@@ -583,6 +692,8 @@ void CWorkForm::EmptyWorkForm(CEditView* view) {
       tool->SetCaret(BodyPos{0, TextPos(0, 0, 0)});
     }
   }
+  m_numbering.taken = false;
+  if (m_pages.size() > 1) m_pageChanges.Note(1);
   while (m_pages.size() > 1) {
     CTablePage* last = m_pages.back();
     if (view != nullptr) view->ForgetShownPage(last);

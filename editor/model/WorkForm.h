@@ -9,6 +9,7 @@
 // settings, from 2002 the password (stored-password transform), from 2003 the watermark, from 2004 the object
 // name counter, from 2005 the total-pages and foot-bottom switches, from 2006 the missive header height.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ class CWorkForm : public platform::ArchiveObject {
   CPellonData* GetDocument() const { return m_document; }
   void SetDocument(CPellonData* document) { m_document = document; }
   const std::vector<CTablePage*>& Pages() const { return m_pages; }
+  // Counts the changes of the page list. PagesKeptSince says how many pages from the first are the same as at an
+  // earlier count (0 when the changes since are no longer all known).
+  unsigned GetPageChangeCount() const { return m_pageChanges.count; }
+  size_t PagesKeptSince(unsigned changeCount) const { return m_pageChanges.KeptSince(changeCount, m_pages.size()); }
 
   // ---- body text chain ----
   int GetMaxObjIndex() const;
@@ -88,15 +93,31 @@ class CWorkForm : public platform::ArchiveObject {
   // Gives the body text object at a position among a page's body text objects the index after the highest.
   void GiveNextBodyIndex(CTablePage* page, size_t position);
   // The body text objects by their indexes from 0, up to the first index no object has.
-  void CollectBodyObjs(std::vector<const CTextObj*>& bodies) const;
+  void CollectBodyObjs(std::vector<const CTextObj*>& bodies) const { CollectBodyObjsFrom(0, bodies); }
+  // The same from an index on, after the first `from` objects of the list, which stay.
+  void CollectBodyObjsFrom(size_t from, std::vector<const CTextObj*>& bodies) const;
+  // Counts the changes of that list (checking first that every index stands as remembered). BodyObjsKeptSince
+  // says how many objects from index 0 are the same as at an earlier count (0 when the changes since are no
+  // longer all known).
+  unsigned GetBodyListChangeCount() const;
+  // A number no other work form made in this process has (what keeps a count of changes tells forms apart by it).
+  unsigned GetSerial() const { return m_serial; }
+  size_t BodyObjsKeptSince(unsigned changeCount) const { return m_bodyListChanges.KeptSince(changeCount, SIZE_MAX); }
   // Set when typing left body text objects of pages outside the window waiting for their layout; whoever
   // counts, prints, stores or shows those pages lays them out first.
   bool IsBodyLayoutDeferred() const { return m_bodyLayoutDeferred; }
   void SetBodyLayoutDeferred(bool deferred) { m_bodyLayoutDeferred = deferred; }
   CTextObj* GetPrevTextObj(const CTextObj* object) const;
+  // Lays out the body text objects that wait for their layout (every one with `all`) in the order of their
+  // indexes, those a layout leaves waiting after it included.
+  void LayOutWaitingBodyObjs(CEditView* view, bool all);
   // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page
   // count.
   int RenumberObjects();
+  // Adds a new page of the document at the end, lays out its columns and numbers the body text objects. While the pages before
+  // it stand as the last numbering left them, only the new page's objects are numbered (a full numbering would
+  // give the others the numbers they have).
+  CTablePage* AppendNumberedPage(CPellonData* document);
   // Deals the body text objects out again when the first page does not hold one per column, lays the columns
   // out, renumbers and drops trailing empty pages.
   int RelayoutPages(CEditView* view);
@@ -216,10 +237,35 @@ class CWorkForm : public platform::ArchiveObject {
   void RenumberPagesFrom(int index);
   // After the last page came or went while the places held every index: the places follow without a scan.
   void FollowLastPageAdded();
+  // Counts the changes of a list and, for the last few, the first index each changed.
+  struct ChangeLog {
+    static constexpr unsigned kKept = 16;
+    unsigned count = 0;
+    std::array<size_t, kKept> from{};
+    void Note(size_t index);
+    // How many entries from the first stand as they stood at an earlier count, at most `size`.
+    size_t KeptSince(unsigned earlier, size_t size) const;
+  };
   void FollowLastPageRemoved(const CTablePage* removed);
+  // The first body text object from an index on that waits for its layout (any with `all`), up to the first
+  // index no object has.
+  CTextObj* NextBodyObjToLayOut(int from, bool all) const;
+  // What the last layout of every waiting body text object left: the count of markings for a layout and the
+  // count of changes of the list of body text objects then.
+  struct AllLaidOut {
+    bool taken = false;
+    unsigned waiting = 0;
+    unsigned bodies = 0;
+  };
+  AllLaidOut m_allLaidOut;
+  // No body text object before this index waits for its layout: since the last layout of every waiting one,
+  // those were neither marked nor changed in the list.
+  int FirstIndexThatMayWait() const;
 
   CPellonData* m_document = nullptr;
   std::vector<CTablePage*> m_pages;  // owned
+  ChangeLog m_pageChanges;
+  unsigned m_serial = 0;
   int m_formId = 0;
   std::string m_name = "sheet";
   CImage* m_background = nullptr;   // owned
@@ -231,7 +277,7 @@ class CWorkForm : public platform::ArchiveObject {
     const CTablePage* page = nullptr;
     size_t pageIndex = 0;
     size_t position = 0;
-    const CTextObj* body = nullptr;
+    CTextObj* body = nullptr;
   };
   mutable std::vector<BodyPlace> m_bodyPlaces;
   // What the remembered places were taken from: no index was given since, and the pages are the same.
@@ -240,9 +286,26 @@ class CWorkForm : public platform::ArchiveObject {
   mutable const CTablePage* m_placesLastPage = nullptr;
   mutable bool m_placesTaken = false;
   mutable int m_placesMaxIndex = -1;  // the highest index the last scan found
+  mutable ChangeLog m_bodyListChanges;  // of the places' objects, as CollectBodyObjs lists them
   // Whether no index was given and no page came or went since the places were taken.
   bool PlacesHoldAllIndexes() const;
   bool m_bodyLayoutDeferred = false;
+  // What the last numbering of the body text objects left: their count and what it was taken with. It holds while
+  // no index changed and no body text object was deleted (the index generation), no page came or went but at
+  // the end through AppendNumberedPage and RemovePage, and the row line is the same.
+  struct Numbering {
+    bool taken = false;
+    unsigned indexes = 0;
+    int bodies = 0;
+    int rowLine = 0;
+    COLORREF rowLineColor = 0;
+  };
+  Numbering m_numbering;
+  bool NumberingHolds() const;
+  void NoteNumbering(int bodies);
+  // Gives the body text objects of a page their page and the running indexes from a number on; returns the
+  // number after the last given.
+  int NumberPageObjs(size_t pageIndex, int running);
 };
 
 }  // namespace pellon

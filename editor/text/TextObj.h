@@ -185,7 +185,16 @@ class CTextObj : public CFilledObj {
   static unsigned& IndexGeneration();
   bool IsBodyText() const { return m_objIndex >= 0; }
   bool NeedsLayout() const { return m_needsLayout != 0; }
-  void SetNeedsLayout(bool needs) { m_needsLayout = needs ? 1 : 0; }
+  void SetNeedsLayout(bool needs) {
+    m_needsLayout = needs ? 1 : 0;
+    if (needs) NoteWaiting();
+  }
+  // Counts the markings of text objects for a new layout. WaitingOf gives the object a marking stood for and its
+  // index then, while the marking is among the last kWaitingKept; null when it is older (the work form lays out
+  // only what was marked since it laid out every waiting body text object).
+  static unsigned& WaitingGeneration();
+  static constexpr unsigned kWaitingKept = 64;
+  static const CTextObj* WaitingOf(unsigned generation, int& index);
   void SetRowLine(int rowLine, COLORREF color) {
     m_attrib.RowLine = rowLine;
     m_attrib.RowLineColor = color;
@@ -425,6 +434,7 @@ class CTextObj : public CFilledObj {
   bool RestIsUnchanged(const Pour& pour) const;
   void MarkRowsLaidOut(int from, int end);
   void NoteLengthChange();
+  void NoteWaiting();
   void ForgetEndOffset() {
     m_endOffset = -1;
     NoteLengthChange();
@@ -443,6 +453,10 @@ class CTextObj : public CFilledObj {
   // Whether a row comes out the same wherever it stands (no cut around objects, no page break, no embedded
   // object, not at the top margin).
   bool RowMovesWhole(const CTextRow* row) const;
+  // While typing, whether the layout from a row may leave the row before it as it is: the row begins a paragraph
+  // (nothing flows across a paragraph mark, and the row before is not justified against it), and the row before
+  // stands as a layout left it, wherever it stands.
+  bool KeepsRowBefore(int fromRow) const;
   void DeleteEmptyRows();
   CWorkForm* BodyWorkForm(CEditView* view) const;
   CTextObj* NextBodyObj(CEditView* view) const;

@@ -686,8 +686,19 @@ void CTextObj::MarkRowsLaidOut(int from, int end) {
   for (int i = std::max(from, 0); i < std::min(end, GetRowCount()); ++i) m_rows[static_cast<size_t>(i)]->MarkLaidOut();
 }
 
+bool CTextObj::KeepsRowBefore(int fromRow) const {
+  if (!g_stopAtUnchangedRows || m_needsLayout != 0 || !IsBodyText()) return false;
+  if (fromRow <= m_receivedRows || fromRow >= GetRowCount()) return false;
+  const CTextRow* before = m_rows[static_cast<size_t>(fromRow) - 1];
+  const CSentence* first = m_rows[static_cast<size_t>(fromRow)]->GetFirstSentence();
+  // The row poured first must fit where it starts, as a row started after the one before would have to.
+  return first != nullptr && first->StartsWithParaMark() && !before->IsChangedSinceLayout() &&
+         RowMovesWhole(before) && before->GetBottom() + kRowStep <= m_rect.Height() - m_attrib.TopInMargin &&
+         !PageHasWrappingObjects();
+}
+
 void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
-  const int start = fromRow > 0 ? fromRow - 1 : 0;
+  const int start = fromRow > 0 && !KeepsRowBefore(fromRow) ? fromRow - 1 : fromRow;
   SetLayoutComplete(false);
   const bool keepCaret = IsActive() && !IsBodyText();
   const int caretOffset = keepCaret ? PosToOffset(m_caret) : -1;

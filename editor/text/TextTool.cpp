@@ -55,23 +55,22 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CEditView* view) const {
   const CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr) return nullptr;
   BodyStarts& kept = m_bodyStarts;
-  if (kept.form != form || kept.indexes != CTextObj::IndexGeneration() || kept.pages != form->GetPageCount()) {
-    // The objects themselves, found by their indexes once while no index and no page changes. Those that are
-    // still the same objects at the same indexes keep their lengths (a change of a length is recorded).
-    const bool sameForm = kept.form == form && !kept.allLengths;
-    std::vector<const CTextObj*> before;
-    if (sameForm) before.swap(kept.bodies);
-    form->CollectBodyObjs(kept.bodies);
-    size_t same = 0;
-    while (same < before.size() && same < kept.bodies.size() && before[same] == kept.bodies[same]) ++same;
+  const unsigned bodyChanges = form->GetBodyListChangeCount();
+  const bool sameForm = kept.form == form && kept.formSerial == form->GetSerial();
+  if (!sameForm || kept.bodyChanges != bodyChanges) {
+    // The objects themselves, found by their indexes once while the form's list of them does not change. Those
+    // the form kept at the same indexes keep their lengths (a change of a length is recorded).
+    const bool keepsLengths = sameForm && !kept.allLengths;
+    const size_t same = keepsLengths ? std::min(kept.bodies.size(), form->BodyObjsKeptSince(kept.bodyChanges)) : 0;
+    form->CollectBodyObjsFrom(same, kept.bodies);
     kept.starts.resize(kept.bodies.size() + 1, 0);
     kept.lengths.resize(kept.bodies.size(), -1);
     std::fill(kept.lengths.begin() + static_cast<std::ptrdiff_t>(same), kept.lengths.end(), -1);
     kept.form = form;
-    kept.indexes = CTextObj::IndexGeneration();
-    kept.pages = form->GetPageCount();
+    kept.formSerial = form->GetSerial();
+    kept.bodyChanges = bodyChanges;
     kept.measureFrom = same;
-    kept.allLengths = !sameForm;
+    kept.allLengths = !keepsLengths;
   }
   if (kept.allLengths || kept.measureFrom < kept.bodies.size() ||
       kept.lengthGeneration != CTextObj::LengthGeneration()) {
@@ -94,8 +93,9 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CEditView* view) const {
         known = false;
       } else if (object != previous) {
         previous = object;
-        // Most changes are of the object last found.
+        // Most changes are of the object last found; else a body text object mostly stands at its index.
         size_t at = kept.lastFound;
+        if (at >= kept.bodies.size() || kept.bodies[at] != object) at = static_cast<size_t>(object->GetObjIndex());
         if (at >= kept.bodies.size() || kept.bodies[at] != object) {
           at = static_cast<size_t>(std::find(kept.bodies.begin(), kept.bodies.end(), object) - kept.bodies.begin());
         }
@@ -234,9 +234,7 @@ void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
   const int caret = PosToOffset(view, m_caret);
   const bool selection = HasSelection(view);
   const int anchor = selection ? PosToOffset(view, m_anchor) : -1;
-  for (int i = 0; CTextObj* body = FindBodyObj(view, i); ++i) {
-    if (body->NeedsLayout() || all) body->Relayout(view, 0, false);
-  }
+  if (CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr) form->LayOutWaitingBodyObjs(view, all);
   m_caret = OffsetToPos(view, caret);
   if (selection) {
     m_anchor = OffsetToPos(view, anchor);

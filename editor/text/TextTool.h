@@ -192,9 +192,9 @@ class CTextTool : public CDrawTool {
     const CWorkForm* form = nullptr;
     unsigned lengthGeneration = 0;
     bool allLengths = true;  // every object's length is to be measured
-    unsigned indexes = 0;
-    int pages = -1;
-    std::vector<const CTextObj*> bodies;  // by index, while no index and no page changes
+    unsigned formSerial = 0;
+    unsigned bodyChanges = 0;             // the form's count of changes of its body text objects by index
+    std::vector<const CTextObj*> bodies;  // by index, while that count stays
     std::vector<int> lengths;             // each object's length when the sums were made
     size_t lastFound = 0;                 // the index of the object whose length changed last
     size_t measureFrom = 0;               // the objects from this index on are new since the sums were made

@@ -85,10 +85,24 @@ void CTableView::SetCurPageByIndex(int index, int mode) {
 }
 
 bool CTableView::IsPageShown(const CTablePage* page) const {
+  // Placed pages stand in the list at their indexes in the work form.
+  if (page != nullptr) {
+    const int told = page->GetToldIndex();
+    if (told >= 0 && static_cast<size_t>(told) < m_shownPages.size() && m_shownPages[static_cast<size_t>(told)] == page) {
+      return true;
+    }
+  }
   return std::find(m_shownPages.begin(), m_shownPages.end(), page) != m_shownPages.end();
 }
 
-void CTableView::ForgetShownPage(const CTablePage* page) { std::erase(m_shownPages, page); }
+void CTableView::ForgetShownPage(const CTablePage* page) {
+  if (!m_shownPages.empty() && m_shownPages.back() == page) {
+    m_shownPages.pop_back();
+    return;
+  }
+  // The pages after it no longer stand at their indexes: they are placed again.
+  if (std::erase(m_shownPages, page) > 0) m_placedGrid = {};
+}
 
 bool CTableView::IsPageInWindow(const CTablePage* page) const {
   if (page == nullptr) return false;
@@ -99,10 +113,7 @@ bool CTableView::IsPageInWindow(const CTablePage* page) const {
 
 CTablePage* CTableView::AppendPage() {
   if (m_curWorkForm == nullptr) return nullptr;
-  auto* page = new CTablePage(m_document);
-  m_curWorkForm->AddPage(page);
-  page->LayoutColumns(m_document);
-  m_curWorkForm->RenumberObjects();
+  CTablePage* page = m_curWorkForm->AppendNumberedPage(m_document);
   Relayout();
   return page;
 }

@@ -579,6 +579,7 @@ class CTableView : public CEditView {
     bool operator==(const PlacedGrid&) const = default;
   };
   PlacedGrid m_placedGrid;
+  unsigned m_placedPageChanges = 0;  // the work form's count of page list changes when the pages were placed
   CObArray m_selection;
   CDrawTool* m_curTool = nullptr;
   CDrawTool* m_textTool = nullptr;

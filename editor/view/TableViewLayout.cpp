@@ -190,15 +190,14 @@ void CTableView::PlacePages() {
   // page stores it); the drawing origin is the grid's own. Every page counts as shown: the body text lays out
   // the rows of shown pages at once (painting skips the pages outside the window by their rectangles).
   m_origin = CPoint(m_originX, m_originY);
-  // The pages placed last in the same grid, from the first on while they are still in their places, keep them.
+  // The pages placed last in the same grid, from the first on while the form kept them, keep their places.
   const PlacedGrid grid{m_curWorkForm, c, m_pageWidth, m_pageHeight};
   size_t kept = 0;
   if (grid == m_placedGrid) {
-    const size_t limit = std::min(m_shownPages.size(), static_cast<size_t>(n));
-    const std::vector<CTablePage*>& pages = m_curWorkForm->Pages();
-    while (kept < limit && m_shownPages[kept] == pages[kept]) ++kept;
+    kept = std::min({m_shownPages.size(), static_cast<size_t>(n), m_curWorkForm->PagesKeptSince(m_placedPageChanges)});
   }
   m_placedGrid = grid;
+  m_placedPageChanges = m_curWorkForm->GetPageChangeCount();
   m_shownPages.resize(kept);
   for (int i = static_cast<int>(kept); i < n; ++i) {
     CTablePage* page = m_curWorkForm->GetPage(i);

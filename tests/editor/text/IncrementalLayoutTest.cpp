@@ -124,6 +124,53 @@ TEST(IncrementalLayout, KeysAnywhereInALongRecordGiveTheFullLayout) {
   }
 }
 
+// The offset just after the paragraph mark that begins a row (not the first) of the body text object on a page.
+int OffsetAfterParagraphMark(LongRecord& record, int page) {
+  const CTextObj* body = record.form->GetPage(page)->GetBodyObj(0);
+  for (int row = 1; body != nullptr && row < body->GetRowCount(); ++row) {
+    const CSentence* first = body->GetRow(row)->GetFirstSentence();
+    if (first != nullptr && first->StartsWithParaMark()) {
+      return record.tool->PosToOffset(&record.view, BodyPos{body->GetObjIndex(), TextPos(row, 0, 2)});
+    }
+  }
+  return -1;
+}
+
+// Keys typed just after the paragraph mark that begins a row lay out from that row (the row above it ends its
+// paragraph): plain, justified and with line spacing, the rows and bytes are still what a full layout makes.
+TEST(IncrementalLayout, KeysAtTheStartOfAParagraphGiveTheFullLayout) {
+  LongRecord record;
+  const std::string chinese = Cells("字");
+  const std::string western = Cells("x");
+  for (int alignment : {0, 3}) {
+    SCOPED_TRACE("alignment " + std::to_string(alignment));
+    record.tool->SelectAll(&record.view);
+    record.tool->SetSelParagraphValue(&record.view, &RowAttrib::Alignment, alignment);
+    record.tool->SetSelParagraphValue(&record.view, &RowAttrib::LineSpace, alignment == 0 ? 0 : 40);
+    record.tool->CancelSelection(&record.view, false);
+    record.view.EnsureBodyLaidOut();
+    for (int page : {0, 3, record.form->GetPageCount() / 2, record.form->GetPageCount() - 1}) {
+      for (int key = 0; key < 5; ++key) {
+        SCOPED_TRACE("page " + std::to_string(page) + " key " + std::to_string(key));
+        const int offset = OffsetAfterParagraphMark(record, page);
+        ASSERT_GT(offset, 0);
+        const int end = record.EndOffset();
+        record.tool->SetCaretOffset(&record.view, offset);
+        switch (key) {
+          case 0: record.tool->OnChar(&record.view, chinese, 1, 0); break;
+          case 1: record.tool->OnChar(&record.view, western, 1, 0); break;
+          case 2: record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0); break;
+          case 3: record.tool->OnKeyDown(&record.view, platform::vk::kDelete, 1, 0); break;
+          default: record.tool->OnKeyDown(&record.view, platform::vk::kBack, 1, 0); break;
+        }
+        EXPECT_EQ(record.EndOffset(), key >= 3 ? end - 2 : end + 2);
+        ExpectSameAsFullLayout(record);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
 // Paragraph marks typed into full pages move the rows below down whole and send the last ones on to the next
 // page: with line spacing, justified rows and an object that text wraps around on one page, the result is still
 // what a full layout makes.
@@ -175,6 +222,43 @@ TEST(IncrementalLayout, ParagraphMarksTypedIntoFullPagesGiveTheFullLayout) {
     ExpectSameAsFullLayout(record);
     if (HasFailure()) return;
   }
+}
+
+// Enter at the very end of a record whose last page is full makes a page: the new page's body text object is
+// numbered after the others, the pages and rows are what a full layout makes, and undoing the Enter takes the page
+// away again. Repeated, so that pages are made and taken away by turns.
+TEST(IncrementalLayout, EnterAtTheEndOfAFullLastPageMakesThePageAFullLayoutMakes) {
+  LongRecord record;
+  // Paragraph marks at the end until one of them makes a page: the last page was full before it.
+  int pages = record.form->GetPageCount();
+  for (int guard = 0; guard < 80 && record.form->GetPageCount() == pages; ++guard) {
+    pages = record.form->GetPageCount();
+    record.tool->SetCaretOffset(&record.view, record.EndOffset());
+    record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
+  }
+  ASSERT_EQ(record.form->GetPageCount(), pages + 1) << "no Enter at the end made a page";
+  ExpectSameAsFullLayout(record);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    record.view.OnEditUndo();
+    EXPECT_EQ(record.form->GetPageCount(), pages) << "the undone Enter took its page away";
+    ExpectSameAsFullLayout(record);
+    const int end = record.EndOffset();
+    record.tool->SetCaretOffset(&record.view, end);
+    record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
+    ASSERT_EQ(record.form->GetPageCount(), pages + 1);
+    EXPECT_EQ(record.EndOffset(), end + 2);
+    const CTextObj* last = record.form->GetPage(pages)->GetBodyObj(0);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(record.form->FindTextObjByIndex(last->GetObjIndex()), last);
+    EXPECT_EQ(record.form->GetMaxObjIndex(), last->GetObjIndex());
+    ExpectSameAsFullLayout(record);
+    if (HasFailure()) return;
+  }
+  // A key in the middle afterwards still finds every body text object where a full numbering puts it.
+  record.tool->SetCaretOffset(&record.view, record.EndOffset() / 4 * 2);
+  record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0);
+  ExpectSameAsFullLayout(record);
 }
 
 // Bad input: a body area lower than one row. Typing ends its layouts and keeps every character, whatever

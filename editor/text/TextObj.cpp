@@ -1,7 +1,6 @@
 #include "editor/text/TextObj.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <new>
 
@@ -100,60 +99,22 @@ CTextObj::~CTextObj() {
   RemoveAllRows();
 }
 
-unsigned& CTextObj::LengthGeneration() {
-  static unsigned generation = 0;
-  return generation;
-}
-
 namespace {
-
-// The objects the last kKept steps of a count stood for, with their indexes then.
-template <unsigned kKept>
-class ObjectNotes {
- public:
-  void Add(unsigned generation, const CTextObj* object, int index) {
-    m_notes[generation % kKept] = Note{generation, object, index};
-  }
-  const CTextObj* Of(unsigned generation, int* index) const {
-    const Note& note = m_notes[generation % kKept];
-    if (note.generation != generation) return nullptr;
-    if (index != nullptr) *index = note.index;
-    return note.object;
-  }
-
- private:
-  struct Note {
-    unsigned generation = 0;
-    const CTextObj* object = nullptr;
-    int index = -1;
-  };
-  std::array<Note, kKept> m_notes;
-};
 
 ObjectNotes<CTextObj::kLengthChangesKept>& LengthChanges() {
   static ObjectNotes<CTextObj::kLengthChangesKept> changes;
   return changes;
 }
 
-ObjectNotes<CTextObj::kWaitingKept>& WaitingMarks() {
-  static ObjectNotes<CTextObj::kWaitingKept> marks;
-  return marks;
-}
-
 }  // namespace
 
-void CTextObj::NoteLengthChange() { LengthChanges().Add(++LengthGeneration(), this, m_objIndex); }
+unsigned CTextObj::LengthGeneration() { return LengthChanges().Generation(); }
 
-const CTextObj* CTextObj::LengthChangeOf(unsigned generation) { return LengthChanges().Of(generation, nullptr); }
+void CTextObj::NoteLengthChange() { LengthChanges().Add(this, m_objIndex); }
 
-unsigned& CTextObj::WaitingGeneration() {
-  static unsigned generation = 0;
-  return generation;
+const CTextObj* CTextObj::LengthChangeOf(unsigned generation) {
+  return static_cast<const CTextObj*>(LengthChanges().Of(generation, nullptr));
 }
-
-void CTextObj::NoteWaiting() { WaitingMarks().Add(++WaitingGeneration(), this, m_objIndex); }
-
-const CTextObj* CTextObj::WaitingOf(unsigned generation, int& index) { return WaitingMarks().Of(generation, &index); }
 
 unsigned& CTextObj::IndexGeneration() {
   static unsigned generation = 0;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "editor/model/FilledObj.h"
+#include "editor/model/ObjectNotes.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextPos.h"
 
@@ -189,12 +190,14 @@ class CTextObj : public CFilledObj {
     m_needsLayout = needs ? 1 : 0;
     if (needs) NoteWaiting();
   }
-  // Counts the markings of text objects for a new layout. WaitingOf gives the object a marking stood for and its
-  // index then, while the marking is among the last kWaitingKept; null when it is older (the work form lays out
-  // only what was marked since it laid out every waiting body text object).
-  static unsigned& WaitingGeneration();
-  static constexpr unsigned kWaitingKept = 64;
-  static const CTextObj* WaitingOf(unsigned generation, int& index);
+  // Counts the markings of text objects for a new layout (the model's LayoutMarkings). WaitingOf gives the object
+  // a marking stood for and its index then, while the marking is among the last kWaitingKept; null when it is
+  // older (the work form lays out only what was marked since it laid out every waiting body text object).
+  static unsigned WaitingGeneration() { return LayoutMarkings().Generation(); }
+  static constexpr unsigned kWaitingKept = kLayoutMarkingsKept;
+  static const CTextObj* WaitingOf(unsigned generation, int& index) {
+    return static_cast<const CTextObj*>(LayoutMarkings().Of(generation, &index));
+  }
   void SetRowLine(int rowLine, COLORREF color) {
     m_attrib.RowLine = rowLine;
     m_attrib.RowLineColor = color;
@@ -240,7 +243,7 @@ class CTextObj : public CFilledObj {
   }
   void OnContentTextChanged() override { ForgetEndOffset(); }
   // Counts the changes of text lengths in any text object (the text tool checks its sums against it).
-  static unsigned& LengthGeneration();
+  static unsigned LengthGeneration();
   // The object whose length a change of the count stood for, while that change is among the last
   // kLengthChangesKept; null when it is older (or no object is known).
   static constexpr unsigned kLengthChangesKept = 256;
@@ -434,7 +437,7 @@ class CTextObj : public CFilledObj {
   bool RestIsUnchanged(const Pour& pour) const;
   void MarkRowsLaidOut(int from, int end);
   void NoteLengthChange();
-  void NoteWaiting();
+  void NoteWaiting() { LayoutMarkings().Add(this, m_objIndex); }
   void ForgetEndOffset() {
     m_endOffset = -1;
     NoteLengthChange();

@@ -187,8 +187,7 @@ void CRotateRow::Draw(CEditView* view, CDC* dc) {
     const CRect saved = run->GetRect();
     const CRect turned = TurnedRunRect(run);
     run->SetRectRaw(turned.left, turned.top, turned.right, turned.bottom);
-    run->SetDrawRect(CRect(0, 0, 30000, 30000));
-    run->Draw(view, dc);
+    run->DrawClipped(view, dc, CRect(0, 0, 30000, 30000));
     run->SetRectRaw(saved.left, saved.top, saved.right, saved.bottom);
   }
   dc->SelectObject(oldBrush);

@@ -45,7 +45,6 @@ CTextRow::CTextRow() = default;
 CTextRow::CTextRow(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) {}
 
 CTextRow::~CTextRow() {
-  m_attribList.clear();
   while (!m_runs.empty()) {
     delete m_runs.back();
     m_runs.pop_back();
@@ -62,18 +61,18 @@ void CTextRow::OnContentTextChanged() {
 void CTextRow::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
-    RowAttribToAttribList(m_rowAttrib, &m_attribList);
-    SerializeAttribList(ar, m_attribList);
-    m_attribList.clear();
+    CAttribList list;
+    RowAttribToAttribList(m_rowAttrib, &list);
+    SerializeAttribList(ar, list);
     ar.WriteObjectArray(m_runs);
     return;
   }
   RemoveAllSentences();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
-  SerializeAttribList(ar, m_attribList);
+  CAttribList list;
+  SerializeAttribList(ar, list);
   m_rowAttrib = RowAttrib();
-  AttribListToRowAttrib(&m_attribList, m_rowAttrib);
-  m_attribList.clear();
+  AttribListToRowAttrib(&list, m_rowAttrib);
   ar.ReadOwnedObjectArray(m_runs);
   std::erase(m_runs, nullptr);
   for (CSentence* run : m_runs) run->SetParent(this);
@@ -105,7 +104,6 @@ void CTextRow::CopyFrom(const CBasicObj* source) {
   if (row == nullptr || row == this) return;
   m_rect = row->m_rect;
   RemoveAllSentences();
-  m_attribList.clear();
   m_rowAttrib = row->m_rowAttrib;
   for (const CSentence* run : row->m_runs) {
     auto* copy = static_cast<CSentence*>(run->Clone());
@@ -436,8 +434,7 @@ void CTextRow::Draw(CEditView* view, CDC* dc) {
     CSentence* run = *it;
     CRect clip = m_clipRect;
     clip.OffsetRect(-run->GetLeft(), -run->GetTop());
-    run->SetDrawRect(clip);
-    run->Draw(view, dc);
+    run->DrawClipped(view, dc, clip);
   }
   dc->SetBkMode(oldMode);
   dc->SelectObject(oldBrush);

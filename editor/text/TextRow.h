@@ -134,7 +134,6 @@ class CTextRow : public CBasicObj {
   CRect m_clipRect;
   std::vector<CSentence*> m_runs;  // owned
   CSentence* m_curRun = nullptr;
-  CAttribList m_attribList;
   RowAttrib m_rowAttrib;
   bool m_changed = true;
 };

@@ -58,10 +58,24 @@ CBasicObj::CBasicObj() = default;
 
 CBasicObj::CBasicObj(const CRect& rect, CBasicObj* parent) : m_rect(rect), m_parent(parent) {}
 
+const std::vector<CBasicObj*>& CBasicObj::NoObjects() {
+  static const std::vector<CBasicObj*> none;
+  return none;
+}
+
+std::vector<CBasicObj*>& CBasicObj::ChildList() {
+  if (m_lists == nullptr) m_lists = std::make_unique<ObjectLists>();
+  return m_lists->children;
+}
+
+std::vector<CBasicObj*>& CBasicObj::SubSelectionList() {
+  if (m_lists == nullptr) m_lists = std::make_unique<ObjectLists>();
+  return m_lists->subSelection;
+}
+
 CBasicObj::~CBasicObj() {
-  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
-  m_children.clear();
-  m_subSelection.clear();
+  for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
+  m_lists.reset();
 }
 
 void CBasicObj::Serialize(platform::Archive& ar) {
@@ -690,7 +704,7 @@ bool CBasicObj::IsCell() const { return false; }
 bool CBasicObj::AddChild(CBasicObj* child, int) {
   if (child == nullptr) return false;
   if (IndexOfChild(child) >= 0) return true;
-  m_children.push_back(child);
+  ChildList().push_back(child);
   child->SetParent(this);
   if (m_rect.bottom - m_rect.top < child->m_rect.top) child->OffsetRect(0, -child->m_rect.top);
   if (m_rect.right - m_rect.left < child->m_rect.left) child->OffsetRect(-child->m_rect.left, 0);
@@ -701,25 +715,25 @@ CBasicObj* CBasicObj::GetRowAtPoint(CEditView*, CPoint) { return nullptr; }
 
 CBasicObj* CBasicObj::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) return nullptr;
-  return m_children[static_cast<size_t>(index)];
+  return Children()[static_cast<size_t>(index)];
 }
 
 int CBasicObj::RemoveChild(CEditView* view, CBasicObj* child, bool deleteIt) {
   const int index = IndexOfChild(child);
   if (index < 0) return -1;
   if (view != nullptr) view->InvalidateObj(this, false);
-  m_children.erase(m_children.begin() + index);
-  std::erase(m_subSelection, child);
+  ChildList().erase(ChildList().begin() + index);
+  std::erase(SubSelectionList(), child);
   if (deleteIt) delete child;
   return index;
 }
 
 void CBasicObj::RemoveAllChildren(CEditView*, bool deleteThem) {
   if (deleteThem) {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
+    for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
   }
-  m_children.clear();
-  m_subSelection.clear();
+  ClearChildList();
+  ClearSubSelectionList();
 }
 
 // ---- XML and HTML ----
@@ -754,20 +768,20 @@ std::string CBasicObj::GetXmlText() const { return {}; }
 
 // ---- sub-selection ----
 
-CBasicObj* CBasicObj::GetFirstSelChild() const { return m_subSelection.empty() ? nullptr : m_subSelection.front(); }
+CBasicObj* CBasicObj::GetFirstSelChild() const { return SubSelection().empty() ? nullptr : SubSelection().front(); }
 
 bool CBasicObj::IsChildSelected(const CBasicObj* child) const {
-  return std::find(m_subSelection.begin(), m_subSelection.end(), child) != m_subSelection.end();
+  return std::find(SubSelection().begin(), SubSelection().end(), child) != SubSelection().end();
 }
 
 void CBasicObj::SelectChild(CEditView* view, CBasicObj* child, bool add) {
   if (!add) {
-    const std::vector<CBasicObj*> listed = m_subSelection;
+    const std::vector<CBasicObj*> listed = SubSelection();
     for (CBasicObj* entry : listed) entry->UpdateSelection(view);
-    m_subSelection.clear();
+    ClearSubSelectionList();
   }
   if (child != nullptr && !IsChildSelected(child)) {
-    m_subSelection.push_back(child);
+    SubSelectionList().push_back(child);
     child->DrawTracker(view, nullptr, 1, true);
   }
 }
@@ -776,13 +790,13 @@ void CBasicObj::DeselectChild(CEditView* view, CBasicObj* child) {
   if (!IsChildSelected(child)) return;
   const CRect r = child->m_rect;
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
-  std::erase(m_subSelection, child);
+  std::erase(SubSelectionList(), child);
 }
 
 void CBasicObj::SelectChildrenInRect(CEditView* view, int left, int top, int right, int bottom, bool add) {
   if (!add) SelectChild(view, nullptr, false);
   const CRect rect(left, top, right, bottom);
-  const std::vector<CBasicObj*> children = m_children;
+  const std::vector<CBasicObj*> children = Children();
   for (CBasicObj* child : children) {
     if (child->IntersectsRect(view, &rect)) SelectChild(view, child, true);
   }
@@ -790,7 +804,7 @@ void CBasicObj::SelectChildrenInRect(CEditView* view, int left, int top, int rig
 
 void CBasicObj::DuplicateSelChildren(CEditView* view) {
   std::vector<CBasicObj*> copies;
-  const std::vector<CBasicObj*> listed = m_subSelection;
+  const std::vector<CBasicObj*> listed = SubSelection();
   for (CBasicObj* child : listed) {
     CBasicObj* copy = child->Clone();
     if (copy == nullptr) continue;
@@ -807,17 +821,17 @@ void CBasicObj::DuplicateSelChildren(CEditView* view) {
 void CBasicObj::RemoveSelChildren(CEditView* view) {
   const int protection = ProtectionType(view);
   if (protection == 1) return;
-  const std::vector<CBasicObj*> listed = m_subSelection;
+  const std::vector<CBasicObj*> listed = SubSelection();
   for (CBasicObj* child : listed) {
     if (child->GetLock() != 0 && protection == 2) continue;
     RemoveChild(view, child, false);
   }
-  m_subSelection.clear();
+  ClearSubSelectionList();
 }
 
 int CBasicObj::IndexOfChild(const CBasicObj* child) const {
-  const auto it = std::find(m_children.begin(), m_children.end(), child);
-  return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
+  const auto it = std::find(Children().begin(), Children().end(), child);
+  return it == Children().end() ? -1 : static_cast<int>(it - Children().begin());
 }
 
 CTablePage* CBasicObj::GetPage(CEditView* view) const {

@@ -12,6 +12,7 @@
 // a little-endian 32-bit int.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,9 +298,11 @@ class CBasicObj : public platform::ArchiveObject {
   // absent or empty attributes leave their members unchanged.
   void ReadXml(CEditView* view, CXmlDoc* xml);
 
-  int GetChildCount() const { return static_cast<int>(m_children.size()); }
-  const std::vector<CBasicObj*>& Children() const { return m_children; }
-  const std::vector<CBasicObj*>& SubSelection() const { return m_subSelection; }
+  int GetChildCount() const { return static_cast<int>(Children().size()); }
+  const std::vector<CBasicObj*>& Children() const { return m_lists != nullptr ? m_lists->children : NoObjects(); }
+  const std::vector<CBasicObj*>& SubSelection() const {
+    return m_lists != nullptr ? m_lists->subSelection : NoObjects();
+  }
 
   // The page index and owner page are kept by the page that holds the object.
   int GetPageIndex() const { return m_pageIndex; }
@@ -328,20 +331,37 @@ class CBasicObj : public platform::ArchiveObject {
   static void MarkModified(CEditView* view);
   static int ProtectionType(CEditView* view);
   static bool IsRunState(CEditView* view);
+  // The lists to change; made on first use (most objects never have children or a sub-selection).
+  std::vector<CBasicObj*>& ChildList();
+  std::vector<CBasicObj*>& SubSelectionList();
+  void ClearChildList() {
+    if (m_lists != nullptr) m_lists->children.clear();
+  }
+  void ClearSubSelectionList() {
+    if (m_lists != nullptr) m_lists->subSelection.clear();
+  }
 
+  // The members are ordered so that none leaves padding: a document holds a great many objects.
   CRect m_rect;
+  CBasicObj* m_parent = nullptr;
+  CTablePage* m_ownerPage = nullptr;
   int m_active = 0;
   int m_aboveText = 1;
-  CBasicObj* m_parent = nullptr;
   int m_pageIndex = 0;
-  CTablePage* m_ownerPage = nullptr;
-  std::int16_t m_wrapType = 0;
-  CRect m_wrapMargins{25, 0, 25, 0};  // left, top, right, bottom wrap margins
   int m_lock = kUnlocked;
   int m_noPrint = 0;
-  std::vector<CBasicObj*> m_subSelection;  // not owned
-  std::vector<CBasicObj*> m_children;      // owned
+  std::int16_t m_wrapType = 0;
   std::int16_t m_freePlacement = 0;
+  CRect m_wrapMargins{25, 0, 25, 0};  // left, top, right, bottom wrap margins
+
+ private:
+  struct ObjectLists {
+    std::vector<CBasicObj*> subSelection;  // not owned
+    std::vector<CBasicObj*> children;      // owned
+  };
+  static const std::vector<CBasicObj*>& NoObjects();
+
+  std::unique_ptr<ObjectLists> m_lists;
 };
 
 }  // namespace pellon

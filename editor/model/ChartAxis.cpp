@@ -109,9 +109,9 @@ void CAxis::DeleteContents() {
     delete m_series.back();
     m_series.pop_back();
   }
-  while (!m_children.empty()) {
-    delete m_children.back();
-    m_children.pop_back();
+  while (!Children().empty()) {
+    delete Children().back();
+    ChildList().pop_back();
   }
 }
 
@@ -130,7 +130,7 @@ CDataRectangle* CAxis::GetValue(int series, int index) const {
 void CAxis::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     CBasicObj::Serialize(ar);
-    ar.WriteObjectArray(m_children);
+    ar.WriteObjectArray(Children());
     ar.WriteObjectArray(m_series);
     ar << m_chartType << m_categoryLabels << m_scaleLabels << m_scaleMax << m_scaleMin << m_scaleStep;
     ar << m_categoryAngle << m_scaleAngle;
@@ -147,9 +147,9 @@ void CAxis::Serialize(platform::Archive& ar) {
   if (schema != 2000 && schema != 2001) return;  // nothing of another schema is read
   CBasicObj::Serialize(ar);
   DeleteContents();
-  ar.ReadOwnedObjectArray(m_children);
-  std::erase(m_children, nullptr);
-  for (CBasicObj* child : m_children) child->SetParent(this);
+  ar.ReadOwnedObjectArray(ChildList());
+  std::erase(ChildList(), nullptr);
+  for (CBasicObj* child : Children()) child->SetParent(this);
   ar.ReadOwnedObjectArray(m_series);
   std::erase(m_series, nullptr);
   std::int32_t wall = 0, floor = 0, pen = 0;
@@ -212,12 +212,12 @@ void CAxis::CopyFrom(const CBasicObj* source) {
     }
     m_series.push_back(copy.release());
   }
-  for (const CBasicObj* child : other->m_children) {
+  for (const CBasicObj* child : other->Children()) {
     if (child == nullptr) continue;
     CBasicObj* clone = child->Clone();
     if (clone == nullptr) continue;
     clone->SetParent(this);
-    m_children.push_back(clone);
+    ChildList().push_back(clone);
   }
 }
 

@@ -46,7 +46,7 @@ CSentence::~CSentence() {
 }
 
 void CSentence::Empty() {
-  m_justify.reset();
+  ClearJustify();
   if (CBasicObj* object = Attrib().FollowObj) {
     delete object;
     MutableAttrib().FollowObj = nullptr;

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/model/AttributeList.h"
@@ -156,8 +157,8 @@ class CSentence : public CBasicObj {
   // ---- justified runs ----
   bool IsStretchable() const;
   bool PrepareJustify(CEditView* view, CDC* dc);
-  bool IsJustified() const { return m_justify != nullptr && !m_justify->codes.empty(); }
-  void ClearJustify() { m_justify.reset(); }
+  bool IsJustified() const;
+  void ClearJustify();
   // The start positions (0.1 mm, relative to the run) of the justified cells, the end position(s) included.
   const std::vector<int>& JustifyPositions() const;
 
@@ -176,6 +177,12 @@ class CSentence : public CBasicObj {
     std::vector<int> positions;        // start positions, 0.1 mm, then the end entry (entries)
     std::vector<int> advances;         // device advances per entry
   };
+
+  // The justification tables of the runs that have them (made by PrepareJustify; few runs are justified at a
+  // time, so they are kept aside rather than in every run).
+  static std::unordered_map<const CSentence*, JustifyTables>& JustifiedRuns();
+  // This run's tables, or null.
+  JustifyTables* Justify() const;
 
   // Tells the row (and through it the text object) that the text changed.
   void TextChanged() {
@@ -211,7 +218,6 @@ class CSentence : public CBasicObj {
   std::string m_text;
   SharedSenAttrib m_attrib;
   int m_isWestern = 1;
-  std::unique_ptr<JustifyTables> m_justify;  // made by PrepareJustify, kept only while the run is justified
 };
 
 // Paints text with a text effect (0 plain; 1 shadow; 2 three-dimensional; 3 hollow; 4, 5 embossed; 6, 7

@@ -194,11 +194,34 @@ bool CSentence::IsStretchable() const {
 
 const std::vector<int>& CSentence::JustifyPositions() const {
   static const std::vector<int> none;
-  return m_justify != nullptr ? m_justify->positions : none;
+  const JustifyTables* justify = Justify();
+  return justify != nullptr ? justify->positions : none;
+}
+
+std::unordered_map<const CSentence*, CSentence::JustifyTables>& CSentence::JustifiedRuns() {
+  static auto* runs = new std::unordered_map<const CSentence*, JustifyTables>();
+  return *runs;
+}
+
+CSentence::JustifyTables* CSentence::Justify() const {
+  auto& runs = JustifiedRuns();
+  if (runs.empty()) return nullptr;
+  const auto found = runs.find(this);
+  return found != runs.end() ? &found->second : nullptr;
+}
+
+bool CSentence::IsJustified() const {
+  const JustifyTables* justify = Justify();
+  return justify != nullptr && !justify->codes.empty();
+}
+
+void CSentence::ClearJustify() {
+  auto& runs = JustifiedRuns();
+  if (!runs.empty()) runs.erase(this);
 }
 
 bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
-  m_justify.reset();
+  ClearJustify();
   const std::string_view t = StartsWithParaMark() ? std::string_view(m_text).substr(2) : std::string_view(m_text);
   const size_t cells = t.size() / 2;
   if (cells == 0) return false;
@@ -252,14 +275,15 @@ bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
   const int end = static_cast<int>((sum + 5) / 10);
   tables.positions.push_back(end);
   if (!IsWesternText()) tables.positions.push_back(end);
-  m_justify = std::make_unique<JustifyTables>(std::move(tables));
+  JustifiedRuns()[this] = std::move(tables);
   RefreshJustifyAdvances(view);
   return true;
 }
 
 void CSentence::RefreshJustifyAdvances(CEditView* view) {
-  if (m_justify == nullptr) return;
-  auto& j = *m_justify;
+  JustifyTables* justify = Justify();
+  if (justify == nullptr) return;
+  auto& j = *justify;
   j.advances.clear();
   std::vector<int> pixels;
   for (int position : j.positions) {
@@ -272,8 +296,9 @@ void CSentence::RefreshJustifyAdvances(CEditView* view) {
 
 bool CSentence::DrawJustified(CEditView* view, CDC* dc, const CRect& clip) {
   RefreshJustifyAdvances(view);
-  if (m_justify == nullptr) return false;
-  const auto& j = *m_justify;
+  const JustifyTables* justify = Justify();
+  if (justify == nullptr) return false;
+  const auto& j = *justify;
   std::string text;
   std::vector<int> advances;
   for (size_t c = 0; c < j.codes.size(); ++c) {
@@ -296,8 +321,9 @@ bool CSentence::DrawJustified(CEditView* view, CDC* dc, const CRect& clip) {
 int CSentence::HitTestJustified(int x) const {
   if (IsBareParaMark()) return 2;
   const int base = StartsWithParaMark() ? 2 : 0;
-  if (m_justify == nullptr) return base;
-  const auto& j = *m_justify;
+  const JustifyTables* justify = Justify();
+  if (justify == nullptr) return base;
+  const auto& j = *justify;
   const int cells = static_cast<int>(j.codes.size());
   const int length = static_cast<int>(m_text.size());
   int result = 0;
@@ -323,8 +349,9 @@ int CSentence::HitTestJustified(int x) const {
 
 int CSentence::JustifiedCharPos(CEditView* view, int index) {
   if (!IsJustified()) PrepareJustify(view, nullptr);
-  if (m_justify == nullptr || m_justify->positions.empty()) return 0;
-  const auto& j = *m_justify;
+  const JustifyTables* justify = Justify();
+  if (justify == nullptr || justify->positions.empty()) return 0;
+  const auto& j = *justify;
   if (StartsWithParaMark() && index > 1) index -= 2;
   if (index < 1) return 0;
   const int cells = static_cast<int>(j.codes.size());

@@ -28,7 +28,7 @@ void CGroupObj::Serialize(platform::Archive& ar) {
   CBasicObj::Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteObjectArray(Children());
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << m_scale;
     return;
   }
@@ -47,7 +47,7 @@ void CGroupObj::Serialize(platform::Archive& ar) {
     ChildList().push_back(member);
     member->SetParent(this);
   }
-  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002 && schema != platform::Archive::kNoSchema) ar >> m_scale;
   if (schema < 2002) {
     for (CBasicObj* member : Children()) member->OffsetRect(-m_rect.left, -m_rect.top);

@@ -63,19 +63,25 @@ const std::vector<CBasicObj*>& CBasicObj::NoObjects() {
   return none;
 }
 
-std::vector<CBasicObj*>& CBasicObj::ChildList() {
-  if (m_lists == nullptr) m_lists = std::make_unique<ObjectLists>();
-  return m_lists->children;
+CBasicObj::Extras& CBasicObj::MutableExtras() {
+  if (m_extras == nullptr) m_extras = std::make_unique<Extras>();
+  return *m_extras;
 }
 
-std::vector<CBasicObj*>& CBasicObj::SubSelectionList() {
-  if (m_lists == nullptr) m_lists = std::make_unique<ObjectLists>();
-  return m_lists->subSelection;
+std::vector<CBasicObj*>& CBasicObj::ChildList() { return MutableExtras().children; }
+
+std::vector<CBasicObj*>& CBasicObj::SubSelectionList() { return MutableExtras().subSelection; }
+
+const CBasicObj::Placement& CBasicObj::GetPlacement() const {
+  static const Placement defaults;
+  return m_extras != nullptr ? m_extras->placement : defaults;
 }
+
+CBasicObj::Placement& CBasicObj::MutablePlacement() { return MutableExtras().placement; }
 
 CBasicObj::~CBasicObj() {
   for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
-  m_lists.reset();
+  m_extras.reset();
 }
 
 void CBasicObj::Serialize(platform::Archive& ar) {
@@ -120,7 +126,7 @@ void CBasicObj::RepaintSelfOrParent(CEditView* view) {
 }
 
 void CBasicObj::RelayoutBodyTextAround(CEditView* view) {
-  if (GetParent() != nullptr || m_wrapType == 0) return;
+  if (GetParent() != nullptr || GetPlacement().wrapType == 0) return;
   CTablePage* page = GetOwnerPage();
   if (page != nullptr) page->InvalidateAll(view);
 }
@@ -408,9 +414,12 @@ void CBasicObj::CopyFrom(const CBasicObj* source) {
   m_rect = source->m_rect;
   m_lock = source->m_lock;
   m_noPrint = source->m_noPrint;
-  m_wrapType = source->m_wrapType;
-  m_wrapMargins = source->m_wrapMargins;
-  m_aboveText = source->m_aboveText;
+  if (source->m_extras == nullptr && m_extras == nullptr) return;  // both keep the default placement
+  const Placement& from = source->GetPlacement();
+  Placement& to = MutablePlacement();
+  to.wrapType = from.wrapType;
+  to.wrapMargins = from.wrapMargins;
+  to.aboveText = from.aboveText;
 }
 
 void CBasicObj::CopyContentFrom(const CBasicObj*) {}
@@ -514,9 +523,9 @@ int CBasicObj::CountText(CEditView*, const std::string&, int) { return 0; }
 void CBasicObj::SetAngle(int) {}
 int CBasicObj::GetAngle() const { return 0; }
 bool CBasicObj::CanRotate() const { return false; }
-void CBasicObj::FloatAboveText() { m_aboveText = 1; }
-void CBasicObj::FloatBelowText() { m_aboveText = 0; }
-bool CBasicObj::IsAboveText() const { return m_aboveText != 0; }
+void CBasicObj::FloatAboveText() { MutablePlacement().aboveText = 1; }
+void CBasicObj::FloatBelowText() { MutablePlacement().aboveText = 0; }
+bool CBasicObj::IsAboveText() const { return GetPlacement().aboveText != 0; }
 
 void CBasicObj::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
@@ -748,12 +757,12 @@ void CBasicObj::WriteXml(std::string& out, int indent) {
     add("Top", m_rect.top);
     add("Width", m_rect.right - m_rect.left);
     add("Height", m_rect.bottom - m_rect.top);
-    if (m_aboveText != 1) add("AboveText", m_aboveText);
-    if (m_wrapType != 0) add("RoundType", m_wrapType);
-    if (m_wrapMargins.left != 25) add("LeftRoungMargin", m_wrapMargins.left);
-    if (m_wrapMargins.top != 0) add("TopRoungMargin", m_wrapMargins.top);
-    if (m_wrapMargins.right != 25) add("RightRoungMargin", m_wrapMargins.right);
-    if (m_wrapMargins.bottom != 0) add("BottomRoungMargin", m_wrapMargins.bottom);
+    if (GetPlacement().aboveText != 1) add("AboveText", GetPlacement().aboveText);
+    if (GetPlacement().wrapType != 0) add("RoundType", GetPlacement().wrapType);
+    if (GetPlacement().wrapMargins.left != 25) add("LeftRoungMargin", GetPlacement().wrapMargins.left);
+    if (GetPlacement().wrapMargins.top != 0) add("TopRoungMargin", GetPlacement().wrapMargins.top);
+    if (GetPlacement().wrapMargins.right != 25) add("RightRoungMargin", GetPlacement().wrapMargins.right);
+    if (GetPlacement().wrapMargins.bottom != 0) add("BottomRoungMargin", GetPlacement().wrapMargins.bottom);
   }
   if (m_lock != 0) add("Lock", m_lock);
   if (m_noPrint != 0) add("NoPrinte", m_noPrint);
@@ -846,8 +855,8 @@ void CBasicObj::SetPage(CEditView* view, CTablePage* page) {
 
 CRect CBasicObj::GetOuterRect() const {
   const CRect r = GetBoundRect();
-  return CRect(r.left - m_wrapMargins.left, r.top - m_wrapMargins.top, r.right + m_wrapMargins.right,
-               r.bottom + m_wrapMargins.bottom);
+  return CRect(r.left - GetPlacement().wrapMargins.left, r.top - GetPlacement().wrapMargins.top, r.right + GetPlacement().wrapMargins.right,
+               r.bottom + GetPlacement().wrapMargins.bottom);
 }
 
 CTablePage* CBasicObj::GetOwnerPage() const {
@@ -894,12 +903,12 @@ void CBasicObj::ReadXml(CEditView*, CXmlDoc* xml) {
   });
   read("Width", [this](int v) { SetRight(GetLeft() + v); });
   read("Height", [this](int v) { SetBottom(GetTop() + v); });
-  read("AboveText", [this](int v) { m_aboveText = v; });
-  read("RoundType", [this](int v) { m_wrapType = static_cast<std::int16_t>(v); });
-  read("LeftRoungMargin", [this](int v) { m_wrapMargins.left = v; });
-  read("TopRoungMargin", [this](int v) { m_wrapMargins.top = v; });
-  read("RightRoungMargin", [this](int v) { m_wrapMargins.right = v; });
-  read("BottomRoungMargin", [this](int v) { m_wrapMargins.bottom = v; });
+  read("AboveText", [this](int v) { MutablePlacement().aboveText = v; });
+  read("RoundType", [this](int v) { MutablePlacement().wrapType = static_cast<std::int16_t>(v); });
+  read("LeftRoungMargin", [this](int v) { MutablePlacement().wrapMargins.left = v; });
+  read("TopRoungMargin", [this](int v) { MutablePlacement().wrapMargins.top = v; });
+  read("RightRoungMargin", [this](int v) { MutablePlacement().wrapMargins.right = v; });
+  read("BottomRoungMargin", [this](int v) { MutablePlacement().wrapMargins.bottom = v; });
   read("Lock", [this](int v) { m_lock = v; });
   read("NoPrinte", [this](int v) { m_noPrint = v; });
   xml->LeaveElement();

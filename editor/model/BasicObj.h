@@ -299,9 +299,9 @@ class CBasicObj : public platform::ArchiveObject {
   void ReadXml(CEditView* view, CXmlDoc* xml);
 
   int GetChildCount() const { return static_cast<int>(Children().size()); }
-  const std::vector<CBasicObj*>& Children() const { return m_lists != nullptr ? m_lists->children : NoObjects(); }
+  const std::vector<CBasicObj*>& Children() const { return m_extras != nullptr ? m_extras->children : NoObjects(); }
   const std::vector<CBasicObj*>& SubSelection() const {
-    return m_lists != nullptr ? m_lists->subSelection : NoObjects();
+    return m_extras != nullptr ? m_extras->subSelection : NoObjects();
   }
 
   // The page index and owner page are kept by the page that holds the object.
@@ -311,15 +311,15 @@ class CBasicObj : public platform::ArchiveObject {
   CTablePage* OwnerPageField() const { return m_ownerPage; }
 
   // Text wrap (how the body text flows around the object) and its margins.
-  int GetWrapType() const { return m_wrapType; }
-  void SetWrapType(int type) { m_wrapType = static_cast<std::int16_t>(type); }
-  CRect GetWrapMargins() const { return m_wrapMargins; }
-  void SetWrapMargins(const CRect& margins) { m_wrapMargins = margins; }
-  void SetAboveTextFlag(int flag) { m_aboveText = flag; }
+  int GetWrapType() const { return GetPlacement().wrapType; }
+  void SetWrapType(int type) { MutablePlacement().wrapType = static_cast<std::int16_t>(type); }
+  CRect GetWrapMargins() const { return GetPlacement().wrapMargins; }
+  void SetWrapMargins(const CRect& margins) { MutablePlacement().wrapMargins = margins; }
+  void SetAboveTextFlag(int flag) { MutablePlacement().aboveText = flag; }
 
   // The flag that the RTF import sets for objects it places freely; 0 at construction, not stored.
-  std::int16_t GetFreePlacement() const { return m_freePlacement; }
-  void SetFreePlacement(std::int16_t flag) { m_freePlacement = flag; }
+  std::int16_t GetFreePlacement() const { return GetPlacement().freePlacement; }
+  void SetFreePlacement(std::int16_t flag) { MutablePlacement().freePlacement = flag; }
 
  protected:
   // Whether the view's document, control or this object's lock forbids a change (see MoveBy).
@@ -331,37 +331,46 @@ class CBasicObj : public platform::ArchiveObject {
   static void MarkModified(CEditView* view);
   static int ProtectionType(CEditView* view);
   static bool IsRunState(CEditView* view);
+  // How an object placed on the page by itself sits among the text; runs and rows keep the defaults.
+  struct Placement {
+    std::int16_t wrapType = 0;
+    std::int16_t freePlacement = 0;
+    int aboveText = 1;
+    CRect wrapMargins{25, 0, 25, 0};  // left, top, right, bottom wrap margins
+  };
+  const Placement& GetPlacement() const;
+  Placement& MutablePlacement();
+
   // The lists to change; made on first use (most objects never have children or a sub-selection).
   std::vector<CBasicObj*>& ChildList();
   std::vector<CBasicObj*>& SubSelectionList();
   void ClearChildList() {
-    if (m_lists != nullptr) m_lists->children.clear();
+    if (m_extras != nullptr) m_extras->children.clear();
   }
   void ClearSubSelectionList() {
-    if (m_lists != nullptr) m_lists->subSelection.clear();
+    if (m_extras != nullptr) m_extras->subSelection.clear();
   }
 
-  // The members are ordered so that none leaves padding: a document holds a great many objects.
+  // A document holds a great many objects (every run of text is one): the members are ordered so that none
+  // leaves padding, and what only some objects use is kept in a record made on first use.
   CRect m_rect;
   CBasicObj* m_parent = nullptr;
   CTablePage* m_ownerPage = nullptr;
   int m_active = 0;
-  int m_aboveText = 1;
   int m_pageIndex = 0;
   int m_lock = kUnlocked;
   int m_noPrint = 0;
-  std::int16_t m_wrapType = 0;
-  std::int16_t m_freePlacement = 0;
-  CRect m_wrapMargins{25, 0, 25, 0};  // left, top, right, bottom wrap margins
 
  private:
-  struct ObjectLists {
+  struct Extras {
     std::vector<CBasicObj*> subSelection;  // not owned
     std::vector<CBasicObj*> children;      // owned
+    Placement placement;
   };
+  Extras& MutableExtras();
   static const std::vector<CBasicObj*>& NoObjects();
 
-  std::unique_ptr<ObjectLists> m_lists;
+  std::unique_ptr<Extras> m_extras;
 };
 
 }  // namespace pellon

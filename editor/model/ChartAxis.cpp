@@ -140,7 +140,7 @@ void CAxis::Serialize(platform::Archive& ar) {
     ar << m_categoryFontHeight << m_scaleFontHeight << m_valueFontHeight;
     ar << m_categoryFontFace << m_scaleFontFace << m_valueFontFace;
     ar << m_reserved[0] << m_reserved[1] << m_reserved[2];
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();
@@ -162,7 +162,7 @@ void CAxis::Serialize(platform::Archive& ar) {
   ar >> m_categoryFontHeight >> m_scaleFontHeight >> m_valueFontHeight;
   ar >> m_categoryFontFace >> m_scaleFontFace >> m_valueFontFace;
   ar >> m_reserved[0] >> m_reserved[1] >> m_reserved[2];
-  if (schema == 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema == 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   for (CSeriesArray* series : m_series) {
     for (CDataRectangle* value : series->m_values) value->SetParent(this);
   }

@@ -71,7 +71,7 @@ void CTableChart::Serialize(platform::Archive& ar) {
     ar << m_reserved;
     ar.WriteObjectArray(Children());
     ar << m_lineStyle << static_cast<std::int32_t>(m_lineColor) << m_lineWidth;
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << m_name;
     return;
   }
@@ -84,7 +84,7 @@ void CTableChart::Serialize(platform::Archive& ar) {
   std::int32_t color = 0;
   ar >> m_lineStyle >> color >> m_lineWidth;
   m_lineColor = static_cast<COLORREF>(color);
-  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002 && schema != platform::Archive::kNoSchema) ar >> m_name;
 }
 

@@ -79,6 +79,15 @@ const CBasicObj::Placement& CBasicObj::GetPlacement() const {
 
 CBasicObj::Placement& CBasicObj::MutablePlacement() { return MutableExtras().placement; }
 
+const CBasicObj::Flags& CBasicObj::GetFlags() const {
+  static const Flags defaults;
+  return m_extras != nullptr ? m_extras->flags : defaults;
+}
+
+void CBasicObj::SetFlag(int Flags::*flag, int value) {
+  if (GetFlags().*flag != value) MutableExtras().flags.*flag = value;
+}
+
 CBasicObj::~CBasicObj() {
   for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
   m_extras.reset();
@@ -87,14 +96,14 @@ CBasicObj::~CBasicObj() {
 void CBasicObj::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
-    ar << static_cast<std::int32_t>(m_lock) << static_cast<std::int32_t>(m_noPrint);
+    ar << static_cast<std::int32_t>(GetFlags().lock) << static_cast<std::int32_t>(GetFlags().noPrint);
     return;
   }
   std::int32_t lock = 0;
   std::int32_t noPrint = 0;
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom >> lock >> noPrint;
-  m_lock = lock;
-  m_noPrint = noPrint;
+  SetFlag(&Flags::lock, lock);
+  SetFlag(&Flags::noPrint, noPrint);
 }
 
 // ---- helpers shared by the interactive operations ----
@@ -412,8 +421,8 @@ CBasicObj* CBasicObj::Clone() const {
 void CBasicObj::CopyFrom(const CBasicObj* source) {
   if (source == nullptr || source == this) return;
   m_rect = source->m_rect;
-  m_lock = source->m_lock;
-  m_noPrint = source->m_noPrint;
+  SetFlag(&Flags::lock, source->GetFlags().lock);
+  SetFlag(&Flags::noPrint, source->GetFlags().noPrint);
   if (source->m_extras == nullptr && m_extras == nullptr) return;  // both keep the default placement
   const Placement& from = source->GetPlacement();
   Placement& to = MutablePlacement();
@@ -470,7 +479,7 @@ void CBasicObj::Invalidate(CEditView* view, bool withMarks) {
   if (view == nullptr) return;
   CRect r = GetBoundRect();
   r.NormalizeRect();
-  CTablePage* page = GetParent() == nullptr ? m_ownerPage : nullptr;
+  CTablePage* page = GetParent() == nullptr ? GetPlacement().ownerPage : nullptr;
   CTablePage* previous = view->GetCurPage();
   if (page != nullptr) view->SetCurPage(page, 1);
   LocalToClientRect(view, GetParent(), r);
@@ -486,8 +495,8 @@ void CBasicObj::Invalidate(CEditView* view, bool withMarks) {
 
 // ---- activation ----
 
-bool CBasicObj::IsActive() const { return m_active != 0; }
-void CBasicObj::SetActive(CEditView*, bool active) { m_active = active ? 1 : 0; }
+bool CBasicObj::IsActive() const { return GetFlags().active != 0; }
+void CBasicObj::SetActive(CEditView*, bool active) { SetFlag(&Flags::active, active ? 1 : 0); }
 void CBasicObj::Activate(CEditView* view) { SetActive(view, true); }
 void CBasicObj::Deactivate(CEditView* view) { SetActive(view, false); }
 
@@ -648,14 +657,14 @@ int CBasicObj::GetLineWidth(int) const { return 1; }
 
 void CBasicObj::SetLock(int state) {
   if (state == kClearLock) {
-    m_lock = kUnlocked;
-  } else if (m_lock != kLockedForGood) {
-    m_lock = state;
+    SetFlag(&Flags::lock, kUnlocked);
+  } else if (GetFlags().lock != kLockedForGood) {
+    SetFlag(&Flags::lock, state);
   }
 }
-int CBasicObj::GetLock() const { return m_lock; }
-void CBasicObj::SetNoPrint(bool noPrint) { m_noPrint = noPrint ? 1 : 0; }
-bool CBasicObj::IsNoPrint() const { return m_noPrint != 0; }
+int CBasicObj::GetLock() const { return GetFlags().lock; }
+void CBasicObj::SetNoPrint(bool noPrint) { SetFlag(&Flags::noPrint, noPrint ? 1 : 0); }
+bool CBasicObj::IsNoPrint() const { return GetFlags().noPrint != 0; }
 
 // ---- mouse, keyboard, clipboard and selection commands: defaults ----
 
@@ -764,8 +773,8 @@ void CBasicObj::WriteXml(std::string& out, int indent) {
     if (GetPlacement().wrapMargins.right != 25) add("RightRoungMargin", GetPlacement().wrapMargins.right);
     if (GetPlacement().wrapMargins.bottom != 0) add("BottomRoungMargin", GetPlacement().wrapMargins.bottom);
   }
-  if (m_lock != 0) add("Lock", m_lock);
-  if (m_noPrint != 0) add("NoPrinte", m_noPrint);
+  if (GetFlags().lock != 0) add("Lock", GetFlags().lock);
+  if (GetFlags().noPrint != 0) add("NoPrinte", GetFlags().noPrint);
   if (attributes.empty()) return;
   out += MakeTabs(indent) + "<BasicObj" + attributes + ">\r\n";
   out += MakeTabs(indent) + "</BasicObj>\r\n";
@@ -845,12 +854,12 @@ int CBasicObj::IndexOfChild(const CBasicObj* child) const {
 
 CTablePage* CBasicObj::GetPage(CEditView* view) const {
   if (view == nullptr || view->GetCurWorkForm() == nullptr) return nullptr;
-  return view->GetCurWorkForm()->GetPage(m_pageIndex);
+  return view->GetCurWorkForm()->GetPage(GetPlacement().pageIndex);
 }
 
 void CBasicObj::SetPage(CEditView* view, CTablePage* page) {
   if (page == nullptr || view == nullptr || view->GetCurWorkForm() == nullptr) return;
-  m_pageIndex = view->GetCurWorkForm()->GetPageIndex(page);
+  SetPageIndex(view->GetCurWorkForm()->GetPageIndex(page));
 }
 
 CRect CBasicObj::GetOuterRect() const {
@@ -862,7 +871,7 @@ CRect CBasicObj::GetOuterRect() const {
 CTablePage* CBasicObj::GetOwnerPage() const {
   const CBasicObj* outermost = this;
   while (outermost->GetParent() != nullptr) outermost = outermost->GetParent();
-  return outermost->m_ownerPage;
+  return outermost->GetPlacement().ownerPage;
 }
 
 }  // namespace pellon
@@ -909,8 +918,8 @@ void CBasicObj::ReadXml(CEditView*, CXmlDoc* xml) {
   read("TopRoungMargin", [this](int v) { MutablePlacement().wrapMargins.top = v; });
   read("RightRoungMargin", [this](int v) { MutablePlacement().wrapMargins.right = v; });
   read("BottomRoungMargin", [this](int v) { MutablePlacement().wrapMargins.bottom = v; });
-  read("Lock", [this](int v) { m_lock = v; });
-  read("NoPrinte", [this](int v) { m_noPrint = v; });
+  read("Lock", [this](int v) { SetFlag(&Flags::lock, v); });
+  read("NoPrinte", [this](int v) { SetFlag(&Flags::noPrint, v); });
   xml->LeaveElement();
 }
 

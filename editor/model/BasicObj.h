@@ -305,10 +305,14 @@ class CBasicObj : public platform::ArchiveObject {
   }
 
   // The page index and owner page are kept by the page that holds the object.
-  int GetPageIndex() const { return m_pageIndex; }
-  void SetPageIndex(int index) { m_pageIndex = index; }
-  void SetOwnerPage(CTablePage* page) { m_ownerPage = page; }
-  CTablePage* OwnerPageField() const { return m_ownerPage; }
+  int GetPageIndex() const { return GetPlacement().pageIndex; }
+  void SetPageIndex(int index) {
+    if (index != GetPageIndex()) MutablePlacement().pageIndex = index;
+  }
+  void SetOwnerPage(CTablePage* page) {
+    if (page != OwnerPageField()) MutablePlacement().ownerPage = page;
+  }
+  CTablePage* OwnerPageField() const { return GetPlacement().ownerPage; }
 
   // Text wrap (how the body text flows around the object) and its margins.
   int GetWrapType() const { return GetPlacement().wrapType; }
@@ -333,6 +337,8 @@ class CBasicObj : public platform::ArchiveObject {
   static bool IsRunState(CEditView* view);
   // How an object placed on the page by itself sits among the text; runs and rows keep the defaults.
   struct Placement {
+    CTablePage* ownerPage = nullptr;
+    int pageIndex = 0;
     std::int16_t wrapType = 0;
     std::int16_t freePlacement = 0;
     int aboveText = 1;
@@ -340,6 +346,15 @@ class CBasicObj : public platform::ArchiveObject {
   };
   const Placement& GetPlacement() const;
   Placement& MutablePlacement();
+  // Whether the object is active (being edited), its lock and whether it is left out of printing.
+  struct Flags {
+    int active = 0;
+    int lock = kUnlocked;
+    int noPrint = 0;
+  };
+  const Flags& GetFlags() const;
+  // Sets one of the flags; a default value on an object without the record leaves it unmade.
+  void SetFlag(int Flags::*flag, int value);
 
   // The lists to change; made on first use (most objects never have children or a sub-selection).
   std::vector<CBasicObj*>& ChildList();
@@ -355,17 +370,13 @@ class CBasicObj : public platform::ArchiveObject {
   // leaves padding, and what only some objects use is kept in a record made on first use.
   CRect m_rect;
   CBasicObj* m_parent = nullptr;
-  CTablePage* m_ownerPage = nullptr;
-  int m_active = 0;
-  int m_pageIndex = 0;
-  int m_lock = kUnlocked;
-  int m_noPrint = 0;
 
  private:
   struct Extras {
     std::vector<CBasicObj*> subSelection;  // not owned
     std::vector<CBasicObj*> children;      // owned
     Placement placement;
+    Flags flags;
   };
   Extras& MutableExtras();
   static const std::vector<CBasicObj*>& NoObjects();

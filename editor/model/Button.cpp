@@ -105,7 +105,7 @@ void TButton::CopyFrom(const CBasicObj* source) {
   CTextObj::CopyFrom(source);
   const auto* button = dynamic_cast<const TButton*>(source);
   if (button == nullptr) return;
-  m_lock = button->m_lock;
+  SetFlag(&Flags::lock, button->GetFlags().lock);
   m_command = button->m_command;
   m_buttonShape = button->m_buttonShape;
   m_cornerWidth = button->m_cornerWidth;

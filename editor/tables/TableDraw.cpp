@@ -160,8 +160,8 @@ void CTableFrame::DrawOuterBorder(CEditView* view, CDC* dc) {
 void CTableFrame::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool output = IsOutput(view, dc);
-  if (output && m_noPrint == 1) return;
-  const bool bare = output && m_noPrint == 2;
+  if (output && GetFlags().noPrint == 1) return;
+  const bool bare = output && GetFlags().noPrint == 2;
   if (!bare) DrawRectFill(view, dc);
   CRect r = m_rect;
   view->MMToPixelRect(r);

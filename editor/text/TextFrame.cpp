@@ -316,13 +316,13 @@ void CTextFrame::MoveHandleTo(int n, int x, int y, CEditView* view) {
 // ---- mouse, keys and automatic height ----
 
 void CTextFrame::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
-  if (m_lock == kLockedForGood || !GetBoundRect().PtInRect(CPoint(x, y))) return;
+  if (GetFlags().lock == kLockedForGood || !GetBoundRect().PtInRect(CPoint(x, y))) return;
   if (!IsActive()) Activate(view);
   CTextObj::OnLButtonDown(view, flags, x, y);
 }
 
 void CTextFrame::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
-  if (m_lock == kLockedForGood) return;
+  if (GetFlags().lock == kLockedForGood) return;
   CTextObj::OnLButtonDblClk(view, flags, x, y);
 }
 

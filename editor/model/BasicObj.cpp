@@ -72,17 +72,7 @@ std::vector<CBasicObj*>& CBasicObj::ChildList() { return MutableExtras().childre
 
 std::vector<CBasicObj*>& CBasicObj::SubSelectionList() { return MutableExtras().subSelection; }
 
-const CBasicObj::Placement& CBasicObj::GetPlacement() const {
-  static const Placement defaults;
-  return m_extras != nullptr ? m_extras->placement : defaults;
-}
-
 CBasicObj::Placement& CBasicObj::MutablePlacement() { return MutableExtras().placement; }
-
-const CBasicObj::Flags& CBasicObj::GetFlags() const {
-  static const Flags defaults;
-  return m_extras != nullptr ? m_extras->flags : defaults;
-}
 
 void CBasicObj::SetFlag(int Flags::*flag, int value) {
   if (GetFlags().*flag != value) MutableExtras().flags.*flag = value;
@@ -854,7 +844,7 @@ int CBasicObj::IndexOfChild(const CBasicObj* child) const {
 
 CTablePage* CBasicObj::GetPage(CEditView* view) const {
   if (view == nullptr || view->GetCurWorkForm() == nullptr) return nullptr;
-  return view->GetCurWorkForm()->GetPage(GetPlacement().pageIndex);
+  return view->GetCurWorkForm()->GetPage(m_pageIndex);
 }
 
 void CBasicObj::SetPage(CEditView* view, CTablePage* page) {

@@ -305,10 +305,8 @@ class CBasicObj : public platform::ArchiveObject {
   }
 
   // The page index and owner page are kept by the page that holds the object.
-  int GetPageIndex() const { return GetPlacement().pageIndex; }
-  void SetPageIndex(int index) {
-    if (index != GetPageIndex()) MutablePlacement().pageIndex = index;
-  }
+  int GetPageIndex() const { return m_pageIndex; }
+  void SetPageIndex(int index) { m_pageIndex = index; }
   void SetOwnerPage(CTablePage* page) {
     if (page != OwnerPageField()) MutablePlacement().ownerPage = page;
   }
@@ -338,13 +336,15 @@ class CBasicObj : public platform::ArchiveObject {
   // How an object placed on the page by itself sits among the text; runs and rows keep the defaults.
   struct Placement {
     CTablePage* ownerPage = nullptr;
-    int pageIndex = 0;
     std::int16_t wrapType = 0;
     std::int16_t freePlacement = 0;
     int aboveText = 1;
     CRect wrapMargins{25, 0, 25, 0};  // left, top, right, bottom wrap margins
   };
-  const Placement& GetPlacement() const;
+  const Placement& GetPlacement() const {
+    static const Placement defaults;
+    return m_extras != nullptr ? m_extras->placement : defaults;
+  }
   Placement& MutablePlacement();
   // Whether the object is active (being edited), its lock and whether it is left out of printing.
   struct Flags {
@@ -352,7 +352,10 @@ class CBasicObj : public platform::ArchiveObject {
     int lock = kUnlocked;
     int noPrint = 0;
   };
-  const Flags& GetFlags() const;
+  const Flags& GetFlags() const {
+    static const Flags defaults;
+    return m_extras != nullptr ? m_extras->flags : defaults;
+  }
   // Sets one of the flags; a default value on an object without the record leaves it unmade.
   void SetFlag(int Flags::*flag, int value);
 
@@ -382,6 +385,11 @@ class CBasicObj : public platform::ArchiveObject {
   static const std::vector<CBasicObj*>& NoObjects();
 
   std::unique_ptr<Extras> m_extras;
+
+ protected:
+  // Read by every walk over a page's objects, so kept here; last, so that a derived class's first small member
+  // fills the padding after it.
+  int m_pageIndex = 0;
 };
 
 }  // namespace pellon

@@ -1,5 +1,7 @@
 #include "editor/model/SenAttrib.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <unordered_map>
 
@@ -111,12 +113,6 @@ void SenAttrib::AddEmend(std::string_view user, std::int16_t mark, double date) 
 
 // ---- shared records ----
 
-struct SharedSenAttrib::Record {
-  SenAttrib attrib;
-  int holders = 1;
-  bool interned = false;
-};
-
 namespace {
 
 std::size_t HashOf(const SenAttrib& a) {
@@ -139,7 +135,20 @@ InternTable& InternedRecords() {
   return *records;
 }
 
+// The interned records found last, tried before the table: the runs of a paragraph mostly share a few.
+std::array<SharedSenAttrib::Record*, 4>& RecentRecords() {
+  static std::array<SharedSenAttrib::Record*, 4> recent{};
+  return recent;
+}
+
+void RememberRecent(SharedSenAttrib::Record* record) {
+  auto& recent = RecentRecords();
+  std::move_backward(recent.begin(), recent.end() - 1, recent.end());
+  recent.front() = record;
+}
+
 void ForgetInterned(SharedSenAttrib::Record* record) {
+  std::replace(RecentRecords().begin(), RecentRecords().end(), record, static_cast<SharedSenAttrib::Record*>(nullptr));
   auto& records = InternedRecords();
   auto [first, last] = records.equal_range(HashOf(record->attrib));
   for (auto it = first; it != last; ++it) {
@@ -153,7 +162,12 @@ void ForgetInterned(SharedSenAttrib::Record* record) {
 
 }  // namespace
 
-SharedSenAttrib::SharedSenAttrib() : SharedSenAttrib(Interned(SenAttrib())) {}
+const SharedSenAttrib& SharedSenAttrib::DefaultRecord() {
+  static const auto* defaults = new SharedSenAttrib(FindOrIntern(SenAttrib()));  // never destroyed, as the table
+  return *defaults;
+}
+
+SharedSenAttrib::SharedSenAttrib() : SharedSenAttrib(DefaultRecord()) {}
 
 SharedSenAttrib::SharedSenAttrib(const SharedSenAttrib& other) : m_record(other.m_record) {
   if (m_record->attrib.FollowObj == nullptr) {
@@ -186,6 +200,17 @@ SharedSenAttrib SharedSenAttrib::Interned(const SenAttrib& attrib) {
     plain.FollowObj = nullptr;
     return Interned(plain);
   }
+  const SharedSenAttrib& defaults = DefaultRecord();
+  return attrib == defaults.Get() ? defaults : FindOrIntern(attrib);
+}
+
+SharedSenAttrib SharedSenAttrib::FindOrIntern(const SenAttrib& attrib) {
+  for (Record* record : RecentRecords()) {
+    if (record != nullptr && record->attrib == attrib) {
+      ++record->holders;
+      return SharedSenAttrib(record);
+    }
+  }
   auto& records = InternedRecords();
   const std::size_t hash = HashOf(attrib);
   auto [first, last] = records.equal_range(hash);
@@ -193,18 +218,18 @@ SharedSenAttrib SharedSenAttrib::Interned(const SenAttrib& attrib) {
     Record* record = it->second;
     if (record->attrib == attrib) {
       ++record->holders;
+      RememberRecent(record);
       return SharedSenAttrib(record);
     }
   }
   auto* record = new Record{attrib};
   record->interned = true;
   records.emplace(hash, record);
+  RememberRecent(record);
   return SharedSenAttrib(record);
 }
 
 SharedSenAttrib SharedSenAttrib::Owned(const SenAttrib& attrib) { return SharedSenAttrib(new Record{attrib}); }
-
-const SenAttrib& SharedSenAttrib::Get() const { return m_record->attrib; }
 
 SenAttrib& SharedSenAttrib::Mutable() {
   if (m_record->holders > 1) {

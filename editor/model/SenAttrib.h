@@ -112,14 +112,22 @@ class SharedSenAttrib {
   // A record of the holder's own: a copy of the attributes, the following object included.
   static SharedSenAttrib Owned(const SenAttrib& attrib);
 
-  const SenAttrib& Get() const;
+  const SenAttrib& Get() const { return m_record->attrib; }
   SenAttrib& Mutable();
   bool IsSameRecord(const SharedSenAttrib& other) const { return m_record == other.m_record; }
 
-  struct Record;  // the attributes and their holder count (in the source)
+  struct Record {
+    SenAttrib attrib;
+    int holders = 1;
+    bool interned = false;  // found again by its value (never changed while it is)
+  };
 
  private:
   explicit SharedSenAttrib(Record* record) : m_record(record) {}
+  // The interned record of these attributes (no following object), made when there is none.
+  static SharedSenAttrib FindOrIntern(const SenAttrib& attrib);
+  // The record of the default attributes, which most runs hold.
+  static const SharedSenAttrib& DefaultRecord();
   void Release();
 
   Record* m_record;

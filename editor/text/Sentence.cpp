@@ -55,6 +55,7 @@ void CSentence::Empty() {
 }
 
 void CSentence::SetAttrib(const SenAttrib& attrib) {
+  if (attrib == Attrib()) return;
   if (GetFollowObj() != nullptr) {
     MutableAttrib() = attrib;
     return;

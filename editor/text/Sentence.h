@@ -215,9 +215,9 @@ class CSentence : public CBasicObj {
     m_attrib = SharedSenAttrib::Interned(changed);
   }
 
+  int m_isWestern = 1;  // first: it fits in the padding at the end of the object's own members
   std::string m_text;
   SharedSenAttrib m_attrib;
-  int m_isWestern = 1;
 };
 
 // Paints text with a text effect (0 plain; 1 shadow; 2 three-dimensional; 3 hollow; 4, 5 embossed; 6, 7

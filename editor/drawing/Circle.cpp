@@ -150,7 +150,7 @@ void CCircle::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << static_cast<std::int32_t>(m_cx) << static_cast<std::int32_t>(m_cy) << static_cast<std::int32_t>(m_radius);
     m_line.Serialize(ar);
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << static_cast<std::uint16_t>(m_startAngle) << static_cast<std::uint16_t>(m_endAngle)
        << static_cast<std::int16_t>(m_arcKind);
     ar << m_name;
@@ -164,7 +164,7 @@ void CCircle::Serialize(platform::Archive& ar) {
   m_radius = r;
   m_line.Serialize(ar);
   if (schema == platform::Archive::kNoSchema) return;
-  if (schema >= 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002) {
     std::uint16_t start = 0, end = 360;
     std::int16_t kind = 0;
@@ -292,7 +292,7 @@ void COutCirPoly::Serialize(platform::Archive& ar) {
     ar << static_cast<std::int16_t>(m_sides) << m_angle << static_cast<std::int32_t>(m_cx)
        << static_cast<std::int32_t>(m_cy) << static_cast<std::int32_t>(m_radius);
     m_line.Serialize(ar);
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << m_name;
     return;
   }
@@ -306,7 +306,7 @@ void COutCirPoly::Serialize(platform::Archive& ar) {
   m_radius = r;
   m_line.Serialize(ar);
   if (schema == platform::Archive::kNoSchema) return;
-  if (schema >= 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002) SerializeName(ar, m_name);
 }
 

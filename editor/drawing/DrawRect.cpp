@@ -36,7 +36,7 @@ void CDrawRect::Serialize(platform::Archive& ar) {
   m_line.Serialize(ar);
   const std::uint32_t schema = ar.IsStoring() ? 2002 : ar.GetObjectSchema();
   if (schema == platform::Archive::kNoSchema) return;
-  if (schema >= 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002) {
     if (ar.IsStoring()) {
       ar << m_name;

@@ -33,7 +33,7 @@ void CFrameImage::Serialize(platform::Archive& ar) {
     CImage::Serialize(ar);
     ar << static_cast<std::int32_t>(m_line.style) << m_line.color << static_cast<std::int32_t>(m_line.width)
        << static_cast<std::int32_t>(m_keepProportions);
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << m_name << m_transparentColor << m_designPassword << static_cast<std::int32_t>(m_mark)
        << m_usePassword;
     return;
@@ -50,7 +50,7 @@ void CFrameImage::Serialize(platform::Archive& ar) {
     ar >> keep;
     m_keepProportions = keep;
   }
-  if (schema >= 2002) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2002) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2003) ar >> m_name;
   if (schema >= 2004) ar >> m_transparentColor;
   if (schema >= 2005) {

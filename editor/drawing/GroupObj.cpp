@@ -27,8 +27,8 @@ CGroupObj::~CGroupObj() = default;
 void CGroupObj::Serialize(platform::Archive& ar) {
   CBasicObj::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteObjectArray(m_children);
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    ar.WriteObjectArray(Children());
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << m_scale;
     return;
   }
@@ -40,25 +40,25 @@ void CGroupObj::Serialize(platform::Archive& ar) {
     for (CBasicObj* member : members) delete member;
     throw;
   }
-  for (CBasicObj* member : m_children) delete member;
-  m_children.clear();
+  for (CBasicObj* member : Children()) delete member;
+  ClearChildList();
   for (CBasicObj* member : members) {
     if (member == nullptr) continue;
-    m_children.push_back(member);
+    ChildList().push_back(member);
     member->SetParent(this);
   }
-  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002 && schema != platform::Archive::kNoSchema) ar >> m_scale;
   if (schema < 2002) {
-    for (CBasicObj* member : m_children) member->OffsetRect(-m_rect.left, -m_rect.top);
+    for (CBasicObj* member : Children()) member->OffsetRect(-m_rect.left, -m_rect.top);
   }
 }
 
 CRect CGroupObj::ComputeRect() {
-  if (m_children.empty()) return m_rect;  // nothing to measure: the stored rectangle stays
-  CRect all = m_children.front()->GetBoundRect();
-  for (size_t i = 1; i < m_children.size(); ++i) {
-    CRect bound = m_children[i]->GetBoundRect();
+  if (Children().empty()) return m_rect;  // nothing to measure: the stored rectangle stays
+  CRect all = Children().front()->GetBoundRect();
+  for (size_t i = 1; i < Children().size(); ++i) {
+    CRect bound = Children()[i]->GetBoundRect();
     bound.NormalizeRect();
     CRect joined;
     joined.UnionRect(all, bound);
@@ -120,7 +120,7 @@ void CGroupObj::CopyFrom(const CBasicObj* source) {
   CBasicObj::CopyFrom(source);
   const auto* group = dynamic_cast<const CGroupObj*>(source);
   if (group == nullptr) return;
-  for (CBasicObj* member : group->m_children) {
+  for (CBasicObj* member : group->Children()) {
     if (CBasicObj* copy = member->Clone()) AddChild(copy);
   }
   const CRect r = group->GetRect();
@@ -131,8 +131,8 @@ void CGroupObj::CopyFrom(const CBasicObj* source) {
 bool CGroupObj::AddChild(CBasicObj* child, int) {
   if (child == nullptr) return false;
   CRect bound = child->GetBoundRect();
-  if (m_children.empty()) m_rect = bound;
-  m_children.push_back(child);
+  if (Children().empty()) m_rect = bound;
+  ChildList().push_back(child);
   child->SetLock(kClearLock);
   child->SetParent(this);
   CRect joined;
@@ -146,7 +146,7 @@ bool CGroupObj::AddChildren(CEditView* view, const CObArray* objects) {
   bool first = true;
   for (CBasicObj* object : *objects) {
     if (object == nullptr) continue;
-    m_children.push_back(object);
+    ChildList().push_back(object);
     object->SetLock(kClearLock);
     object->SetParent(this);
     const CRect bound = object->GetBoundRect();
@@ -172,7 +172,7 @@ void CGroupObj::Draw(CEditView* view, CDC* dc) {
   CRect p = m_rect;
   if (view != nullptr) view->MMToPixelRect(p);
   dc->OffsetViewportOrg(p.left, p.top);
-  for (CBasicObj* member : m_children) member->Draw(view, dc);
+  for (CBasicObj* member : Children()) member->Draw(view, dc);
   dc->OffsetViewportOrg(-p.left, -p.top);
   CBasicObj::Draw(view, dc);
 }
@@ -180,11 +180,11 @@ void CGroupObj::Draw(CEditView* view, CDC* dc) {
 void CGroupObj::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41539); }
 
 void CGroupObj::SetFieldValue(CEditView* view, const std::string& name, const std::string& value) {
-  for (CBasicObj* member : m_children) member->SetFieldValue(view, name, value);
+  for (CBasicObj* member : Children()) member->SetFieldValue(view, name, value);
 }
 
 void CGroupObj::SetObjProperty(const std::string& property, const std::string& objName, const std::string& value) {
-  for (CBasicObj* member : m_children) member->SetObjProperty(property, objName, value);
+  for (CBasicObj* member : Children()) member->SetObjProperty(property, objName, value);
 }
 
 }  // namespace pellon

@@ -31,7 +31,7 @@ CLine::CLine(CPellonData*, const CRect& points, CBasicObj* parent) : CBasicObj(p
 CLine::~CLine() = default;
 
 void CLine::SerializeWrapPart(platform::Archive& ar, std::uint32_t schema) {
-  if (schema == 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema == 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
 }
 
 void CLine::Serialize(platform::Archive& ar) {

@@ -65,7 +65,7 @@ void COleObj::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << static_cast<std::int32_t>(m_extentX) << static_cast<std::int32_t>(m_extentY);
     ar.WriteObject(m_item.get());
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();
@@ -74,7 +74,7 @@ void COleObj::Serialize(platform::Archive& ar) {
   m_extentX = cx;
   m_extentY = cy;
   SetItem(ar.ReadOwnedObject<COleItem>());
-  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
 }
 
 void COleObj::MoveBy(CEditView* view, int dx, int dy) {

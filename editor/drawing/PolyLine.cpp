@@ -191,7 +191,7 @@ void CPolyLine::Serialize(platform::Archive& ar) {
        << static_cast<std::int32_t>(m_kind);
     WritePoints(ar, m_points, static_cast<size_t>(count));
     m_line.Serialize(ar);
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << static_cast<std::int32_t>(m_startType) << static_cast<std::int32_t>(m_endType);
     return;
   }
@@ -204,7 +204,7 @@ void CPolyLine::Serialize(platform::Archive& ar) {
   m_capacity = std::max<int>(capacity, count);  // a count beyond the capacity gets the room it needs
   m_line.Serialize(ar);
   if (schema == platform::Archive::kNoSchema) return;
-  if (schema >= 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002) {
     std::int32_t start = 0, end = 0;
     ar >> start >> end;
@@ -316,7 +316,7 @@ void CSignLine::Serialize(platform::Archive& ar) {
     ar << static_cast<std::int32_t>(m_points.size());
     WritePoints(ar, m_points);
     m_line.Serialize(ar);
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << static_cast<std::int32_t>(m_smooth);
     return;
   }
@@ -327,7 +327,7 @@ void CSignLine::Serialize(platform::Archive& ar) {
   m_points = ReadPoints(ar, static_cast<std::size_t>(count));
   m_capacity = count;
   m_line.Serialize(ar);
-  SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2006 && schema != platform::Archive::kNoSchema) {
     std::int32_t smooth = 1;
     ar >> smooth;

@@ -29,7 +29,7 @@ void CRectangle::Serialize(platform::Archive& ar) {
   CFilledObj::Serialize(ar);
   m_line.Serialize(ar);
   const std::uint32_t schema = ar.IsStoring() ? 2002 : ar.GetObjectSchema();
-  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002 && schema != platform::Archive::kNoSchema) {
     if (ar.IsStoring()) {
       ar << m_name;

@@ -70,7 +70,7 @@ void CSeal::Serialize(platform::Archive& ar) {
        << static_cast<std::int32_t>(m_botRadius) << static_cast<std::int32_t>(m_botSpacing);
     ar.WriteObject(m_foot1);
     ar << m_designPassword << static_cast<std::int32_t>(m_mark);
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar.WriteObject(m_foot2);
     ar << m_name << m_usePassword;
     return;
@@ -115,7 +115,7 @@ void CSeal::Serialize(platform::Archive& ar) {
   m_designPassword = password;
   m_mark = mark;
   if (schema == platform::Archive::kNoSchema) return;
-  if (schema >= 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002) {
     m_foot2 = TakeOwned<CTextFrame>(ar).release();
     if (m_foot2 != nullptr) m_foot2->SetParent(this);

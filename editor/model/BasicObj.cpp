@@ -58,23 +58,42 @@ CBasicObj::CBasicObj() = default;
 
 CBasicObj::CBasicObj(const CRect& rect, CBasicObj* parent) : m_rect(rect), m_parent(parent) {}
 
+const std::vector<CBasicObj*>& CBasicObj::NoObjects() {
+  static const std::vector<CBasicObj*> none;
+  return none;
+}
+
+CBasicObj::Extras& CBasicObj::MutableExtras() {
+  if (m_extras == nullptr) m_extras = std::make_unique<Extras>();
+  return *m_extras;
+}
+
+std::vector<CBasicObj*>& CBasicObj::ChildList() { return MutableExtras().children; }
+
+std::vector<CBasicObj*>& CBasicObj::SubSelectionList() { return MutableExtras().subSelection; }
+
+CBasicObj::Placement& CBasicObj::MutablePlacement() { return MutableExtras().placement; }
+
+void CBasicObj::SetFlag(int Flags::*flag, int value) {
+  if (GetFlags().*flag != value) MutableExtras().flags.*flag = value;
+}
+
 CBasicObj::~CBasicObj() {
-  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
-  m_children.clear();
-  m_subSelection.clear();
+  for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
+  m_extras.reset();
 }
 
 void CBasicObj::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
-    ar << static_cast<std::int32_t>(m_lock) << static_cast<std::int32_t>(m_noPrint);
+    ar << static_cast<std::int32_t>(GetFlags().lock) << static_cast<std::int32_t>(GetFlags().noPrint);
     return;
   }
   std::int32_t lock = 0;
   std::int32_t noPrint = 0;
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom >> lock >> noPrint;
-  m_lock = lock;
-  m_noPrint = noPrint;
+  SetFlag(&Flags::lock, lock);
+  SetFlag(&Flags::noPrint, noPrint);
 }
 
 // ---- helpers shared by the interactive operations ----
@@ -106,7 +125,7 @@ void CBasicObj::RepaintSelfOrParent(CEditView* view) {
 }
 
 void CBasicObj::RelayoutBodyTextAround(CEditView* view) {
-  if (GetParent() != nullptr || m_wrapType == 0) return;
+  if (GetParent() != nullptr || GetPlacement().wrapType == 0) return;
   CTablePage* page = GetOwnerPage();
   if (page != nullptr) page->InvalidateAll(view);
 }
@@ -392,11 +411,14 @@ CBasicObj* CBasicObj::Clone() const {
 void CBasicObj::CopyFrom(const CBasicObj* source) {
   if (source == nullptr || source == this) return;
   m_rect = source->m_rect;
-  m_lock = source->m_lock;
-  m_noPrint = source->m_noPrint;
-  m_wrapType = source->m_wrapType;
-  m_wrapMargins = source->m_wrapMargins;
-  m_aboveText = source->m_aboveText;
+  SetFlag(&Flags::lock, source->GetFlags().lock);
+  SetFlag(&Flags::noPrint, source->GetFlags().noPrint);
+  if (source->m_extras == nullptr && m_extras == nullptr) return;  // both keep the default placement
+  const Placement& from = source->GetPlacement();
+  Placement& to = MutablePlacement();
+  to.wrapType = from.wrapType;
+  to.wrapMargins = from.wrapMargins;
+  to.aboveText = from.aboveText;
 }
 
 void CBasicObj::CopyContentFrom(const CBasicObj*) {}
@@ -447,7 +469,7 @@ void CBasicObj::Invalidate(CEditView* view, bool withMarks) {
   if (view == nullptr) return;
   CRect r = GetBoundRect();
   r.NormalizeRect();
-  CTablePage* page = GetParent() == nullptr ? m_ownerPage : nullptr;
+  CTablePage* page = GetParent() == nullptr ? GetPlacement().ownerPage : nullptr;
   CTablePage* previous = view->GetCurPage();
   if (page != nullptr) view->SetCurPage(page, 1);
   LocalToClientRect(view, GetParent(), r);
@@ -463,8 +485,8 @@ void CBasicObj::Invalidate(CEditView* view, bool withMarks) {
 
 // ---- activation ----
 
-bool CBasicObj::IsActive() const { return m_active != 0; }
-void CBasicObj::SetActive(CEditView*, bool active) { m_active = active ? 1 : 0; }
+bool CBasicObj::IsActive() const { return GetFlags().active != 0; }
+void CBasicObj::SetActive(CEditView*, bool active) { SetFlag(&Flags::active, active ? 1 : 0); }
 void CBasicObj::Activate(CEditView* view) { SetActive(view, true); }
 void CBasicObj::Deactivate(CEditView* view) { SetActive(view, false); }
 
@@ -500,9 +522,9 @@ int CBasicObj::CountText(CEditView*, const std::string&, int) { return 0; }
 void CBasicObj::SetAngle(int) {}
 int CBasicObj::GetAngle() const { return 0; }
 bool CBasicObj::CanRotate() const { return false; }
-void CBasicObj::FloatAboveText() { m_aboveText = 1; }
-void CBasicObj::FloatBelowText() { m_aboveText = 0; }
-bool CBasicObj::IsAboveText() const { return m_aboveText != 0; }
+void CBasicObj::FloatAboveText() { MutablePlacement().aboveText = 1; }
+void CBasicObj::FloatBelowText() { MutablePlacement().aboveText = 0; }
+bool CBasicObj::IsAboveText() const { return GetPlacement().aboveText != 0; }
 
 void CBasicObj::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
@@ -625,14 +647,14 @@ int CBasicObj::GetLineWidth(int) const { return 1; }
 
 void CBasicObj::SetLock(int state) {
   if (state == kClearLock) {
-    m_lock = kUnlocked;
-  } else if (m_lock != kLockedForGood) {
-    m_lock = state;
+    SetFlag(&Flags::lock, kUnlocked);
+  } else if (GetFlags().lock != kLockedForGood) {
+    SetFlag(&Flags::lock, state);
   }
 }
-int CBasicObj::GetLock() const { return m_lock; }
-void CBasicObj::SetNoPrint(bool noPrint) { m_noPrint = noPrint ? 1 : 0; }
-bool CBasicObj::IsNoPrint() const { return m_noPrint != 0; }
+int CBasicObj::GetLock() const { return GetFlags().lock; }
+void CBasicObj::SetNoPrint(bool noPrint) { SetFlag(&Flags::noPrint, noPrint ? 1 : 0); }
+bool CBasicObj::IsNoPrint() const { return GetFlags().noPrint != 0; }
 
 // ---- mouse, keyboard, clipboard and selection commands: defaults ----
 
@@ -690,7 +712,7 @@ bool CBasicObj::IsCell() const { return false; }
 bool CBasicObj::AddChild(CBasicObj* child, int) {
   if (child == nullptr) return false;
   if (IndexOfChild(child) >= 0) return true;
-  m_children.push_back(child);
+  ChildList().push_back(child);
   child->SetParent(this);
   if (m_rect.bottom - m_rect.top < child->m_rect.top) child->OffsetRect(0, -child->m_rect.top);
   if (m_rect.right - m_rect.left < child->m_rect.left) child->OffsetRect(-child->m_rect.left, 0);
@@ -701,25 +723,25 @@ CBasicObj* CBasicObj::GetRowAtPoint(CEditView*, CPoint) { return nullptr; }
 
 CBasicObj* CBasicObj::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) return nullptr;
-  return m_children[static_cast<size_t>(index)];
+  return Children()[static_cast<size_t>(index)];
 }
 
 int CBasicObj::RemoveChild(CEditView* view, CBasicObj* child, bool deleteIt) {
   const int index = IndexOfChild(child);
   if (index < 0) return -1;
   if (view != nullptr) view->InvalidateObj(this, false);
-  m_children.erase(m_children.begin() + index);
-  std::erase(m_subSelection, child);
+  ChildList().erase(ChildList().begin() + index);
+  std::erase(SubSelectionList(), child);
   if (deleteIt) delete child;
   return index;
 }
 
 void CBasicObj::RemoveAllChildren(CEditView*, bool deleteThem) {
   if (deleteThem) {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
+    for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
   }
-  m_children.clear();
-  m_subSelection.clear();
+  ClearChildList();
+  ClearSubSelectionList();
 }
 
 // ---- XML and HTML ----
@@ -734,15 +756,15 @@ void CBasicObj::WriteXml(std::string& out, int indent) {
     add("Top", m_rect.top);
     add("Width", m_rect.right - m_rect.left);
     add("Height", m_rect.bottom - m_rect.top);
-    if (m_aboveText != 1) add("AboveText", m_aboveText);
-    if (m_wrapType != 0) add("RoundType", m_wrapType);
-    if (m_wrapMargins.left != 25) add("LeftRoungMargin", m_wrapMargins.left);
-    if (m_wrapMargins.top != 0) add("TopRoungMargin", m_wrapMargins.top);
-    if (m_wrapMargins.right != 25) add("RightRoungMargin", m_wrapMargins.right);
-    if (m_wrapMargins.bottom != 0) add("BottomRoungMargin", m_wrapMargins.bottom);
+    if (GetPlacement().aboveText != 1) add("AboveText", GetPlacement().aboveText);
+    if (GetPlacement().wrapType != 0) add("RoundType", GetPlacement().wrapType);
+    if (GetPlacement().wrapMargins.left != 25) add("LeftRoungMargin", GetPlacement().wrapMargins.left);
+    if (GetPlacement().wrapMargins.top != 0) add("TopRoungMargin", GetPlacement().wrapMargins.top);
+    if (GetPlacement().wrapMargins.right != 25) add("RightRoungMargin", GetPlacement().wrapMargins.right);
+    if (GetPlacement().wrapMargins.bottom != 0) add("BottomRoungMargin", GetPlacement().wrapMargins.bottom);
   }
-  if (m_lock != 0) add("Lock", m_lock);
-  if (m_noPrint != 0) add("NoPrinte", m_noPrint);
+  if (GetFlags().lock != 0) add("Lock", GetFlags().lock);
+  if (GetFlags().noPrint != 0) add("NoPrinte", GetFlags().noPrint);
   if (attributes.empty()) return;
   out += MakeTabs(indent) + "<BasicObj" + attributes + ">\r\n";
   out += MakeTabs(indent) + "</BasicObj>\r\n";
@@ -754,20 +776,20 @@ std::string CBasicObj::GetXmlText() const { return {}; }
 
 // ---- sub-selection ----
 
-CBasicObj* CBasicObj::GetFirstSelChild() const { return m_subSelection.empty() ? nullptr : m_subSelection.front(); }
+CBasicObj* CBasicObj::GetFirstSelChild() const { return SubSelection().empty() ? nullptr : SubSelection().front(); }
 
 bool CBasicObj::IsChildSelected(const CBasicObj* child) const {
-  return std::find(m_subSelection.begin(), m_subSelection.end(), child) != m_subSelection.end();
+  return std::find(SubSelection().begin(), SubSelection().end(), child) != SubSelection().end();
 }
 
 void CBasicObj::SelectChild(CEditView* view, CBasicObj* child, bool add) {
   if (!add) {
-    const std::vector<CBasicObj*> listed = m_subSelection;
+    const std::vector<CBasicObj*> listed = SubSelection();
     for (CBasicObj* entry : listed) entry->UpdateSelection(view);
-    m_subSelection.clear();
+    ClearSubSelectionList();
   }
   if (child != nullptr && !IsChildSelected(child)) {
-    m_subSelection.push_back(child);
+    SubSelectionList().push_back(child);
     child->DrawTracker(view, nullptr, 1, true);
   }
 }
@@ -776,13 +798,13 @@ void CBasicObj::DeselectChild(CEditView* view, CBasicObj* child) {
   if (!IsChildSelected(child)) return;
   const CRect r = child->m_rect;
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
-  std::erase(m_subSelection, child);
+  std::erase(SubSelectionList(), child);
 }
 
 void CBasicObj::SelectChildrenInRect(CEditView* view, int left, int top, int right, int bottom, bool add) {
   if (!add) SelectChild(view, nullptr, false);
   const CRect rect(left, top, right, bottom);
-  const std::vector<CBasicObj*> children = m_children;
+  const std::vector<CBasicObj*> children = Children();
   for (CBasicObj* child : children) {
     if (child->IntersectsRect(view, &rect)) SelectChild(view, child, true);
   }
@@ -790,7 +812,7 @@ void CBasicObj::SelectChildrenInRect(CEditView* view, int left, int top, int rig
 
 void CBasicObj::DuplicateSelChildren(CEditView* view) {
   std::vector<CBasicObj*> copies;
-  const std::vector<CBasicObj*> listed = m_subSelection;
+  const std::vector<CBasicObj*> listed = SubSelection();
   for (CBasicObj* child : listed) {
     CBasicObj* copy = child->Clone();
     if (copy == nullptr) continue;
@@ -807,17 +829,17 @@ void CBasicObj::DuplicateSelChildren(CEditView* view) {
 void CBasicObj::RemoveSelChildren(CEditView* view) {
   const int protection = ProtectionType(view);
   if (protection == 1) return;
-  const std::vector<CBasicObj*> listed = m_subSelection;
+  const std::vector<CBasicObj*> listed = SubSelection();
   for (CBasicObj* child : listed) {
     if (child->GetLock() != 0 && protection == 2) continue;
     RemoveChild(view, child, false);
   }
-  m_subSelection.clear();
+  ClearSubSelectionList();
 }
 
 int CBasicObj::IndexOfChild(const CBasicObj* child) const {
-  const auto it = std::find(m_children.begin(), m_children.end(), child);
-  return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
+  const auto it = std::find(Children().begin(), Children().end(), child);
+  return it == Children().end() ? -1 : static_cast<int>(it - Children().begin());
 }
 
 CTablePage* CBasicObj::GetPage(CEditView* view) const {
@@ -827,19 +849,19 @@ CTablePage* CBasicObj::GetPage(CEditView* view) const {
 
 void CBasicObj::SetPage(CEditView* view, CTablePage* page) {
   if (page == nullptr || view == nullptr || view->GetCurWorkForm() == nullptr) return;
-  m_pageIndex = view->GetCurWorkForm()->GetPageIndex(page);
+  SetPageIndex(view->GetCurWorkForm()->GetPageIndex(page));
 }
 
 CRect CBasicObj::GetOuterRect() const {
   const CRect r = GetBoundRect();
-  return CRect(r.left - m_wrapMargins.left, r.top - m_wrapMargins.top, r.right + m_wrapMargins.right,
-               r.bottom + m_wrapMargins.bottom);
+  return CRect(r.left - GetPlacement().wrapMargins.left, r.top - GetPlacement().wrapMargins.top, r.right + GetPlacement().wrapMargins.right,
+               r.bottom + GetPlacement().wrapMargins.bottom);
 }
 
 CTablePage* CBasicObj::GetOwnerPage() const {
   const CBasicObj* outermost = this;
   while (outermost->GetParent() != nullptr) outermost = outermost->GetParent();
-  return outermost->m_ownerPage;
+  return outermost->GetPlacement().ownerPage;
 }
 
 }  // namespace pellon
@@ -870,14 +892,14 @@ void CBasicObj::ReadXml(CEditView*, CXmlDoc* xml) {
   });
   read("Width", [this](int v) { SetRight(GetLeft() + v); });
   read("Height", [this](int v) { SetBottom(GetTop() + v); });
-  read("AboveText", [this](int v) { m_aboveText = v; });
-  read("RoundType", [this](int v) { m_wrapType = static_cast<std::int16_t>(v); });
-  read("LeftRoungMargin", [this](int v) { m_wrapMargins.left = v; });
-  read("TopRoungMargin", [this](int v) { m_wrapMargins.top = v; });
-  read("RightRoungMargin", [this](int v) { m_wrapMargins.right = v; });
-  read("BottomRoungMargin", [this](int v) { m_wrapMargins.bottom = v; });
-  read("Lock", [this](int v) { m_lock = v; });
-  read("NoPrinte", [this](int v) { m_noPrint = v; });
+  read("AboveText", [this](int v) { MutablePlacement().aboveText = v; });
+  read("RoundType", [this](int v) { MutablePlacement().wrapType = static_cast<std::int16_t>(v); });
+  read("LeftRoungMargin", [this](int v) { MutablePlacement().wrapMargins.left = v; });
+  read("TopRoungMargin", [this](int v) { MutablePlacement().wrapMargins.top = v; });
+  read("RightRoungMargin", [this](int v) { MutablePlacement().wrapMargins.right = v; });
+  read("BottomRoungMargin", [this](int v) { MutablePlacement().wrapMargins.bottom = v; });
+  read("Lock", [this](int v) { SetFlag(&Flags::lock, v); });
+  read("NoPrinte", [this](int v) { SetFlag(&Flags::noPrint, v); });
   xml->LeaveElement();
 }
 

@@ -12,6 +12,7 @@
 // a little-endian 32-bit int.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,26 +298,30 @@ class CBasicObj : public platform::ArchiveObject {
   // absent or empty attributes leave their members unchanged.
   void ReadXml(CEditView* view, CXmlDoc* xml);
 
-  int GetChildCount() const { return static_cast<int>(m_children.size()); }
-  const std::vector<CBasicObj*>& Children() const { return m_children; }
-  const std::vector<CBasicObj*>& SubSelection() const { return m_subSelection; }
+  int GetChildCount() const { return static_cast<int>(Children().size()); }
+  const std::vector<CBasicObj*>& Children() const { return m_extras != nullptr ? m_extras->children : NoObjects(); }
+  const std::vector<CBasicObj*>& SubSelection() const {
+    return m_extras != nullptr ? m_extras->subSelection : NoObjects();
+  }
 
   // The page index and owner page are kept by the page that holds the object.
   int GetPageIndex() const { return m_pageIndex; }
   void SetPageIndex(int index) { m_pageIndex = index; }
-  void SetOwnerPage(CTablePage* page) { m_ownerPage = page; }
-  CTablePage* OwnerPageField() const { return m_ownerPage; }
+  void SetOwnerPage(CTablePage* page) {
+    if (page != OwnerPageField()) MutablePlacement().ownerPage = page;
+  }
+  CTablePage* OwnerPageField() const { return GetPlacement().ownerPage; }
 
   // Text wrap (how the body text flows around the object) and its margins.
-  int GetWrapType() const { return m_wrapType; }
-  void SetWrapType(int type) { m_wrapType = static_cast<std::int16_t>(type); }
-  CRect GetWrapMargins() const { return m_wrapMargins; }
-  void SetWrapMargins(const CRect& margins) { m_wrapMargins = margins; }
-  void SetAboveTextFlag(int flag) { m_aboveText = flag; }
+  int GetWrapType() const { return GetPlacement().wrapType; }
+  void SetWrapType(int type) { MutablePlacement().wrapType = static_cast<std::int16_t>(type); }
+  CRect GetWrapMargins() const { return GetPlacement().wrapMargins; }
+  void SetWrapMargins(const CRect& margins) { MutablePlacement().wrapMargins = margins; }
+  void SetAboveTextFlag(int flag) { MutablePlacement().aboveText = flag; }
 
   // The flag that the RTF import sets for objects it places freely; 0 at construction, not stored.
-  std::int16_t GetFreePlacement() const { return m_freePlacement; }
-  void SetFreePlacement(std::int16_t flag) { m_freePlacement = flag; }
+  std::int16_t GetFreePlacement() const { return GetPlacement().freePlacement; }
+  void SetFreePlacement(std::int16_t flag) { MutablePlacement().freePlacement = flag; }
 
  protected:
   // Whether the view's document, control or this object's lock forbids a change (see MoveBy).
@@ -328,20 +333,63 @@ class CBasicObj : public platform::ArchiveObject {
   static void MarkModified(CEditView* view);
   static int ProtectionType(CEditView* view);
   static bool IsRunState(CEditView* view);
+  // How an object placed on the page by itself sits among the text; runs and rows keep the defaults.
+  struct Placement {
+    CTablePage* ownerPage = nullptr;
+    std::int16_t wrapType = 0;
+    std::int16_t freePlacement = 0;
+    int aboveText = 1;
+    CRect wrapMargins{25, 0, 25, 0};  // left, top, right, bottom wrap margins
+  };
+  const Placement& GetPlacement() const {
+    static const Placement defaults;
+    return m_extras != nullptr ? m_extras->placement : defaults;
+  }
+  Placement& MutablePlacement();
+  // Whether the object is active (being edited), its lock and whether it is left out of printing.
+  struct Flags {
+    int active = 0;
+    int lock = kUnlocked;
+    int noPrint = 0;
+  };
+  const Flags& GetFlags() const {
+    static const Flags defaults;
+    return m_extras != nullptr ? m_extras->flags : defaults;
+  }
+  // Sets one of the flags; a default value on an object without the record leaves it unmade.
+  void SetFlag(int Flags::*flag, int value);
 
+  // The lists to change; made on first use (most objects never have children or a sub-selection).
+  std::vector<CBasicObj*>& ChildList();
+  std::vector<CBasicObj*>& SubSelectionList();
+  void ClearChildList() {
+    if (m_extras != nullptr) m_extras->children.clear();
+  }
+  void ClearSubSelectionList() {
+    if (m_extras != nullptr) m_extras->subSelection.clear();
+  }
+
+  // A document holds a great many objects (every run of text is one): the members are ordered so that none
+  // leaves padding, and what only some objects use is kept in a record made on first use.
   CRect m_rect;
-  int m_active = 0;
-  int m_aboveText = 1;
   CBasicObj* m_parent = nullptr;
+
+ private:
+  struct Extras {
+    std::vector<CBasicObj*> subSelection;  // not owned
+    std::vector<CBasicObj*> children;      // owned
+    Placement placement;
+    Flags flags;
+  };
+  Extras& MutableExtras();
+  static const std::vector<CBasicObj*>& NoObjects();
+
+  std::unique_ptr<Extras> m_extras;
+
+ protected:
+  // Read by every walk over a page's objects, so kept here; last, so that a derived class's first small member
+  // fills the padding after it.
   int m_pageIndex = 0;
-  CTablePage* m_ownerPage = nullptr;
-  std::int16_t m_wrapType = 0;
-  CRect m_wrapMargins{25, 0, 25, 0};  // left, top, right, bottom wrap margins
-  int m_lock = kUnlocked;
-  int m_noPrint = 0;
-  std::vector<CBasicObj*> m_subSelection;  // not owned
-  std::vector<CBasicObj*> m_children;      // owned
-  std::int16_t m_freePlacement = 0;
 };
 
 }  // namespace pellon

@@ -65,8 +65,8 @@ void TButton::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     CTextObj::Serialize(ar);
     ar << m_command;
-    ar << m_wrapType << I32(m_wrapMargins.left) << I32(m_wrapMargins.top) << I32(m_wrapMargins.right)
-       << I32(m_wrapMargins.bottom);
+    ar << GetPlacement().wrapType << I32(GetPlacement().wrapMargins.left) << I32(GetPlacement().wrapMargins.top) << I32(GetPlacement().wrapMargins.right)
+       << I32(GetPlacement().wrapMargins.bottom);
     ar << I32(m_buttonShape) << I32(m_cornerWidth) << I32(m_cornerHeight);
     return;
   }
@@ -78,11 +78,11 @@ void TButton::Serialize(platform::Archive& ar) {
   ar >> m_command;
   if (schema >= 2001) {
     m_noFill = 0;
-    ar >> m_wrapType;
-    m_wrapMargins.left = ReadInt(ar);
-    m_wrapMargins.top = ReadInt(ar);
-    m_wrapMargins.right = ReadInt(ar);
-    m_wrapMargins.bottom = ReadInt(ar);
+    ar >> MutablePlacement().wrapType;
+    MutablePlacement().wrapMargins.left = ReadInt(ar);
+    MutablePlacement().wrapMargins.top = ReadInt(ar);
+    MutablePlacement().wrapMargins.right = ReadInt(ar);
+    MutablePlacement().wrapMargins.bottom = ReadInt(ar);
   }
   if (schema >= 2002) {
     m_noFill = 0;
@@ -103,7 +103,7 @@ void TButton::CopyFrom(const CBasicObj* source) {
   CTextObj::CopyFrom(source);
   const auto* button = dynamic_cast<const TButton*>(source);
   if (button == nullptr) return;
-  m_lock = button->m_lock;
+  SetFlag(&Flags::lock, button->GetFlags().lock);
   m_command = button->m_command;
   m_buttonShape = button->m_buttonShape;
   m_cornerWidth = button->m_cornerWidth;

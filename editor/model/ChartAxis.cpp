@@ -108,9 +108,9 @@ void CAxis::DeleteContents() {
     delete m_series.back();
     m_series.pop_back();
   }
-  while (!m_children.empty()) {
-    delete m_children.back();
-    m_children.pop_back();
+  while (!Children().empty()) {
+    delete Children().back();
+    ChildList().pop_back();
   }
 }
 
@@ -129,7 +129,7 @@ CDataRectangle* CAxis::GetValue(int series, int index) const {
 void CAxis::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     CBasicObj::Serialize(ar);
-    ar.WriteObjectArray(m_children);
+    ar.WriteObjectArray(Children());
     ar.WriteObjectArray(m_series);
     ar << m_chartType << m_categoryLabels << m_scaleLabels << m_scaleMax << m_scaleMin << m_scaleStep;
     ar << m_categoryAngle << m_scaleAngle;
@@ -139,16 +139,16 @@ void CAxis::Serialize(platform::Archive& ar) {
     ar << m_categoryFontHeight << m_scaleFontHeight << m_valueFontHeight;
     ar << m_categoryFontFace << m_scaleFontFace << m_valueFontFace;
     ar << m_reserved[0] << m_reserved[1] << m_reserved[2];
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();
   if (schema != 2000 && schema != 2001) return;  // nothing of another schema is read
   CBasicObj::Serialize(ar);
   DeleteContents();
-  ar.ReadOwnedObjectArray(m_children);
-  std::erase(m_children, nullptr);
-  for (CBasicObj* child : m_children) child->SetParent(this);
+  ar.ReadOwnedObjectArray(ChildList());
+  std::erase(ChildList(), nullptr);
+  for (CBasicObj* child : Children()) child->SetParent(this);
   ar.ReadOwnedObjectArray(m_series);
   std::erase(m_series, nullptr);
   std::int32_t wall = 0, floor = 0, pen = 0;
@@ -161,7 +161,7 @@ void CAxis::Serialize(platform::Archive& ar) {
   ar >> m_categoryFontHeight >> m_scaleFontHeight >> m_valueFontHeight;
   ar >> m_categoryFontFace >> m_scaleFontFace >> m_valueFontFace;
   ar >> m_reserved[0] >> m_reserved[1] >> m_reserved[2];
-  if (schema == 2001) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema == 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   for (CSeriesArray* series : m_series) {
     for (CDataRectangle* value : series->m_values) value->SetParent(this);
   }
@@ -211,12 +211,12 @@ void CAxis::CopyFrom(const CBasicObj* source) {
     }
     m_series.push_back(copy.release());
   }
-  for (const CBasicObj* child : other->m_children) {
+  for (const CBasicObj* child : other->Children()) {
     if (child == nullptr) continue;
     CBasicObj* clone = child->Clone();
     if (clone == nullptr) continue;
     clone->SetParent(this);
-    m_children.push_back(clone);
+    ChildList().push_back(clone);
   }
 }
 

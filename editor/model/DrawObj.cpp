@@ -129,8 +129,8 @@ void CDrawObj::Serialize(platform::Archive& ar) {
     ar << I32(m_lineStyle) << m_lineColor << I32(m_lineWidth) << static_cast<std::int16_t>(m_shapeKind)
        << I32(m_verAlignment) << I32(static_cast<int>(m_points.size()));
     for (const FPoint& p : m_points) ar << p.x << p.y;
-    ar << m_wrapType << I32(m_wrapMargins.left) << I32(m_wrapMargins.top) << I32(m_wrapMargins.right)
-       << I32(m_wrapMargins.bottom);
+    ar << GetPlacement().wrapType << I32(GetPlacement().wrapMargins.left) << I32(GetPlacement().wrapMargins.top) << I32(GetPlacement().wrapMargins.right)
+       << I32(GetPlacement().wrapMargins.bottom);
     return;
   }
   if (ar.GetObjectSchema() != 2001) {
@@ -150,11 +150,11 @@ void CDrawObj::Serialize(platform::Archive& ar) {
   }
   m_points.assign(static_cast<std::size_t>(count), FPoint{});
   for (FPoint& p : m_points) ar >> p.x >> p.y;
-  ar >> m_wrapType;
-  m_wrapMargins.left = ReadInt(ar);
-  m_wrapMargins.top = ReadInt(ar);
-  m_wrapMargins.right = ReadInt(ar);
-  m_wrapMargins.bottom = ReadInt(ar);
+  ar >> MutablePlacement().wrapType;
+  MutablePlacement().wrapMargins.left = ReadInt(ar);
+  MutablePlacement().wrapMargins.top = ReadInt(ar);
+  MutablePlacement().wrapMargins.right = ReadInt(ar);
+  MutablePlacement().wrapMargins.bottom = ReadInt(ar);
 }
 
 CBasicObj* CDrawObj::Clone() const {

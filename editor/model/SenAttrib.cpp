@@ -1,5 +1,10 @@
 #include "editor/model/SenAttrib.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <unordered_map>
+
 #include "editor/model/Ansi.h"
 #include "editor/model/Emend.h"
 
@@ -104,6 +109,137 @@ bool SenAttrib::IsDefaultEmendInfo(const CEmendInfo* info) { return info == null
 void SenAttrib::AddEmend(std::string_view user, std::int16_t mark, double date) {
   if (!EmendInfo) EmendInfo = std::make_unique<CEmendInfo>();
   EmendInfo->AddEmend(user, mark, date);
+}
+
+// ---- shared records ----
+
+namespace {
+
+std::size_t HashOf(const SenAttrib& a) {
+  std::size_t h = std::hash<std::string>()(a.FontName) ^ (std::hash<std::string>()(a.SenMacro) << 1);
+  for (const std::int64_t v : {std::int64_t{a.FontColor}, std::int64_t{a.Weight}, std::int64_t{a.Italic},
+                               std::int64_t{a.CharMargin}, std::int64_t{a.UnderLine}, std::int64_t{a.DeleteLine},
+                               std::int64_t{a.AspectX}, std::int64_t{a.SenType}, std::int64_t{a.SenGroundColor},
+                               std::int64_t{a.TextEffect}, std::int64_t{a.FontNum}, std::int64_t{a.LockSen},
+                               std::int64_t{a.EmendInfo != nullptr}}) {
+    h = h * 1000003u ^ std::hash<std::int64_t>()(v);
+  }
+  return h;
+}
+
+using InternTable = std::unordered_multimap<std::size_t, SharedSenAttrib::Record*>;
+
+// The interned records by the hash of their attributes (never destroyed: runs may outlive static objects).
+InternTable& InternedRecords() {
+  static auto* records = new InternTable();
+  return *records;
+}
+
+// The interned records found last, tried before the table: the runs of a paragraph mostly share a few.
+std::array<SharedSenAttrib::Record*, 4>& RecentRecords() {
+  static std::array<SharedSenAttrib::Record*, 4> recent{};
+  return recent;
+}
+
+void RememberRecent(SharedSenAttrib::Record* record) {
+  auto& recent = RecentRecords();
+  std::move_backward(recent.begin(), recent.end() - 1, recent.end());
+  recent.front() = record;
+}
+
+void ForgetInterned(SharedSenAttrib::Record* record) {
+  std::replace(RecentRecords().begin(), RecentRecords().end(), record, static_cast<SharedSenAttrib::Record*>(nullptr));
+  auto& records = InternedRecords();
+  auto [first, last] = records.equal_range(HashOf(record->attrib));
+  for (auto it = first; it != last; ++it) {
+    if (it->second == record) {
+      records.erase(it);
+      break;
+    }
+  }
+  record->interned = false;
+}
+
+}  // namespace
+
+const SharedSenAttrib& SharedSenAttrib::DefaultRecord() {
+  static const auto* defaults = new SharedSenAttrib(FindOrIntern(SenAttrib()));  // never destroyed, as the table
+  return *defaults;
+}
+
+SharedSenAttrib::SharedSenAttrib() : SharedSenAttrib(DefaultRecord()) {}
+
+SharedSenAttrib::SharedSenAttrib(const SharedSenAttrib& other) : m_record(other.m_record) {
+  if (m_record->attrib.FollowObj == nullptr) {
+    ++m_record->holders;
+    return;
+  }
+  m_record = new Record{other.m_record->attrib};
+  m_record->attrib.FollowObj = nullptr;
+}
+
+SharedSenAttrib& SharedSenAttrib::operator=(const SharedSenAttrib& other) {
+  if (m_record != other.m_record) {
+    SharedSenAttrib copy(other);
+    std::swap(m_record, copy.m_record);
+  }
+  return *this;
+}
+
+SharedSenAttrib::~SharedSenAttrib() { Release(); }
+
+void SharedSenAttrib::Release() {
+  if (m_record == nullptr || --m_record->holders > 0) return;
+  if (m_record->interned) ForgetInterned(m_record);
+  delete m_record;
+}
+
+SharedSenAttrib SharedSenAttrib::Interned(const SenAttrib& attrib) {
+  if (attrib.FollowObj != nullptr) {
+    SenAttrib plain(attrib);
+    plain.FollowObj = nullptr;
+    return Interned(plain);
+  }
+  const SharedSenAttrib& defaults = DefaultRecord();
+  return attrib == defaults.Get() ? defaults : FindOrIntern(attrib);
+}
+
+SharedSenAttrib SharedSenAttrib::FindOrIntern(const SenAttrib& attrib) {
+  for (Record* record : RecentRecords()) {
+    if (record != nullptr && record->attrib == attrib) {
+      ++record->holders;
+      return SharedSenAttrib(record);
+    }
+  }
+  auto& records = InternedRecords();
+  const std::size_t hash = HashOf(attrib);
+  auto [first, last] = records.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    Record* record = it->second;
+    if (record->attrib == attrib) {
+      ++record->holders;
+      RememberRecent(record);
+      return SharedSenAttrib(record);
+    }
+  }
+  auto* record = new Record{attrib};
+  record->interned = true;
+  records.emplace(hash, record);
+  RememberRecent(record);
+  return SharedSenAttrib(record);
+}
+
+SharedSenAttrib SharedSenAttrib::Owned(const SenAttrib& attrib) { return SharedSenAttrib(new Record{attrib}); }
+
+SenAttrib& SharedSenAttrib::Mutable() {
+  if (m_record->holders > 1) {
+    Record* shared = m_record;
+    m_record = new Record{shared->attrib};
+    --shared->holders;
+  } else if (m_record->interned) {
+    ForgetInterned(m_record);
+  }
+  return m_record->attrib;
 }
 
 }  // namespace pellon

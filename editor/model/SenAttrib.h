@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/model/Types.h"
 
@@ -85,6 +86,51 @@ struct SenAttrib {
   std::int32_t FontNum = -9;
   std::int32_t LockSen = 0;
   std::unique_ptr<CEmendInfo> EmendInfo;
+};
+
+// SharedSenAttrib: a holder of character attributes that runs with the same attributes share. Get() reads the
+// record; Mutable() first gives the holder a record of its own when others share it (copy on write). Interned
+// records are found again by their value, so that every run read with the same attributes holds one record.
+//
+// A record that carries a following object belongs to one holder: copying such a holder gives a record without
+// the object. The editor's model is used from one thread; the counts are not atomic.
+class SharedSenAttrib {
+ public:
+  // The default attributes.
+  SharedSenAttrib();
+  SharedSenAttrib(const SharedSenAttrib& other);
+  SharedSenAttrib(SharedSenAttrib&& other) noexcept : m_record(other.m_record) { other.m_record = nullptr; }
+  SharedSenAttrib& operator=(const SharedSenAttrib& other);
+  SharedSenAttrib& operator=(SharedSenAttrib&& other) noexcept {
+    std::swap(m_record, other.m_record);
+    return *this;
+  }
+  ~SharedSenAttrib();
+
+  // The record shared by every interned holder of these attributes (the following object left out).
+  static SharedSenAttrib Interned(const SenAttrib& attrib);
+  // A record of the holder's own: a copy of the attributes, the following object included.
+  static SharedSenAttrib Owned(const SenAttrib& attrib);
+
+  const SenAttrib& Get() const { return m_record->attrib; }
+  SenAttrib& Mutable();
+  bool IsSameRecord(const SharedSenAttrib& other) const { return m_record == other.m_record; }
+
+  struct Record {
+    SenAttrib attrib;
+    int holders = 1;
+    bool interned = false;  // found again by its value (never changed while it is)
+  };
+
+ private:
+  explicit SharedSenAttrib(Record* record) : m_record(record) {}
+  // The interned record of these attributes (no following object), made when there is none.
+  static SharedSenAttrib FindOrIntern(const SenAttrib& attrib);
+  // The record of the default attributes, which most runs hold.
+  static const SharedSenAttrib& DefaultRecord();
+  void Release();
+
+  Record* m_record;
 };
 
 }  // namespace pellon

@@ -90,7 +90,7 @@ void CPieChart::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_startAngle << m_startAngle << m_labelMode;
     ar.WriteObjectArray(m_slices);
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();
@@ -100,7 +100,7 @@ void CPieChart::Serialize(platform::Archive& ar) {
   ar.ReadOwnedObjectArray(m_slices);
   std::erase(m_slices, nullptr);
   for (CPieCell* slice : m_slices) slice->SetParent(this);
-  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
 }
 
 CBasicObj* CPieChart::Clone() const {

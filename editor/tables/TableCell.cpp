@@ -79,16 +79,16 @@ std::string CTableCell::RadioValueFromExtra(const std::string& extra) {
 }
 
 void CTableCell::DeleteChildren() {
-  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
-  m_children.clear();
-  m_subSelection.clear();
+  for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
+  ClearChildList();
+  ClearSubSelectionList();
 }
 
 void CTableCell::Serialize(platform::Archive& ar) {
   const std::uint32_t schema = ar.IsStoring() ? kSchemaExtra : ar.GetObjectSchema();
   CTextObj::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteObjectArray(m_children);
+    ar.WriteObjectArray(Children());
     CAttribList attributes;
     CellRecordToAttribList(m_record, &attributes);
     SerializeAttribList(ar, attributes);
@@ -105,9 +105,9 @@ void CTableCell::Serialize(platform::Archive& ar) {
     return;
   }
   DeleteChildren();
-  ar.ReadOwnedObjectArray(m_children);
-  std::erase(m_children, nullptr);
-  for (CBasicObj* child : m_children) child->SetParent(this);
+  ar.ReadOwnedObjectArray(ChildList());
+  std::erase(ChildList(), nullptr);
+  for (CBasicObj* child : Children()) child->SetParent(this);
   CAttribList attributes;
   SerializeAttribList(ar, attributes);
   m_record = CellRecord();
@@ -166,7 +166,7 @@ void CTableCell::CopyCellFields(const CTableCell& source, bool everything) {
   m_rightWidth = source.m_rightWidth;
   m_bottomWidth = source.m_bottomWidth;
   if (!everything) return;
-  for (const CBasicObj* child : source.m_children) {
+  for (const CBasicObj* child : source.Children()) {
     CBasicObj* copy = child->Clone();
     if (copy == nullptr) continue;
     copy->SetParent(this);
@@ -185,7 +185,7 @@ void CTableCell::CopyCellFields(const CTableCell& source, bool everything) {
 }
 
 void CTableCell::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) {
-  if (m_children.empty()) {
+  if (Children().empty()) {
     CTextObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
     return;
   }
@@ -193,7 +193,7 @@ void CTableCell::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int old
   const double sx = oldRight != oldLeft ? static_cast<double>(m_rect.Width()) / (oldRight - oldLeft) : 1.0;
   const double sy = oldBottom != oldTop ? static_cast<double>(m_rect.Height()) / (oldBottom - oldTop) : 1.0;
   auto scale = [](int value, double factor) { return static_cast<int>(std::lround(value * factor)); };
-  for (CBasicObj* child : m_children) {
+  for (CBasicObj* child : Children()) {
     if (dynamic_cast<CLine*>(child) == nullptr) continue;
     const CRect r = child->GetRect();
     child->SetRectRaw(scale(r.left, sx), scale(r.top, sy), scale(r.right, sx), scale(r.bottom, sy));
@@ -214,7 +214,7 @@ void CTableCell::ReplaceNumberFormat(CCell_Attrib* format) {
 // ---- values ----
 
 std::string CTableCell::GetText() const {
-  if (m_subSelection.size() == 1 && m_subSelection.front() != nullptr) return m_subSelection.front()->GetText();
+  if (SubSelection().size() == 1 && SubSelection().front() != nullptr) return SubSelection().front()->GetText();
   return GetPlainText();
 }
 

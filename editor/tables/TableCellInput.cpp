@@ -106,7 +106,7 @@ void CTableCell::SetActive(CEditView* view, bool active) {
 
 void CTableCell::UpdateSelection(CEditView* view) {
   CTextObj::UpdateSelection(view);
-  m_subSelection.clear();
+  ClearSubSelectionList();
 }
 
 void CTableCell::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {

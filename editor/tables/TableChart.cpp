@@ -53,16 +53,16 @@ CTableChart::CTableChart(CEditView* /*view*/, int left, int top, int right, int 
 CTableChart::~CTableChart() { DeleteParts(); }
 
 void CTableChart::DeleteParts() {
-  while (!m_children.empty()) {
-    delete m_children.back();
-    m_children.pop_back();
+  while (!Children().empty()) {
+    delete Children().back();
+    ChildList().pop_back();
   }
 }
 
 void CTableChart::AddPart(CBasicObj* part) {
   if (part == nullptr) return;
   part->SetParent(this);
-  m_children.push_back(part);
+  ChildList().push_back(part);
 }
 
 // ---- storage and copying ----
@@ -71,9 +71,9 @@ void CTableChart::Serialize(platform::Archive& ar) {
   CFilledObj::Serialize(ar);
   if (ar.IsStoring()) {
     ar << m_reserved;
-    ar.WriteObjectArray(m_children);
+    ar.WriteObjectArray(Children());
     ar << m_lineStyle << static_cast<std::int32_t>(m_lineColor) << m_lineWidth;
-    SerializeWrap(ar, m_wrapType, m_wrapMargins);
+    SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
     ar << m_name;
     return;
   }
@@ -86,7 +86,7 @@ void CTableChart::Serialize(platform::Archive& ar) {
   std::int32_t color = 0;
   ar >> m_lineStyle >> color >> m_lineWidth;
   m_lineColor = static_cast<COLORREF>(color);
-  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, m_wrapType, m_wrapMargins);
+  if (schema >= 2001 && schema != platform::Archive::kNoSchema) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002 && schema != platform::Archive::kNoSchema) ar >> m_name;
 }
 
@@ -106,7 +106,7 @@ void CTableChart::CopyFrom(const CBasicObj* source) {
   m_lineStyle = other->m_lineStyle;
   m_lineColor = other->m_lineColor;
   m_lineWidth = other->m_lineWidth;
-  for (const CBasicObj* part : other->m_children) {
+  for (const CBasicObj* part : other->Children()) {
     CBasicObj* clone = part != nullptr ? part->Clone() : nullptr;
     if (clone == nullptr) break;  // the copy stops at a part that cannot be copied
     AddPart(clone);
@@ -128,13 +128,13 @@ void CTableChart::Draw(CEditView* view, CDC* dc) {
   if (m_lineStyle != kNoLine) {
     DrawStyledRect(view, dc, 0, 0, m_rect.Width(), m_rect.Height(), m_lineStyle, m_lineWidth, border);
   }
-  for (auto part = m_children.rbegin(); part != m_children.rend(); ++part) (*part)->Draw(view, dc);
+  for (auto part = Children().rbegin(); part != Children().rend(); ++part) (*part)->Draw(view, dc);
   dc->OffsetViewportOrg(-r.left, -r.top);
   CBasicObj::Draw(view, dc);
 }
 
 bool CTableChart::RefreshData(CEditView* view, CBasicObj* changedCell) {
-  for (CBasicObj* part : m_children) part->RefreshData(view, changedCell);
+  for (CBasicObj* part : Children()) part->RefreshData(view, changedCell);
   return true;
 }
 
@@ -159,8 +159,8 @@ int CTableChart::GetLineWidth(int /*side*/) const { return m_lineWidth; }
 void CTableChart::AppendContextMenu(CEditView* view, QMenu* menu) {
   if (menu == nullptr) return;
   if (IsActive()) {
-    if (!m_children.empty() && view != nullptr) {
-      for (CBasicObj* part : m_children) {
+    if (!Children().empty() && view != nullptr) {
+      for (CBasicObj* part : Children()) {
         if (view->IsSelected(part)) part->AppendContextMenu(view, menu);
       }
     }
@@ -237,20 +237,20 @@ int MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings",
 
 void CTableChart::SetActive(CEditView* view, bool active) {
   CFilledObj::SetActive(view, active);
-  if (!active) m_subSelection.clear();
+  if (!active) ClearSubSelectionList();
 }
 
 void CTableChart::UpdateSelection(CEditView* view) {
   CFilledObj::UpdateSelection(view);
-  for (CBasicObj* part : m_subSelection) {
+  for (CBasicObj* part : SubSelection()) {
     if (part->IsActive()) part->SetActive(view, false);
   }
-  m_subSelection.clear();
+  ClearSubSelectionList();
 }
 
 CBasicObj* CTableChart::PartAt(int x, int y) const {
   const CRect point(x, y, x + 1, y + 1);
-  for (CBasicObj* part : m_children) {
+  for (CBasicObj* part : Children()) {
     CRect r = part->GetRect();
     r.NormalizeRect();
     if (r.left < point.right && point.left < r.right && r.top < point.bottom && point.top < r.bottom) return part;
@@ -261,13 +261,13 @@ CBasicObj* CTableChart::PartAt(int x, int y) const {
 void CTableChart::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (!IsActive()) return;
   CBasicObj* part = PartAt(x - m_rect.left, y - m_rect.top);
-  for (CBasicObj* chosen : m_subSelection) {
+  for (CBasicObj* chosen : SubSelection()) {
     if (chosen != part && chosen->IsActive()) chosen->SetActive(view, false);
   }
-  m_subSelection.clear();
+  ClearSubSelectionList();
   m_dragging = false;
   if (part != nullptr) {
-    m_subSelection.push_back(part);
+    SubSelectionList().push_back(part);
     if (part->IsActive()) {
       part->OnLButtonDown(view, flags, x - m_rect.left, y - m_rect.top);
     } else if (GetLock() == 0) {
@@ -285,7 +285,7 @@ void CTableChart::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y)
   }
   CBasicObj* part = PartAt(x - m_rect.left, y - m_rect.top);
   if (part != nullptr && dynamic_cast<CTextFrame*>(part) != nullptr) {
-    m_subSelection.assign(1, part);
+    SubSelectionList().assign(1, part);
     part->SetActive(view, true);
   }
   (void)flags;
@@ -293,15 +293,15 @@ void CTableChart::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y)
 
 void CTableChart::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
   if (!IsActive()) return;
-  if (m_subSelection.size() == 1) {
-    CBasicObj* part = m_subSelection.front();
+  if (SubSelection().size() == 1) {
+    CBasicObj* part = SubSelection().front();
     if (dynamic_cast<CTextFrame*>(part) != nullptr && part->IsActive()) part->InsertText(view, text, repeat, flags);
     return;
   }
-  if (!m_subSelection.empty()) return;
+  if (!SubSelection().empty()) return;
   auto* frame = new CTextFrame(nullptr, CRect(0, 0, 300, 80));
   AddPart(frame);
-  m_subSelection.assign(1, frame);
+  SubSelectionList().assign(1, frame);
   if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, CObArray{frame}, 1);
   frame->SetActive(view, true);
   frame->SetCaretPos(0, 0, 0);
@@ -310,9 +310,9 @@ void CTableChart::InsertText(CEditView* view, const std::string& text, int repea
 }
 
 void CTableChart::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
-  if (m_subSelection.empty()) return;
-  if (m_subSelection.size() == 1 && m_subSelection.front()->IsActive()) {
-    m_subSelection.front()->OnKeyDown(view, key, repeat, flags);
+  if (SubSelection().empty()) return;
+  if (SubSelection().size() == 1 && SubSelection().front()->IsActive()) {
+    SubSelection().front()->OnKeyDown(view, key, repeat, flags);
     return;
   }
   if (key == vk::kBack || key == vk::kDelete) {
@@ -330,21 +330,21 @@ void CTableChart::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   }
   if (view != nullptr) {
     const int page = GetPageIndex();
-    view->UndoManager().AddMoveObjUndo(2, CObArray(m_subSelection.begin(), m_subSelection.end()), -dx, -dy, page, page);
+    view->UndoManager().AddMoveObjUndo(2, CObArray(SubSelection().begin(), SubSelection().end()), -dx, -dy, page, page);
   }
-  for (CBasicObj* part : m_subSelection) part->OffsetRect(dx, dy);
+  for (CBasicObj* part : SubSelection()) part->OffsetRect(dx, dy);
   if (view != nullptr) view->InvalidateObj(this, false);
   MarkModified(view);
 }
 
 void CTableChart::DeleteSelection(CEditView* view) {
-  if (GetLock() != 0 || m_subSelection.empty()) return;
-  if (m_subSelection.size() == 1 && m_subSelection.front()->IsActive()) {
-    m_subSelection.front()->OnKeyDown(view, vk::kDelete, 1, 0);
+  if (GetLock() != 0 || SubSelection().empty()) return;
+  if (SubSelection().size() == 1 && SubSelection().front()->IsActive()) {
+    SubSelection().front()->OnKeyDown(view, vk::kDelete, 1, 0);
     return;
   }
-  const CObArray parts(m_subSelection.begin(), m_subSelection.end());
-  m_subSelection.clear();
+  const CObArray parts(SubSelection().begin(), SubSelection().end());
+  ClearSubSelectionList();
   // The undo record takes the removed parts over; without a view nothing could bring them back.
   if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, parts, 0);
   for (CBasicObj* part : parts) RemoveChild(view, part, view == nullptr);
@@ -358,14 +358,14 @@ void CTableChart::DeleteSelection(CEditView* view) {
 
 template <class Setter>
 void CTableChart::SetOnChosenPart(CEditView* view, Setter set) {
-  if (m_subSelection.empty()) return;
-  CBasicObj* part = m_subSelection.front();
+  if (SubSelection().empty()) return;
+  CBasicObj* part = SubSelection().front();
   if (view != nullptr && dynamic_cast<CTextObj*>(part) != nullptr) AddTextObjUndo(view->UndoManager(), 2, part);
   set(part);
   if (view != nullptr) view->InvalidateObj(this, false);
 }
 
-const CBasicObj* CTableChart::ChosenPart() const { return m_subSelection.empty() ? nullptr : m_subSelection.front(); }
+const CBasicObj* CTableChart::ChosenPart() const { return SubSelection().empty() ? nullptr : SubSelection().front(); }
 
 void CTableChart::SetWeight(CEditView* view, int weight) {
   SetOnChosenPart(view, [&](CBasicObj* part) { part->SetWeight(view, weight); });
@@ -409,8 +409,8 @@ int CTableChart::GetAlignment() const {
 // ---- property sheet ----
 
 void CTableChart::ShowPropertySheet(CEditView* view) {
-  if (!m_subSelection.empty()) {
-    m_subSelection.front()->ShowPropertySheet(view);
+  if (!SubSelection().empty()) {
+    SubSelection().front()->ShowPropertySheet(view);
     return;
   }
   if (view == nullptr || ProtectionType(view) != 0) return;

@@ -21,8 +21,8 @@ constexpr unsigned kMkControl = 0x0008;
 }  // namespace
 
 CBasicObj* CTableChart::EditedPart() const {
-  if (m_subSelection.size() != 1 || !m_subSelection.front()->IsActive()) return nullptr;
-  return m_subSelection.front();
+  if (SubSelection().size() != 1 || !SubSelection().front()->IsActive()) return nullptr;
+  return SubSelection().front();
 }
 
 void CTableChart::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
@@ -31,12 +31,12 @@ void CTableChart::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
     part->OnMouseMove(view, flags, x - m_rect.left, y - m_rect.top);
     return;
   }
-  if (!m_dragging || (flags & kMkLButton) == 0 || m_subSelection.empty()) return;
+  if (!m_dragging || (flags & kMkLButton) == 0 || SubSelection().empty()) return;
   const CPoint at(x - m_rect.left, y - m_rect.top);
   const int dx = at.x - m_dragLast.x;
   const int dy = at.y - m_dragLast.y;
   if (dx == 0 && dy == 0) return;
-  for (CBasicObj* part : m_subSelection) part->OffsetRect(dx, dy);
+  for (CBasicObj* part : SubSelection()) part->OffsetRect(dx, dy);
   m_dragLast = at;
   if (view != nullptr) view->InvalidateObj(this, false);
 }
@@ -52,8 +52,8 @@ void CTableChart::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
   OnMouseMove(view, flags | kMkLButton, x, y);
   const int dx = m_dragLast.x - m_dragStart.x;
   const int dy = m_dragLast.y - m_dragStart.y;
-  if ((dx == 0 && dy == 0) || m_subSelection.empty()) return;
-  const CObArray moved(m_subSelection.begin(), m_subSelection.end());
+  if ((dx == 0 && dy == 0) || SubSelection().empty()) return;
+  const CObArray moved(SubSelection().begin(), SubSelection().end());
   if ((flags & kMkControl) != 0) {
     // A copy: the originals go back, their copies stay where the mouse left them and become the chosen parts.
     CObArray copies;
@@ -65,7 +65,7 @@ void CTableChart::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
       AddPart(copy);
       copies.push_back(copy);
     }
-    m_subSelection.assign(copies.begin(), copies.end());
+    SubSelectionList().assign(copies.begin(), copies.end());
     if (view != nullptr && !copies.empty()) AddInsertObjUndo(view->UndoManager(), 2, copies, 1);
   } else if (view != nullptr) {
     const int page = GetPageIndex();
@@ -76,16 +76,16 @@ void CTableChart::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
 }
 
 void CTableChart::CopyText(CEditView* view) {
-  if (m_subSelection.empty()) return;
+  if (SubSelection().empty()) return;
   if (CBasicObj* part = EditedPart()) {
     part->CopyText(view);
     return;
   }
-  if (view != nullptr) view->CopyObjsToClipboard(CObArray(m_subSelection.begin(), m_subSelection.end()));
+  if (view != nullptr) view->CopyObjsToClipboard(CObArray(SubSelection().begin(), SubSelection().end()));
 }
 
 void CTableChart::CutText(CEditView* view) {
-  if (m_subSelection.empty()) return;
+  if (SubSelection().empty()) return;
   if (CBasicObj* part = EditedPart()) {
     part->CutText(view);
     return;
@@ -95,7 +95,7 @@ void CTableChart::CutText(CEditView* view) {
 }
 
 void CTableChart::PasteText(CEditView* view, int mode) {
-  if (!m_subSelection.empty()) {
+  if (!SubSelection().empty()) {
     if (CBasicObj* part = EditedPart()) part->PasteText(view, mode);
     return;
   }
@@ -106,7 +106,7 @@ void CTableChart::PasteText(CEditView* view, int mode) {
     return;  // a damaged object stream pastes nothing
   }
   for (CBasicObj* part : pasted) AddPart(part);
-  m_subSelection.assign(pasted.begin(), pasted.end());
+  SubSelectionList().assign(pasted.begin(), pasted.end());
   if (view != nullptr) {
     AddInsertObjUndo(view->UndoManager(), 2, CObArray(pasted.begin(), pasted.end()), 1);
     view->InvalidateObj(this, false);

@@ -81,7 +81,7 @@ void CTableFrame::AppendContextMenu(CEditView* view, QMenu* menu) {
   menu->addSeparator();
   AddTableOperationsMenu(menu);
   if (!IsActive() || ToolState().rightClickOnGrip) {
-    if (m_noPrint == 2) Add(menu, kCmdClearFillable, "清空非保护表元(&E)...");
+    if (GetFlags().noPrint == 2) Add(menu, kCmdClearFillable, "清空非保护表元(&E)...");
     Add(menu, kCmdTableLook, "表格外观格式(&F)...");
     Add(menu, kCmdProperties, "表格属性(&O)...");
     return;
@@ -115,7 +115,7 @@ void CTableFrame::AppendContextMenu(CEditView* view, QMenu* menu) {
   }
   Add(menu, kCmdTableLook, "表格外观格式(&F)...");
   menu->addSeparator();
-  if (m_noPrint == 2) Add(menu, kCmdClearFillable, "清空非保护表元(&E)");
+  if (GetFlags().noPrint == 2) Add(menu, kCmdClearFillable, "清空非保护表元(&E)");
   Add(menu, kCmdProperties, "表元属性(&O)...");
 }
 

@@ -105,12 +105,12 @@ void CTableCell::Draw(CEditView* view, CDC* dc) {
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);
   }
-  if (!m_children.empty()) {
+  if (!Children().empty()) {
     const int saved = dc->SaveDC();
     if (!output) dc->IntersectClipRect(0, 0, w, h);
     // Embedded objects are placed relative to the cell.
     dc->OffsetViewportOrg(-r.left, -r.top);
-    for (CBasicObj* child : m_children) {
+    for (CBasicObj* child : Children()) {
       CRect c = child->GetRect();
       const CRect old = c;
       child->SetRectRaw(old.left + m_rect.left, old.top + m_rect.top, old.right + m_rect.left, old.bottom + m_rect.top);
@@ -160,8 +160,8 @@ void CTableFrame::DrawOuterBorder(CEditView* view, CDC* dc) {
 void CTableFrame::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool output = IsOutput(view, dc);
-  if (output && m_noPrint == 1) return;
-  const bool bare = output && m_noPrint == 2;
+  if (output && GetFlags().noPrint == 1) return;
+  const bool bare = output && GetFlags().noPrint == 2;
   if (!bare) DrawRectFill(view, dc);
   CRect r = m_rect;
   view->MMToPixelRect(r);

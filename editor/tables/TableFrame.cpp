@@ -130,9 +130,9 @@ void CTableFrame::Serialize(platform::Archive& ar) {
     ar << m_lineStyle << static_cast<std::int32_t>(m_lineColor) << m_lineWidth;
     ar << m_tableNumber;
     ar << m_styleIndex;
-    ar << m_wrapType;
-    ar << static_cast<std::int32_t>(m_wrapMargins.left) << static_cast<std::int32_t>(m_wrapMargins.top)
-       << static_cast<std::int32_t>(m_wrapMargins.right) << static_cast<std::int32_t>(m_wrapMargins.bottom);
+    ar << GetPlacement().wrapType;
+    ar << static_cast<std::int32_t>(GetPlacement().wrapMargins.left) << static_cast<std::int32_t>(GetPlacement().wrapMargins.top)
+       << static_cast<std::int32_t>(GetPlacement().wrapMargins.right) << static_cast<std::int32_t>(GetPlacement().wrapMargins.bottom);
     ar << m_objName;
     return;
   }
@@ -155,8 +155,8 @@ void CTableFrame::Serialize(platform::Archive& ar) {
   if (schema >= kSchemaStyle) ar >> m_styleIndex;
   if (schema >= kSchemaWrap) {
     std::int32_t l = 0, t = 0, r = 0, b = 0;
-    ar >> m_wrapType >> l >> t >> r >> b;
-    m_wrapMargins = CRect(l, t, r, b);
+    ar >> MutablePlacement().wrapType >> l >> t >> r >> b;
+    MutablePlacement().wrapMargins = CRect(l, t, r, b);
   }
   if (schema >= kSchemaName) ar >> m_objName;
   RebuildGrid();

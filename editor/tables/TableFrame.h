@@ -147,8 +147,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void ChangeFontSize(CEditView* view, bool larger) override;
   // The print mode: 0 printed, 1 not printed, 2 printed without fills and lines (pre-printed forms).
   // Values outside 0..2 are taken as 0.
-  int GetPrintMode() const { return m_noPrint; }
-  void SetPrintMode(int mode) { m_noPrint = mode >= 0 && mode <= 2 ? mode : 0; }
+  int GetPrintMode() const { return GetFlags().noPrint; }
+  void SetPrintMode(int mode) { SetFlag(&Flags::noPrint, mode >= 0 && mode <= 2 ? mode : 0); }
   std::string GetObjName() const override { return GetTableName(); }
   void SetObjName(const std::string& name) override { m_objName = name; }
 

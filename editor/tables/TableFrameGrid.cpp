@@ -306,7 +306,7 @@ void CTableFrame::RelayoutAroundTable(CEditView* view) {
   const platform::RuntimeClass* sentence = platform::RuntimeClass::FromName("CSentence");
   const bool inTextFlow =
       m_parent != nullptr && sentence != nullptr && m_parent->GetRuntimeClass()->IsDerivedFrom(sentence);
-  if ((inTextFlow || m_wrapType != 0) && view->GetCurPage() != nullptr) view->GetCurPage()->InvalidateAll(view);
+  if ((inTextFlow || GetPlacement().wrapType != 0) && view->GetCurPage() != nullptr) view->GetCurPage()->InvalidateAll(view);
 }
 
 int CTableFrame::ResizeRowAt(CEditView* view, int index, int delta) {

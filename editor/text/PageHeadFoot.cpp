@@ -57,18 +57,18 @@ void CPageHeadFoot::SetChildTool(std::unique_ptr<CDrawTool> tool) { m_childTool 
 void CPageHeadFoot::Serialize(platform::Archive& ar) {
   SerializeFrame(ar, 2000);
   if (ar.IsStoring()) {
-    ar.WriteObjectArray(m_children);
+    ar.WriteObjectArray(Children());
     ar << static_cast<std::int32_t>(m_kind);
     return;
   }
   DeleteAllChildren();
-  ar.ReadOwnedObjectArray(m_children);
-  std::erase(m_children, nullptr);
+  ar.ReadOwnedObjectArray(ChildList());
+  std::erase(ChildList(), nullptr);
   std::int32_t kind = 0;
   ar >> kind;
   m_kind = kind;
-  m_hasChildren = m_children.empty() ? 0 : 1;
-  for (CBasicObj* child : m_children) child->SetParent(this);
+  m_hasChildren = Children().empty() ? 0 : 1;
+  for (CBasicObj* child : Children()) child->SetParent(this);
 }
 
 CBasicObj* CPageHeadFoot::Clone() const {
@@ -85,13 +85,13 @@ void CPageHeadFoot::CopyFrom(const CBasicObj* source) {
   if (band == nullptr) return;
   m_kind = band->m_kind;
   DeleteAllChildren();
-  for (const CBasicObj* child : band->m_children) {
+  for (const CBasicObj* child : band->Children()) {
     CBasicObj* copy = child->Clone();
     if (copy == nullptr) break;
     copy->SetParent(this);
-    m_children.push_back(copy);
+    ChildList().push_back(copy);
   }
-  m_hasChildren = m_children.empty() ? 0 : 1;
+  m_hasChildren = Children().empty() ? 0 : 1;
 }
 
 // ---- placement and drawing ----
@@ -126,7 +126,7 @@ void CPageHeadFoot::Draw(CEditView* view, CDC* dc) {
   CRect pixels = m_rect;
   view->MMToPixelRect(pixels);
   dc->OffsetViewportOrg(pixels.left, pixels.top);
-  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+  for (auto it = Children().rbegin(); it != Children().rend(); ++it) {
     (*it)->Draw(view, dc);
     if (IsChildSelected(*it)) (*it)->DrawTracker(view, dc, 1, false);
   }
@@ -156,7 +156,7 @@ void CPageHeadFoot::SetActive(CEditView* view, bool active) {
 
 void CPageHeadFoot::UpdateSelection(CEditView* view) {
   CTextFrame::UpdateSelection(view);
-  m_subSelection.clear();
+  ClearSubSelectionList();
   m_childTool.reset();
   if (view != nullptr) view->InvalidateObj(this, false);
 }
@@ -200,7 +200,7 @@ void CPageHeadFoot::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int 
 CBasicObj* CPageHeadFoot::GetRowAtPoint(CEditView* view, CPoint point) {
   if (!HasChildren()) return CTextObj::GetRowAtPoint(view, point);
   const CRect probe(point.x, point.y, point.x + 1, point.y + 1);
-  for (CBasicObj* child : m_children) {
+  for (CBasicObj* child : Children()) {
     if (child->IntersectsRect(view, &probe)) return child;
   }
   return nullptr;
@@ -235,17 +235,17 @@ void CPageHeadFoot::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
 }
 
 bool CPageHeadFoot::CopySelectedChildren() {
-  if (m_subSelection.empty()) return false;
+  if (SubSelection().empty()) return false;
   EmptyClipboard();
-  AddClipboardData(PellonObjectFormat(), WriteObjectsForClipboard(m_subSelection));
+  AddClipboardData(PellonObjectFormat(), WriteObjectsForClipboard(SubSelection()));
   return true;
 }
 
 void CPageHeadFoot::RemoveSelectedChildrenWithUndo(CEditView* view) {
-  if (m_subSelection.empty()) return;
-  if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, m_subSelection, 0);
+  if (SubSelection().empty()) return;
+  if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, SubSelection(), 0);
   RemoveSelChildren(view);
-  m_hasChildren = m_children.empty() ? 0 : 1;
+  m_hasChildren = Children().empty() ? 0 : 1;
 }
 
 void CPageHeadFoot::CopyText(CEditView* view) {
@@ -316,14 +316,14 @@ int CPageHeadFoot::RemoveChild(CEditView* view, CBasicObj* child, bool deleteIt)
   if (IndexOfChild(child) < 0) return -1;
   if (view != nullptr) view->InvalidateObj(this, false);
   CTextFrame::RemoveChild(view, child, deleteIt);
-  if (m_children.empty()) m_hasChildren = 0;
+  if (Children().empty()) m_hasChildren = 0;
   return GetChildCount();
 }
 
 void CPageHeadFoot::DeleteAllChildren() {
-  m_subSelection.clear();
-  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) delete *it;
-  m_children.clear();
+  ClearSubSelectionList();
+  for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
+  ClearChildList();
   m_hasChildren = 0;
 }
 

@@ -187,8 +187,7 @@ void CRotateRow::Draw(CEditView* view, CDC* dc) {
     const CRect saved = run->GetRect();
     const CRect turned = TurnedRunRect(run);
     run->SetRectRaw(turned.left, turned.top, turned.right, turned.bottom);
-    run->SetDrawRect(CRect(0, 0, 30000, 30000));
-    run->Draw(view, dc);
+    run->DrawClipped(view, dc, CRect(0, 0, 30000, 30000));
     run->SetRectRaw(saved.left, saved.top, saved.right, saved.bottom);
   }
   dc->SelectObject(oldBrush);
@@ -229,8 +228,8 @@ void CRotateChar::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << I32(m_angle) << m_text << m_fontName << I32(m_fontNum) << m_fontColor << I32(m_weight) << I32(m_italic)
        << I32(m_underLine) << I32(m_deleteLine) << I32(m_aspectX) << I32(m_textEffect);
-    ar << m_wrapType << I32(m_wrapMargins.left) << I32(m_wrapMargins.top) << I32(m_wrapMargins.right)
-       << I32(m_wrapMargins.bottom);
+    ar << GetPlacement().wrapType << I32(GetPlacement().wrapMargins.left) << I32(GetPlacement().wrapMargins.top) << I32(GetPlacement().wrapMargins.right)
+       << I32(GetPlacement().wrapMargins.bottom);
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();
@@ -253,11 +252,11 @@ void CRotateChar::Serialize(platform::Archive& ar) {
   readInt(m_aspectX);
   if (schema >= 2001) {
     readInt(m_textEffect);
-    ar >> m_wrapType;
-    readInt(m_wrapMargins.left);
-    readInt(m_wrapMargins.top);
-    readInt(m_wrapMargins.right);
-    readInt(m_wrapMargins.bottom);
+    ar >> MutablePlacement().wrapType;
+    readInt(MutablePlacement().wrapMargins.left);
+    readInt(MutablePlacement().wrapMargins.top);
+    readInt(MutablePlacement().wrapMargins.right);
+    readInt(MutablePlacement().wrapMargins.bottom);
   }
   m_fontNum = LegacyHeightToSizeCode(m_fontNum);
 }

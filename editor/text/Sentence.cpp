@@ -36,7 +36,7 @@ CSentence::CSentence(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owne
 
 CSentence::CSentence(CBasicObj* owner, const CRect& rect, const std::string& text, const SenAttrib& attrib)
     : CBasicObj(rect, owner), m_text(text) {
-  m_attrib = attrib;
+  m_attrib = SharedSenAttrib::Interned(attrib);
   m_isWestern = (!StartsWithParaMark() && text.size() >= 2) ? (IsPrintableText(text) ? 1 : 0) : 1;
 }
 
@@ -46,10 +46,21 @@ CSentence::~CSentence() {
 }
 
 void CSentence::Empty() {
-  m_justify = {};
-  delete m_attrib.FollowObj;
-  m_attrib.FollowObj = nullptr;
-  m_attrib.EmendInfo.reset();
+  ClearJustify();
+  if (CBasicObj* object = Attrib().FollowObj) {
+    delete object;
+    MutableAttrib().FollowObj = nullptr;
+  }
+  if (Attrib().EmendInfo != nullptr) MutableAttrib().EmendInfo.reset();
+}
+
+void CSentence::SetAttrib(const SenAttrib& attrib) {
+  if (attrib == Attrib()) return;
+  if (GetFollowObj() != nullptr) {
+    MutableAttrib() = attrib;
+    return;
+  }
+  m_attrib = SharedSenAttrib::Interned(attrib);
 }
 
 // ---- storage ----
@@ -57,16 +68,18 @@ void CSentence::Empty() {
 void CSentence::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
-    WriteSenAttribList(ar, m_attrib);
+    WriteSenAttribList(ar, Attrib());
     ar << m_text;
     return;
   }
   Empty();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
-  ReadSenAttribList(ar, m_attrib);
+  SenAttrib read(Attrib());
+  ReadSenAttribList(ar, read);
+  m_attrib = read.FollowObj != nullptr ? SharedSenAttrib::Owned(read) : SharedSenAttrib::Interned(read);
   ar >> m_text;
   TextChanged();
-  if (m_attrib.FollowObj != nullptr) m_attrib.FollowObj->SetParent(this);
+  if (Attrib().FollowObj != nullptr) Attrib().FollowObj->SetParent(this);
 }
 
 CBasicObj* CSentence::Clone() const {
@@ -85,19 +98,19 @@ void CSentence::CopyFrom(const CBasicObj* source) {
   TextChanged();
   m_attrib = run->m_attrib;
   m_isWestern = run->m_isWestern;
-  if (run->m_attrib.FollowObj != nullptr) SetFollowObj(run->m_attrib.FollowObj->Clone());
+  if (run->Attrib().FollowObj != nullptr) SetFollowObj(run->Attrib().FollowObj->Clone());
 }
 
 void CSentence::SetFollowObj(CBasicObj* object) {
-  if (object == m_attrib.FollowObj) return;
-  delete m_attrib.FollowObj;
-  m_attrib.FollowObj = object;
+  if (object == Attrib().FollowObj) return;
+  delete Attrib().FollowObj;
+  MutableAttrib().FollowObj = object;
   if (object != nullptr) object->SetParent(this);
 }
 
 CBasicObj* CSentence::ReleaseFollowObj() {
-  CBasicObj* object = m_attrib.FollowObj;
-  m_attrib.FollowObj = nullptr;
+  CBasicObj* object = Attrib().FollowObj;
+  if (object != nullptr) MutableAttrib().FollowObj = nullptr;
   return object;
 }
 
@@ -110,11 +123,11 @@ bool CSentence::IsBareParaMark() const { return m_text.size() == 2 && m_text[0] 
 bool CSentence::IsWesternText() const { return IsPrintableText(m_text); }
 
 std::string CSentence::GetFontName() const {
-  return m_attrib.FontName.empty() ? DefaultFontName() : m_attrib.FontName;
+  return Attrib().FontName.empty() ? DefaultFontName() : Attrib().FontName;
 }
 
 std::string CSentence::GetFontName(int* kind) {
-  if (m_attrib.FontName.empty()) m_attrib.FontName = DefaultFontName();
+  if (Attrib().FontName.empty()) MutableAttrib().FontName = DefaultFontName();
   if (kind != nullptr) {
     if (m_text.empty()) {
       *kind = 0;
@@ -124,14 +137,14 @@ std::string CSentence::GetFontName(int* kind) {
       *kind = IsWesternText() ? 1 : 0;
     }
   }
-  return m_attrib.FontName;
+  return Attrib().FontName;
 }
 
 bool CSentence::IsSameCharAttrib(const CSentence* a, const CSentence* b) {
   if (a == nullptr || b == nullptr) return false;
   if (a->GetFollowObj() != nullptr || b->GetFollowObj() != nullptr) return false;
   if (a->IsPageBreak() || b->IsPageBreak()) return false;
-  if (a->m_attrib != b->m_attrib) return false;
+  if (!a->m_attrib.IsSameRecord(b->m_attrib) && a->Attrib() != b->Attrib()) return false;
   if (a->IsBareParaMark() || b->IsBareParaMark()) return true;
   return a->IsWesternText() == b->IsWesternText();
 }
@@ -165,34 +178,56 @@ void CSentence::MarkDocModified(CEditView* view) {
 // ---- attributes ----
 
 int CSentence::GetLineHeight() const {
-  if (const CBasicObj* object = m_attrib.FollowObj) return object->GetBoundRect().Height() * 10;
+  if (const CBasicObj* object = Attrib().FollowObj) return object->GetBoundRect().Height() * 10;
   return GetFontHeight();
 }
 
 int CSentence::GetFontHeight() const {
-  const int height = FontSizeToHeight(m_attrib.FontNum);
-  return m_attrib.SenType != 0 ? platform::MulDiv(height, 75, 100) : height;
+  const int height = FontSizeToHeight(Attrib().FontNum);
+  return Attrib().SenType != 0 ? platform::MulDiv(height, 75, 100) : height;
 }
 
 int CSentence::GetCharPitch() const {
-  return (FontSizeToHeight(m_attrib.FontNum) + 5) / 10 + m_attrib.CharMargin;
+  return (FontSizeToHeight(Attrib().FontNum) + 5) / 10 + Attrib().CharMargin;
 }
 
-void CSentence::SetWeight(CEditView*, int weight) { m_attrib.Weight = weight; }
-void CSentence::SetCharMargin(CEditView*, int margin) { m_attrib.CharMargin = margin; }
-void CSentence::SetAspectX(CEditView*, int aspect) { m_attrib.AspectX = aspect; }
-void CSentence::SetItalic(CEditView*, bool italic) { m_attrib.Italic = italic ? 1 : 0; }
-void CSentence::SetFontColor(CEditView*, COLORREF color) { m_attrib.FontColor = color; }
-void CSentence::SetUnderLine(CEditView*, int underline) { m_attrib.UnderLine = underline; }
-void CSentence::SetDeleteLine(CEditView*, int deleteLine) { m_attrib.DeleteLine = deleteLine; }
-void CSentence::SetSenType(CEditView*, int type) { m_attrib.SenType = type; }
-void CSentence::SetTextEffect(CEditView*, int effect) { m_attrib.TextEffect = effect; }
-void CSentence::SetSenGroundColor(CEditView*, COLORREF color) { m_attrib.SenGroundColor = color; }
-void CSentence::SetFontSize(CEditView*, int size) { m_attrib.FontNum = size; }
+void CSentence::SetWeight(CEditView*, int weight) {
+  ChangeAttrib([&](SenAttrib& a) { a.Weight = weight; });
+}
+void CSentence::SetCharMargin(CEditView*, int margin) {
+  ChangeAttrib([&](SenAttrib& a) { a.CharMargin = margin; });
+}
+void CSentence::SetAspectX(CEditView*, int aspect) {
+  ChangeAttrib([&](SenAttrib& a) { a.AspectX = aspect; });
+}
+void CSentence::SetItalic(CEditView*, bool italic) {
+  ChangeAttrib([&](SenAttrib& a) { a.Italic = italic ? 1 : 0; });
+}
+void CSentence::SetFontColor(CEditView*, COLORREF color) {
+  ChangeAttrib([&](SenAttrib& a) { a.FontColor = color; });
+}
+void CSentence::SetUnderLine(CEditView*, int underline) {
+  ChangeAttrib([&](SenAttrib& a) { a.UnderLine = underline; });
+}
+void CSentence::SetDeleteLine(CEditView*, int deleteLine) {
+  ChangeAttrib([&](SenAttrib& a) { a.DeleteLine = deleteLine; });
+}
+void CSentence::SetSenType(CEditView*, int type) {
+  ChangeAttrib([&](SenAttrib& a) { a.SenType = type; });
+}
+void CSentence::SetTextEffect(CEditView*, int effect) {
+  ChangeAttrib([&](SenAttrib& a) { a.TextEffect = effect; });
+}
+void CSentence::SetSenGroundColor(CEditView*, COLORREF color) {
+  ChangeAttrib([&](SenAttrib& a) { a.SenGroundColor = color; });
+}
+void CSentence::SetFontSize(CEditView*, int size) {
+  ChangeAttrib([&](SenAttrib& a) { a.FontNum = size; });
+}
 
 void CSentence::SetFontName(CEditView*, const std::string& name) {
   if (!IsWesternText() && (name.empty() || IsTextVisibleChar(name))) return;
-  m_attrib.FontName = name;
+  ChangeAttrib([&](SenAttrib& a) { a.FontName = name; });
 }
 
 int CSentence::SetAttribByCode(CEditView* view, int code, const AttribValue& value) {
@@ -244,7 +279,7 @@ void CSentence::Measure(CEditView* view) {
   CharWidthCache cache(view, this);
   int h = (GetLineHeight() + 5) / 10;
   int w = 0;
-  if (CBasicObj* object = m_attrib.FollowObj) {
+  if (CBasicObj* object = Attrib().FollowObj) {
     const CRect bound = object->GetBoundRect();
     w = bound.Width();
     h = bound.Height();
@@ -284,7 +319,7 @@ int CSentence::HitTestChar(CEditView* view, int x, int /*y*/) {
 }
 
 CPoint CSentence::GetCharPos(CEditView* view, int index) {
-  if (m_attrib.FollowObj != nullptr) return CPoint(index != 0 ? m_rect.Width() : 0, m_rect.top);
+  if (Attrib().FollowObj != nullptr) return CPoint(index != 0 ? m_rect.Width() : 0, m_rect.top);
   if (IsPageBreak()) return CPoint(0, m_rect.top);
   if (IsJustifiedInRow(view) && IsStretchable()) return CPoint(JustifiedCharPos(view, index), m_rect.top);
   const int length = static_cast<int>(m_text.size());
@@ -312,7 +347,7 @@ CPoint CSentence::GetCharPos(CEditView* view, int index) {
 // ---- typing and keys ----
 
 void CSentence::InsertText(CEditView* view, const std::string& text, int, int) {
-  if (m_attrib.LockSen == 1) return;
+  if (Attrib().LockSen == 1) return;
   if (m_text.empty() || IsBareParaMark()) {
     m_isWestern = IsPrintableText(text) ? 1 : 0;
     SetCaretChar(2);
@@ -381,7 +416,7 @@ std::string CSentence::GetXmlAttributes() const {
     EscapeXmlAttribute(escaped);
     out += std::string(" ") + name + "=\"" + escaped + "\"";
   };
-  const SenAttrib& a = m_attrib;
+  const SenAttrib& a = Attrib();
   if (a.FontName != DefaultFontName()) add("FontName", a.FontName);
   if (a.FontNum != defaults.FontNum) add("FontNum", std::to_string(a.FontNum));
   if (a.FontColor != 0) add("FontColor", std::to_string(a.FontColor));
@@ -400,7 +435,7 @@ std::string CSentence::GetXmlAttributes() const {
 }
 
 std::string CSentence::GetEmendXml() const {
-  const CEmendInfo* info = m_attrib.EmendInfo.get();
+  const CEmendInfo* info = Attrib().EmendInfo.get();
   if (info == nullptr || info->GetCount() == 0) return {};
   std::string out = "<EmendArray>";
   const int count = info->GetCount();
@@ -419,38 +454,38 @@ std::string CSentence::GetEmendXml() const {
 }
 
 std::string CSentence::GetHtml(const std::string& prefix, CObArray* objects) const {
-  const CEmendInfo* info = m_attrib.EmendInfo.get();
+  const CEmendInfo* info = Attrib().EmendInfo.get();
   if (info != nullptr && info->GetLastEmend() != nullptr && info->GetLastEmend()->m_mark == CEmend::kDeleted) {
     return {};
   }
   const std::string q = "\"";
   std::string html = "<font";
-  if (m_attrib.FontName != DefaultFontName()) {
-    std::string face = m_attrib.FontName;
+  if (Attrib().FontName != DefaultFontName()) {
+    std::string face = Attrib().FontName;
     EscapeXmlAttribute(face);
     html += " face=" + q + face + q;
   }
-  const int h = FontSizeToHeight(m_attrib.FontNum);
+  const int h = FontSizeToHeight(Attrib().FontNum);
   int points = platform::MulDiv(h, 72, 2540);
   if (platform::MulDiv(h, 720, 2540) == 105) points = 11;
   html += " style=" + q + "font-size:" + std::to_string(points) + "pt" + q;
-  if (m_attrib.FontColor != 0) {
+  if (Attrib().FontColor != 0) {
     char color[8];
-    const COLORREF c = m_attrib.FontColor;
+    const COLORREF c = Attrib().FontColor;
     std::snprintf(color, sizeof color, "%02x%02x%02x", static_cast<unsigned>(c & 0xFF),
                   static_cast<unsigned>((c >> 8) & 0xFF), static_cast<unsigned>((c >> 16) & 0xFF));
     html += " color=" + q + "#" + color + q;
   }
   html += ">";
-  const bool tags[6] = {m_attrib.Weight != 400, m_attrib.Italic != 0,  m_attrib.UnderLine != 0,
-                        m_attrib.DeleteLine != 0, m_attrib.SenType == 1, m_attrib.SenType == 2};
+  const bool tags[6] = {Attrib().Weight != 400, Attrib().Italic != 0,  Attrib().UnderLine != 0,
+                        Attrib().DeleteLine != 0, Attrib().SenType == 1, Attrib().SenType == 2};
   static const char* const kOpen[6] = {"<b>", "<i>", "<u>", "<strike>", "<sup>", "<sub>"};
   static const char* const kClose[6] = {"</b>", "</i>", "</u>", "</strike>", "</sup>", "</sub>"};
   for (int i = 0; i < 6; ++i) {
     if (tags[i]) html += kOpen[i];
   }
   std::string text;
-  if (m_attrib.FollowObj == nullptr) {
+  if (Attrib().FollowObj == nullptr) {
     text = m_text;
     FromCharCellText(text, false);
     EscapeXmlText(text);
@@ -461,9 +496,9 @@ std::string CSentence::GetHtml(const std::string& prefix, CObArray* objects) con
   }
   std::erase(html, '\r');
   std::erase(html, '\n');
-  if (m_attrib.FollowObj != nullptr && objects != nullptr) {
+  if (Attrib().FollowObj != nullptr && objects != nullptr) {
     const platform::RuntimeClass* frameClass = platform::RuntimeClass::FromName("CTextFrame");
-    if (frameClass != nullptr && m_attrib.FollowObj->IsKindOf(frameClass)) objects->push_back(m_attrib.FollowObj);
+    if (frameClass != nullptr && Attrib().FollowObj->IsKindOf(frameClass)) objects->push_back(Attrib().FollowObj);
   }
   return html;
 }

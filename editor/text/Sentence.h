@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/model/AttributeList.h"
@@ -53,34 +54,34 @@ class CSentence : public CBasicObj {
   bool IsActive() const override { return true; }
   void Draw(CEditView* view, CDC* dc) override;
   int GetLineHeight() const override;
-  int GetWeight() const override { return m_attrib.Weight; }
+  int GetWeight() const override { return Attrib().Weight; }
   void SetWeight(CEditView* view, int weight) override;
-  int GetCharMargin() const override { return m_attrib.CharMargin; }
+  int GetCharMargin() const override { return Attrib().CharMargin; }
   void SetCharMargin(CEditView* view, int margin) override;
   void SetAspectX(CEditView* view, int aspect) override;
-  int GetAspectX() const override { return m_attrib.AspectX; }
+  int GetAspectX() const override { return Attrib().AspectX; }
   std::string GetFontName() const override;
   void SetFontName(CEditView* view, const std::string& name) override;
   void SetSenMacro(CEditView* view, const std::string& macro) override;
-  std::string GetSenMacro() const override { return m_attrib.SenMacro; }
-  bool GetItalic() const override { return m_attrib.Italic != 0; }
+  std::string GetSenMacro() const override { return Attrib().SenMacro; }
+  bool GetItalic() const override { return Attrib().Italic != 0; }
   void SetItalic(CEditView* view, bool italic) override;
-  COLORREF GetFontColor() const override { return m_attrib.FontColor; }
+  COLORREF GetFontColor() const override { return Attrib().FontColor; }
   void SetFontColor(CEditView* view, COLORREF color) override;
   int GetFontHeight() const override;
-  int GetUnderLine() const override { return m_attrib.UnderLine; }
+  int GetUnderLine() const override { return Attrib().UnderLine; }
   void SetUnderLine(CEditView* view, int underline) override;
   void SetDeleteLine(CEditView* view, int deleteLine) override;
-  int GetDeleteLine() const override { return m_attrib.DeleteLine; }
+  int GetDeleteLine() const override { return Attrib().DeleteLine; }
   void SetSenType(CEditView* view, int type) override;
-  int GetSenType() const override { return m_attrib.SenType; }
+  int GetSenType() const override { return Attrib().SenType; }
   int SetAttribByCode(CEditView* view, int code, const AttribValue& value) override;
   void SetTextEffect(CEditView* view, int effect) override;
-  int GetTextEffect() const override { return m_attrib.TextEffect; }
+  int GetTextEffect() const override { return Attrib().TextEffect; }
   void SetSenGroundColor(CEditView* view, COLORREF color) override;
-  COLORREF GetSenGroundColor() const override { return m_attrib.SenGroundColor; }
+  COLORREF GetSenGroundColor() const override { return Attrib().SenGroundColor; }
   void SetFontSize(CEditView* view, int size) override;
-  int GetFontSize() const override { return m_attrib.FontNum; }
+  int GetFontSize() const override { return Attrib().FontNum; }
   void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
   void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
   void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
@@ -111,10 +112,11 @@ class CSentence : public CBasicObj {
   }
   // The text for the layout of the owning text object alone, which accounts for its changes itself.
   std::string& TextForLayout() { return m_text; }
-  const SenAttrib& Attrib() const { return m_attrib; }
+  const SenAttrib& Attrib() const { return m_attrib.Get(); }
   // Assigns the attributes (the embedded object stays; revision information is deep-copied).
-  void SetAttrib(const SenAttrib& attrib) { m_attrib = attrib; }
-  SenAttrib& MutableAttrib() { return m_attrib; }
+  void SetAttrib(const SenAttrib& attrib);
+  // The attributes to change in place: the run's own record (no longer shared with other runs).
+  SenAttrib& MutableAttrib() { return m_attrib.Mutable(); }
   // The face name and the kind used for measuring: 0 for an empty text, IsWestern for a lone line-feed cell,
   // else the kind of the text (1 western, 0 Chinese). An empty face name becomes "宋体" first.
   std::string GetFontName(int* kind);
@@ -128,13 +130,13 @@ class CSentence : public CBasicObj {
   void SetWesternFlag(bool western) { m_isWestern = western ? 1 : 0; }
 
   // The embedded object carried by the run (owned), or null.
-  CBasicObj* GetFollowObj() const { return m_attrib.FollowObj; }
+  CBasicObj* GetFollowObj() const { return Attrib().FollowObj; }
   // Takes an object over as the run's embedded object (the old one is deleted); its parent becomes the run.
   void SetFollowObj(CBasicObj* object);
   // Hands the embedded object over to the caller (the run forgets it).
   CBasicObj* ReleaseFollowObj();
 
-  void AddEmend(std::string_view user, std::int16_t mark, double date) { m_attrib.AddEmend(user, mark, date); }
+  void AddEmend(std::string_view user, std::int16_t mark, double date) { MutableAttrib().AddEmend(user, mark, date); }
   // Whether two runs may be joined into one.
   static bool IsSameCharAttrib(const CSentence* a, const CSentence* b);
 
@@ -149,16 +151,16 @@ class CSentence : public CBasicObj {
   // Builds the run's font for drawing; false when it cannot be made.
   bool CreateRunFont(CEditView* view, CDC* dc, platform::Font& font, bool western) const;
   int HitTestCharAt(CEditView* view, int x, int y) { return HitTestChar(view, x - m_rect.left, y - m_rect.top); }
-  void SetDrawRect(const CRect& rect) { m_drawRect = rect; }
-  const CRect& GetDrawRect() const { return m_drawRect; }
+  // Draws the part of the run within a clip given relative to the run (0.1 mm); a null clip is the whole run.
+  void DrawClipped(CEditView* view, CDC* dc, const CRect& clip);
 
   // ---- justified runs ----
   bool IsStretchable() const;
   bool PrepareJustify(CEditView* view, CDC* dc);
-  bool IsJustified() const { return !m_justify.codes.empty(); }
-  void ClearJustify() { m_justify = {}; }
+  bool IsJustified() const;
+  void ClearJustify();
   // The start positions (0.1 mm, relative to the run) of the justified cells, the end position(s) included.
-  const std::vector<int>& JustifyPositions() const { return m_justify.positions; }
+  const std::vector<int>& JustifyPositions() const;
 
   // ---- storage ----
   // The attributes of the Sentence XML element, each preceded by a blank.
@@ -175,6 +177,12 @@ class CSentence : public CBasicObj {
     std::vector<int> positions;        // start positions, 0.1 mm, then the end entry (entries)
     std::vector<int> advances;         // device advances per entry
   };
+
+  // The justification tables of the runs that have them (made by PrepareJustify; few runs are justified at a
+  // time, so they are kept aside rather than in every run).
+  static std::unordered_map<const CSentence*, JustifyTables>& JustifiedRuns();
+  // This run's tables, or null.
+  JustifyTables* Justify() const;
 
   // Tells the row (and through it the text object) that the text changed.
   void TextChanged() {
@@ -195,11 +203,21 @@ class CSentence : public CBasicObj {
   void SelectWordAtCaret(CEditView* view);
   static void MarkDocModified(CEditView* view);
 
-  CRect m_drawRect;
+  // Changes the attributes: a run without an embedded object then shares the changed record with other runs.
+  template <class Change>
+  void ChangeAttrib(Change change) {
+    if (GetFollowObj() != nullptr) {
+      change(MutableAttrib());
+      return;
+    }
+    SenAttrib changed(Attrib());
+    change(changed);
+    m_attrib = SharedSenAttrib::Interned(changed);
+  }
+
+  int m_isWestern = 1;  // first: it fits in the padding at the end of the object's own members
   std::string m_text;
-  SenAttrib m_attrib;
-  int m_isWestern = 1;
-  JustifyTables m_justify;
+  SharedSenAttrib m_attrib;
 };
 
 // Paints text with a text effect (0 plain; 1 shadow; 2 three-dimensional; 3 hollow; 4, 5 embossed; 6, 7

@@ -43,13 +43,13 @@ class OriginShift {
 
 bool CSentence::CreateRunFont(CEditView* view, CDC* dc, platform::Font& font, bool western) const {
   int v = (GetLineHeight() + 5) / 10;
-  if (m_attrib.SenType != 0) v = platform::MulDiv(v, 75, 100);
+  if (Attrib().SenType != 0) v = platform::MulDiv(v, 75, 100);
   if (view != nullptr) view->MMToPixel(v);
   const int p = std::max(v, 3);
-  int weight = m_attrib.Weight;
-  bool italic = m_attrib.Italic != 0;
-  bool strike = m_attrib.DeleteLine != 0;
-  if (const CEmendInfo* info = m_attrib.EmendInfo.get()) {
+  int weight = Attrib().Weight;
+  bool italic = Attrib().Italic != 0;
+  bool strike = Attrib().DeleteLine != 0;
+  if (const CEmendInfo* info = Attrib().EmendInfo.get()) {
     italic = false;
     strike = false;
     if (const CEmend* newest = info->GetLastEmend()) {
@@ -61,38 +61,40 @@ bool CSentence::CreateRunFont(CEditView* view, CDC* dc, platform::Font& font, bo
     }
   }
   const int charSet = western ? 1 : 134;
-  font = platform::Font::Create(-p, 0, 0, 0, weight, italic, m_attrib.UnderLine != 0, strike, charSet,
-                                m_attrib.FontName);
-  if (m_attrib.AspectX != 100 && dc != nullptr) {
+  font = platform::Font::Create(-p, 0, 0, 0, weight, italic, Attrib().UnderLine != 0, strike, charSet,
+                                Attrib().FontName);
+  if (Attrib().AspectX != 100 && dc != nullptr) {
     int width = 0;
     if (western) {
       const platform::Font old = dc->SelectObject(font);
       platform::TextMetrics metrics;
       dc->GetTextMetrics(&metrics);
       dc->SelectObject(old);
-      width = platform::MulDiv(metrics.aveCharWidth, m_attrib.AspectX, 100);
+      width = platform::MulDiv(metrics.aveCharWidth, Attrib().AspectX, 100);
     } else {
-      width = platform::MulDiv(p, m_attrib.AspectX, 200);
+      width = platform::MulDiv(p, Attrib().AspectX, 200);
     }
-    font = platform::Font::Create(-p, width, 0, 0, weight, italic, m_attrib.UnderLine != 0, strike, charSet,
-                                  m_attrib.FontName);
+    font = platform::Font::Create(-p, width, 0, 0, weight, italic, Attrib().UnderLine != 0, strike, charSet,
+                                  Attrib().FontName);
   }
   return true;
 }
 
 // ---- drawing ----
 
-void CSentence::Draw(CEditView* view, CDC* dc) {
+void CSentence::Draw(CEditView* view, CDC* dc) { DrawClipped(view, dc, CRect()); }
+
+void CSentence::DrawClipped(CEditView* view, CDC* dc, const CRect& runClip) {
   if (m_text.empty() || view == nullptr || dc == nullptr) return;
   CRect pixels = m_rect;
   view->MMToPixelRect(pixels);
   OriginShift shift(dc, pixels.left, pixels.top);
   const int width = pixels.Width();
   const int height = pixels.Height();
-  if (m_attrib.SenGroundColor != 0xFFFFFF && !IsBareParaMark()) {
-    dc->FillSolidRect(CRect(0, 0, width, height), m_attrib.SenGroundColor);
+  if (Attrib().SenGroundColor != 0xFFFFFF && !IsBareParaMark()) {
+    dc->FillSolidRect(CRect(0, 0, width, height), Attrib().SenGroundColor);
   }
-  if (CBasicObj* object = m_attrib.FollowObj) {
+  if (CBasicObj* object = Attrib().FollowObj) {
     CRect bound = object->GetBoundRect();
     view->MMToPixelRect(bound);
     OriginShift objectShift(dc, -bound.left, -bound.top);
@@ -103,17 +105,13 @@ void CSentence::Draw(CEditView* view, CDC* dc) {
   const bool justified = IsJustifiedInRow(view) && IsStretchable() && PrepareJustify(view, dc);
   std::string text = StartsWithParaMark() ? m_text.substr(2) : m_text;
   // The clip: the part of the object the row hands over, else the run itself.
-  if (m_drawRect.IsRectNull()) m_drawRect = CRect(0, 0, m_rect.Width(), m_rect.Height());
-  CRect clip = m_drawRect;
+  CRect clip = runClip.IsRectNull() ? CRect(0, 0, m_rect.Width(), m_rect.Height()) : runClip;
   view->MMToPixelRect(clip);
-  if (text.empty()) {
-    m_drawRect = CRect();
-    return;
-  }
+  if (text.empty()) return;
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
-  COLORREF color = m_attrib.FontColor;
+  COLORREF color = Attrib().FontColor;
   if (IsPrintingOrPreview(view, dc) && view->m_monochromePrinting) color = 0;
-  if (const CEmendInfo* info = m_attrib.EmendInfo.get()) {
+  if (const CEmendInfo* info = Attrib().EmendInfo.get()) {
     color = 255;
     CPellonData* document = view->GetDocument();
     const CEmend* newest = info->GetLastEmend();
@@ -134,7 +132,6 @@ void CSentence::Draw(CEditView* view, CDC* dc) {
     cache.GetCharAdvances(view, text, advances);
     DrawByCharacters(view, dc, text, advances, clip);
   }
-  m_drawRect = CRect();
   dc->SetTextColor(oldColor);
   dc->SetBkMode(oldMode);
 }
@@ -162,7 +159,7 @@ void CSentence::DrawByCharacters(CEditView* view, CDC* dc, std::string_view text
       // Western faces are raised by their internal leading, so that they stand on the Chinese base line.
       const int y = western ? -metrics.internalLeading : 0;
       DrawTextEffect(dc, x, y, width, pixels.Height(), platform::ETO_CLIPPED, &clip, text.substr(i, end - i),
-                     advances.data() + i, m_attrib.TextEffect);
+                     advances.data() + i, Attrib().TextEffect);
       dc->SelectObject(oldFont);
     }
     x += width;
@@ -195,8 +192,36 @@ bool CSentence::IsStretchable() const {
   return true;
 }
 
+const std::vector<int>& CSentence::JustifyPositions() const {
+  static const std::vector<int> none;
+  const JustifyTables* justify = Justify();
+  return justify != nullptr ? justify->positions : none;
+}
+
+std::unordered_map<const CSentence*, CSentence::JustifyTables>& CSentence::JustifiedRuns() {
+  static auto* runs = new std::unordered_map<const CSentence*, JustifyTables>();
+  return *runs;
+}
+
+CSentence::JustifyTables* CSentence::Justify() const {
+  auto& runs = JustifiedRuns();
+  if (runs.empty()) return nullptr;
+  const auto found = runs.find(this);
+  return found != runs.end() ? &found->second : nullptr;
+}
+
+bool CSentence::IsJustified() const {
+  const JustifyTables* justify = Justify();
+  return justify != nullptr && !justify->codes.empty();
+}
+
+void CSentence::ClearJustify() {
+  auto& runs = JustifiedRuns();
+  if (!runs.empty()) runs.erase(this);
+}
+
 bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
-  m_justify = {};
+  ClearJustify();
   const std::string_view t = StartsWithParaMark() ? std::string_view(m_text).substr(2) : std::string_view(m_text);
   const size_t cells = t.size() / 2;
   if (cells == 0) return false;
@@ -250,13 +275,15 @@ bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
   const int end = static_cast<int>((sum + 5) / 10);
   tables.positions.push_back(end);
   if (!IsWesternText()) tables.positions.push_back(end);
-  m_justify = std::move(tables);
+  JustifiedRuns()[this] = std::move(tables);
   RefreshJustifyAdvances(view);
   return true;
 }
 
 void CSentence::RefreshJustifyAdvances(CEditView* view) {
-  auto& j = m_justify;
+  JustifyTables* justify = Justify();
+  if (justify == nullptr) return;
+  auto& j = *justify;
   j.advances.clear();
   std::vector<int> pixels;
   for (int position : j.positions) {
@@ -269,7 +296,9 @@ void CSentence::RefreshJustifyAdvances(CEditView* view) {
 
 bool CSentence::DrawJustified(CEditView* view, CDC* dc, const CRect& clip) {
   RefreshJustifyAdvances(view);
-  const auto& j = m_justify;
+  const JustifyTables* justify = Justify();
+  if (justify == nullptr) return false;
+  const auto& j = *justify;
   std::string text;
   std::vector<int> advances;
   for (size_t c = 0; c < j.codes.size(); ++c) {
@@ -292,7 +321,9 @@ bool CSentence::DrawJustified(CEditView* view, CDC* dc, const CRect& clip) {
 int CSentence::HitTestJustified(int x) const {
   if (IsBareParaMark()) return 2;
   const int base = StartsWithParaMark() ? 2 : 0;
-  const auto& j = m_justify;
+  const JustifyTables* justify = Justify();
+  if (justify == nullptr) return base;
+  const auto& j = *justify;
   const int cells = static_cast<int>(j.codes.size());
   const int length = static_cast<int>(m_text.size());
   int result = 0;
@@ -318,8 +349,9 @@ int CSentence::HitTestJustified(int x) const {
 
 int CSentence::JustifiedCharPos(CEditView* view, int index) {
   if (!IsJustified()) PrepareJustify(view, nullptr);
-  const auto& j = m_justify;
-  if (j.positions.empty()) return 0;
+  const JustifyTables* justify = Justify();
+  if (justify == nullptr || justify->positions.empty()) return 0;
+  const auto& j = *justify;
   if (StartsWithParaMark() && index > 1) index -= 2;
   if (index < 1) return 0;
   const int cells = static_cast<int>(j.codes.size());

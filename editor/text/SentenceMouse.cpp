@@ -39,7 +39,7 @@ void CSentence::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   const int localX = x - m_rect.left;
   const int localY = y - m_rect.top;
   int caret = 0;
-  if (m_attrib.FollowObj != nullptr) {
+  if (Attrib().FollowObj != nullptr) {
     caret = localX < m_rect.Width() / 2 ? 0 : 2;
   } else if (IsPageBreak()) {
     caret = 2;
@@ -48,11 +48,11 @@ void CSentence::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   }
   SetCaretChar(caret);
   if (IsKeyDown(16) || IsKeyDown(34) || IsKeyDown(33)) return;
-  if ((flags & kLeftButton) != 0 && !m_attrib.SenMacro.empty()) {
+  if ((flags & kLeftButton) != 0 && !Attrib().SenMacro.empty()) {
     RunMacro(view);
     return;
   }
-  CBasicObj* object = m_attrib.FollowObj;
+  CBasicObj* object = Attrib().FollowObj;
   if ((flags & kLeftButton) != 0 && object != nullptr && view != nullptr) {
     const int fifth = m_rect.Width() / 5;
     if (x >= m_rect.left + fifth && x <= m_rect.right - fifth) {
@@ -65,7 +65,7 @@ void CSentence::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
 }
 
 void CSentence::OnLButtonDblClk(CEditView* view, unsigned, int, int) {
-  if (IsBareParaMark() || !m_attrib.SenMacro.empty()) return;
+  if (IsBareParaMark() || !Attrib().SenMacro.empty()) return;
   SelectWordAtCaret(view);
 }
 
@@ -114,20 +114,18 @@ void CSentence::SetSenMacro(CEditView*, const std::string& macro) {
       return;
     }
   }
-  m_attrib.SenMacro = macro;
-  if (!macro.empty()) {
-    m_attrib.FontColor = 0xFF0000;
-  } else {
-    m_attrib.FontColor = 0;
-    m_attrib.UnderLine = 0;
-  }
+  ChangeAttrib([&](SenAttrib& a) {
+    a.SenMacro = macro;
+    a.FontColor = macro.empty() ? 0 : 0xFF0000;
+    if (macro.empty()) a.UnderLine = 0;
+  });
 }
 
 void CSentence::RunMacro(CEditView* view) {
   const int c = GetCaretChar();
   if (StartsWithParaMark() && (c == 0 || c == 2)) return;
   if (m_text.size() > 2 && c == static_cast<int>(m_text.size())) return;
-  const std::string& macro = m_attrib.SenMacro;
+  const std::string& macro = Attrib().SenMacro;
   const size_t paren = macro.find('(');
   const std::string name = paren == std::string::npos ? std::string() : macro.substr(0, paren);
   CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
@@ -161,7 +159,7 @@ void CSentence::RunMacro(CEditView* view) {
     ShowMacroMenu(view);
     return;
   }
-  m_attrib.LockSen = 1;
+  ChangeAttrib([](SenAttrib& a) { a.LockSen = 1; });
   if (control != nullptr) control->FireClickMacro(macro);
 }
 
@@ -170,7 +168,7 @@ void CSentence::ShowMacroMenu(CEditView* view) {
   if (CPellonData* document = view->GetDocument()) {
     if (document->GetDocInfo()->m_emendState != 0 || document->GetProtectionType() == 1) return;
   }
-  std::string list = Upper(m_attrib.SenMacro);
+  std::string list = Upper(Attrib().SenMacro);
   if (list.compare(0, 4, "MENU") == 0) {
     list.erase(0, 4);
     std::replace(list.begin(), list.end(), '(', '|');

@@ -71,8 +71,8 @@ void CTextFrame::SerializeFrame(platform::Archive& ar, std::uint32_t schema) {
     for (int side : m_sides) ar << I32(side);
     ar << I32(m_lineStyle) << m_lineColor << I32(m_lineWidth) << I32(m_shape) << I32(m_frameVerAlign);
     if (schema >= 2001) {
-      ar << m_wrapType << I32(m_wrapMargins.left) << I32(m_wrapMargins.top) << I32(m_wrapMargins.right)
-         << I32(m_wrapMargins.bottom);
+      ar << GetPlacement().wrapType << I32(GetPlacement().wrapMargins.left) << I32(GetPlacement().wrapMargins.top) << I32(GetPlacement().wrapMargins.right)
+         << I32(GetPlacement().wrapMargins.bottom);
     }
     if (schema >= 2002) {
       const SenAttrib& t = m_typingAttrib;
@@ -89,11 +89,11 @@ void CTextFrame::SerializeFrame(platform::Archive& ar, std::uint32_t schema) {
   m_shape = ReadInt(ar);
   m_frameVerAlign = ReadInt(ar);
   if (schema >= 2001) {
-    ar >> m_wrapType;
-    m_wrapMargins.left = ReadInt(ar);
-    m_wrapMargins.top = ReadInt(ar);
-    m_wrapMargins.right = ReadInt(ar);
-    m_wrapMargins.bottom = ReadInt(ar);
+    ar >> MutablePlacement().wrapType;
+    MutablePlacement().wrapMargins.left = ReadInt(ar);
+    MutablePlacement().wrapMargins.top = ReadInt(ar);
+    MutablePlacement().wrapMargins.right = ReadInt(ar);
+    MutablePlacement().wrapMargins.bottom = ReadInt(ar);
   }
   if (schema >= 2002) {
     SenAttrib& t = m_typingAttrib;
@@ -317,13 +317,13 @@ void CTextFrame::MoveHandleTo(int n, int x, int y, CEditView* view) {
 // ---- mouse, keys and automatic height ----
 
 void CTextFrame::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
-  if (m_lock == kLockedForGood || !GetBoundRect().PtInRect(CPoint(x, y))) return;
+  if (GetFlags().lock == kLockedForGood || !GetBoundRect().PtInRect(CPoint(x, y))) return;
   if (!IsActive()) Activate(view);
   CTextObj::OnLButtonDown(view, flags, x, y);
 }
 
 void CTextFrame::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
-  if (m_lock == kLockedForGood) return;
+  if (GetFlags().lock == kLockedForGood) return;
   CTextObj::OnLButtonDblClk(view, flags, x, y);
 }
 

@@ -90,7 +90,7 @@ CTextObj::CTextObj(CPellonData* document, int left, int top, int right, int bott
                    const std::string& /*text*/)
     : CFilledObj(document, CRect(left, top, right, bottom), nullptr) {
   m_attrib.LeftInMargin = m_attrib.TopInMargin = m_attrib.RightInMargin = kNewObjectMargin;
-  m_ownerPage = page;
+  SetOwnerPage(page);
 }
 
 CTextObj::~CTextObj() {

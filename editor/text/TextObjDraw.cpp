@@ -90,7 +90,7 @@ void CTextObj::Invalidate(CEditView* view, bool) {
   if (view == nullptr) return;
   CRect r = GetBoundRect();
   r.NormalizeRect();
-  CTablePage* page = GetParent() == nullptr ? m_ownerPage : nullptr;
+  CTablePage* page = GetParent() == nullptr ? GetPlacement().ownerPage : nullptr;
   CTablePage* previous = view->GetCurPage();
   if (page != nullptr) view->SetCurPage(page, 1);
   LocalToClientRect(view, GetParent(), r);

@@ -430,8 +430,7 @@ void CTextRow::Draw(CEditView* view, CDC* dc) {
     CSentence* run = *it;
     CRect clip = m_clipRect;
     clip.OffsetRect(-run->GetLeft(), -run->GetTop());
-    run->SetDrawRect(clip);
-    run->Draw(view, dc);
+    run->DrawClipped(view, dc, clip);
   }
   dc->SetBkMode(oldMode);
   dc->SelectObject(oldBrush);

@@ -103,6 +103,29 @@ TEST(TextRun, EmbeddedObjectAndRevisionsComeBackOwnedByTheRun) {
   EXPECT_EQ(copy->GetFollowObj()->GetParent(), copy);
 }
 
+TEST(TextRun, RunsReadWithTheSameAttributesShareThemUntilOneChanges) {
+  SenAttrib bold;
+  bold.Weight = 700;
+  CSentence first(nullptr, CRect(0, 0, 50, 30), Cells("ab"), bold);
+  CSentence second(nullptr, CRect(50, 0, 90, 30), Cells("cd"), SenAttrib());
+  second.SetWeight(nullptr, 700);
+  platform::Archive out = platform::Archive::Storing();
+  out.WriteObject(&first);
+  out.WriteObject(&second);
+  platform::Archive in = platform::Archive::Loading(out.TakeBytes());
+  std::unique_ptr<CSentence> a = in.ReadOwnedObject<CSentence>();
+  std::unique_ptr<CSentence> b = in.ReadOwnedObject<CSentence>();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(&a->Attrib(), &b->Attrib());
+  b->SetFontColor(nullptr, 255);
+  EXPECT_NE(&a->Attrib(), &b->Attrib());
+  EXPECT_EQ(a->Attrib().FontColor, 0u);
+  EXPECT_EQ(b->Attrib().FontColor, 255u);
+  EXPECT_EQ(b->Attrib().Weight, 700);
+  EXPECT_EQ(Store(*a), Store(first));
+}
+
 TEST(TextRun, XmlAttributesOnlyForChangedValues) {
   CSentence run(nullptr, CRect(), Cells("a"), SenAttrib());
   EXPECT_EQ(run.GetXmlAttributes(), "");

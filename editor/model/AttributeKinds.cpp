@@ -123,7 +123,10 @@ CAttrib_Emend::~CAttrib_Emend() {
 void CAttrib_Emend::Serialize(platform::Archive& ar) {
   CAttribute::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteObject(m_info);
+    // Runs with the same attributes share one revision record: each run still writes it in full, as a record
+    // of its own, which is how it is read back.
+    if (m_info != nullptr) ar.WriteTemporaryObject(*m_info);
+    else ar.WriteObject(nullptr);
     return;
   }
   if (m_owned) delete m_info;

@@ -47,7 +47,8 @@ CEmendInfo::~CEmendInfo() { RemoveAll(); }
 
 void CEmendInfo::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
-    ar.WriteObjectArray(m_records);
+    // Read back as owned records: written in full wherever the revision information is shared.
+    ar.WriteOwnedObjectArray(m_records);
     return;
   }
   const std::uint32_t schema = ar.GetObjectSchema();

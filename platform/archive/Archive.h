@@ -214,6 +214,11 @@ class Archive {
     WriteCount(items.size());
     for (const T* item : items) WriteObjectOnce(item);
   }
+  template <class T>
+  void WriteOwnedObjectArray(const std::vector<std::unique_ptr<T>>& items) {
+    WriteCount(items.size());
+    for (const auto& item : items) WriteObjectOnce(item.get());
+  }
   // Appends the stored elements; they may be objects read earlier, so the vector owns nothing by this call.
   template <class T>
   void ReadObjectArray(std::vector<T*>& items) {

@@ -9,7 +9,7 @@
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/Rectangle.h"
-#include "editor/model/Button.h"
+#include "editor/text/Button.h"
 #include "editor/model/TablePage.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"

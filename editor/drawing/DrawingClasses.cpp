@@ -20,7 +20,7 @@ namespace pellon {
 
 const platform::RuntimeClass* const* DrawingClassTable() {
   static const platform::RuntimeClass* const kTable[] = {
-      &CFilledObj::kRuntimeClassRecord, &CImage::kRuntimeClassRecord,         &CRectangle::kRuntimeClassRecord,
+      &CImage::kRuntimeClassRecord, &CRectangle::kRuntimeClassRecord,
       &CDataRectangle::kRuntimeClassRecord, &CDrawRect::kRuntimeClassRecord,
       &CLine::kRuntimeClassRecord, &CArrowLine::kRuntimeClassRecord,
       &CMetaFile::kRuntimeClassRecord, &CWMFFrame::kRuntimeClassRecord,

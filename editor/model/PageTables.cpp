@@ -75,6 +75,12 @@ CTableFrame* CWorkForm::FindTableByNumber(int number) const {
   return nullptr;
 }
 
+CBasicObj* CWorkForm::FindLowestNumberedTable() const {
+  CTableFrame* table = nullptr;
+  for (int n = 0; n <= GetMaxTableNumber() && table == nullptr; ++n) table = FindTableByNumber(n);
+  return table;
+}
+
 void CWorkForm::BindDocument(CPellonData* document) {
   if (document == nullptr) return;
   const int largest = GetMaxTableNumber();

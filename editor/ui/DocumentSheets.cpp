@@ -4,7 +4,7 @@
 
 #include "editor/ui/DialogServices.h"
 
-#include "editor/model/Button.h"
+#include "editor/text/Button.h"
 #include "editor/model/ChartAxis.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/EditView.h"

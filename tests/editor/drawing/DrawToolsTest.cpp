@@ -6,7 +6,7 @@
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/Rectangle.h"
-#include "editor/model/Button.h"
+#include "editor/text/Button.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "tests/editor/text/TextFixture.h"

@@ -1,0 +1,14 @@
+#pragma once
+// The text classes that documents create by name: text objects, frames, rows and runs, the page header and
+// footer, the rotated text, and the text objects with an outline of their own (buttons and shapes with text).
+// Whatever links the text library gets their registrations through the anchor PellonTextClasses, which the
+// library's link options mark as needed.
+
+#include "platform/archive/RuntimeClass.h"
+
+namespace pellon {
+
+// The runtime classes of the text objects, ending with nullptr.
+const platform::RuntimeClass* const* TextClassTable();
+
+}  // namespace pellon

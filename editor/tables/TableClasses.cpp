@@ -1,12 +1,20 @@
-// Documents recreate table frames, bands, cells and charts by class name. Whatever links the tables library gets their
-// registrations through this anchor, which the library's link options mark as needed.
+// Documents recreate table frames, bands, cells and charts by class name, and the view finds the table-placing tool
+// by its id. Whatever links the tables library gets these registrations through this anchor, which the library's
+// link options mark as needed.
 
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
+#include "editor/tables/LocateTool.h"
 #include "editor/tables/PieChart.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
+
+namespace {
+
+const bool kToolsRegistered = (pellon::AddStaticToolMaker(pellon::RegisterTableTools), true);
+
+}  // namespace
 
 extern "C" const void* PellonTableClasses() {
   static const platform::RuntimeClass* const classes[] = {
@@ -19,5 +27,5 @@ extern "C" const void* PellonTableClasses() {
       pellon::CPieChart::ThisClass(),
       pellon::CPieCell::ThisClass(),
   };
-  return classes;
+  return kToolsRegistered ? classes : nullptr;
 }

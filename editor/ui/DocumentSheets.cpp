@@ -5,7 +5,7 @@
 #include "editor/ui/DialogServices.h"
 
 #include "editor/text/Button.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/EditView.h"
 #include "editor/model/EditorStrings.h"

@@ -3,6 +3,7 @@
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/DrawTools.h"
+#include "editor/tables/LocateTool.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/Rectangle.h"

@@ -1,6 +1,8 @@
-// Documents recreate table frames, bands, cells and charts by class name, and the view finds the table-placing tool
-// by its id. Whatever links the tables library gets these registrations through this anchor, which the library's
-// link options mark as needed.
+// Documents recreate table frames, bands, cells and charts by class name, the view finds the table-placing tool by
+// its id, and pages ask the tables layer about their tables. Whatever links the tables library gets these
+// registrations through this anchor, which the library's link options mark as needed.
+
+#include "editor/tables/TableClasses.h"
 
 #include "editor/tables/ChartAxis.h"
 #include "editor/tables/LocateTool.h"
@@ -12,7 +14,13 @@
 
 namespace {
 
-const bool kToolsRegistered = (pellon::AddStaticToolMaker(pellon::RegisterTableTools), true);
+bool RegisterTableKinds() {
+  pellon::AddStaticToolMaker(pellon::RegisterTableTools);
+  pellon::InstallPageTableService();
+  return true;
+}
+
+const bool kKindsRegistered = RegisterTableKinds();
 
 }  // namespace
 
@@ -27,5 +35,5 @@ extern "C" const void* PellonTableClasses() {
       pellon::CPieChart::ThisClass(),
       pellon::CPieCell::ThisClass(),
   };
-  return kToolsRegistered ? classes : nullptr;
+  return kKindsRegistered ? classes : nullptr;
 }

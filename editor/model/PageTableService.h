@@ -1,7 +1,11 @@
 #pragma once
 // What pages and work forms ask of the tables they hold: the tables' numbers, binding their formulas to the
-// document and merging report tables that touch. Table frames belong to the tables layer, which installs its
+// document, merging report tables that touch, and the formulas of a report's formula frames. Table frames belong to the tables layer, which installs its
 // service when the program starts (InstalledService.h); the stand-in knows no tables.
+
+#include <string>
+
+#include "editor/model/Types.h"
 
 namespace pellon {
 
@@ -27,6 +31,10 @@ class PageTableService {
   virtual void NumberNewTable(const CTablePage& /*page*/, CBasicObj* /*object*/) {}
   // Merges the page's tables that touch (all of them, or only those merged by the report); the merge count.
   virtual int MergeAdjacentTables(CTablePage& /*page*/, CEditView* /*view*/, bool /*all*/) { return 0; }
+  // Evaluates a formula (a leading "=" is allowed) over a rectangle of the page, for what it asks of the host;
+  // nothing stays on the page.
+  virtual void EvaluateFormulaFrame(CTablePage& /*page*/, CEditView* /*view*/, const CRect& /*rect*/,
+                                    const std::string& /*formula*/) {}
 };
 
 }  // namespace pellon

@@ -1,5 +1,5 @@
-// The tables of pages and work forms: numbered tables bound to the document, and report tables that touch
-// merged into one. Pages and work forms ask for them through PageTableService, installed when the program starts.
+// The tables of pages and work forms: numbered tables bound to the document, report tables that touch merged
+// into one, and the formulas of a report's formula frames. Pages and work forms ask for them through PageTableService, installed when the program starts.
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "editor/model/InstalledService.h"
+#include "editor/model/PageFormulaTable.h"
 #include "editor/model/PageTableService.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/DocumentFormulaSource.h"
+#include "editor/tables/Expression.h"
+#include "editor/tables/FormulaHost.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/EditView.h"
 #include "editor/tables/TableClasses.h"
 
@@ -135,6 +140,18 @@ class TablesOfPages : public PageTableService {
       for (CTableCell* cell : table->GetAllCells()) cell->Relayout(view, 0, false);
     }
     return merges;
+  }
+
+  void EvaluateFormulaFrame(CTablePage& page, CEditView* view, const CRect& rect, const std::string& formula) override {
+    CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+    FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
+    DocumentFormulaSource source(document);
+    CPageFormulaTable pageTable(&page, rect, &source);
+    CExpression expression(&source, host, &pageTable);
+    std::string text = formula;
+    if (text.front() == '=') text.erase(0, 1);
+    FormulaValue value;
+    expression.Compute(text, value);  // a failed formula has shown its message; nothing stays on the page
   }
 };
 

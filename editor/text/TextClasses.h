@@ -1,8 +1,9 @@
 #pragma once
 // The text classes that documents create by name: text objects, frames, rows and runs, the page header and
 // footer, the rotated text, and the text objects with an outline of their own (buttons and shapes with text).
-// Whatever links the text library gets their registrations through the anchor PellonTextClasses, which the
-// library's link options mark as needed.
+// The text frames' kinds in the XML forms (XmlObjectKinds.h) are registered with them. Whatever links the text
+// library gets these registrations through the anchor PellonTextClasses, which the library's link options mark as
+// needed.
 
 #include "platform/archive/RuntimeClass.h"
 

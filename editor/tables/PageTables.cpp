@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/model/InstalledService.h"
-#include "editor/model/PageFormulaTable.h"
+#include "editor/tables/PageFormulaTable.h"
 #include "editor/model/PageTableService.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX2Ctrl.h"
-#include "editor/model/ButtonHost.h"
+#include "editor/text/ButtonHost.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/tables/FormulaHost.h"
 #include "platform/com/AutomationObject.h"

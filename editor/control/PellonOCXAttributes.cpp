@@ -15,7 +15,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextObj.h"
-#include "editor/text/TextPos.h"
+#include "editor/model/TextPos.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/text/ByteString.h"

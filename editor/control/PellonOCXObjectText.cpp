@@ -7,7 +7,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
-#include "editor/text/TextPos.h"
+#include "editor/model/TextPos.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"

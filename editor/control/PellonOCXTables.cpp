@@ -9,7 +9,7 @@
 
 #include "editor/control/PellonOCX.h"
 #include "editor/model/Ansi.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"

@@ -14,7 +14,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
-#include "editor/text/TextPos.h"
+#include "editor/model/TextPos.h"
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"

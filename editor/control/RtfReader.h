@@ -22,7 +22,7 @@
 #include "editor/control/RtfByteStack.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/model/Types.h"
-#include "editor/text/TextPos.h"
+#include "editor/model/TextPos.h"
 
 namespace pellon {
 

@@ -1,4 +1,4 @@
-// The shape, table-placing, polyline and pen tools, and the static tools of the control.
+// The shape, polyline and pen tools, and the static drawing tools of the control.
 
 #include "editor/drawing/DrawTools.h"
 
@@ -9,10 +9,8 @@
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/Rectangle.h"
-#include "editor/model/Button.h"
+#include "editor/text/Button.h"
 #include "editor/model/TablePage.h"
-#include "editor/tables/TableCell.h"
-#include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "editor/model/EditView.h"
 #include "editor/text/UndoInsertObj.h"
@@ -103,27 +101,6 @@ void CRectTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
   if (!view->Selection().empty()) DropObject(view, view->Selection().back());
   state.dragMode = 0;
   CDrawTool::OnLButtonUp(view, flags, point);
-}
-
-// ---- tables ----
-
-void CLocateTool::OnLButtonDown(CEditView* view, unsigned, CPoint point) {
-  if (view == nullptr) return;
-  const CSize size = GetPendingTableSize();
-  if (size.cx < 1 || size.cy < 1) return;
-  auto* table = new CTableFrame(nullptr, view, point.x, point.y, point.x + 200 * size.cx, point.y + 80 * size.cy,
-                                size.cy, size.cx);
-  view->SelectObj(nullptr, false);
-  view->AddObjToCurPage(table);
-  if (CTableCell* cell = table->GetCell(0, 0)) {
-    table->SetCurCell(view, cell);
-    cell->SetActive(view, true);
-    cell->SetCaretPos(0, 0, 2);
-    cell->Relayout(view, 0, false);
-  }
-  view->SelectObj(table, false);
-  AddInsertObjUndo(view->UndoManager(), 2, CObArray{table}, 1);
-  BackToSelectTool(view);
 }
 
 // ---- polylines, polygons and curves ----
@@ -253,9 +230,7 @@ void RegisterDrawingTools() {
   registered = true;
   static CSelectTool select(0);
   static CRectTool line(1), rectangle(2), button(10), roundRect(3), ellipse(4);
-  static CLocateTool table6(6), table7(7);
   static CRectTool textFrame(8);
-  static CLocateTool table9(9);
   static CRectTool circle(11), textCircle(12);
   static CPolyLineTool polyline(13), polygon(14), curve(15);
   static CRectTool regular(16), cross(17), star5(18), star4(19), cylinder(20), cube(21), cone(22), pyramid(23);

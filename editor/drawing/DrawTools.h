@@ -1,7 +1,8 @@
 #pragma once
 // The drawing tools: the select tool (click selection with the Shift and Ctrl rules, rubber band, moving and
-// resizing by handles, moving objects to another page), the shape tool (drag out a new shape), the table-placing
-// tool, the polyline tool (polylines, polygons and curves click by click) and the pen (free-hand strokes).
+// resizing by handles, moving objects to another page), the shape tool (drag out a new shape), the polyline tool
+// (polylines, polygons and curves click by click) and the pen (free-hand strokes). The table-placing tool lives
+// with the tables (tables/LocateTool.h).
 
 #include "editor/model/DrawTool.h"
 
@@ -44,15 +45,6 @@ class CRectTool : public CSelectTool {
   CBasicObj* CreateObject(CEditView* view, CPoint point) const;
 };
 
-// Places a table of the pending size at the press point.
-class CLocateTool : public CDrawTool {
- public:
-  explicit CLocateTool(int id) : CDrawTool(id) {}
-  void OnLButtonDown(CEditView* view, unsigned flags, CPoint point) override;
-  void OnLButtonUp(CEditView*, unsigned, CPoint) override {}
-  void OnMouseMove(CEditView*, unsigned, CPoint) override {}
-};
-
 // Polylines (13), polygons (14) and curves (15), one vertex per click; a double click or a click on the first
 // vertex finishes.
 class CPolyLineTool : public CDrawTool {
@@ -80,5 +72,9 @@ class CSignLineTool : public CPolyLineTool {
   void OnLButtonUp(CEditView* view, unsigned flags, CPoint point) override;
   void OnMouseMove(CEditView* view, unsigned flags, CPoint point) override;
 };
+
+// Creates the static drawing tools (in their fixed order) unless they exist; the drawing library adds it to the
+// tool makers (AddStaticToolMaker) when the program starts.
+void RegisterDrawingTools();
 
 }  // namespace pellon

@@ -2,6 +2,7 @@
 
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
+#include "editor/drawing/DrawTools.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Image.h"
@@ -10,6 +11,8 @@
 #include "editor/drawing/OleObj.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/WmfFrame.h"
+#include "editor/model/InstalledService.h"
+#include "editor/model/PictureFile.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/model/XmlObjectKinds.h"
 #include "editor/drawing/RectSeal.h"
@@ -20,7 +23,7 @@ namespace pellon {
 
 const platform::RuntimeClass* const* DrawingClassTable() {
   static const platform::RuntimeClass* const kTable[] = {
-      &CFilledObj::kRuntimeClassRecord, &CImage::kRuntimeClassRecord,         &CRectangle::kRuntimeClassRecord,
+      &CImage::kRuntimeClassRecord, &CRectangle::kRuntimeClassRecord,
       &CDataRectangle::kRuntimeClassRecord, &CDrawRect::kRuntimeClassRecord,
       &CLine::kRuntimeClassRecord, &CArrowLine::kRuntimeClassRecord,
       &CMetaFile::kRuntimeClassRecord, &CWMFFrame::kRuntimeClassRecord,
@@ -63,12 +66,29 @@ void RegisterDrawingXmlKinds() {
   RegisterXmlObjectKind(XmlForm::kReport, "ReportImage", {MakeReportImage, ReadReportImage});
 }
 
-const bool kXmlKindsRegistered = (RegisterDrawingXmlKinds(), true);
+// The picture objects the layers below make, for instance a text object's fill picture.
+class DrawingPictures : public PictureObjectService {
+ public:
+  CBasicObj* MakeFillPicture(CEditView* view, const CDibmap& dib) override {
+    CImage* picture = CreateImageFromDib(view, dib);
+    picture->m_drawMode = 0;
+    return picture;
+  }
+};
+
+void RegisterDrawingKinds() {
+  RegisterDrawingXmlKinds();
+  AddStaticToolMaker(RegisterDrawingTools);
+  static DrawingPictures pictures;
+  InstalledService<PictureObjectService>::Install(&pictures);
+}
+
+const bool kKindsRegistered = (RegisterDrawingKinds(), true);
 
 }  // namespace
 
 }  // namespace pellon
 
 extern "C" const void* PellonDrawingClasses() {
-  return pellon::kXmlKindsRegistered ? pellon::DrawingClassTable() : nullptr;
+  return pellon::kKindsRegistered ? pellon::DrawingClassTable() : nullptr;
 }

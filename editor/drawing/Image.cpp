@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/model/EditView.h"
+#include "editor/model/PictureFile.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
@@ -134,6 +135,17 @@ void CImage::DrawPicture(CEditView* view, CDC* dc) {
       break;
   }
   if (view != nullptr) dc->OffsetViewportOrg(-pixels.left, -pixels.top);
+}
+
+CImage* CreateImageFromFile(CEditView* view, const std::string& path) {
+  CDibmap dib;
+  return ReadPictureFile(path, dib) ? CreateImageFromDib(view, dib) : nullptr;
+}
+
+CImage* CreateImageFromDib(CEditView* view, const CDibmap& dib) {
+  auto image = std::make_unique<CImage>(view ? view->GetDocument() : nullptr, CRect{0, 0, 100, 100}, nullptr);
+  image->SetDib(view, &dib);
+  return image.release();
 }
 
 }  // namespace pellon

@@ -47,4 +47,10 @@ class CImage : public CBasicObj {
   int m_naturalHeight = 0;
 };
 
+// A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap of a .bmp or JPEG file; null when
+// the path is empty, does not exist, or holds no picture (ReadPictureFile). The caller owns it.
+CImage* CreateImageFromFile(CEditView* view, const std::string& path);
+// The same picture object holding a copy of a bitmap.
+CImage* CreateImageFromDib(CEditView* view, const CDibmap& dib);
+
 }  // namespace pellon

@@ -3,7 +3,7 @@
 #include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTools.h"
 #include "editor/drawing/RectSeal.h"
-#include "editor/model/Button.h"
+#include "editor/text/Button.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

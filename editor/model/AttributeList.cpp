@@ -7,7 +7,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/Emend.h"
 #include "editor/model/SenAttrib.h"
-#include "editor/text/TextObj.h"
+#include "editor/model/TextPos.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {

@@ -12,9 +12,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/model/XmlObjectKinds.h"
-#include "editor/tables/TableFrame.h"
 #include "editor/text/PageHeadFoot.h"
-#include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
@@ -224,26 +222,11 @@ void CPellonData::ReadObjArrayXml(CEditView* view, CXmlDoc* xml, CTablePage* pag
 CBasicObj* CPellonData::CreateObjectFromXml(const std::string& tag, CEditView* view, CXmlDoc* xml,
                                              CTablePage* page) {
   if (xml == nullptr) return nullptr;
-  CTextFrame* frame = nullptr;
-  CTableFrame* table = nullptr;
-  const XmlObjectKind* kind = nullptr;
-  CBasicObj* object = nullptr;
-  if (tag == "TextFrame") {
-    object = frame = new CTextFrame(this, CRect(200, 200, 500, 500));
-  } else if (tag == "TableFrame") {
-    object = table = new CTableFrame(nullptr, CRect(200, 200, 600, 600));
-  } else if ((kind = FindXmlObjectKind(XmlForm::kDocument, tag)) != nullptr) {
-    object = kind->make(this);  // "Line"
-  }
+  const XmlObjectKind* kind = FindXmlObjectKind(XmlForm::kDocument, tag);  // "TextFrame", "TableFrame", "Line"
+  CBasicObj* object = kind != nullptr ? kind->make(this) : nullptr;
   if (object == nullptr) return nullptr;
   if (page != nullptr) page->AddObject(view, object, false);
-  if (kind != nullptr) {
-    kind->read(*object, view, xml);
-  } else if (xml->EnterElement()) {
-    if (frame != nullptr) frame->ReadTextFrameXml(view, xml);
-    if (table != nullptr) table->ReadTableXml(view, xml);
-    xml->LeaveElement();
-  }
+  kind->read(*object, view, xml);
   return object;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/model/DrawTool.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,18 @@ namespace {
 std::vector<CDrawTool*>& Registry() {
   static std::vector<CDrawTool*> tools;
   return tools;
+}
+
+std::vector<void (*)()>& ToolMakers() {
+  static std::vector<void (*)()> makers;
+  return makers;
+}
+
+// Runs the tool makers added since the last call.
+void MakeStaticTools() {
+  static std::size_t made = 0;
+  std::vector<void (*)()>& makers = ToolMakers();
+  while (made < makers.size()) makers[made++]();
 }
 
 int g_currentShape = 0;
@@ -105,12 +118,14 @@ void CDrawTool::BackToSelectTool(CEditView* view) {
 }
 
 CDrawTool* CDrawTool::FindTool(int id) {
-  RegisterDrawingTools();
+  MakeStaticTools();
   for (CDrawTool* tool : Registry()) {
     if (tool->GetId() == id) return tool;
   }
   return nullptr;
 }
+
+void AddStaticToolMaker(void (*makeTools)()) { ToolMakers().push_back(makeTools); }
 
 int GetCurrentShape() { return g_currentShape; }
 void SetCurrentShape(int shape) { g_currentShape = shape; }

@@ -75,7 +75,7 @@ class CDrawTool {
   int GetId() const { return m_id; }
   bool IsTimerRunning() const { return m_timerRunning; }
 
-  // The registered tool with that id, or null. The static drawing tools are registered on first use.
+  // The registered tool with that id, or null. The static tools are made on first use (AddStaticToolMaker).
   static CDrawTool* FindTool(int id);
 
  protected:
@@ -103,7 +103,8 @@ void SetPenWidth(int width);
 CSize GetPendingTableSize();  // cx columns, cy rows
 void SetPendingTableSize(int rows, int columns);
 
-// Creates the static drawing tools (in their fixed order) unless they exist.
-void RegisterDrawingTools();
+// The layers that own static tools (drawing, tables) add the function that creates theirs when the program
+// starts; FindTool runs each added function once, before its first look-up.
+void AddStaticToolMaker(void (*makeTools)());
 
 }  // namespace pellon

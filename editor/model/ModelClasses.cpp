@@ -1,13 +1,11 @@
 #include "editor/model/ModelClasses.h"
 
-#include "editor/model/Button.h"
-#include "editor/model/DrawObj.h"
+#include "editor/model/FilledObj.h"
 
 namespace pellon {
 
 const platform::RuntimeClass* const* ModelClassTable() {
-  static const platform::RuntimeClass* const kTable[] = {&TButton::kRuntimeClassRecord, &CDrawObj::kRuntimeClassRecord,
-                                                          nullptr};
+  static const platform::RuntimeClass* const kTable[] = {&CFilledObj::kRuntimeClassRecord, nullptr};
   return kTable;
 }
 

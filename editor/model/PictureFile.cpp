@@ -3,10 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/drawing/Image.h"
 #include "editor/model/Dibmap.h"
-#include "editor/model/EditView.h"
 #include "editor/model/FileHelpers.h"
+#include "editor/model/InstalledService.h"
 #include "editor/model/JpegDecoder.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/AtomicFile.h"
@@ -60,21 +59,16 @@ bool IsJpegPath(std::string_view path) {
   return ext == "jpg" || ext == "jpeg";
 }
 
-CImage* CreateImageFromFile(CEditView* view, const std::string& path) {
-  if (path.empty() || !IsPathExist(path)) return nullptr;
+bool ReadPictureFile(const std::string& path, CDibmap& dib) {
+  if (path.empty() || !IsPathExist(path)) return false;
   std::string bytes;
-  if (!ReadPictureAsBmp(path, &bytes)) return nullptr;
-  CDibmap dib;
-  if (!dib.SetBmpBytes(std::move(bytes))) return nullptr;
-  auto image = std::make_unique<CImage>(view ? view->GetDocument() : nullptr, CRect{0, 0, 100, 100}, nullptr);
-  image->SetDib(view, &dib);
-  return image.release();
+  return ReadPictureAsBmp(path, &bytes) && dib.SetBmpBytes(std::move(bytes));
 }
 
 CBasicObj* CreateFillPictureFromFile(CEditView* view, const std::string& path) {
-  CImage* picture = CreateImageFromFile(view, path);
-  if (picture != nullptr) picture->m_drawMode = 0;
-  return picture;
+  CDibmap dib;
+  if (!ReadPictureFile(path, dib)) return nullptr;
+  return InstalledService<PictureObjectService>::Get().MakeFillPicture(view, dib);
 }
 
 CDibmap* LoadDibFromFile(const std::string& path) {

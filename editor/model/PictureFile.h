@@ -1,7 +1,9 @@
 #pragma once
-// Picture files: pictures and bitmap holders made from .bmp and JPEG files, and the colour-table arithmetic of
-// device-independent bitmaps. JPEG files are recognised by their extension (any case) and decoded in memory by
-// the drawing layer's decoder; no temporary file is written for them.
+// Picture files: bitmaps read from .bmp and JPEG files, the picture objects that fill other objects, and the
+// colour-table arithmetic of device-independent bitmaps. JPEG files are recognised by their extension (any case)
+// and decoded in memory (JpegDecoder.h); no temporary file is written for them. The picture objects themselves
+// belong to the drawing layer (CImage, CreateImageFromFile in drawing/Image.h), which makes them for the layers
+// below it through PictureObjectService.
 
 #include <cstdint>
 #include <string>
@@ -11,16 +13,28 @@
 
 namespace pellon {
 
-class CImage;
+class CBasicObj;
 class CDibmap;
 
 // Whether the extension names a JPEG file ("jpg" or "jpeg", any case).
 bool IsJpegPath(std::string_view path);
 
-// A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap of a .bmp or JPEG file; null when
-// the path is empty, does not exist, or holds no picture. The caller owns it.
-CImage* CreateImageFromFile(CEditView* view, const std::string& path);
-// The same picture object made to fill an object: stretched over it (draw mode 0). Null as above.
+// Reads the bitmap of a .bmp or JPEG file into dib; false when the path is empty, does not exist, or holds no
+// picture.
+bool ReadPictureFile(const std::string& path, CDibmap& dib);
+
+// How the layers below the drawing layer get picture objects made. The drawing layer installs its service when
+// the program starts (InstalledService.h); the stand-in makes none.
+class PictureObjectService {
+ public:
+  virtual ~PictureObjectService() = default;
+  // A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap, made to fill an object:
+  // stretched over it (draw mode 0). The caller owns it.
+  virtual CBasicObj* MakeFillPicture(CEditView* /*view*/, const CDibmap& /*dib*/) { return nullptr; }
+};
+
+// A picture object made to fill an object (PictureObjectService::MakeFillPicture) from the bitmap of a .bmp or
+// JPEG file; null when the path is empty, does not exist, or holds no picture. The caller owns it.
 CBasicObj* CreateFillPictureFromFile(CEditView* view, const std::string& path);
 // A new bitmap holder filled from a .bmp or JPEG file; null when the path does not exist. A file that is no
 // picture gives an empty holder. The caller owns it.

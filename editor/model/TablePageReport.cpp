@@ -1,20 +1,15 @@
 // The items of a report page read into a page: report lines, report rectangles (simple text frames), report
-// pictures, tables, and formula frames (formulas evaluated on the page, for what they ask of the host).
+// pictures and tables, made and read through the kinds their layers register (XmlObjectKinds.h), and formula
+// frames (formulas evaluated on the page by the tables layer, for what they ask of the host).
 
-#include "editor/model/ControlOptions.h"
-#include "editor/model/XmlDoc.h"
+#include "editor/model/EditView.h"
+#include "editor/model/InstalledService.h"
 #include "editor/model/NumberText.h"
-#include "editor/model/PageFormulaTable.h"
-#include "editor/model/PellonData.h"
+#include "editor/model/PageTableService.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/model/XmlObjectKinds.h"
-#include "editor/tables/DocumentFormulaSource.h"
-#include "editor/tables/Expression.h"
-#include "editor/tables/FormulaHost.h"
-#include "editor/tables/TableFrame.h"
-#include "editor/text/TextFrame.h"
-#include "editor/model/EditView.h"
 
 namespace pellon {
 
@@ -47,15 +42,7 @@ FormulaFrameItem ReadFormulaFrameItem(CXmlDoc* xml) {
 
 void CTablePage::EvaluateFormulaFrame(CEditView* view, const CRect& rect, const std::string& formula) {
   if (formula.empty()) return;
-  CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
-  FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
-  DocumentFormulaSource source(document);
-  CPageFormulaTable pageTable(this, rect, &source);
-  CExpression expression(&source, host, &pageTable);
-  std::string text = formula;
-  if (text.front() == '=') text.erase(0, 1);
-  FormulaValue value;
-  expression.Compute(text, value);  // a failed formula has shown its message; nothing stays on the page
+  InstalledService<PageTableService>::Get().EvaluateFormulaFrame(*this, view, rect, formula);
 }
 
 void CTablePage::ReadReportObjects(CEditView* view, CXmlDoc* xml) {
@@ -69,24 +56,14 @@ void CTablePage::ReadReportObjects(CEditView* view, CXmlDoc* xml) {
   };
   while (xml->FindChildElement()) {
     const std::string name = xml->GetChildElementName();
-    const XmlObjectKind* kind = FindXmlObjectKind(XmlForm::kReport, name);  // "ReportLine", "ReportImage"
+    // "ReportLine", "ReportImage", "ReportRect", "TableFrame"
+    const XmlObjectKind* kind = FindXmlObjectKind(XmlForm::kReport, name);
     if (CBasicObj* object = kind != nullptr ? kind->make(document) : nullptr) {
       append(object);
       kind->read(*object, view, xml);
-    } else if (name == "ReportRect") {
-      auto* frame = new CTextFrame(document, CRect());
-      append(frame);
-      frame->ReadReportRectXml(view, xml);
     } else if (name == "FormulaFrame") {
       const FormulaFrameItem item = ReadFormulaFrameItem(xml);
       EvaluateFormulaFrame(view, item.rect, item.formula);
-    } else if (name == "TableFrame") {
-      auto* table = new CTableFrame(nullptr, CRect(200, 200, 600, 600));
-      append(table);
-      if (xml->EnterElement()) {
-        table->ReadTableXml(view, xml);
-        xml->LeaveElement();
-      }
     }
   }
   xml->LeaveElement();

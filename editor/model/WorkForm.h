@@ -135,6 +135,8 @@ class CWorkForm : public platform::ArchiveObject {
   // The largest table number among the pages' tables (0 when none); the first table with a number, page by page.
   int GetMaxTableNumber() const;
   CTableFrame* FindTableByNumber(int number) const;
+  // The table with the lowest number (0 included), as an object of its page; null when there is none.
+  CBasicObj* FindLowestNumberedTable() const;
   // The tables numbered 1 .. GetMaxTableNumber() prepare their cells' formula references for the document.
   void BindDocument(CPellonData* document);
 

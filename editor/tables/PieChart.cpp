@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "editor/model/ShapeWrap.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"

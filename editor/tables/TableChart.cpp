@@ -6,7 +6,7 @@
 
 #include "editor/model/ShapeWrap.h"
 #include "editor/model/CellText.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/EditView.h"
 #include "editor/model/ListText.h"

@@ -19,7 +19,7 @@
 #include "editor/tables/FormulaSources.h"
 #include "editor/tables/TableCellIndex.h"
 #include "editor/tables/TableRowCopies.h"
-#include "editor/text/TextPos.h"
+#include "editor/model/TextPos.h"
 
 namespace pellon {
 

@@ -22,7 +22,7 @@
 #include "editor/model/FilledObj.h"
 #include "editor/model/ObjectNotes.h"
 #include "editor/model/SenAttrib.h"
-#include "editor/text/TextPos.h"
+#include "editor/model/TextPos.h"
 
 namespace pellon {
 

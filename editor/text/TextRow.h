@@ -12,7 +12,7 @@
 
 #include "editor/model/AttributeList.h"
 #include "editor/model/BasicObj.h"
-#include "editor/text/TextPos.h"
+#include "editor/model/TextPos.h"
 
 namespace pellon {
 

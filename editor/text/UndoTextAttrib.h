@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/model/SenAttrib.h"
-#include "editor/text/TextPos.h"
+#include "editor/model/TextPos.h"
 #include "editor/model/UndoManager.h"
 
 namespace pellon {

@@ -4,8 +4,8 @@
 
 #include "editor/ui/DialogServices.h"
 
-#include "editor/model/Button.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/text/Button.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/EditView.h"
 #include "editor/model/EditorStrings.h"

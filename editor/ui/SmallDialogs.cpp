@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "editor/model/Ansi.h"
-#include "editor/model/Button.h"
+#include "editor/text/Button.h"
 #include "editor/model/ChineseNumerals.h"
 #include "editor/ui/CellPages.h"
 #include "editor/ui/PageControls.h"

@@ -15,7 +15,7 @@
 #include "editor/drawing/Line.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/CellText.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"

@@ -14,7 +14,7 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/drawing/SealDesign.h"
 #include "editor/model/Ansi.h"
-#include "editor/model/ButtonHost.h"
+#include "editor/text/ButtonHost.h"
 #include "editor/model/CellText.h"
 #include "editor/model/DateText.h"
 #include "editor/model/Emend.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/drawing/Rectangle.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "platform/archive/Archive.h"
 #include "editor/ui/PropertySheets.h"
 #include "platform/gdi/DeviceContext.h"

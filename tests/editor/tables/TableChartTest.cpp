@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/drawing/Rectangle.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/tables/PieChart.h"
 #include "editor/ui/PropertySheets.h"
 #include "editor/tables/TableChart.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/control/PellonOCX.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

@@ -6,7 +6,7 @@
 
 #include "editor/drawing/Line.h"
 #include "editor/drawing/Rectangle.h"
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 #include "editor/tables/PieChart.h"
 #include "editor/tables/TableChart.h"
 #include "editor/ui/FormDialog.h"

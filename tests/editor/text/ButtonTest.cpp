@@ -5,8 +5,8 @@
 
 #include "editor/model/ControlOptions.h"
 #include "editor/model/Ansi.h"
-#include "editor/model/Button.h"
-#include "editor/model/ButtonHost.h"
+#include "editor/text/Button.h"
+#include "editor/text/ButtonHost.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "platform/win/Folders.h"

@@ -1,4 +1,4 @@
-#include "editor/model/DrawObj.h"
+#include "editor/text/DrawObj.h"
 
 #include <QMenu>
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "editor/model/ControlOptions.h"
-#include "editor/model/Button.h"
-#include "editor/model/ButtonHost.h"
+#include "editor/text/Button.h"
+#include "editor/text/ButtonHost.h"
 #include "editor/model/ContentSecurity.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/FileHelpers.h"
@@ -19,7 +19,6 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/tables/TableFrame.h"
 #include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
 #include "platform/text/ByteString.h"
@@ -154,8 +153,7 @@ void RunProgramAction(const std::string& argument) {
 void FindInTableAction(CEditView* view) {
   CWorkForm* workForm = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (workForm == nullptr) return;
-  CTableFrame* table = nullptr;
-  for (int n = 0; n <= workForm->GetMaxTableNumber() && table == nullptr; ++n) table = workForm->FindTableByNumber(n);
+  CBasicObj* table = workForm->FindLowestNumberedTable();
   if (table == nullptr) {
     ShowEditorMessage(IDS_TABLE_NOT_FOUND);
     return;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/model/DrawObj.h"
+#include "editor/text/DrawObj.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
@@ -239,7 +239,7 @@ TEST_F(DrawObjOnPage, ThePropertySheetSetsPositionAndIsRefusedInProtectedDocumen
 }  // namespace
 }  // namespace pellon
 
-#include "editor/model/Button.h"
+#include "editor/text/Button.h"
 #include "platform/win/Folders.h"
 
 namespace pellon {

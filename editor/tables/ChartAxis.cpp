@@ -1,4 +1,4 @@
-#include "editor/model/ChartAxis.h"
+#include "editor/tables/ChartAxis.h"
 
 #include <QImage>
 #include <QMenu>

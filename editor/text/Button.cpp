@@ -1,11 +1,11 @@
-#include "editor/model/Button.h"
+#include "editor/text/Button.h"
 
 #include <QMenu>
 #include <algorithm>
 #include <new>
 
 #include "editor/model/ControlOptions.h"
-#include "editor/model/ButtonHost.h"
+#include "editor/text/ButtonHost.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/PropertySheetService.h"
 #include "editor/model/EditView.h"

@@ -1,4 +1,4 @@
-#include "editor/model/PageFormulaTable.h"
+#include "editor/tables/PageFormulaTable.h"
 
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"

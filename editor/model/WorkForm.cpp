@@ -558,7 +558,7 @@ int CWorkForm::FirstIndexThatMayWait() const {
   size_t first = std::min(m_bodyPlaces.size(), BodyObjsKeptSince(m_allLaidOut.bodies));
   for (unsigned marking = m_allLaidOut.waiting + 1; marking != now + 1; ++marking) {
     int index = -1;
-    const CTextObj* marked = CTextObj::WaitingOf(marking, index);
+    const CBasicObj* marked = CTextObj::WaitingOf(marking, index);
     if (marked == nullptr) return 0;
     // Before `first` the list is as it was: an object of it marked since stands at the index it had then.
     if (index >= 0 && static_cast<size_t>(index) < first && m_bodyPlaces[static_cast<size_t>(index)].body == marked) {

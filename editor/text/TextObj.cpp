@@ -112,8 +112,8 @@ unsigned CTextObj::LengthGeneration() { return LengthChanges().Generation(); }
 
 void CTextObj::NoteLengthChange() { LengthChanges().Add(this, m_objIndex); }
 
-const CTextObj* CTextObj::LengthChangeOf(unsigned generation) {
-  return static_cast<const CTextObj*>(LengthChanges().Of(generation, nullptr));
+const CBasicObj* CTextObj::LengthChangeOf(unsigned generation, int& index) {
+  return LengthChanges().Of(generation, &index);
 }
 
 unsigned& CTextObj::IndexGeneration() {

@@ -195,8 +195,9 @@ class CTextObj : public CFilledObj {
   // older (the work form lays out only what was marked since it laid out every waiting body text object).
   static unsigned WaitingGeneration() { return LayoutMarkings().Generation(); }
   static constexpr unsigned kWaitingKept = kLayoutMarkingsKept;
-  static const CTextObj* WaitingOf(unsigned generation, int& index) {
-    return static_cast<const CTextObj*>(LayoutMarkings().Of(generation, &index));
+  // The object may be gone since: compare it, never use it.
+  static const CBasicObj* WaitingOf(unsigned generation, int& index) {
+    return LayoutMarkings().Of(generation, &index);
   }
   void SetRowLine(int rowLine, COLORREF color) {
     m_attrib.RowLine = rowLine;
@@ -244,10 +245,11 @@ class CTextObj : public CFilledObj {
   void OnContentTextChanged() override { ForgetEndOffset(); }
   // Counts the changes of text lengths in any text object (the text tool checks its sums against it).
   static unsigned LengthGeneration();
-  // The object whose length a change of the count stood for, while that change is among the last
-  // kLengthChangesKept; null when it is older (or no object is known).
+  // The object whose length a change of the count stood for and its index then, while that change is among the
+  // last kLengthChangesKept; null when it is older (or no object is known). The object may be gone since:
+  // compare it, never use it.
   static constexpr unsigned kLengthChangesKept = 256;
-  static const CTextObj* LengthChangeOf(unsigned generation);
+  static const CBasicObj* LengthChangeOf(unsigned generation, int& index);
   CTextRow* GetCaretRow();
   const TextPos& GetCaret() const { return m_caret; }
   const TextPos& GetSelAnchor() const { return m_selAnchor; }

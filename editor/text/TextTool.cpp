@@ -86,16 +86,18 @@ const std::vector<int>* CTextTool::BodyStartOffsets(CEditView* view) const {
     const unsigned now = CTextObj::LengthGeneration();
     bool known = !kept.allLengths && now - kept.lengthGeneration <= CTextObj::kLengthChangesKept;
     // The objects whose lengths changed since, as long as the changes are all remembered; else every object.
-    const CTextObj* previous = nullptr;
+    // A noted object may be gone since: it is only compared with the kept objects, never used.
+    const CBasicObj* previous = nullptr;
     for (unsigned g = kept.lengthGeneration + 1; known && g != now + 1; ++g) {
-      const CTextObj* object = CTextObj::LengthChangeOf(g);
+      int noted = -1;
+      const CBasicObj* object = CTextObj::LengthChangeOf(g, noted);
       if (object == nullptr) {
         known = false;
       } else if (object != previous) {
         previous = object;
         // Most changes are of the object last found; else a body text object mostly stands at its index.
         size_t at = kept.lastFound;
-        if (at >= kept.bodies.size() || kept.bodies[at] != object) at = static_cast<size_t>(object->GetObjIndex());
+        if (at >= kept.bodies.size() || kept.bodies[at] != object) at = static_cast<size_t>(noted);
         if (at >= kept.bodies.size() || kept.bodies[at] != object) {
           at = static_cast<size_t>(std::find(kept.bodies.begin(), kept.bodies.end(), object) - kept.bodies.begin());
         }

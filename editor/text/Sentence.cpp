@@ -21,6 +21,7 @@
 namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CSentence, CBasicObj, 2000)
+PELLON_DEFINE_POOLED_NEW(CSentence)
 
 namespace {
 

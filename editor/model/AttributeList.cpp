@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 
 #include "editor/model/BasicObj.h"
 #include "editor/model/Emend.h"
@@ -266,6 +267,16 @@ void WriteSenAttribList(platform::Archive& ar, const SenAttrib& record) {
 
 void ReadSenAttribList(platform::Archive& ar, SenAttrib& record) {
   ReadRecordList(ar, [&record](CAttribute& attribute) { ApplySenAttribute(attribute, record); });
+}
+
+SharedSenAttrib ReadSharedSenAttrib(platform::Archive& ar, const SharedSenAttrib& held) {
+  std::optional<SenAttrib> read;
+  ReadRecordList(ar, [&read, &held](CAttribute& attribute) {
+    if (!read) read.emplace(held.Get());
+    ApplySenAttribute(attribute, *read);
+  });
+  if (!read) return held.IsInterned() ? held : SharedSenAttrib::Interned(held.Get());
+  return read->FollowObj != nullptr ? SharedSenAttrib::Owned(*read) : SharedSenAttrib::Interned(*read);
 }
 
 void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record) {

@@ -54,6 +54,7 @@ namespace pellon {
 class CBasicObj;
 class CEmendInfo;
 struct SenAttrib;
+class SharedSenAttrib;
 struct RowAttrib;
 
 // An attribute list; index 0 is the head. The list owns its attributes.
@@ -115,6 +116,9 @@ void SerializeAttribList(platform::Archive& ar, CAttribList& list);
 // without a heap object for each attribute or the archive's memory of one.
 void WriteSenAttribList(platform::Archive& ar, const SenAttrib& record);
 void ReadSenAttribList(platform::Archive& ar, SenAttrib& record);
+// Reads a run's attribute list onto the attributes it holds: an interned record (the run's own when it carries an
+// embedded object). An empty list, as most runs have, makes no copy of the attributes.
+SharedSenAttrib ReadSharedSenAttrib(platform::Archive& ar, const SharedSenAttrib& held);
 void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record);
 void ReadRowAttribList(platform::Archive& ar, RowAttrib& record);
 

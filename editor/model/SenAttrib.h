@@ -115,6 +115,8 @@ class SharedSenAttrib {
   const SenAttrib& Get() const { return m_record->attrib; }
   SenAttrib& Mutable();
   bool IsSameRecord(const SharedSenAttrib& other) const { return m_record == other.m_record; }
+  // Whether the record is the one every interned holder of these attributes shares.
+  bool IsInterned() const { return m_record->interned; }
 
   struct Record {
     SenAttrib attrib;

@@ -21,6 +21,7 @@
 namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CSentence, CBasicObj, 2000)
+PELLON_DEFINE_POOLED_NEW(CSentence)
 
 namespace {
 
@@ -74,9 +75,7 @@ void CSentence::Serialize(platform::Archive& ar) {
   }
   Empty();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
-  SenAttrib read(Attrib());
-  ReadSenAttribList(ar, read);
-  m_attrib = read.FollowObj != nullptr ? SharedSenAttrib::Owned(read) : SharedSenAttrib::Interned(read);
+  m_attrib = ReadSharedSenAttrib(ar, m_attrib);
   ar >> m_text;
   TextChanged();
   if (Attrib().FollowObj != nullptr) Attrib().FollowObj->SetParent(this);

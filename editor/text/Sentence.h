@@ -22,6 +22,7 @@
 
 #include "editor/model/AttributeList.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/BlockPool.h"
 #include "editor/model/SenAttrib.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -32,6 +33,8 @@ class CTextObj;
 
 class CSentence : public CBasicObj {
   PLATFORM_DECLARE_SERIAL(CSentence)
+  // A record holds tens of thousands of them: they come from a pool.
+  PELLON_DECLARE_POOLED_NEW();
 
  public:
   static constexpr char kParaMark = 0x0D;

@@ -125,7 +125,7 @@ void CSentence::RunMacro(CEditView* view) {
   const int c = GetCaretChar();
   if (StartsWithParaMark() && (c == 0 || c == 2)) return;
   if (m_text.size() > 2 && c == static_cast<int>(m_text.size())) return;
-  const std::string macro = Attrib().SenMacro;  // a copy: locking the run below changes its attributes
+  const std::string macro = Attrib().SenMacro;  // a copy: locking the run below replaces its record
   const size_t paren = macro.find('(');
   const std::string name = paren == std::string::npos ? std::string() : macro.substr(0, paren);
   CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;

@@ -17,6 +17,7 @@
 namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CTextRow, CBasicObj, 2000)
+PELLON_DEFINE_POOLED_NEW(CTextRow)
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "editor/model/AttributeList.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/BlockPool.h"
 #include "editor/model/TextPos.h"
 
 namespace pellon {
@@ -22,6 +23,8 @@ struct SenAttrib;
 
 class CTextRow : public CBasicObj {
   PLATFORM_DECLARE_SERIAL(CTextRow)
+  // A record holds tens of thousands of them: they come from a pool.
+  PELLON_DECLARE_POOLED_NEW();
 
  public:
   // The colour of the paragraph marker drawn in the left margin.

@@ -1,6 +1,10 @@
 // Archive: construction, raw bytes, strings, counts and files. Object references are in ArchiveReferences.cpp.
 #include "platform/archive/Archive.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/win/AtomicFile.h"
 
 namespace platform {
@@ -12,12 +16,30 @@ constexpr std::uint16_t kWideStringMark = 0xFFFE;    // a 16-bit length of this 
 constexpr std::uint16_t kWordCountLimit = 0xFFFF;    // 16-bit counts are below this
 constexpr std::uint32_t kDoubleWordLimit = 0xFFFFFFFF;
 
+// A read of at least this many bytes makes and frees enough memory on the way (the bytes themselves, the table
+// of read objects, what the objects' reading throws away) that it is given back to the system when it ends.
+constexpr std::size_t kLargeReadBytes = std::size_t{1} << 20;
+
+// Gives the heap's free pages back to the system; the allocator keeps them otherwise.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 Archive::Archive(bool storing) : storing_(storing) {}
 Archive::Archive(Archive&&) noexcept = default;
 Archive& Archive::operator=(Archive&&) noexcept = default;
-Archive::~Archive() = default;
+Archive::~Archive() {
+  if (storing_ || bytes_.size() < kLargeReadBytes) return;
+  keptAlive_.clear();
+  loaded_ = {};
+  loadedClasses_ = {};
+  std::string().swap(bytes_);  // an assignment would keep the buffer
+  ReturnFreedMemory();
+}
 
 Archive Archive::Storing() { return Archive(true); }
 

@@ -172,11 +172,12 @@ void TForm_Bllx::ShowWhereTypesComeFrom() {
   if (none) ShowHint(kNoRecordTypesHint, this);
 }
 
-// Record types whose name (trailing blanks cut) the patient's record rows do not hold yet.
+// Record types whose name (trailing blanks cut) the patient's record rows of the current admission do not hold
+// yet: rows an earlier stay under the same number left in the table do not keep a type from the new stay.
 QString TForm_Bllx::PatientScopeCondition() const {
   const QString records = main_.Connection().CheckedTableName(MedNoteTableName);
   return "NOT EXISTS (SELECT 1 FROM " + records +
-         " n WHERE n.PatId = :patId AND RTRIM(n.MedType) = RTRIM(KV_MedType.MedType))";
+         " n WHERE n.PatId = :patId AND n.InDate = :inDate AND RTRIM(n.MedType) = RTRIM(KV_MedType.MedType))";
 }
 
 // The grid: 本科 none, 公用 Flag "1", 所有 Flag equal to 1 as a number. The check list: 本科 and 公用 Flag "1".
@@ -198,6 +199,7 @@ void TForm_Bllx::AdvTB1Click() {
                          "\"limit\" AS TimeLimitFlag, comment FROM KV_MedType WHERE " +
                          PatientScopeCondition() + ScopeFlagCondition(false) + " ORDER BY MedId");
         ADOQuery1.Bind("patId", main_.PatId().trimmed());
+        ADOQuery1.Bind("inDate", main_.InDate().trimmed());
         ADOQuery1.SetBatchTable("KV_MedType", {"AutoNo"});
         ADOQuery1.Open();
         for (int row = 0; row < ADOQuery1.RecordCount(); ++row)
@@ -299,6 +301,7 @@ void TForm_Bllx::AdvRadioButtonClick() {
         names.SetSql("SELECT RTRIM(MedType) AS MedType1 FROM KV_MedType WHERE " + PatientScopeCondition() +
                      ScopeFlagCondition(true) + " ORDER BY MedId");
         names.Bind("patId", main_.PatId().trimmed());
+        names.Bind("inDate", main_.InDate().trimmed());
         names.Open();
         for (auto& row = names.Rows(); !row.Eof(); row.Next()) {
           auto* item = new QListWidgetItem(row.Text("MedType1"), CheckListBox1);
@@ -315,6 +318,7 @@ void TForm_Bllx::AdvToolBarButton2Click() {
         platform::Connection& connection = main_.Connection();
         const QString records = connection.CheckedTableName(MedNoteTableName);
         const QString patId = main_.PatId().trimmed();
+        const QString inDate = main_.InDate().trimmed();
         for (int i = CheckListBox1->count() - 1; i >= 0; --i) {
           if (CheckListBox1->item(i)->checkState() != Qt::Checked) continue;
           connection.Execute(
@@ -325,7 +329,7 @@ void TForm_Bllx::AdvToolBarButton2Click() {
               {{":patId", patId},
                {":patName", main_.PatName().trimmed()},
                {":medType", CheckListBox1->item(i)->text()},
-               {":inDate", main_.InDate().trimmed()},
+               {":inDate", inDate},
                {":note", "无内容"},
                {":operator", main_.OperatorName().trimmed()},
                {":regDate", Now()},
@@ -334,17 +338,18 @@ void TForm_Bllx::AdvToolBarButton2Click() {
                {":mark", "1"},
                {":kind", "医"}});
         }
-        // The trace mode and the initial page of each record's type.
+        // The trace mode and the initial page of each record's type, in the current admission's rows only.
         const QString sameType = "FROM KV_MedType t WHERE t.MedType = " + records + ".MedType";
         connection.Execute("UPDATE " + records + " SET Traces = (SELECT t.Traces " + sameType +
-                               " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND EXISTS (SELECT 1 " + sameType +
-                               ")",
-                           {{":patId", patId}});
-        connection.Execute("UPDATE " + records + " SET MedNote = (SELECT t.InitialPage " + sameType +
-                               " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND MedNote = :empty AND EXISTS "
+                               " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND EXISTS "
                                "(SELECT 1 " +
                                sameType + ")",
-                           {{":patId", patId}, {":empty", "无内容"}});
+                           {{":patId", patId}, {":inDate", inDate}});
+        connection.Execute("UPDATE " + records + " SET MedNote = (SELECT t.InitialPage " + sameType +
+                               " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND "
+                               "MedNote = :empty AND EXISTS (SELECT 1 " +
+                               sameType + ")",
+                           {{":patId", patId}, {":inDate", inDate}, {":empty", "无内容"}});
       },
       this);
   if (!stored) return;

@@ -35,7 +35,8 @@ class RecordTypesTest : public test::MainWindowFixture {
     AddType("02", "病程记录  ", "1", "4");
     AddType("03", "手术记录", "0", "2");
     AddType("04", "出院记录", "01", "3");
-    AddRecord("0002", "入院记录", "医", {{"InDate", "2020-01-01 00:00:00"}});  // an earlier admission
+    // A row an earlier admission under the same number left in the table.
+    AddRecord("0002", "入院记录", "医", {{"InDate", "2020-01-01 00:00:00"}, {"Traces", "9"}});
   }
 
   void AddType(const QString& id, const QString& name, const QString& flag, const QString& traces,
@@ -113,20 +114,21 @@ TEST_P(RecordTypesTest, TheGridOffersTheTypesThePatientLacksPerScope) {
       for (int i = 0; i < form->ShownRowCount(); ++i) shown << form->ShownName(i);
       return shown;
     };
-    // 本科: every type not yet present (under any admission), names without trailing blanks, ticks cleared.
-    EXPECT_EQ(names(), (QStringList{"病程记录", "手术记录", "出院记录"}));
+    // 本科: every type the current admission has not yet (the earlier admission's 入院记录 does not count), names
+    // without trailing blanks, ticks cleared.
+    EXPECT_EQ(names(), (QStringList{"入院记录", "病程记录", "手术记录", "出院记录"}));
     for (int i = 0; i < form->ShownRowCount(); ++i) EXPECT_FALSE(form->ShownTicked(i));
-    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM KV_MedType WHERE SelFlag <> 0 AND MedId <> '01'").toInt(), 0);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM KV_MedType WHERE SelFlag <> 0").toInt(), 0);
     form->AdvRadioButton2->click();  // 公用: Flag "1"
     form->AdvTB1->trigger();
-    EXPECT_EQ(names(), (QStringList{"病程记录"}));
+    EXPECT_EQ(names(), (QStringList{"入院记录", "病程记录"}));
     form->AdvRadioButton3->click();  // 所有: Flag equal to 1 as a number
     form->AdvTB1->trigger();
-    EXPECT_EQ(names(), (QStringList{"病程记录", "出院记录"}));
-    EXPECT_EQ(form->CheckListBox1->count(), 3);  // the check list of 所有 has no condition on Flag
+    EXPECT_EQ(names(), (QStringList{"入院记录", "病程记录", "出院记录"}));
+    EXPECT_EQ(form->CheckListBox1->count(), 4);  // the check list of 所有 has no condition on Flag
 
     // A tick is written into the type's row at once.
-    form->SetShownTicked(1, true);
+    form->SetShownTicked(2, true);
     EXPECT_EQ(Db().Scalar("SELECT SelFlag FROM KV_MedType WHERE MedId = '04'").toInt(), 1);
   });
 }
@@ -139,8 +141,8 @@ TEST_P(RecordTypesTest, SavingAddsTheTickedVisibleTypesAndRebuildsTheTree) {
     EXPECT_EQ(Ws().MessageTexts().last(), "您尚未有效选择病历类型\r\r    请在病历类型前面的框中打√选择病历类型");
     EXPECT_EQ(RecordTypesOf("0002").size(), 1);
 
-    form->SetShownTicked(0, true);  // 病程记录
-    form->SetShownTicked(2, true);  // 出院记录, hidden by the search below
+    form->SetShownTicked(1, true);  // 病程记录
+    form->SetShownTicked(3, true);  // 出院记录, hidden by the search below
     test::TypeText(form->Edit1, "记");
     form->Edit1->setText("程%");
     ASSERT_EQ(form->ShownRowCount(), 1);
@@ -192,8 +194,8 @@ TEST_P(RecordTypesTest, AFailingInsertLeavesNoRowOfTheSave) {
   }
   WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
     ASSERT_NE(form, nullptr);
-    form->SetShownTicked(0, true);
-    form->SetShownTicked(2, true);
+    form->SetShownTicked(1, true);
+    form->SetShownTicked(3, true);
     form->AdvTB2->trigger();
     const auto& last = Ws().Messages().Last();
     EXPECT_TRUE(last.text.startsWith("增加病历类型失败!\r\r    原因:")) << last.text.toStdString();
@@ -211,17 +213,46 @@ TEST_P(RecordTypesTest, TheCheckListAddsTypesWithTheirTraceModeAndInitialPage) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->CheckListBox1->count(), 0);  // filled by a scope button
     form->AdvRadioButton1->click();
-    ASSERT_EQ(form->CheckListBox1->count(), 1);  // 本科: Flag "1"
+    ASSERT_EQ(form->CheckListBox1->count(), 2);  // 本科: Flag "1"
     form->AdvRadioButton3->click();
-    ASSERT_EQ(form->CheckListBox1->count(), 3);
-    form->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    ASSERT_EQ(form->CheckListBox1->count(), 4);
     form->CheckListBox1->item(1)->setCheckState(Qt::Checked);
+    form->CheckListBox1->item(2)->setCheckState(Qt::Checked);
     form->AdvToolBarButton2->trigger();
     EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
     EXPECT_EQ(RecordTypesOf("0002"), (QStringList{"入院记录", "手术记录", "病程记录"}));  // last item first
     EXPECT_EQ(Db().Scalar("SELECT Traces FROM KV_MedNote WHERE MedType = '手术记录'").toString(), "2");
     EXPECT_EQ(Db().Scalar("SELECT MedNote FROM KV_MedNote WHERE MedType = '病程记录'").toString(), "PAGE-B");
     EXPECT_TRUE(test::ChildTexts(window.TreeView1->topLevelItem(0)).contains("医：手术记录"));
+  });
+}
+
+// A readmitted patient gets the types of the new stay; what both paths of the dialog write leaves the earlier
+// stay's rows as they were.
+TEST_P(RecordTypesTest, AnEarlierAdmissionsTypesAreOfferedAgainAndItsRowsStayAsTheyWere) {
+  Db().Execute("UPDATE KV_MedType SET InitialPage = 'PAGE-A' WHERE MedId = '01'");
+  WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
+    ASSERT_NE(form, nullptr);
+    form->AdvRadioButton3->click();
+    ASSERT_EQ(form->CheckListBox1->item(0)->text(), "入院记录");
+    form->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    form->AdvToolBarButton2->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+  });
+  const auto column = [&](const QString& name, const QString& inDate) {
+    return Db()
+        .Scalar("SELECT " + name + " FROM KV_MedNote WHERE PatId = '0002' AND MedType = '入院记录' AND InDate = '" +
+                inDate + "'")
+        .toString();
+  };
+  EXPECT_EQ(column("Traces", "2024-03-04 09:15:00"), "1");
+  EXPECT_EQ(column("MedNote", "2024-03-04 09:15:00"), "PAGE-A");
+  EXPECT_EQ(column("Traces", "2020-01-01 00:00:00"), "9");
+  EXPECT_NE(column("MedNote", "2020-01-01 00:00:00"), "PAGE-A");
+  // Once the new stay has it, the type is offered no more.
+  WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < form->ShownRowCount(); ++i) EXPECT_NE(form->ShownName(i), "入院记录");
   });
 }
 

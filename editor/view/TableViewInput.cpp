@@ -219,7 +219,9 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
         return;
       case 'A': SelectAllContent(); return;
       case 'C': OnEditCopy(); return;
-      case 'V': OnEditPaste(); return;
+      case 'V':  // like the command, only while the clipboard offers something to paste
+        if (CanPaste()) OnEditPaste();
+        return;
       case 'X': OnEditCut(); return;
       case 'Y': OnEditRedo(); return;
       case 'Z': OnEditUndo(); return;

@@ -4,11 +4,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "editor/model/ClipboardHelpers.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/view/FrameFixture.h"
+#include "tests/editor/view/HostedControlTest.h"
 
 namespace pellon {
 namespace {
@@ -100,6 +103,28 @@ TEST_F(ViewClipboard, ThePictureOfObjectsShowsNoSelectionMarks) {
   EXPECT_EQ(plain.size(), QSize(97, 97)) << "one inch at 96 dots per inch, plus one pixel";
   EXPECT_EQ(selected, plain);
   EXPECT_EQ(a->GetRect(), CRect(0, 0, 254, 254)) << "the objects are put back";
+}
+
+// Ctrl+V typed in the control's window: with nothing to paste on the clipboard it does nothing (no message about
+// an object that cannot be made); with text it pastes at the caret.
+class ClipboardKeys : public test::HostedControlTest {
+ protected:
+  std::string DocText() { return Call(432).Str(); }  // GetDocText
+};
+
+TEST_F(ClipboardKeys, CtrlVPastesOnlyWhatTheClipboardOffers) {
+  QTest::keyClicks(frame, "abc");
+  ASSERT_EQ(DocText(), "abc");
+  platform::ScriptedMessageResponder messages;
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(messages.Messages().empty()) << messages.Last().text.toStdString();
+  EXPECT_EQ(DocText(), "abc");
+
+  QGuiApplication::clipboard()->setText("xy");
+  QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(DocText(), "abcxy");
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 }  // namespace

@@ -105,6 +105,10 @@ void CTextTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
 }
 
 void CTextTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
+  // The window system may join the moves of a quick drag into one, which only sets the anchor: the release point
+  // ends the drag as a last move would.
+  if (m_dragSelectStarted != 0 && m_dragPending == 0 && m_wordSelected == 0)
+    OnMouseMove(view, flags | kLeftButton, point);
   m_wordSelected = 0;
   CTablePage* page = view != nullptr ? view->GetCurPage() : nullptr;
   CTextObj* body = page != nullptr ? page->BodyObjFromPoint(view, point.x, point.y) : nullptr;

@@ -171,6 +171,13 @@ TEST_F(Screen, SelectionsAreShownInvertedAlsoAfterScrolling) {
          QTest::mouseMove(port, end.center() + QPoint(2, 0));
          QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end.center() + QPoint(2, 0));
        }},
+      // A quick drag whose moves the window system joined into one: the release point ends it.
+      {"quick mouse drag", [](COFrame* f, const QRect& end, const QRect& start) {
+         QWidget* port = f->viewport();
+         QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start.center());
+         QTest::mouseMove(port, start.center() + QPoint(10, 0));
+         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end.center() + QPoint(2, 0));
+       }},
   };
   QTest::keyClicks(frame, QStringLiteral("abcdef"));
   const QRect end = CaretRect();

@@ -541,7 +541,14 @@ bool CTextTool::ReplaceNext(CEditView* view, const std::string& find, const std:
 void CTextTool::ReplaceAll(CEditView* view, const std::string& find, const std::string& replace, bool matchCase,
                            bool showDone) {
   CancelSelection(view, true);
+  const int caret = PosToOffset(view, m_caret);
   MoveCaretToHead(view);
+  // With nothing to replace nothing changes, the caret included: the record's placeholder fill runs this for
+  // every placeholder at each save, and the writer goes on typing where the caret was.
+  if (!FindNext(view, find, matchCase)) {
+    SetCaretOffset(view, caret);
+    return;
+  }
   // Every replacement is undone in one step.
   std::optional<CUndoStepScope> step;
   if (view != nullptr) step.emplace(view->UndoManager());

@@ -99,8 +99,10 @@ TEST_F(ToolCommands, FindAndReplace) {
   EXPECT_EQ(tool->CountText(&view, "abc", true), 2);
   {
     platform::ScriptedMessageResponder responder;
+    tool->SetCaretOffset(&view, 5);
     tool->ReplaceAll(&view, "zz", "y", true, true);
     EXPECT_TRUE(responder.Messages().empty());
+    EXPECT_EQ(tool->GetCaretOffset(&view), 5) << "nothing replaced, the caret stays";
     tool->ReplaceAll(&view, "abc", "abcabc", true, true);
     ASSERT_EQ(responder.Messages().size(), 1u);
     EXPECT_EQ(responder.Last().text, QStringLiteral("替换完毕!"));

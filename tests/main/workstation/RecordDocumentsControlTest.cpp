@@ -70,6 +70,23 @@ TEST_P(RecordDocumentsControlTest, TheRecordEditorAnswersItsTextAndReplacesPlace
   });
 }
 
+// The save fills the placeholders first; where there are none, the writer goes on typing where the caret was.
+TEST_P(RecordDocumentsControlTest, SavingLeavesTheCaretWhereTheWriterWasTyping) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.Command("InsertTextAtTail", {QString("甲乙丙")});
+    memo.Command("InsertTextAtCurCaret", {QString("丁")});
+    const QString before = memo.GetDocText();
+    ASSERT_TRUE(before.contains("丁")) << before.toStdString();
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+    memo.Command("InsertTextAtCurCaret", {QString("戊")});
+    QString expected = before;
+    expected.insert(before.indexOf("丁") + 1, "戊");
+    EXPECT_EQ(memo.GetDocText(), expected);
+  });
+}
+
 TEST_P(RecordDocumentsControlTest, AStoredTextTheControlRefusesStaysInTheRow) {
   AddPatientRecord("这不是文书");
   WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {

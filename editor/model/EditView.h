@@ -82,6 +82,8 @@ class CEditView {
   // Scrolls so that the object, else the first selected object, else the caret, else the tools' last click
   // point, else the current page is in sight.
   virtual void EnsureVisible(CBasicObj* object) = 0;
+  // Whether the left mouse button is held down over the view: a drag scrolls by its own rule, not to the caret.
+  virtual bool IsLeftButtonDown() const = 0;
 
   // ---- work form and pages ----
   // Makes a page current; mode 1 also scrolls it into view. Null or the current page is ignored.

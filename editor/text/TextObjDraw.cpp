@@ -181,6 +181,8 @@ CPoint CTextObj::GetCaretPoint(CEditView* view, const TextPos& pos, int& height)
 
 void CTextObj::ShowCaretAt(CEditView* view, const TextPos& pos) {
   if (view == nullptr) return;
+  // The caret a key or a command moved is brought into sight; a drag of the mouse scrolls by its own rule.
+  if (!view->IsLeftButtonDown()) view->EnsureVisible(nullptr);
   int height = 0;
   const CPoint point = GetCaretPoint(view, pos, height);
   view->CreateSolidCaret(2, height);

@@ -119,6 +119,7 @@ class CTableView : public CEditView {
   // Scrolls so that the object, else the first selected object, else the caret, else the tools' last click
   // point, else the current page is in sight.
   void EnsureVisible(CBasicObj* object);
+  bool IsLeftButtonDown() const override { return m_leftButtonDown; }
   int LayoutWidth() const { return m_layoutWidth; }
   int LayoutHeight() const { return m_layoutHeight; }
   int Columns() const { return m_columns; }
@@ -602,6 +603,7 @@ class CTableView : public CEditView {
   ScrollInfo m_scroll;
   // input
   bool m_ready = false;
+  bool m_leftButtonDown = false;
   int m_pendingLeadByte = -1;
   Signals m_signals;
   CObArray m_focusList;

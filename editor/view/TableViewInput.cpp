@@ -71,6 +71,7 @@ int CTableView::MoveStep() { return platform::ApplicationProfile().GetProfileInt
 // ---- mouse ----
 
 void CTableView::OnLButtonDown(unsigned flags, CPoint client) {
+  m_leftButtonDown = true;
   if (!m_ready || m_curWorkForm == nullptr) return;
   SetActiveTableView(this);
   CPoint point = client;
@@ -144,6 +145,7 @@ void CTableView::OnMouseMove(unsigned flags, CPoint client) {
 }
 
 void CTableView::OnLButtonUp(unsigned flags, CPoint client) {
+  m_leftButtonDown = false;
   if (!m_ready || m_curWorkForm == nullptr) return;
   CPoint point = client;
   ViewToLayoutPt(point);

@@ -173,7 +173,8 @@ TEST_F(ControlPrinting, ThePrinterSetupsPaperServesJobsThatKeepTheDefaultSetup) 
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    // A fresh file: the dialog would ask before replacing one left in the home folder.
+    PrintToFile(dialog, Temp("setup.pdf"));
   });
   CallNamed("OnPrintSetup");
   ASSERT_TRUE(sawSetup);

@@ -15,6 +15,7 @@
 #include "editor/control/PellonOCXIds.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/ui/EditorBars.h"
@@ -147,6 +148,37 @@ TEST_F(Screen, TheCaretFollowsArrowsClicksScrollingAndZoom) {
   EXPECT_TRUE(WaitForCaretInk(zoomed, true));
   const QImage image = Shot();
   EXPECT_GT(DarkIn(image, QRect(zoomed.left() - 60, zoomed.top(), 58, zoomed.height())), 30);  // the "d" and "c"
+}
+
+// In a record of several pages the view brings the caret into sight when keys move it to another page.
+TEST_F(Screen, CtrlHomeAndCtrlEndShowTheCaretOnItsPage) {
+  for (int i = 0; i < 120; ++i) {
+    QTest::keyClicks(frame, QStringLiteral("line %1").arg(i));
+    QTest::keyClick(frame, Qt::Key_Return);
+  }
+  QApplication::processEvents();
+  ASSERT_GE(View().GetCurWorkForm()->GetPageCount(), 3);
+  const QRect window = frame->viewport()->rect();
+  QTest::keyClick(frame, Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.contains(CaretRect())) << "caret at the head off screen";
+  EXPECT_TRUE(WaitForCaretInk(CaretRect(), true));
+  QTest::keyClick(frame, Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.contains(CaretRect())) << "caret at the end off screen";
+  EXPECT_TRUE(WaitForCaretInk(CaretRect(), true));
+  // Arrows that walk the caret out of the window take the window along.
+  QTest::keyClick(frame, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 60; ++i) QTest::keyClick(frame, Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_TRUE(window.contains(CaretRect())) << "caret sixty rows down off screen";
+  // A scroll bar moved by hand leaves the caret where it is, out of sight.
+  QScrollBar* bar = frame->verticalScrollBar();
+  bar->setValue(bar->value() + window.height() * 3);
+  const int scrolledTo = bar->value();
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), scrolledTo);
+  EXPECT_FALSE(window.intersects(CaretRect()));
 }
 
 struct SelectionCase {

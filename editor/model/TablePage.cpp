@@ -49,8 +49,8 @@ bool IsAltKeyDown() {
 }
 
 // Parts that only ever stand inside another object (a table's bands and cells, a paragraph and its runs, a page)
-// are never objects of a page: a stored page that lists one is damaged.
-// The classes are the upper layers' and are found by name.
+// are never objects of a page: a stored page that lists one is damaged. The parts' classes are the upper layers'
+// and are found by name.
 bool IsPageObject(const CBasicObj* object) {
   for (const char* part : {"CTableRC", "CTableCell", "CTextRow", "CSentence"}) {
     if (object->IsKindOf(platform::RuntimeClass::FromName(part))) return false;

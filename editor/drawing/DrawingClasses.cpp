@@ -74,6 +74,10 @@ class DrawingPictures : public PictureObjectService {
     picture->m_drawMode = 0;
     return picture;
   }
+  bool HasBitmap(const CBasicObj& object) override {
+    const auto* picture = dynamic_cast<const CImage*>(&object);
+    return picture != nullptr && picture->HasBitmap();
+  }
 };
 
 void RegisterDrawingKinds() {

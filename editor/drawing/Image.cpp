@@ -1,5 +1,7 @@
 #include "editor/drawing/Image.h"
 
+#include "editor/model/WorkForm.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -147,5 +149,7 @@ CImage* CreateImageFromDib(CEditView* view, const CDibmap& dib) {
   image->SetDib(view, &dib);
   return image.release();
 }
+
+CImage* BackgroundImageOf(const CWorkForm& form) { return dynamic_cast<CImage*>(form.GetBackgroundObj()); }
 
 }  // namespace pellon

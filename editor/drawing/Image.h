@@ -10,6 +10,8 @@
 
 namespace pellon {
 
+class CWorkForm;
+
 class CImage : public CBasicObj {
   PLATFORM_DECLARE_SERIAL(CImage)
 
@@ -52,5 +54,7 @@ class CImage : public CBasicObj {
 CImage* CreateImageFromFile(CEditView* view, const std::string& path);
 // The same picture object holding a copy of a bitmap.
 CImage* CreateImageFromDib(CEditView* view, const CDibmap& dib);
+// The work form's background picture (the model holds it as an object); null when it has none.
+CImage* BackgroundImageOf(const CWorkForm& form);
 
 }  // namespace pellon

@@ -44,7 +44,7 @@ void AddPageSetupUndo(CUndoManager& manager, int mode) {
   record->m_columnLineWidth = form->m_columnLineWidth;
   record->m_columnLineColor = form->m_columnLineColor;
   record->m_columnOrient = form->m_columnOrient;
-  record->m_background = CopyOf(form->GetBackgroundObj());
+  record->m_background = CopyOf(BackgroundImageOf(*form));
   record->m_groundColor = form->m_groundColor;
   manager.File(std::move(record), mode);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/model/BodyTextService.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/model/Ansi.h"
@@ -15,7 +16,6 @@
 #include "editor/model/PropertySheetService.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
-#include "editor/text/TextFrame.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
@@ -23,6 +23,16 @@
 namespace pellon {
 
 PLATFORM_IMPLEMENT_SERIAL(CBasicObj, platform::ArchiveObject, 2000)
+
+namespace {
+
+// The object as a text frame of the text layer (its class found by name); null when it is none.
+CTextObj* AsTextFrame(CBasicObj* object) {
+  if (!object->IsKindOf(platform::RuntimeClass::FromName("CTextFrame"))) return nullptr;
+  return BodyText().AsTextObj(object);
+}
+
+}  // namespace
 
 namespace {
 
@@ -353,9 +363,9 @@ void CBasicObj::MoveBy(CEditView* view, int dx, int dy) {
   OffsetRect(dx, dy);
   RepaintSelfOrParent(view);
   RelayoutBodyTextAround(view);
-  if (auto* frame = dynamic_cast<CTextFrame*>(this)) {
-    frame->Relayout(view, 0, false);  // a frame lays its own text out at its new place
-    if (view != nullptr) view->InvalidateObj(frame, false);
+  if (CTextObj* frame = AsTextFrame(this)) {
+    BodyText().Relayout(*frame, view);  // a frame lays its own text out at its new place
+    if (view != nullptr) view->InvalidateObj(this, false);
   }
   MarkModified(view);
 }

@@ -6,15 +6,13 @@
 #include <algorithm>
 
 #include "editor/model/XmlDoc.h"
+#include "editor/model/BodyTextService.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/model/XmlObjectKinds.h"
-#include "editor/text/PageHeadFoot.h"
-#include "editor/text/TextObj.h"
-#include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"
@@ -40,31 +38,18 @@ bool ReadXmlFileText(const std::string& path, std::string* text) {
   return static_cast<long long>(text->size()) >= static_cast<long long>(bytes.size()) / 2 - 20;
 }
 
-// Reads the TextFrame children of a PageHead or PageFoot element into a new header/footer object.
-CPageHeadFoot* ReadHeadFoot(CPellonData* document, CEditView* view, CXmlDoc* xml) {
-  auto* band = new CPageHeadFoot(document, CRect());
-  if (xml->EnterElement()) {
-    while (xml->FindChildElement("TextFrame")) {
-      if (!xml->EnterElement()) continue;
-      band->ReadTextFrameXml(view, xml);
-      xml->LeaveElement();
-    }
-    xml->LeaveElement();
-  }
-  return band;
-}
-
-// Replaces the work form's header or footer; the one replaced belongs to the work form and is deleted.
-void ReplaceHeadFoot(CEditView* view, CWorkForm* form, CPageHeadFoot* band, bool header) {
+// Replaces the work form's header or footer with one read from the PageHead or PageFoot element; the one
+// replaced belongs to the work form and is deleted.
+void ReplaceHeadFoot(CPellonData* document, CEditView* view, CWorkForm* form, CXmlDoc* xml, bool header) {
+  CBasicObj* band = BodyText().ReadPageHeadFoot(document, view, *xml);
+  if (band == nullptr) return;
   CBasicObj* old = header ? form->GetPageHead() : form->GetPageFoot();
   if (header) {
     form->SetPageHead(band);
-    band->SetSides(false, false, false, false);
   } else {
     form->SetPageFoot(band);
   }
-  band->UpdateRectFor(form);
-  band->Relayout(view, 0, false);  // its text was read before it had its width
+  BodyText().FitPageHeadFoot(*band, *form, view, header);
   if (old != band) delete old;
 }
 
@@ -165,7 +150,7 @@ void CPellonData::ReadWorkFormXml(CEditView* view, CXmlDoc* xml, int index, cons
       }
       xml->LeaveElement();
     } else if (name == "PageHead" || name == "PageFoot") {
-      ReplaceHeadFoot(view, form, ReadHeadFoot(this, view, xml), name == "PageHead");
+      ReplaceHeadFoot(this, view, form, xml, name == "PageHead");
     } else if (name == "WorkFormPassword") {
       form->m_password = data;
     } else if (name == "PageArray" && xml->EnterElement()) {
@@ -235,22 +220,7 @@ void CPellonData::ReadParagraphArrayXml(CEditView* view, CXmlDoc* xml) {
   bool first = true;
   while (xml->FindChildElement("Paragraph")) {
     CWorkForm* form = view->GetCurWorkForm();
-    CTextObj* target = form != nullptr ? form->FindTextObjByIndex(form->GetMaxObjIndex()) : nullptr;
-    CTextTool* tool = TextToolOf(view);
-    if (target == nullptr || tool == nullptr) continue;
-    view->SetCurTool(tool);
-    if (!first) {
-      tool->MoveCaretToEnd(view);
-      tool->InsertParagraphBreak(view);
-      tool->MoveCaretToEnd(view);
-    }
-    first = false;
-    if (!xml->EnterElement()) continue;
-    target->ReadParagraphXml(view, xml);
-    xml->LeaveElement();
-    tool->MoveCaretToEnd(view);
-    tool->RelayoutBodyText(view, true);
-    tool->MoveCaretToEnd(view);
+    if (form != nullptr && BodyText().AppendParagraphXml(view, *form, *xml, first)) first = false;
   }
   xml->LeaveElement();
 }
@@ -263,21 +233,14 @@ bool CPellonData::LoadXmlFile(CEditView* view, const std::string& path, const Wo
 
 int CPellonData::AppendParagraphXml(CEditView* view, std::string_view text) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
-  CTextObj* target = form != nullptr ? form->FindTextObjByIndex(form->GetMaxObjIndex()) : nullptr;
-  CTextTool* tool = view != nullptr ? TextToolOf(view) : nullptr;
-  if (target == nullptr || tool == nullptr) return 0;
+  if (form == nullptr || !BodyText().CanAppendParagraph(view, *form)) return 0;
   CXmlDoc xml;
   if (!xml.SetDocText(text)) {
     platform::ShowMessage(QStringLiteral("XML格式字符串有误！"), {}, platform::MB_OK);
     return 0;
   }
   if (!xml.FindElement("Paragraph")) return 0;
-  target->ReadParagraphXml(view, &xml);
-  view->SetCurTool(tool);
-  tool->MoveCaretToEnd(view);
-  tool->RelayoutBodyText(view, true);
-  tool->MoveCaretToEnd(view);
-  tool->InsertParagraphBreak(view);
+  BodyText().AppendParagraphAndBreakXml(view, *form, xml);
   return 0;
 }
 

@@ -7,4 +7,9 @@ ObjectNotes<kLayoutMarkingsKept>& LayoutMarkings() {
   return markings;
 }
 
+unsigned& BodyIndexGeneration() {
+  static unsigned generation = 0;
+  return generation;
+}
+
 }  // namespace pellon

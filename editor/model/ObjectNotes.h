@@ -42,4 +42,8 @@ class ObjectNotes {
 inline constexpr unsigned kLayoutMarkingsKept = 64;
 ObjectNotes<kLayoutMarkingsKept>& LayoutMarkings();
 
+// Counts the changes of body text indexes anywhere, and the body text objects deleted (the work forms and the
+// text tool check what they remember against it).
+unsigned& BodyIndexGeneration();
+
 }  // namespace pellon

@@ -31,6 +31,9 @@ class PageTableService {
   virtual void NumberNewTable(const CTablePage& /*page*/, CBasicObj* /*object*/) {}
   // Merges the page's tables that touch (all of them, or only those merged by the report); the merge count.
   virtual int MergeAdjacentTables(CTablePage& /*page*/, CEditView* /*view*/, bool /*all*/) { return 0; }
+  // A table band read on its own owns the cells it listed: deletes them before the band is deleted (nothing for
+  // another object).
+  virtual void DeleteBandCells(CBasicObj& /*object*/) {}
   // Evaluates a formula (a leading "=" is allowed) over a rectangle of the page, for what it asks of the host;
   // nothing stays on the page.
   virtual void EvaluateFormulaFrame(CTablePage& /*page*/, CEditView* /*view*/, const CRect& /*rect*/,

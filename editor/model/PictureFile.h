@@ -31,6 +31,8 @@ class PictureObjectService {
   // A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap, made to fill an object:
   // stretched over it (draw mode 0). The caller owns it.
   virtual CBasicObj* MakeFillPicture(CEditView* /*view*/, const CDibmap& /*dib*/) { return nullptr; }
+  // Whether the object is a picture object holding a bitmap (a work form's background picture).
+  virtual bool HasBitmap(const CBasicObj& /*object*/) { return false; }
 };
 
 // A picture object made to fill an object (PictureObjectService::MakeFillPicture) from the bitmap of a .bmp or

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/BodyTextService.h"
 #include "editor/model/Dibmap.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/DrawTool.h"
@@ -15,15 +15,10 @@
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
 #include "editor/model/ModelClasses.h"
+#include "editor/model/PageTableService.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/PictureFile.h"
 #include "editor/model/WorkForm.h"
-#include "editor/tables/TableCell.h"
-#include "editor/tables/TableRC.h"
-#include "editor/text/Sentence.h"
-#include "editor/text/TextFrame.h"
-#include "editor/text/TextObj.h"
-#include "editor/text/TextRow.h"
-#include "editor/text/TextTool.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/ByteString.h"
@@ -54,16 +49,27 @@ bool IsAltKeyDown() {
 }
 
 // Parts that only ever stand inside another object (a table's bands and cells, a paragraph and its runs, a page)
-// are never objects of a page: a stored page that lists one is damaged.
+// are never objects of a page: a stored page that lists one is damaged. The parts' classes are the upper layers'
+// and are found by name.
 bool IsPageObject(const CBasicObj* object) {
-  return dynamic_cast<const CTableRC*>(object) == nullptr && dynamic_cast<const CTableCell*>(object) == nullptr &&
-         dynamic_cast<const CTextRow*>(object) == nullptr && dynamic_cast<const CSentence*>(object) == nullptr &&
-         dynamic_cast<const CTablePage*>(object) == nullptr;
+  for (const char* part : {"CTableRC", "CTableCell", "CTextRow", "CSentence"}) {
+    if (object->IsKindOf(platform::RuntimeClass::FromName(part))) return false;
+  }
+  return dynamic_cast<const CTablePage*>(object) == nullptr;
+}
+
+// A body text object as an object of its page.
+CBasicObj& AsObject(CTextObj* body) { return *BodyText().AsObject(body); }
+
+// A stored body text object is a text object of the text layer (its class found by name).
+bool IsBodyTextObject(const CBasicObj* object) {
+  return object->IsKindOf(platform::RuntimeClass::FromName("CTextObj")) &&
+         BodyText().AsTextObj(const_cast<CBasicObj*>(object)) != nullptr;
 }
 
 // Deletes an object read from a damaged list; a table band read on its own owns the cells it listed.
 void DeleteReadObject(CBasicObj* object) {
-  if (auto* band = dynamic_cast<CTableRC*>(object)) band->DeleteAllCells();
+  InstalledService<PageTableService>::Get().DeleteBandCells(*object);
   delete object;
 }
 
@@ -99,7 +105,10 @@ void CTablePage::ReadObjectList(platform::Archive& ar, std::list<CBasicObj*>& in
 void CTablePage::Serialize(platform::Archive& ar) {
   CBasicObj::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteObjectArray(m_bodyObjs);
+    std::vector<CBasicObj*> bodies;
+    bodies.reserve(m_bodyObjs.size());
+    for (CTextObj* body : m_bodyObjs) bodies.push_back(&AsObject(body));
+    ar.WriteObjectArray(bodies);
     std::vector<CBasicObj*> above;
     std::vector<CBasicObj*> below;
     for (CBasicObj* object : m_objects) (object->IsAboveText() ? above : below).push_back(object);
@@ -110,18 +119,22 @@ void CTablePage::Serialize(platform::Archive& ar) {
   const std::uint32_t schema = ar.GetObjectSchema();
   DeleteContents();
   auto readBodies = [&] {
-    std::vector<CTextObj*> bodies;
+    std::vector<CBasicObj*> bodies;
     try {
       ar.ReadOwnedObjectArray(bodies);
     } catch (...) {
-      for (CTextObj* body : bodies) delete body;
+      for (CBasicObj* body : bodies) delete body;
       throw;
     }
+    if (!std::all_of(bodies.begin(), bodies.end(), IsBodyTextObject)) {
+      for (CBasicObj* body : bodies) delete body;
+      throw platform::ArchiveError(platform::ArchiveError::Cause::WrongClass, "a body text that is no text object");
+    }
     if (!std::all_of(bodies.begin(), bodies.end(), IsPageObject)) {
-      for (CTextObj* body : bodies) delete body;
+      for (CBasicObj* body : bodies) delete body;
       throw platform::ArchiveError(platform::ArchiveError::Cause::WrongClass, "a table cell listed as body text");
     }
-    m_bodyObjs.insert(m_bodyObjs.end(), bodies.begin(), bodies.end());
+    for (CBasicObj* body : bodies) m_bodyObjs.push_back(BodyText().AsTextObj(body));
   };
   if (schema == 2002) {
     readBodies();
@@ -156,8 +169,8 @@ void CTablePage::CopyFrom(const CBasicObj* source) {
   const auto* page = dynamic_cast<const CTablePage*>(source);
   if (page == nullptr) return;
   DeleteContents();
-  for (const CTextObj* body : page->m_bodyObjs) {
-    if (auto* copy = dynamic_cast<CTextObj*>(body->Clone())) m_bodyObjs.push_back(copy);
+  for (CTextObj* body : page->m_bodyObjs) {
+    if (CTextObj* copy = BodyText().AsTextObj(AsObject(body).Clone())) m_bodyObjs.push_back(copy);
   }
   for (const CBasicObj* object : page->m_objects) {
     if (CBasicObj* copy = object->Clone()) m_objects.push_back(copy);
@@ -193,7 +206,7 @@ CTextObj* CTablePage::GetBodyObj(int index) const {
 
 CTextObj* CTablePage::BodyObjFromPoint(CEditView*, int x, int y) const {
   for (CTextObj* body : m_bodyObjs) {
-    if (body->GetRect().PtInRect(CPoint(x, y))) return body;
+    if (AsObject(body).GetRect().PtInRect(CPoint(x, y))) return body;
   }
   return nullptr;
 }
@@ -201,13 +214,13 @@ CTextObj* CTablePage::BodyObjFromPoint(CEditView*, int x, int y) const {
 void CTablePage::AddBodyObj(CTextObj* object) {
   if (object == nullptr) return;
   m_bodyObjs.push_back(object);
-  object->SetPageIndex(m_workForm != nullptr ? m_workForm->GetPageIndex(this) : 0);
-  object->SetOwnerPage(this);
+  AsObject(object).SetPageIndex(m_workForm != nullptr ? m_workForm->GetPageIndex(this) : 0);
+  AsObject(object).SetOwnerPage(this);
 }
 
 void CTablePage::RemoveAllBodyObjs(bool deleteThem) {
   while (!m_bodyObjs.empty()) {
-    if (deleteThem) delete m_bodyObjs.back();
+    if (deleteThem) delete &AsObject(m_bodyObjs.back());
     m_bodyObjs.pop_back();
   }
 }
@@ -222,8 +235,8 @@ void CTablePage::SetWorkForm(CWorkForm* form, int index) {
   m_workForm = form;
   m_toldIndex = index;
   for (CTextObj* body : m_bodyObjs) {
-    body->SetPageIndex(index);
-    body->SetOwnerPage(this);
+    AsObject(body).SetPageIndex(index);
+    AsObject(body).SetOwnerPage(this);
   }
   for (CBasicObj* object : m_objects) {
     object->SetPageIndex(index);
@@ -290,8 +303,8 @@ void CTablePage::LayoutColumns(CPellonData* document) {
 
   if (form->GetMaxObjIndex() >= 0) {
     if (const CTextObj* first = form->FindTextObjByIndex(0)) {
-      form->m_rowLine = first->m_attrib.RowLine;
-      form->m_rowLineColor = first->m_attrib.RowLineColor;
+      form->m_rowLine = BodyText().GetRowLine(*first);
+      form->m_rowLineColor = BodyText().GetRowLineColor(*first);
     }
   } else {
     form->m_rowLine = 0;
@@ -302,22 +315,22 @@ void CTablePage::LayoutColumns(CPellonData* document) {
     const int x = narrow(l + i * (columnWidth + g));
     const CRect column(x, narrow(y0), narrow(std::int64_t{x} + columnWidth), narrow(y0 + columnHeight));
     if (CTextObj* body = GetBodyObj(i)) {
-      const CRect old = body->GetRect();
-      body->SetRectRaw(column.left, column.top, column.right, column.bottom);
-      if (old.Width() != column.Width() || old.Height() != column.Height()) body->SetNeedsLayout(true);
+      BodyText().FitToColumn(*body, column);
       continue;
     }
-    auto* body = new CTextObj(document, column.left, column.top, column.right, column.bottom, this);
+    CTextObj* body = BodyText().MakeBodyText(document, column, this);
+    if (body == nullptr) break;
     m_bodyObjs.push_back(body);
     form->GiveNextBodyIndex(this, m_bodyObjs.size() - 1);
   }
 
   const int index = form->GetPageIndex(this);
   for (CTextObj* body : m_bodyObjs) {
-    body->SetPageIndex(index);
-    body->SetOwnerPage(this);
-    body->SetActive(nullptr, true);
-    body->SetRowLine(form->m_rowLine, form->m_rowLineColor);
+    CBasicObj& object = AsObject(body);
+    object.SetPageIndex(index);
+    object.SetOwnerPage(this);
+    object.SetActive(nullptr, true);
+    BodyText().SetRowLine(*body, form->m_rowLine, form->m_rowLineColor);
   }
 }
 
@@ -333,61 +346,36 @@ void CTablePage::PassOverflowRows(CEditView* view, int nextIndex, std::vector<CT
       form->AppendNumberedPage(form->GetDocument());
     }
   }
-  if (CTextObj* next = form->FindTextObjByIndex(nextIndex)) next->TakeRowsAtHead(rows);
+  if (CTextObj* next = form->FindTextObjByIndex(nextIndex)) BodyText().TakeRowsAtHead(*next, rows);
 }
 
 void CTablePage::InvalidateAll(CEditView* view) {
   for (CTextObj* body : m_bodyObjs) {
-    if (body->GetRowCount() == 0) continue;
-    body->Relayout(view, 0, false);
-    if (view != nullptr) view->InvalidateObj(body, false);
+    if (BodyText().GetRowCount(*body) == 0) continue;
+    BodyText().Relayout(*body, view);
+    if (view != nullptr) view->InvalidateObj(&AsObject(body), false);
   }
   const platform::RuntimeClass* frameClass = platform::RuntimeClass::FromName("CTextFrame");
   for (CBasicObj* object : m_objects) {
     if (frameClass == nullptr || !object->IsKindOf(frameClass)) continue;
-    if (auto* frame = dynamic_cast<CTextObj*>(object)) frame->Relayout(view, 0, false);
+    if (CTextObj* frame = BodyText().AsTextObj(object)) BodyText().Relayout(*frame, view);
     if (view != nullptr) view->InvalidateObj(object, false);
   }
 }
 
 void CTablePage::RelayoutResizedBodyObjs(CEditView* view) {
-  CTextTool* tool = TextToolOf(view);
   for (CTextObj* body : m_bodyObjs) {
-    if (!body->NeedsLayout()) continue;
-    // The caret and the selection stay on the same characters.
-    const bool selection = tool != nullptr && tool->HasSelection(view);
-    const int caret = tool != nullptr ? tool->PosToOffset(view, tool->Caret()) : -1;
-    const int anchor = selection ? tool->PosToOffset(view, tool->Anchor()) : -1;
-    body->Relayout(view, 0, false);
-    if (tool != nullptr && caret >= 0) tool->SetCaret(tool->OffsetToPos(view, caret));
-    if (selection) tool->SetSelection(tool->OffsetToPos(view, anchor), tool->Caret());
+    if (BodyText().NeedsLayout(*body)) BodyText().RelayoutKeepingCaret(view, *body);
   }
 }
 
 void CTablePage::DeleteRowAtMargin(CEditView* view, int x, int y) {
-  CTextRow* row = RowAtMargin(view, x, y);
-  CTextTool* tool = TextToolOf(view);
-  if (row == nullptr || tool == nullptr || view->GetHisDeleteType() != 1 || row->GetSentenceCount() == 0) return;
-  const CTextObj* body = row->GetOwnerTextObj();
-  if (body == nullptr) return;
-  view->SetCurTool(view->GetTextTool());
-  const int index = body->FindRow(row);
-  const BodyPos start{body->GetObjIndex(), TextPos(index, 0, 0)};
-  const BodyPos end{body->GetObjIndex(),
-                    TextPos(index, row->GetSentenceCount() - 1, row->GetLastSentence()->GetRunTextLength())};
-  tool->SetSelection(start, end);
-  tool->SetCaret(end);
-  tool->DeleteForward(view);
+  if (CTextRow* row = RowAtMargin(view, x, y)) BodyText().DeleteRow(view, row);
 }
 
 CTextRow* CTablePage::RowAtMargin(CEditView*, int x, int y) const {
   for (const CTextObj* body : m_bodyObjs) {
-    for (CTextRow* row : body->Rows()) {
-      const int middle = row->GetTop() + row->GetRect().Height() / 2;
-      CRect band(row->GetLeft() - 60, middle - 7, row->GetLeft() - 30, middle + 22);
-      band.OffsetRect(body->GetLeft(), body->GetTop());
-      if (band.PtInRect(CPoint(x, y))) return row;
-    }
+    if (CTextRow* row = BodyText().RowAtMargin(*body, x, y)) return row;
   }
   return nullptr;
 }
@@ -440,13 +428,7 @@ void CTablePage::SetPageNumber(CEditView* view, int number, int style, int posit
   }
   label->text = FormatNumber(format, number, total);
   // The number is shown by a text frame of its own (no border, no fill) with the label's alignment.
-  auto frame = std::make_unique<CTextFrame>(nullptr, label->rect);
-  frame->SetOwnerPage(this);
-  frame->m_defaultRowAttrib.Alignment = label->alignment;
-  frame->SetWholeText(view, label->text);
-  for (CTextRow* row : frame->Rows()) row->SetRowAlignment(label->alignment);
-  frame->Relayout(view, 0, false);
-  m_pageNumberFrame = std::move(frame);
+  m_pageNumberFrame.reset(BodyText().MakePageNumberFrame(view, this, *label));
   m_pageNumber = std::move(label);
 }
 
@@ -462,8 +444,8 @@ void CTablePage::DrawPaper(CEditView* view, CDC* dc) {
   dc->OffsetViewportOrg(m_rect.left, m_rect.top);
   CRect area(0, 0, form.m_pageWidth, form.m_pageHeight);
   view->MMToPixelRect(area);
-  CImage* background = form.GetBackgroundObj();
-  const bool backgroundBitmap = background != nullptr && background->HasBitmap();
+  CBasicObj* background = form.GetBackgroundObj();
+  const bool backgroundBitmap = background != nullptr && InstalledService<PictureObjectService>::Get().HasBitmap(*background);
   const bool preview = view->m_printPreview != 0;
   const bool current = view->GetCurPage() == this;
   if (preview) {
@@ -549,8 +531,9 @@ void CTablePage::DrawBackground(CEditView* view, CDC* dc) {
   const CWorkForm& form = *m_workForm;
   CRect area(0, 0, form.m_pageWidth, form.m_pageHeight);
   view->MMToPixelRect(area);
-  CImage* background = form.GetBackgroundObj();
-  if (background == nullptr || !background->HasBitmap()) dc->FillSolidRect(area, form.m_groundColor);
+  CBasicObj* background = form.GetBackgroundObj();
+  const bool backgroundBitmap = background != nullptr && InstalledService<PictureObjectService>::Get().HasBitmap(*background);
+  if (!backgroundBitmap) dc->FillSolidRect(area, form.m_groundColor);
   if (background != nullptr) {
     background->SetRectRaw(0, 0, form.m_pageWidth, form.m_pageHeight);
     background->Draw(view, dc);
@@ -586,7 +569,7 @@ void CTablePage::DrawBelowTextLayer(CEditView* view, CDC* dc) {
 }
 
 void CTablePage::DrawBodyText(CEditView* view, CDC* dc) {
-  for (CTextObj* body : m_bodyObjs) body->Draw(view, dc);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).Draw(view, dc);
 }
 
 void CTablePage::DrawAboveTextLayer(CEditView* view, CDC* dc) { DrawLayer(view, dc, true); }
@@ -754,47 +737,47 @@ void CTablePage::PrefixObjectNames(int page) {
 void CTablePage::SetFieldValue(CEditView* view, const std::string& name, const std::string& value) {
   if (name.empty()) return;
   for (CBasicObj* object : m_objects) object->SetFieldValue(view, name, value);
-  for (CTextObj* body : m_bodyObjs) body->SetFieldValue(view, name, value);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).SetFieldValue(view, name, value);
 }
 
 void CTablePage::SetObjProperty(const std::string& property, const std::string& objName, const std::string& value) {
   for (CBasicObj* object : m_objects) object->SetObjProperty(property, objName, value);
-  for (CTextObj* body : m_bodyObjs) body->SetObjProperty(property, objName, value);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).SetObjProperty(property, objName, value);
 }
 
 void CTablePage::FillReportData(CEditView* view) {
   for (CBasicObj* object : m_objects) object->FillReportData(view);
-  for (CTextObj* body : m_bodyObjs) body->FillReportData(view);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).FillReportData(view);
 }
 
 void CTablePage::ExportFieldValues(CXmlDoc* xml) {
   for (CBasicObj* object : m_objects) object->ExportFieldValues(xml);
-  for (CTextObj* body : m_bodyObjs) body->ExportFieldValues(xml);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).ExportFieldValues(xml);
 }
 
 void CTablePage::UpdateDBValue(CEditView* view) {
   for (CBasicObj* object : m_objects) object->UpdateDBValue(view);
-  for (CTextObj* body : m_bodyObjs) body->UpdateDBValue(view);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).UpdateDBValue(view);
 }
 
 void CTablePage::LoadRecordValue(CEditView* view) {
   for (CBasicObj* object : m_objects) object->LoadRecordValue(view);
-  for (CTextObj* body : m_bodyObjs) body->LoadRecordValue(view);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).LoadRecordValue(view);
 }
 
 void CTablePage::SaveFieldToProfile(const std::string& name) {
   for (CBasicObj* object : m_objects) object->SaveFieldToProfile(name);
-  for (CTextObj* body : m_bodyObjs) body->SaveFieldToProfile(name);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).SaveFieldToProfile(name);
 }
 
 void CTablePage::LoadFieldFromProfile(CEditView* view) {
   for (CBasicObj* object : m_objects) object->LoadFieldFromProfile(view);
-  for (CTextObj* body : m_bodyObjs) body->LoadFieldFromProfile(view);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).LoadFieldFromProfile(view);
 }
 
 void CTablePage::CollectCellVars(CStringArray* names) {
   for (CBasicObj* object : m_objects) object->CollectCellVars(names);
-  for (CTextObj* body : m_bodyObjs) body->CollectCellVars(names);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).CollectCellVars(names);
 }
 
 std::string CTablePage::GetFieldValue(const std::string& name) {
@@ -803,7 +786,7 @@ std::string CTablePage::GetFieldValue(const std::string& name) {
     if (!value.empty()) return value;
   }
   for (CTextObj* body : m_bodyObjs) {
-    std::string value = body->GetFieldValue(name);
+    std::string value = AsObject(body).GetFieldValue(name);
     if (!value.empty()) return value;
   }
   return {};
@@ -816,7 +799,7 @@ CBasicObj* CTablePage::FindObjByName(const std::string& name) {
     if (CBasicObj* found = object->FindObjByName(name)) return found;
   }
   for (CTextObj* body : m_bodyObjs) {
-    if (CBasicObj* found = body->FindObjByName(name)) return found;
+    if (CBasicObj* found = AsObject(body).FindObjByName(name)) return found;
   }
   return nullptr;
 }
@@ -824,7 +807,7 @@ CBasicObj* CTablePage::FindObjByName(const std::string& name) {
 void CTablePage::CollectObjsByName(const std::string& name, CObArray& objects) {
   if (name.empty()) return;
   for (CBasicObj* object : m_objects) object->CollectObjsByName(name, objects);
-  for (CTextObj* body : m_bodyObjs) body->CollectObjsByName(name, objects);
+  for (CTextObj* body : m_bodyObjs) AsObject(body).CollectObjsByName(name, objects);
 }
 
 // ---- XML and HTML ----
@@ -841,7 +824,7 @@ void CTablePage::WriteXml(std::string& out, int indent) {
 std::string CTablePage::GetHtml(int x, int y, int depth) {
   std::string html;
   for (CBasicObj* object : m_objects) html += object->GetHtml(x, y, depth + 1);
-  for (CTextObj* body : m_bodyObjs) html += body->GetHtml(x, y, depth + 1);
+  for (CTextObj* body : m_bodyObjs) html += AsObject(body).GetHtml(x, y, depth + 1);
   return html;
 }
 

@@ -20,7 +20,6 @@
 namespace pellon {
 
 class CTextObj;
-class CTextFrame;
 class CTextRow;
 class CDibmap;
 
@@ -116,7 +115,7 @@ class CTablePage : public CBasicObj {
   void SetPageNumber(CEditView* view, int number, int style, int position, const std::string& total);
   const PageNumberLabel* GetPageNumberLabel() const { return m_pageNumber.get(); }
   // The text frame that shows the page number (its text, place and alignment are the label's), or null.
-  CTextFrame* GetPageNumberFrame() const { return m_pageNumberFrame.get(); }
+  CBasicObj* GetPageNumberFrame() const { return m_pageNumberFrame.get(); }
 
   // painting
   void DrawPaper(CEditView* view, CDC* dc);
@@ -161,7 +160,7 @@ class CTablePage : public CBasicObj {
 
   std::list<CBasicObj*> m_objects;           // owned
   std::unique_ptr<PageNumberLabel> m_pageNumber;
-  std::unique_ptr<CTextFrame> m_pageNumberFrame;
+  std::unique_ptr<CBasicObj> m_pageNumberFrame;
   CWorkForm* m_workForm = nullptr;           // not owned
   int m_toldIndex = -1;
   std::vector<CTextObj*> m_bodyObjs;         // owned

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/drawing/Image.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/BodyTextService.h"
+#include "editor/model/ObjectNotes.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/StoredPassword.h"
 #include "editor/model/TablePage.h"
-#include "editor/text/PageHeadFoot.h"
-#include "editor/text/TextObj.h"
-#include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 
@@ -89,7 +87,7 @@ void CWorkForm::ReadFields(platform::Archive& ar, std::uint32_t schema) {
   readInt(m_formId);
   ar >> m_name;
   delete m_background;
-  m_background = static_cast<CImage*>(ar.ReadOwnedObject(CImage::ThisClass()).release());
+  m_background = ReadOwnedBasicObj(ar, "CImage");
   readInt(m_pageWidth);
   readInt(m_pageHeight);
   readInt(m_pageOrient);
@@ -176,12 +174,12 @@ void CWorkForm::AfterLoading(bool nameObjects) {
   for (size_t i = 0; i < m_pages.size(); ++i) {
     CTablePage* page = m_pages[i];
     page->SetWorkForm(this, static_cast<int>(i));
-    for (CTextObj* body : page->BodyObjs()) body->SetObjIndex(running++);
+    for (CTextObj* body : page->BodyObjs()) BodyText().SetObjIndex(*body, running++);
     if (nameObjects) page->NameUnnamedObjects(&m_maxObjIndex);
   }
   if (const CTextObj* first = FindTextObjByIndex(0)) {
-    m_rowLine = first->m_attrib.RowLine;
-    m_rowLineColor = first->m_attrib.RowLineColor;
+    m_rowLine = BodyText().GetRowLine(*first);
+    m_rowLineColor = BodyText().GetRowLineColor(*first);
   }
 }
 
@@ -202,7 +200,7 @@ void CWorkForm::CopyFrom(const CWorkForm* other) {
   m_name = other->m_name;
   if (other->m_background != nullptr) {
     delete m_background;
-    m_background = dynamic_cast<CImage*>(other->m_background->Clone());
+    m_background = other->m_background->Clone();
   }
   m_pageWidth = other->m_pageWidth;
   m_pageHeight = other->m_pageHeight;
@@ -340,7 +338,7 @@ void CWorkForm::FollowLastPageRemoved(const CTablePage* removed) {
   m_placesMaxIndex = static_cast<int>(m_bodyPlaces.size()) - 1;
   m_placesPageCount = m_pages.size();
   m_placesLastPage = m_pages.empty() ? nullptr : m_pages.back();
-  m_placesGeneration = CTextObj::IndexGeneration();
+  m_placesGeneration = BodyIndexGeneration();
 }
 
 void CWorkForm::GiveNextBodyIndex(CTablePage* page, size_t position) {
@@ -350,13 +348,13 @@ void CWorkForm::GiveNextBodyIndex(CTablePage* page, size_t position) {
   const bool follow = PlacesHoldAllIndexes() && m_placesMaxIndex + 1 == index &&
                       index <= static_cast<int>(m_pages.size() * 64 + 64) && !m_pages.empty() &&
                       m_pages.back() == page;
-  body->SetObjIndex(index);
+  BodyText().SetObjIndex(*body, index);
   if (!follow) return;
   if (static_cast<size_t>(index) >= m_bodyPlaces.size()) m_bodyPlaces.resize(static_cast<size_t>(index) + 1);
   m_bodyPlaces[static_cast<size_t>(index)] = BodyPlace{page, m_pages.size() - 1, position, body};
   m_bodyListChanges.Note(static_cast<size_t>(index));
   m_placesMaxIndex = index;
-  m_placesGeneration = CTextObj::IndexGeneration();
+  m_placesGeneration = BodyIndexGeneration();
 }
 
 void CWorkForm::InsertPage(CTablePage* page, int index) {
@@ -437,7 +435,7 @@ void CWorkForm::SetMargins(int left, int top, int right, int bottom) {
   m_bottomMargin = bottom;
 }
 
-void CWorkForm::SetBackgroundObj(CImage* picture) {
+void CWorkForm::SetBackgroundObj(CBasicObj* picture) {
   if (picture != m_background) delete m_background;
   m_background = picture;
   if (m_background != nullptr) m_background->SetRectRaw(0, 0, m_pageWidth, m_pageHeight);
@@ -445,10 +443,7 @@ void CWorkForm::SetBackgroundObj(CImage* picture) {
 
 void CWorkForm::SetPageHead(CBasicObj* head) {
   m_pageHead = head;
-  if (auto* band = dynamic_cast<CPageHeadFoot*>(head)) {
-    band->SetKind(CPageHeadFoot::kHeader);
-    band->SetSides(false, false, false, true);
-  }
+  if (head != nullptr) BodyText().MarkPageHeader(*head);
 }
 void CWorkForm::SetPageFoot(CBasicObj* foot) { m_pageFoot = foot; }
 
@@ -463,7 +458,7 @@ void CWorkForm::OffsetAllPages(int dx, int dy) {
 // ---- body text chain ----
 
 bool CWorkForm::PlacesHoldAllIndexes() const {
-  return m_placesTaken && m_placesGeneration == CTextObj::IndexGeneration() && m_placesPageCount == m_pages.size() &&
+  return m_placesTaken && m_placesGeneration == BodyIndexGeneration() && m_placesPageCount == m_pages.size() &&
          m_placesLastPage == (m_pages.empty() ? nullptr : m_pages.back());
 }
 
@@ -485,21 +480,21 @@ CTextObj* CWorkForm::RememberedBodyObj(int index) const {
   const auto& bodies = place.page->BodyObjs();
   if (place.position >= bodies.size() || bodies[place.position] != place.body) return nullptr;
   CTextObj* body = bodies[place.position];
-  return body->GetObjIndex() == index ? body : nullptr;
+  return BodyText().GetObjIndex(*body) == index ? body : nullptr;
 }
 
 void CWorkForm::RememberBodyObjs() const {
   m_bodyPlaces.clear();
   m_bodyListChanges.Note(0);
   m_placesTaken = true;
-  m_placesGeneration = CTextObj::IndexGeneration();
+  m_placesGeneration = BodyIndexGeneration();
   m_placesPageCount = m_pages.size();
   m_placesLastPage = m_pages.empty() ? nullptr : m_pages.back();
   m_placesMaxIndex = -1;
   for (size_t p = 0; p < m_pages.size(); ++p) {
     const auto& bodies = m_pages[p]->BodyObjs();
     for (size_t i = 0; i < bodies.size(); ++i) {
-      const int index = bodies[i]->GetObjIndex();
+      const int index = BodyText().GetObjIndex(*bodies[i]);
       m_placesMaxIndex = std::max(m_placesMaxIndex, index);
       if (index < 0 || index > static_cast<int>(m_pages.size() * 64 + 64)) continue;
       if (static_cast<size_t>(index) >= m_bodyPlaces.size()) m_bodyPlaces.resize(static_cast<size_t>(index) + 1);
@@ -520,7 +515,7 @@ CTextObj* CWorkForm::FindTextObjByIndex(int index) const {
   if (CTextObj* body = RememberedBodyObj(index)) return body;
   for (const CTablePage* page : m_pages) {
     for (CTextObj* body : page->BodyObjs()) {
-      if (body->GetObjIndex() == index) return body;
+      if (BodyText().GetObjIndex(*body) == index) return body;
     }
   }
   return nullptr;
@@ -544,24 +539,25 @@ void CWorkForm::CollectBodyObjsFrom(size_t from, std::vector<const CTextObj*>& b
 
 void CWorkForm::LayOutWaitingBodyObjs(CEditView* view, bool all) {
   for (CTextObj* body = NextBodyObjToLayOut(all ? 0 : FirstIndexThatMayWait(), all); body != nullptr;
-       body = NextBodyObjToLayOut(body->GetObjIndex() + 1, all)) {
-    body->Relayout(view, 0, false);
+       body = NextBodyObjToLayOut(BodyText().GetObjIndex(*body) + 1, all)) {
+    BodyText().Relayout(*body, view);
   }
   // A layout marks only objects after its own for another: none waits now.
-  m_allLaidOut = AllLaidOut{true, CTextObj::WaitingGeneration(), GetBodyListChangeCount()};
+  m_allLaidOut = AllLaidOut{true, LayoutMarkings().Generation(), GetBodyListChangeCount()};
 }
 
 int CWorkForm::FirstIndexThatMayWait() const {
-  const unsigned now = CTextObj::WaitingGeneration();
-  if (!m_allLaidOut.taken || now - m_allLaidOut.waiting > CTextObj::kWaitingKept) return 0;
+  const unsigned now = LayoutMarkings().Generation();
+  if (!m_allLaidOut.taken || now - m_allLaidOut.waiting > kLayoutMarkingsKept) return 0;
   GetBodyListChangeCount();  // the places checked, so that what they kept is known
   size_t first = std::min(m_bodyPlaces.size(), BodyObjsKeptSince(m_allLaidOut.bodies));
   for (unsigned marking = m_allLaidOut.waiting + 1; marking != now + 1; ++marking) {
     int index = -1;
-    const CBasicObj* marked = CTextObj::WaitingOf(marking, index);
+    const CBasicObj* marked = LayoutMarkings().Of(marking, &index);
     if (marked == nullptr) return 0;
     // Before `first` the list is as it was: an object of it marked since stands at the index it had then.
-    if (index >= 0 && static_cast<size_t>(index) < first && m_bodyPlaces[static_cast<size_t>(index)].body == marked) {
+    if (index >= 0 && static_cast<size_t>(index) < first && 
+        BodyText().AsObject(m_bodyPlaces[static_cast<size_t>(index)].body) == marked) {
       first = static_cast<size_t>(index);
     }
   }
@@ -576,14 +572,15 @@ CTextObj* CWorkForm::NextBodyObjToLayOut(int from, bool all) const {
   for (size_t i = static_cast<size_t>(from); i < m_bodyPlaces.size(); ++i) {
     CTextObj* body = m_bodyPlaces[i].body;
     if (body == nullptr) return nullptr;
-    if (all || body->NeedsLayout()) return body;
+    if (all || BodyText().NeedsLayout(*body)) return body;
   }
   return nullptr;
 }
 
 CTextObj* CWorkForm::GetPrevTextObj(const CTextObj* object) const {
-  if (object == nullptr || object->GetObjIndex() <= 0) return nullptr;
-  return FindTextObjByIndex(object->GetObjIndex() - 1);
+  const int index = object != nullptr ? BodyText().GetObjIndex(*object) : -1;
+  if (index <= 0) return nullptr;
+  return FindTextObjByIndex(index - 1);
 }
 
 int CWorkForm::RenumberObjects() {
@@ -595,11 +592,13 @@ int CWorkForm::RenumberObjects() {
 
 int CWorkForm::NumberPageObjs(size_t pageIndex, int running) {
   CTablePage* page = m_pages[pageIndex];
+  BodyTextService& text = BodyText();
   for (CTextObj* body : page->BodyObjs()) {
-    body->SetPageIndex(static_cast<int>(pageIndex));
-    body->SetOwnerPage(page);
-    body->SetObjIndex(running++);
-    body->SetRowLine(m_rowLine, m_rowLineColor);
+    CBasicObj* object = text.AsObject(body);
+    object->SetPageIndex(static_cast<int>(pageIndex));
+    object->SetOwnerPage(page);
+    text.SetObjIndex(*body, running++);
+    text.SetRowLine(*body, m_rowLine, m_rowLineColor);
   }
   page->SetWorkForm(this, static_cast<int>(pageIndex));
   return running;
@@ -621,19 +620,16 @@ CTablePage* CWorkForm::AppendNumberedPage(CPellonData* document) {
 }
 
 bool CWorkForm::NumberingHolds() const {
-  return m_numbering.taken && m_numbering.indexes == CTextObj::IndexGeneration() &&
+  return m_numbering.taken && m_numbering.indexes == BodyIndexGeneration() &&
          m_numbering.rowLine == m_rowLine && m_numbering.rowLineColor == m_rowLineColor;
 }
 
 void CWorkForm::NoteNumbering(int bodies) {
-  m_numbering = Numbering{true, CTextObj::IndexGeneration(), bodies, m_rowLine, m_rowLineColor};
+  m_numbering = Numbering{true, BodyIndexGeneration(), bodies, m_rowLine, m_rowLineColor};
 }
 
 int CWorkForm::RelayoutPages(CEditView* view) {
-  CTextTool* tool = TextToolOf(view);
-  const int caretOffset = tool != nullptr ? tool->GetCaretOffset(view) : -1;
-  const bool selection = tool != nullptr && tool->HasSelection(view);
-  const int selStartOffset = selection ? tool->GetSelStartOffset(view) : -1;
+  const BodyCaretOffsets caret = BodyText().TakeCaretOffsets(view);
   CTablePage* first = GetPage(0);
   if (first != nullptr && first->GetBodyObjCount() != m_columnCount && m_columnCount > 0) {
     std::vector<CTextObj*> bodies;
@@ -651,13 +647,7 @@ int CWorkForm::RelayoutPages(CEditView* view) {
   LayOutWaitingBodyObjs(view, false);
   RenumberObjects();
   RemoveTrailingEmptyPages(view);
-  if (tool != nullptr && caretOffset >= 0) {
-    tool->SetCaretOffset(view, caretOffset);
-    if (selection) {
-      tool->OffsetToSelStart(view, selStartOffset);
-      tool->OffsetToSelEnd(view, caretOffset);
-    }
-  }
+  BodyText().RestoreCaretOffsets(view, caret);
   return 0;
 }
 
@@ -670,7 +660,7 @@ void CWorkForm::RemoveTrailingEmptyPages(CEditView* view) {
   while (m_pages.size() > 1) {
     CTablePage* last = m_pages.back();
     const bool hasRows = std::any_of(last->BodyObjs().begin(), last->BodyObjs().end(),
-                                     [](const CTextObj* body) { return body->GetRowCount() > 0; });
+                                     [](const CTextObj* body) { return BodyText().GetRowCount(*body) > 0; });
     if (hasRows || !last->Objects().empty()) break;
     const bool wasCurrent = view != nullptr && view->GetCurPage() == last;
     if (view != nullptr) {
@@ -687,10 +677,7 @@ void CWorkForm::EmptyWorkForm(CEditView* view) {
     view->UndoManager().ClearUndoList();
     view->UndoManager().ClearRedoList();
     view->SelectObj(nullptr, false);
-    if (CTextTool* tool = TextToolOf(view)) {
-      tool->CancelSelection(view, false);
-      tool->SetCaret(BodyPos{0, TextPos(0, 0, 0)});
-    }
+    BodyText().ResetCaret(view);
   }
   m_numbering.taken = false;
   if (m_pages.size() > 1) m_pageChanges.Note(1);
@@ -708,7 +695,7 @@ void CWorkForm::EmptyWorkForm(CEditView* view) {
   if (first == nullptr) return;
   if (view != nullptr) view->SetCurPage(first, 1);
   while (!first->Objects().empty()) first->RemoveObject(nullptr, first->Objects().back(), true);
-  for (CTextObj* body : first->BodyObjs()) body->RemoveAllRows();
+  for (CTextObj* body : first->BodyObjs()) BodyText().RemoveAllRows(*body);
   if (view != nullptr) {
     view->SetZoomMode(view->m_zoomMode, view->m_zoom);
     view->InvalidateObj(first, false);

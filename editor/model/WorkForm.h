@@ -20,7 +20,6 @@
 
 namespace pellon {
 
-class CImage;
 class CTableFrame;
 class CTextObj;
 
@@ -59,8 +58,8 @@ class CWorkForm : public platform::ArchiveObject {
   CRect GetMargins() const { return CRect(m_leftMargin, m_topMargin, m_rightMargin, m_bottomMargin); }
   void SetPageSize(int width, int height) { m_pageWidth = width; m_pageHeight = height; }
   // Takes the picture over (null removes the background) and gives it the whole paper.
-  void SetBackgroundObj(CImage* picture);
-  CImage* GetBackgroundObj() const { return m_background; }
+  void SetBackgroundObj(CBasicObj* picture);
+  CBasicObj* GetBackgroundObj() const { return m_background; }
   // The page header and footer (CPageHeadFoot); stored, not deleted when replaced.
   void SetPageHead(CBasicObj* head);
   void SetPageFoot(CBasicObj* foot);
@@ -270,7 +269,7 @@ class CWorkForm : public platform::ArchiveObject {
   unsigned m_serial = 0;
   int m_formId = 0;
   std::string m_name = "sheet";
-  CImage* m_background = nullptr;   // owned
+  CBasicObj* m_background = nullptr;   // owned
   CBasicObj* m_pageHead = nullptr;  // owned
   CBasicObj* m_pageFoot = nullptr;  // owned
   // The place (page and position among its body text objects) of each body text object by its index, as the

@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "editor/model/Emend.h"
+#include "editor/model/BodyTextService.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
-#include "editor/text/Sentence.h"
-#include "editor/text/TextObj.h"
-#include "editor/text/TextRow.h"
 
 namespace pellon {
 
@@ -20,11 +17,6 @@ constexpr int kMaxCount = std::numeric_limits<std::int16_t>::max();
 
 std::int16_t ClampCount(long long count) { return static_cast<std::int16_t>(std::min<long long>(count, kMaxCount)); }
 
-bool HasEmendRecords(const CSentence* run) {
-  const CEmendInfo* info = run->Attrib().EmendInfo.get();
-  return info != nullptr && info->GetCount() > 0;
-}
-
 }  // namespace
 
 std::int16_t CWorkForm::GetEmendCount() const {
@@ -32,10 +24,7 @@ std::int16_t CWorkForm::GetEmendCount() const {
   const int last = GetMaxObjIndex();
   for (int index = 0; index <= last; ++index) {
     const CTextObj* body = FindTextObjByIndex(index);
-    if (body == nullptr) continue;
-    for (const CTextRow* row : body->Rows()) {
-      for (const CSentence* run : row->Runs()) count += HasEmendRecords(run) ? 1 : 0;
-    }
+    if (body != nullptr) count += BodyText().CountRevisedRuns(*body);
   }
   return ClampCount(count);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/model/BodyTextService.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
@@ -11,8 +12,6 @@
 #include "editor/model/TextEscape.h"
 #include "editor/model/WorkForm.h"
 #include "editor/model/XmlDoc.h"
-#include "editor/text/TextObj.h"
-#include "editor/text/TextRow.h"
 
 namespace pellon {
 
@@ -58,8 +57,10 @@ void CWorkForm::WriteWorkFormXml(std::string& out, int indent) const {
   if (m_columnLineColor != 0xC0C0C0) out += NumberElement(setup, "PageColLineColor", m_columnLineColor);
   if (m_columnOrient != 1) out += NumberElement(setup, "PageColOrient", m_columnOrient);
   if (const CTextObj* first = FindTextObjByIndex(0)) {
-    if (first->GetRowLine() != 0) out += NumberElement(setup, "DrawRowLine", first->GetRowLine());
-    if (first->GetRowLineColor() != 0) out += NumberElement(setup, "RowLineColor", first->GetRowLineColor());
+    const int rowLine = BodyText().GetRowLine(*first);
+    const COLORREF rowLineColor = BodyText().GetRowLineColor(*first);
+    if (rowLine != 0) out += NumberElement(setup, "DrawRowLine", rowLine);
+    if (rowLineColor != 0) out += NumberElement(setup, "RowLineColor", rowLineColor);
   }
   out += NumberElement(setup, "GroundType", m_background != nullptr ? 2 : 1);
   if (m_groundColor != 0xFFFFFF) out += NumberElement(setup, "GroundColor", m_groundColor);
@@ -92,13 +93,12 @@ void CWorkForm::WriteWorkFormXml(std::string& out, int indent) const {
 }
 
 std::string CWorkForm::WriteParagraphArrayXml(int indent) const {
-  std::vector<const CTextRow*> rows;
+  std::vector<const CTextObj*> bodies;
   const int last = GetMaxObjIndex();
   for (int index = 0; index <= last; ++index) {
-    const CTextObj* body = FindTextObjByIndex(index);
-    if (body != nullptr) rows.insert(rows.end(), body->Rows().begin(), body->Rows().end());
+    if (const CTextObj* body = FindTextObjByIndex(index)) bodies.push_back(body);
   }
-  return CTextObj::WriteRowsParagraphsXml(rows, indent);
+  return BodyText().WriteParagraphsXml(bodies, indent);
 }
 
 void CWorkForm::ReadPageSetupXml(CXmlDoc* xml) {
@@ -133,7 +133,7 @@ void CWorkForm::ReadPageSetupXml(CXmlDoc* xml) {
   }
   // The row lines are the first body text object's (that is where the writer takes them from).
   CTextObj* first = FindTextObjByIndex(0);
-  if (rowLineRead && first != nullptr) first->SetRowLine(m_rowLine, m_rowLineColor);
+  if (rowLineRead && first != nullptr) BodyText().SetRowLine(*first, m_rowLine, m_rowLineColor);
 }
 
 void CWorkForm::ReadWatermarkXml(CXmlDoc* xml) {

@@ -17,6 +17,7 @@
 #include "editor/tables/FormulaHost.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/EditView.h"
 #include "editor/tables/TableClasses.h"
@@ -142,6 +143,9 @@ class TablesOfPages : public PageTableService {
     return merges;
   }
 
+  void DeleteBandCells(CBasicObj& object) override {
+    if (auto* band = dynamic_cast<CTableRC*>(&object)) band->DeleteAllCells();
+  }
   void EvaluateFormulaFrame(CTablePage& page, CEditView* view, const CRect& rect, const std::string& formula) override {
     CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
     FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "editor/model/XmlDoc.h"
 #include "editor/model/XmlObjectKinds.h"
+#include "editor/text/BodyTextServices.h"
 #include "editor/text/Button.h"
 #include "editor/text/DrawObj.h"
 #include "editor/text/PageHeadFoot.h"
@@ -41,13 +42,14 @@ void ReadReportRect(CBasicObj& object, CEditView* view, CXmlDoc* xml) {
   static_cast<CTextFrame&>(object).ReadReportRectXml(view, xml);
 }
 
-bool RegisterTextXmlKinds() {
+bool RegisterTextKinds() {
   RegisterXmlObjectKind(XmlForm::kDocument, "TextFrame", {MakeDocumentTextFrame, ReadDocumentTextFrame});
   RegisterXmlObjectKind(XmlForm::kReport, "ReportRect", {MakeReportRect, ReadReportRect});
+  InstallBodyTextService();
   return true;
 }
 
-const bool kXmlKindsRegistered = RegisterTextXmlKinds();
+const bool kXmlKindsRegistered = RegisterTextKinds();
 
 }  // namespace
 

@@ -116,10 +116,7 @@ const CBasicObj* CTextObj::LengthChangeOf(unsigned generation, int& index) {
   return LengthChanges().Of(generation, &index);
 }
 
-unsigned& CTextObj::IndexGeneration() {
-  static unsigned generation = 0;
-  return generation;
-}
+unsigned& CTextObj::IndexGeneration() { return BodyIndexGeneration(); }
 
 // ---- storage ----
 

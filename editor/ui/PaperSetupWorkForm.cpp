@@ -17,7 +17,7 @@ void FillPageSetupDlg(CPageSetupDlg& dialog, const CWorkForm& form) {
   dialog.m_top = form.m_topMargin / 10;
   dialog.m_right = form.m_rightMargin / 10;
   dialog.m_bottom = form.m_bottomMargin / 10;
-  if (const CImage* background = form.GetBackgroundObj()) {
+  if (const CImage* background = BackgroundImageOf(form)) {
     dialog.m_colourBackground = 0;
     dialog.m_picture = std::make_unique<CDibmap>(&background->Dib());
     dialog.m_pictureMode = background->m_drawMode;

@@ -326,7 +326,7 @@ TEST_F(TextFrames, ThePageNumberIsATextFrame) {
   form->m_pageNumStyle = 1;
   form->m_pageNumLocate = 4;
   form->UpdatePageNumbers(&view);
-  const CTextFrame* number = form->GetPage(0)->GetPageNumberFrame();
+  const auto* number = dynamic_cast<const CTextFrame*>(form->GetPage(0)->GetPageNumberFrame());
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->GetRect(), CRect(1050 - 450, 2800, 1050 + 450, 3100));
   EXPECT_EQ(RowTexts(*number), (std::vector<std::string>{"1"}));

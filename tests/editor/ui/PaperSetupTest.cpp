@@ -165,8 +165,9 @@ TEST_F(PageSetupTest, PictureBackgroundFromAFileAndNoneTakesItAway) {
   PressOk(dialog);
   ApplyPageSetupDlg(dialog, Form(), nullptr);
   ASSERT_NE(Form().GetBackgroundObj(), nullptr);
-  EXPECT_EQ(Form().GetBackgroundObj()->m_drawMode, 1);
-  EXPECT_EQ(Form().GetBackgroundObj()->Dib().Width(), 8);
+  ASSERT_NE(BackgroundImageOf(Form()), nullptr);
+  EXPECT_EQ(BackgroundImageOf(Form())->m_drawMode, 1);
+  EXPECT_EQ(BackgroundImageOf(Form())->Dib().Width(), 8);
 
   CPageSetupDlg again;
   Open(again);

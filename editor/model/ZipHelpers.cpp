@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "editor/model/Crc32.h"
 #include "platform/win/AtomicFile.h"
 
 namespace pellon {
@@ -108,6 +109,82 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
+
+// The entry's bytes read the general way, through minizip's reading (stored entries, empty ones, and methods this
+// reader does not inflate itself).
+bool ReadEntryThroughMinizip(unzFile archive, const unz_file_info64& info, std::string& bytes) {
+  if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(info.uncompressed_size));
+  char buffer[65536];
+  bool ok = true;
+  while (true) {
+    const int got = unzReadCurrentFile(archive, buffer, sizeof buffer);
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    if (out.size() + static_cast<std::size_t>(got) > info.uncompressed_size) {
+      ok = false;  // more than the entry says it holds
+      break;
+    }
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  // Closing checks the CRC once the whole entry was read.
+  const int closed = unzCloseCurrentFile(archive);
+  if (!ok || closed != UNZ_OK || out.size() != info.uncompressed_size) return false;
+  bytes = std::move(out);
+  return true;
+}
+
+// minizip hands an entry's compressed bytes to inflate in blocks of this size (and refuses a block that passes
+// the end of the archive); the inflating here takes them in the same blocks, so that it accepts and refuses
+// exactly the archives minizip's reading does.
+constexpr std::uint64_t kCompressedBlock = 16384;
+
+// Inflates a deflated entry straight from the archive's bytes into the result, and checks its CRC: no copy of
+// the compressed bytes, no intermediate buffer. The entry must give its uncompressed size without an error on
+// the way; what its stream holds beyond that size is not read (as minizip does not).
+bool InflateEntry(unzFile archive, std::string_view zip, const unz_file_info64& info, std::string& bytes) {
+  // Opening raw checks the local header and finds where the compressed bytes start; minizip inflates nothing.
+  if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK) return false;
+  std::uint64_t at = unzGetCurrentFileZStreamPos64(archive);
+  if (unzCloseCurrentFile(archive) != UNZ_OK) return false;
+  z_stream inflating{};
+  if (inflateInit2(&inflating, -MAX_WBITS) != Z_OK) return false;
+  struct Ender {
+    z_stream* stream;
+    ~Ender() { inflateEnd(stream); }
+  } ender{&inflating};
+
+  std::string out(static_cast<std::size_t>(info.uncompressed_size), '\0');
+  std::uint64_t compressedLeft = info.compressed_size;
+  std::size_t produced = 0;
+  constexpr std::size_t kMaxOutput = std::size_t{1} << 30;  // inflate counts in 32 bits
+  while (produced < out.size()) {
+    if (inflating.avail_in == 0 && compressedLeft > 0) {
+      const std::uint64_t block = std::min(kCompressedBlock, compressedLeft);
+      if (at > zip.size() || block > zip.size() - at) return false;
+      inflating.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + at));
+      inflating.avail_in = static_cast<uInt>(block);
+      at += block;
+      compressedLeft -= block;
+    }
+    const std::size_t room = std::min(out.size() - produced, kMaxOutput);
+    inflating.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    inflating.avail_out = static_cast<uInt>(room);
+    int status = inflate(&inflating, Z_SYNC_FLUSH);
+    if (status >= 0 && inflating.msg != nullptr) status = Z_DATA_ERROR;
+    produced += room - inflating.avail_out;
+    if (status == Z_STREAM_END) break;
+    if (status != Z_OK) return false;
+  }
+  if (produced != out.size() || Crc32(0, out) != info.crc) return false;
+  bytes = std::move(out);
+  return true;
+}
+
 }  // namespace
 
 std::uint64_t GetMaxUnzipSize() { return g_maxUnzipSize.load(); }
@@ -158,29 +235,10 @@ UnzipStatus UnzipFirstEntry(std::string_view zip, std::string& bytes, std::strin
     return UnzipStatus::kDamaged;
   }
   if (info.uncompressed_size > maxSize) return UnzipStatus::kTooLarge;
-  if (unzOpenCurrentFile(archive) != UNZ_OK) return UnzipStatus::kDamaged;
-
-  std::string out;
-  out.reserve(static_cast<std::size_t>(info.uncompressed_size));
-  char buffer[65536];
-  bool ok = true;
-  while (true) {
-    const int got = unzReadCurrentFile(archive, buffer, sizeof buffer);
-    if (got < 0) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    if (out.size() + static_cast<std::size_t>(got) > info.uncompressed_size) {
-      ok = false;  // more than the entry says it holds
-      break;
-    }
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  // Closing checks the CRC once the whole entry was read.
-  const int closed = unzCloseCurrentFile(archive);
-  if (!ok || closed != UNZ_OK || out.size() != info.uncompressed_size) return UnzipStatus::kDamaged;
-  bytes = std::move(out);
+  const bool read = info.compression_method == Z_DEFLATED && info.uncompressed_size > 0
+                        ? InflateEntry(archive, zip, info, bytes)
+                        : ReadEntryThroughMinizip(archive, info, bytes);
+  if (!read) return UnzipStatus::kDamaged;
   if (entryName) *entryName = name;
   return UnzipStatus::kOk;
 }

@@ -146,6 +146,10 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
                                       std::span<ArchiveObject* const> temporaries) {
   CheckUsable(false);
   const std::uint16_t tag = Get<std::uint16_t>();
+  if (tag == lastClassTag_.tag && tag != kNullTag && expected == lastClassTag_.expected &&
+      mode != ReadMode::Referenced) {
+    return ReadNewObject(lastClassTag_.runtimeClass, lastClassTag_.schema, temporaries);
+  }
   const RuntimeClass* runtimeClass = nullptr;
   std::uint16_t schema = 0;
   if (tag == kNewClassTag) {
@@ -184,6 +188,12 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
   if (mode == ReadMode::Referenced) {
     Fail(ArchiveError::Cause::Ownership, "new object where only a reference to an earlier one may stand");
   }
+  if (tag != kNewClassTag && tag != kBigIndexTag) lastClassTag_ = {tag, expected, runtimeClass, schema};
+  return ReadNewObject(runtimeClass, schema, temporaries);
+}
+
+ArchiveObject* Archive::ReadNewObject(const RuntimeClass* runtimeClass, std::uint16_t schema,
+                                      std::span<ArchiveObject* const> temporaries) {
   for (ArchiveObject* temporary : temporaries) {
     if (temporary->GetRuntimeClass() == runtimeClass) return ReadIntoTemporary(temporary, schema);
   }

@@ -187,7 +187,9 @@ class Archive {
   // took it then).
   ArchiveObject* ReadObject(const RuntimeClass* expected);
   // The same, accepting only null or a new object; the result is the caller's.
-  std::unique_ptr<ArchiveObject> ReadOwnedObject(const RuntimeClass* expected);
+  std::unique_ptr<ArchiveObject> ReadOwnedObject(const RuntimeClass* expected) {
+    return std::unique_ptr<ArchiveObject>(ReadReference(expected, ReadMode::Owned));
+  }
 
   // The same, reading a new object whose class is exactly that of one of `temporaries` into that object instead
   // of a new one (its Serialize reads over what it held), for data that the caller copies out at once. Such an

@@ -123,10 +123,6 @@ void Archive::WriteObjectData(const ArchiveObject* object) {
 
 ArchiveObject* Archive::ReadObject(const RuntimeClass* expected) { return ReadReference(expected, ReadMode::Any); }
 
-std::unique_ptr<ArchiveObject> Archive::ReadOwnedObject(const RuntimeClass* expected) {
-  return std::unique_ptr<ArchiveObject>(ReadReference(expected, ReadMode::Owned));
-}
-
 ArchiveObject* Archive::ReadOwnedObjectInto(const RuntimeClass* expected,
                                             std::span<ArchiveObject* const> temporaries,
                                             std::unique_ptr<ArchiveObject>& made) {
@@ -194,6 +190,7 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
 
 ArchiveObject* Archive::ReadNewObject(const RuntimeClass* runtimeClass, std::uint16_t schema,
                                       std::span<ArchiveObject* const> temporaries) {
+  if (temporaries.empty()) return CreateAndRead(runtimeClass, schema);
   for (ArchiveObject* temporary : temporaries) {
     if (temporary->GetRuntimeClass() == runtimeClass) return ReadIntoTemporary(temporary, schema);
   }

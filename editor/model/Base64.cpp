@@ -15,6 +15,7 @@ const Base64Codec& SharedCodec() {
 
 Base64Codec::Base64Codec() {
   for (int i = 0; i < 64; ++i) m_values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+  for (char space : {' ', '\t', '\r', '\n'}) m_values[static_cast<unsigned char>(space)] = kSpaceMark;
 }
 
 std::string Base64Codec::Encode(std::string_view bytes) const {
@@ -42,35 +43,63 @@ std::string Base64Codec::Encode(std::string_view bytes) const {
 }
 
 std::string Base64Codec::Decode(std::string_view text) const {
-  // Characters that count: everything but white space.
-  std::size_t counted = 0;
-  std::size_t trailingPads = 0;
-  for (char c : text) {
-    if (IsBase64Space(c)) continue;
-    ++counted;
-    trailingPads = c == kPad ? trailingPads + 1 : 0;
-  }
-  const std::size_t groups = counted / 4;
-  std::string out(groups * 3, '\0');
+  std::string out(text.size() / 4 * 3, '\0');
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   auto* o = reinterpret_cast<unsigned char*>(out.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
   std::uint32_t group = 0;
   int filled = 0;
-  std::size_t done = 0;
-  for (std::size_t i = 0; i < text.size() && done < groups; ++i) {
-    const char c = text[i];
-    if (IsBase64Space(c)) continue;
-    group = (group << 6) | m_values[static_cast<unsigned char>(c)];
+  while (i < size) {
+    if (filled == 0) {
+      i = DecodeWholeGroups(in, i, size, o);
+      if (i >= size) break;
+    }
+    const std::uint8_t value = m_values[in[i++]];
+    if (value == kSpaceMark) continue;
+    group = (group << 6) | value;
     if (++filled == 4) {
-      *o++ = static_cast<unsigned char>(group >> 16);
-      *o++ = static_cast<unsigned char>(group >> 8);
-      *o++ = static_cast<unsigned char>(group);
+      o = PutGroup(o, group);
       group = 0;
       filled = 0;
-      ++done;
     }
   }
-  out.resize(out.size() > trailingPads ? out.size() - trailingPads : 0);
+  // Up to three characters left over make no group; each '=' at the end drops one byte.
+  const std::size_t decoded = static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data()));
+  const std::size_t pads = TrailingPads(text);
+  out.resize(decoded > pads ? decoded - pads : 0);
   return out;
+}
+
+std::size_t Base64Codec::DecodeWholeGroups(const unsigned char* in, std::size_t i, std::size_t size,
+                                           unsigned char*& o) const {
+  for (; size - i >= 4; i += 4) {
+    const std::uint8_t a = m_values[in[i]];
+    const std::uint8_t b = m_values[in[i + 1]];
+    const std::uint8_t c = m_values[in[i + 2]];
+    const std::uint8_t d = m_values[in[i + 3]];
+    if (((a | b | c | d) & kSpaceMark) != 0) break;
+    o = PutGroup(o, (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d);
+  }
+  return i;
+}
+
+unsigned char* Base64Codec::PutGroup(unsigned char* o, std::uint32_t group) {
+  o[0] = static_cast<unsigned char>(group >> 16);
+  o[1] = static_cast<unsigned char>(group >> 8);
+  o[2] = static_cast<unsigned char>(group);
+  return o + 3;
+}
+
+std::size_t Base64Codec::TrailingPads(std::string_view text) {
+  std::size_t pads = 0;
+  for (std::size_t i = text.size(); i > 0; --i) {
+    const char c = text[i - 1];
+    if (IsBase64Space(c)) continue;
+    if (c != kPad) break;
+    ++pads;
+  }
+  return pads;
 }
 
 std::string Base64Encode(std::string_view bytes) { return SharedCodec().Encode(bytes); }

@@ -30,7 +30,18 @@ class Base64Codec {
   static std::size_t EncodedLength(std::size_t n) { return (n / 3) * 4 + (n % 3 ? 4 : 0); }
 
  private:
-  std::array<std::uint8_t, 256> m_values{};  // alphabet character -> 0..63, every other byte -> 0
+  // Marks white space among the decoding values (the alphabet's are 0..63).
+  static constexpr std::uint8_t kSpaceMark = 0x80;
+
+  // Decodes groups of four characters without white space from in[i] on into o (advanced); answers where it
+  // stopped: at white space or fewer than four characters before the end.
+  std::size_t DecodeWholeGroups(const unsigned char* in, std::size_t i, std::size_t size, unsigned char*& o) const;
+  static unsigned char* PutGroup(unsigned char* o, std::uint32_t group);
+  // The '=' characters at the end of the text, white space skipped.
+  static std::size_t TrailingPads(std::string_view text);
+
+  // alphabet character -> 0..63, white space -> kSpaceMark, every other byte -> 0
+  std::array<std::uint8_t, 256> m_values{};
 };
 
 // The codec's work with one shared instance.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "editor/model/Crc32.h"
 #include "platform/win/AtomicFile.h"
 
 namespace pellon {
@@ -108,6 +109,119 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
+
+// The entry's bytes read the general way, through minizip's reading (stored entries, empty ones, and methods this
+// reader does not inflate itself).
+bool ReadEntryThroughMinizip(unzFile archive, const unz_file_info64& info, std::string& bytes) {
+  if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(info.uncompressed_size));
+  char buffer[65536];
+  bool ok = true;
+  while (true) {
+    const int got = unzReadCurrentFile(archive, buffer, sizeof buffer);
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    if (out.size() + static_cast<std::size_t>(got) > info.uncompressed_size) {
+      ok = false;  // more than the entry says it holds
+      break;
+    }
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  // Closing checks the CRC once the whole entry was read.
+  const int closed = unzCloseCurrentFile(archive);
+  if (!ok || closed != UNZ_OK || out.size() != info.uncompressed_size) return false;
+  bytes = std::move(out);
+  return true;
+}
+
+// minizip hands an entry's compressed bytes to inflate in blocks of this size (and refuses a block that passes
+// the end of the archive); the inflating here takes them in the same blocks where it matters, so that it accepts
+// and refuses exactly the archives minizip's reading does.
+constexpr std::uint64_t kCompressedBlock = 16384;
+constexpr std::size_t kMaxInflateStep = std::size_t{1} << 30;  // inflate counts in 32 bits
+
+// Ends an inflate stream when it goes out of scope.
+struct InflateStream {
+  z_stream stream{};
+  bool started = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+  ~InflateStream() {
+    if (started) inflateEnd(&stream);
+  }
+};
+
+// The compressed bytes of the entry that minizip could read: all of them, or the whole blocks that lie inside
+// the archive when the entry claims to run past its end.
+std::string_view ReadableCompressedBytes(std::string_view zip, std::uint64_t at, std::uint64_t compressedSize) {
+  if (at > zip.size()) return {};
+  const std::uint64_t inside = zip.size() - at;
+  const std::uint64_t readable = compressedSize <= inside ? compressedSize : inside / kCompressedBlock * kCompressedBlock;
+  return zip.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(readable));
+}
+
+// The common case in one call: a stream that ends exactly where the entry's size says, inflated from all its
+// bytes at once. False for anything else, which InflateInBlocks then decides.
+bool InflateAtOnce(std::string_view compressed, std::string& out) {
+  if (compressed.size() > kMaxInflateStep || out.size() > kMaxInflateStep) return false;
+  InflateStream inflating;
+  if (!inflating.started) return false;
+  inflating.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  inflating.stream.avail_in = static_cast<uInt>(compressed.size());
+  inflating.stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  inflating.stream.avail_out = static_cast<uInt>(out.size());
+  return inflate(&inflating.stream, Z_FINISH) == Z_STREAM_END && inflating.stream.avail_out == 0;
+}
+
+// The entry inflated as minizip's reading does it: its compressed bytes in blocks, a block read only when the
+// stream needs more, a block past the end of the archive refused; what the stream holds beyond the entry's size
+// is not read.
+bool InflateInBlocks(std::string_view zip, std::uint64_t at, std::uint64_t compressedSize, std::string& out) {
+  InflateStream inflating;
+  if (!inflating.started) return false;
+  z_stream& stream = inflating.stream;
+  std::uint64_t compressedLeft = compressedSize;
+  std::size_t produced = 0;
+  while (produced < out.size()) {
+    if (stream.avail_in == 0 && compressedLeft > 0) {
+      const std::uint64_t block = std::min(kCompressedBlock, compressedLeft);
+      if (at > zip.size() || block > zip.size() - at) return false;
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + at));
+      stream.avail_in = static_cast<uInt>(block);
+      at += block;
+      compressedLeft -= block;
+    }
+    const std::size_t room = std::min(out.size() - produced, kMaxInflateStep);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    stream.avail_out = static_cast<uInt>(room);
+    int status = inflate(&stream, Z_SYNC_FLUSH);
+    if (status >= 0 && stream.msg != nullptr) status = Z_DATA_ERROR;
+    produced += room - stream.avail_out;
+    if (status == Z_STREAM_END) break;
+    if (status != Z_OK) return false;
+  }
+  return produced == out.size();
+}
+
+// Inflates a deflated entry straight from the archive's bytes into the result, and checks its CRC: no copy of
+// the compressed bytes, no intermediate buffer.
+bool InflateEntry(unzFile archive, std::string_view zip, const unz_file_info64& info, std::string& bytes) {
+  // Opening raw checks the local header and finds where the compressed bytes start; minizip inflates nothing.
+  if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK) return false;
+  const std::uint64_t at = unzGetCurrentFileZStreamPos64(archive);
+  if (unzCloseCurrentFile(archive) != UNZ_OK) return false;
+  std::string out(static_cast<std::size_t>(info.uncompressed_size), '\0');
+  if (!InflateAtOnce(ReadableCompressedBytes(zip, at, info.compressed_size), out) &&
+      !InflateInBlocks(zip, at, info.compressed_size, out)) {
+    return false;
+  }
+  if (Crc32(0, out) != info.crc) return false;
+  bytes = std::move(out);
+  return true;
+}
+
 }  // namespace
 
 std::uint64_t GetMaxUnzipSize() { return g_maxUnzipSize.load(); }
@@ -158,29 +272,10 @@ UnzipStatus UnzipFirstEntry(std::string_view zip, std::string& bytes, std::strin
     return UnzipStatus::kDamaged;
   }
   if (info.uncompressed_size > maxSize) return UnzipStatus::kTooLarge;
-  if (unzOpenCurrentFile(archive) != UNZ_OK) return UnzipStatus::kDamaged;
-
-  std::string out;
-  out.reserve(static_cast<std::size_t>(info.uncompressed_size));
-  char buffer[65536];
-  bool ok = true;
-  while (true) {
-    const int got = unzReadCurrentFile(archive, buffer, sizeof buffer);
-    if (got < 0) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    if (out.size() + static_cast<std::size_t>(got) > info.uncompressed_size) {
-      ok = false;  // more than the entry says it holds
-      break;
-    }
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  // Closing checks the CRC once the whole entry was read.
-  const int closed = unzCloseCurrentFile(archive);
-  if (!ok || closed != UNZ_OK || out.size() != info.uncompressed_size) return UnzipStatus::kDamaged;
-  bytes = std::move(out);
+  const bool read = info.compression_method == Z_DEFLATED && info.uncompressed_size > 0
+                        ? InflateEntry(archive, zip, info, bytes)
+                        : ReadEntryThroughMinizip(archive, info, bytes);
+  if (!read) return UnzipStatus::kDamaged;
   if (entryName) *entryName = name;
   return UnzipStatus::kOk;
 }

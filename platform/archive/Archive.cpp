@@ -156,7 +156,7 @@ void Archive::WriteCount(std::size_t count) {
   }
 }
 
-std::size_t Archive::ReadCount(std::size_t minElementSize) {
+std::size_t Archive::ReadAnyCount(std::size_t minElementSize) {
   CheckUsable(false);
   std::size_t count = Get<std::uint16_t>();
   if (count == kWordCountLimit) count = Get<std::uint32_t>();

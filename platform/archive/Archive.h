@@ -136,15 +136,40 @@ class Archive {
   // --- Strings (bytes as they are, with the 1-, 3- or 7-byte length prefix) ---
   void WriteString(std::string_view text);
   std::string ReadString();
+  // The same into `text`, reusing its buffer (a short string, the common case, is read without a call).
+  void ReadString(std::string& text) {
+    if (!storing_ && !broken_ && position_ < bytes_.size()) {
+      const std::size_t length = static_cast<unsigned char>(bytes_[position_]);
+      if (length < 0xFF && length < bytes_.size() - position_) {
+        text.assign(bytes_.data() + position_ + 1, length);
+        position_ += 1 + length;
+        return;
+      }
+    }
+    text = ReadString();
+  }
   Archive& operator<<(std::string_view text) { WriteString(text); return *this; }
   Archive& operator<<(const std::string& text) { WriteString(text); return *this; }
   Archive& operator<<(const char* text) { WriteString(text); return *this; }
-  Archive& operator>>(std::string& text) { text = ReadString(); return *this; }
+  Archive& operator>>(std::string& text) { ReadString(text); return *this; }
 
   // --- Element counts of arrays and lists ---
   void WriteCount(std::size_t count);
-  // Reads a count; ArchiveError (BadLength) when count * minElementSize exceeds the bytes left.
-  std::size_t ReadCount(std::size_t minElementSize = 1);
+  // Reads a count; ArchiveError (BadLength) when count * minElementSize exceeds the bytes left. A 16-bit count
+  // that fits is read without a call.
+  std::size_t ReadCount(std::size_t minElementSize = 1) {
+    if (!storing_ && !broken_ && bytes_.size() - position_ >= sizeof(std::uint16_t) && minElementSize - 1 < 0xFFFF) {
+      std::uint16_t count;
+      std::memcpy(&count, bytes_.data() + position_, sizeof count);
+      if constexpr (std::endian::native == std::endian::big) count = ByteSwap(count);
+      const std::size_t left = bytes_.size() - position_ - sizeof count;
+      if (count != 0xFFFF && std::size_t{count} * minElementSize <= left) {
+        position_ += sizeof count;
+        return count;
+      }
+    }
+    return ReadAnyCount(minElementSize);
+  }
 
   // --- Object references ---
   // Writes null, a reference to an object already written, or the object (class on first use, then its
@@ -162,7 +187,9 @@ class Archive {
   // took it then).
   ArchiveObject* ReadObject(const RuntimeClass* expected);
   // The same, accepting only null or a new object; the result is the caller's.
-  std::unique_ptr<ArchiveObject> ReadOwnedObject(const RuntimeClass* expected);
+  std::unique_ptr<ArchiveObject> ReadOwnedObject(const RuntimeClass* expected) {
+    return std::unique_ptr<ArchiveObject>(ReadReference(expected, ReadMode::Owned));
+  }
 
   // The same, reading a new object whose class is exactly that of one of `temporaries` into that object instead
   // of a new one (its Serialize reads over what it held), for data that the caller copies out at once. Such an
@@ -316,6 +343,8 @@ class Archive {
     if (broken_ || storing_ != wantStoring) RefuseUse();
   }
   [[noreturn]] void RefuseUse();
+  // ReadCount's general case: a 32-bit count, or one that is refused.
+  std::size_t ReadAnyCount(std::size_t minElementSize);
 
   // Null, or the object as WriteTemporaryObject writes it.
   void WriteObjectOnce(const ArchiveObject* object);
@@ -328,6 +357,10 @@ class Archive {
   ArchiveObject* ReadReference(const RuntimeClass* expected, ReadMode mode,
                                std::span<ArchiveObject* const> temporaries = {});
   const RuntimeClass* ReadNewClass(std::uint16_t* schema);
+  // A new object of a class already checked against the expected one: read into a temporary of that class or
+  // created and read.
+  ArchiveObject* ReadNewObject(const RuntimeClass* runtimeClass, std::uint16_t schema,
+                               std::span<ArchiveObject* const> temporaries);
   const LoadedClass& LoadedClassEntry(std::uint32_t index);
   ArchiveObject* LoadedObject(std::uint32_t index);
   ArchiveObject* CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema);
@@ -349,6 +382,15 @@ class Archive {
   // loadedClasses_, plus one); 0 for the null entry (index 0), a temporary and an object whose reading failed.
   std::vector<std::uintptr_t> loaded_;
   std::vector<LoadedClass> loadedClasses_;
+  // The class tag (an index of a class read earlier) read last where a new object may stand, with the class it
+  // names and the class that was expected of it: runs of objects of one class look it up and check it once.
+  struct ClassTag {
+    std::uint16_t tag = 0;  // 0 (the null reference, never kept): none yet
+    const RuntimeClass* expected = nullptr;
+    const RuntimeClass* runtimeClass = nullptr;
+    std::uint16_t schema = 0;
+  };
+  ClassTag lastClassTag_;
   std::vector<std::unique_ptr<ArchiveObject>> keptAlive_;
   std::uint32_t currentSchema_ = kNoSchema;
   int depth_ = 0;

@@ -123,10 +123,6 @@ void Archive::WriteObjectData(const ArchiveObject* object) {
 
 ArchiveObject* Archive::ReadObject(const RuntimeClass* expected) { return ReadReference(expected, ReadMode::Any); }
 
-std::unique_ptr<ArchiveObject> Archive::ReadOwnedObject(const RuntimeClass* expected) {
-  return std::unique_ptr<ArchiveObject>(ReadReference(expected, ReadMode::Owned));
-}
-
 ArchiveObject* Archive::ReadOwnedObjectInto(const RuntimeClass* expected,
                                             std::span<ArchiveObject* const> temporaries,
                                             std::unique_ptr<ArchiveObject>& made) {
@@ -146,6 +142,10 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
                                       std::span<ArchiveObject* const> temporaries) {
   CheckUsable(false);
   const std::uint16_t tag = Get<std::uint16_t>();
+  if (tag == lastClassTag_.tag && tag != kNullTag && expected == lastClassTag_.expected &&
+      mode != ReadMode::Referenced) {
+    return ReadNewObject(lastClassTag_.runtimeClass, lastClassTag_.schema, temporaries);
+  }
   const RuntimeClass* runtimeClass = nullptr;
   std::uint16_t schema = 0;
   if (tag == kNewClassTag) {
@@ -184,6 +184,13 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
   if (mode == ReadMode::Referenced) {
     Fail(ArchiveError::Cause::Ownership, "new object where only a reference to an earlier one may stand");
   }
+  if (tag != kNewClassTag && tag != kBigIndexTag) lastClassTag_ = {tag, expected, runtimeClass, schema};
+  return ReadNewObject(runtimeClass, schema, temporaries);
+}
+
+ArchiveObject* Archive::ReadNewObject(const RuntimeClass* runtimeClass, std::uint16_t schema,
+                                      std::span<ArchiveObject* const> temporaries) {
+  if (temporaries.empty()) return CreateAndRead(runtimeClass, schema);
   for (ArchiveObject* temporary : temporaries) {
     if (temporary->GetRuntimeClass() == runtimeClass) return ReadIntoTemporary(temporary, schema);
   }

@@ -104,8 +104,25 @@ template <> struct ArgTraits<float> : ConvertedArg<float, VT_R4> {};
 template <> struct ArgTraits<double> : ConvertedArg<double, VT_R8> {};
 template <> struct ArgTraits<Date> : ConvertedArg<Date, VT_DATE> {};
 template <> struct ArgTraits<std::string> : ConvertedArg<std::string, VT_BSTR> {};
-template <> struct ArgTraits<const std::string&> : ConvertedArg<std::string, VT_BSTR> {
-  static const std::string& Pass(std::string& value) { return value; }
+// A string taken by reference gets a string argument itself, not a copy (a document's text form can be megabytes
+// long); an argument of another type is converted as for a string taken by value.
+template <>
+struct ArgTraits<const std::string&> {
+  static constexpr VarType kType = VT_BSTR;
+  struct Storage {
+    const std::string* text = nullptr;
+    std::string converted;
+  };
+  static HRESULT Fetch(const Variant& arg, Storage* out) {
+    if (arg.Type() == VT_BSTR) {
+      out->text = &arg.Str();
+      return S_OK;
+    }
+    out->text = &out->converted;
+    return ConvertedArg<std::string, VT_BSTR>::Fetch(arg, &out->converted);
+  }
+  static const std::string& Pass(Storage& value) { return *value.text; }
+  static void WriteBack(const Variant&, const Storage&) {}
 };
 
 template <>

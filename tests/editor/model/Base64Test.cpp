@@ -56,5 +56,46 @@ TEST(Base64, RoundTripsEveryLength) {
   }
 }
 
+// The decoding rules one character at a time: white space skipped, whole groups of four, any other character
+// outside the alphabet worth 0, one byte dropped for each '=' at the end.
+std::string DecodeOneByOne(std::string_view text) {
+  const std::string alphabet = Base64Codec::kAlphabet;
+  std::string out;
+  std::uint32_t group = 0;
+  int filled = 0;
+  std::size_t pads = 0;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    pads = c == '=' ? pads + 1 : 0;
+    const std::size_t value = alphabet.find(c);
+    group = (group << 6) | (value == std::string::npos ? 0 : static_cast<std::uint32_t>(value));
+    if (++filled == 4) {
+      out += static_cast<char>(group >> 16);
+      out += static_cast<char>(group >> 8);
+      out += static_cast<char>(group);
+      group = 0;
+      filled = 0;
+    }
+  }
+  out.resize(out.size() > pads ? out.size() - pads : 0);
+  return out;
+}
+
+TEST(Base64, DecodesTextWithSpacesPadsAndStrayCharactersAnywhere) {
+  std::mt19937 random(7);
+  const std::string extras = " \t\r\n=!*-";
+  for (int run = 0; run < 2000; ++run) {
+    std::string bytes(random() % 200, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    std::string text = Base64Encode(bytes);
+    const int insertions = static_cast<int>(random() % 12);
+    for (int i = 0; i < insertions; ++i) {
+      const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+      text.insert(at, 1, extras[random() % extras.size()]);
+    }
+    ASSERT_EQ(Base64Decode(text), DecodeOneByOne(text)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace pellon

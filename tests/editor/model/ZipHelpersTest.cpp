@@ -122,6 +122,69 @@ TEST(ZipHelpers, RefusesDamagedCraftedAndOversizeArchives) {
   EXPECT_EQ(out, bytes);
 }
 
+// The CRC-32 stored in an archive's local and central headers (the first entry).
+void SetStoredCrc(std::string& zip, std::uint32_t crc) {
+  const std::size_t central = zip.find(std::string("PK\x01\x02", 4));
+  ASSERT_NE(central, std::string::npos);
+  Write32(zip, 14, crc);
+  Write32(zip, central + 16, crc);
+}
+
+TEST(ZipHelpers, ChecksTheCrcOfALargeEntry) {
+  // Larger than a compressed block and than an output buffer: the check covers every part of the entry.
+  const std::string bytes = SampleBytes(300000);
+  std::string zip;
+  ASSERT_TRUE(ZipBytes("large.plq", bytes, zip));
+  ASSERT_GT(zip.size(), 2u * 16384);
+  std::string out;
+  ASSERT_EQ(UnzipFirstEntry(zip, out), UnzipStatus::kOk);
+  EXPECT_EQ(out, bytes);
+  const std::uint32_t crc = Read32(zip, 14);
+  for (int bit = 0; bit < 32; ++bit) {
+    std::string wrong = zip;
+    SetStoredCrc(wrong, crc ^ (std::uint32_t{1} << bit));
+    out = "untouched";
+    EXPECT_EQ(UnzipFirstEntry(wrong, out), UnzipStatus::kDamaged) << "bit " << bit;
+    EXPECT_EQ(out, "untouched");
+  }
+  // The CRC of bytes that differ from the entry's in one byte, anywhere.
+  for (std::size_t at : {std::size_t{0}, std::size_t{70000}, bytes.size() - 1}) {
+    std::string other = bytes;
+    other[at] = static_cast<char>(other[at] ^ 1);
+    std::string otherZip;
+    ASSERT_TRUE(ZipBytes("large.plq", other, otherZip));
+    std::string wrong = zip;
+    SetStoredCrc(wrong, Read32(otherZip, 14));
+    EXPECT_EQ(UnzipFirstEntry(wrong, out), UnzipStatus::kDamaged) << "byte " << at;
+  }
+  // Compressed bytes said to run past the end of the archive.
+  std::string pastEnd = zip;
+  const std::size_t central = pastEnd.find(std::string("PK\x01\x02", 4));
+  Write32(pastEnd, 18, static_cast<std::uint32_t>(zip.size()) * 2);
+  Write32(pastEnd, central + 20, static_cast<std::uint32_t>(zip.size()) * 2);
+  EXPECT_EQ(UnzipFirstEntry(pastEnd, out), UnzipStatus::kDamaged);
+}
+
+TEST(ZipHelpers, ReadsAndChecksAStoredEntry) {
+  const std::string path = platform::MakeTempFile("stored", ".zip");
+  const std::string bytes = SampleBytes(70000);
+  zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(archive, nullptr);
+  zip_fileinfo info{};
+  ASSERT_EQ(zipOpenNewFileInZip64(archive, "stored.plq", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0), ZIP_OK);
+  ASSERT_EQ(zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZip(archive), ZIP_OK);
+  ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
+  std::string zip;
+  ASSERT_TRUE(platform::ReadFileBytes(path, &zip));
+  ASSERT_EQ(zip[8], 0);  // stored
+  std::string out;
+  ASSERT_EQ(UnzipFirstEntry(zip, out), UnzipStatus::kOk);
+  EXPECT_EQ(out, bytes);
+  SetStoredCrc(zip, Read32(zip, 14) ^ 0x80000000u);
+  EXPECT_EQ(UnzipFirstEntry(zip, out), UnzipStatus::kDamaged);
+}
+
 TEST(ZipHelpers, SurvivesMutatedArchives) {
   const std::string bytes = SampleBytes(3000);
   std::string zip;

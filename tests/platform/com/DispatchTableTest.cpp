@@ -31,6 +31,14 @@ class Gadget final : public AutomationObject<Gadget> {
     for (long i = 0; i < count; ++i) out += a + b;
     return out;
   }
+  // Where the text it was given lives, and what it said.
+  const std::string* seenAt = nullptr;
+  std::string seen;
+  int See(const std::string& text) {
+    seenAt = &text;
+    seen = text;
+    return static_cast<int>(text.size());
+  }
   void Bump(short* value, std::string* text, Variant* any) {
     *value += 1;
     *text += "!";
@@ -56,6 +64,7 @@ const DispatchTable<Gadget>& Gadget::Map() {
           Method("Secret", 14, +[](Gadget&) { return 14; }).Hidden(),
           Method("SetMicroField", 15, +[](Gadget&) { return 15; }).TypeLibName("SetMicroFiled"),
           Method("Nothing", 16, +[](Gadget&) {}),
+          Method("See", 18, &Gadget::See),
           RawMethod<Gadget>("Count", 17, VT_I4, {{VT_VARIANT, "first"}, {VT_VARIANT, "second"}},
                             [](Gadget&, const std::vector<Variant>& args, Variant* result) {
                               *result = Variant(static_cast<int>(args.size()));
@@ -87,6 +96,20 @@ TEST_F(DispatchTableTest, MethodsConvertTheirArgumentsAndResults) {
   ASSERT_EQ(Invoke(16, DISPATCH_METHOD, {}, &result), S_OK);
   EXPECT_TRUE(result.IsEmpty()) << "a method without result answers nothing";
   EXPECT_EQ(driver.Call(17, {Variant(1), Variant::Null()}).ToI4(), 2);
+}
+
+TEST_F(DispatchTableTest, AStringTakenByReferenceIsTheArgumentItself) {
+  const std::vector<Variant> args{Variant(std::string(100000, 'x'))};
+  Variant result;
+  ASSERT_EQ(Invoke(18, DISPATCH_METHOD, args, &result), S_OK);
+  EXPECT_EQ(result, Variant(100000));
+  EXPECT_EQ(gadget->seenAt, &args[0].Str()) << "the argument's string, not a copy";
+  EXPECT_EQ(gadget->seen, args[0].Str());
+  // Another type is converted first, as for a string taken by value.
+  ASSERT_EQ(Invoke(18, DISPATCH_METHOD, {Variant(2026)}, &result), S_OK);
+  EXPECT_EQ(gadget->seen, "2026");
+  EXPECT_EQ(result, Variant(4));
+  EXPECT_EQ(HResultName(Invoke(18, DISPATCH_METHOD, {Variant::Null()}, &result)), HResultName(DISP_E_TYPEMISMATCH));
 }
 
 struct FailureCase {

@@ -24,6 +24,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/BlockPool.h"
 #include "editor/model/SenAttrib.h"
+#include "editor/text/RunText.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace pellon {
@@ -45,7 +46,7 @@ class CSentence : public CBasicObj {
 
   CSentence();
   CSentence(CBasicObj* owner, const CRect& rect);
-  CSentence(CBasicObj* owner, const CRect& rect, const std::string& text, const SenAttrib& attrib);
+  CSentence(CBasicObj* owner, const CRect& rect, std::string_view text, const SenAttrib& attrib);
   ~CSentence() override;
 
   // ---- replaced operations of the object interface ----
@@ -92,8 +93,8 @@ class CSentence : public CBasicObj {
   void ShowFieldMenu(CEditView* view, int choice) override;
 
   // ---- the run's own virtual operations ----
-  virtual std::string GetRunText() const { return m_text; }
-  virtual void SetRunText(const std::string& text) {
+  virtual std::string GetRunText() const { return std::string(m_text.view()); }
+  virtual void SetRunText(std::string_view text) {
     m_text = text;
     TextChanged();
   }
@@ -108,13 +109,13 @@ class CSentence : public CBasicObj {
   virtual void ShowMacroMenu(CEditView* view);
 
   // ---- text, kind and attributes ----
-  const std::string& Text() const { return m_text; }
-  std::string& MutableText() {
+  std::string_view Text() const { return m_text.view(); }
+  RunText& MutableText() {
     TextChanged();
     return m_text;
   }
   // The text for the layout of the owning text object alone, which accounts for its changes itself.
-  std::string& TextForLayout() { return m_text; }
+  RunText& TextForLayout() { return m_text; }
   const SenAttrib& Attrib() const { return m_attrib.Get(); }
   // Assigns the attributes (the embedded object stays; revision information is deep-copied).
   void SetAttrib(const SenAttrib& attrib);
@@ -219,7 +220,7 @@ class CSentence : public CBasicObj {
   }
 
   int m_isWestern = 1;  // first: it fits in the padding at the end of the object's own members
-  std::string m_text;
+  RunText m_text;
   SharedSenAttrib m_attrib;
 };
 

@@ -21,13 +21,14 @@ PELLON_DEFINE_POOLED_NEW(CTextRow)
 
 namespace {
 
-bool IsSpaceCellAt(const std::string& text, size_t at) {
+bool IsSpaceCellAt(std::string_view text, size_t at) {
   return at + 1 < text.size() && text[at] == ' ' && text[at + 1] == '\0';
 }
 
 // Typed text takes the place of the blanks that follow it: two where three or more follow, one where two
 // follow; at least one blank always remains.
-void ConsumeBlanks(std::string& blanks, int typedLength) {
+template <class Text>
+void ConsumeBlanks(Text& blanks, int typedLength) {
   int m = typedLength;
   while (IsSpaceCellAt(blanks, 0) && IsSpaceCellAt(blanks, 2) && m >= 2) {
     m -= 2;
@@ -255,7 +256,7 @@ std::string CTextRow::GetRowPlainText() const {
 std::string CTextRow::GetFirstCell() const {
   const CSentence* first = GetFirstSentence();
   if (first == nullptr || first->Text().size() < 2) return {};
-  return first->Text().substr(0, 2);
+  return std::string(first->Text().substr(0, 2));
 }
 
 bool CTextRow::IsParagraphStart() const {
@@ -479,14 +480,14 @@ void CTextRow::SelectClauseAtCaret(CEditView* view) {
   if (caret.sen < 0 || caret.sen >= GetSentenceCount()) return;
   static const std::string kDelimiters[] = {"\xA1\xA2", "\xA3\xAC", "\xA1\xA3", std::string(",\0", 2),
                                             std::string(".\0", 2)};
-  auto isDelimiter = [](const std::string& text, size_t at) {
+  auto isDelimiter = [](std::string_view text, size_t at) {
     if (at + 1 >= text.size()) return false;
-    const std::string cell = text.substr(at, 2);
+    const std::string cell(text.substr(at, 2));
     return std::find(std::begin(kDelimiters), std::end(kDelimiters), cell) != std::end(kDelimiters);
   };
   TextPos end = TextPos::Unset();
   for (int s = caret.sen; s < GetSentenceCount() && !end.IsSet(); ++s) {
-    const std::string& text = m_runs[static_cast<size_t>(s)]->Text();
+    const std::string_view text = m_runs[static_cast<size_t>(s)]->Text();
     for (size_t at = s == caret.sen ? static_cast<size_t>(std::max(caret.ch, 0)) : 0; at + 1 < text.size(); at += 2) {
       if (isDelimiter(text, at)) {
         end = TextPos(row, s, static_cast<int>(at));
@@ -497,7 +498,7 @@ void CTextRow::SelectClauseAtCaret(CEditView* view) {
   if (!end.IsSet()) return;
   TextPos start = TextPos::Unset();
   for (int s = caret.sen; s >= 0 && !start.IsSet(); --s) {
-    const std::string& text = m_runs[static_cast<size_t>(s)]->Text();
+    const std::string_view text = m_runs[static_cast<size_t>(s)]->Text();
     const int limit = s == caret.sen ? std::min(caret.ch, static_cast<int>(text.size())) : static_cast<int>(text.size());
     for (int at = (limit / 2) * 2 - 2; at >= 0; at -= 2) {
       if (isDelimiter(text, static_cast<size_t>(at))) {
@@ -550,8 +551,8 @@ void CTextRow::InsertText(CEditView* view, const std::string& text, int repeat, 
     target = previous;
   } else if (c > 0 && c < length) {
     if (caretRun->Attrib().LockSen == 1) return;
-    const std::string head = caretRun->Text().substr(0, static_cast<size_t>(c));
-    std::string tail = caretRun->Text().substr(static_cast<size_t>(c));
+    const std::string head(caretRun->Text().substr(0, static_cast<size_t>(c)));
+    std::string tail(caretRun->Text().substr(static_cast<size_t>(c)));
     if (ReplacesBlanks(view) && tail.size() > 3 && !(!text.empty() && text[0] == ' ')) {
       ConsumeBlanks(tail, static_cast<int>(text.size()));
     }

@@ -1,0 +1,129 @@
+#include "editor/text/RunText.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace pellon {
+
+namespace {
+
+// The capacity of a block for `length` bytes: a multiple of 16, doubled when a text grows past its block.
+std::size_t BlockCapacity(std::size_t length, std::size_t oldCapacity) {
+  const std::size_t wanted = length > oldCapacity * 2 ? length : oldCapacity * 2;
+  return (wanted + 15) / 16 * 16;
+}
+
+}  // namespace
+
+RunText::RunText(RunText&& other) noexcept {
+  std::memcpy(m_bytes, other.m_bytes, sizeof(m_bytes));
+  other.m_bytes[kTagByte] = 0;
+}
+
+RunText& RunText::operator=(RunText&& other) noexcept {
+  if (this != &other) {
+    FreeBlock();
+    std::memcpy(m_bytes, other.m_bytes, sizeof(m_bytes));
+    other.m_bytes[kTagByte] = 0;
+  }
+  return *this;
+}
+
+char* RunText::HeldData() const {
+  char* held;
+  std::memcpy(&held, m_bytes, sizeof(held));
+  return held;
+}
+
+std::size_t RunText::HeldSize() const {
+  std::uint32_t length;
+  std::memcpy(&length, m_bytes + kSizeOffset, sizeof(length));
+  return length;
+}
+
+std::size_t RunText::Capacity() const {
+  if (IsInPlace()) return kInPlaceBytes;
+  std::uint32_t word;
+  std::memcpy(&word, m_bytes + kCapacityOffset, sizeof(word));
+  return word & ~kHeldFlag;
+}
+
+void RunText::SetSize(std::size_t length) {
+  if (IsInPlace()) {
+    m_bytes[kTagByte] = static_cast<unsigned char>(length);
+    return;
+  }
+  const auto word = static_cast<std::uint32_t>(length);
+  std::memcpy(m_bytes + kSizeOffset, &word, sizeof(word));
+}
+
+void RunText::Reserve(std::size_t length) {
+  const std::size_t capacity = Capacity();
+  if (length <= capacity) return;
+  const std::size_t newCapacity = BlockCapacity(length, IsInPlace() ? 0 : capacity);
+  if (newCapacity >= kHeldFlag) throw std::length_error("run text too long");
+  const std::size_t oldSize = size();
+  auto* block = static_cast<char*>(std::malloc(newCapacity));
+  if (block == nullptr) throw std::bad_alloc();
+  if (oldSize > 0) std::memcpy(block, data(), oldSize);
+  FreeBlock();
+  const auto size32 = static_cast<std::uint32_t>(oldSize);
+  const auto word = static_cast<std::uint32_t>(newCapacity) | kHeldFlag;
+  std::memcpy(m_bytes, &block, sizeof(block));
+  std::memcpy(m_bytes + kSizeOffset, &size32, sizeof(size32));
+  std::memcpy(m_bytes + kCapacityOffset, &word, sizeof(word));
+}
+
+void RunText::FreeBlock() {
+  if (IsInPlace()) return;
+  std::free(HeldData());
+  m_bytes[kTagByte] = 0;
+}
+
+char* RunText::ResizeForOverwrite(std::size_t length) {
+  // A short text goes back in place; a longer one gets a block of its size unless its block is large enough.
+  if (length <= kInPlaceBytes || length > Capacity()) FreeBlock();
+  if (length > kInPlaceBytes && IsInPlace()) Reserve(length);
+  SetSize(length);
+  return data();
+}
+
+RunText& RunText::assign(std::string_view text) {
+  if (!text.empty() && text.data() >= data() && text.data() < data() + size()) {
+    const std::string copy(text);  // a part of this text
+    return assign(copy);
+  }
+  char* target = ResizeForOverwrite(text.size());
+  if (!text.empty()) std::memcpy(target, text.data(), text.size());
+  return *this;
+}
+
+RunText& RunText::insert(std::size_t pos, std::string_view text) {
+  const std::size_t oldSize = size();
+  if (pos > oldSize) throw std::out_of_range("RunText::insert");
+  if (text.empty()) return *this;
+  if (text.data() >= data() && text.data() < data() + oldSize) {
+    const std::string copy(text);  // a part of this text
+    return insert(pos, copy);
+  }
+  Reserve(oldSize + text.size());
+  char* bytes = data();
+  std::memmove(bytes + pos + text.size(), bytes + pos, oldSize - pos);
+  std::memcpy(bytes + pos, text.data(), text.size());
+  SetSize(oldSize + text.size());
+  return *this;
+}
+
+RunText& RunText::erase(std::size_t pos, std::size_t count) {
+  const std::size_t oldSize = size();
+  if (pos > oldSize) throw std::out_of_range("RunText::erase");
+  const std::size_t removed = count < oldSize - pos ? count : oldSize - pos;
+  char* bytes = data();
+  std::memmove(bytes + pos, bytes + pos + removed, oldSize - pos - removed);
+  SetSize(oldSize - removed);
+  return *this;
+}
+
+}  // namespace pellon

@@ -1,0 +1,77 @@
+#pragma once
+// RunText: the bytes of a text run in 16 bytes. A record holds tens of thousands of runs, most of them a few
+// characters long: a text of up to 15 bytes is kept in place, a longer one in a block of its own (a pointer, the
+// length and the capacity).
+//
+// The last of the 16 bytes tells the two apart: in place it is the length (0 to 15); for a text in a block it is
+// the top byte of the capacity word, whose top bit is set. The text is not terminated by a zero byte.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pellon {
+
+class RunText {
+ public:
+  static constexpr std::size_t npos = std::string_view::npos;
+  static constexpr std::size_t kInPlaceBytes = 15;
+
+  RunText() noexcept { m_bytes[kTagByte] = 0; }
+  explicit RunText(std::string_view text) : RunText() { assign(text); }
+  RunText(const RunText& other) : RunText() { assign(other.view()); }
+  RunText(RunText&& other) noexcept;
+  RunText& operator=(const RunText& other) {
+    if (this != &other) assign(other.view());
+    return *this;
+  }
+  RunText& operator=(RunText&& other) noexcept;
+  RunText& operator=(std::string_view text) { return assign(text); }
+  ~RunText() { FreeBlock(); }
+
+  std::size_t size() const { return IsInPlace() ? m_bytes[kTagByte] : HeldSize(); }
+  bool empty() const { return size() == 0; }
+  const char* data() const { return IsInPlace() ? reinterpret_cast<const char*>(m_bytes) : HeldData(); }
+  char* data() { return IsInPlace() ? reinterpret_cast<char*>(m_bytes) : HeldData(); }
+  char operator[](std::size_t index) const { return data()[index]; }
+  char& operator[](std::size_t index) { return data()[index]; }
+  std::string_view view() const { return {data(), size()}; }
+  operator std::string_view() const { return view(); }  // NOLINT: a run's text reads as a string view
+  std::string substr(std::size_t pos, std::size_t count = npos) const { return std::string(view().substr(pos, count)); }
+
+  RunText& assign(std::string_view text);
+  RunText& append(std::string_view text) { return insert(size(), text); }
+  RunText& operator+=(std::string_view text) { return append(text); }
+  RunText& insert(std::size_t pos, std::string_view text);
+  RunText& erase(std::size_t pos = 0, std::size_t count = npos);
+  void clear() { SetSize(0); }
+  // Makes the text `length` bytes long without writing them; the caller fills data() up to that length.
+  char* ResizeForOverwrite(std::size_t length);
+
+  friend bool operator==(const RunText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const RunText& a, const RunText& b) { return a.view() == b.view(); }
+
+ private:
+  static_assert(std::endian::native == std::endian::little, "the capacity word's top byte is the last byte");
+  static constexpr std::size_t kTagByte = 15;
+  static constexpr std::uint32_t kHeldFlag = 0x80000000u;
+  static constexpr std::size_t kSizeOffset = 8;
+  static constexpr std::size_t kCapacityOffset = 12;
+
+  bool IsInPlace() const { return (m_bytes[kTagByte] & 0x80) == 0; }
+  char* HeldData() const;
+  std::size_t HeldSize() const;
+  std::size_t Capacity() const;
+  void SetSize(std::size_t length);
+  // Makes room for `length` bytes, keeping the text; the size stays as it was.
+  void Reserve(std::size_t length);
+  void FreeBlock();
+
+  alignas(8) unsigned char m_bytes[16];
+};
+
+static_assert(sizeof(RunText) == 16);
+
+}  // namespace pellon

@@ -31,18 +31,6 @@ RunText& RunText::operator=(RunText&& other) noexcept {
   return *this;
 }
 
-char* RunText::HeldData() const {
-  char* held;
-  std::memcpy(&held, m_bytes, sizeof(held));
-  return held;
-}
-
-std::size_t RunText::HeldSize() const {
-  std::uint32_t length;
-  std::memcpy(&length, m_bytes + kSizeOffset, sizeof(length));
-  return length;
-}
-
 std::size_t RunText::Capacity() const {
   if (IsInPlace()) return kInPlaceBytes;
   std::uint32_t word;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -61,8 +62,16 @@ class RunText {
   static constexpr std::size_t kCapacityOffset = 12;
 
   bool IsInPlace() const { return (m_bytes[kTagByte] & 0x80) == 0; }
-  char* HeldData() const;
-  std::size_t HeldSize() const;
+  char* HeldData() const {
+    char* held;
+    std::memcpy(&held, m_bytes, sizeof(held));
+    return held;
+  }
+  std::size_t HeldSize() const {
+    std::uint32_t length;
+    std::memcpy(&length, m_bytes + kSizeOffset, sizeof(length));
+    return length;
+  }
   std::size_t Capacity() const;
   void SetSize(std::size_t length);
   // Makes room for `length` bytes, keeping the text; the size stays as it was.

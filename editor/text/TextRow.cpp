@@ -21,6 +21,17 @@ PELLON_DEFINE_POOLED_NEW(CTextRow)
 
 namespace {
 
+// The row being drawn and its clip.
+struct RowClip {
+  const CTextRow* row = nullptr;
+  CRect clip;
+};
+
+RowClip& ClipOfRowBeingDrawn() {
+  static RowClip clip;
+  return clip;
+}
+
 bool IsSpaceCellAt(std::string_view text, size_t at) {
   return at + 1 < text.size() && text[at] == ' ' && text[at + 1] == '\0';
 }
@@ -47,6 +58,7 @@ CTextRow::CTextRow() = default;
 CTextRow::CTextRow(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) {}
 
 CTextRow::~CTextRow() {
+  if (ClipOfRowBeingDrawn().row == this) ClipOfRowBeingDrawn() = RowClip();
   while (!m_runs.empty()) {
     delete m_runs.back();
     m_runs.pop_back();
@@ -64,19 +76,46 @@ void CTextRow::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
     WriteRowAttribList(ar, m_rowAttrib);
-    ar.WriteOwnedObjectArray(m_runs);  // runs are read back as owned and never referred to
+    WriteRuns(ar);
     return;
   }
   RemoveAllSentences();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
   m_rowAttrib = RowAttrib();
   ReadRowAttribList(ar, m_rowAttrib);
-  ar.ReadOwnedObjectArray(m_runs);
-  std::erase(m_runs, nullptr);
-  for (CSentence* run : m_runs) run->SetParent(this);
+  ReadRuns(ar);
   m_curRun = GetFirstSentence();
   OnContentTextChanged();
   m_changed = false;  // rows are stored laid out
+}
+
+// The runs are written as an object array whose elements are written here and nowhere else: they are read back
+// as owned and never referred to.
+void CTextRow::WriteRuns(platform::Archive& ar) const {
+  ar.WriteCount(m_runs.size());
+  for (const CSentence* run : m_runs) ar.WriteTemporaryObject(*run);
+}
+
+// Reads the object array of the runs into a list of its length; null elements are left out, and the runs read
+// before an error stay the row's.
+void CTextRow::ReadRuns(platform::Archive& ar) {
+  constexpr std::size_t kSmallestReference = 2;
+  const std::size_t count = ar.ReadCount(kSmallestReference);
+  m_runs.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::unique_ptr<CSentence> run = ar.ReadOwnedObject<CSentence>();
+    if (run == nullptr) continue;
+    run->SetParent(this);
+    m_runs.push_back(run.release());
+  }
+}
+
+void CTextRow::SetClipRect(const CRect& rect) { ClipOfRowBeingDrawn() = {this, rect}; }
+
+const CRect& CTextRow::GetClipRect() const {
+  static const CRect kNone;
+  const RowClip& drawn = ClipOfRowBeingDrawn();
+  return drawn.row == this ? drawn.clip : kNone;
 }
 
 CRect CTextRow::GetBoundRect() const {
@@ -123,7 +162,7 @@ void CTextRow::InsertSentenceAt(int index, CSentence* run) {
   if (run == nullptr) return;
   index = std::clamp(index, 0, GetSentenceCount());
   run->SetParent(this);
-  m_runs.insert(m_runs.begin() + index, run);
+  m_runs.insert(static_cast<size_t>(index), run);
   OnContentTextChanged();
 }
 
@@ -135,7 +174,7 @@ void CTextRow::RemoveSentence(CSentence* run, bool deleteIt) {
 void CTextRow::RemoveSentenceAt(int index, bool deleteIt) {
   if (index < 0 || index >= GetSentenceCount()) return;
   CSentence* run = m_runs[static_cast<size_t>(index)];
-  m_runs.erase(m_runs.begin() + index);
+  m_runs.erase(static_cast<size_t>(index));
   if (m_curRun == run) m_curRun = nullptr;
   if (deleteIt) delete run;
   OnContentTextChanged();
@@ -428,9 +467,10 @@ void CTextRow::Draw(CEditView* view, CDC* dc) {
     dc->Ellipse(marker);
     dc->SelectObject(filled);
   }
-  for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
-    CSentence* run = *it;
-    CRect clip = m_clipRect;
+  const CRect rowClip = GetClipRect();
+  for (size_t i = m_runs.size(); i-- > 0;) {
+    CSentence* run = m_runs[i];
+    CRect clip = rowClip;
     clip.OffsetRect(-run->GetLeft(), -run->GetTop());
     run->DrawClipped(view, dc, clip);
   }

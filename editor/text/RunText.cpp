@@ -1,5 +1,6 @@
 #include "editor/text/RunText.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -9,10 +10,10 @@ namespace pellon {
 
 namespace {
 
-// The capacity of a block for `length` bytes: a multiple of 16, doubled when a text grows past its block.
-std::size_t BlockCapacity(std::size_t length, std::size_t oldCapacity) {
+// The block bytes for a text of `length`: a multiple of 8, doubled when a text grows past its block.
+std::size_t BlockBytes(std::size_t headBytes, std::size_t length, std::size_t oldCapacity) {
   const std::size_t wanted = length > oldCapacity * 2 ? length : oldCapacity * 2;
-  return (wanted + 15) / 16 * 16;
+  return (headBytes + wanted + 7) / 8 * 8;
 }
 
 }  // namespace
@@ -25,7 +26,9 @@ RunText::RunText(RunText&& other) noexcept {
 RunText& RunText::operator=(RunText&& other) noexcept {
   if (this != &other) {
     FreeBlock();
+    const unsigned char owner = m_bytes[kOwnerByte];
     std::memcpy(m_bytes, other.m_bytes, sizeof(m_bytes));
+    m_bytes[kOwnerByte] = owner;
     other.m_bytes[kTagByte] = 0;
   }
   return *this;
@@ -33,9 +36,9 @@ RunText& RunText::operator=(RunText&& other) noexcept {
 
 std::size_t RunText::Capacity() const {
   if (IsInPlace()) return kInPlaceBytes;
-  std::uint32_t word;
-  std::memcpy(&word, m_bytes + kCapacityOffset, sizeof(word));
-  return word & ~kHeldFlag;
+  std::uint32_t capacity;
+  std::memcpy(&capacity, Block(), sizeof(capacity));
+  return capacity;
 }
 
 void RunText::SetSize(std::size_t length) {
@@ -43,30 +46,31 @@ void RunText::SetSize(std::size_t length) {
     m_bytes[kTagByte] = static_cast<unsigned char>(length);
     return;
   }
-  const auto word = static_cast<std::uint32_t>(length);
-  std::memcpy(m_bytes + kSizeOffset, &word, sizeof(word));
+  const auto length32 = static_cast<std::uint32_t>(length);
+  std::memcpy(m_bytes + kSizeOffset, &length32, sizeof(length32));
 }
 
 void RunText::Reserve(std::size_t length) {
   const std::size_t capacity = Capacity();
   if (length <= capacity) return;
-  const std::size_t newCapacity = BlockCapacity(length, IsInPlace() ? 0 : capacity);
-  if (newCapacity >= kHeldFlag) throw std::length_error("run text too long");
+  const std::size_t blockBytes = BlockBytes(kBlockHeadBytes, length, IsInPlace() ? 0 : capacity);
+  if (blockBytes > UINT32_MAX) throw std::length_error("run text too long");
   const std::size_t oldSize = size();
-  auto* block = static_cast<char*>(std::malloc(newCapacity));
+  auto* block = static_cast<char*>(std::malloc(blockBytes));
   if (block == nullptr) throw std::bad_alloc();
-  if (oldSize > 0) std::memcpy(block, data(), oldSize);
+  const auto capacity32 = static_cast<std::uint32_t>(blockBytes - kBlockHeadBytes);
+  std::memcpy(block, &capacity32, sizeof(capacity32));
+  if (oldSize > 0) std::memcpy(block + kBlockHeadBytes, data(), oldSize);
   FreeBlock();
   const auto size32 = static_cast<std::uint32_t>(oldSize);
-  const auto word = static_cast<std::uint32_t>(newCapacity) | kHeldFlag;
   std::memcpy(m_bytes, &block, sizeof(block));
   std::memcpy(m_bytes + kSizeOffset, &size32, sizeof(size32));
-  std::memcpy(m_bytes + kCapacityOffset, &word, sizeof(word));
+  m_bytes[kTagByte] = kHeldTag;
 }
 
 void RunText::FreeBlock() {
   if (IsInPlace()) return;
-  std::free(HeldData());
+  std::free(Block());
   m_bytes[kTagByte] = 0;
 }
 

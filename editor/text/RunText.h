@@ -1,12 +1,12 @@
 #pragma once
 // RunText: the bytes of a text run in 16 bytes. A record holds tens of thousands of runs, most of them a few
-// characters long: a text of up to 15 bytes is kept in place, a longer one in a block of its own (a pointer, the
-// length and the capacity).
+// characters long: a text of up to 14 bytes is kept in place, a longer one in a block of its own (a pointer to the
+// block, which starts with its capacity, and the length).
 //
-// The last of the 16 bytes tells the two apart: in place it is the length (0 to 15); for a text in a block it is
-// the top byte of the capacity word, whose top bit is set. The text is not terminated by a zero byte.
+// Byte 14 tells the two apart: in place it is the length (0 to 14), for a text in a block it is kHeldTag. Byte 15
+// belongs to the owner (a run keeps a flag there); the text never changes it. The text is not terminated by a
+// zero byte.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,9 +18,12 @@ namespace pellon {
 class RunText {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
-  static constexpr std::size_t kInPlaceBytes = 15;
+  static constexpr std::size_t kInPlaceBytes = 14;
 
-  RunText() noexcept { m_bytes[kTagByte] = 0; }
+  RunText() noexcept {
+    m_bytes[kTagByte] = 0;
+    m_bytes[kOwnerByte] = 0;
+  }
   explicit RunText(std::string_view text) : RunText() { assign(text); }
   RunText(const RunText& other) : RunText() { assign(other.view()); }
   RunText(RunText&& other) noexcept;
@@ -51,22 +54,27 @@ class RunText {
   // Makes the text `length` bytes long without writing them; the caller fills data() up to that length.
   char* ResizeForOverwrite(std::size_t length);
 
+  // The owner's byte, kept through every change of the text (a move takes it with the text).
+  std::uint8_t OwnerByte() const { return m_bytes[kOwnerByte]; }
+  void SetOwnerByte(std::uint8_t value) { m_bytes[kOwnerByte] = value; }
+
   friend bool operator==(const RunText& a, std::string_view b) { return a.view() == b; }
   friend bool operator==(const RunText& a, const RunText& b) { return a.view() == b.view(); }
 
  private:
-  static_assert(std::endian::native == std::endian::little, "the capacity word's top byte is the last byte");
-  static constexpr std::size_t kTagByte = 15;
-  static constexpr std::uint32_t kHeldFlag = 0x80000000u;
+  static constexpr std::size_t kTagByte = 14;
+  static constexpr std::size_t kOwnerByte = 15;
+  static constexpr unsigned char kHeldTag = 0x80;
   static constexpr std::size_t kSizeOffset = 8;
-  static constexpr std::size_t kCapacityOffset = 12;
+  static constexpr std::size_t kBlockHeadBytes = sizeof(std::uint32_t);  // the capacity
 
-  bool IsInPlace() const { return (m_bytes[kTagByte] & 0x80) == 0; }
-  char* HeldData() const {
-    char* held;
-    std::memcpy(&held, m_bytes, sizeof(held));
-    return held;
+  bool IsInPlace() const { return m_bytes[kTagByte] != kHeldTag; }
+  char* Block() const {
+    char* block;
+    std::memcpy(&block, m_bytes, sizeof(block));
+    return block;
   }
+  char* HeldData() const { return Block() + kBlockHeadBytes; }
   std::size_t HeldSize() const {
     std::uint32_t length;
     std::memcpy(&length, m_bytes + kSizeOffset, sizeof(length));

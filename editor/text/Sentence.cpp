@@ -56,14 +56,14 @@ void ReadRunText(platform::Archive& ar, RunText& text) {
 
 }  // namespace
 
-CSentence::CSentence() = default;
+CSentence::CSentence() { SetWesternFlag(true); }
 
-CSentence::CSentence(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) {}
+CSentence::CSentence(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) { SetWesternFlag(true); }
 
 CSentence::CSentence(CBasicObj* owner, const CRect& rect, std::string_view text, const SenAttrib& attrib)
     : CBasicObj(rect, owner), m_text(text) {
   m_attrib = SharedSenAttrib::Interned(attrib);
-  m_isWestern = (!StartsWithParaMark() && text.size() >= 2) ? (IsPrintableText(text) ? 1 : 0) : 1;
+  SetWesternFlag((!StartsWithParaMark() && text.size() >= 2) ? IsPrintableText(text) : true);
 }
 
 CSentence::~CSentence() {
@@ -121,7 +121,7 @@ void CSentence::CopyFrom(const CBasicObj* source) {
   m_text = run->m_text;
   TextChanged();
   m_attrib = run->m_attrib;
-  m_isWestern = run->m_isWestern;
+  SetWesternFlag(run->IsWesternFlag());
   if (run->Attrib().FollowObj != nullptr) SetFollowObj(run->Attrib().FollowObj->Clone());
 }
 
@@ -156,7 +156,7 @@ std::string CSentence::GetFontName(int* kind) {
     if (m_text.empty()) {
       *kind = 0;
     } else if (m_text.size() == 2 && m_text[0] == '\n' && m_text[1] == '\0') {
-      *kind = m_isWestern;
+      *kind = IsWesternFlag() ? 1 : 0;
     } else {
       *kind = IsWesternText() ? 1 : 0;
     }
@@ -373,7 +373,7 @@ CPoint CSentence::GetCharPos(CEditView* view, int index) {
 void CSentence::InsertText(CEditView* view, const std::string& text, int, int) {
   if (Attrib().LockSen == 1) return;
   if (m_text.empty() || IsBareParaMark()) {
-    m_isWestern = IsPrintableText(text) ? 1 : 0;
+    SetWesternFlag(IsPrintableText(text));
     SetCaretChar(2);
   }
   int k = GetCaretChar();

@@ -130,8 +130,8 @@ class CSentence : public CBasicObj {
   bool IsBareParaMark() const;
   // The western kind of the text (after a leading paragraph mark).
   bool IsWesternText() const;
-  bool IsWesternFlag() const { return m_isWestern != 0; }
-  void SetWesternFlag(bool western) { m_isWestern = western ? 1 : 0; }
+  bool IsWesternFlag() const { return m_text.OwnerByte() != 0; }
+  void SetWesternFlag(bool western) { m_text.SetOwnerByte(western ? 1 : 0); }
 
   // The embedded object carried by the run (owned), or null.
   CBasicObj* GetFollowObj() const { return Attrib().FollowObj; }
@@ -219,9 +219,10 @@ class CSentence : public CBasicObj {
     m_attrib = SharedSenAttrib::Interned(changed);
   }
 
-  int m_isWestern = 1;  // first: it fits in the padding at the end of the object's own members
-  RunText m_text;
+  // A record holds tens of thousands of runs: the attribute handle fills the padding after the object's own
+  // members, and the western flag is the text's owner byte.
   SharedSenAttrib m_attrib;
+  RunText m_text;
 };
 
 // Paints text with a text effect (0 plain; 1 shadow; 2 three-dimensional; 3 hollow; 4, 5 embossed; 6, 7

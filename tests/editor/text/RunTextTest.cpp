@@ -32,7 +32,7 @@ TEST(RunText, EditsMatchAStringAcrossTheInPlaceLimit) {
 }
 
 TEST(RunText, AssignsAndCopiesShortAndLongTexts) {
-  const std::string shortText = "abcdefghijklmno";  // 15 bytes: in place
+  const std::string shortText = "abcdefghijklmn";  // 14 bytes: in place
   const std::string longText = "abcdefghijklmnopqrstuvwxyz0123456789";
   RunText a(shortText);
   RunText b(longText);
@@ -70,6 +70,22 @@ TEST(RunText, FillsAGivenLengthInPlace) {
     EXPECT_EQ(text.view(), std::string(text.view()));
     EXPECT_EQ(text[length - 1], static_cast<char>('A' + (length - 1) % 26));
   }
+}
+
+TEST(RunText, KeepsTheOwnersByteThroughEveryChange) {
+  RunText text;
+  text.SetOwnerByte(1);
+  text.assign("short");
+  text.append(std::string(30, 'x'));
+  text.erase(0, 20);
+  text.assign("ab");
+  text.insert(1, std::string(40, 'y'));
+  text.clear();
+  EXPECT_EQ(text.OwnerByte(), 1);
+  RunText other(std::string(20, 'z'));
+  text = std::move(other);
+  EXPECT_EQ(text.OwnerByte(), 1);
+  EXPECT_EQ(text.view(), std::string(20, 'z'));
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ void CSentence::Serialize(platform::Archive& ar) {
   }
   Empty();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
-  m_attrib = ReadSharedSenAttrib(ar, m_attrib);
+  ReadSharedSenAttrib(ar, m_attrib);
   ReadRunText(ar, m_text);
   TextChanged();
   if (Attrib().FollowObj != nullptr) Attrib().FollowObj->SetParent(this);

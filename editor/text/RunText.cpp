@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "editor/model/BlockPool.h"
+
 namespace pellon {
 
 namespace {
@@ -14,6 +16,28 @@ namespace {
 std::size_t BlockBytes(std::size_t headBytes, std::size_t length, std::size_t oldCapacity) {
   const std::size_t wanted = length > oldCapacity * 2 ? length : oldCapacity * 2;
   return (headBytes + wanted + 7) / 8 * 8;
+}
+
+// Blocks of up to kPooledBlockBytes (the longer texts of a record are mostly a line's worth of characters) come
+// from a pool for each multiple of 8, without the allocator's header; larger ones from the heap.
+constexpr std::size_t kPooledBlockBytes = 64;
+constinit BlockPool g_textBlocks[kPooledBlockBytes / 8] = {BlockPool(8),  BlockPool(16), BlockPool(24),
+                                                           BlockPool(32), BlockPool(40), BlockPool(48),
+                                                           BlockPool(56), BlockPool(64)};
+
+char* AllocateBlock(std::size_t bytes) {
+  if (bytes <= kPooledBlockBytes) return static_cast<char*>(g_textBlocks[bytes / 8 - 1].Allocate(bytes));
+  auto* block = static_cast<char*>(std::malloc(bytes));
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void FreeBlockOf(char* block, std::size_t bytes) {
+  if (bytes <= kPooledBlockBytes) {
+    g_textBlocks[bytes / 8 - 1].Free(block, bytes);
+  } else {
+    std::free(block);
+  }
 }
 
 }  // namespace
@@ -56,8 +80,7 @@ void RunText::Reserve(std::size_t length) {
   const std::size_t blockBytes = BlockBytes(kBlockHeadBytes, length, IsInPlace() ? 0 : capacity);
   if (blockBytes > UINT32_MAX) throw std::length_error("run text too long");
   const std::size_t oldSize = size();
-  auto* block = static_cast<char*>(std::malloc(blockBytes));
-  if (block == nullptr) throw std::bad_alloc();
+  char* block = AllocateBlock(blockBytes);
   const auto capacity32 = static_cast<std::uint32_t>(blockBytes - kBlockHeadBytes);
   std::memcpy(block, &capacity32, sizeof(capacity32));
   if (oldSize > 0) std::memcpy(block + kBlockHeadBytes, data(), oldSize);
@@ -70,7 +93,7 @@ void RunText::Reserve(std::size_t length) {
 
 void RunText::FreeBlock() {
   if (IsInPlace()) return;
-  std::free(Block());
+  FreeBlockOf(Block(), Capacity() + kBlockHeadBytes);
   m_bytes[kTagByte] = 0;
 }
 

@@ -58,22 +58,6 @@ RunText& RunText::operator=(RunText&& other) noexcept {
   return *this;
 }
 
-std::size_t RunText::Capacity() const {
-  if (IsInPlace()) return kInPlaceBytes;
-  std::uint32_t capacity;
-  std::memcpy(&capacity, Block(), sizeof(capacity));
-  return capacity;
-}
-
-void RunText::SetSize(std::size_t length) {
-  if (IsInPlace()) {
-    m_bytes[kTagByte] = static_cast<unsigned char>(length);
-    return;
-  }
-  const auto length32 = static_cast<std::uint32_t>(length);
-  std::memcpy(m_bytes + kSizeOffset, &length32, sizeof(length32));
-}
-
 void RunText::Reserve(std::size_t length) {
   const std::size_t capacity = Capacity();
   if (length <= capacity) return;
@@ -117,7 +101,7 @@ RunText& RunText::assign(std::string_view text) {
 
 RunText& RunText::insert(std::size_t pos, std::string_view text) {
   const std::size_t oldSize = size();
-  if (pos > oldSize) throw std::out_of_range("RunText::insert");
+  if (pos > oldSize) ThrowOutOfRange();
   if (text.empty()) return *this;
   if (text.data() >= data() && text.data() < data() + oldSize) {
     const std::string copy(text);  // a part of this text
@@ -131,14 +115,6 @@ RunText& RunText::insert(std::size_t pos, std::string_view text) {
   return *this;
 }
 
-RunText& RunText::erase(std::size_t pos, std::size_t count) {
-  const std::size_t oldSize = size();
-  if (pos > oldSize) throw std::out_of_range("RunText::erase");
-  const std::size_t removed = count < oldSize - pos ? count : oldSize - pos;
-  char* bytes = data();
-  std::memmove(bytes + pos, bytes + pos + removed, oldSize - pos - removed);
-  SetSize(oldSize - removed);
-  return *this;
-}
+void RunText::ThrowOutOfRange() { throw std::out_of_range("a run text position past its end"); }
 
 }  // namespace pellon

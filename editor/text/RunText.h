@@ -46,10 +46,24 @@ class RunText {
   std::string substr(std::size_t pos, std::size_t count = npos) const { return std::string(view().substr(pos, count)); }
 
   RunText& assign(std::string_view text);
-  RunText& append(std::string_view text) { return insert(size(), text); }
+  RunText& append(std::string_view text) {
+    const std::size_t oldSize = size();
+    if (oldSize + text.size() > Capacity()) return insert(oldSize, text);
+    if (!text.empty()) std::memcpy(data() + oldSize, text.data(), text.size());  // after the text: no overlap
+    SetSize(oldSize + text.size());
+    return *this;
+  }
   RunText& operator+=(std::string_view text) { return append(text); }
   RunText& insert(std::size_t pos, std::string_view text);
-  RunText& erase(std::size_t pos = 0, std::size_t count = npos);
+  RunText& erase(std::size_t pos = 0, std::size_t count = npos) {
+    const std::size_t oldSize = size();
+    if (pos > oldSize) ThrowOutOfRange();
+    const std::size_t removed = count < oldSize - pos ? count : oldSize - pos;
+    char* bytes = data();
+    std::memmove(bytes + pos, bytes + pos + removed, oldSize - pos - removed);
+    SetSize(oldSize - removed);
+    return *this;
+  }
   void clear() { SetSize(0); }
   // Makes the text `length` bytes long without writing them; the caller fills data() up to that length.
   char* ResizeForOverwrite(std::size_t length);
@@ -80,8 +94,21 @@ class RunText {
     std::memcpy(&length, m_bytes + kSizeOffset, sizeof(length));
     return length;
   }
-  std::size_t Capacity() const;
-  void SetSize(std::size_t length);
+  std::size_t Capacity() const {
+    if (IsInPlace()) return kInPlaceBytes;
+    std::uint32_t capacity;
+    std::memcpy(&capacity, Block(), sizeof(capacity));
+    return capacity;
+  }
+  void SetSize(std::size_t length) {
+    if (IsInPlace()) {
+      m_bytes[kTagByte] = static_cast<unsigned char>(length);
+      return;
+    }
+    const auto length32 = static_cast<std::uint32_t>(length);
+    std::memcpy(m_bytes + kSizeOffset, &length32, sizeof(length32));
+  }
+  [[noreturn]] static void ThrowOutOfRange();
   // Makes room for `length` bytes, keeping the text; the size stays as it was.
   void Reserve(std::size_t length);
   void FreeBlock();

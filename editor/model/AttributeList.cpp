@@ -269,14 +269,17 @@ void ReadSenAttribList(platform::Archive& ar, SenAttrib& record) {
   ReadRecordList(ar, [&record](CAttribute& attribute) { ApplySenAttribute(attribute, record); });
 }
 
-SharedSenAttrib ReadSharedSenAttrib(platform::Archive& ar, const SharedSenAttrib& held) {
+void ReadSharedSenAttrib(platform::Archive& ar, SharedSenAttrib& held) {
   std::optional<SenAttrib> read;
   ReadRecordList(ar, [&read, &held](CAttribute& attribute) {
     if (!read) read.emplace(held.Get());
     ApplySenAttribute(attribute, *read);
   });
-  if (!read) return held.IsInterned() ? held : SharedSenAttrib::Interned(held.Get());
-  return read->FollowObj != nullptr ? SharedSenAttrib::Owned(*read) : SharedSenAttrib::Interned(*read);
+  if (!read) {
+    if (!held.IsInterned()) held = SharedSenAttrib::Interned(held.Get());
+    return;
+  }
+  held = read->FollowObj != nullptr ? SharedSenAttrib::Owned(*read) : SharedSenAttrib::Interned(*read);
 }
 
 void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record) {

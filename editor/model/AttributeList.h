@@ -117,8 +117,9 @@ void SerializeAttribList(platform::Archive& ar, CAttribList& list);
 void WriteSenAttribList(platform::Archive& ar, const SenAttrib& record);
 void ReadSenAttribList(platform::Archive& ar, SenAttrib& record);
 // Reads a run's attribute list onto the attributes it holds: an interned record (the run's own when it carries an
-// embedded object). An empty list, as most runs have, makes no copy of the attributes.
-SharedSenAttrib ReadSharedSenAttrib(platform::Archive& ar, const SharedSenAttrib& held);
+// embedded object). An empty list, as most runs have, makes no copy of the attributes and leaves an interned
+// record as it is.
+void ReadSharedSenAttrib(platform::Archive& ar, SharedSenAttrib& held);
 void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record);
 void ReadRowAttribList(platform::Archive& ar, RowAttrib& record);
 

@@ -82,6 +82,7 @@ void* BlockPool::Allocate(std::size_t bytes) {
     slab->unused += m_blockBytes;
   }
   ++slab->used;
+  if (slab == m_reserve) m_reserve = nullptr;  // the reserve kept open is in use again
   if (slab->IsFull(m_blockBytes)) UnlinkOpen(slab);
   return block;
 }
@@ -99,15 +100,19 @@ void BlockPool::Free(void* block, std::size_t bytes) {
   if (--slab->used == 0) SlabEmptied(slab);
 }
 
-// An empty slab becomes the reserve, or goes back to the system when there is one already.
+// An empty slab becomes the reserve, or goes back to the system when there is one already. The only open slab
+// stays open as the reserve: a pool whose last few blocks are taken and given back in turn (the longer run texts
+// while typing) then does not move its slab between the lists each time.
 void BlockPool::SlabEmptied(Slab* slab) {
-  UnlinkOpen(slab);
   if (m_reserve == nullptr) {
+    m_reserve = slab;
+    if (m_open == slab && slab->next == nullptr) return;
+    UnlinkOpen(slab);
     slab->freeBlocks = nullptr;
     slab->unused = reinterpret_cast<char*>(slab) + kSlabHeadBytes;
-    m_reserve = slab;
     return;
   }
+  UnlinkOpen(slab);
   slab->~Slab();
   std::free(slab);
   --m_slabCount;

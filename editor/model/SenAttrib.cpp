@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 #include "editor/model/Ansi.h"
 #include "editor/model/Emend.h"
@@ -162,6 +165,48 @@ void ForgetInterned(SharedSenAttrib::Record* record) {
 
 }  // namespace
 
+namespace {
+
+// The record table's slots: slot 0 stays empty; freed slots are used again (never destroyed, as the interned
+// records).
+struct RecordSlots {
+  std::vector<SharedSenAttrib::Record*> records{nullptr};
+  std::vector<std::uint32_t> freed;
+};
+
+RecordSlots& Slots() {
+  static auto* table = new RecordSlots();
+  return *table;
+}
+
+}  // namespace
+
+SharedSenAttrib::Record* SharedSenAttrib::NewRecord(const SenAttrib& attrib) {
+  auto* record = new Record{attrib};
+  RecordSlots& table = Slots();
+  if (!table.freed.empty()) {
+    record->slot = table.freed.back();
+    table.freed.pop_back();
+    table.records[record->slot] = record;
+    return record;
+  }
+  if (table.records.size() > UINT32_MAX - 1) {
+    delete record;
+    throw std::length_error("too many attribute records");
+  }
+  record->slot = static_cast<std::uint32_t>(table.records.size());
+  table.records.push_back(record);
+  s_records = table.records.data();
+  return record;
+}
+
+void SharedSenAttrib::DeleteRecord(Record* record) {
+  RecordSlots& table = Slots();
+  table.records[record->slot] = nullptr;
+  table.freed.push_back(record->slot);
+  delete record;
+}
+
 const SharedSenAttrib& SharedSenAttrib::DefaultRecord() {
   static const auto* defaults = new SharedSenAttrib(FindOrIntern(SenAttrib()));  // never destroyed, as the table
   return *defaults;
@@ -169,19 +214,21 @@ const SharedSenAttrib& SharedSenAttrib::DefaultRecord() {
 
 SharedSenAttrib::SharedSenAttrib() : SharedSenAttrib(DefaultRecord()) {}
 
-SharedSenAttrib::SharedSenAttrib(const SharedSenAttrib& other) : m_record(other.m_record) {
-  if (m_record->attrib.FollowObj == nullptr) {
-    ++m_record->holders;
+SharedSenAttrib::SharedSenAttrib(const SharedSenAttrib& other) : m_slot(other.m_slot) {
+  Record* record = Held();
+  if (record->attrib.FollowObj == nullptr) {
+    ++record->holders;
     return;
   }
-  m_record = new Record{other.m_record->attrib};
-  m_record->attrib.FollowObj = nullptr;
+  Record* copy = NewRecord(record->attrib);
+  copy->attrib.FollowObj = nullptr;
+  m_slot = copy->slot;
 }
 
 SharedSenAttrib& SharedSenAttrib::operator=(const SharedSenAttrib& other) {
-  if (m_record != other.m_record) {
+  if (m_slot != other.m_slot) {
     SharedSenAttrib copy(other);
-    std::swap(m_record, copy.m_record);
+    std::swap(m_slot, copy.m_slot);
   }
   return *this;
 }
@@ -189,9 +236,11 @@ SharedSenAttrib& SharedSenAttrib::operator=(const SharedSenAttrib& other) {
 SharedSenAttrib::~SharedSenAttrib() { Release(); }
 
 void SharedSenAttrib::Release() {
-  if (m_record == nullptr || --m_record->holders > 0) return;
-  if (m_record->interned) ForgetInterned(m_record);
-  delete m_record;
+  if (m_slot == 0) return;
+  Record* record = Held();
+  if (--record->holders > 0) return;
+  if (record->interned) ForgetInterned(record);
+  DeleteRecord(record);
 }
 
 SharedSenAttrib SharedSenAttrib::Interned(const SenAttrib& attrib) {
@@ -222,24 +271,25 @@ SharedSenAttrib SharedSenAttrib::FindOrIntern(const SenAttrib& attrib) {
       return SharedSenAttrib(record);
     }
   }
-  auto* record = new Record{attrib};
+  Record* record = NewRecord(attrib);
   record->interned = true;
   records.emplace(hash, record);
   RememberRecent(record);
   return SharedSenAttrib(record);
 }
 
-SharedSenAttrib SharedSenAttrib::Owned(const SenAttrib& attrib) { return SharedSenAttrib(new Record{attrib}); }
+SharedSenAttrib SharedSenAttrib::Owned(const SenAttrib& attrib) { return SharedSenAttrib(NewRecord(attrib)); }
 
 SenAttrib& SharedSenAttrib::Mutable() {
-  if (m_record->holders > 1) {
-    Record* shared = m_record;
-    m_record = new Record{shared->attrib};
-    --shared->holders;
-  } else if (m_record->interned) {
-    ForgetInterned(m_record);
+  Record* record = Held();
+  if (record->holders > 1) {
+    Record* own = NewRecord(record->attrib);
+    --record->holders;
+    m_slot = own->slot;
+    return own->attrib;
   }
-  return m_record->attrib;
+  if (record->interned) ForgetInterned(record);
+  return record->attrib;
 }
 
 }  // namespace pellon

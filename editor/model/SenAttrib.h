@@ -94,15 +94,18 @@ struct SenAttrib {
 //
 // A record that carries a following object belongs to one holder: copying such a holder gives a record without
 // the object. The editor's model is used from one thread; the counts are not atomic.
+//
+// A holder is a 32-bit handle: the number of its record's slot in a table of the records (slot 0 is none, the
+// state a holder is left in when it is moved from). A run holds one, in four bytes that would otherwise be padding.
 class SharedSenAttrib {
  public:
   // The default attributes.
   SharedSenAttrib();
   SharedSenAttrib(const SharedSenAttrib& other);
-  SharedSenAttrib(SharedSenAttrib&& other) noexcept : m_record(other.m_record) { other.m_record = nullptr; }
+  SharedSenAttrib(SharedSenAttrib&& other) noexcept : m_slot(other.m_slot) { other.m_slot = 0; }
   SharedSenAttrib& operator=(const SharedSenAttrib& other);
   SharedSenAttrib& operator=(SharedSenAttrib&& other) noexcept {
-    std::swap(m_record, other.m_record);
+    std::swap(m_slot, other.m_slot);
     return *this;
   }
   ~SharedSenAttrib();
@@ -112,27 +115,36 @@ class SharedSenAttrib {
   // A record of the holder's own: a copy of the attributes, the following object included.
   static SharedSenAttrib Owned(const SenAttrib& attrib);
 
-  const SenAttrib& Get() const { return m_record->attrib; }
+  const SenAttrib& Get() const { return RecordOf(m_slot)->attrib; }
   SenAttrib& Mutable();
-  bool IsSameRecord(const SharedSenAttrib& other) const { return m_record == other.m_record; }
+  bool IsSameRecord(const SharedSenAttrib& other) const { return m_slot == other.m_slot; }
   // Whether the record is the one every interned holder of these attributes shares.
-  bool IsInterned() const { return m_record->interned; }
+  bool IsInterned() const { return RecordOf(m_slot)->interned; }
 
   struct Record {
     SenAttrib attrib;
     int holders = 1;
     bool interned = false;  // found again by its value (never changed while it is)
+    std::uint32_t slot = 0;
   };
 
  private:
-  explicit SharedSenAttrib(Record* record) : m_record(record) {}
+  // The records by slot (moved when the table grows; the records themselves stay where they are).
+  static inline Record** s_records = nullptr;
+  static Record* RecordOf(std::uint32_t slot) { return s_records[slot]; }
+  // A record of these attributes in a slot of its own, and the freeing of both.
+  static Record* NewRecord(const SenAttrib& attrib);
+  static void DeleteRecord(Record* record);
+
+  explicit SharedSenAttrib(Record* record) : m_slot(record->slot) {}
+  Record* Held() const { return RecordOf(m_slot); }
   // The interned record of these attributes (no following object), made when there is none.
   static SharedSenAttrib FindOrIntern(const SenAttrib& attrib);
   // The record of the default attributes, which most runs hold.
   static const SharedSenAttrib& DefaultRecord();
   void Release();
 
-  Record* m_record;
+  std::uint32_t m_slot;
 };
 
 }  // namespace pellon

@@ -152,7 +152,7 @@ void CRotateRow::SplitCharRuns(CEditView* view) {
   const int count = row->GetSentenceCount();
   for (int s = 0; s < count; ++s) {
     CSentence* run = row->GetSentence(s);
-    const std::string& text = run->Text();
+    const std::string_view text = run->Text();
     for (size_t at = 0; at + 1 < text.size(); at += 2) {
       size_t length = 2;
       if (s == 0 && at == 0 && text[0] == CSentence::kParaMark && text.size() >= 4) length = 4;

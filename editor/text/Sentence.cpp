@@ -15,6 +15,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
 
@@ -29,16 +30,40 @@ bool IsSpaceCell(const std::string& text, size_t at) {
   return at + 1 < text.size() && text[at] == ' ' && text[at + 1] == '\0';
 }
 
+// The length of a stored string: one byte, or 0xFF and a 16-bit word, or 0xFF, 0xFFFF and a 32-bit word.
+std::size_t ReadStoredStringLength(platform::Archive& ar) {
+  std::uint8_t byte = 0;
+  ar >> byte;
+  if (byte != 0xFF) return byte;
+  std::uint16_t word = 0;
+  ar >> word;
+  if (word == 0xFFFE) throw platform::ArchiveError(platform::ArchiveError::Cause::BadLength, "wide-character run text");
+  if (word != 0xFFFF) return word;
+  std::uint32_t doubleWord = 0;
+  ar >> doubleWord;
+  if (doubleWord == 0xFFFFFFFF) throw platform::ArchiveError(platform::ArchiveError::Cause::BadLength, "64-bit run text length");
+  return doubleWord;
+}
+
+// Reads a stored string straight from the archive's bytes into the run's text.
+void ReadRunText(platform::Archive& ar, RunText& text) {
+  const std::size_t length = ReadStoredStringLength(ar);
+  if (length > ar.BytesLeft()) {
+    throw platform::ArchiveError(platform::ArchiveError::Cause::BadLength, "run text longer than the bytes left");
+  }
+  ar.Read(text.ResizeForOverwrite(length), length);
+}
+
 }  // namespace
 
-CSentence::CSentence() = default;
+CSentence::CSentence() { SetWesternFlag(true); }
 
-CSentence::CSentence(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) {}
+CSentence::CSentence(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) { SetWesternFlag(true); }
 
-CSentence::CSentence(CBasicObj* owner, const CRect& rect, const std::string& text, const SenAttrib& attrib)
+CSentence::CSentence(CBasicObj* owner, const CRect& rect, std::string_view text, const SenAttrib& attrib)
     : CBasicObj(rect, owner), m_text(text) {
   m_attrib = SharedSenAttrib::Interned(attrib);
-  m_isWestern = (!StartsWithParaMark() && text.size() >= 2) ? (IsPrintableText(text) ? 1 : 0) : 1;
+  SetWesternFlag((!StartsWithParaMark() && text.size() >= 2) ? IsPrintableText(text) : true);
 }
 
 CSentence::~CSentence() {
@@ -70,13 +95,13 @@ void CSentence::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
     WriteSenAttribList(ar, Attrib());
-    ar << m_text;
+    ar << m_text.view();
     return;
   }
   Empty();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
-  m_attrib = ReadSharedSenAttrib(ar, m_attrib);
-  ar >> m_text;
+  ReadSharedSenAttrib(ar, m_attrib);
+  ReadRunText(ar, m_text);
   TextChanged();
   if (Attrib().FollowObj != nullptr) Attrib().FollowObj->SetParent(this);
 }
@@ -96,7 +121,7 @@ void CSentence::CopyFrom(const CBasicObj* source) {
   m_text = run->m_text;
   TextChanged();
   m_attrib = run->m_attrib;
-  m_isWestern = run->m_isWestern;
+  SetWesternFlag(run->IsWesternFlag());
   if (run->Attrib().FollowObj != nullptr) SetFollowObj(run->Attrib().FollowObj->Clone());
 }
 
@@ -131,7 +156,7 @@ std::string CSentence::GetFontName(int* kind) {
     if (m_text.empty()) {
       *kind = 0;
     } else if (m_text.size() == 2 && m_text[0] == '\n' && m_text[1] == '\0') {
-      *kind = m_isWestern;
+      *kind = IsWesternFlag() ? 1 : 0;
     } else {
       *kind = IsWesternText() ? 1 : 0;
     }
@@ -348,7 +373,7 @@ CPoint CSentence::GetCharPos(CEditView* view, int index) {
 void CSentence::InsertText(CEditView* view, const std::string& text, int, int) {
   if (Attrib().LockSen == 1) return;
   if (m_text.empty() || IsBareParaMark()) {
-    m_isWestern = IsPrintableText(text) ? 1 : 0;
+    SetWesternFlag(IsPrintableText(text));
     SetCaretChar(2);
   }
   int k = GetCaretChar();
@@ -364,7 +389,9 @@ void CSentence::InsertText(CEditView* view, const std::string& text, int, int) {
       m -= 2;
     }
   }
-  m_text = m_text.substr(0, static_cast<size_t>(k)) + text + tail;
+  m_text.erase(static_cast<size_t>(k));
+  m_text.append(text);
+  m_text.append(tail);
   TextChanged();
   SetCaretChar(k + static_cast<int>(text.size()));
   MarkDocModified(view);
@@ -485,7 +512,7 @@ std::string CSentence::GetHtml(const std::string& prefix, CObArray* objects) con
   }
   std::string text;
   if (Attrib().FollowObj == nullptr) {
-    text = m_text;
+    text = m_text.view();
     FromCharCellText(text, false);
     EscapeXmlText(text);
   }

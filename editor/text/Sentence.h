@@ -24,6 +24,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/BlockPool.h"
 #include "editor/model/SenAttrib.h"
+#include "editor/text/RunText.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace pellon {
@@ -45,7 +46,7 @@ class CSentence : public CBasicObj {
 
   CSentence();
   CSentence(CBasicObj* owner, const CRect& rect);
-  CSentence(CBasicObj* owner, const CRect& rect, const std::string& text, const SenAttrib& attrib);
+  CSentence(CBasicObj* owner, const CRect& rect, std::string_view text, const SenAttrib& attrib);
   ~CSentence() override;
 
   // ---- replaced operations of the object interface ----
@@ -92,8 +93,8 @@ class CSentence : public CBasicObj {
   void ShowFieldMenu(CEditView* view, int choice) override;
 
   // ---- the run's own virtual operations ----
-  virtual std::string GetRunText() const { return m_text; }
-  virtual void SetRunText(const std::string& text) {
+  virtual std::string GetRunText() const { return std::string(m_text.view()); }
+  virtual void SetRunText(std::string_view text) {
     m_text = text;
     TextChanged();
   }
@@ -108,13 +109,13 @@ class CSentence : public CBasicObj {
   virtual void ShowMacroMenu(CEditView* view);
 
   // ---- text, kind and attributes ----
-  const std::string& Text() const { return m_text; }
-  std::string& MutableText() {
+  std::string_view Text() const { return m_text.view(); }
+  RunText& MutableText() {
     TextChanged();
     return m_text;
   }
   // The text for the layout of the owning text object alone, which accounts for its changes itself.
-  std::string& TextForLayout() { return m_text; }
+  RunText& TextForLayout() { return m_text; }
   const SenAttrib& Attrib() const { return m_attrib.Get(); }
   // Assigns the attributes (the embedded object stays; revision information is deep-copied).
   void SetAttrib(const SenAttrib& attrib);
@@ -129,8 +130,8 @@ class CSentence : public CBasicObj {
   bool IsBareParaMark() const;
   // The western kind of the text (after a leading paragraph mark).
   bool IsWesternText() const;
-  bool IsWesternFlag() const { return m_isWestern != 0; }
-  void SetWesternFlag(bool western) { m_isWestern = western ? 1 : 0; }
+  bool IsWesternFlag() const { return m_text.OwnerByte() != 0; }
+  void SetWesternFlag(bool western) { m_text.SetOwnerByte(western ? 1 : 0); }
 
   // The embedded object carried by the run (owned), or null.
   CBasicObj* GetFollowObj() const { return Attrib().FollowObj; }
@@ -218,9 +219,10 @@ class CSentence : public CBasicObj {
     m_attrib = SharedSenAttrib::Interned(changed);
   }
 
-  int m_isWestern = 1;  // first: it fits in the padding at the end of the object's own members
-  std::string m_text;
+  // A record holds tens of thousands of runs: the attribute handle fills the padding after the object's own
+  // members, and the western flag is the text's owner byte.
   SharedSenAttrib m_attrib;
+  RunText m_text;
 };
 
 // Paints text with a text effect (0 plain; 1 shadow; 2 three-dimensional; 3 hollow; 4, 5 embossed; 6, 7

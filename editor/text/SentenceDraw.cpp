@@ -103,7 +103,7 @@ void CSentence::DrawClipped(CEditView* view, CDC* dc, const CRect& runClip) {
   }
   if (IsPageBreak()) return;
   const bool justified = IsJustifiedInRow(view) && IsStretchable() && PrepareJustify(view, dc);
-  std::string text = StartsWithParaMark() ? m_text.substr(2) : m_text;
+  std::string text(StartsWithParaMark() ? m_text.view().substr(2) : m_text.view());
   // The clip: the part of the object the row hands over, else the run itself.
   CRect clip = runClip.IsRectNull() ? CRect(0, 0, m_rect.Width(), m_rect.Height()) : runClip;
   view->MMToPixelRect(clip);

@@ -105,7 +105,7 @@ void CSentence::SelectWordAtCaret(CEditView* view) {
 
 void CSentence::SetSenMacro(CEditView*, const std::string& macro) {
   if (Upper(macro) == "CHECKBOX()") {
-    std::string plain = m_text;
+    std::string plain(m_text.view());
     FromCharCellText(plain, false);
     const std::string box = Ansi("□");
     if (plain != box && plain != box + " ") {
@@ -135,7 +135,7 @@ void CSentence::RunMacro(CEditView* view) {
   }
   const std::string upper = Upper(macro);
   if (upper == "CHECKBOX()") {
-    std::string plain = m_text;
+    std::string plain(m_text.view());
     FromCharCellText(plain, false);
     const std::string box = Ansi("□");
     // The face name is set while the run holds the western "R", which accepts it.

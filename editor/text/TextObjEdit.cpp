@@ -306,7 +306,7 @@ void CutRowRange(CTextRow* row, int fromSen, int fromCh, int toSen, int toCh, CT
     const int start = s == fromSen ? std::clamp(fromCh, 0, length) : 0;
     const int end = s == toSen ? std::clamp(toCh, 0, length) : length;
     if (end <= start) continue;
-    const std::string& text = run->Text();
+    const std::string_view text = run->Text();
     if (collect != nullptr) {
       auto* piece = new CSentence(collect, run->GetRect(), text.substr(static_cast<size_t>(start),
                                                                        static_cast<size_t>(end - start)),
@@ -316,7 +316,9 @@ void CutRowRange(CTextRow* row, int fromSen, int fromCh, int toSen, int toCh, CT
     } else if (run->GetFollowObj() != nullptr) {
       delete run->ReleaseFollowObj();
     }
-    run->SetRunText(text.substr(0, static_cast<size_t>(start)) + text.substr(static_cast<size_t>(end)));
+    std::string rest(text.substr(0, static_cast<size_t>(start)));
+    rest += text.substr(static_cast<size_t>(end));
+    run->SetRunText(rest);
   }
   for (int s = std::min(toSen, row->GetSentenceCount() - 1); s >= fromSen; --s) {
     if (row->GetSentence(s)->Text().empty()) row->RemoveSentenceAt(s, true);
@@ -325,7 +327,7 @@ void CutRowRange(CTextRow* row, int fromSen, int fromCh, int toSen, int toCh, CT
 
 bool HoldsOnlyAMark(const CTextRow* row) {
   if (row->GetSentenceCount() != 1) return false;
-  std::string text = row->GetFirstSentence()->Text();
+  std::string text(row->GetFirstSentence()->Text());
   FromCharCellText(text, false);
   std::erase(text, '\r');
   std::erase(text, '\n');

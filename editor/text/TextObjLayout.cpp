@@ -30,7 +30,7 @@ constexpr int kRowStep = CTextObj::kProvisionalRowHeight;
 // A bound on the steps of one layout, so that no input can make it loop for ever.
 constexpr long long kMaxPourSteps = 50'000'000;
 
-std::uint16_t CellCode(const std::string& text, size_t at) {
+std::uint16_t CellCode(std::string_view text, size_t at) {
   if (at + 1 >= text.size()) return 0;
   return static_cast<std::uint16_t>(static_cast<unsigned char>(text[at]) |
                                     (static_cast<unsigned char>(text[at + 1]) << 8));
@@ -63,7 +63,7 @@ bool IsLineEndForbidden(std::uint16_t code) {
 }
 
 std::uint16_t LastCell(const CSentence* run) {
-  const std::string& text = run->Text();
+  const std::string_view text = run->Text();
   return text.size() >= 2 ? CellCode(text, text.size() - 2) : 0;
 }
 
@@ -74,7 +74,7 @@ std::uint16_t FirstCell(const CSentence* run) { return CellCode(run->Text(), 0);
 void MoveTailDown(CTextRow* r, CTextRow* q, size_t bytes) {
   CSentence* rl = r->GetLastSentence();
   CSentence* qf = q->GetFirstSentence();
-  std::string& text = rl->MutableText();
+  RunText& text = rl->MutableText();
   const std::string tail = text.substr(text.size() - bytes);
   text.erase(text.size() - bytes);
   if (CSentence::IsSameCharAttrib(rl, qf)) {
@@ -118,7 +118,7 @@ bool KeepWordTogether(CTextRow* r, CTextRow* q) {
   if (!RulesApply(r, q)) return false;
   const CSentence* rl = r->GetLastSentence();
   if (!IsAlnumCell(LastCell(rl)) || !IsAlnumCell(FirstCell(q->GetFirstSentence()))) return false;
-  const std::string& text = rl->Text();
+  const std::string_view text = rl->Text();
   size_t start = text.size();
   while (start >= 2 && IsAlnumCell(CellCode(text, start - 2))) start -= 2;
   const size_t markLength = rl->StartsWithParaMark() ? 2 : 0;
@@ -459,7 +459,7 @@ bool CTextObj::RowMovesWhole(const CTextRow* row) const {
   if (row->m_cutFlag != 0 || row->GetTop() == m_attrib.TopInMargin) return false;
   for (const CSentence* run : row->Runs()) {
     if (run->GetFollowObj() != nullptr) return false;
-    const std::string& text = run->Text();
+    const std::string_view text = run->Text();
     for (size_t i = 0; i + 1 < text.size(); i += 2) {
       if (text[i] == CSentence::kPageBreak) return false;
     }
@@ -554,7 +554,7 @@ bool CTextObj::PourRun(CEditView* view, Pour& p, CSentence* run) {
   CharWidthCache cache(view, run);
   p.segment->SetAttrib(run->Attrib());
   p.capacity = static_cast<long long>(p.segment->GetRect().Width()) * 10;
-  std::string& text = run->TextForLayout();
+  RunText& text = run->TextForLayout();
   while (text.size() >= 2) {
     if (++p.steps > kMaxPourSteps) return true;
     const std::uint16_t code = CellCode(text, 0);
@@ -574,7 +574,7 @@ bool CTextObj::PourRun(CEditView* view, Pour& p, CSentence* run) {
       if (o->Text().empty()) {
         if (o->GetRect().Width() >= p.width) {
           // A character wider than the whole text width stays on its own row.
-          o->TextForLayout().append(text, 0, 2);
+          o->TextForLayout().append(text.view().substr(0, 2));
           text.erase(0, 2);
           p.fresh = false;
           p.sourceTaken = true;
@@ -605,7 +605,7 @@ bool CTextObj::PourRun(CEditView* view, Pour& p, CSentence* run) {
       cache = CharWidthCache(view, run);
       continue;
     }
-    p.segment->TextForLayout().append(text, 0, 2);
+    p.segment->TextForLayout().append(text.view().substr(0, 2));
     text.erase(0, 2);
     p.fresh = false;
     p.sourceTaken = true;

@@ -83,7 +83,7 @@ std::string CTextObj::WriteRowsParagraphsXml(const std::vector<const CTextRow*>&
     for (const CTextRow* row : group) runs.insert(runs.end(), row->Runs().begin(), row->Runs().end());
     for (size_t i = 0; i < runs.size();) {
       const CSentence* first = runs[i];
-      std::string text = first->Text();
+      std::string text(first->Text());
       size_t next = i + 1;
       // A page break keeps a sentence of its own: its character cannot stand in XML, the attribute says it.
       const bool pageBreak = first->IsPageBreak();

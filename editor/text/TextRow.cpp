@@ -21,13 +21,25 @@ PELLON_DEFINE_POOLED_NEW(CTextRow)
 
 namespace {
 
-bool IsSpaceCellAt(const std::string& text, size_t at) {
+// The row being drawn and its clip.
+struct RowClip {
+  const CTextRow* row = nullptr;
+  CRect clip;
+};
+
+RowClip& ClipOfRowBeingDrawn() {
+  static RowClip clip;
+  return clip;
+}
+
+bool IsSpaceCellAt(std::string_view text, size_t at) {
   return at + 1 < text.size() && text[at] == ' ' && text[at + 1] == '\0';
 }
 
 // Typed text takes the place of the blanks that follow it: two where three or more follow, one where two
 // follow; at least one blank always remains.
-void ConsumeBlanks(std::string& blanks, int typedLength) {
+template <class Text>
+void ConsumeBlanks(Text& blanks, int typedLength) {
   int m = typedLength;
   while (IsSpaceCellAt(blanks, 0) && IsSpaceCellAt(blanks, 2) && m >= 2) {
     m -= 2;
@@ -46,6 +58,7 @@ CTextRow::CTextRow() = default;
 CTextRow::CTextRow(CBasicObj* owner, const CRect& rect) : CBasicObj(rect, owner) {}
 
 CTextRow::~CTextRow() {
+  if (ClipOfRowBeingDrawn().row == this) ClipOfRowBeingDrawn() = RowClip();
   while (!m_runs.empty()) {
     delete m_runs.back();
     m_runs.pop_back();
@@ -63,19 +76,46 @@ void CTextRow::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
     WriteRowAttribList(ar, m_rowAttrib);
-    ar.WriteOwnedObjectArray(m_runs);  // runs are read back as owned and never referred to
+    WriteRuns(ar);
     return;
   }
   RemoveAllSentences();
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
   m_rowAttrib = RowAttrib();
   ReadRowAttribList(ar, m_rowAttrib);
-  ar.ReadOwnedObjectArray(m_runs);
-  std::erase(m_runs, nullptr);
-  for (CSentence* run : m_runs) run->SetParent(this);
+  ReadRuns(ar);
   m_curRun = GetFirstSentence();
   OnContentTextChanged();
   m_changed = false;  // rows are stored laid out
+}
+
+// The runs are written as an object array whose elements are written here and nowhere else: they are read back
+// as owned and never referred to.
+void CTextRow::WriteRuns(platform::Archive& ar) const {
+  ar.WriteCount(m_runs.size());
+  for (const CSentence* run : m_runs) ar.WriteTemporaryObject(*run);
+}
+
+// Reads the object array of the runs into a list of its length; null elements are left out, and the runs read
+// before an error stay the row's.
+void CTextRow::ReadRuns(platform::Archive& ar) {
+  constexpr std::size_t kSmallestReference = 2;
+  const std::size_t count = ar.ReadCount(kSmallestReference);
+  m_runs.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::unique_ptr<CSentence> run = ar.ReadOwnedObject<CSentence>();
+    if (run == nullptr) continue;
+    run->SetParent(this);
+    m_runs.push_back(run.release());
+  }
+}
+
+void CTextRow::SetClipRect(const CRect& rect) { ClipOfRowBeingDrawn() = {this, rect}; }
+
+const CRect& CTextRow::GetClipRect() const {
+  static const CRect kNone;
+  const RowClip& drawn = ClipOfRowBeingDrawn();
+  return drawn.row == this ? drawn.clip : kNone;
 }
 
 CRect CTextRow::GetBoundRect() const {
@@ -122,7 +162,7 @@ void CTextRow::InsertSentenceAt(int index, CSentence* run) {
   if (run == nullptr) return;
   index = std::clamp(index, 0, GetSentenceCount());
   run->SetParent(this);
-  m_runs.insert(m_runs.begin() + index, run);
+  m_runs.insert(static_cast<size_t>(index), run);
   OnContentTextChanged();
 }
 
@@ -134,7 +174,7 @@ void CTextRow::RemoveSentence(CSentence* run, bool deleteIt) {
 void CTextRow::RemoveSentenceAt(int index, bool deleteIt) {
   if (index < 0 || index >= GetSentenceCount()) return;
   CSentence* run = m_runs[static_cast<size_t>(index)];
-  m_runs.erase(m_runs.begin() + index);
+  m_runs.erase(static_cast<size_t>(index));
   if (m_curRun == run) m_curRun = nullptr;
   if (deleteIt) delete run;
   OnContentTextChanged();
@@ -255,7 +295,7 @@ std::string CTextRow::GetRowPlainText() const {
 std::string CTextRow::GetFirstCell() const {
   const CSentence* first = GetFirstSentence();
   if (first == nullptr || first->Text().size() < 2) return {};
-  return first->Text().substr(0, 2);
+  return std::string(first->Text().substr(0, 2));
 }
 
 bool CTextRow::IsParagraphStart() const {
@@ -427,9 +467,10 @@ void CTextRow::Draw(CEditView* view, CDC* dc) {
     dc->Ellipse(marker);
     dc->SelectObject(filled);
   }
-  for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
-    CSentence* run = *it;
-    CRect clip = m_clipRect;
+  const CRect rowClip = GetClipRect();
+  for (size_t i = m_runs.size(); i-- > 0;) {
+    CSentence* run = m_runs[i];
+    CRect clip = rowClip;
     clip.OffsetRect(-run->GetLeft(), -run->GetTop());
     run->DrawClipped(view, dc, clip);
   }
@@ -479,14 +520,14 @@ void CTextRow::SelectClauseAtCaret(CEditView* view) {
   if (caret.sen < 0 || caret.sen >= GetSentenceCount()) return;
   static const std::string kDelimiters[] = {"\xA1\xA2", "\xA3\xAC", "\xA1\xA3", std::string(",\0", 2),
                                             std::string(".\0", 2)};
-  auto isDelimiter = [](const std::string& text, size_t at) {
+  auto isDelimiter = [](std::string_view text, size_t at) {
     if (at + 1 >= text.size()) return false;
-    const std::string cell = text.substr(at, 2);
+    const std::string cell(text.substr(at, 2));
     return std::find(std::begin(kDelimiters), std::end(kDelimiters), cell) != std::end(kDelimiters);
   };
   TextPos end = TextPos::Unset();
   for (int s = caret.sen; s < GetSentenceCount() && !end.IsSet(); ++s) {
-    const std::string& text = m_runs[static_cast<size_t>(s)]->Text();
+    const std::string_view text = m_runs[static_cast<size_t>(s)]->Text();
     for (size_t at = s == caret.sen ? static_cast<size_t>(std::max(caret.ch, 0)) : 0; at + 1 < text.size(); at += 2) {
       if (isDelimiter(text, at)) {
         end = TextPos(row, s, static_cast<int>(at));
@@ -497,7 +538,7 @@ void CTextRow::SelectClauseAtCaret(CEditView* view) {
   if (!end.IsSet()) return;
   TextPos start = TextPos::Unset();
   for (int s = caret.sen; s >= 0 && !start.IsSet(); --s) {
-    const std::string& text = m_runs[static_cast<size_t>(s)]->Text();
+    const std::string_view text = m_runs[static_cast<size_t>(s)]->Text();
     const int limit = s == caret.sen ? std::min(caret.ch, static_cast<int>(text.size())) : static_cast<int>(text.size());
     for (int at = (limit / 2) * 2 - 2; at >= 0; at -= 2) {
       if (isDelimiter(text, static_cast<size_t>(at))) {
@@ -550,8 +591,8 @@ void CTextRow::InsertText(CEditView* view, const std::string& text, int repeat, 
     target = previous;
   } else if (c > 0 && c < length) {
     if (caretRun->Attrib().LockSen == 1) return;
-    const std::string head = caretRun->Text().substr(0, static_cast<size_t>(c));
-    std::string tail = caretRun->Text().substr(static_cast<size_t>(c));
+    const std::string head(caretRun->Text().substr(0, static_cast<size_t>(c)));
+    std::string tail(caretRun->Text().substr(static_cast<size_t>(c)));
     if (ReplacesBlanks(view) && tail.size() > 3 && !(!text.empty() && text[0] == ' ')) {
       ConsumeBlanks(tail, static_cast<int>(text.size()));
     }

@@ -7,6 +7,8 @@
 // Archive form (schema 2000): the rectangle as four 32-bit ints, the paragraph attributes that differ from
 // their defaults as an attribute list (object array), the runs as an object array.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/BlockPool.h"
 #include "editor/model/TextPos.h"
+#include "editor/text/RunList.h"
 
 namespace pellon {
 
@@ -64,7 +67,7 @@ class CTextRow : public CBasicObj {
 
   // ---- runs ----
   int GetSentenceCount() const { return static_cast<int>(m_runs.size()); }
-  const std::vector<CSentence*>& Runs() const { return m_runs; }
+  std::span<CSentence* const> Runs() const { return m_runs.Span(); }
   void AppendSentence(CSentence* run);
   void InsertSentenceAt(int index, CSentence* run);
   void InsertSentenceFirst(CSentence* run) { InsertSentenceAt(0, run); }
@@ -124,21 +127,25 @@ class CTextRow : public CBasicObj {
   // Whether the row's text, runs or paragraph attributes changed since a layout made it (or it was read).
   bool IsChangedSinceLayout() const { return m_changed; }
   void MarkLaidOut() { m_changed = false; }
-  int m_cutFlag = 0;
-  int m_removedFlag = 0;
-  void SetClipRect(const CRect& rect) { m_clipRect = rect; }
-  const CRect& GetClipRect() const { return m_clipRect; }
+  // Flags of the layout and of editing; a byte each, in the padding after the object's own members.
+  std::uint8_t m_cutFlag = 0;
+  std::uint8_t m_removedFlag = 0;
+  // The clip for the next drawing of the row, relative to it (0.1 mm); only the row being drawn has one.
+  void SetClipRect(const CRect& rect);
+  const CRect& GetClipRect() const;
 
  private:
+  void WriteRuns(platform::Archive& ar) const;
+  void ReadRuns(platform::Archive& ar);
   bool IsAtBodyTopMargin() const;
   void SelectClauseAtCaret(CEditView* view);
   void InsertRunAt(CEditView* view, const std::string& text, const SenAttrib& attrib, bool after);
 
-  CRect m_clipRect;
-  std::vector<CSentence*> m_runs;  // owned
-  CSentence* m_curRun = nullptr;
-  RowAttrib m_rowAttrib;
+  // A record holds thousands of rows: no member leaves padding.
   bool m_changed = true;
+  RowAttrib m_rowAttrib;
+  CSentence* m_curRun = nullptr;
+  RunList m_runs;  // owned
 };
 
 }  // namespace pellon

@@ -86,7 +86,7 @@ bool CTextTool::MarkRowDeleted(CEditView* view, CTextRow* row) {
   const double now = RevisionTimeNow(view);
   for (int s = row->GetSentenceCount() - 1; s >= 0; --s) {
     CSentence* run = row->GetSentence(s);
-    std::string plain = run->Text();
+    std::string plain(run->Text());
     FromCharCellText(plain, false);
     std::erase(plain, '\r');
     std::erase(plain, '\n');

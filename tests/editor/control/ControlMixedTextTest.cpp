@@ -46,7 +46,7 @@ struct Advance {
 std::vector<Advance> RowAdvances(CTableView* view, CTextRow* row) {
   std::vector<Advance> advances;
   for (CSentence* run : row->Runs()) {
-    const std::string& text = run->Text();
+    const std::string_view text = run->Text();
     const size_t from = run->StartsWithParaMark() ? 2 : 0;
     for (size_t at = from; at + 1 < text.size(); at += 2) {
       const unsigned code = static_cast<unsigned char>(text[at]) | (static_cast<unsigned char>(text[at + 1]) << 8);
@@ -102,7 +102,7 @@ TEST_F(MixedText, EveryParagraphAdvancesItsCharactersAsTheFirstDoes) {
     }
     EXPECT_GE(compared, 33);
     for (CSentence* run : rows[r]->Runs()) {
-      std::string text = run->Text();
+      std::string text(run->Text());
       if (run->StartsWithParaMark()) text.erase(0, 2);
       for (size_t at = 0; at + 1 < text.size(); at += 2) {
         EXPECT_EQ(static_cast<unsigned char>(text[at]) < 0x80, run->IsWesternText())

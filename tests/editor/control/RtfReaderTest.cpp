@@ -33,7 +33,8 @@
 namespace pellon {
 namespace {
 
-std::string Utf8Of(std::string cells) {
+std::string Utf8Of(std::string_view cellText) {
+  std::string cells(cellText);
   FromCharCellText(cells, false);
   return platform::Cp936ToUtf8(cells);
 }

@@ -26,7 +26,8 @@ inline std::string Cells(std::string_view utf8) {
 }
 
 // The UTF-8 text of a cell text.
-inline std::string Utf8(std::string cells) {
+inline std::string Utf8(std::string_view cellText) {
+  std::string cells(cellText);
   FromCharCellText(cells, false);
   return platform::Cp936ToUtf8(cells);
 }

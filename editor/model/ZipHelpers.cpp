@@ -109,7 +109,6 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
-
 // The entry's bytes read the general way, through minizip's reading (stored entries, empty ones, and methods this
 // reader does not inflate itself).
 bool ReadEntryThroughMinizip(unzFile archive, const unz_file_info64& info, std::string& bytes) {
@@ -138,10 +137,6 @@ bool ReadEntryThroughMinizip(unzFile archive, const unz_file_info64& info, std::
   return true;
 }
 
-// minizip hands an entry's compressed bytes to inflate in blocks of this size (and refuses a block that passes
-// the end of the archive); the inflating here takes them in the same blocks where it matters, so that it accepts
-// and refuses exactly the archives minizip's reading does.
-constexpr std::uint64_t kCompressedBlock = 16384;
 constexpr std::size_t kMaxInflateStep = std::size_t{1} << 30;  // inflate counts in 32 bits
 
 // Ends an inflate stream when it goes out of scope.
@@ -153,56 +148,18 @@ struct InflateStream {
   }
 };
 
-// The compressed bytes of the entry that minizip could read: all of them, or the whole blocks that lie inside
-// the archive when the entry claims to run past its end.
-std::string_view ReadableCompressedBytes(std::string_view zip, std::uint64_t at, std::uint64_t compressedSize) {
-  if (at > zip.size()) return {};
-  const std::uint64_t inside = zip.size() - at;
-  const std::uint64_t readable = compressedSize <= inside ? compressedSize : inside / kCompressedBlock * kCompressedBlock;
-  return zip.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(readable));
-}
-
-// The common case in one call: a stream that ends exactly where the entry's size says, inflated from all its
-// bytes at once. False for anything else, which InflateInBlocks then decides.
-bool InflateAtOnce(std::string_view compressed, std::string& out) {
-  if (compressed.size() > kMaxInflateStep || out.size() > kMaxInflateStep) return false;
+// The common case in one call: all the entry's compressed bytes lie inside the archive and hold a stream that
+// ends exactly where the entry's size says. False for anything else, which minizip's own reading then decides.
+bool InflateAtOnce(std::string_view zip, std::uint64_t at, std::uint64_t compressedSize, std::string& out) {
+  if (at > zip.size() || compressedSize > zip.size() - at) return false;
+  if (compressedSize > kMaxInflateStep || out.size() > kMaxInflateStep) return false;
   InflateStream inflating;
   if (!inflating.started) return false;
-  inflating.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-  inflating.stream.avail_in = static_cast<uInt>(compressed.size());
+  inflating.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + at));
+  inflating.stream.avail_in = static_cast<uInt>(compressedSize);
   inflating.stream.next_out = reinterpret_cast<Bytef*>(out.data());
   inflating.stream.avail_out = static_cast<uInt>(out.size());
   return inflate(&inflating.stream, Z_FINISH) == Z_STREAM_END && inflating.stream.avail_out == 0;
-}
-
-// The entry inflated as minizip's reading does it: its compressed bytes in blocks, a block read only when the
-// stream needs more, a block past the end of the archive refused; what the stream holds beyond the entry's size
-// is not read.
-bool InflateInBlocks(std::string_view zip, std::uint64_t at, std::uint64_t compressedSize, std::string& out) {
-  InflateStream inflating;
-  if (!inflating.started) return false;
-  z_stream& stream = inflating.stream;
-  std::uint64_t compressedLeft = compressedSize;
-  std::size_t produced = 0;
-  while (produced < out.size()) {
-    if (stream.avail_in == 0 && compressedLeft > 0) {
-      const std::uint64_t block = std::min(kCompressedBlock, compressedLeft);
-      if (at > zip.size() || block > zip.size() - at) return false;
-      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + at));
-      stream.avail_in = static_cast<uInt>(block);
-      at += block;
-      compressedLeft -= block;
-    }
-    const std::size_t room = std::min(out.size() - produced, kMaxInflateStep);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-    stream.avail_out = static_cast<uInt>(room);
-    int status = inflate(&stream, Z_SYNC_FLUSH);
-    if (status >= 0 && stream.msg != nullptr) status = Z_DATA_ERROR;
-    produced += room - stream.avail_out;
-    if (status == Z_STREAM_END) break;
-    if (status != Z_OK) return false;
-  }
-  return produced == out.size();
 }
 
 // Inflates a deflated entry straight from the archive's bytes into the result, and checks its CRC: no copy of
@@ -213,10 +170,7 @@ bool InflateEntry(unzFile archive, std::string_view zip, const unz_file_info64& 
   const std::uint64_t at = unzGetCurrentFileZStreamPos64(archive);
   if (unzCloseCurrentFile(archive) != UNZ_OK) return false;
   std::string out(static_cast<std::size_t>(info.uncompressed_size), '\0');
-  if (!InflateAtOnce(ReadableCompressedBytes(zip, at, info.compressed_size), out) &&
-      !InflateInBlocks(zip, at, info.compressed_size, out)) {
-    return false;
-  }
+  if (!InflateAtOnce(zip, at, info.compressed_size, out)) return ReadEntryThroughMinizip(archive, info, bytes);
   if (Crc32(0, out) != info.crc) return false;
   bytes = std::move(out);
   return true;

@@ -10,6 +10,7 @@
 #include "editor/model/SenAttrib.h"
 #include "editor/model/TextPos.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveStretch.h"
 
 namespace pellon {
 
@@ -288,6 +289,24 @@ void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record) {
 
 void ReadRowAttribList(platform::Archive& ar, RowAttrib& record) {
   ReadRecordList(ar, [&record](const CAttribute& attribute) { ApplyRowAttribute(attribute, record); });
+}
+
+bool ScanAttribList(platform::StretchScan& scan) {
+  constexpr std::size_t kMinAttributeSize = 2;  // as ReadRecordList
+  constexpr std::size_t kCodeAndValueSize = sizeof(std::int16_t) + sizeof(std::int32_t);
+  static const platform::RuntimeClass* const kPlainKinds[] = {CAttrib_Int::ThisClass(), CAttrib_Color::ThisClass(),
+                                                             CAttrib_String::ThisClass(), CAttrib_ToNxtRow::ThisClass()};
+  std::size_t count = 0;
+  if (!scan.Count(kMinAttributeSize, &count)) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const platform::RuntimeClass* kind = nullptr;
+    if (!scan.NewObject(kPlainKinds, false, &kind)) return false;  // read into ReadRecordList's temporaries
+    if (kind == nullptr) continue;
+    const bool read = kind == CAttrib_String::ThisClass() ? scan.Skip(sizeof(std::int16_t)) && scan.String()
+                                                          : scan.Skip(kCodeAndValueSize);
+    if (!read) return false;
+  }
+  return true;
 }
 
 void RemoveAttribute(CAttribList& list, int code) {

@@ -47,6 +47,7 @@
 
 namespace platform {
 class Archive;
+class StretchScan;
 }
 
 namespace pellon {
@@ -122,5 +123,8 @@ void ReadSenAttribList(platform::Archive& ar, SenAttrib& record);
 void ReadSharedSenAttrib(platform::Archive& ar, SharedSenAttrib& held);
 void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record);
 void ReadRowAttribList(platform::Archive& ar, RowAttrib& record);
+// Passes over a run's or a row's attribute list as the two readers above read it; false when it holds anything
+// but numbers, colours, texts and line spaces (an embedded object, a revision), which only reading can take.
+bool ScanAttribList(platform::StretchScan& scan);
 
 }  // namespace pellon

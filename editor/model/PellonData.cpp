@@ -337,7 +337,7 @@ bool CPellonData::LoadFromBytes(std::string bytes, const std::string& givenPassw
   bool loaded = false;
   try {
     platform::Archive ar = platform::Archive::Loading(std::move(bytes));
-    loaded = Serialize(ar, givenPassword);
+    loaded = ReadOpenedFile(ar, givenPassword);
   } catch (const platform::ArchiveError&) {
     loaded = false;
   }
@@ -347,6 +347,20 @@ bool CPellonData::LoadFromBytes(std::string bytes, const std::string& givenPassw
   }
   SetModified(0);
   return loaded;
+}
+
+// An opened file's text objects read their rows when first asked for (a long record opens without making the
+// rows of pages nobody looks at). A file in which something refers to a row is read again in full.
+bool CPellonData::ReadOpenedFile(platform::Archive& ar, const std::string& givenPassword) {
+  ar.SetPassingOver(true);
+  try {
+    return Serialize(ar, givenPassword);
+  } catch (const platform::ArchiveError&) {
+    if (!ar.ReferredIntoPassedOver()) throw;
+  }
+  const std::string password = m_openPassword.empty() ? givenPassword : m_openPassword;  // asked for once
+  platform::Archive again = platform::Archive::Loading(ar.SharedBytes());
+  return Serialize(again, password);
 }
 
 void CPellonData::SwapContents(CPellonData& other) {
@@ -369,7 +383,7 @@ bool CPellonData::LoadFile(const std::string& path, const std::string& givenPass
   bool loaded = false;
   try {
     platform::Archive ar = platform::Archive::LoadingFile(path);
-    loaded = ar.BytesLeft() == 0 ? NewDocument() : Serialize(ar, givenPassword);
+    loaded = ar.BytesLeft() == 0 ? NewDocument() : ReadOpenedFile(ar, givenPassword);
   } catch (const platform::ArchiveError&) {
     loaded = false;
   }

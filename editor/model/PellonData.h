@@ -179,6 +179,7 @@ class CPellonData : public platform::ArchiveObject {
   void ResetFields();
   void DeleteContents();
   bool Store(platform::Archive& ar);
+  bool ReadOpenedFile(platform::Archive& ar, const std::string& givenPassword);
   bool Load(platform::Archive& ar, const std::string& givenPassword);
   // Asks for the open password; false when cancelled.
   bool AskOpenPassword(CEditView* view, const std::string& expected);

@@ -16,6 +16,7 @@
 #include "editor/text/TextRow.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
+#include "platform/archive/ArchiveStretch.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
 
@@ -104,6 +105,11 @@ void CSentence::Serialize(platform::Archive& ar) {
   ReadRunText(ar, m_text);
   TextChanged();
   if (Attrib().FollowObj != nullptr) Attrib().FollowObj->SetParent(this);
+}
+
+bool CSentence::ScanStored(platform::StretchScan& scan) {
+  constexpr std::size_t kRectSize = 4 * sizeof(std::int32_t);
+  return scan.Skip(kRectSize) && ScanAttribList(scan) && scan.String();  // the text as ReadRunText reads it
 }
 
 CBasicObj* CSentence::Clone() const {

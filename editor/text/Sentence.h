@@ -51,6 +51,8 @@ class CSentence : public CBasicObj {
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
+  // Passes over a stored run as Serialize reads it (see ScanAttribList).
+  static bool ScanStored(platform::StretchScan& scan);
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   bool IsVisibleInDC(CEditView* view, CDC* dc) override;

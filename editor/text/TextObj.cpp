@@ -14,6 +14,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveStretch.h"
 
 namespace pellon {
 
@@ -123,14 +124,13 @@ unsigned& CTextObj::IndexGeneration() { return BodyIndexGeneration(); }
 void CTextObj::Serialize(platform::Archive& ar) {
   CFilledObj::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteOwnedObjectArray(m_rows);  // rows are read back as owned and never referred to
+    ar.WriteOwnedObjectArray(m_rows.Vector());  // rows are read back as owned and never referred to
     CAttribList attributes = BuildAttributeList(m_attrib);
     SerializeAttribList(ar, attributes);
     return;
   }
   RemoveAllRows();
-  ar.ReadOwnedObjectArray(m_rows);
-  std::erase(m_rows, nullptr);
+  if (!PassOverRows(ar)) ar.ReadOwnedObjectArray(m_rows.Vector());
   ForgetEndOffset();
   CAttribList attributes;
   ar.ReadOwnedObjectArray(attributes);
@@ -138,7 +138,28 @@ void CTextObj::Serialize(platform::Archive& ar) {
   for (const auto& attribute : attributes) {
     if (attribute != nullptr) ApplyAttribute(m_attrib, *attribute);
   }
-  for (CTextRow* row : m_rows) row->SetParent(this);
+  if (!m_rows.IsPassedOver()) {
+    for (CTextRow* row : m_rows) row->SetParent(this);
+  }
+}
+
+// A body text's rows are read when first asked for, when the archive allows it and they hold nothing but text
+// (ScanAttribList).
+bool CTextObj::PassOverRows(platform::Archive& ar) {
+  constexpr std::size_t kSmallestReference = 2;
+  constexpr int kNesting = 3;  // rows, their runs and the runs' attributes
+  static const platform::RuntimeClass* const kRow[] = {CTextRow::ThisClass()};
+  if (!ar.IsPassingOver() || GetRuntimeClass() != CTextObj::ThisClass()) return false;
+  platform::StretchScan scan(ar);
+  std::size_t count = 0;
+  if (!scan.NestingAllows(kNesting) || !scan.Count(kSmallestReference, &count)) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const platform::RuntimeClass* kind = nullptr;
+    if (!scan.NewObject(kRow, true, &kind)) return false;
+    if (kind != nullptr && !CTextRow::ScanStored(scan)) return false;
+  }
+  m_rows.PassOver(scan.Finish(), this);
+  return true;
 }
 
 CBasicObj* CTextObj::Clone() const {
@@ -269,6 +290,7 @@ void CTextObj::RemoveRow(int index, bool deleteIt) {
 void CTextObj::RemoveRowObj(CTextRow* row, bool deleteIt) { RemoveRow(FindRow(row), deleteIt); }
 
 void CTextObj::RemoveAllRows() {
+  m_rows.DropPassedOver();
   while (!m_rows.empty()) RemoveRow(GetRowCount() - 1, true);
 }
 

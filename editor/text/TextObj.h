@@ -23,6 +23,7 @@
 #include "editor/model/ObjectNotes.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/model/TextPos.h"
+#include "editor/text/TextRowList.h"
 
 namespace pellon {
 
@@ -466,8 +467,11 @@ class CTextObj : public CFilledObj {
   CWorkForm* BodyWorkForm(CEditView* view) const;
   CTextObj* NextBodyObj(CEditView* view) const;
   bool IsTableCell() const;
+  // Loading: keeps the stored rows to be read when first asked for; false (nothing read) when they must be read
+  // now.
+  bool PassOverRows(platform::Archive& ar);
 
-  std::vector<CTextRow*> m_rows;  // owned
+  TextRowList m_rows;  // owned
   CTextRow* m_caretRow = nullptr;
   TextPos m_selAnchor = TextPos::Unset();
   TextPos m_lastCaret = TextPos::Unset();

@@ -11,6 +11,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveStretch.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
 
@@ -108,6 +109,20 @@ void CTextRow::ReadRuns(platform::Archive& ar) {
     run->SetParent(this);
     m_runs.push_back(run.release());
   }
+}
+
+bool CTextRow::ScanStored(platform::StretchScan& scan) {
+  constexpr std::size_t kRectSize = 4 * sizeof(std::int32_t);
+  constexpr std::size_t kSmallestReference = 2;
+  static const platform::RuntimeClass* const kRun[] = {CSentence::ThisClass()};
+  std::size_t count = 0;
+  if (!scan.Skip(kRectSize) || !ScanAttribList(scan) || !scan.Count(kSmallestReference, &count)) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const platform::RuntimeClass* kind = nullptr;
+    if (!scan.NewObject(kRun, true, &kind)) return false;
+    if (kind != nullptr && !CSentence::ScanStored(scan)) return false;
+  }
+  return true;
 }
 
 void CTextRow::SetClipRect(const CRect& rect) { ClipOfRowBeingDrawn() = {this, rect}; }

@@ -39,6 +39,8 @@ class CTextRow : public CBasicObj {
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
+  // Passes over a stored row and its runs as Serialize reads them (see ScanAttribList).
+  static bool ScanStored(platform::StretchScan& scan);
   CRect GetBoundRect() const override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;

@@ -33,21 +33,27 @@ Archive::Archive(bool storing) : storing_(storing) {}
 Archive::Archive(Archive&&) noexcept = default;
 Archive& Archive::operator=(Archive&&) noexcept = default;
 Archive::~Archive() {
-  if (storing_ || bytes_.size() < kLargeReadBytes) return;
+  if (storing_ || inSize_ < kLargeReadBytes) return;
   keptAlive_.clear();
   loaded_ = {};
   loadedClasses_ = {};
-  std::string().swap(bytes_);  // an assignment would keep the buffer
+  input_.reset();  // the bytes go unless a stretch passed over still needs them
   ReturnFreedMemory();
 }
 
 Archive Archive::Storing() { return Archive(true); }
 
 Archive Archive::Loading(std::string bytes) {
+  return Loading(std::make_shared<const std::string>(std::move(bytes)));
+}
+
+Archive Archive::Loading(std::shared_ptr<const std::string> bytes) {
   Archive archive(false);
-  archive.bytes_ = std::move(bytes);
+  archive.input_ = bytes != nullptr ? std::move(bytes) : std::make_shared<const std::string>();
+  archive.in_ = archive.input_->data();
+  archive.inSize_ = archive.input_->size();
   // Index 0 is the null reference. Objects take at least a few bytes each: room for most files' entries at once.
-  archive.loaded_.reserve(archive.bytes_.size() / 32 + 1);
+  archive.loaded_.reserve(archive.inSize_ / 32 + 1);
   archive.loaded_.push_back(0);
   return archive;
 }
@@ -94,14 +100,14 @@ void Archive::Write(const void* data, std::size_t size) {
 void Archive::Read(void* data, std::size_t size) {
   CheckUsable(false);
   if (size > BytesLeft()) RefuseRead(size);
-  if (size > 0) std::memcpy(data, bytes_.data() + position_, size);
+  if (size > 0) std::memcpy(data, in_ + position_, size);
   position_ += size;
 }
 
 std::string Archive::ReadBytes(std::size_t size) {
   CheckUsable(false);
   if (size > BytesLeft()) RefuseRead(size);
-  std::string result(bytes_, position_, size);
+  std::string result(in_ + position_, size);
   position_ += size;
   return result;
 }

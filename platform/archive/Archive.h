@@ -63,6 +63,9 @@
 
 namespace platform {
 
+class ArchiveStretch;
+class StretchScan;
+
 class Archive {
  public:
   static constexpr std::uint32_t kNoSchema = 0xFFFFFFFF;
@@ -72,7 +75,11 @@ class Archive {
   static Archive Storing();
   // A loading archive over these bytes (kept inside the archive).
   static Archive Loading(std::string bytes);
+  static Archive Loading(std::shared_ptr<const std::string> bytes);
   static Archive Loading(const void* data, std::size_t size);
+  // A loading archive that reads a stretch its reader passed over (see StretchScan), knowing the classes and
+  // giving the object indexes that the whole stream had at the stretch's beginning.
+  static Archive LoadingStretch(const ArchiveStretch& stretch);
   // A loading archive over the whole contents of a file; ArchiveError (FileError) when it cannot be read.
   static Archive LoadingFile(const std::string& path);
 
@@ -129,7 +136,7 @@ class Archive {
   // Reads exactly `size` bytes (checked against the bytes left before allocating).
   std::string ReadBytes(std::size_t size);
   // Loading: the bytes not yet read. Storing: 0.
-  std::size_t BytesLeft() const { return storing_ ? 0 : bytes_.size() - position_; }
+  std::size_t BytesLeft() const { return storing_ ? 0 : inSize_ - position_; }
   // Loading: the bytes read so far. Storing: the bytes written so far.
   std::size_t Position() const { return storing_ ? bytes_.size() : position_; }
 
@@ -138,10 +145,10 @@ class Archive {
   std::string ReadString();
   // The same into `text`, reusing its buffer (a short string, the common case, is read without a call).
   void ReadString(std::string& text) {
-    if (!storing_ && !broken_ && position_ < bytes_.size()) {
-      const std::size_t length = static_cast<unsigned char>(bytes_[position_]);
-      if (length < 0xFF && length < bytes_.size() - position_) {
-        text.assign(bytes_.data() + position_ + 1, length);
+    if (!storing_ && !broken_ && position_ < inSize_) {
+      const std::size_t length = static_cast<unsigned char>(in_[position_]);
+      if (length < 0xFF && length < inSize_ - position_) {
+        text.assign(in_ + position_ + 1, length);
         position_ += 1 + length;
         return;
       }
@@ -158,11 +165,11 @@ class Archive {
   // Reads a count; ArchiveError (BadLength) when count * minElementSize exceeds the bytes left. A 16-bit count
   // that fits is read without a call.
   std::size_t ReadCount(std::size_t minElementSize = 1) {
-    if (!storing_ && !broken_ && bytes_.size() - position_ >= sizeof(std::uint16_t) && minElementSize - 1 < 0xFFFF) {
+    if (!storing_ && !broken_ && inSize_ - position_ >= sizeof(std::uint16_t) && minElementSize - 1 < 0xFFFF) {
       std::uint16_t count;
-      std::memcpy(&count, bytes_.data() + position_, sizeof count);
+      std::memcpy(&count, in_ + position_, sizeof count);
       if constexpr (std::endian::native == std::endian::big) count = ByteSwap(count);
-      const std::size_t left = bytes_.size() - position_ - sizeof count;
+      const std::size_t left = inSize_ - position_ - sizeof count;
       if (count != 0xFFFF && std::size_t{count} * minElementSize <= left) {
         position_ += sizeof count;
         return count;
@@ -292,14 +299,33 @@ class Archive {
   int MaxDepth() const { return maxDepth_; }
   bool IsBroken() const { return broken_; }
 
- private:
-  static constexpr std::size_t kMinReferenceSize = 2;
+  // --- Passing over stretches to read them later (loading) ---
+  // Whether the objects' readers may pass over a stretch of their parts and read it later (StretchScan). Off
+  // unless the caller turns it on: a stretch passed over keeps the archive's bytes until it is read or dropped.
+  void SetPassingOver(bool on) { passingOver_ = on; }
+  bool IsPassingOver() const { return passingOver_ && !storing_ && !broken_; }
+  // True once the reading met a reference to an object inside a stretch passed over (refused as BadIndex): the
+  // caller reads the stream again without passing over.
+  bool ReferredIntoPassedOver() const { return referredIntoPassedOver_; }
+  // The bytes a loading archive reads, from the first (shared, not copied).
+  const std::shared_ptr<const std::string>& SharedBytes() const { return input_; }
 
-  // A class a loading archive has read, with the schema stored for it.
+ private:
+  friend class ArchiveStretch;
+  friend class StretchScan;
+
+  static constexpr std::size_t kMinReferenceSize = 2;
+  // The entry in loaded_ of an object inside a stretch passed over (objects' addresses are aligned; classes are
+  // odd).
+  static constexpr std::uintptr_t kPassedOver = 2;
+
+  // A class a loading archive has read, with the schema stored for it and its index.
   struct LoadedClass {
     const RuntimeClass* runtimeClass = nullptr;
     std::uint16_t schema = 0;
+    std::uint32_t index = 0;
   };
+  using LoadedClasses = std::vector<LoadedClass>;
   enum class ReadMode { Any, Owned, Referenced };
 
   explicit Archive(bool storing);
@@ -320,9 +346,9 @@ class Archive {
   }
   template <class T>
   T Get() {
-    if (storing_ || broken_ || bytes_.size() - position_ < sizeof(T)) RefuseRead(sizeof(T));
+    if (storing_ || broken_ || inSize_ - position_ < sizeof(T)) RefuseRead(sizeof(T));
     T value;
-    std::memcpy(&value, bytes_.data() + position_, sizeof(T));
+    std::memcpy(&value, in_ + position_, sizeof(T));
     position_ += sizeof(T);
     if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) value = ByteSwap(value);
     return value;
@@ -357,6 +383,17 @@ class Archive {
   ArchiveObject* ReadReference(const RuntimeClass* expected, ReadMode mode,
                                std::span<ArchiveObject* const> temporaries = {});
   const RuntimeClass* ReadNewClass(std::uint16_t* schema);
+  // The class a new-class tag names, checked as reading it checks it; null (with the reason) when it is refused.
+  struct ClassRefusal {
+    ArchiveError::Cause cause = ArchiveError::Cause::UnknownClass;
+    std::string message;
+  };
+  static const RuntimeClass* StoredClass(std::string_view name, std::uint16_t schema, ClassRefusal* refusal);
+  void RegisterLoadedClass(const RuntimeClass* runtimeClass, std::uint16_t schema);
+  // The class with this index, or null.
+  const LoadedClass* FindLoadedClass(std::uint32_t index) const;
+  // The classes read before the entry `loadedClassCount` of loadedClasses_, shared by the stretches passed over.
+  std::shared_ptr<const LoadedClasses> ClassesBefore(std::size_t loadedClassCount);
   // A new object of a class already checked against the expected one: read into a temporary of that class or
   // created and read.
   ArchiveObject* ReadNewObject(const RuntimeClass* runtimeClass, std::uint16_t schema,
@@ -370,8 +407,12 @@ class Archive {
 
   bool storing_ = true;
   bool broken_ = false;
-  std::string bytes_;          // written bytes, or the bytes being read
-  std::size_t position_ = 0;  // read position
+  std::string bytes_;  // written bytes
+  // The bytes being read, shared with the stretches passed over to be read later (ArchiveStretch).
+  std::shared_ptr<const std::string> input_;
+  const char* in_ = nullptr;  // input_'s bytes from the first one this archive reads
+  std::size_t inSize_ = 0;    // how many of them it reads
+  std::size_t position_ = 0;  // read position, from in_
   std::uint32_t nextIndex_ = 1;
   AddressIndexMap storedObjects_;
   std::unordered_map<const RuntimeClass*, std::uint32_t> storedClasses_;
@@ -391,6 +432,12 @@ class Archive {
     std::uint16_t schema = 0;
   };
   ClassTag lastClassTag_;
+  bool passingOver_ = false;
+  bool referredIntoPassedOver_ = false;
+  // An archive reading a stretch: the index of loaded_'s first entry, and the classes read before the stretch.
+  std::uint32_t indexBase_ = 0;
+  std::shared_ptr<const LoadedClasses> baseClasses_;
+  std::shared_ptr<const LoadedClasses> classesBefore_;  // the last list made by ClassesBefore
   std::vector<std::unique_ptr<ArchiveObject>> keptAlive_;
   std::uint32_t currentSchema_ = kNoSchema;
   int depth_ = 0;

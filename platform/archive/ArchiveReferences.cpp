@@ -202,30 +202,62 @@ const RuntimeClass* Archive::ReadNewClass(std::uint16_t* schema) {
   const std::uint16_t length = Get<std::uint16_t>();
   if (length > BytesLeft()) Fail(ArchiveError::Cause::BadLength, "class name past the end");
   const std::string name = ReadBytes(length);
-  const RuntimeClass* runtimeClass = RuntimeClass::FromName(name);
-  if (runtimeClass == nullptr || !runtimeClass->IsCreatable()) {
-    Fail(ArchiveError::Cause::UnknownClass, "unknown class \"" + name + "\"");
-  }
-  if (runtimeClass->storage == RuntimeClass::Storage::Fixed && *schema != runtimeClass->schema) {
-    Fail(ArchiveError::Cause::BadSchema, "class " + name + " stored with schema " + std::to_string(*schema));
-  }
-  loaded_.push_back(loadedClasses_.size() * 2 + 1);
-  loadedClasses_.push_back(LoadedClass{runtimeClass, *schema});
+  ClassRefusal refusal;
+  const RuntimeClass* runtimeClass = StoredClass(name, *schema, &refusal);
+  if (runtimeClass == nullptr) Fail(refusal.cause, refusal.message);
+  RegisterLoadedClass(runtimeClass, *schema);
   return runtimeClass;
 }
 
-const Archive::LoadedClass& Archive::LoadedClassEntry(std::uint32_t index) {
-  if (index >= loaded_.size() || (loaded_[index] & 1) == 0) {
-    Fail(ArchiveError::Cause::BadIndex, "no class with index " + std::to_string(index));
+const RuntimeClass* Archive::StoredClass(std::string_view name, std::uint16_t schema, ClassRefusal* refusal) {
+  const RuntimeClass* runtimeClass = RuntimeClass::FromName(name);
+  if (runtimeClass == nullptr || !runtimeClass->IsCreatable()) {
+    if (refusal != nullptr) *refusal = {ArchiveError::Cause::UnknownClass, "unknown class \"" + std::string(name) + "\""};
+    return nullptr;
   }
-  return loadedClasses_[loaded_[index] / 2];
+  if (runtimeClass->storage == RuntimeClass::Storage::Fixed && schema != runtimeClass->schema) {
+    if (refusal != nullptr) {
+      *refusal = {ArchiveError::Cause::BadSchema, "class " + std::string(name) + " stored with schema " + std::to_string(schema)};
+    }
+    return nullptr;
+  }
+  return runtimeClass;
+}
+
+void Archive::RegisterLoadedClass(const RuntimeClass* runtimeClass, std::uint16_t schema) {
+  const auto index = static_cast<std::uint32_t>(indexBase_ + loaded_.size());
+  loaded_.push_back(loadedClasses_.size() * 2 + 1);
+  loadedClasses_.push_back(LoadedClass{runtimeClass, schema, index});
+}
+
+const Archive::LoadedClass* Archive::FindLoadedClass(std::uint32_t index) const {
+  if (index < indexBase_) {
+    if (baseClasses_ == nullptr) return nullptr;
+    const auto found = std::lower_bound(baseClasses_->begin(), baseClasses_->end(), index,
+                                        [](const LoadedClass& entry, std::uint32_t i) { return entry.index < i; });
+    return found != baseClasses_->end() && found->index == index ? &*found : nullptr;
+  }
+  const std::size_t slot = index - indexBase_;
+  if (slot >= loaded_.size() || (loaded_[slot] & 1) == 0) return nullptr;
+  return &loadedClasses_[loaded_[slot] / 2];
+}
+
+const Archive::LoadedClass& Archive::LoadedClassEntry(std::uint32_t index) {
+  const LoadedClass* entry = FindLoadedClass(index);
+  if (entry == nullptr) Fail(ArchiveError::Cause::BadIndex, "no class with index " + std::to_string(index));
+  return *entry;
 }
 
 ArchiveObject* Archive::LoadedObject(std::uint32_t index) {
-  if (index >= loaded_.size() || (loaded_[index] & 1) != 0 || loaded_[index] == 0) {
+  const std::size_t slot = index - indexBase_;
+  if (index < indexBase_ || slot >= loaded_.size() || (loaded_[slot] & 1) != 0 || loaded_[slot] == 0) {
     Fail(ArchiveError::Cause::BadIndex, "no object with index " + std::to_string(index));
   }
-  return reinterpret_cast<ArchiveObject*>(loaded_[index]);
+  if (loaded_[slot] == kPassedOver) {
+    referredIntoPassedOver_ = true;
+    Fail(ArchiveError::Cause::BadIndex, "reference to object " + std::to_string(index) + " passed over");
+  }
+  return reinterpret_cast<ArchiveObject*>(loaded_[slot]);
 }
 
 ArchiveObject* Archive::CreateAndRead(const RuntimeClass* runtimeClass, std::uint16_t schema) {

@@ -1,0 +1,96 @@
+#pragma once
+// Passing over a stretch of a loading archive to read it later.
+//
+// A reader whose part is large and often not needed at once (the rows of a long text) may pass over it while the
+// archive reads on: a StretchScan walks the stretch as the part's own reading would — taking each new object's
+// index, registering each class read for the first time — without making anything, and ends in an
+// ArchiveStretch that Archive::LoadingStretch reads later, the same objects the reading would have made then.
+//
+//   if (ar.IsPassingOver()) {
+//     platform::StretchScan scan(ar);
+//     if (ScanMyPart(scan)) { m_later = scan.Finish(); return; }
+//     scan.Abandon();                       // back where the scan began
+//   }
+//   ReadMyPart(ar);
+//
+// The scan never raises an error: a read it cannot follow (damage, a class it was not told of, a reference to an
+// earlier object) answers false, and the caller abandons the scan and reads the part in full, which reports any
+// damage as usual. An object inside a stretch can be referred to only by the stretch's own reading: a reference
+// to it from outside is refused (BadIndex) and marks the archive (ReferredIntoPassedOver), so that the caller
+// reads the whole stream again without passing over.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/archive/Archive.h"
+
+namespace platform {
+
+class ArchiveStretch {
+ public:
+  ArchiveStretch() = default;
+  bool IsEmpty() const { return bytes_ == nullptr; }
+  std::size_t Size() const { return end_ - begin_; }
+
+ private:
+  friend class Archive;
+  friend class StretchScan;
+
+  std::shared_ptr<const std::string> bytes_;  // the whole stream's bytes
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::uint32_t firstIndex_ = 0;  // the index of the stretch's first class or object
+  std::shared_ptr<const Archive::LoadedClasses> classes_;  // read before the stretch, by index
+  std::uint32_t schema_ = Archive::kNoSchema;  // of the object whose part the stretch is
+  int depth_ = 0;
+  int maxDepth_ = Archive::kDefaultMaxDepth;
+};
+
+class StretchScan {
+ public:
+  // Begins at the archive's place; a scan on an archive that cannot pass over answers false to everything.
+  explicit StretchScan(Archive& archive);
+  ~StretchScan();  // abandons a scan that was not finished
+  StretchScan(const StretchScan&) = delete;
+  StretchScan& operator=(const StretchScan&) = delete;
+
+  // Whether objects may be nested `levels` deep from here (the reading refuses deeper ones).
+  bool NestingAllows(int levels) const;
+  bool Skip(std::size_t size);
+  template <class T>
+  bool Get(T* value) {
+    if (!Usable() || ar_.inSize_ - ar_.position_ < sizeof(T)) return false;
+    std::memcpy(value, ar_.in_ + ar_.position_, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) *value = Archive::ByteSwap(*value);
+    ar_.position_ += sizeof(T);
+    return true;
+  }
+  // An element count as ReadCount reads it.
+  bool Count(std::size_t minElementSize, std::size_t* count);
+  // A string as ReadString reads it.
+  bool String();
+  // The tag of a new object whose class is exactly one of `classes`, or null (*runtimeClass null). `kept`: the
+  // reading keeps the object, so that a later reference may name it (false for objects read into a temporary).
+  bool NewObject(std::span<const RuntimeClass* const> classes, bool kept, const RuntimeClass** runtimeClass);
+
+  // The stretch from where the scan began to here; the archive reads on from here.
+  ArchiveStretch Finish();
+  // Back where the scan began, with the classes and indexes taken since given back.
+  void Abandon();
+
+ private:
+  bool Usable() const { return !done_ && !ar_.broken_ && !ar_.storing_; }
+  bool NewClass(const RuntimeClass** runtimeClass);
+
+  Archive& ar_;
+  bool done_ = false;
+  std::size_t position_;
+  std::size_t loadedCount_;
+  std::size_t loadedClassCount_;
+  Archive::ClassTag lastClassTag_;
+};
+
+}  // namespace platform

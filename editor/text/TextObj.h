@@ -209,6 +209,8 @@ class CTextObj : public CFilledObj {
 
   // ---- rows (owned, first to last) ----
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+  // Whether the stored rows of an opened record wait to be read when first asked for.
+  bool RowsPassedOver() const { return m_rows.IsPassedOver(); }
   const std::vector<CTextRow*>& Rows() const { return m_rows; }
   // Row i (its parent becomes this object); null outside the rows.
   CTextRow* GetRow(int index) const;

@@ -56,21 +56,10 @@ StretchScan::~StretchScan() {
 
 bool StretchScan::NestingAllows(int levels) const { return Usable() && ar_.depth_ + levels <= ar_.maxDepth_; }
 
-bool StretchScan::Skip(std::size_t size) {
-  if (!Usable() || ar_.inSize_ - ar_.position_ < size) return false;
-  ar_.position_ += size;
-  return true;
-}
-
-bool StretchScan::Count(std::size_t minElementSize, std::size_t* count) {
-  std::uint16_t word = 0;
-  if (!Get(&word)) return false;
-  *count = word;
-  if (word == 0xFFFF) {
-    std::uint32_t doubleWord = 0;
-    if (!Get(&doubleWord)) return false;
-    *count = doubleWord;
-  }
+bool StretchScan::BigCount(std::size_t minElementSize, std::size_t* count) {
+  std::uint32_t doubleWord = 0;
+  if (!Get(&doubleWord)) return false;
+  *count = doubleWord;
   return *count <= (ar_.inSize_ - ar_.position_) / std::max<std::size_t>(minElementSize, 1);
 }
 
@@ -103,10 +92,8 @@ bool StretchScan::NewClass(const RuntimeClass** runtimeClass) {
   return true;
 }
 
-bool StretchScan::NewObject(std::span<const RuntimeClass* const> classes, bool kept,
-                            const RuntimeClass** runtimeClass) {
-  std::uint16_t tag = 0;
-  if (!Get(&tag)) return false;
+bool StretchScan::NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes, bool kept,
+                                  const RuntimeClass** runtimeClass) {
   *runtimeClass = nullptr;
   if (tag == kNullTag) return true;
   if (tag == kNewClassTag) {
@@ -126,6 +113,7 @@ bool StretchScan::NewObject(std::span<const RuntimeClass* const> classes, bool k
     *runtimeClass = entry->runtimeClass;
   }
   if (std::find(classes.begin(), classes.end(), *runtimeClass) == classes.end()) return false;
+  if (tag != kNewClassTag && tag != kBigIndexTag) last_ = {tag, classes.data(), *runtimeClass};
   ar_.loaded_.push_back(kept ? Archive::kPassedOver : 0);
   return true;
 }

@@ -59,7 +59,11 @@ class StretchScan {
 
   // Whether objects may be nested `levels` deep from here (the reading refuses deeper ones).
   bool NestingAllows(int levels) const;
-  bool Skip(std::size_t size);
+  bool Skip(std::size_t size) {
+    if (!Usable() || ar_.inSize_ - ar_.position_ < size) return false;
+    ar_.position_ += size;
+    return true;
+  }
   template <class T>
   bool Get(T* value) {
     if (!Usable() || ar_.inSize_ - ar_.position_ < sizeof(T)) return false;
@@ -69,12 +73,25 @@ class StretchScan {
     return true;
   }
   // An element count as ReadCount reads it.
-  bool Count(std::size_t minElementSize, std::size_t* count);
+  bool Count(std::size_t minElementSize, std::size_t* count) {
+    std::uint16_t word = 0;
+    if (!Get(&word)) return false;
+    if (word == 0xFFFF) return BigCount(minElementSize, count);
+    *count = word;
+    return std::size_t{word} * minElementSize <= ar_.inSize_ - ar_.position_;
+  }
   // A string as ReadString reads it.
   bool String();
   // The tag of a new object whose class is exactly one of `classes`, or null (*runtimeClass null). `kept`: the
   // reading keeps the object, so that a later reference may name it (false for objects read into a temporary).
-  bool NewObject(std::span<const RuntimeClass* const> classes, bool kept, const RuntimeClass** runtimeClass);
+  bool NewObject(std::span<const RuntimeClass* const> classes, bool kept, const RuntimeClass** runtimeClass) {
+    std::uint16_t tag = 0;
+    if (!Get(&tag)) return false;
+    if (tag != last_.tag || classes.data() != last_.classes) return NewObjectOfTag(tag, classes, kept, runtimeClass);
+    *runtimeClass = last_.runtimeClass;  // runs of objects of one class: the tag was looked up and checked once
+    ar_.loaded_.push_back(kept ? Archive::kPassedOver : 0);
+    return true;
+  }
 
   // The stretch from where the scan began to here; the archive reads on from here.
   ArchiveStretch Finish();
@@ -84,6 +101,9 @@ class StretchScan {
  private:
   bool Usable() const { return !done_ && !ar_.broken_ && !ar_.storing_; }
   bool NewClass(const RuntimeClass** runtimeClass);
+  bool BigCount(std::size_t minElementSize, std::size_t* count);
+  bool NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes, bool kept,
+                      const RuntimeClass** runtimeClass);
 
   Archive& ar_;
   bool done_ = false;
@@ -91,6 +111,13 @@ class StretchScan {
   std::size_t loadedCount_;
   std::size_t loadedClassCount_;
   Archive::ClassTag lastClassTag_;
+  // The class tag that NewObject read last, with the classes it was checked against and the class it names.
+  struct CheckedTag {
+    std::uint16_t tag = 0;  // 0 (the null reference, never kept): none yet
+    const RuntimeClass* const* classes = nullptr;
+    const RuntimeClass* runtimeClass = nullptr;
+  };
+  CheckedTag last_;
 };
 
 }  // namespace platform

@@ -13,6 +13,9 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
 
 namespace {
 
@@ -53,8 +56,22 @@ std::string NativeOf(const std::string& mime) {
 
 double Seconds(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
 
-// Opening: the record, then (untimed) another one, so that every timed open replaces a shown record.
-void BM_OpenMime(benchmark::State& state) {
+// Reads the rows of every body text that opening passed over, as printing or saving the whole record does.
+int ReadAllRows(const pellon::CPellonData& document) {
+  int rows = 0;
+  for (int f = 0; f < document.GetWorkFormCount(); ++f) {
+    const pellon::CWorkForm* form = document.GetWorkForm(f);
+    for (int p = 0; p < form->GetPageCount(); ++p) {
+      for (const pellon::CTextObj* body : form->GetPage(p)->BodyObjs()) rows += body->GetRowCount();
+    }
+  }
+  return rows;
+}
+
+// Opening: the record, then (untimed) another one, so that every timed open replaces a shown record. Opening
+// reads the rows of the body texts when they are first asked for; with `readAll` the time includes reading
+// every row right after the open, as a record needed whole at once (printed, searched, saved) costs.
+void OpenMime(benchmark::State& state, bool readAll) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
   const std::string& other = RecordMime(40);
   const std::string native = NativeOf(mime);
@@ -66,6 +83,7 @@ void BM_OpenMime(benchmark::State& state) {
   for (auto _ : state) {
     auto begin = Clock::now();
     control.Call(kSetMimeFileString, {Variant(mime)});
+    if (readAll) benchmark::DoNotOptimize(ReadAllRows(*control.control->Document()));
     const double t = Seconds(begin);
     openTime += t;
     state.SetIterationTime(t);
@@ -83,7 +101,11 @@ void BM_OpenMime(benchmark::State& state) {
   state.counters["ratio"] = openTime / floorTime;
   state.counters["native_KB"] = static_cast<double>(native.size()) / 1024.0;
 }
+void BM_OpenMime(benchmark::State& state) { OpenMime(state, false); }
 BENCHMARK(BM_OpenMime)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenMimeReadingAllRows(benchmark::State& state) { OpenMime(state, true); }
+BENCHMARK(BM_OpenMimeReadingAllRows)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveMime(benchmark::State& state) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));

@@ -16,18 +16,16 @@ constexpr std::uint16_t kWideStringMark = 0xFFFE;    // a 16-bit length of this 
 constexpr std::uint16_t kWordCountLimit = 0xFFFF;    // 16-bit counts are below this
 constexpr std::uint32_t kDoubleWordLimit = 0xFFFFFFFF;
 
-// A read of at least this many bytes makes and frees enough memory on the way (the bytes themselves, the table
-// of read objects, what the objects' reading throws away) that it is given back to the system when it ends.
-constexpr std::size_t kLargeReadBytes = std::size_t{1} << 20;
+}  // namespace
 
-// Gives the heap's free pages back to the system; the allocator keeps them otherwise.
-void ReturnFreedMemory() {
+// A large read makes and frees enough memory on the way (the bytes themselves, the table of read objects, what
+// the objects' reading throws away) that the heap's free pages are given back to the system when it ends; the
+// allocator keeps them otherwise.
+void Archive::ReturnFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
 }
-
-}  // namespace
 
 Archive::Archive(bool storing) : storing_(storing) {}
 Archive::Archive(Archive&&) noexcept = default;

@@ -64,6 +64,7 @@
 namespace platform {
 
 class ArchiveStretch;
+class StretchRegistry;
 class StretchScan;
 
 class Archive {
@@ -312,7 +313,12 @@ class Archive {
 
  private:
   friend class ArchiveStretch;
+  friend class StretchRegistry;
   friend class StretchScan;
+
+  // A read of at least this many bytes gives back its memory and the heap's free pages when it ends.
+  static constexpr std::size_t kLargeReadBytes = std::size_t{1} << 20;
+  static void ReturnFreedMemory();
 
   static constexpr std::size_t kMinReferenceSize = 2;
   // The entry in loaded_ of an object inside a stretch passed over (objects' addresses are aligned; classes are
@@ -438,6 +444,7 @@ class Archive {
   std::uint32_t indexBase_ = 0;
   std::shared_ptr<const LoadedClasses> baseClasses_;
   std::shared_ptr<const LoadedClasses> classesBefore_;  // the last list made by ClassesBefore
+  std::shared_ptr<StretchRegistry> stretches_;          // the stretches passed over that share input_
   std::vector<std::unique_ptr<ArchiveObject>> keptAlive_;
   std::uint32_t currentSchema_ = kNoSchema;
   int depth_ = 0;

@@ -14,6 +14,83 @@ constexpr std::uint32_t kBigClassBit = 0x80000000;
 
 }  // namespace
 
+// The stretches passed over in one stream, and how many of its bytes they still hold.
+class StretchRegistry {
+ public:
+  explicit StretchRegistry(std::shared_ptr<const std::string> bytes)
+      : bytes_(std::move(bytes)), large_(bytes_->size() >= Archive::kLargeReadBytes) {}
+  // The last stretch gone: what their reading freed goes back to the system, as after reading a large stream.
+  ~StretchRegistry() {
+    if (large_) Archive::ReturnFreedMemory();
+  }
+
+  void Join(ArchiveStretch& stretch) {
+    stretch.bytes_ = bytes_;
+    stretch.slot_ = live_.size();
+    live_.push_back(&stretch);
+    unread_ += stretch.Size();
+  }
+  void Moved(ArchiveStretch& to) { live_[to.slot_] = &to; }
+  bool Shares(const ArchiveStretch& stretch) const { return bytes_ != nullptr && stretch.bytes_ == bytes_; }
+  // A stretch read or dropped. Once the rest hold less than half of the bytes, and nothing but they (and the
+  // leaving one) keeps the bytes, the rest take copies of their own, so that the bytes go.
+  void Leave(ArchiveStretch& stretch) {
+    ArchiveStretch* last = live_.back();
+    live_[stretch.slot_] = last;
+    last->slot_ = stretch.slot_;
+    live_.pop_back();
+    if (bytes_ == nullptr) return;
+    unread_ -= stretch.Size();
+    const auto holders = static_cast<long>(live_.size()) + 2;  // the live stretches, the leaving one, this
+    if (unread_ * 2 < bytes_->size() && bytes_.use_count() <= holders) CopyOutLive();
+  }
+
+ private:
+  void CopyOutLive() {
+    for (ArchiveStretch* stretch : live_) {
+      stretch->bytes_ = std::make_shared<const std::string>(stretch->bytes_->data() + stretch->begin_, stretch->Size());
+      stretch->begin_ = 0;
+      stretch->end_ = stretch->bytes_->size();
+    }
+    bytes_.reset();
+  }
+
+  std::shared_ptr<const std::string> bytes_;  // null once the stretches have copies of their own
+  const bool large_;
+  std::vector<ArchiveStretch*> live_;
+  std::size_t unread_ = 0;
+};
+
+bool ArchiveStretch::SharesStream() const { return registry_ != nullptr && registry_->Shares(*this); }
+
+ArchiveStretch::ArchiveStretch(ArchiveStretch&& other) noexcept { *this = std::move(other); }
+
+ArchiveStretch& ArchiveStretch::operator=(ArchiveStretch&& other) noexcept {
+  if (this == &other) return *this;
+  Leave();
+  bytes_ = std::move(other.bytes_);
+  begin_ = other.begin_;
+  end_ = other.end_;
+  registry_ = std::move(other.registry_);
+  slot_ = other.slot_;
+  firstIndex_ = other.firstIndex_;
+  classes_ = std::move(other.classes_);
+  schema_ = other.schema_;
+  depth_ = other.depth_;
+  maxDepth_ = other.maxDepth_;
+  other.begin_ = other.end_ = 0;
+  if (registry_ != nullptr) registry_->Moved(*this);
+  return *this;
+}
+
+ArchiveStretch::~ArchiveStretch() { Leave(); }
+
+void ArchiveStretch::Leave() {
+  if (registry_ == nullptr) return;
+  const std::shared_ptr<StretchRegistry> registry = std::move(registry_);
+  registry->Leave(*this);
+}
+
 Archive Archive::LoadingStretch(const ArchiveStretch& stretch) {
   Archive archive(false);
   if (stretch.IsEmpty()) {
@@ -123,7 +200,6 @@ ArchiveStretch StretchScan::Finish() {
   if (!Usable()) return stretch;
   done_ = true;
   const std::size_t offset = static_cast<std::size_t>(ar_.in_ - ar_.input_->data());
-  stretch.bytes_ = ar_.input_;
   stretch.begin_ = offset + position_;
   stretch.end_ = offset + ar_.position_;
   stretch.firstIndex_ = static_cast<std::uint32_t>(loadedCount_);
@@ -131,6 +207,9 @@ ArchiveStretch StretchScan::Finish() {
   stretch.schema_ = ar_.currentSchema_;
   stretch.depth_ = ar_.depth_;
   stretch.maxDepth_ = ar_.maxDepth_;
+  if (ar_.stretches_ == nullptr) ar_.stretches_ = std::make_shared<StretchRegistry>(ar_.input_);
+  stretch.registry_ = ar_.stretches_;
+  ar_.stretches_->Join(stretch);
   return stretch;
 }
 

@@ -24,24 +24,43 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/archive/Archive.h"
 
 namespace platform {
 
+class StretchRegistry;
+
+// The stretches of one stream share its bytes while most of them wait to be read; once the stretches left hold
+// less than half of the bytes, each takes a copy of its own and the stream's bytes go, so that what has been read
+// and what waits never take more than the objects of the whole stream would.
 class ArchiveStretch {
  public:
   ArchiveStretch() = default;
+  ArchiveStretch(ArchiveStretch&& other) noexcept;
+  ArchiveStretch& operator=(ArchiveStretch&& other) noexcept;
+  ArchiveStretch(const ArchiveStretch&) = delete;
+  ArchiveStretch& operator=(const ArchiveStretch&) = delete;
+  ~ArchiveStretch();
+
   bool IsEmpty() const { return bytes_ == nullptr; }
   std::size_t Size() const { return end_ - begin_; }
+  // Whether the stretch still shares the whole stream's bytes (false once it has a copy of its own).
+  bool SharesStream() const;
 
  private:
   friend class Archive;
   friend class StretchScan;
+  friend class StretchRegistry;
 
-  std::shared_ptr<const std::string> bytes_;  // the whole stream's bytes
+  void Leave();
+
+  std::shared_ptr<const std::string> bytes_;  // the whole stream's bytes, or the stretch's own
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::shared_ptr<StretchRegistry> registry_;  // of the stretches passed over in its stream
+  std::size_t slot_ = 0;                       // its place in the registry
   std::uint32_t firstIndex_ = 0;  // the index of the stretch's first class or object
   std::shared_ptr<const Archive::LoadedClasses> classes_;  // read before the stretch, by index
   std::uint32_t schema_ = Archive::kNoSchema;  // of the object whose part the stretch is

@@ -1,6 +1,8 @@
 // The memory an open record takes: the resident size a document grows by when it reads the native file of a
-// 300-page record of progress notes, against the size of that file. The counter "ratio" is the growth over the
-// file size (the goal is at most 3).
+// 300-page record of progress notes, against the size of that file. Opening reads the body text's rows when they
+// are first asked for: "ratio_open" is the growth right after opening (the file's bytes kept for the rows not yet
+// read), "ratio" the growth once every row has been read (the goal is at most 3); in between, the rows not yet
+// read take copies of their bytes once they hold less than half of them, and the file's bytes go.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
@@ -43,15 +46,29 @@ long long ResidentBytes() {
   return resident * 4096;
 }
 
+int ReadAllRows(const CPellonData& document) {
+  int rows = 0;
+  for (int f = 0; f < document.GetWorkFormCount(); ++f) {
+    const CWorkForm* form = document.GetWorkForm(f);
+    for (int p = 0; p < form->GetPageCount(); ++p) {
+      for (const CTextObj* body : form->GetPage(p)->BodyObjs()) rows += body->GetRowCount();
+    }
+  }
+  return rows;
+}
+
 void BM_OpenRecordMemory(benchmark::State& state) {
   int pages = 0;
   const std::string native = NativeFileOfRecord(static_cast<int>(state.range(0)), &pages);
   long long growth = 0;
+  long long openGrowth = 0;
   for (auto _ : state) {
     malloc_trim(0);
     const long long before = ResidentBytes();
     auto doc = std::make_unique<CPellonData>();
     if (!doc->LoadFromBytes(native)) state.SkipWithError("the record was not read");
+    openGrowth = ResidentBytes() - before;
+    benchmark::DoNotOptimize(ReadAllRows(*doc));
     growth = ResidentBytes() - before;
     state.PauseTiming();
     doc.reset();
@@ -63,6 +80,8 @@ void BM_OpenRecordMemory(benchmark::State& state) {
   state.counters["native_MB"] = static_cast<double>(native.size()) / 1e6;
   state.counters["resident_MB"] = static_cast<double>(growth) / 1e6;
   state.counters["ratio"] = static_cast<double>(growth) / static_cast<double>(native.size());
+  state.counters["resident_open_MB"] = static_cast<double>(openGrowth) / 1e6;
+  state.counters["ratio_open"] = static_cast<double>(openGrowth) / static_cast<double>(native.size());
 }
 BENCHMARK(BM_OpenRecordMemory)->Arg(9900)->Iterations(1)->Unit(benchmark::kMillisecond);
 

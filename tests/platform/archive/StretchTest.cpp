@@ -225,3 +225,41 @@ TEST(ArchiveStretch, ADroppedStretchLeavesNothingBehind) {
   }
   EXPECT_EQ(LiveObjects(), before);
 }
+
+TEST(ArchiveStretch, TheStreamsBytesGoOnceTheStretchesLeftHoldLessThanHalfOfThem) {
+  constexpr int kLists = 10;
+  Archive out = Archive::Storing();
+  std::vector<std::unique_ptr<Shape>> shapes;
+  for (int list = 0; list < kLists; ++list) {
+    out.WriteCount(3);
+    for (int i = 0; i < 3; ++i) {
+      shapes.push_back(MakeShape(list * 10 + i));
+      out.WriteObject(shapes.back().get());
+    }
+  }
+  std::vector<ArchiveStretch> stretches;
+  std::weak_ptr<const std::string> stream;
+  {
+    Archive ar = Archive::Loading(out.TakeBytes());
+    ar.SetPassingOver(true);
+    stream = ar.SharedBytes();
+    for (int list = 0; list < kLists; ++list) {
+      StretchScan scan(ar);
+      ASSERT_TRUE(ScanShapes(scan));
+      stretches.push_back(scan.Finish());
+    }
+    stretches.erase(stretches.begin(), stretches.begin() + 6);  // dropped unread while the archive reads on
+    for (const ArchiveStretch& stretch : stretches) EXPECT_TRUE(stretch.SharesStream());
+  }
+  EXPECT_FALSE(stream.expired());  // the stretches left hold 4 of 10 lists, but nothing triggered the copy yet
+  stretches.erase(stretches.begin());  // 3 of 10 left: they take copies, and the stream's bytes go
+  EXPECT_TRUE(stream.expired());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(stretches[i].SharesStream());
+    Archive later = Archive::LoadingStretch(stretches[i]);
+    std::vector<Shape*> read;
+    later.ReadOwnedObjectArray(read);
+    EXPECT_EQ(LeftsOf(read), (std::vector<std::int32_t>{70 + i * 10, 71 + i * 10, 72 + i * 10}));
+    DeleteAll(read);
+  }
+}

@@ -35,8 +35,10 @@ Archive::~Archive() {
   keptAlive_.clear();
   loaded_ = {};
   loadedClasses_ = {};
-  input_.reset();  // the bytes go unless a stretch passed over still needs them
-  ReturnFreedMemory();
+  // The stretches passed over keep the bytes; their registry gives the memory back when the last one goes.
+  const bool bytesStay = stretches_ != nullptr && input_.use_count() > 1;
+  input_.reset();
+  if (!bytesStay) ReturnFreedMemory();
 }
 
 Archive Archive::Storing() { return Archive(true); }

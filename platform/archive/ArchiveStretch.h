@@ -118,7 +118,9 @@ class StretchScan {
   void Abandon();
 
  private:
-  bool Usable() const { return !done_ && !ar_.broken_ && !ar_.storing_; }
+  // The scan raises no error and the archive reads nothing while it runs: begun on an archive that may pass
+  // over, it stays usable until it is finished or abandoned.
+  bool Usable() const { return !done_; }
   bool NewClass(const RuntimeClass** runtimeClass);
   bool BigCount(std::size_t minElementSize, std::size_t* count);
   bool NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes, bool kept,

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <string>
 
@@ -56,6 +58,11 @@ std::string NativeOf(const std::string& mime) {
 
 double Seconds(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
 
+// Before each timed part, untimed: the heap's free pages go back to the system, so that the open and the floor
+// both write into memory the system has to hand out again (as after closing a long record, whose memory the
+// control gives back). Otherwise whichever part runs second finds the pages the first one freed.
+void StartFromATrimmedHeap() { malloc_trim(0); }
+
 // Reads the rows of every body text that opening passed over, as printing or saving the whole record does.
 int ReadAllRows(const pellon::CPellonData& document) {
   int rows = 0;
@@ -81,12 +88,14 @@ void OpenMime(benchmark::State& state, bool readAll) {
   double openTime = 0;
   double floorTime = 0;
   for (auto _ : state) {
+    StartFromATrimmedHeap();
     auto begin = Clock::now();
     control.Call(kSetMimeFileString, {Variant(mime)});
     if (readAll) benchmark::DoNotOptimize(ReadAllRows(*control.control->Document()));
     const double t = Seconds(begin);
     openTime += t;
     state.SetIterationTime(t);
+    StartFromATrimmedHeap();
     begin = Clock::now();
     std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
     floorTime += Seconds(begin);

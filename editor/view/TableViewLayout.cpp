@@ -291,12 +291,8 @@ void CTableView::EnsureVisible(CBasicObj* object) {
     CTablePage* page = body != nullptr ? body->GetOwnerPage() : nullptr;
     if (page == nullptr) return;
     int height = 0;
-    CPoint caret = body->GetCaretPoint(this, body->GetCaret(), height);
-    caret.Offset(body->GetRect().left, body->GetRect().top);
+    const CPoint caret = body->GetCaretPoint(this, body->GetCaret(), height);  // in the window, pixels
     r = CRect(caret.x, caret.y, caret.x + 1, caret.y + std::max(height, 1));
-    MMToPixelRect(r);
-    PageToViewRect(r, page);
-    OffsetRectByOrigin(r);
   } else if (CDrawTool::FindTool(GetCurrentShape()) != nullptr && m_curPage != nullptr) {
     // The tools' last click point on the current page.
     CPoint click = LastClickPoint();

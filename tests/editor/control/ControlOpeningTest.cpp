@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,6 +17,7 @@
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextObj.h"
+#include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "tests/editor/control/ControlHost.h"
 #include "tests/editor/control/InProcessControl.h"
@@ -110,6 +112,20 @@ TEST_F(RecordOpening, TypingAtTheEndOfARecordOpenedUnreadLandsAtItsEnd) {
   EXPECT_NE(text.find("WBC 6.5。xyz"), std::string::npos);
   EXPECT_EQ(text.find("xyz"), text.rfind("xyz"));
   EXPECT_GT(text.find("xyz"), text.find("第400行"));
+}
+
+TEST_F(RecordOpening, CtrlEndInAnOpenedRecordShowsTheCaretAtItsEnd) {
+  ASSERT_TRUE(Call(kSetMimeFileString, {Variant(RecordMime(400))}).ToBool());
+  Show();
+  QTest::mouseClick(Frame()->viewport(), Qt::LeftButton, {}, QPoint(400, 200));
+  for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+    QTest::keyClick(Frame(), key, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QRect caret = Frame()->View().CaretClientRect().ToQRect();
+    EXPECT_FALSE(caret.isEmpty()) << key;
+    EXPECT_TRUE(Frame()->viewport()->rect().contains(caret)) << "caret off screen after Ctrl+" << (key == Qt::Key_End ? "End" : "Home");
+  }
+  EXPECT_GT(Frame()->verticalScrollBar()->value(), Frame()->viewport()->height());  // the end is pages away
 }
 
 TEST_F(RecordOpening, RowsWithRevisionsAreReadAtOnce) {

@@ -291,7 +291,7 @@ void ReadRowAttribList(platform::Archive& ar, RowAttrib& record) {
   ReadRecordList(ar, [&record](const CAttribute& attribute) { ApplyRowAttribute(attribute, record); });
 }
 
-bool ScanAttribList(platform::StretchScan& scan) {
+bool ScanAttribListItems(platform::StretchScan& scan) {
   constexpr std::size_t kMinAttributeSize = 2;  // as ReadRecordList
   constexpr std::size_t kCodeAndValueSize = sizeof(std::int16_t) + sizeof(std::int32_t);
   static const platform::RuntimeClass* const kPlainKinds[] = {CAttrib_Int::ThisClass(), CAttrib_Color::ThisClass(),

@@ -44,6 +44,7 @@
 
 #include "editor/model/Attribute.h"
 #include "editor/model/AttributeKinds.h"
+#include "platform/archive/ArchiveStretch.h"
 
 namespace platform {
 class Archive;
@@ -125,6 +126,7 @@ void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record);
 void ReadRowAttribList(platform::Archive& ar, RowAttrib& record);
 // Passes over a run's or a row's attribute list as the two readers above read it; false when it holds anything
 // but numbers, colours, texts and line spaces (an embedded object, a revision), which only reading can take.
-bool ScanAttribList(platform::StretchScan& scan);
+bool ScanAttribListItems(platform::StretchScan& scan);
+inline bool ScanAttribList(platform::StretchScan& scan) { return scan.ZeroCount() || ScanAttribListItems(scan); }
 
 }  // namespace pellon

@@ -107,11 +107,6 @@ void CSentence::Serialize(platform::Archive& ar) {
   if (Attrib().FollowObj != nullptr) Attrib().FollowObj->SetParent(this);
 }
 
-bool CSentence::ScanStored(platform::StretchScan& scan) {
-  constexpr std::size_t kRectSize = 4 * sizeof(std::int32_t);
-  return scan.Skip(kRectSize) && ScanAttribList(scan) && scan.String();  // the text as ReadRunText reads it
-}
-
 CBasicObj* CSentence::Clone() const {
   auto* copy = new (std::nothrow) CSentence(nullptr, m_rect);
   if (copy == nullptr) return nullptr;

@@ -51,8 +51,11 @@ class CSentence : public CBasicObj {
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
-  // Passes over a stored run as Serialize reads it (see ScanAttribList).
-  static bool ScanStored(platform::StretchScan& scan);
+  // Passes over a stored run as Serialize reads it (see ScanAttribList); its text as ReadRunText reads it.
+  static bool ScanStored(platform::StretchScan& scan) {
+    constexpr std::size_t kRectSize = 4 * sizeof(std::int32_t);
+    return scan.Skip(kRectSize) && ScanAttribList(scan) && scan.String();
+  }
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   bool IsVisibleInDC(CEditView* view, CDC* dc) override;

@@ -52,8 +52,9 @@ Archive Archive::Loading(std::shared_ptr<const std::string> bytes) {
   archive.input_ = bytes != nullptr ? std::move(bytes) : std::make_shared<const std::string>();
   archive.in_ = archive.input_->data();
   archive.inSize_ = archive.input_->size();
-  // Index 0 is the null reference. Objects take at least a few bytes each: room for most files' entries at once.
-  archive.loaded_.reserve(archive.inSize_ / 32 + 1);
+  // Index 0 is the null reference. Objects take at least a few bytes each (a record's text runs about 30): room
+  // for most files' entries at once, as growing the table would copy it. Pages not reached stay untouched.
+  archive.loaded_.reserve(archive.inSize_ / 16 + 1);
   archive.loaded_.push_back(0);
   return archive;
 }

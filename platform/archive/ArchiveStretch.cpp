@@ -32,8 +32,8 @@ class StretchRegistry {
   }
   void Moved(ArchiveStretch& to) { live_[to.slot_] = &to; }
   bool Shares(const ArchiveStretch& stretch) const { return bytes_ != nullptr && stretch.bytes_ == bytes_; }
-  // A stretch read or dropped. Once the rest hold less than half of the bytes, and nothing but they (and the
-  // leaving one) keeps the bytes, the rest take copies of their own, so that the bytes go.
+  // A stretch read or dropped. Once one has been read and the rest hold less than half of the bytes, and nothing
+  // but they (and the leaving one) keeps the bytes, the rest take copies of their own, so that the bytes go.
   void Leave(ArchiveStretch& stretch) {
     ArchiveStretch* last = live_.back();
     live_[stretch.slot_] = last;
@@ -41,6 +41,7 @@ class StretchRegistry {
     live_.pop_back();
     if (bytes_ == nullptr) return;
     unread_ -= stretch.Size();
+    if (!stretch.read_) return;
     const auto holders = static_cast<long>(live_.size()) + 2;  // the live stretches, the leaving one, this
     if (unread_ * 2 < bytes_->size() && bytes_.use_count() <= holders) CopyOutLive();
   }
@@ -73,6 +74,7 @@ ArchiveStretch& ArchiveStretch::operator=(ArchiveStretch&& other) noexcept {
   end_ = other.end_;
   registry_ = std::move(other.registry_);
   slot_ = other.slot_;
+  read_ = other.read_;
   firstIndex_ = other.firstIndex_;
   classes_ = std::move(other.classes_);
   schema_ = other.schema_;
@@ -98,6 +100,7 @@ Archive Archive::LoadingStretch(const ArchiveStretch& stretch) {
     archive.in_ = archive.input_->data();
     return archive;
   }
+  stretch.read_ = true;
   archive.input_ = stretch.bytes_;
   archive.in_ = stretch.bytes_->data() + stretch.begin_;
   archive.inSize_ = stretch.end_ - stretch.begin_;
@@ -123,6 +126,8 @@ StretchScan::StretchScan(Archive& archive)
     : ar_(archive),
       done_(!archive.IsPassingOver() || archive.indexBase_ != 0),
       position_(archive.position_),
+      at_(archive.in_ + archive.position_),
+      end_(done_ ? at_ : archive.in_ + archive.inSize_),
       loadedCount_(archive.loaded_.size()),
       loadedClassCount_(archive.loadedClasses_.size()),
       lastClassTag_(archive.lastClassTag_) {}
@@ -137,7 +142,7 @@ bool StretchScan::BigCount(std::size_t minElementSize, std::size_t* count) {
   std::uint32_t doubleWord = 0;
   if (!Get(&doubleWord)) return false;
   *count = doubleWord;
-  return *count <= (ar_.inSize_ - ar_.position_) / std::max<std::size_t>(minElementSize, 1);
+  return *count <= Left() / std::max<std::size_t>(minElementSize, 1);
 }
 
 bool StretchScan::String() {
@@ -160,9 +165,9 @@ bool StretchScan::String() {
 bool StretchScan::NewClass(const RuntimeClass** runtimeClass) {
   std::uint16_t schema = 0;
   std::uint16_t length = 0;
-  if (!Get(&schema) || !Get(&length) || ar_.inSize_ - ar_.position_ < length) return false;
-  const std::string_view name(ar_.in_ + ar_.position_, length);
-  ar_.position_ += length;
+  if (!Get(&schema) || !Get(&length) || Left() < length) return false;
+  const std::string_view name(at_, length);
+  at_ += length;
   *runtimeClass = Archive::StoredClass(name, schema, nullptr);
   if (*runtimeClass == nullptr) return false;
   ar_.RegisterLoadedClass(*runtimeClass, schema);
@@ -200,6 +205,8 @@ ArchiveStretch StretchScan::Finish() {
   if (!Usable()) return stretch;
   done_ = true;
   const std::size_t offset = static_cast<std::size_t>(ar_.in_ - ar_.input_->data());
+  ar_.position_ = static_cast<std::size_t>(at_ - ar_.in_);
+  end_ = at_;
   stretch.begin_ = offset + position_;
   stretch.end_ = offset + ar_.position_;
   stretch.firstIndex_ = static_cast<std::uint32_t>(loadedCount_);
@@ -217,6 +224,7 @@ void StretchScan::Abandon() {
   if (done_) return;
   done_ = true;
   ar_.position_ = position_;
+  end_ = at_;
   ar_.loaded_.resize(loadedCount_);
   ar_.loadedClasses_.resize(loadedClassCount_);
   ar_.lastClassTag_ = lastClassTag_;

@@ -32,9 +32,10 @@ namespace platform {
 
 class StretchRegistry;
 
-// The stretches of one stream share its bytes while most of them wait to be read; once the stretches left hold
-// less than half of the bytes, each takes a copy of its own and the stream's bytes go, so that what has been read
-// and what waits never take more than the objects of the whole stream would.
+// The stretches of one stream share its bytes while most of them wait to be read; once a stretch is read and the
+// stretches left hold less than half of the bytes, each takes a copy of its own and the stream's bytes go, so that
+// what has been read and what waits never take more than the objects of the whole stream would. Stretches dropped
+// unread (the record closed) copy nothing.
 class ArchiveStretch {
  public:
   ArchiveStretch() = default;
@@ -61,6 +62,7 @@ class ArchiveStretch {
   std::size_t end_ = 0;
   std::shared_ptr<StretchRegistry> registry_;  // of the stretches passed over in its stream
   std::size_t slot_ = 0;                       // its place in the registry
+  mutable bool read_ = false;                  // an archive was made to read it
   std::uint32_t firstIndex_ = 0;  // the index of the stretch's first class or object
   std::shared_ptr<const Archive::LoadedClasses> classes_;  // read before the stretch, by index
   std::uint32_t schema_ = Archive::kNoSchema;  // of the object whose part the stretch is
@@ -79,16 +81,23 @@ class StretchScan {
   // Whether objects may be nested `levels` deep from here (the reading refuses deeper ones).
   bool NestingAllows(int levels) const;
   bool Skip(std::size_t size) {
-    if (!Usable() || ar_.inSize_ - ar_.position_ < size) return false;
-    ar_.position_ += size;
+    if (Left() < size) return false;
+    at_ += size;
     return true;
   }
   template <class T>
   bool Get(T* value) {
-    if (!Usable() || ar_.inSize_ - ar_.position_ < sizeof(T)) return false;
-    std::memcpy(value, ar_.in_ + ar_.position_, sizeof(T));
+    if (Left() < sizeof(T)) return false;
+    std::memcpy(value, at_, sizeof(T));
     if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) *value = Archive::ByteSwap(*value);
-    ar_.position_ += sizeof(T);
+    at_ += sizeof(T);
+    return true;
+  }
+  // True, with the count read, when the next count is zero (as most attribute lists are); nothing is read
+  // otherwise.
+  bool ZeroCount() {
+    if (Left() < sizeof(std::uint16_t) || at_[0] != 0 || at_[1] != 0) return false;
+    at_ += sizeof(std::uint16_t);
     return true;
   }
   // An element count as ReadCount reads it.
@@ -97,7 +106,7 @@ class StretchScan {
     if (!Get(&word)) return false;
     if (word == 0xFFFF) return BigCount(minElementSize, count);
     *count = word;
-    return std::size_t{word} * minElementSize <= ar_.inSize_ - ar_.position_;
+    return std::size_t{word} * minElementSize <= Left();
   }
   // A string as ReadString reads it.
   bool String();
@@ -121,6 +130,8 @@ class StretchScan {
   // The scan raises no error and the archive reads nothing while it runs: begun on an archive that may pass
   // over, it stays usable until it is finished or abandoned.
   bool Usable() const { return !done_; }
+  // The bytes left to scan; none once the scan is done, so that every read answers false.
+  std::size_t Left() const { return static_cast<std::size_t>(end_ - at_); }
   bool NewClass(const RuntimeClass** runtimeClass);
   bool BigCount(std::size_t minElementSize, std::size_t* count);
   bool NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes, bool kept,
@@ -128,7 +139,10 @@ class StretchScan {
 
   Archive& ar_;
   bool done_ = false;
-  std::size_t position_;
+  std::size_t position_;  // the archive's, where the scan began
+  // The scan's own place in the archive's bytes (the archive's position follows it when the scan finishes).
+  const char* at_ = nullptr;
+  const char* end_ = nullptr;
   std::size_t loadedCount_;
   std::size_t loadedClassCount_;
   Archive::ClassTag lastClassTag_;

@@ -226,7 +226,7 @@ TEST(ArchiveStretch, ADroppedStretchLeavesNothingBehind) {
   EXPECT_EQ(LiveObjects(), before);
 }
 
-TEST(ArchiveStretch, TheStreamsBytesGoOnceTheStretchesLeftHoldLessThanHalfOfThem) {
+TEST(ArchiveStretch, TheStreamsBytesGoOnceTheStretchesLeftAfterAReadHoldLessThanHalfOfThem) {
   constexpr int kLists = 10;
   Archive out = Archive::Storing();
   std::vector<std::unique_ptr<Shape>> shapes;
@@ -251,8 +251,15 @@ TEST(ArchiveStretch, TheStreamsBytesGoOnceTheStretchesLeftHoldLessThanHalfOfThem
     stretches.erase(stretches.begin(), stretches.begin() + 6);  // dropped unread while the archive reads on
     for (const ArchiveStretch& stretch : stretches) EXPECT_TRUE(stretch.SharesStream());
   }
-  EXPECT_FALSE(stream.expired());  // the stretches left hold 4 of 10 lists, but nothing triggered the copy yet
-  stretches.erase(stretches.begin());  // 3 of 10 left: they take copies, and the stream's bytes go
+  EXPECT_FALSE(stream.expired());  // the stretches left hold 4 of 10 lists, but none has been read
+  {
+    Archive later = Archive::LoadingStretch(stretches.front());
+    std::vector<Shape*> read;
+    later.ReadOwnedObjectArray(read);
+    EXPECT_EQ(LeftsOf(read), (std::vector<std::int32_t>{60, 61, 62}));
+    DeleteAll(read);
+  }
+  stretches.erase(stretches.begin());  // read, and 3 of 10 left: they take copies, and the stream's bytes go
   EXPECT_TRUE(stream.expired());
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(stretches[i].SharesStream());

@@ -1,11 +1,13 @@
 // Opening and saving a record through its MIME text, beside the floor measured in the same run on the same
 // bytes: base64 decoding and raw inflating for SetMimeFileString (into a control that shows another record),
 // raw deflating and base64 encoding for GetMimeFileString. The counter "ratio" is the control's time over the
-// floor's.
+// floor's. BM_OpenMimeSteps takes an open apart, step by step beside the same floor.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "bench/editor/support/BenchControl.h"
@@ -13,6 +15,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/TextForm.h"
 
 namespace {
 
@@ -84,6 +87,71 @@ void BM_OpenMime(benchmark::State& state) {
   state.counters["native_KB"] = static_cast<double>(native.size()) / 1024.0;
 }
 BENCHMARK(BM_OpenMime)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The steps of an open, each timed on its own in every iteration beside the floor: base64 decoding alone, the
+// whole text form (decoding and unzipping), reading the native bytes into a new document, tearing that document
+// down (a record as long as the new one), and the whole SetMimeFileString as in BM_OpenMime. "rest" is the
+// whole call less the text form and the reading: what the control does around them (the old record's teardown,
+// showing the new one, the undo lists). Each step's counter "<step>_x" is its time over the floor's.
+struct OpenSteps {
+  double floor = 0, base64 = 0, textForm = 0, read = 0, teardown = 0, open = 0;
+};
+
+void TimeDocumentSteps(const std::string& mime, OpenSteps& steps) {
+  auto begin = Clock::now();
+  std::string zip = pellon::Base64Decode(mime);
+  steps.base64 += Seconds(begin);
+  benchmark::DoNotOptimize(zip);
+  std::string native;
+  begin = Clock::now();
+  pellon::TextFormToNativeBytes(mime, native);
+  steps.textForm += Seconds(begin);
+  auto document = std::make_unique<pellon::CPellonData>();
+  begin = Clock::now();
+  document->LoadFromBytes(std::move(native));
+  steps.read += Seconds(begin);
+  begin = Clock::now();
+  document.reset();
+  steps.teardown += Seconds(begin);
+}
+
+void ReportSteps(benchmark::State& state, const OpenSteps& steps) {
+  const double n = static_cast<double>(state.iterations());
+  const std::pair<const char*, double> named[] = {{"base64", steps.base64}, {"text_form", steps.textForm},
+                                                  {"read", steps.read},     {"teardown", steps.teardown},
+                                                  {"open", steps.open},
+                                                  {"rest", steps.open - steps.textForm - steps.read}};
+  state.counters["floor_ms"] = steps.floor / n * 1e3;
+  for (const auto& [name, seconds] : named) {
+    state.counters[std::string(name) + "_ms"] = seconds / n * 1e3;
+    state.counters[std::string(name) + "_x"] = seconds / steps.floor;
+  }
+}
+
+void BM_OpenMimeSteps(benchmark::State& state) {
+  const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
+  const std::string& other = RecordMime(40);
+  const std::string native = NativeOf(mime);
+  const std::string floorText = pellon::Base64Encode(RawDeflate(native));
+  HostedControl control;
+  control.Call(kSetMimeFileString, {Variant(other)});
+  OpenSteps steps;
+  for (auto _ : state) {
+    auto begin = Clock::now();
+    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
+    steps.floor += Seconds(begin);
+    benchmark::DoNotOptimize(decoded);
+    TimeDocumentSteps(mime, steps);
+    begin = Clock::now();
+    control.Call(kSetMimeFileString, {Variant(mime)});
+    const double t = Seconds(begin);
+    steps.open += t;
+    state.SetIterationTime(t);
+    control.Call(kSetMimeFileString, {Variant(other)});
+  }
+  ReportSteps(state, steps);
+}
+BENCHMARK(BM_OpenMimeSteps)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveMime(benchmark::State& state) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));

@@ -3,6 +3,7 @@
 // raw deflating and base64 encoding for GetMimeFileString. The counter "ratio" is the control's time over the
 // floor's. BM_OpenMimeSteps takes an open apart, step by step beside the same floor.
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -56,7 +57,12 @@ std::string NativeOf(const std::string& mime) {
 
 double Seconds(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
 
-// Opening: the record, then (untimed) another one, so that every timed open replaces a shown record.
+// What a shown control does between two calls: the events posted to it run (the scroll bars' updates, and the
+// deletion of the record an open replaced).
+void LetTheControlIdle() { QCoreApplication::sendPostedEvents(); }
+
+// Opening: the record, then (untimed) another one, so that every timed open replaces a shown record, and the
+// control's posted events (untimed).
 void BM_OpenMime(benchmark::State& state) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
   const std::string& other = RecordMime(40);
@@ -78,6 +84,7 @@ void BM_OpenMime(benchmark::State& state) {
     benchmark::DoNotOptimize(decoded);
     state.PauseTiming();
     control.Call(kSetMimeFileString, {Variant(other)});
+    LetTheControlIdle();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
@@ -91,8 +98,8 @@ BENCHMARK(BM_OpenMime)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kM
 // The steps of an open, each timed on its own in every iteration beside the floor: base64 decoding alone, the
 // whole text form (decoding and unzipping), reading the native bytes into a new document, tearing that document
 // down (a record as long as the new one), and the whole SetMimeFileString as in BM_OpenMime. "rest" is the
-// whole call less the text form and the reading: what the control does around them (the old record's teardown,
-// showing the new one, the undo lists). Each step's counter "<step>_x" is its time over the floor's.
+// whole call less the text form and the reading: what the control does around them (showing the new record, and
+// the old record's teardown where it is done in the call). Each step's counter "<step>_x" is its time over the floor's.
 struct OpenSteps {
   double floor = 0, base64 = 0, textForm = 0, read = 0, teardown = 0, open = 0;
 };
@@ -148,6 +155,7 @@ void BM_OpenMimeSteps(benchmark::State& state) {
     steps.open += t;
     state.SetIterationTime(t);
     control.Call(kSetMimeFileString, {Variant(other)});
+    LetTheControlIdle();
   }
   ReportSteps(state, steps);
 }

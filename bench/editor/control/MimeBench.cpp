@@ -61,37 +61,62 @@ double Seconds(Clock::time_point begin) { return std::chrono::duration<double>(C
 // deletion of the record an open replaced).
 void LetTheControlIdle() { QCoreApplication::sendPostedEvents(); }
 
+// What an open is timed on: the record of the benchmark's argument and its floor's bytes, and a control that
+// shows another record.
+struct OpenBench {
+  explicit OpenBench(const benchmark::State& state)
+      : mime(RecordMime(static_cast<int>(state.range(0)))),
+        other(RecordMime(40)),
+        native(NativeOf(mime)),
+        floorText(pellon::Base64Encode(RawDeflate(native))) {
+    control.Call(kSetMimeFileString, {Variant(other)});
+  }
+  // The floor's decoding and inflating, in seconds.
+  double TimeFloor() const {
+    const auto begin = Clock::now();
+    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
+    const double t = Seconds(begin);
+    benchmark::DoNotOptimize(decoded);
+    return t;
+  }
+  // The timed open of the record, in seconds.
+  double TimeOpen() {
+    const auto begin = Clock::now();
+    control.Call(kSetMimeFileString, {Variant(mime)});
+    return Seconds(begin);
+  }
+  // Untimed: the other record shown again, and the control idle.
+  void ShowOther() {
+    control.Call(kSetMimeFileString, {Variant(other)});
+    LetTheControlIdle();
+  }
+  const std::string& mime;
+  const std::string& other;
+  const std::string native;
+  const std::string floorText;
+  HostedControl control;
+};
+
 // Opening: the record, then (untimed) another one, so that every timed open replaces a shown record, and the
 // control's posted events (untimed).
 void BM_OpenMime(benchmark::State& state) {
-  const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
-  const std::string& other = RecordMime(40);
-  const std::string native = NativeOf(mime);
-  const std::string floorText = pellon::Base64Encode(RawDeflate(native));
-  HostedControl control;
-  control.Call(kSetMimeFileString, {Variant(other)});
+  OpenBench bench(state);
   double openTime = 0;
   double floorTime = 0;
   for (auto _ : state) {
-    auto begin = Clock::now();
-    control.Call(kSetMimeFileString, {Variant(mime)});
-    const double t = Seconds(begin);
+    const double t = bench.TimeOpen();
     openTime += t;
     state.SetIterationTime(t);
-    begin = Clock::now();
-    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
-    floorTime += Seconds(begin);
-    benchmark::DoNotOptimize(decoded);
+    floorTime += bench.TimeFloor();
     state.PauseTiming();
-    control.Call(kSetMimeFileString, {Variant(other)});
-    LetTheControlIdle();
+    bench.ShowOther();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["open_ms"] = openTime / n * 1e3;
   state.counters["floor_ms"] = floorTime / n * 1e3;
   state.counters["ratio"] = openTime / floorTime;
-  state.counters["native_KB"] = static_cast<double>(native.size()) / 1024.0;
+  state.counters["native_KB"] = static_cast<double>(bench.native.size()) / 1024.0;
 }
 BENCHMARK(BM_OpenMime)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -136,26 +161,15 @@ void ReportSteps(benchmark::State& state, const OpenSteps& steps) {
 }
 
 void BM_OpenMimeSteps(benchmark::State& state) {
-  const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
-  const std::string& other = RecordMime(40);
-  const std::string native = NativeOf(mime);
-  const std::string floorText = pellon::Base64Encode(RawDeflate(native));
-  HostedControl control;
-  control.Call(kSetMimeFileString, {Variant(other)});
+  OpenBench bench(state);
   OpenSteps steps;
   for (auto _ : state) {
-    auto begin = Clock::now();
-    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
-    steps.floor += Seconds(begin);
-    benchmark::DoNotOptimize(decoded);
-    TimeDocumentSteps(mime, steps);
-    begin = Clock::now();
-    control.Call(kSetMimeFileString, {Variant(mime)});
-    const double t = Seconds(begin);
+    steps.floor += bench.TimeFloor();
+    TimeDocumentSteps(bench.mime, steps);
+    const double t = bench.TimeOpen();
     steps.open += t;
     state.SetIterationTime(t);
-    control.Call(kSetMimeFileString, {Variant(other)});
-    LetTheControlIdle();
+    bench.ShowOther();
   }
   ReportSteps(state, steps);
 }

@@ -261,21 +261,29 @@ bool COFrame::OpenDocumentFile(const std::string& path, const std::string& passw
 }
 
 bool COFrame::OpenDocumentBytes(std::string bytes) {
-  CPellonData incoming;
+  DeleteReplacedContents();
+  auto incoming = std::make_unique<CPellonData>();
   bool read = false;
   try {
-    read = incoming.LoadFromBytes(std::move(bytes)) && incoming.GetWorkFormCount() > 0;
+    read = incoming->LoadFromBytes(std::move(bytes)) && incoming->GetWorkFormCount() > 0;
   } catch (const std::exception&) {
     read = false;
   }
   if (!read) return false;
   ForgetShownWorkForms();
-  m_document->SwapContents(incoming);  // `incoming` takes the shown contents away and deletes them
+  m_document->SwapContents(*incoming);  // `incoming` takes the shown contents away
   m_document->SetPathName({});
   m_document->SetModified(0);
   CWorkForm* current = m_document->GetCurWorkForm();
   ShowWorkForm(current != nullptr ? current : m_document->GetWorkForm(0));
+  DeleteLater(std::move(incoming));
   return true;
+}
+
+void COFrame::DeleteLater(std::unique_ptr<CPellonData> replaced) {
+  // Nothing refers to the replaced contents any more: the view let go of their work forms before the swap.
+  m_replaced = std::move(replaced);
+  QMetaObject::invokeMethod(this, [this] { DeleteReplacedContents(); }, Qt::QueuedConnection);
 }
 
 bool COFrame::SaveFile(const std::string& given) {

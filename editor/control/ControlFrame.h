@@ -57,8 +57,11 @@ class COFrame : public QAbstractScrollArea {
   bool IsImported() const { return m_imported; }
   // Reads the native document from memory (the text form's road) into a document of its own, which takes the
   // place of the shown one only when it could be read: damaged or refused bytes leave the shown document as it
-  // was, with its contents, path, modified state, current work form and undo history.
+  // was, with its contents, path, modified state, current work form and undo history. The contents it replaced
+  // are deleted after the call, when the event loop next runs (at the next open at the latest).
   bool OpenDocumentBytes(std::string bytes);
+  // True while the contents replaced by the last open wait to be deleted.
+  bool HasReplacedContents() const { return m_replaced != nullptr; }
 
   void SetCurWorkForm(CWorkForm* form);
   // Activates the work form of that name (trimmed, without regard to case); an unknown name shows
@@ -185,6 +188,9 @@ class COFrame : public QAbstractScrollArea {
   void ShowWorkForm(CWorkForm* form);
   // Lets go of the shown document's work forms: no current work form, no undo history, sheet names from 1.
   void ForgetShownWorkForms();
+  // Keeps the contents an open replaced until the event loop runs again, and deletes them then.
+  void DeleteLater(std::unique_ptr<CPellonData> replaced);
+  void DeleteReplacedContents() { m_replaced.reset(); }
   // The caret blinks while the frame has the focus: a change of the caret shows it at once and starts the
   // blinking again; the input method is told where it is.
   void OnCaretChanged();
@@ -206,6 +212,7 @@ class COFrame : public QAbstractScrollArea {
 
   std::unique_ptr<CPellonData> m_document;
   std::unique_ptr<CTableView> m_view;
+  std::unique_ptr<CPellonData> m_replaced;  // the contents the last open replaced, not yet deleted
   Listener m_listener;
   QTimer m_autoScroll;
   QTimer m_caretBlink;

@@ -104,8 +104,7 @@ CTableFrame* PourRecordsetIntoTable(CTableView* view, const platform::RecordSet&
   int startCol = 0;
   auto* table = dynamic_cast<CTableFrame*>(view->GetFirstSelObj());
   if (table != nullptr) {
-    view->UndoManager().ClearUndoList();
-    view->UndoManager().ClearRedoList();
+    view->ClearUndoHistory();
     if (table->IsActive() && table->GetCurCell() != nullptr) {
       table->GetCellRowCol(table->GetCurCell(), startRow, startCol, false);
       startRow = std::max(startRow, 0);

@@ -174,8 +174,7 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
   COFrame* frame = Frame();
   if (frame == nullptr || name.empty()) return false;
   ModuleState().lastError.clear();
-  frame->View().UndoManager().ClearUndoList();
-  frame->View().UndoManager().ClearRedoList();
+  frame->View().ClearUndoHistory();
   FireEvent(ocx::kEventBeforeOpenFile);
   // A remote source is fetched into the temporary folder first, and that copy is deleted after the read.
   const bool remote = IsRemoteName(name);
@@ -309,8 +308,7 @@ bool CPellonOCX::SetMimeFileString(const std::string& mime) {
   FireEvent(ocx::kEventBeforeOpenFile);
   const bool opened = frame->OpenDocumentBytes(std::move(native));
   if (opened) {
-    frame->View().UndoManager().ClearUndoList();
-    frame->View().UndoManager().ClearRedoList();
+    frame->View().ClearUndoHistory();
     FireEvent(ocx::kEventAfterOpenFile);
   }
   return opened;
@@ -625,8 +623,7 @@ int CPellonOCX::GetEmendStyleValue(const std::string& user, int which) {
 
 void CPellonOCX::DiscardUndo() {
   if (CTableView* view = View()) {
-    view->UndoManager().ClearUndoList();
-    view->UndoManager().ClearRedoList();
+    view->ClearUndoHistory();
   }
 }
 

@@ -116,8 +116,7 @@ bool CPellonOCX::ReadReportXml(const std::string& source, bool fromFile) {
   if (frame == nullptr) return false;
   ScopedWaitCursor wait;
   CTableView& view = frame->View();
-  view.UndoManager().ClearUndoList();
-  view.UndoManager().ClearRedoList();
+  view.ClearUndoHistory();
   view.SelectObj(nullptr, false);
   CPellonData& doc = frame->Document();
   const bool read = fromFile ? doc.LoadReportXmlFile(&view, platform::MapWindowsPath(source))
@@ -249,8 +248,7 @@ bool CPellonOCX::ExportTextFile(const std::string& fileName) {
 bool CPellonOCX::SetDocText(const std::string& text) {
   COFrame* frame = Frame();
   if (frame == nullptr) return false;
-  frame->View().UndoManager().ClearUndoList();
-  frame->View().UndoManager().ClearRedoList();
+  frame->View().ClearUndoHistory();
   if (!frame->NewFile()) return false;
   CTextTool* tool = BodyTextTool();
   if (tool == nullptr || tool->GetCaretTextObj(View()) == nullptr) return false;
@@ -295,8 +293,7 @@ bool CPellonOCX::SetBase64DocString(const std::string& text) {
   // Bytes that are no native file leave the document shown before.
   const bool opened = frame->OpenDocumentBytes(Base64Decode(text));
   if (opened) {
-    frame->View().UndoManager().ClearUndoList();
-    frame->View().UndoManager().ClearRedoList();
+    frame->View().ClearUndoHistory();
     FireEvent(ocx::kEventAfterOpenFile);
   }
   return opened;

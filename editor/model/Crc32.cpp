@@ -80,6 +80,70 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldedState(std::uint32_t
   return Reduce(a);
 }
 
+// The same folding on 512-bit registers (four lanes of 128 bits each): four registers folded forward over 256
+// bytes at a time, then into one register over 64 bytes, then its lanes into one as above.
+// x^(2048+32), x^(2048-32) mod P, and the four-lane constants above, once for each lane of a 512-bit register.
+alignas(64) constexpr std::uint64_t kFoldWide[8] = {0x011542778a, 0x01322d1430, 0x011542778a, 0x01322d1430,
+                                                    0x011542778a, 0x01322d1430, 0x011542778a, 0x01322d1430};
+alignas(64) constexpr std::uint64_t kFoldFourWide[8] = {0x0154442bd4, 0x01c6e41596, 0x0154442bd4, 0x01c6e41596,
+                                                        0x0154442bd4, 0x01c6e41596, 0x0154442bd4, 0x01c6e41596};
+constexpr std::size_t kMinWideBytes = 512;
+
+__attribute__((target("avx512f,vpclmulqdq"))) inline __m512i WideFold(__m512i lanes, __m512i constants,
+                                                                      __m512i next) {
+  const __m512i low = _mm512_clmulepi64_epi128(lanes, constants, 0x00);
+  const __m512i high = _mm512_clmulepi64_epi128(lanes, constants, 0x11);
+  return _mm512_ternarylogic_epi64(low, high, next, 0x96);  // low ^ high ^ next
+}
+
+__attribute__((target("avx512f,vpclmulqdq"))) __m512i WideLoad(const unsigned char* at) {
+  return _mm512_loadu_si512(at);
+}
+
+// One 128-bit lane of a 512-bit register.
+__attribute__((target("avx512f,vpclmulqdq"))) __m128i Lane(__m512i lanes, int index) {
+  switch (index) {
+    case 0: return _mm512_maskz_extracti32x4_epi32(0xF, lanes, 0);
+    case 1: return _mm512_maskz_extracti32x4_epi32(0xF, lanes, 1);
+    case 2: return _mm512_maskz_extracti32x4_epi32(0xF, lanes, 2);
+    default: return _mm512_maskz_extracti32x4_epi32(0xF, lanes, 3);
+  }
+}
+
+// The CRC state over `size` bytes, a multiple of 16 and at least kMinWideBytes.
+__attribute__((target("avx512f,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t WideFoldedState(
+    std::uint32_t state, const unsigned char* data, std::size_t size) {
+  const __m512i first = _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(state)));
+  __m512i a = _mm512_xor_si512(WideLoad(data), first);
+  __m512i b = WideLoad(data + 64);
+  __m512i c = WideLoad(data + 128);
+  __m512i d = WideLoad(data + 192);
+  data += 256;
+  size -= 256;
+  const __m512i foldWide = _mm512_load_si512(kFoldWide);
+  for (; size >= 256; data += 256, size -= 256) {
+    a = WideFold(a, foldWide, WideLoad(data));
+    b = WideFold(b, foldWide, WideLoad(data + 64));
+    c = WideFold(c, foldWide, WideLoad(data + 128));
+    d = WideFold(d, foldWide, WideLoad(data + 192));
+  }
+  const __m512i foldFour = _mm512_load_si512(kFoldFourWide);
+  a = WideFold(a, foldFour, b);
+  a = WideFold(a, foldFour, c);
+  a = WideFold(a, foldFour, d);
+  for (; size >= 64; data += 64, size -= 64) a = WideFold(a, foldFour, WideLoad(data));
+  const __m128i foldOne = _mm_load_si128(reinterpret_cast<const __m128i*>(kFoldOne));
+  __m128i lane = Lane(a, 0);
+  for (int next = 1; next < 4; ++next) lane = Fold(lane, foldOne, Lane(a, next));
+  for (; size >= 16; data += 16, size -= 16) lane = Fold(lane, foldOne, Load(data));
+  return Reduce(lane);
+}
+
+bool HasWideCarrylessMultiply() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+  return has;
+}
+
 bool HasCarrylessMultiply() {
   static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
   return has;
@@ -95,7 +159,8 @@ std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes) {
 #if PELLON_CRC32_FOLDING
   if (size >= 64 && HasCarrylessMultiply()) {
     const std::size_t folded = size & ~std::size_t{15};
-    crc = ~FoldedState(~crc, data, folded);
+    crc = folded >= kMinWideBytes && HasWideCarrylessMultiply() ? ~WideFoldedState(~crc, data, folded)
+                                                                : ~FoldedState(~crc, data, folded);
     data += folded;
     size -= folded;
   }

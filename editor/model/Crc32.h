@@ -1,7 +1,8 @@
 #pragma once
 // The CRC-32 of zip entries (the reflected polynomial 0xEDB88320, the value zlib's crc32 gives), computed with
-// carry-less multiplication where the processor has it: several times faster than the table-driven form, which
-// checking an entry would otherwise spend as long on as inflating it.
+// carry-less multiplication where the processor has it (on 512-bit registers where it has those, four times as
+// many bytes a step): several times faster than the table-driven form, which checking an entry would otherwise
+// spend as long on as inflating it.
 
 #include <cstddef>
 #include <cstdint>

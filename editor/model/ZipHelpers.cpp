@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "editor/model/Crc32.h"
+#include "editor/model/ZipLayout.h"
 #include "platform/win/AtomicFile.h"
 
 namespace pellon {
@@ -208,6 +209,25 @@ bool ZipBytes(std::string_view entryName, std::string_view bytes, std::string& z
 
 UnzipStatus UnzipFirstEntry(std::string_view zip, std::string& bytes, std::string* entryName,
                             std::uint64_t maxSize) {
+  // A plainly laid out archive is read without minizip: its records are where they always are, and what minizip
+  // would do with them is known. Its deflated entry is inflated in one call and checked against its CRC; one that
+  // does not inflate so, and any other archive, is read through minizip.
+  const std::optional<ZipEntryLayout> entry = PlainFirstEntry(zip);
+  if (entry && entry->method == Z_DEFLATED && entry->uncompressedSize > 0) {
+    if (entry->uncompressedSize > maxSize) return UnzipStatus::kTooLarge;
+    std::string out(entry->uncompressedSize, '\0');
+    if (InflateAtOnce(zip, entry->dataAt, entry->compressedSize, out)) {
+      if (Crc32(0, out) != entry->crc) return UnzipStatus::kDamaged;
+      bytes = std::move(out);
+      if (entryName) *entryName = entry->name;
+      return UnzipStatus::kOk;
+    }
+  }
+  return UnzipFirstEntryThroughMinizip(zip, bytes, entryName, maxSize);
+}
+
+UnzipStatus UnzipFirstEntryThroughMinizip(std::string_view zip, std::string& bytes, std::string* entryName,
+                                          std::uint64_t maxSize) {
   MemoryStream stream;
   stream.input = zip.data();
   stream.size = zip.size();

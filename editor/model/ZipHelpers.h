@@ -33,6 +33,10 @@ bool ZipBytes(std::string_view entryName, std::string_view bytes, std::string& z
 // The bytes (and the name) of the first entry of a zip archive held in memory, whatever its name.
 UnzipStatus UnzipFirstEntry(std::string_view zip, std::string& bytes, std::string* entryName = nullptr,
                             std::uint64_t maxSize = GetMaxUnzipSize());
+// The same, with minizip reading the archive's records: what UnzipFirstEntry answers for every archive (it reads
+// plainly laid out ones itself, ZipLayout.h, and leaves the others to this).
+UnzipStatus UnzipFirstEntryThroughMinizip(std::string_view zip, std::string& bytes, std::string* entryName = nullptr,
+                                          std::uint64_t maxSize = GetMaxUnzipSize());
 
 // Makes a new zip archive at zipPath holding the source file as its only entry, named by the source's last path
 // component. The old zipPath is removed first. False when either path is empty, the source cannot be read, the

@@ -161,9 +161,12 @@ class CTableView : public CEditView {
   // Replaces the view's text tool (the view owns it and deletes the one it had).
   void SetTextTool(CDrawTool* tool);
   bool IsTextToolCur() const;
-  // The undo history of the current work form: every work form keeps its own.
-  CUndoManager& UndoManager() { return *m_undo; }
-  const CUndoManager& UndoManager() const { return *m_undo; }
+  // The undo history of the current work form: every work form keeps its own, made when it is first asked for
+  // (showing a work form reads no profile; a manager reads its depth from the profile when it is made).
+  CUndoManager& UndoManager() { return m_undo != nullptr ? *m_undo : CurrentFormUndo(); }
+  const CUndoManager& UndoManager() const { return m_undo != nullptr ? *m_undo : CurrentFormUndo(); }
+  // Empties the current work form's undo and redo lists (a history not yet made is empty already).
+  void ClearUndoHistory();
   // Drops the history of a work form that leaves the document, or every history (a new or opened document).
   void ForgetWorkFormUndo(const CWorkForm* form);
   void ForgetAllUndo();
@@ -584,9 +587,11 @@ class CTableView : public CEditView {
   CObArray m_selection;
   CDrawTool* m_curTool = nullptr;
   CDrawTool* m_textTool = nullptr;
-  CUndoManager m_undoManager;                // without a work form
-  CUndoManager* m_undo = &m_undoManager;     // the current work form's
-  std::map<const CWorkForm*, std::unique_ptr<CUndoManager>> m_formUndo;
+  // The current work form's history, made at first use: null until then.
+  CUndoManager& CurrentFormUndo() const;
+  CUndoManager m_undoManager;                         // without a work form
+  mutable CUndoManager* m_undo = &m_undoManager;      // the current work form's; null while not yet made
+  mutable std::map<const CWorkForm*, std::unique_ptr<CUndoManager>> m_formUndo;
   std::unique_ptr<CEmendDlg> m_revisionReview;
   RowCopies m_backupRows;  // copies of deleted table rows, oldest first
   int m_hisDeleteType = 0;

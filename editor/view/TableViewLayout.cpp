@@ -43,12 +43,8 @@ void CTableView::SetCurWorkForm(CWorkForm* form) {
   if (form == nullptr) {
     m_undo = &m_undoManager;
   } else {
-    std::unique_ptr<CUndoManager>& history = m_formUndo[form];
-    if (!history) {
-      history = std::make_unique<CUndoManager>();
-      history->SetView(this);
-    }
-    m_undo = history.get();
+    const auto kept = m_formUndo.find(form);
+    m_undo = kept != m_formUndo.end() ? kept->second.get() : nullptr;
   }
   m_curPage = form != nullptr ? form->GetPage(0) : nullptr;
   m_selection.clear();
@@ -60,11 +56,28 @@ void CTableView::SetCurWorkForm(CWorkForm* form) {
   SetZoomMode(form->GetZoomMode(), form->GetZoomScale());
 }
 
+CUndoManager& CTableView::CurrentFormUndo() const {
+  std::unique_ptr<CUndoManager>& history = m_formUndo[m_curWorkForm];
+  if (!history) {
+    history = std::make_unique<CUndoManager>();
+    history->SetView(const_cast<CTableView*>(this));
+  }
+  m_undo = history.get();
+  return *m_undo;
+}
+
+void CTableView::ClearUndoHistory() {
+  if (m_undo == nullptr) return;
+  m_undo->ClearUndoList();
+  m_undo->ClearRedoList();
+}
+
 void CTableView::ForgetWorkFormUndo(const CWorkForm* form) {
   const auto found = m_formUndo.find(form);
-  if (found == m_formUndo.end()) return;
-  if (m_undo == found->second.get()) m_undo = &m_undoManager;
-  m_formUndo.erase(found);
+  const bool made = found != m_formUndo.end();
+  // The current work form's history, made or not, gives way to the view's own.
+  if (made ? m_undo == found->second.get() : m_undo == nullptr && form == m_curWorkForm) m_undo = &m_undoManager;
+  if (made) m_formUndo.erase(found);
 }
 
 void CTableView::ForgetAllUndo() {

@@ -8,14 +8,14 @@
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "platform/win/IniDocument.h"
+#include "platform/win/ProfileCache.h"
 
 namespace platform {
 namespace {
 
-IniDocument LoadProfile(std::string_view fileName) {
-  IniDocument document;
-  document.Load(ProfilePath(fileName));  // a file that cannot be read reads as empty
-  return document;
+// The file as it stands now; parsed again only when it changed since it was last read.
+std::shared_ptr<const IniDocument> LoadProfile(std::string_view fileName) {
+  return LoadProfileDocument(ProfilePath(fileName));
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
@@ -62,13 +62,13 @@ std::string& ApplicationProfileName() {
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                                     std::string_view fileName, size_t maxBytes) {
-  std::optional<std::string> value = LoadProfile(fileName).Get(section, key);
+  std::optional<std::string> value = LoadProfile(fileName)->Get(section, key);
   return Bounded(value ? std::move(*value) : std::string(WithoutTrailingBlanks(defaultValue)), maxBytes);
 }
 
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          std::string_view fileName) {
-  const std::optional<std::string> value = LoadProfile(fileName).Get(section, key);
+  const std::optional<std::string> value = LoadProfile(fileName)->Get(section, key);
   if (!value || value->empty()) return defaultValue;
   return LeadingInteger(*value);
 }
@@ -85,20 +85,22 @@ bool WritePrivateProfileString(std::string_view section, std::optional<std::stri
   } else if (!document.Set(section, *key, *value)) {
     return false;
   }
-  return document.Save(path);
+  const bool saved = document.Save(path);
+  ForgetProfileDocument(path);
+  return saved;
 }
 
 std::vector<std::string> GetPrivateProfileSectionNames(std::string_view fileName) {
-  return LoadProfile(fileName).Sections();
+  return LoadProfile(fileName)->Sections();
 }
 
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(std::string_view section,
                                                                           std::string_view fileName) {
-  return LoadProfile(fileName).Entries(section);
+  return LoadProfile(fileName)->Entries(section);
 }
 
 std::vector<std::string> GetPrivateProfileKeys(std::string_view section, std::string_view fileName) {
-  return LoadProfile(fileName).Keys(section);
+  return LoadProfile(fileName)->Keys(section);
 }
 
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
@@ -193,16 +195,12 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName) {}
 std::string IniFile::Path() const { return ProfilePath(fileName_.toStdString()); }
 
 QString IniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {
-  IniDocument document;
-  document.Load(Path());
-  const std::optional<std::string> value = document.Get(Bytes(section), Bytes(ident));
+  const std::optional<std::string> value = LoadProfileDocument(Path())->Get(Bytes(section), Bytes(ident));
   return value ? Cp936ToQString(*value) : defaultValue;
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const {
-  IniDocument document;
-  document.Load(Path());
-  const std::optional<std::string> value = document.Get(Bytes(section), Bytes(ident));
+  const std::optional<std::string> value = LoadProfileDocument(Path())->Get(Bytes(section), Bytes(ident));
   if (!value) return defaultValue;
   return ParseIniInteger(*value).value_or(defaultValue);
 }
@@ -224,15 +222,11 @@ bool IniFile::WriteBool(const QString& section, const QString& ident, bool value
 }
 
 bool IniFile::SectionExists(const QString& section) const {
-  IniDocument document;
-  document.Load(Path());
-  return document.HasSection(Bytes(section));
+  return LoadProfileDocument(Path())->HasSection(Bytes(section));
 }
 
 bool IniFile::ValueExists(const QString& section, const QString& ident) const {
-  IniDocument document;
-  document.Load(Path());
-  return document.HasKey(Bytes(section), Bytes(ident));
+  return LoadProfileDocument(Path())->HasKey(Bytes(section), Bytes(ident));
 }
 
 QStringList IniFile::ReadSections() const {

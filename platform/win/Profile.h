@@ -2,8 +2,9 @@
 // Profile (INI) files the way the system's code reads and writes them.
 //
 // The free functions take the Windows profile calls' arguments: code page 936 text, a file named with or
-// without a folder (without one, it is looked for in the config folder, platform::ProfilePath), and they read
-// the file at every call, so a change made by one caller is seen by every other. A missing file reads as
+// without a folder (without one, it is looked for in the config folder, platform::ProfilePath), and they look at
+// the file at every call, so a change made by one caller is seen by every other: it is parsed again whenever it
+// is not the file last read (ProfileCache.h), otherwise its parsed copy answers. A missing file reads as
 // empty; a damaged one reads as far as it makes sense and never fails the caller. Writing keeps the file's other
 // lines and saves through a temporary file and rename; it answers false when the file could not be saved.
 //

@@ -1,14 +1,17 @@
 // Opening and saving a record through its MIME text, beside the floor measured in the same run on the same
 // bytes: base64 decoding and raw inflating for SetMimeFileString (into a control that shows another record),
 // raw deflating and base64 encoding for GetMimeFileString. The counter "ratio" is the control's time over the
-// floor's.
+// floor's. BM_OpenMimeSteps takes an open apart, step by step beside the same floor.
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/editor/support/BenchControl.h"
 #include "bench/editor/support/RawZip.h"
@@ -16,6 +19,7 @@
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
+#include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextObj.h"
 
@@ -75,46 +79,134 @@ int ReadAllRows(const pellon::CPellonData& document) {
   return rows;
 }
 
-// Opening: the record, then (untimed) another one, so that every timed open replaces a shown record. Opening
-// reads the rows of the body texts when they are first asked for; with `readAll` the time includes reading
-// every row right after the open, as a record needed whole at once (printed, searched, saved) costs.
-void OpenMime(benchmark::State& state, bool readAll) {
-  const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
-  const std::string& other = RecordMime(40);
-  const std::string native = NativeOf(mime);
-  const std::string floorText = pellon::Base64Encode(RawDeflate(native));
+// What a shown control does between two calls: the events posted to it run (the scroll bars' updates, and the
+// deletion of the record an open replaced).
+void LetTheControlIdle() { QCoreApplication::sendPostedEvents(); }
+
+// What an open is timed on: the record of the benchmark's argument and its floor's bytes, and a control that
+// shows another record.
+struct OpenBench {
+  explicit OpenBench(const benchmark::State& state)
+      : mime(RecordMime(static_cast<int>(state.range(0)))),
+        other(RecordMime(40)),
+        native(NativeOf(mime)),
+        floorText(pellon::Base64Encode(RawDeflate(native))) {
+    control.Call(kSetMimeFileString, {Variant(other)});
+  }
+  // The floor's decoding and inflating, in seconds.
+  double TimeFloor() const {
+    StartFromATrimmedHeap();
+    const auto begin = Clock::now();
+    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
+    const double t = Seconds(begin);
+    benchmark::DoNotOptimize(decoded);
+    return t;
+  }
+  // The timed open of the record, in seconds: the argument is made before the clock starts, as a host hands the
+  // control a text it holds. Opening reads the rows of the body texts when they are first asked for; with
+  // `readAll` the time includes reading every row right after the open, as a record needed whole at once
+  // (printed, searched, saved) costs.
+  double TimeOpen(bool readAll = false) {
+    std::vector<Variant> arguments{Variant(mime)};
+    StartFromATrimmedHeap();
+    const auto begin = Clock::now();
+    control.Call(kSetMimeFileString, std::move(arguments));
+    if (readAll) benchmark::DoNotOptimize(ReadAllRows(*control.control->Document()));
+    return Seconds(begin);
+  }
+  // Untimed: the other record shown again, and the control idle.
+  void ShowOther() {
+    control.Call(kSetMimeFileString, {Variant(other)});
+    LetTheControlIdle();
+  }
+  const std::string& mime;
+  const std::string& other;
+  const std::string native;
+  const std::string floorText;
   HostedControl control;
-  control.Call(kSetMimeFileString, {Variant(other)});
+};
+
+// Opening: the record, then (untimed) another one, so that every timed open replaces a shown record, and the
+// control's posted events (untimed).
+void OpenMime(benchmark::State& state, bool readAll) {
+  OpenBench bench(state);
   double openTime = 0;
   double floorTime = 0;
   for (auto _ : state) {
-    StartFromATrimmedHeap();
-    auto begin = Clock::now();
-    control.Call(kSetMimeFileString, {Variant(mime)});
-    if (readAll) benchmark::DoNotOptimize(ReadAllRows(*control.control->Document()));
-    const double t = Seconds(begin);
+    const double t = bench.TimeOpen(readAll);
     openTime += t;
     state.SetIterationTime(t);
-    StartFromATrimmedHeap();
-    begin = Clock::now();
-    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
-    floorTime += Seconds(begin);
-    benchmark::DoNotOptimize(decoded);
+    floorTime += bench.TimeFloor();
     state.PauseTiming();
-    control.Call(kSetMimeFileString, {Variant(other)});
+    bench.ShowOther();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["open_ms"] = openTime / n * 1e3;
   state.counters["floor_ms"] = floorTime / n * 1e3;
   state.counters["ratio"] = openTime / floorTime;
-  state.counters["native_KB"] = static_cast<double>(native.size()) / 1024.0;
+  state.counters["native_KB"] = static_cast<double>(bench.native.size()) / 1024.0;
 }
 void BM_OpenMime(benchmark::State& state) { OpenMime(state, false); }
 BENCHMARK(BM_OpenMime)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenMimeReadingAllRows(benchmark::State& state) { OpenMime(state, true); }
 BENCHMARK(BM_OpenMimeReadingAllRows)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The steps of an open, each timed on its own in every iteration beside the floor: base64 decoding alone, the
+// whole text form (decoding and unzipping), reading the native bytes into a new document, tearing that document
+// down (a record as long as the new one), and the whole SetMimeFileString as in BM_OpenMime. "rest" is the
+// whole call less the text form and the reading: what the control does around them (showing the new record, and
+// the old record's teardown where it is done in the call). Each step's counter "<step>_x" is its time over the floor's.
+struct OpenSteps {
+  double floor = 0, base64 = 0, textForm = 0, read = 0, teardown = 0, open = 0;
+};
+
+void TimeDocumentSteps(const std::string& mime, OpenSteps& steps) {
+  auto begin = Clock::now();
+  std::string zip = pellon::Base64Decode(mime);
+  steps.base64 += Seconds(begin);
+  benchmark::DoNotOptimize(zip);
+  std::string native;
+  begin = Clock::now();
+  pellon::TextFormToNativeBytes(mime, native);
+  steps.textForm += Seconds(begin);
+  auto document = std::make_unique<pellon::CPellonData>();
+  begin = Clock::now();
+  document->LoadFromBytes(std::move(native));
+  steps.read += Seconds(begin);
+  begin = Clock::now();
+  document.reset();
+  steps.teardown += Seconds(begin);
+}
+
+void ReportSteps(benchmark::State& state, const OpenSteps& steps) {
+  const double n = static_cast<double>(state.iterations());
+  const std::pair<const char*, double> named[] = {{"base64", steps.base64}, {"text_form", steps.textForm},
+                                                  {"read", steps.read},     {"teardown", steps.teardown},
+                                                  {"open", steps.open},
+                                                  {"rest", steps.open - steps.textForm - steps.read}};
+  state.counters["floor_ms"] = steps.floor / n * 1e3;
+  for (const auto& [name, seconds] : named) {
+    state.counters[std::string(name) + "_ms"] = seconds / n * 1e3;
+    state.counters[std::string(name) + "_x"] = seconds / steps.floor;
+  }
+}
+
+void BM_OpenMimeSteps(benchmark::State& state) {
+  OpenBench bench(state);
+  OpenSteps steps;
+  for (auto _ : state) {
+    steps.floor += bench.TimeFloor();
+    TimeDocumentSteps(bench.mime, steps);
+    const double t = bench.TimeOpen();
+    steps.open += t;
+    state.SetIterationTime(t);
+    bench.ShowOther();
+  }
+  ReportSteps(state, steps);
+}
+BENCHMARK(BM_OpenMimeSteps)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveMime(benchmark::State& state) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));

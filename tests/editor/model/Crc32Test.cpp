@@ -40,6 +40,20 @@ TEST(Crc32, GivesZlibsValueForEveryLengthAndAlignment) {
   EXPECT_EQ(Crc32(0, large), ZlibCrc(0, large));
 }
 
+TEST(Crc32, GivesZlibsValueAcrossTheWideFoldingsSteps) {
+  // Lengths around 256-byte blocks, 64-byte and 16-byte rests, and the tail, from every alignment.
+  const std::string bytes = RandomBytes(8192 + 64, 17);
+  for (std::size_t offset : {0u, 1u, 8u, 15u, 16u, 33u, 63u}) {
+    for (std::size_t base : {256u, 512u, 1024u, 2048u, 4096u, 8192u}) {
+      for (std::size_t size = base - 80; size <= base + 80 && offset + size <= bytes.size(); ++size) {
+        const std::string_view part(bytes.data() + offset, size);
+        ASSERT_EQ(Crc32(0, part), ZlibCrc(0, part)) << "offset " << offset << " size " << size;
+        ASSERT_EQ(Crc32(0x12345678u, part), ZlibCrc(0x12345678u, part)) << "offset " << offset << " size " << size;
+      }
+    }
+  }
+}
+
 TEST(Crc32, ContinuesFromAnEarlierBlock) {
   const std::string bytes = RandomBytes(300000, 11);
   const std::uint32_t whole = ZlibCrc(0, bytes);

@@ -2,10 +2,14 @@
 #include <zip.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/model/ZipHelpers.h"
+#include "editor/model/ZipLayout.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"
 
@@ -210,6 +214,108 @@ TEST(ZipHelpers, SurvivesMutatedArchives) {
     }
   }
   EXPECT_LT(accepted, 3000);
+}
+
+// Archives that are laid out otherwise than ZipBytes lays them out, each made from a plain one.
+std::vector<std::pair<std::string, std::string>> OtherLayouts(const std::string& zip) {
+  const std::size_t central = zip.find(std::string("PK\x01\x02", 4));
+  const std::size_t end = zip.size() - 22;
+  std::vector<std::pair<std::string, std::string>> made;
+  std::string commented = zip + "a comment";
+  commented[end + 20] = 9;
+  made.emplace_back("comment", commented);
+  std::string locatorInComment = zip + std::string("PK\x06\x07", 4);
+  locatorInComment[end + 20] = 4;
+  made.emplace_back("zip64 locator signature in the comment", locatorInComment);
+  made.emplace_back("bytes before the archive", "MZ self-extracting stub" + zip);
+  std::string descriptor = zip;
+  descriptor[6] = static_cast<char>(descriptor[6] | 8);
+  descriptor[central + 8] = static_cast<char>(descriptor[central + 8] | 8);
+  made.emplace_back("data descriptor flag", descriptor);
+  std::string encrypted = zip;
+  encrypted[6] = static_cast<char>(encrypted[6] | 1);
+  encrypted[central + 8] = static_cast<char>(encrypted[central + 8] | 1);
+  made.emplace_back("encryption flag", encrypted);
+  std::string secondEnd = zip;
+  secondEnd.replace(end + 14, 4, std::string("PK\x05\x06", 4));  // inside the end record's directory offset
+  made.emplace_back("end signature inside the end record", secondEnd);
+  std::string extra = zip;
+  Write32(extra, end + 12, Read32(extra, end + 12) + 4);
+  extra[central + 30] = 4;
+  extra.insert(central + 46 + 14, std::string("\x99\x99\x00\x00", 4));
+  made.emplace_back("extra field", extra);
+  return made;
+}
+
+void ExpectReadAsMinizipReadsIt(const std::string& zip, const std::string& what) {
+  std::string quick = "untouched";
+  std::string reference = "untouched";
+  std::string quickName = "none";
+  std::string referenceName = "none";
+  EXPECT_EQ(UnzipFirstEntry(zip, quick, &quickName), UnzipFirstEntryThroughMinizip(zip, reference, &referenceName))
+      << what;
+  EXPECT_EQ(quick, reference) << what;
+  EXPECT_EQ(quickName, referenceName) << what;
+}
+
+TEST(ZipHelpers, OnlyPlainlyLaidOutArchivesAreReadWithoutMinizip) {
+  const std::string bytes = SampleBytes(20000);
+  std::string zip;
+  ASSERT_TRUE(ZipBytes("TempPellon.plq", bytes, zip));
+  const std::optional<ZipEntryLayout> entry = PlainFirstEntry(zip);
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->name, "TempPellon.plq");
+  EXPECT_EQ(entry->uncompressedSize, bytes.size());
+  EXPECT_EQ(entry->dataAt, 30u + 14u);
+  EXPECT_EQ(entry->crc, Read32(zip, 14));
+  for (const auto& [what, other] : OtherLayouts(zip)) {
+    EXPECT_FALSE(PlainFirstEntry(other).has_value()) << what;
+    ExpectReadAsMinizipReadsIt(other, what);
+  }
+}
+
+TEST(ZipHelpers, ReadsEveryArchiveAsMinizipsReadingDoes) {
+  std::vector<std::string> archives;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{3000}, std::size_t{100000}}) {
+    std::string zip;
+    ASSERT_TRUE(ZipBytes("TempPellon.plq", SampleBytes(size), zip));
+    archives.push_back(zip);
+  }
+  for (const auto& layout : OtherLayouts(archives[2])) archives.push_back(layout.second);
+  std::mt19937 random(29);
+  // An archive longer than the tail minizip searches for its end records, with their signatures planted in the
+  // compressed bytes before that tail and inside it.
+  std::string noise(90000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  std::string large;
+  ASSERT_TRUE(ZipBytes("noise.bin", noise, large));
+  ASSERT_GT(large.size(), 0x10000u + 1000u);
+  archives.push_back(large);
+  for (std::size_t fromEnd : {std::size_t{0x10000 + 500}, std::size_t{0x10000 - 500}}) {
+    for (const char* signature : {"PK\x06\x07", "PK\x05\x06"}) {
+      std::string planted = large;
+      planted.replace(planted.size() - fromEnd, 4, signature, 4);
+      archives.push_back(planted);
+    }
+  }
+  for (const std::string& zip : archives) {
+    ExpectReadAsMinizipReadsIt(zip, "as made");
+    // Every byte of the headers and the end record changed, and random changes anywhere.
+    const std::size_t central = zip.find(std::string("PK\x01\x02", 4));
+    std::vector<std::size_t> places;
+    for (std::size_t at = 0; at < 50 && at < zip.size(); ++at) places.push_back(at);
+    for (std::size_t at = central; at < zip.size(); ++at) places.push_back(at);
+    for (int i = 0; i < 200; ++i) places.push_back(random() % zip.size());
+    for (std::size_t at : places) {
+      for (const int value : {0x00, 0x01, 0xFF, static_cast<unsigned char>(zip[at]) ^ 0x80}) {
+        std::string changed = zip;
+        changed[at] = static_cast<char>(value);
+        ExpectReadAsMinizipReadsIt(changed, "byte " + std::to_string(at) + " = " + std::to_string(value));
+      }
+    }
+    for (std::size_t cut = 1; cut < 64 && cut < zip.size(); ++cut)
+      ExpectReadAsMinizipReadsIt(zip.substr(0, zip.size() - cut), "cut by " + std::to_string(cut));
+  }
 }
 
 TEST(ZipHelpers, ZipsAFileUnderItsOwnNameAndNeverOntoItself) {

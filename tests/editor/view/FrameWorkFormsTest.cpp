@@ -110,6 +110,7 @@ TEST_F(FrameWorkForms, ANewDocumentStartsTheSheetNumbersAgain) {
   EXPECT_EQ(frame.InsertWorkForm(1, nullptr), "sheet2");
 }
 
+
 }  // namespace
 }  // namespace pellon
 
@@ -138,6 +139,71 @@ TEST_F(WorkFormPasswords, APasswordIsAskedTheFirstTimeOnlyAndARefusalKeepsTheCur
   frame.SetCurWorkFormByIndex(1);
   EXPECT_EQ(doc().GetWorkFormIndex(form()), 1);
   EXPECT_EQ(messages.Messages().size(), asked) << "asked only the first time";
+}
+
+
+// Opening from memory: the record shown before is deleted after the call, when the event loop runs, or at the next
+// open at the latest; the record shown is the one opened.
+class FrameOpening : public ::testing::Test, public test::FrameFixture {
+ protected:
+  // The native bytes of a record of `forms` work forms whose first page holds `boxes` objects.
+  std::string Record(int forms, int boxes) {
+    frame.NewFile();
+    for (int i = 0; i < boxes; ++i) AddObject(CRect(100 + 50 * i, 100, 140 + 50 * i, 200));
+    for (int i = 1; i < forms; ++i) frame.InsertWorkForm(2, nullptr);
+    return doc().SaveToBytes();
+  }
+  void ExpectShown(int forms, int boxes) {
+    EXPECT_EQ(doc().GetWorkFormCount(), forms);
+    ASSERT_NE(doc().GetWorkForm(0), nullptr);
+    EXPECT_EQ(doc().GetWorkForm(0)->GetPage(0)->Objects().size(), static_cast<size_t>(boxes));
+    EXPECT_EQ(form(), doc().GetCurWorkForm());
+  }
+};
+
+TEST_F(FrameOpening, TheReplacedRecordIsDeletedWhenTheEventLoopRunsNext) {
+  const std::string first = Record(1, 3);
+  const std::string second = Record(3, 1);
+  frame.NewFile();
+  ASSERT_TRUE(frame.OpenDocumentBytes(first));
+  EXPECT_TRUE(frame.HasReplacedContents());
+  ExpectShown(1, 3);
+  QApplication::processEvents();
+  EXPECT_FALSE(frame.HasReplacedContents());
+  ExpectShown(1, 3);
+
+  // Two opens without the event loop between them: the first one's replaced record goes at the second.
+  ASSERT_TRUE(frame.OpenDocumentBytes(second));
+  ASSERT_TRUE(frame.OpenDocumentBytes(first));
+  EXPECT_TRUE(frame.HasReplacedContents());
+  ExpectShown(1, 3);
+  QApplication::processEvents();
+  EXPECT_FALSE(frame.HasReplacedContents());
+  ASSERT_TRUE(frame.OpenDocumentBytes(second));
+  QApplication::processEvents();
+  ExpectShown(3, 1);
+
+  // Bytes that cannot be read replace nothing.
+  EXPECT_FALSE(frame.OpenDocumentBytes("not a record"));
+  EXPECT_FALSE(frame.HasReplacedContents());
+  ExpectShown(3, 1);
+}
+
+TEST_F(FrameOpening, TheShownRecordIsEditedAndUndoneWhileTheReplacedOneWaits) {
+  const std::string first = Record(1, 2);
+  frame.NewFile();
+  ASSERT_TRUE(frame.OpenDocumentBytes(first));
+  ASSERT_TRUE(frame.HasReplacedContents());
+  CBasicObj* box = doc().GetWorkForm(0)->GetPage(0)->Objects().front();
+  const CRect before = box->GetRect();
+  view().UndoManager().AddObjPropUndo({box}, 2);
+  box->OffsetRect(10, 0);
+  view().UndoManager().Undo();
+  EXPECT_EQ(box->GetRect(), before);
+  QApplication::processEvents();
+  EXPECT_FALSE(frame.HasReplacedContents());
+  EXPECT_EQ(doc().GetWorkForm(0)->GetPage(0)->Objects().front(), box);
+  EXPECT_EQ(box->GetRect(), before);
 }
 
 }  // namespace

@@ -130,5 +130,65 @@ TEST(UndoDepth, ReadFromTheProfileAndWrittenBackWhenTheViewCloses) {
   profile.WriteProfileInt("Settings", "MaxUndoTimes", 30);
 }
 
+// A work form's history is made when it is first asked for: its depth is the profile's at that moment, and a
+// history once made is kept, with its records, while the view shows other work forms.
+class LazyFormHistory : public UndoProtocol {
+ protected:
+  void TearDown() override { platform::ApplicationProfile().WriteProfileInt("Settings", "MaxUndoTimes", 30); }
+  static void SetProfileDepth(int depth) {
+    ASSERT_TRUE(platform::ApplicationProfile().WriteProfileInt("Settings", "MaxUndoTimes", depth));
+  }
+};
+
+TEST_F(LazyFormHistory, ShowingAWorkFormMakesNoHistoryUntilItIsAskedFor) {
+  CWorkForm* second = doc.InsertNewWorkForm(1, 2, "sheet2");
+  ASSERT_NE(second, nullptr);
+  view.SetCurWorkForm(second);
+  view.ClearUndoHistory();  // nothing to clear, and nothing made
+  SetProfileDepth(4);
+  EXPECT_EQ(view.UndoManager().GetDepth(), 4) << "made now, with the profile's depth of now";
+  view.SetCurWorkForm(form);
+  SetProfileDepth(6);
+  MoveRight();
+  EXPECT_EQ(undo().GetDepth(), 6);
+  EXPECT_EQ(undo().GetUndoCount(), 1);
+  view.SetCurWorkForm(second);
+  SetProfileDepth(8);
+  EXPECT_EQ(view.UndoManager().GetDepth(), 4) << "the second work form's history was kept";
+  EXPECT_EQ(view.UndoManager().GetUndoCount(), 0);
+  view.SetCurWorkForm(form);
+  EXPECT_EQ(undo().GetUndoCount(), 1) << "and so was the first's, with its record";
+  undo().Undo();
+  EXPECT_EQ(object->GetRect().left, 0);
+}
+
+TEST_F(LazyFormHistory, ClearingEmptiesAMadeHistory) {
+  MoveRight();
+  MoveRight();
+  undo().Undo();
+  ASSERT_EQ(undo().GetUndoCount(), 1);
+  ASSERT_EQ(undo().GetRedoCount(), 1);
+  view.ClearUndoHistory();
+  EXPECT_EQ(undo().GetUndoCount(), 0);
+  EXPECT_EQ(undo().GetRedoCount(), 0);
+  EXPECT_EQ(object->GetRect().left, 10);
+}
+
+TEST_F(LazyFormHistory, ForgettingTheShownWorkFormsUnmadeHistoryFallsBackToTheViewsOwn) {
+  CWorkForm* second = doc.InsertNewWorkForm(1, 2, "sheet2");
+  ASSERT_NE(second, nullptr);
+  view.SetCurWorkForm(second);
+  view.ForgetWorkFormUndo(second);
+  CUndoManager& own = view.UndoManager();
+  view.ForgetWorkFormUndo(second);
+  EXPECT_EQ(&view.UndoManager(), &own) << "no new history is made for a work form whose history was dropped";
+  view.SetCurWorkForm(form);
+  MoveRight();
+  EXPECT_NE(&undo(), &own);
+  view.ForgetAllUndo();
+  EXPECT_EQ(&view.UndoManager(), &own);
+  EXPECT_EQ(view.UndoManager().GetUndoCount(), 0);
+}
+
 }  // namespace
 }  // namespace pellon

@@ -3,15 +3,13 @@
 #include <string>
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveTags.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint16_t kNullTag = 0x0000;
-constexpr std::uint16_t kNewClassTag = 0xFFFF;
-constexpr std::uint16_t kClassTag = 0x8000;
-constexpr std::uint16_t kBigIndexTag = 0x7FFF;     // a 32-bit index follows
-constexpr std::uint32_t kBigClassBit = 0x80000000;
+using namespace archive_tags;
+
 constexpr std::uint32_t kLastIndex = 0x7FFFFFFE;
 
 // Keeps the nesting depth and the schema of the object being read in step with the call stack.

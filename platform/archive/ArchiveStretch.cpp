@@ -3,16 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/archive/ArchiveTags.h"
+
 namespace platform {
-namespace {
 
-constexpr std::uint16_t kNullTag = 0x0000;
-constexpr std::uint16_t kNewClassTag = 0xFFFF;
-constexpr std::uint16_t kClassTag = 0x8000;
-constexpr std::uint16_t kBigIndexTag = 0x7FFF;
-constexpr std::uint32_t kBigClassBit = 0x80000000;
-
-}  // namespace
+using namespace archive_tags;
 
 // The stretches passed over in one stream, and how many of its bytes they still hold.
 class StretchRegistry {

@@ -236,13 +236,13 @@ void WriteRecordList(platform::Archive& ar, const Record& r, const int (&codes)[
   }
 }
 
-// Reads an attribute list and hands each attribute to `apply` as it comes. The plain kinds are read into
-// temporaries of their classes; the others are made and dropped after `apply` (which takes what they own).
+constexpr std::size_t kMinAttributeSize = 2;  // an object tag
+
+// Reads the `count` attributes of a list and hands each to `apply` as it comes. The plain kinds are read into
+// temporaries of their classes; the others are made and dropped after `apply` (which takes what they own). Kept
+// out of the readers below, so that an empty list (most runs and rows) sets none of this up.
 template <class Apply>
-void ReadRecordList(platform::Archive& ar, Apply apply) {
-  constexpr std::size_t kMinAttributeSize = 2;  // an object tag
-  const std::size_t count = ar.ReadCount(kMinAttributeSize);
-  if (count == 0) return;  // most runs and rows
+[[gnu::noinline]] void ReadRecordItems(platform::Archive& ar, std::size_t count, Apply apply) {
   CAttrib_Int number;
   CAttrib_Color color;
   CAttrib_String text;
@@ -253,6 +253,13 @@ void ReadRecordList(platform::Archive& ar, Apply apply) {
     platform::ArchiveObject* read = ar.ReadOwnedObjectInto(CAttribute::ThisClass(), temporaries, made);
     if (read != nullptr) apply(*static_cast<CAttribute*>(read));
   }
+}
+
+// Reads an attribute list and hands each attribute to `apply` as it comes.
+template <class Apply>
+void ReadRecordList(platform::Archive& ar, Apply apply) {
+  const std::size_t count = ar.ReadCount(kMinAttributeSize);
+  if (count != 0) ReadRecordItems(ar, count, apply);
 }
 
 }  // namespace
@@ -270,9 +277,12 @@ void ReadSenAttribList(platform::Archive& ar, SenAttrib& record) {
   ReadRecordList(ar, [&record](CAttribute& attribute) { ApplySenAttribute(attribute, record); });
 }
 
-void ReadSharedSenAttrib(platform::Archive& ar, SharedSenAttrib& held) {
+namespace {
+
+// A run's attributes from a list that is not empty: a copy of what it holds with the list applied.
+[[gnu::noinline]] void ReadSharedSenAttribItems(platform::Archive& ar, std::size_t count, SharedSenAttrib& held) {
   std::optional<SenAttrib> read;
-  ReadRecordList(ar, [&read, &held](CAttribute& attribute) {
+  ReadRecordItems(ar, count, [&read, &held](CAttribute& attribute) {
     if (!read) read.emplace(held.Get());
     ApplySenAttribute(attribute, *read);
   });
@@ -281,6 +291,17 @@ void ReadSharedSenAttrib(platform::Archive& ar, SharedSenAttrib& held) {
     return;
   }
   held = read->FollowObj != nullptr ? SharedSenAttrib::Owned(*read) : SharedSenAttrib::Interned(*read);
+}
+
+}  // namespace
+
+void ReadSharedSenAttrib(platform::Archive& ar, SharedSenAttrib& held) {
+  const std::size_t count = ar.ReadCount(kMinAttributeSize);
+  if (count != 0) {
+    ReadSharedSenAttribItems(ar, count, held);
+  } else if (!held.IsInterned()) {  // most runs: the record held stays, interned
+    held = SharedSenAttrib::Interned(held.Get());
+  }
 }
 
 void WriteRowAttribList(platform::Archive& ar, const RowAttrib& record) {
@@ -292,7 +313,6 @@ void ReadRowAttribList(platform::Archive& ar, RowAttrib& record) {
 }
 
 bool ScanAttribListItems(platform::StretchScan& scan) {
-  constexpr std::size_t kMinAttributeSize = 2;  // as ReadRecordList
   constexpr std::size_t kCodeAndValueSize = sizeof(std::int16_t) + sizeof(std::int32_t);
   static const platform::RuntimeClass* const kPlainKinds[] = {CAttrib_Int::ThisClass(), CAttrib_Color::ThisClass(),
                                                              CAttrib_String::ThisClass(), CAttrib_ToNxtRow::ThisClass()};

@@ -316,17 +316,11 @@ bool ScanAttribListItems(platform::StretchScan& scan) {
   constexpr std::size_t kCodeAndValueSize = sizeof(std::int16_t) + sizeof(std::int32_t);
   static const platform::RuntimeClass* const kPlainKinds[] = {CAttrib_Int::ThisClass(), CAttrib_Color::ThisClass(),
                                                              CAttrib_String::ThisClass(), CAttrib_ToNxtRow::ThisClass()};
-  std::size_t count = 0;
-  if (!scan.Count(kMinAttributeSize, &count)) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const platform::RuntimeClass* kind = nullptr;
-    if (!scan.NewObject(kPlainKinds, false, &kind)) return false;  // read into ReadRecordList's temporaries
-    if (kind == nullptr) continue;
-    const bool read = kind == CAttrib_String::ThisClass() ? scan.Skip(sizeof(std::int16_t)) && scan.String()
-                                                          : scan.Skip(kCodeAndValueSize);
-    if (!read) return false;
-  }
-  return true;
+  // Read into ReadRecordItems' temporaries: nothing may refer to them.
+  return scan.OwnedObjectArray(kPlainKinds, false, [&scan](const platform::RuntimeClass* kind) {
+    return kind == CAttrib_String::ThisClass() ? scan.Skip(sizeof(std::int16_t)) && scan.String()
+                                               : scan.Skip(kCodeAndValueSize);
+  });
 }
 
 void RemoveAttribute(CAttribList& list, int code) {

@@ -146,18 +146,12 @@ void CTextObj::Serialize(platform::Archive& ar) {
 // A body text's rows are read when first asked for, when the archive allows it and they hold nothing but text
 // (ScanAttribList).
 bool CTextObj::PassOverRows(platform::Archive& ar) {
-  constexpr std::size_t kSmallestReference = 2;
   constexpr int kNesting = 3;  // rows, their runs and the runs' attributes
   static const platform::RuntimeClass* const kRow[] = {CTextRow::ThisClass()};
   if (!ar.IsPassingOver() || GetRuntimeClass() != CTextObj::ThisClass()) return false;
   platform::StretchScan scan(ar);
-  std::size_t count = 0;
-  if (!scan.NestingAllows(kNesting) || !scan.Count(kSmallestReference, &count)) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const platform::RuntimeClass* kind = nullptr;
-    if (!scan.NewObject(kRow, true, &kind)) return false;
-    if (kind != nullptr && !CTextRow::ScanStored(scan)) return false;
-  }
+  const auto row = [&scan](const platform::RuntimeClass*) { return CTextRow::ScanStored(scan); };
+  if (!scan.NestingAllows(kNesting) || !scan.OwnedObjectArray(kRow, true, row)) return false;
   m_rows.PassOver(scan.Finish(), this);
   return true;
 }

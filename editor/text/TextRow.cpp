@@ -113,16 +113,9 @@ void CTextRow::ReadRuns(platform::Archive& ar) {
 
 bool CTextRow::ScanStored(platform::StretchScan& scan) {
   constexpr std::size_t kRectSize = 4 * sizeof(std::int32_t);
-  constexpr std::size_t kSmallestReference = 2;
   static const platform::RuntimeClass* const kRun[] = {CSentence::ThisClass()};
-  std::size_t count = 0;
-  if (!scan.Skip(kRectSize) || !ScanAttribList(scan) || !scan.Count(kSmallestReference, &count)) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const platform::RuntimeClass* kind = nullptr;
-    if (!scan.NewObject(kRun, true, &kind)) return false;
-    if (kind != nullptr && !CSentence::ScanStored(scan)) return false;
-  }
-  return true;
+  return scan.Skip(kRectSize) && ScanAttribList(scan) &&
+         scan.OwnedObjectArray(kRun, true, [&scan](const platform::RuntimeClass*) { return CSentence::ScanStored(scan); });
 }
 
 void CTextRow::SetClipRect(const CRect& rect) { ClipOfRowBeingDrawn() = {this, rect}; }

@@ -54,7 +54,6 @@ class TextRowList {
   iterator erase(const_iterator first, const_iterator last) { return Vector().erase(first, last); }
   void clear() { Vector().clear(); }
   void reserve(std::size_t count) { Vector().reserve(count); }
-  void swap(Rows& other) { Vector().swap(other); }
 
   // Keeps the stored rows of `owner` to be read when first asked for.
   void PassOver(platform::ArchiveStretch stretch, CTextObj* owner);

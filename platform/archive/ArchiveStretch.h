@@ -121,6 +121,21 @@ class StretchScan {
     return true;
   }
 
+  // An object array as ReadOwnedObjectArray reads it: the count, then each element, null or a new object of one
+  // of `classes` (see NewObject), whose own data `element(kind)` passes over.
+  template <class Element>
+  bool OwnedObjectArray(std::span<const RuntimeClass* const> classes, bool kept, Element element) {
+    constexpr std::size_t kSmallestReference = 2;  // an object tag
+    std::size_t count = 0;
+    if (!Count(kSmallestReference, &count)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const RuntimeClass* kind = nullptr;
+      if (!NewObject(classes, kept, &kind)) return false;
+      if (kind != nullptr && !element(kind)) return false;
+    }
+    return true;
+  }
+
   // The stretch from where the scan began to here; the archive reads on from here.
   ArchiveStretch Finish();
   // Back where the scan began, with the classes and indexes taken since given back.

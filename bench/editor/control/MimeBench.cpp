@@ -15,13 +15,11 @@
 
 #include "bench/editor/support/BenchControl.h"
 #include "bench/editor/support/RawZip.h"
+#include "bench/editor/support/ReadAllRows.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
-#include "editor/model/TablePage.h"
 #include "editor/model/TextForm.h"
-#include "editor/model/WorkForm.h"
-#include "editor/text/TextObj.h"
 
 namespace {
 
@@ -67,18 +65,6 @@ double Seconds(Clock::time_point begin) { return std::chrono::duration<double>(C
 // control gives back). Otherwise whichever part runs second finds the pages the first one freed.
 void StartFromATrimmedHeap() { malloc_trim(0); }
 
-// Reads the rows of every body text that opening passed over, as printing or saving the whole record does.
-int ReadAllRows(const pellon::CPellonData& document) {
-  int rows = 0;
-  for (int f = 0; f < document.GetWorkFormCount(); ++f) {
-    const pellon::CWorkForm* form = document.GetWorkForm(f);
-    for (int p = 0; p < form->GetPageCount(); ++p) {
-      for (const pellon::CTextObj* body : form->GetPage(p)->BodyObjs()) rows += body->GetRowCount();
-    }
-  }
-  return rows;
-}
-
 // What a shown control does between two calls: the events posted to it run (the scroll bars' updates, and the
 // deletion of the record an open replaced).
 void LetTheControlIdle() { QCoreApplication::sendPostedEvents(); }
@@ -111,7 +97,7 @@ struct OpenBench {
     StartFromATrimmedHeap();
     const auto begin = Clock::now();
     control.Call(kSetMimeFileString, std::move(arguments));
-    if (readAll) benchmark::DoNotOptimize(ReadAllRows(*control.control->Document()));
+    if (readAll) benchmark::DoNotOptimize(pellon::bench::ReadAllRows(*control.control->Document()));
     return Seconds(begin);
   }
   // Untimed: the other record shown again, and the control idle.

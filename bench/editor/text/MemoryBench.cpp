@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/editor/support/ReadAllRows.h"
 #include "editor/model/PellonData.h"
-#include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
@@ -46,17 +46,6 @@ long long ResidentBytes() {
   return resident * 4096;
 }
 
-int ReadAllRows(const CPellonData& document) {
-  int rows = 0;
-  for (int f = 0; f < document.GetWorkFormCount(); ++f) {
-    const CWorkForm* form = document.GetWorkForm(f);
-    for (int p = 0; p < form->GetPageCount(); ++p) {
-      for (const CTextObj* body : form->GetPage(p)->BodyObjs()) rows += body->GetRowCount();
-    }
-  }
-  return rows;
-}
-
 void BM_OpenRecordMemory(benchmark::State& state) {
   int pages = 0;
   const std::string native = NativeFileOfRecord(static_cast<int>(state.range(0)), &pages);
@@ -68,7 +57,7 @@ void BM_OpenRecordMemory(benchmark::State& state) {
     auto doc = std::make_unique<CPellonData>();
     if (!doc->LoadFromBytes(native)) state.SkipWithError("the record was not read");
     openGrowth = ResidentBytes() - before;
-    benchmark::DoNotOptimize(ReadAllRows(*doc));
+    benchmark::DoNotOptimize(pellon::bench::ReadAllRows(*doc));
     growth = ResidentBytes() - before;
     state.PauseTiming();
     doc.reset();

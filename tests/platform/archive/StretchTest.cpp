@@ -30,14 +30,8 @@ std::unique_ptr<Shape> MakeShape(std::int32_t value) {
 // A list of shapes as ReadOwnedObjectArray<Shape> reads it, passed over; false where the scan cannot follow.
 bool ScanShapes(StretchScan& scan) {
   static const platform::RuntimeClass* const kShape[] = {Shape::ThisClass()};
-  std::size_t count = 0;
-  if (!scan.NestingAllows(1) || !scan.Count(2, &count)) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const platform::RuntimeClass* kind = nullptr;
-    if (!scan.NewObject(kShape, true, &kind)) return false;
-    if (kind != nullptr && !scan.Skip(4 * sizeof(std::int32_t))) return false;
-  }
-  return true;
+  const auto shape = [&scan](const platform::RuntimeClass*) { return scan.Skip(4 * sizeof(std::int32_t)); };
+  return scan.NestingAllows(1) && scan.OwnedObjectArray(kShape, true, shape);
 }
 
 std::vector<std::int32_t> LeftsOf(const std::vector<Shape*>& shapes) {
@@ -50,10 +44,6 @@ void DeleteAll(std::vector<Shape*>& shapes) {
   for (Shape* shape : shapes) delete shape;
   shapes.clear();
 }
-
-struct Written {
-  std::string bytes;
-};
 
 // `notes` notes, a list of shapes 10, 20 and 30 (the first shape's class is new there unless notes come with a
 // shape before), a note, a shape 40, and `referAgain`: the second shape of the list once more, as a reference.

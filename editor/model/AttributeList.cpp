@@ -317,7 +317,7 @@ bool ScanAttribListItems(platform::StretchScan& scan) {
   static const platform::RuntimeClass* const kPlainKinds[] = {CAttrib_Int::ThisClass(), CAttrib_Color::ThisClass(),
                                                              CAttrib_String::ThisClass(), CAttrib_ToNxtRow::ThisClass()};
   // Read into ReadRecordItems' temporaries: nothing may refer to them.
-  return scan.OwnedObjectArray(kPlainKinds, false, [&scan](const platform::RuntimeClass* kind) {
+  return scan.OwnedObjectArray(kPlainKinds, [&scan](const platform::RuntimeClass* kind) {
     return kind == CAttrib_String::ThisClass() ? scan.Skip(sizeof(std::int16_t)) && scan.String()
                                                : scan.Skip(kCodeAndValueSize);
   });

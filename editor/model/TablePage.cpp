@@ -50,10 +50,13 @@ bool IsAltKeyDown() {
 
 // Parts that only ever stand inside another object (a table's bands and cells, a paragraph and its runs, a page)
 // are never objects of a page: a stored page that lists one is damaged. The parts' classes are the upper layers'
-// and are found by name.
+// and are found by name, once (they are all registered before anything is read).
 bool IsPageObject(const CBasicObj* object) {
-  for (const char* part : {"CTableRC", "CTableCell", "CTextRow", "CSentence"}) {
-    if (object->IsKindOf(platform::RuntimeClass::FromName(part))) return false;
+  using platform::RuntimeClass;
+  static const RuntimeClass* const kParts[] = {RuntimeClass::FromName("CTableRC"), RuntimeClass::FromName("CTableCell"),
+                                               RuntimeClass::FromName("CTextRow"), RuntimeClass::FromName("CSentence")};
+  for (const RuntimeClass* part : kParts) {
+    if (object->IsKindOf(part)) return false;
   }
   return dynamic_cast<const CTablePage*>(object) == nullptr;
 }
@@ -63,7 +66,8 @@ CBasicObj& AsObject(CTextObj* body) { return *BodyText().AsObject(body); }
 
 // A stored body text object is a text object of the text layer (its class found by name).
 bool IsBodyTextObject(const CBasicObj* object) {
-  return object->IsKindOf(platform::RuntimeClass::FromName("CTextObj")) &&
+  static const platform::RuntimeClass* const kTextObj = platform::RuntimeClass::FromName("CTextObj");
+  return object->IsKindOf(kTextObj) &&
          BodyText().AsTextObj(const_cast<CBasicObj*>(object)) != nullptr;
 }
 

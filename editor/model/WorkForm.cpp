@@ -40,12 +40,17 @@ unsigned NextWorkFormSerial() {
   return ++serial;
 }
 
+const std::string& DefaultWatermarkFont() {
+  static const std::string kFont = Ansi("宋体");
+  return kFont;
+}
+
 }  // namespace
 
-CWorkForm::CWorkForm() : m_watermarkFont(Ansi("宋体")), m_serial(NextWorkFormSerial()) {}
+CWorkForm::CWorkForm() : m_watermarkFont(DefaultWatermarkFont()), m_serial(NextWorkFormSerial()) {}
 
 CWorkForm::CWorkForm(CPellonData* document, int id, const std::string& name)
-    : m_watermarkFont(Ansi("宋体")), m_document(document), m_serial(NextWorkFormSerial()), m_formId(id), m_name(name) {}
+    : m_watermarkFont(DefaultWatermarkFont()), m_document(document), m_serial(NextWorkFormSerial()), m_formId(id), m_name(name) {}
 
 CWorkForm::~CWorkForm() {
   for (auto it = m_pages.rbegin(); it != m_pages.rend(); ++it) delete *it;

@@ -50,20 +50,21 @@ CAttribList BuildAttributeList(const TextObjAttrib& a) {
   return {std::make_move_iterator(reversed.rbegin()), std::make_move_iterator(reversed.rend())};
 }
 
+// Each code is looked up before the attribute's kind: only the kind its field takes is asked for.
 void ApplyAttribute(TextObjAttrib& a, const CAttribute& attribute) {
-  const auto* number = dynamic_cast<const CAttrib_Int*>(&attribute);
-  const auto* color = dynamic_cast<const CAttrib_Color*>(&attribute);
-  const auto* text = dynamic_cast<const CAttrib_String*>(&attribute);
+  const auto number = [&attribute] { return dynamic_cast<const CAttrib_Int*>(&attribute); };
+  const auto color = [&attribute] { return dynamic_cast<const CAttrib_Color*>(&attribute); };
+  const auto text = [&attribute] { return dynamic_cast<const CAttrib_String*>(&attribute); };
   switch (attribute.m_code) {
-    case kCodeLeftInMargin: if (number) a.LeftInMargin = number->m_value; break;
-    case kCodeTopInMargin: if (number) a.TopInMargin = number->m_value; break;
-    case kCodeRightInMargin: if (number) a.RightInMargin = number->m_value; break;
-    case kCodeMenuFieldName: if (text) a.MenuFieldName = text->m_text; break;
-    case kCodeMenuFieldNameStyle: if (number) a.MenuFieldNameStyle = static_cast<short>(number->m_value); break;
-    case kCodeFieldName: if (text) a.FieldName = text->m_text; break;
-    case kCodeRowLine: if (number) a.RowLine = number->m_value; break;
-    case kCodeRowLineColor: if (color) a.RowLineColor = color->m_value; break;
-    case kCodePopMenu: if (text) a.PopMenu = text->m_text; break;
+    case kCodeLeftInMargin: if (const auto* n = number()) a.LeftInMargin = n->m_value; break;
+    case kCodeTopInMargin: if (const auto* n = number()) a.TopInMargin = n->m_value; break;
+    case kCodeRightInMargin: if (const auto* n = number()) a.RightInMargin = n->m_value; break;
+    case kCodeMenuFieldName: if (const auto* t = text()) a.MenuFieldName = t->m_text; break;
+    case kCodeMenuFieldNameStyle: if (const auto* n = number()) a.MenuFieldNameStyle = static_cast<short>(n->m_value); break;
+    case kCodeFieldName: if (const auto* t = text()) a.FieldName = t->m_text; break;
+    case kCodeRowLine: if (const auto* n = number()) a.RowLine = n->m_value; break;
+    case kCodeRowLineColor: if (const auto* c = color()) a.RowLineColor = c->m_value; break;
+    case kCodePopMenu: if (const auto* t = text()) a.PopMenu = t->m_text; break;
     default: break;
   }
 }
@@ -151,7 +152,7 @@ bool CTextObj::PassOverRows(platform::Archive& ar) {
   if (!ar.IsPassingOver() || GetRuntimeClass() != CTextObj::ThisClass()) return false;
   platform::StretchScan scan(ar);
   const auto row = [&scan](const platform::RuntimeClass*) { return CTextRow::ScanStored(scan); };
-  if (!scan.NestingAllows(kNesting) || !scan.OwnedObjectArray(kRow, true, row)) return false;
+  if (!scan.NestingAllows(kNesting) || !scan.OwnedObjectArray(kRow, row)) return false;
   m_rows.PassOver(scan.Finish(), this);
   return true;
 }

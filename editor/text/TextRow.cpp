@@ -115,7 +115,7 @@ bool CTextRow::ScanStored(platform::StretchScan& scan) {
   constexpr std::size_t kRectSize = 4 * sizeof(std::int32_t);
   static const platform::RuntimeClass* const kRun[] = {CSentence::ThisClass()};
   return scan.Skip(kRectSize) && ScanAttribList(scan) &&
-         scan.OwnedObjectArray(kRun, true, [&scan](const platform::RuntimeClass*) { return CSentence::ScanStored(scan); });
+         scan.OwnedObjectArray(kRun, [&scan](const platform::RuntimeClass*) { return CSentence::ScanStored(scan); });
 }
 
 void CTextRow::SetClipRect(const CRect& rect) { ClipOfRowBeingDrawn() = {this, rect}; }

@@ -321,9 +321,6 @@ class Archive {
   static void ReturnFreedMemory();
 
   static constexpr std::size_t kMinReferenceSize = 2;
-  // The entry in loaded_ of an object inside a stretch passed over (objects' addresses are aligned; classes are
-  // odd).
-  static constexpr std::uintptr_t kPassedOver = 2;
 
   // A class a loading archive has read, with the schema stored for it and its index.
   struct LoadedClass {
@@ -398,6 +395,17 @@ class Archive {
   void RegisterLoadedClass(const RuntimeClass* runtimeClass, std::uint16_t schema);
   // The class with this index, or null.
   const LoadedClass* FindLoadedClass(std::uint32_t index) const;
+  // The index the next class or object read takes.
+  std::uint32_t NextLoadIndex() const {
+    return indexBase_ + static_cast<std::uint32_t>(loaded_.size()) + passedOverCount_;
+  }
+  // The place in loaded_ of the entry with this index; kPassedOverSlot for an index inside a stretch passed over,
+  // kNoSlot for one that was not read.
+  static constexpr std::size_t kNoSlot = ~std::size_t{0};
+  static constexpr std::size_t kPassedOverSlot = kNoSlot - 1;
+  std::size_t SlotOf(std::uint32_t index) const;
+  // The next `count` indexes are those of objects inside a stretch passed over.
+  void PassOverIndexes(std::uint32_t count);
   // The classes read before the entry `loadedClassCount` of loadedClasses_, shared by the stretches passed over.
   std::shared_ptr<const LoadedClasses> ClassesBefore(std::size_t loadedClassCount);
   // A new object of a class already checked against the expected one: read into a temporary of that class or
@@ -429,6 +437,15 @@ class Archive {
   // loadedClasses_, plus one); 0 for the null entry (index 0), a temporary and an object whose reading failed.
   std::vector<std::uintptr_t> loaded_;
   std::vector<LoadedClass> loadedClasses_;
+  // The objects inside stretches passed over have no entries in loaded_: each run of their indexes is noted with
+  // how many such indexes come before it, so that the entries after it are found.
+  struct PassedOverRun {
+    std::uint32_t index = 0;
+    std::uint32_t count = 0;
+    std::uint32_t before = 0;
+  };
+  std::vector<PassedOverRun> passedOver_;
+  std::uint32_t passedOverCount_ = 0;
   // The class tag (an index of a class read earlier) read last where a new object may stand, with the class it
   // names and the class that was expected of it: runs of objects of one class look it up and check it once.
   struct ClassTag {

@@ -223,7 +223,7 @@ const RuntimeClass* Archive::StoredClass(std::string_view name, std::uint16_t sc
 }
 
 void Archive::RegisterLoadedClass(const RuntimeClass* runtimeClass, std::uint16_t schema) {
-  const auto index = static_cast<std::uint32_t>(indexBase_ + loaded_.size());
+  const std::uint32_t index = NextLoadIndex();
   loaded_.push_back(loadedClasses_.size() * 2 + 1);
   loadedClasses_.push_back(LoadedClass{runtimeClass, schema, index});
 }
@@ -235,9 +235,34 @@ const Archive::LoadedClass* Archive::FindLoadedClass(std::uint32_t index) const 
                                         [](const LoadedClass& entry, std::uint32_t i) { return entry.index < i; });
     return found != baseClasses_->end() && found->index == index ? &*found : nullptr;
   }
-  const std::size_t slot = index - indexBase_;
+  const std::size_t slot = SlotOf(index);
   if (slot >= loaded_.size() || (loaded_[slot] & 1) == 0) return nullptr;
   return &loadedClasses_[loaded_[slot] / 2];
+}
+
+std::size_t Archive::SlotOf(std::uint32_t index) const {
+  if (index < indexBase_) return kNoSlot;
+  std::size_t passedBefore = 0;
+  if (!passedOver_.empty() && index >= passedOver_.front().index) {
+    const auto after = std::upper_bound(passedOver_.begin(), passedOver_.end(), index,
+                                        [](std::uint32_t i, const PassedOverRun& run) { return i < run.index; });
+    const PassedOverRun& run = *(after - 1);
+    if (index - run.index < run.count) return kPassedOverSlot;
+    passedBefore = std::size_t{run.before} + run.count;
+  }
+  const std::size_t slot = index - indexBase_ - passedBefore;
+  return slot < loaded_.size() ? slot : kNoSlot;
+}
+
+void Archive::PassOverIndexes(std::uint32_t count) {
+  if (count == 0) return;
+  const std::uint32_t index = NextLoadIndex();
+  if (!passedOver_.empty() && passedOver_.back().index + passedOver_.back().count == index) {
+    passedOver_.back().count += count;
+  } else {
+    passedOver_.push_back(PassedOverRun{index, count, passedOverCount_});
+  }
+  passedOverCount_ += count;
 }
 
 const Archive::LoadedClass& Archive::LoadedClassEntry(std::uint32_t index) {
@@ -247,13 +272,13 @@ const Archive::LoadedClass& Archive::LoadedClassEntry(std::uint32_t index) {
 }
 
 ArchiveObject* Archive::LoadedObject(std::uint32_t index) {
-  const std::size_t slot = index - indexBase_;
-  if (index < indexBase_ || slot >= loaded_.size() || (loaded_[slot] & 1) != 0 || loaded_[slot] == 0) {
-    Fail(ArchiveError::Cause::BadIndex, "no object with index " + std::to_string(index));
-  }
-  if (loaded_[slot] == kPassedOver) {
+  const std::size_t slot = SlotOf(index);
+  if (slot == kPassedOverSlot) {
     referredIntoPassedOver_ = true;
     Fail(ArchiveError::Cause::BadIndex, "reference to object " + std::to_string(index) + " passed over");
+  }
+  if (slot >= loaded_.size() || (loaded_[slot] & 1) != 0 || loaded_[slot] == 0) {
+    Fail(ArchiveError::Cause::BadIndex, "no object with index " + std::to_string(index));
   }
   return reinterpret_cast<ArchiveObject*>(loaded_[slot]);
 }

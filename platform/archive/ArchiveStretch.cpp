@@ -123,8 +123,11 @@ StretchScan::StretchScan(Archive& archive)
       position_(archive.position_),
       at_(archive.in_ + archive.position_),
       end_(done_ ? at_ : archive.in_ + archive.inSize_),
+      firstIndex_(archive.NextLoadIndex()),
       loadedCount_(archive.loaded_.size()),
       loadedClassCount_(archive.loadedClasses_.size()),
+      passedOverRunCount_(archive.passedOver_.size()),
+      passedOverCount_(archive.passedOverCount_),
       lastClassTag_(archive.lastClassTag_) {}
 
 StretchScan::~StretchScan() {
@@ -165,11 +168,17 @@ bool StretchScan::NewClass(const RuntimeClass** runtimeClass) {
   at_ += length;
   *runtimeClass = Archive::StoredClass(name, schema, nullptr);
   if (*runtimeClass == nullptr) return false;
+  TakePassedOverIndexes();  // the class's index comes after theirs
   ar_.RegisterLoadedClass(*runtimeClass, schema);
   return true;
 }
 
-bool StretchScan::NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes, bool kept,
+void StretchScan::TakePassedOverIndexes() {
+  ar_.PassOverIndexes(passedOver_);
+  passedOver_ = 0;
+}
+
+bool StretchScan::NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes,
                                   const RuntimeClass** runtimeClass) {
   *runtimeClass = nullptr;
   if (tag == kNullTag) return true;
@@ -190,8 +199,11 @@ bool StretchScan::NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass
     *runtimeClass = entry->runtimeClass;
   }
   if (std::find(classes.begin(), classes.end(), *runtimeClass) == classes.end()) return false;
-  if (tag != kNewClassTag && tag != kBigIndexTag) last_ = {tag, classes.data(), *runtimeClass};
-  ar_.loaded_.push_back(kept ? Archive::kPassedOver : 0);
+  if (tag != kNewClassTag && tag != kBigIndexTag) {
+    checked_[nextChecked_] = {tag, classes.data(), *runtimeClass};
+    nextChecked_ = (nextChecked_ + 1) % kCheckedTags;
+  }
+  ++passedOver_;
   return true;
 }
 
@@ -199,12 +211,13 @@ ArchiveStretch StretchScan::Finish() {
   ArchiveStretch stretch;
   if (!Usable()) return stretch;
   done_ = true;
+  TakePassedOverIndexes();
   const std::size_t offset = static_cast<std::size_t>(ar_.in_ - ar_.input_->data());
   ar_.position_ = static_cast<std::size_t>(at_ - ar_.in_);
   end_ = at_;
   stretch.begin_ = offset + position_;
   stretch.end_ = offset + ar_.position_;
-  stretch.firstIndex_ = static_cast<std::uint32_t>(loadedCount_);
+  stretch.firstIndex_ = firstIndex_;
   stretch.classes_ = ar_.ClassesBefore(loadedClassCount_);
   stretch.schema_ = ar_.currentSchema_;
   stretch.depth_ = ar_.depth_;
@@ -222,6 +235,9 @@ void StretchScan::Abandon() {
   end_ = at_;
   ar_.loaded_.resize(loadedCount_);
   ar_.loadedClasses_.resize(loadedClassCount_);
+  ar_.passedOver_.resize(passedOverRunCount_);
+  ar_.passedOverCount_ = passedOverCount_;
+  passedOver_ = 0;
   ar_.lastClassTag_ = lastClassTag_;
 }
 

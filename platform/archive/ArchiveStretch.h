@@ -110,27 +110,32 @@ class StretchScan {
   }
   // A string as ReadString reads it.
   bool String();
-  // The tag of a new object whose class is exactly one of `classes`, or null (*runtimeClass null). `kept`: the
-  // reading keeps the object, so that a later reference may name it (false for objects read into a temporary).
-  bool NewObject(std::span<const RuntimeClass* const> classes, bool kept, const RuntimeClass** runtimeClass) {
+  // The tag of a new object whose class is exactly one of `classes`, or null (*runtimeClass null). Every object
+  // inside the stretch is passed over: a reference to one of them from outside it is refused.
+  bool NewObject(std::span<const RuntimeClass* const> classes, const RuntimeClass** runtimeClass) {
     std::uint16_t tag = 0;
     if (!Get(&tag)) return false;
-    if (tag != last_.tag || classes.data() != last_.classes) return NewObjectOfTag(tag, classes, kept, runtimeClass);
-    *runtimeClass = last_.runtimeClass;  // runs of objects of one class: the tag was looked up and checked once
-    ar_.loaded_.push_back(kept ? Archive::kPassedOver : 0);
-    return true;
+    // Rows of runs of objects of a few classes: each tag is looked up and checked once for each list of classes.
+    for (const CheckedTag& checked : checked_) {
+      if (checked.tag == tag && checked.classes == classes.data()) {
+        *runtimeClass = checked.runtimeClass;
+        ++passedOver_;
+        return true;
+      }
+    }
+    return NewObjectOfTag(tag, classes, runtimeClass);
   }
 
   // An object array as ReadOwnedObjectArray reads it: the count, then each element, null or a new object of one
   // of `classes` (see NewObject), whose own data `element(kind)` passes over.
   template <class Element>
-  bool OwnedObjectArray(std::span<const RuntimeClass* const> classes, bool kept, Element element) {
+  bool OwnedObjectArray(std::span<const RuntimeClass* const> classes, Element element) {
     constexpr std::size_t kSmallestReference = 2;  // an object tag
     std::size_t count = 0;
     if (!Count(kSmallestReference, &count)) return false;
     for (std::size_t i = 0; i < count; ++i) {
       const RuntimeClass* kind = nullptr;
-      if (!NewObject(classes, kept, &kind)) return false;
+      if (!NewObject(classes, &kind)) return false;
       if (kind != nullptr && !element(kind)) return false;
     }
     return true;
@@ -149,8 +154,10 @@ class StretchScan {
   std::size_t Left() const { return static_cast<std::size_t>(end_ - at_); }
   bool NewClass(const RuntimeClass** runtimeClass);
   bool BigCount(std::size_t minElementSize, std::size_t* count);
-  bool NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes, bool kept,
+  bool NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes,
                       const RuntimeClass** runtimeClass);
+  // The objects passed over since the last class registered take their indexes.
+  void TakePassedOverIndexes();
 
   Archive& ar_;
   bool done_ = false;
@@ -158,16 +165,24 @@ class StretchScan {
   // The scan's own place in the archive's bytes (the archive's position follows it when the scan finishes).
   const char* at_ = nullptr;
   const char* end_ = nullptr;
+  // The archive's tables where the scan began.
+  std::uint32_t firstIndex_;
   std::size_t loadedCount_;
   std::size_t loadedClassCount_;
+  std::size_t passedOverRunCount_;
+  std::uint32_t passedOverCount_;
   Archive::ClassTag lastClassTag_;
-  // The class tag that NewObject read last, with the classes it was checked against and the class it names.
+  // Objects passed over whose indexes are not yet taken.
+  std::uint32_t passedOver_ = 0;
+  // Class tags that NewObject has read, with the classes each was checked against and the class it names.
   struct CheckedTag {
-    std::uint16_t tag = 0;  // 0 (the null reference, never kept): none yet
+    std::uint16_t tag = 0;  // 0 (the null reference): none
     const RuntimeClass* const* classes = nullptr;
     const RuntimeClass* runtimeClass = nullptr;
   };
-  CheckedTag last_;
+  static constexpr std::size_t kCheckedTags = 4;
+  CheckedTag checked_[kCheckedTags];
+  std::size_t nextChecked_ = 0;  // the entry a new tag replaces
 };
 
 }  // namespace platform

@@ -31,7 +31,7 @@ std::unique_ptr<Shape> MakeShape(std::int32_t value) {
 bool ScanShapes(StretchScan& scan) {
   static const platform::RuntimeClass* const kShape[] = {Shape::ThisClass()};
   const auto shape = [&scan](const platform::RuntimeClass*) { return scan.Skip(4 * sizeof(std::int32_t)); };
-  return scan.NestingAllows(1) && scan.OwnedObjectArray(kShape, true, shape);
+  return scan.NestingAllows(1) && scan.OwnedObjectArray(kShape, shape);
 }
 
 std::vector<std::int32_t> LeftsOf(const std::vector<Shape*>& shapes) {
@@ -101,7 +101,9 @@ void Read(Archive& ar, int notes, bool shapeBefore, ReadBack& out) {
   out.note = note->text;
   out.last = ar.ReadOwnedObject<Shape>()->left;
   Shape* again = ar.ReadObject<Shape>();
-  if (again != nullptr) EXPECT_EQ(again, out.list.at(1));
+  if (again != nullptr) {
+    EXPECT_EQ(again, out.list.at(1));
+  }
   if (!stretch.IsEmpty()) {
     out.passedOver = true;
     Archive later = Archive::LoadingStretch(stretch);

@@ -180,6 +180,68 @@ TEST(ArchiveStretch, AReferenceIntoAStretchIsRefusedAndMarksTheArchive) {
   EXPECT_EQ(LeftsOf(full.list), (std::vector<std::int32_t>{10, 20, 30}));
 }
 
+// Two lists of shapes and circles passed over, the circle's class first met in the middle of the first: the
+// objects and classes around and after them keep the indexes a reading in one go gives them.
+TEST(ArchiveStretch, ClassesMetInsideStretchesAndObjectsAfterThemKeepTheirIndexes) {
+  Note first;
+  first.text = "first";
+  auto between = MakeShape(35);
+  std::vector<std::unique_ptr<Shape>> lists[2];
+  for (std::int32_t value : {10, 15, 20}) lists[0].push_back(value == 15 ? std::make_unique<Circle>() : MakeShape(value));
+  for (std::int32_t value : {45, 50}) lists[1].push_back(value == 45 ? std::make_unique<Circle>() : MakeShape(value));
+  Circle after;
+  after.radius = 60;
+  Archive storing = Archive::Storing();
+  storing.WriteObject(&first);
+  const auto writeList = [&storing](const std::vector<std::unique_ptr<Shape>>& list) {
+    storing.WriteCount(list.size());
+    for (const auto& shape : list) storing.WriteObject(shape.get());
+  };
+  writeList(lists[0]);
+  storing.WriteObject(between.get());
+  writeList(lists[1]);
+  for (const platform::ArchiveObject* object : {static_cast<const platform::ArchiveObject*>(between.get()),
+                                                static_cast<const platform::ArchiveObject*>(&first),
+                                                static_cast<const platform::ArchiveObject*>(&after),
+                                                static_cast<const platform::ArchiveObject*>(lists[0][1].get())}) {
+    storing.WriteObject(object);
+  }
+  const std::string bytes = storing.TakeBytes();
+
+  static const platform::RuntimeClass* const kShapeOrCircle[] = {Shape::ThisClass(), Circle::ThisClass()};
+  Archive ar = Archive::Loading(bytes);
+  ar.SetPassingOver(true);
+  std::unique_ptr<Note> note(ar.ReadObject<Note>());
+  ArchiveStretch stretches[2];
+  std::unique_ptr<Shape> shape;
+  for (int i = 0; i < 2; ++i) {
+    StretchScan scan(ar);
+    ASSERT_TRUE(scan.OwnedObjectArray(kShapeOrCircle, [&scan](const platform::RuntimeClass* kind) {
+      return scan.Skip((kind == Circle::ThisClass() ? 5 : 4) * sizeof(std::int32_t));
+    }));
+    stretches[i] = scan.Finish();
+    if (i == 0) shape.reset(ar.ReadObject<Shape>());
+  }
+  EXPECT_EQ(ar.ReadObject<Shape>(), shape.get());
+  EXPECT_EQ(ar.ReadObject<Note>(), note.get());
+  std::unique_ptr<Circle> circle(ar.ReadObject<Circle>());  // its class's index lies between the first stretch's objects
+  EXPECT_EQ(circle->radius, 60);
+  EXPECT_THROW(ar.ReadObject<Shape>(), platform::ArchiveError);  // the circle inside the first list
+  EXPECT_TRUE(ar.ReferredIntoPassedOver());
+
+  for (int i = 0; i < 2; ++i) {
+    Archive later = Archive::LoadingStretch(stretches[i]);
+    std::vector<Shape*> read;
+    later.ReadOwnedObjectArray(read);
+    ASSERT_EQ(read.size(), lists[i].size());
+    for (std::size_t k = 0; k < read.size(); ++k) {
+      EXPECT_EQ(read[k]->GetRuntimeClass(), lists[i][k]->GetRuntimeClass()) << i << k;
+      EXPECT_EQ(read[k]->left, lists[i][k]->left) << i << k;
+    }
+    DeleteAll(read);
+  }
+}
+
 TEST(ArchiveStretch, DamageStopsTheScanWithoutAnErrorAndTheReadingReportsIt) {
   const std::string whole = WriteStream(0, false, false, false);
   for (std::size_t cut : {std::size_t{1}, std::size_t{9}, std::size_t{30}}) {

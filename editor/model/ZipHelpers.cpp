@@ -13,6 +13,7 @@
 #include "editor/model/Crc32.h"
 #include "editor/model/ZipLayout.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/FreshPages.h"
 
 namespace pellon {
 
@@ -170,7 +171,7 @@ bool InflateEntry(unzFile archive, std::string_view zip, const unz_file_info64& 
   if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK) return false;
   const std::uint64_t at = unzGetCurrentFileZStreamPos64(archive);
   if (unzCloseCurrentFile(archive) != UNZ_OK) return false;
-  std::string out(static_cast<std::size_t>(info.uncompressed_size), '\0');
+  std::string out = platform::StringToOverwrite(static_cast<std::size_t>(info.uncompressed_size));
   if (!InflateAtOnce(zip, at, info.compressed_size, out)) return ReadEntryThroughMinizip(archive, info, bytes);
   if (Crc32(0, out) != info.crc) return false;
   bytes = std::move(out);
@@ -215,7 +216,7 @@ UnzipStatus UnzipFirstEntry(std::string_view zip, std::string& bytes, std::strin
   const std::optional<ZipEntryLayout> entry = PlainFirstEntry(zip);
   if (entry && entry->method == Z_DEFLATED && entry->uncompressedSize > 0) {
     if (entry->uncompressedSize > maxSize) return UnzipStatus::kTooLarge;
-    std::string out(entry->uncompressedSize, '\0');
+    std::string out = platform::StringToOverwrite(entry->uncompressedSize);
     if (InflateAtOnce(zip, entry->dataAt, entry->compressedSize, out)) {
       if (Crc32(0, out) != entry->crc) return UnzipStatus::kDamaged;
       bytes = std::move(out);

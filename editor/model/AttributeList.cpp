@@ -273,6 +273,14 @@ void WriteSenAttribList(platform::Archive& ar, const SenAttrib& record) {
   WriteRecordList(ar, record, kSenCodes, SenFieldIsDefault, WriteSenField);
 }
 
+void WriteSenAttribList(platform::Archive& ar, const SharedSenAttrib& held) {
+  if (held.HoldsDefaults()) {  // most runs: an empty list, known without comparing
+    ar.WriteCount(0);
+    return;
+  }
+  WriteSenAttribList(ar, held.Get());
+}
+
 void ReadSenAttribList(platform::Archive& ar, SenAttrib& record) {
   ReadRecordList(ar, [&record](CAttribute& attribute) { ApplySenAttribute(attribute, record); });
 }

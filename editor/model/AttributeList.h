@@ -118,6 +118,8 @@ void SerializeAttribList(platform::Archive& ar, CAttribList& list);
 // without a heap object for each attribute or the archive's memory of one.
 void WriteSenAttribList(platform::Archive& ar, const SenAttrib& record);
 void ReadSenAttribList(platform::Archive& ar, SenAttrib& record);
+// Writes a run's attributes as the list above.
+void WriteSenAttribList(platform::Archive& ar, const SharedSenAttrib& held);
 // Reads a run's attribute list onto the attributes it holds: an interned record (the run's own when it carries an
 // embedded object). An empty list, as most runs have, makes no copy of the attributes and leaves an interned
 // record as it is.

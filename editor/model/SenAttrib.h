@@ -120,6 +120,9 @@ class SharedSenAttrib {
   bool IsSameRecord(const SharedSenAttrib& other) const { return m_slot == other.m_slot; }
   // Whether the record is the one every interned holder of these attributes shares.
   bool IsInterned() const { return RecordOf(m_slot)->interned; }
+  // Whether the holder shares the record of the default attributes, as most runs do (a record of its own that
+  // equals the defaults answers false).
+  bool HoldsDefaults() const { return m_slot == DefaultRecord().m_slot; }
 
   struct Record {
     SenAttrib attrib;

@@ -430,9 +430,15 @@ class Archive {
   std::uint32_t nextIndex_ = 1;
   AddressIndexMap storedObjects_;
   std::unordered_map<const RuntimeClass*, std::uint32_t> storedClasses_;
-  // The class written last and its index: runs of objects of one class look it up only once.
-  const RuntimeClass* lastClass_ = nullptr;
-  std::uint32_t lastClassIndex_ = 0;
+  // The classes written last and their indexes: runs of objects of a few classes in turn (rows and their runs)
+  // look each one up only once.
+  struct WrittenClass {
+    const RuntimeClass* runtimeClass = nullptr;
+    std::uint32_t index = 0;
+  };
+  static constexpr std::size_t kRecentClasses = 4;
+  WrittenClass recentClasses_[kRecentClasses];
+  std::size_t nextRecentClass_ = 0;  // the entry the next class looked up replaces
   // What a loading archive has read, by index: an object's address; a class as an odd value (twice its place in
   // loadedClasses_, plus one); 0 for the null entry (index 0), a temporary and an object whose reading failed.
   std::vector<std::uintptr_t> loaded_;

@@ -96,17 +96,19 @@ void Archive::WriteNewObjectClass(const ArchiveObject* object) {
     Fail(ArchiveError::Cause::NotSerializable, std::string("class ") + runtimeClass->name + " is not stored");
   }
   if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
-  if (runtimeClass == lastClass_) {
-    WriteIndexTag(lastClassIndex_, true);
-    return;
+  for (const WrittenClass& recent : recentClasses_) {
+    if (recent.runtimeClass == runtimeClass) {
+      WriteIndexTag(recent.index, true);
+      return;
+    }
   }
   if (const auto stored = storedClasses_.find(runtimeClass); stored != storedClasses_.end()) {
     WriteIndexTag(stored->second, true);
   } else {
     WriteNewClass(runtimeClass);
   }
-  lastClass_ = runtimeClass;
-  lastClassIndex_ = storedClasses_.at(runtimeClass);
+  recentClasses_[nextRecentClass_] = {runtimeClass, storedClasses_.at(runtimeClass)};
+  nextRecentClass_ = (nextRecentClass_ + 1) % kRecentClasses;
 }
 
 void Archive::WriteObjectData(const ArchiveObject* object) {

@@ -50,7 +50,11 @@ const std::string& DefaultWatermarkFont() {
 CWorkForm::CWorkForm() : m_watermarkFont(DefaultWatermarkFont()), m_serial(NextWorkFormSerial()) {}
 
 CWorkForm::CWorkForm(CPellonData* document, int id, const std::string& name)
-    : m_watermarkFont(DefaultWatermarkFont()), m_document(document), m_serial(NextWorkFormSerial()), m_formId(id), m_name(name) {}
+    : m_watermarkFont(DefaultWatermarkFont()),
+      m_document(document),
+      m_serial(NextWorkFormSerial()),
+      m_formId(id),
+      m_name(name) {}
 
 CWorkForm::~CWorkForm() {
   for (auto it = m_pages.rbegin(); it != m_pages.rend(); ++it) delete *it;

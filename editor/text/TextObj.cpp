@@ -60,7 +60,9 @@ void ApplyAttribute(TextObjAttrib& a, const CAttribute& attribute) {
     case kCodeTopInMargin: if (const auto* n = number()) a.TopInMargin = n->m_value; break;
     case kCodeRightInMargin: if (const auto* n = number()) a.RightInMargin = n->m_value; break;
     case kCodeMenuFieldName: if (const auto* t = text()) a.MenuFieldName = t->m_text; break;
-    case kCodeMenuFieldNameStyle: if (const auto* n = number()) a.MenuFieldNameStyle = static_cast<short>(n->m_value); break;
+    case kCodeMenuFieldNameStyle:
+      if (const auto* n = number()) a.MenuFieldNameStyle = static_cast<short>(n->m_value);
+      break;
     case kCodeFieldName: if (const auto* t = text()) a.FieldName = t->m_text; break;
     case kCodeRowLine: if (const auto* n = number()) a.RowLine = n->m_value; break;
     case kCodeRowLineColor: if (const auto* c = color()) a.RowLineColor = c->m_value; break;

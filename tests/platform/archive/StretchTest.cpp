@@ -187,7 +187,9 @@ TEST(ArchiveStretch, ClassesMetInsideStretchesAndObjectsAfterThemKeepTheirIndexe
   first.text = "first";
   auto between = MakeShape(35);
   std::vector<std::unique_ptr<Shape>> lists[2];
-  for (std::int32_t value : {10, 15, 20}) lists[0].push_back(value == 15 ? std::make_unique<Circle>() : MakeShape(value));
+  for (std::int32_t value : {10, 15, 20}) {
+    lists[0].push_back(value == 15 ? std::make_unique<Circle>() : MakeShape(value));
+  }
   for (std::int32_t value : {45, 50}) lists[1].push_back(value == 45 ? std::make_unique<Circle>() : MakeShape(value));
   Circle after;
   after.radius = 60;
@@ -224,7 +226,8 @@ TEST(ArchiveStretch, ClassesMetInsideStretchesAndObjectsAfterThemKeepTheirIndexe
   }
   EXPECT_EQ(ar.ReadObject<Shape>(), shape.get());
   EXPECT_EQ(ar.ReadObject<Note>(), note.get());
-  std::unique_ptr<Circle> circle(ar.ReadObject<Circle>());  // its class's index lies between the first stretch's objects
+  // The circle's class has its index between the first stretch's objects.
+  std::unique_ptr<Circle> circle(ar.ReadObject<Circle>());
   EXPECT_EQ(circle->radius, 60);
   EXPECT_THROW(ar.ReadObject<Shape>(), platform::ArchiveError);  // the circle inside the first list
   EXPECT_TRUE(ar.ReferredIntoPassedOver());

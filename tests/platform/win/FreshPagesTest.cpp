@@ -18,7 +18,8 @@ std::size_t Page() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 std::size_t ResidentPages(void* at, std::size_t pages) {
   std::vector<unsigned char> held(pages);
   if (mincore(at, pages * Page(), held.data()) != 0) return 0;
-  return static_cast<std::size_t>(std::count_if(held.begin(), held.end(), [](unsigned char p) { return (p & 1) != 0; }));
+  const auto resident = [](unsigned char page) { return (page & 1) != 0; };
+  return static_cast<std::size_t>(std::count_if(held.begin(), held.end(), resident));
 }
 
 TEST(FreshPages, FetchingHandsOverEveryPageOfAFreshBlockAtOnce) {

@@ -1,6 +1,6 @@
 // Random editing runs in the control's window, from fixed seeds: typing western and Chinese text, Enter,
-// Backspace, Delete, caret moves, selections, cut, copy and paste, tables made and typed into, clicks on the
-// page, undo and redo — the keys and clicks a person gives. After each run the steps are undone and redone
+// Backspace, Delete, caret moves by key and page, selections by key, click and drag, cut, copy and paste, tables
+// made and typed into, clicks and double clicks on the page, undo and redo — the keys and clicks a person gives. After each run the steps are undone and redone
 // again, which must give back the same text, and the record read back from its saved form holds the same text.
 
 #include <QApplication>
@@ -43,6 +43,15 @@ class RandomEditing : public test::HostedControlTest {
     QApplication::sendEvent(frame, &event);
   }
   void ClickOnPage(int x, int y) { QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, PagePoint(CPoint(x, y))); }
+  QPoint SomewhereOnPage() { return PagePoint(CPoint(200 + Pick(1200), 300 + Pick(1500))); }
+  void DragOnPage() {
+    const QPoint from = SomewhereOnPage();
+    const QPoint to = SomewhereOnPage();
+    QTest::mousePress(port(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(port(), (from + to) / 2);
+    QTest::mouseMove(port(), to);
+    QTest::mouseRelease(port(), Qt::LeftButton, Qt::NoModifier, to);
+  }
   void MakeTable(int rows, int columns, int x, int y) {
     Call(kCreateTableFrame, {Variant(short(rows)), Variant(short(columns)), Variant(short(60)), Variant(short(150)),
                              Variant(x), Variant(y)});
@@ -56,7 +65,7 @@ class RandomEditing : public test::HostedControlTest {
     static const QStringList western = {"a", "mmHg", "38.5", "BP 120/80", "x"};
     static const QStringList chinese = {QStringLiteral("病"), QStringLiteral("体温"), QStringLiteral("，"),
                                         QStringLiteral("患者自述头痛三天。")};
-    switch (Pick(20)) {
+    switch (Pick(27)) {
       case 0: case 1: case 2: Type(western[Pick(western.size())]); break;
       case 3: case 4: case 5: TypeChinese(chinese[Pick(chinese.size())]); break;
       case 6: case 7: Key(Qt::Key_Return); break;
@@ -71,6 +80,13 @@ class RandomEditing : public test::HostedControlTest {
       case 16: ClickOnPage(200 + Pick(1200), 300 + Pick(1500)); break;
       case 17: Key(Qt::Key_Tab); break;
       case 18: if (Pick(4) == 0) MakeTable(1 + Pick(3), 1 + Pick(3), 200 + Pick(800), 300 + Pick(1200)); break;
+      case 19: QTest::mouseDClick(port(), Qt::LeftButton, Qt::NoModifier, SomewhereOnPage()); break;
+      case 20: DragOnPage(); break;
+      case 21: QTest::mouseClick(port(), Qt::LeftButton, Qt::ShiftModifier, SomewhereOnPage()); break;
+      case 22: Key(PickKey({Qt::Key_PageUp, Qt::Key_PageDown})); break;
+      case 23: Key(PickKey({Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right}), Qt::ControlModifier); break;
+      case 24: Key(PickKey({Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown}), Qt::ShiftModifier); break;
+      case 25: Key(Qt::Key_A, Qt::ControlModifier); break;
       default: Key(Qt::Key_Backtab); break;
     }
   }

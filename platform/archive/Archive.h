@@ -59,6 +59,7 @@
 #include "platform/archive/AddressIndexMap.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/archive/ArchiveObject.h"
+#include "platform/archive/RecentLookups.h"
 #include "platform/archive/RuntimeClass.h"
 
 namespace platform {
@@ -430,15 +431,12 @@ class Archive {
   std::uint32_t nextIndex_ = 1;
   AddressIndexMap storedObjects_;
   std::unordered_map<const RuntimeClass*, std::uint32_t> storedClasses_;
-  // The classes written last and their indexes: runs of objects of a few classes in turn (rows and their runs)
-  // look each one up only once.
+  // The classes written last and their indexes.
   struct WrittenClass {
     const RuntimeClass* runtimeClass = nullptr;
     std::uint32_t index = 0;
   };
-  static constexpr std::size_t kRecentClasses = 4;
-  WrittenClass recentClasses_[kRecentClasses];
-  std::size_t nextRecentClass_ = 0;  // the entry the next class looked up replaces
+  RecentLookups<WrittenClass> writtenClasses_;
   // What a loading archive has read, by index: an object's address; a class as an odd value (twice its place in
   // loadedClasses_, plus one); 0 for the null entry (index 0), a temporary and an object whose reading failed.
   std::vector<std::uintptr_t> loaded_;
@@ -452,15 +450,15 @@ class Archive {
   };
   std::vector<PassedOverRun> passedOver_;
   std::uint32_t passedOverCount_ = 0;
-  // The class tag (an index of a class read earlier) read last where a new object may stand, with the class it
-  // names and the class that was expected of it: runs of objects of one class look it up and check it once.
+  // The class tags (indexes of classes read earlier) read last where a new object may stand, with the class each
+  // names and the class that was expected of it.
   struct ClassTag {
-    std::uint16_t tag = 0;  // 0 (the null reference, never kept): none yet
+    std::uint16_t tag = 0;  // 0 (the null reference, never looked up): none
     const RuntimeClass* expected = nullptr;
     const RuntimeClass* runtimeClass = nullptr;
     std::uint16_t schema = 0;
   };
-  ClassTag lastClassTag_;
+  RecentLookups<ClassTag> classTags_;
   bool passingOver_ = false;
   bool referredIntoPassedOver_ = false;
   // An archive reading a stretch: the index of loaded_'s first entry, and the classes read before the stretch.

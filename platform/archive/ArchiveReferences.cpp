@@ -96,19 +96,17 @@ void Archive::WriteNewObjectClass(const ArchiveObject* object) {
     Fail(ArchiveError::Cause::NotSerializable, std::string("class ") + runtimeClass->name + " is not stored");
   }
   if (depth_ >= maxDepth_) Fail(ArchiveError::Cause::TooDeep, "objects nested too deeply");
-  for (const WrittenClass& recent : recentClasses_) {
-    if (recent.runtimeClass == runtimeClass) {
-      WriteIndexTag(recent.index, true);
-      return;
-    }
+  const auto sameClass = [runtimeClass](const WrittenClass& written) { return written.runtimeClass == runtimeClass; };
+  if (const WrittenClass* written = writtenClasses_.Find(sameClass)) {
+    WriteIndexTag(written->index, true);
+    return;
   }
   if (const auto stored = storedClasses_.find(runtimeClass); stored != storedClasses_.end()) {
     WriteIndexTag(stored->second, true);
   } else {
     WriteNewClass(runtimeClass);
   }
-  recentClasses_[nextRecentClass_] = {runtimeClass, storedClasses_.at(runtimeClass)};
-  nextRecentClass_ = (nextRecentClass_ + 1) % kRecentClasses;
+  writtenClasses_.Remember({runtimeClass, storedClasses_.at(runtimeClass)});
 }
 
 void Archive::WriteObjectData(const ArchiveObject* object) {
@@ -142,9 +140,11 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
                                       std::span<ArchiveObject* const> temporaries) {
   CheckUsable(false);
   const std::uint16_t tag = Get<std::uint16_t>();
-  if (tag == lastClassTag_.tag && tag != kNullTag && expected == lastClassTag_.expected &&
-      mode != ReadMode::Referenced) {
-    return ReadNewObject(lastClassTag_.runtimeClass, lastClassTag_.schema, temporaries);
+  if (tag != kNullTag && mode != ReadMode::Referenced) {
+    const auto checked = [tag, expected](const ClassTag& read) { return read.tag == tag && read.expected == expected; };
+    if (const ClassTag* read = classTags_.Find(checked)) {
+      return ReadNewObject(read->runtimeClass, read->schema, temporaries);
+    }
   }
   const RuntimeClass* runtimeClass = nullptr;
   std::uint16_t schema = 0;
@@ -184,7 +184,7 @@ ArchiveObject* Archive::ReadReference(const RuntimeClass* expected, ReadMode mod
   if (mode == ReadMode::Referenced) {
     Fail(ArchiveError::Cause::Ownership, "new object where only a reference to an earlier one may stand");
   }
-  if (tag != kNewClassTag && tag != kBigIndexTag) lastClassTag_ = {tag, expected, runtimeClass, schema};
+  if (tag != kNewClassTag && tag != kBigIndexTag) classTags_.Remember({tag, expected, runtimeClass, schema});
   return ReadNewObject(runtimeClass, schema, temporaries);
 }
 

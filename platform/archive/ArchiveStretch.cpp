@@ -128,7 +128,7 @@ StretchScan::StretchScan(Archive& archive)
       loadedClassCount_(archive.loadedClasses_.size()),
       passedOverRunCount_(archive.passedOver_.size()),
       passedOverCount_(archive.passedOverCount_),
-      lastClassTag_(archive.lastClassTag_) {}
+      classTags_(archive.classTags_) {}
 
 StretchScan::~StretchScan() {
   if (!done_) Abandon();
@@ -200,8 +200,7 @@ bool StretchScan::NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass
   }
   if (std::find(classes.begin(), classes.end(), *runtimeClass) == classes.end()) return false;
   if (tag != kNewClassTag && tag != kBigIndexTag) {
-    checked_[nextChecked_] = {tag, classes.data(), *runtimeClass};
-    nextChecked_ = (nextChecked_ + 1) % kCheckedTags;
+    checked_.Remember({tag, classes.data(), *runtimeClass});
   }
   ++passedOver_;
   return true;
@@ -238,7 +237,7 @@ void StretchScan::Abandon() {
   ar_.passedOver_.resize(passedOverRunCount_);
   ar_.passedOverCount_ = passedOverCount_;
   passedOver_ = 0;
-  ar_.lastClassTag_ = lastClassTag_;
+  ar_.classTags_ = classTags_;
 }
 
 }  // namespace platform

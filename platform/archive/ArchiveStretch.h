@@ -115,15 +115,15 @@ class StretchScan {
   bool NewObject(std::span<const RuntimeClass* const> classes, const RuntimeClass** runtimeClass) {
     std::uint16_t tag = 0;
     if (!Get(&tag)) return false;
-    // Rows of runs of objects of a few classes: each tag is looked up and checked once for each list of classes.
-    for (const CheckedTag& checked : checked_) {
-      if (checked.tag == tag && checked.classes == classes.data()) {
-        *runtimeClass = checked.runtimeClass;
-        ++passedOver_;
-        return true;
-      }
-    }
-    return NewObjectOfTag(tag, classes, runtimeClass);
+    // Each tag is looked up and checked once for each list of classes it stands in.
+    const auto sameTag = [tag, &classes](const CheckedTag& seen) {
+      return seen.tag == tag && seen.classes == classes.data();
+    };
+    const CheckedTag* checked = checked_.Find(sameTag);
+    if (checked == nullptr) return NewObjectOfTag(tag, classes, runtimeClass);
+    *runtimeClass = checked->runtimeClass;
+    ++passedOver_;
+    return true;
   }
 
   // An object array as ReadOwnedObjectArray reads it: the count, then each element, null or a new object of one
@@ -171,7 +171,7 @@ class StretchScan {
   std::size_t loadedClassCount_;
   std::size_t passedOverRunCount_;
   std::uint32_t passedOverCount_;
-  Archive::ClassTag lastClassTag_;
+  RecentLookups<Archive::ClassTag> classTags_;
   // Objects passed over whose indexes are not yet taken.
   std::uint32_t passedOver_ = 0;
   // Class tags that NewObject has read, with the classes each was checked against and the class it names.
@@ -180,9 +180,7 @@ class StretchScan {
     const RuntimeClass* const* classes = nullptr;
     const RuntimeClass* runtimeClass = nullptr;
   };
-  static constexpr std::size_t kCheckedTags = 4;
-  CheckedTag checked_[kCheckedTags];
-  std::size_t nextChecked_ = 0;  // the entry a new tag replaces
+  RecentLookups<CheckedTag> checked_;
 };
 
 }  // namespace platform

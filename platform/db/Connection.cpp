@@ -101,6 +101,8 @@ void Connection::Open() {
     if (port > 0 && port < 65536) source.port = port;
     source.user = FirstOf(keys, {"user id", "uid", "user"});
     source.password = FirstOf(keys, {"password", "pwd"});
+    if (!source.password.isEmpty() && !settingsFile_.empty() && !IsPrivateFile(settingsFile_))
+      throw DbError(QString("%1: %2").arg(componentName_, ReadableSecretError(settingsFile_)));
   }
   kind_ = source.kind;
 
@@ -118,7 +120,7 @@ void Connection::Open() {
     db.setPort(source.port);
     db.setDatabaseName(source.database);
     db.setUserName(source.user);
-    db.setPassword(ResolvePassword(source));
+    db.setPassword(ResolvePassword(source, passwordVariable_));
     db.setConnectOptions("connect_timeout=15");
     description_ = QString("%1:%2/%3").arg(db.hostName()).arg(source.port).arg(source.database);
   }

@@ -8,7 +8,10 @@
 //   "Driver=PostgreSQL;Server=h;Port=5432;Database=d;User ID=u"
 //
 // Other keys ("Provider", "Persist Security Info") are accepted and ignored. A password in the connection
-// string ("Password"/"PWD") is used but never shown; VELMORA_DB_PASSWORD overrides any password.
+// string ("Password"/"PWD") is used but never shown, and only while the settings file the string came from (when
+// the owner names one) is private. The environment variable the owner names for the connection overrides its
+// password; a connection without one never takes a password from the environment, so no server is sent
+// another's secret.
 // The connection opens on first use (Query, Execute) and stays open; failures throw DbError.
 
 #include <QSqlDatabase>
@@ -37,6 +40,12 @@ class Connection {
 
   void SetConnectionString(const QString& text);
   const QString& ConnectionString() const { return connectionString_; }
+  // The settings file the connection string was read from: a password in the string is refused (DbError at
+  // open) while others may read that file. Empty: the string is the program's own.
+  void SetSettingsFile(std::string path) { settingsFile_ = std::move(path); }
+  // The environment variable holding this connection's password (empty: none).
+  void SetPasswordVariable(const QString& name) { passwordVariable_ = name; }
+  const QString& PasswordVariable() const { return passwordVariable_; }
   // The data-source registry consulted for "Data Source=..." (default: the registry's default file).
   void SetRegistryPath(std::string path) { registryPath_ = std::move(path); }
 
@@ -96,6 +105,8 @@ class Connection {
   QString qtName_;
   QString connectionString_;
   std::string registryPath_;
+  std::string settingsFile_;
+  QString passwordVariable_;
   bool loginPrompt_ = false;
   int commandTimeout_ = 0;
   QString timeZone_;

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <iconv.h>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -14,13 +16,37 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-// One iconv descriptor per direction and thread, opened on first use.
+// The iconv descriptors of the threads that live, listed apart from the threads' own storage: what a thread
+// opened stays reachable from this list while the thread runs (a leak check that does not look into
+// thread-local storage finds it here), and each thread closes its own when it ends. Never destroyed, so a thread
+// that ends after the program's static objects went still finds it.
+struct OpenDescriptors {
+  std::mutex mutex;
+  std::vector<iconv_t> handles;
+};
+
+OpenDescriptors& Descriptors() {
+  static OpenDescriptors* descriptors = new OpenDescriptors;
+  return *descriptors;
+}
+
+// One iconv descriptor per direction and thread, opened on first use and closed when the thread ends.
 class Converter {
  public:
   Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
     if (handle_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert code page 936");
+    OpenDescriptors& open = Descriptors();
+    std::lock_guard<std::mutex> lock(open.mutex);
+    open.handles.push_back(handle_);
   }
-  ~Converter() { iconv_close(handle_); }
+  ~Converter() {
+    {
+      OpenDescriptors& open = Descriptors();
+      std::lock_guard<std::mutex> lock(open.mutex);
+      std::erase(open.handles, handle_);
+    }
+    iconv_close(handle_);
+  }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
@@ -85,6 +111,12 @@ Converter& ToCp936() {
 }
 
 }  // namespace
+
+size_t Cp936ConvertersOpen() {
+  OpenDescriptors& open = Descriptors();
+  std::lock_guard<std::mutex> lock(open.mutex);
+  return open.handles.size();
+}
 
 std::string Cp936ToUtf8(std::string_view cp936) {
   if (IsAscii(cp936)) return std::string(cp936);

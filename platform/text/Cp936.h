@@ -19,4 +19,8 @@ std::string Utf8ToCp936(std::string_view utf8);
 QString Cp936ToQString(std::string_view cp936);
 std::string QStringToCp936(const QString& text);
 
+// Each thread converts with converters of its own, opened on first use and released when the thread ends: how
+// many all living threads hold now.
+size_t Cp936ConvertersOpen();
+
 }  // namespace platform

@@ -36,7 +36,8 @@ struct ProgramCall {
   std::vector<std::string> arguments;
 };
 bool SplitProgramCall(const std::string& commandLine, ProgramCall& call);
-// The question's naming of a call: the program then each argument on its own line.
+// The question's naming of a call: the program then each argument on its own line, each shown on one line
+// (control characters and line breaks inside it as escapes such as \n, \r, \t, \u2028; a backslash doubled).
 std::string DescribeProgramCall(const ProgramCall& call);
 
 }  // namespace pellon

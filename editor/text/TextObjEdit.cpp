@@ -33,8 +33,9 @@ bool TracksRevisions(CEditView* view) {
   return document != nullptr && document->GetDocInfo()->m_emendState != 0;
 }
 
-// Marks every run of a fragment as inserted by the document's user now.
-void MarkRowsInserted(CEditView* view, TextRowArray& rows) {
+// Marks every run of a fragment (or of a text's rows) as inserted by the document's user now.
+template <class Rows>
+void MarkRowsInserted(CEditView* view, Rows& rows) {
   CPellonData* document = DocumentOf(view);
   if (document == nullptr) return;
   const std::string user = document->GetUserName();
@@ -460,6 +461,8 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
     TakeUndo(view);
     m_selAnchor = m_lastCaret = TextPos::Unset();
     SetPlainText(view, text);
+    // The first text of an empty body is an insertion like any later one.
+    if (TracksRevisions(view) && IsBodyText()) MarkRowsInserted(view, m_rows);
     if (view != nullptr) view->InvalidateObj(this, false);
     PlaceCaret(view);
     return;

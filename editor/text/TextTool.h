@@ -6,10 +6,12 @@
 //
 // The view creates one text tool with itself; it is not among the drawing tools.
 
+#include <optional>
 #include <vector>
 
 #include "editor/model/DrawTool.h"
 #include "editor/model/SenAttrib.h"
+#include "editor/model/UndoManager.h"
 #include "editor/text/TextObj.h"
 
 namespace pellon {
@@ -165,6 +167,9 @@ class CTextTool : public CDrawTool {
   // Puts removed rows back marked as deleted at the caret; returns their length. `copy` receives an unmarked
   // copy of them.
   int PutBackMarked(CEditView* view, TextRowArray& removed, TextRowArray& copy);
+  // Typing, Enter or a paste over a selection is one undo step (under revision tracking the marked deletion and
+  // the new text are two records); nothing without a selection.
+  std::optional<CUndoStepScope> ReplacingStep(CEditView* view);
   void DropText(CEditView* view, unsigned flags, const BodyPos& drop);
   void ReapplyZoom(CEditView* view, int pagesBefore) const;
   int PageCount(CEditView* view) const;

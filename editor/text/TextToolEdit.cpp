@@ -2,6 +2,7 @@
 // and copied text.
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/model/CellText.h"
 #include "editor/model/DateText.h"
@@ -411,7 +412,14 @@ void CTextTool::SelectAll(CEditView* view) {
 
 // ---- typing ----
 
+std::optional<CUndoStepScope> CTextTool::ReplacingStep(CEditView* view) {
+  const bool replacing = view != nullptr && HasSelection(view) && !(m_anchor == m_caret);
+  if (!replacing) return std::nullopt;
+  return std::optional<CUndoStepScope>(std::in_place, view->UndoManager());
+}
+
 void CTextTool::OnChar(CEditView* view, const std::string& text, int repeat, int flags) {
+  const std::optional<CUndoStepScope> step = ReplacingStep(view);
   const int length = static_cast<int>(text.size());
   const int pages = PageCount(view);
   TextRowArray removed;
@@ -446,6 +454,7 @@ void CTextTool::OnChar(CEditView* view, const std::string& text, int repeat, int
 }
 
 void CTextTool::InsertParagraphBreak(CEditView* view) {
+  const std::optional<CUndoStepScope> step = ReplacingStep(view);
   const int pages = PageCount(view);
   TextRowArray removed;
   if (HasSelection(view)) {

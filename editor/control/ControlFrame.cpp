@@ -226,7 +226,9 @@ COFrame::~COFrame() {
 
 void COFrame::ForgetShownWorkForms() {
   m_imported = false;
+  m_autoScroll.stop();
   m_view->SetCurWorkForm(nullptr);
+  m_view->ForgetDocumentState();
   m_view->ForgetAllUndo();
   m_sheetCounter = 1;
   m_shownForms.clear();
@@ -747,6 +749,7 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
   m_view->OnKeyDown(vk, 1, KeyFlagsOf(event, vk), keyState);
   if (!ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) {
     for (const char byte : platform::QStringToCp936(event->text())) m_view->OnChar(static_cast<unsigned char>(byte));
+    m_view->DropPendingLeadByte();
   }
   UpdateScrollBars();
   viewport()->update();

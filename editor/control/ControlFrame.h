@@ -186,7 +186,8 @@ class COFrame : public QAbstractScrollArea {
 
  private:
   void ShowWorkForm(CWorkForm* form);
-  // Lets go of the shown document's work forms: no current work form, no undo history, sheet names from 1.
+  // Lets go of the shown document's work forms: no current work form, no undo history, sheet names from 1, and
+  // nothing of the view's scrolling, caret, selection or typing state of it.
   void ForgetShownWorkForms();
   // Keeps the contents an open replaced until the event loop runs again, and deletes them then.
   void DeleteLater(std::unique_ptr<CPellonData> replaced);

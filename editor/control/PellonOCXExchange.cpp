@@ -123,6 +123,7 @@ bool CPellonOCX::ReadReportXml(const std::string& source, bool fromFile) {
                              : doc.LoadReportResultData(&view, Ansi(source));
   if (read) {
     view.ForgetAllUndo();
+    view.ForgetDocumentState();
     frame->SetCurWorkForm(doc.GetCurWorkForm() != nullptr ? doc.GetCurWorkForm() : doc.GetWorkForm(0));
     frame->RefreshLayout();
   }
@@ -148,8 +149,11 @@ bool CPellonOCX::ReadDocumentXmlInto(COFrame* frame, const std::string& ansiText
   const bool read = path.empty() ? doc.ReadDocumentXml(&frame->View(), ansiText, insert)
                                  : doc.LoadXmlFile(&frame->View(), path, insert);
   if (read) {
-    // The first work form is shown, as after opening a native file.
-    frame->SetCurWorkForm(doc.GetWorkForm(0));
+    // The first work form is shown from its head, as after opening a native file (reading moved the caret).
+    frame->View().ForgetDocumentState();
+    CWorkForm* first = doc.GetWorkForm(0);
+    if (CTextObj* body = first != nullptr ? first->FindTextObjByIndex(0) : nullptr) body->SetCaretPos(TextPos(0, 0, 0));
+    frame->SetCurWorkForm(first);
     doc.SetModified(0);
     frame->RefreshLayout();
   }

@@ -627,12 +627,13 @@ void CPellonOCX::DiscardUndo() {
   }
 }
 
+// Undo and redo take the road of the menu's commands, which shows what they changed.
 void CPellonOCX::OnEditUndo() {
-  if (CTableView* view = View()) view->UndoManager().Undo();
+  if (COFrame* frame = Frame()) frame->OnCommand(CTableView::kCmdEditUndo);
 }
 
 void CPellonOCX::OnEditRedo() {
-  if (CTableView* view = View()) view->UndoManager().Redo();
+  if (COFrame* frame = Frame()) frame->OnCommand(CTableView::kCmdEditRedo);
 }
 
 bool CPellonOCX::CanEditUndo() {

@@ -19,6 +19,7 @@
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/view/HostedControlTest.h"
 
 namespace pellon {
@@ -28,6 +29,11 @@ using platform::Variant;
 
 enum Dispid : int {
   kOnOpenFile = 11,
+  kCanEditUndo = 157,
+  kIsModified = 156,
+  kGetPathName = 154,
+  kOpenRTFFile = 271,
+  kOpenXMLFile = 412,
   kOnSaveFile = 12,
   kOnNewFile = 65,
   kInsertTextAtCurCaret = 210,
@@ -251,6 +257,79 @@ TEST_F(DocumentSwitch, NothingOfOneRecordIsWrittenIntoTheNext) {
   ASSERT_TRUE(Call(kSetMimeFileString, {Variant(second)}).ToBool());
   EXPECT_EQ(DocText().rfind("second", 0), 0u) << DocText();
   EXPECT_EQ(DocText().find("first"), std::string::npos);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// A reader that cannot read what it was given leaves the shown document, with the writing not yet saved, its
+// path and its undo history, as it was: the person goes on writing where they were.
+TEST_F(DocumentSwitch, AReaderThatCannotReadLeavesTheShownDocumentAsItWas) {
+  const std::string saved = TempPath("switch-kept.plq");
+  Call(kInsertTextAtCurCaret, {Variant(std::string("saved part "))});
+  ASSERT_TRUE(Call(kOnSaveFile, {Variant(saved)}).ToBool());
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 150));
+  QTest::keyClick(frame, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(frame, QStringLiteral("unsaved"));
+  const std::string text = DocText();
+  ASSERT_NE(text.find("saved part unsaved"), std::string::npos) << text;
+  ASSERT_TRUE(Call(kIsModified).ToBool());
+  const std::string path = Call(kGetPathName).Str();
+
+  const std::string damagedPlq = TempPath("switch-damaged.plq");
+  WriteFile(damagedPlq, "\x01\x00not a record at all");
+  const std::string damagedXml = TempPath("switch-damaged.xml");
+  WriteFile(damagedXml, "<?xml version=\"1.0\" encoding=\"GB2312\"?><Document><WorkFormArray>");
+  const std::string damagedRtf = TempPath("switch-damaged.rtf");
+  // Text read in, then groups nested deeper than the reader goes.
+  WriteFile(damagedRtf, "{\\rtf1\\ansi read text\\par " + std::string(40, '{') + "deep" + std::string(41, '}'));
+  const std::string noExtension = TempPath("switch-record");
+  WriteFile(noExtension, "text");
+  struct Bad {
+    const char* name;
+    std::function<bool(DocumentSwitch&)> read;
+    const char* message;  // the message shown, "" for none
+  };
+  const std::vector<Bad> readers = {
+      {"SetPellonXML", [](DocumentSwitch& t) { return t.Call(kSetPellonXML, {Variant(std::string("<Document><Work"))}).ToBool(); },
+       "XML文件格式有误！"},
+      {"OpenXMLFile", [&](DocumentSwitch& t) { return t.Call(kOpenXMLFile, {Variant(damagedXml)}).ToBool(); },
+       "XML文件格式有误！"},
+      {"OnOpenFile plq", [&](DocumentSwitch& t) { return t.Call(kOnOpenFile, {Variant(damagedPlq)}).ToBool(); }, ""},
+      {"OpenTextFile missing", [](DocumentSwitch& t) {
+         return t.Call(kOpenTextFile, {Variant(TempPath("switch-missing.txt"))}).ToBool();
+       }, "打开文件失败！"},
+      {"no extension", [&](DocumentSwitch& t) { return t.Call(kOnOpenFile, {Variant(noExtension)}).ToBool(); },
+       "错误:文件名称没有扩展名!"},
+      {"SetMimeFileString", [](DocumentSwitch& t) {
+         return t.Call(kSetMimeFileString, {Variant(std::string("bm90IGEgemlw"))}).ToBool();
+       }, "文件格式有误，解压文件失败！"},
+      // Last: the RTF reader builds as it reads; the document comes back, its undo history does not.
+      {"OpenRTFFile", [&](DocumentSwitch& t) { return t.Call(kOpenRTFFile, {Variant(damagedRtf)}).ToBool(); },
+       "没有足够的内存执行操作。"},
+  };
+  for (const Bad& bad : readers) {
+    SCOPED_TRACE(bad.name);
+    platform::ScriptedMessageResponder messages;
+    EXPECT_FALSE(bad.read(*this));
+    if (*bad.message != '\0') {
+      ASSERT_FALSE(messages.Messages().empty());
+      EXPECT_EQ(messages.Last().text, QString::fromUtf8(bad.message));
+    }
+    EXPECT_EQ(DocText(), text);
+    EXPECT_TRUE(Call(kIsModified).ToBool());
+    EXPECT_EQ(Call(kGetPathName).Str(), path);
+    if (std::string(bad.name) != "OpenRTFFile") {
+      EXPECT_TRUE(Call(kCanEditUndo).ToBool());
+    }
+  }
+  // And the writing goes on at the end of the text.
+  QTest::keyClick(frame, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(frame, QStringLiteral(" more"));
+  EXPECT_NE(DocText().find("saved part unsaved more"), std::string::npos) << DocText();
 }
 
 }  // namespace

@@ -226,7 +226,9 @@ COFrame::~COFrame() {
 
 void COFrame::ForgetShownWorkForms() {
   m_imported = false;
+  m_autoScroll.stop();
   m_view->SetCurWorkForm(nullptr);
+  m_view->ForgetDocumentState();
   m_view->ForgetAllUndo();
   m_sheetCounter = 1;
   m_shownForms.clear();
@@ -242,42 +244,66 @@ bool COFrame::NewFile() {
 }
 
 bool COFrame::OpenDocumentFile(const std::string& path, const std::string& password) {
-  NewFile();
-  m_view->SetCurWorkForm(nullptr);
-  bool opened = false;
-  try {
-    opened = m_document->LoadFile(path, password);
-  } catch (const std::exception&) {
-    opened = false;
-  }
-  if (!opened || m_document->GetWorkFormCount() == 0) {
-    NewFile();
-    return false;
-  }
-  m_sheetCounter = 1;
-  CWorkForm* current = m_document->GetCurWorkForm();
-  ShowWorkForm(current != nullptr ? current : m_document->GetWorkForm(0));
+  DeleteReplacedContents();
+  std::unique_ptr<CPellonData> incoming =
+      ReadDocument([&](CPellonData& doc) { return doc.LoadFile(path, password); });
+  if (!incoming) return false;
+  ShowReadDocument(std::move(incoming), path);
   return true;
 }
 
 bool COFrame::OpenDocumentBytes(std::string bytes) {
   DeleteReplacedContents();
+  std::unique_ptr<CPellonData> incoming =
+      ReadDocument([&bytes](CPellonData& doc) { return doc.LoadFromBytes(std::move(bytes)); });
+  if (!incoming) return false;
+  ShowReadDocument(std::move(incoming), {});
+  return true;
+}
+
+std::unique_ptr<CPellonData> COFrame::ReadDocument(const std::function<bool(CPellonData&)>& load) {
   auto incoming = std::make_unique<CPellonData>();
   bool read = false;
   try {
-    read = incoming->LoadFromBytes(std::move(bytes)) && incoming->GetWorkFormCount() > 0;
+    read = load(*incoming) && incoming->GetWorkFormCount() > 0;
   } catch (const std::exception&) {
     read = false;
   }
-  if (!read) return false;
+  if (!read) return nullptr;
+  return incoming;
+}
+
+void COFrame::ShowReadDocument(std::unique_ptr<CPellonData> incoming, const std::string& path) {
   ForgetShownWorkForms();
   m_document->SwapContents(*incoming);  // `incoming` takes the shown contents away
-  m_document->SetPathName({});
+  m_document->SetPathName(path);
   m_document->SetModified(0);
   CWorkForm* current = m_document->GetCurWorkForm();
   ShowWorkForm(current != nullptr ? current : m_document->GetWorkForm(0));
   DeleteLater(std::move(incoming));
-  return true;
+}
+
+bool COFrame::ReadIntoNewFile(const std::function<bool()>& read) {
+  const std::string path = m_document->GetPathName();
+  const int modified = m_document->IsModified();
+  const bool imported = m_imported;
+  std::string shown;
+  try {
+    shown = m_document->SaveToBytes();
+  } catch (const std::exception&) {
+    return false;  // what cannot be kept is not given up
+  }
+  if (NewFile() && read()) {
+    RefreshLayout();
+    return true;
+  }
+  if (OpenDocumentBytes(std::move(shown))) {
+    m_document->SetPathName(path);
+    m_document->SetModified(modified);
+    m_imported = imported;
+  }
+  RefreshLayout();
+  return false;
 }
 
 void COFrame::DeleteLater(std::unique_ptr<CPellonData> replaced) {
@@ -747,6 +773,7 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
   m_view->OnKeyDown(vk, 1, KeyFlagsOf(event, vk), keyState);
   if (!ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) {
     for (const char byte : platform::QStringToCp936(event->text())) m_view->OnChar(static_cast<unsigned char>(byte));
+    m_view->DropPendingLeadByte();
   }
   UpdateScrollBars();
   viewport()->update();

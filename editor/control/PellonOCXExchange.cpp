@@ -123,6 +123,7 @@ bool CPellonOCX::ReadReportXml(const std::string& source, bool fromFile) {
                              : doc.LoadReportResultData(&view, Ansi(source));
   if (read) {
     view.ForgetAllUndo();
+    view.ForgetDocumentState();
     frame->SetCurWorkForm(doc.GetCurWorkForm() != nullptr ? doc.GetCurWorkForm() : doc.GetWorkForm(0));
     frame->RefreshLayout();
   }
@@ -145,11 +146,15 @@ bool CPellonOCX::ReadDocumentXmlInto(COFrame* frame, const std::string& ansiText
     frame->InsertWorkForm();
     return frame->GetCurWorkForm();
   };
-  const bool read = path.empty() ? doc.ReadDocumentXml(&frame->View(), ansiText, insert)
-                                 : doc.LoadXmlFile(&frame->View(), path, insert);
+  const auto start = [frame] { return frame->NewFile(); };
+  const bool read = path.empty() ? doc.ReadDocumentXml(&frame->View(), ansiText, insert, start)
+                                 : doc.LoadXmlFile(&frame->View(), path, insert, start);
   if (read) {
-    // The first work form is shown, as after opening a native file.
-    frame->SetCurWorkForm(doc.GetWorkForm(0));
+    // The first work form is shown from its head, as after opening a native file (reading moved the caret).
+    frame->View().ForgetDocumentState();
+    CWorkForm* first = doc.GetWorkForm(0);
+    if (CTextObj* body = first != nullptr ? first->FindTextObjByIndex(0) : nullptr) body->SetCaretPos(TextPos(0, 0, 0));
+    frame->SetCurWorkForm(first);
     doc.SetModified(0);
     frame->RefreshLayout();
   }
@@ -158,7 +163,7 @@ bool CPellonOCX::ReadDocumentXmlInto(COFrame* frame, const std::string& ansiText
 
 bool CPellonOCX::SetPellonXML(const std::string& xml) {
   COFrame* frame = Frame();
-  if (frame == nullptr || !frame->NewFile()) return false;
+  if (frame == nullptr) return false;
   return ReadDocumentXmlInto(frame, Ansi(xml), {});
 }
 
@@ -262,11 +267,13 @@ std::string CPellonOCX::GetTextFromFile(const std::string& fileName) {
 }
 
 bool CPellonOCX::ImportTextFile(const std::string& path) {
-  CTextTool* tool = BodyTextTool();
-  if (tool == nullptr) return false;
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
   bool readable = false;
   const std::string text = ImportedTextOf(path, &readable);
-  if (!readable) return false;
+  if (!readable || !frame->NewFile()) return false;
+  CTextTool* tool = BodyTextTool();
+  if (tool == nullptr) return false;
   TypeIntoBody(tool, Utf8(text));
   return true;
 }

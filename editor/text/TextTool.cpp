@@ -329,6 +329,12 @@ void CTextTool::UpdateSelection(CEditView* view, CDC* dc) {
 
 CTextObj* CTextTool::PrepareCaretObj(CEditView* view) {
   CTextObj* body = GetCaretTextObj(view);
+  // A caret whose object or place is gone (another work form shown, text removed under it) goes to the end of
+  // the body text: what is typed always lands in the text shown.
+  if (body == nullptr || !m_caret.pos.IsSet() || TextPos::IsAfter(m_caret.pos, body->GetEndPos())) {
+    m_caret = GetBodyEndPos(view);
+    body = GetCaretTextObj(view);
+  }
   if (body == nullptr) return nullptr;
   if (!body->IsActive()) body->SetActive(view, true);
   body->SetCaretPos(m_caret.pos);
@@ -356,6 +362,17 @@ void CTextTool::SaveCaretOffset(CEditView* view) {
   if (view != nullptr) view->DestroyCaret();
   CancelSelection(view, true);
   m_savedCaretOffset = PosToOffset(view, m_caret);
+}
+
+void CTextTool::ForgetPositions() {
+  m_caret = BodyPos{0, TextPos(0, 0, 0)};
+  m_anchor = m_selEnd = BodyPos{};
+  m_savedCaretOffset = -1;
+  m_dragPending = 0;
+  m_dragSelectStarted = 0;
+  m_wordSelected = 0;
+  m_typingAttrib = SenAttrib();
+  m_bodyStarts = BodyStarts();
 }
 
 bool CTextTool::MoveCaretTo(CEditView* view, const BodyPos& pos) {

@@ -44,6 +44,10 @@ class CTextTool : public CDrawTool {
   void UpdateCaret(CEditView* view);
   void RestoreCaret(CEditView* view) { UpdateCaret(view); }
   void SaveCaretOffset(CEditView* view);
+  // Lets go of everything that belonged to the document worked in: the caret goes to the head of the body text,
+  // no selection, no drag, no saved offset, the default typing attributes. A document that takes the place of
+  // another starts from here.
+  void ForgetPositions();
   bool MoveCaretTo(CEditView* view, const BodyPos& pos);
   void SyncTypingAttrib(CEditView* view);
   CTextObj* GetCaretTextObj(CEditView* view) const;

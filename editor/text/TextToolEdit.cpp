@@ -361,7 +361,7 @@ void CTextTool::CaretDown(CEditView* view) {
 
 void CTextTool::GoBodyStart(CEditView* view) {
   CancelSelection(view, true);
-  m_caret.obj = 0;
+  m_caret = BodyPos{0, TextPos(0, 0, 0)};
   const CTextObj* first = FindBodyObj(view, 0);
   if (first == nullptr || first->GetRowCount() == 0) return;
   if (view != nullptr && first->GetOwnerPage() != nullptr) view->SetCurPage(first->GetOwnerPage(), 1);

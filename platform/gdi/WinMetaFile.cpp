@@ -93,6 +93,10 @@ class Converter {
                   int cxDest, int cyDest, int xSrc, int ySrc, int cxSrc, int cySrc);
   void PatternOperation(std::uint32_t rop, int x, int y, int cx, int cy);
   int NewSlot(bool drawn, int fontHeight = 0);
+  bool PlaceableKnown() const {
+    return placeable_ != nullptr && placeable_->right != placeable_->left && placeable_->bottom != placeable_->top;
+  }
+  bool WindowKnown() const { return PlaceableKnown() || (firstExt_ && firstExt_->first != 0 && firstExt_->second != 0); }
   std::string Header(int width100, int height100) const;
 
   std::string_view w_;
@@ -178,7 +182,7 @@ std::string Converter::Run() {
   // The picture's window: the placeable box, else the window the records give first, else what they draw.
   int ox = 0, oy = 0, ex = 0, ey = 0;
   double unitsPerMm = 96 / 25.4;
-  if (placeable_ != nullptr && placeable_->right != placeable_->left && placeable_->bottom != placeable_->top) {
+  if (PlaceableKnown()) {
     ox = placeable_->left;
     oy = placeable_->top;
     ex = placeable_->right - placeable_->left;
@@ -602,6 +606,12 @@ void Converter::StretchDib(std::size_t dibAt, std::size_t end, std::uint16_t usa
   if (info == 0) {  // a header or colour table that leaves the record
     damaged_ = true;
     return;
+  }
+  // A bitmap of no size in a picture of no size (no placeable box, an empty window): the form a writer gives a
+  // picture that is nothing but a bitmap. The bitmap is the picture, at its own size.
+  if ((cxDest == 0 || cyDest == 0) && !WindowKnown()) {
+    cxDest = cxSrc;
+    cyDest = cySrc;
   }
   Note(xDest, yDest);
   Note(xDest + cxDest, yDest + cyDest);

@@ -8,7 +8,8 @@
 // The enhanced metafile made is the header, a comment record that carries the Windows metafile as it was given
 // (so that it can be had back unchanged), the picture's mapping, the converted records and the end record. The
 // picture's window (its first window origin and extent, else the placeable box, else the box of what it draws)
-// is mapped onto the frame, so the picture fills whatever rectangle it is played into.
+// is mapped onto the frame, so the picture fills whatever rectangle it is played into. A picture of no size whose
+// bitmap has no size either (as some writers give a picture that is only a bitmap) shows the bitmap whole.
 //
 // Converted: lines, poly-lines, polygons and poly-polygons, rectangles, rounded rectangles, ellipses, arcs, chords
 // and pies, text (plain and with options, its spacing kept), device-independent bitmaps (stretched, copied and

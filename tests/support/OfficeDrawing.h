@@ -23,9 +23,10 @@ inline bool NearColour(QRgb a, QRgb b, int tolerance = 40) {
 }
 
 // What is wrong with the drawing as painted over `picture` (pixels of the image): one line per fault, empty when
-// every part shows where the drawing has it and the ink stays inside the picture: around it the image is white,
-// or as `background` (the same view painted without the picture) when given.
-inline std::string CheckOfficeDrawing(const QImage& image, const QRect& picture, const QImage* background = nullptr) {
+// every part shows where the drawing has it and the ink stays inside the picture: in a band of `band` pixels
+// around it the image is white, or as `background` (the same view painted without the picture) when given.
+inline std::string CheckOfficeDrawing(const QImage& image, const QRect& picture, const QImage* background = nullptr,
+                                      int band = 40) {
   std::ostringstream faults;
   auto at = [&](double xMm, double yMm) {
     return QPoint(picture.left() + static_cast<int>(xMm / 75 * picture.width()),
@@ -64,12 +65,11 @@ inline std::string CheckOfficeDrawing(const QImage& image, const QRect& picture,
     }
   }
   if (ink < textBox.width() * textBox.height() / 40) faults << "text: " << ink << " dark pixels in its box\n";
-  // Nothing beyond the picture, in a band of 40 pixels around it (a margin of two pixels for edges drawn half
-  // outside).
+  // Nothing beyond the picture (a margin of two pixels for edges drawn half outside).
   const QRect allowed = picture.adjusted(-2, -2, 2, 2);
-  const QRect band = picture.adjusted(-40, -40, 40, 40) & image.rect();
-  for (int y = band.top(); y <= band.bottom(); ++y) {
-    for (int x = band.left(); x <= band.right(); ++x) {
+  const QRect around = picture.adjusted(-band, -band, band, band) & image.rect();
+  for (int y = around.top(); y <= around.bottom(); ++y) {
+    for (int x = around.left(); x <= around.right(); ++x) {
       const QRgb expected = background != nullptr ? background->pixel(x, y) : white;
       if (!allowed.contains(x, y) && image.pixel(x, y) != expected) {
         faults << "ink outside the picture at " << x << "," << y << "\n";

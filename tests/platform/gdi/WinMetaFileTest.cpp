@@ -117,6 +117,14 @@ TEST(WinMetaFile, BitmapsArePlacedAndStretched) {
   wmf.StretchDib(20, 20, 60, 40, source);
   const QImage image = PlayWmf(wmf.Finish(), 200, 200);
   EXPECT_EQ(Differences(image, {{60, 80, kRed}, {140, 80, kBlue}, {30, 30, kWhite}, {100, 170, kWhite}}), "");
+
+  // A picture that is only a bitmap, written with no window and a destination of no size: the bitmap whole.
+  WmfBuilder only;
+  only.WindowOrg(0, 0);
+  only.WindowExt(0, 0);
+  only.StretchDib(0, 0, 0, 0, source);
+  EXPECT_EQ(Differences(PlayWmf(only.Finish(), 200, 100), {{2, 2, kRed}, {2, 97, kRed}, {197, 2, kBlue}, {197, 97, kBlue}}),
+            "");
 }
 
 TEST(WinMetaFile, PolyPolygonsKeepTheirHoles) {

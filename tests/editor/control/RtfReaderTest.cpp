@@ -580,6 +580,26 @@ TEST_F(RtfImport, PicturesOfAnOfficeSuiteTakeTheSizeTheWriterMeant) {
   EXPECT_NEAR(orange[2].width(), teal[2].width(), 8);
 }
 
+// The title of the office suite's document: bold 18-point Chinese with a blank between two runs, written as
+// {\dbch\afs36\ab ... 入院 记录}: the blank belongs to the Chinese text around it.
+TEST_F(RtfImport, ABlankBetweenChineseRunsKeepsTheirBoldAndSize) {
+  ASSERT_TRUE(ImportRtf(&view, velmora::test::OfficeFixture("record.rtf")));
+  std::string title;
+  for (const TextRun& run : Runs()) {
+    if (run.text.find('\r') != std::string::npos) break;
+    SCOPED_TRACE(run.text);
+    EXPECT_EQ(run.attrib.Weight, 700);
+    EXPECT_EQ(run.attrib.FontNum, 18);
+    title += run.text;
+  }
+  EXPECT_EQ(title, "入院 记录");
+  // A blank among Latin text keeps the plain properties.
+  ASSERT_EQ(Import("{\\rtf1{\\dbch\\afs36\\ab\\loch\\fs20 ab cd}\\par}"), rtf::kOk);
+  ASSERT_NE(Find("ab cd"), nullptr) << Text();
+  EXPECT_EQ(Find("ab cd")->attrib.FontNum, 10);
+  EXPECT_EQ(Find("ab cd")->attrib.Weight, 400);
+}
+
 TEST_F(RtfImport, APictureWithoutAnySizeKeepsAVisibleOne) {
   // A Windows metafile of a red rectangle, given without a goal or a metafile size.
   velmora::test::WmfBuilder wmf;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gdi/BmpCheck.h"
 #include "platform/text/Cp936.h"
 
 namespace platform {
@@ -521,6 +522,7 @@ QImage DibImage(std::string_view b, std::size_t at, std::size_t size, std::size_
   put32(static_cast<std::uint32_t>(14 + cbBmi));
   bmp.append(b.data() + at + offBmi, static_cast<qsizetype>(cbBmi));
   bmp.append(b.data() + at + offBits, static_cast<qsizetype>(cbBits));
+  if (!BmpBytesAreSound(std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())))) return {};
   return QImage::fromData(bmp, "BMP");
 }
 

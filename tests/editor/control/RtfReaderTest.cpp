@@ -676,7 +676,6 @@ TEST_F(RtfImport, NotRtfAtAllIsReadAsText) {
 }
 
 TEST(RtfDamage, TruncatedAndMutatedFilesNeverCrashAndAnswerAKnownCode) {
-  velmora::test::ExpectedQtWarnings decoders;  // Qt's picture decoders say why they refuse damaged data
   const std::string sample = SampleBytes();
   ASSERT_FALSE(sample.empty());
   std::mt19937 random(20261217);

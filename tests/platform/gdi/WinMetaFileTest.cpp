@@ -127,6 +127,25 @@ TEST(WinMetaFile, BitmapsArePlacedAndStretched) {
             "");
 }
 
+TEST(WinMetaFile, ABitmapLargerThanTheImageReaderTakesIsLeftOutQuietly) {
+  QImage source(2, 1, QImage::Format_RGB32);
+  source.fill(qRgb(255, 0, 0));
+  WmfBuilder wmf;
+  wmf.WindowExt(100, 100);
+  wmf.StretchDib(0, 0, 50, 100, source);
+  wmf.Brush(kBlue);
+  wmf.Select(0);
+  wmf.Rectangle(50, 0, 100, 100);
+  std::string bytes = wmf.Finish();
+  // The bitmap's header now says 7000 x 7000 pixels: more than the reader allocates for one image.
+  const std::size_t header = bytes.find(std::string("\x28\0\0\0\x02\0\0\0\x01\0\0\0", 12));
+  ASSERT_NE(header, std::string::npos);
+  for (std::size_t field : {header + 4, header + 8}) bytes.replace(field, 4, std::string("\x58\x1B\0\0", 4));
+  const velmora::test::ExpectedQtWarnings warnings;  // counted here instead of failing the test
+  EXPECT_EQ(Differences(PlayWmf(bytes, 100, 100), {{25, 50, kWhite}, {75, 50, kBlue}}), "");
+  EXPECT_EQ(warnings.Count(), 0);
+}
+
 TEST(WinMetaFile, PolyPolygonsKeepTheirHoles) {
   WmfBuilder wmf;
   wmf.WindowExt(100, 100);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <functional>
+#include <random>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/EnhMetaFile.h"
@@ -234,6 +235,26 @@ TEST(WinMetaFile, APictureEndsWhereItsBytesEnd) {
   const QImage image = PlayWmf(whole.substr(0, whole.size() - 6), 100, 100);
   EXPECT_EQ(PixelAt(image, 25, 50), kRed);
   EXPECT_EQ(CountInk(image, QRect(60, 0, 40, 100)), 0);
+}
+
+TEST(WinMetaFile, MutatedAndCutPicturesOfAnOfficeSuitePlayWithoutHarm) {
+  const std::string original = ReadFixture("drawing.wmf").substr(22);
+  std::mt19937 random(20261219);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = original;
+    if (round % 3 == 0) {
+      bytes.resize(18 + random() % (bytes.size() - 18));
+    } else {
+      for (int i = 0; i < 1 + static_cast<int>(random() % 6); ++i) {
+        bytes[18 + random() % (bytes.size() - 18)] = static_cast<char>(random());
+      }
+    }
+    const std::string emf = WinMetaFileToEnhanced(bytes);
+    ASSERT_TRUE(IsEnhMetaFile(emf)) << round;
+    QImage image = MakeImage(60, 40);
+    DeviceContext dc(image);
+    PlayEnhMetaFile(dc, emf, Rect(0, 0, 60, 40));
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/text/Gb2312.h"
 #include "platform/text/TextFile.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"
@@ -32,7 +33,8 @@ void ShowCannotOpenFile() {
   platform::ShowMessage(QStringLiteral("打不开文件!"), ModuleMessageTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// Characters that would change the markup of an HTML page.
+// Characters that would change the markup of an HTML page; the page says gb2312, so the rest of the code page
+// goes in as character references.
 std::string HtmlEscaped(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -44,7 +46,7 @@ std::string HtmlEscaped(const std::string& text) {
       default: out += c;
     }
   }
-  return out;
+  return platform::ReferenceCharactersOutsideGb2312(out);
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ void CPellonOCX::LockSelection(int lock) {
 bool CPellonOCX::SelectObject(const std::string& name) {
   CBasicObj* object = FindObjByName(name, nullptr);
   if (object == nullptr) return false;
-  View()->SelectObj(object, false);
+  // Added to what is selected already: a host selects several objects by naming them in turn.
+  View()->SelectObj(object, true);
   Repaint();
   return true;
 }

@@ -52,15 +52,20 @@ std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes) {
   return libdeflate_crc32(crc, bytes.data(), bytes.size());
 }
 
-bool DeflateRaw(std::string_view bytes, std::string& out) {
+std::size_t DeflateBound(std::size_t size) { return libdeflate_deflate_compress_bound(nullptr, size); }
+
+std::size_t DeflateRawInto(std::string_view bytes, char* out, std::size_t capacity) {
   const auto lease = g_compressors.Take();
-  if (lease.codec == nullptr) return false;
-  const std::size_t bound = libdeflate_deflate_compress_bound(lease.codec, bytes.size());
-  // Written into memory that is not cleared first: the compressed bytes are copied on into their archive.
+  if (lease.codec == nullptr) return 0;
+  return libdeflate_deflate_compress(lease.codec, bytes.data(), bytes.size(), out, capacity);
+}
+
+bool DeflateRaw(std::string_view bytes, std::string& out) {
+  const std::size_t bound = DeflateBound(bytes.size());
   const std::unique_ptr<char[]> buffer(new (std::nothrow) char[bound]);
   if (!buffer) return false;
-  const std::size_t size = libdeflate_deflate_compress(lease.codec, bytes.data(), bytes.size(), buffer.get(), bound);
-  if (size == 0) return false;  // cannot happen with a buffer of the bound's size
+  const std::size_t size = DeflateRawInto(bytes, buffer.get(), bound);
+  if (size == 0) return false;
   out.assign(buffer.get(), size);
   return true;
 }

@@ -17,8 +17,14 @@ inline constexpr int kDeflateLevel = 6;
 // value zlib's crc32(crc, bytes, size) gives.
 std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes);
 
-// `bytes` as a raw deflate stream (no zlib or gzip wrapper) at kDeflateLevel, in `out`. False when no memory is
-// left for it.
+// The most bytes DeflateRawInto can write for `size` bytes.
+std::size_t DeflateBound(std::size_t size);
+
+// `bytes` as a raw deflate stream (no zlib or gzip wrapper) at kDeflateLevel, written to out[0, capacity): its
+// length, or 0 when it does not fit (never with DeflateBound's capacity) or no memory is left for the work.
+std::size_t DeflateRawInto(std::string_view bytes, char* out, std::size_t capacity);
+
+// The same stream in `out`. False when no memory is left for it.
 bool DeflateRaw(std::string_view bytes, std::string& out);
 
 // Inflates the raw deflate stream at the start of `compressed` into `out`, which it must fill exactly: false when

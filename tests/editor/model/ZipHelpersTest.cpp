@@ -69,6 +69,35 @@ TEST(ZipHelpers, MakesAStandardOneEntryArchive) {
   EXPECT_EQ(back, "");
 }
 
+TEST(ZipHelpers, LaysTheArchiveOutAsMinizipDoes) {
+  // The same deflated bytes written raw by minizip, with the same name and date, give the same archive.
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{20000}, std::size_t{300000}}) {
+    for (const std::string name : {"TempPellon.plq", "a", "病历.plq"}) {
+      const std::string bytes = SampleBytes(size);
+      std::string zip;
+      ASSERT_TRUE(ZipBytes(name, bytes, zip));
+      const std::optional<ZipEntryLayout> entry = PlainFirstEntry(zip);
+      ASSERT_TRUE(entry.has_value());
+      const std::string deflated = zip.substr(entry->dataAt, entry->compressedSize);
+      const std::string path = platform::MakeTempFile("raw", ".zip");
+      zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+      ASSERT_NE(archive, nullptr);
+      zip_fileinfo info{};
+      info.tmz_date.tm_year = 1980;
+      info.tmz_date.tm_mday = 1;
+      ASSERT_EQ(zipOpenNewFileInZip2_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 1, 0),
+                ZIP_OK);
+      ASSERT_EQ(zipWriteInFileInZip(archive, deflated.data(), static_cast<unsigned>(deflated.size())), ZIP_OK);
+      ASSERT_EQ(zipCloseFileInZipRaw64(archive, bytes.size(), Read32(zip, 14)), ZIP_OK);
+      ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
+      std::string byMinizip;
+      ASSERT_TRUE(platform::ReadFileBytes(path, &byMinizip));
+      EXPECT_EQ(zip, byMinizip) << size << " " << name;
+    }
+  }
+}
+
 TEST(ZipHelpers, ReadsOnlyTheFirstOfSeveralEntries) {
   const std::string path = platform::MakeTempFile("two", ".zip");
   zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);

@@ -186,32 +186,28 @@ bool ZipBytes(std::string_view entryName, std::string_view bytes, std::string& z
     std::memcpy(at, entryName.data(), name);
     at += name;
   };
+  // What the local and the central header both hold, from the version needed to extract to the extra field.
+  const auto putEntry = [&] {
+    put16(20);  // version needed to extract
+    put16(0);   // flags
+    put16(8);   // deflated
+    put32(dosDateTime);
+    put32(crc);
+    put32(deflated32);
+    put32(size32);
+    put16(name16);
+    put16(0);  // extra field
+  };
   // The local header.
   put32(0x04034b50);
-  put16(20);  // version needed to extract
-  put16(0);   // flags
-  put16(8);   // deflated
-  put32(dosDateTime);
-  put32(crc);
-  put32(deflated32);
-  put32(size32);
-  put16(name16);
-  put16(0);  // extra field
+  putEntry();
   putName();
   at += deflated;
   // The central directory's one header.
   const std::size_t centralAt = static_cast<std::size_t>(at - out.data());
   put32(0x02014b50);
-  put16(0);   // version made by
-  put16(20);  // version needed to extract
-  put16(0);   // flags
-  put16(8);   // deflated
-  put32(dosDateTime);
-  put32(crc);
-  put32(deflated32);
-  put32(size32);
-  put16(name16);
-  put16(0);  // extra field
+  put16(0);  // version made by
+  putEntry();
   put16(0);  // comment
   put16(0);  // disk number
   put16(0);  // internal attributes

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/model/Ansi.h"
 #include "editor/text/Sentence.h"
@@ -144,8 +146,33 @@ TEST_F(MixedText, ThePdfKeepsTheWesternWordsTogetherOnEveryLine) {
   EXPECT_EQ(found, kParagraphs);
 }
 
+int FirstPageInWindow(const CTableView& view, const CWorkForm& form) {
+  for (int i = 0; i < form.GetPageCount(); ++i) {
+    if (view.IsPageInWindow(form.GetPage(i))) return i;
+  }
+  return -1;
+}
+
+// Every body text object of the pages in the window and of the pages above them is laid out: none waits, and
+// each ends inside its page.
+bool WindowAndAboveLaidOut(const CTableView& view, const CWorkForm& form) {
+  const int first = FirstPageInWindow(view, form);
+  if (first < 0) return false;
+  bool laidOut = true;
+  for (int i = 0; i < form.GetPageCount() && (i <= first || view.IsPageInWindow(form.GetPage(i))); ++i) {
+    for (const CTextObj* body : form.GetPage(i)->BodyObjs()) {
+      const CTextRow* last = body->GetLastRow();
+      const bool inside = last == nullptr || last->GetBottom() <= body->GetRect().Height();
+      EXPECT_FALSE(body->NeedsLayout()) << "page " << i;
+      EXPECT_TRUE(inside) << "page " << i;
+      laidOut = laidOut && !body->NeedsLayout() && inside;
+    }
+  }
+  return laidOut;
+}
+
 // Enter at the start of a long record lays out the pages in the window at once and the others when they are
-// needed: a call from the host, printing, or the pages coming into the window find every page laid out.
+// needed: a call from the host, printing, or the pages coming into the window find them laid out.
 TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintingSeesThem) {
   for (const int use : {0, 1, 2}) {
     SCOPED_TRACE(use == 0 ? "host call" : use == 1 ? "printing" : "painting");
@@ -183,8 +210,22 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
       printer.setOutputFileName(QString::fromStdString(platform::TempFolder() + "/typing-layout.pdf"));
       seen = view->PrintPages(printer, {});
     } else {
+      // Painting lays out what the window shows and the pages before it; the pages below it go on waiting,
+      // scrolled into the window they are laid out before they are painted, and a host's call lays out the rest.
       window->grab();
-      seen = form->GetPageCount();
+      EXPECT_TRUE(WindowAndAboveLaidOut(*view, *form));
+      EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages below the window still wait";
+      bool waiting = false;
+      for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) waiting = waiting || body->NeedsLayout();
+      EXPECT_TRUE(waiting);
+      QScrollBar* bar = control->Frame()->verticalScrollBar();
+      bar->setValue(bar->maximum() / 2);
+      window->grab();
+      const int firstShown = FirstPageInWindow(*view, *form);
+      EXPECT_GT(firstShown, 2) << "scrolled down " << bar->maximum() << " " << form->GetPageCount();
+      EXPECT_TRUE(WindowAndAboveLaidOut(*view, *form));
+      ASSERT_EQ(control->Invoke(kGetPageCount, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
+      seen = result.ToI4();
     }
     EXPECT_FALSE(form->IsBodyLayoutDeferred());
     for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) {

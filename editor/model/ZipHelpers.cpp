@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "editor/model/Crc32.h"
+#include "editor/model/Deflate.h"
 #include "editor/model/ZipLayout.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/FreshPages.h"
@@ -139,29 +139,11 @@ bool ReadEntryThroughMinizip(unzFile archive, const unz_file_info64& info, std::
   return true;
 }
 
-constexpr std::size_t kMaxInflateStep = std::size_t{1} << 30;  // inflate counts in 32 bits
-
-// Ends an inflate stream when it goes out of scope.
-struct InflateStream {
-  z_stream stream{};
-  bool started = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
-  ~InflateStream() {
-    if (started) inflateEnd(&stream);
-  }
-};
-
 // The common case in one call: all the entry's compressed bytes lie inside the archive and hold a stream that
-// ends exactly where the entry's size says. False for anything else, which minizip's own reading then decides.
+// fills the entry's size exactly. False for anything else, which minizip's own reading then decides.
 bool InflateAtOnce(std::string_view zip, std::uint64_t at, std::uint64_t compressedSize, std::string& out) {
   if (at > zip.size() || compressedSize > zip.size() - at) return false;
-  if (compressedSize > kMaxInflateStep || out.size() > kMaxInflateStep) return false;
-  InflateStream inflating;
-  if (!inflating.started) return false;
-  inflating.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + at));
-  inflating.stream.avail_in = static_cast<uInt>(compressedSize);
-  inflating.stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  inflating.stream.avail_out = static_cast<uInt>(out.size());
-  return inflate(&inflating.stream, Z_FINISH) == Z_STREAM_END && inflating.stream.avail_out == 0;
+  return InflateRawExactly(zip.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(compressedSize)), out);
 }
 
 // Inflates a deflated entry straight from the archive's bytes into the result, and checks its CRC: no copy of
@@ -196,12 +178,19 @@ bool ZipBytes(std::string_view entryName, std::string_view bytes, std::string& z
   info.tmz_date.tm_mon = 0;
   info.tmz_date.tm_mday = 1;
   const std::string name(entryName);
-  bool ok = zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
-  if (ok && !bytes.empty()) {
-    ok = zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
+  // The entry's bytes are deflated and checked here, in one piece each; minizip writes them as they are (raw) and
+  // lays the headers around them. Its level is the one the deflating used (it sets the headers' level flags).
+  std::string deflated;
+  if (!DeflateRaw(bytes, deflated)) {
+    zipClose(archive, nullptr);
+    return false;
   }
-  if (ok) ok = zipCloseFileInZip(archive) == ZIP_OK;
+  bool ok = zipOpenNewFileInZip2_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 1, 0) == ZIP_OK;
+  if (ok) {
+    ok = zipWriteInFileInZip(archive, deflated.data(), static_cast<unsigned>(deflated.size())) == ZIP_OK;
+  }
+  if (ok) ok = zipCloseFileInZipRaw64(archive, bytes.size(), Crc32(0, bytes)) == ZIP_OK;
   const bool closed = zipClose(archive, nullptr) == ZIP_OK;
   if (!ok || !closed || stream.failed) return false;
   zip = std::move(out);

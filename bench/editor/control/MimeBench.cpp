@@ -1,7 +1,9 @@
-// Opening and saving a record through its MIME text, beside the floor measured in the same run on the same
-// bytes: base64 decoding and raw inflating for SetMimeFileString (into a control that shows another record),
-// raw deflating and base64 encoding for GetMimeFileString. The counter "ratio" is the control's time over the
-// floor's. BM_OpenMimeSteps takes an open apart, step by step beside the same floor.
+// Opening and saving a record through its MIME text, beside the floor measured in the same iterations, the two
+// taking turns at running first: for SetMimeFileString (into a control that shows another record) the floor
+// decodes the same MIME text and inflates the entry's deflated bytes in it; for GetMimeFileString it deflates the
+// record's native bytes and encodes them. The floor's codecs are libdeflate at the editor's level and OpenSSL's
+// base64, into buffers whose pages are fetched at once (bench/editor/support/RawZip.h). The counter "ratio" is
+// the control's time over the floor's. BM_OpenMimeSteps takes an open apart, step by step beside the same floor.
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -27,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 using platform::Variant;
 using pellon::CPellonOCX;
 using pellon::bench::HostedControl;
+using pellon::bench::FirstEntryData;
+using pellon::bench::LibraryBase64Decode;
+using pellon::bench::LibraryBase64Encode;
 using pellon::bench::RawDeflate;
 using pellon::bench::RawInflate;
 
@@ -76,14 +81,15 @@ struct OpenBench {
       : mime(RecordMime(static_cast<int>(state.range(0)))),
         other(RecordMime(40)),
         native(NativeOf(mime)),
-        floorText(pellon::Base64Encode(RawDeflate(native))) {
+        entry(FirstEntryData(pellon::Base64Decode(mime))) {
     control.Call(kSetMimeFileString, {Variant(other)});
   }
-  // The floor's decoding and inflating, in seconds.
+  // The floor's decoding of the same text and inflating of the entry's deflated bytes in it, in seconds.
   double TimeFloor() const {
     StartFromATrimmedHeap();
     const auto begin = Clock::now();
-    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
+    const std::string zip = LibraryBase64Decode(mime);
+    std::string decoded = RawInflate(std::string_view(zip).substr(entry.at, entry.size), native.size());
     const double t = Seconds(begin);
     benchmark::DoNotOptimize(decoded);
     return t;
@@ -108,7 +114,7 @@ struct OpenBench {
   const std::string& mime;
   const std::string& other;
   const std::string native;
-  const std::string floorText;
+  const pellon::bench::DeflatedEntry entry;
   HostedControl control;
 };
 
@@ -118,11 +124,14 @@ void OpenMime(benchmark::State& state, bool readAll) {
   OpenBench bench(state);
   double openTime = 0;
   double floorTime = 0;
+  bool floorFirst = false;
   for (auto _ : state) {
+    if (floorFirst) floorTime += bench.TimeFloor();
     const double t = bench.TimeOpen(readAll);
     openTime += t;
     state.SetIterationTime(t);
-    floorTime += bench.TimeFloor();
+    if (!floorFirst) floorTime += bench.TimeFloor();
+    floorFirst = !floorFirst;
     state.PauseTiming();
     bench.ShowOther();
     state.ResumeTiming();
@@ -201,17 +210,23 @@ void BM_SaveMime(benchmark::State& state) {
   control.Call(kSetMimeFileString, {Variant(mime)});
   double saveTime = 0;
   double floorTime = 0;
+  const auto timeFloor = [&] {
+    const auto begin = Clock::now();
+    std::string text = LibraryBase64Encode(RawDeflate(native));
+    floorTime += Seconds(begin);
+    benchmark::DoNotOptimize(text);
+  };
+  bool floorFirst = false;
   for (auto _ : state) {
+    if (floorFirst) timeFloor();
     auto begin = Clock::now();
     std::string saved = control.Call(kGetMimeFileString).Str();
     const double t = Seconds(begin);
     benchmark::DoNotOptimize(saved);
     saveTime += t;
     state.SetIterationTime(t);
-    begin = Clock::now();
-    std::string text = pellon::Base64Encode(RawDeflate(native));
-    floorTime += Seconds(begin);
-    benchmark::DoNotOptimize(text);
+    if (!floorFirst) timeFloor();
+    floorFirst = !floorFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["save_ms"] = saveTime / n * 1e3;

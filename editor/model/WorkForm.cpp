@@ -565,6 +565,11 @@ bool CWorkForm::LayOutWaitingBodyObjsThrough(CEditView* view, int last) {
   return true;
 }
 
+int CWorkForm::FirstWaitingBodyIndex() const {
+  const CTextObj* body = NextBodyObjToLayOut(FirstIndexThatMayWait(), false);
+  return body != nullptr ? BodyText().GetObjIndex(*body) : -1;
+}
+
 int CWorkForm::FirstIndexThatMayWait() const {
   const unsigned now = LayoutMarkings().Generation();
   if (!m_allLaidOut.taken || now - m_allLaidOut.waiting > kLayoutMarkingsKept) return 0;

@@ -113,6 +113,8 @@ class CWorkForm : public platform::ArchiveObject {
   // The same for the waiting objects up to the index `last` (those of the pages in the window and before them);
   // the objects after it go on waiting. True when none waits any more.
   bool LayOutWaitingBodyObjsThrough(CEditView* view, int last);
+  // The index of the first body text object that waits for its layout; -1 when none waits.
+  int FirstWaitingBodyIndex() const;
   // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page
   // count.
   int RenumberObjects();

@@ -261,6 +261,10 @@ void CTextTool::EnsureBodyLaidOutThrough(CEditView* view, int last) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr || !form->IsBodyLayoutDeferred()) return;
   last = std::max({last, m_caret.obj, HasSelection(view) ? m_anchor.obj : -1});
+  // Nothing to do while only objects after them wait: the pages keep their places (and the window its scroll).
+  const int waiting = form->FirstWaitingBodyIndex();
+  if (waiting < 0) form->SetBodyLayoutDeferred(false);
+  if (waiting < 0 || waiting > last) return;
   KeepingCaret(view, [view, last](CWorkForm& waiting) {
     if (waiting.LayOutWaitingBodyObjsThrough(view, last)) waiting.SetBodyLayoutDeferred(false);
   });

@@ -242,5 +242,68 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
   }
 }
 
+// Bad input: pages on which the body text cannot be laid out as it should (narrower than their margins, lower
+// than a row, or both). Typing at the start of the record and painting the window end their layouts, and the
+// text keeps every character, on pages that are laid out when they are shown and counted.
+TEST(TypingLayout, ARecordWhoseLayoutCannotConvergeEndsItsLayoutAndKeepsEveryCharacter) {
+  constexpr int kSetPageSize = 14;
+  constexpr int kSetPageMargin = 16;
+  constexpr int kGetDocText = 432;
+  struct Case {
+    const char* name;
+    int width, height, left, top, right, bottom;
+  };
+  const Case cases[] = {
+      {"narrower than a character", 700, 2970, 330, 250, 330, 250},
+      {"lower than a row", 2100, 600, 200, 280, 200, 280},
+      {"both", 700, 560, 330, 270, 330, 270},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    host.resize(800, 600);
+    window->resize(host.size());
+    host.show();
+    platform::Variant result;
+    const auto call = [&](int id, std::vector<Variant> args) {
+      EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
+      return result;
+    };
+    call(kSetPageSize, {Variant(c.width), Variant(c.height)});
+    call(kSetPageMargin, {Variant(c.left), Variant(c.top), Variant(c.right), Variant(c.bottom)});
+    std::string text;
+    for (int n = 1; n <= 40; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
+    call(kInsertTextAtTail, {Variant(text)});
+    CTableView* view = control->View();
+    CTextTool* tool = control->BodyTextTool();
+    const CRect body = tool->FindBodyObj(view, 0)->GetRect();
+    EXPECT_TRUE(body.Width() <= 40 || body.Height() <= 40) << "narrower than a character or lower than a row";
+    tool->SetCaretOffset(view, 4);
+    for (int i = 0; i < 5; ++i) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(control->Frame(), &enter);
+    }
+    for (int i = 0; i < 5; ++i) {
+      QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+      QApplication::sendEvent(control->Frame(), &back);
+    }
+    window->grab();
+    const int pages = call(kGetPageCount, {}).ToI4();
+    EXPECT_GE(pages, 1);
+    // The text as the host reads it, paragraph marks left out.
+    std::string shown = call(kGetDocText, {}).Str();
+    std::string typed = text;
+    for (std::string* each : {&shown, &typed}) std::erase_if(*each, [](char c) { return c == '\r' || c == '\n'; });
+    EXPECT_TRUE(shown == typed) << shown.size() << " bytes shown of " << typed.size();
+    CWorkForm* form = view->GetCurWorkForm();
+    EXPECT_FALSE(form->IsBodyLayoutDeferred());
+    for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) EXPECT_FALSE(body->NeedsLayout()) << i;
+    control->DestroyControlWindow();
+  }
+}
+
 }  // namespace
 }  // namespace pellon::test

@@ -503,7 +503,10 @@ void COFrame::paintEvent(QPaintEvent* event) {
   painter.fillRect(event->rect(), QColor(128, 128, 128));
   CWorkForm* form = GetCurWorkForm();
   if (form == nullptr) return;
-  m_view->EnsureBodyLaidOut();
+  // Pages below the window may go on waiting for their layout: only what is shown is laid out.
+  const int pages = form->GetPageCount();
+  m_view->EnsureWindowBodyLaidOut();
+  if (form->GetPageCount() != pages) UpdateScrollBars();
   platform::DeviceContext dc(painter, m_view->m_dpiX, m_view->m_dpiY, viewport()->size());
   // Page coordinates are drawn from the view's drawing origin.
   dc.SetViewportOrg(m_view->m_origin.x, m_view->m_origin.y);

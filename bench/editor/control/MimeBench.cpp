@@ -5,7 +5,7 @@
 // base64, into buffers whose pages are fetched at once (bench/editor/support/RawZip.h). The counter "ratio" is
 // the control's time over the floor's. BM_OpenMimeSteps takes an open apart, step by step beside the same floor.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -22,6 +22,7 @@
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TextForm.h"
+#include "editor/model/WorkForm.h"
 
 namespace {
 
@@ -202,6 +203,64 @@ void BM_OpenMimeSteps(benchmark::State& state) {
   ReportSteps(state, steps);
 }
 BENCHMARK(BM_OpenMimeSteps)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Opening as a person meets it: the control shown at 1,000 x 800 with another record of the same length, and
+// the time from the call to the first page painted (the window grabbed after the event loop has run, which also
+// deletes the record the open replaced), beside the same floor in the same iterations, the two taking turns at
+// running first. The other record is shown again untimed between two opens.
+void BM_OpenMimeShown(benchmark::State& state) {
+  const int paragraphs = static_cast<int>(state.range(0));
+  const std::string& mime = RecordMime(paragraphs);
+  const std::string& other = RecordMime(paragraphs + 1);
+  const std::size_t nativeSize = NativeOf(mime).size();
+  const pellon::bench::DeflatedEntry entry = FirstEntryData(pellon::Base64Decode(mime));
+  pellon::bench::ShownControl shown(1000, 800);
+  shown.Call(kSetMimeFileString, {Variant(other)});
+  shown.Paint();
+  const auto timeFloor = [&] {
+    StartFromATrimmedHeap();
+    const auto begin = Clock::now();
+    const std::string zip = LibraryBase64Decode(mime);
+    std::string decoded = RawInflate(std::string_view(zip).substr(entry.at, entry.size), nativeSize);
+    const double t = Seconds(begin);
+    benchmark::DoNotOptimize(decoded);
+    return t;
+  };
+  double openTime = 0, callTime = 0, idleTime = 0;
+  double floorTime = 0;
+  bool floorFirst = false;
+  for (auto _ : state) {
+    if (floorFirst) floorTime += timeFloor();
+    std::vector<Variant> arguments{Variant(mime)};
+    StartFromATrimmedHeap();
+    const auto begin = Clock::now();
+    shown.Call(kSetMimeFileString, std::move(arguments));
+    const auto called = Clock::now();
+    QApplication::processEvents();
+    const auto idle = Clock::now();
+    benchmark::DoNotOptimize(shown.host.grab());
+    const double t = Seconds(begin);
+    callTime += std::chrono::duration<double>(called - begin).count();
+    idleTime += std::chrono::duration<double>(idle - called).count();
+    openTime += t;
+    state.SetIterationTime(t);
+    if (!floorFirst) floorTime += timeFloor();
+    floorFirst = !floorFirst;
+    state.PauseTiming();
+    shown.Call(kSetMimeFileString, {Variant(other)});
+    shown.Paint();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = openTime / n * 1e3;
+  state.counters["floor_ms"] = floorTime / n * 1e3;
+  state.counters["ratio"] = openTime / floorTime;
+  state.counters["call_ms"] = callTime / n * 1e3;
+  state.counters["events_ms"] = idleTime / n * 1e3;
+  state.counters["paint_ms"] = (openTime - callTime - idleTime) / n * 1e3;
+  state.counters["pages"] = shown.control->WorkForm()->GetPageCount();
+}
+BENCHMARK(BM_OpenMimeShown)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveMime(benchmark::State& state) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));

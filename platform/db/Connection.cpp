@@ -103,6 +103,7 @@ void Connection::Open() {
     source.password = FirstOf(keys, {"password", "pwd"});
   }
   kind_ = source.kind;
+  ForgetCatalogue();
 
   if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
   QSqlDatabase db = QSqlDatabase::addDatabase(DbKindDriver(kind_), qtName_);
@@ -170,6 +171,7 @@ void Connection::Close() {
   }
   QSqlDatabase::removeDatabase(qtName_);
   inTransaction_ = false;
+  ForgetCatalogue();
 }
 
 QString Connection::Describe() const { return description_.isEmpty() ? connectionString_ : description_; }
@@ -205,30 +207,75 @@ void Connection::RollbackTrans() {
   if (!db.rollback()) throw DbError(db.lastError().text());
 }
 
-QStringList Connection::Tables() {
-  QSqlDatabase db = Database();
-  return db.tables(QSql::Tables) + db.tables(QSql::Views);
+namespace {
+
+std::atomic<quint64> g_catalogueReads{0};
+
+// Statements that change what the catalogue holds.
+bool ChangesCatalogue(const QString& sql) {
+  const QString head = sql.trimmed().left(8).toUpper();
+  return head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER");
 }
 
-bool Connection::HasTable(const QString& name) {
-  const QString wanted = name.trimmed();
-  for (const QString& table : Tables())
-    if (table.compare(wanted, Qt::CaseInsensitive) == 0) return true;
-  return false;
+}  // namespace
+
+quint64 Connection::CatalogueReads() { return g_catalogueReads.load(); }
+
+void Connection::ForgetCatalogue() {
+  catalogueRead_ = false;
+  tables_.clear();
+  columns_.clear();
+  primaryKeys_.clear();
 }
+
+const QStringList& Connection::ReadCatalogue() {
+  QSqlDatabase db = Database();
+  ForgetCatalogue();
+  ++g_catalogueReads;
+  tables_ = db.tables(QSql::Tables) + db.tables(QSql::Views);
+  catalogueRead_ = true;
+  return tables_;
+}
+
+QString Connection::FindTable(const QString& wanted) {
+  Open();  // a reconnect forgets what the old connection read
+  const auto match = [&]() -> QString {
+    for (const QString& table : tables_)
+      if (table.compare(wanted, Qt::CaseInsensitive) == 0) return table;
+    return {};
+  };
+  const bool fresh = !catalogueRead_;
+  if (fresh) ReadCatalogue();
+  QString found = match();
+  if (found.isEmpty() && !fresh) {
+    ReadCatalogue();
+    found = match();
+  }
+  return found;
+}
+
+QStringList Connection::Tables() {
+  Open();
+  return catalogueRead_ ? tables_ : ReadCatalogue();
+}
+
+bool Connection::HasTable(const QString& name) { return !FindTable(name.trimmed()).isEmpty(); }
 
 QString Connection::CheckedTableName(const QString& name) {
   const QString wanted = name.trimmed();
-  for (const QString& table : Tables())
-    if (table.compare(wanted, Qt::CaseInsensitive) == 0) return table;
-  throw DbError(QString("数据库中没有表“%1”").arg(wanted));
+  QString found = FindTable(wanted);
+  if (found.isEmpty()) throw DbError(QString("数据库中没有表“%1”").arg(wanted));
+  return found;
 }
 
 QStringList Connection::ColumnNames(const QString& table) {
   const QString checked = CheckedTableName(table);
+  auto kept = columns_.find(checked.toLower());
+  if (kept != columns_.end()) return kept->second;
   const QSqlRecord record = Database().record(checked);
   QStringList names;
   for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+  if (!names.isEmpty()) columns_[checked.toLower()] = names;
   return names;
 }
 
@@ -241,13 +288,17 @@ QString Connection::CheckedColumnName(const QString& table, const QString& colum
 
 QStringList Connection::PrimaryKey(const QString& table) {
   const QString checked = CheckedTableName(table);
+  auto kept = primaryKeys_.find(checked.toLower());
+  if (kept != primaryKeys_.end()) return kept->second;
   const QSqlIndex index = Database().primaryIndex(checked);
   QStringList names;
   for (int i = 0; i < index.count(); ++i) names << index.fieldName(i);
+  primaryKeys_[checked.toLower()] = names;
   return names;
 }
 
 int Connection::Execute(const QString& sql, const Bindings& bindings) {
+  if (ChangesCatalogue(sql)) ForgetCatalogue();
   QSqlQuery query(Database());
   detail::PrepareAndRun(query, sql, bindings);
   return query.numRowsAffected();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -72,11 +73,15 @@ class Connection {
   bool InTransaction() const { return inTransaction_; }
 
   // Catalogue checks for identifiers that come from settings or data: the name as the catalogue spells it
-  // (letter case ignored), or DbError when there is no such table/view or column.
+  // (letter case ignored), or DbError when there is no such table/view or column. The catalogue is read once per
+  // connection and kept until it closes or reconnects; a name it does not hold makes it read the catalogue again
+  // (a table made since), and a statement that creates, alters or drops something through Execute forgets it.
   QString CheckedTableName(const QString& name);
   QString CheckedColumnName(const QString& table, const QString& column);
   bool HasTable(const QString& name);
-  QStringList Tables();                      // tables and views
+  QStringList Tables();                      // tables and views, as last read
+  // How many times the catalogue's table list was read on any connection: what a test counts listings by.
+  static quint64 CatalogueReads();
   QStringList ColumnNames(const QString& table);
   QStringList PrimaryKey(const QString& table);
 
@@ -91,6 +96,11 @@ class Connection {
 
  private:
   void ApplySessionTimeZone(QSqlDatabase& db);
+  // The table and view names of the catalogue, read now and kept.
+  const QStringList& ReadCatalogue();
+  // The kept name that matches `wanted` (letter case ignored), reading the catalogue again once when none does.
+  QString FindTable(const QString& wanted);
+  void ForgetCatalogue();
 
   QString componentName_;
   QString qtName_;
@@ -102,6 +112,11 @@ class Connection {
   DbKind kind_ = DbKind::SQLite;
   QString description_;
   bool inTransaction_ = false;
+  // The catalogue as read on this connection: tables and views, and per table (lower case) its columns and key.
+  bool catalogueRead_ = false;
+  QStringList tables_;
+  std::map<QString, QStringList> columns_;
+  std::map<QString, QStringList> primaryKeys_;
 };
 
 class Transaction {

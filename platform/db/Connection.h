@@ -9,7 +9,8 @@
 //
 // Other keys ("Provider", "Persist Security Info") are accepted and ignored. A password in the connection
 // string ("Password"/"PWD") is used but never shown; VELMORA_DB_PASSWORD overrides any password.
-// The connection opens on first use (Query, Execute) and stays open; failures throw DbError.
+// The connection opens on first use (Query, Execute) and stays open; failures throw DbError. A connection found
+// lost throws ConnectionLostError and closes, so that the next action connects again.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -95,6 +96,14 @@ class Connection {
   static quint64 StatementsRun();
 
  private:
+  friend class Statement;
+  // The open PostgreSQL connection's libpq handle (PGconn*), or null.
+  void* PgHandle();
+  // Throws for a failed statement: ConnectionLostError (and closes) when the connection is gone,
+  // StatementTimeoutError for a statement cancelled by its time limit, else DbError with the message.
+  [[noreturn]] void Fail(const QString& message, const QString& sqlState = {});
+  // Fail() when a PostgreSQL connection is found gone.
+  void CheckAlive();
   void ApplySessionTimeZone(QSqlDatabase& db);
   // The table and view names of the catalogue, read now and kept.
   const QStringList& ReadCatalogue();

@@ -52,7 +52,8 @@ class Connection {
   // The time zone of the session, an IANA name ("Asia/Shanghai"): a PostgreSQL session is set to it as it opens
   // (at once when already open), so the database's local date and time are the ward's wherever the server stands;
   // an unknown name fails the open with DbError. Empty: the server's own zone. SQLite has no session zone: its
-  // local time is the process's (TZ).
+  // local time is the process's (TZ). Behind a pooler the session setting is carried from server session to
+  // server session (PgBouncer tracks the zone), and SqlDialect()'s current-time forms name the zone themselves.
   void SetSessionTimeZone(const QString& zone);
   const QString& SessionTimeZone() const { return timeZone_; }
 
@@ -60,7 +61,7 @@ class Connection {
   void Close();
   bool Connected() const;
   DbKind Kind() const { return kind_; }  // valid once open
-  Dialect SqlDialect() const { return Dialect(kind_); }
+  Dialect SqlDialect() const { return Dialect(kind_, timeZone_); }
   // What the connection reaches, for messages: the file or host/database, never the password.
   QString Describe() const;
 

@@ -10,7 +10,9 @@ namespace platform {
 
 class Dialect {
  public:
-  explicit Dialect(DbKind kind) : kind_(kind) {}
+  // `timeZone`: the session's zone (Connection::SessionTimeZone), named in the current-time forms so that they
+  // give the ward's time even on a pooled server session that another zone was set on. Empty: the session's.
+  explicit Dialect(DbKind kind, QString timeZone = {});
   DbKind Kind() const { return kind_; }
 
   // The database's current local date and time as text "yyyy-mm-dd hh:mm:ss".
@@ -35,6 +37,7 @@ class Dialect {
 
  private:
   DbKind kind_;
+  QString timeZone_;  // a zone name of letters, digits and "/_+-" only; else empty
 };
 
 }  // namespace platform

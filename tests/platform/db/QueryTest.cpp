@@ -279,6 +279,37 @@ TEST_P(EngineTest, CatalogueChecksReturnTheStoredSpellingOrRefuse) {
   EXPECT_EQ(key.front().toLower(), "sampleno");
 }
 
+TEST_P(EngineTest, TheCatalogueIsReadOncePerConnectionAndAgainAfterAReconnect) {
+  const quint64 before = Connection::CatalogueReads();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(C().CheckedTableName("KV_SAMPLE").toLower(), "kv_sample");
+    EXPECT_EQ(C().CheckedColumnName("KV_Sample", "office").toLower(), "office");
+    EXPECT_EQ(C().PrimaryKey("kv_sample").size(), 1);
+  }
+  EXPECT_EQ(Connection::CatalogueReads() - before, 1u);
+
+  // A table another connection made since is found: the name the kept list lacks makes it read again.
+  Connection other("Other");
+  other.SetConnectionString(db_->ConnectionString());
+  other.Execute("CREATE TABLE KV_Later (Id INTEGER)");
+  EXPECT_EQ(C().CheckedTableName("kv_later").toLower(), "kv_later");
+  EXPECT_EQ(Connection::CatalogueReads() - before, 2u);
+  EXPECT_EQ(C().CheckedTableName("KV_Sample").toLower(), "kv_sample");
+  EXPECT_EQ(Connection::CatalogueReads() - before, 2u);
+
+  // One made or dropped on this connection is known at once; a missing name still fails.
+  C().Execute("DROP TABLE KV_Later");
+  EXPECT_FALSE(C().HasTable("KV_Later"));
+  EXPECT_THROW(C().CheckedTableName("KV_Later"), DbError);
+
+  // A reconnect reads the catalogue again.
+  C().Close();
+  const quint64 reopened = Connection::CatalogueReads();
+  EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
+  EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
+  EXPECT_EQ(Connection::CatalogueReads() - reopened, 1u);
+}
+
 TEST_P(EngineTest, ATransactionGuardRollsBackUnlessCommitted) {
   {
     Transaction transaction(C());

@@ -88,7 +88,8 @@ TEST(MetaFile, RefusesOtherFiles) {
     std::string bytes;
   };
   const Case cases[] = {{"short", "abc"}, {"wrong type", wrongType}, {"cut header", RedSquareWmf().substr(0, 17)},
-                        {"a size short of the header", noSize}, {"placeable header alone", Placeable("").substr(0, 22)}};
+                        {"a size short of the header", noSize},
+                        {"placeable header alone", Placeable("").substr(0, 22)}};
   for (const Case& c : cases) {
     CMetaFile picture;
     EXPECT_FALSE(picture.LoadWmf(c.bytes)) << c.name;

@@ -97,7 +97,9 @@ size_t AppendCharacterReference(std::string& out, std::string_view text, size_t 
 }
 
 bool IsGb2312Text(std::string_view cp936) {
-  for (size_t i = 0; i < cp936.size();) {
+  size_t i = 0;
+  while (i < cp936.size() && static_cast<unsigned char>(cp936[i]) < 0x80) ++i;  // ASCII at once
+  while (i < cp936.size()) {
     const size_t length = CharLengthAt(cp936, i);
     if (!IsGb2312Character(cp936, i, length)) return false;
     i += length;

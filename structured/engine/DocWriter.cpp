@@ -69,7 +69,7 @@ void CDocWriter::WriteText(std::string_view text) {
     text = kept;
   }
   std::string referenced;
-  if (!utf8_ && IsGb2312Output(type_)) {
+  if (!utf8_ && IsGb2312Output(type_) && !platform::IsGb2312Text(text)) {
     // Characters of the code page that GB2312 lacks go in as character references (the reader takes them back).
     referenced = platform::ReferenceCharactersOutsideGb2312(text);
     text = referenced;

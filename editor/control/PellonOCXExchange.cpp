@@ -46,7 +46,7 @@ std::string HtmlEscaped(const std::string& text) {
       default: out += c;
     }
   }
-  return platform::ReferenceCharactersOutsideGb2312(out);
+  return platform::IsGb2312Text(out) ? out : platform::ReferenceCharactersOutsideGb2312(out);
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void GetClientBottomRight(int& right, int& bottom) const override;
   // The element, table and picture dialogs (EditorWndDlgs.cpp).
   bool AskYesNo(const std::string& question) override;
+  bool AskYesNoQuestion(const std::string& question) override;
   bool ChooseDateTimeFormat(std::string& format) override;
   bool EditFormula(std::string& days, std::string& dayspans) override;
   int RunListSelect(CListSelectData& data) override;

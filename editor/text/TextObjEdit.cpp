@@ -111,8 +111,12 @@ int CTextObj::InsertSentences(CEditView* view, TextPos pos, TextRowArray& rows) 
     CTextRow* row = GetRow(pos.row);
     CSentence* run = row != nullptr ? row->GetSentence(pos.sen) : nullptr;
     if (run == nullptr) {
-      DeleteRowArray(rows);
-      return 0;
+      // A place with no run (a row left without runs): the rows go in before that row, never dropped.
+      at = row != nullptr ? pos.row : GetRowCount();
+      for (CTextRow* taken : rows) InsertRow(at++, taken);
+      rows.clear();
+      MarkModified(view);
+      return inserted;
     }
     const int ch = std::clamp(pos.ch, 0, run->GetRunTextLength());
     const bool atStart = pos.sen == 0 && ch == 0;

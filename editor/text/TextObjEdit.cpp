@@ -460,6 +460,7 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
     TakeUndo(view);
     m_selAnchor = m_lastCaret = TextPos::Unset();
     SetPlainText(view, text);
+    MarkModified(view);
     if (view != nullptr) view->InvalidateObj(this, false);
     PlaceCaret(view);
     return;
@@ -490,6 +491,7 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
   caretRow = GetCaretRow();
   if (caretRow == nullptr) return;
   caretRow->InsertText(view, text, repeat, flags);
+  MarkModified(view);  // whether the text joined a run or made one of its own
   Relayout(view, m_caret.row, false);
   if (!IsBodyText()) PlaceCaret(view);
 }

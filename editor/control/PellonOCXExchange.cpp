@@ -311,6 +311,7 @@ std::string CPellonOCX::GetBase64DocString() {
   } catch (const std::exception&) {
     return {};
   }
+  doc->SetModified(0);  // the host's save of the record, as GetMimeFileString
   FireEvent(ocx::kEventAfterSaveFile);
   return text;
 }

@@ -269,6 +269,7 @@ void BM_SaveMime(benchmark::State& state) {
   control.Call(kSetMimeFileString, {Variant(mime)});
   double saveTime = 0;
   double floorTime = 0;
+  double writeTime = 0;
   const auto timeFloor = [&] {
     const auto begin = Clock::now();
     std::string text = LibraryBase64Encode(RawDeflate(native));
@@ -286,9 +287,15 @@ void BM_SaveMime(benchmark::State& state) {
     state.SetIterationTime(t);
     if (!floorFirst) timeFloor();
     floorFirst = !floorFirst;
+    // Untimed for the ratio: the part of a save the floor does not do, writing the objects into native bytes.
+    begin = Clock::now();
+    std::string written = control.control->Document()->SaveToBytes();
+    writeTime += Seconds(begin);
+    benchmark::DoNotOptimize(written);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["save_ms"] = saveTime / n * 1e3;
+  state.counters["native_write_ms"] = writeTime / n * 1e3;
   state.counters["floor_ms"] = floorTime / n * 1e3;
   state.counters["ratio"] = saveTime / floorTime;
 }

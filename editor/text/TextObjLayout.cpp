@@ -811,10 +811,11 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
     SetCaretPos(m_caret);
   }
   SetLayoutComplete(true);
+  m_needsLayout = 0;
+  // Last: an emptied body text on a trailing page goes with its page, this object included.
   if (IsBodyText()) {
     if (CWorkForm* form = BodyWorkForm(view)) form->RemoveTrailingEmptyPages(view);
   }
-  m_needsLayout = 0;
 }
 
 }  // namespace pellon

@@ -160,9 +160,9 @@ bool CTextEditUndo::Apply(CUndoManager* manager) {
   TextRowArray deleted;
   if (m_start != m_end) {
     tool->DeleteOffsetRange(m_view, m_start, m_end, &deleted);
+    // The layout repaints the body text; an emptied one on a trailing page may go with its page.
     if (CTextObj* body = tool->FindBodyObj(m_view, tool->OffsetToPos(m_view, m_start).obj)) {
       body->Relayout(m_view, 0, false);
-      m_view->InvalidateObj(body, false);
     }
     m_end = m_start;
   }

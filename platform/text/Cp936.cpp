@@ -105,6 +105,11 @@ Converter& ToUtf8() {
   return converter;
 }
 
+Converter& FromGb18030() {
+  thread_local Converter converter("UTF-8", "GB18030");
+  return converter;
+}
+
 Converter& ToCp936() {
   thread_local Converter converter("CP936", "UTF-8");
   return converter;
@@ -121,6 +126,34 @@ size_t Cp936ConvertersOpen() {
 std::string Cp936ToUtf8(std::string_view cp936) {
   if (IsAscii(cp936)) return std::string(cp936);
   return ToUtf8().Convert(cp936, "\xEF\xBF\xBD", OneByte);
+}
+
+// Code page 936 has the euro sign at the single byte 0x80, where GB18030 has none: it becomes GB18030's own
+// two-byte code for it. Characters are stepped over whole (a four-byte one has a digit as its second byte).
+std::string WithGb18030Euro(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    size_t length = 1;
+    if (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) length = text[i + 1] >= '0' && text[i + 1] <= '9' ? 4 : 2;
+    length = std::min(length, text.size() - i);
+    if (byte == 0x80) {
+      out += "\xA2\xE3";
+    } else {
+      out.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string Gb18030ToUtf8(std::string_view gb18030) {
+  if (IsAscii(gb18030)) return std::string(gb18030);
+  if (gb18030.find('\x80') != std::string_view::npos) {
+    return FromGb18030().Convert(WithGb18030Euro(gb18030), "\xEF\xBF\xBD", OneByte);
+  }
+  return FromGb18030().Convert(gb18030, "\xEF\xBF\xBD", OneByte);
 }
 
 std::string Utf8ToCp936(std::string_view utf8) {

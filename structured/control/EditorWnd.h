@@ -200,7 +200,4 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   int contentHeight_ = 0;
 };
 
-// The Windows virtual-key code of a Qt key (0 when it has none).
-int VirtualKeyOf(int qtKey);
-
 }  // namespace structured

@@ -59,9 +59,7 @@ class WardDayControlTest : public test::WardControlFixture {
   void SetUp() override {
     WardControlFixture::SetUp();
     if (IsSkipped()) return;
-    AddAdmission("0002", "王五");
-    AddAdmission("0003", "赵七");
-    AddAdmission("0004", "孙八");
+    AddWardPatients();
     AddRecordType("病程记录", "2");
     AddRecordType("入院记录", "3");
     AddRecordType("手术记录", "4");

@@ -191,8 +191,8 @@ bool WindowAndAboveLaidOut(const CTableView& view, const CWorkForm& form) {
 // Enter at the start of a long record lays out the pages in the window at once and the others when they are
 // needed: a call from the host, printing, or the pages coming into the window find them laid out.
 TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintingSeesThem) {
-  for (const int use : {0, 1, 2}) {
-    SCOPED_TRACE(use == 0 ? "host call" : use == 1 ? "printing" : "painting");
+  for (const int use : {0, 1, 2, 3}) {
+    SCOPED_TRACE(use == 0 ? "host call" : use == 1 ? "printing" : use == 2 ? "painting" : "saving from the frame");
     ShownControl hosted;
     ASSERT_NE(hosted.window, nullptr);
     QWidget* window = hosted.window;
@@ -231,6 +231,9 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromStdString(platform::TempFolder() + "/typing-layout.pdf"));
       seen = view->PrintPages(printer, {});
+    } else if (use == 3) {
+      ASSERT_TRUE(control->Frame()->SaveFile(platform::TempFolder() + "/typing-layout.plq"));
+      seen = form->GetPageCount();
     } else {
       // Painting lays out what the window shows and the pages before it; the pages below it go on waiting,
       // scrolled into the window they are laid out before they are painted, and a host's call lays out the rest.

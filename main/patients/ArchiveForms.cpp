@@ -73,6 +73,7 @@ QLineEdit* ArchiveFormBase::AddDetail(const char* name, const char* label) {
   auto* edit = new QLineEdit(details_);
   edit->setObjectName(name);
   edit->setReadOnly(true);
+  ShowHeadOfValue(edit);
   static_cast<QFormLayout*>(details_->layout())->addRow(QString::fromUtf8(label), edit);
   return edit;
 }

@@ -68,6 +68,7 @@ void TForm_Brzk::BuildComponents() {
     (*edit.edit)->setObjectName(edit.name);
     if (*edit.edit != Edit1) {
       (*edit.edit)->setReadOnly(true);
+      ShowHeadOfValue(*edit.edit);
       QPalette palette = (*edit.edit)->palette();
       palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
       (*edit.edit)->setPalette(palette);

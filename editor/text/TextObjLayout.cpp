@@ -811,10 +811,11 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
     SetCaretPos(m_caret);
   }
   SetLayoutComplete(true);
+  m_needsLayout = 0;
+  // Last: the pages left empty at the end go, and this object may be on one of them.
   if (IsBodyText()) {
     if (CWorkForm* form = BodyWorkForm(view)) form->RemoveTrailingEmptyPages(view);
   }
-  m_needsLayout = 0;
 }
 
 }  // namespace pellon

@@ -85,15 +85,6 @@ class DocumentSwitch : public test::HostedControlTest {
     view().OffsetRectByOrigin(r);
     return r.ToQRect();
   }
-  // How many pixels of an area are dark (ink).
-  static int DarkIn(const QImage& image, const QRect& area) {
-    int dark = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-      for (int x = inside.left(); x <= inside.right(); ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
-    }
-    return dark;
-  }
 };
 
 std::string TempPath(const std::string& name) { return platform::JoinPath(platform::TempFolder(), name); }

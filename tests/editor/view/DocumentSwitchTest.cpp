@@ -250,6 +250,20 @@ TEST_F(DocumentSwitch, NothingOfOneRecordIsWrittenIntoTheNext) {
   EXPECT_EQ(DocText().find("first"), std::string::npos);
 }
 
+// A drawing tool chosen in one record is not the next one's; the object selection mode stays as it was chosen.
+TEST_F(DocumentSwitch, TheNextRecordStartsWithTheTextToolUnlessObjectsAreBeingSelected) {
+  view().ChooseTool(1);  // the line tool
+  ASSERT_FALSE(view().IsTextToolCur());
+  ASSERT_TRUE(Call(kSetMimeFileString, {Variant(std::string())}).ToBool());
+  EXPECT_TRUE(view().IsTextToolCur());
+  QTest::keyClicks(frame, QStringLiteral("typed"));
+  EXPECT_EQ(DocText().rfind("typed", 0), 0u) << DocText();
+  view().SetSelObjState(true);
+  Call(kOnNewFile);
+  EXPECT_TRUE(view().GetSelObjState());
+  EXPECT_FALSE(view().IsTextToolCur());
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -35,6 +35,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
 
@@ -95,33 +96,6 @@ int AcceleratorOf(const QKeyEvent* event) {
     }
   }
   return 0;
-}
-
-int VirtualKeyOf(int qtKey) {
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
-  switch (qtKey) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: return 0;
-  }
 }
 
 COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
@@ -529,7 +503,10 @@ void COFrame::paintEvent(QPaintEvent* event) {
   painter.fillRect(event->rect(), QColor(128, 128, 128));
   CWorkForm* form = GetCurWorkForm();
   if (form == nullptr) return;
-  m_view->EnsureBodyLaidOut();
+  // Pages below the window may go on waiting for their layout: only what is shown is laid out.
+  const int pages = form->GetPageCount();
+  m_view->EnsureWindowBodyLaidOut();
+  if (form->GetPageCount() != pages) UpdateScrollBars();
   platform::DeviceContext dc(painter, m_view->m_dpiX, m_view->m_dpiY, viewport()->size());
   // Page coordinates are drawn from the view's drawing origin.
   dc.SetViewportOrg(m_view->m_origin.x, m_view->m_origin.y);
@@ -756,7 +733,7 @@ void COFrame::AutoScrollTick() {
 
 void COFrame::keyPressEvent(QKeyEvent* event) {
   SetActiveTableView(m_view.get());
-  const int vk = VirtualKeyOf(event->key());
+  const int vk = platform::VirtualKeyOf(event->key());
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
   unsigned keyState = 0;

@@ -246,7 +246,5 @@ class COFrame : public QAbstractScrollArea {
 // The view command a key stands for (Insert, Shift+Tab, Alt+Home/End/PgUp/PgDn, the formatting keys Ctrl+B, I,
 // U, L, E, R, J, M, [ and ], Alt+T and Alt+B); 0 for other keys.
 int AcceleratorOf(const QKeyEvent* event);
-// The Windows virtual-key code of a Qt key (0 when it has none); the view's tools work with these codes.
-int VirtualKeyOf(int qtKey);
 
 }  // namespace pellon

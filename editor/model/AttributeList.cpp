@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "editor/model/BasicObj.h"
 #include "editor/model/Emend.h"
@@ -290,10 +292,17 @@ namespace {
 // A run's attributes from a list that is not empty: a copy of what it holds with the list applied.
 [[gnu::noinline]] void ReadSharedSenAttribItems(platform::Archive& ar, std::size_t count, SharedSenAttrib& held) {
   std::optional<SenAttrib> read;
-  ReadRecordItems(ar, count, [&read, &held](CAttribute& attribute) {
+  // A following object the list hands over belongs to the run only once the whole list is read; until then it
+  // is held here, so that a later damaged attribute (the read then ends) leaves it to no one.
+  std::vector<std::unique_ptr<CBasicObj>> taken;
+  ReadRecordItems(ar, count, [&read, &held, &taken](CAttribute& attribute) {
     if (!read) read.emplace(held.Get());
+    const auto* follow = dynamic_cast<const CAttrib_FollowObj*>(&attribute);
+    const bool handedOver = follow != nullptr && follow->Owns() && follow->GetObject() != nullptr;
     ApplySenAttribute(attribute, *read);
+    if (handedOver) taken.emplace_back(read->FollowObj);
   });
+  for (auto& object : taken) static_cast<void>(object.release());  // the run's now
   if (!read) {
     if (!held.IsInterned()) held = SharedSenAttrib::Interned(held.Get());
     return;

@@ -890,18 +890,19 @@ void CBasicObj::ReadXml(CEditView*, CXmlDoc* xml) {
     const std::string text = xml->GetAttrib(name);
     if (!text.empty()) apply(StringToInt(text));
   };
-  read("Left", [this](int v) {
-    const CRect r = GetRect();
-    m_rect.left = v;
-    m_rect.right = v + r.Width();
+  auto held = [](int v) { return std::clamp(v, -kMaxXmlCoordinate, kMaxXmlCoordinate); };
+  read("Left", [this, held](int v) {
+    const int width = held(GetRect().Width());
+    m_rect.left = held(v);
+    m_rect.right = m_rect.left + width;
   });
-  read("Top", [this](int v) {
-    const CRect r = GetRect();
-    m_rect.top = v;
-    m_rect.bottom = v + r.Height();
+  read("Top", [this, held](int v) {
+    const int height = held(GetRect().Height());
+    m_rect.top = held(v);
+    m_rect.bottom = m_rect.top + height;
   });
-  read("Width", [this](int v) { SetRight(GetLeft() + v); });
-  read("Height", [this](int v) { SetBottom(GetTop() + v); });
+  read("Width", [this, held](int v) { SetRight(GetLeft() + held(v)); });
+  read("Height", [this, held](int v) { SetBottom(GetTop() + held(v)); });
   read("AboveText", [this](int v) { MutablePlacement().aboveText = v; });
   read("RoundType", [this](int v) { MutablePlacement().wrapType = static_cast<std::int16_t>(v); });
   read("LeftRoungMargin", [this](int v) { MutablePlacement().wrapMargins.left = v; });

@@ -31,6 +31,9 @@ class CBasicObj : public platform::ArchiveObject {
   static constexpr int kLocked = 1;
   static constexpr int kLockedForGood = 2;  // only SetLock(kClearLock) clears it
   static constexpr int kClearLock = -2;
+  // The farthest place and the largest size (0.1 mm) an object takes from document XML: 100 m, far beyond any
+  // page, so that the page's sums of places and sizes stay within int.
+  static constexpr int kMaxXmlCoordinate = 1000000;
 
   CBasicObj();
   CBasicObj(const CRect& rect, CBasicObj* parent);

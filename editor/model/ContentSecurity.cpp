@@ -8,6 +8,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <map>
+#include <tuple>
+
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 
@@ -62,6 +65,15 @@ bool ConfirmContentAction(ContentAction action, const std::string& what) {
   return answer == platform::IDYES;
 }
 
+bool ConfirmContentActionOnce(ContentAction action, const std::string& what) {
+  static std::map<std::tuple<ContentAction, bool, std::string>, bool> answered;
+  const auto key = std::make_tuple(action, IsContentActionAllowed(action), what);
+  if (const auto it = answered.find(key); it != answered.end()) return it->second;
+  const bool allowed = ConfirmContentAction(action, what);
+  answered.emplace(key, allowed);
+  return allowed;
+}
+
 LinkTarget ClassifyLinkTarget(const std::string& target) {
   LinkTarget result;
   const QString text = QString::fromStdString(target).trimmed();
@@ -109,9 +121,38 @@ bool SplitProgramCall(const std::string& commandLine, ProgramCall& call) {
   return true;
 }
 
+namespace {
+
+// One line of the question for a program or an argument: line breaks, tabs, other control characters and the
+// characters that break or reorder a line (line and paragraph separators, direction marks) are shown as escapes,
+// so that no argument can start a line of its own or hide what follows it.
+std::string OnOneLine(const std::string& utf8) {
+  QString shown;
+  for (const QChar c : QString::fromStdString(utf8)) {
+    const QChar::Category category = c.category();
+    if (c == u'\n') {
+      shown += QStringLiteral("\\n");
+    } else if (c == u'\r') {
+      shown += QStringLiteral("\\r");
+    } else if (c == u'\t') {
+      shown += QStringLiteral("\\t");
+    } else if (c == u'\\') {
+      shown += QStringLiteral("\\\\");
+    } else if (category == QChar::Other_Control || category == QChar::Other_Format ||
+               category == QChar::Separator_Line || category == QChar::Separator_Paragraph) {
+      shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    } else {
+      shown += c;
+    }
+  }
+  return shown.toStdString();
+}
+
+}  // namespace
+
 std::string DescribeProgramCall(const ProgramCall& call) {
-  std::string text = "程序: " + call.program;
-  for (const std::string& argument : call.arguments) text += "\n参数: " + argument;
+  std::string text = "程序: " + OnOneLine(call.program);
+  for (const std::string& argument : call.arguments) text += "\n参数: " + OnOneLine(argument);
   return text;
 }
 

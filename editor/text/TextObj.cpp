@@ -281,7 +281,11 @@ void CTextObj::RemoveRow(int index, bool deleteIt) {
   m_rows.erase(m_rows.begin() + index);
   ForgetEndOffset();
   if (m_caretRow == row) m_caretRow = nullptr;
-  if (deleteIt) delete row;
+  if (deleteIt) {
+    delete row;
+  } else {
+    row->SetParent(nullptr);  // a row handed out must not reach this object once it is gone
+  }
 }
 
 void CTextObj::RemoveRowObj(CTextRow* row, bool deleteIt) { RemoveRow(FindRow(row), deleteIt); }

@@ -33,8 +33,9 @@ bool TracksRevisions(CEditView* view) {
   return document != nullptr && document->GetDocInfo()->m_emendState != 0;
 }
 
-// Marks every run of a fragment as inserted by the document's user now.
-void MarkRowsInserted(CEditView* view, TextRowArray& rows) {
+// Marks every run of a fragment (or of a text's rows) as inserted by the document's user now.
+template <class Rows>
+void MarkRowsInserted(CEditView* view, Rows& rows) {
   CPellonData* document = DocumentOf(view);
   if (document == nullptr) return;
   const std::string user = document->GetUserName();
@@ -110,8 +111,12 @@ int CTextObj::InsertSentences(CEditView* view, TextPos pos, TextRowArray& rows) 
     CTextRow* row = GetRow(pos.row);
     CSentence* run = row != nullptr ? row->GetSentence(pos.sen) : nullptr;
     if (run == nullptr) {
-      DeleteRowArray(rows);
-      return 0;
+      // A place with no run (a row left without runs): the rows go in before that row, never dropped.
+      at = row != nullptr ? pos.row : GetRowCount();
+      for (CTextRow* taken : rows) InsertRow(at++, taken);
+      rows.clear();
+      MarkModified(view);
+      return inserted;
     }
     const int ch = std::clamp(pos.ch, 0, run->GetRunTextLength());
     const bool atStart = pos.sen == 0 && ch == 0;
@@ -460,6 +465,8 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
     TakeUndo(view);
     m_selAnchor = m_lastCaret = TextPos::Unset();
     SetPlainText(view, text);
+    // The first text of an empty body is an insertion like any later one.
+    if (TracksRevisions(view) && IsBodyText()) MarkRowsInserted(view, m_rows);
     MarkModified(view);
     if (view != nullptr) view->InvalidateObj(this, false);
     PlaceCaret(view);

@@ -812,7 +812,7 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
   }
   SetLayoutComplete(true);
   m_needsLayout = 0;
-  // Last: the pages left empty at the end go, and this object may be on one of them.
+  // Last: an emptied body text on a trailing page goes with its page, this object included.
   if (IsBodyText()) {
     if (CWorkForm* form = BodyWorkForm(view)) form->RemoveTrailingEmptyPages(view);
   }

@@ -232,11 +232,12 @@ void CTextTool::NormalizeBodyPos(CEditView* view, BodyPos& pos, bool forward) co
   }
 }
 
-void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
+template <typename LayOut>
+void CTextTool::KeepingCaret(CEditView* view, LayOut layOut) {
   const int caret = PosToOffset(view, m_caret);
   const bool selection = HasSelection(view);
   const int anchor = selection ? PosToOffset(view, m_anchor) : -1;
-  if (CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr) form->LayOutWaitingBodyObjs(view, all);
+  if (CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr) layOut(*form);
   m_caret = OffsetToPos(view, caret);
   if (selection) {
     m_anchor = OffsetToPos(view, anchor);
@@ -245,11 +246,30 @@ void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
   if (view != nullptr) view->LayoutPages();
 }
 
+void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
+  KeepingCaret(view, [view, all](CWorkForm& form) { form.LayOutWaitingBodyObjs(view, all); });
+}
+
 void CTextTool::EnsureBodyLaidOut(CEditView* view) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr || !form->IsBodyLayoutDeferred()) return;
   form->SetBodyLayoutDeferred(false);
   RelayoutBodyText(view, false);
+}
+
+void CTextTool::EnsureBodyLaidOutThrough(CEditView* view, int last) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr || !form->IsBodyLayoutDeferred()) return;
+  last = std::max({last, m_caret.obj, HasSelection(view) ? m_anchor.obj : -1});
+  // Nothing to do while only objects after them wait: the pages keep their places (and the window its scroll).
+  const int waiting = form->FirstWaitingBodyIndex();
+  if (waiting < 0) form->SetBodyLayoutDeferred(false);
+  if (waiting < 0 || waiting > last) return;
+  // As while typing, what these layouts push onto pages outside the window waits there in turn.
+  const CTextObj::TypingLayoutScope typing;
+  KeepingCaret(view, [view, last](CWorkForm& waiting) {
+    if (waiting.LayOutWaitingBodyObjsThrough(view, last)) waiting.SetBodyLayoutDeferred(false);
+  });
 }
 
 // ---- selection ----

@@ -6,10 +6,12 @@
 //
 // The view creates one text tool with itself; it is not among the drawing tools.
 
+#include <optional>
 #include <vector>
 
 #include "editor/model/DrawTool.h"
 #include "editor/model/SenAttrib.h"
+#include "editor/model/UndoManager.h"
 #include "editor/text/TextObj.h"
 
 namespace pellon {
@@ -76,6 +78,9 @@ class CTextTool : public CDrawTool {
   // Lays out the body text objects that typing left waiting (the caret and the selection stay on their
   // characters); nothing when none waits.
   void EnsureBodyLaidOut(CEditView* view);
+  // The same for the objects up to the index `last` and those of the caret and the selection: what the window
+  // shows; the objects after them go on waiting.
+  void EnsureBodyLaidOutThrough(CEditView* view, int last);
 
   // ---- editing and moving ----
   void InsertParagraphBreak(CEditView* view);
@@ -163,12 +168,19 @@ class CTextTool : public CDrawTool {
   int m_searchForward = 1;
 
  private:
+  // Runs a layout of the current work form's body text keeping the caret and the selection on their
+  // characters, then lays the pages out again.
+  template <typename LayOut>
+  void KeepingCaret(CEditView* view, LayOut layOut);
   // Records a text edit in the view's undo list (the rows are taken over).
   static void RecordTextEdit(CEditView* view, int start, int end, int caret, TextRowArray& rows);
   static bool TracksRevisions(CEditView* view);
   // Puts removed rows back marked as deleted at the caret; returns their length. `copy` receives an unmarked
   // copy of them.
   int PutBackMarked(CEditView* view, TextRowArray& removed, TextRowArray& copy);
+  // Typing, Enter or a paste over a selection is one undo step (under revision tracking the marked deletion and
+  // the new text are two records); nothing without a selection.
+  std::optional<CUndoStepScope> ReplacingStep(CEditView* view);
   void DropText(CEditView* view, unsigned flags, const BodyPos& drop);
   void ReapplyZoom(CEditView* view, int pagesBefore) const;
   int PageCount(CEditView* view) const;

@@ -2,6 +2,7 @@
 // and copied text.
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/model/CellText.h"
 #include "editor/model/DateText.h"
@@ -242,8 +243,15 @@ void CTextTool::CopySentences(CEditView* view, BodyPos a, BodyPos b, TextRowArra
 // ---- keys ----
 
 void CTextTool::OnKeyDown(CEditView* view, int key, int, int) {
-  // Moving the caret reads the places of rows, which pages outside the window may still wait for.
-  if (key != vk::kBack && key != vk::kReturn && key != vk::kDelete && key != vk::kTab) EnsureBodyLaidOut(view);
+  // Moving the caret reads the places of rows, which pages outside the window may still wait for: a move by a
+  // character, a row or to a row's end goes at most into the next body text object, the others anywhere.
+  switch (key) {
+    case vk::kBack: case vk::kReturn: case vk::kDelete: case vk::kTab: break;
+    case vk::kShift: case vk::kEnd: case vk::kHome: case vk::kLeft: case vk::kUp: case vk::kRight: case vk::kDown:
+      EnsureBodyLaidOutThrough(view, m_caret.obj + 1);
+      break;
+    default: EnsureBodyLaidOut(view); break;
+  }
   switch (key) {
     case vk::kBack: DeleteBackward(view); break;
     case vk::kTab: InsertTab(view); break;
@@ -415,7 +423,14 @@ void CTextTool::SelectAll(CEditView* view) {
 
 // ---- typing ----
 
+std::optional<CUndoStepScope> CTextTool::ReplacingStep(CEditView* view) {
+  const bool replacing = view != nullptr && HasSelection(view) && !(m_anchor == m_caret);
+  if (!replacing) return std::nullopt;
+  return std::optional<CUndoStepScope>(std::in_place, view->UndoManager());
+}
+
 void CTextTool::OnChar(CEditView* view, const std::string& text, int repeat, int flags) {
+  const std::optional<CUndoStepScope> step = ReplacingStep(view);
   const int length = static_cast<int>(text.size());
   const int pages = PageCount(view);
   TextRowArray removed;
@@ -450,6 +465,7 @@ void CTextTool::OnChar(CEditView* view, const std::string& text, int repeat, int
 }
 
 void CTextTool::InsertParagraphBreak(CEditView* view) {
+  const std::optional<CUndoStepScope> step = ReplacingStep(view);
   const int pages = PageCount(view);
   TextRowArray removed;
   if (HasSelection(view)) {

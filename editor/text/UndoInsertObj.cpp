@@ -72,11 +72,7 @@ bool CUndoInsertObj::PrepareView() {
     CTablePage* page = PageAtAppending(m_view, m_pageIndex);
     if (page == nullptr) return false;
     m_view->SetCurPage(page, 0);
-    if (m_inserted) return true;
-  } else if (m_inserted) {
-    return true;
   }
-  for (CBasicObj* object : m_objects) m_view->SelectObj(object, true);
   return true;
 }
 
@@ -107,6 +103,8 @@ bool CUndoInsertObj::Apply(CUndoManager* manager) {
       }
       Repaint(m_view, object);
     }
+    // Selected once they are back: out of the document they may still name a page that is gone.
+    for (CBasicObj* object : m_objects) m_view->SelectObj(object, true);
     AddInsertObjUndo(*manager, OppositeMode(), m_objects, 1);
   }
   m_objects.clear();  // the objects now belong to the document or to the opposite record

@@ -168,10 +168,9 @@ bool CTextEditUndo::Apply(CUndoManager* manager) {
   TextRowArray deleted;
   if (m_start != m_end) {
     tool->DeleteOffsetRange(m_view, m_start, m_end, &deleted);
-    const int at = tool->OffsetToPos(m_view, m_start).obj;
-    if (CTextObj* body = tool->FindBodyObj(m_view, at)) {
-      body->Relayout(m_view, 0, false);  // may remove the pages left empty, the object's own among them
-      if (CTextObj* laidOut = tool->FindBodyObj(m_view, at)) m_view->InvalidateObj(laidOut, false);
+    // The layout repaints the body text; an emptied one on a trailing page may go with its page.
+    if (CTextObj* body = tool->FindBodyObj(m_view, tool->OffsetToPos(m_view, m_start).obj)) {
+      body->Relayout(m_view, 0, false);
     }
     m_end = m_start;
   }

@@ -54,6 +54,9 @@ class CTableView : public CEditView {
   bool IsPageInWindow(const CTablePage* page) const;
   // Lays out the body text that typing left waiting on pages outside the window.
   void EnsureBodyLaidOut();
+  // The same for the pages in the window and those before them (what painting needs); later pages go on
+  // waiting until they come into the window or are counted, printed or stored.
+  void EnsureWindowBodyLaidOut();
   // Shifts page coordinates (pixels) by the origin of the page in the view (the current page when null).
   void PageToViewPt(CPoint& point, CTablePage* page) const;
   void PageToViewRect(CRect& rect, CTablePage* page) const;

@@ -26,6 +26,7 @@ enum Dispid : int {
   kInsertTextAtTail = 58,
   kInsertTextAtHead = 59,
   kInputReturn = 60,
+  kOnNewFile = 65,
   kInsertTextAtCurCaret = 210,
   kSetFileProtectType = 64,
   kOnEditSelectAll = 73,
@@ -35,11 +36,13 @@ enum Dispid : int {
   kGetSelFontNum = 184,
   kGetSelBold = 185,
   kReplacePageText = 284,
+  kSetCurUser = 301,
   kSetEmendState = 304,
   kAcceptAllEmend = 310,
   kRefuseAllEmend = 312,
   kGetCurWorkFormText = 325,
   kGetDocText = 432,
+  kGetAllEmendCount = 445,
   kIsEmptyPageText = 475,
   kReplaceAllText = 575,
 };
@@ -152,6 +155,24 @@ TEST_F(Typing, RevisionsAreAcceptedOrRefusedAsAWhole) {
   Call(kInsertTextAtCurCaret, {Variant("再补")});
   Call(kAcceptAllEmend);
   EXPECT_NE(DocText().find("再补"), std::string::npos);
+}
+
+// The first text of an empty document is marked like any later one, whichever method puts it there: refusing
+// every revision takes it away again.
+TEST_F(Typing, TheFirstTextOfAnEmptyDocumentIsMarkedAsInserted) {
+  for (const int method : {kInsertTextAtTail, kInsertTextAtHead, kInsertTextAtCurCaret}) {
+    SCOPED_TRACE(method);
+    Call(kOnNewFile);
+    Call(kSetCurUser, {Variant("张医生")});
+    Call(kSetEmendState, {Variant(true)});
+    ASSERT_EQ(DocText(), "");
+    Call(method, {Variant("修订")});
+    EXPECT_EQ(Call(kGetAllEmendCount).ToI2(), 1);
+    Call(method, {Variant("再改")});
+    EXPECT_GE(Call(kGetAllEmendCount).ToI2(), 1);
+    Call(kRefuseAllEmend);
+    EXPECT_EQ(DocText(), "");
+  }
 }
 
 TEST_F(Typing, ClearingDeletesTheSelectionOnly) {

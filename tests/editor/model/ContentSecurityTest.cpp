@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 
 #include "editor/model/ControlOptions.h"
@@ -58,6 +60,29 @@ TEST(ContentPrograms, ACommandLineIsSplitIntoProgramAndArgumentsNeverShellText) 
   EXPECT_EQ(call.arguments, (std::vector<std::string>{"a b", "c;rm", "-rf", "x", "$(id)"}));
   EXPECT_EQ(DescribeProgramCall(call), "程序: /bin/echo\n参数: a b\n参数: c;rm\n参数: -rf\n参数: x\n参数: $(id)");
   EXPECT_FALSE(SplitProgramCall("   ", call));
+}
+
+// An argument holding line breaks or other control characters cannot pad the question or fake a line of it.
+TEST(ContentPrograms, EachArgumentIsShownOnOneLineWithControlCharactersVisible) {
+  const struct {
+    std::string argument;
+    std::string shown;
+  } cases[] = {
+      {"a\n\n\n程序: /bin/true", "a\\n\\n\\n程序: /bin/true"},
+      {"x\r\ny\tz", "x\\r\\ny\\tz"},
+      {std::string("\x1b[2J") + "\x7f", "\\u001b[2J\\u007f"},
+      {"a\u2028b\u2029c\u202ed", "a\\u2028b\\u2029c\\u202ed"},
+      {"C:\\new", "C:\\\\new"},
+      {"普通 文本", "普通 文本"},
+  };
+  for (const auto& c : cases) {
+    ProgramCall call;
+    call.program = "/bin/echo\n程序: /bin/true";
+    call.arguments = {c.argument};
+    const std::string text = DescribeProgramCall(call);
+    EXPECT_EQ(text, "程序: /bin/echo\\n程序: /bin/true\n参数: " + c.shown) << c.shown;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.shown;
+  }
 }
 
 // A control that records the commands buttons post.

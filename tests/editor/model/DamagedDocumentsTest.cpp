@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedDocuments,
                          ::testing::Values(DamagedCase{"null-row-band-in-table.plq", false},
                                            DamagedCase{"column-count-hang.plq", false},
                                            DamagedCase{"column-layout-overflow.plq", false},
-                                           DamagedCase{"row-band-as-object-leak.plq", false}),
+                                           DamagedCase{"row-band-as-object-leak.plq", false},
+                                           DamagedCase{"follow-object-leak.plq", false}),
                          [](const auto& info) {
                            std::string name = info.param.file;
                            for (char& c : name) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedDocuments,
 
 TEST(DamagedDocumentFolder, EveryDamagedDocumentIsACase) {
   const QStringList files = QDir(QString::fromStdString(DamagedFolder())).entryList({"*.plq"}, QDir::Files);
-  EXPECT_EQ(files.size(), 4);
+  EXPECT_EQ(files.size(), 5);
 }
 
 }  // namespace

@@ -274,6 +274,14 @@ TEST(ObjectBase, ReadsTheBasicObjElement) {
       {"Top=\"7\" Height=\"\"", {0, 7, 30, 37}, 0},
       {"Lock=\"2\" NoPrinte=\"1\"", {0, 0, 30, 30}, 2},
       {"", {0, 0, 30, 30}, 0},
+      // Places and sizes far beyond any page are held at the limit.
+      {"Left=\"7777777773\" Top=\"-7777777773\"",
+       {CBasicObj::kMaxXmlCoordinate, -CBasicObj::kMaxXmlCoordinate, CBasicObj::kMaxXmlCoordinate + 30,
+        -CBasicObj::kMaxXmlCoordinate + 30},
+       0},
+      {"Width=\"2147483647\" Height=\"-2147483648\"",
+       {0, -CBasicObj::kMaxXmlCoordinate, CBasicObj::kMaxXmlCoordinate, 0},
+       0},
   };
   for (const auto& c : cases) {
     CXmlDoc xml;

@@ -1,13 +1,16 @@
 // Random editing runs in the control's window, from fixed seeds: typing western and Chinese text, Enter,
 // Backspace, Delete, caret moves by key and page, selections by key, click and drag, cut, copy and paste, tables
-// made and typed into, clicks and double clicks on the page, undo and redo — the keys and clicks a person gives. After each run the steps are undone and redone
-// again, which must give back the same text, and the record read back from its saved form holds the same text.
+// made and typed into, clicks and double clicks on the page, character and paragraph attributes, undo and redo — the
+// keys and clicks a person gives. After each run the steps are undone and redone again, which must give back the
+// same text, and the record read back from its saved form holds the same text. The same runs are made again with
+// revision tracking on, two users taking turns, and the whole body is then deleted, cut and replaced.
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,7 +31,19 @@ constexpr int kOnEditRedo = 69;
 constexpr int kGetDocText = 432;
 constexpr int kSetMimeFileString = 440;
 constexpr int kGetMimeFileString = 441;
+constexpr int kSetCurUser = 301;
+constexpr int kSetEmendState = 304;
 constexpr int kSteps = 160;
+constexpr int kTrackedSteps = 1500;
+
+// Where two texts first differ, with a little of each around it.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const size_t from = at < 12 ? 0 : at - 12;
+  return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
+         std::to_string(at) + ": \"" + a.substr(from, 40) + "\" against \"" + b.substr(from, 40) + "\"";
+}
 
 class RandomEditing : public test::HostedControlTest {
  protected:
@@ -65,7 +80,7 @@ class RandomEditing : public test::HostedControlTest {
     static const QStringList western = {"a", "mmHg", "38.5", "BP 120/80", "x"};
     static const QStringList chinese = {QStringLiteral("病"), QStringLiteral("体温"), QStringLiteral("，"),
                                         QStringLiteral("患者自述头痛三天。")};
-    switch (Pick(27)) {
+    switch (Pick(30)) {
       case 0: case 1: case 2: Type(western[Pick(western.size())]); break;
       case 3: case 4: case 5: TypeChinese(chinese[Pick(chinese.size())]); break;
       case 6: case 7: Key(Qt::Key_Return); break;
@@ -87,37 +102,94 @@ class RandomEditing : public test::HostedControlTest {
       case 23: Key(PickKey({Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right}), Qt::ControlModifier); break;
       case 24: Key(PickKey({Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown}), Qt::ShiftModifier); break;
       case 25: Key(Qt::Key_A, Qt::ControlModifier); break;
+      case 26:
+        Key(PickKey({Qt::Key_B, Qt::Key_I, Qt::Key_U, Qt::Key_BracketLeft, Qt::Key_BracketRight, Qt::Key_E,
+                     Qt::Key_L}),
+            Qt::ControlModifier);
+        break;
+      case 27: Key(PickKey({Qt::Key_T, Qt::Key_B}), Qt::AltModifier); break;
+      case 28:
+        if (tracking) Call(kSetCurUser, {Variant(std::string(Pick(2) == 0 ? "doctorA" : "doctorB"))});
+        break;
       default: Key(Qt::Key_Backtab); break;
     }
   }
 
+  // Starts a seed on the record as it stands, with a fresh undo list, and runs its steps.
+  void StartAndEdit(unsigned seed, int steps) {
+    random.seed(seed);
+    Call(kSetMimeFileString, {Variant(Call(kGetMimeFileString).Str())});  // a fresh undo list
+    if (tracking) {
+      Call(kSetCurUser, {Variant(std::string("doctorA"))});
+      Call(kSetEmendState, {Variant(true)});
+    }
+    view().UndoManager().SetDepth(steps * 4);
+    ClickOnPage(300, 400);
+    for (int step = 0; step < steps; ++step) RandomStep();
+    QApplication::processEvents();
+  }
+  int UndoAll(int most) {
+    int undone = 0;
+    while (view().UndoManager().CanUndo() && undone < most) {
+      Call(kOnEditUndo);
+      ++undone;
+    }
+    return undone;
+  }
+  void CheckSavedFormReadsBack(const std::string& text) {
+    const std::string saved = Call(kGetMimeFileString).Str();
+    ASSERT_FALSE(saved.empty());
+    Call(kSetMimeFileString, {Variant(saved)});
+    EXPECT_TRUE(DocText() == text) << FirstDifference(DocText(), text);
+  }
+
   std::mt19937 random;
+  bool tracking = false;
   platform::ScriptedMessageResponder messages;
 };
 
 TEST_F(RandomEditing, UndoingAndRedoingEveryStepGivesBackTheTextAndTheSavedFormReadsBack) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    random.seed(seed);
-    Call(kSetMimeFileString, {Variant(Call(kGetMimeFileString).Str())});  // a fresh undo list
-    view().UndoManager().SetDepth(kSteps * 4);
-    ClickOnPage(300, 400);
-    for (int step = 0; step < kSteps; ++step) RandomStep();
-    QApplication::processEvents();
-
+    StartAndEdit(seed, kSteps);
     const std::string edited = DocText();
-    int undone = 0;
-    while (view().UndoManager().CanUndo() && undone < kSteps * 4) {
-      Call(kOnEditUndo);
-      ++undone;
-    }
+    const int undone = UndoAll(kSteps * 4);
     for (int i = 0; i < undone; ++i) Call(kOnEditRedo);
-    EXPECT_EQ(DocText(), edited) << "after " << undone << " undo and redo steps";
+    EXPECT_TRUE(DocText() == edited) << "after " << undone << " undo and redo steps: "
+                                     << FirstDifference(DocText(), edited);
+    CheckSavedFormReadsBack(edited);
+  }
+}
 
-    const std::string saved = Call(kGetMimeFileString).Str();
-    ASSERT_FALSE(saved.empty());
-    Call(kSetMimeFileString, {Variant(saved)});
-    EXPECT_EQ(DocText(), edited);
+// Under revision tracking the whole body is deleted with Delete and with Backspace, cut, typed and pasted over,
+// from whatever state the steps left; one undo gives back what was there, and the saved form reads back. Each seed
+// goes on from the record the one before left, so deleted and inserted runs of two users pile up.
+TEST_F(RandomEditing, UnderRevisionTrackingTheWholeBodyIsDeletedCutAndReplaced) {
+  tracking = true;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    StartAndEdit(100 + seed, kTrackedSteps);
+    const std::string edited = DocText();
+    const struct {
+      const char* name;
+      std::function<void()> remove;
+    } removals[] = {
+        {"Delete", [&] { Key(Qt::Key_Delete); }},
+        {"Backspace", [&] { Key(Qt::Key_Backspace); }},
+        {"cut", [&] { Key(Qt::Key_X, Qt::ControlModifier); }},
+        {"typing over", [&] { Type("x"); }},
+        {"pasting over", [&] { Key(Qt::Key_V, Qt::ControlModifier); }},
+    };
+    for (const auto& removal : removals) {
+      SCOPED_TRACE(removal.name);
+      ClickOnPage(300, 400);
+      Key(Qt::Key_A, Qt::ControlModifier);
+      removal.remove();
+      QApplication::processEvents();
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_TRUE(DocText() == edited) << FirstDifference(DocText(), edited);
+    }
+    CheckSavedFormReadsBack(edited);
   }
 }
 

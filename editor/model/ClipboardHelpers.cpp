@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/model/BasicObj.h"
+#include "editor/model/CellText.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
@@ -85,12 +86,33 @@ bool SetClipboardText(std::string_view text) {
   return AddClipboardData(platform::CF_TEXT, zero == std::string_view::npos ? text : text.substr(0, zero));
 }
 
+namespace {
+
+// Appends the double-byte character whose lead byte is at i and steps over its trail byte; half a character (a
+// lead byte without its trail byte) is dropped.
+void AppendWholeCharacter(const std::string& bytes, std::size_t& i, std::string& out) {
+  if (i + 1 >= bytes.size() || !IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) return;
+  out += bytes[i];
+  out += bytes[++i];
+}
+
+}  // namespace
+
 bool GetClipboardText(std::string& out) {
   std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
   if (!text) return false;
-  const std::size_t zero = text->find('\0');
-  if (zero != std::string::npos) text->resize(zero);
-  out = std::move(*text);
+  // A zero byte is a control character like the others (and DEL): it is dropped, the text after it is taken too. Half a
+  // character (a lead byte without its trail byte) is dropped, never taken as a character.
+  out.clear();
+  out.reserve(text->size());
+  for (std::size_t i = 0; i < text->size(); ++i) {
+    const auto c = static_cast<unsigned char>((*text)[i]);
+    if (platform::IsDBCSLeadByte(c)) {
+      AppendWholeCharacter(*text, i, out);
+    } else if (c != '\0' && c != 0x7F) {
+      out += (*text)[i];
+    }
+  }
   return true;
 }
 
@@ -100,23 +122,19 @@ bool GetClipboardCellText(std::string& out, bool tabsAsCells) {
   const std::string& bytes = *text;
   std::string cells;
   cells.reserve(bytes.size() * 2);
-  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c >= 0x80) {
-      if (i + 1 >= bytes.size() || bytes[i + 1] == '\0') {
-        AppendCell(cells, bytes[i]);  // a lead byte without its trail byte
-        break;
-      }
-      cells += bytes[i];
-      cells += bytes[i + 1];
-      ++i;
+    if (platform::IsDBCSLeadByte(c)) {
+      AppendWholeCharacter(bytes, i, cells);  // a double-byte character is its own cell
+    } else if (c >= 0x80) {
+      AppendCell(cells, bytes[i]);
     } else if (c == '\t') {
       if (tabsAsCells) {
         AppendCell(cells, '\t');
       } else {
         for (int space = 0; space < 4; ++space) AppendCell(cells, ' ');
       }
-    } else if (c == '\r' || c >= 0x20) {
+    } else if (c == '\r' || (c >= 0x20 && c != 0x7F)) {
       AppendCell(cells, bytes[i]);
     }
   }

@@ -7,6 +7,7 @@
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/CellText.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/PellonData.h"
@@ -360,7 +361,7 @@ void CTableView::OnChar(unsigned char byte) {
   std::string cells;
   const int lead = m_pendingLeadByte;
   m_pendingLeadByte = -1;
-  if (lead >= 0 && byte >= 0x40 && byte != 0xFF) {
+  if (lead >= 0 && IsTrailByte(byte)) {
     cells = {static_cast<char>(lead), static_cast<char>(byte)};
   } else if (byte < 0x80) {
     cells = {static_cast<char>(byte), '\0'};

@@ -11,6 +11,7 @@
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -85,19 +86,35 @@ bool SetClipboardText(std::string_view text) {
   return AddClipboardData(platform::CF_TEXT, zero == std::string_view::npos ? text : text.substr(0, zero));
 }
 
+bool GetClipboardTextPieces(std::vector<platform::Cp936Piece>& out) {
+  std::optional<std::string> utf8 = platform::GetClipboardData(platform::CF_UNICODETEXT);
+  if (!utf8) return false;
+  const std::size_t zero = utf8->find('\0');
+  if (zero != std::string::npos) utf8->resize(zero);
+  QString unheld;
+  std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(QString::fromStdString(*utf8), &unheld);
+  if (!unheld.isEmpty() && !AcceptUnheldCharacters(unheld)) return false;
+  out = std::move(pieces);
+  return true;
+}
+
+bool AcceptUnheldCharacters(const QString& unheld) {
+  const int answer = platform::ShowMessage(
+      QStringLiteral("文字中有病历不能保存的字符:\n%1\n这些字符将保存为“?”，是否仍然写入?").arg(unheld),
+      platform::kSystemHintTitle, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
+  return answer == platform::IDYES;
+}
+
 bool GetClipboardText(std::string& out) {
-  std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
-  if (!text) return false;
-  const std::size_t zero = text->find('\0');
-  if (zero != std::string::npos) text->resize(zero);
-  out = std::move(*text);
+  std::vector<platform::Cp936Piece> pieces;
+  if (!GetClipboardTextPieces(pieces)) return false;
+  out = platform::JoinCp936Pieces(pieces);
   return true;
 }
 
 bool GetClipboardCellText(std::string& out, bool tabsAsCells) {
-  const std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
-  if (!text) return false;
-  const std::string& bytes = *text;
+  std::string bytes;
+  if (!GetClipboardText(bytes)) return false;
   std::string cells;
   cells.reserve(bytes.size() * 2);
   for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {

@@ -31,6 +31,9 @@ test: build
 # leak check leaves thread-local storage out (use_tls=0): under this glibc, LeakSanitizer misreads the
 # thread-local blocks of libraries loaded at run time (the components) and its tracer crashes at exit ("Tracer
 # caught signal 11"); what only thread-local storage holds is suppressed by library in tests/sanitize/lsan.supp.
+# A test whose tracer still crashes at exit after all its tests passed counts as passed only when it is listed
+# in tests/sanitize/known-tracer-crash.txt and its output is that crash exactly (scripts/run-tests); every other
+# failure fails the run, and no failed test is run again.
 test-sanitize: deps
 	CC=$(SANITIZE_CC) CXX=$(SANITIZE_CXX) cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF

@@ -14,6 +14,7 @@
 int main(int argc, char** argv) {
   platform::UseShippedFontAliases();
   QApplication app(argc, argv);
+  platform::UseInterfaceFont();
   QApplication::setApplicationName("Velmora");
   platform::UseChineseLocale();  // Qt's standard buttons and dialogs, dates and day names in Chinese
   QApplication::setQuitOnLastWindowClosed(false);

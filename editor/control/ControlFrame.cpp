@@ -36,6 +36,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
 
@@ -96,33 +97,6 @@ int AcceleratorOf(const QKeyEvent* event) {
     }
   }
   return 0;
-}
-
-int VirtualKeyOf(int qtKey) {
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
-  switch (qtKey) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: return 0;
-  }
 }
 
 COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
@@ -227,7 +201,9 @@ COFrame::~COFrame() {
 
 void COFrame::ForgetShownWorkForms() {
   m_imported = false;
+  m_autoScroll.stop();
   m_view->SetCurWorkForm(nullptr);
+  m_view->ForgetDocumentState();
   m_view->ForgetAllUndo();
   m_sheetCounter = 1;
   m_shownForms.clear();
@@ -243,42 +219,66 @@ bool COFrame::NewFile() {
 }
 
 bool COFrame::OpenDocumentFile(const std::string& path, const std::string& password) {
-  NewFile();
-  m_view->SetCurWorkForm(nullptr);
-  bool opened = false;
-  try {
-    opened = m_document->LoadFile(path, password);
-  } catch (const std::exception&) {
-    opened = false;
-  }
-  if (!opened || m_document->GetWorkFormCount() == 0) {
-    NewFile();
-    return false;
-  }
-  m_sheetCounter = 1;
-  CWorkForm* current = m_document->GetCurWorkForm();
-  ShowWorkForm(current != nullptr ? current : m_document->GetWorkForm(0));
+  DeleteReplacedContents();
+  std::unique_ptr<CPellonData> incoming =
+      ReadDocument([&](CPellonData& doc) { return doc.LoadFile(path, password); });
+  if (!incoming) return false;
+  ShowReadDocument(std::move(incoming), path);
   return true;
 }
 
 bool COFrame::OpenDocumentBytes(std::string bytes) {
   DeleteReplacedContents();
+  std::unique_ptr<CPellonData> incoming =
+      ReadDocument([&bytes](CPellonData& doc) { return doc.LoadFromBytes(std::move(bytes)); });
+  if (!incoming) return false;
+  ShowReadDocument(std::move(incoming), {});
+  return true;
+}
+
+std::unique_ptr<CPellonData> COFrame::ReadDocument(const std::function<bool(CPellonData&)>& load) {
   auto incoming = std::make_unique<CPellonData>();
   bool read = false;
   try {
-    read = incoming->LoadFromBytes(std::move(bytes)) && incoming->GetWorkFormCount() > 0;
+    read = load(*incoming) && incoming->GetWorkFormCount() > 0;
   } catch (const std::exception&) {
     read = false;
   }
-  if (!read) return false;
+  if (!read) return nullptr;
+  return incoming;
+}
+
+void COFrame::ShowReadDocument(std::unique_ptr<CPellonData> incoming, const std::string& path) {
   ForgetShownWorkForms();
   m_document->SwapContents(*incoming);  // `incoming` takes the shown contents away
-  m_document->SetPathName({});
+  m_document->SetPathName(path);
   m_document->SetModified(0);
   CWorkForm* current = m_document->GetCurWorkForm();
   ShowWorkForm(current != nullptr ? current : m_document->GetWorkForm(0));
   DeleteLater(std::move(incoming));
-  return true;
+}
+
+bool COFrame::ReadIntoNewFile(const std::function<bool()>& read) {
+  const std::string path = m_document->GetPathName();
+  const int modified = m_document->IsModified();
+  const bool imported = m_imported;
+  std::string shown;
+  try {
+    shown = m_document->SaveToBytes();
+  } catch (const std::exception&) {
+    return false;  // what cannot be kept is not given up
+  }
+  if (NewFile() && read()) {
+    RefreshLayout();
+    return true;
+  }
+  if (OpenDocumentBytes(std::move(shown))) {
+    m_document->SetPathName(path);
+    m_document->SetModified(modified);
+    m_imported = imported;
+  }
+  RefreshLayout();
+  return false;
 }
 
 void COFrame::DeleteLater(std::unique_ptr<CPellonData> replaced) {
@@ -504,7 +504,10 @@ void COFrame::paintEvent(QPaintEvent* event) {
   painter.fillRect(event->rect(), QColor(128, 128, 128));
   CWorkForm* form = GetCurWorkForm();
   if (form == nullptr) return;
-  m_view->EnsureBodyLaidOut();
+  // Pages below the window may go on waiting for their layout: only what is shown is laid out.
+  const int pages = form->GetPageCount();
+  m_view->EnsureWindowBodyLaidOut();
+  if (form->GetPageCount() != pages) UpdateScrollBars();
   platform::DeviceContext dc(painter, m_view->m_dpiX, m_view->m_dpiY, viewport()->size());
   // Page coordinates are drawn from the view's drawing origin.
   dc.SetViewportOrg(m_view->m_origin.x, m_view->m_origin.y);
@@ -731,7 +734,7 @@ void COFrame::AutoScrollTick() {
 
 void COFrame::keyPressEvent(QKeyEvent* event) {
   SetActiveTableView(m_view.get());
-  const int vk = VirtualKeyOf(event->key());
+  const int vk = platform::VirtualKeyOf(event->key());
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
   unsigned keyState = 0;
@@ -751,6 +754,7 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
     const std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(event->text(), &unheld);
     if (unheld.isEmpty() && pieces.size() == 1 && pieces.front().script == 0) {
       for (const char byte : pieces.front().cp936) m_view->OnChar(static_cast<unsigned char>(byte));
+      m_view->DropPendingLeadByte();
     } else {
       TypeText(event->text());
     }

@@ -45,9 +45,14 @@ class COFrame : public QAbstractScrollArea {
 
   // Empties the document to one new work form, clears its path and the undo history.
   bool NewFile();
-  // Opens a native document with the password; a refused or unreadable file leaves a new, empty document
-  // without a path and answers false.
+  // Opens a native document with the password into a document of its own, which takes the place of the shown
+  // one only when it could be read (as OpenDocumentBytes): a refused or unreadable file leaves the shown
+  // document as it was and answers false.
   bool OpenDocumentFile(const std::string& path, const std::string& password);
+  // For a reader that builds the document as it reads (RTF): starts a new document and runs it; when it fails,
+  // the document shown before comes back with its contents, path, modified and imported state (not its undo
+  // history).
+  bool ReadIntoNewFile(const std::function<bool()>& read);
   // Writes the native file (through a temporary file); on success the path becomes the document's. A document
   // imported from a foreign file (text, RTF, XML) has no file of its own yet: until it is saved under another
   // name, and whenever the path is empty, the save dialog asks where.
@@ -60,6 +65,10 @@ class COFrame : public QAbstractScrollArea {
   // was, with its contents, path, modified state, current work form and undo history. The contents it replaced
   // are deleted after the call, when the event loop next runs (at the next open at the latest).
   bool OpenDocumentBytes(std::string bytes);
+  // Reads a native document into a document of its own; false when it could not be read.
+  static std::unique_ptr<CPellonData> ReadDocument(const std::function<bool(CPellonData&)>& load);
+  // The read document takes the place of the shown one, with the path given.
+  void ShowReadDocument(std::unique_ptr<CPellonData> incoming, const std::string& path);
   // True while the contents replaced by the last open wait to be deleted.
   bool HasReplacedContents() const { return m_replaced != nullptr; }
 
@@ -186,7 +195,8 @@ class COFrame : public QAbstractScrollArea {
 
  private:
   void ShowWorkForm(CWorkForm* form);
-  // Lets go of the shown document's work forms: no current work form, no undo history, sheet names from 1.
+  // Lets go of the shown document's work forms: no current work form, no undo history, sheet names from 1, and
+  // nothing of the view's scrolling, caret, selection or typing state of it.
   void ForgetShownWorkForms();
   // Keeps the contents an open replaced until the event loop runs again, and deletes them then.
   void DeleteLater(std::unique_ptr<CPellonData> replaced);
@@ -236,7 +246,5 @@ class COFrame : public QAbstractScrollArea {
 // The view command a key stands for (Insert, Shift+Tab, Alt+Home/End/PgUp/PgDn, the formatting keys Ctrl+B, I,
 // U, L, E, R, J, M, [ and ], Alt+T and Alt+B); 0 for other keys.
 int AcceleratorOf(const QKeyEvent* event);
-// The Windows virtual-key code of a Qt key (0 when it has none); the view's tools work with these codes.
-int VirtualKeyOf(int qtKey);
 
 }  // namespace pellon

@@ -174,7 +174,6 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
   COFrame* frame = Frame();
   if (frame == nullptr || name.empty()) return false;
   ModuleState().lastError.clear();
-  frame->View().ClearUndoHistory();
   FireEvent(ocx::kEventBeforeOpenFile);
   // A remote source is fetched into the temporary folder first, and that copy is deleted after the read.
   const bool remote = IsRemoteName(name);
@@ -201,7 +200,8 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
       if (!path.empty()) std::filesystem::remove(path, ignored);
     }
   } removeFetched{fetched};
-  if (!frame->NewFile()) return false;
+  // Every reader checks what it reads before the shown document makes way for it: a file that cannot be read
+  // leaves the shown document, with its unsaved writing and its undo history, as it was.
   const std::string path = remote ? fetched : platform::MapWindowsPath(name);
   const auto dot = path.find_last_of('.');
   const auto slash = path.find_last_of('/');
@@ -212,8 +212,8 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
   const std::string extension = LowerAscii(path.substr(dot + 1));
   bool opened = false;
   if (extension == "rtf") {
-    opened = ImportRtf(&frame->View(), path);
-    frame->RefreshLayout();
+    // The reader builds the document as it reads: the shown one comes back when it fails.
+    opened = frame->ReadIntoNewFile([frame, &path] { return ImportRtf(&frame->View(), path); });
   } else if (extension == "doc") {
     // No word processor runs here to convert such a document into RTF.
     ShowAppMessage("创建Word服务失败!");
@@ -230,6 +230,7 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
   } else {
     opened = frame->OpenDocumentFile(path, Ansi(password));
   }
+  if (opened) frame->View().ClearUndoHistory();
   // A document made from a foreign file asks where its first save goes.
   if (opened && extension != "plq" && extension != "sjx") frame->SetImported(true);
   if (opened) FireEvent(ocx::kEventAfterOpenFile);
@@ -325,7 +326,10 @@ std::string CPellonOCX::GetMimeFileString() {
   } catch (const std::exception&) {
     text.clear();
   }
-  if (!text.empty()) FireEvent(ocx::kEventAfterSaveFile);
+  if (text.empty()) return text;
+  // The text form is the host's save of the record: the document counts as saved, as after a save to a file.
+  doc->SetModified(0);
+  FireEvent(ocx::kEventAfterSaveFile);
   return text;
 }
 
@@ -627,12 +631,13 @@ void CPellonOCX::DiscardUndo() {
   }
 }
 
+// Undo and redo take the road of the menu's commands, which shows what they changed.
 void CPellonOCX::OnEditUndo() {
-  if (CTableView* view = View()) view->UndoManager().Undo();
+  if (COFrame* frame = Frame()) frame->OnCommand(CTableView::kCmdEditUndo);
 }
 
 void CPellonOCX::OnEditRedo() {
-  if (CTableView* view = View()) view->UndoManager().Redo();
+  if (COFrame* frame = Frame()) frame->OnCommand(CTableView::kCmdEditRedo);
 }
 
 bool CPellonOCX::CanEditUndo() {

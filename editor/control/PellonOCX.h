@@ -435,9 +435,12 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void TypeWithCurAttributes(CTextTool* tool, const std::string& text);
   // The whole document in the XML form (code page 936).
   std::string DocumentXmlText() const;
-  // Reads an XML document (the text, or the file at path when one is given) into the frame's new document.
+  // Reads an XML document (the text, or the file at path when one is given) in place of the shown one: the frame
+  // starts a new document only once the text is known to be well formed, so that a damaged text leaves the shown
+  // document as it was.
   bool ReadDocumentXmlInto(COFrame* frame, const std::string& ansiText, const std::string& path);
-  // Types a text file (UTF-16 with its mark, UTF-8 or code-page text) into the body text; false when unreadable.
+  // Types a text file (UTF-16 with its mark, UTF-8 or code-page text) into a new document; false, with the shown
+  // document left as it was, when the file cannot be read.
   bool ImportTextFile(const std::string& path);
   // Lays the current work form's pages out again after a page-setup change, reapplies the zoom, repaints.
   void RelayoutPages();

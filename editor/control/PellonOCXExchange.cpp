@@ -3,7 +3,6 @@
 // the native file and of any file.
 
 #include <QApplication>
-#include <QStringDecoder>
 #include <algorithm>
 
 #include "editor/control/ControlCursors.h"
@@ -20,6 +19,8 @@
 #include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/text/Gb2312.h"
+#include "platform/text/TextFile.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
@@ -32,7 +33,8 @@ void ShowCannotOpenFile() {
   platform::ShowMessage(QStringLiteral("打不开文件!"), ModuleMessageTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// Characters that would change the markup of an HTML page.
+// Characters that would change the markup of an HTML page; the page says gb2312, so the rest of the code page
+// goes in as character references.
 std::string HtmlEscaped(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -44,7 +46,7 @@ std::string HtmlEscaped(const std::string& text) {
       default: out += c;
     }
   }
-  return out;
+  return platform::IsGb2312Text(out) ? out : platform::ReferenceCharactersOutsideGb2312(out);
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ namespace {
 // The text of a file: UTF-16 after the byte-order mark FF FE, else 8-bit text up to the first zero byte; empty
 // for a file that cannot be read (*readable false) or that holds much less text than bytes.
 std::string LoadTextFileString(const std::string& path, bool* readable = nullptr);
-// A text file to import, as code-page text: UTF-8 (with or without its mark) is converted.
+// A text file to import, as UTF-8, whatever encoding wrote it (platform/text/TextFile.h).
 std::string ImportedTextOf(const std::string& path, bool* readable);
 
 }  // namespace
@@ -82,16 +84,9 @@ std::string LoadTextFileString(const std::string& path, bool* readable) {
 }
 
 std::string ImportedTextOf(const std::string& path, bool* readable) {
-  std::string text = LoadTextFileString(path, readable);
-  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) return Ansi(text.substr(3));
-  // Text written on this system is UTF-8; a file in the code page is seldom valid UTF-8 as well.
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-  if (!ascii) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (!utf8.hasError()) return platform::QStringToCp936(decoded);
-  }
-  return text;
+  std::string bytes;
+  *readable = !path.empty() && platform::ReadFileBytes(path, &bytes);
+  return *readable ? platform::TextFileToUtf8(bytes) : std::string();
 }
 
 }  // namespace
@@ -123,6 +118,7 @@ bool CPellonOCX::ReadReportXml(const std::string& source, bool fromFile) {
                              : doc.LoadReportResultData(&view, Ansi(source));
   if (read) {
     view.ForgetAllUndo();
+    view.ForgetDocumentState();
     frame->SetCurWorkForm(doc.GetCurWorkForm() != nullptr ? doc.GetCurWorkForm() : doc.GetWorkForm(0));
     frame->RefreshLayout();
   }
@@ -145,11 +141,15 @@ bool CPellonOCX::ReadDocumentXmlInto(COFrame* frame, const std::string& ansiText
     frame->InsertWorkForm();
     return frame->GetCurWorkForm();
   };
-  const bool read = path.empty() ? doc.ReadDocumentXml(&frame->View(), ansiText, insert)
-                                 : doc.LoadXmlFile(&frame->View(), path, insert);
+  const auto start = [frame] { return frame->NewFile(); };
+  const bool read = path.empty() ? doc.ReadDocumentXml(&frame->View(), ansiText, insert, start)
+                                 : doc.LoadXmlFile(&frame->View(), path, insert, start);
   if (read) {
-    // The first work form is shown, as after opening a native file.
-    frame->SetCurWorkForm(doc.GetWorkForm(0));
+    // The first work form is shown from its head, as after opening a native file (reading moved the caret).
+    frame->View().ForgetDocumentState();
+    CWorkForm* first = doc.GetWorkForm(0);
+    if (CTextObj* body = first != nullptr ? first->FindTextObjByIndex(0) : nullptr) body->SetCaretPos(TextPos(0, 0, 0));
+    frame->SetCurWorkForm(first);
     doc.SetModified(0);
     frame->RefreshLayout();
   }
@@ -158,7 +158,7 @@ bool CPellonOCX::ReadDocumentXmlInto(COFrame* frame, const std::string& ansiText
 
 bool CPellonOCX::SetPellonXML(const std::string& xml) {
   COFrame* frame = Frame();
-  if (frame == nullptr || !frame->NewFile()) return false;
+  if (frame == nullptr) return false;
   return ReadDocumentXmlInto(frame, Ansi(xml), {});
 }
 
@@ -262,12 +262,14 @@ std::string CPellonOCX::GetTextFromFile(const std::string& fileName) {
 }
 
 bool CPellonOCX::ImportTextFile(const std::string& path) {
-  CTextTool* tool = BodyTextTool();
-  if (tool == nullptr) return false;
+  COFrame* frame = Frame();
+  if (frame == nullptr) return false;
   bool readable = false;
   const std::string text = ImportedTextOf(path, &readable);
-  if (!readable) return false;
-  TypeIntoBody(tool, Utf8(text));
+  if (!readable || !frame->NewFile()) return false;
+  CTextTool* tool = BodyTextTool();
+  if (tool == nullptr) return false;
+  TypeIntoBody(tool, text);
   return true;
 }
 
@@ -309,6 +311,7 @@ std::string CPellonOCX::GetBase64DocString() {
   } catch (const std::exception&) {
     return {};
   }
+  doc->SetModified(0);  // the host's save of the record, as GetMimeFileString
   FireEvent(ocx::kEventAfterSaveFile);
   return text;
 }

@@ -354,9 +354,10 @@ std::string GetXmlFieldValue(C& c) {
   if (form == nullptr) return {};
   CXmlDoc xml;
   xml.SetDocText("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<UpdateRecord><FieldValue/></UpdateRecord>");
-  xml.FindElement("UpdateRecord");
-  xml.EnterElement();
-  xml.FindElement("FieldValue");
+  // The fields go inside FieldValue: it becomes the parent level, with no element of its own yet.
+  if (!xml.FindElement("UpdateRecord") || !xml.FindChildElement("FieldValue") || !xml.EnterElement() ||
+      !xml.EnterElement())
+    return {};
   form->ExportFieldValues(&xml);
   return Utf8(xml.GetDocText());
 }

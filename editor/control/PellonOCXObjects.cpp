@@ -50,11 +50,14 @@ void CPellonOCX::NewImage(int left, int top, int right, int bottom, const std::s
   if (frame == nullptr || form == nullptr || path.empty() || Document()->GetProtectionType() != 0) return;
   CTableView& view = frame->View();
   const CRect rect(left, top, right, bottom);
-  // A metafile becomes a metafile frame; bitmap and JPEG files (the extension as given, in lower case) a framed
-  // picture, which can carry a name, holding a copy of the loaded bitmap.
+  // A metafile (.wmf or .emf) becomes a metafile frame; bitmap and JPEG files (the extension as given, in lower
+  // case) a framed picture, which can carry a name, holding a copy of the loaded bitmap. A file that does not load
+  // places nothing.
   std::unique_ptr<CBasicObj> placed;
-  if (path.find(".wmf") != std::string::npos) {
-    placed = std::make_unique<CWMFFrame>(Document(), rect, platform::MapWindowsPath(path), nullptr);
+  if (IsMetafilePath(path)) {
+    auto picture = std::make_unique<CMetaFile>();
+    if (!picture->LoadFile(platform::MapWindowsPath(path))) return;
+    placed = std::make_unique<CWMFFrame>(Document(), rect, std::move(picture), nullptr);
   } else if (path.find(".bmp") != std::string::npos || path.find(".jpg") != std::string::npos ||
              path.find(".jpeg") != std::string::npos) {
     std::unique_ptr<CImage> loaded(CreateImageFromFile(&view, platform::MapWindowsPath(path)));
@@ -93,7 +96,8 @@ void CPellonOCX::LockSelection(int lock) {
 bool CPellonOCX::SelectObject(const std::string& name) {
   CBasicObj* object = FindObjByName(name, nullptr);
   if (object == nullptr) return false;
-  View()->SelectObj(object, false);
+  // Added to what is selected already: a host selects several objects by naming them in turn.
+  View()->SelectObj(object, true);
   Repaint();
   return true;
 }

@@ -62,6 +62,9 @@ int HexDigit(int c) {
 
 bool IsDelimiter(int c) { return c == ';' || c == '\\' || c == '{' || c == '}'; }
 
+// Which text the associated properties describe.
+enum { kNoText = 0, kLowAnsi = 1, kHighAnsi = 2, kDoubleByte = 3, kRightToLeft = 4 };
+
 // Destinations whose whole group is passed over.
 constexpr const char* kSkippedDestinations[] = {
     "\\bkmkstart", "\\bkmkend", "\\fchars", "\\filetbl", "\\footnote", "\\info", "\\lchars", "\\listtable",
@@ -635,14 +638,20 @@ std::int16_t CRtfReader::TakeText(const std::string& text) {
     if (m_char.visible == 0) return rtf::kOk;
   }
   m_pendingInCell = m_inRow;
-  // Double-byte characters take the associated properties of double-byte text; the others the plain ones.
+  // Double-byte characters take the associated properties of double-byte text; the others the plain ones, except
+  // blanks that follow double-byte text while the properties describe double-byte text: a blank between two
+  // Chinese runs belongs to them.
   std::size_t at = 0;
   while (at < text.size()) {
     auto wideAt = [&](std::size_t i) { return platform::IsDBCSLeadByte(text[i]) && i + 1 < text.size(); };
     const bool wide = wideAt(at);
     std::size_t end = at;
     while (end < text.size() && wideAt(end) == wide) end += wide ? 2 : 1;
-    PendText(text.substr(at, end - at), MakeSenAttrib(wide));
+    const std::string run = text.substr(at, end - at);
+    const bool blanks = run.find_first_not_of(' ') == std::string::npos;
+    const bool asWide = wide || (blanks && m_afterWideText && m_char.associated == kDoubleByte);
+    if (!blanks) m_afterWideText = wide;
+    PendText(run, MakeSenAttrib(asWide));
     at = end;
   }
   return rtf::kOk;
@@ -715,7 +724,6 @@ void CRtfReader::SkipUnicodeFallback(int count) {
 }
 
 bool CRtfReader::ReadAssociatedKeyword(int value) {
-  enum { kNoText = 0, kLowAnsi = 1, kHighAnsi = 2, kDoubleByte = 3, kRightToLeft = 4 };
   if (IsWord("\\loch")) {
     m_char.associated = kLowAnsi;
   } else if (IsWord("\\hich")) {

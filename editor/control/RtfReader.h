@@ -220,6 +220,7 @@ class CRtfReader {
 
   std::vector<std::pair<std::string, SenAttrib>> m_pending;
   bool m_pendingInCell = false;
+  bool m_afterWideText = false;  // the last text other than blanks was double-byte
   int m_highSurrogate = 0;
 
   std::map<std::int16_t, std::string> m_fonts;

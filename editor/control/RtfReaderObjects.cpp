@@ -40,6 +40,17 @@ void Put32(std::string& out, std::uint32_t value) {
 
 int ClampTenths(long long value) { return static_cast<int>(std::clamp<long long>(value, 0, rtf::kFarEdge)); }
 
+// The size a picture without any size of its own is given (0.1 mm), as a metafile inserted by the command gets.
+constexpr int kDefaultPictureSide = 100;
+
+// A picture's extent along one side (0.1 mm) at its scale: the size the writer meant (twips) when it is given,
+// else its natural size (0.1 mm); the default side when neither gives one.
+int PictureSide(std::int32_t goalTwips, std::int32_t scalePercent, long long natural) {
+  const long long tenths = goalTwips > 0 ? (static_cast<long long>(goalTwips) * 254 * scalePercent + 72000) / 144000
+                                         : natural * scalePercent / 100;
+  return tenths > 0 ? ClampTenths(tenths) : kDefaultPictureSide;
+}
+
 // Moves an object so that its bounding rectangle starts at (0, 0), as objects carried by a sentence stand.
 void MoveToOrigin(CBasicObj* object) {
   const CRect bound = object->GetBoundRect();
@@ -240,8 +251,9 @@ CBasicObj* CRtfReader::MakePicture(const std::string& data) {
     auto metafile = std::make_unique<CMetaFile>();
     if (!(p.emf != 0 ? metafile->LoadEmf(data) : metafile->LoadWmf(data))) return nullptr;
     auto* frame = new CWMFFrame(document, CRect(), std::move(metafile), nullptr);
-    frame->SetRect(0, 0, ClampTenths(static_cast<long long>(p.scaleX) * p.width / 1000),
-                   ClampTenths(static_cast<long long>(p.scaleY) * p.height / 1000));
+    // The metafile's own size is in 0.01 mm.
+    frame->SetRect(0, 0, PictureSide(p.goalWidth, p.scaleX, p.width / 10),
+                   PictureSide(p.goalHeight, p.scaleY, p.height / 10));
     return frame;
   }
   // A device-independent bitmap: its header, colours and bits, given the file header of a .bmp file.
@@ -271,11 +283,11 @@ CBasicObj* CRtfReader::MakePicture(const std::string& data) {
   bmp += data;
   CDibmap dib;
   if (!dib.SetBmpBytes(std::move(bmp))) return nullptr;
-  const long long w = static_cast<long long>(dib.Width()) * p.scaleX * 254 / kScreenDpi / 100;
-  const long long h = static_cast<long long>(dib.Height()) * p.scaleY * 254 / kScreenDpi / 100;
-  auto* image = new CImage(document, CRect(0, 0, ClampTenths(w), ClampTenths(h)), nullptr);
+  const int w = PictureSide(p.goalWidth, p.scaleX, static_cast<long long>(dib.Width()) * 254 / kScreenDpi);
+  const int h = PictureSide(p.goalHeight, p.scaleY, static_cast<long long>(dib.Height()) * 254 / kScreenDpi);
+  auto* image = new CImage(document, CRect(0, 0, w, h), nullptr);
   image->SetDib(m_view, &dib);
-  image->SetRect(0, 0, ClampTenths(w), ClampTenths(h));
+  image->SetRect(0, 0, w, h);
   return image;
 }
 

@@ -46,7 +46,7 @@ bool SetEmblemFromFile(CEditView* view, CSeal& seal, const std::string& path, CO
   const int h = r.Height();
   const CRect middle(w / 4, h / 4, w / 2 + w / 4, h / 2 + h / 4);
   const std::string lower = platform::MakeLower(path);
-  if (lower.find(".wmf") != std::string::npos) {
+  if (IsMetafilePath(lower)) {
     auto picture = std::make_unique<CMetaFile>();
     if (!picture->LoadFile(path)) return false;
     seal.SetEmblemObject(new CWMFFrame(nullptr, middle, std::move(picture), nullptr));

@@ -23,8 +23,8 @@ std::vector<SealListEntry> ParseSealList(const std::string& text);
 // The address of a remote seal picture: the HTTP location folder, "Seal/" and the file name.
 std::string SealPictureUrl(const std::string& locationDir, const std::string& fileName);
 
-// Makes the seal's emblem from a picture file over the middle half of the seal: a metafile picture for ".wmf"
-// files, else a stretched picture (bitmap or JPEG) with the transparent colour. False (the emblem unchanged)
+// Makes the seal's emblem from a picture file over the middle half of the seal: a metafile picture for ".wmf" and
+// ".emf" files, else a stretched picture (bitmap or JPEG) with the transparent colour. False (the emblem unchanged)
 // when the file holds no picture.
 bool SetEmblemFromFile(CEditView* view, CSeal& seal, const std::string& path, COLORREF transparent);
 

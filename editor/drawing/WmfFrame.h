@@ -17,7 +17,7 @@ class CWMFFrame : public CBasicObj {
 
  public:
   CWMFFrame();
-  // Loads the .wmf file when the path is not empty (an unreadable file leaves an empty picture).
+  // Loads the .wmf or .emf file when the path is not empty (an unreadable file leaves an empty picture).
   CWMFFrame(CPellonData* document, const CRect& rect, const std::string& path, CBasicObj* parent);
   // Takes the picture.
   CWMFFrame(CPellonData* document, const CRect& rect, std::unique_ptr<CMetaFile> picture, CBasicObj* parent);

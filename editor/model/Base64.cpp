@@ -1,5 +1,7 @@
 #include "editor/model/Base64.h"
 
+#include "platform/win/FreshPages.h"
+
 namespace pellon {
 
 namespace {
@@ -19,7 +21,7 @@ Base64Codec::Base64Codec() {
 }
 
 std::string Base64Codec::Encode(std::string_view bytes) const {
-  std::string out(EncodedLength(bytes.size()), '\0');
+  std::string out = platform::StringToOverwrite(EncodedLength(bytes.size()));
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   char* o = out.data();
   std::size_t i = 0;
@@ -43,7 +45,7 @@ std::string Base64Codec::Encode(std::string_view bytes) const {
 }
 
 std::string Base64Codec::Decode(std::string_view text) const {
-  std::string out(text.size() / 4 * 3, '\0');
+  std::string out = platform::StringToOverwrite(text.size() / 4 * 3);
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   const std::size_t size = text.size();

@@ -4,6 +4,23 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLON_POISON_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLON_POISON_BLOCKS 1
+#endif
+#endif
+
+#if PELLON_POISON_BLOCKS
+#include <sanitizer/asan_interface.h>
+#define PELLON_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define PELLON_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define PELLON_POISON(address, size) ((void)(address), (void)(size))
+#define PELLON_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace pellon {
 
 // The head of a slab; its blocks follow. Slabs are aligned to their size, so a block finds its slab by masking
@@ -28,13 +45,17 @@ constexpr std::size_t kSlabHeadBytes = 64;
 
 }  // namespace
 
-bool BlockPool::IsPooled(std::size_t bytes) const {
-#ifdef PELLON_BLOCK_POOL_OFF
-  (void)bytes;
-  return false;
-#else
-  return bytes == m_objectBytes;
-#endif
+bool BlockPool::IsPooled(std::size_t bytes) const { return bytes == m_objectBytes; }
+
+BlockPool::~BlockPool() {
+  if (m_reserve == nullptr || m_slabCount != 1) return;
+  Slab* slab = m_reserve;
+  m_reserve = nullptr;
+  m_open = nullptr;
+  m_slabCount = 0;
+  PELLON_UNPOISON(reinterpret_cast<char*>(slab) + kSlabHeadBytes, kSlabBytes - kSlabHeadBytes);
+  slab->~Slab();
+  std::free(slab);
 }
 
 BlockPool::Slab* BlockPool::NewSlab() {
@@ -49,6 +70,7 @@ BlockPool::Slab* BlockPool::NewSlab() {
   Slab* slab = new (memory) Slab;
   slab->unused = static_cast<char*>(memory) + kSlabHeadBytes;
   slab->end = static_cast<char*>(memory) + kSlabBytes;
+  PELLON_POISON(slab->unused, static_cast<std::size_t>(slab->end - slab->unused));
   ++m_slabCount;
   return slab;
 }
@@ -76,11 +98,14 @@ void* BlockPool::Allocate(std::size_t bytes) {
   void* block;
   if (slab->freeBlocks != nullptr) {
     block = slab->freeBlocks;
+    PELLON_UNPOISON(block, sizeof(void*));
     slab->freeBlocks = *static_cast<void**>(block);
   } else {
     block = slab->unused;
     slab->unused += m_blockBytes;
   }
+  // The object's bytes only: the rounding after them stays poisoned.
+  PELLON_UNPOISON(block, m_objectBytes);
   ++slab->used;
   if (slab == m_reserve) m_reserve = nullptr;  // the reserve kept open is in use again
   if (slab->IsFull(m_blockBytes)) UnlinkOpen(slab);
@@ -96,6 +121,7 @@ void BlockPool::Free(void* block, std::size_t bytes) {
   Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
   *static_cast<void**>(block) = slab->freeBlocks;
   slab->freeBlocks = block;
+  PELLON_POISON(block, m_blockBytes);
   if (!slab->open) LinkOpen(slab);
   if (--slab->used == 0) SlabEmptied(slab);
 }
@@ -113,6 +139,7 @@ void BlockPool::SlabEmptied(Slab* slab) {
     return;
   }
   UnlinkOpen(slab);
+  PELLON_UNPOISON(reinterpret_cast<char*>(slab) + kSlabHeadBytes, kSlabBytes - kSlabHeadBytes);
   slab->~Slab();
   std::free(slab);
   --m_slabCount;

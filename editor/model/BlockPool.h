@@ -9,21 +9,14 @@
 //
 // The editor's objects live on the GUI thread: a pool is not safe for use from several threads.
 //
-// Under AddressSanitizer the pool hands every request to the global heap, so the sanitizer still sees each
-// object.
+// Under AddressSanitizer the blocks a slab has not handed out, and every block given back, are marked as not to
+// be touched (poisoned) until they are handed out again, so a use after delete or past the end of an object is
+// reported as it would be for a heap block.
 
 #include <cstddef>
 #include <new>
 
 namespace pellon {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PELLON_BLOCK_POOL_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLON_BLOCK_POOL_OFF 1
-#endif
-#endif
 
 class BlockPool {
  public:
@@ -34,6 +27,9 @@ class BlockPool {
       : m_objectBytes(objectBytes), m_blockBytes(RoundedBlockBytes(objectBytes)) {}
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
+  // Gives the reserve back when every block was given back. A pool that still holds blocks (one that lives as
+  // long as the program, ending before objects that other statics hold) leaves its slabs as they are.
+  ~BlockPool();
 
   void* Allocate(std::size_t bytes);
   void Free(void* block, std::size_t bytes);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/archive/Archive.h"
+#include "platform/gdi/BmpCheck.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/AtomicFile.h"
@@ -105,7 +106,8 @@ CDibmap::CDibmap(const QImage& surface, int bitCount) {
 bool CDibmap::SetBmpBytes(std::string bytes) {
   m_bytes.clear();
   m_image = QImage();
-  if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  // Bytes whose headers say more than they hold are refused before the image reader sees them.
+  if (!platform::BmpBytesAreSound(bytes)) return false;
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP")) {
     return false;

@@ -96,13 +96,15 @@ void CPellonData::WriteDocumentXml(std::string& out, int indent) const {
   out += "</Document>";
 }
 
-bool CPellonData::ReadDocumentXml(CEditView* view, std::string_view text, const WorkFormInserter& insert) {
+bool CPellonData::ReadDocumentXml(CEditView* view, std::string_view text, const WorkFormInserter& insert,
+                                  const XmlReadStart& start) {
   if (view == nullptr) return false;
   CXmlDoc xml;
   if (!xml.SetDocText(text)) {
     platform::ShowMessage(QStringLiteral("XML文件格式有误！"), {}, platform::MB_OK);
     return false;
   }
+  if (start && !start()) return false;
   if (!xml.FindElement("Document")) return true;
   while (xml.FindChildElement()) {
     const std::string name = xml.GetChildElementName();
@@ -225,10 +227,11 @@ void CPellonData::ReadParagraphArrayXml(CEditView* view, CXmlDoc* xml) {
   xml->LeaveElement();
 }
 
-bool CPellonData::LoadXmlFile(CEditView* view, const std::string& path, const WorkFormInserter& insert) {
+bool CPellonData::LoadXmlFile(CEditView* view, const std::string& path, const WorkFormInserter& insert,
+                              const XmlReadStart& start) {
   std::string text;
   if (!ReadXmlFileText(path, &text)) return false;
-  return ReadDocumentXml(view, text, insert);
+  return ReadDocumentXml(view, text, insert, start);
 }
 
 int CPellonData::AppendParagraphXml(CEditView* view, std::string_view text) {

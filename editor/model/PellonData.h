@@ -48,6 +48,9 @@ class CPellonData : public platform::ArchiveObject {
 
   virtual void SetModified(int modified);
   int IsModified() const { return m_modified; }
+  // How many times the document was marked unmodified (saved, opened, made new): an undo record made before the
+  // last of these does not bring back the unmodified state it saw.
+  unsigned GetUnmodifiedCount() const { return m_unmodifiedCount; }
 
   // ---- work forms (indexes 0 .. count - 1) ----
   bool NewDocument();
@@ -143,9 +146,14 @@ class CPellonData : public platform::ArchiveObject {
   // Makes a new work form after the current one and shows it in the view (the editor frame's insert command);
   // null when it cannot. Without one the document inserts the work form itself.
   using WorkFormInserter = std::function<CWorkForm*()>;
-  // Reads a whole document into the view's document (made new by the caller). False without a view, or after
-  // the message "XML文件格式有误！" for text that is not well formed (nothing changes then).
-  bool ReadDocumentXml(CEditView* view, std::string_view text, const WorkFormInserter& insert = {});
+  // Runs once the text is known to be well formed, before anything of it is read (the caller makes the document
+  // new there); false ends the read with false.
+  using XmlReadStart = std::function<bool()>;
+  // Reads a whole document into the view's document (made new by the caller, before the call or in `start`).
+  // False without a view, or after the message "XML文件格式有误！" for text that is not well formed (nothing
+  // changes then, and `start` does not run).
+  bool ReadDocumentXml(CEditView* view, std::string_view text, const WorkFormInserter& insert = {},
+                       const XmlReadStart& start = {});
   // The element readers; each takes the element that is the XML document's current child.
   void ReadWorkFormXml(CEditView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert = {});
   // A Page element: its objects go on the work form's page of that index (added when missing); -1 puts them on
@@ -155,7 +163,8 @@ class CPellonData : public platform::ArchiveObject {
   // Text frames, tables and lines (null for other names); added to the page when there is one, then read.
   CBasicObj* CreateObjectFromXml(const std::string& tag, CEditView* view, CXmlDoc* xml, CTablePage* page);
   // Reads a file (code page 936, or UTF-16 after the byte-order mark FF FE) and then the document in it.
-  bool LoadXmlFile(CEditView* view, const std::string& path, const WorkFormInserter& insert = {});
+  bool LoadXmlFile(CEditView* view, const std::string& path, const WorkFormInserter& insert = {},
+                   const XmlReadStart& start = {});
   // Reads one Paragraph element into the end of the body text and starts a new paragraph after it. Always 0.
   int AppendParagraphXml(CEditView* view, std::string_view text);
   // The report-result format: a document built from report pages. False for text that is not well formed.
@@ -199,6 +208,7 @@ class CPellonData : public platform::ArchiveObject {
   std::string m_pathName;
   int m_modified = 0;
   int m_modified2 = 0;
+  unsigned m_unmodifiedCount = 0;
 };
 
 }  // namespace pellon

@@ -555,6 +555,21 @@ void CWorkForm::LayOutWaitingBodyObjs(CEditView* view, bool all) {
   m_allLaidOut = AllLaidOut{true, LayoutMarkings().Generation(), GetBodyListChangeCount()};
 }
 
+bool CWorkForm::LayOutWaitingBodyObjsThrough(CEditView* view, int last) {
+  CTextObj* body = NextBodyObjToLayOut(FirstIndexThatMayWait(), false);
+  for (; body != nullptr; body = NextBodyObjToLayOut(BodyText().GetObjIndex(*body) + 1, false)) {
+    if (BodyText().GetObjIndex(*body) > last) return false;
+    BodyText().Relayout(*body, view);
+  }
+  m_allLaidOut = AllLaidOut{true, LayoutMarkings().Generation(), GetBodyListChangeCount()};
+  return true;
+}
+
+int CWorkForm::FirstWaitingBodyIndex() const {
+  const CTextObj* body = NextBodyObjToLayOut(FirstIndexThatMayWait(), false);
+  return body != nullptr ? BodyText().GetObjIndex(*body) : -1;
+}
+
 int CWorkForm::FirstIndexThatMayWait() const {
   const unsigned now = LayoutMarkings().Generation();
   if (!m_allLaidOut.taken || now - m_allLaidOut.waiting > kLayoutMarkingsKept) return 0;

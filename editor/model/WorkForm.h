@@ -110,6 +110,11 @@ class CWorkForm : public platform::ArchiveObject {
   // Lays out the body text objects that wait for their layout (every one with `all`) in the order of their
   // indexes, those a layout leaves waiting after it included.
   void LayOutWaitingBodyObjs(CEditView* view, bool all);
+  // The same for the waiting objects up to the index `last` (those of the pages in the window and before them);
+  // the objects after it go on waiting. True when none waits any more.
+  bool LayOutWaitingBodyObjsThrough(CEditView* view, int last);
+  // The index of the first body text object that waits for its layout; -1 when none waits.
+  int FirstWaitingBodyIndex() const;
   // Gives the body text objects their pages, page indexes and running indexes 0, 1, 2, ...; returns the page
   // count.
   int RenumberObjects();

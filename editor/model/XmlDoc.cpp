@@ -6,6 +6,7 @@
 
 #include "editor/model/ListText.h"
 #include "platform/text/ByteString.h"
+#include "platform/text/Gb2312.h"
 
 namespace pellon {
 
@@ -358,8 +359,9 @@ std::string CXmlDoc::GetChildElementXml() const {
                        static_cast<std::size_t>(end - record.startTagLeft));
 }
 
-// Turns the entity and character references of the inclusive range back into characters. References that are
-// unknown, unterminated or of a value that is not one byte (1..255) stay as written.
+// Turns the entity and character references of the inclusive range back into characters (a character reference
+// names a Unicode code point: ASCII stays a byte, the rest goes into the code page). References that are unknown,
+// unterminated, malformed or of a value that is no character stay as written.
 std::string CXmlDoc::UnescapeText(int left, int right) const {
   static constexpr struct {
     std::string_view name;
@@ -400,18 +402,23 @@ std::string CXmlDoc::UnescapeText(int left, int right) const {
         }
       }
       if (semicolon >= 0) {
-        long value = 0;
-        for (int k = digits; k < semicolon; ++k) {
+        long value = semicolon > digits ? 0 : -1;
+        for (int k = digits; k < semicolon && value >= 0; ++k) {
           const char c = text[k];
           int digit = -1;
           if (c >= '0' && c <= '9') digit = c - '0';
           else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
           else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-          if (digit < 0) break;
-          value = value * (hex ? 16 : 10) + digit;
+          value = digit < 0 ? -1 : value * (hex ? 16 : 10) + digit;
         }
-        if (value >= 1 && value <= 255) {
-          out += static_cast<char>(value);
+        // A code point: ASCII as its byte, the rest in the code page (the writers reference what GB2312
+        // lacks).
+        const std::string character =
+            value >= 1 && value < 0x80 ? std::string(1, static_cast<char>(value))
+            : value >= 0x80            ? platform::Cp936OfCodePoint(static_cast<std::uint32_t>(value))
+                                       : std::string();
+        if (!character.empty()) {
+          out += character;
           i = semicolon + 1;
           continue;
         }
@@ -427,12 +434,16 @@ std::string CXmlDoc::EscapeText(std::string_view text, bool forAttribute) {
   std::string out;
   out.reserve(text.size() + text.size() / 10 + 7);
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t size = platform::CharLengthAt(text, i);
+    std::size_t size = platform::CharLengthAt(text, i);
     if (size == 1) {
       const auto byte = static_cast<unsigned char>(text[i]);
       // Control characters that XML cannot hold, even as references, are left out.
       if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
         ++i;
+        continue;
+      }
+      if (byte >= 0x80) {
+        i += platform::AppendCharacterReference(out, text, i, size);
         continue;
       }
       switch (text[i]) {
@@ -443,8 +454,11 @@ std::string CXmlDoc::EscapeText(std::string_view text, bool forAttribute) {
         case '"': out += forAttribute ? "&quot;" : "\""; break;
         default: out += text[i]; break;
       }
-    } else {
+    } else if (platform::IsGb2312Character(text, i, size)) {
       out.append(text.substr(i, size));
+    } else {
+      // The text is declared GB2312; the rest of the code page goes in as a character reference.
+      size = platform::AppendCharacterReference(out, text, i, size);
     }
     i += size;
   }
@@ -617,7 +631,8 @@ void CXmlDoc::ShiftPositions(int changed, int delta) {
 }
 
 bool CXmlDoc::AddElementAt(std::string_view name, std::string_view text, bool asChild) {
-  if (!IsXmlName(name)) return false;
+  // A name stands as it is: one with a character outside GB2312 would make the text unreadable.
+  if (!IsXmlName(name) || !platform::IsGb2312Text(name)) return false;
   int parent = 0;
   int before = 0;
   if (asChild) {

@@ -101,7 +101,9 @@ class CXmlDoc {
   std::string GetChildElementXml() const;
 
   // ---- writing ----
-  // Adds an element "<name>text</name>" (text escaped; "<name/>" for an empty text), followed by CR LF. As a child
+  // Adds an element "<name>text</name>" (text escaped, characters outside GB2312 as character references; "<name/>"
+  // for an empty text), followed by CR LF; false for a name that is no XML name or holds a character outside
+  // GB2312 (a name cannot be referenced). As a child
   // it goes into the main element after the child position (last when there is none) and becomes the child
   // position; otherwise it goes after the main element (last of the level when there is none) and becomes the
   // main position. At the top level it is allowed only while there is no root element.
@@ -129,7 +131,8 @@ class CXmlDoc {
                       std::string_view childName);
 
   // ---- text helpers ----
-  // '<', '&', '>' as entities; with forAttribute also the apostrophe and the double quote.
+  // '<', '&', '>' as entities; with forAttribute also the apostrophe and the double quote; every character outside
+  // GB2312 (the declared encoding) as a hexadecimal character reference.
   static std::string EscapeText(std::string_view text, bool forAttribute);
   // A CDATA section holding the text.
   static std::string MakeCDataNode(std::string_view text);

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 #include <unzip.h>
 
 #include <algorithm>
@@ -10,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "editor/model/Crc32.h"
+#include "editor/model/Deflate.h"
 #include "editor/model/ZipLayout.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/FreshPages.h"
@@ -21,47 +20,38 @@ namespace {
 
 std::atomic<std::uint64_t> g_maxUnzipSize{kDefaultMaxUnzipSize};
 
+// The fixed parts of a zip archive's records (before their names).
+constexpr std::size_t kLocalHeaderBytes = 30;
+constexpr std::size_t kCentralHeaderBytes = 46;
+constexpr std::size_t kEndRecordBytes = 22;
+
 // Source files larger than this are not zipped (the archive is built in memory).
 constexpr std::size_t kMaxZipSource = std::size_t{1} << 30;
 
 // ---- a minizip stream over memory ----
 
+// minizip reads an archive held in memory through these (it writes none: ZipBytes lays its archives out itself).
 struct MemoryStream {
-  std::string* output = nullptr;       // writing: the archive being built
-  const char* input = nullptr;         // reading: the archive's bytes
-  std::uint64_t size = 0;              // reading: their number
+  const char* input = nullptr;  // the archive's bytes
+  std::uint64_t size = 0;       // their number
   std::uint64_t position = 0;
   bool failed = false;
-  std::uint64_t Length() const { return output ? output->size() : size; }
 };
 
 voidpf ZCALLBACK OpenMemory(voidpf opaque, const void*, int) { return opaque; }
 
 uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void* buffer, uLong size) {
   auto* memory = static_cast<MemoryStream*>(stream);
-  const std::uint64_t length = memory->Length();
-  if (memory->position >= length) return 0;
-  const std::uint64_t count = std::min<std::uint64_t>(size, length - memory->position);
-  const char* source = memory->output ? memory->output->data() : memory->input;
-  std::memcpy(buffer, source + memory->position, static_cast<std::size_t>(count));
+  if (memory->position >= memory->size) return 0;
+  const std::uint64_t count = std::min<std::uint64_t>(size, memory->size - memory->position);
+  std::memcpy(buffer, memory->input + memory->position, static_cast<std::size_t>(count));
   memory->position += count;
   return static_cast<uLong>(count);
 }
 
-uLong ZCALLBACK WriteMemory(voidpf, voidpf stream, const void* buffer, uLong size) {
-  auto* memory = static_cast<MemoryStream*>(stream);
-  if (!memory->output) {
-    memory->failed = true;
-    return 0;
-  }
-  std::string& out = *memory->output;
-  if (memory->position > out.size()) out.resize(static_cast<std::size_t>(memory->position));
-  const auto at = static_cast<std::size_t>(memory->position);
-  const std::size_t overlap = std::min<std::size_t>(size, out.size() - at);
-  std::memcpy(out.data() + at, buffer, overlap);
-  out.append(static_cast<const char*>(buffer) + overlap, size - overlap);
-  memory->position += size;
-  return size;
+uLong ZCALLBACK WriteMemory(voidpf, voidpf stream, const void*, uLong) {
+  static_cast<MemoryStream*>(stream)->failed = true;
+  return 0;
 }
 
 ZPOS64_T ZCALLBACK TellMemory(voidpf, voidpf stream) { return static_cast<MemoryStream*>(stream)->position; }
@@ -72,12 +62,12 @@ long ZCALLBACK SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
     case ZLIB_FILEFUNC_SEEK_CUR: base = memory->position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = memory->Length(); break;
+    case ZLIB_FILEFUNC_SEEK_END: base = memory->size; break;
     default: return -1;
   }
   if (offset > std::numeric_limits<std::uint64_t>::max() - base) return -1;
   const std::uint64_t target = base + offset;
-  if (!memory->output && target > memory->size) return -1;
+  if (target > memory->size) return -1;
   memory->position = target;
   return 0;
 }
@@ -139,29 +129,11 @@ bool ReadEntryThroughMinizip(unzFile archive, const unz_file_info64& info, std::
   return true;
 }
 
-constexpr std::size_t kMaxInflateStep = std::size_t{1} << 30;  // inflate counts in 32 bits
-
-// Ends an inflate stream when it goes out of scope.
-struct InflateStream {
-  z_stream stream{};
-  bool started = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
-  ~InflateStream() {
-    if (started) inflateEnd(&stream);
-  }
-};
-
 // The common case in one call: all the entry's compressed bytes lie inside the archive and hold a stream that
-// ends exactly where the entry's size says. False for anything else, which minizip's own reading then decides.
+// fills the entry's size exactly. False for anything else, which minizip's own reading then decides.
 bool InflateAtOnce(std::string_view zip, std::uint64_t at, std::uint64_t compressedSize, std::string& out) {
   if (at > zip.size() || compressedSize > zip.size() - at) return false;
-  if (compressedSize > kMaxInflateStep || out.size() > kMaxInflateStep) return false;
-  InflateStream inflating;
-  if (!inflating.started) return false;
-  inflating.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + at));
-  inflating.stream.avail_in = static_cast<uInt>(compressedSize);
-  inflating.stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  inflating.stream.avail_out = static_cast<uInt>(out.size());
-  return inflate(&inflating.stream, Z_FINISH) == Z_STREAM_END && inflating.stream.avail_out == 0;
+  return InflateRawExactly(zip.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(compressedSize)), out);
 }
 
 // Inflates a deflated entry straight from the archive's bytes into the result, and checks its CRC: no copy of
@@ -184,26 +156,76 @@ std::uint64_t GetMaxUnzipSize() { return g_maxUnzipSize.load(); }
 void SetMaxUnzipSize(std::uint64_t bytes) { g_maxUnzipSize.store(bytes); }
 
 bool ZipBytes(std::string_view entryName, std::string_view bytes, std::string& zip) {
-  if (entryName.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max() - 1) return false;
-  std::string out;
-  MemoryStream stream;
-  stream.output = &out;
-  zlib_filefunc64_def functions = MemoryFunctions(&stream);
-  zipFile archive = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
-  if (!archive) return false;
-  zip_fileinfo info{};
-  info.tmz_date.tm_year = 1980;
-  info.tmz_date.tm_mon = 0;
-  info.tmz_date.tm_mday = 1;
-  const std::string name(entryName);
-  bool ok = zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
-  if (ok && !bytes.empty()) {
-    ok = zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
-  }
-  if (ok) ok = zipCloseFileInZip(archive) == ZIP_OK;
-  const bool closed = zipClose(archive, nullptr) == ZIP_OK;
-  if (!ok || !closed || stream.failed) return false;
+  constexpr std::size_t kMax32 = std::numeric_limits<std::uint32_t>::max();
+  if (entryName.empty() || entryName.size() > 0xFFFF || bytes.size() > kMax32 - 1) return false;
+  // The archive is laid out as minizip lays out a one-entry archive (no extra fields, no comments, no data
+  // descriptor, version 2.0, level flags 0 for the default level), in one buffer: the local header, the deflated
+  // bytes written in place, the central header and the end record.
+  const std::size_t name = entryName.size();
+  const std::size_t dataAt = kLocalHeaderBytes + name;
+  const std::size_t bound = DeflateBound(bytes.size());
+  std::string out = platform::StringToOverwrite(dataAt + bound + kCentralHeaderBytes + name + kEndRecordBytes);
+  const std::size_t deflated = DeflateRawInto(bytes, out.data() + dataAt, bound);
+  if (deflated == 0 || deflated > kMax32) return false;
+  const std::uint32_t crc = Crc32(0, bytes);
+  const auto size32 = static_cast<std::uint32_t>(bytes.size());
+  const auto deflated32 = static_cast<std::uint32_t>(deflated);
+  const std::uint16_t name16 = static_cast<std::uint16_t>(name);
+  const std::uint32_t dosDateTime = std::uint32_t{(1 + 32 * 1 + 512 * 0)} << 16;  // 1 January 1980, 00:00
+  char* at = out.data();
+  const auto put16 = [&at](std::uint16_t value) {
+    at[0] = static_cast<char>(value & 0xFF);
+    at[1] = static_cast<char>(value >> 8);
+    at += 2;
+  };
+  const auto put32 = [&](std::uint32_t value) {
+    put16(static_cast<std::uint16_t>(value & 0xFFFF));
+    put16(static_cast<std::uint16_t>(value >> 16));
+  };
+  const auto putName = [&] {
+    std::memcpy(at, entryName.data(), name);
+    at += name;
+  };
+  // What the local and the central header both hold, from the version needed to extract to the extra field.
+  const auto putEntry = [&] {
+    put16(20);  // version needed to extract
+    put16(0);   // flags
+    put16(8);   // deflated
+    put32(dosDateTime);
+    put32(crc);
+    put32(deflated32);
+    put32(size32);
+    put16(name16);
+    put16(0);  // extra field
+  };
+  // The local header.
+  put32(0x04034b50);
+  putEntry();
+  putName();
+  at += deflated;
+  // The central directory's one header.
+  const std::size_t centralAt = static_cast<std::size_t>(at - out.data());
+  put32(0x02014b50);
+  put16(0);  // version made by
+  putEntry();
+  put16(0);  // comment
+  put16(0);  // disk number
+  put16(0);  // internal attributes
+  put32(0);  // external attributes
+  put32(0);  // offset of the local header
+  putName();
+  // The end record.
+  const std::size_t endAt = static_cast<std::size_t>(at - out.data());
+  if (centralAt > kMax32) return false;
+  put32(0x06054b50);
+  put16(0);  // this disk
+  put16(0);  // the disk of the central directory
+  put16(1);  // entries on this disk
+  put16(1);  // entries
+  put32(static_cast<std::uint32_t>(endAt - centralAt));
+  put32(static_cast<std::uint32_t>(centralAt));
+  put16(0);  // comment
+  out.resize(static_cast<std::size_t>(at - out.data()));
   zip = std::move(out);
   return true;
 }

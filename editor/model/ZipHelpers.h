@@ -1,5 +1,7 @@
 #pragma once
-// One-entry zip archives, in memory and on disk, through minizip (deflate).
+// One-entry zip archives, in memory and on disk. The entry is deflated and checked through libdeflate
+// (Deflate.h); the archives ZipBytes makes are laid out by hand, as minizip lays them out; archives are read by
+// hand when plainly laid out (ZipLayout.h) and through minizip otherwise.
 //
 // Reading an archive bounds what it may produce: the first entry's uncompressed size may not pass a cap (a
 // process-wide setting, 256 MB unless changed), the bytes are checked against the entry's CRC, and a damaged

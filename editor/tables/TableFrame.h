@@ -111,6 +111,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   CBasicObj* FindObjByName(const std::string& name) override;
   void CollectObjsByName(const std::string& name, CObArray& objects) override;
   std::string GetFieldValue(const std::string& name) override;
+  // Every cell with a variable, row by row, adds its value to the field-value XML.
+  void ExportFieldValues(CXmlDoc* xml) override;
   void CollectCellVars(CStringArray* names) override;
   // Character and paragraph attributes go to the edited current cell, else to every selected cell; the getters
   // answer the current cell's value (see TableCommands.cpp).

@@ -299,6 +299,10 @@ std::string CTableFrame::GetFieldValue(const std::string& name) {
   return {};
 }
 
+void CTableFrame::ExportFieldValues(CXmlDoc* xml) {
+  for (CTableCell* cell : GetAllCells()) cell->ExportFieldValues(xml);
+}
+
 void CTableFrame::CollectCellVars(CStringArray* names) {
   if (names == nullptr) return;
   for (const CTableCell* cell : GetAllCells()) {

@@ -7,6 +7,7 @@
 #include "editor/model/FontColor.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
+#include "editor/model/TextEscape.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
@@ -20,8 +21,7 @@ namespace {
 const std::string kEnd = "\r\n";
 
 std::string Escaped(std::string text) {
-  DropXmlControlChars(text);
-  EscapeXml(text);
+  EscapeXmlText(text);
   return text;
 }
 

@@ -517,10 +517,12 @@ std::string CSentence::GetHtml(const std::string& prefix, CObArray* objects) con
     FromCharCellText(text, false);
     EscapeXmlText(text);
   }
-  html += prefix + text + "</font>";
-  for (int i = 0; i < 6; ++i) {
+  // The character tags close inside the font, last opened first, so that the elements nest.
+  html += prefix + text;
+  for (int i = 5; i >= 0; --i) {
     if (tags[i]) html += kClose[i];
   }
+  html += "</font>";
   std::erase(html, '\r');
   std::erase(html, '\n');
   if (Attrib().FollowObj != nullptr && objects != nullptr) {

@@ -467,6 +467,7 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
     SetPlainText(view, text);
     // The first text of an empty body is an insertion like any later one.
     if (TracksRevisions(view) && IsBodyText()) MarkRowsInserted(view, m_rows);
+    MarkModified(view);
     if (view != nullptr) view->InvalidateObj(this, false);
     PlaceCaret(view);
     return;
@@ -497,6 +498,7 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
   caretRow = GetCaretRow();
   if (caretRow == nullptr) return;
   caretRow->InsertText(view, text, repeat, flags);
+  MarkModified(view);  // whether the text joined a run or made one of its own
   Relayout(view, m_caret.row, false);
   if (!IsBodyText()) PlaceCaret(view);
 }

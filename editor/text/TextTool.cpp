@@ -232,11 +232,12 @@ void CTextTool::NormalizeBodyPos(CEditView* view, BodyPos& pos, bool forward) co
   }
 }
 
-void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
+template <typename LayOut>
+void CTextTool::KeepingCaret(CEditView* view, LayOut layOut) {
   const int caret = PosToOffset(view, m_caret);
   const bool selection = HasSelection(view);
   const int anchor = selection ? PosToOffset(view, m_anchor) : -1;
-  if (CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr) form->LayOutWaitingBodyObjs(view, all);
+  if (CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr) layOut(*form);
   m_caret = OffsetToPos(view, caret);
   if (selection) {
     m_anchor = OffsetToPos(view, anchor);
@@ -245,11 +246,30 @@ void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
   if (view != nullptr) view->LayoutPages();
 }
 
+void CTextTool::RelayoutBodyText(CEditView* view, bool all) {
+  KeepingCaret(view, [view, all](CWorkForm& form) { form.LayOutWaitingBodyObjs(view, all); });
+}
+
 void CTextTool::EnsureBodyLaidOut(CEditView* view) {
   CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
   if (form == nullptr || !form->IsBodyLayoutDeferred()) return;
   form->SetBodyLayoutDeferred(false);
   RelayoutBodyText(view, false);
+}
+
+void CTextTool::EnsureBodyLaidOutThrough(CEditView* view, int last) {
+  CWorkForm* form = view != nullptr ? view->GetCurWorkForm() : nullptr;
+  if (form == nullptr || !form->IsBodyLayoutDeferred()) return;
+  last = std::max({last, m_caret.obj, HasSelection(view) ? m_anchor.obj : -1});
+  // Nothing to do while only objects after them wait: the pages keep their places (and the window its scroll).
+  const int waiting = form->FirstWaitingBodyIndex();
+  if (waiting < 0) form->SetBodyLayoutDeferred(false);
+  if (waiting < 0 || waiting > last) return;
+  // As while typing, what these layouts push onto pages outside the window waits there in turn.
+  const CTextObj::TypingLayoutScope typing;
+  KeepingCaret(view, [view, last](CWorkForm& waiting) {
+    if (waiting.LayOutWaitingBodyObjsThrough(view, last)) waiting.SetBodyLayoutDeferred(false);
+  });
 }
 
 // ---- selection ----
@@ -329,6 +349,12 @@ void CTextTool::UpdateSelection(CEditView* view, CDC* dc) {
 
 CTextObj* CTextTool::PrepareCaretObj(CEditView* view) {
   CTextObj* body = GetCaretTextObj(view);
+  // A caret whose object or place is gone (another work form shown, text removed under it) goes to the end of
+  // the body text: what is typed always lands in the text shown.
+  if (body == nullptr || !m_caret.pos.IsSet() || TextPos::IsAfter(m_caret.pos, body->GetEndPos())) {
+    m_caret = GetBodyEndPos(view);
+    body = GetCaretTextObj(view);
+  }
   if (body == nullptr) return nullptr;
   if (!body->IsActive()) body->SetActive(view, true);
   body->SetCaretPos(m_caret.pos);
@@ -356,6 +382,17 @@ void CTextTool::SaveCaretOffset(CEditView* view) {
   if (view != nullptr) view->DestroyCaret();
   CancelSelection(view, true);
   m_savedCaretOffset = PosToOffset(view, m_caret);
+}
+
+void CTextTool::ForgetPositions() {
+  m_caret = BodyPos{0, TextPos(0, 0, 0)};
+  m_anchor = m_selEnd = BodyPos{};
+  m_savedCaretOffset = -1;
+  m_dragPending = 0;
+  m_dragSelectStarted = 0;
+  m_wordSelected = 0;
+  m_typingAttrib = SenAttrib();
+  m_bodyStarts = BodyStarts();
 }
 
 bool CTextTool::MoveCaretTo(CEditView* view, const BodyPos& pos) {

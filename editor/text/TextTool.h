@@ -44,6 +44,10 @@ class CTextTool : public CDrawTool {
   void UpdateCaret(CEditView* view);
   void RestoreCaret(CEditView* view) { UpdateCaret(view); }
   void SaveCaretOffset(CEditView* view);
+  // Lets go of everything that belonged to the document worked in: the caret goes to the head of the body text,
+  // no selection, no drag, no saved offset, the default typing attributes. A document that takes the place of
+  // another starts from here.
+  void ForgetPositions();
   bool MoveCaretTo(CEditView* view, const BodyPos& pos);
   void SyncTypingAttrib(CEditView* view);
   CTextObj* GetCaretTextObj(CEditView* view) const;
@@ -74,6 +78,9 @@ class CTextTool : public CDrawTool {
   // Lays out the body text objects that typing left waiting (the caret and the selection stay on their
   // characters); nothing when none waits.
   void EnsureBodyLaidOut(CEditView* view);
+  // The same for the objects up to the index `last` and those of the caret and the selection: what the window
+  // shows; the objects after them go on waiting.
+  void EnsureBodyLaidOutThrough(CEditView* view, int last);
 
   // ---- editing and moving ----
   void InsertParagraphBreak(CEditView* view);
@@ -161,6 +168,10 @@ class CTextTool : public CDrawTool {
   int m_searchForward = 1;
 
  private:
+  // Runs a layout of the current work form's body text keeping the caret and the selection on their
+  // characters, then lays the pages out again.
+  template <typename LayOut>
+  void KeepingCaret(CEditView* view, LayOut layOut);
   // Records a text edit in the view's undo list (the rows are taken over).
   static void RecordTextEdit(CEditView* view, int start, int end, int caret, TextRowArray& rows);
   static bool TracksRevisions(CEditView* view);

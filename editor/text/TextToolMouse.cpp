@@ -42,6 +42,8 @@ void CTextTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   }
   CancelSelection(view, true);
   if (body->GetRowCount() == 0) {
+    // An empty text takes the caret at its head: what is typed next goes there.
+    m_caret = BodyPos{body->GetObjIndex(), TextPos(0, 0, 0)};
     UpdateCaret(view);
     return;
   }

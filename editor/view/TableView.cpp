@@ -42,6 +42,24 @@ void CTableView::SetTextTool(CDrawTool* tool) {
   m_textTool = tool;
 }
 
+void CTableView::ForgetDocumentState() {
+  m_selection.clear();
+  m_focusList.clear();
+  DestroyCaret();
+  if (auto* text = dynamic_cast<CTextTool*>(m_textTool)) text->ForgetPositions();
+  m_curTool = m_textTool;
+  ToolDragState& drag = ToolState();
+  if (drag.capture == this) drag = ToolDragState();
+  m_pendingLeadByte = -1;
+  m_leftButtonDown = false;
+  m_originX = m_originY = 0;
+  m_origin = CPoint(0, 0);
+  m_scroll = {};
+  m_vScrollDivisor = 1;
+  m_placedGrid = {};
+  m_revisionReview.reset();
+}
+
 void CTableView::OriginToViewPt(CPoint& point) const { point.Offset(m_origin.x, m_origin.y); }
 void CTableView::OffsetRectByOrigin(CRect& rect) const { rect.OffsetRect(m_origin.x, m_origin.y); }
 

@@ -54,6 +54,9 @@ class CTableView : public CEditView {
   bool IsPageInWindow(const CTablePage* page) const;
   // Lays out the body text that typing left waiting on pages outside the window.
   void EnsureBodyLaidOut();
+  // The same for the pages in the window and those before them (what painting needs); later pages go on
+  // waiting until they come into the window or are counted, printed or stored.
+  void EnsureWindowBodyLaidOut();
   // Shifts page coordinates (pixels) by the origin of the page in the view (the current page when null).
   void PageToViewPt(CPoint& point, CTablePage* page) const;
   void PageToViewRect(CRect& rect, CTablePage* page) const;
@@ -81,6 +84,11 @@ class CTableView : public CEditView {
   CTablePage* GetCurPage() const { return m_curPage; }
   CWorkForm* GetCurWorkForm() const { return m_curWorkForm; }
   void SetCurWorkForm(CWorkForm* form);
+  // Lets go of what belonged to the document shown until now, before another takes its place (the caller has
+  // taken its work form away): the scroll position and drawing origin, the caret, the selection, the text tool's
+  // caret, selection and typing attributes, a lead byte waiting for its trail byte, a drag in progress. The next
+  // document is shown from its head, as in a window just opened.
+  void ForgetDocumentState();
   bool IsPageShown(const CTablePage* page) const;
   void ForgetShownPage(const CTablePage* page);
   // Appends a new empty page to the current work form (the body text then flows into it).
@@ -293,6 +301,8 @@ class CTableView : public CEditView {
   void PlaceCaretAfterPageKey();
   // One byte of a typed character (double-byte characters come as two calls).
   void OnChar(unsigned char byte);
+  // Drops a lead byte still waiting for its trail byte (the characters of one key came whole without it).
+  void DropPendingLeadByte() { m_pendingLeadByte = -1; }
   // Inserts a two-byte string at the caret or into the one selected object.
   void InsertString(const std::string& cells);
   // The delete command (also Backspace and Delete with objects selected).

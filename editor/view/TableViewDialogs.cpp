@@ -100,7 +100,7 @@ CBasicObj* CTableView::InsertPictureFile(const std::string& path) {
   // At the tools' last click point while a tool is registered for the current tool id, else at the corner.
   const CPoint at = CDrawTool::FindTool(GetCurrentShape()) != nullptr ? LastClickPoint() : CPoint(0, 0);
   std::unique_ptr<CBasicObj> placed;
-  if (path.find(".wmf") != std::string::npos) {
+  if (IsMetafilePath(path)) {
     placed = std::make_unique<CWMFFrame>(m_document, CRect(at.x, at.y, at.x + 100, at.y + 100), path, nullptr);
   } else {
     std::unique_ptr<CImage> loaded(CreateImageFromFile(this, path));
@@ -280,7 +280,7 @@ void CTableView::OnInsertPicture() {
   if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
   const QString chosen = QFileDialog::getOpenFileName(
       nullptr, QString(), QString(),
-      QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg);;WMF文件(*.wmf)"));
+      QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg);;WMF文件(*.wmf);;EMF文件(*.emf)"));
   if (!chosen.isEmpty()) InsertPictureFile(platform::QStringToCp936(chosen));
 }
 

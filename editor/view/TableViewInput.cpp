@@ -18,6 +18,7 @@
 #include "editor/text/TextTool.h"
 #include "editor/text/UndoInsertObj.h"
 #include "editor/view/TableView.h"
+#include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 #include "platform/win/VirtualKeys.h"
@@ -352,21 +353,22 @@ void CTableView::OnChar(unsigned char byte) {
     m_hisDeleteType = 0;
     InvalidateWindowRect(GetClientRectPixels(), false);
   }
-  if (byte < 32) return;  // control characters (Tab among them) come as keys
+  if (byte < 32 || byte == 0x7F) return;  // control characters (Tab among them) come as keys
+  // A double-byte character comes one byte at a time: a lead byte waits for its trail byte. Only a byte that can
+  // be a trail byte completes it; any other drops the lead byte and counts by itself. An ASCII byte is never a
+  // lead byte.
   std::string cells;
-  if (byte < 127) {
-    if (m_pendingLeadByte >= 0) {
-      cells = {static_cast<char>(m_pendingLeadByte), static_cast<char>(byte)};
-      m_pendingLeadByte = -1;
-    } else {
-      cells = {static_cast<char>(byte), '\0'};
-    }
-  } else if (m_pendingLeadByte < 0) {
+  const int lead = m_pendingLeadByte;
+  m_pendingLeadByte = -1;
+  if (lead >= 0 && byte >= 0x40 && byte != 0xFF) {
+    cells = {static_cast<char>(lead), static_cast<char>(byte)};
+  } else if (byte < 0x80) {
+    cells = {static_cast<char>(byte), '\0'};
+  } else if (platform::IsDBCSLeadByte(byte)) {
     m_pendingLeadByte = byte;
     return;
   } else {
-    cells = {static_cast<char>(m_pendingLeadByte), static_cast<char>(byte)};
-    m_pendingLeadByte = -1;
+    return;  // 0x80 and 0xFF begin no character of the code page
   }
   if (IsTextToolCur() || m_selection.empty()) {
     if (m_selection.empty()) {

@@ -32,6 +32,33 @@ void CTableView::EnsureBodyLaidOut() {
   if (CTextTool* tool = TextToolOf(this)) tool->EnsureBodyLaidOut(this);
 }
 
+void CTableView::EnsureWindowBodyLaidOut() {
+  if (m_curWorkForm == nullptr || !m_curWorkForm->IsBodyLayoutDeferred()) return;
+  CTextTool* tool = TextToolOf(this);
+  if (tool == nullptr) return;
+  // The pages stand in the list in the order of the work form, so the last one in the window ends the search.
+  int last = -1;
+  bool reached = false;
+  for (CTablePage* page : m_shownPages) {
+    if (!IsPageInWindow(page)) {
+      if (reached) break;
+      continue;
+    }
+    reached = true;
+    for (const CTextObj* body : page->BodyObjs()) last = std::max(last, body->GetObjIndex());
+  }
+  // The window stays where it was scrolled to (laying the pages out again would bring the current page back
+  // into sight); the pages only take their places for a changed page count.
+  const int originX = m_originX;
+  const int originY = m_originY;
+  tool->EnsureBodyLaidOutThrough(this, last);
+  if (m_originX == originX && m_originY == originY) return;
+  m_originX = originX;
+  m_originY = originY;
+  PlacePages();
+  UpdateScrollSizes();
+}
+
 void CTableView::SetCurWorkForm(CWorkForm* form) {
   // The work form left behind gets its waiting pages laid out (if it is still one of the document's).
   if (form != nullptr && form != m_curWorkForm && m_curWorkForm != nullptr && m_document != nullptr) {

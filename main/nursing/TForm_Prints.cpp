@@ -312,7 +312,9 @@ void NDYWJClick(TForm_Zck& window) {
             return;
           }
         }
-        // 4. Only a saved record prints: the print form prints the stored document.
+        // 4. Only a saved record prints: the print form prints the stored document, so an edit since the
+        // load or the last save counts as unsaved.
+        window.NoteRecordEdits();
         if (window.SaveFlag() != "已保存") {
           ShowHint("请保存后再进行打印操作", &window);
           return;

@@ -291,9 +291,9 @@ void TForm_Twd::PrintChart() {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(3.8, 3.8, 3.8, 3.8),
                                     QPageLayout::Millimeter));
   printer.setColorMode(QPrinter::GrayScale);
-  printer.setDocName("电子病历系统体温单");
+  printer.setDocName("电子病历书写系统体温单");
   QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle("电子病历系统体温单");
+  preview.setWindowTitle("电子病历书写系统体温单");
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { RenderPage(*target); });
   ShowModal(preview);
 }

@@ -1,12 +1,10 @@
 #include "main/nursing/TwdTimeComputation.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include "main/nursing/NursingSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statement.h"
 
 namespace velmora {
 
@@ -62,16 +60,9 @@ int RunTimeComputation(platform::Connection& connection, const QString& patId) {
   if (tags.empty()) return 0;
   platform::Transaction transaction(connection);
   {
-    // One statement prepared once for every reading.
-    QSqlQuery update(connection.Database());
-    if (!update.prepare("UPDATE ZUZ_TWD SET tag = :tag, zyts = :zyts WHERE xh = :xh"))
-      throw platform::DbError(update.lastError().text());
-    for (const ReadingTag& tag : tags) {
-      update.bindValue(":tag", tag.tag);
-      update.bindValue(":zyts", tag.zyts);
-      update.bindValue(":xh", tag.key);
-      if (!update.exec()) throw platform::DbError(update.lastError().text());
-    }
+    // One statement for every reading.
+    platform::Statement update(connection, "UPDATE ZUZ_TWD SET tag = :tag, zyts = :zyts WHERE xh = :xh");
+    for (const ReadingTag& tag : tags) update.Run({{":tag", tag.tag}, {":zyts", tag.zyts}, {":xh", tag.key}});
   }
   transaction.Commit();
   return static_cast<int>(tags.size());

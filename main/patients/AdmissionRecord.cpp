@@ -73,10 +73,12 @@ int AdmissionStore::Update(const QString& patId, const AdmissionRecord& record) 
   return connection_.Execute("UPDATE KV_PatBasInf SET " + assignments.join(", ") + " WHERE PatId = :key", bindings);
 }
 
-int AdmissionStore::MoveRecordDocuments(const QString& medNoteTable, const QString& patId, const QString& inDate) {
+int AdmissionStore::MoveRecordDocuments(const QString& medNoteTable, const QString& patId, const QString& fromInDate,
+                                        const QString& toInDate) {
   const QString table = connection_.CheckedTableName(medNoteTable);
-  return connection_.Execute("UPDATE " + table + " SET InDate = :inDate WHERE PatId = :id",
-                             {{":inDate", inDate}, {":id", patId}});
+  return connection_.Execute("UPDATE " + table +
+                                 " SET InDate = :toInDate WHERE PatId = :id AND TRIM(InDate) = :fromInDate",
+                             {{":toInDate", toInDate}, {":id", patId}, {":fromInDate", fromInDate.trimmed()}});
 }
 
 int AdmissionStore::SetArchiveState(const QString& patId, ArchiveState state) {

@@ -45,8 +45,11 @@ class AdmissionStore {
   void Insert(const AdmissionRecord& record);
   // Rewrites every column but PatId and PigeonholeTag on the rows of this number; returns the rows changed.
   int Update(const QString& patId, const AdmissionRecord& record);
-  // Gives every record document of this number in `medNoteTable` the admission time `inDate`.
-  int MoveRecordDocuments(const QString& medNoteTable, const QString& patId, const QString& inDate);
+  // Gives the record documents of this number's admission that carried the admission time `fromInDate` (outer
+  // blanks aside) the admission time `toInDate`; documents an earlier stay of the number left in `medNoteTable`
+  // keep theirs, so no two rows come to share number, admission time and record type. Returns the rows changed.
+  int MoveRecordDocuments(const QString& medNoteTable, const QString& patId, const QString& fromInDate,
+                          const QString& toInDate);
   // Sets the archive state of every row of this number; returns the rows changed.
   int SetArchiveState(const QString& patId, ArchiveState state);
 

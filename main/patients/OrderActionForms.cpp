@@ -1,5 +1,7 @@
 #include "main/patients/OrderActionForms.h"
 
+#include <optional>
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "main/patients/TForm_DoctorZyyz.h"
 #include "main/workstation/FormSupport.h"
@@ -250,17 +253,34 @@ void OrderActionForm::tb1Click() {
     MaskEdit1->setFocus(Qt::OtherFocusReason);
     return;
   }
-  OrderStore store(workstation_.Connection());
+  platform::Connection& connection = workstation_.Connection();
+  OrderStore store(connection);
   int count = 0;
   QStringList doneElsewhere;
+  size_t reached = 0;  // the ticked lines before this row were written
   try {
+    // The whole step is one transaction: one commit however many lines it writes.
+    std::optional<platform::Transaction> step;
+    if (!connection.InTransaction()) step.emplace(connection);
     for (size_t row = 0; row < lines_.size(); ++row) {
+      reached = row;
       if (!Ticked(static_cast<int>(row))) continue;
       const int written = Write(store, lines_[row]);
       if (written == 0) doneElsewhere << DoneElsewhere(store, lines_[row]);
       count += written;
     }
+    reached = lines_.size();
+    if (step) step->Commit();
   } catch (const platform::DbError&) {
+    // The lines before the failing one stay written: they are written again, by themselves, in one transaction.
+    try {
+      std::optional<platform::Transaction> again;
+      if (!connection.InTransaction()) again.emplace(connection);
+      for (size_t row = 0; row < reached && row < lines_.size(); ++row)
+        if (Ticked(static_cast<int>(row))) Write(store, lines_[row]);
+      if (again) again->Commit();
+    } catch (const platform::DbError&) {
+    }
     ShowHint(QString::fromUtf8(texts.failure), this);
     return;
   }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QToolButton>
+#include <optional>
 #include <stdexcept>
 
 #include "main/patients/AgeCalculation.h"
@@ -127,8 +128,10 @@ void TForm_BRXXDJ_XG::AdvToolBarButton1Click() {
     // The record and its documents' admission time change together or not at all.
     platform::Transaction transaction(Connection());
     AdmissionStore store(Connection());
+    // The documents of this admission are those that carry its admission time as it stood before the update.
+    const std::optional<AdmissionRecord> before = store.Find(patId);
     store.Update(patId, record);
-    store.MoveRecordDocuments(MedNoteTableName, patId, record.Value("InDate"));
+    if (before) store.MoveRecordDocuments(MedNoteTableName, patId, before->Value("InDate"), record.Value("InDate"));
     transaction.Commit();
   } catch (const platform::DbError& error) {
     ShowError(error, this);

@@ -28,14 +28,22 @@ QString SchemaScript(platform::Connection& connection) {
 
 QString FirstRunScript() { return ReadResource(":/schema/first-run.sql"); }
 
+void UpgradeDatabase(platform::Connection& connection) {
+  platform::RunSqlScript(connection, ReadResource(":/schema/upgrade.sql"));
+}
+
 bool EnsureDatabaseInstalled(platform::Connection& connection, const QString& initialAdminPassword) {
-  if (IsDatabaseInstalled(connection)) return false;
+  if (IsDatabaseInstalled(connection)) {
+    UpgradeDatabase(connection);
+    return false;
+  }
   const QString schema = SchemaScript(connection);
   const QString firstRun = FirstRunScript();
   const QString hashed = HashPassword(initialAdminPassword);
   platform::Transaction transaction(connection);
   platform::RunSqlScript(connection, schema);
   platform::RunSqlScript(connection, firstRun);
+  UpgradeDatabase(connection);
   connection.Execute(
       "INSERT INTO KV_User (UserId, UserName, PassWord, MedOffice, Headship, Distinction, DocNurseType, UseFlag, "
       "MaxNumber) VALUES (:id, :name, :password, :office, :title, :level, :kind, :use, 0)",

@@ -17,7 +17,9 @@ inline constexpr const char* kAdministratorOffice = "信息科";
 
 // True when the database holds the system's tables (the settings table KV_System).
 bool IsDatabaseInstalled(platform::Connection& connection);
-// Installs the schema when it is missing; returns true when it installed it. `initialAdminPassword` becomes the
+// Brings an installed database up to this version (data/schema/upgrade.sql: indexes the lists need).
+void UpgradeDatabase(platform::Connection& connection);
+// Installs the schema when it is missing, else upgrades it; returns true when it installed it. `initialAdminPassword` becomes the
 // administrator's password, stored hashed. Throws platform::DbError on failure.
 bool EnsureDatabaseInstalled(platform::Connection& connection, const QString& initialAdminPassword);
 // The schema script of the connection's engine (from the program's resources).

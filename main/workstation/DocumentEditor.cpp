@@ -57,6 +57,8 @@ bool DocumentEditor::OnSaveFile(const QString& path) { return Bool("OnSaveFile",
 QString DocumentEditor::GetDocText() { return Text("GetDocText"); }
 void DocumentEditor::SetFileProtectType(int type) { Command("SetFileProtectType", {type}); }
 void DocumentEditor::DiscardUndo() { Command("DiscardUndo"); }
+bool DocumentEditor::IsModified() { return Bool("IsModified"); }
+void DocumentEditor::SetModifiedFlag(bool modified) { Command("SetModifiedFlag", {AutomationBool(modified)}); }
 
 void DocumentEditor::SetCurUser(const QString& name) { Command("SetCurUser", {name}); }
 void DocumentEditor::SetEmendState(bool on) { Command("SetEmendState", {AutomationBool(on)}); }

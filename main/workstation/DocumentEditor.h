@@ -59,6 +59,9 @@ class DocumentEditor {
   QString GetDocText();
   void SetFileProtectType(int type);  // 0 editable, 1 read-only, 2 form filling
   void DiscardUndo();
+  // The document changed since it was opened or last handed out for saving (false without a control).
+  bool IsModified();
+  void SetModifiedFlag(bool modified);
   // Revisions.
   void SetCurUser(const QString& name);
   void SetEmendState(bool on);

@@ -169,6 +169,12 @@ void TForm_LongIn::FormCreate() {
     connection->SetLoginPrompt(false);
     connection->SetCommandTimeout(0);
   }
+  // Each server has its own password; a password in velmora.ini counts only while the file is private.
+  ADOConnection1.SetPasswordVariable(WorkstationSettings::kDbPasswordVariable);
+  ADOConnection_JK.SetPasswordVariable(WorkstationSettings::kInterfacePasswordVariable);
+  ADOConnection_LIS.SetPasswordVariable(WorkstationSettings::kLaboratoryPasswordVariable);
+  for (platform::Connection* connection : {&ADOConnection_JK, &ADOConnection_LIS})
+    connection->SetSettingsFile(platform::ProfilePath(WorkstationSettings::kFileName));
   if (!settings_.interfaceConnection.isEmpty()) ADOConnection_JK.SetConnectionString(settings_.interfaceConnection);
   if (!settings_.laboratoryConnection.isEmpty())
     ADOConnection_LIS.SetConnectionString(settings_.laboratoryConnection);

@@ -83,6 +83,8 @@ bool TForm_Xgmm::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       if (watched == Edit3) Edit4->setFocus();
       if (watched == Edit4) Edit5->setFocus();
+      // Enter in the last box confirms, as 确定 does.
+      if (watched == Edit5) Button1Click();
       return true;
     }
   }

@@ -547,6 +547,7 @@ void TForm_Zck::PrintEditorDocument() {
 }
 
 void TForm_Zck::NGBCXClick() {
+  if (!MayLeaveRecord()) return;  // 取消, or the save did not write: the program goes on
   DeleteWindowsMemoProfile();
   RunHandler(
       [this] {

@@ -152,6 +152,17 @@ class TForm_Zck : public QDialog, public WorkingContext {
   // (TForm_Zck_RecordDocuments.cpp, TForm_Zck_TraceModes.cpp).
   QAction* Adv40 = nullptr;  // "提交" on the editor tool bar, shown in trace mode 7 only
   void NWLBCClick();              // 网络保存
+  bool SaveShownRecord();         // 网络保存; true when the record was written
+  // A record document is open in the record editor (a record-type node's, not a system page).
+  bool RecordShown() const;
+  // The open record changed in the editor since it was loaded or last saved here (a refused document never is).
+  bool RecordUnsaved() const;
+  // The save flag follows the editor: an edit since the load or the last save makes it "未保存".
+  void NoteRecordEdits();
+  // Before the open record is left (another node, the patient list rebuilt, the program closed): unsaved changes
+  // bring the question "保存修改吗？". 是 saves through the normal save and leaves only when the record was
+  // written; 否 drops the changes; 取消 stays. True when the record may be left.
+  bool MayLeaveRecord();
   void Adv40Click();              // 提交
   void AdvToolBarButton4Click();  // 删除类型
   void MyMemoEventKeyDown();      // the edit gate, after every key the record editor applied
@@ -239,7 +250,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void CopyClipboardTextToMemo3();
   void LoadRecordDocument();
   void ApplyTraceModeAtLoad();
-  void ApplyTimeLock();
+  void ApplyTimeLock(const RecordRow& row, const RecordTypeSettings& type);
   bool WriteRecordDocument(bool superior);
   OtherChangeChoice AskAboutOtherSave(const LastSave& other);
   void DeleteRecordRow();

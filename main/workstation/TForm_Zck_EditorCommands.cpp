@@ -109,7 +109,10 @@ void TForm_Zck::ConnectEditorCommands() {
   for (const Forward& forward : kForwards) {
     const QString method = QString::fromUtf8(forward.method);
     const QVariantList arguments = forward.arguments;
-    hook(QString::fromUtf8(forward.path), [this, method, arguments] { Editors().Record().Command(method, arguments); });
+    hook(QString::fromUtf8(forward.path), [this, method, arguments] {
+      Editors().Record().Command(method, arguments);
+      NoteRecordEdits();
+    });
   }
   auto rulers = [this](bool show) {
     Editors().Record().ShowHorRuler(show);

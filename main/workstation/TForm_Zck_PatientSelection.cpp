@@ -185,6 +185,7 @@ void TForm_Zck::ListView1Click() {
   const TListDataView* card = ListView1->CardAt(ListView1->currentRow());
   if (!card || !ListView1->currentItem()->isSelected()) return;
   const TListDataView chosen = *card;
+  if (!MayLeaveRecord()) return;  // the open record stays
   SetPatId(chosen.PatId);
   SetPatName(chosen.PatName);
   TreeView1->collapseAll();

@@ -206,12 +206,14 @@ void TForm_Zck::MakeChildNodes(QTreeWidgetItem* node) {
 }
 
 void TForm_Zck::Button1Click() {
+  // The open record stays open through the rebuild when the operator does not want to leave it yet.
+  const bool keepRecord = !MayLeaveRecord();
   ListView1->ClearCards();
   ListView1->hide();
   TreeView1->clear();
   TreeView1->hide();
   RunHandler(
-      [this] {
+      [this, keepRecord] {
         // The admissions with their doctor's record documents, in one statement: a row per document (one row
         // with no document for an admission without any), the documents of an admission in the order they were
         // written. A document belongs to the admission whose number (without the outer blanks) and admission time
@@ -268,6 +270,12 @@ void TForm_Zck::Button1Click() {
         TreeView1->addTopLevelItems(nodes);
         TreeView1->show();
         ListView1->ShowCards();
+        if (keepRecord) {
+          ListView1->hide();
+          S_XZJJClick();
+          ReselectShownNode();
+          return;
+        }
         SetShownMedType(kNoRecordTypeText);
         HideRecordEditor();
         S_XZJJClick();
@@ -310,6 +318,14 @@ void TForm_Zck::TreeView1Click() {
   if (TreeView1->topLevelItemCount() == 0) return;
   QTreeWidgetItem* node = TreeView1->currentItem();
   if (!node) return;
+  // Any node but the open record's own leaves the record: unsaved changes are asked about first, and 取消 keeps
+  // the record open with its node selected.
+  const bool shownRecordNode = node->parent() && RecordShown() && RecordOf(node).PatId == SelectedPatId &&
+                               RecordOf(node).MedType == SelectedMedType && RecordOf(node).InDate == InDate().trimmed();
+  if (!shownRecordNode && !MayLeaveRecord()) {
+    ReselectShownNode();
+    return;
+  }
   // The front page is a program of its own. When it cannot start, the record shown stays shown and selected.
   if (node->parent()) {
     const SystemNodeInfo* system = FindSystemNode(RecordOf(node).MedType);

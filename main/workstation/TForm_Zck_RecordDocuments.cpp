@@ -57,7 +57,10 @@ void TForm_Zck::ConnectRecordDocumentCommands() {
   deleteType->setEnabled(true);
   connect(deleteType, &QAction::triggered, this, [this] { RunHandler([this] { AdvToolBarButton4Click(); }, this); });
   DocumentEditor& memo = Editors().Record();
-  memo.OnEvent("EventKeyDown", [this] { RunHandler([this] { MyMemoEventKeyDown(); }, this); });
+  memo.OnEvent("EventKeyDown", [this] {
+    RunHandler([this] { MyMemoEventKeyDown(); }, this);
+    NoteRecordEdits();
+  });
   memo.OnEvent("EventLButtonDown", [] {});
   memo.OnEvent("EventBeforeSaveFile", [] {});
   ConnectEditorCommands();
@@ -147,15 +150,15 @@ void TForm_Zck::LoadRecordDocument() {
   S_QWTHClick();
   // 14. The time lock; a refused document is not judged by the editor's (empty) text.
   if (documentRefused_) memo.SetFileProtectType(1);
-  else if (TimeLimit() == "1") ApplyTimeLock();
+  else if (TimeLimit() == "1") ApplyTimeLock(row, type);  // judged by the row and type read above
   // 15.
   S_QWTHClick();
+  // What the load and the placeholder fill made is the record as opened: only the operator's edits are unsaved.
+  memo.SetModifiedFlag(false);
 }
 
-void TForm_Zck::ApplyTimeLock() {
+void TForm_Zck::ApplyTimeLock(const RecordRow& row, const RecordTypeSettings& type) {
   RecordTable records(Connection());
-  const RecordRow row = records.ReadRow(ShownRecordKey());
-  const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
   const bool passed = RecordTable::TimeLimitPassed(row.InDate, type.CompletionTime, records.DatabaseNow());
   DocumentEditor& memo = Editors().Record();
   if (!RecordTable::LockDue(TimeLimit(), passed, static_cast<int>(memo.GetDocText().size()), row.RW)) return;
@@ -167,11 +170,13 @@ void TForm_Zck::ApplyTimeLock() {
 // ---------------------------------------------------------------------------------------------------------------
 // Saving.
 
-void TForm_Zck::NWLBCClick() {
+void TForm_Zck::NWLBCClick() { SaveShownRecord(); }
+
+bool TForm_Zck::SaveShownRecord() {
   // 1. A record must be open.
   if (ShownMedType() == kNoRecordTypeText) {
     Hint("没有选择类型,不能进行保存", this, platform::MB_ICONWARNING);
-    return;
+    return false;
   }
   DocumentEditor& memo = Editors().Record();
   // 2. The stored document's current work form is always "sheet1".
@@ -180,17 +185,17 @@ void TForm_Zck::NWLBCClick() {
   // 3. Nurses' documents are not saved here.
   if (DocNurse() != "医") {
     Hint("护士文书，您不能进行保存", this);
-    return;
+    return false;
   }
   if (documentRefused_) {
     Hint("病历文书未能打开，不能进行保存", this);
-    return;
+    return false;
   }
   // 4. The time limit of the record.
   RecordTable records(Connection());
-  const RecordRow row = records.ReadRow(SavedRecordKey());
+  const QString admitted = records.ReadAdmissionTime(SavedRecordKey());  // the row without its document
   const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
-  const bool passed = RecordTable::TimeLimitPassed(row.InDate, type.CompletionTime, records.DatabaseNow());
+  const bool passed = RecordTable::TimeLimitPassed(admitted, type.CompletionTime, records.DatabaseNow());
   // 5. The rule of the trace mode.
   const bool isMainDoctor = OperatorName().trimmed() == MainDoctor().trimmed();
   const SaveRule rule = SaveRuleFor(TraceMode(), SubmitFlag(),
@@ -198,19 +203,46 @@ void TForm_Zck::NWLBCClick() {
                                     isMainDoctor);
   if (rule.kind == SaveKind::Refused) {
     Hint(rule.refusal, this);
-    return;
+    return false;
   }
+  bool written = false;
   if (rule.kind != SaveKind::Nothing) {
     if (rule.timeQuestion && passed &&
         !TimeQuestionSkipped(rule, TimeLimit(), static_cast<int>(memo.GetDocText().size())) &&
         !Confirmed("已超过规定时限,是否进行保存？", this))
-      return;
-    if (!WriteRecordDocument(rule.kind == SaveKind::Superior)) return;
-    // 6.
+      return false;
+    if (!WriteRecordDocument(rule.kind == SaveKind::Superior)) return false;
+    // 6. The editor's document is now the stored one.
     SetSaveFlag("已保存");
+    memo.SetModifiedFlag(false);
+    written = true;
   }
   // 7.
   memo.DiscardUndo();
+  return written;
+}
+
+bool TForm_Zck::RecordShown() const {
+  return ShownMedType() != kNoRecordTypeText && !MyMemo->isHidden() && Editors().Record().Connected();
+}
+
+bool TForm_Zck::RecordUnsaved() const {
+  return RecordShown() && !documentRefused_ && Editors().Record().IsModified();
+}
+
+void TForm_Zck::NoteRecordEdits() {
+  if (RecordUnsaved()) SetSaveFlag("未保存");
+}
+
+bool TForm_Zck::MayLeaveRecord() {
+  if (!RecordUnsaved()) return true;
+  SetSaveFlag("未保存");
+  const int answer = platform::ShowMessage("保存修改吗？", platform::kSystemHintTitle,
+                                           platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION, this);
+  if (answer == platform::IDYES) return SaveShownRecord();
+  if (answer != platform::IDNO) return false;
+  Editors().Record().SetModifiedFlag(false);  // dropped: what the editor holds is never asked about again
+  return true;
 }
 
 bool TForm_Zck::WriteRecordDocument(bool superior) {
@@ -322,6 +354,7 @@ void TForm_Zck::DeleteRecordRow() {
   Connection().Execute("DELETE FROM " + Connection().CheckedTableName(MedNoteTableName) +
                            " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
                        {{":patId", key.patId}, {":inDate", key.inDate}, {":medType", key.medType}});
+  Editors().Record().SetModifiedFlag(false);  // the record is gone: nothing of it is left to save
   Button1Click();
   Hint("删除成功！！！", this);
   ListView1->show();

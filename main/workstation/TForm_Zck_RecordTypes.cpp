@@ -45,7 +45,11 @@ void TForm_Zck::NZJLXClick() {
     ShowHint("您无权操作此病人!", this);
     return;
   }
-  if (operatorLevel == doctorLevel && OperatorName().trimmed() != MainDoctor().trimmed()) return;
+  // The same level as the main doctor: only the main doctor himself adds types; say so instead of doing nothing.
+  if (operatorLevel == doctorLevel && OperatorName().trimmed() != MainDoctor().trimmed()) {
+    ShowHint("同级医生不能为此病人增加类型，请由主管医生或上级医生操作!", this);
+    return;
+  }
   TForm_Bllx form(*this);
   ShowModal(form);
 }

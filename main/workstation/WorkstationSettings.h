@@ -22,8 +22,12 @@
 //   InfoPage1=  InfoPage2=           the two information pages of the login form (empty: none)
 //   InstitutionName=                 the institution shown on the front page and in printed reports
 //
-//   [Interface] ConnectionString=    the interface database (e.g. Driver=PostgreSQL;Server=…;Database=…)
-//   [Laboratory] ConnectionString=   the laboratory database
+//   [Interface] ConnectionString=    the interface database (e.g. Driver=PostgreSQL;Server=…;Database=…);
+//                                    its password: VELMORA_INTERFACE_DB_PASSWORD, or Password= in the string
+//   [Laboratory] ConnectionString=   the laboratory database; its password: VELMORA_LIS_DB_PASSWORD, or
+//                                    Password= in the string
+//                                    a password in a connection string is refused while others may read the
+//                                    file (it must be mode 0600, as DataSources.ini)
 //
 //   [Ciphers]
 //   PhraseKey=xiao,mo,ban,nei,rong,jia,mi,yao,shi,bing,li
@@ -35,8 +39,9 @@
 //   FontPreviewText=中文字体示例     the preview text of the editor's font dialog (six characters)
 //   HospitalShortName=               the hospital's short name; the template manager shows it as "{@@@@}"
 //
-// The database password is never read from this file: it comes from VELMORA_DB_PASSWORD or from the Password
-// line of the private data-source settings (DataSources.ini, mode 0600).
+// The clinical database's password is never read from this file: it comes from VELMORA_DB_PASSWORD or from the
+// Password line of the private data-source settings (DataSources.ini, mode 0600). It is sent to that database
+// only, never to the interface or laboratory servers.
 
 #include <QString>
 
@@ -76,6 +81,10 @@ struct WorkstationSettings {
   platform::DataSource DataSourceEntry(const QString& name) const;
 
   static constexpr const char* kFileName = "velmora.ini";
+  // The environment variables of the three servers' passwords.
+  static constexpr const char* kDbPasswordVariable = "VELMORA_DB_PASSWORD";
+  static constexpr const char* kInterfacePasswordVariable = "VELMORA_INTERFACE_DB_PASSWORD";
+  static constexpr const char* kLaboratoryPasswordVariable = "VELMORA_LIS_DB_PASSWORD";
   static WorkstationSettings Load();
 };
 

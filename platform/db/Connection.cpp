@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include <libpq-fe.h>
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -13,27 +15,12 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlRun.h"
+#include "platform/db/Statement.h"
 
 namespace platform {
 namespace detail {
 
 std::atomic<quint64> g_statementsRun{0};
-
-void PrepareAndRun(QSqlQuery& query, const QString& sql, const Bindings& bindings) {
-  ++g_statementsRun;
-  // A statement without values runs as it stands (PostgreSQL prepares only queries and row changes, not DDL).
-  if (bindings.empty()) {
-    if (!query.exec(sql)) throw DbError(query.lastError().text());
-    return;
-  }
-  if (!query.prepare(sql)) throw DbError(query.lastError().text());
-  for (const auto& [name, value] : bindings) {
-    QVariant bound = value;
-    if (bound.typeId() == QMetaType::QString && bound.toString().isNull()) bound = QString("");
-    query.bindValue(name.startsWith(':') ? name : ":" + name, bound);
-  }
-  if (!query.exec()) throw DbError(query.lastError().text());
-}
 
 }  // namespace detail
 
@@ -101,8 +88,11 @@ void Connection::Open() {
     if (port > 0 && port < 65536) source.port = port;
     source.user = FirstOf(keys, {"user id", "uid", "user"});
     source.password = FirstOf(keys, {"password", "pwd"});
+    if (!source.password.isEmpty() && !settingsFile_.empty() && !IsPrivateFile(settingsFile_))
+      throw DbError(QString("%1: %2").arg(componentName_, ReadableSecretError(settingsFile_)));
   }
   kind_ = source.kind;
+  ForgetCatalogue();
 
   if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
   QSqlDatabase db = QSqlDatabase::addDatabase(DbKindDriver(kind_), qtName_);
@@ -118,7 +108,7 @@ void Connection::Open() {
     db.setPort(source.port);
     db.setDatabaseName(source.database);
     db.setUserName(source.user);
-    db.setPassword(ResolvePassword(source));
+    db.setPassword(ResolvePassword(source, passwordVariable_));
     db.setConnectOptions("connect_timeout=15");
     description_ = QString("%1:%2/%3").arg(db.hostName()).arg(source.port).arg(source.database);
   }
@@ -126,6 +116,8 @@ void Connection::Open() {
     const QString message = db.lastError().text();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(qtName_);
+    if (kind_ == DbKind::PostgreSQL)
+      throw ConnectionLostError(QString("无法连接到数据库（%1）：%2").arg(description_, message));
     throw DbError(QString("%1 (%2)").arg(message, description_));
   }
   QSqlQuery setup(db);
@@ -155,11 +147,15 @@ void Connection::SetSessionTimeZone(const QString& zone) {
 
 void Connection::ApplySessionTimeZone(QSqlDatabase& db) {
   if (kind_ != DbKind::PostgreSQL || timeZone_.isEmpty()) return;
-  QSqlQuery zone(db);
-  if (!zone.prepare("SELECT set_config('TimeZone', :zone, false)")) throw DbError(zone.lastError().text());
-  zone.bindValue(":zone", timeZone_);
-  if (!zone.exec())
-    throw DbError(QString("无效的时区“%1”（%2）").arg(timeZone_, zone.lastError().databaseText().trimmed()));
+  if (!db.isOpen()) return;
+  try {
+    Statement zone(*this, "SELECT set_config('TimeZone', :zone, false)");
+    zone.Run({{":zone", timeZone_}});
+  } catch (const ConnectionLostError&) {
+    throw;
+  } catch (const DbError& error) {
+    throw DbError(QString("无效的时区“%1”（%2）").arg(timeZone_, error.Message()));
+  }
 }
 
 void Connection::Close() {
@@ -170,6 +166,7 @@ void Connection::Close() {
   }
   QSqlDatabase::removeDatabase(qtName_);
   inTransaction_ = false;
+  ForgetCatalogue();
 }
 
 QString Connection::Describe() const { return description_.isEmpty() ? connectionString_ : description_; }
@@ -179,10 +176,45 @@ QSqlDatabase Connection::Database() {
   return QSqlDatabase::database(qtName_, false);
 }
 
+void* Connection::PgHandle() {
+  if (kind_ != DbKind::PostgreSQL || !QSqlDatabase::contains(qtName_)) return nullptr;
+  const QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+  if (!db.isOpen() || db.driver() == nullptr) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  // The driver names the handle's type "PGconn*" or by its structure, "pg_conn*".
+  const char* type = handle.typeName();
+  if (!handle.isValid() || (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0)) return nullptr;
+  return *static_cast<PGconn* const*>(handle.constData());
+}
+
+void Connection::Fail(const QString& message, const QString& sqlState) {
+  if (kind_ == DbKind::PostgreSQL) {
+    auto* pg = static_cast<PGconn*>(PgHandle());
+    // Class 08 is a connection failure; 57P01-57P03 a server that shuts down, restarts or is starting.
+    const bool lost = pg == nullptr || PQstatus(pg) == CONNECTION_BAD || sqlState.startsWith("08") ||
+                      sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
+    if (lost) {
+      const QString where = Describe();
+      Close();
+      throw ConnectionLostError(
+          QString("与数据库的连接已断开（%1），下一次操作时将重新连接：%2").arg(where, message));
+    }
+    if (sqlState == "57014")
+      throw StatementTimeoutError(QString("数据库语句执行超时，已被取消，没有写入任何内容：%1").arg(message));
+  }
+  throw DbError(message);
+}
+
+void Connection::CheckAlive() {
+  auto* pg = static_cast<PGconn*>(PgHandle());
+  if (kind_ == DbKind::PostgreSQL && (pg == nullptr || PQstatus(pg) == CONNECTION_BAD))
+    Fail(pg ? QString::fromUtf8(PQerrorMessage(pg)).trimmed() : QString("no connection"));
+}
+
 void Connection::BeginTrans() {
   if (inTransaction_) throw DbError("a transaction is already running on " + componentName_);
   QSqlDatabase db = Database();
-  if (!db.transaction()) throw DbError(db.lastError().text());
+  if (!db.transaction()) Fail(db.lastError().text());
   inTransaction_ = true;
 }
 
@@ -191,8 +223,9 @@ void Connection::CommitTrans() {
   QSqlDatabase db = Database();
   if (!db.commit()) {
     const QString message = db.lastError().text();
-    db.rollback();
     inTransaction_ = false;
+    CheckAlive();
+    db.rollback();
     throw DbError(message);
   }
   inTransaction_ = false;
@@ -202,33 +235,80 @@ void Connection::RollbackTrans() {
   if (!inTransaction_) return;
   inTransaction_ = false;
   QSqlDatabase db = Database();
-  if (!db.rollback()) throw DbError(db.lastError().text());
+  if (!db.rollback()) Fail(db.lastError().text());
+}
+
+namespace {
+
+std::atomic<quint64> g_catalogueReads{0};
+
+// Statements that change what the catalogue holds.
+bool ChangesCatalogue(const QString& sql) {
+  const QString head = sql.trimmed().left(8).toUpper();
+  return head.startsWith("CREATE") || head.startsWith("DROP") || head.startsWith("ALTER");
+}
+
+}  // namespace
+
+quint64 Connection::CatalogueReads() { return g_catalogueReads.load(); }
+
+void Connection::ForgetCatalogue() {
+  catalogueRead_ = false;
+  tables_.clear();
+  columns_.clear();
+  primaryKeys_.clear();
+}
+
+const QStringList& Connection::ReadCatalogue() {
+  QSqlDatabase db = Database();
+  ForgetCatalogue();
+  ++g_catalogueReads;
+  tables_ = db.tables(QSql::Tables) + db.tables(QSql::Views);
+  CheckAlive();  // a lost connection lists nothing
+  catalogueRead_ = true;
+  return tables_;
+}
+
+QString Connection::FindTable(const QString& wanted) {
+  Open();  // a reconnect forgets what the old connection read
+  const auto match = [&]() -> QString {
+    for (const QString& table : tables_)
+      if (table.compare(wanted, Qt::CaseInsensitive) == 0) return table;
+    return {};
+  };
+  const bool fresh = !catalogueRead_;
+  if (fresh) ReadCatalogue();
+  QString found = match();
+  if (found.isEmpty() && !fresh) {
+    ReadCatalogue();
+    found = match();
+  }
+  return found;
 }
 
 QStringList Connection::Tables() {
-  QSqlDatabase db = Database();
-  return db.tables(QSql::Tables) + db.tables(QSql::Views);
+  Open();
+  return catalogueRead_ ? tables_ : ReadCatalogue();
 }
 
-bool Connection::HasTable(const QString& name) {
-  const QString wanted = name.trimmed();
-  for (const QString& table : Tables())
-    if (table.compare(wanted, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
+bool Connection::HasTable(const QString& name) { return !FindTable(name.trimmed()).isEmpty(); }
 
 QString Connection::CheckedTableName(const QString& name) {
   const QString wanted = name.trimmed();
-  for (const QString& table : Tables())
-    if (table.compare(wanted, Qt::CaseInsensitive) == 0) return table;
-  throw DbError(QString("数据库中没有表“%1”").arg(wanted));
+  QString found = FindTable(wanted);
+  if (found.isEmpty()) throw DbError(QString("数据库中没有表“%1”").arg(wanted));
+  return found;
 }
 
 QStringList Connection::ColumnNames(const QString& table) {
   const QString checked = CheckedTableName(table);
+  auto kept = columns_.find(checked.toLower());
+  if (kept != columns_.end()) return kept->second;
   const QSqlRecord record = Database().record(checked);
+  CheckAlive();
   QStringList names;
   for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+  if (!names.isEmpty()) columns_[checked.toLower()] = names;
   return names;
 }
 
@@ -241,24 +321,28 @@ QString Connection::CheckedColumnName(const QString& table, const QString& colum
 
 QStringList Connection::PrimaryKey(const QString& table) {
   const QString checked = CheckedTableName(table);
+  auto kept = primaryKeys_.find(checked.toLower());
+  if (kept != primaryKeys_.end()) return kept->second;
   const QSqlIndex index = Database().primaryIndex(checked);
+  CheckAlive();
   QStringList names;
   for (int i = 0; i < index.count(); ++i) names << index.fieldName(i);
+  primaryKeys_[checked.toLower()] = names;
   return names;
 }
 
 int Connection::Execute(const QString& sql, const Bindings& bindings) {
-  QSqlQuery query(Database());
-  detail::PrepareAndRun(query, sql, bindings);
-  return query.numRowsAffected();
+  if (ChangesCatalogue(sql)) ForgetCatalogue();
+  Statement statement(*this, sql);
+  statement.Run(bindings);
+  return statement.RowsAffected();
 }
 
 QVariant Connection::Scalar(const QString& sql, const Bindings& bindings) {
-  QSqlQuery query(Database());
-  query.setForwardOnly(true);
-  detail::PrepareAndRun(query, sql, bindings);
-  if (!query.next()) return {};
-  return detail::Normalized(query.value(0));
+  Statement statement(*this, sql);
+  statement.Run(bindings);
+  if (!statement.Next()) return {};
+  return statement.Value(0);
 }
 
 }  // namespace platform

@@ -8,13 +8,18 @@
 //   "Driver=PostgreSQL;Server=h;Port=5432;Database=d;User ID=u"
 //
 // Other keys ("Provider", "Persist Security Info") are accepted and ignored. A password in the connection
-// string ("Password"/"PWD") is used but never shown; VELMORA_DB_PASSWORD overrides any password.
-// The connection opens on first use (Query, Execute) and stays open; failures throw DbError.
+// string ("Password"/"PWD") is used but never shown, and only while the settings file the string came from (when
+// the owner names one) is private. The environment variable the owner names for the connection overrides its
+// password; a connection without one never takes a password from the environment, so no server is sent
+// another's secret.
+// The connection opens on first use (Query, Execute) and stays open; failures throw DbError. A connection found
+// lost throws ConnectionLostError and closes, so that the next action connects again.
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +42,12 @@ class Connection {
 
   void SetConnectionString(const QString& text);
   const QString& ConnectionString() const { return connectionString_; }
+  // The settings file the connection string was read from: a password in the string is refused (DbError at
+  // open) while others may read that file. Empty: the string is the program's own.
+  void SetSettingsFile(std::string path) { settingsFile_ = std::move(path); }
+  // The environment variable holding this connection's password (empty: none).
+  void SetPasswordVariable(const QString& name) { passwordVariable_ = name; }
+  const QString& PasswordVariable() const { return passwordVariable_; }
   // The data-source registry consulted for "Data Source=..." (default: the registry's default file).
   void SetRegistryPath(std::string path) { registryPath_ = std::move(path); }
 
@@ -50,7 +61,8 @@ class Connection {
   // The time zone of the session, an IANA name ("Asia/Shanghai"): a PostgreSQL session is set to it as it opens
   // (at once when already open), so the database's local date and time are the ward's wherever the server stands;
   // an unknown name fails the open with DbError. Empty: the server's own zone. SQLite has no session zone: its
-  // local time is the process's (TZ).
+  // local time is the process's (TZ). Behind a pooler the session setting is carried from server session to
+  // server session (PgBouncer tracks the zone), and SqlDialect()'s current-time forms name the zone themselves.
   void SetSessionTimeZone(const QString& zone);
   const QString& SessionTimeZone() const { return timeZone_; }
 
@@ -58,7 +70,7 @@ class Connection {
   void Close();
   bool Connected() const;
   DbKind Kind() const { return kind_; }  // valid once open
-  Dialect SqlDialect() const { return Dialect(kind_); }
+  Dialect SqlDialect() const { return Dialect(kind_, timeZone_); }
   // What the connection reaches, for messages: the file or host/database, never the password.
   QString Describe() const;
 
@@ -72,11 +84,15 @@ class Connection {
   bool InTransaction() const { return inTransaction_; }
 
   // Catalogue checks for identifiers that come from settings or data: the name as the catalogue spells it
-  // (letter case ignored), or DbError when there is no such table/view or column.
+  // (letter case ignored), or DbError when there is no such table/view or column. The catalogue is read once per
+  // connection and kept until it closes or reconnects; a name it does not hold makes it read the catalogue again
+  // (a table made since), and a statement that creates, alters or drops something through Execute forgets it.
   QString CheckedTableName(const QString& name);
   QString CheckedColumnName(const QString& table, const QString& column);
   bool HasTable(const QString& name);
-  QStringList Tables();                      // tables and views
+  QStringList Tables();                      // tables and views, as last read
+  // How many times the catalogue's table list was read on any connection: what a test counts listings by.
+  static quint64 CatalogueReads();
   QStringList ColumnNames(const QString& table);
   QStringList PrimaryKey(const QString& table);
 
@@ -90,18 +106,38 @@ class Connection {
   static quint64 StatementsRun();
 
  private:
+  friend class Statement;
+  // The open PostgreSQL connection's libpq handle (PGconn*), or null.
+  void* PgHandle();
+  // Throws for a failed statement: ConnectionLostError (and closes) when the connection is gone,
+  // StatementTimeoutError for a statement cancelled by its time limit, else DbError with the message.
+  [[noreturn]] void Fail(const QString& message, const QString& sqlState = {});
+  // Fail() when a PostgreSQL connection is found gone.
+  void CheckAlive();
   void ApplySessionTimeZone(QSqlDatabase& db);
+  // The table and view names of the catalogue, read now and kept.
+  const QStringList& ReadCatalogue();
+  // The kept name that matches `wanted` (letter case ignored), reading the catalogue again once when none does.
+  QString FindTable(const QString& wanted);
+  void ForgetCatalogue();
 
   QString componentName_;
   QString qtName_;
   QString connectionString_;
   std::string registryPath_;
+  std::string settingsFile_;
+  QString passwordVariable_;
   bool loginPrompt_ = false;
   int commandTimeout_ = 0;
   QString timeZone_;
   DbKind kind_ = DbKind::SQLite;
   QString description_;
   bool inTransaction_ = false;
+  // The catalogue as read on this connection: tables and views, and per table (lower case) its columns and key.
+  bool catalogueRead_ = false;
+  QStringList tables_;
+  std::map<QString, QStringList> columns_;
+  std::map<QString, QStringList> primaryKeys_;
 };
 
 class Transaction {

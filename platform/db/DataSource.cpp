@@ -56,7 +56,7 @@ bool ReadRegistry(const std::string& path, RegistryFile* file, QString* error) {
     if (error) *error = QString("not a data-source settings file: %1").arg(QString::fromStdString(path));
     return false;
   }
-  file->privateMode = (info.st_mode & 077) == 0;
+  file->privateMode = IsPrivateMode(info.st_mode);
   std::string bytes(static_cast<size_t>(info.st_size), '\0');
   size_t done = 0;
   while (done < bytes.size()) {
@@ -190,10 +190,7 @@ std::optional<DataSource> DataSourceRegistry::Find(const QString& name, QString*
   source.description = section->Value("Description");
   if (section->Has("Password")) {
     if (!file.privateMode) {
-      if (error)
-        *error = QString("the data-source settings %1 hold a password but others may read them; "
-                         "make the file private (chmod 600)")
-                     .arg(QString::fromStdString(path_));
+      if (error) *error = ReadableSecretError(path_);
       return std::nullopt;
     }
     source.password = section->Value("Password");
@@ -201,9 +198,24 @@ std::optional<DataSource> DataSourceRegistry::Find(const QString& name, QString*
   return source;
 }
 
-QString ResolvePassword(const DataSource& source) {
-  if (const char* fromEnvironment = std::getenv("VELMORA_DB_PASSWORD")) return QString::fromUtf8(fromEnvironment);
+QString ResolvePassword(const DataSource& source, const QString& variable) {
+  if (!variable.isEmpty())
+    if (const char* fromEnvironment = std::getenv(variable.toUtf8().constData()))
+      return QString::fromUtf8(fromEnvironment);
   return source.password;
+}
+
+bool IsPrivateMode(unsigned mode) { return (mode & 077) == 0; }
+
+bool IsPrivateFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+  return IsPrivateMode(info.st_mode);
+}
+
+QString ReadableSecretError(const std::string& path) {
+  return QString("the settings %1 hold a password but others may read them; make the file private (chmod 600)")
+      .arg(QString::fromStdString(path));
 }
 
 }  // namespace platform

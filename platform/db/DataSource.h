@@ -15,8 +15,9 @@
 //   Password=...                 ; optional; honoured only while the file is private (mode 0600)
 //
 // The file is always written private (0600) through a temporary file and a rename. A password is never
-// written by Register(): it comes from the environment (VELMORA_DB_PASSWORD, at open time) or from a Password
-// line that an administrator put into the private file, which Register() keeps.
+// written by Register(): it comes from the environment variable the connection names (the clinical database's
+// is VELMORA_DB_PASSWORD, at open time) or from a Password line that an administrator put into the private
+// file, which Register() keeps.
 
 #include <QString>
 #include <optional>
@@ -59,7 +60,16 @@ class DataSourceRegistry {
   std::string path_;
 };
 
-// The password to use for a data source: VELMORA_DB_PASSWORD when set, else the entry's own.
-QString ResolvePassword(const DataSource& source);
+// The password to use for a data source: the environment variable `variable` when it is named and set (each
+// server has its own), else the entry's own.
+QString ResolvePassword(const DataSource& source, const QString& variable);
+
+// Secrets in settings files: a file holding a password is honoured only while it gives its group and others no
+// permission at all (mode 0600 or stricter); a missing file holds nothing. Every file that may hold a password
+// (the data-source settings, the workstation's connection strings) is judged by this one rule.
+bool IsPrivateMode(unsigned mode);
+bool IsPrivateFile(const std::string& path);
+// The refusal of a password kept in a file others may read.
+QString ReadableSecretError(const std::string& path);
 
 }  // namespace platform

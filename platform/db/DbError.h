@@ -23,4 +23,18 @@ class RowChangedError : public DbError {
   using DbError::DbError;
 };
 
+// The connection to the database server was lost (a server restart, a broken network) or could not be made. The
+// connection is closed; the next action on it connects again.
+class ConnectionLostError : public DbError {
+ public:
+  using DbError::DbError;
+};
+
+// A statement ran longer than the server allows (the command time-out, statement_timeout) and was cancelled;
+// it changed nothing.
+class StatementTimeoutError : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 }  // namespace platform

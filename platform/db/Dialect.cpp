@@ -1,14 +1,30 @@
 #include "platform/db/Dialect.h"
 
+#include <QRegularExpression>
+
 namespace platform {
 
+Dialect::Dialect(DbKind kind, QString timeZone) : kind_(kind) {
+  static const QRegularExpression plainName("^[A-Za-z0-9/_+-]{1,64}$");
+  if (plainName.match(timeZone).hasMatch()) timeZone_ = std::move(timeZone);
+}
+
+namespace {
+
+// The server's current local time: in the named zone, or the session's.
+QString LocalNow(const QString& zone) {
+  return zone.isEmpty() ? QString("LOCALTIMESTAMP") : QString("(CURRENT_TIMESTAMP AT TIME ZONE '%1')").arg(zone);
+}
+
+}  // namespace
+
 QString Dialect::CurrentDateTimeText() const {
-  if (kind_ == DbKind::PostgreSQL) return "to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')";
+  if (kind_ == DbKind::PostgreSQL) return "to_char(" + LocalNow(timeZone_) + ", 'YYYY-MM-DD HH24:MI:SS')";
   return "strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')";
 }
 
 QString Dialect::CurrentDateText() const {
-  if (kind_ == DbKind::PostgreSQL) return "to_char(LOCALTIMESTAMP, 'YYYY-MM-DD')";
+  if (kind_ == DbKind::PostgreSQL) return "to_char(" + LocalNow(timeZone_) + ", 'YYYY-MM-DD')";
   return "strftime('%Y-%m-%d', 'now', 'localtime')";
 }
 
@@ -26,6 +42,16 @@ QString Dialect::HoursBetween(const QString& earlierText, const QString& laterTe
 
 QString Dialect::TextAsInteger(const QString& textExpression) const {
   return QString("CAST(NULLIF(TRIM(%1), '') AS integer)").arg(textExpression);
+}
+
+QString Dialect::StartsWithPattern(const QString& value) {
+  QString escaped;
+  escaped.reserve(value.size() + 2);
+  for (const QChar c : value) {
+    if (c == '\\' || c == '%' || c == '_') escaped += '\\';
+    escaped += c;
+  }
+  return escaped + "%";
 }
 
 QString Dialect::AutoNumberKeyType() const {

@@ -10,7 +10,9 @@ namespace platform {
 
 class Dialect {
  public:
-  explicit Dialect(DbKind kind) : kind_(kind) {}
+  // `timeZone`: the session's zone (Connection::SessionTimeZone), named in the current-time forms so that they
+  // give the ward's time even on a pooled server session that another zone was set on. Empty: the session's.
+  explicit Dialect(DbKind kind, QString timeZone = {});
   DbKind Kind() const { return kind_; }
 
   // The database's current local date and time as text "yyyy-mm-dd hh:mm:ss".
@@ -31,10 +33,14 @@ class Dialect {
   // The pattern value of a "contains" search: the typed value between two "%". Wildcard characters in the
   // value ("%", "_") stay wildcards, as the callers expect. The pattern is bound as a parameter.
   static QString ContainsPattern(const QString& value) { return "%" + value + "%"; }
-  static QString StartsWithPattern(const QString& value) { return value + "%"; }
+  // The pattern of the texts that start with `value` itself: its "%", "_" and "\" are escaped, for a
+  // "LIKE :pattern" followed by LikeEscape().
+  static QString StartsWithPattern(const QString& value);
+  static QString LikeEscape() { return " ESCAPE '\\'"; }
 
  private:
   DbKind kind_;
+  QString timeZone_;  // a zone name of letters, digits and "/_+-" only; else empty
 };
 
 }  // namespace platform

@@ -1,10 +1,7 @@
 #include "platform/db/Query.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include "platform/db/DbError.h"
-#include "platform/db/SqlRun.h"
+#include "platform/db/Statement.h"
 
 namespace platform {
 
@@ -37,16 +34,13 @@ void Query::MapField(const QString& field, const QString& column) { fieldMap_[fi
 
 void Query::Open() {
   rows_.Clear();
-  QSqlQuery query(connection_->Database());
-  query.setForwardOnly(true);
-  detail::PrepareAndRun(query, sql_, bindings_);
-  const QSqlRecord record = query.record();
-  QStringList fields;
-  for (int i = 0; i < record.count(); ++i) fields << record.fieldName(i);
+  Statement query(*connection_, sql_);
+  query.Run(bindings_);
+  const QStringList fields = query.FieldNames();
   std::vector<std::vector<QVariant>> rows;
-  while (query.next()) {
+  while (query.Next()) {
     std::vector<QVariant> values(fields.size());
-    for (int i = 0; i < fields.size(); ++i) values[i] = query.value(i);
+    for (int i = 0; i < fields.size(); ++i) values[i] = query.Value(i);
     rows.push_back(std::move(values));
   }
   rows_.Reset(fields, std::move(rows));
@@ -70,9 +64,9 @@ void Query::Open() {
 
 int Query::ExecSql() {
   rows_.Clear();
-  QSqlQuery query(connection_->Database());
-  detail::PrepareAndRun(query, sql_, bindings_);
-  return query.numRowsAffected();
+  Statement query(*connection_, sql_);
+  query.Run(bindings_);
+  return query.RowsAffected();
 }
 
 }  // namespace platform

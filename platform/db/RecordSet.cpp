@@ -1,13 +1,12 @@
 #include "platform/db/RecordSet.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <map>
 #include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlRun.h"
+#include "platform/db/Statement.h"
 
 namespace platform {
 
@@ -157,26 +156,16 @@ class RecordSet::StatementCache {
  public:
   explicit StatementCache(Connection& connection) : connection_(connection) {}
 
-  QSqlQuery& Run(const QString& sql, const Bindings& bindings) {
+  Statement& Run(const QString& sql, const Bindings& bindings) {
     auto found = prepared_.find(sql);
-    if (found == prepared_.end()) {
-      found = prepared_.emplace(sql, QSqlQuery(connection_.Database())).first;
-      if (!found->second.prepare(sql)) throw DbError(found->second.lastError().text());
-    }
-    QSqlQuery& query = found->second;
-    ++detail::g_statementsRun;
-    for (const auto& [name, value] : bindings) {
-      QVariant bound = value;
-      if (bound.typeId() == QMetaType::QString && bound.toString().isNull()) bound = QString("");
-      query.bindValue(name, bound);
-    }
-    if (!query.exec()) throw DbError(query.lastError().text());
-    return query;
+    if (found == prepared_.end()) found = prepared_.emplace(sql, Statement(connection_, sql)).first;
+    found->second.Run(bindings);
+    return found->second;
   }
 
  private:
   Connection& connection_;
-  std::map<QString, QSqlQuery> prepared_;
+  std::map<QString, Statement> prepared_;
 };
 
 void RecordSet::RequireUpdatable() const {
@@ -223,7 +212,7 @@ void RecordSet::WriteDeletion(StatementCache& statements, const Row& row, Criter
       if (!fieldColumns_[i].isEmpty()) fields.push_back(i);
     sql += ReadValuesCondition(&bindings, row, fields);
   }
-  if (statements.Run(sql, bindings).numRowsAffected() < 1)
+  if (statements.Run(sql, bindings).RowsAffected() < 1)
     throw RowChangedError(QString("无法定位要删除的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
 }
 
@@ -243,7 +232,7 @@ void RecordSet::WriteChange(StatementCache& statements, const Row& row, Criteria
   if (assignments.isEmpty()) return;
   QString sql = "UPDATE " + table_ + " SET " + assignments.join(", ") + " WHERE " + KeyCondition(&bindings, row);
   if (criteria == Criteria::Unchanged) sql += ReadValuesCondition(&bindings, row, changed);
-  if (statements.Run(sql, bindings).numRowsAffected() < 1)
+  if (statements.Run(sql, bindings).RowsAffected() < 1)
     throw RowChangedError(QString("无法定位要更新的行（表“%1”），它可能已被其他用户更改或删除").arg(table_));
 }
 
@@ -261,11 +250,11 @@ std::vector<QVariant> RecordSet::WriteInsertion(StatementCache& statements, cons
                                   : "INSERT INTO " + table_ + " (" + columns.join(", ") + ") VALUES (" +
                                         values.join(", ") + ")";
   if (!keyColumns_.isEmpty()) sql += " RETURNING " + keyColumns_.join(", ");
-  QSqlQuery& query = statements.Run(sql, bindings);
+  Statement& query = statements.Run(sql, bindings);
   std::vector<QVariant> keys;
-  if (!keyColumns_.isEmpty() && query.next())
-    for (int i = 0; i < keyColumns_.size(); ++i) keys.push_back(query.value(i));
-  query.finish();
+  if (!keyColumns_.isEmpty() && query.Next())
+    for (int i = 0; i < keyColumns_.size(); ++i) keys.push_back(query.Value(i));
+  query.Finish();
   return keys;
 }
 

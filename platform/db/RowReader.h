@@ -10,12 +10,12 @@
 // Values go in as parameters, as with Query. Fields are found by name with letter case ignored (PostgreSQL
 // reports unquoted names in lower case); a NULL of any column type reads as the invalid QVariant.
 
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 
 namespace platform {
 
@@ -24,21 +24,20 @@ class RowReader {
   // Runs the statement; DbError on failure.
   RowReader(Connection& connection, const QString& sql, const Bindings& bindings = {});
 
-  const QStringList& FieldNames() const { return fields_; }
+  const QStringList& FieldNames() const { return query_.FieldNames(); }
   int FieldIndex(const QString& name) const;    // -1 when missing
   int RequireField(const QString& name) const;  // DbError when missing
 
   // Moves to the next row (the first on the first call); false once the rows are done.
-  bool Next() { return query_.next(); }
+  bool Next() { return query_.Next(); }
 
   // Values of the current row by field index.
-  QVariant Value(int field) const;
+  QVariant Value(int field) const { return query_.Value(field); }
   QString Text(int field) const { return Value(field).toString(); }
-  bool IsNull(int field) const { return query_.isNull(field); }
+  bool IsNull(int field) const { return query_.IsNull(field); }
 
  private:
-  QSqlQuery query_;
-  QStringList fields_;
+  Statement query_;
 };
 
 }  // namespace platform

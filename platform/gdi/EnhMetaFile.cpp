@@ -5,6 +5,7 @@
 #include "platform/gdi/EnhMetaFile.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <algorithm>
@@ -13,22 +14,18 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gdi/BmpCheck.h"
+#include "platform/gdi/LittleEndian.h"
 #include "platform/text/Cp936.h"
 
 namespace platform {
 
 namespace {
 
-std::uint32_t U32(std::string_view b, std::size_t at) {
-  if (at + 4 > b.size()) return 0;
-  return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
-         static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
-}
-std::int32_t S32(std::string_view b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
-std::int16_t S16(std::string_view b, std::size_t at) {
-  if (at + 2 > b.size()) return 0;
-  return static_cast<std::int16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
-}
+using le::S16;
+using le::S32;
+using le::U32;
+
 float F32(std::string_view b, std::size_t at) {
   const std::uint32_t bits = U32(b, at);
   float value = 0;
@@ -409,6 +406,8 @@ void Player::Select(std::uint32_t handle) {
   else dc_.SelectObject(object.font);
 }
 
+QImage DibImage(std::string_view b, std::size_t at, std::size_t size, std::size_t bmiField);
+
 Brush BrushOf(std::uint32_t style, COLORREF colour, std::uint32_t hatch) {
   if (style == 1) return Brush::Null();
   if (style == 2) return Brush::Hatched(static_cast<int>(std::min<std::uint32_t>(hatch, 5)), colour);
@@ -440,6 +439,17 @@ bool Player::Objects(std::uint32_t type, std::size_t at, std::size_t size) {
       PlayObject brush;
       brush.kind = PlayObject::kBrush;
       brush.brush = BrushOf(U32(b_, at + 12), Colour(b_, at + 16), U32(b_, at + 20));
+      Store(handle, brush);
+      return true;
+    }
+    case 94: {  // a pattern brush of a bitmap: filled with the pattern's mean colour
+      if (size < 32) return true;
+      const QImage pattern = DibImage(b_, at, size, 16);
+      if (pattern.isNull()) return true;
+      const QColor mean(pattern.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+      PlayObject brush;
+      brush.kind = PlayObject::kBrush;
+      brush.brush = Brush::Solid(RGB(mean.red(), mean.green(), mean.blue()));
       Store(handle, brush);
       return true;
     }
@@ -507,6 +517,7 @@ QImage DibImage(std::string_view b, std::size_t at, std::size_t size, std::size_
   put32(static_cast<std::uint32_t>(14 + cbBmi));
   bmp.append(b.data() + at + offBmi, static_cast<qsizetype>(cbBmi));
   bmp.append(b.data() + at + offBits, static_cast<qsizetype>(cbBits));
+  if (!BmpBytesAreSound(std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())))) return {};
   return QImage::fromData(bmp, "BMP");
 }
 

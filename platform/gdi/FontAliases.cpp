@@ -2,12 +2,17 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/win/Folders.h"
 
 namespace platform {
+namespace {
+// Draws every sign the interface shows (℃, ℉, ×, ±, √ …); it holds no Han characters, which come from the next face.
+const QString kSignsFace = QStringLiteral("DejaVu Sans");
+}  // namespace
 
 std::string UseShippedFontAliases() {
   if (const char* chosen = std::getenv("FONTCONFIG_FILE"); chosen && *chosen) return chosen;
@@ -20,6 +25,14 @@ std::string UseShippedFontAliases() {
     }
   }
   return {};
+}
+
+void UseInterfaceFont() {
+  QFont font = QGuiApplication::font();
+  const QString han = QFontInfo(font).family();
+  if (han == kSignsFace) return;
+  font.setFamilies({kSignsFace, han});
+  QGuiApplication::setFont(font);
 }
 
 namespace {

@@ -13,6 +13,11 @@ namespace platform {
 // the program was built from. Returns the file in use, or an empty string when none was found.
 std::string UseShippedFontAliases();
 
+// Makes the interface font draw Western letters, digits and signs in a face whose signs are all drawn, and Han text
+// in the face the system picked: the Han face installed for the interface draws some signs (℃, ℉) as blank glyphs,
+// so a grid title "体温|℃" lost its unit. Call once the QApplication exists, before windows are made.
+void UseInterfaceFont();
+
 // One family name as documents store it, with the installed face the alias file maps it to.
 struct DocumentFontFace {
   QString name;  // 宋体, 黑体 …

@@ -63,6 +63,21 @@ void DrawFrame(DeviceContext& dc, const Rect& box, unsigned sides, const ReportS
   dc.SelectObject(old);
 }
 
+// A shrinking single line too wide for its box takes a smaller size, down to half its own, so that it fits.
+void ShrinkToFit(DeviceContext& dc, const ReportObject& object, const std::string& text, int innerWidth) {
+  if (!object.shrink || object.wrap || innerWidth <= 0) return;
+  const int natural = dc.GetTextExtent(text).cx;
+  if (natural <= innerWidth) return;
+  ReportFont smaller = object.font;
+  smaller.points = std::max(object.font.points / 2, object.font.points * innerWidth / natural);
+  dc.SelectObject(MakeFont(smaller));
+  // Rounding of the size may leave the line a unit too wide: step down until it fits or the floor is reached.
+  while (dc.GetTextExtent(text).cx > innerWidth && smaller.points > object.font.points / 2) {
+    smaller.points = std::max(object.font.points / 2, smaller.points - 0.25);
+    dc.SelectObject(MakeFont(smaller));
+  }
+}
+
 void DrawText(DeviceContext& dc, const PreparedItem& item) {
   const ReportObject& object = *item.source;
   if (object.fill) dc.FillSolidRect(item.box, *object.fill);
@@ -74,6 +89,7 @@ void DrawText(DeviceContext& dc, const PreparedItem& item) {
     dc.SetBkMode(TRANSPARENT);
     const std::string text = QStringToCp936(item.text);
     Rect inner = Inner(item.box, object.padding);
+    ShrinkToFit(dc, object, text, inner.Width());
     if (object.valign != VerticalAlign::Top) {
       const int free = inner.Height() - LinesHeight(dc, object, text, inner.Width());
       if (free > 0) inner.top += object.valign == VerticalAlign::Middle ? free / 2 : free;

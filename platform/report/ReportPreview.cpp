@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,13 @@ constexpr ZoomChoice kZoomChoices[] = {{u"50%", 0.5},  {u"75%", 0.75}, {u"100%",
 constexpr int kActualSizeChoice = 2;
 constexpr double kMinZoom = 0.25;
 constexpr double kMaxZoom = 4.0;
+
+// A chosen file name without an extension takes the one of the file type the dialog offered, as a user who picked
+// "PDF (*.pdf)" expects; a name with its own extension is kept.
+QString WithDefaultSuffix(const QString& path, const QString& suffix) {
+  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  return path + QLatin1Char('.') + suffix;
+}
 
 bool DefaultPrinterChooser(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
@@ -215,7 +223,7 @@ bool ReportPreview::PrintReport() {
 
 bool ReportPreview::ExportPdf() {
   if (report_.IsEmpty() || !choosePdfPath_) return false;
-  const QString path = choosePdfPath_();
+  const QString path = WithDefaultSuffix(choosePdfPath_(), QStringLiteral("pdf"));
   if (path.isEmpty()) return false;
   QString error;
   if (ExportPreparedReportToPdf(report_, path, &error)) return true;
@@ -225,7 +233,7 @@ bool ReportPreview::ExportPdf() {
 
 bool ReportPreview::SavePrepared() {
   if (report_.IsEmpty() || !chooseSavePath_) return false;
-  const QString path = chooseSavePath_();
+  const QString path = WithDefaultSuffix(chooseSavePath_(), QStringLiteral("vrp"));
   if (path.isEmpty()) return false;
   QString error;
   if (SavePreparedReport(report_, path, &error)) return true;
@@ -252,7 +260,7 @@ bool ReportPreview::OpenPrepared() {
 
 bool ReportPreview::ExportTable() {
   if (report_.IsEmpty() || !chooseTablePath_) return false;
-  const QString path = chooseTablePath_();
+  const QString path = WithDefaultSuffix(chooseTablePath_(), QStringLiteral("csv"));
   if (path.isEmpty()) return false;
   QString error;
   if (ExportPreparedReportToCsv(report_, path, &error)) return true;

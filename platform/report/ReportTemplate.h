@@ -60,6 +60,7 @@ struct ReportObject {
   HorizontalAlign align = HorizontalAlign::Left;
   VerticalAlign valign = VerticalAlign::Middle;
   bool wrap = false;
+  bool shrink = false;               // a single line too wide for the box is drawn smaller (to half its size)
   int padding = 5;
   COLORREF color = RGB(0, 0, 0);
   unsigned frame = 0;                // kFrame* sides; rectangles always have all four

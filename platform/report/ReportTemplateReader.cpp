@@ -383,6 +383,7 @@ class TemplateReader {
                 {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}},
                 &object->valign) ||
         !Boolean(a, QStringLiteral("wrap"), &object->wrap) ||
+        !Boolean(a, QStringLiteral("shrink"), &object->shrink) ||
         !Millimetres(a, QStringLiteral("padding"), 0, 50, &object->padding) ||
         !Colour(a, QStringLiteral("color"), &object->color) || !ReadFill(a, &object->fill) ||
         !ReadFrameSides(a, &object->frame) || !ReadStroke(a, QStringLiteral("frame-"), &object->stroke) ||

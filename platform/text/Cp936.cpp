@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <iconv.h>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -14,13 +16,37 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-// One iconv descriptor per direction and thread, opened on first use.
+// The iconv descriptors of the threads that live, listed apart from the threads' own storage: what a thread
+// opened stays reachable from this list while the thread runs (a leak check that does not look into
+// thread-local storage finds it here), and each thread closes its own when it ends. Never destroyed, so a thread
+// that ends after the program's static objects went still finds it.
+struct OpenDescriptors {
+  std::mutex mutex;
+  std::vector<iconv_t> handles;
+};
+
+OpenDescriptors& Descriptors() {
+  static OpenDescriptors* descriptors = new OpenDescriptors;
+  return *descriptors;
+}
+
+// One iconv descriptor per direction and thread, opened on first use and closed when the thread ends.
 class Converter {
  public:
   Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
     if (handle_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert code page 936");
+    OpenDescriptors& open = Descriptors();
+    std::lock_guard<std::mutex> lock(open.mutex);
+    open.handles.push_back(handle_);
   }
-  ~Converter() { iconv_close(handle_); }
+  ~Converter() {
+    {
+      OpenDescriptors& open = Descriptors();
+      std::lock_guard<std::mutex> lock(open.mutex);
+      std::erase(open.handles, handle_);
+    }
+    iconv_close(handle_);
+  }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
@@ -79,6 +105,11 @@ Converter& ToUtf8() {
   return converter;
 }
 
+Converter& FromGb18030() {
+  thread_local Converter converter("UTF-8", "GB18030");
+  return converter;
+}
+
 Converter& ToCp936() {
   thread_local Converter converter("CP936", "UTF-8");
   return converter;
@@ -86,9 +117,43 @@ Converter& ToCp936() {
 
 }  // namespace
 
+size_t Cp936ConvertersOpen() {
+  OpenDescriptors& open = Descriptors();
+  std::lock_guard<std::mutex> lock(open.mutex);
+  return open.handles.size();
+}
+
 std::string Cp936ToUtf8(std::string_view cp936) {
   if (IsAscii(cp936)) return std::string(cp936);
   return ToUtf8().Convert(cp936, "\xEF\xBF\xBD", OneByte);
+}
+
+// Code page 936 has the euro sign at the single byte 0x80, where GB18030 has none: it becomes GB18030's own
+// two-byte code for it. Characters are stepped over whole (a four-byte one has a digit as its second byte).
+std::string WithGb18030Euro(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    size_t length = 1;
+    if (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) length = text[i + 1] >= '0' && text[i + 1] <= '9' ? 4 : 2;
+    length = std::min(length, text.size() - i);
+    if (byte == 0x80) {
+      out += "\xA2\xE3";
+    } else {
+      out.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string Gb18030ToUtf8(std::string_view gb18030) {
+  if (IsAscii(gb18030)) return std::string(gb18030);
+  if (gb18030.find('\x80') != std::string_view::npos) {
+    return FromGb18030().Convert(WithGb18030Euro(gb18030), "\xEF\xBF\xBD", OneByte);
+  }
+  return FromGb18030().Convert(gb18030, "\xEF\xBF\xBD", OneByte);
 }
 
 std::string Utf8ToCp936(std::string_view utf8) {

@@ -17,8 +17,16 @@ namespace platform {
 std::string Cp936ToUtf8(std::string_view cp936);
 std::string Utf8ToCp936(std::string_view utf8);
 
+// GB18030 (the superset of code page 936 with four-byte characters for the rest of Unicode) to UTF-8, with the
+// same U+FFFD for a byte that starts no character; the euro sign at 0x80 of code page 936 is read too.
+std::string Gb18030ToUtf8(std::string_view gb18030);
+
 QString Cp936ToQString(std::string_view cp936);
 std::string QStringToCp936(const QString& text);
+
+// Each thread converts with converters of its own, opened on first use and released when the thread ends: how
+// many all living threads hold now.
+size_t Cp936ConvertersOpen();
 
 // A piece of text for code page 936 and the script it is written in: 0 on the line, 1 superscript, 2 subscript.
 struct Cp936Piece {

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 #include "platform/text/Cp936.h"
@@ -37,6 +40,9 @@ void RecordUnattended(const MessageRecord& record) {
   std::lock_guard lock(UnattendedMutex());
   UnattendedList().push_back(record);
 }
+
+// The answer a button of a shown box stands for.
+constexpr char kAnswerProperty[] = "velmoraAnswer";
 
 QString TitleOrApplicationName(const QString& title) {
   return title.isEmpty() ? QCoreApplication::applicationName() : title;
@@ -78,25 +84,45 @@ QMessageBox::ButtonRole RoleOf(int id) {
 }
 
 int ShowRealMessage(const MessageRecord& record, QWidget* parent) {
-  QMessageBox box(IconOf(record.style), record.title, MessageDisplayText(record.text), QMessageBox::NoButton, parent);
-  const std::vector<int> buttons = ButtonsOf(record.style);
-  const int defaultAnswer = DefaultAnswer(record.style);
-  std::vector<std::pair<QAbstractButton*, int>> made;
-  for (int id : buttons) {
-    QPushButton* button = box.addButton(QString::fromUtf16(CaptionOf(id)), RoleOf(id));
-    made.emplace_back(button, id);
-    if (id == defaultAnswer) box.setDefaultButton(button);
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(record, parent);
+  box->exec();
+  if (QAbstractButton* clicked = box->clickedButton()) {
+    bool known = false;
+    const int id = clicked->property(kAnswerProperty).toInt(&known);
+    if (known) return id;
   }
-  // Escape answers Cancel where there is one, else the only button of an OK box.
-  for (const auto& [button, id] : made)
-    if (id == IDCANCEL || (buttons.size() == 1 && id == IDOK)) box.setEscapeButton(button);
-  box.exec();
-  for (const auto& [button, id] : made)
-    if (box.clickedButton() == button) return id;
+  const std::vector<int> buttons = ButtonsOf(record.style);
   return buttons.size() == 1 ? buttons.front() : IDCANCEL;
 }
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord& record, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(IconOf(record.style), record.title, MessageDisplayText(record.text),
+                                           QMessageBox::NoButton, parent);
+  const std::vector<int> buttons = ButtonsOf(record.style);
+  const int defaultAnswer = DefaultAnswer(record.style);
+  for (int id : buttons) {
+    QPushButton* button = box->addButton(QString::fromUtf16(CaptionOf(id)), RoleOf(id));
+    button->setProperty(kAnswerProperty, id);
+    if (id == defaultAnswer) box->setDefaultButton(button);
+    // Escape answers Cancel where there is one, else the only button of an OK box.
+    if (id == IDCANCEL || (buttons.size() == 1 && id == IDOK)) box->setEscapeButton(button);
+  }
+  // QMessageBox sizes itself from its text alone; a spacer row across its grid keeps room for the title.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const int least = MessageBoxMinimumWidth(box->windowTitle(), QApplication::font("QMdiSubWindowTitleBar"));
+    grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+  return box;
+}
+
+int MessageBoxMinimumWidth(const QString& title, const QFont& titleFont) {
+  // Room for the icon and the minimise, maximise and close buttons a title bar carries, and its margins.
+  constexpr int kTitleBarReserve = 4 * 32 + 2 * 16;
+  return QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarReserve;
+}
 
 QString MessageDisplayText(const QString& text) {
   QString shown = text;

@@ -20,13 +20,16 @@
 //   ASSERT_EQ(responder.Messages().size(), 1u);
 //   EXPECT_EQ(responder.Messages()[0].text, u"…"_qs);
 
+#include <QFont>
 #include <QString>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -77,6 +80,10 @@ std::vector<int> ButtonsOf(int style);
 // The answer of the default button of a style (the first button unless MB_DEFBUTTON2/3 picks another).
 int DefaultAnswer(int style);
 
+// The least width a message box keeps so that a window manager's title bar shows its whole title beside the
+// bar's buttons: a short text ("已保存") would otherwise give a box so narrow that the title shows as "…".
+int MessageBoxMinimumWidth(const QString& title, const QFont& titleFont);
+
 // One message (or prompt) as it was shown, and how it was answered.
 struct MessageRecord {
   QString title;
@@ -90,6 +97,10 @@ struct MessageRecord {
   int Buttons() const { return style & MB_TYPEMASK; }
   int Icon() const { return style & MB_ICONMASK; }
 };
+
+// The box a message shows on a screen: its buttons (each carrying the answer it stands for), default and
+// Escape buttons, and the width its title needs.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRecord& record, QWidget* parent = nullptr);
 
 // Answers messages in place of a person. Installed with SetMessageResponder or by ScriptedMessageResponder.
 class MessageResponder {

@@ -20,6 +20,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/VirtualKeys.h"
 #include "structured/control/EditorView.h"
 #include "structured/control/ListWindows.h"
 #include "structured/control/MainFrame.h"
@@ -44,34 +45,6 @@ const QColor kBackground(0, 87, 87);
 int ShiftFlags(Qt::KeyboardModifiers modifiers) { return (modifiers & Qt::ShiftModifier) ? 4 : 0; }
 
 }  // namespace
-
-int VirtualKeyOf(int qtKey) {
-  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 0x41 + (qtKey - Qt::Key_A);
-  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 0x30 + (qtKey - Qt::Key_0);
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
-  switch (qtKey) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: return 0;
-  }
-}
 
 CEditorWnd::CEditorWnd(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -496,7 +469,7 @@ void CEditorWnd::keyPressEvent(QKeyEvent* event) {
     }
     RunKey(key, shift);
   }
-  FireKey(0, VirtualKeyOf(key), static_cast<int>(event->nativeScanCode() & 0xFFFF));
+  FireKey(0, platform::VirtualKeyOf(key), static_cast<int>(event->nativeScanCode() & 0xFFFF));
   // The characters the key produced, byte by byte in the code page; Tab inserts nothing and fires nothing.
   const QString text = event->text();
   if (text.isEmpty() || text == QLatin1String("\t")) return;
@@ -508,7 +481,7 @@ void CEditorWnd::keyPressEvent(QKeyEvent* event) {
 }
 
 void CEditorWnd::keyReleaseEvent(QKeyEvent* event) {
-  if (hasFocus()) FireKey(1, VirtualKeyOf(event->key()), static_cast<int>(event->nativeScanCode() & 0xFFFF));
+  if (hasFocus()) FireKey(1, platform::VirtualKeyOf(event->key()), static_cast<int>(event->nativeScanCode() & 0xFFFF));
 }
 
 bool CEditorWnd::focusNextPrevChild(bool) { return false; }  // Tab stays in the editor
@@ -516,7 +489,7 @@ bool CEditorWnd::focusNextPrevChild(bool) { return false; }  // Tab stays in the
 bool CEditorWnd::event(QEvent* event) {
   // Tab, the page keys, Home, End and the arrows belong to the editor: the host's shortcuts never take them.
   if (event->type() == QEvent::ShortcutOverride) {
-    const int code = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+    const int code = platform::VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
     if (code == 0x09 || (code >= 0x21 && code <= 0x28)) {
       event->accept();
       return true;

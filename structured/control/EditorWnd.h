@@ -120,6 +120,7 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   void GetClientBottomRight(int& right, int& bottom) const override;
   // The element, table and picture dialogs (EditorWndDlgs.cpp).
   bool AskYesNo(const std::string& question) override;
+  bool AskYesNoQuestion(const std::string& question) override;
   bool ChooseDateTimeFormat(std::string& format) override;
   bool EditFormula(std::string& days, std::string& dayspans) override;
   int RunListSelect(CListSelectData& data) override;
@@ -198,8 +199,5 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   int contentWidth_ = 0;
   int contentHeight_ = 0;
 };
-
-// The Windows virtual-key code of a Qt key (0 when it has none).
-int VirtualKeyOf(int qtKey);
 
 }  // namespace structured

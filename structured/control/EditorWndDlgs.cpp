@@ -25,6 +25,11 @@ bool CEditorWnd::AskYesNo(const std::string& question) {
   return platform::ShowMessageCp936(question, {}, style, this) == platform::IDYES;
 }
 
+bool CEditorWnd::AskYesNoQuestion(const std::string& question) {
+  return platform::ShowMessageCp936(question, {}, platform::MB_YESNO | platform::MB_ICONQUESTION, this) ==
+         platform::IDYES;
+}
+
 bool CEditorWnd::ChooseDateTimeFormat(std::string& format) {
   CDateTimeFormatDlg dialog(this);
   dialog.format = format;

@@ -66,8 +66,12 @@ class CEditWndBase {
   virtual bool EditFormula(std::string& /*days*/, std::string& /*dayspans*/) { return false; }
   // A message box with the control's title (code-page text); without a window nothing is shown.
   virtual void ShowMessage(const std::string& /*text*/) {}
-  // A question with Yes and No buttons: true for Yes. Without a window the answer is No.
+  // A warning with Yes and No buttons (exclamation icon, No the default): true for Yes. Without a window the
+  // answer is No.
   virtual bool AskYesNo(const std::string& /*question*/) { return false; }
+  // A plain question with Yes and No buttons (question icon): true for Yes. Answered like AskYesNo unless a window
+  // shows its own box.
+  virtual bool AskYesNoQuestion(const std::string& question) { return AskYesNo(question); }
   // The modal list of revision records, one text a row.
   virtual void ShowRevisionList(const std::vector<std::string>& /*rows*/) {}
   // --- the element dialogs and pop-up windows (without a window they are cancelled) ---

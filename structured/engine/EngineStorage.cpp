@@ -7,6 +7,7 @@
 
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
+#include "platform/text/TextFile.h"
 #include "platform/win/AtomicFile.h"
 #include "structured/engine/DocWriters.h"
 #include "structured/engine/EditEngine.h"
@@ -185,7 +186,11 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
         ParseTemplateMarkup(bytes);
         break;
       case 8: LoadBuiltInTemplate(); InsertImageDocument(path); break;
-      default: LoadBuiltInTemplate(); InsertPlainTextDocument(bytes); break;
+      default:
+        // A text file in whatever encoding wrote it, in the code page.
+        LoadBuiltInTemplate();
+        InsertPlainTextDocument(platform::Utf8ToCp936(platform::TextFileToUtf8(bytes)));
+        break;
     }
   }
   busy = 0;

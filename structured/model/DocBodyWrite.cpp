@@ -300,7 +300,7 @@ bool CDocBody::DeleteHeaderOrFooter(bool header, bool ask) {
     // 是否删除页眉? / 是否删除页脚?
     const std::string question = header ? "\xCA\xC7\xB7\xF1\xC9\xBE\xB3\xFD\xD2\xB3\xC3\xBC?"
                                         : "\xCA\xC7\xB7\xF1\xC9\xBE\xB3\xFD\xD2\xB3\xBD\xC5?";
-    if (window_ == nullptr || !window_->AskYesNo(question)) return false;
+    if (window_ == nullptr || !window_->AskYesNoQuestion(question)) return false;
   }
   if (header) {
     delete header_;

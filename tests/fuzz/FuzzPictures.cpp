@@ -1,5 +1,5 @@
-// The picture readers: the same bytes as a JPEG picture, a bitmap file, a Windows metafile and an enhanced
-// metafile, which is played into a small image.
+// The picture readers: the same bytes as a JPEG picture, a bitmap file, a Windows metafile (converted) and an
+// enhanced metafile, each metafile played into a small image.
 
 #include "editor/drawing/MetaFile.h"
 #include "editor/model/Dibmap.h"
@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pellon::CDibmap bitmap;
   bitmap.SetBmpBytes(bytes);
   pellon::CMetaFile metafile;
-  metafile.LoadWmf(bytes);
   pellon::CMetaFile enhanced;
-  if (enhanced.LoadEmf(bytes)) {
+  for (pellon::CMetaFile* picture : {&metafile, &enhanced}) {
+    if (!(picture == &metafile ? metafile.LoadWmf(bytes) : enhanced.LoadEmf(bytes))) continue;
     QImage image(64, 64, QImage::Format_RGB32);
     platform::DeviceContext dc(image);
-    enhanced.Play(&dc, platform::Rect(0, 0, 64, 64));
+    picture->Play(&dc, platform::Rect(0, 0, 64, 64));
   }
   return 0;
 }

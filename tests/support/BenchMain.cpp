@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include "platform/gdi/FontAliases.h"
+
 #include "tests/support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
@@ -8,6 +10,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   {
     QApplication app(argc, argv);
+    platform::UseInterfaceFont();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
   }

@@ -1,4 +1,6 @@
 #include <QApplication>
+
+#include "platform/gdi/FontAliases.h"
 #include <gtest/gtest.h>
 
 #include "tests/support/TestEnvironment.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     QApplication app(argc, argv);
+    platform::UseInterfaceFont();
     g_qtDefaultHandler = qInstallMessageHandler(FailOnQtWarnings);
     result = RUN_ALL_TESTS();
     qInstallMessageHandler(g_qtDefaultHandler);

@@ -1,9 +1,11 @@
-// Opening and saving a record through its MIME text, beside the floor measured in the same run on the same
-// bytes: base64 decoding and raw inflating for SetMimeFileString (into a control that shows another record),
-// raw deflating and base64 encoding for GetMimeFileString. The counter "ratio" is the control's time over the
-// floor's. BM_OpenMimeSteps takes an open apart, step by step beside the same floor.
+// Opening and saving a record through its MIME text, beside the floor measured in the same iterations, the two
+// taking turns at running first: for SetMimeFileString (into a control that shows another record) the floor
+// decodes the same MIME text and inflates the entry's deflated bytes in it; for GetMimeFileString it deflates the
+// record's native bytes and encodes them. The floor's codecs are libdeflate at the editor's level and OpenSSL's
+// base64, into buffers whose pages are fetched at once (bench/editor/support/RawZip.h). The counter "ratio" is
+// the control's time over the floor's. BM_OpenMimeSteps takes an open apart, step by step beside the same floor.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -20,6 +22,7 @@
 #include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TextForm.h"
+#include "editor/model/WorkForm.h"
 
 namespace {
 
@@ -27,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 using platform::Variant;
 using pellon::CPellonOCX;
 using pellon::bench::HostedControl;
+using pellon::bench::FirstEntryData;
+using pellon::bench::LibraryBase64Decode;
+using pellon::bench::LibraryBase64Encode;
 using pellon::bench::RawDeflate;
 using pellon::bench::RawInflate;
 
@@ -76,14 +82,15 @@ struct OpenBench {
       : mime(RecordMime(static_cast<int>(state.range(0)))),
         other(RecordMime(40)),
         native(NativeOf(mime)),
-        floorText(pellon::Base64Encode(RawDeflate(native))) {
+        entry(FirstEntryData(pellon::Base64Decode(mime))) {
     control.Call(kSetMimeFileString, {Variant(other)});
   }
-  // The floor's decoding and inflating, in seconds.
+  // The floor's decoding of the same text and inflating of the entry's deflated bytes in it, in seconds.
   double TimeFloor() const {
     StartFromATrimmedHeap();
     const auto begin = Clock::now();
-    std::string decoded = RawInflate(pellon::Base64Decode(floorText), native.size());
+    const std::string zip = LibraryBase64Decode(mime);
+    std::string decoded = RawInflate(std::string_view(zip).substr(entry.at, entry.size), native.size());
     const double t = Seconds(begin);
     benchmark::DoNotOptimize(decoded);
     return t;
@@ -108,7 +115,7 @@ struct OpenBench {
   const std::string& mime;
   const std::string& other;
   const std::string native;
-  const std::string floorText;
+  const pellon::bench::DeflatedEntry entry;
   HostedControl control;
 };
 
@@ -118,11 +125,14 @@ void OpenMime(benchmark::State& state, bool readAll) {
   OpenBench bench(state);
   double openTime = 0;
   double floorTime = 0;
+  bool floorFirst = false;
   for (auto _ : state) {
+    if (floorFirst) floorTime += bench.TimeFloor();
     const double t = bench.TimeOpen(readAll);
     openTime += t;
     state.SetIterationTime(t);
-    floorTime += bench.TimeFloor();
+    if (!floorFirst) floorTime += bench.TimeFloor();
+    floorFirst = !floorFirst;
     state.PauseTiming();
     bench.ShowOther();
     state.ResumeTiming();
@@ -194,6 +204,64 @@ void BM_OpenMimeSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMimeSteps)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Opening as a person meets it: the control shown at 1,000 x 800 with another record of the same length, and
+// the time from the call to the first page painted (the window grabbed after the event loop has run, which also
+// deletes the record the open replaced), beside the same floor in the same iterations, the two taking turns at
+// running first. The other record is shown again untimed between two opens.
+void BM_OpenMimeShown(benchmark::State& state) {
+  const int paragraphs = static_cast<int>(state.range(0));
+  const std::string& mime = RecordMime(paragraphs);
+  const std::string& other = RecordMime(paragraphs + 1);
+  const std::size_t nativeSize = NativeOf(mime).size();
+  const pellon::bench::DeflatedEntry entry = FirstEntryData(pellon::Base64Decode(mime));
+  pellon::bench::ShownControl shown(1000, 800);
+  shown.Call(kSetMimeFileString, {Variant(other)});
+  shown.Paint();
+  const auto timeFloor = [&] {
+    StartFromATrimmedHeap();
+    const auto begin = Clock::now();
+    const std::string zip = LibraryBase64Decode(mime);
+    std::string decoded = RawInflate(std::string_view(zip).substr(entry.at, entry.size), nativeSize);
+    const double t = Seconds(begin);
+    benchmark::DoNotOptimize(decoded);
+    return t;
+  };
+  double openTime = 0, callTime = 0, idleTime = 0;
+  double floorTime = 0;
+  bool floorFirst = false;
+  for (auto _ : state) {
+    if (floorFirst) floorTime += timeFloor();
+    std::vector<Variant> arguments{Variant(mime)};
+    StartFromATrimmedHeap();
+    const auto begin = Clock::now();
+    shown.Call(kSetMimeFileString, std::move(arguments));
+    const auto called = Clock::now();
+    QApplication::processEvents();
+    const auto idle = Clock::now();
+    benchmark::DoNotOptimize(shown.host.grab());
+    const double t = Seconds(begin);
+    callTime += std::chrono::duration<double>(called - begin).count();
+    idleTime += std::chrono::duration<double>(idle - called).count();
+    openTime += t;
+    state.SetIterationTime(t);
+    if (!floorFirst) floorTime += timeFloor();
+    floorFirst = !floorFirst;
+    state.PauseTiming();
+    shown.Call(kSetMimeFileString, {Variant(other)});
+    shown.Paint();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = openTime / n * 1e3;
+  state.counters["floor_ms"] = floorTime / n * 1e3;
+  state.counters["ratio"] = openTime / floorTime;
+  state.counters["call_ms"] = callTime / n * 1e3;
+  state.counters["events_ms"] = idleTime / n * 1e3;
+  state.counters["paint_ms"] = (openTime - callTime - idleTime) / n * 1e3;
+  state.counters["pages"] = shown.control->WorkForm()->GetPageCount();
+}
+BENCHMARK(BM_OpenMimeShown)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_SaveMime(benchmark::State& state) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));
   const std::string native = NativeOf(mime);
@@ -201,20 +269,33 @@ void BM_SaveMime(benchmark::State& state) {
   control.Call(kSetMimeFileString, {Variant(mime)});
   double saveTime = 0;
   double floorTime = 0;
+  double writeTime = 0;
+  const auto timeFloor = [&] {
+    const auto begin = Clock::now();
+    std::string text = LibraryBase64Encode(RawDeflate(native));
+    floorTime += Seconds(begin);
+    benchmark::DoNotOptimize(text);
+  };
+  bool floorFirst = false;
   for (auto _ : state) {
+    if (floorFirst) timeFloor();
     auto begin = Clock::now();
     std::string saved = control.Call(kGetMimeFileString).Str();
     const double t = Seconds(begin);
     benchmark::DoNotOptimize(saved);
     saveTime += t;
     state.SetIterationTime(t);
+    if (!floorFirst) timeFloor();
+    floorFirst = !floorFirst;
+    // Untimed for the ratio: the part of a save the floor does not do, writing the objects into native bytes.
     begin = Clock::now();
-    std::string text = pellon::Base64Encode(RawDeflate(native));
-    floorTime += Seconds(begin);
-    benchmark::DoNotOptimize(text);
+    std::string written = control.control->Document()->SaveToBytes();
+    writeTime += Seconds(begin);
+    benchmark::DoNotOptimize(written);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["save_ms"] = saveTime / n * 1e3;
+  state.counters["native_write_ms"] = writeTime / n * 1e3;
   state.counters["floor_ms"] = floorTime / n * 1e3;
   state.counters["ratio"] = saveTime / floorTime;
 }

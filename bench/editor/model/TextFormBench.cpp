@@ -1,8 +1,12 @@
-// The host text form of a 5 MB native file (base64 of a one-entry zip), encoded and decoded, beside zlib's
-// deflate and base64 alone on the same bytes: the floor that the zip container and its CRC add to.
+// The host text form of a 5 MB native file (base64 of a one-entry zip), encoded and decoded, beside the floor in
+// the same iterations, the two taking turns at running first: deflate and base64 alone on the same bytes
+// (bench/editor/support/RawZip.h: libdeflate at the editor's level, OpenSSL's base64, buffers whose pages are
+// fetched at once). Decoding's floor reads the same text and inflates the entry's deflated bytes in it. What is
+// left over the floor is the zip container, its CRC and our own base64.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "bench/editor/support/RawZip.h"
@@ -15,8 +19,12 @@
 namespace pellon {
 namespace {
 
+using bench::FirstEntryData;
+using bench::LibraryBase64Decode;
+using bench::LibraryBase64Encode;
 using bench::RawDeflate;
 using bench::RawInflate;
+using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kNativeSize = 5 * 1000 * 1000;
 
@@ -56,54 +64,67 @@ const std::string& NativeFile() {
   return bytes;
 }
 
-void SetThroughput(benchmark::State& state) {
+// Runs `measured` and `floor` once each per iteration, in turns first, and reports both and their ratio; the
+// benchmark's own time is the measured side's.
+template <class Measured, class Floor>
+void BesideTheFloor(benchmark::State& state, Measured measured, Floor floor) {
+  double measuredTime = 0;
+  double floorTime = 0;
+  const auto timed = [](auto&& step) {
+    const auto begin = Clock::now();
+    step();
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+  };
+  bool floorFirst = false;
+  for (auto _ : state) {
+    if (floorFirst) floorTime += timed(floor);
+    const double t = timed(measured);
+    measuredTime += t;
+    state.SetIterationTime(t);
+    if (!floorFirst) floorTime += timed(floor);
+    floorFirst = !floorFirst;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["text_form_ms"] = measuredTime / n * 1e3;
+  state.counters["floor_ms"] = floorTime / n * 1e3;
+  state.counters["ratio"] = measuredTime / floorTime;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kNativeSize));
 }
 
 void BM_TextFormEncode(benchmark::State& state) {
   const std::string& native = NativeFile();
-  std::size_t textSize = 0;
-  for (auto _ : state) {
-    std::string text = NativeBytesToTextForm(native);
-    textSize = text.size();
-    benchmark::DoNotOptimize(text);
-  }
-  SetThroughput(state);
-  state.counters["text_KB"] = static_cast<double>(textSize) / 1024.0;
+  BesideTheFloor(
+      state,
+      [&] {
+        std::string text = NativeBytesToTextForm(native);
+        if (text.empty()) state.SkipWithError("not encoded");
+        benchmark::DoNotOptimize(text);
+      },
+      [&] {
+        std::string text = LibraryBase64Encode(RawDeflate(native));
+        benchmark::DoNotOptimize(text);
+      });
 }
-BENCHMARK(BM_TextFormEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextFormEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TextFormDecode(benchmark::State& state) {
   const std::string text = NativeBytesToTextForm(NativeFile());
-  for (auto _ : state) {
-    std::string native;
-    if (TextFormToNativeBytes(text, native) != TextFormStatus::kOk) state.SkipWithError("refused");
-    benchmark::DoNotOptimize(native);
-  }
-  SetThroughput(state);
+  const bench::DeflatedEntry entry = FirstEntryData(Base64Decode(text));
+  BesideTheFloor(
+      state,
+      [&] {
+        std::string native;
+        if (TextFormToNativeBytes(text, native) != TextFormStatus::kOk) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(native);
+      },
+      [&] {
+        const std::string zip = LibraryBase64Decode(text);
+        std::string native = RawInflate(std::string_view(zip).substr(entry.at, entry.size), kNativeSize);
+        if (native.size() != kNativeSize) state.SkipWithError("short");
+        benchmark::DoNotOptimize(native);
+      });
 }
-BENCHMARK(BM_TextFormDecode)->Unit(benchmark::kMillisecond);
-
-void BM_DeflateBase64Encode(benchmark::State& state) {
-  const std::string& native = NativeFile();
-  for (auto _ : state) {
-    std::string text = Base64Encode(RawDeflate(native));
-    benchmark::DoNotOptimize(text);
-  }
-  SetThroughput(state);
-}
-BENCHMARK(BM_DeflateBase64Encode)->Unit(benchmark::kMillisecond);
-
-void BM_Base64InflateDecode(benchmark::State& state) {
-  const std::string text = Base64Encode(RawDeflate(NativeFile()));
-  for (auto _ : state) {
-    std::string native = RawInflate(Base64Decode(text), kNativeSize);
-    if (native.size() != kNativeSize) state.SkipWithError("short");
-    benchmark::DoNotOptimize(native);
-  }
-  SetThroughput(state);
-}
-BENCHMARK(BM_Base64InflateDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextFormDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pellon

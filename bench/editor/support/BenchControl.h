@@ -2,6 +2,9 @@
 // A document-editor control made in this process, its window in a host widget offscreen, its methods called by
 // dispatch identifier (results of failing calls are empty).
 
+#include <QApplication>
+#include <QPixmap>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <vector>
 
@@ -24,6 +27,23 @@ struct HostedControl {
   }
   QWidget host;
   platform::ComPtr<CPellonOCX> control;
+};
+
+// The control's window filling a host widget of the given size, shown (offscreen), as a person has it.
+struct ShownControl : HostedControl {
+  ShownControl(int width, int height) {
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(control->ControlWindow());
+    host.resize(width, height);
+    host.show();
+    Paint();
+  }
+  // What the window shows next: the event loop run until it is idle, then the host painted into an image.
+  QPixmap Paint() {
+    QApplication::processEvents();
+    return host.grab();
+  }
 };
 
 }  // namespace pellon::bench

@@ -1,7 +1,9 @@
 // The patient tree rebuilt (Button1), a patient opened in it and a patient selected (the admission load), for a ward
-// of 1,000 in-patients with 10 record documents each, through the real main window offscreen. The rebuild runs beside its floor: one
-// statement of the same rows as the rebuild's (the admissions joined with their doctor's documents) read by a bare
-// Qt query.
+// of 1,000 in-patients with 10 record documents each, through the real main window offscreen. The rebuild runs beside its floor: the
+// rebuild's statement (the admissions joined with their doctor's documents, the same bound values) on a bare
+// forward-only Qt query, reading exactly the values the rebuild reads: every row's admission number and whether
+// it has a document, a document's three texts, and an admission's eleven texts once. The two alternate which runs
+// first.
 
 #include <benchmark/benchmark.h>
 
@@ -84,27 +86,55 @@ void BM_PatientTreeRebuild(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration rebuild{}, floor{};
   qsizetype characters = 0;
-  ward.WithMainWindow([&](TForm_Zck& window) {
-    for (auto _ : state) {
-      const auto start = Clock::now();
-      {
-        QSqlQuery rows(ward.Connection().Database());
-        rows.setForwardOnly(true);
-        rows.exec(
-            "SELECT p.PatNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
-            "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo, m.PatName, m.MedType, m.DocNurse FROM "
-            "KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND m.InDate = TRIM(p.InDate) AND "
-            "m.DocNurse = '医' WHERE "
-            "p.MedOffice = '内科' AND p.PigeonholeTag = '0' AND p.MainDoctor = '张三' ORDER BY p.PatId, p.PatNo, "
-            "m.DocNurse DESC, m.PatNo");
-        while (rows.next())
-          for (int i = 0; i < 16; ++i) characters += rows.value(i).toString().size();
+  const auto readRowsBare = [&] {
+    QSqlQuery rows(ward.Connection().Database());
+    rows.setForwardOnly(true);
+    rows.prepare(
+        "SELECT p.PatNo AS AdmissionNo, p.PatId, p.PatName, p.Sex, p.Age, p.AgeUnit, p.MainDoctor, p.BedNumber, "
+        "p.PigeonholeTag, p.MedOffice, p.InDate, p.Diagnosis1, m.PatNo AS RecordNo, m.PatName AS RecordPatName, "
+        "m.MedType, m.DocNurse FROM KV_PatBasInf p LEFT JOIN KV_MedNote m ON m.PatId = TRIM(p.PatId) AND "
+        "m.InDate = TRIM(p.InDate) AND m.DocNurse = :kind WHERE p.MedOffice = :office AND p.PigeonholeTag = :tag "
+        "AND p.MainDoctor = :doctor ORDER BY p.PatId, p.PatNo, m.DocNurse DESC, m.PatNo");
+    rows.bindValue(":kind", "医");
+    rows.bindValue(":office", "内科");
+    rows.bindValue(":tag", "0");
+    rows.bindValue(":doctor", "张三");
+    rows.exec();
+    qlonglong admission = 0;
+    bool any = false;
+    while (rows.next()) {
+      const qlonglong number = rows.value(0).toLongLong();
+      if (!any || number != admission) {
+        any = true;
+        admission = number;
+        for (int column = 1; column <= 11; ++column) characters += rows.value(column).toString().size();
       }
-      const auto middle = Clock::now();
-      window.Button1->click();
-      const auto end = Clock::now();
-      floor += middle - start;
-      rebuild += end - middle;
+      if (!rows.isNull(12)) {
+        for (int column = 13; column <= 15; ++column) characters += rows.value(column).toString().size();
+      }
+    }
+  };
+  ward.WithMainWindow([&](TForm_Zck& window) {
+    bool floorFirst = true;
+    for (auto _ : state) {
+      if (floorFirst) {
+        const auto start = Clock::now();
+        readRowsBare();
+        const auto middle = Clock::now();
+        window.Button1->click();
+        const auto end = Clock::now();
+        floor += middle - start;
+        rebuild += end - middle;
+      } else {
+        const auto start = Clock::now();
+        window.Button1->click();
+        const auto middle = Clock::now();
+        readRowsBare();
+        const auto end = Clock::now();
+        rebuild += middle - start;
+        floor += end - middle;
+      }
+      floorFirst = !floorFirst;
       if (window.TreeView1->topLevelItemCount() != kPatients) state.SkipWithError("the tree is incomplete");
     }
   });

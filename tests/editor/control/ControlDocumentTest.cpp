@@ -93,7 +93,7 @@ TEST(ControlDocument, SaveAndOpenANativeFileWithItsEvents) {
   EXPECT_EQ(reader.CallText(kGetPathName), path);
 }
 
-TEST(ControlDocument, ADamagedFileIsRefusedAndLeavesAnEmptyDocumentWithoutPath) {
+TEST(ControlDocument, ADamagedFileIsRefusedAndLeavesTheShownDocumentAsItWas) {
   const std::string path = TempPath("damaged.plq");
   {
     QFile file(QString::fromStdString(path));
@@ -102,9 +102,11 @@ TEST(ControlDocument, ADamagedFileIsRefusedAndLeavesAnEmptyDocumentWithoutPath) 
   }
   HostedControl control;
   ASSERT_TRUE(control.CallBool(kInsertWorkForm, {Variant(short{0}), Variant("extra")}));
+  const std::vector<std::string> shown = WorkFormNames(control);
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_FALSE(control.CallBool(kOpenDocFile, {Variant(path)}));
   EXPECT_EQ(control.CountOf(ocx::kEventAfterOpenFile), 0);
-  EXPECT_EQ(WorkFormNames(control), std::vector<std::string>{"sheet1"});
+  EXPECT_EQ(WorkFormNames(control), shown);
   EXPECT_EQ(control.CallText(kGetPathName), "");
 }
 

@@ -23,6 +23,7 @@
 #include "tests/editor/control/ControlHost.h"
 #include "tests/editor/control/InProcessControl.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace pellon::test {
 namespace {
@@ -157,6 +158,28 @@ TEST_F(ControlExchange, TextFilesOpenInEveryEncodingTheyComeIn) {
     ASSERT_TRUE(CallByName("OpenTextFile", {S(file)}).ToBool()) << c.file;
     EXPECT_EQ(DocText(), c.text) << c.file;
   }
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Files as other programs write them; characters the code page cannot hold become what the editor's one
+// conversion into the code page makes of them.
+TEST_F(ControlExchange, TextFilesOfOtherProgramsOpenWithTheirText) {
+  const std::string both = platform::Cp936ToUtf8(platform::Utf8ToCp936("住院病历 Ward 3\r堃 € 䶮 𠀀\r"));
+  const std::pair<const char*, std::string> cases[] = {
+      {"utf8-bom.txt", both},    {"utf8.txt", both},    {"utf16le-bom.txt", both}, {"utf16le.txt", both},
+      {"utf16be-bom.txt", both}, {"utf16be.txt", both}, {"gb18030.txt", both},
+      {"cp936.txt", "住院病历 Ward 3\r堃 € 病历\r"},
+  };
+  for (const auto& [name, text] : cases) {
+    const std::string file = velmora::test::SourceRoot() + "/tests/fixtures/text/" + name;
+    ASSERT_TRUE(CallByName("OpenTextFile", {S(file)}).ToBool()) << name;
+    EXPECT_EQ(DocText(), text) << name;
+  }
+  // Bytes of no encoding that can be told: read as GB18030, never an empty document.
+  const std::string binary = TempPath("exchange-binary.txt");
+  WriteAll(binary, std::string("\x01\0\0\x02\xFF\x80PK\0\0", 10));
+  ASSERT_TRUE(CallByName("OpenTextFile", {S(binary)}).ToBool());
+  EXPECT_NE(DocText().find("€PK"), std::string::npos) << DocText();
   EXPECT_TRUE(messages.Messages().empty());
 }
 

@@ -181,5 +181,40 @@ TEST_F(ControlFragments, FieldValuesAsXml) {
   EXPECT_NE(values.find("<UpdateRecord>"), std::string::npos) << values;
 }
 
+// The values written go back in: the named frames and every table cell with a variable sit inside FieldValue.
+TEST_F(ControlFragments, FieldValuesWrittenAsXmlReadBackIn) {
+  NamedFrame("姓名", 100, "王五");
+  const std::string table =
+      CallByName("CreateTableFrame", {Variant(short{1}), Variant(short{3}), Variant(short{50}), Variant(short{100}),
+                                      I4(100), I4(600)})
+          .Str();
+  ASSERT_FALSE(table.empty());
+  const std::pair<const char*, const char*> cells[] = {{"a", "1"}, {"b", "x"}, {"c", "<&>"}};
+  for (short column = 0; column < 3; ++column) {
+    ASSERT_TRUE(CallByName("SetTableCellName", {S(table), Variant(short{0}), Variant(column), S(cells[column].first)})
+                    .ToBool());
+    CallByName("SetCellString", {S(cells[column].first), S(cells[column].second)});
+    ASSERT_EQ(CallByName("GetCellString", {S(cells[column].first)}).Str(), cells[column].second);
+  }
+  const std::string values = CallByName("GetXMLFieldValue").Str();
+  const size_t open = values.find("<FieldValue>");
+  const size_t close = values.find("</FieldValue>");
+  ASSERT_NE(open, std::string::npos) << values;
+  ASSERT_NE(close, std::string::npos) << values;
+  EXPECT_EQ(values.find("<FieldValue/>"), std::string::npos) << values;
+  for (const char* element : {"<姓名>王五</姓名>", "<a>1</a>", "<b>x</b>", "<c>&lt;&amp;&gt;</c>"}) {
+    const size_t at = values.find(element);
+    EXPECT_TRUE(at > open && at < close) << element << "\n" << values;
+  }
+
+  CallByName("SetCellString", {S("姓名"), S("")});
+  for (const auto& [name, value] : cells) CallByName("SetCellString", {S(name), S("")});
+  ASSERT_EQ(CallByName("GetCellString", {S("a")}).Str(), "");
+  ASSERT_TRUE(CallByName("SetXMLFieldValue", {S(values)}).ToBool());
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("姓名")}).Str(), "王五");
+  for (const auto& [name, value] : cells) EXPECT_EQ(CallByName("GetCellString", {S(name)}).Str(), value) << name;
+  EXPECT_EQ(CallByName("GetXMLFieldValue").Str(), values);
+}
+
 }  // namespace
 }  // namespace pellon::test

@@ -237,10 +237,14 @@ TEST_F(InProcessControl, AnOpenPasswordIsAskedOnlyWhenNotGiven) {
   ASSERT_TRUE(Call(362, {Variant(path), Variant("abc")}).ToBool());  // OpenFileWithPassword
   EXPECT_TRUE(responder.Messages().empty());
 
+  Call(65);  // OnNewFile
+  Call(58, {Variant("new record")});  // InsertTextAtTail
   responder.QueueCancel();
   EXPECT_FALSE(Call(362, {Variant(path), Variant("")}).ToBool());
   EXPECT_EQ(responder.Messages().size(), 1u);
-  EXPECT_EQ(Call(154, {}).Str(), "");  // GetPathName: the refused file is not the document's
+  // The refused file is not the document's: the one shown stays, without a path.
+  EXPECT_EQ(Call(154, {}).Str(), "");  // GetPathName
+  EXPECT_NE(Call(432, {}).Str().find("new record"), std::string::npos);  // GetDocText
 
   responder.QueueText(QStringLiteral("abc"));
   EXPECT_TRUE(Call(429, {Variant(path)}).ToBool());  // OpenDocFile asks and is answered

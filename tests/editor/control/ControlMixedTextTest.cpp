@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/model/Ansi.h"
 #include "editor/text/Sentence.h"
@@ -144,8 +146,33 @@ TEST_F(MixedText, ThePdfKeepsTheWesternWordsTogetherOnEveryLine) {
   EXPECT_EQ(found, kParagraphs);
 }
 
+int FirstPageInWindow(const CTableView& view, const CWorkForm& form) {
+  for (int i = 0; i < form.GetPageCount(); ++i) {
+    if (view.IsPageInWindow(form.GetPage(i))) return i;
+  }
+  return -1;
+}
+
+// Every body text object of the pages in the window and of the pages above them is laid out: none waits, and
+// each ends inside its page.
+bool WindowAndAboveLaidOut(const CTableView& view, const CWorkForm& form) {
+  const int first = FirstPageInWindow(view, form);
+  if (first < 0) return false;
+  bool laidOut = true;
+  for (int i = 0; i < form.GetPageCount() && (i <= first || view.IsPageInWindow(form.GetPage(i))); ++i) {
+    for (const CTextObj* body : form.GetPage(i)->BodyObjs()) {
+      const CTextRow* last = body->GetLastRow();
+      const bool inside = last == nullptr || last->GetBottom() <= body->GetRect().Height();
+      EXPECT_FALSE(body->NeedsLayout()) << "page " << i;
+      EXPECT_TRUE(inside) << "page " << i;
+      laidOut = laidOut && !body->NeedsLayout() && inside;
+    }
+  }
+  return laidOut;
+}
+
 // Enter at the start of a long record lays out the pages in the window at once and the others when they are
-// needed: a call from the host, printing, or the pages coming into the window find every page laid out.
+// needed: a call from the host, printing, or the pages coming into the window find them laid out.
 TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintingSeesThem) {
   for (const int use : {0, 1, 2}) {
     SCOPED_TRACE(use == 0 ? "host call" : use == 1 ? "printing" : "painting");
@@ -173,6 +200,14 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     }
     ASSERT_EQ(tool->GetCaretOffset(view), 120) << "the keys reached the text";
     EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages outside the window wait";
+    // Moving the caret by a character or a row lays out at most the next page's text: the pages below wait on.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
+      QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(control->Frame(), &move);
+      if (key == Qt::Key_Down) EXPECT_GT(tool->GetCaretOffset(view), 120) << "a row down";
+    }
+    EXPECT_EQ(tool->GetCaretOffset(view), 120) << "back where it was";
+    EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages below the window still wait";
     int seen = 0;
     if (use == 0) {
       ASSERT_EQ(control->Invoke(kGetPageCount, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
@@ -183,8 +218,22 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
       printer.setOutputFileName(QString::fromStdString(platform::TempFolder() + "/typing-layout.pdf"));
       seen = view->PrintPages(printer, {});
     } else {
+      // Painting lays out what the window shows and the pages before it; the pages below it go on waiting,
+      // scrolled into the window they are laid out before they are painted, and a host's call lays out the rest.
       window->grab();
-      seen = form->GetPageCount();
+      EXPECT_TRUE(WindowAndAboveLaidOut(*view, *form));
+      EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages below the window still wait";
+      bool waiting = false;
+      for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) waiting = waiting || body->NeedsLayout();
+      EXPECT_TRUE(waiting);
+      QScrollBar* bar = control->Frame()->verticalScrollBar();
+      bar->setValue(bar->maximum() / 2);
+      window->grab();
+      const int firstShown = FirstPageInWindow(*view, *form);
+      EXPECT_GT(firstShown, 2) << "scrolled down " << bar->maximum() << " " << form->GetPageCount();
+      EXPECT_TRUE(WindowAndAboveLaidOut(*view, *form));
+      ASSERT_EQ(control->Invoke(kGetPageCount, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
+      seen = result.ToI4();
     }
     EXPECT_FALSE(form->IsBodyLayoutDeferred());
     for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) {
@@ -197,6 +246,69 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     tool->RelayoutBodyText(view, true);
     EXPECT_GT(seen, pages) << "60 more rows make more pages";
     EXPECT_EQ(seen, form->GetPageCount()) << "as many pages as a full layout makes";
+    control->DestroyControlWindow();
+  }
+}
+
+// Bad input: pages on which the body text cannot be laid out as it should (narrower than their margins, lower
+// than a row, or both). Typing at the start of the record and painting the window end their layouts, and the
+// text keeps every character, on pages that are laid out when they are shown and counted.
+TEST(TypingLayout, ARecordWhoseLayoutCannotConvergeEndsItsLayoutAndKeepsEveryCharacter) {
+  constexpr int kSetPageSize = 14;
+  constexpr int kSetPageMargin = 16;
+  constexpr int kGetDocText = 432;
+  struct Case {
+    const char* name;
+    int width, height, left, top, right, bottom;
+  };
+  const Case cases[] = {
+      {"narrower than a character", 700, 2970, 330, 250, 330, 250},
+      {"lower than a row", 2100, 600, 200, 280, 200, 280},
+      {"both", 700, 560, 330, 270, 330, 270},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+    QWidget* window = nullptr;
+    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+    host.resize(800, 600);
+    window->resize(host.size());
+    host.show();
+    platform::Variant result;
+    const auto call = [&](int id, std::vector<Variant> args) {
+      EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
+      return result;
+    };
+    call(kSetPageSize, {Variant(c.width), Variant(c.height)});
+    call(kSetPageMargin, {Variant(c.left), Variant(c.top), Variant(c.right), Variant(c.bottom)});
+    std::string text;
+    for (int n = 1; n <= 40; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
+    call(kInsertTextAtTail, {Variant(text)});
+    CTableView* view = control->View();
+    CTextTool* tool = control->BodyTextTool();
+    const CRect body = tool->FindBodyObj(view, 0)->GetRect();
+    EXPECT_TRUE(body.Width() <= 40 || body.Height() <= 40) << "narrower than a character or lower than a row";
+    tool->SetCaretOffset(view, 4);
+    for (int i = 0; i < 5; ++i) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(control->Frame(), &enter);
+    }
+    for (int i = 0; i < 5; ++i) {
+      QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+      QApplication::sendEvent(control->Frame(), &back);
+    }
+    window->grab();
+    const int pages = call(kGetPageCount, {}).ToI4();
+    EXPECT_GE(pages, 1);
+    // The text as the host reads it, paragraph marks left out.
+    std::string shown = call(kGetDocText, {}).Str();
+    std::string typed = text;
+    for (std::string* each : {&shown, &typed}) std::erase_if(*each, [](char c) { return c == '\r' || c == '\n'; });
+    EXPECT_TRUE(shown == typed) << shown.size() << " bytes shown of " << typed.size();
+    CWorkForm* form = view->GetCurWorkForm();
+    EXPECT_FALSE(form->IsBodyLayoutDeferred());
+    for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) EXPECT_FALSE(body->NeedsLayout()) << i;
     control->DestroyControlWindow();
   }
 }

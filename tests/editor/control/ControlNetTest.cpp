@@ -1,11 +1,15 @@
 // The control's network methods by DISPID against a local HTTP server and a local FTP server.
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
+#include <QObject>
 #include <cstdlib>
 #include <QUrl>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "LocalFtpServer.h"
 #include "LocalHttpServer.h"
@@ -160,13 +164,50 @@ TEST_F(ControlNet, OpeningAnHttpAddressFetchesTheFileAndDeletesTheCopyAfterReadi
   EXPECT_FALSE(control.CallBool(kOnOpenFile, {Variant(Url("/folder/"))}));
 }
 
+// Takes the place of the desktop's handlers of every scheme GotoURL could hand on: what would have been opened
+// (a browser for a web address, the program or document of a local path) is recorded and nothing is started.
+class OpenedAddresses : public QObject {
+  Q_OBJECT
+ public:
+  OpenedAddresses() {
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, this, "Open");
+  }
+  ~OpenedAddresses() override {
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+  }
+  Q_INVOKABLE void Open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+
+  std::vector<std::string> opened;
+
+ private:
+  static constexpr const char* kSchemes[] = {"", "file", "http", "https", "ftp", "mailto"};
+};
+
 TEST_F(ControlNet, GotoUrlTakesNoLocalPathsOrOtherSchemes) {
   HostedControl control;
-  // Nothing can be observed of a browser here; the call must answer and start nothing for a local program.
-  control.Call(kGotoURL, {Variant("/bin/sh")});
-  control.Call(kGotoURL, {Variant("file:///bin/sh")});
-  control.Call(kSetHttpLocationDir, {Variant(Url("/"))});
-  SUCCEED();
+  OpenedAddresses desktop;
+  // A program that leaves a mark when it runs.
+  const std::string folder = nettest::NewFolder();
+  const std::string program = folder + "/program.sh";
+  const std::string marker = folder + "/ran";
+  {
+    QFile script(QString::fromStdString(program));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\ntouch '" + marker + "'\n").c_str());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  for (const std::string& address : {program, "file://" + program, std::string("/bin/sh"),
+                                     std::string("file:///bin/sh"), "ftp://127.0.0.1" + program}) {
+    control.Call(kGotoURL, {Variant(address)});
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(desktop.opened.empty()) << desktop.opened.front();
+  EXPECT_FALSE(nettest::FileExists(marker));
+  // A web address does reach the desktop's browser.
+  control.Call(kGotoURL, {Variant(Url("/page.html"))});
+  ASSERT_EQ(desktop.opened.size(), 1u);
+  EXPECT_EQ(desktop.opened[0], Url("/page.html"));
+  EXPECT_FALSE(nettest::FileExists(marker));
 }
 
 class ControlFtp : public ::testing::Test {
@@ -223,3 +264,5 @@ TEST_F(ControlFtp, SaveFtpFileOfASavedDocumentUploadsItsOwnFileAndAWrongPassword
 
 }  // namespace
 }  // namespace pellon::test
+
+#include "ControlNetTest.moc"

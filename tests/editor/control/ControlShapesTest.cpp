@@ -20,6 +20,8 @@
 #include "editor/drawing/Seal.h"
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
@@ -206,6 +208,28 @@ TEST_F(ControlShapes, NamesChangeOnObjectsAndOnCells) {
   ASSERT_TRUE(Call(kRenameObjName, {S("temp"), S("temperature")}).ToBool());
   EXPECT_EQ(Call(kGetTableCellName, {S(table), I2(0), I2(1)}).Str(), "temperature");
   EXPECT_FALSE(Call(kRenameObjName, {S("nobody"), S("x")}).ToBool());
+}
+
+// Naming objects in turn selects them together; a name already selected or not found changes nothing.
+TEST_F(ControlShapes, SelectObjectAddsToTheSelection) {
+  MakeNamedRectangle("r1");
+  Call(kNewEllipse, {I4(600), I4(200), I4(900), I4(400)});
+  Call(kSetCurObjName, {S("e1")});
+  CallByName("EmptySelectObject");
+  ASSERT_EQ(CallByName("GetSelObjCount").ToI4(), 0);
+  const struct {
+    const char* name;
+    bool found;
+    int count;
+  } steps[] = {{"r1", true, 1}, {"e1", true, 2}, {"r1", true, 2}, {"nobody", false, 2}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(CallByName("SelectObject", {S(step.name)}).ToBool(), step.found) << step.name;
+    EXPECT_EQ(CallByName("GetSelObjCount").ToI4(), step.count) << step.name;
+  }
+  CWorkForm* form = control->WorkForm();
+  for (const char* name : {"r1", "e1"}) {
+    EXPECT_TRUE(control->View()->IsSelected(form->GetPage(0)->FindObjByName(name))) << name;
+  }
 }
 
 TEST_F(ControlShapes, SelectionLocksOnlyWithoutProtection) {

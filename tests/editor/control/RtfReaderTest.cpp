@@ -28,6 +28,8 @@
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "tests/support/EmfBuilder.h"
+#include "tests/support/OfficeDrawing.h"
+#include "tests/support/WmfBuilder.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace pellon {
@@ -426,6 +428,17 @@ TEST_F(RtfImport, CellsOutOfReachOrWithoutWidthAreLeftOut) {
 
 // ---- pictures, objects, shapes, fields ----
 
+// Bytes as the hexadecimal text of a \pict group.
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    static const char* const kDigits = "0123456789abcdef";
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex;
+}
+
 // A 2 x 2 24-bit bitmap as the hexadecimal text of a \pict group.
 std::string Bitmap2x2() {
   return "2800000002000000020000000100180000000000100000000000000000000000000000000000000"
@@ -495,13 +508,7 @@ TEST_F(RtfImport, EnhancedMetafilePictureImportsAndDraws) {
   emf.CreatePen(2, 5, 0, 0);     // no outline
   emf.Select(2);
   emf.Rectangle(0, 0, 50, 50);   // the left half
-  std::string hex;
-  for (const unsigned char byte : emf.Finish()) {
-    static const char* const kDigits = "0123456789abcdef";
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  ASSERT_EQ(Import("{\\rtf1{\\pict\\emfblip\\picw2000\\pich1000 " + hex + "}}"), rtf::kOk);
+  ASSERT_EQ(Import("{\\rtf1{\\pict\\emfblip\\picw2000\\pich1000 " + Hex(emf.Finish()) + "}}"), rtf::kOk);
   const auto pictures = Objects<CWMFFrame>();
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0]->GetRect().Width(), 200);
@@ -514,6 +521,75 @@ TEST_F(RtfImport, EnhancedMetafilePictureImportsAndDraws) {
   }
   EXPECT_EQ(QColor(image.pixel(40, 50)), QColor(Qt::red));
   EXPECT_EQ(QColor(image.pixel(160, 50)), QColor(Qt::white));
+}
+
+// A document written by an office suite with a metafile drawing of 75 x 45 mm (an enhanced metafile with a
+// Windows metafile beside it for older readers), the same drawing as a Windows metafile and a bitmap of 40 x 20 mm
+// (PNG, with a Windows metafile beside it): each picture takes the size the writer meant and shows whole there.
+TEST_F(RtfImport, PicturesOfAnOfficeSuiteTakeTheSizeTheWriterMeant) {
+  ASSERT_TRUE(ImportRtf(&view, velmora::test::OfficeFixture("record.rtf")));
+  const auto pictures = Objects<CWMFFrame>();
+  ASSERT_EQ(pictures.size(), 3u);
+  const CSize expected[] = {{750, 450}, {750, 450}, {400, 200}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(pictures[i]->GetRect().Width(), expected[i].cx, 1) << i;
+    EXPECT_NEAR(pictures[i]->GetRect().Height(), expected[i].cy, 1) << i;
+  }
+  CTablePage* page = form->GetPage(0);
+  const std::unique_ptr<CDibmap> painted = page->RenderToBitmap(&view, 100, false, false);
+  ASSERT_NE(painted, nullptr);
+  const QImage image = painted->Image();
+  const std::vector<QRect> drawings = velmora::test::OfficeDrawingsIn(image);
+  ASSERT_EQ(drawings.size(), 2u);
+  for (const QRect& drawing : drawings) {
+    EXPECT_NEAR(drawing.width(), 75 * 96 / 25.4, 2);
+    // The lines of text above and below lie beyond a few pixels.
+    EXPECT_EQ(velmora::test::CheckOfficeDrawing(image, drawing, nullptr, 5), "") << drawing.top();
+  }
+  // The bitmap: orange beside teal, 40 x 20 mm together.
+  const std::vector<QRect> orange = velmora::test::ColourBands(image, qRgb(255, 128, 0));
+  const std::vector<QRect> teal = velmora::test::ColourBands(image, qRgb(0, 128, 128));
+  ASSERT_EQ(orange.size(), 3u);  // the drawings' bitmaps first, then the picture
+  ASSERT_EQ(teal.size(), 3u);
+  const QRect bitmap = orange[2] | teal[2];
+  EXPECT_GT(bitmap.top(), drawings[1].bottom());
+  EXPECT_NEAR(bitmap.width(), 40 * 96 / 25.4, 3);
+  EXPECT_NEAR(bitmap.height(), 20 * 96 / 25.4, 3);
+  EXPECT_NEAR(orange[2].width(), teal[2].width(), 8);
+}
+
+// The title of the office suite's document: bold 18-point Chinese with a blank between two runs, written as
+// {\dbch\afs36\ab ... 入院 记录}: the blank belongs to the Chinese text around it.
+TEST_F(RtfImport, ABlankBetweenChineseRunsKeepsTheirBoldAndSize) {
+  ASSERT_TRUE(ImportRtf(&view, velmora::test::OfficeFixture("record.rtf")));
+  std::string title;
+  for (const TextRun& run : Runs()) {
+    if (run.text.find('\r') != std::string::npos) break;
+    SCOPED_TRACE(run.text);
+    EXPECT_EQ(run.attrib.Weight, 700);
+    EXPECT_EQ(run.attrib.FontNum, 18);
+    title += run.text;
+  }
+  EXPECT_EQ(title, "入院 记录");
+  // A blank among Latin text keeps the plain properties.
+  ASSERT_EQ(Import("{\\rtf1{\\dbch\\afs36\\ab\\loch\\fs20 ab cd}\\par}"), rtf::kOk);
+  ASSERT_NE(Find("ab cd"), nullptr) << Text();
+  EXPECT_EQ(Find("ab cd")->attrib.FontNum, 10);
+  EXPECT_EQ(Find("ab cd")->attrib.Weight, 400);
+}
+
+TEST_F(RtfImport, APictureWithoutAnySizeKeepsAVisibleOne) {
+  // A Windows metafile of a red rectangle, given without a goal or a metafile size.
+  velmora::test::WmfBuilder wmf;
+  wmf.WindowExt(100, 100);
+  wmf.Brush(0x0000FF);
+  wmf.Select(0);
+  wmf.Rectangle(20, 20, 80, 80);
+  ASSERT_EQ(Import("{\\rtf1{\\pict\\wmetafile8\\picwgoal0 " + Hex(wmf.Finish()) + "}x}"), rtf::kOk);
+  const auto pictures = Objects<CWMFFrame>();
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0]->GetRect().Width(), 100);
+  EXPECT_EQ(pictures[0]->GetRect().Height(), 100);
 }
 
 TEST_F(RtfImport, DamagedEnhancedMetafileImportsNothing) {
@@ -578,7 +654,6 @@ TEST_F(RtfImport, NotRtfAtAllIsReadAsText) {
 }
 
 TEST(RtfDamage, TruncatedAndMutatedFilesNeverCrashAndAnswerAKnownCode) {
-  velmora::test::ExpectedQtWarnings decoders;  // Qt's picture decoders say why they refuse damaged data
   const std::string sample = SampleBytes();
   ASSERT_FALSE(sample.empty());
   std::mt19937 random(20261217);

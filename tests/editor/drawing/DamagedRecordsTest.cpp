@@ -39,7 +39,6 @@ void ExpectSafeReading(const std::string& good) {
 }
 
 TEST(DamagedRecords, EveryDrawingObjectReadsSafely) {
-  velmora::test::ExpectedQtWarnings decoders;  // Qt's picture decoders say why they refuse damaged data
   std::vector<std::function<std::unique_ptr<CBasicObj>()>> makers = {
       [] { return std::make_unique<CDrawRect>(nullptr, CRect(0, 0, 100, 100)); },
       [] { return std::make_unique<CDataRectangle>(nullptr, CRect(0, 0, 100, 100)); },

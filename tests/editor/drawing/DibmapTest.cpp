@@ -2,12 +2,14 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <string>
 
 #include "editor/model/Dibmap.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/model/ArchiveBytes.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace pellon {
 namespace {
@@ -74,6 +76,42 @@ TEST(Dibmap, CoreHeaderFileIsRead) {
   EXPECT_EQ(dib.GetColorCount(), 0);
   EXPECT_EQ(dib.Image().pixel(0, 1), qRgb(255, 0, 0));
   EXPECT_EQ(dib.Image().pixel(0, 0), qRgb(0, 0, 255));
+}
+
+TEST(Dibmap, DamagedBitmapsAreRefusedWithoutAWordFromTheImageReader) {
+  // A 2 x 2 24-bit file, then the same with one field broken.
+  auto bmp = [](std::uint32_t offBits, std::int32_t width, std::int32_t height, int planes, int bits) {
+    test::ArchiveBytes b;
+    b.Raw("BM").I32(14 + 40 + 16).I32(0).I32(offBits);
+    b.I32(40).I32(width).I32(height).U16(static_cast<std::uint16_t>(planes)).U16(static_cast<std::uint16_t>(bits));
+    b.I32(0).I32(16).I32(0).I32(0).I32(0).I32(0);
+    b.Raw(std::string(16, '\x7F'));
+    return b.Bytes();
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"a sound bitmap", bmp(54, 2, 2, 1, 24), true},
+      {"a top-down bitmap", bmp(54, 2, -2, 1, 24), true},
+      {"bits beyond the bytes", bmp(144, 2, 2, 1, 24), false},
+      {"bits far beyond the bytes", bmp(1560281142, 2, 2, 1, 24), false},
+      {"an image past the reader's bound", bmp(54, 9000, 9000, 1, 24), false},
+      {"no width", bmp(54, 0, 2, 1, 24), false},
+      {"two planes", bmp(54, 2, 2, 2, 24), false},
+      {"seven bits a pixel", bmp(54, 2, 2, 1, 7), false},
+      {"the header cut", bmp(54, 2, 2, 1, 24).substr(0, 30), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const velmora::test::ExpectedQtWarnings warnings;  // counted here instead of failing the test
+    CDibmap dib;
+    EXPECT_EQ(dib.SetBmpBytes(c.bytes), c.read);
+    EXPECT_EQ(dib.IsEmpty(), !c.read);
+    EXPECT_EQ(warnings.Count(), 0);
+  }
 }
 
 TEST(Dibmap, CapturedBitmapHeaders) {

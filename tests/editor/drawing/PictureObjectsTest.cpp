@@ -6,7 +6,10 @@
 #include "editor/drawing/Image.h"
 #include "editor/drawing/MetaFile.h"
 #include "editor/drawing/WmfFrame.h"
+#include "platform/gdi/EnhMetaFile.h"
+#include "platform/gdi/WinMetaFile.h"
 #include "platform/win/AtomicFile.h"
+#include "tests/support/OfficeDrawing.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
 #include "tests/editor/model/ArchiveBytes.h"
 
@@ -33,6 +36,20 @@ std::string Placeable(const std::string& wmf) {
   ArchiveBytes header;
   header.I32(0x9AC6CDD7).U16(0).I16(0).I16(0).I16(100).I16(100).U16(1440).I32(0).U16(0x1234);
   return header.Bytes() + wmf;
+}
+
+// The picture played over a white square of `side` pixels.
+QImage Played(const CMetaFile& picture, int side) {
+  QImage canvas(side, side, QImage::Format_RGB32);
+  canvas.fill(qRgb(255, 255, 255));
+  platform::DeviceContext dc(canvas);
+  picture.Play(&dc, CRect(0, 0, side, side));
+  return canvas;
+}
+
+// Whether a painting of RedSquareWmf over 200 pixels shows the square and nothing at its corner.
+bool ShowsTheRedSquare(const QImage& canvas) {
+  return test::IsColor(canvas, 100, 100, 0x0000FF) && test::IsWhite(canvas, 20, 20);
 }
 
 TEST(MetaFile, LoadsWindowsMetafilesWithAndWithoutPlaceableHeader) {
@@ -64,11 +81,15 @@ TEST(MetaFile, LoadsWindowsMetafilesWithAndWithoutPlaceableHeader) {
 TEST(MetaFile, RefusesOtherFiles) {
   std::string wrongType = RedSquareWmf();
   wrongType[0] = 3;
+  std::string noSize = RedSquareWmf();
+  noSize[6] = noSize[7] = noSize[8] = noSize[9] = '\0';
   struct Case {
     const char* name;
     std::string bytes;
   };
-  const Case cases[] = {{"short", "abc"}, {"wrong type", wrongType}, {"cut", RedSquareWmf().substr(0, 30)}};
+  const Case cases[] = {{"short", "abc"}, {"wrong type", wrongType}, {"cut header", RedSquareWmf().substr(0, 17)},
+                        {"a size short of the header", noSize},
+                        {"placeable header alone", Placeable("").substr(0, 22)}};
   for (const Case& c : cases) {
     CMetaFile picture;
     EXPECT_FALSE(picture.LoadWmf(c.bytes)) << c.name;
@@ -81,17 +102,72 @@ TEST(MetaFile, RefusesOtherFiles) {
   EXPECT_FALSE(empty.LoadFile(std::string(std::getenv("VELMORA_TEMP_DIR")) + "/missing.wmf"));
 }
 
+TEST(MetaFile, ACutMetafileKeepsTheRecordsItHolds) {
+  // The rectangle record is cut off: the header's size is past the bytes, the picture ends where they end.
+  const std::string cut = RedSquareWmf().substr(0, 18 + 10 + 14 + 8);
+  CMetaFile picture;
+  ASSERT_TRUE(picture.LoadWmf(cut));
+  EXPECT_EQ(picture.CarriedWmf(), cut);
+  EXPECT_TRUE(test::IsWhite(Played(picture, 100), 50, 50));
+}
+
+// The form older builds stored a loaded .wmf in: the enhanced-metafile header, a comment carrying the Windows
+// metafile and the end record, nothing drawable.
+std::string CommentOnlyWrapper(const std::string& wmf) {
+  ArchiveBytes comment;
+  comment.I32(0x43494447).I32(0x80000001).I32(0x300).I32(0).I32(0).I32(static_cast<std::int64_t>(wmf.size()));
+  std::string data = comment.Bytes() + wmf;
+  while (data.size() % 4 != 0) data.push_back('\0');
+  const auto commentSize = static_cast<std::int64_t>(12 + data.size());
+  ArchiveBytes emf;
+  emf.I32(1).I32(88);
+  for (int i = 0; i < 8; ++i) emf.I32(0);
+  emf.I32(0x464D4520).I32(0x10000).I32(88 + commentSize + 20).I32(3).I32(1);
+  for (int i = 0; i < 7; ++i) emf.I32(0);
+  emf.I32(70).I32(commentSize).I32(static_cast<std::int64_t>(data.size())).Raw(data);
+  emf.I32(14).I32(20).I32(0).I32(16).I32(20);
+  return emf.Bytes();
+}
+
+TEST(MetaFile, APictureStoredByOlderBuildsIsReadWithItsRecords) {
+  const std::string stored = CommentOnlyWrapper(RedSquareWmf());
+  platform::Archive out = platform::Archive::Storing();
+  out.Write(std::string(24, '\0').data(), 24);
+  out << static_cast<std::uint32_t>(stored.size());
+  out.Write(stored.data(), stored.size());
+  CMetaFile picture;
+  platform::Archive in = platform::Archive::Loading(out.TakeBytes());
+  picture.Serialize(in);
+  EXPECT_EQ(picture.CarriedWmf(), RedSquareWmf());
+  EXPECT_FALSE(platform::OnlyCarriesWinMetaFile(picture.EnhancedBytes()));  // stored with its records from now on
+  EXPECT_TRUE(ShowsTheRedSquare(Played(picture, 200)));
+  CMetaFile fresh;
+  ASSERT_TRUE(fresh.LoadWmf(RedSquareWmf()));
+  EXPECT_EQ(picture.EnhancedBytes(), fresh.EnhancedBytes());
+}
+
+TEST(MetaFile, TheStoredPictureCarriesItsDrawableRecords) {
+  // A reader that passes over the comment carrying the Windows metafile still draws the picture.
+  CMetaFile picture;
+  ASSERT_TRUE(picture.LoadWmf(RedSquareWmf()));
+  std::string records = picture.EnhancedBytes();
+  auto word = [&records](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(records[at]) |
+                                    static_cast<unsigned char>(records[at + 1]) << 8);
+  };
+  const std::size_t headerSize = word(4);
+  ASSERT_EQ(word(headerSize), 70u);  // the comment comes first
+  records.erase(headerSize, word(headerSize + 4));
+  EXPECT_TRUE(platform::CarriedWinMetaFile(records).empty());
+  CMetaFile reread;
+  ASSERT_TRUE(reread.LoadEmf(records));
+  EXPECT_TRUE(ShowsTheRedSquare(Played(reread, 200)));
+}
+
 TEST(MetaFile, PlaysOverTheWholeRectangle) {
   CMetaFile picture;
   ASSERT_TRUE(picture.LoadWmf(RedSquareWmf()));
-  QImage canvas(200, 200, QImage::Format_RGB32);
-  canvas.fill(qRgb(255, 255, 255));
-  {
-    platform::DeviceContext dc(canvas);
-    picture.Play(&dc, CRect(0, 0, 200, 200));
-  }
-  EXPECT_TRUE(test::IsColor(canvas, 100, 100, 0x0000FF));
-  EXPECT_TRUE(test::IsWhite(canvas, 20, 20));
+  EXPECT_TRUE(ShowsTheRedSquare(Played(picture, 200)));
 }
 
 class PictureObjects : public ::testing::Test {
@@ -130,6 +206,18 @@ TEST_F(PictureObjects, WmfFrameRecordCloneAndFrame) {
   view.m_printPreview = 1;
   image = test::PaintObject(frame, view);
   EXPECT_TRUE(test::IsColor(image, 38, 132, 0x000000));
+}
+
+TEST_F(PictureObjects, TheOfficeSuitesMetafilesAreDrawnWhole) {
+  for (const char* name : {"drawing.wmf", "drawing.emf"}) {
+    SCOPED_TRACE(name);
+    CWMFFrame frame(nullptr, CRect(50, 50, 800, 500), velmora::test::OfficeFixture(name), nullptr);
+    ASSERT_TRUE(frame.Picture()->HasPicture());
+    const QImage image = test::PaintObject(frame, view, 400, 260);
+    CRect shown = frame.GetRect();
+    view.MMToPixelRect(shown);
+    EXPECT_EQ(velmora::test::CheckOfficeDrawing(image, shown.ToQRect()), "");
+  }
 }
 
 TEST_F(PictureObjects, ImageRecordDefaultsAndFileConstructor) {

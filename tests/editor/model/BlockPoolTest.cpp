@@ -1,5 +1,6 @@
 // The pool the runs and rows of a record come from: blocks are distinct and aligned, freed blocks are handed out
 // again, a slab whose blocks are all freed goes back (one is kept), and requests of other sizes use the heap.
+// Under AddressSanitizer, blocks not handed out are poisoned, so the sanitizer reports a use after delete.
 
 #include "editor/model/BlockPool.h"
 
@@ -9,6 +10,17 @@
 #include <cstring>
 #include <set>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_ASAN 1
+#endif
+#endif
+#if POOL_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace pellon {
 namespace {
@@ -32,8 +44,6 @@ TEST(BlockPool, BlocksAreDistinctAlignedAndHoldTheirBytes) {
   }
   for (unsigned char* block : blocks) pool.Free(block, kObjectBytes);
 }
-
-#ifndef PELLON_BLOCK_POOL_OFF
 
 TEST(BlockPool, FreedBlocksAreHandedOutAgain) {
   BlockPool pool(kObjectBytes);
@@ -65,6 +75,39 @@ TEST(BlockPool, OtherSizesUseTheHeap) {
   EXPECT_EQ(pool.SlabCount(), 0);
   std::memset(larger, 1, kObjectBytes + 8);
   pool.Free(larger, kObjectBytes + 8);
+}
+
+#if POOL_TEST_ASAN
+
+TEST(BlockPool, BlocksNotHandedOutArePoisoned) {
+  constexpr std::size_t kOdd = 44;  // rounded up to 48: the last four bytes are no part of the object
+  BlockPool pool(kOdd);
+  auto* first = static_cast<char*>(pool.Allocate(kOdd));
+  auto* second = static_cast<char*>(pool.Allocate(kOdd));
+  EXPECT_EQ(__asan_region_is_poisoned(first, kOdd), nullptr);
+  EXPECT_TRUE(__asan_address_is_poisoned(first + kOdd));  // past the object's end
+  EXPECT_TRUE(__asan_address_is_poisoned(second + 48 + 8));  // never handed out
+  pool.Free(first, kOdd);
+  EXPECT_TRUE(__asan_address_is_poisoned(first));
+  EXPECT_TRUE(__asan_address_is_poisoned(first + kOdd - 1));
+  EXPECT_EQ(__asan_region_is_poisoned(second, kOdd), nullptr);
+  char* again = static_cast<char*>(pool.Allocate(kOdd));
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(__asan_region_is_poisoned(again, kOdd), nullptr);
+  pool.Free(again, kOdd);
+  pool.Free(second, kOdd);
+}
+
+TEST(BlockPool, UseAfterDeleteIsReported) {
+  EXPECT_DEATH(
+      {
+        BlockPool pool(kObjectBytes);
+        auto* block = static_cast<volatile char*>(pool.Allocate(kObjectBytes));
+        pool.Allocate(kObjectBytes);  // the slab stays in use
+        pool.Free(const_cast<char*>(block), kObjectBytes);
+        block[16] = 1;
+      },
+      "use-after-poison");
 }
 
 #endif

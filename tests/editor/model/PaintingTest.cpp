@@ -130,13 +130,23 @@ TEST_F(PagePainting, PageNumberAtTheBottomCentre) {
   EXPECT_EQ(CountDark(image, QRect(r.left + 100, r.top + 1058, 200, 64)), 0);
 }
 
-TEST_F(PagePainting, SavesAPictureToLookAt) {
+TEST_F(PagePainting, DefaultWatermarkBehindAChinesePageNumber) {
   form->m_watermark = Ansi("样张");
   form->m_pageNumStyle = 5;
   form->m_pageNumLocate = 4;
   form->UpdatePageNumbers(&view);
+  const PageNumberLabel* label = page->GetPageNumberLabel();
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(label->text.find(Ansi("第")), std::string::npos);
+  EXPECT_NE(label->text.find('1'), std::string::npos);
   const QImage image = Paint();
-  EXPECT_TRUE(image.save(QString::fromStdString(platform::JoinPath(platform::TempFolder(), "page.png"))));
+  const CRect r = page->GetRect();
+  // The slanted watermark in its default light grey across the middle of the page, and none of it at the top.
+  EXPECT_GT(CountColor(image, QRect(r.left + 150, r.top + 300, 500, 500), 0xE1E1E1), 500);
+  EXPECT_EQ(CountColor(image, QRect(r.left + 100, r.top + 100, 600, 150), 0xE1E1E1), 0);
+  // The page number's glyphs in the band below the text area (rows 1058..1122 of the paper), about its centre.
+  EXPECT_GT(CountDark(image, QRect(r.left + 300, r.top + 1058, 200, 64)), 20);
+  EXPECT_EQ(CountDark(image, QRect(r.left + 20, r.top + 1058, 150, 64)), 0);
   // Set PELLON_PICTURE_DIR to keep the picture for a person to look at.
   if (const char* folder = std::getenv("PELLON_PICTURE_DIR")) {
     image.save(QString::fromStdString(platform::JoinPath(folder, "page.png")));

@@ -172,7 +172,9 @@ TEST(XmlDoc, UnescapesReferences) {
   } cases[] = {
       {"&lt;&amp;&gt;&apos;&quot;", "<&>'\""},
       {"&#65;&#x41;&#x6a;", "AAj"},
-      {"&#256;", "&#256;"},
+      {"&#x4E02;&#19970;", "\x81\x40\x81\x40"},   // a code point, in the code page: U+4E02
+      {"&#x20AC;&#x5803;", "\x80\x88\xD2"},        // the euro sign and 堃, as the writers reference them
+      {"&#xD800; &#x110000; &#12x; &#;", "&#xD800; &#x110000; &#12x; &#;"},  // no character, malformed
       {"&#0;", "&#0;"},
       {"&#65", "&#65"},
       {"&#000065;", "A"},            // the ';' within seven characters after "&#"
@@ -193,7 +195,10 @@ TEST(XmlDoc, UnescapesReferences) {
 TEST(XmlDoc, EscapesText) {
   EXPECT_EQ(CXmlDoc::EscapeText("a<b&c>d'e\"f", false), "a&lt;b&amp;c&gt;d'e\"f");
   EXPECT_EQ(CXmlDoc::EscapeText("a<b&c>d'e\"f", true), "a&lt;b&amp;c&gt;d&apos;e&quot;f");
-  EXPECT_EQ(CXmlDoc::EscapeText("\xD6\xD0\x81<", false), "\xD6\xD0\x81<");  // a lead byte takes the next byte
+  // GB2312 characters stand as they are; the rest of the code page is referenced; a lead byte whose next byte
+  // makes no character becomes a question mark, and the next byte is a character of its own.
+  EXPECT_EQ(CXmlDoc::EscapeText("\xD6\xD0\x81<", false), "\xD6\xD0?&lt;");
+  EXPECT_EQ(CXmlDoc::EscapeText("\x80 \x88\xD2 \x81\x40 \xFF", true), "&#x20AC; &#x5803; &#x4E02; ?");
   EXPECT_EQ(CXmlDoc::EscapeText("", true), "");
   EXPECT_EQ(CXmlDoc::MakeCDataNode("x<y"), "<![CDATA[x<y]]>");
   // Control characters XML cannot hold are left out; tab, line feed and carriage return stay.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QProcess>
+#include <QStringList>
+
 #include <cstring>
 #include <optional>
 #include <random>
@@ -64,6 +67,35 @@ TEST(ZipHelpers, MakesAStandardOneEntryArchive) {
   ASSERT_TRUE(ZipBytes("empty.plq", "", empty));
   ASSERT_EQ(UnzipFirstEntry(empty, back), UnzipStatus::kOk);
   EXPECT_EQ(back, "");
+}
+
+TEST(ZipHelpers, LaysTheArchiveOutAsMinizipDoes) {
+  // The same deflated bytes written raw by minizip, with the same name and date, give the same archive.
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{20000}, std::size_t{300000}}) {
+    for (const std::string name : {"TempPellon.plq", "a", "病历.plq"}) {
+      const std::string bytes = SampleBytes(size);
+      std::string zip;
+      ASSERT_TRUE(ZipBytes(name, bytes, zip));
+      const std::optional<ZipEntryLayout> entry = PlainFirstEntry(zip);
+      ASSERT_TRUE(entry.has_value());
+      const std::string deflated = zip.substr(entry->dataAt, entry->compressedSize);
+      const std::string path = platform::MakeTempFile("raw", ".zip");
+      zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+      ASSERT_NE(archive, nullptr);
+      zip_fileinfo info{};
+      info.tmz_date.tm_year = 1980;
+      info.tmz_date.tm_mday = 1;
+      ASSERT_EQ(zipOpenNewFileInZip2_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 1, 0),
+                ZIP_OK);
+      ASSERT_EQ(zipWriteInFileInZip(archive, deflated.data(), static_cast<unsigned>(deflated.size())), ZIP_OK);
+      ASSERT_EQ(zipCloseFileInZipRaw64(archive, bytes.size(), Read32(zip, 14)), ZIP_OK);
+      ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
+      std::string byMinizip;
+      ASSERT_TRUE(platform::ReadFileBytes(path, &byMinizip));
+      EXPECT_EQ(zip, byMinizip) << size << " " << name;
+    }
+  }
 }
 
 TEST(ZipHelpers, ReadsOnlyTheFirstOfSeveralEntries) {
@@ -315,6 +347,69 @@ TEST(ZipHelpers, ReadsEveryArchiveAsMinizipsReadingDoes) {
     }
     for (std::size_t cut = 1; cut < 64 && cut < zip.size(); ++cut)
       ExpectReadAsMinizipReadsIt(zip.substr(0, zip.size() - cut), "cut by " + std::to_string(cut));
+  }
+}
+
+// What a standard unzip program makes of the archive at `path`: its test of the archive and the first entry's
+// bytes.
+struct UnzipProgram {
+  bool tested = false;
+  std::string bytes;
+};
+
+UnzipProgram RunUnzip(const std::string& path) {
+  UnzipProgram result;
+  QProcess test;
+  test.start("unzip", {"-tqq", QString::fromStdString(path)});
+  EXPECT_TRUE(test.waitForFinished(60000)) << "unzip could not be run (scripts/install-deps installs it)";
+  result.tested = test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0;
+  QProcess extract;
+  extract.start("unzip", {"-p", QString::fromStdString(path)});
+  EXPECT_TRUE(extract.waitForFinished(60000));
+  const QByteArray out = extract.readAllStandardOutput();
+  result.bytes.assign(out.constData(), static_cast<std::size_t>(out.size()));
+  return result;
+}
+
+TEST(ZipHelpers, ArchivesAreReadByAStandardUnzipAndOldArchivesStillRead) {
+  const std::string folder = platform::MakeTempSubfolder("unzip");
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{20000}, std::size_t{2000000}}) {
+    const std::string bytes = SampleBytes(size);
+    std::string zip;
+    ASSERT_TRUE(ZipBytes("TempPellon.plq", bytes, zip));
+    const std::string path = folder + "/new-" + std::to_string(size) + ".zip";
+    ASSERT_TRUE(platform::SaveFileAtomically(path, zip));
+    const UnzipProgram unzip = RunUnzip(path);
+    EXPECT_TRUE(unzip.tested) << size;
+    EXPECT_EQ(unzip.bytes, bytes) << size;
+    std::string back;
+    ASSERT_EQ(UnzipFirstEntryThroughMinizip(zip, back), UnzipStatus::kOk) << size;
+    EXPECT_EQ(back, bytes) << size;
+
+    // The same entry as archives were written before, deflated by minizip itself at zlib's default level.
+    const std::string oldPath = folder + "/old-" + std::to_string(size) + ".zip";
+    zipFile archive = zipOpen64(oldPath.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(archive, nullptr);
+    zip_fileinfo info{};
+    info.tmz_date.tm_year = 1980;
+    info.tmz_date.tm_mday = 1;
+    ASSERT_EQ(zipOpenNewFileInZip64(archive, "TempPellon.plq", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(archive), ZIP_OK);
+    ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
+    std::string oldZip;
+    ASSERT_TRUE(platform::ReadFileBytes(oldPath, &oldZip));
+    // Only the deflated bytes differ: the headers around them are laid out alike.
+    EXPECT_EQ(oldZip.substr(0, 14), zip.substr(0, 14)) << size;
+    EXPECT_EQ(oldZip.substr(14, 4), zip.substr(14, 4)) << size;  // the CRC
+    EXPECT_TRUE(PlainFirstEntry(oldZip).has_value()) << size;
+    for (auto read : {&UnzipFirstEntry, &UnzipFirstEntryThroughMinizip}) {
+      back = "untouched";
+      ASSERT_EQ(read(oldZip, back, nullptr, GetMaxUnzipSize()), UnzipStatus::kOk) << size;
+      EXPECT_EQ(back, bytes) << size;
+    }
   }
 }
 

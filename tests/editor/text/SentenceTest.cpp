@@ -160,7 +160,7 @@ TEST(TextRun, Html) {
   } cases[] = {
       {-9, 0, 400, 0, "<font style=\"font-size:11pt\">a&lt;b</font>"},
       {12, 0x0000FF, 400, 0, "<font style=\"font-size:12pt\" color=\"#ff0000\">a&lt;b</font>"},
-      {12, 0xFF0000, 700, 1, "<font style=\"font-size:12pt\" color=\"#0000ff\"><b><sup>a&lt;b</font></b></sup>"},
+      {12, 0xFF0000, 700, 1, "<font style=\"font-size:12pt\" color=\"#0000ff\"><b><sup>a&lt;b</sup></b></font>"},
   };
   for (const auto& c : cases) {
     SenAttrib attrib;

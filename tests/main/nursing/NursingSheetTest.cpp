@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QPlainTextEdit>
@@ -77,6 +79,30 @@ TEST_P(NursingSheetTest, ShowListsTheAdmissionsRowsReadOnlyInDateAndTimeOrder) {
   EXPECT_TRUE(sheet.Memo1->toPlainText().startsWith("注：1清醒√ 2嗜睡、朦胧△"));
   EXPECT_TRUE(sheet.AdvTbut4->isEnabled());
   EXPECT_TRUE(sheet.AdvTbut5->isEnabled());
+}
+
+TEST_P(NursingSheetTest, TwoLineTitlesPaintTheirUnitsUnderTheirNames) {
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.resize(1200, 600);
+  sheet.show();
+  sheet.FormShow();
+  QCoreApplication::processEvents();
+  QHeaderView* header = sheet.DBGridEh1->horizontalHeader();
+  const QImage shot = header->grab().toImage();
+  // The ink of one line of a section, counted by pixel.
+  auto ink = [&](const char* field, bool lower) {
+    const int column = sheet.DBGridEh1->ColumnOf(field);
+    const int left = header->sectionViewportPosition(column), width = header->sectionSize(column);
+    const int top = lower ? shot.height() / 2 + 2 : 2, bottom = lower ? shot.height() - 3 : shot.height() / 2 - 2;
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left + 2; x < left + width - 2; ++x) count += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(ink("体温", false), 20);
+  EXPECT_GT(ink("体温", true), 8) << "℃ under 体温";
+  EXPECT_GT(ink("脉搏", true), 20) << "次/分 under 脉搏";
+  EXPECT_GT(ink("右瞳孔大小", true), 8) << "右 under 瞳孔大小";
 }
 
 TEST_P(NursingSheetTest, AddFillsTheKeyOwnerAndEntryTimeAndSaveStoresTheRow) {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -325,6 +327,21 @@ TEST_P(TwdWindowTest, PrintingPutsThePanelOnOneA4Page) {
   const QByteArray bytes = file.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+}
+
+TEST_P(TwdWindowTest, ThePrintPreviewCarriesTheReportTitle) {
+  AddTaggedReading(1);
+  TForm_Twd form(fx_->Window());
+  ASSERT_TRUE(form.FormShow());
+  QString title, printerTitle;
+  fx_->Workstation().onModal = [&](QDialog& dialog) {
+    title = dialog.windowTitle();
+    if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) printerTitle = preview->printer()->docName();
+    return 0;
+  };
+  form.Button1->click();
+  EXPECT_EQ(title, "电子病历书写系统体温单");
+  EXPECT_EQ(printerTitle, "电子病历书写系统体温单");
 }
 
 TEST_P(TwdWindowTest, BlankPagePrintsAnEmptyChartWithTheBlankHeading) {

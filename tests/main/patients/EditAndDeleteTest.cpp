@@ -24,13 +24,15 @@ class EditAndDeleteTest : public ::testing::TestWithParam<DbKind> {
   void SetUp() override {
     VELMORA_REQUIRE_ENGINE(GetParam());
     fx_ = std::make_unique<PatientsFixture>(GetParam());
-    fx_->AddAdmission("1001", "张小花", "8", "张三", "2024-01-02 08:00:00");
+    // Admitted at 08:00:27: the form shows the time to the minute and saves it as 08:00:00.
+    fx_->AddAdmission("1001", "张小花", "8", "张三", "2024-01-02 08:00:27");
     fx_->Db().Execute("UPDATE KV_PatBasInf SET Folk = '回族', CurrentCity = ' 太原 ', Age = '43' WHERE PatId = '1001'");
-    for (const char* type : {"入院记录", "病程记录"})
-      fx_->Db().Execute(
-          "INSERT INTO KV_MedNote (PatId, InDate, MedType, PatName) VALUES ('1001', '2023-12-31 00:00:00', :type, "
-          "'张小花')",
-          {{":type", type}});
+    // The documents of this admission, and those of the same record types an earlier stay left behind.
+    for (const char* inDate : {"2024-01-02 08:00:27", "2023-06-01 09:15:00"})
+      for (const char* type : {"入院记录", "病程记录"})
+        fx_->Db().Execute(
+            "INSERT INTO KV_MedNote (PatId, InDate, MedType, PatName) VALUES ('1001', :inDate, :type, '张小花')",
+            {{":inDate", inDate}, {":type", type}});
   }
 
   template <typename Form>
@@ -95,7 +97,7 @@ TEST_P(EditAndDeleteTest, AnUnknownOrEmptyNumberIsRefused) {
   EXPECT_EQ(fx_->LastMessage().text, "请输入住院号！！！");
 }
 
-TEST_P(EditAndDeleteTest, SavingRewritesTheRecordAndMovesTheRecordDocumentsToItsAdmissionTime) {
+TEST_P(EditAndDeleteTest, SavingRewritesTheRecordAndMovesOnlyThisAdmissionsDocumentsToItsAdmissionTime) {
   fx_->Window().SetPatId("1001");
   auto form = Open<TForm_BRXXDJ_XG>();
   Load(*form, "1001");
@@ -113,8 +115,16 @@ TEST_P(EditAndDeleteTest, SavingRewritesTheRecordAndMovesTheRecordDocumentsToIts
   EXPECT_EQ(fx_->Column("1001", "PigeonholeTag"), "8");  // the archive state stays
   EXPECT_EQ(fx_->Column("1001", "Operator"), "张三");
   EXPECT_NE(fx_->Column("1001", "RegDate"), "2024-01-02 08:10:00");
-  EXPECT_EQ(MedNoteColumn("InDate"), (QStringList{"2024-01-02 08:00:00", "2024-01-02 08:00:00"}));
-  EXPECT_EQ(MedNoteColumn("PatName"), (QStringList{"张小花", "张小花"}));  // the documents keep the old name
+  // Both record types of each stay: this admission's follow its time, the earlier stay's keep theirs.
+  QStringList inDates = MedNoteColumn("InDate");
+  inDates.sort();
+  EXPECT_EQ(inDates, (QStringList{"2023-06-01 09:15:00", "2023-06-01 09:15:00", "2024-01-02 08:00:00",
+                                  "2024-01-02 08:00:00"}));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM (SELECT PatId, InDate, MedType FROM KV_MedNote GROUP BY PatId, InDate, "
+                        "MedType HAVING COUNT(*) > 1) AS shared")
+                .toInt(),
+            0);
+  EXPECT_EQ(MedNoteColumn("PatName"), (QStringList(4, "张小花")));  // the documents keep the old name
   EXPECT_FALSE(fx_->Window().HasPatient());
   EXPECT_EQ(fx_->TreeRebuilds(), 1);
   EXPECT_TRUE(form->isVisible());

@@ -243,6 +243,24 @@ TEST_P(OrderActionTest, AFailingUpdateKeepsTheLinesWrittenBeforeIt) {
   EXPECT_EQ(Column(OrderKind::LongTerm, "gzhs", "第二"), "");
 }
 
+TEST_P(OrderActionTest, AStepWritesAllItsLinesInOneTransaction) {
+  if (GetParam() != DbKind::PostgreSQL) GTEST_SKIP() << "the transaction of each row is read on PostgreSQL";
+  for (int group = 1; group <= 4; ++group) fx_->AddOrder(OrderKind::LongTerm, {group, 1, QString("第%1").arg(group)});
+  fx_->Db().Execute("CREATE TABLE step_log (tx bigint)");
+  fx_->Db().Execute("CREATE FUNCTION step_log_row() RETURNS trigger AS $$ BEGIN INSERT INTO step_log "
+                    "VALUES (txid_current()); RETURN NEW; END $$ LANGUAGE plpgsql");
+  fx_->Db().Execute("CREATE TRIGGER step_log AFTER UPDATE ON KV_cqyz FOR EACH ROW EXECUTE FUNCTION step_log_row()");
+  auto workstation = OpenWorkstation();
+  OnActionForm([&](OrderActionForm& form) {
+    form.tb4->click();
+    form.tb1->click();
+  });
+  workstation->tb7->click();
+  EXPECT_EQ(fx_->LastMessage().text, "长期医嘱执行成功\r成功执行4行");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM step_log").toInt(), 4);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(DISTINCT tx) FROM step_log").toInt(), 1);
+}
+
 struct ElsewhereCase {
   const char* name;
   int page;                 // the workstation's tab

@@ -128,6 +128,27 @@ TEST_P(OrderEntryTest, OpeningFillsTheHeaderAndListsTheAdmissionsLongTermLinesRe
   EXPECT_FALSE(form->DBGrid1->isVisible());
 }
 
+TEST_P(OrderEntryTest, ALongNameInTheHeaderShowsItsHead) {
+  const QString name = "阿卜杜热合曼·买买提江·艾海提";
+  fx_->Window().Edit3->setText(name);
+  auto form = Open();
+  ASSERT_EQ(form->Edit2->text(), name);
+  QApplication::processEvents();
+  // The same box scrolled to its start paints what the header's box paints.
+  QLineEdit head(form->Edit2->parentWidget());
+  head.setReadOnly(true);
+  head.setFont(form->Edit2->font());
+  head.setGeometry(form->Edit2->geometry().translated(0, form->Edit2->height() + 40));
+  head.setText(name);
+  head.setCursorPosition(0);
+  head.show();
+  QApplication::processEvents();
+  ASSERT_LT(form->Edit2->fontMetrics().horizontalAdvance(name), form->Edit2->width() * 3)
+      << "the name is meant to overflow its box";
+  ASSERT_GT(form->Edit2->fontMetrics().horizontalAdvance(name), form->Edit2->width());
+  EXPECT_EQ(form->Edit2->grab().toImage(), head.grab().toImage());
+}
+
 TEST_P(OrderEntryTest, AGroupOfDrugLinesIsNumberedPricedAndSavedTogether) {
   auto form = Open();
   form->tb1->click();

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <ctime>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "main/workstation/LoginGlobals.h"
@@ -14,7 +15,9 @@
 #include "main/workstation/RecordTable.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
+#include "main/workstation/WorkstationSettings.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/DbError.h"
 #include "platform/win/Folders.h"
 #include "tests/main/workstation/WorkstationTestSupport.h"
 
@@ -323,6 +326,43 @@ TEST_P(LoginTest, TheDatabaseClockIsTheWardsWhereverTheServerStands) {
   ASSERT_EQ(ws_->Messages().Messages().size(), before + 1);
   EXPECT_TRUE(ws_->Messages().Last().text.contains("Mars/Olympus_Mons"));
   EXPECT_EQ(login->ComboBox1->count(), 0);
+}
+
+// The clinical, interface and laboratory servers each get their own password, never another's; a password in a
+// connection string of velmora.ini counts only while others cannot read the file.
+TEST_P(LoginTest, EachServerIsSentItsOwnPasswordOnly) {
+  if (GetParam() != DbKind::PostgreSQL) GTEST_SKIP() << "only a server is sent a password";
+  const QString server = ws_->Db().ConnectionString();  // the test server, which trusts every password
+  const std::string settingsFile = platform::ProfilePath(WorkstationSettings::kFileName);
+  WorkstationFixture::SetSetting("Interface", "ConnectionString", server);
+  WorkstationFixture::SetSetting("Laboratory", "ConnectionString", server + ";Password=lis-in-file");
+  ASSERT_EQ(chmod(settingsFile.c_str(), 0600), 0);
+  setenv("VELMORA_DB_PASSWORD", "clinical-secret", 1);
+  setenv("VELMORA_INTERFACE_DB_PASSWORD", "interface-secret", 1);
+  unsetenv("VELMORA_LIS_DB_PASSWORD");
+  {
+    auto login = OpenLogin();
+    EXPECT_EQ(login->ADOConnection1.Database().password(), "clinical-secret");
+    EXPECT_EQ(login->ADOConnection_JK.Database().password(), "interface-secret");
+    EXPECT_EQ(login->ADOConnection_LIS.Database().password(), "lis-in-file");
+  }
+  // Readable by others: the laboratory's password in the file is refused without being shown; the interface,
+  // whose string holds none, still connects.
+  ASSERT_EQ(chmod(settingsFile.c_str(), 0644), 0);
+  unsetenv("VELMORA_INTERFACE_DB_PASSWORD");
+  {
+    auto login = OpenLogin();
+    EXPECT_EQ(login->ADOConnection_JK.Database().password(), "");
+    try {
+      login->ADOConnection_LIS.Open();
+      ADD_FAILURE() << "a password in a file others may read was used";
+    } catch (const platform::DbError& error) {
+      EXPECT_TRUE(error.Message().contains("chmod 600")) << error.Message().toStdString();
+      EXPECT_FALSE(error.Message().contains("lis-in-file"));
+    }
+  }
+  ASSERT_EQ(chmod(settingsFile.c_str(), 0600), 0);
+  unsetenv("VELMORA_DB_PASSWORD");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

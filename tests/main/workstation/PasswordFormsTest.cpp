@@ -54,6 +54,21 @@ TEST_P(PasswordFormsTest, ChangingFromAPlainPasswordStoresTheHashedForm) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+TEST_P(PasswordFormsTest, EnterInTheLastBoxConfirmsAsTheButtonDoes) {
+  TForm_Xgmm form(ws_->Db(), "张三", "内科");
+  form.show();
+  velmora::test::TypeText(form.Edit3, "plain");
+  QTest::keyClick(form.Edit3, Qt::Key_Return);
+  velmora::test::TypeText(form.Edit4, "键入");
+  QTest::keyClick(form.Edit4, Qt::Key_Return);
+  EXPECT_TRUE(ws_->MessageTexts().isEmpty());  // Enter before the last box only moves on
+  velmora::test::TypeText(form.Edit5, "键入");
+  QTest::keyClick(form.Edit5, Qt::Key_Return);
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"密码修改成功！"});
+  EXPECT_TRUE(CheckPassword("键入", Stored("内科")));
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
 TEST_P(PasswordFormsTest, AWrongOldPasswordOrAMismatchStoresNothing) {
   struct Case {
     QString old, fresh, confirm, message;

@@ -461,7 +461,8 @@ TEST_P(RecordDocumentsTest, EditorCommandsReachTheRecordEditor) {
     memo.calls.clear();
     for (QAction* button : window.AdvDockPanel2->actions())
       if (button->text() == "加粗") button->trigger();
-    EXPECT_EQ(memo.calls, QStringList{"SetSelBold(-1)"});
+    // The command, then the question whether it changed the document (the save flag follows it).
+    EXPECT_EQ(memo.calls, (QStringList{"SetSelBold(-1)", "IsModified()"}));
   });
 }
 

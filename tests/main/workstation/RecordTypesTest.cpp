@@ -90,7 +90,7 @@ TEST_P(RecordTypesTest, TheAddCommandOpensTheDialogOnlyForTheRightOperators) {
   const Case cases[] = {
       {"张三", true, ""},                 // the main doctor
       {"王主任", true, ""},               // a higher level
-      {"钱七", false, ""},                // the same level, another user: nothing at all
+      {"钱七", false, "同级医生不能为此病人增加类型，请由主管医生或上级医生操作!"},  // the same level, another user
       {"李四", false, "您无权操作此病人!"},  // a lower level
   };
   for (const Case& c : cases) {

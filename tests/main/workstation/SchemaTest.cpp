@@ -259,6 +259,39 @@ TEST_P(SchemaTest, InstallsOnlyOnceAndKeepsExistingData) {
   EXPECT_EQ(C().Scalar("SELECT COUNT(*) FROM KV_User").toInt(), 1);
 }
 
+TEST_P(SchemaTest, TheAdmissionListsAreIndexedByStateWardDoctorAndNameAlsoOnAnOlderDatabase) {
+  const QStringList indexes = {"kv_patbasinf_i3", "kv_patbasinf_i4", "kv_patbasinf_i5", "kv_patbasinf_i6"};
+  const QString catalogue = GetParam() == DbKind::PostgreSQL
+                                ? "SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = :name"
+                                : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = :name";
+  const auto present = [&] {
+    int found = 0;
+    for (const QString& index : indexes) found += C().Scalar(catalogue, {{":name", index}}).toInt();
+    return found;
+  };
+  ASSERT_TRUE(EnsureDatabaseInstalled(C(), "a"));
+  EXPECT_EQ(present(), indexes.size());
+  // A database installed by an earlier version lacks them; the next login adds them and keeps its rows.
+  for (const QString& index : indexes) C().Execute("DROP INDEX " + index);
+  C().Execute("INSERT INTO KV_PatBasInf (PatId, PatName, MedOffice, MainDoctor, PigeonholeTag) "
+              "VALUES ('0001', '张伟', '内科', '张三', '1')");
+  EXPECT_EQ(present(), 0);
+  EXPECT_FALSE(EnsureDatabaseInstalled(C(), "b"));
+  EXPECT_EQ(present(), indexes.size());
+  EXPECT_EQ(C().Scalar("SELECT COUNT(*) FROM KV_PatBasInf").toInt(), 1);
+  // The login's count of returned records reads the index instead of every admission the ward ever had.
+  if (GetParam() == DbKind::SQLite) {
+    platform::Query plan(C());
+    plan.SetSql("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM KV_PatBasInf WHERE PigeonholeTag = :tag AND "
+                "MainDoctor = :doctor AND MedOffice = :office");
+    plan.Bind("tag", "1").Bind("doctor", "张三").Bind("office", "内科");
+    plan.Open();
+    QString details;
+    for (auto& row = plan.Rows(); !row.Eof(); row.Next()) details += row.Text("detail") + "\n";
+    EXPECT_TRUE(details.contains("USING COVERING INDEX KV_PatBasInf_i")) << details.toStdString();
+  }
+}
+
 TEST_P(SchemaTest, AFailedInstallationLeavesNothingBehind) {
   C().Execute("CREATE TABLE KV_User (Blocker TEXT)");  // makes the installation fail halfway
   EXPECT_THROW(EnsureDatabaseInstalled(C(), "a"), platform::DbError);

@@ -116,13 +116,16 @@ TEST(DataSourceRegistry, MissingEntriesAndDamagedFilesGiveErrorsNotCrashes) {
   EXPECT_TRUE(registry.Find("Fresh"));
 }
 
-TEST(DataSourceRegistry, TheEnvironmentPasswordWinsOverTheStoredOne) {
+TEST(DataSourceRegistry, TheConnectionsOwnEnvironmentPasswordWinsOverTheStoredOne) {
   DataSource source;
   source.password = "stored";
   unsetenv("VELMORA_DB_PASSWORD");
-  EXPECT_EQ(ResolvePassword(source), "stored");
+  EXPECT_EQ(ResolvePassword(source, "VELMORA_DB_PASSWORD"), "stored");
   setenv("VELMORA_DB_PASSWORD", "from-env", 1);
-  EXPECT_EQ(ResolvePassword(source), "from-env");
+  EXPECT_EQ(ResolvePassword(source, "VELMORA_DB_PASSWORD"), "from-env");
+  // Another variable, or none, never takes that secret.
+  EXPECT_EQ(ResolvePassword(source, "VELMORA_LIS_DB_PASSWORD"), "stored");
+  EXPECT_EQ(ResolvePassword(source, QString()), "stored");
   unsetenv("VELMORA_DB_PASSWORD");
 }
 
@@ -139,6 +142,37 @@ TEST(Connection, OpensARegisteredDataSourceByName) {
   EXPECT_TRUE(QFile::exists(file));
   connection.Close();
   EXPECT_FALSE(connection.Connected());
+}
+
+TEST(Connection, APasswordInTheStringOfAFileOthersMayReadIsRefused) {
+  const std::string settings = FreshPath("connection-settings.ini");
+  QFile file(QString::fromStdString(settings));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Interface]\nConnectionString=...\n");
+  file.close();
+  const QString database = QString::fromStdString(JoinPath(DataFolder(), "settings-check/interface.db"));
+  Connection connection("ADOConnection_JK");
+  connection.SetSettingsFile(settings);
+  for (const mode_t mode : {0644, 0640, 0604}) {
+    ASSERT_EQ(chmod(settings.c_str(), mode), 0);
+    connection.SetConnectionString("Driver=SQLite;Database=" + database + ";PWD=s3cret");
+    try {
+      connection.Open();
+      ADD_FAILURE() << "mode " << std::oct << mode << ": the password was used";
+    } catch (const DbError& error) {
+      EXPECT_TRUE(error.Message().contains("chmod 600")) << error.Message().toStdString();
+      EXPECT_FALSE(error.Message().contains("s3cret"));
+    }
+    // Without a password the same string opens whatever the file's mode.
+    connection.SetConnectionString("Driver=SQLite;Database=" + database);
+    EXPECT_NO_THROW(connection.Open());
+    connection.Close();
+  }
+  ASSERT_EQ(chmod(settings.c_str(), 0600), 0);
+  connection.SetConnectionString("Driver=SQLite;Database=" + database + ";PWD=s3cret");
+  EXPECT_NO_THROW(connection.Open());
+  EXPECT_TRUE(IsPrivateFile(settings));
+  EXPECT_TRUE(IsPrivateFile(FreshPath("no-such-settings.ini")));
 }
 
 TEST(Connection, UnknownSourcesAndDriversFailWithoutShowingThePassword) {

@@ -1,9 +1,16 @@
 #include "tests/platform/db/DbTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -29,6 +36,96 @@ QString AdminConnectionString() {
 }  // namespace
 
 bool PostgresConfigured() { return !Env("VELMORA_TEST_PG_HOST").isEmpty(); }
+
+bool PoolerConfigured() { return PostgresConfigured() && !Env("VELMORA_TEST_PGBOUNCER_PORT").isEmpty(); }
+
+QString ScratchDatabase::PooledConnectionString() const {
+  return QString("Driver=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=%4")
+      .arg(source_.host, Env("VELMORA_TEST_PGBOUNCER_PORT"), source_.database, source_.user);
+}
+
+namespace {
+
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  if (fd >= 0) ::close(fd);
+  if (port == 0) throw std::runtime_error("no free port for a private PostgreSQL server");
+  return port;
+}
+
+}  // namespace
+
+PrivateServer::PrivateServer() {
+  QStringList versions = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+  if (versions.isEmpty() || !QFileInfo::exists("/usr/lib/postgresql/" + versions.last() + "/bin/initdb"))
+    throw std::runtime_error("the PostgreSQL server tools are not installed (scripts/install-deps)");
+  bin_ = "/usr/lib/postgresql/" + versions.last() + "/bin/";
+  QByteArray pattern = QDir::tempPath().toUtf8() + "/velmora-own-pg.XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder for a PostgreSQL server");
+  root_ = QString::fromUtf8(pattern);
+  ::chmod(root_.toUtf8().constData(), 0755);
+  QDir().mkpath(root_ + "/data");
+  ::chmod((root_ + "/data").toUtf8().constData(), 0700);
+  if (::getuid() == 0) Run({"chown", "-R", "postgres:postgres", root_}, false);
+  Run({bin_ + "initdb", "-D", root_ + "/data", "-U", "postgres", "-A", "trust", "-E", "UTF8", "--locale=C.UTF-8"});
+  port_ = FreePort();
+  Start();
+  Run({bin_ + "createdb", "-h", "127.0.0.1", "-p", QString::number(port_), "-U", "postgres", "velmora_test"});
+  oldHost_ = qgetenv("VELMORA_TEST_PG_HOST");
+  oldPort_ = qgetenv("VELMORA_TEST_PG_PORT");
+  qputenv("VELMORA_TEST_PG_HOST", "127.0.0.1");
+  qputenv("VELMORA_TEST_PG_PORT", QByteArray::number(port_));
+}
+
+PrivateServer::~PrivateServer() {
+  if (port_ != 0) {
+    qputenv("VELMORA_TEST_PG_HOST", oldHost_);
+    qputenv("VELMORA_TEST_PG_PORT", oldPort_);
+  }
+  try {
+    Stop();
+  } catch (const std::exception&) {
+  }
+  QDir(root_).removeRecursively();
+}
+
+void PrivateServer::Start() {
+  Run({bin_ + "pg_ctl", "-D", root_ + "/data", "-l", root_ + "/server.log", "-w", "-t", "60", "-o",
+       QString("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off").arg(port_).arg(root_), "start"});
+  running_ = true;
+}
+
+void PrivateServer::Stop() {
+  if (!running_) return;
+  Run({bin_ + "pg_ctl", "-D", root_ + "/data", "-m", "fast", "-w", "stop"});
+  running_ = false;
+}
+
+void PrivateServer::Run(const QStringList& command, bool asServerUser) const {
+  QStringList arguments = command;
+  QString program = arguments.takeFirst();
+  if (asServerUser && ::getuid() == 0) {
+    arguments = QStringList{"-u", "postgres", "--", program} + arguments;
+    program = "runuser";
+  }
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    throw std::runtime_error(("the PostgreSQL step failed: " + command.join(' ') + "\n" +
+                              QString::fromLocal8Bit(process.readAll()))
+                                 .toStdString());
+}
+
 
 std::string EngineName(platform::DbKind kind) { return kind == platform::DbKind::PostgreSQL ? "PostgreSQL" : "SQLite"; }
 

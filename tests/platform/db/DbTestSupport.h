@@ -19,6 +19,8 @@
 namespace velmora::test {
 
 bool PostgresConfigured();
+// Whether scripts/with-postgres started a connection pooler (PgBouncer, transaction mode) in front of the server.
+bool PoolerConfigured();
 // For INSTANTIATE_TEST_SUITE_P name generators.
 std::string EngineName(platform::DbKind kind);
 
@@ -36,10 +38,38 @@ class ScratchDatabase {
   QString ConnectionString() const;
   // A connection opened on it (owned by this object).
   platform::Connection& Connection();
+  // A connection string that reaches the same PostgreSQL database through the pooler (PoolerConfigured).
+  QString PooledConnectionString() const;
 
  private:
   platform::DataSource source_;
   std::unique_ptr<platform::Connection> connection_;
+};
+
+// A PostgreSQL server of the test's own on 127.0.0.1, for tests that stop and start the server under running
+// connections (the shared test server is never stopped). While it lives, VELMORA_TEST_PG_HOST and
+// VELMORA_TEST_PG_PORT point at it, so that ScratchDatabase and the workstation fixtures made meanwhile use it;
+// the previous values come back when it ends. Throws std::runtime_error when the server tools are missing or
+// the server does not start.
+class PrivateServer {
+ public:
+  PrivateServer();
+  ~PrivateServer();
+  PrivateServer(const PrivateServer&) = delete;
+  PrivateServer& operator=(const PrivateServer&) = delete;
+
+  int Port() const { return port_; }
+  void Stop();   // a fast shutdown: open sessions are ended
+  void Start();  // on the same port
+
+ private:
+  void Run(const QStringList& command, bool asServerUser = true) const;
+
+  QString root_;
+  QString bin_;
+  int port_ = 0;
+  bool running_ = false;
+  QByteArray oldHost_, oldPort_;
 };
 
 }  // namespace velmora::test

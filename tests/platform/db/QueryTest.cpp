@@ -78,6 +78,22 @@ TEST_P(EngineTest, AContainsSearchTreatsWildcardsInTheValueAsWildcards) {
   }
 }
 
+TEST_P(EngineTest, AStartsWithSearchFindsTheValueItselfWhateverWildcardsOrQuotesItHolds) {
+  for (const char* name : {"河_北%'", "河A北XY'", "河_北%'省", "河\\北", "河X北"})
+    C().Execute("INSERT INTO KV_Sample (Name, Office) VALUES (:n, '省')", {{":n", QString::fromUtf8(name)}});
+  const auto starting = [&](const QString& value) {
+    QStringList names;
+    RowReader rows(C(), "SELECT Name FROM KV_Sample WHERE Name LIKE :p" + Dialect::LikeEscape() + " ORDER BY Name",
+                   {{":p", Dialect::StartsWithPattern(value)}});
+    while (rows.Next()) names << rows.Text(0);
+    return names;
+  };
+  EXPECT_EQ(starting("河_北%'"), QStringList({"河_北%'", "河_北%'省"}));
+  EXPECT_EQ(starting("河\\"), QStringList({"河\\北"}));
+  EXPECT_EQ(starting("%"), QStringList());
+  EXPECT_EQ(starting("河A"), QStringList({"河A北XY'"}));
+}
+
 TEST_P(EngineTest, FieldsAreFoundInAnyLetterCaseAndUnknownFieldsThrow) {
   Query query(C());
   query.SetSql("SELECT Name, 编号 FROM KV_Sample WHERE Office = :office ORDER BY SampleNo");
@@ -277,6 +293,37 @@ TEST_P(EngineTest, CatalogueChecksReturnTheStoredSpellingOrRefuse) {
   const QStringList key = C().PrimaryKey("KV_Sample");
   ASSERT_EQ(key.size(), 1);
   EXPECT_EQ(key.front().toLower(), "sampleno");
+}
+
+TEST_P(EngineTest, TheCatalogueIsReadOncePerConnectionAndAgainAfterAReconnect) {
+  const quint64 before = Connection::CatalogueReads();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(C().CheckedTableName("KV_SAMPLE").toLower(), "kv_sample");
+    EXPECT_EQ(C().CheckedColumnName("KV_Sample", "office").toLower(), "office");
+    EXPECT_EQ(C().PrimaryKey("kv_sample").size(), 1);
+  }
+  EXPECT_EQ(Connection::CatalogueReads() - before, 1u);
+
+  // A table another connection made since is found: the name the kept list lacks makes it read again.
+  Connection other("Other");
+  other.SetConnectionString(db_->ConnectionString());
+  other.Execute("CREATE TABLE KV_Later (Id INTEGER)");
+  EXPECT_EQ(C().CheckedTableName("kv_later").toLower(), "kv_later");
+  EXPECT_EQ(Connection::CatalogueReads() - before, 2u);
+  EXPECT_EQ(C().CheckedTableName("KV_Sample").toLower(), "kv_sample");
+  EXPECT_EQ(Connection::CatalogueReads() - before, 2u);
+
+  // One made or dropped on this connection is known at once; a missing name still fails.
+  C().Execute("DROP TABLE KV_Later");
+  EXPECT_FALSE(C().HasTable("KV_Later"));
+  EXPECT_THROW(C().CheckedTableName("KV_Later"), DbError);
+
+  // A reconnect reads the catalogue again.
+  C().Close();
+  const quint64 reopened = Connection::CatalogueReads();
+  EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
+  EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
+  EXPECT_EQ(Connection::CatalogueReads() - reopened, 1u);
 }
 
 TEST_P(EngineTest, ATransactionGuardRollsBackUnlessCommitted) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/report/Report.h"
@@ -98,6 +99,22 @@ TEST(ReportPreviewTest, PrintsAndExportsThroughTheChoosers) {
 
   preview.SetPrinterChooser([](QPrinter&) { return false; });  // cancelled
   EXPECT_FALSE(preview.PrintReport());
+}
+
+TEST(ReportPreviewTest, AFileNameWithoutExtensionTakesTheChosenType) {
+  QTemporaryDir folder;
+  ReportPreview preview(ThreePages());
+  preview.SetPdfPathChooser([&] { return folder.filePath(QStringLiteral("orders2")); });
+  ASSERT_TRUE(preview.ExportPdf());
+  EXPECT_EQ(report_test::Squeezed(report_test::PdfText(folder.filePath(QStringLiteral("orders2.pdf")))),
+            QStringLiteral("医嘱1医嘱2医嘱3"));
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("orders2"))));
+  preview.SetTablePathChooser([&] { return folder.filePath(QStringLiteral("orders2")); });
+  ASSERT_TRUE(preview.ExportTable());
+  EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("orders2.csv"))));
+  preview.SetPdfPathChooser([&] { return folder.filePath(QStringLiteral("sheet.v1.pdf")); });  // kept as given
+  ASSERT_TRUE(preview.ExportPdf());
+  EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("sheet.v1.pdf"))));
 }
 
 TEST(ReportPreviewTest, AnEmptyReportShowsNoPageAndOffersNothingToPrint) {

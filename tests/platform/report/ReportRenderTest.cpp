@@ -80,6 +80,48 @@ TEST(ReportRenderTest, TextIsAlignedInsideItsBoxAndClippedToIt) {
   EXPECT_EQ(CountInk(image, PixelRect(10, 35.5, 20, 10, kDpi)), 0);
 }
 
+// The columns of a strip of a page picture that hold ink: first and last (-1 when none).
+std::pair<int, int> InkColumns(const QImage& image, const QRect& strip) {
+  int first = -1, last = -1;
+  for (int x = strip.left(); x <= strip.right(); ++x) {
+    if (CountInk(image, QRect(x, strip.top(), 1, strip.height())) == 0) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  return {first, last};
+}
+
+TEST(ReportRenderTest, AShrinkingLineTooLongForItsBoxIsDrawnWholeInsideIt) {
+  // The same long name in a 40 mm box, cut off and shrunk, and in a box wide enough for it.
+  const QString bands = QStringLiteral(R"(
+    <band type="title" height="40">
+      <text left="0" top="0" width="40" height="8" padding="0">姓名：阿卜杜热合曼买买提江</text>
+      <text left="0" top="10" width="40" height="8" padding="0" shrink="true">姓名：阿卜杜热合曼买买提江</text>
+      <text left="0" top="20" width="150" height="8" padding="0" shrink="true">姓名：阿卜杜热合曼买买提江</text>
+      <text left="0" top="30" width="40" height="8" padding="0" shrink="true">姓名：张三</text>
+    </band>)");
+  Report report;
+  ASSERT_EQ(report.LoadFromText(TemplateText(bands)), Report::LoadResult::Loaded) << report.ErrorText().toStdString();
+  ASSERT_EQ(report.PrepareReport(), 1);
+  constexpr int kFine = 300;
+  const QImage image = report.PageImage(0, kFine);
+  const auto [cutFirst, cutLast] = InkColumns(image, PixelRect(10, 10, 190, 8, kFine));
+  const auto [shrunkFirst, shrunkLast] = InkColumns(image, PixelRect(10, 20, 190, 8, kFine));
+  const auto [wideFirst, wideLast] = InkColumns(image, PixelRect(10, 30, 190, 8, kFine));
+  const auto [shortFirst, shortLast] = InkColumns(image, PixelRect(10, 40, 190, 8, kFine));
+  const int boxRight = Pixels(50, kFine);
+  // Unshrunk, the line runs to the box's edge and is cut there; shrunk, it ends inside the box.
+  EXPECT_GE(cutLast, boxRight - Pixels(1, kFine));
+  EXPECT_LT(shrunkLast, boxRight);
+  EXPECT_GT(shrunkLast, boxRight - Pixels(4, kFine)) << "the shrunk line still fills its box";
+  // In a wide box the line keeps its size: its natural length is well beyond the narrow box.
+  EXPECT_GT(wideLast, Pixels(10 + 40 * 1.1, kFine));
+  EXPECT_NEAR(shrunkFirst, wideFirst, 2);
+  // A line that fits is left as it is.
+  EXPECT_LT(shortLast, Pixels(10 + 30, kFine));
+  EXPECT_NEAR(shortFirst, wideFirst, 2);
+}
+
 TEST(ReportRenderTest, PicturesAreStretchedIntoTheirBox) {
   QTemporaryDir folder;
   QImage mark(10, 10, QImage::Format_RGB32);

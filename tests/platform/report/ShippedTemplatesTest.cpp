@@ -207,6 +207,29 @@ TEST(ShippedTemplatesTest, EachTemplatePrintsTheValuesItsFormHandsOver) {
   }
 }
 
+TEST(ShippedTemplatesTest, ALongPatientNameIsPrintedWholeOnEverySheet) {
+  const QString longName = QStringLiteral("阿卜杜热合曼·买买提江");
+  int names = 0;
+  for (const Shipped& shipped : ShippedTemplates()) {
+    const QString file = QString::fromUtf16(shipped.file);
+    SCOPED_TRACE(file.toStdString());
+    std::vector<std::pair<QString, QVariant>> row = shipped.row;
+    for (auto& [column, value] : row)
+      if (column == u"PatName" || column == u"xm" || column == u"XM") value = longName;
+    Report report;
+    ASSERT_EQ(report.LoadFromPath(ShippedFolder() + u'/' + file), Report::LoadResult::Loaded);
+    report.SetDataSet(OneRow(row));
+    report.SetValueCallback(Answering(shipped.variables));
+    ASSERT_GT(report.PrepareReport(), 0);
+    for (const PreparedItem& item : report.Prepared().Page(0).items) {
+      if (!item.text.contains(longName)) continue;
+      ++names;
+      EXPECT_TRUE(item.source->shrink) << item.text.toStdString() << ": a long name would be cut off";
+    }
+  }
+  EXPECT_GE(names, 7) << "every sheet that prints the patient's name";
+}
+
 TEST(ShippedTemplatesTest, WithoutRowsTheSheetsPrintAnEmptyPage) {
   for (const Shipped& shipped : ShippedTemplates()) {
     const QString file = QString::fromUtf16(shipped.file);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/text/Cp936.h"
 
 #include <vector>
@@ -81,4 +85,30 @@ TEST(Cp936, SplitsScriptedCharactersAndNamesWhatCannotBeHeld) {
     EXPECT_EQ(unheld, QString::fromUtf8(c.unheld)) << c.text;
   }
   EXPECT_EQ(JoinCp936Pieces(SplitForCp936(QString::fromUtf8("10⁹/L"), nullptr)), "109/L");
+}
+
+// A thread's converters belong to it: opened when it first converts, released when it ends.
+TEST(Cp936, AThreadsConvertersAreReleasedWhenItEnds) {
+  const size_t before = Cp936ConvertersOpen();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool converted = false, done = false;
+  std::string back;
+  std::thread worker([&] {
+    back = Utf8ToCp936(Cp936ToUtf8("\xb2\xa1\xc0\xfa"));  // 病历, both ways
+    std::unique_lock<std::mutex> lock(mutex);
+    converted = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return converted; });
+    EXPECT_EQ(Cp936ConvertersOpen(), before + 2);
+    done = true;
+    changed.notify_all();
+  }
+  worker.join();
+  EXPECT_EQ(back, "\xb2\xa1\xc0\xfa");
+  EXPECT_EQ(Cp936ConvertersOpen(), before);
 }

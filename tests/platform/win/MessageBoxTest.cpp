@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/text/Cp936.h"
 
@@ -123,8 +128,6 @@ TEST(MessageService, WithoutResponderOffscreenRecordsAndAnswersTheDefault) {
   EXPECT_TRUE(UnattendedMessages().empty());
 }
 
-}  // namespace
-}  // namespace platform
 
 TEST(MessageBoxText, CarriageReturnsBreakTheShownLines) {
   const struct {
@@ -138,3 +141,32 @@ TEST(MessageBoxText, CarriageReturnsBreakTheShownLines) {
   for (const auto& c : cases)
     EXPECT_EQ(platform::MessageDisplayText(QString::fromUtf8(c.given)), QString::fromUtf8(c.shown)) << c.given;
 }
+
+TEST(MessageBoxShown, AShortTextKeepsRoomForTheWholeTitleAndItsButtonsAnswer) {
+  MessageRecord record;
+  record.title = kHintTitle;
+  record.text = QStringLiteral("已保存");
+  record.style = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(record);
+  box->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(box->windowTitle(), kHintTitle);
+  EXPECT_GE(box->width(), MessageBoxMinimumWidth(kHintTitle, QApplication::font("QMdiSubWindowTitleBar")));
+  EXPECT_GT(MessageBoxMinimumWidth(kHintTitle, box->font()),
+            QFontMetrics(box->font()).horizontalAdvance(kHintTitle) + 100);
+  QStringList captions;
+  std::vector<int> answers;
+  for (QAbstractButton* button : box->buttons()) {
+    captions << button->text();
+    answers.push_back(button->property("velmoraAnswer").toInt());
+  }
+  EXPECT_EQ(captions.size(), 3);
+  EXPECT_TRUE(captions.join(QLatin1Char(' ')).contains(QStringLiteral("否")));
+  ASSERT_NE(box->defaultButton(), nullptr);
+  EXPECT_EQ(box->defaultButton()->property("velmoraAnswer").toInt(), IDNO);
+  ASSERT_NE(box->escapeButton(), nullptr);
+  EXPECT_EQ(box->escapeButton()->property("velmoraAnswer").toInt(), IDCANCEL);
+}
+
+}  // namespace
+}  // namespace platform

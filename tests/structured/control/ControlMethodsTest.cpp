@@ -9,6 +9,7 @@
 
 #include "platform/text/Cp936.h"
 #include "tests/structured/control/ControlHost.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace structured::test {
 namespace {
@@ -76,6 +77,23 @@ TEST(ControlMethods, OpeningATextFileMakesADocumentOfItsLines) {
   const std::string text = control.Text(13);
   EXPECT_NE(text.find("体温正常"), std::string::npos);
   EXPECT_NE(text.find("脉搏八十"), std::string::npos);
+}
+
+// Text files as other programs write them; characters the code page cannot hold become what the one conversion
+// into the code page makes of them.
+TEST(ControlMethods, TextFilesOfOtherProgramsOpenWithTheirLines) {
+  const std::string second = platform::Cp936ToUtf8(platform::Utf8ToCp936("堃 € 䶮 𠀀"));
+  for (const char* name : {"utf8-bom.txt", "utf8.txt", "utf16le-bom.txt", "utf16le.txt", "utf16be-bom.txt",
+                           "utf16be.txt", "gb18030.txt", "cp936.txt"}) {
+    HostedControl control;
+    const std::string path = velmora::test::SourceRoot() + "/tests/fixtures/text/" + name;
+    ASSERT_TRUE(control.CallBool(dovrel::kFileOpen, {Variant(path), Variant(short{0})})) << name;
+    control.Call(dovrel::kEditSelectAll);
+    const std::string text = control.Text(13);
+    EXPECT_NE(text.find("住院病历 Ward 3"), std::string::npos) << name << ": " << text;
+    EXPECT_NE(text.find(std::string(name) == "cp936.txt" ? "堃 € 病历" : second), std::string::npos)
+        << name << ": " << text;
+  }
 }
 
 TEST(ControlMethods, AnOldFormatFileIsNotOpenedWithoutItsConverter) {

@@ -51,6 +51,8 @@ TEST_F(PageCommandsTest, HeaderAndFooterGoInDesignModeOnlyAfterYes) {
   EXPECT_TRUE(Body().HasHeader());
   ASSERT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(responder.Last().text, QString::fromUtf8("是否删除页眉?"));
+  EXPECT_EQ(responder.Last().style & platform::MB_ICONMASK, platform::MB_ICONQUESTION);
+  EXPECT_EQ(responder.Last().style & platform::MB_TYPEMASK, platform::MB_YESNO);
   responder.QueueAnswer(platform::IDYES);
   EXPECT_TRUE(Command(1003));
   EXPECT_FALSE(Body().HasHeader());

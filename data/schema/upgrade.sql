@@ -1,0 +1,14 @@
+-- Brings an installed database of either engine up to what this program version expects; every statement may
+-- run again on a database that has it already. The program runs it at each login, after installing an empty
+-- database; an administrator may run it beforehand (psql -f / sqlite3), which on a large database saves the
+-- first login the time of building the indexes.
+
+-- The lists of admissions read the admission state (PigeonholeTag: in hospital, returned, discharged) with the
+-- ward and the doctor: the patient tree, the count of returned records at login, the in-hospital and discharged
+-- searches by ward or by doctor.
+CREATE INDEX IF NOT EXISTS KV_PatBasInf_i3 ON KV_PatBasInf (MedOffice, PigeonholeTag, MainDoctor);
+CREATE INDEX IF NOT EXISTS KV_PatBasInf_i4 ON KV_PatBasInf (MainDoctor, PigeonholeTag, MedOffice);
+-- The searches by name within one admission state.
+CREATE INDEX IF NOT EXISTS KV_PatBasInf_i5 ON KV_PatBasInf (PatName, PigeonholeTag);
+-- The hospital-wide lists of the admissions in hospital (the work-progress list), joined to their records.
+CREATE INDEX IF NOT EXISTS KV_PatBasInf_i6 ON KV_PatBasInf (PigeonholeTag, PatId);

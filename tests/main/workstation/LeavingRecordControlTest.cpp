@@ -1,0 +1,193 @@
+// Leaving a record with unsaved writing, in the main window with the registered document-editor control: another
+// record, the patient node, the view switch and 关闭程序 ask "保存修改吗？"; 是 saves, 否 drops, 取消 stays. What
+// was not changed is left without a question, and printing knows an edited record from a saved one.
+
+#include <QAction>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "main/workstation/DocumentEditor.h"
+#include "main/workstation/EditorArea.h"
+#include "main/workstation/TForm_Zck.h"
+#include "platform/win/MessageBox.h"
+#include "tests/main/workstation/WardControlFixture.h"
+
+namespace velmora {
+namespace {
+
+using platform::DbKind;
+
+class LeavingRecordControlTest : public test::WardControlFixture {
+ protected:
+  void SetUp() override {
+    WardControlFixture::SetUp();
+    if (IsSkipped()) return;
+    AddAdmission("0002", "王五");
+    AddAdmission("0003", "赵七");
+    AddRecordType("病程记录");
+    AddRecordType("入院记录");
+    stored_ = NoteWithText("旧的记录");
+    ASSERT_FALSE(stored_.isEmpty());
+    AddPatientRecord("0002", "王五", "病程记录", stored_);
+    AddPatientRecord("0003", "赵七", "入院记录", "无内容");
+  }
+
+  // Opens 王五's 病程记录 and types at its end.
+  void OpenAndType(TForm_Zck& window, const QString& typed) {
+    OpenRecord(window, "0002", "病程记录");
+    ASSERT_EQ(window.ShownMedType(), "病程记录");
+    QWidget* editor = EditingWindow(window);
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, typed);
+    ASSERT_TRUE(window.Editors().Record().GetDocText().contains("旧的记录" + typed));
+  }
+
+  int Questions() const {
+    int count = 0;
+    for (const platform::MessageRecord& message : ws_->Messages().Messages())
+      if (message.text == "保存修改吗？") {
+        EXPECT_EQ(message.Buttons(), platform::MB_YESNOCANCEL);
+        ++count;
+      }
+    return count;
+  }
+
+  QString StoredText() { return TextOfStoredNote(StoredNote("0002", "病程记录")); }
+
+  QString stored_;
+};
+
+struct Leaving {
+  const char* name;
+  std::function<void(TForm_Zck&)> leave;
+  // After the record was left: what the window shows.
+  std::function<void(TForm_Zck&)> leftTo;
+};
+
+const Leaving kLeavings[] = {
+    {"another patient's record",
+     [](TForm_Zck& window) { test::WardControlFixture::OpenRecord(window, "0003", "入院记录"); },
+     [](TForm_Zck& window) {
+       EXPECT_EQ(window.ShownMedType(), "入院记录");
+       EXPECT_EQ(window.PatId(), "0003");
+     }},
+    {"the patient node",
+     [](TForm_Zck& window) { test::ClickNode(window, window.TreeView1->topLevelItem(0)); },
+     [](TForm_Zck& window) {
+       EXPECT_TRUE(window.MyMemo->isHidden());
+       EXPECT_EQ(window.NodeLevel(), "0");
+     }},
+    {"the view switch", [](TForm_Zck& window) { window.RadioButton1->click(); },
+     [](TForm_Zck& window) { EXPECT_TRUE(window.MyMemo->isHidden()); }},
+    {"关闭程序", [](TForm_Zck& window) { window.MenuItem("病历/关闭程序")->trigger(); }, [](TForm_Zck&) {}},
+};
+
+TEST_P(LeavingRecordControlTest, UnsavedWritingIsSavedDroppedOrKeptAsAnswered) {
+  for (const Leaving& leaving : kLeavings) {
+    for (const int answer : {platform::IDYES, platform::IDNO, platform::IDCANCEL}) {
+      SCOPED_TRACE(std::string(leaving.name) + " answered " + std::to_string(answer));
+      Db().Execute("UPDATE KV_MedNote SET MedNote = :note WHERE PatId = '0002'", {{":note", stored_}});
+      const int endsBefore = Ws().ProgramEndRequests();
+      WithMainWindow([&](TForm_Zck& window) {
+        window.RadioButton2->click();  // the department's patients
+        OpenAndType(window, "XYZ");
+        Ws().Messages().Clear();
+        Ws().Messages().QueueAnswer(answer);
+        leaving.leave(window);
+        EXPECT_EQ(Questions(), 1);
+        const bool ended = Ws().ProgramEndRequests() > endsBefore;
+        if (answer == platform::IDCANCEL) {
+          // Nothing left: the record is shown with the writing, its node selected, nothing stored.
+          EXPECT_FALSE(ended);
+          EXPECT_EQ(window.ShownMedType(), "病程记录");
+          EXPECT_FALSE(window.MyMemo->isHidden());
+          EXPECT_EQ(window.TreeView1->currentItem(), RecordNode(window, "0002", "病程记录"));
+          EXPECT_TRUE(window.Editors().Record().GetDocText().contains("旧的记录XYZ"));
+          EXPECT_EQ(StoredText().trimmed(), "旧的记录");
+          EXPECT_EQ(window.SaveFlag(), "未保存");
+          return;
+        }
+        EXPECT_EQ(ended, leaving.name == std::string("关闭程序"));
+        if (!ended) leaving.leftTo(window);
+        if (answer == platform::IDYES) {
+          EXPECT_TRUE(Ws().MessageTexts().contains("档案保存成功！"));
+          EXPECT_TRUE(StoredText().contains("旧的记录XYZ")) << StoredText().toStdString();
+        } else {
+          EXPECT_EQ(StoredText().trimmed(), "旧的记录");
+        }
+        if (ended) return;
+        // Back to the record (through its patient: the open record's node alone loads nothing again): the stored
+        // text, and nothing to ask about when leaving it unchanged.
+        if (leaving.name == std::string("the view switch")) window.RadioButton2->click();
+        test::ClickNode(window, RecordNode(window, "0002", "病程记录")->parent());
+        OpenRecord(window, "0002", "病程记录");
+        EXPECT_EQ(window.Editors().Record().GetDocText().contains("XYZ"), answer == platform::IDYES);
+        OpenRecord(window, "0003", "入院记录");
+        EXPECT_EQ(Questions(), 1);
+      });
+    }
+  }
+}
+
+TEST_P(LeavingRecordControlTest, WhatWasNotChangedIsLeftWithoutAQuestion) {
+  WithMainWindow([&](TForm_Zck& window) {
+    window.RadioButton2->click();
+    Ws().Messages().Clear();
+    OpenRecord(window, "0002", "病程记录");  // the placeholder fill of the load is no writing
+    OpenRecord(window, "0003", "入院记录");
+    OpenRecord(window, "0002", "病程记录");
+    EXPECT_EQ(Questions(), 0);
+    // A click on the open record's own node leaves nothing: the writing stays, nothing is asked.
+    OpenAndType(window, "ABC");
+    OpenRecord(window, "0002", "病程记录");
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_TRUE(window.Editors().Record().GetDocText().contains("旧的记录ABC"));
+    // Saved, it is left without a question too.
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+    OpenRecord(window, "0003", "入院记录");
+    EXPECT_EQ(Questions(), 0);
+  });
+}
+
+TEST_P(LeavingRecordControlTest, AnEditedRecordIsNotPrintedUntilSaved) {
+  QStringList forms;
+  onForm = [&](QDialog& form) {
+    forms << form.objectName();
+    return 0;
+  };
+  WithMainWindow([&](TForm_Zck& window) {
+    window.RadioButton2->click();
+    OpenRecord(window, "0002", "病程记录");
+    EXPECT_EQ(window.SaveFlag(), "已保存");
+    QWidget* editor = EditingWindow(window);
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, "QR");
+    Ws().Messages().Clear();
+    window.MenuItem("文件/打印文件")->trigger();
+    EXPECT_EQ(Ws().MessageTexts(), QStringList{"请保存后再进行打印操作"});
+    EXPECT_TRUE(forms.isEmpty());
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(window.SaveFlag(), "已保存");
+    window.MenuItem("文件/打印文件")->trigger();
+    EXPECT_EQ(forms.size(), 1);
+    // A change that came through no key (an insertion by automation) is found when printing is asked for.
+    window.Editors().Record().InsertTextAtCurCaret("R");
+    Ws().Messages().Clear();
+    window.MenuItem("文件/打印文件")->trigger();
+    EXPECT_EQ(Ws().MessageTexts(), QStringList{"请保存后再进行打印操作"});
+    EXPECT_EQ(forms.size(), 1);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LeavingRecordControlTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+
+}  // namespace
+}  // namespace velmora

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <memory>
 
 #include "editor/model/BasicObj.h"
@@ -12,6 +13,7 @@
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -98,28 +100,36 @@ void AppendWholeCharacter(const std::string& bytes, std::size_t& i, std::string&
 
 }  // namespace
 
+bool GetClipboardTextPieces(std::vector<platform::Cp936Piece>& out) {
+  std::optional<std::string> utf8 = platform::GetClipboardData(platform::CF_UNICODETEXT);
+  if (!utf8) return false;
+  // A zero byte is a control character like the others (and DEL): it is dropped, the text after it is taken too.
+  utf8->erase(std::remove_if(utf8->begin(), utf8->end(), [](char c) { return c == '\0' || c == '\x7F'; }),
+              utf8->end());
+  QString unheld;
+  std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(QString::fromStdString(*utf8), &unheld);
+  if (!unheld.isEmpty() && !AcceptUnheldCharacters(unheld)) return false;
+  out = std::move(pieces);
+  return true;
+}
+
+bool AcceptUnheldCharacters(const QString& unheld) {
+  const int answer = platform::ShowMessage(
+      QStringLiteral("文字中有病历不能保存的字符:\n%1\n这些字符将保存为“?”，是否仍然写入?").arg(unheld),
+      platform::kSystemHintTitle, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
+  return answer == platform::IDYES;
+}
+
 bool GetClipboardText(std::string& out) {
-  std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
-  if (!text) return false;
-  // A zero byte is a control character like the others (and DEL): it is dropped, the text after it is taken too. Half a
-  // character (a lead byte without its trail byte) is dropped, never taken as a character.
-  out.clear();
-  out.reserve(text->size());
-  for (std::size_t i = 0; i < text->size(); ++i) {
-    const auto c = static_cast<unsigned char>((*text)[i]);
-    if (platform::IsDBCSLeadByte(c)) {
-      AppendWholeCharacter(*text, i, out);
-    } else if (c != '\0' && c != 0x7F) {
-      out += (*text)[i];
-    }
-  }
+  std::vector<platform::Cp936Piece> pieces;
+  if (!GetClipboardTextPieces(pieces)) return false;
+  out = platform::JoinCp936Pieces(pieces);
   return true;
 }
 
 bool GetClipboardCellText(std::string& out, bool tabsAsCells) {
-  const std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
-  if (!text) return false;
-  const std::string& bytes = *text;
+  std::string bytes;
+  if (!GetClipboardText(bytes)) return false;
   std::string cells;
   cells.reserve(bytes.size() * 2);
   for (std::size_t i = 0; i < bytes.size(); ++i) {

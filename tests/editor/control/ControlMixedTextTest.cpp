@@ -267,6 +267,38 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
   }
 }
 
+// Page Down from the start of a record whose later pages wait puts the caret on text laid out in the window,
+// and Shift with the caret keys selects over laid-out text: nothing before the caret's page waits.
+TEST(TypingLayout, PageDownAndShiftMovesIntoWaitingPagesFindTheirTextLaidOut) {
+  ShownControl hosted;
+  ASSERT_NE(hosted.window, nullptr);
+  std::string text;
+  for (int n = 1; n <= 600; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
+  platform::Variant result;
+  ASSERT_EQ(hosted.control->Invoke(kInsertTextAtTail, platform::DISPATCH_METHOD, {Variant(text)}, &result, nullptr),
+            platform::S_OK);
+  CTableView* view = hosted.control->View();
+  CWorkForm* form = view->GetCurWorkForm();
+  CTextTool* tool = hosted.control->BodyTextTool();
+  tool->SetCaretOffset(view, 0);
+  COFrame* frame = hosted.control->Frame();
+  for (int i = 0; i < 60; ++i) QTest::keyClick(frame, Qt::Key_Return);
+  ASSERT_TRUE(form->IsBodyLayoutDeferred());
+  const auto nothingWaitsThroughCaret = [&] {
+    for (int i = 0; i <= tool->Caret().obj; ++i) {
+      if (form->FindTextObjByIndex(i)->NeedsLayout()) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 6; ++i) QTest::keyClick(frame, Qt::Key_PageDown);
+  EXPECT_GT(tool->Caret().obj, 2) << "pages down";
+  EXPECT_TRUE(nothingWaitsThroughCaret());
+  EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "the pages below the window still wait";
+  for (int i = 0; i < 50; ++i) QTest::keyClick(frame, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_TRUE(nothingWaitsThroughCaret());
+  EXPECT_TRUE(tool->HasSelection(view));
+}
+
 // A page scrolled partly out of the window still shows the rows at the window's top and bottom edges (the rows
 // wholly outside it are not drawn), at every scroll position of a few rows' steps.
 TEST(TypingLayout, RowsAtTheEdgesOfTheWindowArePainted) {

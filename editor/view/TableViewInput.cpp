@@ -234,6 +234,8 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
   }
   if (shift && (key == vk::kEnd || key == vk::kHome || (key >= vk::kLeft && key <= vk::kDown))) {
     if (textCur) {
+      // As for the caret keys without Shift: the caret's text and the next page's are laid out first.
+      text->EnsureBodyLaidOutThrough(this, text->Caret().obj + 1);
       text->AnchorSelection(this);
       switch (key) {
         case vk::kEnd: text->CaretEnd(this); break;
@@ -260,6 +262,8 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
   if ((key == vk::kPrior || key == vk::kNext) && textCur && text->HasSelection(this)) text->CancelSelection(this, true);
   if (key == vk::kPrior || key == vk::kNext) {
     OnVScroll(key == vk::kPrior ? kPageUp : kPageDown, 0);
+    // The caret goes to a place on the pages now in the window, which may still wait for their layout.
+    if (textCur) EnsureWindowBodyLaidOut();
     if (textCur) PlaceCaretAfterPageKey();
     return;
   }

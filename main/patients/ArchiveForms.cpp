@@ -167,6 +167,7 @@ void TForm_Blgd::Lookup() {
 void TForm_Blgd::AdvToolBarButton1Click() {
   Lookup();
   if (!OperatorIsMainDoctor(Edit5)) return;
+  if (!Window().MayLeaveRecord()) return;  // an archived record takes no more writing
   try {
     Connection().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = :id AND InDate = :inDate",
                          {{":tag", ArchiveStateText(ArchiveState::Archived)},
@@ -182,6 +183,7 @@ void TForm_Blgd::AdvToolBarButton1Click() {
 void TForm_Blgd::AdvTB1Click() {
   Lookup();
   if (!OperatorIsMainDoctor(Edit5)) return;
+  if (!Window().MayLeaveRecord()) return;  // the documents move to the archive's table
   try {
     CallArchiveProcedure(Connection(), Edit1->text().trimmed(), Edit3->text(), MedNoteTableName, MedNoteOutTableName);
   } catch (const platform::DbError&) {

@@ -190,6 +190,7 @@ void TForm_Brzk::AdvToolBarButton1Click() {
     ShowHint(refusal, this);
     return;
   }
+  if (!window_.MayLeaveRecord()) return;  // asked while the open record is still in its office
   Transfer();
   window_.Button1->click();
   ShowHint("转科操作成功！", this);

@@ -294,7 +294,7 @@ void CTableFrame::AddSelCell(CTableCell* cell) {
 bool CTableFrame::GetCellNumber(int row, int column, double& value) const {
   const CTableCell* cell = GetCell(row, column);
   if (cell == nullptr) return false;
-  value = cell->GetNumberValue();
+  value = cell->GetFormulaValue().number;
   return true;
 }
 
@@ -307,7 +307,7 @@ bool CTableFrame::GetCellNumberByName(std::string_view name, double& value) cons
 bool CTableFrame::GetCellValueText(CellPosition position, std::string& text) const {
   const CTableCell* cell = GetCell(position.row, position.column);
   if (cell == nullptr) return false;
-  text = cell->GetValueText();
+  text = cell->GetFormulaValue().text;
   return true;
 }
 

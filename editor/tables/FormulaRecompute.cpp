@@ -83,6 +83,20 @@ class DependencyOrder {
 
   const std::vector<Formula>& Formulas() const { return m_formulas; }
 
+  // Order over every formula of the scope, worked out once for the graph.
+  const std::vector<size_t>& AllFormulas() const {
+    OrderAll();
+    return m_all;
+  }
+  const std::vector<size_t>& OrderOfAll() const {
+    OrderAll();
+    return m_allOrder;
+  }
+  const std::vector<int>& DepthOfAll() const {
+    OrderAll();
+    return m_allDepth;
+  }
+
   // The formulas that read `changed`, directly or not, in discovery order.
   std::vector<size_t> Reachable(const CTableCell* changed) const {
     std::vector<char> seen(m_formulas.size(), 0);
@@ -166,8 +180,19 @@ class DependencyOrder {
     return Readers(from, to);
   }
 
+  void OrderAll() const {
+    if (m_allOrdered) return;
+    m_all.resize(m_formulas.size());
+    for (size_t i = 0; i < m_all.size(); ++i) m_all[i] = i;
+    m_allOrder = Order(m_all, m_allDepth);
+    m_allOrdered = true;
+  }
+
   const std::vector<Formula> m_formulas;
   std::vector<Edge> m_edges;  // sorted by cell, then formula
+  mutable bool m_allOrdered = false;
+  mutable std::vector<size_t> m_all, m_allOrder;
+  mutable std::vector<int> m_allDepth;
 };
 
 // The graph of the last scope, kept while the scope holds the same formulas in the same views, the grid is the
@@ -293,10 +318,9 @@ void FormulaRecompute::RecomputeTable(CEditView* view, CTableFrame* table) {
   scope.AddTable(table, view);
   if (scope.formulas.empty()) return;
   const DependencyOrder& graph = GraphOf(std::move(scope.formulas));
-  std::vector<size_t> all(graph.Formulas().size());
-  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
-  std::vector<int> depth;
-  const std::vector<size_t> order = graph.Order(all, depth);
+  const std::vector<size_t>& order = graph.OrderOfAll();
+  const std::vector<int>& depth = graph.DepthOfAll();
+  const std::vector<size_t>& all = graph.AllFormulas();
   int deepest = 0;
   const bool finished = ComputeInOrder(graph.Formulas(), order, depth, 0, false, deepest);
   CTableCell::SetFormulaNesting(deepest);

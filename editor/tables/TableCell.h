@@ -148,6 +148,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
     std::uint64_t pass = 0;
     std::string text;
     double number = 0.0;
+    bool isNumber = false;  // the text reads as a number
   };
   const FormulaReadValue& GetFormulaValue() const;
   void ForgetFormulaValue() const { m_formulaValue.pass = 0; }

@@ -327,7 +327,8 @@ const CTableCell::FormulaReadValue& CTableCell::GetFormulaValue() const {
   if (pass != 0 && m_formulaValue.pass == pass) return m_formulaValue;
   m_formulaValue.text = GetValueText();
   double number = 0.0;
-  m_formulaValue.number = ParseNumber(m_formulaValue.text, number) == NumberKind::kNone ? 0.0 : number;
+  m_formulaValue.isNumber = ParseNumber(m_formulaValue.text, number) != NumberKind::kNone;
+  m_formulaValue.number = m_formulaValue.isNumber ? number : 0.0;
   m_formulaValue.pass = pass;  // outside a recomputation 0, which never answers
   return m_formulaValue;
 }
@@ -337,7 +338,8 @@ void CTableCell::KeepFormulaValue(const std::string& valueText) const {
   if (pass == 0) return;
   m_formulaValue.text = valueText;
   double number = 0.0;
-  m_formulaValue.number = ParseNumber(valueText, number) == NumberKind::kNone ? 0.0 : number;
+  m_formulaValue.isNumber = ParseNumber(valueText, number) != NumberKind::kNone;
+  m_formulaValue.number = m_formulaValue.isNumber ? number : 0.0;
   m_formulaValue.pass = pass;
 }
 

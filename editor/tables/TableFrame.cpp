@@ -9,6 +9,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/FormulaRecompute.h"
+#include "editor/tables/FormulaValue.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
@@ -308,6 +309,15 @@ bool CTableFrame::GetCellValueText(CellPosition position, std::string& text) con
   const CTableCell* cell = GetCell(position.row, position.column);
   if (cell == nullptr) return false;
   text = cell->GetFormulaValue().text;
+  return true;
+}
+
+bool CTableFrame::GetCellValue(CellPosition position, FormulaValue& value) const {
+  const CTableCell* cell = GetCell(position.row, position.column);
+  if (cell == nullptr) return false;
+  const CTableCell::FormulaReadValue& read = cell->GetFormulaValue();
+  // As ReadValueText reads the text: a number keeps its text, the empty text is the number 0.
+  value = FormulaValue{read.number, read.text, read.isNumber || read.text.empty() ? 1 : 0};
   return true;
 }
 

@@ -19,7 +19,6 @@
 #include "editor/control/ControlCursors.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/model/CellText.h"
-#include "editor/model/ClipboardHelpers.h"
 #include "editor/model/Dibmap.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/TablePage.h"
@@ -826,7 +825,7 @@ void COFrame::TypeText(const QString& text) {
   SetActiveTableView(m_view.get());
   QString unheld;
   const std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(text, &unheld);
-  if (!unheld.isEmpty() && !AcceptUnheldCharacters(unheld)) return;
+  if (!unheld.isEmpty() && !platform::AcceptUnheldCharacters(unheld)) return;
   for (const platform::Cp936Piece& piece : pieces) {
     std::string cells = piece.cp936;
     ToCharCellText(cells, false);

@@ -108,17 +108,11 @@ bool GetClipboardTextPieces(std::vector<platform::Cp936Piece>& out) {
               utf8->end());
   QString unheld;
   std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(QString::fromStdString(*utf8), &unheld);
-  if (!unheld.isEmpty() && !AcceptUnheldCharacters(unheld)) return false;
+  if (!unheld.isEmpty() && !platform::AcceptUnheldCharacters(unheld)) return false;
   out = std::move(pieces);
   return true;
 }
 
-bool AcceptUnheldCharacters(const QString& unheld) {
-  const int answer = platform::ShowMessage(
-      QStringLiteral("文字中有病历不能保存的字符:\n%1\n这些字符将保存为“?”，是否仍然写入?").arg(unheld),
-      platform::kSystemHintTitle, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
-  return answer == platform::IDYES;
-}
 
 bool GetClipboardText(std::string& out) {
   std::vector<platform::Cp936Piece> pieces;

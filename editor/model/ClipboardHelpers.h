@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QString>
-
 #include "platform/text/Cp936.h"
 
 class QMimeData;
@@ -42,9 +40,6 @@ bool GetClipboardText(std::string& out);
 // code page 936 cannot hold, a question names them and only "Yes" takes the text, with '?' for each of them;
 // false (out unchanged) for "No" or when the clipboard offers no text.
 bool GetClipboardTextPieces(std::vector<platform::Cp936Piece>& out);
-// The question before text holding characters code page 936 cannot hold goes into the record: it names them and
-// says they will be stored as '?'; true only for "Yes".
-bool AcceptUnheldCharacters(const QString& unheld);
 // Appends the clipboard's plain text to out in the cell form (two bytes a character): a double-byte character
 // stays whole, CR and the characters 0x20..0x7F get a zero byte, a tab becomes the tab cell (tabsAsCells) or four
 // space cells, every other control character (line feed among them) is dropped. False when there is no text.

@@ -190,6 +190,11 @@ std::pair<char16_t, int> PlainScripted(char16_t c) {
   return {c, 0};
 }
 
+// How many UTF-16 units the character at i takes: 2 for a pair of surrogates, else 1.
+qsizetype CharacterLength(const QString& text, qsizetype i) {
+  return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
 bool HeldByCp936(const QString& character) {
   return character == QLatin1String("?") || Cp936ToQString(QStringToCp936(character)) == character;
 }
@@ -206,7 +211,7 @@ std::vector<Cp936Piece> SplitForCp936(const QString& text, QString* unheld) {
   };
   for (qsizetype i = 0; i < text.size(); ++i) {
     // A character beyond the basic plane comes as a pair of surrogates, taken together.
-    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const qsizetype length = CharacterLength(text, i);
     QString character = text.mid(i, length);
     i += length - 1;
     int script = 0;
@@ -229,6 +234,17 @@ std::vector<Cp936Piece> SplitForCp936(const QString& text, QString* unheld) {
   }
   flush();
   return pieces;
+}
+
+QString UnheldByCp936(const QString& text) {
+  QString unheld;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length = CharacterLength(text, i);
+    const QString character = text.mid(i, length);
+    i += length - 1;
+    if (character[0].unicode() >= 0x80 && !HeldByCp936(character) && !unheld.contains(character)) unheld += character;
+  }
+  return unheld;
 }
 
 std::string JoinCp936Pieces(const std::vector<Cp936Piece>& pieces) {

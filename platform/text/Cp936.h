@@ -37,6 +37,8 @@ struct Cp936Piece {
 // (⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁼⁽⁾ⁿ, ₀…₉₊₋₌₍₎) become their plain characters in pieces of their own with their script; every other
 // character the code page cannot hold is listed once in `unheld`, in order, and is written as '?'.
 std::vector<Cp936Piece> SplitForCp936(const QString& text, QString* unheld);
+// Each character of the text code page 936 cannot hold, once, in order (superscript and subscript ones among them).
+QString UnheldByCp936(const QString& text);
 // The pieces' text joined (the scripts dropped).
 std::string JoinCp936Pieces(const std::vector<Cp936Piece>& pieces);
 

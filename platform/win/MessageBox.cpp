@@ -258,4 +258,11 @@ int ScriptedMessageResponder::AnswerPrompt(const MessageRecord& prompt, QString*
   return record.answer;
 }
 
+bool AcceptUnheldCharacters(const QString& unheld) {
+  const int answer =
+      ShowMessage(QStringLiteral("文字中有病历不能保存的字符:\n%1\n这些字符将保存为“?”，是否仍然写入?").arg(unheld),
+                  kSystemHintTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  return answer == IDYES;
+}
+
 }  // namespace platform

@@ -120,6 +120,10 @@ int ShowMessage(const QString& text, const QString& title = QString(), int style
 int ShowMessageCp936(std::string_view text, std::string_view title = {}, int style = MB_OK,
                      QWidget* parent = nullptr);
 
+// The question before text holding characters code page 936 cannot hold goes into a record: it names them and says
+// they will be stored as '?'; true only for "Yes".
+bool AcceptUnheldCharacters(const QString& unheld);
+
 // Asks for one line of text. *text holds the initial value and receives the answer. Returns true when the user
 // accepted (OK), false when cancelled (then *text is unchanged).
 bool PromptText(const QString& title, const QString& label, QString* text, bool secret = false,

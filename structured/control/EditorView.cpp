@@ -240,7 +240,9 @@ bool CEditorView::PreTranslateMessage(QEvent* event) {
   if (event == nullptr || event->type() != QEvent::InputMethod) return false;
   const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
   if (committed.isEmpty()) return false;
-  for (const char byte : platform::QStringToCp936(committed)) editor_->FeedCharByte(static_cast<unsigned char>(byte));
+  if (CEditorWnd::AcceptsUnheld(committed)) {
+    for (const char byte : platform::QStringToCp936(committed)) editor_->FeedCharByte(static_cast<unsigned char>(byte));
+  }
   event->accept();
   return true;
 }

@@ -20,6 +20,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/VirtualKeys.h"
 #include "structured/control/EditorView.h"
 #include "structured/control/ListWindows.h"
@@ -477,7 +478,15 @@ void CEditorWnd::keyPressEvent(QKeyEvent* event) {
     FeedCharByte(static_cast<unsigned char>(text.at(0).unicode()));
     return;
   }
+  if (!AcceptsUnheld(text)) return;
   for (const char byte : platform::QStringToCp936(text)) FeedCharByte(static_cast<unsigned char>(byte));
+}
+
+// Characters the record's code page cannot hold (superscript and subscript digits among them) are stored as '?'
+// only after a question that names them.
+bool CEditorWnd::AcceptsUnheld(const QString& text) {
+  const QString unheld = platform::UnheldByCp936(text);
+  return unheld.isEmpty() || platform::AcceptUnheldCharacters(unheld);
 }
 
 void CEditorWnd::keyReleaseEvent(QKeyEvent* event) {
@@ -554,6 +563,7 @@ bool CEditorWnd::PasteFromClipboard() {
     if (IsPlainTextFormat(format) && (pasteMask & 2) != 0) {
       QString text = data->text();
       if (text.isEmpty()) text = QString::fromUtf8(data->data(format));
+      if (!AcceptsUnheld(text)) return false;
       buffer.Append(platform::QStringToCp936(text));
       return buffer.GetLength() > 0 && engine_->Paste(buffer, 1);
     }

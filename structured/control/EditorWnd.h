@@ -83,6 +83,8 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   // The clipboard: the selection in the private native form and as plain text.
   bool CopyToClipboard();
   static bool IsPlainTextFormat(const QString& format);
+  // False when the text holds characters code page 936 cannot hold and the question naming them is answered no.
+  static bool AcceptsUnheld(const QString& text);
   bool PasteFromClipboard();
   // Copies and deletes the selection; false without one.
   bool Cut();

@@ -74,6 +74,8 @@ void CTableView::OnLButtonDown(unsigned flags, CPoint client) {
   m_leftButtonDown = true;
   if (!m_ready || m_curWorkForm == nullptr) return;
   SetActiveTableView(this);
+  // A click finds the rows of the pages in the window laid out, painted or not yet.
+  EnsureWindowBodyLaidOut();
   CPoint point = client;
   ViewToLayoutPt(point);
   CTablePage* page = PageFromPoint(point);
@@ -93,6 +95,8 @@ void CTableView::OnLButtonDown(unsigned flags, CPoint client) {
 void CTableView::OnRButtonDown(unsigned flags, CPoint client) {
   if (!m_ready || m_curWorkForm == nullptr || (flags & kMkLButton) != 0) return;
   SetActiveTableView(this);
+  // A click finds the rows of the pages in the window laid out, painted or not yet.
+  EnsureWindowBodyLaidOut();
   CPoint point = client;
   ViewToLayoutPt(point);
   CTablePage* page = PageFromPoint(point);
@@ -112,6 +116,8 @@ void CTableView::OnRButtonDown(unsigned flags, CPoint client) {
 void CTableView::OnLButtonDblClk(unsigned flags, CPoint client) {
   if (!m_ready || m_curWorkForm == nullptr) return;
   SetActiveTableView(this);
+  // A click finds the rows of the pages in the window laid out, painted or not yet.
+  EnsureWindowBodyLaidOut();
   const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
   if (protection == 1) {
     Fire(m_signals.lButtonDblClk);

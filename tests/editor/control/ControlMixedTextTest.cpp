@@ -297,6 +297,14 @@ TEST(TypingLayout, PageDownAndShiftMovesIntoWaitingPagesFindTheirTextLaidOut) {
   for (int i = 0; i < 50; ++i) QTest::keyClick(frame, Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_TRUE(nothingWaitsThroughCaret());
   EXPECT_TRUE(tool->HasSelection(view));
+  // Scrolled further down by the scroll bar and clicked before any paint: the click finds laid-out text.
+  const int before = tool->Caret().obj;
+  QScrollBar* bar = frame->verticalScrollBar();
+  bar->setValue(std::min(bar->maximum(), bar->value() + 5000));
+  QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(frame->viewport()->width() / 2, frame->viewport()->height() / 2));
+  EXPECT_GT(tool->Caret().obj, before) << "the click moved the caret down";
+  EXPECT_TRUE(nothingWaitsThroughCaret());
 }
 
 // A page scrolled partly out of the window still shows the rows at the window's top and bottom edges (the rows

@@ -76,6 +76,8 @@ void CTableView::OnLButtonDown(unsigned flags, CPoint client) {
   m_leftButtonDown = true;
   if (!m_ready || m_curWorkForm == nullptr) return;
   SetActiveTableView(this);
+  // A click finds the rows of the pages in the window laid out, painted or not yet.
+  EnsureWindowBodyLaidOut();
   CPoint point = client;
   ViewToLayoutPt(point);
   CTablePage* page = PageFromPoint(point);
@@ -95,6 +97,8 @@ void CTableView::OnLButtonDown(unsigned flags, CPoint client) {
 void CTableView::OnRButtonDown(unsigned flags, CPoint client) {
   if (!m_ready || m_curWorkForm == nullptr || (flags & kMkLButton) != 0) return;
   SetActiveTableView(this);
+  // A click finds the rows of the pages in the window laid out, painted or not yet.
+  EnsureWindowBodyLaidOut();
   CPoint point = client;
   ViewToLayoutPt(point);
   CTablePage* page = PageFromPoint(point);
@@ -114,6 +118,8 @@ void CTableView::OnRButtonDown(unsigned flags, CPoint client) {
 void CTableView::OnLButtonDblClk(unsigned flags, CPoint client) {
   if (!m_ready || m_curWorkForm == nullptr) return;
   SetActiveTableView(this);
+  // A click finds the rows of the pages in the window laid out, painted or not yet.
+  EnsureWindowBodyLaidOut();
   const int protection = m_document != nullptr ? m_document->GetProtectionType() : 0;
   if (protection == 1) {
     Fire(m_signals.lButtonDblClk);

@@ -157,6 +157,14 @@ struct ShownControl {
     host.show();
   }
   ~ShownControl() { control->DestroyControlWindow(); }
+  // Appends paragraphs 1 to `count` to the body text through the host's call.
+  bool AppendParagraphs(int count) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
+    platform::Variant result;
+    return control->Invoke(kInsertTextAtTail, platform::DISPATCH_METHOD, {Variant(text)}, &result, nullptr) ==
+           platform::S_OK;
+  }
   ShownControl(const ShownControl&) = delete;
   ShownControl& operator=(const ShownControl&) = delete;
   QWidget host;
@@ -272,11 +280,7 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
 TEST(TypingLayout, PageDownAndShiftMovesIntoWaitingPagesFindTheirTextLaidOut) {
   ShownControl hosted;
   ASSERT_NE(hosted.window, nullptr);
-  std::string text;
-  for (int n = 1; n <= 600; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
-  platform::Variant result;
-  ASSERT_EQ(hosted.control->Invoke(kInsertTextAtTail, platform::DISPATCH_METHOD, {Variant(text)}, &result, nullptr),
-            platform::S_OK);
+  ASSERT_TRUE(hosted.AppendParagraphs(600));
   CTableView* view = hosted.control->View();
   CWorkForm* form = view->GetCurWorkForm();
   CTextTool* tool = hosted.control->BodyTextTool();
@@ -297,6 +301,14 @@ TEST(TypingLayout, PageDownAndShiftMovesIntoWaitingPagesFindTheirTextLaidOut) {
   for (int i = 0; i < 50; ++i) QTest::keyClick(frame, Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_TRUE(nothingWaitsThroughCaret());
   EXPECT_TRUE(tool->HasSelection(view));
+  // Scrolled further down by the scroll bar and clicked before any paint: the click finds laid-out text.
+  const int before = tool->Caret().obj;
+  QScrollBar* bar = frame->verticalScrollBar();
+  bar->setValue(std::min(bar->maximum(), bar->value() + 5000));
+  QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(frame->viewport()->width() / 2, frame->viewport()->height() / 2));
+  EXPECT_GT(tool->Caret().obj, before) << "the click moved the caret down";
+  EXPECT_TRUE(nothingWaitsThroughCaret());
 }
 
 // A page scrolled partly out of the window still shows the rows at the window's top and bottom edges (the rows
@@ -304,11 +316,7 @@ TEST(TypingLayout, PageDownAndShiftMovesIntoWaitingPagesFindTheirTextLaidOut) {
 TEST(TypingLayout, RowsAtTheEdgesOfTheWindowArePainted) {
   ShownControl hosted;
   ASSERT_NE(hosted.window, nullptr);
-  std::string text;
-  for (int n = 1; n <= 200; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
-  platform::Variant result;
-  ASSERT_EQ(hosted.control->Invoke(kInsertTextAtTail, platform::DISPATCH_METHOD, {Variant(text)}, &result, nullptr),
-            platform::S_OK);
+  ASSERT_TRUE(hosted.AppendParagraphs(200));
   COFrame* frame = hosted.control->Frame();
   // A key gives the scroll bars the new length.
   QTest::keyClick(frame, Qt::Key_Right);

@@ -200,6 +200,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void CollectReferencesAnew();
   // Keeps the value text as what formulas read from the cell for the rest of the recomputation.
   void KeepFormulaValue(const std::string& valueText) const;
+  void StoreFormulaValue(std::string valueText, std::uint64_t pass) const;
 
   // The formula parsed once and kept while the formula text stays m_parsedText.
   std::shared_ptr<CExpression> m_parsed;

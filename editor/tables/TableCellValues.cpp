@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "editor/model/ControlOptions.h"
 #include "editor/model/XmlDoc.h"
@@ -325,20 +326,19 @@ std::uint64_t CTableCell::ReferencesGeneration() { return g_referencesGeneration
 const CTableCell::FormulaReadValue& CTableCell::GetFormulaValue() const {
   const std::uint64_t pass = FormulaRecompute::ValuePass();
   if (pass != 0 && m_formulaValue.pass == pass) return m_formulaValue;
-  m_formulaValue.text = GetValueText();
-  double number = 0.0;
-  m_formulaValue.isNumber = ParseNumber(m_formulaValue.text, number) != NumberKind::kNone;
-  m_formulaValue.number = m_formulaValue.isNumber ? number : 0.0;
-  m_formulaValue.pass = pass;  // outside a recomputation 0, which never answers
+  StoreFormulaValue(GetValueText(), pass);  // outside a recomputation the pass is 0, which never answers
   return m_formulaValue;
 }
 
 void CTableCell::KeepFormulaValue(const std::string& valueText) const {
   const std::uint64_t pass = FormulaRecompute::ValuePass();
-  if (pass == 0) return;
-  m_formulaValue.text = valueText;
+  if (pass != 0) StoreFormulaValue(valueText, pass);
+}
+
+void CTableCell::StoreFormulaValue(std::string valueText, std::uint64_t pass) const {
+  m_formulaValue.text = std::move(valueText);
   double number = 0.0;
-  m_formulaValue.isNumber = ParseNumber(valueText, number) != NumberKind::kNone;
+  m_formulaValue.isNumber = ParseNumber(m_formulaValue.text, number) != NumberKind::kNone;
   m_formulaValue.number = m_formulaValue.isNumber ? number : 0.0;
   m_formulaValue.pass = pass;
 }

@@ -509,6 +509,7 @@ void CTextObj::InsertParagraphMark(CEditView* view) {
     SetPlainText(view, std::string());
     if (view != nullptr) view->InvalidateObj(this, false);
     PlaceCaret(view);
+    MarkModified(view);  // the text now holds its first paragraph
     return;
   }
   if (HasTextSel() && !(m_selAnchor == m_caret)) {

@@ -113,6 +113,26 @@ TEST_F(ModifiedFlag, EditsInATableCellSetIt) {
   }
 }
 
+// The first key into a record never written, Enter among them, makes it modified: its text is no longer empty.
+TEST_F(ModifiedFlag, TheFirstKeyIntoAnEmptyRecordSetsIt) {
+  const std::vector<Edit> edits = {
+      {"Enter", [](ModifiedFlag& t) { t.Key(Qt::Key_Return); }},
+      {"a letter", [](ModifiedFlag& t) { QTest::keyClicks(t.frame, QStringLiteral("x")); }},
+      {"a paste", [](ModifiedFlag& t) {
+         QApplication::clipboard()->setText(QStringLiteral("贴"));
+         t.Key(Qt::Key_V, Qt::ControlModifier);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    Call(kOnNewFile);
+    QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 80));
+    ASSERT_FALSE(Modified());
+    edit.run(*this);
+    EXPECT_TRUE(Modified());
+  }
+}
+
 // A record stored and opened again is not modified; a new record neither.
 TEST_F(ModifiedFlag, AnOpenedOrNewRecordIsNotModified) {
   QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));

@@ -1,9 +1,10 @@
 // A ward day across records, through the workstation's real main window hosting the real document-editor control:
 // for several seeds, random steps open records of several patients in turn (a long one scrolled to its end,
 // never-written ones without an initial page, one with a table), type western and Chinese text, paste (Chinese,
-// western, characters outside the code page), delete, undo, switch revision tracking on and off, save, switch
-// records answering the save question each way, and restart the program (a new main window over the same
-// database). After every step the shown text, and where it may have changed the stored text, are checked against
+// western, characters outside the code page, a text of megabytes, control characters), delete (under revision
+// tracking also the whole body at once: Delete, Backspace, cut, typing over it), undo, switch revision tracking on
+// and off, save, switch records answering the save question each way, and restart the program (a new main window
+// over the same database). After every step the shown text, and where it may have changed the stored text, are checked against
 // a simple model of what was typed, so every key must have reached the document it was meant for.
 
 #include <QAbstractScrollArea>
@@ -47,6 +48,7 @@ struct Record {
   bool withTable = false;
   QString stored;        // the text of the stored document; empty while never written
   bool written = false;  // a document is stored in the row
+  std::vector<bool> storedOwn;  // for each character of it, whether the operator put it in under tracking
 };
 
 class WardDayControlTest : public test::WardControlFixture {
@@ -85,6 +87,7 @@ class WardDayControlTest : public test::WardControlFixture {
         record.stored = "术前诊断：胆囊结石";
       }
       record.written = note != "无内容";
+      record.storedOwn.assign(record.stored.size(), false);
       ASSERT_FALSE(note.isEmpty());
       AddPatientRecord(record.patId, record.patName, record.medType, note, traces);
     }
@@ -110,11 +113,14 @@ class WardDayControlTest : public test::WardControlFixture {
     int record = -1;
     QString shown;         // what the editor should show
     int typedTail = 0;     // characters at the end typed since the record was opened, still there
-    int trackedTail = 0;   // of these, the last ones typed under revision tracking
+    // For each shown character, whether the operator put it in under revision tracking: removing such a
+    // character under tracking takes it away, any other is only marked deleted.
+    std::vector<bool> own;
     bool tracking = false;
     bool dirty = false;    // edited since opened or saved
-    QString beforePaste;   // the text and tails before the last step, when it was a paste
-    int beforePasteTyped = 0, beforePasteTracked = 0;
+    QString beforePaste;   // the text and its marks before the last step, when it was a paste
+    int beforePasteTyped = 0;
+    std::vector<bool> beforePasteOwn;
     bool pasteUndoable = false;
   };
 
@@ -123,6 +129,7 @@ class WardDayControlTest : public test::WardControlFixture {
   std::vector<Record> records_;
   std::mt19937 random_;
   QString trace_;  // the steps so far, for a failure's message
+  bool bigPasted_ = false;
 
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
   DocumentEditor& Memo() { return window_->Editors().Record(); }
@@ -219,8 +226,7 @@ class WardDayControlTest : public test::WardControlFixture {
   void Typed(const QString& text) {
     open_.shown += text;
     open_.typedTail += static_cast<int>(text.size());
-    if (open_.tracking) open_.trackedTail += static_cast<int>(text.size());
-    else open_.trackedTail = 0;
+    open_.own.insert(open_.own.end(), text.size(), open_.tracking);
     open_.dirty = true;
     open_.pasteUndoable = false;
   }
@@ -248,7 +254,7 @@ class WardDayControlTest : public test::WardControlFixture {
 
   // In a record all of whose text was typed here: Ctrl+Home and a word at its start.
   void TypeAtTheStart() {
-    if (Current().written || open_.typedTail != open_.shown.size()) return TypeWestern();
+    if (Current().written || open_.tracking || open_.typedTail != open_.shown.size()) return TypeWestern();
     Step("Ctrl+Home, type HOME4");
     QWidget* editor = EditingWindow(*window_);
     editor->setFocus();
@@ -256,7 +262,9 @@ class WardDayControlTest : public test::WardControlFixture {
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(editor, "HOME4");
     // A paragraph mark that begins the text keeps the caret behind it: the first, empty paragraph shows no row.
-    open_.shown.insert(open_.shown.startsWith('\r') ? 1 : 0, "HOME4");
+    const int at = open_.shown.startsWith('\r') ? 1 : 0;
+    open_.shown.insert(at, "HOME4");
+    open_.own.insert(open_.own.begin() + at, 5, false);
     open_.dirty = true;
     open_.pasteUndoable = false;
     CheckShown();
@@ -282,25 +290,95 @@ class WardDayControlTest : public test::WardControlFixture {
     Typed(text);
     open_.beforePaste = before.shown;
     open_.beforePasteTyped = before.typedTail;
-    open_.beforePasteTracked = before.trackedTail;
+    open_.beforePasteOwn = before.own;
     open_.pasteUndoable = true;
     CheckShown();
     if (Pick(2) == 0) UndoPaste();  // the wrong text pasted: taken back at once
   }
 
+  // The characters at the end the operator put in under tracking.
+  int OwnTail() const {
+    int count = 0;
+    for (auto it = open_.own.rbegin(); it != open_.own.rend() && *it; ++it) ++count;
+    return count;
+  }
+
   void Delete() {
-    const int deletable = open_.tracking ? open_.trackedTail : open_.typedTail;
+    const int deletable = open_.tracking ? OwnTail() : open_.typedTail;
     if (deletable == 0) return TypeWestern();
     const int count = 1 + Pick(std::min(deletable, 3));
     Step(QString("Backspace x%1").arg(count));
     QWidget* editor = ToTheEnd();
     for (int i = 0; i < count; ++i) QTest::keyClick(editor, Qt::Key_Backspace);
     open_.shown.chop(count);
-    open_.typedTail -= count;
-    open_.trackedTail = std::max(0, open_.trackedTail - count);
+    open_.own.resize(open_.own.size() - count);
+    open_.typedTail = std::max(0, open_.typedTail - count);
     open_.dirty = true;
     open_.pasteUndoable = false;
     CheckShown();
+  }
+
+  // Under revision tracking, the whole body selected and removed (Delete, Backspace, cut) or typed over: what the
+  // writer typed under tracking goes, everything else stays, marked deleted; typed text goes in after it.
+  void RemoveEverything() {
+    if (!open_.tracking || Current().withTable) return Delete();
+    static const char* const kWays[] = {"Delete", "Backspace", "cut", "typed over"};
+    const int way = Pick(4);
+    Step(QString("Ctrl+A, %1").arg(kWays[way]));
+    QWidget* editor = EditingWindow(*window_);
+    editor->setFocus();
+    ClickInPage();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    switch (way) {
+      case 0: QTest::keyClick(editor, Qt::Key_Delete); break;
+      case 1: QTest::keyClick(editor, Qt::Key_Backspace); break;
+      case 2: QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier); break;
+      default: QTest::keyClicks(editor, "ok"); break;
+    }
+    const bool changed = !open_.shown.isEmpty() || way == 3;
+    QString left;
+    for (int i = 0; i < open_.shown.size(); ++i)
+      if (!open_.own[i]) left += open_.shown[i];
+    open_.shown = left;
+    open_.own.assign(left.size(), false);
+    open_.typedTail = 0;  // what is left is marked deleted: nothing of it is the writer's to take back
+    open_.dirty = open_.dirty || changed;
+    open_.pasteUndoable = false;
+    if (way == 3) Typed("ok");
+    CheckShown();
+    EXPECT_TRUE(ScreenShowsTheDocument()) << "the removal was not shown\n" << trace_.toStdString();
+  }
+
+  // Pastes that are taken or refused whole: a text of megabytes, one with control characters.
+  void PasteOddText() {
+    const int kind = bigPasted_ ? 1 : Pick(2);
+    QString text;
+    if (kind == 0) {
+      bigPasted_ = true;  // once a seed: the text of megabytes is long to lay out
+      const QString line = "血常规 WBC 12.5 ";
+      while (text.size() < (1 << 20)) text += line;
+      Step(QString("paste %1 characters").arg(text.size()));
+    } else {
+      text = QString("A") + QChar(0x01) + "B" + QChar(0x07) + "C" + QChar(0x1b) + "D";
+      Step("paste control characters");
+    }
+    QWidget* editor = ToTheEnd();
+    QApplication::clipboard()->setText(text);
+    const QString before = Memo().GetDocText();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    const QString after = Memo().GetDocText();
+    ASSERT_TRUE(after.startsWith(before)) << trace_.toStdString();
+    const QString taken = after.mid(before.size());
+    if (!taken.isEmpty()) {
+      if (kind == 0) {
+        ASSERT_EQ(taken, text) << "a long paste was taken in part\n" << trace_.toStdString();
+      } else {
+        ASSERT_EQ(taken, "ABCD") << trace_.toStdString();
+      }
+      Typed(taken);
+    }
+    CheckShown();
+    if (kind == 0 && !taken.isEmpty()) SwitchRecord(platform::IDNO);  // not meant: dropped
   }
 
   void UndoPaste() {
@@ -319,7 +397,7 @@ class WardDayControlTest : public test::WardControlFixture {
     }
     open_.shown = open_.beforePaste;
     open_.typedTail = open_.beforePasteTyped;
-    open_.trackedTail = open_.beforePasteTracked;
+    open_.own = open_.beforePasteOwn;
     open_.pasteUndoable = false;
     CheckShown();
     EXPECT_TRUE(ScreenShowsTheDocument()) << "the undo was not shown\n" << trace_.toStdString();
@@ -338,7 +416,6 @@ class WardDayControlTest : public test::WardControlFixture {
       window_->MenuItem("其它/修订状态/非修订")->trigger();
     }
     EXPECT_EQ(Memo().GetEmendState(), open_.tracking);
-    open_.trackedTail = 0;
     open_.pasteUndoable = false;
     CheckShown();
   }
@@ -353,6 +430,7 @@ class WardDayControlTest : public test::WardControlFixture {
 
   void Saved() {
     Current().stored = open_.shown;
+    Current().storedOwn = open_.own;
     Current().written = true;
     open_.dirty = false;
     open_.pasteUndoable = false;
@@ -380,14 +458,14 @@ class WardDayControlTest : public test::WardControlFixture {
     return kAnswers[std::uniform_int_distribution<int>(0, 2)(random)];
   }
 
-  void SwitchRecord() {
+  void SwitchRecord() { SwitchRecord(AnAnswer(random_)); }
+  void SwitchRecord(int answer) {
     int next = Pick(static_cast<int>(records_.size()) - 1);
     if (next >= open_.record) ++next;
     // From the long record, often on to one never written: the road where the last view's state was kept.
     if (Current().longDocument && Pick(2) == 0)
       for (int i = 0; i < static_cast<int>(records_.size()); ++i)
         if (!records_[i].written) next = i;
-    const int answer = AnAnswer(random_);
     Step(QString("leave for %1 %2%3").arg(records_[next].patName, records_[next].medType,
                                           open_.dirty ? QString(", answered %1").arg(answer) : QString()));
     const Record target = records_[next];
@@ -401,6 +479,7 @@ class WardDayControlTest : public test::WardControlFixture {
     open_ = Open{};
     open_.record = number;
     open_.shown = Current().stored;
+    open_.own = Current().storedOwn;
     open_.tracking = Current().tracking == Record::Tracking::Always ||
                      (Current().tracking == Record::Tracking::ByMenu && Memo().GetEmendState());
     CheckShown();
@@ -424,7 +503,9 @@ class WardDayControlTest : public test::WardControlFixture {
       OpenRecordNumber(Pick(static_cast<int>(records_.size())));
       while (*steps > 0 && !HasFatalFailure()) {
         --*steps;
-        switch (Pick(13)) {
+        switch (Pick(15)) {
+          case 14: PasteOddText(); break;
+          case 13: RemoveEverything(); break;
           case 12: TypeAtTheStart(); break;
           case 0: case 1: TypeWestern(); break;
           case 2: case 3: TypeChinese(); break;
@@ -458,6 +539,7 @@ TEST_P(WardDayControlTest, EveryKeyReachesTheRecordItWasTypedIntoAcrossRecordsAn
     SCOPED_TRACE("seed " + std::to_string(seed));
     random_.seed(seed);
     trace_.clear();
+    bigPasted_ = false;
     StoreRecords();
     int steps = kStepsPerSeed;
     while (steps > 0 && !HasFatalFailure()) Session(&steps);

@@ -32,10 +32,13 @@ namespace {
 
 using platform::DbKind;
 
-// Steps that meet faults of the document editor being mended now stay out until the mend is in: each switch
-// names the fault, and goes (with its `if`) once the mend has been merged.
-// Characters outside code page 936 became '?' without a word. Off: no such character is pasted.
-constexpr bool kCharactersOutsideTheCodePageKept = false;
+// A superscript digit, which code page 936 cannot hold, is stored as the digit with the superscript attribute: the
+// record's text shows the plain digit.
+QString AsStoredText(QString text) {
+  static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+  for (int digit = 0; digit < superscripts.size(); ++digit) text.replace(superscripts[digit], QChar(u'0' + digit));
+  return text;
+}
 
 // WARD_SEEDS (comma-separated) runs other seeds instead.
 constexpr int kSeeds[] = {1, 2, 3, 4};
@@ -279,15 +282,14 @@ class WardDayControlTest : public test::WardControlFixture {
   }
 
   void Paste() {
-    std::vector<QString> texts = {"复查血常规", "WBC 12.5", "12.5×10^9/L", "Café 咖啡"};
-    if (kCharactersOutsideTheCodePageKept) texts.push_back("12.5×10⁹/L");
+    const std::vector<QString> texts = {"复查血常规", "WBC 12.5", "12.5×10^9/L", "Café 咖啡", "12.5×10⁹/L"};
     const QString text = texts[Pick(static_cast<int>(texts.size()))];
     Step("paste " + text);
     QWidget* editor = ToTheEnd();
     QApplication::clipboard()->setText(text);
     const Open before = open_;
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-    Typed(text);
+    Typed(AsStoredText(text));
     open_.beforePaste = before.shown;
     open_.beforePasteTyped = before.typedTail;
     open_.beforePasteOwn = before.own;

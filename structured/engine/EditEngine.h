@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "platform/gdi/Geometry.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/engine/FormatRecords.h"
 #include "structured/engine/KeywordDictionary.h"
+#include "structured/model/BodyHost.h"
 #include "structured/model/CursorPos.h"
 #include "structured/model/DeviceContext.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/PtrArrayEx.h"
 #include "structured/model/TagText.h"
 
@@ -31,14 +32,6 @@ class CDocWriter;
 class CByteBuffer;
 class CLineObj;
 
-// Document modes.
-enum DocMode : int {
-  DOCMODE_EDIT = 0,      // record editing under the structured rules
-  DOCMODE_READONLY = 1,  // read-only
-  DOCMODE_DESIGN = 2,    // the second editing mode (protected kinds and page areas editable)
-  DOCMODE_CLEAN = 3,     // read-only clean view: deleted text and unprintable lines take no room
-};
-
 class CEditEngineBase {
  public:
   CEditEngineBase() = default;
@@ -52,7 +45,7 @@ class CEditEngineBase {
   int docType = 0;
 };
 
-class CEditEngine : public CEditEngineBase {
+class CEditEngine : public CEditEngineBase, public CBodyHost {
  public:
   explicit CEditEngine(CEditWndBase* window);
   ~CEditEngine() override;
@@ -76,7 +69,7 @@ class CEditEngine : public CEditEngineBase {
   void SetDocId(const std::string& id) { docId = id; }
 
   // --- document mode ---
-  int GetDocMode() const { return docMode; }
+  int GetDocMode() const override { return docMode; }
   void SetDocMode(int mode) { docMode = mode; }
   // The host's numbers 1, 2, 3, 4 map to 0, 1, 3, 2; other values change nothing.
   void SetHostDocMode(int hostMode);
@@ -86,10 +79,10 @@ class CEditEngine : public CEditEngineBase {
   CFieldElement* GetCurrentElement() const { return currentElement_; }
   int GetCaretCharPos() const { return caretPos_; }
   // Makes an element current with the caret at a character position (clamped to the element's length).
-  void SetCurrentElement(CFieldElement* element, int caretPos);
-  bool IsCurrentElement(const CElement* element) const;
+  void SetCurrentElement(CFieldElement* element, int caretPos) override;
+  bool IsCurrentElement(const CElement* element) const override;
   // The caret as a cursor position in the active section (syntax position -1).
-  void GetCaretPos(CCursorPos& pos) const;
+  void GetCaretPos(CCursorPos& pos) const override;
   int GetCaretHeight() const;
   // The caret's point on the view's sheet as the last view update placed it; false when it has none.
   bool GetCaretPoint(int& x, int& y) const {
@@ -108,14 +101,14 @@ class CEditEngine : public CEditEngineBase {
   // --- view ---
   // Publishes the result of an operation: clears the pending element, asks the window to place the caret and
   // keep it visible, and invalidates the window when asked.
-  void UpdateView(int invalidate);
+  void UpdateView(int invalidate) override;
   // After an element's content changed: measures it, lays its line out again and updates the view.
-  void RelayoutElement(CFieldElement* element);
+  void RelayoutElement(CFieldElement* element) override;
   void OnElementChanged(CFieldElement* element);
 
   // --- user actions and undo ---
   // Starts a user operation: the next undo action begins a step.
-  void StartUserAction();
+  void StartUserAction() override;
   // Undo and redo one step of the active section's buffer; both answer the document mode (nonzero in the
   // read-only modes, where nothing happens).
   int Undo();
@@ -508,7 +501,7 @@ class CEditEngine : public CEditEngineBase {
 
   // Starts the configured image editor program on a picture file (an argument list, no shell) and waits until
   // it ends; false when no program is configured or it cannot be started.
-  bool RunImageEditor(const std::string& path);
+  bool RunImageEditor(const std::string& path) override;
   // The image editor program (a full path); empty: none, the picture editing by program is refused.
   std::string imageEditorProgram;
 
@@ -523,6 +516,13 @@ class CEditEngine : public CEditEngineBase {
   int showBlockText = 0;
   uint32_t hyperlinkColor = 0x3399CC;
   int defaultLineSpan = 10;
+  int GetEndMarkSwitch() const override { return endMarkSwitch; }
+  int GetTitleLocatorSwitch() const override { return titleLocatorSwitch; }
+  int GetLayerSwitch() const override { return layerSwitch; }
+  int GetCleanCopySwitch() const override { return cleanCopySwitch; }
+  int GetShowBlockText() const override { return showBlockText; }
+  uint32_t GetHyperlinkColor() const override { return hyperlinkColor; }
+  int GetDefaultLineSpan() const override { return defaultLineSpan; }
   int packOnSave = 1;
   int backupOnSave = 1;
   int revisionMarking = 1;
@@ -536,7 +536,7 @@ class CEditEngine : public CEditEngineBase {
   std::string GetHospitalName() const;
 
   // The engine's own value for a micro-field name, when its item map is in use.
-  bool LookupMicroValue(const std::string& name, std::string& value) const;
+  bool LookupMicroValue(const std::string& name, std::string& value) const override;
   StringMap& ItemMap() { return itemMap_; }
   void SetItemMapFilled(bool filled) { itemMapFilled_ = filled; }
   StringMap customerInfo;

@@ -5,11 +5,11 @@
 
 #include "platform/text/ByteString.h"
 #include "platform/win/Folders.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/engine/NativeReader.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 
 namespace structured {
 

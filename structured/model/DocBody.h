@@ -16,7 +16,7 @@
 
 namespace structured {
 
-class CEditEngine;
+class CBodyHost;
 class CEditWndBase;
 class CElement;
 class CFieldElement;
@@ -45,7 +45,7 @@ struct REVISION {
 
 class CDocBody {
  public:
-  CDocBody(CEditEngine* engine, CEditWndBase* window, const CPageSetting& pageSetting);
+  CDocBody(CBodyHost* host, CEditWndBase* window, const CPageSetting& pageSetting);
   virtual ~CDocBody();
   CDocBody(const CDocBody&) = delete;
   CDocBody& operator=(const CDocBody&) = delete;
@@ -96,7 +96,8 @@ class CDocBody {
   void SetCurrentFragment(int fragment) { currentFragment_ = fragment; }
 
   // --- engine and window services ---
-  CEditEngine* GetEngine() const { return engine_; }
+  // The editor holding the record; null for a record held only in memory.
+  CBodyHost* GetHost() const { return host_; }
   CEditWndBase* GetWindow() const { return window_; }
   CCursorPos GetCaretPos() const;
   bool IsCurrentElement(const CElement* element) const;
@@ -269,7 +270,7 @@ class CDocBody {
   void WriteCdr(CDocWriter& writer);
   void StorePage(CLineObj* startLine, int startRow, CLineObj* endLine, int endRow);
 
-  CEditEngine* engine_;
+  CBodyHost* host_;
   CEditWndBase* window_;
   CPageSetting pageSetting_;
   CFixHeaderSection* fixHeader_ = nullptr;

@@ -14,6 +14,7 @@
 #include "structured/model/CursorPos.h"
 #include "structured/model/DeviceContext.h"
 #include "structured/model/EditWndBase.h"
+#include "structured/model/NativeReader.h"
 #include "structured/model/PtrArrayEx.h"
 #include "structured/model/TagText.h"
 
@@ -45,7 +46,7 @@ class CEditEngineBase {
   int docType = 0;
 };
 
-class CEditEngine : public CEditEngineBase, public CBodyHost {
+class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget {
  public:
   explicit CEditEngine(CEditWndBase* window);
   ~CEditEngine() override;
@@ -55,14 +56,15 @@ class CEditEngine : public CEditEngineBase, public CBodyHost {
   // Deletes every body (the last first), forgets the current element, empties the item maps and turns
   // mode 2 into 0.
   void Reset();
-  CDocBody* GetCurrentDocument() const;
+  CDocBody* GetCurrentDocument() const override;
   // Appends a body (the engine owns it); the first one becomes current.
-  bool AddDocument(CDocBody* body);
-  int GetDocumentCount() const { return documents_.GetCount(); }
+  bool AddDocument(CDocBody* body) override;
+  int GetDocumentCount() const override { return documents_.GetCount(); }
   CDocBody* GetDocumentAt(int index) const { return documents_.GetAt(index); }
   int GetCurrentDocumentIndex() const { return currentDocument_; }
   void SetCurrentDocumentIndex(int index) { currentDocument_ = index; }
-  CEditWndBase* GetWindow() const { return window_; }
+  CEditWndBase* GetWindow() const override { return window_; }
+  CBodyHost* GetBodyHost() override { return this; }
 
   void SetDocName(const std::string& name) { docName = name; }
   void SetDocCode(const std::string& code) { docCode = code; }
@@ -556,7 +558,7 @@ class CEditEngine : public CEditEngineBase, public CBodyHost {
   // needs their layout lays them out first (LayOutReadDocuments).
   bool ParseNative(std::string_view text);
   // Measures and lays out the lines that reading left unmeasured, in every body, in the order they were read.
-  void LayOutReadDocuments();
+  void LayOutReadDocuments() override;
   // Reads a fragment into a scratch section (header, footer and fixed header content is left out); true when it
   // held a table.
   bool ParseFragment(std::string_view text, CSectionObj* scratch);
@@ -564,7 +566,10 @@ class CEditEngine : public CEditEngineBase, public CBodyHost {
   // "media" 9 (case ignored); -1 for anything else.
   static int GetDocTypeCode(const std::string& docType);
   // Copies a document-information tag's attributes into its block (tag codes 31 to 34).
-  void ReadDocInfoElement(int tagCode, const StringMap& attrs);
+  void ReadDocInfoElement(int tagCode, const StringMap& attrs) override;
+  // Takes the root element's settings of a record being read (and gives the window its default font).
+  void SetRecordRoot(const CRecordRoot& root) override;
+  bool IsRevisionMarking() const override { return revisionMarking != 0; }
   // Writes the current document in the writer's type: its root, document information and body.
   void WriteDocument(CDocWriter& writer);
 

@@ -292,6 +292,8 @@ bool COFrame::SaveFile(const std::string& given) {
   if (m_imported) path.clear();
   if (path.empty()) path = ChooseFile({true, QStringLiteral("墨岚文件(*.plq)"), QStringLiteral("plq"), {}});
   if (path.empty()) return false;
+  // What is stored is the finished layout: pages that typing left waiting are laid out first.
+  m_view->EnsureBodyLaidOut();
   std::string error;
   if (!m_document->SaveFile(path, &error)) return false;
   m_imported = false;
@@ -392,6 +394,7 @@ bool COFrame::CanPasteWorkForm() const {
 bool COFrame::CopyWorkForm() const {
   CWorkForm* form = GetCurWorkForm();
   if (form == nullptr) return false;
+  m_view->EnsureBodyLaidOut();
   try {
     platform::Archive ar = platform::Archive::Storing();
     ar.SetContext(m_document.get());

@@ -21,6 +21,9 @@ namespace pellon {
 
 bool COFrame::OnCommand(int id) {
   SetActiveTableView(m_view.get());
+  // A command may store, copy, count or move pages: the pages that typing left waiting are laid out first, as
+  // for a host's call.
+  m_view->EnsureBodyLaidOut();
   bool handled = m_view->OnCommand(id);
   if (!handled && IsTableCommand(id)) {
     m_view->OnTableCommand(id);

@@ -326,7 +326,10 @@ std::string CPellonOCX::GetMimeFileString() {
   } catch (const std::exception&) {
     text.clear();
   }
-  if (!text.empty()) FireEvent(ocx::kEventAfterSaveFile);
+  if (text.empty()) return text;
+  // The text form is the host's save of the record: the document counts as saved, as after a save to a file.
+  doc->SetModified(0);
+  FireEvent(ocx::kEventAfterSaveFile);
   return text;
 }
 

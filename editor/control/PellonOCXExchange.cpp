@@ -46,7 +46,7 @@ std::string HtmlEscaped(const std::string& text) {
       default: out += c;
     }
   }
-  return platform::ReferenceCharactersOutsideGb2312(out);
+  return platform::IsGb2312Text(out) ? out : platform::ReferenceCharactersOutsideGb2312(out);
 }
 
 }  // namespace
@@ -311,6 +311,7 @@ std::string CPellonOCX::GetBase64DocString() {
   } catch (const std::exception&) {
     return {};
   }
+  doc->SetModified(0);  // the host's save of the record, as GetMimeFileString
   FireEvent(ocx::kEventAfterSaveFile);
   return text;
 }

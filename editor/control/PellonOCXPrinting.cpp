@@ -172,6 +172,7 @@ void CPellonOCX::OnPrintPreview() {
 
 void CPellonOCX::OnPrintSetup() {
   COFrame* frame = Frame();
+  if (frame == nullptr) return;  // no window yet: nothing to set up for, and no dialog without a parent
   QPrinter printer(QPrinter::HighResolution);
   const bool printers = !QPrinterInfo::availablePrinters().isEmpty();
   if (!PrepareOutput(printer)) {

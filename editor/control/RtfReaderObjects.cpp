@@ -252,7 +252,8 @@ CBasicObj* CRtfReader::MakePicture(const std::string& data) {
     if (!(p.emf != 0 ? metafile->LoadEmf(data) : metafile->LoadWmf(data))) return nullptr;
     auto* frame = new CWMFFrame(document, CRect(), std::move(metafile), nullptr);
     // The metafile's own size is in 0.01 mm.
-    frame->SetRect(0, 0, PictureSide(p.goalWidth, p.scaleX, p.width / 10), PictureSide(p.goalHeight, p.scaleY, p.height / 10));
+    frame->SetRect(0, 0, PictureSide(p.goalWidth, p.scaleX, p.width / 10),
+                   PictureSide(p.goalHeight, p.scaleY, p.height / 10));
     return frame;
   }
   // A device-independent bitmap: its header, colours and bits, given the file header of a .bmp file.

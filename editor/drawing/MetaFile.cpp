@@ -88,8 +88,17 @@ bool CMetaFile::LoadWmf(const std::string& bytes) {
 bool CMetaFile::LoadEmf(const std::string& bytes) {
   if (!platform::IsEnhMetaFile(bytes)) return false;
   m_header = {};
-  m_emf = bytes;
+  TakeEnhanced(bytes);
   return true;
+}
+
+void CMetaFile::TakeEnhanced(std::string emf) {
+  if (platform::OnlyCarriesWinMetaFile(emf)) {
+    const std::optional<platform::PlaceableBox> box = BoxOf(m_header);
+    std::string converted = platform::WinMetaFileToEnhanced(platform::CarriedWinMetaFile(emf), box ? &*box : nullptr);
+    if (!converted.empty()) emf = std::move(converted);
+  }
+  m_emf = std::move(emf);
 }
 
 std::string CMetaFile::CarriedWmf() const { return platform::CarriedWinMetaFile(m_emf); }
@@ -105,16 +114,11 @@ void CMetaFile::Serialize(platform::Archive& ar) {
   std::copy_n(header.begin(), std::min<std::size_t>(24, header.size()), m_header.begin());
   std::uint32_t count = 0;
   ar >> count;
-  m_emf = ar.ReadBytes(count);
+  TakeEnhanced(ar.ReadBytes(count));
 }
 
 void CMetaFile::Play(CDC* dc, const CRect& rect) const {
   if (dc == nullptr || m_emf.empty()) return;
-  if (platform::OnlyCarriesWinMetaFile(m_emf)) {
-    const std::optional<platform::PlaceableBox> box = BoxOf(m_header);
-    platform::PlayEnhMetaFile(*dc, platform::WinMetaFileToEnhanced(CarriedWmf(), box ? &*box : nullptr), rect);
-    return;
-  }
   platform::PlayEnhMetaFile(*dc, m_emf, rect);
 }
 

@@ -6,8 +6,9 @@
 //
 // A loaded .wmf is converted into an enhanced metafile at once (platform/gdi/WinMetaFile.h): a comment record
 // carries the whole Windows metafile and the converted records follow, so any reader of the stored picture can
-// draw it. Stored enhanced-metafile bytes are kept as they are, so documents round-trip unchanged; a picture
-// stored by older builds, which only carries its Windows metafile, is converted when it is played.
+// draw it. Stored enhanced-metafile bytes are kept as they are, so documents round-trip unchanged, except a
+// picture stored by older builds that only carries its Windows metafile: it is converted when it is read, and
+// stored with its records from then on.
 //
 // A metafile whose size says more than its bytes hold keeps the bytes there are: the picture ends where they end.
 
@@ -51,6 +52,9 @@ class CMetaFile : public platform::ArchiveObject {
   std::string CarriedWmf() const;
 
  private:
+  // Keeps the enhanced metafile, converting one that only carries a Windows metafile.
+  void TakeEnhanced(std::string emf);
+
   std::array<std::uint8_t, 24> m_header{};
   std::string m_emf;
 };

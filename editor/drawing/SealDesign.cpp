@@ -267,7 +267,8 @@ void CSealDesignDlg::OnEmblem(int itemValue) {
     m_seal->SetEmblem(m_view, itemValue);
   } else if (itemValue == 2) {
     std::string path;
-    if (SealDesignDialogs().ChoosePictureFile(QStringLiteral("图片文件(*.bmp;*.jpg;*.jpeg;*.wmf;*.emf)|*.bmp;*.jpg;*.jpeg;*.wmf;*.emf||"), path))
+    if (SealDesignDialogs().ChoosePictureFile(
+            QStringLiteral("图片文件(*.bmp;*.jpg;*.jpeg;*.wmf;*.emf)|*.bmp;*.jpg;*.jpeg;*.wmf;*.emf||"), path))
       SetEmblemFromFile(m_view, *m_seal, path, EmblemTransparent(m_view));
   } else {
     const size_t index = static_cast<size_t>(itemValue - kFirstRemoteEmblem);

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <map>
+#include <tuple>
+
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 
@@ -60,6 +63,15 @@ bool ConfirmContentAction(ContentAction action, const std::string& what) {
                             platform::kSystemHintTitle,
                             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
   return answer == platform::IDYES;
+}
+
+bool ConfirmContentActionOnce(ContentAction action, const std::string& what) {
+  static std::map<std::tuple<ContentAction, bool, std::string>, bool> answered;
+  const auto key = std::make_tuple(action, IsContentActionAllowed(action), what);
+  if (const auto it = answered.find(key); it != answered.end()) return it->second;
+  const bool allowed = ConfirmContentAction(action, what);
+  answered.emplace(key, allowed);
+  return allowed;
 }
 
 LinkTarget ClassifyLinkTarget(const std::string& target) {

@@ -19,6 +19,9 @@ bool IsContentActionAllowed(ContentAction action);
 // Refused with a message when the profile does not allow it; else asks with `what` named and answers whether
 // the user said yes.
 bool ConfirmContentAction(ContentAction action, const std::string& what);
+// The same rule for content computed again and again (a formula's picture): the refusal or the question about one
+// thing is given once while the program runs and the setting stays as it was; later the same answer holds.
+bool ConfirmContentActionOnce(ContentAction action, const std::string& what);
 
 // What a link target is, after a bare name without a scheme ("www.example.org") was read as a web address.
 struct LinkTarget {

@@ -43,6 +43,7 @@ CPellonData::~CPellonData() { DeleteContents(); }
 void CPellonData::SetModified(int modified) {
   m_modified = modified;
   m_modified2 = modified;
+  if (modified == 0) ++m_unmodifiedCount;
 }
 
 void CPellonData::ResetFields() {

@@ -48,6 +48,9 @@ class CPellonData : public platform::ArchiveObject {
 
   virtual void SetModified(int modified);
   int IsModified() const { return m_modified; }
+  // How many times the document was marked unmodified (saved, opened, made new): an undo record made before the
+  // last of these does not bring back the unmodified state it saw.
+  unsigned GetUnmodifiedCount() const { return m_unmodifiedCount; }
 
   // ---- work forms (indexes 0 .. count - 1) ----
   bool NewDocument();
@@ -205,6 +208,7 @@ class CPellonData : public platform::ArchiveObject {
   std::string m_pathName;
   int m_modified = 0;
   int m_modified2 = 0;
+  unsigned m_unmodifiedCount = 0;
 };
 
 }  // namespace pellon

@@ -14,14 +14,14 @@ namespace pellon {
 inline void EscapeXmlText(std::string& text) {
   DropXmlControlChars(text);
   EscapeXml(text);
-  text = platform::ReferenceCharactersOutsideGb2312(text);
+  if (!platform::IsGb2312Text(text)) text = platform::ReferenceCharactersOutsideGb2312(text);
 }
 
 inline void EscapeXmlAttribute(std::string& text) {
   DropXmlControlChars(text);
   EscapeXml(text);
   ReplaceAll(text, "\"", "&quot;");
-  text = platform::ReferenceCharactersOutsideGb2312(text);
+  if (!platform::IsGb2312Text(text)) text = platform::ReferenceCharactersOutsideGb2312(text);
 }
 
 }  // namespace pellon

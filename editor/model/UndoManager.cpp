@@ -23,7 +23,10 @@ constexpr const char* kMaxUndoTimes = "MaxUndoTimes";
 
 CUndoRecord::CUndoRecord(Kind kind, CUndoManager* manager) : m_manager(manager), m_kind(kind) {
   m_view = manager != nullptr ? manager->GetView() : nullptr;
-  if (m_view != nullptr && m_view->GetDocument() != nullptr) m_modified = m_view->GetDocument()->IsModified();
+  if (m_view != nullptr && m_view->GetDocument() != nullptr) {
+    m_modified = m_view->GetDocument()->IsModified();
+    m_unmodifiedCount = m_view->GetDocument()->GetUnmodifiedCount();
+  }
 }
 
 void CUndoRecord::AddObj(CBasicObj* object) {
@@ -149,7 +152,12 @@ void CUndoManager::ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list) {
   std::unique_ptr<CUndoRecord> record = std::move(list.back());
   list.pop_back();
   const bool applied = record->Apply(this);
-  if (m_view != nullptr && m_view->GetDocument() != nullptr) m_view->GetDocument()->SetModified(record->GetModified());
+  // The document goes back to the modified state the record saw, unless it was saved since: then it differs
+  // from what was saved.
+  if (m_view != nullptr && m_view->GetDocument() != nullptr) {
+    CPellonData* document = m_view->GetDocument();
+    document->SetModified(document->GetUnmodifiedCount() == record->m_unmodifiedCount ? record->GetModified() : 1);
+  }
   record.reset();
   if (!applied) {
     ClearUndoList();

@@ -75,6 +75,7 @@ class CUndoRecord {
   CBasicObj* m_container = nullptr;
   int m_pageIndex = 0;
   int m_modified = 1;
+  unsigned m_unmodifiedCount = 0;  // the document's count of unmodified markings when the record was made
   int m_wasActive = 0;
 
  private:

@@ -10,6 +10,7 @@
 #include "editor/drawing/Image.h"
 #include "editor/model/CellReference.h"
 #include "editor/model/CellText.h"
+#include "editor/model/ContentSecurity.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/PictureFile.h"
@@ -274,6 +275,9 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
     SetFillPicture(view, nullptr);
     ClearText(view);
     if (path.empty()) return 1;
+    // A picture the host's picture functions made in the private temporary folder is the formula's own; any other
+    // file is a local file the content opens, under the same setting and question.
+    if (!platform::IsInsideTempFolder(path) && !ConfirmContentActionOnce(ContentAction::kOpenLocal, path)) return 1;
     if (CImage* picture = CreateImageFromFile(view, path)) {
       SetFillPicture(view, picture);
       // A picture made for the formula in the private temporary folder is used up; nothing else is ever deleted.

@@ -323,7 +323,9 @@ void CTableFrame::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
       } else if (key == vk::kHome) {
         GoRowStart(view);
       } else {
-        GoRowEnd(view);
+        // End goes to the end of the current cell's text, whether or not it was being edited (Alt+End goes to
+        // the last cell of the row): what is typed next follows the text.
+        StartEditingCurrent(view);
       }
       return;
     case vk::kLeft:

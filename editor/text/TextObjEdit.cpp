@@ -111,8 +111,12 @@ int CTextObj::InsertSentences(CEditView* view, TextPos pos, TextRowArray& rows) 
     CTextRow* row = GetRow(pos.row);
     CSentence* run = row != nullptr ? row->GetSentence(pos.sen) : nullptr;
     if (run == nullptr) {
-      DeleteRowArray(rows);
-      return 0;
+      // A place with no run (a row left without runs): the rows go in before that row, never dropped.
+      at = row != nullptr ? pos.row : GetRowCount();
+      for (CTextRow* taken : rows) InsertRow(at++, taken);
+      rows.clear();
+      MarkModified(view);
+      return inserted;
     }
     const int ch = std::clamp(pos.ch, 0, run->GetRunTextLength());
     const bool atStart = pos.sen == 0 && ch == 0;
@@ -463,6 +467,7 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
     SetPlainText(view, text);
     // The first text of an empty body is an insertion like any later one.
     if (TracksRevisions(view) && IsBodyText()) MarkRowsInserted(view, m_rows);
+    MarkModified(view);
     if (view != nullptr) view->InvalidateObj(this, false);
     PlaceCaret(view);
     return;
@@ -493,6 +498,7 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
   caretRow = GetCaretRow();
   if (caretRow == nullptr) return;
   caretRow->InsertText(view, text, repeat, flags);
+  MarkModified(view);  // whether the text joined a run or made one of its own
   Relayout(view, m_caret.row, false);
   if (!IsBodyText()) PlaceCaret(view);
 }

@@ -265,6 +265,8 @@ void CTextTool::EnsureBodyLaidOutThrough(CEditView* view, int last) {
   const int waiting = form->FirstWaitingBodyIndex();
   if (waiting < 0) form->SetBodyLayoutDeferred(false);
   if (waiting < 0 || waiting > last) return;
+  // As while typing, what these layouts push onto pages outside the window waits there in turn.
+  const CTextObj::TypingLayoutScope typing;
   KeepingCaret(view, [view, last](CWorkForm& waiting) {
     if (waiting.LayOutWaitingBodyObjsThrough(view, last)) waiting.SetBodyLayoutDeferred(false);
   });

@@ -239,8 +239,15 @@ void CTextTool::CopySentences(CEditView* view, BodyPos a, BodyPos b, TextRowArra
 // ---- keys ----
 
 void CTextTool::OnKeyDown(CEditView* view, int key, int, int) {
-  // Moving the caret reads the places of rows, which pages outside the window may still wait for.
-  if (key != vk::kBack && key != vk::kReturn && key != vk::kDelete && key != vk::kTab) EnsureBodyLaidOut(view);
+  // Moving the caret reads the places of rows, which pages outside the window may still wait for: a move by a
+  // character, a row or to a row's end goes at most into the next body text object, the others anywhere.
+  switch (key) {
+    case vk::kBack: case vk::kReturn: case vk::kDelete: case vk::kTab: break;
+    case vk::kShift: case vk::kEnd: case vk::kHome: case vk::kLeft: case vk::kUp: case vk::kRight: case vk::kDown:
+      EnsureBodyLaidOutThrough(view, m_caret.obj + 1);
+      break;
+    default: EnsureBodyLaidOut(view); break;
+  }
   switch (key) {
     case vk::kBack: DeleteBackward(view); break;
     case vk::kTab: InsertTab(view); break;

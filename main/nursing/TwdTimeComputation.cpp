@@ -1,10 +1,12 @@
 #include "main/nursing/TwdTimeComputation.h"
 
+#include <QStringList>
+#include <algorithm>
+
 #include "main/nursing/NursingSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/db/Statement.h"
 
 namespace velmora {
 
@@ -60,9 +62,23 @@ int RunTimeComputation(platform::Connection& connection, const QString& patId) {
   if (tags.empty()) return 0;
   platform::Transaction transaction(connection);
   {
-    // One statement for every reading.
-    platform::Statement update(connection, "UPDATE ZUZ_TWD SET tag = :tag, zyts = :zyts WHERE xh = :xh");
-    for (const ReadingTag& tag : tags) update.Run({{":tag", tag.tag}, {":zyts", tag.zyts}, {":xh", tag.key}});
+    // The readings in a few statements of many rows each (one round trip per statement, not per reading).
+    constexpr size_t kRowsPerStatement = 200;
+    for (size_t first = 0; first < tags.size(); first += kRowsPerStatement) {
+      const size_t last = std::min(tags.size(), first + kRowsPerStatement);
+      QStringList rows;
+      platform::Bindings bindings;
+      for (size_t i = first; i < last; ++i) {
+        const QString n = QString::number(i - first);
+        rows << QString("(:xh%1, :tag%1, :zyts%1)").arg(n);
+        bindings.emplace_back(":xh" + n, tags[i].key);
+        bindings.emplace_back(":tag" + n, tags[i].tag);
+        bindings.emplace_back(":zyts" + n, tags[i].zyts);
+      }
+      connection.Execute("UPDATE ZUZ_TWD SET tag = v.column2, zyts = v.column3 FROM (VALUES " + rows.join(", ") +
+                             ") AS v WHERE ZUZ_TWD.xh = v.column1",
+                         bindings);
+    }
   }
   transaction.Commit();
   return static_cast<int>(tags.size());

@@ -28,12 +28,15 @@ QStringList PatientLists::Provinces() {
 }
 
 QStringList PatientLists::CitiesOf(const QString& province) {
-  return Column("SELECT City FROM KV_AllCity WHERE LENGTH(TRIM(Areacode)) = 4 AND Province LIKE :prefix",
+  return Column("SELECT City FROM KV_AllCity WHERE LENGTH(TRIM(Areacode)) = 4 AND Province LIKE :prefix" +
+                    platform::Dialect::LikeEscape(),
                 province);
 }
 
 QStringList PatientLists::CountiesOf(const QString& city) {
-  return Column("SELECT County FROM KV_AllCity WHERE LENGTH(TRIM(Areacode)) = 6 AND City LIKE :prefix", city);
+  return Column("SELECT County FROM KV_AllCity WHERE LENGTH(TRIM(Areacode)) = 6 AND City LIKE :prefix" +
+                    platform::Dialect::LikeEscape(),
+                city);
 }
 
 }  // namespace velmora::patients

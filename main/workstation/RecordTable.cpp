@@ -36,6 +36,14 @@ RecordRow RecordTable::ReadRow(const RecordKey& key) {
   return row;
 }
 
+QString RecordTable::ReadAdmissionTime(const RecordKey& key) {
+  return connection_
+      .Scalar("SELECT InDate FROM " + Table() + " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
+              {{":patId", key.patId}, {":inDate", key.inDate}, {":medType", key.medType}})
+      .toString()
+      .trimmed();
+}
+
 RecordTypeSettings RecordTable::ReadTypeSettings(const QString& medType) {
   platform::Query query(connection_);
   query.SetSql(

@@ -72,6 +72,8 @@ class RecordTable {
   explicit RecordTable(platform::Connection& connection) : connection_(connection) {}
 
   RecordRow ReadRow(const RecordKey& key);
+  // The admission time the row stores (empty when there is no row), read without the document.
+  QString ReadAdmissionTime(const RecordKey& key);
   RecordTypeSettings ReadTypeSettings(const QString& medType);
   InitialPageRow ReadDoctorInitialPage(const RecordKey& key);
   InitialPageRow ReadNurseInitialPage(const RecordKey& key);

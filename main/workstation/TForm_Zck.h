@@ -250,7 +250,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void CopyClipboardTextToMemo3();
   void LoadRecordDocument();
   void ApplyTraceModeAtLoad();
-  void ApplyTimeLock();
+  void ApplyTimeLock(const RecordRow& row, const RecordTypeSettings& type);
   bool WriteRecordDocument(bool superior);
   OtherChangeChoice AskAboutOtherSave(const LastSave& other);
   void DeleteRecordRow();

@@ -150,17 +150,15 @@ void TForm_Zck::LoadRecordDocument() {
   S_QWTHClick();
   // 14. The time lock; a refused document is not judged by the editor's (empty) text.
   if (documentRefused_) memo.SetFileProtectType(1);
-  else if (TimeLimit() == "1") ApplyTimeLock();
+  else if (TimeLimit() == "1") ApplyTimeLock(row, type);  // judged by the row and type read above
   // 15.
   S_QWTHClick();
   // What the load and the placeholder fill made is the record as opened: only the operator's edits are unsaved.
   memo.SetModifiedFlag(false);
 }
 
-void TForm_Zck::ApplyTimeLock() {
+void TForm_Zck::ApplyTimeLock(const RecordRow& row, const RecordTypeSettings& type) {
   RecordTable records(Connection());
-  const RecordRow row = records.ReadRow(ShownRecordKey());
-  const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
   const bool passed = RecordTable::TimeLimitPassed(row.InDate, type.CompletionTime, records.DatabaseNow());
   DocumentEditor& memo = Editors().Record();
   if (!RecordTable::LockDue(TimeLimit(), passed, static_cast<int>(memo.GetDocText().size()), row.RW)) return;
@@ -195,9 +193,9 @@ bool TForm_Zck::SaveShownRecord() {
   }
   // 4. The time limit of the record.
   RecordTable records(Connection());
-  const RecordRow row = records.ReadRow(SavedRecordKey());
+  const QString admitted = records.ReadAdmissionTime(SavedRecordKey());  // the row without its document
   const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
-  const bool passed = RecordTable::TimeLimitPassed(row.InDate, type.CompletionTime, records.DatabaseNow());
+  const bool passed = RecordTable::TimeLimitPassed(admitted, type.CompletionTime, records.DatabaseNow());
   // 5. The rule of the trace mode.
   const bool isMainDoctor = OperatorName().trimmed() == MainDoctor().trimmed();
   const SaveRule rule = SaveRuleFor(TraceMode(), SubmitFlag(),

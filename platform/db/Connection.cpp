@@ -147,11 +147,15 @@ void Connection::SetSessionTimeZone(const QString& zone) {
 
 void Connection::ApplySessionTimeZone(QSqlDatabase& db) {
   if (kind_ != DbKind::PostgreSQL || timeZone_.isEmpty()) return;
-  QSqlQuery zone(db);
-  if (!zone.prepare("SELECT set_config('TimeZone', :zone, false)")) throw DbError(zone.lastError().text());
-  zone.bindValue(":zone", timeZone_);
-  if (!zone.exec())
-    throw DbError(QString("无效的时区“%1”（%2）").arg(timeZone_, zone.lastError().databaseText().trimmed()));
+  if (!db.isOpen()) return;
+  try {
+    Statement zone(*this, "SELECT set_config('TimeZone', :zone, false)");
+    zone.Run({{":zone", timeZone_}});
+  } catch (const ConnectionLostError&) {
+    throw;
+  } catch (const DbError& error) {
+    throw DbError(QString("无效的时区“%1”（%2）").arg(timeZone_, error.Message()));
+  }
 }
 
 void Connection::Close() {

@@ -33,7 +33,10 @@ class Dialect {
   // The pattern value of a "contains" search: the typed value between two "%". Wildcard characters in the
   // value ("%", "_") stay wildcards, as the callers expect. The pattern is bound as a parameter.
   static QString ContainsPattern(const QString& value) { return "%" + value + "%"; }
-  static QString StartsWithPattern(const QString& value) { return value + "%"; }
+  // The pattern of the texts that start with `value` itself: its "%", "_" and "\" are escaped, for a
+  // "LIKE :pattern" followed by LikeEscape().
+  static QString StartsWithPattern(const QString& value);
+  static QString LikeEscape() { return " ESCAPE '\\'"; }
 
  private:
   DbKind kind_;

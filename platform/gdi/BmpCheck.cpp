@@ -3,18 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/gdi/LittleEndian.h"
+
 namespace platform {
 
 namespace {
-
-std::uint32_t U32(std::string_view b, std::size_t at) {
-  return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
-         static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
-}
-std::uint16_t U16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
-}
-
+using le::U16;
+using le::U32;
 }  // namespace
 
 bool BmpBytesAreSound(std::string_view bmp) {

@@ -15,22 +15,17 @@
 #include <vector>
 
 #include "platform/gdi/BmpCheck.h"
+#include "platform/gdi/LittleEndian.h"
 #include "platform/text/Cp936.h"
 
 namespace platform {
 
 namespace {
 
-std::uint32_t U32(std::string_view b, std::size_t at) {
-  if (at + 4 > b.size()) return 0;
-  return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
-         static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
-}
-std::int32_t S32(std::string_view b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
-std::int16_t S16(std::string_view b, std::size_t at) {
-  if (at + 2 > b.size()) return 0;
-  return static_cast<std::int16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
-}
+using le::S16;
+using le::S32;
+using le::U32;
+
 float F32(std::string_view b, std::size_t at) {
   const std::uint32_t bits = U32(b, at);
   float value = 0;

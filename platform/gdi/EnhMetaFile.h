@@ -8,8 +8,8 @@
 // rectangles, ellipses, arcs, chords and pies, paths, text (wide and 8-bit), stretched device-independent bitmaps,
 // pens, brushes (a bitmap pattern fills with its mean colour) and fonts (stock objects too), the text and
 // background settings, the mapping modes with their window and viewport, the world transform, saving and
-// restoring the state and clip rectangles. Other records are passed over. A damaged record (a size that leaves the bytes, a count beyond its record) ends the picture
-// there; what was drawn before it stays.
+// restoring the state and clip rectangles. Other records are passed over. A damaged record (a size that leaves
+// the bytes, a count beyond its record) ends the picture there; what was drawn before it stays.
 
 #include <string_view>
 

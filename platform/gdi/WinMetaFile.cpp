@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/EnhMetaFile.h"
+#include "platform/gdi/LittleEndian.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 
@@ -26,16 +27,9 @@ constexpr std::uint32_t kCommentWindowsMetafile = 0x80000001;
 constexpr std::size_t kHeaderBytes = 108;
 constexpr std::size_t kMaxObjects = 65535;
 
-std::uint32_t U32(std::string_view b, std::size_t at) {
-  if (at > b.size() || b.size() - at < 4) return 0;
-  return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
-         static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
-}
-std::uint16_t U16(std::string_view b, std::size_t at) {
-  if (at > b.size() || b.size() - at < 2) return 0;
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
-}
-std::int16_t S16(std::string_view b, std::size_t at) { return static_cast<std::int16_t>(U16(b, at)); }
+using le::S16;
+using le::U16;
+using le::U32;
 
 void Put32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -96,7 +90,9 @@ class Converter {
   bool PlaceableKnown() const {
     return placeable_ != nullptr && placeable_->right != placeable_->left && placeable_->bottom != placeable_->top;
   }
-  bool WindowKnown() const { return PlaceableKnown() || (firstExt_ && firstExt_->first != 0 && firstExt_->second != 0); }
+  bool WindowKnown() const {
+    return PlaceableKnown() || (firstExt_ && firstExt_->first != 0 && firstExt_->second != 0);
+  }
   std::string Header(int width100, int height100) const;
 
   std::string_view w_;

@@ -83,19 +83,23 @@ bool IsGb2312Character(std::string_view text, size_t index, size_t length) {
 
 size_t AppendCharacterReference(std::string& out, std::string_view text, size_t index, size_t length) {
   const std::string utf8 = Cp936ToUtf8(text.substr(index, length));
-  std::uint32_t value = FirstCodePoint(utf8);
+  const std::uint32_t value = FirstCodePoint(utf8);
   // One character of the code page converts to one code point (the second byte of a pair that is none is
   // converted on its own after the lead byte's U+FFFD).
-  const bool one = value != 0xFFFD && utf8.size() == CodePointLength(value);
-  if (!one) value = 0xFFFD;
+  if (value == 0xFFFD || utf8.size() != CodePointLength(value)) {
+    out += '?';
+    return 1;
+  }
   char reference[16];
   const int written = std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(value));
   out.append(reference, static_cast<size_t>(written));
-  return one ? length : 1;
+  return length;
 }
 
 bool IsGb2312Text(std::string_view cp936) {
-  for (size_t i = 0; i < cp936.size();) {
+  size_t i = 0;
+  while (i < cp936.size() && static_cast<unsigned char>(cp936[i]) < 0x80) ++i;  // ASCII at once
+  while (i < cp936.size()) {
     const size_t length = CharLengthAt(cp936, i);
     if (!IsGb2312Character(cp936, i, length)) return false;
     i += length;
@@ -117,6 +121,41 @@ std::string ReferenceCharactersOutsideGb2312(std::string_view cp936) {
     i += length;
   }
   if (copied == 0) return std::string(cp936);
+  out.append(cp936.substr(copied));
+  return out;
+}
+
+std::string ResolveNonAsciiCharacterReferences(std::string_view cp936) {
+  size_t at = cp936.find("&#");
+  if (at == std::string_view::npos) return std::string(cp936);
+  std::string out;
+  out.reserve(cp936.size());
+  size_t copied = 0;
+  for (; at != std::string_view::npos; at = cp936.find("&#", at + 1)) {
+    size_t digits = at + 2;
+    const bool hex = digits < cp936.size() && (cp936[digits] == 'x' || cp936[digits] == 'X');
+    if (hex) ++digits;
+    std::uint32_t value = 0;
+    size_t end = digits;
+    // At most the digits of U+10FFFF.
+    while (end < cp936.size() && end - digits < 8) {
+      const char c = cp936[end];
+      int digit = -1;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (digit < 0) break;
+      value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+      ++end;
+    }
+    if (end == digits || end >= cp936.size() || cp936[end] != ';' || value < 0x80) continue;
+    const std::string character = Cp936OfCodePoint(value);
+    if (character.empty()) continue;
+    out.append(cp936.substr(copied, at - copied));
+    out += character;
+    copied = end + 1;
+    at = end;
+  }
   out.append(cp936.substr(copied));
   return out;
 }

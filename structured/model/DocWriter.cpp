@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/text/Cp936.h"
+#include "platform/text/Gb2312.h"
 #include "platform/win/AtomicFile.h"
 #include "structured/model/ByteBuffer.h"
 
@@ -45,6 +46,11 @@ namespace {
 // The XML forms: outline XML (4, 14, 16), the structured XML export (15) and the CDR form (17).
 bool IsXmlOutput(int type) { return type == 4 || type == 14 || type == 15 || type == 16 || type == 17; }
 
+// The forms declared GB2312: the native tagged forms (0, 1, 2, 18, 19) and the outline and CDR XML (14, 16, 17).
+bool IsGb2312Output(int type) {
+  return type == 0 || type == 1 || type == 2 || type == 14 || type == 16 || type == 17 || type == 18 || type == 19;
+}
+
 bool IsXmlForbiddenControl(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
@@ -55,12 +61,18 @@ bool IsXmlForbiddenControl(char c) {
 void CDocWriter::WriteText(std::string_view text) {
   if (error_) return;
   std::string kept;
-  if (IsXmlOutput(type_) && std::any_of(text.begin(), text.end(), IsXmlForbiddenControl)) {
+  if ((IsXmlOutput(type_) || IsGb2312Output(type_)) && std::any_of(text.begin(), text.end(), IsXmlForbiddenControl)) {
     // Control characters have no form in XML, not even as references: they are left out. (None of them can be
     // the second byte of a double-byte character.)
     kept.assign(text);
     std::erase_if(kept, IsXmlForbiddenControl);
     text = kept;
+  }
+  std::string referenced;
+  if (!utf8_ && IsGb2312Output(type_) && !platform::IsGb2312Text(text)) {
+    // Characters of the code page that GB2312 lacks go in as character references (the reader takes them back).
+    referenced = platform::ReferenceCharactersOutsideGb2312(text);
+    text = referenced;
   }
   if (sink_ != nullptr) {
     Emit(text);

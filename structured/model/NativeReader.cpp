@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/text/ByteString.h"
+#include "platform/text/Gb2312.h"
 #include "structured/model/ByteBuffer.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
@@ -164,7 +165,14 @@ CDocBody* CNativeReader::Body() const {
                                                                    : target_.GetCurrentDocument();
 }
 
-void CNativeReader::Read(std::string_view text) {
+void CNativeReader::Read(std::string_view written) {
+  // The writer references what GB2312 lacks; those characters come back first, wherever they stand.
+  std::string resolved;
+  std::string_view text = written;
+  if (written.find("&#") != std::string_view::npos) {
+    resolved = platform::ResolveNonAsciiCharacterReferences(written);
+    text = resolved;
+  }
   size_t start = 0;
   while (start < text.size()) {
     size_t lf = text.find('\n', start);

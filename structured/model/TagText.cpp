@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/text/ByteString.h"
+#include "platform/text/Gb2312.h"
 
 namespace structured {
 
@@ -138,12 +139,18 @@ std::string OutlineTagName(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (platform::CharLengthAt(name, i) == 2) {
-      out.append(name.substr(i, 2));
+      // The outline forms are declared GB2312 and a name cannot hold a character reference: a character that
+      // GB2312 lacks becomes '_'.
+      if (platform::IsGb2312Character(name, i, 2)) {
+        out.append(name.substr(i, 2));
+      } else {
+        out += '_';
+      }
       ++i;
       continue;
     }
     if (c >= 0x80) {
-      out += '_';  // a stray byte that starts no character
+      out += '_';  // a stray byte that starts no character, or the euro sign
       continue;
     }
     if (out.empty() && !IsNameStart(c)) {

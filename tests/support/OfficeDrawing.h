@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestEnvironment.h"
 
@@ -78,6 +79,36 @@ inline std::string CheckOfficeDrawing(const QImage& image, const QRect& picture,
     }
   }
   return faults.str();
+}
+
+// The boxes of the areas of one colour in a painting, one per band of rows that holds it (bands apart by at
+// least ten rows without it), top to bottom.
+inline std::vector<QRect> ColourBands(const QImage& image, QRgb colour) {
+  std::vector<QRect> bands;
+  int lastRow = -100;
+  for (int y = 0; y < image.height(); ++y) {
+    QRect row;
+    for (int x = 0; x < image.width(); ++x) {
+      if (NearColour(image.pixel(x, y), colour, 8)) row |= QRect(x, y, 1, 1);
+    }
+    if (row.isEmpty()) continue;
+    if (y - lastRow > 10) bands.emplace_back();
+    bands.back() |= row;
+    lastRow = y;
+  }
+  return bands;
+}
+
+// Where the drawings are in a painting, top to bottom: each found by its blue rectangle (3 to 33 mm across and
+// 3 to 21 mm down the drawing), the drawing's box taken from there.
+inline std::vector<QRect> OfficeDrawingsIn(const QImage& image) {
+  std::vector<QRect> drawings;
+  for (const QRect& rectangle : ColourBands(image, qRgb(0x1f, 0x4e, 0xb4))) {
+    const double perMm = rectangle.width() / 30.0;
+    drawings.emplace_back(static_cast<int>(rectangle.left() - 3 * perMm), static_cast<int>(rectangle.top() - 3 * perMm),
+                          static_cast<int>(75 * perMm), static_cast<int>(45 * perMm));
+  }
+  return drawings;
 }
 
 }  // namespace velmora::test

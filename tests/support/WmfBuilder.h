@@ -27,7 +27,9 @@ class WmfBuilder {
   void BkMode(int mode) { Record(0x0102, {W(mode)}); }
   void TextColor(std::uint32_t colour) { Record(0x0209, {Lo(colour), Hi(colour)}); }
   void Brush(std::uint32_t colour, int style = 0) { Record(0x02FC, {W(style), Lo(colour), Hi(colour), 0}); }
-  void Pen(int style, int width, std::uint32_t colour) { Record(0x02FA, {W(style), W(width), 0, Lo(colour), Hi(colour)}); }
+  void Pen(int style, int width, std::uint32_t colour) {
+    Record(0x02FA, {W(style), W(width), 0, Lo(colour), Hi(colour)});
+  }
   // A font with an 8-bit face name (code page 936) of the given height (negative: the character height).
   void Font(int height, const std::string& face, int weight = 400, int charset = 134) {
     std::vector<std::uint16_t> p{W(height), 0, 0, 0, W(weight), 0, static_cast<std::uint16_t>(charset << 8), 0, 0};
@@ -129,7 +131,8 @@ class WmfBuilder {
     Put16(out, Hi(v));
   }
   void Record(std::uint16_t function, const std::vector<std::uint16_t>& params, std::int64_t sizeWords = -1) {
-    Put32(body_, sizeWords >= 0 ? static_cast<std::uint32_t>(sizeWords) : static_cast<std::uint32_t>(3 + params.size()));
+    const auto words = sizeWords >= 0 ? static_cast<std::uint32_t>(sizeWords) : static_cast<std::uint32_t>(3 + params.size());
+    Put32(body_, words);
     Put16(body_, function);
     for (std::uint16_t v : params) Put16(body_, v);
   }

@@ -119,6 +119,15 @@ struct OpenBench {
   HostedControl control;
 };
 
+// The counters of opens beside their floor (seconds in all); returns the number of iterations.
+double ReportOpenBesideFloor(benchmark::State& state, double openTime, double floorTime) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = openTime / n * 1e3;
+  state.counters["floor_ms"] = floorTime / n * 1e3;
+  state.counters["ratio"] = openTime / floorTime;
+  return n;
+}
+
 // Opening: the record, then (untimed) another one, so that every timed open replaces a shown record, and the
 // control's posted events (untimed).
 void OpenMime(benchmark::State& state, bool readAll) {
@@ -137,10 +146,7 @@ void OpenMime(benchmark::State& state, bool readAll) {
     bench.ShowOther();
     state.ResumeTiming();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["open_ms"] = openTime / n * 1e3;
-  state.counters["floor_ms"] = floorTime / n * 1e3;
-  state.counters["ratio"] = openTime / floorTime;
+  const double n = ReportOpenBesideFloor(state, openTime, floorTime);
   state.counters["native_KB"] = static_cast<double>(bench.native.size()) / 1024.0;
 }
 void BM_OpenMime(benchmark::State& state) { OpenMime(state, false); }
@@ -251,10 +257,7 @@ void BM_OpenMimeShown(benchmark::State& state) {
     shown.Paint();
     state.ResumeTiming();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["open_ms"] = openTime / n * 1e3;
-  state.counters["floor_ms"] = floorTime / n * 1e3;
-  state.counters["ratio"] = openTime / floorTime;
+  const double n = ReportOpenBesideFloor(state, openTime, floorTime);
   state.counters["call_ms"] = callTime / n * 1e3;
   state.counters["events_ms"] = idleTime / n * 1e3;
   state.counters["paint_ms"] = (openTime - callTime - idleTime) / n * 1e3;
@@ -269,6 +272,7 @@ void BM_SaveMime(benchmark::State& state) {
   control.Call(kSetMimeFileString, {Variant(mime)});
   double saveTime = 0;
   double floorTime = 0;
+  double writeTime = 0;
   const auto timeFloor = [&] {
     const auto begin = Clock::now();
     std::string text = LibraryBase64Encode(RawDeflate(native));
@@ -286,9 +290,15 @@ void BM_SaveMime(benchmark::State& state) {
     state.SetIterationTime(t);
     if (!floorFirst) timeFloor();
     floorFirst = !floorFirst;
+    // Untimed for the ratio: the part of a save the floor does not do, writing the objects into native bytes.
+    begin = Clock::now();
+    std::string written = control.control->Document()->SaveToBytes();
+    writeTime += Seconds(begin);
+    benchmark::DoNotOptimize(written);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["save_ms"] = saveTime / n * 1e3;
+  state.counters["native_write_ms"] = writeTime / n * 1e3;
   state.counters["floor_ms"] = floorTime / n * 1e3;
   state.counters["ratio"] = saveTime / floorTime;
 }

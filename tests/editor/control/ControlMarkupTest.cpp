@@ -42,7 +42,8 @@ std::string ReadAll(const std::string& path) {
 class ControlMarkup : public InProcessControlTest {
  protected:
   // Body text in two runs (the second bold, italic, underlined, superscript, in a font named with a GBK-only
-  // character), a named text frame and a table with a named cell, all holding characters outside GB2312.
+  // character), a named text frame, a table with a named cell, a page header and footer, all holding characters
+  // outside GB2312.
   void FillDocument() {
     CallByName("InsertTextAtTail", {S(std::string("甲") + kOutside)});
     CallByName("SetCurWeight", {I2(700)});
@@ -57,6 +58,8 @@ class ControlMarkup : public InProcessControlTest {
     ASSERT_FALSE(table.empty());
     ASSERT_TRUE(CallByName("SetTableCellName", {S(table), I2(0), I2(1), S("a")}).ToBool());
     CallByName("SetCellString", {S("a"), S(std::string("丁") + kOutside)});
+    CallByName("SetPageHeader", {S(std::string("眉") + kOutside), I2(1)});
+    CallByName("SetPageFooter", {S(std::string("脚") + kOutside), I2(0)});
   }
   std::string DocText() { return CallByName("GetDocText").Str(); }
 
@@ -98,6 +101,8 @@ TEST_F(ControlMarkup, EveryXmlFormParsesAndReadsBack) {
   EXPECT_EQ(DocText(), body);
   EXPECT_EQ(CallByName("GetTextFrameString", {S("诊断€")}).Str(), frame);
   EXPECT_EQ(CallByName("GetCellString", {S("a")}).Str(), cell);
+  EXPECT_EQ(CallByName("GetPageHeader").Str(), Kept(std::string("眉") + kOutside));
+  EXPECT_EQ(CallByName("GetPageFooter").Str(), Kept(std::string("脚") + kOutside));
   ASSERT_TRUE(CallByName("SetPellonXML", {S(text)}).ToBool());
   EXPECT_EQ(DocText(), body);
   EXPECT_EQ(CallByName("GetCellString", {S("a")}).Str(), cell);

@@ -146,6 +146,23 @@ TEST_F(MixedText, ThePdfKeepsTheWesternWordsTogetherOnEveryLine) {
   EXPECT_EQ(found, kParagraphs);
 }
 
+// A control in a host widget of 800 x 600, shown.
+struct ShownControl {
+  ShownControl() {
+    if (control->CreateControlWindow(&host, &window) != platform::S_OK) window = nullptr;
+    if (window == nullptr) return;
+    host.resize(800, 600);
+    window->resize(host.size());
+    host.show();
+  }
+  ~ShownControl() { control->DestroyControlWindow(); }
+  ShownControl(const ShownControl&) = delete;
+  ShownControl& operator=(const ShownControl&) = delete;
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+  QWidget* window = nullptr;
+};
+
 int FirstPageInWindow(const CTableView& view, const CWorkForm& form) {
   for (int i = 0; i < form.GetPageCount(); ++i) {
     if (view.IsPageInWindow(form.GetPage(i))) return i;
@@ -174,15 +191,12 @@ bool WindowAndAboveLaidOut(const CTableView& view, const CWorkForm& form) {
 // Enter at the start of a long record lays out the pages in the window at once and the others when they are
 // needed: a call from the host, printing, or the pages coming into the window find them laid out.
 TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintingSeesThem) {
-  for (const int use : {0, 1, 2}) {
-    SCOPED_TRACE(use == 0 ? "host call" : use == 1 ? "printing" : "painting");
-    QWidget host;
-    platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-    host.resize(800, 600);
-    window->resize(host.size());
-    host.show();
+  for (const int use : {0, 1, 2, 3}) {
+    SCOPED_TRACE(use == 0 ? "host call" : use == 1 ? "printing" : use == 2 ? "painting" : "saving from the frame");
+    ShownControl hosted;
+    ASSERT_NE(hosted.window, nullptr);
+    QWidget* window = hosted.window;
+    platform::ComPtr<CPellonOCX>& control = hosted.control;
     std::string text;
     for (int n = 1; n <= 600; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
     platform::Variant result;
@@ -200,6 +214,14 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     }
     ASSERT_EQ(tool->GetCaretOffset(view), 120) << "the keys reached the text";
     EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages outside the window wait";
+    // Moving the caret by a character or a row lays out at most the next page's text: the pages below wait on.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
+      QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(control->Frame(), &move);
+      if (key == Qt::Key_Down) EXPECT_GT(tool->GetCaretOffset(view), 120) << "a row down";
+    }
+    EXPECT_EQ(tool->GetCaretOffset(view), 120) << "back where it was";
+    EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages below the window still wait";
     int seen = 0;
     if (use == 0) {
       ASSERT_EQ(control->Invoke(kGetPageCount, platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
@@ -209,6 +231,9 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromStdString(platform::TempFolder() + "/typing-layout.pdf"));
       seen = view->PrintPages(printer, {});
+    } else if (use == 3) {
+      ASSERT_TRUE(control->Frame()->SaveFile(platform::TempFolder() + "/typing-layout.plq"));
+      seen = form->GetPageCount();
     } else {
       // Painting lays out what the window shows and the pages before it; the pages below it go on waiting,
       // scrolled into the window they are laid out before they are painted, and a host's call lays out the rest.
@@ -238,7 +263,6 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     tool->RelayoutBodyText(view, true);
     EXPECT_GT(seen, pages) << "60 more rows make more pages";
     EXPECT_EQ(seen, form->GetPageCount()) << "as many pages as a full layout makes";
-    control->DestroyControlWindow();
   }
 }
 
@@ -260,13 +284,10 @@ TEST(TypingLayout, ARecordWhoseLayoutCannotConvergeEndsItsLayoutAndKeepsEveryCha
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QWidget host;
-    platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
-    QWidget* window = nullptr;
-    ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
-    host.resize(800, 600);
-    window->resize(host.size());
-    host.show();
+    ShownControl hosted;
+    ASSERT_NE(hosted.window, nullptr);
+    QWidget* window = hosted.window;
+    platform::ComPtr<CPellonOCX>& control = hosted.control;
     platform::Variant result;
     const auto call = [&](int id, std::vector<Variant> args) {
       EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << id;
@@ -301,7 +322,6 @@ TEST(TypingLayout, ARecordWhoseLayoutCannotConvergeEndsItsLayoutAndKeepsEveryCha
     CWorkForm* form = view->GetCurWorkForm();
     EXPECT_FALSE(form->IsBodyLayoutDeferred());
     for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) EXPECT_FALSE(body->NeedsLayout()) << i;
-    control->DestroyControlWindow();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
@@ -103,6 +104,21 @@ TEST_F(ControlPictures, APlacedMetafileTravelsWithTheDocument) {
   control->WorkForm()->GetPage(0)->RemoveObject(control->View(), picture, true);
   const QImage without = Shot();
   EXPECT_EQ(CheckOfficeDrawing(shown, rect.ToQRect(), &without), "");
+}
+
+// A document an office suite wrote, opened through the control as the host opens it: its two drawings show whole
+// at the size the writer meant (75 mm across at the view's zoom).
+TEST_F(ControlPictures, AnOfficeSuitesDocumentShowsItsPicturesAtTheirSize) {
+  ASSERT_TRUE(CallByName("OnOpenFile", {Variant(OfficeFixture("record.rtf"))}).ToBool());
+  Show();
+  const QImage shot = Shot();
+  const std::vector<QRect> drawings = velmora::test::OfficeDrawingsIn(shot);
+  ASSERT_EQ(drawings.size(), 2u);
+  const double perMm = 96 / 25.4 * control->View()->GetZoom() / 100;
+  for (const QRect& drawing : drawings) {
+    EXPECT_NEAR(drawing.width(), 75 * perMm, 3);
+    EXPECT_EQ(CheckOfficeDrawing(shot, drawing, nullptr, 5), "") << drawing.top();
+  }
 }
 
 }  // namespace

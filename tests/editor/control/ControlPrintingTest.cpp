@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/control/PellonOCX.h"
 #include "tests/editor/control/ControlHost.h"
 
 namespace pellon::test {
@@ -153,6 +154,28 @@ TEST_F(ControlPrinting, MethodsAnswerUnderTheirIdentifiers) {
   EXPECT_TRUE(CallNamed("GetUseDefaultPrintSetup").ToBool());
   CallNamed("SetUseDefaultPrintSetup", {Variant(false)});
   EXPECT_FALSE(CallNamed("GetUseDefaultPrintSetup").ToBool());
+}
+
+// A host may call the printing methods before the control's window exists (it is made when the control is
+// shown): they have no effect, and no dialog waits for an answer nobody can give.
+TEST(ControlPrintingWithoutWindow, PrintingMethodsOfAControlWithoutItsWindowHaveNoEffect) {
+  platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+  ASSERT_EQ(control->Frame(), nullptr);
+  DialogScript script;
+  std::vector<QString> shown;
+  script.When([](QDialog&) { return true; }, [&shown](QDialog& dialog) {
+    shown.push_back(dialog.windowTitle());
+    dialog.reject();
+  });
+  for (const char* name : {"OnPrintSetup", "OnPrint", "OnDirectPrint", "OnPrintPreview"}) {
+    SCOPED_TRACE(name);
+    std::vector<platform::DISPID> ids;
+    ASSERT_EQ(control->GetIDsOfNames({name}, &ids), platform::S_OK);
+    platform::Variant result;
+    EXPECT_EQ(control->Invoke(ids.front(), platform::DISPATCH_METHOD, {}, &result, nullptr), platform::S_OK);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
 }
 
 TEST_F(ControlPrinting, ThePrinterSetupsPaperServesJobsThatKeepTheDefaultSetup) {

@@ -523,24 +523,6 @@ TEST_F(RtfImport, EnhancedMetafilePictureImportsAndDraws) {
   EXPECT_EQ(QColor(image.pixel(160, 50)), QColor(Qt::white));
 }
 
-// The boxes of the areas of one colour in a painting, one per band of rows that holds it (bands apart by at
-// least ten rows without it), top to bottom.
-std::vector<QRect> ColourBands(const QImage& image, QRgb colour) {
-  std::vector<QRect> bands;
-  int lastRow = -100;
-  for (int y = 0; y < image.height(); ++y) {
-    QRect row;
-    for (int x = 0; x < image.width(); ++x) {
-      if (velmora::test::NearColour(image.pixel(x, y), colour, 8)) row |= QRect(x, y, 1, 1);
-    }
-    if (row.isEmpty()) continue;
-    if (y - lastRow > 10) bands.emplace_back();
-    bands.back() |= row;
-    lastRow = y;
-  }
-  return bands;
-}
-
 // A document written by an office suite with a metafile drawing of 75 x 45 mm (an enhanced metafile with a
 // Windows metafile beside it for older readers), the same drawing as a Windows metafile and a bitmap of 40 x 20 mm
 // (PNG, with a Windows metafile beside it): each picture takes the size the writer meant and shows whole there.
@@ -557,24 +539,20 @@ TEST_F(RtfImport, PicturesOfAnOfficeSuiteTakeTheSizeTheWriterMeant) {
   const std::unique_ptr<CDibmap> painted = page->RenderToBitmap(&view, 100, false, false);
   ASSERT_NE(painted, nullptr);
   const QImage image = painted->Image();
-  // Each drawing found by its blue rectangle (3 to 33 mm across, 3 to 21 mm down the picture).
-  const std::vector<QRect> blue = ColourBands(image, qRgb(0x1f, 0x4e, 0xb4));
-  ASSERT_EQ(blue.size(), 2u);
-  for (const QRect& rectangle : blue) {
-    const double perMm = rectangle.width() / 30.0;
-    EXPECT_NEAR(perMm, 96 / 25.4, 0.1);
-    const QRect drawing(static_cast<int>(rectangle.left() - 3 * perMm), static_cast<int>(rectangle.top() - 3 * perMm),
-                        static_cast<int>(75 * perMm), static_cast<int>(45 * perMm));
+  const std::vector<QRect> drawings = velmora::test::OfficeDrawingsIn(image);
+  ASSERT_EQ(drawings.size(), 2u);
+  for (const QRect& drawing : drawings) {
+    EXPECT_NEAR(drawing.width(), 75 * 96 / 25.4, 2);
     // The lines of text above and below lie beyond a few pixels.
-    EXPECT_EQ(velmora::test::CheckOfficeDrawing(image, drawing, nullptr, 5), "") << rectangle.top();
+    EXPECT_EQ(velmora::test::CheckOfficeDrawing(image, drawing, nullptr, 5), "") << drawing.top();
   }
   // The bitmap: orange beside teal, 40 x 20 mm together.
-  const std::vector<QRect> orange = ColourBands(image, qRgb(255, 128, 0));
-  const std::vector<QRect> teal = ColourBands(image, qRgb(0, 128, 128));
+  const std::vector<QRect> orange = velmora::test::ColourBands(image, qRgb(255, 128, 0));
+  const std::vector<QRect> teal = velmora::test::ColourBands(image, qRgb(0, 128, 128));
   ASSERT_EQ(orange.size(), 3u);  // the drawings' bitmaps first, then the picture
   ASSERT_EQ(teal.size(), 3u);
   const QRect bitmap = orange[2] | teal[2];
-  EXPECT_GT(bitmap.top(), blue[1].bottom());
+  EXPECT_GT(bitmap.top(), drawings[1].bottom());
   EXPECT_NEAR(bitmap.width(), 40 * 96 / 25.4, 3);
   EXPECT_NEAR(bitmap.height(), 20 * 96 / 25.4, 3);
   EXPECT_NEAR(orange[2].width(), teal[2].width(), 8);

@@ -88,7 +88,8 @@ TEST(MetaFile, RefusesOtherFiles) {
     std::string bytes;
   };
   const Case cases[] = {{"short", "abc"}, {"wrong type", wrongType}, {"cut header", RedSquareWmf().substr(0, 17)},
-                        {"a size short of the header", noSize}, {"placeable header alone", Placeable("").substr(0, 22)}};
+                        {"a size short of the header", noSize},
+                        {"placeable header alone", Placeable("").substr(0, 22)}};
   for (const Case& c : cases) {
     CMetaFile picture;
     EXPECT_FALSE(picture.LoadWmf(c.bytes)) << c.name;
@@ -128,7 +129,7 @@ std::string CommentOnlyWrapper(const std::string& wmf) {
   return emf.Bytes();
 }
 
-TEST(MetaFile, APictureStoredByOlderBuildsIsDrawnAndStaysAsStored) {
+TEST(MetaFile, APictureStoredByOlderBuildsIsReadWithItsRecords) {
   const std::string stored = CommentOnlyWrapper(RedSquareWmf());
   platform::Archive out = platform::Archive::Storing();
   out.Write(std::string(24, '\0').data(), 24);
@@ -137,9 +138,12 @@ TEST(MetaFile, APictureStoredByOlderBuildsIsDrawnAndStaysAsStored) {
   CMetaFile picture;
   platform::Archive in = platform::Archive::Loading(out.TakeBytes());
   picture.Serialize(in);
-  EXPECT_EQ(picture.EnhancedBytes(), stored);
   EXPECT_EQ(picture.CarriedWmf(), RedSquareWmf());
+  EXPECT_FALSE(platform::OnlyCarriesWinMetaFile(picture.EnhancedBytes()));  // stored with its records from now on
   EXPECT_TRUE(ShowsTheRedSquare(Played(picture, 200)));
+  CMetaFile fresh;
+  ASSERT_TRUE(fresh.LoadWmf(RedSquareWmf()));
+  EXPECT_EQ(picture.EnhancedBytes(), fresh.EnhancedBytes());
 }
 
 TEST(MetaFile, TheStoredPictureCarriesItsDrawableRecords) {

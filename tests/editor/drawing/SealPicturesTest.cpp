@@ -8,6 +8,7 @@
 #include "editor/drawing/SealPictures.h"
 #include "editor/drawing/WmfFrame.h"
 #include "platform/win/AtomicFile.h"
+#include "tests/support/OfficeDrawing.h"
 
 namespace pellon {
 namespace {
@@ -48,6 +49,14 @@ TEST(SealPictures, EmblemFromPictureFiles) {
   EXPECT_FALSE(SetEmblemFromFile(nullptr, seal, folder + "/broken.bmp", 0xFFFFFF));
   EXPECT_EQ(seal.Emblem(), frame);  // unchanged
   EXPECT_FALSE(SetEmblemFromFile(nullptr, seal, folder + "/missing.WMF", 0xFFFFFF));
+
+  // Metafiles of both kinds become a metafile emblem.
+  for (const char* name : {"drawing.wmf", "drawing.emf"}) {
+    ASSERT_TRUE(SetEmblemFromFile(nullptr, seal, velmora::test::OfficeFixture(name), 0xFFFFFF)) << name;
+    auto* picture = dynamic_cast<CWMFFrame*>(seal.Emblem());
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_TRUE(picture->Picture()->HasPicture()) << name;
+  }
 }
 
 }  // namespace

@@ -196,9 +196,9 @@ TEST(XmlDoc, EscapesText) {
   EXPECT_EQ(CXmlDoc::EscapeText("a<b&c>d'e\"f", false), "a&lt;b&amp;c&gt;d'e\"f");
   EXPECT_EQ(CXmlDoc::EscapeText("a<b&c>d'e\"f", true), "a&lt;b&amp;c&gt;d&apos;e&quot;f");
   // GB2312 characters stand as they are; the rest of the code page is referenced; a lead byte whose next byte
-  // makes no character is a character of its own.
-  EXPECT_EQ(CXmlDoc::EscapeText("\xD6\xD0\x81<", false), "\xD6\xD0&#xFFFD;&lt;");
-  EXPECT_EQ(CXmlDoc::EscapeText("\x80 \x88\xD2 \x81\x40 \xFF", true), "&#x20AC; &#x5803; &#x4E02; &#xFFFD;");
+  // makes no character becomes a question mark, and the next byte is a character of its own.
+  EXPECT_EQ(CXmlDoc::EscapeText("\xD6\xD0\x81<", false), "\xD6\xD0?&lt;");
+  EXPECT_EQ(CXmlDoc::EscapeText("\x80 \x88\xD2 \x81\x40 \xFF", true), "&#x20AC; &#x5803; &#x4E02; ?");
   EXPECT_EQ(CXmlDoc::EscapeText("", true), "");
   EXPECT_EQ(CXmlDoc::MakeCDataNode("x<y"), "<![CDATA[x<y]]>");
   // Control characters XML cannot hold are left out; tab, line feed and carriage return stay.

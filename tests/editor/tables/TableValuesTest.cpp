@@ -6,6 +6,7 @@
 
 #include "editor/model/CellNumberFormat.h"
 #include "platform/win/Folders.h"
+#include "tests/editor/model/ContentSecuritySettings.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
 
@@ -118,11 +119,51 @@ TEST_F(TableValues, AnImageResultDeletesOnlyPicturesInsideTheTemporaryFolder) {
     std::string path;
     bool deleted;
   } cases[] = {{escaping, false}, {victim, false}, {inside, true}};
+  test::ContentSecuritySettings security;
+  security.Allow("OpenLocalFiles");
+  platform::ScriptedMessageResponder messages;
   for (const Case& c : cases) {
+    if (!c.deleted) messages.QueueAnswer(platform::IDYES);  // a file outside: the question, answered yes
     Cell(1, 1)->SetFormula("=\"Image:\"+\"" + c.path + "\"");
     EXPECT_EQ(Cell(1, 1)->ComputeFormula(&view, false), 1) << c.path;
     EXPECT_NE(Cell(1, 1)->GetFillPicture(), nullptr) << c.path;
     EXPECT_EQ(!std::filesystem::exists(c.path), c.deleted) << c.path;
+  }
+}
+
+// A formula naming a picture outside the temporary folder reads it only when the setting allows opening local
+// files and the question naming the file is answered yes; each answer holds for that file afterwards.
+TEST_F(TableValues, AnImageResultOutsideTheTemporaryFolderFollowsTheLocalFileSetting) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  const struct {
+    const char* name;
+    bool allowed;
+    int answer;
+    bool shown;
+  } cases[] = {{"off.bmp", false, 0, false},
+               {"no.bmp", true, platform::IDNO, false},
+               {"yes.bmp", true, platform::IDYES, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path().toStdString() + "/" + c.name;
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+    test::ContentSecuritySettings security;
+    if (c.allowed) security.Allow("OpenLocalFiles");
+    platform::ScriptedMessageResponder messages;
+    if (c.answer != 0) messages.QueueAnswer(c.answer);
+    Cell(1, 1)->SetFormula("=\"Image:\"+\"" + path + "\"");
+    EXPECT_EQ(Cell(1, 1)->ComputeFormula(&view, false), 1);
+    EXPECT_EQ(Cell(1, 1)->GetFillPicture() != nullptr, c.shown);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Last().text.contains(QString::fromStdString(path)));
+    // Computed again: the same answer, no second question.
+    EXPECT_EQ(Cell(1, 1)->ComputeFormula(&view, false), 1);
+    EXPECT_EQ(Cell(1, 1)->GetFillPicture() != nullptr, c.shown);
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(path));
   }
 }
 

@@ -226,6 +226,35 @@ TEST_F(TableTyping, HomeEndBackspaceAndDeleteEditTheCellAndUndoRestoresIt) {
   EXPECT_EQ(TextOf(table->GetCell(0, 0)), "abc");
 }
 
+// End takes the caret to the end of the current cell's text, also when the cell was made current without being
+// edited (a Shift+click), and what is typed then follows the text.
+TEST_F(TableTyping, EndGoesToTheEndOfTheCellsTextAndTypingFollowsIt) {
+  CTableFrame* table = MakeTable(2, 2);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 0, 0));
+  Type("Day 3");
+  Key(Qt::Key_Home);
+  Key(Qt::Key_End);
+  Type("B");
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "Day 3B");
+  Click(CellMiddle(table, 0, 1));
+  Click(CellMiddle(table, 0, 0), Qt::ShiftModifier);
+  ASSERT_EQ(table->GetCurCell(), table->GetCell(0, 0));
+  ASSERT_FALSE(table->GetCurCell()->IsActive());
+  Key(Qt::Key_End);
+  Type("C");
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "Day 3BC");
+  EXPECT_EQ(TextOf(table->GetCell(0, 1)), "");
+  // The caret shows after the text, inside the cell.
+  const QRect caret = view().CaretClientRect().ToQRect();
+  ASSERT_FALSE(caret.isEmpty());
+  EXPECT_TRUE(CellPixels(table, 0, 0).contains(caret.center()));
+  const QImage shot = Shot();
+  int ink = 0;
+  for (int x = caret.left() - 9; x < caret.left() - 1; x += 2) ink += DarkPixelsInColumn(shot, x, caret.top(), caret.bottom());
+  EXPECT_GT(ink, 4);  // the "C" before it
+}
+
 TEST_F(TableTyping, TheHostHearsClicksEditsAndDoubleClicksOfNamedCells) {
   CTableFrame* table = MakeTable(1, 2);
   ASSERT_NE(table, nullptr);

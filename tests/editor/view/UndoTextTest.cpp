@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/text/TextFrame.h"
+#include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/model/UndoManager.h"
 #include "editor/text/UndoText.h"
@@ -89,6 +90,22 @@ TEST_F(UndoText, DeletingAParagraphMarkComesBack) {
   undo().Redo();
   EXPECT_EQ(Body(0)->GetRowCount(), 1);
   ExpectRoundTrips(before, after);
+}
+
+// Rows put back where a row holds no run (as an undo may find the body after a whole deletion) go in before that
+// row; none of their text is dropped.
+TEST_F(UndoText, RowsPutBackAtARowWithoutRunsAreKept) {
+  Type("甲乙");
+  TextRowArray rows;
+  tool->DeleteOffsetRange(&view, 0, 4, &rows);
+  ASSERT_FALSE(rows.empty());
+  CTextObj* body = Body(0);
+  body->InsertRow(0, new CTextRow(body, CRect(0, 0, 100, 40)));
+  ASSERT_EQ(body->GetRow(0)->GetSentenceCount(), 0);
+  EXPECT_EQ(body->InsertSentences(&view, TextPos(0, 0, 0), rows), 4);
+  EXPECT_TRUE(rows.empty());
+  body->Relayout(&view, 0, false);
+  EXPECT_EQ(BodyText(), "甲乙");
 }
 
 TEST_F(UndoText, MovedTextGoesBackAndMovesAgain) {

@@ -4,6 +4,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include "editor/drawing/WmfFrame.h"
 #include "editor/model/DrawTool.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PaperSetupDlg.h"
@@ -13,6 +14,7 @@
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
 #include "tests/editor/view/FrameFixture.h"
+#include "tests/support/OfficeDrawing.h"
 
 namespace pellon {
 namespace {
@@ -127,6 +129,13 @@ TEST_F(ViewDialogCommands, APictureFileIsPlacedAtItsOwnSizeAndUndone) {
   view().OnEditUndo();
   EXPECT_EQ(view().GetCurPage()->Objects().size(), before);
   EXPECT_EQ(view().InsertPictureFile(platform::TempFolder() + "/missing.bmp"), nullptr);
+  // A metafile of either kind becomes a metafile picture of 10 by 10 mm at the same place.
+  for (const char* name : {"drawing.wmf", "drawing.emf"}) {
+    auto* metafile = dynamic_cast<CWMFFrame*>(view().InsertPictureFile(velmora::test::OfficeFixture(name)));
+    ASSERT_NE(metafile, nullptr) << name;
+    EXPECT_TRUE(metafile->Picture()->HasPicture()) << name;
+    EXPECT_EQ(metafile->GetRect(), CRect(0, 0, 100, 100)) << name;
+  }
   doc().SetProtectionType(1);
   EXPECT_EQ(view().InsertPictureFile(path), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "main/nursing/TwdTimeComputation.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RowReader.h"
 #include "tests/main/nursing/NursingTestSupport.h"
 
 namespace velmora {
@@ -141,6 +142,36 @@ TEST_P(StoredTagTest, StoredReadingsAroundTheDaylightSavingChangesGetTheSameTags
       }
     }
   }
+}
+
+TEST_P(StoredTagTest, AStayOfManyReadingsGetsEveryTagWrittenAndOtherPatientsKeepTheirs) {
+  VELMORA_REQUIRE_ENGINE(GetParam());
+  test::NursingFixture fx(GetParam());
+  // 75 days of six readings: more rows than one writing statement takes.
+  const QDate first(2024, 1, 1);
+  {
+    platform::Transaction fill(fx.Db());
+    for (int day = 0; day < 75; ++day)
+      for (int code = 4; code <= 24; code += 4)
+        fx.Db().Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime) VALUES ('0000888', :date, :code)",
+                        {{":date", first.addDays(day).toString("yyyy-MM-dd")}, {":code", code}});
+    fx.Db().Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, tag, zyts) VALUES ('0000999', '2024-01-01', 4, 77, "
+                    "'x')");
+    fill.Commit();
+  }
+  ASSERT_EQ(RunTimeComputation(fx.Db(), "0000888"), 450);
+  platform::RowReader rows(fx.Db(), "SELECT Clrq, Htime, tag, zyts FROM ZUZ_TWD WHERE PatId = '0000888'");
+  int seen = 0;
+  while (rows.Next()) {
+    const int day = int(first.daysTo(QDate::fromString(rows.Text(0), "yyyy-MM-dd")));
+    const int code = rows.Value(1).toInt();
+    EXPECT_EQ(rows.Value(2).toInt(), 1 + 6 * day + (code / 4 - 1)) << day << " " << code;
+    EXPECT_EQ(rows.Text(3), QString::number(1 + (24 * day + code - 4) / 24)) << day << " " << code;
+    ++seen;
+  }
+  EXPECT_EQ(seen, 450);
+  EXPECT_EQ(fx.Db().Scalar("SELECT tag FROM ZUZ_TWD WHERE PatId = '0000999'").toInt(), 77);
+  EXPECT_EQ(fx.Db().Scalar("SELECT zyts FROM ZUZ_TWD WHERE PatId = '0000999'").toString(), "x");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoredTagTest,

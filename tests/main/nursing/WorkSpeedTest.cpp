@@ -146,6 +146,29 @@ TEST_P(WorkSpeedTest, EachFilterKindNarrowsByItsColumn) {
   EXPECT_EQ(Rows({"4", "1002" + QString(16, '0') + "xyz"}), QStringList());
 }
 
+TEST_P(WorkSpeedTest, WardDoctorAndTypeNamesWithQuotesAndWildcardsFindExactlyThemselves) {
+  // Beside each odd name a look-alike that a pattern made of the odd name would also match.
+  AddType("入院'记录%_", "0", 60);
+  AddType("入院'记录AB", "0", 60);
+  AddPatient("2001", "甲", "内'科%_", "张_医%生'", "0", "2020-01-01 08:00:00");
+  AddPatient("2002", "乙", "内'科AB", "张X医XX生'", "0", "2020-01-01 08:00:00");
+  AddRecord("2001", "入院'记录%_", "");
+  AddRecord("2002", "入院'记录AB", "");
+  const struct {
+    const char* lx;
+    const char* srz;
+    QStringList rows;
+  } cases[] = {
+      {"3", "内'科%_", {"2001/入院'记录%_/否"}},
+      {"2", "张_医%生'", {"2001/入院'记录%_/否"}},
+      {"5", "入院'记录%_", {"2001/入院'记录%_/否"}},
+      {"3", "内'科%", {}},
+      {"5", "%", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Rows({QString::fromUtf8(c.lx), QString::fromUtf8(c.srz)}), c.rows) << c.lx << " " << c.srz;
+}
+
 TEST_P(WorkSpeedTest, FormShowListsEverythingAndAQueryRunsTheChosenFilter) {
   TForm_WorkSpeed form(fx_->Db());
   TypeText(form.Edit1, "stale");

@@ -24,8 +24,7 @@ class LeavingRecordControlTest : public test::WardControlFixture {
   void SetUp() override {
     WardControlFixture::SetUp();
     if (IsSkipped()) return;
-    AddAdmission("0002", "王五");
-    AddAdmission("0003", "赵七");
+    AddWardPatients();
     AddRecordType("病程记录");
     AddRecordType("入院记录");
     stored_ = NoteWithText("旧的记录");
@@ -164,11 +163,7 @@ TEST_P(LeavingRecordControlTest, AnEditedRecordIsNotPrintedUntilSaved) {
     window.RadioButton2->click();
     OpenRecord(window, "0002", "病程记录");
     EXPECT_EQ(window.SaveFlag(), "已保存");
-    QWidget* editor = EditingWindow(window);
-    ASSERT_NE(editor, nullptr);
-    editor->setFocus();
-    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(editor, "QR");
+    OpenAndType(window, "QR");
     Ws().Messages().Clear();
     window.MenuItem("文件/打印文件")->trigger();
     EXPECT_EQ(Ws().MessageTexts(), QStringList{"请保存后再进行打印操作"});

@@ -19,39 +19,47 @@ using test::FakeEditor;
 
 QString Mime(const QString& text) { return FakeEditor::MimeOf({{"sheet1", text}}); }
 
-class ServerRestartTest : public test::MainWindowFixture {
+// A main window with one record of patient 0002 (病程记录, "旧") to open and save.
+class OneRecordFixture : public test::MainWindowFixture {
  protected:
-  void SetUp() override {
-    VELMORA_REQUIRE_ENGINE(GetParam());
-    server_ = std::make_unique<test::PrivateServer>();  // the workstation's database lives on it
-    MainWindowFixture::SetUp();
+  void AddTheRecord() {
     Insert("KV_MedType", {{"MedId", "01"}, {"MedType", "病程记录"}, {"Flag", "1"}, {"Traces", "2"},
                           {"HoldOperator", "公用"}, {"InitialPage", "无内容"}});
     AddAdmission("0002", "王五");
     AddRecord("0002", "病程记录", "医", {{"PatName", "王五"}, {"MedNote", Mime("旧")}, {"Traces", "2"},
                                          {"MainDoctor", "张三"}});
   }
+  // Opens the record in the tree as the operator does; the record editor stand-in, or null.
+  FakeEditor* OpenTheRecord(TForm_Zck& window) {
+    window.RadioButton2->click();
+    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
+    if (patient == nullptr) return nullptr;
+    for (int i = 0; i < patient->childCount(); ++i)
+      if (patient->child(i)->text(0).endsWith("病程记录")) test::ClickNode(window, patient->child(i));
+    return window.ShownMedType() == "病程记录" ? fakes_.Of("MyMemo") : nullptr;
+  }
+  test::InstalledFakeEditors fakes_;
+};
+
+class ServerRestartTest : public OneRecordFixture {
+ protected:
+  void SetUp() override {
+    VELMORA_REQUIRE_ENGINE(GetParam());
+    server_ = std::make_unique<test::PrivateServer>();  // the workstation's database lives on it
+    MainWindowFixture::SetUp();
+    AddTheRecord();
+  }
   void TearDown() override {
     MainWindowFixture::TearDown();
     server_.reset();
   }
-  QString StoredNote() {
-    return Db().Scalar("SELECT MedNote FROM KV_MedNote WHERE PatId = '0002'").toString();
-  }
   std::unique_ptr<test::PrivateServer> server_;
-  test::InstalledFakeEditors fakes_;
 };
 
 TEST_P(ServerRestartTest, SavingWhileTheServerRestartsSaysTheConnectionWasLostAndTheNextSaveStores) {
   WithMainWindow([&](TForm_Zck& window) {
-    window.RadioButton2->click();
-    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
-    ASSERT_NE(patient, nullptr);
-    for (int i = 0; i < patient->childCount(); ++i)
-      if (patient->child(i)->text(0).endsWith("病程记录")) test::ClickNode(window, patient->child(i));
-    FakeEditor* memo = fakes_.Of("MyMemo");
+    FakeEditor* memo = OpenTheRecord(window);
     ASSERT_NE(memo, nullptr);
-    ASSERT_EQ(window.ShownMedType(), "病程记录");
 
     server_->Stop();
     memo->forms[0].text = "重启时写的";
@@ -65,13 +73,13 @@ TEST_P(ServerRestartTest, SavingWhileTheServerRestartsSaysTheConnectionWasLostAn
     EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
   });
   Db().Close();  // the test's own connection was lost with the restart too
-  EXPECT_EQ(StoredNote(), Mime("重启时写的"));
+  EXPECT_EQ(Db().Scalar("SELECT MedNote FROM KV_MedNote WHERE PatId = '0002'").toString(), Mime("重启时写的"));
 }
 
 // The workstation reaching its database through PgBouncer in transaction mode: every step of a work session
 // (login, the patient tree, opening, the guarded saves of two workstations) runs on whichever server session the
 // pooler gives it.
-class PooledWorkstationTest : public test::MainWindowFixture {
+class PooledWorkstationTest : public OneRecordFixture {
  protected:
   void SetUp() override {
     VELMORA_REQUIRE_ENGINE(GetParam());
@@ -79,18 +87,13 @@ class PooledWorkstationTest : public test::MainWindowFixture {
     oldPort_ = qgetenv("VELMORA_TEST_PG_PORT");
     qputenv("VELMORA_TEST_PG_PORT", qgetenv("VELMORA_TEST_PGBOUNCER_PORT"));
     MainWindowFixture::SetUp();
-    Insert("KV_MedType", {{"MedId", "01"}, {"MedType", "病程记录"}, {"Flag", "1"}, {"Traces", "2"},
-                          {"HoldOperator", "公用"}, {"InitialPage", "无内容"}});
-    AddAdmission("0002", "王五");
-    AddRecord("0002", "病程记录", "医", {{"PatName", "王五"}, {"MedNote", Mime("旧")}, {"Traces", "2"},
-                                         {"MainDoctor", "张三"}});
+    AddTheRecord();
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
     if (!oldPort_.isEmpty()) qputenv("VELMORA_TEST_PG_PORT", oldPort_);
   }
   QByteArray oldPort_;
-  test::InstalledFakeEditors fakes_;
 };
 
 TEST_P(PooledWorkstationTest, OpeningAndGuardedSavingWorkThroughAPoolerInTransactionMode) {
@@ -100,14 +103,8 @@ TEST_P(PooledWorkstationTest, OpeningAndGuardedSavingWorkThroughAPoolerInTransac
   const RecordKey key{"0002", test::kAdmissionTime, "病程记录"};
   RecordSaveState stale = otherRecords.ReadRow(key).saved;
   WithMainWindow([&](TForm_Zck& window) {
-    window.RadioButton2->click();
-    QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(0));
-    ASSERT_NE(patient, nullptr);
-    for (int i = 0; i < patient->childCount(); ++i)
-      if (patient->child(i)->text(0).endsWith("病程记录")) test::ClickNode(window, patient->child(i));
-    FakeEditor* memo = fakes_.Of("MyMemo");
+    FakeEditor* memo = OpenTheRecord(window);
     ASSERT_NE(memo, nullptr);
-    ASSERT_EQ(window.ShownMedType(), "病程记录");
     for (const QString& text : QStringList{"第一次", "第二次", "第三次"}) {
       memo->forms[0].text = text;
       window.ToolButton("保存")->trigger();

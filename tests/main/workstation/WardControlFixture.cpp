@@ -22,6 +22,12 @@ void WardControlFixture::TearDown() {
   MainWindowFixture::TearDown();
 }
 
+void WardControlFixture::AddWardPatients() {
+  AddAdmission("0002", "王五");
+  AddAdmission("0003", "赵七");
+  AddAdmission("0004", "孙八");
+}
+
 void WardControlFixture::AddRecordType(const QString& medType, const QString& traces) {
   static int number = 0;
   Insert("KV_MedType", {{"MedId", QString::number(++number)}, {"MedType", medType}, {"Flag", "1"},

@@ -26,6 +26,8 @@ class WardControlFixture : public MainWindowFixture {
   void SetUp() override;
   void TearDown() override;
 
+  // The ward's in-patients of 张三: 0002 王五, 0003 赵七 and 0004 孙八.
+  void AddWardPatients();
   // A record type every doctor may use, with trace mode `traces` and no initial page.
   void AddRecordType(const QString& medType, const QString& traces = "2");
   // Patient `patId`'s record of that type holding `note` ("无内容": never written).

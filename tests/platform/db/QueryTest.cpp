@@ -78,6 +78,22 @@ TEST_P(EngineTest, AContainsSearchTreatsWildcardsInTheValueAsWildcards) {
   }
 }
 
+TEST_P(EngineTest, AStartsWithSearchFindsTheValueItselfWhateverWildcardsOrQuotesItHolds) {
+  for (const char* name : {"河_北%'", "河A北XY'", "河_北%'省", "河\\北", "河X北"})
+    C().Execute("INSERT INTO KV_Sample (Name, Office) VALUES (:n, '省')", {{":n", QString::fromUtf8(name)}});
+  const auto starting = [&](const QString& value) {
+    QStringList names;
+    RowReader rows(C(), "SELECT Name FROM KV_Sample WHERE Name LIKE :p" + Dialect::LikeEscape() + " ORDER BY Name",
+                   {{":p", Dialect::StartsWithPattern(value)}});
+    while (rows.Next()) names << rows.Text(0);
+    return names;
+  };
+  EXPECT_EQ(starting("河_北%'"), QStringList({"河_北%'", "河_北%'省"}));
+  EXPECT_EQ(starting("河\\"), QStringList({"河\\北"}));
+  EXPECT_EQ(starting("%"), QStringList());
+  EXPECT_EQ(starting("河A"), QStringList({"河A北XY'"}));
+}
+
 TEST_P(EngineTest, FieldsAreFoundInAnyLetterCaseAndUnknownFieldsThrow) {
   Query query(C());
   query.SetSql("SELECT Name, 编号 FROM KV_Sample WHERE Office = :office ORDER BY SampleNo");

@@ -124,7 +124,8 @@ TEST(WinMetaFile, BitmapsArePlacedAndStretched) {
   only.WindowOrg(0, 0);
   only.WindowExt(0, 0);
   only.StretchDib(0, 0, 0, 0, source);
-  EXPECT_EQ(Differences(PlayWmf(only.Finish(), 200, 100), {{2, 2, kRed}, {2, 97, kRed}, {197, 2, kBlue}, {197, 97, kBlue}}),
+  EXPECT_EQ(Differences(PlayWmf(only.Finish(), 200, 100),
+                        {{2, 2, kRed}, {2, 97, kRed}, {197, 2, kBlue}, {197, 97, kBlue}}),
             "");
 }
 
@@ -210,7 +211,8 @@ TEST(WinMetaFile, APictureEndsWhereItsBytesEnd) {
       {"a polygon of more points than its record", [](WmfBuilder& w) { w.Raw(0x0324, {30000, 1, 2, 3, 4}); }},
       {"poly-polygon counts past the record", [](WmfBuilder& w) { w.Raw(0x0538, {2, 60000, 60000, 1, 1}); }},
       {"text longer than its record", [](WmfBuilder& w) { w.Raw(0x0A32, {0, 0, 30000, 0, 0x4141}); }},
-      {"a bitmap header past the record", [](WmfBuilder& w) { w.Raw(0x0F43, {0x20, 0xCC, 0, 1, 1, 0, 0, 1, 1, 0, 0, 40}); }},
+      {"a bitmap header past the record",
+       [](WmfBuilder& w) { w.Raw(0x0F43, {0x20, 0xCC, 0, 1, 1, 0, 0, 1, 1, 0, 0, 40}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,11 +27,15 @@ TEST(Gb2312, TellsTheCharactersOfItsSet) {
 }
 
 TEST(Gb2312, ReferencesWhatItLacksAndReadsReferencesBack) {
-  EXPECT_EQ(ReferenceCharactersOutsideGb2312(Utf8ToCp936("价€堃丂 <b>")), Utf8ToCp936("价") + "&#x20AC;&#x5803;&#x4E02; <b>");
+  EXPECT_EQ(ReferenceCharactersOutsideGb2312(Utf8ToCp936("价€堃丂 <b>")),
+            Utf8ToCp936("价") + "&#x20AC;&#x5803;&#x4E02; <b>");
+  EXPECT_EQ(ResolveNonAsciiCharacterReferences("&#x20AC;&#22531;&#x41; &amp;#x5803; &#x5803"),
+            "\x80\x88\xD2&#x41; &amp;#x5803; &#x5803");
   const std::string plain = Utf8ToCp936("病历");
   EXPECT_EQ(ReferenceCharactersOutsideGb2312(plain), plain);
-  // A lead byte whose next byte makes no character: U+FFFD for it, the next byte stays a character of its own.
-  EXPECT_EQ(ReferenceCharactersOutsideGb2312("\x81<\xFF"), "&#xFFFD;<&#xFFFD;");
+  // A lead byte whose next byte makes no character: a question mark for it, the next byte stays a character of
+  // its own.
+  EXPECT_EQ(ReferenceCharactersOutsideGb2312("\x81<\xFF"), "?<?");
   EXPECT_EQ(Cp936OfCodePoint(0x20AC), "\x80");
   EXPECT_EQ(Cp936OfCodePoint(0x5803), "\x88\xD2");
   EXPECT_EQ(Cp936OfCodePoint(0x41), "A");

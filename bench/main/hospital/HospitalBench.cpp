@@ -1,0 +1,419 @@
+// A whole hospital on one PostgreSQL server: a database of the program's schema filled with COPY (wards, years of
+// archived admissions, record documents, order lines, temperature readings), beside a one-ward database of the
+// same history, and simulated workstations running the program's own code on it: opening a record, the guarded
+// save, the order step's list and execution, the chart's reading tags, and the lists a user opens.
+//
+// Prints, per operation, the ratio hospital / one ward (one workstation, medians), then for 1, 50, 200 and 1,000
+// workstations (direct, and through PgBouncer when scripts/with-postgres started one) operations/s, p50/p95/p99
+// per operation, errors and lost updates. A lost update is two saves that both reported success from the same
+// stored version of a record.
+//
+//   scripts/with-postgres build/bench/main/hospital/main_hospital_bench            quick preset (default)
+//   VELMORA_BENCH_PRESET=hospital ...                                              40 wards, 5 years (28 GB)
+//   VELMORA_BENCH_SECONDS=10 VELMORA_BENCH_WORKSTATIONS=1,50,200,1000 ...
+
+#include <libpq-fe.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "main/nursing/CombinedQuery.h"
+#include "main/nursing/TwdTimeComputation.h"
+#include "main/nursing/WorkSpeed.h"
+#include "main/patients/OrderModel.h"
+#include "main/workstation/DatabaseSetup.h"
+#include "main/workstation/RecordTable.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+namespace velmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Preset {
+  const char* name;
+  int wards;
+  int years;
+  int admissionsPerWardYear;
+  int recordsPerAdmission;
+  int recordBytes;
+  int ordersPerAdmission;
+  int readingsPerAdmission;
+  int inHospitalPerWard;
+};
+
+// hospital: 40 wards x 5 years x 1,000 = 200,000 admissions, 2.0 M records of ~11 KB, 4 M order lines, 6.8 M
+// readings. quick: the same per admission, fewer wards and admissions, small records.
+constexpr Preset kHospital{"hospital", 40, 5, 1000, 10, 11000, 20, 34, 40};
+constexpr Preset kQuick{"quick", 8, 2, 250, 10, 1500, 20, 34, 40};
+
+QString Env(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return QString::fromUtf8(value && *value ? value : fallback);
+}
+
+QString Ward(int w) { return QString("病区%1").arg(w + 1, 2, 10, QChar('0')); }
+QString Doctor(int w, int d) { return QString("医生%1_%2").arg(w + 1).arg(d + 1); }
+QString PatId(int w, int a) { return QString("%1%2").arg(w + 1, 2, 10, QChar('0')).arg(a, 6, 10, QChar('0')); }
+QString InDate(int a, int total) {
+  // Spread over the years, the newest admissions last; the ones in hospital are the newest.
+  const QDateTime start(QDate(2021, 1, 1), QTime(8, 0));
+  return start.addSecs(qint64(a) * (5LL * 365 * 86400 / std::max(total, 1))).toString("yyyy-MM-dd hh:mm:ss");
+}
+QString MedType(int r) { return QString("病历类型%1").arg(r + 1); }
+QString Body(int version, int bytes) {
+  QString text = QString("v%1;").arg(version);
+  while (text.size() * 3 < bytes) text += "患者主诉咳嗽三天伴发热，体温最高三十八度五。";
+  return text;
+}
+
+const char* kSurnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴"};
+const char* kGiven[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳"};
+QString Name(int w, int a) {
+  return QString::fromUtf8(kSurnames[(a * 7 + w) % 10]) + QString::fromUtf8(kGiven[(a * 11 + w * 3) % 12]) +
+         (a % 3 == 0 ? QString() : QString::fromUtf8(kGiven[(a * 5 + w) % 12]));
+}
+
+// One COPY of rows given as tab-separated lines.
+class Copy {
+ public:
+  Copy(PGconn* pg, const QString& statement) : pg_(pg) {
+    PGresult* result = PQexec(pg_, statement.toUtf8().constData());
+    const bool ok = PQresultStatus(result) == PGRES_COPY_IN;
+    PQclear(result);
+    if (!ok) throw std::runtime_error(PQerrorMessage(pg_));
+  }
+  void Row(const QStringList& fields) {
+    buffer_ += fields.join('\t').toUtf8() + '\n';
+    if (buffer_.size() > (1 << 20)) Flush();
+  }
+  void End() {
+    Flush();
+    if (PQputCopyEnd(pg_, nullptr) != 1) throw std::runtime_error(PQerrorMessage(pg_));
+    PGresult* result = PQgetResult(pg_);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    while ((result = PQgetResult(pg_)) != nullptr) PQclear(result);
+    if (!ok) throw std::runtime_error(PQerrorMessage(pg_));
+  }
+
+ private:
+  void Flush() {
+    if (!buffer_.isEmpty() && PQputCopyData(pg_, buffer_.constData(), int(buffer_.size())) != 1)
+      throw std::runtime_error(PQerrorMessage(pg_));
+    buffer_.clear();
+  }
+  PGconn* pg_;
+  QByteArray buffer_;
+};
+
+struct Patient {
+  int ward;
+  QString patId, inDate, doctor;
+};
+
+// A database of the program's schema with `wards` wards of the preset's history.
+class HospitalDatabase {
+ public:
+  HospitalDatabase(const Preset& preset, int wards) : database_(platform::DbKind::PostgreSQL) {
+    EnsureDatabaseInstalled(database_.Connection(), "admin");
+    const auto started = Clock::now();
+    const platform::DataSource& source = database_.Source();
+    const QString conninfo = QString("host=%1 port=%2 dbname=%3 user=%4")
+                                 .arg(source.host)
+                                 .arg(source.port)
+                                 .arg(source.database, source.user);
+    PGconn* pg = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(pg) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(pg));
+    for (int r = 0; r < preset.recordsPerAdmission; ++r)
+      database_.Connection().Execute(
+          "INSERT INTO KV_MedType (MedId, MedType, Flag, Traces, HoldOperator, InitialPage) VALUES (:id, :type, "
+          "'1', '2', '公用', '无内容')",
+          {{":id", QString::number(r + 1)}, {":type", MedType(r)}});
+    const int perWard = preset.admissionsPerWardYear * preset.years;
+    Copy admissions(pg, "COPY KV_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, MainDoctor, BedNumber, "
+                        "PigeonholeTag, InDate, Diagnosis1) FROM STDIN");
+    for (int w = 0; w < wards; ++w)
+      for (int a = 0; a < perWard; ++a) {
+        const bool inHospital = a >= perWard - preset.inHospitalPerWard;
+        const QString tag = inHospital ? (a % 17 == 0 ? "1" : "0") : "9";
+        admissions.Row({PatId(w, a), Name(w, a), a % 2 ? "男" : "女", QString::number(20 + a % 60), "岁", Ward(w),
+                        Doctor(w, a % 8), QString::number(a % 60 + 1), tag, InDate(a, perWard), "肺炎"});
+        if (inHospital) patients_.push_back({w, PatId(w, a), InDate(a, perWard), Doctor(w, a % 8)});
+      }
+    admissions.End();
+    Copy records(pg, "COPY KV_MedNote (PatId, PatName, InDate, MedType, DocNurse, MedNote, MarkState, MainDoctor, "
+                     "Traces) FROM STDIN");
+    const QString body = Body(0, preset.recordBytes);
+    for (int w = 0; w < wards; ++w)
+      for (int a = 0; a < perWard; ++a)
+        for (int r = 0; r < preset.recordsPerAdmission; ++r)
+          records.Row({PatId(w, a), Name(w, a), InDate(a, perWard), MedType(r), "医", body, "1", Doctor(w, a % 8),
+                       "2"});
+    records.End();
+    Copy orders(pg, "COPY KV_cqyz (Patid, InDate, zyzh, fyzh, kssj, yzlr, lrsj, kzys) FROM STDIN");
+    for (int w = 0; w < wards; ++w)
+      for (int a = 0; a < perWard; ++a)
+        for (int o = 0; o < preset.ordersPerAdmission; ++o)
+          orders.Row({PatId(w, a), InDate(a, perWard), QString::number(o / 4 + 1), QString::number(o % 4 + 1),
+                      InDate(a, perWard), QString("医嘱%1").arg(o), InDate(a, perWard), Doctor(w, a % 8)});
+    orders.End();
+    Copy readings(pg, "COPY ZUZ_TWD (PatId, Clrq, Htime, cllx, kb, InDate) FROM STDIN");
+    for (int w = 0; w < wards; ++w)
+      for (int a = 0; a < perWard; ++a)
+        for (int t = 0; t < preset.readingsPerAdmission; ++t)
+          readings.Row({PatId(w, a), InDate(a, perWard).left(10), QString::number((t % 6 + 1) * 4), "体温",
+                        QString::number(36.5 + (t % 5) * 0.3), InDate(a, perWard)});
+    readings.End();
+    PGresult* analyzed = PQexec(pg, "ANALYZE");
+    PQclear(analyzed);
+    PQfinish(pg);
+    std::printf("  %d ward(s): %d admissions, %d in hospital, built in %.1f s\n", wards, wards * perWard,
+                int(patients_.size()), std::chrono::duration<double>(Clock::now() - started).count());
+    std::fflush(stdout);
+  }
+
+  const std::vector<Patient>& Patients() const { return patients_; }
+  QString ConnectionString() const { return database_.ConnectionString(); }
+  QString PooledConnectionString() const { return database_.PooledConnectionString(); }
+
+ private:
+  test::ScratchDatabase database_;
+  std::vector<Patient> patients_;
+};
+
+enum Op { kOpen, kSave, kOrders, kChart, kWorkProgress, kSearchWard, kSearchName, kDischargedName, kOpCount };
+const char* kOpNames[] = {"open",           "guarded save",        "orders",          "chart",
+                          "work progress",  "in-hospital by ward", "in-hospital by name", "discharged by name"};
+constexpr int kPatientOps = 4;
+
+// Saves that reported success, by record and the version they started from.
+struct SaveLedger {
+  std::mutex mutex;
+  std::set<std::pair<QString, int>> written;
+  std::atomic<int> lost{0};
+  void Written(const QString& record, int fromVersion) {
+    std::lock_guard lock(mutex);
+    if (!written.insert({record, fromVersion}).second) ++lost;
+  }
+};
+
+// One workstation: its own connection, one ward's patients, the program's operations in turn.
+class Workstation {
+ public:
+  Workstation(const QString& connectionString, std::vector<Patient> patients, int recordTypes, int recordBytes,
+              int seed)
+      : connectionString_(connectionString), patients_(std::move(patients)), recordTypes_(recordTypes),
+        recordBytes_(recordBytes), random_(seed) {}
+
+  void Run(Op op, SaveLedger* ledger) {
+    if (!connection_) {
+      connection_ = std::make_unique<platform::Connection>("Workstation");
+      connection_->SetConnectionString(connectionString_);
+      connection_->SetSessionTimeZone("Asia/Shanghai");
+    }
+    const Patient& patient = patients_[random_() % patients_.size()];
+    const RecordKey key{patient.patId, patient.inDate, MedType(int(random_() % recordTypes_))};
+    RecordTable records(*connection_);
+    switch (op) {
+      case kOpen: {
+        const RecordRow row = records.ReadRow(key);
+        if (!row.found) throw std::runtime_error("record not found");
+        records.ReadTypeSettings(key.medType);
+        break;
+      }
+      case kSave: {
+        RecordRow row = records.ReadRow(key);
+        const int version = row.MedNote.section(';', 0, 0).mid(1).toInt();
+        const DocumentWrite write{Body(version + 1, recordBytes_), "2026-03-01 10:00:00", "", false};
+        if (records.WriteDocument(key, write, &row.saved) == WriteResult::Written && ledger)
+          ledger->Written(key.patId + "/" + key.medType, version);
+        break;
+      }
+      case kOrders: {
+        patients::OrderStore orders(*connection_);
+        const auto lines = orders.LinesToExecute(patients::OrderKind::LongTerm, patient.patId);
+        if (!lines.empty())
+          orders.Execute(patients::OrderKind::LongTerm, patient.patId, lines.front().zyzh, lines.front().fyzh, "护士",
+                         "2026-03-01 10:00:00");
+        break;
+      }
+      case kChart:
+        RunTimeComputation(*connection_, patient.patId);
+        break;
+      case kWorkProgress: {
+        platform::Query query(*connection_);
+        RunWorkSpeed(query, {"3", Ward(patient.ward)});
+        break;
+      }
+      case kSearchWard:
+      case kSearchName:
+      case kDischargedName: {
+        const bool byWard = op == kSearchWard;
+        const QueryCondition condition{byWard ? "住院科室" : "姓名", "=", byWard ? Ward(patient.ward) : "张伟", ""};
+        const CombinedStatement statement = BuildCombinedQuery(
+            op == kDischargedName ? QuerySourceKind::Discharged : QuerySourceKind::InHospital, {condition}, {});
+        platform::Query query(*connection_);
+        query.SetSql(statement.sql);
+        for (const auto& [name, value] : statement.bindings) query.Bind(name, value);
+        query.Open();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  void Close() { connection_.reset(); }
+
+ private:
+  QString connectionString_;
+  std::vector<Patient> patients_;
+  int recordTypes_, recordBytes_;
+  std::mt19937 random_;
+  std::unique_ptr<platform::Connection> connection_;
+};
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+std::vector<Patient> OfWard(const std::vector<Patient>& all, int ward) {
+  std::vector<Patient> mine;
+  for (const Patient& p : all)
+    if (p.ward == ward) mine.push_back(p);
+  return mine;
+}
+
+// Medians of each operation with one workstation.
+std::vector<double> Medians(const HospitalDatabase& db, const Preset& preset, int rounds) {
+  Workstation ws(db.ConnectionString(), OfWard(db.Patients(), 0), preset.recordsPerAdmission, preset.recordBytes, 7);
+  std::vector<double> medians;
+  for (int op = 0; op < kOpCount; ++op) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+      const auto start = Clock::now();
+      ws.Run(Op(op), nullptr);
+      times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    medians.push_back(Percentile(times, 0.5));
+  }
+  return medians;
+}
+
+void Load(const HospitalDatabase& db, const Preset& preset, int count, bool pooled, double seconds) {
+  SaveLedger ledger;
+  std::vector<std::vector<double>> times(kPatientOps);
+  std::mutex timesMutex;
+  std::atomic<int> errors{0}, operations{0};
+  std::mutex errorMutex;
+  QString firstError;
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  Clock::time_point end;
+  for (int i = 0; i < count; ++i) {
+    threads.emplace_back([&, i] {
+      Workstation ws(pooled ? db.PooledConnectionString() : db.ConnectionString(),
+                     OfWard(db.Patients(), i % preset.wards), preset.recordsPerAdmission, preset.recordBytes, i + 1);
+      std::vector<std::vector<double>> mine(kPatientOps);
+      try {
+        ws.Run(kOpen, nullptr);  // connected before the clock starts
+      } catch (const std::exception&) {
+      }
+      ++ready;
+      while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (int n = 0; Clock::now() < end; ++n) {
+        const Op op = Op(n % kPatientOps);
+        const auto start = Clock::now();
+        try {
+          ws.Run(op, &ledger);
+          mine[op].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+          ++operations;
+        } catch (const std::exception& error) {
+          if (++errors == 1) {
+            std::lock_guard lock(errorMutex);
+            firstError = QString::fromUtf8(error.what());
+          }
+        }
+      }
+      ws.Close();
+      std::lock_guard lock(timesMutex);
+      for (int op = 0; op < kPatientOps; ++op) times[op].insert(times[op].end(), mine[op].begin(), mine[op].end());
+    });
+  }
+  while (ready < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  end = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  std::printf("| %5d | %-6s | %8.0f |", count, pooled ? "pooled" : "direct", operations / seconds);
+  for (int op = 0; op < kPatientOps; ++op)
+    std::printf(" %.1f / %.1f / %.1f |", Percentile(times[op], 0.5), Percentile(times[op], 0.95),
+                Percentile(times[op], 0.99));
+  std::printf(" %5d | %d |\n", errors.load(), ledger.lost.load());
+  if (!firstError.isEmpty()) std::printf("  first error: %s\n", qPrintable(firstError.left(200)));
+  std::fflush(stdout);
+}
+
+int Main() {
+  if (!test::PostgresConfigured()) {
+    std::fprintf(stderr, "run through scripts/with-postgres (VELMORA_TEST_PG_HOST unset)\n");
+    return 1;
+  }
+  const Preset preset = Env("VELMORA_BENCH_PRESET", "quick") == "hospital" ? kHospital : kQuick;
+  const double seconds = Env("VELMORA_BENCH_SECONDS", "5").toDouble();
+  std::printf("preset %s: %d wards, %d years, %d admissions per ward and year\n", preset.name, preset.wards,
+              preset.years, preset.admissionsPerWardYear);
+  HospitalDatabase oneWard(preset, 1);
+  HospitalDatabase hospital(preset, preset.wards);
+
+  const int rounds = 60;
+  const std::vector<double> ward = Medians(oneWard, preset, rounds);
+  const std::vector<double> whole = Medians(hospital, preset, rounds);
+  std::printf("\n| operation | one ward p50 ms | hospital p50 ms | hospital / one ward |\n|---|---|---|---|\n");
+  for (int op = 0; op < kOpCount; ++op)
+    std::printf("| %s | %.2f | %.2f | %.2f |\n", kOpNames[op], ward[op], whole[op],
+                ward[op] > 0 ? whole[op] / ward[op] : 0.0);
+
+  std::printf("\n| workstations | route | ops/s |");
+  for (int op = 0; op < kPatientOps; ++op) std::printf(" %s p50/p95/p99 ms |", kOpNames[op]);
+  std::printf(" errors | lost updates |\n|---|---|---|---|---|---|---|---|---|\n");
+  std::fflush(stdout);
+  const bool pooler = test::PoolerConfigured();
+  for (const QString& level : Env("VELMORA_BENCH_WORKSTATIONS", "1,50,200,1000").split(',')) {
+    const int count = level.toInt();
+    if (count <= 0) continue;
+    if (count <= 200) Load(hospital, preset, count, false, seconds);
+    if (pooler) Load(hospital, preset, count, true, seconds);
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  try {
+    return velmora::Main();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "hospital bench: %s\n", error.what());
+    return 1;
+  }
+}

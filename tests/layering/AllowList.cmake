@@ -15,3 +15,20 @@ function(read_allow_list file out)
   endif()
   set(${out} "${entries}" PARENT_SCOPE)
 endfunction()
+
+# Appends to the list named `errors_var` one error for each entry of the list named `allowed_var` that belongs to
+# the part (starts with "<part>/") and is not in the list named `found_var`: an exception listed in `list_file`
+# that no longer stands.
+function(check_stale_allow_entries part allowed_var found_var list_file errors_var)
+  set(errors ${${errors_var}})
+  foreach(entry IN LISTS ${allowed_var})
+    if(NOT entry MATCHES "^${part}/")
+      continue()
+    endif()
+    list(FIND ${found_var} "${entry}" at)
+    if(at EQUAL -1)
+      list(APPEND errors "${list_file} lists '${entry}', which no longer stands: take the line out")
+    endif()
+  endforeach()
+  set(${errors_var} "${errors}" PARENT_SCOPE)
+endfunction()

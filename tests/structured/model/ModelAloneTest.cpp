@@ -10,28 +10,17 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "structured/model/BodyHost.h"
-#include "structured/model/ByteBuffer.h"
 #include "structured/model/DeviceContext.h"
 #include "structured/model/DocBody.h"
-#include "structured/model/DocWriter.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/NativeReader.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/SimpleFields.h"
 #include "structured/model/TextElement.h"
+#include "tests/structured/model/SinkWriter.h"
 
 namespace structured {
 namespace {
-
-class BufferWriter : public CDocWriter {
- public:
-  explicit BufferWriter(int type) : CDocWriter(type) { SetSink(&buffer_); }
-  int WriteContent() override { return 0; }
-  std::string Text() const { return buffer_.ToString(); }
-
- private:
-  CByteBuffer buffer_;
-};
 
 // The program's own holder of the bodies read: it keeps them, lays them out with one measuring context and
 // remembers the root's settings.
@@ -65,7 +54,7 @@ class RecordHolder : public CReadTarget {
 };
 
 std::string WriteRecord(CDocBody& body, const std::string& name) {
-  BufferWriter writer(OUTPUT_NATIVE);
+  test::SinkWriter writer(OUTPUT_NATIVE);
   writer.WriteText("<zav props=\"doc-type:normal\" name=\"" + name + "\">\n");
   body.Write(writer);
   writer.WriteText("</zav>");

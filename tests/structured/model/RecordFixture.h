@@ -18,19 +18,9 @@
 #include "structured/model/TagText.h"
 #include "structured/model/TextElement.h"
 #include "structured/model/UndoBuffer.h"
+#include "tests/structured/model/SinkWriter.h"
 
 namespace structured::test {
-
-// A writer that only collects what the nodes write.
-class SinkWriter : public CDocWriter {
- public:
-  explicit SinkWriter(int type) : CDocWriter(type) { SetSink(&buffer_); }
-  int WriteContent() override { return 0; }
-  std::string Text() const { return buffer_.ToString(); }
-
- private:
-  CByteBuffer buffer_;
-};
 
 class Record {
  public:

@@ -19,6 +19,7 @@
 #include "editor/control/ControlCursors.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/model/CellText.h"
+#include "editor/model/ClipboardHelpers.h"
 #include "editor/model/Dibmap.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/TablePage.h"
@@ -752,8 +753,14 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
   else if (vk == 0x75 && !ctrl) ActivateNextWorkForm();  // F6
   m_view->OnKeyDown(vk, 1, KeyFlagsOf(event, vk), keyState);
   if (!ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-    for (const char byte : platform::QStringToCp936(event->text())) m_view->OnChar(static_cast<unsigned char>(byte));
-    m_view->DropPendingLeadByte();
+    QString unheld;
+    const std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(event->text(), &unheld);
+    if (unheld.isEmpty() && pieces.size() == 1 && pieces.front().script == 0) {
+      for (const char byte : pieces.front().cp936) m_view->OnChar(static_cast<unsigned char>(byte));
+      m_view->DropPendingLeadByte();
+    } else {
+      TypeText(event->text());
+    }
   }
   UpdateScrollBars();
   viewport()->update();
@@ -817,9 +824,23 @@ void COFrame::dropEvent(QDropEvent* event) {
 
 void COFrame::TypeText(const QString& text) {
   SetActiveTableView(m_view.get());
-  std::string cells = platform::QStringToCp936(text);
-  ToCharCellText(cells, false);
-  m_view->InsertString(cells);
+  QString unheld;
+  const std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(text, &unheld);
+  if (!unheld.isEmpty() && !AcceptUnheldCharacters(unheld)) return;
+  for (const platform::Cp936Piece& piece : pieces) {
+    std::string cells = piece.cp936;
+    ToCharCellText(cells, false);
+    // Superscript and subscript digits and signs are typed as plain characters in that script.
+    CTextTool* tool = piece.script != 0 ? TextToolOf(m_view.get()) : nullptr;
+    if (tool == nullptr) {
+      m_view->InsertString(cells);
+      continue;
+    }
+    const SenAttrib kept = tool->TypingAttrib();
+    tool->TypingAttrib().SenType = piece.script;
+    m_view->InsertString(cells);
+    tool->TypingAttrib() = kept;
+  }
   viewport()->update();
 }
 

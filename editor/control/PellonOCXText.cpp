@@ -1,6 +1,7 @@
 // The control's methods that type text into the body text of the current work form, through the view's text
 // tool, as the keyboard would.
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <string_view>
 
@@ -38,23 +39,29 @@ CTextTool* CPellonOCX::WritableBodyTextTool() const {
 }
 
 // Each line of the text is typed as its characters (two bytes a character); a line break (CR LF, CR or LF)
-// is an Enter.
+// is an Enter. Superscript and subscript digits and signs are typed as plain characters in that script; a
+// character code page 936 cannot hold otherwise becomes '?' without a question, as hosts calling without a person
+// at the window rely on.
 void CPellonOCX::TypeIntoBody(CTextTool* tool, const std::string& utf8, const SenAttrib* attrib) {
   CTableView* view = View();
-  const std::string text = platform::Utf8ToCp936(utf8);
-  size_t start = 0;
+  const QString text = QString::fromStdString(utf8);
+  qsizetype start = 0;
   while (start <= text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty()) {
+    const qsizetype found = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")), start);
+    const qsizetype end = found < 0 ? text.size() : found;
+    for (const platform::Cp936Piece& piece : platform::SplitForCp936(text.mid(start, end - start), nullptr)) {
+      std::string line = piece.cp936;
       ToCharCellText(line, false);
       if (attrib != nullptr) tool->TypingAttrib() = *attrib;
+      const SenAttrib kept = tool->TypingAttrib();
+      if (piece.script != 0) tool->TypingAttrib().SenType = piece.script;
       tool->OnChar(view, line, 1, 0);
+      if (piece.script != 0) tool->TypingAttrib() = kept;
     }
-    if (end == std::string::npos) break;
+    if (found < 0) break;
     tool->InsertParagraphBreak(view);
     start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    if (text[end] == u'\r' && start < text.size() && text[start] == u'\n') ++start;
   }
   Repaint();
 }

@@ -24,6 +24,9 @@ bool JoinCharBytes(unsigned ch, short& out);
 // Drops a pending lead byte (for tests and when the view loses the focus).
 void ResetJoinCharBytes();
 
+// Whether a byte can follow a lead byte as the second byte of a double-byte character (0x40 to 0xFE but 0x7F).
+constexpr bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
 // The low byte of ch is below 0x20 or has its high bit set.
 bool IsControlOrHighByte(unsigned ch);
 

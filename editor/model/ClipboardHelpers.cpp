@@ -4,13 +4,16 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <memory>
 
 #include "editor/model/BasicObj.h"
+#include "editor/model/CellText.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -85,38 +88,63 @@ bool SetClipboardText(std::string_view text) {
   return AddClipboardData(platform::CF_TEXT, zero == std::string_view::npos ? text : text.substr(0, zero));
 }
 
+namespace {
+
+// Appends the double-byte character whose lead byte is at i and steps over its trail byte; half a character (a
+// lead byte without its trail byte) is dropped.
+void AppendWholeCharacter(const std::string& bytes, std::size_t& i, std::string& out) {
+  if (i + 1 >= bytes.size() || !IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) return;
+  out += bytes[i];
+  out += bytes[++i];
+}
+
+}  // namespace
+
+bool GetClipboardTextPieces(std::vector<platform::Cp936Piece>& out) {
+  std::optional<std::string> utf8 = platform::GetClipboardData(platform::CF_UNICODETEXT);
+  if (!utf8) return false;
+  // A zero byte is a control character like the others (and DEL): it is dropped, the text after it is taken too.
+  utf8->erase(std::remove_if(utf8->begin(), utf8->end(), [](char c) { return c == '\0' || c == '\x7F'; }),
+              utf8->end());
+  QString unheld;
+  std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(QString::fromStdString(*utf8), &unheld);
+  if (!unheld.isEmpty() && !AcceptUnheldCharacters(unheld)) return false;
+  out = std::move(pieces);
+  return true;
+}
+
+bool AcceptUnheldCharacters(const QString& unheld) {
+  const int answer = platform::ShowMessage(
+      QStringLiteral("文字中有病历不能保存的字符:\n%1\n这些字符将保存为“?”，是否仍然写入?").arg(unheld),
+      platform::kSystemHintTitle, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
+  return answer == platform::IDYES;
+}
+
 bool GetClipboardText(std::string& out) {
-  std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
-  if (!text) return false;
-  const std::size_t zero = text->find('\0');
-  if (zero != std::string::npos) text->resize(zero);
-  out = std::move(*text);
+  std::vector<platform::Cp936Piece> pieces;
+  if (!GetClipboardTextPieces(pieces)) return false;
+  out = platform::JoinCp936Pieces(pieces);
   return true;
 }
 
 bool GetClipboardCellText(std::string& out, bool tabsAsCells) {
-  const std::optional<std::string> text = platform::GetClipboardData(platform::CF_TEXT);
-  if (!text) return false;
-  const std::string& bytes = *text;
+  std::string bytes;
+  if (!GetClipboardText(bytes)) return false;
   std::string cells;
   cells.reserve(bytes.size() * 2);
-  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c >= 0x80) {
-      if (i + 1 >= bytes.size() || bytes[i + 1] == '\0') {
-        AppendCell(cells, bytes[i]);  // a lead byte without its trail byte
-        break;
-      }
-      cells += bytes[i];
-      cells += bytes[i + 1];
-      ++i;
+    if (platform::IsDBCSLeadByte(c)) {
+      AppendWholeCharacter(bytes, i, cells);  // a double-byte character is its own cell
+    } else if (c >= 0x80) {
+      AppendCell(cells, bytes[i]);
     } else if (c == '\t') {
       if (tabsAsCells) {
         AppendCell(cells, '\t');
       } else {
         for (int space = 0; space < 4; ++space) AppendCell(cells, ' ');
       }
-    } else if (c == '\r' || c >= 0x20) {
+    } else if (c == '\r' || (c >= 0x20 && c != 0x7F)) {
       AppendCell(cells, bytes[i]);
     }
   }

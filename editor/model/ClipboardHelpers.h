@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
+#include "platform/text/Cp936.h"
+
 class QMimeData;
 
 namespace pellon {
@@ -31,8 +35,16 @@ bool EmptyClipboard();
 // replaced). CF_TEXT takes code page 936 text. False without a clipboard or for an unknown format.
 bool AddClipboardData(std::uint32_t format, std::string_view bytes);
 
-// The clipboard's plain text (code page 936) into out; false (out unchanged) when it offers none.
+// The clipboard's plain text (code page 936) into out; false (out unchanged) when it offers none or the question
+// below is answered no. Superscript and subscript digits and signs become their plain characters.
 bool GetClipboardText(std::string& out);
+// The clipboard's plain text in pieces of one script each (platform::SplitForCp936). When it holds characters
+// code page 936 cannot hold, a question names them and only "Yes" takes the text, with '?' for each of them;
+// false (out unchanged) for "No" or when the clipboard offers no text.
+bool GetClipboardTextPieces(std::vector<platform::Cp936Piece>& out);
+// The question before text holding characters code page 936 cannot hold goes into the record: it names them and
+// says they will be stored as '?'; true only for "Yes".
+bool AcceptUnheldCharacters(const QString& unheld);
 // Appends the clipboard's plain text to out in the cell form (two bytes a character): a double-byte character
 // stays whole, CR and the characters 0x20..0x7F get a zero byte, a tab becomes the tab cell (tabsAsCells) or four
 // space cells, every other control character (line feed among them) is dropped. False when there is no text.

@@ -58,6 +58,10 @@ bool DocumentTableSource::GetCellNumber(CellPosition position, double& value) co
   return m_table->GetCellNumber(position, value);
 }
 
+bool DocumentTableSource::GetCellValue(CellPosition position, FormulaValue& value) const {
+  return m_table->GetCellValue(position, value);
+}
+
 int DocumentTableSource::GetRowCount() const { return m_table->GetRowCount(); }
 int DocumentTableSource::GetColumnCount() const { return m_table->GetColumnCount(); }
 

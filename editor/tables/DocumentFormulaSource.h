@@ -40,6 +40,7 @@ class DocumentTableSource : public FormulaTable {
       : m_table(table), m_document(document) {}
   bool GetCellValueText(CellPosition position, std::string& text) const override;
   bool GetCellNumber(CellPosition position, double& value) const override;
+  bool GetCellValue(CellPosition position, FormulaValue& value) const override;
   int GetRowCount() const override;
   int GetColumnCount() const override;
   FormulaWorkForm* GetOwnerWorkForm(int* pageIndex) const override;

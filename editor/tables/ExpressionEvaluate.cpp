@@ -113,9 +113,21 @@ FormulaValue CExpression::ReadCell(FormulaTable* table, std::string_view cellNam
   return ReadValueText(text);
 }
 
+bool FormulaTable::GetCellValue(CellPosition position, FormulaValue& value) const {
+  std::string text;
+  if (!GetCellValueText(position, text)) return false;
+  value = ReadValueText(text);
+  return true;
+}
+
 FormulaValue CExpression::EvaluateCellName(const FormulaNode* node) {
   std::string value;
   if (FormulaFieldValues::Instance().Find(node->text, value)) return ReadValueText(value);
+  if (node->row >= 0) {  // the position was read when the formula was parsed
+    FormulaValue cell;
+    if (m_table == nullptr || !m_table->GetCellValue({node->row, node->column}, cell)) return {};
+    return cell;
+  }
   if (IsCellName(node->text) == CellNameKind::kNone) return {};
   return ReadCell(m_table, node->text);
 }

@@ -377,6 +377,11 @@ FormulaNodePtr CExpression::ReadName(int start) {
   if (kind == CellNameKind::kNone) return nullptr;
   FormulaNodePtr node = MakeNode(kind == CellNameKind::kCell ? kNodeCellName : kNodeRange);
   node->text = name;
+  if (kind == CellNameKind::kCell) {
+    const CellPosition position = SplitCellName(name);
+    node->row = position.row;
+    node->column = position.column;
+  }
   m_position = end;
   SkipBlanks();
   return node;

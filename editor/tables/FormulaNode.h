@@ -41,6 +41,9 @@ struct FormulaNode {
   std::string text;
   std::vector<std::unique_ptr<FormulaNode>> arguments;
   int depth = 1;  // levels of the subtree below and including this node
+  // A cell name's position, read once when parsed (-1 for other nodes).
+  int row = -1;
+  int column = -1;
 
   bool IsFunctionCall() const { return kind >= kNodeFunctionBase; }
 };

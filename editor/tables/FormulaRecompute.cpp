@@ -1,7 +1,9 @@
 #include "editor/tables/FormulaRecompute.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <utility>
 
 #include "editor/model/ControlOptions.h"
@@ -11,6 +13,7 @@
 #include "editor/tables/FormulaStrings.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/RuntimeClass.h"
 
@@ -20,6 +23,9 @@ namespace {
 
 // The recomputation in progress, if any: the cells that reported a change while it ran.
 std::vector<CTableCell*>* g_changed = nullptr;
+// The values cells read for formulas are kept for the recomputation that numbers them (0: none runs).
+std::uint64_t g_valuePass = 0;
+std::uint64_t g_lastValuePass = 0;
 
 bool ComputingStopped(const CEditView* view) {
   return view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->IsFormulaComputeStopped();
@@ -35,6 +41,7 @@ bool IsInsideTextRun(const CBasicObj* table) {
 struct Formula {
   CTableCell* cell;
   CEditView* view;
+  bool operator==(const Formula& other) const { return cell == other.cell && view == other.view; }
 };
 
 // The formula cells that may take part, table by table and row band by row band.
@@ -43,7 +50,7 @@ class Scope {
   void AddTable(CTableFrame* table, CEditView* view) {
     if (table == nullptr || ComputingStopped(view)) return;
     for (CTableCell* cell : table->GetAllCells()) {
-      if (!cell->GetFormula().empty()) formulas.push_back({cell, view});
+      if (!cell->m_record.Formula.empty()) formulas.push_back({cell, view});
     }
   }
   void AddDocumentTables(CEditView* view) {
@@ -64,18 +71,30 @@ class Scope {
 // The formulas of a scope as a graph: an edge leads from a formula to each formula that reads its cell.
 class DependencyOrder {
  public:
-  explicit DependencyOrder(const std::vector<Formula>& formulas) : m_formulas(formulas) {
+  explicit DependencyOrder(std::vector<Formula> formulas) : m_formulas(std::move(formulas)) {
     size_t edges = 0;
-    for (const Formula& formula : formulas) {
-      // As RefersTo reads them: collected on first use, renewed by each computation.
-      if (formula.cell->m_refCells.empty()) formula.cell->CollectReferences();
-      edges += formula.cell->m_refCells.size();
-    }
+    for (const Formula& formula : m_formulas) edges += formula.cell->m_refCells.size();
     m_edges.reserve(edges);
-    for (size_t i = 0; i < formulas.size(); ++i) {
-      for (const CTableCell* ref : formulas[i].cell->m_refCells) m_edges.emplace_back(ref, i);
+    for (size_t i = 0; i < m_formulas.size(); ++i) {
+      for (const CTableCell* ref : m_formulas[i].cell->m_refCells) m_edges.emplace_back(ref, i);
     }
     std::sort(m_edges.begin(), m_edges.end());
+  }
+
+  const std::vector<Formula>& Formulas() const { return m_formulas; }
+
+  // Order over every formula of the scope, worked out once for the graph.
+  const std::vector<size_t>& AllFormulas() const {
+    OrderAll();
+    return m_all;
+  }
+  const std::vector<size_t>& OrderOfAll() const {
+    OrderAll();
+    return m_allOrder;
+  }
+  const std::vector<int>& DepthOfAll() const {
+    OrderAll();
+    return m_allDepth;
   }
 
   // The formulas that read `changed`, directly or not, in discovery order.
@@ -161,9 +180,45 @@ class DependencyOrder {
     return Readers(from, to);
   }
 
-  const std::vector<Formula>& m_formulas;
+  void OrderAll() const {
+    if (m_allOrdered) return;
+    m_all.resize(m_formulas.size());
+    for (size_t i = 0; i < m_all.size(); ++i) m_all[i] = i;
+    m_allOrder = Order(m_all, m_allDepth);
+    m_allOrdered = true;
+  }
+
+  const std::vector<Formula> m_formulas;
   std::vector<Edge> m_edges;  // sorted by cell, then formula
+  mutable bool m_allOrdered = false;
+  mutable std::vector<size_t> m_all, m_allOrder;
+  mutable std::vector<int> m_allDepth;
 };
+
+// The graph of the last scope, kept while the scope holds the same formulas in the same views, the grid is the
+// same and no formula's references changed: a change to one cell then costs what it recomputes.
+struct KeptGraph {
+  std::uint64_t grid = 0;
+  std::uint64_t references = 0;
+  std::unique_ptr<DependencyOrder> graph;
+};
+KeptGraph g_kept;
+
+const DependencyOrder& GraphOf(std::vector<Formula> formulas) {
+  // As RefersTo reads them: collected on first use, renewed by each computation.
+  for (const Formula& formula : formulas) {
+    if (formula.cell->m_refCells.empty()) formula.cell->CollectReferences();
+  }
+  const std::uint64_t grid = CTableRC::GridGeneration();
+  const std::uint64_t references = CTableCell::ReferencesGeneration();
+  if (g_kept.graph == nullptr || g_kept.grid != grid || g_kept.references != references ||
+      g_kept.graph->Formulas() != formulas) {
+    g_kept.graph = std::make_unique<DependencyOrder>(std::move(formulas));
+    g_kept.grid = grid;
+    g_kept.references = references;
+  }
+  return *g_kept.graph;
+}
 
 void WarnCircular() {
   ShowFormulaMessage(FormulaStringWithNumber(IDS_CIRCULAR_REFERENCE, CTableCell::GetMaxFormulaNesting()));
@@ -185,8 +240,14 @@ bool ComputeInOrder(const std::vector<Formula>& formulas, const std::vector<size
 // Marks a recomputation as running for as long as it lives.
 class Running {
  public:
-  Running() { g_changed = &m_changed; }
-  ~Running() { g_changed = nullptr; }
+  Running() {
+    g_changed = &m_changed;
+    g_valuePass = ++g_lastValuePass;
+  }
+  ~Running() {
+    g_changed = nullptr;
+    g_valuePass = 0;
+  }
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
   std::vector<CTableCell*>& Changed() { return m_changed; }
@@ -214,10 +275,13 @@ void RefreshObjects(CEditView* view, const std::vector<CTableCell*>& cells) {
 
 bool FormulaRecompute::IsRunning() { return g_changed != nullptr; }
 
+std::uint64_t FormulaRecompute::ValuePass() { return g_valuePass; }
+
 void FormulaRecompute::AfterCellChanged(CEditView* view, CTableCell* changed, CTableFrame* only) {
   if (changed == nullptr) return;
   if (g_changed != nullptr) {
     g_changed->push_back(changed);
+    changed->ForgetFormulaValue();
     return;
   }
   Running running;
@@ -231,13 +295,13 @@ void FormulaRecompute::AfterCellChanged(CEditView* view, CTableCell* changed, CT
     scope.AddDocumentTables(view);
   }
   if (!scope.formulas.empty()) {
-    const DependencyOrder graph(scope.formulas);
+    const DependencyOrder& graph = GraphOf(std::move(scope.formulas));
     const std::vector<size_t> reachable = graph.Reachable(changed);
     std::vector<int> depth;
     const std::vector<size_t> order = graph.Order(reachable, depth);
     const int base = CTableCell::GetFormulaNesting();
     int deepest = base;
-    const bool finished = ComputeInOrder(scope.formulas, order, depth, base, true, deepest);
+    const bool finished = ComputeInOrder(graph.Formulas(), order, depth, base, true, deepest);
     CTableCell::SetFormulaNesting(deepest);
     if (finished && order.size() < reachable.size()) {
       WarnCircular();
@@ -253,13 +317,12 @@ void FormulaRecompute::RecomputeTable(CEditView* view, CTableFrame* table) {
   Scope scope;
   scope.AddTable(table, view);
   if (scope.formulas.empty()) return;
-  const DependencyOrder graph(scope.formulas);
-  std::vector<size_t> all(scope.formulas.size());
-  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
-  std::vector<int> depth;
-  const std::vector<size_t> order = graph.Order(all, depth);
+  const DependencyOrder& graph = GraphOf(std::move(scope.formulas));
+  const std::vector<size_t>& order = graph.OrderOfAll();
+  const std::vector<int>& depth = graph.DepthOfAll();
+  const std::vector<size_t>& all = graph.AllFormulas();
   int deepest = 0;
-  const bool finished = ComputeInOrder(scope.formulas, order, depth, 0, false, deepest);
+  const bool finished = ComputeInOrder(graph.Formulas(), order, depth, 0, false, deepest);
   CTableCell::SetFormulaNesting(deepest);
   if (finished && order.size() < all.size()) {
     WarnCircular();

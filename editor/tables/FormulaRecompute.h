@@ -11,6 +11,7 @@
 // Only one recomputation runs at a time; a cell that reports a change while one runs (a formula that was just
 // computed) is noted, and the charts learn of it when the recomputation ends.
 
+#include <cstdint>
 #include <vector>
 
 namespace pellon {
@@ -22,6 +23,11 @@ class CEditView;
 class FormulaRecompute {
  public:
   static bool IsRunning();
+  // The number of the recomputation in progress, 0 when none runs. While it runs, a cell answers formulas from
+  // the value it read first (CTableCell::GetFormulaValue); computing the cell, or its reporting a change, makes it
+  // read again. The graph of which formula reads which is kept from one recomputation to the next while the
+  // formulas, their references and the grid stay the same.
+  static std::uint64_t ValuePass();
   // Recomputes what depends on the changed cell: in the cell's table when it lies in a text run, and in every
   // table on the document's pages (each work form with its own bound view when it has one). Then every object
   // on the pages refreshes what it takes from the cells that changed. With `only`, the tables are that one.

@@ -10,6 +10,7 @@
 namespace pellon {
 
 class FormulaWorkForm;
+struct FormulaValue;
 
 // A table as formulas see it. Positions are band indices: a cell is found only at the row and column of its
 // top-left corner.
@@ -21,6 +22,8 @@ class FormulaTable {
   virtual bool GetCellValueText(CellPosition position, std::string& text) const = 0;
   // The numeric value of the cell at that position; false when no cell starts there.
   virtual bool GetCellNumber(CellPosition position, double& value) const = 0;
+  // The cell's value as a formula reads it (ReadValueText of its value text); false when no cell starts there.
+  virtual bool GetCellValue(CellPosition position, FormulaValue& value) const;
   // The extent of the table in row and column bands; no cell starts outside 0..count-1.
   virtual int GetRowCount() const = 0;
   virtual int GetColumnCount() const = 0;

@@ -117,6 +117,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   static void SetFormulaNesting(int count);
   static void SetMaxFormulaNesting(int limit);
   static int GetMaxFormulaNesting();
+  // Moves whenever the references collected for a formula cell come out different from before.
+  static std::uint64_t ReferencesGeneration();
 
   // Reads a TableCell element (the XML document stands on it, entered) into this freshly made cell.
   void ReadCellXml(CEditView* view, CXmlDoc* xml);
@@ -139,6 +141,17 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void ReplaceNumberFormat(CCell_Attrib* format);
   // The value text formulas and number formats read: the format's stored value, else the plain text.
   std::string GetValueText() const;
+  // The value text and its number (0 when it is no number) as formulas read them. While a recomputation runs
+  // (FormulaRecompute::ValuePass), the cell reads its text once and answers from what it read until the
+  // recomputation computes it or is told that it changed (ForgetFormulaValue).
+  struct FormulaReadValue {
+    std::uint64_t pass = 0;
+    std::string text;
+    double number = 0.0;
+    bool isNumber = false;  // the text reads as a number
+  };
+  const FormulaReadValue& GetFormulaValue() const;
+  void ForgetFormulaValue() const { m_formulaValue.pass = 0; }
 
   CTableRC* GetRowBand() const { return m_rowBand; }
   CTableRC* GetColBand() const { return m_colBand; }
@@ -184,6 +197,9 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void CopyCellFields(const CTableCell& source, bool everything);
   void DeleteChildren();
   void RepaintCell(CEditView* view);
+  void CollectReferencesAnew();
+  // Keeps the value text as what formulas read from the cell for the rest of the recomputation.
+  void KeepFormulaValue(const std::string& valueText) const;
 
   // The formula parsed once and kept while the formula text stays m_parsedText.
   std::shared_ptr<CExpression> m_parsed;
@@ -191,6 +207,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   // What the references were collected from: the formula text and the grid generation.
   std::string m_refsText;
   std::uint64_t m_refsGeneration = 0;
+  mutable FormulaReadValue m_formulaValue;
 
   CCell_Attrib* m_numberFormat = nullptr;  // owned
   CTableRC* m_rowBand = nullptr;           // not owned

@@ -238,6 +238,7 @@ void CTableCell::IncreaseDecimals(CEditView* view) {
 
 int CTableCell::ComputeFormula(CEditView* view, bool notify) {
   if (m_record.Formula.empty()) return 0;
+  ForgetFormulaValue();
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   CTableFrame* table = GetTable();
   // Formulas read the document's work forms and tables through its formula source, and ask for outside data
@@ -296,6 +297,8 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
       std::string cells = shown;
       ToCharCellText(cells, false);
       ReplaceCells(view, cells);
+    } else if (m_numberFormat == nullptr) {
+      KeepFormulaValue(shown);  // what the formulas reading this cell read next
     }
     if (notify) NotifyValueChanged(view);
   } else {
@@ -313,7 +316,40 @@ void CTableCell::EnsureReferences() {
   CollectReferences();
 }
 
+namespace {
+std::uint64_t g_referencesGeneration = 1;
+}  // namespace
+
+std::uint64_t CTableCell::ReferencesGeneration() { return g_referencesGeneration; }
+
+const CTableCell::FormulaReadValue& CTableCell::GetFormulaValue() const {
+  const std::uint64_t pass = FormulaRecompute::ValuePass();
+  if (pass != 0 && m_formulaValue.pass == pass) return m_formulaValue;
+  m_formulaValue.text = GetValueText();
+  double number = 0.0;
+  m_formulaValue.isNumber = ParseNumber(m_formulaValue.text, number) != NumberKind::kNone;
+  m_formulaValue.number = m_formulaValue.isNumber ? number : 0.0;
+  m_formulaValue.pass = pass;  // outside a recomputation 0, which never answers
+  return m_formulaValue;
+}
+
+void CTableCell::KeepFormulaValue(const std::string& valueText) const {
+  const std::uint64_t pass = FormulaRecompute::ValuePass();
+  if (pass == 0) return;
+  m_formulaValue.text = valueText;
+  double number = 0.0;
+  m_formulaValue.isNumber = ParseNumber(valueText, number) != NumberKind::kNone;
+  m_formulaValue.number = m_formulaValue.isNumber ? number : 0.0;
+  m_formulaValue.pass = pass;
+}
+
 void CTableCell::CollectReferences() {
+  const std::vector<CTableCell*> before = std::move(m_refCells);
+  CollectReferencesAnew();
+  if (m_refCells != before) ++g_referencesGeneration;
+}
+
+void CTableCell::CollectReferencesAnew() {
   m_refCells.clear();
   m_refNames.clear();
   m_refsText = m_record.Formula;

@@ -19,6 +19,7 @@
 #include "editor/model/PictureFile.h"
 #include "editor/tables/FormulaHost.h"
 #include "editor/tables/TableCell.h"
+#include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
@@ -207,11 +208,9 @@ void CTableFrame::FillFromReportService(CEditView* view) {
     }
     FillBandFromAnswer(view, cells, reportIndex, answer);
   }
-  for (CTableCell* cell : GetAllCells()) {
-    if (cell->GetFormula().empty()) continue;
-    CTableCell::ResetFormulaNesting();
-    cell->ComputeFormula(view, false);
-  }
+  // Every formula once, after the formulas it reads (cell order would leave a formula that reads a later one
+  // with that one's old value).
+  FormulaRecompute::RecomputeTable(view, this);
   Repaint(view);
 }
 

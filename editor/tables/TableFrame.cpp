@@ -9,6 +9,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/FormulaRecompute.h"
+#include "editor/tables/FormulaValue.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
@@ -294,7 +295,7 @@ void CTableFrame::AddSelCell(CTableCell* cell) {
 bool CTableFrame::GetCellNumber(int row, int column, double& value) const {
   const CTableCell* cell = GetCell(row, column);
   if (cell == nullptr) return false;
-  value = cell->GetNumberValue();
+  value = cell->GetFormulaValue().number;
   return true;
 }
 
@@ -307,7 +308,16 @@ bool CTableFrame::GetCellNumberByName(std::string_view name, double& value) cons
 bool CTableFrame::GetCellValueText(CellPosition position, std::string& text) const {
   const CTableCell* cell = GetCell(position.row, position.column);
   if (cell == nullptr) return false;
-  text = cell->GetValueText();
+  text = cell->GetFormulaValue().text;
+  return true;
+}
+
+bool CTableFrame::GetCellValue(CellPosition position, FormulaValue& value) const {
+  const CTableCell* cell = GetCell(position.row, position.column);
+  if (cell == nullptr) return false;
+  const CTableCell::FormulaReadValue& read = cell->GetFormulaValue();
+  // As ReadValueText reads the text: a number keeps its text, the empty text is the number 0.
+  value = FormulaValue{read.number, read.text, read.isNumber || read.text.empty() ? 1 : 0};
   return true;
 }
 

@@ -409,6 +409,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   bool GetCellNumberByName(std::string_view name, double& value) const;
   bool GetCellValueText(CellPosition position, std::string& text) const override;
   bool GetCellNumber(CellPosition position, double& value) const override;
+  bool GetCellValue(CellPosition position, FormulaValue& value) const override;
   int GetColumnCount() const override { return GetColCount(); }
   FormulaWorkForm* GetOwnerWorkForm(int* pageIndex) const override;
 

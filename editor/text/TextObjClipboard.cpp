@@ -141,8 +141,8 @@ void CTextObj::PasteText(CEditView* view, int) {
     }
     inserted = InsertSentences(view, m_caret, fragment);
   } else {
-    std::string text;
-    if (!GetClipboardText(text)) return;
+    std::vector<platform::Cp936Piece> pieces;
+    if (!GetClipboardTextPieces(pieces)) return;
     RowAttrib paragraph = m_defaultRowAttrib;
     SenAttrib characters = m_typingAttrib;
     if (const CTextRow* row = GetRow(m_caret.row)) {
@@ -152,7 +152,14 @@ void CTextObj::PasteText(CEditView* view, int) {
       if (const CSentence* run = row->GetSentence(m_caret.sen)) characters = run->Attrib();
     }
     characters.FollowObj = nullptr;
-    inserted = InsertTextWithAttrib(view, m_caret, text, paragraph, characters);
+    // Superscript and subscript digits and signs go in as plain characters with that script.
+    for (const platform::Cp936Piece& piece : pieces) {
+      SenAttrib scripted = characters;
+      if (piece.script != 0) scripted.SenType = piece.script;
+      TextPos at;
+      OffsetToPos(offset + inserted, at);
+      inserted += InsertTextWithAttrib(view, at, piece.cp936, paragraph, scripted);
+    }
   }
   OffsetToPos(offset + inserted, m_caret);
   Relayout(view, fromRow, false);

@@ -57,12 +57,26 @@ void CTextObj::Draw(CEditView* view, CDC* dc) {
     const int left = Pixels(view, m_attrib.LeftInMargin);
     const int right = Pixels(view, m_rect.Width() - m_attrib.RightInMargin);
     int lastBottom = -1;
+    // On screen, rows wholly above or below what the device shows (the part of a page scrolled out of the
+    // window) are not drawn; a row's own height is kept as room for what its runs draw beyond it.
+    platform::Rect shown;
+    const bool skipUnseen = !printing && dc->GetClipBox(&shown) != platform::NULLREGION;
+    if (skipUnseen) {
+      // The clip box may reach beyond the device (a whole page's clip on a window showing part of it).
+      platform::Rect device(0, 0, dc->GetDeviceCaps(platform::HORZRES), dc->GetDeviceCaps(platform::VERTRES));
+      dc->DPtoLP(&device);
+      shown.top = std::max(shown.top, std::min(device.top, device.bottom));
+      shown.bottom = std::min(shown.bottom, std::max(device.top, device.bottom));
+    }
     for (int i = firstRow; i < GetRowCount(); ++i) {
       CTextRow* row = m_rows[static_cast<size_t>(i)];
       CRect clip(0, 0, m_rect.Width(), drawHeight);
       clip.OffsetRect(-row->GetLeft(), -row->GetTop());
       row->SetClipRect(clip);
-      row->Draw(view, dc);
+      const int top = Pixels(view, row->GetTop());
+      const int bottom = Pixels(view, row->GetBottom());
+      const int room = bottom - top;
+      if (!skipUnseen || (bottom + room >= shown.top && top - room <= shown.bottom)) row->Draw(view, dc);
       if (m_attrib.RowLine != 0 && row->GetBottom() <= m_rect.Height()) {
         const int y = Pixels(view, row->GetBottom()) + 1;
         dc->MoveTo(left, y);

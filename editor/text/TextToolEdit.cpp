@@ -194,6 +194,10 @@ void CTextTool::DeleteTextRange(CEditView* view, BodyPos a, BodyPos b, TextRowAr
   }
   CTextObj* last = FindBodyObj(view, b.obj);
   last->DeleteRange(view, TextPos(0, 0, 0), b.pos, rows);
+  // A row the removal left without runs takes no caret and no text: it goes too.
+  for (int i = last->GetRowCount() - 1; i >= 0; --i) {
+    if (last->GetRow(i)->GetSentenceCount() == 0) last->RemoveRow(i, true);
+  }
   if (view != nullptr) view->InvalidateObj(last, false);
 }
 

@@ -8,6 +8,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/model/EditView.h"
@@ -35,11 +36,18 @@ TextRowArray ToRows(CObArray& objects) {
 
 // Inserts rows at a body offset and lays the receiving object out again; returns the bytes inserted.
 int InsertRowsAt(CEditView* view, CTextTool* tool, int offset, TextRowArray& rows) {
-  const BodyPos at = tool->OffsetToPos(view, offset);
+  BodyPos at = tool->OffsetToPos(view, offset);
   CTextObj* body = tool->FindBodyObj(view, at.obj);
   if (body == nullptr) {
     DeleteRowArray(rows);
     return 0;
+  }
+  // A row left without runs (a removal across pages leaves one behind) takes nothing: the rows go in at the end
+  // of the row above, the same offset.
+  const CTextRow* row = body->GetRow(at.pos.row);
+  const CTextRow* above = body->GetRow(at.pos.row - 1);
+  if (row != nullptr && row->GetSentence(at.pos.sen) == nullptr && above != nullptr && above->GetLastSentence() != nullptr) {
+    at.pos = TextPos(at.pos.row - 1, above->GetSentenceCount() - 1, above->GetLastSentence()->GetRunTextLength());
   }
   const int inserted = body->InsertSentences(view, at.pos, rows);
   DeleteRowArray(rows);  // what the object did not take over

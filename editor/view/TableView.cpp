@@ -47,7 +47,8 @@ void CTableView::ForgetDocumentState() {
   m_focusList.clear();
   DestroyCaret();
   if (auto* text = dynamic_cast<CTextTool*>(m_textTool)) text->ForgetPositions();
-  m_curTool = m_textTool;
+  // The drawing tool chosen goes; the object selection mode the host or the person chose stays.
+  if (!m_resetToSelectTool) m_curTool = m_textTool;
   ToolDragState& drag = ToolState();
   if (drag.capture == this) drag = ToolDragState();
   m_pendingLeadByte = -1;

@@ -7,6 +7,7 @@
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/model/BasicObj.h"
+#include "editor/model/CellText.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/PellonData.h"
@@ -233,6 +234,8 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
   }
   if (shift && (key == vk::kEnd || key == vk::kHome || (key >= vk::kLeft && key <= vk::kDown))) {
     if (textCur) {
+      // As for the caret keys without Shift: the caret's text and the next page's are laid out first.
+      text->EnsureBodyLaidOutThrough(this, text->Caret().obj + 1);
       text->AnchorSelection(this);
       switch (key) {
         case vk::kEnd: text->CaretEnd(this); break;
@@ -259,6 +262,8 @@ void CTableView::HandleKey(int key, int repeat, int flags, unsigned modifiers) {
   if ((key == vk::kPrior || key == vk::kNext) && textCur && text->HasSelection(this)) text->CancelSelection(this, true);
   if (key == vk::kPrior || key == vk::kNext) {
     OnVScroll(key == vk::kPrior ? kPageUp : kPageDown, 0);
+    // The caret goes to a place on the pages now in the window, which may still wait for their layout.
+    if (textCur) EnsureWindowBodyLaidOut();
     if (textCur) PlaceCaretAfterPageKey();
     return;
   }
@@ -360,7 +365,7 @@ void CTableView::OnChar(unsigned char byte) {
   std::string cells;
   const int lead = m_pendingLeadByte;
   m_pendingLeadByte = -1;
-  if (lead >= 0 && byte >= 0x40 && byte != 0xFF) {
+  if (lead >= 0 && IsTrailByte(byte)) {
     cells = {static_cast<char>(lead), static_cast<char>(byte)};
   } else if (byte < 0x80) {
     cells = {static_cast<char>(byte), '\0'};

@@ -115,6 +115,7 @@ void TForm_Twd::BuildLeftPanel(QWidget* content) {
     member = new QLineEdit(sheet);
     member->setObjectName(name);
     member->setReadOnly(true);
+    ShowHeadOfValue(member);
     fields->addRow(QString::fromUtf8(label), member);
   };
   field(Edit1, "Edit1", "住院号");

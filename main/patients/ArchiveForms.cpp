@@ -73,6 +73,7 @@ QLineEdit* ArchiveFormBase::AddDetail(const char* name, const char* label) {
   auto* edit = new QLineEdit(details_);
   edit->setObjectName(name);
   edit->setReadOnly(true);
+  ShowHeadOfValue(edit);
   static_cast<QFormLayout*>(details_->layout())->addRow(QString::fromUtf8(label), edit);
   return edit;
 }
@@ -166,6 +167,7 @@ void TForm_Blgd::Lookup() {
 void TForm_Blgd::AdvToolBarButton1Click() {
   Lookup();
   if (!OperatorIsMainDoctor(Edit5)) return;
+  if (!Window().MayLeaveRecord()) return;  // an archived record takes no more writing
   try {
     Connection().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = :id AND InDate = :inDate",
                          {{":tag", ArchiveStateText(ArchiveState::Archived)},
@@ -181,6 +183,7 @@ void TForm_Blgd::AdvToolBarButton1Click() {
 void TForm_Blgd::AdvTB1Click() {
   Lookup();
   if (!OperatorIsMainDoctor(Edit5)) return;
+  if (!Window().MayLeaveRecord()) return;  // the documents move to the archive's table
   try {
     CallArchiveProcedure(Connection(), Edit1->text().trimmed(), Edit3->text(), MedNoteTableName, MedNoteOutTableName);
   } catch (const platform::DbError&) {

@@ -121,6 +121,8 @@ void TForm_BRXXDJ_XG::AdvToolBarButton1Click() {
                           this);
     return;
   }
+  // The open record is saved or dropped while its patient and admission time still name its row.
+  if (!MainWindow().MayLeaveRecord()) return;
   AdmissionRecord record = RecordFromFields();
   record.Set("RegDate", NowText());
   record.Set("Operator", OperatorName());

@@ -68,6 +68,7 @@ void TForm_Brzk::BuildComponents() {
     (*edit.edit)->setObjectName(edit.name);
     if (*edit.edit != Edit1) {
       (*edit.edit)->setReadOnly(true);
+      ShowHeadOfValue(*edit.edit);
       QPalette palette = (*edit.edit)->palette();
       palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
       (*edit.edit)->setPalette(palette);
@@ -189,6 +190,7 @@ void TForm_Brzk::AdvToolBarButton1Click() {
     ShowHint(refusal, this);
     return;
   }
+  if (!window_.MayLeaveRecord()) return;  // asked while the open record is still in its office
   Transfer();
   window_.Button1->click();
   ShowHint("转科操作成功！", this);

@@ -33,8 +33,7 @@ QLineEdit* NewEdit(QWidget* parent, const QString& name, bool readOnly = false) 
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setReadOnly(readOnly);
-  // A shown value longer than its box shows its head, as a name or a diagnosis is read.
-  if (readOnly) QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setCursorPosition(0); });
+  if (readOnly) ShowHeadOfValue(edit);
   return edit;
 }
 

@@ -49,6 +49,7 @@ TForm_QsNote::TForm_QsNote(TForm_Zck& window, QWidget* parent)
     *edit.edit = new QLineEdit(this);
     (*edit.edit)->setObjectName(edit.name);
     (*edit.edit)->setReadOnly(true);
+    ShowHeadOfValue(*edit.edit);
     fields->addRow(QString::fromUtf8(edit.label), *edit.edit);
   }
   layout->addLayout(fields);

@@ -76,6 +76,7 @@ void TForm_Scbrxx::AdvToolBarButton1Click() {
     return;
   }
   const QString patId = Edit1->text().trimmed();
+  if (!MainWindow().MayLeaveRecord()) return;  // asked while the open record is still its patient's
   if (!RunHandler([&] { AdmissionStore(Connection()).SetArchiveState(patId, ArchiveState::Deleted); }, this)) return;
   RebuildPatientTree();
   platform::ShowMessage("删除成功！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONINFORMATION, this);

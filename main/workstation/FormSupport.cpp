@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 
 #include "platform/db/DbError.h"
 #include "platform/win/MessageBox.h"
@@ -22,6 +23,10 @@ ProgramEnder& Ender() {
 }
 
 }  // namespace
+
+void ShowHeadOfValue(QLineEdit* box) {
+  QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setCursorPosition(0); });
+}
 
 int ShowModal(QDialog& form) {
   if (Runner()) return Runner()(form);

@@ -11,6 +11,7 @@
 
 class QAbstractItemView;
 class QDialog;
+class QLineEdit;
 class QWidget;
 
 namespace velmora {
@@ -25,6 +26,10 @@ ModalRunner SetModalRunner(ModalRunner runner);
 void EndProgram();
 using ProgramEnder = std::function<void()>;
 ProgramEnder SetProgramEnder(ProgramEnder ender);
+
+// A read-only box that shows a value (a patient's name, a number, a date) shows its head when the value is longer
+// than the box, as a person reads it, instead of the tail a line edit shows after its text is set.
+void ShowHeadOfValue(QLineEdit* box);
 
 // "提示" with the information icon and an OK button.
 void ShowHint(const QString& text, QWidget* parent = nullptr);

@@ -248,6 +248,16 @@ bool TForm_Zck::MayLeaveRecord() {
 bool TForm_Zck::WriteRecordDocument(bool superior) {
   S_QWTHClick();
   DocumentEditor& memo = Editors().Record();
+  // Handing the document out counts as saved for the control; until the database holds it, the editing is as
+  // unsaved as it was (a failed write, a lost connection, a save at another workstation kept for later).
+  struct UnsavedUntilWritten {
+    DocumentEditor& memo;
+    bool modified;
+    bool settled = false;
+    ~UnsavedUntilWritten() {
+      if (!settled) memo.SetModifiedFlag(modified);
+    }
+  } unsaved{memo, memo.IsModified()};
   const QString mime = memo.GetMimeFileString();
   if (mime.isEmpty()) {  // the editor could not hand its document out: the stored one stays
     Hint("病历文书保存失败！", this);
@@ -258,6 +268,7 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
   for (;;) {
     switch (records.WriteDocument(SavedRecordKey(), write, &loadedState_)) {
       case WriteResult::Written:
+        unsaved.settled = true;
         Hint("档案保存成功！", this);
         return true;
       case WriteResult::Missing:  // the row is gone (deleted at another workstation): nothing was saved
@@ -271,7 +282,10 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
           loadedState_ = current.saved;
           continue;
         }
-        if (choice == OtherChangeChoice::Reload) LoadRecordDocument();  // the other save shown, this editing dropped
+        if (choice == OtherChangeChoice::Reload) {  // the other save shown, this editing dropped
+          unsaved.settled = true;
+          LoadRecordDocument();
+        }
         return false;
       }
     }

@@ -163,6 +163,80 @@ std::string Utf8ToCp936(std::string_view utf8) {
 
 QString Cp936ToQString(std::string_view cp936) { return QString::fromStdString(Cp936ToUtf8(cp936)); }
 
+namespace {
+
+// The plain character and script of a superscript or subscript digit or sign; script 0 for any other character.
+std::pair<char16_t, int> PlainScripted(char16_t c) {
+  switch (c) {
+    case u'\u00B9': return {u'1', 1};
+    case u'\u00B2': return {u'2', 1};
+    case u'\u00B3': return {u'3', 1};
+    case u'\u2070': return {u'0', 1};
+    case u'\u207A': return {u'+', 1};
+    case u'\u207B': return {u'-', 1};
+    case u'\u207C': return {u'=', 1};
+    case u'\u207D': return {u'(', 1};
+    case u'\u207E': return {u')', 1};
+    case u'\u207F': return {u'n', 1};
+    case u'\u208A': return {u'+', 2};
+    case u'\u208B': return {u'-', 2};
+    case u'\u208C': return {u'=', 2};
+    case u'\u208D': return {u'(', 2};
+    case u'\u208E': return {u')', 2};
+    default: break;
+  }
+  if (c >= u'\u2074' && c <= u'\u2079') return {static_cast<char16_t>(u'4' + (c - u'\u2074')), 1};
+  if (c >= u'\u2080' && c <= u'\u2089') return {static_cast<char16_t>(u'0' + (c - u'\u2080')), 2};
+  return {c, 0};
+}
+
+bool HeldByCp936(const QString& character) {
+  return character == QLatin1String("?") || Cp936ToQString(QStringToCp936(character)) == character;
+}
+
+}  // namespace
+
+std::vector<Cp936Piece> SplitForCp936(const QString& text, QString* unheld) {
+  std::vector<Cp936Piece> pieces;
+  QString run;
+  int runScript = 0;
+  auto flush = [&] {
+    if (!run.isEmpty()) pieces.push_back({QStringToCp936(run), runScript});
+    run.clear();
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    // A character beyond the basic plane comes as a pair of surrogates, taken together.
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    QString character = text.mid(i, length);
+    i += length - 1;
+    int script = 0;
+    if (length == 1) {
+      const auto [plain, scripted] = PlainScripted(character[0].unicode());
+      if (scripted != 0) {
+        character = QString(QChar(plain));
+        script = scripted;
+      }
+    }
+    if (script == 0 && character[0].unicode() >= 0x80 && !HeldByCp936(character)) {
+      if (unheld != nullptr && !unheld->contains(character)) *unheld += character;
+      character = QStringLiteral("?");
+    }
+    if (script != runScript) {
+      flush();
+      runScript = script;
+    }
+    run += character;
+  }
+  flush();
+  return pieces;
+}
+
+std::string JoinCp936Pieces(const std::vector<Cp936Piece>& pieces) {
+  std::string joined;
+  for (const Cp936Piece& piece : pieces) joined += piece.cp936;
+  return joined;
+}
+
 std::string QStringToCp936(const QString& text) { return Utf8ToCp936(text.toStdString()); }
 
 }  // namespace platform

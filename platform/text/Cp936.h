@@ -10,6 +10,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,5 +27,17 @@ std::string QStringToCp936(const QString& text);
 // Each thread converts with converters of its own, opened on first use and released when the thread ends: how
 // many all living threads hold now.
 size_t Cp936ConvertersOpen();
+
+// A piece of text for code page 936 and the script it is written in: 0 on the line, 1 superscript, 2 subscript.
+struct Cp936Piece {
+  std::string cp936;
+  int script = 0;
+};
+// Text taken into code page 936 without replacing anything unasked: superscript and subscript digits and signs
+// (⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁼⁽⁾ⁿ, ₀…₉₊₋₌₍₎) become their plain characters in pieces of their own with their script; every other
+// character the code page cannot hold is listed once in `unheld`, in order, and is written as '?'.
+std::vector<Cp936Piece> SplitForCp936(const QString& text, QString* unheld);
+// The pieces' text joined (the scripts dropped).
+std::string JoinCp936Pieces(const std::vector<Cp936Piece>& pieces);
 
 }  // namespace platform

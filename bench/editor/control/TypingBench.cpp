@@ -8,7 +8,8 @@
 // window grabbed (painted into an image): what the window shows next. Each key is undone untimed (the typed
 // character or paragraph mark taken back with Backspace, the deleted character typed again), so every record
 // keeps its size. Counters: "vs_1page" is the long record's time over the one-page record's, "vs_qtextedit" its
-// time over QTextEdit's, "worst_ms" the slowest key of the long record in the run.
+// time over QTextEdit's, "worst_ms" the slowest key of the long record in the run, "long_key_us" and
+// "1page_key_us" the keys' handling alone (the event delivered, before the event loop runs and paints).
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -97,12 +98,16 @@ class Subject {
     QWidget* window = KeyWindow();
     const auto begin = Clock::now();
     SendKey(window, key);
+    const auto handled = Clock::now();
     Settle(Shown());
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    handling += std::chrono::duration<double>(handled - begin).count();
     Undo(window, key);
     Settle(Shown());
     return seconds;
   }
+  // The time the timed keys' events took to be handled, before the event loop and the paint.
+  double handling = 0;
 
  protected:
   virtual QWidget* KeyWindow() = 0;
@@ -220,6 +225,7 @@ void BM_TypingInTheWindow(benchmark::State& state) {
     state.SkipWithError("the caret of the long record is not in the window");
     return;
   }
+  for (Subject* subject : all) subject->handling = 0;
   double times[3] = {0, 0, 0};
   double worst = 0;
   long turn = 0;
@@ -242,6 +248,9 @@ void BM_TypingInTheWindow(benchmark::State& state) {
   state.counters["vs_1page"] = times[0] / times[1];
   state.counters["vs_qtextedit"] = times[0] / times[2];
   state.counters["worst_ms"] = worst * 1e3;
+  // The key's handling alone (the text tool's step and what the window does around it), before the paint.
+  state.counters["long_key_us"] = all[0]->handling / n * 1e6;
+  state.counters["1page_key_us"] = all[1]->handling / n * 1e6;
   state.counters["pages"] = subjects.longRecord.Pages();
 }
 

@@ -1,5 +1,8 @@
-"""The sheet of SheetBench.cpp built in a headless spreadsheet program through its Python bridge; prints the
-median time of calculateAll() over the runs (start-up and building excluded) and the checksum of all values.
+"""The sheets of SheetBench.cpp built in a headless spreadsheet program through its Python bridge; prints, for
+each sheet in turn, the median time of calculateAll() over the runs (start-up and building excluded) and the
+checksum of all values, one line per sheet.
+
+  calc_peer.py RUNS ROWSxCOLUMNS/INPUTS...     e.g. calc_peer.py 20 100x100/1 1000x12/2
 
 Run by formula-peer.sh with the system Python (the bridge module is installed for it)."""
 import os
@@ -12,10 +15,6 @@ import time
 import uno
 from com.sun.star.connection import NoConnectException
 
-ROWS = 100
-COLUMNS = 100
-
-
 def name(row, column):
     letters = ""
     column += 1
@@ -25,14 +24,15 @@ def name(row, column):
     return f"{letters}{row + 1}"
 
 
-def sheet_cell(r, c):
-    if c == 0:
-        return str((r * 7) % 50 + 1)
+def sheet_cell(inputs, r, c):
+    if c < inputs:
+        return str((r * 7) % 50 + 1 if c == 0 else (r * 3) % 20 + 1)
     left = name(r, c - 1)
     number = name(r, 0)
-    if c % 3 == 1:
+    kind = (c - inputs + 1) % 3
+    if kind == 1:
         return f"={left}*2+{number}+1"
-    if c % 3 == 2:
+    if kind == 2:
         return f"=MOD(SUM({name(max(r - 2, 0), c - 2)}:{left}),1000)"
     return f"=IF({left}>500,{left}-500,{left}+{number})"
 
@@ -48,8 +48,32 @@ def connect(pipe):
     raise SystemExit("the spreadsheet program did not answer")
 
 
+def measure(desktop, hidden, runs, rows, columns, inputs):
+    document = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,))
+    sheet = document.Sheets.getByIndex(0)
+    area = sheet.getCellRangeByPosition(0, 0, columns - 1, rows - 1)
+    # The bridge takes formulas with ";" between function arguments.
+    area.setFormulaArray(
+        tuple(tuple(sheet_cell(inputs, r, c).replace(",", ";") for c in range(columns)) for r in range(rows)))
+    document.calculateAll()
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        document.calculateAll()
+        times.append((time.perf_counter() - start) * 1000.0)
+    values = area.getDataArray()
+    checksum = sum(sum(row) for row in values)
+    document.close(True)
+    return statistics.median(times), checksum
+
+
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 20
+    shapes = []
+    for shape in sys.argv[2:] or ["100x100/1"]:
+        size, inputs = shape.split("/")
+        rows, columns = size.split("x")
+        shapes.append((int(rows), int(columns), int(inputs)))
     pipe = f"velmora_peer_{os.getpid()}"
     profile = tempfile.mkdtemp(prefix="velmora_peer_profile_")
     office = subprocess.Popen(
@@ -61,22 +85,9 @@ def main():
         desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
         hidden = uno.createUnoStruct("com.sun.star.beans.PropertyValue")
         hidden.Name, hidden.Value = "Hidden", True
-        document = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,))
-        sheet = document.Sheets.getByIndex(0)
-        area = sheet.getCellRangeByPosition(0, 0, COLUMNS - 1, ROWS - 1)
-        # The bridge takes formulas with ";" between function arguments.
-        area.setFormulaArray(
-            tuple(tuple(sheet_cell(r, c).replace(",", ";") for c in range(COLUMNS)) for r in range(ROWS)))
-        document.calculateAll()
-        times = []
-        for _ in range(runs):
-            start = time.perf_counter()
-            document.calculateAll()
-            times.append((time.perf_counter() - start) * 1000.0)
-        values = [sheet.getCellByPosition(c, r).getValue() for r in range(ROWS) for c in range(COLUMNS)]
-        checksum = sum(values)
-        print(f"{statistics.median(times):.3f} {checksum:.0f}")
-        document.close(True)
+        for rows, columns, inputs in shapes:
+            median, checksum = measure(desktop, hidden, runs, rows, columns, inputs)
+            print(f"{median:.3f} {checksum:.0f}")
         try:
             desktop.terminate()
         except Exception:  # the bridge goes away with the program

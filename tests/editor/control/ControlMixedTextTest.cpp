@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -264,6 +265,101 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     EXPECT_GT(seen, pages) << "60 more rows make more pages";
     EXPECT_EQ(seen, form->GetPageCount()) << "as many pages as a full layout makes";
   }
+}
+
+// Page Down from the start of a record whose later pages wait puts the caret on text laid out in the window,
+// and Shift with the caret keys selects over laid-out text: nothing before the caret's page waits.
+TEST(TypingLayout, PageDownAndShiftMovesIntoWaitingPagesFindTheirTextLaidOut) {
+  ShownControl hosted;
+  ASSERT_NE(hosted.window, nullptr);
+  std::string text;
+  for (int n = 1; n <= 600; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
+  platform::Variant result;
+  ASSERT_EQ(hosted.control->Invoke(kInsertTextAtTail, platform::DISPATCH_METHOD, {Variant(text)}, &result, nullptr),
+            platform::S_OK);
+  CTableView* view = hosted.control->View();
+  CWorkForm* form = view->GetCurWorkForm();
+  CTextTool* tool = hosted.control->BodyTextTool();
+  tool->SetCaretOffset(view, 0);
+  COFrame* frame = hosted.control->Frame();
+  for (int i = 0; i < 60; ++i) QTest::keyClick(frame, Qt::Key_Return);
+  ASSERT_TRUE(form->IsBodyLayoutDeferred());
+  const auto nothingWaitsThroughCaret = [&] {
+    for (int i = 0; i <= tool->Caret().obj; ++i) {
+      if (form->FindTextObjByIndex(i)->NeedsLayout()) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 6; ++i) QTest::keyClick(frame, Qt::Key_PageDown);
+  EXPECT_GT(tool->Caret().obj, 2) << "pages down";
+  EXPECT_TRUE(nothingWaitsThroughCaret());
+  EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "the pages below the window still wait";
+  for (int i = 0; i < 50; ++i) QTest::keyClick(frame, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_TRUE(nothingWaitsThroughCaret());
+  EXPECT_TRUE(tool->HasSelection(view));
+}
+
+// A page scrolled partly out of the window still shows the rows at the window's top and bottom edges (the rows
+// wholly outside it are not drawn), at every scroll position of a few rows' steps.
+TEST(TypingLayout, RowsAtTheEdgesOfTheWindowArePainted) {
+  ShownControl hosted;
+  ASSERT_NE(hosted.window, nullptr);
+  std::string text;
+  for (int n = 1; n <= 200; ++n) text += (n > 1 ? "\r\n" : "") + Paragraph(n);
+  platform::Variant result;
+  ASSERT_EQ(hosted.control->Invoke(kInsertTextAtTail, platform::DISPATCH_METHOD, {Variant(text)}, &result, nullptr),
+            platform::S_OK);
+  COFrame* frame = hosted.control->Frame();
+  // A key gives the scroll bars the new length.
+  QTest::keyClick(frame, Qt::Key_Right);
+  QScrollBar* bar = frame->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 2000);
+  const auto inkIn = [](const QImage& image, int top, int bottom) {
+    int dark = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
+      for (int x = image.width() / 5; x < image.width() / 2; ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    return dark;
+  };
+  CTableView* view = hosted.control->View();
+  CWorkForm* form = view->GetCurWorkForm();
+  // Whether a body text row lies wholly inside a band of the window (client pixels).
+  const auto rowInside = [&](int top, int bottom) {
+    for (int p = 0; p < form->GetPageCount(); ++p) {
+      CTablePage* page = form->GetPage(p);
+      if (!view->IsPageInWindow(page)) continue;
+      CRect pageRect = page->GetRect();
+      view->OffsetRectByOrigin(pageRect);
+      for (const CTextObj* body : page->BodyObjs()) {
+        CRect bodyRect = body->GetRect();
+        view->MMToPixelRect(bodyRect);
+        for (const CTextRow* row : body->Rows()) {
+          CRect r = row->GetRect();
+          view->MMToPixelRect(r);
+          const int y0 = pageRect.top + bodyRect.top + r.top;
+          const int y1 = pageRect.top + bodyRect.top + r.bottom;
+          if (y0 >= top && y1 <= bottom) return true;
+        }
+      }
+    }
+    return false;
+  };
+  int checked = 0;
+  for (int value = 300; value < 2000; value += 137) {
+    bar->setValue(value);
+    const QImage shot = frame->viewport()->grab().toImage();
+    SCOPED_TRACE(value);
+    const int h = shot.height();
+    if (rowInside(0, 40)) {
+      EXPECT_GT(inkIn(shot, 0, 40), 0) << "the top edge";
+      ++checked;
+    }
+    if (rowInside(h - 40, h)) {
+      EXPECT_GT(inkIn(shot, h - 40, h), 0) << "the bottom edge";
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 6);
 }
 
 // Bad input: pages on which the body text cannot be laid out as it should (narrower than their margins, lower

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "editor/tables/FormulaRecompute.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
@@ -174,6 +181,123 @@ TEST_F(FormulaRecompute, CellsAreFoundByPositionAfterTheGridChanges) {
   EXPECT_EQ(table->GetCell(2, 2), nullptr);
   EXPECT_EQ(table->GetCell(4, 0), nullptr);
   EXPECT_EQ(table->GetCell(-1, 0), nullptr);
+}
+
+// Random sheets: formulas read cells anywhere in the table (before or after them, single cells and ranges), never
+// in a circle. After each typed number, and after a formula is changed, what the change recomputed equals a
+// recomputation of everything in a sheet built anew from the same texts.
+class RandomSheet {
+ public:
+  RandomSheet(TableFixture& fixture, int rows, int columns) : m_fixture(fixture), m_rows(rows), m_columns(columns) {
+    auto grid = fixture.Grid(rows, columns);
+    table = grid.get();
+    EXPECT_TRUE(fixture.form->GetPage(0)->AddObject(&fixture.view, grid.release(), true));
+  }
+  void Set(int row, int column, const std::string& text) {
+    CTableCell* cell = table->GetCell(row, column);
+    if (text.front() == '=') {
+      cell->SetFormula(text);
+    } else {
+      cell->SetFormula("");
+      cell->SetTextKeepAttrib(nullptr, test::CellForm(text));
+    }
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (int r = 0; r < m_rows; ++r) {
+      for (int c = 0; c < m_columns; ++c) texts.push_back(table->GetCell(r, c)->GetText());
+    }
+    return texts;
+  }
+  CTableFrame* table = nullptr;
+
+ private:
+  TableFixture& m_fixture;
+  int m_rows, m_columns;
+};
+
+TEST(FormulaRecomputeRandom, DependentsEqualAFullRecomputation) {
+  constexpr int kRows = 8, kColumns = 7;
+  std::mt19937 random(20261219);
+  for (int round = 0; round < 12; ++round) {
+    TableFixture fixture;
+    RandomSheet sheet(fixture, kRows, kColumns);
+    // Every cell gets a rank; a formula reads only cells of lower rank, so no circle forms.
+    std::vector<int> rank(kRows * kColumns);
+    std::iota(rank.begin(), rank.end(), 0);
+    std::shuffle(rank.begin(), rank.end(), random);
+    std::vector<std::string> texts(rank.size());
+    std::vector<int> inputs;
+    auto lower = [&](int cell, int r, int c) { return rank[r * kColumns + c] < rank[cell]; };
+    auto formulaFor = [&](int cell) {
+      std::vector<int> readable;
+      for (int other = 0; other < kRows * kColumns; ++other) {
+        if (lower(cell, other / kColumns, other % kColumns)) readable.push_back(other);
+      }
+      if (readable.size() < 2 || random() % 4 == 0) return std::to_string(random() % 50);
+      auto pick = [&] {
+        const int other = readable[random() % readable.size()];
+        return MakeCellName(other / kColumns, other % kColumns);
+      };
+      switch (random() % 4) {
+        case 0: return "=" + pick() + "*2+" + pick();
+        case 1: return "=IF(" + pick() + ">20," + pick() + "-3," + pick() + "+1)";
+        case 2: return "=MOD(" + pick() + "+" + pick() + "*3,97)";
+        default: {
+          // A range whose every cell ranks lower, when one starts at a readable cell.
+          const int at = readable[random() % readable.size()];
+          int r = at / kColumns, c = at % kColumns;
+          int bottom = r, right = c;
+          while (bottom + 1 < kRows && lower(cell, bottom + 1, c) && random() % 2 == 0) ++bottom;
+          bool fits = true;
+          if (right + 1 < kColumns) {
+            for (int row = r; row <= bottom; ++row) fits = fits && lower(cell, row, right + 1);
+            if (fits) ++right;
+          }
+          return "=SUM(" + MakeCellName(r, c) + ":" + MakeCellName(bottom, right) + ")+" + pick();
+        }
+      }
+    };
+    for (int cell = 0; cell < kRows * kColumns; ++cell) {
+      texts[cell] = formulaFor(cell);
+      if (texts[cell].front() != '=') inputs.push_back(cell);
+      sheet.Set(cell / kColumns, cell % kColumns, texts[cell]);
+    }
+    if (inputs.empty()) continue;
+    // What each step showed, beside the texts it showed them for; the sheets built anew to compare come last, so
+    // that nothing but the steps themselves happens between them.
+    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> steps;
+    sheet.table->RecomputeAllFormulas(&fixture.view);
+    steps.emplace_back(texts, sheet.Texts());
+    auto type = [&](int input, const std::string& value) {
+      texts[input] = value;
+      CTableCell::ResetFormulaNesting();
+      sheet.table->GetCell(input / kColumns, input % kColumns)->SetTextKeepAttrib(&fixture.view, test::CellForm(value));
+      steps.emplace_back(texts, sheet.Texts());
+    };
+    for (int change = 0; change < 6; ++change) type(inputs[random() % inputs.size()], std::to_string(random() % 60));
+    // A formula changed in place: its new references take part in the next change.
+    for (int cell = 0; cell < kRows * kColumns; ++cell) {
+      if (texts[cell].front() != '=' || rank[cell] < 4) continue;
+      const std::string changed = formulaFor(cell);
+      if (changed.front() != '=') continue;
+      texts[cell] = changed;
+      sheet.Set(cell / kColumns, cell % kColumns, texts[cell]);
+      CTableCell::ResetFormulaNesting();
+      sheet.table->GetCell(cell / kColumns, cell % kColumns)->ComputeFormula(&fixture.view, true);
+      break;
+    }
+    for (int change = 0; change < 3; ++change) type(inputs[random() % inputs.size()], std::to_string(random() % 60));
+    for (size_t step = 0; step < steps.size(); ++step) {
+      TableFixture other;
+      RandomSheet rebuilt(other, kRows, kColumns);
+      for (int cell = 0; cell < kRows * kColumns; ++cell) {
+        rebuilt.Set(cell / kColumns, cell % kColumns, steps[step].first[cell]);
+      }
+      rebuilt.table->RecomputeAllFormulas(&other.view);
+      ASSERT_EQ(steps[step].second, rebuilt.Texts()) << "round " << round << ", step " << step;
+    }
+  }
 }
 
 TEST(FormulaNestingLimit, ReadFromTheProfileWhenAViewIsMade) {

@@ -173,6 +173,7 @@ TEST_F(TableDataBinding, ReportFillFillsTheColumnAndIgnoresSurplusRows) {
   control.answer = Rows({"1", "2", "3", "4", "5", "6"});
   Cell(0, 1)->ReplaceCells(&view, test::CellForm("head"));
   Cell(5, 0)->SetFormula("=SUM(B2:B6)");
+  Cell(0, 0)->SetFormula("=A6*2");  // before the formula it reads
   table->FillReportData(&view);
   ASSERT_EQ(control.requests.size(), 1u);
   EXPECT_EQ(control.requests[0],
@@ -181,6 +182,7 @@ TEST_F(TableDataBinding, ReportFillFillsTheColumnAndIgnoresSurplusRows) {
   EXPECT_EQ(Text(0, 1), "head");
   for (int r = 1; r < 6; ++r) EXPECT_EQ(Text(r, 1), std::to_string(r)) << r;
   EXPECT_EQ(Text(5, 0), "15");  // formulas follow the filled cells
+  EXPECT_EQ(Text(0, 0), "30");  // and each other, whatever their place in the table
 }
 
 TEST_F(TableDataBinding, ReportFillClearsTheRestOfTheRegionUpToItsEnd) {

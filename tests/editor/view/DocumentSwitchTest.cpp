@@ -85,15 +85,6 @@ class DocumentSwitch : public test::HostedControlTest {
     view().OffsetRectByOrigin(r);
     return r.ToQRect();
   }
-  // How many pixels of an area are dark (ink).
-  static int DarkIn(const QImage& image, const QRect& area) {
-    int dark = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-      for (int x = inside.left(); x <= inside.right(); ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
-    }
-    return dark;
-  }
 };
 
 std::string TempPath(const std::string& name) { return platform::JoinPath(platform::TempFolder(), name); }
@@ -257,6 +248,20 @@ TEST_F(DocumentSwitch, NothingOfOneRecordIsWrittenIntoTheNext) {
   ASSERT_TRUE(Call(kSetMimeFileString, {Variant(second)}).ToBool());
   EXPECT_EQ(DocText().rfind("second", 0), 0u) << DocText();
   EXPECT_EQ(DocText().find("first"), std::string::npos);
+}
+
+// A drawing tool chosen in one record is not the next one's; the object selection mode stays as it was chosen.
+TEST_F(DocumentSwitch, TheNextRecordStartsWithTheTextToolUnlessObjectsAreBeingSelected) {
+  view().ChooseTool(1);  // the line tool
+  ASSERT_FALSE(view().IsTextToolCur());
+  ASSERT_TRUE(Call(kSetMimeFileString, {Variant(std::string())}).ToBool());
+  EXPECT_TRUE(view().IsTextToolCur());
+  QTest::keyClicks(frame, QStringLiteral("typed"));
+  EXPECT_EQ(DocText().rfind("typed", 0), 0u) << DocText();
+  view().SetSelObjState(true);
+  Call(kOnNewFile);
+  EXPECT_TRUE(view().GetSelObjState());
+  EXPECT_FALSE(view().IsTextToolCur());
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -3,6 +3,8 @@
 // the base of the tests that drive the control's window with real keys and mouse events.
 
 #include <QApplication>
+#include <QImage>
+#include <QRect>
 #include <QPoint>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -43,6 +45,26 @@ class HostedControlTest : public ::testing::Test {
     view().PageToViewPt(mm, nullptr);
     view().OriginToViewPt(mm);
     return QPoint(mm.x, mm.y);
+  }
+
+  // The pixels that differ between two pictures of the same size.
+  static QRect ChangedArea(const QImage& before, const QImage& after) {
+    QRect area;
+    for (int y = 0; y < before.height(); ++y) {
+      for (int x = 0; x < before.width(); ++x) {
+        if (before.pixel(x, y) != after.pixel(x, y)) area |= QRect(x, y, 1, 1);
+      }
+    }
+    return area;
+  }
+  // How many pixels of an area of a picture are dark (ink, the caret).
+  static int DarkIn(const QImage& image, const QRect& area) {
+    int dark = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      for (int x = inside.left(); x <= inside.right(); ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    return dark;
   }
 
   QWidget host;

@@ -114,17 +114,6 @@ class TableTyping : public test::HostedControlTest {
   platform::ScriptedMessageResponder messages;
 };
 
-// The pixels that differ between two shots of the same size.
-QRect ChangedArea(const QImage& before, const QImage& after) {
-  QRect area;
-  for (int y = 0; y < before.height(); ++y) {
-    for (int x = 0; x < before.width(); ++x) {
-      if (before.pixel(x, y) != after.pixel(x, y)) area |= QRect(x, y, 1, 1);
-    }
-  }
-  return area;
-}
-
 // The rows between top and bottom with a dark pixel within one pixel of x.
 int DarkPixelsInColumn(const QImage& shot, int x, int top, int bottom) {
   int count = 0;

@@ -73,25 +73,6 @@ class UndoRepaint : public test::HostedControlTest {
   int flashTime = 0;
 };
 
-// The pixels that differ between two pictures of the same size.
-QRect ChangedArea(const QImage& before, const QImage& after) {
-  QRect area;
-  for (int y = 0; y < before.height(); ++y) {
-    for (int x = 0; x < before.width(); ++x) {
-      if (before.pixel(x, y) != after.pixel(x, y)) area |= QRect(x, y, 1, 1);
-    }
-  }
-  return area;
-}
-
-int DarkIn(const QImage& image, const QRect& area) {
-  int dark = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
-  }
-  return dark;
-}
-
 struct Road {
   const char* name;
   std::function<void(UndoRepaint&)> undo;

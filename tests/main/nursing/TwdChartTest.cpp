@@ -329,6 +329,24 @@ TEST_P(TwdWindowTest, PrintingPutsThePanelOnOneA4Page) {
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
 }
 
+TEST_P(TwdWindowTest, TheFieldsShowTheHeadOfALongValue) {
+  AddTaggedReading(1);
+  TForm_Twd form(fx_->Window());
+  ASSERT_TRUE(form.FormShow());
+  form.show();
+  const QString name = "阿卜杜热合曼·买买提江·艾海提";
+  form.Edit2->setText(name);
+  QCoreApplication::processEvents();
+  ASSERT_GT(form.Edit2->fontMetrics().horizontalAdvance(name), form.Edit2->width()) << "the name overflows its box";
+  EXPECT_EQ(form.Edit2->cursorPosition(), 0);
+  QLineEdit head(form.Edit2->parentWidget());
+  head.setReadOnly(true);
+  head.setGeometry(form.Edit2->geometry());
+  head.setText(name);
+  head.setCursorPosition(0);
+  EXPECT_EQ(form.Edit2->grab().toImage(), head.grab().toImage());
+}
+
 TEST_P(TwdWindowTest, ThePrintPreviewCarriesTheReportTitle) {
   AddTaggedReading(1);
   TForm_Twd form(fx_->Window());

@@ -61,7 +61,15 @@ QVariant FakeEditor::Call(const QString& method, const QVariantList& arguments) 
     current = 0;
     return -1;
   }
-  if (method == "GetMimeFileString") return MimeOf(forms);
+  if (method == "GetMimeFileString") {
+    modified = false;
+    return MimeOf(forms);
+  }
+  if (method == "IsModified") return modified ? -1 : 0;
+  if (method == "SetModifiedFlag") {
+    modified = arguments.value(0).toBool();
+    return {};
+  }
   if (method == "GetDocText") return forms[current].text;
   if (method == "InsertTextAtCurCaret") {
     if (protectType == 0) forms[current].text += arg(0);

@@ -39,6 +39,7 @@ class FakeEditor : public EditorControl {
   int current = 0;
   int protectType = 0;
   bool emendState = false;  // revision tracking
+  bool modified = false;    // as the control's IsModified: handing the document out clears it
   int running = 1;  // the running number of new work-form names
   QStringList calls;  // "Method(arg1|arg2)"
   QVariantMap properties;

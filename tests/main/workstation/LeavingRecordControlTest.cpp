@@ -3,11 +3,14 @@
 // was not changed is left without a question, and printing knows an edited record from a saved one.
 
 #include <QAction>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "main/patients/PatientCommands.h"
+#include "main/patients/TForm_BRXXDJ_XG.h"
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/EditorArea.h"
 #include "main/workstation/TForm_Zck.h"
@@ -179,6 +182,53 @@ TEST_P(LeavingRecordControlTest, AnEditedRecordIsNotPrintedUntilSaved) {
     EXPECT_EQ(Ws().MessageTexts(), QStringList{"请保存后再进行打印操作"});
     EXPECT_EQ(forms.size(), 1);
   });
+}
+
+// Editing the registration of the open record's patient clears the patient and rebuilds the list: the question
+// comes first, while the record's row is still the one its patient and admission time name, so 是 saves it.
+TEST_P(LeavingRecordControlTest, EditingTheRegistrationAsksBeforeThePatientIsCleared) {
+  for (const int answer : {platform::IDYES, platform::IDNO, platform::IDCANCEL}) {
+    SCOPED_TRACE("answered " + std::to_string(answer));
+    Db().Execute("UPDATE KV_MedNote SET MedNote = :note WHERE PatId = '0002'", {{":note", stored_}});
+    Db().Execute("UPDATE KV_PatBasInf SET PatName = '王五' WHERE PatId = '0002'");
+    WithMainWindow([&](TForm_Zck& window) {
+      window.RadioButton2->click();
+      OpenAndType(window, "XYZ");
+      Ws().Messages().Clear();
+      onForm = [&](QDialog& dialog) {
+        auto* form = qobject_cast<TForm_BRXXDJ_XG*>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (form == nullptr) return 0;
+        form->Edit1->setFocus();
+        QTest::keyClicks(form->Edit1, "0002");
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        EXPECT_EQ(form->Edit2->text(), "王五");
+        form->Edit2->setText("王五一");
+        Ws().Messages().QueueAnswer(answer);
+        QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+        return 0;
+      };
+      OpenRegistrationEditing(window);
+      onForm = nullptr;
+      EXPECT_EQ(Questions(), 1);
+      EXPECT_FALSE(Ws().MessageTexts().contains("病历文书保存失败！")) << Ws().MessageTexts().join("|").toStdString();
+      const QString name = Db().Scalar("SELECT PatName FROM KV_PatBasInf WHERE PatId = '0002'").toString();
+      if (answer == platform::IDCANCEL) {
+        // The record stays open with its writing, and the registration is not changed under it.
+        EXPECT_EQ(name, "王五");
+        EXPECT_EQ(window.ShownMedType(), "病程记录");
+        EXPECT_TRUE(window.Editors().Record().GetDocText().contains("旧的记录XYZ"));
+        EXPECT_EQ(StoredText().trimmed(), "旧的记录");
+        return;
+      }
+      EXPECT_EQ(name, "王五一");
+      EXPECT_TRUE(Ws().MessageTexts().contains("档案修改成功！"));
+      EXPECT_EQ(Ws().MessageTexts().contains("档案保存成功！"), answer == platform::IDYES);
+      EXPECT_EQ(StoredText().contains("旧的记录XYZ"), answer == platform::IDYES) << StoredText().toStdString();
+      // The list rebuilt asks nothing again.
+      EXPECT_EQ(Questions(), 1);
+    });
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LeavingRecordControlTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

@@ -205,6 +205,7 @@ TEST_P(RecordDocumentsTest, ARecordSavedAtAnotherWorkstationSinceItWasOpenedIsNe
     WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
       other.SaveAsSuperior("病程记录", "B的内容", "王主任", "2026-03-01 10:20:30");
       memo.forms[0].text = "A的内容";
+      memo.modified = true;
       const qsizetype before = Ws().Messages().Messages().size();
       Ws().Messages().QueueAnswer(c.answer);
       window.MenuItem("文件/网络保存")->trigger();
@@ -215,6 +216,8 @@ TEST_P(RecordDocumentsTest, ARecordSavedAtAnotherWorkstationSinceItWasOpenedIsNe
       EXPECT_EQ(asked.title, "系统提示");
       EXPECT_EQ(asked.Buttons(), platform::MB_YESNOCANCEL);
       EXPECT_EQ(memo.forms[0].text, c.shown);
+      // Kept for later, the editing is still unsaved; written or replaced by the other save, it is not.
+      EXPECT_EQ(memo.modified, c.answer == platform::IDCANCEL);
       if (c.lastText) EXPECT_EQ(Ws().MessageTexts().last(), c.lastText);
       else EXPECT_EQ(static_cast<qsizetype>(messages.size()), before + 1);  // no success after it
     });

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <random>
 
 #include "main/workstation/DocumentEditor.h"
@@ -32,16 +33,10 @@ using platform::DbKind;
 
 // Steps that meet faults of the document editor being mended now stay out until the mend is in: each switch
 // names the fault, and goes (with its `if`) once the mend has been merged.
-// A long record left scrolled to its end: its view state and the text tool's pending lead byte outlived it, so
-// keys and clicks in the next record went nowhere or were corrupted. Off: a long record is scrolled back to its
-// top before it is left.
-constexpr bool kViewStateGoesWithItsDocument = false;
 // Characters outside code page 936 became '?' without a word. Off: no such character is pasted.
 constexpr bool kCharactersOutsideTheCodePageKept = false;
-// One key typed into an opened or saved document left the control's modified flag clear (the second key set
-// it), so leaving the record asked nothing and the key was lost. Off: no single key is typed alone.
-constexpr bool kEveryKeyMarksTheDocumentModified = false;
 
+// WARD_SEEDS (comma-separated) runs other seeds instead.
 constexpr int kSeeds[] = {1, 2, 3, 4};
 constexpr int kStepsPerSeed = 50;
 
@@ -232,7 +227,7 @@ class WardDayControlTest : public test::WardControlFixture {
 
   void TypeWestern() {
     static const char* const kTexts[] = {"HOME4", "BP 120/80 mmHg", "Day 3", "T 37.2", "ok", "A"};
-    const QString text = QString::fromLatin1(kTexts[Pick(kEveryKeyMarksTheDocumentModified ? 6 : 5)]);
+    const QString text = QString::fromLatin1(kTexts[Pick(6)]);
     Step("type " + text);
     QWidget* editor = ToTheEnd();
     QTest::keyClicks(editor, text);
@@ -260,7 +255,8 @@ class WardDayControlTest : public test::WardControlFixture {
     ClickInPage();
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(editor, "HOME4");
-    open_.shown.prepend("HOME4");
+    // A paragraph mark that begins the text keeps the caret behind it: the first, empty paragraph shows no row.
+    open_.shown.insert(open_.shown.startsWith('\r') ? 1 : 0, "HOME4");
     open_.dirty = true;
     open_.pasteUndoable = false;
     CheckShown();
@@ -364,10 +360,6 @@ class WardDayControlTest : public test::WardControlFixture {
 
   // Answers the save question, if one is due, the way `answer` says; false when the record stays open.
   bool Leave(int answer, const std::function<void()>& leave) {
-    if (Current().longDocument && !kViewStateGoesWithItsDocument) {
-      QTest::keyClick(EditingWindow(*window_), Qt::Key_Home, Qt::ControlModifier);
-      Step("  back to the top");
-    }
     const bool asked = open_.dirty;
     const size_t first = ws_->Messages().Messages().size();
     if (asked) ws_->Messages().QueueAnswer(answer);
@@ -457,7 +449,12 @@ class WardDayControlTest : public test::WardControlFixture {
 };
 
 TEST_P(WardDayControlTest, EveryKeyReachesTheRecordItWasTypedIntoAcrossRecordsAndRestarts) {
-  for (const int seed : kSeeds) {
+  std::vector<int> seeds(std::begin(kSeeds), std::end(kSeeds));
+  if (const char* from = std::getenv("WARD_SEEDS")) {
+    seeds.clear();
+    for (const QString& one : QString(from).split(',')) seeds.push_back(one.toInt());
+  }
+  for (const int seed : seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     random_.seed(seed);
     trace_.clear();

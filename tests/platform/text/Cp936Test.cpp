@@ -6,6 +6,8 @@
 
 #include "platform/text/Cp936.h"
 
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -55,6 +57,34 @@ TEST(Cp936, RoundTripsEveryDoubleByteCharacterOfTheCodePage) {
     }
   }
   EXPECT_GT(converted, 21000);
+}
+
+// Superscript and subscript digits and signs come apart as their plain characters with their script; what the
+// code page cannot hold otherwise is named once and written as '?'.
+TEST(Cp936, SplitsScriptedCharactersAndNamesWhatCannotBeHeld) {
+  const struct {
+    const char* text;
+    std::vector<Cp936Piece> pieces;
+    const char* unheld;
+  } cases[] = {
+      {"12.5×10⁹/L", {{Utf8ToCp936("12.5×10"), 0}, {"9", 1}, {"/L", 0}}, ""},
+      {"H₂O m²", {{"H", 0}, {"2", 2}, {"O m", 0}, {"2", 1}}, ""},
+      {"x⁻¹²", {{"x", 0}, {"-12", 1}}, ""},
+      {"Na⁺ K₊", {{"Na", 0}, {"+", 1}, {" K", 0}, {"+", 2}}, ""},
+      {"☃体温☃😀?", {{"?" + Utf8ToCp936("体温") + "???", 0}}, "☃😀"},
+      {"", {}, ""},
+  };
+  for (const auto& c : cases) {
+    QString unheld;
+    const std::vector<Cp936Piece> pieces = SplitForCp936(QString::fromUtf8(c.text), &unheld);
+    ASSERT_EQ(pieces.size(), c.pieces.size()) << c.text;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_EQ(pieces[i].cp936, c.pieces[i].cp936) << c.text << " piece " << i;
+      EXPECT_EQ(pieces[i].script, c.pieces[i].script) << c.text << " piece " << i;
+    }
+    EXPECT_EQ(unheld, QString::fromUtf8(c.unheld)) << c.text;
+  }
+  EXPECT_EQ(JoinCp936Pieces(SplitForCp936(QString::fromUtf8("10⁹/L"), nullptr)), "109/L");
 }
 
 // A thread's converters belong to it: opened when it first converts, released when it ends.

@@ -10,7 +10,6 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/model/Ansi.h"
-#include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
@@ -22,6 +21,7 @@
 #include "platform/text/Gb2312.h"
 #include "platform/text/TextFile.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/Base64.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 
@@ -293,7 +293,7 @@ bool CPellonOCX::SetBase64DocString(const std::string& text) {
   if (text.empty()) return OnNewFile();
   FireEvent(ocx::kEventBeforeOpenFile);
   // Bytes that are no native file leave the document shown before.
-  const bool opened = frame->OpenDocumentBytes(Base64Decode(text));
+  const bool opened = frame->OpenDocumentBytes(platform::Base64Decode(text));
   if (opened) {
     frame->View().ClearUndoHistory();
     FireEvent(ocx::kEventAfterOpenFile);
@@ -307,7 +307,7 @@ std::string CPellonOCX::GetBase64DocString() {
   FireEvent(ocx::kEventBeforeSaveFile);
   std::string text;
   try {
-    text = Base64Encode(doc->SaveToBytes());
+    text = platform::Base64Encode(doc->SaveToBytes());
   } catch (const std::exception&) {
     return {};
   }

@@ -12,20 +12,20 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXMethodGroups.h"
-#include "editor/model/XmlDoc.h"
-#include "editor/model/DrawTool.h"
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Image.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/model/Ansi.h"
-#include "editor/model/Base64.h"
 #include "editor/model/ClipboardHelpers.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
+#include "editor/model/UndoManager.h"
 #include "editor/model/WorkForm.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
@@ -33,10 +33,10 @@
 #include "editor/text/UndoInsertObj.h"
 #include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
-#include "editor/model/UndoManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/Base64.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 
@@ -146,12 +146,12 @@ bool ImportObject(C& c, const std::string& fileName, bool atCaret, int left, int
 
 std::string ExportMimeObject(C& c) {
   const std::string bytes = SelectionBytes(c);
-  return bytes.empty() ? std::string() : Base64Encode(bytes);
+  return bytes.empty() ? std::string() : platform::Base64Encode(bytes);
 }
 
 bool ImportMimeObject(C& c, const std::string& text, bool atCaret, int left, int top) {
   if (c.View() == nullptr || text.empty()) return false;
-  return ImportObjectBytes(c, Base64Decode(text), atCaret, left, top);
+  return ImportObjectBytes(c, platform::Base64Decode(text), atCaret, left, top);
 }
 
 CBasicObj* NamedObjectOrCell(C& c, const std::string& name) {
@@ -163,7 +163,7 @@ std::string GetCellStringBase64(C& c, const std::string& name) {
   if (c.View() == nullptr || c.WorkForm() == nullptr || name.empty()) return {};
   CBasicObj* object = NamedObjectOrCell(c, name);
   if (object == nullptr) return {};
-  return Base64Encode(WriteObjectsForClipboard({object}));
+  return platform::Base64Encode(WriteObjectsForClipboard({object}));
 }
 
 bool SetCellStringBase64(C& c, const std::string& name, const std::string& text) {
@@ -174,7 +174,7 @@ bool SetCellStringBase64(C& c, const std::string& name, const std::string& text)
     return true;
   }
   std::vector<std::unique_ptr<CBasicObj>> loaded;
-  if (!ObjectsOfBytes(c, Base64Decode(text), loaded)) return false;
+  if (!ObjectsOfBytes(c, platform::Base64Decode(text), loaded)) return false;
   CBasicObj* target = NamedObjectOrCell(c, name);
   if (target != nullptr && !loaded.empty() && loaded.front() != nullptr) {
     auto* sourceText = dynamic_cast<CTextObj*>(loaded.front().get());

@@ -17,6 +17,10 @@ class CSealDesignDlg;
 
 class SealDesignService {
  public:
+  static constexpr const char* kServiceName = "SealDesignService";
+  // The anchor whose library installs the real service.
+  static constexpr const char* kRegistration = "PellonEditorDialogs (editor_ui)";
+
   static constexpr int kClosed = 2;
   virtual ~SealDesignService() = default;
   // Shows the window over the dialog's members and reactions; 1 after "确定", kClosed after "关闭".

@@ -31,6 +31,10 @@ struct BodyCaretOffsets {
 
 class BodyTextService {
  public:
+  static constexpr const char* kServiceName = "BodyTextService";
+  // The anchor whose library installs the real service.
+  static constexpr const char* kRegistration = "PellonTextClasses (editor_text)";
+
   virtual ~BodyTextService() = default;
 
   // ---- a text object as an object of its page ----

@@ -18,6 +18,10 @@ class CWorkForm;
 
 class PageTableService {
  public:
+  static constexpr const char* kServiceName = "PageTableService";
+  // The anchor whose library installs the real service.
+  static constexpr const char* kRegistration = "PellonTableClasses (editor_tables)";
+
   virtual ~PageTableService() = default;
   // The largest table number among the work form's tables (0 when none).
   virtual int GetMaxTableNumber(const CWorkForm& /*form*/) { return 0; }

@@ -20,6 +20,10 @@ struct ProtectionChoice {
 
 class PasswordDialogService {
  public:
+  static constexpr const char* kServiceName = "PasswordDialogService";
+  // The anchor whose library installs the real service.
+  static constexpr const char* kRegistration = "PellonEditorDialogs (editor_ui)";
+
   virtual ~PasswordDialogService() = default;
   // Asks until the expected password is typed (true) or the user cancels (false); caption and prompt in code
   // page 936.

@@ -27,6 +27,10 @@ bool ReadPictureFile(const std::string& path, CDibmap& dib);
 // the program starts (InstalledService.h); the stand-in makes none.
 class PictureObjectService {
  public:
+  static constexpr const char* kServiceName = "PictureObjectService";
+  // The anchor whose library installs the real service.
+  static constexpr const char* kRegistration = "PellonDrawingClasses (editor_drawing)";
+
   virtual ~PictureObjectService() = default;
   // A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap, made to fill an object:
   // stretched over it (draw mode 0). The caller owns it.

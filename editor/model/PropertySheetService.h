@@ -19,6 +19,10 @@ class TButton;
 
 class PropertySheetService {
  public:
+  static constexpr const char* kServiceName = "PropertySheetService";
+  // The anchor whose library installs the real service.
+  static constexpr const char* kRegistration = "PellonEditorDialogs (editor_ui)";
+
   virtual ~PropertySheetService() = default;
   // "对象属性" with the other-attributes page only: the object's lock and no-print (with an object-properties
   // undo step over the selection), not in a protected document.

@@ -12,6 +12,10 @@ class CTableFrame;
 
 class TableSheetService {
  public:
+  static constexpr const char* kServiceName = "TableSheetService";
+  // The anchor whose library installs the real service.
+  static constexpr const char* kRegistration = "PellonEditorDialogs (editor_ui)";
+
   virtual ~TableSheetService() = default;
   // "表格属性": position, appearance and protection of the table itself; no undo step.
   virtual void ShowTableSheet(CTableFrame& /*table*/, CEditView* /*view*/) {}

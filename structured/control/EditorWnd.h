@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/EditWndBase.h"
 
 class QPrinter;
 

@@ -4,15 +4,27 @@
 
 #include <memory>
 
-#include "structured/engine/DocWriter.h"
+#include "structured/model/DocWriter.h"
 
 namespace structured {
 
+class CEditEngine;
+
+// A writer whose content is the engine's document: it keeps the engine that writes it.
+class CEngineWriter : public CDocWriter {
+ public:
+  CEngineWriter(CEditEngine* engine, int type, bool utf8 = false) : CDocWriter(type, utf8), engine_(engine) {}
+  CEditEngine* GetEngine() const { return engine_; }
+
+ private:
+  CEditEngine* engine_;
+};
+
 // The writer of the native types 0, 1, 2, 18 and 19: the GB2312 declaration and the comment banner, then the
 // document.
-class CNativeDocWriter : public CDocWriter {
+class CNativeDocWriter : public CEngineWriter {
  public:
-  CNativeDocWriter(CEditEngine* engine, int type) : CDocWriter(engine, type) {}
+  CNativeDocWriter(CEditEngine* engine, int type) : CEngineWriter(engine, type) {}
   int WriteContent() override;
 };
 
@@ -38,36 +50,36 @@ class CFooterTempletWriter : public CNativeDocWriter {
 };
 
 // Marked plain text: the document only.
-class CMarkupWriter : public CDocWriter {
+class CMarkupWriter : public CEngineWriter {
  public:
-  explicit CMarkupWriter(CEditEngine* engine) : CDocWriter(engine, OUTPUT_MARKUP) {}
+  explicit CMarkupWriter(CEditEngine* engine) : CEngineWriter(engine, OUTPUT_MARKUP) {}
   int WriteContent() override;
 };
 
 // The plain text of the content section (types 5 and 12; its own code is 5).
-class CBodyTextWriter : public CDocWriter {
+class CBodyTextWriter : public CEngineWriter {
  public:
-  explicit CBodyTextWriter(CEditEngine* engine) : CDocWriter(engine, OUTPUT_BODY_TEXT) {}
+  explicit CBodyTextWriter(CEditEngine* engine) : CEngineWriter(engine, OUTPUT_BODY_TEXT) {}
   int WriteContent() override;
 };
 
-class CHtmlWriter : public CDocWriter {
+class CHtmlWriter : public CEngineWriter {
  public:
-  explicit CHtmlWriter(CEditEngine* engine) : CDocWriter(engine, OUTPUT_HTML) {}
+  explicit CHtmlWriter(CEditEngine* engine) : CEngineWriter(engine, OUTPUT_HTML) {}
   int WriteContent() override;
 };
 
 // The outline XML in UTF-8 with a byte-order mark.
-class CUtf8XmlWriter : public CDocWriter {
+class CUtf8XmlWriter : public CEngineWriter {
  public:
-  explicit CUtf8XmlWriter(CEditEngine* engine) : CDocWriter(engine, OUTPUT_UTF8_XML, true) {}
+  explicit CUtf8XmlWriter(CEditEngine* engine) : CEngineWriter(engine, OUTPUT_UTF8_XML, true) {}
   int WriteContent() override;
 };
 
 // The outline XML with the standalone declaration (type 14: lines ended by CR LF).
-class CXmlWriter : public CDocWriter {
+class CXmlWriter : public CEngineWriter {
  public:
-  explicit CXmlWriter(CEditEngine* engine, int type = OUTPUT_XML) : CDocWriter(engine, type) {}
+  explicit CXmlWriter(CEditEngine* engine, int type = OUTPUT_XML) : CEngineWriter(engine, type) {}
   int WriteContent() override;
 };
 class CXmlCrlfWriter : public CXmlWriter {
@@ -75,9 +87,9 @@ class CXmlCrlfWriter : public CXmlWriter {
   explicit CXmlCrlfWriter(CEditEngine* engine) : CXmlWriter(engine, OUTPUT_XML_CRLF) {}
 };
 
-class CCdrWriter : public CDocWriter {
+class CCdrWriter : public CEngineWriter {
  public:
-  explicit CCdrWriter(CEditEngine* engine) : CDocWriter(engine, OUTPUT_CDR) {}
+  explicit CCdrWriter(CEditEngine* engine) : CEngineWriter(engine, OUTPUT_CDR) {}
   int WriteContent() override;
 };
 

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "platform/gdi/DeviceContext.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"

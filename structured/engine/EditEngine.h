@@ -8,11 +8,13 @@
 #include <string_view>
 
 #include "platform/gdi/Geometry.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/engine/FormatRecords.h"
 #include "structured/engine/KeywordDictionary.h"
+#include "structured/model/BodyHost.h"
 #include "structured/model/CursorPos.h"
 #include "structured/model/DeviceContext.h"
+#include "structured/model/EditWndBase.h"
+#include "structured/model/NativeReader.h"
 #include "structured/model/PtrArrayEx.h"
 #include "structured/model/TagText.h"
 
@@ -31,14 +33,6 @@ class CDocWriter;
 class CByteBuffer;
 class CLineObj;
 
-// Document modes.
-enum DocMode : int {
-  DOCMODE_EDIT = 0,      // record editing under the structured rules
-  DOCMODE_READONLY = 1,  // read-only
-  DOCMODE_DESIGN = 2,    // the second editing mode (protected kinds and page areas editable)
-  DOCMODE_CLEAN = 3,     // read-only clean view: deleted text and unprintable lines take no room
-};
-
 class CEditEngineBase {
  public:
   CEditEngineBase() = default;
@@ -52,7 +46,7 @@ class CEditEngineBase {
   int docType = 0;
 };
 
-class CEditEngine : public CEditEngineBase {
+class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget {
  public:
   explicit CEditEngine(CEditWndBase* window);
   ~CEditEngine() override;
@@ -62,21 +56,22 @@ class CEditEngine : public CEditEngineBase {
   // Deletes every body (the last first), forgets the current element, empties the item maps and turns
   // mode 2 into 0.
   void Reset();
-  CDocBody* GetCurrentDocument() const;
+  CDocBody* GetCurrentDocument() const override;
   // Appends a body (the engine owns it); the first one becomes current.
-  bool AddDocument(CDocBody* body);
-  int GetDocumentCount() const { return documents_.GetCount(); }
+  bool AddDocument(CDocBody* body) override;
+  int GetDocumentCount() const override { return documents_.GetCount(); }
   CDocBody* GetDocumentAt(int index) const { return documents_.GetAt(index); }
   int GetCurrentDocumentIndex() const { return currentDocument_; }
   void SetCurrentDocumentIndex(int index) { currentDocument_ = index; }
-  CEditWndBase* GetWindow() const { return window_; }
+  CEditWndBase* GetWindow() const override { return window_; }
+  CBodyHost* GetBodyHost() override { return this; }
 
   void SetDocName(const std::string& name) { docName = name; }
   void SetDocCode(const std::string& code) { docCode = code; }
   void SetDocId(const std::string& id) { docId = id; }
 
   // --- document mode ---
-  int GetDocMode() const { return docMode; }
+  int GetDocMode() const override { return docMode; }
   void SetDocMode(int mode) { docMode = mode; }
   // The host's numbers 1, 2, 3, 4 map to 0, 1, 3, 2; other values change nothing.
   void SetHostDocMode(int hostMode);
@@ -86,10 +81,10 @@ class CEditEngine : public CEditEngineBase {
   CFieldElement* GetCurrentElement() const { return currentElement_; }
   int GetCaretCharPos() const { return caretPos_; }
   // Makes an element current with the caret at a character position (clamped to the element's length).
-  void SetCurrentElement(CFieldElement* element, int caretPos);
-  bool IsCurrentElement(const CElement* element) const;
+  void SetCurrentElement(CFieldElement* element, int caretPos) override;
+  bool IsCurrentElement(const CElement* element) const override;
   // The caret as a cursor position in the active section (syntax position -1).
-  void GetCaretPos(CCursorPos& pos) const;
+  void GetCaretPos(CCursorPos& pos) const override;
   int GetCaretHeight() const;
   // The caret's point on the view's sheet as the last view update placed it; false when it has none.
   bool GetCaretPoint(int& x, int& y) const {
@@ -108,14 +103,14 @@ class CEditEngine : public CEditEngineBase {
   // --- view ---
   // Publishes the result of an operation: clears the pending element, asks the window to place the caret and
   // keep it visible, and invalidates the window when asked.
-  void UpdateView(int invalidate);
+  void UpdateView(int invalidate) override;
   // After an element's content changed: measures it, lays its line out again and updates the view.
-  void RelayoutElement(CFieldElement* element);
+  void RelayoutElement(CFieldElement* element) override;
   void OnElementChanged(CFieldElement* element);
 
   // --- user actions and undo ---
   // Starts a user operation: the next undo action begins a step.
-  void StartUserAction();
+  void StartUserAction() override;
   // Undo and redo one step of the active section's buffer; both answer the document mode (nonzero in the
   // read-only modes, where nothing happens).
   int Undo();
@@ -508,7 +503,7 @@ class CEditEngine : public CEditEngineBase {
 
   // Starts the configured image editor program on a picture file (an argument list, no shell) and waits until
   // it ends; false when no program is configured or it cannot be started.
-  bool RunImageEditor(const std::string& path);
+  bool RunImageEditor(const std::string& path) override;
   // The image editor program (a full path); empty: none, the picture editing by program is refused.
   std::string imageEditorProgram;
 
@@ -523,6 +518,13 @@ class CEditEngine : public CEditEngineBase {
   int showBlockText = 0;
   uint32_t hyperlinkColor = 0x3399CC;
   int defaultLineSpan = 10;
+  int GetEndMarkSwitch() const override { return endMarkSwitch; }
+  int GetTitleLocatorSwitch() const override { return titleLocatorSwitch; }
+  int GetLayerSwitch() const override { return layerSwitch; }
+  int GetCleanCopySwitch() const override { return cleanCopySwitch; }
+  int GetShowBlockText() const override { return showBlockText; }
+  uint32_t GetHyperlinkColor() const override { return hyperlinkColor; }
+  int GetDefaultLineSpan() const override { return defaultLineSpan; }
   int packOnSave = 1;
   int backupOnSave = 1;
   int revisionMarking = 1;
@@ -536,7 +538,7 @@ class CEditEngine : public CEditEngineBase {
   std::string GetHospitalName() const;
 
   // The engine's own value for a micro-field name, when its item map is in use.
-  bool LookupMicroValue(const std::string& name, std::string& value) const;
+  bool LookupMicroValue(const std::string& name, std::string& value) const override;
   StringMap& ItemMap() { return itemMap_; }
   void SetItemMapFilled(bool filled) { itemMapFilled_ = filled; }
   StringMap customerInfo;
@@ -556,7 +558,7 @@ class CEditEngine : public CEditEngineBase {
   // needs their layout lays them out first (LayOutReadDocuments).
   bool ParseNative(std::string_view text);
   // Measures and lays out the lines that reading left unmeasured, in every body, in the order they were read.
-  void LayOutReadDocuments();
+  void LayOutReadDocuments() override;
   // Reads a fragment into a scratch section (header, footer and fixed header content is left out); true when it
   // held a table.
   bool ParseFragment(std::string_view text, CSectionObj* scratch);
@@ -564,7 +566,10 @@ class CEditEngine : public CEditEngineBase {
   // "media" 9 (case ignored); -1 for anything else.
   static int GetDocTypeCode(const std::string& docType);
   // Copies a document-information tag's attributes into its block (tag codes 31 to 34).
-  void ReadDocInfoElement(int tagCode, const StringMap& attrs);
+  void ReadDocInfoElement(int tagCode, const StringMap& attrs) override;
+  // Takes the root element's settings of a record being read (and gives the window its default font).
+  void SetRecordRoot(const CRecordRoot& root) override;
+  bool IsRevisionMarking() const override { return revisionMarking != 0; }
   // Writes the current document in the writer's type: its root, document information and body.
   void WriteDocument(CDocWriter& writer);
 

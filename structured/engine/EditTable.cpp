@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"

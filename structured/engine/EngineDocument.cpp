@@ -5,11 +5,11 @@
 
 #include "platform/text/ByteString.h"
 #include "platform/win/Folders.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/NativeReader.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
+#include "structured/model/NativeReader.h"
 
 namespace structured {
 
@@ -61,13 +61,23 @@ bool CEditEngine::ParseFragment(std::string_view text, CSectionObj* scratch) {
   return reader.ReadTable();
 }
 
-int CEditEngine::GetDocTypeCode(const std::string& docType) {
-  static const char* const kTypes[] = {"normal", "templet", "keyword", "plain", "xml",
-                                       "text",   "rtf",     "html",    "image", "media"};
-  for (int i = 0; i < 10; ++i) {
-    if (platform::EqualsNoCase(docType, kTypes[i])) return i;
+int CEditEngine::GetDocTypeCode(const std::string& docType) { return DocTypeCode(docType); }
+
+void CEditEngine::SetRecordRoot(const CRecordRoot& root) {
+  docType = root.docType;
+  SetDocName(root.name);
+  SetDocCode(root.code);
+  SetDocId(root.id);
+  if (root.hasFontFace) {
+    defaultFontFace = root.fontFace;
+    if (window_ != nullptr) window_->SetDefaultFaceName(defaultFontFace);
   }
-  return -1;
+  if (root.hasFontSize) {
+    defaultFontSize = root.fontSize;
+    if (window_ != nullptr) window_->defaultFontSize = defaultFontSize;
+  }
+  if (root.hasLineSpan) defaultLineSpan = root.lineSpan;
+  fixStyle = root.fixStyle ? 1 : 0;
 }
 
 void CEditEngine::ReadDocInfoElement(int tagCode, const StringMap& attrs) {

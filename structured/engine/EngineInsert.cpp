@@ -2,9 +2,9 @@
 
 #include "platform/text/Cp936.h"
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/ImageField.h"
 #include "structured/model/LineObj.h"

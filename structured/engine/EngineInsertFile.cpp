@@ -5,15 +5,15 @@
 #include <fstream>
 
 #include "platform/text/ByteString.h"
-#include "structured/engine/DocWriter.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/engine/LzssPacker.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/FieldElement.h"
-#include "structured/model/TextElement.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
+#include "structured/model/TextElement.h"
 
 namespace structured {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/PageSetting.h"
 #include "structured/model/SectionObj.h"

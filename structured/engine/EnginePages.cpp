@@ -5,10 +5,10 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/DocPage.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ImageField.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"

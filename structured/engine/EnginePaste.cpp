@@ -6,11 +6,11 @@
 
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
-#include "structured/engine/ByteBuffer.h"
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ImageField.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"

@@ -7,9 +7,9 @@
 #include "platform/gdi/GdiConstants.h"
 #include "platform/text/Cp936.h"
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/DocPage.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/SectionObj.h"
 
 namespace structured {

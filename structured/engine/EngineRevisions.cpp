@@ -6,9 +6,9 @@
 #include <ctime>
 
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
-#include "structured/engine/NativeReader.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
+#include "structured/model/NativeReader.h"
 
 namespace structured {
 

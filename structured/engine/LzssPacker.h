@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "structured/engine/ByteBuffer.h"
+#include "structured/model/ByteBuffer.h"
 
 namespace structured {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "structured/engine/DocWriter.h"
+#include "structured/engine/DocWriters.h"
 
 namespace structured {
 
@@ -21,13 +21,13 @@ class CTagNode {
   std::vector<std::unique_ptr<CTagNode>> children;
 };
 
-class CStructXmlWriter : public CDocWriter {
+class CStructXmlWriter : public CEngineWriter {
  public:
   // Templates nest at most this deep.
   static constexpr int kMaxDepth = 64;
   static constexpr int kMaxTemplateSize = 4 * 1024 * 1024;
 
-  explicit CStructXmlWriter(CEditEngine* engine) : CDocWriter(engine, 15, true) {}
+  explicit CStructXmlWriter(CEditEngine* engine) : CEngineWriter(engine, 15, true) {}
 
   // Reads the template and writes the export; false when the template cannot be read, yields no root with a
   // child, or the output cannot be written.

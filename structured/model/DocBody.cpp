@@ -6,8 +6,8 @@
 
 #include "platform/text/ByteString.h"
 #include "platform/text/MulDiv.h"
-#include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/BodyHost.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
@@ -32,8 +32,8 @@ void CopyField(char (&field)[N], const std::string& text) {
 
 }  // namespace
 
-CDocBody::CDocBody(CEditEngine* engine, CEditWndBase* window, const CPageSetting& pageSetting)
-    : engine_(engine), window_(window), pageSetting_(pageSetting) {}
+CDocBody::CDocBody(CBodyHost* host, CEditWndBase* window, const CPageSetting& pageSetting)
+    : host_(host), window_(window), pageSetting_(pageSetting) {}
 
 CDocBody::~CDocBody() {
   queuedLayout_.clear();  // the lines go with their sections
@@ -123,7 +123,7 @@ void CDocBody::CollapseSelectionAtCaret() {
   section->SetCaretPos(GetCaretPos(), false);
 }
 
-int CDocBody::GetDocMode() const { return engine_ != nullptr ? engine_->GetDocMode() : DOCMODE_EDIT; }
+int CDocBody::GetDocMode() const { return host_ != nullptr ? host_->GetDocMode() : DOCMODE_EDIT; }
 
 bool CDocBody::AddRevision(int id, int authorization, const std::string& name, const std::string& code,
                            const std::string& time, const std::string& terminal, int fragment) {
@@ -192,40 +192,40 @@ std::string CDocBody::GetRevisionInfo(int id) const {
 
 CCursorPos CDocBody::GetCaretPos() const {
   CCursorPos pos;
-  if (engine_ != nullptr) engine_->GetCaretPos(pos);
+  if (host_ != nullptr) host_->GetCaretPos(pos);
   return pos;
 }
 
 bool CDocBody::IsCurrentElement(const CElement* element) const {
-  return engine_ != nullptr && engine_->IsCurrentElement(element);
+  return host_ != nullptr && host_->IsCurrentElement(element);
 }
 
 void CDocBody::ForgetCurrentElement() {
-  if (engine_ != nullptr) engine_->SetCurrentElement(nullptr, 0);
+  if (host_ != nullptr) host_->SetCurrentElement(nullptr, 0);
 }
 
 void CDocBody::RelayoutElement(CFieldElement* element) {
-  if (engine_ != nullptr) engine_->RelayoutElement(element);
+  if (host_ != nullptr) host_->RelayoutElement(element);
 }
 
 void CDocBody::UpdateView(int invalidate) {
-  if (engine_ != nullptr) engine_->UpdateView(invalidate);
+  if (host_ != nullptr) host_->UpdateView(invalidate);
 }
 
 void CDocBody::StartUserAction() {
-  if (engine_ != nullptr) {
-    engine_->StartUserAction();
+  if (host_ != nullptr) {
+    host_->StartUserAction();
   } else if (CSectionObj* section = GetActiveSection()) {
     section->SetUndoStepStart(1);
   }
 }
 
-int CDocBody::GetEndMarkSwitch() const { return engine_ != nullptr ? engine_->endMarkSwitch : 0; }
-int CDocBody::GetTitleLocatorSwitch() const { return engine_ != nullptr ? engine_->titleLocatorSwitch : 0; }
-int CDocBody::GetLayerSwitch() const { return engine_ != nullptr ? engine_->layerSwitch : 0; }
-int CDocBody::GetCleanCopySwitch() const { return engine_ != nullptr ? engine_->cleanCopySwitch : 0; }
-int CDocBody::GetShowBlockText() const { return engine_ != nullptr ? engine_->showBlockText : 0; }
-uint32_t CDocBody::GetHyperlinkColor() const { return engine_ != nullptr ? engine_->hyperlinkColor : 0x3399CC; }
+int CDocBody::GetEndMarkSwitch() const { return host_ != nullptr ? host_->GetEndMarkSwitch() : 0; }
+int CDocBody::GetTitleLocatorSwitch() const { return host_ != nullptr ? host_->GetTitleLocatorSwitch() : 0; }
+int CDocBody::GetLayerSwitch() const { return host_ != nullptr ? host_->GetLayerSwitch() : 0; }
+int CDocBody::GetCleanCopySwitch() const { return host_ != nullptr ? host_->GetCleanCopySwitch() : 0; }
+int CDocBody::GetShowBlockText() const { return host_ != nullptr ? host_->GetShowBlockText() : 0; }
+uint32_t CDocBody::GetHyperlinkColor() const { return host_ != nullptr ? host_->GetHyperlinkColor() : 0x3399CC; }
 
 void CDocBody::FireSelectKeyword() {
   if (window_ != nullptr) window_->FireControlEvent(0);
@@ -311,7 +311,7 @@ int CDocBody::GetContentHeightPx() const { return GetPageHeightPx() - GetTopMarg
 void CDocBody::SetMicroFields(const StringMap& map) {
   for (const auto& [name, value] : map) {
     std::string own;
-    microFields_[name] = engine_ != nullptr && engine_->LookupMicroValue(name, own) ? own : value;
+    microFields_[name] = host_ != nullptr && host_->LookupMicroValue(name, own) ? own : value;
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One structured record in memory: its page setting, its four page sections (content, header, footer, fixed
-// header), its revision records and the export name stacks. Every node reaches the engine's state (document
-// mode, caret, display switches) through the body, records undo actions in the active section's buffer
-// through it, and asks it for revision levels, the print scale and the page metrics.
+// header), its revision records and the export name stacks. Every node reaches the state of the editor holding
+// the record (document mode, caret, display switches) through the body, which asks its host (CBodyHost, the
+// engine) for it; it records undo actions in the active section's buffer and answers revision levels, the print
+// scale and the page metrics.
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@
 
 namespace structured {
 
-class CEditEngine;
+class CBodyHost;
 class CEditWndBase;
 class CElement;
 class CFieldElement;
@@ -45,7 +46,7 @@ struct REVISION {
 
 class CDocBody {
  public:
-  CDocBody(CEditEngine* engine, CEditWndBase* window, const CPageSetting& pageSetting);
+  CDocBody(CBodyHost* host, CEditWndBase* window, const CPageSetting& pageSetting);
   virtual ~CDocBody();
   CDocBody(const CDocBody&) = delete;
   CDocBody& operator=(const CDocBody&) = delete;
@@ -73,7 +74,7 @@ class CDocBody {
   int TakeUndoStepStart(bool clear);
   void CollapseSelectionAtCaret();
 
-  // --- document mode (the engine's) ---
+  // --- document mode (the host's) ---
   int GetDocMode() const;
   bool IsEditMode() const { return GetDocMode() == 0; }
   bool IsModeTwo() const { return GetDocMode() == 2; }
@@ -95,17 +96,18 @@ class CDocBody {
   int GetCurrentFragment() const { return currentFragment_; }
   void SetCurrentFragment(int fragment) { currentFragment_ = fragment; }
 
-  // --- engine and window services ---
-  CEditEngine* GetEngine() const { return engine_; }
+  // --- host and window services ---
+  // The editor holding the record; null for a record held only in memory.
+  CBodyHost* GetHost() const { return host_; }
   CEditWndBase* GetWindow() const { return window_; }
   CCursorPos GetCaretPos() const;
   bool IsCurrentElement(const CElement* element) const;
-  // Takes the caret off the engine's current element (which is about to be destroyed).
+  // Takes the caret off the host's current element (which is about to be destroyed).
   void ForgetCurrentElement();
   void RelayoutElement(CFieldElement* element);
   void UpdateView(int invalidate);
   void StartUserAction();
-  // The engine's display switches.
+  // The host's display switches (all off without a host).
   int GetEndMarkSwitch() const;
   int GetTitleLocatorSwitch() const;
   int GetLayerSwitch() const;
@@ -250,7 +252,7 @@ class CDocBody {
   void AddMicroField(const std::string& name, const std::string& value);
   void SetMicroField(const std::string& name, const std::string& value);
   std::string GetMicroFieldValue(const std::string& name) const;
-  // Stores every pair, preferring the engine's own value for a name.
+  // Stores every pair, preferring the host's own value for a name.
   void SetMicroFields(const StringMap& map);
   // The micro tag (`<micro name="value" .../>`); empty without micro fields.
   std::string WriteMicroFields() const;
@@ -269,7 +271,7 @@ class CDocBody {
   void WriteCdr(CDocWriter& writer);
   void StorePage(CLineObj* startLine, int startRow, CLineObj* endLine, int endRow);
 
-  CEditEngine* engine_;
+  CBodyHost* host_;
   CEditWndBase* window_;
   CPageSetting pageSetting_;
   CFixHeaderSection* fixHeader_ = nullptr;

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "platform/text/ByteString.h"
-#include "structured/engine/DocWriter.h"
-#include "structured/model/TagText.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/SectionObj.h"
+#include "structured/model/TagText.h"
 
 namespace structured {
 

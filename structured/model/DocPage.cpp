@@ -7,8 +7,8 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
 

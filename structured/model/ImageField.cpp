@@ -12,15 +12,15 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/Base64.h"
 #include "platform/win/Folders.h"
-#include "structured/engine/Base64.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
-#include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
-#include "structured/engine/ImageBuffer.h"
+#include "structured/model/BodyHost.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementDialogs.h"
+#include "structured/model/ImageBuffer.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/UndoAction.h"
@@ -93,7 +93,9 @@ std::string CImageField::GetExtension() const {
 
 std::string CImageField::GetDecodedData() const {
   std::string bytes;
-  if (data_ && data_->GetLength() > 0) Base64Decode(data_->View(), bytes, static_cast<size_t>(std::max(fileSize, 0)));
+  if (data_ && data_->GetLength() > 0) {
+    platform::Base64DecodeStrict(data_->View(), bytes, static_cast<size_t>(std::max(fileSize, 0)));
+  }
   return bytes;
 }
 
@@ -114,7 +116,7 @@ bool CImageField::LoadImageBytes(const std::string& bytes, const std::string& na
     fileSize = static_cast<int>(std::min<size_t>(bytes.size(), 0x7FFFFFFF));
     CByteBuffer& data = GetDataBuffer();
     data.Empty();
-    data.Append(Base64Encode(bytes));
+    data.Append(platform::Base64Encode(bytes));
   }
   return ok;
 }
@@ -152,7 +154,7 @@ bool CImageField::ReplaceData(const std::string& data) {
   buffer.Empty();
   buffer.Append(data);
   std::string bytes;
-  Base64Decode(data, bytes);
+  platform::Base64DecodeStrict(data, bytes);
   fileSize = static_cast<int>(std::min<size_t>(bytes.size(), 0x7FFFFFFF));
   RebuildPixelsFromData();
   return true;
@@ -383,8 +385,8 @@ void CImageField::Activate(int, int, int) {
   const std::string path = platform::JoinPath(folder, name);
   if (UseEditorProgram()) {
     SaveDataToFile(path);
-    CEditEngine* engine = body->GetEngine();
-    if ((engine == nullptr || !engine->RunImageEditor(path)) && window != nullptr) {
+    CBodyHost* host = body->GetHost();
+    if ((host == nullptr || !host->RunImageEditor(path)) && window != nullptr) {
       window->ShowMessage("\xB5\xF7\xD3\xC3\xBB\xAD\xB1\xCA\xB3\xCC\xD0\xF2\xB3\xF6\xB4\xED!");  // 调用画笔程序出错!
     }
     FinishEdit(path);

@@ -4,17 +4,17 @@
 #include <cstdio>
 
 #include "platform/text/ByteString.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
-#include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
 #include "platform/text/MulDiv.h"
+#include "structured/model/BodyHost.h"
+#include "structured/model/ByteBuffer.h"
+#include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/SimpleFields.h"
-#include "structured/model/CellObj.h"
 #include "structured/model/TableObj.h"
 #include "structured/model/TextElement.h"
 #include "structured/model/UndoAction.h"
@@ -24,7 +24,7 @@ namespace structured {
 namespace {
 
 float DefaultMinFactor(CDocBody* body) {
-  const int span = body != nullptr && body->GetEngine() != nullptr ? body->GetEngine()->defaultLineSpan : 10;
+  const int span = body != nullptr && body->GetHost() != nullptr ? body->GetHost()->GetDefaultLineSpan() : 10;
   return static_cast<float>(span * 0.1);
 }
 

@@ -11,11 +11,11 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/MulDiv.h"
+#include "platform/win/Base64.h"
 #include "platform/win/Folders.h"
-#include "structured/engine/Base64.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 #include "structured/model/ImageField.h"
 #include "structured/model/TagText.h"
 #include "structured/model/UndoAction.h"
@@ -124,7 +124,7 @@ bool CPluginField::LoadDataFile(const std::string& path) {
   CByteBuffer& data = GetDataBuffer();
   data.Empty();
   fileSize = static_cast<int>(std::min<size_t>(bytes.size(), 0x7FFFFFFF));
-  data.Append(Base64Encode(bytes));
+  data.Append(platform::Base64Encode(bytes));
   fileName = SafeFileName(path);
   DecodeData();
   return true;
@@ -134,7 +134,8 @@ void CPluginField::DecodeData() {
   if (!data_ || data_->GetLength() == 0) return;
   decoded_.clear();
   std::string bytes;
-  if (Base64Decode(data_->View(), bytes, static_cast<size_t>(std::max(fileSize, 0))) && !bytes.empty()) {
+  if (platform::Base64DecodeStrict(data_->View(), bytes, static_cast<size_t>(std::max(fileSize, 0))) &&
+      !bytes.empty()) {
     decoded_ = std::move(bytes);
   }
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "structured/engine/DocWriter.h"
+#include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
-#include "structured/model/CellObj.h"
 #include "structured/model/TableObj.h"
 #include "structured/model/UndoBuffer.h"
 

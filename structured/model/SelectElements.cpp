@@ -1,9 +1,9 @@
 #include "structured/model/SelectElements.h"
 
 #include "platform/text/ByteString.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/Cp936Texts.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementDialogs.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/UndoAction.h"

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "platform/text/ByteString.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/TableObj.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/text/ByteString.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/TextElement.h"

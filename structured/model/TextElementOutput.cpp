@@ -3,9 +3,9 @@
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/text/ByteString.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 #include "structured/model/TextElement.h"
 
 namespace structured {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/gdi/DeviceContext.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/Cp936Texts.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementDialogs.h"
 #include "structured/model/LineObj.h"
 

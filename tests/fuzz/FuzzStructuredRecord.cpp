@@ -2,8 +2,8 @@
 // into an engine of its own.
 
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/engine/LzssPacker.h"
+#include "structured/model/EditWndBase.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -19,10 +19,10 @@
 #include "bench/editor/support/RawZip.h"
 #include "bench/editor/support/ReadAllRows.h"
 #include "editor/control/PellonOCX.h"
-#include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
+#include "platform/win/Base64.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ struct OpenBench {
       : mime(RecordMime(static_cast<int>(state.range(0)))),
         other(RecordMime(40)),
         native(NativeOf(mime)),
-        entry(FirstEntryData(pellon::Base64Decode(mime))) {
+        entry(FirstEntryData(platform::Base64Decode(mime))) {
     control.Call(kSetMimeFileString, {Variant(other)});
   }
   // The floor's decoding of the same text and inflating of the entry's deflated bytes in it, in seconds.
@@ -166,7 +166,7 @@ struct OpenSteps {
 
 void TimeDocumentSteps(const std::string& mime, OpenSteps& steps) {
   auto begin = Clock::now();
-  std::string zip = pellon::Base64Decode(mime);
+  std::string zip = platform::Base64Decode(mime);
   steps.base64 += Seconds(begin);
   benchmark::DoNotOptimize(zip);
   std::string native;
@@ -219,7 +219,7 @@ void BM_OpenMimeShown(benchmark::State& state) {
   const std::string& mime = RecordMime(paragraphs);
   const std::string& other = RecordMime(paragraphs + 1);
   const std::size_t nativeSize = NativeOf(mime).size();
-  const pellon::bench::DeflatedEntry entry = FirstEntryData(pellon::Base64Decode(mime));
+  const pellon::bench::DeflatedEntry entry = FirstEntryData(platform::Base64Decode(mime));
   pellon::bench::ShownControl shown(1000, 800);
   shown.Call(kSetMimeFileString, {Variant(other)});
   shown.Paint();

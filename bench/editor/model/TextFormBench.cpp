@@ -10,11 +10,11 @@
 #include <string>
 
 #include "bench/editor/support/RawZip.h"
-#include "editor/model/Base64.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
+#include "platform/win/Base64.h"
 
 namespace pellon {
 namespace {
@@ -109,7 +109,7 @@ BENCHMARK(BM_TextFormEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TextFormDecode(benchmark::State& state) {
   const std::string text = NativeBytesToTextForm(NativeFile());
-  const bench::DeflatedEntry entry = FirstEntryData(Base64Decode(text));
+  const bench::DeflatedEntry entry = FirstEntryData(platform::Base64Decode(text));
   BesideTheFloor(
       state,
       [&] {

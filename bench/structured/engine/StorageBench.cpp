@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "structured/engine/ByteBuffer.h"
 #include "structured/engine/DocWriters.h"
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/engine/LzssPacker.h"
+#include "structured/model/ByteBuffer.h"
+#include "structured/model/EditWndBase.h"
 
 using namespace structured;
 

@@ -11,10 +11,10 @@
 #include <chrono>
 #include <string>
 
-#include "structured/engine/ByteBuffer.h"
 #include "structured/engine/DocWriters.h"
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/ByteBuffer.h"
+#include "structured/model/EditWndBase.h"
 
 using namespace structured;
 

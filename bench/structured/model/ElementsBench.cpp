@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
 #include "structured/engine/EditEngine.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
@@ -27,7 +27,7 @@ constexpr int kPerLine = 10;
 
 class BufferWriter : public CDocWriter {
  public:
-  BufferWriter(CEditEngine* engine, CByteBuffer& buffer) : CDocWriter(engine, OUTPUT_NATIVE) { SetSink(&buffer); }
+  explicit BufferWriter(CByteBuffer& buffer) : CDocWriter(OUTPUT_NATIVE) { SetSink(&buffer); }
   int WriteContent() override { return 0; }
 };
 
@@ -82,7 +82,7 @@ void BM_WriteNativeTags(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     CByteBuffer buffer;
-    BufferWriter writer(&record.engine, buffer);
+    BufferWriter writer(buffer);
     record.body->GetContent()->Write(writer);
     bytes = static_cast<size_t>(buffer.GetLength());
     benchmark::DoNotOptimize(buffer.GetAt(0));
@@ -97,7 +97,7 @@ std::vector<std::pair<bool, std::string>> TagHeads() {
   BenchRecord& record = Shared();
   std::vector<std::pair<bool, std::string>> heads;
   CByteBuffer buffer;
-  BufferWriter writer(&record.engine, buffer);
+  BufferWriter writer(buffer);
   record.body->GetContent()->Write(writer);
   const std::string text = buffer.ToString();
   for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {

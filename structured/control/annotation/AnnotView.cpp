@@ -16,7 +16,7 @@
 #include "structured/control/annotation/AnnotDoc.h"
 #include "structured/control/annotation/AnnotObj.h"
 #include "structured/control/annotation/AnnotTools.h"
-#include "structured/engine/ImageBuffer.h"
+#include "structured/model/ImageBuffer.h"
 
 namespace structured::annot {
 

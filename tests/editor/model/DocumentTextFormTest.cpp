@@ -3,7 +3,6 @@
 #include <string>
 
 #include "editor/model/Ansi.h"
-#include "editor/model/Base64.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/DocumentTextForm.h"
 #include "editor/model/EmendStyle.h"
@@ -13,6 +12,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/model/ZipHelpers.h"
 #include "editor/text/TextObj.h"
+#include "platform/win/Base64.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -54,7 +54,7 @@ TEST(DocumentTextForm, RoundTripsAMultiWorkFormDocument) {
   // The text form holds the native file, byte for byte, under the entry name of this editor.
   std::string entry;
   std::string inside;
-  ASSERT_EQ(UnzipFirstEntry(Base64Decode(text), inside, &entry), UnzipStatus::kOk);
+  ASSERT_EQ(UnzipFirstEntry(platform::Base64Decode(text), inside, &entry), UnzipStatus::kOk);
   EXPECT_EQ(entry, "TempPellon.plq");
   EXPECT_EQ(inside, native);
 

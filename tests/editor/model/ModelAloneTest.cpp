@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
 #include "editor/model/BodyTextService.h"
 #include "editor/model/PageTableService.h"
+#include "editor/model/PasswordDialogService.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/PictureFile.h"
+#include "editor/model/PropertySheetService.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "platform/archive/RuntimeClass.h"
@@ -85,6 +90,72 @@ TEST_F(ModelAlone, TheStandInsKnowNoObjectsOfTheLayersAbove) {
   EXPECT_FALSE(InstalledService<PictureObjectService>::Get().HasBitmap(*page));
   InstalledService<PageTableService>::Get().DeleteBandCells(*page);
   EXPECT_EQ(page->GetWorkForm(), form);
+}
+
+// The debug messages Qt gives while it lives; every other message goes on to the handler before it.
+class DebugMessages {
+ public:
+  DebugMessages() : m_previous(qInstallMessageHandler(&Take)) { Current() = this; }
+  ~DebugMessages() {
+    qInstallMessageHandler(m_previous);
+    Current() = nullptr;
+  }
+  DebugMessages(const DebugMessages&) = delete;
+  DebugMessages& operator=(const DebugMessages&) = delete;
+  QStringList messages;
+
+ private:
+  static DebugMessages*& Current() {
+    static DebugMessages* current = nullptr;
+    return current;
+  }
+  static void Take(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtDebugMsg && Current() != nullptr) {
+      Current()->messages.append(message);
+    } else if (Current() != nullptr && Current()->m_previous != nullptr) {
+      Current()->m_previous(type, context, message);
+    }
+  }
+  QtMessageHandler m_previous;
+};
+
+// Asks the stand-in of a service three times since it took over; the messages it gave.
+template <class Service>
+QStringList StandInMessages() {
+  InstalledService<Service>::Install(nullptr);
+  DebugMessages debug;
+  for (int i = 0; i < 3; ++i) InstalledService<Service>::Get();
+  return debug.messages;
+}
+
+TEST(ModelAloneServices, AStandInAskedForWorkNamesTheMissingRegistrationOnce) {
+  const struct {
+    QStringList messages;
+    const char* service;
+    const char* anchor;
+  } cases[] = {
+      {StandInMessages<BodyTextService>(), "BodyTextService", "PellonTextClasses"},
+      {StandInMessages<PageTableService>(), "PageTableService", "PellonTableClasses"},
+      {StandInMessages<PictureObjectService>(), "PictureObjectService", "PellonDrawingClasses"},
+      {StandInMessages<PropertySheetService>(), "PropertySheetService", "PellonEditorDialogs"},
+      {StandInMessages<PasswordDialogService>(), "PasswordDialogService", "PellonEditorDialogs"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.messages.size(), 1) << c.service;
+    EXPECT_TRUE(c.messages[0].contains(QLatin1String(c.service))) << c.messages[0].toStdString();
+    EXPECT_TRUE(c.messages[0].contains(QLatin1String(c.anchor))) << c.messages[0].toStdString();
+  }
+}
+
+TEST(ModelAloneServices, AnInstalledServiceAnswersWithoutAMessage) {
+  BodyTextService real;
+  BodyTextService* before = InstalledService<BodyTextService>::Install(&real);
+  {
+    DebugMessages debug;
+    EXPECT_EQ(&BodyText(), &real);
+    EXPECT_TRUE(debug.messages.isEmpty());
+  }
+  InstalledService<BodyTextService>::Install(before);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "editor/model/Base64.h"
 #include "editor/model/TextForm.h"
 #include "editor/model/ZipHelpers.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/Base64.h"
 #include "platform/win/Folders.h"
 
 namespace pellon {
@@ -19,7 +19,7 @@ TEST(TextForm, IsBase64OfAOneEntryZipNamedTempPellon) {
             std::string::npos);
   std::string bytes;
   std::string name;
-  ASSERT_EQ(UnzipFirstEntry(Base64Decode(text), bytes, &name), UnzipStatus::kOk);
+  ASSERT_EQ(UnzipFirstEntry(platform::Base64Decode(text), bytes, &name), UnzipStatus::kOk);
   EXPECT_EQ(name, "TempPellon.plq");
   EXPECT_EQ(bytes, native);
 
@@ -31,7 +31,7 @@ TEST(TextForm, IsBase64OfAOneEntryZipNamedTempPellon) {
 TEST(TextForm, AcceptsAnyEntryNameAndWrappedText) {
   std::string zip;
   ASSERT_TRUE(ZipBytes("other name.plq", "abc", zip));
-  std::string text = Base64Encode(zip);
+  std::string text = platform::Base64Encode(zip);
   for (std::size_t at = 64; at < text.size(); at += 66) text.insert(at, "\r\n");
   std::string back;
   ASSERT_EQ(TextFormToNativeBytes(text, back), TextFormStatus::kOk);

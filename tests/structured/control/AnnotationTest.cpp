@@ -19,7 +19,7 @@
 #include "structured/control/annotation/AnnotPropDlg.h"
 #include "structured/control/annotation/AnnotTools.h"
 #include "structured/control/annotation/AnnotView.h"
-#include "structured/engine/ImageBuffer.h"
+#include "structured/model/ImageBuffer.h"
 #include "structured/model/ImageField.h"
 #include "tests/structured/control/DialogTestSupport.h"
 

@@ -20,7 +20,7 @@
 #include "structured/control/Rulers.h"
 #include "structured/control/SizingBar.h"
 #include "structured/control/StructureTree.h"
-#include "structured/engine/ByteBuffer.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"

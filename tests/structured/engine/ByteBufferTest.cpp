@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "structured/engine/ByteBuffer.h"
+#include "structured/model/ByteBuffer.h"
 
 using namespace structured;
 

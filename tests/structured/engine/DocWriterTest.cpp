@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
+#include "structured/model/ByteBuffer.h"
+#include "structured/model/DocWriter.h"
 
 using namespace structured;
 
@@ -15,7 +15,7 @@ namespace {
 class ListWriter : public CDocWriter {
  public:
   ListWriter(int type, bool utf8, std::vector<std::string> texts)
-      : CDocWriter(nullptr, type, utf8), texts_(std::move(texts)) {}
+      : CDocWriter(type, utf8), texts_(std::move(texts)) {}
   int WriteContent() override {
     for (const auto& text : texts_) WriteText(text);
     return 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../model/RecordFixture.h"
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/EditWndBase.h"
 
 using namespace structured;
 using namespace structured::test;

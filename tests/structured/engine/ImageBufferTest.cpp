@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "structured/engine/ImageBuffer.h"
+#include "structured/model/ImageBuffer.h"
 
 using namespace structured;
 

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "StorageFixture.h"
-#include "structured/engine/NativeReader.h"
 #include "structured/model/ImageField.h"
+#include "structured/model/NativeReader.h"
 #include "structured/model/PluginField.h"
 
 using namespace structured;

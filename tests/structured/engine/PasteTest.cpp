@@ -2,7 +2,7 @@
 
 #include "StorageFixture.h"
 #include "platform/text/Cp936.h"
-#include "structured/engine/ByteBuffer.h"
+#include "structured/model/ByteBuffer.h"
 
 using namespace structured;
 using namespace structured::test;

@@ -13,8 +13,8 @@
 
 #include "StorageFixture.h"
 #include "platform/win/Folders.h"
-#include "structured/engine/DocWriter.h"
 #include "structured/model/DocPage.h"
+#include "structured/model/DocWriter.h"
 
 using namespace structured;
 using namespace structured::test;

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "StorageFixture.h"
-#include "structured/engine/NativeReader.h"
+#include "structured/model/NativeReader.h"
 
 using namespace structured;
 using namespace structured::test;

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "structured/engine/ByteBuffer.h"
 #include "structured/engine/DocWriters.h"
 #include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"

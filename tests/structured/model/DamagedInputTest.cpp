@@ -3,8 +3,8 @@
 #include <random>
 
 #include "TableFixture.h"
-#include "structured/engine/Base64.h"
-#include "structured/engine/ImageBuffer.h"
+#include "platform/win/Base64.h"
+#include "structured/model/ImageBuffer.h"
 #include "structured/model/ImageField.h"
 #include "structured/model/SelectElements.h"
 
@@ -77,7 +77,7 @@ TEST(DamagedInput, ChoiceListsAndPicturesSurviveAnyBytes) {
     }
     buffer.LoadBytes(damaged, "jpg");
     std::string decoded;
-    Base64Decode(RandomText(random, 40), decoded);
+    platform::Base64DecodeStrict(RandomText(random, 40), decoded);
     Record record;
     auto* choice = static_cast<CChoiceElement*>(CreateFieldElement(FET_TEXT, E_TEXT_HAVENO));
     record.AddLine({choice});

@@ -32,13 +32,13 @@ TEST(DocBodyWrite, NativeFormWithItsBlocksInOrder) {
   record.AddText("t");
   record.body->SetSectionName("s1");
   const std::string content = record.Write(*record.content, OUTPUT_NATIVE);
-  SinkWriter writer(&record.engine, OUTPUT_NATIVE);
+  SinkWriter writer(OUTPUT_NATIVE);
   record.body->Write(writer);
   EXPECT_EQ(writer.Text(), "<pagesize" + kA4Attributes + "/>\n<section name=\"s1\">\n<sectionversions>\n"
                            "</sectionversions>\n<sectionauthors>\n</sectionauthors>\n" + content + "</section>\n");
   // Type 1 writes no revisions and no section items.
   record.AddRevision(3, 1, true);
-  SinkWriter templet(&record.engine, OUTPUT_TEMPLET);
+  SinkWriter templet(OUTPUT_TEMPLET);
   record.body->Write(templet);
   EXPECT_EQ(templet.Text().find("sectionversions"), std::string::npos);
   EXPECT_EQ(templet.Text().find("<revisions>"), std::string::npos);
@@ -51,7 +51,7 @@ TEST(DocBodyWrite, RevisionsMicroFieldsAndSectionItems) {
   record.body->SetMicroField("age", "4\"2");
   record.body->SetSectionItem(0, "sub", "ver", "v", "1");
   record.body->SetSectionItem(1, "sub", "doc", "who", "A&B");
-  SinkWriter writer(&record.engine, OUTPUT_NATIVE);
+  SinkWriter writer(OUTPUT_NATIVE);
   record.body->Write(writer);
   const std::string text = writer.Text();
   EXPECT_NE(text.find("\">\n<micro age=\"4&quot;2\"/>\n<revisions>\n<r ID=\"3\" authorization=\"1\" FragmentID=\"0\" "
@@ -61,7 +61,7 @@ TEST(DocBodyWrite, RevisionsMicroFieldsAndSectionItems) {
                       "subclassname=\"sub\" who=\"A&amp;B\"/>\n</sectionauthors>\n"),
             std::string::npos)
       << text;
-  SinkWriter cdr(&record.engine, OUTPUT_CDR);
+  SinkWriter cdr(OUTPUT_CDR);
   record.body->Write(cdr);
   EXPECT_EQ(cdr.Text(), "<body>\n<structureBody>\n<component>\n<ver><v>1</v>\n</ver><author>\n<doc><who>A&amp;B</who>\n"
                         "</doc></author>\n" + record.Write(*record.content, OUTPUT_CDR) +
@@ -90,16 +90,16 @@ TEST(DocBodyWrite, HeaderAndFooterTempletsAndHtmlPage) {
   record.AddText("t");
   record.body->GetHeader();
   record.body->GetFooter();
-  SinkWriter header(&record.engine, OUTPUT_HEADER_TEMPLET);
+  SinkWriter header(OUTPUT_HEADER_TEMPLET);
   record.body->Write(header);
   EXPECT_EQ(header.Text(), "<pagesize" + kA4Attributes + "/>\n<header>\n</header>\n");
-  SinkWriter footer(&record.engine, OUTPUT_FOOTER_TEMPLET);
+  SinkWriter footer(OUTPUT_FOOTER_TEMPLET);
   record.body->Write(footer);
   EXPECT_EQ(footer.Text(), "<footer>\n</footer>\n");
-  SinkWriter plain(&record.engine, OUTPUT_PLAIN_TEXT);
+  SinkWriter plain(OUTPUT_PLAIN_TEXT);
   record.body->Write(plain);
   EXPECT_EQ(plain.Text(), "t\r\n");
-  SinkWriter html(&record.engine, OUTPUT_HTML);
+  SinkWriter html(OUTPUT_HTML);
   record.body->Write(html);
   const int spacer = record.body->GetTopMarginPx() - record.body->GetHeaderHeightPx();
   EXPECT_TRUE(html.Text().starts_with(

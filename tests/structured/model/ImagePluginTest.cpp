@@ -11,10 +11,10 @@
 #include "RecordFixture.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/Base64.h"
 #include "platform/win/Folders.h"
-#include "structured/engine/Base64.h"
-#include "structured/engine/EditWndBase.h"
-#include "structured/engine/ImageBuffer.h"
+#include "structured/model/EditWndBase.h"
+#include "structured/model/ImageBuffer.h"
 #include "structured/model/ImageField.h"
 #include "structured/model/PluginField.h"
 
@@ -149,23 +149,6 @@ class PluginPolicy : public ::testing::Test {
 // ---------------------------------------------------------------------------------------------------------
 // Decoders
 
-TEST(Base64, RoundTripsAndRefusesStrangeCharacters) {
-  for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
-                                   std::string("\0\xFF\x10 z", 5)}) {
-    std::string decoded;
-    ASSERT_TRUE(Base64Decode(Base64Encode(bytes), decoded));
-    EXPECT_EQ(decoded, bytes);
-  }
-  EXPECT_EQ(Base64Encode("Man"), "TWFu");
-  std::string decoded;
-  EXPECT_TRUE(Base64Decode("TW\r\nFu", decoded));
-  EXPECT_EQ(decoded, "Man");
-  EXPECT_FALSE(Base64Decode("TW*u", decoded));
-  EXPECT_TRUE(decoded.empty());
-  EXPECT_TRUE(Base64Decode("TWFu", decoded, 2));
-  EXPECT_EQ(decoded, "Ma");
-}
-
 TEST(ImageBuffer, ReadsBmpAndJpegByExtensionAndRefusesDamage) {
   CImageBuffer buffer;
   const std::string bmp = MakeBmp(3, 2, [](int x, int y) { return x == 0 && y == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); });
@@ -219,7 +202,7 @@ TEST(ImageField, NativeTagAndReadingBack) {
   Record record;
   const std::string bmp = MakeBmp(4, 3, [](int, int) { return qRgb(9, 9, 9); });
   CImageField* image = AddPicture(record, "p.bmp", bmp);
-  const std::string data = Base64Encode(bmp);
+  const std::string data = platform::Base64Encode(bmp);
   EXPECT_EQ(record.Write(*image, OUTPUT_NATIVE),
             "<image mime-type=\"image/bmp\" base64=\"yes\" file=\"p.bmp\" base64-size=\"" +
                 std::to_string(data.size()) + "\" height=\"3\" width=\"4\" show-height=\"3\" show-width=\"4\" file-size=\"" +
@@ -256,7 +239,7 @@ TEST(ImageField, LinkedPicturesWriteNoDataButCopyIt) {
   image->SetSelRange(0, 1);
   CByteBuffer buffer;
   image->WriteSelected(buffer, 1);
-  EXPECT_NE(buffer.ToString().find(Base64Encode(bmp)), std::string::npos);
+  EXPECT_NE(buffer.ToString().find(platform::Base64Encode(bmp)), std::string::npos);
   CByteBuffer none;
   image->WriteSelected(none, 2);
   EXPECT_EQ(none.GetLength(), 0);
@@ -296,20 +279,21 @@ TEST(ImageField, HtmlEmbedsOrSavesTheFileBesideThePage) {
   Record record;
   const std::string bmp = MakeBmp(2, 2, [](int, int) { return qRgb(5, 5, 5); });
   CImageField* image = AddPicture(record, "h.bmp", bmp);
-  SinkWriter embedded(&record.engine, OUTPUT_HTML);
+  SinkWriter embedded(OUTPUT_HTML);
   embedded.SetValue(1);
   image->Write(embedded);
-  EXPECT_EQ(embedded.Text(), "<img src=\"data:image/bmp;base64," + Base64Encode(bmp) + "\" width=\"2\" height=\"2\">");
+  EXPECT_EQ(embedded.Text(),
+            "<img src=\"data:image/bmp;base64," + platform::Base64Encode(bmp) + "\" width=\"2\" height=\"2\">");
   const std::string folder = platform::MakeTempSubfolder("html");
   class FileWriter : public CDocWriter {
    public:
-    FileWriter(CEditEngine* engine, CImageField* image) : CDocWriter(engine, OUTPUT_HTML), image_(image) {}
+    explicit FileWriter(CImageField* image) : CDocWriter(OUTPUT_HTML), image_(image) {}
     int WriteContent() override {
       image_->Write(*this);
       return 0;
     }
     CImageField* image_;
-  } writer(&record.engine, image);
+  } writer(image);
   ASSERT_EQ(writer.Save(folder + "/page.html", false), 0);
   std::ifstream saved(folder + "/h.bmp", std::ios::binary);
   const std::string copy((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
@@ -434,7 +418,7 @@ TEST_F(PluginPolicy, AMissingLibraryKeepsEverythingAndWritesItBack) {
   Record record;
   auto* plugin = new CPluginField();
   record.AddLine({plugin});
-  const std::string data = Base64Encode("plug-in data");
+  const std::string data = platform::Base64Encode("plug-in data");
   plugin->GetDataBuffer().Append(data);
   plugin->ReadAttrs({{"plugin-name", "Missing.dll"}, {"plugin-param", "x=\"1\""}, {"file", "d.bin"},
                      {"file-size", "12"}, {"name", "pulse"}});
@@ -459,7 +443,7 @@ namespace {
 CPluginField* AddCarriedPlugin(Record& record) {
   auto* plugin = new CPluginField();
   record.AddLine({plugin});
-  plugin->GetDataBuffer().Append(Base64Encode("plug-in data"));
+  plugin->GetDataBuffer().Append(platform::Base64Encode("plug-in data"));
   plugin->ReadAttrs({{"plugin-name", "Missing.dll"}, {"plugin-param", "x=1; y=2"}, {"file", "d.bin"},
                      {"file-size", "12"}, {"name", "pulse"}, {"code", "P1"}});
   return plugin;

@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/DocWriter.h"
 #include "structured/engine/EditEngine.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/DocWriter.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
@@ -18,19 +18,9 @@
 #include "structured/model/TagText.h"
 #include "structured/model/TextElement.h"
 #include "structured/model/UndoBuffer.h"
+#include "tests/structured/model/SinkWriter.h"
 
 namespace structured::test {
-
-// A writer that only collects what the nodes write.
-class SinkWriter : public CDocWriter {
- public:
-  SinkWriter(CEditEngine* engine, int type) : CDocWriter(engine, type) { SetSink(&buffer_); }
-  int WriteContent() override { return 0; }
-  std::string Text() const { return buffer_.ToString(); }
-
- private:
-  CByteBuffer buffer_;
-};
 
 class Record {
  public:
@@ -74,7 +64,7 @@ class Record {
   }
 
   std::string Write(CElement& node, int type) {
-    SinkWriter writer(&engine, type);
+    SinkWriter writer(type);
     node.Write(writer);
     return writer.Text();
   }

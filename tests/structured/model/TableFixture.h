@@ -5,8 +5,8 @@
 #include <string>
 
 #include "RecordFixture.h"
-#include "structured/engine/EditWndBase.h"
 #include "structured/model/CellObj.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/TableObj.h"
 
 namespace structured::test {

@@ -5,7 +5,7 @@
 
 #include "RecordFixture.h"
 #include "platform/gdi/DeviceContext.h"
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementDialogs.h"
 #include "structured/model/FormatElement.h"
 #include "structured/model/PromptElements.h"
@@ -93,7 +93,7 @@ class KindsRecord {
 };
 
 std::string Head(const CTextElement& element) {
-  SinkWriter writer(nullptr, OUTPUT_NATIVE);
+  SinkWriter writer(OUTPUT_NATIVE);
   const_cast<CTextElement&>(element).Write(writer);
   return writer.Text();
 }
@@ -346,7 +346,7 @@ TEST(TitleElements, BlocksDrawABoxAndAreCopiedWhole) {
   CByteBuffer buffer;
   block->WriteSelected(buffer, 1);
   EXPECT_NE(buffer.ToString().find(">Exam</c>"), std::string::npos);
-  record.body->GetEngine()->showBlockText = 1;
+  record.engine.showBlockText = 1;
   EXPECT_EQ(block->GetLength(), 4);
 }
 

@@ -3,9 +3,9 @@
 #include <random>
 #include <string>
 
-#include "editor/model/Base64.h"
+#include "platform/win/Base64.h"
 
-namespace pellon {
+namespace platform {
 namespace {
 
 TEST(Base64, EncodesInOneLineWithPadding) {
@@ -97,5 +97,34 @@ TEST(Base64, DecodesTextWithSpacesPadsAndStrayCharactersAnywhere) {
   }
 }
 
+TEST(Base64, StrictDecodingRoundTripsAndRefusesStrangeCharacters) {
+  for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
+                                   std::string("\0\xFF\x10 z", 5)}) {
+    std::string decoded = "old";
+    ASSERT_TRUE(Base64DecodeStrict(Base64Encode(bytes), decoded));
+    EXPECT_EQ(decoded, bytes);
+  }
+  const struct {
+    const char* text;
+    std::size_t limit;
+    bool ok;
+    std::string bytes;
+  } cases[] = {
+      {"TWFu", std::string::npos, true, "Man"},
+      {"TW\r\nFu", std::string::npos, true, "Man"},  // white space is skipped
+      {"T W\tF u", std::string::npos, true, "Man"},
+      {"TWE=TWFu", std::string::npos, true, "Ma"},  // the first pad ends the data
+      {"TWFu", 2, true, "Ma"},                      // at most `limit` bytes
+      {"TW*u", std::string::npos, false, ""},       // a character outside the alphabet fails
+      {"TWFu\x80", std::string::npos, false, ""},
+      {"TW-u", std::string::npos, false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string decoded = "old";
+    EXPECT_EQ(Base64DecodeStrict(c.text, decoded, c.limit), c.ok) << c.text;
+    EXPECT_EQ(decoded, c.bytes) << c.text;
+  }
+}
+
 }  // namespace
-}  // namespace pellon
+}  // namespace platform

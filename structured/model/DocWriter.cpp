@@ -1,4 +1,4 @@
-#include "structured/engine/DocWriter.h"
+#include "structured/model/DocWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,11 +6,11 @@
 #include "platform/text/Cp936.h"
 #include "platform/text/Gb2312.h"
 #include "platform/win/AtomicFile.h"
-#include "structured/engine/ByteBuffer.h"
+#include "structured/model/ByteBuffer.h"
 
 namespace structured {
 
-CDocWriter::CDocWriter(CEditEngine* engine, int type, bool utf8) : engine_(engine), type_(type), utf8_(utf8) {}
+CDocWriter::CDocWriter(int type, bool utf8) : type_(type), utf8_(utf8) {}
 
 CDocWriter::~CDocWriter() { Abort(); }
 

@@ -27,7 +27,6 @@ class AtomicFile;
 namespace structured {
 
 class CByteBuffer;
-class CEditEngine;
 
 enum OutputType : int {
   OUTPUT_NATIVE = 0,
@@ -53,7 +52,7 @@ constexpr bool IsNativeOutput(int type) {
 
 class CDocWriter {
  public:
-  CDocWriter(CEditEngine* engine, int type, bool utf8 = false);
+  explicit CDocWriter(int type, bool utf8 = false);
   virtual ~CDocWriter();
   CDocWriter(const CDocWriter&) = delete;
   CDocWriter& operator=(const CDocWriter&) = delete;
@@ -97,7 +96,6 @@ class CDocWriter {
   int GetType() const { return type_; }
   bool HasError() const { return error_; }
   bool IsUtf8() const { return utf8_; }
-  CEditEngine* GetEngine() const { return engine_; }
   CByteBuffer* GetSink() const { return sink_; }
   void SetSink(CByteBuffer* sink) { sink_ = sink; }
   uint16_t GetValue() const { return value_; }
@@ -115,7 +113,6 @@ class CDocWriter {
   std::string path_;
   std::unique_ptr<platform::AtomicFile> file_;
   std::string* capture_ = nullptr;  // SaveToBytes: the file's bytes go here instead
-  CEditEngine* engine_;
   CByteBuffer* sink_ = nullptr;
   int type_;
   bool utf8_;

@@ -1,17 +1,16 @@
 // The native tagged text read into document bodies or into a scratch section.
 
-#include "structured/engine/NativeReader.h"
+#include "structured/model/NativeReader.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/text/ByteString.h"
 #include "platform/text/Gb2312.h"
-#include "structured/engine/ByteBuffer.h"
-#include "structured/engine/EditEngine.h"
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
+#include "structured/model/EditWndBase.h"
 #include "structured/model/ElementFactory.h"
 #include "structured/model/ImageField.h"
 #include "structured/model/LineObj.h"
@@ -144,17 +143,26 @@ std::string ReadElementText(std::string_view line, size_t& pos) { return Unescap
 
 // ---------------------------------------------------------------------------------------------------------
 
-CNativeReader::CNativeReader(CEditEngine& engine) : engine_(engine), fragment_(false) {}
+CNativeReader::CNativeReader(CReadTarget& target) : target_(target), fragment_(false) {}
 
-CNativeReader::CNativeReader(CEditEngine& engine, CSectionObj* scratch)
-    : engine_(engine), fragment_(true), scratch_(scratch) {
+CNativeReader::CNativeReader(CReadTarget& target, CSectionObj* scratch)
+    : target_(target), fragment_(true), scratch_(scratch) {
   if (scratch_ != nullptr) Push(NODE_CONTENT, scratch_);
+}
+
+int DocTypeCode(const std::string& docType) {
+  static const char* const kTypes[] = {"normal", "templet", "keyword", "plain", "xml",
+                                       "text",   "rtf",     "html",    "image", "media"};
+  for (int i = 0; i < 10; ++i) {
+    if (platform::EqualsNoCase(docType, kTypes[i])) return i;
+  }
+  return -1;
 }
 
 CDocBody* CNativeReader::Body() const {
   if (!fragment_) return body_;
   return scratch_ != nullptr && scratch_->GetDocument() != nullptr ? scratch_->GetDocument()
-                                                                   : engine_.GetCurrentDocument();
+                                                                   : target_.GetCurrentDocument();
 }
 
 void CNativeReader::Read(std::string_view written) {
@@ -258,7 +266,7 @@ bool CNativeReader::OnDocumentOpening(Tag& tag) {
     case TAG_CUSTOMERINFO:
     case TAG_DOCUMENTINFO:
     case TAG_INSTITUTION:
-    case TAG_DOCAUTHOR: engine_.ReadDocInfoElement(tag.code, tag.attrs); return true;
+    case TAG_DOCAUTHOR: target_.ReadDocInfoElement(tag.code, tag.attrs); return true;
     case TAG_CONTENT:
     case TAG_HEADER:
     case TAG_FOOTER:
@@ -269,39 +277,39 @@ bool CNativeReader::OnDocumentOpening(Tag& tag) {
 
 bool CNativeReader::OnRoot(const Tag& tag) {
   // The lines read so far are measured with the window's settings as they were when the lines were read.
-  engine_.LayOutReadDocuments();
-  engine_.docType = 0;
-  engine_.SetDocName(MapValue(tag.attrs, "name"));
-  engine_.SetDocCode(MapValue(tag.attrs, "code"));
-  engine_.SetDocId(MapValue(tag.attrs, "id"));
-  CEditWndBase* window = engine_.GetWindow();
+  target_.LayOutReadDocuments();
+  CRecordRoot root;
+  root.name = MapValue(tag.attrs, "name");
+  root.code = MapValue(tag.attrs, "code");
+  root.id = MapValue(tag.attrs, "id");
   if (MapHas(tag.attrs, "default-font-name")) {
-    engine_.defaultFontFace = MapValue(tag.attrs, "default-font-name").substr(0, 31);
-    if (window != nullptr) window->SetDefaultFaceName(engine_.defaultFontFace);
+    root.hasFontFace = true;
+    root.fontFace = MapValue(tag.attrs, "default-font-name").substr(0, 31);
   }
   if (MapHas(tag.attrs, "default-font-size")) {
-    engine_.defaultFontSize = std::clamp(ParseInt(MapValue(tag.attrs, "default-font-size")), 0, 1638);
-    if (window != nullptr) window->defaultFontSize = engine_.defaultFontSize;
+    root.hasFontSize = true;
+    root.fontSize = std::clamp(ParseInt(MapValue(tag.attrs, "default-font-size")), 0, 1638);
   }
   if (MapHas(tag.attrs, "default-line-span")) {
-    engine_.defaultLineSpan = std::clamp(ParseInt(MapValue(tag.attrs, "default-line-span")), 0, 1000);
+    root.hasLineSpan = true;
+    root.lineSpan = std::clamp(ParseInt(MapValue(tag.attrs, "default-line-span")), 0, 1000);
   }
-  engine_.fixStyle = MapHas(tag.attrs, "fix-style") ? 1 : 0;
-  if (MapHas(tag.props, "doc-type")) {
-    const std::string docType = MapValue(tag.props, "doc-type");
-    engine_.docType = CEditEngine::GetDocTypeCode(docType);
-    if (platform::EqualsNoCase(docType, "keyword") && engine_.GetDocumentCount() < kMaxBodies) {
-      body_ = new CDocBody(&engine_, window, CPageSetting("A4"));
-      engine_.AddDocument(body_);
-      Finish();
-      Push(NODE_CONTENT, body_->CreateContentSection());
-    }
+  root.fixStyle = MapHas(tag.attrs, "fix-style");
+  const bool typed = MapHas(tag.props, "doc-type");
+  const std::string docType = typed ? MapValue(tag.props, "doc-type") : std::string();
+  if (typed) root.docType = DocTypeCode(docType);
+  target_.SetRecordRoot(root);
+  if (typed && platform::EqualsNoCase(docType, "keyword") && target_.GetDocumentCount() < kMaxBodies) {
+    body_ = new CDocBody(target_.GetBodyHost(), target_.GetWindow(), CPageSetting("A4"));
+    target_.AddDocument(body_);
+    Finish();
+    Push(NODE_CONTENT, body_->CreateContentSection());
   }
   return true;
 }
 
 bool CNativeReader::OnPageSize(const Tag& tag) {
-  if (engine_.GetDocumentCount() >= kMaxBodies) return false;
+  if (target_.GetDocumentCount() >= kMaxBodies) return false;
   const StringMap& a = tag.attrs;
   CPageSetting page(MapValue(a, "pagetype", "A4"));
   if (MapHas(a, "orientation") && !platform::EqualsNoCase(MapValue(a, "orientation"), "portrait")) {
@@ -333,11 +341,11 @@ bool CNativeReader::OnPageSize(const Tag& tag) {
   page.scale = scale > 0.01 && scale < 100 ? scale : 1.0;
   const int fixedLineHeight = std::clamp(ParseInt(MapValue(a, "fix-line-height")), 0, 10000);
   page.fixLineHeight = fixedLineHeight;
-  engine_.LayOutReadDocuments();  // before the window's line height changes under the lines read so far
-  if (engine_.GetWindow() != nullptr) engine_.GetWindow()->SetFixedLineHeight(fixedLineHeight);
+  target_.LayOutReadDocuments();  // before the window's line height changes under the lines read so far
+  if (target_.GetWindow() != nullptr) target_.GetWindow()->SetFixedLineHeight(fixedLineHeight);
   Finish();
-  body_ = new CDocBody(&engine_, engine_.GetWindow(), page);
-  engine_.AddDocument(body_);
+  body_ = new CDocBody(target_.GetBodyHost(), target_.GetWindow(), page);
+  target_.AddDocument(body_);
   body_->SetPageStartNumber(ParseInt(MapValue(a, "page-start-number")));
   if (MapHas(a, "first-page-show-header")) body_->SetFirstPageShowsHeader(0);
   Finish();
@@ -435,7 +443,7 @@ void CNativeReader::FinishElement(CFieldElement* element, bool revision) {
   CDocBody* body = Body();
   if (fragment_) {
     // Pasted text and pictures count as inserted in the revision in progress.
-    if (revision && engine_.revisionMarking && body != nullptr && body->FindRevisionId() > 0) {
+    if (revision && target_.IsRevisionMarking() && body != nullptr && body->FindRevisionId() > 0) {
       element->insertRevision = body->FindRevisionId();
     }
     return;

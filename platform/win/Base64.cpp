@@ -1,8 +1,8 @@
-#include "editor/model/Base64.h"
+#include "platform/win/Base64.h"
 
 #include "platform/win/FreshPages.h"
 
-namespace pellon {
+namespace platform {
 
 namespace {
 
@@ -18,6 +18,9 @@ const Base64Codec& SharedCodec() {
 Base64Codec::Base64Codec() {
   for (int i = 0; i < 64; ++i) m_values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
   for (char space : {' ', '\t', '\r', '\n'}) m_values[static_cast<unsigned char>(space)] = kSpaceMark;
+  for (std::size_t i = 0; i < m_values.size(); ++i) m_strictValues[i] = kOutsideMark;
+  for (int i = 0; i < 64; ++i) m_strictValues[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+  for (char space : {' ', '\t', '\r', '\n'}) m_strictValues[static_cast<unsigned char>(space)] = kSpaceMark;
 }
 
 std::string Base64Codec::Encode(std::string_view bytes) const {
@@ -73,6 +76,28 @@ std::string Base64Codec::Decode(std::string_view text) const {
   return out;
 }
 
+bool Base64Codec::DecodeStrict(std::string_view text, std::string& bytes, std::size_t limit) const {
+  bytes.clear();
+  std::uint32_t buffer = 0;
+  int bits = 0;
+  for (char c : text) {
+    if (c == kPad) break;
+    const std::uint8_t value = m_strictValues[static_cast<unsigned char>(c)];
+    if (value == kSpaceMark) continue;
+    if (value == kOutsideMark) {
+      bytes.clear();
+      return false;
+    }
+    buffer = (buffer << 6) | value;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      if (bytes.size() < limit) bytes += static_cast<char>((buffer >> bits) & 0xFF);
+    }
+  }
+  return true;
+}
+
 std::size_t Base64Codec::DecodeWholeGroups(const unsigned char* in, std::size_t i, std::size_t size,
                                            unsigned char*& o) const {
   for (; size - i >= 4; i += 4) {
@@ -106,5 +131,8 @@ std::size_t Base64Codec::TrailingPads(std::string_view text) {
 
 std::string Base64Encode(std::string_view bytes) { return SharedCodec().Encode(bytes); }
 std::string Base64Decode(std::string_view text) { return SharedCodec().Decode(text); }
+bool Base64DecodeStrict(std::string_view text, std::string& bytes, std::size_t limit) {
+  return SharedCodec().DecodeStrict(text, bytes, limit);
+}
 
-}  // namespace pellon
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "structured/engine/ImageBuffer.h"
+#include "structured/model/ImageBuffer.h"
 
 #include <cstdio>
 #include <csetjmp>

@@ -1,4 +1,4 @@
-#include "structured/engine/EditWndBase.h"
+#include "structured/model/EditWndBase.h"
 
 #include "platform/text/ByteString.h"
 #include "platform/text/MulDiv.h"

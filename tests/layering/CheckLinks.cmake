@@ -1,20 +1,20 @@
-# Checks that the editor's static libraries stack as their folders do: a library refers only to symbols of its own
-# library, of the libraries below it and of libraries outside the editor, never to a symbol that only a library
-# above it defines. The order, lowest first:
-#   model < text < drawing < tables < ui < view < control
-# The references that still stand are listed in UpwardLinks.txt ("<library> <library defining it> <symbol>" per
-# line, the symbol demangled); the check fails on an upward reference missing from the list and on a listed one
-# that is gone, so the list only shrinks.
-# Run as: cmake -DNM=<nm> -DCXXFILT=<c++filt> -DLIBRARIES=<layer>=<library.a>|... -P CheckLinks.cmake
+# Checks that the static libraries of one part of the tree stack as its folders do: a library refers only to
+# symbols of its own layer, of the layers below it and of libraries outside the part, never to a symbol that only a
+# library above it defines. LAYERS is the part's order of folders, lowest first, separated by '|'.
+# The references that still stand are listed in UpwardLinks.txt ("<part>/<layer> <part>/<layer defining it>
+# <symbol>" per line, the symbol demangled); the check fails on an upward reference missing from the list and on a
+# listed one of this part that is gone, so the list only shrinks.
+# Run as: cmake -DNM=<nm> -DCXXFILT=<c++filt> -DPART=<part> -DLAYERS=<a|b|...> -DLIBRARIES=<layer>=<library.a>|...
+#         -P CheckLinks.cmake
 # (a layer may have more than one library).
 cmake_minimum_required(VERSION 3.25)
-set(layers model text drawing tables ui view control)
 
-foreach(required NM CXXFILT LIBRARIES)
+foreach(required NM CXXFILT PART LAYERS LIBRARIES)
   if(NOT ${required})
     message(FATAL_ERROR "${required} is not set")
   endif()
 endforeach()
+string(REPLACE "|" ";" layers "${LAYERS}")
 # Splits "<layer>=<library>" into the layer's level and the library.
 function(split_library entry level_out library_out)
   if(NOT entry MATCHES "^([a-z_]+)=(.+)$")
@@ -80,7 +80,7 @@ foreach(entry IN LISTS LIBRARIES)
     set(defined_at ${level_${name}})
     if(defined_at GREATER level)
       list(GET layers ${defined_at} definer)
-      list(APPEND upward_libraries "${own} ${definer}")
+      list(APPEND upward_libraries "${PART}/${own} ${PART}/${definer}")
       list(APPEND upward_names "${name}")
     endif()
   endforeach()
@@ -116,12 +116,7 @@ foreach(entry IN LISTS found)
     list(APPEND errors "not listed: ${entry}")
   endif()
 endforeach()
-foreach(entry IN LISTS allowed)
-  list(FIND found "${entry}" at)
-  if(at EQUAL -1)
-    list(APPEND errors "UpwardLinks.txt lists '${entry}', which no longer stands: take the line out")
-  endif()
-endforeach()
+check_stale_allow_entries(${PART} allowed found UpwardLinks.txt errors)
 
 # How many references each library makes to each one above it.
 set(pairs ${upward_libraries})
@@ -138,6 +133,6 @@ foreach(pair IN LISTS pairs)
 endforeach()
 if(errors)
   list(JOIN errors "\n  " text)
-  message(FATAL_ERROR "The editor's libraries refer upwards (library, library defining the symbol, symbol):\n  ${text}")
+  message(FATAL_ERROR "The libraries of ${PART}/ refer upwards (library, library defining the symbol, symbol):\n  ${text}")
 endif()
-message(STATUS "editor links: ${upward_count} upward references left, all of them listed")
+message(STATUS "${PART} links: ${upward_count} upward references left, all of them listed")

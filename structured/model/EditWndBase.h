@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "structured/engine/TableDialogs.h"
 #include "structured/model/DeviceContext.h"
 #include "structured/model/ElementDialogs.h"
+#include "structured/model/TableDialogs.h"
 
 namespace structured {
 

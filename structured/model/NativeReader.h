@@ -13,8 +13,9 @@
 
 namespace structured {
 
+class CBodyHost;
 class CDocBody;
-class CEditEngine;
+class CEditWndBase;
 class CFieldElement;
 class CLineObj;
 class CSectionObj;
@@ -67,6 +68,49 @@ std::string_view ReadElementSpan(std::string_view line, size_t& pos);
 // The same, unescaped.
 std::string ReadElementText(std::string_view line, size_t& pos);
 
+// The type code of a record's doc-type name ("normal" 0, "templet" 1, "keyword" 2 … "media" 9); -1 for another.
+int DocTypeCode(const std::string& docType);
+
+// The root element's settings of a record being read; a font or line span not given keeps the present one.
+struct CRecordRoot {
+  int docType = 0;
+  std::string name;
+  std::string code;
+  std::string id;
+  bool hasFontFace = false;
+  std::string fontFace;  // at most 31 bytes
+  bool hasFontSize = false;
+  int fontSize = 0;      // 0..1638
+  bool hasLineSpan = false;
+  int lineSpan = 0;      // 0..1000
+  bool fixStyle = false;
+};
+
+// What the reader fills: the holder of the record's document bodies and of its document-wide settings. The
+// editing engine is one; a program that only reads and writes records can be another.
+class CReadTarget {
+ public:
+  CReadTarget() = default;
+  virtual ~CReadTarget() = default;
+  CReadTarget(const CReadTarget&) = delete;
+  CReadTarget& operator=(const CReadTarget&) = delete;
+
+  // The host and window the bodies read are created with (either may be null).
+  virtual CBodyHost* GetBodyHost() = 0;
+  virtual CEditWndBase* GetWindow() const = 0;
+  virtual CDocBody* GetCurrentDocument() const = 0;
+  virtual int GetDocumentCount() const = 0;
+  // Takes a body read (the target owns it).
+  virtual bool AddDocument(CDocBody* body) = 0;
+  // Lays out the lines read so far, before the settings they were read under change.
+  virtual void LayOutReadDocuments() = 0;
+  virtual void SetRecordRoot(const CRecordRoot& root) = 0;
+  // One of the document information blocks (customer, document, institution, author).
+  virtual void ReadDocInfoElement(int tagCode, const StringMap& attrs) = 0;
+  // Pasted elements count as inserted in the revision in progress.
+  virtual bool IsRevisionMarking() const = 0;
+};
+
 class CNativeReader {
  public:
   // Deepest nesting the model has: section, table line, table, cell, line.
@@ -74,10 +118,10 @@ class CNativeReader {
   // Merged document bodies one text may create.
   static constexpr int kMaxBodies = 2048;
 
-  // A whole document: the bodies go into the engine's document array.
-  explicit CNativeReader(CEditEngine& engine);
+  // A whole document: the bodies go into the target's document array.
+  explicit CNativeReader(CReadTarget& target);
   // A fragment: paragraphs go into the scratch section; header, footer and fixed header content is skipped.
-  CNativeReader(CEditEngine& engine, CSectionObj* scratch);
+  CNativeReader(CReadTarget& target, CSectionObj* scratch);
   CNativeReader(const CNativeReader&) = delete;
   CNativeReader& operator=(const CNativeReader&) = delete;
 
@@ -124,7 +168,7 @@ class CNativeReader {
   void FinishLine(CLineObj* line);
   CDocBody* Body() const;
 
-  CEditEngine& engine_;
+  CReadTarget& target_;
   bool fragment_;
   CSectionObj* scratch_ = nullptr;
   CDocBody* body_ = nullptr;

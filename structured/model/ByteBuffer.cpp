@@ -1,4 +1,4 @@
-#include "structured/engine/ByteBuffer.h"
+#include "structured/model/ByteBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -148,7 +148,10 @@ class TextLayerBodyText : public BodyTextService {
       tool->MoveCaretToEnd(view);
     }
     if (!xml.EnterElement()) return true;
-    end.target->ReadParagraphXml(view, &xml);
+    // The break may have carried the end of the body on to the next page: the paragraph goes where the end is now.
+    CTextObj* target = first ? end.target : FindBodyEnd(view, form).target;
+    if (target == nullptr) target = end.target;
+    target->ReadParagraphXml(view, &xml);
     xml.LeaveElement();
     tool->MoveCaretToEnd(view);
     tool->RelayoutBodyText(view, true);

@@ -97,6 +97,38 @@ TEST_F(ControlExchange, XmlTextRoundTripsTheDocumentWithObjectsOnTheirPages) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST_F(ControlExchange, XmlTextCarriesEveryParagraphToAnotherControl) {
+  // Enough paragraphs for the body to run on to a second page: the paragraph at the page's end keeps its mark.
+  std::string rows;
+  std::string text;
+  for (int i = 0; i < 70; ++i) {
+    rows += "row " + std::to_string(i) + "\r\n";
+    text += "row " + std::to_string(i) + "\r";
+  }
+  CallByName("InsertTextAtTail", {S(rows)});
+  ASSERT_EQ(DocText(), text);
+  ASSERT_GE(Form()->GetPageCount(), 2);
+  const std::string xml = CallByName("GetPellonXML").Str();
+
+  platform::ComPtr<CPellonOCX> other = platform::MakeComObject<CPellonOCX>();
+  QWidget otherHost;
+  QWidget* window = nullptr;
+  ASSERT_EQ(other->CreateControlWindow(&otherHost, &window), platform::S_OK);
+  const auto callOther = [&](const std::string& name, std::vector<Variant> args = {}) {
+    std::vector<platform::DISPID> ids;
+    EXPECT_EQ(other->GetIDsOfNames({name}, &ids), platform::S_OK) << name;
+    Variant result;
+    if (ids.empty()) return result;
+    EXPECT_EQ(other->Invoke(ids.front(), platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK) << name;
+    return result;
+  };
+  ASSERT_TRUE(callOther("SetPellonXML", {S(xml)}).ToBool());
+  EXPECT_EQ(callOther("GetDocText").Str(), text);
+  EXPECT_EQ(callOther("GetPellonXML").Str(), xml);  // and it writes the same paragraphs again
+  other->DestroyControlWindow();
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(ControlExchange, SecondWorkFormsAndTheirNamesRoundTrip) {
   CallByName("InsertTextAtTail", {S("第一张")});
   ASSERT_TRUE(CallByName("InsertWorkForm", {Variant(short{0}), S("护理记录")}).ToBool());

@@ -54,12 +54,6 @@ class DocumentSwitch : public test::HostedControlTest {
   QWidget* port() { return frame->viewport(); }
   QImage Shot() { return port()->grab().toImage(); }
   std::string DocText() { return Call(kGetDocText).Str(); }
-  // The document text without its paragraph marks (the XML form does not keep every one).
-  std::string Words() {
-    std::string text = DocText();
-    std::erase(text, '\r');
-    return text;
-  }
   // The stored cells of the first body text object (two bytes a character).
   std::string FirstCells() {
     CTextObj* body = control->BodyTextTool()->FindBodyObj(&view(), 0);
@@ -140,10 +134,9 @@ TEST_F(DocumentSwitch, EveryDocumentThatReplacesAnotherStartsAtItsHeadAndTakesCl
     if (HasFatalFailure()) return;
     ASSERT_TRUE(replacement.open(*this));
     QApplication::processEvents();
-    // The whole document text arrived (a text file is not typed at the last record's caret).
-    std::string words = replacement.text;
-    std::erase(words, '\r');
-    EXPECT_EQ(Words().rfind(words, 0), 0u) << DocText();
+    // The whole document text arrived with its paragraph marks (a text file is not typed at the last record's caret).
+    const std::string& words = replacement.text;
+    EXPECT_EQ(DocText().rfind(words, 0), 0u) << DocText();
     // Shown from its head: the scroll bar at the top, the first page's top in the window.
     EXPECT_EQ(frame->verticalScrollBar()->value(), 0);
     const QRect page = FirstPageInWindow();
@@ -158,11 +151,11 @@ TEST_F(DocumentSwitch, EveryDocumentThatReplacesAnotherStartsAtItsHeadAndTakesCl
     QTest::keyClick(frame, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(frame, QStringLiteral("HOME4"));
     EXPECT_EQ(FirstCells().substr(0, 10), std::string("H\0O\0M\0E\0" "4\0", 10));
-    EXPECT_EQ(Words().rfind("HOME4" + words, 0), 0u) << DocText();
+    EXPECT_EQ(DocText().rfind("HOME4" + words, 0), 0u) << DocText();
     // A paste goes in at the caret too.
     QApplication::clipboard()->setText(QStringLiteral("贴入"));
     QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Words().rfind("HOME4贴入" + words, 0), 0u) << DocText();
+    EXPECT_EQ(DocText().rfind("HOME4贴入" + words, 0), 0u) << DocText();
     // What was typed is painted where the caret is, left of it.
     const QRect caret = view().CaretClientRect().ToQRect();
     ASSERT_FALSE(caret.isEmpty());

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "platform/gdi/GdiObjects.h"
-#include "platform/text/Cp936.h"
 #include "structured/control/EditorWnd.h"
 #include "structured/control/Rulers.h"
 #include "structured/engine/EditEngine.h"
@@ -240,9 +239,7 @@ bool CEditorView::PreTranslateMessage(QEvent* event) {
   if (event == nullptr || event->type() != QEvent::InputMethod) return false;
   const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
   if (committed.isEmpty()) return false;
-  if (CEditorWnd::AcceptsUnheld(committed)) {
-    for (const char byte : platform::QStringToCp936(committed)) editor_->FeedCharByte(static_cast<unsigned char>(byte));
-  }
+  editor_->TypeText(committed);
   event->accept();
   return true;
 }

@@ -478,15 +478,24 @@ void CEditorWnd::keyPressEvent(QKeyEvent* event) {
     FeedCharByte(static_cast<unsigned char>(text.at(0).unicode()));
     return;
   }
-  if (!AcceptsUnheld(text)) return;
-  for (const char byte : platform::QStringToCp936(text)) FeedCharByte(static_cast<unsigned char>(byte));
+  TypeText(text);
 }
 
-// Characters the record's code page cannot hold (superscript and subscript digits among them) are stored as '?'
-// only after a question that names them.
-bool CEditorWnd::AcceptsUnheld(const QString& text) {
-  const QString unheld = platform::UnheldByCp936(text);
-  return unheld.isEmpty() || platform::AcceptUnheldCharacters(unheld);
+void CEditorWnd::TypeText(const QString& text) {
+  QString unheld;
+  const std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(text, &unheld);
+  if (!unheld.isEmpty() && !platform::AcceptUnheldCharacters(unheld)) return;
+  for (const platform::Cp936Piece& piece : pieces) {
+    if (piece.script == 0) {
+      for (const char byte : piece.cp936) FeedCharByte(static_cast<unsigned char>(byte));
+      continue;
+    }
+    // A script piece is plain digits and signs: each byte is its own key, the piece one edit in its script.
+    for (const char byte : piece.cp936) FireKey(0, static_cast<unsigned char>(byte), 0);
+    if (!engine_) continue;
+    SyncDefaultFont();
+    engine_->OnChar(CEditEngine::ScriptedSource({piece}));
+  }
 }
 
 void CEditorWnd::keyReleaseEvent(QKeyEvent* event) {
@@ -563,9 +572,13 @@ bool CEditorWnd::PasteFromClipboard() {
     if (IsPlainTextFormat(format) && (pasteMask & 2) != 0) {
       QString text = data->text();
       if (text.isEmpty()) text = QString::fromUtf8(data->data(format));
-      if (!AcceptsUnheld(text)) return false;
-      buffer.Append(platform::QStringToCp936(text));
-      return buffer.GetLength() > 0 && engine_->Paste(buffer, 1);
+      // Superscript and subscript digits and signs keep their script; what the code page cannot hold at all
+      // goes in as '?' only after the question naming it.
+      QString unheld;
+      const std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(text, &unheld);
+      if (!unheld.isEmpty() && !platform::AcceptUnheldCharacters(unheld)) return false;
+      buffer.Append(CEditEngine::ScriptedSource(pieces));
+      return buffer.GetLength() > 0 && engine_->Paste(buffer, 3);
     }
     if (format.startsWith(QLatin1String("image/")) && data->hasImage() && (pasteMask & 4) != 0) {
       return PasteImage(qvariant_cast<QImage>(data->imageData()));

@@ -79,12 +79,14 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   bool RunKey(int key, bool shift);
   // One byte of typed code-page text; a lead byte waits for its trail byte.
   void FeedCharByte(unsigned char byte);
+  // Typed text beyond one ASCII byte (a key's text, an input method's commit): superscript and subscript digits
+  // and signs go in as plain characters in their script; characters the code page cannot hold at all only after
+  // the question naming them, as '?'.
+  void TypeText(const QString& text);
 
   // The clipboard: the selection in the private native form and as plain text.
   bool CopyToClipboard();
   static bool IsPlainTextFormat(const QString& format);
-  // False when the text holds characters code page 936 cannot hold and the question naming them is answered no.
-  static bool AcceptsUnheld(const QString& text);
   bool PasteFromClipboard();
   // Copies and deletes the selection; false without one.
   bool Cut();

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/Geometry.h"
+#include "platform/text/Cp936.h"
 #include "structured/engine/FormatRecords.h"
 #include "structured/engine/KeywordDictionary.h"
 #include "structured/model/BodyHost.h"
@@ -184,10 +186,15 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // Appends the active section's selection in a clipboard form (1 native text, 2 plain text, 4 the text of one
   // plain text run); false without a selection.
   bool WriteSelection(CByteBuffer& buffer, int mode);
-  // Merges content at the caret: mode 0 native text, 1 plain text, 2 the path of a picture file. False, with the
+  // Merges content at the caret: mode 0 native text, 1 plain text, 2 the path of a picture file, 3 plain text
+  // already in the source form (backslashes doubled, script words kept; see ScriptedSource). False, with the
   // document unchanged, when the rules refuse it.
   bool Paste(const CByteBuffer& buffer, int mode);
-  void ParsePlainText(std::string_view text, CSectionObj* scratch);
+  // Plain text into the scratch section, one line a row; |escaped| when the text is already in the source form.
+  void ParsePlainText(std::string_view text, CSectionObj* scratch, bool escaped = false);
+  // Text pieces of one script each as a text element's source: backslashes doubled, a superscript or subscript
+  // piece between its script word and the word that ends it.
+  static std::string ScriptedSource(const std::vector<platform::Cp936Piece>& pieces);
   // A file at the caret: packed keyword documents and plain text merge like a paste; other packed documents
   // bring their content paragraphs as whole lines after the caret's line; picture files become pictures.
   bool InsertFile(const std::string& path);

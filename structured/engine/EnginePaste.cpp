@@ -40,8 +40,27 @@ bool EndsWithBreak(const CLineObj* line) {
   return last != nullptr && last->GetKind() == FET_LINEBREAK;
 }
 
-// The source text of a text element as it was pasted (backslashes doubled, as the element keeps them).
-std::string SourceOf(const CFieldElement* element) { return DoubleBackslashes(element->GetText()); }
+// The source text of a text element as it was pasted: backslashes doubled, as the element keeps them, and its
+// superscript and subscript stretches kept; the other control words are left behind.
+std::string SourceOf(const CFieldElement* element) {
+  const std::string display = element->GetText();
+  const auto* text = dynamic_cast<const CTextElement*>(element);
+  if (text == nullptr) return DoubleBackslashes(display);
+  std::string out;
+  int state = 0;
+  for (size_t i = 0; i < display.size();) {
+    const int script = text->GetRunState(static_cast<int>(i), RUN_SCRIPT);
+    if (script != state) {
+      out += CTextElement::FormatControlWord(RUN_SCRIPT, script);
+      state = script;
+    }
+    const size_t length = platform::IsDBCSLeadByte(display[i]) && i + 1 < display.size() ? 2 : 1;
+    out += DoubleBackslashes(std::string_view(display).substr(i, length));
+    i += length;
+  }
+  if (state != 0) out += CTextElement::FormatControlWord(RUN_SCRIPT, 0);
+  return out;
+}
 
 bool IsInCell(const CLineObj* line) {
   const CElement* parent = line != nullptr ? line->GetParent() : nullptr;
@@ -57,7 +76,19 @@ bool CEditEngine::WriteSelection(CByteBuffer& buffer, int mode) {
   return true;
 }
 
-void CEditEngine::ParsePlainText(std::string_view text, CSectionObj* scratch) {
+std::string CEditEngine::ScriptedSource(const std::vector<platform::Cp936Piece>& pieces) {
+  std::string source;
+  for (const platform::Cp936Piece& piece : pieces) {
+    if (piece.cp936.empty()) continue;
+    const bool scripted = piece.script == 1 || piece.script == 2;
+    if (scripted) source += CTextElement::FormatControlWord(RUN_SCRIPT, piece.script);
+    source += DoubleBackslashes(piece.cp936);
+    if (scripted) source += CTextElement::FormatControlWord(RUN_SCRIPT, 0);
+  }
+  return source;
+}
+
+void CEditEngine::ParsePlainText(std::string_view text, CSectionObj* scratch, bool escaped) {
   CDocBody* body = GetCurrentDocument();
   const int revision = revisionMarking && body != nullptr ? body->FindRevisionId() : 0;
   size_t start = 0;
@@ -73,7 +104,7 @@ void CEditEngine::ParsePlainText(std::string_view text, CSectionObj* scratch) {
     const bool first = scratch->GetLineCount() == 1;
     element->SetTextKind(first ? E_TEXT_TEXT : E_TEXT_NORMAL);
     line->AppendElement(element);
-    std::string source = DoubleBackslashes(row);
+    std::string source = escaped ? std::string(row) : DoubleBackslashes(row);
     if (!first && revision > 0 && !source.empty()) {
       source = "\\revisal+" + std::to_string(revision) + " " + source + "\\revisal0 ";
       element->insertRevision = revision;
@@ -115,6 +146,7 @@ bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
   switch (mode) {
     case 0: table = ParseFragment(text, &scratch); break;
     case 1: ParsePlainText(text, &scratch); break;
+    case 3: ParsePlainText(text, &scratch, true); break;
     default: ParseImageFile(text, &scratch); break;
   }
   bool merged = false;

@@ -77,6 +77,8 @@ class Converter {
   void Record(std::uint32_t type, const std::string& fields);
   void Box(std::string& out, int l, int t, int r, int b);
   void Note(int x, int y);
+  // The rectangle stored at p as bottom, right, top, left: noted in the picture's bounds and written as a box.
+  void NotedBox(std::string& out, std::size_t p);
   void Convert(std::uint16_t function, std::size_t p, std::size_t end);
   bool Drawing(std::uint16_t function, std::size_t p, std::size_t end);
   bool Settings(std::uint16_t function, std::size_t p);
@@ -148,6 +150,13 @@ void Converter::Note(int x, int y) {
   maxX_ = std::max(maxX_, x);
   minY_ = std::min(minY_, y);
   maxY_ = std::max(maxY_, y);
+}
+
+void Converter::NotedBox(std::string& out, std::size_t p) {
+  const int b = S16(w_, p), r = S16(w_, p + 2), t = S16(w_, p + 4), l = S16(w_, p + 6);
+  Note(l, t);
+  Note(r, b);
+  Box(out, l, t, r, b);
 }
 
 int Converter::NewSlot(bool drawn, int fontHeight) {
@@ -306,10 +315,7 @@ bool Converter::Drawing(std::uint16_t function, std::size_t p, std::size_t end) 
     }
     case 0x061C: {  // rounded rectangle (corner height, corner width, bottom, right, top, left)
       if (!need(12)) return true;
-      const int b = S16(w_, p + 4), r = S16(w_, p + 6), t = S16(w_, p + 8), l = S16(w_, p + 10);
-      Note(l, t);
-      Note(r, b);
-      Box(f, l, t, r, b);
+      NotedBox(f, p + 4);
       PutS32(f, S16(w_, p + 2));
       PutS32(f, S16(w_, p));
       Record(44, f);
@@ -319,10 +325,7 @@ bool Converter::Drawing(std::uint16_t function, std::size_t p, std::size_t end) 
     case 0x0830:    // chord
     case 0x081A: {  // pie
       if (!need(16)) return true;
-      const int b = S16(w_, p + 8), r = S16(w_, p + 10), t = S16(w_, p + 12), l = S16(w_, p + 14);
-      Note(l, t);
-      Note(r, b);
-      Box(f, l, t, r, b);
+      NotedBox(f, p + 8);
       PutS32(f, S16(w_, p + 6));
       PutS32(f, S16(w_, p + 4));
       PutS32(f, S16(w_, p + 2));

@@ -24,6 +24,7 @@
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/EditorArea.h"
 #include "main/workstation/TForm_Zck.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "tests/main/workstation/WardControlFixture.h"
 
@@ -34,10 +35,8 @@ using platform::DbKind;
 
 // A superscript digit, which code page 936 cannot hold, is stored as the digit with the superscript attribute: the
 // record's text shows the plain digit.
-QString AsStoredText(QString text) {
-  static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-  for (int digit = 0; digit < superscripts.size(); ++digit) text.replace(superscripts[digit], QChar(u'0' + digit));
-  return text;
+QString AsStoredText(const QString& text) {
+  return platform::Cp936ToQString(platform::JoinCp936Pieces(platform::SplitForCp936(text, nullptr)));
 }
 
 // WARD_SEEDS (comma-separated) runs other seeds instead.

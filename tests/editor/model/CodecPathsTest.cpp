@@ -32,16 +32,8 @@
 #include "platform/win/Folders.h"
 #include "tests/editor/model/CodecSamples.h"
 
-namespace pellon {
+namespace pellon::test {
 namespace {
-
-using test::kCodeLine;
-using test::kEmulatedProcessorVariable;
-using test::kExpectedFeaturesVariable;
-using test::kFeaturesLine;
-using test::kWrittenLine;
-using test::Summary;
-using test::WriteSamples;
 
 enum class CrcPath { kTable, kCarrylessMultiply, kCarrylessMultiplyWithAvx };
 enum class InflatePath { kPlain, kBmi2 };
@@ -254,4 +246,4 @@ TEST(CodecPathsCases, AreThePathsOfTheLibraryLinked) {
 }
 
 }  // namespace
-}  // namespace pellon
+}  // namespace pellon::test

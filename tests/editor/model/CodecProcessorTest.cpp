@@ -21,18 +21,8 @@
 #include "editor/model/ZipHelpers.h"
 #include "tests/editor/model/CodecSamples.h"
 
-namespace pellon {
+namespace pellon::test {
 namespace {
-
-using test::kCodeLine;
-using test::kEmulatedProcessorVariable;
-using test::kExpectedFeaturesVariable;
-using test::kFeaturesLine;
-using test::kWrittenLine;
-using test::Summary;
-using test::WriteSamples;
-using test::Written;
-using test::ZlibInflate;
 
 // The processor features the library's choice depends on, and those of its later versions' wider paths.
 // "avx-state" is the system saving the AVX registers (OSXSAVE and XCR0's SSE and AVX bits): without it the
@@ -164,4 +154,4 @@ TEST(CodecProcessor, WritesStreamsAndArchivesThatReadBack) {
 }
 
 }  // namespace
-}  // namespace pellon
+}  // namespace pellon::test

@@ -242,7 +242,8 @@ TEST(CodecPathsCases, AreThePathsOfTheLibraryLinked) {
   // CRC-32 paths with VPCLMULQDQ (with AVX2, and with AVX-512 at 256 and 512 bits); QEMU 7.2 cannot run those
   // (it offers neither VPCLMULQDQ nor AVX-512), so another library needs its own cases and another way to run them.
   EXPECT_STREQ(LIBDEFLATE_VERSION_STRING, "1.14")
-      << "the processor paths of this libdeflate are not those the cases were made for";
+      << "the cases were made for the paths of libdeflate 1.14; this one may pick others (later versions add CRC-32 "
+         "with VPCLMULQDQ, with AVX2 and with AVX-512, which QEMU 7.2 cannot run)";
 }
 
 }  // namespace

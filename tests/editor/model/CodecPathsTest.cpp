@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Processors, CodecPaths, testing::ValuesIn(kPathCases),
                          [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST(CodecPathsCases, AreThePathsOfTheLibraryLinked) {
-  // The cases above follow libdeflate 1.14's own selection on x86-64, read from its source and its code: three
+  // The cases above follow libdeflate 1.14's own selection on x86-64, read from the library's code: three
   // CRC-32 paths (table, PCLMULQDQ, PCLMULQDQ with AVX) and two inflate paths (plain, BMI2). Later versions add
   // CRC-32 paths with VPCLMULQDQ (with AVX2, and with AVX-512 at 256 and 512 bits); QEMU 7.2 cannot run those
   // (it offers neither VPCLMULQDQ nor AVX-512), so another library needs its own cases and another way to run them.

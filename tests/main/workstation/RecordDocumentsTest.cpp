@@ -230,6 +230,7 @@ TEST_P(RecordDocumentsTest, SavesOfOneWorkstationFollowEachOtherWithoutQuestions
   AddType("病程记录", "2");
   AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}, {"MainDoctor", "张三"}});
   OtherWorkstation other(Db());
+  RecordSaveState stale = other.Records().ReadRow({"0002", test::kAdmissionTime, "病程记录"}).saved;
   WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
     for (const QString& text : QStringList{"第一次", "第二次", "第三次"}) {
       memo.forms[0].text = text;
@@ -240,7 +241,6 @@ TEST_P(RecordDocumentsTest, SavesOfOneWorkstationFollowEachOtherWithoutQuestions
   });
   // The other workstation's stale copy is refused in turn, and the row keeps the last save.
   RecordTable records = other.Records();
-  RecordSaveState stale{Mime("旧"), "", "", ""};
   EXPECT_EQ(records.WriteDocument({"0002", test::kAdmissionTime, "病程记录"}, {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),
             WriteResult::Changed);
   EXPECT_EQ(records.WriteDocument({"0009", test::kAdmissionTime, "病程记录"}, {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),

@@ -13,6 +13,7 @@
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/TextElement.h"
+#include "structured/model/TextWidths.h"
 
 namespace structured {
 
@@ -62,7 +63,7 @@ bool CSimpleField::StepChar(int pos, int direction, int& newPos) {
 platform::Size CSimpleField::TextExtent(CDC* dc, const std::string& text, bool scriptFlag, bool printing,
                                         int index) const {
   const platform::Font old = dc->SelectObject(CreateFont(scriptFlag, printing, index));
-  const platform::Size size = dc->GetTextExtent(text);
+  const platform::Size size = MeasureText(dc, text);
   dc->SelectObject(old);
   return size;
 }

@@ -270,8 +270,8 @@ void CTextBoxField::MeasureBox(CDC* dc, bool scriptFlag, int index) {
   if (dc == nullptr) return;
   const platform::Font old = dc->SelectObject(CreateFont(scriptFlag, false, index));
   platform::TextMetrics metrics;
-  dc->GetTextMetrics(&metrics);
-  width_ = dc->GetTextExtent(GetBoxText()).cx;
+  FontMetrics(dc, &metrics);
+  width_ = TextWidth(dc, GetBoxText());
   height_ = metrics.height + metrics.internalLeading + metrics.externalLeading;
   dc->SelectObject(old);
 }

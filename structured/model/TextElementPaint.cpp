@@ -86,7 +86,7 @@ void CTextElement::Measure(CDC* dc) {
   if (dc == nullptr) return;
   const platform::Font old = dc->SelectObject(CreateFont(false, false, -1));
   platform::TextMetrics metrics;
-  dc->GetTextMetrics(&metrics);
+  FontMetrics(dc, &metrics);
   dc->SelectObject(old);
   height_ = metrics.height + metrics.internalLeading + metrics.externalLeading;
   width_ = 0;

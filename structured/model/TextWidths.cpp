@@ -46,6 +46,7 @@ constexpr std::int32_t kUnmeasured = INT32_MIN;
 struct WidthTable {
   WidthKey key;
   int height = 0;
+  platform::TextMetrics metrics;
   std::array<std::unique_ptr<std::array<std::int32_t, 256>>, 256> pages;
 
   std::int32_t& At(unsigned code) {
@@ -74,6 +75,7 @@ struct WidthTables {
     auto table = std::make_unique<WidthTable>();
     table->key = key;
     table->height = dc.GetTextExtent(std::string_view()).cy;
+    dc.GetTextMetrics(&table->metrics);
     last = table.get();
     if (tables.size() < kMaxTables) {
       tables.push_back(std::move(table));
@@ -85,12 +87,13 @@ struct WidthTables {
   }
 };
 
+thread_local WidthTables widthTables;
+
 }  // namespace
 
 platform::Size MeasureText(CDC* dc, std::string_view text) {
   if (dc == nullptr) return platform::Size(0, 0);
-  thread_local WidthTables tables;
-  WidthTable& table = tables.For(*dc);
+  WidthTable& table = widthTables.For(*dc);
   int width = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t length = platform::CharLengthAt(text, i);
@@ -102,6 +105,12 @@ platform::Size MeasureText(CDC* dc, std::string_view text) {
     i += length;
   }
   return platform::Size(width, table.height);
+}
+
+bool FontMetrics(CDC* dc, platform::TextMetrics* metrics) {
+  if (dc == nullptr || metrics == nullptr) return false;
+  *metrics = widthTables.For(*dc).metrics;
+  return true;
 }
 
 }  // namespace structured

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Geometry.h"
 #include "structured/model/DeviceContext.h"
 
@@ -14,5 +15,7 @@ namespace structured {
 // the font's height.
 platform::Size MeasureText(CDC* dc, std::string_view text);
 inline int TextWidth(CDC* dc, std::string_view text) { return MeasureText(dc, text).cx; }
+// dc->GetTextMetrics(metrics) in the font selected into dc, asked of the context once per font and mapping.
+bool FontMetrics(CDC* dc, platform::TextMetrics* metrics);
 
 }  // namespace structured

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QColor>
 #include <QImage>
 
@@ -229,6 +231,15 @@ TEST(MeasurePaint, TextMeasuredOncePerCharacterIsWhatTheContextMeasures) {
             EXPECT_EQ(measured.cy, expected.cy) << text << " mode " << mode << " extra " << extra;
             EXPECT_EQ(TextWidth(&dc, text), expected.cx);
           }
+          platform::TextMetrics expected, measured;
+          ASSERT_TRUE(dc.GetTextMetrics(&expected));
+          ASSERT_TRUE(FontMetrics(&dc, &measured));
+          const auto fields = [](const platform::TextMetrics& m) {
+            return std::vector<int>{m.height, m.ascent, m.descent, m.internalLeading, m.externalLeading,
+                                    m.aveCharWidth, m.maxCharWidth, m.weight, m.italic, m.underlined,
+                                    m.struckOut, m.charSet};
+          };
+          EXPECT_EQ(fields(measured), fields(expected)) << "mode " << mode << " extra " << extra;
           dc.SelectObject(old);
         }
       }

@@ -168,6 +168,17 @@ Sides MakeSides(int paragraphs) {
   return sides;
 }
 
+// Both sides in every iteration, ours first in every other one.
+void InTurns(benchmark::State& state, Sides& sides, void (Sides::*peer)()) {
+  bool oursFirst = true;
+  for (auto _ : state) {
+    if (oursFirst) sides.OpenOurs();
+    (sides.*peer)();
+    if (!oursFirst) sides.OpenOurs();
+    oursFirst = !oursFirst;
+  }
+}
+
 void BM_OpenAndWriteBesideLibxml2(benchmark::State& state) {
   Sides sides = MakeSides(static_cast<int>(state.range(0)));
   sides.context = xmlNewParserCtxt();
@@ -184,17 +195,7 @@ void BM_OpenAndWriteBesideLibxml2(benchmark::State& state) {
     state.SkipWithError("libxml2 does not read the record's text as XML");
     return;
   }
-  bool oursFirst = true;
-  for (auto _ : state) {
-    if (oursFirst) {
-      sides.OpenOurs();
-      sides.ParsePeer();
-    } else {
-      sides.ParsePeer();
-      sides.OpenOurs();
-    }
-    oursFirst = !oursFirst;
-  }
+  InTurns(state, sides, &Sides::ParsePeer);
   xmlBufferFree(sides.saveBuffer);
   xmlFreeParserCtxt(sides.context);
   const double n = static_cast<double>(state.iterations());
@@ -217,17 +218,7 @@ BENCHMARK(BM_OpenAndWriteBesideLibxml2)->Arg(1000)->Arg(10000)->Unit(benchmark::
 
 void BM_OpenBesideQtText(benchmark::State& state) {
   Sides sides = MakeSides(static_cast<int>(state.range(0)));
-  bool oursFirst = true;
-  for (auto _ : state) {
-    if (oursFirst) {
-      sides.OpenOurs();
-      sides.OpenQt();
-    } else {
-      sides.OpenQt();
-      sides.OpenOurs();
-    }
-    oursFirst = !oursFirst;
-  }
+  InTurns(state, sides, &Sides::OpenQt);
   const double n = static_cast<double>(state.iterations());
   state.counters["html chars"] = static_cast<double>(sides.html.size());
   state.counters["open ms"] = sides.open / n;

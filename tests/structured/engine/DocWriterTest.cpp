@@ -31,6 +31,15 @@ QByteArray ReadAll(const QString& path) {
   return file.readAll();
 }
 
+// What a writer of a type puts into a buffer for one text, without the terminating zero.
+std::string WrittenText(int type, bool utf8, const std::string& text) {
+  ListWriter writer(type, utf8, {text});
+  CByteBuffer buffer;
+  if (writer.WriteToBuffer(buffer) != 0) return "(failed)";
+  writer.RemoveLastByte();
+  return buffer.ToString();
+}
+
 }  // namespace
 
 TEST(DocWriter, WritesIntoABufferWithATerminatingZero) {
@@ -93,26 +102,12 @@ TEST(DocWriter, NativeFormsDropControlsAndReferenceCharactersOutsideGb2312) {
       // a lead byte at the end is no character
       {"ab\xD6", "ab?"},
   };
-  for (const auto& c : cases) {
-    ListWriter writer(OUTPUT_NATIVE, false, {c.text});
-    CByteBuffer buffer;
-    ASSERT_EQ(writer.WriteToBuffer(buffer), 0);
-    writer.RemoveLastByte();
-    EXPECT_EQ(buffer.ToString(), c.written) << c.text;
-  }
+  for (const auto& c : cases) EXPECT_EQ(WrittenText(OUTPUT_NATIVE, false, c.text), c.written) << c.text;
 }
 
 TEST(DocWriter, OtherFormsKeepWhatTheirOwnRulesKeep) {
   // the UTF-8 outline XML drops controls and references nothing (the buffer keeps the code page)
-  ListWriter xml(OUTPUT_UTF8_XML, true, {"a\x01" "b\x81\x40"});
-  CByteBuffer xmlBuffer;
-  ASSERT_EQ(xml.WriteToBuffer(xmlBuffer), 0);
-  xml.RemoveLastByte();
-  EXPECT_EQ(xmlBuffer.ToString(), "ab\x81\x40");
+  EXPECT_EQ(WrittenText(OUTPUT_UTF8_XML, true, "a\x01" "b\x81\x40"), "ab\x81\x40");
   // HTML is neither XML nor declared GB2312: the text goes as it is
-  ListWriter html(OUTPUT_HTML, false, {"a\x01" "b\x81\x40"});
-  CByteBuffer htmlBuffer;
-  ASSERT_EQ(html.WriteToBuffer(htmlBuffer), 0);
-  html.RemoveLastByte();
-  EXPECT_EQ(htmlBuffer.ToString(), "a\x01" "b\x81\x40");
+  EXPECT_EQ(WrittenText(OUTPUT_HTML, false, "a\x01" "b\x81\x40"), "a\x01" "b\x81\x40");
 }

@@ -1,14 +1,17 @@
 // Records whose layout has no room to work with: rows narrower than one character, paragraph margins wider than
-// the page, pages whose margins leave nothing, characters wider than the page and table columns of no width.
+// the page, pages whose margins leave nothing, characters and pictures wider than the page and table columns of
+// no width.
 // Opening each ends, and every character of every line stands in one of its rows and is written back.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "StorageFixture.h"
+#include "platform/win/Base64.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/TableObj.h"
 
@@ -19,12 +22,37 @@ namespace {
 
 const std::string kText = "\xD6\xD0\xCE\xC4\xA3\xAC\xA3\xAC" "abc, words\xA1\xA3\xD6\xD0";  // 中文，，abc, words。中
 
+// A picture of one white pixel shown at a width (a BMP of 24 bits a pixel), as its tag and data lines.
+std::string Picture(int showWidth) {
+  std::string bmp(58, '\0');
+  const auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, 58);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 1);
+  put32(22, 1);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  bmp[54] = bmp[55] = bmp[56] = static_cast<char>(0xFF);
+  const std::string data = platform::Base64Encode(bmp);
+  return "<image mime-type=\"image/bmp\" base64=\"yes\" file=\"p.bmp\" base64-size=\"" +
+         std::to_string(data.size()) + "\" height=\"1\" width=\"1\" show-height=\"30\" show-width=\"" +
+         std::to_string(showWidth) + "\" file-size=\"58\"/>\n" + data + "\n";
+}
+
+// Three paragraphs of text, a date field and, when asked, a picture each, and a table of two cells when given
+// its column widths.
 std::string Record(const std::string& page, const std::string& paragraphProps, const std::string& runProps,
-                   const std::string& columns) {
+                   const std::string& columns, int pictureWidth = 0) {
   std::string text = "<zav props=\"doc-type:normal\" name=\"r\">\n" + page + "\n<section name=\"s\">\n<content>\n";
   for (int i = 0; i < 3; ++i) {
     text += "<p props=\"text-align:left; line-height:10" + paragraphProps + "\"><c props=\"text-type:normal" +
-            runProps + "\">" + kText + std::to_string(i) + "</c><field props=\"field-type:datetime\"/></p>\n";
+            runProps + "\">" + kText + std::to_string(i) + "</c><field props=\"field-type:datetime\"/>" +
+            (pictureWidth > 0 ? Picture(pictureWidth) : std::string()) + "</p>\n";
   }
   if (!columns.empty()) {
     text += "<table props=\"table-column-widths:" + columns +
@@ -86,6 +114,7 @@ TEST(LayoutBounds, ARecordWithNoRoomStillEndsItsLayoutAndKeepsEveryCharacter) {
     std::string paragraphProps;
     std::string runProps;
     std::string columns;
+    int pictureWidth = 0;
   } cases[] = {
       {"margins wider than the page", "<pagesize pagetype=\"A4\" margin-left=\"150\" margin-right=\"150\"/>", "", "",
        "30mm/30mm"},
@@ -94,14 +123,15 @@ TEST(LayoutBounds, ARecordWithNoRoomStillEndsItsLayoutAndKeepsEveryCharacter) {
       {"characters wider than the page", "<pagesize pagetype=\"A4\"/>", "", "; font-size:400", "30mm/30mm"},
       {"table columns of no width", "<pagesize pagetype=\"A4\"/>", "", "", "0mm/0mm"},
       {"table columns narrower than a character", "<pagesize pagetype=\"A4\"/>", "", "", "0.1mm/0.2mm"},
+      {"a picture wider than the page", "<pagesize pagetype=\"A4\"/>", "", "", "", 5000},
       {"everything at once", "<pagesize pagetype=\"A5\" margin-left=\"100\" margin-right=\"100\"/>",
-       "; margin-left:900; margin-right:900", "; font-size:300", "0mm/0mm"},
+       "; margin-left:900; margin-right:900", "; font-size:300", "0mm/0mm", 9000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CEditWndBase window;
     CEditEngine engine(&window);
-    ASSERT_TRUE(engine.OpenNative(Record(c.page, c.paragraphProps, c.runProps, c.columns)));
+    ASSERT_TRUE(engine.OpenNative(Record(c.page, c.paragraphProps, c.runProps, c.columns, c.pictureWidth)));
     CDocBody* body = engine.GetCurrentDocument();
     ASSERT_NE(body, nullptr);
     EXPECT_GE(body->GetPageCount(), 1);
@@ -109,6 +139,12 @@ TEST(LayoutBounds, ARecordWithNoRoomStillEndsItsLayoutAndKeepsEveryCharacter) {
     ASSERT_GE(content->GetLineCount(), 3);
     for (int i = 0; i < content->GetLineCount(); ++i) {
       ExpectRowsHoldEveryCharacter(*content->GetLineAt(i), "line " + std::to_string(i));
+    }
+    if (c.pictureWidth > 0) {
+      const CLineObj* first = content->GetLineAt(0);
+      ASSERT_GE(first->GetElementCount(), 4);
+      EXPECT_EQ(first->GetElementAt(2)->GetKind(), FET_IMAGE);
+      EXPECT_GT(first->GetElementAt(2)->GetWidth(), body->GetContentWidthPx());
     }
     const std::string written = WriteNativeText(engine);
     for (int i = 0; i < 3; ++i) EXPECT_NE(written.find(kText + std::to_string(i)), std::string::npos) << i;

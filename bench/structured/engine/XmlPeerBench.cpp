@@ -11,8 +11,8 @@
 //   beforehand, without the tables that frame the page there): `QTextDocument::setHtml` and its layout at the
 //   width of our page's content, forced by asking its size.
 // Writing is our native writer into a byte buffer against libxml2 writing the tree it parsed from the same text
-// into memory (the faster of `xmlDocDumpMemory` and a save context into a buffer made once at the output's size,
-// measured beside each other in the same run).
+// into memory (the faster of `xmlDocDumpMemory` and a save context into a buffer made once, large enough for
+// the output, measured beside each other in the same run).
 // Every side makes and frees its own result in every iteration; freeing is outside the clock and reported on its
 // own. The sides take turns at running first. Counters are milliseconds per operation and the ratios ours over the
 // peer's.
@@ -53,10 +53,13 @@ std::string MakeRecord(int paragraphs) {
   return text + "</content>\n</section>\n</zav>";
 }
 
+// What a writer of the type writes, without the zero that ends it in the buffer.
 std::string Write(CEditEngine& engine, int type) {
   CByteBuffer buffer;
   CreateDocWriter(&engine, type)->WriteToBuffer(buffer);
-  return buffer.ToString();
+  std::string text = buffer.ToString();
+  if (!text.empty() && text.back() == '\0') text.pop_back();
+  return text;
 }
 
 // The same markup for libxml2: the text in UTF-8 and the declaration saying so.

@@ -395,8 +395,8 @@ class Archive {
                   "declare the class with PLATFORM_DECLARE_SERIAL or PLATFORM_DECLARE_DYNAMIC");
   }
 
-  // Storing: whether `size` more bytes fit in the buffer as it is. Never for a loading or broken archive (their
-  // buffer has no room), so the calls that make room also refuse what may not be written.
+  // Storing: whether `size` more bytes fit in the buffer as it is. A loading or broken archive has no room for
+  // a single byte, so its writes come to MakeRoom, which refuses them.
   bool HasRoom(std::size_t size) const { return written_ + size <= bytes_.size(); }
   // Makes room for `size` more bytes (growing the buffer), after checking that the archive may be written.
   void MakeRoom(std::size_t size);

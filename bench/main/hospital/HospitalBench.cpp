@@ -14,7 +14,8 @@
 //   scripts/with-postgres build/bench/main/hospital/main_hospital_bench            quick preset (default)
 //   VELMORA_BENCH_PRESET=hospital ...                                              40 wards, 5 years (28 GB)
 //   VELMORA_BENCH_SECONDS=10 VELMORA_BENCH_WORKSTATIONS=1,50,200,1000 ...
-//   VELMORA_BENCH_PACE_MS=1000 ...   each workstation starts an operation every 1,000 ms (default 0: no pause)
+//   VELMORA_BENCH_PACE_MS=0,1000 ...   the levels without pauses, then with each workstation starting an operation
+//                                      every 1,000 ms (default 0 only)
 
 #include <libpq-fe.h>
 
@@ -161,6 +162,9 @@ class HospitalDatabase {
         if (inHospital) patients_.push_back({w, PatId(w, a), InDate(a, perWard), Doctor(w, a % 8)});
       }
     admissions.End();
+    // Stored as they come, without compression: real record documents vary and hardly compress, the repeated
+    // text here would shrink to a fraction and make the hospital's tables far smaller than a real one's.
+    database_.Connection().Execute("ALTER TABLE KV_MedNote ALTER COLUMN MedNote SET STORAGE EXTERNAL");
     Copy records(pg, "COPY KV_MedNote (PatId, PatName, InDate, MedType, DocNurse, MedNote, MarkState, MainDoctor, "
                      "Traces) FROM STDIN");
     const QString body = Body(0, preset.recordBytes);
@@ -459,10 +463,10 @@ int Main() {
   }
   const Preset preset = Env("VELMORA_BENCH_PRESET", "quick") == "hospital" ? kHospital : kQuick;
   const double seconds = Env("VELMORA_BENCH_SECONDS", "5").toDouble();
-  const int paceMs = Env("VELMORA_BENCH_PACE_MS", "0").toInt();
-  std::printf("preset %s: %d wards, %d years, %d admissions per ward and year; workstations %s\n", preset.name,
-              preset.wards, preset.years, preset.admissionsPerWardYear,
-              paceMs > 0 ? qPrintable(QString("start an operation every %1 ms").arg(paceMs)) : "without pauses");
+  std::vector<int> paces;  // one table of the levels per pace
+  for (const QString& pace : Env("VELMORA_BENCH_PACE_MS", "0").split(',')) paces.push_back(std::max(0, pace.toInt()));
+  std::printf("preset %s: %d wards, %d years, %d admissions per ward and year\n", preset.name, preset.wards,
+              preset.years, preset.admissionsPerWardYear);
   HospitalDatabase oneWard(preset, 1);
   HospitalDatabase hospital(preset, preset.wards);
 
@@ -473,16 +477,20 @@ int Main() {
     std::printf("| %s | %.2f | %.2f | %.2f |\n", kOpNames[op], ward[op], whole[op],
                 ward[op] > 0 ? whole[op] / ward[op] : 0.0);
 
-  std::printf("\n| workstations | route | ops/s |");
-  for (int op = 0; op < kPatientOps; ++op) std::printf(" %s p50/p95/p99 ms |", kOpNames[op]);
-  std::printf(" errors | lost updates |\n|---|---|---|---|---|---|---|---|---|\n");
-  std::fflush(stdout);
   const bool pooler = test::PoolerConfigured();
-  for (const QString& level : Env("VELMORA_BENCH_WORKSTATIONS", "1,50,200,1000").split(',')) {
-    const int count = level.toInt();
-    if (count <= 0) continue;
-    if (count <= 200) Load(hospital, preset, count, false, seconds, paceMs);
-    if (pooler) Load(hospital, preset, count, true, seconds, paceMs);
+  for (const int paceMs : paces) {
+    std::printf("\nworkstations %s\n", paceMs > 0 ? qPrintable(QString("starting an operation every %1 ms").arg(paceMs))
+                                                   : "without pauses");
+    std::printf("\n| workstations | route | ops/s |");
+    for (int op = 0; op < kPatientOps; ++op) std::printf(" %s p50/p95/p99 ms |", kOpNames[op]);
+    std::printf(" errors | lost updates |\n|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    for (const QString& level : Env("VELMORA_BENCH_WORKSTATIONS", "1,50,200,1000").split(',')) {
+      const int count = level.toInt();
+      if (count <= 0) continue;
+      if (count <= 200) Load(hospital, preset, count, false, seconds, paceMs);
+      if (pooler) Load(hospital, preset, count, true, seconds, paceMs);
+    }
   }
 
   if (!hospital.StatisticsAvailable()) {

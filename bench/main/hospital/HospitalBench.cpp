@@ -433,7 +433,9 @@ double StatisticsValue(const HospitalDatabase& db, const QString& sql) {
 
 // The server's execution time per patient operation, each operation run alone by `count` workstations, with the
 // catalogue kept per connection and listed again at every table-name check; and the part of it that is the
-// catalogue listing (the statements that read pg_class).
+// catalogue listing (the statements that read pg_class), and the operations a second. Waits within the server
+// (row locks, the write-ahead log) count as execution: with many workstations the faster side runs more
+// operations at once and may wait more per operation.
 void ServerTimes(const HospitalDatabase& db, const Preset& preset, int count, double seconds) {
   for (int op = 0; op < kPatientOps; ++op) {
     std::printf("| %5d | %s |", count, kOpNames[op]);
@@ -447,7 +449,8 @@ void ServerTimes(const HospitalDatabase& db, const Preset& preset, int count, do
       const double total = StatisticsValue(db, sum);
       const double catalogue = StatisticsValue(db, sum + " AND query LIKE '%pg_class%'");
       const double perOp = driven.operations > 0 ? total / driven.operations : 0;
-      std::printf(" %.3f (%.0f %% catalogue) |", perOp, total > 0 ? 100 * catalogue / total : 0.0);
+      std::printf(" %.3f (%.0f %% catalogue, %.0f/s) |", perOp, total > 0 ? 100 * catalogue / total : 0.0,
+                  driven.operations / seconds);
       if (keep) kept = perOp;
       else std::printf(" %.2f |\n", perOp > 0 ? kept / perOp : 0.0);
     }

@@ -347,6 +347,8 @@ struct Driven {
   int operations = 0;
   int errors = 0;
   int lost = 0;
+  int retried = 0;      // workstations connected before the clock at a second or third try
+  int unconnected = 0;  // and those that did not connect at all
   QString firstError;
 };
 
@@ -358,7 +360,7 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
   SaveLedger ledger;
   Driven driven;
   std::mutex mutex;
-  std::atomic<int> errors{0}, operations{0};
+  std::atomic<int> errors{0}, operations{0}, retried{0}, unconnected{0};
   std::atomic<int> ready{0};
   std::atomic<bool> go{false};
   std::vector<std::thread> threads;
@@ -368,9 +370,19 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
       Workstation ws(pooled ? db.PooledConnectionString() : db.ConnectionString(),
                      OfWard(db.Patients(), i % preset.wards), preset.recordsPerAdmission, preset.recordBytes, i + 1);
       std::vector<std::vector<double>> mine(kPatientOps);
-      try {
-        ws.Run(kOpen, nullptr);  // connected before the clock starts
-      } catch (const std::exception&) {
+      // Connected before the clock starts, as people are logged in before the day's work; a thousand logging in
+      // at the same moment may find the pooler too busy within the connection time-out, and try again.
+      for (int attempt = 1;; ++attempt) {
+        try {
+          ws.Run(kOpen, nullptr);
+          if (attempt > 1) ++retried;
+          break;
+        } catch (const std::exception&) {
+          if (attempt == 3) {
+            ++unconnected;
+            break;
+          }
+        }
       }
       ++ready;
       while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -409,6 +421,8 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
   driven.operations = operations;
   driven.errors = errors;
   driven.lost = ledger.lost;
+  driven.retried = retried;
+  driven.unconnected = unconnected;
   return driven;
 }
 
@@ -421,6 +435,9 @@ void Load(const HospitalDatabase& db, const Preset& preset, int count, bool pool
                 Percentile(driven.times[op], 0.99));
   std::printf(" %5d | %d |\n", driven.errors, driven.lost);
   if (!driven.firstError.isEmpty()) std::printf("  first error: %s\n", qPrintable(driven.firstError.left(200)));
+  if (driven.retried + driven.unconnected > 0)
+    std::printf("  before the clock: %d workstation(s) connected at a second or third try, %d not at all\n",
+                driven.retried, driven.unconnected);
   std::fflush(stdout);
 }
 

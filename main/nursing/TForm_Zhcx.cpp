@@ -101,7 +101,6 @@ void TForm_Zhcx::BuildToolBar() {
   button(ToolButton4, "ToolButton4", "删除", &TForm_Zhcx::ToolButton4Click);
   button(ToolButton1, "ToolButton1", "查询", &TForm_Zhcx::ToolButton1Click);
   button(MoreButton, "MoreButton", "更多…", &TForm_Zhcx::MoreButtonClick);
-  moreAction_ = ToolBar1->actions().constLast();  // a tool bar shows and hides its widgets through their actions
   MoreButton->setToolTip(QString("显示后面的 %1 条").arg(kQueryPageRows));
   button(ToolButton9, "ToolButton9", "打印", &TForm_Zhcx::ToolButton9Click);
   button(ToolButton11, "ToolButton11", "打印", &TForm_Zhcx::ToolButton11Click);
@@ -184,6 +183,14 @@ bool TForm_Zhcx::EditorShown() const { return !MyMemoHost->isHidden(); }
 
 void TForm_Zhcx::ShowEditor(bool shown) { MyMemoHost->setVisible(shown); }
 
+void TForm_Zhcx::ShowButton(QToolButton* button, bool shown) {
+  // A tool bar shows and hides its widgets through their actions: a widget hidden by itself alone is shown again
+  // when the tool bar lays out. The widget follows at once, also in a form not laid out yet.
+  for (QAction* action : ToolBar1->actions())
+    if (ToolBar1->widgetForAction(action) == button) action->setVisible(shown);
+  button->setVisible(shown);
+}
+
 void TForm_Zhcx::FormShow() {
   // 1. The editor: no context menu, no work-form menu, no rulers, read-only; hidden until a record is loaded.
   editor_->SetContextMenuType(0);
@@ -199,18 +206,18 @@ void TForm_Zhcx::FormShow() {
   ComboBox1->addItems(ConditionFields(source));
   ComboBox1->setCurrentIndex(0);
   Edit1->clear();
-  ToolButton9->show();
-  ToolButton11->show();
-  moreAction_->setVisible(false);
+  ShowButton(ToolButton9, true);
+  ShowButton(ToolButton11, true);
+  ShowButton(MoreButton, false);
   RowCountLabel->hide();
   // 3. By source.
   const bool archived = source == QuerySourceKind::ArchivedRecords;
   Panel2->setVisible(archived);
   RadioButton1->setVisible(archived);
   RadioButton2->setVisible(archived);
-  ToolButton9->setVisible(archived);
+  ShowButton(ToolButton9, archived);
   CheckListBox1->setVisible(source == QuerySourceKind::InHospital);
-  ToolButton10->setVisible(source != QuerySourceKind::InHospital);
+  ShowButton(ToolButton10, source != QuerySourceKind::InHospital);
   if (!archived) RzSplitter1->setSizes({kWideLeftPane, std::max(0, width() - kWideLeftPane)});
   // The commands of the editor need the editor; the order-sheet query needs its form.
   ToolButton9->setEnabled(editor_->Connected());
@@ -254,8 +261,8 @@ void TForm_Zhcx::ToolButton1Click() {
   queriedOutputs_ = source == QuerySourceKind::InHospital ? CheckedOutputFields() : QStringList();
   RunQuery(false);
   const bool archived = source == QuerySourceKind::ArchivedRecords;
-  ToolButton9->setVisible(archived);
-  ToolButton11->setVisible(!archived);
+  ShowButton(ToolButton9, archived);
+  ShowButton(ToolButton11, !archived);
 }
 
 void TForm_Zhcx::MoreButtonClick() {
@@ -311,7 +318,7 @@ void TForm_Zhcx::RunQuery(bool more) {
 
 void TForm_Zhcx::ShowRowCount(bool moreFollow) {
   const bool paged = ListedByPage(source_.value_or(QuerySourceKind::InHospital));
-  moreAction_->setVisible(paged);
+  ShowButton(MoreButton, paged);
   MoreButton->setEnabled(paged && moreFollow);
   RowCountLabel->setVisible(paged);
   const int count = ADOQuery1.Rows().RecordCount();

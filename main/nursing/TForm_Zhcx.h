@@ -14,7 +14,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -95,12 +94,12 @@ class TForm_Zhcx : public QDialog {
   void BuildConditionPanel();
   void BuildEditorPanel();
   void ShowEditor(bool shown);
+  void ShowButton(QToolButton* button, bool shown);
   // Runs the query of the conditions in `queried_`: the first page (or every row), or with `more` the next page
   // added below the rows shown.
   void RunQuery(bool more);
   void ShowRowCount(bool moreFollow);
 
-  QAction* moreAction_ = nullptr;  // MoreButton's place in the tool bar
   std::unique_ptr<platform::RecordSetModel> model_;
   std::unique_ptr<DocumentEditor> editor_;
   std::optional<QuerySourceKind> source_;

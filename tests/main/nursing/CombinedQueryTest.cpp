@@ -286,6 +286,33 @@ TEST_P(CombinedQueryTest, DischargedPatientsComeAPageAtATimeNewestFirstAndMoreFe
   EXPECT_FALSE(inHospital->MoreButton->isVisible());
 }
 
+// What each source hides stays hidden in the shown form (a tool bar lays its buttons out again when shown).
+TEST_P(CombinedQueryTest, TheButtonsOfEachSourceAreTheOnesTheShownFormShows) {
+  AddPatient({"1001", "李明", "0"});
+  struct Case {
+    const char* source;
+    bool recordPrint, gridPrint, printSetup, more;
+  };
+  for (const Case& c : {Case{"KV_PatBasInf", false, true, false, false}, Case{"KV_PatBasInfOut", false, true, true, true},
+                        Case{"出院病历查询", true, true, true, false}, Case{"KV_PatSwith", false, true, true, false}}) {
+    auto form = OpenForm(QString::fromUtf8(c.source));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ToolButton9->isVisible(), c.recordPrint) << c.source;
+    EXPECT_EQ(form->ToolButton11->isVisible(), c.gridPrint) << c.source;
+    EXPECT_EQ(form->ToolButton10->isVisible(), c.printSetup) << c.source;
+    EXPECT_FALSE(form->MoreButton->isVisible()) << c.source;
+    // After a query the grid's 打印 gives way to the record's for archived records.
+    AddCondition(*form, ConditionFields(*form->Source()).first(), "=", "1001");
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ToolButton9->isVisible(), c.recordPrint) << c.source;
+    EXPECT_EQ(form->ToolButton11->isVisible(), !c.recordPrint) << c.source;
+    EXPECT_EQ(form->MoreButton->isVisible(), c.more) << c.source;
+  }
+}
+
 // A page boundary: exactly one page needs no 更多…, one row more needs it once.
 TEST_P(CombinedQueryTest, AListOfExactlyOnePageOffersNoMore) {
   for (int i = 0; i < kQueryPageRows; ++i) AddPatient({qPrintable(QString("E%1").arg(i)), "王芳", "9"});

@@ -10,7 +10,9 @@
 -- searches by ward or by doctor.
 CREATE INDEX IF NOT EXISTS KV_PatBasInf_i3 ON KV_PatBasInf (MedOffice, PigeonholeTag, MainDoctor);
 CREATE INDEX IF NOT EXISTS KV_PatBasInf_i4 ON KV_PatBasInf (MainDoctor, PigeonholeTag, MedOffice);
--- The searches by name within one admission state.
-CREATE INDEX IF NOT EXISTS KV_PatBasInf_i5 ON KV_PatBasInf (PatName, PigeonholeTag);
+-- The searches by name within one admission state, in the order of their lists (the discharged patients newest
+-- first, a page at a time: the page is read from the index without sorting every admission of the name).
+CREATE INDEX IF NOT EXISTS KV_PatBasInf_i7 ON KV_PatBasInf (PatName, PigeonholeTag, PatNo);
+DROP INDEX IF EXISTS KV_PatBasInf_i5;
 -- The hospital-wide lists of the admissions in hospital (the work-progress list), joined to their records.
 CREATE INDEX IF NOT EXISTS KV_PatBasInf_i6 ON KV_PatBasInf (PigeonholeTag, PatId);

@@ -160,8 +160,10 @@ QString ConditionLineText(const QueryCondition& condition, bool first) {
   return "  " + condition.joiner + " " + condition.field + "  " + condition.op + " " + quoted;
 }
 
+bool ListedByPage(QuerySourceKind source) { return source == QuerySourceKind::Discharged; }
+
 CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<QueryCondition>& conditions,
-                                     const QStringList& outputFields) {
+                                     const QStringList& outputFields, std::optional<qlonglong> before) {
   CombinedStatement statement;
   QString select;
   QString from;
@@ -182,7 +184,7 @@ CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<Q
       select = SelectList(kPatientColumns);
       from = "KV_PatBasInf";
       fixedFilter = "PigeonholeTag = '9'";
-      order = "PatNo";
+      order = "PatNo DESC";  // newest first, a page at a time
       break;
     case QuerySourceKind::ArchivedRecords:
       select = SelectList(kArchivedColumns);
@@ -197,10 +199,18 @@ CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<Q
   }
   QString where;
   if (!conditions.empty()) where = ConditionGroup(source, conditions, &statement.bindings);
+  if (ListedByPage(source)) {
+    statement.pageRows = kQueryPageRows;
+    if (before) {
+      fixedFilter += " AND PatNo < :before";
+      statement.bindings.emplace_back(":before", QVariant(*before));
+    }
+  }
   if (!fixedFilter.isEmpty()) where = where.isEmpty() ? fixedFilter : where + " AND " + fixedFilter;
   statement.sql = "SELECT " + select + " FROM " + from;
   if (!where.isEmpty()) statement.sql += " WHERE " + where;
   statement.sql += " ORDER BY " + order;
+  if (statement.pageRows > 0) statement.sql += QString(" LIMIT %1").arg(statement.pageRows + 1);
   return statement;
 }
 

@@ -50,13 +50,23 @@ class QueryBuildError : public std::runtime_error {
 struct CombinedStatement {
   QString sql;
   platform::Bindings bindings;
+  // Rows of one page for a source listed a page at a time (0: every row at once). The statement asks for one
+  // row more than a page, which tells whether a further page follows.
+  int pageRows = 0;
 };
+
+// The discharged patients are the hospital's whole history, which grows every day: their list comes a page at a
+// time, the newest admission (the highest 序号) first, and the form fetches the next page on request.
+inline constexpr int kQueryPageRows = 50;
+bool ListedByPage(QuerySourceKind source);
 
 // The statement of a query: the source's columns (for patients in hospital with output fields chosen: only
 // those, in the order of the output-field list, each named by its field), tables and join, the conditions in
 // list order (AND for 并且, OR for 或者, the first condition's joiner unused) combined by AND with the source's
 // fixed archive-state filter. The result fields are named by their column titles (住院号, 序号, …).
+// A source listed by page gives its first page, or with `before` the page of the rows whose 序号 is below it.
 CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<QueryCondition>& conditions,
-                                     const QStringList& outputFields = {});
+                                     const QStringList& outputFields = {},
+                                     std::optional<qlonglong> before = std::nullopt);
 
 }  // namespace velmora

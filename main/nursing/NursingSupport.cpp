@@ -9,22 +9,39 @@ int StrToInt(const QString& text) {
   return value;
 }
 
-QDateTime ParseDateTime(const QString& text) {
+namespace {
+
+QString NormalisedDateText(const QString& text) {
   QString normalised = text.trimmed();
   normalised.replace('/', '-').replace('T', ' ');
+  return normalised;
+}
+
+QDate DateAlone(const QString& normalised) {
+  for (const char* format : {"yyyy-MM-dd", "yyyy-M-d"}) {
+    const QDate date = QDate::fromString(normalised, QString::fromLatin1(format));
+    if (date.isValid()) return date;
+  }
+  return {};
+}
+
+}  // namespace
+
+QDateTime ParseDateTime(const QString& text) {
+  const QString normalised = NormalisedDateText(text);
   for (const char* format : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm", "yyyy-M-d h:mm:ss",
                              "yyyy-M-d h:mm"}) {
     const QDateTime value = QDateTime::fromString(normalised, QString::fromLatin1(format));
     if (value.isValid()) return value;
   }
-  for (const char* format : {"yyyy-MM-dd", "yyyy-M-d"}) {
-    const QDate date = QDate::fromString(normalised, QString::fromLatin1(format));
-    if (date.isValid()) return QDateTime(date, QTime(0, 0));
-  }
-  return {};
+  const QDate date = DateAlone(normalised);
+  return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
 }
 
 QDate ParseDate(const QString& text) {
+  // A text without a time of day (the usual case: the chart's reading dates) matches none of the forms with one,
+  // so it is read as a date at once instead of after trying them; each try costs a local-time conversion.
+  if (!text.contains(':')) return DateAlone(NormalisedDateText(text));
   const QDateTime value = ParseDateTime(text);
   return value.isValid() ? value.date() : QDate();
 }

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "main/nursing/EditorCommands.h"
 #include "main/nursing/GridPrint.h"
@@ -61,6 +62,9 @@ TForm_Zhcx::TForm_Zhcx(platform::Connection& connection, QWidget* parent)
   DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
   leftColumn->addWidget(DBGridEh1, 1);
+  RowCountLabel = new QLabel(left);
+  RowCountLabel->setObjectName("RowCountLabel");
+  leftColumn->addWidget(RowCountLabel);
   model_ = std::make_unique<platform::RecordSetModel>(ADOQuery1);
   model_->SetAllReadOnly(true);
   DBGridEh1->setModel(model_.get());
@@ -96,6 +100,8 @@ void TForm_Zhcx::BuildToolBar() {
   button(ToolButton3, "ToolButton3", "添加", &TForm_Zhcx::ToolButton3Click);
   button(ToolButton4, "ToolButton4", "删除", &TForm_Zhcx::ToolButton4Click);
   button(ToolButton1, "ToolButton1", "查询", &TForm_Zhcx::ToolButton1Click);
+  button(MoreButton, "MoreButton", "更多…", &TForm_Zhcx::MoreButtonClick);
+  MoreButton->setToolTip(QString("显示后面的 %1 条").arg(kQueryPageRows));
   button(ToolButton9, "ToolButton9", "打印", &TForm_Zhcx::ToolButton9Click);
   button(ToolButton11, "ToolButton11", "打印", &TForm_Zhcx::ToolButton11Click);
   button(ToolButton10, "ToolButton10", "打印设置", &TForm_Zhcx::ToolButton10Click);
@@ -177,6 +183,14 @@ bool TForm_Zhcx::EditorShown() const { return !MyMemoHost->isHidden(); }
 
 void TForm_Zhcx::ShowEditor(bool shown) { MyMemoHost->setVisible(shown); }
 
+void TForm_Zhcx::ShowButton(QToolButton* button, bool shown) {
+  // A tool bar shows and hides its widgets through their actions: a widget hidden by itself alone is shown again
+  // when the tool bar lays out. The widget follows at once, also in a form not laid out yet.
+  for (QAction* action : ToolBar1->actions())
+    if (ToolBar1->widgetForAction(action) == button) action->setVisible(shown);
+  button->setVisible(shown);
+}
+
 void TForm_Zhcx::FormShow() {
   // 1. The editor: no context menu, no work-form menu, no rulers, read-only; hidden until a record is loaded.
   editor_->SetContextMenuType(0);
@@ -192,16 +206,18 @@ void TForm_Zhcx::FormShow() {
   ComboBox1->addItems(ConditionFields(source));
   ComboBox1->setCurrentIndex(0);
   Edit1->clear();
-  ToolButton9->show();
-  ToolButton11->show();
+  ShowButton(ToolButton9, true);
+  ShowButton(ToolButton11, true);
+  ShowButton(MoreButton, false);
+  RowCountLabel->hide();
   // 3. By source.
   const bool archived = source == QuerySourceKind::ArchivedRecords;
   Panel2->setVisible(archived);
   RadioButton1->setVisible(archived);
   RadioButton2->setVisible(archived);
-  ToolButton9->setVisible(archived);
+  ShowButton(ToolButton9, archived);
   CheckListBox1->setVisible(source == QuerySourceKind::InHospital);
-  ToolButton10->setVisible(source != QuerySourceKind::InHospital);
+  ShowButton(ToolButton10, source != QuerySourceKind::InHospital);
   if (!archived) RzSplitter1->setSizes({kWideLeftPane, std::max(0, width() - kWideLeftPane)});
   // The commands of the editor need the editor; the order-sheet query needs its form.
   ToolButton9->setEnabled(editor_->Connected());
@@ -241,25 +257,73 @@ void TForm_Zhcx::ToolButton1Click() {
     return;
   }
   const QuerySourceKind source = source_.value_or(QuerySourceKind::InHospital);
-  const QStringList outputs = source == QuerySourceKind::InHospital ? CheckedOutputFields() : QStringList();
+  queried_ = conditions_;
+  queriedOutputs_ = source == QuerySourceKind::InHospital ? CheckedOutputFields() : QStringList();
+  RunQuery(false);
+  const bool archived = source == QuerySourceKind::ArchivedRecords;
+  ShowButton(ToolButton9, archived);
+  ShowButton(ToolButton11, !archived);
+}
+
+void TForm_Zhcx::MoreButtonClick() {
+  if (queried_.empty() || !MoreButton->isEnabled()) return;
+  RunQuery(true);
+}
+
+namespace {
+
+std::vector<std::vector<QVariant>> RowValues(const platform::RecordSet& rows, int count) {
+  std::vector<std::vector<QVariant>> values(std::min(count, rows.RecordCount()));
+  for (size_t row = 0; row < values.size(); ++row)
+    for (int field = 0; field < rows.FieldCount(); ++field) values[row].push_back(rows.ValueAt(int(row), field));
+  return values;
+}
+
+}  // namespace
+
+void TForm_Zhcx::RunQuery(bool more) {
+  const QuerySourceKind source = source_.value_or(QuerySourceKind::InHospital);
+  // A further page continues below the last row shown, newest first: the rows of lower 序号.
+  const platform::RecordSet& shown = ADOQuery1.Rows();
+  const QStringList shownFields = shown.FieldNames();
+  std::vector<std::vector<QVariant>> rows = more ? RowValues(shown, shown.RecordCount()) : decltype(rows){};
+  std::optional<qlonglong> before;
+  if (more && !shown.IsEmpty()) before = shown.ValueAt(shown.RecordCount() - 1, "序号").toLongLong();
+  bool moreFollow = false;
   RunHandler(
       [&] {
-        const CombinedStatement statement = BuildCombinedQuery(source, conditions_, outputs);
+        const CombinedStatement statement = BuildCombinedQuery(source, queried_, queriedOutputs_, before);
         ADOQuery1.SetSql(statement.sql);
         for (const auto& [name, value] : statement.bindings) ADOQuery1.Bind(name, value);
         try {
           ADOQuery1.Open();
         } catch (...) {
-          model_->Reload();  // the grid is left empty
+          // The first page leaves the grid empty; a further page keeps the rows shown.
+          if (more) ADOQuery1.Rows().Reset(shownFields, std::move(rows));
+          model_->Reload();
           throw;
+        }
+        if (statement.pageRows > 0) {
+          platform::RecordSet& fetched = ADOQuery1.Rows();
+          moreFollow = fetched.RecordCount() > statement.pageRows;
+          for (auto& values : RowValues(fetched, statement.pageRows)) rows.push_back(std::move(values));
+          fetched.Reset(fetched.FieldNames(), std::move(rows));
         }
         model_->Reload();
         DBGridEh1->resizeColumnsToContents();
       },
       this);
-  const bool archived = source == QuerySourceKind::ArchivedRecords;
-  ToolButton9->setVisible(archived);
-  ToolButton11->setVisible(!archived);
+  ShowRowCount(moreFollow);
+}
+
+void TForm_Zhcx::ShowRowCount(bool moreFollow) {
+  const bool paged = ListedByPage(source_.value_or(QuerySourceKind::InHospital));
+  ShowButton(MoreButton, paged);
+  MoreButton->setEnabled(paged && moreFollow);
+  RowCountLabel->setVisible(paged);
+  const int count = ADOQuery1.Rows().RecordCount();
+  RowCountLabel->setText(moreFollow ? QString("已显示最近的 %1 条，按“更多…”显示后面的 %2 条").arg(count).arg(kQueryPageRows)
+                                    : QString("共 %1 条").arg(count));
 }
 
 void TForm_Zhcx::DBGridEh1CellClick(int row) {

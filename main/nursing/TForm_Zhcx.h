@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -46,6 +47,8 @@ class TForm_Zhcx : public QDialog {
   QToolButton* ToolButton10 = nullptr;  // 打印设置
   QToolButton* ToolButton12 = nullptr;  // 医嘱打印
   QToolButton* ToolButton2 = nullptr;   // 退出
+  QToolButton* MoreButton = nullptr;    // 更多… (the next page of a list shown by page)
+  QLabel* RowCountLabel = nullptr;      // how many rows the grid shows, and whether more follow
   QWidget* Panel1 = nullptr;            // conditions
   QComboBox* ComboBox1 = nullptr;       // field
   QComboBox* ComboBox2 = nullptr;       // operator
@@ -73,6 +76,7 @@ class TForm_Zhcx : public QDialog {
   void ToolButton10Click();  // 打印设置
   void ToolButton12Click();  // 医嘱打印
   void ToolButton2Click();   // 退出
+  void MoreButtonClick();    // 更多…
   void Edit1KeyPress(QChar key);
   void DBGridEh1CellClick(int row);
   void N1Click();  // 复制
@@ -90,11 +94,19 @@ class TForm_Zhcx : public QDialog {
   void BuildConditionPanel();
   void BuildEditorPanel();
   void ShowEditor(bool shown);
+  void ShowButton(QToolButton* button, bool shown);
+  // Runs the query of the conditions in `queried_`: the first page (or every row), or with `more` the next page
+  // added below the rows shown.
+  void RunQuery(bool more);
+  void ShowRowCount(bool moreFollow);
 
   std::unique_ptr<platform::RecordSetModel> model_;
   std::unique_ptr<DocumentEditor> editor_;
   std::optional<QuerySourceKind> source_;
   std::vector<QueryCondition> conditions_;
+  // The conditions and output fields of the query shown, which the next page continues.
+  std::vector<QueryCondition> queried_;
+  QStringList queriedOutputs_;
 };
 
 extern TForm_Zhcx* Form_Zhcx;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 
 #include "main/nursing/NursingSupport.h"
 #include "platform/db/Connection.h"
@@ -49,16 +50,26 @@ std::vector<ReadingTag> ComputeReadingTags(const std::vector<ReadingTime>& order
 
 int RunTimeComputation(platform::Connection& connection, const QString& patId) {
   platform::Query rows(connection);
-  rows.SetSql("SELECT xh, Clrq, Htime, tag FROM ZUZ_TWD WHERE PatId = :patid ORDER BY Clrq, Htime");
+  rows.SetSql("SELECT xh, Clrq, Htime, tag, zyts FROM ZUZ_TWD WHERE PatId = :patid ORDER BY Clrq, Htime");
   rows.Bind("patid", patId);
   rows.Open();
   std::vector<ReadingTime> readings;
+  std::map<QString, std::pair<QVariant, QVariant>> stored;  // tag and zyts as stored, by the row's number
   for (auto& row = rows.Rows(); !row.Eof(); row.Next()) {
     bool ok = false;
     const int htime = row.Value("Htime").toInt(&ok);
     readings.push_back({row.Value("xh"), ParseDate(row.Text("Clrq")), ok ? htime : 0, row.Value("tag")});
+    stored[row.Text("xh")] = {row.Value("tag"), row.Value("zyts")};
   }
-  const std::vector<ReadingTag> tags = ComputeReadingTags(readings);
+  // Only the rows whose tag or day number changes are written: after the first computation of a stay that is
+  // usually none, and then the step takes no row lock at all.
+  std::vector<ReadingTag> tags;
+  for (ReadingTag& tag : ComputeReadingTags(readings)) {
+    const auto& [storedTag, storedDay] = stored[tag.key.toString()];
+    const bool same = !storedTag.isNull() && storedTag.toString() == tag.tag.toString() && !storedDay.isNull() &&
+                      storedDay.toString() == tag.zyts;
+    if (!same) tags.push_back(std::move(tag));
+  }
   if (tags.empty()) return 0;
   platform::Transaction transaction(connection);
   {

@@ -42,8 +42,8 @@ struct ReadingTag {
 // that has one is the reference of all others.
 std::vector<ReadingTag> ComputeReadingTags(const std::vector<ReadingTime>& ordered);
 
-// Reads every ZUZ_TWD row of the in-patient number, computes the tags and writes them back (in one
-// transaction). Returns the number of rows written.
+// Reads every ZUZ_TWD row of the in-patient number, computes the tags and writes those that differ from the
+// stored ones back (in one transaction). Returns the number of rows written.
 int RunTimeComputation(platform::Connection& connection, const QString& patId);
 
 }  // namespace velmora

@@ -243,6 +243,7 @@ void Connection::RollbackTrans() {
 namespace {
 
 std::atomic<quint64> g_catalogueReads{0};
+std::atomic<bool> g_catalogueKept{true};
 
 // Statements that change what the catalogue holds.
 bool ChangesCatalogue(const QString& sql) {
@@ -253,6 +254,8 @@ bool ChangesCatalogue(const QString& sql) {
 }  // namespace
 
 quint64 Connection::CatalogueReads() { return g_catalogueReads.load(); }
+
+void Connection::SetCatalogueKept(bool kept) { g_catalogueKept = kept; }
 
 void Connection::ForgetCatalogue() {
   catalogueRead_ = false;
@@ -278,7 +281,7 @@ QString Connection::FindTable(const QString& wanted) {
       if (table.compare(wanted, Qt::CaseInsensitive) == 0) return table;
     return {};
   };
-  const bool fresh = !catalogueRead_;
+  const bool fresh = !catalogueRead_ || !g_catalogueKept;
   if (fresh) ReadCatalogue();
   QString found = match();
   if (found.isEmpty() && !fresh) {
@@ -290,7 +293,7 @@ QString Connection::FindTable(const QString& wanted) {
 
 QStringList Connection::Tables() {
   Open();
-  return catalogueRead_ ? tables_ : ReadCatalogue();
+  return catalogueRead_ && g_catalogueKept ? tables_ : ReadCatalogue();
 }
 
 bool Connection::HasTable(const QString& name) { return !FindTable(name.trimmed()).isEmpty(); }

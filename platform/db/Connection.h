@@ -93,6 +93,9 @@ class Connection {
   QStringList Tables();                      // tables and views, as last read
   // How many times the catalogue's table list was read on any connection: what a test counts listings by.
   static quint64 CatalogueReads();
+  // For measurements only (the hospital benchmark weighs what keeping the catalogue saves the server): with false,
+  // every table-name check on any connection lists the catalogue again. Process-wide; true unless set.
+  static void SetCatalogueKept(bool kept);
   QStringList ColumnNames(const QString& table);
   QStringList PrimaryKey(const QString& table);
 

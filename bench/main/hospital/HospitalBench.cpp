@@ -8,9 +8,14 @@
 // per operation, errors and lost updates. A lost update is two saves that both reported success from the same
 // stored version of a record.
 //
+// Then the server's execution time per operation (pg_stat_statements), with the catalogue kept per connection and
+// with it listed again at every table-name check, for one workstation and 200.
+//
 //   scripts/with-postgres build/bench/main/hospital/main_hospital_bench            quick preset (default)
 //   VELMORA_BENCH_PRESET=hospital ...                                              40 wards, 5 years (28 GB)
 //   VELMORA_BENCH_SECONDS=10 VELMORA_BENCH_WORKSTATIONS=1,50,200,1000 ...
+//   VELMORA_BENCH_PACE_MS=0,1000 ...   the levels without pauses, then with each workstation starting an operation
+//                                      every 1,000 ms (default 0 only)
 
 #include <libpq-fe.h>
 
@@ -157,6 +162,9 @@ class HospitalDatabase {
         if (inHospital) patients_.push_back({w, PatId(w, a), InDate(a, perWard), Doctor(w, a % 8)});
       }
     admissions.End();
+    // Stored as they come, without compression: real record documents vary and hardly compress, the repeated
+    // text here would shrink to a fraction and make the hospital's tables far smaller than a real one's.
+    database_.Connection().Execute("ALTER TABLE KV_MedNote ALTER COLUMN MedNote SET STORAGE EXTERNAL");
     Copy records(pg, "COPY KV_MedNote (PatId, PatName, InDate, MedType, DocNurse, MedNote, MarkState, MainDoctor, "
                      "Traces) FROM STDIN");
     const QString body = Body(0, preset.recordBytes);
@@ -182,6 +190,9 @@ class HospitalDatabase {
     readings.End();
     PGresult* analyzed = PQexec(pg, "ANALYZE");
     PQclear(analyzed);
+    PGresult* statistics = PQexec(pg, "CREATE EXTENSION IF NOT EXISTS pg_stat_statements");
+    statisticsAvailable_ = PQresultStatus(statistics) == PGRES_COMMAND_OK;
+    PQclear(statistics);
     PQfinish(pg);
     std::printf("  %d ward(s): %d admissions, %d in hospital, built in %.1f s\n", wards, wards * perWard,
                 int(patients_.size()), std::chrono::duration<double>(Clock::now() - started).count());
@@ -189,12 +200,14 @@ class HospitalDatabase {
   }
 
   const std::vector<Patient>& Patients() const { return patients_; }
+  bool StatisticsAvailable() const { return statisticsAvailable_; }
   QString ConnectionString() const { return database_.ConnectionString(); }
   QString PooledConnectionString() const { return database_.PooledConnectionString(); }
 
  private:
   test::ScratchDatabase database_;
   std::vector<Patient> patients_;
+  bool statisticsAvailable_ = false;
 };
 
 enum Op { kOpen, kSave, kOrders, kChart, kWorkProgress, kSearchWard, kSearchName, kDischargedName, kOpCount };
@@ -301,29 +314,53 @@ std::vector<Patient> OfWard(const std::vector<Patient>& all, int ward) {
   return mine;
 }
 
-// Medians of each operation with one workstation.
-std::vector<double> Medians(const HospitalDatabase& db, const Preset& preset, int rounds) {
-  Workstation ws(db.ConnectionString(), OfWard(db.Patients(), 0), preset.recordsPerAdmission, preset.recordBytes, 7);
-  std::vector<double> medians;
+// Medians of each operation with one workstation on each database, the two measured in turn within the same
+// rounds so that the load of the machine weighs on both alike.
+std::pair<std::vector<double>, std::vector<double>> Medians(const HospitalDatabase& oneWard,
+                                                            const HospitalDatabase& hospital, const Preset& preset,
+                                                            int rounds) {
+  Workstation ward(oneWard.ConnectionString(), OfWard(oneWard.Patients(), 0), preset.recordsPerAdmission,
+                   preset.recordBytes, 7);
+  Workstation whole(hospital.ConnectionString(), OfWard(hospital.Patients(), 0), preset.recordsPerAdmission,
+                    preset.recordBytes, 7);
+  const auto timed = [](Workstation& ws, Op op) {
+    const auto start = Clock::now();
+    ws.Run(op, nullptr);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  std::pair<std::vector<double>, std::vector<double>> medians;
   for (int op = 0; op < kOpCount; ++op) {
-    std::vector<double> times;
+    std::vector<double> wardTimes, wholeTimes;
     for (int i = 0; i < rounds; ++i) {
-      const auto start = Clock::now();
-      ws.Run(Op(op), nullptr);
-      times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      wardTimes.push_back(timed(ward, Op(op)));
+      wholeTimes.push_back(timed(whole, Op(op)));
     }
-    medians.push_back(Percentile(times, 0.5));
+    medians.first.push_back(Percentile(wardTimes, 0.5));
+    medians.second.push_back(Percentile(wholeTimes, 0.5));
   }
   return medians;
 }
 
-void Load(const HospitalDatabase& db, const Preset& preset, int count, bool pooled, double seconds) {
-  SaveLedger ledger;
-  std::vector<std::vector<double>> times(kPatientOps);
-  std::mutex timesMutex;
-  std::atomic<int> errors{0}, operations{0};
-  std::mutex errorMutex;
+// What a level of simulated workstations did: the times of each patient operation, errors and lost updates.
+struct Driven {
+  std::vector<std::vector<double>> times = std::vector<std::vector<double>>(kPatientOps);
+  int operations = 0;
+  int errors = 0;
+  int lost = 0;
+  int retried = 0;      // workstations connected before the clock at a second or third try
+  int unconnected = 0;  // and those that did not connect at all
   QString firstError;
+};
+
+// `count` workstations of their wards running `next(n)` as their n-th operation for `seconds`, one started every
+// `paceMs` (0: each right after the last).
+template <typename NextOp>
+Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool pooled, double seconds, int paceMs,
+             NextOp next) {
+  SaveLedger ledger;
+  Driven driven;
+  std::mutex mutex;
+  std::atomic<int> errors{0}, operations{0}, retried{0}, unconnected{0};
   std::atomic<int> ready{0};
   std::atomic<bool> go{false};
   std::vector<std::thread> threads;
@@ -333,41 +370,109 @@ void Load(const HospitalDatabase& db, const Preset& preset, int count, bool pool
       Workstation ws(pooled ? db.PooledConnectionString() : db.ConnectionString(),
                      OfWard(db.Patients(), i % preset.wards), preset.recordsPerAdmission, preset.recordBytes, i + 1);
       std::vector<std::vector<double>> mine(kPatientOps);
-      try {
-        ws.Run(kOpen, nullptr);  // connected before the clock starts
-      } catch (const std::exception&) {
+      // Connected before the clock starts, as people are logged in before the day's work; a thousand logging in
+      // at the same moment may find the pooler too busy within the connection time-out, and try again.
+      for (int attempt = 1;; ++attempt) {
+        try {
+          ws.Run(kOpen, nullptr);
+          if (attempt > 1) ++retried;
+          break;
+        } catch (const std::exception&) {
+          if (attempt == 3) {
+            ++unconnected;
+            break;
+          }
+        }
       }
       ++ready;
       while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // Paced workstations start at spread-out moments, as people at their desks do.
+      auto due = Clock::now() + std::chrono::milliseconds(paceMs > 0 ? (i * 7919) % paceMs : 0);
       for (int n = 0; Clock::now() < end; ++n) {
-        const Op op = Op(n % kPatientOps);
+        if (paceMs > 0) {
+          std::this_thread::sleep_until(due);
+          due += std::chrono::milliseconds(paceMs);
+          if (Clock::now() >= end) break;
+        }
+        const Op op = next(n);
         const auto start = Clock::now();
         try {
           ws.Run(op, &ledger);
-          mine[op].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+          if (op < kPatientOps)
+            mine[op].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
           ++operations;
         } catch (const std::exception& error) {
           if (++errors == 1) {
-            std::lock_guard lock(errorMutex);
-            firstError = QString::fromUtf8(error.what());
+            std::lock_guard lock(mutex);
+            driven.firstError = QString::fromUtf8(error.what());
           }
         }
       }
       ws.Close();
-      std::lock_guard lock(timesMutex);
-      for (int op = 0; op < kPatientOps; ++op) times[op].insert(times[op].end(), mine[op].begin(), mine[op].end());
+      std::lock_guard lock(mutex);
+      for (int op = 0; op < kPatientOps; ++op)
+        driven.times[op].insert(driven.times[op].end(), mine[op].begin(), mine[op].end());
     });
   }
   while (ready < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   end = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
   go = true;
   for (std::thread& thread : threads) thread.join();
-  std::printf("| %5d | %-6s | %8.0f |", count, pooled ? "pooled" : "direct", operations / seconds);
+  driven.operations = operations;
+  driven.errors = errors;
+  driven.lost = ledger.lost;
+  driven.retried = retried;
+  driven.unconnected = unconnected;
+  return driven;
+}
+
+void Load(const HospitalDatabase& db, const Preset& preset, int count, bool pooled, double seconds, int paceMs) {
+  const Driven driven =
+      Drive(db, preset, count, pooled, seconds, paceMs, [](int n) { return Op(n % kPatientOps); });
+  std::printf("| %5d | %-6s | %8.0f |", count, pooled ? "pooled" : "direct", driven.operations / seconds);
   for (int op = 0; op < kPatientOps; ++op)
-    std::printf(" %.1f / %.1f / %.1f |", Percentile(times[op], 0.5), Percentile(times[op], 0.95),
-                Percentile(times[op], 0.99));
-  std::printf(" %5d | %d |\n", errors.load(), ledger.lost.load());
-  if (!firstError.isEmpty()) std::printf("  first error: %s\n", qPrintable(firstError.left(200)));
+    std::printf(" %.1f / %.1f / %.1f |", Percentile(driven.times[op], 0.5), Percentile(driven.times[op], 0.95),
+                Percentile(driven.times[op], 0.99));
+  std::printf(" %5d | %d |\n", driven.errors, driven.lost);
+  if (!driven.firstError.isEmpty()) std::printf("  first error: %s\n", qPrintable(driven.firstError.left(200)));
+  if (driven.retried + driven.unconnected > 0)
+    std::printf("  before the clock: %d workstation(s) connected at a second or third try, %d not at all\n",
+                driven.retried, driven.unconnected);
+  std::fflush(stdout);
+}
+
+// One statement on the hospital database outside the program's code (the server's statistics).
+double StatisticsValue(const HospitalDatabase& db, const QString& sql) {
+  platform::Connection connection("Statistics");
+  connection.SetConnectionString(db.ConnectionString());
+  return connection.Scalar(sql).toDouble();
+}
+
+// The server's execution time per patient operation, each operation run alone by `count` workstations, with the
+// catalogue kept per connection and listed again at every table-name check; and the part of it that is the
+// catalogue listing (the statements that read pg_class), and the operations a second. Waits within the server
+// (row locks, the write-ahead log) count as execution: with many workstations the faster side runs more
+// operations at once and may wait more per operation.
+void ServerTimes(const HospitalDatabase& db, const Preset& preset, int count, double seconds) {
+  for (int op = 0; op < kPatientOps; ++op) {
+    std::printf("| %5d | %s |", count, kOpNames[op]);
+    double kept = 0;
+    for (const bool keep : {true, false}) {
+      platform::Connection::SetCatalogueKept(keep);
+      StatisticsValue(db, "SELECT 0 FROM pg_stat_statements_reset()");
+      const Driven driven = Drive(db, preset, count, false, seconds, 0, [op](int) { return Op(op); });
+      const QString sum = "SELECT COALESCE(SUM(total_exec_time), 0) FROM pg_stat_statements WHERE dbid = (SELECT "
+                          "oid FROM pg_database WHERE datname = current_database())";
+      const double total = StatisticsValue(db, sum);
+      const double catalogue = StatisticsValue(db, sum + " AND query LIKE '%pg_class%'");
+      const double perOp = driven.operations > 0 ? total / driven.operations : 0;
+      std::printf(" %.3f (%.0f %% catalogue, %.0f/s) |", perOp, total > 0 ? 100 * catalogue / total : 0.0,
+                  driven.operations / seconds);
+      if (keep) kept = perOp;
+      else std::printf(" %.2f |\n", perOp > 0 ? kept / perOp : 0.0);
+    }
+    platform::Connection::SetCatalogueKept(true);
+  }
   std::fflush(stdout);
 }
 
@@ -378,30 +483,45 @@ int Main() {
   }
   const Preset preset = Env("VELMORA_BENCH_PRESET", "quick") == "hospital" ? kHospital : kQuick;
   const double seconds = Env("VELMORA_BENCH_SECONDS", "5").toDouble();
+  std::vector<int> paces;  // one table of the levels per pace
+  for (const QString& pace : Env("VELMORA_BENCH_PACE_MS", "0").split(',')) paces.push_back(std::max(0, pace.toInt()));
   std::printf("preset %s: %d wards, %d years, %d admissions per ward and year\n", preset.name, preset.wards,
               preset.years, preset.admissionsPerWardYear);
   HospitalDatabase oneWard(preset, 1);
   HospitalDatabase hospital(preset, preset.wards);
 
-  const int rounds = 60;
-  const std::vector<double> ward = Medians(oneWard, preset, rounds);
-  const std::vector<double> whole = Medians(hospital, preset, rounds);
+  const int rounds = 200;
+  const auto [ward, whole] = Medians(oneWard, hospital, preset, rounds);
   std::printf("\n| operation | one ward p50 ms | hospital p50 ms | hospital / one ward |\n|---|---|---|---|\n");
   for (int op = 0; op < kOpCount; ++op)
     std::printf("| %s | %.2f | %.2f | %.2f |\n", kOpNames[op], ward[op], whole[op],
                 ward[op] > 0 ? whole[op] / ward[op] : 0.0);
 
-  std::printf("\n| workstations | route | ops/s |");
-  for (int op = 0; op < kPatientOps; ++op) std::printf(" %s p50/p95/p99 ms |", kOpNames[op]);
-  std::printf(" errors | lost updates |\n|---|---|---|---|---|---|---|---|---|\n");
-  std::fflush(stdout);
   const bool pooler = test::PoolerConfigured();
-  for (const QString& level : Env("VELMORA_BENCH_WORKSTATIONS", "1,50,200,1000").split(',')) {
-    const int count = level.toInt();
-    if (count <= 0) continue;
-    if (count <= 200) Load(hospital, preset, count, false, seconds);
-    if (pooler) Load(hospital, preset, count, true, seconds);
+  for (const int paceMs : paces) {
+    std::printf("\nworkstations %s\n", paceMs > 0 ? qPrintable(QString("starting an operation every %1 ms").arg(paceMs))
+                                                   : "without pauses");
+    std::printf("\n| workstations | route | ops/s |");
+    for (int op = 0; op < kPatientOps; ++op) std::printf(" %s p50/p95/p99 ms |", kOpNames[op]);
+    std::printf(" errors | lost updates |\n|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    for (const QString& level : Env("VELMORA_BENCH_WORKSTATIONS", "1,50,200,1000").split(',')) {
+      const int count = level.toInt();
+      if (count <= 0) continue;
+      if (count <= 200) Load(hospital, preset, count, false, seconds, paceMs);
+      if (pooler) Load(hospital, preset, count, true, seconds, paceMs);
+    }
   }
+
+  if (!hospital.StatisticsAvailable()) {
+    std::printf("\nserver execution time: pg_stat_statements is not loaded (scripts/with-postgres loads it)\n");
+    return 0;
+  }
+  std::printf("\nserver execution time per operation, ms (direct, each operation alone, %.0f s each):\n\n"
+              "| workstations | operation | catalogue kept | listed at every check | kept / listed |\n"
+              "|---|---|---|---|---|\n",
+              seconds);
+  for (const int count : {1, 200}) ServerTimes(hospital, preset, count, seconds);
   return 0;
 }
 

@@ -5,7 +5,10 @@
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPainter>
+#include <QLabel>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -216,6 +219,132 @@ TEST_P(CombinedQueryTest, OutputFieldsGiveExactlyTheirColumnsOverEveryArchiveSta
   EXPECT_EQ(Titles(*form), QStringList({"姓名", "主诉"}));
   EXPECT_EQ(Column(*form, "姓名"), QStringList({"张一", "张二", "张三"}));
   EXPECT_EQ(Column(*form, "主诉"), QStringList({"头痛", "发热", "咳嗽"}));
+}
+
+// The discharged patients come a page at a time, newest first; every page fetched gives exactly the whole list.
+TEST_P(CombinedQueryTest, DischargedPatientsComeAPageAtATimeNewestFirstAndMoreFetchesTheRest) {
+  constexpr int kMatching = 2 * kQueryPageRows + 7;
+  QStringList expected;
+  {
+    platform::Transaction fill(fx_->Db());
+    for (int i = 0; i < kMatching; ++i) {
+      const QString patId = QString("D%1").arg(i, 4, 10, QChar('0'));
+      AddPatient({qPrintable(patId), "张伟", "9"});
+      expected.prepend(patId);  // registered later: listed earlier
+      if (i % 10 == 0) AddPatient({qPrintable("H" + patId), "张伟", "0"});   // in hospital
+      if (i % 10 == 5) AddPatient({qPrintable("L" + patId), "张伟伟", "9"});  // another name
+    }
+    fill.Commit();
+  }
+  auto form = OpenForm("KV_PatBasInfOut");
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const auto click = [](QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();  // the tool bar lays out the buttons it shows
+  };
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->MoreButton->isVisible());
+  AddCondition(*form, "姓名", "=", "张伟");
+  click(form->ToolButton1);
+  const auto shown = [&] {
+    QStringList ids;
+    QAbstractItemModel* model = form->DBGridEh1->model();
+    const int column = Titles(*form).indexOf("住院号");
+    for (int row = 0; row < model->rowCount(); ++row) ids << model->index(row, column).data().toString().trimmed();
+    return ids;
+  };
+  EXPECT_EQ(shown(), expected.mid(0, kQueryPageRows));
+  EXPECT_TRUE(form->MoreButton->isVisible());
+  EXPECT_TRUE(form->MoreButton->isEnabled());
+  EXPECT_EQ(form->MoreButton->text(), "更多…");
+  EXPECT_EQ(form->RowCountLabel->text(), "已显示最近的 50 条，按“更多…”显示后面的 50 条");
+  const QImage enabledButton = form->MoreButton->grab().toImage();
+  // Changing the condition list after the query does not change the list that 更多… continues.
+  AddCondition(*form, "住院号", "=", "D0000", "或者");
+  click(form->MoreButton);
+  EXPECT_EQ(shown(), expected.mid(0, 2 * kQueryPageRows));
+  EXPECT_EQ(form->RowCountLabel->text(), "已显示最近的 100 条，按“更多…”显示后面的 50 条");
+  click(form->MoreButton);
+  EXPECT_EQ(shown(), expected);  // the whole list, each row once
+  EXPECT_EQ(form->RowCountLabel->text(), QString("共 %1 条").arg(kMatching));
+  EXPECT_FALSE(form->MoreButton->isEnabled());
+  EXPECT_NE(form->MoreButton->grab().toImage(), enabledButton);  // painted as unavailable
+  click(form->MoreButton);  // nothing more to fetch
+  EXPECT_EQ(shown().size(), kMatching);
+  // A new query starts again at the newest page, with the conditions now listed.
+  click(form->ToolButton1);
+  EXPECT_EQ(shown().size(), kQueryPageRows);
+  EXPECT_EQ(shown().first(), "D0106");
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join('\n').toStdString();
+  // The in-hospital list is not paged.
+  auto inHospital = OpenForm("KV_PatBasInf");
+  inHospital->show();
+  AddCondition(*inHospital, "姓名", "=", "张伟");
+  click(inHospital->ToolButton1);
+  EXPECT_EQ(Column(*inHospital, "住院号").size(), (kMatching + 9) / 10);
+  EXPECT_FALSE(inHospital->MoreButton->isVisible());
+}
+
+// What each source hides stays hidden in the shown form (a tool bar lays its buttons out again when shown).
+TEST_P(CombinedQueryTest, TheButtonsOfEachSourceAreTheOnesTheShownFormShows) {
+  AddPatient({"1001", "李明", "0"});
+  struct Case {
+    const char* source;
+    bool recordPrint, gridPrint, printSetup, more;
+  };
+  for (const Case& c : {Case{"KV_PatBasInf", false, true, false, false}, Case{"KV_PatBasInfOut", false, true, true, true},
+                        Case{"出院病历查询", true, true, true, false}, Case{"KV_PatSwith", false, true, true, false}}) {
+    auto form = OpenForm(QString::fromUtf8(c.source));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ToolButton9->isVisible(), c.recordPrint) << c.source;
+    EXPECT_EQ(form->ToolButton11->isVisible(), c.gridPrint) << c.source;
+    EXPECT_EQ(form->ToolButton10->isVisible(), c.printSetup) << c.source;
+    EXPECT_FALSE(form->MoreButton->isVisible()) << c.source;
+    // After a query the grid's 打印 gives way to the record's for archived records.
+    AddCondition(*form, ConditionFields(*form->Source()).first(), "=", "1001");
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ToolButton9->isVisible(), c.recordPrint) << c.source;
+    EXPECT_EQ(form->ToolButton11->isVisible(), !c.recordPrint) << c.source;
+    EXPECT_EQ(form->MoreButton->isVisible(), c.more) << c.source;
+  }
+}
+
+// A page boundary: exactly one page needs no 更多…, one row more needs it once.
+TEST_P(CombinedQueryTest, AListOfExactlyOnePageOffersNoMore) {
+  for (int i = 0; i < kQueryPageRows; ++i) AddPatient({qPrintable(QString("E%1").arg(i)), "王芳", "9"});
+  auto form = OpenForm("KV_PatBasInfOut");
+  AddCondition(*form, "姓名", "=", "王芳");
+  form->ToolButton1->click();
+  EXPECT_EQ(Column(*form, "住院号").size(), kQueryPageRows);
+  EXPECT_FALSE(form->MoreButton->isEnabled());
+  EXPECT_EQ(form->RowCountLabel->text(), "共 50 条");
+  AddPatient({"E-last", "王芳", "9"});
+  form->ToolButton1->click();
+  EXPECT_TRUE(form->MoreButton->isEnabled());
+  form->MoreButton->click();
+  EXPECT_EQ(Column(*form, "住院号").size(), kQueryPageRows + 1);
+  EXPECT_EQ(Column(*form, "住院号").first(), "E-last");
+  EXPECT_EQ(form->RowCountLabel->text(), "共 51 条");
+}
+
+// Quotes and the pattern characters "%" and "_" in a typed name find exactly that name.
+TEST_P(CombinedQueryTest, ANameWithQuotesOrPatternCharactersFindsExactlyItself) {
+  const char* const names[] = {"O'Neil", "O''Neil", "张%伟", "张_伟", "张X伟", "张伟", "\\张", "%", "_"};
+  int n = 0;
+  for (const char* name : names) AddPatient({qPrintable(QString("N%1").arg(n++)), name, "9"});
+  n = 0;
+  for (const char* name : names) {
+    auto form = OpenForm("KV_PatBasInfOut");
+    AddCondition(*form, "姓名", "=", QString::fromUtf8(name));
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    EXPECT_EQ(Column(*form, "住院号"), QStringList({QString("N%1").arg(n)})) << name;
+    EXPECT_EQ(Column(*form, "病人姓名"), QStringList({QString::fromUtf8(name)})) << name;
+    ++n;
+  }
 }
 
 TEST_P(CombinedQueryTest, MissingValueAndMissingConditionsAreRefusedWithTheirHints) {

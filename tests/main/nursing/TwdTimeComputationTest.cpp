@@ -2,6 +2,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include "main/nursing/NursingSupport.h"
 #include "main/nursing/TwdTimeComputation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowReader.h"
@@ -111,6 +112,22 @@ TEST(TagComputation, EveryDayOfTheYearGetsItsSlotsInAnyTimeZone) {
   }
 }
 
+// Reading dates: the date alone, or the date of a date and time, in every time zone (a day whose local midnight
+// is skipped by a clock change included).
+TEST(ReadingDate, DatesAloneAndDatesWithTimesGiveTheirDay) {
+  const std::pair<const char*, QDate> cases[] = {
+      {"2024-05-02", QDate(2024, 5, 2)},          {" 2024/5/2 ", QDate(2024, 5, 2)},
+      {"2024-5-2", QDate(2024, 5, 2)},            {"2024-05-02 13:20:00", QDate(2024, 5, 2)},
+      {"2024-05-02T13:20", QDate(2024, 5, 2)},    {"2024-05-02 13:20:00.125", QDate(2024, 5, 2)},
+      {"2018-11-04", QDate(2018, 11, 4)},         {"2024-13-01", QDate()},
+      {"", QDate()},                              {"abc", QDate()},
+      {"2024-05-02 25:00:00", QDate()}};
+  for (const char* zone : {"UTC", "Asia/Shanghai", "America/Sao_Paulo", "Europe/Berlin"}) {
+    TimeZoneScope scope(zone);
+    for (const auto& [text, day] : cases) EXPECT_EQ(ParseDate(QString::fromUtf8(text)), day) << zone << " " << text;
+  }
+}
+
 class StoredTagTest : public ::testing::TestWithParam<platform::DbKind> {};
 
 TEST_P(StoredTagTest, StoredReadingsAroundTheDaylightSavingChangesGetTheSameTagsInEveryTimeZone) {
@@ -172,6 +189,45 @@ TEST_P(StoredTagTest, AStayOfManyReadingsGetsEveryTagWrittenAndOtherPatientsKeep
   EXPECT_EQ(seen, 450);
   EXPECT_EQ(fx.Db().Scalar("SELECT tag FROM ZUZ_TWD WHERE PatId = '0000999'").toInt(), 77);
   EXPECT_EQ(fx.Db().Scalar("SELECT zyts FROM ZUZ_TWD WHERE PatId = '0000999'").toString(), "x");
+}
+
+TEST_P(StoredTagTest, ARepeatedComputationWritesOnlyTheRowsWhoseTagOrDayChanges) {
+  VELMORA_REQUIRE_ENGINE(GetParam());
+  test::NursingFixture fx(GetParam());
+  const auto add = [&](const char* date, int code) {
+    fx.Db().Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime) VALUES ('0000555', :date, :code)",
+                    {{":date", date}, {":code", code}});
+  };
+  for (const char* date : {"2024-05-02", "2024-05-03"})
+    for (int code = 4; code <= 24; code += 4) add(date, code);
+  const auto stored = [&] {
+    QStringList rows;
+    platform::RowReader reader(fx.Db(), "SELECT Clrq, Htime, tag, zyts FROM ZUZ_TWD ORDER BY Clrq, Htime");
+    while (reader.Next())
+      rows << QString("%1 %2: %3 %4").arg(reader.Text(0), reader.Text(1), reader.Text(2), reader.Text(3));
+    return rows;
+  };
+  ASSERT_EQ(RunTimeComputation(fx.Db(), "0000555"), 12);
+  const QStringList computed = stored();
+  EXPECT_EQ(computed.first(), "2024-05-02 4: 1 1");
+  EXPECT_EQ(computed.last(), "2024-05-03 24: 12 2");
+  // Nothing changed: nothing is written.
+  EXPECT_EQ(RunTimeComputation(fx.Db(), "0000555"), 0);
+  EXPECT_EQ(stored(), computed);
+  // A day number or a tag changed by hand, or missing, is written back alone.
+  fx.Db().Execute("UPDATE ZUZ_TWD SET zyts = 'x' WHERE Clrq = '2024-05-03' AND Htime = 8");
+  fx.Db().Execute("UPDATE ZUZ_TWD SET tag = NULL WHERE Clrq = '2024-05-02' AND Htime = 12");
+  EXPECT_EQ(RunTimeComputation(fx.Db(), "0000555"), 2);
+  EXPECT_EQ(stored(), computed);
+  // An earlier first reading moves every tag and day: all rows are written, as a first computation would.
+  add("2024-05-01", 24);
+  EXPECT_EQ(RunTimeComputation(fx.Db(), "0000555"), 13);
+  const QStringList moved = stored();
+  EXPECT_EQ(moved.first(), "2024-05-01 24: 6 1");
+  EXPECT_EQ(moved.last(), "2024-05-03 24: 18 3");
+  fx.Db().Execute("UPDATE ZUZ_TWD SET tag = NULL, zyts = NULL");
+  EXPECT_EQ(RunTimeComputation(fx.Db(), "0000555"), 13);
+  EXPECT_EQ(stored(), moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoredTagTest,

@@ -260,7 +260,7 @@ TEST_P(SchemaTest, InstallsOnlyOnceAndKeepsExistingData) {
 }
 
 TEST_P(SchemaTest, TheAdmissionListsAreIndexedByStateWardDoctorAndNameAlsoOnAnOlderDatabase) {
-  const QStringList indexes = {"kv_patbasinf_i3", "kv_patbasinf_i4", "kv_patbasinf_i5", "kv_patbasinf_i6"};
+  const QStringList indexes = {"kv_patbasinf_i3", "kv_patbasinf_i4", "kv_patbasinf_i6", "kv_patbasinf_i7"};
   const QString catalogue = GetParam() == DbKind::PostgreSQL
                                 ? "SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = :name"
                                 : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = :name";
@@ -272,12 +272,15 @@ TEST_P(SchemaTest, TheAdmissionListsAreIndexedByStateWardDoctorAndNameAlsoOnAnOl
   ASSERT_TRUE(EnsureDatabaseInstalled(C(), "a"));
   EXPECT_EQ(present(), indexes.size());
   // A database installed by an earlier version lacks them; the next login adds them and keeps its rows.
+  // An earlier version's name index without the list order gives way to the one with it.
   for (const QString& index : indexes) C().Execute("DROP INDEX " + index);
+  C().Execute("CREATE INDEX KV_PatBasInf_i5 ON KV_PatBasInf (PatName, PigeonholeTag)");
   C().Execute("INSERT INTO KV_PatBasInf (PatId, PatName, MedOffice, MainDoctor, PigeonholeTag) "
               "VALUES ('0001', '张伟', '内科', '张三', '1')");
   EXPECT_EQ(present(), 0);
   EXPECT_FALSE(EnsureDatabaseInstalled(C(), "b"));
   EXPECT_EQ(present(), indexes.size());
+  EXPECT_EQ(C().Scalar(catalogue, {{":name", "kv_patbasinf_i5"}}).toInt(), 0);
   EXPECT_EQ(C().Scalar("SELECT COUNT(*) FROM KV_PatBasInf").toInt(), 1);
   // The login's count of returned records reads the index instead of every admission the ward ever had.
   if (GetParam() == DbKind::SQLite) {

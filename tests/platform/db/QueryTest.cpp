@@ -324,6 +324,16 @@ TEST_P(EngineTest, TheCatalogueIsReadOncePerConnectionAndAgainAfterAReconnect) {
   EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
   EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
   EXPECT_EQ(Connection::CatalogueReads() - reopened, 1u);
+
+  // Switched off for a measurement, every check lists it again; switched on, the list is kept again.
+  Connection::SetCatalogueKept(false);
+  const quint64 unkept = Connection::CatalogueReads();
+  EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
+  EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
+  EXPECT_EQ(Connection::CatalogueReads() - unkept, 2u);
+  Connection::SetCatalogueKept(true);
+  EXPECT_EQ(C().CheckedTableName("kv_sample").toLower(), "kv_sample");
+  EXPECT_EQ(Connection::CatalogueReads() - unkept, 2u);
 }
 
 TEST_P(EngineTest, ATransactionGuardRollsBackUnlessCommitted) {

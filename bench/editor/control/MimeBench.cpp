@@ -219,8 +219,9 @@ BENCHMARK(BM_OpenMimeSteps)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmar
 // paper and the text of the rows in the window, their fonts and places read from the control once before the
 // clock starts) through one QPainter::drawText per run: marked for repainting, the event loop run until idle and
 // the widget grabbed, as on the control's side (bench/editor/support/FirstWindow.h). The other record is shown
-// again untimed between two opens.
-void BM_OpenMimeShown(benchmark::State& state) {
+// again untimed between two opens; with `otherReadWhole` its rows are all read then (as after a person has
+// scrolled through it or printed it), so that the teardown the open is followed by frees every row.
+void OpenMimeShown(benchmark::State& state, bool otherReadWhole) {
   const int paragraphs = static_cast<int>(state.range(0));
   const std::string& mime = RecordMime(paragraphs);
   const std::string& other = RecordMime(paragraphs + 1);
@@ -237,8 +238,12 @@ void BM_OpenMimeShown(benchmark::State& state) {
   floorWindow.resize(1000, 800);
   floorWindow.show();
   QApplication::processEvents();
-  shown.Call(kSetMimeFileString, {Variant(other)});
-  shown.Paint();
+  const auto showOther = [&] {
+    shown.Call(kSetMimeFileString, {Variant(other)});
+    shown.Paint();
+    if (otherReadWhole) benchmark::DoNotOptimize(pellon::bench::ReadAllRows(*shown.control->Document()));
+  };
+  showOther();
   double floorTextTime = 0;
   const auto timeFloor = [&] {
     StartFromATrimmedHeap();
@@ -274,8 +279,7 @@ void BM_OpenMimeShown(benchmark::State& state) {
     if (!floorFirst) floorTime += timeFloor();
     floorFirst = !floorFirst;
     state.PauseTiming();
-    shown.Call(kSetMimeFileString, {Variant(other)});
-    shown.Paint();
+    showOther();
     state.ResumeTiming();
   }
   const double n = ReportOpenBesideFloor(state, openTime, floorTime);
@@ -288,7 +292,15 @@ void BM_OpenMimeShown(benchmark::State& state) {
   state.counters["window_rows"] = firstRows;
   state.counters["window_runs"] = firstRuns;
 }
+void BM_OpenMimeShown(benchmark::State& state) { OpenMimeShown(state, false); }
 BENCHMARK(BM_OpenMimeShown)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenMimeShownReplacingARecordReadWhole(benchmark::State& state) { OpenMimeShown(state, true); }
+BENCHMARK(BM_OpenMimeShownReplacingARecordReadWhole)
+    ->Arg(300)
+    ->Arg(9900)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveMime(benchmark::State& state) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));

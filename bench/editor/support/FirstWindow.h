@@ -15,7 +15,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/editor/support/BenchControl.h"

@@ -144,7 +144,8 @@ CREATE TABLE KV_MedTypeNurse (
   InitialPage TEXT
 );
 
--- KV_MedNote: record documents of the ward's patients
+-- KV_MedNote: record documents of the ward's patients (the save stamp EditStamp and its trigger are added right
+-- after the installation, as on an older database: edit-stamp-*.sql)
 CREATE TABLE KV_MedNote (
   PatNo INTEGER PRIMARY KEY AUTOINCREMENT,
   PatId TEXT,

@@ -2,6 +2,8 @@
 -- run again on a database that has it already. The program runs it at each login, after installing an empty
 -- database; an administrator may run it beforehand (psql -f / sqlite3), which on a large database saves the
 -- first login the time of building the indexes.
+-- The record table's save stamp needs statements of each engine's own: edit-stamp-postgresql.sql and
+-- edit-stamp-sqlite.sql, which the program runs after this script when KV_MedNote lacks the column.
 
 -- The lists of admissions read the admission state (PigeonholeTag: in hospital, returned, discharged) with the
 -- ward and the doctor: the patient tree, the count of returned records at login, the in-hospital and discharged

@@ -1,7 +1,7 @@
 #pragma once
 // Whole-buffer deflate and inflate and the CRC-32 of zip entries, through libdeflate (which picks the fastest
-// form the processor allows when the library loads). The zip containers around them are minizip's and ours
-// (ZipHelpers.h, ZipLayout.h).
+// form the processor allows on first use; each form it can pick is tested, tests/editor/model/CodecPathsTest.cpp).
+// The zip containers around them are minizip's and ours (ZipHelpers.h, ZipLayout.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -314,17 +314,27 @@ bool CPellonData::Load(platform::Archive& ar, const std::string& givenPassword) 
   return true;
 }
 
+// A record is written about as long as it was last read or written: a sixteenth more than that, and a page,
+// are made room for at once; writing more grows the buffer as usual.
+platform::Archive CPellonData::StoringArchive() const {
+  if (m_storedSize == 0) return platform::Archive::Storing();
+  return platform::Archive::Storing(m_storedSize + m_storedSize / 16 + 4096);
+}
+
 std::string CPellonData::SaveToBytes() {
-  platform::Archive ar = platform::Archive::Storing();
+  platform::Archive ar = StoringArchive();
   Serialize(ar, {});
-  return ar.TakeBytes();
+  std::string bytes = ar.TakeBytes();
+  m_storedSize = bytes.size();
+  return bytes;
 }
 
 bool CPellonData::SaveFile(const std::string& path, std::string* error) {
   try {
-    platform::Archive ar = platform::Archive::Storing();
+    platform::Archive ar = StoringArchive();
     Serialize(ar, {});
     ar.SaveToFile(path);
+    m_storedSize = ar.Position();
   } catch (const platform::ArchiveError& e) {
     if (error != nullptr) *error = e.what();
     return false;
@@ -353,6 +363,7 @@ bool CPellonData::LoadFromBytes(std::string bytes, const std::string& givenPassw
 // An opened file's text objects read their rows when first asked for (a long record opens without making the
 // rows of pages nobody looks at). A file in which something refers to a row is read again in full.
 bool CPellonData::ReadOpenedFile(platform::Archive& ar, const std::string& givenPassword) {
+  m_storedSize = ar.SharedBytes() != nullptr ? ar.SharedBytes()->size() : 0;
   ar.SetPassingOver(true);
   try {
     return Serialize(ar, givenPassword);
@@ -376,6 +387,7 @@ void CPellonData::SwapContents(CPellonData& other) {
   std::swap(m_workForms, other.m_workForms);
   std::swap(m_curWorkForm, other.m_curWorkForm);
   std::swap(m_docObjects, other.m_docObjects);
+  std::swap(m_storedSize, other.m_storedSize);
   for (CWorkForm* form : m_workForms) form->SetDocument(this);
   for (CWorkForm* form : other.m_workForms) form->SetDocument(&other);
 }

@@ -209,6 +209,9 @@ class CPellonData : public platform::ArchiveObject {
   int m_modified = 0;
   int m_modified2 = 0;
   unsigned m_unmodifiedCount = 0;
+  // The size of the native file last read or written: what the next write makes room for at once.
+  std::size_t m_storedSize = 0;
+  platform::Archive StoringArchive() const;
 };
 
 }  // namespace pellon

@@ -94,7 +94,7 @@ void CSentence::SetAttrib(const SenAttrib& attrib) {
 
 void CSentence::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
-    ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
+    ar.WriteNumbers(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
     WriteSenAttribList(ar, m_attrib);
     ar << m_text.view();
     return;

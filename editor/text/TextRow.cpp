@@ -75,7 +75,7 @@ void CTextRow::OnContentTextChanged() {
 
 void CTextRow::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
-    ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
+    ar.WriteNumbers(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
     WriteRowAttribList(ar, m_rowAttrib);
     WriteRuns(ar);
     return;

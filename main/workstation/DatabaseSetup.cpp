@@ -30,6 +30,13 @@ QString FirstRunScript() { return ReadResource(":/schema/first-run.sql"); }
 
 void UpgradeDatabase(platform::Connection& connection) {
   platform::RunSqlScript(connection, ReadResource(":/schema/upgrade.sql"));
+  // The record table's save stamp and its trigger come together, once: SQLite cannot add a column only when it
+  // is missing, so the catalogue decides on both engines.
+  const QStringList columns = connection.ColumnNames("KV_MedNote");
+  if (!columns.contains(kEditStampColumn, Qt::CaseInsensitive))
+    platform::RunSqlScript(connection, ReadResource(connection.Kind() == platform::DbKind::PostgreSQL
+                                                        ? ":/schema/edit-stamp-postgresql.sql"
+                                                        : ":/schema/edit-stamp-sqlite.sql"));
 }
 
 bool EnsureDatabaseInstalled(platform::Connection& connection, const QString& initialAdminPassword) {

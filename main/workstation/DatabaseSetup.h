@@ -17,7 +17,12 @@ inline constexpr const char* kAdministratorOffice = "信息科";
 
 // True when the database holds the system's tables (the settings table KV_System).
 bool IsDatabaseInstalled(platform::Connection& connection);
-// Brings an installed database up to this version (data/schema/upgrade.sql: indexes the lists need).
+// The record table's save stamp: moved on by every change of a record's document or save columns, by whoever
+// writes them (data/schema/edit-stamp-*.sql).
+inline constexpr const char* kEditStampColumn = "EditStamp";
+
+// Brings an installed database up to this version (data/schema/upgrade.sql: indexes the lists need; the record
+// table's save stamp and its trigger when the table lacks them).
 void UpgradeDatabase(platform::Connection& connection);
 // Installs the schema when it is missing, else upgrades it; returns true when it installed it. `initialAdminPassword` becomes the
 // administrator's password, stored hashed. Throws platform::DbError on failure.

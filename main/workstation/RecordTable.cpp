@@ -1,5 +1,6 @@
 #include "main/workstation/RecordTable.h"
 
+#include "main/workstation/DatabaseSetup.h"
 #include "main/workstation/LoginGlobals.h"
 #include "platform/db/Query.h"
 
@@ -31,8 +32,9 @@ RecordRow RecordTable::ReadRow(const RecordKey& key) {
   row.RegDate = query.Trimmed("RegDate");
   row.RW = query.Trimmed("RW");
   row.MainDoctor = query.Trimmed("MainDoctor");
-  row.saved = {query.Text("MedNote"), query.Text("LastDateTime"), query.Text("SupSaveDataTime"),
-               query.Text("SuperiorDoc")};
+  row.LastDateTime = query.Trimmed("LastDateTime");
+  row.SupSaveDataTime = query.Trimmed("SupSaveDataTime");
+  row.saved.stamp = query.Value(kEditStampColumn).toLongLong();
   return row;
 }
 
@@ -107,41 +109,53 @@ void RecordTable::Lock(const RecordKey& key) {
 }
 
 WriteResult RecordTable::WriteDocument(const RecordKey& key, const DocumentWrite& write, RecordSaveState* loaded) {
-  // The row is found by its key and by the state the workstation loaded: a row another workstation saved in the
-  // meantime no longer matches, and nothing is written over it.
-  const QString unchanged =
-      " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType AND COALESCE(MedNote, '') = :note0 AND "
-      "COALESCE(LastDateTime, '') = :last0 AND COALESCE(SupSaveDataTime, '') = :sup0 AND "
-      "COALESCE(SuperiorDoc, '') = :doctor0";
-  platform::Bindings bindings = {{":note", write.mime},           {":at", write.at},
-                                 {":patId", key.patId},           {":medType", key.medType},
-                                 {":inDate", key.inDate},
-                                 {":note0", loaded->MedNote},     {":last0", loaded->LastDateTime},
-                                 {":sup0", loaded->SupSaveDataTime}, {":doctor0", loaded->SuperiorDoc}};
+  // The row is found by its key and by the stamp the workstation loaded: a row another workstation (or program)
+  // saved in the meantime holds a later stamp, and nothing is written over it. This save moves the stamp on itself,
+  // so the row's trigger leaves it be and the new stamp is known without reading it back.
   QString assignments = "MedNote = :note, LastDateTime = :at";
+  platform::Bindings bindings = {{":note", write.mime}, {":at", write.at}};
   if (write.superior) {
     assignments = "MedNote = :note, SupSaveDataTime = :at, SuperiorDoc = :doctor";
     bindings.emplace_back(":doctor", write.superiorDoc);
   }
-  if (connection_.Execute("UPDATE " + Table() + " SET " + assignments + unchanged, bindings) > 0) {
-    loaded->MedNote = write.mime;
-    if (write.superior) {
-      loaded->SupSaveDataTime = write.at;
-      loaded->SuperiorDoc = write.superiorDoc;
-    } else {
-      loaded->LastDateTime = write.at;
-    }
+  bindings.insert(bindings.end(), {{":patId", key.patId},
+                                   {":inDate", key.inDate},
+                                   {":medType", key.medType},
+                                   {":stamp", loaded->stamp}});
+  const QString sql = QString("UPDATE %1 SET %2, %3 = %3 + 1 WHERE PatId = :patId AND InDate = :inDate AND "
+                              "MedType = :medType AND %3 = :stamp")
+                          .arg(Table(), assignments, kEditStampColumn);
+  if (connection_.Execute(sql, bindings) > 0) {
+    ++loaded->stamp;
     return WriteResult::Written;
   }
-  return ReadRow(key).found ? WriteResult::Changed : WriteResult::Missing;
+  return ReadSaveMark(key).found ? WriteResult::Changed : WriteResult::Missing;
+}
+
+RecordSaveMark RecordTable::ReadSaveMark(const RecordKey& key) {
+  platform::Query query(connection_);
+  query.SetSql(QString("SELECT %1, MainDoctor, LastDateTime, SuperiorDoc, SupSaveDataTime FROM %2 WHERE PatId = "
+                       ":patId AND InDate = :inDate AND MedType = :medType")
+                   .arg(kEditStampColumn, Table()));
+  query.Bind("patId", key.patId);
+  query.Bind("inDate", key.inDate);
+  query.Bind("medType", key.medType);
+  query.Open();
+  if (query.Eof()) return {};
+  return {true, {query.Value(kEditStampColumn).toLongLong()},
+          LastSaveOf(query.Trimmed("MainDoctor"), query.Trimmed("LastDateTime"), query.Trimmed("SuperiorDoc"),
+                     query.Trimmed("SupSaveDataTime"))};
 }
 
 LastSave RecordTable::LastSaveOf(const RecordRow& row) {
-  const QString writerAt = row.saved.LastDateTime.trimmed();
-  const QString superiorAt = row.saved.SupSaveDataTime.trimmed();
+  return LastSaveOf(row.MainDoctor, row.LastDateTime, row.SuperiorDoc, row.SupSaveDataTime);
+}
+
+LastSave RecordTable::LastSaveOf(const QString& writer, const QString& writerAt, const QString& superior,
+                                 const QString& superiorAt) {
   // Both times are "yyyy-mm-dd hh:mm:ss": as texts they compare as the times do.
-  if (!superiorAt.isEmpty() && superiorAt >= writerAt) return {row.SuperiorDoc, superiorAt};
-  if (!writerAt.isEmpty()) return {row.MainDoctor, writerAt};
+  if (!superiorAt.isEmpty() && superiorAt >= writerAt) return {superior, superiorAt};
+  if (!writerAt.isEmpty()) return {writer, writerAt};
   return {};
 }
 

@@ -11,19 +11,20 @@
 
 namespace velmora {
 
-// What a workstation saw of a record row's saved state when it loaded the record: the document and the save
-// columns, exactly as stored (a NULL as empty). A save writes only over a row that still holds this state.
+// What a workstation saw of a record row's saved state when it loaded the record: the row's save stamp
+// (EditStamp), which every change of the document or its save columns moves on, whoever makes it. A save writes
+// only over a row that still holds this stamp.
 struct RecordSaveState {
-  QString MedNote, LastDateTime, SupSaveDataTime, SuperiorDoc;
+  qint64 stamp = 0;
   bool operator==(const RecordSaveState&) const = default;
 };
 
-// The record row; all values with outer blanks removed (`saved` as stored). `found` is false when no row exists
+// The record row; all values with outer blanks removed (MedNote as stored). `found` is false when no row exists
 // (all values empty).
 struct RecordRow {
   bool found = false;
   QString PatId, PatName, InDate, MedType, DocNurse, MedNote, Traces, MarkState, LastPrnName, SuperiorDoc, Submit,
-      RegDate, RW, MainDoctor;
+      RegDate, RW, MainDoctor, LastDateTime, SupSaveDataTime;
   RecordSaveState saved;
 };
 
@@ -31,6 +32,13 @@ struct RecordRow {
 // doctor) at the writer's save time, whichever is later. Both empty when the row names no save.
 struct LastSave {
   QString by, at;
+};
+
+// A record row's save stamp and its last save, read without the document; `found` is false when no row exists.
+struct RecordSaveMark {
+  bool found = false;
+  RecordSaveState saved;
+  LastSave last;
 };
 
 // The document a save writes: the editor's MIME text, the time, and for a superior save the superior's name.
@@ -81,9 +89,11 @@ class RecordTable {
   QDateTime DatabaseNow();
   // Locks the record read-only: RW := "R" in the row of this key.
   void Lock(const RecordKey& key);
-  // Writes the document into the row of this key only while the row still holds `loaded`; on success `loaded`
-  // becomes the state the row now holds.
+  // Writes the document into the row of this key only while the row still holds `loaded` (one statement, the
+  // document sent once); on success `loaded` becomes the state the row now holds.
   WriteResult WriteDocument(const RecordKey& key, const DocumentWrite& write, RecordSaveState* loaded);
+  // The row's stamp and last save as they now stand (after a save found the row changed).
+  RecordSaveMark ReadSaveMark(const RecordKey& key);
   // Who saved the row last and when.
   static LastSave LastSaveOf(const RecordRow& row);
 
@@ -101,6 +111,8 @@ class RecordTable {
 
  private:
   QString Table() const;
+  static LastSave LastSaveOf(const QString& writer, const QString& writerAt, const QString& superior,
+                             const QString& superiorAt);
   InitialPageRow ReadInitialPage(const QString& typeTable, bool doctor, const RecordKey& key);
 
   platform::Connection& connection_;

@@ -276,8 +276,8 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
         return false;
       case WriteResult::Changed: {
         // Saved at another workstation since it was opened here: the operator decides, nothing is lost unasked.
-        const RecordRow current = records.ReadRow(SavedRecordKey());
-        const OtherChangeChoice choice = AskAboutOtherSave(RecordTable::LastSaveOf(current));
+        const RecordSaveMark current = records.ReadSaveMark(SavedRecordKey());
+        const OtherChangeChoice choice = AskAboutOtherSave(current.last);
         if (choice == OtherChangeChoice::SaveOver) {  // the row as it now stands is what this save replaces
           loadedState_ = current.saved;
           continue;

@@ -5,7 +5,10 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+
 #include "platform/win/AtomicFile.h"
+#include "platform/win/FreshPages.h"
 
 namespace platform {
 namespace {
@@ -43,6 +46,12 @@ Archive::~Archive() {
 
 Archive Archive::Storing() { return Archive(true); }
 
+Archive Archive::Storing(std::size_t expectedSize) {
+  Archive archive(true);
+  archive.bytes_ = StringToOverwrite(expectedSize);
+  return archive;
+}
+
 Archive Archive::Loading(std::string bytes) {
   return Loading(std::make_shared<const std::string>(std::move(bytes)));
 }
@@ -73,18 +82,18 @@ Archive Archive::LoadingFile(const std::string& path) {
 }
 
 void Archive::Fail(ArchiveError::Cause cause, const std::string& message) {
-  broken_ = true;
+  Break();
   throw ArchiveError(cause, "archive: " + message + " (at byte " + std::to_string(Position()) + ")");
+}
+
+void Archive::Break() {
+  broken_ = true;
+  if (storing_) TrimToWritten();  // no room: every further write comes to RefuseUse
 }
 
 void Archive::RefuseUse() {
   if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: used after an earlier error");
   Fail(ArchiveError::Cause::WrongDirection, storing_ ? "reading from a storing archive" : "writing to a loading archive");
-}
-
-void Archive::RefuseWrite() {
-  CheckUsable(true);
-  Fail(ArchiveError::Cause::WrongDirection, "cannot write");
 }
 
 void Archive::RefuseRead(std::size_t wanted) {
@@ -93,9 +102,22 @@ void Archive::RefuseRead(std::size_t wanted) {
        "needs " + std::to_string(wanted) + " bytes, " + std::to_string(BytesLeft()) + " left");
 }
 
-void Archive::Write(const void* data, std::size_t size) {
+void Archive::MakeRoom(std::size_t size) {
   CheckUsable(true);
-  if (size > 0) bytes_.append(static_cast<const char*>(data), size);
+  const std::size_t needed = written_ + size;
+  if (needed < written_) Fail(ArchiveError::Cause::TooLarge, "archive larger than memory");
+  // The capacity the buffer has already, else at least twice it: growing copies what was written.
+  constexpr std::size_t kSmallest = 4096;
+  const std::size_t capacity = bytes_.capacity();
+  bytes_.resize(needed <= capacity ? capacity : std::max({needed, 2 * capacity, kSmallest}));
+}
+
+void Archive::WriteAny(const void* data, std::size_t size) {
+  CheckUsable(true);
+  if (size == 0) return;
+  if (!HasRoom(size)) MakeRoom(size);
+  std::memcpy(bytes_.data() + written_, data, size);
+  written_ += size;
 }
 
 void Archive::Read(void* data, std::size_t size) {
@@ -113,7 +135,7 @@ std::string Archive::ReadBytes(std::size_t size) {
   return result;
 }
 
-void Archive::WriteString(std::string_view text) {
+void Archive::WriteAnyString(std::string_view text) {
   CheckUsable(true);
   const std::size_t length = text.size();
   if (length < kByteLengthLimit) {
@@ -151,7 +173,7 @@ std::string Archive::ReadString() {
   return ReadBytes(length);
 }
 
-void Archive::WriteCount(std::size_t count) {
+void Archive::WriteAnyCount(std::size_t count) {
   CheckUsable(true);
   if (count < kWordCountLimit) {
     Put(static_cast<std::uint16_t>(count));
@@ -177,13 +199,16 @@ std::size_t Archive::ReadAnyCount(std::size_t minElementSize) {
 
 const std::string& Archive::Bytes() const {
   if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: no bytes after an error");
+  if (storing_) TrimToWritten();
   return bytes_;
 }
 
 std::string Archive::TakeBytes() {
   if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: no bytes after an error");
+  if (storing_) TrimToWritten();
   std::string result = std::move(bytes_);
   bytes_.clear();
+  written_ = 0;
   return result;
 }
 
@@ -191,7 +216,7 @@ void Archive::SaveToFile(const std::string& path) const {
   if (broken_) throw ArchiveError(ArchiveError::Cause::Broken, "archive: nothing saved after an error");
   if (!storing_) throw ArchiveError(ArchiveError::Cause::WrongDirection, "archive: saving a loading archive");
   std::string error;
-  if (!SaveFileAtomically(path, bytes_, &error)) throw ArchiveError(ArchiveError::Cause::FileError, "archive: " + error);
+  if (!SaveFileAtomically(path, std::string_view(bytes_.data(), written_), &error)) throw ArchiveError(ArchiveError::Cause::FileError, "archive: " + error);
 }
 
 }  // namespace platform

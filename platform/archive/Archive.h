@@ -59,6 +59,7 @@
 #include "platform/archive/AddressIndexMap.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/archive/ArchiveObject.h"
+#include "platform/archive/ArchiveTags.h"
 #include "platform/archive/RecentLookups.h"
 #include "platform/archive/RuntimeClass.h"
 
@@ -75,6 +76,10 @@ class Archive {
 
   // A storing archive that writes into its own byte buffer.
   static Archive Storing();
+  // The same with room for about `expectedSize` bytes made at once (its pages fetched in one request), for a
+  // caller that knows roughly how much it writes (the size of the last save of the same document): the buffer
+  // then need not grow and be copied while writing goes on. Writing more than that grows it as usual.
+  static Archive Storing(std::size_t expectedSize);
   // A loading archive over these bytes (kept inside the archive).
   static Archive Loading(std::string bytes);
   static Archive Loading(std::shared_ptr<const std::string> bytes);
@@ -119,6 +124,20 @@ class Archive {
   Archive& operator>>(float& value) { value = std::bit_cast<float>(Get<std::uint32_t>()); return *this; }
   Archive& operator>>(double& value) { value = std::bit_cast<double>(Get<std::uint64_t>()); return *this; }
 
+  // Numbers one after another, the same bytes as writing each with <<, with one check for room.
+  template <class... T>
+    requires(std::is_integral_v<T> && ...)
+  void WriteNumbers(T... values) {
+    static_assert(((!std::is_same_v<T, bool> && !std::is_same_v<T, long long> &&
+                    !std::is_same_v<T, unsigned long long> && !std::is_same_v<T, wchar_t>) && ...),
+                  "types whose width in the stream would be a guess");
+    constexpr std::size_t kSize = (sizeof(T) + ...);
+    if (!HasRoom(kSize)) MakeRoom(kSize);
+    char* at = bytes_.data() + written_;
+    ((PutAt(at, values), at += sizeof(T)), ...);
+    written_ += kSize;
+  }
+
   // Types whose width in the stream would be a guess are refused at compile time.
   Archive& operator<<(bool) = delete;
   Archive& operator>>(bool&) = delete;
@@ -132,7 +151,14 @@ class Archive {
   Archive& operator>>(long double&) = delete;
 
   // --- Raw bytes ---
-  void Write(const void* data, std::size_t size);
+  void Write(const void* data, std::size_t size) {
+    if (size > 0 && HasRoom(size)) {
+      std::memcpy(bytes_.data() + written_, data, size);
+      written_ += size;
+      return;
+    }
+    WriteAny(data, size);
+  }
   // Reads exactly `size` bytes; ArchiveError (EndOfData) when fewer are left.
   void Read(void* data, std::size_t size);
   // Reads exactly `size` bytes (checked against the bytes left before allocating).
@@ -140,10 +166,21 @@ class Archive {
   // Loading: the bytes not yet read. Storing: 0.
   std::size_t BytesLeft() const { return storing_ ? 0 : inSize_ - position_; }
   // Loading: the bytes read so far. Storing: the bytes written so far.
-  std::size_t Position() const { return storing_ ? bytes_.size() : position_; }
+  std::size_t Position() const { return storing_ ? written_ : position_; }
 
   // --- Strings (bytes as they are, with the 1-, 3- or 7-byte length prefix) ---
-  void WriteString(std::string_view text);
+  // A string below 255 bytes (the common case) is written without a call when there is room.
+  void WriteString(std::string_view text) {
+    const std::size_t length = text.size();
+    if (length < 0xFF && HasRoom(1 + length)) {
+      char* at = bytes_.data() + written_;
+      *at = static_cast<char>(length);
+      std::memcpy(at + 1, text.data(), length);
+      written_ += 1 + length;
+      return;
+    }
+    WriteAnyString(text);
+  }
   std::string ReadString();
   // The same into `text`, reusing its buffer (a short string, the common case, is read without a call).
   void ReadString(std::string& text) {
@@ -163,7 +200,13 @@ class Archive {
   Archive& operator>>(std::string& text) { ReadString(text); return *this; }
 
   // --- Element counts of arrays and lists ---
-  void WriteCount(std::size_t count);
+  void WriteCount(std::size_t count) {
+    if (count < 0xFFFF) {
+      Put(static_cast<std::uint16_t>(count));
+      return;
+    }
+    WriteAnyCount(count);
+  }
   // Reads a count; ArchiveError (BadLength) when count * minElementSize exceeds the bytes left. A 16-bit count
   // that fits is read without a call.
   std::size_t ReadCount(std::size_t minElementSize = 1) {
@@ -189,7 +232,18 @@ class Archive {
   // the stack): its class and data as WriteObject writes a new object, and it takes its index, but the archive
   // does not remember its address, so it need not outlive the call. Writing the same object twice this way
   // writes it twice in full.
-  void WriteTemporaryObject(const ArchiveObject& object);
+  void WriteTemporaryObject(const ArchiveObject& object) {
+    // An object of the class written last (a row's runs, one after another): its class tag without a lookup.
+    if (object.GetRuntimeClass() == lastWritten_.runtimeClass && lastWritten_.index < archive_tags::kBigIndexTag &&
+        depth_ < maxDepth_ && nextIndex_ <= kLastIndex && HasRoom(sizeof(std::uint16_t))) {
+      PutAt(bytes_.data() + written_, static_cast<std::uint16_t>(archive_tags::kClassTag | lastWritten_.index));
+      written_ += sizeof(std::uint16_t);
+      ++nextIndex_;
+      WriteObjectData(&object);
+      return;
+    }
+    WriteAnyTemporaryObject(object);
+  }
 
   // Reads a reference whose class must be `expected` or derive from it (pass ArchiveObject::ThisClass() to
   // accept any). Returns null, a new object (the caller owns it) or an object read earlier (owned by whoever
@@ -281,6 +335,7 @@ class Archive {
   }
 
   // --- The written bytes (storing) ---
+  // The bytes written so far; the reference holds them until the next write.
   const std::string& Bytes() const;
   std::string TakeBytes();
   // Saves the written bytes to `path` through a temporary file in the same folder and a rename; the old file
@@ -340,14 +395,28 @@ class Archive {
                   "declare the class with PLATFORM_DECLARE_SERIAL or PLATFORM_DECLARE_DYNAMIC");
   }
 
+  // Storing: whether `size` more bytes fit in the buffer as it is. A loading or broken archive has no room for
+  // a single byte, so its writes come to MakeRoom, which refuses them.
+  bool HasRoom(std::size_t size) const { return written_ + size <= bytes_.size(); }
+  // Makes room for `size` more bytes (growing the buffer), after checking that the archive may be written.
+  void MakeRoom(std::size_t size);
+  template <class T>
+  static void PutAt(char* at, T value) {
+    if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) value = ByteSwap(value);
+    std::memcpy(at, &value, sizeof(T));
+  }
   template <class T>
   void Put(T value) {
-    if (!storing_ || broken_) RefuseWrite();
-    if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) value = ByteSwap(value);
-    char raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    bytes_.append(raw, sizeof(T));
+    if (!HasRoom(sizeof(T))) MakeRoom(sizeof(T));
+    PutAt(bytes_.data() + written_, value);
+    written_ += sizeof(T);
   }
+  // The general cases of the inline writers above.
+  void WriteAny(const void* data, std::size_t size);
+  void WriteAnyString(std::string_view text);
+  void WriteAnyCount(std::size_t count);
+  // The buffer cut to the bytes written (it keeps its capacity).
+  void TrimToWritten() const { bytes_.resize(written_); }
   template <class T>
   T Get() {
     if (storing_ || broken_ || inSize_ - position_ < sizeof(T)) RefuseRead(sizeof(T));
@@ -366,7 +435,8 @@ class Archive {
     return value;
   }
 
-  [[noreturn]] void RefuseWrite();
+  // Marks the archive broken for good (a storing one keeps no room, so every write is refused).
+  void Break();
   [[noreturn]] void RefuseRead(std::size_t wanted);
   [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& message);
   void CheckUsable(bool wantStoring) {
@@ -378,6 +448,9 @@ class Archive {
 
   // Null, or the object as WriteTemporaryObject writes it.
   void WriteObjectOnce(const ArchiveObject* object);
+  void WriteAnyTemporaryObject(const ArchiveObject& object);
+  // The highest index an object or class may take.
+  static constexpr std::uint32_t kLastIndex = 0x7FFFFFFE;
   void WriteIndexTag(std::uint32_t index, bool isClass);
   void WriteNewClass(const RuntimeClass* runtimeClass);
   // The class tag of a new object (the class itself when first written); checks that it may be written.
@@ -422,7 +495,10 @@ class Archive {
 
   bool storing_ = true;
   bool broken_ = false;
-  std::string bytes_;  // written bytes
+  // Storing: the buffer written into, its first written_ bytes written and the rest room for more; cut to what
+  // was written when the bytes are asked for and when the archive breaks.
+  mutable std::string bytes_;
+  std::size_t written_ = 0;
   // The bytes being read, shared with the stretches passed over to be read later (ArchiveStretch).
   std::shared_ptr<const std::string> input_;
   const char* in_ = nullptr;  // input_'s bytes from the first one this archive reads
@@ -437,6 +513,7 @@ class Archive {
     std::uint32_t index = 0;
   };
   RecentLookups<WrittenClass> writtenClasses_;
+  WrittenClass lastWritten_;  // the class of the object written last
   // What a loading archive has read, by index: an object's address; a class as an odd value (twice its place in
   // loadedClasses_, plus one); 0 for the null entry (index 0), a temporary and an object whose reading failed.
   std::vector<std::uintptr_t> loaded_;

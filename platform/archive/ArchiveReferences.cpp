@@ -10,8 +10,6 @@ namespace {
 
 using namespace archive_tags;
 
-constexpr std::uint32_t kLastIndex = 0x7FFFFFFE;
-
 // Keeps the nesting depth and the schema of the object being read in step with the call stack.
 class ObjectScope {
  public:
@@ -74,7 +72,7 @@ void Archive::WriteObject(const ArchiveObject* object) {
   WriteObjectData(object);
 }
 
-void Archive::WriteTemporaryObject(const ArchiveObject& object) {
+void Archive::WriteAnyTemporaryObject(const ArchiveObject& object) {
   CheckUsable(true);
   WriteNewObjectClass(&object);
   NextIndex();
@@ -99,6 +97,7 @@ void Archive::WriteNewObjectClass(const ArchiveObject* object) {
   const auto sameClass = [runtimeClass](const WrittenClass& written) { return written.runtimeClass == runtimeClass; };
   if (const WrittenClass* written = writtenClasses_.Find(sameClass)) {
     WriteIndexTag(written->index, true);
+    lastWritten_ = *written;
     return;
   }
   if (const auto stored = storedClasses_.find(runtimeClass); stored != storedClasses_.end()) {
@@ -106,7 +105,8 @@ void Archive::WriteNewObjectClass(const ArchiveObject* object) {
   } else {
     WriteNewClass(runtimeClass);
   }
-  writtenClasses_.Remember({runtimeClass, storedClasses_.at(runtimeClass)});
+  lastWritten_ = {runtimeClass, storedClasses_.at(runtimeClass)};
+  writtenClasses_.Remember(lastWritten_);
 }
 
 void Archive::WriteObjectData(const ArchiveObject* object) {
@@ -114,7 +114,7 @@ void Archive::WriteObjectData(const ArchiveObject* object) {
   try {
     const_cast<ArchiveObject*>(object)->Serialize(*this);
   } catch (...) {
-    broken_ = true;
+    Break();
     throw;
   }
 }

@@ -21,10 +21,12 @@ namespace platform {
 namespace detail {
 
 std::atomic<quint64> g_statementsRun{0};
+std::atomic<quint64> g_charactersBound{0};
 
 }  // namespace detail
 
 quint64 Connection::StatementsRun() { return detail::g_statementsRun.load(); }
+quint64 Connection::CharactersBound() { return detail::g_charactersBound.load(); }
 
 namespace {
 

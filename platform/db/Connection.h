@@ -104,6 +104,9 @@ class Connection {
   // How many statements the process has run on all its connections (queries, changes and batch rows): what a
   // test or benchmark counts round trips by.
   static quint64 StatementsRun();
+  // The length of all values bound to those statements (texts in characters, bytes in bytes, other values by their
+  // text form): what a test counts the data a statement sends by.
+  static quint64 CharactersBound();
 
  private:
   friend class Statement;

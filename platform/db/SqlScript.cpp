@@ -1,12 +1,27 @@
 #include "platform/db/SqlScript.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
 namespace platform {
+
+namespace {
+
+// A trigger with a body (CREATE TRIGGER … BEGIN stmt; … END) holds semicolons of its own: it ends only at the
+// ";" after the "END" that follows its last statement's ";".
+bool InsideTriggerBody(const QString& text) {
+  static const QRegularExpression trigger(
+      R"(^\s*CREATE\s+(TEMP\s+|TEMPORARY\s+)?TRIGGER\b.*\bBEGIN\b)",
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression bodyEnd(R"(;\s*END\s*$)", QRegularExpression::CaseInsensitiveOption);
+  return trigger.match(text).hasMatch() && !bodyEnd.match(text).hasMatch();
+}
+
+}  // namespace
 
 QStringList SplitSqlScript(const QString& script) {
   QStringList statements;
@@ -25,7 +40,7 @@ QStringList SplitSqlScript(const QString& script) {
       continue;
     }
     if (c == '\'' || c == '"') quote = c;
-    if (c == ';') {
+    if (c == ';' && !InsideTriggerBody(current)) {
       if (!current.trimmed().isEmpty()) statements << current.trimmed();
       current.clear();
       continue;

@@ -193,6 +193,17 @@ QVariant ValueOf(const PGresult* result, int row, int field) {
   }
 }
 
+// The length of the values a run sends: bytes in bytes, other values by their text's characters.
+quint64 BoundLength(const Bindings& bindings) {
+  quint64 length = 0;
+  for (const auto& [name, value] : bindings) {
+    if (!value.isValid()) continue;
+    length += static_cast<quint64>(value.typeId() == QMetaType::QByteArray ? value.toByteArray().size()
+                                                                           : value.toString().size());
+  }
+  return length;
+}
+
 }  // namespace
 
 // The rows of one PostgreSQL run, all fetched.
@@ -213,6 +224,7 @@ Statement::Statement(Statement&&) noexcept = default;
 
 void Statement::Run(const Bindings& bindings) {
   ++detail::g_statementsRun;
+  detail::g_charactersBound += BoundLength(bindings);
   fields_.clear();
   pg_.reset();
   connection_.Open();

@@ -1,5 +1,8 @@
 #include "platform/win/Base64.h"
 
+#include <bit>
+#include <cstring>
+
 #include "platform/win/FreshPages.h"
 
 namespace platform {
@@ -16,6 +19,12 @@ const Base64Codec& SharedCodec() {
 }  // namespace
 
 Base64Codec::Base64Codec() {
+  for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+    const auto first = static_cast<std::uint8_t>(kAlphabet[i >> 6]);
+    const auto second = static_cast<std::uint8_t>(kAlphabet[i & 0x3F]);
+    m_pairs[i] = std::endian::native == std::endian::little ? static_cast<std::uint16_t>(first | (second << 8))
+                                                            : static_cast<std::uint16_t>((first << 8) | second);
+  }
   for (int i = 0; i < 64; ++i) m_values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
   for (char space : {' ', '\t', '\r', '\n'}) m_values[static_cast<unsigned char>(space)] = kSpaceMark;
   for (std::size_t i = 0; i < m_values.size(); ++i) m_strictValues[i] = kOutsideMark;
@@ -26,18 +35,11 @@ Base64Codec::Base64Codec() {
 std::string Base64Codec::Encode(std::string_view bytes) const {
   std::string out = platform::StringToOverwrite(EncodedLength(bytes.size()));
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  char* o = out.data();
-  std::size_t i = 0;
   const std::size_t whole = bytes.size() - bytes.size() % 3;
-  for (; i < whole; i += 3) {
-    const std::uint32_t group = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
-    *o++ = kAlphabet[(group >> 18) & 0x3F];
-    *o++ = kAlphabet[(group >> 12) & 0x3F];
-    *o++ = kAlphabet[(group >> 6) & 0x3F];
-    *o++ = kAlphabet[group & 0x3F];
-  }
+  char* o = EncodeWholeGroups(in, whole, out.data());
   const std::size_t rest = bytes.size() - whole;
   if (rest > 0) {
+    const std::size_t i = whole;
     const std::uint32_t group = (std::uint32_t{in[i]} << 16) | (rest == 2 ? std::uint32_t{in[i + 1]} << 8 : 0);
     *o++ = kAlphabet[(group >> 18) & 0x3F];
     *o++ = kAlphabet[(group >> 12) & 0x3F];
@@ -45,6 +47,41 @@ std::string Base64Codec::Encode(std::string_view bytes) const {
     *o++ = kPad;
   }
   return out;
+}
+
+// Six bytes at a time from one 8-byte load (the two bytes past them are not used), as four pairs of characters
+// put out in one 8-byte store; while 8 bytes are left to load. The last groups go three bytes at a time.
+char* Base64Codec::EncodeWholeGroups(const unsigned char* in, std::size_t whole, char* o) const {
+  std::size_t i = 0;
+  const auto load = [in](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, in + at, sizeof word);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+  };
+  const auto put = [this, &o](std::uint64_t word) {  // the 48 bits from bit 63 down
+    const std::uint64_t p0 = m_pairs[(word >> 52) & 0xFFF];
+    const std::uint64_t p1 = m_pairs[(word >> 40) & 0xFFF];
+    const std::uint64_t p2 = m_pairs[(word >> 28) & 0xFFF];
+    const std::uint64_t p3 = m_pairs[(word >> 16) & 0xFFF];
+    const std::uint64_t chars = std::endian::native == std::endian::little ? p0 | (p1 << 16) | (p2 << 32) | (p3 << 48)
+                                                                           : (p0 << 48) | (p1 << 32) | (p2 << 16) | p3;
+    std::memcpy(o, &chars, sizeof chars);
+    o += sizeof chars;
+  };
+  for (; i + 14 <= whole; i += 12) {
+    const std::uint64_t a = load(i);
+    const std::uint64_t b = load(i + 6);
+    put(a);
+    put(b);
+  }
+  for (; i + 8 <= whole; i += 6) put(load(i));
+  for (; i < whole; i += 3) {
+    const std::uint32_t group = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
+    std::memcpy(o, &m_pairs[group >> 12], 2);
+    std::memcpy(o + 2, &m_pairs[group & 0xFFF], 2);
+    o += 4;
+  }
+  return o;
 }
 
 std::string Base64Codec::Decode(std::string_view text) const {

@@ -45,6 +45,12 @@ class Base64Codec {
   // The '=' characters at the end of the text, white space skipped.
   static std::size_t TrailingPads(std::string_view text);
 
+  // Encodes the whole groups of three bytes from in[0] up to in[whole] into o; answers the end of what it wrote.
+  char* EncodeWholeGroups(const unsigned char* in, std::size_t whole, char* o) const;
+
+  // Two characters for each 12 bits: the first in the low byte, as they lie in memory on little-endian machines
+  // (on others the bytes are swapped when the table is made).
+  std::array<std::uint16_t, 4096> m_pairs{};
   // alphabet character -> 0..63, white space -> kSpaceMark, every other byte -> 0
   std::array<std::uint8_t, 256> m_values{};
   // the same, but every byte outside the alphabet and white space -> kOutsideMark

@@ -591,6 +591,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool ReportSaveFailure(const std::string& path);
   // Closes what is open and reads a file (unpacked first when packed); a new document when nothing was read.
   bool LoadDocument(const std::string& path, int type);
+  // Closes what is open and opens a record from its native text as loading its file does (read, laid out,
+  // paginated, caret placed); false, with a new document, when the text held no record.
+  bool OpenNative(std::string_view text);
   // Starts a new document from the built-in default document.
   bool LoadBuiltInTemplate();
   // The path of the last successful load or save.

@@ -203,6 +203,19 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
   return result;
 }
 
+bool CEditEngine::OpenNative(std::string_view text) {
+  busy = 1;
+  Reset();
+  ParseNative(text);
+  busy = 0;
+  if (GetDocumentCount() == 0) {
+    LoadBuiltInTemplate();
+    return false;
+  }
+  FinishLoad();
+  return true;
+}
+
 void CEditEngine::FinishLoad() {
   LayOutReadDocuments();
   SetCurrentDocumentIndex(0);

@@ -1,8 +1,10 @@
 #include "structured/model/DocWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 #include "platform/text/Gb2312.h"
 #include "platform/win/AtomicFile.h"
@@ -56,20 +58,61 @@ bool IsXmlForbiddenControl(char c) {
   return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
 }
 
+// What a text needs before it is written: control characters taken out, characters outside GB2312 referenced.
+struct TextNeeds {
+  bool controls = false;
+  bool outsideGb2312 = false;
+};
+
+// One pass over the text, eight bytes at a time while they are printable ASCII. Characters are taken as the
+// code page splits them; a control byte counts wherever it stands, also after a lead byte.
+TextNeeds ScanText(std::string_view text, bool gb2312) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kBlank = 0x2020202020202020ULL;
+  TextNeeds needs;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      // Stops at a byte of 0x80 or more and at a byte below 0x20 (a control, or a tab or line end).
+      if ((word & kHigh) != 0 || (((word | kHigh) - kBlank) & kHigh) != kHigh) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (IsXmlForbiddenControl(static_cast<char>(byte))) needs.controls = true;
+      ++i;
+      continue;
+    }
+    const size_t length = platform::CharLengthAt(text, i);
+    if (length == 2 && IsXmlForbiddenControl(text[i + 1])) needs.controls = true;
+    if (gb2312 && !needs.outsideGb2312 && !platform::IsGb2312Character(text, i, length)) needs.outsideGb2312 = true;
+    i += length;
+  }
+  return needs;
+}
+
 }  // namespace
 
 void CDocWriter::WriteText(std::string_view text) {
   if (error_) return;
+  const bool gb2312 = !utf8_ && IsGb2312Output(type_);
+  TextNeeds needs = IsXmlOutput(type_) || IsGb2312Output(type_) ? ScanText(text, gb2312) : TextNeeds{};
   std::string kept;
-  if ((IsXmlOutput(type_) || IsGb2312Output(type_)) && std::any_of(text.begin(), text.end(), IsXmlForbiddenControl)) {
+  if (needs.controls) {
     // Control characters have no form in XML, not even as references: they are left out. (None of them can be
     // the second byte of a double-byte character.)
     kept.assign(text);
     std::erase_if(kept, IsXmlForbiddenControl);
     text = kept;
+    // Taking a control out can join a lead byte to the byte after it: the rest is looked at again.
+    needs.outsideGb2312 = gb2312 && !platform::IsGb2312Text(text);
   }
   std::string referenced;
-  if (!utf8_ && IsGb2312Output(type_) && !platform::IsGb2312Text(text)) {
+  if (needs.outsideGb2312) {
     // Characters of the code page that GB2312 lacks go in as character references (the reader takes them back).
     referenced = platform::ReferenceCharactersOutsideGb2312(text);
     text = referenced;

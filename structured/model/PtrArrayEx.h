@@ -5,7 +5,12 @@
 // A full array grows to the step (256) from empty, doubles while its capacity is below the threshold (2048)
 // and adds the step above it; a larger size asked for is taken exactly. New slots are zeroed. The array owns
 // nothing: its owner deletes the items. When the array cannot grow, the insertion is skipped (false).
+//
+// The memory behind the capacity is taken as the items come, from a few slots and doubling up to the
+// capacity, so the many short arrays of a record (a line's few elements and rows, a text's runs) do not
+// each hold a block of the step's size.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -47,6 +52,7 @@ class CPtrArrayEx {
     if (index < 0) index = 0;
     if (index > count_) index = count_;
     if (count_ == capacity_ && !Grow(NextCapacity(capacity_))) return false;
+    if (count_ == allocated_ && !Allocate(std::min(capacity_, std::max(kFirstSlots, 2 * allocated_)))) return false;
     std::memmove(data_ + index + 1, data_ + index, sizeof(T*) * static_cast<size_t>(count_ - index));
     data_[index] = item;
     ++count_;
@@ -78,6 +84,7 @@ class CPtrArrayEx {
   bool SetSize(int size) {
     if (size < 0) size = 0;
     if (size > capacity_ && !Grow(size)) return false;
+    if (size > allocated_ && !Allocate(std::min(capacity_, std::max(size, 2 * allocated_)))) return false;
     for (int i = size; i < count_; ++i) data_[i] = nullptr;
     count_ = size;
     return true;
@@ -85,7 +92,7 @@ class CPtrArrayEx {
 
   // Forgets every item (deletes none) and keeps the block.
   void RemoveAll() {
-    if (data_ != nullptr) std::memset(data_, 0, sizeof(T*) * static_cast<size_t>(capacity_));
+    if (data_ != nullptr) std::memset(data_, 0, sizeof(T*) * static_cast<size_t>(allocated_));
     count_ = 0;
   }
 
@@ -100,18 +107,30 @@ class CPtrArrayEx {
   T** end() const { return data_ + count_; }
 
  private:
+  // The slots taken first, and the most a growth adds before the capacity is reached.
+  static constexpr int kFirstSlots = 4;
+
+  // The capacity grows as the rule says; the memory follows when the items need it.
   bool Grow(int capacity) {
-    void* block = std::realloc(data_, sizeof(T*) * static_cast<size_t>(capacity));
+    if (capacity <= capacity_) return true;
+    capacity_ = capacity;
+    return true;
+  }
+
+  // Moves the items into a block of `room` slots (at most the capacity), the new slots null.
+  bool Allocate(int room) {
+    void* block = std::realloc(data_, sizeof(T*) * static_cast<size_t>(room));
     if (block == nullptr) return false;
     data_ = static_cast<T**>(block);
-    std::memset(data_ + capacity_, 0, sizeof(T*) * static_cast<size_t>(capacity - capacity_));
-    capacity_ = capacity;
+    std::memset(data_ + allocated_, 0, sizeof(T*) * static_cast<size_t>(room - allocated_));
+    allocated_ = room;
     return true;
   }
 
   T** data_ = nullptr;
   int count_ = 0;
   int capacity_ = 0;
+  int allocated_ = 0;  // the slots of the block: count <= allocated <= capacity
 };
 
 }  // namespace structured

@@ -13,6 +13,7 @@
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/TextElement.h"
+#include "structured/model/TextWidths.h"
 
 namespace structured {
 
@@ -62,7 +63,7 @@ bool CSimpleField::StepChar(int pos, int direction, int& newPos) {
 platform::Size CSimpleField::TextExtent(CDC* dc, const std::string& text, bool scriptFlag, bool printing,
                                         int index) const {
   const platform::Font old = dc->SelectObject(CreateFont(scriptFlag, printing, index));
-  const platform::Size size = dc->GetTextExtent(text);
+  const platform::Size size = MeasureText(dc, text);
   dc->SelectObject(old);
   return size;
 }
@@ -269,8 +270,8 @@ void CTextBoxField::MeasureBox(CDC* dc, bool scriptFlag, int index) {
   if (dc == nullptr) return;
   const platform::Font old = dc->SelectObject(CreateFont(scriptFlag, false, index));
   platform::TextMetrics metrics;
-  dc->GetTextMetrics(&metrics);
-  width_ = dc->GetTextExtent(GetBoxText()).cx;
+  FontMetrics(dc, &metrics);
+  width_ = TextWidth(dc, GetBoxText());
   height_ = metrics.height + metrics.internalLeading + metrics.externalLeading;
   dc->SelectObject(old);
 }

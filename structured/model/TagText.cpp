@@ -4,7 +4,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/text/ByteString.h"
 #include "platform/text/Gb2312.h"
@@ -17,10 +19,29 @@ std::string EscapeText(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether any of the eight bytes of `word` is `c`.
+constexpr bool HasByte(std::uint64_t word, unsigned char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t x = word ^ (kOnes * c);
+  return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+
+}  // namespace
+
 void AppendEscaped(std::string& out, std::string_view text) {
   out.reserve(out.size() + text.size() + text.size() / 8);
   size_t plain = 0;  // start of the bytes not yet copied
   for (size_t i = 0; i < text.size(); ++i) {
+    // Eight bytes at a time while none of them needs escaping.
+    while (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') || HasByte(word, '"')) break;
+      i += 8;
+    }
+    if (i >= text.size()) break;
     const char* entity = nullptr;
     switch (text[i]) {
       case '&': entity = "&amp;"; break;

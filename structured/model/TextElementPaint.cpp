@@ -8,6 +8,7 @@
 #include "structured/model/DocBody.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/TextElement.h"
+#include "structured/model/TextWidths.h"
 
 namespace structured {
 
@@ -74,7 +75,7 @@ int SegmentExtent(CDC* dc, const CTextElement& element, int from, int to, bool p
   const platform::Font old = dc->SelectObject(element.CreateFont(true, printing, from));
   const std::string_view bytes = std::string_view(element.Display()).substr(static_cast<size_t>(from),
                                                                             static_cast<size_t>(to - from));
-  const int width = dc->GetTextExtent(blanks ? WithBlanks(bytes) : std::string(bytes)).cx;
+  const int width = blanks ? TextWidth(dc, WithBlanks(bytes)) : TextWidth(dc, bytes);
   dc->SelectObject(old);
   return width;
 }
@@ -85,7 +86,7 @@ void CTextElement::Measure(CDC* dc) {
   if (dc == nullptr) return;
   const platform::Font old = dc->SelectObject(CreateFont(false, false, -1));
   platform::TextMetrics metrics;
-  dc->GetTextMetrics(&metrics);
+  FontMetrics(dc, &metrics);
   dc->SelectObject(old);
   height_ = metrics.height + metrics.internalLeading + metrics.externalLeading;
   width_ = 0;
@@ -120,8 +121,8 @@ int CTextElement::FitChars(CDC* dc, int start, int available, int& used, bool pu
     while (pos < length) {
       const int size = static_cast<int>(platform::CharLengthAt(display_, static_cast<size_t>(pos)));
       const platform::Font old = dc->SelectObject(CreateFont(true, false, pos));
-      const int cx = dc->GetTextExtent(std::string_view(display_).substr(static_cast<size_t>(pos),
-                                                                          static_cast<size_t>(size))).cx;
+      const int cx = TextWidth(dc, std::string_view(display_).substr(static_cast<size_t>(pos),
+                                                                     static_cast<size_t>(size)));
       dc->SelectObject(old);
       if (used + cx >= available) {
         if (used + cx == available) {
@@ -192,7 +193,7 @@ int CTextElement::GetEdgeCharWidth(CDC* dc, bool first, int& width, int pos) {
   }
   const int fontPos = pos <= 0 ? (first ? 0 : length - static_cast<int>(size)) : pos;
   const platform::Font old = dc->SelectObject(CreateFont(true, false, fontPos));
-  width = dc->GetTextExtent(std::string_view(display_).substr(start, size)).cx;
+  width = TextWidth(dc, std::string_view(display_).substr(start, size));
   dc->SelectObject(old);
   return static_cast<int>(size);
 }

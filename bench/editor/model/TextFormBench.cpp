@@ -67,7 +67,8 @@ const std::string& NativeFile() {
 // Runs `measured` and `floor` once each per iteration, in turns first, and reports both and their ratio; the
 // benchmark's own time is the measured side's.
 template <class Measured, class Floor>
-void BesideTheFloor(benchmark::State& state, Measured measured, Floor floor) {
+void BesideTheFloor(benchmark::State& state, Measured measured, Floor floor,
+                    const std::string& measuredName = "text_form") {
   double measuredTime = 0;
   double floorTime = 0;
   const auto timed = [](auto&& step) {
@@ -85,7 +86,7 @@ void BesideTheFloor(benchmark::State& state, Measured measured, Floor floor) {
     floorFirst = !floorFirst;
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["text_form_ms"] = measuredTime / n * 1e3;
+  state.counters[measuredName + "_ms"] = measuredTime / n * 1e3;
   state.counters["floor_ms"] = floorTime / n * 1e3;
   state.counters["ratio"] = measuredTime / floorTime;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kNativeSize));
@@ -125,6 +126,26 @@ void BM_TextFormDecode(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_TextFormDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Base64 encoding alone, the editor's against OpenSSL's, on the deflated bytes of the same native file (what the
+// text form encodes); the two must give the same text.
+void BM_Base64Encode(benchmark::State& state) {
+  const std::string deflated = RawDeflate(NativeFile());
+  if (platform::Base64Encode(deflated) != LibraryBase64Encode(deflated)) state.SkipWithError("different text");
+  BesideTheFloor(
+      state,
+      [&] {
+        std::string text = platform::Base64Encode(deflated);
+        benchmark::DoNotOptimize(text);
+      },
+      [&] {
+        std::string text = LibraryBase64Encode(deflated);
+        benchmark::DoNotOptimize(text);
+      },
+      "base64");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(deflated.size()));
+}
+BENCHMARK(BM_Base64Encode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pellon

@@ -4,7 +4,8 @@
 // - deflate and inflate through libdeflate, the fastest codec the project links (the one the editor uses), at
 //   the level the editor deflates at (6, zlib's default), its compressor and decompressor made once and kept;
 // - base64 through OpenSSL (EVP_EncodeBlock, EVP_DecodeBlock), the fastest base64 of the libraries the project
-//   links (1.2-1.6 times as fast as the editor's own for encoding, 1.1-1.4 times for decoding, on this machine);
+//   links (1.1-1.4 times as fast as the editor's own for decoding on this machine; for encoding the editor's own
+//   is now the faster, BM_Base64Encode);
 // - every output buffer's pages fetched in one request before it is written (madvise(MADV_POPULATE_WRITE)
 //   through platform/win/FreshPages.h, as the editor's inflate does), never cleared first.
 // An output string is made at its bound's size and cut to what was written.

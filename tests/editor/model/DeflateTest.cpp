@@ -2,75 +2,49 @@
 // for every length the library's steps split at, from every alignment.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "editor/model/Deflate.h"
+#include "tests/editor/model/CodecSamples.h"
 
 namespace pellon {
 namespace {
 
-std::uint32_t ZlibCrc(std::uint32_t crc, std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      ::crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
-
-std::string RandomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
-
-// Record-like text that deflates well, with some noise so that every kind of block is used.
-std::string RecordBytes(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes;
-  while (bytes.size() < size) {
-    bytes += "第" + std::to_string(random() % 10000) + "行 病程记录：体温38.5℃ WBC 6.5\r\n";
-    if (random() % 7 == 0) bytes += RandomBytes(random() % 64, random());
-  }
-  bytes.resize(size);
-  return bytes;
-}
-
-// Raw deflate through zlib at its default level: how every archive was written before.
-std::string ZlibDeflate(const std::string& bytes) {
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&stream, bytes.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
-// Raw inflate through zlib; false unless the stream ends and gives exactly `size` bytes.
-bool ZlibInflate(const std::string& compressed, std::size_t size, std::string& out) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
-  out.assign(size + 1, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-  stream.avail_in = static_cast<uInt>(compressed.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = inflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  inflateEnd(&stream);
-  return result == Z_STREAM_END && out.size() == size;
-}
+using test::RandomBytes;
+using test::RecordBytes;
+using test::ZlibCrc;
+using test::ZlibDeflate;
+using test::ZlibInflate;
+using test::kEmulatedProcessorVariable;
 
 TEST(Crc32, KnownValues) {
-  EXPECT_EQ(Crc32(0, ""), 0u);
-  EXPECT_EQ(Crc32(0, "123456789"), 0xCBF43926u);
+  // The check values of this CRC, each also from every alignment in a larger buffer.
+  const struct {
+    std::string bytes;
+    std::uint32_t crc;
+  } known[] = {
+      {"", 0u},
+      {"a", 0xE8B7BE43u},
+      {"abc", 0x352441C2u},
+      {"123456789", 0xCBF43926u},
+      {"message digest", 0x20159D7Fu},
+      {"abcdefghijklmnopqrstuvwxyz", 0x4C2750BDu},
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+      {std::string(32, '\0'), 0x190A55ADu},
+      {std::string(32, '\xFF'), 0xFF6CAB0Bu},
+  };
+  for (const auto& [bytes, crc] : known) {
+    EXPECT_EQ(Crc32(0, bytes), crc) << bytes;
+    for (std::size_t offset = 1; offset < 17; ++offset) {
+      const std::string placed = std::string(offset, 'x') + bytes + "yyyy";
+      EXPECT_EQ(Crc32(0, std::string_view(placed).substr(offset, bytes.size())), crc) << bytes << " at " << offset;
+    }
+  }
   EXPECT_EQ(Crc32(0x12345678u, ""), 0x12345678u);
   const std::string zeros(4096, '\0');
   EXPECT_EQ(Crc32(0, zeros), ZlibCrc(0, zeros));
@@ -79,11 +53,15 @@ TEST(Crc32, KnownValues) {
 TEST(Crc32, GivesZlibsValueForEveryLengthAndAlignment) {
   // Short lengths byte by byte, then lengths around the library's block sizes (16, 64, 128, 256 bytes and
   // multiples, and the larger strides of its wide forms), each from 17 alignments and continued from two states.
+  // Under an emulated processor (CodecPathsTest.cpp) the lengths around the larger sizes are taken every 9th
+  // byte: the emulator runs the carry-less multiplications a hundred times slower.
+  const bool emulated = std::getenv(kEmulatedProcessorVariable) != nullptr;
   const std::string bytes = RandomBytes(70000, 7);
   std::vector<std::size_t> sizes;
   for (std::size_t size = 0; size <= 600; ++size) sizes.push_back(size);
   for (std::size_t base : {1024u, 2048u, 4096u, 8192u, 16384u, 32768u, 65536u}) {
-    for (std::size_t size = base - 70; size <= base + 70; ++size) sizes.push_back(size);
+    const std::size_t step = emulated && base > 4096 ? 9 : 1;
+    for (std::size_t size = base - 70; size <= base + 70; size += step) sizes.push_back(size);
   }
   for (std::size_t offset = 0; offset < 17; ++offset) {
     for (std::size_t size : sizes) {
@@ -136,14 +114,32 @@ TEST(Deflate, StreamsReadBackByZlibAndByTheLibrary) {
 }
 
 TEST(Deflate, InflatesWhatZlibWrote) {
-  // Archives written before the library was used hold zlib's streams.
-  for (const std::string& bytes : {RecordBytes(1, 4), RecordBytes(5000, 5), RecordBytes(700000, 6)}) {
-    const std::string deflated = ZlibDeflate(bytes);
-    std::string read(bytes.size(), '\0');
-    ASSERT_TRUE(InflateRawExactly(deflated, read)) << bytes.size();
-    EXPECT_EQ(read, bytes);
-    // Bytes after the stream's end are not read.
-    EXPECT_TRUE(InflateRawExactly(deflated + "trailing", read)) << bytes.size();
+  // Archives written before the library was used hold zlib's streams: every kind of block zlib writes, stored
+  // blocks (level 0, several of them above 64 KB), fixed and dynamic codes, Huffman codes alone and runs.
+  const struct {
+    const char* kind;
+    int level;
+    int strategy;
+    int firstBlockType;  // 0 stored, 1 fixed codes, 2 dynamic codes; -1 where zlib chooses
+  } kinds[] = {
+      {"stored", 0, Z_DEFAULT_STRATEGY, 0},       {"fastest", 1, Z_DEFAULT_STRATEGY, -1},
+      {"default", 6, Z_DEFAULT_STRATEGY, -1},     {"best", 9, Z_DEFAULT_STRATEGY, -1},
+      {"fixed codes", 6, Z_FIXED, 1},             {"Huffman codes only", 6, Z_HUFFMAN_ONLY, -1},
+      {"runs", 6, Z_RLE, -1},
+  };
+  for (const auto& kind : kinds) {
+    for (const std::string& bytes : {RecordBytes(1, 4), RecordBytes(5000, 5), RecordBytes(200000, 6)}) {
+      const std::string deflated = ZlibDeflate(bytes, kind.level, kind.strategy);
+      ASSERT_FALSE(deflated.empty()) << kind.kind;
+      if (kind.firstBlockType >= 0) {
+        EXPECT_EQ((static_cast<unsigned char>(deflated[0]) >> 1) & 3, kind.firstBlockType) << kind.kind;
+      }
+      std::string read(bytes.size(), '\0');
+      ASSERT_TRUE(InflateRawExactly(deflated, read)) << kind.kind << " " << bytes.size();
+      EXPECT_EQ(read, bytes) << kind.kind << " " << bytes.size();
+      // Bytes after the stream's end are not read.
+      EXPECT_TRUE(InflateRawExactly(deflated + "trailing", read)) << kind.kind << " " << bytes.size();
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/model/Emend.h"
+#include "platform/archive/Archive.h"
 #include "tests/editor/text/RecordText.h"
 #include "tests/editor/text/TextFixture.h"
 
@@ -63,6 +64,45 @@ TEST(RecordBytes, ALongRecordReadAndWrittenAgainGivesTheSameBytes) {
   CPellonData third;  // and once more from the bytes written by the copy
   ASSERT_TRUE(third.LoadFromBytes(again));
   EXPECT_TRUE(third.SaveToBytes() == bytes);
+}
+
+// The bytes a document writes into the room it makes for the size it last read or wrote, against the same
+// document written into an archive that makes none.
+std::string WrittenWithoutRoom(CPellonData& doc) {
+  platform::Archive plain = platform::Archive::Storing();
+  doc.Serialize(plain, {});
+  return plain.TakeBytes();
+}
+
+TEST(RecordBytes, AWriteLongerOrShorterThanTheLastOneGivesTheSameBytes) {
+  DocumentFixture record;
+  record.Body(0)->AppendText(&record.view, RecordText(300), nullptr, nullptr);
+  record.Body(0)->Relayout(&record.view, 0, false);
+  const std::string first = record.doc.SaveToBytes();
+  EXPECT_TRUE(first == WrittenWithoutRoom(record.doc));
+
+  // Read from those bytes, then grown to several times their length.
+  CPellonData grown;
+  ASSERT_TRUE(grown.LoadFromBytes(first));
+  CTableView grownView(&grown);
+  grownView.SetCurWorkForm(grown.GetWorkForm(0));
+  CTextObj* body = grown.GetWorkForm(0)->FindTextObjByIndex(0);
+  body->AppendText(&grownView, RecordText(1200), nullptr, nullptr);
+  body->Relayout(&grownView, 0, false);
+  const std::string longer = grown.SaveToBytes();
+  EXPECT_GT(longer.size(), 3 * first.size());
+  EXPECT_TRUE(longer == WrittenWithoutRoom(grown)) << "a write past the room";
+
+  // After that long write, a new short record in the same document.
+  ASSERT_TRUE(grown.NewDocument());
+  grownView.SetCurWorkForm(grown.GetWorkForm(0));
+  grown.GetWorkForm(0)->FindTextObjByIndex(0)->AppendText(&grownView, RecordText(3), nullptr, nullptr);
+  const std::string shorter = grown.SaveToBytes();
+  EXPECT_LT(shorter.size(), first.size() / 10);
+  EXPECT_TRUE(shorter == WrittenWithoutRoom(grown)) << "a write well inside the room";
+  CPellonData reread;
+  ASSERT_TRUE(reread.LoadFromBytes(shorter));
+  EXPECT_TRUE(reread.SaveToBytes() == shorter);
 }
 
 }  // namespace

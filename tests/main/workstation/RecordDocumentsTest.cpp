@@ -226,10 +226,34 @@ TEST_P(RecordDocumentsTest, ARecordSavedAtAnotherWorkstationSinceItWasOpenedIsNe
   }
 }
 
+TEST_P(RecordDocumentsTest, ADocumentChangedByAnotherProgramSinceItWasOpenedIsNeverSavedOverUnasked) {
+  AddType("病程记录", "2");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}, {"LastDateTime", "2026-03-01 09:00:00"}});
+  platform::Connection other("OtherProgram");
+  other.SetConnectionString(Db().ConnectionString());
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    // A program that knows nothing of the save stamp rewrites the document with a plain statement.
+    other.Execute("UPDATE KV_MedNote SET MedNote = :note WHERE PatId = '0002'", {{":note", Mime("别的程序写的")}});
+    memo.forms[0].text = "A的内容";
+    memo.modified = true;
+    const qsizetype before = Ws().Messages().Messages().size();
+    Ws().Messages().QueueAnswer(platform::IDCANCEL);
+    window.MenuItem("文件/网络保存")->trigger();
+    const auto& messages = Ws().Messages().Messages();
+    ASSERT_EQ(static_cast<qsizetype>(messages.size()), before + 1);
+    EXPECT_EQ(messages[before].text,
+              "此病历在您打开后已被其他用户更改！\r\r选择“是”：用您的内容覆盖保存"
+              "\r选择“否”：重新读取已保存的内容，放弃您的修改\r选择“取消”：暂不保存");
+    EXPECT_TRUE(memo.modified);
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("别的程序写的"));
+}
+
 TEST_P(RecordDocumentsTest, SavesOfOneWorkstationFollowEachOtherWithoutQuestions) {
   AddType("病程记录", "2");
   AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}, {"MainDoctor", "张三"}});
   OtherWorkstation other(Db());
+  RecordSaveState stale = other.Records().ReadRow({"0002", test::kAdmissionTime, "病程记录"}).saved;
   WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
     for (const QString& text : QStringList{"第一次", "第二次", "第三次"}) {
       memo.forms[0].text = text;
@@ -240,7 +264,6 @@ TEST_P(RecordDocumentsTest, SavesOfOneWorkstationFollowEachOtherWithoutQuestions
   });
   // The other workstation's stale copy is refused in turn, and the row keeps the last save.
   RecordTable records = other.Records();
-  RecordSaveState stale{Mime("旧"), "", "", ""};
   EXPECT_EQ(records.WriteDocument({"0002", test::kAdmissionTime, "病程记录"}, {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),
             WriteResult::Changed);
   EXPECT_EQ(records.WriteDocument({"0009", test::kAdmissionTime, "病程记录"}, {Mime("过时"), "2026-03-01 11:00:00", "", false}, &stale),

@@ -53,7 +53,7 @@ const TableColumns kTables[] = {
     {"KV_MedNote",
        "PatNo PatId PatName InDate MedType DocNurse MedNote Traces MarkState LastPrnName "
        "LastPrnDataTime SuperiorDoc SupSaveDataTime LastDateTime Submit RegDate RW MainDoctor "
-       "Operator MainNarrative "},
+       "Operator MainNarrative EditStamp "},
     {"KV_MedNoteOut",
        "PatNo PatId PatName InDate MedType DocNurse MedNote Traces MarkState LastPrnName "
        "LastPrnDataTime SuperiorDoc SupSaveDataTime LastDateTime Submit RegDate RW MainDoctor "

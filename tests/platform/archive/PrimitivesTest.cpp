@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/archive/Archive.h"
 #include "tests/platform/archive/ArchiveBytes.h"
@@ -223,6 +224,71 @@ TEST(ArchivePrimitives, AnErrorBreaksTheArchiveForGood) {
   EXPECT_TRUE(in.IsBroken());
   std::uint8_t nine;
   EXPECT_EQ(ErrorCause([&] { in >> nine; }), Cause::Broken);
+}
+
+// One of each kind of write, with the bytes it must add to the stream.
+struct StoringStep {
+  std::function<void(Archive&)> write;
+  std::string bytes;
+};
+
+std::vector<StoringStep> StepsOfEveryKind() {
+  const std::string medium(300, 'm');
+  const std::string large(70000, 'L');
+  return {
+      {[](Archive& ar) { ar << std::uint8_t{0xA1}; }, ByteBuilder().U8(0xA1).str()},
+      {[](Archive& ar) { ar << std::int16_t{-2}; }, ByteBuilder().U16(0xFFFE).str()},
+      {[](Archive& ar) { ar << std::int32_t{0x01020304}; }, ByteBuilder().U32(0x01020304).str()},
+      {[](Archive& ar) { ar << std::uint64_t{0x1122334455667788}; }, ByteBuilder().U64(0x1122334455667788).str()},
+      {[](Archive& ar) { ar << 1.5f; }, ByteBuilder().U32(0x3FC00000).str()},
+      {[](Archive& ar) { ar << std::string("abc"); }, ByteBuilder().ShortString("abc").str()},
+      {[](Archive& ar) { ar << std::string(); }, ByteBuilder().U8(0).str()},
+      {[medium](Archive& ar) { ar << medium; }, ByteBuilder().U8(0xFF).U16(300).Raw(medium).str()},
+      {[large](Archive& ar) { ar << large; }, ByteBuilder().U8(0xFF).U16(0xFFFF).U32(70000).Raw(large).str()},
+      {[](Archive& ar) { ar.WriteCount(7); }, ByteBuilder().U16(7).str()},
+      {[](Archive& ar) { ar.WriteCount(0x12345); }, ByteBuilder().U16(0xFFFF).U32(0x12345).str()},
+      {[](Archive& ar) { ar.Write("raw\0bytes", 9); }, ByteBuilder().Raw(std::string_view("raw\0bytes", 9)).str()},
+      {[](Archive& ar) { ar.Write(nullptr, 0); }, ""},
+  };
+}
+
+// The storing buffer, made with room for any number of bytes or none, gives the same stream: each write's bytes
+// where they belong whether or not it crosses the end of the room, the bytes written so far whenever asked
+// for, and writing that goes on after they were asked for.
+TEST(ArchivePrimitives, TheRoomMadeAtTheStartChangesNoByte) {
+  std::vector<StoringStep> steps = StepsOfEveryKind();
+  const std::vector<StoringStep> again = StepsOfEveryKind();
+  steps.insert(steps.end(), again.rbegin(), again.rend());
+  std::string expected;
+  for (const StoringStep& step : steps) expected += step.bytes;
+  const std::size_t rooms[] = {0, 1, 5, 1000, 70300, expected.size() - 1, expected.size(), expected.size() + 4096};
+  for (const std::size_t room : rooms) {
+    Archive out = room == 0 ? Archive::Storing() : Archive::Storing(room);
+    std::string soFar;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      steps[i].write(out);
+      soFar += steps[i].bytes;
+      ASSERT_EQ(out.Position(), soFar.size()) << room << " step " << i;
+      if (i % 5 == 2) ASSERT_EQ(out.Bytes(), soFar) << room << " step " << i;
+    }
+    EXPECT_EQ(out.Bytes(), expected) << room;
+    EXPECT_EQ(out.TakeBytes(), expected) << room;
+    EXPECT_EQ(out.Position(), 0u) << room;
+  }
+}
+
+TEST(ArchivePrimitives, ABrokenStoringArchiveRefusesWritesThatWouldFitItsRoom) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{1} << 16}) {
+    Archive out = room == 0 ? Archive::Storing() : Archive::Storing(room);
+    out << std::int32_t{1};
+    EXPECT_EQ(ErrorCause([&] { out.WriteCount(std::size_t{1} << 32); }), Cause::TooLarge) << room;
+    EXPECT_TRUE(out.IsBroken());
+    EXPECT_EQ(ErrorCause([&] { out << std::uint8_t{1}; }), Cause::Broken) << room;
+    EXPECT_EQ(ErrorCause([&] { out << std::string("abc"); }), Cause::Broken) << room;
+    EXPECT_EQ(ErrorCause([&] { out.WriteCount(1); }), Cause::Broken) << room;
+    EXPECT_EQ(ErrorCause([&] { out.Write("x", 1); }), Cause::Broken) << room;
+    EXPECT_EQ(ErrorCause([&] { out.Bytes(); }), Cause::Broken) << room;
+  }
 }
 
 TEST(ArchivePrimitives, RefusesTheWrongDirection) {

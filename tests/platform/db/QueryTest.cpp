@@ -495,5 +495,18 @@ TEST(SqlScript, SplitsOnSemicolonsOutsideQuotesAndComments) {
   EXPECT_EQ(parts[1], "INSERT INTO t VALUES ('1;2')");
 }
 
+TEST(SqlScript, ATriggerBodyStaysOneStatementUpToItsEnd) {
+  const QString trigger =
+      "CREATE TRIGGER IF NOT EXISTS t_stamp AFTER UPDATE OF x ON t FOR EACH ROW\nBEGIN\n"
+      "  UPDATE t SET n = CASE WHEN n > 9 THEN 0 ELSE n + 1 END WHERE id = NEW.id;\n  DELETE FROM u;\nend";
+  const QStringList parts = SplitSqlScript(
+      "CREATE TABLE t (id INTEGER, x TEXT, n INTEGER);\n" + trigger +
+      ";\nCREATE OR REPLACE TRIGGER p BEFORE UPDATE ON t FOR EACH ROW EXECUTE FUNCTION f();\nSELECT 1;");
+  ASSERT_EQ(parts.size(), 4);
+  EXPECT_EQ(parts[1], trigger);
+  EXPECT_EQ(parts[2], "CREATE OR REPLACE TRIGGER p BEFORE UPDATE ON t FOR EACH ROW EXECUTE FUNCTION f()");
+  EXPECT_EQ(parts[3], "SELECT 1");
+}
+
 }  // namespace
 }  // namespace platform

@@ -56,6 +56,46 @@ TEST(Base64, RoundTripsEveryLength) {
   }
 }
 
+// The encoding rule one character at a time: each 6 bits from the first byte's top bit on, then '=' up to a
+// whole group of four.
+std::string EncodeOneByOne(std::string_view bytes) {
+  const std::string alphabet = Base64Codec::kAlphabet;
+  std::string out;
+  std::uint32_t bits = 0;
+  int held = 0;
+  for (char b : bytes) {
+    bits = (bits << 8) | static_cast<unsigned char>(b);
+    held += 8;
+    while (held >= 6) {
+      held -= 6;
+      out += alphabet[(bits >> held) & 0x3F];
+    }
+  }
+  if (held > 0) out += alphabet[(bits << (6 - held)) & 0x3F];
+  while (out.size() % 4 != 0) out += '=';
+  return out;
+}
+
+TEST(Base64, EncodesEveryLengthAndEveryByteAsOneCharacterAtATime) {
+  std::mt19937 random(11);
+  for (std::size_t size = 0; size < 200; ++size) {
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    ASSERT_EQ(Base64Encode(bytes), EncodeOneByOne(bytes)) << size;
+  }
+  // Every 12-bit value in every place of a group of four characters, and a long buffer whose end is not aligned.
+  std::string counting;
+  for (int value = 0; value < 4096; ++value) {
+    counting += static_cast<char>(value >> 4);
+    counting += static_cast<char>(((value & 0xF) << 4) | (value >> 8));
+    counting += static_cast<char>(value);
+  }
+  for (std::size_t skip = 0; skip < 7; ++skip) {
+    const std::string_view bytes = std::string_view(counting).substr(skip);
+    ASSERT_EQ(Base64Encode(bytes), EncodeOneByOne(bytes)) << skip;
+  }
+}
+
 // The decoding rules one character at a time: white space skipped, whole groups of four, any other character
 // outside the alphabet worth 0, one byte dropped for each '=' at the end.
 std::string DecodeOneByOne(std::string_view text) {

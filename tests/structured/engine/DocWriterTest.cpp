@@ -31,6 +31,15 @@ QByteArray ReadAll(const QString& path) {
   return file.readAll();
 }
 
+// What a writer of a type puts into a buffer for one text, without the terminating zero.
+std::string WrittenText(int type, bool utf8, const std::string& text) {
+  ListWriter writer(type, utf8, {text});
+  CByteBuffer buffer;
+  if (writer.WriteToBuffer(buffer) != 0) return "(failed)";
+  writer.RemoveLastByte();
+  return buffer.ToString();
+}
+
 }  // namespace
 
 TEST(DocWriter, WritesIntoABufferWithATerminatingZero) {
@@ -72,4 +81,33 @@ TEST(DocWriter, RawBytesAndEmptyTextsAreHandled) {
   writer.WriteText(static_cast<const char*>(nullptr));
   EXPECT_EQ(buffer.ToString(), "ab");
   EXPECT_FALSE(writer.HasError());
+}
+
+// What a GB2312 form keeps of a text: control characters taken out (tab and line ends kept), characters the
+// code page has and GB2312 lacks as references, whatever stands before or after them and however long the text.
+TEST(DocWriter, NativeFormsDropControlsAndReferenceCharactersOutsideGb2312) {
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"plain ascii text, longer than a word", "plain ascii text, longer than a word"},
+      {"abcdefgh\x01ijklmnop\x1F", "abcdefghijklmnop"},
+      {"tab\tline\nreturn\r kept", "tab\tline\nreturn\r kept"},
+      {"\xD6\xD0\x01\xCE\xC4", "\xD6\xD0\xCE\xC4"},
+      {"ab\x81\x40" "cd", "ab&#x4E02;cd"},
+      {"0123456789abcdef\x81\x40", "0123456789abcdef&#x4E02;"},
+      {"ab\x81\x40" "cd\x02", "ab&#x4E02;cd"},
+      // a control after a lead byte goes, and the lead byte then pairs with the byte after it
+      {"\xD6\x01\xD0", "\xD6\xD0"},
+      // a lead byte at the end is no character
+      {"ab\xD6", "ab?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrittenText(OUTPUT_NATIVE, false, c.text), c.written) << c.text;
+}
+
+TEST(DocWriter, OtherFormsKeepWhatTheirOwnRulesKeep) {
+  // the UTF-8 outline XML drops controls and references nothing (the buffer keeps the code page)
+  EXPECT_EQ(WrittenText(OUTPUT_UTF8_XML, true, "a\x01" "b\x81\x40"), "ab\x81\x40");
+  // HTML is neither XML nor declared GB2312: the text goes as it is
+  EXPECT_EQ(WrittenText(OUTPUT_HTML, false, "a\x01" "b\x81\x40"), "a\x01" "b\x81\x40");
 }

@@ -129,6 +129,20 @@ TEST(ReadLayout, WrappedParagraphsAndTablesOpenWithTheirLayout) {
   EXPECT_EQ(layout, Expected("long"));
 }
 
+// Opening the text itself does what loading its file does; a text holding no record leaves a new document.
+TEST(ReadLayout, OpeningARecordsTextLaysItOutAsLoadingItsFile) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.OpenNative(LongRecord("<pagesize pagetype=\"A4\"/>")));
+  EXPECT_EQ(LayoutOf(engine), Expected("long"));
+  // a second record replaces the first
+  ASSERT_TRUE(engine.OpenNative(LongRecord("<pagesize pagetype=\"A5\" orientation=\"landscape\" fix-line-height=\"24\"/>")));
+  EXPECT_EQ(LayoutOf(engine), Expected("grid"));
+  EXPECT_FALSE(engine.OpenNative("no record here"));
+  EXPECT_EQ(engine.GetDocumentCount(), 1);
+  EXPECT_GE(engine.GetCurrentDocument()->GetPageCount(), 1);
+}
+
 TEST(ReadLayout, AFixedLineHeightRecordOpensWithItsLayout) {
   const std::string layout =
       OpenedLayout(LongRecord("<pagesize pagetype=\"A5\" orientation=\"landscape\" fix-line-height=\"24\"/>"),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "structured/model/CursorPos.h"
 #include "structured/model/PtrArrayEx.h"
 
@@ -41,6 +43,37 @@ TEST(PtrArrayEx, GrowsByTheStepThenDoublesThenBySteps) {
   EXPECT_EQ(array.GetCapacity(), 5000);
   EXPECT_EQ(array.GetAt(4999), nullptr);
   EXPECT_EQ(array.GetAt(5000), nullptr);
+}
+
+// Items put in front, in the middle and at the end while the array grows keep their order; slots that were
+// never filled, and slots emptied before, answer null.
+TEST(PtrArrayEx, KeepsItsItemsAndNullSlotsThroughEveryGrowth) {
+  CPtrArrayEx<int> array;
+  int values[600];
+  std::vector<int*> expected;
+  for (int i = 0; i < 600; ++i) {
+    const int at = i % 3 == 0 ? 0 : i % 3 == 1 ? array.GetCount() / 2 : array.GetCount();
+    ASSERT_TRUE(array.InsertAt(at, &values[i]));
+    expected.insert(expected.begin() + at, &values[i]);
+    if (i == 0) EXPECT_EQ(array.GetCapacity(), 256);
+  }
+  EXPECT_EQ(array.GetCapacity(), 1024);
+  ASSERT_EQ(array.GetCount(), 600);
+  for (int i = 0; i < 600; ++i) EXPECT_EQ(array.GetAt(i), expected[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(array.GetLast(), expected.back());
+  array.RemoveAll();
+  EXPECT_EQ(array.GetCount(), 0);
+  EXPECT_EQ(array.GetCapacity(), 1024);
+  ASSERT_TRUE(array.SetSize(700));
+  for (int i = 0; i < 700; ++i) EXPECT_EQ(array.GetAt(i), nullptr) << i;
+  array.SetAt(699, &values[1]);
+  EXPECT_EQ(array.GetLast(), &values[1]);
+  ASSERT_TRUE(array.SetSize(3));
+  ASSERT_TRUE(array.SetSize(10));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(array.GetAt(i), nullptr) << i;
+  ASSERT_TRUE(array.SetSize(2000));
+  EXPECT_EQ(array.GetCapacity(), 2000);
+  EXPECT_EQ(array.GetAt(1999), nullptr);
 }
 
 TEST(PtrArrayEx, InsertsRemovesAndFinds) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QColor>
 #include <QImage>
 
 #include "RecordFixture.h"
 #include "platform/gdi/DeviceContext.h"
+#include "structured/model/TextWidths.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -191,4 +194,56 @@ TEST(MeasurePaint, LineBreakMarkOnlyWhileEditing) {
     const QRgb stroke = image.pixel(5 + 10 - 3, 5 + 20 - 12 + 3);
     EXPECT_EQ(stroke, mode == DOCMODE_EDIT ? qRgb(192, 192, 192) : qRgb(255, 255, 255)) << mode;
   }
+}
+
+// Measuring through the per-font tables answers what the device context answers, whatever font, mapping and
+// spacing it has in turn (each change of them measured afresh, a return to an earlier one found again).
+TEST(MeasurePaint, TextMeasuredOncePerCharacterIsWhatTheContextMeasures) {
+  const std::string texts[] = {
+      "",
+      "plain ASCII, with digits 0123456789",
+      kZhong + kWen + kComma + "mixed " + kZhong + " text",
+      "\xA1\xA1" "ideographic space, tab\there",
+      "a lead byte at the end \xD6",
+      std::string("a control \x01 inside"),
+  };
+  const platform::Font fonts[] = {
+      platform::Font::Create(-14, 0, 0, 0, 0, false, false, false, 134, "\xCB\xCE\xCC\xE5"),
+      platform::Font::Create(-14, 0, 0, 0, platform::FW_BOLD, false, false, false, 134, "\xCB\xCE\xCC\xE5"),
+      platform::Font::Create(-21, 0, 0, 0, 0, true, false, false, 134, "\xBA\xDA\xCC\xE5"),
+      platform::Font::Create(0, 0, 0, 0, 0, false, false, false, 0, "Arial"),
+      platform::Font::Create(-14, 9, 0, 0, 0, false, false, false, 134, "\xCB\xCE\xCC\xE5"),
+  };
+  const int modes[] = {platform::MM_TEXT, platform::MM_LOMETRIC, platform::MM_TWIPS};
+  const int extras[] = {0, 3};
+  platform::DeviceContext dc;
+  for (int round = 0; round < 2; ++round) {
+    for (int mode : modes) {
+      dc.SetMapMode(mode);
+      for (int extra : extras) {
+        dc.SetTextCharacterExtra(extra);
+        for (const platform::Font& font : fonts) {
+          const platform::Font old = dc.SelectObject(font);
+          for (const std::string& text : texts) {
+            const platform::Size expected = dc.GetTextExtent(text);
+            const platform::Size measured = MeasureText(&dc, text);
+            EXPECT_EQ(measured.cx, expected.cx) << text << " mode " << mode << " extra " << extra;
+            EXPECT_EQ(measured.cy, expected.cy) << text << " mode " << mode << " extra " << extra;
+            EXPECT_EQ(TextWidth(&dc, text), expected.cx);
+          }
+          platform::TextMetrics expected, measured;
+          ASSERT_TRUE(dc.GetTextMetrics(&expected));
+          ASSERT_TRUE(FontMetrics(&dc, &measured));
+          const auto fields = [](const platform::TextMetrics& m) {
+            return std::vector<int>{m.height, m.ascent, m.descent, m.internalLeading, m.externalLeading,
+                                    m.aveCharWidth, m.maxCharWidth, m.weight, m.italic, m.underlined,
+                                    m.struckOut, m.charSet};
+          };
+          EXPECT_EQ(fields(measured), fields(expected)) << "mode " << mode << " extra " << extra;
+          dc.SelectObject(old);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(TextWidth(nullptr, "abc"), 0);
 }

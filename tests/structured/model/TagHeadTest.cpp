@@ -120,6 +120,27 @@ TEST(TagText, EscapesAndUnescapesInverse) {
   EXPECT_EQ(UnescapeText(EscapeText(text)), text);
 }
 
+TEST(TagText, EscapesEveryMarkWhereverItStandsInALongText) {
+  const struct {
+    char mark;
+    const char* entity;
+  } marks[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+  const std::string plain = "0123456789\xD6\xD0" "abcdefghijklmnopqrs";
+  for (const auto& m : marks) {
+    for (size_t at = 0; at <= plain.size(); ++at) {
+      if (at > 0 && at < plain.size() && at == 11) continue;  // inside the double-byte character
+      std::string text = plain;
+      text.insert(at, 1, m.mark);
+      text.push_back(m.mark);
+      const std::string expected =
+          plain.substr(0, at) + m.entity + plain.substr(at) + m.entity;
+      EXPECT_EQ(EscapeText(text), expected) << m.mark << " at " << at;
+    }
+  }
+  EXPECT_EQ(EscapeText(std::string(40, 'x')), std::string(40, 'x'));
+  EXPECT_EQ(EscapeText(""), "");
+}
+
 TEST(TagText, UnescapingKeepsUnknownEntitiesAndLoneAmpersands) {
   EXPECT_EQ(UnescapeText("&&lt;&x;&amp;gt;&"), "&<&x;&gt;&");
   EXPECT_EQ(UnescapeText("plain"), "plain");

@@ -280,10 +280,27 @@ bool COFrame::ReadIntoNewFile(const std::function<bool()>& read) {
   return false;
 }
 
+namespace {
+
+// Asks the frame to delete the contents an open replaced. It is posted below the priority of a window's repaint
+// request, so that the event loop paints the record just opened before it tears down the one it replaced.
+const QEvent::Type kDeleteReplacedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+constexpr int kAfterRepaintPriority = Qt::LowEventPriority - 1;
+
+}  // namespace
+
 void COFrame::DeleteLater(std::unique_ptr<CPellonData> replaced) {
   // Nothing refers to the replaced contents any more: the view let go of their work forms before the swap.
   m_replaced = std::move(replaced);
-  QMetaObject::invokeMethod(this, [this] { DeleteReplacedContents(); }, Qt::QueuedConnection);
+  QCoreApplication::postEvent(this, new QEvent(kDeleteReplacedEvent), kAfterRepaintPriority);
+}
+
+void COFrame::customEvent(QEvent* event) {
+  if (event->type() == kDeleteReplacedEvent) {
+    DeleteReplacedContents();
+    return;
+  }
+  QAbstractScrollArea::customEvent(event);
 }
 
 bool COFrame::SaveFile(const std::string& given) {

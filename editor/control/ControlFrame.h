@@ -177,6 +177,7 @@ class COFrame : public QAbstractScrollArea {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void customEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -198,7 +199,9 @@ class COFrame : public QAbstractScrollArea {
   // Lets go of the shown document's work forms: no current work form, no undo history, sheet names from 1, and
   // nothing of the view's scrolling, caret, selection or typing state of it.
   void ForgetShownWorkForms();
-  // Keeps the contents an open replaced until the event loop runs again, and deletes them then.
+  // Keeps the contents an open replaced until the event loop runs again, and deletes them then, after the
+  // window's repaint (a person sees the new record without waiting for the old one's teardown), or at the next
+  // open at the latest.
   void DeleteLater(std::unique_ptr<CPellonData> replaced);
   void DeleteReplacedContents() { m_replaced.reset(); }
   // The caret blinks while the frame has the focus: a change of the caret shows it at once and starts the

@@ -89,7 +89,9 @@ void CBasicObj::SetFlag(int Flags::*flag, int value) {
 }
 
 CBasicObj::~CBasicObj() {
-  for (auto it = Children().rbegin(); it != Children().rend(); ++it) delete *it;
+  if (m_extras == nullptr) return;  // most objects (every run and row): no children, nothing more to free
+  const std::vector<CBasicObj*>& children = m_extras->children;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) delete *it;
   m_extras.reset();
 }
 

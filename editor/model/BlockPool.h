@@ -66,7 +66,9 @@ class BlockPool {
   static void* operator new(std::size_t bytes);                                            \
   static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept;            \
   static void operator delete(void* block, std::size_t bytes);                             \
-  static void operator delete(void* block, const std::nothrow_t&) noexcept
+  static void operator delete(void* block, const std::nothrow_t&) noexcept;               \
+  /* the pool its objects come from (for tests and measurements) */                       \
+  static const ::pellon::BlockPool& Pool()
 
 #define PELLON_DEFINE_POOLED_NEW(Class)                                                              \
   namespace {                                                                                        \
@@ -84,4 +86,5 @@ class BlockPool {
   void Class::operator delete(void* block, std::size_t bytes) { PoolOf##Class().Free(block, bytes); } \
   void Class::operator delete(void* block, const std::nothrow_t&) noexcept {                        \
     PoolOf##Class().Free(block, sizeof(Class));                                                      \
-  }
+  }                                                                                                  \
+  const ::pellon::BlockPool& Class::Pool() { return PoolOf##Class(); }

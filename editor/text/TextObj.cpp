@@ -292,7 +292,14 @@ void CTextObj::RemoveRowObj(CTextRow* row, bool deleteIt) { RemoveRow(FindRow(ro
 
 void CTextObj::RemoveAllRows() {
   m_rows.DropPassedOver();
-  while (!m_rows.empty()) RemoveRow(GetRowCount() - 1, true);
+  if (m_rows.empty()) return;
+  // The list is emptied first and the rows deleted from the last, as removing them one by one did, with one
+  // change of length noted for them all: a row's teardown that asks its owner finds no rows.
+  std::vector<CTextRow*> rows;
+  rows.swap(m_rows.Vector());
+  ForgetEndOffset();
+  m_caretRow = nullptr;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) delete *it;
 }
 
 int CTextObj::GetTextWidth() const {

@@ -143,19 +143,16 @@ bool StretchScan::BigCount(std::size_t minElementSize, std::size_t* count) {
   return *count <= Left() / std::max<std::size_t>(minElementSize, 1);
 }
 
-bool StretchScan::String() {
+bool StretchScan::LongString() {
   std::uint8_t byte = 0;
-  if (!Get(&byte)) return false;
-  std::size_t length = byte;
-  if (byte == 0xFF) {
-    std::uint16_t word = 0;
-    if (!Get(&word) || word == 0xFFFE) return false;
-    length = word;
-    if (word == 0xFFFF) {
-      std::uint32_t doubleWord = 0;
-      if (!Get(&doubleWord) || doubleWord == 0xFFFFFFFF) return false;
-      length = doubleWord;
-    }
+  if (!Get(&byte) || byte != 0xFF) return false;
+  std::uint16_t word = 0;
+  if (!Get(&word) || word == 0xFFFE) return false;
+  std::size_t length = word;
+  if (word == 0xFFFF) {
+    std::uint32_t doubleWord = 0;
+    if (!Get(&doubleWord) || doubleWord == 0xFFFFFFFF) return false;
+    length = doubleWord;
   }
   return Skip(length);
 }

@@ -108,8 +108,14 @@ class StretchScan {
     *count = word;
     return std::size_t{word} * minElementSize <= Left();
   }
-  // A string as ReadString reads it.
-  bool String();
+  // A string as ReadString reads it. Most are shorter than 255 bytes: a one-byte length and the bytes.
+  bool String() {
+    if (Left() == 0) return false;
+    const auto length = static_cast<std::uint8_t>(*at_);
+    if (length == 0xFF) [[unlikely]] return LongString();
+    ++at_;
+    return Skip(length);
+  }
   // The tag of a new object whose class is exactly one of `classes`, or null (*runtimeClass null). Every object
   // inside the stretch is passed over: a reference to one of them from outside it is refused.
   bool NewObject(std::span<const RuntimeClass* const> classes, const RuntimeClass** runtimeClass) {
@@ -153,6 +159,8 @@ class StretchScan {
   // The bytes left to scan; none once the scan is done, so that every read answers false.
   std::size_t Left() const { return static_cast<std::size_t>(end_ - at_); }
   bool NewClass(const RuntimeClass** runtimeClass);
+  // A string whose length does not fit in its first byte.
+  bool LongString();
   bool BigCount(std::size_t minElementSize, std::size_t* count);
   bool NewObjectOfTag(std::uint16_t tag, std::span<const RuntimeClass* const> classes,
                       const RuntimeClass** runtimeClass);

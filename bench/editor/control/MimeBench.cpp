@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/editor/support/BenchControl.h"
+#include "bench/editor/support/FirstWindow.h"
 #include "bench/editor/support/RawZip.h"
 #include "bench/editor/support/ReadAllRows.h"
 #include "editor/control/PellonOCX.h"
@@ -146,7 +147,7 @@ void OpenMime(benchmark::State& state, bool readAll) {
     bench.ShowOther();
     state.ResumeTiming();
   }
-  const double n = ReportOpenBesideFloor(state, openTime, floorTime);
+  ReportOpenBesideFloor(state, openTime, floorTime);
   state.counters["native_KB"] = static_cast<double>(bench.native.size()) / 1024.0;
 }
 void BM_OpenMime(benchmark::State& state) { OpenMime(state, false); }
@@ -212,22 +213,47 @@ BENCHMARK(BM_OpenMimeSteps)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmar
 
 // Opening as a person meets it: the control shown at 1,000 x 800 with another record of the same length, and
 // the time from the call to the first page painted (the window grabbed after the event loop has run, which also
-// deletes the record the open replaced), beside the same floor in the same iterations, the two taking turns at
-// running first. The other record is shown again untimed between two opens.
-void BM_OpenMimeShown(benchmark::State& state) {
+// deletes the record the open replaced), beside its floor in the same iterations, the two taking turns at
+// running first. The floor decodes and inflates the same text as the other benchmarks' floor, then a plain widget
+// of the same size, shown beside the control, paints what the control's window shows first (its grey, the
+// paper and the text of the rows in the window, their fonts and places read from the control once before the
+// clock starts) through one QPainter::drawText per run: marked for repainting, the event loop run until idle and
+// the widget grabbed, as on the control's side (bench/editor/support/FirstWindow.h). The other record is shown
+// again untimed between two opens; with `otherReadWhole` its rows are all read then (as after a person has
+// scrolled through it or printed it), so that the teardown the open is followed by frees every row.
+void OpenMimeShown(benchmark::State& state, bool otherReadWhole) {
   const int paragraphs = static_cast<int>(state.range(0));
   const std::string& mime = RecordMime(paragraphs);
   const std::string& other = RecordMime(paragraphs + 1);
   const std::size_t nativeSize = NativeOf(mime).size();
   const pellon::bench::DeflatedEntry entry = FirstEntryData(platform::Base64Decode(mime));
   pellon::bench::ShownControl shown(1000, 800);
-  shown.Call(kSetMimeFileString, {Variant(other)});
+  shown.Call(kSetMimeFileString, {Variant(mime)});
   shown.Paint();
+  pellon::bench::FirstWindow first = pellon::bench::ReadFirstWindow(shown);
+  const int firstRows = first.rows;
+  const int firstRuns = static_cast<int>(first.runs.size());
+  if (firstRuns == 0) state.SkipWithError("the control shows no text to paint beside");
+  pellon::bench::FirstWindowPainter floorWindow(std::move(first));
+  floorWindow.resize(1000, 800);
+  floorWindow.show();
+  QApplication::processEvents();
+  const auto showOther = [&] {
+    shown.Call(kSetMimeFileString, {Variant(other)});
+    shown.Paint();
+    if (otherReadWhole) benchmark::DoNotOptimize(pellon::bench::ReadAllRows(*shown.control->Document()));
+  };
+  showOther();
+  double floorTextTime = 0;
   const auto timeFloor = [&] {
     StartFromATrimmedHeap();
     const auto begin = Clock::now();
     const std::string zip = LibraryBase64Decode(mime);
     std::string decoded = RawInflate(std::string_view(zip).substr(entry.at, entry.size), nativeSize);
+    floorTextTime += Seconds(begin);
+    floorWindow.update();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(floorWindow.grab());
     const double t = Seconds(begin);
     benchmark::DoNotOptimize(decoded);
     return t;
@@ -253,17 +279,28 @@ void BM_OpenMimeShown(benchmark::State& state) {
     if (!floorFirst) floorTime += timeFloor();
     floorFirst = !floorFirst;
     state.PauseTiming();
-    shown.Call(kSetMimeFileString, {Variant(other)});
-    shown.Paint();
+    showOther();
     state.ResumeTiming();
   }
   const double n = ReportOpenBesideFloor(state, openTime, floorTime);
   state.counters["call_ms"] = callTime / n * 1e3;
   state.counters["events_ms"] = idleTime / n * 1e3;
   state.counters["paint_ms"] = (openTime - callTime - idleTime) / n * 1e3;
+  state.counters["floor_text_form_ms"] = floorTextTime / n * 1e3;
+  state.counters["floor_paint_ms"] = (floorTime - floorTextTime) / n * 1e3;
   state.counters["pages"] = shown.control->WorkForm()->GetPageCount();
+  state.counters["window_rows"] = firstRows;
+  state.counters["window_runs"] = firstRuns;
 }
+void BM_OpenMimeShown(benchmark::State& state) { OpenMimeShown(state, false); }
 BENCHMARK(BM_OpenMimeShown)->Arg(300)->Arg(9900)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenMimeShownReplacingARecordReadWhole(benchmark::State& state) { OpenMimeShown(state, true); }
+BENCHMARK(BM_OpenMimeShownReplacingARecordReadWhole)
+    ->Arg(300)
+    ->Arg(9900)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveMime(benchmark::State& state) {
   const std::string& mime = RecordMime(static_cast<int>(state.range(0)));

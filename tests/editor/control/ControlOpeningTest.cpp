@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,7 +18,9 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "tests/editor/control/ControlHost.h"
@@ -34,20 +38,20 @@ constexpr int kSetMimeFileString = 440;
 constexpr int kGetMimeFileString = 441;
 constexpr int kSetEmendState = 304;
 
-std::string RecordText(int paragraphs) {
+std::string RecordText(int paragraphs, const std::string& kind = "病程记录") {
   std::string text;
   for (int i = 1; i <= paragraphs; ++i) {
     if (i > 1) text += "\r\n";
-    text += "第" + std::to_string(i) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。";
+    text += "第" + std::to_string(i) + "行 " + kind + "：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。";
   }
   return text;
 }
 
 // The MIME text of a record of about `paragraphs` / 33 pages, with its revisions kept when `revised`.
-std::string RecordMime(int paragraphs, bool revised = false) {
+std::string RecordMime(int paragraphs, bool revised = false, const std::string& kind = "病程记录") {
   HostedControl source;
   if (revised) source.Call(kSetEmendState, {Variant(true)});
-  source.Call(kInsertTextAtTail, {Variant(RecordText(paragraphs))});
+  source.Call(kInsertTextAtTail, {Variant(RecordText(paragraphs, kind))});
   return source.CallText(kGetMimeFileString);
 }
 
@@ -83,6 +87,31 @@ class RecordOpening : public InProcessControlTest {
   COFrame* Frame() { return control->Frame(); }
 };
 
+// The dark pixels of an image (text drawn on the paper).
+int DarkPixels(const QImage& image) {
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+  }
+  return dark;
+}
+
+// Notes, at every paint of a widget, whether the frame still holds the record an open replaced.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QWidget* painted, const COFrame* frame) : frame_(frame) { painted->installEventFilter(this); }
+  std::vector<bool> replacedWaiting;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) replacedWaiting.push_back(frame_->HasReplacedContents());
+    return false;
+  }
+
+ private:
+  const COFrame* frame_;
+};
+
 TEST_F(RecordOpening, ALongRecordReadsTheRowsOfThePagesShownAndTheRestWhenAsked) {
   const std::string mime = RecordMime(400);
   ASSERT_TRUE(Call(kSetMimeFileString, {Variant(mime)}).ToBool());
@@ -99,6 +128,68 @@ TEST_F(RecordOpening, ALongRecordReadsTheRowsOfThePagesShownAndTheRestWhenAsked)
   EXPECT_NE(Call(kGetDocText).Str().find("第400行"), std::string::npos);
   EXPECT_EQ(Call(kGetMimeFileString).Str(), mime);
   EXPECT_EQ(UnreadBodies(*control->Document()), 0);
+}
+
+// A person opens records in turn in one window, a 9-page and a 300-page one and back: after each switch the
+// window shows the record opened, its first page painted as the first time it was shown, and the record it
+// replaced has given its runs and rows back (each one was read whole before the switch, as a record searched or
+// printed is), so that switching back and forth does not grow the memory held.
+TEST_F(RecordOpening, RecordsOpenedInTurnShowTheirFirstPageAndGiveTheReplacedOneBack) {
+  const std::string shortMime = RecordMime(300, false, "病程记录");
+  const std::string longMime = RecordMime(9900, false, "护理记录");
+  Show();
+  Frame()->clearFocus();  // no caret blinking in the pictures
+  struct Seen {
+    QImage page;
+    int runSlabs = 0;
+    int rowSlabs = 0;
+  };
+  std::map<bool, Seen> seen;  // by whether the record is the long one
+  int longReadRunSlabs = 0;
+  const bool longInTurn[] = {false, true, false, true, false, true, false};
+  for (std::size_t step = 0; step < std::size(longInTurn); ++step) {
+    const bool isLong = longInTurn[step];
+    ASSERT_TRUE(Call(kSetMimeFileString, {Variant(isLong ? longMime : shortMime)}).ToBool()) << step;
+    QApplication::processEvents();
+    ASSERT_FALSE(Frame()->HasReplacedContents()) << step;
+    EXPECT_EQ(Call(kGetPageCount).ToI4() > 100, isLong) << step;
+    const QImage page = Frame()->viewport()->grab().toImage();
+    EXPECT_GT(DarkPixels(page), 5000) << step;  // the first page's rows are drawn
+    const int runSlabs = CSentence::Pool().SlabCount();
+    const int rowSlabs = CTextRow::Pool().SlabCount();
+    const auto [it, first] = seen.try_emplace(isLong, Seen{page, runSlabs, rowSlabs});
+    if (!first) {
+      EXPECT_EQ(page, it->second.page) << step;
+      // As many slabs as the first time, and the empty one a pool keeps in reserve once a slab was given back.
+      EXPECT_LE(runSlabs, it->second.runSlabs + 1) << step;
+      EXPECT_LE(rowSlabs, it->second.rowSlabs + 1) << step;
+    }
+    if (!isLong && step > 0) EXPECT_LT(runSlabs * 4, longReadRunSlabs) << step;  // the long record's runs went
+    // The record's own text, read whole: the next open replaces a record whose every row was read.
+    const std::string text = Call(kGetDocText).Str();
+    EXPECT_NE(text.find(isLong ? "第9900行 护理记录" : "第300行 病程记录"), std::string::npos) << step;
+    EXPECT_EQ(text.find(isLong ? "病程记录" : "护理记录"), std::string::npos) << step;
+    if (isLong) longReadRunSlabs = CSentence::Pool().SlabCount();
+  }
+  EXPECT_NE(seen[false].page, seen[true].page);
+  EXPECT_GT(longReadRunSlabs, 8);
+}
+
+// The window paints the record an open shows before the event loop tears down the one it replaced: a person
+// does not wait for the teardown to see the record.
+TEST_F(RecordOpening, TheReplacedRecordIsTornDownAfterTheNewOneIsPainted) {
+  const std::string first = RecordMime(600, false, "病程记录");
+  const std::string second = RecordMime(600, false, "护理记录");
+  ASSERT_TRUE(Call(kSetMimeFileString, {Variant(first)}).ToBool());
+  Show();
+  PaintWatch watch(Frame()->viewport(), Frame());
+  ASSERT_TRUE(Call(kSetMimeFileString, {Variant(second)}).ToBool());
+  ASSERT_TRUE(Frame()->HasReplacedContents());
+  QApplication::processEvents();
+  ASSERT_FALSE(watch.replacedWaiting.empty());
+  EXPECT_TRUE(watch.replacedWaiting.front());  // painted while the replaced record still waited
+  EXPECT_FALSE(Frame()->HasReplacedContents());
+  EXPECT_NE(Call(kGetDocText).Str().find("第600行 护理记录"), std::string::npos);
 }
 
 TEST_F(RecordOpening, TypingAtTheEndOfARecordOpenedUnreadLandsAtItsEnd) {

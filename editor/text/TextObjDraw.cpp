@@ -143,9 +143,13 @@ void CTextObj::Draw(CEditView* view, CDC* dc) {
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
   const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Null());
   const CControlOptions* control = view->GetOcxCtrl();
-  const std::string plain = GetPlainText();
-  if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty() &&
-      (plain.empty() || plain == "\n") && !view->m_printPreparing && !printing) {
+  // The field's name stands in for an empty field (its text read only then).
+  auto emptyText = [this] {
+    const std::string plain = GetPlainText();
+    return plain.empty() || plain == "\n";
+  };
+  if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty() && !view->m_printPreparing &&
+      !printing && emptyText()) {
     const int height = Pixels(view, 43);
     const platform::Font font = platform::Font::Create(height, 0, 0, 0, 0, false, false, false, 0, "");
     const platform::Font oldFont = dc->SelectObject(font);
@@ -203,7 +207,7 @@ void CTextObj::Draw(CEditView* view, CDC* dc) {
   dc->SelectObject(oldBrush);
   dc->SetBkMode(oldMode);
   dc->OffsetViewportOrg(-pixels.left, -pixels.top);
-  if (view->m_paintingWindow && !printing) RowsAsPainted(view, m_painted);
+  if (view->m_paintingWindow && !printing && IsBodyText()) RowsAsPainted(view, m_painted);
 }
 
 void CTextObj::Invalidate(CEditView* view, bool) {

@@ -765,7 +765,7 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
                       (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace ||
                        key == Qt::Key_Delete || (!event->text().isEmpty() && event->text().at(0).isPrint()));
   const WindowState before = typing ? CurrentWindowState() : WindowState();
-  const bool rowRepaints = typing && before.textTool;
+  const bool rowRepaints = typing && before.textTool && before.inBodyText;
   m_view->m_rowRepaints = rowRepaints;
   m_view->OnKeyDown(vk, 1, KeyFlagsOf(event, vk), keyState);
   if (!ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) {
@@ -801,6 +801,11 @@ COFrame::WindowState COFrame::CurrentWindowState() const {
   state.zoom = m_view->GetZoom();
   state.hisDeleteType = m_view->GetHisDeleteType();
   state.textTool = m_view->IsTextToolCur();
+  // Typing in a table's cell, a frame or a page header may change what holds the text: only the body's rows
+  // are compared.
+  CTextTool* tool = state.textTool ? TextToolOf(m_view.get()) : nullptr;
+  CTextObj* caretText = tool != nullptr ? tool->GetCaretTextObj(m_view.get()) : nullptr;
+  state.inBodyText = caretText != nullptr && caretText->IsBodyText() && caretText->GetParent() == nullptr;
   return state;
 }
 

@@ -216,6 +216,7 @@ class COFrame : public QAbstractScrollArea {
     int hisDeleteType = 0;
     const void* workForm = nullptr;
     bool textTool = false;
+    bool inBodyText = false;  // the caret is in the body text
     bool operator==(const WindowState&) const = default;
   };
   WindowState CurrentWindowState() const;

@@ -114,12 +114,18 @@ TEST(TextRowArrange, NoLineSpaceAtTheTopOfBodyText) {
   EXPECT_EQ(row->GetRect().Height(), 57);
 }
 
-TEST(TextRowJustify, TouchingRunsShareTheSlackInProportion) {
-  CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
+// A row of a text object that full justification stretches (the row is the object's).
+CTextRow* FullyJustifiedRow(CTextObj& obj) {
   auto* row = new CTextRow(&obj, CRect(15, 15, 985, 78));
   RowAttrib full;
   full.Alignment = 4;
   row->SetRowAttrib(full);
+  return row;
+}
+
+TEST(TextRowJustify, TouchingRunsShareTheSlackInProportion) {
+  CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
+  CTextRow* row = FullyJustifiedRow(obj);
   CSentence* a = AddRun(row, "甲乙", CRect(0, 0, 74, 0));
   SenAttrib bold;
   bold.Weight = 700;
@@ -152,10 +158,7 @@ TEST(TextRowJustify, JustifiedRowsOfAParagraph) {
 
 TEST(TextRunJustify, GapsGetTheirShareAndTheLastTakesTheRest) {
   CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
-  auto* row = new CTextRow(&obj, CRect(15, 15, 985, 78));
-  RowAttrib full;
-  full.Alignment = 4;
-  row->SetRowAttrib(full);
+  CTextRow* row = FullyJustifiedRow(obj);
   CSentence* run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 370 + 20, 37));
   AddRun(row, "甲乙", CRect(390, 0, 464, 37));
   obj.AppendRow(row);
@@ -174,10 +177,7 @@ TEST(TextRunJustify, GapsGetTheirShareAndTheLastTakesTheRest) {
 
 TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
   CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
-  auto* row = new CTextRow(&obj, CRect(15, 15, 985, 78));
-  RowAttrib full;
-  full.Alignment = 4;
-  row->SetRowAttrib(full);
+  CTextRow* row = FullyJustifiedRow(obj);
   CSentence* run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 390, 37));
   AddRun(row, "甲乙", CRect(390, 0, 464, 37));
   obj.AppendRow(row);
@@ -197,8 +197,7 @@ TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
   run->SetRunText(Cells("一二三四五六七八九a"));
   ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
   CTextObj other(nullptr, 0, 0, 1000, 500, nullptr);
-  auto* otherRow = new CTextRow(&other, CRect(15, 15, 985, 78));
-  otherRow->SetRowAttrib(full);
+  CTextRow* otherRow = FullyJustifiedRow(other);
   CSentence* same = AddRun(otherRow, "一二三四五六七八九a", CRect(0, 0, 490, 37));
   AddRun(otherRow, "甲乙", CRect(490, 0, 564, 37));
   other.AppendRow(otherRow);

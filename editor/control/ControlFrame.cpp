@@ -23,6 +23,7 @@
 #include "editor/model/DrawTool.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/FileChooser.h"
 #include "editor/ui/PasswordDialogs.h"
@@ -184,7 +185,10 @@ void COFrame::ConnectView() {
     if (start) m_autoScroll.start();
     else m_autoScroll.stop();
   };
-  hooks.updateCommands = [this] { viewport()->update(); };
+  hooks.updateCommands = [this] {
+    // A key that types repaints what it changed when it is done.
+    if (!m_view->m_rowRepaints) viewport()->update();
+  };
   hooks.showContextMenu = [this](CPoint client) { ShowContextMenu(client); };
 }
 
@@ -528,9 +532,11 @@ void COFrame::paintEvent(QPaintEvent* event) {
   m_view->EnsureWindowBodyLaidOut();
   if (form->GetPageCount() != pages) UpdateScrollBars();
   platform::DeviceContext dc(painter, m_view->m_dpiX, m_view->m_dpiY, viewport()->size());
+  const QRect dirty = event->rect();
+  // The objects leave out what lies wholly outside the repainted part.
+  dc.SetShownArea(dirty);
   // Page coordinates are drawn from the view's drawing origin.
   dc.SetViewportOrg(m_view->m_origin.x, m_view->m_origin.y);
-  const QRect dirty = event->rect();
   std::vector<CTablePage*> visible;
   for (CTablePage* page : m_view->ShownPages()) {
     CRect r = page->GetRect();
@@ -541,7 +547,9 @@ void COFrame::paintEvent(QPaintEvent* event) {
   // The paper of every page first, then the objects, so that nothing drawn past a page's edge is covered.
   const int saved = dc.SaveDC();
   for (CTablePage* page : visible) page->DrawPaper(m_view.get(), &dc);
+  m_view->m_paintingWindow = true;
   for (CTablePage* page : visible) page->Draw(m_view.get(), &dc);
+  m_view->m_paintingWindow = false;
   // Then the selections, inverted in window pixels (whatever state the objects left), and the feedback of the
   // tools and the caret on top.
   dc.RestoreDC(saved);
@@ -767,6 +775,15 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
   }
   if (vk == 0x74 && !ctrl) ActivatePrevWorkForm();       // F5
   else if (vk == 0x75 && !ctrl) ActivateNextWorkForm();  // F6
+  // A key that types or deletes text repaints the rows it changed; any other key, or one that moved the window's
+  // content, the whole window.
+  const int key = event->key();
+  const bool typing = (modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0 &&
+                      (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace ||
+                       key == Qt::Key_Delete || (!event->text().isEmpty() && event->text().at(0).isPrint()));
+  const WindowState before = typing ? CurrentWindowState() : WindowState();
+  const bool rowRepaints = typing && before.textTool && before.inBodyText;
+  m_view->m_rowRepaints = rowRepaints;
   m_view->OnKeyDown(vk, 1, KeyFlagsOf(event, vk), keyState);
   if (!ctrl && !event->text().isEmpty() && event->text().at(0).isPrint()) {
     QString unheld;
@@ -775,11 +792,56 @@ void COFrame::keyPressEvent(QKeyEvent* event) {
       for (const char byte : pieces.front().cp936) m_view->OnChar(static_cast<unsigned char>(byte));
       m_view->DropPendingLeadByte();
     } else {
-      TypeText(event->text());
+      TypeText(event->text(), !rowRepaints);
     }
   }
+  m_view->m_rowRepaints = false;
   UpdateScrollBars();
-  viewport()->update();
+  if (rowRepaints && CurrentWindowState() == before) {
+    RepaintChangedRows();
+  } else {
+    viewport()->update();
+  }
+}
+
+COFrame::WindowState COFrame::CurrentWindowState() const {
+  WindowState state;
+  state.origin = m_view->m_origin;
+  const CTableView::ScrollInfo& scroll = m_view->Scroll();
+  state.hPos = scroll.hPos;
+  state.vPos = scroll.vPos;
+  state.hRange = scroll.hRange;
+  state.vRange = scroll.vRange;
+  CWorkForm* form = m_view->GetCurWorkForm();
+  state.workForm = form;
+  state.pages = form != nullptr ? form->GetPageCount() : 0;
+  state.zoom = m_view->GetZoom();
+  state.hisDeleteType = m_view->GetHisDeleteType();
+  state.textTool = m_view->IsTextToolCur();
+  // Typing in a table's cell, a frame or a page header may change what holds the text: only the body's rows
+  // are compared.
+  CTextTool* tool = state.textTool ? TextToolOf(m_view.get()) : nullptr;
+  CTextObj* caretText = tool != nullptr ? tool->GetCaretTextObj(m_view.get()) : nullptr;
+  state.inBodyText = caretText != nullptr && caretText->IsBodyText() && caretText->GetParent() == nullptr;
+  return state;
+}
+
+void COFrame::RepaintChangedRows() {
+  // The body text in the window: the rows that differ from what was painted, or the whole object when that
+  // cannot be told; then whatever else the key asked to repaint.
+  std::vector<CRect> rects;
+  for (CTablePage* page : m_view->ShownPages()) {
+    if (!m_view->IsPageInWindow(page)) continue;
+    for (int i = 0; i < page->GetBodyObjCount(); ++i) {
+      CTextObj* body = page->GetBodyObj(i);
+      if (body != nullptr && !body->AddChangedRowRects(m_view.get(), rects)) body->Invalidate(m_view.get(), false);
+    }
+  }
+  QRegion region;
+  for (const CRect& r : rects) region += r.ToQRect();
+  for (const CRect& r : m_view->PendingRepaints()) region += r.ToQRect();
+  region &= viewport()->rect();
+  if (!region.isEmpty()) viewport()->update(region);
 }
 
 void COFrame::inputMethodEvent(QInputMethodEvent* event) {
@@ -838,7 +900,7 @@ void COFrame::dropEvent(QDropEvent* event) {
   event->accept();
 }
 
-void COFrame::TypeText(const QString& text) {
+void COFrame::TypeText(const QString& text, bool repaint) {
   SetActiveTableView(m_view.get());
   QString unheld;
   const std::vector<platform::Cp936Piece> pieces = platform::SplitForCp936(text, &unheld);
@@ -857,7 +919,7 @@ void COFrame::TypeText(const QString& text) {
     m_view->InsertString(cells);
     tool->TypingAttrib() = kept;
   }
-  viewport()->update();
+  if (repaint) viewport()->update();
 }
 
 // Tab belongs to the document, not to the host's focus chain.

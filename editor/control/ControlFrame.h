@@ -209,6 +209,21 @@ class COFrame : public QAbstractScrollArea {
   void OnCaretChanged();
   void OnCaretBlink();
   void PaintFeedback(QPainter& painter, const QRect& dirty);
+  // What a key that edits text may change in the window besides the text's rows: when none of it changed, the
+  // window repaints only the rows that changed (RepaintChangedRows), else all of it.
+  struct WindowState {
+    CPoint origin;
+    int hPos = 0, vPos = 0, hRange = 0, vRange = 0;
+    int pages = 0;
+    int zoom = 0;
+    int hisDeleteType = 0;
+    const void* workForm = nullptr;
+    bool textTool = false;
+    bool inBodyText = false;  // the caret is in the body text
+    bool operator==(const WindowState&) const = default;
+  };
+  WindowState CurrentWindowState() const;
+  void RepaintChangedRows();
   std::string NextSheetName();
   void UpdateScrollBars();
   void SyncOrigin();
@@ -221,7 +236,8 @@ class COFrame : public QAbstractScrollArea {
   void AddMenuEntries(QMenu* menu, const void* entries, int count);
   void FireChangeWorkForm(const std::string& name);
   unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
-  void TypeText(const QString& text);
+  // Types text as the keyboard would; the window is repainted unless the caller repaints it.
+  void TypeText(const QString& text, bool repaint = true);
 
   std::unique_ptr<CPellonData> m_document;
   std::unique_ptr<CTableView> m_view;

@@ -481,11 +481,7 @@ void CBasicObj::Invalidate(CEditView* view, bool withMarks) {
   if (view == nullptr) return;
   CRect r = GetBoundRect();
   r.NormalizeRect();
-  CTablePage* page = GetParent() == nullptr ? GetPlacement().ownerPage : nullptr;
-  CTablePage* previous = view->GetCurPage();
-  if (page != nullptr) view->SetCurPage(page, 1);
-  LocalToClientRect(view, GetParent(), r);
-  if (page != nullptr && previous != nullptr) view->SetCurPage(previous, 1);
+  PlacedToClientRect(view, this, r);
   const bool selected = view->IsSelected(this) || (GetParent() != nullptr && GetParent()->IsChildSelected(this));
   if (withMarks || (view->m_initialised && selected)) {
     const int margin = HandleMargin(view);

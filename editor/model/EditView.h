@@ -215,6 +215,12 @@ class CEditView {
   bool m_initialised = false;    // the window is live: created and initially updated
   bool m_repaintPending = false;
   bool m_offscreenDrawing = false;
+  // Set while the window paints its pages: the text objects note the rows they drew, so that an edit can
+  // later repaint only the rows it changed.
+  bool m_paintingWindow = false;
+  // Set while a key edits the text in the window: body text objects that were painted leave their repaint to
+  // the window, which repaints only the rows that changed (CTextObj::AddChangedRowRects).
+  bool m_rowRepaints = false;
   int m_printPreview = 0;        // non-zero while drawing for print preview
   CObArray m_printList;
   bool m_printPreparing = false;

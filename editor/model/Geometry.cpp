@@ -322,4 +322,12 @@ void LocalToClientRect(CEditView* view, const CBasicObj* object, CRect& rect) {
   view->OffsetRectByOrigin(rect);
 }
 
+void PlacedToClientRect(CEditView* view, const CBasicObj* object, CRect& rect) {
+  CTablePage* page = object->GetParent() == nullptr ? object->OwnerPageField() : nullptr;
+  CTablePage* previous = view->GetCurPage();
+  if (page != nullptr) view->SetCurPage(page, 1);
+  LocalToClientRect(view, object->GetParent(), rect);
+  if (page != nullptr && previous != nullptr) view->SetCurPage(previous, 1);
+}
+
 }  // namespace pellon

@@ -66,5 +66,8 @@ void PlaceTextOnArc(const CObArray& characters, int cx, int cy, int radius, int 
 // drawing origin. `object` is normally the parent of the object whose coordinates are given (null: none).
 void LocalToClientPoint(CEditView* view, const CBasicObj* object, CPoint& point);
 void LocalToClientRect(CEditView* view, const CBasicObj* object, CRect& rect);
+// A rectangle in the coordinates of an object's parent (its bound rectangle, say) to window pixels, on the
+// object's own page when it stands on a page at the top level (the view's current page is left as it was).
+void PlacedToClientRect(CEditView* view, const CBasicObj* object, CRect& rect);
 
 }  // namespace pellon

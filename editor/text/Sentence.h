@@ -185,6 +185,11 @@ class CSentence : public CBasicObj {
     std::vector<int> cellEntry;        // the first width entry of each cell
     std::vector<int> positions;        // start positions, 0.1 mm, then the end entry (entries)
     std::vector<int> advances;         // device advances per entry
+    // What the tables were made from (the text, the run's width and font, the measuring device) and what the
+    // advances were made for (the view's resolution and zoom): tables made from the same are not made again.
+    std::string madeFrom;
+    std::vector<int> madeAt;
+    std::vector<int> advancesFor;
   };
 
   // The justification tables of the runs that have them (made by PrepareJustify; few runs are justified at a

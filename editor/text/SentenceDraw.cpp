@@ -221,9 +221,24 @@ void CSentence::ClearJustify() {
 }
 
 bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
-  ClearJustify();
   const std::string_view t = StartsWithParaMark() ? std::string_view(m_text).substr(2) : std::string_view(m_text);
   const size_t cells = t.size() / 2;
+  // What the tables depend on: the text, the run's width, what picks and sizes its fonts, and the device its
+  // widths are measured on (a printer's tables are never a screen's).
+  const SenAttrib& a = Attrib();
+  std::vector<int> madeAt = {m_rect.Width(), GetLineHeight(), a.Weight, a.Italic, a.CharMargin, a.AspectX, a.SenType,
+                             a.FontNum, a.UnderLine, a.DeleteLine, dc != nullptr ? 1 : 0,
+                             dc != nullptr && dc->IsPrinting() ? 1 : 0,
+                             dc != nullptr ? dc->GetDeviceCaps(platform::LOGPIXELSX) : view != nullptr ? view->m_dpiX : 0,
+                             dc != nullptr ? dc->GetDeviceCaps(platform::LOGPIXELSY) : view != nullptr ? view->m_dpiY : 0};
+  if (JustifyTables* kept = Justify();
+      kept != nullptr && !kept->codes.empty() && kept->madeAt == madeAt && kept->madeFrom.size() == t.size() + a.FontName.size() + 1 &&
+      std::string_view(kept->madeFrom).substr(0, t.size()) == t &&
+      std::string_view(kept->madeFrom).substr(t.size() + 1) == a.FontName) {
+    RefreshJustifyAdvances(view);
+    return true;
+  }
+  ClearJustify();
   if (cells == 0) return false;
   // Opening the measuring context loads this run's widths into the shared table.
   [[maybe_unused]] const CharWidthCache cache = dc != nullptr ? CharWidthCache(dc, this) : CharWidthCache(view, this);
@@ -275,6 +290,10 @@ bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
   const int end = static_cast<int>((sum + 5) / 10);
   tables.positions.push_back(end);
   if (!IsWesternText()) tables.positions.push_back(end);
+  tables.madeFrom.reserve(t.size() + a.FontName.size() + 1);
+  tables.madeFrom.append(t).push_back('\0');
+  tables.madeFrom.append(a.FontName);
+  tables.madeAt = std::move(madeAt);
   JustifiedRuns()[this] = std::move(tables);
   RefreshJustifyAdvances(view);
   return true;
@@ -284,6 +303,10 @@ void CSentence::RefreshJustifyAdvances(CEditView* view) {
   JustifyTables* justify = Justify();
   if (justify == nullptr) return;
   auto& j = *justify;
+  std::vector<int> advancesFor = {view != nullptr ? 1 : 0, view != nullptr ? view->m_zoom : 0,
+                                  view != nullptr ? view->m_dpiX : 0, view != nullptr ? view->m_dpiY : 0};
+  if (!j.advances.empty() && j.advancesFor == advancesFor) return;
+  j.advancesFor = std::move(advancesFor);
   j.advances.clear();
   std::vector<int> pixels;
   for (int position : j.positions) {

@@ -58,6 +58,10 @@ class CTextObj : public CFilledObj {
   void UpdateSelection(CEditView* view) override;
   void UpdateCaret(CEditView* view) override;
   void Draw(CEditView* view, CDC* dc) override;
+  // The window rectangles (pixels) of the rows that differ from what the window last painted of this object,
+  // added to `out`; false when it cannot be told (never painted, moved, drawn another way), and then the whole
+  // object must be repainted.
+  bool AddChangedRowRects(CEditView* view, std::vector<CRect>& out);
   bool HasTextSel() const override;
   void DrawTextSel(CEditView* view, bool all) override;
   void SetTextMargin(CEditView* view, int left, int top, int right, int bottom) override;
@@ -482,6 +486,24 @@ class CTextObj : public CFilledObj {
   int m_needsLayout = 0;
   int m_receivedRows = 0;        // rows taken at the head from the previous body object since the last layout
   mutable int m_endOffset = -1;  // the length of the text, -1 when not known
+
+  // What the window last painted of the object: where it stood and each row's place and content.
+  struct PaintedRow {
+    CRect rect;  // window pixels
+    std::size_t content = 0;
+    bool operator<(const PaintedRow& other) const;
+    bool operator==(const PaintedRow& other) const;
+  };
+  struct Painted {
+    bool valid = false;
+    CRect place;  // the object in window pixels
+    std::size_t state = 0;
+    std::vector<PaintedRow> rows;
+  };
+  // The rows as the window would paint them now; false when the rows cannot stand for the painting (drawn as the
+  // field's name, ruled rows, revisions or embedded objects).
+  bool RowsAsPainted(CEditView* view, Painted& out);
+  Painted m_painted;
 };
 
 }  // namespace pellon

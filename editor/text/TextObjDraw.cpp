@@ -2,6 +2,10 @@
 // the caret's place on screen.
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <tuple>
 
 #include "editor/model/ControlOptions.h"
 #include "editor/model/FontColor.h"
@@ -22,7 +26,108 @@ int Pixels(CEditView* view, int length) {
   return length;
 }
 
+// Folds a value into a hash.
+template <class T>
+void Mix(std::size_t& hash, const T& value) {
+  hash ^= std::hash<T>()(value) + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+}
+
+void MixRect(std::size_t& hash, const CRect& r) {
+  Mix(hash, r.left);
+  Mix(hash, r.top);
+  Mix(hash, r.right);
+  Mix(hash, r.bottom);
+}
+
+// What of a run's attributes its drawing shows.
+void MixAttrib(std::size_t& hash, const SenAttrib& a) {
+  Mix(hash, std::string_view(a.FontName));
+  Mix(hash, a.FontColor);
+  Mix(hash, a.Weight);
+  Mix(hash, a.Italic);
+  Mix(hash, a.CharMargin);
+  Mix(hash, a.UnderLine);
+  Mix(hash, a.DeleteLine);
+  Mix(hash, a.AspectX);
+  Mix(hash, a.SenType);
+  Mix(hash, a.SenGroundColor);
+  Mix(hash, a.TextEffect);
+  Mix(hash, a.FontNum);
+}
+
 }  // namespace
+
+bool CTextObj::PaintedRow::operator<(const PaintedRow& other) const {
+  return std::tie(rect.top, rect.left, rect.bottom, rect.right, content) <
+         std::tie(other.rect.top, other.rect.left, other.rect.bottom, other.rect.right, other.content);
+}
+
+bool CTextObj::PaintedRow::operator==(const PaintedRow& other) const {
+  return rect == other.rect && content == other.content;
+}
+
+bool CTextObj::RowsAsPainted(CEditView* view, Painted& out) {
+  out.valid = false;
+  out.rows.clear();
+  if (view == nullptr || m_attrib.RowLine != 0) return false;
+  const CControlOptions* control = view->GetOcxCtrl();
+  if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty()) return false;
+  // Where the object stands in the window, as its repaint finds it.
+  CRect place = m_rect;
+  place.NormalizeRect();
+  PlacedToClientRect(view, this, place);
+  out.place = place;
+  int drawHeight = m_rect.Height();
+  if (IsBodyText() && !m_rows.empty()) drawHeight = std::max(drawHeight, m_rows.back()->GetBottom());
+  out.state = 0;
+  Mix(out.state, drawHeight);
+  Mix(out.state, m_rect.Width());
+  Mix(out.state, view->GetHisDeleteType());
+  Mix(out.state, view->GetZoom());
+  out.rows.reserve(static_cast<size_t>(GetRowCount()));
+  for (int i = 0; i < GetRowCount(); ++i) {
+    CTextRow* row = m_rows[static_cast<size_t>(i)];
+    PaintedRow painted;
+    painted.rect = row->GetRect();
+    view->MMToPixelRect(painted.rect);
+    painted.rect.OffsetRect(place.left, place.top);
+    std::size_t content = 0;
+    MixRect(content, row->GetRect());
+    Mix(content, row->IsJustifiedRow(view));
+    Mix(content, row->IsParagraphStart());
+    for (int r = 0; r < row->GetSentenceCount(); ++r) {
+      const CSentence* run = row->GetSentence(r);
+      const SenAttrib& attrib = run->Attrib();
+      // Revisions take their colours from the document and embedded objects draw themselves: not told here.
+      if (attrib.FollowObj != nullptr || attrib.EmendInfo != nullptr) return false;
+      MixRect(content, run->GetRect());
+      Mix(content, run->Text());
+      MixAttrib(content, attrib);
+    }
+    painted.content = content;
+    out.rows.push_back(painted);
+  }
+  std::sort(out.rows.begin(), out.rows.end());
+  out.valid = true;
+  return true;
+}
+
+bool CTextObj::AddChangedRowRects(CEditView* view, std::vector<CRect>& out) {
+  if (!m_painted.valid) return false;
+  Painted now;
+  if (!RowsAsPainted(view, now) || now.place != m_painted.place || now.state != m_painted.state) return false;
+  std::vector<PaintedRow> changed;
+  std::set_symmetric_difference(m_painted.rows.begin(), m_painted.rows.end(), now.rows.begin(), now.rows.end(),
+                                std::back_inserter(changed));
+  // Room for what a row's runs draw beyond it, as the whole object's repaint keeps.
+  const int margin = std::max(Pixels(view, 50), 10);
+  for (PaintedRow& row : changed) {
+    row.rect.InflateRect(margin, margin);
+    out.push_back(row.rect);
+  }
+  return true;
+}
+
 
 void CTextObj::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
@@ -38,9 +143,13 @@ void CTextObj::Draw(CEditView* view, CDC* dc) {
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
   const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Null());
   const CControlOptions* control = view->GetOcxCtrl();
-  const std::string plain = GetPlainText();
-  if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty() &&
-      (plain.empty() || plain == "\n") && !view->m_printPreparing && !printing) {
+  // The field's name stands in for an empty field (its text read only then).
+  auto emptyText = [this] {
+    const std::string plain = GetPlainText();
+    return plain.empty() || plain == "\n";
+  };
+  if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty() && !view->m_printPreparing &&
+      !printing && emptyText()) {
     const int height = Pixels(view, 43);
     const platform::Font font = platform::Font::Create(height, 0, 0, 0, 0, false, false, false, 0, "");
     const platform::Font oldFont = dc->SelectObject(font);
@@ -98,17 +207,20 @@ void CTextObj::Draw(CEditView* view, CDC* dc) {
   dc->SelectObject(oldBrush);
   dc->SetBkMode(oldMode);
   dc->OffsetViewportOrg(-pixels.left, -pixels.top);
+  if (view->m_paintingWindow && !printing && IsBodyText()) RowsAsPainted(view, m_painted);
 }
 
 void CTextObj::Invalidate(CEditView* view, bool) {
   if (view == nullptr) return;
+  if (view->m_rowRepaints && IsBodyText() && m_painted.valid) {
+    // The window repaints the rows that changed when the key is done.
+    view->m_offscreenDrawing = true;
+    view->m_repaintPending = true;
+    return;
+  }
   CRect r = GetBoundRect();
   r.NormalizeRect();
-  CTablePage* page = GetParent() == nullptr ? GetPlacement().ownerPage : nullptr;
-  CTablePage* previous = view->GetCurPage();
-  if (page != nullptr) view->SetCurPage(page, 1);
-  LocalToClientRect(view, GetParent(), r);
-  if (page != nullptr && previous != nullptr) view->SetCurPage(previous, 1);
+  PlacedToClientRect(view, this, r);
   const int margin = std::max(Pixels(view, 50), 10);
   r.InflateRect(margin, margin);
   view->m_offscreenDrawing = true;

@@ -411,6 +411,7 @@ int DeviceContext::GetClipBox(Rect* rect) const {
   bool clipped = false;
   QRegion visible = d_->EffectiveClip(&clipped);
   if (!clipped) visible = QRegion(QRect(QPoint(0, 0), d_->deviceSize));
+  if (d_->shownArea) visible &= *d_->shownArea;
   const QRect box = visible.boundingRect();
   if (rect != nullptr) {
     if (visible.isEmpty()) {
@@ -433,6 +434,8 @@ int DeviceContext::ExcludeClipRect(int left, int top, int right, int bottom) {
   const Region region(QRegion(d_->ToDeviceRect(left, top, right, bottom)));
   return SelectClipRgn(&region, RGN_DIFF);
 }
+
+void DeviceContext::SetShownArea(const QRect& device) { d_->shownArea = device; }
 
 bool DeviceContext::PtVisible(int x, int y) const {
   bool clipped = false;

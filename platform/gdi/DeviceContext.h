@@ -22,6 +22,7 @@
 // outlines, so a text measures in proportion to its size on every device and is drawn where it was measured:
 // TextOut places each character at the sum of the advances GetCharWidth/GetTextExtent report.
 
+#include <QRect>
 #include <QSize>
 #include <memory>
 #include <string>
@@ -146,6 +147,9 @@ class DeviceContext {
   int GetClipRgn(Region* region) const;
   // The bounding box of what can be drawn (the clip, or else the whole device) in logical units.
   int GetClipBox(Rect* rect) const;
+  // Tells the context the part of its device (pixels) that the paint shows, when the device clips to it by
+  // itself (a widget's paint event on a painter): GetClipBox reports no more than it; the drawing is unchanged.
+  void SetShownArea(const QRect& device);
   int IntersectClipRect(int left, int top, int right, int bottom);  // logical
   int IntersectClipRect(const Rect& r) { return IntersectClipRect(r.left, r.top, r.right, r.bottom); }
   int ExcludeClipRect(int left, int top, int right, int bottom);    // logical

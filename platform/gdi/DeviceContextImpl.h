@@ -72,6 +72,7 @@ struct DeviceContext::Impl {
   QPoint physicalOffset;
   QTransform baseTransform;
   std::optional<QRegion> baseClip;
+  std::optional<QRect> shownArea;  // what the device shows of the paint (see SetShownArea)
 
   DcState s;
   std::vector<DcState> saved;

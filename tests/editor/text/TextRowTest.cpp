@@ -114,12 +114,18 @@ TEST(TextRowArrange, NoLineSpaceAtTheTopOfBodyText) {
   EXPECT_EQ(row->GetRect().Height(), 57);
 }
 
-TEST(TextRowJustify, TouchingRunsShareTheSlackInProportion) {
-  CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
+// A row of a text object that full justification stretches (the row is the object's).
+CTextRow* FullyJustifiedRow(CTextObj& obj) {
   auto* row = new CTextRow(&obj, CRect(15, 15, 985, 78));
   RowAttrib full;
   full.Alignment = 4;
   row->SetRowAttrib(full);
+  return row;
+}
+
+TEST(TextRowJustify, TouchingRunsShareTheSlackInProportion) {
+  CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
+  CTextRow* row = FullyJustifiedRow(obj);
   CSentence* a = AddRun(row, "甲乙", CRect(0, 0, 74, 0));
   SenAttrib bold;
   bold.Weight = 700;
@@ -152,10 +158,7 @@ TEST(TextRowJustify, JustifiedRowsOfAParagraph) {
 
 TEST(TextRunJustify, GapsGetTheirShareAndTheLastTakesTheRest) {
   CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
-  auto* row = new CTextRow(&obj, CRect(15, 15, 985, 78));
-  RowAttrib full;
-  full.Alignment = 4;
-  row->SetRowAttrib(full);
+  CTextRow* row = FullyJustifiedRow(obj);
   CSentence* run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 370 + 20, 37));
   AddRun(row, "甲乙", CRect(390, 0, 464, 37));
   obj.AppendRow(row);
@@ -170,6 +173,47 @@ TEST(TextRunJustify, GapsGetTheirShareAndTheLastTakesTheRest) {
   EXPECT_EQ(positions[20], (3700 + 200 + 5) / 10);
   EXPECT_EQ(run->GetCharPos(nullptr, 2).x, positions[2]);
   EXPECT_EQ(run->HitTestChar(nullptr, positions[2] + 1, 0), 2);
+}
+
+TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
+  CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
+  CTextRow* row = FullyJustifiedRow(obj);
+  CSentence* run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 390, 37));
+  AddRun(row, "甲乙", CRect(390, 0, 464, 37));
+  obj.AppendRow(row);
+  ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
+  const std::vector<int> first = run->JustifyPositions();
+  ASSERT_EQ(first.size(), 22u);
+  EXPECT_EQ(first[20], 390);
+  // Asked again for the same run: the same tables.
+  ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
+  EXPECT_EQ(run->JustifyPositions(), first);
+  // A wider run: the slack grows, the last character ends at the new width.
+  run->SetRight(490);
+  ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
+  EXPECT_EQ(run->JustifyPositions()[20], 490);
+  EXPECT_NE(run->JustifyPositions()[2], first[2]);
+  // Other text of the same length: the tables of a run of that text.
+  run->SetRunText(Cells("一二三四五六七八九a"));
+  ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
+  CTextObj other(nullptr, 0, 0, 1000, 500, nullptr);
+  CTextRow* otherRow = FullyJustifiedRow(other);
+  CSentence* same = AddRun(otherRow, "一二三四五六七八九a", CRect(0, 0, 490, 37));
+  AddRun(otherRow, "甲乙", CRect(490, 0, 564, 37));
+  other.AppendRow(otherRow);
+  ASSERT_TRUE(same->PrepareJustify(nullptr, nullptr));
+  EXPECT_EQ(run->JustifyPositions(), same->JustifyPositions());
+  // Bold letters: measured again.
+  SenAttrib bold = run->Attrib();
+  bold.Weight = 700;
+  run->SetAttrib(bold);
+  ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
+  SenAttrib sameBold = same->Attrib();
+  sameBold.Weight = 700;
+  same->SetAttrib(sameBold);
+  same->ClearJustify();
+  ASSERT_TRUE(same->PrepareJustify(nullptr, nullptr));
+  EXPECT_EQ(run->JustifyPositions(), same->JustifyPositions());
 }
 
 struct TypingRow {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QRect>
+#include <QScreen>
+#include <QWindow>
 #include <QPoint>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -30,7 +32,15 @@ class HostedControlTest : public ::testing::Test {
     QApplication::processEvents();
     frame->RefreshLayout();
   }
-  void TearDown() override { control->DestroyControlWindow(); }
+  void TearDown() override {
+    control->DestroyControlWindow();
+    if (savedFlashTime >= 0) QApplication::setCursorFlashTime(savedFlashTime);
+  }
+  // A caret that does not blink between two looks at the screen (until the test ends).
+  void HoldCaretSteady() {
+    if (savedFlashTime < 0) savedFlashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+  }
 
   // Calls a method by its dispatch identifier; the call itself must succeed.
   platform::Variant Call(int id, std::vector<platform::Variant> args = {}) {
@@ -39,6 +49,19 @@ class HostedControlTest : public ::testing::Test {
     return result;
   }
   CTableView& view() { return frame->View(); }
+  // The frame's viewport as the screen shows it after the events were handled (its pixels as a person sees
+  // them, not a fresh painting of it).
+  QImage OnScreen() {
+    QApplication::processEvents();
+    QWidget* port = frame->viewport();
+    QWidget* window = port->window();
+    const QPoint at = port->mapTo(window, QPoint(0, 0));
+    return window->windowHandle()
+        ->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), port->width(), port->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
   // The window point of a point in 0.1 mm on the current page.
   QPoint PagePoint(CPoint mm) {
     view().MMToPixelPt(mm);
@@ -70,6 +93,7 @@ class HostedControlTest : public ::testing::Test {
   QWidget host;
   platform::ComPtr<CPellonOCX> control;
   COFrame* frame = nullptr;
+  int savedFlashTime = -1;
 };
 
 }  // namespace pellon::test

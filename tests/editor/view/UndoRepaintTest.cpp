@@ -36,30 +36,14 @@ class UndoRepaint : public test::HostedControlTest {
   void SetUp() override {
     HostedControlTest::SetUp();
     if (HasFatalFailure()) return;
-    flashTime = QApplication::cursorFlashTime();
-    QApplication::setCursorFlashTime(0);  // a caret that does not blink between two looks
+    HoldCaretSteady();
     ASSERT_EQ(control->Invoke(ocx::kShowBar, platform::DISPATCH_PROPERTYPUT, {Variant(true)}, nullptr, nullptr),
               platform::S_OK);
     QApplication::processEvents();
     bars = dynamic_cast<CControlWindow*>(control->ControlWindow())->Bars();
     ASSERT_TRUE(bars->isVisible());
   }
-  void TearDown() override {
-    QApplication::setCursorFlashTime(flashTime);
-    HostedControlTest::TearDown();
-  }
   QWidget* port() { return frame->viewport(); }
-  // The viewport as the screen shows it now.
-  QImage OnScreen() {
-    QApplication::processEvents();
-    QWidget* window = port()->window();
-    const QPoint at = port()->mapTo(window, QPoint(0, 0));
-    return window->windowHandle()
-        ->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), port()->width(), port()->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
   QAction* EditMenuAction(int id) {
     QMenu* edit = bars->MenuBar()->PopupOf(1);
     if (edit == nullptr) return nullptr;
@@ -70,7 +54,6 @@ class UndoRepaint : public test::HostedControlTest {
   }
 
   CEditorBars* bars = nullptr;
-  int flashTime = 0;
 };
 
 struct Road {

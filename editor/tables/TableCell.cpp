@@ -1,3 +1,4 @@
+#include "editor/tables/FormulaProgram.h"
 #include "editor/tables/TableCell.h"
 
 #include <algorithm>

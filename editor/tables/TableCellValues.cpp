@@ -309,7 +309,7 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
   if (m_hideZero == 1 && shown == "0") shown.clear();
   if (!shown.empty()) {
     // A value the cell already shows is left as it stands: laying the same text out again changes nothing.
-    if (GetPlainText() != shown) {
+    if (!PlainTextEquals(shown)) {
       std::string cells = shown;
       ToCharCellText(cells, false);
       ReplaceCells(view, cells);

@@ -284,6 +284,16 @@ bool FormulaProgram::Run(FormulaValue& value) const {
         for (std::int32_t i = 0; i < step.count; ++i) values += m_parts[static_cast<size_t>(step.first + i)].count < 0;
         const int base = top - values + 1;  // the first value taken from the stack
         int next = base;
+        if (step.function == kFnSum && values == 0 && step.count == 1) {  // a SUM over one range: a plain sum
+          const AggregatePart& part = m_parts[static_cast<size_t>(step.first)];
+          double total = 0.0;
+          const CTableCell* const* cell = m_rangeCells.data() + part.first;
+          for (const CTableCell* const* last = cell + part.count; cell != last; ++cell) {
+            total += (*cell)->GetFormulaValue().number;
+          }
+          stack[++top] = number(total);
+          break;
+        }
         FormulaAggregate aggregate(step.function);
         for (std::int32_t i = 0; i < step.count; ++i) {
           const AggregatePart& part = m_parts[static_cast<size_t>(step.first + i)];

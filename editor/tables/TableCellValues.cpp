@@ -251,12 +251,10 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
     m_program.reset();
     m_programTable = nullptr;
   }
-  const std::shared_ptr<CExpression> kept = m_parsed;  // alive even if a message box lets the formula change
-  CExpression& formula = *kept;
   // The compiled form of the formula, made again when the grid or the table changed.
   const std::uint64_t grid = CTableRC::GridGeneration();
   if (m_programTable != table || m_programGrid != grid) {
-    m_program = formula.IsPrepared() ? FormulaProgram::Compile(formula.GetRoot(), table) : nullptr;
+    m_program = m_parsed->IsPrepared() ? FormulaProgram::Compile(m_parsed->GetRoot(), table) : nullptr;
     m_programTable = table;
     m_programGrid = grid;
   }
@@ -269,6 +267,8 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
   if (m_program == nullptr || !m_program->Run(value)) {
     // Formulas read the document's work forms and tables through its formula source, and ask for outside data
     // through the control that hosts the view.
+    const std::shared_ptr<CExpression> kept = m_parsed;  // alive even if a message box lets the formula change
+    CExpression& formula = *kept;
     CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
     FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
     DocumentFormulaSource source(document);

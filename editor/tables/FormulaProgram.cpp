@@ -83,18 +83,10 @@ class FormulaCompiler {
       case kNodeEmptyList: return Push({Code::kCell});
       case kNodeNot: return Emit(node->right.get()) && Apply({Code::kNot}, 1);
       case kNodeAbsolute: return Emit(node->left.get()) && Apply({Code::kAbsolute}, 1);
-      case kNodeSum:
-      case kNodeDifference:
-      case kNodeProduct:
-      case kNodeQuotient:
-      case kNodePower:
-      case kNodeLess:
-      case kNodeGreater:
-      case kNodeGreaterEqual:
-      case kNodeLessEqual:
-      case kNodeEqual:
-        return Emit(node->left.get()) && Emit(node->right.get()) && Apply({BinaryCode(node->kind)}, 2);
       default: break;
+    }
+    if (IsBinaryOperatorKind(node->kind)) {
+      return Emit(node->left.get()) && Emit(node->right.get()) && Apply({BinaryCode(node->kind)}, 2);
     }
     if (node->IsFunctionCall()) return EmitFunction(node);
     return false;  // brackets, lists and ranges as values, nodes without a kind

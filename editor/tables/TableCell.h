@@ -214,6 +214,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   // What the references were collected from: the formula text and the grid generation.
   std::string m_refsText;
   std::uint64_t m_refsGeneration = 0;
+  bool m_refsFromParsed = false;    // m_refsText is m_parsedText
+  bool m_parsedHasBracket = false;  // m_parsedText holds a '['
   mutable FormulaReadValue m_formulaValue;
 
   CCell_Attrib* m_numberFormat = nullptr;  // owned

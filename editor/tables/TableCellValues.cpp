@@ -250,6 +250,8 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
     m_parsedText = m_record.Formula;
     m_program.reset();
     m_programTable = nullptr;
+    m_parsedHasBracket = m_parsedText.find('[') != std::string::npos;
+    m_refsFromParsed = m_refsText == m_parsedText;
   }
   // The compiled form of the formula, made again when the grid or the table changed.
   const std::uint64_t grid = CTableRC::GridGeneration();
@@ -264,7 +266,8 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
     return 0;
   }
   FormulaValue value;
-  if (m_program == nullptr || !m_program->Run(value)) {
+  const bool ran = m_program != nullptr && m_program->Run(value);
+  if (!ran) {
     // Formulas read the document's work forms and tables through its formula source, and ask for outside data
     // through the control that hosts the view.
     const std::shared_ptr<CExpression> kept = m_parsed;  // alive even if a message box lets the formula change
@@ -282,7 +285,11 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
       return 0;
     }
   }
-  EnsureReferences();
+  // A compiled formula is the parsed text: its references need collecting again only when they were collected
+  // from another text or grid, or when it holds bracketed names (looked up anew each time).
+  if (!ran || !m_refsFromParsed || m_parsedHasBracket || m_refsGeneration != CTableRC::GridGeneration()) {
+    EnsureReferences();
+  }
   const bool printed = value.isNumber && value.text.empty();
   std::string shown = printed ? DoubleToString(value.number, -1) : value.text;
   // A whole number's text reads back as the number itself: the formulas reading the cell need not parse it.
@@ -376,6 +383,7 @@ void CTableCell::CollectReferencesAnew() {
   m_refCells.clear();
   m_refNames.clear();
   m_refsText = m_record.Formula;
+  m_refsFromParsed = m_parsed != nullptr && m_refsText == m_parsedText;
   m_refsGeneration = CTableRC::GridGeneration();
   const CTableFrame* table = GetTable();
   if (table == nullptr) return;

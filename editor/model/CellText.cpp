@@ -57,6 +57,16 @@ int FromCharCellText(std::string& text, bool everyOtherByte) {
   return static_cast<int>(text.size());
 }
 
+bool CellTextEquals(std::string_view cells, std::string_view plain) {
+  size_t at = 0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (at == plain.size() || plain[at] != cells[i]) return false;
+    ++at;
+    if (i % 2 == 0 && !IsHigh(static_cast<unsigned char>(cells[i]))) ++i;  // the cell's zero byte
+  }
+  return at == plain.size();
+}
+
 std::string CleanText(std::string_view text) {
   std::string clean;
   clean.reserve(text.size());

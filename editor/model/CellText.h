@@ -14,6 +14,8 @@ namespace pellon {
 int ToCharCellText(std::string& text, bool everyByte);
 // The inverse; with everyOtherByte only the bytes at even offsets are kept. Returns the new length.
 int FromCharCellText(std::string& text, bool everyOtherByte);
+// Whether FromCharCellText(cells, false) gives `plain`, read without building it.
+bool CellTextEquals(std::string_view cells, std::string_view plain);
 
 // The text without control characters other than tab and CR (double-byte characters kept whole).
 std::string CleanText(std::string_view text);

@@ -127,9 +127,19 @@ void TrimTrailingZeros(std::string& text) {
   if (text.back() == '.') text.pop_back();
 }
 
+bool PrintsAsWholeNumber(double value) {
+  // Below 10^15 every whole double prints in full and reads back as itself; -0 prints as "-0".
+  return value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0.0 && std::signbit(value));
+}
+
 std::string DoubleToString(double value, int precision) {
   if (precision > 30) precision = 30;
   const bool trim = precision == -1;
+  if (trim && PrintsAsWholeNumber(value)) {  // the trimmed text of a whole number is its digits
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+    return std::string(digits, result.ptr);
+  }
   if (precision < 0) precision = 6;
   if (!std::isfinite(value)) {
     // The C library prints these as inf / nan; keep that shape.

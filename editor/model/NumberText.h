@@ -37,6 +37,9 @@ void TrimTrailingZeros(std::string& text);
 // precision -1: six decimals with trailing zeros trimmed; above 30 counts as 30; another negative value six.
 // Independent of the process locale.
 std::string DoubleToString(double value, int precision);
+// Whether DoubleToString(value, -1) prints the value as a whole number that ParseNumber reads back as the same
+// value (whole numbers below 10^15 in size, other than -0).
+bool PrintsAsWholeNumber(double value);
 
 int Sign(double value);
 // Rounds half away from zero (clamped to the int range).

@@ -62,6 +62,8 @@ class CExpression : public platform::ArchiveObject {
   // the kept failure's message, exactly as Compute would.
   void Prepare(const std::string& text);
   bool ComputePrepared(FormulaValue& value);
+  // Whether the prepared text parsed without a message (ComputePrepared then evaluates the tree).
+  bool IsPrepared() const { return m_errorText.empty() && m_parseResult < 0; }
   // Points the formula at other surroundings (a kept formula is evaluated against the surroundings of the day).
   void Rebind(FormulaDocument* document, FormulaHost* host, FormulaTable* table) {
     m_document = document;

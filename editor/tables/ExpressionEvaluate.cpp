@@ -57,18 +57,9 @@ FormulaValue CExpression::EvaluateFormula(const FormulaNode* node) {
     case kNodeBracketName: return EvaluateBracketName(node);
     case kNodeEmptyList: return {};
     case kNodeNone: m_errorCode = kFormulaNodeWithoutKind; return {};
-    case kNodeSum:
-    case kNodeDifference:
-    case kNodeProduct:
-    case kNodeQuotient:
-    case kNodePower:
-    case kNodeLess:
-    case kNodeGreater:
-    case kNodeGreaterEqual:
-    case kNodeLessEqual:
-    case kNodeEqual: return EvaluateBinary(node);
     default: break;
   }
+  if (IsBinaryOperatorKind(node->kind)) return EvaluateBinary(node);
   if (node->IsFunctionCall()) return EvaluateFunction(node);
   // An argument list or a range used as a value, or a node of an unknown kind.
   ShowFormulaMessage(FormulaString(IDS_FORMULA_ERROR));

@@ -54,10 +54,14 @@ std::string TwoDigits(int value) {
 }
 
 // A finite result, else 0 with the domain error code.
-FormulaValue Finite(double value, std::int32_t& errorCode) {
-  if (std::isfinite(value)) return FormulaValue::Number(value);
+double FiniteNumber(double value, std::int32_t& errorCode) {
+  if (std::isfinite(value)) return value;
   errorCode = kFormulaOutOfDomain;
-  return FormulaValue::Number(0.0);
+  return 0.0;
+}
+
+FormulaValue Finite(double value, std::int32_t& errorCode) {
+  return FormulaValue::Number(FiniteNumber(value, errorCode));
 }
 
 }  // namespace
@@ -121,37 +125,40 @@ FormulaValue CExpression::EvaluateFunction(const FormulaNode* node) {
   return {};
 }
 
-FormulaValue CExpression::EvaluateNumberFunction(std::int16_t code, const FormulaNode* argument) {
-  const double x = NumberOf(argument);
-  const auto domain = [this](bool inside, double value) {
-    if (inside) return FormulaValue::Number(value);
-    m_errorCode = kFormulaOutOfDomain;
-    return FormulaValue::Number(0.0);
+double NumberFunctionValue(std::int16_t code, double x, std::int32_t& errorCode) {
+  const auto domain = [&errorCode](bool inside, double value) {
+    if (inside) return value;
+    errorCode = kFormulaOutOfDomain;
+    return 0.0;
   };
   switch (code) {
-    case kFnAtan: return FormulaValue::Number(std::atan(x));
-    case kFnAbs: return FormulaValue::Number(std::fabs(x));
-    case kFnSin: return FormulaValue::Number(std::sin(x));
-    case kFnCos: return FormulaValue::Number(std::cos(x));
-    case kFnTan: return FormulaValue::Number(std::tan(x));
-    case kFnCtan: return Finite(1.0 / std::tan(x), m_errorCode);
-    case kFnExp: return FormulaValue::Number(std::exp(x));
+    case kFnAtan: return std::atan(x);
+    case kFnAbs: return std::fabs(x);
+    case kFnSin: return std::sin(x);
+    case kFnCos: return std::cos(x);
+    case kFnTan: return std::tan(x);
+    case kFnCtan: return FiniteNumber(1.0 / std::tan(x), errorCode);
+    case kFnExp: return std::exp(x);
     case kFnSqrt: return domain(x >= 0.0, x >= 0.0 ? std::sqrt(x) : 0.0);
     case kFnLog: return domain(x > 0.0, x > 0.0 ? std::log10(x) : 0.0);
     case kFnLn: return domain(x > 0.0, x > 0.0 ? std::log(x) : 0.0);
-    case kFnAsin: return FormulaValue::Number(std::asin(x));
-    case kFnAcos: return FormulaValue::Number(std::acos(x));
-    case kFnSinh: return FormulaValue::Number(std::sinh(x));
-    case kFnCosh: return FormulaValue::Number(std::cosh(x));
-    case kFnTanh: return FormulaValue::Number(std::tanh(x));
-    case kFnFloor: return FormulaValue::Number(std::floor(x));
-    case kFnInt: return FormulaValue::Number(std::round(x));
-    case kFnSign: return FormulaValue::Number(x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0));
-    case kFnFactor: return FormulaValue::Number(Factorial(std::round(x)));
-    case kFnDegrees: return FormulaValue::Number(x * 57.29577951307855);
-    case kFnRadians: return FormulaValue::Number(x * 0.017453292519944444);
-    default: return {};
+    case kFnAsin: return std::asin(x);
+    case kFnAcos: return std::acos(x);
+    case kFnSinh: return std::sinh(x);
+    case kFnCosh: return std::cosh(x);
+    case kFnTanh: return std::tanh(x);
+    case kFnFloor: return std::floor(x);
+    case kFnInt: return std::round(x);
+    case kFnSign: return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0);
+    case kFnFactor: return Factorial(std::round(x));
+    case kFnDegrees: return x * 57.29577951307855;
+    case kFnRadians: return x * 0.017453292519944444;
+    default: return 0.0;
   }
+}
+
+FormulaValue CExpression::EvaluateNumberFunction(std::int16_t code, const FormulaNode* argument) {
+  return FormulaValue::Number(NumberFunctionValue(code, NumberOf(argument), m_errorCode));
 }
 
 FormulaValue CExpression::EvaluateDateFunction(std::int16_t code) {
@@ -277,8 +284,12 @@ FormulaValue CExpression::EvaluateMod(const FormulaNode* argument) {
   if (ArgumentCount(argument) != 2) return FormulaValue::Number(0.0);
   const double x = NumberOf(argument->arguments[0].get());
   const double y = NumberOf(argument->arguments[1].get());
-  if (y == 0.0) return FormulaValue::Number(0.0);
-  return Finite(x - y * std::floor(x / y), m_errorCode);
+  return FormulaValue::Number(ModValue(x, y, m_errorCode));
+}
+
+double ModValue(double x, double y, std::int32_t& errorCode) {
+  if (y == 0.0) return 0.0;
+  return FiniteNumber(x - y * std::floor(x / y), errorCode);
 }
 
 FormulaValue CExpression::EvaluateFinance(std::int16_t code, const FormulaNode* argument) {

@@ -25,4 +25,10 @@ std::string_view FormulaFunctionName(int index);
 // 2000 + the index of the first name equal to `name` (exact bytes), or 1999 when none matches.
 std::int16_t LookupFormulaFunction(std::string_view name);
 
+// The one-number functions (ATAN … RADIANS: every function code the other groups leave) of x; 0 for a code that
+// is none of them. Outside a function's domain the result is 0 and the error code is set to the domain error.
+double NumberFunctionValue(std::int16_t code, double x, std::int32_t& errorCode);
+// MOD(x, y): the remainder with the sign of y; 0 when y is 0, and 0 with the domain error when not finite.
+double ModValue(double x, double y, std::int32_t& errorCode);
+
 }  // namespace pellon

@@ -50,4 +50,13 @@ struct FormulaNode {
 
 using FormulaNodePtr = std::unique_ptr<FormulaNode>;
 
+// The operators with two operands: arithmetic and comparisons.
+inline bool IsBinaryOperatorKind(std::int16_t kind) {
+  switch (kind) {
+    case kNodeSum: case kNodeDifference: case kNodeProduct: case kNodeQuotient: case kNodePower:
+    case kNodeLess: case kNodeGreater: case kNodeGreaterEqual: case kNodeLessEqual: case kNodeEqual: return true;
+    default: return false;
+  }
+}
+
 }  // namespace pellon

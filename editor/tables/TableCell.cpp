@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <typeinfo>
 
 #include "editor/model/XmlDoc.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/CellText.h"
 #include "editor/model/NumberText.h"
+#include "editor/tables/FormulaProgram.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
@@ -57,7 +59,11 @@ void CTableCell::ApplyCellDefaults() {
   m_defaultRowAttrib.FirstLineIndent = 0;
 }
 
-CTableFrame* CTableCell::GetTable() const { return dynamic_cast<CTableFrame*>(m_parent); }
+CTableFrame* CTableCell::GetTable() const {
+  // A cell's parent is a table frame: its exact class answers without a search through the class tree.
+  if (m_parent != nullptr && typeid(*m_parent) == typeid(CTableFrame)) return static_cast<CTableFrame*>(m_parent);
+  return dynamic_cast<CTableFrame*>(m_parent);
+}
 
 // ---- storage ----
 

@@ -27,6 +27,7 @@ namespace pellon {
 
 class CExpression;
 class CTableFrame;
+class FormulaProgram;
 class CTableRC;
 
 class CTableCell : public CTextObj, public NumberFormatCell {
@@ -198,16 +199,23 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void DeleteChildren();
   void RepaintCell(CEditView* view);
   void CollectReferencesAnew();
-  // Keeps the value text as what formulas read from the cell for the rest of the recomputation.
-  void KeepFormulaValue(const std::string& valueText) const;
+  // Keeps the value text as what formulas read from the cell for the rest of the recomputation; `number`, when
+  // given, is what the text reads as.
+  void KeepFormulaValue(const std::string& valueText, const double* number) const;
   void StoreFormulaValue(std::string valueText, std::uint64_t pass) const;
 
   // The formula parsed once and kept while the formula text stays m_parsedText.
   std::shared_ptr<CExpression> m_parsed;
   std::string m_parsedText;
+  // Its compiled form (null when it does not compile), for the table and grid generation it was compiled against.
+  std::unique_ptr<FormulaProgram> m_program;
+  const CTableFrame* m_programTable = nullptr;
+  std::uint64_t m_programGrid = 0;
   // What the references were collected from: the formula text and the grid generation.
   std::string m_refsText;
   std::uint64_t m_refsGeneration = 0;
+  bool m_refsFromParsed = false;    // m_refsText is m_parsedText
+  bool m_parsedHasBracket = false;  // m_parsedText holds a '['
   mutable FormulaReadValue m_formulaValue;
 
   CCell_Attrib* m_numberFormat = nullptr;  // owned

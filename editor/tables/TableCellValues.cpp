@@ -21,6 +21,7 @@
 #include "editor/tables/Expression.h"
 #include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/FormulaHost.h"
+#include "editor/tables/FormulaProgram.h"
 #include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/FormulaStrings.h"
 #include "editor/tables/TableCell.h"
@@ -240,38 +241,59 @@ void CTableCell::IncreaseDecimals(CEditView* view) {
 int CTableCell::ComputeFormula(CEditView* view, bool notify) {
   if (m_record.Formula.empty()) return 0;
   ForgetFormulaValue();
-  CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   CTableFrame* table = GetTable();
-  // Formulas read the document's work forms and tables through its formula source, and ask for outside data
-  // through the control that hosts the view.
-  FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
-  DocumentFormulaSource source(document);
-  DocumentTableSource tableSource(table, &source);
   if (m_parsed == nullptr || m_parsedText != m_record.Formula) {
     std::string text = m_record.Formula;
     if (!text.empty() && text.front() == '=') text.erase(0, 1);
     m_parsed = std::make_shared<CExpression>();
     m_parsed->Prepare(text);
     m_parsedText = m_record.Formula;
+    m_program.reset();
+    m_programTable = nullptr;
+    m_parsedHasBracket = m_parsedText.find('[') != std::string::npos;
+    m_refsFromParsed = m_refsText == m_parsedText;
   }
-  const std::shared_ptr<CExpression> kept = m_parsed;  // alive even if a message box lets the formula change
-  CExpression& formula = *kept;
-  formula.Rebind(document != nullptr ? &source : nullptr, host, table != nullptr ? &tableSource : nullptr);
+  // The compiled form of the formula, made again when the grid or the table changed.
+  const std::uint64_t grid = CTableRC::GridGeneration();
+  if (m_programTable != table || m_programGrid != grid) {
+    m_program = m_parsed->IsPrepared() ? FormulaProgram::Compile(m_parsed->GetRoot(), table) : nullptr;
+    m_programTable = table;
+    m_programGrid = grid;
+  }
   ++g_formulaNesting;
   if (g_formulaNesting > g_maxFormulaNesting) {
     ShowFormulaMessage(FormulaStringWithNumber(IDS_CIRCULAR_REFERENCE, g_maxFormulaNesting));
     return 0;
   }
   FormulaValue value;
-  // The kept formula holds no pointer to this computation's surroundings once it is done.
-  const bool computed = formula.ComputePrepared(value);
-  formula.Rebind(nullptr, nullptr, nullptr);
-  if (!computed) {
-    ClearText(view);
-    return 0;
+  const bool ran = m_program != nullptr && m_program->Run(value);
+  if (!ran) {
+    // Formulas read the document's work forms and tables through its formula source, and ask for outside data
+    // through the control that hosts the view.
+    const std::shared_ptr<CExpression> kept = m_parsed;  // alive even if a message box lets the formula change
+    CExpression& formula = *kept;
+    CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+    FormulaHost* host = view != nullptr ? dynamic_cast<FormulaHost*>(view->GetOcxCtrl()) : nullptr;
+    DocumentFormulaSource source(document);
+    DocumentTableSource tableSource(table, &source);
+    formula.Rebind(document != nullptr ? &source : nullptr, host, table != nullptr ? &tableSource : nullptr);
+    const bool computed = formula.ComputePrepared(value);
+    // The kept formula holds no pointer to this computation's surroundings once it is done.
+    formula.Rebind(nullptr, nullptr, nullptr);
+    if (!computed) {
+      ClearText(view);
+      return 0;
+    }
   }
-  EnsureReferences();
-  std::string shown = !value.isNumber || !value.text.empty() ? value.text : DoubleToString(value.number, -1);
+  // A compiled formula is the parsed text: its references need collecting again only when they were collected
+  // from another text or grid, or when it holds bracketed names (looked up anew each time).
+  if (!ran || !m_refsFromParsed || m_parsedHasBracket || m_refsGeneration != CTableRC::GridGeneration()) {
+    EnsureReferences();
+  }
+  const bool printed = value.isNumber && value.text.empty();
+  std::string shown = printed ? DoubleToString(value.number, -1) : value.text;
+  // A whole number's text reads back as the number itself: the formulas reading the cell need not parse it.
+  const bool whole = printed && PrintsAsWholeNumber(value.number);
   if (shown.rfind("Image:", 0) == 0) {
     const std::string path = shown.substr(6);
     SetFillPicture(view, nullptr);
@@ -294,12 +316,12 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
   if (m_hideZero == 1 && shown == "0") shown.clear();
   if (!shown.empty()) {
     // A value the cell already shows is left as it stands: laying the same text out again changes nothing.
-    if (GetPlainText() != shown) {
+    if (!PlainTextEquals(shown)) {
       std::string cells = shown;
       ToCharCellText(cells, false);
       ReplaceCells(view, cells);
     } else if (m_numberFormat == nullptr) {
-      KeepFormulaValue(shown);  // what the formulas reading this cell read next
+      KeepFormulaValue(shown, whole ? &value.number : nullptr);  // what the formulas reading this cell read next
     }
     if (notify) NotifyValueChanged(view);
   } else {
@@ -330,9 +352,17 @@ const CTableCell::FormulaReadValue& CTableCell::GetFormulaValue() const {
   return m_formulaValue;
 }
 
-void CTableCell::KeepFormulaValue(const std::string& valueText) const {
+void CTableCell::KeepFormulaValue(const std::string& valueText, const double* number) const {
   const std::uint64_t pass = FormulaRecompute::ValuePass();
-  if (pass != 0) StoreFormulaValue(valueText, pass);
+  if (pass == 0) return;
+  if (number == nullptr) {
+    StoreFormulaValue(valueText, pass);
+    return;
+  }
+  m_formulaValue.text = valueText;
+  m_formulaValue.isNumber = true;
+  m_formulaValue.number = *number;
+  m_formulaValue.pass = pass;
 }
 
 void CTableCell::StoreFormulaValue(std::string valueText, std::uint64_t pass) const {
@@ -353,6 +383,7 @@ void CTableCell::CollectReferencesAnew() {
   m_refCells.clear();
   m_refNames.clear();
   m_refsText = m_record.Formula;
+  m_refsFromParsed = m_parsed != nullptr && m_refsText == m_parsedText;
   m_refsGeneration = CTableRC::GridGeneration();
   const CTableFrame* table = GetTable();
   if (table == nullptr) return;

@@ -500,6 +500,17 @@ std::string CTextObj::GetPlainText() const {
   return text;
 }
 
+bool CTextObj::PlainTextEquals(std::string_view plain) const {
+  thread_local std::string cells;  // kept from call to call: no allocation once it is large enough
+  cells.clear();
+  for (const CTextRow* row : m_rows) {
+    for (const CSentence* run : row->Runs()) cells += run->Text();
+  }
+  size_t start = 0;
+  while (cells.size() - start >= 2 && cells[start] == CSentence::kParaMark) start += 2;
+  return CellTextEquals(std::string_view(cells).substr(start), plain);
+}
+
 void CTextObj::SetAllAttribByCode(CEditView* view, int code, const AttribValue& value) {
   if (m_rows.empty()) {
     if (code == kCodeFontName || code == kCodeSenMacro) {

@@ -17,6 +17,7 @@
 // layout.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/model/FilledObj.h"
@@ -296,6 +297,8 @@ class CTextObj : public CFilledObj {
   std::string GetAllCells(bool stripLeadingMarks) const;
   // The plain multibyte text of the whole object (leading paragraph marks dropped).
   std::string GetPlainText() const;
+  // Whether GetPlainText() is `plain`, without building it.
+  bool PlainTextEquals(std::string_view plain) const;
 
   // ---- editing (see TextObjEdit.cpp, TextObjCaret.cpp, TextObjClipboard.cpp, TextObjMouse.cpp) ----
   // Multibyte text to cells with the input rules: CR and a lone LF become paragraph marks (LF after CR is

@@ -3,8 +3,11 @@
 # (editor_formula_sheet_bench, the table's recompute-all) beside a headless spreadsheet program's calculateAll()
 # on the same sheets, start-up and building excluded on both sides, both held to one core. Also sets what one
 # changed number recomputes (its dependents) beside the editor's recompute-all of the same sheet. The two sides
-# take turns at going first. Installs the peer (Debian's libreoffice-calc-nogui and python3-uno) when it is
-# missing, and fails when it cannot. Not part of `make test`.
+# take turns at going first. The spreadsheet program computes on one thread: its threaded calculation of formula
+# groups and OpenCL are off in the fresh profile it starts with, checked through its configuration before
+# measuring (calc_peer.py fails otherwise), and the threads that took processor time are reported on stderr.
+# Installs the peer (Debian's libreoffice-calc-nogui and python3-uno) when it is missing, and fails when it
+# cannot. Not part of `make test`.
 #   bench/editor/tables/formula-peer.sh [build folder] [core]
 set -eu
 root=$(cd "$(dirname "$0")/../../.." && pwd)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "editor/model/Ansi.h"
 #include "editor/model/CellText.h"
 
@@ -26,6 +29,31 @@ TEST(CellText, LeadByteAtTheEndBecomesItsOwnCell) {
   std::string text = "x\xD6";
   ToCharCellText(text, false);
   EXPECT_EQ(text, std::string("x\0\xD6\0", 4));
+}
+
+// Comparing a cell text with a plain text agrees with converting it first, for every pair of a set of texts:
+// single- and double-byte characters, a lone lead byte, odd lengths and the empty text.
+TEST(CellText, CellTextEqualsAgreesWithTheConversion) {
+  std::vector<std::string> cellTexts;
+  for (const std::string& plain : {std::string(), std::string("7"), std::string("42"), std::string("-2.5"),
+                                   Ansi("中"), "A" + Ansi("中文") + "1", Ansi("表") + "\x81"}) {
+    std::string cells = plain;
+    ToCharCellText(cells, false);
+    cellTexts.push_back(cells);
+    cellTexts.push_back(cells.substr(0, cells.size() > 0 ? cells.size() - 1 : 0));  // an odd length
+  }
+  cellTexts.push_back(std::string("A\0B", 3));
+  for (const std::string& cells : cellTexts) {
+    std::string converted = cells;
+    FromCharCellText(converted, false);
+    for (const std::string& other : cellTexts) {
+      std::string plain = other;
+      FromCharCellText(plain, false);
+      EXPECT_EQ(CellTextEquals(cells, plain), converted == plain);
+    }
+    EXPECT_TRUE(CellTextEquals(cells, converted));
+    EXPECT_FALSE(CellTextEquals(cells, converted + "x"));
+  }
 }
 
 TEST(CellText, CleanTextKeepsTabCrAndDoubleByteCharacters) {

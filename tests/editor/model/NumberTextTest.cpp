@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "editor/model/NumberText.h"
 
@@ -92,6 +94,38 @@ TEST(NumberText, DoubleToString) {
   EXPECT_EQ(DoubleToString(1.005, 2), "1.00");  // as printf rounds the binary value
   EXPECT_EQ(DoubleToString(-2.25, -5), "-2.250000");
   EXPECT_EQ(DoubleToString(1234.5, 0), "1234");  // round half to even on the binary value, as printf
+}
+
+// Whole numbers take a short way to their digits; the text is the one six decimals trimmed give, as printf
+// prints them, and what is said to read back as itself does.
+TEST(NumberText, WholeNumbersPrintAsTheirTrimmedSixDecimals) {
+  const double cases[] = {0.0, -0.0, 1.0, -1.0, 7.0, 10.0, -300.0, 123456789.0, 4294967296.0,
+                          999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16, 1e20, 1e300,
+                          0.5, -0.5, 2.25, 1e-7, -1e-7, 1234567.0000001, 0.9999999};
+  for (const double x : cases) {
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.6f", x);
+    std::string expected = printed;
+    if (expected.find('.') != std::string::npos) {
+      while (expected.back() == '0') expected.pop_back();
+      if (expected.back() == '.') expected.pop_back();
+    }
+    EXPECT_EQ(DoubleToString(x, -1), expected) << x;
+    if (PrintsAsWholeNumber(x)) {
+      double back = -1.0;
+      ASSERT_NE(ParseNumber(expected, back), NumberKind::kNone) << x;
+      EXPECT_EQ(back, x) << x;
+      EXPECT_EQ(std::signbit(back), std::signbit(x)) << x;
+    }
+  }
+  EXPECT_TRUE(PrintsAsWholeNumber(999999999999999.0));
+  EXPECT_FALSE(PrintsAsWholeNumber(1e15));
+  EXPECT_FALSE(PrintsAsWholeNumber(-0.0));
+  EXPECT_FALSE(PrintsAsWholeNumber(0.5));
+  EXPECT_FALSE(PrintsAsWholeNumber(std::nan("")));
+  EXPECT_FALSE(PrintsAsWholeNumber(HUGE_VAL));
+  EXPECT_EQ(DoubleToString(-0.0, -1), "-0");
+  EXPECT_EQ(DoubleToString(42.0, 2), "42.00");  // a precision keeps its decimals
 }
 
 TEST(NumberText, Rounding) {

@@ -108,6 +108,11 @@ struct DeviceContext::Impl {
   void DrawFigure(const QPainterPath& devicePath, bool fill, bool stroke);
   void FillDevice(const QPainterPath& devicePath, const QBrush& brush, int rop2);
   void StrokeDevice(const QPainterPath& devicePath, const Pen& pen, int rop2);
+  // A box of whole device pixels filled, and a frame of whole pixels outlined with a one-pixel solid pen: as
+  // plain rectangles where the painter lights the same pixels that way, otherwise as paths. The outline is the
+  // box's outer ring of pixels.
+  void FillDeviceBox(const QRect& box, const QBrush& brush, int rop2);
+  void StrokeDeviceFrame(const QRect& frame, const Pen& pen, int rop2);
   void InvertDevice(const QRegion& region);
 
   // Text.

@@ -203,6 +203,63 @@ void DeviceContext::Impl::StrokeDevice(const QPainterPath& devicePath, const Pen
   painter->strokePath(stroked, qpen);
 }
 
+namespace {
+
+// A painter that lights the same pixels for a box of whole pixels filled as a rectangle as for the box filled
+// as a path: a raster device reached by a shift of whole pixels, without smoothing.
+bool FillsBoxesPlainly(QPainter* painter) {
+  const QPaintEngine* engine = painter->paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
+  if (painter->testRenderHint(QPainter::Antialiasing)) return false;
+  const QTransform& transform = painter->deviceTransform();
+  return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+         transform.dy() == std::floor(transform.dy());
+}
+
+}  // namespace
+
+void DeviceContext::Impl::FillDeviceBox(const QRect& box, const QBrush& brush, int rop2) {
+  if (brush.style() == Qt::NoBrush || box.isEmpty()) return;
+  if (overlay == nullptr && painter != nullptr && !ended && brush.style() == Qt::SolidPattern) {
+    PreparePainter(baseTransform);
+    if (FillsBoxesPlainly(painter)) {
+      QPen pen(Qt::NoPen);
+      QBrush fill = brush;
+      if (ApplyRop(painter, rop2, &pen, &fill)) painter->fillRect(box, fill);
+      return;
+    }
+  }
+  QPainterPath area;
+  area.addRect(QRectF(box));
+  FillDevice(area, brush, rop2);
+}
+
+void DeviceContext::Impl::StrokeDeviceFrame(const QRect& frame, const Pen& pen, int rop2) {
+  const QPen qpen = MakePen(pen);
+  if (qpen.style() == Qt::NoPen) return;
+  // Copied in one colour, the four sides may meet at the corners; any other mix keeps the outline's path.
+  const bool plain = qpen.style() == Qt::SolidLine && qpen.isCosmetic() && rop2 == R2_COPYPEN &&
+                     frame.width() > 2 && frame.height() > 2 && overlay == nullptr && painter != nullptr && !ended;
+  if (plain) {
+    PreparePainter(baseTransform);
+    if (FillsBoxesPlainly(painter)) {
+      const QBrush ink(qpen.color());
+      const int left = frame.left();
+      const int top = frame.top();
+      const int width = frame.width();
+      const int height = frame.height();
+      painter->fillRect(QRect(left, top, width, 1), ink);
+      painter->fillRect(QRect(left, top + height - 1, width, 1), ink);
+      painter->fillRect(QRect(left, top + 1, 1, height - 2), ink);
+      painter->fillRect(QRect(left + width - 1, top + 1, 1, height - 2), ink);
+      return;
+    }
+  }
+  QPainterPath outline;
+  outline.addRect(QRectF(frame.left(), frame.top(), frame.width() - 1, frame.height() - 1));
+  StrokeDevice(outline, pen, rop2);
+}
+
 void DeviceContext::Impl::DrawFigure(const QPainterPath& devicePath, bool fill, bool stroke) {
   if (pathOpen) {
     path.addPath(devicePath);
@@ -346,9 +403,23 @@ bool DeviceContext::PolyBezier(const Point* points, int count) {
 bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
   const QRect box = d_->ToDeviceRect(left, top, right, bottom);
   if (box.width() < 1 || box.height() < 1) return true;
-  QPainterPath figure;
-  figure.addRect(FigureBox(box, d_->s.pen, PenDeviceWidth(*d_)));
-  d_->DrawFigure(figure, true, true);
+  const QRectF figureBox = FigureBox(box, d_->s.pen, PenDeviceWidth(*d_));
+  const QRect wholePixels = figureBox.toRect();
+  if (d_->pathOpen || QRectF(wholePixels) != figureBox) {
+    QPainterPath figure;
+    figure.addRect(figureBox);
+    d_->DrawFigure(figure, true, true);
+    return true;
+  }
+  // The box lies on whole pixels: its inside is filled and its outline drawn as plain rectangles where the
+  // device allows. The fill leaves out the right column and the bottom row, which the outline lights.
+  if (!d_->s.brush.IsNull()) {
+    if (d_->s.brush.Style() == BS_HATCHED && d_->s.bkMode == OPAQUE) {
+      d_->FillDeviceBox(wholePixels, QBrush(ToQColor(d_->s.bkColor)), d_->s.rop2);
+    }
+    d_->FillDeviceBox(wholePixels, d_->MakeBrush(d_->s.brush), d_->s.rop2);
+  }
+  d_->StrokeDeviceFrame(wholePixels.adjusted(0, 0, 1, 1), d_->s.pen, d_->s.rop2);
   return true;
 }
 
@@ -430,12 +501,10 @@ bool DeviceContext::Chord(int left, int top, int right, int bottom, int x1, int 
 void DeviceContext::FillRect(const Rect& rect, const Brush& brush) {
   const QRect box = d_->ToDeviceRect(rect.left, rect.top, rect.right, rect.bottom);
   if (box.isEmpty() || brush.IsNull()) return;
-  QPainterPath area;
-  area.addRect(QRectF(box));
   if (brush.Style() == BS_HATCHED && d_->s.bkMode == OPAQUE) {
-    d_->FillDevice(area, QBrush(ToQColor(d_->s.bkColor)), R2_COPYPEN);
+    d_->FillDeviceBox(box, QBrush(ToQColor(d_->s.bkColor)), R2_COPYPEN);
   }
-  d_->FillDevice(area, d_->MakeBrush(brush), R2_COPYPEN);
+  d_->FillDeviceBox(box, d_->MakeBrush(brush), R2_COPYPEN);
 }
 
 void DeviceContext::FillSolidRect(const Rect& rect, COLORREF color) { FillRect(rect, Brush(color)); }

@@ -12,6 +12,7 @@
 // "1page_key_us" the keys' handling alone (the event delivered, before the event loop runs and paints).
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -203,15 +204,32 @@ struct Subjects {
   ControlSubject shortRecord;
 };
 
+std::unique_ptr<Subjects> g_subjects[2];
+std::unique_ptr<TextEditSubject> g_textEdit;
+
+// The subjects' windows and record folders go while the application closes down (its first step), not after it
+// has gone: a window destroyed without its application takes the process down before the folders are removed.
+void DestroySubjects() {
+  g_subjects[kAppended].reset();
+  g_subjects[kFromFile].reset();
+  g_textEdit.reset();
+}
+
+void DestroySubjectsAtClose() {
+  static const bool registered = (qAddPostRoutine(DestroySubjects), true);
+  (void)registered;
+}
+
 Subjects& SubjectsMade(Made made) {
-  static std::unique_ptr<Subjects> made_[2];
-  if (!made_[made]) made_[made] = std::make_unique<Subjects>(made);
-  return *made_[made];
+  DestroySubjectsAtClose();
+  if (!g_subjects[made]) g_subjects[made] = std::make_unique<Subjects>(made);
+  return *g_subjects[made];
 }
 
 TextEditSubject& TextEdit() {
-  static TextEditSubject edit(kLongParagraphs);
-  return edit;
+  DestroySubjectsAtClose();
+  if (!g_textEdit) g_textEdit = std::make_unique<TextEditSubject>(kLongParagraphs);
+  return *g_textEdit;
 }
 
 void BM_TypingInTheWindow(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/gdi/DeviceContext.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 
@@ -289,6 +292,120 @@ TEST(GdiShapes, ChordAndArc) {
   EXPECT_TRUE(IsWhite(arcImage, 50, 89));
   EXPECT_TRUE(IsWhite(arcImage, 50, 50));
 }
+
+// Rectangles and filled rectangles light the same pixels as the same figures drawn through a path, whatever the
+// pen, brush, mix, origin, mapping or clip: the ground is striped so that a mix shows what lay under it.
+struct BoxCase {
+  const char* name;
+  Pen pen;
+  Brush brush;
+  int rop2;
+  int mapMode;
+  bool clipped;
+};
+
+class GdiBoxes : public testing::TestWithParam<BoxCase> {};
+
+QImage StripedGround() {
+  QImage image = MakeImage(90, 70);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((x / 3 + y / 5) % 2 == 0) image.setPixel(x, y, qRgb(40 + x, 200 - y, 90));
+    }
+  }
+  return image;
+}
+
+enum class BoxRoute { Figure, Path };
+
+// The device pixels of a logical rectangle, as a region.
+Region DeviceArea(const DeviceContext& dc, Rect r) {
+  dc.LPtoDP(&r);
+  return Region::Rectangle(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                           std::max(r.top, r.bottom));
+}
+
+QImage DrawBoxes(const BoxCase& c, BoxRoute route, bool fillRect) {
+  QImage image = StripedGround();
+  DeviceContext dc(image);
+  dc.SetMapMode(c.mapMode);
+  dc.SetViewportOrg(3, 2);
+  if (c.clipped) {
+    Region clip = Region::Rectangle(0, 0, 40, 70);
+    clip.CombineRgn(clip, Region::Ellipse(30, 10, 90, 60), RGN_OR);
+    dc.SelectClipRgn(&clip);
+  }
+  dc.SelectObject(c.pen);
+  dc.SelectObject(c.brush);
+  dc.SetROP2(c.rop2);
+  dc.SetBkColor(RGB(250, 240, 0));
+  const auto draw = [&](const Rect& r) {
+    if (fillRect && route == BoxRoute::Figure) {
+      dc.FillRect(r, c.brush);
+    } else if (fillRect) {
+      dc.FillRgn(DeviceArea(dc, r), c.brush);
+    } else if (route == BoxRoute::Figure) {
+      dc.Rectangle(r);
+    } else {
+      dc.BeginPath();
+      dc.Rectangle(r);
+      dc.EndPath();
+      dc.StrokeAndFillPath();
+    }
+  };
+  const int unit = c.mapMode == MM_LOMETRIC ? 10 : 1;
+  const int down = c.mapMode == MM_LOMETRIC ? -1 : 1;
+  int x = 0;
+  int y = 0;
+  for (int width = 1; width <= 7; ++width) {
+    for (int height = 1; height <= 7; height += 2) {
+      draw(Rect(x * unit, y * down * unit, (x + width) * unit, (y + height) * down * unit));
+      x += width + 2;
+      if (x > 75) {
+        x = 0;
+        y += 9;
+      }
+    }
+  }
+  draw(Rect(5 * unit, 40 * down * unit, 80 * unit, 66 * down * unit));
+  return image;
+}
+
+TEST_P(GdiBoxes, LightTheSamePixelsAsTheirPaths) {
+  const BoxCase& c = GetParam();
+  const QImage direct = DrawBoxes(c, BoxRoute::Figure, false);
+  EXPECT_NE(direct, StripedGround());
+  EXPECT_EQ(direct, DrawBoxes(c, BoxRoute::Path, false));
+  if (!c.brush.IsNull() && c.rop2 == R2_COPYPEN) {
+    const QImage filled = DrawBoxes(c, BoxRoute::Figure, true);
+    EXPECT_NE(filled, StripedGround());
+    EXPECT_EQ(filled, DrawBoxes(c, BoxRoute::Path, true));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gdi, GdiBoxes,
+    testing::Values(BoxCase{"black_pen_white_brush", Pen(PS_SOLID, 1, RGB(0, 0, 0)), Brush(), R2_COPYPEN, MM_TEXT, false},
+                    BoxCase{"coloured_pen_and_brush", Pen(PS_SOLID, 0, RGB(200, 0, 0)), Brush(RGB(0, 90, 200)),
+                            R2_COPYPEN, MM_TEXT, false},
+                    BoxCase{"null_pen", Pen::Null(), Brush(RGB(0, 120, 0)), R2_COPYPEN, MM_TEXT, false},
+                    BoxCase{"null_brush", Pen(PS_SOLID, 1, RGB(0, 0, 160)), Brush::Null(), R2_COPYPEN, MM_TEXT, false},
+                    BoxCase{"clipped", Pen(PS_SOLID, 1, RGB(0, 0, 0)), Brush(RGB(255, 160, 0)), R2_COPYPEN, MM_TEXT, true},
+                    BoxCase{"xor", Pen(PS_SOLID, 1, RGB(255, 255, 255)), Brush(RGB(90, 90, 90)), R2_XORPEN, MM_TEXT,
+                            false},
+                    BoxCase{"not_xor_clipped", Pen(PS_SOLID, 1, RGB(0, 0, 0)), Brush(RGB(0, 0, 0)), R2_NOTXORPEN,
+                            MM_TEXT, true},
+                    BoxCase{"dotted_pen", Pen(PS_DOT, 1, RGB(0, 0, 0)), Brush(RGB(220, 220, 255)), R2_COPYPEN, MM_TEXT,
+                            false},
+                    BoxCase{"wide_pen", Pen(PS_SOLID, 3, RGB(0, 0, 0)), Brush(RGB(220, 255, 220)), R2_COPYPEN,
+                            MM_TEXT, false},
+                    BoxCase{"wide_inside_frame", Pen(PS_INSIDEFRAME, 3, RGB(90, 0, 0)), Brush(RGB(255, 220, 220)),
+                            R2_COPYPEN, MM_TEXT, false},
+                    BoxCase{"hatched", Pen(PS_SOLID, 1, RGB(0, 0, 0)), Brush(HS_DIAGCROSS, RGB(0, 0, 200)), R2_COPYPEN,
+                            MM_TEXT, false},
+                    BoxCase{"lometric", Pen(PS_SOLID, 1, RGB(0, 0, 0)), Brush(RGB(255, 255, 200)), R2_COPYPEN,
+                            MM_LOMETRIC, true}),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 TEST(GdiShapes, LometricRectangleLandsWhereTheMappingSays) {
   QImage image = MakeImage(800, 1130, 96);

@@ -18,6 +18,7 @@
 //                                      every 1,000 ms (default 0 only)
 
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -188,8 +189,11 @@ class HospitalDatabase {
           readings.Row({PatId(w, a), InDate(a, perWard).left(10), QString::number((t % 6 + 1) * 4), "体温",
                         QString::number(36.5 + (t % 5) * 0.3), InDate(a, perWard)});
     readings.End();
-    PGresult* analyzed = PQexec(pg, "ANALYZE");
-    PQclear(analyzed);
+    // A hospital's server is not writing out a freshly loaded database while its wards work: the statistics, a
+    // checkpoint and the system's own write-back (the test server runs on this machine, with fsync off) are
+    // done before anything is measured.
+    for (const char* settle : {"ANALYZE", "CHECKPOINT"}) PQclear(PQexec(pg, settle));
+    ::sync();
     PGresult* statistics = PQexec(pg, "CREATE EXTENSION IF NOT EXISTS pg_stat_statements");
     statisticsAvailable_ = PQresultStatus(statistics) == PGRES_COMMAND_OK;
     PQclear(statistics);

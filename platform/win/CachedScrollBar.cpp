@@ -3,9 +3,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 namespace platform {
 namespace {
+
+// Rows painted at a time into the kept image (Qt hands fills of about a hundred rows on to its thread pool).
+constexpr int kBand = 64;
 
 bool EveryPixelOpaque(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -45,14 +49,22 @@ void CachedScrollBar::Keep(const QStyleOptionSlider& option, double ratio) {
   QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
-  {
+  // In bands of rows, each painted whole into its rows of the image: Qt hands a fill of many rows (a tall bar's
+  // gradient and edges) to its thread pool and waits for it, while a band's fills end at its edges and are done
+  // at once. At whole device pixels a band's pixels are those of a paint of the whole bar.
+  const int band = ratio == 1.0 ? kBand : image.height();
+  for (int from = 0; from < image.height(); from += band) {
+    QImage rows(image.scanLine(from), image.width(), std::min(band, image.height() - from), image.bytesPerLine(),
+                image.format());
+    rows.setDevicePixelRatio(ratio);
+    QPainter painter(&rows);
     // The painter starts as a painter on the bar itself does: the palette's pen and background, the bar's font
     // and direction.
-    QPainter painter(&image);
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     painter.setBackground(palette().brush(backgroundRole()));
     painter.setFont(font());
     painter.setLayoutDirection(layoutDirection());
+    painter.translate(0, -from);
     style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
   }
   ++m_renders;

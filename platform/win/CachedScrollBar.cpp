@@ -8,8 +8,10 @@
 namespace platform {
 namespace {
 
-// Rows painted at a time into the kept image (Qt hands fills of about a hundred rows on to its thread pool).
+// Rows of a tall bar painted at a time into the kept image, and the rows painted to spare above and below them
+// (Qt hands fills of about a hundred rows on to its thread pool).
 constexpr int kBand = 64;
+constexpr int kBandMargin = 8;
 
 bool EveryPixelOpaque(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -45,27 +47,43 @@ bool CachedScrollBar::SameAsKept(const QStyleOptionSlider& o, double ratio) cons
          o.keyboardModifiers == k.keyboardModifiers;
 }
 
+void CachedScrollBar::Paint(QPainter& painter, const QStyleOptionSlider& option) const {
+  // The painter starts as a painter on the bar itself does: the palette's pen and background, the bar's font and
+  // direction.
+  painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+  painter.setBackground(palette().brush(backgroundRole()));
+  painter.setFont(font());
+  painter.setLayoutDirection(layoutDirection());
+  style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+}
+
 void CachedScrollBar::Keep(const QStyleOptionSlider& option, double ratio) {
   QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
-  // In bands of rows, each painted whole into its rows of the image: Qt hands a fill of many rows (a tall bar's
-  // gradient and edges) to its thread pool and waits for it, while a band's fills end at its edges and are done
-  // at once. At whole device pixels a band's pixels are those of a paint of the whole bar.
-  const int band = ratio == 1.0 ? kBand : image.height();
-  for (int from = 0; from < image.height(); from += band) {
-    QImage rows(image.scanLine(from), image.width(), std::min(band, image.height() - from), image.bytesPerLine(),
-                image.format());
-    rows.setDevicePixelRatio(ratio);
-    QPainter painter(&rows);
-    // The painter starts as a painter on the bar itself does: the palette's pen and background, the bar's font
-    // and direction.
-    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
-    painter.setBackground(palette().brush(backgroundRole()));
-    painter.setFont(font());
-    painter.setLayoutDirection(layoutDirection());
-    painter.translate(0, -from);
-    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+  if (ratio != 1.0 || image.height() <= kBand) {
+    QPainter painter(&image);
+    Paint(painter, option);
+  } else {
+    // A tall bar in bands of rows: Qt hands a fill of many rows (the bar's gradient, its long edges) to its
+    // thread pool and waits for it, while a band's fills are short and done at once. Each band is painted whole
+    // with rows to spare above and below it, at whole pixels, and only its own rows are kept, so that nothing
+    // cut at a band's edge reaches the image.
+    const int width = image.width();
+    QImage scratch(width, kBand + 2 * kBandMargin, QImage::Format_ARGB32_Premultiplied);
+    for (int from = 0; from < image.height(); from += kBand) {
+      scratch.fill(Qt::transparent);
+      {
+        QPainter painter(&scratch);
+        painter.translate(0, kBandMargin - from);
+        Paint(painter, option);
+      }
+      const int rows = std::min(kBand, image.height() - from);
+      for (int i = 0; i < rows; ++i) {
+        const auto* source = reinterpret_cast<const QRgb*>(scratch.constScanLine(kBandMargin + i));
+        std::copy(source, source + width, reinterpret_cast<QRgb*>(image.scanLine(from + i)));
+      }
+    }
   }
   ++m_renders;
   m_opaque = EveryPixelOpaque(image);

@@ -5,7 +5,8 @@
 // Painting one is dear for what it shows: the styles' gradients and edges are filled span by span, and a tall
 // bar's fills are handed to Qt's thread pool, so that every repaint of a window waits for woken threads. This bar
 // renders itself once into an image for the option it paints with and, at later paints with an equal option,
-// copies the image. The image is used only where it is the same pixels as a direct paint:
+// copies the image; a tall bar is rendered in bands of rows, whose fills are done at once. The image is used
+// only where it is the same pixels as a direct paint:
 //   - the option is compared whole (with the style, the device pixel ratio and the palette);
 //   - nothing is kept while the pointer is over the bar or a button is held on it (the hovered and pressed
 //     parts are not in the option), nor for a style whose bars fade in and out;
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
+class QPainter;
 class QPaintEvent;
 class QStyle;
 
@@ -38,6 +40,7 @@ class CachedScrollBar : public QScrollBar {
   // The option the bar paints with while neither hovered nor pressed, as QScrollBar::paintEvent makes it.
   QStyleOptionSlider IdleOption() const;
   bool SameAsKept(const QStyleOptionSlider& option, double ratio) const;
+  void Paint(QPainter& painter, const QStyleOptionSlider& option) const;
   void Keep(const QStyleOptionSlider& option, double ratio);
 
   QImage m_image;               // the bar as last rendered for m_option (empty: nothing kept)

@@ -12,9 +12,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
 namespace {
+
+constexpr int kLeft = 37;
+constexpr int kTop = 11;
 
 // A kept bar beside a plain one, each alone in a window of the same size with a background of its own colour
 // (so that anything the bar left unpainted would show), set up alike.
@@ -26,7 +30,8 @@ struct BarPair {
       window->setPalette(colours);
       window->setAutoFillBackground(true);
       auto* layout = new QHBoxLayout(window);
-      layout->setContentsMargins(0, 0, 0, 0);
+      // The bar away from the window's corner, as a frame's bars stand in their window.
+      layout->setContentsMargins(kLeft, kTop, 5, 3);
     }
     kept = new CachedScrollBar(orientation, &keptWindow);
     plain = new QScrollBar(orientation, &plainWindow);
@@ -35,7 +40,7 @@ struct BarPair {
     // Away from the pointer (which the offscreen screen keeps at its corner): nothing is hovered.
     int left = 100;
     for (QWidget* window : {&keptWindow, &plainWindow}) {
-      window->resize(size);
+      window->resize(size + QSize(kLeft + 5, kTop + 3));
       window->move(left, 100);
       window->show();
       left += size.width() + 50;
@@ -101,6 +106,17 @@ TEST(CachedScrollBar, PaintsWhatAPlainBarPaintsInEveryState) {
     pair.ExpectSame("painted again");
     // Nothing changed: the second window paint and grab copied what was kept.
     EXPECT_EQ(pair.kept->RenderCount(), renders);
+  }
+}
+
+TEST(CachedScrollBar, TheHandleAtEveryPlaceAlongATallBar) {
+  // A tall bar is kept in bands of rows: the handle's ends fall on every row of a band and across its edges.
+  BarPair pair(Qt::Vertical, {14, 784});
+  pair.Both([](QScrollBar* bar) { SetRange(bar, 7000, 760, 0); });
+  for (int value = 0; value <= 7000; value += 37) {
+    pair.Both([&](QScrollBar* bar) { bar->setValue(value); });
+    pair.ExpectSame(std::to_string(value).c_str());
+    if (HasFailure()) break;
   }
 }
 

@@ -32,17 +32,6 @@ class ScrollBarPaint : public test::HostedControlTest {
     frame->setFocus();
     QApplication::processEvents();
   }
-  // What the screen shows of a bar.
-  static QImage OnScreen(QScrollBar* bar) {
-    QApplication::processEvents();
-    QWidget* window = bar->window();
-    const QPoint at = bar->mapTo(window, QPoint(0, 0));
-    return window->windowHandle()
-        ->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), bar->width(), bar->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
   // The bar as a grab of the whole host paints it.
   QImage Grabbed(QScrollBar* bar) {
     const QRect area(bar->mapTo(&host, QPoint(0, 0)), bar->size());

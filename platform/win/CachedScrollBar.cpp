@@ -95,7 +95,9 @@ void CachedScrollBar::Keep(const QStyleOptionSlider& option, double ratio) {
 }
 
 void CachedScrollBar::paintEvent(QPaintEvent* event) {
-  if (m_pressed || underMouse() || style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+  // A style sheet's rules may follow what the option does not hold (properties, the widget's place).
+  const bool sheet = style()->inherits("QStyleSheetStyle");
+  if (m_pressed || underMouse() || sheet || style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
     m_image = QImage();
     ++m_renders;
     QScrollBar::paintEvent(event);

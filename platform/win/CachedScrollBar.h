@@ -9,7 +9,7 @@
 // only where it is the same pixels as a direct paint:
 //   - the option is compared whole (with the style, the device pixel ratio and the palette);
 //   - nothing is kept while the pointer is over the bar or a button is held on it (the hovered and pressed
-//     parts are not in the option), nor for a style whose bars fade in and out;
+//     parts are not in the option), nor for a style whose bars fade in and out or a style sheet;
 //   - the image is used only when every pixel of it is opaque, so that what lies beneath cannot show through
 //     (a style that leaves part of the bar transparent is painted directly every time).
 

@@ -194,6 +194,21 @@ TEST(CachedScrollBar, PaintsDirectlyWhilePressedAndKeepsAgainAfterTheRelease) {
   EXPECT_EQ(pair.kept->RenderCount(), afterRelease);
 }
 
+TEST(CachedScrollBar, UnderAStyleSheetPaintsDirectly) {
+  BarPair pair(Qt::Vertical, {14, 400});
+  for (QWidget* window : {&pair.keptWindow, &pair.plainWindow}) {
+    window->setStyleSheet(
+        QStringLiteral("QScrollBar { background: #3060a0; } QScrollBar::handle { background: #e0c020; }"));
+  }
+  pair.Both([](QScrollBar* bar) { SetRange(bar, 1000, 100, 500); });
+  pair.ExpectSame("first");
+  const int renders = pair.kept->RenderCount();
+  pair.ExpectSame("again");
+  EXPECT_GT(pair.kept->RenderCount(), renders);
+  const QImage shown = pair.keptWindow.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(kLeft + 7, kTop + 200), QColor(0xe0, 0xc0, 0x20));
+}
+
 // A style that paints the bar's handle only: the rest of the bar shows what lies beneath.
 class HandleOnlyStyle : public QProxyStyle {
  public:

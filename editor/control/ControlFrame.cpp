@@ -33,6 +33,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/CachedScrollBar.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
@@ -115,6 +116,12 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   m_view->Overlay().SetWidget(viewport());
   connect(&m_caretBlink, &QTimer::timeout, this, [this] { OnCaretBlink(); });
   ConnectView();
+  // Scroll bars that show what they painted again while their state stays: every repaint of the window (a key,
+  // the caret's band, a grab) would otherwise paint their gradients afresh.
+  setVerticalScrollBar(new platform::CachedScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new platform::CachedScrollBar(Qt::Horizontal, this));
+  // The frame's paint fills all it repaints (the grey around the pages first): nothing is painted beneath it.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   m_tabBar = new CWorkFormTabBar(this);
   m_tabBar->SetDocument(m_document.get());
   m_tabBar->setFixedWidth(kTabBarWidth);

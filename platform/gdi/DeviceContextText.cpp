@@ -1,8 +1,10 @@
 // Text output and measuring of code page 936 text.
 
 #include <QGlyphRun>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/DeviceContextImpl.h"
 #include "platform/text/ByteString.h"
@@ -139,7 +141,24 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
   const bool vertical = s.font.GetLogFont().faceName[0] == '@';
   const bool collect = pathOpen || overlay != nullptr;
   QPainterPath outlines;
-  std::map<int, std::pair<QList<quint32>, QList<QPointF>>> glyphs;
+  // The glyphs of each font the characters are drawn from, drawn font by font in the order of the fonts.
+  struct FontGlyphs {
+    int fontIndex;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+  std::vector<FontGlyphs> glyphs;
+  const auto glyphsOf = [&](int fontIndex) -> FontGlyphs& {
+    for (FontGlyphs& run : glyphs) {
+      if (run.fontIndex == fontIndex) return run;
+    }
+    auto at = std::find_if(glyphs.begin(), glyphs.end(),
+                           [&](const FontGlyphs& run) { return run.fontIndex > fontIndex; });
+    at = glyphs.insert(at, FontGlyphs{fontIndex, {}, {}});
+    at->glyphs.reserve(static_cast<qsizetype>(chars.size()));
+    at->positions.reserve(static_cast<qsizetype>(chars.size()));
+    return *at;
+  };
   struct TurnedGlyph {
     int fontIndex;
     quint32 glyph;
@@ -153,7 +172,7 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
     return font.face->SynthesisOf(fontIndex).italic ? QTransform(1, 0, -gdi_detail::kSyntheticSlant, 1, 0, 0)
                                                     : QTransform();
   };
-  outlines.setFillRule(Qt::WindingFill);
+  if (collect) outlines.setFillRule(Qt::WindingFill);
   for (size_t i = 0; i < chars.size(); ++i) {
     if (IsControl(chars[i].code)) continue;
     const gdi_detail::GlyphInfo& info = font.face->Glyph(chars[i].code);
@@ -176,8 +195,9 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
     } else if (turn) {
       turned.push_back({info.fontIndex, info.glyph, place});
     } else {
-      glyphs[info.fontIndex].first.push_back(info.glyph);
-      glyphs[info.fontIndex].second.push_back(at);
+      FontGlyphs& run = glyphsOf(info.fontIndex);
+      run.glyphs.push_back(info.glyph);
+      run.positions.push_back(at);
     }
   }
   QTransform glyphFrame = QTransform::fromScale(font.stretch, 1) * frame;
@@ -224,12 +244,12 @@ int DeviceContext::Impl::OutputText(int x, int y, unsigned align, std::string_vi
       painter->drawGlyphRun(QPointF(0, 0), run);
     }
   };
-  for (auto& [fontIndex, list] : glyphs) {
+  for (const FontGlyphs& each : glyphs) {
     QGlyphRun run;
-    run.setRawFont(font.face->RawFontAt(fontIndex, font.emDevice));
-    run.setGlyphIndexes(list.first);
-    run.setPositions(list.second);
-    drawRun(run, fontIndex, QTransform());
+    run.setRawFont(font.face->RawFontAt(each.fontIndex, font.emDevice));
+    run.setGlyphIndexes(each.glyphs);
+    run.setPositions(each.positions);
+    drawRun(run, each.fontIndex, QTransform());
   }
   for (const TurnedGlyph& glyph : turned) {
     QGlyphRun run;

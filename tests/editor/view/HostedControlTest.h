@@ -51,14 +51,15 @@ class HostedControlTest : public ::testing::Test {
   CTableView& view() { return frame->View(); }
   // The frame's viewport as the screen shows it after the events were handled (its pixels as a person sees
   // them, not a fresh painting of it).
-  QImage OnScreen() {
+  QImage OnScreen() { return OnScreen(frame->viewport()); }
+  // A widget of the window as the screen shows it after the events were handled.
+  static QImage OnScreen(QWidget* widget) {
     QApplication::processEvents();
-    QWidget* port = frame->viewport();
-    QWidget* window = port->window();
-    const QPoint at = port->mapTo(window, QPoint(0, 0));
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
     return window->windowHandle()
         ->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), port->width(), port->height())
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   }

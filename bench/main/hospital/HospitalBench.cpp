@@ -352,6 +352,44 @@ std::pair<std::vector<double>, std::vector<double>> Medians(const HospitalDataba
   return medians;
 }
 
+QStringList PoolerSocketDirs() { return Env("VELMORA_TEST_PGBOUNCER_SOCKET_DIRS", "").split(':', Qt::SkipEmptyParts); }
+
+// What each pooler process has done for `database` so far (SHOW STATS on each one's admin console; empty without
+// a pooler): transactions, the time clients waited for a server session and the time transactions held one.
+struct PoolerCounts {
+  long long transactions = 0, waitUs = 0, heldUs = 0;
+  PoolerCounts& operator+=(const PoolerCounts& more) {
+    transactions += more.transactions;
+    waitUs += more.waitUs;
+    heldUs += more.heldUs;
+    return *this;
+  }
+  PoolerCounts operator-(const PoolerCounts& before) const {
+    return {transactions - before.transactions, waitUs - before.waitUs, heldUs - before.heldUs};
+  }
+};
+std::vector<PoolerCounts> PoolerStats(const QString& database) {
+  std::vector<PoolerCounts> counts;
+  for (const QString& folder : PoolerSocketDirs()) {
+    const QString conninfo = QString("host=%1 port=%2 dbname=pgbouncer user=%3")
+                                 .arg(folder, Env("VELMORA_TEST_PGBOUNCER_PORT", ""), Env("VELMORA_TEST_PG_USER", "postgres"));
+    PGconn* admin = PQconnectdb(conninfo.toUtf8().constData());
+    PoolerCounts count;
+    PGresult* stats = PQstatus(admin) == CONNECTION_OK ? PQexec(admin, "SHOW STATS") : nullptr;
+    const int name = PQfnumber(stats, "database"), xacts = PQfnumber(stats, "total_xact_count"),
+              wait = PQfnumber(stats, "total_wait_time"), held = PQfnumber(stats, "total_xact_time");
+    if (PQresultStatus(stats) == PGRES_TUPLES_OK && name >= 0 && xacts >= 0 && wait >= 0 && held >= 0)
+      for (int row = 0; row < PQntuples(stats); ++row)
+        if (database == QString::fromUtf8(PQgetvalue(stats, row, name)))
+          count = {std::atoll(PQgetvalue(stats, row, xacts)), std::atoll(PQgetvalue(stats, row, wait)),
+                   std::atoll(PQgetvalue(stats, row, held))};
+    PQclear(stats);
+    PQfinish(admin);
+    counts.push_back(count);
+  }
+  return counts;
+}
+
 // What a level of simulated workstations did: the times of each patient operation, errors and lost updates.
 struct Driven {
   std::vector<std::vector<double>> times = std::vector<std::vector<double>>(kPatientOps);
@@ -363,6 +401,7 @@ struct Driven {
   double seconds = 0;        // on the clock
   double workstationCpu = 0;  // CPU seconds of this process (the workstations) on the clock
   double poolerCpu = 0;       // and of the pooler's processes
+  std::vector<PoolerCounts> pooler;  // what each pooler process did on the clock
   QString firstError;
 
   void Add(const Driven& more) {
@@ -375,11 +414,11 @@ struct Driven {
     seconds += more.seconds;
     workstationCpu += more.workstationCpu;
     poolerCpu += more.poolerCpu;
+    pooler.resize(std::max(pooler.size(), more.pooler.size()));
+    for (size_t n = 0; n < more.pooler.size(); ++n) pooler[n] += more.pooler[n];
     if (firstError.isEmpty()) firstError = more.firstError;
   }
 };
-
-QStringList PoolerSocketDirs() { return Env("VELMORA_TEST_PGBOUNCER_SOCKET_DIRS", "").split(':', Qt::SkipEmptyParts); }
 
 // CPU seconds the pooler's processes have used so far (their pidfiles lie in their socket folders).
 double PoolerCpuSeconds() {
@@ -470,6 +509,7 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
     });
   }
   while (ready < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::vector<PoolerCounts> before = pooled ? PoolerStats(db.DatabaseName()) : std::vector<PoolerCounts>();
   const double workstationCpu = ProcessCpuSeconds(), poolerCpu = pooled ? PoolerCpuSeconds() : 0;
   end = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
   go = true;
@@ -477,6 +517,8 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
   driven.seconds = seconds;
   driven.workstationCpu = ProcessCpuSeconds() - workstationCpu;
   driven.poolerCpu = pooled ? PoolerCpuSeconds() - poolerCpu : 0;
+  const std::vector<PoolerCounts> after = pooled ? PoolerStats(db.DatabaseName()) : std::vector<PoolerCounts>();
+  for (size_t n = 0; n < after.size() && n < before.size(); ++n) driven.pooler.push_back(after[n] - before[n]);
   for (std::thread& thread : threads) thread.join();
   driven.operations = operations;
   driven.errors = errors;
@@ -484,27 +526,6 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
   driven.retried = retried;
   driven.unconnected = unconnected;
   return driven;
-}
-
-// The transactions each pooler process has carried for `database` so far (SHOW STATS on each one's admin
-// console; empty without a pooler).
-std::vector<long long> PoolerTransactions(const QString& database) {
-  std::vector<long long> counts;
-  for (const QString& folder : PoolerSocketDirs()) {
-    const QString conninfo = QString("host=%1 port=%2 dbname=pgbouncer user=%3")
-                                 .arg(folder, Env("VELMORA_TEST_PGBOUNCER_PORT", ""), Env("VELMORA_TEST_PG_USER", "postgres"));
-    PGconn* admin = PQconnectdb(conninfo.toUtf8().constData());
-    long long count = 0;
-    PGresult* stats = PQstatus(admin) == CONNECTION_OK ? PQexec(admin, "SHOW STATS") : nullptr;
-    const int name = PQfnumber(stats, "database"), xacts = PQfnumber(stats, "total_xact_count");
-    if (PQresultStatus(stats) == PGRES_TUPLES_OK && name >= 0 && xacts >= 0)
-      for (int row = 0; row < PQntuples(stats); ++row)
-        if (database == QString::fromUtf8(PQgetvalue(stats, row, name))) count = std::atoll(PQgetvalue(stats, row, xacts));
-    PQclear(stats);
-    PQfinish(admin);
-    counts.push_back(count);
-  }
-  return counts;
 }
 
 // One level: `count` workstations direct (up to 200; beyond, the server's connections would run out) and through
@@ -517,19 +538,14 @@ void Level(const HospitalDatabase& db, const Preset& preset, int count, bool poo
     int count;
     bool pooled;
     Driven driven;
-    std::vector<long long> transactions;
   };
   std::vector<Side> sides;
-  if (count <= 200 || pooler) sides.push_back({std::min(count, 200), false, {}, {}});
-  if (pooler) sides.push_back({count, true, {}, {}});
+  if (count <= 200 || pooler) sides.push_back({std::min(count, 200), false, {}});
+  if (pooler) sides.push_back({count, true, {}});
   for (int round = 0; round < rounds; ++round)
     for (Side& side : sides) {
-      const std::vector<long long> before = side.pooled ? PoolerTransactions(db.DatabaseName()) : std::vector<long long>();
       side.driven.Add(Drive(db, preset, side.count, side.pooled, seconds / rounds, paceMs,
                             [](int n) { return Op(n % kPatientOps); }));
-      const std::vector<long long> after = side.pooled ? PoolerTransactions(db.DatabaseName()) : std::vector<long long>();
-      side.transactions.resize(after.size());
-      for (size_t n = 0; n < after.size() && n < before.size(); ++n) side.transactions[n] += after[n] - before[n];
     }
   for (const Side& side : sides) {
     const Driven& driven = side.driven;
@@ -551,10 +567,18 @@ void Level(const HospitalDatabase& db, const Preset& preset, int count, bool poo
     const double perOp = driven.operations > 0 ? 1000.0 / driven.operations : 0;
     std::printf("  %d %s: CPU ms per operation: workstations %.3f", side.count, route, driven.workstationCpu * perOp);
     if (side.pooled) {
-      // Where the kernel sent the level's connections: the transactions each pooler process carried.
+      // Where the kernel sent the level's connections: the transactions each pooler process carried on the clock.
       QStringList shares;
-      for (const long long n : side.transactions) shares << QString::number(n);
-      std::printf(", pooler %.3f; transactions per pooler process %s", driven.poolerCpu * perOp,
+      PoolerCounts all;
+      for (const PoolerCounts& n : driven.pooler) {
+        shares << QString::number(n.transactions);
+        all += n;
+      }
+      // A client's wait for a server session, and how long a transaction held one (as the pooler sees it).
+      const double perXact = all.transactions > 0 ? 0.001 / double(all.transactions) : 0;
+      std::printf(", pooler %.3f; a transaction waited %.3f ms for a server session and held it %.3f ms; "
+                  "transactions per pooler process %s",
+                  driven.poolerCpu * perOp, double(all.waitUs) * perXact, double(all.heldUs) * perXact,
                   qPrintable(shares.join(" / ")));
     }
     std::printf("\n");

@@ -89,8 +89,8 @@ std::vector<std::unique_ptr<platform::Connection>> ScratchDatabase::PooledOnEver
   std::vector<std::unique_ptr<platform::Connection>> connections;
   std::vector<bool> reached(std::max(PoolerProcesses(), 1), false);
   while (int(connections.size()) < least || std::find(reached.begin(), reached.end(), false) != reached.end()) {
-    if (connections.size() == 64)
-      throw std::runtime_error("64 pooled connections did not reach every pooler process");
+    if (connections.size() == 256)
+      throw std::runtime_error("256 pooled connections did not reach every pooler process");
     connections.push_back(std::make_unique<platform::Connection>(QString("Pooled%1").arg(connections.size())));
     connections.back()->SetConnectionString(PooledConnectionString());
     const int process = PoolerProcessOf(*connections.back());

@@ -49,7 +49,7 @@ class ScratchDatabase {
   QString PooledConnectionString() const;
   // Open connections through the pooler, made until every pooler process holds at least one of them (the kernel
   // hands each new connection to one of the processes); the first `least` or more, in the order opened. Throws
-  // std::runtime_error when 64 connections did not reach every process.
+  // std::runtime_error when 256 connections did not reach every process (the kernel spreads them at random).
   std::vector<std::unique_ptr<platform::Connection>> PooledOnEveryProcess(int least) const;
 
  private:

@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <QAtomicInt>
 #include <QDir>
@@ -187,6 +189,17 @@ void* Connection::PgHandle() {
   const char* type = handle.typeName();
   if (!handle.isValid() || (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0)) return nullptr;
   return *static_cast<PGconn* const*>(handle.constData());
+}
+
+int Connection::ClientPort() {
+  auto* pg = static_cast<PGconn*>(PgHandle());
+  if (pg == nullptr || PQsocket(pg) < 0) return 0;
+  sockaddr_storage local{};
+  socklen_t length = sizeof local;
+  if (::getsockname(PQsocket(pg), reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
+  if (local.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
+  if (local.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port);
+  return 0;
 }
 
 void Connection::Fail(const QString& message, const QString& sqlState) {

@@ -111,6 +111,10 @@ class Connection {
   // text form): what a test counts the data a statement sends by.
   static quint64 CharactersBound();
 
+  // The local TCP port of an open PostgreSQL connection (0 when closed, on SQLite or through a local socket): the
+  // client port the server's pg_stat_activity and a connection pooler's client list show for this connection.
+  int ClientPort();
+
  private:
   friend class Statement;
   // The open PostgreSQL connection's libpq handle (PGconn*), or null.

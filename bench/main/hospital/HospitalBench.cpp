@@ -3,10 +3,11 @@
 // same history, and simulated workstations running the program's own code on it: opening a record, the guarded
 // save, the order step's list and execution, the chart's reading tags, and the lists a user opens.
 //
-// Prints, per operation, the ratio hospital / one ward (one workstation, medians), then for 1, 50, 200 and 1,000
-// workstations (direct, and through PgBouncer when scripts/with-postgres started one) operations/s, p50/p95/p99
-// per operation, errors and lost updates. A lost update is two saves that both reported success from the same
-// stored version of a record.
+// Prints, per operation, the ratio hospital / one ward (one workstation, medians) and the statements it sends,
+// then for 1, 50, 200 and 1,000 workstations (direct, and through PgBouncer when scripts/with-postgres started
+// one, the two taking turns; 1,000 pooled beside 200 direct) operations/s, p50/p95/p99 per operation, errors and
+// lost updates, the CPU per operation of the workstations and of the pooler, and how the pooler's processes
+// shared the work. A lost update is two saves that both reported success from the same stored version of a record.
 //
 // Then the server's execution time per operation (pg_stat_statements), with the catalogue kept per connection and
 // with it listed again at every table-name check, for one workstation and 200.
@@ -16,12 +17,17 @@
 //   VELMORA_BENCH_SECONDS=10 VELMORA_BENCH_WORKSTATIONS=1,50,200,1000 ...
 //   VELMORA_BENCH_PACE_MS=0,1000 ...   the levels without pauses, then with each workstation starting an operation
 //                                      every 1,000 ms (default 0 only)
+//   VELMORA_BENCH_ROUNDS=3 ...        direct and pooled take turns in this many rounds per level (default 3)
+//   VELMORA_BENCH_SERVER_TIMES=0 ...  leaves out the server's execution times
+//   VELMORA_TEST_PGBOUNCER_PROCESSES=8 VELMORA_TEST_PGBOUNCER_POOL=40 ...   the pooler scripts/with-postgres starts
 
 #include <libpq-fe.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -207,6 +213,7 @@ class HospitalDatabase {
   bool StatisticsAvailable() const { return statisticsAvailable_; }
   QString ConnectionString() const { return database_.ConnectionString(); }
   QString PooledConnectionString() const { return database_.PooledConnectionString(); }
+  QString DatabaseName() const { return database_.Source().database; }
 
  private:
   test::ScratchDatabase database_;
@@ -345,6 +352,44 @@ std::pair<std::vector<double>, std::vector<double>> Medians(const HospitalDataba
   return medians;
 }
 
+QStringList PoolerSocketDirs() { return Env("VELMORA_TEST_PGBOUNCER_SOCKET_DIRS", "").split(':', Qt::SkipEmptyParts); }
+
+// What each pooler process has done for `database` so far (SHOW STATS on each one's admin console; empty without
+// a pooler): transactions, the time clients waited for a server session and the time transactions held one.
+struct PoolerCounts {
+  long long transactions = 0, waitUs = 0, heldUs = 0;
+  PoolerCounts& operator+=(const PoolerCounts& more) {
+    transactions += more.transactions;
+    waitUs += more.waitUs;
+    heldUs += more.heldUs;
+    return *this;
+  }
+  PoolerCounts operator-(const PoolerCounts& before) const {
+    return {transactions - before.transactions, waitUs - before.waitUs, heldUs - before.heldUs};
+  }
+};
+std::vector<PoolerCounts> PoolerStats(const QString& database) {
+  std::vector<PoolerCounts> counts;
+  for (const QString& folder : PoolerSocketDirs()) {
+    const QString conninfo = QString("host=%1 port=%2 dbname=pgbouncer user=%3")
+                                 .arg(folder, Env("VELMORA_TEST_PGBOUNCER_PORT", ""), Env("VELMORA_TEST_PG_USER", "postgres"));
+    PGconn* admin = PQconnectdb(conninfo.toUtf8().constData());
+    PoolerCounts count;
+    PGresult* stats = PQstatus(admin) == CONNECTION_OK ? PQexec(admin, "SHOW STATS") : nullptr;
+    const int name = PQfnumber(stats, "database"), xacts = PQfnumber(stats, "total_xact_count"),
+              wait = PQfnumber(stats, "total_wait_time"), held = PQfnumber(stats, "total_xact_time");
+    if (PQresultStatus(stats) == PGRES_TUPLES_OK && name >= 0 && xacts >= 0 && wait >= 0 && held >= 0)
+      for (int row = 0; row < PQntuples(stats); ++row)
+        if (database == QString::fromUtf8(PQgetvalue(stats, row, name)))
+          count = {std::atoll(PQgetvalue(stats, row, xacts)), std::atoll(PQgetvalue(stats, row, wait)),
+                   std::atoll(PQgetvalue(stats, row, held))};
+    PQclear(stats);
+    PQfinish(admin);
+    counts.push_back(count);
+  }
+  return counts;
+}
+
 // What a level of simulated workstations did: the times of each patient operation, errors and lost updates.
 struct Driven {
   std::vector<std::vector<double>> times = std::vector<std::vector<double>>(kPatientOps);
@@ -353,8 +398,49 @@ struct Driven {
   int lost = 0;
   int retried = 0;      // workstations connected before the clock at a second or third try
   int unconnected = 0;  // and those that did not connect at all
+  double seconds = 0;        // on the clock
+  double workstationCpu = 0;  // CPU seconds of this process (the workstations) on the clock
+  double poolerCpu = 0;       // and of the pooler's processes
+  std::vector<PoolerCounts> pooler;  // what each pooler process did on the clock
   QString firstError;
+
+  void Add(const Driven& more) {
+    for (int op = 0; op < kPatientOps; ++op) times[op].insert(times[op].end(), more.times[op].begin(), more.times[op].end());
+    operations += more.operations;
+    errors += more.errors;
+    lost += more.lost;
+    retried += more.retried;
+    unconnected += more.unconnected;
+    seconds += more.seconds;
+    workstationCpu += more.workstationCpu;
+    poolerCpu += more.poolerCpu;
+    pooler.resize(std::max(pooler.size(), more.pooler.size()));
+    for (size_t n = 0; n < more.pooler.size(); ++n) pooler[n] += more.pooler[n];
+    if (firstError.isEmpty()) firstError = more.firstError;
+  }
 };
+
+// CPU seconds the pooler's processes have used so far (their pidfiles lie in their socket folders).
+double PoolerCpuSeconds() {
+  double total = 0;
+  for (const QString& folder : PoolerSocketDirs()) {
+    QFile pidfile(folder + "/pgbouncer.pid");
+    if (!pidfile.open(QIODevice::ReadOnly)) continue;
+    QFile stat(QString("/proc/%1/stat").arg(QString::fromLatin1(pidfile.readAll()).trimmed()));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // Fields 14 and 15 (user and system time in clock ticks), counted after the command's closing parenthesis.
+    const QString text = QString::fromLatin1(stat.readAll());
+    const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 12) total += (fields[11].toDouble() + fields[12].toDouble()) / double(::sysconf(_SC_CLK_TCK));
+  }
+  return total;
+}
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 // `count` workstations of their wards running `next(n)` as their n-th operation for `seconds`, one started every
 // `paceMs` (0: each right after the last).
@@ -375,10 +461,14 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
                      OfWard(db.Patients(), i % preset.wards), preset.recordsPerAdmission, preset.recordBytes, i + 1);
       std::vector<std::vector<double>> mine(kPatientOps);
       // Connected before the clock starts, as people are logged in before the day's work; a thousand logging in
-      // at the same moment may find the pooler too busy within the connection time-out, and try again.
+      // at the same moment may find the pooler too busy within the connection time-out, and try again. Each
+      // operation runs once first: a workstation's server session lives all day, and a fresh one pays for reading
+      // the catalogue's entries of the tables, indexes and triggers it touches (a pooled workstation's server
+      // sessions are warm already from the others), which paced workstations that do a few operations a round
+      // would otherwise count against the direct route.
       for (int attempt = 1;; ++attempt) {
         try {
-          ws.Run(kOpen, nullptr);
+          for (int op = 0; op < kPatientOps; ++op) ws.Run(Op(op), nullptr);
           if (attempt > 1) ++retried;
           break;
         } catch (const std::exception&) {
@@ -419,8 +509,16 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
     });
   }
   while (ready < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::vector<PoolerCounts> before = pooled ? PoolerStats(db.DatabaseName()) : std::vector<PoolerCounts>();
+  const double workstationCpu = ProcessCpuSeconds(), poolerCpu = pooled ? PoolerCpuSeconds() : 0;
   end = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
   go = true;
+  std::this_thread::sleep_until(end);
+  driven.seconds = seconds;
+  driven.workstationCpu = ProcessCpuSeconds() - workstationCpu;
+  driven.poolerCpu = pooled ? PoolerCpuSeconds() - poolerCpu : 0;
+  const std::vector<PoolerCounts> after = pooled ? PoolerStats(db.DatabaseName()) : std::vector<PoolerCounts>();
+  for (size_t n = 0; n < after.size() && n < before.size(); ++n) driven.pooler.push_back(after[n] - before[n]);
   for (std::thread& thread : threads) thread.join();
   driven.operations = operations;
   driven.errors = errors;
@@ -430,18 +528,69 @@ Driven Drive(const HospitalDatabase& db, const Preset& preset, int count, bool p
   return driven;
 }
 
-void Load(const HospitalDatabase& db, const Preset& preset, int count, bool pooled, double seconds, int paceMs) {
-  const Driven driven =
-      Drive(db, preset, count, pooled, seconds, paceMs, [](int n) { return Op(n % kPatientOps); });
-  std::printf("| %5d | %-6s | %8.0f |", count, pooled ? "pooled" : "direct", driven.operations / seconds);
-  for (int op = 0; op < kPatientOps; ++op)
-    std::printf(" %.1f / %.1f / %.1f |", Percentile(driven.times[op], 0.5), Percentile(driven.times[op], 0.95),
-                Percentile(driven.times[op], 0.99));
-  std::printf(" %5d | %d |\n", driven.errors, driven.lost);
-  if (!driven.firstError.isEmpty()) std::printf("  first error: %s\n", qPrintable(driven.firstError.left(200)));
-  if (driven.retried + driven.unconnected > 0)
-    std::printf("  before the clock: %d workstation(s) connected at a second or third try, %d not at all\n",
-                driven.retried, driven.unconnected);
+// One level: `count` workstations direct (up to 200; beyond, the server's connections would run out) and through
+// the pooler, the two sides taking turns in `rounds` rounds of seconds / rounds each, so that the machine's load
+// weighs on both alike. Beyond 200 the direct side is 200 workstations, the figure the pooled ones are set
+// against.
+void Level(const HospitalDatabase& db, const Preset& preset, int count, bool pooler, double seconds, int paceMs,
+           int rounds) {
+  struct Side {
+    int count;
+    bool pooled;
+    Driven driven;
+  };
+  std::vector<Side> sides;
+  if (count <= 200 || pooler) sides.push_back({std::min(count, 200), false, {}});
+  if (pooler) sides.push_back({count, true, {}});
+  for (int round = 0; round < rounds; ++round)
+    for (Side& side : sides) {
+      side.driven.Add(Drive(db, preset, side.count, side.pooled, seconds / rounds, paceMs,
+                            [](int n) { return Op(n % kPatientOps); }));
+    }
+  for (const Side& side : sides) {
+    const Driven& driven = side.driven;
+    std::printf("| %5d | %-6s | %8.0f |", side.count, side.pooled ? "pooled" : "direct",
+                driven.operations / std::max(driven.seconds, 1e-9));
+    for (int op = 0; op < kPatientOps; ++op)
+      std::printf(" %.1f / %.1f / %.1f |", Percentile(driven.times[op], 0.5), Percentile(driven.times[op], 0.95),
+                  Percentile(driven.times[op], 0.99));
+    std::printf(" %5d | %d |\n", driven.errors, driven.lost);
+  }
+  for (const Side& side : sides) {
+    const Driven& driven = side.driven;
+    const char* route = side.pooled ? "pooled" : "direct";
+    if (!driven.firstError.isEmpty())
+      std::printf("  %d %s, first error: %s\n", side.count, route, qPrintable(driven.firstError.left(200)));
+    if (driven.retried + driven.unconnected > 0)
+      std::printf("  %d %s before the clock: %d workstation(s) connected at a second or third try, %d not at all\n",
+                  side.count, route, driven.retried, driven.unconnected);
+    const double perOp = driven.operations > 0 ? 1000.0 / driven.operations : 0;
+    std::printf("  %d %s: CPU ms per operation: workstations %.3f", side.count, route, driven.workstationCpu * perOp);
+    if (side.pooled) {
+      // Where the kernel sent the level's connections: the transactions each pooler process carried on the clock.
+      QStringList shares;
+      PoolerCounts all;
+      for (const PoolerCounts& n : driven.pooler) {
+        shares << QString::number(n.transactions);
+        all += n;
+      }
+      // A client's wait for a server session, and how long a transaction held one (as the pooler sees it).
+      const double perXact = all.transactions > 0 ? 0.001 / double(all.transactions) : 0;
+      std::printf(", pooler %.3f; a transaction waited %.3f ms for a server session and held it %.3f ms; "
+                  "transactions per pooler process %s",
+                  driven.poolerCpu * perOp, double(all.waitUs) * perXact, double(all.heldUs) * perXact,
+                  qPrintable(shares.join(" / ")));
+    }
+    std::printf("\n");
+  }
+  if (sides.size() == 2) {
+    std::printf("  p99 pooled / direct:");
+    for (int op = 0; op < kPatientOps; ++op) {
+      const double direct = Percentile(sides[0].driven.times[op], 0.99);
+      std::printf(" %s %.2f%s", kOpNames[op], direct > 0 ? Percentile(sides[1].driven.times[op], 0.99) / direct : 0.0,
+                  op + 1 < kPatientOps ? "," : "\n");
+    }
+  }
   std::fflush(stdout);
 }
 
@@ -450,6 +599,36 @@ double StatisticsValue(const HospitalDatabase& db, const QString& sql) {
   platform::Connection connection("Statistics");
   connection.SetConnectionString(db.ConnectionString());
   return connection.Scalar(sql).toDouble();
+}
+
+// The statements each patient operation has the server run, one round trip each (transaction brackets included),
+// direct and through the pooler (which adds any statement it needs to give a server session the client's
+// settings): one workstation, each operation run `rounds` times, counted by pg_stat_statements.
+void RoundTrips(const HospitalDatabase& db, const Preset& preset, int rounds, bool pooler) {
+  std::printf("\n| operation | statements per operation, direct | through the pooler |\n|---|---|---|\n");
+  std::vector<std::unique_ptr<Workstation>> routes;
+  for (const bool pooled : {false, true}) {
+    if (pooled && !pooler) break;
+    routes.push_back(std::make_unique<Workstation>(pooled ? db.PooledConnectionString() : db.ConnectionString(),
+                                                   OfWard(db.Patients(), 0), preset.recordsPerAdmission,
+                                                   preset.recordBytes, 11));
+    routes.back()->Run(kOpen, nullptr);  // connected, the zone set, the catalogue read
+  }
+  const QString calls = "SELECT COALESCE(SUM(calls), 0) FROM pg_stat_statements WHERE dbid = (SELECT oid FROM "
+                        "pg_database WHERE datname = current_database()) AND query NOT LIKE '%pg_stat_statements%'";
+  platform::Connection statistics("Statistics");
+  statistics.SetConnectionString(db.ConnectionString());
+  statistics.Open();
+  for (int op = 0; op < kPatientOps; ++op) {
+    std::printf("| %s |", kOpNames[op]);
+    for (auto& ws : routes) {
+      statistics.Scalar("SELECT 0 FROM pg_stat_statements_reset()");
+      for (int i = 0; i < rounds; ++i) ws->Run(Op(op), nullptr);
+      std::printf(" %.2f |", statistics.Scalar(calls).toDouble() / rounds);
+    }
+    std::printf("%s\n", routes.size() == 1 ? " |" : "");
+  }
+  std::fflush(stdout);
 }
 
 // The server's execution time per patient operation, each operation run alone by `count` workstations, with the
@@ -487,6 +666,7 @@ int Main() {
   }
   const Preset preset = Env("VELMORA_BENCH_PRESET", "quick") == "hospital" ? kHospital : kQuick;
   const double seconds = Env("VELMORA_BENCH_SECONDS", "5").toDouble();
+  const int rounds = std::max(1, Env("VELMORA_BENCH_ROUNDS", "3").toInt());
   std::vector<int> paces;  // one table of the levels per pace
   for (const QString& pace : Env("VELMORA_BENCH_PACE_MS", "0").split(',')) paces.push_back(std::max(0, pace.toInt()));
   std::printf("preset %s: %d wards, %d years, %d admissions per ward and year\n", preset.name, preset.wards,
@@ -494,14 +674,16 @@ int Main() {
   HospitalDatabase oneWard(preset, 1);
   HospitalDatabase hospital(preset, preset.wards);
 
-  const int rounds = 200;
-  const auto [ward, whole] = Medians(oneWard, hospital, preset, rounds);
+  const auto [ward, whole] = Medians(oneWard, hospital, preset, 200);
   std::printf("\n| operation | one ward p50 ms | hospital p50 ms | hospital / one ward |\n|---|---|---|---|\n");
   for (int op = 0; op < kOpCount; ++op)
     std::printf("| %s | %.2f | %.2f | %.2f |\n", kOpNames[op], ward[op], whole[op],
                 ward[op] > 0 ? whole[op] / ward[op] : 0.0);
 
   const bool pooler = test::PoolerConfigured();
+  if (hospital.StatisticsAvailable()) RoundTrips(hospital, preset, 50, pooler);
+  if (pooler)
+    std::printf("\npooler: %d process(es) on one port\n", std::max(1, test::PoolerProcesses()));
   for (const int paceMs : paces) {
     std::printf("\nworkstations %s\n", paceMs > 0 ? qPrintable(QString("starting an operation every %1 ms").arg(paceMs))
                                                    : "without pauses");
@@ -512,11 +694,11 @@ int Main() {
     for (const QString& level : Env("VELMORA_BENCH_WORKSTATIONS", "1,50,200,1000").split(',')) {
       const int count = level.toInt();
       if (count <= 0) continue;
-      if (count <= 200) Load(hospital, preset, count, false, seconds, paceMs);
-      if (pooler) Load(hospital, preset, count, true, seconds, paceMs);
+      Level(hospital, preset, count, pooler, seconds, paceMs, rounds);
     }
   }
 
+  if (Env("VELMORA_BENCH_SERVER_TIMES", "1") == "0") return 0;
   if (!hospital.StatisticsAvailable()) {
     std::printf("\nserver execution time: pg_stat_statements is not loaded (scripts/with-postgres loads it)\n");
     return 0;

@@ -239,6 +239,46 @@ TEST_P(RecordSaveStampTest, OfWorkstationsSavingTheSameReadAtOnceExactlyOneWins)
   EXPECT_EQ(StoredStamp(), 1);
 }
 
+// Workstations the kernel handed to different pooler processes (each with its own server sessions) open and save
+// one record in turn: each sees the other's save, and a save from a stale read is refused on either process.
+TEST_P(RecordSaveStampTest, WorkstationsOnDifferentPoolerProcessesOpenAndSaveInTurnWithoutLosingAnUpdate) {
+  if (!GetParam().pooled || test::PoolerProcesses() < 2)
+    GTEST_SKIP() << "needs several pooler processes (VELMORA_TEST_PGBOUNCER_PROCESSES)";
+  LoggedIn();
+  auto connections = db_->PooledOnEveryProcess(2);
+  platform::Connection& first = *connections.front();
+  const int firstProcess = test::PoolerProcessOf(first);
+  platform::Connection* second = nullptr;
+  for (auto& connection : connections)
+    if (test::PoolerProcessOf(*connection) != firstProcess) second = connection.get();
+  ASSERT_NE(second, nullptr);
+  first.SetSessionTimeZone("Asia/Shanghai");
+  second->SetSessionTimeZone("Asia/Shanghai");
+  RecordTable firstRecords(first), secondRecords(*second);
+  RecordRow firstRow = firstRecords.ReadRow(kKey), secondRow = secondRecords.ReadRow(kKey);
+  ASSERT_TRUE(firstRow.found && secondRow.found);
+  EXPECT_EQ(secondRow.MedNote, kStoredBody + "病程记录");
+  for (int turn = 0; turn < 4; ++turn) {
+    RecordTable& saving = turn % 2 ? secondRecords : firstRecords;
+    RecordTable& stale = turn % 2 ? firstRecords : secondRecords;
+    RecordRow& savingRow = turn % 2 ? secondRow : firstRow;
+    RecordRow& staleRow = turn % 2 ? firstRow : secondRow;
+    const QString body = QString("第%1次保存").arg(turn + 1);
+    SCOPED_TRACE(body.toStdString());
+    ASSERT_EQ(saving.WriteDocument(kKey, {body, "2026-03-02 10:00:00", "", false}, &savingRow.saved),
+              WriteResult::Written);
+    // The other read the row before this save: its save is refused and the row keeps this one.
+    EXPECT_EQ(stale.WriteDocument(kKey, {"过时的", "2026-03-02 10:00:01", "", false}, &staleRow.saved),
+              WriteResult::Changed);
+    staleRow = stale.ReadRow(kKey);  // it opens the record again and sees this save
+    EXPECT_EQ(staleRow.MedNote, body);
+    EXPECT_EQ(staleRow.saved, savingRow.saved);
+  }
+  EXPECT_EQ(StoredBody(), "第4次保存");
+  EXPECT_EQ(StoredStamp(), 4);
+  EXPECT_NE(test::PoolerProcessOf(first), test::PoolerProcessOf(*second));
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, RecordSaveStampTest,
                          ::testing::Values(Route{DbKind::SQLite, false}, Route{DbKind::PostgreSQL, false},
                                            Route{DbKind::PostgreSQL, true}),

@@ -1,6 +1,7 @@
 #include "tests/platform/db/DbTestSupport.h"
 
 #include <arpa/inet.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -42,6 +43,60 @@ bool PoolerConfigured() { return PostgresConfigured() && !Env("VELMORA_TEST_PGBO
 QString ScratchDatabase::PooledConnectionString() const {
   return QString("Driver=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=%4")
       .arg(source_.host, Env("VELMORA_TEST_PGBOUNCER_PORT"), source_.database, source_.user);
+}
+
+namespace {
+
+QStringList PoolerSocketDirs() {
+  return Env("VELMORA_TEST_PGBOUNCER_SOCKET_DIRS").split(':', Qt::SkipEmptyParts);
+}
+
+// The client ports the admin console of the pooler process answering in `socketDir` lists.
+std::vector<int> PoolerClientPorts(const QString& socketDir) {
+  const QString conninfo = QString("host=%1 port=%2 dbname=pgbouncer user=%3")
+                               .arg(socketDir, Env("VELMORA_TEST_PGBOUNCER_PORT"), Env("VELMORA_TEST_PG_USER", "postgres"));
+  PGconn* admin = PQconnectdb(conninfo.toUtf8().constData());
+  std::vector<int> ports;
+  if (PQstatus(admin) == CONNECTION_OK) {
+    PGresult* clients = PQexec(admin, "SHOW CLIENTS");
+    const int port = PQfnumber(clients, "port");
+    if (PQresultStatus(clients) == PGRES_TUPLES_OK && port >= 0)
+      for (int row = 0; row < PQntuples(clients); ++row) ports.push_back(std::atoi(PQgetvalue(clients, row, port)));
+    PQclear(clients);
+  }
+  PQfinish(admin);
+  return ports;
+}
+
+}  // namespace
+
+int PoolerProcesses() { return PoolerConfigured() ? int(PoolerSocketDirs().size()) : 0; }
+
+int PoolerProcessOf(platform::Connection& connection) {
+  if (!PoolerConfigured()) return -1;
+  connection.Open();
+  const int port = connection.ClientPort();
+  if (port == 0) return -1;
+  const QStringList dirs = PoolerSocketDirs();
+  for (int process = 0; process < dirs.size(); ++process) {
+    const std::vector<int> ports = PoolerClientPorts(dirs[process]);
+    if (std::find(ports.begin(), ports.end(), port) != ports.end()) return process;
+  }
+  return -1;
+}
+
+std::vector<std::unique_ptr<platform::Connection>> ScratchDatabase::PooledOnEveryProcess(int least) const {
+  std::vector<std::unique_ptr<platform::Connection>> connections;
+  std::vector<bool> reached(std::max(PoolerProcesses(), 1), false);
+  while (int(connections.size()) < least || std::find(reached.begin(), reached.end(), false) != reached.end()) {
+    if (connections.size() == 256)
+      throw std::runtime_error("256 pooled connections did not reach every pooler process");
+    connections.push_back(std::make_unique<platform::Connection>(QString("Pooled%1").arg(connections.size())));
+    connections.back()->SetConnectionString(PooledConnectionString());
+    const int process = PoolerProcessOf(*connections.back());
+    if (process >= 0) reached[process] = true;
+  }
+  return connections;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -21,6 +22,12 @@ namespace velmora::test {
 bool PostgresConfigured();
 // Whether scripts/with-postgres started a connection pooler (PgBouncer, transaction mode) in front of the server.
 bool PoolerConfigured();
+// How many pooler processes share the pooler's port (scripts/with-postgres may start several; 0 without one).
+int PoolerProcesses();
+// Which of the pooler's processes holds `connection`'s client connection, 0 up to PoolerProcesses() - 1, or -1
+// when none lists it (not connected, or connected directly): each process's admin console lists its clients by
+// their address and port.
+int PoolerProcessOf(platform::Connection& connection);
 // For INSTANTIATE_TEST_SUITE_P name generators.
 std::string EngineName(platform::DbKind kind);
 
@@ -40,6 +47,10 @@ class ScratchDatabase {
   platform::Connection& Connection();
   // A connection string that reaches the same PostgreSQL database through the pooler (PoolerConfigured).
   QString PooledConnectionString() const;
+  // Open connections through the pooler, made until every pooler process holds at least one of them (the kernel
+  // hands each new connection to one of the processes); the first `least` or more, in the order opened. Throws
+  // std::runtime_error when 256 connections did not reach every process (the kernel spreads them at random).
+  std::vector<std::unique_ptr<platform::Connection>> PooledOnEveryProcess(int least) const;
 
  private:
   platform::DataSource source_;

@@ -95,6 +95,64 @@ TEST_F(PooledTest, EachConnectionKeepsItsWardsTimeZoneWhateverServerSessionItIsG
   }
 }
 
+// Several pooler processes on one port, as a hospital runs them to use more than one core: each connection lands
+// on one of them and its server sessions; the ward's time zone and the bound statements work on every process,
+// and again after a reconnect lands elsewhere.
+TEST_F(PooledTest, ConnectionsOnEveryPoolerProcessKeepTheirZoneStatementsAndTransactions) {
+  if (velmora::test::PoolerProcesses() < 2)
+    GTEST_SKIP() << "one pooler process (VELMORA_TEST_PGBOUNCER_PROCESSES)";
+  auto connections = db_->PooledOnEveryProcess(kClients);
+  const QStringList zones = {"Asia/Kathmandu", "UTC", "America/Caracas", "Asia/Shanghai"};
+  const auto zoneOf = [&](size_t i) { return zones[int(i % zones.size())]; };
+  const auto checkZone = [&](Connection& c, const QString& zone) {
+    EXPECT_EQ(c.Scalar("SELECT current_setting('TimeZone')").toString(), zone);
+    const QDateTime read = QDateTime::fromString(c.Scalar("SELECT " + c.SqlDialect().CurrentDateTimeText()).toString(),
+                                                 "yyyy-MM-dd hh:mm:ss");
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const QDateTime expected =
+        QDateTime(utc.date(), utc.time()).addSecs(QTimeZone(zone.toUtf8()).offsetFromUtc(utc));
+    EXPECT_LE(std::abs(expected.secsTo(read)), 120);
+  };
+  std::vector<int> processes;
+  for (size_t i = 0; i < connections.size(); ++i) {
+    connections[i]->SetSessionTimeZone(zoneOf(i));
+    processes.push_back(velmora::test::PoolerProcessOf(*connections[i]));
+  }
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < connections.size(); ++i) {
+      Connection& c = *connections[i];
+      SCOPED_TRACE(QString("connection %1 on process %2, %3").arg(i).arg(processes[i]).arg(zoneOf(i)).toStdString());
+      checkZone(c, zoneOf(i));
+      const QString owner = QString("病区%1").arg(i);
+      {
+        Transaction kept(c);
+        c.Execute("INSERT INTO KV_Ward (Owner, Note, Amount) VALUES (:owner, :note, :amount)",
+                  {{":owner", owner}, {":note", "O'Brien; 100%_"}, {":amount", round}});
+        kept.Commit();
+      }
+      {
+        Transaction dropped(c);
+        c.Execute("DELETE FROM KV_Ward WHERE Owner = :owner", {{":owner", owner}});
+      }
+      EXPECT_EQ(c.Scalar("SELECT COUNT(*) FROM KV_Ward WHERE Owner = :owner AND Note = :note",
+                         {{":owner", owner}, {":note", "O'Brien; 100%_"}})
+                    .toInt(),
+                round + 1);
+      EXPECT_EQ(velmora::test::PoolerProcessOf(c), processes[i]);
+    }
+  EXPECT_EQ(db_->Connection().Scalar("SELECT COUNT(*) FROM KV_Ward").toInt(), 3 * int(connections.size()));
+
+  // A workstation that connects again may land on another process: its zone is set there too.
+  Connection& moving = *connections.front();
+  int now = processes.front();
+  for (int attempt = 0; attempt < 64 && now == processes.front(); ++attempt) {
+    moving.Close();
+    now = velmora::test::PoolerProcessOf(moving);
+  }
+  ASSERT_NE(now, processes.front());
+  checkZone(moving, zoneOf(0));
+}
+
 // A server of the test's own, stopped and started again under open connections.
 class RestartTest : public ::testing::Test {
  protected:

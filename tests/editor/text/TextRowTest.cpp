@@ -175,12 +175,21 @@ TEST(TextRunJustify, GapsGetTheirShareAndTheLastTakesTheRest) {
   EXPECT_EQ(run->HitTestChar(nullptr, positions[2] + 1, 0), 2);
 }
 
-TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
-  CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
+// A fully justified row of ten characters and two, the first run the one to justify.
+struct JustifiableRun {
+  JustifiableRun() {
+    run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 390, 37));
+    AddRun(row, "甲乙", CRect(390, 0, 464, 37));
+    obj.AppendRow(row);
+  }
+  CTextObj obj{nullptr, 0, 0, 1000, 500, nullptr};
   CTextRow* row = FullyJustifiedRow(obj);
-  CSentence* run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 390, 37));
-  AddRun(row, "甲乙", CRect(390, 0, 464, 37));
-  obj.AppendRow(row);
+  CSentence* run = nullptr;
+};
+
+TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
+  JustifiableRun justifiable;
+  CSentence* run = justifiable.run;
   ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
   const std::vector<int> first = run->JustifyPositions();
   ASSERT_EQ(first.size(), 22u);
@@ -219,11 +228,9 @@ TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
 // A run's tables go with it, and the western kind kept beside their mark stays as it is: a run made where a
 // justified run was deleted (the pool hands the same block out again) has no tables until it is justified itself.
 TEST(TextRunJustify, TablesLeaveWithTheirRunAndKeepTheWesternKind) {
-  CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
-  CTextRow* row = FullyJustifiedRow(obj);
-  CSentence* run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 390, 37));
-  AddRun(row, "甲乙", CRect(390, 0, 464, 37));
-  obj.AppendRow(row);
+  JustifiableRun justifiable;
+  CSentence* run = justifiable.run;
+  CTextRow* row = justifiable.row;
   for (const bool western : {false, true}) {
     run->SetWesternFlag(western);
     ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));

@@ -35,6 +35,7 @@
 #include "platform/text/Cp936.h"
 #include "platform/win/CachedScrollBar.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/MemoryReturn.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 #include "platform/win/VirtualKeys.h"
@@ -304,6 +305,13 @@ void COFrame::DeleteLater(std::unique_ptr<CPellonData> replaced) {
   // Nothing refers to the replaced contents any more: the view let go of their work forms before the swap.
   m_replaced = std::move(replaced);
   QCoreApplication::postEvent(this, new QEvent(kDeleteReplacedEvent), kAfterRepaintPriority);
+}
+
+void COFrame::DeleteReplacedContents() {
+  if (m_replaced == nullptr) return;
+  // Giving the freed pages back to the system waits until the person has stopped going from record to record.
+  const platform::MemoryReturnDeferral deferral;
+  m_replaced.reset();
 }
 
 void COFrame::customEvent(QEvent* event) {

@@ -203,7 +203,7 @@ class COFrame : public QAbstractScrollArea {
   // window's repaint (a person sees the new record without waiting for the old one's teardown), or at the next
   // open at the latest.
   void DeleteLater(std::unique_ptr<CPellonData> replaced);
-  void DeleteReplacedContents() { m_replaced.reset(); }
+  void DeleteReplacedContents();
   // The caret blinks while the frame has the focus: a change of the caret shows it at once and starts the
   // blinking again; the input method is told where it is.
   void OnCaretChanged();

@@ -45,8 +45,6 @@ constexpr std::size_t kSlabHeadBytes = 64;
 
 }  // namespace
 
-bool BlockPool::IsPooled(std::size_t bytes) const { return bytes == m_objectBytes; }
-
 BlockPool::~BlockPool() {
   if (m_reserve == nullptr || m_slabCount != 1) return;
   Slab* slab = m_reserve;

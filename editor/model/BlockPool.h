@@ -44,7 +44,7 @@ class BlockPool {
   static constexpr std::size_t RoundedBlockBytes(std::size_t bytes) {
     return (bytes < sizeof(void*) ? sizeof(void*) : bytes + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*);
   }
-  bool IsPooled(std::size_t bytes) const;
+  bool IsPooled(std::size_t bytes) const { return bytes == m_objectBytes; }
   Slab* NewSlab();
   void LinkOpen(Slab* slab);
   void UnlinkOpen(Slab* slab);

@@ -233,12 +233,14 @@ SharedSenAttrib& SharedSenAttrib::operator=(const SharedSenAttrib& other) {
   return *this;
 }
 
-SharedSenAttrib::~SharedSenAttrib() { Release(); }
-
 void SharedSenAttrib::Release() {
   if (m_slot == 0) return;
+  if (--Held()->holders > 0) return;
+  FreeLastHeld();
+}
+
+void SharedSenAttrib::FreeLastHeld() {
   Record* record = Held();
-  if (--record->holders > 0) return;
   if (record->interned) ForgetInterned(record);
   DeleteRecord(record);
 }

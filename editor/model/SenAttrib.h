@@ -108,7 +108,10 @@ class SharedSenAttrib {
     std::swap(m_slot, other.m_slot);
     return *this;
   }
-  ~SharedSenAttrib();
+  // Inline: a record's teardown lets go of one holder per run.
+  ~SharedSenAttrib() {
+    if (m_slot != 0 && --Held()->holders <= 0) FreeLastHeld();
+  }
 
   // The record shared by every interned holder of these attributes (the following object left out).
   static SharedSenAttrib Interned(const SenAttrib& attrib);
@@ -146,6 +149,8 @@ class SharedSenAttrib {
   // The record of the default attributes, which most runs hold.
   static const SharedSenAttrib& DefaultRecord();
   void Release();
+  // Frees the held record, whose last holder this was.
+  void FreeLastHeld();
 
   std::uint32_t m_slot;
 };

@@ -135,8 +135,8 @@ class CSentence : public CBasicObj {
   bool IsBareParaMark() const;
   // The western kind of the text (after a leading paragraph mark).
   bool IsWesternText() const;
-  bool IsWesternFlag() const { return m_text.OwnerByte() != 0; }
-  void SetWesternFlag(bool western) { m_text.SetOwnerByte(western ? 1 : 0); }
+  bool IsWesternFlag() const { return (m_text.OwnerByte() & kWesternBit) != 0; }
+  void SetWesternFlag(bool western) { SetOwnerBit(kWesternBit, western); }
 
   // The embedded object carried by the run (owned), or null.
   CBasicObj* GetFollowObj() const { return Attrib().FollowObj; }
@@ -197,6 +197,14 @@ class CSentence : public CBasicObj {
   static std::unordered_map<const CSentence*, JustifyTables>& JustifiedRuns();
   // This run's tables, or null.
   JustifyTables* Justify() const;
+  // The run's byte in its text holds two flags: the western kind, and whether the run has tables among the
+  // justified runs, so that a run without them (nearly every run a record tears down) looks nothing up.
+  static constexpr std::uint8_t kWesternBit = 1;
+  static constexpr std::uint8_t kJustifiedBit = 2;
+  bool HasJustifyTables() const { return (m_text.OwnerByte() & kJustifiedBit) != 0; }
+  void SetOwnerBit(std::uint8_t bit, bool on) {
+    m_text.SetOwnerByte(static_cast<std::uint8_t>(on ? m_text.OwnerByte() | bit : m_text.OwnerByte() & ~bit));
+  }
 
   // Tells the row (and through it the text object) that the text changed.
   void TextChanged() {

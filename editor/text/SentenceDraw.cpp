@@ -204,8 +204,8 @@ std::unordered_map<const CSentence*, CSentence::JustifyTables>& CSentence::Justi
 }
 
 CSentence::JustifyTables* CSentence::Justify() const {
+  if (!HasJustifyTables()) return nullptr;
   auto& runs = JustifiedRuns();
-  if (runs.empty()) return nullptr;
   const auto found = runs.find(this);
   return found != runs.end() ? &found->second : nullptr;
 }
@@ -216,8 +216,9 @@ bool CSentence::IsJustified() const {
 }
 
 void CSentence::ClearJustify() {
-  auto& runs = JustifiedRuns();
-  if (!runs.empty()) runs.erase(this);
+  if (!HasJustifyTables()) return;
+  JustifiedRuns().erase(this);
+  SetOwnerBit(kJustifiedBit, false);
 }
 
 bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
@@ -295,6 +296,7 @@ bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
   tables.madeFrom.append(a.FontName);
   tables.madeAt = std::move(madeAt);
   JustifiedRuns()[this] = std::move(tables);
+  SetOwnerBit(kJustifiedBit, true);
   RefreshJustifyAdvances(view);
   return true;
 }

@@ -1,14 +1,11 @@
 // Archive: construction, raw bytes, strings, counts and files. Object references are in ArchiveReferences.cpp.
 #include "platform/archive/Archive.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 
 #include "platform/win/AtomicFile.h"
 #include "platform/win/FreshPages.h"
+#include "platform/win/MemoryReturn.h"
 
 namespace platform {
 namespace {
@@ -24,11 +21,7 @@ constexpr std::uint32_t kDoubleWordLimit = 0xFFFFFFFF;
 // A large read makes and frees enough memory on the way (the bytes themselves, the table of read objects, what
 // the objects' reading throws away) that the heap's free pages are given back to the system when it ends; the
 // allocator keeps them otherwise.
-void Archive::ReturnFreedMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
+void Archive::ReturnFreedMemory() { platform::ReturnFreedMemory(); }
 
 Archive::Archive(bool storing) : storing_(storing) {}
 Archive::Archive(Archive&&) noexcept = default;

@@ -175,12 +175,21 @@ TEST(TextRunJustify, GapsGetTheirShareAndTheLastTakesTheRest) {
   EXPECT_EQ(run->HitTestChar(nullptr, positions[2] + 1, 0), 2);
 }
 
-TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
-  CTextObj obj(nullptr, 0, 0, 1000, 500, nullptr);
+// A fully justified row of ten characters and two, the first run the one to justify.
+struct JustifiableRun {
+  JustifiableRun() {
+    run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 390, 37));
+    AddRun(row, "甲乙", CRect(390, 0, 464, 37));
+    obj.AppendRow(row);
+  }
+  CTextObj obj{nullptr, 0, 0, 1000, 500, nullptr};
   CTextRow* row = FullyJustifiedRow(obj);
-  CSentence* run = AddRun(row, "一二三四五六七八九十", CRect(0, 0, 390, 37));
-  AddRun(row, "甲乙", CRect(390, 0, 464, 37));
-  obj.AppendRow(row);
+  CSentence* run = nullptr;
+};
+
+TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
+  JustifiableRun justifiable;
+  CSentence* run = justifiable.run;
   ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
   const std::vector<int> first = run->JustifyPositions();
   ASSERT_EQ(first.size(), 22u);
@@ -214,6 +223,44 @@ TEST(TextRunJustify, TablesAreMadeAgainWhenWhatTheyAreMadeFromChanges) {
   same->ClearJustify();
   ASSERT_TRUE(same->PrepareJustify(nullptr, nullptr));
   EXPECT_EQ(run->JustifyPositions(), same->JustifyPositions());
+}
+
+// A run's tables go with it, and the western kind kept beside their mark stays as it is: a run made where a
+// justified run was deleted (the pool hands the same block out again) has no tables until it is justified itself.
+TEST(TextRunJustify, TablesLeaveWithTheirRunAndKeepTheWesternKind) {
+  JustifiableRun justifiable;
+  CSentence* run = justifiable.run;
+  CTextRow* row = justifiable.row;
+  for (const bool western : {false, true}) {
+    run->SetWesternFlag(western);
+    ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
+    EXPECT_TRUE(run->IsJustified());
+    EXPECT_EQ(run->IsWesternFlag(), western);
+    run->SetWesternFlag(!western);
+    EXPECT_TRUE(run->IsJustified());  // the kind leaves the tables' mark alone
+    run->SetWesternFlag(western);
+    run->ClearJustify();
+    EXPECT_FALSE(run->IsJustified());
+    EXPECT_TRUE(run->JustifyPositions().empty());
+    EXPECT_EQ(run->IsWesternFlag(), western);
+  }
+  // Copying a justified run's text and attributes into another run gives it no tables; its own stay its own.
+  CSentence* copy = AddRun(row, "甲乙", CRect(464, 0, 538, 37));
+  ASSERT_TRUE(run->PrepareJustify(nullptr, nullptr));
+  ASSERT_TRUE(copy->PrepareJustify(nullptr, nullptr));
+  copy->CopyFrom(run);
+  EXPECT_FALSE(copy->IsJustified());
+  EXPECT_TRUE(run->IsJustified());
+  // A justified run deleted, and runs made until one takes its block: none of them has tables.
+  const void* place = run;
+  row->RemoveSentence(run, true);
+  std::vector<CSentence*> made;
+  for (int i = 0; i < 64 && (made.empty() || made.back() != place); ++i) {
+    made.push_back(AddRun(row, "一二三四五六七八九十", CRect(0, 0, 390, 37)));
+    EXPECT_FALSE(made.back()->IsJustified()) << i;
+    EXPECT_TRUE(made.back()->JustifyPositions().empty()) << i;
+  }
+  EXPECT_EQ(made.back(), place);
 }
 
 struct TypingRow {

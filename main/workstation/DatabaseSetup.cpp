@@ -37,6 +37,9 @@ void UpgradeDatabase(platform::Connection& connection) {
     platform::RunSqlScript(connection, ReadResource(connection.Kind() == platform::DbKind::PostgreSQL
                                                         ? ":/schema/edit-stamp-postgresql.sql"
                                                         : ":/schema/edit-stamp-sqlite.sql"));
+  // The record table's storage settings exist on PostgreSQL only.
+  if (connection.Kind() == platform::DbKind::PostgreSQL)
+    platform::RunSqlScript(connection, ReadResource(":/schema/upgrade-postgresql.sql"));
 }
 
 bool EnsureDatabaseInstalled(platform::Connection& connection, const QString& initialAdminPassword) {

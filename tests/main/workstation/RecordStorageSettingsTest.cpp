@@ -85,7 +85,7 @@ TEST_P(RecordStorageSettingsTest, AnEarlierDatabaseGetsTheSettingsAtLoginAndItsR
   auto workstation = LoggedIn();
   if (GetParam() == DbKind::PostgreSQL) {
     EXPECT_EQ(Settings(false), QStringList({"autovacuum_vacuum_scale_factor=0", "autovacuum_vacuum_threshold=2000",
-                                            "fillfactor=90"}));
+                                            "fillfactor=50"}));
     EXPECT_EQ(Settings(true), QStringList({"autovacuum_vacuum_scale_factor=0", "autovacuum_vacuum_threshold=12000"}));
   }
   ExpectReadsAndSaves(*workstation, LongBody("旧"));

@@ -12,6 +12,8 @@
 // with it listed again at every table-name check, for one workstation and 200.
 //
 //   scripts/with-postgres build/bench/main/hospital/main_hospital_bench            quick preset (default)
+//   VELMORA_TEST_PG_SETTINGS=scripts/postgresql-hospital.conf scripts/with-postgres ...   the server sized for a
+//                                                                                  hospital (bench/README.md)
 //   VELMORA_BENCH_PRESET=hospital ...                                              40 wards, 5 years (28 GB)
 //   VELMORA_BENCH_SECONDS=10 VELMORA_BENCH_WORKSTATIONS=1,50,200,1000 ...
 //   VELMORA_BENCH_PACE_MS=0,1000 ...   the levels without pauses, then with each workstation starting an operation

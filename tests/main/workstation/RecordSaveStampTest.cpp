@@ -302,8 +302,8 @@ CREATE OR REPLACE TRIGGER KV_MedNote_EditStamp
             WriteResult::Written);
   EXPECT_EQ(stamp(), 8);
   EXPECT_EQ(row.saved.stamp, 8);
-  // Printing leaves it; another program's change of the document or a save column moves it, one statement
-  // over several rows included.
+  // Printing leaves it; another program's change of the document or of a save column moves it, also when that
+  // program writes the stamp back as it was.
   admin.Execute("UPDATE KV_MedNote SET LastPrnName = '李四' WHERE PatId = :id", {{":id", kKey.patId}});
   EXPECT_EQ(stamp(), 8);
   admin.Execute("UPDATE KV_MedNote SET MedNote = '别的程序' WHERE PatId = :id", {{":id", kKey.patId}});

@@ -225,7 +225,7 @@ class HospitalDatabase {
 
   // Whether a kept database was built to the end.
   bool Whole(const Preset& preset, int wards) {
-    return database_.Connection().HasTable("bench_built") && 
+    return database_.Connection().HasTable("bench_built") &&
            database_.Connection().Scalar("SELECT COUNT(*) FROM KV_PatBasInf").toInt() ==
                wards * preset.admissionsPerWardYear * preset.years;
   }
@@ -233,7 +233,7 @@ class HospitalDatabase {
   // A hospital's server is not writing out a freshly loaded database while its wards work: the statistics, a
   // checkpoint and the system's own write-back (the test server runs on this machine, with fsync off) are done
   // before anything is measured. A kept database is vacuumed as well (what its autovacuum did between runs).
-  // Whether the server's statement statistics are there.
+  // Returns whether the server's statement statistics are there.
   bool Settle(bool analyze) {
     platform::Connection& connection = database_.Connection();
     connection.Execute(analyze ? "ANALYZE" : "VACUUM ANALYZE");

@@ -4,21 +4,25 @@
 -- any other writer (an older workstation, another program) that changes those columns without moving the stamp
 -- has it moved by the trigger, so the guard sees that change too. Other columns (print, lock, submit) leave the
 -- stamp as it is, as they always left a save alone.
--- The program adds it at login to a database that lacks the column; every statement may also run again
--- (psql -f), on PostgreSQL 14 or later.
+-- The program runs this at login on a database that lacks the column or still has the earlier trigger (one that
+-- ran before each update); every statement may also run again (psql -f), on PostgreSQL 14 or later.
 ALTER TABLE KV_MedNote ADD COLUMN IF NOT EXISTS EditStamp integer NOT NULL DEFAULT 0;
 
+-- The trigger runs after the row is written and only for a writer that changed those columns without moving
+-- the stamp: a row trigger that ran before every update would first lock and log the row once more for each save
+-- of every workstation, the busiest statement of a hospital's server.
 CREATE OR REPLACE FUNCTION KV_MedNote_EditStamp() RETURNS trigger LANGUAGE plpgsql AS '
 BEGIN
-  IF NEW.EditStamp = OLD.EditStamp AND (NEW.MedNote IS DISTINCT FROM OLD.MedNote
-      OR NEW.LastDateTime IS DISTINCT FROM OLD.LastDateTime
-      OR NEW.SupSaveDataTime IS DISTINCT FROM OLD.SupSaveDataTime
-      OR NEW.SuperiorDoc IS DISTINCT FROM OLD.SuperiorDoc) THEN
-    NEW.EditStamp := OLD.EditStamp + 1;
-  END IF;
-  RETURN NEW;
+  EXECUTE format(''UPDATE %I.%I SET EditStamp = EditStamp + 1 WHERE PatNo = $1'', TG_TABLE_SCHEMA, TG_TABLE_NAME)
+    USING NEW.PatNo;
+  RETURN NULL;
 END';
 
 CREATE OR REPLACE TRIGGER KV_MedNote_EditStamp
-  BEFORE UPDATE OF MedNote, LastDateTime, SupSaveDataTime, SuperiorDoc ON KV_MedNote
-  FOR EACH ROW EXECUTE FUNCTION KV_MedNote_EditStamp();
+  AFTER UPDATE OF MedNote, LastDateTime, SupSaveDataTime, SuperiorDoc ON KV_MedNote
+  FOR EACH ROW
+  WHEN (NEW.EditStamp = OLD.EditStamp AND (NEW.MedNote IS DISTINCT FROM OLD.MedNote
+        OR NEW.LastDateTime IS DISTINCT FROM OLD.LastDateTime
+        OR NEW.SupSaveDataTime IS DISTINCT FROM OLD.SupSaveDataTime
+        OR NEW.SuperiorDoc IS DISTINCT FROM OLD.SuperiorDoc))
+  EXECUTE FUNCTION KV_MedNote_EditStamp();

@@ -16,6 +16,16 @@ QString ReadResource(const QString& path) {
   return QString::fromUtf8(file.readAll());
 }
 
+// The stamp's trigger as the first versions made it (PostgreSQL): run before every update of the record table.
+bool HasEarlierStampTrigger(platform::Connection& connection) {
+  constexpr int kBeforeRow = 2;  // pg_trigger.tgtype: TRIGGER_TYPE_BEFORE
+  return connection
+             .Scalar(QString("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = 'kv_mednote'::regclass AND tgname = "
+                             "'kv_mednote_editstamp' AND (tgtype & %1) <> 0")
+                         .arg(kBeforeRow))
+             .toInt() > 0;
+}
+
 }  // namespace
 
 bool IsDatabaseInstalled(platform::Connection& connection) { return connection.HasTable("KV_System"); }
@@ -32,11 +42,13 @@ void UpgradeDatabase(platform::Connection& connection) {
   platform::RunSqlScript(connection, ReadResource(":/schema/upgrade.sql"));
   // The record table's save stamp and its trigger come together, once: SQLite cannot add a column only when it
   // is missing, so the catalogue decides on both engines.
+  const bool postgres = connection.Kind() == platform::DbKind::PostgreSQL;
   const QStringList columns = connection.ColumnNames("KV_MedNote");
-  if (!columns.contains(kEditStampColumn, Qt::CaseInsensitive))
-    platform::RunSqlScript(connection, ReadResource(connection.Kind() == platform::DbKind::PostgreSQL
-                                                        ? ":/schema/edit-stamp-postgresql.sql"
-                                                        : ":/schema/edit-stamp-sqlite.sql"));
+  if (!columns.contains(kEditStampColumn, Qt::CaseInsensitive) || (postgres && HasEarlierStampTrigger(connection)))
+    platform::RunSqlScript(connection, ReadResource(postgres ? ":/schema/edit-stamp-postgresql.sql"
+                                                             : ":/schema/edit-stamp-sqlite.sql"));
+  // The record table's storage settings exist on PostgreSQL only.
+  if (postgres) platform::RunSqlScript(connection, ReadResource(":/schema/upgrade-postgresql.sql"));
 }
 
 bool EnsureDatabaseInstalled(platform::Connection& connection, const QString& initialAdminPassword) {

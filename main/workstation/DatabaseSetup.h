@@ -22,7 +22,8 @@ bool IsDatabaseInstalled(platform::Connection& connection);
 inline constexpr const char* kEditStampColumn = "EditStamp";
 
 // Brings an installed database up to this version (data/schema/upgrade.sql: indexes the lists need; the record
-// table's save stamp and its trigger when the table lacks them).
+// table's save stamp and its trigger when the table lacks them; on PostgreSQL the record table's storage
+// settings, upgrade-postgresql.sql).
 void UpgradeDatabase(platform::Connection& connection);
 // Installs the schema when it is missing, else upgrades it; returns true when it installed it. `initialAdminPassword` becomes the
 // administrator's password, stored hashed. Throws platform::DbError on failure.

@@ -13,6 +13,8 @@
 // with it listed again at every table-name check, for one workstation and 200.
 //
 //   scripts/with-postgres build/bench/main/hospital/main_hospital_bench            quick preset (default)
+//   VELMORA_TEST_PG_SETTINGS=scripts/postgresql-hospital.conf scripts/with-postgres ...   the server sized for a
+//                                                                                  hospital (bench/README.md)
 //   VELMORA_BENCH_PRESET=hospital ...                                              40 wards, 5 years (28 GB)
 //   VELMORA_BENCH_SECONDS=10 VELMORA_BENCH_WORKSTATIONS=1,50,200,1000 ...
 //   VELMORA_BENCH_PACE_MS=0,1000 ...   the levels without pauses, then with each workstation starting an operation
@@ -20,6 +22,8 @@
 //   VELMORA_BENCH_ROUNDS=3 ...        direct and pooled take turns in this many rounds per level (default 3)
 //   VELMORA_BENCH_SERVER_TIMES=0 ...  leaves out the server's execution times
 //   VELMORA_TEST_PGBOUNCER_PROCESSES=8 VELMORA_TEST_PGBOUNCER_POOL=40 ...   the pooler scripts/with-postgres starts
+//   VELMORA_TEST_PG_KEEP=/some/folder VELMORA_BENCH_KEEP=1 ...   the server and the two databases kept after the
+//                                      run and used again by the next (built when missing; vacuumed when reused)
 
 #include <libpq-fe.h>
 #include <sys/resource.h>
@@ -142,7 +146,30 @@ struct Patient {
 // A database of the program's schema with `wards` wards of the preset's history.
 class HospitalDatabase {
  public:
-  HospitalDatabase(const Preset& preset, int wards) : database_(platform::DbKind::PostgreSQL) {
+  // `keep`: the database of this preset and size stays on the server after the run and is used again by the next
+  // one when it is there whole (the server kept by scripts/with-postgres, VELMORA_TEST_PG_KEEP).
+  HospitalDatabase(const Preset& preset, int wards, bool keep)
+      : database_(keep ? test::ScratchDatabase(platform::DbKind::PostgreSQL,
+                                               QString("velmora_bench_%1_%2").arg(preset.name).arg(wards))
+                       : test::ScratchDatabase(platform::DbKind::PostgreSQL)) {
+    const int perWard = preset.admissionsPerWardYear * preset.years;
+    if (database_.Existed() && Whole(preset, wards)) {
+      // The login's upgrade of an existing database, as a workstation does it.
+      EnsureDatabaseInstalled(database_.Connection(), "admin");
+      for (int w = 0; w < wards; ++w)
+        for (int a = perWard - preset.inHospitalPerWard; a < perWard; ++a)
+          patients_.push_back({w, PatId(w, a), InDate(a, perWard), Doctor(w, a % 8)});
+      statisticsAvailable_ = Settle(false);
+      std::printf("  %d ward(s): %d admissions, %d in hospital, kept from an earlier run\n", wards, wards * perWard,
+                  int(patients_.size()));
+      std::fflush(stdout);
+      return;
+    }
+    if (database_.Existed()) {
+      // Left half-built: emptied and built again.
+      database_.Connection().Execute("DROP SCHEMA public CASCADE");
+      database_.Connection().Execute("CREATE SCHEMA public");
+    }
     EnsureDatabaseInstalled(database_.Connection(), "admin");
     const auto started = Clock::now();
     const platform::DataSource& source = database_.Source();
@@ -157,7 +184,6 @@ class HospitalDatabase {
           "INSERT INTO KV_MedType (MedId, MedType, Flag, Traces, HoldOperator, InitialPage) VALUES (:id, :type, "
           "'1', '2', '公用', '无内容')",
           {{":id", QString::number(r + 1)}, {":type", MedType(r)}});
-    const int perWard = preset.admissionsPerWardYear * preset.years;
     Copy admissions(pg, "COPY KV_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, MainDoctor, BedNumber, "
                         "PigeonholeTag, InDate, Diagnosis1) FROM STDIN");
     for (int w = 0; w < wards; ++w)
@@ -195,18 +221,36 @@ class HospitalDatabase {
           readings.Row({PatId(w, a), InDate(a, perWard).left(10), QString::number((t % 6 + 1) * 4), "体温",
                         QString::number(36.5 + (t % 5) * 0.3), InDate(a, perWard)});
     readings.End();
-    // A hospital's server is not writing out a freshly loaded database while its wards work: the statistics, a
-    // checkpoint and the system's own write-back (the test server runs on this machine, with fsync off) are
-    // done before anything is measured.
-    for (const char* settle : {"ANALYZE", "CHECKPOINT"}) PQclear(PQexec(pg, settle));
-    ::sync();
-    PGresult* statistics = PQexec(pg, "CREATE EXTENSION IF NOT EXISTS pg_stat_statements");
-    statisticsAvailable_ = PQresultStatus(statistics) == PGRES_COMMAND_OK;
-    PQclear(statistics);
     PQfinish(pg);
+    if (keep) database_.Connection().Execute("CREATE TABLE bench_built (done integer)");
+    statisticsAvailable_ = Settle(true);
     std::printf("  %d ward(s): %d admissions, %d in hospital, built in %.1f s\n", wards, wards * perWard,
                 int(patients_.size()), std::chrono::duration<double>(Clock::now() - started).count());
     std::fflush(stdout);
+  }
+
+  // Whether a kept database was built to the end.
+  bool Whole(const Preset& preset, int wards) {
+    return database_.Connection().HasTable("bench_built") &&
+           database_.Connection().Scalar("SELECT COUNT(*) FROM KV_PatBasInf").toInt() ==
+               wards * preset.admissionsPerWardYear * preset.years;
+  }
+
+  // A hospital's server is not writing out a freshly loaded database while its wards work: the statistics, a
+  // checkpoint and the system's own write-back (the test server runs on this machine, with fsync off) are done
+  // before anything is measured. A kept database is vacuumed as well (what its autovacuum did between runs).
+  // Returns whether the server's statement statistics are there.
+  bool Settle(bool analyze) {
+    platform::Connection& connection = database_.Connection();
+    connection.Execute(analyze ? "ANALYZE" : "VACUUM ANALYZE");
+    connection.Execute("CHECKPOINT");
+    ::sync();
+    try {
+      connection.Execute("CREATE EXTENSION IF NOT EXISTS pg_stat_statements");
+      return true;
+    } catch (const platform::DbError&) {
+      return false;
+    }
   }
 
   const std::vector<Patient>& Patients() const { return patients_; }
@@ -659,6 +703,25 @@ void ServerTimes(const HospitalDatabase& db, const Preset& preset, int count, do
   std::fflush(stdout);
 }
 
+// The server settings the figures were measured with (those a hospital's server is sized by).
+void PrintServerSettings(const HospitalDatabase& db) {
+  platform::Connection connection("Settings");
+  connection.SetConnectionString(db.ConnectionString());
+  platform::Query query(connection);
+  query.SetSql("SELECT name, current_setting(name) AS value FROM pg_settings WHERE name IN ('server_version', "
+               "'fsync', 'synchronous_commit', 'full_page_writes', 'wal_compression', 'shared_buffers', "
+               "'effective_cache_size', 'work_mem', 'max_wal_size', 'min_wal_size', 'checkpoint_timeout', "
+               "'checkpoint_completion_target', 'wal_buffers', 'bgwriter_delay', 'bgwriter_lru_maxpages', "
+               "'bgwriter_lru_multiplier', 'backend_flush_after', 'autovacuum_vacuum_cost_limit', "
+               "'autovacuum_naptime', 'max_connections') ORDER BY name");
+  query.Open();
+  QStringList settings;
+  for (; !query.Eof(); query.Next())
+    settings << query.Value("name").toString() + "=" + query.Value("value").toString();
+  std::printf("server settings: %s\n", qPrintable(settings.join(", ")));
+  std::fflush(stdout);
+}
+
 int Main() {
   if (!test::PostgresConfigured()) {
     std::fprintf(stderr, "run through scripts/with-postgres (VELMORA_TEST_PG_HOST unset)\n");
@@ -671,8 +734,10 @@ int Main() {
   for (const QString& pace : Env("VELMORA_BENCH_PACE_MS", "0").split(',')) paces.push_back(std::max(0, pace.toInt()));
   std::printf("preset %s: %d wards, %d years, %d admissions per ward and year\n", preset.name, preset.wards,
               preset.years, preset.admissionsPerWardYear);
-  HospitalDatabase oneWard(preset, 1);
-  HospitalDatabase hospital(preset, preset.wards);
+  const bool keep = !Env("VELMORA_BENCH_KEEP", "").isEmpty();
+  HospitalDatabase oneWard(preset, 1, keep);
+  HospitalDatabase hospital(preset, preset.wards, keep);
+  PrintServerSettings(hospital);
 
   const auto [ward, whole] = Medians(oneWard, hospital, preset, 200);
   std::printf("\n| operation | one ward p50 ms | hospital p50 ms | hospital / one ward |\n|---|---|---|---|\n");

@@ -277,6 +277,85 @@ TEST_P(RecordSaveStampTest, WorkstationsOnDifferentPoolerProcessesOpenAndSaveInT
   EXPECT_EQ(StoredBody(), "第4次保存");
   EXPECT_EQ(StoredStamp(), 4);
   EXPECT_NE(test::PoolerProcessOf(first), test::PoolerProcessOf(*second));
+// A PostgreSQL database upgraded by the first version with the stamp: its trigger ran before every update of the
+// table. The next login replaces it by the one that runs only after another writer's change, and the guard
+// behaves as before.
+TEST(RecordSaveStampUpgradeTest, TheEarlierTriggerIsReplacedAtLoginAndOtherWritersAreStillCaught) {
+  VELMORA_REQUIRE_ENGINE(DbKind::PostgreSQL);
+  ScratchDatabase db(DbKind::PostgreSQL);
+  platform::Connection& admin = db.Connection();
+  platform::RunSqlScript(admin, SchemaScript(admin));
+  platform::RunSqlScript(admin, FirstRunScript());
+  platform::RunSqlScript(admin, R"(
+ALTER TABLE KV_MedNote ADD COLUMN IF NOT EXISTS EditStamp integer NOT NULL DEFAULT 0;
+CREATE OR REPLACE FUNCTION KV_MedNote_EditStamp() RETURNS trigger LANGUAGE plpgsql AS '
+BEGIN
+  IF NEW.EditStamp = OLD.EditStamp AND (NEW.MedNote IS DISTINCT FROM OLD.MedNote
+      OR NEW.LastDateTime IS DISTINCT FROM OLD.LastDateTime
+      OR NEW.SupSaveDataTime IS DISTINCT FROM OLD.SupSaveDataTime
+      OR NEW.SuperiorDoc IS DISTINCT FROM OLD.SuperiorDoc) THEN
+    NEW.EditStamp := OLD.EditStamp + 1;
+  END IF;
+  RETURN NEW;
+END';
+CREATE OR REPLACE TRIGGER KV_MedNote_EditStamp
+  BEFORE UPDATE OF MedNote, LastDateTime, SupSaveDataTime, SuperiorDoc ON KV_MedNote
+  FOR EACH ROW EXECUTE FUNCTION KV_MedNote_EditStamp();
+)");
+  admin.Execute("INSERT INTO KV_MedNote (PatId, PatName, InDate, MedType, DocNurse, MedNote, EditStamp) VALUES "
+                "(:id, '王五', :in, :type, '医', :note, 7)",
+                {{":id", kKey.patId}, {":in", kKey.inDate}, {":type", kKey.medType}, {":note", kStoredBody}});
+  const auto runsBefore = [&] {
+    return admin
+        .Scalar("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = 'kv_mednote'::regclass AND NOT tgisinternal AND "
+                "(tgtype & 2) <> 0")
+        .toInt();
+  };
+  const auto stamp = [&] {
+    return admin
+        .Scalar("SELECT EditStamp FROM KV_MedNote WHERE PatId = :id AND MedType = :type",
+                {{":id", kKey.patId}, {":type", kKey.medType}})
+        .toLongLong();
+  };
+  ASSERT_EQ(runsBefore(), 1);
+
+  platform::Connection workstation("Workstation");
+  workstation.SetConnectionString(db.ConnectionString());
+  EXPECT_FALSE(EnsureDatabaseInstalled(workstation, "a"));
+  admin.Close();
+  EXPECT_EQ(runsBefore(), 0);
+  EXPECT_EQ(admin.Scalar("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = 'kv_mednote'::regclass AND NOT "
+                         "tgisinternal")
+                .toInt(),
+            1);
+  EXPECT_EQ(stamp(), 7);
+
+  RecordTable records(workstation);
+  RecordRow row = records.ReadRow(kKey);
+  ASSERT_TRUE(row.found);
+  EXPECT_EQ(row.MedNote, kStoredBody);
+  ASSERT_EQ(row.saved.stamp, 7);
+  // The workstation's save moves the stamp by one, itself.
+  ASSERT_EQ(records.WriteDocument(kKey, {"工作站的", "2026-03-02 10:00:00", "", false}, &row.saved),
+            WriteResult::Written);
+  EXPECT_EQ(stamp(), 8);
+  EXPECT_EQ(row.saved.stamp, 8);
+  // Printing leaves it; another program's change of the document or of a save column moves it, also when that
+  // program writes the stamp back as it was.
+  admin.Execute("UPDATE KV_MedNote SET LastPrnName = '李四' WHERE PatId = :id", {{":id", kKey.patId}});
+  EXPECT_EQ(stamp(), 8);
+  admin.Execute("UPDATE KV_MedNote SET MedNote = '别的程序' WHERE PatId = :id", {{":id", kKey.patId}});
+  EXPECT_EQ(stamp(), 9);
+  admin.Execute("UPDATE KV_MedNote SET LastDateTime = '2026-03-03 10:00:00', EditStamp = EditStamp WHERE PatId = :id",
+                {{":id", kKey.patId}});
+  EXPECT_EQ(stamp(), 10);
+  EXPECT_EQ(records.WriteDocument(kKey, {"又一次", "2026-03-04 10:00:00", "", false}, &row.saved),
+            WriteResult::Changed);
+  EXPECT_EQ(admin.Scalar("SELECT MedNote FROM KV_MedNote WHERE PatId = :id", {{":id", kKey.patId}}).toString(),
+            "别的程序");
+  // Logins after that find the trigger as it is and leave it.
+  EXPECT_FALSE(EnsureDatabaseInstalled(workstation, "a"));
+  EXPECT_EQ(runsBefore(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RecordSaveStampTest,

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -204,8 +205,25 @@ ScratchDatabase::ScratchDatabase(platform::DbKind kind) {
   }
 }
 
+ScratchDatabase::ScratchDatabase(platform::DbKind kind, const QString& keptName) : kept_(true) {
+  if (kind != platform::DbKind::PostgreSQL) throw std::runtime_error("a kept database is a PostgreSQL one");
+  static const QRegularExpression plainName("^[a-z][a-z0-9_]{0,62}$");
+  if (!plainName.match(keptName).hasMatch()) throw std::runtime_error("not a plain database name: " + keptName.toStdString());
+  source_.kind = kind;
+  source_.name = keptName;
+  source_.host = Env("VELMORA_TEST_PG_HOST");
+  source_.port = Env("VELMORA_TEST_PG_PORT", "5432").toInt();
+  source_.user = Env("VELMORA_TEST_PG_USER", "postgres");
+  source_.database = keptName;
+  platform::Connection admin("admin");
+  admin.SetConnectionString(AdminConnectionString());
+  existed_ = admin.Scalar("SELECT COUNT(*) FROM pg_database WHERE datname = :name", {{":name", keptName}}).toInt() > 0;
+  if (!existed_) admin.Execute("CREATE DATABASE " + keptName + " TEMPLATE template0 ENCODING 'UTF8'");
+}
+
 ScratchDatabase::~ScratchDatabase() {
   connection_.reset();
+  if (kept_) return;
   if (source_.kind == platform::DbKind::SQLite) {
     QFile::remove(source_.database);
     QFile::remove(source_.database + "-wal");

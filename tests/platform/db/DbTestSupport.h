@@ -34,7 +34,12 @@ std::string EngineName(platform::DbKind kind);
 class ScratchDatabase {
  public:
   explicit ScratchDatabase(platform::DbKind kind);
+  // A PostgreSQL database of the given name that outlives this object: made when missing, used as it is when
+  // there (Existed), never dropped. For benchmarks that build a large database once (the server kept between
+  // runs: VELMORA_TEST_PG_KEEP of scripts/with-postgres).
+  ScratchDatabase(platform::DbKind kind, const QString& keptName);
   ~ScratchDatabase();
+  bool Existed() const { return existed_; }
   ScratchDatabase(const ScratchDatabase&) = delete;
   ScratchDatabase& operator=(const ScratchDatabase&) = delete;
 
@@ -55,6 +60,8 @@ class ScratchDatabase {
  private:
   platform::DataSource source_;
   std::unique_ptr<platform::Connection> connection_;
+  bool kept_ = false;
+  bool existed_ = false;
 };
 
 // A PostgreSQL server of the test's own on 127.0.0.1, for tests that stop and start the server under running

@@ -1,0 +1,28 @@
+-- Storage settings of the record table (PostgreSQL), for a ward or a whole hospital on one server. The program runs
+-- this at each login after upgrade.sql; it changes the table only when its settings are not yet these, so a login
+-- takes no lock on a busy table. It may also run again by hand (psql -f) any number of times.
+--
+-- A save writes the record's document anew. The table's own row is small (the document is stored out of line, in
+-- pieces of about 2 KB): half of each page is left free (fillfactor 50), so the row's next versions stay on its
+-- page without new index entries, and the records of the patients in hospital, written and read all day, share
+-- each page with half as many others; the table's pages are a small part of its size beside the documents. The
+-- old version's pieces become free space once vacuumed, but autovacuum's default waits for a fifth of the table
+-- to be dead, and the table holds years of records: a hospital's saves would go on appending to the end of the
+-- file for hundreds of thousands of saves, every one waiting its turn to extend it. Here the table and its
+-- documents are vacuumed after a fixed number of saves (about 2,000), whatever their history, and the next saves
+-- find the room the old versions left. Pages written before keep their rows until these are next saved. Column
+-- names, types and storage stay as they are (other programs read them).
+DO '
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_class WHERE oid = ''kv_mednote''::regclass
+                   AND reloptions @> ARRAY[''fillfactor=50'', ''autovacuum_vacuum_scale_factor=0'',
+                                           ''autovacuum_vacuum_threshold=2000''])
+     OR NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_class t ON t.oid = c.reltoastrelid
+                      WHERE c.oid = ''kv_mednote''::regclass
+                        AND t.reloptions @> ARRAY[''autovacuum_vacuum_scale_factor=0'',
+                                                  ''autovacuum_vacuum_threshold=12000'']) THEN
+    ALTER TABLE KV_MedNote SET (fillfactor = 50, autovacuum_vacuum_scale_factor = 0,
+                                autovacuum_vacuum_threshold = 2000, toast.autovacuum_vacuum_scale_factor = 0,
+                                toast.autovacuum_vacuum_threshold = 12000);
+  END IF;
+END';

@@ -277,6 +277,8 @@ TEST_P(RecordSaveStampTest, WorkstationsOnDifferentPoolerProcessesOpenAndSaveInT
   EXPECT_EQ(StoredBody(), "第4次保存");
   EXPECT_EQ(StoredStamp(), 4);
   EXPECT_NE(test::PoolerProcessOf(first), test::PoolerProcessOf(*second));
+}
+
 // A PostgreSQL database upgraded by the first version with the stamp: its trigger ran before every update of the
 // table. The next login replaces it by the one that runs only after another writer's change, and the guard
 // behaves as before.

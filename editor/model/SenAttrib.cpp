@@ -233,12 +233,6 @@ SharedSenAttrib& SharedSenAttrib::operator=(const SharedSenAttrib& other) {
   return *this;
 }
 
-void SharedSenAttrib::Release() {
-  if (m_slot == 0) return;
-  if (--Held()->holders > 0) return;
-  FreeLastHeld();
-}
-
 void SharedSenAttrib::FreeLastHeld() {
   Record* record = Held();
   if (record->interned) ForgetInterned(record);

@@ -148,7 +148,6 @@ class SharedSenAttrib {
   static SharedSenAttrib FindOrIntern(const SenAttrib& attrib);
   // The record of the default attributes, which most runs hold.
   static const SharedSenAttrib& DefaultRecord();
-  void Release();
   // Frees the held record, whose last holder this was.
   void FreeLastHeld();
 

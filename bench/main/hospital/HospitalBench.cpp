@@ -159,6 +159,14 @@ class HospitalDatabase {
       for (int w = 0; w < wards; ++w)
         for (int a = perWard - preset.inHospitalPerWard; a < perWard; ++a)
           patients_.push_back({w, PatId(w, a), InDate(a, perWard), Doctor(w, a % 8)});
+      if (!ArchiveWhole(preset, wards)) {
+        // Kept from a run before the archive was filled: the archive alone is filled now.
+        database_.Connection().Execute("DELETE FROM KV_MedNoteOut");
+        database_.Connection().Execute("DELETE FROM KV_PatBasInfOut");
+        PGconn* pg = Connect();
+        FillArchive(pg, preset, wards);
+        PQfinish(pg);
+      }
       statisticsAvailable_ = Settle(false);
       std::printf("  %d ward(s): %d admissions, %d in hospital, kept from an earlier run\n", wards, wards * perWard,
                   int(patients_.size()));
@@ -172,13 +180,7 @@ class HospitalDatabase {
     }
     EnsureDatabaseInstalled(database_.Connection(), "admin");
     const auto started = Clock::now();
-    const platform::DataSource& source = database_.Source();
-    const QString conninfo = QString("host=%1 port=%2 dbname=%3 user=%4")
-                                 .arg(source.host)
-                                 .arg(source.port)
-                                 .arg(source.database, source.user);
-    PGconn* pg = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(pg) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(pg));
+    PGconn* pg = Connect();
     for (int r = 0; r < preset.recordsPerAdmission; ++r)
       database_.Connection().Execute(
           "INSERT INTO KV_MedType (MedId, MedType, Flag, Traces, HoldOperator, InitialPage) VALUES (:id, :type, "
@@ -221,6 +223,7 @@ class HospitalDatabase {
           readings.Row({PatId(w, a), InDate(a, perWard).left(10), QString::number((t % 6 + 1) * 4), "体温",
                         QString::number(36.5 + (t % 5) * 0.3), InDate(a, perWard)});
     readings.End();
+    FillArchive(pg, preset, wards);
     PQfinish(pg);
     if (keep) database_.Connection().Execute("CREATE TABLE bench_built (done integer)");
     statisticsAvailable_ = Settle(true);
@@ -234,6 +237,57 @@ class HospitalDatabase {
     return database_.Connection().HasTable("bench_built") &&
            database_.Connection().Scalar("SELECT COUNT(*) FROM KV_PatBasInf").toInt() ==
                wards * preset.admissionsPerWardYear * preset.years;
+  }
+
+  // Whether the archive holds every archived admission's records (a database kept by an earlier version of this
+  // benchmark has none).
+  bool ArchiveWhole(const Preset& preset, int wards) {
+    const int archived = wards * (preset.admissionsPerWardYear * preset.years - preset.inHospitalPerWard);
+    return database_.Connection().Scalar("SELECT COUNT(*) FROM KV_PatBasInfOut").toInt() == archived &&
+           database_.Connection().Scalar("SELECT COUNT(*) FROM KV_MedNoteOut").toLongLong() ==
+               qlonglong(archived) * preset.recordsPerAdmission;
+  }
+
+  PGconn* Connect() {
+    const platform::DataSource& source = database_.Source();
+    const QString conninfo = QString("host=%1 port=%2 dbname=%3 user=%4")
+                                 .arg(source.host)
+                                 .arg(source.port)
+                                 .arg(source.database, source.user);
+    PGconn* pg = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(pg) != CONNECTION_OK) {
+      const std::string message = PQerrorMessage(pg);
+      PQfinish(pg);
+      throw std::runtime_error(message);
+    }
+    return pg;
+  }
+
+  // The archive the archived admissions left: their admission rows and record documents, in the order they were
+  // archived (the admissions of all wards by date, the 序号 of their records rising with it). The list of
+  // archived records never reads a document's body, so the bodies are short; the archived admissions' records stay
+  // in the ward's table as well, which keeps the other operations' tables as they were.
+  void FillArchive(PGconn* pg, const Preset& preset, int wards) {
+    const int perWard = preset.admissionsPerWardYear * preset.years;
+    const int archived = perWard - preset.inHospitalPerWard;
+    Copy admissions(pg, "COPY KV_PatBasInfOut (PatNo, PatId, PatName, Sex, Age, AgeUnit, MedOffice, MainDoctor, "
+                        "BedNumber, PigeonholeTag, InDate, Diagnosis1, PigeonholeDT) FROM STDIN");
+    int patNo = 0;
+    for (int a = 0; a < archived; ++a)
+      for (int w = 0; w < wards; ++w)
+        admissions.Row({QString::number(++patNo), PatId(w, a), Name(w, a), a % 2 ? "男" : "女",
+                        QString::number(20 + a % 60), "岁", Ward(w), Doctor(w, a % 8), QString::number(a % 60 + 1),
+                        "9", InDate(a, perWard), "肺炎", InDate(a + 10, perWard)});
+    admissions.End();
+    Copy records(pg, "COPY KV_MedNoteOut (PatNo, PatId, PatName, InDate, MedType, DocNurse, MedNote, MarkState, "
+                     "MainDoctor, Operator, Traces, MainNarrative, PigeonholeDT) FROM STDIN");
+    patNo = 0;
+    for (int a = 0; a < archived; ++a)
+      for (int w = 0; w < wards; ++w)
+        for (int r = 0; r < preset.recordsPerAdmission; ++r)
+          records.Row({QString::number(++patNo), PatId(w, a), Name(w, a), InDate(a, perWard), MedType(r), "医",
+                       "v0;", "1", Doctor(w, a % 8), Doctor(w, a % 8), "2", "咳嗽三天", InDate(a + 10, perWard)});
+    records.End();
   }
 
   // A hospital's server is not writing out a freshly loaded database while its wards work: the statistics, a
@@ -265,9 +319,12 @@ class HospitalDatabase {
   bool statisticsAvailable_ = false;
 };
 
-enum Op { kOpen, kSave, kOrders, kChart, kWorkProgress, kSearchWard, kSearchName, kDischargedName, kOpCount };
-const char* kOpNames[] = {"open",           "guarded save",        "orders",          "chart",
-                          "work progress",  "in-hospital by ward", "in-hospital by name", "discharged by name"};
+enum Op {
+  kOpen, kSave, kOrders, kChart, kWorkProgress, kSearchWard, kSearchName, kDischargedName, kArchivedName, kOpCount
+};
+const char* kOpNames[] = {"open",           "guarded save",        "orders",              "chart",
+                          "work progress",  "in-hospital by ward", "in-hospital by name", "discharged by name",
+                          "archived records by name"};
 constexpr int kPatientOps = 4;
 
 // Saves that reported success, by record and the version they started from.
@@ -331,11 +388,15 @@ class Workstation {
       }
       case kSearchWard:
       case kSearchName:
-      case kDischargedName: {
+      case kDischargedName:
+      case kArchivedName: {
         const bool byWard = op == kSearchWard;
-        const QueryCondition condition{byWard ? "住院科室" : "姓名", "=", byWard ? Ward(patient.ward) : "张伟", ""};
-        const CombinedStatement statement = BuildCombinedQuery(
-            op == kDischargedName ? QuerySourceKind::Discharged : QuerySourceKind::InHospital, {condition}, {});
+        const QueryCondition condition{byWard ? "住院科室" : op == kArchivedName ? "姓 名" : "姓名", "=",
+                                       byWard ? Ward(patient.ward) : "张伟", ""};
+        const QuerySourceKind source = op == kDischargedName  ? QuerySourceKind::Discharged
+                                       : op == kArchivedName ? QuerySourceKind::ArchivedRecords
+                                                              : QuerySourceKind::InHospital;
+        const CombinedStatement statement = BuildCombinedQuery(source, {condition}, {});
         platform::Query query(*connection_);
         query.SetSql(statement.sql);
         for (const auto& [name, value] : statement.bindings) query.Bind(name, value);

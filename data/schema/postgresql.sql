@@ -197,6 +197,7 @@ CREATE TABLE KV_MedNoteOut (
 );
 CREATE INDEX KV_MedNoteOut_i1 ON KV_MedNoteOut (PatId, PatNo);
 CREATE INDEX KV_MedNoteOut_i2 ON KV_MedNoteOut (PatId, InDate);
+CREATE INDEX KV_MedNoteOut_i3 ON KV_MedNoteOut (PatNo);
 
 -- KV_Templet: whole-document templates
 CREATE TABLE KV_Templet (

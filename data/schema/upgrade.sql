@@ -16,3 +16,6 @@ CREATE INDEX IF NOT EXISTS KV_PatBasInf_i7 ON KV_PatBasInf (PatName, PigeonholeT
 DROP INDEX IF EXISTS KV_PatBasInf_i5;
 -- The hospital-wide lists of the admissions in hospital (the work-progress list), joined to their records.
 CREATE INDEX IF NOT EXISTS KV_PatBasInf_i6 ON KV_PatBasInf (PigeonholeTag, PatId);
+-- The archived records' list, newest first a page at a time: the page is read from the index of 序号 instead of
+-- sorting every record document the hospital ever archived. (The transfer log's 序号 is its primary key.)
+CREATE INDEX IF NOT EXISTS KV_MedNoteOut_i3 ON KV_MedNoteOut (PatNo);

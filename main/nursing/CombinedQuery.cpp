@@ -160,7 +160,10 @@ QString ConditionLineText(const QueryCondition& condition, bool first) {
   return "  " + condition.joiner + " " + condition.field + "  " + condition.op + " " + quoted;
 }
 
-bool ListedByPage(QuerySourceKind source) { return source == QuerySourceKind::Discharged; }
+bool ListedByPage(QuerySourceKind source) {
+  return source == QuerySourceKind::Discharged || source == QuerySourceKind::ArchivedRecords ||
+         source == QuerySourceKind::Transfers;
+}
 
 CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<QueryCondition>& conditions,
                                      const QStringList& outputFields, std::optional<qlonglong> before) {
@@ -169,6 +172,7 @@ CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<Q
   QString from;
   QString fixedFilter;
   QString order;
+  QString pageKey;  // the column of 序号, by which a source listed by page is ordered and continued
   switch (source) {
     case QuerySourceKind::InHospital:
       if (!outputFields.isEmpty()) {
@@ -184,25 +188,26 @@ CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<Q
       select = SelectList(kPatientColumns);
       from = "KV_PatBasInf";
       fixedFilter = "PigeonholeTag = '9'";
-      order = "PatNo DESC";  // newest first, a page at a time
+      pageKey = "PatNo";
       break;
     case QuerySourceKind::ArchivedRecords:
       select = SelectList(kArchivedColumns);
       from = "KV_MedNoteOut m JOIN KV_PatBasInfOut o ON o.PatId = m.PatId AND o.InDate = m.InDate";
-      order = "m.PatNo";
+      pageKey = "m.PatNo";  // the record's 序号 (the admission has a PatNo of its own)
       break;
     case QuerySourceKind::Transfers:
       select = SelectList(kTransferColumns);
       from = "KV_PatSwith";
-      order = "PatNo";
+      pageKey = "PatNo";
       break;
   }
   QString where;
   if (!conditions.empty()) where = ConditionGroup(source, conditions, &statement.bindings);
   if (ListedByPage(source)) {
     statement.pageRows = kQueryPageRows;
+    order = pageKey + " DESC";  // newest first, a page at a time
     if (before) {
-      fixedFilter += " AND PatNo < :before";
+      fixedFilter += QString(fixedFilter.isEmpty() ? "%1 < :before" : " AND %1 < :before").arg(pageKey);
       statement.bindings.emplace_back(":before", QVariant(*before));
     }
   }

@@ -55,8 +55,9 @@ struct CombinedStatement {
   int pageRows = 0;
 };
 
-// The discharged patients are the hospital's whole history, which grows every day: their list comes a page at a
-// time, the newest admission (the highest 序号) first, and the form fetches the next page on request.
+// The discharged patients, the archived record documents and the transfers are the hospital's whole history,
+// which grows every day: their lists come a page at a time, the newest (the highest 序号) first, and the form
+// fetches the next page on request. The patients in hospital are listed whole.
 inline constexpr int kQueryPageRows = 50;
 bool ListedByPage(QuerySourceKind source);
 

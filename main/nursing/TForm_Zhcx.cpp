@@ -272,6 +272,17 @@ void TForm_Zhcx::MoreButtonClick() {
 
 namespace {
 
+// How many of the fetched rows make the page: `pageRows`, or fewer when the row after the page has the 序号 of the
+// page's last rows. The next page continues below the last 序号 shown, so the rows of one 序号 (an archived
+// record whose admission was archived twice, a number an earlier system gave twice) stay on one page.
+int RowsOfPage(const platform::RecordSet& fetched, int pageRows) {
+  if (fetched.RecordCount() <= pageRows) return fetched.RecordCount();
+  const qlonglong next = fetched.ValueAt(pageRows, "序号").toLongLong();
+  int rows = pageRows;
+  while (rows > 0 && fetched.ValueAt(rows - 1, "序号").toLongLong() == next) --rows;
+  return rows > 0 ? rows : pageRows;  // a whole page of one 序号: shown as it came
+}
+
 std::vector<std::vector<QVariant>> RowValues(const platform::RecordSet& rows, int count) {
   std::vector<std::vector<QVariant>> values(std::min(count, rows.RecordCount()));
   for (size_t row = 0; row < values.size(); ++row)
@@ -306,7 +317,8 @@ void TForm_Zhcx::RunQuery(bool more) {
         if (statement.pageRows > 0) {
           platform::RecordSet& fetched = ADOQuery1.Rows();
           moreFollow = fetched.RecordCount() > statement.pageRows;
-          for (auto& values : RowValues(fetched, statement.pageRows)) rows.push_back(std::move(values));
+          for (auto& values : RowValues(fetched, RowsOfPage(fetched, statement.pageRows)))
+            rows.push_back(std::move(values));
           fetched.Reset(fetched.FieldNames(), std::move(rows));
         }
         model_->Reload();

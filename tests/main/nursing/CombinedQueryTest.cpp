@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -294,7 +295,7 @@ TEST_P(CombinedQueryTest, TheButtonsOfEachSourceAreTheOnesTheShownFormShows) {
     bool recordPrint, gridPrint, printSetup, more;
   };
   for (const Case& c : {Case{"KV_PatBasInf", false, true, false, false}, Case{"KV_PatBasInfOut", false, true, true, true},
-                        Case{"出院病历查询", true, true, true, false}, Case{"KV_PatSwith", false, true, true, false}}) {
+                        Case{"出院病历查询", true, true, true, true}, Case{"KV_PatSwith", false, true, true, true}}) {
     auto form = OpenForm(QString::fromUtf8(c.source));
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -427,22 +428,22 @@ TEST_P(ArchivedRecordQueryTest, ListsArchivedRecordsWithTheDiagnosisTextAndShows
   EXPECT_EQ(form->ComboBox1->itemText(0), "住 院 号");
   AddCondition(*form, "诊 断", "包含", "高血压");
   form->ToolButton1->click();
-  EXPECT_EQ(Column(*form, "序号"), QStringList({"11", "12"}));
+  EXPECT_EQ(Column(*form, "序号"), QStringList({"12", "11"}));  // newest first
   EXPECT_EQ(form->ADOQuery1.Rows().TextAt(0, "诊断"), "肺炎  高血压    糖尿病");
   EXPECT_FALSE(form->ToolButton9->isHidden());
   EXPECT_TRUE(form->ToolButton11->isHidden());
 
   // Clean mode: loaded, read-only, revisions accepted.
   log.calls.clear();
-  form->DBGridEh1CellClick(0);
+  form->DBGridEh1CellClick(1);
   EXPECT_TRUE(form->EditorShown());
   EXPECT_EQ(log.calls, QStringList({"SetMimeFileString(MIME-A)", "SetFileProtectType(1)", "AcceptAllEmend()"}));
   // "无内容" hides the editor; another row shows it again, in original mode without accepting revisions.
-  form->DBGridEh1CellClick(1);
+  form->DBGridEh1CellClick(0);
   EXPECT_FALSE(form->EditorShown());
   form->RadioButton2->setChecked(true);
   log.calls.clear();
-  form->DBGridEh1CellClick(0);
+  form->DBGridEh1CellClick(1);
   EXPECT_TRUE(form->EditorShown());
   EXPECT_EQ(log.calls, QStringList({"SetMimeFileString(MIME-A)", "SetFileProtectType(1)"}));
   // The record commands go to the editor.
@@ -459,15 +460,243 @@ TEST_P(ArchivedRecordQueryTest, ALoadFailureNamesItsModeAndTheContextMenuIsTheFo
   AddCondition(*form, "住 院 号", "=", "2001");
   form->ToolButton1->click();
   editors_.Log().failLoads = true;
-  form->DBGridEh1CellClick(0);
+  form->DBGridEh1CellClick(1);  // 序号 11, the one with a document
   form->RadioButton2->setChecked(true);
-  form->DBGridEh1CellClick(0);
+  form->DBGridEh1CellClick(1);
   EXPECT_EQ(fx_->MessageTexts(), QStringList({"错误代码：CX001！", "错误代码：CX002！"}));
   editors_.Log().calls.clear();
   editors_.Raise("EventBeforeShowContextMenu");
   EXPECT_EQ(editors_.Log().calls, QStringList({"set ContextMenuType=0"}));
   EXPECT_TRUE(form->PopupMenu1->isVisible());
   form->PopupMenu1->hide();
+}
+
+// The archived record documents and the transfer log, the two other lists that grow with the hospital's history.
+class HistoryListTest : public CombinedQueryTest {
+ protected:
+  void AddArchivedAdmission(const QString& patId, const QString& name, const QString& inDate) {
+    fx_->Db().Execute("INSERT INTO KV_PatBasInfOut (PatNo, PatId, PatName, InDate, PigeonholeTag) VALUES "
+                      "(:no, :id, :name, :date, '9')",
+                      {{":no", ++admissions_}, {":id", patId}, {":name", name}, {":date", inDate}});
+  }
+  void AddArchivedRecord(int patNo, const QString& patId, const QString& name, const QString& inDate,
+                         const QString& type) {
+    fx_->Db().Execute("INSERT INTO KV_MedNoteOut (PatNo, PatId, PatName, InDate, MedType, MedNote) VALUES "
+                      "(:no, :id, :name, :date, :type, :note)",
+                      {{":no", patNo}, {":id", patId}, {":name", name}, {":date", inDate}, {":type", type},
+                       {":note", QString("MIME-%1").arg(patNo)}});
+  }
+  void AddTransfer(const QString& patId, const QString& name) {
+    fx_->Db().Execute("INSERT INTO KV_PatSwith (PatId, PatName, SouMedOffice, DesMedOffice) VALUES (:id, :name, "
+                      "'内科', '外科')",
+                      {{":id", patId}, {":name", name}});
+  }
+
+  // The archived records of admissions named 张伟 or 李娜 (three each), among those of 张伟伟 and records whose
+  // admission is not in the archive; the 序号 of the first two kinds, newest first.
+  QStringList FillArchive(int admissions) {
+    QStringList expected;
+    int patNo = 1000;
+    platform::Transaction fill(fx_->Db());
+    for (int a = 0; a < admissions; ++a) {
+      const QString inDate = QDateTime(QDate(2023, 1, 1).addDays(a), QTime(8, 0)).toString("yyyy-MM-dd hh:mm:ss");
+      const QString patId = QString("A%1").arg(a, 3, 10, QChar('0'));
+      const QString name = a % 4 == 3 ? "李娜" : "张伟";
+      AddArchivedAdmission(patId, name, inDate);
+      for (int r = 0; r < 3; ++r) {
+        AddArchivedRecord(++patNo, patId, name, inDate, QString("类型%1").arg(r));
+        expected.prepend(QString::number(patNo));
+      }
+      AddArchivedAdmission("B" + patId, "张伟伟", inDate);
+      AddArchivedRecord(++patNo, "B" + patId, "张伟伟", inDate, "入院记录");
+      AddArchivedRecord(++patNo, "C" + patId, "张伟", inDate, "入院记录");  // its admission is not archived
+    }
+    fill.Commit();
+    return expected;
+  }
+
+  // Transfers of patients named 张伟 or 李娜 among those of 张伟伟; their 住院号, newest first.
+  QStringList FillTransfers(int matching) {
+    QStringList expected;
+    platform::Transaction fill(fx_->Db());
+    for (int t = 0; t < matching; ++t) {
+      const QString patId = QString("T%1").arg(t, 3, 10, QChar('0'));
+      AddTransfer(patId, t % 4 == 3 ? "李娜" : "张伟");
+      expected.prepend(patId);
+      if (t % 3 == 0) AddTransfer("U" + patId, "张伟伟");
+    }
+    fill.Commit();
+    return expected;
+  }
+
+  // What the grid shows in the column titled `title`, row by row.
+  static QStringList Shown(TForm_Zhcx& form, const QString& title) {
+    QStringList values;
+    QAbstractItemModel* model = form.DBGridEh1->model();
+    const int column = Titles(form).indexOf(title);
+    for (int row = 0; row < model->rowCount(); ++row) values << model->index(row, column).data().toString().trimmed();
+    return values;
+  }
+
+  static void Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();  // the tool bar lays out the buttons it shows
+  }
+
+  test::RecordingEditors editors_;
+  int admissions_ = 0;
+};
+
+// Newest first a page at a time; each 更多… continues below the last row shown with the conditions of the query
+// shown (an OR group within the page's bound), until every matching row is listed once.
+TEST_P(HistoryListTest, ArchivedRecordsAndTransfersComeAPageAtATimeNewestFirst) {
+  struct Case {
+    const char* source;
+    const char* nameField;
+    const char* key;  // the column that tells the rows apart
+  };
+  for (const Case& c : {Case{"出院病历查询", "姓 名", "序号"}, Case{"KV_PatSwith", "姓名", "住院号"}}) {
+    SCOPED_TRACE(c.source);
+    const bool archived = QString::fromUtf8(c.source) == "出院病历查询";
+    const QStringList expected = archived ? FillArchive(36) : FillTransfers(2 * kQueryPageRows + 7);
+    ASSERT_GT(expected.size(), 2 * kQueryPageRows);
+    auto form = OpenForm(QString::fromUtf8(c.source));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->MoreButton->isVisible());
+    AddCondition(*form, QString::fromUtf8(c.nameField), "=", "张伟");
+    AddCondition(*form, QString::fromUtf8(c.nameField), "=", "李娜", "或者");
+    Click(form->ToolButton1);
+    const QString key = QString::fromUtf8(c.key);
+    EXPECT_EQ(Shown(*form, key), expected.mid(0, kQueryPageRows));
+    EXPECT_TRUE(form->MoreButton->isVisible());
+    EXPECT_TRUE(form->MoreButton->isEnabled());
+    EXPECT_EQ(form->RowCountLabel->text(), "已显示最近的 50 条，按“更多…”显示后面的 50 条");
+    for (int pages = 2; form->MoreButton->isEnabled() && pages < 10; ++pages) {
+      Click(form->MoreButton);
+      EXPECT_EQ(Shown(*form, key), expected.mid(0, pages * kQueryPageRows));
+    }
+    EXPECT_EQ(Shown(*form, key), expected);  // the whole list, each row once
+    EXPECT_EQ(form->RowCountLabel->text(), QString("共 %1 条").arg(expected.size()));
+    EXPECT_FALSE(form->MoreButton->isEnabled());
+    if (archived) {
+      // A click on a row of the second page shows that row's record.
+      const int row = kQueryPageRows + 3;
+      const QModelIndex cell = form->DBGridEh1->model()->index(row, 0);
+      form->DBGridEh1->scrollTo(cell);
+      editors_.Log().calls.clear();
+      QTest::mouseClick(form->DBGridEh1->viewport(), Qt::LeftButton, {}, form->DBGridEh1->visualRect(cell).center());
+      EXPECT_TRUE(form->EditorShown());
+      EXPECT_EQ(editors_.Log().calls.value(0), "SetMimeFileString(MIME-" + expected[row] + ")");
+    }
+    EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join('\n').toStdString();
+  }
+}
+
+// Rows of one 序号 on both sides of a page's end (numbers an earlier system gave twice) stay together on the next
+// page: 更多… continues below the last 序号 shown, and none of them is left out.
+TEST_P(HistoryListTest, RowsOfOneNumberAtThePageEndComeTogetherOnTheNextPage) {
+  const QString inDate = "2023-05-01 09:00:00";
+  AddArchivedAdmission("2001", "赵六", inDate);
+  QStringList types;
+  // 序号 52 down to 4, then 3 twice and 2: the page's 50th and 51st rows share 序号 3.
+  for (int patNo = 2; patNo <= 52; ++patNo) {
+    AddArchivedRecord(patNo, "2001", "赵六", inDate, QString("类型%1").arg(patNo));
+    types << QString("类型%1").arg(patNo);
+  }
+  AddArchivedRecord(3, "2001", "赵六", inDate, "类型3b");
+  types << "类型3b";
+  auto form = OpenForm("出院病历查询");
+  AddCondition(*form, "住 院 号", "=", "2001");
+  form->ToolButton1->click();
+  EXPECT_EQ(Column(*form, "序号").size(), kQueryPageRows - 1);
+  EXPECT_FALSE(Column(*form, "序号").contains("3"));
+  EXPECT_TRUE(form->MoreButton->isEnabled());
+  form->MoreButton->click();
+  EXPECT_EQ(Column(*form, "序号").mid(kQueryPageRows - 1), QStringList({"3", "3", "2"}));
+  QStringList listed = Column(*form, "病历类型");
+  listed.sort();
+  types.sort();
+  EXPECT_EQ(listed, types);
+  EXPECT_FALSE(form->MoreButton->isEnabled());
+}
+
+// Quotes and the pattern characters "%" and "_" in a typed name find exactly that name; quotes also with 包含.
+TEST_P(HistoryListTest, ANameWithQuotesOrPatternCharactersFindsExactlyItself) {
+  const QStringList names = {"O'Neil", "O''Neil", "张%伟", "张_伟", "张X伟", "张伟", "\\张", "%", "_"};
+  for (int n = 0; n < names.size(); ++n) {
+    const QString patId = QString("N%1").arg(n);
+    AddArchivedAdmission(patId, names[n], "2023-05-01 09:00:00");
+    AddArchivedRecord(100 + n, patId, names[n], "2023-05-01 09:00:00", "入院记录");
+    AddTransfer(patId, names[n]);
+  }
+  struct Case {
+    const char* source;
+    const char* nameField;
+    const char* nameColumn;
+  };
+  struct Search {
+    const char* op;
+    const char* value;
+    QStringList found;  // 住院号, newest first
+  };
+  // (With 包含 a typed "%" or "_" stays a wildcard, as it always was.)
+  const Search searches[] = {{"包含", "O'N", {"N0"}}, {"包含", "''", {"N1"}}, {"包含", "X", {"N4"}}};
+  for (const Case& c : {Case{"出院病历查询", "姓 名", "病人姓名"}, Case{"KV_PatSwith", "姓名", "姓名"}}) {
+    for (int n = 0; n < names.size(); ++n) {
+      auto form = OpenForm(QString::fromUtf8(c.source));
+      AddCondition(*form, QString::fromUtf8(c.nameField), "=", names[n]);
+      QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+      EXPECT_EQ(Column(*form, "住院号"), QStringList({QString("N%1").arg(n)})) << c.source << " " << names[n].toStdString();
+      EXPECT_EQ(Column(*form, QString::fromUtf8(c.nameColumn)), QStringList({names[n]})) << c.source;
+    }
+    for (const Search& search : searches) {
+      auto form = OpenForm(QString::fromUtf8(c.source));
+      AddCondition(*form, QString::fromUtf8(c.nameField), QString::fromUtf8(search.op),
+                   QString::fromUtf8(search.value));
+      QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+      EXPECT_EQ(Column(*form, "住院号"), search.found) << c.source << " " << search.value;
+    }
+  }
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join('\n').toStdString();
+}
+
+// The first page is read from an index in the list's order, not by sorting every row of the source.
+TEST_P(HistoryListTest, TheFirstPageIsReadFromTheIndexOfItsOrder) {
+  struct Case {
+    QuerySourceKind source;
+    const char* nameField;
+    const char* index;  // the index SQLite's plan names (the transfer log's rows lie in the order of 序号)
+  };
+  for (const Case& c : {Case{QuerySourceKind::ArchivedRecords, "姓 名", "USING INDEX KV_MedNoteOut_i3"},
+                        Case{QuerySourceKind::Transfers, "姓名", nullptr}}) {
+    for (const std::optional<qlonglong> before : {std::optional<qlonglong>(), std::optional<qlonglong>(500)}) {
+      const CombinedStatement statement =
+          BuildCombinedQuery(c.source, {{QString::fromUtf8(c.nameField), "=", "张伟", ""}}, {}, before);
+      platform::Query plan(fx_->Db());
+      const bool postgres = GetParam() == DbKind::PostgreSQL;
+      // PostgreSQL chooses by the table's size; without sorting allowed it still sorts when no index has the
+      // list's order.
+      if (postgres) fx_->Db().Execute("SET enable_sort = off");
+      plan.SetSql((postgres ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + statement.sql);
+      for (const auto& [name, value] : statement.bindings) plan.Bind(name, value);
+      plan.Open();
+      QString details;
+      for (auto& row = plan.Rows(); !row.Eof(); row.Next()) details += row.Text(postgres ? "QUERY PLAN" : "detail") + "\n";
+      if (postgres) fx_->Db().Execute("RESET enable_sort");
+      SCOPED_TRACE(details.toStdString());
+      if (postgres) {
+        EXPECT_FALSE(details.contains("Sort"));
+        EXPECT_TRUE(details.contains("Index Scan Backward"));
+      } else {
+        EXPECT_FALSE(details.contains("TEMP B-TREE"));
+        if (c.index) {
+          EXPECT_TRUE(details.contains(QString::fromUtf8(c.index)));
+        }
+      }
+    }
+  }
 }
 
 TEST_P(CombinedQueryTest, WithoutAnEditorTheRecordCommandsAreDisabledAndRowsStillList) {
@@ -520,6 +749,8 @@ TEST_P(CombinedQueryTest, TheMainWindowsFourCommandsOpenTheFormOnTheirSources) {
 INSTANTIATE_TEST_SUITE_P(Engines, CombinedQueryTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return test::EngineName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Engines, ArchivedRecordQueryTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
+                         [](const auto& info) { return test::EngineName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, HistoryListTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return test::EngineName(info.param); });
 
 // ---------------------------------------------------------------------------------------------------------------

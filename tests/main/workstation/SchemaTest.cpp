@@ -295,6 +295,25 @@ TEST_P(SchemaTest, TheAdmissionListsAreIndexedByStateWardDoctorAndNameAlsoOnAnOl
   }
 }
 
+// The archived records' list is read newest first by 序号: a new database has the index, and an older one gets it
+// at the next login, its records kept.
+TEST_P(SchemaTest, TheArchivedRecordsAreIndexedByTheirNumberAlsoOnAnOlderDatabase) {
+  const QString catalogue = GetParam() == DbKind::PostgreSQL
+                                ? "SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = 'kv_mednoteout_i3' AND "
+                                  "indexdef LIKE '%(patno)'"
+                                : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = "
+                                  "'kv_mednoteout_i3' AND sql LIKE '%(PatNo)'";
+  ASSERT_TRUE(EnsureDatabaseInstalled(C(), "a"));
+  EXPECT_EQ(C().Scalar(catalogue).toInt(), 1);
+  C().Execute("DROP INDEX KV_MedNoteOut_i3");
+  C().Execute("INSERT INTO KV_MedNoteOut (PatNo, PatId, InDate, MedType, MedNote) VALUES (7, '0001', "
+              "'2024-03-01 08:00:00', '入院记录', 'MIME')");
+  EXPECT_EQ(C().Scalar(catalogue).toInt(), 0);
+  EXPECT_FALSE(EnsureDatabaseInstalled(C(), "b"));
+  EXPECT_EQ(C().Scalar(catalogue).toInt(), 1);
+  EXPECT_EQ(C().Scalar("SELECT MedNote FROM KV_MedNoteOut WHERE PatNo = 7").toString(), "MIME");
+}
+
 TEST_P(SchemaTest, AFailedInstallationLeavesNothingBehind) {
   C().Execute("CREATE TABLE KV_User (Blocker TEXT)");  // makes the installation fail halfway
   EXPECT_THROW(EnsureDatabaseInstalled(C(), "a"), platform::DbError);

@@ -367,6 +367,7 @@ CREATE TABLE KV_PatBasInfOut (
   PigeonholeDT text
 );
 CREATE INDEX KV_PatBasInfOut_i1 ON KV_PatBasInfOut (PatId, InDate);
+CREATE INDEX KV_PatBasInfOut_i2 ON KV_PatBasInfOut (PatName);
 
 -- KV_AllCity: provinces, cities and counties by area code
 CREATE TABLE KV_AllCity (

@@ -17,5 +17,7 @@ DROP INDEX IF EXISTS KV_PatBasInf_i5;
 -- The hospital-wide lists of the admissions in hospital (the work-progress list), joined to their records.
 CREATE INDEX IF NOT EXISTS KV_PatBasInf_i6 ON KV_PatBasInf (PigeonholeTag, PatId);
 -- The archived records' list, newest first a page at a time: the page is read from the index of 序号 instead of
--- sorting every record document the hospital ever archived. (The transfer log's 序号 is its primary key.)
+-- sorting every record document the hospital ever archived (the transfer log's 序号 is its primary key); a name
+-- few archived admissions have is found by the name index instead of going through the whole archive for a page.
 CREATE INDEX IF NOT EXISTS KV_MedNoteOut_i3 ON KV_MedNoteOut (PatNo);
+CREATE INDEX IF NOT EXISTS KV_PatBasInfOut_i2 ON KV_PatBasInfOut (PatName);

@@ -24,11 +24,23 @@ const char* const kDiagnosisText =
     "RTRIM(COALESCE(o.Diagnosis1, '')) || '  ' || RTRIM(COALESCE(o.Diagnosis2, '')) || '  ' || "
     "RTRIM(COALESCE(o.Diagnosis3, '')) || '  ' || RTRIM(COALESCE(o.Diagnosis4, ''))";
 
+// The archived admission `o` of the record `m`.
+const char* const kAdmissionOfRecord = "o.PatId = m.PatId AND o.InDate = m.InDate";
+
+// The record documents whose admission is archived are read newest first from the index of 序号, the admission
+// looked up for each record (EXISTS for the conditions, a subquery for the diagnoses of the rows shown): written
+// as a join, PostgreSQL takes PatId and InDate for independent and expects a handful of rows from the whole
+// archive, and then sorts every record of the condition, or of the whole archive, for one page.
+const QString& ArchivedDiagnosisColumn() {
+  static const QString column = QString("(SELECT %1 FROM KV_PatBasInfOut o WHERE %2 LIMIT 1)")
+                                    .arg(QString::fromUtf8(kDiagnosisText), QString::fromUtf8(kAdmissionOfRecord));
+  return column;
+}
+
 const std::vector<Column> kArchivedColumns = {
     {"m.PatNo", "序号"},       {"m.PatId", "住院号"},      {"m.PatName", "病人姓名"},
     {"m.MedType", "病历类型"}, {"m.InDate", "入院日期"},   {"m.Operator", "操作员"},
-    {"m.MainDoctor", "主治医师"}, {"m.PigeonholeDT", "归档时间"}, {"m.MainNarrative", "主诉"},
-    {kDiagnosisText, "诊断"}};
+    {"m.MainDoctor", "主治医师"}, {"m.PigeonholeDT", "归档时间"}, {"m.MainNarrative", "主诉"}};
 
 const std::vector<Column> kTransferColumns = {
     {"PatNo", "序号"},          {"PatId", "住院号"},          {"PatName", "姓名"},
@@ -191,8 +203,8 @@ CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<Q
       pageKey = "PatNo";
       break;
     case QuerySourceKind::ArchivedRecords:
-      select = SelectList(kArchivedColumns);
-      from = "KV_MedNoteOut m JOIN KV_PatBasInfOut o ON o.PatId = m.PatId AND o.InDate = m.InDate";
+      select = SelectList(kArchivedColumns) + ", " + ArchivedDiagnosisColumn() + " AS 诊断";
+      from = "KV_MedNoteOut m";
       pageKey = "m.PatNo";  // the record's 序号 (the admission has a PatNo of its own)
       break;
     case QuerySourceKind::Transfers:
@@ -203,6 +215,11 @@ CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<Q
   }
   QString where;
   if (!conditions.empty()) where = ConditionGroup(source, conditions, &statement.bindings);
+  if (source == QuerySourceKind::ArchivedRecords) {
+    // Records of an archived admission, the conditions (on the admission `o` and the record `m`) within.
+    where = QString("EXISTS (SELECT 1 FROM KV_PatBasInfOut o WHERE %1%2)")
+                .arg(QString::fromUtf8(kAdmissionOfRecord), where.isEmpty() ? QString() : " AND " + where);
+  }
   if (ListedByPage(source)) {
     statement.pageRows = kQueryPageRows;
     order = pageKey + " DESC";  // newest first, a page at a time

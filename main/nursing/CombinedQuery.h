@@ -62,7 +62,8 @@ inline constexpr int kQueryPageRows = 50;
 bool ListedByPage(QuerySourceKind source);
 
 // The statement of a query: the source's columns (for patients in hospital with output fields chosen: only
-// those, in the order of the output-field list, each named by its field), tables and join, the conditions in
+// those, in the order of the output-field list, each named by its field), tables (for archived records: the
+// records whose admission is archived, the diagnoses read from the admission), the conditions in
 // list order (AND for 并且, OR for 或者, the first condition's joiner unused) combined by AND with the source's
 // fixed archive-state filter. The result fields are named by their column titles (住院号, 序号, …).
 // A source listed by page gives its first page, or with `before` the page of the rows whose 序号 is below it.

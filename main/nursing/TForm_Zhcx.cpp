@@ -273,8 +273,8 @@ void TForm_Zhcx::MoreButtonClick() {
 namespace {
 
 // How many of the fetched rows make the page: `pageRows`, or fewer when the row after the page has the 序号 of the
-// page's last rows. The next page continues below the last 序号 shown, so the rows of one 序号 (an archived
-// record whose admission was archived twice, a number an earlier system gave twice) stay on one page.
+// page's last rows. The next page continues below the last 序号 shown, so the rows of one 序号 (archived records
+// an earlier system numbered alike) stay on one page.
 int RowsOfPage(const platform::RecordSet& fetched, int pageRows) {
   if (fetched.RecordCount() <= pageRows) return fetched.RecordCount();
   const qlonglong next = fetched.ValueAt(pageRows, "序号").toLongLong();

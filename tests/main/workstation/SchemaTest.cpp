@@ -295,23 +295,37 @@ TEST_P(SchemaTest, TheAdmissionListsAreIndexedByStateWardDoctorAndNameAlsoOnAnOl
   }
 }
 
-// The archived records' list is read newest first by 序号: a new database has the index, and an older one gets it
-// at the next login, its records kept.
-TEST_P(SchemaTest, TheArchivedRecordsAreIndexedByTheirNumberAlsoOnAnOlderDatabase) {
+// The archived records' list is read newest first by 序号 and finds the admissions of a name by their index: a new
+// database has both indexes, and an older one gets them at the next login, its rows kept.
+TEST_P(SchemaTest, TheArchivedRecordsAreIndexedByNumberAndNameAlsoOnAnOlderDatabase) {
+  struct Index {
+    const char* name;
+    const char* columns;
+  };
+  const Index indexes[] = {{"kv_mednoteout_i3", "(patno)"}, {"kv_patbasinfout_i2", "(patname)"}};
   const QString catalogue = GetParam() == DbKind::PostgreSQL
-                                ? "SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = 'kv_mednoteout_i3' AND "
-                                  "indexdef LIKE '%(patno)'"
-                                : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = "
-                                  "'kv_mednoteout_i3' AND sql LIKE '%(PatNo)'";
+                                ? "SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = :name AND "
+                                  "lower(indexdef) LIKE :columns"
+                                : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = :name "
+                                  "AND lower(sql) LIKE :columns";
+  const auto present = [&] {
+    int found = 0;
+    for (const Index& index : indexes)
+      found += C().Scalar(catalogue, {{":name", index.name}, {":columns", QString("%") + index.columns}}).toInt();
+    return found;
+  };
   ASSERT_TRUE(EnsureDatabaseInstalled(C(), "a"));
-  EXPECT_EQ(C().Scalar(catalogue).toInt(), 1);
-  C().Execute("DROP INDEX KV_MedNoteOut_i3");
+  EXPECT_EQ(present(), int(std::size(indexes)));
+  for (const Index& index : indexes) C().Execute(QString("DROP INDEX ") + index.name);
   C().Execute("INSERT INTO KV_MedNoteOut (PatNo, PatId, InDate, MedType, MedNote) VALUES (7, '0001', "
               "'2024-03-01 08:00:00', '入院记录', 'MIME')");
-  EXPECT_EQ(C().Scalar(catalogue).toInt(), 0);
+  C().Execute("INSERT INTO KV_PatBasInfOut (PatNo, PatId, PatName, InDate) VALUES (3, '0001', '张伟', "
+              "'2024-03-01 08:00:00')");
+  EXPECT_EQ(present(), 0);
   EXPECT_FALSE(EnsureDatabaseInstalled(C(), "b"));
-  EXPECT_EQ(C().Scalar(catalogue).toInt(), 1);
+  EXPECT_EQ(present(), int(std::size(indexes)));
   EXPECT_EQ(C().Scalar("SELECT MedNote FROM KV_MedNoteOut WHERE PatNo = 7").toString(), "MIME");
+  EXPECT_EQ(C().Scalar("SELECT PatName FROM KV_PatBasInfOut WHERE PatNo = 3").toString(), "张伟");
 }
 
 TEST_P(SchemaTest, AFailedInstallationLeavesNothingBehind) {

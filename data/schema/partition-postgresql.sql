@@ -45,7 +45,6 @@ SET LOCAL lock_timeout = 0;
 DO $convert$
 DECLARE
   tab constant oid := 'kv_mednote'::regclass;
-  rowtype constant oid := (SELECT reltype FROM pg_class WHERE oid = 'kv_mednote'::regclass);
   schema_name constant text := (SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
                                  WHERE c.oid = 'kv_mednote'::regclass);
   owner_name constant text := (SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = 'kv_mednote'::regclass);

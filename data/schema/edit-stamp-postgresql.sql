@@ -11,6 +11,11 @@ ALTER TABLE KV_MedNote ADD COLUMN IF NOT EXISTS EditStamp integer NOT NULL DEFAU
 -- The trigger runs after the row is written and only for a writer that changed those columns without moving
 -- the stamp: a row trigger that ran before every update would first lock and log the row once more for each save
 -- of every workstation, the busiest statement of a hospital's server.
+-- On a table in partitions the trigger runs on the partition that holds the row (TG_TABLE_NAME names it), and the
+-- stamp is moved there, the row found by its number within that one partition. A statement that also changes a
+-- row's in-patient number (PatId) moves the row to another partition: PostgreSQL makes that a delete and an insert
+-- and runs no update trigger, so such a writer must move the stamp itself (the program changes a number only with
+-- no change of the document).
 CREATE OR REPLACE FUNCTION KV_MedNote_EditStamp() RETURNS trigger LANGUAGE plpgsql AS '
 BEGIN
   EXECUTE format(''UPDATE %I.%I SET EditStamp = EditStamp + 1 WHERE PatNo = $1'', TG_TABLE_SCHEMA, TG_TABLE_NAME)

@@ -12,17 +12,32 @@
 -- documents are vacuumed after a fixed number of saves (about 2,000), whatever their history, and the next saves
 -- find the room the old versions left. Pages written before keep their rows until these are next saved. Column
 -- names, types and storage stay as they are (other programs read them).
+--
+-- A table in partitions (postgresql.sql) holds no rows of its own and takes none of these settings: each partition
+-- gets them, and each is vacuumed after that many of its own saves. A table of one piece (a database installed
+-- before, not converted) gets them itself.
 DO '
+DECLARE
+  part regclass;
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM pg_class WHERE oid = ''kv_mednote''::regclass
-                   AND reloptions @> ARRAY[''fillfactor=50'', ''autovacuum_vacuum_scale_factor=0'',
-                                           ''autovacuum_vacuum_threshold=2000''])
-     OR NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_class t ON t.oid = c.reltoastrelid
-                      WHERE c.oid = ''kv_mednote''::regclass
-                        AND t.reloptions @> ARRAY[''autovacuum_vacuum_scale_factor=0'',
-                                                  ''autovacuum_vacuum_threshold=12000'']) THEN
-    ALTER TABLE KV_MedNote SET (fillfactor = 50, autovacuum_vacuum_scale_factor = 0,
-                                autovacuum_vacuum_threshold = 2000, toast.autovacuum_vacuum_scale_factor = 0,
-                                toast.autovacuum_vacuum_threshold = 12000);
-  END IF;
+  FOR part IN
+    SELECT c.oid::regclass FROM pg_class c
+      WHERE c.oid = ''kv_mednote''::regclass AND c.relkind = ''r''
+    UNION ALL
+    SELECT i.inhrelid::regclass FROM pg_inherits i
+      WHERE i.inhparent = ''kv_mednote''::regclass
+  LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_class WHERE oid = part
+                     AND reloptions @> ARRAY[''fillfactor=50'', ''autovacuum_vacuum_scale_factor=0'',
+                                             ''autovacuum_vacuum_threshold=2000''])
+       OR NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_class t ON t.oid = c.reltoastrelid
+                        WHERE c.oid = part
+                          AND t.reloptions @> ARRAY[''autovacuum_vacuum_scale_factor=0'',
+                                                    ''autovacuum_vacuum_threshold=12000'']) THEN
+      EXECUTE format(''ALTER TABLE %s SET (fillfactor = 50, autovacuum_vacuum_scale_factor = 0,
+                                           autovacuum_vacuum_threshold = 2000,
+                                           toast.autovacuum_vacuum_scale_factor = 0,
+                                           toast.autovacuum_vacuum_threshold = 12000)'', part);
+    END IF;
+  END LOOP;
 END';

@@ -139,10 +139,13 @@ void TForm_Zck::DBGridEh1CellClick() {
   }
   const int row = std::max(referenceList_->CurrentRow(), 0);
   const qlonglong number = referenceList_->Value(row, "PatNo").toString().trimmed().toLongLong();
+  // The row's in-patient number as stored: with it the record table (in partitions by that number) is read in one.
+  const QString patId = referenceList_->Value(row, "PatId").toString();
   DocumentEditor& consu = Editors().Reference();
   bool shown = false;
   try {
-    const QVariant note = Connection().Scalar("SELECT MedNote FROM KV_MedNote WHERE PatNo = :no", {{":no", number}});
+    const QVariant note = Connection().Scalar("SELECT MedNote FROM KV_MedNote WHERE PatId = :id AND PatNo = :no",
+                                              {{":id", patId}, {":no", number}});
     shown = note.isValid() && consu.SetMimeFileString(note.toString() + " ");
     consu.SetFileProtectType(1);
   } catch (const std::exception&) {

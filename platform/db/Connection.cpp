@@ -281,10 +281,30 @@ const QStringList& Connection::ReadCatalogue() {
   QSqlDatabase db = Database();
   ForgetCatalogue();
   ++g_catalogueReads;
-  tables_ = db.tables(QSql::Tables) + db.tables(QSql::Views);
+  tables_ = kind_ == DbKind::PostgreSQL ? ReadPostgresTables(db) : db.tables(QSql::Tables) + db.tables(QSql::Views);
   CheckAlive();  // a lost connection lists nothing
   catalogueRead_ = true;
   return tables_;
+}
+
+QStringList Connection::ReadPostgresTables(QSqlDatabase& db) {
+  // Qt's list of tables holds plain tables only: a partitioned table would be missing, and each of its partitions
+  // listed as a table of its own. Here: plain and partitioned tables that are no partition, then views, named as
+  // Qt names them (with the schema unless it is public), in one statement.
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  const bool read = query.exec(
+      "SELECT c.relname, n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+      "WHERE c.relkind IN ('r', 'p', 'v') AND NOT c.relispartition AND c.relname !~ '^Inv' "
+      "AND c.relname !~ '^pg_' AND n.nspname <> 'information_schema' ORDER BY c.relkind = 'v', c.oid");
+  if (!read) Fail(query.lastError().text(), query.lastError().nativeErrorCode());
+  QStringList names;
+  while (query.next()) {
+    const QString schema = query.value(1).toString();
+    const QString name = query.value(0).toString();
+    names << (schema.isEmpty() || schema == "public" ? name : schema + "." + name);
+  }
+  return names;
 }
 
 QString Connection::FindTable(const QString& wanted) {

@@ -127,6 +127,8 @@ class Connection {
   void ApplySessionTimeZone(QSqlDatabase& db);
   // The table and view names of the catalogue, read now and kept.
   const QStringList& ReadCatalogue();
+  // The table and view names of a PostgreSQL database's catalogue.
+  QStringList ReadPostgresTables(QSqlDatabase& db);
   // The kept name that matches `wanted` (letter case ignored), reading the catalogue again once when none does.
   QString FindTable(const QString& wanted);
   void ForgetCatalogue();

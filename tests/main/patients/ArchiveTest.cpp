@@ -62,6 +62,16 @@ class ArchiveTest : public ::testing::TestWithParam<DbKind> {
     return fx_->Db().Scalar("SELECT COUNT(*) FROM " + table + " WHERE " + condition).toInt();
   }
 
+  // The record numbers (PatNo) of the table's rows, in order.
+  QStringList Numbers(const QString& table, const QString& condition = "1 = 1") {
+    platform::Query query(fx_->Db());
+    query.SetSql("SELECT PatNo FROM " + table + " WHERE " + condition + " ORDER BY PatNo");
+    query.Open();
+    QStringList numbers;
+    for (auto& rows = query.Rows(); !rows.Eof(); rows.Next()) numbers << rows.Text("PatNo");
+    return numbers;
+  }
+
   std::unique_ptr<OrdersFixture> fx_;
 };
 
@@ -113,6 +123,13 @@ TEST_P(ArchiveTest, OnlyTheMainDoctorArchivesAndAnUnknownNumberIsRefusedTwice) {
 }
 
 TEST_P(ArchiveTest, TheProcedureMovesTheAdmissionAndItsRecordDocumentsToTheArchive) {
+  if (GetParam() == DbKind::PostgreSQL) {
+    // The record table is in partitions, the two patients' records in different ones.
+    ASSERT_EQ(Count("pg_inherits", "inhparent = 'kv_mednote'::regclass"), 16);
+    ASSERT_EQ(fx_->Db().Scalar("SELECT COUNT(DISTINCT tableoid) FROM KV_MedNote").toInt(), 2);
+  }
+  const QStringList numbers = Numbers("KV_MedNote", "PatId = '1001'");
+  ASSERT_EQ(numbers.size(), 2);
   const int rebuilds = fx_->TreeRebuilds();
   auto form = Open<TForm_Blgd>();
   Enter(*form, kPatient);
@@ -124,6 +141,7 @@ TEST_P(ArchiveTest, TheProcedureMovesTheAdmissionAndItsRecordDocumentsToTheArchi
   EXPECT_EQ(fx_->Db().Scalar("SELECT PigeonholeDT FROM KV_PatBasInfOut").toString().size(), 19);
   EXPECT_EQ(Count("KV_MedNote", "PatId = '1001'"), 0);
   EXPECT_EQ(Count("KV_MedNoteOut", "PatId = '1001' AND MedNote = 'MIME' AND LENGTH(PigeonholeDT) = 19"), 2);
+  EXPECT_EQ(Numbers("KV_MedNoteOut"), numbers);  // the records keep their numbers
   EXPECT_EQ(Count("KV_MedNote", "PatId = '2002'"), 1);
   EXPECT_EQ(fx_->AdmissionCount("2002"), 1);
 }

@@ -1,7 +1,9 @@
 // The record save's stamp: a database installed by an earlier version gains it at the next login with its records
 // kept; from then on a save is one statement that sends the document once and writes only over the row as it was
 // read, whoever changed the row since — another workstation, or another program that knows nothing of the stamp.
-// On both engines, and on PostgreSQL also through the connection pooler.
+// On both engines, and on PostgreSQL also through the connection pooler, with the record table in partitions (as a
+// database is installed now: the stamp's trigger runs on the partition that holds the row) and of one piece (as
+// earlier versions installed it).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "main/workstation/DatabaseSetup.h"
 #include "main/workstation/RecordTable.h"
 #include "platform/db/SqlScript.h"
+#include "tests/main/workstation/RecordTableForms.h"
 #include "tests/platform/db/DbTestSupport.h"
 
 namespace velmora {
@@ -24,11 +27,17 @@ namespace {
 using platform::DbKind;
 using test::ScratchDatabase;
 
+using test::RecordTableForm;
+
 struct Route {
   DbKind kind;
   bool pooled;  // the workstations reach the server through PgBouncer in transaction mode
+  RecordTableForm form = RecordTableForm::Partitioned;  // PostgreSQL's record table
 };
-std::string RouteName(const Route& route) { return test::EngineName(route.kind) + (route.pooled ? "Pooled" : ""); }
+std::string RouteName(const Route& route) {
+  return test::EngineName(route.kind) + (route.pooled ? "Pooled" : "") +
+         (route.kind == DbKind::PostgreSQL && route.form == RecordTableForm::OnePiece ? "OnePiece" : "");
+}
 void PrintTo(const Route& route, std::ostream* out) { *out << RouteName(route); }
 
 const RecordKey kKey{"0001", "2026-03-01 08:00:00", "病程记录"};
@@ -43,7 +52,8 @@ class RecordSaveStampTest : public ::testing::TestWithParam<Route> {
     db_ = std::make_unique<ScratchDatabase>(GetParam().kind);
     // The database as an earlier version left it: its tables, the first-run rows and records, no stamp.
     platform::Connection& admin = Admin();
-    platform::RunSqlScript(admin, SchemaScript(admin));
+    platform::RunSqlScript(admin, GetParam().form == RecordTableForm::OnePiece ? test::SchemaWithOnePieceRecordTable(admin)
+                                                                                : SchemaScript(admin));
     platform::RunSqlScript(admin, FirstRunScript());
     const char* types[] = {"病程记录", "入院记录", "出院记录"};
     for (const char* type : types)
@@ -362,7 +372,8 @@ CREATE OR REPLACE TRIGGER KV_MedNote_EditStamp
 
 INSTANTIATE_TEST_SUITE_P(Routes, RecordSaveStampTest,
                          ::testing::Values(Route{DbKind::SQLite, false}, Route{DbKind::PostgreSQL, false},
-                                           Route{DbKind::PostgreSQL, true}),
+                                           Route{DbKind::PostgreSQL, true},
+                                           Route{DbKind::PostgreSQL, false, RecordTableForm::OnePiece}),
                          [](const auto& info) { return RouteName(info.param); });
 
 }  // namespace

@@ -187,6 +187,9 @@ BEGIN
     EXECUTE format('CREATE TABLE %I.%I PARTITION OF %s FOR VALUES WITH (MODULUS 16, REMAINDER %s)%s', schema_name,
                    'kv_mednote_p' || lpad(i::text, 2, '0'), new_table, i,
                    coalesce(' WITH (' || storage || ')', ''));
+    -- Each partition counts its PatId as distinct, as the login sets it (upgrade-postgresql.sql says why).
+    EXECUTE format('ALTER TABLE %I.%I ALTER COLUMN patid SET (n_distinct = -1)', schema_name,
+                   'kv_mednote_p' || lpad(i::text, 2, '0'));
   END LOOP;
   SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) INTO columns_list
     FROM pg_attribute WHERE attrelid = tab AND attnum > 0 AND NOT attisdropped;

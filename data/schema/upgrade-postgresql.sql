@@ -16,6 +16,13 @@
 -- A table in partitions (postgresql.sql) holds no rows of its own and takes none of these settings: each partition
 -- gets them, and each is vacuumed after that many of its own saves. A table of one piece (a database installed
 -- before, not converted) gets them itself.
+--
+-- A list that joins the admissions to their records (the ward's tree, the work progress) looks up each patient's
+-- records by PatId. The planner does not know that one patient's records all lie in one partition: from each
+-- partition's statistics it expects a patient's full count of records in every one of them, sixteen times what
+-- there is, and then reads every record of every partition instead of each patient's few. Each partition's PatId
+-- is therefore counted as distinct in each partition (one row a patient there), so the sixteen together expect
+-- sixteen rows of a patient, near the ten or so there are. It takes effect at the next ANALYZE.
 DO '
 DECLARE
   part regclass;
@@ -38,6 +45,11 @@ BEGIN
                                            autovacuum_vacuum_threshold = 2000,
                                            toast.autovacuum_vacuum_scale_factor = 0,
                                            toast.autovacuum_vacuum_threshold = 12000)'', part);
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_class WHERE oid = part AND relispartition)
+       AND NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = part AND attname = ''patid''
+                         AND attoptions @> ARRAY[''n_distinct=-1'']) THEN
+      EXECUTE format(''ALTER TABLE %s ALTER COLUMN PatId SET (n_distinct = -1)'', part);
     END IF;
   END LOOP;
 END';

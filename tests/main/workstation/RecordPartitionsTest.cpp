@@ -87,6 +87,38 @@ TEST(RecordPartitionsTest, ANewDatabaseHasTheRecordTableInSixteenPartitionsAndLi
             kPatients[2] + ":李四");
 }
 
+// The lists that join admissions to their records (here the work progress of a ward) look each in-patient's records
+// up by PatId in the one partition holding them, not by reading every partition whole: a ward's history of 10,000
+// admissions, 100,000 records, 40 patients in hospital.
+TEST(RecordPartitionsTest, AWardsListJoiningAdmissionsToRecordsReadsEachPatientsRecordsByIndex) {
+  VELMORA_REQUIRE_ENGINE(DbKind::PostgreSQL);
+  ScratchDatabase db(DbKind::PostgreSQL);
+  ASSERT_TRUE(EnsureDatabaseInstalled(db.Connection(), "a"));
+  platform::Connection& connection = db.Connection();
+  connection.Execute(
+      "INSERT INTO KV_PatBasInf (PatId, PatName, InDate, MedOffice, MainDoctor, PigeonholeTag) "
+      "SELECT lpad(g::text, 6, '0'), '王五', :in, '内科', '张三', CASE WHEN g > 9960 THEN '0' ELSE '9' END "
+      "FROM generate_series(1, 10000) g",
+      {{":in", kInDate}});
+  connection.Execute(
+      "INSERT INTO KV_MedNote (PatId, PatName, InDate, MedType, DocNurse, MedNote, MainDoctor) "
+      "SELECT lpad(g::text, 6, '0'), '王五', :in, '类型' || r, '医', 'v1', '张三' "
+      "FROM generate_series(1, 10000) g, generate_series(1, 10) r",
+      {{":in", kInDate}});
+  connection.Execute("ANALYZE");
+
+  platform::Query plan(connection);
+  plan.SetSql("EXPLAIN SELECT * FROM KV_WorkSpeed WHERE 住院科室 = :ward ORDER BY 住院号, 病历类型");
+  plan.Bind(":ward", "内科");
+  plan.Open();
+  QString details;
+  for (auto& row = plan.Rows(); !row.Eof(); row.Next()) details += row.Text("QUERY PLAN") + "\n";
+  SCOPED_TRACE(details.toStdString());
+  EXPECT_FALSE(details.contains(QRegularExpression("Seq Scan on kv_mednote_p")));
+  EXPECT_TRUE(details.contains(QRegularExpression("Index (Only )?Scan using kv_mednote_p")));
+  EXPECT_EQ(connection.Scalar("SELECT COUNT(*) FROM KV_WorkSpeed WHERE 住院科室 = '内科'").toInt(), 400);
+}
+
 class RecordPartitionsSaveTest : public ::testing::TestWithParam<RecordTableForm> {};
 
 TEST_P(RecordPartitionsSaveTest, RecordsOfSeveralPatientsReadSaveAndRefuseALostUpdateInTheirOwnPartitions) {
@@ -204,6 +236,10 @@ TEST_F(PartitionScriptTest, ConvertsATableOfOnePieceKeepingRowsNumbersViewsTrigg
                         "pg_inherits i ON i.inhrelid = c.oid WHERE i.inhparent = 'kv_mednote'::regclass AND "
                         "c.reloptions @> '{fillfactor=50,autovacuum_vacuum_threshold=2000}' AND "
                         "t.reloptions @> '{autovacuum_vacuum_threshold=12000}'").toInt(),
+            16);
+  EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM pg_attribute a JOIN pg_inherits i ON i.inhrelid = a.attrelid WHERE "
+                        "i.inhparent = 'kv_mednote'::regclass AND a.attname = 'patid' AND "
+                        "a.attoptions @> '{n_distinct=-1}'").toInt(),
             16);
 
   // The numbering goes on where it stood, past the deleted last record.

@@ -457,8 +457,6 @@ std::pair<std::vector<double>, std::vector<double>> Medians(const HospitalDataba
   return medians;
 }
 
-QStringList PoolerSocketDirs() { return Env("VELMORA_TEST_PGBOUNCER_SOCKET_DIRS", "").split(':', Qt::SkipEmptyParts); }
-
 // What each pooler process has done for `database` so far (SHOW STATS on each one's admin console; empty without
 // a pooler): transactions, the time clients waited for a server session and the time transactions held one.
 struct PoolerCounts {
@@ -475,21 +473,13 @@ struct PoolerCounts {
 };
 std::vector<PoolerCounts> PoolerStats(const QString& database) {
   std::vector<PoolerCounts> counts;
-  for (const QString& folder : PoolerSocketDirs()) {
-    const QString conninfo = QString("host=%1 port=%2 dbname=pgbouncer user=%3")
-                                 .arg(folder, Env("VELMORA_TEST_PGBOUNCER_PORT", ""), Env("VELMORA_TEST_PG_USER", "postgres"));
-    PGconn* admin = PQconnectdb(conninfo.toUtf8().constData());
+  for (const QString& folder : test::PoolerSocketDirs()) {
     PoolerCounts count;
-    PGresult* stats = PQstatus(admin) == CONNECTION_OK ? PQexec(admin, "SHOW STATS") : nullptr;
-    const int name = PQfnumber(stats, "database"), xacts = PQfnumber(stats, "total_xact_count"),
-              wait = PQfnumber(stats, "total_wait_time"), held = PQfnumber(stats, "total_xact_time");
-    if (PQresultStatus(stats) == PGRES_TUPLES_OK && name >= 0 && xacts >= 0 && wait >= 0 && held >= 0)
-      for (int row = 0; row < PQntuples(stats); ++row)
-        if (database == QString::fromUtf8(PQgetvalue(stats, row, name)))
-          count = {std::atoll(PQgetvalue(stats, row, xacts)), std::atoll(PQgetvalue(stats, row, wait)),
-                   std::atoll(PQgetvalue(stats, row, held))};
-    PQclear(stats);
-    PQfinish(admin);
+    for (const auto& row : test::PoolerShow(folder, "SHOW STATS"))
+      if (row.count("database") && row.at("database") == database && row.count("total_xact_count") &&
+          row.count("total_wait_time") && row.count("total_xact_time"))
+        count = {row.at("total_xact_count").toLongLong(), row.at("total_wait_time").toLongLong(),
+                 row.at("total_xact_time").toLongLong()};
     counts.push_back(count);
   }
   return counts;
@@ -528,7 +518,7 @@ struct Driven {
 // CPU seconds the pooler's processes have used so far (their pidfiles lie in their socket folders).
 double PoolerCpuSeconds() {
   double total = 0;
-  for (const QString& folder : PoolerSocketDirs()) {
+  for (const QString& folder : test::PoolerSocketDirs()) {
     QFile pidfile(folder + "/pgbouncer.pid");
     if (!pidfile.open(QIODevice::ReadOnly)) continue;
     QFile stat(QString("/proc/%1/stat").arg(QString::fromLatin1(pidfile.readAll()).trimmed()));

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "editor/control/ControlFrame.h"
@@ -47,6 +48,20 @@ class HostedControlTest : public ::testing::Test {
     platform::Variant result;
     EXPECT_EQ(control->Invoke(id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
     return result;
+  }
+  // A new record of `paragraphs` progress notes numbered from 1, each "第N行 " and `note`, typed in by
+  // automation; the frame has the focus and the events were handled.
+  void NewRecordOfNotes(int paragraphs, const std::string& note) {
+    constexpr int kOnNewFile = 65, kInsertTextAtTail = 58;
+    Call(kOnNewFile);
+    std::string text;
+    for (int i = 1; i <= paragraphs; ++i) {
+      if (i > 1) text += "\r\n";
+      text += "第" + std::to_string(i) + "行 " + note;
+    }
+    if (!text.empty()) Call(kInsertTextAtTail, {platform::Variant(text)});
+    frame->setFocus();
+    QApplication::processEvents();
   }
   CTableView& view() { return frame->View(); }
   // The frame's viewport as the screen shows it after the events were handled (its pixels as a person sees

@@ -20,8 +20,6 @@ namespace {
 
 using platform::Variant;
 
-constexpr int kOnNewFile = 65;
-constexpr int kInsertTextAtTail = 58;
 constexpr int kOnEditSelectAll = 73;
 constexpr int kSetSelBold = 179;
 constexpr int kSetSelTextColor = 182;
@@ -62,14 +60,7 @@ class RowRepaint : public test::HostedControlTest {
   }
   // A record of progress notes over several pages, the window painted.
   void MakeRecord(int paragraphs) {
-    Call(kOnNewFile);
-    std::string text;
-    for (int i = 1; i <= paragraphs; ++i) {
-      if (i > 1) text += "\r\n";
-      text += "第" + std::to_string(i) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。神志清楚，精神可。";
-    }
-    Call(kInsertTextAtTail, {Variant(text)});
-    frame->setFocus();
+    NewRecordOfNotes(paragraphs, "病程记录：患者发热三天，体温38.5℃，咳嗽咳痰，WBC 6.5。神志清楚，精神可。");
     OnScreen();
   }
   void PlaceCaret(int offset) {

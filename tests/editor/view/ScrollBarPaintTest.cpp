@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <string>
 
 #include "editor/control/ControlFrame.h"
 #include "editor/view/TableView.h"
@@ -14,24 +13,9 @@
 namespace pellon {
 namespace {
 
-using platform::Variant;
-
-constexpr int kOnNewFile = 65;
-constexpr int kInsertTextAtTail = 58;
-
 class ScrollBarPaint : public test::HostedControlTest {
  public:
-  void MakeRecord(int paragraphs) {
-    Call(kOnNewFile);
-    std::string text;
-    for (int i = 1; i <= paragraphs; ++i) {
-      if (i > 1) text += "\r\n";
-      text += "第" + std::to_string(i) + "行 病程记录：患者发热三天，体温38.5℃，咳嗽咳痰。";
-    }
-    if (!text.empty()) Call(kInsertTextAtTail, {Variant(text)});
-    frame->setFocus();
-    QApplication::processEvents();
-  }
+  void MakeRecord(int paragraphs) { NewRecordOfNotes(paragraphs, "病程记录：患者发热三天，体温38.5℃，咳嗽咳痰。"); }
   // The bar as a grab of the whole host paints it.
   QImage Grabbed(QScrollBar* bar) {
     const QRect area(bar->mapTo(&host, QPoint(0, 0)), bar->size());

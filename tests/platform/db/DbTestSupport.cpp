@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -46,26 +47,38 @@ QString ScratchDatabase::PooledConnectionString() const {
       .arg(source_.host, Env("VELMORA_TEST_PGBOUNCER_PORT"), source_.database, source_.user);
 }
 
-namespace {
-
 QStringList PoolerSocketDirs() {
   return Env("VELMORA_TEST_PGBOUNCER_SOCKET_DIRS").split(':', Qt::SkipEmptyParts);
 }
 
-// The client ports the admin console of the pooler process answering in `socketDir` lists.
-std::vector<int> PoolerClientPorts(const QString& socketDir) {
+std::vector<std::map<QString, QString>> PoolerShow(const QString& socketDir, const char* command) {
   const QString conninfo = QString("host=%1 port=%2 dbname=pgbouncer user=%3")
                                .arg(socketDir, Env("VELMORA_TEST_PGBOUNCER_PORT"), Env("VELMORA_TEST_PG_USER", "postgres"));
   PGconn* admin = PQconnectdb(conninfo.toUtf8().constData());
-  std::vector<int> ports;
+  std::vector<std::map<QString, QString>> rows;
   if (PQstatus(admin) == CONNECTION_OK) {
-    PGresult* clients = PQexec(admin, "SHOW CLIENTS");
-    const int port = PQfnumber(clients, "port");
-    if (PQresultStatus(clients) == PGRES_TUPLES_OK && port >= 0)
-      for (int row = 0; row < PQntuples(clients); ++row) ports.push_back(std::atoi(PQgetvalue(clients, row, port)));
-    PQclear(clients);
+    PGresult* result = PQexec(admin, command);
+    if (PQresultStatus(result) == PGRES_TUPLES_OK)
+      for (int row = 0; row < PQntuples(result); ++row) {
+        std::map<QString, QString>& values = rows.emplace_back();
+        for (int column = 0; column < PQnfields(result); ++column)
+          values[QString::fromUtf8(PQfname(result, column))] = QString::fromUtf8(PQgetvalue(result, row, column));
+      }
+    PQclear(result);
   }
   PQfinish(admin);
+  return rows;
+}
+
+namespace {
+
+// The client ports the admin console of the pooler process answering in `socketDir` lists.
+std::vector<int> PoolerClientPorts(const QString& socketDir) {
+  std::vector<int> ports;
+  for (const auto& client : PoolerShow(socketDir, "SHOW CLIENTS")) {
+    const auto port = client.find("port");
+    if (port != client.end()) ports.push_back(port->second.toInt());
+  }
   return ports;
 }
 

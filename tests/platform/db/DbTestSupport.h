@@ -8,6 +8,7 @@
 // and fails when the server cannot be reached).
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -24,6 +25,11 @@ bool PostgresConfigured();
 bool PoolerConfigured();
 // How many pooler processes share the pooler's port (scripts/with-postgres may start several; 0 without one).
 int PoolerProcesses();
+// Each pooler process's socket folder, where its admin console answers (VELMORA_TEST_PGBOUNCER_SOCKET_DIRS).
+QStringList PoolerSocketDirs();
+// The rows of an admin console command (SHOW CLIENTS, SHOW STATS) on the pooler process answering in `socketDir`,
+// each as column name → text; none when the console does not answer.
+std::vector<std::map<QString, QString>> PoolerShow(const QString& socketDir, const char* command);
 // Which of the pooler's processes holds `connection`'s client connection, 0 up to PoolerProcesses() - 1, or -1
 // when none lists it (not connected, or connected directly): each process's admin console lists its clients by
 // their address and port.

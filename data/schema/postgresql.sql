@@ -221,7 +221,6 @@ CREATE TABLE KV_MedNoteOut (
 );
 CREATE INDEX KV_MedNoteOut_i1 ON KV_MedNoteOut (PatId, PatNo);
 CREATE INDEX KV_MedNoteOut_i2 ON KV_MedNoteOut (PatId, InDate);
-CREATE INDEX KV_MedNoteOut_i3 ON KV_MedNoteOut (PatNo);
 
 -- KV_Templet: whole-document templates
 CREATE TABLE KV_Templet (
@@ -391,7 +390,8 @@ CREATE TABLE KV_PatBasInfOut (
   PigeonholeDT text
 );
 CREATE INDEX KV_PatBasInfOut_i1 ON KV_PatBasInfOut (PatId, InDate);
-CREATE INDEX KV_PatBasInfOut_i2 ON KV_PatBasInfOut (PatName);
+CREATE INDEX KV_PatBasInfOut_i3 ON KV_PatBasInfOut (PatNo);
+CREATE INDEX KV_PatBasInfOut_i4 ON KV_PatBasInfOut (PatName, PatNo);
 
 -- KV_AllCity: provinces, cities and counties by area code
 CREATE TABLE KV_AllCity (

@@ -16,8 +16,11 @@ CREATE INDEX IF NOT EXISTS KV_PatBasInf_i7 ON KV_PatBasInf (PatName, PigeonholeT
 DROP INDEX IF EXISTS KV_PatBasInf_i5;
 -- The hospital-wide lists of the admissions in hospital (the work-progress list), joined to their records.
 CREATE INDEX IF NOT EXISTS KV_PatBasInf_i6 ON KV_PatBasInf (PigeonholeTag, PatId);
--- The archived records' list, newest first a page at a time: the page is read from the index of 序号 instead of
--- sorting every record document the hospital ever archived (the transfer log's 序号 is its primary key); a name
--- few archived admissions have is found by the name index instead of going through the whole archive for a page.
-CREATE INDEX IF NOT EXISTS KV_MedNoteOut_i3 ON KV_MedNoteOut (PatNo);
-CREATE INDEX IF NOT EXISTS KV_PatBasInfOut_i2 ON KV_PatBasInfOut (PatName);
+-- The archived records' list, a page at a time, the newest admission first with its records: the admissions are
+-- read in that order from the index of their 序号, those of a name from the index of name and 序号, instead of
+-- going through every admission of the name, or the whole archive, for one page. (The list was read by the
+-- records' 序号 before, from KV_MedNoteOut_i3 and KV_PatBasInfOut_i2.)
+CREATE INDEX IF NOT EXISTS KV_PatBasInfOut_i3 ON KV_PatBasInfOut (PatNo);
+CREATE INDEX IF NOT EXISTS KV_PatBasInfOut_i4 ON KV_PatBasInfOut (PatName, PatNo);
+DROP INDEX IF EXISTS KV_PatBasInfOut_i2;
+DROP INDEX IF EXISTS KV_MedNoteOut_i3;

@@ -27,16 +27,6 @@ const char* const kDiagnosisText =
 // The archived admission `o` of the record `m`.
 const char* const kAdmissionOfRecord = "o.PatId = m.PatId AND o.InDate = m.InDate";
 
-// The record documents whose admission is archived are read newest first from the index of 序号, the admission
-// looked up for each record (EXISTS for the conditions, a subquery for the diagnoses of the rows shown): written
-// as a join, PostgreSQL takes PatId and InDate for independent and expects a handful of rows from the whole
-// archive, and then sorts every record of the condition, or of the whole archive, for one page.
-const QString& ArchivedDiagnosisColumn() {
-  static const QString column = QString("(SELECT %1 FROM KV_PatBasInfOut o WHERE %2 LIMIT 1)")
-                                    .arg(QString::fromUtf8(kDiagnosisText), QString::fromUtf8(kAdmissionOfRecord));
-  return column;
-}
-
 const std::vector<Column> kArchivedColumns = {
     {"m.PatNo", "序号"},       {"m.PatId", "住院号"},      {"m.PatName", "病人姓名"},
     {"m.MedType", "病历类型"}, {"m.InDate", "入院日期"},   {"m.Operator", "操作员"},
@@ -106,9 +96,15 @@ QString OutputSelectList(const QStringList& outputFields) {
   return items.join(", ");
 }
 
-// The conditions as one group: "(c1 AND c2 OR c3)", each value a parameter :v0, :v1, ….
+// Whether a condition column is the archived record's own (`m`) rather than its admission's.
+bool IsRecordColumn(const QString& column) { return column.startsWith("m."); }
+
+// The conditions as one group: "(c1 AND c2 OR c3)", each value a parameter :v0, :v1, …, bound into `bindings`
+// when given. With `admissionOnly` every condition on the archived record itself reads "1 = 1": the group then
+// holds for every admission that has a record the whole group may hold for (no condition is negated), and
+// narrows the admissions to go through without leaving one out.
 QString ConditionGroup(QuerySourceKind source, const std::vector<QueryCondition>& conditions,
-                       platform::Bindings* bindings) {
+                       platform::Bindings* bindings, bool admissionOnly = false) {
   QString group;
   for (size_t i = 0; i < conditions.size(); ++i) {
     const QueryCondition& condition = conditions[i];
@@ -118,13 +114,54 @@ QString ConditionGroup(QuerySourceKind source, const std::vector<QueryCondition>
       else throw QueryBuildError(QString("未知的连接词“%1”").arg(condition.joiner));
     }
     const QString parameter = QString(":v%1").arg(i);
-    group += QString("%1 %2 %3").arg(ColumnOfField(source, condition.field), ComparisonOperator(condition.op),
-                                     parameter);
+    const QString column = ColumnOfField(source, condition.field);
+    const QString comparison = ComparisonOperator(condition.op);
+    group += admissionOnly && IsRecordColumn(column) ? QString("1 = 1")
+                                                     : QString("%1 %2 %3").arg(column, comparison, parameter);
     const QString value = condition.op == kContainsOperator ? platform::Dialect::ContainsPattern(condition.value)
                                                             : condition.value;
-    bindings->emplace_back(parameter, QVariant(value));
+    if (bindings) bindings->emplace_back(parameter, QVariant(value));
   }
   return "(" + group + ")";
+}
+
+// The archived records with their archived admission, the newest admission first and within it the newest record.
+// A name, an in-patient number or another condition on the admission finds the admissions by their index in the
+// list's order and stops at the page's end. On PostgreSQL each admission's records are looked up on their own (a
+// lateral subquery): as a join, the planner takes PatId and InDate for independent, expects a handful of rows
+// from the whole archive and reads every admission of the name, or the whole archive, for one page.
+CombinedStatement ArchivedRecordsStatement(platform::DbKind engine, const std::vector<QueryCondition>& conditions,
+                                           std::optional<PageStart> after) {
+  CombinedStatement statement;
+  statement.pageRows = kQueryPageRows;
+  statement.hiddenKeyField = kAdmissionNumberField;
+  const QString group = ConditionGroup(QuerySourceKind::ArchivedRecords, conditions, &statement.bindings);
+  QString admissionFilter;  // below the page's last admission
+  QString recordFilter;     // below the page's last record within that admission
+  if (after) {
+    admissionFilter = " AND o.PatNo <= :admission";
+    recordFilter = " AND (o.PatNo < :admission OR m.PatNo < :before)";
+    statement.bindings.emplace_back(":admission", QVariant(after->admission));
+    statement.bindings.emplace_back(":before", QVariant(after->number));
+  }
+  const QString select = SelectList(kArchivedColumns) + QString(", %1 AS 诊断, o.PatNo AS %2")
+                                                           .arg(QString::fromUtf8(kDiagnosisText), kAdmissionNumberField);
+  if (engine == platform::DbKind::PostgreSQL) {
+    QStringList recordColumns;
+    for (const Column& column : kArchivedColumns) recordColumns << QString::fromUtf8(column.expression);
+    // OFFSET 0 keeps the subquery on its own, looked up once per admission.
+    statement.sql = QString("SELECT %1 FROM KV_PatBasInfOut o CROSS JOIN LATERAL (SELECT %2 FROM KV_MedNoteOut m "
+                            "WHERE %3 AND %4%5 OFFSET 0) m WHERE %6%7")
+                        .arg(select, recordColumns.join(", "), QString::fromUtf8(kAdmissionOfRecord), group,
+                             recordFilter,
+                             ConditionGroup(QuerySourceKind::ArchivedRecords, conditions, nullptr, true),
+                             admissionFilter);
+  } else {
+    statement.sql = QString("SELECT %1 FROM KV_PatBasInfOut o JOIN KV_MedNoteOut m ON %2 WHERE %3%4%5")
+                        .arg(select, QString::fromUtf8(kAdmissionOfRecord), group, admissionFilter, recordFilter);
+  }
+  statement.sql += QString(" ORDER BY o.PatNo DESC, m.PatNo DESC LIMIT %1").arg(statement.pageRows + 1);
+  return statement;
 }
 
 }  // namespace
@@ -177,14 +214,15 @@ bool ListedByPage(QuerySourceKind source) {
          source == QuerySourceKind::Transfers;
 }
 
-CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<QueryCondition>& conditions,
-                                     const QStringList& outputFields, std::optional<qlonglong> before) {
+CombinedStatement BuildCombinedQuery(platform::DbKind engine, QuerySourceKind source,
+                                     const std::vector<QueryCondition>& conditions, const QStringList& outputFields,
+                                     std::optional<PageStart> after) {
+  if (source == QuerySourceKind::ArchivedRecords) return ArchivedRecordsStatement(engine, conditions, after);
   CombinedStatement statement;
   QString select;
   QString from;
   QString fixedFilter;
   QString order;
-  QString pageKey;  // the column of 序号, by which a source listed by page is ordered and continued
   switch (source) {
     case QuerySourceKind::InHospital:
       if (!outputFields.isEmpty()) {
@@ -200,32 +238,22 @@ CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<Q
       select = SelectList(kPatientColumns);
       from = "KV_PatBasInf";
       fixedFilter = "PigeonholeTag = '9'";
-      pageKey = "PatNo";
-      break;
-    case QuerySourceKind::ArchivedRecords:
-      select = SelectList(kArchivedColumns) + ", " + ArchivedDiagnosisColumn() + " AS 诊断";
-      from = "KV_MedNoteOut m";
-      pageKey = "m.PatNo";  // the record's 序号 (the admission has a PatNo of its own)
       break;
     case QuerySourceKind::Transfers:
       select = SelectList(kTransferColumns);
       from = "KV_PatSwith";
-      pageKey = "PatNo";
+      break;
+    case QuerySourceKind::ArchivedRecords:
       break;
   }
   QString where;
   if (!conditions.empty()) where = ConditionGroup(source, conditions, &statement.bindings);
-  if (source == QuerySourceKind::ArchivedRecords) {
-    // Records of an archived admission, the conditions (on the admission `o` and the record `m`) within.
-    where = QString("EXISTS (SELECT 1 FROM KV_PatBasInfOut o WHERE %1%2)")
-                .arg(QString::fromUtf8(kAdmissionOfRecord), where.isEmpty() ? QString() : " AND " + where);
-  }
   if (ListedByPage(source)) {
     statement.pageRows = kQueryPageRows;
-    order = pageKey + " DESC";  // newest first, a page at a time
-    if (before) {
-      fixedFilter += QString(fixedFilter.isEmpty() ? "%1 < :before" : " AND %1 < :before").arg(pageKey);
-      statement.bindings.emplace_back(":before", QVariant(*before));
+    order = "PatNo DESC";  // newest first, a page at a time
+    if (after) {
+      fixedFilter += QString(fixedFilter.isEmpty() ? "" : " AND ") + "PatNo < :before";
+      statement.bindings.emplace_back(":before", QVariant(after->number));
     }
   }
   if (!fixedFilter.isEmpty()) where = where.isEmpty() ? fixedFilter : where + " AND " + fixedFilter;

@@ -53,22 +53,36 @@ struct CombinedStatement {
   // Rows of one page for a source listed a page at a time (0: every row at once). The statement asks for one
   // row more than a page, which tells whether a further page follows.
   int pageRows = 0;
+  // A result field after the shown ones that is part of the page's order and not shown (empty: none).
+  QString hiddenKeyField;
 };
 
 // The discharged patients, the archived record documents and the transfers are the hospital's whole history,
-// which grows every day: their lists come a page at a time, the newest (the highest 序号) first, and the form
-// fetches the next page on request. The patients in hospital are listed whole.
+// which grows every day: their lists come a page at a time, the newest first, and the form fetches the next page
+// on request. The discharged patients and the transfers come by their 序号; the archived records by their
+// admission's 序号 (the newest admission first) and within it by their own. The patients in hospital are listed
+// whole.
 inline constexpr int kQueryPageRows = 50;
 bool ListedByPage(QuerySourceKind source);
 
-// The statement of a query: the source's columns (for patients in hospital with output fields chosen: only
-// those, in the order of the output-field list, each named by its field), tables (for archived records: the
-// records whose admission is archived, the diagnoses read from the admission), the conditions in
+// The archived records' hidden result field: the 序号 of the record's admission.
+inline const QString kAdmissionNumberField = QStringLiteral("admission_no");  // lower case: as both engines name it
+
+// Where a further page starts: below the last row shown, in the list's order.
+struct PageStart {
+  qlonglong number = 0;     // the 序号 of the last row shown
+  qlonglong admission = 0;  // archived records: the 序号 of that row's admission
+};
+
+// The statement of a query on the engine `engine`: the source's columns (for patients in hospital with output
+// fields chosen: only those, in the order of the output-field list, each named by its field), tables (for archived
+// records: the records with their archived admission, the diagnoses read from the admission), the conditions in
 // list order (AND for 并且, OR for 或者, the first condition's joiner unused) combined by AND with the source's
 // fixed archive-state filter. The result fields are named by their column titles (住院号, 序号, …).
-// A source listed by page gives its first page, or with `before` the page of the rows whose 序号 is below it.
-CombinedStatement BuildCombinedQuery(QuerySourceKind source, const std::vector<QueryCondition>& conditions,
+// A source listed by page gives its first page, or with `after` the page that follows the row it names.
+CombinedStatement BuildCombinedQuery(platform::DbKind engine, QuerySourceKind source,
+                                     const std::vector<QueryCondition>& conditions,
                                      const QStringList& outputFields = {},
-                                     std::optional<qlonglong> before = std::nullopt);
+                                     std::optional<PageStart> after = std::nullopt);
 
 }  // namespace velmora

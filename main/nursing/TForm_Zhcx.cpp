@@ -272,21 +272,29 @@ void TForm_Zhcx::MoreButtonClick() {
 
 namespace {
 
-// How many of the fetched rows make the page: `pageRows`, or fewer when the row after the page has the 序号 of the
-// page's last rows. The next page continues below the last 序号 shown, so the rows of one 序号 (archived records
-// an earlier system numbered alike) stay on one page.
-int RowsOfPage(const platform::RecordSet& fetched, int pageRows) {
-  if (fetched.RecordCount() <= pageRows) return fetched.RecordCount();
-  const qlonglong next = fetched.ValueAt(pageRows, "序号").toLongLong();
-  int rows = pageRows;
-  while (rows > 0 && fetched.ValueAt(rows - 1, "序号").toLongLong() == next) --rows;
-  return rows > 0 ? rows : pageRows;  // a whole page of one 序号: shown as it came
+// The page key of a fetched row: its 序号, for archived records after its admission's 序号.
+std::pair<qlonglong, qlonglong> PageKeyAt(const platform::RecordSet& rows, int row, const QString& hiddenKeyField) {
+  const qlonglong group = hiddenKeyField.isEmpty() ? 0 : rows.ValueAt(row, hiddenKeyField).toLongLong();
+  return {group, rows.ValueAt(row, "序号").toLongLong()};
 }
 
-std::vector<std::vector<QVariant>> RowValues(const platform::RecordSet& rows, int count) {
+// How many of the fetched rows make the page: `pageRows`, or fewer when the row after the page has the key of the
+// page's last rows. The next page continues below the last key shown, so the rows of one key (archived records
+// an earlier system numbered alike) stay on one page.
+int RowsOfPage(const platform::RecordSet& fetched, int pageRows, const QString& hiddenKeyField) {
+  if (fetched.RecordCount() <= pageRows) return fetched.RecordCount();
+  const auto next = PageKeyAt(fetched, pageRows, hiddenKeyField);
+  int rows = pageRows;
+  while (rows > 0 && PageKeyAt(fetched, rows - 1, hiddenKeyField) == next) --rows;
+  return rows > 0 ? rows : pageRows;  // a whole page of one key: shown as it came
+}
+
+// The values of the first `count` rows, without the field `leftOut` (when given).
+std::vector<std::vector<QVariant>> RowValues(const platform::RecordSet& rows, int count, int leftOut = -1) {
   std::vector<std::vector<QVariant>> values(std::min(count, rows.RecordCount()));
   for (size_t row = 0; row < values.size(); ++row)
-    for (int field = 0; field < rows.FieldCount(); ++field) values[row].push_back(rows.ValueAt(int(row), field));
+    for (int field = 0; field < rows.FieldCount(); ++field)
+      if (field != leftOut) values[row].push_back(rows.ValueAt(int(row), field));
   return values;
 }
 
@@ -294,16 +302,18 @@ std::vector<std::vector<QVariant>> RowValues(const platform::RecordSet& rows, in
 
 void TForm_Zhcx::RunQuery(bool more) {
   const QuerySourceKind source = source_.value_or(QuerySourceKind::InHospital);
-  // A further page continues below the last row shown, newest first: the rows of lower 序号.
+  // A further page continues below the last row shown, newest first.
   const platform::RecordSet& shown = ADOQuery1.Rows();
   const QStringList shownFields = shown.FieldNames();
   std::vector<std::vector<QVariant>> rows = more ? RowValues(shown, shown.RecordCount()) : decltype(rows){};
-  std::optional<qlonglong> before;
-  if (more && !shown.IsEmpty()) before = shown.ValueAt(shown.RecordCount() - 1, "序号").toLongLong();
+  std::optional<PageStart> after;
+  if (more && !shown.IsEmpty())
+    after = PageStart{shown.ValueAt(shown.RecordCount() - 1, "序号").toLongLong(), lastAdmission_};
   bool moreFollow = false;
   RunHandler(
       [&] {
-        const CombinedStatement statement = BuildCombinedQuery(source, queried_, queriedOutputs_, before);
+        const CombinedStatement statement =
+            BuildCombinedQuery(ADOQuery1.GetConnection().Kind(), source, queried_, queriedOutputs_, after);
         ADOQuery1.SetSql(statement.sql);
         for (const auto& [name, value] : statement.bindings) ADOQuery1.Bind(name, value);
         try {
@@ -317,9 +327,14 @@ void TForm_Zhcx::RunQuery(bool more) {
         if (statement.pageRows > 0) {
           platform::RecordSet& fetched = ADOQuery1.Rows();
           moreFollow = fetched.RecordCount() > statement.pageRows;
-          for (auto& values : RowValues(fetched, RowsOfPage(fetched, statement.pageRows)))
-            rows.push_back(std::move(values));
-          fetched.Reset(fetched.FieldNames(), std::move(rows));
+          const int pageRows = RowsOfPage(fetched, statement.pageRows, statement.hiddenKeyField);
+          // The hidden key is kept for the next page and left out of the rows shown.
+          QStringList fields = fetched.FieldNames();
+          const int hidden = statement.hiddenKeyField.isEmpty() ? -1 : int(fields.indexOf(statement.hiddenKeyField));
+          if (hidden >= 0 && pageRows > 0) lastAdmission_ = fetched.ValueAt(pageRows - 1, hidden).toLongLong();
+          if (hidden >= 0) fields.removeAt(hidden);
+          for (auto& values : RowValues(fetched, pageRows, hidden)) rows.push_back(std::move(values));
+          fetched.Reset(fields, std::move(rows));
         }
         model_->Reload();
         DBGridEh1->resizeColumnsToContents();

@@ -107,6 +107,7 @@ class TForm_Zhcx : public QDialog {
   // The conditions and output fields of the query shown, which the next page continues.
   std::vector<QueryCondition> queried_;
   QStringList queriedOutputs_;
+  qlonglong lastAdmission_ = 0;  // archived records: the admission's 序号 of the last row shown
 };
 
 extern TForm_Zhcx* Form_Zhcx;

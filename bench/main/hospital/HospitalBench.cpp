@@ -396,7 +396,7 @@ class Workstation {
         const QuerySourceKind source = op == kDischargedName  ? QuerySourceKind::Discharged
                                        : op == kArchivedName ? QuerySourceKind::ArchivedRecords
                                                               : QuerySourceKind::InHospital;
-        const CombinedStatement statement = BuildCombinedQuery(source, {condition}, {});
+        const CombinedStatement statement = BuildCombinedQuery(connection_->Kind(), source, {condition}, {});
         platform::Query query(*connection_);
         query.SetSql(statement.sql);
         for (const auto& [name, value] : statement.bindings) query.Bind(name, value);
@@ -447,9 +447,10 @@ std::pair<std::vector<double>, std::vector<double>> Medians(const HospitalDataba
   std::pair<std::vector<double>, std::vector<double>> medians;
   for (int op = 0; op < kOpCount; ++op) {
     std::vector<double> wardTimes, wholeTimes;
-    for (int i = 0; i < rounds; ++i) {
-      wardTimes.push_back(timed(ward, Op(op)));
+    for (int i = 0; i < rounds; ++i) {  // the two take turns going first
+      if (i % 2 == 0) wardTimes.push_back(timed(ward, Op(op)));
       wholeTimes.push_back(timed(whole, Op(op)));
+      if (i % 2 == 1) wardTimes.push_back(timed(ward, Op(op)));
     }
     medians.first.push_back(Percentile(wardTimes, 0.5));
     medians.second.push_back(Percentile(wholeTimes, 0.5));

@@ -40,7 +40,7 @@ std::unique_ptr<test::ScratchDatabase> Ward(int admissions) {
 void BM_CombinedQuery(benchmark::State& state) {
   auto database = Ward(static_cast<int>(state.range(0)));
   const std::vector<QueryCondition> conditions = {{"姓名", "包含", "张", ""}, {"住院科室", "=", "科室3", "或者"}};
-  const CombinedStatement statement = BuildCombinedQuery(QuerySourceKind::InHospital, conditions);
+  const CombinedStatement statement = BuildCombinedQuery(database->Connection().Kind(), QuerySourceKind::InHospital, conditions);
   int rows = 0;
   for (auto _ : state) {
     platform::Query query(database->Connection());

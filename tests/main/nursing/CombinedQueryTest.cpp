@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTableView>
@@ -62,7 +63,7 @@ TEST(CombinedQueryText, SourcesAreKnownByTheirQuerySourceTexts) {
 TEST(CombinedQueryText, TypedValuesAreParametersNeverStatementText) {
   const std::vector<QueryCondition> conditions = {{"姓名", "=", "x'; DROP TABLE KV_User; --", ""},
                                                   {"主诉", "包含", "头痛", "或者"}};
-  const CombinedStatement statement = BuildCombinedQuery(QuerySourceKind::InHospital, conditions);
+  const CombinedStatement statement = BuildCombinedQuery(DbKind::SQLite, QuerySourceKind::InHospital, conditions);
   EXPECT_FALSE(statement.sql.contains("DROP"));
   EXPECT_FALSE(statement.sql.contains("头痛"));
   ASSERT_EQ(statement.bindings.size(), 2u);
@@ -74,15 +75,22 @@ TEST(CombinedQueryText, TypedValuesAreParametersNeverStatementText) {
 
 TEST(CombinedQueryText, FieldsOperatorsAndJoinersOutsideTheListsAreRefused) {
   using Conditions = std::vector<QueryCondition>;
-  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::InHospital, Conditions{{"PatId; --", "=", "1", ""}}),
+  EXPECT_THROW(BuildCombinedQuery(DbKind::SQLite, QuerySourceKind::InHospital, Conditions{{"PatId; --", "=", "1", ""}}),
                QueryBuildError);
-  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::InHospital, Conditions{{"姓名", "= 1 OR", "1", ""}}),
+  EXPECT_THROW(BuildCombinedQuery(DbKind::SQLite, QuerySourceKind::InHospital, Conditions{{"姓名", "= 1 OR", "1", ""}}),
                QueryBuildError);
-  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::Transfers, Conditions{{"床位", "=", "1", ""}}), QueryBuildError);
-  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::InHospital,
+  EXPECT_THROW(BuildCombinedQuery(DbKind::SQLite, QuerySourceKind::Transfers, Conditions{{"床位", "=", "1", ""}}), QueryBuildError);
+  for (const DbKind engine : {DbKind::SQLite, DbKind::PostgreSQL}) {
+    EXPECT_THROW(BuildCombinedQuery(engine, QuerySourceKind::ArchivedRecords, Conditions{{"姓名", "=", "1", ""}}),
+                 QueryBuildError);
+    EXPECT_THROW(BuildCombinedQuery(engine, QuerySourceKind::ArchivedRecords,
+                                    Conditions{{"姓 名", "=", "1", ""}, {"主 诉", "=", "1", "UNION"}}),
+                 QueryBuildError);
+  }
+  EXPECT_THROW(BuildCombinedQuery(DbKind::SQLite, QuerySourceKind::InHospital,
                                   Conditions{{"姓名", "=", "1", ""}, {"性别", "=", "男", "UNION"}}),
                QueryBuildError);
-  EXPECT_THROW(BuildCombinedQuery(QuerySourceKind::InHospital, Conditions{{"姓名", "=", "1", ""}}, {"PatId"}),
+  EXPECT_THROW(BuildCombinedQuery(DbKind::SQLite, QuerySourceKind::InHospital, Conditions{{"姓名", "=", "1", ""}}, {"PatId"}),
                QueryBuildError);
 }
 
@@ -493,23 +501,27 @@ class HistoryListTest : public CombinedQueryTest {
   }
 
   // The archived records of admissions named 张伟 or 李娜 (three each), among those of 张伟伟 and records whose
-  // admission is not in the archive; the 序号 of the first two kinds, newest first.
+  // admission is not in the archive; the 序号 of the first two kinds in the list's order: the newest admission
+  // first, its newest record first. The records' numbers interleave across admissions (each admission's first
+  // record is numbered before any admission's second), so that order is not the records' own.
   QStringList FillArchive(int admissions) {
     QStringList expected;
-    int patNo = 1000;
     platform::Transaction fill(fx_->Db());
     for (int a = 0; a < admissions; ++a) {
       const QString inDate = QDateTime(QDate(2023, 1, 1).addDays(a), QTime(8, 0)).toString("yyyy-MM-dd hh:mm:ss");
       const QString patId = QString("A%1").arg(a, 3, 10, QChar('0'));
       const QString name = a % 4 == 3 ? "李娜" : "张伟";
       AddArchivedAdmission(patId, name, inDate);
+      QStringList newestFirst;
       for (int r = 0; r < 3; ++r) {
-        AddArchivedRecord(++patNo, patId, name, inDate, QString("类型%1").arg(r));
-        expected.prepend(QString::number(patNo));
+        const int patNo = 1000 * (r + 1) + a;
+        AddArchivedRecord(patNo, patId, name, inDate, QString("类型%1").arg(r));
+        newestFirst.prepend(QString::number(patNo));
       }
+      expected = newestFirst + expected;
       AddArchivedAdmission("B" + patId, "张伟伟", inDate);
-      AddArchivedRecord(++patNo, "B" + patId, "张伟伟", inDate, "入院记录");
-      AddArchivedRecord(++patNo, "C" + patId, "张伟", inDate, "入院记录");  // its admission is not archived
+      AddArchivedRecord(5000 + a, "B" + patId, "张伟伟", inDate, "入院记录");
+      AddArchivedRecord(6000 + a, "C" + patId, "张伟", inDate, "入院记录");  // its admission is not archived
     }
     fill.Commit();
     return expected;
@@ -594,6 +606,50 @@ TEST_P(HistoryListTest, ArchivedRecordsAndTransfersComeAPageAtATimeNewestFirst) 
   }
 }
 
+// Conditions on the admission and on the record itself, joined by 并且 and 或者, each row once: a record matched by
+// its own condition alone is listed although its admission matches none, and the hidden admission 序号 is not shown.
+TEST_P(HistoryListTest, ConditionsOnAdmissionAndRecordTogetherFindEachMatchingRecordOnce) {
+  const QString inDate = "2023-05-01 09:00:00";
+  AddArchivedAdmission("A1", "张伟", inDate);
+  AddArchivedAdmission("B1", "李娜", inDate);
+  const struct {
+    int patNo;
+    const char* patId;
+    const char* doctor;
+  } records[] = {{11, "A1", "甲"}, {12, "A1", "甲"}, {13, "B1", "乙"}, {14, "B1", "丙"}};
+  for (const auto& r : records)
+    fx_->Db().Execute("INSERT INTO KV_MedNoteOut (PatNo, PatId, InDate, MedType, MainDoctor) VALUES (:no, :id, "
+                      ":date, '入院记录', :doctor)",
+                      {{":no", r.patNo}, {":id", r.patId}, {":date", inDate}, {":doctor", r.doctor}});
+  struct Condition {
+    const char* field;
+    const char* value;
+    const char* joiner;
+  };
+  struct Case {
+    std::vector<Condition> conditions;
+    QStringList found;  // 序号, the newest admission first
+  };
+  const Case cases[] = {
+      {{{"姓 名", "张伟", ""}, {"主 治 医 师", "乙", "或者"}}, {"13", "12", "11"}},
+      {{{"姓 名", "李娜", ""}, {"主 治 医 师", "丙", "并且"}}, {"14"}},
+      {{{"姓 名", "张伟", ""}, {"主 治 医 师", "丁", "并且"}, {"主 治 医 师", "乙", "或者"}}, {"13"}},
+      {{{"主 治 医 师", "甲", ""}}, {"12", "11"}},
+      {{{"主 治 医 师", "丙", ""}, {"住 院 号", "A1", "或者"}}, {"14", "12", "11"}},
+  };
+  for (const Case& c : cases) {
+    auto form = OpenForm("出院病历查询");
+    for (const Condition& condition : c.conditions)
+      AddCondition(*form, QString::fromUtf8(condition.field), "=", QString::fromUtf8(condition.value),
+                   QString::fromUtf8(condition.joiner));
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    EXPECT_EQ(Column(*form, "序号"), c.found) << c.found.join(",").toStdString();
+    EXPECT_FALSE(form->ADOQuery1.Rows().FieldNames().contains(kAdmissionNumberField, Qt::CaseInsensitive));
+    EXPECT_FALSE(Titles(*form).contains(kAdmissionNumberField, Qt::CaseInsensitive));
+  }
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join('\n').toStdString();
+}
+
 // Rows of one 序号 on both sides of a page's end (numbers an earlier system gave twice) stay together on the next
 // page: 更多… continues below the last 序号 shown, and none of them is left out.
 TEST_P(HistoryListTest, RowsOfOneNumberAtThePageEndComeTogetherOnTheNextPage) {
@@ -662,20 +718,23 @@ TEST_P(HistoryListTest, ANameWithQuotesOrPatternCharactersFindsExactlyItself) {
   EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join('\n').toStdString();
 }
 
-// The first page is read from an index in the list's order, not by sorting every row of the source.
+// The first page and the next are read from an index in the list's order, not by sorting every row of the source:
+// the archived records' admissions of the name newest first from the name's index (each admission's handful of
+// records sorted on their own), the transfer log by its 序号.
 TEST_P(HistoryListTest, TheFirstPageIsReadFromTheIndexOfItsOrder) {
   struct Case {
     QuerySourceKind source;
     const char* nameField;
-    const char* index;  // the index SQLite's plan names (the transfer log's rows lie in the order of 序号)
+    const char* index;  // the index the plan names (the transfer log's rows lie in the order of 序号)
   };
-  for (const Case& c : {Case{QuerySourceKind::ArchivedRecords, "姓 名", "USING INDEX KV_MedNoteOut_i3"},
-                        Case{QuerySourceKind::Transfers, "姓名", nullptr}}) {
-    for (const std::optional<qlonglong> before : {std::optional<qlonglong>(), std::optional<qlonglong>(500)}) {
+  const bool postgres = GetParam() == DbKind::PostgreSQL;
+  for (const Case& c : {Case{QuerySourceKind::ArchivedRecords, "姓 名",
+                             postgres ? "Index Scan Backward using kv_patbasinfout_i4" : "USING INDEX KV_PatBasInfOut_i4"},
+                        Case{QuerySourceKind::Transfers, "姓名", postgres ? "Index Scan Backward" : nullptr}}) {
+    for (const std::optional<PageStart> after : {std::optional<PageStart>(), std::optional<PageStart>({500, 40})}) {
       const CombinedStatement statement =
-          BuildCombinedQuery(c.source, {{QString::fromUtf8(c.nameField), "=", "张伟", ""}}, {}, before);
+          BuildCombinedQuery(GetParam(), c.source, {{QString::fromUtf8(c.nameField), "=", "张伟", ""}}, {}, after);
       platform::Query plan(fx_->Db());
-      const bool postgres = GetParam() == DbKind::PostgreSQL;
       // PostgreSQL chooses by the table's size; without sorting allowed it still sorts when no index has the
       // list's order.
       if (postgres) fx_->Db().Execute("SET enable_sort = off");
@@ -686,14 +745,10 @@ TEST_P(HistoryListTest, TheFirstPageIsReadFromTheIndexOfItsOrder) {
       for (auto& row = plan.Rows(); !row.Eof(); row.Next()) details += row.Text(postgres ? "QUERY PLAN" : "detail") + "\n";
       if (postgres) fx_->Db().Execute("RESET enable_sort");
       SCOPED_TRACE(details.toStdString());
-      if (postgres) {
-        EXPECT_FALSE(details.contains("Sort"));
-        EXPECT_TRUE(details.contains("Index Scan Backward"));
-      } else {
-        EXPECT_FALSE(details.contains("TEMP B-TREE"));
-        if (c.index) {
-          EXPECT_TRUE(details.contains(QString::fromUtf8(c.index)));
-        }
+      const QRegularExpression wholeSort(postgres ? "(?<!Incremental )Sort  \\(" : "TEMP B-TREE FOR ORDER BY");
+      EXPECT_FALSE(details.contains(wholeSort));
+      if (c.index) {
+        EXPECT_TRUE(details.contains(QString::fromUtf8(c.index)));
       }
     }
   }

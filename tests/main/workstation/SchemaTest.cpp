@@ -295,35 +295,43 @@ TEST_P(SchemaTest, TheAdmissionListsAreIndexedByStateWardDoctorAndNameAlsoOnAnOl
   }
 }
 
-// The archived records' list is read newest first by 序号 and finds the admissions of a name by their index: a new
-// database has both indexes, and an older one gets them at the next login, its rows kept.
-TEST_P(SchemaTest, TheArchivedRecordsAreIndexedByNumberAndNameAlsoOnAnOlderDatabase) {
+// The archived records' list reads the admissions newest first by their 序号, those of a name by name and 序号: a
+// new database has both indexes, and an older one gets them at the next login, its rows kept, and loses the two
+// indexes the list read before.
+TEST_P(SchemaTest, TheArchivedAdmissionsAreIndexedByNumberAndNameAlsoOnAnOlderDatabase) {
   struct Index {
     const char* name;
     const char* columns;
   };
-  const Index indexes[] = {{"kv_mednoteout_i3", "(patno)"}, {"kv_patbasinfout_i2", "(patname)"}};
+  const Index indexes[] = {{"kv_patbasinfout_i3", "(patno)"}, {"kv_patbasinfout_i4", "(patname, patno)"}};
   const QString catalogue = GetParam() == DbKind::PostgreSQL
                                 ? "SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = :name AND "
                                   "lower(indexdef) LIKE :columns"
                                 : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = :name "
                                   "AND lower(sql) LIKE :columns";
-  const auto present = [&] {
+  const auto present = [&](const auto& list) {
     int found = 0;
-    for (const Index& index : indexes)
+    for (const Index& index : list)
       found += C().Scalar(catalogue, {{":name", index.name}, {":columns", QString("%") + index.columns}}).toInt();
     return found;
   };
+  const Index former[] = {{"kv_mednoteout_i3", "(patno)"}, {"kv_patbasinfout_i2", "(patname)"}};
   ASSERT_TRUE(EnsureDatabaseInstalled(C(), "a"));
-  EXPECT_EQ(present(), int(std::size(indexes)));
+  EXPECT_EQ(present(indexes), int(std::size(indexes)));
+  EXPECT_EQ(present(former), 0);
+  // The database as the version before left it.
   for (const Index& index : indexes) C().Execute(QString("DROP INDEX ") + index.name);
+  C().Execute("CREATE INDEX KV_MedNoteOut_i3 ON KV_MedNoteOut (PatNo)");
+  C().Execute("CREATE INDEX KV_PatBasInfOut_i2 ON KV_PatBasInfOut (PatName)");
   C().Execute("INSERT INTO KV_MedNoteOut (PatNo, PatId, InDate, MedType, MedNote) VALUES (7, '0001', "
               "'2024-03-01 08:00:00', '入院记录', 'MIME')");
   C().Execute("INSERT INTO KV_PatBasInfOut (PatNo, PatId, PatName, InDate) VALUES (3, '0001', '张伟', "
               "'2024-03-01 08:00:00')");
-  EXPECT_EQ(present(), 0);
+  EXPECT_EQ(present(indexes), 0);
+  EXPECT_EQ(present(former), int(std::size(former)));
   EXPECT_FALSE(EnsureDatabaseInstalled(C(), "b"));
-  EXPECT_EQ(present(), int(std::size(indexes)));
+  EXPECT_EQ(present(indexes), int(std::size(indexes)));
+  EXPECT_EQ(present(former), 0);
   EXPECT_EQ(C().Scalar("SELECT MedNote FROM KV_MedNoteOut WHERE PatNo = 7").toString(), "MIME");
   EXPECT_EQ(C().Scalar("SELECT PatName FROM KV_PatBasInfOut WHERE PatNo = 3").toString(), "张伟");
 }

@@ -346,7 +346,8 @@ class Workstation {
       : connectionString_(connectionString), patients_(std::move(patients)), recordTypes_(recordTypes),
         recordBytes_(recordBytes), random_(seed) {}
 
-  void Run(Op op, SaveLedger* ledger) {
+  // The rows a list operation fetched (0 for the others).
+  int Run(Op op, SaveLedger* ledger) {
     if (!connection_) {
       connection_ = std::make_unique<platform::Connection>("Workstation");
       connection_->SetConnectionString(connectionString_);
@@ -401,11 +402,12 @@ class Workstation {
         query.SetSql(statement.sql);
         for (const auto& [name, value] : statement.bindings) query.Bind(name, value);
         query.Open();
-        break;
+        return query.RecordCount();
       }
       default:
         break;
     }
+    return 0;
   }
   void Close() { connection_.reset(); }
 
@@ -432,28 +434,41 @@ std::vector<Patient> OfWard(const std::vector<Patient>& all, int ward) {
 
 // Medians of each operation with one workstation on each database, the two measured in turn within the same
 // rounds so that the load of the machine weighs on both alike.
-std::pair<std::vector<double>, std::vector<double>> Medians(const HospitalDatabase& oneWard,
-                                                            const HospitalDatabase& hospital, const Preset& preset,
-                                                            int rounds) {
+// Per operation, one workstation on each database: the median time and the rows a list fetched.
+struct Medians {
+  std::vector<double> ward, whole;
+  std::vector<int> wardRows, wholeRows;
+};
+Medians MedianTimes(const HospitalDatabase& oneWard, const HospitalDatabase& hospital, const Preset& preset,
+                    int rounds) {
   Workstation ward(oneWard.ConnectionString(), OfWard(oneWard.Patients(), 0), preset.recordsPerAdmission,
                    preset.recordBytes, 7);
   Workstation whole(hospital.ConnectionString(), OfWard(hospital.Patients(), 0), preset.recordsPerAdmission,
                     preset.recordBytes, 7);
-  const auto timed = [](Workstation& ws, Op op) {
+  int rows = 0;
+  const auto timed = [&rows](Workstation& ws, Op op) {
     const auto start = Clock::now();
-    ws.Run(op, nullptr);
+    rows = ws.Run(op, nullptr);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   };
-  std::pair<std::vector<double>, std::vector<double>> medians;
+  Medians medians;
   for (int op = 0; op < kOpCount; ++op) {
     std::vector<double> wardTimes, wholeTimes;
+    int wardRows = 0, wholeRows = 0;
+    const auto onWard = [&] {
+      wardTimes.push_back(timed(ward, Op(op)));
+      wardRows = rows;
+    };
     for (int i = 0; i < rounds; ++i) {  // the two take turns going first
-      if (i % 2 == 0) wardTimes.push_back(timed(ward, Op(op)));
+      if (i % 2 == 0) onWard();
       wholeTimes.push_back(timed(whole, Op(op)));
-      if (i % 2 == 1) wardTimes.push_back(timed(ward, Op(op)));
+      wholeRows = rows;
+      if (i % 2 == 1) onWard();
     }
-    medians.first.push_back(Percentile(wardTimes, 0.5));
-    medians.second.push_back(Percentile(wholeTimes, 0.5));
+    medians.ward.push_back(Percentile(wardTimes, 0.5));
+    medians.whole.push_back(Percentile(wholeTimes, 0.5));
+    medians.wardRows.push_back(wardRows);
+    medians.wholeRows.push_back(wholeRows);
   }
   return medians;
 }
@@ -791,11 +806,15 @@ int Main() {
   HospitalDatabase hospital(preset, preset.wards, keep);
   PrintServerSettings(hospital);
 
-  const auto [ward, whole] = Medians(oneWard, hospital, preset, 200);
-  std::printf("\n| operation | one ward p50 ms | hospital p50 ms | hospital / one ward |\n|---|---|---|---|\n");
-  for (int op = 0; op < kOpCount; ++op)
-    std::printf("| %s | %.2f | %.2f | %.2f |\n", kOpNames[op], ward[op], whole[op],
-                ward[op] > 0 ? whole[op] / ward[op] : 0.0);
+  const Medians medians = MedianTimes(oneWard, hospital, preset, 200);
+  std::printf("\n| operation | one ward p50 ms | hospital p50 ms | hospital / one ward | rows listed, one ward / "
+              "hospital |\n|---|---|---|---|---|\n");
+  for (int op = 0; op < kOpCount; ++op) {
+    const double ward = medians.ward[op], whole = medians.whole[op];
+    std::printf("| %s | %.2f | %.2f | %.2f |", kOpNames[op], ward, whole, ward > 0 ? whole / ward : 0.0);
+    if (op > kWorkProgress) std::printf(" %d / %d |\n", medians.wardRows[op], medians.wholeRows[op]);
+    else std::printf(" |\n");
+  }
 
   const bool pooler = test::PoolerConfigured();
   if (hospital.StatisticsAvailable()) RoundTrips(hospital, preset, 50, pooler);

@@ -135,7 +135,11 @@ CombinedStatement ArchivedRecordsStatement(platform::DbKind engine, const std::v
   CombinedStatement statement;
   statement.pageRows = kQueryPageRows;
   statement.hiddenKeyField = kAdmissionNumberField;
-  const QString group = ConditionGroup(QuerySourceKind::ArchivedRecords, conditions, &statement.bindings);
+  const auto groupOf = [&conditions](platform::Bindings* bindings, bool admissionOnly) {
+    return conditions.empty() ? QString("(1 = 1)")
+                              : ConditionGroup(QuerySourceKind::ArchivedRecords, conditions, bindings, admissionOnly);
+  };
+  const QString group = groupOf(&statement.bindings, false);
   QString admissionFilter;  // below the page's last admission
   QString recordFilter;     // below the page's last record within that admission
   if (after) {
@@ -153,9 +157,7 @@ CombinedStatement ArchivedRecordsStatement(platform::DbKind engine, const std::v
     statement.sql = QString("SELECT %1 FROM KV_PatBasInfOut o CROSS JOIN LATERAL (SELECT %2 FROM KV_MedNoteOut m "
                             "WHERE %3 AND %4%5 OFFSET 0) m WHERE %6%7")
                         .arg(select, recordColumns.join(", "), QString::fromUtf8(kAdmissionOfRecord), group,
-                             recordFilter,
-                             ConditionGroup(QuerySourceKind::ArchivedRecords, conditions, nullptr, true),
-                             admissionFilter);
+                             recordFilter, groupOf(nullptr, true), admissionFilter);
   } else {
     statement.sql = QString("SELECT %1 FROM KV_PatBasInfOut o JOIN KV_MedNoteOut m ON %2 WHERE %3%4%5")
                         .arg(select, QString::fromUtf8(kAdmissionOfRecord), group, admissionFilter, recordFilter);

@@ -647,6 +647,12 @@ TEST_P(HistoryListTest, ConditionsOnAdmissionAndRecordTogetherFindEachMatchingRe
     EXPECT_FALSE(form->ADOQuery1.Rows().FieldNames().contains(kAdmissionNumberField, Qt::CaseInsensitive));
     EXPECT_FALSE(Titles(*form).contains(kAdmissionNumberField, Qt::CaseInsensitive));
   }
+  // Without conditions (the form asks for one first) the statement lists every archived record.
+  const CombinedStatement all = BuildCombinedQuery(GetParam(), QuerySourceKind::ArchivedRecords, {});
+  platform::Query query(fx_->Db());
+  query.SetSql(all.sql);
+  query.Open();
+  EXPECT_EQ(query.RecordCount(), 4);
   EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join('\n').toStdString();
 }
 

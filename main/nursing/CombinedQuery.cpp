@@ -116,8 +116,9 @@ QString ConditionGroup(QuerySourceKind source, const std::vector<QueryCondition>
     const QString parameter = QString(":v%1").arg(i);
     const QString column = ColumnOfField(source, condition.field);
     const QString comparison = ComparisonOperator(condition.op);
+    const QString escape = condition.op == kContainsOperator ? platform::Dialect::LikeEscape() : QString();
     group += admissionOnly && IsRecordColumn(column) ? QString("1 = 1")
-                                                     : QString("%1 %2 %3").arg(column, comparison, parameter);
+                                                     : QString("%1 %2 %3%4").arg(column, comparison, parameter, escape);
     const QString value = condition.op == kContainsOperator ? platform::Dialect::ContainsPattern(condition.value)
                                                             : condition.value;
     if (bindings) bindings->emplace_back(parameter, QVariant(value));

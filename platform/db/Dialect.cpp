@@ -44,6 +44,10 @@ QString Dialect::TextAsInteger(const QString& textExpression) const {
   return QString("CAST(NULLIF(TRIM(%1), '') AS integer)").arg(textExpression);
 }
 
+QString Dialect::ContainsPattern(const QString& value) {
+  return "%" + QString(value).replace('\\', "\\\\") + "%";
+}
+
 QString Dialect::StartsWithPattern(const QString& value) {
   QString escaped;
   escaped.reserve(value.size() + 2);

@@ -69,7 +69,7 @@ TEST(CombinedQueryText, TypedValuesAreParametersNeverStatementText) {
   ASSERT_EQ(statement.bindings.size(), 2u);
   EXPECT_EQ(statement.bindings[0].second.toString(), "x'; DROP TABLE KV_User; --");
   EXPECT_EQ(statement.bindings[1].second.toString(), "%头痛%");
-  EXPECT_TRUE(statement.sql.contains("(PatName = :v0 OR MainNarrative LIKE :v1) AND PigeonholeTag = '0'"))
+  EXPECT_TRUE(statement.sql.contains("(PatName = :v0 OR MainNarrative LIKE :v1 ESCAPE '\\') AND PigeonholeTag = '0'"))
       << statement.sql.toStdString();
 }
 
@@ -703,8 +703,9 @@ TEST_P(HistoryListTest, ANameWithQuotesOrPatternCharactersFindsExactlyItself) {
     const char* value;
     QStringList found;  // 住院号, newest first
   };
-  // (With 包含 a typed "%" or "_" stays a wildcard, as it always was.)
-  const Search searches[] = {{"包含", "O'N", {"N0"}}, {"包含", "''", {"N1"}}, {"包含", "X", {"N4"}}};
+  // (With 包含 a typed "%" or "_" stays a wildcard, as it always was; a backslash is itself.)
+  const Search searches[] = {
+      {"包含", "O'N", {"N0"}}, {"包含", "''", {"N1"}}, {"包含", "X", {"N4"}}, {"包含", "\\", {"N6"}}};
   for (const Case& c : {Case{"出院病历查询", "姓 名", "病人姓名"}, Case{"KV_PatSwith", "姓名", "姓名"}}) {
     for (int n = 0; n < names.size(); ++n) {
       auto form = OpenForm(QString::fromUtf8(c.source));

@@ -51,22 +51,25 @@ TEST_P(EngineTest, QuotesAndChineseTextAreStoredAndFoundUnchanged) {
   EXPECT_TRUE(C().HasTable("KV_Sample"));
 }
 
+// A backslash in the value stands for itself on both engines.
 TEST_P(EngineTest, AContainsSearchTreatsWildcardsInTheValueAsWildcards) {
-  for (const char* name : {"abc", "a%c", "axyc", "a_c", "bcd"})
+  for (const char* name : {"abc", "a%c", "axyc", "a_c", "bcd", "a\\c", "z%"})
     C().Execute("INSERT INTO KV_Sample (Name) VALUES (:n)", {{":n", name}});
   struct Case {
     QString value;
     QStringList expected;
   };
   const Case cases[] = {
-      {"a%c", {"a%c", "a_c", "abc", "axyc"}},
-      {"a_c", {"a%c", "a_c", "abc"}},
+      {"a%c", {"a%c", "a_c", "abc", "axyc", "a\\c"}},
+      {"a_c", {"a%c", "a_c", "abc", "a\\c"}},
       {"bc", {"abc", "bcd"}},
       {"张", {"张三"}},
+      {"a\\c", {"a\\c"}},
+      {"\\", {"a\\c"}},
   };
   for (const Case& c : cases) {
     Query query(C());
-    query.SetSql("SELECT Name FROM KV_Sample WHERE Name LIKE :pattern ORDER BY Name");
+    query.SetSql("SELECT Name FROM KV_Sample WHERE Name LIKE :pattern" + Dialect::LikeEscape() + " ORDER BY Name");
     query.Bind("pattern", Dialect::ContainsPattern(c.value));
     query.Open();
     QStringList found;

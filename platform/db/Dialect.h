@@ -32,8 +32,8 @@ class Dialect {
 
   // The pattern value of a "contains" search: the typed value between two "%", for a "LIKE :pattern" followed by
   // LikeEscape(). Wildcard characters in the value ("%", "_") stay wildcards, as the callers expect; a "\" is
-  // escaped, so that it is itself on both engines (PostgreSQL's LIKE takes it for its escape without ESCAPE,
-  // SQLite's for a character). The pattern is bound as a parameter.
+  // escaped, so that it is itself on both engines (without ESCAPE, PostgreSQL's LIKE takes it for its escape
+  // character and SQLite's for a plain one). The pattern is bound as a parameter.
   static QString ContainsPattern(const QString& value);
   // The pattern of the texts that start with `value` itself: its "%", "_" and "\" are escaped, for a
   // "LIKE :pattern" followed by LikeEscape().

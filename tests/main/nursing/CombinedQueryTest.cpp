@@ -488,11 +488,11 @@ class HistoryListTest : public CombinedQueryTest {
                       {{":no", ++admissions_}, {":id", patId}, {":name", name}, {":date", inDate}});
   }
   void AddArchivedRecord(int patNo, const QString& patId, const QString& name, const QString& inDate,
-                         const QString& type) {
-    fx_->Db().Execute("INSERT INTO KV_MedNoteOut (PatNo, PatId, PatName, InDate, MedType, MedNote) VALUES "
-                      "(:no, :id, :name, :date, :type, :note)",
+                         const QString& type, const QString& doctor = {}) {
+    fx_->Db().Execute("INSERT INTO KV_MedNoteOut (PatNo, PatId, PatName, InDate, MedType, MedNote, MainDoctor) "
+                      "VALUES (:no, :id, :name, :date, :type, :note, :doctor)",
                       {{":no", patNo}, {":id", patId}, {":name", name}, {":date", inDate}, {":type", type},
-                       {":note", QString("MIME-%1").arg(patNo)}});
+                       {":note", QString("MIME-%1").arg(patNo)}, {":doctor", doctor}});
   }
   void AddTransfer(const QString& patId, const QString& name) {
     fx_->Db().Execute("INSERT INTO KV_PatSwith (PatId, PatName, SouMedOffice, DesMedOffice) VALUES (:id, :name, "
@@ -618,9 +618,7 @@ TEST_P(HistoryListTest, ConditionsOnAdmissionAndRecordTogetherFindEachMatchingRe
     const char* doctor;
   } records[] = {{11, "A1", "甲"}, {12, "A1", "甲"}, {13, "B1", "乙"}, {14, "B1", "丙"}};
   for (const auto& r : records)
-    fx_->Db().Execute("INSERT INTO KV_MedNoteOut (PatNo, PatId, InDate, MedType, MainDoctor) VALUES (:no, :id, "
-                      ":date, '入院记录', :doctor)",
-                      {{":no", r.patNo}, {":id", r.patId}, {":date", inDate}, {":doctor", r.doctor}});
+    AddArchivedRecord(r.patNo, r.patId, QString(), inDate, "入院记录", QString::fromUtf8(r.doctor));
   struct Condition {
     const char* field;
     const char* value;

@@ -153,29 +153,34 @@ class FormulaCompiler {
     if (argument == nullptr || (argument->kind != kNodeRange && argument->kind != kNodeArgumentList)) {
       return Emit(argument) && Apply({Code::kToNumber}, 1);
     }
-    FormulaProgram::Step step{Code::kAggregate};
-    step.function = code;
-    step.first = static_cast<std::int32_t>(m_program.m_parts.size());
+    // The parts are gathered here and filed after every argument is emitted: an argument that is itself an
+    // aggregate files its own parts meanwhile, and this step's parts must stay one unbroken run.
+    std::vector<FormulaProgram::AggregatePart> parts;
     int values = 0;
     if (argument->kind == kNodeRange) {
-      if (!AddRange(argument->text)) return false;
+      if (!AddRange(argument->text, parts)) return false;
     } else {
       for (const FormulaNodePtr& element : argument->arguments) {
         if (element->kind == kNodeRange) {
-          if (!AddRange(element->text)) return false;
+          if (!AddRange(element->text, parts)) return false;
           continue;
         }
         if (!Emit(element.get())) return false;
-        m_program.m_parts.push_back({});  // a value from the stack
+        parts.push_back({});  // a value from the stack
         ++values;
       }
     }
-    step.count = static_cast<std::int32_t>(m_program.m_parts.size()) - step.first;
+    FormulaProgram::Step step{Code::kAggregate};
+    step.function = code;
+    step.first = static_cast<std::int32_t>(m_program.m_parts.size());
+    step.count = static_cast<std::int32_t>(parts.size());
+    step.values = values;
+    m_program.m_parts.insert(m_program.m_parts.end(), parts.begin(), parts.end());
     return Apply(step, values);
   }
 
   // The cells of a range of the own table, row by row, as the tree walk visits them.
-  bool AddRange(const std::string& text) {
+  bool AddRange(const std::string& text, std::vector<FormulaProgram::AggregatePart>& parts) {
     CellPosition first, last;
     if (text.find('|') != std::string::npos || !ParseCellRange(text, first, last)) return false;
     FormulaProgram::AggregatePart part;
@@ -194,7 +199,7 @@ class FormulaCompiler {
       }
     }
     part.count = static_cast<std::int32_t>(m_program.m_rangeCells.size()) - part.first;
-    m_program.m_parts.push_back(part);
+    parts.push_back(part);
     return true;
   }
 
@@ -272,11 +277,9 @@ bool FormulaProgram::Run(FormulaValue& value) const {
       case Code::kFunction: stack[top] = number(NumberFunctionValue(step.function, stack[top].number, errorCode)); break;
       case Code::kMod: --top; stack[top] = number(ModValue(stack[top].number, stack[top + 1].number, errorCode)); break;
       case Code::kAggregate: {
-        int values = 0;
-        for (std::int32_t i = 0; i < step.count; ++i) values += m_parts[static_cast<size_t>(step.first + i)].count < 0;
-        const int base = top - values + 1;  // the first value taken from the stack
+        const int base = top - step.values + 1;  // the first value taken from the stack
         int next = base;
-        if (step.function == kFnSum && values == 0 && step.count == 1) {  // a SUM over one range: a plain sum
+        if (step.function == kFnSum && step.values == 0 && step.count == 1) {  // a SUM over one range: a plain sum
           const AggregatePart& part = m_parts[static_cast<size_t>(step.first)];
           double total = 0.0;
           const CTableCell* const* cell = m_rangeCells.data() + part.first;

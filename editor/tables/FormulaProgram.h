@@ -57,6 +57,7 @@ class FormulaProgram {
     std::int16_t function = 0;
     std::int32_t first = 0;   // first aggregate part, or the jump target
     std::int32_t count = 0;   // aggregate parts
+    std::int32_t values = 0;  // aggregate parts taken from the stack
     double number = 0.0;
     const CTableCell* cell = nullptr;
     const std::string* text = nullptr;

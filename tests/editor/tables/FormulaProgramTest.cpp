@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "editor/tables/DocumentFormulaSource.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/FormulaFieldValues.h"
+#include "editor/tables/FormulaFunctions.h"
 #include "editor/tables/FormulaProgram.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
@@ -156,6 +160,217 @@ TEST_F(FormulaProgramTest, ACellShowsTheSameTextThroughEitherWay) {
   EXPECT_EQ(target->ComputeFormula(&view, false), 0);
   EXPECT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(target->GetPlainText(), "");
+}
+
+
+// ---- random formulas: the compiled program against the tree walk ----
+
+// Writes random formulas over the fixture's table: every operator and function, lists of up to 24 elements,
+// aggregates nested inside aggregates, ranges in and beyond the table (reversed, single, covering no cell), texts,
+// divisions by zero, domain errors and wrong argument counts.
+class RandomFormulaWriter {
+ public:
+  explicit RandomFormulaWriter(unsigned seed) : m_random(seed) {}
+
+  // Two in five formulas are an aggregate at the top, so that aggregates nest inside aggregates often.
+  std::string Formula() { return Chance(40) ? Aggregate(3) : Expression(4); }
+
+ private:
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+  bool Chance(int percent) { return Pick(100) < percent; }
+
+  std::string Number() {
+    static const char* const kNumbers[] = {"0", "1", "2", "3", "0.5", "10", "7", "2.5", "50%", "100", "0.125", "4"};
+    return kNumbers[Pick(static_cast<int>(std::size(kNumbers)))];
+  }
+  // A cell name: mostly inside the 5 x 4 table, sometimes beyond it or on the covered position A5.
+  std::string Cell() {
+    const int row = Chance(85) ? Pick(5) : 5 + Pick(4);
+    const int column = Chance(85) ? Pick(4) : 4 + Pick(3);
+    return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1);
+  }
+  std::string Range() {
+    switch (Pick(6)) {
+      case 0: return "E7:F9";  // no position holds a cell
+      case 1: return "A5:A5";  // covered by the merged cell above it
+      default: return Cell() + ":" + Cell();  // in any order, possibly one position
+    }
+  }
+  std::string Text() {
+    static const char* const kTexts[] = {"\"abc\"", "\"\"", "\"12\"", "\"xyz\""};
+    return kTexts[Pick(static_cast<int>(std::size(kTexts)))];
+  }
+  std::string Call(const char* name, const std::string& argument) { return std::string(name) + argument; }
+  std::string List(int depth, int count, bool ranges) {
+    std::string list = "(";
+    for (int i = 0; i < count; ++i) {
+      if (i != 0) list += ",";
+      list += ranges && Chance(25) ? Range() : Expression(depth);
+    }
+    return list + ")";
+  }
+
+  std::string Aggregate(int depth) {
+    static const char* const kNames[] = {"SUM", "AVERAGE", "MAX", "MIN", "PRODUCT"};
+    const char* name = kNames[Pick(5)];
+    switch (Pick(8)) {
+      case 0: return Call(name, "(" + Range() + ")");
+      case 1: return Call(name, "(" + Expression(depth) + ")");
+      case 2: return Call(name, "()");
+      case 3: return Call(name, List(depth, 17 + Pick(8), true));  // more values than the program keeps in place
+      default: return Call(name, List(depth, 2 + Pick(4), true));
+    }
+  }
+
+  std::string Function(int depth) {
+    static const char* const kOneNumber[] = {"ATAN", "ABS", "SIN", "COS", "EXP", "SQRT", "LOG", "TAN", "CTAN",
+                                             "ASIN", "ACOS", "INT", "SIGN", "FACTOR", "SINH", "COSH", "TANH",
+                                             "FLOOR", "LN", "DEGREES", "RADIANS"};
+    // The functions the program leaves to the tree walk, with arguments of every shape.
+    static const char* const kOthers[] = {"POWER", "PI", "UPPER", "LOWER", "DIGIT", "TOTALPAGENUM", "CURPAGEINDEX",
+                                          "LEFT", "RIGHT", "LEN", "MID", "SLN", "SYD", "NPER", "PMT", "FV",
+                                          "GETCURSQLWHERE", "TODATESTRING", "TOTIMESTRING", "CHNYEAR"};
+    const int choice = Pick(100);
+    if (choice < 45) return Aggregate(depth);
+    if (choice < 60) {
+      const char* name = kOneNumber[Pick(static_cast<int>(std::size(kOneNumber)))];
+      if (Chance(5)) return Call(name, List(depth, 2, false));  // a list where one number belongs
+      return Call(name, "(" + Expression(depth) + ")");
+    }
+    if (choice < 75) return Call("IF", List(depth, Chance(92) ? 3 : 2, false));
+    if (choice < 88) return Call("MOD", List(depth, Chance(92) ? 2 : 3, false));
+    const char* name = kOthers[Pick(static_cast<int>(std::size(kOthers)))];
+    return Call(name, Chance(50) ? "(" + Expression(depth) + ")" : List(depth, 2 + Pick(3), false));
+  }
+
+  std::string Expression(int depth) {
+    if (depth <= 0) {
+      switch (Pick(5)) {
+        case 0: case 1: return Number();
+        case 2: case 3: return Cell();
+        default: return Chance(50) ? Text() : "()";
+      }
+    }
+    static const char* const kOperators[] = {"+", "-", "*", "/", "^", "<", ">", "<=", ">=", "==", "=<", "=>"};
+    switch (Pick(10)) {
+      case 0: return Number();
+      case 1: return Cell();
+      case 2: return Expression(depth - 1) + kOperators[Pick(static_cast<int>(std::size(kOperators)))] +
+                     Expression(depth - 1);
+      case 3: {
+        static const char* const kPrefixes[] = {"!", "-"};
+        return std::string(kPrefixes[Pick(2)]) + Expression(depth - 1);
+      }
+      case 4: return Chance(50) ? "(" + Expression(depth - 1) + ")" : "|" + Expression(depth - 1) + "|";
+      case 5: return Chance(20) ? Text() : Expression(depth - 1) + "/" + (Chance(30) ? "0" : Cell());
+      default: return Function(depth - 1);
+    }
+  }
+
+  std::mt19937 m_random;
+};
+
+// How deep aggregates nest inside one another in a tree (0: no aggregate).
+int AggregateNesting(const FormulaNode* node) {
+  if (node == nullptr) return 0;
+  int inner = std::max(AggregateNesting(node->left.get()), AggregateNesting(node->right.get()));
+  for (const FormulaNodePtr& argument : node->arguments) inner = std::max(inner, AggregateNesting(argument.get()));
+  const bool aggregate = node->kind == kFnSum || node->kind == kFnAverage || node->kind == kFnMax ||
+                         node->kind == kFnMin || node->kind == kFnProduct;
+  return inner + (aggregate ? 1 : 0);
+}
+
+// Thousands of random formulas: wherever the program computes a value, the tree walk computes the same number,
+// text and kind without a message. Each seed also runs a share of its formulas through the program at all.
+TEST_F(FormulaProgramTest, RandomFormulasComputeAsTheTreeWalkDoes) {
+  for (const unsigned seed : {20261228u, 7u, 4099u}) {
+    RandomFormulaWriter writer(seed);
+    int ran = 0, nestedAggregates = 0, deepest = 0;
+    const int rounds = 3000;
+    for (int round = 0; round < rounds; ++round) {
+      const std::string formula = writer.Formula();
+      CExpression expression;
+      const std::unique_ptr<FormulaProgram> program = Compile(formula, expression);
+      FormulaValue compiled{-1.0, "unset", 7};
+      if (program == nullptr || !program->Run(compiled)) {
+        EXPECT_EQ(compiled.text, "unset") << formula;
+        continue;
+      }
+      ++ran;
+      platform::ScriptedMessageResponder responder;
+      DocumentFormulaSource source(&doc);
+      DocumentTableSource tableSource(table, &source);
+      CExpression tree(&source, nullptr, &tableSource);
+      FormulaValue walked;
+      ASSERT_TRUE(tree.Compute(formula, walked)) << formula;
+      EXPECT_TRUE(responder.Messages().empty()) << formula;
+      EXPECT_TRUE(SameNumber(compiled.number, walked.number))
+          << seed << ": " << formula << ": " << compiled.number << " / " << walked.number;
+      EXPECT_EQ(compiled.text, walked.text) << formula;
+      EXPECT_EQ(compiled.isNumber, walked.isNumber) << formula;
+      if (AggregateNesting(expression.GetRoot()) >= 2) ++nestedAggregates;
+      deepest = std::max(deepest, AggregateNesting(expression.GetRoot()));
+    }
+    EXPECT_GT(ran, rounds / 3) << seed;
+    EXPECT_GT(nestedAggregates, rounds / 20) << seed;
+    EXPECT_GE(deepest, 4) << seed;
+  }
+}
+
+// Formulas of great depth, length and argument count, computed by a cell: within the parser's limits the program
+// gives the tree walk's value; beyond them the cell shows "公式存在错误!" and is left empty.
+TEST_F(FormulaProgramTest, DeepLongAndWideFormulasComputeOrAreRefused) {
+  const auto nested = [](const char* name, int depth) {
+    std::string formula = "1";
+    for (int i = 0; i < depth; ++i) formula = std::string(name) + "(1," + formula + ")";
+    return formula;
+  };
+  const auto chain = [](int operands) {
+    std::string formula = "1";
+    for (int i = 1; i < operands; ++i) formula += "+1";
+    return formula;
+  };
+  std::string wide = "SUM(A1:D5";
+  for (int i = 1; i <= 5000; ++i) wide += "," + std::to_string(i);
+  wide += ")";
+  struct Case {
+    std::string formula;
+    const char* shown;  // null: refused
+  };
+  const Case cases[] = {
+      {nested("SUM", 45), "46"},          {nested("AVERAGE", 45), "1"},
+      {nested("PRODUCT", 45), "1"},       {nested("MAX", 30) + "+" + nested("MIN", 15), "2"},
+      {wide, "12503781.625"},              {chain(990), "990"},
+      {"AVERAGE(" + wide + "," + wide + ")", "12503781.625"},
+      {nested("SUM", 60), nullptr},      {chain(1500), nullptr},
+  };
+  CTableCell* target = table->GetCell(4, 3);  // D5: the wide sums read it as -3, the text it has before each
+  for (const Case& c : cases) {
+    platform::ScriptedMessageResponder responder;
+    CExpression expression;
+    const std::unique_ptr<FormulaProgram> program = Compile(c.formula, expression);
+    target->SetTextKeepAttrib(nullptr, test::CellForm("-3"));
+    FormulaValue value;
+    const bool ran = program != nullptr && program->Run(value);
+    size_t messages = 0;
+    const FormulaValue walked = c.shown != nullptr ? Tree(c.formula, messages) : FormulaValue{};
+    target->SetFormula("=" + c.formula);
+    CTableCell::ResetFormulaNesting();
+    const int computed = target->ComputeFormula(&view, false);
+    if (c.shown == nullptr) {
+      EXPECT_EQ(program, nullptr);
+      EXPECT_EQ(computed, 0);
+      ASSERT_EQ(responder.Messages().size(), 1u);
+      EXPECT_EQ(responder.Messages()[0].text, QString::fromUtf8("公式存在错误!"));
+      EXPECT_EQ(target->GetPlainText(), "");
+      continue;
+    }
+    ASSERT_TRUE(ran) << c.shown;
+    EXPECT_TRUE(SameNumber(walked.number, value.number)) << c.shown;
+    EXPECT_EQ(computed, 1) << c.shown;
+    EXPECT_TRUE(responder.Messages().empty()) << c.shown;
+    EXPECT_EQ(target->GetPlainText(), c.shown);
+  }
 }
 
 }  // namespace

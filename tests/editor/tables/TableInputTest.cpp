@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
 
@@ -102,6 +108,59 @@ TEST_F(TableInput, FormulaCellsOfAFormFillingDocumentRefuseTyping) {
   doc.SetProtectionType(0);
   cell->InsertText(&view, test::CellForm("7"), 1, 0);
   EXPECT_NE(cell->GetPlainText(), "5");
+}
+
+// Aggregates inside aggregates, typed into a cell of a table whose first column holds 1, 2 and 3: the cell shows
+// the value; the document saved with those formulas opens again and recomputes them to the same values.
+TEST(TableInputFormulas, NestedAggregatesTypedIntoACellShowTheirValueAndSurviveTheFile) {
+  std::string sixty;
+  for (int i = 1; i <= 60; ++i) sixty += "," + std::to_string(i);
+  const std::pair<std::string, std::string> cases[] = {
+      {"=SUM(MAX(2,3),MIN(4,5))", "7"},
+      {"=AVERAGE(1,SUM(2,3))", "3"},
+      {"=MIN(5,SUM(1,2))", "3"},
+      {"=PRODUCT(2,SUM(1,2))", "6"},
+      {"=AVERAGE(AVERAGE(2,4),6)", "4.5"},
+      {"=SUM(A1:A3,SUM(A1:A3,1))", "13"},
+      {"=SUM(0,SUM(" + sixty.substr(1) + "))", "1830"},
+      {"=AVERAGE(AVERAGE(AVERAGE(AVERAGE(2,4),6),8),10)", "8.125"},
+      {"=MAX(SUM(A1:A3),PRODUCT(A1:A3,MIN(A3:A1,4)),AVERAGE(A1,A2,A3,SUM(1" + sixty + ")))", "459.25"},
+  };
+  const std::filesystem::path path = std::filesystem::path(platform::TempFolder()) / "nested-aggregates.plq";
+  {
+    TableFixture f;
+    auto grid = f.Grid(static_cast<int>(std::size(cases)), 2);
+    CTableFrame* table = grid.get();
+    ASSERT_TRUE(f.form->GetPage(0)->AddObject(&f.view, grid.release(), true));
+    const auto type = [&f](CTableCell* cell, const std::string& text) {
+      cell->SetActive(&f.view, true);
+      cell->SetPlainText(&f.view, test::CellForm(text));
+      cell->SetActive(&f.view, false);
+    };
+    for (int row = 0; row < 3; ++row) type(table->GetCell(row, 0), std::to_string(row + 1));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      CTableCell* cell = table->GetCell(static_cast<int>(i), 1);
+      type(cell, cases[i].first);
+      EXPECT_EQ(cell->GetFormula(), cases[i].first);
+      EXPECT_EQ(cell->GetPlainText(), cases[i].second) << cases[i].first;
+    }
+    ASSERT_TRUE(f.doc.SaveFile(path.string()));
+  }
+  CPellonData loaded;
+  ASSERT_TRUE(loaded.LoadFile(path.string()));
+  CTableView view{&loaded};
+  view.SetCurWorkForm(loaded.GetWorkForm(0));
+  CTableFrame* table = nullptr;
+  for (CBasicObj* object : loaded.GetWorkForm(0)->GetPage(0)->Objects()) {
+    if (auto* found = dynamic_cast<CTableFrame*>(object)) table = found;
+  }
+  ASSERT_NE(table, nullptr);
+  for (size_t i = 0; i < std::size(cases); ++i) table->GetCell(static_cast<int>(i), 1)->ClearText(&view);
+  table->RecomputeAllFormulas(&view);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(table->GetCell(static_cast<int>(i), 1)->GetPlainText(), cases[i].second) << cases[i].first;
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST_F(FormulaRecompute, CellsAreFoundByPositionAfterTheGridChanges) {
 
 // Random sheets: formulas read cells anywhere in the table (before or after them, single cells and ranges), never
 // in a circle. After each typed number, and after a formula is changed, what the change recomputed equals a
-// recomputation of everything in a sheet built anew from the same texts.
+// recomputation of everything in a sheet built anew from the same texts, in dependency order and also without any
+// order (every formula again and again until nothing changes).
 class RandomSheet {
  public:
   RandomSheet(TableFixture& fixture, int rows, int columns) : m_fixture(fixture), m_rows(rows), m_columns(columns) {
@@ -239,8 +240,10 @@ TEST(FormulaRecomputeRandom, DependentsEqualAFullRecomputation) {
         const int other = readable[random() % readable.size()];
         return MakeCellName(other / kColumns, other % kColumns);
       };
-      switch (random() % 4) {
+      switch (random() % 5) {
         case 0: return "=" + pick() + "*2+" + pick();
+        case 3: return "=AVERAGE(" + pick() + ",SUM(" + pick() + "," + pick() + "),MAX(" + pick() + ",MIN(" + pick() +
+                       ",3)))";
         case 1: return "=IF(" + pick() + ">20," + pick() + "-3," + pick() + "+1)";
         case 2: return "=MOD(" + pick() + "+" + pick() + "*3,97)";
         default: {
@@ -296,6 +299,26 @@ TEST(FormulaRecomputeRandom, DependentsEqualAFullRecomputation) {
       }
       rebuilt.table->RecomputeAllFormulas(&other.view);
       ASSERT_EQ(steps[step].second, rebuilt.Texts()) << "round " << round << ", step " << step;
+      // Without any order: every formula computed row by row, again and again until none changes.
+      TableFixture plain;
+      RandomSheet naive(plain, kRows, kColumns);
+      for (int cell = 0; cell < kRows * kColumns; ++cell) {
+        naive.Set(cell / kColumns, cell % kColumns, steps[step].first[cell]);
+      }
+      bool changed = true;
+      for (int pass = 0; changed && pass <= kRows * kColumns; ++pass) {
+        changed = false;
+        for (int cell = 0; cell < kRows * kColumns; ++cell) {
+          CTableCell* at = naive.table->GetCell(cell / kColumns, cell % kColumns);
+          if (at->GetFormula().empty()) continue;
+          const std::string before = at->GetText();
+          CTableCell::ResetFormulaNesting();
+          at->ComputeFormula(&plain.view, false);
+          changed = changed || at->GetText() != before;
+        }
+      }
+      ASSERT_FALSE(changed);
+      ASSERT_EQ(steps[step].second, naive.Texts()) << "round " << round << ", step " << step;
     }
   }
 }

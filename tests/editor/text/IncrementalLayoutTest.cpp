@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -34,8 +35,8 @@ std::string LayoutDump(CWorkForm* form) {
 }
 
 struct LongRecord : DocumentFixture {
-  LongRecord() {
-    form->FindTextObjByIndex(0)->AppendText(&view, RecordText(900), nullptr, nullptr);
+  explicit LongRecord(int paragraphs = 900) {
+    form->FindTextObjByIndex(0)->AppendText(&view, RecordText(paragraphs), nullptr, nullptr);
     form->FindTextObjByIndex(0)->Relayout(&view, 0, false);
     tool = TextToolOf(&view);
     view.SetCurTool(tool);
@@ -292,6 +293,53 @@ TEST(IncrementalLayout, TypingWhereNoRowFitsTheBodyEndsAndKeepsEveryCharacter) {
   std::erase(text, '\n');
   EXPECT_EQ(platform::Cp936ToUtf8(text), typed);
   EXPECT_GE(d.form->GetPageCount(), 6) << "a page for each of the rows";
+}
+
+// Random keys at random places of a record, some of its paragraphs justified or centred on the way (the justified
+// rows keep their spacing tables from one layout to the next): after every key the rows, pages and stored bytes
+// are what a full layout of the same text makes.
+TEST(IncrementalLayout, RandomKeysAndAlignmentsGiveTheFullLayout) {
+  std::mt19937 random(20261228);
+  LongRecord record(160);
+  ASSERT_GE(record.form->GetPageCount(), 4);
+  const std::string chinese = Cells("字");
+  const std::string western = Cells("x");
+  for (int step = 0; step < 24; ++step) {
+    const int end = record.EndOffset();
+    const int offset = std::uniform_int_distribution<int>(0, end / 2)(random) * 2;
+    record.tool->SetCaretOffset(&record.view, offset);
+    const int key = std::uniform_int_distribution<int>(0, 6)(random);
+    SCOPED_TRACE("step " + std::to_string(step) + ": key " + std::to_string(key) + " at " + std::to_string(offset));
+    int expected = end;
+    switch (key) {
+      case 0: record.tool->OnChar(&record.view, chinese, 1, 0); expected += 2; break;
+      case 1: record.tool->OnChar(&record.view, western, 1, 0); expected += 2; break;
+      case 2: record.tool->OnKeyDown(&record.view, platform::vk::kReturn, 1, 0); expected += 2; break;
+      case 3:
+        if (offset == 0) continue;
+        record.tool->OnKeyDown(&record.view, platform::vk::kBack, 1, 0);
+        expected -= 2;
+        break;
+      case 4:
+        if (offset >= end) continue;
+        record.tool->OnKeyDown(&record.view, platform::vk::kDelete, 1, 0);
+        expected -= 2;
+        break;
+      case 5:
+        for (int i = 0; i < 12; ++i) record.tool->OnChar(&record.view, i % 3 == 2 ? western : chinese, 1, 0);
+        expected += 24;
+        break;
+      default: {
+        const int alignments[] = {0, 1, 2, 4};
+        record.tool->SetSelParagraphValue(&record.view, &RowAttrib::Alignment,
+                                          alignments[std::uniform_int_distribution<int>(0, 3)(random)]);
+        break;
+      }
+    }
+    EXPECT_EQ(record.EndOffset(), expected);
+    ExpectSameAsFullLayout(record);
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace

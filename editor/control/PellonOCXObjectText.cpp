@@ -11,6 +11,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -37,6 +38,9 @@ bool CPellonOCX::InsertTextAtObjEnd(const std::string& name, const std::string& 
   object->Relayout(View(), 0, false);
   Document()->SetModified(1);
   Repaint();
+  if (const QString unheld = platform::UnheldByCp936(QString::fromStdString(text)); !unheld.isEmpty()) {
+    platform::ReportUnheldCharacters(unheld);
+  }
   return true;
 }
 

@@ -40,16 +40,17 @@ CTextTool* CPellonOCX::WritableBodyTextTool() const {
 
 // Each line of the text is typed as its characters (two bytes a character); a line break (CR LF, CR or LF)
 // is an Enter. Superscript and subscript digits and signs are typed as plain characters in that script; a
-// character code page 936 cannot hold otherwise becomes '?' without a question, as hosts calling without a person
-// at the window rely on.
+// character code page 936 cannot hold otherwise becomes '?' without a question (hosts call without a person at the
+// window), and once the whole text is in, one message names those characters.
 void CPellonOCX::TypeIntoBody(CTextTool* tool, const std::string& utf8, const SenAttrib* attrib) {
   CTableView* view = View();
   const QString text = QString::fromStdString(utf8);
+  QString unheld;
   qsizetype start = 0;
   while (start <= text.size()) {
     const qsizetype found = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")), start);
     const qsizetype end = found < 0 ? text.size() : found;
-    for (const platform::Cp936Piece& piece : platform::SplitForCp936(text.mid(start, end - start), nullptr)) {
+    for (const platform::Cp936Piece& piece : platform::SplitForCp936(text.mid(start, end - start), &unheld)) {
       std::string line = piece.cp936;
       ToCharCellText(line, false);
       if (attrib != nullptr) tool->TypingAttrib() = *attrib;
@@ -64,6 +65,7 @@ void CPellonOCX::TypeIntoBody(CTextTool* tool, const std::string& utf8, const Se
     if (text[end] == u'\r' && start < text.size() && text[start] == u'\n') ++start;
   }
   Repaint();
+  if (!unheld.isEmpty()) platform::ReportUnheldCharacters(unheld);
 }
 
 void CPellonOCX::InsertTextAtCurCaret(const std::string& text) {

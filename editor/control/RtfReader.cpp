@@ -692,9 +692,18 @@ std::int16_t CRtfReader::ReadUnicode() {
   }
   if (value >= 0xDC00 && value <= 0xDFFF) {
     // A character beyond the basic plane: code page 936 cannot hold it.
-    if (m_highSurrogate != 0) text = "?";
+    if (m_highSurrogate != 0) {
+      text = "?";
+      const char16_t pair[] = {static_cast<char16_t>(m_highSurrogate), static_cast<char16_t>(value)};
+      const QString character = QString::fromUtf16(pair, 2);
+      if (!m_unheld.contains(character)) m_unheld += character;
+    }
   } else if (value == '\t' || value >= 0x20) {
-    text = platform::QStringToCp936(QString(QChar(static_cast<char16_t>(value))));
+    const QString character(QChar(static_cast<char16_t>(value)));
+    if (const QString unheld = platform::UnheldByCp936(character); !unheld.isEmpty() && !m_unheld.contains(unheld)) {
+      m_unheld += unheld;
+    }
+    text = platform::QStringToCp936(character);
   }
   m_highSurrogate = 0;
   return text.empty() ? rtf::kOk : TakeText(text);
@@ -776,6 +785,7 @@ std::int16_t ImportRtfBytes(CTableView* view, std::string bytes) {
   if (result == rtf::kOk) {
     if (CPellonData* document = view->GetDocument()) document->SetModified(0);
     view->SetZoomMode(view->m_zoomMode, view->GetZoom());
+    if (!reader.Unheld().isEmpty()) platform::ReportUnheldCharacters(reader.Unheld());
   }
   return result;
 }

@@ -12,6 +12,8 @@
 // Result codes of every step (16-bit): 0 success, -104 no match (the token is not this step's), -105 end of
 // input, -102 read error, -106 font table out of memory, -108 out of memory or group stack exhausted.
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -88,6 +90,8 @@ class CRtfReader {
   const std::vector<COLORREF>& Colors() const { return m_colors; }
   int Orientation() const { return m_orientation; }
   int GroupDepth() const { return m_depth; }
+  // The characters of \u words that code page 936 cannot hold (read as '?'), each once, in order.
+  const QString& Unheld() const { return m_unheld; }
 
  private:
   // ---- saved group state ----
@@ -222,6 +226,7 @@ class CRtfReader {
   bool m_pendingInCell = false;
   bool m_afterWideText = false;  // the last text other than blanks was double-byte
   int m_highSurrogate = 0;
+  QString m_unheld;
 
   std::map<std::int16_t, std::string> m_fonts;
   std::vector<COLORREF> m_colors;

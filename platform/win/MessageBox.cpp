@@ -265,4 +265,9 @@ bool AcceptUnheldCharacters(const QString& unheld) {
   return answer == IDYES;
 }
 
+void ReportUnheldCharacters(const QString& unheld) {
+  ShowMessage(QStringLiteral("文字中有病历不能保存的字符:\n%1\n这些字符已保存为“?”。").arg(unheld), kSystemHintTitle,
+              MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace platform

@@ -123,6 +123,9 @@ int ShowMessageCp936(std::string_view text, std::string_view title = {}, int sty
 // The question before text holding characters code page 936 cannot hold goes into a record: it names them and says
 // they will be stored as '?'; true only for "Yes".
 bool AcceptUnheldCharacters(const QString& unheld);
+// The same characters in text that came without a person typing it (a file, a host's call): one message names
+// them and says they were stored as '?'; the rest of the text is kept.
+void ReportUnheldCharacters(const QString& unheld);
 
 // Asks for one line of text. *text holds the initial value and receives the answer. Returns true when the user
 // accepted (OK), false when cancelled (then *text is unchanged).

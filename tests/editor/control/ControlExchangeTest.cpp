@@ -194,25 +194,62 @@ TEST_F(ControlExchange, TextFilesOpenInEveryEncodingTheyComeIn) {
 }
 
 // Files as other programs write them; characters the code page cannot hold become what the editor's one
-// conversion into the code page makes of them.
+// conversion into the code page makes of them, and one message per file names them.
 TEST_F(ControlExchange, TextFilesOfOtherProgramsOpenWithTheirText) {
-  const std::string both = platform::Cp936ToUtf8(platform::Utf8ToCp936("住院病历 Ward 3\r堃 € 䶮 𠀀\r"));
+  const std::string original = "住院病历 Ward 3\r堃 € 䶮 𠀀\r";
+  const std::string both = platform::Cp936ToUtf8(platform::Utf8ToCp936(original));
+  const QString unheld = platform::UnheldByCp936(QString::fromUtf8(original));
+  ASSERT_TRUE(unheld.contains(QString::fromUtf8("𠀀")));
   const std::pair<const char*, std::string> cases[] = {
       {"utf8-bom.txt", both},    {"utf8.txt", both},    {"utf16le-bom.txt", both}, {"utf16le.txt", both},
       {"utf16be-bom.txt", both}, {"utf16be.txt", both}, {"gb18030.txt", both},
       {"cp936.txt", "住院病历 Ward 3\r堃 € 病历\r"},
   };
   for (const auto& [name, text] : cases) {
+    messages.Clear();
     const std::string file = velmora::test::SourceRoot() + "/tests/fixtures/text/" + name;
     ASSERT_TRUE(CallByName("OpenTextFile", {S(file)}).ToBool()) << name;
     EXPECT_EQ(DocText(), text) << name;
+    if (text != both) {
+      EXPECT_TRUE(messages.Messages().empty()) << name;
+      continue;
+    }
+    ASSERT_EQ(messages.Messages().size(), 1u) << name;
+    EXPECT_TRUE(messages.Last().text.contains("\n" + unheld + "\n")) << name;
   }
   // Bytes of no encoding that can be told: read as GB18030, never an empty document.
+  messages.Clear();
   const std::string binary = TempPath("exchange-binary.txt");
   WriteAll(binary, std::string("\x01\0\0\x02\xFF\x80PK\0\0", 10));
   ASSERT_TRUE(CallByName("OpenTextFile", {S(binary)}).ToBool());
   EXPECT_NE(DocText().find("€PK"), std::string::npos) << DocText();
+  // The bytes that read as no character are named as the replacement character they became.
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8("\n\uFFFD\n")));
+}
+
+// Text a host hands over with characters the code page cannot hold (four-byte characters of rare names): the
+// rest is kept, each of them is stored as "?", and one message for the call names each once.
+TEST_F(ControlExchange, HostTextWithCharactersTheRecordCannotHoldNamesThem) {
+  const std::string text = "张𠀀\r\n李𪚥丽𠀀";
+  const QString named = QString::fromUtf8("\n𠀀𪚥\n");
+  CallByName("InsertTextAtTail", {S(text)});
+  EXPECT_EQ(DocText(), "张?\r李?丽?");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().text.contains(named)) << messages.Last().text.toStdString();
+  messages.Clear();
+  CallByName("InsertTextAtHead", {S("𪚥")});
+  EXPECT_EQ(DocText(), "?张?\r李?丽?");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8("\n𪚥\n")));
+  messages.Clear();
+  CallByName("InsertTextAtTail", {S("王五")});
   EXPECT_TRUE(messages.Messages().empty());
+  AddFrame(0, "姓名框", "旧", CRect(1000, 1000, 3000, 1600));
+  messages.Clear();
+  EXPECT_TRUE(CallByName("InsertTextAtObjTail", {S("姓名框"), S(text)}).ToBool());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().text.contains(named));
 }
 
 TEST_F(ControlExchange, AnImportedTextFileAsksWhereItsFirstSaveGoes) {

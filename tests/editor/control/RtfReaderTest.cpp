@@ -27,6 +27,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 #include "tests/support/EmfBuilder.h"
 #include "tests/support/OfficeDrawing.h"
 #include "tests/support/WmfBuilder.h"
@@ -201,10 +202,12 @@ TEST_F(RtfImport, UnknownIgnorableGroupsAndHeadersLeaveNoTrace) {
   EXPECT_NE(text.find("body"), std::string::npos);
 }
 
+// Characters code page 936 cannot hold become "?", and one message after the import names each of them once.
 TEST(RtfUnicode, CharactersReplaceTheirFallbackAndAControlSymbolSwallowsItsLetters) {
   struct Case {
     const char* rtf;
     const char* text;
+    const char* unheld = "";
   };
   const Case cases[] = {
       {"{\\rtf1 a\\u30149\\'3fb}", "a病b"},                    // one fallback byte, escaped
@@ -214,13 +217,15 @@ TEST(RtfUnicode, CharactersReplaceTheirFallbackAndAControlSymbolSwallowsItsLette
       {"{\\rtf1 {\\uc2 x}a\\u30149\\'3fb}", "xa病b"},          // \uc belongs to its group
       {"{\\rtf1 a\\u-248\\'3fb}", "a\xEF\xBC\x88" "b"},        // negative: 65536 - 248 = U+FF08
       {"{\\rtf1 a\\u8212\\'3f\\u8451\\'3fb}", "a—℃b"},         // em dash and degree Celsius exist in 936
-      {"{\\rtf1 a\\u55357\\'3f\\u56832\\'3fb}", "a?b"},        // beyond the basic plane: "?"
-      {"{\\rtf1 a\\u1488\\'3fb}", "a?b"},                      // Hebrew has no place in 936
+      {"{\\rtf1 a\\u55357\\'3f\\u56832\\'3fb}", "a?b", "😀"},  // beyond the basic plane: "?"
+      {"{\\rtf1 a\\u1488\\'3fb}", "a?b", "א"},                 // Hebrew has no place in 936
+      {"{\\rtf1 a\\u55360\\'3f\\u56320\\'3f\\u1488\\'3f\\u-10176\\'3f\\u-9216\\'3fb}", "a???b", "𠀀א"},
       {"{\\rtf1 a\\u30149\\par b}", "a病b"},                   // a control word is one fallback character
       {"{\\rtf1 a{\\u30149}b}", "a病b"},                       // a brace ends the fallback
       {"{\\rtf1 a \\~xyz c}", "a c"},
   };
   for (const Case& c : cases) {
+    platform::ScriptedMessageResponder responder;
     CPellonData document;
     document.NewDocument();
     CTableView caseView{&document};
@@ -230,6 +235,13 @@ TEST(RtfUnicode, CharactersReplaceTheirFallbackAndAControlSymbolSwallowsItsLette
     for (const CTextRow* row : document.GetWorkForm(0)->FindTextObjByIndex(0)->Rows())
       for (const CSentence* run : row->Runs()) text += Utf8Of(run->Text());
     EXPECT_NE(text.find(c.text), std::string::npos) << c.rtf << " gave " << text;
+    if (*c.unheld == '\0') {
+      EXPECT_TRUE(responder.Messages().empty()) << c.rtf;
+      continue;
+    }
+    ASSERT_EQ(responder.Messages().size(), 1u) << c.rtf;
+    EXPECT_TRUE(responder.Messages()[0].text.contains(QString::fromUtf8(c.unheld) + "\n")) << c.rtf;
+    EXPECT_TRUE(responder.Messages()[0].text.contains(QStringLiteral("“?”"))) << c.rtf;
   }
 }
 

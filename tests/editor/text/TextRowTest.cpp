@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/model/Ansi.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/FontColor.h"
 #include "tests/editor/text/TextFixture.h"
@@ -340,6 +346,47 @@ TEST(TextRowMouse, ClauseSelectionBetweenPunctuation) {
   row->OnLButtonDown(&view, 1, row->GetLeft() + run->GetLeft() + 37 * 2 + 5, row->GetTop() + 30);
   EXPECT_EQ(obj.GetSelAnchor(), TextPos(0, 0, 2));
   EXPECT_EQ(obj.GetCaret(), TextPos(0, 0, 8));
+}
+
+// Random changes to a justified run — its width, text, attributes and kind — each followed by the tables asked for
+// again: what the kept tables give equals tables made afresh for the run as it now stands.
+TEST(TextRunJustify, KeptTablesEqualTablesMadeAfresh) {
+  std::mt19937 random(20261228);
+  const auto pick = [&random](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  const char* const pieces[] = {"一", "二", "病", "历", "a", "B", " ", "1", "W", "，"};
+  const char* const fonts[] = {"", "宋体", "黑体", "Arial"};
+  JustifiableRun justifiable;
+  CSentence* run = justifiable.run;
+  int changes = 0;
+  for (int step = 0; step < 600; ++step) {
+    SenAttrib attrib = run->Attrib();
+    switch (pick(9)) {
+      case 0: case 1: run->SetRight(run->GetLeft() + 100 + pick(700)); break;
+      case 2: {
+        std::string text;
+        const int length = 1 + pick(14);
+        for (int i = 0; i < length; ++i) text += pieces[pick(static_cast<int>(std::size(pieces)))];
+        run->SetRunText(Cells(text));
+        break;
+      }
+      case 3: attrib.Weight = pick(2) == 0 ? 400 : 700; run->SetAttrib(attrib); break;
+      case 4: attrib.Italic = pick(2); attrib.UnderLine = pick(2); run->SetAttrib(attrib); break;
+      case 5: attrib.CharMargin = pick(4); attrib.AspectX = pick(2) == 0 ? 100 : 150; run->SetAttrib(attrib); break;
+      case 6: attrib.FontNum = pick(2) == 0 ? -9 : 9 + pick(8); run->SetAttrib(attrib); break;
+      case 7: attrib.FontName = Ansi(fonts[pick(static_cast<int>(std::size(fonts)))]); run->SetAttrib(attrib); break;
+      default: run->SetWesternFlag(pick(2) == 0); break;
+    }
+    const bool kept = run->PrepareJustify(nullptr, nullptr);
+    const std::vector<int> keptPositions = run->JustifyPositions();
+    const int keptPos = kept ? run->GetCharPos(nullptr, 2).x : 0;
+    run->ClearJustify();
+    const bool fresh = run->PrepareJustify(nullptr, nullptr);
+    ASSERT_EQ(kept, fresh) << "step " << step;
+    ASSERT_EQ(keptPositions, run->JustifyPositions()) << "step " << step << ": " << Utf8(run->Text());
+    if (fresh) EXPECT_EQ(keptPos, run->GetCharPos(nullptr, 2).x) << "step " << step;
+    changes += fresh ? 1 : 0;
+  }
+  EXPECT_GT(changes, 300);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -111,6 +112,41 @@ TEST(Deflate, StreamsReadBackByZlibAndByTheLibrary) {
     ASSERT_TRUE(DeflateRaw(bytes, again));
     EXPECT_EQ(again, deflated);
   }
+}
+
+// Random inputs of random sizes and kinds, and zlib's streams of them at random levels and strategies, some
+// damaged: the library's streams read back by zlib, zlib's read back by the library, and a damaged stream the
+// library reads whole gives the bytes zlib gives for it.
+TEST(Deflate, RandomInputsAgreeWithZlibBothWays) {
+  std::mt19937 random(20261228);
+  const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
+  int damagedRead = 0;
+  for (int run = 0; run < 150; ++run) {
+    const std::size_t size = random() % 40000;
+    const std::string bytes = random() % 2 == 0 ? RecordBytes(size, random()) : RandomBytes(size, random());
+    std::string ours;
+    ASSERT_TRUE(DeflateRaw(bytes, ours)) << run;
+    std::string zlibRead;
+    ASSERT_TRUE(ZlibInflate(ours, bytes.size(), zlibRead)) << run;
+    ASSERT_EQ(zlibRead, bytes) << run;
+    const int level = static_cast<int>(random() % 10);
+    const std::string theirs = ZlibDeflate(bytes, level, strategies[random() % std::size(strategies)]);
+    ASSERT_FALSE(theirs.empty()) << run;
+    std::string read(bytes.size(), '\0');
+    ASSERT_TRUE(InflateRawExactly(theirs, read)) << run;
+    ASSERT_EQ(read, bytes) << run;
+    std::string damaged = theirs;
+    const std::size_t at = random() % damaged.size();
+    damaged[at] = static_cast<char>(damaged[at] ^ (1 << (random() % 8)));
+    std::string ourDamaged(bytes.size(), '\0');
+    if (InflateRawExactly(damaged, ourDamaged)) {
+      ++damagedRead;
+      std::string zlibDamaged;
+      ASSERT_TRUE(ZlibInflate(damaged, bytes.size(), zlibDamaged)) << run;
+      ASSERT_EQ(ourDamaged, zlibDamaged) << run;
+    }
+  }
+  EXPECT_LT(damagedRead, 150);
 }
 
 TEST(Deflate, InflatesWhatZlibWrote) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "editor/model/TextForm.h"
@@ -66,6 +70,43 @@ TEST(TextForm, Base64FileHelpers) {
   EXPECT_EQ(FileToBase64(folder + "/missing.bin"), "");
   EXPECT_EQ(FileToBase64(folder), "");  // a folder is no file
   EXPECT_FALSE(Base64ToFile("YWJj", folder + "/no/such/folder/x.bin"));
+}
+
+// Random native bytes and files of every length up to a few thousand bytes: the text form and the base64 file
+// helpers write what Qt's own base64 writes, and read back, also wrapped in lines and with blanks, what Qt reads.
+TEST(TextForm, RandomBytesGiveTheBase64QtGivesAndReadBack) {
+  std::mt19937 random(20261228);
+  const std::string folder = platform::MakeTempSubfolder("b64random");
+  const std::string path = folder + "/bytes.bin";
+  const char blanks[] = {' ', '\t', '\r', '\n'};
+  for (int run = 0; run < 120; ++run) {
+    const std::size_t size = run < 40 ? static_cast<std::size_t>(run) : random() % 4000;
+    std::string bytes(size, '\0');
+    const bool text = random() % 2 == 0;  // record-like bytes or noise
+    for (char& b : bytes) b = text ? "ab 病历\r\n"[random() % 10] : static_cast<char>(random());
+    const QByteArray library = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64();
+    const std::string expected(library.constData(), static_cast<std::size_t>(library.size()));
+    ASSERT_TRUE(platform::SaveFileAtomically(path, bytes));
+    ASSERT_EQ(FileToBase64(path), expected) << size;
+    ASSERT_EQ(platform::Base64Encode(bytes), expected) << size;
+    std::string strict = "old";
+    ASSERT_TRUE(platform::Base64DecodeStrict(expected, strict)) << size;
+    ASSERT_EQ(strict, bytes) << size;
+    std::string wrapped = expected;
+    for (int i = static_cast<int>(random() % 8); i > 0; --i) {
+      wrapped.insert(random() % (wrapped.size() + 1), 1, blanks[random() % std::size(blanks)]);
+    }
+    const QByteArray read = QByteArray::fromBase64(QByteArray(wrapped.data(), static_cast<qsizetype>(wrapped.size())));
+    ASSERT_EQ(std::string(read.constData(), static_cast<std::size_t>(read.size())), bytes) << size;
+    ASSERT_TRUE(Base64ToFile(wrapped, path)) << size;
+    std::string back = "old";
+    ASSERT_TRUE(platform::ReadFileBytes(path, &back));
+    ASSERT_EQ(back, bytes) << size;
+    // The text form of the bytes: base64 of a one-entry archive, read back whole.
+    std::string native = "old";
+    ASSERT_EQ(TextFormToNativeBytes(NativeBytesToTextForm(bytes), native), TextFormStatus::kOk) << size;
+    ASSERT_EQ(native, bytes) << size;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <optional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -288,6 +289,44 @@ void ExpectReadAsMinizipReadsIt(const std::string& zip, const std::string& what)
       << what;
   EXPECT_EQ(quick, reference) << what;
   EXPECT_EQ(quickName, referenceName) << what;
+}
+
+// Random archives of random sizes and names, plain and laid out otherwise, then damaged at random: the quick reading
+// answers what minizip's reading answers — the same status, bytes and name — for every one.
+TEST(ZipHelpers, RandomDamagedArchivesReadAsMinizipReadsThem) {
+  std::mt19937 random(20261228);
+  const char* const names[] = {"TempPellon.plq", "a", "病历.plq", "dir/entry.bin"};
+  int compared = 0;
+  for (int archive = 0; archive < 40; ++archive) {
+    std::string bytes = SampleBytes(random() % 6000);
+    if (random() % 3 == 0) {
+      for (char& c : bytes) c = static_cast<char>(random());
+    }
+    std::string zip;
+    ASSERT_TRUE(ZipBytes(names[random() % std::size(names)], bytes, zip));
+    std::vector<std::string> shapes = {zip};
+    for (const auto& layout : OtherLayouts(zip)) shapes.push_back(layout.second);
+    for (const std::string& shape : shapes) {
+      ExpectReadAsMinizipReadsIt(shape, "archive " + std::to_string(archive));
+      for (int run = 0; run < 12; ++run) {
+        std::string mutated = shape;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits && !mutated.empty(); ++e) {
+          const std::size_t at = random() % mutated.size();
+          switch (random() % 4) {
+            case 0: mutated[at] = static_cast<char>(random()); break;
+            case 1: mutated.erase(at, 1 + random() % 16); break;
+            case 2: mutated.insert(at, 1, static_cast<char>(random())); break;
+            default: mutated[at] = static_cast<char>(mutated[at] ^ (1 << (random() % 8))); break;
+          }
+        }
+        ExpectReadAsMinizipReadsIt(mutated, "archive " + std::to_string(archive) + " run " + std::to_string(run));
+        ++compared;
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+  EXPECT_GT(compared, 3000);
 }
 
 TEST(ZipHelpers, OnlyPlainlyLaidOutArchivesAreReadWithoutMinizip) {

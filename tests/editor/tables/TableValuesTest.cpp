@@ -238,5 +238,95 @@ TEST_F(TableValues, CheckBoxCellsAnswerTheirCheckedState) {
   EXPECT_EQ(cell->GetFieldValue("agree"), "0");
 }
 
+// With the limit of 200, the 201st computation since the reset warns with "200", gives 0 and leaves the cell's text
+// as it was; after a reset the same formula computes again.
+TEST_F(TableValues, TheComputationPastTheLimitWarnsAndKeepsTheCellsText) {
+  platform::ScriptedMessageResponder responder;
+  CTableCell* cell = Cell(0, 1);
+  cell->SetFormula("=A1*2");
+  Type(0, 0, "7");
+  CTableCell::ResetFormulaNesting();
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(cell->ComputeFormula(&view, false), 1) << i;
+  EXPECT_TRUE(responder.Messages().empty());
+  EXPECT_EQ(cell->GetText(), "14");
+  Cell(0, 0)->SetTextKeepAttrib(nullptr, test::CellForm("9"));  // no view: nothing recomputes
+  EXPECT_EQ(cell->ComputeFormula(&view, false), 0);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("警告:表格计算产生了循环引用,超过了最大迭代次数(200)!"));
+  EXPECT_EQ(cell->GetText(), "14");
+  CTableCell::ResetFormulaNesting();
+  EXPECT_EQ(cell->ComputeFormula(&view, false), 1);
+  EXPECT_EQ(cell->GetText(), "18");
+}
+
+// Clearing a cell empties its text, its formula and its number format's value, and the formulas reading it follow.
+TEST_F(TableValues, ClearingACellEmptiesItAndItsReadersFollow) {
+  Type(0, 0, "5");
+  CTableCell* source = Cell(0, 1);
+  source->SetAmountFormat(&view);
+  source->SetFormula("=A1*2");
+  ASSERT_EQ(source->ComputeFormula(&view, false), 1);
+  ASSERT_EQ(source->GetText(), "10.00");
+  CTableCell* reader = Cell(1, 2);
+  reader->SetFormula("=B1+1");
+  ASSERT_EQ(reader->ComputeFormula(&view, false), 1);
+  ASSERT_EQ(reader->GetText(), "11");
+  CTableCell::ResetFormulaNesting();
+  source->ClearCell(&view);
+  EXPECT_EQ(source->GetText(), "");
+  EXPECT_EQ(source->GetFormula(), "");
+  ASSERT_NE(source->GetNumberFormat(), nullptr);
+  EXPECT_EQ(source->GetNumberFormat()->GetValueText(), "");
+  EXPECT_EQ(source->GetNumberValue(), 0.0);
+  EXPECT_EQ(reader->GetText(), "1");
+}
+
+// A formula's result in a cell with a number format: the format keeps the number and shows it formatted; formulas
+// reading the cell read the number.
+TEST_F(TableValues, AFormulaResultIsShownThroughTheCellsNumberFormat) {
+  Type(0, 0, "1000.5");
+  CTableCell* cell = Cell(0, 1);
+  cell->SetAmountFormat(&view);
+  cell->SetFormula("=A1*2");
+  ASSERT_EQ(cell->ComputeFormula(&view, false), 1);
+  EXPECT_EQ(cell->GetText(), "2,001.00");
+  EXPECT_EQ(cell->GetNumberFormat()->GetValueText(), "2001");
+  EXPECT_DOUBLE_EQ(cell->GetNumberValue(), 2001.0);
+  CTableCell* reader = Cell(1, 0);
+  reader->SetFormula("=B1/3");
+  ASSERT_EQ(reader->ComputeFormula(&view, false), 1);
+  EXPECT_EQ(reader->GetText(), "667");
+}
+
+// Fewer and more decimals without a number format: an amount format with one place fewer or more, holding the
+// cell's text as its value; a text that is no number gets none when fewer are asked for.
+TEST_F(TableValues, DecimalsOfACellWithoutAFormat) {
+  struct Case {
+    const char* text;
+    bool more;
+    const char* shown;  // null: no format is made
+    double number;
+  };
+  const Case cases[] = {
+      {"3.14159", false, "3.1416", 3.14159}, {"2.5", true, "2.50", 2.5}, {"1,234.56", false, "1,234.6", 1234.56},
+      {"42", true, "42.0", 42.0},           {"abc", false, nullptr, 0.0},
+  };
+  for (const Case& c : cases) {
+    Cell(1, 1)->SetNumberFormat(&view, nullptr);
+    Cell(1, 1)->ClearCell(&view);
+    Cell(1, 1)->SetCellText(&view, c.text);
+    c.more ? Cell(1, 1)->IncreaseDecimals(&view) : Cell(1, 1)->DecreaseDecimals(&view);
+    if (c.shown == nullptr) {
+      EXPECT_EQ(Cell(1, 1)->GetNumberFormat(), nullptr) << c.text;
+      EXPECT_EQ(Cell(1, 1)->GetText(), c.text);
+      continue;
+    }
+    ASSERT_NE(Cell(1, 1)->GetNumberFormat(), nullptr) << c.text;
+    EXPECT_EQ(Cell(1, 1)->GetText(), c.shown) << c.text;
+    EXPECT_EQ(Cell(1, 1)->GetNumberFormat()->GetValueText(), c.text) << c.text;
+    EXPECT_DOUBLE_EQ(Cell(1, 1)->GetNumberValue(), c.number) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace pellon

@@ -237,6 +237,7 @@ TEST_F(ControlExchange, HostTextWithCharactersTheRecordCannotHoldNamesThem) {
   EXPECT_EQ(DocText(), "张?\r李?丽?");
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_TRUE(messages.Last().text.contains(named)) << messages.Last().text.toStdString();
+  EXPECT_EQ(messages.Last().Buttons(), platform::MB_OK);  // a message, not a question: nothing waits on an answer
   messages.Clear();
   CallByName("InsertTextAtHead", {S("𪚥")});
   EXPECT_EQ(DocText(), "?张?\r李?丽?");

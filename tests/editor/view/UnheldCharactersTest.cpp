@@ -91,13 +91,15 @@ TEST_F(UnheldCharacters, TypedSuperscriptAndSubscriptDigitsKeepTheirScript) {
 }
 
 // Text a host hands in: the same scripts; what the code page cannot hold otherwise becomes '?' without a question
-// (a host calls with no person at the window).
+// (a host calls with no person at the window), and one message afterwards names it.
 TEST_F(UnheldCharacters, TextFromTheHostKeepsScriptsAndMarksTheRestWithoutAQuestion) {
   Call(kInsertTextAtCurCaret, {Variant(std::string("WBC 12.5×10⁹/L\r\nSpO₂ ☃"))});
   EXPECT_EQ(DocText(), "WBC 12.5×109/L\rSpO2 ?");
   EXPECT_EQ(TextInScript(1), "9");
   EXPECT_EQ(TextInScript(2), "2");
-  EXPECT_TRUE(messages.Messages().empty());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("\n☃\n")));
+  EXPECT_EQ(messages.Last().Buttons(), platform::MB_OK);
   ExpectSavedFormReadsBack();
 }
 

@@ -283,6 +283,15 @@ int AggregateNesting(const FormulaNode* node) {
 // Thousands of random formulas: wherever the program computes a value, the tree walk computes the same number,
 // text and kind without a message. Each seed also runs a share of its formulas through the program at all.
 TEST_F(FormulaProgramTest, RandomFormulasComputeAsTheTreeWalkDoes) {
+  // Two cells show their number through a number format (formulas read the number the format keeps), and one
+  // holds a formula of its own (formulas read its current text).
+  table->GetCell(3, 1)->SetAmountFormat(&view);
+  table->GetCell(2, 3)->SetPercentFormat(&view);
+  ASSERT_EQ(table->GetCell(3, 1)->GetPlainText(), "6.00");
+  ASSERT_NE(table->GetCell(2, 3)->GetPlainText(), "0.125");
+  table->GetCell(3, 3)->SetFormula("=A1*B4");
+  ASSERT_EQ(table->GetCell(3, 3)->ComputeFormula(&view, false), 1);
+  ASSERT_EQ(table->GetCell(3, 3)->GetPlainText(), "18");
   for (const unsigned seed : {20261228u, 7u, 4099u}) {
     RandomFormulaWriter writer(seed);
     int ran = 0, nestedAggregates = 0, deepest = 0;

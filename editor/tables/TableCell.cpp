@@ -12,6 +12,7 @@
 #include "editor/tables/FormulaProgram.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/model/EditView.h"
+#include "editor/model/ListText.h"
 #include "platform/archive/Archive.h"
 
 namespace pellon {
@@ -69,7 +70,12 @@ CTableFrame* CTableCell::GetTable() const {
 
 std::string CTableCell::BuildExtraAttributes(const std::string& radioValue) {
   std::string extra = "<CellAttrib>";
-  if (!radioValue.empty()) extra += "<RadioValue>" + radioValue + "</RadioValue>";
+  if (!radioValue.empty()) {
+    // "&", "<" and ">" as entities, so that the value reads back whole; other values are stored as they stand.
+    std::string value = radioValue;
+    EscapeXml(value);
+    extra += "<RadioValue>" + value + "</RadioValue>";
+  }
   extra += "</CellAttrib>";
   return extra;
 }

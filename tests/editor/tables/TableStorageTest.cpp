@@ -289,5 +289,33 @@ TEST(TableFrameStorage, DocumentWithTableRoundTripsThroughItsFile) {
   EXPECT_EQ(Store(*found), tableBytes);
 }
 
+// A radio value holding the characters that mark XML up, Chinese text or blanks reads back as it was stored; a
+// value without markup characters is stored exactly as files always held it.
+TEST(TableCellStorage, RadioValuesOfAnyTextReadBackAsStored) {
+  struct Case {
+    std::string value;
+    std::string stored;  // the stored extra attributes, when they are fixed
+  };
+  const Case cases[] = {
+      {"yes", "<CellAttrib><RadioValue>yes</RadioValue></CellAttrib>"},
+      {Ansi("男性"), "<CellAttrib><RadioValue>" + Ansi("男性") + "</RadioValue></CellAttrib>"},
+      {"a&b", "<CellAttrib><RadioValue>a&amp;b</RadioValue></CellAttrib>"},
+      {"<1>", "<CellAttrib><RadioValue>&lt;1&gt;</RadioValue></CellAttrib>"},
+      {"</RadioValue><X>", ""},
+      {" two words ", ""},
+  };
+  for (const Case& c : cases) {
+    CTableCell cell;
+    cell.m_cellKind = CTableCell::kKindRadio;
+    cell.m_radioValue = c.value;
+    auto back = Load<CTableCell>(Store(cell));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_radioValue, c.value) << c.value;
+    if (!c.stored.empty()) {
+      EXPECT_EQ(back->m_extraAttributes, c.stored) << c.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pellon

@@ -58,6 +58,7 @@ bool CBufferFile::Open(const std::string& path, unsigned openFlags, std::string*
   m_fd = fd;
   m_path = path;
   m_bufferSize = bufferSize;
+  m_holdsFill = false;
   if (m_readMode) {
     m_bufferPos = bufferSize;
     m_filled = bufferSize;
@@ -91,6 +92,7 @@ std::uint32_t CBufferFile::Read(void* destination, std::uint32_t count) {
       if (n < 0) {
         if (errno == EINTR) continue;
         m_filled = m_bufferPos = 0;
+        m_holdsFill = false;
         Raise("cannot read");
       }
       if (n == 0) break;
@@ -98,6 +100,7 @@ std::uint32_t CBufferFile::Read(void* destination, std::uint32_t count) {
     }
     m_filled = got;
     m_bufferPos = 0;
+    m_holdsFill = true;
   }
   return delivered;
 }
@@ -153,6 +156,7 @@ void CBufferFile::Close() {
     m_fd = -1;
     m_buffer.reset();
     m_bufferSize = m_bufferPos = m_filled = 0;
+    m_holdsFill = false;
   };
   try {
     Flush();
@@ -180,7 +184,8 @@ std::uint64_t CBufferFile::Seek(std::int64_t offset, SeekPosition origin) {
   if (origin == current) {
     if (offset == 0) return GetPosition();
     if (m_readMode) {
-      const bool backInside = offset < 0 && static_cast<std::uint64_t>(-offset) <= m_bufferPos;
+      // Only the bytes of a fill are the file's: an emptied buffer holds none, whatever its position says.
+      const bool backInside = m_holdsFill && offset < 0 && static_cast<std::uint64_t>(-offset) <= m_bufferPos;
       const bool forwardInside = offset > 0 && static_cast<std::uint64_t>(offset) <= m_filled - m_bufferPos;
       if (backInside || forwardInside) {
         m_bufferPos = static_cast<std::uint32_t>(static_cast<std::int64_t>(m_bufferPos) + offset);
@@ -199,6 +204,7 @@ std::uint64_t CBufferFile::Seek(std::int64_t offset, SeekPosition origin) {
   if (::lseek(m_fd, static_cast<off_t>(target), SEEK_SET) < 0) Raise("cannot seek in");
   if (m_readMode) {
     m_bufferPos = m_filled = m_bufferSize;  // the next read refills
+    m_holdsFill = false;
   } else {
     m_bufferPos = 0;
   }

@@ -77,6 +77,7 @@ class CBufferFile {
   std::uint32_t m_bufferPos = 0;
   int m_readMode = 0;
   std::uint32_t m_filled = 0;
+  bool m_holdsFill = false;  // read mode: the buffer holds bytes of the file's last fill
 };
 
 }  // namespace pellon

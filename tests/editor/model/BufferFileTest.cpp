@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "editor/model/BufferFile.h"
@@ -97,6 +100,91 @@ TEST(BufferFile, ReportsFailures) {
   full.Write("x", 1);
   EXPECT_THROW(full.Close(), CFileException);
   EXPECT_FALSE(full.IsOpen());
+}
+
+// Random reads and seeks of every kind through buffers of random sizes, against the file's bytes read directly:
+// every read delivers the bytes at the logical position, and the position moves as a plain file's would.
+TEST(BufferFile, RandomReadsAndSeeksGiveWhatTheFileHolds) {
+  std::mt19937 random(20261228);
+  for (int round = 0; round < 30; ++round) {
+    std::string bytes(random() % 3000, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    const std::string path = MakeFile(bytes);
+    CBufferFile file;
+    ASSERT_TRUE(file.Open(path, CBufferFile::modeRead, nullptr, 1 + random() % 300));
+    std::uint64_t at = 0;  // where a plain file would be
+    std::string trace;  // what was done, for a failure's message
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (int step = 0; step < 200; ++step) {
+      if (random() % 3 != 0) {
+        const std::uint32_t count = random() % 400;
+        std::string read(count, '\0');
+        const std::uint32_t got = file.Read(read.data(), count);
+        const std::uint64_t left = at < bytes.size() ? bytes.size() - at : 0;
+        trace += " read " + std::to_string(count) + "@" + std::to_string(at);
+        ASSERT_EQ(got, std::min<std::uint64_t>(count, left)) << round << "/" << step << " size " << bytes.size() << trace;
+        ASSERT_EQ(read.substr(0, got), bytes.substr(std::min<std::uint64_t>(at, bytes.size()), got)) << trace;
+        at += got;
+      } else {
+        const int origin = static_cast<int>(random() % 3);
+        std::int64_t target = 0;
+        std::int64_t offset = 0;
+        if (origin == CBufferFile::current) {
+          offset = static_cast<std::int64_t>(random() % 601) - 300;
+          offset = std::max<std::int64_t>(offset, -static_cast<std::int64_t>(at));
+          target = static_cast<std::int64_t>(at) + offset;
+        } else if (origin == CBufferFile::begin) {
+          offset = static_cast<std::int64_t>(random() % (bytes.size() + 50));
+          target = offset;
+        } else {
+          offset = -static_cast<std::int64_t>(random() % (bytes.size() + 1));
+          target = size + offset;
+        }
+        trace += " seek " + std::to_string(offset) + "/" + std::to_string(origin);
+        ASSERT_EQ(file.Seek(offset, static_cast<CBufferFile::SeekPosition>(origin)), static_cast<std::uint64_t>(target))
+            << round << "/" << step << trace;
+        at = static_cast<std::uint64_t>(target);
+      }
+      ASSERT_EQ(file.GetPosition(), at) << round << "/" << step;
+    }
+    file.Close();
+  }
+}
+
+// Random writes and seeks through buffers of random sizes, against the same writes into a string: the file ends
+// up holding what the string holds, and the position moves as a plain file's would.
+TEST(BufferFile, RandomWritesAndSeeksLeaveWhatWasWritten) {
+  std::mt19937 random(1228);
+  for (int round = 0; round < 30; ++round) {
+    const std::string path = platform::MakeTempFile("buf", ".bin");
+    std::string expected;
+    std::uint64_t at = 0;
+    {
+      CBufferFile file;
+      ASSERT_TRUE(file.Open(path, CBufferFile::modeCreate | CBufferFile::modeWrite, nullptr, 1 + random() % 200));
+      for (int step = 0; step < 120; ++step) {
+        if (random() % 4 != 0) {
+          std::string chunk(random() % 300, '\0');
+          for (char& c : chunk) c = static_cast<char>(random());
+          file.Write(chunk.data(), static_cast<std::uint32_t>(chunk.size()));
+          if (expected.size() < at + chunk.size()) expected.resize(at + chunk.size(), '\0');
+          expected.replace(at, chunk.size(), chunk);
+          at += chunk.size();
+        } else if (random() % 2 == 0) {
+          const std::uint64_t target = random() % (expected.size() + 1);
+          ASSERT_EQ(file.Seek(static_cast<std::int64_t>(target), CBufferFile::begin), target) << round << "/" << step;
+          at = target;
+        } else {
+          const std::int64_t offset = -static_cast<std::int64_t>(random() % (at + 1));
+          ASSERT_EQ(file.Seek(offset, CBufferFile::current), at + offset) << round << "/" << step;
+          at += offset;
+        }
+        ASSERT_EQ(file.GetPosition(), at) << round << "/" << step;
+      }
+      file.Close();
+    }
+    ASSERT_EQ(ReadAll(path), expected) << round;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,20 @@ bool JoinCharBytes(unsigned ch, short& out);
 // Drops a pending lead byte (for tests and when the view loses the focus).
 void ResetJoinCharBytes();
 
+// Whether a byte begins a double-byte character of code page 936 (0x81 to 0xFE; 0x80 is the Euro sign alone).
+constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+// Whether a cell holds a double-byte character (its first byte a lead byte), as against a single-byte one.
+constexpr bool IsDoubleByteCell(char first) { return IsLeadByte(static_cast<unsigned char>(first)); }
+
+// Mends the cells of a run written by builds that took every byte from 0x80 up for a lead byte: there the Euro
+// sign (0x80) took the byte after it into its cell, and every double-byte character after it up to the next
+// single-byte one sat one byte off. `carry` is the byte the run before left over (-1 for none) and is set to the
+// one this run leaves over for the next (a lead byte whose trail byte begins it). Cells of other runs are left
+// as they are. True when the cells changed.
+bool MendEuroCells(std::string& cells, int& carry);
+// Whether a run's cells hold a cell of that old pairing (so that MendEuroCells with no carry changes them).
+bool HasSplitEuroCells(std::string_view cells);
+
 // Whether a byte can follow a lead byte as the second byte of a double-byte character (0x40 to 0xFE but 0x7F).
 constexpr bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 

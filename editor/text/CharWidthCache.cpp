@@ -197,6 +197,8 @@ void CharWidthCache::GetCharAdvances(CEditView* view, std::string_view text, std
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
       advanceTo(i, TableWidth(byte));
+    } else if (!IsLeadByte(byte)) {
+      advanceTo(i, DoubleByteWidth());  // the Euro sign, one byte as wide as a double-byte character
     } else if (i + 1 < text.size()) {
       advanceTo(i, DoubleByteWidth() / 2);
       advanceTo(i + 1, DoubleByteWidth() - DoubleByteWidth() / 2);

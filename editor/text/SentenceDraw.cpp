@@ -147,7 +147,7 @@ void CSentence::DrawByCharacters(CEditView* view, CDC* dc, std::string_view text
     size_t end = i;
     int width = 0;
     while (end < text.size() && (static_cast<unsigned char>(text[end]) < 0x80) == western) {
-      const size_t length = western || end + 1 >= text.size() ? 1 : 2;
+      const size_t length = western || end + 1 >= text.size() || !IsLeadByte(static_cast<unsigned char>(text[end])) ? 1 : 2;
       for (size_t k = 0; k < length; ++k) width += advances[end + k];
       end += length;
     }
@@ -252,10 +252,13 @@ bool CSentence::PrepareJustify(CEditView* view, CDC* dc) {
     const auto second = static_cast<unsigned char>(t[2 * c + 1]);
     tables.codes.push_back(static_cast<std::uint16_t>(first + 256 * second));
     tables.cellEntry.push_back(static_cast<int>(widths.size()));
-    if (first >= 0x80) {
+    if (IsLeadByte(first)) {
       isDouble[c] = true;
       widths.push_back(doubleWidth / 2);
       widths.push_back(doubleWidth - doubleWidth / 2);
+    } else if (first >= 0x80) {
+      isDouble[c] = true;  // the Euro sign: one byte, as wide as a Chinese character
+      widths.push_back(doubleWidth);
     } else {
       widths.push_back(CharWidthCache::TableWidth(first));
     }
@@ -333,7 +336,7 @@ bool CSentence::DrawJustified(CEditView* view, CDC* dc, const CRect& clip) {
     auto advanceAt = [&j](size_t e) { return e < j.advances.size() ? j.advances[e] : 0; };
     text.push_back(first);
     advances.push_back(advanceAt(entry));
-    if (static_cast<unsigned char>(first) >= 0x80) {
+    if (IsLeadByte(static_cast<unsigned char>(first))) {
       text.push_back(second);
       advances.push_back(advanceAt(entry + 1));
     }

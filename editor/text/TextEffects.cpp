@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "editor/model/CellText.h"
 #include "editor/text/ArtText.h"
 #include "editor/text/Sentence.h"
 #include "platform/gdi/DeviceContext.h"
@@ -13,7 +14,7 @@ namespace pellon {
 namespace {
 
 int CharLength(std::string_view text, size_t at) {
-  return static_cast<unsigned char>(text[at]) >= 0x80 ? 2 : 1;
+  return IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
 }
 
 // The characters as stroked and filled outlines (the pen in the text colour, the fill with the current brush).

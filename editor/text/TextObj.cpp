@@ -143,6 +143,7 @@ void CTextObj::Serialize(platform::Archive& ar) {
   }
   if (!m_rows.IsPassedOver()) {
     for (CTextRow* row : m_rows) row->SetParent(this);
+    MendEuroRuns(m_rows.Vector());
   }
 }
 

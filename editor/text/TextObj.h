@@ -126,6 +126,12 @@ class CTextObj : public CFilledObj {
   void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
   void CutText(CEditView* view) override;
   void PasteText(CEditView* view, int mode) override;
+  // The most plain text one paste takes, in code page 936 bytes: about 10,000 pages of record text, the most a
+  // record holds when it is opened from its stored form.
+  static constexpr std::size_t kMaxPastedTextBytes = std::size_t{32} * 1000 * 1000;
+  // Whether the clipboard's plain text is too large for a record (its own fragments are not): then says so and
+  // nothing is to be pasted or deleted.
+  static bool RefusesClipboardText();
   void CopyText(CEditView* view) override;
   void ExtendSelLeft(CEditView* view) override;
   void ExtendSelRight(CEditView* view) override;

@@ -16,6 +16,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/MessageBox.h"
 
 namespace pellon {
 
@@ -120,8 +121,19 @@ void CTextObj::CutText(CEditView* view) {
   PlaceCaret(view);
 }
 
+bool CTextObj::RefusesClipboardText() {
+  if (platform::IsClipboardFormatAvailable(PellonFormatTextFormat())) return false;
+  const std::optional<std::string> text = platform::GetClipboardText();
+  if (!text.has_value() || text->size() <= kMaxPastedTextBytes) return false;
+  const auto megabytes = [](std::size_t bytes) { return QString::number((bytes + 500000) / 1000000); };
+  platform::ShowMessage(QStringLiteral("剪贴板上的文本有 %1 MB，一份病历最多容纳 %2 MB 文本，没有粘贴。")
+                            .arg(megabytes(text->size()), megabytes(kMaxPastedTextBytes)));
+  return true;
+}
+
 void CTextObj::PasteText(CEditView* view, int) {
   if (!IsActive() || !IsValidPos(m_caret)) return;
+  if (RefusesClipboardText()) return;
   TakeUndo(view);
   DeleteSelection(view);
   m_selAnchor = m_lastCaret = TextPos::Unset();

@@ -219,10 +219,10 @@ std::string CTextObj::InputToCells(std::string_view text) {
   cells.reserve(text.size() * 2);
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte > 0x7F) {
+    if (IsLeadByte(byte)) {
       cells.push_back(text[i]);
       cells.push_back(i + 1 < text.size() ? text[++i] : '\0');
-    } else if (byte >= 0x20) {
+    } else if (byte >= 0x20) {  // 0x80, the Euro sign, among them: a character of one byte
       cells.push_back(text[i]);
       cells.push_back('\0');
     } else if (byte == '\r' || (byte == '\n' && (i == 0 || text[i - 1] != '\r'))) {

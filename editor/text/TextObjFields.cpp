@@ -76,7 +76,7 @@ std::string UnescapeProfileValue(const std::string& text) {
 std::string FirstBytes(const std::string& text, size_t limit) {
   size_t bytes = 0;
   while (bytes < text.size()) {
-    const size_t width = static_cast<unsigned char>(text[bytes]) >= 0x80 && bytes + 1 < text.size() ? 2 : 1;
+    const size_t width = pellon::IsLeadByte(static_cast<unsigned char>(text[bytes])) && bytes + 1 < text.size() ? 2 : 1;
     if (bytes + width > limit) break;
     bytes += width;
   }

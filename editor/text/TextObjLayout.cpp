@@ -370,7 +370,17 @@ void CTextObj::MoveRowsToNextBody(CEditView* view, int index) {
   CTablePage* page = GetOwnerPage();
   if (page == nullptr || BodyWorkForm(view) == nullptr) return;
   TextRowArray rows(m_rows.begin() + index, m_rows.end());
-  for (int i = GetRowCount() - 1; i >= index; --i) RemoveRow(i, false);
+  // Taken out at once, and the room they took in the list given back: a long paste comes in on one page and is
+  // passed on page by page, each body keeping only its own rows (kept, the lists of all pages together held a
+  // place for every row after each page: memory growing with the square of the paste's size).
+  for (CTextRow* row : rows) {
+    if (m_caretRow == row) m_caretRow = nullptr;
+    row->SetParent(nullptr);
+  }
+  std::vector<CTextRow*>& kept = m_rows.Vector();
+  kept.erase(kept.begin() + index, kept.end());
+  if (kept.capacity() > 2 * kept.size() + 64) kept.shrink_to_fit();
+  ForgetEndOffset();
   page->PassOverflowRows(view, m_objIndex + 1, rows);
   if (!rows.empty()) {
     // No object took them: they stay here.
@@ -384,7 +394,9 @@ void CTextObj::MoveRowsToNextBody(CEditView* view, int index) {
 
 void CTextObj::TakeRowsAtHead(TextRowArray& rows) {
   m_receivedRows += static_cast<int>(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) InsertRow(static_cast<int>(i), rows[i]);
+  for (CTextRow* row : rows) row->SetParent(this);
+  m_rows.Vector().insert(m_rows.Vector().begin(), rows.begin(), rows.end());
+  ForgetEndOffset();
   if (!rows.empty()) {
     CTextRow* first = rows.front();
     const int height = first->GetRect().Height();

@@ -1,5 +1,9 @@
 #include "editor/text/TextRowList.h"
 
+#include <string>
+
+#include "editor/model/CellText.h"
+#include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "platform/archive/Archive.h"
@@ -21,6 +25,29 @@ void TextRowList::ReadPassedOver() const {
   } catch (const platform::ArchiveError&) {
   }
   for (CTextRow* row : rows_) row->SetParent(later->owner);
+  MendEuroRuns(rows_);
+}
+
+void MendEuroRuns(const std::vector<CTextRow*>& rows) {
+  int carry = -1;
+  CSentence* last = nullptr;
+  for (CTextRow* row : rows) {
+    for (int s = 0; s < row->GetSentenceCount(); ++s) {
+      CSentence* run = row->GetSentence(s);
+      if (run == nullptr) continue;
+      last = run;
+      if (carry < 0 && !HasSplitEuroCells(run->Text())) continue;
+      std::string cells(run->Text());
+      if (MendEuroCells(cells, carry)) run->MutableText() = std::string_view(cells);
+    }
+  }
+  if (carry >= 0 && last != nullptr) {
+    // A lead byte the last run ends with stands alone, as it did.
+    std::string cells(last->Text());
+    cells.push_back(static_cast<char>(carry));
+    cells.push_back('\0');
+    last->MutableText() = std::string_view(cells);
+  }
 }
 
 }  // namespace pellon

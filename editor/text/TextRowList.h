@@ -15,6 +15,10 @@ namespace pellon {
 class CTextObj;
 class CTextRow;
 
+// Mends, in the order they are read, the runs of rows written by builds that took the Euro sign for a lead
+// byte (MendEuroCells): a character split between two runs goes to the later one.
+void MendEuroRuns(const std::vector<CTextRow*>& rows);
+
 class TextRowList {
  public:
   using Rows = std::vector<CTextRow*>;

@@ -391,6 +391,7 @@ void CTextTool::Cut(CEditView* view) {
 }
 
 void CTextTool::PasteText(CEditView* view, int mode) {
+  if (CTextObj::RefusesClipboardText()) return;  // before the selection goes
   const std::optional<CUndoStepScope> step = ReplacingStep(view);
   const int pages = PageCount(view);
   TextRowArray removed;

@@ -520,11 +520,9 @@ void CTextTool::DeleteForward(CEditView* view) {
     CancelSelection(view, true);
     MoveCaretTo(view, OffsetToPos(view, p + n));
     SyncTypingAttrib(view);
-    if (n != 0) {
-      RecordTextEdit(view, p, p + n, p, copy);
-    } else {
-      DeleteRowArray(copy);
-    }
+    // Also when nothing was put back (the writer's own typing went for good): the step gives it back on undo,
+    // and the steps before it still find their text where they left it.
+    RecordTextEdit(view, p, p + n, p, copy);
   } else {
     RecordTextEdit(view, 0, 0, GetCaretOffset(view), removed);
   }

@@ -367,19 +367,19 @@ void CTableView::OnChar(unsigned char byte) {
   if (byte < 32 || byte == 0x7F) return;  // control characters (Tab among them) come as keys
   // A double-byte character comes one byte at a time: a lead byte waits for its trail byte. Only a byte that can
   // be a trail byte completes it; any other drops the lead byte and counts by itself. An ASCII byte is never a
-  // lead byte.
+  // lead byte, and neither is 0x80, the Euro sign, a character of one byte.
   std::string cells;
   const int lead = m_pendingLeadByte;
   m_pendingLeadByte = -1;
   if (lead >= 0 && IsTrailByte(byte)) {
     cells = {static_cast<char>(lead), static_cast<char>(byte)};
-  } else if (byte < 0x80) {
+  } else if (byte <= 0x80) {
     cells = {static_cast<char>(byte), '\0'};
   } else if (platform::IsDBCSLeadByte(byte)) {
     m_pendingLeadByte = byte;
     return;
   } else {
-    return;  // 0x80 and 0xFF begin no character of the code page
+    return;  // 0xFF begins no character of the code page
   }
   if (IsTextToolCur() || m_selection.empty()) {
     if (m_selection.empty()) {

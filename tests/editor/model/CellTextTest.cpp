@@ -1,3 +1,4 @@
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +75,104 @@ TEST(CellText, JoinCharBytesPairsLeadAndTrail) {
   EXPECT_FALSE(JoinCharBytes(0x81, out));
   EXPECT_TRUE(JoinCharBytes(0x40, out));
   EXPECT_EQ(static_cast<unsigned short>(out), 0x4081);
+}
+
+// The cells as builds before the Euro sign stood alone made them: every byte from 0x80 up took the next byte
+// that was not zero into its cell.
+std::string OldCells(const std::string& plain) {
+  std::string cells;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    cells.push_back(plain[i]);
+    if (static_cast<unsigned char>(plain[i]) < 0x80) {
+      cells.push_back('\0');
+    } else if (i + 1 < plain.size() && plain[i + 1] != '\0') {
+      cells.push_back(plain[++i]);
+    } else {
+      cells.push_back('\0');
+      break;
+    }
+  }
+  return cells;
+}
+
+const std::vector<std::string>& EuroTexts() {
+  static const std::vector<std::string> texts = {
+      "€", "€5 mg", "a€", "€中文", "价格€中文字", "€€", "中€", "€中a文€", "体温38.5€，€x中",
+      "€1\t€字\r€"};
+  return texts;
+}
+
+// The Euro sign is one byte and one cell: text with it at the start, the middle and the end, before ASCII,
+// another Euro sign and Chinese, has a cell for each character, and each cell reads back as its character.
+TEST(CellText, TheEuroSignIsACharacterOfOneByte) {
+  EXPECT_EQ(Ansi("€"), "\x80");
+  for (const std::string& utf8 : EuroTexts()) {
+    SCOPED_TRACE(utf8);
+    const QString characters = QString::fromStdString(utf8);
+    std::string cells = Ansi(utf8);
+    ASSERT_EQ(ToCharCellText(cells, false), 2 * characters.size());
+    for (qsizetype c = 0; c < characters.size(); ++c) {
+      std::string cell = cells.substr(static_cast<size_t>(2 * c), 2);
+      FromCharCellText(cell, false);
+      EXPECT_EQ(Utf8(cell), QString(characters[c]).toStdString()) << "character " << c;
+    }
+    EXPECT_TRUE(CellTextEquals(cells, Ansi(utf8)));
+    EXPECT_FALSE(CellTextEquals(cells, Ansi(utf8) + "x"));
+    FromCharCellText(cells, false);
+    EXPECT_EQ(Utf8(cells), utf8);
+    EXPECT_EQ(CleanText(Ansi(utf8)), Ansi(utf8));
+  }
+}
+
+TEST(CellText, TheEuroSignTypedByteByByteIsACharacterOfItsOwn) {
+  ResetJoinCharBytes();
+  short out = 0;
+  EXPECT_TRUE(JoinCharBytes(0x80, out));
+  EXPECT_EQ(static_cast<unsigned short>(out), 0x80);
+  EXPECT_TRUE(JoinCharBytes('5', out));
+  EXPECT_EQ(out, '5');
+  EXPECT_FALSE(JoinCharBytes(0xD6, out));
+  EXPECT_TRUE(JoinCharBytes(0xD0, out));
+  EXPECT_EQ(static_cast<unsigned short>(out), 0xD0D6);
+}
+
+// Runs stored with the old pairing read back as their writer meant them, also when the old cells were divided
+// between two runs at any cell (as rows divide a long text); runs of today's form are left as they are.
+TEST(CellText, RunsOfTheOldPairingAreMendedWhenRead) {
+  for (const std::string& utf8 : EuroTexts()) {
+    SCOPED_TRACE(utf8);
+    std::string meant = Ansi(utf8);
+    ToCharCellText(meant, false);
+    const std::string old = OldCells(Ansi(utf8));
+    if (old != meant) EXPECT_TRUE(HasSplitEuroCells(old));
+    std::string mended = old;
+    int carry = -1;
+    MendEuroCells(mended, carry);
+    EXPECT_EQ(carry, -1);
+    EXPECT_EQ(mended, meant);
+    for (size_t split = 0; split <= old.size(); split += 2) {
+      SCOPED_TRACE(split);
+      std::string first = old.substr(0, split);
+      std::string second = old.substr(split);
+      carry = -1;
+      MendEuroCells(first, carry);
+      MendEuroCells(second, carry);
+      if (carry >= 0) second += {static_cast<char>(carry), '\0'};
+      EXPECT_EQ(first + second, meant);
+      EXPECT_EQ(first.size() % 2, 0u);
+    }
+    std::string today = meant;
+    carry = -1;
+    EXPECT_FALSE(HasSplitEuroCells(today));
+    EXPECT_FALSE(MendEuroCells(today, carry));
+    EXPECT_EQ(today, meant);
+  }
+  // Text without the sign is the same in both forms.
+  const std::string plain = Ansi("患者a体温38.5中") + "\xD6";
+  std::string cells = plain;
+  ToCharCellText(cells, false);
+  EXPECT_EQ(OldCells(plain), cells);
+  EXPECT_FALSE(HasSplitEuroCells(cells));
 }
 
 struct TextCase {

@@ -111,9 +111,13 @@ TEST_F(TextToolTest, DeletingUnderRevisionTracking) {
   ASSERT_NE(Body(0)->GetRow(0)->GetFirstSentence()->Attrib().EmendInfo, nullptr);
   tool->GoBodyStart(&view);
   const int before = view.UndoManager().GetUndoCount();
-  tool->OnKeyDown(&view, 46, 1, 0);  // the user's own insertion simply goes
+  tool->OnKeyDown(&view, 46, 1, 0);  // the user's own insertion simply goes, as a step of its own
   EXPECT_EQ(BodyText(), "乙");
-  EXPECT_EQ(view.UndoManager().GetUndoCount(), before);
+  EXPECT_EQ(view.UndoManager().GetUndoCount(), before + 1);
+  view.UndoManager().Undo();
+  EXPECT_EQ(BodyText(), "甲乙");
+  view.UndoManager().Redo();
+  EXPECT_EQ(BodyText(), "乙");
 
   // Text of another user stays visible with a deletion mark.
   CTextObj* body = Body(0);

@@ -204,7 +204,8 @@ TEST_F(DocumentSwitch, TypedBytesMakeCellsAndAnAsciiByteIsNeverALeadByte) {
       {"\xB0\xA1", "\xB0\xA1"},                    // a whole character
       {"\xB0" "4", std::string("4\0", 2)},        // a digit cannot be a trail byte: the lead byte is dropped
       {"\xB0\x41", "\xB0\x41"},                    // a trail byte in the ASCII range
-      {"\x80" "A\xFF" "B", std::string("A\0B\0", 4)},  // bytes that begin no character
+      {"\x80" "A\xFF" "B", std::string("\x80\0A\0B\0", 6)},  // the Euro sign is one byte; 0xFF is nothing
+      {"\xB0\x80", std::string("\xB0\x80", 2)},            // 0x80 can be a trail byte
       {"A\x7F" "B", std::string("A\0B\0", 4)},
   };
   for (const Case& c : cases) {

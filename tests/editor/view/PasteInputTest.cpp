@@ -6,7 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "editor/model/UndoManager.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
+#include "platform/win/MessageBox.h"
 #include "editor/view/TableView.h"
 #include "tests/editor/view/HostedControlTest.h"
 
@@ -85,6 +88,28 @@ TEST_F(PasteInput, PastesOfOneOrManyPagesAreUndoneAndRedoneWhole) {
     QTest::keyClicks(frame, QStringLiteral("more"));
     EXPECT_EQ(DocText(), "head more");
   }
+}
+
+// Plain text larger than a record holds is refused whole before anything changes: the selection it would
+// replace stays, no undo step is made, and the message says how large it was and what a record holds.
+TEST_F(PasteInput, TextLargerThanARecordHoldsIsRefusedWhole) {
+  platform::ScriptedMessageResponder messages;
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  const int steps = view().UndoManager().GetUndoCount();
+  QString big(static_cast<qsizetype>(CTextObj::kMaxPastedTextBytes / 2 + 1000), QChar(0x75C5));  // 病, two bytes
+  Paste(big);
+  EXPECT_EQ(DocText(), "head ");
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), steps);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("剪贴板上的文本有 32 MB，一份病历最多容纳 32 MB 文本，没有粘贴。"));
+  // The selection is still there: typing replaces it.
+  QTest::keyClicks(frame, QStringLiteral("x"));
+  EXPECT_EQ(DocText(), "heax");
+  // Text within the bound is pasted.
+  Paste(QStringLiteral("病历"));
+  EXPECT_EQ(DocText(), "heax病历");
+  EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
 // Control characters are no text: they are left out, and everything around them, after a zero byte too, arrives.

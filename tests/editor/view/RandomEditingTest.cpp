@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ constexpr int kSetCurUser = 301;
 constexpr int kSetEmendState = 304;
 constexpr int kSteps = 160;
 constexpr int kTrackedSteps = 1500;
+constexpr int kTrackedUndoSteps = 400;
 
 // Where two texts first differ, with a little of each around it.
 std::string FirstDifference(const std::string& a, const std::string& b) {
@@ -51,7 +53,19 @@ class RandomEditing : public test::HostedControlTest {
   std::string DocText() { return Call(kGetDocText).Str(); }
 
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(frame, key, modifiers); }
-  void Type(const QString& text) { QTest::keyClicks(frame, text); }
+  // Each character as the key that types it ("€" too, which has no key code of its own).
+  void Type(const QString& text) {
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClicks(frame, QString(c));
+        continue;
+      }
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(frame, &press);
+      QApplication::sendEvent(frame, &release);
+    }
+  }
   void TypeChinese(const QString& text) {
     QInputMethodEvent event;
     event.setCommitString(text);
@@ -77,9 +91,10 @@ class RandomEditing : public test::HostedControlTest {
 
   // One step a person might take; the kinds are weighted toward typing.
   void RandomStep() {
-    static const QStringList western = {"a", "mmHg", "38.5", "BP 120/80", "x"};
+    static const QStringList western = {"a", "mmHg", "38.5", "BP 120/80", "x", QStringLiteral("€5"),
+                                        QStringLiteral("€")};
     static const QStringList chinese = {QStringLiteral("病"), QStringLiteral("体温"), QStringLiteral("，"),
-                                        QStringLiteral("患者自述头痛三天。")};
+                                        QStringLiteral("患者自述头痛三天。"), QStringLiteral("价格€中文")};
     switch (Pick(30)) {
       case 0: case 1: case 2: Type(western[Pick(western.size())]); break;
       case 3: case 4: case 5: TypeChinese(chinese[Pick(chinese.size())]); break;
@@ -128,6 +143,14 @@ class RandomEditing : public test::HostedControlTest {
     for (int step = 0; step < steps; ++step) RandomStep();
     QApplication::processEvents();
   }
+  int RedoAll(int most) {
+    int redone = 0;
+    while (view().UndoManager().CanRedo() && redone < most) {
+      Call(kOnEditRedo);
+      ++redone;
+    }
+    return redone;
+  }
   int UndoAll(int most) {
     int undone = 0;
     while (view().UndoManager().CanUndo() && undone < most) {
@@ -157,6 +180,30 @@ TEST_F(RandomEditing, UndoingAndRedoingEveryStepGivesBackTheTextAndTheSavedFormR
     for (int i = 0; i < undone; ++i) Call(kOnEditRedo);
     EXPECT_TRUE(DocText() == edited) << "after " << undone << " undo and redo steps: "
                                      << FirstDifference(DocText(), edited);
+    CheckSavedFormReadsBack(edited);
+  }
+}
+
+// Under revision tracking, two users taking turns on a stored record: undoing every step gives back the record
+// as it was opened, redoing every step the edited text, and each reads back from its saved form.
+TEST_F(RandomEditing, UnderRevisionTrackingUndoAllGivesTheStoredRecordAndRedoAllTheEditedOne) {
+  tracking = true;
+  Call(65);  // OnNewFile
+  ClickOnPage(300, 400);
+  TypeChinese(QStringLiteral("主诉：头痛三天，€5 mg。"));
+  Key(Qt::Key_Return);
+  Type("BP 120/80 mmHg");
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string stored = DocText();
+    StartAndEdit(200 + seed, kTrackedUndoSteps);
+    const std::string edited = DocText();
+    const int undone = UndoAll(kTrackedUndoSteps * 4);
+    EXPECT_FALSE(view().UndoManager().CanUndo());
+    EXPECT_TRUE(DocText() == stored) << "after " << undone << " undo steps: " << FirstDifference(DocText(), stored);
+    const int redone = RedoAll(undone);
+    EXPECT_EQ(redone, undone);
+    EXPECT_TRUE(DocText() == edited) << "after " << redone << " redo steps: " << FirstDifference(DocText(), edited);
     CheckSavedFormReadsBack(edited);
   }
 }

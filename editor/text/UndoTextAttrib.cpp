@@ -116,6 +116,7 @@ void AddTextToolUndo(CUndoManager& manager, int mode, int offsetA, int offsetB) 
     for (int s = 0; s < row->GetSentenceCount(); ++s) end += static_cast<int>(row->GetSentence(s)->Text().size());
     record->m_rows.push_back(CUndoRowAttribData{start, end, row->GetRowAttrib()});
   });
+  if (record->m_rows.empty()) return;  // an empty body text: nothing to give back
   manager.File(std::move(record), mode);
 }
 

@@ -2,7 +2,9 @@
 // commands: each change is one undo step that gives the text back exactly as it was, and redo makes it again.
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -239,6 +241,69 @@ TEST_F(FormatUndo, ProtectionAndBadValuesChangeNothingAndRecordNothing) {
   EXPECT_FALSE(CanUndo());
   // The getters still answer.
   EXPECT_EQ(CallByName("GetSelBold").ToI2(), 0);
+}
+
+}  // namespace
+}  // namespace pellon::test
+
+namespace pellon::test {
+namespace {
+
+bool IsDark(QRgb pixel) { return qGray(pixel) < 100; }
+
+int DarkIn(const QImage& image, const QRect& area) {
+  int dark = 0;
+  const QRect inside = area.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) dark += IsDark(image.pixel(x, y)) ? 1 : 0;
+  return dark;
+}
+
+// The control in a shown host window, driven by real keys; the painted viewport grabbed.
+class FormatScreen : public FormatUndo {
+ protected:
+  void SetUp() override {
+    FormatUndo::SetUp();
+    if (HasFatalFailure()) return;
+    frame = control->Frame();
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(control->ControlWindow());
+    host.resize(900, 700);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    frame->setFocus();
+    QApplication::processEvents();
+  }
+  QImage Shot() {
+    QApplication::processEvents();
+    return frame->viewport()->grab().toImage();
+  }
+  QRect CaretRect() { return frame->View().CaretClientRect().ToQRect(); }
+  COFrame* frame = nullptr;
+};
+
+// Undo and redo of a format select the changed text again: the highlight shows and no caret bar stands at
+// its end, wherever the caret was before.
+TEST_F(FormatScreen, UndoAndRedoOfAFormatLeaveNoCaretBarAtTheSelection) {
+  QTest::keyClicks(frame, QStringLiteral("abcdefgh"));
+  const QRect end = CaretRect();
+  QTest::keyClick(frame, Qt::Key_Home);
+  const QRect start = CaretRect();
+  ASSERT_LT(start.left(), end.left());
+  const QRect band(start.left(), end.top(), end.left() - start.left(), end.height());
+  QTest::keyClick(frame, Qt::Key_End, Qt::ShiftModifier);
+  CallByName("SetSelBold", {Variant(true)});
+  for (const char* step : {"OnEditUndo", "OnEditRedo", "OnEditUndo"}) {
+    SCOPED_TRACE(step);
+    QTest::keyClick(frame, Qt::Key_End);  // the caret shown at the end of the text
+    ASSERT_FALSE(CaretRect().isEmpty());
+    CallByName(step);
+    EXPECT_TRUE(CaretRect().isEmpty());
+    const QImage image = Shot();
+    EXPECT_GT(DarkIn(image, band), band.width() * band.height() / 2);  // the text selected again
+    EXPECT_LE(DarkIn(image, end), end.height() / 2);                  // and no bar after it
+  }
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/view/TableView.h"
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextRow.h"
 #include "platform/text/Cp936.h"
@@ -88,7 +92,7 @@ TEST_P(PageBand, TakesThePageWidthAndStaysInsideThePage) {
     EXPECT_EQ(Band()->GetRect(), made);
     EXPECT_EQ(CallByName(c.getter).Str(), "页眉文字");
     const std::string again = CallByName("GetPellonXML").Str();
-    EXPECT_EQ(again, xml);
+    EXPECT_TRUE(again == xml) << "the XML changed";
     xml = again;
   }
 }
@@ -143,6 +147,72 @@ INSTANTIATE_TEST_SUITE_P(HeaderAndFooter, PageBand,
                          ::testing::Values(BandCase{"SetPageHeader", "GetPageHeader", true},
                                            BandCase{"SetPageFooter", "GetPageFooter", false}),
                          [](const auto& info) { return std::string(info.param.header ? "Header" : "Footer"); });
+
+}  // namespace
+}  // namespace pellon::test
+
+namespace pellon::test {
+namespace {
+
+class CellXml : public InProcessControlTest {
+ protected:
+  CTableFrame* Table() {
+    for (CTablePage* page : control->WorkForm()->Pages())
+      for (CBasicObj* object : page->Objects())
+        if (auto* table = dynamic_cast<CTableFrame*>(object)) return table;
+    return nullptr;
+  }
+};
+
+// The line spacing of each cell's paragraphs comes back from the document's XML as it was, whatever it is.
+TEST_F(CellXml, ACellKeepsItsLineSpacingThroughXml) {
+  CTableFrame* table = control->View()->OnTableSizePicked(2, 3);
+  ASSERT_NE(table, nullptr);
+  const std::vector<int> spacings = {20, 10, 15, 30, 20, 10};
+  std::vector<CTableCell*> cells = table->GetAllCells();
+  ASSERT_EQ(cells.size(), spacings.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cells[i]->AppendText(control->View(), platform::Utf8ToCp936("体温"), nullptr, nullptr);
+    for (CTextRow* row : cells[i]->Rows()) {
+      RowAttrib attrib = row->GetRowAttrib();
+      attrib.LineSpace = spacings[i];
+      row->SetRowAttrib(attrib);
+    }
+  }
+  std::string xml = CallByName("GetPellonXML").Str();
+  for (int trip = 1; trip <= 2; ++trip) {
+    SCOPED_TRACE(trip);
+    ASSERT_TRUE(CallByName("SetPellonXML", {Variant(xml)}).ToBool());
+    CTableFrame* read = Table();
+    ASSERT_NE(read, nullptr);
+    cells = read->GetAllCells();
+    ASSERT_EQ(cells.size(), spacings.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      ASSERT_FALSE(cells[i]->Rows().empty()) << i;
+      EXPECT_EQ(cells[i]->Rows().front()->GetRowAttrib().LineSpace, spacings[i]) << i;
+    }
+    const std::string again = CallByName("GetPellonXML").Str();
+    EXPECT_TRUE(again == xml) << "the XML changed";
+    xml = again;
+  }
+}
+
+// A cell's paragraph without a line spacing of its own in the XML takes the cells' 10.
+TEST_F(CellXml, ACellParagraphWithoutSpacingTakesTen) {
+  CTableFrame* table = control->View()->OnTableSizePicked(1, 1);
+  ASSERT_NE(table, nullptr);
+  table->GetAllCells().front()->AppendText(control->View(), platform::Utf8ToCp936("甲"), nullptr, nullptr);
+  std::string xml = CallByName("GetPellonXML").Str();
+  // Older documents hold the paragraph without the attribute.
+  for (const std::string attribute : {" LineSpace=\"10\"", " LineSpace=\"20\""}) {
+    for (std::size_t at = xml.find(attribute); at != std::string::npos; at = xml.find(attribute)) {
+      xml.erase(at, attribute.size());
+    }
+  }
+  ASSERT_TRUE(CallByName("SetPellonXML", {Variant(xml)}).ToBool());
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(Table()->GetAllCells().front()->Rows().front()->GetRowAttrib().LineSpace, 10);
+}
 
 }  // namespace
 }  // namespace pellon::test

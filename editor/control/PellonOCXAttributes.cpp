@@ -46,10 +46,10 @@ bool GetSelIndent(C& c) {
 }
 
 void SetSelIndent(C& c, bool indent) {
-  if (CTextTool* tool = c.WritableBodyTextTool()) {
-    tool->SetSelParagraphValue(c.View(), &RowAttrib::FirstLineIndent, indent ? kIndentCharacters : 0);
-    c.InvalidateApp();
-  }
+  CTableView* view = c.View();
+  if (view == nullptr || c.WorkForm() == nullptr) return;
+  view->SetFirstLineIndent(indent ? kIndentCharacters : 0);
+  c.InvalidateApp();
 }
 
 // The characters of the body text, counted by the text model (a character each, paragraph marks not counted).

@@ -62,38 +62,54 @@ CTextObj* CPellonOCX::PageBand(bool header) const {
   return dynamic_cast<CTextObj*>(header ? form->GetPageHead() : form->GetPageFoot());
 }
 
+// The band gets the page's width before its text is laid out, and its height from the rows afterwards: a new
+// band would otherwise break its text at a width of nothing, one character a row.
 void CPellonOCX::SetPageBand(bool header, const std::string& text, short alignment) {
   CWorkForm* form = WorkForm();
-  if (form == nullptr) return;
+  CTableView* view = View();
+  if (form == nullptr || view == nullptr) return;
   CTextObj* band = PageBand(header);
+  bool made = false;
   if (band == nullptr) {
-    auto* made = new CPageHeadFoot(Document(), CRect(0, 0, 0, 0));
+    auto* fresh = new CPageHeadFoot(Document(), CRect(0, 0, 0, 0));
     if (header) {
-      form->SetPageHead(made);
+      form->SetPageHead(fresh);
     } else {
-      made->SetKind(CPageHeadFoot::kFooter);
-      form->SetPageFoot(made);
+      fresh->SetKind(CPageHeadFoot::kFooter);
+      form->SetPageFoot(fresh);
     }
-    band = made;
+    band = fresh;
+    made = true;
   }
-  ReplaceObjectText(View(), band, platform::Utf8ToCp936(text));
+  auto* placed = dynamic_cast<CPageHeadFoot*>(band);
+  if (placed != nullptr) placed->UpdateRectFor(form);
+  view->InvalidateObj(band, true);
+  ReplaceObjectText(view, band, platform::Utf8ToCp936(text));
+  band->m_defaultRowAttrib.Alignment = alignment;
   for (CTextRow* row : band->Rows()) {
     RowAttrib attrib = row->GetRowAttrib();
     attrib.Alignment = alignment;
     row->SetRowAttrib(attrib);
   }
-  band->Relayout(View(), 0, false);
-  Document()->SetModified(1);
+  band->Relayout(view, 0, false);
+  if (placed != nullptr) placed->UpdateRectFor(form);
+  view->InvalidateObj(band, true);
+  if (made) {
+    view->UndoManager().AddHeadFootUndo(2, band, header ? 1 : 0, 1);
+    Document()->SetModified(1);
+  }
   RelayoutPages();
 }
 
+// The removed band is kept by its undo record.
 void CPellonOCX::DeletePageBand(bool header) {
   CWorkForm* form = WorkForm();
+  CTableView* view = View();
   CBasicObj* band = form != nullptr ? (header ? form->GetPageHead() : form->GetPageFoot()) : nullptr;
-  if (band == nullptr) return;
-  View()->SelectObj(nullptr, false);
+  if (band == nullptr || view == nullptr) return;
+  view->SelectObj(nullptr, false);
   header ? form->SetPageHead(nullptr) : form->SetPageFoot(nullptr);
-  delete band;  // the work form no longer holds it
+  view->UndoManager().AddHeadFootUndo(2, band, header ? 1 : 0, 0);
   Document()->SetModified(1);
   RelayoutPages();
 }

@@ -186,15 +186,18 @@ bool CPellonOCX::InsertPageBreak() {
 
 // ---- attributes of the selection ----
 
+// The selection methods work as the view's format commands: on the text selection while the text tool is
+// current, else on every selected object; each change one undo step.
 void CPellonOCX::SetSelAttribute(int code, int number, const std::string& text) {
-  CTextTool* tool = WritableBodyTextTool();
-  if (tool == nullptr) return;
-  tool->SetSelAttrib(View(), code, {number, text});
+  CTableView* view = View();
+  if (view == nullptr || WorkForm() == nullptr) return;
+  view->SetSelCharAttrib(code, {number, text});
   Repaint();
 }
 
 void CPellonOCX::SetSelFontName(const std::string& name) {
   if (!name.empty()) SetSelAttribute(kCodeFontName, 0, platform::Utf8ToCp936(name));
+  if (COFrame* frame = Frame()) frame->setFocus();
 }
 
 void CPellonOCX::SetSelFontNum(int size) {
@@ -204,34 +207,43 @@ void CPellonOCX::SetSelFontNum(int size) {
     return;
   }
   SetSelAttribute(kCodeFontNum, size, {});
+  if (COFrame* frame = Frame()) frame->setFocus();
 }
 
 void CPellonOCX::SetSelBold(bool bold) { SetSelAttribute(kCodeWeight, bold ? 700 : 400, {}); }
 void CPellonOCX::SetSelItalic(bool italic) { SetSelAttribute(kCodeItalic, italic ? 1 : 0, {}); }
 void CPellonOCX::SetSelUnderLine(bool underline) { SetSelAttribute(kCodeUnderLine, underline ? 1 : 0, {}); }
-void CPellonOCX::SetSelTextColor(int color) { SetSelAttribute(kCodeFontColor, color, {}); }
+void CPellonOCX::SetSelTextColor(int color) {
+  SetSelAttribute(kCodeFontColor, color, {});
+  if (COFrame* frame = Frame()) frame->setFocus();
+}
 void CPellonOCX::SetSelSentenceType(short type) { SetSelAttribute(kCodeSenType, type, {}); }
 
 void CPellonOCX::SetSelParagraphLocateType(short type) {
-  CTextTool* tool = WritableBodyTextTool();
-  if (tool == nullptr || type < 0 || type > 5) return;
-  tool->SetSelParagraphValue(View(), &RowAttrib::Alignment, type);
+  CTableView* view = View();
+  if (view == nullptr || WorkForm() == nullptr || type < 0 || type > 5) return;
+  view->SetParagraphAlignment(type);
   Repaint();
 }
 
 int CPellonOCX::GetSelAttribute(int code, int fallback) {
-  CTextTool* tool = BodyTextTool();
-  return tool != nullptr ? tool->GetSelAttrib(View(), code).number : fallback;
+  CTableView* view = View();
+  if (view == nullptr || WorkForm() == nullptr) return fallback;
+  return view->GetSelCharAttrib(code, {fallback, {}}).number;
 }
 
 std::string CPellonOCX::GetSelFontName() {
-  CTextTool* tool = BodyTextTool();
-  return platform::Cp936ToUtf8(tool != nullptr ? tool->GetSelFontName(View()) : platform::Utf8ToCp936("宋体"));
+  CTableView* view = View();
+  const std::string fallback = platform::Utf8ToCp936("宋体");
+  if (view == nullptr || WorkForm() == nullptr) return platform::Cp936ToUtf8(fallback);
+  std::string name = view->GetSelCharAttrib(kCodeFontName, {0, fallback}).text;
+  return platform::Cp936ToUtf8(name.empty() ? fallback : name);
 }
 
 short CPellonOCX::GetSelParagraphLocateType() {
-  CTextTool* tool = BodyTextTool();
-  return static_cast<short>(tool != nullptr ? tool->GetSelParagraphValue(View(), &RowAttrib::Alignment) : 0);
+  CTableView* view = View();
+  if (view == nullptr || WorkForm() == nullptr) return 0;
+  return static_cast<short>(std::max(view->GetParagraphAlignment(), 0));
 }
 
 // ---- editing commands and revisions ----

@@ -187,8 +187,11 @@ class TextLayerBodyText : public BodyTextService {
     auto* band = dynamic_cast<CPageHeadFoot*>(&object);
     if (band == nullptr) return;
     if (header) band->SetSides(false, false, false, false);
+    // Its text was read before it had its width: the width first, the text laid out at it, then the height
+    // its rows take.
     band->UpdateRectFor(&form);
-    band->Relayout(view, 0, false);  // its text was read before it had its width
+    band->Relayout(view, 0, false);
+    band->UpdateRectFor(&form);
   }
   void MarkPageHeader(CBasicObj& object) override {
     auto* band = dynamic_cast<CPageHeadFoot*>(&object);

@@ -73,9 +73,12 @@ std::string CTextObj::WriteRowsParagraphsXml(const std::vector<const CTextRow*>&
   const RowAttrib defaults;
   for (const auto& group : ParagraphGroups(rows)) {
     const RowAttrib& r = group.front()->GetRowAttrib();
+    // A table cell's paragraph read without a line spacing takes the cells' 10, not 20: a cell always writes it.
+    const CTextObj* owner = group.front()->GetOwnerTextObj();
+    const bool inCell = owner != nullptr && owner->IsTableCell() && owner->GetParent() != nullptr;
     out += tabs + "<Paragraph";
     if (r.Alignment != defaults.Alignment) out += Attribute("Alignment", r.Alignment);
-    if (r.LineSpace != defaults.LineSpace) out += Attribute("LineSpace", r.LineSpace);
+    if (r.LineSpace != defaults.LineSpace || inCell) out += Attribute("LineSpace", r.LineSpace);
     if (r.VerAlignment != defaults.VerAlignment) out += Attribute("VerAlignment", r.VerAlignment);
     if (r.FirstLineIndent != defaults.FirstLineIndent) out += Attribute("FirstLineIndent", r.FirstLineIndent);
     out += ">" + kLineEnd + tabs + "\t<SentenceArray>" + kLineEnd;

@@ -18,6 +18,15 @@ CTextTool* TextToolIn(CEditView* view) {
   return view != nullptr ? dynamic_cast<CTextTool*>(view->GetTextTool()) : nullptr;
 }
 
+// The text tool made current with no object selected, as the body text changes under it.
+CTextTool* PrepareTextTool(CEditView* view) {
+  CTextTool* tool = TextToolIn(view);
+  if (tool == nullptr) return nullptr;
+  if (!view->Selection().empty()) view->SelectObj(nullptr, false);
+  if (!view->IsTextToolCur()) view->SetCurTool(tool);
+  return tool;
+}
+
 // Calls visit(object index, row index, row) for every body text row from the row holding `a` to the row
 // holding `b`.
 template <typename Visit>
@@ -42,15 +51,24 @@ void RelayoutBetween(CEditView* view, CTextTool* tool, int start, int end) {
   }
 }
 
+// The caret at `end`; start .. end selected again (the caret hidden while the selection shows), or no
+// selection and the caret shown when the two are equal.
 void FinishTextChange(CEditView* view, CTextTool* tool, int start, int end, int pagesBefore) {
   tool->SetCaretOffset(view, end);
   if (start == end) {
     tool->CancelSelection(view, false);
   } else {
+    tool->OffsetToSelStart(view, start);
+    tool->OffsetToSelEnd(view, end);
     tool->SetSelection(tool->OffsetToPos(view, start), tool->OffsetToPos(view, end));
   }
   CUndoRecord::ReapplyZoomIfPagesChanged(view, pagesBefore);
   tool->SyncTypingAttrib(view);
+  if (start == end) {
+    tool->UpdateCaret(view);
+  } else {
+    view->HideCaret();
+  }
 }
 
 }  // namespace
@@ -80,7 +98,7 @@ void AddSenAttribUndo(CUndoManager& manager, int mode, int offsetA, int offsetB)
 }
 
 bool CUndoSenAttrib::Apply(CUndoManager* manager) {
-  CTextTool* tool = TextToolIn(m_view);
+  CTextTool* tool = PrepareTextTool(m_view);
   if (tool == nullptr) return false;
   const int pages = PageCountOf(m_view);
   AddSenAttribUndo(*manager, OppositeMode(), m_start, m_end);
@@ -116,11 +134,12 @@ void AddTextToolUndo(CUndoManager& manager, int mode, int offsetA, int offsetB) 
     for (int s = 0; s < row->GetSentenceCount(); ++s) end += static_cast<int>(row->GetSentence(s)->Text().size());
     record->m_rows.push_back(CUndoRowAttribData{start, end, row->GetRowAttrib()});
   });
+  if (record->m_rows.empty()) return;  // an empty body text: nothing to give back
   manager.File(std::move(record), mode);
 }
 
 bool CUndoRowAttrib::Apply(CUndoManager* manager) {
-  CTextTool* tool = TextToolIn(m_view);
+  CTextTool* tool = PrepareTextTool(m_view);
   if (tool == nullptr) return false;
   const int pages = PageCountOf(m_view);
   AddTextToolUndo(*manager, OppositeMode(), m_start, m_end);
@@ -131,7 +150,6 @@ bool CUndoRowAttrib::Apply(CUndoManager* manager) {
   }
   RelayoutBetween(m_view, tool, m_start, m_end);
   FinishTextChange(m_view, tool, m_start, m_end, pages);
-  tool->UpdateCaret(m_view);
   return true;
 }
 

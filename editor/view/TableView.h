@@ -475,11 +475,18 @@ class CTableView : public CEditView {
   // engraved effects turn black text white or grey.
   void ToggleCharFormat(int code, int on);
   int GetCharFormat(int code) const;
+  // A character attribute (attribute code and value) set on the text selection (the typing attributes when
+  // nothing is selected) or on every selected object, one undo step.
+  void SetSelCharAttrib(int code, const AttribValue& value);
+  // The attribute of the text selection, else of the first selected object, else `fallback`.
+  AttribValue GetSelCharAttrib(int code, const AttribValue& fallback) const;
   // Paragraph alignment 0 left, 1 centre, 2 right, 3 justified, 4 fully justified.
   void SetParagraphAlignment(int alignment);
   int GetParagraphAlignment() const;
   // A first-line indent of two characters set, or taken away when there is one.
   void ToggleFirstLineIndent();
+  // The first-line indent of the paragraphs at the selection and of the first selected object, one undo step.
+  void SetFirstLineIndent(int indent);
   void StepFontSize(bool larger);
   void SetTextColour(COLORREF colour);
   // The one selected object floats above (or lies below) the text.

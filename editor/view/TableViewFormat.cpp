@@ -40,12 +40,16 @@ int ObjectValue(const CBasicObj* object, int code) {
     case kCodeTextEffect: return object->GetTextEffect();
     case kCodeSenGroundColor: return static_cast<int>(object->GetSenGroundColor());
     case kCodeFontColor: return static_cast<int>(object->GetFontColor());
+    case kCodeFontNum: return object->GetFontSize();
     default: return 0;
   }
 }
 
-void SetObjectValue(CBasicObj* object, CTableView* view, int code, int value) {
+void SetObjectValue(CBasicObj* object, CTableView* view, int code, const AttribValue& attrib) {
+  const int value = attrib.number;
   switch (code) {
+    case kCodeFontName: object->SetFontName(view, attrib.text); break;
+    case kCodeFontNum: object->SetFontSize(view, value); break;
     case kCodeWeight: object->SetWeight(view, value); break;
     case kCodeItalic: object->SetItalic(view, value != 0); break;
     case kCodeUnderLine: object->SetUnderLine(view, value); break;
@@ -67,6 +71,19 @@ int Toggled(int code, int current, int on) {
                                                                           : static_cast<int>(kShading);
     default: return current == on ? 0 : on;  // sentence type and text effect
   }
+}
+
+// The paragraphs at the caret, or those the selection touches, recorded for undo.
+void RecordParagraphs(CTableView* view, CTextTool* text) {
+  const int caret = text->GetCaretOffset(view);
+  const int start = text->GetSelStartOffset(view);
+  AddTextToolUndo(view->UndoManager(), 2, start == -1 ? caret : start, caret);
+}
+
+// The characters of the selection recorded for undo (nothing without a selection: the typing attributes
+// change then, not the text).
+void RecordCharacters(CTableView* view, CTextTool* text) {
+  AddSenAttribUndo(view->UndoManager(), 2, text->GetCaretOffset(view), text->GetSelStartOffset(view));
 }
 
 }  // namespace
@@ -93,8 +110,9 @@ int CTableView::GetCharFormat(int code) const {
 
 void CTableView::ToggleCharFormat(int code, int on) {
   if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
   if (CTextTool* text = FormattingTextTool()) {
-    AddSenAttribUndo(UndoManager(), 2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    RecordCharacters(this, text);
     const int value = Toggled(code, text->GetSelAttrib(this, code).number, on);
     text->SetSelAttrib(this, code, {value, {}});
     if (code == kCodeTextEffect && value >= 4 && text->GetSelAttrib(this, kCodeFontColor).number == 0)
@@ -105,7 +123,7 @@ void CTableView::ToggleCharFormat(int code, int on) {
   const int value = Toggled(code, ObjectValue(m_selection.front(), code), on);
   for (CBasicObj* object : m_selection) {
     if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
-    SetObjectValue(object, this, code, value);
+    SetObjectValue(object, this, code, {value, {}});
     if (code == kCodeTextEffect && value >= 4 && object->GetFontColor() == kBlack)
       object->SetFontColor(this, EffectColour(value));
   }
@@ -118,9 +136,33 @@ int CTableView::GetParagraphAlignment() const {
   return first != nullptr ? first->GetAlignment() : -1;
 }
 
+void CTableView::SetSelCharAttrib(int code, const AttribValue& value) {
+  if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
+  if (CTextTool* text = FormattingTextTool()) {
+    RecordCharacters(this, text);
+    text->SetSelAttrib(this, code, value);
+    return;
+  }
+  for (CBasicObj* object : m_selection) {
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
+    SetObjectValue(object, this, code, value);
+  }
+}
+
+AttribValue CTableView::GetSelCharAttrib(int code, const AttribValue& fallback) const {
+  if (CTextTool* text = FormattingTextTool()) return text->GetSelAttrib(const_cast<CTableView*>(this), code);
+  const CBasicObj* first = GetFirstSelObj();
+  if (first == nullptr) return fallback;
+  if (code == kCodeFontName) return {0, first->GetFontName()};
+  return {ObjectValue(first, code), {}};
+}
+
 void CTableView::SetParagraphAlignment(int alignment) {
   if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
   if (CTextTool* text = FormattingTextTool()) {
+    RecordParagraphs(this, text);
     text->SetSelParagraphValue(this, &RowAttrib::Alignment, alignment);
     return;
   }
@@ -130,10 +172,25 @@ void CTableView::SetParagraphAlignment(int alignment) {
   }
 }
 
+void CTableView::SetFirstLineIndent(int indent) {
+  if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
+  if (CTextTool* text = FormattingTextTool()) {
+    RecordParagraphs(this, text);
+    text->SetSelParagraphValue(this, &RowAttrib::FirstLineIndent, indent);
+  }
+  if (CBasicObj* first = GetFirstSelObj()) {
+    if (dynamic_cast<CTextObj*>(first) != nullptr) AddTextObjUndo(UndoManager(), 2, first);
+    first->SetFirstLineIndent(this, indent);
+  }
+}
+
 void CTableView::ToggleFirstLineIndent() {
   if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
   if (CTextTool* text = FormattingTextTool()) {
     const int indent = text->GetSelParagraphValue(this, &RowAttrib::FirstLineIndent);
+    RecordParagraphs(this, text);
     text->SetSelParagraphValue(this, &RowAttrib::FirstLineIndent, indent == 0 ? 2 : 0);
   }
   if (CBasicObj* first = GetFirstSelObj()) {
@@ -144,8 +201,9 @@ void CTableView::ToggleFirstLineIndent() {
 
 void CTableView::StepFontSize(bool larger) {
   if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
   if (CTextTool* text = FormattingTextTool()) {
-    AddSenAttribUndo(UndoManager(), 2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    RecordCharacters(this, text);
     text->ChangeSelFontSize(this, larger);
   }
   if (CBasicObj* first = GetFirstSelObj()) {
@@ -156,8 +214,9 @@ void CTableView::StepFontSize(bool larger) {
 
 void CTableView::SetTextColour(COLORREF colour) {
   if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
   if (CTextTool* text = FormattingTextTool()) {
-    AddSenAttribUndo(UndoManager(), 2, text->GetCaretOffset(this), text->GetSelStartOffset(this));
+    RecordCharacters(this, text);
     text->SetSelAttrib(this, kCodeFontColor, {static_cast<int>(colour), {}});
     return;
   }

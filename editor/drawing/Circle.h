@@ -76,6 +76,7 @@ class CCircle : public CRoundFigure {
   void CopyFrom(const CBasicObj* source) override;
   void Draw(CEditView* view, CDC* dc) override;
   void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
 
   // Whether the circle is drawn whole (start 0, end within 2 degrees of 360 or not above 2).
   bool IsWhole() const;
@@ -102,6 +103,7 @@ class COutCirPoly : public CRoundFigure {
   bool CanRotate() const override { return true; }
   void Draw(CEditView* view, CDC* dc) override;
   void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
 
   // The corners; empty for fewer than 3 or more than 1024 sides.
   std::vector<CPoint> Corners() const;

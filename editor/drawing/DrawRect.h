@@ -44,6 +44,7 @@ class CDrawRect : public CFilledObj {
   void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int side) const override;
   void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
 

@@ -38,6 +38,7 @@ class CFrameImage : public CImage {
   void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int) const override { return m_line.width; }
   void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
 

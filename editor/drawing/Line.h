@@ -43,6 +43,7 @@ class CLine : public CBasicObj {
   void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int side) const override;
   void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
 
   // Reads a ReportLine element: its Left, Top, Right and Bottom children.
   void ReadReportLineXml(CXmlDoc* xml);

@@ -91,6 +91,7 @@ class CPolyLine : public CPointFigure {
   bool IntersectsRect(CEditView* view, const CRect* rect) override;
   void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
+  void ShowPropertySheet(CEditView* view) override;
   void CopyFrom(const CBasicObj* source) override;
   void Draw(CEditView* view, CDC* dc) override;
 
@@ -116,6 +117,7 @@ class CSignLine : public CPointFigure {
   bool IntersectsRect(CEditView* view, const CRect* rect) override;
   void MoveHandleTo(int n, int x, int y, CEditView* view) override;
   CBasicObj* Clone() const override;
+  void ShowPropertySheet(CEditView* view) override;
   void CopyFrom(const CBasicObj* source) override;
   void Draw(CEditView* view, CDC* dc) override;
 

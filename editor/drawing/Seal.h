@@ -41,6 +41,7 @@ class CSeal : public CBasicObj {
   void Draw(CEditView* view, CDC* dc) override;
   void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
   void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
   std::string GetObjName() const override { return m_name; }
   void SetObjName(const std::string& name) override { m_name = name; }
 

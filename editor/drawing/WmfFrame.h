@@ -34,6 +34,7 @@ class CWMFFrame : public CBasicObj {
   void SetLineWidth(CEditView* view, int width, int side) override;
   int GetLineWidth(int) const override { return m_line.width; }
   void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  void ShowPropertySheet(CEditView* view) override;
 
   const CMetaFile* Picture() const { return m_picture.get(); }
   int m_mode = 1;

@@ -1,5 +1,6 @@
 #include "editor/ui/DialogServices.h"
 
+#include "editor/drawing/DrawingSheetService.h"
 #include "editor/drawing/SealDesignService.h"
 #include "editor/model/PasswordDialogService.h"
 #include "editor/model/PropertySheetService.h"
@@ -58,6 +59,7 @@ void InstallEditorDialogs() {
   InstalledService<PasswordDialogService>::Install(&UiPasswordDialogService());
   InstalledService<SealDesignService>::Install(&UiSealDesignService());
   InstalledService<TableSheetService>::Install(&UiTableSheetService());
+  InstalledService<DrawingSheetService>::Install(&UiDrawingSheetService());
 }
 
 }  // namespace pellon

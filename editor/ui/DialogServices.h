@@ -5,6 +5,7 @@
 
 namespace pellon {
 
+class DrawingSheetService;
 class PasswordDialogService;
 class PropertySheetService;
 class SealDesignService;
@@ -14,8 +15,9 @@ PropertySheetService& UiPropertySheetService();
 PasswordDialogService& UiPasswordDialogService();
 SealDesignService& UiSealDesignService();
 TableSheetService& UiTableSheetService();
+DrawingSheetService& UiDrawingSheetService();
 
-// Installs the four services (again); the previous ones are replaced.
+// Installs the five services (again); the previous ones are replaced.
 void InstallEditorDialogs();
 
 }  // namespace pellon

@@ -5,6 +5,7 @@
 #include "editor/ui/DialogServices.h"
 
 #include "editor/text/Button.h"
+#include "editor/text/TextFrame.h"
 #include "editor/tables/ChartAxis.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/EditView.h"
@@ -20,6 +21,11 @@ namespace pellon {
 namespace {
 
 void RunOtherAttributesSheet(CEditView* view, CBasicObj& object) {
+  // A text frame (and the rectangular seal, which is one) keeps the default operation but has its own sheet.
+  if (auto* frame = dynamic_cast<CTextFrame*>(&object)) {
+    ShowTextFrameSheet(*frame, view);
+    return;
+  }
   COtherAttriPage page;
   page.m_lock = object.GetLock();
   page.m_noPrint = object.IsNoPrint();

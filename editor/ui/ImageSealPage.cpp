@@ -12,9 +12,10 @@ namespace pellon {
 
 namespace {
 
-// Runs the password-setting dialog over one password; it opens empty and never shows the stored one.
+// Runs the password-setting dialog over one password, preset (masked) with the current one.
 void SetOrClear(std::string& password, QWidget* parent) {
   CPasswordSetDlg dialog(parent, "");
+  dialog.m_password = password;
   if (dialog.DoModal() != CFormDialog::kOk) return;
   password = dialog.m_clear != 0 ? std::string() : dialog.m_password;
 }

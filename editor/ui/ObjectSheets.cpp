@@ -65,6 +65,11 @@ CBasicObj* PictureFor(const CBasicObj* picture, const CBasicObj& object) {
 }  // namespace
 
 bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& objects, const std::string& caption) {
+  return ShowObjPropertySheet(view, first, objects, caption, caption != Ansi("文字框属性"));
+}
+
+bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& objects, const std::string& caption,
+                          bool recordUndo) {
   if (first == nullptr) return false;
   CCellProSheet sheet(caption);
   CObjPositionPage position;
@@ -90,7 +95,7 @@ bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& obj
   FillOther(other, *first);
 
   if (sheet.DoModal() != CCellProSheet::kOk) return false;
-  if (view != nullptr && caption != Ansi("文字框属性")) view->UndoManager().AddObjPropUndo(objects, 2);
+  if (view != nullptr && recordUndo) view->UndoManager().AddObjPropUndo(objects, 2);
   for (CBasicObj* object : objects) {
     if (object == nullptr) continue;
     if (sheet.IsActive(position)) {
@@ -114,7 +119,7 @@ bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& obj
   return true;
 }
 
-bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view) {
+bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view, bool recordUndo) {
   CCellProSheet sheet(Ansi("文字框属性"));
   CObjPositionPage position;
   CTextObjOutLookPage look;
@@ -134,6 +139,7 @@ bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view) {
   other.m_menuTypeName = frame.m_attrib.MenuFieldName;
 
   if (sheet.DoModal() != CCellProSheet::kOk) return false;
+  if (view != nullptr && recordUndo) view->UndoManager().AddObjPropUndo(CObArray{&frame}, 2);
   if (sheet.IsActive(position)) {
     ApplyPosition(position, frame, view);
     frame.SetObjName(position.m_objName);

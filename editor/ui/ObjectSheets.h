@@ -32,7 +32,12 @@ void FillOutlook(CTblOutLookPage& page, const CBasicObj& object, CEditView* view
 
 // caption: code page 936 text. Answers whether the sheet was closed with OK.
 bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& objects, const std::string& caption);
-bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view);
+// The same sheet; `recordUndo` decides the object-properties undo step (made after OK, before anything changes).
+bool ShowObjPropertySheet(CEditView* view, CBasicObj* first, const CObArray& objects, const std::string& caption,
+                          bool recordUndo);
+// `recordUndo`: an object-properties undo step over the frame after OK, before anything changes (the
+// context command "文字框属性(&O)..." asks for one; the frame's own sheet makes none).
+bool ShowTextFrameSheet(CTextFrame& frame, CEditView* view, bool recordUndo = false);
 bool ShowMultiSelectionSheet(CEditView* view, const CObArray& objects);
 
 }  // namespace pellon

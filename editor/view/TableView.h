@@ -370,6 +370,22 @@ class CTableView : public CEditView {
   // The update rule of a command: whether its menu item and button are enabled and checked.
   CommandState GetCommandState(int id) const;
 
+  // ---- object commands of the context menus and the menu bar (TableViewObjectCommands.cpp) ----
+  enum ObjectCommand : int {
+    kCmdAutoCommand = 33059, kCmdTextFrameSheet = 33063, kCmdObjectSheet = 33158, kCmdQuickMenuData = 33223,
+  };
+  // "对象属性(&O)...": the selected object's own sheet, or the lock and no-print sheet over a selection of two
+  // or more objects.
+  void OnObjectProperties();
+  // "文字框属性(&O)...": a table chart's sheet over its text frames, else the object's own sheet; both after an
+  // undo step over them (none for a table).
+  void OnTextFrameProperties();
+  // "编辑快速输入菜单(&M)...": the quick-input menu data dialog.
+  void OnQuickMenuData();
+  // "设置自动指令(&M)...": the auto command of the text selection or of the first selected object. Nothing while
+  // the document is protected, or without a selection in object mode.
+  void OnAutoCommand();
+
   // ---- the work form's record database (TableViewRecords.cpp) ----
   enum RecordCommand : int {
     kCmdRecordPrev = 33234, kCmdRecordLast = 33235, kCmdRecordLocate = 33237, kCmdRecordAdd = 33238,

@@ -114,6 +114,10 @@ bool CTableView::OnCommand(int id) {
     case kCmdCircleSeal: OnInsertCircleSeal(); return true;
     case kCmdEditSeal: OnEditSeal(); return true;
     case kCmdRectSeal: OnInsertRectSeal(); return true;
+    case kCmdObjectSheet: OnObjectProperties(); return true;
+    case kCmdTextFrameSheet: OnTextFrameProperties(); return true;
+    case kCmdQuickMenuData: OnQuickMenuData(); return true;
+    case kCmdAutoCommand: OnAutoCommand(); return true;
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
@@ -166,7 +170,11 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdCircleSeal:
     case kCmdRectSeal:
     case kCmdFieldName:
+    case kCmdQuickMenuData:
     case kCmdReviewRevisions: return {true, false};
+    case kCmdObjectSheet:
+    case kCmdTextFrameSheet: return {selected > 0, false};
+    case kCmdAutoCommand: return {!IsDocumentProtected() && (IsTextToolCur() || selected > 0), false};
     case kCmdWorkFormPassword:
       return {m_curWorkForm != nullptr && m_document != nullptr && m_document->GetWorkFormIndex(m_curWorkForm) != 0,
               false};

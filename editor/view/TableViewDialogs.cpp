@@ -135,6 +135,7 @@ bool CTableView::OnSealPassword() {
   CBasicObj* first = GetFirstSelObj();
   if (first == nullptr) return false;
   CPasswordSetDlg dialog(nullptr, platform::QStringToCp936(QStringLiteral("印章密码")));
+  dialog.m_password = first->GetAuxText();  // shown masked
   if (dialog.DoModal() != CFormDialog::kOk) return false;
   first->SetAuxText(dialog.m_clear != 0 ? std::string() : dialog.m_password);
   if (m_document != nullptr) m_document->SetModified(1);

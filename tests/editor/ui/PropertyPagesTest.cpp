@@ -531,7 +531,7 @@ TEST(ImageSealPage, CancelledPasswordDialogChangesNothing) {
   page.m_usePassword = "keep";
   page.OnUsePassword();
   EXPECT_EQ(page.m_usePassword, "keep");
-  EXPECT_EQ(shown, "") << "the dialog never shows the stored password";
+  EXPECT_EQ(shown, "keep") << "the dialog opens with the current password (masked)";
 }
 
 }  // namespace

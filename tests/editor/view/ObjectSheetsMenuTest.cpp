@@ -1,0 +1,406 @@
+// Each kind of object opens its own property sheet from its context menu: the sheet's caption and pages, a
+// change on every page applied to the object, and Undo taking it back.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "editor/drawing/Circle.h"
+#include "editor/drawing/DrawRect.h"
+#include "editor/drawing/FrameImage.h"
+#include "editor/drawing/Line.h"
+#include "editor/drawing/PolyLine.h"
+#include "editor/drawing/RectSeal.h"
+#include "editor/drawing/Rectangle.h"
+#include "editor/drawing/Seal.h"
+#include "editor/model/Ansi.h"
+#include "editor/model/PellonData.h"
+#include "editor/text/TextFrame.h"
+#include "editor/ui/PageControls.h"
+#include "editor/ui/ProtectDialogs.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
+#include "platform/text/Cp936.h"
+#include "tests/editor/ui/ScriptedSheets.h"
+#include "tests/editor/view/FrameFixture.h"
+
+namespace pellon {
+namespace {
+
+using test::Find;
+using test::ScriptedSheets;
+using test::Type;
+
+// One change on one page and how to read its effect from the object.
+struct PageChange {
+  std::function<void(QWidget* page)> fill;
+  std::function<std::string(CBasicObj& object)> probe;
+};
+
+struct SheetCase {
+  const char* name;
+  std::function<CBasicObj*(test::FrameFixture& f)> make;
+  int command;
+  const char* menuText;
+  const char* caption;
+  std::vector<const char*> pages;
+  std::vector<PageChange> changes;  // one per page, in order
+  bool undoable = true;
+  // The view never selects a sign line: its sheet is reached through the object itself.
+  bool fromMenu = true;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Str(long long value) { return std::to_string(value); }
+
+std::string RectText(const CBasicObj& object) {
+  const CRect r = object.GetRect();
+  std::ostringstream out;
+  out << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
+  return out.str();
+}
+
+PageChange PositionChange() {
+  return {[](QWidget* page) { Type(page, "top", QStringLiteral("3.0")); },
+          [](CBasicObj& o) { return RectText(o); }};
+}
+
+PageChange LineLookChange() {
+  return {[](QWidget* page) {
+            auto* style = Find<QComboBox>(page, "lineStyle");
+            style->setCurrentIndex(style->findData(2));
+            FindColourButton(page, "lineColour")->Choose(0x00FF00);
+          },
+          [](CBasicObj& o) { return Str(o.GetLineStyle(0)) + "/" + Str(o.GetLineColor(0)); }};
+}
+
+PageChange FillLookChange() {
+  return {[](QWidget* page) {
+            FindColourButton(page, "fillColour")->Choose(0x0000FF);
+            FindColourButton(page, "lineColour")->Choose(0x00FF00);
+          },
+          [](CBasicObj& o) {
+            return Str(o.GetFillColor()) + "/" + Str(o.IsNoFill()) + "/" + Str(o.GetLineColor(0));
+          }};
+}
+
+PageChange OtherChange() {
+  return {[](QWidget* page) { Find<QCheckBox>(page, "protect")->setChecked(true); },
+          [](CBasicObj& o) { return Str(o.GetLock()); }};
+}
+
+CBasicObj* Place(test::FrameFixture& f, CBasicObj* object) {
+  f.view().GetCurPage()->AddObject(&f.view(), object, false);
+  return object;
+}
+
+std::vector<SheetCase> Cases() {
+  const std::vector<const char*> three = {"位置尺寸", "外观", "其它"};
+  const std::vector<const char*> two = {"外观", "其它"};
+  std::vector<SheetCase> cases;
+  cases.push_back({"DrawRect",
+                   [](test::FrameFixture& f) { return Place(f, new CDrawRect(&f.doc(), CRect(100, 100, 400, 300))); },
+                   33158, "对象属性(&O)...", "对象属性", three, {PositionChange(), FillLookChange(), OtherChange()}});
+  cases.push_back({"Rectangle",
+                   [](test::FrameFixture& f) { return Place(f, new CRectangle(&f.doc(), CRect(100, 100, 400, 300))); },
+                   33158, "矩形属性(&O)...", "矩形属性", three, {PositionChange(), FillLookChange(), OtherChange()}});
+  cases.push_back({"Circle",
+                   [](test::FrameFixture& f) { return Place(f, new CCircle(&f.doc(), 300, 300, 100, nullptr)); },
+                   33158, "圆属性(&O)...", "圆属性", three,
+                   {{[](QWidget* page) {
+                       Type(page, "radius", QStringLiteral("15.0"));
+                       Find<QRadioButton>(page, "pie")->click();
+                     },
+                     [](CBasicObj& o) {
+                       auto& c = dynamic_cast<CCircle&>(o);
+                       return Str(c.m_radius) + "/" + Str(c.m_arcKind);
+                     }},
+                    FillLookChange(), OtherChange()}});
+  cases.push_back({"Polygon",
+                   [](test::FrameFixture& f) {
+                     return Place(f, new COutCirPoly(&f.doc(), 300, 300, 100, 5, 0.0f, nullptr));
+                   },
+                   33158, "对象属性(&O)...", "对象属性", two, {FillLookChange(), OtherChange()}});
+  cases.push_back({"Line",
+                   [](test::FrameFixture& f) { return Place(f, new CLine(&f.doc(), CRect(100, 100, 400, 300), nullptr)); },
+                   33158, "直线属性(&O)...", "直线属性", three,
+                   {{[](QWidget* page) { Type(page, "endX", QStringLiteral("50.0")); },
+                     [](CBasicObj& o) { return Str(dynamic_cast<CLine&>(o).EndPoint().x); }},
+                    LineLookChange(), OtherChange()}});
+  cases.push_back({"ArrowLine",
+                   [](test::FrameFixture& f) {
+                     return Place(f, new CArrowLine(&f.doc(), CRect(100, 100, 400, 300), nullptr));
+                   },
+                   33158, "直线属性(&O)...", "直线属性", three,
+                   {{[](QWidget* page) { Type(page, "startY", QStringLiteral("5.0")); },
+                     [](CBasicObj& o) { return Str(dynamic_cast<CLine&>(o).StartPoint().y); }},
+                    {[](QWidget* page) {
+                       auto* end = Find<QComboBox>(page, "endArrow");
+                       ASSERT_TRUE(end->isEnabled());
+                       end->setCurrentIndex(4);
+                     },
+                     [](CBasicObj& o) { return Str(dynamic_cast<CArrowLine&>(o).m_endType); }},
+                    OtherChange()}});
+  auto polyline = [](int kind) {
+    return [kind](test::FrameFixture& f) -> CBasicObj* {
+      auto* line = new CPolyLine(&f.doc(), CRect(100, 100, 100, 100), nullptr);
+      line->m_kind = kind;
+      for (CPoint p : {CPoint(100, 100), CPoint(300, 150), CPoint(200, 350)}) line->AddPoint(p, nullptr);
+      line->RecalcBounds(nullptr);
+      return Place(f, line);
+    };
+  };
+  cases.push_back({"ClosedPolyLine", polyline(CPolyLine::kClosed), 33158, "对象属性(&O)...", "对象属性", two,
+                   {FillLookChange(), OtherChange()}});
+  cases.push_back({"OpenPolyLine", polyline(CPolyLine::kOpen), 33158, "对象属性(&O)...", "对象属性", two,
+                   {{[](QWidget* page) {
+                       EXPECT_FALSE(FindColourButton(page, "fillColour")->isEnabled());
+                       Find<QComboBox>(page, "startArrow")->setCurrentIndex(5);
+                     },
+                     [](CBasicObj& o) { return Str(dynamic_cast<CPolyLine&>(o).m_startType); }},
+                    OtherChange()}});
+  cases.push_back({"SignLine",
+                   [](test::FrameFixture& f) -> CBasicObj* {
+                     auto* sign = new CSignLine(&f.doc(), CRect(100, 100, 100, 100), nullptr);
+                     for (CPoint p : {CPoint(100, 100), CPoint(400, 300)}) sign->AddPoint(p, nullptr);
+                     sign->RecalcBounds(nullptr);
+                     return Place(f, sign);
+                   },
+                   33158, "对象属性(&O)...", "对象属性", two, {FillLookChange(), OtherChange()}, true, false});
+  cases.push_back({"TextFrame",
+                   [](test::FrameFixture& f) {
+                     return Place(f, new CTextFrame(&f.doc(), CRect(100, 100, 600, 400), Ansi("框")));
+                   },
+                   33063, "文字框属性(&O)...", "文字框属性", three,
+                   {PositionChange(),
+                    {[](QWidget* page) { FindColourButton(page, "fillColour")->Choose(0x0000FF); },
+                     [](CBasicObj& o) { return Str(o.GetFillColor()); }},
+                    OtherChange()}});
+  // A picture and a seal make no undo step of their own (a picture's copy leaves out its name).
+  cases.push_back({"Picture",
+                   [](test::FrameFixture& f) {
+                     return Place(f, new CFrameImage(&f.doc(), CRect(100, 100, 400, 300), nullptr));
+                   },
+                   33158, "图片属性(&O)...", "图片属性", {"位置尺寸", "外观", "其它", "图片印章"},
+                   {PositionChange(), LineLookChange(), OtherChange(),
+                    {[](QWidget* page) { EXPECT_NE(Find<QLineEdit>(page, "mark"), nullptr); },
+                     [](CBasicObj&) { return std::string("page shown"); }}},
+                   false});
+  cases.push_back({"Seal",
+                   [](test::FrameFixture& f) { return Place(f, new CSeal(&f.view(), CRect(100, 100, 500, 500))); },
+                   33158, "对象属性(&O)...", "对象属性", {"其它"},
+                   {{[](QWidget* page) {
+                      Find<QCheckBox>(page, "protect")->setChecked(true);
+                      Type(page, "objName", QStringLiteral("印"));
+                    },
+                     [](CBasicObj& o) { return Str(o.GetLock()) + "/" + o.GetObjName(); }}},
+                   false});
+  return cases;
+}
+
+QAction* ItemOf(QMenu* menu, int command) {
+  for (QAction* action : menu->actions())
+    if (action->data().toInt() == command) return action;
+  return nullptr;
+}
+
+class ObjectSheetsMenu : public ::testing::TestWithParam<SheetCase>, public test::FrameFixture {
+ protected:
+  CBasicObj* Only() {
+    const auto& objects = view().GetCurPage()->Objects();
+    return objects.empty() ? nullptr : objects.front();
+  }
+  // Selects the object, opens its context menu and chooses its properties item.
+  void Choose(CBasicObj* object, const SheetCase& c) {
+    if (!c.fromMenu) {
+      object->ShowPropertySheet(&view());
+      return;
+    }
+    const int command = c.command;
+    const char* text = c.menuText;
+    view().SelectObj(object, false);
+    frame.ShowContextMenu(CPoint(20, 20));
+    ASSERT_NE(frame.ContextMenu(), nullptr);
+    QAction* item = ItemOf(frame.ContextMenu(), command);
+    ASSERT_NE(item, nullptr) << "no item " << command;
+    EXPECT_EQ(item->text(), QString::fromUtf8(text));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+  }
+};
+
+TEST_P(ObjectSheetsMenu, EachPageChangesTheObjectAndUndoTakesItBack) {
+  const SheetCase& c = GetParam();
+  CBasicObj* made = c.make(*this);
+  ASSERT_NE(made, nullptr);
+  for (size_t index = 0; index < c.changes.size(); ++index) {
+    SCOPED_TRACE(index);
+    CBasicObj* object = Only();
+    const std::string before = c.changes[index].probe(*object);
+    std::string caption;
+    std::vector<std::string> pages;
+    ScriptedSheets sheets;
+    sheets.Queue([&](CCellProSheet& sheet) {
+      caption = platform::Cp936ToUtf8(sheet.Caption());
+      for (CPropertyPage* page : sheet.Pages()) pages.push_back(platform::Cp936ToUtf8(page->Caption()));
+      sheet.SelectPage(static_cast<int>(index));
+      c.changes[index].fill(sheet.PageWidget(static_cast<int>(index)));
+      return static_cast<int>(CCellProSheet::kOk);
+    });
+    const int undoBefore = view().UndoManager().GetUndoCount();
+    Choose(object, c);
+    EXPECT_EQ(sheets.Asked(), 1);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(pages, std::vector<std::string>(c.pages.begin(), c.pages.end()));
+    if (std::string(c.name) == "Picture" && index == 3) continue;  // the seal page: its own test
+    const std::string after = c.changes[index].probe(*Only());
+    EXPECT_NE(after, before) << "the page's change did not reach the object";
+    if (!c.undoable) continue;
+    EXPECT_EQ(view().UndoManager().GetUndoCount(), undoBefore + 1);
+    frame.OnCommand(CEditView::kCmdEditUndo);
+    EXPECT_EQ(c.changes[index].probe(*Only()), before) << "Undo left the change";
+  }
+}
+
+TEST_P(ObjectSheetsMenu, CancelChangesNothingAndRecordsNoUndo) {
+  const SheetCase& c = GetParam();
+  CBasicObj* object = c.make(*this);
+  const std::string before = c.changes.front().probe(*object);
+  ScriptedSheets sheets;
+  sheets.Queue([&](CCellProSheet& sheet) {
+    c.changes.front().fill(sheet.PageWidget(0));
+    return static_cast<int>(CCellProSheet::kCancel);
+  });
+  const int undoBefore = view().UndoManager().GetUndoCount();
+  Choose(object, c);
+  EXPECT_EQ(sheets.Asked(), 1);
+  EXPECT_EQ(c.changes.front().probe(*Only()), before);
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), undoBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ObjectSheetsMenu, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ObjectSheetsProtected : public ::testing::Test, public test::FrameFixture {};
+
+TEST_F(ObjectSheetsProtected, ShapesOpenNoSheetWhileTheSealOpensAndWrites) {
+  auto* circle = new CCircle(&doc(), 300, 300, 100, nullptr);
+  view().GetCurPage()->AddObject(&view(), circle, false);
+  auto* seal = new CSeal(&view(), CRect(1000, 1000, 1400, 1400));
+  view().GetCurPage()->AddObject(&view(), seal, false);
+  doc().SetProtectionType(1);
+  ScriptedSheets sheets;
+  sheets.Queue([](CCellProSheet& sheet) {
+    Find<QCheckBox>(sheet.PageWidget(0), "protect")->setChecked(true);
+    return static_cast<int>(CCellProSheet::kOk);
+  });
+  view().SelectObj(circle, false);
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(sheets.Asked(), 0) << "a circle's sheet does not open in a protected document";
+  view().SelectObj(seal, false);
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(sheets.Asked(), 1);
+  EXPECT_EQ(seal->GetLock(), 1);
+}
+
+TEST_F(ObjectSheetsProtected, TwoSelectedObjectsShareTheLockSheet) {
+  auto* a = new CDrawRect(&doc(), CRect(100, 100, 300, 300));
+  auto* b = new CCircle(&doc(), 800, 800, 100, nullptr);
+  view().GetCurPage()->AddObject(&view(), a, false);
+  view().GetCurPage()->AddObject(&view(), b, false);
+  view().SelectObj(a, false);
+  view().SelectObj(b, true);
+  std::string caption;
+  size_t pages = 0;
+  ScriptedSheets sheets;
+  sheets.Queue([&](CCellProSheet& sheet) {
+    caption = platform::Cp936ToUtf8(sheet.Caption());
+    pages = sheet.Pages().size();
+    Find<QCheckBox>(sheet.PageWidget(0), "protect")->setChecked(true);
+    return static_cast<int>(CCellProSheet::kOk);
+  });
+  frame.ShowContextMenu(CPoint(20, 20));
+  QAction* item = ItemOf(frame.ContextMenu(), 33158);
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  EXPECT_EQ(caption, "对象属性");
+  EXPECT_EQ(pages, 1u);
+  EXPECT_EQ(a->GetLock(), 1);
+  EXPECT_EQ(b->GetLock(), 1);
+  frame.OnCommand(CEditView::kCmdEditUndo);
+  EXPECT_EQ(a->GetLock(), 0);
+  EXPECT_EQ(b->GetLock(), 0);
+}
+
+class SealPasswords : public ::testing::Test, public test::FrameFixture {
+ protected:
+  CFrameImage* Picture() {
+    auto* picture = new CFrameImage(&doc(), CRect(100, 100, 400, 300), nullptr);
+    view().GetCurPage()->AddObject(&view(), picture, false);
+    view().SelectObj(picture, false);
+    return picture;
+  }
+  test::ScriptedDialogs dialogs;
+  platform::ScriptedMessageResponder messages;
+};
+
+TEST_F(SealPasswords, ThePictureSealPageSetsTheDesignPasswordAndMakesWhiteTransparent) {
+  CFrameImage* picture = Picture();
+  ScriptedSheets sheets;
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kOk, [](CPasswordSetDlg& d) { d.m_password = "seal"; });
+  messages.QueueText(QStringLiteral("seal"));  // the confirmation
+  sheets.OnPage(3, [](QWidget* page) { Find<QPushButton>(page, "designPassword")->click(); });
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(picture->GetDesignPassword(), "seal");
+  EXPECT_EQ(picture->m_transparentColor, 0xFFFFFFu);
+
+  // Now the sheet asks for the design password first; cancelling there opens nothing.
+  messages.QueueCancel();
+  sheets.OnPage(2, [](QWidget* page) { Find<QCheckBox>(page, "protect")->setChecked(true); });
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(sheets.Asked(), 1);
+  EXPECT_EQ(picture->GetLock(), 0);
+}
+
+TEST_F(SealPasswords, ThePasswordDialogsOpenWithTheCurrentPasswordAndAnUntouchedOkKeepsIt) {
+  CFrameImage* picture = Picture();
+  picture->SetDesignPassword("seal");
+  picture->SetAuxText("use");
+  std::vector<std::string> shown;
+  for (int i = 0; i < 2; ++i)
+    dialogs.Queue<CPasswordSetDlg>(CFormDialog::kOk, [&](CPasswordSetDlg& d) { shown.push_back(d.m_password); });
+  messages.QueueText(QStringLiteral("seal"));  // the sheet's design password question
+  messages.QueueText(QStringLiteral("seal"));  // confirming the untouched design password
+  messages.QueueText(QStringLiteral("use"));   // confirming the untouched usage password
+  ScriptedSheets sheets;
+  sheets.OnPage(3, [](QWidget* page) {
+    Find<QPushButton>(page, "designPassword")->click();
+    Find<QPushButton>(page, "usePassword")->click();
+  });
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(shown, (std::vector<std::string>{"seal", "use"}));
+  EXPECT_EQ(picture->GetDesignPassword(), "seal");
+  EXPECT_EQ(picture->GetAuxText(), "use");
+
+  // The rectangular seal's password command opens with its password too.
+  auto* seal = new CRectSeal(&doc(), CRect(1000, 1000, 1200, 1230), Ansi("印"));
+  view().GetCurPage()->AddObject(&view(), seal, false);
+  seal->SetAuxText("red");
+  view().SelectObj(seal, false);
+  std::string preset = "unseen";
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kCancel, [&](CPasswordSetDlg& d) { preset = d.m_password; });
+  view().OnCommand(CTableView::kCmdSealPassword);
+  EXPECT_EQ(preset, "red");
+  EXPECT_EQ(seal->GetAuxText(), "red");
+}
+
+}  // namespace
+}  // namespace pellon

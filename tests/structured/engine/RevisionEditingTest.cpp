@@ -127,3 +127,70 @@ TEST(RevisionEditing, TextTypedWhereACharacterWasJustDeletedStandsOutsideTheDele
   EXPECT_EQ(text->Display(), "abXcde");
   EXPECT_EQ(at, 3);
 }
+
+TEST(RevisionEditing, SetFieldTextIsOneStepThatUndoesAndRedoes) {
+  for (bool revised : {false, true}) {
+    SCOPED_TRACE(revised);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    if (revised) engine.SetRevisalInfo(0, 1, "Doctor", "D01", "");
+    engine.InsertText("XYZ");
+    ASSERT_TRUE(engine.SetFieldText(0, 0, 0, 0, "q"));
+    auto* text = dynamic_cast<CTextElement*>(engine.GetCurrentDocument()->GetContent()->GetLineAt(0)->GetElementAt(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Display(), "q");
+    engine.Undo();
+    EXPECT_EQ(text->Display(), "XYZ");
+    engine.Redo();
+    EXPECT_EQ(text->Display(), "q");
+    engine.Undo();
+    engine.Undo();
+    EXPECT_EQ(text->Display(), "");
+  }
+}
+
+TEST(RevisionEditing, UndoOfABackspaceThatMarkedAPastedElementDeletedTakesTheMarkAway) {
+  RevisedRecord r;
+  r.engine.InsertText("ab");
+  ASSERT_TRUE(r.engine.InsertFieldOfKind(FET_DATETIME));
+  CByteBuffer copied;
+  r.engine.SelectAll();
+  ASSERT_TRUE(r.engine.WriteSelection(copied, 1));
+  r.engine.MoveEnd(false);
+  ASSERT_TRUE(r.engine.Paste(copied, 0));
+  CFieldElement* pasted = nullptr;
+  CLineObj* line = r.engine.GetCurrentDocument()->GetContent()->GetLineAt(0);
+  for (int i = 0; i < line->GetElementCount(); ++i) {
+    if (line->GetElementAt(i)->GetKind() == FET_DATETIME) pasted = line->GetElementAt(i);
+  }
+  ASSERT_NE(pasted, nullptr);
+  ASSERT_EQ(pasted->insertRevision, 1);
+  r.engine.CollapseSelection();
+  r.engine.SetCurrentElement(pasted, pasted->GetLength());
+  // A second user of a higher authorization deletes it: the element is only marked (as the delete keys
+  // mark an element they may not remove).
+  r.engine.SetRevisalInfo(0, 2, "Chief", "D02", "");
+  ASSERT_FALSE(pasted->CanDeleteWhole());
+  r.engine.StartUserAction();
+  pasted->MarkRevisalDeleted(2);
+  EXPECT_EQ(pasted->deleteRevision, 2);
+  r.engine.Undo();
+  EXPECT_EQ(pasted->deleteRevision, 0);
+  EXPECT_EQ(pasted->insertRevision, 1);
+  r.engine.Redo();
+  EXPECT_EQ(pasted->deleteRevision, 2);
+  EXPECT_EQ(pasted->insertRevision, 1);
+}
+
+TEST(RevisionEditing, BackspaceAtTheEndOfAFillInElementKeepsItsClosingBrace) {
+  RevisedRecord r;
+  r.engine.InsertText("ab");
+  ASSERT_TRUE(r.engine.InsertTextElement(E_TEXT_SINGLE));
+  CFieldElement* single = r.engine.GetCurrentElement();
+  ASSERT_EQ(single->GetTextKind(), E_TEXT_SINGLE);
+  r.engine.SetCurrentElement(single, single->GetLength());
+  const std::string before = WriteNativeText(r.engine);
+  r.engine.OnKeyBackspace();
+  EXPECT_EQ(WriteNativeText(r.engine), before);
+}

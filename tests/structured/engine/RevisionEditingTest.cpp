@@ -8,10 +8,16 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <mutex>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include "StorageFixture.h"
+#include "platform/win/Folders.h"
+#include "structured/model/UndoBuffer.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -194,3 +200,159 @@ TEST(RevisionEditing, BackspaceAtTheEndOfAFillInElementKeepsItsClosingBrace) {
   r.engine.OnKeyBackspace();
   EXPECT_EQ(WriteNativeText(r.engine), before);
 }
+
+namespace {
+
+// The record from its header on: what undo and redo give back (the revision records above it only grow).
+std::string RecordBody(CEditEngine& engine) {
+  const std::string text = WriteNativeText(engine);
+  const size_t header = text.find("<header>");
+  return header == std::string::npos ? text : text.substr(header);
+}
+
+// Two users editing one record under revisions, at random from a seed.
+class TwoUserEditor {
+ public:
+  explicit TwoUserEditor(unsigned seed) : random_(seed), engine_(&window_) {
+    engine_.LoadBuiltInTemplate();
+    engine_.InsertText("first line");
+    engine_.OnKeyReturn();
+    engine_.InsertText("\xB5\xDA\xB6\xFE second");
+    engine_.SetRevisalInfo(0, 1, "Doctor", "D01", "2024-05-06 07:08:09;ward");
+    // The record as it was opened: what undoing everything gives back.
+    engine_.GetActiveSection()->GetUndoBuffer()->Clear();
+  }
+
+  CEditEngine& Engine() { return engine_; }
+
+  std::string Step() {
+    struct Action {
+      const char* name;
+      int weight;
+      std::function<void()> run;
+    };
+    const std::vector<Action> actions = {
+        {"type", 8, [this] { Key(); engine_.InsertText(Pick<const char*>({"ab", "x", "\xD6\xD0\xCE\xC4", "1 2"})); }},
+        {"enter", 3, [this] { Key(); engine_.OnKeyReturn(); }},
+        {"delete", 5, [this] { Key(); engine_.OnKeyDelete(); }},
+        {"backspace", 5, [this] { Key(); engine_.OnKeyBackspace(); }},
+        {"left", 3, [this] { engine_.MoveLeft(Chance(3)); }},
+        {"right", 3, [this] { engine_.MoveRight(Chance(3)); }},
+        {"up", 1, [this] { engine_.MoveUp(Chance(3)); }},
+        {"down", 1, [this] { engine_.MoveDown(Chance(3)); }},
+        {"home", 2, [this] { engine_.MoveHome(Chance(2)); }},
+        {"end", 2, [this] { engine_.MoveEnd(Chance(2)); }},
+        {"copy and paste", 2, [this] { CopyAndPaste(); }},
+        {"plain paste", 2, [this] { Key(); PastePlain(); }},
+        {"text element", 1, [this] { Key(); engine_.InsertTextElement(Pick<int>({1, 2, 5})); }},
+        {"field", 1, [this] { Key(); engine_.InsertFieldOfKind(Pick<int>({7, 8, 9, 11})); }},
+        {"field text", 1, [this] { engine_.SetFieldText(0, 0, 0, 0, Pick<const char*>({"q", "field text"})); }},
+        {"other user", 1, [this] { SwitchUser(); }},
+        {"undo", 4, [this] { engine_.Undo(); }},
+        {"redo", 2, [this] { engine_.Redo(); }},
+    };
+    int total = 0;
+    for (const Action& action : actions) total += action.weight;
+    int roll = Number(total);
+    for (const Action& action : actions) {
+      roll -= action.weight;
+      if (roll < 0) {
+        action.run();
+        return action.name;
+      }
+    }
+    return {};
+  }
+
+ private:
+  int Number(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
+  bool Chance(int oneIn) { return Number(oneIn) == 0; }
+  template <typename T>
+  T Pick(std::initializer_list<T> values) {
+    return *(values.begin() + Number(static_cast<int>(values.size())));
+  }
+  // A key begins a step of its own, as the window does before it hands a key to the engine.
+  void Key() { engine_.StartUserAction(); }
+
+  void CopyAndPaste() {
+    if (!engine_.HasSelection()) engine_.MoveLeft(true);
+    CByteBuffer copied;
+    if (!engine_.WriteSelection(copied, 1)) return;
+    engine_.MoveEnd(false);
+    Key();
+    engine_.Paste(copied, 0);
+  }
+
+  void PastePlain() {
+    CByteBuffer text;
+    text.Append(Chance(2) ? std::string("pasted") : std::string("one\r\ntwo"));
+    engine_.Paste(text, 1);
+  }
+
+  void SwitchUser() {
+    second_ = !second_;
+    engine_.SetRevisalInfo(0, second_ ? 2 : 1, second_ ? "Chief" : "Doctor", second_ ? "D02" : "D01",
+                           "2024-05-07 10:00:00;ward");
+  }
+
+  std::mt19937 random_;
+  CEditWndBase window_;
+  CEditEngine engine_;
+  bool second_ = false;
+};
+
+class TwoUserEditing : public ::testing::TestWithParam<unsigned> {};
+
+}  // namespace
+
+TEST_P(TwoUserEditing, UndoAllRedoAllAndReopenGiveBackEachRecordAndEveryCallReturns) {
+  Watchdog watchdog(std::chrono::seconds(30));
+  TwoUserEditor editor(GetParam());
+  CEditEngine& engine = editor.Engine();
+  const std::string original = RecordBody(engine);
+  std::vector<std::string> steps;
+  for (int i = 0; i < 400; ++i) {
+    steps.push_back(std::to_string(i) + ":");
+    watchdog.Start("step " + std::to_string(i));
+    steps.back() += editor.Step();
+    watchdog.Done();
+  }
+  std::string trail;
+  for (size_t i = steps.size() > 12 ? steps.size() - 12 : 0; i < steps.size(); ++i) trail += " " + steps[i];
+  const std::string final = RecordBody(engine);
+  ASSERT_NE(final, original) << "the run changed nothing";
+  ASSERT_NE(final.find("revisal"), std::string::npos) << "the run marked no revision: " << final;
+
+  watchdog.Start("undo all");
+  int undone = 0;
+  while (engine.CanUndo() && undone < 10000) {
+    engine.Undo();
+    ++undone;
+  }
+  watchdog.Done();
+  EXPECT_EQ(RecordBody(engine), original) << "last steps:" << trail;
+
+  watchdog.Start("redo all");
+  // As many steps again as were undone (a run that ends on an undo leaves more to redo than that).
+  int redone = 0;
+  while (engine.CanRedo() && redone < undone) {
+    engine.Redo();
+    ++redone;
+  }
+  watchdog.Done();
+  EXPECT_EQ(redone, undone);
+  EXPECT_EQ(RecordBody(engine), final) << "last steps:" << trail;
+
+  watchdog.Start("save and reopen");
+  const std::string path = (std::filesystem::path(platform::TempFolder()) /
+                            ("two-users-" + std::to_string(GetParam()) + ".zuz"))
+                               .string();
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  CEditWndBase window;
+  CEditEngine reader(&window);
+  ASSERT_TRUE(reader.LoadDocument(path, OUTPUT_NATIVE));
+  EXPECT_EQ(RecordBody(reader), RecordBody(engine)) << "last steps:" << trail;
+  watchdog.Done();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TwoUserEditing, ::testing::Range(1u, 25u));

@@ -400,6 +400,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // Prints pages first..last (1-based) of the current document as one job on the window's printer, as the page
   // parity option admits them; answers the pages printed.
   int PrintPages(int firstPage, int lastPage);
+  // The same; `started` tells whether a print job could be begun at all.
+  int PrintPages(int firstPage, int lastPage, bool& started);
   // kind 0 whole pages of a line range, 1 only the lines of the range, 2 the selection's lines, 3 a page range;
   // false for a document without page header and fixed header, or a range outside the section.
   bool PrintRange(int kind, int fromPage, int toPage, int fromLine, int toLine);

@@ -156,8 +156,10 @@ bool CDovrel30Ctrl::UniversalBoolFunction(const std::string& param1, const std::
     case 3007: return TakeFlag(rightButtonUp_);
     default: break;
   }
+  // The numbers the tables leave unused, in and between them, do nothing and answer TRUE.
+  const bool unused = command == 1005 || command == 1023 || (command >= 1025 && command <= 1030);
   const bool numbered = (command >= 1 && command <= 107) || (command >= 1000 && command <= 1033);
-  if (!numbered) return true;
+  if (!numbered || unused) return true;
   if (Engine() == nullptr) return false;
   bool answer = false;
   if (FileCommand(Editor(), command, param1, param2, param, answer)) return answer;

@@ -189,6 +189,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // Merges content at the caret: mode 0 native text, 1 plain text, 2 the path of a picture file, 3 plain text
   // already in the source form (backslashes doubled, script words kept; see ScriptedSource). False, with the
   // document unchanged, when the rules refuse it.
+  // At most kMaxPasteBytes bytes: a larger paste is refused whole with a message.
+  static constexpr int kMaxPasteBytes = 32 * 1024 * 1024;
   bool Paste(const CByteBuffer& buffer, int mode);
   // Plain text into the scratch section, one line a row; |escaped| when the text is already in the source form.
   void ParsePlainText(std::string_view text, CSectionObj* scratch, bool escaped = false);
@@ -398,6 +400,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // Prints pages first..last (1-based) of the current document as one job on the window's printer, as the page
   // parity option admits them; answers the pages printed.
   int PrintPages(int firstPage, int lastPage);
+  // The same; `started` tells whether a print job could be begun at all.
+  int PrintPages(int firstPage, int lastPage, bool& started);
   // kind 0 whole pages of a line range, 1 only the lines of the range, 2 the selection's lines, 3 a page range;
   // false for a document without page header and fixed header, or a range outside the section.
   bool PrintRange(int kind, int fromPage, int toPage, int fromLine, int toLine);

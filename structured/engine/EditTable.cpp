@@ -80,8 +80,8 @@ bool CEditEngine::InsertTable(int columns, int rows, int columnWidth, const std:
   columnWidth = std::max(columnWidth, kMinColumnWidth);
   StartUserAction();
   auto* line = new CLineObj(body);
-  const bool before = caretLine != nullptr && !caretLine->IsEmpty() && currentElement_ != nullptr &&
-                      caretLine->IndexOfElement(currentElement_) == 0 && caretPos_ == 0;
+  // Before the caret's line when that line is empty (the empty line then follows the table), else after it.
+  const bool before = caretLine != nullptr && caretLine->IsEmpty();
   const bool placed = caretLine == nullptr ? section->AppendLine(line)
                       : before            ? section->InsertLineBefore(line, caretLine)
                                           : section->InsertLineAfter(line, caretLine);
@@ -97,7 +97,8 @@ bool CEditEngine::InsertTable(int columns, int rows, int columnWidth, const std:
   line->AppendElement(new CLineBreakField());
   line->RecordUndo(false, false);
   line->CalcLayout(GetMeasureDC());
-  if (!before && caretLine != nullptr && !caretLine->IsEmpty()) {
+  // A table is always followed by a line: the caret can always get below it.
+  if (!before) {
     auto* empty = new CLineObj(body);
     if (section->InsertLineAfter(empty, line)) {
       empty->AppendElement(new CTextElement());

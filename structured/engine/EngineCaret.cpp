@@ -159,18 +159,21 @@ bool CEditEngine::MoveRight(bool extend) {
     }
   }
   CLineObj* line = currentElement_->GetLine();
+  // Only empty elements (deleted writing among them) between the caret and the line break: the caret is at
+  // the line's end, and Right goes on to the next line as it does from the last element.
+  CFieldElement* next = nullptr;
+  if (caretPos_ >= currentElement_->GetLength() && !line->IsLastContentElement(currentElement_) &&
+      currentElement_->GetKind() != FET_LINEBREAK) {
+    int index = line->IndexOfElement(currentElement_) + 1;
+    while (index < line->GetElementCount() - 1 && line->GetElementAt(index)->GetLength() == 0) ++index;
+    next = line->GetElementAt(index);
+    if (next != nullptr && next->GetKind() == FET_LINEBREAK) next = nullptr;
+  }
   if (caretPos_ < currentElement_->GetLength()) {
     int newPos = caretPos_;
     if (!StepPos(currentElement_, caretPos_, +1, newPos)) return false;
     SetCurrentElement(currentElement_, newPos);
-  } else if (!line->IsLastContentElement(currentElement_) && currentElement_->GetKind() != FET_LINEBREAK) {
-    int index = line->IndexOfElement(currentElement_) + 1;
-    while (index < line->GetElementCount() - 1 && line->GetElementAt(index)->GetLength() == 0) ++index;
-    CFieldElement* next = line->GetElementAt(index);
-    if (next->GetKind() == FET_LINEBREAK) {
-      PlaceAtLineEnd(line);
-      return MoveRight(extend);
-    }
+  } else if (next != nullptr) {
     int newPos = 0;
     StepPos(next, 0, +1, newPos);
     SetCurrentElement(next, newPos);

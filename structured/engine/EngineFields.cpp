@@ -102,7 +102,11 @@ bool CEditEngine::SetFieldText(int baseline, int cell, int line, int element, co
   CFieldElement* target = ResolveAddress(baseline, cell, line, element).element;
   auto* textElement = dynamic_cast<CTextElement*>(target);
   if (textElement == nullptr || (text.empty() && target->GetLine()->IndexOfElement(target) != 0)) return false;
+  // The change is one undo step of its own: the old text out, the new text in.
+  StartUserAction();
+  const std::string before = textElement->Source();
   textElement->SetText(text);
+  if (textElement->Source() != before) textElement->RecordWholeTextChange(before);
   if (target == currentElement_) SetCurrentElement(target, target->GetLength());
   target->Measure(GetMeasureDC());
   AfterLineEdit(target->GetLine(), false);

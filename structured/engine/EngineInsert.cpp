@@ -1,5 +1,7 @@
 // Inserting fields, pictures, plug-ins and rule lines at the caret, and switching the edited page area.
 
+#include <algorithm>
+
 #include "platform/text/Cp936.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/model/CellObj.h"
@@ -145,9 +147,27 @@ bool CEditEngine::SwitchEditArea(int area) {
       section->AppendLine(line);
       line->CalcLayout(dc);
     }
+    // The area left keeps its caret: back in the content the caret returns to where it was.
+    if (CSectionObj* left = body->GetActiveSection(); left != nullptr && currentElement_ != nullptr &&
+                                                     currentElement_->GetLine() != nullptr) {
+      CCursorPos caret;
+      GetCaretPos(caret);
+      left->SetCaretPos(caret, false);
+    }
     body->SetEditArea(target);
+    CFieldElement* back = nullptr;
+    int backPos = 0;
+    if (target == NODE_CONTENT) {
+      const CCursorPos old = section->GetCaretPos();
+      back = old.IsSet() ? section->GetElementAtPos(old) : nullptr;
+      if (back != nullptr) backPos = std::clamp(old.charpos, 0, back->GetLength());
+    }
     CCursorPos start = section->LineStartPos(0);
-    if (CFieldElement* first = section->GetElementAtPos(start)) SetCurrentElement(first, 0);
+    if (back != nullptr) {
+      SetCurrentElement(back, backPos);
+    } else if (CFieldElement* first = section->GetElementAtPos(start)) {
+      SetCurrentElement(first, 0);
+    }
     for (int i = 0; i < section->GetLineCount(); ++i) section->GetLineAt(i)->CalcLayout(dc);
   }
   UpdateView(1);

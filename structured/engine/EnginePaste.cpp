@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
@@ -138,6 +139,12 @@ bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
   }
   if (caretPos_ == 0 && element->KeepsLineHead() && line->IndexOfElement(element) == 0) return false;
 
+  // What a record can hold: a pasted byte takes some seventy bytes of the record's memory once laid out, and
+  // the whole paste is taken in one step. A larger paste is refused whole, before anything changes.
+  if (buffer.GetLength() > kMaxPasteBytes) {
+    if (window_ != nullptr) window_->ShowMessage(platform::Utf8ToCp936("粘贴的内容太大，粘贴不能完成!"));
+    return false;
+  }
   busy = 1;
   CContentSection scratch(body);
   std::string text = buffer.ToString();
@@ -227,10 +234,14 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
   const bool lineWasEmpty = line->IsEmpty();
   CLineObj* lastFilled = line;
   CFieldElement* caretAfter = nullptr;
+  // The scratch lines are taken over at once (one by one from its front cost a move of all the rest each).
+  std::vector<CLineObj*> pasted = scratch.ReleaseAllLines();
+  std::vector<std::unique_ptr<CLineObj>> holders;
+  holders.reserve(pasted.size());
+  for (CLineObj* each : pasted) holders.emplace_back(each);
   for (int i = 0; i < count; ++i) {
-    CLineObj* source = scratch.GetLineAt(0);
-    scratch.DetachLine(source);
-    std::unique_ptr<CLineObj> holder(source);
+    CLineObj* source = pasted[static_cast<size_t>(i)];
+    std::unique_ptr<CLineObj> holder = std::move(holders[static_cast<size_t>(i)]);
     const bool last = i == count - 1;
     if (source->GetTable() != nullptr) {
       CLineObj* tableLine = holder.release();

@@ -33,6 +33,12 @@ void CEditEngine::StorePrintScale(CDC* dc) {
 }
 
 int CEditEngine::PrintPages(int firstPage, int lastPage) {
+  bool started = false;
+  return PrintPages(firstPage, lastPage, started);
+}
+
+int CEditEngine::PrintPages(int firstPage, int lastPage, bool& started) {
+  started = false;
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr || window_ == nullptr) return 0;
   CDC* dc = window_->BeginPrintJob(platform::Utf8ToCp936("电子病历打印"));
@@ -40,6 +46,7 @@ int CEditEngine::PrintPages(int firstPage, int lastPage) {
     window_->ShowMessage("Printer wouldn't initalize");
     return 0;
   }
+  started = true;
   StorePrintScale(dc);
   int printed = 0;
   for (int number = std::max(firstPage, 1); number <= lastPage && number <= body->GetPageCount(); ++number) {
@@ -95,8 +102,10 @@ bool CEditEngine::PrintRange(int kind, int fromPage, int toPage, int fromLine, i
   }
   body->SetPrintRange(kind, kind == 3 ? -1 : fromLine, kind == 3 ? -1 : toLine);
   if (kind != 3) body->GetPagesOfLines(fromPage, toPage, fromLine, toLine);
-  PrintPages(fromPage, toPage);
-  return true;
+  // Without a printer to print on nothing was printed: the answer says so.
+  bool started = false;
+  PrintPages(fromPage, toPage, started);
+  return started;
 }
 
 }  // namespace structured

@@ -181,10 +181,23 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
       case OUTPUT_XML_CRLF:
       case OUTPUT_XML:
       case OUTPUT_CDR: break;
-      case OUTPUT_MARKUP:
+      case OUTPUT_MARKUP: {
         LoadBuiltInTemplate();
+        // The file's paragraphs take the place of the new document's one empty line: a template read and
+        // written again keeps its lines, without one more empty line at its top each time.
+        CDocBody* fresh = GetCurrentDocument();
+        CSectionObj* content = fresh != nullptr ? fresh->GetContent() : nullptr;
+        CLineObj* blank = content != nullptr && content->GetLineCount() == 1 && content->GetLineAt(0)->IsEmpty() &&
+                                  !content->GetLineAt(0)->IsTableLine()
+                              ? content->GetLineAt(0)
+                              : nullptr;
         ParseTemplateMarkup(bytes);
+        if (blank != nullptr && content->GetLineCount() > 1) {
+          if (currentElement_ != nullptr && currentElement_->GetLine() == blank) currentElement_ = nullptr;
+          content->RemoveLine(blank);
+        }
         break;
+      }
       case 8: LoadBuiltInTemplate(); InsertImageDocument(path); break;
       default:
         // A text file in whatever encoding wrote it, in the code page.

@@ -348,6 +348,12 @@ bool CEditEngine::OnKeyBackspace() {
     AfterLineEdit(line);
     return true;
   }
+  // At the end of an element of more than one character only the kinds that may lose characters lose their
+  // last one: a fill-in element keeps its closing brace.
+  if (caretPos_ == element->GetLength() && element->GetLength() != CharLength(element, 0) &&
+      !MayLoseCharacters(element, docMode, locked)) {
+    return false;
+  }
   const bool firstCharacter = start == 0;
   if (firstCharacter && !MayLoseCharacters(element, docMode, locked)) {
     if (docMode != DOCMODE_EDIT || element->GetLength() != CharLength(element, 0) || IsPlainText(element)) return false;

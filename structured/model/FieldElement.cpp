@@ -399,8 +399,9 @@ void CFieldElement::ApplyFormat(const CFormatChange& change) {
 
 void CFieldElement::MarkRevisalDeleted(int revisionId) {
   if (deleteRevision > 0) return;
-  std::string before = GetRevisalText();
-  if (before.empty()) before = " revisal=\"-0\"";
+  // The old state written whole, the deletion as none: read back on undo it clears the mark again, and an
+  // insertion by an earlier revision is kept.
+  std::string before = insertRevision > 0 ? " revisal=\"+" + std::to_string(insertRevision) + "-0\"" : " revisal=\"-0\"";
   before += ">";
   deleteRevision = revisionId;
   RecordPropsChange(before, GetRevisalText() + ">");

@@ -237,6 +237,10 @@ class CLineObj : public CElement {
   int fixedLine = 0;
   int printable = 1;
 
+  // Where the line last stood in its container: a hint its container checks before it searches.
+  int IndexHint() const { return indexHint_; }
+  void SetIndexHint(int index) const { indexHint_ = index; }
+
  private:
   void Link(int index);
   void Unlink(int index);
@@ -257,6 +261,7 @@ class CLineObj : public CElement {
   CPtrArrayEx<CFieldElement> elements_;
   CPtrArrayEx<CLineRow> rows_;
   bool layoutQueued_ = false;
+  mutable int indexHint_ = -1;
 };
 
 }  // namespace structured

@@ -192,6 +192,12 @@ void CNativeReader::ReadLine(std::string_view text, size_t lineStart, size_t lin
   const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
   size_t pos = 0;
   while (pos < line.size()) {
+    // Stray characters between tags are passed over (no trail byte of a double-byte character is a "<"): they
+    // lose only themselves, not the tags after them.
+    if (line[pos] != '<') {
+      pos = line.find('<', pos);
+      if (pos == std::string_view::npos) return;
+    }
     // One tag head at a time: its maps keep their room from tag to tag.
     Tag& tag = tag_;
     tag.attrs.clear();
@@ -372,6 +378,12 @@ bool CNativeReader::OnSectionBlock(const Tag& tag) {
 CLineObj* CNativeReader::NewLineInContainer() {
   if (looseLine_ != nullptr && !stack_.empty() && stack_.back().container == looseLine_) Pop(NODE_LINE);
   looseLine_ = nullptr;
+  // A paragraph left open by a damaged line ends where the next paragraph or table begins, as its closing tag
+  // would have ended it: the lines after it are read as they stand.
+  if (!stack_.empty() && stack_.back().nodeType == NODE_LINE &&
+      static_cast<CLineObj*>(stack_.back().container)->GetTable() == nullptr) {
+    Pop(NODE_LINE);
+  }
   if (stack_.empty() || stack_.size() >= kMaxDepth || !IsContainerOfLines(stack_.back().nodeType)) return nullptr;
   auto* container = static_cast<CSectionObj*>(stack_.back().container);
   auto* line = new CLineObj(Body());

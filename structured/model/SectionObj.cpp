@@ -24,6 +24,7 @@ bool CSectionObj::InsertLineAt(int index, CLineObj* line) {
   if (index < 0) index = 0;
   if (index > lines_.GetCount()) index = lines_.GetCount();
   if (!lines_.InsertAt(index, line)) return false;
+  line->SetIndexHint(index);
   line->SetParent(this);
   line->SetDocument(document_);
   CLineObj* prev = lines_.GetAt(index - 1);
@@ -38,18 +39,44 @@ bool CSectionObj::InsertLineAt(int index, CLineObj* line) {
 bool CSectionObj::AppendLine(CLineObj* line) { return InsertLineAt(lines_.GetCount(), line); }
 bool CSectionObj::InsertLineAtHead(CLineObj* line) { return InsertLineAt(0, line); }
 
+int CSectionObj::IndexOfLine(const CLineObj* line) const {
+  if (line == nullptr) return -1;
+  const int count = lines_.GetCount();
+  const int hint = line->IndexHint();
+  for (int index : {hint, hint + 1, hint - 1}) {
+    if (index >= 0 && index < count && lines_.GetAt(index) == line) {
+      line->SetIndexHint(index);
+      return index;
+    }
+  }
+  const int found = lines_.IndexOf(line);
+  line->SetIndexHint(found);
+  return found;
+}
+
+std::vector<CLineObj*> CSectionObj::ReleaseAllLines() {
+  std::vector<CLineObj*> released(lines_.begin(), lines_.end());
+  for (CLineObj* line : released) {
+    line->SetPrev(nullptr);
+    line->SetNext(nullptr);
+    line->SetIndexHint(-1);
+  }
+  while (lines_.GetCount() > 0) lines_.RemoveAt(lines_.GetCount() - 1);
+  return released;
+}
+
 bool CSectionObj::InsertLineAfter(CLineObj* line, CLineObj* other) {
-  const int index = other != nullptr ? lines_.IndexOf(other) : -1;
+  const int index = other != nullptr ? IndexOfLine(other) : -1;
   return InsertLineAt(index < 0 ? lines_.GetCount() : index + 1, line);
 }
 
 bool CSectionObj::InsertLineBefore(CLineObj* line, CLineObj* other) {
-  const int index = other != nullptr ? lines_.IndexOf(other) : -1;
+  const int index = other != nullptr ? IndexOfLine(other) : -1;
   return InsertLineAt(index < 0 ? 0 : index, line);
 }
 
 bool CSectionObj::DetachLine(CLineObj* line) {
-  const int index = lines_.IndexOf(line);
+  const int index = IndexOfLine(line);
   if (index < 0) return false;
   CElement* prev = line->GetPrev();
   CElement* next = line->GetNext();

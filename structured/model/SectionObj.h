@@ -4,6 +4,7 @@
 // the fixed header (above the header). The engine edits one of them at a time, the active section.
 
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Geometry.h"
 #include "structured/model/CursorPos.h"
@@ -36,7 +37,11 @@ class CSectionObj : public CElement {
   bool DetachLine(CLineObj* line);  // unlinks, keeps
   void RemoveAllLines();
   CLineObj* GetLineAt(int index) const { return lines_.GetAt(index); }
-  int IndexOfLine(const CLineObj* line) const { return lines_.IndexOf(line); }
+  // The line's index (-1 when it is not one of this container's lines); found from the line's hint where it
+  // still holds, so that walking or filling a long section costs no search per line.
+  int IndexOfLine(const CLineObj* line) const;
+  // Unlinks every line and hands them over in order (they are not deleted).
+  std::vector<CLineObj*> ReleaseAllLines();
   int GetLineCount() const { return lines_.GetCount(); }
   CLineObj* GetFirstLine() const { return lines_.GetAt(0); }
   CLineObj* GetLastLine() const { return lines_.GetLast(); }

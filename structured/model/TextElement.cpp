@@ -170,7 +170,11 @@ bool CTextElement::IsEditableForWriting() const {
 std::string CTextElement::WithoutBraces(const std::string& text) const { return std::string(BracesStripped(text)); }
 
 std::string_view CTextElement::BracesStripped(std::string_view text) const {
-  if (!IsBracedKind(textKind_) || !IsEditableForWriting() || text.size() < 2) return text;
+  // The braces stand around the value wherever the element can be edited, in the header and the footer as
+  // much as in the content: they are removed wherever they stand, so that a stored value never carries them
+  // and a record read and written again keeps its values as they were.
+  if (!IsBracedKind(textKind_) || IsReadOnlyState() || text.size() < 2) return text;
+  if (text.front() != '{' || text.back() != '}') return text;
   return text.substr(1, text.size() - 2);
 }
 

@@ -91,8 +91,27 @@ int CTextElement::InsertText(const std::string& text, int& pos, bool record, boo
   if (pos < 0) pos = 0;
   if (pos > GetLength()) pos = GetLength();
   SnapToChar(pos, false);
+  int s = DisplayToSource(pos, true);
+  // New writing never goes into a deletion's mark: where a deleted range starts it goes before the mark, and
+  // in the middle of one it stands in a plain run of its own, the deletion resumed after it.
+  auto revisalAt = [this](int sourcePos) -> const CTextRun* {
+    const CTextRun* found = nullptr;
+    for (const CTextRun* run : runs_) {
+      if (run->sourceEnd > sourcePos) break;
+      if (run->type == RUN_REVISAL) found = run;
+    }
+    return found;
+  };
+  if (const CTextRun* state = revisalAt(s); state != nullptr && state->deleteRevision > 0) {
+    const int before = DisplayToSource(pos, false);
+    const CTextRun* earlier = revisalAt(before);
+    if (earlier == nullptr || earlier->deleteRevision == 0) {
+      s = before;
+    } else {
+      bytes = "\\revisal0 " + bytes + RestoreWordOf(state->insertRevision, state->deleteRevision);
+    }
+  }
   const int n = static_cast<int>(bytes.size());
-  const int s = DisplayToSource(pos, true);
   source_.insert(static_cast<size_t>(s), bytes);
   const int d = CountDisplayBytes(bytes);
   if (record && body != nullptr) {

@@ -178,7 +178,7 @@ void CTextElement::WriteSelected(CByteBuffer& buffer, int mode) {
     tag += GetKindAttrs() + ">";
     std::string text = source_;
     if (cleanCopy) StripRevisalWords(text);
-    if (IsBracedKind(textKind_) && !IsReadOnlyState() && text.size() >= 2) text = text.substr(1, text.size() - 2);
+    text = std::string(BracesStripped(text));
     buffer.AppendString(tag + EscapeText(text) + "</c>");
     return;
   }

@@ -20,7 +20,7 @@ TEST(UniversalFunctions, HostFlagAndModeValue) {
 
 TEST(UniversalFunctions, NumbersOutsideTheTablesAnswerTrueAndChangeNothing) {
   HostedControl control;
-  for (int number : {0, -5, 108, 999, 2000, 3008}) {
+  for (int number : {0, -5, 108, 999, 1005, 1023, 1025, 1026, 1027, 1028, 1029, 1030, 1034, 2000, 3008}) {
     SCOPED_TRACE(number);
     EXPECT_TRUE(control.Bool(number, "x", "y", 1));
   }

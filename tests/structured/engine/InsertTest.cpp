@@ -71,3 +71,21 @@ TEST(InsertElements, PageAreasOpenOnlyInDesignModeWithAFixedHeader) {
   EXPECT_EQ(r.body->GetEditArea(), NODE_CONTENT);
   EXPECT_FALSE(r.engine.SwitchEditArea(7));
 }
+
+TEST(EditAreas, BackFromTheHeaderTheCaretReturnsToWhereItWasInTheContent) {
+  StoredRecord record;
+  record.BuildFull();
+  CEditEngine& engine = record.engine;
+  engine.SetDocMode(DOCMODE_DESIGN);
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  CSectionObj* content = record.body->GetContent();
+  CLineObj* last = content->GetLineAt(content->GetLineCount() - 1);
+  engine.SetCurrentElement(last->GetElementAt(0), 0);
+  engine.MoveEnd(false);
+  engine.MoveLeft(false);  // "en|d"
+  ASSERT_TRUE(engine.SwitchEditArea(0));
+  EXPECT_EQ(engine.GetCurrentElement()->GetLine()->GetContainer(), record.body->GetHeader());
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  ASSERT_TRUE(engine.InsertText("X"));
+  EXPECT_EQ(last->GetElementAt(0)->GetText(), "enXd");
+}

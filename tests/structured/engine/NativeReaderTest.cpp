@@ -155,7 +155,7 @@ TEST(NativeReader, DamagedLinesAreSkippedAndTheNextLinesRead) {
   Reader reader;
   CDocBody* body = reader.Read(std::string(kPage) +
                                "<content>\n"
-                               "<p><c>a</c>x<c>lost</c></p>\n"     // a stray character ends the line
+                               "<p><c>a</c>x<c>kept</c></p>\n"     // a stray character is passed over
                                "<p><unknown/><c>lost</c></p>\n"    // an unknown tag ends the line
                                "<c>no line</c>\n"                  // an element outside a paragraph
                                "<cell><p><c>no table</c></p>\n"    // a cell outside a table
@@ -163,8 +163,8 @@ TEST(NativeReader, DamagedLinesAreSkippedAndTheNextLinesRead) {
                                "<p><c>kept</c></p>\n"
                                "</content>\n");
   ASSERT_NE(body, nullptr);
-  // The paragraph left open by the stray character takes the next element; the first closing ends it.
-  EXPECT_EQ(LineTexts(body->GetContent()), "a|no line/kept");
+  // The paragraph left open by the unknown tag takes the next element; the first closing ends it.
+  EXPECT_EQ(LineTexts(body->GetContent()), "a|kept/no line/kept");
 }
 
 TEST(NativeReader, AnImagePayloadIsReadAcrossLines) {
@@ -269,4 +269,18 @@ TEST(NativeReader, APlainTextElementOfADocumentReadsBackAsNormalText) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetTextKind(), E_TEXT_NORMAL);
   EXPECT_EQ(text->GetText(), "plain");
+}
+
+TEST(NativeReader, AStrayCharacterBetweenTagsLosesOnlyItselfAndTheNextParagraphsAreRead) {
+  const std::string head = "<zav props=\"doc-type:normal\">\n<pagesize pagetype=\"A4\"/>\n<section>\n<header>\n"
+                           "<p><c>h</c></p>\n</header>\n<content>\n";
+  const std::string tail = "<p><c>second</c></p>\n<p><c>third</c></p>\n</content>\n</section>\n</zav>";
+  for (const std::string damaged : {"<p><c>a</c>x<c>b</c></p>\n", "<p>x<c>a</c><c>b</c></p>\n",
+                                    "<p><c>a</c><c>b</c>x</p>\n", "<p><c>a</c>  x  <c>b</c></p>\n"}) {
+    SCOPED_TRACE(damaged);
+    Reader reader;
+    CDocBody* body = reader.Read(head + damaged + tail);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(LineTexts(body->GetContent()), "a|b/second/third");
+  }
 }

@@ -278,6 +278,11 @@ TEST(Printing, PageRangesParityAndFailures) {
   r.window.canStart = false;
   EXPECT_EQ(r.engine.PrintPages(1, 3), 0);
   EXPECT_EQ(r.window.messages.back(), "Printer wouldn't initalize");
+  // Without a printer a range prints nothing and answers FALSE.
+  r.window.pages = 0;
+  EXPECT_FALSE(r.engine.PrintRange(3, 1, 2, -1, -1));
+  EXPECT_FALSE(r.engine.PrintRange(0, -1, -1, -1, -1));
+  EXPECT_EQ(r.window.pages, 0);
   QImage image(400, 600, QImage::Format_RGB32);
   CDC dc(image);
   EXPECT_TRUE(r.engine.PaintPreviewPage(&dc, 1));

@@ -147,7 +147,7 @@ TEST(TextElement, PlainKindIsWrittenAsTextAndReadBackAsNormal) {
   EXPECT_EQ(ReadBack(*line, tag)->GetTextKind(), E_TEXT_NORMAL);
 }
 
-TEST(TextElement, BracedKindsDropTheirBracesOnlyWhenEditable) {
+TEST(TextElement, BracedKindsDropTheirBracesWhereverTheyStand) {
   Record record;
   CTextElement* single = record.AddText("{v}", E_TEXT_SINGLE);
   EXPECT_EQ(record.Write(*single, OUTPUT_NATIVE).substr(record.Write(*single, OUTPUT_NATIVE).find('>') + 1), "v</c>");
@@ -155,7 +155,8 @@ TEST(TextElement, BracedKindsDropTheirBracesOnlyWhenEditable) {
   const std::string readOnly = record.Write(*single, OUTPUT_NATIVE);
   EXPECT_EQ(readOnly.substr(readOnly.find('>') + 1), "{v}</c>");
   record.engine.SetDocMode(DOCMODE_EDIT);
-  // in the header nothing is removed either
+  // in the header the braces it shows are removed as well, so that the stored value never grows; a value
+  // that carries no braces there is written whole
   auto* headerLine = new CLineObj(record.body);
   record.body->GetHeader()->AppendLine(headerLine);
   auto* inHeader = new CTextElement();
@@ -164,7 +165,14 @@ TEST(TextElement, BracedKindsDropTheirBracesOnlyWhenEditable) {
   int at = 0;
   inHeader->InsertText("{w}", at, false, false);
   const std::string header = record.Write(*inHeader, OUTPUT_NATIVE);
-  EXPECT_EQ(header.substr(header.find('>') + 1), "{w}</c>");
+  EXPECT_EQ(header.substr(header.find('>') + 1), "w</c>");
+  auto* bare = new CTextElement();
+  bare->SetTextKind(E_TEXT_SINGLE);
+  headerLine->AppendElement(bare);
+  at = 0;
+  bare->InsertText("w", at, false, false);
+  const std::string whole = record.Write(*bare, OUTPUT_NATIVE);
+  EXPECT_EQ(whole.substr(whole.find('>') + 1), "w</c>");
 }
 
 TEST(TextElement, ChangePropsTextHoldsNeitherTypeNorLayer) {

@@ -1,0 +1,85 @@
+// Large pastes: a paste of many megabytes is taken whole in time that grows with its size, undone whole, and
+// a paste beyond what a record can hold is refused whole with a message.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "StorageFixture.h"
+#include "platform/text/Cp936.h"
+#include "structured/model/ByteBuffer.h"
+#include "structured/model/SectionObj.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+// Record-like plain text of about `bytes` bytes: numbered lines of Chinese and ASCII.
+std::string PlainText(size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 100);
+  for (int i = 0; text.size() < bytes; ++i) {
+    text += "\xB2\xA1\xC8\xCB\xD6\xF7\xCB\xDF " + std::to_string(i) + " patient text with some words\r\n";
+  }
+  return text;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+class MessageWindow : public CEditWndBase {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+TEST(LargePaste, TenMegabytesArePastedWholeUndoneAndRedone) {
+  MessageWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  const std::string before = WriteNativeText(engine);
+  const std::string text = PlainText(10u * 1024 * 1024);
+  CByteBuffer buffer;
+  buffer.Append(text);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(engine.Paste(buffer, 1));
+  ASSERT_TRUE(engine.CanUndo());
+  engine.Undo();
+  ASSERT_TRUE(engine.CanRedo());
+  engine.Redo();
+  // The one bound in these tests: generous enough for a sanitizer build on a busy machine; the paste took
+  // minutes when each line cost a search of all the lines before it.
+  EXPECT_LT(Seconds(start), 60.0);
+  // Every pasted line is a paragraph of the record, in order.
+  CSectionObj* content = engine.GetCurrentDocument()->GetContent();
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  EXPECT_GE(content->GetLineCount(), lines);
+  const std::string written = WriteNativeText(engine, OUTPUT_PLAIN_TEXT);
+  EXPECT_NE(written.find(" 0 patient text with some words\r\n"), std::string::npos);
+  const std::string lastLine = " " + std::to_string(lines - 1) + " patient text with some words\r\n";
+  EXPECT_NE(written.find(lastLine), std::string::npos);
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), before);
+  EXPECT_TRUE(window.messages.empty());
+}
+
+TEST(LargePaste, APasteBeyondWhatARecordHoldsIsRefusedWholeWithAMessage) {
+  MessageWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.InsertText("kept");
+  const std::string before = WriteNativeText(engine);
+  CByteBuffer buffer;
+  buffer.Append(std::string(static_cast<size_t>(CEditEngine::kMaxPasteBytes) + 1, 'a'));
+  EXPECT_FALSE(engine.Paste(buffer, 1));
+  EXPECT_EQ(WriteNativeText(engine), before);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0], platform::Utf8ToCp936("粘贴的内容太大，粘贴不能完成!"));
+}

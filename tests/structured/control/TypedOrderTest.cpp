@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "platform/text/Cp936.h"
 #include "structured/model/CellObj.h"
@@ -189,6 +190,101 @@ TEST_F(TypedOrder, AFieldInThePageHeaderKeepsTheTextAroundIt) {
   Type("p");
   const std::string header = Walk(*Body().GetHeader());
   EXPECT_NE(header.find("h[8]/[7]p"), std::string::npos) << header;
+}
+
+// The rows of the painted window that hold a dark run longer than `length` pixels (a table's borders).
+std::vector<int> RuledRows(const QImage& shot, int length) {
+  std::vector<int> rows;
+  for (int y = 0; y < shot.height(); ++y) {
+    int run = 0, longest = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+      run = IsInk(shot.pixel(x, y)) ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest > length) rows.push_back(y);
+  }
+  return rows;
+}
+
+TEST_F(TypedOrder, AClickBelowATablePutsTheCaretOnTheLineBelowIt) {
+  for (const auto [before, lines, wide, fixed] :
+       {std::tuple{0, 0, false, false}, {0, 1, false, false}, {0, 3, false, false}, {30, 2, false, false},
+        {45, 2, false, false}, {0, 1, true, false}, {30, 0, true, false}, {0, 1, false, true}, {3, 0, true, true}}) {
+    SCOPED_TRACE(::testing::Message() << before << " lines before, " << lines << " after, wide " << wide
+                                      << ", fixed header " << fixed);
+    if (fixed) {
+      Body().GetFixHeader();
+      Body().Paginate();
+    }
+    const std::string middle = wide ? std::string(60, 'w') + " 36.8Click" : "36.8Click";
+    Engine().SelectAll();
+    Engine().DeleteSelection();
+    for (int i = 0; i < before; ++i) {
+      Type("line");
+      Key(Qt::Key_Return);
+    }
+    Type("before");
+    ASSERT_TRUE(Engine().InsertTable(3, 3, -1, "t"));
+    Type("r1");
+    Key(Qt::Key_Down);
+    Type(middle.c_str());
+    Key(Qt::Key_Down);
+    Type("r3");
+    Key(Qt::Key_Down);
+    for (int i = 0; i < lines; ++i) {
+      Type("below");
+      Key(Qt::Key_Return);
+    }
+    Key(Qt::Key_Up);
+    QCoreApplication::processEvents();
+    const QImage shot = Editor().viewport()->grab().toImage();
+    const std::vector<int> borders = RuledRows(shot, 300);
+    ASSERT_GE(borders.size(), 4u) << "no table painted";
+    const int bottom = borders.back();
+    // Left of the table's text, a few pixels below its bottom border.
+    int left = 0;
+    while (left < shot.width() && !IsInk(shot.pixel(left, bottom))) ++left;
+    QTest::mouseClick(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 6, bottom + 2 + 4 * lines));
+    Type("Q");
+    std::string expected = "before|{r1}{}{}{" + middle + "}{}{}{r3}{}{}|Q" + (lines == 0 ? "" : "below");
+    for (int i = 0; i < before; ++i) expected = "line|" + expected;
+    EXPECT_EQ(Content().substr(0, expected.size()), expected);
+  }
+}
+
+TEST_F(TypedOrder, AClickInATableRowPutsTheCaretInThatRow) {
+  Type("before");
+  ASSERT_TRUE(Engine().InsertTable(2, 3, -1, "t"));
+  Type("r1");
+  Key(Qt::Key_Down);
+  Type("36.8Click");
+  Key(Qt::Key_Down);
+  Type("r3");
+  Key(Qt::Key_Down);
+  Type("after");
+  QCoreApplication::processEvents();
+  const QImage shot = Editor().viewport()->grab().toImage();
+  const std::vector<int> ruled = RuledRows(shot, 300);
+  // The borders: runs of adjacent ruled rows count once.
+  std::vector<int> borders;
+  for (const int y : ruled) {
+    if (borders.empty() || y > borders.back() + 1) borders.push_back(y);
+  }
+  ASSERT_GE(borders.size(), 4u);
+  const int top = borders[borders.size() - 4];
+  int left = 0;
+  while (left < shot.width() && !IsInk(shot.pixel(left, top))) ++left;
+  const char* expected[] = {"before|{Xr1}{}{36.8Click}{}{r3}{}|after", "before|{r1}{}{X36.8Click}{}{r3}{}|after",
+                            "before|{r1}{}{36.8Click}{}{Xr3}{}|after"};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const int middle = (borders[borders.size() - 4 + row] + borders[borders.size() - 3 + row]) / 2;
+    QTest::mouseClick(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 3, middle));
+    Key(Qt::Key_Home);
+    Type("X");
+    EXPECT_EQ(Content(), expected[row]);
+    Key(Qt::Key_Backspace);
+  }
 }
 
 }  // namespace

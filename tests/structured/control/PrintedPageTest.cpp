@@ -166,5 +166,41 @@ TEST_F(PrintedPage, ThePageHeaderWithItsNumbersPrintsWhatTheScreenShows) {
   ExpectPrintShowsScreen("page-header");
 }
 
+// The painted rows of the page that hold ink, as bands [top, bottom] from the top of the text on.
+std::vector<std::pair<int, int>> InkBands(const QImage& page, int left, int right) {
+  std::vector<std::pair<int, int>> bands;
+  int top = -1;
+  for (int y = 8; y < page.height() - 8; ++y) {
+    bool ink = false;
+    for (int x = left; x < right && !ink; ++x) ink = qGray(page.pixel(x, y)) < 100;
+    if (ink && top < 0) top = y;
+    if (!ink && top >= 0) {
+      bands.emplace_back(top, y - 1);
+      top = -1;
+    }
+  }
+  return bands;
+}
+
+TEST_F(PrintedPage, AsciiIsDrawnInTheSameFaceAloneAndBeforeChinese) {
+  Type("Hello 36.8");
+  Engine().OnKeyReturn();
+  Type("Hello 36.8中文");
+  const QImage page = Page(false);
+  const int left = Body().GetLeftMarginPx(false);
+  const int asciiWidth = 60;  // inside "Hello 36.8" of either line
+  const std::vector<std::pair<int, int>> bands = InkBands(page, left, left + asciiWidth);
+  ASSERT_GE(bands.size(), 2u);
+  const auto first = bands[bands.size() - 2], second = bands.back();
+  ASSERT_EQ(first.second - first.first, second.second - second.first);
+  int differing = 0;
+  for (int y = 0; y <= first.second - first.first; ++y) {
+    for (int x = left; x < left + asciiWidth; ++x) {
+      differing += page.pixel(x, first.first + y) != page.pixel(x, second.first + y);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the same letters are drawn differently when Chinese follows them";
+}
+
 }  // namespace
 }  // namespace structured::test

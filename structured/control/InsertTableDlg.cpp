@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -47,11 +48,16 @@ CInsertTableDlg::CInsertTableDlg(QWidget* parent)
   form->addRow(Text("行数："), rows_);
   form->addRow(new QLabel(Text("列宽:"), this));
   form->addRow(automatic);
-  form->addRow(fixed, fixedWidth);
+  auto* widthRow = new QHBoxLayout;
+  widthRow->addWidget(fixedWidth);
+  widthRow->addWidget(new QLabel(QStringLiteral("cm"), this));
+  form->addRow(fixed, widthRow);
   form->addRow(Text("表格名称："), name_);
   form->addRow(Text("层次序号:"), layer_);
   form->addRow(new QLabel(Text("注意：名称不能包含任何标点符号和空格！"), this));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(Text("确定"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Text("取消"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

@@ -54,7 +54,14 @@ void CEditEngine::SetCurrentElement(CFieldElement* element, int caretPos) {
   }
   if (caretPos < 0) caretPos = 0;
   if (caretPos > element->GetLength()) caretPos = element->GetLength();
-  element->SnapToChar(caretPos, true);
+  // Both ends of an element are character boundaries: after a field, a picture or a plug-in the caret stays
+  // after it; only a position inside a double-byte character moves back to that character's start. Nothing
+  // stands after a line's break: the caret stays before it.
+  if (element->GetKind() == FET_LINEBREAK) {
+    caretPos = 0;
+  } else if (caretPos > 0 && caretPos < element->GetLength()) {
+    element->SnapToChar(caretPos, true);
+  }
   caretPos_ = caretPos;
   caretX_ = -1;
   caretY_ = -1;

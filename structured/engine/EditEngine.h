@@ -292,6 +292,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   int GetCaretScript() const;
   int GetCaretStaticMark() const;
   void ApplyParaFormat(ParaFormatRec record);
+  // Several paragraph changes as one undo step (a dialog's OK).
+  void ApplyParaFormats(const std::vector<ParaFormatRec>& records);
   int GetLineAlign() const;
   // The line spacing times 10 (10 without a current element).
   int GetLineSpacing() const;
@@ -639,6 +641,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
   void CloseFormatChange();
+  // One paragraph change inside a step already opened; false when there is nothing to change.
+  bool ApplyParaFormatInStep(const ParaFormatRec& record);
   bool ReadFileIntoScratch(const std::string& path, CSectionObj& scratch, bool& table, int& kind);
   bool InsertScratchLines(CSectionObj& scratch);
   void StorePrintScale(CDC* dc);

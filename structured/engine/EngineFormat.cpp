@@ -59,15 +59,25 @@ int CEditEngine::GetCaretScript() const {
 
 int CEditEngine::GetCaretStaticMark() const { return currentElement_ != nullptr && currentElement_->isStatic ? 1 : 0; }
 
-void CEditEngine::ApplyParaFormat(ParaFormatRec record) {
-  if (IsReadOnlyMode()) return;
+void CEditEngine::ApplyParaFormat(ParaFormatRec record) { ApplyParaFormats({record}); }
+
+void CEditEngine::ApplyParaFormats(const std::vector<ParaFormatRec>& records) {
+  if (IsReadOnlyMode() || records.empty()) return;
   CSectionObj* section = GetActiveSection();
   if (section == nullptr) return;
+  // One step: the first change opens it, the others join it.
+  StartUserAction();
+  bool applied = false;
+  for (const ParaFormatRec& record : records) applied = ApplyParaFormatInStep(record) || applied;
+  if (applied) CloseFormatChange();
+}
+
+bool CEditEngine::ApplyParaFormatInStep(const ParaFormatRec& record) {
+  CSectionObj* section = GetActiveSection();
   CParagraphFormat format;
   format.mask = record.mask;
   format.value = record.value;
   format.dc = GetMeasureDC();
-  StartUserAction();
   if (section->HasSelection()) {
     section->ApplyParagraphFormatToSelection(format, format.dc);
   } else if (currentElement_ != nullptr && currentElement_->GetLine() != nullptr) {
@@ -76,7 +86,7 @@ void CEditEngine::ApplyParaFormat(ParaFormatRec record) {
     line->BreakIntoRows(format.dc);
     line->RecalcLayout();
   } else {
-    return;
+    return false;
   }
   if ((record.mask & CParagraphFormat::kReadOnly) != 0 && section->GetUndoBuffer() != nullptr) {
     section->GetUndoBuffer()->Clear();
@@ -89,7 +99,7 @@ void CEditEngine::ApplyParaFormat(ParaFormatRec record) {
     GetCaretPos(caret);
     section->SetCaretPos(caret, false);
   }
-  CloseFormatChange();
+  return true;
 }
 
 int CEditEngine::GetLineAlign() const {

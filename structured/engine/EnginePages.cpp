@@ -133,7 +133,8 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
     int columnX = lineX;
     const int column = table->ColumnFromX(columnX);
     const CLineRow* record = line->GetRowAt(row);
-    int tableRow = record != nullptr ? record->tableRow : 0;
+    // A table line's display row stands for the table row of the same index (kept as the row's end position).
+    int tableRow = record != nullptr ? record->endPos : 0;
     CCellObj* cell = table->FindCellAt(tableRow, column);
     if (cell == nullptr) return currentElement_;
     lineX = columnX + table->GetColumnsWidth(cell->leftAttach, column);

@@ -285,7 +285,8 @@ void CTextBoxField::DrawBox(CDC* dc, int rowTop, int& x, int offset, int height,
   dc->GetTextMetrics(&metrics);
   const int width = printing ? PrintScaleX(*this, width_) : width_;
   const int elementHeight = printing ? PrintScaleY(*this, height_) : height_;
-  const int rowHeight = printing ? PrintScaleY(*this, height) : height;
+  // The row's height comes from the line in the device's units already (scaled for a printer).
+  const int rowHeight = height;
   Rect box;
   box.left = x;
   box.right = x + width;

@@ -357,7 +357,8 @@ void CTextElement::DrawContent(CDC* dc, int rowTop, int& x, int offset, int text
   const bool selectionPrinting = state.printing && body != nullptr && body->GetPrintRangeMode() == 2 &&
                                  base != nullptr && base->GetParent() != nullptr &&
                                  base->GetParent()->GetNodeType() == NODE_CONTENT;
-  const int h = state.printing && body != nullptr ? body->ScaleY(textHeight) : textHeight;
+  // The row's text height comes from the line in the device's units already (scaled for a printer).
+  const int h = textHeight;
   const int elementHeight = state.printing && body != nullptr ? body->ScaleY(height_) : height_;
 
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
@@ -462,7 +463,7 @@ void CTextElement::DrawContent(CDC* dc, int rowTop, int& x, int offset, int text
     platform::Pen oldPen;
     if (state.printing && body != nullptr) {
       y0 = rowTop + offset + body->ScaleY(-1);
-      y1 = y0 + body->ScaleY(textHeight + 1);
+      y1 = y0 + textHeight + body->ScaleY(1);
       oldPen = dc->SelectObject(platform::Pen(platform::PS_SOLID, body->ScaleY(1), 0));
     } else {
       y0 = rowTop + offset - 1;

@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -98,6 +101,48 @@ TEST(ControlDialogs, TheStartPageNumberAndFirstPageHeaderAreStored) {
   control.Call(dovrel::kFileSetPageNumber);
   EXPECT_EQ(number, "7");
   EXPECT_FALSE(header);
+}
+
+// The first column of the painted window that holds dark ink where the empty page had none; -1 when none.
+int TextLeftEdge(HostedControl& control, const QImage& empty) {
+  QCoreApplication::processEvents();
+  const QImage shot = control.Viewport()->grab().toImage();
+  for (int x = 0; x < std::min(shot.width(), empty.width()); ++x) {
+    for (int y = 0; y < std::min(shot.height(), empty.height()); ++y) {
+      if (qGray(shot.pixel(x, y)) < 100 && qGray(empty.pixel(x, y)) >= 100) return x;
+    }
+  }
+  return -1;
+}
+
+TEST(ControlDialogs, OneOkOfTheParagraphDialogIsOneUndoStep) {
+  HostedControl control;
+  control.InputWindow()->setFocus();
+  QCoreApplication::processEvents();
+  const QImage empty = control.Viewport()->grab().toImage();
+  QTest::keyClicks(control.InputWindow(), QStringLiteral("indented text"));
+  const int before = TextLeftEdge(control, empty);
+  ASSERT_GT(before, 0);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QStringLiteral("leftIndent"))->setText(QStringLiteral("60"));
+    dialog->findChild<QCheckBox*>(QStringLiteral("fixedLine"))->setChecked(false);
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      if (button->text() == QString::fromUtf8("确定")) QTest::mouseClick(button, Qt::LeftButton);
+    }
+  });
+  control.Call(dovrel::kParagraphFormat);
+  const int indented = TextLeftEdge(control, empty);
+  EXPECT_GT(indented, before + 30) << "the indent is not painted";
+  control.Call(dovrel::kEditUnDo);
+  EXPECT_EQ(TextLeftEdge(control, empty), before) << "one undo does not take the dialog's change back";
+  // The typed text is the step before it.
+  control.Call(dovrel::kEditUnDo);
+  EXPECT_EQ(TextLeftEdge(control, empty), -1);
+  control.Call(dovrel::kEditReDo);
+  control.Call(dovrel::kEditReDo);
+  EXPECT_EQ(TextLeftEdge(control, empty), indented) << "one redo does not bring the dialog's change back";
 }
 
 }  // namespace

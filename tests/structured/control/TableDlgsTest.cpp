@@ -3,11 +3,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 
 #include "platform/win/MessageBox.h"
+#include "structured/control/InsertTableDlg.h"
 #include "structured/control/TableDlgs.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/TableObj.h"
@@ -267,6 +269,32 @@ TEST_F(TableCommandDialogs, ColumnWidthsAreGivenToTheTable) {
   EXPECT_EQ(after[0], before[0] - 10);
   EXPECT_EQ(after[1], before[1] + 10);
   EXPECT_EQ(after[2], before[2]);
+}
+
+TEST(InsertTableDialog, ShowsItsButtonsInChineseAndTheUnitAfterTheFixedWidth) {
+  CInsertTableDlg dialog;
+  dialog.show();
+  QCoreApplication::processEvents();
+  QStringList captions;
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (button->isVisible()) captions << button->text();
+  }
+  captions.sort();
+  EXPECT_EQ(captions, QStringList({U("取消"), U("确定")}));
+  const QLineEdit* width = nullptr;
+  for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+    if (edit->text() == QStringLiteral("1.78")) width = edit;
+  }
+  ASSERT_NE(width, nullptr);
+  const QLabel* unit = nullptr;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    if (label->text() == QStringLiteral("cm") && label->isVisible()) unit = label;
+  }
+  ASSERT_NE(unit, nullptr) << "no unit after the fixed width";
+  const QRect widthBox(width->mapTo(&dialog, QPoint(0, 0)), width->size());
+  const QRect unitBox(unit->mapTo(&dialog, QPoint(0, 0)), unit->size());
+  EXPECT_GE(unitBox.left(), widthBox.right());
+  EXPECT_LT(std::abs(unitBox.center().y() - widthBox.center().y()), widthBox.height());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/EditorArea.h"
 #include "main/workstation/TForm_Wjxd.h"
@@ -132,6 +134,21 @@ TEST_P(RecordDocumentsControlTest, ContinuationPrintingLeavesLockedCoversInTheRe
     onForm = nullptr;
     for (const char* name : {"Plov", "xPlov", "mirv", "xmirv"})
       EXPECT_FALSE(memo.Command("SelectObject", {name}).toBool()) << name;
+    // Escape and the window's close button leave no coloured marker in the record either.
+    for (const bool escape : {true, false}) {
+      SCOPED_TRACE(escape ? "Escape" : "close");
+      onForm = [&](QDialog& dialog) {
+        EXPECT_TRUE(memo.Command("SelectObject", {"mirv"}).toBool());
+        dialog.show();
+        if (escape) QTest::keyClick(&dialog, Qt::Key_Escape);
+        else dialog.close();
+        return dialog.result();
+      };
+      window.MenuItem("文件/文件续打")->trigger();
+      onForm = nullptr;
+      for (const char* marker : {"mirv", "xmirv"})
+        EXPECT_FALSE(memo.Command("SelectObject", {marker}).toBool()) << marker;
+    }
   });
 }
 

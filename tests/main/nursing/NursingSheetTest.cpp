@@ -309,6 +309,36 @@ TEST_P(NursingSheetTest, ANewRowWithNothingTypedIsNotStored) {
   EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD").toString().toDouble(), 36.6);
 }
 
+TEST_P(NursingSheetTest, ASaveTheDatabaseRefusesSaysSoKeepsTheStoredRowsAndTheTypedOnes) {
+  AddVitalSigns("2024-03-01", "06:00", "王护士");
+  struct Case {
+    const char* event;  // refused
+    bool modify;        // a change of the stored row (else a new row)
+  };
+  for (const Case c : {Case{"INSERT", false}, Case{"UPDATE", true}}) {
+    SCOPED_TRACE(c.event);
+    test::InstallRefusingTrigger(fx_->Db(), GetParam(), QString("refuse_%1").arg(c.event).toLower(), c.event,
+                                 "KV_SMTZGCD", "磁盘已满");
+    fx_->Workstation().Messages().Clear();
+    TForm_SMTZ sheet(fx_->Window());
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    sheet.FormShow();
+    QTest::mouseClick(c.modify ? sheet.AdvToolBarButton1 : sheet.AdvTbut1, Qt::LeftButton);
+    if (!c.modify) TypeIntoCell(sheet.DBGridEh1, 0, "时间", "0900");
+    TypeIntoCell(sheet.DBGridEh1, 0, "体温", "39.1");
+    QTest::mouseClick(sheet.AdvTbut2, Qt::LeftButton);
+    ASSERT_EQ(fx_->MessageTexts().size(), 1);
+    EXPECT_TRUE(fx_->MessageTexts().front().contains("磁盘已满")) << fx_->MessageTexts().front().toStdString();
+    EXPECT_FALSE(fx_->MessageTexts().contains("数据保存成功！"));
+    // The database holds what it held; the typed reading is still in the grid, pending.
+    EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), 1);
+    EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD").toString().toDouble(), 36.8);
+    EXPECT_EQ(Column(sheet, "体温"), QStringList({"39.1"}));
+    EXPECT_TRUE(sheet.SheetQuery().Rows().HasPendingChanges());
+  }
+}
+
 struct SheetSaveCase {
   int answer;          // to the question about the other workstation's change
   const char* stored;  // tw afterwards

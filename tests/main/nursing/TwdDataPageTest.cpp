@@ -168,6 +168,22 @@ TEST_P(TwdDataPageTest, SavingWritesTheNewReadingAndComputesEveryTag) {
   EXPECT_FALSE(Editable(page_->DBGridEh3, 1, "时间"));
 }
 
+TEST_P(TwdDataPageTest, ASaveTheDatabaseRefusesSaysSoAndKeepsTheStoredReadings) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_reading", "INSERT", "ZUZ_TWD", "磁盘已满");
+  ShowTab(0);
+  page_->AdvToolBarButton28->click();
+  SetCell(page_->DBGridEh3, 1, "测量日期", "2024-03-02");
+  SetCell(page_->DBGridEh3, 1, "时间", 8);
+  page_->AdvToolBarButton30->click();
+  ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+  EXPECT_TRUE(fx_->MessageTexts().front().contains("磁盘已满")) << fx_->MessageTexts().front().toStdString();
+  EXPECT_FALSE(fx_->MessageTexts().contains("数据保存成功！"));
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 1);
+  ASSERT_EQ(Readings().RecordCount(), 2);  // the new reading is still there to save again
+  EXPECT_EQ(Cell(page_->DBGridEh3, 1, "测量日期").toString(), "2024-03-02");
+}
+
 TEST_P(TwdDataPageTest, AReadingWithoutItsHourIsRefusedAtSaving) {
   ShowTab(0);
   page_->AdvToolBarButton28->click();

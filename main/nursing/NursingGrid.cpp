@@ -185,7 +185,18 @@ void NursingGrid::MoveToNextColumn() {
 
 void NursingGrid::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Down) {
-    event->accept();  // neither moves down nor appends a row
+    event->accept();
+    if (!appender_) return;  // neither moves down nor appends a row
+    const QModelIndex current = currentIndex();
+    if (!model() || !current.isValid()) return;
+    PostEditor();
+    if (current.row() + 1 < model()->rowCount()) {
+      setCurrentIndex(model()->index(current.row() + 1, current.column()));
+    } else if (model()->flags(current) & Qt::ItemIsEditable) {
+      const int column = current.column();
+      appender_();
+      if (model()->rowCount() > current.row() + 1) setCurrentIndex(model()->index(model()->rowCount() - 1, column));
+    }
     return;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

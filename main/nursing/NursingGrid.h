@@ -1,7 +1,8 @@
 #pragma once
 // The data grid of the nursing forms: a table view over a query's rows (platform::RecordSetModel) that behaves
 // as the ward's grids do — Enter moves to the next column (staying on the last) instead of going down, the Down
-// arrow is swallowed so that it never appends a row, titles with a bar ("体温|℃") are drawn as two lines, the
+// arrow is swallowed so that it never appends a row (unless the form asks for rows typed below the last one),
+// titles with a bar ("体温|℃") are drawn as two lines, the
 // first part above the second — with the editors the forms need: drop-down lists whose shown text may differ
 // from the stored value, and masked text fields.
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,9 @@ class NursingGrid : public QTableView {
   void HideFields(const QStringList& fields);
   // Writes an open cell editor into its row and closes it, so that a command sees what was typed.
   void PostEditor();
+  // With an appender set, Down moves to the row below and, on the last row of an editable grid, runs the
+  // appender, which adds the row the operator goes on typing into. Without one, Down is swallowed.
+  void SetRowAppender(std::function<void()> appender) { appender_ = std::move(appender); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -95,6 +100,7 @@ class NursingGrid : public QTableView {
   void MoveToNextColumn();
 
   platform::Query* query_ = nullptr;
+  std::function<void()> appender_;
 };
 
 }  // namespace velmora

@@ -35,6 +35,10 @@ NursingSheet::NursingSheet(const SheetLayout& layout, TForm_Zck& mainWindow, QWi
   column->addWidget(DBGridEh1, 1);
   model_ = std::make_unique<platform::RecordSetModel>(query_);
   DBGridEh1->Bind(query_, *model_);
+  // Down on the last row of an editable grid adds the next reading's row.
+  DBGridEh1->SetRowAppender([this] {
+    if (mode_ != Mode::Show) RunHandler([this] { AppendRow(); }, this);
+  });
   timeMask_ = new MaskDelegate("09:99;_", this);  // hh:mm, the first hour digit optional
   for (const auto& [field, entries] : layout_.pickLists)
     pickLists_[field] = new PickListDelegate(PickListDelegate::Plain(entries), true, this);
@@ -190,27 +194,69 @@ void NursingSheet::AdvTbut6Click() {
       this);
 }
 
+void NursingSheet::AppendRow() {
+  platform::RecordSet& rows = query_.Rows();
+  const int row = rows.Append();
+  model_->Reload();
+  DBGridEh1->setCurrentIndex(model_->index(row, DBGridEh1->ColumnOf(QString::fromUtf8(layout_.dateField))));
+  rows.MoveTo(row);
+  rows.SetValue(QString::fromUtf8(layout_.patientField), main_.PatId());
+  if (layout_.addFillsToday) rows.SetValue(QString::fromUtf8(layout_.dateField), DateText(QDate::currentDate()));
+  rows.SetValue(QString::fromUtf8(layout_.admissionField), DateTimeText(StrToDateTime(main_.InDate())));
+  rows.SetValue(QString::fromUtf8(layout_.entryField), NowText());
+  rows.SetValue(QString::fromUtf8(layout_.ownerField), main_.Login().UserText());
+}
+
+bool NursingSheet::MayDropPending() {
+  DBGridEh1->PostEditor();
+  if (!query_.Rows().HasPendingChanges()) return true;
+  const int answer = platform::ShowMessage("数据尚未保存，是否保存？", platform::kHintTitle,
+                                           platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION, this);
+  if (answer == platform::IDNO) return true;
+  if (answer != platform::IDYES) return false;
+  DropUntouchedRows();
+  return SaveBatchGuarded(query_, this, [this] { AdvTbut6Click(); }) == BatchSaveResult::Written;
+}
+
+void NursingSheet::DropUntouchedRows() {
+  platform::RecordSet& rows = query_.Rows();
+  const QStringList defaults{QString::fromUtf8(layout_.patientField), QString::fromUtf8(layout_.admissionField),
+                             QString::fromUtf8(layout_.entryField), QString::fromUtf8(layout_.ownerField)};
+  for (int row = rows.RecordCount() - 1; row >= 0; --row) {
+    if (rows.StateAt(row) != platform::RecordSet::RowState::Inserted) continue;
+    bool typed = false;
+    for (int field = 0; field < rows.FieldCount() && !typed; ++field) {
+      if (defaults.contains(rows.FieldName(field), Qt::CaseInsensitive)) continue;
+      if (layout_.addFillsToday && rows.FieldName(field) == QString::fromUtf8(layout_.dateField)) continue;
+      typed = !rows.ValueAt(row, field).toString().trimmed().isEmpty();
+    }
+    if (!typed) rows.DeleteAt(row);
+  }
+  model_->Reload();
+}
+
 void NursingSheet::AdvTbut1Click() {
+  // A second 增加 adds the next row below the ones typed so far; nothing typed is dropped.
+  if (mode_ == Mode::Add && query_.Rows().FieldCount() > 0) {
+    DBGridEh1->PostEditor();
+    RunHandler([this] { AppendRow(); }, this);
+    model_->Reload();
+    return;
+  }
+  if (!MayDropPending()) return;
   mode_ = Mode::Add;
   RunHandler(
       [this] {
         OpenRows("1 = 0", {});
         BindGrid(true);
-        platform::RecordSet& rows = query_.Rows();
-        const int row = rows.Append();
-        model_->Reload();
-        DBGridEh1->setCurrentIndex(model_->index(row, 0));
-        rows.SetValue(QString::fromUtf8(layout_.patientField), main_.PatId());
-        if (layout_.addFillsToday) rows.SetValue(QString::fromUtf8(layout_.dateField), DateText(QDate::currentDate()));
-        rows.SetValue(QString::fromUtf8(layout_.admissionField), DateTimeText(StrToDateTime(main_.InDate())));
-        rows.SetValue(QString::fromUtf8(layout_.entryField), NowText());
-        rows.SetValue(QString::fromUtf8(layout_.ownerField), main_.Login().UserText());
+        AppendRow();
       },
       this);
   model_->Reload();
 }
 
 void NursingSheet::AdvToolBarButton1Click() {
+  if (!MayDropPending()) return;
   mode_ = Mode::Modify;
   RunHandler(
       [this] {
@@ -242,6 +288,7 @@ void NursingSheet::AdvTbut3Click() {
 
 void NursingSheet::AdvTbut2Click() {
   DBGridEh1->PostEditor();
+  DropUntouchedRows();
   // Rows another workstation changed since they were read are not written over unasked.
   const BatchSaveResult saved = SaveBatchGuarded(query_, this, [this] { AdvTbut6Click(); });
   if (saved != BatchSaveResult::Written) return;
@@ -256,6 +303,11 @@ void NursingSheet::AdvTbut7Click() {
 }
 
 void NursingSheet::AdvTbut5Click() { reject(); }
+
+void NursingSheet::reject() {
+  if (!MayDropPending()) return;
+  QDialog::reject();
+}
 
 void NursingSheet::PrintRows(platform::Query& rows) {
   const QString table = QString::fromLatin1(layout_.table);

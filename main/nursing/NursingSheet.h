@@ -88,6 +88,8 @@ class NursingSheet : public QDialog {
   void AdvTbut7Click();           // 取消
   void AdvTbut4Click();           // 打印
   void AdvTbut5Click();           // 退出
+  // Closing asks first when readings are typed but not saved.
+  void reject() override;
 
   // The rows a printed sheet receives: every row of the patient (all admissions) joined with its registration
   // rows (the nursing record: the patient's rows), ordered by date and time.
@@ -100,6 +102,14 @@ class NursingSheet : public QDialog {
   void BindGrid(bool editable);
   void LoadMemo();
   void StoreMemo();
+  // Appends a row carrying the admission key, the entry time and the owner (and today's date where the sheet
+  // fills it); the grid moves onto it.
+  void AppendRow();
+  // Before the pending batch would be dropped: asks whether to save it (是 saves, 否 drops, 取消 stays). True
+  // when the caller may go on.
+  bool MayDropPending();
+  // New rows into which nothing but their defaults went are not written.
+  void DropUntouchedRows();
 
   const SheetLayout& layout_;
   TForm_Zck& main_;

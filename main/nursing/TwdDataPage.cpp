@@ -269,8 +269,12 @@ void TwdDataPage::AdvToolBarButton28Click() {
         const Tab tab = ActiveTab();
         if (tab == Tab::Notes) return;
         platform::Query& query = tab == Tab::Readings ? ADO_tw3 : ADO_tw4;
-        if (tab == Tab::Readings) OpenReadings(false);
-        else OpenDaily();
+        (tab == Tab::Readings ? DBGridEh3 : DBGridEh4)->PostEditor();
+        // Rows typed but not yet saved stay: the new row goes below them.
+        if (!query.Rows().HasPendingChanges()) {
+          if (tab == Tab::Readings) OpenReadings(false);
+          else OpenDaily();
+        }
         platform::RecordSet& rows = query.Rows();
         rows.Last();
         const int row = rows.Append();

@@ -47,7 +47,7 @@ class BatchGrid {
   // Appends an empty row at the end, makes it current and gives the grid the keyboard.
   void Append();
   // Removes the current row from the grid (pending until Save); false when the grid has no rows.
-  bool DeleteCurrent();
+  [[nodiscard]] bool DeleteCurrent();
   // Appends a row with values by field name (pending until Save).
   void AppendValues(const std::vector<std::pair<QString, QVariant>>& values);
   void Save();    // writes every pending change; throws on failure (the changes then stay pending)

@@ -50,12 +50,12 @@ class DocumentEditor {
   // Events by name; a second handler for the same event replaces the first.
   void OnEvent(const QString& event, std::function<void()> handler);
 
-  // Documents.
+  // Documents. A result that reports a failure (loading, saving, writing) is never dropped unread.
   bool SetMimeFileString(const QString& mime);
   QString GetMimeFileString();
   bool OnNewFile();
-  bool OpenDocFile(const QString& path);
-  bool OnSaveFile(const QString& path);
+  [[nodiscard]] bool OpenDocFile(const QString& path);
+  [[nodiscard]] bool OnSaveFile(const QString& path);
   QString GetDocText();
   void SetFileProtectType(int type);  // 0 editable, 1 read-only, 2 form filling
   void DiscardUndo();

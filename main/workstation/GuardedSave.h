@@ -24,6 +24,6 @@ enum class BatchSaveResult { Written, Reloaded, NotWritten };
 // Writes the query's pending batch. A row changed or deleted at another workstation since it was read brings the
 // question: 是 writes over it, 否 runs `reload` (this editing is dropped), 取消 keeps the changes pending. Any
 // other failure shows its message; the changes stay pending.
-BatchSaveResult SaveBatchGuarded(platform::Query& query, QWidget* parent, const std::function<void()>& reload);
+[[nodiscard]] BatchSaveResult SaveBatchGuarded(platform::Query& query, QWidget* parent, const std::function<void()>& reload);
 
 }  // namespace velmora

@@ -91,7 +91,7 @@ class RecordTable {
   void Lock(const RecordKey& key);
   // Writes the document into the row of this key only while the row still holds `loaded` (one statement, the
   // document sent once); on success `loaded` becomes the state the row now holds.
-  WriteResult WriteDocument(const RecordKey& key, const DocumentWrite& write, RecordSaveState* loaded);
+  [[nodiscard]] WriteResult WriteDocument(const RecordKey& key, const DocumentWrite& write, RecordSaveState* loaded);
   // The row's stamp and last save as they now stand (after a save found the row changed).
   RecordSaveMark ReadSaveMark(const RecordKey& key);
   // Who saved the row last and when.

@@ -662,13 +662,17 @@ QString TForm_Mb::ProposedFileName() const {
 void TForm_Mb::LocalOpenClick() {
   const QString file = Chooser() ? Chooser()(QString(), QString(), "*.Mxt|*.Mxt|*.txt|*.txt")
                                  : QFileDialog::getOpenFileName(this, QString(), QString(), "*.Mxt;;*.txt");
-  if (!file.isEmpty()) editor_->OpenDocFile(file);
+  if (!file.isEmpty() && !editor_->OpenDocFile(file))
+    platform::ShowMessage("打开文件失败！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
 }
 
 void TForm_Mb::LocalSaveClick() {
   const QString file = ChooseFile(this, ExportFolder(), ProposedFileName(), "*.Mxt");
   if (file.isEmpty()) return;
-  editor_->OnSaveFile(file + ".Mxt");
+  if (!editor_->OnSaveFile(file + ".Mxt")) {
+    platform::ShowMessage("保存失败！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
+    return;
+  }
   ShowHint("保存成功！", this);
 }
 

@@ -109,7 +109,7 @@ TForm_Wjxd::TForm_Wjxd(DocumentEditor& editor, QWidget* parent) : QDialog(parent
   BtnExit = button("退出", 3, 2, &TForm_Wjxd::ExitClick);
   layout->addLayout(buttons);
 
-  EnsurePictures();  // a picture that cannot be written is simply not placed by the editor
+  (void)EnsurePictures();  // a picture that cannot be written is simply not placed by the editor
   // Opening: the covers of an earlier continuation print go, the markers come at the initial positions.
   editor_.Command("DelectObject", {"Plov"});
   editor_.Command("DelectObject", {"xPlov"});
@@ -196,5 +196,7 @@ void TForm_Wjxd::ExitClick() {
   DeleteMarkers();
   done(QDialog::Rejected);
 }
+
+void TForm_Wjxd::reject() { ExitClick(); }
 
 }  // namespace velmora

@@ -50,6 +50,8 @@ class TForm_Wjxd : public QDialog {
   void UpDown2Click();  // the lower position changed
   void OkClick();
   void ExitClick();
+  // Escape and the window's close button leave as 退出 does: the coloured markers go.
+  void reject() override;
   void InsertUpperMarker();
   void InsertLowerMarker();
   void DeleteMarkers();

@@ -152,7 +152,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   // (TForm_Zck_RecordDocuments.cpp, TForm_Zck_TraceModes.cpp).
   QAction* Adv40 = nullptr;  // "提交" on the editor tool bar, shown in trace mode 7 only
   void NWLBCClick();              // 网络保存
-  bool SaveShownRecord();         // 网络保存; true when the record was written
+  [[nodiscard]] bool SaveShownRecord();         // 网络保存; true when the record was written
   // A record document is open in the record editor (a record-type node's, not a system page).
   bool RecordShown() const;
   // The open record changed in the editor since it was loaded or last saved here (a refused document never is).
@@ -251,7 +251,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void LoadRecordDocument();
   void ApplyTraceModeAtLoad();
   void ApplyTimeLock(const RecordRow& row, const RecordTypeSettings& type);
-  bool WriteRecordDocument(bool superior);
+  [[nodiscard]] bool WriteRecordDocument(bool superior);
   OtherChangeChoice AskAboutOtherSave(const LastSave& other);
   void DeleteRecordRow();
   // The key of the record row that the open record is: the current admission (the selected in-patient number as

@@ -44,7 +44,11 @@ void TForm_Zck::NBDBCClick() {
   }
   const QString file = ChooseLocalFile(this, true, "*.Mxt");
   if (file.isEmpty()) return;
-  Editors().Record().OnSaveFile(file + ".Mxt");  // the extension is always appended
+  // The extension is always appended. A file that could not be written is reported, never called saved.
+  if (!Editors().Record().OnSaveFile(file + ".Mxt")) {
+    platform::ShowMessage("保存失败！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
+    return;
+  }
   Hint("保存成功！", this);
 }
 
@@ -55,7 +59,8 @@ void TForm_Zck::NBDDKClick() {
   }
   const QString file = ChooseLocalFile(this, false, "*.Mxt;;*.txt");
   if (file.isEmpty()) return;
-  Editors().Record().OpenDocFile(file);
+  if (!Editors().Record().OpenDocFile(file))
+    platform::ShowMessage("打开文件失败！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
 }
 
 }  // namespace velmora

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QDir>
 #include <QTreeWidget>
+#include <functional>
 
 #include "main/workstation/FormRegistry.h"
 #include "main/workstation/FormSupport.h"
@@ -86,6 +87,30 @@ QList<QIcon> TreeImages(const QStyle* style) {
   return images;
 }
 
+// Runs `onMove` after a key press moved the tree's current node (arrows, Home/End, Ctrl+End, page keys, typing
+// a node's first letters), so that a node reached by keys is opened as a clicked one is.
+class KeyMoveWatcher : public QObject {
+ public:
+  KeyMoveWatcher(QTreeWidget* tree, std::function<void()> onMove)
+      : QObject(tree), tree_(tree), onMove_(std::move(onMove)) {
+    tree->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != tree_ || event->type() != QEvent::KeyPress || moving_) return false;
+    const QTreeWidgetItem* before = tree_->currentItem();
+    moving_ = true;
+    static_cast<QObject*>(tree_)->event(event);  // the tree moves as it always does
+    moving_ = false;
+    if (tree_->currentItem() && tree_->currentItem() != before) onMove_();
+    return true;
+  }
+
+ private:
+  QTreeWidget* tree_;
+  std::function<void()> onMove_;
+  bool moving_ = false;
+};
+
 P_BRDA PatientOf(const QTreeWidgetItem* node) { return node->data(0, kRecordRole).value<P_BRDA>(); }
 P_MedType RecordOf(const QTreeWidgetItem* node) { return node->data(0, kRecordRole).value<P_MedType>(); }
 
@@ -112,6 +137,8 @@ void TForm_Zck::ConnectPatientSelection() {
   TreeView1->setUniformRowHeights(true);  // every row is 26 pixels high
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
+  // A node reached by keys is opened as a clicked one: the highlight and the open record stay one patient.
+  new KeyMoveWatcher(TreeView1, [this] { TreeView1Click(); });
   connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { MakeChildNodes(node); });
   for (QRadioButton* view : {RadioButton1, RadioButton2})
     connect(view, &QRadioButton::toggled, this, [this](bool checked) {

@@ -170,7 +170,7 @@ void TForm_Zck::ApplyTimeLock(const RecordRow& row, const RecordTypeSettings& ty
 // ---------------------------------------------------------------------------------------------------------------
 // Saving.
 
-void TForm_Zck::NWLBCClick() { SaveShownRecord(); }
+void TForm_Zck::NWLBCClick() { static_cast<void>(SaveShownRecord()); }  // every outcome has told the operator
 
 bool TForm_Zck::SaveShownRecord() {
   // 1. A record must be open.

@@ -180,8 +180,8 @@ class TPellonOCX : public platform::ControlContainer {
   bool SetMimeFileString(const QString& strMime);
   QString GetMimeFileString();
   bool OnNewFile();
-  bool OpenDocFile(const QString& strFileName);
-  bool OnSaveFile(const QString& strFileName);
+  [[nodiscard]] bool OpenDocFile(const QString& strFileName);
+  [[nodiscard]] bool OnSaveFile(const QString& strFileName);
   void SetFileProtectType(short nType);
   void DiscardUndo();
   QString GetDocText();
@@ -282,7 +282,7 @@ class TPellonOCX : public platform::ControlContainer {
   void ShowVerRuler(bool bShow);
   void EnableInvalidate();
   short GetPageCount();
-  bool ExportPageImage(const QString& strFileName, short nPageIndex, short nScale, bool bMirror);
+  [[nodiscard]] bool ExportPageImage(const QString& strFileName, short nPageIndex, short nScale, bool bMirror);
   void OnPageSetting();
   void OnPrintSetup();
   void OnPrint();

@@ -184,7 +184,9 @@ TEST_P(NursingSheetTest, ModifyListsOnlyTheOperatorsOwnRowsAndAModeChangeDropsAN
   sheet.FormShow();
   sheet.AdvTbut1Click();
   SetCell(sheet, 0, "时间", "16:00");
+  fx_->Workstation().Messages().QueueAnswer(platform::IDNO);  // the typed row is dropped on purpose
   sheet.AdvToolBarButton1Click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"数据尚未保存，是否保存？"}));
   EXPECT_EQ(Column(sheet, "护士签名"), QStringList({"王护士"}));
   EXPECT_TRUE(Editable(sheet, 0, "体温"));
   SetCell(sheet, 0, "体温", "38.5");
@@ -192,6 +194,149 @@ TEST_P(NursingSheetTest, ModifyListsOnlyTheOperatorsOwnRowsAndAModeChangeDropsAN
   EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), 2);  // the new row was dropped
   EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD WHERE hsqm = '王护士'").toString(), "38.5");
   EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD WHERE hsqm = '赵护士'").toString(), "36.8");
+}
+
+// Types `text` into a cell of the grid through its editor, as the operator does: F2, the keys, Enter.
+void TypeIntoCell(NursingGrid* grid, int row, const char* field, const char* text) {
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(row, grid->ColumnOf(QString::fromUtf8(field))));
+  QTest::keyClick(grid, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr) << field;
+  ASSERT_NE(editor, grid) << field;
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->clear();
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setEditText(QString());
+  QTest::keyClicks(editor, QString::fromUtf8(text));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+TEST_P(NursingSheetTest, SeveralReadingsTypedInOneGoAreEachSavedWhole) {
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.show();
+  QApplication::setActiveWindow(&sheet);
+  sheet.FormShow();
+  NursingGrid* grid = sheet.DBGridEh1;
+  auto typeReading = [&](int row, const char* time, const char* temperature) {
+    TypeIntoCell(grid, row, "日期", "2024-03-01");
+    TypeIntoCell(grid, row, "时间", time);
+    TypeIntoCell(grid, row, "体温", temperature);
+  };
+  QTest::mouseClick(sheet.AdvTbut1, Qt::LeftButton);  // 增加
+  typeReading(0, "0800", "36.9");
+  QTest::mouseClick(sheet.AdvTbut1, Qt::LeftButton);  // 增加 again: the next reading below the first
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  typeReading(1, "1200", "37.4");
+  // Down on the last row gives the row of the next reading.
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(1, grid->ColumnOf("体温")));
+  QTest::keyClick(grid, Qt::Key_Down);
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  typeReading(2, "1600", "38.1");
+  // Down on a row that is not the last only moves.
+  grid->setCurrentIndex(grid->model()->index(0, grid->ColumnOf("体温")));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  QTest::mouseClick(sheet.AdvTbut2, Qt::LeftButton);  // 保存
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"数据保存成功！"}));
+  platform::Query stored(fx_->Db());
+  stored.SetSql("SELECT clrq, clsj, tw, hsqm, RegDate FROM KV_SMTZGCD WHERE patid = :id AND Indate = :indate "
+                "ORDER BY clsj");
+  stored.Bind("id", admission_.patId);
+  stored.Bind("indate", admission_.inDate);
+  stored.Open();
+  ASSERT_EQ(stored.RecordCount(), 3);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), 3);
+  const char* const expected[][2] = {{"08:00", "36.9"}, {"12:00", "37.4"}, {"16:00", "38.1"}};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(stored.Rows().TextAt(row, "clrq").left(10), "2024-03-01") << row;
+    EXPECT_EQ(stored.Rows().TextAt(row, "clsj"), expected[row][0]) << row;
+    EXPECT_EQ(stored.Rows().TextAt(row, "tw").toDouble(), QString(expected[row][1]).toDouble()) << row;
+    EXPECT_EQ(stored.Rows().TextAt(row, "hsqm"), "王护士") << row;
+    EXPECT_FALSE(stored.Rows().TextAt(row, "RegDate").isEmpty()) << row;
+  }
+  EXPECT_EQ(Column(sheet, "时间"), QStringList({"08:00", "12:00", "16:00"}));
+}
+
+TEST_P(NursingSheetTest, AnUnsavedReadingIsNeverDroppedWithoutAQuestion) {
+  AddVitalSigns("2024-03-01", "06:00", "王护士");
+  struct Case {
+    const char* command;  // what would drop the typed reading
+    int answer;
+    int rowsStored;        // KV_SMTZGCD afterwards
+    bool stillTyping;      // the typed reading is still in the grid
+  };
+  const Case cases[] = {
+      {"修改", platform::IDCANCEL, 1, true}, {"修改", platform::IDNO, 1, false}, {"修改", platform::IDYES, 2, false},
+      {"退出", platform::IDCANCEL, 1, true}, {"退出", platform::IDNO, 1, false}, {"退出", platform::IDYES, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.answer));
+    fx_->Db().Execute("DELETE FROM KV_SMTZGCD WHERE clsj <> '06:00'");
+    fx_->Workstation().Messages().Clear();
+    TForm_SMTZ sheet(fx_->Window());
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    sheet.FormShow();
+    QTest::mouseClick(sheet.AdvTbut1, Qt::LeftButton);
+    TypeIntoCell(sheet.DBGridEh1, 0, "时间", "0900");
+    TypeIntoCell(sheet.DBGridEh1, 0, "体温", "37.6");
+    fx_->Workstation().Messages().QueueAnswer(c.answer);
+    QToolButton* button = QString(c.command) == "修改" ? sheet.AdvToolBarButton1 : sheet.AdvTbut5;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+    EXPECT_EQ(fx_->MessageTexts().front(), "数据尚未保存，是否保存？");
+    EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), c.rowsStored);
+    if (c.rowsStored == 2)
+      EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD WHERE clsj = '09:00'").toString().toDouble(), 37.6);
+    EXPECT_EQ(sheet.isVisible(), QString(c.command) != "退出" || c.answer == platform::IDCANCEL);
+    if (sheet.isVisible())
+      EXPECT_EQ(Column(sheet, "时间").contains("09:00") && sheet.CurrentMode() == NursingSheet::Mode::Add,
+                c.stillTyping);
+  }
+}
+
+TEST_P(NursingSheetTest, ANewRowWithNothingTypedIsNotStored) {
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.FormShow();
+  sheet.AdvTbut1Click();
+  sheet.AdvTbut1Click();
+  SetCell(sheet, 1, "体温", "36.6");
+  sheet.AdvTbut2Click();
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), 1);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD").toString().toDouble(), 36.6);
+}
+
+TEST_P(NursingSheetTest, ASaveTheDatabaseRefusesSaysSoKeepsTheStoredRowsAndTheTypedOnes) {
+  AddVitalSigns("2024-03-01", "06:00", "王护士");
+  struct Case {
+    const char* event;  // refused
+    bool modify;        // a change of the stored row (else a new row)
+  };
+  for (const Case c : {Case{"INSERT", false}, Case{"UPDATE", true}}) {
+    SCOPED_TRACE(c.event);
+    test::InstallRefusingTrigger(fx_->Db(), GetParam(), QString("refuse_%1").arg(c.event).toLower(), c.event,
+                                 "KV_SMTZGCD", "磁盘已满");
+    fx_->Workstation().Messages().Clear();
+    TForm_SMTZ sheet(fx_->Window());
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    sheet.FormShow();
+    QTest::mouseClick(c.modify ? sheet.AdvToolBarButton1 : sheet.AdvTbut1, Qt::LeftButton);
+    if (!c.modify) TypeIntoCell(sheet.DBGridEh1, 0, "时间", "0900");
+    TypeIntoCell(sheet.DBGridEh1, 0, "体温", "39.1");
+    QTest::mouseClick(sheet.AdvTbut2, Qt::LeftButton);
+    ASSERT_EQ(fx_->MessageTexts().size(), 1);
+    EXPECT_TRUE(fx_->MessageTexts().front().contains("磁盘已满")) << fx_->MessageTexts().front().toStdString();
+    EXPECT_FALSE(fx_->MessageTexts().contains("数据保存成功！"));
+    // The database holds what it held; the typed reading is still in the grid, pending.
+    EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), 1);
+    EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD").toString().toDouble(), 36.8);
+    EXPECT_EQ(Column(sheet, "体温"), QStringList({"39.1"}));
+    EXPECT_TRUE(sheet.SheetQuery().Rows().HasPendingChanges());
+  }
 }
 
 struct SheetSaveCase {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -101,12 +102,16 @@ TEST_P(TwdDataPageTest, PatientWithoutReadingsHasEmptyGridsAndNothingToDelete) {
   EXPECT_EQ(fx_->MessageTexts().size(), 2);
 }
 
-TEST_P(TwdDataPageTest, AddFillsDefaultsAndTheAdmissionDateAndASecondAddDropsTheFirst) {
+TEST_P(TwdDataPageTest, AddFillsDefaultsAndTheAdmissionDateAndASecondAddKeepsTheFirst) {
   fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  fx_->Window().show();
+  QApplication::setActiveWindow(&fx_->Window());
+  fx_->Window().Adv4->setCurrentWidget(fx_->Window().Adv44);
+  fx_->SelectPatient(admission_, false);  // as the tree sets it once the window is up
   ShowTab(0);
   page_->AdvToolBarButton28->click();
   EXPECT_FALSE(page_->AdvTBDelTw->isEnabled());
-  ASSERT_EQ(Readings().RecordCount(), 2);
+  ASSERT_EQ(Readings().RecordCount(), 2) << fx_->MessageTexts().join("|").toStdString();
   NursingGrid* grid = page_->DBGridEh3;
   EXPECT_EQ(Cell(grid, 1, "住院号").toString(), admission_.patId);
   EXPECT_EQ(Cell(grid, 1, "测量日期").toString(), "2024-03-01");
@@ -119,9 +124,22 @@ TEST_P(TwdDataPageTest, AddFillsDefaultsAndTheAdmissionDateAndASecondAddDropsThe
   EXPECT_FALSE(Editable(grid, 1, "住院号"));
   EXPECT_TRUE(Editable(grid, 1, "测量日期"));
   EXPECT_TRUE(Editable(grid, 1, "时间"));
-  page_->AdvToolBarButton28->click();
-  EXPECT_EQ(Readings().RecordCount(), 2);
-  // Show data makes deleting possible again.
+  // The operator types the new reading's temperature, then adds the next one: nothing typed is lost.
+  ASSERT_TRUE(grid->isVisible());
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(1, grid->ColumnOf("体温")));
+  QTest::keyClick(grid, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, grid);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);  // the typing replaces the default
+  QTest::keyClicks(editor, "38.4");
+  QTest::mouseClick(page_->AdvToolBarButton28, Qt::LeftButton);
+  ASSERT_EQ(Readings().RecordCount(), 3);
+  EXPECT_DOUBLE_EQ(Cell(grid, 1, "体温").toDouble(), 38.4);
+  EXPECT_DOUBLE_EQ(Cell(grid, 2, "体温").toDouble(), 36.5);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  // Show data makes deleting possible again (and drops what was not saved, as 取消 does).
   page_->AdvToolBarButton31->click();
   EXPECT_TRUE(page_->AdvTBDelTw->isEnabled());
   EXPECT_EQ(Readings().RecordCount(), 1);
@@ -148,6 +166,22 @@ TEST_P(TwdDataPageTest, SavingWritesTheNewReadingAndComputesEveryTag) {
   EXPECT_FALSE(fx_->Db().Scalar("SELECT RegDate FROM ZUZ_TWD WHERE Clrq = '2024-03-02'").toString().isEmpty());
   // Show data follows: the key columns are locked again.
   EXPECT_FALSE(Editable(page_->DBGridEh3, 1, "时间"));
+}
+
+TEST_P(TwdDataPageTest, ASaveTheDatabaseRefusesSaysSoAndKeepsTheStoredReadings) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_reading", "INSERT", "ZUZ_TWD", "磁盘已满");
+  ShowTab(0);
+  page_->AdvToolBarButton28->click();
+  SetCell(page_->DBGridEh3, 1, "测量日期", "2024-03-02");
+  SetCell(page_->DBGridEh3, 1, "时间", 8);
+  page_->AdvToolBarButton30->click();
+  ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+  EXPECT_TRUE(fx_->MessageTexts().front().contains("磁盘已满")) << fx_->MessageTexts().front().toStdString();
+  EXPECT_FALSE(fx_->MessageTexts().contains("数据保存成功！"));
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 1);
+  ASSERT_EQ(Readings().RecordCount(), 2);  // the new reading is still there to save again
+  EXPECT_EQ(Cell(page_->DBGridEh3, 1, "测量日期").toString(), "2024-03-02");
 }
 
 TEST_P(TwdDataPageTest, AReadingWithoutItsHourIsRefusedAtSaving) {

@@ -7,21 +7,6 @@
 
 namespace velmora::test {
 
-void InstallRefusingTrigger(platform::Connection& db, platform::DbKind kind, const QString& name, const QString& event,
-                            const QString& table, const QString& message, const QString& condition) {
-  if (kind == platform::DbKind::SQLite) {
-    const QString when = condition.isEmpty() ? QString() : " WHEN " + condition;
-    db.Execute("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + when + " BEGIN SELECT RAISE(ABORT, '" +
-               message + "'); END");
-    return;
-  }
-  db.Execute("CREATE FUNCTION " + name + "_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '" + message +
-             "'; END $$ LANGUAGE plpgsql");
-  const QString when = condition.isEmpty() ? QString() : " WHEN (" + condition + ")";
-  db.Execute("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table + " FOR EACH ROW" + when +
-             " EXECUTE FUNCTION " + name + "_refuse()");
-}
-
 OrdersFixture::OrdersFixture(platform::DbKind kind) : PatientsFixture(kind) {
   AddAdmission(kPatient, "张小花", "0", "张三", kAdmission);
   SetLoginOperator("内科", "张三");

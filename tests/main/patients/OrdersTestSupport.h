@@ -32,11 +32,6 @@ struct OrderRow {
   QString patId;
 };
 
-// Makes the database refuse `event` ("INSERT" or "UPDATE") on `table` with `message`, on either engine; an
-// optional `condition` on the new row limits the refusal to the rows it holds for.
-void InstallRefusingTrigger(platform::Connection& db, platform::DbKind kind, const QString& name, const QString& event,
-                            const QString& table, const QString& message, const QString& condition = {});
-
 class OrdersFixture : public PatientsFixture {
  public:
   explicit OrdersFixture(platform::DbKind kind);

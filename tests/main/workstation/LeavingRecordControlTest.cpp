@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,34 @@ const Leaving kLeavings[] = {
      [](TForm_Zck& window) {
        EXPECT_TRUE(window.MyMemo->isHidden());
        EXPECT_EQ(window.NodeLevel(), "0");
+     }},
+    {"Ctrl+End in the tree",
+     [](TForm_Zck& window) {
+       window.TreeView1->setFocus();
+       QTest::keyClick(window.TreeView1->viewport(), Qt::Key_End, Qt::ControlModifier);
+     },
+     [](TForm_Zck& window) {
+       // The highlighted node is the shown one: the last patient's, not 王五's record.
+       QTreeWidgetItem* highlighted = window.TreeView1->currentItem();
+       ASSERT_NE(highlighted, nullptr);
+       QTreeWidgetItem* top = highlighted;
+       while (top->parent()) top = top->parent();
+       EXPECT_EQ(window.PatientNodeText(), top->text(0));
+       EXPECT_TRUE(top->text(0).startsWith(window.PatId() + "：")) << top->text(0).toStdString();
+       EXPECT_NE(window.PatId(), "0002");
+     }},
+    {"the arrow keys in the tree",
+     [](TForm_Zck& window) {
+       window.TreeView1->setFocus();
+       QTest::keyClick(window.TreeView1->viewport(), Qt::Key_Up);
+     },
+     [](TForm_Zck& window) {
+       QTreeWidgetItem* highlighted = window.TreeView1->currentItem();
+       ASSERT_NE(highlighted, nullptr);
+       EXPECT_TRUE(window.MyMemo->isHidden() || window.ShownMedType() != "病程记录");
+       QTreeWidgetItem* top = highlighted;
+       while (top->parent()) top = top->parent();
+       EXPECT_EQ(window.PatientNodeText(), top->text(0));
      }},
     {"the view switch", [](TForm_Zck& window) { window.RadioButton1->click(); },
      [](TForm_Zck& window) { EXPECT_TRUE(window.MyMemo->isHidden()); }},

@@ -153,6 +153,33 @@ TEST_P(PatientTreeTest, APatientOpenedByKeyOrClickShowsItsNodes) {
   });
 }
 
+TEST_P(PatientTreeTest, AMoveByKeysMakesTheHighlightedPatientCurrentAsAClickDoes) {
+  WithMainWindow([&](TForm_Zck& window) {
+    QTreeWidget* tree = window.TreeView1;
+    ClickNode(window, tree->topLevelItem(0));
+    const QString first = window.PatId();
+    tree->setFocus();
+    struct Move {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+    };
+    for (const Move move : {Move{Qt::Key_Down, Qt::NoModifier}, Move{Qt::Key_Down, Qt::NoModifier},
+                            Move{Qt::Key_Up, Qt::NoModifier}, Move{Qt::Key_End, Qt::ControlModifier},
+                            Move{Qt::Key_Home, Qt::NoModifier}}) {
+      QTest::keyClick(tree->viewport(), move.key, move.modifiers);
+      QTreeWidgetItem* highlighted = tree->currentItem();
+      ASSERT_NE(highlighted, nullptr);
+      ASSERT_EQ(highlighted->parent(), nullptr);
+      // The patient panel and the working context name the highlighted patient.
+      EXPECT_EQ(window.PatientNodeText(), highlighted->text(0));
+      EXPECT_TRUE(highlighted->text(0).startsWith(window.PatId() + "：")) << highlighted->text(0).toStdString();
+      EXPECT_EQ(SelectedPatId, window.PatId());
+      EXPECT_EQ(window.NodeLevel(), "0");
+    }
+    EXPECT_EQ(window.PatId(), first);  // Home went back to the first patient
+  });
+}
+
 TEST_P(PatientTreeTest, ImagesFollowTheNodeKinds) {
   WithMainWindow([&](TForm_Zck& window) {
     QTreeWidgetItem* patient = test::OpenPatient(window.TreeView1->topLevelItem(1));

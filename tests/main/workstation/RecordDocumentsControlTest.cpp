@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/EditorArea.h"
 #include "main/workstation/TForm_Wjxd.h"
@@ -87,6 +89,29 @@ TEST_P(RecordDocumentsControlTest, SavingLeavesTheCaretWhereTheWriterWasTyping) 
   });
 }
 
+TEST_P(RecordDocumentsControlTest, ANetworkSaveTheDatabaseRefusesSaysSoAndKeepsTheStoredDocument) {
+  AddPatientRecord("无内容");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.Command("InsertTextAtTail", {QString("第一稿")});
+    window.MenuItem("文件/网络保存")->trigger();
+    ASSERT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+  });
+  const QString stored = StoredNote();
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_note", "UPDATE", "KV_MedNote", "磁盘已满");
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.Command("InsertTextAtTail", {QString("第二稿")});
+    Ws().Messages().Clear();
+    window.MenuItem("文件/网络保存")->trigger();
+    ASSERT_FALSE(Ws().MessageTexts().isEmpty());
+    EXPECT_TRUE(Ws().MessageTexts().join("|").contains("磁盘已满")) << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_FALSE(Ws().MessageTexts().contains("档案保存成功！"));
+    EXPECT_TRUE(memo.IsModified());  // the writing stays in the editor, still to be saved
+    EXPECT_TRUE(memo.GetDocText().contains("第二稿"));
+    Ws().Messages().QueueAnswer(platform::IDNO);        // leaving it unsaved, asked
+  });
+  EXPECT_EQ(StoredNote(), stored);
+}
+
 TEST_P(RecordDocumentsControlTest, AStoredTextTheControlRefusesStaysInTheRow) {
   AddPatientRecord("这不是文书");
   WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
@@ -132,6 +157,21 @@ TEST_P(RecordDocumentsControlTest, ContinuationPrintingLeavesLockedCoversInTheRe
     onForm = nullptr;
     for (const char* name : {"Plov", "xPlov", "mirv", "xmirv"})
       EXPECT_FALSE(memo.Command("SelectObject", {name}).toBool()) << name;
+    // Escape and the window's close button leave no coloured marker in the record either.
+    for (const bool escape : {true, false}) {
+      SCOPED_TRACE(escape ? "Escape" : "close");
+      onForm = [&](QDialog& dialog) {
+        EXPECT_TRUE(memo.Command("SelectObject", {"mirv"}).toBool());
+        dialog.show();
+        if (escape) QTest::keyClick(&dialog, Qt::Key_Escape);
+        else dialog.close();
+        return dialog.result();
+      };
+      window.MenuItem("文件/文件续打")->trigger();
+      onForm = nullptr;
+      for (const char* marker : {"mirv", "xmirv"})
+        EXPECT_FALSE(memo.Command("SelectObject", {marker}).toBool()) << marker;
+    }
   });
 }
 

@@ -26,6 +26,11 @@ struct UserRow {
 // as the input method commits them.
 void TypeText(QWidget* field, const QString& text);
 
+// Makes the database refuse `event` ("INSERT" or "UPDATE") on `table` with `message`, on either engine; an
+// optional `condition` on the new row limits the refusal to the rows it holds for.
+void InstallRefusingTrigger(platform::Connection& db, platform::DbKind kind, const QString& name, const QString& event,
+                            const QString& table, const QString& message, const QString& condition = {});
+
 class WorkstationFixture {
  public:
   explicit WorkstationFixture(platform::DbKind kind);

@@ -4,9 +4,13 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "main/patients/OrderModel.h"
-#include "tests/platform/db/DbTestSupport.h"
 #include "main/workstation/DatabaseSetup.h"
+#include "platform/db/Query.h"
+#include "tests/platform/db/DbTestSupport.h"
 
 namespace velmora {
 namespace {
@@ -49,9 +53,127 @@ class OrderModelTest : public ::testing::TestWithParam<DbKind> {
     return keys;
   }
 
+  // The contents of the patient's lines, each as "group.line content nurse".
+  QStringList Rows(OrderKind kind, const QString& patId = "P1") {
+    platform::Query query(Db());
+    query.SetSql("SELECT zyzh, fyzh, yzlr, gzhs, fzbz FROM " + OrderTable(kind) +
+                 " WHERE Patid = :id ORDER BY zyzh, fyzh, AutoNo");
+    query.Bind("id", patId);
+    query.Open();
+    QStringList rows;
+    for (auto& row = query.Rows(); !row.Eof(); row.Next())
+      rows << QString("%1.%2 %3 %4%5").arg(row.Text("zyzh"), row.Text("fyzh"), row.Text("yzlr"), row.Text("gzhs"),
+                                           row.Text("fzbz"));
+    return rows;
+  }
+
   std::unique_ptr<velmora::test::ScratchDatabase> database_;
   std::unique_ptr<OrderStore> store_;
 };
+
+// Two doctors start a group of one patient at two workstations: both see the same next number. The one who saves
+// second gets the next free number, so each line's three numbers belong to one row, and a nurse executing one of
+// them changes that line alone.
+TEST_P(OrderModelTest, GroupsStartedAtTwoWorkstationsAtOnceAreSavedUnderNumbersOfTheirOwn) {
+  platform::Connection otherConnection("OtherWorkstation");
+  otherConnection.SetConnectionString(database_->ConnectionString());
+  otherConnection.Open();
+  OrderStore other(otherConnection);
+  for (const OrderKind kind : {OrderKind::LongTerm, OrderKind::Temporary}) {
+    SCOPED_TRACE(OrderTable(kind).toStdString());
+    OrderGroup mine = store_->StartGroup(kind, "P1", "2024-01-02 08:00:00");
+    OrderGroup theirs = other.StartGroup(kind, "P1", "2024-01-02 08:00:00");
+    ASSERT_EQ(mine.Number(), 1);
+    ASSERT_EQ(theirs.Number(), 1);
+    theirs.AddLine(Item("0.9%氯化钠注射液"));
+    theirs.AddLine(Item("CT"));
+    other.Save(theirs);
+    mine.AddLine(Item("阿莫西林胶囊"));
+    mine.AddLine(Item("阿司匹林片"));
+    store_->Save(mine);
+    EXPECT_EQ(theirs.Number(), 1);
+    EXPECT_EQ(mine.Number(), 2);
+    EXPECT_EQ(store_->Execute(kind, "P1", 2, 1, "护士甲", "2024-01-02 10:00:00"), 1);
+    store_->WriteBracketMarks(kind, "P1");
+    EXPECT_EQ(Rows(kind), (QStringList{"1.1 0.9%氯化钠注射液 ┓", "1.2 CT ┛", "2.1 阿莫西林胶囊 护士甲┓",
+                                       "2.2 阿司匹林片 ┛"}));
+  }
+}
+
+// The number is taken inside the saving transaction and the next saver of the patient's groups waits for its
+// commit: a save at another workstation that runs while this one holds its number gets the following one.
+TEST_P(OrderModelTest, ASaveAtAnotherWorkstationWhileThisOneHoldsItsNumberWaitsAndTakesTheNext) {
+  const QString connectionString = database_->ConnectionString();
+  for (const OrderKind kind : {OrderKind::LongTerm, OrderKind::Temporary}) {
+    SCOPED_TRACE(OrderTable(kind).toStdString());
+    OrderGroup mine = store_->StartGroup(kind, "P1", "2024-01-02 08:00:00");
+    mine.AddLine(Item("阿莫西林胶囊"));
+    std::atomic<bool> done{false};
+    int theirNumber = 0;
+    std::string theirError;
+    {
+      platform::Transaction transaction(Db());
+      const int number = store_->TakeGroupNumber(kind, "P1");
+      std::thread otherWorkstation([&] {
+        try {
+          platform::Connection connection("OtherWorkstation");
+          connection.SetConnectionString(connectionString);
+          connection.Open();
+          OrderStore other(connection);
+          OrderGroup theirs = other.StartGroup(kind, "P1", "2024-01-02 08:00:00");
+          theirs.AddLine(Item("CT"));
+          other.Save(theirs);
+          theirNumber = theirs.Number();
+        } catch (const std::exception& error) {
+          theirError = error.what();
+        }
+        done = true;
+      });
+      if (GetParam() == DbKind::PostgreSQL) {
+        // Until the other workstation waits for this transaction (or has finished without waiting).
+        platform::Connection watcher("Watcher");
+        watcher.SetConnectionString(connectionString);
+        while (!done && watcher
+                            .Scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                    "wait_event_type = 'Lock' AND wait_event = 'advisory'")
+                            .toInt() == 0)
+          std::this_thread::yield();
+      }
+      mine.Renumber(number);
+      Db().Execute("INSERT INTO " + OrderTable(kind) + " (Patid, InDate, zyzh, fyzh, yzlr, gzhs) VALUES "
+                   "('P1', '2024-01-02 08:00:00', :group, 1, '阿莫西林胶囊', '')",
+                   {{":group", number}});
+      transaction.Commit();
+      otherWorkstation.join();
+    }
+    EXPECT_EQ(theirError, "");
+    EXPECT_EQ(theirNumber, 2);
+    EXPECT_EQ(Rows(kind), (QStringList{"1.1 阿莫西林胶囊 ", "2.1 CT "}));
+  }
+}
+
+// A database from before the numbers were unique may hold one line's numbers twice: neither row is executed,
+// stopped, confirmed or deleted for it, and the marks still go row by row.
+TEST_P(OrderModelTest, LinesThatShareTheirNumbersInAnOlderDatabaseAreNotWrittenForEachOther) {
+  Db().Execute("DROP INDEX KV_cqyz_u1");
+  for (const char* content : {"阿莫西林胶囊", "0.9%氯化钠注射液"})
+    Db().Execute("INSERT INTO KV_cqyz (Patid, zyzh, fyzh, yzlr, gzhs, tzys, tzhs) VALUES ('P1', 1, 1, :c, '', '', '')",
+                 {{":c", content}});
+  Db().Execute("INSERT INTO KV_cqyz (Patid, zyzh, fyzh, yzlr, gzhs, tzys, tzhs) VALUES ('P1', 1, 2, '维生素C', '', '', '')");
+  EXPECT_TRUE(store_->SharesNumbers(OrderKind::LongTerm, "P1", 1, 1));
+  EXPECT_FALSE(store_->SharesNumbers(OrderKind::LongTerm, "P1", 1, 2));
+  EXPECT_EQ(store_->Execute(OrderKind::LongTerm, "P1", 1, 1, "护士甲", "2024-01-02 10:00:00"), 0);
+  EXPECT_EQ(store_->Execute(OrderKind::LongTerm, "P1", 1, 2, "护士甲", "2024-01-02 10:00:00"), 1);
+  EXPECT_FALSE(store_->DeleteLine(OrderKind::LongTerm, "P1", 1, 1));
+  Db().Execute("UPDATE KV_cqyz SET gzhs = '护士乙'");
+  EXPECT_EQ(store_->DoctorStop("P1", 1, 1, "张三", "2024-01-03 08:00"), 0);
+  Db().Execute("UPDATE KV_cqyz SET tzys = '张三'");
+  EXPECT_EQ(store_->ConfirmStop("P1", 1, 1, "护士甲", "2024-01-03 09:00:00"), 0);
+  store_->WriteBracketMarks(OrderKind::LongTerm, "P1");
+  EXPECT_EQ(Rows(OrderKind::LongTerm),
+            (QStringList{"1.1 阿莫西林胶囊 护士乙┓", "1.1 0.9%氯化钠注射液 护士乙┃", "1.2 维生素C 护士乙┛"}));
+  EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM KV_cqyz WHERE LENGTH(tzhs) > 0").toInt(), 0);
+}
 
 TEST_P(OrderModelTest, GroupsAreNumberedPerPatientAndTableAndLinesWithinTheirGroup) {
   EXPECT_EQ(store_->NextGroupNumber(OrderKind::LongTerm, "P1"), 1);

@@ -2,9 +2,12 @@
 // engines.
 
 #include <QDateTime>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "main/patients/OrderModel.h"
@@ -108,27 +111,33 @@ TEST_P(OrderModelTest, ASaveAtAnotherWorkstationWhileThisOneHoldsItsNumberWaitsA
     SCOPED_TRACE(OrderTable(kind).toStdString());
     OrderGroup mine = store_->StartGroup(kind, "P1", "2024-01-02 08:00:00");
     mine.AddLine(Item("阿莫西林胶囊"));
-    std::atomic<bool> done{false};
+    std::atomic<bool> started{false}, go{false}, done{false};
     int theirNumber = 0;
     std::string theirError;
+    // The other workstation starts its group (reading the same next number), then saves when told.
+    std::thread otherWorkstation([&] {
+      try {
+        platform::Connection connection("OtherWorkstation");
+        connection.SetConnectionString(connectionString);
+        connection.Open();
+        OrderStore other(connection);
+        OrderGroup theirs = other.StartGroup(kind, "P1", "2024-01-02 08:00:00");
+        theirs.AddLine(Item("CT"));
+        started = true;
+        while (!go) std::this_thread::yield();
+        other.Save(theirs);
+        theirNumber = theirs.Number();
+      } catch (const std::exception& error) {
+        theirError = error.what();
+      }
+      started = true;
+      done = true;
+    });
+    while (!started) std::this_thread::yield();
     {
       platform::Transaction transaction(Db());
       const int number = store_->TakeGroupNumber(kind, "P1");
-      std::thread otherWorkstation([&] {
-        try {
-          platform::Connection connection("OtherWorkstation");
-          connection.SetConnectionString(connectionString);
-          connection.Open();
-          OrderStore other(connection);
-          OrderGroup theirs = other.StartGroup(kind, "P1", "2024-01-02 08:00:00");
-          theirs.AddLine(Item("CT"));
-          other.Save(theirs);
-          theirNumber = theirs.Number();
-        } catch (const std::exception& error) {
-          theirError = error.what();
-        }
-        done = true;
-      });
+      go = true;
       if (GetParam() == DbKind::PostgreSQL) {
         // Until the other workstation waits for this transaction (or has finished without waiting).
         platform::Connection watcher("Watcher");
@@ -144,11 +153,88 @@ TEST_P(OrderModelTest, ASaveAtAnotherWorkstationWhileThisOneHoldsItsNumberWaitsA
                    "('P1', '2024-01-02 08:00:00', :group, 1, '阿莫西林胶囊', '')",
                    {{":group", number}});
       transaction.Commit();
-      otherWorkstation.join();
     }
+    otherWorkstation.join();
     EXPECT_EQ(theirError, "");
     EXPECT_EQ(theirNumber, 2);
     EXPECT_EQ(Rows(kind), (QStringList{"1.1 阿莫西林胶囊 ", "2.1 CT "}));
+  }
+}
+
+// The other workstation as a process of its own: this test program run for the step below on the database named
+// by VELMORA_ORDER_WORKSTATION_DB. It starts a group of patient P1 (long-term or temporary as
+// VELMORA_ORDER_WORKSTATION_KIND says), prints "started" once it holds its proposed number, saves one line when
+// a line comes on its input, and prints the number its group was saved under.
+TEST(OrderWorkstationProcess, SavesAGroupWhenTold) {
+  const QString database = qEnvironmentVariable("VELMORA_ORDER_WORKSTATION_DB");
+  if (database.isEmpty()) GTEST_SKIP() << "run as the other workstation only";
+  const OrderKind kind =
+      qEnvironmentVariable("VELMORA_ORDER_WORKSTATION_KIND") == "temporary" ? OrderKind::Temporary : OrderKind::LongTerm;
+  platform::Connection connection("OtherWorkstation");
+  connection.SetConnectionString(database);
+  connection.Open();
+  OrderStore store(connection);
+  OrderGroup group = store.StartGroup(kind, "P1", "2024-01-02 08:00:00");
+  OrderLine line;
+  line.yzlr = "CT";
+  line.kzys = "李四";
+  group.AddLine(line);
+  std::printf("started %d\n", group.Number());
+  std::fflush(stdout);
+  char told[16];
+  ASSERT_NE(std::fgets(told, sizeof told, stdin), nullptr);
+  store.Save(group);
+  std::printf("saved %d\n", group.Number());
+  std::fflush(stdout);
+}
+
+// Two workstation processes on one SQLite file: the other one starts its group while this one is saving, and
+// saves it while this one still holds its number; it waits for this commit and takes the next number.
+TEST(OrderWorkstationProcesses, TwoProcessesOnOneSqliteFileSaveGroupsUnderNumbersOfTheirOwn) {
+  velmora::test::ScratchDatabase database(DbKind::SQLite);
+  EnsureDatabaseInstalled(database.Connection(), "admin-initial");
+  platform::Connection& db = database.Connection();
+  OrderStore store(db);
+  for (const OrderKind kind : {OrderKind::LongTerm, OrderKind::Temporary}) {
+    SCOPED_TRACE(OrderTable(kind).toStdString());
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_ORDER_WORKSTATION_DB", database.ConnectionString());
+    environment.insert("VELMORA_ORDER_WORKSTATION_KIND", kind == OrderKind::Temporary ? "temporary" : "long-term");
+    other.setProcessEnvironment(environment);
+    other.setProcessChannelMode(QProcess::SeparateChannels);
+    other.start("/proc/self/exe", {"--gtest_filter=OrderWorkstationProcess.SavesAGroupWhenTold"});
+    ASSERT_TRUE(other.waitForStarted(30000));
+    QByteArray said;
+    while (!said.contains("started") && other.waitForReadyRead(30000)) said += other.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("started 1")) << said.toStdString();
+    OrderGroup mine = store.StartGroup(kind, "P1", "2024-01-02 08:00:00");
+    OrderLine line;
+    line.yzlr = "阿莫西林胶囊";
+    line.kzys = "张三";
+    mine.AddLine(line);
+    {
+      platform::Transaction transaction(db);
+      const int number = store.TakeGroupNumber(kind, "P1");
+      other.write("save\n");  // the other process saves now, while this transaction holds the number
+      other.waitForBytesWritten(30000);
+      EXPECT_EQ(number, 1);
+      db.Execute("INSERT INTO " + OrderTable(kind) + " (Patid, InDate, zyzh, fyzh, yzlr, gzhs) VALUES "
+                 "('P1', '2024-01-02 08:00:00', :group, 1, '阿莫西林胶囊', '')",
+                 {{":group", number}});
+      transaction.Commit();
+    }
+    ASSERT_TRUE(other.waitForFinished(30000));
+    said += other.readAllStandardOutput();
+    EXPECT_EQ(other.exitCode(), 0) << said.toStdString() << other.readAllStandardError().toStdString();
+    EXPECT_TRUE(said.contains("saved 2")) << said.toStdString();
+    platform::Query rows(db);
+    rows.SetSql("SELECT zyzh, fyzh, yzlr FROM " + OrderTable(kind) + " WHERE Patid = 'P1' ORDER BY zyzh, fyzh");
+    rows.Open();
+    QStringList held;
+    for (auto& row = rows.Rows(); !row.Eof(); row.Next())
+      held << row.Text("zyzh") + "." + row.Text("fyzh") + " " + row.Text("yzlr");
+    EXPECT_EQ(held, (QStringList{"1.1 阿莫西林胶囊", "2.1 CT"}));
   }
 }
 

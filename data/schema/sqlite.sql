@@ -440,7 +440,8 @@ CREATE TABLE KV_cqyz (
   shhs TEXT,
   tzshhs TEXT
 );
-CREATE INDEX KV_cqyz_i1 ON KV_cqyz (Patid, zyzh, fyzh);
+-- A line is found by its three numbers: no two rows hold them.
+CREATE UNIQUE INDEX KV_cqyz_u1 ON KV_cqyz (Patid, zyzh, fyzh);
 
 -- KV_lsyz: temporary doctor's orders
 CREATE TABLE KV_lsyz (
@@ -471,7 +472,7 @@ CREATE TABLE KV_lsyz (
   zxsj TEXT,
   psjg TEXT
 );
-CREATE INDEX KV_lsyz_i1 ON KV_lsyz (Patid, zyzh, fyzh);
+CREATE UNIQUE INDEX KV_lsyz_u1 ON KV_lsyz (Patid, zyzh, fyzh);
 
 -- KV_YZMB: order templates, one row per line
 CREATE TABLE KV_YZMB (
@@ -682,6 +683,8 @@ CREATE TABLE ZUZ_TWD (
   zyts TEXT
 );
 CREATE INDEX ZUZ_TWD_i1 ON ZUZ_TWD (PatId, Clrq);
+-- One reading per patient, date and time point.
+CREATE UNIQUE INDEX ZUZ_TWD_u1 ON ZUZ_TWD (PatId, Clrq, Htime);
 
 -- ZUZ_TWDclz: per-day values of the temperature chart
 CREATE TABLE ZUZ_TWDclz (
@@ -735,6 +738,8 @@ CREATE TABLE KV_SMTZGCD (
   RegDate TEXT
 );
 CREATE INDEX KV_SMTZGCD_i1 ON KV_SMTZGCD (patid, Indate);
+-- One line per patient, date and time.
+CREATE UNIQUE INDEX KV_SMTZGCD_u1 ON KV_SMTZGCD (patid, clrq, clsj);
 
 -- KV_CCSDDJLB: oxytocin-infusion sheet during labour
 CREATE TABLE KV_CCSDDJLB (

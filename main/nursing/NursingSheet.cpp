@@ -207,6 +207,56 @@ void NursingSheet::AppendRow() {
   rows.SetValue(QString::fromUtf8(layout_.ownerField), main_.Login().UserText());
 }
 
+namespace {
+
+// The sheet whose lines are one per patient, date and time (the table's unique key).
+bool OneLinePerTime(const SheetLayout& layout) { return QString::fromLatin1(layout.table) == "KV_SMTZGCD"; }
+
+QString NameOfColumn(const SheetLayout& layout, const char* column) {
+  for (const SheetLayout::Field& field : layout.fields)
+    if (QString::fromLatin1(field.column) == QString::fromLatin1(column)) return QString::fromUtf8(field.name);
+  return {};
+}
+
+// Why a batch of such a sheet was refused: a pending line whose patient, date and time already hold a line
+// (entered at another workstation meanwhile, or twice in this batch), with who entered it and when. Empty when
+// none does.
+QString LineAlreadyThere(const SheetLayout& layout, platform::Connection& connection, const platform::RecordSet& rows) {
+  if (!OneLinePerTime(layout)) return {};
+  const QString patient = QString::fromUtf8(layout.patientField);
+  const QString date = QString::fromUtf8(layout.dateField);
+  const QString time = QString::fromUtf8(layout.timeField);
+  const QString key = NameOfColumn(layout, layout.keyColumn);
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    if (rows.StateAt(row) == platform::RecordSet::RowState::Unchanged) continue;
+    const QString when = rows.TextAt(row, date).trimmed() + " " + rows.TextAt(row, time).trimmed();
+    platform::Query there(connection);
+    there.SetSql("SELECT " + QString::fromLatin1(layout.keyColumn) + " AS k, " +
+                 ColumnOfField(layout, layout.ownerField) + " AS owner, " + ColumnOfField(layout, layout.entryField) +
+                 " AS entered FROM " + QString::fromLatin1(layout.table) + " WHERE " +
+                 ColumnOfField(layout, layout.patientField) + " = :patid AND " +
+                 ColumnOfField(layout, layout.dateField) + " = :date AND " + ColumnOfField(layout, layout.timeField) +
+                 " = :time");
+    there.Bind("patid", rows.ValueAt(row, patient)).Bind("date", rows.ValueAt(row, date)).Bind("time", rows.ValueAt(row, time));
+    there.Open();
+    for (auto& found = there.Rows(); !found.Eof(); found.Next()) {
+      if (!key.isEmpty() && found.Value("k") == rows.ValueAt(row, key)) continue;  // the line this row changes
+      const QString owner = found.Trimmed("owner");
+      return when + " 的记录已由 " + (owner.isEmpty() ? QString("其他用户") : owner) + " 于 " +
+             found.Trimmed("entered") + " 录入，本次未保存。\r请重新读取后修改该条记录。";
+    }
+    for (int other = 0; other < row; ++other)
+      if (rows.StateAt(other) != platform::RecordSet::RowState::Unchanged &&
+          rows.TextAt(other, patient) == rows.TextAt(row, patient) &&
+          rows.TextAt(other, date).trimmed() == rows.TextAt(row, date).trimmed() &&
+          rows.TextAt(other, time).trimmed() == rows.TextAt(row, time).trimmed())
+        return when + " 录入了两条记录，本次未保存。\r每个时间只能有一条。";
+  }
+  return {};
+}
+
+}  // namespace
+
 bool NursingSheet::MayDropPending() {
   DBGridEh1->PostEditor();
   if (!query_.Rows().HasPendingChanges()) return true;
@@ -215,7 +265,9 @@ bool NursingSheet::MayDropPending() {
   if (answer == platform::IDNO) return true;
   if (answer != platform::IDYES) return false;
   DropUntouchedRows();
-  return SaveBatchGuarded(query_, this, [this] { AdvTbut6Click(); }) == BatchSaveResult::Written;
+  return SaveBatchGuarded(query_, this, [this] { AdvTbut6Click(); },
+                          [this] { return LineAlreadyThere(layout_, main_.Connection(), query_.Rows()); }) ==
+         BatchSaveResult::Written;
 }
 
 void NursingSheet::DropUntouchedRows() {
@@ -289,8 +341,10 @@ void NursingSheet::AdvTbut3Click() {
 void NursingSheet::AdvTbut2Click() {
   DBGridEh1->PostEditor();
   DropUntouchedRows();
-  // Rows another workstation changed since they were read are not written over unasked.
-  const BatchSaveResult saved = SaveBatchGuarded(query_, this, [this] { AdvTbut6Click(); });
+  // Rows another workstation changed since they were read are not written over unasked; a line another
+  // workstation entered first at the same time refuses this one, said so.
+  const BatchSaveResult saved = SaveBatchGuarded(query_, this, [this] { AdvTbut6Click(); },
+                                                 [this] { return LineAlreadyThere(layout_, main_.Connection(), query_.Rows()); });
   if (saved != BatchSaveResult::Written) return;
   ShowHint("数据保存成功！", this);
   AdvTbut6Click();

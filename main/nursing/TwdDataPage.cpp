@@ -341,6 +341,36 @@ bool TwdDataPage::ReadingsAreComplete() {
   return true;
 }
 
+namespace {
+
+// Why a readings batch was refused: a pending reading whose patient, date and time point already hold a reading
+// (entered at another workstation meanwhile, or twice in this batch). Empty when none does.
+QString ReadingAlreadyThere(platform::Connection& connection, const platform::RecordSet& rows) {
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    if (rows.StateAt(row) == platform::RecordSet::RowState::Unchanged) continue;
+    const QString date = rows.TextAt(row, "测量日期").trimmed();
+    const int htime = rows.ValueAt(row, "时间").toInt();
+    const QString when = QString("%1 %2时").arg(date).arg(ShownHourOfHtime(htime));
+    platform::Query there(connection);
+    there.SetSql("SELECT xh, kb, cllx, RegDate FROM ZUZ_TWD WHERE PatId = :patid AND Clrq = :date AND Htime = :htime");
+    there.Bind("patid", rows.TextAt(row, "住院号")).Bind("date", date).Bind("htime", htime);
+    there.Open();
+    for (auto& found = there.Rows(); !found.Eof(); found.Next()) {
+      if (found.Value("xh") == rows.ValueAt(row, "xh")) continue;  // the reading this row changes
+      return when + " 的体温已由其他用户于 " + found.Trimmed("RegDate") + " 录入（" + found.Trimmed("cllx") + " " +
+             found.Trimmed("kb") + "℃），本次未保存。\r请重新读取后修改该条记录。";
+    }
+    for (int other = 0; other < row; ++other)
+      if (rows.StateAt(other) != platform::RecordSet::RowState::Unchanged &&
+          rows.TextAt(other, "测量日期").trimmed() == date && rows.ValueAt(other, "时间").toInt() == htime &&
+          rows.TextAt(other, "住院号") == rows.TextAt(row, "住院号"))
+        return when + " 录入了两条体温，本次未保存。\r每个时间点只能有一条。";
+  }
+  return {};
+}
+
+}  // namespace
+
 void TwdDataPage::AdvToolBarButton30Click() {
   if (!LevelAllows("您无权保存此数据！")) return;
   const Tab tab = ActiveTab();
@@ -350,7 +380,12 @@ void TwdDataPage::AdvToolBarButton30Click() {
     if (tab == Tab::Readings && !ReadingsAreComplete()) return;
     platform::Query& query = tab == Tab::Readings ? ADO_tw3 : ADO_tw4;
     // Readings another workstation changed since they were read are not written over unasked.
-    if (SaveBatchGuarded(query, this, [this] { AdvToolBarButton32Click(); }) != BatchSaveResult::Written) return;
+    // One reading per time point: a reading another workstation entered there first refuses this one, said so.
+    const auto refusal = [this, &query, tab]() -> QString {
+      return tab == Tab::Readings ? ReadingAlreadyThere(main_.Connection(), query.Rows()) : QString();
+    };
+    if (SaveBatchGuarded(query, this, [this] { AdvToolBarButton32Click(); }, refusal) != BatchSaveResult::Written)
+      return;
     ShowHint("数据保存成功！", this);
   }
   AdvToolBarButton34Click();

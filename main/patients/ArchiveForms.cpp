@@ -164,17 +164,37 @@ void TForm_Blgd::Lookup() {
   Edit5->setText(record->Value("MainDoctor"));
 }
 
+namespace {
+
+// Why an admission looked up a moment ago is no longer there to archive: archived or deleted meanwhile at another
+// workstation.
+QString AdmissionGoneText(platform::Connection& connection, const QString& patId, const QString& inDate) {
+  const bool archived =
+      connection
+          .Scalar("SELECT COUNT(*) FROM KV_PatBasInfOut WHERE PatId = :id AND InDate = :inDate",
+                  {{":id", patId}, {":inDate", inDate}})
+          .toInt() > 0;
+  return archived ? "此病人的本次住院已在其他工作站归档！" : "此病人的本次住院已在其他工作站删除或转出！";
+}
+
+}  // namespace
+
 void TForm_Blgd::AdvToolBarButton1Click() {
   Lookup();
   if (!OperatorIsMainDoctor(Edit5)) return;
   if (!Window().MayLeaveRecord()) return;  // an archived record takes no more writing
+  int marked = 0;
   try {
-    Connection().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = :id AND InDate = :inDate",
-                         {{":tag", ArchiveStateText(ArchiveState::Archived)},
-                          {":id", Edit1->text().trimmed()},
-                          {":inDate", Edit3->text()}});
+    marked = Connection().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = :id AND InDate = :inDate",
+                                  {{":tag", ArchiveStateText(ArchiveState::Archived)},
+                                   {":id", Edit1->text().trimmed()},
+                                   {":inDate", Edit3->text()}});
   } catch (const platform::DbError&) {
     ShowHint("病历归档失败！", this);
+    return;
+  }
+  if (marked == 0) {  // gone since it was looked up: nothing was archived
+    ShowHint("病历归档失败！\r" + AdmissionGoneText(Connection(), Edit1->text().trimmed(), Edit3->text()), this);
     return;
   }
   Finish("病历归档成功！");
@@ -184,10 +204,22 @@ void TForm_Blgd::AdvTB1Click() {
   Lookup();
   if (!OperatorIsMainDoctor(Edit5)) return;
   if (!Window().MayLeaveRecord()) return;  // the documents move to the archive's table
+  const QString patId = Edit1->text().trimmed();
+  const QString inDate = Edit3->text();
   try {
-    CallArchiveProcedure(Connection(), Edit1->text().trimmed(), Edit3->text(), MedNoteTableName, MedNoteOutTableName);
+    CallArchiveProcedure(Connection(), patId, inDate, MedNoteTableName, MedNoteOutTableName);
   } catch (const platform::DbError&) {
-    ShowHint("病历归档失败！", this);
+    // Archived at another workstation since it was looked up: said so; otherwise the plain failure.
+    bool stillThere = true;
+    try {
+      stillThere = Connection()
+                       .Scalar("SELECT COUNT(*) FROM KV_PatBasInf WHERE PatId = :id AND InDate = :inDate",
+                               {{":id", patId}, {":inDate", inDate}})
+                       .toInt() > 0;
+    } catch (const platform::DbError&) {
+    }
+    ShowHint(stillThere ? QString("病历归档失败！") : "病历归档失败！\r" + AdmissionGoneText(Connection(), patId, inDate),
+             this);
     return;
   }
   Finish("病历归档成功！");
@@ -249,13 +281,21 @@ void TForm_Cxgd::Lookup() {
 void TForm_Cxgd::AdvToolBarButton1Click() {
   Lookup();
   if (!OperatorIsMainDoctor(Edit5)) return;
+  int undone = 0;
   try {
-    Connection().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = :id AND InDate = :inDate",
-                         {{":tag", ArchiveStateText(ArchiveState::InHospital)},
-                          {":id", Edit1->text().trimmed()},
-                          {":inDate", ComboBox1->currentText()}});
+    // Only an admission still marked archived: one undone or moved to the archive meanwhile is not touched.
+    undone = Connection().Execute(
+        "UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = :id AND InDate = :inDate AND PigeonholeTag = :was",
+        {{":tag", ArchiveStateText(ArchiveState::InHospital)},
+         {":id", Edit1->text().trimmed()},
+         {":inDate", ComboBox1->currentText()},
+         {":was", ArchiveStateText(ArchiveState::Archived)}});
   } catch (const platform::DbError&) {
     ShowHint("病历撤销归档失败！", this);
+    return;
+  }
+  if (undone == 0) {
+    ShowHint("病历撤销归档失败！\r此病人的本次住院已在其他工作站撤销归档或移走！", this);
     return;
   }
   Finish("病历撤销归档成功！");

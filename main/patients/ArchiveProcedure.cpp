@@ -32,6 +32,9 @@ void ArchiveInSteps(platform::Connection& connection, const QString& zyh, const 
   const QString archive = connection.CheckedTableName(medNoteTableOut);
   std::optional<platform::Transaction> transaction;
   if (!connection.InTransaction()) transaction.emplace(connection);
+  // The first statement writes: it takes the database's write lock, so a second workstation archiving the same
+  // admission waits for this one's commit and then finds the admission gone.
+  connection.Execute("DELETE FROM KV_PatBasInfOut WHERE 1 = 0");
   const QString stamp = connection.Scalar("SELECT " + connection.SqlDialect().CurrentDateTimeText()).toString();
   const platform::Bindings admission = {{":zyh", zyh}, {":ryrq", ryrq}};
 
@@ -65,8 +68,15 @@ void CallArchiveProcedure(platform::Connection& connection, const QString& zyh, 
                           const QString& medNoteTableIn, const QString& medNoteTableOut) {
   connection.Open();
   if (connection.Kind() == platform::DbKind::PostgreSQL) {
+    // Two workstations archiving one admission at once: the second waits on the admission's row for the first
+    // to commit, then finds it gone and fails, instead of copying the admission and its records a second time.
+    std::optional<platform::Transaction> transaction;
+    if (!connection.InTransaction()) transaction.emplace(connection);
+    connection.Scalar("SELECT PatId FROM KV_PatBasInf WHERE PatId = :zyh AND InDate = :ryrq FOR UPDATE",
+                      {{":zyh", zyh}, {":ryrq", ryrq}});
     connection.Scalar("SELECT KV_BRGD(:zyh, :ryrq, :ward, :archive)",
                       {{":zyh", zyh}, {":ryrq", ryrq}, {":ward", medNoteTableIn}, {":archive", medNoteTableOut}});
+    if (transaction) transaction->Commit();
     return;
   }
   ArchiveInSteps(connection, zyh, ryrq, medNoteTableIn, medNoteTableOut);

@@ -228,6 +228,8 @@ QString OrderActionForm::DoneElsewhere(OrderStore& store, const OrderLine& line)
   const OrderKind kind = action_ == Action::ExecuteTemporary ? OrderKind::Temporary : OrderKind::LongTerm;
   const QString patId = workstation_.Edit1->text();
   const QString which = QString("第%1组第%2条 %3").arg(line.zyzh).arg(line.fyzh).arg(line.yzlr.trimmed());
+  // An old database may hold these numbers on another line too: neither row is written for this line.
+  if (store.SharesNumbers(kind, patId, line.zyzh, line.fyzh)) return which + "：组号与其他医嘱重复，请系统管理员处理";
   const std::optional<OrderLine> now = store.Line(kind, patId, line.zyzh, line.fyzh);
   if (!now) return which + "：已被删除";
   switch (StateOf(*now)) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 namespace velmora::patients {
@@ -17,6 +18,12 @@ const QStringList kTemporaryColumns = {"zxsj", "psjg"};
 
 QString Empty(const QString& column) { return "COALESCE(LENGTH(" + column + "), 0) = 0"; }
 QString Filled(const QString& column) { return "LENGTH(" + column + ") > 0"; }
+
+// Only the row that alone holds its numbers: a step on one line never changes another line's row.
+QString Alone(const QString& table) {
+  return "NOT EXISTS (SELECT 1 FROM " + table + " twin WHERE twin.Patid = " + table + ".Patid AND twin.zyzh = " +
+         table + ".zyzh AND twin.fyzh = " + table + ".fyzh AND twin.AutoNo <> " + table + ".AutoNo)";
+}
 
 QString ClockText() { return QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"); }
 
@@ -128,6 +135,11 @@ OrderLine& OrderGroup::Number(OrderLine line) {
   return lines_.back();
 }
 
+void OrderGroup::Renumber(int number) {
+  number_ = number;
+  for (OrderLine& line : lines_) line.zyzh = number;
+}
+
 const OrderLine& OrderGroup::AddLine(OrderLine line) {
   line.jjzl = line.ytyl;
   line.jjje = line.jg * line.ytyl;
@@ -149,6 +161,20 @@ int OrderStore::NextGroupNumber(OrderKind kind, const QString& patId) {
   return largest.isNull() ? 1 : largest.toInt() + 1;
 }
 
+int OrderStore::TakeGroupNumber(OrderKind kind, const QString& patId) {
+  if (!connection_.InTransaction()) throw platform::DbError("a group number is taken inside the save's transaction");
+  if (connection_.Kind() == platform::DbKind::PostgreSQL) {
+    // One lock per table and patient, held to the end of the transaction.
+    connection_.Scalar("SELECT pg_advisory_xact_lock(:space, hashtext(:id))",
+                       {{":space", kind == OrderKind::LongTerm ? 7301 : 7302}, {":id", patId}});
+  } else {
+    // A write as the transaction's first statement takes the database's write lock (waiting for another
+    // writer's commit), so the largest number read next stays the largest until this transaction ends.
+    connection_.Execute("UPDATE " + OrderTable(kind) + " SET zyzh = zyzh WHERE 1 = 0");
+  }
+  return NextGroupNumber(kind, patId);
+}
+
 OrderGroup OrderStore::StartGroup(OrderKind kind, const QString& patId, const QString& inDate) {
   const QString databaseNow = DatabaseNow();
   const QString entryTime = kind == OrderKind::LongTerm ? databaseNow : ClockText();
@@ -164,6 +190,7 @@ void OrderStore::Save(OrderGroup& group) {
   const QString sql =
       "INSERT INTO " + OrderTable(group.Kind()) + " (" + columns.join(", ") + ") VALUES (" + names.join(", ") + ")";
   platform::Transaction transaction(connection_);
+  group.Renumber(TakeGroupNumber(group.Kind(), group.PendingLines().front().patId));
   for (const OrderLine& line : group.PendingLines()) connection_.Execute(sql, InsertBindings(line, group.Kind()));
   transaction.Commit();
   group.ClearPendingLines();
@@ -214,6 +241,13 @@ std::optional<OrderLine> OrderStore::Line(OrderKind kind, const QString& patId, 
   return LineFrom(query.Rows(), kind);
 }
 
+bool OrderStore::SharesNumbers(OrderKind kind, const QString& patId, int zyzh, int fyzh) {
+  return connection_
+             .Scalar("SELECT COUNT(*) FROM " + OrderTable(kind) + " WHERE Patid = :id AND zyzh = :group AND fyzh = :line",
+                     {{":id", patId}, {":group", zyzh}, {":line", fyzh}})
+             .toInt() > 1;
+}
+
 // Each step writes only a line still in the state that offered it (the lists above): a line another workstation
 // executed, stopped or confirmed in the meantime is left as that workstation wrote it.
 int OrderStore::Execute(OrderKind kind, const QString& patId, int zyzh, int fyzh, const QString& nurse,
@@ -221,27 +255,29 @@ int OrderStore::Execute(OrderKind kind, const QString& patId, int zyzh, int fyzh
   const QString timeColumn = kind == OrderKind::LongTerm ? "zhzxsj" : "zxsj";
   const QString open = kind == OrderKind::LongTerm ? Empty("tzys") : Empty("gzhs");
   return connection_.Execute("UPDATE " + OrderTable(kind) + " SET gzhs = :nurse, " + timeColumn +
-                                 " = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " + open,
+                                 " = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " + open +
+                                 " AND " + Alone(OrderTable(kind)),
                              {{":nurse", nurse}, {":time", time}, {":id", patId}, {":group", zyzh}, {":line", fyzh}});
 }
 
 int OrderStore::DoctorStop(const QString& patId, int zyzh, int fyzh, const QString& doctor, const QString& time) {
   return connection_.Execute(
       "UPDATE KV_cqyz SET tzys = :doctor, tzsjys = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " +
-          Filled("gzhs") + " AND " + Empty("tzys"),
+          Filled("gzhs") + " AND " + Empty("tzys") + " AND " + Alone("KV_cqyz"),
       {{":doctor", doctor}, {":time", time}, {":id", patId}, {":group", zyzh}, {":line", fyzh}});
 }
 
 int OrderStore::ConfirmStop(const QString& patId, int zyzh, int fyzh, const QString& nurse, const QString& time) {
   return connection_.Execute(
       "UPDATE KV_cqyz SET tzhs = :nurse, tzsjhs = :time WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " +
-          Filled("tzys") + " AND " + Empty("tzhs"),
+          Filled("tzys") + " AND " + Empty("tzhs") + " AND " + Alone("KV_cqyz"),
       {{":nurse", nurse}, {":time", time}, {":id", patId}, {":group", zyzh}, {":line", fyzh}});
 }
 
 bool OrderStore::DeleteLine(OrderKind kind, const QString& patId, int zyzh, int fyzh) {
   return connection_.Execute("DELETE FROM " + OrderTable(kind) +
-                                 " WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " + Empty("gzhs"),
+                                 " WHERE Patid = :id AND zyzh = :group AND fyzh = :line AND " + Empty("gzhs") +
+                                 " AND " + Alone(OrderTable(kind)),
                              {{":id", patId}, {":group", zyzh}, {":line", fyzh}}) > 0;
 }
 
@@ -264,16 +300,22 @@ int OrderStore::StopForTransfer(const QString& patId) {
 }
 
 void OrderStore::WriteBracketMarks(OrderKind kind, const QString& patId) {
-  std::map<int, std::vector<int>> groups;  // zyzh → fyzh in order
-  for (const OrderLine& line : AllLines(kind, patId)) groups[line.zyzh].push_back(line.fyzh);
+  // Rows by their own key: each line gets its own mark even where an old database holds one line's numbers twice.
+  std::map<int, std::vector<qlonglong>> groups;  // zyzh → rows in line order
+  {
+    platform::Query query(connection_);
+    query.SetSql("SELECT AutoNo, zyzh FROM " + OrderTable(kind) + " WHERE Patid = :id ORDER BY zyzh, fyzh, AutoNo");
+    query.Bind("id", patId);
+    query.Open();
+    for (auto& rows = query.Rows(); !rows.Eof(); rows.Next())
+      groups[rows.Value("zyzh").toInt()].push_back(rows.Value("AutoNo").toLongLong());
+  }
   platform::Transaction transaction(connection_);
-  for (const auto& [group, lines] : groups) {
-    const QStringList marks = BracketMarks(static_cast<int>(lines.size()));
-    for (size_t i = 0; i < lines.size(); ++i)
-      connection_.Execute("UPDATE " + OrderTable(kind) +
-                              " SET fzbz = :mark WHERE Patid = :id AND zyzh = :group AND fyzh = :line",
-                          {{":mark", marks[static_cast<int>(i)]}, {":id", patId}, {":group", group},
-                           {":line", lines[i]}});
+  for (const auto& [group, rows] : groups) {
+    const QStringList marks = BracketMarks(static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+      connection_.Execute("UPDATE " + OrderTable(kind) + " SET fzbz = :mark WHERE AutoNo = :no",
+                          {{":mark", marks[static_cast<int>(i)]}, {":no", rows[i]}});
   }
   transaction.Commit();
 }

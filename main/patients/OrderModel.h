@@ -68,6 +68,8 @@ class OrderGroup {
   void SetStartTime(const QString& time) { startTime_ = time; }
   const std::vector<OrderLine>& PendingLines() const { return lines_; }
   void ClearPendingLines() { lines_.clear(); }
+  // Gives the group (and its pending lines) the number taken when it is saved.
+  void Renumber(int number);
 
   // Adds a line entered item by item: the group's numbers, times and empty signatures; the amount is the unit
   // price times the daily amount, the billed quantity the daily amount.
@@ -92,10 +94,16 @@ class OrderStore {
 
   // The largest group number of the patient in the table, plus 1 (1 when the patient has no line).
   int NextGroupNumber(OrderKind kind, const QString& patId);
+  // The number a group being saved gets, inside the save's transaction (DbError without one). The savers of one
+  // patient's groups in one table wait for each other from here to their commit: on PostgreSQL a lock of the
+  // transaction on the patient's number, on SQLite the database's write lock, taken before the number is read.
+  // Two workstations saving at once therefore never give two groups one number.
+  int TakeGroupNumber(OrderKind kind, const QString& patId);
   // Starts a group: the next number, the entry time (long-term: the database's clock; temporary: the
   // workstation's) and the proposed start time (the database's clock to the minute).
   OrderGroup StartGroup(OrderKind kind, const QString& patId, const QString& inDate);
-  // Inserts the pending lines of a group together (one transaction) and clears them.
+  // Inserts the pending lines of a group together (one transaction) under the number taken then
+  // (TakeGroupNumber), and clears them.
   void Save(OrderGroup& group);
 
   std::vector<OrderLine> LinesOfAdmission(OrderKind kind, const QString& patId, const QString& inDate);
@@ -104,9 +112,13 @@ class OrderStore {
   std::vector<OrderLine> LinesToStop(const QString& patId);
   std::vector<OrderLine> StopsToConfirm(const QString& patId);
   std::optional<OrderLine> Line(OrderKind kind, const QString& patId, int zyzh, int fyzh);
+  // True when more than one row holds the line's numbers.
+  bool SharesNumbers(OrderKind kind, const QString& patId, int zyzh, int fyzh);
 
   // Execution: long-term gzhs and zhzxsj, temporary gzhs and zxsj. Returns the rows changed: 0 when the line is
   // no longer in the state its list offered it in (executed, stopped or confirmed at another workstation since).
+  // Each step changes one row at most: a line whose numbers another line shares as well (a database from before
+  // the numbers were unique) is not written; SharesNumbers tells it.
   int Execute(OrderKind kind, const QString& patId, int zyzh, int fyzh, const QString& nurse, const QString& time);
   int DoctorStop(const QString& patId, int zyzh, int fyzh, const QString& doctor, const QString& time);
   int ConfirmStop(const QString& patId, int zyzh, int fyzh, const QString& nurse, const QString& time);
@@ -116,7 +128,7 @@ class OrderStore {
   // confirming nurse (and as the stopping doctor when no doctor stopped it), with the workstation's clock.
   // Returns the lines stopped. Runs inside the caller's transaction when one is open.
   int StopForTransfer(const QString& patId);
-  // Writes the bracket marks of every group of the patient in one table.
+  // Writes the bracket marks of every group of the patient in one table, row by row in the group's line order.
   void WriteBracketMarks(OrderKind kind, const QString& patId);
 
  private:

@@ -1,5 +1,7 @@
 #include "main/patients/TForm_Brzk.h"
 
+#include "platform/win/MessageBox.h"
+
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -191,21 +193,41 @@ void TForm_Brzk::AdvToolBarButton1Click() {
     return;
   }
   if (!window_.MayLeaveRecord()) return;  // asked while the open record is still in its office
-  Transfer();
+  if (const QString elsewhere = Transfer(); !elsewhere.isEmpty()) {
+    platform::ShowMessage(elsewhere, platform::kSystemHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
+    return;
+  }
   window_.Button1->click();
   ShowHint("转科操作成功！", this);
   close();
 }
 
-void TForm_Brzk::Transfer() {
+QString TForm_Brzk::Transfer() {
   platform::Connection& connection = Connection();
   const QString patId = Edit1->text().trimmed();
   const QString office = ComboBox1->currentText();
   const QString doctor = ComboBox2->currentText();
   platform::Transaction transaction(connection);
-  connection.Execute("UPDATE KV_PatBasInf SET MainDoctor = :doctor, Operator = :doctor2, MedOffice = :office "
-                     "WHERE PatId = :id",
-                     {{":doctor", doctor}, {":doctor2", doctor}, {":office", office}, {":id", patId}});
+  // Only from the department and doctor the form showed: a transfer made at another workstation meanwhile (or an
+  // archiving, a deletion) is never written over, nor logged as a move from where the patient no longer was.
+  const int moved = connection.Execute(
+      "UPDATE KV_PatBasInf SET MainDoctor = :doctor, Operator = :doctor2, MedOffice = :office WHERE PatId = :id AND "
+      "TRIM(COALESCE(MedOffice, '')) = :fromOffice AND TRIM(COALESCE(MainDoctor, '')) = :fromDoctor",
+      {{":doctor", doctor},
+       {":doctor2", doctor},
+       {":office", office},
+       {":id", patId},
+       {":fromOffice", Edit5->text().trimmed()},
+       {":fromDoctor", Edit6->text().trimmed()}});
+  if (moved == 0) {
+    platform::Query now(connection);
+    now.SetSql("SELECT MedOffice, MainDoctor FROM KV_PatBasInf WHERE PatId = :id");
+    now.Bind("id", patId);
+    now.Open();
+    if (now.Eof()) return "此病人在您读取后已在其他工作站归档或删除，未转科！";
+    return "此病人在您读取后已在其他工作站转到 " + now.Trimmed("MedOffice") + " " + now.Trimmed("MainDoctor") +
+           "，未转科！\r请重新输入住院号读取后再转科。";
+  }
   connection.Execute("UPDATE KV_MedNote SET MainDoctor = :doctor, Operator = :doctor2 WHERE PatId = :id",
                      {{":doctor", doctor}, {":doctor2", doctor}, {":id", patId}});
   connection.Execute(
@@ -222,6 +244,7 @@ void TForm_Brzk::Transfer() {
        {":date", NowText()}});
   OrderStore(connection).StopForTransfer(patId);
   transaction.Commit();
+  return {};
 }
 
 }  // namespace velmora

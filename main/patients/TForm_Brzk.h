@@ -60,7 +60,9 @@ class TForm_Brzk : public QDialog {
   void EmptyFields();
   // The refusal text when the operator may not transfer the patient, else empty.
   QString Refusal();
-  void Transfer();
+  // Writes the transfer; the text the operator is told instead when the patient is no longer where the form showed
+  // him (transferred, archived or deleted at another workstation since): then nothing is written.
+  QString Transfer();
   platform::Connection& Connection() const;
 
   TForm_Zck& window_;

@@ -699,11 +699,28 @@ void TForm_DoctorZyyz::tb2Click() {
 void TForm_DoctorZyyz::SaveTab(Tab_& tab) {
   // The lines are written first: a refused batch leaves the group open with its lines, to be saved again.
   EndCellEdit(*tab.orders);
-  tab.orderRows->UpdateBatch();
+  const int proposed = group_ ? group_->Number() : 0;
+  int number = proposed;
+  {
+    // The group's number is taken now, in the save's transaction: another doctor may have saved a group of
+    // this patient since this one was started, and two groups never share a number.
+    platform::Transaction transaction(connection_);
+    number = OrderStore(connection_).TakeGroupNumber(tab.kind, Edit1->text());
+    platform::RecordSet& rows = tab.orderRows->Rows();
+    const int groupField = rows.FieldIndex("zyzh");
+    for (int row = 0; row < rows.RecordCount(); ++row)
+      if (rows.StateAt(row) == platform::RecordSet::RowState::Inserted) rows.SetValueAt(row, groupField, number);
+    tab.orderRows->UpdateBatch();
+    transaction.Commit();
+  }
+  if (group_) group_->Renumber(number);
   SetEntering(tab, false);
   tb1->setEnabled(true);
   tb2->setEnabled(false);
-  ShowHint(tab.kind == OrderKind::LongTerm ? "长期医嘱保存成功" : "临时医嘱保存成功", this);
+  QString saved = tab.kind == OrderKind::LongTerm ? "长期医嘱保存成功" : "临时医嘱保存成功";
+  if (proposed != 0 && number != proposed)
+    saved += QString("\r第%1组已由其他用户使用，本组保存为第%2组").arg(proposed).arg(number);
+  ShowHint(saved, this);
   ListAdmission(tab);
 }
 

@@ -5,6 +5,7 @@
 // leaves the database empty and the next start tries again.
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 class Connection;
@@ -23,11 +24,16 @@ inline constexpr const char* kEditStampColumn = "EditStamp";
 
 // Brings an installed database up to this version (data/schema/upgrade.sql: indexes the lists need; the record
 // table's save stamp and its trigger when the table lacks them; on PostgreSQL the record table's storage
-// settings, upgrade-postgresql.sql).
-void UpgradeDatabase(platform::Connection& connection);
+// settings, upgrade-postgresql.sql; the keys no two rows may share: an order line's three numbers, a
+// temperature-chart reading's patient, date and time point, a vital-signs line's patient, date and time).
+// A key that rows of an earlier version already share cannot be made unique: those rows are returned, one line
+// each ("长期医嘱 住院号1001 第1组第1条：2行"), and the key is tried again at the next upgrade.
+QStringList UpgradeDatabase(platform::Connection& connection);
 // Installs the schema when it is missing, else upgrades it; returns true when it installed it. `initialAdminPassword` becomes the
-// administrator's password, stored hashed. Throws platform::DbError on failure.
-bool EnsureDatabaseInstalled(platform::Connection& connection, const QString& initialAdminPassword);
+// administrator's password, stored hashed. The upgrade's shared keys go to `sharedKeys`. Throws platform::DbError
+// on failure.
+bool EnsureDatabaseInstalled(platform::Connection& connection, const QString& initialAdminPassword,
+                             QStringList* sharedKeys = nullptr);
 // The schema script of the connection's engine (from the program's resources).
 QString SchemaScript(platform::Connection& connection);
 QString FirstRunScript();

@@ -16,14 +16,23 @@ OtherChangeChoice AskAboutOtherChange(const QString& what, QWidget* parent) {
   return OtherChangeChoice::Keep;
 }
 
-BatchSaveResult SaveBatchGuarded(platform::Query& query, QWidget* parent, const std::function<void()>& reload) {
+BatchSaveResult SaveBatchGuarded(platform::Query& query, QWidget* parent, const std::function<void()>& reload,
+                                 const std::function<QString()>& explainRefusal) {
   try {
     query.UpdateBatch();
     return BatchSaveResult::Written;
   } catch (const platform::RowChangedError&) {
     // Asked below, outside the handler.
   } catch (const std::exception& error) {
-    ShowError(error, parent);
+    QString explained;
+    if (explainRefusal) {
+      try {
+        explained = explainRefusal();
+      } catch (const std::exception&) {  // the database's own message is shown then
+      }
+    }
+    if (explained.isEmpty()) ShowError(error, parent);
+    else platform::ShowMessage(explained, platform::kSystemHintTitle, platform::MB_OK | platform::MB_ICONWARNING, parent);
     return BatchSaveResult::NotWritten;
   }
   switch (AskAboutOtherChange("数据在您读取后已被其他用户修改或删除！", parent)) {

@@ -23,7 +23,10 @@ enum class BatchSaveResult { Written, Reloaded, NotWritten };
 
 // Writes the query's pending batch. A row changed or deleted at another workstation since it was read brings the
 // question: 是 writes over it, 否 runs `reload` (this editing is dropped), 取消 keeps the changes pending. Any
-// other failure shows its message; the changes stay pending.
-[[nodiscard]] BatchSaveResult SaveBatchGuarded(platform::Query& query, QWidget* parent, const std::function<void()>& reload);
+// other failure shows its message; the changes stay pending. `explainRefusal`, when given, is asked after any
+// other failure what the operator is to be told instead of the database's message (a row another workstation
+// entered under the same key first, with who and when); an empty answer leaves the database's message.
+[[nodiscard]] BatchSaveResult SaveBatchGuarded(platform::Query& query, QWidget* parent, const std::function<void()>& reload,
+                                               const std::function<QString()>& explainRefusal = {});
 
 }  // namespace velmora

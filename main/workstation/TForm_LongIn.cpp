@@ -28,6 +28,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 
 namespace velmora {
 
@@ -188,7 +189,13 @@ void TForm_LongIn::PrepareDatabase() {
   ADOConnection1.SetConnectionString(kClinicalConnectionString);
   DbTypeText = "SQL";
   ComboBox1->setEditable(false);
-  EnsureDatabaseInstalled(ADOConnection1, settings_.initialAdminPassword);
+  QStringList sharedKeys;
+  EnsureDatabaseInstalled(ADOConnection1, settings_.initialAdminPassword, &sharedKeys);
+  // Rows an earlier version let two workstations write twice: the login goes on, the administrator is told which.
+  if (!sharedKeys.isEmpty())
+    platform::ShowMessage("以下记录重复，数据库未能升级（下次登录时再检查），请系统管理员处理后重新登录：\r" +
+                              sharedKeys.join("\r"),
+                          platform::kSystemHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
   ReadPatIdLength();
   FillDepartmentList();
 }

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -19,6 +21,7 @@
 #include "main/workstation/TForm_Zck.h"
 #include "main/workstation/TraceRules.h"
 #include "platform/db/Query.h"
+#include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 
 namespace velmora {
@@ -32,6 +35,33 @@ void Hint(const QString& text, QWidget* parent, int icon = platform::MB_ICONINFO
 
 bool Confirmed(const QString& text, QWidget* parent) {
   return platform::ShowMessage(text, platform::kSystemHintTitle, platform::MB_OKCANCEL, parent) == platform::IDOK;
+}
+
+// What became of a record that is no longer in the record table when it is saved.
+enum class RecordGone { Deleted, AdmissionArchived, AdmissionGone };
+
+RecordGone WhyRecordIsGone(platform::Connection& connection, const RecordKey& key) {
+  const platform::Bindings admission = {{":patId", key.patId}, {":inDate", key.inDate}};
+  if (connection.Scalar("SELECT COUNT(*) FROM KV_PatBasInf WHERE PatId = :patId AND InDate = :inDate", admission)
+          .toInt() > 0)
+    return RecordGone::Deleted;
+  return connection.Scalar("SELECT COUNT(*) FROM KV_PatBasInfOut WHERE PatId = :patId AND InDate = :inDate", admission)
+                     .toInt() > 0
+             ? RecordGone::AdmissionArchived
+             : RecordGone::AdmissionGone;
+}
+
+// Where the writing of a record that cannot be saved any more is kept: the data folder's "未保存病历", one file per
+// save, named by the in-patient number, the record type and the time. Empty when the editor could not write it.
+QString KeepLocalCopy(DocumentEditor& memo, const RecordKey& key) {
+  const QString folder =
+      QDir(QString::fromStdString(platform::DataFolder())).filePath(QString::fromUtf8("未保存病历"));
+  if (!QDir().mkpath(folder)) return {};
+  QString name = key.patId + "_" + key.medType + "_" + QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
+  for (QChar& c : name)
+    if (!c.isLetterOrNumber() && c != '_' && c != '-') c = '_';
+  const QString path = QDir(folder).filePath(name + ".Mxt");
+  return memo.OnSaveFile(path) && QFile::exists(path) ? path : QString();
 }
 
 }  // namespace
@@ -271,9 +301,62 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
         unsaved.settled = true;
         Hint("档案保存成功！", this);
         return true;
-      case WriteResult::Missing:  // the row is gone (deleted at another workstation): nothing was saved
-        Hint("病历文书保存失败！", this);
+      case WriteResult::Missing: {
+        // The row is gone: deleted at another workstation, or moved away with its admission's archiving. The
+        // operator is told which and decides what becomes of the writing; nothing is dropped unasked.
+        const RecordKey key = SavedRecordKey();
+        const RecordGone gone = WhyRecordIsGone(Connection(), key);
+        int answer = platform::IDCANCEL;
+        if (gone == RecordGone::Deleted) {
+          answer = platform::ShowMessage(
+              "此病历在您打开后已在其他工作站被删除，您的内容未能保存！\r\r选择“是”：重新建立此病历并保存您的内容\r"
+              "选择“否”：将您的内容另存为本地文件\r选择“取消”：暂不保存",
+              platform::kSystemHintTitle, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING | platform::MB_DEFBUTTON3,
+              this);
+        } else {
+          answer = platform::ShowMessage(
+              QString(gone == RecordGone::AdmissionArchived ? "此病人的本次住院在您打开病历后已在其他工作站归档，"
+                                                            : "此病人的本次住院在您打开病历后已在其他工作站删除，") +
+                  "病历已不在病区，您的内容未能保存！\r\r选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存",
+              platform::kSystemHintTitle, platform::MB_OKCANCEL | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2,
+              this);
+          if (answer == platform::IDOK) answer = platform::IDNO;
+        }
+        if (answer == platform::IDYES) {
+          // Made again as the record type's addition makes it, then written as any save is.
+          Connection().Execute(
+              "INSERT INTO " + Connection().CheckedTableName(MedNoteTableName) +
+                  " (PatId, PatName, MedType, Traces, InDate, MedNote, Operator, RegDate, MainDoctor, MainNarrative, "
+                  "MarkState, DocNurse) VALUES (:patId, :patName, :medType, :traces, :inDate, :note, :operator, "
+                  ":regDate, :doctor, :narrative, :mark, :kind)",
+              {{":patId", key.patId},
+               {":patName", PatName().trimmed()},
+               {":medType", key.medType},
+               {":traces", TraceMode().trimmed()},
+               {":inDate", key.inDate},
+               {":note", "无内容"},
+               {":operator", OperatorName().trimmed()},
+               {":regDate", RegDate().trimmed().isEmpty() ? Now() : RegDate().trimmed()},
+               {":doctor", MainDoctor().trimmed()},
+               {":narrative", MainNarrative().trimmed()},
+               {":mark", TraceNumber().trimmed().isEmpty() ? QString("1") : TraceNumber().trimmed()},
+               {":kind", "医"}});
+          loadedState_ = records.ReadSaveMark(key).saved;
+          continue;
+        }
+        if (answer == platform::IDNO) {
+          const QString copy = KeepLocalCopy(memo, key);
+          if (copy.isEmpty()) {
+            Hint("本地文件保存失败，您的内容仍在编辑器中，请用“本地保存”另存！", this, platform::MB_ICONWARNING);
+            return false;
+          }
+          // Kept in the file: leaving the record no longer asks about it.
+          unsaved.settled = true;
+          memo.SetModifiedFlag(false);
+          Hint("您的内容已另存为本地文件：\r" + QDir::toNativeSeparators(copy) + "\r可用“本地打开”取回。", this);
+        }
         return false;
+      }
       case WriteResult::Changed: {
         // Saved at another workstation since it was opened here: the operator decides, nothing is lost unasked.
         const RecordSaveMark current = records.ReadSaveMark(SavedRecordKey());

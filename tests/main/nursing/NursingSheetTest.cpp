@@ -371,6 +371,35 @@ TEST_P(NursingSheetTest, AReadingChangedAtAnotherWorkstationSinceItWasReadIsNeve
   }
 }
 
+// Two nurses enter a line of one patient for the same date and time at once: the second save is refused, naming
+// the nurse who entered the first and when; the sheet keeps one line, the refused one stays to be corrected.
+TEST_P(NursingSheetTest, ALineEnteredAtAnotherWorkstationForTheSameTimeRefusesThisOneNamingItsNurse) {
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.FormShow();
+  sheet.AdvTbut1Click();
+  SetCell(sheet, 0, "日期", "2024-03-01");
+  SetCell(sheet, 0, "时间", "08:00");
+  SetCell(sheet, 0, "体温", "37.9");
+  other.Execute("INSERT INTO KV_SMTZGCD (patid, clrq, clsj, tw, hsqm, Indate, RegDate) VALUES (:id, '2024-03-01', "
+                "'08:00', '37.2', '李护士', :indate, '2024-03-01 08:03:00')",
+                {{":id", admission_.patId}, {":indate", admission_.inDate}});  // saved at the other workstation
+  sheet.AdvTbut2Click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"2024-03-01 08:00 的记录已由 李护士 于 2024-03-01 08:03:00 录入，本次未"
+                                              "保存。\r请重新读取后修改该条记录。"}));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), 1);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT hsqm FROM KV_SMTZGCD").toString(), "李护士");
+  EXPECT_EQ(Column(sheet, "体温"), QStringList{"37.9"});  // still there, unsaved
+  fx_->Messages().Clear();
+  SetCell(sheet, 0, "时间", "08:30");
+  sheet.AdvTbut2Click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"数据保存成功！"}));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD WHERE clsj = '08:30' AND tw = '37.9' AND hsqm = '王护士'")
+                .toInt(),
+            1);
+}
+
 TEST_P(NursingSheetTest, DeletingIsRefusedWithoutRowsAndForOtherNursesRows) {
   TForm_SMTZ sheet(fx_->Window());
   sheet.FormShow();

@@ -265,6 +265,37 @@ TEST_P(TwdDataPageTest, AReadingChangedAtAnotherWorkstationSinceItWasShownIsNeve
   }
 }
 
+// Two nurses enter the same time point of one patient at once: the second save is refused and told whose reading
+// is there; the chart keeps one reading, and the refused one stays in the grid to be moved or dropped.
+TEST_P(TwdDataPageTest, AReadingEnteredAtAnotherWorkstationAtTheSameTimePointRefusesThisOneSaidSo) {
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  ShowTab(0);
+  page_->AdvToolBarButton28->click();
+  SetCell(page_->DBGridEh3, 0, "测量日期", "2024-03-02");
+  SetCell(page_->DBGridEh3, 0, "时间", 8);
+  SetCell(page_->DBGridEh3, 0, "体温", 37.5);
+  other.Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, cllx, kb, InDate, RegDate) VALUES (:id, '2024-03-02', 8, "
+                "'口表', 37.2, :in, '2024-03-02 06:05:00')",
+                {{":id", admission_.patId}, {":in", admission_.inDate}});  // saved at the other workstation meanwhile
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"2024-03-02 6时 的体温已由其他用户于 2024-03-02 06:05:00 录入（口表 "
+                                              "37.2℃），本次未保存。\r请重新读取后修改该条记录。"}));
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 1);
+  EXPECT_DOUBLE_EQ(fx_->Db().Scalar("SELECT kb FROM ZUZ_TWD").toDouble(), 37.2);
+  ASSERT_EQ(Readings().RecordCount(), 1);
+  EXPECT_EQ(Readings().StateAt(0), platform::RecordSet::RowState::Inserted);
+  // Moved to the next time point, it is saved beside the other.
+  fx_->Messages().Clear();
+  SetCell(page_->DBGridEh3, 0, "时间", 12);
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"数据保存成功！"}));
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM ZUZ_TWD WHERE Clrq = '2024-03-02' AND Htime = 12 AND kb = 37.5")
+                .toInt(),
+            1);
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 2);
+}
+
 TEST_P(TwdDataPageTest, DeletionWaitsForSaveAndCancelBringsTheRowBack) {
   fx_->AddReading(admission_.patId, "2024-03-01", 4);
   fx_->AddReading(admission_.patId, "2024-03-01", 8);

@@ -11,6 +11,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "main/patients/ArchiveForms.h"
 #include "main/patients/ArchiveProcedure.h"
 #include "main/patients/OrderGrids.h"
@@ -164,6 +167,45 @@ TEST_P(ArchiveTest, TheProcedureRefusesUnknownTablesAndAdmissionsAndMovesNothing
   }
   patients::CallArchiveProcedure(fx_->Db(), kPatient, kAdmission, MedNoteTableName, MedNoteOutTableName);
   EXPECT_EQ(Count("KV_MedNoteOut"), 2);
+}
+
+// Two workstations archive one admission at once: the second waits for the first to commit, finds the admission
+// gone and fails; the archive holds the admission and its records once.
+TEST_P(ArchiveTest, TheSameAdmissionArchivedAtTwoWorkstationsAtOnceIsArchivedOnce) {
+  const QString connectionString = fx_->Db().ConnectionString();
+  std::atomic<bool> done{false};
+  std::string theirError = "none";
+  {
+    platform::Transaction transaction(fx_->Db());
+    patients::CallArchiveProcedure(fx_->Db(), kPatient, kAdmission, MedNoteTableName, MedNoteOutTableName);
+    std::thread otherWorkstation([&] {
+      platform::Connection connection("OtherWorkstation");
+      connection.SetConnectionString(connectionString);
+      try {
+        patients::CallArchiveProcedure(connection, kPatient, kAdmission, MedNoteTableName, MedNoteOutTableName);
+      } catch (const platform::DbError& error) {
+        theirError = error.what();
+      }
+      done = true;
+    });
+    if (GetParam() == DbKind::PostgreSQL) {
+      // Until the other workstation waits for this transaction (or has finished without waiting).
+      platform::Connection watcher("Watcher");
+      watcher.SetConnectionString(connectionString);
+      while (!done && watcher
+                          .Scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                  "wait_event_type = 'Lock'")
+                          .toInt() == 0)
+        std::this_thread::yield();
+    }
+    transaction.Commit();
+    otherWorkstation.join();
+  }
+  EXPECT_NE(theirError, "none");  // the second archiving failed, and says so
+  EXPECT_EQ(Count("KV_PatBasInfOut", "PatId = '1001'"), 1);
+  EXPECT_EQ(Count("KV_MedNoteOut", "PatId = '1001'"), 2);
+  EXPECT_EQ(fx_->AdmissionCount(kPatient), 0);
+  EXPECT_EQ(Count("KV_MedNote", "PatId = '1001'"), 0);
 }
 
 TEST_P(ArchiveTest, CancelEmptiesTheNumberAndTheDetails) {

@@ -220,6 +220,43 @@ TEST_P(OrderEntryTest, StartingAGroupAgainDropsThePendingLinesAndKeepsTheNumber)
   EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "fyzh"), (QStringList{"1", "1"}));
 }
 
+// Another doctor saves a group of the patient at another workstation while this one is being entered: this one
+// is saved under the next free number, the doctor is told, and each line's numbers belong to one row.
+TEST_P(OrderEntryTest, AGroupSavedElsewhereMeanwhileKeepsItsNumberAndThisOneTakesTheNext) {
+  platform::Connection otherConnection("OtherWorkstation");
+  otherConnection.SetConnectionString(fx_->Db().ConnectionString());
+  otherConnection.Open();
+  OrderStore other(otherConnection);
+  auto form = Open();
+  form->tb1->click();
+  ASSERT_EQ(form->CurrentGroup(), 1);
+  OrderGroup theirs = other.StartGroup(OrderKind::LongTerm, kPatient, kAdmission);
+  for (const char* content : {"0.9%氯化钠注射液", "维生素C注射液"}) {
+    OrderLine line;
+    line.yzlr = content;
+    line.kzys = "李四";
+    theirs.AddLine(line);
+  }
+  other.Save(theirs);
+  EnterDrug(*form, "amx", "3");
+  EnterDrug(*form, "asp", "2");
+  form->tb2->click();
+  EXPECT_EQ(fx_->LastMessage().text, "长期医嘱保存成功\r第1组已由其他用户使用，本组保存为第2组");
+  EXPECT_EQ(form->CurrentGroup(), 2);
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "yzlr"),
+            (QStringList{"0.9%氯化钠注射液", "维生素C注射液", "阿莫西林胶囊", "阿司匹林片"}));
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "zyzh"), (QStringList{"1", "1", "2", "2"}));
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "fyzh"), (QStringList{"1", "2", "1", "2"}));
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "kzys"), (QStringList{"李四", "李四", "张三", "张三"}));
+  // The grid lists the admission with the new number.
+  ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 4);
+  EXPECT_EQ(Cell(form->DBGridEh1, 2, "组号"), "2");
+  EXPECT_EQ(Cell(form->DBGridEh1, 2, "医嘱内容"), "阿莫西林胶囊");
+  // The nurse executes the doctor's first line: that row alone.
+  EXPECT_EQ(other.Execute(OrderKind::LongTerm, kPatient, 2, 1, "护士甲", "2024-01-02 10:00:00"), 1);
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "gzhs"), (QStringList{"", "", "护士甲", ""}));
+}
+
 TEST_P(OrderEntryTest, TemplateLinesContinueTheGroupAndKeepTheirAmounts) {
   for (int line = 1; line <= 4; ++line)
     fx_->AddTemplateLine("20240101120000", line, "肺炎套餐", "张三", QString("模板医嘱%1").arg(line), 8);

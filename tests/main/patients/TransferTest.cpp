@@ -195,6 +195,44 @@ TEST_P(TransferTest, ATransferMovesThePatientLogsItAndStopsOpenLongTermOrders) {
   EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "gzhs"), QStringList{""});
 }
 
+// The patient is transferred, or archived, at another workstation after this one read him: this transfer is
+// refused with the department and doctor he is with now, and nothing of it is written or logged.
+TEST_P(TransferTest, APatientMovedAtAnotherWorkstationSinceHeWasReadIsNotTransferredAgain) {
+  struct Case {
+    const char* name;
+    const char* other;  // what the other workstation wrote meanwhile
+    const char* told;
+    const char* office;  // the patient's department afterwards ("" when gone)
+  };
+  const Case cases[] = {
+      {"transferred", "UPDATE KV_PatBasInf SET MedOffice = '儿科', MainDoctor = '赵六' WHERE PatId = '1001'",
+       "此病人在您读取后已在其他工作站转到 儿科 赵六，未转科！\r请重新输入住院号读取后再转科。", "儿科"},
+      {"archived", "DELETE FROM KV_PatBasInf WHERE PatId = '1001'", "此病人在您读取后已在其他工作站归档或删除，未转科！",
+       ""},
+  };
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  fx_->AddOrder(OrderKind::LongTerm, {1, 1, "新开"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = Open();
+    Lookup(*form, kPatient);
+    ChooseDestination(*form, "外科", "李四");
+    other.Execute(c.other);
+    form->AdvToolBarButton1->click();
+    EXPECT_EQ(fx_->LastMessage().text, c.told);
+    EXPECT_EQ(fx_->LastMessage().title, "系统提示");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(fx_->AdmissionCount(kPatient) > 0 ? fx_->Column(kPatient, "MedOffice") : QString(), c.office);
+    EXPECT_EQ(Column("KV_MedNote", "MainDoctor"), (QStringList{"张三", "张三"}));
+    EXPECT_TRUE(Column("KV_PatSwith", "PatId").isEmpty());
+    EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "tzhs"), QStringList{""});
+    other.Execute("DELETE FROM KV_PatBasInf WHERE PatId = '1001'");
+    fx_->AddAdmission(kPatient, "张小花", "0", "张三", test::kAdmission);
+    other.Execute("UPDATE KV_PatBasInf SET MedOffice = '内科', Sex = '女' WHERE PatId = '1001'");
+  }
+}
+
 TEST_P(TransferTest, AFailedWriteLeavesNothingHalfDone) {
   fx_->AddOrder(OrderKind::LongTerm, {1, 1, "新开"});
   test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_log", "INSERT", "KV_PatSwith", "refused");

@@ -1,5 +1,7 @@
 #include "tests/main/workstation/FakeEditor.h"
 
+#include <QSaveFile>
+
 #include <QWidget>
 
 namespace velmora::test {
@@ -116,7 +118,16 @@ QVariant FakeEditor::Call(const QString& method, const QVariantList& arguments) 
     protectType = arguments.value(0).toInt();
     return {};
   }
-  if (method == "OnSaveFile" || method == "OpenDocFile" || method == "SelectObject") return -1;
+  if (method == "OnSaveFile") {
+    // The document as the control keeps it, where the folder exists.
+    QSaveFile file(arg(0));
+    if (file.open(QIODevice::WriteOnly)) {
+      file.write(MimeOf(forms).toUtf8());
+      file.commit();
+    }
+    return -1;
+  }
+  if (method == "OpenDocFile" || method == "SelectObject") return -1;
   return {};
 }
 

@@ -72,6 +72,23 @@ class LoginTest : public ::testing::TestWithParam<DbKind> {
   std::unique_ptr<WorkstationFixture> ws_;
 };
 
+// A database of an earlier version where two workstations gave two orders one line's numbers: the login tells
+// which lines, goes on, and leaves the rows as they are until the administrator has dealt with them.
+TEST_P(LoginTest, OrderLinesSharingTheirNumbersInAnOlderDatabaseAreReportedAndTheLoginGoesOn) {
+  ws_->Db().Execute("DROP INDEX KV_cqyz_u1");
+  for (const char* content : {"阿莫西林胶囊", "0.9%氯化钠注射液"})
+    ws_->Db().Execute("INSERT INTO KV_cqyz (Patid, zyzh, fyzh, yzlr) VALUES ('1001', 1, 1, :c)", {{":c", content}});
+  const size_t before = ws_->Messages().Messages().size();
+  auto login = OpenLogin();
+  const auto& shown = ws_->Messages().Messages();
+  ASSERT_EQ(shown.size(), before + 1);
+  EXPECT_EQ(shown[before].text, "以下记录重复，数据库未能升级（下次登录时再检查），请系统管理员处理后重新登录：\r"
+                                "长期医嘱 住院号1001 第1组第1条：2行");
+  EXPECT_EQ(shown[before].title, "系统提示");
+  EXPECT_TRUE(Items(login->ComboBox1).contains("内科"));  // the login goes on
+  EXPECT_EQ(ws_->Db().Scalar("SELECT COUNT(*) FROM KV_cqyz").toInt(), 2);
+}
+
 TEST_P(LoginTest, ListsEachDepartmentOnceWithTheInformationOfficeLast) {
   auto login = OpenLogin();
   QStringList departments = Items(login->ComboBox1);

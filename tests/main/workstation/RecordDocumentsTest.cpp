@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@
 #include "main/workstation/RecordTable.h"
 #include "main/workstation/TForm_Zck.h"
 #include "main/workstation/TraceRules.h"
+#include "platform/win/Folders.h"
 #include "tests/main/workstation/FakeEditor.h"
 #include "tests/main/workstation/MainWindowFixture.h"
 
@@ -223,6 +226,84 @@ TEST_P(RecordDocumentsTest, ARecordSavedAtAnotherWorkstationSinceItWasOpenedIsNe
     });
     EXPECT_EQ(Column("MedNote"), Mime(c.stored));
     EXPECT_EQ(Column("SuperiorDoc"), "王主任");
+  }
+}
+
+// A record deleted at another workstation, or moved away with its admission's archiving, while it is open here:
+// the save says what happened and offers to keep the writing — made again in the record table, or in a local
+// file — or to keep it in the editor for now; it never reports a success it did not have.
+TEST_P(RecordDocumentsTest, ARecordRemovedAtAnotherWorkstationWhileOpenIsSaidSoAndItsWritingKept) {
+  const QString deletedQuestion =
+      "此病历在您打开后已在其他工作站被删除，您的内容未能保存！\r\r选择“是”：重新建立此病历并保存您的内容\r"
+      "选择“否”：将您的内容另存为本地文件\r选择“取消”：暂不保存";
+  const QString archivedQuestion =
+      "此病人的本次住院在您打开病历后已在其他工作站归档，病历已不在病区，您的内容未能保存！\r\r"
+      "选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存";
+  struct Case {
+    const char* name;
+    bool archived;        // the admission moved to the archive, not only the record deleted
+    int answer;
+    const char* rowNote;  // the record table's document of the record afterwards (nullptr: no row)
+    bool localCopy;       // a local file holds the writing
+    bool stillUnsaved;    // leaving asks again
+  };
+  const Case cases[] = {
+      {"deleted, made again", false, platform::IDYES, "A的内容", false, false},
+      {"deleted, local copy", false, platform::IDNO, nullptr, true, false},
+      {"deleted, kept for now", false, platform::IDCANCEL, nullptr, false, true},
+      {"archived, local copy", true, platform::IDOK, nullptr, true, false},
+      {"archived, kept for now", true, platform::IDCANCEL, nullptr, false, true},
+  };
+  AddType("病程记录", "2");
+  const QDir copies(QString::fromStdString(platform::DataFolder()) + "/未保存病历");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Db().Execute("DELETE FROM KV_MedNote");
+    Db().Execute("DELETE FROM KV_PatBasInfOut");
+    QDir(copies).removeRecursively();
+    AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}});
+    platform::Connection other("OtherWorkstation");
+    other.SetConnectionString(Db().ConnectionString());
+    WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+      // Meanwhile, at the other workstation.
+      if (c.archived) {
+        other.Execute("INSERT INTO KV_PatBasInfOut (PatId, PatName, InDate) VALUES ('0002', '王五', :in)",
+                      {{":in", test::kAdmissionTime}});
+        other.Execute("DELETE FROM KV_PatBasInf WHERE PatId = '0002'");
+      }
+      other.Execute("DELETE FROM KV_MedNote WHERE PatId = '0002'");
+      memo.forms[0].text = "A的内容";
+      memo.modified = true;
+      const qsizetype before = Ws().Messages().Messages().size();
+      Ws().Messages().QueueAnswer(c.answer);
+      window.MenuItem("文件/网络保存")->trigger();
+      const auto& messages = Ws().Messages().Messages();
+      ASSERT_EQ(static_cast<qsizetype>(messages.size()), before + (c.answer == platform::IDCANCEL ? 1 : 2));
+      EXPECT_EQ(messages[before].text, c.archived ? archivedQuestion : deletedQuestion);
+      EXPECT_EQ(messages[before].Buttons(), c.archived ? platform::MB_OKCANCEL : platform::MB_YESNOCANCEL);
+      EXPECT_FALSE(Ws().MessageTexts().contains("病历文书保存失败！"));
+      const QStringList files = copies.entryList({"*.Mxt"}, QDir::Files);
+      ASSERT_EQ(files.size(), c.localCopy ? 1 : 0);
+      if (c.localCopy) {
+        QFile file(copies.filePath(files[0]));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), Mime("A的内容"));
+        EXPECT_TRUE(files[0].startsWith("0002_"));
+        EXPECT_TRUE(messages.back().text.startsWith("您的内容已另存为本地文件：\r"));
+        EXPECT_TRUE(messages.back().text.contains(files[0]));
+      }
+      if (c.rowNote) EXPECT_EQ(messages.back().text, "档案保存成功！");
+      EXPECT_EQ(memo.modified, c.stillUnsaved);
+      EXPECT_EQ(memo.forms[0].text, "A的内容");
+    });
+    const int rows = Db().Scalar("SELECT COUNT(*) FROM KV_MedNote WHERE PatId = '0002'").toInt();
+    ASSERT_EQ(rows, c.rowNote ? 1 : 0);
+    if (c.rowNote) {
+      EXPECT_EQ(Column("MedNote"), Mime(c.rowNote));
+      EXPECT_EQ(Column("PatName"), "王五");
+      EXPECT_EQ(Column("DocNurse"), "医");
+    }
+    if (c.archived) AddAdmission("0002", "王五");
   }
 }
 

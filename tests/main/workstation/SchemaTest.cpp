@@ -336,6 +336,67 @@ TEST_P(SchemaTest, TheArchivedAdmissionsAreIndexedByNumberAndNameAlsoOnAnOlderDa
   EXPECT_EQ(C().Scalar("SELECT PatName FROM KV_PatBasInfOut WHERE PatNo = 3").toString(), "张伟");
 }
 
+// The keys no two rows may hold: an order line's three numbers, a reading's patient, date and time point, a
+// vital-signs line's patient, date and time. A second row with a held key is refused on both engines; an older
+// database gets the indexes at the next login, unless its rows already share a key: then the login is told which,
+// nothing is changed, and the next login tries again.
+TEST_P(SchemaTest, RowsThatMustNotShareAKeyAreKeptApartAlsoOnAnOlderDatabase) {
+  struct Key {
+    const char* index;
+    const char* replaced;
+    const char* insert;  // one row of the key (1001 …)
+    const char* told;    // the line the upgrade reports for two such rows
+  };
+  const Key keys[] = {
+      {"kv_cqyz_u1", "kv_cqyz_i1", "INSERT INTO KV_cqyz (Patid, zyzh, fyzh, yzlr) VALUES ('1001', 1, 2, 'x')",
+       "长期医嘱 住院号1001 第1组第2条：2行"},
+      {"kv_lsyz_u1", "kv_lsyz_i1", "INSERT INTO KV_lsyz (Patid, zyzh, fyzh, yzlr) VALUES ('1001', 3, 1, 'x')",
+       "临时医嘱 住院号1001 第3组第1条：2行"},
+      {"zuz_twd_u1", nullptr, "INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, kb) VALUES ('1001', '2024-03-02', 8, 37)",
+       "体温单 住院号1001 2024-03-02 时间8：2行"},
+      {"kv_smtzgcd_u1", nullptr,
+       "INSERT INTO KV_SMTZGCD (patid, clrq, clsj, tw) VALUES ('1001', '2024-03-02', '08:00', '37')",
+       "生命体征观察单 住院号1001 2024-03-02 08:00：2行"},
+  };
+  const QString catalogue = GetParam() == DbKind::PostgreSQL
+                                ? "SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = :name"
+                                : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = :name";
+  const auto has = [&](const char* index) { return C().Scalar(catalogue, {{":name", index}}).toInt() > 0; };
+  ASSERT_TRUE(EnsureDatabaseInstalled(C(), "a"));
+  for (const Key& key : keys) {
+    SCOPED_TRACE(key.index);
+    EXPECT_TRUE(has(key.index));
+    if (key.replaced) EXPECT_FALSE(has(key.replaced));
+    C().Execute(key.insert);
+    EXPECT_THROW(C().Execute(key.insert), platform::DbError);
+  }
+  // An earlier version's database: the plain indexes, and rows written twice at two workstations.
+  for (const Key& key : keys) {
+    C().Execute(QString("DROP INDEX ") + key.index);
+    if (key.replaced)
+      C().Execute(QString("CREATE INDEX %1 ON %2 (Patid, zyzh, fyzh)")
+                      .arg(key.replaced, QString(key.replaced).startsWith("kv_cqyz") ? "KV_cqyz" : "KV_lsyz"));
+    C().Execute(key.insert);
+  }
+  QStringList shared;
+  EXPECT_FALSE(EnsureDatabaseInstalled(C(), "b", &shared));
+  QStringList told;
+  for (const Key& key : keys) told << key.told;
+  EXPECT_EQ(shared, told);
+  for (const Key& key : keys) {
+    EXPECT_FALSE(has(key.index)) << key.index;
+    if (key.replaced) EXPECT_TRUE(has(key.replaced)) << key.replaced;
+  }
+  EXPECT_EQ(C().Scalar("SELECT COUNT(*) FROM KV_cqyz").toInt(), 2);  // nothing of the rows is changed
+  // Mended by the administrator: the next login makes the keys unique.
+  C().Execute("DELETE FROM KV_cqyz WHERE AutoNo = (SELECT MAX(AutoNo) FROM KV_cqyz)");
+  EXPECT_FALSE(EnsureDatabaseInstalled(C(), "c", &shared));
+  EXPECT_EQ(shared, told.mid(1));
+  EXPECT_TRUE(has("kv_cqyz_u1"));
+  EXPECT_FALSE(has("kv_cqyz_i1"));
+  EXPECT_THROW(C().Execute(keys[0].insert), platform::DbError);
+}
+
 TEST_P(SchemaTest, AFailedInstallationLeavesNothingBehind) {
   C().Execute("CREATE TABLE KV_User (Blocker TEXT)");  // makes the installation fail halfway
   EXPECT_THROW(EnsureDatabaseInstalled(C(), "a"), platform::DbError);

@@ -18,6 +18,14 @@ namespace pellon {
 namespace {
 
 // Replaces the whole text of a text object by a plain text (CR, LF or CR LF end paragraphs).
+// Text a host wrote into the record with characters code page 936 cannot hold (stored as '?'): one message names
+// them.
+void ReportUnheldOf(const std::string& utf8) {
+  if (const QString unheld = platform::UnheldByCp936(QString::fromStdString(utf8)); !unheld.isEmpty()) {
+    platform::ReportUnheldCharacters(unheld);
+  }
+}
+
 void ReplaceObjectText(CTableView* view, CTextObj* object, const std::string& ansi) {
   object->ClearText(view);
   object->InsertTextAtTail(view, ansi);
@@ -38,9 +46,7 @@ bool CPellonOCX::InsertTextAtObjEnd(const std::string& name, const std::string& 
   object->Relayout(View(), 0, false);
   Document()->SetModified(1);
   Repaint();
-  if (const QString unheld = platform::UnheldByCp936(QString::fromStdString(text)); !unheld.isEmpty()) {
-    platform::ReportUnheldCharacters(unheld);
-  }
+  ReportUnheldOf(text);
   return true;
 }
 
@@ -50,6 +56,7 @@ bool CPellonOCX::SetTextFrameString(const std::string& name, const std::string& 
     ReplaceObjectText(View(), object, platform::Utf8ToCp936(value));
     Document()->SetModified(1);
     Repaint();
+    ReportUnheldOf(value);
   }
   return true;
 }
@@ -99,6 +106,7 @@ void CPellonOCX::SetPageBand(bool header, const std::string& text, short alignme
     Document()->SetModified(1);
   }
   RelayoutPages();
+  ReportUnheldOf(text);
 }
 
 // The removed band is kept by its undo record.

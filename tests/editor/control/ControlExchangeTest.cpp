@@ -251,6 +251,10 @@ TEST_F(ControlExchange, HostTextWithCharactersTheRecordCannotHoldNamesThem) {
   EXPECT_TRUE(CallByName("InsertTextAtObjTail", {S("姓名框"), S(text)}).ToBool());
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_TRUE(messages.Last().text.contains(named));
+  messages.Clear();
+  EXPECT_TRUE(CallByName("SetTextFrameString", {S("姓名框"), S("𪚥𪚥")}).ToBool());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8("\n𪚥\n")));
 }
 
 TEST_F(ControlExchange, AnImportedTextFileAsksWhereItsFirstSaveGoes) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "editor/model/NumberText.h"
@@ -170,6 +173,44 @@ TEST(NumberText, AxisScale) {
     EXPECT_NEAR(step, c.expectedStep, 1e-6) << c.max << " " << c.min;
     EXPECT_NEAR(min, c.expectedMin, 1e-3) << c.max << " " << c.min;
     EXPECT_NEAR(max, c.expectedMax, 1e-3) << c.max << " " << c.min;
+  }
+}
+
+// Random numbers of every size, whole and with fractions (halves and quarters among them), at random precisions:
+// the text is the one printf prints (trimmed for precision -1), and a whole number's short way reads back as itself.
+TEST(NumberText, RandomNumbersPrintAsPrintfPrintsThem) {
+  std::mt19937_64 random(20261228);
+  for (int run = 0; run < 20000; ++run) {
+    double x = 0.0;
+    switch (random() % 5) {
+      case 0:  // whole, on both sides of the bound of the short way
+        x = static_cast<double>(static_cast<std::int64_t>(random() % 4000000000000000ULL) - 2000000000000000LL);
+        break;
+      case 1: x = static_cast<double>(static_cast<std::int64_t>(random() % 20001) - 10000) / 4.0; break;
+      case 2: x = std::ldexp(static_cast<double>(random() % 1000000) - 500000.0, static_cast<int>(random() % 80) - 40); break;
+      case 3: x = static_cast<double>(random() % 100000) + 0.5; break;
+      default: {
+        const std::uint64_t bits = random();
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x) || std::fabs(x) > 1e30) x = std::fmod(x, 1e30);
+        if (!std::isfinite(x)) x = 0.0;
+        break;
+      }
+    }
+    const int precision = static_cast<int>(random() % 12) - 1;
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.*f", precision < 0 ? 6 : precision, x);
+    std::string expected = printed;
+    if (precision == -1 && expected.find('.') != std::string::npos) {
+      while (expected.back() == '0') expected.pop_back();
+      if (expected.back() == '.') expected.pop_back();
+    }
+    ASSERT_EQ(DoubleToString(x, precision), expected) << x << " at " << precision;
+    if (precision == -1 && PrintsAsWholeNumber(x)) {
+      double back = -1.0;
+      ASSERT_NE(ParseNumber(expected, back), NumberKind::kNone) << x;
+      ASSERT_EQ(back, x) << x;
+    }
   }
 }
 

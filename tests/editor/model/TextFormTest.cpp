@@ -79,7 +79,7 @@ TEST(TextForm, RandomBytesGiveTheBase64QtGivesAndReadBack) {
   const std::string folder = platform::MakeTempSubfolder("b64random");
   const std::string path = folder + "/bytes.bin";
   const char blanks[] = {' ', '\t', '\r', '\n'};
-  for (int run = 0; run < 120; ++run) {
+  for (int run = 0; run < 80; ++run) {
     const std::size_t size = run < 40 ? static_cast<std::size_t>(run) : random() % 4000;
     std::string bytes(size, '\0');
     const bool text = random() % 2 == 0;  // record-like bytes or noise

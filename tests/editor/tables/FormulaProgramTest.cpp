@@ -382,5 +382,35 @@ TEST_F(FormulaProgramTest, DeepLongAndWideFormulasComputeOrAreRefused) {
   }
 }
 
+// Texts strung together from random pieces of the grammar, most of them no formula at all: whatever compiles and
+// runs gives the tree walk's value, and nothing else happens.
+TEST_F(FormulaProgramTest, RandomTextsThatCompileComputeAsTheTreeWalkDoes) {
+  const char* const pieces[] = {"(", ")", ",", ":", "|", "!", "+", "-", "*", "/", "^", "<", ">", "=", "==", "<=",
+                                "0", "1", "2.5", "50%", "A1", "B2", "D5", "Z9", "A1:C3", "C5:A1", "\"t\"", "()",
+                                "SUM", "AVERAGE", "MAX", "MIN", "PRODUCT", "IF", "MOD", "ABS", "SQRT", "LN"};
+  std::mt19937 random(77);
+  int ran = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string formula;
+    for (int i = static_cast<int>(random() % 12); i >= 0; --i) formula += pieces[random() % std::size(pieces)];
+    CExpression expression;
+    const std::unique_ptr<FormulaProgram> program = Compile(formula, expression);
+    FormulaValue compiled;
+    if (program == nullptr || !program->Run(compiled)) continue;
+    ++ran;
+    platform::ScriptedMessageResponder responder;
+    DocumentFormulaSource source(&doc);
+    DocumentTableSource tableSource(table, &source);
+    CExpression tree(&source, nullptr, &tableSource);
+    FormulaValue walked;
+    ASSERT_TRUE(tree.Compute(formula, walked)) << formula;
+    EXPECT_TRUE(responder.Messages().empty()) << formula;
+    EXPECT_TRUE(SameNumber(compiled.number, walked.number)) << formula;
+    EXPECT_EQ(compiled.text, walked.text) << formula;
+    EXPECT_EQ(compiled.isNumber, walked.isNumber) << formula;
+  }
+  EXPECT_GT(ran, 300);
+}
+
 }  // namespace
 }  // namespace pellon

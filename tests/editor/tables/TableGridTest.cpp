@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "editor/model/FilledObj.h"
 #include "tests/editor/tables/TableFixture.h"
 
@@ -269,6 +273,71 @@ TEST_F(TableGrid, AnswersFormulasThroughItsCells) {
   EXPECT_TRUE(table->GetCellNumberByName("a2", value));
   EXPECT_DOUBLE_EQ(value, 1234.5);
   EXPECT_FALSE(table->GetCellNumberByName("C9", value));
+}
+
+// The cell at a position as the search through the bands finds it: the first cell of the row band, in band order,
+// that the column band lists.
+CTableCell* SearchedCell(const CTableFrame& table, int row, int column) {
+  for (CTableCell* cell : table.GetRow(row)->Cells()) {
+    if (table.GetCol(column)->HasCell(cell)) return cell;
+  }
+  return nullptr;
+}
+
+// Random rows and columns inserted and deleted and random blocks merged: after every change each position's
+// cell, as the index finds it, is the cell the search through the bands finds, and names its own position.
+TEST_F(TableGrid, TheCellIndexFindsWhatTheBandsHoldAfterRandomChanges) {
+  std::mt19937 random(20261228);
+  int merged = 0;
+  for (int round = 0; round < 6; ++round) {
+    auto table = Grid(4 + static_cast<int>(random() % 3), 3 + static_cast<int>(random() % 3));
+    for (int step = 0; step < 40; ++step) {
+      const int rows = table->GetRowCount();
+      const int columns = table->GetColCount();
+      std::vector<CTableCell*> removed;
+      switch (random() % 6) {
+        case 0: table->InsertRow(&view, static_cast<int>(random() % rows), false); break;
+        case 1: table->InsertCol(&view, static_cast<int>(random() % columns), false); break;
+        case 2:
+          if (rows > 2) table->DeleteRowAt(&view, static_cast<int>(random() % rows), removed);
+          break;
+        case 3:
+          if (columns > 2) table->DeleteColAt(&view, static_cast<int>(random() % columns), removed);
+          break;
+        default: {
+          const int row = static_cast<int>(random() % rows);
+          const int column = static_cast<int>(random() % columns);
+          const int bottom = std::min(rows - 1, row + static_cast<int>(random() % 3));
+          const int right = std::min(columns - 1, column + static_cast<int>(random() % 3));
+          table->ClearSelCells(nullptr);
+          for (int r = row; r <= bottom; ++r) {
+            for (int c = column; c <= right; ++c) {
+              if (CTableCell* cell = table->GetCell(r, c)) table->AddSelCell(cell);
+            }
+          }
+          merged += table->MergeSelCells(&view) && (bottom > row || right > column) ? 1 : 0;
+          table->ClearSelCells(nullptr);
+          break;
+        }
+      }
+      for (CTableCell* cell : removed) delete cell;
+      int found = 0;
+      for (int r = 0; r < table->GetRowCount(); ++r) {
+        for (int c = 0; c < table->GetColCount(); ++c) {
+          CTableCell* cell = table->GetCell(r, c);
+          ASSERT_EQ(cell, SearchedCell(*table, r, c)) << round << "/" << step << " at " << r << "," << c;
+          if (cell == nullptr) continue;
+          ++found;
+          int row = -1, column = -1;
+          table->GetCellRowCol(cell, row, column, true);
+          ASSERT_EQ(row, r) << round << "/" << step;
+          ASSERT_EQ(column, c) << round << "/" << step;
+        }
+      }
+      ASSERT_EQ(found, static_cast<int>(table->GetAllCells().size())) << round << "/" << step;
+    }
+  }
+  EXPECT_GT(merged, 10);
 }
 
 TEST(TableBand, ListsCellsWithoutOwningThem) {

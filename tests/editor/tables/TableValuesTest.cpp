@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "editor/model/CellNumberFormat.h"
+#include "editor/model/XmlDoc.h"
 #include "platform/win/Folders.h"
 #include "tests/editor/model/ContentSecuritySettings.h"
 #include "platform/win/MessageBox.h"
@@ -236,6 +237,18 @@ TEST_F(TableValues, CheckBoxCellsAnswerTheirCheckedState) {
   EXPECT_EQ(cell->GetFieldValue("AGREE"), "1");
   cell->m_checked = 0;
   EXPECT_EQ(cell->GetFieldValue("agree"), "0");
+  // The exported field values carry the state under the cell's name; a radio cell likewise.
+  const auto exported = [](CTableCell* exporting) {
+    CXmlDoc xml;
+    EXPECT_TRUE(xml.AddElement("Values"));
+    EXPECT_TRUE(xml.EnterElement());
+    exporting->ExportFieldValues(&xml);
+    return xml.GetDocText();
+  };
+  EXPECT_NE(exported(cell).find("<agree>0</agree>"), std::string::npos) << exported(cell);
+  cell->m_cellKind = CTableCell::kKindRadio;
+  cell->m_checked = 1;
+  EXPECT_NE(exported(cell).find("<agree>1</agree>"), std::string::npos) << exported(cell);
 }
 
 // With the limit of 200, the 201st computation since the reset warns with "200", gives 0 and leaves the cell's text

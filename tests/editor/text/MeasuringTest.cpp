@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "editor/model/FontColor.h"
 #include "editor/text/CharWidthCache.h"
 #include "platform/text/MulDiv.h"
@@ -106,6 +112,48 @@ TEST(Measuring, DeviceAdvancesFollowTheRoundedPositions) {
   chineseCache.GetCharAdvances(&view, Ansi("中"), advances);
   ASSERT_EQ(advances.size(), 2u);
   EXPECT_EQ(advances[0] + advances[1], platform::MulDiv(100 * 37, 96, 25400));
+}
+
+// Runs of random fonts — more of them than the cache keeps, faces, sizes, weights, slants, widths and spacing
+// mixed — measured in a random order: the widths each run loads, from the cache or measured, equal the widths
+// measured for it with nothing cached.
+TEST(Measuring, CachedWidthsEqualWidthsMeasuredAfresh) {
+  std::mt19937 random(20261228);
+  const std::string faces[] = {DefaultFontName(), "Times New Roman", "Arial", "Courier New"};
+  const auto widths = [] {
+    std::vector<int> table;
+    for (int index = 0; index < 128; ++index) table.push_back(CharWidthCache::TableWidth(index));
+    return table;
+  };
+  std::vector<std::unique_ptr<CSentence>> runs;
+  std::vector<std::vector<int>> fresh;
+  for (int i = 0; i < 16; ++i) {
+    SenAttrib attrib;
+    attrib.FontNum = random() % 4 == 0 ? -static_cast<int>(1 + random() % 16) : static_cast<int>(6 + random() % 30);
+    attrib.FontName = faces[random() % std::size(faces)];
+    attrib.Weight = random() % 2 == 0 ? 400 : 700;
+    attrib.Italic = static_cast<int>(random() % 2);
+    attrib.AspectX = random() % 3 == 0 ? 50 + static_cast<int>(random() % 150) : 100;
+    attrib.CharMargin = static_cast<int>(random() % 4);
+    runs.push_back(std::make_unique<CSentence>(nullptr, CRect(), Cells(random() % 2 == 0 ? "Wi字" : "x"), attrib));
+  }
+  for (const auto& run : runs) {
+    CharWidthCache::ResetCache();
+    { CharWidthCache cache(static_cast<CTableView*>(nullptr), run.get()); }
+    fresh.push_back(widths());
+  }
+  CharWidthCache::ResetCache();
+  const int before = CharWidthCache::MeasuredFontCount();
+  const int opens = 400;
+  for (int open = 0; open < opens; ++open) {
+    // Mostly a few recent fonts, now and then any of them (which pushes the oldest out).
+    const size_t which = random() % 4 != 0 ? random() % 6 : random() % runs.size();
+    { CharWidthCache cache(static_cast<CTableView*>(nullptr), runs[which].get()); }
+    ASSERT_EQ(widths(), fresh[which]) << "open " << open << " of run " << which;
+  }
+  const int measured = CharWidthCache::MeasuredFontCount() - before;
+  EXPECT_LT(measured, opens / 2);  // most came from the cache
+  EXPECT_GT(measured, 16);         // and fonts were pushed out and measured again
 }
 
 }  // namespace

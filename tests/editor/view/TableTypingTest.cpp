@@ -165,6 +165,29 @@ TEST_F(TableTyping, AClickIntoACellWithADropDownListOffersItsItems) {
   EXPECT_EQ(TextOf(table->GetCell(1, 1)), "外科");
 }
 
+// Aggregates inside aggregates typed into a cell with the keyboard: leaving the cell with Tab computes the formula,
+// and the cell shows its value.
+TEST_F(TableTyping, NestedAggregatesTypedIntoACellShowTheirValue) {
+  CTableFrame* table = MakeTable(5, 2);
+  ASSERT_NE(table, nullptr);
+  const struct {
+    const char* formula;
+    const char* shown;
+  } cases[] = {{"=SUM(MAX(2,3),MIN(4,5))", "7"},         {"=AVERAGE(1,SUM(2,3))", "3"},
+               {"=PRODUCT(2,SUM(1,2))", "6"},            {"=AVERAGE(AVERAGE(2,4),6)", "4.5"},
+               {"=MIN(5,SUM(1,2))+MAX(MIN(9,8),7)", "11"}};
+  for (int row = 0; row < 5; ++row) {
+    const auto& c = cases[row];
+    Click(CellMiddle(table, row, 0));
+    Type(QString::fromUtf8(c.formula));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(table->GetCurCell(), table->GetCell(row, 1)) << c.formula;
+    EXPECT_EQ(table->GetCell(row, 0)->GetFormula(), c.formula);
+    EXPECT_EQ(TextOf(table->GetCell(row, 0)), c.shown) << c.formula;
+  }
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(TableTyping, TabEnterAndTheArrowsMoveFromCellToCell) {
   CTableFrame* table = MakeTable(2, 2);
   ASSERT_NE(table, nullptr);

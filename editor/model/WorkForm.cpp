@@ -164,6 +164,11 @@ void CWorkForm::CheckPageSetup() const {
 
 void CWorkForm::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
+    // With its name counter at 0 the form would name its unnamed objects when it is opened again: they are
+    // named now as opening would name them, so that the file holds what opening it gives.
+    if (m_maxObjIndex == 0) {
+      for (CTablePage* page : m_pages) page->NameUnnamedObjects(&m_maxObjIndex);
+    }
     ar.WriteObjectArray(m_pages);
     WriteFields(ar);
     return;

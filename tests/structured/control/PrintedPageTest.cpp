@@ -12,6 +12,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "structured/model/DocPage.h"
 #include "structured/model/FieldElement.h"
+#include "structured/model/PluginField.h"
 #include "tests/structured/control/FrameFixture.h"
 
 namespace structured::test {
@@ -27,7 +28,9 @@ class PrintedPage : public FrameTest {
     FrameTest::SetUp();
     Editor().SyncDefaultFont();
     Editor().setFocus();
+    CPluginField::SetPluginPolicy(true, STRUCTURED_TEST_PLUGIN_DIR);
   }
+  void TearDown() override { CPluginField::SetPluginPolicy(false, {}); }
 
   void Type(const char* text) {
     for (const QChar c : QString::fromUtf8(text)) {
@@ -126,6 +129,7 @@ TEST_F(PrintedPage, EachElementKindPrintsWhatTheScreenShows) {
          picture.save(QString::fromStdString(path), "BMP");
          engine.InsertImageFile(path, true);
        }},
+      {"plug-in", [](CEditEngine& engine) { engine.InsertPlugin("TestPlugin.dll", "p"); }},
       {"table",
        [](CEditEngine& engine) {
          engine.InsertTable(3, 2, -1, "t");

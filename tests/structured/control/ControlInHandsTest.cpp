@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -237,6 +240,56 @@ TEST(ControlInHands, TheFormatBarsFontBoxShowsTheFaceName) {
   auto* faces = host.Frame()->findChild<QComboBox*>(QStringLiteral("FaceBox"));
   ASSERT_NE(faces, nullptr);
   EXPECT_EQ(faces->currentText(), QStringLiteral("宋体"));
+}
+
+TEST(ControlInHands, AClickBelowATableTypesOnTheLineBelowIt) {
+  LayoutHost host;
+  QWidget* input = host.Input();
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("before"));
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QSpinBox*>(QStringLiteral("columns"))->setValue(3);
+    dialog->findChild<QSpinBox*>(QStringLiteral("rows"))->setValue(3);
+    dialog->accept();
+  });
+  platform::HRESULT hr = platform::S_OK;
+  host.box->Call(dovrel::kTableInsert, {}, &hr);
+  QTest::keyClicks(input, QStringLiteral("r1"));
+  QTest::keyClick(input, Qt::Key_Down);
+  QTest::keyClicks(input, QStringLiteral("36.8"));
+  host.form.findChild<QLabel*>()->setFocus();
+  const QImage page = host.Shot();
+  // The table's bottom border: the lowest row of the window with a long dark run.
+  int bottom = -1, left = -1;
+  for (int y = 0; y < page.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < page.width(); ++x) {
+      run = IsInk(page.pixel(x, y)) ? run + 1 : 0;
+      if (run > 300) {
+        bottom = y;
+        left = x - run + 1;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(bottom, 0) << "no table painted";
+  input->setFocus();
+  QTest::mouseClick(host.Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 12, bottom + 8));
+  QTest::keyClicks(input, QStringLiteral("Click"));
+  QTest::mouseClick(host.Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 1, bottom + 8));
+  QTest::keyClicks(input, QStringLiteral("Q"));
+  host.box->Call(dovrel::kEditSelectAll, {}, &hr);
+  const std::string all = host.box->Call(dovrel::kUniversalStringFunction,
+                                         {platform::Variant(std::string()), platform::Variant(std::string()),
+                                          platform::Variant(std::string()), platform::Variant(std::string()),
+                                          platform::Variant(std::string()), platform::Variant(std::string("13"))},
+                                         &hr)
+                              .Str();
+  EXPECT_NE(all.find("36.8"), std::string::npos) << all;
+  EXPECT_EQ(all.find("36.8C"), std::string::npos) << all;
+  EXPECT_NE(all.find("QClick"), std::string::npos) << all;
 }
 
 }  // namespace

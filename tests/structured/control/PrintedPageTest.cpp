@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QPrintPreviewWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/gdi/DeviceContext.h"
+#include "structured/control/PrintPreview.h"
 #include "structured/model/DocPage.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/PluginField.h"
@@ -63,6 +65,19 @@ class PrintedPage : public FrameTest {
       }
     }
     return printing ? image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image;
+  }
+
+  // The first page as the print preview window shows it at its actual size, cut out of the window's picture.
+  QImage PreviewPage() {
+    CPreviewHostDlg host(&Editor());
+    host.setWindowState(Qt::WindowNoState);
+    host.resize(1100, 1400);
+    host.show();
+    host.SetEngine(&Engine());
+    QPrintPreviewWidget* preview = host.GetPreviewFrame()->PreviewWidget();
+    preview->setZoomFactor(1.0);
+    QCoreApplication::processEvents();
+    return preview->grab().toImage();
   }
 
   // Blocks that hold dark ink on the screen but no ink near them on the printed page.
@@ -147,6 +162,29 @@ TEST_F(PrintedPage, EachElementKindPrintsWhatTheScreenShows) {
     QCoreApplication::processEvents();
     ExpectPrintShowsScreen(each.name);
   }
+}
+
+TEST_F(PrintedPage, ThePreviewWindowShowsEveryFieldTheScreenShows) {
+  Type("A体温");
+  for (const int kind : {FET_DATETIME, FET_PAGENUMBER, FET_PAGECOUNT, FET_FORMULA_MENSES, FET_INNER_PAGENUMBER}) {
+    Engine().InsertFieldOfKind(kind);
+    Type("B");
+  }
+  const QImage shown = PreviewPage();
+  // The page: the white area of the preview's grey window.
+  QRect page;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) == qRgb(255, 255, 255)) page |= QRect(x, y, 1, 1);
+    }
+  }
+  ASSERT_GT(page.width(), 300) << "no page in the preview";
+  const QImage screen = Page(false);
+  const QImage preview =
+      shown.copy(page).scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const std::vector<QPoint> missing = MissingInPrint(screen, preview);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " inked places of the screen are blank in the preview, the first at "
+                               << missing.front().x() << "," << missing.front().y();
 }
 
 TEST_F(PrintedPage, PlainTextOfBothScriptsPrintsWhatTheScreenShows) {

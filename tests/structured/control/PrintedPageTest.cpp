@@ -67,7 +67,8 @@ class PrintedPage : public FrameTest {
     return printing ? image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image;
   }
 
-  // The first page as the print preview window shows it at its actual size, cut out of the window's picture.
+  // The first page as the print preview window shows it at its actual size, cut out of the window's grey
+  // background and brought to the screen page's size.
   QImage PreviewPage() {
     CPreviewHostDlg host(&Editor());
     host.setWindowState(Qt::WindowNoState);
@@ -77,7 +78,16 @@ class PrintedPage : public FrameTest {
     QPrintPreviewWidget* preview = host.GetPreviewFrame()->PreviewWidget();
     preview->setZoomFactor(1.0);
     QCoreApplication::processEvents();
-    return preview->grab().toImage();
+    const QImage shown = preview->grab().toImage();
+    QRect page;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        if (shown.pixel(x, y) == qRgb(255, 255, 255)) page |= QRect(x, y, 1, 1);
+      }
+    }
+    if (page.width() < 300) return {};
+    return shown.copy(page).scaled(Body().GetPageWidthPx(false), Body().GetPageHeightPx(), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
   }
 
   // Blocks that hold dark ink on the screen but no ink near them on the printed page.
@@ -109,15 +119,20 @@ class PrintedPage : public FrameTest {
     return missing;
   }
 
+  // The printed page (at the printer's resolution) and the preview window's page hold every inked place of
+  // the screen's page.
   void ExpectPrintShowsScreen(const std::string& what) {
     const QImage screen = Page(false);
-    const QImage print = Page(true);
-    const std::vector<QPoint> missing = MissingInPrint(screen, print);
-    EXPECT_TRUE(missing.empty()) << what << ": " << missing.size() << " inked places of the screen are blank in print, "
-                                 << "the first at " << missing.front().x() << "," << missing.front().y();
-    if (!missing.empty()) {
-      screen.save(QString::fromStdString(TempFile("screen-" + what + ".png")));
-      print.save(QString::fromStdString(TempFile("print-" + what + ".png")));
+    const struct {
+      const char* name;
+      QImage image;
+    } outputs[] = {{"print", Page(true)}, {"preview", PreviewPage()}};
+    for (const auto& output : outputs) {
+      ASSERT_FALSE(output.image.isNull()) << what << ": no " << output.name;
+      const std::vector<QPoint> missing = MissingInPrint(screen, output.image);
+      EXPECT_TRUE(missing.empty()) << what << ": " << missing.size() << " inked places of the screen are blank in the "
+                                   << output.name << ", the first at " << missing.front().x() << ","
+                                   << missing.front().y();
     }
   }
 };
@@ -162,29 +177,6 @@ TEST_F(PrintedPage, EachElementKindPrintsWhatTheScreenShows) {
     QCoreApplication::processEvents();
     ExpectPrintShowsScreen(each.name);
   }
-}
-
-TEST_F(PrintedPage, ThePreviewWindowShowsEveryFieldTheScreenShows) {
-  Type("A体温");
-  for (const int kind : {FET_DATETIME, FET_PAGENUMBER, FET_PAGECOUNT, FET_FORMULA_MENSES, FET_INNER_PAGENUMBER}) {
-    Engine().InsertFieldOfKind(kind);
-    Type("B");
-  }
-  const QImage shown = PreviewPage();
-  // The page: the white area of the preview's grey window.
-  QRect page;
-  for (int y = 0; y < shown.height(); ++y) {
-    for (int x = 0; x < shown.width(); ++x) {
-      if (shown.pixel(x, y) == qRgb(255, 255, 255)) page |= QRect(x, y, 1, 1);
-    }
-  }
-  ASSERT_GT(page.width(), 300) << "no page in the preview";
-  const QImage screen = Page(false);
-  const QImage preview =
-      shown.copy(page).scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const std::vector<QPoint> missing = MissingInPrint(screen, preview);
-  EXPECT_TRUE(missing.empty()) << missing.size() << " inked places of the screen are blank in the preview, the first at "
-                               << missing.front().x() << "," << missing.front().y();
 }
 
 TEST_F(PrintedPage, PlainTextOfBothScriptsPrintsWhatTheScreenShows) {

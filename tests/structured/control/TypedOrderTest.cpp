@@ -133,6 +133,11 @@ TEST_F(TypedOrder, TextTypedAfterEachKindOfFieldFollowsIt) {
     Type("C");
     EXPECT_EQ(Content(), "A" + mark + "B[8]C");
     ExpectCaretEndsItsRow();
+    // The stored record reads back in the same order.
+    const std::string path = TempFile("typed-order-" + std::to_string(kind) + ".zuz");
+    ASSERT_TRUE(Engine().SaveDocument(path, 0, 0));
+    ASSERT_TRUE(Engine().LoadDocument(path, 0));
+    EXPECT_EQ(Content(), "A" + mark + "B[8]C") << "after reopening";
   }
 }
 

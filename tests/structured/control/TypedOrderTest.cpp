@@ -240,6 +240,12 @@ TEST_F(TypedOrder, AClickBelowATablePutsTheCaretOnTheLineBelowIt) {
     ASSERT_TRUE(Engine().InsertTable(3, 3, -1, "t"));
     Type("r1");
     Key(Qt::Key_Down);
+    if (fixed) {
+      // A cell that grew and shrank again.
+      const std::string wrapped(120, 'w');
+      Type(wrapped.c_str());
+      for (size_t i = 0; i < wrapped.size(); ++i) Key(Qt::Key_Backspace);
+    }
     Type(middle.c_str());
     Key(Qt::Key_Down);
     Type("r3");

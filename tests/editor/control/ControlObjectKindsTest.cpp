@@ -193,8 +193,10 @@ TEST_F(ControlObjectKinds, SavedOpenedAndSavedAgainGivesTheSameBytes) {
     kind.make(*this, *control);
     const std::string first = Temp("kinds-" + kind.name + "-1.plq");
     const std::string second = Temp("kinds-" + kind.name + "-2.plq");
+    const size_t objects = control->WorkForm()->GetPage(0)->Objects().size();
     ASSERT_TRUE(Call(kOnSaveFile, {S(first)}).ToBool());
     ASSERT_TRUE(Call(kOnOpenFile, {S(first)}).ToBool());
+    EXPECT_EQ(control->WorkForm()->GetPage(0)->Objects().size(), objects) << "the reopened page lost an object";
     ASSERT_TRUE(Call(kOnSaveFile, {S(second)}).ToBool());
     const std::string a = Bytes(first), b = Bytes(second);
     ASSERT_FALSE(a.empty());
@@ -211,18 +213,23 @@ TEST_F(ControlObjectKinds, ThePrintedPageShowsWhatTheScreenShows) {
     SCOPED_TRACE(kind.name);
     CallId(65);
     kind.make(*this, *control);
-    control->View()->SelectObj(nullptr, false);
-    const QImage screen = ScreenPage();
-    const QImage print = PrintedPage("kinds-" + kind.name);
-    ASSERT_FALSE(screen.isNull());
-    ASSERT_FALSE(print.isNull());
-    EXPECT_LE(std::abs(screen.width() - print.width()), 2);
-    QPoint first;
-    const size_t missing = MissingInPrint(screen, print, &first);
-    EXPECT_EQ(missing, 0u) << "inked on the screen, blank in print, first at " << first.x() << "," << first.y();
-    if (missing > 0) {
-      screen.save(QString::fromStdString(Temp("kinds-" + kind.name + "-screen.png")));
-      print.save(QString::fromStdString(Temp("kinds-" + kind.name + "-print.png")));
+    // As made, and as opened again from its file.
+    for (const bool reopened : {false, true}) {
+      SCOPED_TRACE(reopened ? "reopened" : "as made");
+      if (reopened) {
+        const std::string path = Temp("kinds-print-" + kind.name + ".plq");
+        ASSERT_TRUE(Call(kOnSaveFile, {S(path)}).ToBool());
+        ASSERT_TRUE(Call(kOnOpenFile, {S(path)}).ToBool());
+      }
+      control->View()->SelectObj(nullptr, false);
+      const QImage screen = ScreenPage();
+      const QImage print = PrintedPage("kinds-" + kind.name + (reopened ? "-reopened" : ""));
+      ASSERT_FALSE(screen.isNull());
+      ASSERT_FALSE(print.isNull());
+      EXPECT_LE(std::abs(screen.width() - print.width()), 2);
+      QPoint first;
+      const size_t missing = MissingInPrint(screen, print, &first);
+      EXPECT_EQ(missing, 0u) << "inked on the screen, blank in print, first at " << first.x() << "," << first.y();
     }
   }
 }

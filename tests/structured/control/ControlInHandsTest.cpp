@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -290,6 +291,42 @@ TEST(ControlInHands, AClickBelowATableTypesOnTheLineBelowIt) {
   EXPECT_NE(all.find("36.8"), std::string::npos) << all;
   EXPECT_EQ(all.find("36.8C"), std::string::npos) << all;
   EXPECT_NE(all.find("QClick"), std::string::npos) << all;
+}
+
+TEST(ControlInHands, LettersLookTheSameAloneOnALineAndBeforeChinese) {
+  LayoutHost host;
+  QWidget* input = host.Input();
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("Hello 36.8"));
+  QTest::keyClick(input, Qt::Key_Return);
+  QTest::keyClicks(input, QStringLiteral("Hello 36.8"));
+  QInputMethodEvent chinese;
+  chinese.setCommitString(QStringLiteral("体温"));
+  QApplication::sendEvent(input, &chinese);
+  host.form.findChild<QLabel*>()->setFocus();
+  const QImage page = host.Shot();
+  const int left = FirstInkColumn(page, 100, 110, page.height() - 1);
+  ASSERT_GT(left, 0);
+  // The two lines' ink bands, in the letters' columns only.
+  std::vector<std::pair<int, int>> bands;
+  int y = 110;
+  while (bands.size() < 2 && y < page.height()) {
+    const auto [top, bottom] = InkRows(page, left, left + 60, y);
+    if (top < 0) break;
+    int end = top;
+    while (end + 1 < page.height() && InkRows(page, left, left + 60, end + 1).first == end + 1) ++end;
+    bands.emplace_back(top, end);
+    y = end + 2;
+  }
+  ASSERT_EQ(bands.size(), 2u);
+  ASSERT_EQ(bands[0].second - bands[0].first, bands[1].second - bands[1].first);
+  int differing = 0;
+  for (int dy = 0; dy <= bands[0].second - bands[0].first; ++dy) {
+    for (int x = left; x < left + 60; ++x) {
+      differing += page.pixel(x, bands[0].first + dy) != page.pixel(x, bands[1].first + dy);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the same letters are drawn in another face when Chinese follows them";
 }
 
 }  // namespace

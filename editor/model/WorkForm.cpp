@@ -164,6 +164,31 @@ void CWorkForm::CheckPageSetup() const {
 
 void CWorkForm::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
+    // With its name counter at 0 the form would name its unnamed objects when it is opened again: the file is
+    // written with the names and the counter that opening gives, and the form itself stays as it was.
+    struct OpeningNames {
+      CWorkForm& form;
+      std::vector<CBasicObj*> named;
+      bool given = false;
+      ~OpeningNames() {
+        if (!given) return;
+        for (CBasicObj* object : named) object->SetObjName({});
+        form.m_maxObjIndex = 0;
+      }
+    } names{*this};
+    if (m_maxObjIndex == 0) {
+      int counter = 0;
+      for (CTablePage* page : m_pages) {
+        for (CBasicObj* object : page->Objects()) {
+          ++counter;
+          if (!object->GetObjName().empty()) continue;
+          object->SetObjName("Obj" + std::to_string(counter));
+          names.named.push_back(object);
+        }
+      }
+      names.given = counter > 0;
+      m_maxObjIndex = counter;
+    }
     ar.WriteObjectArray(m_pages);
     WriteFields(ar);
     return;

@@ -126,7 +126,7 @@ void CTableChart::Draw(CEditView* view, CDC* dc) {
   view->MMToPixelRect(r);
   dc->OffsetViewportOrg(r.left, r.top);
   if (m_lineStyle != kNoLine) {
-    DrawStyledRect(view, dc, 0, 0, m_rect.Width(), m_rect.Height(), m_lineStyle, m_lineWidth, border);
+    DrawStyledRect(view, dc, 0, 0, r.Width(), r.Height(), m_lineStyle, m_lineWidth, border);  // device pixels
   }
   for (auto part = Children().rbegin(); part != Children().rend(); ++part) (*part)->Draw(view, dc);
   dc->OffsetViewportOrg(-r.left, -r.top);

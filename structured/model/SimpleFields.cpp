@@ -297,9 +297,10 @@ void CTextBoxField::DrawBox(CDC* dc, int rowTop, int& x, int offset, int height,
   const std::string text = GetBoxText();
   if (printing) {
     if (drawOnPrinter) {
+      // Measured into its box first, the text is drawn whole: a printer's clip would lose glyphs on the edge.
       Rect measured = box;
       dc->DrawText(text, &measured, platform::DT_NOPREFIX | platform::DT_CALCRECT);
-      dc->DrawText(text, &measured, platform::DT_NOPREFIX);
+      dc->DrawText(text, &measured, platform::DT_NOPREFIX | platform::DT_NOCLIP);
     }
   } else {
     dc->DrawText(text, &box, platform::DT_NOPREFIX | platform::DT_SINGLELINE | platform::DT_NOCLIP);
@@ -583,6 +584,9 @@ void CMensesField::DrawContent(CDC* dc, int rowTop, int& x, int offset, int, int
       Rect measured = rect;
       dc->DrawText(text, &measured, platform::DT_NOPREFIX | platform::DT_CALCRECT);
       rect.bottom = rect.top + measured.Height();
+      // Measured into its box, the text is drawn whole: the printer's clip would lose it.
+      dc->DrawText(text, &rect, format | platform::DT_NOCLIP);
+      return;
     }
     dc->DrawText(text, &rect, format);
   };

@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTimer>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -237,6 +241,92 @@ TEST(ControlInHands, TheFormatBarsFontBoxShowsTheFaceName) {
   auto* faces = host.Frame()->findChild<QComboBox*>(QStringLiteral("FaceBox"));
   ASSERT_NE(faces, nullptr);
   EXPECT_EQ(faces->currentText(), QStringLiteral("宋体"));
+}
+
+TEST(ControlInHands, AClickBelowATableTypesOnTheLineBelowIt) {
+  LayoutHost host;
+  QWidget* input = host.Input();
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("before"));
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QSpinBox*>(QStringLiteral("columns"))->setValue(3);
+    dialog->findChild<QSpinBox*>(QStringLiteral("rows"))->setValue(3);
+    dialog->accept();
+  });
+  platform::HRESULT hr = platform::S_OK;
+  host.box->Call(dovrel::kTableInsert, {}, &hr);
+  QTest::keyClicks(input, QStringLiteral("r1"));
+  QTest::keyClick(input, Qt::Key_Down);
+  QTest::keyClicks(input, QStringLiteral("36.8"));
+  host.form.findChild<QLabel*>()->setFocus();
+  const QImage page = host.Shot();
+  // The table's bottom border: the lowest row of the window with a long dark run.
+  int bottom = -1, left = -1;
+  for (int y = 0; y < page.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < page.width(); ++x) {
+      run = IsInk(page.pixel(x, y)) ? run + 1 : 0;
+      if (run > 300) {
+        bottom = y;
+        left = x - run + 1;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(bottom, 0) << "no table painted";
+  input->setFocus();
+  QTest::mouseClick(host.Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 12, bottom + 8));
+  QTest::keyClicks(input, QStringLiteral("Click"));
+  QTest::mouseClick(host.Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 1, bottom + 8));
+  QTest::keyClicks(input, QStringLiteral("Q"));
+  host.box->Call(dovrel::kEditSelectAll, {}, &hr);
+  const std::string all = host.box->Call(dovrel::kUniversalStringFunction,
+                                         {platform::Variant(std::string()), platform::Variant(std::string()),
+                                          platform::Variant(std::string()), platform::Variant(std::string()),
+                                          platform::Variant(std::string()), platform::Variant(std::string("13"))},
+                                         &hr)
+                              .Str();
+  EXPECT_NE(all.find("36.8"), std::string::npos) << all;
+  EXPECT_EQ(all.find("36.8C"), std::string::npos) << all;
+  EXPECT_NE(all.find("QClick"), std::string::npos) << all;
+}
+
+TEST(ControlInHands, LettersLookTheSameAloneOnALineAndBeforeChinese) {
+  LayoutHost host;
+  QWidget* input = host.Input();
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("Hello 36.8"));
+  QTest::keyClick(input, Qt::Key_Return);
+  QTest::keyClicks(input, QStringLiteral("Hello 36.8"));
+  QInputMethodEvent chinese;
+  chinese.setCommitString(QStringLiteral("体温"));
+  QApplication::sendEvent(input, &chinese);
+  host.form.findChild<QLabel*>()->setFocus();
+  const QImage page = host.Shot();
+  const int left = FirstInkColumn(page, 100, 110, page.height() - 1);
+  ASSERT_GT(left, 0);
+  // The two lines' ink bands, in the letters' columns only.
+  std::vector<std::pair<int, int>> bands;
+  int y = 110;
+  while (bands.size() < 2 && y < page.height()) {
+    const auto [top, bottom] = InkRows(page, left, left + 60, y);
+    if (top < 0) break;
+    int end = top;
+    while (end + 1 < page.height() && InkRows(page, left, left + 60, end + 1).first == end + 1) ++end;
+    bands.emplace_back(top, end);
+    y = end + 2;
+  }
+  ASSERT_EQ(bands.size(), 2u);
+  ASSERT_EQ(bands[0].second - bands[0].first, bands[1].second - bands[1].first);
+  int differing = 0;
+  for (int dy = 0; dy <= bands[0].second - bands[0].first; ++dy) {
+    for (int x = left; x < left + 60; ++x) {
+      differing += page.pixel(x, bands[0].first + dy) != page.pixel(x, bands[1].first + dy);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the same letters are drawn in another face when Chinese follows them";
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QPrintPreviewWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/gdi/DeviceContext.h"
+#include "structured/control/PrintPreview.h"
 #include "structured/model/DocPage.h"
 #include "structured/model/FieldElement.h"
+#include "structured/model/PluginField.h"
 #include "tests/structured/control/FrameFixture.h"
 
 namespace structured::test {
@@ -27,7 +30,9 @@ class PrintedPage : public FrameTest {
     FrameTest::SetUp();
     Editor().SyncDefaultFont();
     Editor().setFocus();
+    CPluginField::SetPluginPolicy(true, STRUCTURED_TEST_PLUGIN_DIR);
   }
+  void TearDown() override { CPluginField::SetPluginPolicy(false, {}); }
 
   void Type(const char* text) {
     for (const QChar c : QString::fromUtf8(text)) {
@@ -62,6 +67,29 @@ class PrintedPage : public FrameTest {
     return printing ? image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image;
   }
 
+  // The first page as the print preview window shows it at its actual size, cut out of the window's grey
+  // background and brought to the screen page's size.
+  QImage PreviewPage() {
+    CPreviewHostDlg host(&Editor());
+    host.setWindowState(Qt::WindowNoState);
+    host.resize(1100, 1400);
+    host.show();
+    host.SetEngine(&Engine());
+    QPrintPreviewWidget* preview = host.GetPreviewFrame()->PreviewWidget();
+    preview->setZoomFactor(1.0);
+    QCoreApplication::processEvents();
+    const QImage shown = preview->grab().toImage();
+    QRect page;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        if (shown.pixel(x, y) == qRgb(255, 255, 255)) page |= QRect(x, y, 1, 1);
+      }
+    }
+    if (page.width() < 300) return {};
+    return shown.copy(page).scaled(Body().GetPageWidthPx(false), Body().GetPageHeightPx(), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+  }
+
   // Blocks that hold dark ink on the screen but no ink near them on the printed page.
   static std::vector<QPoint> MissingInPrint(const QImage& screen, const QImage& print) {
     const int columns = screen.width() / kBlock, rows = screen.height() / kBlock;
@@ -91,15 +119,20 @@ class PrintedPage : public FrameTest {
     return missing;
   }
 
+  // The printed page (at the printer's resolution) and the preview window's page hold every inked place of
+  // the screen's page.
   void ExpectPrintShowsScreen(const std::string& what) {
     const QImage screen = Page(false);
-    const QImage print = Page(true);
-    const std::vector<QPoint> missing = MissingInPrint(screen, print);
-    EXPECT_TRUE(missing.empty()) << what << ": " << missing.size() << " inked places of the screen are blank in print, "
-                                 << "the first at " << missing.front().x() << "," << missing.front().y();
-    if (!missing.empty()) {
-      screen.save(QString::fromStdString(TempFile("screen-" + what + ".png")));
-      print.save(QString::fromStdString(TempFile("print-" + what + ".png")));
+    const struct {
+      const char* name;
+      QImage image;
+    } outputs[] = {{"print", Page(true)}, {"preview", PreviewPage()}};
+    for (const auto& output : outputs) {
+      ASSERT_FALSE(output.image.isNull()) << what << ": no " << output.name;
+      const std::vector<QPoint> missing = MissingInPrint(screen, output.image);
+      EXPECT_TRUE(missing.empty()) << what << ": " << missing.size() << " inked places of the screen are blank in the "
+                                   << output.name << ", the first at " << missing.front().x() << ","
+                                   << missing.front().y();
     }
   }
 };
@@ -126,6 +159,7 @@ TEST_F(PrintedPage, EachElementKindPrintsWhatTheScreenShows) {
          picture.save(QString::fromStdString(path), "BMP");
          engine.InsertImageFile(path, true);
        }},
+      {"plug-in", [](CEditEngine& engine) { engine.InsertPlugin("TestPlugin.dll", "p"); }},
       {"table",
        [](CEditEngine& engine) {
          engine.InsertTable(3, 2, -1, "t");

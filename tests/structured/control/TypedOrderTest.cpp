@@ -16,6 +16,7 @@
 #include "structured/model/CellObj.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
+#include "structured/model/PluginField.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/TableObj.h"
 #include "structured/model/TextElement.h"
@@ -60,6 +61,11 @@ class TypedOrder : public FrameTest {
     picture.fill(Qt::darkBlue);
     picturePath = TempFile("typed-order-picture.bmp");
     ASSERT_TRUE(picture.save(QString::fromStdString(picturePath), "BMP"));
+    CPluginField::SetPluginPolicy(true, STRUCTURED_TEST_PLUGIN_DIR);
+  }
+  void TearDown() override {
+    CPluginField::SetPluginPolicy(false, {});
+    FrameTest::TearDown();
   }
 
   // ASCII goes in as key presses, Chinese as the input method's committed text.
@@ -81,6 +87,8 @@ class TypedOrder : public FrameTest {
   void Insert(int kind) {
     if (kind == FET_IMAGE) {
       ASSERT_TRUE(Engine().InsertImageFile(picturePath, true));
+    } else if (kind == FET_PLUGIN) {
+      ASSERT_TRUE(Engine().InsertPlugin("TestPlugin.dll", "p"));
     } else {
       ASSERT_TRUE(Engine().InsertFieldOfKind(kind));
     }
@@ -110,7 +118,7 @@ class TypedOrder : public FrameTest {
 };
 
 constexpr int kKinds[] = {FET_PAGECOUNT, FET_PAGENUMBER, FET_DATETIME, FET_FORMULA_MENSES, FET_INNER_PAGENUMBER,
-                          FET_IMAGE};
+                          FET_IMAGE, FET_PLUGIN};
 
 TEST_F(TypedOrder, TextTypedAfterEachKindOfFieldFollowsIt) {
   for (const int kind : kKinds) {
@@ -125,6 +133,11 @@ TEST_F(TypedOrder, TextTypedAfterEachKindOfFieldFollowsIt) {
     Type("C");
     EXPECT_EQ(Content(), "A" + mark + "B[8]C");
     ExpectCaretEndsItsRow();
+    // The stored record reads back in the same order.
+    const std::string path = TempFile("typed-order-" + std::to_string(kind) + ".zuz");
+    ASSERT_TRUE(Engine().SaveDocument(path, 0, 0));
+    ASSERT_TRUE(Engine().LoadDocument(path, 0));
+    EXPECT_EQ(Content(), "A" + mark + "B[8]C") << "after reopening";
   }
 }
 
@@ -227,6 +240,12 @@ TEST_F(TypedOrder, AClickBelowATablePutsTheCaretOnTheLineBelowIt) {
     ASSERT_TRUE(Engine().InsertTable(3, 3, -1, "t"));
     Type("r1");
     Key(Qt::Key_Down);
+    if (fixed) {
+      // A cell that grew and shrank again.
+      const std::string wrapped(120, 'w');
+      Type(wrapped.c_str());
+      for (size_t i = 0; i < wrapped.size(); ++i) Key(Qt::Key_Backspace);
+    }
     Type(middle.c_str());
     Key(Qt::Key_Down);
     Type("r3");

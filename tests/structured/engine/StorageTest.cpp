@@ -486,3 +486,18 @@ TEST(InsertFiles, TitlesBroughtIntoABlockMoveDownByItsLevel) {
   }
   EXPECT_EQ(layers, (std::vector<std::string>{"start:3", "inner:4", "plain:", "end:-3"}));
 }
+
+TEST(DocumentStorage, ATextFileWithCharactersTheCodePageCannotHoldNamesThemAndKeepsTheRest) {
+  const std::string path = TempPath("unheld.txt");
+  // UTF-8: 体温 37℃, a snowman and a musical sign the code page has no place for, then more text.
+  WriteBytes(path, "\xE4\xBD\x93\xE6\xB8\xA9 37\xE2\x84\x83 \xE2\x98\x83\xF0\x9D\x84\x9E end\r\nsecond line\r\n");
+  MessageWindow window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.LoadDocument(path, OUTPUT_PLAIN_TEXT));
+  const std::string text = WriteNativeText(engine, OUTPUT_PLAIN_TEXT);
+  EXPECT_NE(text.find(platform::Utf8ToCp936("体温 37℃ ?? end")), std::string::npos) << text;
+  EXPECT_NE(text.find("second line"), std::string::npos);
+  ASSERT_EQ(window.messages.size(), 1u);
+  const std::string message = platform::Cp936ToUtf8(window.messages[0]);
+  EXPECT_NE(message.find("U+2603\xE3\x80\x81U+1D11E"), std::string::npos) << message;
+}

@@ -70,9 +70,8 @@ bool CEditEngine::InsertScratchLines(CSectionObj& scratch) {
   if (section == nullptr || scratch.GetLineCount() == 0) return false;
   StartUserAction();
   CDocBody* body = GetCurrentDocument();
-  while (scratch.GetLineCount() > 0) {
-    CLineObj* line = scratch.GetLineAt(0);
-    scratch.DetachLine(line);
+  // Taken over at once: one by one from the scratch's front would move all the others each time.
+  for (CLineObj* line : scratch.ReleaseAllLines()) {
     line->SetDocument(body);
     if (line->GetLastElement() == nullptr || line->GetLastElement()->GetKind() != FET_LINEBREAK) {
       line->AppendElement(CreateFieldElement(FET_LINEBREAK, -1));

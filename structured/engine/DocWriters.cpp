@@ -43,7 +43,10 @@ int CBodyTextWriter::WriteContent() {
 
 int CHtmlWriter::WriteContent() {
   CEditEngine* engine = GetEngine();
-  WriteText("<html>\r\n<head>\r\n<title>" + EscapeText(engine->GetHospitalName()) + "</title>\r\n");
+  // The page's bytes are the code page's: the head says so first, so that a browser and any HTML5 parser
+  // read its Chinese as written (they look for it in the first 1,024 bytes).
+  WriteText("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GBK\">\r\n<title>" +
+            EscapeText(engine->GetHospitalName()) + "</title>\r\n");
   WriteText("<style type=\"text/css\">\r\n.table1 {\r\n");
   WriteText("BORDER-RIGHT: #000000 0px solid; BORDER-TOP: #000000 1px solid; BORDER-LEFT: #000000 1px solid; "
             "BORDER-BOTTOM: #000000 0px solid\r\n}\r\n.td1 {\r\n");

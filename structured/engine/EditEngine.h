@@ -223,6 +223,10 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // Selects the block around the current element (from its start marker to its end marker) in the active
   // section and answers the block's level (0 when no marker encloses the element).
   int SelectBlock();
+  // The level of the block that encloses the element: walking back over its line and the lines before it in
+  // its section or cell, the first block start not closed by an end met on the way; in a table without one
+  // the table's layer, else 0.
+  int GetBlockLevel(const CFieldElement* element) const;
   // Turns the selected part of one normal text element into an input prompt whose prompt text is that part.
   bool ConvertSelectionToPrompt();
 

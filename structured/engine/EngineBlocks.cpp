@@ -127,6 +127,50 @@ void FindBlockEnd(const std::vector<BlockItem>& items, int current, BlockRange& 
 
 }  // namespace
 
+int CEditEngine::GetBlockLevel(const CFieldElement* element) const {
+  if (element == nullptr || element->GetLine() == nullptr) return 0;
+  const CLineObj* line = element->GetLine();
+  const CSectionObj* container = line->GetContainer();
+  int open = 0;
+  auto layerOf = [](const CFieldElement* each) {
+    const int kind = each->GetTextKind();
+    return each->GetKind() == FET_TEXT && (kind == E_TEXT_FIX || kind == E_TEXT_BLOCK)
+               ? std::atoi(each->GetLayerNo().c_str())
+               : 0;
+  };
+  // Returns true with the answer in `level` when a start ends the walk.
+  auto visit = [&](const CFieldElement* each, int& level) {
+    const int layer = layerOf(each);
+    if (layer < 0) {
+      ++open;
+    } else if (layer > 0) {
+      if (open == 0) {
+        level = layer;
+        return true;
+      }
+      --open;
+    }
+    return false;
+  };
+  int level = 0;
+  for (int i = line->IndexOfElement(element); i >= 0; --i) {
+    const CFieldElement* each = line->GetElementAt(i);
+    if (each->GetKind() != FET_LINEBREAK && visit(each, level)) return level;
+  }
+  const int index = container != nullptr ? container->IndexOfLine(line) : -1;
+  for (int l = index - 1; l >= 0; --l) {
+    const CLineObj* before = container->GetLineAt(l);
+    for (int i = before->GetElementCount() - 1; i >= 0; --i) {
+      const CFieldElement* each = before->GetElementAt(i);
+      if (each->GetKind() != FET_LINEBREAK && visit(each, level)) return level;
+    }
+  }
+  if (const CTableObj* table = element->GetBaseLine() != nullptr ? element->GetBaseLine()->GetTable() : nullptr) {
+    return std::atoi(table->GetLayerNo().c_str());
+  }
+  return 0;
+}
+
 int CEditEngine::SelectBlock() {
   CSectionObj* section = GetActiveSection();
   if (section == nullptr || currentElement_ == nullptr) return 0;

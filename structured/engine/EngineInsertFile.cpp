@@ -1,6 +1,7 @@
 // Inserting whole files at the caret: a packed keyword document or plain text is merged like a paste, other
 // packed documents bring their content paragraphs as whole lines, pictures become picture elements.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -69,9 +70,8 @@ bool CEditEngine::InsertScratchLines(CSectionObj& scratch) {
   if (section == nullptr || scratch.GetLineCount() == 0) return false;
   StartUserAction();
   CDocBody* body = GetCurrentDocument();
-  while (scratch.GetLineCount() > 0) {
-    CLineObj* line = scratch.GetLineAt(0);
-    scratch.DetachLine(line);
+  // Taken over at once: one by one from the scratch's front would move all the others each time.
+  for (CLineObj* line : scratch.ReleaseAllLines()) {
     line->SetDocument(body);
     if (line->GetLastElement() == nullptr || line->GetLastElement()->GetKind() != FET_LINEBREAK) {
       line->AppendElement(CreateFieldElement(FET_LINEBREAK, -1));
@@ -126,6 +126,19 @@ bool CEditEngine::InsertFile(const std::string& path) {
     return InsertScratchLines(scratch);
   }
   if (scratch.GetLineCount() == 0) return false;
+  // Titles brought in take their place in the block around the caret: their layers move down by its level.
+  if (const int level = GetBlockLevel(element); level != 0) {
+    for (int l = 0; l < scratch.GetLineCount(); ++l) {
+      CLineObj* each = scratch.GetLineAt(l);
+      for (int i = 0; i < each->GetElementCount(); ++i) {
+        CFieldElement* moved = each->GetElementAt(i);
+        const int textKind = moved->GetTextKind();
+        if (moved->GetKind() != FET_TEXT || (textKind != E_TEXT_FIX && textKind != E_TEXT_BLOCK)) continue;
+        const int layer = std::atoi(moved->GetLayerNo().c_str());
+        if (layer != 0) moved->SetLayerNo(std::to_string(layer > 0 ? layer + level : layer - level));
+      }
+    }
+  }
   busy = 1;
   const bool merged = MergeScratch(scratch, false);
   busy = 0;

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/text/ByteString.h"
+#include <QStringList>
+
 #include "platform/text/Cp936.h"
 #include "platform/text/TextFile.h"
 #include "platform/win/AtomicFile.h"
@@ -199,11 +201,25 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
         break;
       }
       case 8: LoadBuiltInTemplate(); InsertImageDocument(path); break;
-      default:
-        // A text file in whatever encoding wrote it, in the code page.
+      default: {
+        // A text file in whatever encoding wrote it, in the code page. Characters the code page cannot hold
+        // are named in a message; they stand as "?" and the rest of the text is kept.
         LoadBuiltInTemplate();
-        InsertPlainTextDocument(platform::Utf8ToCp936(platform::TextFileToUtf8(bytes)));
+        const std::string utf8 = platform::TextFileToUtf8(bytes);
+        const QString unheld = platform::UnheldByCp936(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
+        InsertPlainTextDocument(platform::Utf8ToCp936(utf8));
+        if (!unheld.isEmpty() && window_ != nullptr) {
+          // Named by their code points: the message itself is in the code page.
+          QStringList names;
+          for (const char32_t code : unheld.toUcs4()) {
+            names << QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+          }
+          window_->ShowMessage(platform::QStringToCp936(
+              QStringLiteral("文件中有病历不能保存的字符:\n%1\n这些字符已写为“?”，其余文字照原样读入。")
+                  .arg(names.join(QStringLiteral("、")))));
+        }
         break;
+      }
     }
   }
   busy = 0;

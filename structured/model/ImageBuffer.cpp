@@ -1,6 +1,8 @@
 #include "structured/model/ImageBuffer.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "platform/text/ByteString.h"
+#include "platform/win/AtomicFile.h"
 
 namespace structured {
 
@@ -25,6 +28,13 @@ void OnJpegError(j_common_ptr info) {
   std::longjmp(error->jump, 1);
 }
 
+// The codec's message for its last error, as its own formatter writes it.
+std::string JpegMessage(j_common_ptr info) {
+  char text[JMSG_LENGTH_MAX] = {};
+  (*info->err->format_message)(info, text);
+  return text;
+}
+
 void OnJpegMessage(j_common_ptr) {}
 
 uint32_t Read32(std::string_view bytes, size_t at) {
@@ -37,6 +47,44 @@ uint32_t Read32(std::string_view bytes, size_t at) {
 uint16_t Read16(std::string_view bytes, size_t at) {
   return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// Rows from the top, `components` bytes a pixel (3: red, green, blue; 1: grey), as JPEG bytes of quality 100;
+// false with the encoder's message.
+bool EncodeJpegRows(const std::string& rows, int width, int height, int components, std::string& bytes,
+                    std::string& message) {
+  jpeg_compress_struct info;
+  JpegError error;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = OnJpegError;
+  error.manager.output_message = OnJpegMessage;
+  if (setjmp(error.jump) != 0) {
+    message = JpegMessage(reinterpret_cast<j_common_ptr>(&info));
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = components;
+  info.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(
+        rows.data() + static_cast<size_t>(info.next_scanline) * static_cast<size_t>(width) * components));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  bytes.assign(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return true;
 }
 
 }  // namespace
@@ -72,6 +120,73 @@ bool CImageBuffer::Load(const std::string& path) {
   return LoadBytes(bytes, ExtensionOf(path));
 }
 
+bool CImageBuffer::Load(const std::string& path, std::string& message, std::string& title) {
+  Clear();
+  message.clear();
+  title.clear();
+  const std::string kind = ExtensionOf(path);
+  const bool jpeg = kind == "jpg" || kind == "jpe" || kind == "jif" || kind == "jpeg";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (jpeg) message = "JPEG :\nCan't open " + path + "\n";
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!jpeg) return LoadBytes(bytes, kind);
+  std::string failure;
+  if (DecodeJpeg(bytes, &failure)) return true;
+  Clear();
+  if (failure == "memory") {
+    message = "JpegFile :\nOut of memory";
+  } else if (!failure.empty()) {
+    message = failure;
+    title = "JPEG Fatal Error";
+  }
+  return false;
+}
+
+bool CImageBuffer::WriteJpeg(const std::string& path, bool colour, std::string& message, std::string& title) const {
+  message.clear();
+  title.clear();
+  if (!HasPixels()) return false;
+  // The rows from the top in red, green, blue (or grey), made apart from the pixels.
+  std::string rows;
+  const int components = colour ? 3 : 1;
+  try {
+    rows.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(components));
+  } catch (const std::bad_alloc&) {
+    message = "Memory error";
+    return false;
+  }
+  for (int y = 0; y < height_; ++y) {
+    const char* source = pixels_.data() + static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(GetStride());
+    char* target = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * components;
+    for (int x = 0; x < width_; ++x) {
+      const auto blue = static_cast<unsigned char>(source[x * 3]);
+      const auto green = static_cast<unsigned char>(source[x * 3 + 1]);
+      const auto red = static_cast<unsigned char>(source[x * 3 + 2]);
+      if (colour) {
+        target[x * 3] = static_cast<char>(red);
+        target[x * 3 + 1] = static_cast<char>(green);
+        target[x * 3 + 2] = static_cast<char>(blue);
+      } else {
+        target[x] = static_cast<char>(static_cast<unsigned char>(0.299 * red + 0.587 * green + 0.114 * blue + 0.5));
+      }
+    }
+  }
+  std::string bytes;
+  if (!EncodeJpegRows(rows, width_, height_, components, bytes, message)) {
+    title = "JPEG Fatal Error";
+    return false;
+  }
+  std::string why;
+  if (!platform::SaveFileAtomically(path, bytes, &why)) {
+    message = "JpegFile :\nCan't open " + path + "\n";
+    return false;
+  }
+  return true;
+}
+
 bool CImageBuffer::LoadBytes(std::string_view bytes, std::string_view extension) {
   Clear();
   const std::string kind = platform::MakeLower(extension);
@@ -82,7 +197,7 @@ bool CImageBuffer::LoadBytes(std::string_view bytes, std::string_view extension)
   return ok;
 }
 
-bool CImageBuffer::DecodeJpeg(std::string_view bytes) {
+bool CImageBuffer::DecodeJpeg(std::string_view bytes, std::string* message) {
   if (bytes.empty()) return false;
   jpeg_decompress_struct info;
   JpegError error;
@@ -91,6 +206,7 @@ bool CImageBuffer::DecodeJpeg(std::string_view bytes) {
   error.manager.error_exit = OnJpegError;
   error.manager.output_message = OnJpegMessage;
   if (setjmp(error.jump) != 0) {
+    if (message != nullptr) *message = JpegMessage(reinterpret_cast<j_common_ptr>(&info));
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -106,7 +222,12 @@ bool CImageBuffer::DecodeJpeg(std::string_view bytes) {
     return false;
   }
   jpeg_start_decompress(&info);
-  if (info.output_components != 3 || !Allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+  if (info.output_components != 3) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  if (!Allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+    if (message != nullptr) *message = "memory";
     jpeg_destroy_decompress(&info);
     return false;
   }

@@ -16,6 +16,9 @@ class CImageBuffer {
 
   // By extension, case-insensitive; false (and no pixels) on failure.
   bool Load(const std::string& path);
+  // The same; a JPEG that fails says why in `message` (for a message box: a file that cannot be opened,
+  // pixels that cannot be had, or the decoder's own message, then `title` is "JPEG Fatal Error").
+  bool Load(const std::string& path, std::string& message, std::string& title);
   bool LoadBytes(std::string_view bytes, std::string_view extension);
   void Clear();
 
@@ -29,8 +32,14 @@ class CImageBuffer {
   // The lower-case extension after the last "." of a name (empty without one).
   static std::string ExtensionOf(std::string_view name);
 
+  // The pixels as a JPEG file of quality 100: in colour (three components), or with `colour` false as one grey
+  // component (0.299 red + 0.587 green + 0.114 blue) made from a copy, the pixels left as they are. Written
+  // whole through a temporary file or not at all; on failure `message` says why (and `title` is
+  // "JPEG Fatal Error" for the encoder's own message).
+  bool WriteJpeg(const std::string& path, bool colour, std::string& message, std::string& title) const;
+
  private:
-  bool DecodeJpeg(std::string_view bytes);
+  bool DecodeJpeg(std::string_view bytes, std::string* message = nullptr);
   bool DecodeBmp(std::string_view bytes);
   bool Allocate(int width, int height);
 

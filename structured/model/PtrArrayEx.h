@@ -8,7 +8,7 @@
 //
 // The memory behind the capacity is taken as the items come, from a few slots and doubling up to the
 // capacity, so the many short arrays of a record (a line's few elements and rows, a text's runs) do not
-// each hold a block of the step's size.
+// each hold a block of the step's size; above the threshold the memory keeps doubling ahead of the capacity.
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,7 +52,7 @@ class CPtrArrayEx {
     if (index < 0) index = 0;
     if (index > count_) index = count_;
     if (count_ == capacity_ && !Grow(NextCapacity(capacity_))) return false;
-    if (count_ == allocated_ && !Allocate(std::min(capacity_, std::max(kFirstSlots, 2 * allocated_)))) return false;
+    if (count_ == allocated_ && !Allocate(NextRoom())) return false;
     std::memmove(data_ + index + 1, data_ + index, sizeof(T*) * static_cast<size_t>(count_ - index));
     data_[index] = item;
     ++count_;
@@ -110,6 +110,14 @@ class CPtrArrayEx {
   // The slots taken first, and the most a growth adds before the capacity is reached.
   static constexpr int kFirstSlots = 4;
 
+  // The slots the block grows to when it is full: doubling, up to the capacity while that is below the
+  // threshold, and beyond it above: a long array (a section's lines, an undo buffer's actions) is moved
+  // a logarithmic number of times, not once every step of 256 items.
+  int NextRoom() const {
+    const int doubled = std::max(kFirstSlots, 2 * allocated_);
+    return capacity_ < kThreshold ? std::min(capacity_, doubled) : std::max(doubled, capacity_);
+  }
+
   // The capacity grows as the rule says; the memory follows when the items need it.
   bool Grow(int capacity) {
     if (capacity <= capacity_) return true;
@@ -130,7 +138,7 @@ class CPtrArrayEx {
   T** data_ = nullptr;
   int count_ = 0;
   int capacity_ = 0;
-  int allocated_ = 0;  // the slots of the block: count <= allocated <= capacity
+  int allocated_ = 0;  // the slots of the block: count <= allocated (<= capacity below the threshold)
 };
 
 }  // namespace structured

@@ -327,7 +327,7 @@ void CAnnotPointTool::OnMouseMove(CEditDIBView& view, int flags, QPoint point) {
     state.dragHandle = static_cast<int>(unfinished->points.size());
     state.previousPoint = point;
     state.lastPoint = point;
-    view.SetPointerShape(Qt::PointingHandCursor);
+    view.SetPointerShape(AnnotCursor(139));
     return;
   }
   view.SetPointerShape(Qt::CrossCursor);

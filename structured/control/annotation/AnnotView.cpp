@@ -229,7 +229,54 @@ void CEditDIBView::DrawNetRect(const QRect& rect) {
   viewport()->update();
 }
 
+QCursor AnnotCursor(int resource) {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QPen outline(Qt::black, 1);
+  switch (resource) {
+    case 139: {
+      // A pencil whose point (the hot spot) draws a wavy outline.
+      painter.setPen(outline);
+      painter.setBrush(Qt::white);
+      const QPolygon pencil({QPoint(11, 20), QPoint(13, 14), QPoint(25, 2), QPoint(29, 6), QPoint(17, 18)});
+      painter.drawPolygon(pencil);
+      painter.drawLine(13, 14, 17, 18);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPolyline(QPolygon({QPoint(11, 20), QPoint(6, 24), QPoint(9, 28), QPoint(4, 31)}));
+      return QCursor(picture, 11, 20);
+    }
+    case 201: {
+      // An eraser block, its working corner at the hot spot.
+      painter.setPen(outline);
+      painter.setBrush(Qt::white);
+      painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(12, 0), QPoint(20, 8), QPoint(20, 20), QPoint(8, 20),
+                                    QPoint(0, 12)}));
+      painter.setBrush(Qt::gray);
+      painter.drawPolygon(QPolygon({QPoint(12, 0), QPoint(20, 8), QPoint(8, 20), QPoint(0, 12)}));
+      return QCursor(picture, 0, 0);
+    }
+    case 233: {
+      // A spray can with its nozzle at the hot spot and a cloud of dots before it.
+      painter.setPen(outline);
+      painter.setBrush(Qt::white);
+      painter.drawRect(12, 14, 10, 16);
+      painter.drawRect(14, 10, 6, 4);
+      painter.drawLine(14, 12, 8, 21);
+      for (const QPoint dot : {QPoint(7, 22), QPoint(4, 20), QPoint(5, 25), QPoint(2, 23), QPoint(3, 18),
+                               QPoint(1, 27), QPoint(6, 29)}) {
+        painter.drawPoint(dot);
+      }
+      return QCursor(picture, 7, 22);
+    }
+    default: return QCursor(Qt::ArrowCursor);
+  }
+}
+
 void CEditDIBView::SetPointerShape(Qt::CursorShape shape) { viewport()->setCursor(shape); }
+
+void CEditDIBView::SetPointerShape(const QCursor& cursor) { viewport()->setCursor(cursor); }
 
 void CEditDIBView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
@@ -244,7 +291,9 @@ void CEditDIBView::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(netRect_);
   }
-  if (Tools().currentTool == kToolEraser) viewport()->setCursor(Qt::CrossCursor);
+  // The eraser and the airbrush show their own pictures everywhere in the view.
+  if (Tools().currentTool == kToolEraser) viewport()->setCursor(AnnotCursor(201));
+  if (Tools().currentTool == kToolAirbrush) viewport()->setCursor(AnnotCursor(233));
 }
 
 // ---- mouse ----
@@ -286,7 +335,7 @@ void CEditDIBView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CEditDIBView::mouseMoveEvent(QMouseEvent* event) {
   const int current = Tools().currentTool;
-  if (current == kToolEraser || current == kToolAirbrush) viewport()->setCursor(Qt::CrossCursor);
+  if (current == kToolEraser || current == kToolAirbrush) viewport()->setCursor(AnnotCursor(current == kToolEraser ? 201 : 233));
   MouseMove(MouseFlags(event), event->position().toPoint());
 }
 
@@ -330,7 +379,10 @@ void CEditDIBView::OnCommand(int id) {
   const int tool = ToolOfCommand(id);
   if (tool >= 0) {
     Tools().currentTool = tool;
-    if (tool == kToolEraser || tool == kToolAirbrush) ChoosePaintColor();
+    if (tool == kToolEraser || tool == kToolAirbrush) {
+      ChoosePaintColor();
+      viewport()->setCursor(AnnotCursor(Tools().currentTool == kToolEraser ? 201 : 233));
+    }
     return;
   }
   switch (id) {

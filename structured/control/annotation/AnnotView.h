@@ -6,6 +6,7 @@
 // ends accepted with that path. CImageSizeDlg ("图像属性") sets the size at which the record shows the picture.
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QDialog>
 #include <QImage>
 #include <QToolBar>
@@ -39,6 +40,10 @@ std::string BmpFileBytes(const QImage& image);
 // A colour JPEG of quality 100; empty when it cannot be encoded.
 std::string JpegFileBytes(const QImage& image);
 
+// The editor's own pointer pictures: 139 the freehand polygon outline (hot spot (11, 20)), 201 the eraser
+// ((0, 0)) and 233 the airbrush ((7, 22)), each 32 x 32. Any other number gives the arrow.
+QCursor AnnotCursor(int resource);
+
 class CEditDIBView : public QAbstractScrollArea {
  public:
   explicit CEditDIBView(QWidget* parent = nullptr);
@@ -69,6 +74,7 @@ class CEditDIBView : public QAbstractScrollArea {
   void ReleaseCapture() { captured_ = false; }
   bool HasCapture() const { return captured_; }
   void SetPointerShape(Qt::CursorShape shape);
+  void SetPointerShape(const QCursor& cursor);
 
   const std::vector<CAnnotObj*>& Selection() const { return selection_; }
   CEditDIBDoc* Document() const { return document_.get(); }

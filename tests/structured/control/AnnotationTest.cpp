@@ -542,4 +542,42 @@ TEST(AnnotationThroughTheRecord, AnImageElementReloadsTheSavedPicture) {
 }
 
 }  // namespace
+TEST_F(AnnotationEditor, TheEraserAirbrushAndFreehandPolygonShowTheirOwnPointers) {
+  Open(200, 200, "a.bmp");
+  struct Case {
+    int command;
+    QPoint hotSpot;
+  };
+  QImage eraserPicture;
+  for (const Case& each : {Case{ID_TOOL_ERASER, QPoint(0, 0)}, Case{ID_TOOL_AIRBRUSH, QPoint(7, 22)}}) {
+    SCOPED_TRACE(each.command);
+    AnswerNextDialog({});
+    Tool(each.command);
+    // Even without a button pressed the view shows the tool's picture.
+    const QCursor cursor = View().viewport()->cursor();
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), each.hotSpot);
+    const QImage picture = cursor.pixmap().toImage();
+    EXPECT_EQ(picture.size(), QSize(32, 32));
+    int drawn = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) drawn += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 20);
+    if (each.command == ID_TOOL_ERASER) {
+      eraserPicture = picture;
+    } else {
+      EXPECT_NE(picture, eraserPicture);
+    }
+  }
+  // Drawing a polygon's outline by hand shows the outline pencil.
+  Tool(ID_TOOL_POLYGON);
+  View().MouseDown(MK_LBUTTON, QPoint(20, 20));
+  View().MouseMove(MK_LBUTTON, QPoint(40, 30));
+  const QCursor pencil = View().viewport()->cursor();
+  EXPECT_EQ(pencil.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(pencil.hotSpot(), QPoint(11, 20));
+  View().MouseUp(0, QPoint(40, 30));
+}
+
 }  // namespace structured::test

@@ -230,7 +230,7 @@ TEST(ExportWriters, HeadersAndRootsOfTheExportTypes) {
   const std::string crlf = WriteNativeText(r.engine, OUTPUT_XML_CRLF);
   EXPECT_NE(crlf.find("?>\n<" + record + ">\r\n"), std::string::npos);
   const std::string html = WriteNativeText(r.engine, OUTPUT_HTML);
-  EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<title></title>\r\n", 0), 0u) << html.substr(0, 60);
+  EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GBK\">\r\n<title></title>\r\n", 0), 0u) << html.substr(0, 60);
   EXPECT_NE(html.find("&nbsp;</span>"), std::string::npos);
   EXPECT_EQ(html.substr(html.size() - 18), "</body>\r\n</html>\r\n");
   const std::string cdr = WriteNativeText(r.engine, OUTPUT_CDR);
@@ -353,6 +353,6 @@ TEST(ExportWriters, TheHtmlTitleIsTheHospitalsName) {
     SCOPED_TRACE(each.what);
     each.set();
     const std::string html = WriteNativeText(r.engine, OUTPUT_HTML);
-    EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<title>" + each.title + "</title>\r\n", 0), 0u) << html.substr(0, 60);
+    EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GBK\">\r\n<title>" + each.title + "</title>\r\n", 0), 0u) << html.substr(0, 60);
   }
 }

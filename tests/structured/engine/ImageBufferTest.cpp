@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -133,3 +135,79 @@ TEST(ImageBuffer, BmpPicturesOfOtherDepthsOrWithAnOverlappingPaletteAreRefused) 
 }
 
 }  // namespace
+
+namespace {
+
+std::string TempJpegPath(const std::string& name) { return ::testing::TempDir() + name; }
+
+}  // namespace
+
+TEST(JpegFiles, AGreyWriteIsOneComponentOfTheLuminanceAndLeavesThePixelsAsTheyWere) {
+  const Rgb red{200, 0, 0}, green{0, 160, 0}, blue{0, 0, 220}, white{255, 255, 255};
+  std::vector<std::vector<Rgb>> picture(16, std::vector<Rgb>(16, white));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      picture[y][x] = red;
+      picture[y][x + 8] = green;
+      picture[y + 8][x] = blue;
+    }
+  }
+  CImageBuffer image;
+  ASSERT_TRUE(image.LoadBytes(EncodeBmp(picture, 24), "bmp"));
+  const std::string pixels = image.GetPixels();
+  std::string message, title;
+  const std::string greyPath = TempJpegPath("grey.JPG");
+  ASSERT_TRUE(image.WriteJpeg(greyPath, false, message, title)) << message;
+  EXPECT_EQ(image.GetPixels(), pixels);
+  EXPECT_TRUE(message.empty());
+  // The file's frame header (SOF0) names one component; read back, every pixel's three bytes are equal and
+  // near the luminance of its colour.
+  std::ifstream file(greyPath, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t frame = bytes.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[frame + 9]), 1u);
+  CImageBuffer grey;
+  ASSERT_TRUE(grey.Load(greyPath, message, title)) << message;
+  const Rgb corner = PixelAt(grey, 2, 2);
+  EXPECT_EQ(corner.r, corner.g);
+  EXPECT_EQ(corner.g, corner.b);
+  EXPECT_NEAR(corner.r, 0.299 * 200, 3);
+  const Rgb greenCorner = PixelAt(grey, 12, 2);
+  EXPECT_NEAR(greenCorner.r, 0.587 * 160, 3);
+  // In colour the file has three components and the colours come back.
+  const std::string colourPath = TempJpegPath("colour.jpeg");
+  ASSERT_TRUE(image.WriteJpeg(colourPath, true, message, title)) << message;
+  CImageBuffer colour;
+  ASSERT_TRUE(colour.Load(colourPath, message, title));
+  const Rgb back = PixelAt(colour, 2, 2);
+  EXPECT_NEAR(back.r, 200, 6);
+  EXPECT_NEAR(back.g, 0, 6);
+}
+
+TEST(JpegFiles, FailuresSayWhatWentWrong) {
+  std::string message, title;
+  CImageBuffer image;
+  const std::string missing = TempJpegPath("no-such-picture.jpg");
+  EXPECT_FALSE(image.Load(missing, message, title));
+  EXPECT_EQ(message, "JPEG :\nCan't open " + missing + "\n");
+  EXPECT_FALSE(image.HasPixels());
+  // A damaged JPEG: the decoder's own message, under its title.
+  const std::string damaged = TempJpegPath("damaged.jpg");
+  {
+    std::ofstream out(damaged, std::ios::binary);
+    out << std::string("\xFF\xD8\xFF\xC0\x00\x03garbage", 13);
+  }
+  EXPECT_FALSE(image.Load(damaged, message, title));
+  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(title, "JPEG Fatal Error");
+  EXPECT_EQ(image.GetWidth(), 0);
+  // A file that cannot be created.
+  ASSERT_TRUE(image.LoadBytes(EncodeBmp({{Rgb{1, 2, 3}}}, 24), "bmp"));
+  const std::string unwritable = TempJpegPath("no-such-folder/x.jpg");
+  EXPECT_FALSE(image.WriteJpeg(unwritable, true, message, title));
+  EXPECT_EQ(message, "JpegFile :\nCan't open " + unwritable + "\n");
+  // A BMP that fails says nothing.
+  EXPECT_FALSE(image.Load(TempJpegPath("no-such-picture.bmp"), message, title));
+  EXPECT_TRUE(message.empty());
+}

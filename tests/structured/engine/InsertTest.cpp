@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StorageFixture.h"
+#include "platform/text/Cp936.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -88,4 +89,59 @@ TEST(EditAreas, BackFromTheHeaderTheCaretReturnsToWhereItWasInTheContent) {
   ASSERT_TRUE(engine.SwitchEditArea(1));
   ASSERT_TRUE(engine.InsertText("X"));
   EXPECT_EQ(last->GetElementAt(0)->GetText(), "enXd");
+}
+
+namespace {
+
+class MessageWindow : public CEditWndBase {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+}  // namespace
+
+TEST(InsertElements, ATextElementTakesAnEmptyPlainTextsPlaceAndAnUnknownKindIsRefusedWithAMessage) {
+  MessageWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  CLineObj* line = engine.GetCurrentDocument()->GetContent()->GetLineAt(0);
+  ASSERT_EQ(line->GetElementCount(), 2);  // an empty plain text and the line break
+  ASSERT_TRUE(engine.InsertTextElement(E_TEXT_COMMENT));
+  ASSERT_EQ(line->GetElementCount(), 2);
+  EXPECT_EQ(line->GetElementAt(0)->GetTextKind(), E_TEXT_COMMENT);
+  const std::string before = WriteNativeText(engine);
+  EXPECT_FALSE(engine.InsertTextElement(11));
+  EXPECT_EQ(WriteNativeText(engine), before);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0], platform::Utf8ToCp936("未定义的文本元素类型!"));
+}
+
+TEST(InsertElements, NewTableColumnsShareTheContentWidthAndTablesDoNotNest) {
+  MessageWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  CSectionObj* content = engine.GetCurrentDocument()->GetContent();
+  const int width = content->GetWidth();
+  struct Case {
+    int columns;
+    int expected;
+  };
+  for (const Case& each : {Case{5, std::max(width / 5, 16)}, Case{60, std::max(width / 60, 16)},
+                           Case{width / 8, 16}}) {
+    SCOPED_TRACE(each.columns);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.InsertTable(each.columns, 1, 0, "t"));
+    CTableObj* table = engine.GetCurrentDocument()->GetContent()->GetLineAt(0)->GetTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetColumnWidth(0), each.expected);
+    // Inside a cell: no second table, the message, and no page break either.
+    const int lines = engine.GetCurrentDocument()->GetContent()->GetLineCount();
+    window.messages.clear();
+    EXPECT_FALSE(engine.InsertTable(2, 2, 0, "inner"));
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0], platform::Utf8ToCp936("表格不能嵌套!"));
+    EXPECT_FALSE(engine.InsertRuleLine(FET_PAGEBREAK));
+    EXPECT_EQ(engine.GetCurrentDocument()->GetContent()->GetLineCount(), lines);
+  }
 }

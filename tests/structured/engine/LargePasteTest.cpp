@@ -50,13 +50,19 @@ TEST(LargePaste, TenMegabytesArePastedWholeUndoneAndRedone) {
   buffer.Append(text);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(engine.Paste(buffer, 1));
+  // The one bound in these tests: generous enough for a sanitizer build on a busy machine; the paste took
+  // minutes when each line cost a search of all the lines before it.
+  const double pasted = Seconds(start);
+  EXPECT_LT(pasted, 60.0);
+  const auto undoStart = std::chrono::steady_clock::now();
   ASSERT_TRUE(engine.CanUndo());
   engine.Undo();
   ASSERT_TRUE(engine.CanRedo());
   engine.Redo();
-  // The one bound in these tests: generous enough for a sanitizer build on a busy machine; the paste took
-  // minutes when each line cost a search of all the lines before it.
-  EXPECT_LT(Seconds(start), 60.0);
+  const double undoneAndRedone = Seconds(undoStart);
+  EXPECT_LT(undoneAndRedone, 60.0);
+  RecordProperty("paste_seconds", std::to_string(pasted));
+  RecordProperty("undo_redo_seconds", std::to_string(undoneAndRedone));
   // Every pasted line is a paragraph of the record, in order.
   CSectionObj* content = engine.GetCurrentDocument()->GetContent();
   const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));

@@ -434,3 +434,70 @@ TEST(DocumentStorage, ElementsOfEveryKindInsertedFreshSaveAndLoadBackTheSame) {
     EXPECT_EQ(WriteNativeText(reader), written);
   }
 }
+
+TEST(InsertFiles, TitlesBroughtIntoABlockMoveDownByItsLevel) {
+  // The file: a title of level 1 with its end, between them a level 2 title.
+  StoredRecord source;
+  source.AddLine(source.body->GetHeader(), {source.Text(E_TEXT_NORMAL, "h")});
+  CContentSection* sourceContent = source.body->CreateContentSection();
+  CFieldElement* start = source.Text(E_TEXT_FIX, "start");
+  start->SetLayerNo("1");
+  CFieldElement* inner = source.Text(E_TEXT_BLOCK, "inner");
+  inner->SetLayerNo("2");
+  CFieldElement* end = source.Text(E_TEXT_FIX, "end");
+  end->SetLayerNo("-1");
+  CFieldElement* plain = source.Text(E_TEXT_NORMAL, "plain");
+  source.AddLine(sourceContent, {start, inner, plain, end});
+  source.FillTexts();
+  const std::string file = TempPath("titles.kwd");
+  ASSERT_TRUE(source.engine.SaveDocument(file, OUTPUT_KEYWORD, 0));
+
+  // The record: the caret inside a block of level 2 (an inner block of level 3 closed before the caret).
+  StoredRecord target;
+  target.AddLine(target.body->GetHeader(), {target.Text(E_TEXT_NORMAL, "h")});
+  CContentSection* content = target.body->CreateContentSection();
+  CFieldElement* outer = target.Text(E_TEXT_FIX, "outer");
+  outer->SetLayerNo("2");
+  CFieldElement* nested = target.Text(E_TEXT_FIX, "nested");
+  nested->SetLayerNo("3");
+  CFieldElement* nestedEnd = target.Text(E_TEXT_FIX, "nested end");
+  nestedEnd->SetLayerNo("-3");
+  target.AddLine(content, {outer});
+  target.AddLine(content, {nested, nestedEnd});
+  CLineObj* caretLine = target.AddLine(content, {target.Text(E_TEXT_NORMAL, "here")});
+  target.FillTexts();
+  for (int i = 0; i < content->GetLineCount(); ++i) content->GetLineAt(i)->CalcLayout(target.engine.GetMeasureDC());
+  CFieldElement* caret = caretLine->GetElementAt(0);
+  EXPECT_EQ(target.engine.GetBlockLevel(caret), 2);
+  EXPECT_EQ(target.engine.GetBlockLevel(nestedEnd), 2);  // an end counts from itself: the block before it
+  EXPECT_EQ(target.engine.GetBlockLevel(outer), 2);
+  target.engine.SetCurrentElement(caret, caret->GetLength());
+  ASSERT_TRUE(target.engine.InsertFile(file));
+  std::vector<std::string> layers;
+  for (int l = 0; l < content->GetLineCount(); ++l) {
+    CLineObj* line = content->GetLineAt(l);
+    for (int i = 0; i < line->GetElementCount(); ++i) {
+      CFieldElement* each = line->GetElementAt(i);
+      if (each->GetText() == "start" || each->GetText() == "inner" || each->GetText() == "end" ||
+          each->GetText() == "plain") {
+        layers.push_back(each->GetText() + ":" + each->GetLayerNo());
+      }
+    }
+  }
+  EXPECT_EQ(layers, (std::vector<std::string>{"start:3", "inner:4", "plain:", "end:-3"}));
+}
+
+TEST(DocumentStorage, ATextFileWithCharactersTheCodePageCannotHoldNamesThemAndKeepsTheRest) {
+  const std::string path = TempPath("unheld.txt");
+  // UTF-8: 体温 37℃, a snowman and a musical sign the code page has no place for, then more text.
+  WriteBytes(path, "\xE4\xBD\x93\xE6\xB8\xA9 37\xE2\x84\x83 \xE2\x98\x83\xF0\x9D\x84\x9E end\r\nsecond line\r\n");
+  MessageWindow window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.LoadDocument(path, OUTPUT_PLAIN_TEXT));
+  const std::string text = WriteNativeText(engine, OUTPUT_PLAIN_TEXT);
+  EXPECT_NE(text.find(platform::Utf8ToCp936("体温 37℃ ?? end")), std::string::npos) << text;
+  EXPECT_NE(text.find("second line"), std::string::npos);
+  ASSERT_EQ(window.messages.size(), 1u);
+  const std::string message = platform::Cp936ToUtf8(window.messages[0]);
+  EXPECT_NE(message.find("U+2603\xE3\x80\x81U+1D11E"), std::string::npos) << message;
+}

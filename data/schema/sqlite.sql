@@ -708,6 +708,8 @@ CREATE TABLE ZUZ_TWDclz (
   RegDate TEXT
 );
 CREATE INDEX ZUZ_TWDclz_i1 ON ZUZ_TWDclz (PatId, Clrq);
+-- One line of per-day values per patient and date.
+CREATE UNIQUE INDEX ZUZ_TWDclz_u1 ON ZUZ_TWDclz (PatId, Clrq);
 
 -- KV_Psyp: skin-test drugs
 CREATE TABLE KV_Psyp (

@@ -40,6 +40,7 @@ const UniqueKey kUniqueKeys[] = {
     {"KV_cqyz", "KV_cqyz_u1", {"Patid", "zyzh", "fyzh"}, "KV_cqyz_i1", "长期医嘱 住院号%1 第%2组第%3条"},
     {"KV_lsyz", "KV_lsyz_u1", {"Patid", "zyzh", "fyzh"}, "KV_lsyz_i1", "临时医嘱 住院号%1 第%2组第%3条"},
     {"ZUZ_TWD", "ZUZ_TWD_u1", {"PatId", "Clrq", "Htime"}, nullptr, "体温单 住院号%1 %2 时间%3"},
+    {"ZUZ_TWDclz", "ZUZ_TWDclz_u1", {"PatId", "Clrq"}, nullptr, "体温单每日数据 住院号%1 %2"},
     {"KV_SMTZGCD", "KV_SMTZGCD_u1", {"patid", "clrq", "clsj"}, nullptr, "生命体征观察单 住院号%1 %2 %3"},
 };
 constexpr int kReportedKeys = 20;  // per table; the rest are counted

@@ -336,7 +336,8 @@ TEST_P(SchemaTest, TheArchivedAdmissionsAreIndexedByNumberAndNameAlsoOnAnOlderDa
   EXPECT_EQ(C().Scalar("SELECT PatName FROM KV_PatBasInfOut WHERE PatNo = 3").toString(), "张伟");
 }
 
-// The keys no two rows may hold: an order line's three numbers, a reading's patient, date and time point, a
+// The keys no two rows may hold: an order line's three numbers, a reading's patient, date and time point, the
+// per-day values' patient and date, a
 // vital-signs line's patient, date and time. A second row with a held key is refused on both engines; an older
 // database gets the indexes at the next login, unless its rows already share a key: then the login is told which,
 // nothing is changed, and the next login tries again.
@@ -354,6 +355,8 @@ TEST_P(SchemaTest, RowsThatMustNotShareAKeyAreKeptApartAlsoOnAnOlderDatabase) {
        "临时医嘱 住院号1001 第3组第1条：2行"},
       {"zuz_twd_u1", nullptr, "INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, kb) VALUES ('1001', '2024-03-02', 8, 37)",
        "体温单 住院号1001 2024-03-02 时间8：2行"},
+      {"zuz_twdclz_u1", nullptr, "INSERT INTO ZUZ_TWDclz (PatId, Clrq, tz) VALUES ('1001', '2024-03-02', '60')",
+       "体温单每日数据 住院号1001 2024-03-02：2行"},
       {"kv_smtzgcd_u1", nullptr,
        "INSERT INTO KV_SMTZGCD (patid, clrq, clsj, tw) VALUES ('1001', '2024-03-02', '08:00', '37')",
        "生命体征观察单 住院号1001 2024-03-02 08:00：2行"},

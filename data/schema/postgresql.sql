@@ -194,6 +194,8 @@ CREATE TABLE KV_MedNote_p14 PARTITION OF KV_MedNote FOR VALUES WITH (MODULUS 16,
 CREATE TABLE KV_MedNote_p15 PARTITION OF KV_MedNote FOR VALUES WITH (MODULUS 16, REMAINDER 15);
 CREATE INDEX KV_MedNote_i1 ON KV_MedNote (PatId, MedType);
 CREATE INDEX KV_MedNote_i2 ON KV_MedNote (PatId, InDate);
+-- One record of a type per admission.
+CREATE UNIQUE INDEX KV_MedNote_u1 ON KV_MedNote (PatId, InDate, MedType);
 
 -- KV_MedNoteOut: record documents of archived admissions
 CREATE TABLE KV_MedNoteOut (

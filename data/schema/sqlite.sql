@@ -170,6 +170,8 @@ CREATE TABLE KV_MedNote (
 );
 CREATE INDEX KV_MedNote_i1 ON KV_MedNote (PatId, MedType);
 CREATE INDEX KV_MedNote_i2 ON KV_MedNote (PatId, InDate);
+-- One record of a type per admission.
+CREATE UNIQUE INDEX KV_MedNote_u1 ON KV_MedNote (PatId, InDate, MedType);
 
 -- KV_MedNoteOut: record documents of archived admissions
 CREATE TABLE KV_MedNoteOut (

@@ -221,6 +221,8 @@ CREATE TABLE KV_Templet (
   Flag TEXT
 );
 CREATE INDEX KV_Templet_i1 ON KV_Templet (TempletNo);
+-- A template is found by its number: no two share one.
+CREATE UNIQUE INDEX KV_Templet_u1 ON KV_Templet (TempletNo);
 
 -- KV_SmallTemplet: small templates (phrases), enciphered
 CREATE TABLE KV_SmallTemplet (
@@ -233,6 +235,8 @@ CREATE TABLE KV_SmallTemplet (
   Operator TEXT
 );
 CREATE INDEX KV_SmallTemplet_i1 ON KV_SmallTemplet (xh);
+-- A phrase is found by its number: no two share one.
+CREATE UNIQUE INDEX KV_SmallTemplet_u1 ON KV_SmallTemplet (xh);
 
 -- KV_WriteHelp: writing-assistant texts
 CREATE TABLE KV_WriteHelp (
@@ -1071,6 +1075,8 @@ CREATE TABLE KV_Basy (
   QTLQTF TEXT
 );
 CREATE INDEX KV_Basy_i1 ON KV_Basy (PatID, InDate);
+-- One front page per admission.
+CREATE UNIQUE INDEX KV_Basy_u1 ON KV_Basy (PatID, InDate);
 
 -- KV_Ssbm: surgery codes
 CREATE TABLE KV_Ssbm (

@@ -13,7 +13,9 @@
 --
 -- It refuses, and changes nothing, when the table is partitioned already (a second run is harmless), when a record
 -- row has no in-patient number (the partitions are chosen by it), or when something depends on the table that
--- the conversion does not carry: foreign keys, other triggers, rules, other constraints or unique indexes,
+-- the conversion does not carry: foreign keys, other triggers, rules, other constraints, unique indexes other
+-- than plain ones over columns that include PatId (the partitions' key; those are carried, one record of a type
+-- per admission among them),
 -- policies, publications, statistics objects, materialized views, functions or columns of its row type,
 -- inheritance. The refusal lists what; drop or move that, run again, and make it again afterwards.
 --
@@ -98,7 +100,10 @@ BEGIN
             WHERE c.oid = d.objid
               AND (c.oid = ANY (readers || tab)
                    OR c.relkind = 't'
-                   OR (c.relkind = 'i' AND i.indrelid = tab AND (i.indisprimary OR NOT i.indisunique))
+                   OR (c.relkind = 'i' AND i.indrelid = tab AND (i.indisprimary OR NOT i.indisunique
+                       OR (i.indexprs IS NULL AND i.indpred IS NULL AND EXISTS (
+                             SELECT 1 FROM pg_attribute a WHERE a.attrelid = tab AND a.attname = 'patid'
+                               AND a.attnum = ANY (i.indkey::int2[])))))
                    OR (c.relkind = 'S' AND c.oid = to_regclass(numbering))))
         WHEN 'pg_constraint'::regclass THEN EXISTS (
           SELECT 1 FROM pg_constraint k WHERE k.oid = d.objid AND k.conrelid = tab AND k.contype = 'p')

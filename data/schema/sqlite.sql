@@ -170,6 +170,8 @@ CREATE TABLE KV_MedNote (
 );
 CREATE INDEX KV_MedNote_i1 ON KV_MedNote (PatId, MedType);
 CREATE INDEX KV_MedNote_i2 ON KV_MedNote (PatId, InDate);
+-- One record of a type per admission.
+CREATE UNIQUE INDEX KV_MedNote_u1 ON KV_MedNote (PatId, InDate, MedType);
 
 -- KV_MedNoteOut: record documents of archived admissions
 CREATE TABLE KV_MedNoteOut (
@@ -219,6 +221,8 @@ CREATE TABLE KV_Templet (
   Flag TEXT
 );
 CREATE INDEX KV_Templet_i1 ON KV_Templet (TempletNo);
+-- A template is found by its number: no two share one.
+CREATE UNIQUE INDEX KV_Templet_u1 ON KV_Templet (TempletNo);
 
 -- KV_SmallTemplet: small templates (phrases), enciphered
 CREATE TABLE KV_SmallTemplet (
@@ -231,6 +235,8 @@ CREATE TABLE KV_SmallTemplet (
   Operator TEXT
 );
 CREATE INDEX KV_SmallTemplet_i1 ON KV_SmallTemplet (xh);
+-- A phrase is found by its number: no two share one.
+CREATE UNIQUE INDEX KV_SmallTemplet_u1 ON KV_SmallTemplet (xh);
 
 -- KV_WriteHelp: writing-assistant texts
 CREATE TABLE KV_WriteHelp (
@@ -708,6 +714,8 @@ CREATE TABLE ZUZ_TWDclz (
   RegDate TEXT
 );
 CREATE INDEX ZUZ_TWDclz_i1 ON ZUZ_TWDclz (PatId, Clrq);
+-- One line of per-day values per patient and date.
+CREATE UNIQUE INDEX ZUZ_TWDclz_u1 ON ZUZ_TWDclz (PatId, Clrq);
 
 -- KV_Psyp: skin-test drugs
 CREATE TABLE KV_Psyp (
@@ -1067,6 +1075,8 @@ CREATE TABLE KV_Basy (
   QTLQTF TEXT
 );
 CREATE INDEX KV_Basy_i1 ON KV_Basy (PatID, InDate);
+-- One front page per admission.
+CREATE UNIQUE INDEX KV_Basy_u1 ON KV_Basy (PatID, InDate);
 
 -- KV_Ssbm: surgery codes
 CREATE TABLE KV_Ssbm (

@@ -369,6 +369,28 @@ QString ReadingAlreadyThere(platform::Connection& connection, const platform::Re
   return {};
 }
 
+// The same for a batch of per-day values: one line per patient and date.
+QString DayAlreadyThere(platform::Connection& connection, const platform::RecordSet& rows) {
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    if (rows.StateAt(row) == platform::RecordSet::RowState::Unchanged) continue;
+    const QString date = rows.TextAt(row, "测量日期").trimmed();
+    platform::Query there(connection);
+    there.SetSql("SELECT xh, RegDate FROM ZUZ_TWDclz WHERE PatId = :patid AND Clrq = :date");
+    there.Bind("patid", rows.TextAt(row, "住院号")).Bind("date", date);
+    there.Open();
+    for (auto& found = there.Rows(); !found.Eof(); found.Next()) {
+      if (found.Value("xh") == rows.ValueAt(row, "xh")) continue;
+      return date + " 的每日数据已由其他用户于 " + found.Trimmed("RegDate") +
+             " 录入，本次未保存。\r请重新读取后修改该条记录。";
+    }
+    for (int other = 0; other < row; ++other)
+      if (rows.StateAt(other) != platform::RecordSet::RowState::Unchanged &&
+          rows.TextAt(other, "测量日期").trimmed() == date && rows.TextAt(other, "住院号") == rows.TextAt(row, "住院号"))
+        return date + " 录入了两条每日数据，本次未保存。\r每天只能有一条。";
+  }
+  return {};
+}
+
 }  // namespace
 
 void TwdDataPage::AdvToolBarButton30Click() {
@@ -380,9 +402,11 @@ void TwdDataPage::AdvToolBarButton30Click() {
     if (tab == Tab::Readings && !ReadingsAreComplete()) return;
     platform::Query& query = tab == Tab::Readings ? ADO_tw3 : ADO_tw4;
     // Readings another workstation changed since they were read are not written over unasked.
-    // One reading per time point: a reading another workstation entered there first refuses this one, said so.
+    // One reading per time point, one line of per-day values per date: what another workstation entered there
+    // first refuses this one, said so.
     const auto refusal = [this, &query, tab]() -> QString {
-      return tab == Tab::Readings ? ReadingAlreadyThere(main_.Connection(), query.Rows()) : QString();
+      return tab == Tab::Readings ? ReadingAlreadyThere(main_.Connection(), query.Rows())
+                                  : DayAlreadyThere(main_.Connection(), query.Rows());
     };
     if (SaveBatchGuarded(query, this, [this] { AdvToolBarButton32Click(); }, refusal) != BatchSaveResult::Written)
       return;

@@ -19,6 +19,7 @@
 #include "main/workstation/GridPickList.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/win/MessageBox.h"
 
@@ -69,6 +70,16 @@ QVariant Copied(const QVariant& value, bool trim) {
 
 QString patients::NewTemplateNumber() {
   return QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").remove('-').remove(':').remove(' ');
+}
+
+QString patients::FreeTemplateNumber(platform::Connection& connection, const QString& proposed) {
+  if (!connection.InTransaction()) throw platform::DbError("a template number is taken inside the save's transaction");
+  if (connection.Kind() == platform::DbKind::PostgreSQL) connection.Scalar("SELECT pg_advisory_xact_lock(7303, 0)");
+  else connection.Execute("UPDATE KV_YZMB SET mbbh = mbbh WHERE 1 = 0");  // the write lock, as the first statement
+  QString number = proposed;
+  while (connection.Scalar("SELECT COUNT(*) FROM KV_YZMB WHERE mbbh = :bh", {{":bh", number}}).toInt() > 0)
+    number = QString::number(number.toLongLong() + 1);
+  return number;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -173,7 +184,10 @@ void TForm_YZMB::AdvToolBarButton1Click() {
     ShowHint(kMissingHead, this);
     return;
   }
-  const QString number = NewTemplateNumber();
+  // Numbered by the time to the second: one another doctor saved in the same second keeps its number and its
+  // lines, and this one takes the next free number.
+  platform::Transaction transaction(workstation_.Connection());
+  const QString number = FreeTemplateNumber(workstation_.Connection(), NewTemplateNumber());
   platform::RecordSet& pending = ADOQuery1.Rows();
   const QString owner = ComboBox1->currentText();
   const QString operatorName = workstation_.Window().Login().UserText();
@@ -188,6 +202,7 @@ void TForm_YZMB::AdvToolBarButton1Click() {
     set("Operator", operatorName);
   }
   ADOQuery1.UpdateBatch();
+  transaction.Commit();
   model_->Reload();
   ShowHint(kSaved, this);
 }
@@ -394,9 +409,13 @@ void TForm_WHYZMB::AdvToolBarButton1Click() {
     templates.SetValueAt(row, templates.FieldIndex("mbmc"), Edit1->text());
     templates.SetValueAt(row, templates.FieldIndex("mbpym"), Edit2->text());
     templates.SetValueAt(row, templates.FieldIndex("mbzdym"), Edit3->text());
-    templates.SetValueAt(row, templates.FieldIndex("mbbh"), Edit4->text());
     try {
+      // The number proposed when 新增 was clicked, unless another doctor's template took it meanwhile.
+      platform::Transaction transaction(window_.Connection());
+      Edit4->setText(FreeTemplateNumber(window_.Connection(), Edit4->text()));
+      templates.SetValueAt(row, templates.FieldIndex("mbbh"), Edit4->text());
       ADOQuery1.UpdateBatch();
+      transaction.Commit();
     } catch (...) {
       templates.DeleteAt(row);
       templateModel_->Reload();

@@ -18,6 +18,10 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 
+namespace platform {
+class Connection;
+}
+
 namespace velmora {
 
 class TForm_DoctorZyyz;
@@ -26,6 +30,10 @@ class TForm_Zck;
 namespace patients {
 // A template number: the clock's date and time as yyyymmddhhmmss.
 QString NewTemplateNumber();
+// The number a new template is saved under, inside the save's transaction: the proposed one (NewTemplateNumber at
+// the time the template was begun) unless a template holds it already — one another doctor saved in the same
+// second — then the next free one. Savers of templates wait for each other from here to their commit.
+QString FreeTemplateNumber(platform::Connection& connection, const QString& proposed);
 }  // namespace patients
 
 class TForm_YZMB : public QDialog {

@@ -8,6 +8,7 @@
 
 #include "main/patients/AgeCalculation.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GuardedSave.h"
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/db/Connection.h"
@@ -102,6 +103,7 @@ void TForm_BRXXDJ_XG::LoadRecord() {
     return;
   }
   Edit9->setText(patId);
+  loaded_ = record;
   ShowRecord(*record);
   Edit1->setText(patId);
   Edit2->setFocus(Qt::OtherFocusReason);
@@ -126,14 +128,46 @@ void TForm_BRXXDJ_XG::AdvToolBarButton1Click() {
   AdmissionRecord record = RecordFromFields();
   record.Set("RegDate", NowText());
   record.Set("Operator", OperatorName());
+  const auto notSaved = [this](const QString& why) {
+    platform::ShowMessage(why, platform::kSystemHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
+  };
   try {
+    // Saved, transferred, archived or deleted at another workstation since it was loaded: never written over
+    // unasked, never reported as saved.
+    std::optional<AdmissionRecord> current = AdmissionStore(Connection()).Find(patId);
+    if (!current) {
+      notSaved("此病人的登记在您读取后已在其他工作站删除或归档，修改未保存！");
+      return;
+    }
+    if (loaded_ && *current != *loaded_) {
+      switch (AskAboutOtherChange("此病人的登记信息在您读取后已由 " + current->Value("Operator") + " 于 " +
+                                      current->Value("RegDate") + " 修改！",
+                                  this)) {
+        case OtherChangeChoice::SaveOver:
+          loaded_ = current;
+          break;
+        case OtherChangeChoice::Reload:
+          Edit1->setText(patId);
+          LoadRecord();
+          return;
+        case OtherChangeChoice::Keep:
+          return;
+      }
+    }
     // The record and its documents' admission time change together or not at all.
     platform::Transaction transaction(Connection());
     AdmissionStore store(Connection());
     // The documents of this admission are those that carry its admission time as it stood before the update.
     const std::optional<AdmissionRecord> before = store.Find(patId);
-    store.Update(patId, record);
-    if (before) store.MoveRecordDocuments(MedNoteTableName, patId, before->Value("InDate"), record.Value("InDate"));
+    if (!before || (loaded_ && *before != *loaded_)) {  // changed once more since the question
+      notSaved("此病人的登记信息刚刚又被其他用户修改，修改未保存！请重新读取后再修改。");
+      return;
+    }
+    if (store.Update(patId, record) == 0) {
+      notSaved("此病人的登记在您读取后已在其他工作站删除或归档，修改未保存！");
+      return;
+    }
+    store.MoveRecordDocuments(MedNoteTableName, patId, before->Value("InDate"), record.Value("InDate"));
     transaction.Commit();
   } catch (const platform::DbError& error) {
     ShowError(error, this);
@@ -141,6 +175,7 @@ void TForm_BRXXDJ_XG::AdvToolBarButton1Click() {
                           platform::MB_OK | platform::MB_ICONINFORMATION, this);
     return;
   }
+  loaded_.reset();
   platform::ShowMessage("档案修改成功！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONINFORMATION, this);
   MainWindow().SetPatId(QString());
   RebuildPatientTree();

@@ -3,6 +3,9 @@
 // gives its admission time to all of the patient's record documents; the form then stays open for the next
 // patient. Only a loaded record can be saved, and only under the number it was loaded with (Edit9).
 
+#include <optional>
+
+#include "main/patients/AdmissionRecord.h"
 #include "main/patients/PatientForm.h"
 
 namespace velmora {
@@ -28,6 +31,8 @@ class TForm_BRXXDJ_XG : public patients::PatientForm {
 
  private:
   void ResetOperatorFields();
+  // The record as it was loaded: a save finds it changed when another workstation saved it since.
+  std::optional<patients::AdmissionRecord> loaded_;
 };
 
 extern TForm_BRXXDJ_XG* Form_BRXXDJ_XG;

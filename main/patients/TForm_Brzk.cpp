@@ -1,7 +1,5 @@
 #include "main/patients/TForm_Brzk.h"
 
-#include "platform/win/MessageBox.h"
-
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -21,6 +19,7 @@
 #include "main/workstation/TForm_Zck.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/win/MessageBox.h"
 
 namespace velmora {
 

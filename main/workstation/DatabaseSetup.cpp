@@ -40,6 +40,11 @@ const UniqueKey kUniqueKeys[] = {
     {"KV_cqyz", "KV_cqyz_u1", {"Patid", "zyzh", "fyzh"}, "KV_cqyz_i1", "长期医嘱 住院号%1 第%2组第%3条"},
     {"KV_lsyz", "KV_lsyz_u1", {"Patid", "zyzh", "fyzh"}, "KV_lsyz_i1", "临时医嘱 住院号%1 第%2组第%3条"},
     {"ZUZ_TWD", "ZUZ_TWD_u1", {"PatId", "Clrq", "Htime"}, nullptr, "体温单 住院号%1 %2 时间%3"},
+    {"ZUZ_TWDclz", "ZUZ_TWDclz_u1", {"PatId", "Clrq"}, nullptr, "体温单每日数据 住院号%1 %2"},
+    {"KV_Templet", "KV_Templet_u1", {"TempletNo"}, nullptr, "病历模板 编号%1"},
+    {"KV_SmallTemplet", "KV_SmallTemplet_u1", {"xh"}, nullptr, "小模板 编号%1"},
+    {"KV_MedNote", "KV_MedNote_u1", {"PatId", "InDate", "MedType"}, nullptr, "病历 住院号%1 入院时间%2 %3"},
+    {"KV_Basy", "KV_Basy_u1", {"PatID", "InDate"}, nullptr, "病案首页 住院号%1 入院时间%2"},
     {"KV_SMTZGCD", "KV_SMTZGCD_u1", {"patid", "clrq", "clsj"}, nullptr, "生命体征观察单 住院号%1 %2 %3"},
 };
 constexpr int kReportedKeys = 20;  // per table; the rest are counted

@@ -25,7 +25,7 @@ inline constexpr const char* kEditStampColumn = "EditStamp";
 // Brings an installed database up to this version (data/schema/upgrade.sql: indexes the lists need; the record
 // table's save stamp and its trigger when the table lacks them; on PostgreSQL the record table's storage
 // settings, upgrade-postgresql.sql; the keys no two rows may share: an order line's three numbers, a
-// temperature-chart reading's patient, date and time point, a vital-signs line's patient, date and time).
+// temperature-chart reading's patient, date and time point, its per-day values' patient and date, a record's and a front page's admission (and type), a template's and a phrase's number, a vital-signs line's patient, date and time).
 // A key that rows of an earlier version already share cannot be made unique: those rows are returned, one line
 // each ("长期医嘱 住院号1001 第1组第1条：2行"), and the key is tried again at the next upgrade.
 QStringList UpgradeDatabase(platform::Connection& connection);

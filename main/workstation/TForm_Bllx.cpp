@@ -270,9 +270,25 @@ void TForm_Bllx::AdvTB2Click() {
     }
     transaction.Commit();
   } catch (const std::exception& error) {
-    const QString reason =
+    QString reason =
         dynamic_cast<const platform::DbError*>(&error) ? static_cast<const platform::DbError&>(error).Message()
                                                        : QString::fromUtf8(error.what());
+    // A type another workstation added to this admission meanwhile: the admission holds one record of a type.
+    try {
+      for (int row = 0; row < ShownRowCount(); ++row) {
+        if (!ShownTicked(row)) continue;
+        const QString type = ADOQuery1.Rows().TextAt(SourceRow(row), "MedType1").trimmed();
+        if (connection
+                .Scalar("SELECT COUNT(*) FROM " + connection.CheckedTableName(MedNoteTableName) +
+                            " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
+                        {{":patId", main_.PatId().trimmed()}, {":inDate", main_.InDate().trimmed()}, {":medType", type}})
+                .toInt() > 0) {
+          reason = "病历类型【" + type + "】已由其他用户为此病人增加";
+          break;
+        }
+      }
+    } catch (const std::exception&) {
+    }
     platform::ShowMessage("增加病历类型失败!\r\r    原因:" + reason + "\r", platform::kSystemHintTitle,
                           platform::MB_OK | platform::MB_ICONWARNING, this);
     return;

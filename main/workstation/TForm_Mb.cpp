@@ -534,6 +534,12 @@ void TForm_Mb::AdvTB3Click() {
   RunHandler(
       [&] {
         TemplateStore store(window_.Connection());
+        // A template deleted at another workstation while it was open here is not saved, and said so.
+        const int tab = PageControl1->currentIndex();
+        if ((tab == kTemplateTab || tab == kReferenceTab) && !store.Row(Edit1->text()).found) {
+          ShowHint("此模板在您打开后已在其他工作站被删除，未保存！", this);
+          return;
+        }
         switch (PageControl1->currentIndex()) {
           case kTemplateTab:
             if (!IsCreator(store.Row(Edit1->text()).creator, operatorName)) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QDate>
 #include <gtest/gtest.h>
 
 #include "main/nursing/TForm_Twd.h"
@@ -223,10 +224,14 @@ class TwdWindowTest : public ::testing::TestWithParam<DbKind> {
     TwdDataPage::SetChartOpener({});
     InstitutionName.clear();
   }
+  // A reading at the date and time point of its tag (six a day from 2024-03-01 02:00).
   void AddTaggedReading(int tag) {
-    fx_->Db().Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, kb, cllx, tag) VALUES (:id, '2024-03-01', 4, 36.5, "
+    fx_->Db().Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, kb, cllx, tag) VALUES (:id, :date, :htime, 36.5, "
                       "'口表', :tag)",
-                      {{":id", admission_.patId}, {":tag", tag}});
+                      {{":id", admission_.patId},
+                       {":date", QDate(2024, 3, 1).addDays((tag - 1) / 6).toString("yyyy-MM-dd")},
+                       {":htime", 4 * ((tag - 1) % 6 + 1)},
+                       {":tag", tag}});
   }
   Admission admission_;
   std::unique_ptr<NursingFixture> fx_;

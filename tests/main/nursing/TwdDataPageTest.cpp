@@ -296,6 +296,27 @@ TEST_P(TwdDataPageTest, AReadingEnteredAtAnotherWorkstationAtTheSameTimePointRef
   EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 2);
 }
 
+// The per-day values likewise: one line per patient and date.
+TEST_P(TwdDataPageTest, DailyValuesEnteredAtAnotherWorkstationForTheSameDateRefuseTheseSaidSo) {
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  ShowTab(1);
+  page_->AdvToolBarButton28->click();
+  ASSERT_EQ(Daily().RecordCount(), 1);
+  SetCell(page_->DBGridEh4, 0, "测量日期", "2024-03-02");
+  SetCell(page_->DBGridEh4, 0, "体重", "60");
+  other.Execute("INSERT INTO ZUZ_TWDclz (PatId, Clrq, tz, InDate, RegDate) VALUES (:id, '2024-03-02', '61', :in, "
+                "'2024-03-02 07:00:00')",
+                {{":id", admission_.patId}, {":in", admission_.inDate}});
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"2024-03-02 的每日数据已由其他用户于 2024-03-02 07:00:00 录入，本次未保"
+                                              "存。\r请重新读取后修改该条记录。"}));
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWDclz", admission_.patId), 1);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT tz FROM ZUZ_TWDclz").toString(), "61");
+  ASSERT_EQ(Daily().RecordCount(), 1);
+  EXPECT_EQ(Daily().StateAt(0), platform::RecordSet::RowState::Inserted);
+}
+
 TEST_P(TwdDataPageTest, DeletionWaitsForSaveAndCancelBringsTheRowBack) {
   fx_->AddReading(admission_.patId, "2024-03-01", 4);
   fx_->AddReading(admission_.patId, "2024-03-01", 8);

@@ -137,6 +137,55 @@ TEST_P(EditAndDeleteTest, SavingRewritesTheRecordAndMovesOnlyThisAdmissionsDocum
   EXPECT_TRUE(fx_->LastMessage().text.startsWith("病人信息不全,请重新录入！"));
 }
 
+// The registration is changed at another workstation (a transfer there) after this one loaded it: the save asks
+// before writing over it — 是 writes, 否 loads it again, 取消 keeps the editing; deleted or archived there, the
+// save is refused and said so. Never reported as saved unless written.
+TEST_P(EditAndDeleteTest, ARegistrationChangedOrRemovedAtAnotherWorkstationSinceItWasLoadedIsNeverSavedOverUnasked) {
+  struct Case {
+    int answer;
+    const char* narrative;  // MainNarrative afterwards
+    const char* office;     // MedOffice afterwards
+    const char* shown;      // the narrative field afterwards
+  };
+  const Case cases[] = {{platform::IDCANCEL, "", "外科", "头痛"},
+                        {platform::IDNO, "", "外科", ""},
+                        {platform::IDYES, "头痛", "内科", ""}};
+  const QString question =
+      "此病人的登记信息在您读取后已由 李四 于 2024-01-03 09:00:00 修改！\r\r选择“是”：用您的内容覆盖保存\r"
+      "选择“否”：重新读取已保存的内容，放弃您的修改\r选择“取消”：暂不保存";
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fx_->Db().Execute("UPDATE KV_PatBasInf SET MedOffice = '内科', MainDoctor = '张三', MainNarrative = '', "
+                      "Operator = '张三', RegDate = '2024-01-02 08:10:00' WHERE PatId = '1001'");
+    auto form = Open<TForm_BRXXDJ_XG>();
+    Load(*form, "1001");
+    form->Edit17->setText("头痛");
+    other.Execute("UPDATE KV_PatBasInf SET MedOffice = '外科', MainDoctor = '李四', Operator = '李四', RegDate = "
+                  "'2024-01-03 09:00:00' WHERE PatId = '1001'");  // transferred at the other workstation
+    fx_->Workstation().Messages().Clear();
+    fx_->Workstation().Messages().QueueAnswer(c.answer);
+    QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+    ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+    EXPECT_EQ(fx_->MessageTexts().front(), question);
+    EXPECT_EQ(fx_->MessageTexts().contains("档案修改成功！"), c.answer == platform::IDYES);
+    EXPECT_EQ(fx_->Column("1001", "MainNarrative"), c.narrative);
+    EXPECT_EQ(fx_->Column("1001", "MedOffice"), c.office);
+    EXPECT_EQ(form->Edit17->text(), c.shown);
+  }
+  // Deleted (or archived) there: refused, and nothing is made again.
+  auto form = Open<TForm_BRXXDJ_XG>();
+  Load(*form, "1001");
+  form->Edit17->setText("头痛");
+  other.Execute("DELETE FROM KV_PatBasInf WHERE PatId = '1001'");
+  fx_->Workstation().Messages().Clear();
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_EQ(fx_->MessageTexts(), QStringList{"此病人的登记在您读取后已在其他工作站删除或归档，修改未保存！"});
+  EXPECT_EQ(fx_->AdmissionCount("1001"), 0);
+  EXPECT_EQ(form->Edit17->text(), "头痛");
+}
+
 TEST_P(EditAndDeleteTest, OnlyTheLoadedNumberCanBeSaved) {
   fx_->AddAdmission("1002", "另一人");
   auto form = Open<TForm_BRXXDJ_XG>();

@@ -214,6 +214,29 @@ TEST_P(OrderTemplateTest, EnterInALineCellStoresItOnceAndMovesToTheNextColumn) {
   EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
+// Another doctor saves a template under the number this new one was given (the same second, at another
+// workstation): this one is saved under the next free number, and neither template takes the other's lines.
+TEST_P(OrderTemplateTest, ANewTemplateWhoseNumberAnotherDoctorTookMeanwhileTakesTheNext) {
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  auto form = OpenMaintenance();
+  form->AdvToolBarButton6->click();
+  const QString proposed = form->Edit4->text();
+  ASSERT_EQ(proposed.size(), 14);
+  other.Execute("INSERT INTO KV_YZMB (mbbh, mbxh, mbmc, mbpym, yzlr, HoldOperator, Operator) VALUES (:bh, 1, "
+                "'别人的套餐', 'BR', '青霉素', '李四', '李四')",
+                {{":bh", proposed}});
+  form->Edit1->setText("新套餐");
+  form->Edit2->setText("XT");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "数据保存成功！");
+  const QString next = QString::number(proposed.toLongLong() + 1);
+  EXPECT_EQ(form->Edit4->text(), next);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT mbmc FROM KV_YZMB WHERE mbbh = :bh", {{":bh", proposed}}).toString(), "别人的套餐");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT mbmc FROM KV_YZMB WHERE mbbh = :bh", {{":bh", next}}).toString(), "新套餐");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_YZMB").toInt(), 2);
+}
+
 TEST_P(OrderTemplateTest, ANewTemplateHeadIsSavedWithoutItsCustomCode) {
   auto form = OpenMaintenance();
   form->AdvToolBarButton6->click();

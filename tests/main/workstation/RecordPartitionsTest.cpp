@@ -285,7 +285,8 @@ TEST_F(PartitionScriptTest, RefusesATableWithWhatItDoesNotCarryAndChangesNothing
        "DROP RULE kv_mednote_kept ON KV_MedNote", "rule kv_mednote_kept on table kv_mednote"},
       {"CREATE MATERIALIZED VIEW kv_recordcount AS SELECT COUNT(*) FROM KV_MedNote",
        "DROP MATERIALIZED VIEW kv_recordcount", "materialized view kv_recordcount"},
-      {"CREATE UNIQUE INDEX kv_mednote_one ON KV_MedNote (PatId, InDate, MedType)", "DROP INDEX kv_mednote_one",
+      // A unique index without the in-patient number cannot be made on the partitions (one with it is carried).
+      {"CREATE UNIQUE INDEX kv_mednote_one ON KV_MedNote (PatNo, MedType)", "DROP INDEX kv_mednote_one",
        "index kv_mednote_one"},
       {"INSERT INTO KV_MedNote (MedType) VALUES ('无号')", "DELETE FROM KV_MedNote WHERE PatId IS NULL",
        "1 record rows have no in-patient number (PatId)"},

@@ -181,6 +181,24 @@ TEST_P(RecordTypesTest, AnEmptyTypeListSaysWhereRecordTypesAreMade) {
   });
 }
 
+// Two doctors add one record type to one admission at once: the second save is refused, naming the type; the
+// admission keeps one record of it.
+TEST_P(RecordTypesTest, ATypeAddedAtAnotherWorkstationMeanwhileIsRefusedNamingIt) {
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(Db().ConnectionString());
+  WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
+    ASSERT_NE(form, nullptr);
+    form->SetShownTicked(1, true);  // 病程记录
+    other.Execute("INSERT INTO KV_MedNote (PatId, PatName, InDate, MedType, MedNote, Operator, DocNurse) VALUES "
+                  "('0002', '王五', '2024-03-04 09:15:00', '病程记录', '无内容', '钱七', '医')");
+    form->AdvTB2->trigger();
+    EXPECT_EQ(Ws().Messages().Last().text, "增加病历类型失败!\r\r    原因:病历类型【病程记录】已由其他用户为此病人增加\r");
+    EXPECT_EQ(RecordTypesOf("0002"), (QStringList{"入院记录", "病程记录"}));
+    EXPECT_EQ(Db().Scalar("SELECT Operator FROM KV_MedNote WHERE MedType = '病程记录'").toString(), "钱七");
+    EXPECT_EQ(form->result(), 0);
+  });
+}
+
 TEST_P(RecordTypesTest, AFailingInsertLeavesNoRowOfTheSave) {
   if (GetParam() == DbKind::SQLite) {
     Db().Execute(

@@ -336,7 +336,8 @@ TEST_P(SchemaTest, TheArchivedAdmissionsAreIndexedByNumberAndNameAlsoOnAnOlderDa
   EXPECT_EQ(C().Scalar("SELECT PatName FROM KV_PatBasInfOut WHERE PatNo = 3").toString(), "张伟");
 }
 
-// The keys no two rows may hold: an order line's three numbers, a reading's patient, date and time point, a
+// The keys no two rows may hold: an order line's three numbers, a reading's patient, date and time point, the
+// per-day values' patient and date, a record's admission and type, a front page's admission, a template's and a phrase's number, a
 // vital-signs line's patient, date and time. A second row with a held key is refused on both engines; an older
 // database gets the indexes at the next login, unless its rows already share a key: then the login is told which,
 // nothing is changed, and the next login tries again.
@@ -354,6 +355,17 @@ TEST_P(SchemaTest, RowsThatMustNotShareAKeyAreKeptApartAlsoOnAnOlderDatabase) {
        "临时医嘱 住院号1001 第3组第1条：2行"},
       {"zuz_twd_u1", nullptr, "INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, kb) VALUES ('1001', '2024-03-02', 8, 37)",
        "体温单 住院号1001 2024-03-02 时间8：2行"},
+      {"zuz_twdclz_u1", nullptr, "INSERT INTO ZUZ_TWDclz (PatId, Clrq, tz) VALUES ('1001', '2024-03-02', '60')",
+       "体温单每日数据 住院号1001 2024-03-02：2行"},
+      {"kv_templet_u1", nullptr, "INSERT INTO KV_Templet (TempletNo, TempletName) VALUES ('20240301080000', 'x')",
+       "病历模板 编号20240301080000：2行"},
+      {"kv_smalltemplet_u1", nullptr, "INSERT INTO KV_SmallTemplet (xh, xmmc) VALUES ('20240301080000', 'x')",
+       "小模板 编号20240301080000：2行"},
+      {"kv_mednote_u1", nullptr,
+       "INSERT INTO KV_MedNote (PatId, InDate, MedType) VALUES ('1001', '2024-03-01 08:00:00', '病程记录')",
+       "病历 住院号1001 入院时间2024-03-01 08:00:00 病程记录：2行"},
+      {"kv_basy_u1", nullptr, "INSERT INTO KV_Basy (PatID, InDate) VALUES ('1001', '2024-03-01 08:00:00')",
+       "病案首页 住院号1001 入院时间2024-03-01 08:00:00：2行"},
       {"kv_smtzgcd_u1", nullptr,
        "INSERT INTO KV_SMTZGCD (patid, clrq, clsj, tw) VALUES ('1001', '2024-03-02', '08:00', '37')",
        "生命体征观察单 住院号1001 2024-03-02 08:00：2行"},

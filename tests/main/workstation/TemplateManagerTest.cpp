@@ -125,6 +125,21 @@ TEST_P(TemplateManagerTest, OpeningATemplateTurnsItsPatientTextsIntoPlaceholders
   });
 }
 
+// A template deleted at another workstation while it is open here: the save says so and writes nothing.
+TEST_P(TemplateManagerTest, ATemplateDeletedAtAnotherWorkstationWhileOpenIsNotReportedAsSaved) {
+  AddTemplate("20240101000002", "张三的", "入院记录", "全院", "张三", "无内容");
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(Db().ConnectionString());
+  WithManager([&](TForm_Mb& form) {
+    test::ClickRow(form.DBGridEh2, 0);
+    ManagerEditor()->forms[0].text = "新的内容";
+    other.Execute("DELETE FROM KV_Templet WHERE TempletNo = '20240101000002'");
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages(), QStringList{"此模板在您打开后已在其他工作站被删除，未保存！"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 0);
+  });
+}
+
 TEST_P(TemplateManagerTest, OnlyTheCreatorStoresRenamesOrDeletesATemplate) {
   AddTemplate("20240101000001", "李四的", "入院记录", "全院", "李四", "无内容");
   AddTemplate("20240101000002", "张三的", "入院记录", "全院", " 张三 ", "无内容");

@@ -77,13 +77,11 @@ void CPellonOCX::NewImage(int left, int top, int right, int bottom, const std::s
 }
 
 bool CPellonOCX::FollowCurObj(bool atCaret) {
-  (void)atCaret;
-  COFrame* frame = Frame();
-  CBasicObj* object = CurrentObject();
-  if (frame == nullptr || object == nullptr) return false;
-  const int page = WorkForm()->GetPageIndex(object->GetOwnerPage());
-  if (page >= 0) frame->ScrollToPage(page);
-  return true;
+  CTableView* view = View();
+  if (view == nullptr || WorkForm() == nullptr) return false;
+  const bool followed = view->FollowSelectedObj(atCaret);
+  Repaint();
+  return followed;
 }
 
 void CPellonOCX::LockSelection(int lock) {

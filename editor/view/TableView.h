@@ -493,6 +493,10 @@ class CTableView : public CEditView {
   void SetFloat(bool above);
   // How the text flows around the first selected object (0..5), one undo step.
   void SetWrapMode(int mode);
+  // The first selected object, lying on its page, goes into the body text as an object that follows the text:
+  // at the caret, or (atCaret false) where a click two units left of its top-left corner puts the caret. One undo
+  // step; false under any protection, without a selection, or when the text does not take it.
+  bool FollowSelectedObj(bool atCaret);
   // The whole body text, the whole content of the edited object, or every object of the current page.
   void SelectAllContent();
   // Inserts text (two-byte form) at the text tool's caret; false when the caret is in no text object.

@@ -2,6 +2,9 @@
 // body text that carries an object, the stored document.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "editor/control/ControlFrame.h"
@@ -10,6 +13,8 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
@@ -17,6 +22,7 @@
 #include "editor/text/TextTool.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
@@ -116,6 +122,143 @@ TEST_F(ObjectMethods, FollowCurObjRefusesWithoutASelectionAndInAProtectedDocumen
     EXPECT_TRUE(OnPage(frame));
     EXPECT_EQ(OffsetCarrying(frame), -1);
   }
+}
+
+// ---- XML fragments and object texts ----
+
+class Fragments : public ObjectMethods {
+ protected:
+  std::vector<CTableFrame*> Tables() {
+    std::vector<CTableFrame*> tables;
+    for (CBasicObj* object : Page()->Objects())
+      if (auto* table = dynamic_cast<CTableFrame*>(object)) tables.push_back(table);
+    return tables;
+  }
+  static std::string CellTexts(CTableFrame* table) {
+    std::string texts;
+    for (CTableCell* cell : table->GetAllCells()) texts += platform::Cp936ToUtf8(cell->GetPlainText()) + "|";
+    return texts;
+  }
+  std::string Bytes() { return control->Document()->SaveToBytes(); }
+  platform::ScriptedMessageResponder messages;
+};
+
+TEST_F(Fragments, AnObjectsXmlGoesBackInAsTheSameTable) {
+  CTableFrame* table = control->View()->OnTableSizePicked(2, 3);
+  ASSERT_NE(table, nullptr);
+  table->SetObjName("T1");
+  const char* texts[] = {"体温", "脉搏", "呼吸", "36.8", "80", "20"};
+  int i = 0;
+  for (CTableCell* cell : table->GetAllCells())
+    cell->AppendText(control->View(), platform::Utf8ToCp936(texts[i++]), nullptr, nullptr);
+  const std::string xml = CallByName("GetObjectXml", {Variant("T1")}).Str();
+  ASSERT_NE(xml.find("TableFrame"), std::string::npos);
+  ASSERT_TRUE(CallByName("XML_InsertTableFrame", {Variant(xml)}).ToBool());
+  ASSERT_EQ(Tables().size(), 2u);
+  CTableFrame* copy = Tables().back();
+  EXPECT_EQ(copy->GetRowCount(), 2);
+  EXPECT_EQ(copy->GetColCount(), 3);
+  EXPECT_EQ(CellTexts(copy), "体温|脉搏|呼吸|36.8|80|20|");
+  EXPECT_TRUE(control->Document()->IsModified());
+
+  // Stored so.
+  const std::string mime = CallByName("GetMimeFileString").Str();
+  CallByName("OnNewFile");
+  ASSERT_TRUE(CallByName("SetMimeFileString", {Variant(mime)}).ToBool());
+  ASSERT_EQ(Tables().size(), 2u);
+  EXPECT_EQ(Tables().back()->GetRowCount(), 2);
+  EXPECT_EQ(CellTexts(Tables().back()), "体温|脉搏|呼吸|36.8|80|20|");
+}
+
+TEST_F(Fragments, ATextFramesXmlGoesBackInWithItsText) {
+  CallByName("NewTextFrame", {Variant(100), Variant(100), Variant(600), Variant(150), Variant("肺炎")});
+  CallByName("SetCurObjName", {Variant("诊断")});
+  const std::string xml = CallByName("GetObjectXml", {Variant("诊断")}).Str();
+  ASSERT_TRUE(CallByName("XML_InsertTextFrame", {Variant(xml)}).ToBool());
+  auto* copy = dynamic_cast<CTextFrame*>(Page()->Objects().back());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(platform::Cp936ToUtf8(copy->GetPlainText()), "肺炎");
+}
+
+// XML that does not parse, or lacks its element, changes nothing in the document.
+TEST_F(Fragments, BadXmlLeavesTheDocumentUnchanged) {
+  CallByName("InsertTextAtCurCaret", {Variant("病程")});
+  CallByName("NewTextFrame", {Variant(100), Variant(900), Variant(600), Variant(150), Variant("一")});
+  CallByName("SetCurObjName", {Variant("框")});
+  const std::string before = Bytes();
+  const std::string text = DocText();
+  const std::vector<std::pair<const char*, std::vector<Variant>>> calls = {
+      {"XML_InsertTableFrame", {Variant("<TableFrame")}},
+      {"XML_InsertTableFrame", {Variant("<Other/>")}},
+      {"XML_InsertTextFrame", {Variant("<TextFrame><x>")}},
+      {"XML_InsertTextFrame", {Variant("<Other/>")}},
+      {"XML_AddParagraph", {Variant(""), Variant("<Paragraph><SentenceArray>")}},
+      {"XML_AddParagraph", {Variant(""), Variant("<Other/>")}},
+      {"XML_AddParagraph", {Variant("框"), Variant("<Paragraph")}},
+      {"AddXmlOfPageText", {Variant("<ParagraphArray>"), Variant(short{0})}},
+      {"ImportMimeObject", {Variant("!!!!"), Variant(false), Variant(0), Variant(0)}},
+      {"ImportMimeObject", {Variant("AAECAwQF"), Variant(false), Variant(0), Variant(0)}},
+  };
+  for (const auto& [method, args] : calls) {
+    SCOPED_TRACE(method);
+    EXPECT_FALSE(CallByName(method, args).ToBool());
+    EXPECT_TRUE(Bytes() == before) << "the document changed";
+    EXPECT_EQ(DocText(), text);
+  }
+  // A good paragraph for the body text is taken.
+  EXPECT_TRUE(CallByName("XML_AddParagraph", {Variant(""), Variant("<Paragraph><SentenceArray><Sentence><SenText>"
+                                                                    "记录</SenText></Sentence></SentenceArray>"
+                                                                    "</Paragraph>")})
+                  .ToBool());
+  EXPECT_NE(DocText().find("记录"), std::string::npos) << DocText();
+}
+
+// With the text tool current, objects imported "at the current position" go to the caret's character.
+TEST_F(Fragments, ObjectsImportedAtTheCurrentPositionGoToTheCaret) {
+  CallByName("InsertTextAtCurCaret", {Variant("甲乙\r\n丙丁")});
+  CallByName("NewRectangle", {Variant(300), Variant(400), Variant(500), Variant(600)});
+  const std::string object = CallByName("ExportMimeObject").Str();
+  ASSERT_FALSE(object.empty());
+  CTableView* view = control->View();
+  CTextTool* tool = TextToolOf(view);
+  view->SelectObj(nullptr, false);
+  view->SetCurTool(tool);
+  tool->SetCaretOffset(view, 2);  // after 甲
+  CTextObj* body = tool->GetCaretTextObj(view);
+  ASSERT_NE(body, nullptr);
+  const TextPos at = tool->Caret().pos;
+  const CPoint point = body->GetCharPoint(view, at.row, at.sen, at.ch);
+  const CPoint expected(body->GetLeft() + point.x, body->GetTop() + point.y);
+  ASSERT_NE(expected, CTableView::LastClickPoint());
+  ASSERT_TRUE(CallByName("ImportMimeObject", {Variant(object), Variant(true), Variant(0), Variant(0)}).ToBool());
+  ASSERT_EQ(view->Selection().size(), 1u);
+  EXPECT_EQ(view->GetFirstSelObj()->GetRect().TopLeft(), expected);
+}
+
+TEST_F(Fragments, DelectObjectRemovesAPageObjectAndFindsANestedOneWithoutRemovingIt) {
+  CTableFrame* table = control->View()->OnTableSizePicked(1, 2);
+  ASSERT_NE(table, nullptr);
+  table->GetAllCells().front()->SetObjName(platform::Utf8ToCp936("体温值"));
+  const std::size_t objects = Page()->Objects().size();
+  EXPECT_TRUE(CallByName("DelectObject", {Variant("体温值")}).ToBool());
+  EXPECT_EQ(Page()->Objects().size(), objects);
+  EXPECT_EQ(table->GetAllCells().size(), 2u);
+  table->SetObjName(platform::Utf8ToCp936("表"));
+  EXPECT_TRUE(CallByName("DelectObject", {Variant("表")}).ToBool());
+  EXPECT_EQ(Page()->Objects().size(), objects - 1);
+  EXPECT_FALSE(CallByName("DelectObject", {Variant("表")}).ToBool());
+}
+
+TEST_F(Fragments, NewImageTakesNoNoticeOfProtection) {
+  const std::string path = QDir::temp().filePath(QStringLiteral("newimage-protected.bmp")).toStdString();
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+  CallByName("SetFileProtectType", {Variant(short{1})});
+  const std::size_t objects = Page()->Objects().size();
+  CallByName("NewImage", {Variant(100), Variant(200), Variant(600), Variant(400), Variant(path)});
+  EXPECT_EQ(Page()->Objects().size(), objects + 1);
+  QFile::remove(QString::fromStdString(path));
 }
 
 }  // namespace

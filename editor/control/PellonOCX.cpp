@@ -20,6 +20,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
+#include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
 #include "platform/net/Address.h"
 #include "platform/text/Cp936.h"
@@ -170,10 +171,20 @@ bool CPellonOCX::OnOpenFile(const std::string& name) {
   return opened;
 }
 
-bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string& password) {
+bool CPellonOCX::OpenFileWithPassword(const std::string& given, const std::string& password) {
   COFrame* frame = Frame();
-  if (frame == nullptr || name.empty()) return false;
+  if (frame == nullptr) return false;
   ModuleState().lastError.clear();
+  // Without a name the person picks the file; cancelling opens nothing.
+  std::string name = given;
+  if (name.empty()) {
+    name = ChooseFile({false,
+                       QStringLiteral("墨岚文件(*.plq);;素笺文件(*.sjx);;Word文件(*.doc);;RTF文件(*.rtf);;"
+                                      "文本文件(*.txt)"),
+                       {},
+                       {}});
+    if (name.empty()) return false;
+  }
   FireEvent(ocx::kEventBeforeOpenFile);
   // A remote source is fetched into the temporary folder first, and that copy is deleted after the read.
   const bool remote = IsRemoteName(name);
@@ -231,8 +242,11 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
     opened = frame->OpenDocumentFile(path, Ansi(password));
   }
   if (opened) frame->View().ClearUndoHistory();
-  // A document made from a foreign file asks where its first save goes.
-  if (opened && extension != "plq" && extension != "sjx") frame->SetImported(true);
+  // A document made from a foreign file (text, RTF, XML) asks where its first save goes; a native file, whatever
+  // its extension, saves where it was read.
+  const bool foreign = extension == "txt" || extension == "rtf" || extension == "xst" || extension == "xml" ||
+                       extension == "doc";
+  if (opened && foreign) frame->SetImported(true);
   if (opened) FireEvent(ocx::kEventAfterOpenFile);
   return opened;
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/control/ControlHost.h"
 #include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
@@ -259,6 +262,76 @@ TEST_F(Fragments, NewImageTakesNoNoticeOfProtection) {
   CallByName("NewImage", {Variant(100), Variant(200), Variant(600), Variant(400), Variant(path)});
   EXPECT_EQ(Page()->Objects().size(), objects + 1);
   QFile::remove(QString::fromStdString(path));
+}
+
+// ---- opening and saving ----
+
+class Files : public ObjectMethods {
+ protected:
+  void TearDown() override {
+    SetModalResponder(previous);
+    ObjectMethods::TearDown();
+  }
+  // Answers every file dialog: the path to pick, or "" to cancel; the dialogs shown are kept.
+  void AnswerFileDialogs(const std::string& pick) {
+    previous = SetModalResponder([this, pick](QDialog& dialog) {
+      auto& files = static_cast<QFileDialog&>(dialog);
+      shown.push_back({files.acceptMode(), files.nameFilters()});
+      if (pick.empty()) return platform::IDCANCEL;
+      files.selectFile(QString::fromStdString(pick));
+      return platform::IDOK;
+    });
+  }
+  std::vector<std::pair<QFileDialog::AcceptMode, QStringList>> shown;
+  ModalResponder previous;
+};
+
+TEST_F(Files, OnOpenFileWithoutANameLetsThePersonPickTheFile) {
+  CallByName("InsertTextAtCurCaret", {Variant("病历正文")});
+  const std::string path = TempPath("open-picked.plq");
+  ASSERT_TRUE(CallByName("OnSaveFile", {Variant(path)}).ToBool());
+  CallByName("OnNewFile");
+  CallByName("InsertTextAtCurCaret", {Variant("未存")});
+
+  AnswerFileDialogs("");  // cancelled: nothing opens, the shown document stays
+  EXPECT_FALSE(CallByName("OnOpenFile", {Variant("")}).ToBool());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, QFileDialog::AcceptOpen);
+  EXPECT_EQ(shown[0].second, (QStringList{QStringLiteral("墨岚文件(*.plq)"), QStringLiteral("素笺文件(*.sjx)"),
+                                          QStringLiteral("Word文件(*.doc)"), QStringLiteral("RTF文件(*.rtf)"),
+                                          QStringLiteral("文本文件(*.txt)")}));
+  EXPECT_EQ(DocText().rfind("未存", 0), 0u);
+
+  SetModalResponder(previous);
+  AnswerFileDialogs(path);
+  EXPECT_TRUE(CallByName("OnOpenFile", {Variant("")}).ToBool());
+  EXPECT_EQ(DocText().rfind("病历正文", 0), 0u);
+  EXPECT_EQ(CallByName("GetPathName").Str(), path);
+}
+
+// A native document stored under another extension is still a native document: it saves where it was read.
+TEST_F(Files, ANativeFileUnderAnotherExtensionSavesWithoutAsking) {
+  CallByName("InsertTextAtCurCaret", {Variant("体温")});
+  const std::string path = TempPath("native-under-other.dat");
+  ASSERT_TRUE(CallByName("OnSaveFile", {Variant(path)}).ToBool());
+  CallByName("OnNewFile");
+  ASSERT_TRUE(CallByName("OnOpenFile", {Variant(path)}).ToBool());
+  CallByName("InsertTextAtTail", {Variant("正常")});
+  AnswerFileDialogs("");
+  EXPECT_TRUE(CallByName("OnSaveFile", {Variant("")}).ToBool());
+  EXPECT_TRUE(shown.empty());
+  CallByName("OnNewFile");
+  ASSERT_TRUE(CallByName("OnOpenFile", {Variant(path)}).ToBool());
+  EXPECT_EQ(DocText().rfind("体温正常", 0), 0u) << DocText();
+  // A text file is an import: its first save asks where to.
+  const std::string text = TempPath("imported.txt");
+  QFile file(QString::fromStdString(text));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("abc\r\n");
+  file.close();
+  ASSERT_TRUE(CallByName("OnOpenFile", {Variant(text)}).ToBool());
+  EXPECT_FALSE(CallByName("OnSaveFile", {Variant("")}).ToBool());  // the dialog cancelled
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 }  // namespace

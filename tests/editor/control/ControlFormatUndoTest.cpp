@@ -2,6 +2,7 @@
 // commands: each change is one undo step that gives the text back exactly as it was, and redo makes it again.
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -21,8 +22,10 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
@@ -224,6 +227,35 @@ TEST_F(FormatUndo, ASelectedTextFrameIsFormattedAndUndoneAsAWhole) {
   CallByName("OnEditUndo");
   EXPECT_EQ(frame->GetWeight(), 400);
   EXPECT_EQ(Styled(), before);
+}
+
+// The colour value 1 asks the person: cancelled, nothing changes and nothing is recorded; confirmed, the chosen
+// colour is set as one undo step.
+TEST_F(FormatUndo, TheColourDialogChoosesTheTextColour) {
+  CallByName("InsertTextAtCurCaret", {Variant("病人主诉")});
+  CallByName("DiscardUndo");
+  SelectChars(0, 2);
+  const std::string before = Styled();
+  int asked = 0;
+  QColor answer;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    ++asked;
+    auto& colours = static_cast<QColorDialog&>(dialog);
+    if (!answer.isValid()) return platform::IDCANCEL;
+    colours.setCurrentColor(answer);
+    return platform::IDOK;
+  });
+  CallByName("SetSelTextColor", {Variant(1)});
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Styled(), before);
+  EXPECT_FALSE(CanUndo());
+  answer = QColor(0, 0x80, 0xFF);
+  CallByName("SetSelTextColor", {Variant(1)});
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(CallByName("GetSelTextColor").ToI4(), 0xFF8000);
+  CallByName("OnEditUndo");
+  EXPECT_EQ(Styled(), before);
+  SetModalResponder(previous);
 }
 
 TEST_F(FormatUndo, ProtectionAndBadValuesChangeNothingAndRecordNothing) {

@@ -428,6 +428,8 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void ConnectFrame(COFrame* frame);
   void OnRightButtonDown();
   void OnKeyDown(short key, short flags, bool ctrl);
+  // Fires the font name and size at the selection to the host and shows them in the format bar.
+  void OnSelFontChanged();
   void Repaint() const;
   void FetchServerTime();
   // Types the text as the keyboard would, with the given character attributes when there are.

@@ -474,5 +474,9 @@ struct PellonModuleState {
 PellonModuleState& ModuleState();
 // The title of the control's message boxes: the application name the host set, else the module's own name.
 QString ModuleMessageTitle();
+// The module's start (the library loaded) takes back the printer chosen last time from the profile section
+// "PrinterConfig"; its end (the library unloaded) writes the chosen printer there.
+void ControlModuleStart();
+void ControlModuleEnd();
 
 }  // namespace pellon

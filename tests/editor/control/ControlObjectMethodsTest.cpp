@@ -22,9 +22,11 @@
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/ModalRun.h"
+#include "editor/view/PrinterList.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Profile.h"
 #include "tests/editor/control/ControlHost.h"
 #include "tests/editor/control/InProcessControl.h"
 
@@ -332,6 +334,47 @@ TEST_F(Files, ANativeFileUnderAnotherExtensionSavesWithoutAsking) {
   ASSERT_TRUE(CallByName("OnOpenFile", {Variant(text)}).ToBool());
   EXPECT_FALSE(CallByName("OnSaveFile", {Variant("")}).ToBool());  // the dialog cancelled
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// ---- the module's printer ----
+
+// The chosen printer goes to the profile when the module ends and comes back when it starts; a printer that is
+// gone is not chosen again, with a warning.
+TEST(ModulePrinterChoice, IsWrittenAtTheEndAndTakenBackAtTheStart) {
+  const ChosenPrinter kept = ModulePrinter();
+  const platform::AppProfile& profile = platform::ApplicationProfile();
+  ChosenPrinter& printer = ModulePrinter();
+  printer = ChosenPrinter{};
+  printer.chosen = true;
+  printer.device = "病区打印机";
+  printer.driver = "winspool";
+  printer.port = "LPT1";
+  printer.orientation = 2;
+  ControlModuleEnd();
+  EXPECT_EQ(profile.GetProfileString("PrinterConfig", "PrinterName", ""), "病区打印机");
+  EXPECT_EQ(profile.GetProfileString("PrinterConfig", "Port", ""), "LPT1");
+  EXPECT_EQ(profile.GetProfileInt("PrinterConfig", "Landscape", 0), 2);
+
+  // Gone from the machine: a warning, the choice left alone.
+  printer = ChosenPrinter{};
+  {
+    platform::ScriptedMessageResponder messages;
+    ControlModuleStart();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.startsWith(QStringLiteral("Warning : Unable to re-select")));
+  }
+  EXPECT_FALSE(printer.chosen);
+
+  // Still there: chosen again with its orientation.
+  if (ModulePrinterList().GetCount() > 0) {
+    profile.WriteProfileString("PrinterConfig", "PrinterName", ModulePrinterList().GetName(0));
+    ControlModuleStart();
+    EXPECT_TRUE(printer.chosen);
+    EXPECT_EQ(printer.device, ModulePrinterList().GetName(0));
+    EXPECT_EQ(printer.orientation, 2);
+  }
+  profile.WriteProfileString("PrinterConfig", std::nullopt, std::nullopt);
+  printer = kept;
 }
 
 }  // namespace

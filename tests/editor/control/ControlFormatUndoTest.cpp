@@ -338,5 +338,25 @@ TEST_F(FormatScreen, UndoAndRedoOfAFormatLeaveNoCaretBarAtTheSelection) {
   }
 }
 
+// As a person works: a pasted sentence selected with the keys, made bold from the host's tool bar, then Ctrl+Z
+// and Ctrl+Y: the bold goes and comes back, the sentence stays.
+TEST_F(FormatScreen, CtrlZAfterBoldOnAPastedSentenceKeepsTheSentence) {
+  QTest::keyClicks(frame, QStringLiteral("abc"));
+  QTest::keyClick(frame, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(frame, Qt::Key_End);
+  QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(DocText().rfind("abcabc", 0), 0u) << DocText();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(frame, Qt::Key_Left, Qt::ShiftModifier);
+  CallByName("SetSelBold", {Variant(true)});
+  ASSERT_EQ(CallByName("GetSelBold").ToI2(), 1);
+  const std::string bold = Styled();
+  QTest::keyClick(frame, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(DocText().rfind("abcabc", 0), 0u) << DocText();
+  EXPECT_EQ(CallByName("GetSelBold").ToI2(), 0);
+  QTest::keyClick(frame, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Styled(), bold);
+}
+
 }  // namespace
 }  // namespace pellon::test

@@ -485,6 +485,8 @@ class CTableView : public CEditView {
   int GetParagraphAlignment() const;
   // A first-line indent of two characters set, or taken away when there is one.
   void ToggleFirstLineIndent();
+  // Records the paragraph attributes of the paragraphs at the caret or in the text selection for undo.
+  void RecordParagraphsForUndo();
   // The first-line indent of the paragraphs at the selection and of the first selected object, one undo step.
   void SetFirstLineIndent(int indent);
   void StepFontSize(bool larger);

@@ -159,6 +159,10 @@ AttribValue CTableView::GetSelCharAttrib(int code, const AttribValue& fallback) 
   return {ObjectValue(first, code), {}};
 }
 
+void CTableView::RecordParagraphsForUndo() {
+  if (CTextTool* text = FormattingTextTool()) RecordParagraphs(this, text);
+}
+
 void CTableView::SetParagraphAlignment(int alignment) {
   if (!MayFormat()) return;
   CUndoStepScope step(UndoManager());

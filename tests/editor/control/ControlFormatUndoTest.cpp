@@ -23,10 +23,12 @@
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/ModalRun.h"
+#include "editor/ui/ParagraphDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/control/InProcessControl.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 
 namespace pellon::test {
 namespace {
@@ -204,6 +206,29 @@ TEST_F(FormatUndo, AlignmentAndIndentAreOneUndoStepEach) {
     EXPECT_EQ(c.read(this), changed);
     EXPECT_EQ(Styled(), after);
   }
+}
+
+// The paragraph dialog's OK changes indent, alignment and line spacing together: one undo step gives all back.
+TEST_F(FormatUndo, TheParagraphDialogIsOneUndoStep) {
+  CallByName("InsertTextAtCurCaret", {Variant("第一段\r\n第二段")});
+  CallByName("DiscardUndo");
+  const std::string before = Styled();
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CTextParagraphDlg>(CFormDialog::kOk, [](CTextParagraphDlg& dialog) {
+    dialog.m_alignment = 2;
+    dialog.m_lineSpace = 30;
+    dialog.m_indent = IndentEntry{2, 1};
+  });
+  CallByName("OnParagraphSetting");
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  const std::string after = Styled();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(CallByName("GetSelParagraphLocateType").ToI2(), 2);
+  CallByName("OnEditUndo");
+  EXPECT_EQ(Styled(), before);
+  EXPECT_FALSE(CanUndo());
+  CallByName("OnEditRedo");
+  EXPECT_EQ(Styled(), after);
 }
 
 // With a text frame selected (another tool current) the setters change the frame as a whole, one undo step.

@@ -20,6 +20,11 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/ui/EditorBars.h"
+#include "editor/ui/FileChooser.h"
+#include "editor/ui/FlatComboBox.h"
+#include "editor/ui/ToolBars.h"
 #include "editor/view/TableView.h"
 #include "platform/net/Address.h"
 #include "platform/text/Cp936.h"
@@ -102,7 +107,10 @@ QWidget* CPellonOCX::OnCreateWindow(QWidget* parent) {
 void CPellonOCX::ConnectFrame(COFrame* frame) {
   COFrame::Listener listener;
   listener.leftButtonDown = [this] { FireEvent(ocx::kEventLButtonDown); };
-  listener.leftButtonUp = [this] { FireEvent(ocx::kEventLButtonUp); };
+  listener.leftButtonUp = [this] {
+    FireEvent(ocx::kEventLButtonUp);
+    OnSelFontChanged();
+  };
   listener.leftButtonDblClk = [this] { FireEvent(ocx::kEventLButtonDblClk); };
   listener.rightButtonDown = [this] { OnRightButtonDown(); };
   listener.keyDown = [this](short key, short flags, bool ctrl) { OnKeyDown(key, flags, ctrl); };
@@ -118,6 +126,25 @@ void CPellonOCX::OnRightButtonDown() {
 void CPellonOCX::OnKeyDown(short key, short flags, bool ctrl) {
   FireEvent(ocx::kEventKeyDown, key, flags);
   if (ctrl && key != 0x11) FireEvent(ocx::kEventCtrlKeyDown, key, flags);
+  OnSelFontChanged();
+}
+
+// After a click or a key the host and the format bar learn the font at the caret (or of the first selected
+// object; "宋体" and -9 with nothing to read).
+void CPellonOCX::OnSelFontChanged() {
+  CTableView* view = View();
+  if (view == nullptr || WorkForm() == nullptr) return;
+  const std::string name = GetSelFontName();
+  const int size = GetSelAttribute(kCodeFontNum, -9);
+  FireEvent(ocx::kEventSelFontNameChange, name);
+  FireEvent(ocx::kEventSelFontNumChange, size);
+  auto* window = dynamic_cast<CControlWindow*>(Window());
+  CEditorBars* bars = window != nullptr ? window->Bars() : nullptr;
+  if (bars == nullptr || bars->FormatBar() == nullptr) return;
+  if (CFontSizeComboBox* box = bars->FormatBar()->FontSizeBox()) box->ShowSizeCode(size);
+  if (CFontNameComboBox* box = bars->FormatBar()->FontNameBox()) {
+    box->setCurrentIndex(box->findText(QString::fromStdString(name), Qt::MatchExactly));
+  }
 }
 
 COFrame* CPellonOCX::Frame() const {
@@ -170,10 +197,20 @@ bool CPellonOCX::OnOpenFile(const std::string& name) {
   return opened;
 }
 
-bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string& password) {
+bool CPellonOCX::OpenFileWithPassword(const std::string& given, const std::string& password) {
   COFrame* frame = Frame();
-  if (frame == nullptr || name.empty()) return false;
+  if (frame == nullptr) return false;
   ModuleState().lastError.clear();
+  // Without a name the person picks the file; cancelling opens nothing.
+  std::string name = given;
+  if (name.empty()) {
+    name = ChooseFile({false,
+                       QStringLiteral("墨岚文件(*.plq);;素笺文件(*.sjx);;Word文件(*.doc);;RTF文件(*.rtf);;"
+                                      "文本文件(*.txt)"),
+                       {},
+                       {}});
+    if (name.empty()) return false;
+  }
   FireEvent(ocx::kEventBeforeOpenFile);
   // A remote source is fetched into the temporary folder first, and that copy is deleted after the read.
   const bool remote = IsRemoteName(name);
@@ -231,8 +268,11 @@ bool CPellonOCX::OpenFileWithPassword(const std::string& name, const std::string
     opened = frame->OpenDocumentFile(path, Ansi(password));
   }
   if (opened) frame->View().ClearUndoHistory();
-  // A document made from a foreign file asks where its first save goes.
-  if (opened && extension != "plq" && extension != "sjx") frame->SetImported(true);
+  // A document made from a foreign file (text, RTF, XML) asks where its first save goes; a native file, whatever
+  // its extension, saves where it was read.
+  const bool foreign = extension == "txt" || extension == "rtf" || extension == "xst" || extension == "xml" ||
+                       extension == "doc";
+  if (opened && foreign) frame->SetImported(true);
   if (opened) FireEvent(ocx::kEventAfterOpenFile);
   return opened;
 }

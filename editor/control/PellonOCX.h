@@ -428,6 +428,8 @@ class CPellonOCX final : public platform::AutomationControl<CPellonOCX, platform
   void ConnectFrame(COFrame* frame);
   void OnRightButtonDown();
   void OnKeyDown(short key, short flags, bool ctrl);
+  // Fires the font name and size at the selection to the host and shows them in the format bar.
+  void OnSelFontChanged();
   void Repaint() const;
   void FetchServerTime();
   // Types the text as the keyboard would, with the given character attributes when there are.
@@ -472,5 +474,9 @@ struct PellonModuleState {
 PellonModuleState& ModuleState();
 // The title of the control's message boxes: the application name the host set, else the module's own name.
 QString ModuleMessageTitle();
+// The module's start (the library loaded) takes back the printer chosen last time from the profile section
+// "PrinterConfig"; its end (the library unloaded) writes the chosen printer there.
+void ControlModuleStart();
+void ControlModuleEnd();
 
 }  // namespace pellon

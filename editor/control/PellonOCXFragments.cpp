@@ -29,6 +29,7 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
+#include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/text/UndoInsertObj.h"
 #include "editor/ui/FileChooser.h"
@@ -91,6 +92,21 @@ bool MayCopy(const CBasicObj* object) {
   return password.empty() || AskSealUsePassword(password);
 }
 
+// Where objects placed "at the current position" go: the caret's character while the text tool is current and a
+// body text object holds the caret, else the point the drawing tools last took.
+CPoint CaretOrClickPoint(CTableView* view) {
+  if (view->IsTextToolCur()) {
+    CTextTool* tool = TextToolOf(view);
+    CTextObj* body = tool != nullptr ? tool->GetCaretTextObj(view) : nullptr;
+    if (body != nullptr && tool->Caret().pos.IsSet()) {
+      const TextPos& at = tool->Caret().pos;
+      const CPoint point = body->GetCharPoint(view, at.row, at.sen, at.ch);
+      return CPoint(body->GetLeft() + point.x, body->GetTop() + point.y);
+    }
+  }
+  return CTableView::LastClickPoint();
+}
+
 // Adds the objects of an object file to the current page, their bounding box's corner at the target point.
 bool ImportObjectBytes(C& c, const std::string& bytes, bool atCaret, int left, int top) {
   CTableView* view = c.View();
@@ -103,7 +119,7 @@ bool ImportObjectBytes(C& c, const std::string& bytes, bool atCaret, int left, i
   for (auto& object : loaded) list.push_back(object.get());
   const CPoint corner = GetObjListTopLeft(list);
   CPoint target(left, top);
-  if (atCaret) target = CTableView::LastClickPoint();
+  if (atCaret) target = CaretOrClickPoint(view);
   list.clear();
   for (auto& object : loaded) {
     if (!MayCopy(object.get())) continue;
@@ -149,9 +165,12 @@ std::string ExportMimeObject(C& c) {
   return bytes.empty() ? std::string() : platform::Base64Encode(bytes);
 }
 
+// Text that is not base64, or whose bytes are no object file, imports nothing.
 bool ImportMimeObject(C& c, const std::string& text, bool atCaret, int left, int top) {
   if (c.View() == nullptr || text.empty()) return false;
-  return ImportObjectBytes(c, platform::Base64Decode(text), atCaret, left, top);
+  std::string bytes;
+  if (!platform::Base64DecodeStrict(text, bytes) || bytes.empty()) return false;
+  return ImportObjectBytes(c, bytes, atCaret, left, top);
 }
 
 CBasicObj* NamedObjectOrCell(C& c, const std::string& name) {
@@ -223,22 +242,17 @@ bool InsertXmlObject(C& c, const std::string& text, const char* element, bool ta
     return false;
   }
   if (view->GetCurPage() == nullptr) return true;
+  // The element found is the reader's own level: its readers look among its children.
   CBasicObj* object = nullptr;
   if (table) {
     auto* frame = new CTableFrame(nullptr, CRect(200, 200, 600, 600));
     view->AddObjToCurPage(frame);
-    if (xml.EnterElement()) {
-      frame->ReadTableXml(view, &xml);
-      xml.LeaveElement();
-    }
+    frame->ReadTableXml(view, &xml);
     object = frame;
   } else {
     auto* frame = new CTextFrame(c.Document(), CRect(200, 200, 600, 600));
     view->AddObjToCurPage(frame);
-    if (xml.EnterElement()) {
-      frame->ReadTextFrameXml(view, &xml);
-      xml.LeaveElement();
-    }
+    frame->ReadTextFrameXml(view, &xml);
     frame->Relayout(view, 0, false);
     object = frame;
   }
@@ -252,6 +266,13 @@ bool XmlAddParagraph(C& c, const std::string& objectName, const std::string& tex
   CTableView* view = c.View();
   if (view == nullptr || c.WorkForm() == nullptr) return false;
   if (objectName.empty()) {
+    // Text that does not parse, or holds no paragraph, adds nothing.
+    CXmlDoc xml;
+    if (!xml.SetDocText(Ansi(text))) {
+      ShowMessage("XML格式字符串有误！");
+      return false;
+    }
+    if (!xml.FindElement("Paragraph")) return false;
     c.Document()->AppendParagraphXml(view, Ansi(text));
     RepaintView(c);
     return true;

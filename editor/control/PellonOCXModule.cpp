@@ -1,6 +1,8 @@
 // The module of the control library: its type library, the control class with its two component categories,
 // the property page class, and the four entry points.
 
+#include <QCoreApplication>
+
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
 #include "platform/com/ServerModule.h"
@@ -38,6 +40,24 @@ platform::ServerModule MakeModule() {
 }
 
 }  // namespace
+
+// The module's start when the library is loaded into a program that runs its application object (registering the
+// library from a tool runs none: then neither start nor end happen), its end when the library goes.
+struct ModuleLife {
+  ModuleLife() {
+    if (QCoreApplication::instance() == nullptr) return;
+    started = true;
+    ControlModuleStart();
+  }
+  ~ModuleLife() {
+    if (started) ControlModuleEnd();
+  }
+  ModuleLife(const ModuleLife&) = delete;
+  ModuleLife& operator=(const ModuleLife&) = delete;
+  bool started = false;
+};
+
+const ModuleLife g_moduleLife;
 
 platform::ServerModule& PellonModule() {
   static platform::ServerModule module = MakeModule();

@@ -47,7 +47,7 @@ CBasicObj* CPellonOCX::CurrentObject() const {
 void CPellonOCX::NewImage(int left, int top, int right, int bottom, const std::string& path) {
   COFrame* frame = Frame();
   CWorkForm* form = WorkForm();
-  if (frame == nullptr || form == nullptr || path.empty() || Document()->GetProtectionType() != 0) return;
+  if (frame == nullptr || form == nullptr || path.empty()) return;
   CTableView& view = frame->View();
   const CRect rect(left, top, right, bottom);
   // A metafile (.wmf or .emf) becomes a metafile frame; bitmap and JPEG files (the extension as given, in lower
@@ -77,13 +77,11 @@ void CPellonOCX::NewImage(int left, int top, int right, int bottom, const std::s
 }
 
 bool CPellonOCX::FollowCurObj(bool atCaret) {
-  (void)atCaret;
-  COFrame* frame = Frame();
-  CBasicObj* object = CurrentObject();
-  if (frame == nullptr || object == nullptr) return false;
-  const int page = WorkForm()->GetPageIndex(object->GetOwnerPage());
-  if (page >= 0) frame->ScrollToPage(page);
-  return true;
+  CTableView* view = View();
+  if (view == nullptr || WorkForm() == nullptr) return false;
+  const bool followed = view->FollowSelectedObj(atCaret);
+  Repaint();
+  return followed;
 }
 
 void CPellonOCX::LockSelection(int lock) {
@@ -120,9 +118,10 @@ bool CPellonOCX::DelectObject(const std::string& name) {
   if (object == nullptr) return false;
   CTableView* view = View();
   CTablePage* page = WorkForm()->GetPage(pageIndex);
-  if (!page->ContainsObj(object)) return false;  // only objects placed on the page itself
   view->SelectObj(nullptr, false);
-  page->RemoveObject(view, object, true);
+  // Only an object placed on the page itself goes; one inside another object (a cell, a group member, an object
+  // riding in the text) stays. Found is found: TRUE either way.
+  if (page->ContainsObj(object)) page->RemoveObject(view, object, true);
   Document()->SetModified(1);
   Repaint();
   return true;

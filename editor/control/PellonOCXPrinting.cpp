@@ -208,4 +208,8 @@ void CPellonOCX::OnPrintSetup() {
   SetPrinterPaper(chosen, PaperCodeOf(width, length), width, length, orientation);
 }
 
+void ControlModuleStart() { RestorePrinter(ModulePrinterList(), ModulePrinter()); }
+
+void ControlModuleEnd() { SavePrinter(ModulePrinter()); }
+
 }  // namespace pellon

@@ -1,6 +1,7 @@
 // The control's methods that type text into the body text of the current work form, through the view's text
 // tool, as the keyboard would.
 
+#include <QColorDialog>
 #include <QRegularExpression>
 #include <algorithm>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/model/TextPos.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
@@ -213,7 +215,15 @@ void CPellonOCX::SetSelFontNum(int size) {
 void CPellonOCX::SetSelBold(bool bold) { SetSelAttribute(kCodeWeight, bold ? 700 : 400, {}); }
 void CPellonOCX::SetSelItalic(bool italic) { SetSelAttribute(kCodeItalic, italic ? 1 : 0, {}); }
 void CPellonOCX::SetSelUnderLine(bool underline) { SetSelAttribute(kCodeUnderLine, underline ? 1 : 0, {}); }
+// The value 1 lets the person choose the colour, starting from the selection's; cancelling changes nothing.
 void CPellonOCX::SetSelTextColor(int color) {
+  if (color == 1) {
+    const int current = GetSelAttribute(kCodeFontColor, 0);
+    QColorDialog dialog(QColor(current & 0xFF, (current >> 8) & 0xFF, (current >> 16) & 0xFF), Frame());
+    if (RunModal(dialog, [] { return true; }) != platform::IDOK) return;
+    const QColor chosen = dialog.currentColor();
+    color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  }
   SetSelAttribute(kCodeFontColor, color, {});
   if (COFrame* frame = Frame()) frame->setFocus();
 }

@@ -501,6 +501,8 @@ class CTableView : public CEditView {
   int GetParagraphAlignment() const;
   // A first-line indent of two characters set, or taken away when there is one.
   void ToggleFirstLineIndent();
+  // Records the paragraph attributes of the paragraphs at the caret or in the text selection for undo.
+  void RecordParagraphsForUndo();
   // The first-line indent of the paragraphs at the selection and of the first selected object, one undo step.
   void SetFirstLineIndent(int indent);
   void StepFontSize(bool larger);
@@ -509,6 +511,10 @@ class CTableView : public CEditView {
   void SetFloat(bool above);
   // How the text flows around the first selected object (0..5), one undo step.
   void SetWrapMode(int mode);
+  // The first selected object, lying on its page, goes into the body text as an object that follows the text:
+  // at the caret, or (atCaret false) where a click two units left of its top-left corner puts the caret. One undo
+  // step; false under any protection, without a selection, or when the text does not take it.
+  bool FollowSelectedObj(bool atCaret);
   // The whole body text, the whole content of the edited object, or every object of the current page.
   void SelectAllContent();
   // Inserts text (two-byte form) at the text tool's caret; false when the caret is in no text object.

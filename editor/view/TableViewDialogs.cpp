@@ -357,6 +357,8 @@ bool CTableView::OnParagraphDialog() {
     dialog.m_indent = IndentToDialog(text->GetSelParagraphValue(this, &RowAttrib::FirstLineIndent));
     if (dialog.DoModal() != CFormDialog::kOk) return false;
     // The indent first with its undo record, then the other paragraph values.
+    CUndoStepScope step(UndoManager());
+    RecordParagraphsForUndo();
     text->SetSelParagraphValue(this, &RowAttrib::FirstLineIndent, IndentFromDialog(dialog.m_indent));
     text->SetSelParagraphValue(this, &RowAttrib::Alignment, dialog.m_alignment);
     text->SetSelParagraphValue(this, &RowAttrib::VerAlignment, dialog.m_verAlignment);

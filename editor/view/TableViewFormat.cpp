@@ -13,6 +13,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
+#include "editor/text/UndoFollowObj.h"
 #include "editor/text/UndoText.h"
 #include "editor/text/UndoTextAttrib.h"
 #include "editor/view/TableView.h"
@@ -158,6 +159,10 @@ AttribValue CTableView::GetSelCharAttrib(int code, const AttribValue& fallback) 
   return {ObjectValue(first, code), {}};
 }
 
+void CTableView::RecordParagraphsForUndo() {
+  if (CTextTool* text = FormattingTextTool()) RecordParagraphs(this, text);
+}
+
 void CTableView::SetParagraphAlignment(int alignment) {
   if (!MayFormat()) return;
   CUndoStepScope step(UndoManager());
@@ -242,6 +247,46 @@ void CTableView::SetWrapMode(int mode) {
   first->SetWrapType(mode);
   if (m_curPage != nullptr) m_curPage->InvalidateAll(this);
   if (m_document != nullptr) m_document->SetModified(1);
+}
+
+bool CTableView::FollowSelectedObj(bool atCaret) {
+  if (IsDocumentProtected() || m_selection.empty() || m_curWorkForm == nullptr) return false;
+  CBasicObj* object = m_selection.front();
+  CTablePage* page = object->GetParent() == nullptr ? object->GetOwnerPage() : nullptr;
+  auto* text = dynamic_cast<CTextTool*>(m_textTool);
+  if (page == nullptr || !page->ContainsObj(object) || text == nullptr) return false;
+  SelectObj(nullptr, false);
+  SetCurTool(m_textTool);
+  const CRect place = object->GetBoundRect();
+  if (!atCaret) {
+    // As a click two units left of the object's top-left corner.
+    BodyPos pos;
+    if (text->HitTestBodyPos(this, page, pos, 0, CPoint(place.left - 2, place.top))) text->MoveCaretTo(this, pos);
+  }
+  CTextObj* body = text->GetCaretTextObj(this);
+  const BodyPos caret = text->Caret();
+  if (body == nullptr || !caret.pos.IsSet()) return false;
+  if (!body->IsActive()) body->SetActive(this, true);
+  const int offset = text->GetCaretOffset(this);
+  InvalidateObj(object, true);
+  page->RemoveObject(this, object, false);
+  if (body->InsertFollowObj(this, object, caret.pos.row, caret.pos.sen, caret.pos.ch) == 0) {
+    page->AddObject(this, object, false);  // the text would not take it: it stays where it was
+    InvalidateObj(object, true);
+    return false;
+  }
+  object->SetLock(CBasicObj::kClearLock);
+  const CRect bound = object->GetBoundRect();
+  object->OffsetRect(-bound.left, -bound.top);  // from now on placed by its run
+  body->Relayout(this, 0, false);
+  text->SetCaretOffset(this, offset + 2);  // an object in the text counts two characters
+  text->CancelSelection(this, false);
+  AddFollowObjUndo(UndoManager(), 2, object, offset, place.left, place.top, place.right, place.bottom, 1,
+                   m_curWorkForm->GetPageIndex(page));
+  if (m_document != nullptr) m_document->SetModified(1);
+  text->UpdateCaret(this);
+  if (m_curPage != nullptr) m_curPage->InvalidateAll(this);
+  return true;
 }
 
 void CTableView::SelectAllContent() {

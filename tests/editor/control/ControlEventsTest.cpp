@@ -34,7 +34,37 @@ TEST(ControlEvents, RightClickAsksTheHostBeforeTheMenu) {
 TEST(ControlEvents, LeftButtonDownAndUpAreReported) {
   HostedControl control;
   Press(control.Viewport(), Qt::LeftButton, QPoint(300, 300));
-  EXPECT_EQ(control.Events(), (std::vector<int>{ocx::kEventLButtonDown, ocx::kEventLButtonUp}));
+  // After the release the host learns the font at the caret.
+  EXPECT_EQ(control.Events(), (std::vector<int>{ocx::kEventLButtonDown, ocx::kEventLButtonUp,
+                                                ocx::kEventSelFontNameChange, ocx::kEventSelFontNumChange}));
+}
+
+// Moving the caret into text of another font tells the host the font there, and the format bar shows it.
+TEST(ControlEvents, TheFontAtTheCaretIsReportedAfterKeysAndClicks) {
+  HostedControl control;
+  QWidget* frame = control.Box().ControlWidget();
+  ASSERT_NE(frame, nullptr);
+  auto type = [&](Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(frame, &event);
+  };
+  type(Qt::Key_A, QStringLiteral("a"));
+  type(Qt::Key_B, QStringLiteral("b"));
+  type(Qt::Key_Left, {}, Qt::ShiftModifier);
+  control.Box().Call(177, {Variant("黑体")});  // SetSelFontName
+  control.Box().Call(178, {Variant(-3)});      // SetSelFontNum
+  type(Qt::Key_End, {});
+  control.ClearEvents();
+  type(Qt::Key_Left, {});  // the caret inside the 黑体 character's run
+  type(Qt::Key_Home, {});  // and back before the 宋体 one
+  std::vector<std::string> names;
+  std::vector<int> sizes;
+  for (std::size_t i = 0; i < control.Events().size(); ++i) {
+    if (control.Events()[i] == ocx::kEventSelFontNameChange) names.push_back(control.EventArgs()[i].at(0).Str());
+    if (control.Events()[i] == ocx::kEventSelFontNumChange) sizes.push_back(control.EventArgs()[i].at(0).ToI4());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"黑体", "宋体"}));
+  EXPECT_EQ(sizes, (std::vector<int>{-3, -9}));
 }
 
 struct KeyCase {

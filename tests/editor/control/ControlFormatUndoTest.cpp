@@ -2,6 +2,7 @@
 // commands: each change is one undo step that gives the text back exactly as it was, and redo makes it again.
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -21,9 +22,13 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/ParagraphDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/control/InProcessControl.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 
 namespace pellon::test {
 namespace {
@@ -203,6 +208,29 @@ TEST_F(FormatUndo, AlignmentAndIndentAreOneUndoStepEach) {
   }
 }
 
+// The paragraph dialog's OK changes indent, alignment and line spacing together: one undo step gives all back.
+TEST_F(FormatUndo, TheParagraphDialogIsOneUndoStep) {
+  CallByName("InsertTextAtCurCaret", {Variant("第一段\r\n第二段")});
+  CallByName("DiscardUndo");
+  const std::string before = Styled();
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CTextParagraphDlg>(CFormDialog::kOk, [](CTextParagraphDlg& dialog) {
+    dialog.m_alignment = 2;
+    dialog.m_lineSpace = 30;
+    dialog.m_indent = IndentEntry{2, 1};
+  });
+  CallByName("OnParagraphSetting");
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  const std::string after = Styled();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(CallByName("GetSelParagraphLocateType").ToI2(), 2);
+  CallByName("OnEditUndo");
+  EXPECT_EQ(Styled(), before);
+  EXPECT_FALSE(CanUndo());
+  CallByName("OnEditRedo");
+  EXPECT_EQ(Styled(), after);
+}
+
 // With a text frame selected (another tool current) the setters change the frame as a whole, one undo step.
 TEST_F(FormatUndo, ASelectedTextFrameIsFormattedAndUndoneAsAWhole) {
   CTableView* view = control->View();
@@ -224,6 +252,35 @@ TEST_F(FormatUndo, ASelectedTextFrameIsFormattedAndUndoneAsAWhole) {
   CallByName("OnEditUndo");
   EXPECT_EQ(frame->GetWeight(), 400);
   EXPECT_EQ(Styled(), before);
+}
+
+// The colour value 1 asks the person: cancelled, nothing changes and nothing is recorded; confirmed, the chosen
+// colour is set as one undo step.
+TEST_F(FormatUndo, TheColourDialogChoosesTheTextColour) {
+  CallByName("InsertTextAtCurCaret", {Variant("病人主诉")});
+  CallByName("DiscardUndo");
+  SelectChars(0, 2);
+  const std::string before = Styled();
+  int asked = 0;
+  QColor answer;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    ++asked;
+    auto& colours = static_cast<QColorDialog&>(dialog);
+    if (!answer.isValid()) return platform::IDCANCEL;
+    colours.setCurrentColor(answer);
+    return platform::IDOK;
+  });
+  CallByName("SetSelTextColor", {Variant(1)});
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Styled(), before);
+  EXPECT_FALSE(CanUndo());
+  answer = QColor(0, 0x80, 0xFF);
+  CallByName("SetSelTextColor", {Variant(1)});
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(CallByName("GetSelTextColor").ToI4(), 0xFF8000);
+  CallByName("OnEditUndo");
+  EXPECT_EQ(Styled(), before);
+  SetModalResponder(previous);
 }
 
 TEST_F(FormatUndo, ProtectionAndBadValuesChangeNothingAndRecordNothing) {
@@ -304,6 +361,26 @@ TEST_F(FormatScreen, UndoAndRedoOfAFormatLeaveNoCaretBarAtTheSelection) {
     EXPECT_GT(DarkIn(image, band), band.width() * band.height() / 2);  // the text selected again
     EXPECT_LE(DarkIn(image, end), end.height() / 2);                  // and no bar after it
   }
+}
+
+// As a person works: a pasted sentence selected with the keys, made bold from the host's tool bar, then Ctrl+Z
+// and Ctrl+Y: the bold goes and comes back, the sentence stays.
+TEST_F(FormatScreen, CtrlZAfterBoldOnAPastedSentenceKeepsTheSentence) {
+  QTest::keyClicks(frame, QStringLiteral("abc"));
+  QTest::keyClick(frame, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClick(frame, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(frame, Qt::Key_End);
+  QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(DocText().rfind("abcabc", 0), 0u) << DocText();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(frame, Qt::Key_Left, Qt::ShiftModifier);
+  CallByName("SetSelBold", {Variant(true)});
+  ASSERT_EQ(CallByName("GetSelBold").ToI2(), 1);
+  const std::string bold = Styled();
+  QTest::keyClick(frame, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(DocText().rfind("abcabc", 0), 0u) << DocText();
+  EXPECT_EQ(CallByName("GetSelBold").ToI2(), 0);
+  QTest::keyClick(frame, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Styled(), bold);
 }
 
 }  // namespace

@@ -61,9 +61,11 @@ TEST_F(ControlFragments, SelectedObjectsTravelAsBase64AndComeBackAsOneUndoStep) 
   CallByName("OnEditUndo");
   EXPECT_EQ(PageObjects(), 2u);
 
-  // Characters outside the alphabet read as zero bits: an empty object list, nothing added.
-  EXPECT_TRUE(CallByName("ImportMimeObject", {S("@@@@@@@@"), Variant(false), I4(0), I4(0)}).ToBool());
-  EXPECT_EQ(PageObjects(), 2u);
+  // Text that is not base64 imports nothing.
+  for (const char* bad : {"@@@@@@@@", "!!!!"}) {
+    EXPECT_FALSE(CallByName("ImportMimeObject", {S(bad), Variant(false), I4(0), I4(0)}).ToBool()) << bad;
+    EXPECT_EQ(PageObjects(), 2u);
+  }
   EXPECT_FALSE(CallByName("ImportMimeObject", {S("AAECAwQF"), Variant(false), I4(0), I4(0)}).ToBool());
   EXPECT_EQ(PageObjects(), 2u);
 }

@@ -21,6 +21,7 @@ namespace {
 using platform::Variant;
 
 enum Dispid : int {
+  kOnEditUndo = 68,
   kSetCurObjName = 294,
   kGetCurObjName = 295,
   kSelectObject = 298,
@@ -212,8 +213,15 @@ TEST_F(NamedObjects, PicturesFromBitmapFilesBecomeTheSelectedObject) {
   Call(kSetCurObjName, {Variant("Plov")});
   EXPECT_EQ(image->GetObjName(), "Plov");
   EXPECT_EQ(image->GetRuntimeClass()->name, std::string("CFrameImage"));
+  // Following the text takes it off the page into the body text.
   EXPECT_TRUE(Call(kFollowCurObj, {Variant(true)}).ToBool());
+  EXPECT_FALSE(page->ContainsObj(image));
+  EXPECT_EQ(image->GetRect().TopLeft(), CPoint(0, 0));
+  Call(kOnEditUndo);
+  ASSERT_TRUE(page->ContainsObj(image));
+  EXPECT_EQ(image->GetRect(), CRect(100, 200, 600, 400));
 
+  control->View()->SelectObj(image, false);
   Call(kOnLockSelObj);
   EXPECT_EQ(image->GetLock(), CBasicObj::kLocked);
   Call(kOnAbsoluteLockSelObj);

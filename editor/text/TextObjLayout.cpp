@@ -375,10 +375,8 @@ void CTextObj::MoveRowsToNextBody(CEditView* view, int index) {
   // Taken out at once, and the room they took in the list given back: a long paste comes in on one page and is
   // passed on page by page, each body keeping only its own rows (kept, the lists of all pages together held a
   // place for every row after each page: memory growing with the square of the paste's size).
-  for (CTextRow* row : rows) {
-    if (m_caretRow == row) m_caretRow = nullptr;
-    row->SetParent(nullptr);
-  }
+  // Their owner changes when the next body takes them (or when they stay, below), each row touched once.
+  if (std::find(rows.begin(), rows.end(), m_caretRow) != rows.end()) m_caretRow = nullptr;
   std::vector<CTextRow*>& kept = m_rows.Vector();
   kept.erase(kept.begin() + index, kept.end());
   if (kept.capacity() > 2 * kept.size() + 64) kept.shrink_to_fit();

@@ -156,7 +156,7 @@ void COFrame::OnOutputRecords() {
 
 std::string COFrame::OutputRecordsToNewWorkForm(int first, int last) {
   CWorkForm* form = GetCurWorkForm();
-  if (form == nullptr || m_document->GetProtectionType() != 0) return {};
+  if (form == nullptr) return {};  // a protected document puts its records out too: the new form is a copy
   CTableView* view = m_view.get();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int count = form->GetRecordCount(view);

@@ -451,7 +451,8 @@ void RunCreateDatabaseCommand(CTableView* view) {
 }
 
 bool RunOutputOptionsCommand(CTableView* view, bool* all, int* first, int* last) {
-  if (IsProtected(view)) return false;
+  // Asked in a protected document too: putting records out changes nothing of this one.
+  if (view == nullptr || view->GetCurWorkForm() == nullptr) return false;
   const int count = view->GetCurWorkForm()->GetRecordCount(view);
   COutputOptionsDlg dialog(0, std::max(count - 1, 0), DialogParent());
   if (dialog.exec() != QDialog::Accepted) return false;

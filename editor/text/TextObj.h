@@ -399,6 +399,11 @@ class CTextObj : public CFilledObj {
   void MoveRowsToNextBody(CEditView* view, int index);
   // Takes rows given back by the previous body text object's overflow, in front of its own.
   void TakeRowsAtHead(TextRowArray& rows);
+  // Rows from `from` on go to the held rows when there are many of them (kNearRows more than `from`).
+  static constexpr int kNearRows = 256;
+  void HoldFarRows(int from);
+  // The held rows back at the end of the list; false when there were none.
+  bool PutBackHeldRows();
   // Pulls rows whose content height fits into the space from the following body text objects; returns how
   // many rows came.
   int PullRowsFromNext(CEditView* view, int space);
@@ -494,6 +499,10 @@ class CTextObj : public CFilledObj {
   int m_objIndex = -1;
   int m_needsLayout = 0;
   int m_receivedRows = 0;        // rows taken at the head from the previous body object since the last layout
+  // While a layout pours rows at the head of a long list (a large paste), the rows far below wait here, after
+  // every row of the list, so that the rows made and used up near the head do not move them each time; the
+  // layout puts them back, or passes them on with the rows that overflow.
+  TextRowArray m_heldRows;
   mutable int m_endOffset = -1;  // the length of the text, -1 when not known
 
   // What the window last painted of the object: where it stood and each row's place and content.

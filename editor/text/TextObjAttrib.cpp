@@ -414,8 +414,9 @@ int CTextObj::ChangeRangeFontSize(CEditView* view, TextPos start, TextPos end, b
     if (first == nullptr) return 0;
     first->ChangeFontSizeInRow(view, start, rowEnd(first, start.row), larger);
   }
+  // The layout reports its outcome through the layout-complete flag: set when it ran to its end.
   Relayout(view, start.row, false);
-  return 1;
+  return IsLayoutComplete() ? 1 : 0;
 }
 
 // ---- positions and measures ----

@@ -370,13 +370,13 @@ void CTextObj::MoveRowsToNextBody(CEditView* view, int index) {
   CTablePage* page = GetOwnerPage();
   if (page == nullptr || BodyWorkForm(view) == nullptr) return;
   TextRowArray rows(m_rows.begin() + index, m_rows.end());
+  rows.insert(rows.end(), m_heldRows.begin(), m_heldRows.end());
+  TextRowArray().swap(m_heldRows);
   // Taken out at once, and the room they took in the list given back: a long paste comes in on one page and is
   // passed on page by page, each body keeping only its own rows (kept, the lists of all pages together held a
   // place for every row after each page: memory growing with the square of the paste's size).
-  for (CTextRow* row : rows) {
-    if (m_caretRow == row) m_caretRow = nullptr;
-    row->SetParent(nullptr);
-  }
+  // Their owner changes when the next body takes them (or when they stay, below), each row touched once.
+  if (std::find(rows.begin(), rows.end(), m_caretRow) != rows.end()) m_caretRow = nullptr;
   std::vector<CTextRow*>& kept = m_rows.Vector();
   kept.erase(kept.begin() + index, kept.end());
   if (kept.capacity() > 2 * kept.size() + 64) kept.shrink_to_fit();
@@ -390,6 +390,23 @@ void CTextObj::MoveRowsToNextBody(CEditView* view, int index) {
       ForgetEndOffset();
     }
   }
+}
+
+void CTextObj::HoldFarRows(int from) {
+  if (from < 0 || GetRowCount() <= from + kNearRows) return;
+  std::vector<CTextRow*>& rows = m_rows.Vector();
+  m_heldRows.insert(m_heldRows.begin(), rows.begin() + from, rows.end());
+  rows.erase(rows.begin() + from, rows.end());
+  ForgetEndOffset();
+}
+
+bool CTextObj::PutBackHeldRows() {
+  if (m_heldRows.empty()) return false;
+  std::vector<CTextRow*>& rows = m_rows.Vector();
+  rows.insert(rows.end(), m_heldRows.begin(), m_heldRows.end());
+  TextRowArray().swap(m_heldRows);
+  ForgetEndOffset();
+  return true;
 }
 
 void CTextObj::TakeRowsAtHead(TextRowArray& rows) {
@@ -766,7 +783,12 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
   p.target = first;
   p.segment = first->GetFirstSentence();
   p.src = start + 1;
-  while (p.src < GetRowCount()) {
+  HoldFarRows(p.src + kNearRows);
+  const struct PutBack {
+    CTextObj* text;
+    ~PutBack() { text->PutBackHeldRows(); }
+  } putBack{this};
+  while (p.src < GetRowCount() || PutBackHeldRows()) {
     CTextRow* row = m_rows[static_cast<size_t>(p.src)];
     ++p.sourceOrdinal;
     p.sourceTaken = false;
@@ -793,12 +815,13 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
       }
     }
     if (p.steps > kMaxPourSteps || p.converged) break;
-    const bool wasLast = p.src == GetRowCount() - 1;
+    const bool wasLast = p.src == GetRowCount() - 1 && m_heldRows.empty();
     RemoveRow(p.src, true);
     --p.src;
     AfterSourceRowUsed(view, p, wasLast);
     ++p.src;
   }
+  PutBackHeldRows();
   if (p.converged) {
     // The last target row was arranged when it ended; the rows from the current source row on were arranged by
     // the layout that made them (arranging a justified row again would move its runs).

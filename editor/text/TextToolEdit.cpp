@@ -76,6 +76,13 @@ void CTextTool::RecordTextEdit(CEditView* view, int start, int end, int caret, T
     DeleteRowArray(rows);
     return;
   }
+  // An edit that neither inserted nor removed any text (the rows it took held none) is no step.
+  int removed = 0;
+  for (const CTextRow* row : rows) removed += row->GetTextLength();
+  if (start == end && removed == 0) {
+    DeleteRowArray(rows);
+    return;
+  }
   CObArray owned(rows.begin(), rows.end());
   rows.clear();
   AddTextEditUndo(view->UndoManager(), 2, start, end, caret, owned);

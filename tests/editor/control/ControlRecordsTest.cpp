@@ -229,6 +229,36 @@ TEST_F(ControlRecords, OutputPutsThePagesOnceForEveryRecordIntoANewLastWorkForm)
   EXPECT_EQ(doc->GetWorkFormCount(), forms);
 }
 
+// Protection of the document does not stop the output itself: the records are gone through and the work form
+// is left at the last one put out; only the insertion of a work form, which no protected document takes, leaves
+// the document with the forms it had.
+TEST_F(ControlRecords, AProtectedDocumentGoesThroughItsRecordsButTakesNoNewWorkForm) {
+  SaveWithRecords(kThree);
+  for (int protection : {1, 2}) {
+    SCOPED_TRACE(protection);
+    doc->SetProtectionType(protection);
+    const int forms = doc->GetWorkFormCount();
+    frame->SetCurWorkFormByIndex(0);
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    frame->OnCommand(V::kCmdRecordFirst);
+    ASSERT_EQ(form->GetCurRecord(), 0);
+    Run(V::kCmdRecordOutput);
+    EXPECT_EQ(form->GetCurRecord(), 2);
+    EXPECT_EQ(doc->GetWorkFormCount(), forms);
+  }
+  // Unprotected, the same output makes the new form.
+  doc->SetProtectionType(0);
+  const int forms = doc->GetWorkFormCount();
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  Run(V::kCmdRecordOutput);
+  ASSERT_EQ(doc->GetWorkFormCount(), forms + 1);
+  EXPECT_EQ(doc->GetWorkForm(forms)->GetPageCount(), 3);
+}
+
 TEST_F(ControlRecords, TheToolsMenuOffersTheRecordCommandsEnabledByTheDatabase) {
   SaveWithRecords(kThree);
   EXPECT_TRUE(frame->GetCommandState(V::kCmdRecordLocate).enabled);

@@ -79,6 +79,71 @@ void ExpectSameAsFullLayout(LongRecord& record) {
   EXPECT_TRUE(bytes == full.doc.SaveToBytes()) << "stored bytes differ";
 }
 
+// Random record-like paragraphs: Chinese and western words, numbers, the Euro sign, empty paragraphs.
+std::string RandomParagraphs(unsigned seed, int count) {
+  std::mt19937 random(seed);
+  static const char* const kWords[] = {"患者", "主诉头痛三天", "，", "。", "BP", " 120/80 ", "mmHg", "€5", "体温38.5℃",
+                                       "咳嗽咳痰", "WBC 6.5", "继续目前治疗方案观察", "a", "x", " "};
+  std::string text;
+  for (int p = 0; p < count; ++p) {
+    if (p > 0) text += "\r";
+    const int words = std::uniform_int_distribution<int>(0, 5)(random) == 0 ? 0
+                                                                            : std::uniform_int_distribution<int>(1, 40)(random);
+    for (int w = 0; w < words; ++w) text += kWords[std::uniform_int_distribution<int>(0, 14)(random)];
+  }
+  return Ansi(text);
+}
+
+// A large paste arrives in one body text object as many more rows than a page holds; the layout works on the
+// rows near the head and keeps those far below aside. It gives the rows and pages that the same text appended a
+// few paragraphs at a time at the end (never many rows waiting) gives.
+TEST(IncrementalLayout, ManyRowsAtOnceGiveTheLayoutOfTheSameTextAddedInSmallSteps) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string text = RandomParagraphs(seed, 1500);
+    DocumentFixture once;
+    once.form->FindTextObjByIndex(0)->AppendText(&once.view, text, nullptr, nullptr);
+    once.form->FindTextObjByIndex(0)->Relayout(&once.view, 0, false);
+    CTextTool* onceTool = TextToolOf(&once.view);
+    once.view.SetCurTool(onceTool);
+    onceTool->RelayoutBodyText(&once.view, false);
+    once.view.EnsureBodyLaidOut();
+
+    DocumentFixture steps;
+    CTextTool* stepsTool = TextToolOf(&steps.view);
+    steps.view.SetCurTool(stepsTool);
+    size_t from = 0;
+    while (from < text.size()) {
+      size_t to = from;
+      for (int p = 0; p < 20 && to != std::string::npos; ++p) to = text.find('\r', to + 1);
+      if (to == std::string::npos) to = text.size();
+      int last = 0;
+      while (steps.form->FindTextObjByIndex(last + 1) != nullptr) ++last;
+      CTextObj* body = steps.form->FindTextObjByIndex(last);
+      body->AppendText(&steps.view, text.substr(from, to - from), nullptr, nullptr);
+      body->Relayout(&steps.view, 0, false);
+      stepsTool->RelayoutBodyText(&steps.view, false);
+      from = to;
+    }
+    steps.view.EnsureBodyLaidOut();
+    ASSERT_GT(once.form->GetPageCount(), 10);
+    EXPECT_EQ(once.form->GetPageCount(), steps.form->GetPageCount());
+    const std::string a = LayoutDump(once.form);
+    const std::string b = LayoutDump(steps.form);
+    if (a != b) {
+      size_t at = 0;
+      while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+      const size_t line = a.rfind('\n', at) + 1;
+      FAIL() << "first difference at " << at << ":\n" << a.substr(line, a.find('\n', at) - line) << "\n---- in steps:\n"
+             << b.substr(line, b.find('\n', at) - line);
+    }
+    std::string stored;
+    for (int i = 0; CTextObj* body = once.form->FindTextObjByIndex(i); ++i) stored += body->GetAllCells(false);
+    FromCharCellText(stored, false);
+    EXPECT_TRUE(stored == text) << stored.size() << " " << text.size();
+  }
+}
+
 enum class Key { kChinese, kWestern, kEnter, kBackspace, kDelete, kThirtyCharacters };
 
 struct KeyCase {

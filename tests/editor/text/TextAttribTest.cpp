@@ -118,6 +118,24 @@ TEST_F(TextAttrib, FontSizeSteps) {
   EXPECT_EQ(unchanged, 25 - 12);
 }
 
+// The range step answers what its layout gave: 1 once the text was laid out again with the new sizes (the rows
+// of the larger characters are taller, and fewer of them fit on a row), 0 when there was nothing to step.
+TEST_F(TextAttrib, RangeFontSizeStepAnswersItsLayout) {
+  CTextObj empty(&doc, 0, 0, 400, 400, nullptr);
+  EXPECT_EQ(empty.ChangeRangeFontSize(&view, TextPos(0, 0, 0), TextPos(0, 0, 2), true), 0);
+  Set("一二三四五六七八九十一二三四五六七八九十一二三四五");
+  const int rows = obj->GetRowCount();
+  const int height = obj->GetRow(0)->GetRect().Height();
+  EXPECT_EQ(obj->ChangeRangeFontSize(&view, TextPos(7, 0, 0), TextPos(8, 0, 2), true), 0);  // no such rows
+  EXPECT_EQ(obj->GetRowCount(), rows);
+  for (int step = 0; step < 3; ++step) {
+    EXPECT_EQ(obj->ChangeRangeFontSize(&view, TextPos(0, 0, 0), obj->GetEndPos(), true), 1);
+    EXPECT_TRUE(CTextObj::IsLayoutComplete());
+  }
+  EXPECT_GT(obj->GetRow(0)->GetRect().Height(), height);
+  EXPECT_GT(obj->GetRowCount(), rows);
+}
+
 TEST_F(TextAttrib, MeasuresAndPositions) {
   Set("ab");
   EXPECT_EQ(obj->GetCharCount(), 2);

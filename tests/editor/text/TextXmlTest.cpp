@@ -221,3 +221,27 @@ TEST_F(TextXml, Html) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon::test {
+namespace {
+
+// The Euro sign beside Chinese and ASCII in the body text goes through the record's XML form as itself.
+TEST(TextXmlEuro, TheEuroSignReadsBackFromTheXmlForm) {
+  for (const char* utf8 : {"价格€中文字", "€5 mg", "a€€中"}) {
+    SCOPED_TRACE(utf8);
+    DocumentFixture written;
+    written.Body(0)->AppendText(&written.view, Ansi(utf8), nullptr, nullptr);
+    std::string xml;
+    written.doc.WriteDocumentXml(xml, 0);
+    DocumentFixture read;
+    ASSERT_TRUE(read.doc.ReadDocumentXml(&read.view, xml));
+    CWorkForm* form = read.doc.GetWorkForm(0);
+    ASSERT_NE(form, nullptr);
+    std::string cells;
+    for (int i = 0; CTextObj* body = form->FindTextObjByIndex(i); ++i) cells += body->GetAllCells(true);
+    EXPECT_EQ(Utf8(cells), utf8);
+  }
+}
+
+}  // namespace
+}  // namespace pellon::test

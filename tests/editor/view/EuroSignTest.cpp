@@ -122,6 +122,41 @@ TEST_F(EuroSign, BackspaceAndDeleteTakeOneCharacterAtEveryPosition) {
   }
 }
 
+// On the screen: typed by its key at the start of a record, the sign is drawn (ink where it stands, where a space
+// leaves none), and the text after it keeps its own place: "€5" shows the "5"
+// where typing "中5" shows it, the sign being as wide as a Chinese character.
+TEST_F(EuroSign, ItIsDrawnWhereItIsTypedAndTheTextAfterItKeepsItsPlace) {
+  HoldCaretSteady();
+  const auto shot = [this](const QString& typed) {
+    NewRecord();
+    TypeKeys(typed);
+    Key(Qt::Key_Home, Qt::ControlModifier);  // the caret away from the text's end
+    return OnScreen();
+  };
+  const QImage empty = shot(QString());
+  const QImage space = shot(QStringLiteral(" "));
+  const QImage euro = shot(QStringLiteral("€"));
+  const QImage chinese = shot(QStringLiteral("中"));
+  const QRect drawn = ChangedArea(empty, chinese);
+  ASSERT_FALSE(drawn.isEmpty());
+  // The pixels the sign's picture differs in from a space's (the caret stands at the start in each).
+  const auto differing = [](const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(differing(chinese, space), 20);
+  EXPECT_GT(differing(euro, space), 20);
+  EXPECT_GT(differing(euro, empty), differing(space, empty) + 20);
+  // What follows the sign stands where it stands after a Chinese character.
+  const QImage euroFive = shot(QStringLiteral("€5"));
+  const QImage chineseFive = shot(QStringLiteral("中5"));
+  const QRect five = ChangedArea(chinese, chineseFive);
+  ASSERT_FALSE(five.isEmpty());
+  EXPECT_EQ(ChangedArea(euro, euroFive), five);
+}
+
 // A run as the earlier builds stored it: the Euro sign's cell holds the byte after it, and the double-byte
 // characters after it sit one byte off until a single-byte character. Saved that way, the record opens with the
 // text as it was written, and is edited from there.

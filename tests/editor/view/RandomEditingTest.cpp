@@ -72,7 +72,12 @@ class RandomEditing : public test::HostedControlTest {
     QApplication::sendEvent(frame, &event);
   }
   void ClickOnPage(int x, int y) { QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, PagePoint(CPoint(x, y))); }
-  QPoint SomewhereOnPage() { return PagePoint(CPoint(200 + Pick(1200), 300 + Pick(1500))); }
+  // (The picks are made one statement at a time, so that every compiler takes them in the same order.)
+  QPoint SomewhereOnPage() {
+    const int x = 200 + Pick(1200);
+    const int y = 300 + Pick(1500);
+    return PagePoint(CPoint(x, y));
+  }
   void DragOnPage() {
     const QPoint from = SomewhereOnPage();
     const QPoint to = SomewhereOnPage();
@@ -107,9 +112,20 @@ class RandomEditing : public test::HostedControlTest {
       case 13: Key(PickKey({Qt::Key_C, Qt::Key_X, Qt::Key_V}), Qt::ControlModifier); break;
       case 14: Key(Qt::Key_Z, Qt::ControlModifier); break;
       case 15: Key(Qt::Key_Y, Qt::ControlModifier); break;
-      case 16: ClickOnPage(200 + Pick(1200), 300 + Pick(1500)); break;
+      case 16: {
+        const int x = 200 + Pick(1200);
+        ClickOnPage(x, 300 + Pick(1500));
+        break;
+      }
       case 17: Key(Qt::Key_Tab); break;
-      case 18: if (Pick(4) == 0) MakeTable(1 + Pick(3), 1 + Pick(3), 200 + Pick(800), 300 + Pick(1200)); break;
+      case 18:
+        if (Pick(4) == 0) {
+          const int rows = 1 + Pick(3);
+          const int columns = 1 + Pick(3);
+          const int x = 200 + Pick(800);
+          MakeTable(rows, columns, x, 300 + Pick(1200));
+        }
+        break;
       case 19: QTest::mouseDClick(port(), Qt::LeftButton, Qt::NoModifier, SomewhereOnPage()); break;
       case 20: DragOnPage(); break;
       case 21: QTest::mouseClick(port(), Qt::LeftButton, Qt::ShiftModifier, SomewhereOnPage()); break;

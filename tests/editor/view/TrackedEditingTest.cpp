@@ -73,5 +73,38 @@ TEST_F(TrackedEditing, RemovingOwnTypingIsUndoneWithoutTouchingTheStoredText) {
   }
 }
 
+// Without tracking: typing one character over a three-character selection, Undo gives the three back selected
+// (the next key replaces them), Redo the one character; Delete at the end of a paragraph joins it with the next,
+// Undo puts the paragraph mark back at the caret (selected, as any text an undo gives back), Redo joins again.
+TEST_F(TrackedEditing, UndoOfTypingOverASelectionAndOfAJoinedParagraph) {
+  OpenStored("abcdef");
+  Call(kSetEmendState, {Variant(false)});
+  Key(Qt::Key_Right);
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClicks(frame, QStringLiteral("X"));
+  EXPECT_EQ(DocText(), "aXef");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(DocText(), "abcdef");
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(DocText(), "aXef");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClicks(frame, QStringLiteral("Q"));
+  EXPECT_EQ(DocText(), "aQef");
+
+  OpenStored("ab\r\ncd");
+  Call(kSetEmendState, {Variant(false)});
+  Key(Qt::Key_End);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(DocText(), "abcd");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(DocText(), "ab\rcd");
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(DocText(), "abcd");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Left);  // before the mark
+  QTest::keyClicks(frame, QStringLiteral("k"));
+  EXPECT_EQ(DocText(), "abk\rcd");
+}
+
 }  // namespace
 }  // namespace pellon

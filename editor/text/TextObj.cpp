@@ -421,7 +421,12 @@ void CTextObj::OffsetToPos(int offset, TextPos& inout) const {
   TextPos result(r, s, rest);
   const CSentence* run = row->GetSentence(s);
   const bool atRowEnd = run != nullptr && s == row->GetSentenceCount() - 1 && rest == run->GetRunTextLength();
-  if (atRowEnd && r < GetRowCount() - 1 && previousRow == r + 1) result = TextPos(r + 1, 0, 0);
+  // A row that goes on from the one above (a wrapped line) starts at the same offset as that row ends, and a caret
+  // at its start stays there. A row that begins with a paragraph mark or page break does not: its first character
+  // stands behind the mark, and the place before the mark is the end of the row above.
+  if (atRowEnd && r < GetRowCount() - 1 && previousRow == r + 1 && RowStartPos(r + 1).ch == 0) {
+    result = TextPos(r + 1, 0, 0);
+  }
   inout = result;
 }
 

@@ -249,7 +249,8 @@ class CTextObj : public CFilledObj {
   void NormalizePos(TextPos& pos) const;
   bool IsValidPos(const TextPos& pos) const;
   int PosToOffset(const TextPos& pos) const;
-  // The position of an offset; `inout` holds the position the result overwrites (see the row-boundary rule).
+  // The position of an offset; `inout` holds the position the result overwrites: an offset at the end of a row
+  // stays at the start of the next row when `inout` is on that row and the row goes on from the one above.
   void OffsetToPos(int offset, TextPos& inout) const;
   // The length of the whole text (bytes of the cell form); kept until the text changes.
   int GetEndOffset() const {

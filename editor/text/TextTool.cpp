@@ -155,7 +155,7 @@ BodyPos CTextTool::OffsetToPos(CEditView* view, int offset) const {
     if (body == nullptr) return end;
     const int length = body->GetEndOffset();
     if (length >= rest) {
-      // A caret at the start of a row stays there when its offset is also the end of the row above.
+      // A caret at the start of a wrapped row stays there when its offset is also the end of the row above.
       TextPos pos = i == m_caret.obj ? m_caret.pos : TextPos(0, 0, 0);
       body->OffsetToPos(rest, pos);
       return BodyPos{i, pos};

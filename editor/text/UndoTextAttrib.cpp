@@ -144,8 +144,10 @@ bool CUndoRowAttrib::Apply(CUndoManager* manager) {
   const int pages = PageCountOf(m_view);
   AddTextToolUndo(*manager, OppositeMode(), m_start, m_end);
   for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
-    const BodyPos a = tool->OffsetToPos(m_view, it->start);
-    const BodyPos b = tool->OffsetToPos(m_view, std::max(it->start, it->end - 1));
+    // A row is found by an offset within it: the offset it starts at is also where the row above ends.
+    const int within = std::min(it->start + 1, std::max(it->start, it->end - 1));
+    const BodyPos a = tool->OffsetToPos(m_view, within);
+    const BodyPos b = tool->OffsetToPos(m_view, std::max(within, it->end - 1));
     tool->RestoreParagraphAttribs(m_view, it->attrib, a.obj, a.pos.row, b.obj, b.pos.row);
   }
   RelayoutBetween(m_view, tool, m_start, m_end);

@@ -231,6 +231,44 @@ TEST_F(FormatUndo, TheParagraphDialogIsOneUndoStep) {
   EXPECT_EQ(Styled(), after);
 }
 
+// The paragraph at the caret runs over several rows and the one above it is aligned otherwise: undo and redo of a
+// change to the caret's paragraph leave the one above as it is, wherever in its paragraph the caret stands (a row
+// is not taken for the row above it, whose end is at the same offset as its start).
+TEST_F(FormatUndo, UndoOfAWrappedParagraphLeavesTheParagraphAboveAsItIs) {
+  CTableView* view = control->View();
+  std::string text = "第一段\r\n";
+  for (int i = 0; i < 120; ++i) text += "长";
+  const struct {
+    const char* name;
+    std::function<void(FormatUndo*)> apply;
+  } cases[] = {
+      {"alignment", [](FormatUndo* t) { t->CallByName("SetSelParagraphLocateType", {Variant(short{2})}); }},
+      {"first-line indent", [](FormatUndo* t) { t->CallByName("SetSelIndent", {Variant(true)}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CallByName("OnNewFile");
+    CallByName("InsertTextAtCurCaret", {Variant(text)});
+    Tool()->SetCaretOffset(view, 2);
+    CallByName("SetSelParagraphLocateType", {Variant(short{1})});
+    CallByName("DiscardUndo");
+    CTextObj* body = control->WorkForm()->FindTextObjByIndex(0);
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(body->GetRowCount(), 2);  // the second paragraph wraps
+    Tool()->SetCaretOffset(view, body->GetEndOffset());
+    ASSERT_EQ(Tool()->Caret().pos.row, body->GetRowCount() - 1);
+    const std::string before = Styled();
+    c.apply(this);
+    const std::string after = Styled();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(after.substr(0, after.find("第一段")), before.substr(0, before.find("第一段")));
+    CallByName("OnEditUndo");
+    EXPECT_EQ(Styled(), before);
+    CallByName("OnEditRedo");
+    EXPECT_EQ(Styled(), after);
+  }
+}
+
 // With a text frame selected (another tool current) the setters change the frame as a whole, one undo step.
 TEST_F(FormatUndo, ASelectedTextFrameIsFormattedAndUndoneAsAWhole) {
   CTableView* view = control->View();

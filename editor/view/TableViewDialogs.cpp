@@ -101,7 +101,11 @@ CBasicObj* CTableView::InsertPictureFile(const std::string& path) {
   const CPoint at = CDrawTool::FindTool(GetCurrentShape()) != nullptr ? LastClickPoint() : CPoint(0, 0);
   std::unique_ptr<CBasicObj> placed;
   if (IsMetafilePath(path)) {
-    placed = std::make_unique<CWMFFrame>(m_document, CRect(at.x, at.y, at.x + 100, at.y + 100), path, nullptr);
+    // A metafile that does not load is not placed.
+    auto picture = std::make_unique<CMetaFile>();
+    if (!picture->LoadFile(path)) return nullptr;
+    placed = std::make_unique<CWMFFrame>(m_document, CRect(at.x, at.y, at.x + 100, at.y + 100), std::move(picture),
+                                         nullptr);
   } else {
     std::unique_ptr<CImage> loaded(CreateImageFromFile(this, path));
     if (!loaded || loaded->Dib().Width() <= 0) return nullptr;

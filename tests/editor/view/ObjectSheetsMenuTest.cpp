@@ -22,7 +22,15 @@
 #include "editor/drawing/Seal.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/PellonData.h"
+#include "editor/text/Button.h"
 #include "editor/text/TextFrame.h"
+#include "editor/ui/MenuData.h"
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/SmallDialogs.h"
+#include "platform/win/Folders.h"
+#include "platform/win/Profile.h"
+#include <QListWidget>
+#include <filesystem>
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ProtectDialogs.h"
 #include "platform/win/MessageBox.h"
@@ -400,6 +408,68 @@ TEST_F(SealPasswords, ThePasswordDialogsOpenWithTheCurrentPasswordAndAnUntouched
   view().OnCommand(CTableView::kCmdSealPassword);
   EXPECT_EQ(preset, "red");
   EXPECT_EQ(seal->GetAuxText(), "red");
+}
+
+class ObjectCommands : public ::testing::Test, public test::FrameFixture {
+ protected:
+  ~ObjectCommands() override { SetModalResponder({}); }
+};
+
+TEST_F(ObjectCommands, TheAutoCommandOfAButtonIsSetFromItsContextMenuAndPutsItInEffect) {
+  auto* button = new TButton(&doc(), 100, 100, 500, 300, view().GetCurPage());
+  view().GetCurPage()->AddObject(&view(), button, false);
+  view().SelectObj(button, false);
+  test::ScriptedDialogs dialogs;
+  std::string shown = "unseen";
+  dialogs.Queue<CAutoCommandDlg>(CFormDialog::kOk, [&](CAutoCommandDlg& d) {
+    shown = d.m_command;
+    d.m_command = "Beep();";
+  });
+  frame.ShowContextMenu(CPoint(20, 20));
+  ASSERT_NE(frame.ContextMenu(), nullptr);
+  QAction* item = ItemOf(frame.ContextMenu(), CTableView::kCmdAutoCommand);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  doc().SetModified(0);
+  item->trigger();
+  EXPECT_EQ(dialogs.Shown(), std::vector<int>{CAutoCommandDlg::kId});
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(button->GetCommand(), "Beep()");
+  EXPECT_EQ(button->GetLock(), 1) << "a button with an auto command is in effect";
+  EXPECT_NE(doc().IsModified(), 0);
+  // Cancelled: nothing changes; protected: the dialog does not open.
+  dialogs.Queue<CAutoCommandDlg>(CFormDialog::kCancel, [](CAutoCommandDlg& d) { d.m_command = ""; });
+  view().OnCommand(CTableView::kCmdAutoCommand);
+  EXPECT_EQ(button->GetCommand(), "Beep()");
+  doc().SetProtectionType(1);
+  EXPECT_FALSE(view().GetCommandState(CTableView::kCmdAutoCommand).enabled);
+  view().OnCommand(CTableView::kCmdAutoCommand);
+  EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+TEST_F(ObjectCommands, TheQuickInputMenuCommandOpensTheMenuDataWindowWithTheStoredNames) {
+  std::filesystem::remove(platform::ProfilePath(kMenuDataFile));
+  AddMenuType(Ansi("内科"));
+  WriteMenuItems(Ansi("内科"), Ansi("|咳嗽|发热|"));
+  QStringList names;
+  QStringList items;
+  QString title;
+  SetModalResponder([&](QDialog& dialog) {
+    title = dialog.windowTitle();
+    auto* types = dialog.findChild<QListWidget*>(QStringLiteral("menuTypes"));
+    for (int i = 0; types != nullptr && i < types->count(); ++i) names << types->item(i)->text();
+    if (types != nullptr) types->setCurrentRow(0);
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("menuItems"));
+    for (int i = 0; list != nullptr && i < list->count(); ++i) items << list->item(i)->text();
+    dialog.grab().save(QStringLiteral("/tmp/es_menudata.png"));
+    return platform::IDCANCEL;
+  });
+  ASSERT_TRUE(view().GetCommandState(CTableView::kCmdQuickMenuData).enabled);
+  EXPECT_TRUE(frame.OnCommand(CTableView::kCmdQuickMenuData));
+  EXPECT_EQ(title, QStringLiteral("快速输入菜单数据"));
+  EXPECT_EQ(names, QStringList{QStringLiteral("内科")});
+  EXPECT_EQ(items, (QStringList{QStringLiteral("咳嗽"), QStringLiteral("发热")}));
+  std::filesystem::remove(platform::ProfilePath(kMenuDataFile));
 }
 
 }  // namespace

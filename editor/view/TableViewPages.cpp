@@ -101,8 +101,11 @@ int CTableView::PastePages() {
     CTablePage* page = owned.release();
     m_curWorkForm->InsertPage(page, index);
     m_curWorkForm->RenumberObjects();
-    UndoManager().AddPageUndo(2, page, 1, index);
     if (before != nullptr) before->InvalidateAll(this);
+    // Laying the page before out again drops a last page that holds neither text nor objects (a copied page of
+    // text alone arrives without its text): such a page is gone and was not pasted.
+    if (m_curWorkForm->GetPageIndex(page) < 0) continue;
+    UndoManager().AddPageUndo(2, page, 1, index);
     m_curWorkForm->UpdatePageNumbers(this);
     SetCurPage(page, 1);
     SetZoomMode(m_zoomMode, m_zoom);

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QMenu>
 #include <QMimeData>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QDialog>
@@ -139,18 +140,23 @@ class MenuWalk : public test::HostedControlTest {
     const int id = action->data().toInt();
     const std::string name = action->text().toStdString() + " (" + std::to_string(id) + ")";
     if (!action->isEnabled()) return {};
+    return JudgeChoice(id, name, [action] { action->trigger(); }) ? std::string() : name;
+    (void)prepare;
+  }
+
+  // Whether choosing (a click, a trigger) opened a window or changed what a person can tell apart.
+  bool JudgeChoice(int id, const std::string& name, const std::function<void()>& choose) {
+    (void)name;
     // A switch that is already on (the left alignment of a new paragraph) is in effect.
     const CTableView::CommandState state = frame->GetCommandState(id);
     WindowCounter windows;
     const std::string before = Fingerprint();
-    action->trigger();
+    choose();
     QApplication::processEvents();
     const bool opened = windows.Opened() > 0;
     const bool changed = Fingerprint() != before;
     const CTableView::CommandState after = frame->GetCommandState(id);
-    if (opened || changed || after.checked != state.checked || (state.checked && after.checked)) return {};
-    (void)prepare;
-    return name;
+    return opened || changed || after.checked != state.checked || (state.checked && after.checked);
   }
 
   // A fresh record saved under a name: two paragraphs long enough to wrap, a rectangle on the page, and the
@@ -250,6 +256,97 @@ TEST_F(MenuWalk, EveryMenuBarItemDoesSomethingOrIsDisabled) {
     for (const std::string& d : dead) all += "\n  " + d;
     return "items that did nothing:" + all;
   }();
+}
+
+TEST_F(MenuWalk, EveryButtonOfTheBarsDoesSomethingOrIsDisabled) {
+  std::vector<std::string> dead;
+  int clicked = 0;
+  for (CFlatToolBar* bar : std::initializer_list<CFlatToolBar*>{bars->MainBar(), bars->FormatBar()}) {
+    for (int id : bar->ButtonIds()) {
+      if (id == 0) continue;
+      FreshText();
+      bars->OnIdleUpdate();  // the buttons' states as a moment of idle time leaves them
+      auto* button = bar->ButtonOf(id);
+      if (button == nullptr || !button->isEnabled() || !button->isVisible()) continue;
+      // Buttons that hold a box (font name, size, zoom) take typed input; they are not clicked.
+      if (qobject_cast<QComboBox*>(button) != nullptr) continue;
+      ++clicked;
+      const bool did = JudgeChoice(id, std::to_string(id), [button] {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+      });
+      // A picker button opens its popup, which closes with the next click elsewhere.
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      if (!did) dead.push_back(std::to_string(id));
+    }
+  }
+  EXPECT_TRUE(dead.empty()) << [&] {
+    std::string all;
+    for (const std::string& d : dead) all += " " + d;
+    return "buttons that did nothing:" + all;
+  }();
+  EXPECT_GE(clicked, 20) << "the bars' buttons were clicked";
+}
+
+TEST_F(MenuWalk, EveryItemOfEachObjectsContextMenuDoesSomethingOrIsDisabled) {
+  using Make = std::function<CBasicObj*(CPellonData&)>;
+  const std::vector<std::pair<const char*, Make>> kinds = {
+      {"rectangle", [](CPellonData& d) { return new CRectangle(&d, CRect(300, 300, 800, 700)); }},
+      {"drawing", [](CPellonData& d) { return new CDrawRect(&d, CRect(300, 300, 800, 700)); }},
+      {"circle", [](CPellonData& d) { return new CCircle(&d, 600, 600, 200, nullptr); }},
+      {"polygon", [](CPellonData& d) { return new COutCirPoly(&d, 600, 600, 200, 5, 90.0f, nullptr); }},
+      {"line", [](CPellonData& d) { return new CLine(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"arrow", [](CPellonData& d) { return new CArrowLine(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"text frame", [](CPellonData& d) { return new CTextFrame(&d, CRect(300, 300, 900, 700), Ansi("框")); }},
+      {"picture", [](CPellonData& d) { return new CFrameImage(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"button", [](CPellonData& d) { return new TButton(&d, 300, 300, 800, 500, nullptr); }},
+  };
+  std::vector<std::string> dead;
+  size_t chosen = 0;
+  for (const auto& [kind, make] : kinds) {
+    // Each item on a fresh record with the object alone selected.
+    auto prepare = [&, make = make]() -> CBasicObj* {
+      FreshText();
+      CBasicObj* object = make(frame->Document());
+      view().GetCurPage()->AddObject(&view(), object, false);
+      view().SelectObj(object, false);
+      frame->ShowContextMenu(CPoint(20, 20));
+      return object;
+    };
+    prepare();
+    ASSERT_NE(frame->ContextMenu(), nullptr) << kind;
+    std::vector<std::vector<int>> paths;  // item positions, through the submenus
+    std::function<void(QMenu*, std::vector<int>)> list = [&](QMenu* menu, std::vector<int> at) {
+      const QList<QAction*> actions = menu->actions();
+      for (int i = 0; i < actions.size(); ++i) {
+        if (actions[i]->isSeparator()) continue;
+        std::vector<int> here = at;
+        here.push_back(i);
+        if (actions[i]->menu() != nullptr) list(actions[i]->menu(), here);
+        else paths.push_back(here);
+      }
+    };
+    list(frame->ContextMenu(), {});
+    ASSERT_FALSE(paths.empty()) << kind;
+    chosen += paths.size();
+    for (const std::vector<int>& path : paths) {
+      prepare();
+      QMenu* menu = frame->ContextMenu();
+      QAction* action = nullptr;
+      for (size_t step = 0; step < path.size() && menu != nullptr; ++step) {
+        action = menu->actions().value(path[step]);
+        menu = action != nullptr ? action->menu() : nullptr;
+      }
+      ASSERT_NE(action, nullptr) << kind;
+      const std::string verdict = Judge(action, {});
+      if (!verdict.empty()) dead.push_back(std::string(kind) + ": " + verdict);
+    }
+  }
+  EXPECT_TRUE(dead.empty()) << [&] {
+    std::string all;
+    for (const std::string& d : dead) all += "\n  " + d;
+    return "context items that did nothing:" + all;
+  }();
+  EXPECT_GE(chosen, 9u * 10) << "every kind's menu holds its arrangement items and its properties item";
 }
 
 }  // namespace

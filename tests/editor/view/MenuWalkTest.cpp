@@ -174,7 +174,7 @@ class MenuWalk : public test::HostedControlTest {
     for (int i = 0; i < 3; ++i) QTest::keyClick(frame, Qt::Key_Right, Qt::ShiftModifier);
     QApplication::processEvents();
   }
-  // The same with a table of 3 by 3 selected.
+  // The same with a new table of 3 by 3 selected (being edited in its first cell, as a new table is).
   void FreshTable() {
     FreshText();
     CTableFrame* table = view().InsertTableFrame(3, 3, 80, 300);
@@ -245,8 +245,7 @@ TEST_F(MenuWalk, EveryMenuBarItemDoesSomethingOrIsDisabled) {
       // The new table's rows and columns are equal already.
       "各行等高(&H) (2978) with a table",
       "各列等宽(&W) (2979) with a table",
-      // Not yet right: with a table selected (not being edited), 删除 leaves the table and 全选 selects nothing
-      // more.
+      // A new table is being edited in its first cell, which is empty: 删除 and 全选 work on that cell's text.
       "删除(&D) (57632) with a table",
       "全选(&L) (57642) with a table",
   };

@@ -27,6 +27,10 @@
 #include "editor/ui/MenuData.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/SmallDialogs.h"
+#include "editor/view/FindDialogs.h"
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
 #include "platform/win/Folders.h"
 #include "platform/win/Profile.h"
 #include <QListWidget>
@@ -445,6 +449,39 @@ TEST_F(ObjectCommands, TheAutoCommandOfAButtonIsSetFromItsContextMenuAndPutsItIn
   EXPECT_FALSE(view().GetCommandState(CTableView::kCmdAutoCommand).enabled);
   view().OnCommand(CTableView::kCmdAutoCommand);
   EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+TEST_F(ObjectCommands, TheRevisionReviewCommandShowsItsWindowOnceAndCloseHidesIt) {
+  ASSERT_TRUE(frame.OnCommand(CTableView::kCmdReviewRevisions));
+  CEmendDlg* review = view().RevisionReview();
+  ASSERT_NE(review, nullptr);
+  QDialog* window = review->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("接受或拒绝修订"));
+  QStringList buttons;
+  for (const char* name : {"previous", "next", "accept", "acceptAll", "refuse", "refuseAll", "undo", "close"}) {
+    auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    buttons << button->text();
+  }
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("<- 查找(&I)"), QStringLiteral("-> 查找(&F)"), QStringLiteral("接受(&A)"),
+                                  QStringLiteral("全部接受(&C)"), QStringLiteral("拒绝(&R)"), QStringLiteral("全部拒绝(&J)"),
+                                  QStringLiteral("撤消(&U)"), QStringLiteral("关闭")}));
+  window->grab().save(QStringLiteral("/tmp/es_review.png"));
+  // 撤消(&U) takes back the last step of the document.
+  auto* shape = new CDrawRect(&doc(), CRect(100, 100, 300, 300));
+  view().GetCurPage()->AddObject(&view(), shape, false);
+  view().SelectObj(shape, false);
+  view().OnCommand(CTableView::kCmdLock);
+  ASSERT_EQ(shape->GetLock(), 1);
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("undo")), Qt::LeftButton);
+  EXPECT_EQ(shape->GetLock(), 0);
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("close")), Qt::LeftButton);
+  EXPECT_FALSE(window->isVisible());
+  frame.OnCommand(CTableView::kCmdReviewRevisions);
+  EXPECT_EQ(view().RevisionReview(), review) << "one window per view";
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ObjectCommands, TheQuickInputMenuCommandOpensTheMenuDataWindowWithTheStoredNames) {

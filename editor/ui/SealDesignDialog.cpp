@@ -24,6 +24,7 @@
 #include "editor/ui/FloatEdit.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PageControls.h"
+#include "editor/ui/StyleComboBoxes.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -211,7 +212,13 @@ class SealDesignWindow {
     auto* ringForm = new QFormLayout(ring);
     column->addWidget(ring);
     Length(ringForm, QStringLiteral("半径:"), "outerRadius", d.m_outerRadius, [&d](int v) { d.OnOuterRadius(v); });
-    auto* style = MakeLineStyleCombo(&m_dialog, "ringStyle", d.m_ringStyle, true);
+    // The line-style box (1380) draws its entries as lines of the styles, in the seal's colour.
+    auto* style = new CLineStyleComboBox(&m_dialog, 1380);
+    style->setObjectName(QStringLiteral("ringStyle"));
+    style->FillBasicStyles();
+    style->FillDoubleStyles();
+    style->SetLineColour(d.m_sealColour);
+    style->SelectStyle(d.m_ringStyle);
     ringForm->addRow(QStringLiteral("线型:"), style);
     QObject::connect(style, &QComboBox::activated, &m_dialog, [&d, style] { d.OnRingStyle(LineStyleOf(style)); });
 

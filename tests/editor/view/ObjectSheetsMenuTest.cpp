@@ -382,6 +382,31 @@ TEST_F(SealPasswords, ThePictureSealPageSetsTheDesignPasswordAndMakesWhiteTransp
   EXPECT_EQ(picture->GetLock(), 0);
 }
 
+TEST_F(SealPasswords, ThePicturesPositionPageSetsItsProportionsAndNameAndACancelledSheetKeepsThePasswords) {
+  CFrameImage* picture = Picture();
+  ASSERT_EQ(picture->m_keepProportions, 1);
+  ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) {
+    auto* lock = Find<QCheckBox>(page, "lockAspect");
+    ASSERT_TRUE(lock->isEnabled()) << "a picture's sheet offers the lock of its proportions";
+    ASSERT_TRUE(lock->isChecked());
+    lock->setChecked(false);
+    Type(page, "objName", QStringLiteral("签名"));
+    Type(page, "width", QStringLiteral("50.0"));
+  });
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(picture->m_keepProportions, 0);
+  EXPECT_EQ(platform::Cp936ToUtf8(picture->GetObjName()), "签名");
+  EXPECT_EQ(picture->GetRect().Width(), 500);
+  // Passwords set on the seal page go when the sheet is cancelled.
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kOk, [](CPasswordSetDlg& d) { d.m_password = "new"; });
+  messages.QueueText(QStringLiteral("new"));
+  sheets.OnPage(3, [](QWidget* page) { Find<QPushButton>(page, "usePassword")->click(); }, CCellProSheet::kCancel);
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(picture->GetAuxText(), "");
+  EXPECT_EQ(picture->GetDesignPassword(), "");
+}
+
 TEST_F(SealPasswords, ThePasswordDialogsOpenWithTheCurrentPasswordAndAnUntouchedOkKeepsIt) {
   CFrameImage* picture = Picture();
   picture->SetDesignPassword("seal");

@@ -1,4 +1,3 @@
-#include "editor/ui/ModalRun.h"
 #include "editor/view/FindDialogs.h"
 
 #include <QLabel>
@@ -163,7 +162,7 @@ void CFindDlg::OnReplaceAll() {
 }
 
 int CFindDlg::DoModal(QWidget* parent) {
-  if (QGuiApplication::instance() == nullptr) return 2;
+  if (QGuiApplication::instance() == nullptr || QGuiApplication::platformName() == QStringLiteral("offscreen")) return 2;
   QDialog dialog(parent);
   dialog.setWindowTitle(IsReplaceDialog() ? QStringLiteral("替换") : QStringLiteral("查找"));
   auto* layout = new QVBoxLayout(&dialog);
@@ -207,8 +206,7 @@ int CFindDlg::DoModal(QWidget* parent) {
     order->setEnabled(SearchOrderEnabled());
   });
   QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-  // Offscreen the modal runner's responder stands in (without one the dialog closes at once).
-  RunModal(dialog, [] { return true; });
+  dialog.exec();
   return 2;
 }
 

@@ -1,5 +1,3 @@
-#include "platform/win/MessageBox.h"
-#include "editor/ui/ModalRun.h"
 #include "editor/view/PrintDialogs.h"
 
 #include <QButtonGroup>
@@ -152,7 +150,7 @@ bool COversizePrintDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void COversizePrintDlg::OnOptions() {
   COversizeOptionDlg options(this, m_byPaper);
-  if (RunModal(options, [] { return true; }) == platform::IDOK) m_byPaper = options.m_byPaper;
+  if (options.exec() == QDialog::Accepted) m_byPaper = options.m_byPaper;
 }
 
 void COversizePrintDlg::accept() {
@@ -240,7 +238,7 @@ void CPrintParamDlg::OnTileToggled(bool on) {
   m_oversizeButton->setEnabled(!on);
   if (!on) return;
   CTilePrintDlg gaps(this, m_tileGapX, m_tileGapY, m_tileMarks);
-  if (RunModal(gaps, [] { return true; }) != platform::IDOK) return;
+  if (gaps.exec() != QDialog::Accepted) return;
   m_tileGapX = gaps.m_gapX;
   m_tileGapY = gaps.m_gapY;
   m_tileMarks = gaps.m_marks;

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/win/MessageBox.h"
-#include "editor/ui/ModalRun.h"
 #include "editor/model/WorkForm.h"
 #include "editor/view/PrintDialogs.h"
 #include "editor/view/TableView.h"
@@ -57,7 +55,7 @@ bool CTableView::PreparePrinting(int printScale, bool showDialog, const std::fun
   dialog.m_tileGapY = m_tileGapY;
   dialog.m_tileMarks = m_cropMarks;
   dialog.Load();
-  const bool accepted = RunModal(dialog, [] { return true; }) == platform::IDOK;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
   // The tile check box sets its flag at once; a cancelled dialog keeps it.
   m_tiledPrinting = dialog.m_tile;
   if (!accepted) return false;
@@ -72,7 +70,7 @@ bool CTableView::PreparePrinting(int printScale, bool showDialog, const std::fun
   }
   if (dialog.m_oversize) {
     COversizePrintDlg oversize;
-    if (RunModal(oversize, [] { return true; }) != platform::IDOK) return false;
+    if (oversize.exec() != QDialog::Accepted) return false;
     m_oversizePrint = true;
     m_oversizeMode = oversize.m_mode;
     m_oversizeByPaper = oversize.m_byPaper;

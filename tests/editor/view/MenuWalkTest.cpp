@@ -240,6 +240,11 @@ TEST_F(MenuWalk, EveryMenuBarItemDoesSomethingOrIsDisabled) {
   }
   // Items that show nothing in the walk's states, each for its reason; any other item that does nothing fails.
   const std::set<std::string> quiet = {
+      // Offscreen the find and replace dialogs are not shown at all (their searches have tests of their own).
+      "查找(&F) (57636)",
+      "替换(&H) (57641)",
+      "查找(&F) (57636) with a table",
+      "替换(&H) (57641) with a table",
       // Kept enabled always; it acts only on a selected table (the walk over a table opens its dialog).
       "排序(&O)... (33009)",
       // The new table's rows and columns are equal already.

@@ -264,7 +264,6 @@ TEST(SmallDialogs, AutoCommandListShowsDescriptionsAndADoubleClickTakesTheRow) {
   EXPECT_EQ(edit->text(), QStringLiteral("GotoPage()"));
   dialog.WidgetsToMembers();
   EXPECT_EQ(dialog.m_command, "GotoPage()");
-  window.grab().save(QStringLiteral("/tmp/es_autocommand.png"));
 }
 
 TEST(ParagraphDialogs, IndentInMillimetresTravelsBothWays) {

@@ -493,7 +493,6 @@ TEST_F(ObjectCommands, TheRevisionReviewCommandShowsItsWindowOnceAndCloseHidesIt
   EXPECT_EQ(buttons, (QStringList{QStringLiteral("<- 查找(&I)"), QStringLiteral("-> 查找(&F)"), QStringLiteral("接受(&A)"),
                                   QStringLiteral("全部接受(&C)"), QStringLiteral("拒绝(&R)"), QStringLiteral("全部拒绝(&J)"),
                                   QStringLiteral("撤消(&U)"), QStringLiteral("关闭")}));
-  window->grab().save(QStringLiteral("/tmp/es_review.png"));
   // 撤消(&U) takes back the last step of the document.
   auto* shape = new CDrawRect(&doc(), CRect(100, 100, 300, 300));
   view().GetCurPage()->AddObject(&view(), shape, false);
@@ -523,7 +522,6 @@ TEST_F(ObjectCommands, TheQuickInputMenuCommandOpensTheMenuDataWindowWithTheStor
     if (types != nullptr) types->setCurrentRow(0);
     auto* list = dialog.findChild<QListWidget*>(QStringLiteral("menuItems"));
     for (int i = 0; list != nullptr && i < list->count(); ++i) items << list->item(i)->text();
-    dialog.grab().save(QStringLiteral("/tmp/es_menudata.png"));
     return platform::IDCANCEL;
   });
   ASSERT_TRUE(view().GetCommandState(CTableView::kCmdQuickMenuData).enabled);

@@ -8,6 +8,7 @@
 #include "editor/drawing/DrawingStrings.h"
 #include "editor/model/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
@@ -113,6 +114,33 @@ void CRoundFigure::MoveHandleTo(int n, int x, int y, CEditView* view) {
   RelayoutBodyTextAround(view);
   RepaintSelfOrParent(view);
   MarkModified(view);
+}
+
+void CRoundFigure::DrawOutline(CDC& dc, CPoint centre, int radius) const { DrawCircle(&dc, centre.x, centre.y, radius); }
+
+void CRoundFigure::DrawOutlineFeedback(CEditView* view, CPoint centre, int radius) const {
+  if (view == nullptr) return;
+  LocalToClientPoint(view, GetParent(), centre);
+  view->MMToPixel(radius);
+  CDC dc(view->Overlay());
+  dc.SetROP2(platform::R2_NOT);
+  const platform::Pen oldPen = dc.SelectObject(platform::Pen(platform::PS_SOLID, 1, 0));
+  const platform::Brush oldBrush = dc.SelectObject(platform::Brush::Null());
+  DrawOutline(dc, centre, radius);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+}
+
+void CRoundFigure::DrawResizeFeedback(int n, int x, int y, CEditView* view) {
+  if (n == 11) {
+    DrawOutlineFeedback(view, CPoint(x, y), m_radius);
+    return;
+  }
+  DrawOutlineFeedback(view, CPoint(m_cx, m_cy), GetDistance(m_cx, m_cy, x, y));
+}
+
+void CRoundFigure::DrawMoveFeedback(int dx, int dy, CEditView* view) {
+  DrawOutlineFeedback(view, CPoint(m_cx + dx, m_cy + dy), m_radius);
 }
 
 std::string CRoundFigure::GetPosSizeText() const {
@@ -308,6 +336,39 @@ void COutCirPoly::Serialize(platform::Archive& ar) {
   if (schema == platform::Archive::kNoSchema) return;
   if (schema >= 2001) SerializeWrap(ar, MutablePlacement().wrapType, MutablePlacement().wrapMargins);
   if (schema >= 2002) SerializeName(ar, m_name);
+}
+
+namespace {
+
+// The angle in degrees, counter-clockwise from the right, at which (x, y) lies seen from the centre.
+float AngleTowards(int cx, int cy, int x, int y) {
+  if (x == cx && y == cy) return 0.0f;
+  double degrees = std::atan2(static_cast<double>(cy - y), static_cast<double>(x - cx)) / kDegree;
+  if (degrees < 0) degrees += 360.0;
+  return static_cast<float>(degrees);
+}
+
+}  // namespace
+
+bool COutCirPoly::Turns(int n) { return n == 10 || GetCurrentShape() == 16; }
+
+void COutCirPoly::MoveHandleTo(int n, int x, int y, CEditView* view) {
+  if (GetLock() != 0) return;
+  if (n != 11 && Turns(n)) m_angle = AngleTowards(m_cx, m_cy, x, y);
+  CRoundFigure::MoveHandleTo(n, x, y, view);
+}
+
+void COutCirPoly::DrawResizeFeedback(int n, int x, int y, CEditView* view) {
+  // The outline shows the polygon turned towards the pointer; the polygon itself turns when the handle is let go
+  // (MoveHandleTo), so that the resize step recorded then can turn it back.
+  const float angle = m_angle;
+  if (n != 11 && Turns(n)) m_angle = AngleTowards(m_cx, m_cy, x, y);
+  CRoundFigure::DrawResizeFeedback(n, x, y, view);
+  m_angle = angle;
+}
+
+void COutCirPoly::DrawOutline(CDC& dc, CPoint centre, int radius) const {
+  DrawRegularPolygon(&dc, centre.x, centre.y, radius, m_sides, m_angle);
 }
 
 std::vector<CPoint> COutCirPoly::Corners() const { return GetPolygonPoints(m_cx, m_cy, m_radius, m_sides, m_angle); }

@@ -36,6 +36,9 @@ class CRoundFigure : public CFilledObj {
   void MoveBy(CEditView* view, int dx, int dy) override;
   void OffsetRect(int dx, int dy) override;
   void MoveHandleTo(int n, int x, int y, CEditView* view) override;
+  // The outline of the figure (XOR on the view's feedback layer) with the radius from the centre to (x, y).
+  void DrawResizeFeedback(int n, int x, int y, CEditView* view) override;
+  void DrawMoveFeedback(int dx, int dy, CEditView* view) override;
   std::string GetPosSizeText() const override;
   void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int) const override { return m_line.style; }
@@ -54,6 +57,9 @@ class CRoundFigure : public CFilledObj {
  protected:
   void CopyRound(const CRoundFigure& source);
   int HitHandle(CEditView* view, int x, int y, bool upward) const;
+  // Draws the figure's outline around a centre with a radius (0.1 mm, local) on the feedback layer.
+  void DrawOutlineFeedback(CEditView* view, CPoint centre, int radius) const;
+  virtual void DrawOutline(CDC& dc, CPoint centre, int radius) const;
 
   std::string m_name;
 };
@@ -101,12 +107,22 @@ class COutCirPoly : public CRoundFigure {
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
   bool CanRotate() const override { return true; }
+  // The rotation handle 10 (and any handle while the polygon tool draws) also turns the polygon so that its
+  // first corner points at (x, y).
+  void MoveHandleTo(int n, int x, int y, CEditView* view) override;
+  void DrawResizeFeedback(int n, int x, int y, CEditView* view) override;
   void Draw(CEditView* view, CDC* dc) override;
   void AppendContextMenu(CEditView* view, QMenu* menu) override;
   void ShowPropertySheet(CEditView* view) override;
 
   // The corners; empty for fewer than 3 or more than 1024 sides.
   std::vector<CPoint> Corners() const;
+
+ protected:
+  void DrawOutline(CDC& dc, CPoint centre, int radius) const override;
+  // Whether dragging handle n turns the polygon.
+  static bool Turns(int n);
+ public:
 
   int m_sides = 4;
   float m_angle = 0.0f;

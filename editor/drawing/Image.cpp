@@ -1,5 +1,8 @@
 #include "editor/drawing/Image.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "editor/model/WorkForm.h"
 
 #include <algorithm>
@@ -139,9 +142,37 @@ void CImage::DrawPicture(CEditView* view, CDC* dc) {
   if (view != nullptr) dc->OffsetViewportOrg(-pixels.left, -pixels.top);
 }
 
+bool BmpHoldsItsPixels(const std::string& bmp) {
+  if (bmp.size() < 30 || bmp[0] != 'B' || bmp[1] != 'M') return false;
+  auto u16 = [&](size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at])) |
+                                     static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at + 1])) << 8; };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  const std::uint64_t offBits = u32(10);
+  const std::uint32_t headerSize = u32(14);
+  std::uint64_t width = 0, height = 0, bits = 0, compression = 0;
+  if (headerSize == 12) {
+    width = u16(18);
+    height = u16(20);
+    bits = u16(24);
+  } else {
+    if (bmp.size() < 34) return false;
+    width = static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(u32(18))));
+    height = static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(u32(22))));
+    bits = u16(28);
+    compression = u32(30);
+  }
+  // Run-length coded rows have no fixed size; the decoder sees where they end.
+  if (compression != 0 && compression != 3) return true;
+  const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+  return offBits <= bmp.size() && rowBytes * height <= bmp.size() - offBits;
+}
+
 CImage* CreateImageFromFile(CEditView* view, const std::string& path) {
   CDibmap dib;
-  return ReadPictureFile(path, dib) ? CreateImageFromDib(view, dib) : nullptr;
+  if (!ReadPictureFile(path, dib)) return nullptr;
+  // A bitmap cut short of its pixels would be drawn black where its rows are missing: it is refused.
+  if (!BmpHoldsItsPixels(dib.BmpBytes())) return nullptr;
+  return CreateImageFromDib(view, dib);
 }
 
 CImage* CreateImageFromDib(CEditView* view, const CDibmap& dib) {

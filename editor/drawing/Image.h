@@ -50,8 +50,11 @@ class CImage : public CBasicObj {
 };
 
 // A new picture object (rectangle 0, 0, 100, 100 in 0.1 mm) holding the bitmap of a .bmp or JPEG file; null when
-// the path is empty, does not exist, or holds no picture (ReadPictureFile). The caller owns it.
+// the path is empty, does not exist, holds no picture (ReadPictureFile), or is a bitmap cut short of its pixel
+// rows. The caller owns it.
 CImage* CreateImageFromFile(CEditView* view, const std::string& path);
+// Whether the .bmp bytes hold every pixel row their header promises (run-length coded bitmaps always do).
+bool BmpHoldsItsPixels(const std::string& bmp);
 // The same picture object holding a copy of a bitmap.
 CImage* CreateImageFromDib(CEditView* view, const CDibmap& dib);
 // The work form's background picture (the model holds it as an object); null when it has none.

@@ -74,9 +74,9 @@ bool CMetaFile::LoadWmf(const std::string& bytes) {
   }
   const std::string_view wmf = std::string_view(bytes).substr(offset);
   if (!platform::IsWinMetaFile(wmf)) return false;
-  // The size the header gives, or as much of it as the bytes hold.
+  // The size the header gives; a file that holds fewer bytes is refused.
   const std::size_t byteCount = 2 * static_cast<std::size_t>(Get32(bytes, offset + 6));
-  if (byteCount < 18) return false;
+  if (byteCount < 18 || wmf.size() < byteCount) return false;
   const std::optional<platform::PlaceableBox> box = BoxOf(header);
   std::string emf = platform::WinMetaFileToEnhanced(wmf.substr(0, byteCount), box ? &*box : nullptr);
   if (emf.empty()) return false;

@@ -46,6 +46,8 @@ class CSealDesignDlg {
   // Shows the dialog (through the installed SealDesignService); 1 after "确定", 2 after "关闭". Where nothing can
   // be shown the modal responder answers (without one the dialog is closed at once).
   int DoModal(QWidget* parent = nullptr);
+  // The seal being designed (null for none).
+  CSeal* Seal() const { return m_seal; }
 
   // ---- the size boxes ----
   // The size list's texts (code page 936): the fifteen Chinese sizes, then the point sizes.

@@ -3,12 +3,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "editor/model/ListText.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/ui/PageControls.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
@@ -18,10 +18,6 @@ namespace pellon {
 namespace {
 
 constexpr size_t kValueLimit = 1023;
-
-bool OnScreen() {
-  return QGuiApplication::instance() != nullptr && QGuiApplication::platformName() != QStringLiteral("offscreen");
-}
 
 }  // namespace
 
@@ -125,12 +121,14 @@ void CMenuDataDlg::Refresh() {
 
 int CMenuDataDlg::DoModal() {
   Load();
-  if (!OnScreen()) return 2;
   QDialog dialog(m_parent);
+  dialog.setObjectName(QStringLiteral("menuData"));
   dialog.setWindowTitle(QStringLiteral("快速输入菜单数据"));
   auto* layout = new QGridLayout(&dialog);
   auto* types = new QListWidget(&dialog);
   auto* items = new QListWidget(&dialog);
+  types->setObjectName(QStringLiteral("menuTypes"));
+  items->setObjectName(QStringLiteral("menuItems"));
   layout->addWidget(MakeBuddyLabel(QStringLiteral("&S.菜单类型:"), types, &dialog), 0, 0);
   layout->addWidget(MakeBuddyLabel(QStringLiteral("&I.菜单选项:"), items, &dialog), 0, 1);
   layout->addWidget(types, 1, 0);
@@ -164,7 +162,8 @@ int CMenuDataDlg::DoModal() {
   QObject::connect(edit, &QPushButton::clicked, &dialog, [this] { OnEditItems(); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  const int answer = dialog.exec() == QDialog::Accepted ? 1 : 2;
+  // On a screen the dialog's own loop runs; elsewhere the installed responder answers (or it closes at once).
+  const int answer = RunModal(dialog, [] { return true; }) == platform::IDOK ? 1 : 2;
   m_refreshWidgets = nullptr;
   return answer;
 }

@@ -1,5 +1,11 @@
 #include "editor/ui/SmallDialogs.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "editor/model/Ansi.h"
@@ -136,22 +142,75 @@ const std::vector<std::string>& AutoCommandNames() {
   return names;
 }
 
+namespace {
+
+// The two description texts of the string table, entries "call form\r\ndescription" between '|'.
+const std::string& CommandHelpFirst() {
+  static const std::string text = Ansi(
+      "|ActiveSheet(工作表名称)\r\n击活工作表。|Beep()\r\n使计算机发嘟嘟声。|CloseFile()\r\n关闭当前文件。"
+      "|OpenFile(文件名)\r\n打开文件。|PageUp()\r\n向前翻一页。|PageDown()\r\n向后翻一页。"
+      "|Save()\r\n保存文件。|SaveAs()\r\n换名保存文件。|Find()\r\n弹出查找对话框。"
+      "|Replace()\r\n弹出替换对话框。|");
+  return text;
+}
+
+const std::string& CommandHelpSecond() {
+  static const std::string text = Ansi(
+      "|WinExec(应用程序名称)\r\n执行应用程序。\r\n说明:\r\n    应用程序不在系统目录时，应用程序名称要包含应用程序所在"
+      "目录。如:WinExec(c:\\MyFile\\MySoft.exe)。|Email(邮件地址)\r\n发送电子邮件。"
+      "|SendFile()\r\n发送当前文件。|Print()\r\n打印当前文件。|PreView()\r\n打印预览。"
+      "|PageSetup()\r\n设置页面的各种参数。|NewFile()\r\n新建文件。|HomePage(网址)\r\n根据网址打开网页。"
+      "|AddNewSheet()\r\n增加新的工作表。|FindInTbl()\r\n打开表格查找对话框。|FullScreen()\r\n全屏显示。"
+      "|Exit()\r\n退出系统。|GotoPage(页号)\r\n跳到指定页。如跳到第六页为GotoPage(6)。|");
+  return text;
+}
+
+// The text from the first place `name` stands in `help` up to the next '|'.
+bool HelpFrom(const std::string& help, const std::string& name, std::string& found) {
+  const size_t at = help.find(name);
+  if (at == std::string::npos) return false;
+  const size_t end = help.find('|', at);
+  found = help.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  return true;
+}
+
+}  // namespace
+
 std::string AutoCommandDescription(const std::string& command) {
-  // The descriptions the list shows, as "name(arguments)\r\nexplanation" entries.
-  static const std::vector<std::string> entries = {
-      Ansi("Beep()\r\n使计算机发嘟嘟声。"),
-      Ansi("GotoPage(页号)\r\n跳到指定页。如跳到第六页为GotoPage(6)。"),
-  };
-  const std::string name = command.size() > 2 ? command.substr(0, command.size() - 2) : command;
+  // The row's text without its last two characters ("()") is looked up in the first text, then the second.
+  const std::string name = command.size() > 2 ? command.substr(0, command.size() - 2) : std::string();
   if (name.empty()) return {};
-  for (const std::string& entry : entries)
-    if (entry.rfind(name + "(", 0) == 0) return entry;
+  std::string found;
+  if (HelpFrom(CommandHelpFirst(), name, found) || HelpFrom(CommandHelpSecond(), name, found)) return found;
   return {};
 }
 
 CAutoCommandDlg::CAutoCommandDlg(QWidget* parent, CEditView* view, std::string command)
     : CFieldDialog(kId, Ansi("自动指令"), parent), m_command(std::move(command)), m_view(view) {
   TextField("command", "自动指令:", &m_command);
+}
+
+void CAutoCommandDlg::BuildWidgets(QDialog& dialog, QVBoxLayout& layout) {
+  CFieldDialog::BuildWidgets(dialog, layout);
+  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("command"));
+  layout.addWidget(new QLabel(QStringLiteral("常用自动指令:"), &dialog));
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName(QStringLiteral("commonCommands"));
+  for (const std::string& name : AutoCommandNames()) list->addItem(platform::Cp936ToQString(name));
+  layout.addWidget(list);
+  layout.addWidget(new QLabel(QStringLiteral("自动指令描述:"), &dialog));
+  auto* description = new QPlainTextEdit(&dialog);
+  description->setObjectName(QStringLiteral("description"));
+  description->setReadOnly(true);
+  layout.addWidget(description);
+  QObject::connect(list, &QListWidget::currentRowChanged, description, [description](int row) {
+    const auto& names = AutoCommandNames();
+    const std::string text = row >= 0 && row < static_cast<int>(names.size()) ? AutoCommandDescription(names[row]) : "";
+    description->setPlainText(platform::Cp936ToQString(text));
+  });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [edit](QListWidgetItem* item) {
+    if (edit != nullptr && item != nullptr) edit->setText(item->text());
+  });
 }
 
 bool CAutoCommandDlg::Check() {

@@ -91,6 +91,9 @@ class CAliasDlg : public CFieldDialog {
 const std::vector<std::string>& AutoCommandNames();
 std::string AutoCommandDescription(const std::string& command);
 
+// Dialog 276 "自动指令": the edit "自动指令:" (1018), the list "常用自动指令:" (1247) of the auto commands and
+// the box "自动指令描述:" (1248). Choosing a row of the list shows its description; a double click puts the row's
+// text into the edit.
 class CAutoCommandDlg : public CFieldDialog {
  public:
   static constexpr int kId = 276;
@@ -100,6 +103,7 @@ class CAutoCommandDlg : public CFieldDialog {
 
  protected:
   bool Check() override;
+  void BuildWidgets(QDialog& dialog, QVBoxLayout& layout) override;
 
  private:
   CEditView* m_view;

@@ -1,5 +1,9 @@
 #include "editor/view/FindDialogs.h"
 
+#include <QLabel>
+
+#include <QGridLayout>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -204,6 +208,55 @@ int CFindDlg::DoModal(QWidget* parent) {
   QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
   dialog.exec();
   return 2;
+}
+
+CEmendDlg::~CEmendDlg() { delete m_window; }
+
+void CEmendDlg::Show(QWidget* parent) {
+  if (m_window == nullptr) {
+    m_window = new QDialog(parent);
+    m_window->setObjectName(QStringLiteral("revisionReview"));
+    m_window->setWindowTitle(QStringLiteral("接受或拒绝修订"));
+    m_window->setModal(false);
+    auto* layout = new QVBoxLayout(m_window);
+    m_status.clear();
+    auto* status = new QLabel(QString(), m_window);
+    status->setObjectName(QStringLiteral("status"));
+    layout->addWidget(status);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    struct Button {
+      const char* name;
+      const char16_t* text;
+      void (CEmendDlg::*run)();
+    };
+    const Button buttons[] = {
+        {"previous", u"<- 查找(&I)", &CEmendDlg::OnPrevious}, {"next", u"-> 查找(&F)", &CEmendDlg::OnNext},
+        {"accept", u"接受(&A)", &CEmendDlg::OnAccept},        {"acceptAll", u"全部接受(&C)", &CEmendDlg::OnAcceptAll},
+        {"refuse", u"拒绝(&R)", &CEmendDlg::OnRefuse},        {"refuseAll", u"全部拒绝(&J)", &CEmendDlg::OnRefuseAll},
+        {"undo", u"撤消(&U)", &CEmendDlg::OnUndo},
+    };
+    int at = 0;
+    for (const Button& b : buttons) {
+      auto* button = new QPushButton(QString::fromUtf16(b.text), m_window);
+      button->setObjectName(QString::fromLatin1(b.name));
+      button->setAutoDefault(false);
+      grid->addWidget(button, at / 2, at % 2);
+      QObject::connect(button, &QPushButton::clicked, m_window, [this, run = b.run] {
+        (this->*run)();
+        if (m_view != nullptr) m_view->InvalidateWindowRect(m_view->GetClientRectPixels(), false);
+      });
+      ++at;
+    }
+    auto* close = new QPushButton(QStringLiteral("关闭"), m_window);
+    close->setObjectName(QStringLiteral("close"));
+    grid->addWidget(close, at / 2, at % 2);
+    QObject::connect(close, &QPushButton::clicked, m_window, &QDialog::reject);
+    // Closing (the button or Esc) hides the window; the view's command shows it again.
+    m_status.clear();
+  }
+  m_window->show();
+  m_window->raise();
 }
 
 void CEmendDlg::OnPrevious() {

@@ -11,6 +11,9 @@
 
 class QWidget;
 
+class QDialog;
+class QWidget;
+
 namespace pellon {
 
 class CBasicObj;
@@ -71,10 +74,18 @@ class CReplaceDlg : public CFindDlg {
 
 // The modeless revision dialog: one per view, kept by the caller while open. The buttons forward to the view's
 // text tool and undo manager.
+// The modeless window "接受或拒绝修订" (439): its buttons step through the revisions and accept or refuse them;
+// "关闭" (and Esc) closes it and the view forgets it.
 class CEmendDlg {
  public:
   static constexpr int kId = 439;
   explicit CEmendDlg(CTableView* view) : m_view(view) {}
+  ~CEmendDlg();
+  CEmendDlg(const CEmendDlg&) = delete;
+  CEmendDlg& operator=(const CEmendDlg&) = delete;
+  // Makes the window on first use and shows it.
+  void Show(QWidget* parent = nullptr);
+  QDialog* Window() const { return m_window; }
   void OnPrevious();
   void OnNext();
   void OnAccept();
@@ -86,6 +97,7 @@ class CEmendDlg {
 
  private:
   CTableView* m_view;
+  QDialog* m_window = nullptr;
 };
 
 }  // namespace pellon

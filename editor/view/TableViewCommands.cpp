@@ -17,10 +17,10 @@ namespace pellon {
 bool CTableView::OnCommand(int id) {
   if (IsRecordCommand(id)) return OnRecordCommand(id);
   if (const int tool = ToolOfCommand(id); tool >= 0) {
-    // The regular polygon asks for its number of sides first; the tool is chosen even when that is cancelled.
+    // The regular polygon asks for its number of sides first (the dialog always offers 5); the tool is chosen
+    // even when that is cancelled, and then keeps its number.
     if (id == kCmdRegularPolygon && !IsDocumentProtected()) {
       CPolygonDlg dialog;
-      dialog.m_sides = GetPolygonSides();
       if (dialog.DoModal() == CFormDialog::kOk) SetPolygonSides(dialog.m_sides);
     }
     ChooseTool(tool);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "editor/ui/FileChooser.h"
 #include "editor/drawing/UndoPageSetup.h"
 #include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
@@ -101,7 +102,11 @@ CBasicObj* CTableView::InsertPictureFile(const std::string& path) {
   const CPoint at = CDrawTool::FindTool(GetCurrentShape()) != nullptr ? LastClickPoint() : CPoint(0, 0);
   std::unique_ptr<CBasicObj> placed;
   if (IsMetafilePath(path)) {
-    placed = std::make_unique<CWMFFrame>(m_document, CRect(at.x, at.y, at.x + 100, at.y + 100), path, nullptr);
+    // A metafile that does not load is not placed.
+    auto picture = std::make_unique<CMetaFile>();
+    if (!picture->LoadFile(path)) return nullptr;
+    placed = std::make_unique<CWMFFrame>(m_document, CRect(at.x, at.y, at.x + 100, at.y + 100), std::move(picture),
+                                         nullptr);
   } else {
     std::unique_ptr<CImage> loaded(CreateImageFromFile(this, path));
     if (!loaded || loaded->Dib().Width() <= 0) return nullptr;
@@ -153,10 +158,10 @@ bool CTableView::SetPageBackgroundFile(const std::string& path) {
 }
 
 void CTableView::OnPageBackground() {
-  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
-  const QString chosen = QFileDialog::getOpenFileName(
-      nullptr, QString(), QString(), QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg)"));
-  if (!chosen.isEmpty()) SetPageBackgroundFile(platform::QStringToCp936(chosen));
+  FileChoice choice;
+  choice.filter = QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg)");
+  const std::string chosen = ChooseFile(choice);
+  if (!chosen.empty()) SetPageBackgroundFile(platform::Utf8ToCp936(chosen));
 }
 
 void CTableView::OnInsertEmbeddedObject() {
@@ -277,12 +282,11 @@ void CTableView::OnEditSeal() {
 
 void CTableView::OnInsertPicture() {
   if (IsDocumentProtected()) return;
-  // The open dialog needs a screen; without one nothing is asked.
-  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
-  const QString chosen = QFileDialog::getOpenFileName(
-      nullptr, QString(), QString(),
-      QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg);;WMF文件(*.wmf);;EMF文件(*.emf)"));
-  if (!chosen.isEmpty()) InsertPictureFile(platform::QStringToCp936(chosen));
+  // The open dialog runs through the modal runner (offscreen its responder answers, or nothing is asked).
+  FileChoice choice;
+  choice.filter = QStringLiteral("BMP文件(*.bmp);;JPG文件(*.jpg);;JPEG文件(*.jpeg);;WMF文件(*.wmf);;EMF文件(*.emf)");
+  const std::string chosen = ChooseFile(choice);
+  if (!chosen.empty()) InsertPictureFile(platform::Utf8ToCp936(chosen));
 }
 
 bool CTableView::OnFontDialog() {

@@ -124,6 +124,7 @@ void CTableView::RefuseAllEmend() {
 
 CEmendDlg* CTableView::OpenRevisionReview() {
   if (!m_revisionReview) m_revisionReview = std::make_unique<CEmendDlg>(this);
+  m_revisionReview->Show();
   return m_revisionReview.get();
 }
 

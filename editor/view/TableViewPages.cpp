@@ -73,6 +73,17 @@ bool CTableView::CanPastePage() const {
   return !IsDocumentProtected() && platform::IsClipboardFormatAvailable(platform::RegisterClipboardFormat(kPageFormat));
 }
 
+namespace {
+
+// Whether the work form still holds the page; compares the address only (the page may be gone).
+bool HoldsPage(const CWorkForm& form, const CTablePage* page) {
+  for (int i = 0; i < form.GetPageCount(); ++i)
+    if (form.GetPage(i) == page) return true;
+  return false;
+}
+
+}  // namespace
+
 int CTableView::PastePages() {
   if (!CanPastePage() || m_curWorkForm == nullptr) return 0;
   const std::optional<std::string> bytes = platform::GetClipboardData(platform::RegisterClipboardFormat(kPageFormat));
@@ -101,8 +112,11 @@ int CTableView::PastePages() {
     CTablePage* page = owned.release();
     m_curWorkForm->InsertPage(page, index);
     m_curWorkForm->RenumberObjects();
-    UndoManager().AddPageUndo(2, page, 1, index);
     if (before != nullptr) before->InvalidateAll(this);
+    // Laying the page before out again drops a last page that holds neither text nor objects (a copied page of
+    // text alone arrives without its text): such a page is gone and was not pasted.
+    if (!HoldsPage(*m_curWorkForm, page)) continue;
+    UndoManager().AddPageUndo(2, page, 1, index);
     m_curWorkForm->UpdatePageNumbers(this);
     SetCurPage(page, 1);
     SetZoomMode(m_zoomMode, m_zoom);

@@ -102,13 +102,21 @@ TEST(MetaFile, RefusesOtherFiles) {
   EXPECT_FALSE(empty.LoadFile(std::string(std::getenv("VELMORA_TEMP_DIR")) + "/missing.wmf"));
 }
 
-TEST(MetaFile, ACutMetafileKeepsTheRecordsItHolds) {
-  // The rectangle record is cut off: the header's size is past the bytes, the picture ends where they end.
-  const std::string cut = RedSquareWmf().substr(0, 18 + 10 + 14 + 8);
+TEST(MetaFile, AMetafileShorterThanItsHeaderSaysIsRefused) {
+  // The rectangle record is cut off: the header's size is past the bytes.
+  const std::string whole = RedSquareWmf();
+  for (const std::string& bytes : {whole.substr(0, 18 + 10 + 14 + 8), whole.substr(0, whole.size() - 1),
+                                   Placeable(whole.substr(0, whole.size() - 2))}) {
+    CMetaFile picture;
+    EXPECT_FALSE(picture.LoadWmf(bytes)) << bytes.size();
+    EXPECT_FALSE(picture.HasPicture());
+    const std::string path = std::string(std::getenv("VELMORA_TEMP_DIR")) + "/cut.wmf";
+    ASSERT_TRUE(platform::SaveFileAtomically(path, bytes));
+    EXPECT_FALSE(picture.LoadFile(path));
+    EXPECT_FALSE(picture.HasPicture());
+  }
   CMetaFile picture;
-  ASSERT_TRUE(picture.LoadWmf(cut));
-  EXPECT_EQ(picture.CarriedWmf(), cut);
-  EXPECT_TRUE(test::IsWhite(Played(picture, 100), 50, 50));
+  EXPECT_TRUE(picture.LoadWmf(whole));
 }
 
 // The form older builds stored a loaded .wmf in: the enhanced-metafile header, a comment carrying the Windows

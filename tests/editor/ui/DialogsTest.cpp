@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -218,7 +221,49 @@ TEST(SmallDialogs, AutoCommandDropsItsTrailingSemicolon) {
   EXPECT_EQ(AutoCommandNames().size(), 19u);
   EXPECT_EQ(AutoCommandDescription("Beep()"), Ansi("Beep()\r\n使计算机发嘟嘟声。"));
   EXPECT_EQ(AutoCommandDescription("GotoPage()").rfind(Ansi("GotoPage(页号)"), 0), 0u);
-  EXPECT_EQ(AutoCommandDescription("Exit()"), "");
+  EXPECT_EQ(AutoCommandDescription("Exit()"), Ansi("Exit()\r\n退出系统。"));
+  // Save() is found before SaveAs(), Find() in the first text before FindInTbl() in the second.
+  EXPECT_EQ(AutoCommandDescription("Save()"), Ansi("Save()\r\n保存文件。"));
+  EXPECT_EQ(AutoCommandDescription("Find()"), Ansi("Find()\r\n弹出查找对话框。"));
+  EXPECT_EQ(AutoCommandDescription("Nothing()"), "");
+}
+
+// The dialog's window as the person meets it: clicking a row of "常用自动指令:" shows its description, a double
+// click puts the row into the edit.
+class OpenAutoCommandDlg : public CAutoCommandDlg {
+ public:
+  using CAutoCommandDlg::CAutoCommandDlg;
+  using CAutoCommandDlg::BuildWidgets;
+  using CAutoCommandDlg::MembersToWidgets;
+  using CAutoCommandDlg::WidgetsToMembers;
+};
+
+TEST(SmallDialogs, AutoCommandListShowsDescriptionsAndADoubleClickTakesTheRow) {
+  OpenAutoCommandDlg dialog(nullptr, nullptr, "Beep()");
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  dialog.BuildWidgets(window, *layout);
+  dialog.MembersToWidgets();
+  window.resize(360, 420);
+  window.show();
+  auto* list = window.findChild<QListWidget*>(QStringLiteral("commonCommands"));
+  auto* description = window.findChild<QPlainTextEdit*>(QStringLiteral("description"));
+  auto* edit = window.findChild<QLineEdit*>(QStringLiteral("command"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(description, nullptr);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(list->count(), 19);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("ActiveSheet()"));
+  EXPECT_EQ(list->item(18)->text(), QStringLiteral("WinExec()"));
+  const int row = 6;  // GotoPage()
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(description->toPlainText(), QStringLiteral("GotoPage(页号)\n跳到指定页。如跳到第六页为GotoPage(6)。"));
+  EXPECT_EQ(edit->text(), QStringLiteral("Beep()")) << "a single click leaves the edit";
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(edit->text(), QStringLiteral("GotoPage()"));
+  dialog.WidgetsToMembers();
+  EXPECT_EQ(dialog.m_command, "GotoPage()");
 }
 
 TEST(ParagraphDialogs, IndentInMillimetresTravelsBothWays) {

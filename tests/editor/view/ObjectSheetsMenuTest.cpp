@@ -22,7 +22,19 @@
 #include "editor/drawing/Seal.h"
 #include "editor/model/Ansi.h"
 #include "editor/model/PellonData.h"
+#include "editor/text/Button.h"
 #include "editor/text/TextFrame.h"
+#include "editor/ui/MenuData.h"
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/SmallDialogs.h"
+#include "editor/view/FindDialogs.h"
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include "platform/win/Folders.h"
+#include "platform/win/Profile.h"
+#include <QListWidget>
+#include <filesystem>
 #include "editor/ui/PageControls.h"
 #include "editor/ui/ProtectDialogs.h"
 #include "platform/win/MessageBox.h"
@@ -370,6 +382,31 @@ TEST_F(SealPasswords, ThePictureSealPageSetsTheDesignPasswordAndMakesWhiteTransp
   EXPECT_EQ(picture->GetLock(), 0);
 }
 
+TEST_F(SealPasswords, ThePicturesPositionPageSetsItsProportionsAndNameAndACancelledSheetKeepsThePasswords) {
+  CFrameImage* picture = Picture();
+  ASSERT_EQ(picture->m_keepProportions, 1);
+  ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) {
+    auto* lock = Find<QCheckBox>(page, "lockAspect");
+    ASSERT_TRUE(lock->isEnabled()) << "a picture's sheet offers the lock of its proportions";
+    ASSERT_TRUE(lock->isChecked());
+    lock->setChecked(false);
+    Type(page, "objName", QStringLiteral("签名"));
+    Type(page, "width", QStringLiteral("50.0"));
+  });
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(picture->m_keepProportions, 0);
+  EXPECT_EQ(platform::Cp936ToUtf8(picture->GetObjName()), "签名");
+  EXPECT_EQ(picture->GetRect().Width(), 500);
+  // Passwords set on the seal page go when the sheet is cancelled.
+  dialogs.Queue<CPasswordSetDlg>(CFormDialog::kOk, [](CPasswordSetDlg& d) { d.m_password = "new"; });
+  messages.QueueText(QStringLiteral("new"));
+  sheets.OnPage(3, [](QWidget* page) { Find<QPushButton>(page, "usePassword")->click(); }, CCellProSheet::kCancel);
+  view().OnCommand(CTableView::kCmdObjectSheet);
+  EXPECT_EQ(picture->GetAuxText(), "");
+  EXPECT_EQ(picture->GetDesignPassword(), "");
+}
+
 TEST_F(SealPasswords, ThePasswordDialogsOpenWithTheCurrentPasswordAndAnUntouchedOkKeepsIt) {
   CFrameImage* picture = Picture();
   picture->SetDesignPassword("seal");
@@ -400,6 +437,99 @@ TEST_F(SealPasswords, ThePasswordDialogsOpenWithTheCurrentPasswordAndAnUntouched
   view().OnCommand(CTableView::kCmdSealPassword);
   EXPECT_EQ(preset, "red");
   EXPECT_EQ(seal->GetAuxText(), "red");
+}
+
+class ObjectCommands : public ::testing::Test, public test::FrameFixture {
+ protected:
+  ~ObjectCommands() override { SetModalResponder({}); }
+};
+
+TEST_F(ObjectCommands, TheAutoCommandOfAButtonIsSetFromItsContextMenuAndPutsItInEffect) {
+  auto* button = new TButton(&doc(), 100, 100, 500, 300, view().GetCurPage());
+  view().GetCurPage()->AddObject(&view(), button, false);
+  view().SelectObj(button, false);
+  test::ScriptedDialogs dialogs;
+  std::string shown = "unseen";
+  dialogs.Queue<CAutoCommandDlg>(CFormDialog::kOk, [&](CAutoCommandDlg& d) {
+    shown = d.m_command;
+    d.m_command = "Beep();";
+  });
+  frame.ShowContextMenu(CPoint(20, 20));
+  ASSERT_NE(frame.ContextMenu(), nullptr);
+  QAction* item = ItemOf(frame.ContextMenu(), CTableView::kCmdAutoCommand);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  doc().SetModified(0);
+  item->trigger();
+  EXPECT_EQ(dialogs.Shown(), std::vector<int>{CAutoCommandDlg::kId});
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(button->GetCommand(), "Beep()");
+  EXPECT_EQ(button->GetLock(), 1) << "a button with an auto command is in effect";
+  EXPECT_NE(doc().IsModified(), 0);
+  // Cancelled: nothing changes; protected: the dialog does not open.
+  dialogs.Queue<CAutoCommandDlg>(CFormDialog::kCancel, [](CAutoCommandDlg& d) { d.m_command = ""; });
+  view().OnCommand(CTableView::kCmdAutoCommand);
+  EXPECT_EQ(button->GetCommand(), "Beep()");
+  doc().SetProtectionType(1);
+  EXPECT_FALSE(view().GetCommandState(CTableView::kCmdAutoCommand).enabled);
+  view().OnCommand(CTableView::kCmdAutoCommand);
+  EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+TEST_F(ObjectCommands, TheRevisionReviewCommandShowsItsWindowOnceAndCloseHidesIt) {
+  ASSERT_TRUE(frame.OnCommand(CTableView::kCmdReviewRevisions));
+  CEmendDlg* review = view().RevisionReview();
+  ASSERT_NE(review, nullptr);
+  QDialog* window = review->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("接受或拒绝修订"));
+  QStringList buttons;
+  for (const char* name : {"previous", "next", "accept", "acceptAll", "refuse", "refuseAll", "undo", "close"}) {
+    auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    buttons << button->text();
+  }
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("<- 查找(&I)"), QStringLiteral("-> 查找(&F)"), QStringLiteral("接受(&A)"),
+                                  QStringLiteral("全部接受(&C)"), QStringLiteral("拒绝(&R)"), QStringLiteral("全部拒绝(&J)"),
+                                  QStringLiteral("撤消(&U)"), QStringLiteral("关闭")}));
+  // 撤消(&U) takes back the last step of the document.
+  auto* shape = new CDrawRect(&doc(), CRect(100, 100, 300, 300));
+  view().GetCurPage()->AddObject(&view(), shape, false);
+  view().SelectObj(shape, false);
+  view().OnCommand(CTableView::kCmdLock);
+  ASSERT_EQ(shape->GetLock(), 1);
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("undo")), Qt::LeftButton);
+  EXPECT_EQ(shape->GetLock(), 0);
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("close")), Qt::LeftButton);
+  EXPECT_FALSE(window->isVisible());
+  frame.OnCommand(CTableView::kCmdReviewRevisions);
+  EXPECT_EQ(view().RevisionReview(), review) << "one window per view";
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ObjectCommands, TheQuickInputMenuCommandOpensTheMenuDataWindowWithTheStoredNames) {
+  std::filesystem::remove(platform::ProfilePath(kMenuDataFile));
+  AddMenuType(Ansi("内科"));
+  WriteMenuItems(Ansi("内科"), Ansi("|咳嗽|发热|"));
+  QStringList names;
+  QStringList items;
+  QString title;
+  SetModalResponder([&](QDialog& dialog) {
+    title = dialog.windowTitle();
+    auto* types = dialog.findChild<QListWidget*>(QStringLiteral("menuTypes"));
+    for (int i = 0; types != nullptr && i < types->count(); ++i) names << types->item(i)->text();
+    if (types != nullptr) types->setCurrentRow(0);
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("menuItems"));
+    for (int i = 0; list != nullptr && i < list->count(); ++i) items << list->item(i)->text();
+    return platform::IDCANCEL;
+  });
+  ASSERT_TRUE(view().GetCommandState(CTableView::kCmdQuickMenuData).enabled);
+  EXPECT_TRUE(frame.OnCommand(CTableView::kCmdQuickMenuData));
+  EXPECT_EQ(title, QStringLiteral("快速输入菜单数据"));
+  EXPECT_EQ(names, QStringList{QStringLiteral("内科")});
+  EXPECT_EQ(items, (QStringList{QStringLiteral("咳嗽"), QStringLiteral("发热")}));
+  std::filesystem::remove(platform::ProfilePath(kMenuDataFile));
 }
 
 }  // namespace

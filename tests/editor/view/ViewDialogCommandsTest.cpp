@@ -1,15 +1,20 @@
 // The view's commands that ask through a dialog: page setup, page numbers, watermark, date and time.
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include "editor/drawing/Circle.h"
 #include "editor/drawing/WmfFrame.h"
+#include "tests/editor/ui/MouseMoves.h"
+#include <cmath>
 #include "editor/model/DrawTool.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PaperSetupDlg.h"
 #include "editor/ui/ProtectDialogs.h"
 #include "editor/ui/SmallDialogs.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
@@ -140,6 +145,42 @@ TEST_F(ViewDialogCommands, APictureFileIsPlacedAtItsOwnSizeAndUndone) {
   EXPECT_EQ(view().InsertPictureFile(path), nullptr);
 }
 
+std::string metafileBytes(const std::string& path) {
+  std::string bytes;
+  platform::ReadFileBytes(path, &bytes);
+  return bytes;
+}
+
+TEST_F(ViewDialogCommands, ADamagedPictureIsNotPlaced) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "BMP"));
+  std::string whole = metafileBytes(velmora::test::OfficeFixture("drawing.wmf"));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } damaged[] = {
+      {"cut.bmp", std::string(bmp.constData(), static_cast<size_t>(bmp.size()) - 200)},  // rows missing
+      {"cut.wmf", whole.substr(0, whole.size() - 8)},                                     // shorter than it says
+  };
+  const size_t before = view().GetCurPage()->Objects().size();
+  const int undo = view().UndoManager().GetUndoCount();
+  for (const auto& d : damaged) {
+    const std::string path = platform::TempFolder() + "/" + d.name;
+    ASSERT_TRUE(platform::SaveFileAtomically(path, d.bytes));
+    EXPECT_EQ(view().InsertPictureFile(path), nullptr) << d.name;
+  }
+  EXPECT_EQ(view().GetCurPage()->Objects().size(), before);
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), undo);
+  // The whole bitmap is placed.
+  const std::string path = platform::TempFolder() + "/whole.bmp";
+  ASSERT_TRUE(platform::SaveFileAtomically(path, std::string(bmp.constData(), static_cast<size_t>(bmp.size()))));
+  EXPECT_NE(view().InsertPictureFile(path), nullptr);
+}
+
 }  // namespace
 }  // namespace pellon
 
@@ -163,6 +204,63 @@ TEST_F(PolygonCommand, TheSidesAreAskedAndTheToolIsChosenEvenWhenCancelled) {
   EXPECT_EQ(GetPolygonSides(), 7);
   EXPECT_EQ(GetCurrentShape(), 16);
   SetCurrentShape(0);
+}
+
+TEST_F(PolygonCommand, TheDialogAlwaysOffersFiveSides) {
+  test::ScriptedDialogs dialogs;
+  std::vector<int> offered;
+  for (int sides : {8, 6})
+    dialogs.Queue<CPolygonDlg>(CFormDialog::kOk, [&offered, sides](CPolygonDlg& d) {
+      offered.push_back(d.m_sides);
+      d.m_sides = sides;
+    });
+  view().OnCommand(CTableView::kCmdRegularPolygon);
+  view().OnCommand(CTableView::kCmdRegularPolygon);
+  EXPECT_EQ(offered, (std::vector<int>{5, 5}));
+  EXPECT_EQ(GetPolygonSides(), 6);
+  SetCurrentShape(0);
+}
+
+// The angle of a polygon's first corner seen from its centre, in degrees from 0 to 360.
+double FirstCornerAngle(const COutCirPoly& polygon) {
+  const CPoint corner = polygon.Corners().front();
+  double degrees = std::atan2(polygon.m_cy - corner.y, corner.x - polygon.m_cx) * 180.0 / 3.14159265358979;
+  return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+TEST_F(PolygonCommand, DraggingTheRotationHandleTurnsThePolygonAndUndoTurnsItBack) {
+  auto* polygon = new COutCirPoly(&doc(), 1000, 1000, 300, 5, 90.0f, nullptr);
+  view().GetCurPage()->AddObject(&view(), polygon, false);
+  view().SelectObj(polygon, false);
+  frame.viewport()->update();
+  QApplication::processEvents();
+  CTablePage* page = view().GetCurPage();
+  bool exists = false;
+  const CPoint handle = polygon->GetHandle(&view(), 10, &exists);
+  ASSERT_TRUE(exists);
+  const QPoint from = WindowPoint(page, handle);
+  const QPoint to = WindowPoint(page, CPoint(1400, 1000));  // to the right of the centre, 40 mm away
+  QTest::mousePress(port(), Qt::LeftButton, Qt::NoModifier, from);
+  test::MoveMouse(port(), (from + to) / 2, Qt::LeftButton);
+  test::MoveMouse(port(), to, Qt::LeftButton);
+  QTest::mouseRelease(port(), Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_NEAR(FirstCornerAngle(*polygon), 0.0, 2.0) << "the first corner follows the pointer";
+  EXPECT_NEAR(polygon->m_radius, 400, 10) << "the radius follows the pointer's distance";
+  EXPECT_EQ(polygon->m_cx, 1000);
+  QImage shown = frame.viewport()->grab().toImage();
+  // The painted polygon has its corner at the pointer, and nothing is painted between two corners outside it.
+  auto inked = [&shown](QPoint at) {
+    for (int dx = -3; dx <= 3; ++dx)
+      for (int dy = -3; dy <= 3; ++dy)
+        if (qGray(shown.pixel(at.x() + dx, at.y() + dy)) < 128) return true;
+    return false;
+  };
+  const QPoint top = WindowPoint(page, CPoint(1315, 771));
+  EXPECT_TRUE(inked(WindowPoint(page, CPoint(1395, 1000))));
+  EXPECT_FALSE(inked(top));
+  frame.OnCommand(CEditView::kCmdEditUndo);
+  EXPECT_NEAR(FirstCornerAngle(*polygon), 90.0, 2.0);
+  EXPECT_NEAR(polygon->m_radius, 300, 10);
 }
 
 }  // namespace

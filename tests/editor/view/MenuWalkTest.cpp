@@ -1,0 +1,357 @@
+// Every item of the editor's menu bar and main bar, and of each object's context menu, does something when a
+// person chooses it: it opens its window, changes the document or what the view shows, or is disabled. The items
+// are chosen through the real bars and menus of the hosted control; windows are answered "cancel" and counted.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QMenu>
+#include <QMimeData>
+#include <QComboBox>
+#include <QTest>
+#include <QTimer>
+#include <QDialog>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+#include "editor/control/ControlFrame.h"
+#include "editor/control/ControlWindow.h"
+#include "editor/control/PellonOCXIds.h"
+#include "editor/drawing/Circle.h"
+#include "editor/drawing/DrawRect.h"
+#include "editor/drawing/FrameImage.h"
+#include "editor/drawing/Line.h"
+#include "editor/drawing/PolyLine.h"
+#include "editor/drawing/Rectangle.h"
+#include "editor/drawing/Seal.h"
+#include "editor/model/Ansi.h"
+#include "editor/model/DrawTool.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/tables/TableFrame.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/Folders.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/Button.h"
+#include "editor/text/TextFrame.h"
+#include "editor/ui/EditorBars.h"
+#include "editor/ui/EditorMenus.h"
+#include "editor/ui/FormDialog.h"
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/PropertySheets.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/view/HostedControlTest.h"
+
+namespace pellon {
+namespace {
+
+// Counts every window an item opens and answers it as a person who cancels.
+class WindowCounter {
+ public:
+  WindowCounter() {
+    m_dialogs = SetDialogResponder([this](CFormDialog&) {
+      ++opened;
+      return CFormDialog::kCancel;
+    });
+    m_sheets = SetSheetResponder([this](CCellProSheet&) {
+      ++opened;
+      return CCellProSheet::kCancel;
+    });
+    m_modals = SetModalResponder([this](QDialog&) {
+      ++opened;
+      return platform::IDCANCEL;
+    });
+    // A window that runs its own loop (the system's print dialog) is closed as soon as it shows.
+    m_closer.setInterval(20);
+    QObject::connect(&m_closer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      ++opened;
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      else modal->close();
+    });
+    m_closer.start();
+  }
+  ~WindowCounter() {
+    SetDialogResponder(std::move(m_dialogs));
+    SetSheetResponder(std::move(m_sheets));
+    SetModalResponder(std::move(m_modals));
+  }
+  int Opened() const { return opened + static_cast<int>(messages.Messages().size()); }
+
+  int opened = 0;
+  platform::ScriptedMessageResponder messages;  // unqueued messages are answered with their default
+
+ private:
+  DialogResponder m_dialogs;
+  SheetResponder m_sheets;
+  ModalResponder m_modals;
+  QTimer m_closer;
+};
+
+class MenuWalk : public test::HostedControlTest {
+ protected:
+  void SetUp() override {
+    HostedControlTest::SetUp();
+    if (HasFatalFailure()) return;
+    HoldCaretSteady();
+    ASSERT_EQ(control->Invoke(ocx::kShowBar, platform::DISPATCH_PROPERTYPUT, {platform::Variant(true)}, nullptr,
+                              nullptr),
+              platform::S_OK);
+    QApplication::processEvents();
+    bars = dynamic_cast<CControlWindow*>(control->ControlWindow())->Bars();
+    ASSERT_NE(bars, nullptr);
+  }
+  void TearDown() override {
+    SetCurrentShape(0);
+    HostedControlTest::TearDown();
+  }
+
+  // What a person could tell apart before and after: the window's pixels, the document's state, the tool and
+  // the clipboard.
+  std::string Fingerprint() {
+    QApplication::processEvents();
+    const QImage shown = OnScreen(control->ControlWindow());
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes()));
+    const CPellonData& doc = frame->Document();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    std::string text = hash.result().toHex().toStdString();
+    text += "|" + std::to_string(doc.IsModified()) + "|" + std::to_string(view().UndoManager().GetUndoCount()) +
+            "|" + std::to_string(view().UndoManager().GetRedoCount()) + "|" + std::to_string(GetCurrentShape()) +
+            "|" + std::to_string(doc.GetWorkFormCount()) + "|" + std::to_string(view().Selection().size()) + "|" +
+            std::to_string(VisibleWindows()) + "|" + std::to_string(view().GetSelectedText().size());
+    if (clip != nullptr) text += "|" + clip->formats().join(',').toStdString() + clip->text().toStdString();
+    return text;
+  }
+
+  static int VisibleWindows() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->isVisible()) ++count;
+    return count;
+  }
+
+  // Chooses an action the way a person does and says what followed; empty when something did.
+  std::string Judge(QAction* action, const std::function<void()>& prepare) {
+    const int id = action->data().toInt();
+    const std::string name = action->text().toStdString() + " (" + std::to_string(id) + ")";
+    if (!action->isEnabled()) return {};
+    return JudgeChoice(id, name, [action] { action->trigger(); }) ? std::string() : name;
+    (void)prepare;
+  }
+
+  // Whether choosing (a click, a trigger) opened a window or changed what a person can tell apart.
+  bool JudgeChoice(int id, const std::string& name, const std::function<void()>& choose) {
+    (void)name;
+    // A switch that is already on (the left alignment of a new paragraph) is in effect.
+    const CTableView::CommandState state = frame->GetCommandState(id);
+    WindowCounter windows;
+    const std::string before = Fingerprint();
+    choose();
+    QApplication::processEvents();
+    const bool opened = windows.Opened() > 0;
+    const bool changed = Fingerprint() != before;
+    const CTableView::CommandState after = frame->GetCommandState(id);
+    return opened || changed || after.checked != state.checked || (state.checked && after.checked);
+  }
+
+  // A fresh record saved under a name: two paragraphs long enough to wrap, a rectangle on the page, and the
+  // first three characters selected.
+  void FreshText() {
+    QApplication::clipboard()->clear();
+    NewRecordOfNotes(2, std::string(12, ' ') + "病程记录：患者今日精神可，饮食睡眠正常，二便通畅，查体未见明显异常，继续目前治疗方案观察。");
+    SetCurrentShape(0);
+    // A name of its own, with no record database beside it.
+    static int fresh = 0;
+    frame->Document().SetPathName(platform::TempFolder() + "/walk-" + std::to_string(++fresh) + ".plq");
+    view().GetCurPage()->AddObject(&view(), new CDrawRect(&frame->Document(), CRect(1200, 1500, 1500, 1700)), false);
+    QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));  // into the text
+    QTest::keyClick(frame, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(frame, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::processEvents();
+  }
+  // The same with a new table of 3 by 3 selected (being edited in its first cell, as a new table is).
+  void FreshTable() {
+    FreshText();
+    CTableFrame* table = view().InsertTableFrame(3, 3, 80, 300);
+    if (table != nullptr) view().SelectObj(table, false);
+    QApplication::processEvents();
+  }
+
+  CEditorBars* bars = nullptr;
+};
+
+TEST_F(MenuWalk, APageCopiedFromAnEarlierRecordPastesIntoANewOne) {
+  // A page of text alone arrives empty: the layout drops it again, nothing is pasted and nothing breaks.
+  NewRecordOfNotes(2, "病程记录");
+  ASSERT_TRUE(view().CopyPagesToClipboard(false));
+  NewRecordOfNotes(2, "病程记录");
+  const int pages = view().GetCurWorkForm()->GetPageCount();
+  const int undo = view().UndoManager().GetUndoCount();
+  EXPECT_EQ(view().PastePages(), 0);
+  EXPECT_EQ(view().GetCurWorkForm()->GetPageCount(), pages);
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), undo);
+  QApplication::processEvents();
+  // A page with an object on it is pasted after the current page, and Undo takes it away.
+  NewRecordOfNotes(2, "病程记录");
+  view().GetCurPage()->AddObject(&view(), new CDrawRect(&frame->Document(), CRect(100, 100, 300, 300)), false);
+  ASSERT_TRUE(view().CopyPagesToClipboard(false));
+  NewRecordOfNotes(2, "病程记录");
+  EXPECT_EQ(view().PastePages(), 1);
+  ASSERT_EQ(view().GetCurWorkForm()->GetPageCount(), pages + 1);
+  EXPECT_EQ(view().GetCurWorkForm()->GetPage(1)->Objects().size(), 1u);
+  frame->OnCommand(CEditView::kCmdEditUndo);
+  EXPECT_EQ(view().GetCurWorkForm()->GetPageCount(), pages);
+  QApplication::processEvents();
+}
+
+TEST_F(MenuWalk, EveryMenuBarItemDoesSomethingOrIsDisabled) {
+  std::vector<std::string> dead;
+  const int popups = bars->MenuBar()->ItemCount();
+  ASSERT_GE(popups, 7);
+  for (int round = 0; round < popups + 2; ++round) {
+    // The 编辑 and 数据 popups are walked again over a selected table.
+    const int p = round < popups ? round : round == popups ? 1 : 6;
+    const bool withTable = round >= popups;
+    auto fresh = [&] { withTable ? FreshTable() : FreshText(); };
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        if (action->menu() != nullptr) {
+          walk(action->menu());
+          continue;
+        }
+        fresh();
+        // The popup's update step before it shows, as when a person opens it.
+        emit menu->aboutToShow();
+        const std::string verdict = Judge(action, {});
+        if (!verdict.empty()) dead.push_back(verdict + (withTable ? " with a table" : ""));
+      }
+    };
+    fresh();
+    QMenu* popup = bars->MenuBar()->PopupOf(p);
+    ASSERT_NE(popup, nullptr);
+    emit popup->aboutToShow();
+    walk(popup);
+  }
+  // Items that show nothing in the walk's states, each for its reason; any other item that does nothing fails.
+  const std::set<std::string> quiet = {
+      // Offscreen the find and replace dialogs are not shown at all (their searches have tests of their own).
+      "查找(&F) (57636)",
+      "替换(&H) (57641)",
+      "查找(&F) (57636) with a table",
+      "替换(&H) (57641) with a table",
+      // Kept enabled always; it acts only on a selected table (the walk over a table opens its dialog).
+      "排序(&O)... (33009)",
+      // The new table's rows and columns are equal already.
+      "各行等高(&H) (2978) with a table",
+      "各列等宽(&W) (2979) with a table",
+      // A new table is being edited in its first cell, which is empty: 删除 and 全选 work on that cell's text.
+      "删除(&D) (57632) with a table",
+      "全选(&L) (57642) with a table",
+  };
+  std::erase_if(dead, [&](const std::string& item) { return quiet.count(item) != 0; });
+  EXPECT_TRUE(dead.empty()) << [&] {
+    std::string all;
+    for (const std::string& d : dead) all += "\n  " + d;
+    return "items that did nothing:" + all;
+  }();
+}
+
+TEST_F(MenuWalk, EveryButtonOfTheBarsDoesSomethingOrIsDisabled) {
+  std::vector<std::string> dead;
+  int clicked = 0;
+  for (CFlatToolBar* bar : std::initializer_list<CFlatToolBar*>{bars->MainBar(), bars->FormatBar()}) {
+    for (int id : bar->ButtonIds()) {
+      if (id == 0) continue;
+      FreshText();
+      bars->OnIdleUpdate();  // the buttons' states as a moment of idle time leaves them
+      auto* button = bar->ButtonOf(id);
+      if (button == nullptr || !button->isEnabled() || !button->isVisible()) continue;
+      // Buttons that hold a box (font name, size, zoom) take typed input; they are not clicked.
+      if (qobject_cast<QComboBox*>(button) != nullptr) continue;
+      ++clicked;
+      const bool did = JudgeChoice(id, std::to_string(id), [button] {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+      });
+      // A picker button opens its popup, which closes with the next click elsewhere.
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      if (!did) dead.push_back(std::to_string(id));
+    }
+  }
+  EXPECT_TRUE(dead.empty()) << [&] {
+    std::string all;
+    for (const std::string& d : dead) all += " " + d;
+    return "buttons that did nothing:" + all;
+  }();
+  EXPECT_GE(clicked, 20) << "the bars' buttons were clicked";
+}
+
+TEST_F(MenuWalk, EveryItemOfEachObjectsContextMenuDoesSomethingOrIsDisabled) {
+  using Make = std::function<CBasicObj*(CPellonData&)>;
+  const std::vector<std::pair<const char*, Make>> kinds = {
+      {"rectangle", [](CPellonData& d) { return new CRectangle(&d, CRect(300, 300, 800, 700)); }},
+      {"drawing", [](CPellonData& d) { return new CDrawRect(&d, CRect(300, 300, 800, 700)); }},
+      {"circle", [](CPellonData& d) { return new CCircle(&d, 600, 600, 200, nullptr); }},
+      {"polygon", [](CPellonData& d) { return new COutCirPoly(&d, 600, 600, 200, 5, 90.0f, nullptr); }},
+      {"line", [](CPellonData& d) { return new CLine(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"arrow", [](CPellonData& d) { return new CArrowLine(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"text frame", [](CPellonData& d) { return new CTextFrame(&d, CRect(300, 300, 900, 700), Ansi("框")); }},
+      {"picture", [](CPellonData& d) { return new CFrameImage(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"button", [](CPellonData& d) { return new TButton(&d, 300, 300, 800, 500, nullptr); }},
+  };
+  std::vector<std::string> dead;
+  size_t chosen = 0;
+  for (const auto& [kind, make] : kinds) {
+    // Each item on a fresh record with the object alone selected.
+    auto prepare = [&, make = make]() -> CBasicObj* {
+      FreshText();
+      CBasicObj* object = make(frame->Document());
+      view().GetCurPage()->AddObject(&view(), object, false);
+      view().SelectObj(object, false);
+      frame->ShowContextMenu(CPoint(20, 20));
+      return object;
+    };
+    prepare();
+    ASSERT_NE(frame->ContextMenu(), nullptr) << kind;
+    std::vector<std::vector<int>> paths;  // item positions, through the submenus
+    std::function<void(QMenu*, std::vector<int>)> list = [&](QMenu* menu, std::vector<int> at) {
+      const QList<QAction*> actions = menu->actions();
+      for (int i = 0; i < actions.size(); ++i) {
+        if (actions[i]->isSeparator()) continue;
+        std::vector<int> here = at;
+        here.push_back(i);
+        if (actions[i]->menu() != nullptr) list(actions[i]->menu(), here);
+        else paths.push_back(here);
+      }
+    };
+    list(frame->ContextMenu(), {});
+    ASSERT_FALSE(paths.empty()) << kind;
+    chosen += paths.size();
+    for (const std::vector<int>& path : paths) {
+      prepare();
+      QMenu* menu = frame->ContextMenu();
+      QAction* action = nullptr;
+      for (size_t step = 0; step < path.size() && menu != nullptr; ++step) {
+        action = menu->actions().value(path[step]);
+        menu = action != nullptr ? action->menu() : nullptr;
+      }
+      ASSERT_NE(action, nullptr) << kind;
+      const std::string verdict = Judge(action, {});
+      if (!verdict.empty()) dead.push_back(std::string(kind) + ": " + verdict);
+    }
+  }
+  EXPECT_TRUE(dead.empty()) << [&] {
+    std::string all;
+    for (const std::string& d : dead) all += "\n  " + d;
+    return "context items that did nothing:" + all;
+  }();
+  EXPECT_GE(chosen, 9u * 10) << "every kind's menu holds its arrangement items and its properties item";
+}
+
+}  // namespace
+}  // namespace pellon

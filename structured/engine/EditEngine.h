@@ -437,6 +437,12 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool SelectAll();
   // Baselines from..to (both negative: the caret's); false for a range outside the section or reversed.
   bool SelectBaseLineRange(int from, int to);
+  // Sets the active section's selection. With keepAsIs the two positions are taken as they are; otherwise a
+  // position at the very start of baseline 0 gets its cell fixed (0 for a table whose cell is out of range, -1
+  // without a table), and the caret goes to the start. False (nothing changes) when a position names no line.
+  bool SetSel(CCursorPos start, CCursorPos end, bool keepAsIs);
+  // The active section's selection ends (both unset without a section).
+  void GetSelection(CCursorPos& start, CCursorPos& end) const;
   // An empty line with the caret baseline's paragraph properties after (or before) it.
   bool InsertLine(bool after);
   // Removes baselines from..to (both negative: the caret's; from negative: the caret's; to negative: the last);

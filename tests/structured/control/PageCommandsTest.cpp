@@ -38,6 +38,15 @@ class PageCommandsTest : public ::testing::Test {
   platform::ComPtr<CDovrel30Ctrl> control;
 };
 
+TEST_F(PageCommandsTest, PrintWithAnUnknownKindAnswersTrueAndPrintsNothing) {
+  control->Editor()->printFile = TempFile("unknown-kind.pdf");
+  QFile::remove(QString::fromStdString(control->Editor()->printFile));
+  EXPECT_TRUE(control->Print(7));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(control->Editor()->printFile)));
+  EXPECT_TRUE(control->Print(3));
+  EXPECT_EQ(PdfPageCount(control->Editor()->printFile), 1);
+}
+
 TEST_F(PageCommandsTest, HeaderAndFooterGoInDesignModeOnlyAfterYes) {
   Body().GetHeader();
   Body().GetFooter();

@@ -416,8 +416,8 @@ bool CEditorWnd::RunKey(int key, bool shift) {
     case Qt::Key_Return:
     case Qt::Key_Enter: engine_->OnKeyReturn(); return true;
     case Qt::Key_Escape: return engine_->CollapseSelection();
-    case Qt::Key_PageUp: return engine_->MovePageUp();
-    case Qt::Key_PageDown: return engine_->MovePageDown();
+    case Qt::Key_PageUp: return engine_->MovePageUp(shift);
+    case Qt::Key_PageDown: return engine_->MovePageDown(shift);
     case Qt::Key_Tab: return engine_->OnKeyTab(shift);
     case Qt::Key_Backtab: return engine_->OnKeyTab(true);
     default: return false;

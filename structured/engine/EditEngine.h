@@ -165,8 +165,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   void ExtendSelectionToClick();
   // Tab: after the first character of the next element (Shift: of the previous one).
   bool OnKeyTab(bool backwards);
-  bool MovePageUp();
-  bool MovePageDown();
+  // A client height up or down at the caret's x; with extend (Shift) the selection grows to the new place.
+  bool MovePageUp(bool extend = false);
+  bool MovePageDown(bool extend = false);
 
   // --- typing, Enter and deletion ---
   // Typed text at the caret under the editing rules: at an element's edge plain text takes it (a new plain
@@ -658,7 +659,7 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   void StorePrintScale(CDC* dc);
   // Gives the page areas the new page size, lays their lines out and paginates.
   void RelayoutPageAreas(bool withFixedHeader);
-  bool MoveByPage(int direction);
+  bool MoveByPage(int direction, bool extend);
   void ReadMarkupLine(CLineObj* line, std::string rest);
   void ReadMarkupElement(CLineObj* line, std::string body, const std::string& comment);
   StringMap* DocInfoBlock(int kind);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "structured/control/Dovrel30Ids.h"
 #include "structured/control/InsertTableDlg.h"
 #include "structured/control/MainFrame.h"
@@ -118,11 +119,12 @@ bool CDovrel30Ctrl::FileOpen(const std::string& file, short /*reserved*/) {
     const std::string target = COldFormatConverter::TargetPath(file);
     const int converted = COldFormatConverter::Convert(file, target);
     if (converted == COldFormatConverter::kNotLoaded) {
-      Editor()->ShowMessage(ToCodePage("Lunvert.dll加载错误!"));
+      platform::ShowMessage(QString::fromUtf8("Lunvert.dll加载错误!"), QString::fromUtf8("错误"), platform::MB_OK,
+                            Editor());
       return false;
     }
     if (converted != 0) {
-      Editor()->ShowMessage(ToCodePage("转换错误!"));
+      platform::ShowMessage(QString::fromUtf8("转换错误!"), QString::fromUtf8("错误"), platform::MB_OK, Editor());
       return false;
     }
     engine->LoadDocument(target, 0);

@@ -241,9 +241,9 @@ void CEditorWnd::FireControlEvent(int kind) {
 }
 
 void CEditorWnd::ShowMessage(const std::string& text) {
-  // Offscreen hosts (tests, services) show no boxes.
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-  QMessageBox::information(this, QString::fromUtf8("提示信息"), platform::Cp936ToQString(text));
+  // Through the one message service: an offscreen host records the message instead of waiting on a box.
+  platform::ShowMessage(platform::Cp936ToQString(text), QString::fromUtf8("提示信息"),
+                        platform::MB_OK | platform::MB_ICONINFORMATION, this);
 }
 
 void CEditorWnd::GetClientBottomRight(int& right, int& bottom) const {

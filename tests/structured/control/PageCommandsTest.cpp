@@ -52,6 +52,14 @@ TEST_F(PageCommandsTest, AnOldFormatFileWithoutItsConverterIsReportedUnderTheErr
   std::remove(path.c_str());
 }
 
+TEST_F(PageCommandsTest, TheEditorsOwnMessagesReachTheMessageService) {
+  platform::ScriptedMessageResponder responder;
+  EXPECT_FALSE(control->Engine()->InsertTextElement(99));
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("未定义的文本元素类型!"));
+  EXPECT_EQ(responder.Last().title, QString::fromUtf8("提示信息"));
+}
+
 TEST_F(PageCommandsTest, PrintWithAnUnknownKindAnswersTrueAndPrintsNothing) {
   control->Editor()->printFile = TempFile("unknown-kind.pdf");
   QFile::remove(QString::fromStdString(control->Editor()->printFile));

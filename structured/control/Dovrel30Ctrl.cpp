@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "structured/control/Dovrel30Ids.h"
 #include "structured/control/InsertTableDlg.h"
 #include "structured/control/MainFrame.h"
@@ -118,11 +119,12 @@ bool CDovrel30Ctrl::FileOpen(const std::string& file, short /*reserved*/) {
     const std::string target = COldFormatConverter::TargetPath(file);
     const int converted = COldFormatConverter::Convert(file, target);
     if (converted == COldFormatConverter::kNotLoaded) {
-      Editor()->ShowMessage(ToCodePage("Lunvert.dll加载错误!"));
+      platform::ShowMessage(QString::fromUtf8("Lunvert.dll加载错误!"), QString::fromUtf8("错误"), platform::MB_OK,
+                            Editor());
       return false;
     }
     if (converted != 0) {
-      Editor()->ShowMessage(ToCodePage("转换错误!"));
+      platform::ShowMessage(QString::fromUtf8("转换错误!"), QString::fromUtf8("错误"), platform::MB_OK, Editor());
       return false;
     }
     engine->LoadDocument(target, 0);
@@ -371,14 +373,10 @@ bool CDovrel30Ctrl::GetCurCursorPos(int* baseLine, int* cell, int* line, int* el
 bool CDovrel30Ctrl::SetSel(int baseLine1, int cell1, int line1, int element1, int charPos1, int baseLine2,
                            int cell2, int line2, int element2, int charPos2) {
   CEditEngine* engine = Engine();
-  CSectionObj* section = engine != nullptr ? engine->GetActiveSection() : nullptr;
-  if (section == nullptr) return false;
-  const CCursorPos start(baseLine1, cell1, line1, element1, charPos1, -1);
-  const CCursorPos end(baseLine2, cell2, line2, element2, charPos2, -1);
-  if (section->GetLineAtPos(start) == nullptr || section->GetLineAtPos(end) == nullptr) return true;
-  if (!engine->PlaceCaretAt(end)) return true;
-  section->SetSelection(start, end);
-  engine->UpdateView(1);
+  if (engine == nullptr) return false;
+  // Positions that name no line change nothing; the answer is TRUE all the same.
+  engine->SetSel(CCursorPos(baseLine1, cell1, line1, element1, charPos1, -1),
+                 CCursorPos(baseLine2, cell2, line2, element2, charPos2, -1), false);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "structured/control/PageSetupDlg.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/model/ImageField.h"
+#include "structured/model/SectionObj.h"
 
 namespace structured {
 
@@ -34,6 +35,9 @@ bool CDovrel30Ctrl::PageSetup() {
 bool CDovrel30Ctrl::EditImage() {
   CEditEngine* engine = Engine();
   if (engine == nullptr || engine->IsReadOnlyMode()) return true;
+  // Only a picture that is itself the selection is edited.
+  const CSectionObj* section = engine->GetActiveSection();
+  if (section == nullptr || !section->IsSelectionInOneElement()) return true;
   if (auto* image = dynamic_cast<CImageField*>(engine->GetCurrentElement())) image->Activate(0, 0, 0);
   return true;
 }

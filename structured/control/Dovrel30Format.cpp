@@ -71,14 +71,11 @@ void CDovrel30Ctrl::ParagraphFormat() {
   dialog.SetValues(engine->GetLeftMargin(), engine->GetRightMargin(), engine->GetFirstIndent(),
                    engine->GetFixedLine());
   if (dialog.exec() != QDialog::Accepted) return;
-  // One OK is one undo step, made of the values that changed.
-  const int before[] = {engine->GetLeftMargin(), engine->GetRightMargin(), engine->GetFirstIndent(),
-                        engine->GetFixedLine()};
+  // One OK is one undo step of the four values, in this order, for every selected line.
   const int after[] = {dialog.LeftIndent(), dialog.RightIndent(), dialog.FirstIndent(), dialog.FixedLine()};
   const unsigned masks[] = {0x8, 0x10, 0x4, 0x100};
   std::vector<ParaFormatRec> changes;
   for (int i = 0; i < 4; ++i) {
-    if (before[i] == after[i]) continue;
     ParaFormatRec record;
     record.mask = masks[i];
     record.value = after[i];

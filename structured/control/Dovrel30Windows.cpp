@@ -23,7 +23,7 @@ bool CDovrel30Ctrl::Print(short printType) {
     case 1: editor->PrintRange(2, -1, -1, -1, -1); return true;
     case 2: editor->PrintLineRange(); return true;
     case 3: editor->PrintRange(0, -1, -1, -1, -1); return true;
-    default: return false;
+    default: return true;  // any other kind prints nothing
   }
 }
 

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -241,9 +240,9 @@ void CEditorWnd::FireControlEvent(int kind) {
 }
 
 void CEditorWnd::ShowMessage(const std::string& text) {
-  // Offscreen hosts (tests, services) show no boxes.
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-  QMessageBox::information(this, QString::fromUtf8("提示信息"), platform::Cp936ToQString(text));
+  // Through the one message service: an offscreen host records the message instead of waiting on a box.
+  platform::ShowMessage(platform::Cp936ToQString(text), QString::fromUtf8("提示信息"),
+                        platform::MB_OK | platform::MB_ICONINFORMATION, this);
 }
 
 void CEditorWnd::GetClientBottomRight(int& right, int& bottom) const {
@@ -416,8 +415,8 @@ bool CEditorWnd::RunKey(int key, bool shift) {
     case Qt::Key_Return:
     case Qt::Key_Enter: engine_->OnKeyReturn(); return true;
     case Qt::Key_Escape: return engine_->CollapseSelection();
-    case Qt::Key_PageUp: return engine_->MovePageUp();
-    case Qt::Key_PageDown: return engine_->MovePageDown();
+    case Qt::Key_PageUp: return engine_->MovePageUp(shift);
+    case Qt::Key_PageDown: return engine_->MovePageDown(shift);
     case Qt::Key_Tab: return engine_->OnKeyTab(shift);
     case Qt::Key_Backtab: return engine_->OnKeyTab(true);
     default: return false;

@@ -163,8 +163,8 @@ bool CDovrel30Ctrl::UniversalBoolFunction(const std::string& param1, const std::
   if (Engine() == nullptr) return false;
   bool answer = false;
   if (FileCommand(Editor(), command, param1, param2, param, answer)) return answer;
-  // Numbers whose operation the editor does not offer answer FALSE.
-  if (!EditorCommand(command, ToCp936(param1), ToCp936(param2), param, answer)) return false;
+  // A number inside the tables that names no operation (98) does nothing and answers TRUE like the others.
+  if (!EditorCommand(command, ToCp936(param1), ToCp936(param2), param, answer)) return true;
   return answer;
 }
 

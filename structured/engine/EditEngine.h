@@ -165,8 +165,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   void ExtendSelectionToClick();
   // Tab: after the first character of the next element (Shift: of the previous one).
   bool OnKeyTab(bool backwards);
-  bool MovePageUp();
-  bool MovePageDown();
+  // A client height up or down at the caret's x; with extend (Shift) the selection grows to the new place.
+  bool MovePageUp(bool extend = false);
+  bool MovePageDown(bool extend = false);
 
   // --- typing, Enter and deletion ---
   // Typed text at the caret under the editing rules: at an element's edge plain text takes it (a new plain
@@ -437,6 +438,12 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool SelectAll();
   // Baselines from..to (both negative: the caret's); false for a range outside the section or reversed.
   bool SelectBaseLineRange(int from, int to);
+  // Sets the active section's selection. With keepAsIs the two positions are taken as they are; otherwise a
+  // position at the very start of baseline 0 gets its cell fixed (0 for a table whose cell is out of range, -1
+  // without a table), and the caret goes to the start. False (nothing changes) when a position names no line.
+  bool SetSel(CCursorPos start, CCursorPos end, bool keepAsIs);
+  // The active section's selection ends (both unset without a section).
+  void GetSelection(CCursorPos& start, CCursorPos& end) const;
   // An empty line with the caret baseline's paragraph properties after (or before) it.
   bool InsertLine(bool after);
   // Removes baselines from..to (both negative: the caret's; from negative: the caret's; to negative: the last);
@@ -652,7 +659,7 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   void StorePrintScale(CDC* dc);
   // Gives the page areas the new page size, lays their lines out and paginates.
   void RelayoutPageAreas(bool withFixedHeader);
-  bool MoveByPage(int direction);
+  bool MoveByPage(int direction, bool extend);
   void ReadMarkupLine(CLineObj* line, std::string rest);
   void ReadMarkupElement(CLineObj* line, std::string body, const std::string& comment);
   StringMap* DocInfoBlock(int kind);

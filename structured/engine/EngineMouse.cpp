@@ -99,7 +99,7 @@ bool CEditEngine::OnKeyTab(bool backwards) {
   return true;
 }
 
-bool CEditEngine::MoveByPage(int direction) {
+bool CEditEngine::MoveByPage(int direction, bool extend) {
   if (currentElement_ == nullptr) return false;
   CLineObj* line = currentElement_->GetLine();
   CDC* dc = GetMeasureDC();
@@ -125,15 +125,19 @@ bool CEditEngine::MoveByPage(int direction) {
   if (HitTest(x, target, true) == nullptr) return false;
   UpdateCaretPage(false);
   if (CSectionObj* section = GetActiveSection()) {
-    CCursorPos caret;
-    GetCaretPos(caret);
-    section->SetCaretPos(caret, false);
+    if (extend) {
+      ExtendSelection();
+    } else {
+      CCursorPos caret;
+      GetCaretPos(caret);
+      section->SetCaretPos(caret, false);
+    }
   }
   UpdateView(1);
   return true;
 }
 
-bool CEditEngine::MovePageUp() { return MoveByPage(-1); }
-bool CEditEngine::MovePageDown() { return MoveByPage(+1); }
+bool CEditEngine::MovePageUp(bool extend) { return MoveByPage(-1, extend); }
+bool CEditEngine::MovePageDown(bool extend) { return MoveByPage(+1, extend); }
 
 }  // namespace structured

@@ -57,6 +57,36 @@ bool CEditEngine::SelectBaseLineRange(int from, int to) {
   return true;
 }
 
+bool CEditEngine::SetSel(CCursorPos start, CCursorPos end, bool keepAsIs) {
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr) return false;
+  if (keepAsIs) {
+    section->SetSelection(start, end);
+    return true;
+  }
+  // The start of the first baseline: its cell is the table's first when the baseline holds one, else none.
+  for (CCursorPos* pos : {&start, &end}) {
+    if (pos->baseline != 0 || pos->line != 0 || pos->elem != 0 || pos->charpos != 0) continue;
+    const CLineObj* first = section->GetLineCount() > 0 ? section->GetLineAt(0) : nullptr;
+    if (first == nullptr) continue;
+    const CTableObj* table = first->GetTable();
+    if (table == nullptr) pos->cellindex = -1;
+    else if (pos->cellindex < 0 || pos->cellindex >= table->GetCellCount()) pos->cellindex = 0;
+  }
+  if (section->GetLineAtPos(start) == nullptr || section->GetLineAtPos(end) == nullptr) return false;
+  if (!PlaceCaretAt(start)) return false;
+  section->SetSelection(start, end);
+  UpdateCaretPage(false);
+  UpdateView(1);
+  return true;
+}
+
+void CEditEngine::GetSelection(CCursorPos& start, CCursorPos& end) const {
+  start = CCursorPos();
+  end = CCursorPos();
+  if (const CSectionObj* section = GetActiveSection()) section->GetSelection(start, end);
+}
+
 bool CEditEngine::InsertLine(bool after) {
   if (currentElement_ == nullptr || IsReadOnlyMode()) return false;
   CLineObj* base = currentElement_->GetBaseLine();

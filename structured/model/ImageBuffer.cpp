@@ -8,10 +8,12 @@
 #include <fstream>
 #include <iterator>
 
+#include <QString>
 #include <jpeglib.h>
 
 #include "platform/text/ByteString.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/MessageBox.h"
 
 namespace structured {
 
@@ -132,6 +134,16 @@ bool CImageBuffer::Load(const std::string& path, std::string& message, std::stri
     return false;
   }
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return LoadBytes(bytes, kind, message, title);
+}
+
+bool CImageBuffer::LoadBytes(std::string_view bytes, std::string_view extension, std::string& message,
+                             std::string& title) {
+  Clear();
+  message.clear();
+  title.clear();
+  const std::string kind = platform::MakeLower(extension);
+  const bool jpeg = kind == "jpg" || kind == "jpe" || kind == "jif" || kind == "jpeg";
   if (!jpeg) return LoadBytes(bytes, kind);
   std::string failure;
   if (DecodeJpeg(bytes, &failure)) return true;
@@ -143,6 +155,13 @@ bool CImageBuffer::Load(const std::string& path, std::string& message, std::stri
     title = "JPEG Fatal Error";
   }
   return false;
+}
+
+void CImageBuffer::ShowFailure(const std::string& message, const std::string& title) {
+  if (message.empty()) return;
+  const bool error = title == "JPEG Fatal Error" || message == "JpegFile :\nOut of memory";
+  platform::ShowMessage(QString::fromStdString(message), QString::fromStdString(title),
+                        platform::MB_OK | (error ? platform::MB_ICONERROR : 0));
 }
 
 bool CImageBuffer::WriteJpeg(const std::string& path, bool colour, std::string& message, std::string& title) const {

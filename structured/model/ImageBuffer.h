@@ -20,6 +20,8 @@ class CImageBuffer {
   // pixels that cannot be had, or the decoder's own message, then `title` is "JPEG Fatal Error").
   bool Load(const std::string& path, std::string& message, std::string& title);
   bool LoadBytes(std::string_view bytes, std::string_view extension);
+  // The same from bytes already read; a JPEG that fails says why as the path overload does.
+  bool LoadBytes(std::string_view bytes, std::string_view extension, std::string& message, std::string& title);
   void Clear();
 
   bool HasPixels() const { return !pixels_.empty(); }
@@ -37,6 +39,9 @@ class CImageBuffer {
   // whole through a temporary file or not at all; on failure `message` says why (and `title` is
   // "JPEG Fatal Error" for the encoder's own message).
   bool WriteJpeg(const std::string& path, bool colour, std::string& message, std::string& title) const;
+  // Shows a failure of Load or WriteJpeg to the user as a message box (nothing when `message` is empty): the
+  // decoder's or encoder's own message and a lack of memory with the error icon.
+  static void ShowFailure(const std::string& message, const std::string& title);
 
  private:
   bool DecodeJpeg(std::string_view bytes, std::string* message = nullptr);

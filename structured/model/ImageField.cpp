@@ -103,9 +103,15 @@ std::string CImageField::GetDecodedData() const {
 // Loading and saving
 
 bool CImageField::LoadImageBytes(const std::string& bytes, const std::string& name, bool keepData) {
+  return LoadImageBytes(bytes, name, keepData, false);
+}
+
+bool CImageField::LoadImageBytes(const std::string& bytes, const std::string& name, bool keepData, bool report) {
   pixels.clear();
   CImageBuffer buffer;
-  const bool ok = buffer.LoadBytes(bytes, CImageBuffer::ExtensionOf(name));
+  std::string message, title;
+  const bool ok = buffer.LoadBytes(bytes, CImageBuffer::ExtensionOf(name), message, title);
+  if (report) CImageBuffer::ShowFailure(message, title);
   if (ok) {
     imageWidth = buffer.GetWidth();
     imageHeight = buffer.GetHeight();
@@ -126,10 +132,14 @@ bool CImageField::LoadImage(const std::string& path, bool keepData) {
   const std::string bytes = ReadWholeFile(path, read);
   if (!read) {
     pixels.clear();
+    // A picture file that cannot be read is reported the way the decoder reports it.
+    CImageBuffer none;
+    std::string message, title;
+    if (!none.Load(path, message, title)) CImageBuffer::ShowFailure(message, title);
     return false;
   }
   // The path is a file-system path (UTF-8); the record keeps the file's name in the code page.
-  return LoadImageBytes(bytes, platform::Utf8ToCp936(path), keepData);
+  return LoadImageBytes(bytes, platform::Utf8ToCp936(path), keepData, true);
 }
 
 bool CImageField::SaveDataToFile(const std::string& path) const {

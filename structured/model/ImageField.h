@@ -37,6 +37,8 @@ class CImageField : public CSimpleField {
   bool LoadImage(const std::string& path, bool keepData);
   // The same from the bytes of a picture file named `fileName` (its extension chooses the decoder).
   bool LoadImageBytes(const std::string& bytes, const std::string& fileName, bool keepData);
+  // The same; with `report` a picture the decoder refuses is reported to the user in a message box.
+  bool LoadImageBytes(const std::string& bytes, const std::string& fileName, bool keepData, bool report);
   // Writes the decoded data (at most file-size bytes) to a file through a temporary file; false when nothing
   // was written.
   bool SaveDataToFile(const std::string& path) const;

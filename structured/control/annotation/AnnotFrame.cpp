@@ -1,5 +1,5 @@
 // The annotation editor's window: the tool bar, the frame holding it above the view, the host dialog and the
-// display-size dialog; and the JPEG writer of a save.
+// display-size dialog.
 
 #include <QAction>
 #include <QFormLayout>
@@ -15,12 +15,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
-
-#include <jpeglib.h>
-
 #include "platform/win/MessageBox.h"
 #include "structured/control/annotation/AnnotView.h"
 
@@ -48,13 +42,6 @@ constexpr ButtonEntry kButtons[] = {
     {ID_TOOL_AIRBRUSH, "喷枪", true},   {ID_DELETE_ANNOTATION, "删除标注", false},
     {ID_ANNOTATION_PROPS, "标注属性", false},
 };
-
-struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
 // The button pictures: 16 x 15 drawings in the tool bar's colours.
 QIcon IconFor(int id) {
@@ -115,40 +102,6 @@ QIcon IconFor(int id) {
 }
 
 }  // namespace
-
-std::string JpegFileBytes(const QImage& source) {
-  const QImage image = source.convertToFormat(QImage::Format_RGB888);
-  if (image.isNull()) return {};
-  jpeg_compress_struct info;
-  JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = OnJpegError;
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  if (setjmp(error.jump) != 0) {
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return {};
-  }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(image.width());
-  info.image_height = static_cast<JDIMENSION>(image.height());
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(static_cast<int>(info.next_scanline)));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // CAnnotToolBar

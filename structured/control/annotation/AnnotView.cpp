@@ -439,9 +439,21 @@ bool CEditDIBView::OnSave() {
     QPainter painter(&burned);
     document_->Draw(painter, false);
   }
-  const std::string bytes = jpeg ? JpegFileBytes(burned) : BmpFileBytes(burned);
-  std::string error;
-  if (bytes.empty() || !platform::SaveFileAtomically(path_, bytes, &error)) return false;
+  const std::string bmp = BmpFileBytes(burned);
+  if (jpeg) {
+    // The burned picture goes through the picture reader's BMP path and out through the JPEG writer, which
+    // tells the user why a JPEG could not be written.
+    CImageBuffer buffer;
+    if (!buffer.LoadBytes(bmp, "bmp")) return false;
+    std::string message, title;
+    if (!buffer.WriteJpeg(path_, true, message, title)) {
+      CImageBuffer::ShowFailure(message, title);
+      return false;
+    }
+  } else {
+    std::string error;
+    if (!platform::SaveFileAtomically(path_, bmp, &error)) return false;
+  }
   picture_ = burned;
   if (host_ != nullptr) {
     host_->displayWidth = displayWidth_;

@@ -37,8 +37,6 @@ QImage ImageFromDib(const std::string& pixels, int width, int height);
 std::string DibFromImage(const QImage& image);
 // The bytes of a BMP file of an image: 14-byte file header (pixel offset 54), 40-byte info header, rows.
 std::string BmpFileBytes(const QImage& image);
-// A colour JPEG of quality 100; empty when it cannot be encoded.
-std::string JpegFileBytes(const QImage& image);
 
 // The editor's own pointer pictures: 139 the freehand polygon outline (hot spot (11, 20)), 201 the eraser
 // ((0, 0)) and 233 the airbrush ((7, 22)), each 32 x 32. Any other number gives the arrow.

@@ -482,6 +482,18 @@ INSTANTIATE_TEST_SUITE_P(Names, AnnotationSave,
                                            SaveCase{"p.bmp", true, true}, SaveCase{"p.JPEG", true, false},
                                            SaveCase{"p.jpg", true, false}));
 
+TEST_F(AnnotationEditor, AJpegThatCannotBeWrittenIsReportedAndTheDialogStays) {
+  Open(64, 48, "no-such-folder/p.jpg");
+  dialog.show();
+  platform::ScriptedMessageResponder responder;
+  View().OnCommand(ID_SAVE);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages()[0].text, QString::fromStdString("JpegFile :\nCan't open " + dialog.name + "\n"));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dialog.name)));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
 TEST_F(AnnotationEditor, ShapesDrawnAfterScrollingAreBurnedInUnderThePointer) {
   Open(600, 400, "s.bmp", QSize(200, 150));
   View().horizontalScrollBar()->setValue(300);

@@ -2,7 +2,10 @@
 // editor, answered by the test.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,6 +91,36 @@ TEST(ControlDialogMethods, PageSetupKeepsTheChosenOrientation) {
   EXPECT_TRUE(control.CallBool(dovrel::kPageSetup));
   EXPECT_EQ(seen, 2);
   EXPECT_TRUE(landscape);
+}
+
+// Counts the modal windows a call opens, closing each.
+int ModalsOpenedBy(const std::function<void()>& call) {
+  int opened = 0;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ++opened;
+      dialog->reject();
+    }
+  });
+  call();
+  QCoreApplication::processEvents();
+  return opened;
+}
+
+TEST(ControlDialogMethods, EditImageOpensTheAnnotationEditorOnlyOnASelectedPicture) {
+  HostedControl control;
+  const QString path = QDir::temp().filePath(QStringLiteral("edit-image-selected.bmp"));
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(path, "BMP"));
+  ASSERT_TRUE(control.Bool(93, path.toStdString(), {}, 1));
+  ASSERT_TRUE(control.Bool(14, {}, {}, 2));  // Left: the caret on the picture, nothing selected
+  ASSERT_EQ(control.Text(16), "image");
+  EXPECT_EQ(ModalsOpenedBy([&] { EXPECT_TRUE(control.CallBool(dovrel::kEditImage)); }), 0);
+  ASSERT_TRUE(control.Bool(14, "shift", {}, 4));  // Shift+Right: the picture selected
+  ASSERT_EQ(control.Text(16), "image");
+  EXPECT_EQ(ModalsOpenedBy([&] { EXPECT_TRUE(control.CallBool(dovrel::kEditImage)); }), 1);
+  QFile::remove(path);
 }
 
 TEST(ControlDialogMethods, EditImageWithoutAPictureAtTheCaretOpensNothing) {

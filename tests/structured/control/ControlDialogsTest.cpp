@@ -76,6 +76,26 @@ TEST(ControlDialogs, NoSpecialFormatClearsTheIndentAndLettersReadAsZero) {
   EXPECT_TRUE(after.fixedLine);
 }
 
+TEST(ControlDialogs, OkGivesEverySelectedLineAllFourValuesOfTheCaretsLine) {
+  HostedControl control;
+  ASSERT_TRUE(control.Bool(2, "abc"));
+  ASSERT_TRUE(control.Bool(61, {}, {}, 30));
+  ASSERT_TRUE(control.Bool(6));
+  ASSERT_TRUE(control.Bool(2, "def"));
+  ASSERT_TRUE(control.Bool(61, {}, {}, 0));
+  // Both lines selected, the caret on the second (no indent); only the fixed-line box is changed.
+  control.Call(dovrel::kEditSelectAll);
+  AnswerDialog(nullptr, [](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>(QStringLiteral("fixedLine"))->setChecked(true);
+  });
+  control.Call(dovrel::kParagraphFormat);
+  ASSERT_TRUE(control.Bool(14, {}, {}, 1));  // Up: the first line
+  const ParagraphView first = Reopen(control);
+  EXPECT_EQ(first.width, "0");
+  EXPECT_EQ(first.special, 0);
+  EXPECT_TRUE(first.fixedLine);
+}
+
 TEST(ControlDialogs, TheStartPageNumberAndFirstPageHeaderAreStored) {
   HostedControl control;
   QTimer::singleShot(0, [] {

@@ -243,6 +243,13 @@ TEST(ControlMethods, CursorPositionsAreSetAndRead) {
   EXPECT_EQ(control.Text(24, {"1"}), "0|-1|0|" + std::to_string(element) + "|1");
   EXPECT_EQ(control.Text(24, {"0"}), "0|-1|0|" + std::to_string(element) + "|4");
   EXPECT_EQ(control.Text(13), "bcd");
+  // The caret stands at the selection's start: Shift+Right from there takes one character.
+  EXPECT_TRUE(control.Bool(14, "shift", {}, 4));
+  EXPECT_EQ(control.Text(13), "b");
+  // A position that names no line changes nothing.
+  EXPECT_TRUE(control.CallBool(dovrel::kSetSel, {Variant(50), Variant(-1), Variant(50), Variant(0), Variant(0),
+                                                 Variant(50), Variant(-1), Variant(50), Variant(0), Variant(1)}));
+  EXPECT_EQ(control.Text(13), "b");
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(ControlWindows, ModalWindowsOpenWithTheirTitles) {
   range.Arm();
   EXPECT_TRUE(control.CallBool(dovrel::kPrint, {Variant(short{2})}));
   EXPECT_EQ(range.title, QString::fromUtf8("行范围打印"));
-  EXPECT_FALSE(control.CallBool(dovrel::kPrint, {Variant(short{9})}));
+  EXPECT_TRUE(control.CallBool(dovrel::kPrint, {Variant(short{9})}));  // an unknown kind prints nothing
 }
 
 TEST(ControlWindows, PreviewShowsTheDocumentsPagesAndAnswersFalse) {

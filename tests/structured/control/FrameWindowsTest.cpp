@@ -425,6 +425,30 @@ TEST_F(FrameTest, SizingBarStartsHiddenAndKeepsItsMinimumWidth) {
   EXPECT_FALSE(frame.IsSizingBarVisible());
 }
 
+TEST_F(FrameTest, ShiftWithPageDownAndPageUpExtendsTheSelectionAndAPlainPageKeyCollapsesIt) {
+  TypeLines(80);
+  ASSERT_TRUE(Engine().MoveToDocStart());
+  QWidget& input = Editor();
+  input.setFocus();
+  QTest::keyClick(&input, Qt::Key_Home);  // the selection's anchor at the record's start
+  QTest::keyClick(&input, Qt::Key_PageDown, Qt::ShiftModifier);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Engine().HasSelection());
+  CByteBuffer first;
+  Engine().WriteSelection(first, 2);
+  EXPECT_NE(first.ToString().find("line of text"), std::string::npos);
+  QTest::keyClick(&input, Qt::Key_PageDown, Qt::ShiftModifier);
+  CByteBuffer second;
+  Engine().WriteSelection(second, 2);
+  EXPECT_GT(second.ToString().size(), first.ToString().size());
+  QTest::keyClick(&input, Qt::Key_PageUp, Qt::ShiftModifier);
+  CByteBuffer back;
+  Engine().WriteSelection(back, 2);
+  EXPECT_LT(back.ToString().size(), second.ToString().size());
+  QTest::keyClick(&input, Qt::Key_PageDown);
+  EXPECT_FALSE(Engine().HasSelection());
+}
+
 }  // namespace
 }  // namespace structured::test
 

@@ -3,6 +3,9 @@
 
 #include "FrameFixture.h"
 
+#include <cstdio>
+#include <fstream>
+
 #include "structured/control/Dovrel30Ctrl.h"
 #include "structured/control/EditorWnd.h"
 #include "structured/engine/EditEngine.h"
@@ -37,6 +40,34 @@ class PageCommandsTest : public ::testing::Test {
   QWidget host;
   platform::ComPtr<CDovrel30Ctrl> control;
 };
+
+TEST_F(PageCommandsTest, AnOldFormatFileWithoutItsConverterIsReportedUnderTheErrorCaption) {
+  const std::string path = TempFile("old-format.txt");
+  std::ofstream(path, std::ios::binary) << "ZAV old text";
+  platform::ScriptedMessageResponder responder;
+  EXPECT_FALSE(control->FileOpen(path, 0));
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("Lunvert.dll加载错误!"));
+  EXPECT_EQ(responder.Last().title, QString::fromUtf8("错误"));
+  std::remove(path.c_str());
+}
+
+TEST_F(PageCommandsTest, TheEditorsOwnMessagesReachTheMessageService) {
+  platform::ScriptedMessageResponder responder;
+  EXPECT_FALSE(control->Engine()->InsertTextElement(99));
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("未定义的文本元素类型!"));
+  EXPECT_EQ(responder.Last().title, QString::fromUtf8("提示信息"));
+}
+
+TEST_F(PageCommandsTest, PrintWithAnUnknownKindAnswersTrueAndPrintsNothing) {
+  control->Editor()->printFile = TempFile("unknown-kind.pdf");
+  QFile::remove(QString::fromStdString(control->Editor()->printFile));
+  EXPECT_TRUE(control->Print(7));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(control->Editor()->printFile)));
+  EXPECT_TRUE(control->Print(3));
+  EXPECT_EQ(PdfPageCount(control->Editor()->printFile), 1);
+}
 
 TEST_F(PageCommandsTest, HeaderAndFooterGoInDesignModeOnlyAfterYes) {
   Body().GetHeader();

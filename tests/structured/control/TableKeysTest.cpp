@@ -86,3 +86,24 @@ INSTANTIATE_TEST_SUITE_P(Places, TableKeys,
                                            Place::EmptyLineBetween));
 
 }  // namespace structured::test
+
+namespace structured::test {
+
+// Ctrl does not change what End does: in a cell the caret goes to the end of the cell's line and stays in the
+// table, whatever follows the table.
+TEST_F(FrameTest, CtrlEndInACellGoesToTheEndOfTheCellsLineLikeEnd) {
+  QWidget& input = Editor();
+  input.setFocus();
+  ASSERT_TRUE(Engine().InsertTable(2, 2, 0, "t"));
+  QTest::keyClicks(&input, QStringLiteral("ab"));
+  QTest::keyClick(&input, Qt::Key_Home);
+  QTest::keyClick(&input, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&input, QStringLiteral("c"));
+  QCoreApplication::processEvents();
+  const std::string stored = Stored(Engine());
+  const size_t typed = stored.find("abc");
+  ASSERT_NE(typed, std::string::npos) << stored;
+  EXPECT_LT(typed, stored.find("</table>")) << stored;
+}
+
+}  // namespace structured::test

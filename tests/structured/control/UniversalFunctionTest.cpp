@@ -20,11 +20,12 @@ TEST(UniversalFunctions, HostFlagAndModeValue) {
 
 TEST(UniversalFunctions, NumbersOutsideTheTablesAnswerTrueAndChangeNothing) {
   HostedControl control;
-  for (int number : {0, -5, 108, 999, 1005, 1023, 1025, 1026, 1027, 1028, 1029, 1030, 1034, 2000, 3008}) {
+  for (int number : {0, -5, 98, 108, 999, 1005, 1023, 1025, 1026, 1027, 1028, 1029, 1030, 1034, 2000, 3008}) {
     SCOPED_TRACE(number);
     EXPECT_TRUE(control.Bool(number, "x", "y", 1));
   }
   EXPECT_FALSE(control.CallBool(dovrel::kEditCanUnDo));
+  EXPECT_TRUE(control.Bool(10));  // the record is still empty
   for (const char* number : {"0", "42", "-1"}) EXPECT_EQ(control.Text(std::atoi(number)), "");
   EXPECT_EQ(control.Text(37, {"1", "a", "b", "c", "0"}), "");
 }

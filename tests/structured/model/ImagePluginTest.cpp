@@ -13,6 +13,7 @@
 #include "platform/text/Cp936.h"
 #include "platform/win/Base64.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 #include "structured/model/EditWndBase.h"
 #include "structured/model/ImageBuffer.h"
 #include "structured/model/ImageField.h"
@@ -189,6 +190,28 @@ TEST(ImageField, NewPicturesAreFittedToThePage) {
   EXPECT_EQ(small->GetLength(), 1);
   EXPECT_EQ(small->GetTypeName(), "image");
   EXPECT_EQ(small->GetFileName(), "small.bmp");
+}
+
+TEST(ImageField, AJpegFileThatCannotBeReadIsReportedInAMessageBox) {
+  platform::ScriptedMessageResponder responder;
+  CImageField image;
+  const std::string missing = platform::JoinPath(platform::TempFolder(), "no-such-picture.jpg");
+  std::remove(missing.c_str());
+  EXPECT_FALSE(image.LoadImage(missing, true));
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages()[0].text, QString::fromStdString("JPEG :\nCan't open " + missing + "\n"));
+  EXPECT_EQ(responder.Messages()[0].Icon(), 0);
+  // A damaged JPEG: the decoder's own words under "JPEG Fatal Error", with the error icon.
+  EXPECT_FALSE(image.LoadImage(WriteFile("damaged.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x03garbage", 13)), true));
+  ASSERT_EQ(responder.Messages().size(), 2u);
+  EXPECT_EQ(responder.Messages()[1].title, QStringLiteral("JPEG Fatal Error"));
+  EXPECT_FALSE(responder.Messages()[1].text.isEmpty());
+  EXPECT_EQ(responder.Messages()[1].Icon(), platform::MB_ICONERROR);
+  EXPECT_TRUE(image.pixels.empty());
+  // A BMP that cannot be read and a good JPEG say nothing.
+  EXPECT_FALSE(image.LoadImage(platform::JoinPath(platform::TempFolder(), "no-such-picture.bmp"), true));
+  EXPECT_TRUE(image.LoadImage(WriteFile("good.jpg", MakeJpeg(8, 8, 10, 20, 30)), true));
+  EXPECT_EQ(responder.Messages().size(), 2u);
 }
 
 TEST(ImageField, APictureFileWithAChineseNameIsReadAndNamedInTheCodePage) {

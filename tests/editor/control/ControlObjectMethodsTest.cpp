@@ -330,6 +330,43 @@ TEST_F(Fragments, NewImageTakesNoNoticeOfProtection) {
   QFile::remove(QString::fromStdString(path));
 }
 
+// A bound text frame takes a field value given under its name in any letter case, as one undo step; a value
+// "Image:" and a picture's path becomes its centred fill picture and empties its text, while the same value in
+// lower case is written as text; an empty name changes nothing.
+TEST_F(Fragments, ABoundTextFrameTakesItsFieldValue) {
+  CallByName("NewTextFrame", {Variant(100), Variant(900), Variant(600), Variant(150), Variant("旧")});
+  CallByName("SetCurObjName", {Variant("Name")});
+  auto* frame = dynamic_cast<CTextFrame*>(Page()->Objects().back());
+  ASSERT_NE(frame, nullptr);
+  auto text = [frame] { return platform::Cp936ToUtf8(frame->GetPlainText()); };
+  control->Document()->SetModified(0);
+  CallByName("SetFieldValue", {Variant(""), Variant("空名")});
+  EXPECT_EQ(text(), "旧");
+  EXPECT_FALSE(control->Document()->IsModified());
+
+  CallByName("SetFieldValue", {Variant("name"), Variant("张三")});
+  EXPECT_EQ(text(), "张三");
+  EXPECT_TRUE(control->Document()->IsModified());
+  CallByName("OnEditUndo");
+  EXPECT_EQ(text(), "旧");
+
+  const std::string path = QDir::temp().filePath(QStringLiteral("field-value-picture.bmp")).toStdString();
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+  CallByName("SetFieldValue", {Variant("NAME"), Variant("image:" + path)});
+  EXPECT_EQ(text(), "image:" + path);
+  EXPECT_EQ(frame->GetFillPicture(), nullptr);
+  CallByName("SetFieldValue", {Variant("Name"), Variant("Image:" + path)});
+  EXPECT_EQ(text(), "");
+  EXPECT_NE(frame->GetFillPicture(), nullptr);
+  // The clearing keyword empties the text and the picture of every bound text object.
+  CallByName("SetFieldValue", {Variant("ClearCellValue"), Variant("")});
+  EXPECT_EQ(frame->GetFillPicture(), nullptr);
+  EXPECT_EQ(text(), "");
+  QFile::remove(QString::fromStdString(path));
+}
+
 // ---- opening and saving ----
 
 class Files : public ObjectMethods {

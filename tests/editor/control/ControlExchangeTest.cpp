@@ -315,6 +315,33 @@ TEST_F(ControlExchange, AnImportedTextAsksEvenWhenTheSaveNamesAFile) {
   EXPECT_TRUE(QFile::exists(QString::fromStdString(named)));
 }
 
+// A copy in the temporary folder is written without asking and leaves the imported text asking where its save
+// goes; the text form handed to the host is its save, after which the document saves where it is.
+TEST_F(ControlExchange, CopiesOfAnImportedTextGoWithoutAsking) {
+  const std::string file = TempPath("exchange-copied-import.txt");
+  WriteAll(file, "护理记录");
+  ASSERT_TRUE(CallByName("OpenTextFile", {S(file)}).ToBool());
+  int asked = 0;
+  const ModalResponder previous = SetModalResponder([&](QDialog&) {
+    ++asked;
+    return platform::IDCANCEL;
+  });
+  const std::string copy = CallByName("SaveToTempFile", {S("exchange-copied-import.plq")}).Str();
+  EXPECT_EQ(asked, 0);
+  ASSERT_FALSE(copy.empty());
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(copy)));
+  std::remove(copy.c_str());
+  EXPECT_FALSE(CallByName("OnSaveFile", {S("")}).ToBool());  // still asks: cancelled
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(copy)));
+  ASSERT_FALSE(CallByName("GetMimeFileString").Str().empty());
+  EXPECT_TRUE(CallByName("OnSaveFile", {S("")}).ToBool());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(copy)));
+  SetModalResponder(previous);
+  std::remove(copy.c_str());
+}
+
 TEST_F(ControlExchange, BodyParagraphXmlHoldsEachParagraph) {
   CallByName("InsertTextAtTail", {S("第一段\r\n第二段")});
   const std::string xml = CallByName("GetXmlOfPageText", {Variant(false)}).Str();

@@ -324,9 +324,14 @@ void COFrame::customEvent(QEvent* event) {
 
 bool COFrame::SaveFile(const std::string& given) {
   std::string path = given;
-  if (path != m_document->GetPathName()) m_imported = false;
+  // Saving a document of its own under another name takes that name. A document made from a foreign file (it
+  // has no path of its own) asks where it goes, whatever name the caller gave: that name is only offered.
+  const std::string own = m_document->GetPathName();
+  if (!own.empty() && path != own) m_imported = false;
   if (m_imported) path.clear();
-  if (path.empty()) path = ChooseFile({true, QStringLiteral("墨岚文件(*.plq)"), QStringLiteral("plq"), {}});
+  if (path.empty()) {
+    path = ChooseFile({true, QStringLiteral("墨岚文件(*.plq)"), QStringLiteral("plq"), QString::fromStdString(given)});
+  }
   if (path.empty()) return false;
   // What is stored is the finished layout: pages that typing left waiting are laid out first.
   m_view->EnsureBodyLaidOut();

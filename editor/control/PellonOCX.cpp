@@ -367,8 +367,10 @@ std::string CPellonOCX::GetMimeFileString() {
     text.clear();
   }
   if (text.empty()) return text;
-  // The text form is the host's save of the record: the document counts as saved, as after a save to a file.
+  // The text form is the host's save of the record: the document counts as saved, as after a save to a file,
+  // and a document made from a foreign file no longer asks where its next save goes.
   doc->SetModified(0);
+  if (COFrame* frame = Frame()) frame->SetImported(false);
   FireEvent(ocx::kEventAfterSaveFile);
   return text;
 }
@@ -416,7 +418,13 @@ std::string CPellonOCX::SaveToTempFile(const std::string& name) {
   if (fileName.empty() || fileName == "." || fileName == "..") return {};
   FireEvent(ocx::kEventBeforeSaveFile);
   const std::string path = platform::JoinPath(platform::TempFolder(), fileName);
-  if (!frame->SaveFile(path)) return {};
+  // A copy in the temporary folder is no save of an imported document: it goes there without asking, and the
+  // next save still asks where the document goes.
+  const bool imported = frame->IsImported();
+  frame->SetImported(false);
+  const bool saved = frame->SaveFile(path);
+  frame->SetImported(imported);
+  if (!saved) return {};
   FireEvent(ocx::kEventAfterSaveFile);
   return path;
 }

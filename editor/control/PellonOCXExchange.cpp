@@ -312,6 +312,7 @@ std::string CPellonOCX::GetBase64DocString() {
     return {};
   }
   doc->SetModified(0);  // the host's save of the record, as GetMimeFileString
+  if (COFrame* frame = Frame()) frame->SetImported(false);
   FireEvent(ocx::kEventAfterSaveFile);
   return text;
 }

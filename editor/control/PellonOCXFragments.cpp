@@ -262,18 +262,53 @@ bool InsertXmlObject(C& c, const std::string& text, const char* element, bool ta
   return true;
 }
 
+// Inserts the Paragraph elements of a text (one Paragraph, or the Paragraph children of its root) at the caret
+// in the body text, as one undo step. Text that does not parse, holds no paragraph, or finds no body text adds
+// nothing.
+bool ReadBodyParagraphXml(C& c, const std::string& text) {
+  CTableView* view = c.View();
+  CXmlDoc xml;
+  if (!xml.SetDocText(Ansi(text))) {
+    ShowMessage("XML格式字符串有误！");
+    return false;
+  }
+  if (!xml.FindElement()) return false;
+  CTextTool* tool = c.BodyTextTool();
+  CTextObj* body = tool != nullptr ? tool->GetCaretTextObj(view) : nullptr;
+  if (body == nullptr) return false;
+  // The paragraphs are read into a text of the body's width that belongs to no page, then go in as one piece.
+  CTextObj scratch(c.Document(), 0, 0, body->GetRect().Width(), body->GetRect().Height(), nullptr);
+  int paragraphs = 0;
+  // Each paragraph ends with its mark, so that the next one added, and the text after the caret, start a
+  // paragraph of their own.
+  auto readOne = [&] {
+    ++paragraphs;
+    scratch.ReadParagraphXml(view, &xml);
+    scratch.AppendText(view, "\r", nullptr, nullptr);
+  };
+  if (xml.GetElementName() == "Paragraph") {
+    readOne();
+  } else {
+    while (xml.FindChildElement("Paragraph")) {
+      if (!xml.EnterElement()) continue;
+      readOne();
+      xml.LeaveElement();
+    }
+  }
+  if (paragraphs == 0) return false;
+  TextRowArray rows;
+  scratch.CopyRange(view, TextPos(0, 0, 0), scratch.GetEndPos(), rows);
+  view->SetCurTool(tool);
+  tool->InsertFragmentAtCaret(view, rows);
+  return true;
+}
+
 bool XmlAddParagraph(C& c, const std::string& objectName, const std::string& text) {
   CTableView* view = c.View();
   if (view == nullptr || c.WorkForm() == nullptr) return false;
   if (objectName.empty()) {
-    // Text that does not parse, or holds no paragraph, adds nothing.
-    CXmlDoc xml;
-    if (!xml.SetDocText(Ansi(text))) {
-      ShowMessage("XML格式字符串有误！");
-      return false;
-    }
-    if (!xml.FindElement("Paragraph")) return false;
-    c.Document()->AppendParagraphXml(view, Ansi(text));
+    if (!ReadBodyParagraphXml(c, text)) return false;
+    c.Document()->SetModified(1);
     RepaintView(c);
     return true;
   }

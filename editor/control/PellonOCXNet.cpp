@@ -234,11 +234,17 @@ bool CPellonOCX::SaveFtpFile(const std::string& remote) {
   COFrame* frame = Frame();
   CPellonData* doc = Document();
   if (frame == nullptr || doc == nullptr || remote.empty()) return false;
-  const bool useTemp = doc->GetPathName().empty();
+  // A document without a file of its own, or made from a foreign file, is uploaded from a temporary copy that
+  // is written without asking; it still asks where its next save goes.
+  const bool imported = frame->IsImported();
+  const std::string ownPath = doc->GetPathName();
+  const bool useTemp = doc->GetPathName().empty() || imported;
   const std::string source = useTemp ? TempPath("plqtemp.plq") : doc->GetPathName();
   if (useTemp) RemoveFile(source);
+  if (useTemp) frame->SetImported(false);
   // A failed save leaves nothing to upload: the upload fails instead of sending an older file.
   const bool saved = OnSaveFile(source);
+  frame->SetImported(imported);
   bool stored = false;
   if (saved) {
     WaitCursor wait;
@@ -251,7 +257,7 @@ bool CPellonOCX::SaveFtpFile(const std::string& remote) {
   }
   if (useTemp) {
     RemoveFile(source);
-    doc->SetPathName(std::string());
+    doc->SetPathName(ownPath);
   }
   return stored;
 }

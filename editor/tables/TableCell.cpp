@@ -66,6 +66,11 @@ CTableFrame* CTableCell::GetTable() const {
   return dynamic_cast<CTableFrame*>(m_parent);
 }
 
+int CTableCell::XmlParagraphAlignment() const {
+  const CTableFrame* table = GetTable();
+  return table != nullptr ? table->m_defaultCellAlignment : 1;
+}
+
 // ---- storage ----
 
 std::string CTableCell::BuildExtraAttributes(const std::string& radioValue) {

@@ -69,6 +69,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void CutText(CEditView* view) override;
   void PasteText(CEditView* view, int mode) override;
   bool IsCell() const override { return true; }
+  int XmlParagraphAlignment() const override;
   void WriteXml(std::string& out, int indent) override;
   bool AddChild(CBasicObj* child, int unused = 0) override;
   void SetFontColor(CEditView* view, COLORREF color) override { CTextObj::SetFontColor(view, color); }

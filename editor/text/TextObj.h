@@ -384,6 +384,8 @@ class CTextObj : public CFilledObj {
   void ReadTextObjXml(CEditView* view, CXmlDoc* xml);
   // Reads one Paragraph element (the document entered into it).
   void ReadParagraphXml(CEditView* view, CXmlDoc* xml);
+  // The alignment a paragraph read from XML has when its element names none (a table's cells have their table's).
+  virtual int XmlParagraphAlignment() const { return RowAttrib{}.Alignment; }
   // Reads one Sentence element (the child position) and appends its run.
   void ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& paragraph);
 

@@ -73,11 +73,12 @@ std::string CTextObj::WriteRowsParagraphsXml(const std::vector<const CTextRow*>&
   const RowAttrib defaults;
   for (const auto& group : ParagraphGroups(rows)) {
     const RowAttrib& r = group.front()->GetRowAttrib();
-    // A table cell's paragraph read without a line spacing takes the cells' 10, not 20: a cell always writes it.
+    // A table cell's paragraph read without a line spacing or an alignment takes the cells' 10 and its table's
+    // default alignment, not 20 and 3: a cell always writes both, so that its text reads back as it was.
     const CTextObj* owner = group.front()->GetOwnerTextObj();
     const bool inCell = owner != nullptr && owner->IsTableCell() && owner->GetParent() != nullptr;
     out += tabs + "<Paragraph";
-    if (r.Alignment != defaults.Alignment) out += Attribute("Alignment", r.Alignment);
+    if (r.Alignment != defaults.Alignment || inCell) out += Attribute("Alignment", r.Alignment);
     if (r.LineSpace != defaults.LineSpace || inCell) out += Attribute("LineSpace", r.LineSpace);
     if (r.VerAlignment != defaults.VerAlignment) out += Attribute("VerAlignment", r.VerAlignment);
     if (r.FirstLineIndent != defaults.FirstLineIndent) out += Attribute("FirstLineIndent", r.FirstLineIndent);
@@ -177,7 +178,10 @@ void CTextObj::ReadTextObjXml(CEditView* view, CXmlDoc* xml) {
 
 void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
   RowAttrib r;
-  if (IsTableCell() && GetParent() != nullptr) r.LineSpace = 10;
+  if (IsTableCell() && GetParent() != nullptr) {
+    r.LineSpace = 10;
+    r.Alignment = XmlParagraphAlignment();
+  }
   std::string value;
   if (ReadAttribute(xml, "LineSpace", value)) r.LineSpace = StringToInt(value);
   if (ReadAttribute(xml, "Alignment", value)) r.Alignment = StringToInt(value);

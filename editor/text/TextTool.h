@@ -153,6 +153,9 @@ class CTextTool : public CDrawTool {
   void ReplaceAll(CEditView* view, const std::string& find, const std::string& replace, bool matchCase,
                   bool showDone);
   void InsertTextAt(CEditView* view, BodyPos pos, const std::string& cells, const SenAttrib& attrib);
+  // Inserts a fragment (the rows are taken over) at the caret in place of the selection, lays the body text out,
+  // puts the caret after it and records one undo step; returns the bytes inserted (0 without a caret object).
+  int InsertFragmentAtCaret(CEditView* view, TextRowArray& rows);
   // Insertions.
   void InsertTextAtHead(CEditView* view, const std::string& text);
   void InsertTextAtTail(CEditView* view, const std::string& text);

@@ -512,6 +512,30 @@ void CTextTool::InsertTextAt(CEditView* view, BodyPos pos, const std::string& ce
   if (CTextObj* body = FindBodyObj(view, pos.obj)) body->InsertCells(view, pos.pos, cells, nullptr, &attrib);
 }
 
+int CTextTool::InsertFragmentAtCaret(CEditView* view, TextRowArray& rows) {
+  const std::optional<CUndoStepScope> step = ReplacingStep(view);
+  const int pages = PageCount(view);
+  TextRowArray removed;
+  if (HasSelection(view) && !(m_anchor == m_caret)) DeleteSelection(view, &removed);
+  CancelSelection(view, false);
+  CTextObj* body = PrepareCaretObj(view);
+  if (body == nullptr) {
+    DeleteRowArray(rows);
+    DeleteRowArray(removed);
+    return 0;
+  }
+  const int offset = PosToOffset(view, m_caret);
+  const int inserted = std::max(body->InsertSentences(view, m_caret.pos, rows), 0);
+  RelayoutBodyText(view, true);
+  m_caret = OffsetToPos(view, offset + inserted);
+  NormalizeBodyPos(view, m_caret, false);
+  SyncTypingAttrib(view);
+  UpdateCaret(view);
+  RecordTextEdit(view, offset, offset + inserted, offset, removed);
+  ReapplyZoom(view, pages);
+  return inserted;
+}
+
 bool CTextTool::ReplaceNext(CEditView* view, const std::string& find, const std::string& replace, bool matchCase,
                             bool showDone) {
   if (!HasSelection(view) && !FindNext(view, find, matchCase)) return false;

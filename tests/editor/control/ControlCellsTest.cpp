@@ -13,6 +13,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/control/InProcessControl.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
@@ -25,6 +26,8 @@ using platform::Variant;
 enum Dispid : int {
   kSetTableCaretPos = 25,
   kCreateTableFrame = 34,
+  kSetTableRowHeight = 35,
+  kSetTableColWidth = 36,
   kSetTableCellText = 37,
   kSetCurCellHorAlign = 61,
   kGetTableCellText = 262,
@@ -67,6 +70,9 @@ enum Dispid : int {
   kGetCellFontNum = 543,
   kGetCellHorizontalAlignment = 544,
   kGetCellGroupID = 551,
+  kGetCellRadioValueOfGroupID = 552,
+  kInsertTableRow = 578,
+  kInsertTableCol = 579,
   kCellHasImage = 554,
 };
 
@@ -241,6 +247,67 @@ TEST_F(ControlCells, CaretPutIntoACellMakesItCurrent) {
 
   Call(kSetSelCellLock, {Variant(true)});
   EXPECT_TRUE(Call(kIsLockedCell, {S(table), I2(1), I2(1)}).ToBool());
+}
+
+// A row or column goes in after the given index (before it: after the one before, never below the first), with
+// the size of the row or column it follows, as one undo step; an index past the end appends.
+TEST_F(ControlCells, RowsAndColumnsGoInAfterTheirIndexWithItsSize) {
+  Call(kSetTableRowHeight, {S(table), I2(0), Variant(80)});
+  Call(kSetTableRowHeight, {S(table), I2(2), Variant(120)});
+  Call(kSetTableColWidth, {S(table), I2(0), Variant(150)});
+  Call(kSetTableCellText, {S(table), I2(0), I2(0), S("甲")});
+  Call(kSetTableCellText, {S(table), I2(1), I2(0), S("乙")});
+  ASSERT_EQ(frame->GetRowHeight(0), 80);
+  ASSERT_EQ(frame->GetColWidth(0), 150);
+
+  ASSERT_TRUE(Call(kInsertTableRow, {S(table), I2(0), Variant(false)}).ToBool());
+  ASSERT_EQ(Call(kGetTableRowCount, {S(table)}).ToI4(), 4);
+  EXPECT_EQ(frame->GetRowHeight(1), 80);
+  EXPECT_EQ(CellText(0, 0), "甲");
+  EXPECT_EQ(CellText(2, 0), "乙");
+  ASSERT_TRUE(Call(kInsertTableRow, {S(table), I2(99), Variant(true)}).ToBool());
+  ASSERT_EQ(Call(kGetTableRowCount, {S(table)}).ToI4(), 5);
+  EXPECT_EQ(frame->GetRowHeight(4), 120);
+
+  ASSERT_TRUE(Call(kInsertTableCol, {S(table), I2(0), Variant(false)}).ToBool());
+  ASSERT_EQ(Call(kGetTableColCount, {S(table)}).ToI4(), 3);
+  EXPECT_EQ(frame->GetColWidth(1), 150);
+  EXPECT_EQ(CellText(0, 0), "甲");
+  CallByName("OnEditUndo");
+  EXPECT_EQ(Call(kGetTableColCount, {S(table)}).ToI4(), 2);
+  EXPECT_EQ(Call(kGetTableRowCount, {S(table)}).ToI4(), 5);
+
+  EXPECT_FALSE(Call(kInsertTableRow, {S("NoSuchTable"), I2(0), Variant(true)}).ToBool());
+  EXPECT_FALSE(Call(kInsertTableCol, {S(""), I2(0), Variant(true)}).ToBool());
+}
+
+// The value of a group is the radio value of its ticked cell; the group is named by its number in decimal.
+TEST_F(ControlCells, TheTickedRadioCellGivesItsGroupsValue) {
+  Name(0, 0, "male");
+  Name(0, 1, "female");
+  for (const char* name : {"male", "female"}) ASSERT_TRUE(Call(kSetTableCellType, {S(name), I2(3)}).ToBool());
+  frame->GetCell(0, 0)->m_radioGroup = 7;
+  frame->GetCell(0, 1)->m_radioGroup = 7;
+  frame->GetCell(0, 0)->m_radioValue = platform::Utf8ToCp936("男");
+  frame->GetCell(0, 1)->m_radioValue = platform::Utf8ToCp936("女");
+  EXPECT_EQ(Call(kGetCellRadioValueOfGroupID, {S("7")}).Str(), "");  // nothing ticked
+  Call(kSetTableCellText, {S(table), I2(0), I2(1), S("1")});
+  EXPECT_EQ(Call(kGetCellRadioValueOfGroupID, {S("7")}).Str(), "女");
+  Call(kSetTableCellText, {S(table), I2(0), I2(0), S("1")});
+  EXPECT_EQ(Call(kGetCellRadioValueOfGroupID, {S("7")}).Str(), "男");
+  EXPECT_EQ(Call(kGetCellRadioValueOfGroupID, {S("07")}).Str(), "");
+}
+
+// Row 9999 selects the table and leaves its cells alone.
+TEST_F(ControlCells, CaretPosition9999SelectsTheTableOnly) {
+  frame->SetActive(control->View(), false);
+  control->View()->SelectObj(nullptr, false);
+  ASSERT_FALSE(frame->IsActive());
+  Call(kSetTableCaretPos, {S(table), I2(9999), I2(0)});
+  EXPECT_EQ(control->View()->GetSelTable(), frame);
+  EXPECT_FALSE(frame->IsActive());
+  Call(kSetTableCaretPos, {S(table), I2(1), I2(0)});
+  EXPECT_TRUE(frame->IsActive());
 }
 
 TEST_F(ControlCells, CaretPositionOfAnUnknownTableChangesNothing) {

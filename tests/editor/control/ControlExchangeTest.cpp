@@ -7,7 +7,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "editor/control/PellonOCX.h"
 #include "editor/view/TableView.h"
@@ -278,6 +280,66 @@ TEST_F(ControlExchange, AnImportedTextFileAsksWhereItsFirstSaveGoes) {
   SetModalResponder(previous);
   ASSERT_TRUE(CallByName("OnOpenFile", {S(chosen + ".plq")}).ToBool());
   EXPECT_EQ(DocText(), "入院记录");
+}
+
+// A name given with the save of an imported text does not skip the question: it is offered in the dialog, and
+// only the file the person confirms is written.
+TEST_F(ControlExchange, AnImportedTextAsksEvenWhenTheSaveNamesAFile) {
+  const std::string file = TempPath("exchange-named-import.txt");
+  WriteAll(file, "出院小结");
+  ASSERT_TRUE(CallByName("OpenTextFile", {S(file)}).ToBool());
+  const std::string named = TempPath("exchange-named-import-given.plq");
+  const std::string chosen = TempPath("exchange-named-import-chosen.plq");
+  std::remove(named.c_str());
+  std::remove(chosen.c_str());
+  std::vector<QString> offered;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    offered.push_back(files.selectedFiles().value(0));
+    if (offered.size() == 1) return platform::IDCANCEL;
+    files.selectFile(QString::fromStdString(chosen));
+    return platform::IDOK;
+  });
+  EXPECT_FALSE(CallByName("OnSaveFile", {S(named)}).ToBool());  // cancelled: nothing written
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_TRUE(offered[0].endsWith(QStringLiteral("exchange-named-import-given.plq"))) << offered[0].toStdString();
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(named)));
+  EXPECT_TRUE(CallByName("OnSaveFile", {S(named)}).ToBool());
+  EXPECT_EQ(offered.size(), 2u);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(named)));
+  EXPECT_EQ(CallByName("GetPathName").Str(), chosen);
+  SetModalResponder(previous);
+  // The document now has a file of its own: a save under another name writes there without asking.
+  EXPECT_TRUE(CallByName("OnSaveFile", {S(named)}).ToBool());
+  EXPECT_EQ(offered.size(), 2u);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(named)));
+}
+
+// A copy in the temporary folder is written without asking and leaves the imported text asking where its save
+// goes; the text form handed to the host is its save, after which the document saves where it is.
+TEST_F(ControlExchange, CopiesOfAnImportedTextGoWithoutAsking) {
+  const std::string file = TempPath("exchange-copied-import.txt");
+  WriteAll(file, "护理记录");
+  ASSERT_TRUE(CallByName("OpenTextFile", {S(file)}).ToBool());
+  int asked = 0;
+  const ModalResponder previous = SetModalResponder([&](QDialog&) {
+    ++asked;
+    return platform::IDCANCEL;
+  });
+  const std::string copy = CallByName("SaveToTempFile", {S("exchange-copied-import.plq")}).Str();
+  EXPECT_EQ(asked, 0);
+  ASSERT_FALSE(copy.empty());
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(copy)));
+  std::remove(copy.c_str());
+  EXPECT_FALSE(CallByName("OnSaveFile", {S("")}).ToBool());  // still asks: cancelled
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(copy)));
+  ASSERT_FALSE(CallByName("GetMimeFileString").Str().empty());
+  EXPECT_TRUE(CallByName("OnSaveFile", {S("")}).ToBool());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(copy)));
+  SetModalResponder(previous);
+  std::remove(copy.c_str());
 }
 
 TEST_F(ControlExchange, BodyParagraphXmlHoldsEachParagraph) {

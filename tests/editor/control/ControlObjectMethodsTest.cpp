@@ -175,6 +175,44 @@ TEST_F(Fragments, AnObjectsXmlGoesBackInAsTheSameTable) {
   EXPECT_EQ(CellTexts(Tables().back()), "体温|脉搏|呼吸|36.8|80|20|");
 }
 
+// A cell's paragraph that names no alignment takes its table's default cell alignment; one that names its
+// alignment keeps it.
+TEST_F(Fragments, ACellParagraphWithoutAnAlignmentTakesTheTablesDefault) {
+  CTableFrame* table = control->View()->OnTableSizePicked(1, 2);
+  ASSERT_NE(table, nullptr);
+  table->SetObjName("T1");
+  table->m_defaultCellAlignment = 2;
+  std::vector<CTableCell*> cells = table->GetAllCells();
+  ASSERT_EQ(cells.size(), 2u);
+  RowAttrib own;
+  own.LineSpace = 10;
+  own.Alignment = 0;
+  cells[0]->AppendText(control->View(), platform::Utf8ToCp936("左"), &own, nullptr);
+  cells[1]->AppendText(control->View(), platform::Utf8ToCp936("右"), &own, nullptr);
+  std::string xml = CallByName("GetObjectXml", {Variant("T1")}).Str();
+  // Each cell writes its alignment, so that it reads back as it was.
+  const std::string named = "<Paragraph Alignment=\"0\"";
+  const auto first = xml.find(named);
+  ASSERT_NE(first, std::string::npos) << xml;
+  ASSERT_NE(xml.find(named, first + 1), std::string::npos) << xml;
+  ASSERT_TRUE(CallByName("XML_InsertTableFrame", {Variant(xml)}).ToBool());
+  ASSERT_EQ(Tables().size(), 2u);
+  std::vector<CTableCell*> copies = Tables().back()->GetAllCells();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0]->GetFirstRow()->GetRowAttrib().Alignment, 0);
+  EXPECT_EQ(copies[1]->GetFirstRow()->GetRowAttrib().Alignment, 0);
+  // A cell paragraph that names none takes the table's default, at the cells' line spacing.
+  xml.replace(first, named.size(), "<Paragraph");
+  ASSERT_TRUE(CallByName("XML_InsertTableFrame", {Variant(xml)}).ToBool());
+  ASSERT_EQ(Tables().size(), 3u);
+  copies = Tables().back()->GetAllCells();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(CellTexts(Tables().back()), "左|右|");
+  EXPECT_EQ(copies[0]->GetFirstRow()->GetRowAttrib().Alignment, 2);
+  EXPECT_EQ(copies[0]->GetFirstRow()->GetRowAttrib().LineSpace, 10);
+  EXPECT_EQ(copies[1]->GetFirstRow()->GetRowAttrib().Alignment, 0);
+}
+
 TEST_F(Fragments, ATextFramesXmlGoesBackInWithItsText) {
   CallByName("NewTextFrame", {Variant(100), Variant(100), Variant(600), Variant(150), Variant("肺炎")});
   CallByName("SetCurObjName", {Variant("诊断")});
@@ -216,6 +254,32 @@ TEST_F(Fragments, BadXmlLeavesTheDocumentUnchanged) {
                                                                     "</Paragraph>")})
                   .ToBool());
   EXPECT_NE(DocText().find("记录"), std::string::npos) << DocText();
+}
+
+// A paragraph for the body text goes in at the caret, as a paragraph of its own;
+// one undo takes it out again.
+TEST_F(Fragments, ABodyParagraphGoesInAtTheCaret) {
+  CallByName("InsertTextAtCurCaret", {Variant("甲乙")});
+  CTableView* view = control->View();
+  CTextTool* tool = TextToolOf(view);
+  view->SelectObj(nullptr, false);
+  view->SetCurTool(tool);
+  tool->SetCaretOffset(view, 2);  // after 甲
+  const std::string before = DocText();
+  const std::string paragraph =
+      "<Paragraph><SentenceArray><Sentence><Weight>700</Weight><SenText>记录</SenText></Sentence></SentenceArray>"
+      "</Paragraph>";
+  ASSERT_TRUE(CallByName("XML_AddParagraph", {Variant(""), Variant(paragraph)}).ToBool());
+  const std::string text = DocText();
+  EXPECT_EQ(text.rfind("甲记录\r乙", 0), 0u) << text;
+  EXPECT_TRUE(control->Document()->IsModified());
+  // The caret stands after what went in: a second paragraph follows the first.
+  ASSERT_TRUE(CallByName("XML_AddParagraph", {Variant(""), Variant(paragraph)}).ToBool());
+  EXPECT_EQ(DocText().rfind("甲记录\r记录\r乙", 0), 0u) << DocText();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(DocText(), text);
+  CallByName("OnEditUndo");
+  EXPECT_EQ(DocText(), before);
 }
 
 // With the text tool current, objects imported "at the current position" go to the caret's character.
@@ -263,6 +327,43 @@ TEST_F(Fragments, NewImageTakesNoNoticeOfProtection) {
   const std::size_t objects = Page()->Objects().size();
   CallByName("NewImage", {Variant(100), Variant(200), Variant(600), Variant(400), Variant(path)});
   EXPECT_EQ(Page()->Objects().size(), objects + 1);
+  QFile::remove(QString::fromStdString(path));
+}
+
+// A bound text frame takes a field value given under its name in any letter case, as one undo step; a value
+// "Image:" and a picture's path becomes its centred fill picture and empties its text, while the same value in
+// lower case is written as text; an empty name changes nothing.
+TEST_F(Fragments, ABoundTextFrameTakesItsFieldValue) {
+  CallByName("NewTextFrame", {Variant(100), Variant(900), Variant(600), Variant(150), Variant("旧")});
+  CallByName("SetCurObjName", {Variant("Name")});
+  auto* frame = dynamic_cast<CTextFrame*>(Page()->Objects().back());
+  ASSERT_NE(frame, nullptr);
+  auto text = [frame] { return platform::Cp936ToUtf8(frame->GetPlainText()); };
+  control->Document()->SetModified(0);
+  CallByName("SetFieldValue", {Variant(""), Variant("空名")});
+  EXPECT_EQ(text(), "旧");
+  EXPECT_FALSE(control->Document()->IsModified());
+
+  CallByName("SetFieldValue", {Variant("name"), Variant("张三")});
+  EXPECT_EQ(text(), "张三");
+  EXPECT_TRUE(control->Document()->IsModified());
+  CallByName("OnEditUndo");
+  EXPECT_EQ(text(), "旧");
+
+  const std::string path = QDir::temp().filePath(QStringLiteral("field-value-picture.bmp")).toStdString();
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+  CallByName("SetFieldValue", {Variant("NAME"), Variant("image:" + path)});
+  EXPECT_EQ(text(), "image:" + path);
+  EXPECT_EQ(frame->GetFillPicture(), nullptr);
+  CallByName("SetFieldValue", {Variant("Name"), Variant("Image:" + path)});
+  EXPECT_EQ(text(), "");
+  EXPECT_NE(frame->GetFillPicture(), nullptr);
+  // The clearing keyword empties the text and the picture of every bound text object.
+  CallByName("SetFieldValue", {Variant("ClearCellValue"), Variant("")});
+  EXPECT_EQ(frame->GetFillPicture(), nullptr);
+  EXPECT_EQ(text(), "");
   QFile::remove(QString::fromStdString(path));
 }
 

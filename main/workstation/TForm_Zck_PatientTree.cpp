@@ -87,15 +87,31 @@ QList<QIcon> TreeImages(const QStyle* style) {
   return images;
 }
 
-// Runs `onMove` after a key press moved the tree's current node (arrows, Home/End, Ctrl+End, page keys, typing
-// a node's first letters), so that a node reached by keys is opened as a clicked one is.
-class KeyMoveWatcher : public QObject {
+// Runs `onMove` after the tree's current node moved other than by a click on it: by a key (arrows, Home/End,
+// Ctrl+End, page keys, typing a node's first letters) or by a press on one node released on another (the
+// highlight follows the pointer, but no click is reported). A node reached so is opened as a clicked one is.
+class MoveWatcher : public QObject {
  public:
-  KeyMoveWatcher(QTreeWidget* tree, std::function<void()> onMove)
+  MoveWatcher(QTreeWidget* tree, std::function<void()> onMove)
       : QObject(tree), tree_(tree), onMove_(std::move(onMove)) {
     tree->installEventFilter(this);
+    tree->viewport()->installEventFilter(this);
+    connect(tree, &QTreeWidget::itemClicked, this, [this] { clicked_ = true; });
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == tree_->viewport()) {
+      if (event->type() == QEvent::MouseButtonPress) {
+        pressed_ = tree_->currentItem();
+        clicked_ = false;
+      } else if (event->type() == QEvent::MouseButtonRelease) {
+        // Looked at once the tree has handled the release (and reported a click, if it was one).
+        QMetaObject::invokeMethod(this, [this] {
+          if (!clicked_ && tree_->currentItem() && tree_->currentItem() != pressed_) onMove_();
+          pressed_ = nullptr;
+        }, Qt::QueuedConnection);
+      }
+      return false;
+    }
     if (watched != tree_ || event->type() != QEvent::KeyPress || moving_) return false;
     const QTreeWidgetItem* before = tree_->currentItem();
     moving_ = true;
@@ -109,6 +125,8 @@ class KeyMoveWatcher : public QObject {
   QTreeWidget* tree_;
   std::function<void()> onMove_;
   bool moving_ = false;
+  bool clicked_ = false;
+  const QTreeWidgetItem* pressed_ = nullptr;
 };
 
 P_BRDA PatientOf(const QTreeWidgetItem* node) { return node->data(0, kRecordRole).value<P_BRDA>(); }
@@ -137,8 +155,9 @@ void TForm_Zck::ConnectPatientSelection() {
   TreeView1->setUniformRowHeights(true);  // every row is 26 pixels high
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
-  // A node reached by keys is opened as a clicked one: the highlight and the open record stay one patient.
-  new KeyMoveWatcher(TreeView1, [this] { TreeView1Click(); });
+  // A node reached by keys or by a drag is opened as a clicked one: the highlight and the open record stay one
+  // patient.
+  new MoveWatcher(TreeView1, [this] { TreeView1Click(); });
   connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { MakeChildNodes(node); });
   for (QRadioButton* view : {RadioButton1, RadioButton2})
     connect(view, &QRadioButton::toggled, this, [this](bool checked) {

@@ -79,8 +79,10 @@ class TwdDataPage : public QWidget {
   void BindDailyGrid();
   bool LevelAllows(const QString& refusal);
   bool ReadingsAreComplete();
+  QWidget* PageOf(Tab tab) const;
 
   TForm_Zck& main_;
+  Tab shownTab_ = Tab::Readings;  // the tab whose grid was last shown, which a tab change leaves
   std::unique_ptr<platform::RecordSetModel> model3_;
   std::unique_ptr<platform::RecordSetModel> model4_;
   PickListDelegate* hourList_ = nullptr;

@@ -265,6 +265,24 @@ QWidget* TwdDataPage::PageOf(Tab tab) const {
   return tab == Tab::Readings ? TabSheet1 : tab == Tab::Daily ? TabSheet2 : TabSheet3;
 }
 
+bool TwdDataPage::MayLeavePatient() {
+  const Tab tab = ActiveTab();
+  if (tab == Tab::Notes) return true;
+  platform::Query& query = tab == Tab::Readings ? ADO_tw3 : ADO_tw4;
+  (tab == Tab::Readings ? DBGridEh3 : DBGridEh4)->PostEditor();
+  if (!query.Rows().HasPendingChanges()) return true;
+  const int answer = platform::ShowMessage("数据尚未保存，是否保存？", platform::kHintTitle,
+                                           platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION, this);
+  if (answer == platform::IDNO) {
+    query.CancelBatch();
+    (tab == Tab::Readings ? model3_ : model4_)->Reload();
+    return true;
+  }
+  if (answer != platform::IDYES) return false;
+  AdvToolBarButton30Click();
+  return !query.Rows().HasPendingChanges();
+}
+
 void TwdDataPage::PageControl1Change() {
   const Tab left = shownTab_;
   const Tab now = ActiveTab();

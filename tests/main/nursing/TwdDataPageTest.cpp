@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -222,6 +223,33 @@ TEST_P(TwdDataPageTest, LeavingATabWithUnsavedReadingsAsksFirst) {
   QTest::mouseClick(page_->PageControl1->tabBar(), Qt::LeftButton, {}, page_->PageControl1->tabBar()->tabRect(1).center());
   EXPECT_TRUE(fx_->MessageTexts().isEmpty());
   EXPECT_EQ(page_->PageControl1->currentIndex(), 1);
+}
+
+TEST_P(TwdDataPageTest, LeavingThePatientWithUnsavedReadingsAsksFirst) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  struct Case {
+    int answer;
+    int stored;   // readings in the database afterwards
+    bool stayed;  // the typed reading still pending
+  };
+  for (const Case c : {Case{platform::IDCANCEL, 1, true}, Case{platform::IDNO, 1, false},
+                       Case{platform::IDYES, 2, false}}) {
+    SCOPED_TRACE(c.answer);
+    fx_->Db().Execute("DELETE FROM ZUZ_TWD WHERE Htime <> 4");
+    ShowTab(0);
+    page_->AdvToolBarButton28->click();
+    SetCell(page_->DBGridEh3, 1, "测量日期", "2024-03-02");
+    SetCell(page_->DBGridEh3, 1, "时间", 8);
+    fx_->Messages().Clear();
+    fx_->Messages().QueueAnswer(c.answer);
+    fx_->Window().RadioButton2->click();  // the department's patients: the patient list is rebuilt
+    ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+    EXPECT_EQ(fx_->MessageTexts().front(), "数据尚未保存，是否保存？");
+    EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), c.stored);
+    EXPECT_EQ(Readings().HasPendingChanges(), c.stayed);
+    if (c.stayed) page_->AdvToolBarButton31->click();  // 取消
+    fx_->Window().RadioButton1->click();  // back to the operator's patients, nothing left to ask about
+  }
 }
 
 TEST_P(TwdDataPageTest, AReadingWithoutItsHourIsRefusedAtSaving) {

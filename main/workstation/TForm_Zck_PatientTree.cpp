@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -118,10 +119,13 @@ class MoveWatcher : public QObject {
     if (watched != view_ || event->type() != QEvent::KeyPress || moving_) return false;
     const QPersistentModelIndex before = view_->currentIndex();
     moving_ = true;
+    event->accept();
     static_cast<QObject*>(view_)->event(event);  // the view moves as it always does
     moving_ = false;
     const QModelIndex now = view_->currentIndex();
     if (now.isValid() && now != before) onMove_();
+    // A key the view did not take goes on to the widgets around it, as it would have.
+    if (!event->isAccepted() && view_->parentWidget()) QCoreApplication::sendEvent(view_->parentWidget(), event);
     return true;
   }
 

@@ -132,9 +132,10 @@ QString ConditionGroup(QuerySourceKind source, const std::vector<QueryCondition>
 // lateral subquery): as a join, the planner takes PatId and InDate for independent, expects a handful of rows
 // from the whole archive and reads every admission of the name, or the whole archive, for one page.
 CombinedStatement ArchivedRecordsStatement(platform::DbKind engine, const std::vector<QueryCondition>& conditions,
-                                           std::optional<PageStart> after) {
+                                           std::optional<PageStart> after, bool whole) {
   CombinedStatement statement;
-  statement.pageRows = kQueryPageRows;
+  statement.pageRows = whole ? 0 : kQueryPageRows;
+  if (whole) after.reset();
   statement.hiddenKeyField = kAdmissionNumberField;
   const auto groupOf = [&conditions](platform::Bindings* bindings, bool admissionOnly) {
     return conditions.empty() ? QString("(1 = 1)")
@@ -163,7 +164,8 @@ CombinedStatement ArchivedRecordsStatement(platform::DbKind engine, const std::v
     statement.sql = QString("SELECT %1 FROM KV_PatBasInfOut o JOIN KV_MedNoteOut m ON %2 WHERE %3%4%5")
                         .arg(select, QString::fromUtf8(kAdmissionOfRecord), group, admissionFilter, recordFilter);
   }
-  statement.sql += QString(" ORDER BY o.PatNo DESC, m.PatNo DESC LIMIT %1").arg(statement.pageRows + 1);
+  statement.sql += " ORDER BY o.PatNo DESC, m.PatNo DESC";
+  if (statement.pageRows > 0) statement.sql += QString(" LIMIT %1").arg(statement.pageRows + 1);
   return statement;
 }
 
@@ -219,8 +221,8 @@ bool ListedByPage(QuerySourceKind source) {
 
 CombinedStatement BuildCombinedQuery(platform::DbKind engine, QuerySourceKind source,
                                      const std::vector<QueryCondition>& conditions, const QStringList& outputFields,
-                                     std::optional<PageStart> after) {
-  if (source == QuerySourceKind::ArchivedRecords) return ArchivedRecordsStatement(engine, conditions, after);
+                                     std::optional<PageStart> after, bool whole) {
+  if (source == QuerySourceKind::ArchivedRecords) return ArchivedRecordsStatement(engine, conditions, after, whole);
   CombinedStatement statement;
   QString select;
   QString from;
@@ -252,9 +254,9 @@ CombinedStatement BuildCombinedQuery(platform::DbKind engine, QuerySourceKind so
   QString where;
   if (!conditions.empty()) where = ConditionGroup(source, conditions, &statement.bindings);
   if (ListedByPage(source)) {
-    statement.pageRows = kQueryPageRows;
+    statement.pageRows = whole ? 0 : kQueryPageRows;
     order = "PatNo DESC";  // newest first, a page at a time
-    if (after) {
+    if (after && !whole) {
       fixedFilter += QString(fixedFilter.isEmpty() ? "" : " AND ") + "PatNo < :before";
       statement.bindings.emplace_back(":before", QVariant(after->number));
     }

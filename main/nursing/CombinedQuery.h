@@ -79,10 +79,11 @@ struct PageStart {
 // records: the records with their archived admission, the diagnoses read from the admission), the conditions in
 // list order (AND for 并且, OR for 或者, the first condition's joiner unused) combined by AND with the source's
 // fixed archive-state filter. The result fields are named by their column titles (住院号, 序号, …).
-// A source listed by page gives its first page, or with `after` the page that follows the row it names.
+// A source listed by page gives its first page, or with `after` the page that follows the row it names; with
+// `whole` it gives every row of the list at once, in the list's order (what a print of the list holds).
 CombinedStatement BuildCombinedQuery(platform::DbKind engine, QuerySourceKind source,
                                      const std::vector<QueryCondition>& conditions,
                                      const QStringList& outputFields = {},
-                                     std::optional<PageStart> after = std::nullopt);
+                                     std::optional<PageStart> after = std::nullopt, bool whole = false);
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLayout>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -55,6 +56,7 @@ void AttachNursing(TForm_Zck& window) {
   if (TwdPageOf(window)) return;
   auto* page = new TwdDataPage(window, window.Adv44);
   window.Adv44->layout()->addWidget(page);
+  window.AddLeaveGuard([guarded = QPointer<TwdDataPage>(page)] { return !guarded || guarded->MayLeavePatient(); });
   QObject::connect(window.Adv4, &QTabWidget::currentChanged, page, [&window, page](int index) {
     if (window.Adv4->widget(index) == window.Adv44) page->AdvToolBarButton32->click();
   });

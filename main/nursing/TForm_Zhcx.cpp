@@ -392,8 +392,31 @@ void TForm_Zhcx::DBGridEh1CellClick(int row) {
 
 void TForm_Zhcx::ToolButton9Click() { editor::OnPrint(*editor_); }
 
+GridContents TForm_Zhcx::PrintedGrid() {
+  const QuerySourceKind source = source_.value_or(QuerySourceKind::InHospital);
+  if (!ListedByPage(source) || !MoreButton->isEnabled()) return GridContentsOf(*DBGridEh1->model());
+  // The rows below the pages shown are read for the print; the grid keeps its pages.
+  platform::Query whole(ADOQuery1.GetConnection());
+  const CombinedStatement statement =
+      BuildCombinedQuery(whole.GetConnection().Kind(), source, queried_, queriedOutputs_, std::nullopt, true);
+  whole.SetSql(statement.sql);
+  for (const auto& [name, value] : statement.bindings) whole.Bind(name, value);
+  whole.Open();
+  platform::RecordSet& rows = whole.Rows();
+  const int hidden = statement.hiddenKeyField.isEmpty() ? -1 : rows.FieldIndex(statement.hiddenKeyField);
+  if (hidden >= 0) {
+    QStringList fields = rows.FieldNames();
+    fields.removeAt(hidden);
+    rows.Reset(fields, RowValues(rows, rows.RecordCount(), hidden));
+  }
+  platform::RecordSetModel model(whole);
+  return GridContentsOf(model);
+}
+
 void TForm_Zhcx::ToolButton11Click() {
-  PreviewGrid(this, GridContentsOf(*DBGridEh1->model()), QString(), QString::fromUtf8(kGridFooter));
+  GridContents grid;
+  if (!RunHandler([&] { grid = PrintedGrid(); }, this)) return;
+  PreviewGrid(this, grid, QString(), QString::fromUtf8(kGridFooter));
 }
 
 void TForm_Zhcx::ToolButton10Click() { editor::OnPrintSetup(*editor_); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main/nursing/CombinedQuery.h"
+#include "main/nursing/GridPrint.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
 
@@ -73,6 +74,9 @@ class TForm_Zhcx : public QDialog {
   void ToolButton1Click();   // 查询
   void ToolButton9Click();   // 打印 (record)
   void ToolButton11Click();  // 打印 (grid)
+  // What the grid's 打印 prints: the titles and every row of the query's result, also the rows of a list shown a
+  // page at a time that 更多… has not fetched yet.
+  GridContents PrintedGrid();
   void ToolButton10Click();  // 打印设置
   void ToolButton12Click();  // 医嘱打印
   void ToolButton2Click();   // 退出

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -260,7 +261,58 @@ void TwdDataPage::AdvToolBarButton32Click() {
       this);
 }
 
-void TwdDataPage::PageControl1Change() { AdvToolBarButton32Click(); }
+QWidget* TwdDataPage::PageOf(Tab tab) const {
+  return tab == Tab::Readings ? TabSheet1 : tab == Tab::Daily ? TabSheet2 : TabSheet3;
+}
+
+bool TwdDataPage::MayLeavePatient() {
+  const Tab tab = ActiveTab();
+  if (tab == Tab::Notes) return true;
+  platform::Query& query = tab == Tab::Readings ? ADO_tw3 : ADO_tw4;
+  (tab == Tab::Readings ? DBGridEh3 : DBGridEh4)->PostEditor();
+  if (!query.Rows().HasPendingChanges()) return true;
+  const int answer = platform::ShowMessage("数据尚未保存，是否保存？", platform::kHintTitle,
+                                           platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION, this);
+  if (answer == platform::IDNO) {
+    query.CancelBatch();
+    (tab == Tab::Readings ? model3_ : model4_)->Reload();
+    return true;
+  }
+  if (answer != platform::IDYES) return false;
+  AdvToolBarButton30Click();
+  return !query.Rows().HasPendingChanges();
+}
+
+void TwdDataPage::PageControl1Change() {
+  const Tab left = shownTab_;
+  const Tab now = ActiveTab();
+  // Rows typed on the tab being left and not yet saved are not dropped unasked: 是 saves them, 否 drops them,
+  // 取消 stays on that tab with them.
+  if (left != now && left != Tab::Notes) {
+    platform::Query& query = left == Tab::Readings ? ADO_tw3 : ADO_tw4;
+    (left == Tab::Readings ? DBGridEh3 : DBGridEh4)->PostEditor();
+    if (query.Rows().HasPendingChanges()) {
+      const int answer = platform::ShowMessage("数据尚未保存，是否保存？", platform::kHintTitle,
+                                               platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION, this);
+      if (answer == platform::IDNO) {
+        query.CancelBatch();
+        (left == Tab::Readings ? model3_ : model4_)->Reload();
+      } else {
+        {
+          const QSignalBlocker blocker(PageControl1);
+          PageControl1->setCurrentWidget(PageOf(left));
+        }
+        if (answer != platform::IDYES) return;
+        AdvToolBarButton30Click();
+        if (query.Rows().HasPendingChanges()) return;  // not saved: the rows stay where they were typed
+        const QSignalBlocker blocker(PageControl1);
+        PageControl1->setCurrentWidget(PageOf(now));
+      }
+    }
+  }
+  shownTab_ = now;
+  AdvToolBarButton32Click();
+}
 
 void TwdDataPage::AdvToolBarButton28Click() {
   AdvTBDelTw->setEnabled(false);

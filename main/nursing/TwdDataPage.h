@@ -62,6 +62,9 @@ class TwdDataPage : public QWidget {
   void AdvToolBarButton34Click();  // 时间计算
   void AdvToolBarButton35Click();  // 打印
   void PageControl1Change();
+  // Before the patient is left: unsaved rows of the shown tab are asked about ("数据尚未保存，是否保存？"; 是 saves,
+  // 否 drops, 取消 stays). True when the patient may be left.
+  bool MayLeavePatient();
 
   // How the chart window is opened (a test replaces it); by default TForm_Twd shown modally.
   using ChartOpener = std::function<void(TForm_Zck&)>;
@@ -79,8 +82,10 @@ class TwdDataPage : public QWidget {
   void BindDailyGrid();
   bool LevelAllows(const QString& refusal);
   bool ReadingsAreComplete();
+  QWidget* PageOf(Tab tab) const;
 
   TForm_Zck& main_;
+  Tab shownTab_ = Tab::Readings;  // the tab whose grid was last shown, which a tab change leaves
   std::unique_ptr<platform::RecordSetModel> model3_;
   std::unique_ptr<platform::RecordSetModel> model4_;
   PickListDelegate* hourList_ = nullptr;

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -35,6 +37,21 @@ QLineEdit* NewEdit(QWidget* parent, const QString& name, bool readOnly = false) 
   edit->setReadOnly(readOnly);
   if (readOnly) ShowHeadOfValue(edit);
   return edit;
+}
+
+// A date-time box never narrower than its whole text in its font ("2026-12-27 22:40"): the text shows from its
+// first digit to its last, whatever the layout gives the other fields.
+void FitWholeText(QLineEdit* edit, const QString& sample) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  const QMargins text = edit->textMargins();
+  constexpr int kInnerMargin = 2;  // the line edit's own space on each side of its text
+  const int width = edit->fontMetrics().horizontalAdvance(sample) + 2 * kInnerMargin + text.left() + text.right() +
+                    2;  // and the caret
+  const QSize size = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                     QSize(width, edit->fontMetrics().height()), edit);
+  edit->setMinimumWidth(size.width());
 }
 
 QComboBox* NewBox(QWidget* parent, const QString& name, bool editable) {
@@ -196,6 +213,7 @@ QWidget* TForm_DoctorZyyz::BuildHeader() {
   ComboBox20 = NewBox(panel, "ComboBox20", true);
   place("过嘱护士", ComboBox20);
   Edit12 = NewEdit(panel, "Edit12", true);
+  FitWholeText(Edit12, "0000-00-00 00:00:00");
   place("系统时间", Edit12);
   return panel;
 }
@@ -210,6 +228,7 @@ QWidget* TForm_DoctorZyyz::BuildEntryTab(Tab_& tab) {
   grid->setContentsMargins(0, 0, 0, 0);
   tab.startTime = NewEdit(fields, names.startTime);
   tab.startTime->setInputMask("0000-00-00 99:99; ");
+  FitWholeText(tab.startTime, "0000-00-00 00:00");
   tab.source = NewBox(fields, names.source, false);
   tab.source->addItems({kDrugSource, kChargeSource, kTemplateSource});
   tab.content = NewEdit(fields, names.content);

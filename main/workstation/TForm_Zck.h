@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QIcon>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -163,6 +164,9 @@ class TForm_Zck : public QDialog, public WorkingContext {
   // bring the question "保存修改吗？". 是 saves through the normal save and leaves only when the record was
   // written; 否 drops the changes; 取消 stays. True when the record may be left.
   bool MayLeaveRecord();
+  // Other unsaved work of the window (a page's typed rows) asked about first, the same way, when the patient is
+  // left: a guard returns false when the operator chose to stay.
+  void AddLeaveGuard(std::function<bool()> guard) { leaveGuards_.push_back(std::move(guard)); }
   void Adv40Click();              // 提交
   void AdvToolBarButton4Click();  // 删除类型
   void MyMemoEventKeyDown();      // the edit gate, after every key the record editor applied
@@ -229,6 +233,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   void reject() override;
 
  private:
+  std::vector<std::function<bool()>> leaveGuards_;
   void BuildMenus();
   void BuildToolBars();
   void BuildWorkArea();

@@ -185,7 +185,10 @@ void TForm_Zck::ListView1Click() {
   const TListDataView* card = ListView1->CardAt(ListView1->currentRow());
   if (!card || !ListView1->currentItem()->isSelected()) return;
   const TListDataView chosen = *card;
-  if (!MayLeaveRecord()) return;  // the open record stays
+  if (!MayLeaveRecord()) {  // the open record stays, and its patient's card is the highlighted one again
+    AdvTB15Click();
+    return;
+  }
   SetPatId(chosen.PatId);
   SetPatName(chosen.PatName);
   TreeView1->collapseAll();

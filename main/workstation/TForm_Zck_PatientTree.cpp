@@ -1,11 +1,14 @@
 // The main window's patient tree: the operator's in-patients (or the department's), under each patient the
 // doctor's record documents and the system nodes; a click makes the node's patient and record type current.
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,28 +90,51 @@ QList<QIcon> TreeImages(const QStyle* style) {
   return images;
 }
 
-// Runs `onMove` after a key press moved the tree's current node (arrows, Home/End, Ctrl+End, page keys, typing
-// a node's first letters), so that a node reached by keys is opened as a clicked one is.
-class KeyMoveWatcher : public QObject {
+// Runs `onMove` after the current node of a list (the patient tree, the patient cards) moved other than by a
+// click on it: by a key (arrows, Home/End, Ctrl+End, page keys, typing a node's first letters) or by a press on
+// one node released on another (the highlight follows the pointer, but no click is reported). A node reached so
+// is opened as a clicked one is.
+class MoveWatcher : public QObject {
  public:
-  KeyMoveWatcher(QTreeWidget* tree, std::function<void()> onMove)
-      : QObject(tree), tree_(tree), onMove_(std::move(onMove)) {
-    tree->installEventFilter(this);
+  MoveWatcher(QAbstractItemView* view, std::function<void()> onMove)
+      : QObject(view), view_(view), onMove_(std::move(onMove)) {
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    connect(view, &QAbstractItemView::clicked, this, [this] { clicked_ = true; });
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != tree_ || event->type() != QEvent::KeyPress || moving_) return false;
-    const QTreeWidgetItem* before = tree_->currentItem();
+    if (watched == view_->viewport()) {
+      if (event->type() == QEvent::MouseButtonPress) {
+        pressed_ = view_->currentIndex();
+        clicked_ = false;
+      } else if (event->type() == QEvent::MouseButtonRelease) {
+        // Looked at once the view has handled the release (and reported a click, if it was one).
+        QMetaObject::invokeMethod(this, [this] {
+          const QModelIndex now = view_->currentIndex();
+          if (!clicked_ && now.isValid() && now != pressed_) onMove_();
+        }, Qt::QueuedConnection);
+      }
+      return false;
+    }
+    if (watched != view_ || event->type() != QEvent::KeyPress || moving_) return false;
+    const QPersistentModelIndex before = view_->currentIndex();
     moving_ = true;
-    static_cast<QObject*>(tree_)->event(event);  // the tree moves as it always does
+    event->accept();
+    static_cast<QObject*>(view_)->event(event);  // the view moves as it always does
     moving_ = false;
-    if (tree_->currentItem() && tree_->currentItem() != before) onMove_();
+    const QModelIndex now = view_->currentIndex();
+    if (now.isValid() && now != before) onMove_();
+    // A key the view did not take goes on to the widgets around it, as it would have.
+    if (!event->isAccepted() && view_->parentWidget()) QCoreApplication::sendEvent(view_->parentWidget(), event);
     return true;
   }
 
  private:
-  QTreeWidget* tree_;
+  QAbstractItemView* view_;
   std::function<void()> onMove_;
   bool moving_ = false;
+  bool clicked_ = false;
+  QPersistentModelIndex pressed_;
 };
 
 P_BRDA PatientOf(const QTreeWidgetItem* node) { return node->data(0, kRecordRole).value<P_BRDA>(); }
@@ -137,8 +163,9 @@ void TForm_Zck::ConnectPatientSelection() {
   TreeView1->setUniformRowHeights(true);  // every row is 26 pixels high
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
-  // A node reached by keys is opened as a clicked one: the highlight and the open record stay one patient.
-  new KeyMoveWatcher(TreeView1, [this] { TreeView1Click(); });
+  // A node reached by keys or by a drag is opened as a clicked one: the highlight and the open record stay one
+  // patient.
+  new MoveWatcher(TreeView1, [this] { TreeView1Click(); });
   connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { MakeChildNodes(node); });
   for (QRadioButton* view : {RadioButton1, RadioButton2})
     connect(view, &QRadioButton::toggled, this, [this](bool checked) {
@@ -169,6 +196,8 @@ void TForm_Zck::ConnectPatientSelection() {
   connect(AdvTB14, &QAction::triggered, this, [this] { AdvTB14Click(); });
   connect(AdvTB15, &QAction::triggered, this, [this] { AdvTB15Click(); });
   connect(ListView1, &QListWidget::itemClicked, this, [this] { ListView1Click(); });
+  // A card reached by keys is opened as a clicked one, as in the tree.
+  new MoveWatcher(ListView1, [this] { ListView1Click(); });
   connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
   connect(Edit9, &QLineEdit::textChanged, this, [this] { Edit9Change(); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

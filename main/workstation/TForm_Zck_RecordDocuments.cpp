@@ -265,6 +265,8 @@ void TForm_Zck::NoteRecordEdits() {
 }
 
 bool TForm_Zck::MayLeaveRecord() {
+  for (const auto& guard : leaveGuards_)
+    if (!guard()) return false;
   if (!RecordUnsaved()) return true;
   SetSaveFlag("未保存");
   const int answer = platform::ShowMessage("保存修改吗？", platform::kSystemHintTitle,

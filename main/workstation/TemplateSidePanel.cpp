@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolBar>
@@ -79,8 +81,11 @@ TemplateSidePanel::TemplateSidePanel(TForm_Zck& window) : QWidget(&window), wind
   connect(ComboBox3, &QComboBox::currentTextChanged, this, [this] { ComboBox3Change(); });
   connect(Edit79, &QLineEdit::textChanged, this, [this] { Edit79Change(); });
   connect(DBGridEh5, &QTableView::clicked, this, [this] { DBGridEh5CellClick(); });
-  window.Editors().Scratch().OnEvent("EventBeforeShowContextMenu",
-                                     [this] { window_.Editors().Scratch().SetContextMenuType(0); });
+  // A right click in the scratch editor opens the reference editor's menu ("复制" copies from that editor).
+  window.Editors().Scratch().OnEvent("EventBeforeShowContextMenu", [this] {
+    window_.Editors().Scratch().SetContextMenuType(0);
+    if (window_.PopupMenu2) window_.PopupMenu2->popup(QCursor::pos());
+  });
 }
 
 TemplateSidePanel::~TemplateSidePanel() = default;

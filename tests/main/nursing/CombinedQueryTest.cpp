@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -293,6 +295,67 @@ TEST_P(CombinedQueryTest, DischargedPatientsComeAPageAtATimeNewestFirstAndMoreFe
   click(inHospital->ToolButton1);
   EXPECT_EQ(Column(*inHospital, "住院号").size(), (kMatching + 9) / 10);
   EXPECT_FALSE(inHospital->MoreButton->isVisible());
+}
+
+// The preview's pages, and how many pages the grid's rows take on the same printer.
+int PreviewPages(QDialog& dialog) {
+  auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+  if (!preview) return -1;
+  preview->updatePreview();
+  return preview->pageCount();
+}
+
+int PagesOf(const GridContents& grid) {
+  QTemporaryDir folder;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath("grid.pdf"));
+  QPainter painter(&printer);
+  return PaintGrid(painter, printer, grid, QString(), QString(), QDate::currentDate());
+}
+
+TEST_P(CombinedQueryTest, TheGridsPrintHoldsTheWholeListWhilePagesAreStillToFetch) {
+  constexpr int kMatching = 3 * kQueryPageRows + 7;
+  {
+    platform::Transaction fill(fx_->Db());
+    for (int i = 0; i < kMatching; ++i) {
+      const QString patId = QString("D%1").arg(i, 4, 10, QChar('0'));
+      AddPatient({qPrintable(patId), "张伟", "9"});
+      fx_->Db().Execute("INSERT INTO KV_PatSwith (PatId, PatName, SouMedOffice, DesMedOffice) VALUES (:id, '张伟', "
+                        "'内科', '外科')",
+                        {{":id", patId}});
+    }
+    fill.Commit();
+  }
+  for (const char* source : {"KV_PatBasInfOut", "KV_PatSwith"}) {
+    SCOPED_TRACE(source);
+    auto form = OpenForm(source);
+    form->show();
+    AddCondition(*form, "姓名", "=", "张伟");
+    QTest::mouseClick(form->ToolButton1, Qt::LeftButton);
+    ASSERT_EQ(form->DBGridEh1->model()->rowCount(), kQueryPageRows);
+    ASSERT_TRUE(form->MoreButton->isEnabled());
+    int pages = 0;
+    fx_->Workstation().onModal = [&](QDialog& dialog) {
+      pages = PreviewPages(dialog);
+      return 0;
+    };
+    QTest::mouseClick(form->ToolButton11, Qt::LeftButton);  // 打印
+    fx_->Workstation().onModal = nullptr;
+    const GridContents printed = form->PrintedGrid();
+    // The list keeps its pages; the print has every row, in the list's order, as the fully fetched list shows it.
+    EXPECT_EQ(form->DBGridEh1->model()->rowCount(), kQueryPageRows);
+    while (form->MoreButton->isEnabled()) QTest::mouseClick(form->MoreButton, Qt::LeftButton);
+    const GridContents all = GridContentsOf(*form->DBGridEh1->model());
+    ASSERT_EQ(all.rows.size(), size_t(kMatching));
+    EXPECT_EQ(printed.captions, all.captions);
+    EXPECT_TRUE(printed.rows == all.rows);
+    const int onePage = PagesOf(GridContents{all.captions, {all.rows.begin(), all.rows.begin() + kQueryPageRows}});
+    EXPECT_EQ(pages, PagesOf(all));
+    EXPECT_GT(pages, onePage);
+    EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join('\n').toStdString();
+  }
 }
 
 // What each source hides stays hidden in the shown form (a tool bar lays its buttons out again when shown).

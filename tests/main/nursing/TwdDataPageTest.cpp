@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -182,6 +184,72 @@ TEST_P(TwdDataPageTest, ASaveTheDatabaseRefusesSaysSoAndKeepsTheStoredReadings) 
   EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 1);
   ASSERT_EQ(Readings().RecordCount(), 2);  // the new reading is still there to save again
   EXPECT_EQ(Cell(page_->DBGridEh3, 1, "测量日期").toString(), "2024-03-02");
+}
+
+TEST_P(TwdDataPageTest, LeavingATabWithUnsavedReadingsAsksFirst) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  fx_->Window().show();
+  QApplication::setActiveWindow(&fx_->Window());
+  fx_->Window().Adv4->setCurrentWidget(fx_->Window().Adv44);
+  fx_->SelectPatient(admission_, false);
+  struct Case {
+    int answer;
+    int stored;     // readings in the database afterwards
+    bool stayed;    // still on 体温, the typed reading pending
+  };
+  for (const Case c : {Case{platform::IDCANCEL, 1, true}, Case{platform::IDNO, 1, false},
+                       Case{platform::IDYES, 2, false}}) {
+    SCOPED_TRACE(c.answer);
+    fx_->Db().Execute("DELETE FROM ZUZ_TWD WHERE Htime <> 4");
+    ShowTab(0);
+    page_->AdvToolBarButton28->click();
+    SetCell(page_->DBGridEh3, 1, "测量日期", "2024-03-02");
+    SetCell(page_->DBGridEh3, 1, "时间", 8);
+    fx_->Messages().Clear();
+    fx_->Messages().QueueAnswer(c.answer);
+    QTabBar* tabs = page_->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());  // 血压
+    ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+    EXPECT_EQ(fx_->MessageTexts().front(), "数据尚未保存，是否保存？");
+    EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), c.stored);
+    EXPECT_EQ(page_->PageControl1->currentIndex(), c.stayed ? 0 : 1);
+    EXPECT_EQ(Readings().HasPendingChanges(), c.stayed);
+    if (c.stayed) EXPECT_EQ(Cell(page_->DBGridEh3, 1, "测量日期").toString(), "2024-03-02");
+    ShowTab(0);
+    if (c.stayed) page_->AdvToolBarButton31->click();  // 取消
+  }
+  // Nothing typed: the tab changes without a question.
+  fx_->Messages().Clear();
+  QTest::mouseClick(page_->PageControl1->tabBar(), Qt::LeftButton, {}, page_->PageControl1->tabBar()->tabRect(1).center());
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty());
+  EXPECT_EQ(page_->PageControl1->currentIndex(), 1);
+}
+
+TEST_P(TwdDataPageTest, LeavingThePatientWithUnsavedReadingsAsksFirst) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  struct Case {
+    int answer;
+    int stored;   // readings in the database afterwards
+    bool stayed;  // the typed reading still pending
+  };
+  for (const Case c : {Case{platform::IDCANCEL, 1, true}, Case{platform::IDNO, 1, false},
+                       Case{platform::IDYES, 2, false}}) {
+    SCOPED_TRACE(c.answer);
+    fx_->Db().Execute("DELETE FROM ZUZ_TWD WHERE Htime <> 4");
+    ShowTab(0);
+    page_->AdvToolBarButton28->click();
+    SetCell(page_->DBGridEh3, 1, "测量日期", "2024-03-02");
+    SetCell(page_->DBGridEh3, 1, "时间", 8);
+    fx_->Messages().Clear();
+    fx_->Messages().QueueAnswer(c.answer);
+    fx_->Window().RadioButton2->click();  // the department's patients: the patient list is rebuilt
+    ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+    EXPECT_EQ(fx_->MessageTexts().front(), "数据尚未保存，是否保存？");
+    EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), c.stored);
+    EXPECT_EQ(Readings().HasPendingChanges(), c.stayed);
+    if (c.stayed) page_->AdvToolBarButton31->click();  // 取消
+    fx_->Window().RadioButton1->click();  // back to the operator's patients, nothing left to ask about
+  }
 }
 
 TEST_P(TwdDataPageTest, AReadingWithoutItsHourIsRefusedAtSaving) {

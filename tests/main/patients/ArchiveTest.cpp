@@ -313,6 +313,37 @@ TEST_P(ArchiveTest, ThePatientTreeOpensTheNotesOfAReturnedPatient) {
   EXPECT_EQ(fx_->Workstation().ModalForms(), QStringList{"Form_QsNote"});
 }
 
+// Archiving copies the columns the live and the archive table share: a column in one and not the other would lose
+// its values at archiving (or leave the archive's empty), so every archived pair has the same columns, but for
+// the archive's archiving time and the live record table's save stamp (which counts saves of a record still
+// being written; an archived record is never saved again).
+TEST_P(ArchiveTest, TheLiveAndArchiveTablesOfEveryArchivedPairHaveTheSameColumns) {
+  struct Pair {
+    const char* live;
+    const char* archive;
+    QStringList onlyLive;
+    QStringList onlyArchive;
+  };
+  const Pair pairs[] = {{"KV_PatBasInf", "KV_PatBasInfOut", {}, {}},
+                        {"KV_MedNote", "KV_MedNoteOut", {"editstamp"}, {"pigeonholedt"}}};
+  auto lowered = [&](const char* table) {
+    QStringList columns;
+    for (const QString& column : fx_->Db().ColumnNames(QString::fromUtf8(table))) columns << column.toLower();
+    return columns;
+  };
+  for (const Pair& pair : pairs) {
+    const QStringList liveColumns = lowered(pair.live), archiveColumns = lowered(pair.archive);
+    ASSERT_GT(liveColumns.size(), 5) << pair.live;
+    QStringList onlyLive, onlyArchive;
+    for (const QString& column : liveColumns)
+      if (!archiveColumns.contains(column)) onlyLive << column;
+    for (const QString& column : archiveColumns)
+      if (!liveColumns.contains(column)) onlyArchive << column;
+    EXPECT_EQ(onlyLive, pair.onlyLive) << pair.live << " only: " << onlyLive.join(", ").toStdString();
+    EXPECT_EQ(onlyArchive, pair.onlyArchive) << pair.archive << " only: " << onlyArchive.join(", ").toStdString();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return velmora::test::EngineName(info.param); });
 

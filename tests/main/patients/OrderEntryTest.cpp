@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,6 +148,32 @@ TEST_P(OrderEntryTest, ALongNameInTheHeaderShowsItsHead) {
       << "the name is meant to overflow its box";
   ASSERT_GT(form->Edit2->fontMetrics().horizontalAdvance(name), form->Edit2->width());
   EXPECT_EQ(form->Edit2->grab().toImage(), head.grab().toImage());
+}
+
+TEST_P(OrderEntryTest, TheDateTimeBoxesShowTheirWholeText) {
+  auto form = Open();
+  form->tb1->click();
+  form->Edit10->setFocus();  // no caret in the boxes looked at
+  QApplication::processEvents();
+  for (QLineEdit* box : {form->MaskEdit1, form->Edit12}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    const QString text = box->text();
+    ASSERT_GE(text.trimmed().size(), 16);
+    // The same box scrolled to its start and to its end: a text that fits paints alike either way.
+    QImage shown = box->grab().toImage();
+    for (const bool atEnd : {false, true}) {
+      QLineEdit reference(box->parentWidget());
+      reference.setReadOnly(box->isReadOnly());
+      reference.setFont(box->font());
+      reference.setInputMask(box->inputMask());
+      reference.setText(text);
+      reference.setGeometry(box->geometry().translated(0, box->height() + 40));
+      reference.setCursorPosition(atEnd ? int(text.size()) : 0);
+      reference.show();
+      QApplication::processEvents();
+      EXPECT_EQ(shown, reference.grab().toImage()) << (atEnd ? "end" : "start") << " of " << text.toStdString();
+    }
+  }
 }
 
 TEST_P(OrderEntryTest, AGroupOfDrugLinesIsNumberedPricedAndSavedTogether) {

@@ -279,10 +279,9 @@ TEST_P(EditorCommandsControlTest, PageImagesAreExportedForThePagesTheRecordHas) 
 }
 
 // A right click in an editor of the main window: press and release of the right button in the control's view.
-void RightClick(QWidget* editorArea) {
+void RightClick(QWidget* editorArea, QPointF at = QPointF(100, 100)) {
   QWidget* view = editorArea->findChild<QWidget*>("qt_scrollarea_viewport");
   ASSERT_NE(view, nullptr);
-  const QPointF at(100, 100);
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, at, view->mapToGlobal(at), Qt::RightButton,
                       type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
@@ -298,6 +297,11 @@ TEST_P(EditorCommandsControlTest, ARightClickOpensTheWindowsOwnPopupMenus) {
     window.PopupMenu1->close();
     window.Adv4->setCurrentWidget(window.Adv42);
     RightClick(window.MyConsu);
+    EXPECT_TRUE(window.PopupMenu2->isVisible());
+    window.PopupMenu2->close();
+    // The template side panel's scratch editor opens the reference editor's menu too.
+    window.TempMemo->show();
+    RightClick(window.TempMemo, QPointF(1, 1));
     EXPECT_TRUE(window.PopupMenu2->isVisible());
     window.PopupMenu2->close();
   });

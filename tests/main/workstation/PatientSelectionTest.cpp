@@ -143,6 +143,24 @@ TEST_P(PatientSelectionTest, TheCardClickSelectsThePatientNode) {
   });
 }
 
+TEST_P(PatientSelectionTest, ACardReachedByKeysSelectsItsPatientAsAClickDoes) {
+  WithDepartmentView([&](TForm_Zck& window) {
+    ASSERT_EQ(window.ListView1->count(), 3);
+    const QRect first = window.ListView1->visualItemRect(window.ListView1->item(0));
+    QTest::mouseClick(window.ListView1->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_EQ(window.PatId(), "0001");
+    // The card list has the focus after a patient is chosen; the arrow keys move its highlight.
+    window.ListView1->setFocus();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_End, Qt::Key_Home}) {
+      QTest::keyClick(window.ListView1->viewport(), key);
+      const int row = window.ListView1->currentRow();
+      ASSERT_GE(row, 0);
+      EXPECT_EQ(window.PatId(), window.ListView1->Cards()[row].PatId) << "row " << row;
+      EXPECT_EQ(window.PatName(), window.ListView1->Cards()[row].PatName) << "row " << row;
+    }
+  });
+}
+
 TEST_P(PatientSelectionTest, TheCardButtonsShowAndLocate) {
   WithDepartmentView([&](TForm_Zck& window) {
     ASSERT_TRUE(window.ListView1->isVisible());

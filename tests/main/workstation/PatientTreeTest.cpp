@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -177,6 +179,32 @@ TEST_P(PatientTreeTest, AMoveByKeysMakesTheHighlightedPatientCurrentAsAClickDoes
       EXPECT_EQ(window.NodeLevel(), "0");
     }
     EXPECT_EQ(window.PatId(), first);  // Home went back to the first patient
+  });
+}
+
+TEST_P(PatientTreeTest, APressOnOnePatientReleasedOnAnotherMakesTheHighlightedOneCurrent) {
+  WithMainWindow([&](TForm_Zck& window) {
+    QTreeWidget* tree = window.TreeView1;
+    ClickNode(window, tree->topLevelItem(0));
+    ASSERT_TRUE(tree->isVisible());
+    ASSERT_GE(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* target = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    const QString targetText = target->text(0);
+    ASSERT_NE(targetText, window.PatientNodeText());
+    QWidget* view = tree->viewport();
+    const QPoint from = tree->visualItemRect(tree->topLevelItem(0)).center();
+    const QPoint to = tree->visualItemRect(target).center();
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    QTreeWidgetItem* highlighted = tree->currentItem();
+    ASSERT_NE(highlighted, nullptr);
+    EXPECT_EQ(highlighted->text(0), targetText);  // the highlight followed the pointer
+    EXPECT_EQ(window.PatientNodeText(), highlighted->text(0));
+    EXPECT_TRUE(highlighted->text(0).startsWith(window.PatId() + "：")) << highlighted->text(0).toStdString();
   });
 }
 

@@ -85,6 +85,26 @@ TEST_P(SaveAsTemplateTest, TheRecordsWorkFormBecomesATemplateWithPlaceholders) {
   EXPECT_TRUE(Text("SELECT TempletNote FROM KV_Templet").contains("{入院日期}"));
 }
 
+TEST_P(SaveAsTemplateTest, ASaveTheDatabaseRefusesSaysSoAndKeepsTheStoredTemplates) {
+  AddTemplate("20240101000001", "旧模板", "全院", "旧内容");
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_template", "INSERT", "KV_Templet", "磁盘已满");
+  OnForm("Form_SaveToMb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_SaveToMb&>(dialog);
+    form.Edit2->setText("新模板");
+    form.ComboBox1->setCurrentText("全院");
+    form.AdvTb1->trigger();
+  });
+  WithMainWindow([&](TForm_Zck& window) {
+    OpenRecord(window);
+    window.ToolButton("存为模板")->trigger();
+  });
+  ASSERT_FALSE(Messages().isEmpty());
+  EXPECT_TRUE(Messages().last().contains("磁盘已满")) << Messages().join("|").toStdString();
+  EXPECT_FALSE(Messages().contains("保存成功！"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 1);
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), "旧内容");
+}
+
 TEST_P(SaveAsTemplateTest, ATemplateSavedForTheWholeHospitalAppearsAtOnceInTheOpenSidePanel) {
   AddTemplate("20240101000001", "全院甲", "全院", "无内容");
   OnForm("Form_SaveToMb", [&](QDialog& dialog) {

@@ -1,0 +1,175 @@
+// Every editing command on a table's cells, undone and redone: undo gives back the table exactly as it was, redo
+// the table exactly as the command left it (text, formulas, attributes, borders, number formats and the grid).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "editor/tables/TableAutoFill.h"
+#include "editor/tables/TableCell.h"
+#include "tests/editor/tables/TableFixture.h"
+
+namespace pellon {
+namespace {
+
+using test::TableFixture;
+
+class TableUndoRoundTrip : public ::testing::Test, public TableFixture {
+ protected:
+  void SetUp() override {
+    auto grid = Grid(4, 4);
+    table = grid.get();
+    ASSERT_TRUE(form->GetPage(0)->AddObject(&view, grid.release(), true));
+    CTableCell::ResetFormulaNesting();
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) table->GetCell(r, c)->SetCellText(&view, std::to_string(r * 10 + c + 1));
+    }
+    view.SelectObj(table, false);
+    while (view.UndoManager().CanUndo()) view.UndoManager().ClearUndoList();
+  }
+  void Select(int r0, int c0, int r1, int c1) {
+    table->ClearCellSelection();
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) table->AddSelCell(table->GetCell(r, c));
+    }
+    table->SetCurCell(table->GetCell(r0, c0));
+  }
+  // The table as a user sees it, cell by cell in row and column order.
+  std::string State() const {
+    std::ostringstream out;
+    out << table->GetRowCount() << "x" << table->GetColCount() << "\n";
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+      for (int c = 0; c < table->GetColCount(); ++c) {
+        const CTableCell* cell = table->GetCell(r, c);
+        if (cell == nullptr) continue;
+        const CRect rect = cell->GetRect();
+        out << r << "," << c << " [" << rect.left << " " << rect.top << " " << rect.right << " " << rect.bottom
+            << "] '" << cell->GetPlainText() << "' f'" << cell->GetFormula() << "' w" << cell->GetWeight() << " v"
+            << cell->GetVerAlignment() << " b" << cell->GetLineStyle(0) << "/" << cell->GetLineColor(0) << ","
+            << cell->GetLineStyle(1) << "/" << cell->GetLineColor(1) << " n" << (cell->GetNumberFormat() != nullptr)
+            << "\n";
+      }
+    }
+    return out.str();
+  }
+  // Runs the command, then checks that it changed the table, that undo (of its `steps` steps) restores the
+  // table before it and redo the table after it.
+  void RoundTrip(const std::function<void()>& command, int steps = 1) {
+    const std::string before = State();
+    command();
+    const std::string after = State();
+    ASSERT_NE(after, before) << "the command changed nothing";
+    ASSERT_TRUE(view.UndoManager().CanUndo()) << "the command left no undo step";
+    for (int i = 0; i < steps; ++i) view.UndoManager().Undo();
+    EXPECT_EQ(State(), before);
+    EXPECT_FALSE(view.UndoManager().CanUndo());
+    ASSERT_TRUE(view.UndoManager().CanRedo());
+    for (int i = 0; i < steps; ++i) view.UndoManager().Redo();
+    EXPECT_EQ(State(), after);
+    EXPECT_FALSE(view.UndoManager().CanRedo());
+  }
+  CTableFrame* table = nullptr;
+};
+
+TEST_F(TableUndoRoundTrip, PasteOfABlock) {
+  Select(1, 1, 1, 1);
+  RoundTrip([&] { table->PasteBlockText(&view, "a\tb\t\rc\td\t\r"); });
+}
+
+TEST_F(TableUndoRoundTrip, ClearingContents) {
+  Select(0, 0, 1, 1);
+  RoundTrip([&] { table->ClearSelCellContents(&view); });
+}
+
+TEST_F(TableUndoRoundTrip, BoldOnThreeCells) {
+  Select(0, 0, 0, 2);
+  RoundTrip([&] { table->SetWeight(&view, 700); });
+}
+
+TEST_F(TableUndoRoundTrip, AllBordersOfACellInTheMiddle) {
+  Select(1, 1, 1, 1);
+  RoundTrip([&] { table->SetSelAllBorders(&view, 2, 0x0000FF); });
+}
+
+TEST_F(TableUndoRoundTrip, VerticalAlignment) {
+  Select(0, 0, 1, 0);
+  RoundTrip([&] { table->SetVerAlignment(&view, 2); });
+}
+
+TEST_F(TableUndoRoundTrip, DeletingARow) {
+  Select(1, 1, 1, 1);
+  RoundTrip([&] { table->DeleteCurRow(&view); });
+}
+
+TEST_F(TableUndoRoundTrip, DeletingAColumn) {
+  Select(1, 2, 1, 2);
+  RoundTrip([&] { table->DeleteCurCol(&view); });
+}
+
+TEST_F(TableUndoRoundTrip, MergingCells) {
+  Select(1, 1, 2, 2);
+  RoundTrip([&] { ASSERT_TRUE(table->MergeSelCells(&view)); });
+}
+
+TEST_F(TableUndoRoundTrip, SplittingACell) {
+  Select(1, 1, 1, 1);
+  RoundTrip([&] { table->SplitCurCell(&view, 2, 2); });
+}
+
+TEST_F(TableUndoRoundTrip, MovingALineSegment) {
+  Select(1, 1, 1, 1);
+  const int x = table->GetCell(0, 1)->GetRight();
+  RoundTrip([&] { ASSERT_TRUE(table->MoveVLineSegment(&view, x, 0, table->GetRect().Height() - 1, 30)); });
+}
+
+TEST_F(TableUndoRoundTrip, SortingRows) {
+  Select(0, 0, 0, 0);
+  RoundTrip([&] { table->SortRows(&view, 0, 3, 0, false, true, false); });
+}
+
+// At the table's edge the calculation adds a column or row first, a step of its own.
+TEST_F(TableUndoRoundTrip, RowFormula) {
+  Select(0, 0, 0, 3);
+  RoundTrip([&] { table->ComputeRowFormula(&view, "sum"); }, 2);
+  EXPECT_EQ(table->GetCell(0, 4)->GetFormula(), "=sum(A1:D1)");
+  EXPECT_EQ(table->GetCell(0, 4)->GetPlainText(), "10");
+}
+
+TEST_F(TableUndoRoundTrip, ColumnFormula) {
+  Select(0, 0, 3, 0);
+  RoundTrip([&] { table->ComputeColFormula(&view, "sum"); }, 2);
+  EXPECT_EQ(table->GetCell(4, 0)->GetPlainText(), "64");
+}
+
+TEST_F(TableUndoRoundTrip, BlockFormulaInsideTheTable) {
+  Select(0, 0, 2, 1);
+  RoundTrip([&] { table->ComputeColFormula(&view, "sum"); });
+  EXPECT_EQ(table->GetCell(3, 1)->GetFormula(), "=sum(B1:B3)");
+  EXPECT_EQ(table->GetCell(3, 1)->GetPlainText(), "36");
+}
+
+TEST_F(TableUndoRoundTrip, FormulaFill) {
+  table->GetCell(3, 0)->SetFormula("=sum(a1:a3)");
+  Select(3, 0, 3, 2);
+  RoundTrip([&] { table->FillFormula(&view); });
+  EXPECT_EQ(table->GetCell(3, 2)->GetFormula(), "=SUM(C1:C3)");
+  EXPECT_EQ(table->GetCell(3, 2)->GetPlainText(), "39");
+}
+
+TEST_F(TableUndoRoundTrip, AutoFillOfAColumn) {
+  Select(0, 1, 3, 1);
+  RoundTrip([&] { CTableAutoFill(table).Fill(&view, true); });
+}
+
+TEST_F(TableUndoRoundTrip, EvenRowHeights) {
+  table->SetRowsHeight(&view, 0, 0, 160);
+  table->RebuildGrid();
+  view.UndoManager().ClearUndoList();
+  Select(0, 0, 0, 0);
+  RoundTrip([&] { table->EqualizeRowHeights(&view); });
+}
+
+}  // namespace
+}  // namespace pellon

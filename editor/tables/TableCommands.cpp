@@ -2,6 +2,7 @@
 // inside the selection, clearing, and copying, cutting and pasting blocks of cell text.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "editor/model/CellText.h"
@@ -11,6 +12,9 @@
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
 #include "editor/tables/UndoTable.h"
+#include "editor/model/FontColor.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/text/UndoText.h"
 
 namespace pellon {
 
@@ -52,18 +56,70 @@ void CTableFrame::RecordCells(CEditView* view, const std::vector<CTableCell*>& c
 
 // ---- character and paragraph attributes ----
 
+namespace {
+
+// An empty cell keeps a character attribute only in its typing attributes, which are not stored: it gets one
+// empty row first, so that the attribute has a row to apply to and is saved with the cell.
+void GiveTextRow(CEditView* view, CTableCell* cell) {
+  if (cell->GetRowCount() == 0) cell->SetPlainText(view, {});
+}
+
+}  // namespace
+
+void CTableFrame::ApplyToEditedCell(CEditView* view, const std::function<void(CTableCell*)>& apply) {
+  if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, m_curCell);
+  GiveTextRow(view, m_curCell);
+  apply(m_curCell);
+  if (view != nullptr) m_curCell->Relayout(view, 0, false);
+}
+
 template <class Apply>
 void CTableFrame::ApplyToSelection(CEditView* view, Apply apply) {
   if (m_curCell == nullptr) return;
   if (IsCurCellEdited()) {
-    apply(m_curCell);
+    ApplyToEditedCell(view, apply);
     return;
   }
   RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
+    GiveTextRow(view, cell);
     apply(cell);
     if (view != nullptr) view->InvalidateObj(cell, false);
   }
+  MarkModified(view);
+}
+
+void CTableFrame::SetCharMargin(CEditView* view, int margin) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetCharMargin(view, margin); });
+}
+void CTableFrame::SetDeleteLine(CEditView* view, int deleteLine) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetDeleteLine(view, deleteLine); });
+}
+void CTableFrame::SetAspectX(CEditView* view, int aspect) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetAspectX(view, aspect); });
+}
+void CTableFrame::SetSenType(CEditView* view, int type) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetSenType(view, type); });
+}
+void CTableFrame::SetSenMacro(CEditView* view, const std::string& macro) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetSenMacro(view, macro); });
+}
+void CTableFrame::SetTextEffect(CEditView* view, int effect) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetTextEffect(view, effect); });
+}
+void CTableFrame::SetSenGroundColor(CEditView* view, COLORREF color) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetSenGroundColor(view, color); });
+}
+
+// Line spacing goes to the edited current cell whatever the selection, and also to every selected cell.
+void CTableFrame::SetLineSpace(CEditView* view, int space) {
+  if (m_curCell == nullptr) return;
+  if (IsCurCellEdited()) {
+    ApplyToEditedCell(view, [&](CTableCell* cell) { cell->SetLineSpace(view, space); });
+    return;
+  }
+  RecordCells(view, m_selCells);
+  for (CTableCell* cell : m_selCells) cell->SetLineSpace(view, space);
   MarkModified(view);
 }
 
@@ -109,6 +165,19 @@ bool CTableFrame::GetItalic() const { return m_curCell != nullptr && m_curCell->
 int CTableFrame::GetUnderLine() const { return m_curCell != nullptr ? m_curCell->GetUnderLine() : -1; }
 int CTableFrame::GetAlignment() const { return m_curCell != nullptr ? m_curCell->GetAlignment() : -1; }
 int CTableFrame::GetVerAlignment() const { return m_curCell != nullptr ? m_curCell->GetVerAlignment() : -1; }
+int CTableFrame::GetFontHeight() const {
+  return m_curCell != nullptr ? m_curCell->GetFontHeight() : FontSizeToHeight(GetFontSize());
+}
+int CTableFrame::GetCharMargin() const { return m_curCell != nullptr ? m_curCell->GetCharMargin() : 0; }
+int CTableFrame::GetDeleteLine() const { return m_curCell != nullptr ? m_curCell->GetDeleteLine() : 0; }
+int CTableFrame::GetAspectX() const { return m_curCell != nullptr ? m_curCell->GetAspectX() : 100; }
+int CTableFrame::GetSenType() const { return m_curCell != nullptr ? m_curCell->GetSenType() : 0; }
+std::string CTableFrame::GetSenMacro() const { return m_curCell != nullptr ? m_curCell->GetSenMacro() : std::string(); }
+int CTableFrame::GetTextEffect() const { return m_curCell != nullptr ? m_curCell->GetTextEffect() : 0; }
+COLORREF CTableFrame::GetSenGroundColor() const {
+  return m_curCell != nullptr ? m_curCell->GetSenGroundColor() : 0xFFFFFF;
+}
+int CTableFrame::GetLineSpace() const { return m_curCell != nullptr ? m_curCell->GetLineSpace() : 0; }
 
 // ---- number formats ----
 

@@ -7,7 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "editor/model/SenAttrib.h"
 #include "editor/tables/TableAutoFill.h"
+#include "platform/archive/Archive.h"
 #include "editor/tables/TableCell.h"
 #include "tests/editor/tables/TableFixture.h"
 
@@ -49,7 +51,9 @@ class TableUndoRoundTrip : public ::testing::Test, public TableFixture {
             << "] '" << cell->GetPlainText() << "' f'" << cell->GetFormula() << "' w" << cell->GetWeight() << " v"
             << cell->GetVerAlignment() << " b" << cell->GetLineStyle(0) << "/" << cell->GetLineColor(0) << ","
             << cell->GetLineStyle(1) << "/" << cell->GetLineColor(1) << " n" << (cell->GetNumberFormat() != nullptr)
-            << "\n";
+            << " d" << cell->GetDeleteLine() << " e" << cell->GetTextEffect() << " g" << cell->GetSenGroundColor()
+            << " s" << cell->GetLineSpace() << " m" << cell->GetCharMargin() << " x" << cell->GetAspectX() << " t"
+            << cell->GetSenType() << " rows" << cell->GetRowCount() << "\n";
       }
     }
     return out.str();
@@ -169,6 +173,75 @@ TEST_F(TableUndoRoundTrip, EvenRowHeights) {
   view.UndoManager().ClearUndoList();
   Select(0, 0, 0, 0);
   RoundTrip([&] { table->EqualizeRowHeights(&view); });
+}
+
+// Character and paragraph attributes on selected cells, one of them empty: every cell takes the attribute, the
+// empty one keeps it when stored and read back, and one undo step restores all of them.
+struct AttribCase {
+  const char* name;
+  std::function<void(CTableFrame*, CEditView*)> set;
+  std::function<int(const CBasicObj*)> get;
+  int value;
+};
+
+void PrintTo(const AttribCase& c, std::ostream* out) { *out << c.name; }
+
+class TableCellAttributes : public TableUndoRoundTrip, public ::testing::WithParamInterface<AttribCase> {};
+
+TEST_P(TableCellAttributes, GoToEverySelectedCellAndAreKept) {
+  const AttribCase& c = GetParam();
+  table->GetCell(0, 2)->SetCellText(&view, "");
+  Select(0, 0, 0, 2);
+  RoundTrip([&] { c.set(table, &view); });
+  for (int column = 0; column < 3; ++column) EXPECT_EQ(c.get(table->GetCell(0, column)), c.value) << column;
+  EXPECT_NE(c.get(table->GetCell(0, 3)), c.value);
+  EXPECT_EQ(c.get(table), c.value);  // the table answers its current cell's value
+  platform::Archive out = platform::Archive::Storing();
+  out.WriteObject(table->GetCell(0, 2));
+  platform::Archive in = platform::Archive::Loading(out.TakeBytes());
+  const std::unique_ptr<CTableCell> reread = in.ReadOwnedObject<CTableCell>();
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(c.get(reread.get()), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, TableCellAttributes,
+    ::testing::Values(
+        AttribCase{"Weight", [](CTableFrame* t, CEditView* v) { t->SetWeight(v, 700); },
+                   [](const CBasicObj* o) { return o->GetWeight(); }, 700},
+        AttribCase{"DeleteLine", [](CTableFrame* t, CEditView* v) { t->SetDeleteLine(v, 1); },
+                   [](const CBasicObj* o) { return o->GetDeleteLine(); }, 1},
+        AttribCase{"CharMargin", [](CTableFrame* t, CEditView* v) { t->SetCharMargin(v, 12); },
+                   [](const CBasicObj* o) { return o->GetCharMargin(); }, 12},
+        AttribCase{"AspectX", [](CTableFrame* t, CEditView* v) { t->SetAspectX(v, 150); },
+                   [](const CBasicObj* o) { return o->GetAspectX(); }, 150},
+        AttribCase{"SenType", [](CTableFrame* t, CEditView* v) { t->SetSenType(v, 1); },
+                   [](const CBasicObj* o) { return o->GetSenType(); }, 1},
+        AttribCase{"TextEffect", [](CTableFrame* t, CEditView* v) { t->SetTextEffect(v, 4); },
+                   [](const CBasicObj* o) { return o->GetTextEffect(); }, 4},
+        AttribCase{"SenGroundColor", [](CTableFrame* t, CEditView* v) { t->SetSenGroundColor(v, 0xC0C0C0); },
+                   [](const CBasicObj* o) { return static_cast<int>(o->GetSenGroundColor()); }, 0xC0C0C0},
+        AttribCase{"LineSpace", [](CTableFrame* t, CEditView* v) { t->SetLineSpace(v, 2); },
+                   [](const CBasicObj* o) { return o->GetLineSpace(); }, 2}),
+    [](const ::testing::TestParamInfo<AttribCase>& info) { return std::string(info.param.name); });
+
+// While a cell is edited the attribute goes to its caret or selection, as one undo step of the cell's text.
+TEST_F(TableUndoRoundTrip, AttributeOfTheEditedCellIsAnUndoStep) {
+  Select(1, 1, 1, 1);
+  table->GetCurCell()->SetActive(&view, true);
+  table->GetCurCell()->SelectAllText(&view);
+  table->GetCell(1, 1)->SetActive(&view, false);
+  const std::string before = State();
+  table->GetCell(1, 1)->SetActive(&view, true);
+  table->GetCell(1, 1)->SelectAllText(&view);
+  table->SetWeight(&view, 700);
+  EXPECT_EQ(table->GetCell(1, 1)->GetWeight(), 700);
+  EXPECT_EQ(table->GetCell(1, 2)->GetWeight(), 400);
+  ASSERT_TRUE(view.UndoManager().CanUndo());
+  view.UndoManager().Undo();
+  EXPECT_TRUE(view.UndoManager().CanRedo());
+  table->GetCell(1, 1)->SetActive(&view, false);  // the stored text, not the typing attributes
+  EXPECT_EQ(State(), before);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ std::string BlockText(const CTableCell* cell) {
   return text;
 }
 
-// Keeps double-byte characters, CR, tab and 32..127; drops every other control character.
+// Keeps double-byte characters, the Euro sign (0x80, a character of one byte), CR, tab and 32..127; drops every
+// other control character.
 std::string CleanPastedText(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -39,7 +40,7 @@ std::string CleanPastedText(const std::string& text) {
     if (byte >= 0x81 && byte != 0xFF && i + 1 < text.size()) {
       out += text.substr(i, 2);
       ++i;
-    } else if (byte == '\r' || byte == '\t' || (byte >= 32 && byte <= 127)) {
+    } else if (byte == '\r' || byte == '\t' || (byte >= 32 && byte <= 128)) {
       out += static_cast<char>(byte);
     }
   }

@@ -120,7 +120,10 @@ void CTableFrame::SetLineSpace(CEditView* view, int space) {
     return;
   }
   RecordCells(view, m_selCells);
-  for (CTableCell* cell : m_selCells) cell->SetLineSpace(view, space);
+  for (CTableCell* cell : m_selCells) {
+    GiveTextRow(view, cell);
+    cell->SetLineSpace(view, space);
+  }
   MarkModified(view);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/model/SenAttrib.h"
+#include "editor/model/XmlDoc.h"
 #include "editor/tables/TableAutoFill.h"
 #include "platform/archive/Archive.h"
 #include "editor/tables/TableCell.h"
@@ -39,7 +40,8 @@ class TableUndoRoundTrip : public ::testing::Test, public TableFixture {
     table->SetCurCell(table->GetCell(r0, c0));
   }
   // The table as a user sees it, cell by cell in row and column order.
-  std::string State() const {
+  // `xmlForm`: only what the XML form carries (line colours and number formats are not part of it).
+  std::string State(bool xmlForm = false) const {
     std::ostringstream out;
     out << table->GetRowCount() << "x" << table->GetColCount() << "\n";
     for (int r = 0; r < table->GetRowCount(); ++r) {
@@ -49,8 +51,9 @@ class TableUndoRoundTrip : public ::testing::Test, public TableFixture {
         const CRect rect = cell->GetRect();
         out << r << "," << c << " [" << rect.left << " " << rect.top << " " << rect.right << " " << rect.bottom
             << "] '" << cell->GetPlainText() << "' f'" << cell->GetFormula() << "' w" << cell->GetWeight() << " v"
-            << cell->GetVerAlignment() << " b" << cell->GetLineStyle(0) << "/" << cell->GetLineColor(0) << ","
-            << cell->GetLineStyle(1) << "/" << cell->GetLineColor(1) << " n" << (cell->GetNumberFormat() != nullptr)
+            << cell->GetVerAlignment() << " b" << cell->GetLineStyle(0) << "/" << (xmlForm ? 0 : cell->GetLineColor(0))
+            << "," << cell->GetLineStyle(1) << "/" << (xmlForm ? 0 : cell->GetLineColor(1)) << " n"
+            << (!xmlForm && cell->GetNumberFormat() != nullptr)
             << " d" << cell->GetDeleteLine() << " e" << cell->GetTextEffect() << " g" << cell->GetSenGroundColor()
             << " s" << cell->GetLineSpace() << " m" << cell->GetCharMargin() << " x" << cell->GetAspectX() << " t"
             << cell->GetSenType() << " rows" << cell->GetRowCount() << "\n";
@@ -175,6 +178,55 @@ TEST_F(TableUndoRoundTrip, EvenRowHeights) {
   RoundTrip([&] { table->EqualizeRowHeights(&view); });
 }
 
+// A table made by editing commands, written and read back, natively and as XML, shows the same cells.
+class TableKept : public TableUndoRoundTrip {
+ protected:
+  // `emptyCell`: one of the cells that get character attributes is empty (the XML form drops an empty paragraph).
+  void Edit(bool emptyCell) {
+    table->GetCell(0, 0)->SetCellText(&view, Ansi("€5 体温"));
+    if (emptyCell) table->GetCell(0, 3)->ClearText(&view);
+    Select(0, 0, 0, 3);
+    table->SetWeight(&view, 700);
+    table->SetDeleteLine(&view, 1);
+    Select(1, 1, 2, 2);
+    table->SetSelAllBorders(&view, 2, 0x0000FF);
+    ASSERT_TRUE(table->MergeSelCells(&view));
+    Select(3, 0, 3, 0);
+    table->SetVerAlignment(&view, 2);
+    table->GetCell(3, 1)->SetFormula("=A1+B1");
+    Select(0, 0, 2, 0);
+    table->ComputeColFormula(&view, "sum");
+    Select(0, 2, 0, 2);
+    table->SetSelAmountFormat(&view);
+  }
+};
+
+TEST_F(TableKept, ThroughTheNativeFile) {
+  Edit(true);
+  const std::string made = State();
+  platform::Archive out = platform::Archive::Storing();
+  out.WriteObject(table);
+  platform::Archive in = platform::Archive::Loading(out.TakeBytes());
+  std::unique_ptr<CTableFrame> reread = in.ReadOwnedObject<CTableFrame>();
+  ASSERT_NE(reread, nullptr);
+  table = reread.get();
+  EXPECT_EQ(State(), made);
+}
+
+TEST_F(TableKept, ThroughXml) {
+  Edit(false);
+  const std::string made = State(true);
+  const std::string text = table->GetXmlText();
+  CXmlDoc xml;
+  ASSERT_TRUE(xml.SetDocText(text));
+  ASSERT_TRUE(xml.FindElement("TableFrame"));
+  CTableFrame reread;
+  reread.ReadTableXml(&view, &xml);
+  table = &reread;
+  EXPECT_EQ(State(true), made);
+  EXPECT_EQ(reread.GetXmlText(), text);
+}
+
 // Character and paragraph attributes on selected cells, one of them empty: every cell takes the attribute, the
 // empty one keeps it when stored and read back, and one undo step restores all of them.
 struct AttribCase {
@@ -190,7 +242,7 @@ class TableCellAttributes : public TableUndoRoundTrip, public ::testing::WithPar
 
 TEST_P(TableCellAttributes, GoToEverySelectedCellAndAreKept) {
   const AttribCase& c = GetParam();
-  table->GetCell(0, 2)->SetCellText(&view, "");
+  table->GetCell(0, 2)->ClearText(&view);
   Select(0, 0, 0, 2);
   RoundTrip([&] { c.set(table, &view); });
   for (int column = 0; column < 3; ++column) EXPECT_EQ(c.get(table->GetCell(0, column)), c.value) << column;

@@ -178,6 +178,33 @@ TEST_F(TableUndoRoundTrip, EvenRowHeights) {
   RoundTrip([&] { table->EqualizeRowHeights(&view); });
 }
 
+// Splitting the table in two: undo joins the parts again and takes the new table off the page; redo parts them.
+TEST_F(TableUndoRoundTrip, SplittingTheTableAtARow) {
+  MergeDown(*table, 1, 0, 2);
+  view.UndoManager().ClearUndoList();
+  Select(2, 1, 2, 1);
+  CTablePage* page = form->GetPage(0);
+  const size_t objects = page->Objects().size();
+  const std::string before = State();
+  CTableFrame* lower = table->SplitTable(&view, true);
+  ASSERT_NE(lower, nullptr);
+  EXPECT_EQ(page->Objects().size(), objects + 1);
+  EXPECT_EQ(table->GetRowCount(), 2);
+  EXPECT_EQ(lower->GetRowCount(), 2);
+  EXPECT_EQ(lower->GetRect().top, table->GetRect().bottom + 24);
+  // The merged cell is cut at the line; the new table gets an empty cell for the rest of it.
+  EXPECT_EQ(table->GetCell(1, 0)->GetRect().bottom, 160);
+  EXPECT_EQ(lower->GetCell(0, 0)->GetPlainText(), "");
+  EXPECT_EQ(lower->GetCell(0, 1)->GetPlainText(), "22");
+  const std::string after = State();
+  view.UndoManager().Undo();
+  EXPECT_EQ(page->Objects().size(), objects);
+  EXPECT_EQ(State(), before);
+  view.UndoManager().Redo();
+  EXPECT_EQ(page->Objects().size(), objects + 1);
+  EXPECT_EQ(State(), after);
+}
+
 // A table made by editing commands, written and read back, natively and as XML, shows the same cells.
 class TableKept : public TableUndoRoundTrip {
  protected:

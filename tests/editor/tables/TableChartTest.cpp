@@ -299,6 +299,33 @@ TEST_F(TableCharts, TypingIntoAnActiveChartMakesATextPartAndKeysMoveOrRemovePart
   EXPECT_EQ(chart->GetWeight(), 700);
   view.UndoManager().Undo();
   EXPECT_EQ(frame->GetWeight(), 400);
+  // So do strike-through, raise, effect, shading, spacing, scaling and the paragraph's indent.
+  chart->OnLButtonDown(&view, 0, 100 + 50, 100 + 40);
+  const int indent = frame->GetFirstLineIndent();
+  chart->SetDeleteLine(&view, 1);
+  chart->SetSenType(&view, 1);
+  chart->SetTextEffect(&view, 4);
+  chart->SetSenGroundColor(&view, 0xC0C0C0);
+  chart->SetCharMargin(&view, 12);
+  chart->SetAspectX(&view, 150);
+  chart->SetFirstLineIndent(&view, 40);
+  EXPECT_EQ(frame->GetDeleteLine(), 1);
+  EXPECT_EQ(frame->GetSenType(), 1);
+  EXPECT_EQ(frame->GetTextEffect(), 4);
+  EXPECT_EQ(frame->GetSenGroundColor(), 0xC0C0C0u);
+  EXPECT_EQ(frame->GetCharMargin(), 12);
+  EXPECT_EQ(frame->GetAspectX(), 150);
+  EXPECT_EQ(frame->GetFirstLineIndent(), 40);
+  EXPECT_EQ(chart->GetDeleteLine(), 1);
+  EXPECT_EQ(chart->GetAspectX(), 150);
+  for (int i = 0; i < 7; ++i) view.UndoManager().Undo();
+  EXPECT_EQ(frame->GetDeleteLine(), 0);
+  EXPECT_EQ(frame->GetAspectX(), 100);
+  EXPECT_EQ(frame->GetFirstLineIndent(), indent);
+  // With nothing chosen the chart answers as any object does.
+  chart->UpdateSelection(&view);
+  EXPECT_EQ(chart->GetAspectX(), 100);
+  EXPECT_EQ(chart->GetSenGroundColor(), 0xFFFFFFu);
 }
 
 TEST_F(TableCharts, ChartSheetIsTheObjectSheetUnlessProtected) {

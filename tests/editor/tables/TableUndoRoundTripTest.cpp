@@ -9,6 +9,7 @@
 
 #include "editor/model/SenAttrib.h"
 #include "editor/model/XmlDoc.h"
+#include "editor/text/KeyState.h"
 #include "editor/tables/TableAutoFill.h"
 #include "platform/archive/Archive.h"
 #include "editor/tables/TableCell.h"
@@ -125,11 +126,7 @@ TEST_F(TableUndoRoundTrip, SplittingACell) {
   RoundTrip([&] { table->SplitCurCell(&view, 2, 2); });
 }
 
-TEST_F(TableUndoRoundTrip, MovingALineSegment) {
-  Select(1, 1, 1, 1);
-  const int x = table->GetCell(0, 1)->GetRight();
-  RoundTrip([&] { ASSERT_TRUE(table->MoveVLineSegment(&view, x, 0, table->GetRect().Height() - 1, 30)); });
-}
+
 
 TEST_F(TableUndoRoundTrip, SortingRows) {
   Select(0, 0, 0, 0);
@@ -176,6 +173,32 @@ TEST_F(TableUndoRoundTrip, EvenRowHeights) {
   view.UndoManager().ClearUndoList();
   Select(0, 0, 0, 0);
   RoundTrip([&] { table->EqualizeRowHeights(&view); });
+}
+
+// Dragging one segment of a grid line with Shift, beside the edited cell, is one undo step.
+TEST_F(TableUndoRoundTrip, DraggingALineSegmentIsOneStep) {
+  Select(1, 1, 1, 1);
+  table->SetActive(&view, true);
+  table->GetCurCell()->SetActive(&view, true);
+  const CRect outer = table->GetRect();
+  const CRect cell = table->GetCell(1, 1)->GetRect();
+  CTableCell* edited = table->GetCell(1, 1);
+  CTableCell* above = table->GetCell(0, 1);
+  const std::string before = State();
+  ScopedKeyHeld shift(16);
+  table->OnLButtonDown(&view, 4 /* Shift */, outer.left + cell.left, outer.top + (cell.top + cell.bottom) / 2);
+  ASSERT_TRUE(table->IsLineDragging());
+  table->OnLButtonUp(&view, 0, outer.left + cell.left + 40, outer.top + (cell.top + cell.bottom) / 2);
+  const std::string after = State();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(edited->GetLeft(), cell.left + 40);
+  EXPECT_EQ(above->GetLeft(), cell.left);  // only the segment beside the edited cell moves
+  view.UndoManager().Undo();
+  EXPECT_EQ(State(), before);
+  EXPECT_FALSE(view.UndoManager().CanUndo());
+  view.UndoManager().Redo();
+  EXPECT_EQ(State(), after);
+  EXPECT_FALSE(view.UndoManager().CanRedo());
 }
 
 // Splitting the table in two: undo joins the parts again and takes the new table off the page; redo parts them.

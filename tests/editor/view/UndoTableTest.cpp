@@ -418,8 +418,16 @@ TEST_F(UndoTable, CapturesRefuseWhatTheyCannotRecord) {
 TEST_F(UndoTable, MovedLineSegmentGoesBack) {
   CTableFrame* table = Place(2, 2);
   const std::string before = doc.SaveToBytes();
+  // The segment move leaves the record to its caller (the line drag), which records it once the grid is rebuilt.
+  std::vector<CTableCell*> cells;
+  table->CollectCells(cells);
+  std::vector<CRect> rectsBefore;
+  table->CollectCellRects(rectsBefore);
   ASSERT_TRUE(table->MoveVLineSegment(&view, 200, 0, 79, 40));
   table->RebuildGrid();
+  std::vector<CRect> rectsAfter;
+  table->CollectCellRects(rectsAfter);
+  ASSERT_TRUE(AddTableRowsUndo(undo(), 2, 1, cells, rectsBefore, rectsAfter));
   ASSERT_EQ(table->GetCell(0, 0)->GetRight(), 240);
   const std::string after = doc.SaveToBytes();
   ExpectRoundTrips(before, after);

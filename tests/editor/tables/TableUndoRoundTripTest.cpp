@@ -201,6 +201,55 @@ TEST_F(TableUndoRoundTrip, DraggingALineSegmentIsOneStep) {
   EXPECT_FALSE(view.UndoManager().CanRedo());
 }
 
+// The line tools, by the table's own mouse handlers (page coordinates): erasing hides the borders along the
+// line, drawing across cells splits them; each gesture is one undo step.
+class TableLineTools : public TableUndoRoundTrip {
+ protected:
+  void Gesture(int mode, CPoint from, CPoint to) {
+    table->SetActive(&view, true);
+    table->m_lineToolMode = mode;
+    const CRect outer = table->GetRect();
+    table->OnLButtonDown(&view, 1, outer.left + from.x, outer.top + from.y);
+    table->OnMouseMove(&view, 1, outer.left + to.x, outer.top + to.y);
+    table->OnLButtonUp(&view, 0, outer.left + to.x, outer.top + to.y);
+  }
+};
+
+TEST_F(TableLineTools, ErasingHidesTheBordersAlongTheLine) {
+  RoundTrip([&] { Gesture(2, CPoint(205, 158), CPoint(595, 162)); });
+  EXPECT_EQ(table->GetCell(1, 1)->GetLineStyle(CTableCell::kBottomBorder), 5);
+  EXPECT_EQ(table->GetCell(1, 2)->GetLineStyle(CTableCell::kBottomBorder), 5);
+  EXPECT_EQ(table->GetCell(1, 0)->GetLineStyle(CTableCell::kBottomBorder), 0);
+  EXPECT_EQ(table->GetCell(1, 3)->GetLineStyle(CTableCell::kBottomBorder), 0);
+  EXPECT_EQ(table->GetRowCount(), 4);  // erasing never merges
+}
+
+TEST_F(TableLineTools, DrawingAcrossCellsSplitsThem) {
+  RoundTrip([&] { Gesture(1, CPoint(10, 40), CPoint(590, 40)); });
+  EXPECT_EQ(table->GetRowCount(), 5);
+  EXPECT_EQ(table->GetCell(0, 0)->GetRect(), CRect(0, 0, 200, 40));
+  EXPECT_EQ(table->GetCell(0, 3)->GetRect(), CRect(600, 0, 800, 80));  // not crossed: whole
+  EXPECT_EQ(table->GetCell(1, 2)->GetRect(), CRect(400, 40, 600, 80));
+}
+
+TEST_F(TableLineTools, AShortDragDrawsNothing) {
+  const std::string before = State();
+  Gesture(1, CPoint(10, 40), CPoint(14, 40));
+  EXPECT_EQ(State(), before);
+  EXPECT_FALSE(view.UndoManager().CanUndo());
+}
+
+TEST_F(TableLineTools, ADiagonalBecomesALineOfTheCell) {
+  CTableCell* cell = table->GetCell(1, 1);
+  Gesture(1, CPoint(203, 83), CPoint(396, 157));
+  ASSERT_EQ(cell->GetChildCount(), 1);
+  EXPECT_EQ(cell->Children()[0]->GetRect(), CRect(0, 0, 200, 80));
+  view.UndoManager().Undo();
+  EXPECT_EQ(cell->GetChildCount(), 0);
+  view.UndoManager().Redo();
+  EXPECT_EQ(cell->GetChildCount(), 1);
+}
+
 // Splitting the table in two: undo joins the parts again and takes the new table off the page; redo parts them.
 TEST_F(TableUndoRoundTrip, SplittingTheTableAtARow) {
   MergeDown(*table, 1, 0, 2);

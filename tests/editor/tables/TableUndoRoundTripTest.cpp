@@ -57,7 +57,7 @@ class TableUndoRoundTrip : public ::testing::Test, public TableFixture {
             << (!xmlForm && cell->GetNumberFormat() != nullptr)
             << " d" << cell->GetDeleteLine() << " e" << cell->GetTextEffect() << " g" << cell->GetSenGroundColor()
             << " s" << cell->GetLineSpace() << " m" << cell->GetCharMargin() << " x" << cell->GetAspectX() << " t"
-            << cell->GetSenType() << " rows" << cell->GetRowCount() << "\n";
+            << cell->GetSenType() << " z" << cell->GetFontSize() << " rows" << cell->GetRowCount() << "\n";
       }
     }
     return out.str();
@@ -104,6 +104,14 @@ TEST_F(TableUndoRoundTrip, AllBordersOfACellInTheMiddle) {
 TEST_F(TableUndoRoundTrip, VerticalAlignment) {
   Select(0, 0, 1, 0);
   RoundTrip([&] { table->SetVerAlignment(&view, 2); });
+}
+
+TEST_F(TableUndoRoundTrip, LargerFontOnTheSelectedCells) {
+  Select(0, 0, 1, 1);
+  const int size = table->GetCell(0, 0)->GetFontSize();
+  RoundTrip([&] { table->ChangeFontSize(&view, true); });
+  EXPECT_NE(table->GetCell(1, 1)->GetFontSize(), size);
+  EXPECT_EQ(table->GetCell(2, 2)->GetFontSize(), size);
 }
 
 TEST_F(TableUndoRoundTrip, DeletingARow) {

@@ -114,6 +114,18 @@ TEST_F(TableUndoRoundTrip, LargerFontOnTheSelectedCells) {
   EXPECT_EQ(table->GetCell(2, 2)->GetFontSize(), size);
 }
 
+// Number formats are undone too (one step), though the commands need not record one.
+TEST_F(TableUndoRoundTrip, NumberFormatsOfTheSelectedCells) {
+  Select(0, 0, 0, 1);
+  RoundTrip([&] { table->SetSelAmountFormat(&view); });
+  EXPECT_EQ(table->GetCell(0, 1)->GetPlainText(), "2.00");
+  view.UndoManager().ClearUndoList();
+  RoundTrip([&] { table->IncreaseSelDecimals(&view); });
+  EXPECT_EQ(table->GetCell(0, 1)->GetPlainText(), "2.000");
+  view.UndoManager().ClearUndoList();
+  RoundTrip([&] { table->SetSelPercentFormat(&view); });
+}
+
 TEST_F(TableUndoRoundTrip, DeletingARow) {
   Select(1, 1, 1, 1);
   RoundTrip([&] { table->DeleteCurRow(&view); });

@@ -126,6 +126,19 @@ TEST_F(TableUndoRoundTrip, NumberFormatsOfTheSelectedCells) {
   RoundTrip([&] { table->SetSelPercentFormat(&view); });
 }
 
+// An appearance style, its corner diagonal included, is one undo step.
+TEST_F(TableUndoRoundTrip, AppearanceStyleWithACornerDiagonal) {
+  Select(1, 1, 1, 1);
+  CTableCell* corner = table->GetCell(0, 0);
+  RoundTrip([&] { table->SetOutLookStyle(&view, 26); });
+  EXPECT_EQ(corner->GetChildCount(), 1);
+  view.UndoManager().Undo();
+  EXPECT_EQ(corner->GetChildCount(), 0);
+  EXPECT_EQ(table->GetLineStyle(0), 100);
+  view.UndoManager().Redo();
+  EXPECT_EQ(corner->GetChildCount(), 1);
+}
+
 TEST_F(TableUndoRoundTrip, DeletingARow) {
   Select(1, 1, 1, 1);
   RoundTrip([&] { table->DeleteCurRow(&view); });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QImage>
 #include <QRadioButton>
 #include <memory>
@@ -231,6 +233,25 @@ TEST_F(TableCharts, PiePaintsEachSliceInItsColour) {
   EXPECT_EQ(image.pixel(380, 220), Rgb(SeriesColor(0)));
   EXPECT_EQ(image.pixel(220, 220), Rgb(SeriesColor(1)));
   EXPECT_EQ(image.pixel(380, 380), Rgb(SeriesColor(1)));
+  EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
+}
+
+// Values whose total overflows, and any stored start angle, give a pie that draws without an undefined angle.
+TEST_F(TableCharts, PieWithExtremeValuesAndAnglesStillDraws) {
+  CPieChart pie(&view, 100, 100, 500, 500, nullptr);
+  pie.m_labelMode = CPieChart::kNoLabels;
+  pie.AddSlice(&view, "#")->m_value = 1e308;
+  pie.AddSlice(&view, "#")->m_value = 1e308;
+  EXPECT_EQ(pie.Sweeps(), (std::vector<int>{0, 0}));
+  pie.m_slices[1]->m_value = -1e308;
+  EXPECT_EQ(pie.Sweeps(), (std::vector<int>{0, 0}));
+  const CRect rect(0, 0, 200, 200);
+  EXPECT_EQ(CPieChart::PointOnEllipse(rect, std::numeric_limits<int>::min(), 0),
+            CPieChart::PointOnEllipse(rect, static_cast<int>(-(2147483648LL % 3600)), 0));
+  pie.m_startAngle = std::numeric_limits<int>::max();
+  pie.m_slices[1]->m_value = 1;
+  pie.m_slices[0]->m_value = 1;
+  const QImage image = Paint(pie, 600, 600);
   EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
 }
 

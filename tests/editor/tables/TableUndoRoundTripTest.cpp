@@ -139,6 +139,24 @@ TEST_F(TableUndoRoundTrip, AppearanceStyleWithACornerDiagonal) {
   EXPECT_EQ(corner->GetChildCount(), 1);
 }
 
+// Inserting rows and columns beside a merged cell, and stepping sizes: each one undo step.
+TEST_F(TableUndoRoundTrip, InsertingAndSizing) {
+  MergeDown(*table, 1, 1, 2);
+  const std::vector<std::function<void()>> commands = {
+      [&] { table->InsertRowAfter(&view); }, [&] { table->InsertRowBefore(&view); },
+      [&] { table->InsertColAfter(&view); }, [&] { table->InsertColBefore(&view); },
+      [&] { table->IncRowHeight(&view); },   [&] { table->DecRowHeight(&view); },
+      [&] { table->IncColWidth(&view); },    [&] { table->DeleteCurRow(&view); },
+      [&] { table->DeleteCurCol(&view); },   [&] { table->SplitCurCell(&view, 0, 2); }};
+  for (size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(i);
+    view.UndoManager().ClearUndoList();
+    view.UndoManager().ClearRedoList();
+    Select(1, 1, 1, 1);
+    RoundTrip(commands[i]);
+  }
+}
+
 TEST_F(TableUndoRoundTrip, DeletingARow) {
   Select(1, 1, 1, 1);
   RoundTrip([&] { table->DeleteCurRow(&view); });

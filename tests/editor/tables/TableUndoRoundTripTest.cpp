@@ -301,6 +301,28 @@ TEST_F(TableLineTools, ADiagonalBecomesALineOfTheCell) {
   EXPECT_EQ(cell->GetChildCount(), 1);
 }
 
+// Dragging a whole grid line (no Shift) resizes the column before it and the row above it, one step each.
+TEST_F(TableUndoRoundTrip, DraggingWholeLines) {
+  Select(1, 1, 1, 1);
+  table->SetActive(&view, true);
+  const CRect outer = table->GetRect();
+  const int middle = outer.top + 120;
+  RoundTrip([&] {
+    table->OnLButtonDown(&view, 1, outer.left + 400, middle);
+    ASSERT_TRUE(table->IsLineDragging());
+    table->OnLButtonUp(&view, 0, outer.left + 440, middle);
+  });
+  EXPECT_EQ(table->GetColWidth(1), 240);
+  EXPECT_EQ(table->GetColWidth(2), 200);
+  view.UndoManager().ClearUndoList();
+  RoundTrip([&] {
+    table->OnLButtonDown(&view, 1, outer.left + 300, outer.top + 160);
+    ASSERT_TRUE(table->IsLineDragging());
+    table->OnLButtonUp(&view, 0, outer.left + 300, outer.top + 190);
+  });
+  EXPECT_EQ(table->GetRowHeight(1), 110);
+}
+
 // Splitting the table in two: undo joins the parts again and takes the new table off the page; redo parts them.
 TEST_F(TableUndoRoundTrip, SplittingTheTableAtARow) {
   MergeDown(*table, 1, 0, 2);

@@ -210,6 +210,9 @@ void CTableFrame::IncreaseSelDecimals(CEditView* view) {
 }
 
 // ---- borders ----
+//
+// The border setters make no undo record of their own: their caller records the cells once (the neighbours'
+// borders change as well), so that a border command with several edges is one undo step.
 
 void CTableFrame::CollectSelEdgeCells(int edge, std::vector<CTableCell*>& cells) const {
   // The smallest and largest selected column of every row (edges 0, 1) or row of every column (edges 2, 3).
@@ -254,35 +257,30 @@ void CTableFrame::SetBordersAbove(CEditView* view, const CTableCell* cell, int s
 }
 
 void CTableFrame::SetSelLeftBorder(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(0, edge);
   for (const CTableCell* cell : edge) SetBordersLeftOf(view, cell, style, color, false);
 }
 
 void CTableFrame::SetSelRightBorder(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(1, edge);
   for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, false);
 }
 
 void CTableFrame::SetSelTopBorder(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(2, edge);
   for (const CTableCell* cell : edge) SetBordersAbove(view, cell, style, color, false);
 }
 
 void CTableFrame::SetSelBottomBorder(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(3, edge);
   for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kBottomBorder, style, color, false);
 }
 
 void CTableFrame::SetSelInnerBorders(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, m_selCells);
   int top = 0, left = 0, bottom = 0, right = 0;
   GetSelCorners(top, left, bottom, right);
   for (CTableCell* cell : m_selCells) {
@@ -294,7 +292,6 @@ void CTableFrame::SetSelInnerBorders(CEditView* view, int style, COLORREF color)
 }
 
 void CTableFrame::SetAllBorders(CEditView* view, int style, COLORREF color, bool keepColor) {
-  if (!m_selCells.empty()) RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   for (CTableCell* cell : m_selCells) {
     SetBordersLeftOf(view, cell, style, color, keepColor);
     SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, keepColor);

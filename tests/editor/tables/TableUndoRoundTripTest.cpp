@@ -98,7 +98,26 @@ TEST_F(TableUndoRoundTrip, BoldOnThreeCells) {
 
 TEST_F(TableUndoRoundTrip, AllBordersOfACellInTheMiddle) {
   Select(1, 1, 1, 1);
-  RoundTrip([&] { table->SetSelAllBorders(&view, 2, 0x0000FF); });
+  RoundTrip([&] {
+    CTableFrame::RecordCells(&view, table->GetAllCells());
+    table->SetSelAllBorders(&view, 2, 0x0000FF);
+  });
+}
+
+// The cell sheet's borders page: one record of the cells, then every edge and the inner lines; one undo step
+// gives back every border.
+TEST_F(TableUndoRoundTrip, BordersOfTheCellSheetAreOneStep) {
+  Select(1, 1, 2, 2);
+  RoundTrip([&] {
+    CTableFrame::RecordCells(&view, table->GetAllCells());
+    table->SetSelLeftBorder(&view, 100, 0x0000FF);
+    table->SetSelRightBorder(&view, 100, 0x0000FF);
+    table->SetSelTopBorder(&view, 103, 0x00FF00);
+    table->SetSelBottomBorder(&view, 103, 0x00FF00);
+    table->SetSelInnerBorders(&view, 2, 0xFF0000);
+  });
+  EXPECT_EQ(table->GetCell(1, 0)->GetLineStyle(CTableCell::kRightBorder), 100);
+  EXPECT_EQ(table->GetCell(1, 1)->GetLineStyle(CTableCell::kRightBorder), 2);
 }
 
 TEST_F(TableUndoRoundTrip, VerticalAlignment) {

@@ -174,8 +174,10 @@ void CPieChart::MoveBy(CEditView* view, int dx, int dy) {
 // ---- geometry and labels ----
 
 CPoint CPieChart::PointOnEllipse(const CRect& rect, int angle, int distance) {
-  if (angle < 0) angle = 3599 - ((3599 - angle) % 3600);
-  angle %= 3600;
+  // In 64 bits: a stored angle may be any 32-bit value.
+  std::int64_t a = angle;
+  if (a < 0) a = 3599 - ((3599 - a) % 3600);
+  angle = static_cast<int>(a % 3600);
   double r = (rect.bottom - rect.top) / 2.0;
   if (distance != 0) r += (2 * distance) / 3;
   const double t = angle * M_PI / 1800.0;
@@ -190,7 +192,10 @@ std::vector<int> CPieChart::Sweeps() const {
   std::vector<int> sweeps;
   for (const CPieCell* slice : m_slices) {
     // A pie whose values sum to 0 has no slices to show (the sweep would divide by zero).
-    sweeps.push_back(total == 0.0 ? 0 : static_cast<int>(slice->m_value * 3600 / total));
+    // Values so large that they overflow the total, or of mixed signs that nearly cancel, give no sweep that
+    // a pie can show: such a slice is left out rather than turned into an undefined angle.
+    const double sweep = total == 0.0 ? 0.0 : slice->m_value * 3600 / total;
+    sweeps.push_back(std::isfinite(sweep) && std::abs(sweep) <= 36000.0 ? static_cast<int>(sweep) : 0);
   }
   return sweeps;
 }
@@ -222,7 +227,7 @@ void CPieChart::Draw(CEditView* view, CDC* dc) {
                                                      platform::Utf8ToCp936("宋体"));
   const platform::Font oldFont = dc->SelectObject(font);
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
-  int angle = m_startAngle;
+  int angle = m_startAngle % 3600;  // the same place on the rim; the running angle then cannot overflow
   CPoint p = PointOnEllipse(r, angle, 0);
   const std::vector<int> sweeps = Sweeps();
   for (size_t i = 0; i < m_slices.size(); ++i) {

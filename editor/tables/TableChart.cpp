@@ -406,6 +406,38 @@ int CTableChart::GetAlignment() const {
   return ChosenPart() != nullptr ? ChosenPart()->GetAlignment() : CBasicObj::GetAlignment();
 }
 
+// The same for the other character and paragraph attributes.
+#define CHART_PART_ATTRIBUTE(Type, Get, Set)                                                  \
+  void CTableChart::Set(CEditView* view, Type value) {                                        \
+    SetOnChosenPart(view, [&](CBasicObj* part) { part->Set(view, value); });                  \
+  }                                                                                           \
+  Type CTableChart::Get() const { return ChosenPart() != nullptr ? ChosenPart()->Get() : CBasicObj::Get(); }
+CHART_PART_ATTRIBUTE(int, GetCharMargin, SetCharMargin)
+CHART_PART_ATTRIBUTE(int, GetAspectX, SetAspectX)
+CHART_PART_ATTRIBUTE(int, GetDeleteLine, SetDeleteLine)
+CHART_PART_ATTRIBUTE(int, GetSenType, SetSenType)
+CHART_PART_ATTRIBUTE(int, GetVerAlignment, SetVerAlignment)
+CHART_PART_ATTRIBUTE(int, GetFirstLineIndent, SetFirstLineIndent)
+CHART_PART_ATTRIBUTE(int, GetTextEffect, SetTextEffect)
+CHART_PART_ATTRIBUTE(COLORREF, GetSenGroundColor, SetSenGroundColor)
+#undef CHART_PART_ATTRIBUTE
+
+void CTableChart::SetSenMacro(CEditView* view, const std::string& macro) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetSenMacro(view, macro); });
+}
+std::string CTableChart::GetSenMacro() const {
+  return ChosenPart() != nullptr ? ChosenPart()->GetSenMacro() : CBasicObj::GetSenMacro();
+}
+int CTableChart::GetFontHeight() const {
+  return ChosenPart() != nullptr ? ChosenPart()->GetFontHeight() : CBasicObj::GetFontHeight();
+}
+void CTableChart::SetTextMargin(CEditView* view, int left, int top, int right, int bottom) {
+  SetOnChosenPart(view, [&](CBasicObj* part) { part->SetTextMargin(view, left, top, right, bottom); });
+}
+CRect CTableChart::GetTextMargin() const {
+  return ChosenPart() != nullptr ? ChosenPart()->GetTextMargin() : CBasicObj::GetTextMargin();
+}
+
 // ---- property sheet ----
 
 void CTableChart::ShowPropertySheet(CEditView* view) {

@@ -79,6 +79,27 @@ class CTableChart : public CFilledObj {
   int GetUnderLine() const override;
   void SetAlignment(CEditView* view, int alignment) override;
   int GetAlignment() const override;
+  void SetCharMargin(CEditView* view, int margin) override;
+  int GetCharMargin() const override;
+  void SetAspectX(CEditView* view, int aspect) override;
+  int GetAspectX() const override;
+  void SetSenMacro(CEditView* view, const std::string& macro) override;
+  std::string GetSenMacro() const override;
+  int GetFontHeight() const override;
+  void SetDeleteLine(CEditView* view, int deleteLine) override;
+  int GetDeleteLine() const override;
+  void SetSenType(CEditView* view, int type) override;
+  int GetSenType() const override;
+  void SetVerAlignment(CEditView* view, int alignment) override;
+  int GetVerAlignment() const override;
+  void SetFirstLineIndent(CEditView* view, int indent) override;
+  int GetFirstLineIndent() const override;
+  void SetTextMargin(CEditView* view, int left, int top, int right, int bottom) override;
+  CRect GetTextMargin() const override;
+  void SetTextEffect(CEditView* view, int effect) override;
+  int GetTextEffect() const override;
+  void SetSenGroundColor(CEditView* view, COLORREF color) override;
+  COLORREF GetSenGroundColor() const override;
 
   // The title frame (225, 20, 625, 120) with the text (code page 936) centred, bold, size 18, in 隶书.
   CTextFrame* CreateTitle(CEditView* view, const std::string& text);

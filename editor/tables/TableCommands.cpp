@@ -2,6 +2,7 @@
 // inside the selection, clearing, and copying, cutting and pasting blocks of cell text.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "editor/model/CellText.h"
@@ -11,6 +12,9 @@
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
 #include "editor/tables/UndoTable.h"
+#include "editor/model/FontColor.h"
+#include "editor/model/SenAttrib.h"
+#include "editor/text/UndoText.h"
 
 namespace pellon {
 
@@ -27,7 +31,8 @@ std::string BlockText(const CTableCell* cell) {
   return text;
 }
 
-// Keeps double-byte characters, CR, tab and 32..127; drops every other control character.
+// Keeps double-byte characters, the Euro sign (0x80, a character of one byte), CR, tab and 32..127; drops every
+// other control character.
 std::string CleanPastedText(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -35,7 +40,7 @@ std::string CleanPastedText(const std::string& text) {
     if (byte >= 0x81 && byte != 0xFF && i + 1 < text.size()) {
       out += text.substr(i, 2);
       ++i;
-    } else if (byte == '\r' || byte == '\t' || (byte >= 32 && byte <= 127)) {
+    } else if (byte == '\r' || byte == '\t' || (byte >= 32 && byte <= 128)) {
       out += static_cast<char>(byte);
     }
   }
@@ -52,17 +57,72 @@ void CTableFrame::RecordCells(CEditView* view, const std::vector<CTableCell*>& c
 
 // ---- character and paragraph attributes ----
 
+namespace {
+
+// An empty cell keeps a character attribute only in its typing attributes, which are not stored: it gets one
+// empty row first, so that the attribute has a row to apply to and is saved with the cell.
+void GiveTextRow(CEditView* view, CTableCell* cell) {
+  if (cell->GetRowCount() == 0) cell->SetPlainText(view, {});
+}
+
+}  // namespace
+
+void CTableFrame::ApplyToEditedCell(CEditView* view, const std::function<void(CTableCell*)>& apply) {
+  if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, m_curCell);
+  GiveTextRow(view, m_curCell);
+  apply(m_curCell);
+  if (view != nullptr) m_curCell->Relayout(view, 0, false);
+}
+
 template <class Apply>
 void CTableFrame::ApplyToSelection(CEditView* view, Apply apply) {
   if (m_curCell == nullptr) return;
   if (IsCurCellEdited()) {
-    apply(m_curCell);
+    ApplyToEditedCell(view, apply);
     return;
   }
   RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
+    GiveTextRow(view, cell);
     apply(cell);
     if (view != nullptr) view->InvalidateObj(cell, false);
+  }
+  MarkModified(view);
+}
+
+void CTableFrame::SetCharMargin(CEditView* view, int margin) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetCharMargin(view, margin); });
+}
+void CTableFrame::SetDeleteLine(CEditView* view, int deleteLine) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetDeleteLine(view, deleteLine); });
+}
+void CTableFrame::SetAspectX(CEditView* view, int aspect) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetAspectX(view, aspect); });
+}
+void CTableFrame::SetSenType(CEditView* view, int type) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetSenType(view, type); });
+}
+void CTableFrame::SetSenMacro(CEditView* view, const std::string& macro) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetSenMacro(view, macro); });
+}
+void CTableFrame::SetTextEffect(CEditView* view, int effect) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetTextEffect(view, effect); });
+}
+void CTableFrame::SetSenGroundColor(CEditView* view, COLORREF color) {
+  ApplyToSelection(view, [&](CTableCell* cell) { cell->SetSenGroundColor(view, color); });
+}
+
+// Line spacing goes to the edited current cell whatever the selection, and also to every selected cell.
+void CTableFrame::SetLineSpace(CEditView* view, int space) {
+  if (m_curCell == nullptr) return;
+  if (IsCurCellEdited()) {
+    ApplyToEditedCell(view, [&](CTableCell* cell) { cell->SetLineSpace(view, space); });
+    return;
+  }
+  RecordCells(view, m_selCells);
+  for (CTableCell* cell : m_selCells) {
+    GiveTextRow(view, cell);
+    cell->SetLineSpace(view, space);
   }
   MarkModified(view);
 }
@@ -109,6 +169,19 @@ bool CTableFrame::GetItalic() const { return m_curCell != nullptr && m_curCell->
 int CTableFrame::GetUnderLine() const { return m_curCell != nullptr ? m_curCell->GetUnderLine() : -1; }
 int CTableFrame::GetAlignment() const { return m_curCell != nullptr ? m_curCell->GetAlignment() : -1; }
 int CTableFrame::GetVerAlignment() const { return m_curCell != nullptr ? m_curCell->GetVerAlignment() : -1; }
+int CTableFrame::GetFontHeight() const {
+  return m_curCell != nullptr ? m_curCell->GetFontHeight() : FontSizeToHeight(GetFontSize());
+}
+int CTableFrame::GetCharMargin() const { return m_curCell != nullptr ? m_curCell->GetCharMargin() : 0; }
+int CTableFrame::GetDeleteLine() const { return m_curCell != nullptr ? m_curCell->GetDeleteLine() : 0; }
+int CTableFrame::GetAspectX() const { return m_curCell != nullptr ? m_curCell->GetAspectX() : 100; }
+int CTableFrame::GetSenType() const { return m_curCell != nullptr ? m_curCell->GetSenType() : 0; }
+std::string CTableFrame::GetSenMacro() const { return m_curCell != nullptr ? m_curCell->GetSenMacro() : std::string(); }
+int CTableFrame::GetTextEffect() const { return m_curCell != nullptr ? m_curCell->GetTextEffect() : 0; }
+COLORREF CTableFrame::GetSenGroundColor() const {
+  return m_curCell != nullptr ? m_curCell->GetSenGroundColor() : 0xFFFFFF;
+}
+int CTableFrame::GetLineSpace() const { return m_curCell != nullptr ? m_curCell->GetLineSpace() : 0; }
 
 // ---- number formats ----
 
@@ -137,6 +210,9 @@ void CTableFrame::IncreaseSelDecimals(CEditView* view) {
 }
 
 // ---- borders ----
+//
+// The border setters make no undo record of their own: their caller records the cells once (the neighbours'
+// borders change as well), so that a border command with several edges is one undo step.
 
 void CTableFrame::CollectSelEdgeCells(int edge, std::vector<CTableCell*>& cells) const {
   // The smallest and largest selected column of every row (edges 0, 1) or row of every column (edges 2, 3).
@@ -181,35 +257,30 @@ void CTableFrame::SetBordersAbove(CEditView* view, const CTableCell* cell, int s
 }
 
 void CTableFrame::SetSelLeftBorder(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(0, edge);
   for (const CTableCell* cell : edge) SetBordersLeftOf(view, cell, style, color, false);
 }
 
 void CTableFrame::SetSelRightBorder(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(1, edge);
   for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, false);
 }
 
 void CTableFrame::SetSelTopBorder(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(2, edge);
   for (const CTableCell* cell : edge) SetBordersAbove(view, cell, style, color, false);
 }
 
 void CTableFrame::SetSelBottomBorder(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   std::vector<CTableCell*> edge;
   CollectSelEdgeCells(3, edge);
   for (CTableCell* cell : edge) SetCellBorder(view, cell, CTableCell::kBottomBorder, style, color, false);
 }
 
 void CTableFrame::SetSelInnerBorders(CEditView* view, int style, COLORREF color) {
-  RecordCells(view, m_selCells);
   int top = 0, left = 0, bottom = 0, right = 0;
   GetSelCorners(top, left, bottom, right);
   for (CTableCell* cell : m_selCells) {
@@ -221,7 +292,6 @@ void CTableFrame::SetSelInnerBorders(CEditView* view, int style, COLORREF color)
 }
 
 void CTableFrame::SetAllBorders(CEditView* view, int style, COLORREF color, bool keepColor) {
-  if (!m_selCells.empty()) RecordCells(view, GetAllCells());  // the neighbours' borders change as well
   for (CTableCell* cell : m_selCells) {
     SetBordersLeftOf(view, cell, style, color, keepColor);
     SetCellBorder(view, cell, CTableCell::kRightBorder, style, color, keepColor);

@@ -90,8 +90,13 @@ bool CTableFrame::SetCellImageValue(CEditView* view, CTableCell* cell, const std
     const std::string modeText = GetXmlElementValue(value, "DispMode");
     if (!modeText.empty()) mode = std::atoi(modeText.c_str());
   } else {
-    source = platform::MakeUpper(value);
-    for (size_t at = source.find("IMAGE:"); at != std::string::npos; at = source.find("IMAGE:")) source.erase(at, 6);
+    // Every "Image:" goes, in any letter case; the path keeps its own case, as file names here are case
+    // sensitive.
+    source = value;
+    for (size_t at = platform::MakeUpper(source).find("IMAGE:"); at != std::string::npos;
+         at = platform::MakeUpper(source).find("IMAGE:")) {
+      source.erase(at, 6);
+    }
   }
   if (IsHttpAddress(source)) {
     const size_t dot = source.rfind('.');

@@ -11,6 +11,7 @@
 // bits) and the four wrap margins of the object base (2002); the object name (2003).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,23 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void SetAlignment(CEditView* view, int alignment) override;
   int GetFontSize() const override;
   void SetFontSize(CEditView* view, int size) override;
+  int GetFontHeight() const override;
+  int GetCharMargin() const override;
+  void SetCharMargin(CEditView* view, int margin) override;
+  int GetDeleteLine() const override;
+  void SetDeleteLine(CEditView* view, int deleteLine) override;
+  int GetAspectX() const override;
+  void SetAspectX(CEditView* view, int aspect) override;
+  int GetSenType() const override;
+  void SetSenType(CEditView* view, int type) override;
+  std::string GetSenMacro() const override;
+  void SetSenMacro(CEditView* view, const std::string& macro) override;
+  int GetTextEffect() const override;
+  void SetTextEffect(CEditView* view, int effect) override;
+  COLORREF GetSenGroundColor() const override;
+  void SetSenGroundColor(CEditView* view, COLORREF color) override;
+  int GetLineSpace() const override;
+  void SetLineSpace(CEditView* view, int space) override;
   void CutText(CEditView* view) override;
   void PasteText(CEditView* view, int mode) override;
   void CopyText(CEditView* view) override;
@@ -455,6 +473,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   bool IsCurCellEdited() const;
   template <class Apply>
   void ApplyToSelection(CEditView* view, Apply apply);
+  // Records the edited current cell's text for undo, then applies the attribute to its caret or selection.
+  void ApplyToEditedCell(CEditView* view, const std::function<void(CTableCell*)>& apply);
   template <class Apply>
   void FormatSelection(CEditView* view, Apply apply);
   static void SetCellBorder(CEditView* view, CTableCell* cell, int side, int style, COLORREF color, bool keepColor);

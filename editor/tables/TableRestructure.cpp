@@ -366,9 +366,6 @@ bool CTableFrame::MoveVLineSegment(CEditView* view, int x, int y1, int y2, int d
       }
     }
   }
-  const std::vector<CTableCell*> cells = GetAllCells();
-  std::vector<CRect> rectsBefore;
-  CollectCellRects(rectsBefore);
   for (CTableCell* cell : leftCells) {
     const CRect r = cell->GetRect();
     MoveCellEdge(view, cell, r.left, r.top, r.right + dx, r.bottom);
@@ -377,7 +374,7 @@ bool CTableFrame::MoveVLineSegment(CEditView* view, int x, int y1, int y2, int d
     const CRect r = cell->GetRect();
     MoveCellEdge(view, cell, r.left + dx, r.top, r.right, r.bottom);
   }
-  RecordMovedCells(view, cells, rectsBefore);
+  // The caller (the line drag) records the move with the grid rebuilt: one undo step.
   MarkModified(view);
   return true;
 }
@@ -414,9 +411,6 @@ bool CTableFrame::MoveHLineSegment(CEditView* view, int x1, int y, int x2, int d
       }
     }
   }
-  const std::vector<CTableCell*> cells = GetAllCells();
-  std::vector<CRect> rectsBefore;
-  CollectCellRects(rectsBefore);
   for (CTableCell* cell : upperCells) {
     const CRect r = cell->GetRect();
     MoveCellEdge(view, cell, r.left, r.top, r.right, r.bottom + dy);
@@ -428,7 +422,6 @@ bool CTableFrame::MoveHLineSegment(CEditView* view, int x1, int y, int x2, int d
     rowBand->RemoveCell(cell);
     AddCellToRow(cell);
   }
-  RecordMovedCells(view, cells, rectsBefore);
   return true;
 }
 

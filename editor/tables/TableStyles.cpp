@@ -1,7 +1,11 @@
 // The 36 predefined table appearances. Each starts from the base (no cell lines, no outer border, white fill)
 // and adds its steps; the user can change every attribute afterwards.
 
+#include <optional>
+
 #include "editor/drawing/Line.h"
+#include "editor/model/UndoManager.h"
+#include "editor/text/UndoInsertObj.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
@@ -76,13 +80,20 @@ void CTableFrame::AddCornerDiagonal(CEditView* view) {
     delete line;
     return;
   }
+  // The line is part of the style's undo step: undo takes it away again.
+  if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, CObArray{line}, 1);
   MarkModified(view);
 }
 
 void CTableFrame::SetOutLookStyle(CEditView* view, int style) {
   m_styleIndex = style;
   if (style < 0 || style > 35) return;
-  if (view != nullptr) AddTableCellsUndo(view->UndoManager(), 2, this);
+  // One undo step: the cells' appearance and, for the styles that draw one, the corner diagonal.
+  std::optional<CUndoStepScope> step;
+  if (view != nullptr) {
+    step.emplace(view->UndoManager());
+    AddTableCellsUndo(view->UndoManager(), 2, this);
+  }
   ClearAllCellLines(view);
   m_leftVisible = m_topVisible = m_rightVisible = m_bottomVisible = 0;
   FillAllCells(view, W);

@@ -575,8 +575,10 @@ void CTableView::OnSetSelCellLine(int code) {
       }
     }
   } else if (code == 0) {
+    CTableFrame::RecordCells(this, table->GetAllCells());
     table->ClearSelAllBorders(this);
   } else if (code == 6) {
+    CTableFrame::RecordCells(this, table->GetAllCells());
     table->SetSelAllBorders(this, 0, 0);
   } else {
     const int style = code == 7 ? 0 : 100;

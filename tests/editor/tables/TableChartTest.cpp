@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QImage>
 #include <QRadioButton>
 #include <memory>
@@ -234,6 +236,25 @@ TEST_F(TableCharts, PiePaintsEachSliceInItsColour) {
   EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
 }
 
+// Values whose total overflows, and any stored start angle, give a pie that draws without an undefined angle.
+TEST_F(TableCharts, PieWithExtremeValuesAndAnglesStillDraws) {
+  CPieChart pie(&view, 100, 100, 500, 500, nullptr);
+  pie.m_labelMode = CPieChart::kNoLabels;
+  pie.AddSlice(&view, "#")->m_value = 1e308;
+  pie.AddSlice(&view, "#")->m_value = 1e308;
+  EXPECT_EQ(pie.Sweeps(), (std::vector<int>{0, 0}));
+  pie.m_slices[1]->m_value = -1e308;
+  EXPECT_EQ(pie.Sweeps(), (std::vector<int>{0, 0}));
+  const CRect rect(0, 0, 200, 200);
+  EXPECT_EQ(CPieChart::PointOnEllipse(rect, std::numeric_limits<int>::min(), 0),
+            CPieChart::PointOnEllipse(rect, static_cast<int>(-(2147483648LL % 3600)), 0));
+  pie.m_startAngle = std::numeric_limits<int>::max();
+  pie.m_slices[1]->m_value = 1;
+  pie.m_slices[0]->m_value = 1;
+  const QImage image = Paint(pie, 600, 600);
+  EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
+}
+
 TEST_F(TableCharts, PieSheetChoosesTheLabels) {
   CPieChart pie(&view, 0, 0, 500, 500, nullptr);
   SheetResponder previous = SetSheetResponder([](CCellProSheet& sheet) {
@@ -299,6 +320,33 @@ TEST_F(TableCharts, TypingIntoAnActiveChartMakesATextPartAndKeysMoveOrRemovePart
   EXPECT_EQ(chart->GetWeight(), 700);
   view.UndoManager().Undo();
   EXPECT_EQ(frame->GetWeight(), 400);
+  // So do strike-through, raise, effect, shading, spacing, scaling and the paragraph's indent.
+  chart->OnLButtonDown(&view, 0, 100 + 50, 100 + 40);
+  const int indent = frame->GetFirstLineIndent();
+  chart->SetDeleteLine(&view, 1);
+  chart->SetSenType(&view, 1);
+  chart->SetTextEffect(&view, 4);
+  chart->SetSenGroundColor(&view, 0xC0C0C0);
+  chart->SetCharMargin(&view, 12);
+  chart->SetAspectX(&view, 150);
+  chart->SetFirstLineIndent(&view, 40);
+  EXPECT_EQ(frame->GetDeleteLine(), 1);
+  EXPECT_EQ(frame->GetSenType(), 1);
+  EXPECT_EQ(frame->GetTextEffect(), 4);
+  EXPECT_EQ(frame->GetSenGroundColor(), 0xC0C0C0u);
+  EXPECT_EQ(frame->GetCharMargin(), 12);
+  EXPECT_EQ(frame->GetAspectX(), 150);
+  EXPECT_EQ(frame->GetFirstLineIndent(), 40);
+  EXPECT_EQ(chart->GetDeleteLine(), 1);
+  EXPECT_EQ(chart->GetAspectX(), 150);
+  for (int i = 0; i < 7; ++i) view.UndoManager().Undo();
+  EXPECT_EQ(frame->GetDeleteLine(), 0);
+  EXPECT_EQ(frame->GetAspectX(), 100);
+  EXPECT_EQ(frame->GetFirstLineIndent(), indent);
+  // With nothing chosen the chart answers as any object does.
+  chart->UpdateSelection(&view);
+  EXPECT_EQ(chart->GetAspectX(), 100);
+  EXPECT_EQ(chart->GetSenGroundColor(), 0xFFFFFFu);
 }
 
 TEST_F(TableCharts, ChartSheetIsTheObjectSheetUnlessProtected) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/model/ClipboardHelpers.h"
 #include "tests/editor/tables/TableFixture.h"
 
 namespace pellon {
@@ -100,6 +101,30 @@ TEST_F(TableCommands, AttributesGoToEverySelectedCell) {
   table->SetSelAmountFormat(&view);
   EXPECT_NE(table->GetCell(0, 1)->GetNumberFormat(), nullptr);
   EXPECT_EQ(table->GetCell(0, 1)->GetPlainText(), "1.00");
+}
+
+// Through the clipboard: line feeds are dropped, so a CR LF ends a row; text after a row's last tab is not used
+// except at the very end; the Euro sign (one byte in the code page) stays, and so do Chinese characters.
+TEST_F(TableCommands, PastingFromTheClipboardKeepsEveryCharacterMeant) {
+  struct Case {
+    std::string clipboard;
+    std::vector<std::pair<std::pair<int, int>, std::string>> cells;  // UTF-8
+  };
+  const Case cases[] = {
+      {"x\ty\r\nz\tw", {{{0, 0}, "x"}, {{1, 0}, "z"}, {{1, 1}, "w"}, {{0, 1}, "1"}}},
+      {Ansi("€5 mg\t中文\t\r€\t"), {{{0, 0}, "€5 mg"}, {{0, 1}, "中文"}, {{1, 0}, "€"}, {{1, 1}, "11"}}},
+      {Ansi("价格€\r中文"), {{{0, 0}, "价格€\r中文"}, {{0, 1}, "1"}}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(SetClipboardText(c.clipboard));
+    table->PasteText(&view, 0);
+    for (const auto& [at, text] : c.cells) {
+      EXPECT_EQ(platform::Cp936ToUtf8(table->GetCell(at.first, at.second)->GetPlainText()), text)
+          << at.first << "," << at.second;
+    }
+  }
 }
 
 }  // namespace

@@ -160,6 +160,13 @@ TEST_F(TableDataBinding, ImageValueFromALocalFileBecomesTheCellPicture) {
   EXPECT_EQ(image->m_drawMode, 1);
   EXPECT_EQ(Cell(0, 0)->m_pictureSource, path);
   EXPECT_EQ(Text(0, 0), "");
+  // The short form: "Image:" and the path, which keeps its letter case; the display mode is 3.
+  Cell(1, 0)->SetObjName("Scan");
+  table->SetCellValueByVar(&view, "scan", "Image:" + path);
+  image = dynamic_cast<CImage*>(Cell(1, 0)->GetFillPicture());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->m_drawMode, 3);
+  EXPECT_EQ(Cell(1, 0)->m_pictureSource, path);
   // A missing file leaves the cell without a picture.
   table->SetCellValueByVar(&view, "Photo", "Image:/no/such/file.bmp");
   EXPECT_EQ(Cell(0, 0)->GetFillPicture(), nullptr);

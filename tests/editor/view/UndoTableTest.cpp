@@ -327,8 +327,17 @@ TEST_F(UndoTable, CellCommandsRecordTheirCells) {
   const Case cases[] = {
       {"percent format", [](CTableFrame* t, CTableView* v) { t->SetSelPercentFormat(v); }},
       {"bold", [](CTableFrame* t, CTableView* v) { t->SetWeight(v, 700); }},
-      {"all borders", [](CTableFrame* t, CTableView* v) { t->SetSelAllBorders(v, 2, 0x0000FF); }},
-      {"bottom border", [](CTableFrame* t, CTableView* v) { t->SetSelBottomBorder(v, 1, 0x00FF00); }},
+      // The border setters leave the record to their caller, which records the cells once.
+      {"all borders",
+       [](CTableFrame* t, CTableView* v) {
+         CTableFrame::RecordCells(v, t->GetAllCells());
+         t->SetSelAllBorders(v, 2, 0x0000FF);
+       }},
+      {"bottom border",
+       [](CTableFrame* t, CTableView* v) {
+         CTableFrame::RecordCells(v, t->GetAllCells());
+         t->SetSelBottomBorder(v, 1, 0x00FF00);
+       }},
       {"pasted block", [](CTableFrame* t, CTableView* v) { t->PasteBlockText(v, "p\tq\t\rr\ts\t\r"); }},
   };
   for (const Case& c : cases) {
@@ -418,8 +427,16 @@ TEST_F(UndoTable, CapturesRefuseWhatTheyCannotRecord) {
 TEST_F(UndoTable, MovedLineSegmentGoesBack) {
   CTableFrame* table = Place(2, 2);
   const std::string before = doc.SaveToBytes();
+  // The segment move leaves the record to its caller (the line drag), which records it once the grid is rebuilt.
+  std::vector<CTableCell*> cells;
+  table->CollectCells(cells);
+  std::vector<CRect> rectsBefore;
+  table->CollectCellRects(rectsBefore);
   ASSERT_TRUE(table->MoveVLineSegment(&view, 200, 0, 79, 40));
   table->RebuildGrid();
+  std::vector<CRect> rectsAfter;
+  table->CollectCellRects(rectsAfter);
+  ASSERT_TRUE(AddTableRowsUndo(undo(), 2, 1, cells, rectsBefore, rectsAfter));
   ASSERT_EQ(table->GetCell(0, 0)->GetRight(), 240);
   const std::string after = doc.SaveToBytes();
   ExpectRoundTrips(before, after);

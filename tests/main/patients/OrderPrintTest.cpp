@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "main/patients/OrderPrinting.h"
@@ -162,6 +163,35 @@ TEST_P(OrderPrintTest, TheOrderSheetWritesTheBracketMarksOfItsTableAndShowsItsRo
   const QString text = previews.Shown()[0].PageText(0);
   EXPECT_TRUE(text.contains("单独一行"));
   EXPECT_TRUE(text.contains("张小花"));
+}
+
+// A group with a deleted line in its middle is still bracketed first to last; each sheet marks only its own table,
+// and a mark left from before is rewritten.
+TEST_P(OrderPrintTest, EachSheetBracketsItsOwnGroupsAcrossDeletedLines) {
+  fx_->Db().Execute("DELETE FROM KV_cqyz WHERE zyzh = 1 AND fyzh = 3");
+  fx_->AddOrder(OrderKind::LongTerm, {1, 5, "一组5"});
+  fx_->Db().Execute("UPDATE KV_cqyz SET fzbz = 'y' WHERE zyzh = 1");
+  InstallTemplate(OrderSheetTemplate(OrderKind::Temporary));
+  InstallTemplate(OrderSheetTemplate(OrderKind::LongTerm));
+  const struct {
+    bool temporary;
+    QStringList longTerm, temporaryMarks;
+  } steps[] = {{true, {"y", "y", "y", "┓"}, {"┓", "┛"}}, {false, {"┓", "┃", "┛", " "}, {"┓", "┛"}}};
+  for (const auto& step : steps) {
+    fx_->Workstation().onModal = [&](QDialog& dialog) {
+      auto& form = dynamic_cast<TForm_PrintYz&>(dialog);
+      form.show();
+      if (step.temporary) QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
+      form.AdvToolBarButton1->click();
+      return int(QDialog::Accepted);
+    };
+    platform::ReportPreviewInterceptor previews;
+    workstation_->AdvToolBarButton1->click();
+    EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "fzbz"), step.longTerm) << step.temporary;
+    EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "fzbz"), step.temporaryMarks) << step.temporary;
+    ASSERT_EQ(previews.Shown().size(), 1u);
+    EXPECT_TRUE(previews.Shown()[0].PageText(0).contains(step.temporary ? "临时二" : "一组5"));
+  }
 }
 
 TEST_P(OrderPrintTest, TheOrderSheetRowsCarryTheRegistration) {

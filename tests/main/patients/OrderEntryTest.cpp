@@ -202,6 +202,44 @@ TEST_P(OrderEntryTest, AGroupOfDrugLinesIsNumberedPricedAndSavedTogether) {
   EXPECT_FALSE(form->DBGridEh1->model()->flags(form->DBGridEh1->model()->index(0, 0)) & Qt::ItemIsEditable);
 }
 
+// 自动行宽 of the item lists gives each shown column 5 pixels more than the wider of its widest text and its title;
+// 自动行宽 of the order grid fits its columns to what they show.
+TEST_P(OrderEntryTest, AutomaticWidthsFitTheItemListAndTheOrderGridToTheirTexts) {
+  auto form = Open();
+  form->tb1->click();
+  QTableView* list = form->DBGrid1;
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_GT(list->model()->rowCount(), 0);
+  const QFontMetrics metrics(list->font());
+  const auto expected = [&](int column) {
+    int widest = metrics.horizontalAdvance(list->model()->headerData(column, Qt::Horizontal).toString());
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(list->model()->index(row, column).data().toString()));
+    return 5 + widest;
+  };
+  for (int column = 0; column < list->model()->columnCount(); ++column) list->setColumnWidth(column, 3);
+  form->tb11->click();
+  int checked = 0;
+  for (int column = 0; column < list->model()->columnCount(); ++column) {
+    if (list->isColumnHidden(column)) continue;
+    EXPECT_EQ(list->columnWidth(column), expected(column))
+        << list->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 5);
+
+  EnterDrug(*form, "amx", "3");
+  QTableView* grid = form->DBGridEh1;
+  for (int column = 0; column < grid->model()->columnCount(); ++column) grid->setColumnWidth(column, 3);
+  form->AdvToolBarButton11->click();
+  const QFontMetrics gridMetrics(grid->font());
+  for (int column = 0; column < grid->model()->columnCount(); ++column) {
+    if (grid->isColumnHidden(column)) continue;
+    const QString text = grid->model()->index(0, column).data().toString();
+    EXPECT_GE(grid->columnWidth(column), gridMetrics.horizontalAdvance(text)) << text.toStdString();
+  }
+}
+
 TEST_P(OrderEntryTest, StartingAGroupAgainDropsThePendingLinesAndKeepsTheNumber) {
   fx_->AddOrder(OrderKind::LongTerm, {4, 1, "旧医嘱"});
   auto form = Open();

@@ -195,6 +195,25 @@ TEST_P(TransferTest, ATransferMovesThePatientLogsItAndStopsOpenLongTermOrders) {
   EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "gzhs"), QStringList{""});
 }
 
+// A transfer to the department and doctor the patient already has is made and logged like any other.
+TEST_P(TransferTest, ATransferToTheSameDepartmentAndDoctorIsLogged) {
+  fx_->AddOrder(OrderKind::LongTerm, {1, 1, "新开"});
+  auto form = Open();
+  Lookup(*form, kPatient);
+  ChooseDestination(*form, "内科", "张三");
+  ASSERT_EQ(form->ComboBox2->currentText(), "张三");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "转科操作成功！");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(fx_->Column(kPatient, "MedOffice"), "内科");
+  EXPECT_EQ(fx_->Column(kPatient, "MainDoctor"), "张三");
+  EXPECT_EQ(Column("KV_PatSwith", "SouMedOffice"), QStringList{"内科"});
+  EXPECT_EQ(Column("KV_PatSwith", "DesMedOffice"), QStringList{"内科"});
+  EXPECT_EQ(Column("KV_PatSwith", "SouMainDoctor"), QStringList{"张三"});
+  EXPECT_EQ(Column("KV_PatSwith", "DesMainDoctor"), QStringList{"张三"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "tzhs"), QStringList{kTransferStop});
+}
+
 // The patient is transferred, or archived, at another workstation after this one read him: this transfer is
 // refused with the department and doctor he is with now, and nothing of it is written or logged.
 TEST_P(TransferTest, APatientMovedAtAnotherWorkstationSinceHeWasReadIsNotTransferredAgain) {

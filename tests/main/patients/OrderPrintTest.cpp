@@ -1,10 +1,12 @@
 // The order prints: the print table and variables of prescriptions and treatment sheets, the order sheets with
 // their bracket marks and rows, and what the report engine is handed; on both engines.
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -136,7 +138,35 @@ TEST_P(OrderPrintTest, PrintingAPrescriptionShowsTheSelectedLinesInThePreview) {
   EXPECT_TRUE(text.contains("张小花"));
 }
 
+// The treatment sheet prints the line selected on the temporary tab, a pending one like a saved one, and leaves
+// the order tables as they were.
+TEST_P(OrderPrintTest, TheTreatmentSheetPrintsAPendingTemporaryLineAndWritesNoOrder) {
+  InstallTemplate(PrescriptionTemplate(PrescriptionSheet::TreatmentSheet));
+  QFile::remove(platform::ReportTemplateFolder() + "/" + PrescriptionTemplate(PrescriptionSheet::Prescription));
+  Select(workstation_->DBGridEh1, {0});
+  workstation_->PageControl1->setCurrentIndex(1);
+  workstation_->tb1->click();
+  workstation_->Edit15->setText("静脉输液");
+  workstation_->Edit18->setText("2");
+  workstation_->ComboBox16->setEditText("1");
+  workstation_->BitBtn2->click();
+  ASSERT_EQ(workstation_->DBGridEh3->model()->rowCount(), 1);
+  Select(workstation_->DBGridEh3, {0});
+  platform::ReportPreviewInterceptor previews;
+  workstation_->w1->trigger();
+  ASSERT_EQ(previews.Shown().size(), 1u);
+  ASSERT_GE(previews.Shown()[0].PageCount(), 1);
+  const QString text = previews.Shown()[0].PageText(0);
+  EXPECT_TRUE(text.contains("静脉输液"));
+  EXPECT_FALSE(text.contains("一组1"));
+  EXPECT_FALSE(text.contains("临时一"));
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "yzlr"), (QStringList{"临时一", "临时二"}));
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "fzbz"), (QStringList{"x", "x"}));
+  EXPECT_EQ(fx_->OrderCount(OrderKind::LongTerm), 4);
+}
+
 TEST_P(OrderPrintTest, AMissingTemplateShowsAnEmptyReportWithoutAMessage) {
+  QFile::remove(platform::ReportTemplateFolder() + "/" + PrescriptionTemplate(PrescriptionSheet::TreatmentSheet));
   Select(workstation_->DBGridEh1, {0});
   platform::ReportPreviewInterceptor previews;
   workstation_->w1->trigger();

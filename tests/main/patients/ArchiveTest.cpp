@@ -6,12 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "main/patients/ArchiveForms.h"
@@ -105,6 +108,45 @@ TEST_P(ArchiveTest, ArchivingInPlaceMarksTheAdmissionWhateverItsStateAndRebuilds
     EXPECT_FALSE(form->isVisible());
   }
   EXPECT_EQ(Count("KV_MedNote"), 3);  // the record documents stay
+}
+
+// Archiving takes the patient out of the main window's tree and undoing brings him back; the tree is rebuilt while
+// the form is still open.
+TEST_P(ArchiveTest, TheTreeLosesTheArchivedPatientAndRegainsHimOnUndoing) {
+  const auto treeTexts = [&] {
+    QStringList texts;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+      texts << item->text(0);
+      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+    };
+    for (int i = 0; i < fx_->Window().TreeView1->topLevelItemCount(); ++i) walk(fx_->Window().TreeView1->topLevelItem(i));
+    return texts.join("|");
+  };
+  fx_->Window().Button1->click();
+  ASSERT_TRUE(treeTexts().contains("张小花")) << treeTexts().toStdString();
+  QDialog* open = nullptr;
+  QStringList visibleAtRebuild;
+  QObject::connect(fx_->Window().Button1, &QPushButton::clicked, [&] {
+    visibleAtRebuild << (open && open->isVisible() ? "open" : "closed");
+  });
+  {
+    auto form = Open<TForm_Blgd>();
+    open = form.get();
+    Enter(*form, kPatient);
+    form->AdvToolBarButton1->click();
+    EXPECT_EQ(fx_->LastMessage().text, "病历归档成功！");
+    EXPECT_FALSE(treeTexts().contains("张小花")) << treeTexts().toStdString();
+  }
+  {
+    auto form = Open<TForm_Cxgd>();
+    open = form.get();
+    Enter(*form, kPatient);
+    form->AdvToolBarButton1->click();
+    EXPECT_EQ(fx_->LastMessage().text, "病历撤销归档成功！");
+    EXPECT_TRUE(treeTexts().contains("张小花")) << treeTexts().toStdString();
+  }
+  open = nullptr;
+  EXPECT_EQ(visibleAtRebuild, (QStringList{"open", "open"}));
 }
 
 TEST_P(ArchiveTest, OnlyTheMainDoctorArchivesAndAnUnknownNumberIsRefusedTwice) {

@@ -10,11 +10,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <thread>
 
 #include "main/patients/ArchiveForms.h"
@@ -113,17 +111,8 @@ TEST_P(ArchiveTest, ArchivingInPlaceMarksTheAdmissionWhateverItsStateAndRebuilds
 // Archiving takes the patient out of the main window's tree and undoing brings him back; the tree is rebuilt while
 // the form is still open.
 TEST_P(ArchiveTest, TheTreeLosesTheArchivedPatientAndRegainsHimOnUndoing) {
-  const auto treeTexts = [&] {
-    QStringList texts;
-    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-      texts << item->text(0);
-      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
-    };
-    for (int i = 0; i < fx_->Window().TreeView1->topLevelItemCount(); ++i) walk(fx_->Window().TreeView1->topLevelItem(i));
-    return texts.join("|");
-  };
   fx_->Window().Button1->click();
-  ASSERT_TRUE(treeTexts().contains("张小花")) << treeTexts().toStdString();
+  ASSERT_TRUE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();
   QDialog* open = nullptr;
   QStringList visibleAtRebuild;
   QObject::connect(fx_->Window().Button1, &QPushButton::clicked, [&] {
@@ -135,7 +124,7 @@ TEST_P(ArchiveTest, TheTreeLosesTheArchivedPatientAndRegainsHimOnUndoing) {
     Enter(*form, kPatient);
     form->AdvToolBarButton1->click();
     EXPECT_EQ(fx_->LastMessage().text, "病历归档成功！");
-    EXPECT_FALSE(treeTexts().contains("张小花")) << treeTexts().toStdString();
+    EXPECT_FALSE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();
   }
   {
     auto form = Open<TForm_Cxgd>();
@@ -143,7 +132,7 @@ TEST_P(ArchiveTest, TheTreeLosesTheArchivedPatientAndRegainsHimOnUndoing) {
     Enter(*form, kPatient);
     form->AdvToolBarButton1->click();
     EXPECT_EQ(fx_->LastMessage().text, "病历撤销归档成功！");
-    EXPECT_TRUE(treeTexts().contains("张小花")) << treeTexts().toStdString();
+    EXPECT_TRUE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();
   }
   open = nullptr;
   EXPECT_EQ(visibleAtRebuild, (QStringList{"open", "open"}));

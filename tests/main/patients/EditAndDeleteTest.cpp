@@ -4,8 +4,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <functional>
 #include <gtest/gtest.h>
 
 #include "main/patients/TForm_BRXXDJ_XG.h"
@@ -265,25 +263,16 @@ TEST_P(EditAndDeleteTest, TheMainDoctorDeletesATypedNumberWithoutEnter) {
 TEST_P(EditAndDeleteTest, ADeletedPatientLeavesThePatientTree) {
   fx_->AddAdmission("1004", "王在院", "0");
   fx_->AddAdmission("1005", "赵在院", "0");
-  const auto treeTexts = [&] {
-    QStringList texts;
-    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-      texts << item->text(0);
-      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
-    };
-    for (int i = 0; i < fx_->Window().TreeView1->topLevelItemCount(); ++i) walk(fx_->Window().TreeView1->topLevelItem(i));
-    return texts.join("|");
-  };
   fx_->Window().Button1->click();
-  ASSERT_TRUE(treeTexts().contains("王在院")) << treeTexts().toStdString();
-  ASSERT_TRUE(treeTexts().contains("赵在院"));
+  ASSERT_TRUE(fx_->TreeTexts().contains("王在院")) << fx_->TreeTexts().toStdString();
+  ASSERT_TRUE(fx_->TreeTexts().contains("赵在院"));
   auto form = Open<TForm_Scbrxx>();
   TypeText(form->Edit1, "1004");
   QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
   EXPECT_EQ(fx_->LastMessage().text, "删除成功！");
   EXPECT_EQ(fx_->Column("1004", "PigeonholeTag"), "8");
-  EXPECT_FALSE(treeTexts().contains("王在院")) << treeTexts().toStdString();
-  EXPECT_TRUE(treeTexts().contains("赵在院"));
+  EXPECT_FALSE(fx_->TreeTexts().contains("王在院")) << fx_->TreeTexts().toStdString();
+  EXPECT_TRUE(fx_->TreeTexts().contains("赵在院"));
 }
 
 TEST_P(EditAndDeleteTest, AnotherDoctorsPatientIsNotDeleted) {

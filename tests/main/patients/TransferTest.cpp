@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -167,13 +168,16 @@ TEST_P(TransferTest, ATransferMovesThePatientLogsItAndStopsOpenLongTermOrders) {
   fx_->AddOrder(OrderKind::Temporary, {1, 1, "临时"});
   fx_->Db().Execute("UPDATE KV_cqyz SET tzsjys = '2024-01-03 10:00' WHERE yzlr = '医生已停'");
   const int rebuildsBefore = fx_->TreeRebuilds();
+  fx_->Window().Button1->click();
+  ASSERT_TRUE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();
   auto form = Open();
   Lookup(*form, kPatient);
   ChooseDestination(*form, "外科", "李四");
   form->AdvToolBarButton1->click();
   EXPECT_EQ(fx_->LastMessage().text, "转科操作成功！");
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(fx_->TreeRebuilds(), rebuildsBefore + 1);
+  EXPECT_EQ(fx_->TreeRebuilds(), rebuildsBefore + 2);
+  EXPECT_FALSE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();  // now in 外科, with 李四
   EXPECT_EQ(fx_->Column(kPatient, "MedOffice"), "外科");
   EXPECT_EQ(fx_->Column(kPatient, "MainDoctor"), "李四");
   EXPECT_EQ(fx_->Column(kPatient, "Operator"), "李四");

@@ -566,11 +566,22 @@ TEST_P(OrderEntryTest, TheBrowseTabListsEveryAdmissionOfTheNumber) {
   EXPECT_TRUE(form->DBGridEh2->isVisible());
   ASSERT_EQ(form->DBGridEh2->model()->rowCount(), 2);
   EXPECT_EQ(Cell(form->DBGridEh2, 0, "医嘱内容"), "上次入院");
-  EXPECT_EQ(Titles(form->DBGridEh2).mid(9, 4), (QStringList{"用量单位", "单价", "总金额", "开嘱医生"}));
+  EXPECT_EQ(Titles(form->DBGridEh2),
+            (QStringList{"开始时间", "组号", "医嘱类型", "医嘱内容", "执行频率", "一次剂量", "剂量单位", "用药方式",
+                         "一天用量", "用量单位", "单价", "总金额", "开嘱医生", "过嘱护士", "医生停止时间",
+                         "护士停止时间", "停止医生", "停止护士", "最后执行时间"}));
   form->RadioButton2->click();
   EXPECT_TRUE(form->DBGridEh4->isVisible());
   EXPECT_FALSE(form->DBGridEh2->isVisible());
   EXPECT_EQ(form->DBGridEh4->model()->rowCount(), 1);
+  EXPECT_EQ(Cell(form->DBGridEh4, 0, "医嘱内容"), "临时");
+  EXPECT_EQ(Titles(form->DBGridEh4),
+            (QStringList{"开始时间", "组号", "医嘱类型", "医嘱内容", "皮试结果", "执行频率", "一次剂量", "剂量单位",
+                         "用药方式", "一天用量", "用量单位", "单价", "总金额", "开嘱医生", "过嘱护士", "执行时间"}));
+  form->PageControl1->setCurrentIndex(1);
+  EXPECT_EQ(Titles(form->DBGridEh3),
+            (QStringList{"开始时间", "组号", "医嘱类型", "医嘱内容", "皮试结果", "执行频率", "一次剂量", "剂量单位",
+                         "用药方式", "一天用量", "用量单位", "开嘱医生", "过嘱护士", "执行时间"}));
 }
 
 TEST_P(OrderEntryTest, OnlyTheOperatorWhoSavedATemplateDeletesItsLines) {

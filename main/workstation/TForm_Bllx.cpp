@@ -25,8 +25,9 @@
 
 namespace velmora {
 
-// The candidate grid's model: the tick column SelFlag is a check box, and a changed tick is written into its
-// record-type row at once.
+// The candidate grid's model: the tick column SelFlag is a check box. The ticks belong to this dialog: they are
+// kept in the rows read, never written into the shared record-type rows, so two workstations adding types at the
+// same time neither clear nor set each other's ticks.
 class RecordTypeTickModel : public platform::RecordSetModel {
  public:
   RecordTypeTickModel(platform::Query& query, QObject* parent) : RecordSetModel(query, parent), query_(query) {}
@@ -53,11 +54,6 @@ class RecordTypeTickModel : public platform::RecordSetModel {
     const bool ticked = value.toInt() == Qt::Checked;
     query_.Rows().SetValueAt(index.row(), TickColumn(), ticked ? 1 : 0);
     emit dataChanged(index, index, {Qt::CheckStateRole});
-    try {
-      query_.UpdateBatch();  // the tick lives in the shared table
-    } catch (const std::exception& error) {
-      ShowError(error);
-    }
     return true;
   }
 
@@ -200,11 +196,10 @@ void TForm_Bllx::AdvTB1Click() {
                          PatientScopeCondition() + ScopeFlagCondition(false) + " ORDER BY MedId");
         ADOQuery1.Bind("patId", main_.PatId().trimmed());
         ADOQuery1.Bind("inDate", main_.InDate().trimmed());
-        ADOQuery1.SetBatchTable("KV_MedType", {"AutoNo"});
         ADOQuery1.Open();
+        // Every opening starts with nothing ticked, whatever the shared rows hold.
         for (int row = 0; row < ADOQuery1.RecordCount(); ++row)
           ADOQuery1.Rows().SetValueAt(row, ADOQuery1.Rows().FieldIndex("SelFlag"), 0);
-        ADOQuery1.UpdateBatch();
         model_->Reload();
         model_->SetCaption("SelFlag", "选择");
         model_->SetCaption("MedType1", "病历类型名称");
@@ -335,6 +330,8 @@ void TForm_Bllx::AdvToolBarButton2Click() {
         const QString records = connection.CheckedTableName(MedNoteTableName);
         const QString patId = main_.PatId().trimmed();
         const QString inDate = main_.InDate().trimmed();
+        // All or nothing: a refused insert or update leaves none of the checked types added.
+        platform::Transaction transaction(connection);
         for (int i = CheckListBox1->count() - 1; i >= 0; --i) {
           if (CheckListBox1->item(i)->checkState() != Qt::Checked) continue;
           connection.Execute(
@@ -366,6 +363,7 @@ void TForm_Bllx::AdvToolBarButton2Click() {
                                "MedNote = :empty AND EXISTS (SELECT 1 " +
                                sameType + ")",
                            {{":patId", patId}, {":inDate", inDate}, {":empty", "无内容"}});
+        transaction.Commit();
       },
       this);
   if (!stored) return;

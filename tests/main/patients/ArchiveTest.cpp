@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -105,6 +106,36 @@ TEST_P(ArchiveTest, ArchivingInPlaceMarksTheAdmissionWhateverItsStateAndRebuilds
     EXPECT_FALSE(form->isVisible());
   }
   EXPECT_EQ(Count("KV_MedNote"), 3);  // the record documents stay
+}
+
+// Archiving takes the patient out of the main window's tree and undoing brings him back; the tree is rebuilt while
+// the form is still open.
+TEST_P(ArchiveTest, TheTreeLosesTheArchivedPatientAndRegainsHimOnUndoing) {
+  fx_->Window().Button1->click();
+  ASSERT_TRUE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();
+  QDialog* open = nullptr;
+  QStringList visibleAtRebuild;
+  QObject::connect(fx_->Window().Button1, &QPushButton::clicked, [&] {
+    visibleAtRebuild << (open && open->isVisible() ? "open" : "closed");
+  });
+  {
+    auto form = Open<TForm_Blgd>();
+    open = form.get();
+    Enter(*form, kPatient);
+    form->AdvToolBarButton1->click();
+    EXPECT_EQ(fx_->LastMessage().text, "病历归档成功！");
+    EXPECT_FALSE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();
+  }
+  {
+    auto form = Open<TForm_Cxgd>();
+    open = form.get();
+    Enter(*form, kPatient);
+    form->AdvToolBarButton1->click();
+    EXPECT_EQ(fx_->LastMessage().text, "病历撤销归档成功！");
+    EXPECT_TRUE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();
+  }
+  open = nullptr;
+  EXPECT_EQ(visibleAtRebuild, (QStringList{"open", "open"}));
 }
 
 TEST_P(ArchiveTest, OnlyTheMainDoctorArchivesAndAnUnknownNumberIsRefusedTwice) {

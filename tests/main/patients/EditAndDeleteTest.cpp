@@ -1,6 +1,7 @@
 // Editing and deleting a registration, on both engines.
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -256,6 +257,22 @@ TEST_P(EditAndDeleteTest, TheMainDoctorDeletesATypedNumberWithoutEnter) {
   EXPECT_EQ(fx_->LastMessage().text, "删除成功！");
   EXPECT_EQ(fx_->TreeRebuilds(), 1);
   EXPECT_FALSE(form->isVisible());
+}
+
+// The deleted patient leaves the main window's tree; the other patients stay in it.
+TEST_P(EditAndDeleteTest, ADeletedPatientLeavesThePatientTree) {
+  fx_->AddAdmission("1004", "王在院", "0");
+  fx_->AddAdmission("1005", "赵在院", "0");
+  fx_->Window().Button1->click();
+  ASSERT_TRUE(fx_->TreeTexts().contains("王在院")) << fx_->TreeTexts().toStdString();
+  ASSERT_TRUE(fx_->TreeTexts().contains("赵在院"));
+  auto form = Open<TForm_Scbrxx>();
+  TypeText(form->Edit1, "1004");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_EQ(fx_->LastMessage().text, "删除成功！");
+  EXPECT_EQ(fx_->Column("1004", "PigeonholeTag"), "8");
+  EXPECT_FALSE(fx_->TreeTexts().contains("王在院")) << fx_->TreeTexts().toStdString();
+  EXPECT_TRUE(fx_->TreeTexts().contains("赵在院"));
 }
 
 TEST_P(EditAndDeleteTest, AnotherDoctorsPatientIsNotDeleted) {

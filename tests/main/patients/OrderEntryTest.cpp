@@ -229,6 +229,44 @@ TEST_P(OrderEntryTest, AGroupOfDrugLinesIsNumberedPricedAndSavedTogether) {
   EXPECT_FALSE(form->DBGridEh1->model()->flags(form->DBGridEh1->model()->index(0, 0)) & Qt::ItemIsEditable);
 }
 
+// 自动行宽 of the item lists gives each shown column 5 pixels more than the wider of its widest text and its title;
+// 自动行宽 of the order grid fits its columns to what they show.
+TEST_P(OrderEntryTest, AutomaticWidthsFitTheItemListAndTheOrderGridToTheirTexts) {
+  auto form = Open();
+  form->tb1->click();
+  QTableView* list = form->DBGrid1;
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_GT(list->model()->rowCount(), 0);
+  const QFontMetrics metrics(list->font());
+  const auto expected = [&](int column) {
+    int widest = metrics.horizontalAdvance(list->model()->headerData(column, Qt::Horizontal).toString());
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(list->model()->index(row, column).data().toString()));
+    return 5 + widest;
+  };
+  for (int column = 0; column < list->model()->columnCount(); ++column) list->setColumnWidth(column, 3);
+  form->tb11->click();
+  int checked = 0;
+  for (int column = 0; column < list->model()->columnCount(); ++column) {
+    if (list->isColumnHidden(column)) continue;
+    EXPECT_EQ(list->columnWidth(column), expected(column))
+        << list->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 5);
+
+  EnterDrug(*form, "amx", "3");
+  QTableView* grid = form->DBGridEh1;
+  for (int column = 0; column < grid->model()->columnCount(); ++column) grid->setColumnWidth(column, 3);
+  form->AdvToolBarButton11->click();
+  const QFontMetrics gridMetrics(grid->font());
+  for (int column = 0; column < grid->model()->columnCount(); ++column) {
+    if (grid->isColumnHidden(column)) continue;
+    const QString text = grid->model()->index(0, column).data().toString();
+    EXPECT_GE(grid->columnWidth(column), gridMetrics.horizontalAdvance(text)) << text.toStdString();
+  }
+}
+
 TEST_P(OrderEntryTest, StartingAGroupAgainDropsThePendingLinesAndKeepsTheNumber) {
   fx_->AddOrder(OrderKind::LongTerm, {4, 1, "旧医嘱"});
   auto form = Open();
@@ -555,11 +593,22 @@ TEST_P(OrderEntryTest, TheBrowseTabListsEveryAdmissionOfTheNumber) {
   EXPECT_TRUE(form->DBGridEh2->isVisible());
   ASSERT_EQ(form->DBGridEh2->model()->rowCount(), 2);
   EXPECT_EQ(Cell(form->DBGridEh2, 0, "医嘱内容"), "上次入院");
-  EXPECT_EQ(Titles(form->DBGridEh2).mid(9, 4), (QStringList{"用量单位", "单价", "总金额", "开嘱医生"}));
+  EXPECT_EQ(Titles(form->DBGridEh2),
+            (QStringList{"开始时间", "组号", "医嘱类型", "医嘱内容", "执行频率", "一次剂量", "剂量单位", "用药方式",
+                         "一天用量", "用量单位", "单价", "总金额", "开嘱医生", "过嘱护士", "医生停止时间",
+                         "护士停止时间", "停止医生", "停止护士", "最后执行时间"}));
   form->RadioButton2->click();
   EXPECT_TRUE(form->DBGridEh4->isVisible());
   EXPECT_FALSE(form->DBGridEh2->isVisible());
   EXPECT_EQ(form->DBGridEh4->model()->rowCount(), 1);
+  EXPECT_EQ(Cell(form->DBGridEh4, 0, "医嘱内容"), "临时");
+  EXPECT_EQ(Titles(form->DBGridEh4),
+            (QStringList{"开始时间", "组号", "医嘱类型", "医嘱内容", "皮试结果", "执行频率", "一次剂量", "剂量单位",
+                         "用药方式", "一天用量", "用量单位", "单价", "总金额", "开嘱医生", "过嘱护士", "执行时间"}));
+  form->PageControl1->setCurrentIndex(1);
+  EXPECT_EQ(Titles(form->DBGridEh3),
+            (QStringList{"开始时间", "组号", "医嘱类型", "医嘱内容", "皮试结果", "执行频率", "一次剂量", "剂量单位",
+                         "用药方式", "一天用量", "用量单位", "开嘱医生", "过嘱护士", "执行时间"}));
 }
 
 TEST_P(OrderEntryTest, OnlyTheOperatorWhoSavedATemplateDeletesItsLines) {

@@ -1,14 +1,17 @@
 // The order prints: the print table and variables of prescriptions and treatment sheets, the order sheets with
 // their bracket marks and rows, and what the report engine is handed; on both engines.
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "main/patients/OrderPrinting.h"
@@ -135,7 +138,35 @@ TEST_P(OrderPrintTest, PrintingAPrescriptionShowsTheSelectedLinesInThePreview) {
   EXPECT_TRUE(text.contains("张小花"));
 }
 
+// The treatment sheet prints the line selected on the temporary tab, a pending one like a saved one, and leaves
+// the order tables as they were.
+TEST_P(OrderPrintTest, TheTreatmentSheetPrintsAPendingTemporaryLineAndWritesNoOrder) {
+  InstallTemplate(PrescriptionTemplate(PrescriptionSheet::TreatmentSheet));
+  QFile::remove(platform::ReportTemplateFolder() + "/" + PrescriptionTemplate(PrescriptionSheet::Prescription));
+  Select(workstation_->DBGridEh1, {0});
+  workstation_->PageControl1->setCurrentIndex(1);
+  workstation_->tb1->click();
+  workstation_->Edit15->setText("静脉输液");
+  workstation_->Edit18->setText("2");
+  workstation_->ComboBox16->setEditText("1");
+  workstation_->BitBtn2->click();
+  ASSERT_EQ(workstation_->DBGridEh3->model()->rowCount(), 1);
+  Select(workstation_->DBGridEh3, {0});
+  platform::ReportPreviewInterceptor previews;
+  workstation_->w1->trigger();
+  ASSERT_EQ(previews.Shown().size(), 1u);
+  ASSERT_GE(previews.Shown()[0].PageCount(), 1);
+  const QString text = previews.Shown()[0].PageText(0);
+  EXPECT_TRUE(text.contains("静脉输液"));
+  EXPECT_FALSE(text.contains("一组1"));
+  EXPECT_FALSE(text.contains("临时一"));
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "yzlr"), (QStringList{"临时一", "临时二"}));
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "fzbz"), (QStringList{"x", "x"}));
+  EXPECT_EQ(fx_->OrderCount(OrderKind::LongTerm), 4);
+}
+
 TEST_P(OrderPrintTest, AMissingTemplateShowsAnEmptyReportWithoutAMessage) {
+  QFile::remove(platform::ReportTemplateFolder() + "/" + PrescriptionTemplate(PrescriptionSheet::TreatmentSheet));
   Select(workstation_->DBGridEh1, {0});
   platform::ReportPreviewInterceptor previews;
   workstation_->w1->trigger();
@@ -162,6 +193,35 @@ TEST_P(OrderPrintTest, TheOrderSheetWritesTheBracketMarksOfItsTableAndShowsItsRo
   const QString text = previews.Shown()[0].PageText(0);
   EXPECT_TRUE(text.contains("单独一行"));
   EXPECT_TRUE(text.contains("张小花"));
+}
+
+// A group with a deleted line in its middle is still bracketed first to last; each sheet marks only its own table,
+// and a mark left from before is rewritten.
+TEST_P(OrderPrintTest, EachSheetBracketsItsOwnGroupsAcrossDeletedLines) {
+  fx_->Db().Execute("DELETE FROM KV_cqyz WHERE zyzh = 1 AND fyzh = 3");
+  fx_->AddOrder(OrderKind::LongTerm, {1, 5, "一组5"});
+  fx_->Db().Execute("UPDATE KV_cqyz SET fzbz = 'y' WHERE zyzh = 1");
+  InstallTemplate(OrderSheetTemplate(OrderKind::Temporary));
+  InstallTemplate(OrderSheetTemplate(OrderKind::LongTerm));
+  const struct {
+    bool temporary;
+    QStringList longTerm, temporaryMarks;
+  } steps[] = {{true, {"y", "y", "y", "┓"}, {"┓", "┛"}}, {false, {"┓", "┃", "┛", " "}, {"┓", "┛"}}};
+  for (const auto& step : steps) {
+    fx_->Workstation().onModal = [&](QDialog& dialog) {
+      auto& form = dynamic_cast<TForm_PrintYz&>(dialog);
+      form.show();
+      if (step.temporary) QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
+      form.AdvToolBarButton1->click();
+      return int(QDialog::Accepted);
+    };
+    platform::ReportPreviewInterceptor previews;
+    workstation_->AdvToolBarButton1->click();
+    EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "fzbz"), step.longTerm) << step.temporary;
+    EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "fzbz"), step.temporaryMarks) << step.temporary;
+    ASSERT_EQ(previews.Shown().size(), 1u);
+    EXPECT_TRUE(previews.Shown()[0].PageText(0).contains(step.temporary ? "临时二" : "一组5"));
+  }
 }
 
 TEST_P(OrderPrintTest, TheOrderSheetRowsCarryTheRegistration) {

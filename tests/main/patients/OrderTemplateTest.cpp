@@ -190,6 +190,30 @@ TEST_P(OrderTemplateTest, MaintenanceShowsATemplatesLinesAndAddsLinesToIt) {
   EXPECT_EQ(TemplateColumn("mbmc", "yzlr = '第三行'"), QStringList{"肺炎"});
 }
 
+// Down moves through the template's lines and stops on the last one: it never appends a line.
+TEST_P(OrderTemplateTest, DownOnTheLastLineAddsNoLine) {
+  fx_->AddTemplateLine("20240101120000", 1, "肺炎", "李四", "第一行", 0, "李四");
+  fx_->AddTemplateLine("20240101120000", 2, "肺炎", "李四", "第二行", 0, "李四");
+  auto form = OpenMaintenance();
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  QTest::mouseClick(form->DBGridEh2->viewport(), Qt::LeftButton, {},
+                    form->DBGridEh2->visualRect(form->DBGridEh2->currentIndex()).center());
+  QTableView* grid = form->DBGridEh1;
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  const int column = form->ADOQuery2.Rows().FieldIndex("yzlr");
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(0, column));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  EXPECT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(form->ADOQuery2.RecordCount(), 2);
+  form->AdvToolBarButton9->click();  // 保存 of the lines: nothing was added
+  EXPECT_EQ(TemplateColumn("yzlr", "mbbh = '20240101120000'"), (QStringList{"第一行", "第二行"}));
+}
+
 TEST_P(OrderTemplateTest, EnterInALineCellStoresItOnceAndMovesToTheNextColumn) {
   fx_->AddTemplateLine("20240101120000", 1, "肺炎", "李四", "第一行", 0, "李四");
   auto form = OpenMaintenance();

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
+#include <functional>
 
 #include "main/workstation/LoginGlobals.h"
 
@@ -63,6 +65,16 @@ void PatientsFixture::ShowActive(QDialog& form) {
   form.activateWindow();
   QApplication::setActiveWindow(&form);
   (void)QTest::qWaitForWindowActive(&form);
+}
+
+QString PatientsFixture::TreeTexts() const {
+  QStringList texts;
+  std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+    texts << item->text(0);
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+  };
+  for (int i = 0; i < window_->TreeView1->topLevelItemCount(); ++i) walk(window_->TreeView1->topLevelItem(i));
+  return texts.join("|");
 }
 
 }  // namespace velmora::test

@@ -29,6 +29,8 @@ class PatientsFixture {
   size_t MessageCount() { return ws_.Messages().Messages().size(); }
   // Times the main window was asked to rebuild its patient tree.
   int TreeRebuilds() const { return static_cast<int>(treeRebuilds_->count()); }
+  // Every node text of the main window's patient tree, joined by "|".
+  QString TreeTexts() const;
 
   // Limits in-patient numbers to `length` characters (0: unlimited).
   static void SetPatIdLength(int length);

@@ -106,6 +106,7 @@ TEST_P(RegistrationTest, ATypedNumberIsPaddedCheckedAndSavedWithTheFormsValues) 
   EXPECT_EQ(fx_->LastMessage().title, "提示");
   EXPECT_EQ(fx_->LastMessage().Icon(), platform::MB_ICONINFORMATION);
   EXPECT_EQ(fx_->TreeRebuilds(), 1);
+  EXPECT_TRUE(fx_->TreeTexts().contains("王 'O' 小明")) << fx_->TreeTexts().toStdString();
   EXPECT_FALSE(form->isVisible());
   // A typed number leaves the counter alone.
   EXPECT_EQ(SystemParameter(fx_->Db(), kCurrentPatIdSetting), "0");

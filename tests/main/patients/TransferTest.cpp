@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -167,13 +168,16 @@ TEST_P(TransferTest, ATransferMovesThePatientLogsItAndStopsOpenLongTermOrders) {
   fx_->AddOrder(OrderKind::Temporary, {1, 1, "临时"});
   fx_->Db().Execute("UPDATE KV_cqyz SET tzsjys = '2024-01-03 10:00' WHERE yzlr = '医生已停'");
   const int rebuildsBefore = fx_->TreeRebuilds();
+  fx_->Window().Button1->click();
+  ASSERT_TRUE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();
   auto form = Open();
   Lookup(*form, kPatient);
   ChooseDestination(*form, "外科", "李四");
   form->AdvToolBarButton1->click();
   EXPECT_EQ(fx_->LastMessage().text, "转科操作成功！");
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(fx_->TreeRebuilds(), rebuildsBefore + 1);
+  EXPECT_EQ(fx_->TreeRebuilds(), rebuildsBefore + 2);
+  EXPECT_FALSE(fx_->TreeTexts().contains("张小花")) << fx_->TreeTexts().toStdString();  // now in 外科, with 李四
   EXPECT_EQ(fx_->Column(kPatient, "MedOffice"), "外科");
   EXPECT_EQ(fx_->Column(kPatient, "MainDoctor"), "李四");
   EXPECT_EQ(fx_->Column(kPatient, "Operator"), "李四");
@@ -193,6 +197,25 @@ TEST_P(TransferTest, ATransferMovesThePatientLogsItAndStopsOpenLongTermOrders) {
   EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "tzsjys").value(2), "2024-01-03 10:00");
   EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "tzsjhs").value(3), "<null>");  // left as it was
   EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "gzhs"), QStringList{""});
+}
+
+// A transfer to the department and doctor the patient already has is made and logged like any other.
+TEST_P(TransferTest, ATransferToTheSameDepartmentAndDoctorIsLogged) {
+  fx_->AddOrder(OrderKind::LongTerm, {1, 1, "新开"});
+  auto form = Open();
+  Lookup(*form, kPatient);
+  ChooseDestination(*form, "内科", "张三");
+  ASSERT_EQ(form->ComboBox2->currentText(), "张三");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "转科操作成功！");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(fx_->Column(kPatient, "MedOffice"), "内科");
+  EXPECT_EQ(fx_->Column(kPatient, "MainDoctor"), "张三");
+  EXPECT_EQ(Column("KV_PatSwith", "SouMedOffice"), QStringList{"内科"});
+  EXPECT_EQ(Column("KV_PatSwith", "DesMedOffice"), QStringList{"内科"});
+  EXPECT_EQ(Column("KV_PatSwith", "SouMainDoctor"), QStringList{"张三"});
+  EXPECT_EQ(Column("KV_PatSwith", "DesMainDoctor"), QStringList{"张三"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "tzhs"), QStringList{kTransferStop});
 }
 
 // The patient is transferred, or archived, at another workstation after this one read him: this transfer is

@@ -118,7 +118,6 @@ TEST_P(RecordTypesTest, TheGridOffersTheTypesThePatientLacksPerScope) {
     // without trailing blanks, ticks cleared.
     EXPECT_EQ(names(), (QStringList{"入院记录", "病程记录", "手术记录", "出院记录"}));
     for (int i = 0; i < form->ShownRowCount(); ++i) EXPECT_FALSE(form->ShownTicked(i));
-    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM KV_MedType WHERE SelFlag <> 0").toInt(), 0);
     form->AdvRadioButton2->click();  // 公用: Flag "1"
     form->AdvTB1->trigger();
     EXPECT_EQ(names(), (QStringList{"入院记录", "病程记录"}));
@@ -126,11 +125,38 @@ TEST_P(RecordTypesTest, TheGridOffersTheTypesThePatientLacksPerScope) {
     form->AdvTB1->trigger();
     EXPECT_EQ(names(), (QStringList{"入院记录", "病程记录", "出院记录"}));
     EXPECT_EQ(form->CheckListBox1->count(), 4);  // the check list of 所有 has no condition on Flag
-
-    // A tick is written into the type's row at once.
-    form->SetShownTicked(2, true);
-    EXPECT_EQ(Db().Scalar("SELECT SelFlag FROM KV_MedType WHERE MedId = '04'").toInt(), 1);
   });
+}
+
+// The ticks belong to the dialog of one workstation: opening it and ticking leave the shared record-type rows as
+// another workstation sees them, and what another workstation writes there ticks nothing here.
+TEST_P(RecordTypesTest, TicksStayInTheDialogAndOutOfTheSharedTypeRows) {
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(Db().ConnectionString());
+  other.Execute("UPDATE KV_MedType SET SelFlag = 0 WHERE MedId IN ('01', '02')");
+  const auto sharedTicks = [&] {
+    QStringList ticks;
+    platform::Query rows(other);
+    rows.SetSql("SELECT MedId, SelFlag FROM KV_MedType ORDER BY MedId");
+    rows.Open();
+    for (auto& row = rows.Rows(); !row.Eof(); row.Next()) ticks << row.Text("MedId") + "=" + row.Text("SelFlag");
+    return ticks;
+  };
+  const QStringList before = sharedTicks();
+  ASSERT_EQ(before, (QStringList{"01=0", "02=0", "03=1", "04=1"}));
+  WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->ShownRowCount(), 4);
+    for (int i = 0; i < form->ShownRowCount(); ++i) EXPECT_FALSE(form->ShownTicked(i));
+    EXPECT_EQ(sharedTicks(), before);  // opening cleared nothing at the other workstation
+    form->SetShownTicked(0, true);     // 入院记录
+    EXPECT_EQ(sharedTicks(), before);  // nor did the tick set anything there
+    other.Execute("UPDATE KV_MedType SET SelFlag = 1");
+    form->AdvTB2->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "增加病历类型成功\r\r    您选择了【1】条病历类型");
+  });
+  EXPECT_EQ(RecordTypesOf("0002"), (QStringList{"入院记录", "入院记录"}));
+  EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM KV_MedNote WHERE InDate = '2024-03-04 09:15:00'").toInt(), 1);
 }
 
 TEST_P(RecordTypesTest, SavingAddsTheTickedVisibleTypesAndRebuildsTheTree) {
@@ -242,6 +268,34 @@ TEST_P(RecordTypesTest, TheCheckListAddsTypesWithTheirTraceModeAndInitialPage) {
     EXPECT_EQ(Db().Scalar("SELECT Traces FROM KV_MedNote WHERE MedType = '手术记录'").toString(), "2");
     EXPECT_EQ(Db().Scalar("SELECT MedNote FROM KV_MedNote WHERE MedType = '病程记录'").toString(), "PAGE-B");
     EXPECT_TRUE(test::ChildTexts(window.TreeView1->topLevelItem(0)).contains("医：手术记录"));
+  });
+}
+
+// The check list adds all its checked types or none: a refused insert of the second leaves the first unadded.
+TEST_P(RecordTypesTest, AFailingCheckListInsertLeavesNoRowOfIt) {
+  if (GetParam() == DbKind::SQLite) {
+    Db().Execute(
+        "CREATE TRIGGER refuse_type BEFORE INSERT ON KV_MedNote WHEN NEW.MedType = '病程记录' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  } else {
+    Db().Execute(
+        "CREATE FUNCTION refuse_type() RETURNS trigger AS $$ BEGIN IF NEW.medtype = '病程记录' THEN "
+        "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    Db().Execute("CREATE TRIGGER refuse_type BEFORE INSERT ON KV_MedNote FOR EACH ROW EXECUTE FUNCTION refuse_type()");
+  }
+  WithTypeDialog("张三", [&](TForm_Zck& window, TForm_Bllx* form) {
+    ASSERT_NE(form, nullptr);
+    form->AdvRadioButton3->click();
+    ASSERT_EQ(form->CheckListBox1->count(), 4);
+    ASSERT_EQ(form->CheckListBox1->item(1)->text(), "病程记录");
+    form->CheckListBox1->item(1)->setCheckState(Qt::Checked);
+    form->CheckListBox1->item(3)->setCheckState(Qt::Checked);  // 出院记录, inserted first
+    form->AdvToolBarButton2->trigger();
+    EXPECT_TRUE(Ws().MessageTexts().last().contains("refused")) << Ws().MessageTexts().last().toStdString();
+    EXPECT_FALSE(Ws().MessageTexts().contains("档案保存成功！"));
+    EXPECT_EQ(RecordTypesOf("0002"), QStringList{"入院记录"});
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_FALSE(test::ChildTexts(window.TreeView1->topLevelItem(0)).contains("医：出院记录"));
   });
 }
 

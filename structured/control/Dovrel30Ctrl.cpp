@@ -273,6 +273,8 @@ bool CDovrel30Ctrl::TableCommandOf(int target, int kind) {
 void CDovrel30Ctrl::TableInsert() {
   CEditorWnd* editor = Editor();
   if (editor == nullptr || editor->Engine() == nullptr) return;
+  // A drag in progress ends before the dialog takes the mouse.
+  editor->EndMouseCapture();
   CInsertTableDlg dialog(editor);
   if (dialog.exec() != QDialog::Accepted) return;
   // Tables are always inserted with automatic column widths.

@@ -275,17 +275,26 @@ void CEditEngine::ExtendSelection() {
     section->SetCaretPos(now, false);
     return;
   }
+  // The range being extended is the selection as it stands. When the anchor is one of its ends the selection
+  // runs from the anchor to the caret; a selection made otherwise (Select All, a find, the host) keeps the end
+  // the caret does not move, and that end becomes the anchor.
   CCursorPos start, end;
   section->GetSelection(start, end);
-  if (!section->HasSelection()) start = end = anchor;
-  if (anchor.IsEqual(now)) return;
-  if (now.IsAfter(anchor)) {
-    start = anchor;
+  if (!section->HasSelection()) {
+    if (anchor.IsEqual(now)) return;
+    start = end = anchor;
+  }
+  if (anchor.IsEqual(start) || anchor.IsEqual(end)) {
+    start = now.IsAfter(anchor) ? anchor : now;
+    end = now.IsAfter(anchor) ? now : anchor;
+  } else if (now.IsAfter(anchor)) {
     end = now;
+    anchor = start;
   } else {
     start = now;
-    end = anchor;
+    anchor = end;
   }
+  if (start.IsAfter(end)) std::swap(start, end);
   section->SetCaretPosValue(anchor);
   section->SetSelection(start, end);
 }

@@ -22,6 +22,10 @@ bool CEditEngine::MoveToDocStart() {
   CFieldElement* first = section->GetElementAtPos(start);
   if (first == nullptr) return false;
   SetCurrentElement(first, 0);
+  // The record's start is also where a following Shift move anchors; any selection collapses there.
+  CCursorPos caret;
+  GetCaretPos(caret);
+  section->SetCaretPos(caret, false);
   return true;
 }
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "structured/engine/EditEngine.h"
+#include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
+#include "structured/model/TableObj.h"
 
 namespace structured {
 
@@ -102,6 +104,30 @@ bool CEditEngine::OnKeyTab(bool backwards) {
 bool CEditEngine::MoveByPage(int direction, bool extend) {
   if (currentElement_ == nullptr) return false;
   CLineObj* line = currentElement_->GetLine();
+  // On the first row of the record's first line Page Up does nothing, and on the last row of its last line
+  // Page Down does nothing: the caret and the selection stay as they are.
+  const bool edgeRow = direction < 0 ? caretRow_ <= 0 : caretRow_ >= line->GetRowCount() - 1;
+  if (edgeRow) {
+    bool edge = false;
+    const CSectionObj* container = line->GetContainer();
+    const int index = line->IndexInParent();
+    const bool edgeLine = direction < 0 ? index <= 0 : container != nullptr && index >= container->GetLineCount() - 1;
+    if (edgeLine) {
+      const CLineObj* base = currentElement_->GetBaseLine();
+      const CSectionObj* section = base != nullptr ? base->GetContainer() : nullptr;
+      const int baseIndex = base != nullptr ? base->IndexInParent() : -1;
+      const bool edgeBase = direction < 0 ? baseIndex <= 0 : section != nullptr && baseIndex >= section->GetLineCount() - 1;
+      bool edgeCell = true;
+      if (const auto* cell = dynamic_cast<const CCellObj*>(container)) {
+        const CTableObj* table = cell->GetTable();
+        edgeCell = table == nullptr || table->GetAdjacentCell(cell, direction, 0) == nullptr;
+      }
+      const bool edgeDocument =
+          direction < 0 ? currentDocument_ <= 0 : currentDocument_ >= GetDocumentCount() - 1;
+      edge = edgeBase && edgeCell && edgeDocument;
+    }
+    if (edge) return false;
+  }
   CDC* dc = GetMeasureDC();
   const platform::Point point = line->GetCaretPoint(dc, currentElement_, caretPos_, false);
   platform::Rect page;

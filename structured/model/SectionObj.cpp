@@ -246,7 +246,8 @@ CLineObj* CSectionObj::GetLineAtPos(const CCursorPos& pos) const {
     CCellObj* cell = GetCellAtPos(pos);
     return cell != nullptr ? cell->GetLineAt(pos.line) : nullptr;
   }
-  return lines_.GetAt(pos.line >= 0 ? pos.line : pos.baseline);
+  // On a plain baseline the baseline index names the line; the line index only repeats it.
+  return lines_.GetAt(pos.baseline);
 }
 
 CFieldElement* CSectionObj::GetElementAtPos(const CCursorPos& pos) const {

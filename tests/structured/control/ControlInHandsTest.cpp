@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <vector>
@@ -327,6 +328,59 @@ TEST(ControlInHands, LettersLookTheSameAloneOnALineAndBeforeChinese) {
     }
   }
   EXPECT_EQ(differing, 0) << "the same letters are drawn in another face when Chinese follows them";
+}
+
+}  // namespace
+}  // namespace structured::test
+
+namespace structured::test {
+namespace {
+
+// A drag under way when the host opens the table dialog is over: moving the held button afterwards selects
+// nothing.
+TEST(ControlInHands, OpeningTheTableDialogEndsADrag) {
+  LayoutHost host;
+  QWidget* input = host.Input();
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("abcdefghijkl"));
+  host.form.findChild<QLabel*>()->setFocus();
+  const QImage page = host.Shot();
+  const int left = FirstInkColumn(page, 100, 120, page.height() - 1);
+  ASSERT_GT(left, 0);
+  const auto [top, bottom] = InkRows(page, left, left + 60, 110);
+  ASSERT_GE(top, 0);
+  const QPoint from(left + 1, (top + bottom) / 2);
+  const QPoint to(left + 40, (top + bottom) / 2);
+  QTest::mousePress(host.Viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+  });
+  platform::HRESULT hr = platform::S_OK;
+  host.box->Call(dovrel::kTableInsert, {}, &hr);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(host.Viewport()->mapToGlobal(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(host.Viewport(), &move);
+  QTest::mouseRelease(host.Viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  const platform::Variant selected =
+      host.box->Call(dovrel::kGetFieldText,
+                     {platform::Variant(-1), platform::Variant(-1), platform::Variant(-1), platform::Variant(-1),
+                      platform::Variant(true)},
+                     &hr);
+  EXPECT_EQ(selected.ToString(), "");
+  // The same drag without the dialog between does select: the move above reached the window.
+  QTest::mousePress(host.Viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent again(QEvent::MouseMove, QPointF(to), QPointF(host.Viewport()->mapToGlobal(to)), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(host.Viewport(), &again);
+  QTest::mouseRelease(host.Viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  const platform::Variant dragged =
+      host.box->Call(dovrel::kGetFieldText,
+                     {platform::Variant(-1), platform::Variant(-1), platform::Variant(-1), platform::Variant(-1),
+                      platform::Variant(true)},
+                     &hr);
+  EXPECT_FALSE(dragged.ToString().empty());
 }
 
 }  // namespace

@@ -208,6 +208,48 @@ TEST_F(RulerPaintTest, ZeroLeftMarginShowsNoLeftZone) {
   EXPECT_EQ(QColor(image.pixel(10 + 20, 6)), QColor(Qt::white));
 }
 
+TEST_F(RulerPaintTest, TopRulerDrawsTheMarginBoxesAndIndentMarkersAtTheMargins) {
+  CTopRuler ruler(&parent);
+  ruler.SetPage({10, 20, 310, 420}, {60, 30, 50, 30}, 0);
+  const QImage image = Paint(ruler);
+  EXPECT_EQ(QColor(image.pixel(70, 2)), CRulerBase::kMarginBox);       // box above the left margin
+  EXPECT_EQ(QColor(image.pixel(68, 0)), QColor(Qt::white));            // its white top edge
+  EXPECT_EQ(QColor(image.pixel(72, 4)), QColor(128, 128, 128));        // its grey bottom edge
+  EXPECT_EQ(QColor(image.pixel(260, 2)), CRulerBase::kMarginBox);      // box above the right margin
+  EXPECT_EQ(QColor(image.pixel(70, 6)), CRulerBase::kIndentMarker);    // the downward marker
+  EXPECT_EQ(QColor(image.pixel(70, 15)), CRulerBase::kIndentMarker);   // the upward marker below it
+  EXPECT_EQ(QColor(image.pixel(260, 15)), CRulerBase::kIndentMarker);  // the right upward marker
+}
+
+TEST_F(RulerPaintTest, LeftRulerShowsTheScaleDownThePageWithItsMargins) {
+  CLeftRuler ruler(&parent);
+  ruler.SetPage({20, 10, 320, 310}, {30, 40, 30, 50}, 0);
+  ruler.resize(22, 400);
+  const QImage image = ruler.grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(10, 5)), CRulerBase::kBackground);    // above the page
+  EXPECT_EQ(QColor(image.pixel(6, 30)), CRulerBase::kMarginZone);    // top margin
+  EXPECT_EQ(QColor(image.pixel(6, 150)), QColor(Qt::white));         // text height
+  EXPECT_EQ(QColor(image.pixel(6, 290)), CRulerBase::kMarginZone);   // bottom margin
+  EXPECT_EQ(QColor(image.pixel(10, 10 + 38)), QColor(Qt::black));    // the 1 cm tick
+  EXPECT_EQ(QColor(image.pixel(10, 10 + 47)), QColor(Qt::black));    // a quarter tick
+  EXPECT_EQ(QColor(image.pixel(2, 50)), CRulerBase::kMarginBox);     // box at the top margin
+  EXPECT_EQ(QColor(image.pixel(2, 260)), CRulerBase::kMarginBox);    // box at the bottom margin
+  EXPECT_EQ(QColor(image.pixel(10, 350)), CRulerBase::kBackground);  // below the page
+}
+
+TEST_F(RulerPaintTest, APressOnTheTopRulerHoldsTheMouseUntilTheRelease) {
+  parent.resize(400, 100);
+  CTopRuler ruler(&parent);
+  ruler.SetPage({10, 20, 310, 420}, {60, 30, 50, 30}, 0);
+  ruler.resize(400, 22);
+  parent.show();
+  QCoreApplication::processEvents();
+  QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+  EXPECT_EQ(QWidget::mouseGrabber(), &ruler);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(FrameTest, RulersFollowTheCurrentPageAndItsMargins) {
   TypeLines(2);
   platform::Rect page;

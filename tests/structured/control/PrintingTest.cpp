@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <cstdlib>
 
 #include "FrameFixture.h"
@@ -149,6 +150,50 @@ TEST_F(PrintTest, PrintFromThePreviewClosesItAndThenPrints) {
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(PdfPageCount(path), Body().GetPageCount());
+}
+
+
+// The preview as a person uses it: the buttons clicked on its tool bar, the page painted in the window.
+TEST_F(PrintTest, ClickingNextAndTwoPagesStepsThePagesAndThePreviewShowsInk) {
+  CPreviewHostDlg host(&Editor());
+  host.resize(800, 900);
+  host.show();
+  host.SetEngine(&Engine());
+  QCoreApplication::processEvents();
+  CPrintPreviewFrame* preview = host.GetPreviewFrame();
+  QToolBar* bar = preview->findChild<QToolBar*>();
+  ASSERT_NE(bar, nullptr);
+  auto click = [&](QAction* action) {
+    QWidget* button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  };
+  // The page is painted: dark text pixels inside the white sheet of each row (the frame's shadows lie outside).
+  const QImage shot = preview->PreviewWidget()->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    int first = -1, last = -1;
+    // The scroll bar at the right is left out.
+    for (int x = 0; x < shot.width() - 30; ++x) {
+      if (qGray(shot.pixel(x, y)) >= 250) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    for (int x = first + 1; first >= 0 && x < last; ++x) dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 20);
+  click(preview->NextPageAction());
+  EXPECT_EQ(preview->PreviewWidget()->currentPage(), 2);
+  EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 2 页"));
+  EXPECT_TRUE(preview->PreviousPageAction()->isEnabled());
+  click(preview->PreviousPageAction());
+  click(preview->TwoPagesAction());
+  EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 1-2 页"));
+  click(preview->Action(CPrintPreviewFrame::kCmdPreviewClose));
+  EXPECT_EQ(host.result(), 1);
+  EXPECT_FALSE(host.isVisible());
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
       QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
       QApplication::sendEvent(control->Frame(), &move);
-      if (key == Qt::Key_Down) EXPECT_GT(tool->GetCaretOffset(view), 120) << "a row down";
+      if (key == Qt::Key_Down) { EXPECT_GT(tool->GetCaretOffset(view), 120) << "a row down"; }
     }
     EXPECT_EQ(tool->GetCaretOffset(view), 120) << "back where it was";
     EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages below the window still wait";

@@ -164,7 +164,9 @@ TEST_F(RecordOpening, RecordsOpenedInTurnShowTheirFirstPageAndGiveTheReplacedOne
       EXPECT_LE(runSlabs, it->second.runSlabs + 1) << step;
       EXPECT_LE(rowSlabs, it->second.rowSlabs + 1) << step;
     }
-    if (!isLong && step > 0) EXPECT_LT(runSlabs * 4, longReadRunSlabs) << step;  // the long record's runs went
+    if (!isLong && step > 0) {
+      EXPECT_LT(runSlabs * 4, longReadRunSlabs) << step;  // the long record's runs went
+    }
     // The record's own text, read whole: the next open replaces a record whose every row was read.
     const std::string text = Call(kGetDocText).Str();
     EXPECT_NE(text.find(isLong ? "第9900行 护理记录" : "第300行 病程记录"), std::string::npos) << step;

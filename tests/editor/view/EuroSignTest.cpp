@@ -42,7 +42,7 @@ class EuroSign : public test::HostedControlTest {
   // Each character as the key that types it.
   void TypeKeys(const QString& text) {
     for (const QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? c.toUpper().unicode() : Qt::Key_unknown,
+      QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown),
                       Qt::NoModifier, QString(c));
       QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
       QApplication::sendEvent(frame, &press);

@@ -289,12 +289,14 @@ TEST_P(NursingSheetTest, AnUnsavedReadingIsNeverDroppedWithoutAQuestion) {
     ASSERT_FALSE(fx_->MessageTexts().isEmpty());
     EXPECT_EQ(fx_->MessageTexts().front(), "数据尚未保存，是否保存？");
     EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_SMTZGCD").toInt(), c.rowsStored);
-    if (c.rowsStored == 2)
+    if (c.rowsStored == 2) {
       EXPECT_EQ(fx_->Db().Scalar("SELECT tw FROM KV_SMTZGCD WHERE clsj = '09:00'").toString().toDouble(), 37.6);
+    }
     EXPECT_EQ(sheet.isVisible(), QString(c.command) != "退出" || c.answer == platform::IDCANCEL);
-    if (sheet.isVisible())
+    if (sheet.isVisible()) {
       EXPECT_EQ(Column(sheet, "时间").contains("09:00") && sheet.CurrentMode() == NursingSheet::Mode::Add,
                 c.stillTyping);
+    }
   }
 }
 

@@ -292,7 +292,7 @@ TEST_P(RecordDocumentsTest, ARecordRemovedAtAnotherWorkstationWhileOpenIsSaidSoA
         EXPECT_TRUE(messages.back().text.startsWith("您的内容已另存为本地文件：\r"));
         EXPECT_TRUE(messages.back().text.contains(files[0]));
       }
-      if (c.rowNote) EXPECT_EQ(messages.back().text, "档案保存成功！");
+      if (c.rowNote) { EXPECT_EQ(messages.back().text, "档案保存成功！"); }
       EXPECT_EQ(memo.modified, c.stillUnsaved);
       EXPECT_EQ(memo.forms[0].text, "A的内容");
     });

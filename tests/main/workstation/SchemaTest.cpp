@@ -378,16 +378,19 @@ TEST_P(SchemaTest, RowsThatMustNotShareAKeyAreKeptApartAlsoOnAnOlderDatabase) {
   for (const Key& key : keys) {
     SCOPED_TRACE(key.index);
     EXPECT_TRUE(has(key.index));
-    if (key.replaced) EXPECT_FALSE(has(key.replaced));
+    if (key.replaced) {
+      EXPECT_FALSE(has(key.replaced));
+    }
     C().Execute(key.insert);
     EXPECT_THROW(C().Execute(key.insert), platform::DbError);
   }
   // An earlier version's database: the plain indexes, and rows written twice at two workstations.
   for (const Key& key : keys) {
     C().Execute(QString("DROP INDEX ") + key.index);
-    if (key.replaced)
+    if (key.replaced) {
       C().Execute(QString("CREATE INDEX %1 ON %2 (Patid, zyzh, fyzh)")
                       .arg(key.replaced, QString(key.replaced).startsWith("kv_cqyz") ? "KV_cqyz" : "KV_lsyz"));
+    }
     C().Execute(key.insert);
   }
   QStringList shared;
@@ -397,7 +400,9 @@ TEST_P(SchemaTest, RowsThatMustNotShareAKeyAreKeptApartAlsoOnAnOlderDatabase) {
   EXPECT_EQ(shared, told);
   for (const Key& key : keys) {
     EXPECT_FALSE(has(key.index)) << key.index;
-    if (key.replaced) EXPECT_TRUE(has(key.replaced)) << key.replaced;
+    if (key.replaced) {
+      EXPECT_TRUE(has(key.replaced)) << key.replaced;
+    }
   }
   EXPECT_EQ(C().Scalar("SELECT COUNT(*) FROM KV_cqyz").toInt(), 2);  // nothing of the rows is changed
   // Mended by the administrator: the next login makes the keys unique.

@@ -50,7 +50,7 @@ struct Record {
   bool withTable = false;
   QString stored;        // the text of the stored document; empty while never written
   bool written = false;  // a document is stored in the row
-  std::vector<bool> storedOwn;  // for each character of it, whether the operator put it in under tracking
+  std::vector<bool> storedOwn = {};  // for each character of it, whether the operator put it in under tracking
 };
 
 class WardDayControlTest : public test::WardControlFixture {

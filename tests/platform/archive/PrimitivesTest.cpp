@@ -269,7 +269,7 @@ TEST(ArchivePrimitives, TheRoomMadeAtTheStartChangesNoByte) {
       steps[i].write(out);
       soFar += steps[i].bytes;
       ASSERT_EQ(out.Position(), soFar.size()) << room << " step " << i;
-      if (i % 5 == 2) ASSERT_EQ(out.Bytes(), soFar) << room << " step " << i;
+      if (i % 5 == 2) { ASSERT_EQ(out.Bytes(), soFar) << room << " step " << i; }
     }
     EXPECT_EQ(out.Bytes(), expected) << room;
     EXPECT_EQ(out.TakeBytes(), expected) << room;

@@ -220,7 +220,7 @@ std::vector<int> RuledRows(const QImage& shot, int length) {
 }
 
 TEST_F(TypedOrder, AClickBelowATablePutsTheCaretOnTheLineBelowIt) {
-  for (const auto [before, lines, wide, fixed] :
+  for (const auto& [before, lines, wide, fixed] :
        {std::tuple{0, 0, false, false}, {0, 1, false, false}, {0, 3, false, false}, {30, 2, false, false},
         {45, 2, false, false}, {0, 1, true, false}, {30, 0, true, false}, {0, 1, false, true}, {3, 0, true, true}}) {
     SCOPED_TRACE(::testing::Message() << before << " lines before, " << lines << " after, wide " << wide

@@ -55,7 +55,7 @@ TEST(PtrArrayEx, KeepsItsItemsAndNullSlotsThroughEveryGrowth) {
     const int at = i % 3 == 0 ? 0 : i % 3 == 1 ? array.GetCount() / 2 : array.GetCount();
     ASSERT_TRUE(array.InsertAt(at, &values[i]));
     expected.insert(expected.begin() + at, &values[i]);
-    if (i == 0) EXPECT_EQ(array.GetCapacity(), 256);
+    if (i == 0) { EXPECT_EQ(array.GetCapacity(), 256); }
   }
   EXPECT_EQ(array.GetCapacity(), 1024);
   ASSERT_EQ(array.GetCount(), 600);

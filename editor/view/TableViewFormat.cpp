@@ -177,6 +177,29 @@ void CTableView::SetParagraphAlignment(int alignment) {
   }
 }
 
+// Text objects are recorded before the change so that Undo gives their paragraphs back; other objects (a
+// table's cells) take the value without a record.
+void CTableView::SetParagraphVerAlignment(int alignment) {
+  if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
+  if (CTextTool* text = FormattingTextTool()) {
+    RecordParagraphs(this, text);
+    text->SetSelParagraphValue(this, &RowAttrib::VerAlignment, alignment);
+    return;
+  }
+  for (CBasicObj* object : m_selection) {
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
+    object->SetVerAlignment(this, alignment);
+  }
+}
+
+int CTableView::GetParagraphVerAlignment() const {
+  if (CTextTool* text = FormattingTextTool())
+    return text->GetSelParagraphValue(const_cast<CTableView*>(this), &RowAttrib::VerAlignment);
+  const CBasicObj* first = GetFirstSelObj();
+  return first != nullptr ? first->GetVerAlignment() : -1;
+}
+
 void CTableView::SetFirstLineIndent(int indent) {
   if (!MayFormat()) return;
   CUndoStepScope step(UndoManager());

@@ -514,6 +514,10 @@ class CTableView : public CEditView {
   void SetFirstLineIndent(int indent);
   void StepFontSize(bool larger);
   void SetTextColour(COLORREF colour);
+  // "改变选中文字的颜色\n文字颜色": the colour dialog, starting from the selection's colour; OK gives the chosen
+  // colour to the selection (with undo), cancelling changes nothing.
+  enum TextColourCommand : int { kCmdTextColour = 205 };
+  void OnTextColourDialog();
   // The one selected object floats above (or lies below) the text.
   void SetFloat(bool above);
   // How the text flows around the first selected object (0..5), one undo step.

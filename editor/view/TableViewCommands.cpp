@@ -94,6 +94,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdVerAlignBottom: SetParagraphVerAlignment(2); return true;
     case kCmdFirstIndent: ToggleFirstLineIndent(); return true;
     case kCmdFollowText: FollowSelectedObj(false); return true;
+    case kCmdTextColour: OnTextColourDialog(); return true;
     case kCmdFontSmaller: StepFontSize(false); return true;
     case kCmdFontLarger: StepFontSize(true); return true;
     case kCmdFloatAbove: SetFloat(true); return true;
@@ -174,6 +175,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdCircleSeal:
     case kCmdRectSeal:
     case kCmdFieldName:
+    case kCmdTextColour:
     case kCmdQuickMenuData:
     case kCmdReviewRevisions: return {true, false};
     case kCmdObjectSheet:

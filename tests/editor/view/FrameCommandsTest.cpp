@@ -182,3 +182,44 @@ TEST_F(FrameParagraphCommands, AnObjectFollowsTheTextAndUndoPutsItBackOnThePage)
 
 }  // namespace
 }  // namespace pellon
+
+#include <QColorDialog>
+
+#include "editor/model/SenAttrib.h"
+#include "editor/ui/ModalRun.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+namespace {
+
+class FrameTextColour : public ::testing::Test, public test::FrameFixture {
+ protected:
+  ~FrameTextColour() override { SetModalResponder({}); }
+};
+
+TEST_F(FrameTextColour, TheChosenColourGoesToTheSelectionAndUndoTakesItBack) {
+  QTest::keyClicks(&frame, QStringLiteral("ab"));
+  frame.OnCommand(CTableView::kCmdSelectAll);
+  const int before = view().GetCharFormat(kCodeFontColor);
+  int asked = 0;
+  SetModalResponder([&asked](QDialog& dialog) {
+    ++asked;
+    auto* colours = dynamic_cast<QColorDialog*>(&dialog);
+    if (colours == nullptr) return static_cast<int>(platform::IDCANCEL);
+    colours->setCurrentColor(QColor(255, 0, 0));
+    return static_cast<int>(platform::IDOK);
+  });
+  EXPECT_TRUE(frame.GetCommandState(CTableView::kCmdTextColour).enabled);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdTextColour, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(view().GetCharFormat(kCodeFontColor), 0x0000FF);
+  QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(view().GetCharFormat(kCodeFontColor), before);
+  EXPECT_EQ(BodyText().substr(0, 2), "ab");
+  SetModalResponder([](QDialog&) { return static_cast<int>(platform::IDCANCEL); });
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdTextColour, 0);
+  EXPECT_EQ(view().GetCharFormat(kCodeFontColor), before) << "cancelling changes nothing";
+}
+
+}  // namespace
+}  // namespace pellon

@@ -499,6 +499,13 @@ class CTableView : public CEditView {
   // Paragraph alignment 0 left, 1 centre, 2 right, 3 justified, 4 fully justified.
   void SetParagraphAlignment(int alignment);
   int GetParagraphAlignment() const;
+  // Vertical alignment of the selected paragraphs (text mode) or of every selected object: 0 top, 1 centre,
+  // 2 bottom; -1 when nothing answers.
+  enum VerAlignCommand : int { kCmdVerAlignTop = 2888, kCmdVerAlignCenter = 2895, kCmdVerAlignBottom = 2890 };
+  // "对象跟随文字": the one selected object without a parent goes into the text flow at its place.
+  enum FollowCommand : int { kCmdFollowText = 33288 };
+  void SetParagraphVerAlignment(int alignment);
+  int GetParagraphVerAlignment() const;
   // A first-line indent of two characters set, or taken away when there is one.
   void ToggleFirstLineIndent();
   // Records the paragraph attributes of the paragraphs at the caret or in the text selection for undo.
@@ -507,6 +514,10 @@ class CTableView : public CEditView {
   void SetFirstLineIndent(int indent);
   void StepFontSize(bool larger);
   void SetTextColour(COLORREF colour);
+  // "改变选中文字的颜色\n文字颜色": the colour dialog, starting from the selection's colour; OK gives the chosen
+  // colour to the selection (with undo), cancelling changes nothing.
+  enum TextColourCommand : int { kCmdTextColour = 205 };
+  void OnTextColourDialog();
   // The one selected object floats above (or lies below) the text.
   void SetFloat(bool above);
   // How the text flows around the first selected object (0..5), one undo step.

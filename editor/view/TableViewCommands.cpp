@@ -89,7 +89,12 @@ bool CTableView::OnCommand(int id) {
     case kCmdAlignParaRight: SetParagraphAlignment(2); return true;
     case kCmdAlignParaJustify: SetParagraphAlignment(3); return true;
     case kCmdAlignParaFull: SetParagraphAlignment(4); return true;
+    case kCmdVerAlignTop: SetParagraphVerAlignment(0); return true;
+    case kCmdVerAlignCenter: SetParagraphVerAlignment(1); return true;
+    case kCmdVerAlignBottom: SetParagraphVerAlignment(2); return true;
     case kCmdFirstIndent: ToggleFirstLineIndent(); return true;
+    case kCmdFollowText: FollowSelectedObj(false); return true;
+    case kCmdTextColour: OnTextColourDialog(); return true;
     case kCmdFontSmaller: StepFontSize(false); return true;
     case kCmdFontLarger: StepFontSize(true); return true;
     case kCmdFloatAbove: SetFloat(true); return true;
@@ -170,6 +175,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdCircleSeal:
     case kCmdRectSeal:
     case kCmdFieldName:
+    case kCmdTextColour:
     case kCmdQuickMenuData:
     case kCmdReviewRevisions: return {true, false};
     case kCmdObjectSheet:
@@ -192,8 +198,20 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdAlignParaRight: return {true, GetParagraphAlignment() == id - kCmdAlignParaLeft};
     case kCmdAlignParaJustify: return {true, GetParagraphAlignment() == 3};
     case kCmdAlignParaFull: return {true, GetParagraphAlignment() == 4};
+    case kCmdVerAlignTop: return {true, GetParagraphVerAlignment() == 0};
+    case kCmdVerAlignCenter: return {true, GetParagraphVerAlignment() == 1};
+    case kCmdVerAlignBottom: return {true, GetParagraphVerAlignment() == 2};
     case kCmdFontSmaller:
     case kCmdFontLarger: return {!IsDocumentProtected(), false};
+    case kCmdFirstIndent: {
+      int indent = 0;
+      if (const auto* text = dynamic_cast<const CTextTool*>(GetTextTool()); text != nullptr && IsTextToolCur())
+        indent = text->GetSelParagraphValue(const_cast<CTableView*>(this), &RowAttrib::FirstLineIndent);
+      else if (first != nullptr)
+        indent = first->GetFirstLineIndent();
+      return {IsTextToolCur() || selected == 1, indent != 0};
+    }
+    case kCmdFollowText: return {selected == 1 && first->GetParent() == nullptr, false};
     case kCmdFloatAbove:
     case kCmdFloatBelow: {
       const bool one = selected == 1 && !IsDocumentProtected();

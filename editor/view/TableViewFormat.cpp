@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <QColorDialog>
+
 #include "editor/model/BasicObj.h"
 #include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
@@ -16,6 +18,7 @@
 #include "editor/text/UndoFollowObj.h"
 #include "editor/text/UndoText.h"
 #include "editor/text/UndoTextAttrib.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/view/TableView.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/MessageBox.h"
@@ -177,6 +180,29 @@ void CTableView::SetParagraphAlignment(int alignment) {
   }
 }
 
+// Text objects are recorded before the change so that Undo gives their paragraphs back; other objects (a
+// table's cells) take the value without a record.
+void CTableView::SetParagraphVerAlignment(int alignment) {
+  if (!MayFormat()) return;
+  CUndoStepScope step(UndoManager());
+  if (CTextTool* text = FormattingTextTool()) {
+    RecordParagraphs(this, text);
+    text->SetSelParagraphValue(this, &RowAttrib::VerAlignment, alignment);
+    return;
+  }
+  for (CBasicObj* object : m_selection) {
+    if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
+    object->SetVerAlignment(this, alignment);
+  }
+}
+
+int CTableView::GetParagraphVerAlignment() const {
+  if (CTextTool* text = FormattingTextTool())
+    return text->GetSelParagraphValue(const_cast<CTableView*>(this), &RowAttrib::VerAlignment);
+  const CBasicObj* first = GetFirstSelObj();
+  return first != nullptr ? first->GetVerAlignment() : -1;
+}
+
 void CTableView::SetFirstLineIndent(int indent) {
   if (!MayFormat()) return;
   CUndoStepScope step(UndoManager());
@@ -229,6 +255,17 @@ void CTableView::SetTextColour(COLORREF colour) {
     if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
     object->SetFontColor(this, colour);
   }
+}
+
+void CTableView::OnTextColourDialog() {
+  if (!MayFormat()) return;
+  const int current = GetCharFormat(kCodeFontColor);
+  const int start = current < 0 ? 0 : current;
+  QColorDialog dialog(QColor(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF));
+  const int answer = RunModal(dialog, [] { return true; });
+  if (answer != platform::IDOK) return;
+  const QColor chosen = dialog.currentColor();
+  SetTextColour(static_cast<COLORREF>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
 }
 
 void CTableView::SetFloat(bool above) {

@@ -86,3 +86,140 @@ TEST_F(FrameRulers, RulersAreToggledAndTheChoiceIsWritten) {
 
 }  // namespace
 }  // namespace pellon
+
+#include "editor/text/TextFrame.h"
+#include "editor/text/TextRow.h"
+
+namespace pellon {
+namespace {
+
+class FrameVerAlign : public ::testing::Test, public test::FrameFixture {
+ protected:
+  std::vector<int> BodyVerAlignments() {
+    std::vector<int> values;
+    auto* tool = dynamic_cast<CTextTool*>(view().GetTextTool());
+    CTextObj* body = tool != nullptr ? tool->FindBodyObj(&view(), 0) : nullptr;
+    if (body == nullptr) return values;
+    for (const CTextRow* row : body->Rows()) values.push_back(row->GetVerAlignment());
+    return values;
+  }
+  void Trigger(int id) { frame.OnUiMessage(COFrame::kMsgCommandNumber, id, 0); }
+};
+
+TEST_F(FrameVerAlign, TheSelectedParagraphsTakeTheVerticalAlignmentAndUndoGivesItBack) {
+  QTest::keyClicks(&frame, QStringLiteral("ab"));
+  QTest::keyClick(&frame, Qt::Key_Return);
+  QTest::keyClicks(&frame, QStringLiteral("cd"));
+  frame.OnCommand(CTableView::kCmdSelectAll);
+  const std::vector<int> before = BodyVerAlignments();
+  ASSERT_GE(before.size(), 2u);
+  struct Case { int id, value; };
+  for (const Case c : {Case{CTableView::kCmdVerAlignTop, 0}, Case{CTableView::kCmdVerAlignCenter, 1},
+                       Case{CTableView::kCmdVerAlignBottom, 2}}) {
+    Trigger(c.id);
+    EXPECT_EQ(BodyVerAlignments(), std::vector<int>(before.size(), c.value)) << c.id;
+    EXPECT_TRUE(frame.GetCommandState(c.id).checked) << c.id;
+    for (int other : {CTableView::kCmdVerAlignTop, CTableView::kCmdVerAlignCenter, CTableView::kCmdVerAlignBottom})
+      if (other != c.id) EXPECT_FALSE(frame.GetCommandState(other).checked) << c.id << " " << other;
+  }
+  Trigger(CTableView::kCmdVerAlignTop);
+  QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyVerAlignments(), std::vector<int>(before.size(), 2)) << "one undo step per command";
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BodyVerAlignments(), before);
+  EXPECT_EQ(BodyText().substr(0, 2), "ab") << "undo leaves the writing";
+}
+
+TEST_F(FrameVerAlign, SelectedTextFramesTakeItAndReadOnlyDocumentsRefuseIt) {
+  auto* box = new CTextFrame(&doc(), CRect(100, 100, 600, 300), Ansi("甲"));
+  view().GetCurPage()->AddObject(&view(), box, false);
+  view().SelectObj(box, false);
+  ASSERT_FALSE(view().IsTextToolCur());
+  const int before = box->GetVerAlignment();
+  const int target = before == 2 ? 0 : 2;
+  const int id = target == 0 ? CTableView::kCmdVerAlignTop : CTableView::kCmdVerAlignBottom;
+  Trigger(id);
+  EXPECT_EQ(box->GetVerAlignment(), target);
+  EXPECT_TRUE(frame.GetCommandState(id).checked);
+  doc().SetProtectionType(1);
+  Trigger(CTableView::kCmdVerAlignCenter);
+  EXPECT_EQ(box->GetVerAlignment(), target) << "a read-only document keeps its alignment";
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class FrameParagraphCommands : public ::testing::Test, public test::FrameFixture {};
+
+TEST_F(FrameParagraphCommands, CtrlMIsEnabledInTheTextAndTickedWhileTheIndentIsSet) {
+  QTest::keyClicks(&frame, QStringLiteral("ab"));
+  auto* tool = dynamic_cast<CTextTool*>(view().GetTextTool());
+  ASSERT_NE(tool, nullptr);
+  const int before = tool->GetSelParagraphValue(&view(), &RowAttrib::FirstLineIndent);
+  EXPECT_TRUE(frame.GetCommandState(CTableView::kCmdFirstIndent).enabled);
+  EXPECT_EQ(frame.GetCommandState(CTableView::kCmdFirstIndent).checked, before != 0);
+  QTest::keyClick(&frame, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(tool->GetSelParagraphValue(&view(), &RowAttrib::FirstLineIndent), before == 0 ? 2 : 0);
+  EXPECT_EQ(frame.GetCommandState(CTableView::kCmdFirstIndent).checked, before == 0);
+}
+
+TEST_F(FrameParagraphCommands, AnObjectFollowsTheTextAndUndoPutsItBackOnThePage) {
+  CBasicObj* object = AddObject(CRect(100, 100, 200, 200));
+  view().SelectObj(object, false);
+  ASSERT_TRUE(frame.GetCommandState(CTableView::kCmdFollowText).enabled);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdFollowText, 0);
+  EXPECT_FALSE(view().GetCurPage()->ContainsObj(object)) << "the object is now carried by the text";
+  EXPECT_NE(object->GetParent(), nullptr);
+  view().OnEditUndo();
+  ASSERT_EQ(view().GetCurPage()->Objects().size(), 1u);
+  EXPECT_EQ(view().GetCurPage()->Objects().front()->GetParent(), nullptr);
+  view().SelectObj(nullptr, false);
+  EXPECT_FALSE(frame.GetCommandState(CTableView::kCmdFollowText).enabled) << "nothing selected";
+}
+
+}  // namespace
+}  // namespace pellon
+
+#include <QColorDialog>
+
+#include "editor/model/SenAttrib.h"
+#include "editor/ui/ModalRun.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+namespace {
+
+class FrameTextColour : public ::testing::Test, public test::FrameFixture {
+ protected:
+  ~FrameTextColour() override { SetModalResponder({}); }
+};
+
+TEST_F(FrameTextColour, TheChosenColourGoesToTheSelectionAndUndoTakesItBack) {
+  QTest::keyClicks(&frame, QStringLiteral("ab"));
+  frame.OnCommand(CTableView::kCmdSelectAll);
+  const int before = view().GetCharFormat(kCodeFontColor);
+  int asked = 0;
+  SetModalResponder([&asked](QDialog& dialog) {
+    ++asked;
+    auto* colours = dynamic_cast<QColorDialog*>(&dialog);
+    if (colours == nullptr) return static_cast<int>(platform::IDCANCEL);
+    colours->setCurrentColor(QColor(255, 0, 0));
+    return static_cast<int>(platform::IDOK);
+  });
+  EXPECT_TRUE(frame.GetCommandState(CTableView::kCmdTextColour).enabled);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdTextColour, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(view().GetCharFormat(kCodeFontColor), 0x0000FF);
+  QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(view().GetCharFormat(kCodeFontColor), before);
+  EXPECT_EQ(BodyText().substr(0, 2), "ab");
+  SetModalResponder([](QDialog&) { return static_cast<int>(platform::IDCANCEL); });
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdTextColour, 0);
+  EXPECT_EQ(view().GetCharFormat(kCodeFontColor), before) << "cancelling changes nothing";
+}
+
+}  // namespace
+}  // namespace pellon

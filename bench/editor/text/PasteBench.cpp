@@ -147,8 +147,9 @@ void BM_PasteSizesInOneRun(benchmark::State& state) {
 BENCHMARK(BM_PasteSizesInOneRun)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Laying out the whole body again after a paste (what a change of page setup or of the text width asks for):
-// the 1 MB record's time over the 0.25 MB record's, both pasted and laid out in the same iterations, in
-// "ratio_time" per MB; linear keeps it near 1.
+// the 4 MB record's time over the 1 MB record's, both pasted and laid out in the same iterations, in
+// "ratio_time" per MB; linear keeps it near 1 (laying out each page again with all the text after it put it
+// near 4).
 double RelayoutAllOnce(const std::string& clipboard) {
   auto doc = std::make_unique<CPellonData>();
   doc->NewDocument();
@@ -170,8 +171,8 @@ double RelayoutAllOnce(const std::string& clipboard) {
 }
 
 void BM_RelayoutAllAfterPaste(benchmark::State& state) {
-  const std::string small = ClipboardText(250 * 1000);
-  const std::string large = ClipboardText(1000 * 1000);
+  const std::string small = ClipboardText(1000 * 1000);
+  const std::string large = ClipboardText(4 * 1000 * 1000);
   double smallSeconds = 0, largeSeconds = 0;
   int iteration = 0;
   for (auto _ : state) {
@@ -188,6 +189,6 @@ void BM_RelayoutAllAfterPaste(benchmark::State& state) {
   state.counters["small_ms"] = smallSeconds * 1000 / iteration;
   state.counters["large_ms"] = largeSeconds * 1000 / iteration;
 }
-BENCHMARK(BM_RelayoutAllAfterPaste)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutAllAfterPaste)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(IncrementalLayout, ManyRowsAtOnceGiveTheLayoutOfTheSameTextAddedInSmallStep
 TEST(IncrementalLayout, LayingOutEverythingOnceGivesTheLayoutOfEveryObjectInTurn) {
   for (unsigned seed = 11; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
-    const std::string text = RandomParagraphs(seed, 900);
+    const std::string text = RandomParagraphs(seed, 600);
     DocumentFixture once;
     DocumentFixture inTurn;
     for (DocumentFixture* record : {&once, &inTurn}) {

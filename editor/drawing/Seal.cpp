@@ -17,6 +17,7 @@
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/text/ByteString.h"
 #include "platform/text/MulDiv.h"
 
 namespace pellon {
@@ -211,7 +212,7 @@ void CSeal::SetEmblem(CEditView* view, int kind) {
 std::vector<std::string> CSeal::SplitCharacters(const std::string& text) {
   std::vector<std::string> characters;
   for (size_t i = 0; i < text.size();) {
-    const size_t length = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+    const size_t length = platform::CharLengthAt(text, i);
     characters.push_back(text.substr(i, length));
     i += length;
   }

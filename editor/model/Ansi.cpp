@@ -1,6 +1,7 @@
 #include "editor/model/Ansi.h"
 
 #include "platform/text/Cp936.h"
+#include "platform/text/ByteString.h"
 
 namespace pellon {
 
@@ -10,7 +11,7 @@ std::string Utf8(std::string_view ansi) { return platform::Cp936ToUtf8(ansi); }
 std::string FirstCp936Characters(const std::string& text, size_t limit) {
   size_t bytes = 0;
   for (size_t characters = 0; bytes < text.size() && characters < limit; ++characters) {
-    bytes += static_cast<unsigned char>(text[bytes]) >= 0x80 && bytes + 1 < text.size() ? 2 : 1;
+    bytes += platform::CharLengthAt(text, bytes);
   }
   return text.substr(0, bytes);
 }

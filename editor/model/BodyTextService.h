@@ -50,6 +50,8 @@ class BodyTextService {
   virtual int GetObjIndex(const CTextObj& /*body*/) { return -1; }
   virtual void SetObjIndex(CTextObj& /*body*/, int /*index*/) {}
   virtual bool NeedsLayout(const CTextObj& /*body*/) { return false; }
+  // Marks the body text object as waiting for a layout (or not).
+  virtual void SetNeedsLayout(CTextObj& /*body*/, bool /*needs*/) {}
   virtual int GetRowCount(const CTextObj& /*body*/) { return 0; }
   virtual void RemoveAllRows(CTextObj& /*body*/) {}
   virtual int GetRowLine(const CTextObj& /*body*/) { return 0; }

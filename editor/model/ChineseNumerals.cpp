@@ -4,6 +4,7 @@
 
 #include "editor/model/Ansi.h"
 #include "editor/model/NumberText.h"
+#include "platform/text/ByteString.h"
 
 namespace pellon {
 
@@ -49,7 +50,7 @@ const MoneyUnits& Money() {
 size_t FindAligned(const std::string& text, const std::string& what, size_t from = 0) {
   for (size_t i = from; i + what.size() <= text.size();) {
     if (text.compare(i, what.size(), what) == 0) return i;
-    i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+    i += platform::CharLengthAt(text, i);
   }
   return std::string::npos;
 }

@@ -6,6 +6,7 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/ChineseNumerals.h"
 #include "editor/model/NumberText.h"
+#include "platform/text/ByteString.h"
 
 namespace pellon {
 
@@ -43,7 +44,7 @@ void ReplaceAligned(std::string& text, const std::string& what, const std::strin
       i += with.size();
       continue;
     }
-    i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+    i += platform::CharLengthAt(text, i);
   }
 }
 

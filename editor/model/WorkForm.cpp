@@ -572,8 +572,16 @@ void CWorkForm::CollectBodyObjsFrom(size_t from, std::vector<const CTextObj*>& b
 }
 
 void CWorkForm::LayOutWaitingBodyObjs(CEditView* view, bool all) {
-  for (CTextObj* body = NextBodyObjToLayOut(all ? 0 : FirstIndexThatMayWait(), all); body != nullptr;
-       body = NextBodyObjToLayOut(BodyText().GetObjIndex(*body) + 1, all)) {
+  // Every object waits; a layout that overflows lays out the objects after its own, and what it laid out waits
+  // no more. Laying each out again in turn would pour the rest of the text once for every page.
+  if (all) {
+    for (CTextObj* body = NextBodyObjToLayOut(0, true); body != nullptr;
+         body = NextBodyObjToLayOut(BodyText().GetObjIndex(*body) + 1, true)) {
+      BodyText().SetNeedsLayout(*body, true);
+    }
+  }
+  for (CTextObj* body = NextBodyObjToLayOut(all ? 0 : FirstIndexThatMayWait(), false); body != nullptr;
+       body = NextBodyObjToLayOut(BodyText().GetObjIndex(*body) + 1, false)) {
     BodyText().Relayout(*body, view);
   }
   // A layout marks only objects after its own for another: none waits now.

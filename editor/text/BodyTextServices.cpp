@@ -53,6 +53,7 @@ class TextLayerBodyText : public BodyTextService {
   int GetObjIndex(const CTextObj& body) override { return body.GetObjIndex(); }
   void SetObjIndex(CTextObj& body, int index) override { body.SetObjIndex(index); }
   bool NeedsLayout(const CTextObj& body) override { return body.NeedsLayout(); }
+  void SetNeedsLayout(CTextObj& body, bool needs) override { body.SetNeedsLayout(needs); }
   int GetRowCount(const CTextObj& body) override { return body.GetRowCount(); }
   void RemoveAllRows(CTextObj& body) override { body.RemoveAllRows(); }
   int GetRowLine(const CTextObj& body) override { return body.GetRowLine(); }

@@ -399,14 +399,21 @@ class CTextObj : public CFilledObj {
   // ---- layout (see TextObjLayout.cpp) ----
   bool PlaceRowAroundObjects(CEditView* view, int index, CTextRow* row);
   bool ApplyLineBreakRules(CEditView* view, int index);
-  void MoveRowsToNextBody(CEditView* view, int index);
+  // With `far`, the held rows do not go with the others: they are moved into `far` for the caller to hand on
+  // (HandOnFarRows); the count of rows the next object took is returned.
+  int MoveRowsToNextBody(CEditView* view, int index, TextRowArray* far = nullptr);
   // Takes rows given back by the previous body text object's overflow, in front of its own.
   void TakeRowsAtHead(TextRowArray& rows);
+  // Takes the previous object's held rows after the `taken` rows it has just taken at its head. With `held` (its
+  // layout follows at once) they become held rows of its own as they are, their owner set when they are put
+  // back; a long paste is then handed on page by page without touching the rows far below.
+  void HandOnFarRows(TextRowArray& far, int taken, bool held);
   // Rows from `from` on go to the held rows when there are many of them (kNearRows more than `from`).
   static constexpr int kNearRows = 256;
   void HoldFarRows(int from);
-  // The held rows back at the end of the list; false when there were none.
-  bool PutBackHeldRows();
+  // The held rows (the first `count` of them; all when -1) back at the end of the list, owned by this object;
+  // false when there were none.
+  bool PutBackHeldRows(int count = -1);
   // Pulls rows whose content height fits into the space from the following body text objects; returns how
   // many rows came.
   int PullRowsFromNext(CEditView* view, int space);
@@ -504,7 +511,8 @@ class CTextObj : public CFilledObj {
   int m_receivedRows = 0;        // rows taken at the head from the previous body object since the last layout
   // While a layout pours rows at the head of a long list (a large paste), the rows far below wait here, after
   // every row of the list, so that the rows made and used up near the head do not move them each time; the
-  // layout puts them back, or passes them on with the rows that overflow.
+  // layout puts them back, or passes them on with the rows that overflow. They are kept last row first, so
+  // that rows are put back from the end a few at a time and a long list is handed on as it is.
   TextRowArray m_heldRows;
   mutable int m_endOffset = -1;  // the length of the text, -1 when not known
 

@@ -365,13 +365,18 @@ bool CTextObj::ApplyLineBreakRules(CEditView* view, int index) {
 
 // ---- row flow between body text objects ----
 
-void CTextObj::MoveRowsToNextBody(CEditView* view, int index) {
-  if (index < 0 || index >= GetRowCount()) return;
+int CTextObj::MoveRowsToNextBody(CEditView* view, int index, TextRowArray* far) {
+  if (index < 0 || index >= GetRowCount()) return 0;
   CTablePage* page = GetOwnerPage();
-  if (page == nullptr || BodyWorkForm(view) == nullptr) return;
+  if (page == nullptr || BodyWorkForm(view) == nullptr) return 0;
   TextRowArray rows(m_rows.begin() + index, m_rows.end());
-  rows.insert(rows.end(), m_heldRows.begin(), m_heldRows.end());
+  if (far != nullptr) {
+    far->swap(m_heldRows);
+  } else {
+    rows.insert(rows.end(), m_heldRows.rbegin(), m_heldRows.rend());
+  }
   TextRowArray().swap(m_heldRows);
+  const int count = static_cast<int>(rows.size());
   // Taken out at once, and the room they took in the list given back: a long paste comes in on one page and is
   // passed on page by page, each body keeping only its own rows (kept, the lists of all pages together held a
   // place for every row after each page: memory growing with the square of the paste's size).
@@ -383,28 +388,56 @@ void CTextObj::MoveRowsToNextBody(CEditView* view, int index) {
   ForgetEndOffset();
   page->PassOverflowRows(view, m_objIndex + 1, rows);
   if (!rows.empty()) {
-    // No object took them: they stay here.
+    // No object took them: they stay here, and the far rows after them.
+    if (far != nullptr) {
+      rows.insert(rows.end(), far->rbegin(), far->rend());
+      far->clear();
+    }
     for (CTextRow* row : rows) {
       row->SetParent(this);
       m_rows.push_back(row);
       ForgetEndOffset();
     }
+    return 0;
   }
+  return count;
+}
+
+void CTextObj::HandOnFarRows(TextRowArray& far, int taken, bool held) {
+  if (far.empty()) return;
+  m_receivedRows += static_cast<int>(far.size());
+  std::vector<CTextRow*>& rows = m_rows.Vector();
+  taken = std::clamp(taken, 0, static_cast<int>(rows.size()));
+  if (held && m_heldRows.empty() && taken == static_cast<int>(rows.size())) {
+    m_heldRows.swap(far);
+  } else {
+    for (CTextRow* row : far) row->SetParent(this);
+    rows.insert(rows.begin() + taken, far.rbegin(), far.rend());
+  }
+  TextRowArray().swap(far);
+  ForgetEndOffset();
 }
 
 void CTextObj::HoldFarRows(int from) {
   if (from < 0 || GetRowCount() <= from + kNearRows) return;
   std::vector<CTextRow*>& rows = m_rows.Vector();
-  m_heldRows.insert(m_heldRows.begin(), rows.begin() + from, rows.end());
+  // Kept last row first: the rows put back come off the end, and rows held again go on at the end.
+  m_heldRows.insert(m_heldRows.end(), rows.rbegin(), rows.rend() - from);
   rows.erase(rows.begin() + from, rows.end());
   ForgetEndOffset();
 }
 
-bool CTextObj::PutBackHeldRows() {
+bool CTextObj::PutBackHeldRows(int count) {
   if (m_heldRows.empty()) return false;
   std::vector<CTextRow*>& rows = m_rows.Vector();
-  rows.insert(rows.end(), m_heldRows.begin(), m_heldRows.end());
-  TextRowArray().swap(m_heldRows);
+  const size_t n = count < 0 ? m_heldRows.size() : std::min(m_heldRows.size(), static_cast<size_t>(count));
+  for (size_t k = 0; k < n; ++k) {
+    CTextRow* row = m_heldRows.back();
+    m_heldRows.pop_back();
+    row->SetParent(this);  // rows handed on from the object before may still name it
+    rows.push_back(row);
+  }
+  if (m_heldRows.empty()) TextRowArray().swap(m_heldRows);
   ForgetEndOffset();
   return true;
 }
@@ -686,14 +719,24 @@ void CTextObj::Overflow(CEditView* view, int index, int start, bool layoutNext, 
     --index;
   }
   index = std::max(index, 1);
-  MoveRowsToNextBody(view, index);
-  if (CTextObj* next = NextBodyObj(view)) {
+  TextRowArray far;
+  const int taken = MoveRowsToNextBody(view, index, &far);
+  CTextObj* next = NextBodyObj(view);
+  if (next == nullptr && !far.empty()) {
+    for (CTextRow* row : far) row->SetParent(this);  // nowhere to go: they stay here
+    m_rows.Vector().insert(m_rows.Vector().end(), far.rbegin(), far.rend());
+    far.clear();
+    ForgetEndOffset();
+  }
+  if (next != nullptr) {
     const CTablePage* page = next->GetOwnerPage();
     const bool shown = view != nullptr && page != nullptr && view->IsPageShown(page);
     // While typing, pages outside the window wait: they are laid out before they are shown, counted, printed
     // or stored.
     const bool waits = shown && !layoutNext && g_stopAtUnchangedRows && !view->IsPageInWindow(page);
-    if (layoutNext || (shown && !waits)) {
+    const bool now = layoutNext || (shown && !waits);
+    next->HandOnFarRows(far, taken, now);
+    if (now) {
       next->Relayout(view, 0, false);
     } else {
       next->SetNeedsLayout(true);
@@ -747,6 +790,7 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
     }
   }
   m_receivedRows = 0;
+  if (m_rows.empty()) PutBackHeldRows();
   if (m_rows.empty()) {
     if (!IsBodyText()) {
       m_needsLayout = 1;
@@ -758,6 +802,7 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
     if (CWorkForm* form = BodyWorkForm(view)) form->RemoveTrailingEmptyPages(view);
   }
   if (start >= GetRowCount()) {
+    PutBackHeldRows();
     SetLayoutComplete(true);
     return;
   }
@@ -777,6 +822,7 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
   PlaceRowAroundObjects(view, start, first);
   if (first->GetSentenceCount() == 0) {
     RemoveRow(start, true);
+    PutBackHeldRows();
     SetLayoutComplete(true);
     return;
   }
@@ -788,7 +834,7 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
     CTextObj* text;
     ~PutBack() { text->PutBackHeldRows(); }
   } putBack{this};
-  while (p.src < GetRowCount() || PutBackHeldRows()) {
+  while (p.src < GetRowCount() || PutBackHeldRows(kNearRows)) {
     CTextRow* row = m_rows[static_cast<size_t>(p.src)];
     ++p.sourceOrdinal;
     p.sourceTaken = false;

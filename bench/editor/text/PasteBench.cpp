@@ -146,4 +146,49 @@ void BM_PasteSizesInOneRun(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteSizesInOneRun)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// Laying out the whole body again after a paste (what a change of page setup or of the text width asks for):
+// the 4 MB record's time over the 1 MB record's, both pasted and laid out in the same iterations, in
+// "ratio_time" per MB; linear keeps it near 1 (laying out each page again with all the text after it put it
+// near 4).
+double RelayoutAllOnce(const std::string& clipboard) {
+  auto doc = std::make_unique<CPellonData>();
+  doc->NewDocument();
+  CWorkForm* form = doc->GetWorkForm(0);
+  auto view = std::make_unique<CTableView>(doc.get());
+  view->SetCurWorkForm(form);
+  CTextTool* tool = TextToolOf(view.get());
+  view->SetCurTool(tool);
+  tool->RelayoutBodyText(view.get(), false);
+  tool->GoBodyEnd(view.get());
+  platform::SetClipboardText(clipboard);
+  tool->PasteText(view.get(), 0);
+  const auto start = Clock::now();
+  tool->RelayoutBodyText(view.get(), true);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  view.reset();
+  doc.reset();
+  return seconds;
+}
+
+void BM_RelayoutAllAfterPaste(benchmark::State& state) {
+  const std::string small = ClipboardText(1000 * 1000);
+  const std::string large = ClipboardText(4 * 1000 * 1000);
+  double smallSeconds = 0, largeSeconds = 0;
+  int iteration = 0;
+  for (auto _ : state) {
+    if (iteration++ % 2 == 0) {
+      smallSeconds += RelayoutAllOnce(small);
+      largeSeconds += RelayoutAllOnce(large);
+    } else {
+      largeSeconds += RelayoutAllOnce(large);
+      smallSeconds += RelayoutAllOnce(small);
+    }
+  }
+  const double ratioOfSizes = static_cast<double>(large.size()) / static_cast<double>(small.size());
+  state.counters["ratio_time"] = largeSeconds / smallSeconds / ratioOfSizes;
+  state.counters["small_ms"] = smallSeconds * 1000 / iteration;
+  state.counters["large_ms"] = largeSeconds * 1000 / iteration;
+}
+BENCHMARK(BM_RelayoutAllAfterPaste)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace

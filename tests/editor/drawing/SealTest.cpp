@@ -93,5 +93,21 @@ TEST(Seal, DrawsItsRing) {
   EXPECT_GT(red, 0);
 }
 
+// The Euro sign is one byte and one character on the seal's arc; the ASCII and Chinese characters after it stay
+// whole.
+TEST(Seal, EuroSignIsOneCharacterOnTheArc) {
+  CSeal seal(nullptr, CRect(0, 0, 390, 390));
+  const std::string text = "\x80" "5\x80\xD6\xD0\xCE\xC4";  // euro, 5, euro, two Chinese characters
+  seal.Create(nullptr, text, 1);
+  const std::vector<std::string> expected = {"\x80", "5", "\x80", "\xD6\xD0", "\xCE\xC4"};
+  ASSERT_EQ(seal.TopChars().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    auto* character = dynamic_cast<CRotateChar*>(seal.TopChars()[i]);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->Text(), expected[i]) << i;
+  }
+  EXPECT_EQ(seal.GetTopText(), text);
+}
+
 }  // namespace
 }  // namespace pellon

@@ -214,5 +214,23 @@ TEST(CellText, CharClassesAndBreaks) {
   EXPECT_EQ(MakeWord(0x34, 0x12), 0x1234);
 }
 
+// The Euro sign is the single byte 0x80: a character limit counts it as one character and keeps the ASCII and
+// Chinese characters after it whole.
+TEST(CellText, CharacterLimitCountsTheEuroSignAsOneCharacter) {
+  const std::string euro = "\x80";
+  const struct {
+    std::string text;
+    size_t limit;
+    std::string kept;
+  } cases[] = {
+      {euro + "5 mg", 2, euro + "5"},
+      {euro + Ansi("中文"), 2, euro + Ansi("中")},
+      {euro + euro + Ansi("中"), 2, euro + euro},
+      {Ansi("价格") + euro + Ansi("中文字"), 4, Ansi("价格") + euro + Ansi("中")},
+      {euro, 1, euro},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstCp936Characters(c.text, c.limit), c.kept) << c.text;
+}
+
 }  // namespace
 }  // namespace pellon

@@ -83,5 +83,21 @@ TEST(DateText, TodayTexts) {
   }
 }
 
+// The Euro sign (one byte) before a Chinese date separator leaves the separator in its place: the month field
+// is "\x80", not a number, and so the current month's; year, day and time are the ones written.
+TEST(DateText, EuroSignBeforeASeparatorKeepsTheSeparator) {
+  const DateTimeParts before = LocalNow();
+  double date = 0;
+  ASSERT_TRUE(ParseDateTime(Ansi("2005年") + "\x80" + Ansi("月12日 10:30:15"), date));
+  const DateTimeParts after = LocalNow();
+  const DateTimeParts parts = SplitOleDate(date);
+  EXPECT_EQ(parts.year, 2005);
+  EXPECT_TRUE(parts.month == before.month || parts.month == after.month) << parts.month;
+  EXPECT_EQ(parts.day, 12);
+  EXPECT_EQ(parts.hour, 10);
+  EXPECT_EQ(parts.minute, 30);
+  EXPECT_EQ(parts.second, 15);
+}
+
 }  // namespace
 }  // namespace pellon

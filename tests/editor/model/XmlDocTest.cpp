@@ -199,6 +199,8 @@ TEST(XmlDoc, EscapesText) {
   // makes no character becomes a question mark, and the next byte is a character of its own.
   EXPECT_EQ(CXmlDoc::EscapeText("\xD6\xD0\x81<", false), "\xD6\xD0?&lt;");
   EXPECT_EQ(CXmlDoc::EscapeText("\x80 \x88\xD2 \x81\x40 \xFF", true), "&#x20AC; &#x5803; &#x4E02; ?");
+  // The euro sign is one byte of its own: the ASCII and the Chinese characters after it stand whole.
+  EXPECT_EQ(CXmlDoc::EscapeText("\x80" "5<\x80\xD6\xD0\x80", false), "&#x20AC;5&lt;&#x20AC;\xD6\xD0&#x20AC;");
   EXPECT_EQ(CXmlDoc::EscapeText("", true), "");
   EXPECT_EQ(CXmlDoc::MakeCDataNode("x<y"), "<![CDATA[x<y]]>");
   // Control characters XML cannot hold are left out; tab, line feed and carriage return stay.

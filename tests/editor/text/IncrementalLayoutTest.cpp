@@ -144,6 +144,39 @@ TEST(IncrementalLayout, ManyRowsAtOnceGiveTheLayoutOfTheSameTextAddedInSmallStep
   }
 }
 
+// Laying out the whole body text lays out each object once, those a layout before it carried its rows on to
+// included; it gives the rows, pages and stored bytes that laying out every object again in turn gives, for a
+// record pasted into its first object in one piece and for the same record laid out a second time.
+TEST(IncrementalLayout, LayingOutEverythingOnceGivesTheLayoutOfEveryObjectInTurn) {
+  for (unsigned seed = 11; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string text = RandomParagraphs(seed, 600);
+    DocumentFixture once;
+    DocumentFixture inTurn;
+    for (DocumentFixture* record : {&once, &inTurn}) {
+      record->form->FindTextObjByIndex(0)->AppendText(&record->view, text, nullptr, nullptr);
+      record->view.SetCurTool(TextToolOf(&record->view));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      TextToolOf(&once.view)->RelayoutBodyText(&once.view, true);
+      for (int i = 0; CTextObj* body = inTurn.form->FindTextObjByIndex(i); ++i) body->Relayout(&inTurn.view, 0, false);
+      ASSERT_GT(once.form->GetPageCount(), 10);
+      EXPECT_EQ(once.form->GetPageCount(), inTurn.form->GetPageCount());
+      const std::string a = LayoutDump(once.form);
+      const std::string b = LayoutDump(inTurn.form);
+      if (a != b) {
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        const size_t line = a.rfind('\n', at) + 1;
+        FAIL() << "first difference at " << at << ":\n" << a.substr(line, a.find('\n', at) - line)
+               << "\n---- every object in turn:\n" << b.substr(line, b.find('\n', at) - line);
+      }
+      EXPECT_TRUE(once.doc.SaveToBytes() == inTurn.doc.SaveToBytes()) << "stored bytes differ";
+    }
+  }
+}
+
 enum class Key { kChinese, kWestern, kEnter, kBackspace, kDelete, kThirtyCharacters };
 
 struct KeyCase {

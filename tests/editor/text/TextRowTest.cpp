@@ -383,7 +383,9 @@ TEST(TextRunJustify, KeptTablesEqualTablesMadeAfresh) {
     const bool fresh = run->PrepareJustify(nullptr, nullptr);
     ASSERT_EQ(kept, fresh) << "step " << step;
     ASSERT_EQ(keptPositions, run->JustifyPositions()) << "step " << step << ": " << Utf8(run->Text());
-    if (fresh) EXPECT_EQ(keptPos, run->GetCharPos(nullptr, 2).x) << "step " << step;
+    if (fresh) {
+      EXPECT_EQ(keptPos, run->GetCharPos(nullptr, 2).x) << "step " << step;
+    }
     changes += fresh ? 1 : 0;
   }
   EXPECT_GT(changes, 300);

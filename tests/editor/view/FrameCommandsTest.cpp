@@ -120,7 +120,9 @@ TEST_F(FrameVerAlign, TheSelectedParagraphsTakeTheVerticalAlignmentAndUndoGivesI
     EXPECT_EQ(BodyVerAlignments(), std::vector<int>(before.size(), c.value)) << c.id;
     EXPECT_TRUE(frame.GetCommandState(c.id).checked) << c.id;
     for (int other : {CTableView::kCmdVerAlignTop, CTableView::kCmdVerAlignCenter, CTableView::kCmdVerAlignBottom})
-      if (other != c.id) EXPECT_FALSE(frame.GetCommandState(other).checked) << c.id << " " << other;
+      if (other != c.id) {
+        EXPECT_FALSE(frame.GetCommandState(other).checked) << c.id << " " << other;
+      }
   }
   Trigger(CTableView::kCmdVerAlignTop);
   QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);

@@ -175,7 +175,7 @@ void CWorkForm::Serialize(platform::Archive& ar) {
         for (CBasicObj* object : named) object->SetObjName({});
         form.m_maxObjIndex = 0;
       }
-    } names{*this};
+    } names{*this, {}};
     if (m_maxObjIndex == 0) {
       int counter = 0;
       for (CTablePage* page : m_pages) {

@@ -144,7 +144,9 @@ TEST(CellText, RunsOfTheOldPairingAreMendedWhenRead) {
     std::string meant = Ansi(utf8);
     ToCharCellText(meant, false);
     const std::string old = OldCells(Ansi(utf8));
-    if (old != meant) EXPECT_TRUE(HasSplitEuroCells(old));
+    if (old != meant) {
+      EXPECT_TRUE(HasSplitEuroCells(old));
+    }
     std::string mended = old;
     int carry = -1;
     MendEuroCells(mended, carry);

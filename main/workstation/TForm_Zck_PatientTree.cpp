@@ -97,13 +97,15 @@ QList<QIcon> TreeImages(const QStyle* style) {
 class MoveWatcher : public QObject {
  public:
   MoveWatcher(QAbstractItemView* view, std::function<void()> onMove)
-      : QObject(view), view_(view), onMove_(std::move(onMove)) {
+      : QObject(view), view_(view), viewport_(view->viewport()), onMove_(std::move(onMove)) {
     view->installEventFilter(this);
-    view->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(view, &QAbstractItemView::clicked, this, [this] { clicked_ = true; });
   }
+  // The viewport is kept from the start: the filter also sees the events of a view being destroyed, when it is a
+  // view no longer and its members cannot be called.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == view_->viewport()) {
+    if (watched == viewport_) {
       if (event->type() == QEvent::MouseButtonPress) {
         pressed_ = view_->currentIndex();
         clicked_ = false;
@@ -131,6 +133,7 @@ class MoveWatcher : public QObject {
 
  private:
   QAbstractItemView* view_;
+  QObject* viewport_;
   std::function<void()> onMove_;
   bool moving_ = false;
   bool clicked_ = false;

@@ -153,6 +153,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool CollapseSelection();
   // Grows the active section's selection from its caret (the anchor) to the engine's caret.
   void ExtendSelection();
+  // After a move: with extend the section's selection grows to the engine's caret, else the section's caret (the
+  // anchor of the next extension) goes there.
+  void FollowCaret(CSectionObj* section, bool extend);
   CSectionObj* GetActiveSection() const;
   // One character step of an element (a double-byte character whole; a field has positions 0 and 1).
   static bool StepPos(CFieldElement* element, int pos, int direction, int& newPos);

@@ -101,18 +101,22 @@ CSectionObj* CEditEngine::GetActiveSection() const {
   return body != nullptr ? body->GetActiveSection() : nullptr;
 }
 
+void CEditEngine::FollowCaret(CSectionObj* section, bool extend) {
+  if (extend) {
+    ExtendSelection();
+    return;
+  }
+  CCursorPos caret;
+  GetCaretPos(caret);
+  section->SetCaretPos(caret, false);
+}
+
 bool CEditEngine::FinishMove(bool extend, bool hadSelection, CFieldElement* before) {
   CSectionObj* section = GetActiveSection();
   if (section == nullptr) return false;
   // The next edit after a caret movement begins a new undo step.
   section->SetUndoStepStart(1);
-  if (extend) {
-    ExtendSelection();
-  } else {
-    CCursorPos caret;
-    GetCaretPos(caret);
-    section->SetCaretPos(caret, false);
-  }
+  FollowCaret(section, extend);
   // The caret's page and point follow it, so that the view can keep it visible.
   UpdateCaretPage(false);
   UpdateView(hadSelection || section->HasSelection() || before != currentElement_ ? 1 : 0);

@@ -150,15 +150,7 @@ bool CEditEngine::MoveByPage(int direction, bool extend) {
   const int target = std::clamp(y + direction * height, 0, total);
   if (HitTest(x, target, true) == nullptr) return false;
   UpdateCaretPage(false);
-  if (CSectionObj* section = GetActiveSection()) {
-    if (extend) {
-      ExtendSelection();
-    } else {
-      CCursorPos caret;
-      GetCaretPos(caret);
-      section->SetCaretPos(caret, false);
-    }
-  }
+  if (CSectionObj* section = GetActiveSection()) FollowCaret(section, extend);
   UpdateView(1);
   return true;
 }

@@ -230,7 +230,8 @@ bool CEditEngine::OnKeyDelete() {
   const bool locked = IsStructureLocked(line);
   CLineObj* nextLine = line->GetNextLine();
   StartUserAction();
-  if (line->IsEmpty()) {
+  // An empty line, or one that holds nothing but its break, goes: the next line takes its place.
+  if (line->IsEmpty() || (line->GetTable() == nullptr && line->GetElementCount() == 1)) {
     if (fixStyle != 0 || nextLine == nullptr || nextLine->GetTable() != nullptr) return false;
     PlaceAtLineStart(nextLine);
     RemoveLineAndRecord(line);
@@ -390,6 +391,17 @@ bool CEditEngine::DeleteSelection() {
   if (section->IsSelectionInOneElement()) {
     if (line->readOnly) return refuse();
     const bool whole = start.charpos <= 0 && end.charpos >= first->GetLength();
+    if (whole && first->GetKind() == FET_LINEBREAK) {
+      // A line's break selected alone is not an element to take away (the line would be left without its end):
+      // Delete joins the next line to this one, as it does at the line's end.
+      const int index = line->IndexOfElement(first);
+      CFieldElement* before = index > 0 ? line->GetElementAt(index - 1) : first;
+      SetCurrentElement(before, before == first ? 0 : before->GetLength());
+      CCursorPos caret;
+      GetCaretPos(caret);
+      section->SetCaretPos(caret, false);
+      return OnKeyDelete();
+    }
     if (whole) {
       if (fixStyle != 0 || first->isStatic || (docMode == DOCMODE_EDIT && first->GetTextKind() == E_TEXT_FIX)) {
         return refuse();

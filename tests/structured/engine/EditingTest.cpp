@@ -206,6 +206,41 @@ TEST(Deletion, BackspaceJoinsLinesAndDeleteJoinsTheNext) {
   EXPECT_EQ(r.Texts(), "ab|cd|e");
 }
 
+// A line's break selected alone (a Ctrl+click selects the element under the pointer) is not taken away as an
+// element: Delete joins the next line, as at the line's end, and every line keeps its break.
+TEST(Deletion, DeleteOfASelectedLineBreakJoinsTheNextLine) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_NORMAL, "ab")});
+  r.Line({});
+  r.Line({r.Text(E_TEXT_NORMAL, "cd")});
+  r.Ready();
+  const auto selectBreak = [&r](int line) {
+    const int element = r.content->GetLineAt(line)->GetElementCount() - 1;
+    r.Caret(line, element, 0);
+    CCursorPos start, end;
+    r.engine.GetCaretPos(start);
+    end = start;
+    end.charpos = 1;
+    r.content->SetSelection(start, end);
+  };
+  const auto everyLineEnds = [&r] {
+    for (int i = 0; i < r.content->GetLineCount(); ++i) {
+      if (!r.content->GetLineAt(i)->EndsWithLineBreak()) return false;
+    }
+    return true;
+  };
+  selectBreak(1);
+  ASSERT_TRUE(r.engine.OnKeyDelete());
+  EXPECT_EQ(r.Texts(), "ab/cd");
+  EXPECT_TRUE(everyLineEnds());
+  ASSERT_NE(r.engine.GetCurrentElement(), nullptr);
+  selectBreak(0);
+  ASSERT_TRUE(r.engine.OnKeyDelete());
+  EXPECT_EQ(r.Texts(), "ab|cd");
+  EXPECT_TRUE(everyLineEnds());
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 0, 2));
+}
+
 TEST(Deletion, BackspaceBelowATableMovesIntoTheTable) {
   EditingRecord r;
   auto* tableLine = new CLineObj(r.body);

@@ -13,20 +13,11 @@
 #include "structured/engine/EditEngine.h"
 #include "structured/model/ByteBuffer.h"
 #include "structured/model/EditWndBase.h"
+#include "tests/structured/engine/RecordLikeText.h"
 
 using namespace structured;
 
 namespace {
-
-// Record-like plain text: numbered lines of Chinese and ASCII, about `bytes` bytes.
-std::string PlainText(size_t bytes) {
-  std::string text;
-  text.reserve(bytes + 100);
-  for (int i = 0; text.size() < bytes; ++i) {
-    text += "\xB2\xA1\xC8\xCB\xD6\xF7\xCB\xDF " + std::to_string(i) + " patient text with some words\r\n";
-  }
-  return text;
-}
 
 struct Taken {
   double paste = 0;  // seconds
@@ -52,8 +43,8 @@ Taken PasteOnce(const CByteBuffer& buffer) {
 }
 
 void BM_PastePlainTextBesideOneMegabyte(benchmark::State& state) {
-  const std::string measuredText = PlainText(static_cast<size_t>(state.range(0)) * 1024 * 1024);
-  const std::string floorText = PlainText(1024 * 1024);
+  const std::string measuredText = test::RecordLikeText(static_cast<size_t>(state.range(0)) * 1024 * 1024);
+  const std::string floorText = test::RecordLikeText(1024 * 1024);
   CByteBuffer measured, floor;
   measured.Append(measuredText);
   floor.Append(floorText);

@@ -12,21 +12,12 @@
 #include "platform/text/Cp936.h"
 #include "structured/model/ByteBuffer.h"
 #include "structured/model/SectionObj.h"
+#include "tests/structured/engine/RecordLikeText.h"
 
 using namespace structured;
 using namespace structured::test;
 
 namespace {
-
-// Record-like plain text of about `bytes` bytes: numbered lines of Chinese and ASCII.
-std::string PlainText(size_t bytes) {
-  std::string text;
-  text.reserve(bytes + 100);
-  for (int i = 0; text.size() < bytes; ++i) {
-    text += "\xB2\xA1\xC8\xCB\xD6\xF7\xCB\xDF " + std::to_string(i) + " patient text with some words\r\n";
-  }
-  return text;
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -45,7 +36,7 @@ TEST(LargePaste, TenMegabytesArePastedWholeUndoneAndRedone) {
   CEditEngine engine(&window);
   engine.LoadBuiltInTemplate();
   const std::string before = WriteNativeText(engine);
-  const std::string text = PlainText(10u * 1024 * 1024);
+  const std::string text = RecordLikeText(10u * 1024 * 1024);
   CByteBuffer buffer;
   buffer.Append(text);
   const auto start = std::chrono::steady_clock::now();

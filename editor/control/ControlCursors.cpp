@@ -44,6 +44,19 @@ QCursor EraserCursor() {
   return QCursor(pixmap, 16, 26);
 }
 
+// An arrow pointing right at a body-text row, its hot spot at the tip.
+QCursor RowMarginCursor() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::white, 1));
+  painter.setBrush(Qt::black);
+  painter.drawPolygon(QPolygonF({QPointF(27, 16), QPointF(17, 7), QPointF(17, 13), QPointF(5, 13), QPointF(5, 19),
+                                 QPointF(17, 19), QPointF(17, 25)}));
+  return QCursor(pixmap, 27, 16);
+}
+
 }  // namespace
 
 QCursor CursorOfTool(int id) {
@@ -58,6 +71,7 @@ QCursor CursorOfTool(int id) {
     case kCursorColumnLine: return QCursor(Qt::SplitHCursor);
     case kCursorPencil: return PencilCursor();
     case kCursorEraser: return EraserCursor();
+    case kToolCursorRowMargin: return RowMarginCursor();
     default: return QCursor(Qt::ArrowCursor);
   }
 }

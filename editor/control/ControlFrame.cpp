@@ -718,7 +718,9 @@ void COFrame::mouseMoveEvent(QMouseEvent* event) {
     // Without a button the tools and the edited object only choose the cursor.
     ToolState().cursor = kToolCursorArrow;
     m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);
-    viewport()->setCursor(m_view->IsTextToolCur() ? QCursor(Qt::IBeamCursor) : CursorOfTool(ToolState().cursor));
+    const int cursor = ToolState().cursor;
+    const bool textCursor = m_view->IsTextToolCur() && cursor != kToolCursorRowMargin;
+    viewport()->setCursor(textCursor ? QCursor(Qt::IBeamCursor) : CursorOfTool(cursor));
     return;
   }
   m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);

@@ -27,6 +27,7 @@ enum ToolCursor : int {
   kToolCursorInside = 181,  // over an object that can be dragged
   kToolCursorMove = 182,
   kToolCursorPen = 305,
+  kToolCursorRowMargin = 125,  // over the margin left of a body-text row (a click there can delete the row)
 };
 
 // The drag state shared by all tools and views (one drag at a time: the view holding the capture).

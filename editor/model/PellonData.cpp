@@ -203,7 +203,8 @@ void CPellonData::NotifyCellChanged(CEditView* view, CBasicObj* cell) {
 }
 
 std::string CPellonData::GetFileTitle() const {
-  const size_t slash = m_pathName.rfind('\\');
+  // The path is a file-system path here ('/'); a path given in the host's own form ('\\') is taken as well.
+  const size_t slash = m_pathName.find_last_of("/\\");
   const size_t dot = m_pathName.rfind('.');
   if (slash == std::string::npos || dot == std::string::npos || dot < slash) return {};
   return m_pathName.substr(slash + 1, dot - slash - 1);

@@ -692,7 +692,12 @@ void CTablePage::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
 
 void CTablePage::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   if (view == nullptr) return;
-  if (CDrawTool* tool = view->GetCurTool()) tool->OnMouseMove(view, flags, ToPagePoint(view, x, y));
+  CDrawTool* tool = view->GetCurTool();
+  if (tool == nullptr) return;
+  const CPoint point = ToPagePoint(view, x, y);
+  tool->OnMouseMove(view, flags, point);
+  // Beside a body-text row the pointer shows that the row can be taken (see DeleteRowAtMargin).
+  if (IsInRowMargin(view, point.x, point.y)) ToolState().cursor = kToolCursorRowMargin;
 }
 
 void CTablePage::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {

@@ -18,6 +18,8 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
 #include "editor/ui/EditorBars.h"
 #include "editor/ui/FlatComboBox.h"
 #include "editor/ui/ToolBars.h"
@@ -256,6 +258,34 @@ TEST_F(Screen, TheCaretShowsInThePageHeader) {
   EXPECT_LT(header.bottom(), body.top() + bodyScroll);
   EXPECT_GE(header.top(), 0);
   EXPECT_TRUE(WaitForCaretInk(header, true));
+}
+
+// Left of a body-text row, where a click can take the row away, the pointer is an arrow pointing at the row;
+// over the text it is the text cursor again.
+TEST_F(Screen, ThePointerBesideABodyTextRowPointsAtTheRow) {
+  QTest::keyClicks(frame, QStringLiteral("first"));
+  QTest::keyClick(frame, Qt::Key_Return);
+  QTest::keyClicks(frame, QStringLiteral("second"));
+  QApplication::processEvents();
+  CTextObj* body = View().GetCurPage()->GetBodyObj(0);
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->GetRowCount(), 2);
+  const CTextRow* row = body->GetRow(1);
+  // The margin band runs from 6 mm to 3 mm left of the row, around its half height.
+  CPoint margin(body->GetLeft() + row->GetLeft() - 45, body->GetTop() + row->GetTop() + row->GetRect().Height() / 2);
+  CPoint inText(body->GetLeft() + row->GetLeft() + 20, margin.y);
+  LocalToClientPoint(&View(), nullptr, margin);
+  LocalToClientPoint(&View(), nullptr, inText);
+  QWidget* port = frame->viewport();
+  QTest::mouseMove(port, QPoint(inText.x, inText.y));
+  EXPECT_EQ(port->cursor().shape(), Qt::IBeamCursor);
+  QTest::mouseMove(port, QPoint(margin.x, margin.y));
+  ASSERT_EQ(port->cursor().shape(), Qt::BitmapCursor);
+  const QImage arrow = port->cursor().pixmap().toImage();
+  EXPECT_EQ(port->cursor().hotSpot(), QPoint(27, 16));
+  EXPECT_LT(qGray(arrow.pixel(20, 16)), 100);  // the arrow's shaft is ink
+  QTest::mouseMove(port, QPoint(inText.x, inText.y));
+  EXPECT_EQ(port->cursor().shape(), Qt::IBeamCursor);
 }
 
 TEST_F(Screen, ATextFrameShowsItsCaretAndItsSelection) {

@@ -110,6 +110,56 @@ TEST_F(DocumentFile, NewDocumentHasSheet1AndDocumentInformation) {
   EXPECT_EQ(form->GetPage(0)->GetBodyObj(0)->GetRect(), CRect(200, 200, 1900, 2770));
 }
 
+// Work forms are found by index, id and name (ignoring case, also beside Chinese); missing ones give the
+// lookups' own answers and nothing changes.
+TEST_F(DocumentFile, WorkFormsAreFoundAndMissingOnesChangeNothing) {
+  CPellonData doc;
+  ASSERT_TRUE(doc.NewDocument());
+  EXPECT_EQ(doc.GetNeighbourIndex(0), 1);  // even with a single work form
+  EXPECT_EQ(doc.GetMaxFormId(), 0xE900);
+  ASSERT_NE(doc.CreateWorkForm(0xE950, Ansi("病程记录Ab")), nullptr);
+  ASSERT_NE(doc.InsertNewWorkForm(-5, 0xE960, "first"), nullptr);  // the index is clamped to the start
+  ASSERT_NE(doc.InsertNewWorkForm(99, 0xE970, "last"), nullptr);   // and to the end
+  ASSERT_EQ(doc.GetWorkFormCount(), 4);
+  EXPECT_EQ(doc.GetWorkFormName(0), "first");
+  EXPECT_EQ(doc.GetWorkFormName(1), "sheet1");
+  EXPECT_EQ(doc.GetWorkFormName(3), "last");
+  EXPECT_EQ(doc.GetWorkFormName(4), "nuknow");
+  EXPECT_EQ(doc.GetWorkFormId(4), -1);
+  EXPECT_EQ(doc.GetMaxFormId(), 0xE970);
+  EXPECT_EQ(doc.FindWorkFormIndex(Ansi("病程记录aB")), 2);
+  EXPECT_EQ(doc.FindWorkForm("SHEET1"), doc.GetWorkForm(1));
+  EXPECT_EQ(doc.FindWorkFormIndex(" sheet1"), -1);  // names are not trimmed
+  EXPECT_EQ(doc.FindWorkFormById(0xE950), doc.GetWorkForm(2));
+  EXPECT_EQ(doc.GetWorkFormIndex(nullptr), -1);
+  // An id that another work form has is refused; the work form keeps its own.
+  EXPECT_FALSE(doc.SetWorkFormId(0, 0xE950));
+  EXPECT_EQ(doc.GetWorkFormId(0), 0xE960);
+  EXPECT_TRUE(doc.SetWorkFormId(0, 0xE980));
+  EXPECT_EQ(doc.FindWorkFormById(0xE980), doc.GetWorkForm(0));
+  EXPECT_FALSE(doc.SetWorkFormId(7, 0xE990));
+  doc.RenameWorkForm(3, "");
+  EXPECT_EQ(doc.GetWorkFormName(3), "last");
+  doc.RenameWorkForm(3, "renamed");
+  EXPECT_EQ(doc.GetWorkFormName(3), "renamed");
+  EXPECT_EQ(doc.GetNeighbourIndex(2), 1);
+  EXPECT_EQ(doc.GetNeighbourIndex(9), 0);
+  doc.RemoveWorkForm(9);
+  EXPECT_EQ(doc.GetWorkFormCount(), 4);
+  doc.RemoveWorkForm(0);
+  EXPECT_EQ(doc.GetWorkFormName(0), "sheet1");
+  // The file title is the name between the last folder separator and the last dot.
+  const struct {
+    const char* path;
+    const char* title;
+  } titles[] = {{"/records/ward 3/a1.plq", "a1"}, {"D:\\rec\\a1.plq", "a1"}, {"/records/a1", ""},
+                {"/records.old/a1", ""},        {"a1.plq", ""},             {"", ""}};
+  for (const auto& t : titles) {
+    doc.SetPathName(t.path);
+    EXPECT_EQ(doc.GetFileTitle(), t.title) << t.path;
+  }
+}
+
 TEST_F(DocumentFile, NewDocumentIsWrittenByteForByte) {
   CPellonData doc;
   doc.NewDocument();

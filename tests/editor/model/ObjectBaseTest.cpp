@@ -6,6 +6,9 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
 #include "tests/editor/model/ArchiveBytes.h"
@@ -92,6 +95,37 @@ TEST(ObjectBase, MovingAndLocks) {
   doc.SetProtectionType(0);
   free.MoveBy(&view, 5, 5);
   EXPECT_EQ(free.GetRect(), CRect(105, 5, 305, 105));
+}
+
+// An object that the body text flows around takes the text with it when it is moved or sized on its page; a
+// locked one stays and so does the text.
+TEST(ObjectBase, MovingAWrappedObjectLaysTheBodyTextOutAgain) {
+  CPellonData doc;
+  doc.NewDocument();
+  CWorkForm* form = doc.GetWorkForm(0);
+  CTableView view(&doc);
+  view.SetCurWorkForm(form);
+  CTablePage* page = form->GetPage(0);
+  CTextObj* body = page->GetBodyObj(0);
+  ASSERT_NE(body, nullptr);
+  body->AppendText(&view, Ansi("一二三四五六七八九十"), nullptr, nullptr);
+  body->Relayout(&view, 0, false);
+  const int top = body->GetRow(0)->GetTop();
+  auto* shape = new CBasicObj(CRect(200, 150, 2000, 600), nullptr);
+  shape->SetWrapType(2);
+  ASSERT_TRUE(page->AddObject(&view, shape, false));
+  const int below = body->GetRow(0)->GetTop() + body->GetTop();
+  EXPECT_GE(below, 600);
+  shape->MoveBy(&view, 0, 1500);  // out of the way: the text goes back up
+  EXPECT_EQ(body->GetRow(0)->GetTop(), top);
+  shape->MoveHandleTo(8, 200, 150, &view);  // its top edge dragged back up over the text
+  EXPECT_GE(body->GetRow(0)->GetTop() + body->GetTop(), 2100);
+  shape->MoveHandleTo(8, 1900, 1900, &view);
+  EXPECT_EQ(body->GetRow(0)->GetTop(), top);
+  shape->SetLock(1);
+  shape->MoveBy(&view, 0, -1700);
+  EXPECT_EQ(shape->GetRect().top, 1900);
+  EXPECT_EQ(body->GetRow(0)->GetTop(), top);
 }
 
 TEST(ObjectBase, HandlesAndHitTests) {

@@ -288,6 +288,32 @@ TEST_F(Screen, ThePointerBesideABodyTextRowPointsAtTheRow) {
   EXPECT_EQ(port->cursor().shape(), Qt::IBeamCursor);
 }
 
+// With the history-delete type 1 a click beside a body-text row takes the row away, and Ctrl+Z brings it back;
+// with another type the click only puts the caret.
+TEST_F(Screen, AClickBesideARowTakesItAwayWhenTheHostAsks) {
+  QTest::keyClicks(frame, QStringLiteral("first"));
+  QTest::keyClick(frame, Qt::Key_Return);
+  QTest::keyClicks(frame, QStringLiteral("second"));
+  QApplication::processEvents();
+  const std::string typed = DocText();
+  CTextObj* body = View().GetCurPage()->GetBodyObj(0);
+  ASSERT_EQ(body->GetRowCount(), 2);
+  const CTextRow* row = body->GetRow(1);
+  CPoint margin(body->GetLeft() + row->GetLeft() - 45, body->GetTop() + row->GetTop() + row->GetRect().Height() / 2);
+  LocalToClientPoint(&View(), nullptr, margin);
+  QWidget* port = frame->viewport();
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, QPoint(margin.x, margin.y));
+  EXPECT_EQ(DocText(), typed);  // type 0: nothing is taken
+  View().SetHisDeleteType(1);
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, QPoint(margin.x, margin.y));
+  QApplication::processEvents();
+  EXPECT_EQ(DocText().find("second"), std::string::npos) << DocText();
+  EXPECT_NE(DocText().find("first"), std::string::npos) << DocText();
+  QTest::keyClick(frame, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(DocText(), typed);
+}
+
 TEST_F(Screen, ATextFrameShowsItsCaretAndItsSelection) {
   QWidget* port = frame->viewport();
   ASSERT_TRUE(frame->OnCommand(CTableView::kCmdToolTextFrame));

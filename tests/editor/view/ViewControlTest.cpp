@@ -75,6 +75,28 @@ TEST_F(ViewControl, TheHostMenuReportsTheChosenItemWithItsValue) {
   EXPECT_EQ(eventArgs.back(), (std::vector<std::string>{"签名", "sign"}));
 }
 
+// The host's items are numbered from 33900 and the view answers the first hundred: the 101st is shown, choosing
+// it reports nothing.
+TEST_F(ViewControl, OnlyTheFirstHundredHostItemsReportTheirChoice) {
+  control->ContextMenuType = 2;
+  std::string text = "BEGIN_MENU\n";
+  for (int i = 1; i <= 101; ++i) text += "MENUITEM \"item" + std::to_string(i) + "\", value" + std::to_string(i) + "\n";
+  control->FileNameOfCustomContextMenu = text + "END_MENU";
+  QTest::mouseClick(frame->viewport(), Qt::RightButton, Qt::NoModifier, PagePoint(CPoint(500, 500)));
+  QMenu* menu = frame->ContextMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 101);
+  QAction* hundredth = menu->actions().at(99);
+  QAction* last = menu->actions().at(100);
+  EXPECT_EQ(last->text(), QStringLiteral("item101"));
+  events.clear();
+  last->trigger();
+  EXPECT_TRUE(events.empty());
+  hundredth->trigger();
+  ASSERT_EQ(events, std::vector<int>{ocx::kEventMenuSelchanged});
+  EXPECT_EQ(eventArgs.back(), (std::vector<std::string>{"item100", "value100"}));
+}
+
 TEST_F(ViewControl, AnUnknownHostItemIsReportedWithAnEmptyCommand) {
   frame->OnMenuCommand(33950, QStringLiteral("其它"));
   ASSERT_EQ(events.back(), ocx::kEventMenuSelchanged);

@@ -114,7 +114,8 @@ void CTextElement::Write(CDocWriter& writer) {
       CutAtNul(piece, 0);
       if (!source_.empty()) {
         const size_t text = piece.size();
-        AppendEscaped(piece, BracesStripped(source_));
+        std::string held;
+        AppendEscaped(piece, SourceBracesStripped(source_, held));
         CutAtNul(piece, text);
       }
       piece += "</c>";
@@ -178,7 +179,7 @@ void CTextElement::WriteSelected(CByteBuffer& buffer, int mode) {
     tag += GetKindAttrs() + ">";
     std::string text = source_;
     if (cleanCopy) StripRevisalWords(text);
-    text = std::string(BracesStripped(text));
+    text = SourceWithoutBraces(text);
     buffer.AppendString(tag + EscapeText(text) + "</c>");
     return;
   }

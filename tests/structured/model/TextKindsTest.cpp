@@ -416,6 +416,21 @@ TEST(FormatElements, ConfirmingTheSameValueRecordsNothing) {
   EXPECT_EQ(format->Source(), "{\xB8\xF1\xCA\xBD\xBB\xAF}");
 }
 
+TEST(FormatElements, AValueMarkedAsInsertedIsOfferedWithoutItsBraces) {
+  KindsRecord record;
+  auto* format = record.Add<CFormatElement>(E_TEXT_FORMAT);
+  format->SetSourceText("\\revisal+1 {12}\\revisal0 ");
+  record.window.entered = "13";
+  record.engine.StartUserAction();
+  format->Activate(1, 0, 0);
+  EXPECT_EQ(record.window.offered, "\\revisal+1 12\\revisal0 ");
+  EXPECT_EQ(format->GetText(), "{13}");
+  EXPECT_EQ(format->GetDisplayValue(), "{13}");
+  record.engine.Undo();
+  EXPECT_EQ(format->Source(), "\\revisal+1 {12}\\revisal0 ");
+  EXPECT_EQ(format->GetText(), "{12}");
+}
+
 TEST(TextKinds, TheEngineInsertsEachKindWithItsInitialText) {
   KindsRecord record;
   CTextElement* start = record.Add(E_TEXT_NORMAL, {}, "x");

@@ -541,7 +541,12 @@ bool CLineObj::UpdatePageFields(CDC* dc, int pageNumber, int innerPageNumber, in
       default: break;
     }
   }
-  if (any) RecalcLayout();
+  // A number that grew or shrank changes its row: the rows are broken again, so that a centred or
+  // right-aligned number keeps its place.
+  if (any) {
+    BreakIntoRows(dc);
+    RecalcLayout();
+  }
   return any;
 }
 

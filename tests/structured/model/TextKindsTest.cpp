@@ -241,6 +241,13 @@ TEST(PromptElements, PromptShowsUntilFilledAndCopiesShowItAgain) {
   EXPECT_TRUE(prompt->IsPlaceholder());
   prompt->SetSourceText("{37.2}");
   EXPECT_FALSE(prompt->IsPlaceholder());
+  {
+    // Without a prompt text of its own a copy shows the label, as a new prompt does.
+    CFieldElement* labelled = nullptr;
+    ASSERT_TRUE(prompt->Clone(labelled));
+    std::unique_ptr<CFieldElement> owned(labelled);
+    EXPECT_EQ(static_cast<CTextElement*>(labelled)->GetText(), "{\xD7\xA2\xCA\xCD}");
+  }
   prompt->prompt = "t<\"x\"";
   CFieldElement* copy = nullptr;
   ASSERT_TRUE(prompt->Clone(copy));

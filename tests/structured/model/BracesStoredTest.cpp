@@ -18,6 +18,7 @@
 #include "structured/model/SectionObj.h"
 #include "structured/model/SimpleFields.h"
 #include "structured/model/TextElement.h"
+#include "tests/structured/model/SinkWriter.h"
 
 using namespace structured;
 
@@ -141,5 +142,14 @@ TEST(BracesStored, LeavingAndReenteringTheEditingAreaKeepsTheWords) {
     text->SetSourceText(c.source);
     text->UpdateText(false, false, true, true);
     EXPECT_EQ(text->Source(), c.stored);
+    // The marked plain text shows a prompt's value in one pair of braces.
+    text->SetSourceText(c.source);
+    if (c.kind == E_TEXT_COMMENT) {
+      test::SinkWriter writer(OUTPUT_MARKUP);
+      text->Write(writer);
+      std::string marked = writer.Text();
+      if (!marked.empty() && marked.back() == '\0') marked.pop_back();
+      EXPECT_EQ(marked, std::string("{") + c.stored + "}");
+    }
   }
 }

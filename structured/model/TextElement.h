@@ -65,6 +65,7 @@ class CTextElement : public CFieldElement {
   // --- element slots ---
   int Draw(CDC* dc, int x, int y) override;
   std::string GetPropsText() const override;
+  std::string GetRecordedPropsText() const override;
   void Write(CDocWriter& writer) override;
   bool CollectText(std::string& text) override;
   void WriteSelected(CByteBuffer& buffer, int mode) override;

@@ -100,6 +100,13 @@ std::string CTextElement::GetPropsText() const {
          WholeRevisalAttr() + ">";
 }
 
+std::string CTextElement::GetRecordedPropsText() const {
+  std::string text = GetPropsText();
+  const std::string layer = GetLayerNo();
+  if (!layer.empty() && !text.empty() && text.back() == '>') text.insert(text.size() - 1, AttrText("layer-no", layer));
+  return text;
+}
+
 void CTextElement::Write(CDocWriter& writer) {
   const int type = writer.GetType();
   switch (type) {

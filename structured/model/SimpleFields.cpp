@@ -374,6 +374,15 @@ void CPageNumberField::SetNumber(CDC* dc, int number) {
   Measure(dc);
 }
 
+std::string CPageNumberField::GetRecordedPropsText() const {
+  std::string text = GetPropsText();
+  if (text.empty() || text.back() != '>') return text;
+  text.pop_back();
+  if (!arabic_) text += " chinese-format=\"true\"";
+  if (!printable) text += " elem-printabled=\"false\"";
+  return text + ">";
+}
+
 void CPageNumberField::SetArabicDigits(bool arabic) {
   arabic_ = arabic;
   UpdateDisplay();

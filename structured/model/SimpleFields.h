@@ -98,6 +98,9 @@ class CPageNumberField : public CTextBoxField {
   int GetNumber() const { return number_; }
   bool UsesArabicDigits() const { return arabic_; }
   void SetArabicDigits(bool arabic);
+  // The props text with the numeral choice and the printable flag, which an element brought back by undo
+  // takes again.
+  std::string GetRecordedPropsText() const override;
   std::string GetDisplayValue() const override { return display_; }
   std::string GetBoxText() const override { return display_; }
   void Measure(CDC* dc) override;

@@ -184,3 +184,29 @@ TEST(SimpleFields, OnePositionFieldsStepAndMeasureTheirRange) {
   EXPECT_EQ(rest, 0);
   EXPECT_EQ(menses.FitChars(nullptr, 0, 0, rest, true, 0), 0);
 }
+
+TEST(SimpleFields, FieldsRemovedAndBroughtBackByUndoKeepTheirOwnData) {
+  Record record;
+  auto* number = new CPageNumberField();
+  auto* inner = new CInnerPageNumberField();
+  auto* date = new CDateTimeField();
+  auto* menses = new CMensesField();
+  CLineObj* line = record.AddLine({number, inner, date, menses});
+  number->ReadAttrs({{"chinese-format", "true"}, {"elem-printabled", "false"}, {"name", "n"}});
+  inner->ReadAttrs({{"chinese-format", "true"}});
+  date->SetFormat("%Y");
+  menses->SetValues("5", "28");
+  const std::string before = record.Write(*line, OUTPUT_NATIVE);
+  record.engine.StartUserAction();
+  for (int i = line->GetElementCount() - 2; i >= 0; --i) line->RemoveElement(line->GetElementAt(i), true, true);
+  ASSERT_EQ(line->GetElementCount(), 1);
+  record.engine.Undo();
+  EXPECT_EQ(record.Write(*line, OUTPUT_NATIVE), before);
+  auto* back = dynamic_cast<CPageNumberField*>(line->GetElementAt(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(back->UsesArabicDigits());
+  EXPECT_FALSE(back->printable);
+  auto* backInner = dynamic_cast<CPageNumberField*>(line->GetElementAt(1));
+  ASSERT_NE(backInner, nullptr);
+  EXPECT_FALSE(backInner->UsesArabicDigits());
+}

@@ -68,6 +68,14 @@ platform::Size CSimpleField::TextExtent(CDC* dc, const std::string& text, bool s
   return size;
 }
 
+void CSimpleField::RecordDialogChange(const std::string& before) {
+  // A change made in the element's dialog is an undo step of its own, in the section being edited.
+  CDocBody* body = GetDocBody();
+  if (body == nullptr) return;
+  if (CSectionObj* section = body->GetActiveSection()) section->SetUndoStepStart(1);
+  RecordPropsChange(before, GetPropsText());
+}
+
 template <typename T>
 bool CSimpleField::CloneAs(CFieldElement*& element) const {
   if (element != nullptr) return false;
@@ -495,7 +503,10 @@ void CDateTimeField::EditValue() {
   if (window == nullptr) return;
   std::string format = format_;
   if (!window->ChooseDateTimeFormat(format)) return;
+  if (format == format_) return;
+  const std::string before = GetPropsText();
   SetFormat(format);
+  RecordDialogChange(before);
   body->RelayoutElement(this);
 }
 
@@ -629,7 +640,10 @@ void CMensesField::EditValue() {
   if (window == nullptr) return;
   std::string days = days_, spans = daySpans_;
   if (!window->EditFormula(days, spans)) return;
+  if (days == days_ && spans == daySpans_) return;
+  const std::string before = GetPropsText();
   SetValues(days, spans);
+  RecordDialogChange(before);
   body->RelayoutElement(this);
 }
 

@@ -18,6 +18,8 @@ class CSimpleField : public CFieldElement {
   bool StepChar(int pos, int direction, int& newPos) override;
 
  protected:
+  // Records the change of the element's own data made in its dialog, from the props text `before`.
+  void RecordDialogChange(const std::string& before);
   // The element's text extent in its font (script reduction and print scale as asked).
   platform::Size TextExtent(CDC* dc, const std::string& text, bool scriptFlag, bool printing, int index = -1) const;
   template <typename T>

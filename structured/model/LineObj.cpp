@@ -235,13 +235,16 @@ void CLineObj::AppendParagraphPropsText(std::string& text) const {
 
 std::string CLineObj::GetPropsText() const { return " props=\"" + GetParagraphPropsText() + "\">"; }
 
-std::string CLineObj::GetSnapshotText() const {
-  // The opening tag without its name, the read-only flag left out: that state is not undone.
+std::string CLineObj::GetSnapshotText(bool withReadOnly) const {
+  // The opening tag without its name; the read-only flag only for a whole line's records: a change of that
+  // state is not undone, so a paragraph change neither sets nor clears it.
   std::string text = GetOpeningTag(false);
   text.erase(0, 2);  // "<p"
   text.pop_back();   // ">"
   const std::string readOnlyAttr = " readonly=\"true\"";
-  if (const size_t at = text.find(readOnlyAttr); at != std::string::npos) text.erase(at, readOnlyAttr.size());
+  if (const size_t at = text.find(readOnlyAttr); !withReadOnly && at != std::string::npos) {
+    text.erase(at, readOnlyAttr.size());
+  }
   text += " ";
   text += kSnapshotMark;
   text += "=\"true\">";
@@ -357,8 +360,8 @@ void CLineObj::RecordUndo(bool deleting, bool shallow) {
   auto props = [&]() {
     auto* action = new CUndoChangeProps();
     action->containerType = CONTAINER_LINE;
-    action->SetOldProps(GetSnapshotText());
-    action->SetNewProps(GetSnapshotText());
+    action->SetOldProps(GetSnapshotText(true));
+    action->SetNewProps(GetSnapshotText(true));
     action->SetStepStart(body->TakeUndoStepStart(true));
     action->SetPrevPos(pos);
     action->SetCurPos(pos);

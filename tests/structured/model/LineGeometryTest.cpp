@@ -193,6 +193,7 @@ TEST(LineGeometry, ALineRemovedAndBroughtBackByUndoKeepsItsFlags) {
   line->paragraphEnd = 1;
   line->fixedLine = 1;
   line->printable = 0;
+  line->readOnly = 1;
   line->leftMargin = 12;
   const std::string before = record.Write(*record.content, OUTPUT_NATIVE);
   record.engine.StartUserAction();

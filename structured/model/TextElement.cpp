@@ -213,7 +213,10 @@ void RemoveShownEnds(std::string& source) {
 std::string_view CTextElement::SourceBracesStripped(std::string_view source, std::string& held) const {
   if (!IsBracedKind(textKind_) || IsReadOnlyState() || source.size() < 2) return source;
   // The usual case, braces at both ends of the bytes, needs no copy.
-  if (source.front() == '{' && source.back() == '}') return source.substr(1, source.size() - 2);
+  const size_t end = source.size() - 1;
+  if (source.front() == '{' && source.back() == '}' && platform::CharStartAt(source, end) == end) {
+    return source.substr(1, source.size() - 2);
+  }
   // Control words may stand outside the braces (a whole value marked as deleted or inserted): the braces are
   // the first and the last character shown.
   size_t first = 0, firstLength = 0, last = 0, lastLength = 0;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <fstream>
+#include <random>
 
 #include "platform/win/Folders.h"
 #include "structured/engine/DocWriters.h"
@@ -151,5 +153,71 @@ TEST(BracesStored, LeavingAndReenteringTheEditingAreaKeepsTheWords) {
       if (!marked.empty() && marked.back() == '\0') marked.pop_back();
       EXPECT_EQ(marked, std::string("{") + c.stored + "}");
     }
+  }
+}
+
+namespace {
+
+// The source without the bytes of its first and last character shown, when these are the braces: a
+// reference written plainly, character by character.
+std::string ReferenceStripped(const std::string& source) {
+  std::vector<std::pair<size_t, size_t>> shown;  // start, length
+  for (size_t i = 0; i < source.size();) {
+    const unsigned char c = static_cast<unsigned char>(source[i]);
+    if (c == '\\') {
+      if (i + 1 < source.size() && source[i + 1] == '\\') {
+        shown.emplace_back(i + 1, 1);
+        i += 2;
+        continue;
+      }
+      ++i;
+      while (i < source.size() && std::isalpha(static_cast<unsigned char>(source[i]))) ++i;
+      while (i < source.size() && (std::isdigit(static_cast<unsigned char>(source[i])) || source[i] == '+' ||
+                                   source[i] == '-')) {
+        ++i;
+      }
+      if (i < source.size() && source[i] == ' ') ++i;
+      continue;
+    }
+    const size_t length = c >= 0x81 && c <= 0xFE && i + 1 < source.size() ? 2 : 1;
+    shown.emplace_back(i, length);
+    i += length;
+  }
+  if (shown.size() < 2) return source;
+  const auto [first, firstLength] = shown.front();
+  const auto [last, lastLength] = shown.back();
+  if (firstLength != 1 || lastLength != 1 || source[first] != '{' || source[last] != '}') return source;
+  return source.substr(0, first) + source.substr(first + 1, last - first - 1) + source.substr(last + 1);
+}
+
+}  // namespace
+
+TEST(BracesStored, TheStoredValueIsTheSourceWithoutTheBracesShownOnRandomSources) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  auto* body = new CDocBody(&engine, &window, CPageSetting("A4"));
+  engine.AddDocument(body);
+  CContentSection* content = body->CreateContentSection();
+  auto* line = new CLineObj(body);
+  content->AppendLine(line);
+  auto* prompt = static_cast<CTextElement*>(CreateFieldElement(FET_TEXT, E_TEXT_COMMENT));
+  line->AppendElement(prompt);
+  line->AppendElement(new CLineBreakField());
+  const char* const pieces[] = {"{", "}", "a", "\xD6\xB5", "\xB0\xA1", "\\revisal-1 ", "\\revisal0 ", "\\mark1 ",
+                                "\\script0 ", "\\\\", " "};
+  std::mt19937 random(20261228);
+  for (int round = 0; round < 400; ++round) {
+    std::string source;
+    const int count = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < count; ++i) source += pieces[random() % std::size(pieces)];
+    prompt->SetSourceText(source);
+    test::SinkWriter writer(OUTPUT_NATIVE);
+    prompt->Write(writer);
+    std::string tag = writer.Text();
+    if (!tag.empty() && tag.back() == '\0') tag.pop_back();
+    const size_t open = tag.find('>');
+    ASSERT_NE(open, std::string::npos);
+    const std::string stored = UnescapeText(tag.substr(open + 1, tag.size() - open - 1 - 4));
+    EXPECT_EQ(stored, ReferenceStripped(source)) << source;
   }
 }

@@ -213,7 +213,7 @@ void CFieldElement::RecordUndo(bool remove, bool) {
     action->SetCurPos(pos);
     body->AddUndoAction(action);
   };
-  const std::string props = GetPropsText();
+  const std::string props = GetRecordedPropsText();
   if (remove) {
     RecordPropsChange(props, props);
     object(CE_ACTION_DeleteObject);

@@ -193,6 +193,9 @@ class CFieldElement : public CElement {
   void CopyCommonTo(CFieldElement& target) const;
   // Records a props-change undo action at the element's position.
   void RecordPropsChange(const std::string& oldText, const std::string& newText);
+  // What the undo records of the element's removal and insertion keep of its tag: the props text, and for
+  // the titles their layer number too, so that an element brought back by undo is a title again.
+  virtual std::string GetRecordedPropsText() const { return GetPropsText(); }
   // ` name="…" code="…" codeSystem="…"` (escaped).
   std::string GetNameAttrsText() const;
   void AppendNameAttrs(std::string& text) const;

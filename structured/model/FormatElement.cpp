@@ -20,10 +20,8 @@ CFormatElement::CFormatElement() {
 }
 
 std::string CFormatElement::GetValue() const {
-  if (IsEditableState() && source_.size() >= 2 && source_.front() == '{' && source_.back() == '}') {
-    return source_.substr(1, source_.size() - 2);
-  }
-  return source_;
+  // The braces are the first and last character shown, also where revision words stand outside them.
+  return SourceWithoutBraces(source_);
 }
 
 std::string CFormatElement::GetDisplayValue() const {

@@ -378,7 +378,8 @@ bool CImageField::Clone(CFieldElement*& element) const {
 
 void CImageField::FinishEdit(const std::string& path) {
   CDocBody* body = GetDocBody();
-  if (body->GetContent() != nullptr) body->GetContent()->SetUndoStepStart(1);
+  // The edit is an undo step of its own in the section being edited, the header and footer as the content.
+  if (CSectionObj* section = body->GetActiveSection()) section->SetUndoStepStart(1);
   RecordDataUndo(true);
   LoadImage(path, true);
   RecordDataUndo(false);

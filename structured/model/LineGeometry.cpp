@@ -141,7 +141,7 @@ void CLineObj::SetParagraphFormat(const CParagraphFormat& format) {
     CCursorPos pos = elements_.GetAt(0) != nullptr ? GetElementPos(elements_.GetAt(0)) : GetLinePos();
     action->SetPrevPos(pos);
     action->SetCurPos(pos);
-    action->SetOldProps(GetPropsText());
+    action->SetOldProps(GetSnapshotText(false));
   }
   const unsigned mask = format.mask;
   const int value = format.value;
@@ -169,7 +169,7 @@ void CLineObj::SetParagraphFormat(const CParagraphFormat& format) {
   if ((mask & CParagraphFormat::kParagraphBegin) && inContent) paragraphBegin = paragraphBegin ? 0 : 1;
   if ((mask & CParagraphFormat::kParagraphEnd) && inContent) paragraphEnd = paragraphEnd ? 0 : 1;
   if (action != nullptr) {
-    action->SetNewProps(GetPropsText());
+    action->SetNewProps(GetSnapshotText(false));
     body->AddUndoAction(action);
   }
   if (rebreak) BreakIntoRows(format.dc);

@@ -197,6 +197,14 @@ void CLineObj::ReadProps(const StringMap& props) {
 }
 
 void CLineObj::ReadAttrs(const StringMap& attrs) {
+  if (MapHas(attrs, kSnapshotMark)) {
+    // A snapshot says every flag: those it leaves out are off.
+    paragraphBegin = 0;
+    paragraphEnd = 0;
+    fixedLine = 0;
+    fixedHeight = 0;
+    printable = 1;
+  }
   if (MapHas(attrs, "paragraphbegin")) paragraphBegin = 1;
   if (MapHas(attrs, "paragraphend")) paragraphEnd = 1;
   if (MapHas(attrs, "readonly")) readOnly = 1;
@@ -226,6 +234,22 @@ void CLineObj::AppendParagraphPropsText(std::string& text) const {
 }
 
 std::string CLineObj::GetPropsText() const { return " props=\"" + GetParagraphPropsText() + "\">"; }
+
+std::string CLineObj::GetSnapshotText(bool withReadOnly) const {
+  // The opening tag without its name; the read-only flag only for a whole line's records: a change of that
+  // state is not undone, so a paragraph change neither sets nor clears it.
+  std::string text = GetOpeningTag(false);
+  text.erase(0, 2);  // "<p"
+  text.pop_back();   // ">"
+  const std::string readOnlyAttr = " readonly=\"true\"";
+  if (const size_t at = text.find(readOnlyAttr); !withReadOnly && at != std::string::npos) {
+    text.erase(at, readOnlyAttr.size());
+  }
+  text += " ";
+  text += kSnapshotMark;
+  text += "=\"true\">";
+  return text;
+}
 
 std::string CLineObj::GetOpeningTag(bool selectedOnly) const {
   std::string tag;
@@ -336,8 +360,8 @@ void CLineObj::RecordUndo(bool deleting, bool shallow) {
   auto props = [&]() {
     auto* action = new CUndoChangeProps();
     action->containerType = CONTAINER_LINE;
-    action->SetOldProps(GetPropsText());
-    action->SetNewProps(GetPropsText());
+    action->SetOldProps(GetSnapshotText(true));
+    action->SetNewProps(GetSnapshotText(true));
     action->SetStepStart(body->TakeUndoStepStart(true));
     action->SetPrevPos(pos);
     action->SetCurPos(pos);
@@ -541,7 +565,12 @@ bool CLineObj::UpdatePageFields(CDC* dc, int pageNumber, int innerPageNumber, in
       default: break;
     }
   }
-  if (any) RecalcLayout();
+  // A number that grew or shrank changes its row: the rows are broken again, so that a centred or
+  // right-aligned number keeps its place.
+  if (any) {
+    BreakIntoRows(dc);
+    RecalcLayout();
+  }
   return any;
 }
 

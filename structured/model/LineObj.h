@@ -69,6 +69,8 @@ class CLineObj : public CElement {
  public:
   // Margins, indents and fixed heights read from a record are kept within +-kMaxLength pixels.
   static constexpr int kMaxLength = 20000;
+  // The attribute that marks a snapshot text (GetSnapshotText).
+  static constexpr const char* kSnapshotMark = "line-flags";
 
   explicit CLineObj(CDocBody* body);
   ~CLineObj() override;
@@ -114,6 +116,11 @@ class CLineObj : public CElement {
   void ReadProps(const StringMap& props) override;
   void ReadAttrs(const StringMap& attrs) override;
   std::string GetPropsText() const override;
+  // The props text with the line's flags (paragraph marks, fixed line and height, printable, and the
+  // read-only flag when asked) as attributes and a mark that makes the tag-head reader set each of the first
+  // four to what the text says, present or absent: what the undo actions of a paragraph change and of a line's
+  // removal or insertion keep, so that undo and redo give the flags back as well.
+  std::string GetSnapshotText(bool withReadOnly) const;
   void Write(CDocWriter& writer) override;
   void WriteSelected(CByteBuffer& buffer, int mode) override;
   void WriteOutlineOpen(CByteBuffer& buffer) override;

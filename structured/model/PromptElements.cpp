@@ -65,7 +65,9 @@ bool CCommentElement::Clone(CFieldElement*& element) const {
   if (dataType > 0) attrs["data-type"] = std::to_string(dataType);
   copy->ReadAttrs(attrs);
   copy->SetLocatorFlag(locatorFlag_);
-  if (!source_.empty()) copy->InsertSource("{" + prompt + "}", 0, true);
+  // A copy shows the prompt again, as a new prompt does: the label when no prompt text is set.
+  const std::string shown = prompt.empty() ? std::string(texts::kCommentLabel) : prompt;
+  if (!source_.empty()) copy->InsertSource("{" + shown + "}", 0, true);
   element = copy;
   return true;
 }

@@ -68,6 +68,14 @@ platform::Size CSimpleField::TextExtent(CDC* dc, const std::string& text, bool s
   return size;
 }
 
+void CSimpleField::RecordDialogChange(const std::string& before) {
+  // A change made in the element's dialog is an undo step of its own, in the section being edited.
+  CDocBody* body = GetDocBody();
+  if (body == nullptr) return;
+  if (CSectionObj* section = body->GetActiveSection()) section->SetUndoStepStart(1);
+  RecordPropsChange(before, GetPropsText());
+}
+
 template <typename T>
 bool CSimpleField::CloneAs(CFieldElement*& element) const {
   if (element != nullptr) return false;
@@ -374,6 +382,15 @@ void CPageNumberField::SetNumber(CDC* dc, int number) {
   Measure(dc);
 }
 
+std::string CPageNumberField::GetRecordedPropsText() const {
+  std::string text = GetPropsText();
+  if (text.empty() || text.back() != '>') return text;
+  text.pop_back();
+  if (!arabic_) text += " chinese-format=\"true\"";
+  if (!printable) text += " elem-printabled=\"false\"";
+  return text + ">";
+}
+
 void CPageNumberField::SetArabicDigits(bool arabic) {
   arabic_ = arabic;
   UpdateDisplay();
@@ -486,7 +503,10 @@ void CDateTimeField::EditValue() {
   if (window == nullptr) return;
   std::string format = format_;
   if (!window->ChooseDateTimeFormat(format)) return;
+  if (format == format_) return;
+  const std::string before = GetPropsText();
   SetFormat(format);
+  RecordDialogChange(before);
   body->RelayoutElement(this);
 }
 
@@ -620,7 +640,10 @@ void CMensesField::EditValue() {
   if (window == nullptr) return;
   std::string days = days_, spans = daySpans_;
   if (!window->EditFormula(days, spans)) return;
+  if (days == days_ && spans == daySpans_) return;
+  const std::string before = GetPropsText();
   SetValues(days, spans);
+  RecordDialogChange(before);
   body->RelayoutElement(this);
 }
 

@@ -18,6 +18,8 @@ class CSimpleField : public CFieldElement {
   bool StepChar(int pos, int direction, int& newPos) override;
 
  protected:
+  // Records the change of the element's own data made in its dialog, from the props text `before`.
+  void RecordDialogChange(const std::string& before);
   // The element's text extent in its font (script reduction and print scale as asked).
   platform::Size TextExtent(CDC* dc, const std::string& text, bool scriptFlag, bool printing, int index = -1) const;
   template <typename T>
@@ -98,6 +100,9 @@ class CPageNumberField : public CTextBoxField {
   int GetNumber() const { return number_; }
   bool UsesArabicDigits() const { return arabic_; }
   void SetArabicDigits(bool arabic);
+  // The props text with the numeral choice and the printable flag, which an element brought back by undo
+  // takes again.
+  std::string GetRecordedPropsText() const override;
   std::string GetDisplayValue() const override { return display_; }
   std::string GetBoxText() const override { return display_; }
   void Measure(CDC* dc) override;

@@ -169,6 +169,72 @@ bool CTextElement::IsEditableForWriting() const {
 
 std::string CTextElement::WithoutBraces(const std::string& text) const { return std::string(BracesStripped(text)); }
 
+bool ShownEnds(std::string_view source, size_t& first, size_t& firstLength, size_t& last, size_t& lastLength) {
+  // Control words show nothing (an escaped backslash shows its second byte); a double-byte character is one.
+  bool any = false;
+  const std::string text(source);
+  const size_t n = text.size();
+  size_t i = 0;
+  auto shown = [&](size_t at, size_t length) {
+    if (!any) {
+      first = at;
+      firstLength = length;
+      any = true;
+    }
+    last = at;
+    lastLength = length;
+  };
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\') {
+      const ParsedWord word = ReadWord(text, i);
+      if (word.escaped) shown(i + 1, 1);
+      i = word.end;
+      continue;
+    }
+    const size_t length = platform::IsDBCSLeadByte(c) && i + 1 < n ? 2 : 1;
+    shown(i, length);
+    i += length;
+  }
+  return any;
+}
+
+void RemoveShownEnds(std::string& source) {
+  size_t first = 0, firstLength = 0, last = 0, lastLength = 0;
+  if (!ShownEnds(source, first, firstLength, last, lastLength)) return;
+  if (last == first) {
+    source.erase(first, firstLength);
+    return;
+  }
+  source.erase(last, lastLength);
+  source.erase(first, firstLength);
+}
+
+std::string_view CTextElement::SourceBracesStripped(std::string_view source, std::string& held) const {
+  if (!IsBracedKind(textKind_) || IsReadOnlyState() || source.size() < 2) return source;
+  // The usual case, braces at both ends of the bytes, needs no copy.
+  const size_t end = source.size() - 1;
+  if (source.front() == '{' && source.back() == '}' && platform::CharStartAt(source, end) == end) {
+    return source.substr(1, source.size() - 2);
+  }
+  // Control words may stand outside the braces (a whole value marked as deleted or inserted): the braces are
+  // the first and the last character shown.
+  size_t first = 0, firstLength = 0, last = 0, lastLength = 0;
+  if (!ShownEnds(source, first, firstLength, last, lastLength) || last == first || firstLength != 1 ||
+      lastLength != 1 || source[first] != '{' || source[last] != '}') {
+    return source;
+  }
+  held.assign(source.substr(0, first));
+  held.append(source.substr(first + 1, last - first - 1));
+  held.append(source.substr(last + 1));
+  return held;
+}
+
+std::string CTextElement::SourceWithoutBraces(const std::string& source) const {
+  std::string held;
+  return std::string(SourceBracesStripped(source, held));
+}
+
 std::string_view CTextElement::BracesStripped(std::string_view text) const {
   // The braces stand around the value wherever the element can be edited, in the header and the footer as
   // much as in the content: they are removed wherever they stand, so that a stored value never carries them

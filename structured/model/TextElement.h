@@ -51,6 +51,11 @@ const char* TextKindTypeName(int kind);
 const char* TextKindShortName(int kind);
 // The kinds whose value is shown between "{" and "}" in an editable state: 2 to 7 and 10.
 constexpr bool IsBracedKind(int kind) { return (kind >= 2 && kind <= 7) || kind == 10; }
+// Where the first and the last character shown of a source text stand (control words show nothing); false
+// when it shows nothing.
+bool ShownEnds(std::string_view source, size_t& first, size_t& firstLength, size_t& last, size_t& lastLength);
+// Removes the first and the last character shown, the control words around them kept.
+void RemoveShownEnds(std::string& source);
 
 class CTextElement : public CFieldElement {
  public:
@@ -60,6 +65,7 @@ class CTextElement : public CFieldElement {
   // --- element slots ---
   int Draw(CDC* dc, int x, int y) override;
   std::string GetPropsText() const override;
+  std::string GetRecordedPropsText() const override;
   void Write(CDocWriter& writer) override;
   bool CollectText(std::string& text) override;
   void WriteSelected(CByteBuffer& buffer, int mode) override;
@@ -178,6 +184,10 @@ class CTextElement : public CFieldElement {
   std::string WithoutBraces(const std::string& text) const;
   // The same without a copy; valid while `text` is.
   std::string_view BracesStripped(std::string_view text) const;
+  // The same for a source text, whose control words may stand before the opening or after the closing brace;
+  // `held` keeps the result when it cannot be a part of `source`.
+  std::string_view SourceBracesStripped(std::string_view source, std::string& held) const;
+  std::string SourceWithoutBraces(const std::string& source) const;
   void ClearRuns();
   // The native opening tag (parts 1 to 12; the revisal attribute only when asked).
   std::string NativeOpeningTag(bool withRevisal, bool withFontProps) const;

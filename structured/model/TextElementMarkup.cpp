@@ -100,6 +100,13 @@ std::string CTextElement::GetPropsText() const {
          WholeRevisalAttr() + ">";
 }
 
+std::string CTextElement::GetRecordedPropsText() const {
+  std::string text = GetPropsText();
+  const std::string layer = GetLayerNo();
+  if (!layer.empty() && !text.empty() && text.back() == '>') text.insert(text.size() - 1, AttrText("layer-no", layer));
+  return text;
+}
+
 void CTextElement::Write(CDocWriter& writer) {
   const int type = writer.GetType();
   switch (type) {
@@ -114,7 +121,8 @@ void CTextElement::Write(CDocWriter& writer) {
       CutAtNul(piece, 0);
       if (!source_.empty()) {
         const size_t text = piece.size();
-        AppendEscaped(piece, BracesStripped(source_));
+        std::string held;
+        AppendEscaped(piece, SourceBracesStripped(source_, held));
         CutAtNul(piece, text);
       }
       piece += "</c>";
@@ -178,7 +186,7 @@ void CTextElement::WriteSelected(CByteBuffer& buffer, int mode) {
     tag += GetKindAttrs() + ">";
     std::string text = source_;
     if (cleanCopy) StripRevisalWords(text);
-    text = std::string(BracesStripped(text));
+    text = SourceWithoutBraces(text);
     buffer.AppendString(tag + EscapeText(text) + "</c>");
     return;
   }

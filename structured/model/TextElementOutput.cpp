@@ -65,7 +65,7 @@ int CTextElement::GetTitleLevel() const { return ParseInt(GetLayerNo()); }
 
 void CTextElement::WriteMarkupForm(CDocWriter& writer) {
   if (source_.empty()) return;
-  std::string text = WithoutBraces(source_);
+  std::string text = SourceWithoutBraces(source_);
   if (textKind_ == E_TEXT_SINGLE || textKind_ == E_TEXT_MULTY || textKind_ == E_TEXT_HAVENO) {
     text = MarkedForm(GetAllItemsText());
     switch (GetNameShowStatus()) {

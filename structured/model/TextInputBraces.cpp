@@ -11,16 +11,6 @@ namespace structured {
 
 namespace {
 
-// The text without its first and last character (whole characters, never half of a double-byte one).
-std::string WithoutEnds(const std::string& text) {
-  if (text.empty()) return text;
-  const size_t first = platform::CharLengthAt(text, 0);
-  if (first >= text.size()) return {};
-  const size_t lastStart = platform::CharStartAt(text, text.size() - 1);
-  if (lastStart < first) return {};
-  return text.substr(first, lastStart - first);
-}
-
 bool HasBraces(const std::string& text) { return text.size() >= 2 && text.front() == '{' && text.back() == '}'; }
 
 }  // namespace
@@ -35,11 +25,15 @@ void CTextElement::UpdateBracedText(bool rebuild, bool first, bool second, bool 
   } else if (lineLevel) {
     const int mode = GetDocMode();
     if (mode == 1 || mode == 3) return;
-    source_ = second ? WithoutEnds(source_) : "{" + source_ + "}";
+    if (second) {
+      RemoveShownEnds(source_);
+    } else {
+      source_ = "{" + source_ + "}";
+    }
   } else {
     if (line_ != nullptr && line_->readOnly) return;
     if (!first) {
-      source_ = WithoutEnds(source_);
+      RemoveShownEnds(source_);
     } else {
       const int mode = GetDocMode();
       if (mode != 1 && mode != 3) source_ = "{" + source_ + "}";

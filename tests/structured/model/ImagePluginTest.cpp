@@ -364,6 +364,43 @@ TEST(ImageField, EditingIsUndoneAndTheElementComesBackWithItsPicture) {
   EXPECT_EQ(copy->GetWidth(), 2);
 }
 
+TEST(ImageField, APictureEditedInTheHeaderIsAnUndoStepOfItsOwn) {
+  AnnotatingWindow window;
+  CEditEngine engine(&window);
+  auto* body = new CDocBody(&engine, &window, CPageSetting("A4"));
+  body->CreateContentSection();
+  engine.AddDocument(body);
+  CHeaderSection* header = body->GetHeader();
+  auto* line = new CLineObj(body);
+  header->AppendLine(line);
+  auto* text = new CTextElement();
+  auto* image = new CImageField();
+  line->AppendElement(text);
+  line->AppendElement(image);
+  line->AppendElement(new CLineBreakField());
+  const std::string before = MakeBmp(2, 2, [](int, int) { return qRgb(10, 10, 10); });
+  ASSERT_TRUE(image->LoadImage(WriteFile("h.bmp", before), true));
+  image->Measure(engine.GetMeasureDC());
+  body->SetEditArea(NODE_HEADER);
+  engine.StartUserAction();
+  int at = 0;
+  text->InsertText("ab", at, true, false);
+  window.picture = MakeBmp(3, 3, [](int, int) { return qRgb(20, 20, 20); });
+  image->Activate(0, 0, 0);
+  ASSERT_EQ(image->GetDecodedData(), window.picture);
+  // One undo takes back the picture and leaves the typing; the next one the typing.
+  engine.Undo();
+  EXPECT_EQ(image->GetDecodedData(), before);
+  EXPECT_EQ(text->GetText(), "ab");
+  engine.Undo();
+  EXPECT_EQ(text->GetText(), "");
+  engine.Redo();
+  EXPECT_EQ(text->GetText(), "ab");
+  EXPECT_EQ(image->GetDecodedData(), before);
+  engine.Redo();
+  EXPECT_EQ(image->GetDecodedData(), window.picture);
+}
+
 TEST(ImageField, TheEditorProgramIsRefusedWithoutASetting) {
   Record record;
   CImageField* image = AddPicture(record, "r.bmp", MakeBmp(2, 2, [](int, int) { return qRgb(0, 0, 0); }));

@@ -63,6 +63,12 @@ TEST_F(LineBreaking, APunctuationMarkTakesTheCharacterBeforeItToTheNextRow) {
   ASSERT_GE(across->GetRowCount(), 2);
   EXPECT_EQ(across->GetRowAt(0)->endElement, across->GetElementAt(0));
   EXPECT_EQ(across->GetRowAt(0)->endPos, 4);
+  // a mark that starts the next element after a mark moves nothing: the row keeps the first one
+  record.content->SetWidth(3 * w);
+  CLineObj* twiceAcross = LineOf({kZhong + kZhong + kComma, kComma + "a"});
+  ASSERT_GE(twiceAcross->GetRowCount(), 2);
+  EXPECT_EQ(twiceAcross->GetRowAt(0)->endElement, twiceAcross->GetElementAt(0));
+  EXPECT_EQ(twiceAcross->GetRowAt(0)->endPos, -1);
 }
 
 TEST_F(LineBreaking, ACharacterWiderThanTheRowStillTakesARow) {

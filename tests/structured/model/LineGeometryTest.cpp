@@ -147,6 +147,68 @@ TEST(LineGeometry, ParagraphFormatChangesAreRecordedAndUndone) {
   EXPECT_EQ(headerLine->paragraphEnd, 0);
 }
 
+TEST(LineGeometry, UndoAndRedoOfParagraphMarksAndFlagsGiveBackTheSameRecord) {
+  Record record;
+  CDC* dc = record.engine.GetMeasureDC();
+  CTextElement* text = LaidOutText(record, "abc");
+  CLineObj* line = text->GetLine();
+  const std::string before = record.Write(*line, OUTPUT_NATIVE);
+  struct Change {
+    unsigned mask;
+    int value;
+  };
+  const Change changes[] = {{CParagraphFormat::kParagraphBegin, 0},
+                            {CParagraphFormat::kParagraphEnd, 0},
+                            {CParagraphFormat::kFixedLine, 1},
+                            {CParagraphFormat::kFixedHeight, 30},
+                            {CParagraphFormat::kAlignment | CParagraphFormat::kParagraphBegin, 1}};
+  std::vector<std::string> written{before};
+  for (const Change& change : changes) {
+    record.engine.StartUserAction();
+    CParagraphFormat format;
+    format.mask = change.mask;
+    format.value = change.value;
+    format.dc = dc;
+    line->SetParagraphFormat(format);
+    written.push_back(record.Write(*line, OUTPUT_NATIVE));
+    EXPECT_NE(written.back(), written[written.size() - 2]) << change.mask;
+  }
+  for (size_t i = written.size() - 1; i > 0; --i) {
+    record.engine.Undo();
+    EXPECT_EQ(record.Write(*line, OUTPUT_NATIVE), written[i - 1]) << i;
+  }
+  for (size_t i = 1; i < written.size(); ++i) {
+    record.engine.Redo();
+    EXPECT_EQ(record.Write(*line, OUTPUT_NATIVE), written[i]) << i;
+  }
+}
+
+TEST(LineGeometry, ALineRemovedAndBroughtBackByUndoKeepsItsFlags) {
+  Record record;
+  LaidOutText(record, "first");
+  CTextElement* text = LaidOutText(record, "second");
+  LaidOutText(record, "third");
+  CLineObj* line = text->GetLine();
+  line->paragraphBegin = 1;
+  line->paragraphEnd = 1;
+  line->fixedLine = 1;
+  line->printable = 0;
+  line->readOnly = 1;
+  line->leftMargin = 12;
+  const std::string before = record.Write(*record.content, OUTPUT_NATIVE);
+  record.engine.StartUserAction();
+  line->RecordUndo(true, false);
+  record.content->RemoveLine(line);
+  const std::string removed = record.Write(*record.content, OUTPUT_NATIVE);
+  ASSERT_NE(removed, before);
+  record.engine.Undo();
+  EXPECT_EQ(record.Write(*record.content, OUTPUT_NATIVE), before);
+  record.engine.Redo();
+  EXPECT_EQ(record.Write(*record.content, OUTPUT_NATIVE), removed);
+  record.engine.Undo();
+  EXPECT_EQ(record.Write(*record.content, OUTPUT_NATIVE), before);
+}
+
 TEST(LinePaint, EditingMarksAndLineNumbersOnScreen) {
   Record record;
   CTextElement* text = LaidOutText(record, "");

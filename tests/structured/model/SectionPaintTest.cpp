@@ -149,3 +149,41 @@ TEST(SectionFormat, FontAndParagraphFormatsReachEverySelectedElementInEitherDire
     for (int i = 0; i < 3; ++i) EXPECT_EQ(record.content->GetLineAt(i)->alignment, 1) << i;
   }
 }
+
+TEST(SectionPaint, ARightAlignedPageNumberStaysAtTheRightEdgeAsItGrows) {
+  Record record;
+  CFooterSection* footer = record.body->GetFooter();
+  footer->SetWidth(200);
+  footer->footerLineShown = 0;
+  auto* line = new CLineObj(record.body);
+  footer->AppendLine(line);
+  auto* number = new CPageNumberField();
+  line->AppendElement(number);
+  line->AppendElement(new CLineBreakField());
+  line->alignment = 2;
+  CDC* measure = record.engine.GetMeasureDC();
+  line->CalcLayout(measure);
+  // The rightmost painted column of the footer, for each page number in turn.
+  std::vector<int> rightEdges;
+  for (int page : {1, 1000, 7}) {
+    footer->SetPageFields(measure, page, page, 1000);
+    EXPECT_EQ(line->GetRowAt(0)->width, number->GetWidth()) << page;
+    QImage image = WhiteImage(260, 80);
+    {
+      platform::DeviceContext dc(image);
+      footer->Draw(&dc, 10, 10);
+    }
+    int right = -1;
+    for (int x = 0; x < 260; ++x) {
+      for (int y = 0; y < 80; ++y) {
+        if (qGray(image.pixel(x, y)) < 100) right = x;
+      }
+    }
+    ASSERT_GE(right, 0) << page;
+    rightEdges.push_back(right);
+  }
+  for (int right : rightEdges) {
+    EXPECT_LE(right, 10 + 200);
+    EXPECT_GE(right, 10 + 200 - 4);
+  }
+}

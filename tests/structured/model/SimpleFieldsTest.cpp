@@ -184,3 +184,98 @@ TEST(SimpleFields, OnePositionFieldsStepAndMeasureTheirRange) {
   EXPECT_EQ(rest, 0);
   EXPECT_EQ(menses.FitChars(nullptr, 0, 0, rest, true, 0), 0);
 }
+
+TEST(SimpleFields, FieldsRemovedAndBroughtBackByUndoKeepTheirOwnData) {
+  Record record;
+  auto* number = new CPageNumberField();
+  auto* inner = new CInnerPageNumberField();
+  auto* date = new CDateTimeField();
+  auto* menses = new CMensesField();
+  CLineObj* line = record.AddLine({number, inner, date, menses});
+  number->ReadAttrs({{"chinese-format", "true"}, {"elem-printabled", "false"}, {"name", "n"}});
+  inner->ReadAttrs({{"chinese-format", "true"}});
+  date->SetFormat("%Y");
+  menses->SetValues("5", "28");
+  const std::string before = record.Write(*line, OUTPUT_NATIVE);
+  record.engine.StartUserAction();
+  for (int i = line->GetElementCount() - 2; i >= 0; --i) line->RemoveElement(line->GetElementAt(i), true, true);
+  ASSERT_EQ(line->GetElementCount(), 1);
+  record.engine.Undo();
+  EXPECT_EQ(record.Write(*line, OUTPUT_NATIVE), before);
+  auto* back = dynamic_cast<CPageNumberField*>(line->GetElementAt(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(back->UsesArabicDigits());
+  EXPECT_FALSE(back->printable);
+  auto* backInner = dynamic_cast<CPageNumberField*>(line->GetElementAt(1));
+  ASSERT_NE(backInner, nullptr);
+  EXPECT_FALSE(backInner->UsesArabicDigits());
+}
+
+namespace {
+
+// A window whose formula and date-format dialogs answer with the values the test gives them.
+class DialogWindow : public CEditWndBase {
+ public:
+  bool ChooseDateTimeFormat(std::string& chosen) override {
+    chosen = format;
+    return true;
+  }
+  bool EditFormula(std::string& d, std::string& s) override {
+    d = days;
+    s = spans;
+    return true;
+  }
+  std::string format, days, spans;
+};
+
+}  // namespace
+
+TEST(SimpleFields, FormulaAndDateFormatChangedInTheirDialogsAreUndoneAndRedone) {
+  DialogWindow window;
+  CEditEngine engine(&window);
+  auto* body = new CDocBody(&engine, &window, CPageSetting("A4"));
+  CContentSection* content = body->CreateContentSection();
+  engine.AddDocument(body);
+  auto* line = new CLineObj(body);
+  content->AppendLine(line);
+  auto* text = new CTextElement();
+  auto* date = new CDateTimeField();
+  auto* menses = new CMensesField();
+  line->AppendElement(text);
+  line->AppendElement(date);
+  line->AppendElement(menses);
+  line->AppendElement(new CLineBreakField());
+  date->SetFormat("%Y");
+  menses->SetValues("5", "28");
+  auto write = [&]() {
+    test::SinkWriter writer(OUTPUT_NATIVE);
+    line->Write(writer);
+    return writer.Text();
+  };
+  const std::string before = write();
+  engine.StartUserAction();
+  int at = 0;
+  text->InsertText("ab", at, true, false);
+  const std::string typed = write();
+  window.days = "7";
+  window.spans = "30";
+  menses->Activate(0, 0, 0);
+  window.format = "%m";
+  date->EditValue();
+  const std::string edited = write();
+  ASSERT_NE(edited.find("days=\"7\""), std::string::npos) << edited;
+  ASSERT_NE(edited.find("format=\"%m\""), std::string::npos) << edited;
+  // Each dialog is one step: the date format goes back first, then the formula, then the typing.
+  engine.Undo();
+  EXPECT_NE(write().find("format=\"%Y\""), std::string::npos);
+  EXPECT_NE(write().find("days=\"7\""), std::string::npos);
+  engine.Undo();
+  EXPECT_EQ(write(), typed);
+  engine.Undo();
+  EXPECT_EQ(write(), before);
+  engine.Redo();
+  engine.Redo();
+  engine.Redo();
+  EXPECT_EQ(write(), edited);
+  EXPECT_EQ(date->GetFormat(), "%m");
+}

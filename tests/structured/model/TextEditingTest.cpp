@@ -255,3 +255,31 @@ TEST(TextEditing, ALeadByteCutOffAtTheEndOfInsertedTextIsDropped) {
   EXPECT_EQ(pos, 2);
   EXPECT_EQ(text->InsertText("\xD6", pos, true, false), 0);
 }
+
+TEST(TextEditing, ATitleRemovedAndBroughtBackByUndoKeepsItsLayerNumber) {
+  Record record;
+  struct Title {
+    int kind;
+    const char* layer;
+  };
+  for (const Title& title : {Title{E_TEXT_FIX, "2"}, Title{E_TEXT_BLOCK, "-1"}}) {
+    SCOPED_TRACE(title.kind);
+    CFieldElement* element = CreateFieldElement(FET_TEXT, title.kind);
+    CLineObj* line = record.AddLine({element, new CTextElement()});
+    element->ReadAttrs({{"name", "T"}, {"layer-no", title.layer}});
+    int at = 0;
+    element->InsertText("title", at, false, true);
+    const std::string before = record.Write(*line, OUTPUT_NATIVE);
+    ASSERT_NE(before.find(std::string("layer-no=\"") + title.layer + "\""), std::string::npos) << before;
+    record.engine.StartUserAction();
+    line->RemoveElement(element, true, true);
+    const std::string removed = record.Write(*line, OUTPUT_NATIVE);
+    record.engine.Undo();
+    EXPECT_EQ(record.Write(*line, OUTPUT_NATIVE), before);
+    EXPECT_EQ(line->GetElementAt(0)->GetLayerNo(), title.layer);
+    record.engine.Redo();
+    EXPECT_EQ(record.Write(*line, OUTPUT_NATIVE), removed);
+    record.engine.Undo();
+    EXPECT_EQ(record.Write(*line, OUTPUT_NATIVE), before);
+  }
+}

@@ -241,6 +241,13 @@ TEST(PromptElements, PromptShowsUntilFilledAndCopiesShowItAgain) {
   EXPECT_TRUE(prompt->IsPlaceholder());
   prompt->SetSourceText("{37.2}");
   EXPECT_FALSE(prompt->IsPlaceholder());
+  {
+    // Without a prompt text of its own a copy shows the label, as a new prompt does.
+    CFieldElement* labelled = nullptr;
+    ASSERT_TRUE(prompt->Clone(labelled));
+    std::unique_ptr<CFieldElement> owned(labelled);
+    EXPECT_EQ(static_cast<CTextElement*>(labelled)->GetText(), "{\xD7\xA2\xCA\xCD}");
+  }
   prompt->prompt = "t<\"x\"";
   CFieldElement* copy = nullptr;
   ASSERT_TRUE(prompt->Clone(copy));
@@ -414,6 +421,21 @@ TEST(FormatElements, ConfirmingTheSameValueRecordsNothing) {
   EXPECT_EQ(record.window.events, 1);
   record.engine.Undo();
   EXPECT_EQ(format->Source(), "{\xB8\xF1\xCA\xBD\xBB\xAF}");
+}
+
+TEST(FormatElements, AValueMarkedAsInsertedIsOfferedWithoutItsBraces) {
+  KindsRecord record;
+  auto* format = record.Add<CFormatElement>(E_TEXT_FORMAT);
+  format->SetSourceText("\\revisal+1 {12}\\revisal0 ");
+  record.window.entered = "13";
+  record.engine.StartUserAction();
+  format->Activate(1, 0, 0);
+  EXPECT_EQ(record.window.offered, "\\revisal+1 12\\revisal0 ");
+  EXPECT_EQ(format->GetText(), "{13}");
+  EXPECT_EQ(format->GetDisplayValue(), "{13}");
+  record.engine.Undo();
+  EXPECT_EQ(format->Source(), "\\revisal+1 {12}\\revisal0 ");
+  EXPECT_EQ(format->GetText(), "{12}");
 }
 
 TEST(TextKinds, TheEngineInsertsEachKindWithItsInitialText) {

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 
 namespace pellon {
@@ -41,9 +42,30 @@ CTableFrame* NewTableOnPage(CTableView* view) {
   return table;
 }
 
-void SetCellText(CTableView* view, CTableCell* cell, const QString& text) {
+// The characters the code page cannot hold are written as '?'; each is noted once in `unheld` so that the person
+// importing is told which ones were lost.
+void SetCellText(CTableView* view, CTableCell* cell, const QString& text, QString* unheld) {
+  for (const char32_t code : platform::UnheldByCp936(text).toUcs4()) {
+    const QString character = QString::fromUcs4(&code, 1);
+    if (!unheld->contains(character)) unheld->append(character);
+  }
   cell->SetWholeText(view, StripControlChars(platform::QStringToCp936(text)));
 }
+
+// Tells once, when the import is over, which characters went in as '?'.
+class UnheldReport {
+ public:
+  UnheldReport() = default;
+  UnheldReport(const UnheldReport&) = delete;
+  UnheldReport& operator=(const UnheldReport&) = delete;
+  ~UnheldReport() {
+    if (!m_unheld.isEmpty()) platform::ReportUnheldCharacters(m_unheld);
+  }
+  QString* Characters() { return &m_unheld; }
+
+ private:
+  QString m_unheld;
+};
 
 QString ValueText(const QVariant& value) {
   if (value.isNull() || value.typeId() == QMetaType::QByteArray) return {};
@@ -114,6 +136,7 @@ CTableFrame* PourRecordsetIntoTable(CTableView* view, const platform::RecordSet&
     table = NewTableOnPage(view);
   }
   if (table == nullptr) return nullptr;
+  UnheldReport report;
   const int fields = std::min(rows.FieldCount(), kMaxImportColumns);
   while (table->GetColCount() < startCol + fields) {
     const int before = table->GetColCount();
@@ -123,7 +146,7 @@ CTableFrame* PourRecordsetIntoTable(CTableView* view, const platform::RecordSet&
   for (int j = 0; j < fields; ++j) {
     CTableCell* cell = table->GetCell(startRow, startCol + j);
     if (cell == nullptr) return table;
-    SetCellText(view, cell, rows.FieldName(j));
+    SetCellText(view, cell, rows.FieldName(j), report.Characters());
   }
   const int records = std::min(rows.RecordCount(), kMaxImportRecords);
   for (int k = 1; k <= records; ++k) {
@@ -131,7 +154,7 @@ CTableFrame* PourRecordsetIntoTable(CTableView* view, const platform::RecordSet&
     table->InsertRow(view, before - 1, false);
     if (table->GetRowCount() <= before) break;  // the table reached its greatest size: the rest is left out
     for (int j = 0; j < fields; ++j) {
-      if (CTableCell* cell = table->GetCell(k, j)) SetCellText(view, cell, ValueText(rows.ValueAt(k - 1, j)));
+      if (CTableCell* cell = table->GetCell(k, j)) SetCellText(view, cell, ValueText(rows.ValueAt(k - 1, j)), report.Characters());
     }
   }
   if (CPellonData* document = view->GetDocument()) document->SetModified(1);

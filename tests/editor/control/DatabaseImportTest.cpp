@@ -160,6 +160,30 @@ TEST_F(DatabaseImport, ASelectedNarrowTableGetsColumnsAtItsRightAndLosesItsUndoH
   EXPECT_FALSE(view.UndoManager().CanUndo());
 }
 
+// Characters the record cannot hold go in as '?', and the person importing is told once which ones they were.
+TEST_F(DatabaseImport, CharactersTheRecordCannotHoldAreNamedOnceAfterTheImport) {
+  const QString path = MakeDatabase(folder + QStringLiteral("/odd.db"),
+                                    {QStringLiteral("CREATE TABLE Odd (Name TEXT, Note TEXT)"),
+                                     QString::fromUtf8("INSERT INTO Odd VALUES ('Łukasz', '发热😀')"),
+                                     QString::fromUtf8("INSERT INTO Odd VALUES ('Łaszlo', '正常')")});
+  platform::Connection connection(QStringLiteral("odd-") + QUuid::createUuid().toString());
+  connection.SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + path);
+  platform::RecordSet rows;
+  ReadTable(connection, QStringLiteral("Odd"), &rows);
+  CTableFrame* table = PourRecordsetIntoTable(&view, rows);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(CellUtf8(table->GetCell(1, 0)), QStringLiteral("?ukasz"));
+  EXPECT_EQ(CellUtf8(table->GetCell(1, 1)), QStringLiteral("发热?"));
+  EXPECT_EQ(CellUtf8(table->GetCell(2, 1)), QStringLiteral("正常"));
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_TRUE(responder.Last().text.contains(QString::fromUtf8("Ł😀"))) << responder.Last().text.toStdString();
+  // Text the record can hold says nothing.
+  responder.Clear();
+  view.SelectObj(nullptr, false);
+  PourRecordsetIntoTable(&view, Patients());
+  EXPECT_TRUE(responder.Messages().empty());
+}
+
 TEST_F(DatabaseImport, TheImportDialogListsTheSourcesTablesPreviewsAndPoursTheChosenOne) {
   CImportDataDlg dialog(&view, 0);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("灌入数据"));

@@ -335,6 +335,36 @@ TEST_F(Screen, BoldChineseShowsMoreInkOnScreenAndInThePageImage) {
   EXPECT_GT(PageImageInk(frame, "bold.bmp"), regularPage * 115 / 100);
 }
 
+int PixelsOf(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+  return count;
+}
+
+// The page colour shows at the next repaint; the row lines under the body text's lines show at once in their
+// colour and go again when switched off.
+TEST_F(Screen, ThePageColourAndTheRowLinesArePainted) {
+  constexpr int kSetPageColor = 317, kShowPageRowLine = 373, kSetPageRowLineColor = 375;
+  const QRgb yellow = qRgb(0xFF, 0xE0, 0x00), red = qRgb(0xFF, 0, 0);
+  ASSERT_EQ(PixelsOf(Shot(), yellow), 0);
+  Call(kSetPageColor, {Variant(0x0000E0FF)});
+  frame->viewport()->update();
+  QApplication::processEvents();
+  const QImage coloured = Shot();
+  EXPECT_GT(PixelsOf(coloured, yellow), coloured.width() * coloured.height() / 4);
+
+  ASSERT_EQ(PixelsOf(coloured, red), 0);
+  Call(kSetPageRowLineColor, {Variant(0x000000FF)});
+  Call(kShowPageRowLine, {Variant(true)});
+  QApplication::processEvents();
+  const QImage lined = Shot();
+  EXPECT_GT(PixelsOf(lined, red), 5 * 300) << "several row lines across the page";
+  Call(kShowPageRowLine, {Variant(false)});
+  QApplication::processEvents();
+  EXPECT_EQ(PixelsOf(Shot(), red), 0);
+}
+
 TEST_F(Screen, TheHostShowsTheBarsWithTheZoomBoxAndItsWholePageEntry) {
   QWidget* window = control->ControlWindow();
   auto* bars = dynamic_cast<CEditorBars*>(window->findChild<QWidget*>(QStringLiteral("EditorBars")));

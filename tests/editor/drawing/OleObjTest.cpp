@@ -1,4 +1,9 @@
+#include <QAction>
+#include <QMenu>
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 #include "editor/drawing/OleObj.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
@@ -55,6 +60,20 @@ TEST(OleObj, StoredItemRoundTripsAndDrawsItsPicture) {
   ASSERT_NE(copy->Item(), back->Item());
   EXPECT_EQ(copy->Item()->m_data, back->Item()->m_data);
   EXPECT_EQ(copy->Item()->Owner(), copy);
+}
+
+// Without object servers the links and verb items cannot act: they are shown disabled, and the properties item
+// stays.
+TEST(OleObj, ContextMenuOffersNoDeadItems) {
+  COleObj object(nullptr, CRect(0, 0, 100, 100));
+  QMenu menu;
+  object.AppendContextMenu(nullptr, &menu);
+  std::vector<std::tuple<int, QString, bool>> items;
+  for (QAction* action : menu.actions())
+    if (!action->isSeparator()) items.emplace_back(action->data().toInt(), action->text(), action->isEnabled());
+  EXPECT_EQ(items, (std::vector<std::tuple<int, QString, bool>>{{57857, QStringLiteral("链接(&K)..."), false},
+                                                                {57872, QStringLiteral("对象(&O)"), false},
+                                                                {33158, QStringLiteral("对象属性(&O)..."), true}}));
 }
 
 }  // namespace

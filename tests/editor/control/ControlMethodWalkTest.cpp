@@ -131,5 +131,36 @@ TEST(ControlWithoutWindowWalk, EveryMethodAnswersWithoutEffectAndShowsNothing) {
   EXPECT_EQ(others, documented);
 }
 
+// With its window and an empty record, every method called with empty arguments answers without failing the call;
+// the dialogs it opens are cancelled and its messages answered.
+TEST(ControlWithWindowWalk, EveryMethodWithEmptyArgumentsAnswers) {
+  platform::ScriptedMessageResponder messages;
+  const ModalResponder previousModal = SetModalResponder([](QDialog&) { return platform::IDCANCEL; });
+  const SheetResponder previousSheet = SetSheetResponder([](CCellProSheet&) { return CCellProSheet::kCancel; });
+  QWidget host;
+  platform::ComPtr<CPellonOCX> control = platform::MakeComObject<CPellonOCX>();
+  QWidget* window = nullptr;
+  ASSERT_EQ(control->CreateControlWindow(&host, &window), platform::S_OK);
+  platform::InterfaceDesc description;
+  ASSERT_EQ(control->GetTypeInfo(&description), platform::S_OK);
+  int methods = 0;
+  for (const platform::MemberDesc& member : description.members) {
+    if (member.kind != platform::MemberKind::Method) continue;
+    ++methods;
+    SCOPED_TRACE(member.name);
+    Targets targets;
+    std::vector<Variant> args;
+    for (const platform::ParamDesc& param : member.params) args.push_back(EmptyArgument(param.type, targets));
+    Variant result;
+    EXPECT_EQ(control->Invoke(member.id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
+  }
+  EXPECT_GT(methods, 500);
+  // The control still holds a document it can save and read back.
+  EXPECT_NE(control->Document(), nullptr);
+  control->DestroyControlWindow();
+  SetModalResponder(previousModal);
+  SetSheetResponder(previousSheet);
+}
+
 }  // namespace
 }  // namespace pellon::test

@@ -243,6 +243,10 @@ TEST_F(ControlCommands, PropertySheetOverSeveralSelectedObjectsLocksThemAll) {
   EXPECT_EQ(pages, 1u);
   EXPECT_NE(first->GetLock(), 0);
   EXPECT_NE(second->GetLock(), 0);
+  // One undo step over both.
+  Call(kOnEditUndo);
+  EXPECT_EQ(first->GetLock(), 0);
+  EXPECT_EQ(second->GetLock(), 0);
 }
 
 // A name given on the position page goes back with the undo of the sheet, and comes again with its redo.

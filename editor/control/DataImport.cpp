@@ -52,24 +52,35 @@ void SetCellText(CTableView* view, CTableCell* cell, const QString& text, QStrin
   cell->SetWholeText(view, StripControlChars(platform::QStringToCp936(text)));
 }
 
-// Tells once, when the import is over, which characters went in as '?'.
-class UnheldReport {
- public:
-  UnheldReport() = default;
-  UnheldReport(const UnheldReport&) = delete;
-  UnheldReport& operator=(const UnheldReport&) = delete;
-  ~UnheldReport() {
-    if (!m_unheld.isEmpty()) platform::ReportUnheldCharacters(m_unheld);
-  }
-  QString* Characters() { return &m_unheld; }
-
- private:
-  QString m_unheld;
-};
-
 QString ValueText(const QVariant& value) {
   if (value.isNull() || value.typeId() == QMetaType::QByteArray) return {};
   return value.toString();
+}
+
+// The column names into the start row from the start column, then one appended row per record.
+void FillTable(CTableView* view, CTableFrame* table, const platform::RecordSet& rows, int startRow, int startCol,
+               QString* unheld) {
+  const int fields = std::min(rows.FieldCount(), kMaxImportColumns);
+  while (table->GetColCount() < startCol + fields) {
+    const int before = table->GetColCount();
+    table->InsertCol(view, before - 1, false);
+    if (table->GetColCount() <= before) break;  // the table cannot grow any further
+  }
+  for (int j = 0; j < fields; ++j) {
+    CTableCell* cell = table->GetCell(startRow, startCol + j);
+    if (cell == nullptr) return;
+    SetCellText(view, cell, rows.FieldName(j), unheld);
+  }
+  const int records = std::min(rows.RecordCount(), kMaxImportRecords);
+  for (int k = 1; k <= records; ++k) {
+    const int before = table->GetRowCount();
+    table->InsertRow(view, before - 1, false);
+    if (table->GetRowCount() <= before) break;  // the table reached its greatest size: the rest is left out
+    for (int j = 0; j < fields; ++j) {
+      CTableCell* cell = table->GetCell(k, j);
+      if (cell != nullptr) SetCellText(view, cell, ValueText(rows.ValueAt(k - 1, j)), unheld);
+    }
+  }
 }
 
 }  // namespace
@@ -136,27 +147,10 @@ CTableFrame* PourRecordsetIntoTable(CTableView* view, const platform::RecordSet&
     table = NewTableOnPage(view);
   }
   if (table == nullptr) return nullptr;
-  UnheldReport report;
-  const int fields = std::min(rows.FieldCount(), kMaxImportColumns);
-  while (table->GetColCount() < startCol + fields) {
-    const int before = table->GetColCount();
-    table->InsertCol(view, before - 1, false);
-    if (table->GetColCount() <= before) break;  // the table cannot grow any further
-  }
-  for (int j = 0; j < fields; ++j) {
-    CTableCell* cell = table->GetCell(startRow, startCol + j);
-    if (cell == nullptr) return table;
-    SetCellText(view, cell, rows.FieldName(j), report.Characters());
-  }
-  const int records = std::min(rows.RecordCount(), kMaxImportRecords);
-  for (int k = 1; k <= records; ++k) {
-    const int before = table->GetRowCount();
-    table->InsertRow(view, before - 1, false);
-    if (table->GetRowCount() <= before) break;  // the table reached its greatest size: the rest is left out
-    for (int j = 0; j < fields; ++j) {
-      if (CTableCell* cell = table->GetCell(k, j)) SetCellText(view, cell, ValueText(rows.ValueAt(k - 1, j)), report.Characters());
-    }
-  }
+  QString unheld;
+  FillTable(view, table, rows, startRow, startCol, &unheld);
+  // Told once, when the import is over: which characters went in as '?'.
+  if (!unheld.isEmpty()) platform::ReportUnheldCharacters(unheld);
   if (CPellonData* document = view->GetDocument()) document->SetModified(1);
   view->InvalidateObj(table, false);
   return table;

@@ -102,7 +102,8 @@ TEST(ControlWithoutWindowWalk, EveryMethodAnswersWithoutEffectAndShowsNothing) {
     Variant result;
     EXPECT_EQ(control->Invoke(member.id, platform::DISPATCH_METHOD, args, &result, nullptr), platform::S_OK);
     if (!IsFailureValue(result)) answered.push_back(member.name + "=" + result.Describe());
-    if (messages.Messages().size() != shownBefore) said.push_back(member.name + ": " + messages.Messages().back().text.toStdString());
+    if (messages.Messages().size() != shownBefore)
+      said.push_back(member.name + ": " + messages.Messages().back().text.toStdString());
   }
   SetModalResponder(previousModal);
   SetSheetResponder(previousSheet);

@@ -144,7 +144,9 @@ class ControlPrinting : public InProcessControlTest {
   void TearDown() override {
     if (control) InProcessControlTest::TearDown();
   }
-  platform::Variant CallNamed(const char* name, const std::vector<Variant>& args = {}) { return CallByName(name, args); }
+  platform::Variant CallNamed(const char* name, const std::vector<Variant>& args = {}) {
+    return CallByName(name, args);
+  }
   void Put(int id, const Variant& value) {
     EXPECT_EQ(control->Invoke(id, platform::DISPATCH_PROPERTYPUT, {value}, nullptr, nullptr), platform::S_OK) << id;
   }

@@ -374,7 +374,8 @@ TEST_F(Screen, ClicksOnCheckAndRadioCellsAreReportedBeforeAndAfterTheToggle) {
   for (int id : {ocx::kEventBeforeClickCheckRadioCell, ocx::kEventAfterClickCheckRadioCell}) {
     sink->SetHandler(id, [&heard, id](const std::vector<Variant>& args) {
       std::string line = id == ocx::kEventBeforeClickCheckRadioCell ? "before" : "after";
-      for (const Variant& arg : args) line += " " + (arg.Type() == platform::VT_BSTR ? arg.Str() : std::to_string(arg.ToI4()));
+      for (const Variant& arg : args)
+        line += " " + (arg.Type() == platform::VT_BSTR ? arg.Str() : std::to_string(arg.ToI4()));
       heard.push_back(line);
     });
   }

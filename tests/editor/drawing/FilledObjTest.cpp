@@ -92,8 +92,9 @@ TEST_F(FilledObj, TheRectangleFillPaintsTheColourAndTheHatchOverIt) {
   };
   // 100 units at 96 dpi and 100 percent are 38 pixels: the object covers pixels 38 to 151 each way.
   const QRect inside(45, 45, 100, 100);
-  for (const Case& c : {Case{false, CFilledObj::kNoPattern, {blue}}, Case{false, platform::HS_HORIZONTAL, {blue, red}},
-                        Case{true, platform::HS_HORIZONTAL, {white, red}}, Case{true, CFilledObj::kNoPattern, {white}}}) {
+  const Case cases[] = {{false, CFilledObj::kNoPattern, {blue}}, {false, platform::HS_HORIZONTAL, {blue, red}},
+                        {true, platform::HS_HORIZONTAL, {white, red}}, {true, CFilledObj::kNoPattern, {white}}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
     CFilledObj object(nullptr, CRect(100, 100, 400, 400), nullptr);
     object.SetNoFill(nullptr, c.noFill);

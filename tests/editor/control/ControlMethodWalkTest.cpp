@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/model/DrawTool.h"
+#include "editor/text/TextObj.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PropertySheets.h"
 #include "platform/com/Variant.h"
@@ -69,7 +71,24 @@ bool IsFailureValue(const Variant& result) {
   return number == 0 || number == -1;
 }
 
-TEST(ControlWithoutWindowWalk, EveryMethodAnswersWithoutEffectAndShowsNothing) {
+// The walks call the module-wide setters too: the module's settings are given back afterwards.
+class MethodWalk : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ModuleState() = saved_;
+    SetCurrentShape(0);
+    CTextObj::SetOvertype(overtype_);  // IndicatorOvr switches the typing mode of every view
+  }
+
+ private:
+  PellonModuleState saved_ = ModuleState();
+  bool overtype_ = CTextObj::IsOvertype();
+};
+
+using ControlWithoutWindowWalk = MethodWalk;
+using ControlWithWindowWalk = MethodWalk;
+
+TEST_F(ControlWithoutWindowWalk, EveryMethodAnswersWithoutEffectAndShowsNothing) {
   platform::ScriptedMessageResponder messages;
   std::vector<std::string> dialogs;
   std::string calling;
@@ -134,7 +153,7 @@ TEST(ControlWithoutWindowWalk, EveryMethodAnswersWithoutEffectAndShowsNothing) {
 
 // With its window and an empty record, every method called with empty arguments answers without failing the call;
 // the dialogs it opens are cancelled and its messages answered.
-TEST(ControlWithWindowWalk, EveryMethodWithEmptyArgumentsAnswers) {
+TEST_F(ControlWithWindowWalk, EveryMethodWithEmptyArgumentsAnswers) {
   platform::ScriptedMessageResponder messages;
   const ModalResponder previousModal = SetModalResponder([](QDialog&) { return platform::IDCANCEL; });
   const SheetResponder previousSheet = SetSheetResponder([](CCellProSheet&) { return CCellProSheet::kCancel; });

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 
 namespace pellon {
@@ -41,13 +42,45 @@ CTableFrame* NewTableOnPage(CTableView* view) {
   return table;
 }
 
-void SetCellText(CTableView* view, CTableCell* cell, const QString& text) {
+// The characters the code page cannot hold are written as '?'; each is noted once in `unheld` so that the person
+// importing is told which ones were lost.
+void SetCellText(CTableView* view, CTableCell* cell, const QString& text, QString* unheld) {
+  for (const char32_t code : platform::UnheldByCp936(text).toUcs4()) {
+    const QString character = QString::fromUcs4(&code, 1);
+    if (!unheld->contains(character)) unheld->append(character);
+  }
   cell->SetWholeText(view, StripControlChars(platform::QStringToCp936(text)));
 }
 
 QString ValueText(const QVariant& value) {
   if (value.isNull() || value.typeId() == QMetaType::QByteArray) return {};
   return value.toString();
+}
+
+// The column names into the start row from the start column, then one appended row per record.
+void FillTable(CTableView* view, CTableFrame* table, const platform::RecordSet& rows, int startRow, int startCol,
+               QString* unheld) {
+  const int fields = std::min(rows.FieldCount(), kMaxImportColumns);
+  while (table->GetColCount() < startCol + fields) {
+    const int before = table->GetColCount();
+    table->InsertCol(view, before - 1, false);
+    if (table->GetColCount() <= before) break;  // the table cannot grow any further
+  }
+  for (int j = 0; j < fields; ++j) {
+    CTableCell* cell = table->GetCell(startRow, startCol + j);
+    if (cell == nullptr) return;
+    SetCellText(view, cell, rows.FieldName(j), unheld);
+  }
+  const int records = std::min(rows.RecordCount(), kMaxImportRecords);
+  for (int k = 1; k <= records; ++k) {
+    const int before = table->GetRowCount();
+    table->InsertRow(view, before - 1, false);
+    if (table->GetRowCount() <= before) break;  // the table reached its greatest size: the rest is left out
+    for (int j = 0; j < fields; ++j) {
+      CTableCell* cell = table->GetCell(k, j);
+      if (cell != nullptr) SetCellText(view, cell, ValueText(rows.ValueAt(k - 1, j)), unheld);
+    }
+  }
 }
 
 }  // namespace
@@ -114,26 +147,10 @@ CTableFrame* PourRecordsetIntoTable(CTableView* view, const platform::RecordSet&
     table = NewTableOnPage(view);
   }
   if (table == nullptr) return nullptr;
-  const int fields = std::min(rows.FieldCount(), kMaxImportColumns);
-  while (table->GetColCount() < startCol + fields) {
-    const int before = table->GetColCount();
-    table->InsertCol(view, before - 1, false);
-    if (table->GetColCount() <= before) break;  // the table cannot grow any further
-  }
-  for (int j = 0; j < fields; ++j) {
-    CTableCell* cell = table->GetCell(startRow, startCol + j);
-    if (cell == nullptr) return table;
-    SetCellText(view, cell, rows.FieldName(j));
-  }
-  const int records = std::min(rows.RecordCount(), kMaxImportRecords);
-  for (int k = 1; k <= records; ++k) {
-    const int before = table->GetRowCount();
-    table->InsertRow(view, before - 1, false);
-    if (table->GetRowCount() <= before) break;  // the table reached its greatest size: the rest is left out
-    for (int j = 0; j < fields; ++j) {
-      if (CTableCell* cell = table->GetCell(k, j)) SetCellText(view, cell, ValueText(rows.ValueAt(k - 1, j)));
-    }
-  }
+  QString unheld;
+  FillTable(view, table, rows, startRow, startCol, &unheld);
+  // Told once, when the import is over: which characters went in as '?'.
+  if (!unheld.isEmpty()) platform::ReportUnheldCharacters(unheld);
   if (CPellonData* document = view->GetDocument()) document->SetModified(1);
   view->InvalidateObj(table, false);
   return table;

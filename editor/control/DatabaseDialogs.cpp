@@ -14,6 +14,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/view/TableView.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -166,7 +167,9 @@ void CImportDataDlg::OnTableChanged() {
   if (m_source.ReadSelected(m_tables, &rows)) CDataSourceTables::FillGrid(m_grid, rows);
 }
 
-void CImportDataDlg::accept() {
+bool CImportDataDlg::Import() {
+  if (m_imported) return true;
+  m_imported = true;
   if (m_view != nullptr) {
     platform::RecordSet rows;
     if (m_source.ReadSelected(m_tables, &rows)) {
@@ -174,6 +177,11 @@ void CImportDataDlg::accept() {
       PourRecordsetIntoTable(m_view, rows);
     }
   }
+  return true;
+}
+
+void CImportDataDlg::accept() {
+  Import();
   QDialog::accept();
 }
 
@@ -199,7 +207,7 @@ CCreateDatabaseDlg::CCreateDatabaseDlg(const QString& path, QWidget* parent) : Q
   setWindowTitle(QStringLiteral("建立新数据库"));
   askFieldName = [this] {
     CFieldNameDlg names(this);
-    return names.exec() == QDialog::Accepted ? names.FieldName() : QString();
+    return RunModal(names, [] { return true; }) == platform::IDOK ? names.FieldName() : QString();
   };
   m_grid = new QTableWidget(this);
   m_tables = new QComboBox(this);
@@ -326,17 +334,21 @@ void CCreateDatabaseDlg::OnTableChanged() {
   if (m_source.ReadSelected(m_tables, &rows)) CDataSourceTables::FillGrid(m_grid, rows);
 }
 
+bool CCreateDatabaseDlg::WriteGrid() {
+  if (m_written) return true;
+  if (m_grid->columnCount() > 0) {
+    const QString problem = WriteRecordDatabase(m_path, GridContents());
+    if (!problem.isEmpty()) {
+      Show(problem, this);
+      return false;
+    }
+  }
+  m_written = true;
+  return true;
+}
+
 void CCreateDatabaseDlg::accept() {
-  if (m_grid->columnCount() == 0) {
-    QDialog::accept();
-    return;
-  }
-  const QString problem = WriteRecordDatabase(m_path, GridContents());
-  if (!problem.isEmpty()) {
-    Show(problem, this);
-    return;
-  }
-  QDialog::accept();
+  if (WriteGrid()) QDialog::accept();
 }
 
 // ---- output options ----
@@ -433,7 +445,7 @@ void CFindInDatabaseDlg::OnFindNext() {
 void RunImportDataCommand(CTableView* view) {
   if (IsProtected(view)) return;
   CImportDataDlg dialog(view, 0, DialogParent());
-  dialog.exec();
+  RunModal(dialog, [&dialog] { return dialog.Import(); });
 }
 
 void RunCreateDatabaseCommand(CTableView* view) {
@@ -447,7 +459,7 @@ void RunCreateDatabaseCommand(CTableView* view) {
   QDir().mkpath(QFileInfo(file).absolutePath());
   CCreateDatabaseDlg dialog(file, DialogParent());
   if (!dialog.Load()) return;
-  dialog.exec();
+  RunModal(dialog, [&dialog] { return dialog.WriteGrid(); });
 }
 
 bool RunOutputOptionsCommand(CTableView* view, bool* all, int* first, int* last) {
@@ -455,7 +467,7 @@ bool RunOutputOptionsCommand(CTableView* view, bool* all, int* first, int* last)
   if (view == nullptr || view->GetCurWorkForm() == nullptr) return false;
   const int count = view->GetCurWorkForm()->GetRecordCount(view);
   COutputOptionsDlg dialog(0, std::max(count - 1, 0), DialogParent());
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (RunModal(dialog, [] { return true; }) != platform::IDOK) return false;
   *all = dialog.AllRecords();
   *first = dialog.FirstRecord();
   *last = dialog.LastRecord();
@@ -467,7 +479,7 @@ void CPellonOCX::OnImportOutData() { RunImportDataCommand(View()); }
 void RunFindInDatabaseCommand(CTableView* view) {
   if (IsProtected(view)) return;
   CFindInDatabaseDlg dialog(view, DialogParent());
-  dialog.exec();
+  RunModal(dialog, [] { return true; });
 }
 
 bool RunDatabaseCommand(CTableView* view, int id) {

@@ -64,6 +64,8 @@ class CImportDataDlg : public QDialog {
   void OnTableChanged();
   // OK: pours the selected table into the view's document, then closes.
   void accept() override;
+  // The pouring of OK, done once however often the dialog is accepted; true.
+  bool Import();
 
   QComboBox* Tables() const { return m_tables; }
   QTableWidget* Grid() const { return m_grid; }
@@ -71,6 +73,7 @@ class CImportDataDlg : public QDialog {
 
  private:
   CTableView* m_view;
+  bool m_imported = false;
   CDataSourceTables m_source;
   QComboBox* m_tables;
   QTableWidget* m_grid;
@@ -105,6 +108,8 @@ class CCreateDatabaseDlg : public QDialog {
   void OnTableChanged();
   // OK: writes the grid into the file (the dialog stays open when that fails).
   void accept() override;
+  // The writing of OK, done once however often the dialog is accepted; false (with its message) when it failed.
+  bool WriteGrid();
 
   RecordGrid GridContents() const;
   QTableWidget* Grid() const { return m_grid; }
@@ -114,6 +119,7 @@ class CCreateDatabaseDlg : public QDialog {
   void ShowGrid(const RecordGrid& grid);
 
   QString m_path;
+  bool m_written = false;
   CDataSourceTables m_source;
   QTableWidget* m_grid;
   QComboBox* m_tables;

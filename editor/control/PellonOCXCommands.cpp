@@ -308,13 +308,12 @@ void OnTableOutlook(C& control) {
   if (COFrame* frame = control.Frame()) frame->viewport()->update();
 }
 
-// The property sheet of the first selected object.
+// The view's "对象属性" command: the selected object's own sheet, or with several selected the one sheet over all.
 void OnOpenObjProDlg(C& control) {
   CTableView* view = control.View();
-  if (CBasicObj* first = view != nullptr ? view->GetFirstSelObj() : nullptr) {
-    first->ShowPropertySheet(view);
-    if (COFrame* frame = control.Frame()) frame->viewport()->update();
-  }
+  if (view == nullptr || view->GetFirstSelObj() == nullptr) return;
+  view->OnObjectProperties();
+  if (COFrame* frame = control.Frame()) frame->viewport()->update();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/model/WorkForm.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/view/PrinterList.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
@@ -29,7 +30,8 @@ void ShowCannotPrint() { platform::ShowMessage(QStringLiteral("无法启动打�
 
 // Runs a job's print dialog; a cancelled dialog drops the options that hold for one job only.
 bool RunPrintDialog(QPrintDialog& dialog, CTableView& view) {
-  if (dialog.exec() == QDialog::Accepted) return true;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (RunModal(dialog, [] { return true; }) == platform::IDOK) return true;
   view.m_oversizePrint = false;
   view.m_printSelectionOnly = false;
   return false;
@@ -197,7 +199,8 @@ void CPellonOCX::OnPrintSetup() {
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
     if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) accept->setText(QStringLiteral("确定"));
   }
-  if (dialog.exec() != QDialog::Accepted) return;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (RunModal(dialog, [] { return true; }) != platform::IDOK) return;
   if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()) {
     SelectPrinterByName(ModulePrinterList(), chosen, platform::QStringToCp936(printer.printerName()));
   }

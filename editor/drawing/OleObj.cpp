@@ -123,8 +123,14 @@ void COleObj::OnLButtonDblClk(CEditView* view, unsigned, int, int) { DoPrimaryVe
 void COleObj::AppendContextMenu(CEditView*, QMenu* menu) {
   if (menu == nullptr) return;
   menu->addSeparator();
-  menu->addAction(QString::fromUtf8("链接(&K)..."))->setData(57857);
-  menu->addAction(QString())->setData(57872);
+  // No object server runs here: there are no links to edit and no verbs to offer, so both items are shown
+  // disabled, the verb item under the name it has when an object offers no verbs.
+  QAction* links = menu->addAction(QString::fromUtf8("链接(&K)..."));
+  links->setData(57857);
+  links->setEnabled(false);
+  QAction* verbs = menu->addAction(QString::fromUtf8("对象(&O)"));
+  verbs->setData(57872);
+  verbs->setEnabled(false);
   AppendObjPropertiesItem(menu, 41539);
 }
 

@@ -122,6 +122,7 @@ void CUndoManager::AddObjPropUndo(int mode, const CObArray& objects) {
       if (copy == nullptr) continue;
       record->AddObj(object);
       record->m_copies.push_back(copy);
+      record->m_names.push_back(object->GetObjName());
     }
   } catch (const std::bad_alloc&) {
     return;  // the record and the copies made so far go with it
@@ -141,6 +142,7 @@ bool CUndoObjProp::Apply(CUndoManager* manager) {
   for (size_t i = 0; i < m_objects.size() && i < m_copies.size(); ++i) {
     Repaint(m_view, m_objects[i]);
     m_objects[i]->CopyFrom(m_copies[i]);
+    if (i < m_names.size() && m_objects[i]->GetObjName() != m_names[i]) m_objects[i]->SetObjName(m_names[i]);
     Repaint(m_view, m_objects[i]);
   }
   return true;

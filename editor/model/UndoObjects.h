@@ -3,6 +3,7 @@
 // state and text wrapping. The creators are members of CUndoManager. Insertions and removals are recorded in
 // editor/text/UndoInsertObj.h, groups in editor/drawing/UndoGroup.h.
 
+#include <string>
 #include <vector>
 
 #include "editor/model/UndoManager.h"
@@ -47,6 +48,8 @@ class CUndoObjProp : public CUndoRecord {
   ~CUndoObjProp() override;
   bool Apply(CUndoManager* manager) override;
   std::vector<CBasicObj*> m_copies;  // owned, one per object
+  // The objects' names, one per object: a copy does not carry its original's name.
+  std::vector<std::string> m_names;
 };
 
 // The complete object list of a page before and after a change of the stacking order.

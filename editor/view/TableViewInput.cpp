@@ -125,13 +125,9 @@ void CTableView::OnLButtonDblClk(unsigned flags, CPoint client) {
     Fire(m_signals.lButtonDblClk);
     return;
   }
-  if (protection == 2) {
-    // Only fillable objects (tables, text frames, charts) take double clicks in a form-fill document.
-    if (!IsFillable(GetFirstSelObj())) {
-      Fire(m_signals.lButtonDblClk);
-      return;
-    }
-  }
+  // In a form-fill document the host hears of a double click beside the fillable objects (tables, text
+  // frames, charts) before it is handled as well as after.
+  if (protection == 2 && !IsFillable(GetFirstSelObj())) Fire(m_signals.lButtonDblClk);
   CPoint point = client;
   ViewToLayoutPt(point);
   if (m_curPage != nullptr) m_curPage->OnLButtonDblClk(this, flags, point.x, point.y);

@@ -1,5 +1,7 @@
 // The control's command methods and availability queries, called by their dispatch identifiers.
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/model/Ansi.h"
 #include "editor/model/DrawTool.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/drawing/RectSeal.h"
@@ -84,6 +87,8 @@ enum Dispid : int {
   kShowEmendDlg = 306,
   kOnOpenObjProDlg = 249,
   kNewRectangle = 50,
+  kOnEditUndo = 68,
+  kOnEditRedo = 69,
   kOnInsertOLEObject = 121,
   kOnSetObjName = 443,
   kOnInsertRotateChar = 115,
@@ -210,6 +215,59 @@ TEST_F(ControlCommands, PropertySheetOfTheFirstSelectedObject) {
   Call(kOnOpenObjProDlg);
   SetSheetResponder({});
   EXPECT_EQ(sheets, 1);
+}
+
+// With several objects selected the method opens the one sheet over all of them: the other page only, whose
+// lock goes to every selected object.
+TEST_F(ControlCommands, PropertySheetOverSeveralSelectedObjectsLocksThemAll) {
+  Call(kNewRectangle, {Variant(100), Variant(100), Variant(400), Variant(300)});
+  CBasicObj* first = control->View()->GetFirstSelObj();
+  Call(kNewRectangle, {Variant(500), Variant(500), Variant(800), Variant(700)});
+  CBasicObj* second = control->View()->GetFirstSelObj();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, first);
+  SelectBoth(first, second);
+  std::string caption;
+  size_t pages = 0;
+  SetSheetResponder([&](CCellProSheet& sheet) {
+    caption = sheet.Caption();
+    pages = sheet.Pages().size();
+    auto* protect = sheet.PageWidget(0)->findChild<QCheckBox*>(QStringLiteral("protect"));
+    if (protect == nullptr) return CCellProSheet::kCancel;
+    protect->setChecked(true);
+    return CCellProSheet::kOk;
+  });
+  Call(kOnOpenObjProDlg);
+  SetSheetResponder({});
+  EXPECT_EQ(caption, Ansi("对象属性"));
+  EXPECT_EQ(pages, 1u);
+  EXPECT_NE(first->GetLock(), 0);
+  EXPECT_NE(second->GetLock(), 0);
+  // One undo step over both.
+  Call(kOnEditUndo);
+  EXPECT_EQ(first->GetLock(), 0);
+  EXPECT_EQ(second->GetLock(), 0);
+}
+
+// A name given on the position page goes back with the undo of the sheet, and comes again with its redo.
+TEST_F(ControlCommands, RenamingOnThePositionPageIsUndone) {
+  Call(kNewRectangle, {Variant(100), Variant(100), Variant(400), Variant(300)});
+  CBasicObj* rectangle = control->View()->GetFirstSelObj();
+  ASSERT_NE(rectangle, nullptr);
+  rectangle->SetObjName("Before");
+  SetSheetResponder([&](CCellProSheet& sheet) {
+    auto* name = sheet.PageWidget(0)->findChild<QLineEdit*>(QStringLiteral("objName"));
+    if (name == nullptr) return CCellProSheet::kCancel;
+    name->setText(QStringLiteral("After"));
+    return CCellProSheet::kOk;
+  });
+  Call(kOnOpenObjProDlg);
+  SetSheetResponder({});
+  ASSERT_EQ(rectangle->GetObjName(), "After");
+  Call(kOnEditUndo);
+  EXPECT_EQ(rectangle->GetObjName(), "Before");
+  Call(kOnEditRedo);
+  EXPECT_EQ(rectangle->GetObjName(), "After");
 }
 
 TEST_F(ControlCommands, RevisionReviewIsOpenedOnce) {

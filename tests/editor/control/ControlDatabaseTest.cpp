@@ -1,11 +1,13 @@
 // The data import of the control by DISPID: the dialog opens modally for the control's view.
 
-#include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include "tests/editor/control/ControlHost.h"
+#include <vector>
+
+#include "editor/ui/ModalRun.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
@@ -13,30 +15,22 @@ namespace {
 constexpr int kOnImportOutData = 131;
 constexpr int kSetFileProtectType = 64;
 
-TEST(ControlDatabase, OnImportOutDataOpensTheImportDialogUnlessTheDocumentIsProtected) {
-  HostedControl control;
-  QString caption;
-  QTimer::singleShot(0, [&caption] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      caption = dialog->windowTitle();
-      dialog->reject();
-    }
-  });
-  control.Call(kOnImportOutData);
-  EXPECT_EQ(caption, QStringLiteral("灌入数据"));
+class ControlDatabase : public InProcessControlTest {};
 
-  control.Call(kSetFileProtectType, {platform::Variant(short{1})});
-  caption.clear();
-  bool opened = false;
-  QTimer::singleShot(0, [&opened] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      opened = true;
-      dialog->reject();
-    }
+TEST_F(ControlDatabase, OnImportOutDataOpensTheImportDialogUnlessTheDocumentIsProtected) {
+  std::vector<QString> shown;
+  const ModalResponder previous = SetModalResponder([&shown](QDialog& dialog) {
+    shown.push_back(dialog.windowTitle());
+    return platform::IDCANCEL;
   });
-  control.Call(kOnImportOutData);
-  QApplication::processEvents();
-  EXPECT_FALSE(opened);
+  Call(kOnImportOutData);
+  EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("灌入数据")});
+
+  Call(kSetFileProtectType, {platform::Variant(short{1})});
+  shown.clear();
+  Call(kOnImportOutData);
+  SetModalResponder(previous);
+  EXPECT_TRUE(shown.empty());
 }
 
 }  // namespace

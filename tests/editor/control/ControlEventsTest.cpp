@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "tests/editor/control/ControlHost.h"
 
@@ -29,6 +30,24 @@ TEST(ControlEvents, RightClickAsksTheHostBeforeTheMenu) {
   ASSERT_NE(control.Viewport(), nullptr);
   Press(control.Viewport(), Qt::RightButton, QPoint(200, 200));
   EXPECT_EQ(control.Box().Get(ocx::kContextMenuType).ToI2(), 0);
+}
+
+// A double click on empty paper: reported once after its handling; in a read-only document at once without
+// handling; in a form-fill document with nothing fillable selected once before the handling as well.
+TEST(ControlEvents, ADoubleClickIsReportedByTheDocumentsProtection) {
+  for (const auto& [protection, reports] : {std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 2}}) {
+    SCOPED_TRACE(protection);
+    HostedControl control;
+    control.Call(64, {Variant(short(protection))});  // SetFileProtectType
+    control.ClearEvents();
+    QWidget* viewport = control.Viewport();
+    ASSERT_NE(viewport, nullptr);
+    const QPoint at(300, 300);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dbl);
+    EXPECT_EQ(control.CountOf(ocx::kEventLButtonDblClk), reports);
+  }
 }
 
 TEST(ControlEvents, LeftButtonDownAndUpAreReported) {

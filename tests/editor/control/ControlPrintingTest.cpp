@@ -25,7 +25,11 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/ui/ModalRun.h"
+#include "platform/win/MessageBox.h"
+#include "editor/control/PellonOCXIds.h"
 #include "tests/editor/control/ControlHost.h"
+#include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
 namespace {
@@ -38,6 +42,7 @@ class DialogScript {
   using Match = std::function<bool(QDialog&)>;
   using Step = std::function<void(QDialog&)>;
   ~DialogScript() {
+    SetModalResponder({});
     for (auto& timer : timers_) timer->stop();
   }
   void When(Match match, Step step) {
@@ -56,8 +61,13 @@ class DialogScript {
   void WhenNamed(const QString& name, Step step) {
     When([name](QDialog& d) { return d.objectName() == name; }, std::move(step));
   }
+  // The print dialog runs as the control's other dialogs do: the installed responder answers it.
   void WhenPrintDialog(Step step) {
-    When([](QDialog& d) { return qobject_cast<QPrintDialog*>(&d) != nullptr; }, std::move(step));
+    SetModalResponder([step](QDialog& d) {
+      if (qobject_cast<QPrintDialog*>(&d) == nullptr) return platform::IDCANCEL;
+      step(d);
+      return d.result() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+    });
   }
 
  private:
@@ -124,31 +134,36 @@ QString PdfText(const QString& path, int page = 0) {
   return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-class ControlPrinting : public ::testing::Test {
+// In process, so that the print dialog goes to the test's responder as the control's other dialogs do.
+class ControlPrinting : public InProcessControlTest {
  protected:
   void SetUp() override {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    InProcessControlTest::SetUp();
+  }
+  void TearDown() override {
+    if (control) InProcessControlTest::TearDown();
   }
   platform::Variant CallNamed(const char* name, const std::vector<Variant>& args = {}) {
-    const int id = control.Box().Driver().IdOfName(name);
-    EXPECT_GT(id, 0) << name;
-    return control.Call(id, args);
+    return CallByName(name, args);
   }
-  void ShowSettingsDialog(bool on) { control.Box().Put(ocx::kShowPrintSettingDlg, Variant(on)); }
+  void Put(int id, const Variant& value) {
+    EXPECT_EQ(control->Invoke(id, platform::DISPATCH_PROPERTYPUT, {value}, nullptr, nullptr), platform::S_OK) << id;
+  }
+  void ShowSettingsDialog(bool on) { Put(ocx::kShowPrintSettingDlg, Variant(on)); }
   // A file name not used before (the print dialog would ask before replacing a file).
   QString Temp(const char* name) {
     static int counter = 0;
     return QString::fromStdString(TempPath(std::to_string(++counter) + "-" + name));
   }
 
-  HostedControl control;
   DialogScript script;
 };
 
 TEST_F(ControlPrinting, MethodsAnswerUnderTheirIdentifiers) {
-  EXPECT_EQ(control.Box().Driver().IdOfName("OnPrintSetup"), 189);
-  EXPECT_EQ(control.Box().Driver().IdOfName("SetUseDefaultPrintSetup"), 527);
-  EXPECT_EQ(control.Box().Driver().IdOfName("GetUseDefaultPrintSetup"), 528);
+  EXPECT_EQ(IdOf("OnPrintSetup"), 189);
+  EXPECT_EQ(IdOf("SetUseDefaultPrintSetup"), 527);
+  EXPECT_EQ(IdOf("GetUseDefaultPrintSetup"), 528);
   EXPECT_FALSE(CallNamed("GetUseDefaultPrintSetup").ToBool());
   CallNamed("SetUseDefaultPrintSetup", {Variant(true)});
   EXPECT_TRUE(CallNamed("GetUseDefaultPrintSetup").ToBool());
@@ -221,10 +236,10 @@ TEST_F(ControlPrinting, ThePrinterSetupsPaperServesJobsThatKeepTheDefaultSetup) 
 
 TEST_F(ControlPrinting, TheEditorsOwnPrintItemAsksForTheOptionsAndPrintsLikeThePrintMethod) {
   CallNamed("InsertTextAtTail", {Variant("菜单打印")});
-  control.Box().Put(ocx::kShowBar, Variant(true));
+  Put(ocx::kShowBar, Variant(true));
   ShowSettingsDialog(true);
   QAction* print = nullptr;
-  for (QAction* action : control.Form().findChildren<QAction*>())
+  for (QAction* action : host.findChildren<QAction*>())
     if (action->text() == QStringLiteral("打印(&P)...")) print = action;
   ASSERT_NE(print, nullptr);
   ASSERT_TRUE(print->isEnabled());

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "editor/control/ControlFrame.h"
@@ -20,6 +19,8 @@
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
+#include "editor/ui/ModalRun.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/control/InProcessControl.h"
 
@@ -193,18 +194,20 @@ TEST_F(ControlRecords, OutputPutsThePagesOnceForEveryRecordIntoANewLastWorkForm)
   for (const Case& c : cases) {
     const int forms = doc->GetWorkFormCount();
     frame->SetCurWorkFormByIndex(0);
-    QTimer::singleShot(0, [&c] {
-      auto* dialog = dynamic_cast<COutputOptionsDlg*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
+    const ModalResponder previous = SetModalResponder([&c](QDialog& shown) {
+      auto* dialog = dynamic_cast<COutputOptionsDlg*>(&shown);
+      EXPECT_NE(dialog, nullptr);
+      if (dialog == nullptr) return platform::IDCANCEL;
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("输出选项"));
       if (!c.all) {
         dialog->RangeButton()->setChecked(true);
         dialog->FirstBox()->setValue(c.first);
         dialog->LastBox()->setValue(c.last);
       }
-      dialog->accept();
+      return platform::IDOK;
     });
     Run(V::kCmdRecordOutput);
+    SetModalResponder(previous);
     ASSERT_EQ(doc->GetWorkFormCount(), forms + 1);
     CWorkForm* output = doc->GetWorkForm(forms);
     ASSERT_EQ(output->GetPageCount(), static_cast<int>(c.names.size()));
@@ -221,11 +224,10 @@ TEST_F(ControlRecords, OutputPutsThePagesOnceForEveryRecordIntoANewLastWorkForm)
   }
   // Cancelled: nothing is made.
   const int forms = doc->GetWorkFormCount();
-  QTimer::singleShot(0, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
-  });
+  const ModalResponder previous = SetModalResponder([](QDialog&) { return platform::IDCANCEL; });
   frame->SetCurWorkFormByIndex(0);
   Run(V::kCmdRecordOutput);
+  SetModalResponder(previous);
   EXPECT_EQ(doc->GetWorkFormCount(), forms);
 }
 
@@ -239,22 +241,20 @@ TEST_F(ControlRecords, AProtectedDocumentGoesThroughItsRecordsButTakesNoNewWorkF
     doc->SetProtectionType(protection);
     const int forms = doc->GetWorkFormCount();
     frame->SetCurWorkFormByIndex(0);
-    QTimer::singleShot(0, [] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-    });
+    const ModalResponder previous = SetModalResponder([](QDialog&) { return platform::IDOK; });
     frame->OnCommand(V::kCmdRecordFirst);
     ASSERT_EQ(form->GetCurRecord(), 0);
     Run(V::kCmdRecordOutput);
+    SetModalResponder(previous);
     EXPECT_EQ(form->GetCurRecord(), 2);
     EXPECT_EQ(doc->GetWorkFormCount(), forms);
   }
   // Unprotected, the same output makes the new form.
   doc->SetProtectionType(0);
   const int forms = doc->GetWorkFormCount();
-  QTimer::singleShot(0, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-  });
+  const ModalResponder previous = SetModalResponder([](QDialog&) { return platform::IDOK; });
   Run(V::kCmdRecordOutput);
+  SetModalResponder(previous);
   ASSERT_EQ(doc->GetWorkFormCount(), forms + 1);
   EXPECT_EQ(doc->GetWorkForm(forms)->GetPageCount(), 3);
 }

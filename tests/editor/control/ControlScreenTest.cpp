@@ -24,6 +24,7 @@
 #include "editor/ui/FlatComboBox.h"
 #include "editor/ui/ToolBars.h"
 #include "editor/view/TableView.h"
+#include "platform/com/EventSink.h"
 #include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
@@ -389,6 +390,86 @@ TEST_F(Screen, BoldChineseShowsMoreInkOnScreenAndInThePageImage) {
   EXPECT_EQ(CaretRect(), end);  // measuring is unchanged: the text takes the same room
   EXPECT_GT(DarkIn(Shot(), band), regular * 115 / 100);
   EXPECT_GT(PageImageInk(frame, "bold.bmp"), regularPage * 115 / 100);
+}
+
+int PixelsOf(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+  return count;
+}
+
+// The page colour shows at the next repaint; the row lines under the body text's lines show at once in their
+// colour and go again when switched off.
+TEST_F(Screen, ThePageColourAndTheRowLinesArePainted) {
+  constexpr int kSetPageColor = 317, kShowPageRowLine = 373, kSetPageRowLineColor = 375;
+  const QRgb yellow = qRgb(0xFF, 0xE0, 0x00), red = qRgb(0xFF, 0, 0);
+  ASSERT_EQ(PixelsOf(Shot(), yellow), 0);
+  Call(kSetPageColor, {Variant(0x0000E0FF)});
+  frame->viewport()->update();
+  QApplication::processEvents();
+  const QImage coloured = Shot();
+  EXPECT_GT(PixelsOf(coloured, yellow), coloured.width() * coloured.height() / 4);
+
+  ASSERT_EQ(PixelsOf(coloured, red), 0);
+  Call(kSetPageRowLineColor, {Variant(0x000000FF)});
+  Call(kShowPageRowLine, {Variant(true)});
+  QApplication::processEvents();
+  const QImage lined = Shot();
+  EXPECT_GT(PixelsOf(lined, red), 5 * 300) << "several row lines across the page";
+  Call(kShowPageRowLine, {Variant(false)});
+  QApplication::processEvents();
+  EXPECT_EQ(PixelsOf(Shot(), red), 0);
+}
+
+// Clicks in the boxes of a check cell and of a radio cell tell the host the table, the cell's variable, its
+// group and its ticked state before and after the toggle; the radio cell first clears its group.
+TEST_F(Screen, ClicksOnCheckAndRadioCellsAreReportedBeforeAndAfterTheToggle) {
+  auto sink = platform::MakeComObject<platform::EventSink>();
+  std::vector<std::string> heard;
+  for (int id : {ocx::kEventBeforeClickCheckRadioCell, ocx::kEventAfterClickCheckRadioCell}) {
+    sink->SetHandler(id, [&heard, id](const std::vector<Variant>& args) {
+      std::string line = id == ocx::kEventBeforeClickCheckRadioCell ? "before" : "after";
+      for (const Variant& arg : args)
+        line += " " + (arg.Type() == platform::VT_BSTR ? arg.Str() : std::to_string(arg.ToI4()));
+      heard.push_back(line);
+    });
+  }
+  platform::EventConnection connection;
+  ASSERT_EQ(connection.Connect(control->Unknown(), ocx::kEventsIid, sink->Unknown()), platform::S_OK);
+  const std::string table = Call(34, {Variant(short{2}), Variant(short{2}), Variant(short{80}), Variant(short{300}),
+                                      Variant(100), Variant(100)}).Str();  // CreateTableFrame
+  ASSERT_FALSE(table.empty());
+  CTableCell* box = control->FindTableCell(table, 0, 0);
+  CTableCell* first = control->FindTableCell(table, 1, 0);
+  CTableCell* second = control->FindTableCell(table, 1, 1);
+  ASSERT_TRUE(box && first && second);
+  box->m_cellKind = CTableCell::kKindCheckBox;
+  box->SetObjName("Fever");
+  for (CTableCell* radio : {first, second}) {
+    radio->m_cellKind = CTableCell::kKindRadio;
+    radio->m_radioGroup = 3;
+  }
+  first->m_checked = 1;
+  second->SetObjName("Cough");
+  auto clickAt = [this](CPoint point) {
+    View().MMToPixelPt(point);
+    const CPoint origin = View().PageOrigin();
+    QTest::mouseClick(frame->viewport(), Qt::LeftButton, {}, QPoint(point.x + origin.x, point.y + origin.y));
+    QApplication::processEvents();
+  };
+  // The centres of the cells' boxes: the table's corner at (100, 100), cells 300 wide and 80 high.
+  clickAt(CPoint(250, 140));
+  clickAt(CPoint(550, 220));
+  EXPECT_EQ(box->m_checked, 1);
+  EXPECT_EQ(first->m_checked, 0);
+  EXPECT_EQ(second->m_checked, 1);
+  ASSERT_GE(heard.size(), 2u);
+  const std::string head = heard.front().substr(0, heard.front().find(" Fever"));
+  const std::string name = head.substr(head.find(' ') + 1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"before " + name + " Fever 0 0 0 0", "after " + name + " Fever 0 1 0 0",
+                                             "before " + name + " Cough 3 0 1 1", "after " + name + " Cough 3 1 1 1"}));
+  EXPECT_EQ(name, table);
 }
 
 TEST_F(Screen, TheHostShowsTheBarsWithTheZoomBoxAndItsWholePageEntry) {

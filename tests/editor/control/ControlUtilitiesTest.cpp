@@ -201,6 +201,10 @@ TEST(ControlRefresh, BoundTextFramesAndCellsTakeTheHostsAnswers) {
   host.Call(294, {S("科室")});
   const std::string table = host.Call(34, {I2(1), I2(2), I2(50), I2(300), I4(100), I4(900)}).Str();
   host.Call(410, {S(table), I2(0), I2(1), S("床号")});  // SetTableCellName
+  // A bound cell the host does not answer is cleared: a cell is asked with an empty value.
+  host.Call(410, {S(table), I2(0), I2(0), S("病区")});
+  host.Call(266, {S("病区"), S("旧病区")});  // SetCellString
+  ASSERT_EQ(host.CallText(265, {S("病区")}), "旧病区");
 
   const platform::DISPID refresh = host.Box().Driver().IdOfName("UpdateDBValue");
   ASSERT_EQ(refresh, 258);
@@ -208,7 +212,8 @@ TEST(ControlRefresh, BoundTextFramesAndCellsTakeTheHostsAnswers) {
   EXPECT_EQ(host.CallText(408, {S("姓名")}), "张三");  // GetTextFrameString
   EXPECT_EQ(host.CallText(408, {S("科室")}), "不变");
   EXPECT_EQ(host.CallText(265, {S("床号")}), "12");  // GetCellString
-  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(host.CallText(265, {S("病区")}), "");
+  EXPECT_EQ(asked.size(), 4u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QUuid>
 
 #include "editor/control/DataImport.h"
@@ -14,6 +16,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/ui/ModalRun.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/view/TableView.h"
@@ -158,6 +161,30 @@ TEST_F(DatabaseImport, ASelectedNarrowTableGetsColumnsAtItsRightAndLosesItsUndoH
   EXPECT_EQ(TableTexts(table)[0], (QStringList{"Name", "Bed", "Note"}));
   EXPECT_EQ(Tables().size(), 1u);
   EXPECT_FALSE(view.UndoManager().CanUndo());
+}
+
+// Characters the record cannot hold go in as '?', and the person importing is told once which ones they were.
+TEST_F(DatabaseImport, CharactersTheRecordCannotHoldAreNamedOnceAfterTheImport) {
+  const QString path = MakeDatabase(folder + QStringLiteral("/odd.db"),
+                                    {QStringLiteral("CREATE TABLE Odd (Name TEXT, Note TEXT)"),
+                                     QString::fromUtf8("INSERT INTO Odd VALUES ('Łukasz', '发热😀')"),
+                                     QString::fromUtf8("INSERT INTO Odd VALUES ('Łaszlo', '正常')")});
+  platform::Connection connection(QStringLiteral("odd-") + QUuid::createUuid().toString());
+  connection.SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + path);
+  platform::RecordSet rows;
+  ReadTable(connection, QStringLiteral("Odd"), &rows);
+  CTableFrame* table = PourRecordsetIntoTable(&view, rows);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(CellUtf8(table->GetCell(1, 0)), QStringLiteral("?ukasz"));
+  EXPECT_EQ(CellUtf8(table->GetCell(1, 1)), QStringLiteral("发热?"));
+  EXPECT_EQ(CellUtf8(table->GetCell(2, 1)), QStringLiteral("正常"));
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_TRUE(responder.Last().text.contains(QString::fromUtf8("Ł😀"))) << responder.Last().text.toStdString();
+  // Text the record can hold says nothing.
+  responder.Clear();
+  view.SelectObj(nullptr, false);
+  PourRecordsetIntoTable(&view, Patients());
+  EXPECT_TRUE(responder.Messages().empty());
 }
 
 TEST_F(DatabaseImport, TheImportDialogListsTheSourcesTablesPreviewsAndPoursTheChosenOne) {
@@ -353,6 +380,46 @@ TEST_F(DatabaseImport, FindingARecordWithAQuoteShowsItInTheWorkFormAndOffersToSt
   dialog.OnFindNext();
   EXPECT_EQ(responder.Messages().size(), before + 2);
   EXPECT_EQ(form->GetCurRecord(), 0);
+}
+
+QPushButton* ButtonOf(QDialog& dialog, const QString& text) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == text) return button;
+  return nullptr;
+}
+
+// The record-database command as a person meets it: the grid of the new file, a column added through the field
+// name dialog, a value typed, OK; the file then holds the grid.
+TEST_F(DatabaseImport, TheRecordDatabaseCommandShowsTheGridAndItsOkWritesTheFile) {
+  const QString docPath = folder + QStringLiteral("/grid.plq");
+  ASSERT_TRUE(doc.SaveFile(docPath.toStdString()));
+  const QString dbPath = platform::Cp936ToQString(form->GetFormDatabasePath(&doc));
+  std::vector<QString> shown;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    shown.push_back(dialog.windowTitle());
+    if (auto* names = dynamic_cast<CFieldNameDlg*>(&dialog)) {
+      names->Edit()->setText(QStringLiteral("Name"));
+      return platform::IDOK;
+    }
+    auto* grid = dynamic_cast<CCreateDatabaseDlg*>(&dialog);
+    if (grid == nullptr) return platform::IDCANCEL;
+    QPushButton* add = ButtonOf(dialog, QStringLiteral("&A.增加列"));
+    QPushButton* ok = ButtonOf(dialog, QStringLiteral("确定"));
+    if (add == nullptr || ok == nullptr) return platform::IDCANCEL;
+    add->click();
+    if (grid->Grid()->rowCount() != 1) return platform::IDCANCEL;
+    grid->Grid()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("张三")));
+    ok->click();
+    return dialog.result() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+  });
+  EXPECT_TRUE(RunDatabaseCommand(&view, 33242));
+  SetModalResponder(previous);
+  EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("建立新数据库"), QStringLiteral("字段名称")}));
+  RecordGrid stored;
+  ASSERT_EQ(ReadRecordDatabase(dbPath, &stored), QString());
+  EXPECT_EQ(stored.header, QStringList{QStringLiteral("Name")});
+  ASSERT_EQ(stored.rows.size(), 1u);
+  EXPECT_EQ(stored.rows[0], QStringList{QStringLiteral("张三")});
 }
 
 TEST_F(DatabaseImport, TheRecordDatabaseCommandAsksForASavedDocumentFirst) {

@@ -9,7 +9,9 @@
 #include "editor/drawing/Rectangle.h"
 #include "editor/text/Button.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/KeyState.h"
 #include "editor/text/TextFrame.h"
+#include "platform/win/Profile.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -177,6 +179,32 @@ TEST_F(DrawTools, EmptyPaperGoesToTheTextToolOrStartsARubberBand) {
   EXPECT_EQ(view.Selection(), (CObArray{a}));
   EXPECT_FALSE(view.GetSelObjState());  // ending a band switches the mode off
   EXPECT_NE(view.Selection().front(), b);
+}
+
+// A rubber band takes an object placed below the text only while Alt is held, unless the profile's
+// "Settings"/"AltSel" is 0.
+TEST_F(DrawTools, ARubberBandTakesObjectsBelowTheTextOnlyWithAlt) {
+  CRectangle* above = AddRectangle(CRect(100, 100, 300, 300));
+  CRectangle* below = AddRectangle(CRect(400, 100, 600, 300));
+  below->SetAboveTextFlag(0);
+  ASSERT_FALSE(below->IsAboveText());
+  ASSERT_TRUE(above->IsAboveText());
+  struct Case {
+    bool alt;
+    int altSel;
+    CObArray selected;
+  };
+  for (const Case& c : {Case{false, 1, {above}}, Case{true, 1, {above, below}}, Case{false, 0, {above, below}}}) {
+    SCOPED_TRACE(c.alt);
+    platform::ApplicationProfile().WriteProfileInt("Settings", "AltSel", c.altSel);
+    SetKeyHeld(18, c.alt);
+    view.SelectObj(nullptr, false);
+    view.SetSelObjState(true);
+    Drag(CPoint(50, 50), CPoint(700, 400));
+    SetKeyHeld(18, false);
+    EXPECT_EQ(view.Selection(), c.selected);
+  }
+  platform::ApplicationProfile().WriteProfileInt("Settings", "AltSel", 1);
 }
 
 TEST_F(DrawTools, APolylineClickByClickFinishedByADoubleClick) {

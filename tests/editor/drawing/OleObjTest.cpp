@@ -1,6 +1,13 @@
+#include <QAction>
+#include <QMenu>
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "editor/drawing/OleObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/view/TableView.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
 #include "tests/editor/model/ArchiveBytes.h"
 
@@ -55,6 +62,42 @@ TEST(OleObj, StoredItemRoundTripsAndDrawsItsPicture) {
   ASSERT_NE(copy->Item(), back->Item());
   EXPECT_EQ(copy->Item()->m_data, back->Item()->m_data);
   EXPECT_EQ(copy->Item()->Owner(), copy);
+}
+
+// An embedded object does not move while it is locked or in a read-only document; a form-fill document lets it.
+TEST(OleObj, MovesUnlessLockedOrReadOnly) {
+  CPellonData doc;
+  doc.NewDocument();
+  CTableView view(&doc);
+  view.SetCurWorkForm(doc.GetWorkForm(0));
+  struct Case {
+    int lock;
+    int protection;
+    bool moves;
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{1, 0, false}, Case{0, 1, false}, Case{0, 2, true}}) {
+    SCOPED_TRACE(c.lock * 10 + c.protection);
+    COleObj object(nullptr, CRect(100, 100, 300, 200));
+    object.SetLock(c.lock);
+    doc.SetProtectionType(c.protection);
+    object.MoveBy(&view, 50, 20);
+    EXPECT_EQ(object.GetRect(), c.moves ? CRect(150, 120, 350, 220) : CRect(100, 100, 300, 200));
+  }
+  doc.SetProtectionType(0);
+}
+
+// Without object servers the links and verb items cannot act: they are shown disabled, and the properties item
+// stays.
+TEST(OleObj, ContextMenuOffersNoDeadItems) {
+  COleObj object(nullptr, CRect(0, 0, 100, 100));
+  QMenu menu;
+  object.AppendContextMenu(nullptr, &menu);
+  std::vector<std::tuple<int, QString, bool>> items;
+  for (QAction* action : menu.actions())
+    if (!action->isSeparator()) items.emplace_back(action->data().toInt(), action->text(), action->isEnabled());
+  EXPECT_EQ(items, (std::vector<std::tuple<int, QString, bool>>{{57857, QStringLiteral("链接(&K)..."), false},
+                                                                {57872, QStringLiteral("对象(&O)"), false},
+                                                                {33158, QStringLiteral("对象属性(&O)..."), true}}));
 }
 
 }  // namespace

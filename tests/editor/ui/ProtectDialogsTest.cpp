@@ -1,6 +1,13 @@
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "editor/model/Ansi.h"
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/PasswordDialogs.h"
 #include "editor/ui/ProtectDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
@@ -135,6 +142,110 @@ TEST(ProtectPasswordDialog, ReturnsTheEntryUnchecked) {
   EXPECT_EQ(messages.Last().title, QStringLiteral("请输入密码"));
   messages.QueueCancel();
   EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+}
+
+// ---- the dialogs that ask for a password, met as a person meets them ----
+
+// Types into the password edit and presses OK with the mouse.
+void TypeAndPressOk(CPasswordEntryDlg& dialog, const QString& keys) {
+  dialog.m_edit->clear();
+  QTest::keyClicks(dialog.m_edit, keys);
+  QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+TEST(PasswordDialog, ShowsItsCaptionsAndTakesOnlyTheExactPassword) {
+  platform::ScriptedMessageResponder messages;
+  CPasswordDlg dialog(nullptr, "", "", "Secret");
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("密码"));
+  EXPECT_EQ(dialog.m_prompt->text(), QStringLiteral("&P.请输入密码:"));
+  EXPECT_EQ(dialog.m_edit->echoMode(), QLineEdit::Password);
+  ASSERT_NE(dialog.findChild<QLabel*>(QStringLiteral("CaseNote")), nullptr);
+  EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("CaseNote"))->text(), QStringLiteral("注意:密码有大小写之分。"));
+  TypeAndPressOk(dialog, QStringLiteral("secret"));  // letter case counts
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("密码错误!"));
+  TypeAndPressOk(dialog, QStringLiteral("Secret"));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.GetPassword(), "Secret");
+  EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+TEST(PasswordDialog, ACallersPromptReplacesTheCaptionAndAnEmptyExpectationTakesOnlyEmpty) {
+  platform::ScriptedMessageResponder messages;
+  CPasswordDlg dialog(nullptr, Ansi("工作表密码"), Ansi("请输入密码:"), "");
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("工作表密码"));
+  EXPECT_EQ(dialog.m_prompt->text(), QStringLiteral("请输入密码:"));
+  TypeAndPressOk(dialog, QStringLiteral("x"));
+  EXPECT_TRUE(dialog.isVisible());
+  TypeAndPressOk(dialog, QString());
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(PasswordDialog, TheEditsOf371And372TakeTwentyCharactersAndThatOf421Any) {
+  const QString typed = QStringLiteral("abcdefghijKLMNOPQRSTuvwxyz0123");
+  CPasswordDlg ask(nullptr, "", "", "");
+  CPasswordConfirmDlg confirm(nullptr, "");
+  CSealPasswordDlg seal(nullptr, "", 7);
+  for (CPasswordEntryDlg* dialog : std::vector<CPasswordEntryDlg*>{&ask, &confirm, &seal}) {
+    dialog->show();
+    QTest::keyClicks(dialog->m_edit, typed);
+  }
+  EXPECT_EQ(ask.m_edit->text(), typed.left(20));
+  EXPECT_EQ(confirm.m_edit->text(), typed.left(20));
+  EXPECT_EQ(seal.m_edit->text(), typed);
+}
+
+TEST(PasswordDialog, ConfirmationAsksAgainAfterADifferentEntry) {
+  platform::ScriptedMessageResponder messages;
+  CPasswordConfirmDlg dialog(nullptr, "abc");
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("确认密码"));
+  EXPECT_EQ(dialog.m_prompt->text(), QStringLiteral("请再输入一次密码:"));
+  TypeAndPressOk(dialog, QStringLiteral("ABC"));
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("新密码与确认密码不一致。请重新输入。"));
+  TypeAndPressOk(dialog, QStringLiteral("abc"));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(SealPasswordDialog, ShowsTheMarkReadOnlyAndRunsUntilTheDesignPasswordIsTyped) {
+  platform::ScriptedMessageResponder messages;
+  int rounds = 0;
+  const ModalResponder previous = SetModalResponder([&rounds](QDialog& shown) {
+    auto& dialog = dynamic_cast<CSealPasswordDlg&>(shown);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("印章密码"));
+    EXPECT_EQ(dialog.m_prompt->text(), QStringLiteral("&P.请输入设计密码："));
+    EXPECT_EQ(dialog.m_markEdit->text(), QStringLiteral("32767"));
+    EXPECT_TRUE(dialog.m_markEdit->isReadOnly());
+    EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("Mark")), nullptr);
+    dialog.m_edit->clear();
+    QTest::keyClicks(dialog.m_edit, ++rounds == 1 ? QStringLiteral("design") : QStringLiteral("Design"));
+    return platform::IDOK;
+  });
+  CSealPasswordDlg dialog(nullptr, "Design", 32767);
+  const int answer = dialog.DoModal();
+  SetModalResponder(previous);
+  EXPECT_EQ(answer, platform::IDOK);
+  EXPECT_EQ(rounds, 2);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("密码错误!"));
+}
+
+TEST(SealPasswordDialog, WithoutAScreenThePromptShowsTheMarkAndCancelRefuses) {
+  platform::ScriptedMessageResponder messages;
+  messages.QueueCancel();
+  CSealPasswordDlg dialog(nullptr, "Design", 1234);
+  EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_TRUE(messages.Last().secret);
+  EXPECT_EQ(messages.Last().title, QStringLiteral("印章密码"));
+  EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("本印章防伪标识为：1234")));
 }
 
 }  // namespace

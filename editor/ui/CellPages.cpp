@@ -223,6 +223,19 @@ int SizeCodeOfText(const QString& text, int current) {
   return static_cast<int>(number);
 }
 
+namespace {
+
+QString& PreviewTextStore() {
+  static QString text;
+  return text;
+}
+
+}  // namespace
+
+void SetFontPreviewText(const QString& text) { PreviewTextStore() = text; }
+
+const QString& FontPreviewText() { return PreviewTextStore(); }
+
 QStringList CCellFontPage::ListedFonts() {
   QStringList fonts;
   for (const platform::DocumentFontFace& face : platform::DocumentFontFaces())
@@ -336,7 +349,7 @@ QWidget* CCellFontPage::CreateWidget() {
     painter.setFont(font);
     painter.setPen(ToQColor(m_colour));
     painter.setClipRect(box);
-    const QString sample = QStringLiteral("微软中文软件 AaBbCc");
+    const QString& sample = FontPreviewText();
     const QFontMetrics metrics(font);
     const int middle = box.center().y();
     const int top = m_raise == 1 ? middle - metrics.height() : m_raise == 2 ? middle : middle - metrics.height() / 2;

@@ -297,6 +297,31 @@ TEST(FontPage, PreviewTilesTheBackgroundPictureOverTheBackgroundColour) {
   EXPECT_EQ(plain.pixelColor(13, 13), QColor(255, 255, 255));
 }
 
+TEST(FontPage, PreviewShowsTheHostsSampleTextInTheFontColour) {
+  auto redPixels = [](const QImage& shot) {
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++count;
+      }
+    return count;
+  };
+  CCellFontPage page;
+  page.m_colour = 0x0000FF;  // red
+  page.m_size = 24;
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  auto* preview = widget->findChild<QWidget*>(QStringLiteral("preview"));
+  ASSERT_NE(preview, nullptr);
+  preview->resize(240, 100);
+  SetFontPreviewText(QStringLiteral("中文ABC"));
+  const int withText = redPixels(preview->grab().toImage());
+  SetFontPreviewText(QString());
+  const int withoutText = redPixels(preview->grab().toImage());
+  EXPECT_GT(withText, 20);
+  EXPECT_EQ(withoutText, 0);  // no sample given: only the frame and the middle line
+}
+
 TEST(FontPage, ListsNoFaceContaining711) {
   for (const QString& family : CCellFontPage::ListedFonts()) EXPECT_FALSE(family.contains(QStringLiteral("711")));
 }

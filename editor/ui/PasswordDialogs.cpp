@@ -55,9 +55,11 @@ bool CPasswordEntryDlg::OnOK() {
 }
 
 int CPasswordEntryDlg::DoModal() {
-  // A person (or the modal responder standing in) meets the dialog itself; without a screen the prompt
-  // service, or the test's message responder, answers for the edit.
-  const bool prompt = !HasModalResponder() && (!CanShowModalDialogs() || platform::CurrentMessageResponder());
+  // A person (or the modal responder standing in) meets the dialog itself. An installed message responder
+  // answers prompts in place of the person, so it answers for the edit; so does the prompt service where
+  // nothing can be shown and no modal responder stands in.
+  const bool prompt =
+      platform::CurrentMessageResponder() != nullptr || (!CanShowModalDialogs() && !HasModalResponder());
   if (prompt) return AskThroughPrompt();
   return RunModal(*this, [this] { return OnOK(); });
 }

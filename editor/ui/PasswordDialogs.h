@@ -7,9 +7,10 @@
 // message and keeps the dialog open; there is no limit on attempts. Passwords are code page 936 text compared
 // byte for byte, so letter case counts.
 //
-// On a screen, or while a modal responder is installed (ModalRun.h), the dialog runs as it stands. Where nothing
-// can be shown and no modal responder stands in, the system's prompt service (platform::PromptText, hidden
-// typing) is asked instead, and its answer goes into the edit as if typed there.
+// On a screen, or while a modal responder is installed (ModalRun.h), the dialog runs as it stands. While a
+// message responder answers prompts (platform::SetMessageResponder), or where nothing can be shown and no modal
+// responder stands in, the system's prompt service (platform::PromptText, hidden typing) is asked instead, and
+// its answer goes into the edit as if typed there.
 
 #include <QDialog>
 #include <string>

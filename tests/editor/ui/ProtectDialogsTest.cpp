@@ -215,7 +215,7 @@ TEST(PasswordDialog, ConfirmationAsksAgainAfterADifferentEntry) {
 }
 
 TEST(SealPasswordDialog, ShowsTheMarkReadOnlyAndRunsUntilTheDesignPasswordIsTyped) {
-  platform::ScriptedMessageResponder messages;
+  platform::ClearUnattendedMessages();
   int rounds = 0;
   const ModalResponder previous = SetModalResponder([&rounds](QDialog& shown) {
     auto& dialog = dynamic_cast<CSealPasswordDlg&>(shown);
@@ -233,8 +233,10 @@ TEST(SealPasswordDialog, ShowsTheMarkReadOnlyAndRunsUntilTheDesignPasswordIsType
   SetModalResponder(previous);
   EXPECT_EQ(answer, platform::IDOK);
   EXPECT_EQ(rounds, 2);
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Last().text, QStringLiteral("密码错误!"));
+  const std::vector<platform::MessageRecord> shown = platform::UnattendedMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.front().text, QStringLiteral("密码错误!"));
+  platform::ClearUnattendedMessages();
 }
 
 TEST(SealPasswordDialog, WithoutAScreenThePromptShowsTheMarkAndCancelRefuses) {

@@ -59,6 +59,87 @@ TEST(SortDialog, OptionsSwitchTheKeyNamesToColumns) {
   EXPECT_EQ(dialog.KeyNames(), (std::vector<std::string>{Ansi("无"), Ansi("按行1"), Ansi("按行2"), Ansi("按行3")}));
 }
 
+// The sort dialog's own widgets, built as on a screen, and its options button pressed as there.
+class ShownSortDlg : public CSortDlg {
+ public:
+  using CSortDlg::CSortDlg;
+  void Build(QDialog& dialog, QVBoxLayout& layout) {
+    BuildWidgets(dialog, layout);
+    MembersToWidgets();
+  }
+  bool PressOptions() {
+    WidgetsToMembers();
+    const bool closed = OnButton(kExtraButton);
+    MembersToWidgets();
+    return closed;
+  }
+};
+
+QStringList ComboRows(const QComboBox* combo) {
+  QStringList rows;
+  for (int i = 0; i < combo->count(); ++i) rows << combo->itemText(i);
+  return rows;
+}
+
+TEST(SortDialog, TakenOptionsRefillTheKeyCombosAndSortingColumnsDisablesTheTitleRow) {
+  test::TableFixture fixture;
+  auto table = fixture.Grid(3, 2);
+  ScriptedDialogs dialogs;
+  dialogs.Queue<CSortOptionDlg>(CFormDialog::kOk, [](CSortOptionDlg& d) { d.m_byRows = 0; });
+  dialogs.Queue<CSortOptionDlg>(CFormDialog::kOk, [](CSortOptionDlg& d) { d.m_byRows = 1; });
+  ShownSortDlg dialog(nullptr, *table);
+  dialog.m_key1 = 2;
+  dialog.m_key2 = 1;
+  QDialog shown;
+  auto* layout = new QVBoxLayout(&shown);
+  dialog.Build(shown, *layout);
+  auto* key1 = shown.findChild<QComboBox*>(QStringLiteral("key1"));
+  auto* key2 = shown.findChild<QComboBox*>(QStringLiteral("key2"));
+  auto* key3 = shown.findChild<QComboBox*>(QStringLiteral("key3"));
+  auto* titleRow = shown.findChild<QWidget*>(QStringLiteral("titleRow"));
+  ASSERT_TRUE(key1 && key2 && key3 && titleRow);
+  EXPECT_EQ(ComboRows(key1), (QStringList{QStringLiteral("无"), QStringLiteral("(按列A)"), QStringLiteral("(按列B)")}));
+  EXPECT_EQ(key1->currentIndex(), 2);
+
+  EXPECT_FALSE(dialog.PressOptions());  // sort columns
+  const QStringList byColumns = {QStringLiteral("无"), QStringLiteral("按行1"), QStringLiteral("按行2"),
+                                 QStringLiteral("按行3")};
+  for (QComboBox* key : {key1, key2, key3}) EXPECT_EQ(ComboRows(key), byColumns);
+  EXPECT_EQ(key1->currentIndex(), 1);
+  EXPECT_EQ(key2->currentIndex(), -1);
+  EXPECT_EQ(key3->currentIndex(), -1);
+  EXPECT_FALSE(titleRow->isEnabled());
+  EXPECT_EQ(dialog.m_key1, 2);  // no key member changes
+  EXPECT_EQ(dialog.m_key2, 1);
+
+  EXPECT_FALSE(dialog.PressOptions());  // sort rows again
+  EXPECT_EQ(ComboRows(key2), (QStringList{QStringLiteral("无"), QStringLiteral("(按列A)"), QStringLiteral("(按列B)")}));
+  EXPECT_EQ(key1->currentIndex(), dialog.m_key1);  // key 1 by its member (as the box showed it when pressed)
+  EXPECT_EQ(key2->currentIndex(), -1);
+  EXPECT_TRUE(titleRow->isEnabled());
+}
+
+TEST(BandSizeDialogs, TheBoxStaysEmptyBelowTwoMillimetres) {
+  struct Shown : CRowHeightDlg {
+    using CRowHeightDlg::CRowHeightDlg;
+    void Build(QDialog& dialog, QVBoxLayout& layout) {
+      BuildWidgets(dialog, layout);
+      MembersToWidgets();
+    }
+  };
+  for (const auto& [height, text] : std::vector<std::pair<int, QString>>{{19, QString()}, {20, QStringLiteral("2")},
+                                                                          {80, QStringLiteral("8")}}) {
+    Shown dialog(nullptr, height);
+    QDialog shown;
+    auto* layout = new QVBoxLayout(&shown);
+    dialog.Build(shown, *layout);
+    auto* box = shown.findChild<QLineEdit*>(QStringLiteral("height"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().isEmpty(), text.isEmpty()) << height;
+    if (!text.isEmpty()) EXPECT_TRUE(box->text().startsWith(text)) << height;
+  }
+}
+
 TEST(SortDialog, KeyNamesUseTitleCellsOrColumnLetters) {
   test::TableFixture fixture;
   auto table = fixture.Grid(2, 3);

@@ -173,6 +173,16 @@ void CFormulaInputDlg::Apply() {
   SyncToWidgets();
 }
 
+void CFormulaInputDlg::OnOK() {
+  Apply();
+  OnCancel();
+}
+
+void CFormulaInputDlg::OnCancel() {
+  m_closed = true;
+  if (m_window != nullptr) m_window->hide();
+}
+
 bool CFormulaInputDlg::InsertCellRef(CTableView* view, CTableCell* clicked) {
   if (clicked == nullptr || clicked == m_cell || m_cell == nullptr) return false;
   if (clicked->GetTable() == m_cell->GetTable()) {
@@ -272,11 +282,9 @@ void CFormulaInputDlg::Show(QWidget* parent) {
     SyncToWidgets();
   });
   QObject::connect(apply, &QPushButton::clicked, dialog, [this] { Apply(); });
-  QObject::connect(ok, &QPushButton::clicked, dialog, [this, dialog] {
-    Apply();
-    dialog->hide();
-  });
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::hide);
+  QObject::connect(ok, &QPushButton::clicked, dialog, [this] { OnOK(); });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [this] { OnCancel(); });
+  QObject::connect(dialog, &QDialog::rejected, dialog, [this] { m_closed = true; });  // Escape, the close box
   SyncToWidgets();
   dialog->show();
 }

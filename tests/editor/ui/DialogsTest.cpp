@@ -59,84 +59,84 @@ TEST(SortDialog, OptionsSwitchTheKeyNamesToColumns) {
   EXPECT_EQ(dialog.KeyNames(), (std::vector<std::string>{Ansi("无"), Ansi("按行1"), Ansi("按行2"), Ansi("按行3")}));
 }
 
-// The sort dialog's own widgets, built as on a screen, and its options button pressed as there.
-class ShownSortDlg : public CSortDlg {
- public:
-  using CSortDlg::CSortDlg;
-  void Build(QDialog& dialog, QVBoxLayout& layout) {
-    BuildWidgets(dialog, layout);
-    MembersToWidgets();
-  }
-  bool PressOptions() {
-    WidgetsToMembers();
-    const bool closed = OnButton(kExtraButton);
-    MembersToWidgets();
-    return closed;
-  }
-};
-
 QStringList ComboRows(const QComboBox* combo) {
   QStringList rows;
   for (int i = 0; i < combo->count(); ++i) rows << combo->itemText(i);
   return rows;
 }
 
+// Installs a widget responder for the lifetime of the object.
+class ScopedWidgetResponder {
+ public:
+  explicit ScopedWidgetResponder(FormWidgetResponder responder)
+      : m_previous(SetFormWidgetResponder(std::move(responder))) {}
+  ~ScopedWidgetResponder() { SetFormWidgetResponder(std::move(m_previous)); }
+
+ private:
+  FormWidgetResponder m_previous;
+};
+
+QAbstractButton* ButtonNamed(QDialog& shown, const QString& text) {
+  for (QAbstractButton* button : shown.findChildren<QAbstractButton*>())
+    if (button->text() == text) return button;
+  return nullptr;
+}
+
 TEST(SortDialog, TakenOptionsRefillTheKeyCombosAndSortingColumnsDisablesTheTitleRow) {
   test::TableFixture fixture;
   auto table = fixture.Grid(3, 2);
-  ScriptedDialogs dialogs;
-  dialogs.Queue<CSortOptionDlg>(CFormDialog::kOk, [](CSortOptionDlg& d) { d.m_byRows = 0; });
-  dialogs.Queue<CSortOptionDlg>(CFormDialog::kOk, [](CSortOptionDlg& d) { d.m_byRows = 1; });
-  ShownSortDlg dialog(nullptr, *table);
-  dialog.m_key1 = 2;
-  dialog.m_key2 = 1;
-  QDialog shown;
-  auto* layout = new QVBoxLayout(&shown);
-  dialog.Build(shown, *layout);
-  auto* key1 = shown.findChild<QComboBox*>(QStringLiteral("key1"));
-  auto* key2 = shown.findChild<QComboBox*>(QStringLiteral("key2"));
-  auto* key3 = shown.findChild<QComboBox*>(QStringLiteral("key3"));
-  auto* titleRow = shown.findChild<QWidget*>(QStringLiteral("titleRow"));
-  ASSERT_TRUE(key1 && key2 && key3 && titleRow);
-  EXPECT_EQ(ComboRows(key1), (QStringList{QStringLiteral("无"), QStringLiteral("(按列A)"), QStringLiteral("(按列B)")}));
-  EXPECT_EQ(key1->currentIndex(), 2);
-
-  EXPECT_FALSE(dialog.PressOptions());  // sort columns
-  const QStringList byColumns = {QStringLiteral("无"), QStringLiteral("按行1"), QStringLiteral("按行2"),
-                                 QStringLiteral("按行3")};
-  for (QComboBox* key : {key1, key2, key3}) EXPECT_EQ(ComboRows(key), byColumns);
-  EXPECT_EQ(key1->currentIndex(), 1);
-  EXPECT_EQ(key2->currentIndex(), -1);
-  EXPECT_EQ(key3->currentIndex(), -1);
-  EXPECT_FALSE(titleRow->isEnabled());
-  EXPECT_EQ(dialog.m_key1, 2);  // no key member changes
-  EXPECT_EQ(dialog.m_key2, 1);
-
-  EXPECT_FALSE(dialog.PressOptions());  // sort rows again
-  EXPECT_EQ(ComboRows(key2), (QStringList{QStringLiteral("无"), QStringLiteral("(按列A)"), QStringLiteral("(按列B)")}));
-  EXPECT_EQ(key1->currentIndex(), dialog.m_key1);  // key 1 by its member (as the box showed it when pressed)
-  EXPECT_EQ(key2->currentIndex(), -1);
-  EXPECT_TRUE(titleRow->isEnabled());
+  int rounds = 0;
+  ScopedWidgetResponder responder([&rounds](CFormDialog& dialog, QDialog& shown) {
+    if (dialog.DialogId() == CSortOptionDlg::kId) {
+      QAbstractButton* byColumns = ButtonNamed(shown, QStringLiteral("&L.按列排序"));
+      if (byColumns == nullptr) return CFormDialog::kCancel;
+      QTest::mouseClick(byColumns, Qt::LeftButton);
+      return CFormDialog::kOk;
+    }
+    auto* key1 = shown.findChild<QComboBox*>(QStringLiteral("key1"));
+    auto* key2 = shown.findChild<QComboBox*>(QStringLiteral("key2"));
+    auto* key3 = shown.findChild<QComboBox*>(QStringLiteral("key3"));
+    auto* titleRow = shown.findChild<QWidget*>(QStringLiteral("titleRow"));
+    EXPECT_TRUE(key1 && key2 && key3 && titleRow);
+    if (!(key1 && key2 && key3 && titleRow)) return CFormDialog::kCancel;
+    if (++rounds == 1) {
+      EXPECT_EQ(ComboRows(key1),
+                (QStringList{QStringLiteral("无"), QStringLiteral("(按列A)"), QStringLiteral("(按列B)")}));
+      EXPECT_EQ(key1->currentIndex(), 1);
+      EXPECT_TRUE(titleRow->isEnabled());
+      return CFormDialog::kExtraButton;  // "&O.选项..."
+    }
+    const QStringList byColumns = {QStringLiteral("无"), QStringLiteral("按行1"), QStringLiteral("按行2"),
+                                   QStringLiteral("按行3")};
+    for (QComboBox* key : {key1, key2, key3}) EXPECT_EQ(ComboRows(key), byColumns);
+    EXPECT_EQ(key1->currentIndex(), 1);
+    EXPECT_EQ(key2->currentIndex(), -1);
+    EXPECT_EQ(key3->currentIndex(), -1);
+    EXPECT_FALSE(titleRow->isEnabled());
+    QTest::keyClick(key1, Qt::Key_Down);  // "按行2"
+    return CFormDialog::kOk;
+  });
+  CSortDlg dialog(nullptr, *table);
+  dialog.m_key2 = 2;
+  EXPECT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(rounds, 2);
+  EXPECT_EQ(dialog.m_byRows, 0);
+  EXPECT_EQ(dialog.m_key1, 2);
+  EXPECT_EQ(dialog.m_key2, 2);  // left without a selection: the member stays
 }
 
 TEST(BandSizeDialogs, TheBoxStaysEmptyBelowTwoMillimetres) {
-  struct Shown : CRowHeightDlg {
-    using CRowHeightDlg::CRowHeightDlg;
-    void Build(QDialog& dialog, QVBoxLayout& layout) {
-      BuildWidgets(dialog, layout);
-      MembersToWidgets();
-    }
-  };
   for (const auto& [height, text] : std::vector<std::pair<int, QString>>{{19, QString()}, {20, QStringLiteral("2")},
                                                                           {80, QStringLiteral("8")}}) {
-    Shown dialog(nullptr, height);
-    QDialog shown;
-    auto* layout = new QVBoxLayout(&shown);
-    dialog.Build(shown, *layout);
-    auto* box = shown.findChild<QLineEdit*>(QStringLiteral("height"));
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text().isEmpty(), text.isEmpty()) << height;
-    if (!text.isEmpty()) EXPECT_TRUE(box->text().startsWith(text)) << height;
+    QString shownText = QStringLiteral("unset");
+    ScopedWidgetResponder responder([&shownText](CFormDialog&, QDialog& shown) {
+      if (auto* box = shown.findChild<QLineEdit*>(QStringLiteral("height"))) shownText = box->text();
+      return CFormDialog::kCancel;
+    });
+    CRowHeightDlg dialog(nullptr, height);
+    EXPECT_EQ(dialog.DoModal(), CFormDialog::kCancel);
+    EXPECT_EQ(shownText.isEmpty(), text.isEmpty()) << height;
+    if (!text.isEmpty()) EXPECT_TRUE(shownText.startsWith(text)) << height;
   }
 }
 

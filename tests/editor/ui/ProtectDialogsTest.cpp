@@ -86,6 +86,41 @@ TEST(PasswordSetDialog, TakesAtMostTwentyCharacters) {
   EXPECT_EQ(dialog.m_password, "abcdefghij" + Ansi("一二三四五六七八九十"));
 }
 
+TEST(PasswordSetDialog, TheRealDialogsEditTakesTwentyTypedCharactersAndClearNeedsNone) {
+  platform::ScriptedMessageResponder messages;
+  messages.QueueText(QStringLiteral("abcdefghijKLMNOPQRST"));  // the confirmation
+  QString title, extra;
+  const FormWidgetResponder previous = SetFormWidgetResponder([&](CFormDialog&, QDialog& shown) {
+    title = shown.windowTitle();
+    for (QPushButton* button : shown.findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("清除密码")) extra = button->text();
+    auto* edit = shown.findChild<QLineEdit*>();
+    if (edit == nullptr) return CFormDialog::kCancel;
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit->text(), QStringLiteral("old"));  // preset by the caller
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("abcdefghijKLMNOPQRSTuvwxyz"));
+    return CFormDialog::kOk;
+  });
+  CPasswordSetDlg dialog(nullptr, "");
+  dialog.m_password = "old";
+  EXPECT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(dialog.m_password, "abcdefghijKLMNOPQRST");
+  EXPECT_EQ(title, QStringLiteral("密码设置"));
+  EXPECT_EQ(extra, QStringLiteral("清除密码"));
+
+  SetFormWidgetResponder([](CFormDialog&, QDialog& shown) {
+    if (auto* edit = shown.findChild<QLineEdit*>()) edit->clear();
+    return CFormDialog::kExtraButton;
+  });
+  CPasswordSetDlg clearing(nullptr, Ansi("文件密码"));
+  clearing.m_password = "old";
+  EXPECT_EQ(clearing.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(clearing.m_clear, 1);
+  EXPECT_EQ(messages.Messages().size(), 1u);  // the confirmation only: no "密码不能为空！"
+  SetFormWidgetResponder(previous);
+}
+
 TEST(PasswordSetDialog, PasswordTheStoreCannotKeepIsEmptiedAndTheDialogStaysOpen) {
   ScriptedDialogs dialogs;
   platform::ScriptedMessageResponder messages;

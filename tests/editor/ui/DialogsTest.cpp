@@ -357,14 +357,27 @@ TEST(ParagraphDialogs, IndentInMillimetresTravelsBothWays) {
 }
 
 TEST(ParagraphDialogs, SwitchingTheUnitReplacesTheTypedValue) {
-  CParagraphDlg dialog;
-  dialog.m_indent = IndentEntry{7, 1};
-  dialog.OnUnitChosen(1);
-  EXPECT_EQ(dialog.m_indent.value, 20);
-  EXPECT_EQ(dialog.m_indent.inCharacters, 0);
-  dialog.OnUnitChosen(0);
-  EXPECT_EQ(dialog.m_indent.value, 2);
-  EXPECT_EQ(dialog.m_indent.inCharacters, 1);
+  ScopedWidgetResponder responder([](CFormDialog&, QDialog& shown) {
+    auto* indent = shown.findChild<QLineEdit*>(QStringLiteral("indent"));
+    auto* unit = shown.findChild<QComboBox*>(QStringLiteral("indentUnit"));
+    EXPECT_TRUE(indent && unit);
+    if (!(indent && unit)) return CFormDialog::kCancel;
+    EXPECT_EQ(indent->text(), QStringLiteral("5"));  // -50 in the model: 5 mm
+    EXPECT_EQ(unit->currentText(), QStringLiteral("毫米"));
+    indent->clear();
+    QTest::keyClicks(indent, QStringLiteral("7"));
+    QTest::keyClick(unit, Qt::Key_Up);  // "格": what was typed goes
+    EXPECT_EQ(indent->text(), QStringLiteral("2"));
+    indent->clear();
+    QTest::keyClicks(indent, QStringLiteral("9"));
+    QTest::keyClick(unit, Qt::Key_Down);  // "毫米"
+    EXPECT_EQ(indent->text(), QStringLiteral("20"));
+    return CFormDialog::kOk;
+  });
+  CTextParagraphDlg dialog;
+  dialog.m_indent = IndentToDialog(-50);
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(IndentFromDialog(dialog.m_indent), -200);
 }
 
 TEST(ParagraphDialogs, OkWithoutChangeKeepsTheValues) {

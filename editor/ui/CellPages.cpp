@@ -1,5 +1,6 @@
 #include "editor/ui/CellPages.h"
 
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/NumberText.h"
+#include "editor/ui/StyleComboBoxes.h"
 #include "platform/gdi/FontAliases.h"
 
 namespace pellon {
@@ -139,14 +141,9 @@ QWidget* CCellValuePage::CreateWidget() {
   thousands->setObjectName(QStringLiteral("thousands"));
   thousands->setChecked(m_thousands != 0);
   auto* negativeLabel = new QLabel(QStringLiteral("负数:"), widget);
-  auto* negative = new QListWidget(widget);
+  auto* negative = new CNegNumListBox(widget);  // the red styles drawn in red
   negative->setObjectName(QStringLiteral("negative"));
-  const QStringList negatives = {QStringLiteral("-2000.20"), QStringLiteral("-2000.20"), QStringLiteral("(-2000.20)"),
-                                 QStringLiteral("(-2000.20)")};
-  for (int i = 0; i < negatives.size(); ++i) {
-    auto* item = new QListWidgetItem(negatives[i], negative);
-    item->setForeground(i % 2 == 1 ? QColor(255, 0, 0) : QColor(0, 0, 0));
-  }
+  negative->AddSamples();
   negative->setCurrentRow(m_negative);
   auto* currencyLabel = new QLabel(QStringLiteral("货币符号:"), widget);
   auto* currency = new QComboBox(widget);

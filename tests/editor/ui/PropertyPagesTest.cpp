@@ -20,6 +20,7 @@
 
 #include <QDoubleSpinBox>
 #include "editor/ui/CellPages.h"
+#include "editor/ui/StyleComboBoxes.h"
 #include "editor/ui/ImageSealPage.h"
 #include "editor/ui/ObjectPages.h"
 #include "editor/ui/ProtectDialogs.h"
@@ -134,6 +135,35 @@ TEST(ValuePage, GeneralShowsOnlyItsDescriptionAndCurrencyShowsItsControls) {
   Find<QListWidget>(widget.get(), "category")->setCurrentRow(5);
   EXPECT_FALSE(Find<QListWidget>(widget.get(), "special")->isHidden());
   EXPECT_TRUE(Find<QLabel>(widget.get(), "description")->text().isEmpty());
+}
+
+TEST(ValuePage, NegativeStylesAreTheOwnerDrawnListWithTheRedStylesInRed) {
+  CCellValuePage page;
+  page.m_kind = kValueNumber;
+  page.m_negative = 1;
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  auto* list = dynamic_cast<CNegNumListBox*>(Find<QListWidget>(widget.get(), "negative"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 4);
+  widget->resize(400, 300);
+  widget->show();
+  const QImage shot = list->viewport()->grab().toImage();
+  auto colourIn = [&](int row, auto test) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if (test(shot.pixelColor(x, y))) return true;
+    return false;
+  };
+  auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+  auto blue = [](const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
+  EXPECT_TRUE(colourIn(1, red));
+  EXPECT_TRUE(colourIn(3, red));
+  EXPECT_FALSE(colourIn(0, red));
+  EXPECT_TRUE(colourIn(1, blue));   // the selected style is outlined blue
+  EXPECT_FALSE(colourIn(2, blue));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+  EXPECT_EQ(page.m_negative, 3);
 }
 
 TEST(ValuePage, DecimalsOutOfRangeAreRefusedAndTheSheetStaysOpen) {

@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -118,6 +120,21 @@ void CCustomTableDlg::BuildWidgets(QDialog& dialog, QVBoxLayout& layout) {
   CFieldDialog::BuildWidgets(dialog, layout);
   m_preview = AddPreview(dialog, layout);
   ShowPreview(m_preview, m_style);
+}
+
+void CCustomTableDlg::MembersToWidgets() {
+  CFieldDialog::MembersToWidgets();
+  QDialog* dialog = Dialog();
+  if (dialog == nullptr) return;
+  const bool expanded = m_expanded != 0;
+  const QString stem = QStringLiteral("&V.格式套用");
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->text().startsWith(stem)) button->setText(platform::Cp936ToQString(ExpandButtonText()));
+  if (auto* styles = dialog->findChild<QWidget*>(QStringLiteral("style"))) {
+    for (QFormLayout* form : dialog->findChildren<QFormLayout*>())
+      if (form->indexOf(styles) >= 0) form->setRowVisible(styles, expanded);
+  }
+  if (m_preview != nullptr) m_preview->setVisible(expanded);
 }
 
 void CTableStyleDlg::BuildWidgets(QDialog& dialog, QVBoxLayout& layout) {

@@ -45,6 +45,8 @@ class CCustomTableDlg : public CFieldDialog {
   std::string ExtraButtonText() const override { return ExpandButtonText(); }
   bool OnButton(int button) override;
   void BuildWidgets(QDialog& dialog, QVBoxLayout& layout) override;
+  // Collapsed, the style list and its preview are hidden; the button names the way it goes.
+  void MembersToWidgets() override;
 
  private:
   QLabel* m_preview = nullptr;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <cstdlib>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -201,6 +202,34 @@ TEST(CustomTableDialog, TheStyleButtonExpandsAndCollapsesWithoutClosing) {
   ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
   EXPECT_EQ(dialog.m_style, 3);
   EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+TEST(CustomTableDialog, CollapsedTheStyleListIsHiddenAndTheButtonOpensIt) {
+  int rounds = 0;
+  ScopedWidgetResponder responder([&rounds](CFormDialog&, QDialog& shown) {
+    auto* styles = shown.findChild<QComboBox*>(QStringLiteral("style"));
+    auto* preview = shown.findChild<QLabel*>(QStringLiteral("preview"));
+    EXPECT_TRUE(styles && preview);
+    if (!(styles && preview)) return CFormDialog::kCancel;
+    if (++rounds == 1) {
+      EXPECT_FALSE(styles->isVisibleTo(&shown));
+      EXPECT_FALSE(preview->isVisibleTo(&shown));
+      EXPECT_NE(ButtonNamed(shown, QStringLiteral("&V.格式套用>>")), nullptr);
+      return CFormDialog::kExtraButton;
+    }
+    EXPECT_TRUE(styles->isVisibleTo(&shown));
+    EXPECT_TRUE(preview->isVisibleTo(&shown));
+    EXPECT_NE(ButtonNamed(shown, QStringLiteral("&V.格式套用<<")), nullptr);
+    EXPECT_EQ(styles->currentIndex(), -1);  // no style chosen yet
+    styles->setFocus();
+    QTest::keyClick(styles, Qt::Key_Down);
+    return CFormDialog::kOk;
+  });
+  CCustomTableDlg dialog;
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(rounds, 2);
+  EXPECT_EQ(dialog.m_expanded, 1);
+  EXPECT_GE(dialog.m_style, 0);
 }
 
 TEST(TableStyles, PreviewCentresTheStylePictureOnWhite) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "editor/drawing/SealPassword.h"
 #include "editor/model/Ansi.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/PasswordDialogs.h"
@@ -271,6 +272,24 @@ TEST(SealPasswordDialog, ShowsTheMarkReadOnlyAndRunsUntilTheDesignPasswordIsType
   const std::vector<platform::MessageRecord> shown = platform::UnattendedMessages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown.front().text, QStringLiteral("密码错误!"));
+  platform::ClearUnattendedMessages();
+}
+
+TEST(SealPasswordDialog, ASealsDesignPasswordIsAskedInThisDialogWithItsMark) {
+  platform::ClearUnattendedMessages();
+  std::vector<QString> marks;
+  const ModalResponder previous = SetModalResponder([&marks](QDialog& shown) {
+    auto* dialog = dynamic_cast<CSealPasswordDlg*>(&shown);
+    if (dialog == nullptr) return platform::IDCANCEL;
+    marks.push_back(dialog->m_markEdit->text());
+    dialog->m_edit->clear();
+    QTest::keyClicks(dialog->m_edit, marks.size() == 1 ? QStringLiteral("old") : QStringLiteral("Old"));
+    return platform::IDOK;
+  });
+  const bool opened = AskSealPassword("Old", 4321);
+  SetModalResponder(previous);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(marks, (std::vector<QString>{QStringLiteral("4321"), QStringLiteral("4321")}));
   platform::ClearUnattendedMessages();
 }
 

@@ -67,10 +67,12 @@ void PaintComboPicture(QComboBox& box, QStyleOptionComboBox& option, const std::
 }
 
 void CFlatComboBox::paintEvent(QPaintEvent* event) {
-  if (!ClosedPicture(QSize(1, 1)).isNull()) {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    PaintComboPicture(*this, option, [this](QSize size) { return ClosedPicture(size); });
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  const QImage picture = field.isEmpty() ? QImage() : ClosedPicture(field.size());
+  if (!picture.isNull()) {
+    PaintComboPicture(*this, option, [&picture](QSize) { return picture; });
   } else {
     QComboBox::paintEvent(event);
   }

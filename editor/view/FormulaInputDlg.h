@@ -24,8 +24,10 @@ class CFormulaInputDlg {
   CFormulaInputDlg(const CFormulaInputDlg&) = delete;
   CFormulaInputDlg& operator=(const CFormulaInputDlg&) = delete;
 
-  // Shows the window (modeless) on a screen; nothing happens without one.
-  void Show(QWidget* parent = nullptr);
+  // Shows the window (modeless) on a screen; nothing happens without one unless `evenOffscreen` (the window is
+  // then made and shown where nobody sees it, for its own tests).
+  void Show(QWidget* parent = nullptr, bool evenOffscreen = false);
+  QWidget* Window() const { return m_window; }
 
   // The function categories (list 1027) and the names each lists (list 1028).
   static const std::vector<std::string>& Categories();

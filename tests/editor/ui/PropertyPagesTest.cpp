@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/ui/ArrowPicker.h"
+
 #include <functional>
 #include <memory>
 
@@ -519,7 +521,7 @@ TEST(ObjectOutlookPage, SwitchesDisableTheirControls) {
   page.m_disableArrows = 1;
   page.m_disablePicture = 1;
   std::unique_ptr<QWidget> widget(page.CreateWidget());
-  EXPECT_FALSE(Find<QComboBox>(widget.get(), "startArrow")->isEnabled());
+  EXPECT_FALSE(Find<CArrowPicker>(widget.get(), "startArrow")->isEnabled());
   EXPECT_FALSE(Find<QComboBox>(widget.get(), "picture")->isEnabled());
   EXPECT_TRUE(Find<QComboBox>(widget.get(), "pattern")->isEnabled());
   EXPECT_TRUE(Find<QComboBox>(widget.get(), "lineStyle")->isEnabled());

@@ -5,7 +5,7 @@
 //   CProtectDocDlg (269 "保护文档"): protection type (1 read-only, 2 form filling), new password and its
 //     confirmation, "&C.撤消保护" removes the protection.
 //   CProtectPasswordDlg (270 "请输入密码"): one password, returned unchecked.
-// Single-field dialogs ask through platform::PromptText (hidden typing); the others are CFormDialogs.
+// 270 asks through platform::PromptText (hidden typing); 370 and 269 are CFormDialogs.
 // Passwords are code page 936 text compared byte for byte (letter case counts).
 
 #include <string>

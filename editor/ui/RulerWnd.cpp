@@ -324,6 +324,7 @@ bool g_pageTipHidden = true;
 
 CPageTipWnd::CPageTipWnd() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_ShowWithoutActivating);
+  setObjectName(QStringLiteral("PageTip"));
 }
 
 void CPageTipWnd::Create(QWidget* view) {

@@ -327,6 +327,10 @@ CPageTipWnd::CPageTipWnd() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowH
   setObjectName(QStringLiteral("PageTip"));
 }
 
+CPageTipWnd::~CPageTipWnd() {
+  if (isVisible()) g_pageTipHidden = true;
+}
+
 void CPageTipWnd::Create(QWidget* view) {
   m_view = view;
   setGeometry(300, 200, 20, 20);

@@ -320,6 +320,18 @@ TEST_F(ArrowPickerTest, KeysWrapRoundTheGrid) {
   }
 }
 
+TEST_F(ArrowPickerTest, KeysWithoutAHotCellStartBeforeTheFirstCell) {
+  const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 0}, {Qt::Key_Left, 5}, {Qt::Key_Up, 5}, {Qt::Key_Down, 2}};
+  for (const auto& [key, to] : steps) {
+    CArrowPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->HotCell(), -1);
+    QTest::keyClick(popup, key);
+    EXPECT_EQ(popup->HotCell(), to) << key;
+    QTest::keyClick(popup, Qt::Key_Escape);
+  }
+}
+
 TEST(ArrowPickerExchange, LoadsAndSavesTheStyle) {
   CArrowPicker picker(nullptr, 1);
   int style = 3;

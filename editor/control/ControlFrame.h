@@ -129,6 +129,7 @@ class COFrame : public QAbstractScrollArea {
   // The rulers along the top and the left of the view; both shown at first.
   CRulerWnd* HorRuler() const { return m_hRuler; }
   CRulerWnd* VerRuler() const { return m_vRuler; }
+  CPageTipWnd* PageTip() const { return m_pageTip.get(); }
   // Shows or hides a ruler and writes the choice to "BarState" ("HorRuler", "VerRuler").
   void ShowRuler(bool horizontal, bool show);
   // Tells the rulers the current page's size and place in the view and the zoom (not while the document asks
@@ -251,6 +252,8 @@ class COFrame : public QAbstractScrollArea {
   CWorkFormTabBar* m_tabBar = nullptr;
   CRulerWnd* m_hRuler = nullptr;
   CRulerWnd* m_vRuler = nullptr;
+  // Names the page under the vertical thumb while it is dragged (when the host's page counter is on).
+  std::unique_ptr<CPageTipWnd> m_pageTip;
   void LayoutRulers();
   std::unique_ptr<QMenu> m_contextMenu;
   MenuCommandMap m_menuCommands;

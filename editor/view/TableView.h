@@ -123,6 +123,9 @@ class CTableView : public CEditView {
   enum ScrollCode { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5,
                     kTop = 6, kBottom = 7, kEndScroll = 8 };
   void OnVScroll(int code, int thumb);
+  // The page the vertical thumb points at while it is dragged (1 .. page count; 0 without pages): the first
+  // page of the row of pages under the thumb.
+  int PageUnderThumb(int thumb) const;
   void OnHScroll(int code, int thumb);
   // Scrolls so that the object, else the first selected object, else the caret, else the tools' last click
   // point, else the current page is in sight.

@@ -18,6 +18,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/text/UndoInsertObj.h"
+#include "editor/view/FormulaInputDlg.h"
 #include "editor/view/TableView.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
@@ -425,6 +426,10 @@ void CTableView::DeleteSelection() {
   }
   if (protection == 2) {
     platform::ShowMessage(QStringLiteral("文档已设置了填表式保护，不能进行删除对象操作。"));
+    return;
+  }
+  if (GetAuxWnd() != nullptr && !GetAuxWnd()->IsClosed()) {
+    platform::ShowMessage(QStringLiteral("请退出公式输入状态，再删除!"));  // the open formula window refers to cells
     return;
   }
   // One object riding in the body text goes with the two characters that carry it.

@@ -893,6 +893,7 @@ void CTableView::OnFormulaInput() {
 void CTableView::DestroyAuxWnd() { m_auxWnd.reset(); }
 
 bool CTableView::HandCellToFormulaWindow(CTableCell* cell) {
+  if (m_auxWnd && m_auxWnd->IsClosed()) DestroyAuxWnd();  // closed with OK or Cancel: the cell is the table's again
   if (!m_auxWnd) return false;
   m_auxWnd->InsertCellRef(this, cell);
   return true;

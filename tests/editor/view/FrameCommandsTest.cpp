@@ -1,11 +1,14 @@
 // The frame's command routing: the view's commands, the table commands and the frame's own, with their states,
 // and the messages of the pickers.
 
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 #include "editor/tables/TableFrame.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
+#include "tests/editor/ui/MouseMoves.h"
 #include "tests/editor/view/FrameFixture.h"
 
 namespace pellon {
@@ -82,6 +85,37 @@ TEST_F(FrameRulers, RulersAreToggledAndTheChoiceIsWritten) {
   EXPECT_EQ(platform::ApplicationProfile().GetProfileInt("BarState", "HorRuler", -1), 0);
   frame.OnCommand(COFrame::kCmdHorRuler);
   EXPECT_EQ(platform::ApplicationProfile().GetProfileInt("BarState", "HorRuler", -1), 1);
+}
+
+TEST_F(FrameRulers, DraggingTheVerticalThumbNamesThePageItPointsAtAndLettingGoHidesIt) {
+  for (int i = 0; i < 5; ++i) ASSERT_NE(view().AppendPage(), nullptr);
+  frame.RefreshLayout();
+  QScrollBar* bar = frame.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  CPageTipWnd* tip = frame.PageTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_FALSE(tip->isVisible());
+  // The thumb taken at its top and dragged to the bottom of the bar.
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Vertical;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = option.sliderValue = bar->value();
+  option.pageStep = bar->pageStep();
+  option.singleStep = bar->singleStep();
+  const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  ASSERT_FALSE(handle.isEmpty());
+  QTest::mousePress(bar, Qt::LeftButton, {}, handle.center());
+  test::MoveMouse(bar, QPoint(handle.center().x(), handle.center().y() + 5), Qt::LeftButton);
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->Text(), QStringLiteral("第1页"));
+  test::MoveMouse(bar, QPoint(handle.center().x(), bar->height() - 1), Qt::LeftButton);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(tip->Text(), QStringLiteral("第%1页").arg(view().PageUnderThumb(bar->maximum())));
+  EXPECT_GT(view().PageUnderThumb(bar->maximum()), 3);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(handle.center().x(), bar->height() - 1));
+  EXPECT_FALSE(tip->isVisible());
 }
 
 }  // namespace

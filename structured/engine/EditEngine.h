@@ -153,6 +153,10 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool CollapseSelection();
   // Grows the active section's selection from its caret (the anchor) to the engine's caret.
   void ExtendSelection();
+  // Widens an extended selection: inside one element a chosen or filled value is taken whole and a revision's
+  // run is taken whole; across elements the ends take whole those elements that are not plain text or title
+  // locators. The caret follows the moving end inside one element.
+  void SnapSelectionEnds(CSectionObj* section, CCursorPos& start, CCursorPos& end, bool startMoves);
   // After a move: with extend the section's selection grows to the engine's caret, else the section's caret (the
   // anchor of the next extension) goes there.
   void FollowCaret(CSectionObj* section, bool extend);

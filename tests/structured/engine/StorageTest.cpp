@@ -360,6 +360,43 @@ TEST(InsertFiles, PackedDocumentsBringTheirContentLinesAndTextMerges) {
   EXPECT_FALSE(target.engine.InsertFile(text));
 }
 
+// A text file brings the characters it holds, whatever encoding wrote it; they are stored in the record as the
+// code page's characters and come back so after saving and reopening.
+TEST(InsertFiles, TextFilesBringTheirCharactersInAnyEncoding) {
+  const std::string chinese = "\xD6\xD0\xCE\xC4";  // the two characters in the code page
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"utf8", "a\xE4\xB8\xAD\xE6\x96\x87"},
+      {"utf8-marked", "\xEF\xBB\xBF" "a\xE4\xB8\xAD\xE6\x96\x87"},
+      {"utf16le-marked", std::string("\xFF\xFE" "a\0\x2D\x4E\x87\x65", 8)},
+      {"utf16be-marked", std::string("\xFE\xFF\0a\x4E\x2D\x65\x87", 8)},
+      {"code-page", "a" + chinese},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    StoredRecord target;
+    target.AddLine(target.body->GetHeader(), {target.Text(E_TEXT_NORMAL, "h")});
+    CLineObj* line = target.AddLine(target.body->CreateContentSection(), {target.Text(E_TEXT_NORMAL, "xy")});
+    target.FillTexts();
+    line->CalcLayout(target.engine.GetMeasureDC());
+    target.engine.SetCurrentElement(line->GetElementAt(0), 1);
+    const std::string path = TempPath(std::string("insert-") + file.name + ".txt");
+    WriteBytes(path, file.bytes);
+    ASSERT_TRUE(target.engine.InsertFile(path));
+    EXPECT_EQ(target.body->GetContent()->GetLineAt(0)->GetElementAt(0)->GetText(), "xa" + chinese + "y");
+
+    const std::string saved = TempPath(std::string("inserted-") + file.name + ".zuz");
+    ASSERT_TRUE(target.engine.SaveDocument(saved, 0, 0));
+    CEditWndBase window;
+    CEditEngine reopened(&window);
+    ASSERT_TRUE(reopened.LoadDocument(saved, 0));
+    EXPECT_EQ(reopened.GetCurrentDocument()->GetContent()->GetLineAt(0)->GetElementAt(0)->GetText(),
+              "xa" + chinese + "y");
+  }
+}
+
 namespace {
 
 class MessageWindow : public CEditWndBase {

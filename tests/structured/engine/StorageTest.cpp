@@ -538,3 +538,40 @@ TEST(DocumentStorage, ATextFileWithCharactersTheCodePageCannotHoldNamesThemAndKe
   const std::string message = platform::Cp936ToUtf8(window.messages[0]);
   EXPECT_NE(message.find("U+2603\xE3\x80\x81U+1D11E"), std::string::npos) << message;
 }
+
+// A fixed row keeps the number of lines the record gives it, as well as its height, through save and reopen:
+// a record made where a line is higher or lower than here keeps "20mm+1.5" rather than turning it into lines of
+// this document's height.
+TEST(DocumentStorage, AFixedRowKeepsItsHeightAndLinesThroughSaveAndReopen) {
+  const std::string record =
+      "<zav props=\"doc-type:normal\" name=\"r\" default-font-name=\"SimSun\" default-font-size=\"12\">\n"
+      "<pagesize pagetype=\"A4\"/>\n<section name=\"s\">\n<header>\n<p><c>h</c></p>\n</header>\n<content>\n"
+      "<p><c>a</c></p>\n"
+      "<table props=\"table-column-widths:60mm/60mm; table-row-heights:21mm/20mm+1.5/40mm+1.0; cell-counts:6; "
+      "border-width:1; cell-span:8; table-border:1\" name=\"\" code=\"\" codeSystem=\"\">\n" +
+      [] {
+        std::string cells;
+        for (int c = 0; c < 6; ++c) {
+          cells += "<cell props=\"top-attach:" + std::to_string(c / 2) + "; bot-attach:" + std::to_string(c / 2 + 1) +
+                   "; left-attach:" + std::to_string(c % 2) + "; right-attach:" + std::to_string(c % 2 + 1) +
+                   "\">\n<p><c>cell " + std::to_string(c) + "</c></p>\n</cell>\n";
+        }
+        return cells;
+      }() +
+      "</table>\n<p><c>b</c></p>\n</content>\n<footer>\n<p><c>f</c></p>\n</footer>\n</section>\n</zav>";
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.OpenNative(record));
+  const std::string written = WriteNativeText(engine);
+  EXPECT_NE(written.find("table-row-heights:21mm/20mm+1.5/40mm+1.0;"), std::string::npos) << written;
+  const std::string path = TempPath("fixed-rows.zuz");
+  ASSERT_TRUE(engine.SaveDocument(path, 0, 0));
+  CEditEngine reopened(&window);
+  ASSERT_TRUE(reopened.LoadDocument(path, 0));
+  EXPECT_EQ(WriteNativeText(reopened), written);
+  // The rows keep the heights they were given: a fixed row does not follow its content.
+  CTableObj* table = reopened.GetCurrentDocument()->GetContent()->GetLineAt(1)->GetTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetRow(1)->height, 20);
+  EXPECT_EQ(table->GetRow(2)->height, 40);
+}

@@ -150,7 +150,11 @@ void CEditEngine::OnElementChanged(CFieldElement* element) {
     line->BreakIntoRows(GetMeasureDC());
     line->RecalcLayout();
   }
+  // The change may move lines to other pages: the element's document is paginated again and the caret's page
+  // and row follow.
+  if (CDocBody* body = element->GetDocBody()) body->Paginate();
   if (element == currentElement_) SetCurrentElement(element, caretPos_);
+  UpdateCaretPage(false);
   UpdateView(1);
 }
 

@@ -96,6 +96,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   }
   // Computes the caret's point from the current element, the caret position and the current page.
   bool ComputeCaretPoint(int& x, int& y);
+  // The top of a page area (header, footer, fixed header; the content's top margin otherwise) from its page's top.
+  int PageAreaTop(CDocBody* body, int area) const;
   // Hands the caret point remembered by the last view update to the window, which scrolls it to one line below
   // the top of the view; false (nothing scrolls) when there is none.
   bool RestoreScrollPosition();
@@ -404,6 +406,11 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool GetPageMargins(platform::Rect& margins) const;
   // The element under a view point of the content; with setCaret the caret, document and page follow it.
   CFieldElement* HitTest(int x, int y, bool setCaret);
+  // The element and position under (x in the line, y below `line`'s display row `row`) in the lines from `line` to
+  // `endLine` (whose last display row is `endRow`, -1 for its last); `baseRow` is the display row of the line hit
+  // among them (for a table line, the row of the table line).
+  CFieldElement* HitTestLines(CLineObj* line, int row, const CLineObj* endLine, int endRow, int yOffset, int lineX,
+                              int& charPos, int& baseRow);
   // The caret row and the page that holds the caret.
   void UpdateCaretPage(bool keepRow);
   int GetCurrentPage() const { return currentPage_; }

@@ -9,6 +9,7 @@
 #include "structured/model/DocPage.h"
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
 #include "structured/model/TableObj.h"
 
 namespace structured {
@@ -24,10 +25,19 @@ int RowsHeight(const CLineObj* line, int first, int last) {
 
 }  // namespace
 
+int CEditEngine::PageAreaTop(CDocBody* body, int area) const {
+  const int headerTop = body->GetTopMarginPx() - body->GetHeaderHeightPx();
+  switch (area) {
+    case NODE_FIXHEADER: return headerTop;
+    case NODE_HEADER: return headerTop + (body->HasFixHeader() ? body->GetFixHeader()->GetTotalHeight() : 0);
+    case NODE_FOOTER: return body->GetPageHeightPx() - body->GetBottomMarginPx();
+    default: return body->GetTopMarginPx();
+  }
+}
+
 bool CEditEngine::ComputeCaretPoint(int& x, int& y) {
-  const CDocBody* body = GetCurrentDocument();
-  if (body == nullptr || currentElement_ == nullptr || currentPage_ < 0 || currentPage_ >= body->GetPageCount() ||
-      body->GetEditArea() != NODE_CONTENT) {
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr || currentElement_ == nullptr || currentPage_ < 0 || currentPage_ >= body->GetPageCount()) {
     return false;
   }
   CLineObj* line = currentElement_->GetLine();
@@ -35,19 +45,34 @@ bool CEditEngine::ComputeCaretPoint(int& x, int& y) {
   if (line == nullptr || base == nullptr) return false;
   const platform::Point point = line->GetCaretPoint(GetMeasureDC(), currentElement_, caretPos_, false);
   if (point.y < 0) return false;
-  // The top of the base line's first row, from the page's top (negative when it began on an earlier page).
-  const CDocPage* page = body->GetPageAt(currentPage_);
-  int top = body->GetTopMarginPx();
+  const int area = body->GetEditArea();
+  int top = PageAreaTop(body, area);
   bool found = false;
-  for (const CLineObj* each = page->GetStartLine(); each != nullptr; each = each->GetNextLine()) {
-    const int startRow = each == page->GetStartLine() ? std::max(page->GetStartRow(), 0) : 0;
-    if (each == base) {
-      top -= RowsHeight(each, 0, startRow);
-      found = true;
-      break;
+  if (area != NODE_CONTENT) {
+    // A page area is painted whole on every page from its top: the lines before the base line lie above it.
+    CSectionObj* section = body->GetActiveSection();
+    if (section == nullptr || base->GetContainer() != section) return false;
+    for (int i = 0; i < section->GetLineCount() && !found; ++i) {
+      const CLineObj* each = section->GetLineAt(i);
+      if (each == base) {
+        found = true;
+      } else {
+        top += RowsHeight(each, 0, each->GetRowCount());
+      }
     }
-    top += RowsHeight(each, startRow, each->GetRowCount());
-    if (each == page->GetEndLine()) break;
+  } else {
+    // The top of the base line's first row, from the page's top (negative when it began on an earlier page).
+    const CDocPage* page = body->GetPageAt(currentPage_);
+    for (const CLineObj* each = page->GetStartLine(); each != nullptr; each = each->GetNextLine()) {
+      const int startRow = each == page->GetStartLine() ? std::max(page->GetStartRow(), 0) : 0;
+      if (each == base) {
+        top -= RowsHeight(each, 0, startRow);
+        found = true;
+        break;
+      }
+      top += RowsHeight(each, startRow, each->GetRowCount());
+      if (each == page->GetEndLine()) break;
+    }
   }
   if (!found) return false;
   int inPageX = point.x;

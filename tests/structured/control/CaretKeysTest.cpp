@@ -1,14 +1,19 @@
 // Shift moves extend the selection that stands, the record's start anchors the next Shift move, the page keys
-// do nothing at the record's first and last rows, and a host position on a plain line names that line.
+// do nothing at the record's first and last rows, a host position on a plain line names that line, and in the page
+// header the caret, the clicks and the keys stay in the header's band.
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 
 #include "FrameFixture.h"
 #include "structured/engine/DocWriters.h"
 #include "structured/model/ByteBuffer.h"
 #include "structured/model/CursorPos.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
 
 namespace structured::test {
 namespace {
@@ -115,4 +120,59 @@ TEST_F(CaretKeys, AHostPositionOnAPlainLineIsFoundByItsBaseline) {
 }
 
 }  // namespace
+}  // namespace structured::test
+
+namespace structured::test {
+namespace {
+
+std::string LineText(const CLineObj* line) {
+  std::string text;
+  for (int e = 0; e + 1 < line->GetElementCount(); ++e) text += line->GetElementAt(e)->GetText();
+  return text;
+}
+
+}  // namespace
+
+// In the design mode the page header is edited where it stands: the caret shows in the header band, a click in
+// the band places it there, a click outside the band leaves it, and typed keys reach the header.
+TEST_F(CaretKeys, InThePageHeaderTheCaretShowsInItsBandAndClicksAndKeysReachIt) {
+  TypeTwoLines();
+  const std::string content = LineText(Body().GetContent()->GetLineAt(0));
+  Engine().SetDocMode(DOCMODE_DESIGN);
+  Body().GetFixHeader();
+  ASSERT_TRUE(Engine().SwitchEditArea(0));
+  QCoreApplication::processEvents();
+  QTest::keyClicks(&Input(), QStringLiteral("Q"));
+  CSectionObj* header = Body().GetHeader();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(LineText(header->GetLineAt(0)).substr(0, 1), "Q");
+
+  platform::Rect page;
+  ASSERT_TRUE(Engine().GetPageRect(page, -1));
+  const int bandBottom = page.top + Body().GetTopMarginPx();
+  const int bandTop = bandBottom - Body().GetHeaderHeightPx() + Body().GetFixHeader()->GetTotalHeight();
+  int x = 0, y = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  EXPECT_GE(y, bandTop);
+  EXPECT_LT(y, bandBottom);
+  // The caret is painted there.
+  Editor().viewport()->update();
+  QCoreApplication::processEvents();
+  const QImage shown = Editor().viewport()->grab().toImage();
+  const QPoint origin(Editor().horizontalScrollBar()->value(), Editor().verticalScrollBar()->value());
+  EXPECT_EQ(shown.pixelColor(x - origin.x(), y - origin.y() + 1), QColor(Qt::black));
+
+  // A click at the right end of the header's first line puts the caret at its end.
+  const int right = page.right - Body().GetRightMarginPx(false) - 2;
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(right, bandTop + 3) - origin);
+  QTest::keyClicks(&Input(), QStringLiteral("Z"));
+  const std::string headerText = LineText(header->GetLineAt(0));
+  EXPECT_EQ(headerText.substr(headerText.size() - 1), "Z") << headerText;
+  // A click in the content while the header is edited changes nothing.
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(right, bandBottom + 40) - origin);
+  QTest::keyClicks(&Input(), QStringLiteral("W"));
+  EXPECT_EQ(LineText(header->GetLineAt(0)), headerText + "W");
+  EXPECT_EQ(LineText(Body().GetContent()->GetLineAt(0)), content);
+}
+
 }  // namespace structured::test

@@ -181,3 +181,33 @@ TEST(TableCommand, NothingOutsideATable) {
   EXPECT_FALSE(r.engine.TableCommand(2, 1));
   EXPECT_FALSE(r.engine.TableCommand(0, 6));
 }
+
+// A column or row inserted "after" the caret's cell comes after its last column or row, one inserted "before"
+// before its first; the cells' texts show where the new empty ones went.
+TEST(TableCommand, InsertedColumnsAndRowsGoBeforeOrAfterTheCaretsCell) {
+  auto grid = [](CTableObj* table) {
+    std::string out;
+    for (int row = 0; row < table->GetRowCount(); ++row) {
+      if (row > 0) out += "/";
+      for (int column = 0; column < table->GetColumnCount(); ++column) {
+        const std::string text = CellText(table->FindCellAt(row, column))->GetText();
+        out += text.empty() ? "." : text;
+      }
+    }
+    return out;
+  };
+  const struct {
+    int target, kind, cell;
+    const char* want;
+  } cases[] = {
+      {2, 2, 0, "a.bc/d.ef"}, {2, 1, 1, "a.bc/d.ef"}, {2, 2, 2, "abc./def."}, {2, 1, 0, ".abc/.def"},
+      {3, 4, 0, "abc/.../def"}, {3, 3, 3, "abc/.../def"}, {3, 3, 0, ".../abc/def"}, {3, 4, 3, "abc/def/..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "target " << c.target << " kind " << c.kind << " cell " << c.cell);
+    TableCommandRecord r;
+    r.CaretInCell(c.cell);
+    ASSERT_TRUE(r.engine.TableCommand(c.target, c.kind));
+    EXPECT_EQ(grid(r.table), c.want);
+  }
+}

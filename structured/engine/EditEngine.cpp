@@ -43,7 +43,7 @@ bool CEditEngine::AddDocument(CDocBody* body) {
 
 void CEditEngine::SetHostDocMode(int hostMode) {
   static const int kModes[] = {DOCMODE_EDIT, DOCMODE_READONLY, DOCMODE_CLEAN, DOCMODE_DESIGN};
-  if (hostMode >= 1 && hostMode <= 4) docMode = kModes[hostMode - 1];
+  if (hostMode >= 1 && hostMode <= 4) SetDocumentMode(kModes[hostMode - 1]);
 }
 
 void CEditEngine::SetCurrentElement(CFieldElement* element, int caretPos) {

@@ -75,6 +75,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // --- document mode ---
   int GetDocMode() const override { return docMode; }
   void SetDocMode(int mode) { docMode = mode; }
+  // Changes the document mode; into or out of a read-only mode (1, 3) the record is shown anew as the mode shows
+  // it and the undo steps made before are forgotten.
+  void SetDocumentMode(int mode);
   // The host's numbers 1, 2, 3, 4 map to 0, 1, 3, 2; other values change nothing.
   void SetHostDocMode(int hostMode);
   bool IsReadOnlyMode() const { return docMode == DOCMODE_READONLY || docMode == DOCMODE_CLEAN; }

@@ -364,3 +364,48 @@ TEST(CaretMovement, ShiftExtensionAcrossElementsTakesValuesWhole) {
   t.content->GetSelection(start, end);
   EXPECT_EQ(std::make_tuple(start.elem, start.charpos, end.elem, end.charpos), std::make_tuple(1, 0, 1, 1));
 }
+
+// Switching into or out of a read-only mode shows the record as that mode shows it at once: a chosen value
+// loses its braces in the read-only view and gets them back for editing, deleted text vanishes from the clean
+// view, and the steps made before cannot be undone across the switch.
+TEST(DocumentModes, SwitchingReadOnlyModesRebuildsTheShownTextAndForgetsTheSteps) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_SINGLE, "abc"), r.Text(E_TEXT_NORMAL, "x\\revisal-1 del\\revisal0 y")});
+  r.Ready();
+  r.body->AddRevision(1, 1, "Doctor", "D01", "2024-05-06 07:08:09", "ward-pc", 99);
+  CFieldElement* chosen = r.content->GetLineAt(0)->GetElementAt(0);
+  CFieldElement* revised = r.content->GetLineAt(0)->GetElementAt(1);
+  r.Caret(0, 1, 1);
+  ASSERT_TRUE(r.engine.InsertText("q"));
+  ASSERT_TRUE(r.engine.CanUndo());
+  const std::string editable = chosen->GetText();
+  EXPECT_EQ(editable, "{abc}");
+  r.engine.SetDocumentMode(DOCMODE_CLEAN);
+  EXPECT_EQ(chosen->GetText(), "abc");
+  EXPECT_EQ(revised->GetText(), "xqy");
+  EXPECT_FALSE(r.engine.CanUndo());
+  // Saved in the read-only view, the value is stored as it is and opens for editing with one pair of braces.
+  const std::string stored = WriteNativeText(r.engine);
+  EXPECT_NE(stored.find(">abc</c>"), std::string::npos);
+  EXPECT_EQ(stored.find("{abc}"), std::string::npos);
+  r.engine.SetDocumentMode(DOCMODE_READONLY);
+  EXPECT_EQ(chosen->GetText(), "abc");
+  r.engine.SetDocumentMode(DOCMODE_EDIT);
+  EXPECT_EQ(chosen->GetText(), editable);
+  EXPECT_EQ(revised->GetText(), "xqdely");
+  EXPECT_EQ(WriteNativeText(r.engine), stored);
+}
+
+// The host's mode numbers go through the same switch.
+TEST(DocumentModes, TheHostsReadOnlyModeStoresValuesWithoutBraces) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_SINGLE, "abc"), r.Text(E_TEXT_COMMENT, "tip")});
+  r.Ready();
+  r.Caret(0, 0, 0);
+  const std::string editing = WriteNativeText(r.engine);
+  for (int host : {2, 3, 1, 4, 2}) {
+    SCOPED_TRACE(host);
+    r.engine.SetHostDocMode(host);
+    EXPECT_EQ(WriteNativeText(r.engine), editing);
+  }
+}

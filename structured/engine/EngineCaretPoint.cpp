@@ -23,6 +23,16 @@ int RowsHeight(const CLineObj* line, int first, int last) {
   return height;
 }
 
+// Whether (element, position) is where display row `row` of the line begins (also as the end of the element
+// before, when the row begins with an element).
+bool IsAtRowStart(const CLineObj& line, int row, const CFieldElement* element, int pos) {
+  int startIndex = 0, startChar = 0;
+  line.GetRowStart(row, startIndex, startChar);
+  const int index = line.IndexOfElement(element);
+  if (index == startIndex && pos == startChar) return true;
+  return startChar == 0 && index == startIndex - 1 && pos == element->GetLength();
+}
+
 }  // namespace
 
 int CEditEngine::PageAreaTop(CDocBody* body, int area) const {
@@ -43,8 +53,14 @@ bool CEditEngine::ComputeCaretPoint(int& x, int& y) {
   CLineObj* line = currentElement_->GetLine();
   CLineObj* base = currentElement_->GetBaseLine();
   if (line == nullptr || base == nullptr) return false;
-  const platform::Point point = line->GetCaretPoint(GetMeasureDC(), currentElement_, caretPos_, false);
+  platform::Point point = line->GetCaretPoint(GetMeasureDC(), currentElement_, caretPos_, false);
   if (point.y < 0) return false;
+  // The end of a row and the start of the next are one place in the text: a caret put at the start of a row (a
+  // click there) stays on that row instead of showing at the end of the row above.
+  if (line == base && point.y != caretRow_) {
+    const platform::Point start = line->GetRowOrigin(caretRow_);
+    if (start.y > 0 && start.y == point.y + 1 && IsAtRowStart(*line, start.y, currentElement_, caretPos_)) point = start;
+  }
   const int area = body->GetEditArea();
   int top = PageAreaTop(body, area);
   bool found = false;

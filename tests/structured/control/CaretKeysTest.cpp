@@ -176,3 +176,38 @@ TEST_F(CaretKeys, InThePageHeaderTheCaretShowsInItsBandAndClicksAndKeysReachIt) 
 }
 
 }  // namespace structured::test
+
+namespace structured::test {
+
+// A click at the start of a wrapped line's second row leaves the caret there, at the start of that row, and not
+// at the end of the row above, which is the same place in the text.
+TEST_F(CaretKeys, AClickAtTheStartOfAWrappedRowShowsTheCaretOnThatRow) {
+  Editor().SyncDefaultFont();
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "word ";
+  Engine().InsertText(text);
+  QCoreApplication::processEvents();
+  CLineObj* line = Body().GetContent()->GetLineAt(0);
+  ASSERT_GE(line->GetRowCount(), 2);
+  const QPoint origin(Editor().horizontalScrollBar()->value(), Editor().verticalScrollBar()->value());
+  platform::Rect page;
+  ASSERT_TRUE(Engine().GetPageRect(page, -1));
+  const int left = page.left + Body().GetLeftMarginPx(false);
+  // The second row's height band, from a click in its middle.
+  int x = 0, y = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  const int rowTop = page.top + Body().GetTopMarginPx() + line->GetRowPixelHeight(0);
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(left + 150, rowTop + 5) - origin);
+  int middleX = 0, middleY = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(middleX, middleY));
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(left + 1, rowTop + 5) - origin);
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  EXPECT_EQ(y, middleY);
+  EXPECT_LT(x, left + 5);
+  Editor().viewport()->update();
+  QCoreApplication::processEvents();
+  const QImage shown = Editor().viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(x - origin.x(), y - origin.y() + 1), QColor(Qt::black));
+}
+
+}  // namespace structured::test

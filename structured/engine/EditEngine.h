@@ -412,6 +412,10 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // The element and position under (x in the line, y below `line`'s display row `row`) in the lines from `line` to
   // `endLine` (whose last display row is `endRow`, -1 for its last); `baseRow` is the display row of the line hit
   // among them (for a table line, the row of the table line).
+  // After a hit that set the caret after a picture, from its right half: the picture is selected, unless the
+  // mouse is held (a drag goes on from there).
+  void SelectHitPicture();
+  bool LastHitSelectedPicture() const { return pictureSelected_; }
   CFieldElement* HitTestLines(CLineObj* line, int row, const CLineObj* endLine, int endRow, int yOffset, int lineX,
                               int& charPos, int& baseRow);
   // The caret row and the page that holds the caret.
@@ -641,6 +645,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   CEditWndBase* window_;
   int currentDocument_ = -1;
   int currentPage_ = -1;
+  bool hitPicture_ = false;  // the last hit took a picture from its right half
+  bool pictureSelected_ = false;  // and selected it
   CPtrArrayEx<CDocBody> documents_;
   StringMap itemMap_;
   bool itemMapFilled_ = false;

@@ -79,6 +79,8 @@ bool CEditEngine::GetPageMargins(platform::Rect& margins) const {
 
 CFieldElement* CEditEngine::HitTestLines(CLineObj* line, int row, const CLineObj* endLine, int endRow, int yOffset,
                                          int lineX, int& charPos, int& baseRow) {
+  hitPicture_ = false;
+  pictureSelected_ = false;
   // The line and display row under y.
   int rowOffset = yOffset;
   for (;;) {
@@ -120,8 +122,27 @@ CFieldElement* CEditEngine::HitTestLines(CLineObj* line, int row, const CLineObj
     if (hitLine == nullptr) return nullptr;
     hitRow = std::max(displayRow, 0);
   }
+  const int pointX = lineX;
   hitLine->HitTestRow(GetMeasureDC(), hitRow, lineX, element, charPos);
+  // A picture hit on its right half, left of its right edge, is taken whole.
+  hitPicture_ = element != nullptr && element->GetKind() == FET_IMAGE && charPos == 1 &&
+                pointX < hitLine->GetCaretPoint(GetMeasureDC(), element, 1, false).x;
   return element;
+}
+
+void CEditEngine::SelectHitPicture() {
+  if (!hitPicture_ || currentElement_ == nullptr || currentElement_->GetKind() != FET_IMAGE) return;
+  if (window_ != nullptr && window_->IsMouseCaptured()) return;
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr) return;
+  CCursorPos start;
+  GetCaretPos(start);
+  start.charpos = 0;
+  CCursorPos end = start;
+  end.charpos = 1;
+  section->SetCaretPosValue(start);
+  section->SetSelection(start, end);
+  pictureSelected_ = true;
 }
 
 CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
@@ -148,6 +169,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
       caretRow_ = row;
       SetCurrentElement(element, charPos);
       NormalizeCaret();
+      SelectHitPicture();
     }
     return element;
   }
@@ -181,6 +203,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
     caretRow_ = row;
     SetCurrentElement(element, charPos);
     NormalizeCaret();
+    SelectHitPicture();
   }
   return element;
 }

@@ -211,3 +211,55 @@ TEST_F(CaretKeys, AClickAtTheStartOfAWrappedRowShowsTheCaretOnThatRow) {
 }
 
 }  // namespace structured::test
+
+namespace structured::test {
+
+// A click on a picture takes the picture whole (Delete then removes it); a click just right of it only puts the
+// caret after it.
+TEST_F(CaretKeys, AClickOnAPictureSelectsItWhole) {
+  Editor().SyncDefaultFont();
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  const std::string path = TempFile("caret-keys-picture.bmp");
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+  Engine().InsertText("ab");
+  ASSERT_TRUE(Engine().InsertImageFile(path, true));
+  Engine().InsertText("cd");
+  QCoreApplication::processEvents();
+  CLineObj* line = Body().GetContent()->GetLineAt(0);
+  CFieldElement* image = nullptr;
+  for (int e = 0; e < line->GetElementCount(); ++e) {
+    if (line->GetElementAt(e)->GetKind() == FET_IMAGE) image = line->GetElementAt(e);
+  }
+  ASSERT_NE(image, nullptr);
+  // The picture's right edge and its middle height, from the caret put after it.
+  Engine().SetCurrentElement(image, 1);
+  Engine().UpdateView(1);
+  int right = 0, top = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(right, top));
+  const int middle = top + image->GetHeight() / 2;
+  const QPoint origin(Editor().horizontalScrollBar()->value(), Editor().verticalScrollBar()->value());
+
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(right - image->GetWidth() / 2, middle) - origin);
+  EXPECT_TRUE(Engine().HasSelection());
+  QTest::keyClick(&Input(), Qt::Key_Delete);
+  for (int e = 0; e < line->GetElementCount(); ++e) EXPECT_NE(line->GetElementAt(e)->GetKind(), FET_IMAGE);
+  EXPECT_EQ(LineText(line), "abcd");
+  Engine().Undo();
+  QCoreApplication::processEvents();
+  image = nullptr;
+  for (int e = 0; e < line->GetElementCount(); ++e) {
+    if (line->GetElementAt(e)->GetKind() == FET_IMAGE) image = line->GetElementAt(e);
+  }
+  ASSERT_NE(image, nullptr);
+  Engine().SetCurrentElement(image, 1);
+  Engine().UpdateView(1);
+  ASSERT_TRUE(Engine().GetCaretPoint(right, top));
+
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(right + 2, middle) - origin);
+  EXPECT_FALSE(Engine().HasSelection());
+  QTest::keyClicks(&Input(), QStringLiteral("Z"));
+  EXPECT_EQ(LineText(line), "abZcd");
+}
+
+}  // namespace structured::test

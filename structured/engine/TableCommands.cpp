@@ -188,8 +188,8 @@ bool CEditEngine::TableCommand(int target, int kind) {
   }
   if (!done) return false;
   (void)dc;
-  if (CDocBody* body = GetCurrentDocument()) body->Paginate();
-  UpdateView(1);
+  // Pages, the caret's page and the scroll extent follow a table that grew, shrank or went.
+  Refresh();
   return true;
 }
 

@@ -24,8 +24,13 @@ class DialogWindow : public CEditWndBase {
     for (unsigned& width : data.widths) width = 50;
     return confirm;
   }
+  void SetScrollSizes(int width, int height) override {
+    scrollWidth = width;
+    scrollHeight = height;
+  }
   bool confirm = true;
   int splitOption = 1;
+  int scrollWidth = 0, scrollHeight = 0;
 };
 
 class TableCommandRecord {
@@ -210,4 +215,25 @@ TEST(TableCommand, InsertedColumnsAndRowsGoBeforeOrAfterTheCaretsCell) {
     ASSERT_TRUE(r.engine.TableCommand(c.target, c.kind));
     EXPECT_EQ(grid(r.table), c.want);
   }
+}
+
+// Rows inserted until the table runs onto a second page: the pages, the caret's page and the window's scroll
+// extent follow each command.
+TEST(TableCommand, TheScrollExtentAndTheCaretsPageFollowTheTable) {
+  TableCommandRecord r;
+  r.body->Paginate();
+  ASSERT_EQ(r.body->GetPageCount(), 1);
+  for (int i = 0; i < 80 && r.body->GetPageCount() == 1; ++i) {
+    r.CaretInCell(r.table->GetCellCount() - 1);
+    ASSERT_TRUE(r.engine.TableCommand(3, 4));
+  }
+  ASSERT_GT(r.body->GetPageCount(), 1);
+  int width = 0, height = 0;
+  r.engine.GetTotalExtent(width, height);
+  EXPECT_EQ(r.window.scrollHeight, height);
+  EXPECT_EQ(r.window.scrollWidth, width);
+  // The caret, in the last row, is on the last page.
+  r.CaretInCell(r.table->GetCellCount() - 1);
+  ASSERT_TRUE(r.engine.TableCommand(2, 6));
+  EXPECT_EQ(r.engine.GetCurrentPage(), r.body->GetPageCount() - 1);
 }

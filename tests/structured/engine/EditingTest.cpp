@@ -400,6 +400,7 @@ TEST(DocumentModes, SwitchingReadOnlyModesRebuildsTheShownTextAndForgetsTheSteps
 TEST(DocumentModes, TheHostsReadOnlyModeStoresValuesWithoutBraces) {
   EditingRecord r;
   r.Line({r.Text(E_TEXT_SINGLE, "abc"), r.Text(E_TEXT_COMMENT, "tip")});
+  r.AddLine(r.body->GetFooter(), {r.Text(E_TEXT_MULTY, "in the footer")});
   r.Ready();
   r.Caret(0, 0, 0);
   const std::string editing = WriteNativeText(r.engine);

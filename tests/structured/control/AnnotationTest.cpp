@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 #include "platform/win/MessageBox.h"
@@ -411,6 +413,32 @@ TEST(AnnotPropertySheet, TheInitialPenShowsSolidAndWidthZeroTurnsTheOutlineOff) 
   EXPECT_EQ(shownWidth, QStringLiteral("0"));
   EXPECT_TRUE(shape.penOn);
   EXPECT_EQ(shape.pen.width, 3);
+}
+
+// The spin arrows beside the width step it by one and stop at 0 and 100; the stepped width becomes the pen's.
+TEST(AnnotPropertySheet, TheWidthsSpinArrowsStepItWithinItsRange) {
+  CAnnotShape shape(CAnnotShape::kRectangle);
+  QString afterDown;
+  AnswerNextDialog([&](QDialog& sheet) {
+    auto* up = Child<QToolButton>(sheet, "lineWidthUp");
+    auto* down = Child<QToolButton>(sheet, "lineWidthDown");
+    QTest::mouseClick(down, Qt::LeftButton);
+    QTest::mouseClick(down, Qt::LeftButton);
+    afterDown = Child<QLineEdit>(sheet, "lineWidth")->text();
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(up, Qt::LeftButton);
+  });
+  RunAnnotPropertySheet(shape, nullptr);
+  EXPECT_EQ(afterDown, QStringLiteral("0"));
+  EXPECT_EQ(shape.pen.width, 4);
+  QString top;
+  AnswerNextDialog([&](QDialog& sheet) {
+    Child<QLineEdit>(sheet, "lineWidth")->setText(QStringLiteral("99"));
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(Child<QToolButton>(sheet, "lineWidthUp"), Qt::LeftButton);
+    top = Child<QLineEdit>(sheet, "lineWidth")->text();
+  });
+  RunAnnotPropertySheet(shape, nullptr);
+  EXPECT_EQ(top, QStringLiteral("100"));
+  EXPECT_EQ(shape.pen.width, 100);
 }
 
 TEST(AnnotPropertySheet, FillStylesMapToHatchesAndNoFillHidesTheFillControls) {

@@ -467,6 +467,41 @@ TEST_F(FrameTest, SizingBarStartsHiddenAndKeepsItsMinimumWidth) {
   EXPECT_FALSE(frame.IsSizingBarVisible());
 }
 
+// Docked at the left, the bar shows its band along the top and its edge strip at the right in the bar's blue;
+// the pointer over the edge is the resize shape, and a press on the edge dragged to the right widens the bar by
+// the distance dragged.
+TEST_F(FrameTest, TheSizingBarsEdgeIsPaintedAndADragOnItWidensTheBar) {
+  frame.ShowSizingBar(true);
+  QCoreApplication::processEvents();
+  CSizingBarBody* body = frame.SizingBar()->Body();
+  ASSERT_NE(body, nullptr);
+  const QImage shown = body->grab().toImage();
+  const QColor blue(158, 190, 245);
+  EXPECT_EQ(shown.pixelColor(body->width() - 3, body->height() / 2), blue);
+  EXPECT_EQ(shown.pixelColor(body->width() / 2, 1), blue);
+  // The panel stands inside the edge.
+  EXPECT_LE(frame.SizingBar()->Content()->geometry().right(), body->width() - CSizingBar::kEdge);
+
+  const QPoint press = body->EdgeRect().center();
+  QMouseEvent hover(QEvent::MouseMove, press, body->mapToGlobal(press), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(body, &hover);
+  EXPECT_EQ(body->cursor().shape(), Qt::SizeHorCursor);
+  const int before = frame.SizingBar()->width();
+  QTest::mousePress(body, Qt::LeftButton, {}, press);
+  EXPECT_TRUE(body->IsTracking());
+  const QPoint to = press + QPoint(40, 7);
+  QMouseEvent drag(QEvent::MouseMove, to, body->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(body, &drag);
+  QTest::mouseRelease(body, Qt::LeftButton, {}, to);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(body->IsTracking());
+  EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), before + 40);
+  EXPECT_EQ(frame.SizingBar()->width(), before + 40);
+  // A press away from the edge does not start a drag.
+  QTest::mousePress(body, Qt::LeftButton, {}, QPoint(1, body->height() / 2));
+  EXPECT_FALSE(body->IsTracking());
+}
+
 TEST_F(FrameTest, ShiftWithPageDownAndPageUpExtendsTheSelectionAndAPlainPageKeyCollapsesIt) {
   TypeLines(80);
   ASSERT_TRUE(Engine().MoveToDocStart());

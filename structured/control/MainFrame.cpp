@@ -19,6 +19,8 @@ CMainFrame::CMainFrame(QWidget* parent)
   setCentralWidget(view_);
   toolBar_->Create(this);
   addToolBar(Qt::TopToolBarArea, toolBar_);
+  // The outline panel's own size, which the bar takes as its sizes.
+  outline_->resize(200, 300);
   sizingBar_->Create(outline_);
   addDockWidget(Qt::LeftDockWidgetArea, sizingBar_);
   sizingBar_->hide();

@@ -395,6 +395,23 @@ TEST_F(FrameTest, ToolBarCommandTogglesTheBar) {
 
 // ---- outline side bar ----
 
+TEST_F(FrameTest, AStripTwoPixelsHighInTheButtonFaceLiesBetweenTheToolBarAndTheView) {
+  const QColor face = frame.palette().color(QPalette::Button);
+  const QRect bar = frame.ToolBar()->geometry();
+  const int viewTop = View().mapTo(&frame, QPoint(0, 0)).y();
+  EXPECT_EQ(viewTop, bar.bottom() + 1 + 2);
+  const QImage image = frame.grab().toImage();
+  for (const int x : {bar.left(), bar.center().x(), bar.right()}) {
+    for (const int y : {bar.bottom() + 1, bar.bottom() + 2}) {
+      EXPECT_EQ(QColor(image.pixel(x, y)), face) << x << "," << y;
+    }
+  }
+  // Without the tool bar the view starts at the frame's top.
+  frame.OnCommand(CMainFrame::kCmdViewToolBar);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(View().mapTo(&frame, QPoint(0, 0)).y(), 0);
+}
+
 TEST(StructurePanel, OutlineLinesBuildTheTree) {
   CStructureTreeDlg panel;
   panel.Fill("<doc>\n<a>\n</a>\n\n<b kind=\"x\">\n<c>\n</c>\n</b>\n</doc>\n</extra>\n<after>\n</after>\n");

@@ -140,6 +140,39 @@ TEST_F(ScrollTest, AFoundFieldComesToTheTopOfTheViewAndTheEngineCanScrollBackToI
   EXPECT_FALSE(View().FindField("absent", -1, 1, true, false));
 }
 
+TEST_F(FrameTest, PagesNarrowerThanTheWindowAreCentredBetweenTheirGaps) {
+  QWidget* area = Editor().viewport();
+  frame.resize(frame.width() + 1280 - area->width(), frame.height());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(area->width(), 1280);
+  platform::Rect page;
+  ASSERT_TRUE(Engine().GetPageRect(page, 0));
+  const int pageWidth = page.right - page.left;
+  ASSERT_EQ(pageWidth, 794);  // A4 at 96 pixels an inch
+  // Content 794 + 2 x 20: centring offset (1280 - 834) / 2 = 223, the pages' left edge at 243.
+  EXPECT_EQ(Editor().GetLeftOrigin(), 243);
+  EXPECT_EQ(page.left, 243);
+  QImage shot = area->grab().toImage();
+  const int y = Editor().GetTopOrigin() + 30 - View().GetVScrollPos();
+  EXPECT_EQ(QColor(shot.pixel(242, y)), QColor(0, 87, 87));
+  EXPECT_NE(QColor(shot.pixel(243, y)), QColor(0, 87, 87));  // the page's outline
+  EXPECT_EQ(QColor(shot.pixel(248, y)), QColor(Qt::white));
+  EXPECT_EQ(QColor(shot.pixel(243 + pageWidth - 5, y)), QColor(Qt::white));
+  EXPECT_EQ(QColor(shot.pixel(243 + pageWidth + 10, y)), QColor(0, 87, 87));
+  // On a screen of 800 pixels the side gap is 2.
+  Editor().screenWidth = 800;
+  EXPECT_EQ(Editor().GetSideGap(), 2);
+  EXPECT_EQ(Editor().GetLeftOrigin(), 223 + 2);
+  Editor().screenWidth = 1024;
+  // Without show pages the gaps and origins are all 0 and the page starts at the window's corner.
+  Editor().SetShowPages(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Editor().GetSideGap() + Editor().GetLeftOrigin() + Editor().GetTopOrigin() + Editor().GetPageGap(), 0);
+  shot = area->grab().toImage();
+  EXPECT_NE(QColor(shot.pixel(0, 0)), QColor(0, 87, 87));
+  EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(Qt::white));
+}
+
 TEST_F(FrameTest, TheWindowKeepsAStoredValueForItsHost) {
   CEditWndBase& base = Editor();
   EXPECT_EQ(base.GetStoredValue(), 100);

@@ -40,6 +40,8 @@ CMainFrame::CMainFrame(QWidget* parent)
   // A main window is always made a window of its own; inside a host it must be an ordinary child that the host
   // places and sizes.
   if (parent != nullptr) setWindowFlags(Qt::Widget);
+  // Bars dock and resize at once, without animation.
+  setAnimated(false);
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

@@ -125,6 +125,7 @@ void CSizingBar::UpdateInsets() {
     }
   }
   client_->layout()->setContentsMargins(margins);
+  client_->updateGeometry();
   client_->update();
 }
 
@@ -249,8 +250,10 @@ void CSizingBar::ResizeByDrag(int distance) {
   const int current = horizontal ? height() : width();
   const int limit = current + (horizontal ? frame_->height() : frame_->width());
   const int size = std::max(std::min(current + distance, limit), kMinimumSize);
-  if (horizontal) horizontalSize_.setHeight(size);
-  else verticalSize_.setWidth(size);
+  // The remembered sizes are the client's (the bar's title lies outside it).
+  const int title = horizontal ? height() - client_->height() : width() - client_->width();
+  if (horizontal) horizontalSize_.setHeight(std::max(size - title, kMinimumSize));
+  else verticalSize_.setWidth(std::max(size - title, kMinimumSize));
   frame_->resizeDocks({this}, {size}, horizontal ? Qt::Vertical : Qt::Horizontal);
 }
 

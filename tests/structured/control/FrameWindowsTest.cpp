@@ -607,6 +607,52 @@ TEST_F(SizingBarTest, ADoubleClickOnTheBorderFloatsTheBarAndAnotherDocksItAgain)
   EXPECT_EQ(frame.dockWidgetArea(&Bar()), Qt::LeftDockWidgetArea);
 }
 
+TEST_F(SizingBarTest, OnEverySideTheEdgeFacesTheFrameAndDraggingItInwardsDeepensTheBar) {
+  struct Case {
+    Qt::DockWidgetArea area;
+    QPoint inwards;  // 30 pixels towards the frame's inside
+  };
+  for (const Case& each : {Case{Qt::TopDockWidgetArea, QPoint(0, 30)}, Case{Qt::BottomDockWidgetArea, QPoint(0, -30)},
+                           Case{Qt::RightDockWidgetArea, QPoint(-30, 0)}, Case{Qt::LeftDockWidgetArea, QPoint(30, 0)}}) {
+    frame.addDockWidget(each.area, &Bar());
+    Bar().show();
+    QCoreApplication::processEvents();
+    const bool horizontal = each.area == Qt::TopDockWidgetArea || each.area == Qt::BottomDockWidgetArea;
+    EXPECT_EQ(Bar().IsHorizontal(), horizontal) << each.area;
+    const QSize client = Client()->size();
+    const QRect edge = Bar().EdgeRect();
+    const QRect panel = Bar().Content()->geometry();
+    switch (each.area) {
+      case Qt::TopDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, client.height() - 6, client.width(), 6));
+        EXPECT_EQ(panel, QRect(3, 3, client.width() - 6, client.height() - 9));
+        break;
+      case Qt::BottomDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, 0, client.width(), 6));
+        EXPECT_EQ(panel, QRect(3, 6, client.width() - 6, client.height() - 9));
+        break;
+      case Qt::RightDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, 0, 6, client.height()));
+        EXPECT_EQ(panel, QRect(6, 3, client.width() - 9, client.height() - 6));
+        break;
+      default:
+        EXPECT_EQ(edge, QRect(client.width() - 6, 0, 6, client.height()));
+        break;
+    }
+    Move(edge.center(), Qt::NoButton);
+    EXPECT_EQ(Client()->cursor().shape(), horizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor) << each.area;
+    const int before = horizontal ? Bar().height() : Bar().width();
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, edge.center());
+    Move(edge.center() + each.inwards, Qt::LeftButton);
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, edge.center() + each.inwards);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(horizontal ? Bar().height() : Bar().width(), before + 30) << each.area;
+    // The depth is remembered for that way of docking.
+    EXPECT_EQ(horizontal ? Bar().HorizontalSize().height() : Bar().VerticalSize().width(),
+              horizontal ? Client()->height() : Client()->width()) << each.area;
+  }
+}
+
 TEST_F(SizingBarTest, AModalWindowDuringTheDragEndsItWithoutResizing) {
   const int before = Bar().width();
   const QPoint start = Bar().EdgeRect().center();

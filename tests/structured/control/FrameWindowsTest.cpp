@@ -173,6 +173,18 @@ TEST_F(FrameTest, PagesNarrowerThanTheWindowAreCentredBetweenTheirGaps) {
   EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(Qt::white));
 }
 
+TEST_F(FrameTest, TheDefaultFaceIsCutTo31BytesWithoutSplittingACharacter) {
+  Editor().SetDefaultFaceName(std::string(40, 'F'));
+  EXPECT_EQ(Editor().GetDefaultFaceName(), std::string(31, 'F'));
+  // A double-byte character that would end past byte 31 is left out whole.
+  std::string wide;
+  for (int i = 0; i < 16; ++i) wide += platform::Utf8ToCp936("宋");
+  Editor().SetDefaultFaceName(wide);
+  EXPECT_EQ(Editor().GetDefaultFaceName(), wide.substr(0, 30));
+  Editor().SetDefaultFaceName(wide.substr(0, 30) + "ab");
+  EXPECT_EQ(Editor().GetDefaultFaceName(), wide.substr(0, 30) + "a");
+}
+
 TEST_F(FrameTest, TheWindowKeepsAStoredValueForItsHost) {
   CEditWndBase& base = Editor();
   EXPECT_EQ(base.GetStoredValue(), 100);

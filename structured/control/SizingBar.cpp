@@ -80,7 +80,7 @@ QColor CSizingBar::StripColor() { return QColor(158, 190, 245); }
 
 CSizingBar::CSizingBar(const QString& title, QMainWindow* frame)
     : QDockWidget(title, frame), frame_(frame), client_(new SizingBarClient(this)),
-      feedback_(new TrackingFeedback(frame)) {
+      feedback_(new TrackingFeedback(frame != nullptr ? static_cast<QWidget*>(frame) : this)) {
   setObjectName(QStringLiteral("SizingBar"));
   setAllowedAreas(Qt::AllDockWidgetAreas);
   setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |

@@ -83,6 +83,22 @@ class ScrollTest : public FrameTest {
   }
 };
 
+TEST_F(FrameTest, ABarThatCannotScrollIsShownDisabled) {
+  // The page is taller than the window but not wider.
+  ASSERT_GT(Editor().viewport()->width(), 834);
+  EXPECT_TRUE(View().VerticalBar()->isVisible());
+  EXPECT_TRUE(View().VerticalBar()->isEnabled());
+  EXPECT_TRUE(View().HorizontalBar()->isVisible());
+  EXPECT_FALSE(View().HorizontalBar()->isEnabled());
+  frame.resize(600, frame.height());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(View().HorizontalBar()->isEnabled());
+  frame.resize(900, frame.height());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(View().HorizontalBar()->isEnabled());
+  EXPECT_TRUE(View().HorizontalBar()->isVisible());
+}
+
 TEST_F(ScrollTest, LineStepsStopAtTheirLimits) {
   View().HorizontalBar()->setValue(15);
   View().OnHScroll(kScrollLineUp);

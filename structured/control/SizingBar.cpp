@@ -9,54 +9,61 @@
 
 namespace structured {
 
+// ---------------------------------------------------------------------------------------------------------
+// The body
+
+CSizingBarBody::CSizingBarBody(CSizingBar* bar) : QWidget(bar), bar_(bar) {
+  setObjectName(QStringLiteral("SizingBarBody"));
+  setMouseTracking(true);
+  setAutoFillBackground(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(0);
+}
+
+QRect CSizingBarBody::EdgeRect() const { return bar_->EdgeRect(); }
+bool CSizingBarBody::IsTracking() const { return bar_->IsTracking(); }
+void CSizingBarBody::UpdateInsets() { bar_->UpdateInsets(); }
+
+QSize CSizingBarBody::sizeHint() const {
+  const QSize natural = QWidget::sizeHint();
+  if (bar_->isFloating()) return bar_->FloatingSize();
+  if (bar_->IsHorizontal()) return QSize(natural.width(), bar_->HorizontalSize().height());
+  return QSize(bar_->VerticalSize().width(), natural.height());
+}
+
+void CSizingBarBody::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  bar_->PaintClient(painter);
+}
+
+void CSizingBarBody::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && bar_->ClientMousePress(event->position().toPoint())) {
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CSizingBarBody::mouseMoveEvent(QMouseEvent* event) { bar_->ClientMouseMove(event->position().toPoint()); }
+
+void CSizingBarBody::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && bar_->ClientMouseRelease(event->position().toPoint())) {
+    event->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void CSizingBarBody::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) bar_->ClientDoubleClick(event->position().toPoint());
+}
+
+bool CSizingBarBody::event(QEvent* event) {
+  if (event->type() == QEvent::UngrabMouse) bar_->OnCaptureLost();
+  return QWidget::event(event);
+}
+
 namespace {
-
-// The bar's client: the panel inside the borders, the sizing edge and the bar's colours.
-class SizingBarClient : public QWidget {
- public:
-  SizingBarClient(CSizingBar* bar) : QWidget(bar), bar_(bar) {
-    setMouseTracking(true);
-    setAutoFillBackground(false);
-  }
-  // The docked bar opens at its remembered size for the side it is docked at.
-  QSize sizeHint() const override {
-    const QSize natural = QWidget::sizeHint();
-    if (bar_->isFloating()) return bar_->FloatingSize();
-    if (bar_->IsHorizontal()) return QSize(natural.width(), bar_->HorizontalSize().height());
-    return QSize(bar_->VerticalSize().width(), natural.height());
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    bar_->PaintClient(painter);
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && bar_->ClientMousePress(event->position().toPoint())) {
-      event->accept();
-      return;
-    }
-    QWidget::mousePressEvent(event);
-  }
-  void mouseMoveEvent(QMouseEvent* event) override { bar_->ClientMouseMove(event->position().toPoint()); }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && bar_->ClientMouseRelease(event->position().toPoint())) {
-      event->accept();
-      return;
-    }
-    QWidget::mouseReleaseEvent(event);
-  }
-  void mouseDoubleClickEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) bar_->ClientDoubleClick(event->position().toPoint());
-  }
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::UngrabMouse) bar_->OnCaptureLost();
-    return QWidget::event(event);
-  }
-
- private:
-  CSizingBar* bar_;
-};
 
 // The drag feedback over the frame: a halftone rectangle that lets the mouse through.
 class TrackingFeedback : public QWidget {
@@ -79,15 +86,13 @@ class TrackingFeedback : public QWidget {
 QColor CSizingBar::StripColor() { return QColor(158, 190, 245); }
 
 CSizingBar::CSizingBar(const QString& title, QMainWindow* frame)
-    : QDockWidget(title, frame), frame_(frame), client_(new SizingBarClient(this)),
+    : QDockWidget(title, frame), frame_(frame), body_(new CSizingBarBody(this)),
       feedback_(new TrackingFeedback(frame != nullptr ? static_cast<QWidget*>(frame) : this)) {
   setObjectName(QStringLiteral("SizingBar"));
   setAllowedAreas(Qt::AllDockWidgetAreas);
   setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
               QDockWidget::DockWidgetClosable);
-  auto* layout = new QVBoxLayout(client_);
-  layout->setSpacing(0);
-  setWidget(client_);
+  setWidget(body_);
   connect(this, &QDockWidget::dockLocationChanged, this, [this] { UpdateInsets(); });
   connect(this, &QDockWidget::topLevelChanged, this, [this] { UpdateInsets(); });
   UpdateInsets();
@@ -95,60 +100,64 @@ CSizingBar::CSizingBar(const QString& title, QMainWindow* frame)
 
 bool CSizingBar::Create(QWidget* content) {
   content_ = content;
-  content_->setParent(client_);
+  content_->setParent(body_);
   content_->setMinimumSize(kMinimumSize, kMinimumSize);
-  client_->layout()->addWidget(content_);
+  body_->layout()->addWidget(content_);
   const QSize size = content_->size().isValid() ? content_->size() : QSize(200, 200);
   horizontalSize_ = verticalSize_ = floatingSize_ = size;
-  horizontalSize_.setHeight(kEdgeWidth + kBorder + size.height());
-  verticalSize_.setWidth(kEdgeWidth + kBorder + size.width());
+  horizontalSize_.setHeight(kEdge + kInset + size.height());
+  verticalSize_.setWidth(kEdge + kInset + size.width());
   UpdateInsets();
-  client_->updateGeometry();
+  body_->updateGeometry();
   return true;
 }
 
+Qt::DockWidgetArea CSizingBar::DockSide() const {
+  if (isFloating() || frame_ == nullptr) return Qt::NoDockWidgetArea;
+  return frame_->dockWidgetArea(const_cast<CSizingBar*>(this));
+}
+
 bool CSizingBar::IsHorizontal() const {
-  if (isFloating() || frame_ == nullptr) return false;
-  const Qt::DockWidgetArea area = frame_->dockWidgetArea(const_cast<CSizingBar*>(this));
+  const Qt::DockWidgetArea area = DockSide();
   return area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
 }
 
 void CSizingBar::UpdateInsets() {
   QMargins margins(0, 0, 0, 0);
   if (!isFloating() && frame_ != nullptr) {
-    switch (frame_->dockWidgetArea(this)) {
-      case Qt::TopDockWidgetArea: margins = QMargins(kBorder, kBorder, kBorder, kEdgeWidth); break;
-      case Qt::LeftDockWidgetArea: margins = QMargins(kBorder, kBorder, kEdgeWidth, kBorder); break;
-      case Qt::RightDockWidgetArea: margins = QMargins(kEdgeWidth, kBorder, kBorder, kBorder); break;
-      case Qt::BottomDockWidgetArea: margins = QMargins(kBorder, kEdgeWidth, kBorder, kBorder); break;
+    switch (DockSide()) {
+      case Qt::TopDockWidgetArea: margins = QMargins(kInset, kInset, kInset, kEdge); break;
+      case Qt::LeftDockWidgetArea: margins = QMargins(kInset, kInset, kEdge, kInset); break;
+      case Qt::RightDockWidgetArea: margins = QMargins(kEdge, kInset, kInset, kInset); break;
+      case Qt::BottomDockWidgetArea: margins = QMargins(kInset, kEdge, kInset, kInset); break;
       default: break;
     }
   }
-  client_->layout()->setContentsMargins(margins);
-  client_->updateGeometry();
-  client_->update();
+  body_->layout()->setContentsMargins(margins);
+  body_->updateGeometry();
+  body_->update();
 }
 
 QRect CSizingBar::EdgeRect() const {
   if (isFloating() || frame_ == nullptr) return {};
-  const int w = client_->width();
-  const int h = client_->height();
-  switch (frame_->dockWidgetArea(const_cast<CSizingBar*>(this))) {
-    case Qt::TopDockWidgetArea: return QRect(0, h - kEdgeWidth, w, kEdgeWidth);
-    case Qt::LeftDockWidgetArea: return QRect(w - kEdgeWidth, 0, kEdgeWidth, h);
-    case Qt::RightDockWidgetArea: return QRect(0, 0, kEdgeWidth, h);
-    case Qt::BottomDockWidgetArea: return QRect(0, 0, w, kEdgeWidth);
+  const int w = body_->width();
+  const int h = body_->height();
+  switch (DockSide()) {
+    case Qt::TopDockWidgetArea: return QRect(0, h - kEdge, w, kEdge);
+    case Qt::LeftDockWidgetArea: return QRect(w - kEdge, 0, kEdge, h);
+    case Qt::RightDockWidgetArea: return QRect(0, 0, kEdge, h);
+    case Qt::BottomDockWidgetArea: return QRect(0, 0, w, kEdge);
     default: return {};
   }
 }
 
 QRect CSizingBar::TrackingRect() const {
   if (!tracking_ || frame_ == nullptr) return {};
-  return QRect(client_->mapTo(frame_, trackingRect_.topLeft()), trackingRect_.size());
+  return QRect(body_->mapTo(frame_, trackingRect_.topLeft()), trackingRect_.size());
 }
 
 void CSizingBar::PaintClient(QPainter& painter) {
-  const QRect all = client_->rect();
+  const QRect all = body_->rect();
   painter.fillRect(all, palette().color(QPalette::Button));
   const QRect edge = EdgeRect();
   if (!edge.isEmpty()) {
@@ -171,8 +180,8 @@ bool CSizingBar::ClientMousePress(const QPoint& at) {
   if (tracking_) return true;
   const QRect edge = EdgeRect();
   if (edge.isEmpty() || !edge.contains(at)) return false;
-  client_->grabMouse();
-  client_->window()->installEventFilter(this);
+  body_->grabMouse();
+  body_->window()->installEventFilter(this);
   repaint();
   tracking_ = true;
   startPoint_ = edge.center();
@@ -202,8 +211,8 @@ void CSizingBar::ClientMouseMove(const QPoint& at) {
     return;
   }
   const QRect edge = EdgeRect();
-  if (!edge.isEmpty() && edge.contains(at)) client_->setCursor(IsHorizontal() ? Qt::SizeVerCursor : Qt::SizeHorCursor);
-  else client_->unsetCursor();
+  if (!edge.isEmpty() && edge.contains(at)) body_->setCursor(IsHorizontal() ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+  else body_->unsetCursor();
 }
 
 bool CSizingBar::ClientMouseRelease(const QPoint& at) {
@@ -230,11 +239,11 @@ void CSizingBar::EndTracking(bool takeSize) {
   feedback_->hide();
   tracking_ = false;
   trackingRect_ = QRect();
-  if (QWidget::mouseGrabber() == client_) client_->releaseMouse();
-  client_->window()->removeEventFilter(this);
+  if (QWidget::mouseGrabber() == body_) body_->releaseMouse();
+  body_->window()->removeEventFilter(this);
   if (!takeSize || frame_ == nullptr) return;
   int distance = 0;
-  switch (frame_->dockWidgetArea(this)) {
+  switch (DockSide()) {
     case Qt::TopDockWidgetArea: distance = centre.y() - startPoint_.y(); break;
     case Qt::LeftDockWidgetArea: distance = centre.x() - startPoint_.x(); break;
     case Qt::BottomDockWidgetArea: distance = startPoint_.y() - centre.y(); break;
@@ -251,7 +260,7 @@ void CSizingBar::ResizeByDrag(int distance) {
   const int limit = current + (horizontal ? frame_->height() : frame_->width());
   const int size = std::max(std::min(current + distance, limit), kMinimumSize);
   // The remembered sizes are the client's (the bar's title lies outside it).
-  const int title = horizontal ? height() - client_->height() : width() - client_->width();
+  const int title = horizontal ? height() - body_->height() : width() - body_->width();
   if (horizontal) horizontalSize_.setHeight(std::max(size - title, kMinimumSize));
   else verticalSize_.setWidth(std::max(size - title, kMinimumSize));
   frame_->resizeDocks({this}, {size}, horizontal ? Qt::Vertical : Qt::Horizontal);
@@ -264,7 +273,7 @@ void CSizingBar::resizeEvent(QResizeEvent* event) {
 
 bool CSizingBar::eventFilter(QObject* watched, QEvent* event) {
   // A modal window opening over the frame takes the mouse away from a drag.
-  if (tracking_ && watched == client_->window() &&
+  if (tracking_ && watched == body_->window() &&
       (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate)) {
     OnCaptureLost();
   }

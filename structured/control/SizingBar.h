@@ -17,11 +17,38 @@ class QMainWindow;
 
 namespace structured {
 
+class CSizingBar;
+
+// The bar's body: the panel inside the borders, the sizing edge on the side facing the frame's inside, and the
+// coloured band and strip of a docked bar. Its mouse and painting are the bar's.
+class CSizingBarBody : public QWidget {
+ public:
+  explicit CSizingBarBody(CSizingBar* bar);
+  // The sizing edge in the body's coordinates; empty while the bar floats.
+  QRect EdgeRect() const;
+  bool IsTracking() const;
+  // The dock side's borders around the panel.
+  void UpdateInsets();
+  // The docked bar opens at its remembered size for the side it is docked at.
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  CSizingBar* bar_;
+};
+
 class CSizingBar : public QDockWidget {
  public:
   static constexpr int kMinimumSize = 32;
-  static constexpr int kEdgeWidth = 6;
-  static constexpr int kBorder = 3;
+  static constexpr int kEdge = 6;
+  static constexpr int kInset = 3;
   // The colour of the bar's top band and right strip.
   static QColor StripColor();
 
@@ -30,10 +57,12 @@ class CSizingBar : public QDockWidget {
   bool Create(QWidget* content);
   QWidget* Content() const { return content_; }
   // The widget that holds the panel inside its borders and carries the sizing edge.
-  QWidget* Client() const { return client_; }
+  CSizingBarBody* Body() const { return body_; }
 
   // Docked at the top or the bottom.
   bool IsHorizontal() const;
+  // The frame's area the bar is docked in; no area while it floats.
+  Qt::DockWidgetArea DockSide() const;
   QSize HorizontalSize() const { return horizontalSize_; }
   QSize VerticalSize() const { return verticalSize_; }
   QSize FloatingSize() const { return floatingSize_; }
@@ -41,7 +70,7 @@ class CSizingBar : public QDockWidget {
   // frame's own size allows and never below the minimum.
   void ResizeByDrag(int distance);
 
-  // The sizing edge in the client's coordinates; empty while floating or not docked.
+  // The sizing edge in the body's coordinates; empty while floating or not docked.
   QRect EdgeRect() const;
   bool IsTracking() const { return tracking_; }
   // The drag feedback rectangle in the frame's coordinates (empty when no drag is under way).
@@ -49,7 +78,7 @@ class CSizingBar : public QDockWidget {
   // The mouse went to another window while the edge was dragged: the drag ends without a new size.
   void OnCaptureLost();
 
-  // The client's mouse and painting (called by the client widget).
+  // The body's mouse and painting.
   bool ClientMousePress(const QPoint& at);
   void ClientMouseMove(const QPoint& at);
   bool ClientMouseRelease(const QPoint& at);
@@ -61,20 +90,20 @@ class CSizingBar : public QDockWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The dock side's borders around the panel.
+  friend class CSizingBarBody;
   void UpdateInsets();
   void MoveTrackingTo(const QPoint& at);
   void EndTracking(bool takeSize);
 
   QMainWindow* frame_;
-  QWidget* client_;
+  CSizingBarBody* body_;
   QWidget* feedback_;
   QWidget* content_ = nullptr;
   QSize horizontalSize_{200, 200};
   QSize verticalSize_{200, 200};
   QSize floatingSize_{200, 200};
   bool tracking_ = false;
-  // Where the drag began (the edge's centre) and the feedback rectangle, both in client coordinates.
+  // Where the drag began (the edge's centre) and the feedback rectangle, both in body coordinates.
   QPoint startPoint_;
   QRect trackingRect_;
 };

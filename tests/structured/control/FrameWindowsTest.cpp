@@ -528,178 +528,57 @@ TEST_F(FrameTest, StructureRefreshFillsTheOutlineWithNamedElements) {
   EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QString::fromUtf8("主诉"));
 }
 
-// The outline bar shown at the frame's left, and mouse events to its client.
-class SizingBarTest : public FrameTest {
- protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    frame.ShowSizingBar(true);
-    QCoreApplication::processEvents();
-  }
-  CSizingBar& Bar() { return *frame.SizingBar(); }
-  QWidget* Client() { return Bar().Client(); }
-  void Move(QPoint at, Qt::MouseButtons buttons) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), Client()->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(Client(), &move);
-  }
-  // The feedback's halftone pixels inside a rectangle of the frame's painted image.
-  int HalftonePixels(const QRect& area) {
-    const QImage image = frame.grab().toImage();
-    int dark = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      for (int x = area.left(); x <= area.right(); ++x) {
-        if (image.rect().contains(x, y) && QColor(image.pixel(x, y)) == QColor(Qt::black)) ++dark;
-      }
-    }
-    return dark;
-  }
-};
-
-TEST_F(FrameTest, TheOutlineBarStartsHiddenAndIsShownAndHiddenByTheFrame) {
+TEST_F(FrameTest, SizingBarStartsHiddenAndKeepsItsMinimumWidth) {
   EXPECT_FALSE(frame.IsSizingBarVisible());
   frame.ShowSizingBar(true);
   QCoreApplication::processEvents();
   EXPECT_TRUE(frame.IsSizingBarVisible());
-  // Docked at the left as wide as the panel with its edge and border.
-  EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), 6 + 3 + 200);
-  EXPECT_EQ(frame.SizingBar()->width(), frame.SizingBar()->VerticalSize().width());
   EXPECT_EQ(frame.SizingBar()->windowTitle(), QString::fromUtf8("大纲"));
   EXPECT_FALSE(frame.SizingBar()->IsHorizontal());
+  const int before = frame.SizingBar()->width();
+  frame.SizingBar()->ResizeByDrag(50);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), before + 50);
+  frame.SizingBar()->ResizeByDrag(-10000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), CSizingBar::kMinimumSize);
   frame.ShowSizingBar(false);
   EXPECT_FALSE(frame.IsSizingBarVisible());
 }
 
-TEST_F(SizingBarTest, TheLeftDockedBarPaintsItsBandAndStripAroundThePanel) {
-  const QImage image = Client()->grab().toImage();
-  const int w = image.width();
-  const int h = image.height();
-  ASSERT_GT(w, 20);
-  ASSERT_GT(h, 20);
-  EXPECT_EQ(Bar().EdgeRect(), QRect(w - 6, 0, 6, h));
-  // The strip over the edge at the right and the band along the top, 3 pixels high from x 3 to w - 7.
-  for (const QPoint at : {QPoint(w - 6, h / 2), QPoint(w - 1, h - 1), QPoint(3, 0), QPoint(w - 7, 2)}) {
-    EXPECT_EQ(QColor(image.pixel(at)), CSizingBar::StripColor()) << at.x() << "," << at.y();
-  }
-  // The border left of the panel and below the band is the bar's own face; the panel starts inside it.
-  EXPECT_EQ(QColor(image.pixel(1, h / 2)), Bar().palette().color(QPalette::Button));
-  EXPECT_EQ(QColor(image.pixel(2, 1)), Bar().palette().color(QPalette::Button));
-  EXPECT_EQ(Bar().Content()->geometry(), QRect(3, 3, w - 9, h - 6));
-}
-
-TEST_F(SizingBarTest, DraggingTheEdgeWidensTheBarByTheDistanceAndNeverBelowTheMinimum) {
-  const QRect edge = Bar().EdgeRect();
-  const QPoint start = edge.center();
-  Move(start, Qt::NoButton);
-  EXPECT_EQ(Client()->cursor().shape(), Qt::SizeHorCursor);
-  Move(QPoint(10, 10), Qt::NoButton);
-  EXPECT_NE(Client()->cursor().shape(), Qt::SizeHorCursor);
-
-  const int before = Bar().width();
-  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, start);
-  ASSERT_TRUE(Bar().IsTracking());
-  Move(start + QPoint(50, 0), Qt::LeftButton);
-  // The halftone rectangle follows the pointer over the frame, 4 pixels shorter than the edge.
-  const QRect tracking = Bar().TrackingRect();
-  EXPECT_EQ(tracking.center().x(), Client()->mapTo(&frame, start).x() + 50);
-  EXPECT_EQ(tracking.height(), edge.height() - 4);
+// Docked at the left, the bar shows its band along the top and its edge strip at the right in the bar's blue;
+// the pointer over the edge is the resize shape, and a press on the edge dragged to the right widens the bar by
+// the distance dragged.
+TEST_F(FrameTest, TheSizingBarsEdgeIsPaintedAndADragOnItWidensTheBar) {
+  frame.ShowSizingBar(true);
   QCoreApplication::processEvents();
-  EXPECT_GT(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
-  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, start + QPoint(50, 0));
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(Bar().IsTracking());
-  EXPECT_EQ(Bar().width(), before + 50);
-  EXPECT_EQ(Bar().VerticalSize().width(), before + 50);
-  EXPECT_EQ(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
+  CSizingBarBody* body = frame.SizingBar()->Body();
+  ASSERT_NE(body, nullptr);
+  const QImage shown = body->grab().toImage();
+  const QColor blue(158, 190, 245);
+  EXPECT_EQ(shown.pixelColor(body->width() - 3, body->height() / 2), blue);
+  EXPECT_EQ(shown.pixelColor(body->width() / 2, 1), blue);
+  // The panel stands inside the edge.
+  EXPECT_LE(frame.SizingBar()->Content()->geometry().right(), body->width() - CSizingBar::kEdge);
 
-  // Far past the other side: the bar keeps its minimum width.
-  const QPoint edgeNow = Bar().EdgeRect().center();
-  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, edgeNow);
-  Move(edgeNow - QPoint(5000, 0), Qt::LeftButton);
-  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, edgeNow - QPoint(5000, 0));
+  const QPoint press = body->EdgeRect().center();
+  QMouseEvent hover(QEvent::MouseMove, press, body->mapToGlobal(press), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(body, &hover);
+  EXPECT_EQ(body->cursor().shape(), Qt::SizeHorCursor);
+  const int before = frame.SizingBar()->width();
+  QTest::mousePress(body, Qt::LeftButton, {}, press);
+  EXPECT_TRUE(body->IsTracking());
+  const QPoint to = press + QPoint(40, 7);
+  QMouseEvent drag(QEvent::MouseMove, to, body->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(body, &drag);
+  QTest::mouseRelease(body, Qt::LeftButton, {}, to);
   QCoreApplication::processEvents();
-  // (The bar itself is never narrower than its title needs.)
-  EXPECT_EQ(Bar().VerticalSize().width(), CSizingBar::kMinimumSize);
-  EXPECT_EQ(Bar().width(), std::max(CSizingBar::kMinimumSize, Bar().minimumSizeHint().width()));
-  EXPECT_LT(Bar().width(), before);
-}
-
-TEST_F(SizingBarTest, ADoubleClickOnTheBorderFloatsTheBarAndAnotherDocksItAgain) {
-  QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(1, Client()->height() / 2));
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(Bar().isFloating());
-  EXPECT_TRUE(Bar().EdgeRect().isEmpty());
-  QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(Bar().isFloating());
-  EXPECT_EQ(frame.dockWidgetArea(&Bar()), Qt::LeftDockWidgetArea);
-}
-
-TEST_F(SizingBarTest, OnEverySideTheEdgeFacesTheFrameAndDraggingItInwardsDeepensTheBar) {
-  struct Case {
-    Qt::DockWidgetArea area;
-    QPoint inwards;  // 30 pixels towards the frame's inside
-  };
-  for (const Case& each : {Case{Qt::TopDockWidgetArea, QPoint(0, 30)}, Case{Qt::BottomDockWidgetArea, QPoint(0, -30)},
-                           Case{Qt::RightDockWidgetArea, QPoint(-30, 0)}, Case{Qt::LeftDockWidgetArea, QPoint(30, 0)}}) {
-    frame.addDockWidget(each.area, &Bar());
-    Bar().show();
-    QCoreApplication::processEvents();
-    const bool horizontal = each.area == Qt::TopDockWidgetArea || each.area == Qt::BottomDockWidgetArea;
-    EXPECT_EQ(Bar().IsHorizontal(), horizontal) << each.area;
-    const QSize client = Client()->size();
-    const QRect edge = Bar().EdgeRect();
-    const QRect panel = Bar().Content()->geometry();
-    switch (each.area) {
-      case Qt::TopDockWidgetArea:
-        EXPECT_EQ(edge, QRect(0, client.height() - 6, client.width(), 6));
-        EXPECT_EQ(panel, QRect(3, 3, client.width() - 6, client.height() - 9));
-        break;
-      case Qt::BottomDockWidgetArea:
-        EXPECT_EQ(edge, QRect(0, 0, client.width(), 6));
-        EXPECT_EQ(panel, QRect(3, 6, client.width() - 6, client.height() - 9));
-        break;
-      case Qt::RightDockWidgetArea:
-        EXPECT_EQ(edge, QRect(0, 0, 6, client.height()));
-        EXPECT_EQ(panel, QRect(6, 3, client.width() - 9, client.height() - 6));
-        break;
-      default:
-        EXPECT_EQ(edge, QRect(client.width() - 6, 0, 6, client.height()));
-        break;
-    }
-    Move(edge.center(), Qt::NoButton);
-    EXPECT_EQ(Client()->cursor().shape(), horizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor) << each.area;
-    const int before = horizontal ? Bar().height() : Bar().width();
-    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, edge.center());
-    Move(edge.center() + each.inwards, Qt::LeftButton);
-    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, edge.center() + each.inwards);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(horizontal ? Bar().height() : Bar().width(), before + 30) << each.area;
-    // The depth is remembered for that way of docking.
-    EXPECT_EQ(horizontal ? Bar().HorizontalSize().height() : Bar().VerticalSize().width(),
-              horizontal ? Client()->height() : Client()->width()) << each.area;
-  }
-}
-
-TEST_F(SizingBarTest, AModalWindowDuringTheDragEndsItWithoutResizing) {
-  const int before = Bar().width();
-  const QPoint start = Bar().EdgeRect().center();
-  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, start);
-  Move(start + QPoint(40, 0), Qt::LeftButton);
-  const QRect tracking = Bar().TrackingRect();
-  ASSERT_FALSE(tracking.isEmpty());
-  {
-    QDialog box;
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(Bar().IsTracking());
-    box.hide();
-  }
-  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
-  QCoreApplication::processEvents();
-  EXPECT_EQ(Bar().width(), before);
-  EXPECT_EQ(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
+  EXPECT_FALSE(body->IsTracking());
+  EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), before + 40);
+  EXPECT_EQ(frame.SizingBar()->width(), before + 40);
+  // A press away from the edge does not start a drag.
+  QTest::mousePress(body, Qt::LeftButton, {}, QPoint(1, body->height() / 2));
+  EXPECT_FALSE(body->IsTracking());
 }
 
 TEST_F(FrameTest, ShiftWithPageDownAndPageUpExtendsTheSelectionAndAPlainPageKeyCollapsesIt) {
@@ -953,6 +832,169 @@ TEST_F(FocusedFrameTest, AGuideLineStopsAtTheEnginesLimit) {
   QCoreApplication::sendEvent(target, &move);
   EXPECT_EQ(Editor().GuideX(), press.x() + pressRight);
   QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, press);
+}
+
+// The outline bar shown at the frame's left, and mouse events to its client.
+class SizingBarTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    frame.ShowSizingBar(true);
+    QCoreApplication::processEvents();
+  }
+  CSizingBar& Bar() { return *frame.SizingBar(); }
+  QWidget* Client() { return Bar().Body(); }
+  void Move(QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), Client()->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(Client(), &move);
+  }
+  // The feedback's halftone pixels inside a rectangle of the frame's painted image.
+  int HalftonePixels(const QRect& area) {
+    const QImage image = frame.grab().toImage();
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (image.rect().contains(x, y) && QColor(image.pixel(x, y)) == QColor(Qt::black)) ++dark;
+      }
+    }
+    return dark;
+  }
+};
+
+TEST_F(SizingBarTest, TheLeftDockedBarPaintsItsBandAndStripAroundThePanel) {
+  // Docked at the left as wide as the panel with its edge and border.
+  EXPECT_EQ(Bar().VerticalSize().width(), 6 + 3 + 200);
+  EXPECT_EQ(Bar().width(), Bar().VerticalSize().width());
+  const QImage image = Client()->grab().toImage();
+  const int w = image.width();
+  const int h = image.height();
+  ASSERT_GT(w, 20);
+  ASSERT_GT(h, 20);
+  EXPECT_EQ(Bar().EdgeRect(), QRect(w - 6, 0, 6, h));
+  // The strip over the edge at the right and the band along the top, 3 pixels high from x 3 to w - 7.
+  for (const QPoint at : {QPoint(w - 6, h / 2), QPoint(w - 1, h - 1), QPoint(3, 0), QPoint(w - 7, 2)}) {
+    EXPECT_EQ(QColor(image.pixel(at)), CSizingBar::StripColor()) << at.x() << "," << at.y();
+  }
+  // The border left of the panel and below the band is the bar's own face; the panel starts inside it.
+  EXPECT_EQ(QColor(image.pixel(1, h / 2)), Bar().palette().color(QPalette::Button));
+  EXPECT_EQ(QColor(image.pixel(2, 1)), Bar().palette().color(QPalette::Button));
+  EXPECT_EQ(Bar().Content()->geometry(), QRect(3, 3, w - 9, h - 6));
+}
+
+TEST_F(SizingBarTest, DraggingTheEdgeWidensTheBarByTheDistanceAndNeverBelowTheMinimum) {
+  const QRect edge = Bar().EdgeRect();
+  const QPoint start = edge.center();
+  Move(start, Qt::NoButton);
+  EXPECT_EQ(Client()->cursor().shape(), Qt::SizeHorCursor);
+  Move(QPoint(10, 10), Qt::NoButton);
+  EXPECT_NE(Client()->cursor().shape(), Qt::SizeHorCursor);
+
+  const int before = Bar().width();
+  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, start);
+  ASSERT_TRUE(Bar().IsTracking());
+  Move(start + QPoint(50, 0), Qt::LeftButton);
+  // The halftone rectangle follows the pointer over the frame, 4 pixels shorter than the edge.
+  const QRect tracking = Bar().TrackingRect();
+  EXPECT_EQ(tracking.center().x(), Client()->mapTo(&frame, start).x() + 50);
+  EXPECT_EQ(tracking.height(), edge.height() - 4);
+  QCoreApplication::processEvents();
+  EXPECT_GT(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
+  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, start + QPoint(50, 0));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Bar().IsTracking());
+  EXPECT_EQ(Bar().width(), before + 50);
+  EXPECT_EQ(Bar().VerticalSize().width(), before + 50);
+  EXPECT_EQ(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
+
+  // Far past the other side: the bar keeps its minimum width.
+  const QPoint edgeNow = Bar().EdgeRect().center();
+  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, edgeNow);
+  Move(edgeNow - QPoint(5000, 0), Qt::LeftButton);
+  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, edgeNow - QPoint(5000, 0));
+  QCoreApplication::processEvents();
+  // (The bar itself is never narrower than its title needs.)
+  EXPECT_EQ(Bar().VerticalSize().width(), CSizingBar::kMinimumSize);
+  EXPECT_EQ(Bar().width(), std::max(CSizingBar::kMinimumSize, Bar().minimumSizeHint().width()));
+  EXPECT_LT(Bar().width(), before);
+}
+
+TEST_F(SizingBarTest, ADoubleClickOnTheBorderFloatsTheBarAndAnotherDocksItAgain) {
+  QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(1, Client()->height() / 2));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Bar().isFloating());
+  EXPECT_TRUE(Bar().EdgeRect().isEmpty());
+  QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Bar().isFloating());
+  EXPECT_EQ(frame.dockWidgetArea(&Bar()), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(SizingBarTest, OnEverySideTheEdgeFacesTheFrameAndDraggingItInwardsDeepensTheBar) {
+  struct Case {
+    Qt::DockWidgetArea area;
+    QPoint inwards;  // 30 pixels towards the frame's inside
+  };
+  for (const Case& each : {Case{Qt::TopDockWidgetArea, QPoint(0, 30)}, Case{Qt::BottomDockWidgetArea, QPoint(0, -30)},
+                           Case{Qt::RightDockWidgetArea, QPoint(-30, 0)}, Case{Qt::LeftDockWidgetArea, QPoint(30, 0)}}) {
+    frame.addDockWidget(each.area, &Bar());
+    Bar().show();
+    QCoreApplication::processEvents();
+    const bool horizontal = each.area == Qt::TopDockWidgetArea || each.area == Qt::BottomDockWidgetArea;
+    EXPECT_EQ(Bar().IsHorizontal(), horizontal) << each.area;
+    const QSize client = Client()->size();
+    const QRect edge = Bar().EdgeRect();
+    const QRect panel = Bar().Content()->geometry();
+    switch (each.area) {
+      case Qt::TopDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, client.height() - 6, client.width(), 6));
+        EXPECT_EQ(panel, QRect(3, 3, client.width() - 6, client.height() - 9));
+        break;
+      case Qt::BottomDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, 0, client.width(), 6));
+        EXPECT_EQ(panel, QRect(3, 6, client.width() - 6, client.height() - 9));
+        break;
+      case Qt::RightDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, 0, 6, client.height()));
+        EXPECT_EQ(panel, QRect(6, 3, client.width() - 9, client.height() - 6));
+        break;
+      default:
+        EXPECT_EQ(edge, QRect(client.width() - 6, 0, 6, client.height()));
+        break;
+    }
+    Move(edge.center(), Qt::NoButton);
+    EXPECT_EQ(Client()->cursor().shape(), horizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor) << each.area;
+    const int before = horizontal ? Bar().height() : Bar().width();
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, edge.center());
+    Move(edge.center() + each.inwards, Qt::LeftButton);
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, edge.center() + each.inwards);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(horizontal ? Bar().height() : Bar().width(), before + 30) << each.area;
+    // The depth is remembered for that way of docking.
+    EXPECT_EQ(horizontal ? Bar().HorizontalSize().height() : Bar().VerticalSize().width(),
+              horizontal ? Client()->height() : Client()->width()) << each.area;
+  }
+}
+
+TEST_F(SizingBarTest, AModalWindowDuringTheDragEndsItWithoutResizing) {
+  const int before = Bar().width();
+  const QPoint start = Bar().EdgeRect().center();
+  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, start);
+  Move(start + QPoint(40, 0), Qt::LeftButton);
+  const QRect tracking = Bar().TrackingRect();
+  ASSERT_FALSE(tracking.isEmpty());
+  {
+    QDialog box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Bar().IsTracking());
+    box.hide();
+  }
+  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Bar().width(), before);
+  EXPECT_EQ(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
 }
 
 }  // namespace

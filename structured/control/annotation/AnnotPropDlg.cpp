@@ -1,7 +1,5 @@
 #include "structured/control/annotation/AnnotPropDlg.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -12,7 +10,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/win/MessageBox.h"
@@ -87,25 +84,6 @@ CRectDlg::CRectDlg(QWidget* parent)
   fontButton_->setAutoDefault(false);
   lineStyle_->setObjectName(QStringLiteral("lineStyle"));
   fillStyle_->setObjectName(QStringLiteral("fillStyle"));
-  // The spin buttons attached to the width: one step up or down within 0 to 100.
-  auto* widthUp = new QToolButton(this);
-  widthUp->setObjectName(QStringLiteral("lineWidthUp"));
-  widthUp->setArrowType(Qt::UpArrow);
-  widthUp->setAutoRepeat(true);
-  auto* widthDown = new QToolButton(this);
-  widthDown->setObjectName(QStringLiteral("lineWidthDown"));
-  widthDown->setArrowType(Qt::DownArrow);
-  widthDown->setAutoRepeat(true);
-  connect(widthUp, &QToolButton::clicked, this, [this] { StepWidth(1); });
-  connect(widthDown, &QToolButton::clicked, this, [this] { StepWidth(-1); });
-  auto* widthRow = new QHBoxLayout;
-  widthRow->setSpacing(0);
-  widthRow->addWidget(width_);
-  auto* spin = new QVBoxLayout;
-  spin->setSpacing(0);
-  spin->addWidget(widthUp);
-  spin->addWidget(widthDown);
-  widthRow->addLayout(spin);
   connect(noFill_, &QCheckBox::clicked, this, [this] { OnNoFill(); });
   connect(fontButton_, &QPushButton::clicked, this, [this] {
     QFontDialog dialog(font, this);
@@ -113,7 +91,7 @@ CRectDlg::CRectDlg(QWidget* parent)
   });
   auto* form = new QFormLayout;
   form->addRow(new QLabel(Text("线条边框属性"), this));
-  form->addRow(Text("宽度:"), widthRow);
+  form->addRow(Text("宽度:"), width_);
   form->addRow(lineColor_, lineStyle_);
   form->addRow(new QLabel(Text("填充属性"), this));
   form->addRow(noFill_);
@@ -145,13 +123,6 @@ void CRectDlg::InitDialog() {
   labelText_->setChecked(showLabelText);
   fillColor_->setVisible(!noFill);
   fillStyle_->setVisible(!noFill);
-}
-
-void CRectDlg::StepWidth(int step) {
-  bool ok = false;
-  int value = width_->text().toInt(&ok);
-  if (!ok) value = static_cast<int>(std::min(lineWidth, 100u));
-  width_->setText(QString::number(std::clamp(value + step, 0, 100)));
 }
 
 void CRectDlg::OnNoFill() {

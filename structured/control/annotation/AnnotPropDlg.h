@@ -32,8 +32,6 @@ class CRectDlg : public QWidget {
   void InitDialog();
   // "不填充": the fill colour and fill style are shown only while it is clear.
   void OnNoFill();
-  // The width's spin buttons: one step up (1) or down (-1), kept within 0 to 100.
-  void StepWidth(int step);
   // Reads the page; false (with the platform's message) for a width outside 0 to 100.
   bool ReadControls();
 

@@ -11,8 +11,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QToolButton>
 #include <cmath>
 
 #include "platform/win/MessageBox.h"
@@ -461,36 +459,6 @@ TEST(AnnotPropertySheet, TheInitialPenShowsSolidAndWidthZeroTurnsTheOutlineOff) 
   EXPECT_EQ(shownWidth, QStringLiteral("0"));
   EXPECT_TRUE(shape.penOn);
   EXPECT_EQ(shape.pen.width, 3);
-}
-
-TEST(AnnotPropertySheet, TheWidthsSpinButtonsStepItWithinZeroToOneHundred) {
-  CAnnotShape shape(CAnnotShape::kRectangle);
-  QString shown;
-  AnswerNextDialog([&](QDialog& sheet) {
-    QWidget* up = Child<QToolButton>(sheet, "lineWidthUp");
-    QTest::mouseClick(up, Qt::LeftButton);
-    QTest::mouseClick(up, Qt::LeftButton);
-    shown = Child<QLineEdit>(sheet, "lineWidth")->text();
-  });
-  RunAnnotPropertySheet(shape, nullptr);
-  EXPECT_EQ(shown, QStringLiteral("3"));
-  EXPECT_TRUE(shape.penOn);
-  EXPECT_EQ(shape.pen.width, 3);
-  AnswerNextDialog([&](QDialog& sheet) {
-    for (int i = 0; i < 5; ++i) QTest::mouseClick(Child<QToolButton>(sheet, "lineWidthDown"), Qt::LeftButton);
-    shown = Child<QLineEdit>(sheet, "lineWidth")->text();
-  });
-  RunAnnotPropertySheet(shape, nullptr);
-  EXPECT_EQ(shown, QStringLiteral("0"));
-  EXPECT_FALSE(shape.penOn);
-  AnswerNextDialog([&](QDialog& sheet) {
-    Child<QLineEdit>(sheet, "lineWidth")->setText(QStringLiteral("100"));
-    QTest::mouseClick(Child<QToolButton>(sheet, "lineWidthUp"), Qt::LeftButton);
-    shown = Child<QLineEdit>(sheet, "lineWidth")->text();
-  });
-  RunAnnotPropertySheet(shape, nullptr);
-  EXPECT_EQ(shown, QStringLiteral("100"));
-  EXPECT_EQ(shape.pen.width, 100);
 }
 
 TEST(AnnotPropertySheet, FillStylesMapToHatchesAndNoFillHidesTheFillControls) {

@@ -30,6 +30,7 @@ namespace pellon {
 class CDrawTool;
 class CControlOptions;
 class CTextTool;
+class CSentence;
 class CEmendDlg;
 
 class CTableView : public CEditView {
@@ -503,7 +504,8 @@ class CTableView : public CEditView {
   // 2 bottom; -1 when nothing answers.
   enum VerAlignCommand : int { kCmdVerAlignTop = 2888, kCmdVerAlignCenter = 2895, kCmdVerAlignBottom = 2890 };
   // "对象跟随文字": the one selected object without a parent goes into the text flow at its place.
-  enum FollowCommand : int { kCmdFollowText = 33288 };
+  // "取消对象跟随": the selected object carried by the body text goes back onto the page where it stands.
+  enum FollowCommand : int { kCmdFollowText = 33288, kCmdUnfollowText = 33289 };
   void SetParagraphVerAlignment(int alignment);
   int GetParagraphVerAlignment() const;
   // A first-line indent of two characters set, or taken away when there is one.
@@ -526,6 +528,12 @@ class CTableView : public CEditView {
   // at the caret, or (atCaret false) where a click two units left of its top-left corner puts the caret. One undo
   // step; false under any protection, without a selection, or when the text does not take it.
   bool FollowSelectedObj(bool atCaret);
+  // The first selected object, carried by a run of the body text, leaves the text: its two characters go, and
+  // it lies on the text's page where it was shown, selected alone. One undo step; false under any protection or
+  // when it is not carried by the body text.
+  bool UnfollowSelectedObj();
+  // The run of the body text that carries the object, or null.
+  static CSentence* BodyRunOf(const CBasicObj* object);
   // The whole body text, the whole content of the edited object, or every object of the current page.
   void SelectAllContent();
   // Inserts text (two-byte form) at the text tool's caret; false when the caret is in no text object.

@@ -94,6 +94,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdVerAlignBottom: SetParagraphVerAlignment(2); return true;
     case kCmdFirstIndent: ToggleFirstLineIndent(); return true;
     case kCmdFollowText: FollowSelectedObj(false); return true;
+    case kCmdUnfollowText: UnfollowSelectedObj(); return true;
     case kCmdTextColour: OnTextColourDialog(); return true;
     case kCmdFontSmaller: StepFontSize(false); return true;
     case kCmdFontLarger: StepFontSize(true); return true;
@@ -212,6 +213,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
       return {IsTextToolCur() || selected == 1, indent != 0};
     }
     case kCmdFollowText: return {selected == 1 && first->GetParent() == nullptr, false};
+    case kCmdUnfollowText: return {BodyRunOf(first) != nullptr && !IsDocumentProtected(), false};
     case kCmdFloatAbove:
     case kCmdFloatBelow: {
       const bool one = selected == 1 && !IsDocumentProtected();

@@ -89,6 +89,8 @@ TEST_F(FrameRulers, RulersAreToggledAndTheChoiceIsWritten) {
 
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
+#include "editor/text/Sentence.h"
+#include <QMenu>
 
 namespace pellon {
 namespace {
@@ -180,6 +182,96 @@ TEST_F(FrameParagraphCommands, AnObjectFollowsTheTextAndUndoPutsItBackOnThePage)
   EXPECT_EQ(view().GetCurPage()->Objects().front()->GetParent(), nullptr);
   view().SelectObj(nullptr, false);
   EXPECT_FALSE(frame.GetCommandState(CTableView::kCmdFollowText).enabled) << "nothing selected";
+}
+
+// Where an object carried by the text is shown on its page: its own place plus its run's, row's and text's.
+CPoint ShownAt(const CBasicObj* object) {
+  const CRect bound = object->GetBoundRect();
+  CPoint at(bound.left, bound.top);
+  for (const CBasicObj* up = object->GetParent(); up != nullptr; up = up->GetParent()) {
+    at.Offset(up->GetLeft(), up->GetTop());
+    if (dynamic_cast<const CTextObj*>(up) != nullptr) break;
+  }
+  return at;
+}
+
+QAction* FindAction(const QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+    if (action->menu() != nullptr)
+      if (QAction* inner = FindAction(action->menu(), text)) return inner;
+  }
+  return nullptr;
+}
+
+TEST_F(FrameParagraphCommands, AnObjectInTheTextIsClickedAndItsMenuPutsItBackOnThePageWhereItStood) {
+  QTest::keyClicks(&frame, QStringLiteral("abcd"));
+  const std::string typed = BodyText();
+  CBasicObj* object = AddObject(CRect(300, 300, 400, 380));
+  view().SelectObj(object, false);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdFollowText, 0);
+  ASSERT_NE(dynamic_cast<CSentence*>(object->GetParent()), nullptr) << "the object is carried by the text";
+  EXPECT_NE(BodyText(), typed);
+  const std::string followed = doc().SaveToBytes();
+  CTablePage* page = view().GetCurPage();
+  const CPoint shown = ShownAt(object);
+  const CRect size = object->GetBoundRect();
+  const QPoint centre = WindowPoint(page, CPoint(shown.x + size.Width() / 2, shown.y + size.Height() / 2));
+
+  // A click on it selects it; its menu offers to take it out of the text, and no wrapping.
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, centre);
+  ASSERT_EQ(view().GetFirstSelObj(), object);
+  QTest::mouseClick(port(), Qt::RightButton, Qt::NoModifier, centre);
+  QMenu* menu = frame.ContextMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(FindAction(menu, QStringLiteral("文字绕排(&N)")), nullptr);
+  QAction* follow = FindAction(menu, QStringLiteral("对象跟随文字"));
+  QAction* unfollow = FindAction(menu, QStringLiteral("取消对象跟随"));
+  ASSERT_NE(follow, nullptr);
+  ASSERT_NE(unfollow, nullptr);
+  EXPECT_FALSE(follow->isEnabled()) << "it already follows the text";
+  ASSERT_TRUE(unfollow->isEnabled());
+  unfollow->trigger();
+
+  EXPECT_EQ(object->GetParent(), nullptr);
+  EXPECT_TRUE(page->ContainsObj(object));
+  EXPECT_EQ(object->GetBoundRect(), CRect(shown.x, shown.y, shown.x + size.Width(), shown.y + size.Height()));
+  ASSERT_EQ(view().Selection().size(), 1u);
+  EXPECT_EQ(view().GetFirstSelObj(), object);
+  EXPECT_EQ(BodyText(), typed) << "its two characters left the text";
+  EXPECT_FALSE(frame.GetCommandState(CTableView::kCmdUnfollowText).enabled) << "it lies on the page now";
+  const std::string released = doc().SaveToBytes();
+  const QImage releasedImage = port()->grab().toImage();
+
+  for (int round = 0; round < 2; ++round) {
+    QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(dynamic_cast<CSentence*>(object->GetParent()), nullptr) << "undo, round " << round;
+    EXPECT_EQ(doc().SaveToBytes(), followed) << "undo, round " << round;
+    QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(page->ContainsObj(object)) << "redo, round " << round;
+    EXPECT_EQ(doc().SaveToBytes(), released) << "redo, round " << round;
+  }
+  view().SelectObj(nullptr, false);
+  QApplication::processEvents();
+  view().SelectObj(object, false);
+  QApplication::processEvents();
+  EXPECT_EQ(port()->grab().toImage(), releasedImage);
+}
+
+TEST_F(FrameParagraphCommands, AProtectedDocumentKeepsAnObjectInTheText) {
+  QTest::keyClicks(&frame, QStringLiteral("ab"));
+  CBasicObj* object = AddObject(CRect(300, 300, 400, 380));
+  view().SelectObj(object, false);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdFollowText, 0);
+  ASSERT_NE(object->GetParent(), nullptr);
+  view().SelectObj(object, false);
+  const std::string followed = doc().SaveToBytes();
+  doc().SetProtectionType(1);
+  EXPECT_FALSE(frame.GetCommandState(CTableView::kCmdUnfollowText).enabled);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdUnfollowText, 0);
+  EXPECT_NE(object->GetParent(), nullptr);
+  doc().SetProtectionType(0);
+  EXPECT_EQ(doc().SaveToBytes(), followed);
 }
 
 }  // namespace

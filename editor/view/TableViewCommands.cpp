@@ -185,8 +185,9 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdWorkFormPassword:
       return {m_curWorkForm != nullptr && m_document != nullptr && m_document->GetWorkFormIndex(m_curWorkForm) != 0,
               false};
+    // Both refuse a protected document when chosen, and stay enabled.
     case kCmdPageSetup:
-    case kCmdDateTime:
+    case kCmdDateTime: return {true, false};
     case kCmdEditSeal: return {dynamic_cast<const CSeal*>(first) != nullptr, false};
     case kCmdRotateChar:
     case kCmdInsertPicture: return {!IsDocumentProtected(), false};

@@ -1,0 +1,217 @@
+// Each editing command of the view, chosen through the frame, is one undo step: Undo gives back the document as
+// it was stored before the command, Redo the document as the command left it, and again.
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <ostream>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "editor/control/ControlFrame.h"
+#include "editor/drawing/Rectangle.h"
+#include "editor/model/BasicObj.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
+#include "editor/ui/ModalRun.h"
+#include "platform/win/MessageBox.h"
+
+namespace pellon {
+namespace {
+
+struct Case {
+  const char* name;
+  std::function<void(COFrame&)> prepare;  // the state the command works on (not undone)
+  std::vector<int> commands;              // chosen one after another; each files one step
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+CRectangle* Shape(COFrame& frame, CRect rect) {
+  auto* shape = new CRectangle(&frame.Document(), rect);
+  frame.View().GetCurPage()->AddObject(&frame.View(), shape, false);
+  return shape;
+}
+
+// Three shapes of different sizes, all selected.
+void ThreeShapes(COFrame& frame) {
+  CTableView& view = frame.View();
+  view.SelectObj(Shape(frame, CRect(100, 100, 300, 260)), false);
+  view.SelectObj(Shape(frame, CRect(500, 400, 650, 700)), true);
+  view.SelectObj(Shape(frame, CRect(900, 150, 1300, 300)), true);
+}
+
+void OneShape(COFrame& frame) {
+  Shape(frame, CRect(800, 800, 900, 900));
+  frame.View().SelectObj(Shape(frame, CRect(300, 300, 400, 380)), false);
+}
+
+void Typed(COFrame& frame) { QTest::keyClicks(&frame, QStringLiteral("abc def")); }
+
+// Typed text with its last word selected.
+void Selected(COFrame& frame) {
+  Typed(frame);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&frame, Qt::Key_Left, Qt::ShiftModifier);
+}
+
+void TypedAndOneShape(COFrame& frame) {
+  Typed(frame);
+  OneShape(frame);
+}
+
+void Table(COFrame& frame) {
+  CTableView& view = frame.View();
+  CTableFrame* table = view.InsertTableFrame(3, 3, 80, 300);
+  ASSERT_NE(table, nullptr);
+  table->GetCell(0, 0)->SetWholeText(&view, "1");
+  table->GetCell(1, 1)->SetWholeText(&view, "2");
+  view.SelectObj(table, false);
+}
+
+void TableRow(COFrame& frame) {
+  Table(frame);
+  auto* table = dynamic_cast<CTableFrame*>(frame.View().GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  table->SetActive(&frame.View(), true);
+  table->SelectRow(&frame.View(), 1, true);
+}
+
+// The second row is selected and holds the current cell.
+void TableSecondRow(COFrame& frame) {
+  TableRow(frame);
+  auto* table = dynamic_cast<CTableFrame*>(frame.View().GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  table->SetCurCell(&frame.View(), table->GetCell(1, 0));
+}
+
+void Grouped(COFrame& frame) {
+  ThreeShapes(frame);
+  frame.OnCommand(CTableView::kCmdGroup);
+}
+
+void Followed(COFrame& frame) {
+  TypedAndOneShape(frame);
+  frame.OnCommand(CTableView::kCmdFollowText);
+  // The carried object is the shape that left the page.
+  CBasicObj* carried = nullptr;
+  frame.View().SelectObj(nullptr, false);
+  if (CTextObj* body = frame.GetCurWorkForm()->FindTextObjByIndex(0)) {
+    for (CTextRow* row : body->Rows())
+      for (CSentence* run : row->Runs())
+        if (run->GetFollowObj() != nullptr) carried = run->GetFollowObj();
+  }
+  ASSERT_NE(carried, nullptr);
+  frame.View().SelectObj(carried, false);
+}
+
+void TwoPages(COFrame& frame) {
+  Typed(frame);
+  frame.OnCommand(CTableView::kCmdPageAfter);
+  Shape(frame, CRect(200, 200, 400, 400));
+}
+
+class UndoRoundTrip : public ::testing::TestWithParam<Case> {
+ protected:
+  ~UndoRoundTrip() override { SetModalResponder({}); }
+};
+
+TEST_P(UndoRoundTrip, UndoGivesTheStoredDocumentBackAndRedoTheChangedOne) {
+  const Case& c = GetParam();
+  SetModalResponder([](QDialog&) { return platform::IDOK; });
+  platform::ScriptedMessageResponder messages;
+  for (int i = 0; i < 8; ++i) messages.QueueAnswer(platform::IDOK);
+  COFrame frame(nullptr, nullptr);
+  frame.resize(900, 700);
+  frame.show();
+  QApplication::processEvents();
+  frame.RefreshLayout();
+  c.prepare(frame);
+  if (::testing::Test::HasFatalFailure()) return;
+  CTableView& view = frame.View();
+  view.UndoManager().ClearUndoList();
+  view.UndoManager().ClearRedoList();
+  std::vector<std::string> states{frame.Document().SaveToBytes()};
+  std::vector<int> steps;  // undo steps each command filed (a command that first makes room files two)
+  for (int id : c.commands) {
+    const int before = view.UndoManager().GetUndoCount();
+    frame.OnUiMessage(COFrame::kMsgCommandNumber, id, 0);
+    states.push_back(frame.Document().SaveToBytes());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << c.name << ": command " << id << " changed nothing";
+    steps.push_back(view.UndoManager().GetUndoCount() - before);
+    ASSERT_GE(steps.back(), 1) << c.name << ": command " << id << " filed no undo step";
+  }
+  auto press = [&](Qt::Key key, int times) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(&frame, key, Qt::ControlModifier);
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = c.commands.size(); i > 0; --i) {
+      press(Qt::Key_Z, steps[i - 1]);
+      EXPECT_EQ(frame.Document().SaveToBytes(), states[i - 1]) << c.name << ": undo " << i << ", round " << round;
+    }
+    EXPECT_FALSE(view.UndoManager().CanUndo());
+    for (size_t i = 1; i <= c.commands.size(); ++i) {
+      press(Qt::Key_Y, steps[i - 1]);
+      EXPECT_EQ(frame.Document().SaveToBytes(), states[i]) << c.name << ": redo " << i << ", round " << round;
+    }
+  }
+}
+
+using V = CTableView;
+
+const Case kCases[] = {
+    {"align left", ThreeShapes, {V::kCmdAlignLeft}},
+    {"align bottom", ThreeShapes, {V::kCmdAlignBottom}},
+    {"centre across", ThreeShapes, {V::kCmdCenterHorz}},
+    {"centre down", ThreeShapes, {V::kCmdCenterVert}},
+    {"even spacing", ThreeShapes, {V::kCmdSpaceAcross, V::kCmdSpaceDown}},
+    {"same width and height", ThreeShapes, {V::kCmdSameWidth, V::kCmdSameHeight}},
+    {"same size", ThreeShapes, {V::kCmdSameSize}},
+    {"stacking", OneShape, {V::kCmdToBack, V::kCmdToFront}},
+    {"stacking by a layer", OneShape, {V::kCmdBackward, V::kCmdForward}},
+    {"lock", ThreeShapes, {V::kCmdLock}},
+    {"group", ThreeShapes, {V::kCmdGroup}},
+    {"ungroup", Grouped, {V::kCmdUngroup}},
+    {"wrapping", OneShape, {V::kCmdWrapFirst + 3, V::kCmdWrapFirst + 1}},
+    {"delete", ThreeShapes, {V::kCmdEditClear}},
+    {"cut", ThreeShapes, {V::kCmdEditCut}},
+    {"cut and paste", OneShape, {V::kCmdEditCut, V::kCmdEditPaste}},
+    {"follow the text", TypedAndOneShape, {V::kCmdFollowText}},
+    {"leave the text", Followed, {V::kCmdUnfollowText}},
+    {"delete a page", TwoPages, {V::kCmdDeletePage}},
+    {"header and footer", Typed, {V::kCmdPageHeader, V::kCmdPageFooter}},
+    {"page setup", Typed, {V::kCmdPageSetup}},
+    {"bold text", [](COFrame& f) { Typed(f); QTest::keyClick(&f, Qt::Key_Home, Qt::ShiftModifier); }, {V::kCmdBold, V::kCmdItalic}},
+    {"paragraph", Typed, {V::kCmdAlignParaCenter, V::kCmdFirstIndent}},
+    {"larger text", [](COFrame& f) { Typed(f); QTest::keyClick(&f, Qt::Key_Home, Qt::ShiftModifier); }, {V::kCmdFontLarger}},
+    {"rows and columns", Table, {V::kCmdInsertRowAfter, V::kCmdInsertColBefore, V::kCmdDeleteRow, V::kCmdDeleteCol}},
+    {"row height and column width", Table, {V::kCmdIncRowHeight, V::kCmdIncColWidth, V::kCmdDecRowHeight}},
+    {"merge and split a row", TableRow, {V::kCmdMergeCells}},
+    {"row sum", TableRow, {V::kCmdRowSum}},
+    {"split the table", TableSecondRow, {V::kCmdSplitTableHor}},
+    {"insert before", TableSecondRow, {V::kCmdInsertRowBefore, V::kCmdInsertColAfter}},
+    {"number formats", TableRow, {V::kCmdPercentFormat, V::kCmdThousandsFormat, V::kCmdIncDecimals}},
+    {"round seal", Typed, {V::kCmdCircleSeal}},
+    {"square seal", Typed, {V::kCmdRectSeal}},
+    {"text decoration", Selected, {V::kCmdShading, V::kCmdEffectFirst + 3, V::kCmdUnderline, V::kCmdSuperscript}},
+    {"text smaller and aligned", Selected, {V::kCmdFontSmaller, V::kCmdVerAlignCenter, V::kCmdAlignParaRight}},
+    {"select all and delete", [](COFrame& f) { Typed(f); f.OnCommand(V::kCmdSelectAll); }, {V::kCmdEditClear}},
+    {"cut and paste text", Selected, {V::kCmdEditCut, V::kCmdEditPaste}},
+    {"money format", TableRow, {V::kCmdMoneyFormat}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, UndoRoundTrip, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p != '\0'; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace pellon

@@ -374,6 +374,7 @@ class CTableView : public CEditView {
   // ---- object commands of the context menus and the menu bar (TableViewObjectCommands.cpp) ----
   enum ObjectCommand : int {
     kCmdAutoCommand = 33059, kCmdTextFrameSheet = 33063, kCmdObjectSheet = 33158, kCmdQuickMenuData = 33223,
+    kCmdTableAppearance = 33073, kCmdQuickItemFirst = 33190, kCmdQuickItemLast = 33219,
   };
   // "对象属性(&O)...": the selected object's own sheet, or the lock and no-print sheet over a selection of two
   // or more objects.
@@ -460,6 +461,10 @@ class CTableView : public CEditView {
   bool OnParagraphDialog();
   // The find (or replace) dialog over the body text, or a selected text frame or table first.
   void OnFindReplace(bool replace);
+  // The style gallery of the one selected table; OK gives the table the chosen style (its own undo step).
+  bool OnTableAppearance();
+  // Item k of the quick-input menu, applied by the one selected object or else by the text object at the caret.
+  void ApplyQuickItem(int k);
   // A picture file placed on the current page (a metafile in a 10 by 10 mm frame, a bitmap or JPEG picture at
   // its own size), selected, one undo step; null while protected or when the file gives no picture.
   CBasicObj* InsertPictureFile(const std::string& path);

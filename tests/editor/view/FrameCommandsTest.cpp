@@ -91,6 +91,9 @@ TEST_F(FrameRulers, RulersAreToggledAndTheChoiceIsWritten) {
 #include "editor/text/TextRow.h"
 #include "editor/text/Sentence.h"
 #include <QMenu>
+#include "editor/model/Ansi.h"
+#include "editor/ui/TableDialogs.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 
 namespace pellon {
 namespace {
@@ -272,6 +275,67 @@ TEST_F(FrameParagraphCommands, AProtectedDocumentKeepsAnObjectInTheText) {
   EXPECT_NE(object->GetParent(), nullptr);
   doc().SetProtectionType(0);
   EXPECT_EQ(doc().SaveToBytes(), followed);
+}
+
+
+TEST_F(FrameParagraphCommands, TheTablesMenuOpensTheStyleGalleryAndItsChoiceIsOneUndoStep) {
+  CTableFrame* table = view().InsertTableFrame(3, 3, 80, 300);
+  ASSERT_NE(table, nullptr);
+  table->SetActive(&view(), false);
+  view().SelectObj(table, false);
+  const std::string before = doc().SaveToBytes();
+  const CRect r = table->GetRect();
+  const QPoint centre = WindowPoint(view().GetCurPage(), CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  QTest::mouseClick(port(), Qt::RightButton, Qt::NoModifier, centre);
+  ASSERT_NE(frame.ContextMenu(), nullptr);
+  QAction* look = FindAction(frame.ContextMenu(), QStringLiteral("表格外观格式(&F)..."));
+  ASSERT_NE(look, nullptr);
+  ASSERT_TRUE(look->isEnabled());
+  test::ScriptedDialogs dialogs;
+  int shown = -1;
+  dialogs.Queue<CTableStyleDlg>(CFormDialog::kOk, [&](CTableStyleDlg& d) {
+    shown = d.m_style;
+    d.m_style = 3;
+  });
+  look->trigger();
+  EXPECT_EQ(shown, 1) << "a table without a style shows the first";
+  EXPECT_EQ(table->m_styleIndex, 3);
+  const std::string styled = doc().SaveToBytes();
+  EXPECT_NE(styled, before);
+  view().OnEditUndo();
+  EXPECT_EQ(doc().SaveToBytes(), before);
+  view().OnEditRedo();
+  EXPECT_EQ(doc().SaveToBytes(), styled);
+  view().SelectObj(nullptr, false);
+  EXPECT_FALSE(frame.GetCommandState(CTableView::kCmdTableAppearance).enabled) << "no table selected";
+}
+
+TEST_F(FrameParagraphCommands, AQuickInputItemIsAppliedByTheTextAtTheCaret) {
+  QTest::keyClicks(&frame, QStringLiteral("ab"));
+  auto* tool = dynamic_cast<CTextTool*>(view().GetTextTool());
+  ASSERT_NE(tool, nullptr);
+  CTextObj* body = tool->GetCaretTextObj(&view());
+  ASSERT_NE(body, nullptr);
+  body->m_attrib.PopMenu = Ansi("|发热|咳嗽|");
+  body->m_attrib.MenuFieldNameStyle = 0;  // the item is added at the end
+  const std::string before = doc().SaveToBytes();
+  ASSERT_TRUE(frame.GetCommandState(CTableView::kCmdQuickItemFirst + 1).enabled);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdQuickItemFirst + 1, 0);
+  EXPECT_EQ(BodyText().substr(0, 8), "ab咳嗽");
+  EXPECT_TRUE(doc().IsModified());
+  const std::string applied = doc().SaveToBytes();
+  for (int round = 0; round < 2; ++round) {
+    QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc().SaveToBytes(), before) << "the typed text stays, round " << round;
+    QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(doc().SaveToBytes(), applied) << round;
+  }
+  // With two objects selected and the select tool current nothing applies it.
+  view().SelectObj(AddObject(CRect(100, 100, 200, 200)), false);
+  view().SelectObj(AddObject(CRect(300, 100, 400, 200)), true);
+  const std::string two = doc().SaveToBytes();
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdQuickItemFirst, 0);
+  EXPECT_EQ(doc().SaveToBytes(), two);
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ bool COFrame::OnFrameCommand(int id) {
       return true;
     }
     case kCmdSaveFileAs: SaveFile({}); return true;
+    case kCmdPrintSetup:
+      if (auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl())) control->OnPrintSetup();
+      return true;
     case kCmdPageBitmaps: {
       if (GetCurWorkForm() == nullptr) return true;
       const std::string path = ChooseFile({true, QStringLiteral("位图(*.bmp)"), QStringLiteral("bmp"),
@@ -138,7 +141,8 @@ CTableView::CommandState COFrame::GetCommandState(int id) const {
     case kCmdFilePassword:
     case kCmdDocInfo:
     case kCmdProtectDocument: return {true, false};
-    case kCmdPrint: return {m_view->GetOcxCtrl() != nullptr, false};
+    case kCmdPrint:
+    case kCmdPrintSetup: return {m_view->GetOcxCtrl() != nullptr, false};
     case kCmdInsertWorkFormAtEnd:
     case kCmdInsertWorkFormBefore:
     case kCmdInsertWorkFormAfter:

@@ -19,6 +19,7 @@
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
+#include "editor/ui/FormDialog.h"
 #include "editor/ui/ModalRun.h"
 #include "platform/win/MessageBox.h"
 
@@ -90,6 +91,26 @@ void TableSecondRow(COFrame& frame) {
   table->SetCurCell(&frame.View(), table->GetCell(1, 0));
 }
 
+// The same with the cell (1, 0) alone selected.
+void TableSecondRowOneCell(COFrame& frame) {
+  TableSecondRow(frame);
+  auto* table = dynamic_cast<CTableFrame*>(frame.View().GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  table->SelectCellOnly(table->GetCell(1, 0));
+}
+
+void TwoTables(COFrame& frame) {
+  CTableView& view = frame.View();
+  auto* a = new CTableFrame(nullptr, &view, 200, 1500, 800, 1700, 2, 2);
+  auto* b = new CTableFrame(nullptr, &view, 200, 1900, 1100, 2200, 3, 3);
+  view.GetCurPage()->AddObject(&view, a, false);
+  view.GetCurPage()->AddObject(&view, b, false);
+  a->GetCell(0, 0)->SetWholeText(&view, "1");
+  b->GetCell(2, 2)->SetWholeText(&view, "9");
+  view.SelectObj(a, false);
+  view.SelectObj(b, true);
+}
+
 void Grouped(COFrame& frame) {
   ThreeShapes(frame);
   frame.OnCommand(CTableView::kCmdGroup);
@@ -116,6 +137,25 @@ void TwoPages(COFrame& frame) {
   Shape(frame, CRect(200, 200, 400, 400));
 }
 
+// Where two stored documents part, for the message of a failure.
+std::string Difference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  auto hex = [&](const std::string& s) {
+    std::string out;
+    static const char* digits = "0123456789ABCDEF";
+    for (size_t i = at; i < std::min(s.size(), at + 48); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      out += digits[c >> 4];
+      out += digits[c & 15];
+      out += ' ';
+    }
+    return out;
+  };
+  return "\n  sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", apart from byte " +
+         std::to_string(at) + ":\n  " + hex(a) + "\n  " + hex(b);
+}
+
 class UndoRoundTrip : public ::testing::TestWithParam<Case> {
  protected:
   ~UndoRoundTrip() override { SetModalResponder({}); }
@@ -124,6 +164,12 @@ class UndoRoundTrip : public ::testing::TestWithParam<Case> {
 TEST_P(UndoRoundTrip, UndoGivesTheStoredDocumentBackAndRedoTheChangedOne) {
   const Case& c = GetParam();
   SetModalResponder([](QDialog&) { return platform::IDOK; });
+  // Every dialog is confirmed as it opens.
+  const DialogResponder dialogs = SetDialogResponder([](CFormDialog&) { return CFormDialog::kOk; });
+  struct Restore {
+    DialogResponder previous;
+    ~Restore() { SetDialogResponder(std::move(previous)); }
+  } restore{dialogs};
   platform::ScriptedMessageResponder messages;
   for (int i = 0; i < 8; ++i) messages.QueueAnswer(platform::IDOK);
   COFrame frame(nullptr, nullptr);
@@ -152,7 +198,8 @@ TEST_P(UndoRoundTrip, UndoGivesTheStoredDocumentBackAndRedoTheChangedOne) {
   for (int round = 0; round < 2; ++round) {
     for (size_t i = c.commands.size(); i > 0; --i) {
       press(Qt::Key_Z, steps[i - 1]);
-      EXPECT_EQ(frame.Document().SaveToBytes(), states[i - 1]) << c.name << ": undo " << i << ", round " << round;
+      EXPECT_EQ(frame.Document().SaveToBytes(), states[i - 1]) << c.name << ": undo " << i << ", round " << round
+                                                               << Difference(frame.Document().SaveToBytes(), states[i - 1]);
     }
     EXPECT_FALSE(view.UndoManager().CanUndo());
     for (size_t i = 1; i <= c.commands.size(); ++i) {
@@ -202,6 +249,11 @@ const Case kCases[] = {
     {"text smaller and aligned", Selected, {V::kCmdFontSmaller, V::kCmdVerAlignCenter, V::kCmdAlignParaRight}},
     {"select all and delete", [](COFrame& f) { Typed(f); f.OnCommand(V::kCmdSelectAll); }, {V::kCmdEditClear}},
     {"cut and paste text", Selected, {V::kCmdEditCut, V::kCmdEditPaste}},
+    {"split a cell", TableSecondRowOneCell, {V::kCmdSplitCell}},
+    {"merge two tables", TwoTables, {V::kCmdMergeTablesHor}},
+    {"merge two tables down", TwoTables, {V::kCmdMergeTablesVer}},
+    {"copy and paste a page", [](COFrame& f) { TwoPages(f); f.OnCommand(V::kCmdCopyPage); }, {V::kCmdPastePage}},
+    {"insert a table", Typed, {V::kCmdInsertTable}},
     {"money format", TableRow, {V::kCmdMoneyFormat}},
 };
 

@@ -523,7 +523,10 @@ class CTableView : public CEditView {
   void SetTextColour(COLORREF colour);
   // "改变选中文字的颜色\n文字颜色": the colour dialog, starting from the selection's colour; OK gives the chosen
   // colour to the selection (with undo), cancelling changes nothing.
-  enum TextColourCommand : int { kCmdTextColour = 205 };
+  enum TextColourCommand : int { kCmdTextColour = 205, kCmdFillColour = 213 };
+  // "填充颜色": the colour dialog (black at first); OK fills every selected object with the colour, one undo step.
+  // Refused in a read-only document, and under form-fill protection unless the first selected object is active.
+  bool OnFillColourDialog();
   void OnTextColourDialog();
   // The one selected object floats above (or lies below) the text.
   void SetFloat(bool above);

@@ -100,6 +100,7 @@ bool CTableView::OnCommand(int id) {
     case kCmdFollowText: FollowSelectedObj(false); return true;
     case kCmdUnfollowText: UnfollowSelectedObj(); return true;
     case kCmdTextColour: OnTextColourDialog(); return true;
+    case kCmdFillColour: OnFillColourDialog(); return true;
     case kCmdFontSmaller: StepFontSize(false); return true;
     case kCmdFontLarger: StepFontSize(true); return true;
     case kCmdFloatAbove: SetFloat(true); return true;
@@ -190,6 +191,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdReviewRevisions: return {true, false};
     case kCmdObjectSheet:
     case kCmdTextFrameSheet: return {selected > 0, false};
+    case kCmdFillColour: return {first != nullptr && first->CanFill(), false};
     case kCmdTableAppearance: return {selected == 1 && dynamic_cast<const CTableFrame*>(first) != nullptr, false};
     case kCmdAutoCommand: return {!IsDocumentProtected() && (IsTextToolCur() || selected > 0), false};
     case kCmdWorkFormPassword:

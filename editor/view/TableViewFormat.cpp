@@ -269,6 +269,25 @@ void CTableView::OnTextColourDialog() {
   SetTextColour(static_cast<COLORREF>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
 }
 
+bool CTableView::OnFillColourDialog() {
+  const int protection = ProtectionOfDocument();
+  CBasicObj* first = GetFirstSelObj();
+  if (protection == 1 || first == nullptr || (protection == 2 && !first->IsActive())) return false;
+  QColorDialog dialog(QColor(0, 0, 0));
+  if (RunModal(dialog, [] { return true; }) != platform::IDOK) return false;
+  const QColor chosen = dialog.currentColor();
+  const auto colour = static_cast<COLORREF>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+  UndoManager().AddObjPropUndo(2, m_selection);
+  for (CBasicObj* object : m_selection) {
+    InvalidateObj(object, true);
+    object->SetFillColor(this, colour);
+    object->SetNoFill(this, false);  // the colour is chosen to be seen
+    InvalidateObj(object, true);
+  }
+  if (m_document != nullptr) m_document->SetModified(1);
+  return true;
+}
+
 void CTableView::SetFloat(bool above) {
   if (m_selection.size() != 1 || IsDocumentProtected()) return;
   CBasicObj* object = m_selection.front();

@@ -91,6 +91,7 @@ TEST_F(FrameRulers, RulersAreToggledAndTheChoiceIsWritten) {
 #include "editor/text/TextRow.h"
 #include "editor/text/Sentence.h"
 #include <QMenu>
+#include "editor/drawing/Rectangle.h"
 #include "editor/model/Ansi.h"
 #include "editor/ui/TableDialogs.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
@@ -377,6 +378,42 @@ TEST_F(FrameTextColour, TheChosenColourGoesToTheSelectionAndUndoTakesItBack) {
   SetModalResponder([](QDialog&) { return static_cast<int>(platform::IDCANCEL); });
   frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdTextColour, 0);
   EXPECT_EQ(view().GetCharFormat(kCodeFontColor), before) << "cancelling changes nothing";
+}
+
+TEST_F(FrameTextColour, TheFillColourFillsTheSelectedShapesAsPaintedAndUndoTakesItBack) {
+  auto* shape = new CRectangle(&doc(), CRect(300, 300, 900, 700));
+  view().GetCurPage()->AddObject(&view(), shape, false);
+  view().SelectObj(shape, false);
+  const std::string before = doc().SaveToBytes();
+  QColor offered;
+  SetModalResponder([&](QDialog& dialog) {
+    auto* colours = dynamic_cast<QColorDialog*>(&dialog);
+    if (colours == nullptr) return static_cast<int>(platform::IDCANCEL);
+    offered = colours->currentColor();
+    colours->setCurrentColor(QColor(0, 160, 0));
+    return static_cast<int>(platform::IDOK);
+  });
+  ASSERT_TRUE(frame.GetCommandState(CTableView::kCmdFillColour).enabled);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdFillColour, 0);
+  EXPECT_EQ(offered, QColor(0, 0, 0)) << "the dialog starts from black";
+  EXPECT_EQ(shape->GetFillColor(), static_cast<COLORREF>(0x00A000));
+  view().SelectObj(nullptr, false);
+  QApplication::processEvents();
+  const QPoint inside = WindowPoint(view().GetCurPage(), CPoint(600, 500));
+  EXPECT_EQ(port()->grab().toImage().pixelColor(inside), QColor(0, 160, 0));
+  const std::string filled = doc().SaveToBytes();
+  QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc().SaveToBytes(), before);
+  QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(doc().SaveToBytes(), filled);
+  // Read-only: nothing is asked and nothing changes.
+  view().SelectObj(shape, false);
+  doc().SetProtectionType(1);
+  offered = QColor();
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdFillColour, 0);
+  EXPECT_FALSE(offered.isValid());
+  doc().SetProtectionType(0);
+  EXPECT_EQ(doc().SaveToBytes(), filled);
 }
 
 }  // namespace

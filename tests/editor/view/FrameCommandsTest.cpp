@@ -91,6 +91,7 @@ TEST_F(FrameRulers, RulersAreToggledAndTheChoiceIsWritten) {
 #include "editor/text/TextRow.h"
 #include "editor/text/Sentence.h"
 #include <QMenu>
+#include "editor/view/FormulaInputDlg.h"
 #include "editor/drawing/Rectangle.h"
 #include "editor/model/Ansi.h"
 #include "editor/ui/TableDialogs.h"
@@ -337,6 +338,30 @@ TEST_F(FrameParagraphCommands, AQuickInputItemIsAppliedByTheTextAtTheCaret) {
   const std::string two = doc().SaveToBytes();
   frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdQuickItemFirst, 0);
   EXPECT_EQ(doc().SaveToBytes(), two);
+}
+
+
+TEST_F(FrameParagraphCommands, ATableIsNotDeletedWhileTheFormulaWindowWorksOnItsCell) {
+  platform::ScriptedMessageResponder messages;
+  CTableFrame* table = view().InsertTableFrame(2, 2, 80, 300);
+  ASSERT_NE(table, nullptr);
+  view().SelectObj(table, false);
+  table->SetActive(&view(), true);
+  table->SetCurCell(&view(), table->GetCell(1, 1));
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdFormulaInput, 0);
+  ASSERT_NE(view().GetAuxWnd(), nullptr);
+  table->SetActive(&view(), false);
+  view().SelectObj(table, false);
+  const std::string before = doc().SaveToBytes();
+  const int records = view().UndoManager().GetUndoCount();
+  QTest::keyClick(&frame, Qt::Key_Delete);
+  EXPECT_TRUE(view().GetCurPage()->ContainsObj(table));
+  EXPECT_EQ(doc().SaveToBytes(), before);
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), records);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("请退出公式输入状态，再删除!"));
+  view().DestroyAuxWnd();
+  QTest::keyClick(&frame, Qt::Key_Delete);
+  EXPECT_FALSE(view().GetCurPage()->ContainsObj(table)) << "with the window closed it goes";
 }
 
 }  // namespace

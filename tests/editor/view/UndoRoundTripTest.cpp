@@ -99,6 +99,14 @@ void TableSecondRowOneCell(COFrame& frame) {
   table->SelectCellOnly(table->GetCell(1, 0));
 }
 
+// The second row selected, its first cell holding a formula.
+void TableRowFormula(COFrame& frame) {
+  TableRow(frame);
+  auto* table = dynamic_cast<CTableFrame*>(frame.View().GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  table->GetCell(1, 0)->SetFormula("=1+2");
+}
+
 void TwoTables(COFrame& frame) {
   CTableView& view = frame.View();
   auto* a = new CTableFrame(nullptr, &view, 200, 1500, 800, 1700, 2, 2);
@@ -254,6 +262,8 @@ const Case kCases[] = {
     {"merge two tables down", TwoTables, {V::kCmdMergeTablesVer}},
     {"copy and paste a page", [](COFrame& f) { TwoPages(f); f.OnCommand(V::kCmdCopyPage); }, {V::kCmdPastePage}},
     {"insert a table", Typed, {V::kCmdInsertTable}},
+    {"sort the rows", TableRow, {V::kCmdSort}},
+    {"fill a formula", TableRowFormula, {V::kCmdFillFormula}},
     {"money format", TableRow, {V::kCmdMoneyFormat}},
 };
 

@@ -90,9 +90,13 @@ void CRectTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   if (point != state.downPoint && !view->Selection().empty()) {
-    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
     CBasicObj* created = view->Selection().back();
-    CSelectTool::OnLButtonUp(view, flags, point);
+    {
+      // Drawn is one step: Undo takes the new object away, not only back to the point it was pressed at.
+      CUndoStepScope step(view->UndoManager());
+      AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
+      CSelectTool::OnLButtonUp(view, flags, point);
+    }
     const CRect r = created->GetRect();
     created->OnLButtonDblClk(view, 0, r.left + 10, r.top + 10);
     created->OnLButtonUp(view, 0, r.left + 10, r.top + 10);

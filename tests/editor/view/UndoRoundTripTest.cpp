@@ -277,3 +277,68 @@ INSTANTIATE_TEST_SUITE_P(Commands, UndoRoundTrip, ::testing::ValuesIn(kCases),
 
 }  // namespace
 }  // namespace pellon
+
+#include "tests/editor/ui/MouseMoves.h"
+#include "tests/editor/view/FrameFixture.h"
+
+namespace pellon {
+namespace {
+
+// What the mouse and the arrow keys do to objects is one undo step each, undone and redone to the stored
+// document.
+class MouseUndoRoundTrip : public ::testing::Test, public test::FrameFixture {
+ protected:
+  void Drag(CPoint from, CPoint to) {
+    CTablePage* page = view().GetCurPage();
+    QTest::mousePress(port(), Qt::LeftButton, Qt::NoModifier, WindowPoint(page, from));
+    const CPoint half((from.x + to.x) / 2, (from.y + to.y) / 2);
+    test::MoveMouse(port(), WindowPoint(page, half), Qt::LeftButton);
+    test::MoveMouse(port(), WindowPoint(page, to), Qt::LeftButton);
+    QTest::mouseRelease(port(), Qt::LeftButton, Qt::NoModifier, WindowPoint(page, to));
+  }
+  // Undo and Redo of the newest step, twice, against the documents before and after it.
+  void RoundTrip(const std::string& before, const char* what) {
+    const std::string after = doc().SaveToBytes();
+    ASSERT_NE(after, before) << what << " changed nothing";
+    for (int round = 0; round < 2; ++round) {
+      QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(doc().SaveToBytes(), before) << what << ": undo, round " << round
+                                             << Difference(doc().SaveToBytes(), before);
+      QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+      EXPECT_EQ(doc().SaveToBytes(), after) << what << ": redo, round " << round;
+    }
+  }
+};
+
+TEST_F(MouseUndoRoundTrip, DrawingMovingResizingAndNudgingAShapeAreEachOneStep) {
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  std::string before = doc().SaveToBytes();
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolRect, 0);
+  Drag(CPoint(400, 600), CPoint(900, 1000));
+  CBasicObj* shape = view().GetFirstSelObj();
+  ASSERT_NE(shape, nullptr) << "the rectangle tool made a shape";
+  RoundTrip(before, "drawing");
+
+  view().SelectObj(shape, false);
+  before = doc().SaveToBytes();
+  const CRect drawn = shape->GetRect();
+  Drag(CPoint((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2),
+       CPoint((drawn.left + drawn.right) / 2 + 300, (drawn.top + drawn.bottom) / 2 + 200));
+  EXPECT_NE(shape->GetRect(), drawn) << "dragged";
+  RoundTrip(before, "moving");
+
+  view().SelectObj(shape, false);
+  before = doc().SaveToBytes();
+  const CRect moved = shape->GetRect();
+  Drag(CPoint(moved.right, moved.bottom), CPoint(moved.right + 250, moved.bottom + 150));
+  EXPECT_NE(shape->GetRect().Width(), moved.Width()) << "resized by its corner";
+  RoundTrip(before, "resizing");
+
+  view().SelectObj(shape, false);
+  before = doc().SaveToBytes();
+  QTest::keyClick(&frame, Qt::Key_Right);
+  RoundTrip(before, "nudging");
+}
+
+}  // namespace
+}  // namespace pellon

@@ -340,5 +340,69 @@ TEST_F(MouseUndoRoundTrip, DrawingMovingResizingAndNudgingAShapeAreEachOneStep) 
   RoundTrip(before, "nudging");
 }
 
+TEST_F(MouseUndoRoundTrip, EachToolsShapeComesAndGoesInOneStep) {
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  const int tools[] = {CTableView::kCmdToolTextFrame, CTableView::kCmdToolEllipse, CTableView::kCmdToolRoundRect,
+                       2863 /* line */, 33075 /* circle */, 33178 /* star */};
+  int x = 300;
+  for (int id : tools) {
+    view().SelectObj(nullptr, false);
+    const std::string before = doc().SaveToBytes();
+    frame.OnUiMessage(COFrame::kMsgCommandNumber, id, 0);
+    Drag(CPoint(x, 1500), CPoint(x + 250, 1800));
+    RoundTrip(before, std::to_string(id).c_str());
+    x += 300;
+  }
+}
+
+TEST_F(MouseUndoRoundTrip, ACopyDraggedWithCtrlIsOneStep) {
+  auto* shape = new CRectangle(&doc(), CRect(300, 300, 600, 500));
+  view().GetCurPage()->AddObject(&view(), shape, false);
+  view().SelectObj(shape, false);
+  const std::string before = doc().SaveToBytes();
+  CTablePage* page = view().GetCurPage();
+  QTest::mousePress(port(), Qt::LeftButton, Qt::ControlModifier, WindowPoint(page, CPoint(450, 400)));
+  test::MoveMouse(port(), WindowPoint(page, CPoint(600, 600)), Qt::LeftButton);
+  test::MoveMouse(port(), WindowPoint(page, CPoint(750, 800)), Qt::LeftButton);
+  QTest::mouseRelease(port(), Qt::LeftButton, Qt::ControlModifier, WindowPoint(page, CPoint(750, 800)));
+  ASSERT_EQ(page->Objects().size(), 2u) << "a copy was made";
+  RoundTrip(before, "copying");
+}
+
+TEST_F(MouseUndoRoundTrip, AStarResizedByItsCornerComesBackAsItWas) {
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolSelect, 0);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, 33178, 0);
+  Drag(CPoint(400, 400), CPoint(700, 700));
+  CBasicObj* star = view().GetFirstSelObj();
+  ASSERT_NE(star, nullptr);
+  view().SelectObj(star, false);
+  const std::string before = doc().SaveToBytes();
+  const CRect r = star->GetRect();
+  Drag(CPoint(r.right, r.bottom), CPoint(r.right + 200, r.bottom + 90));
+  RoundTrip(before, "resizing a star");
+}
+
+TEST_F(MouseUndoRoundTrip, ATableAndATextFrameResizedByTheirCornerComeBackAsTheyWere) {
+  auto* table = new CTableFrame(nullptr, &view(), 300, 300, 900, 540, 3, 3);
+  view().GetCurPage()->AddObject(&view(), table, false);
+  table->GetCell(1, 1)->SetWholeText(&view(), "12");
+  view().SelectObj(table, false);
+  std::string before = doc().SaveToBytes();
+  Drag(CPoint(900, 540), CPoint(1130, 700));
+  RoundTrip(before, "resizing a table");
+  view().SelectObj(nullptr, false);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolTextFrame, 0);
+  Drag(CPoint(300, 1200), CPoint(800, 1500));
+  QTest::keyClicks(&frame, QStringLiteral("frame text"));
+  CBasicObj* box = view().GetFirstSelObj();
+  ASSERT_NE(box, nullptr);
+  box->SetActive(&view(), false);
+  view().SelectObj(box, false);
+  before = doc().SaveToBytes();
+  const CRect r = box->GetRect();
+  Drag(CPoint(r.right, r.bottom), CPoint(r.right - 200, r.bottom + 100));
+  RoundTrip(before, "resizing a text frame");
+}
+
 }  // namespace
 }  // namespace pellon

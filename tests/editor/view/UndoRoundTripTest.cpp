@@ -240,6 +240,11 @@ const Case kCases[] = {
     {"leave the text", Followed, {V::kCmdUnfollowText}},
     {"delete a page", TwoPages, {V::kCmdDeletePage}},
     {"header and footer", Typed, {V::kCmdPageHeader, V::kCmdPageFooter}},
+    {"remove a written header", [](COFrame& f) {
+       Typed(f);
+       f.OnCommand(V::kCmdPageHeader);
+       QTest::keyClicks(&f, QStringLiteral("head"));
+     }, {V::kCmdPageHeader}},
     {"page setup", Typed, {V::kCmdPageSetup}},
     {"bold text", [](COFrame& f) { Typed(f); QTest::keyClick(&f, Qt::Key_Home, Qt::ShiftModifier); }, {V::kCmdBold, V::kCmdItalic}},
     {"paragraph", Typed, {V::kCmdAlignParaCenter, V::kCmdFirstIndent}},

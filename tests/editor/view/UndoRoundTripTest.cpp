@@ -267,6 +267,17 @@ const Case kCases[] = {
     {"merge two tables down", TwoTables, {V::kCmdMergeTablesVer}},
     {"copy and paste a page", [](COFrame& f) { TwoPages(f); f.OnCommand(V::kCmdCopyPage); }, {V::kCmdPastePage}},
     {"insert a table", Typed, {V::kCmdInsertTable}},
+    {"paste every page", [](COFrame& f) {
+       TwoPages(f);
+       Shape(f, CRect(600, 600, 700, 700));
+       f.View().SetCurPageByIndex(0, 0);
+       Shape(f, CRect(100, 900, 300, 1000));
+       ASSERT_TRUE(f.View().CopyPagesToClipboard(true));
+     }, {V::kCmdPastePage}},
+    {"delete the first page", [](COFrame& f) {
+       TwoPages(f);
+       f.View().SetCurPageByIndex(0, 0);
+     }, {V::kCmdDeletePage}},
     {"sort the rows", TableRow, {V::kCmdSort}},
     {"fill a formula", TableRowFormula, {V::kCmdFillFormula}},
     {"money format", TableRow, {V::kCmdMoneyFormat}},

@@ -420,5 +420,52 @@ TEST_F(MouseUndoRoundTrip, ATableAndATextFrameResizedByTheirCornerComeBackAsThey
   RoundTrip(before, "resizing a text frame");
 }
 
+// The border picker's codes and the data-processing menu's codes on a selected block of cells.
+TEST_F(MouseUndoRoundTrip, EachBorderAndDataCodeIsOneStep) {
+  platform::ScriptedMessageResponder messages;
+  auto* table = new CTableFrame(nullptr, &view(), 300, 300, 1100, 620, 4, 4);
+  view().GetCurPage()->AddObject(&view(), table, false);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) table->GetCell(r, c)->SetWholeText(&view(), std::to_string((r * 7 + c * 3) % 10));
+  view().SelectObj(table, false);
+  table->SetActive(&view(), true);
+  auto block = [&] {
+    if (view().GetFirstSelObj() != table) view().SelectObj(table, false);
+    if (!table->IsActive()) table->SetActive(&view(), true);
+    table->ClearCellSelection();
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 0; c <= 1; ++c) table->AddSelCell(table->GetCell(r, c));
+    table->SetCurCell(table->GetCell(1, 0));
+  };
+  block();
+  ASSERT_EQ(table->SelectedCells().size(), 4u);
+  int borders = 0;
+  int data = 0;
+  for (int code = 0; code <= 14; ++code) {
+    const std::string before = doc().SaveToBytes();
+    view().OnSetSelCellLine(code);
+    if (doc().SaveToBytes() == before) continue;  // a code that changes nothing here
+    ++borders;
+    RoundTrip(before, ("border code " + std::to_string(code)).c_str());
+  }
+  for (int code = 0; code <= 11; ++code) {
+    block();
+    const std::string before = doc().SaveToBytes();
+    const int records = view().UndoManager().GetUndoCount();
+    view().OnDataProcess(code);
+    if (doc().SaveToBytes() == before) continue;
+    ++data;
+    const int steps = view().UndoManager().GetUndoCount() - records;
+    ASSERT_GE(steps, 1) << "data code " << code;
+    const std::string after = doc().SaveToBytes();
+    for (int i = 0; i < steps; ++i) QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc().SaveToBytes(), before) << "data code " << code << Difference(doc().SaveToBytes(), before);
+    for (int i = 0; i < steps; ++i) QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(doc().SaveToBytes(), after) << "data code " << code;
+  }
+  EXPECT_GE(borders, 8);
+  EXPECT_GE(data, 8) << (messages.Messages().empty() ? std::string() : messages.Last().text.toStdString());
+}
+
 }  // namespace
 }  // namespace pellon

@@ -140,7 +140,11 @@ CTableView::CommandState COFrame::GetCommandState(int id) const {
     case kCmdPageBitmaps:
     case kCmdFilePassword:
     case kCmdDocInfo:
-    case kCmdProtectDocument: return {true, false};
+    case kCmdProtectDocument:
+    // The pickers open from their bar buttons and the insert menu; the data import asks for its source itself.
+    case kCmdTableSizePicker:
+    case kCmdSymbolPicker:
+    case kCmdImportData: return {true, false};
     case kCmdPrint:
     case kCmdPrintSetup: return {m_view->GetOcxCtrl() != nullptr, false};
     case kCmdInsertWorkFormAtEnd:

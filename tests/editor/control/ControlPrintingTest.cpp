@@ -224,7 +224,7 @@ TEST_F(ControlPrinting, ThePrinterSetupsPaperServesJobsThatKeepTheDefaultSetup) 
     sawCommand = dialog.windowTitle() == QStringLiteral("设置打印机");
     dialog.reject();
   });
-  auto* frame = control.Form().findChild<COFrame*>();
+  COFrame* frame = control->Frame();
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->GetCommandState(COFrame::kCmdPrintSetup).enabled);
   frame->OnCommand(COFrame::kCmdPrintSetup);

@@ -5,6 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "editor/model/UndoManager.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextRow.h"
+#include "editor/text/UndoText.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/tables/TableFixture.h"
@@ -59,6 +63,28 @@ TEST_F(TableInput, TypedValueRecomputesDependentCells) {
   TypeAndLeave(source, "21");
   EXPECT_TRUE(source->GetFormula().empty());
   EXPECT_EQ(twice->GetText(), "42");
+}
+
+// Bold on the whole text of a cell being edited, undone: what is typed next at the end is not bold either.
+TEST_F(TableInput, TypingAfterAnUndoneFormatTakesTheFormatOfBefore) {
+  CTableCell* cell = table->GetCell(0, 0);
+  cell->SetActive(&view, true);
+  cell->SetPlainText(&view, test::CellForm("ab"));
+  ASSERT_TRUE(cell->SetCaretPos(cell->GetEndPos()));
+  cell->SetSelAnchor(TextPos(0, 0, 0));
+  ASSERT_TRUE(cell->HasTextSel());
+  AddTextObjUndo(view.UndoManager(), 2, cell);
+  cell->SetWeight(&view, 700);
+  ASSERT_EQ(cell->GetFirstRow()->GetFirstSentence()->Attrib().Weight, 700);
+  view.UndoManager().Undo();
+  ASSERT_TRUE(cell->IsActive());
+  EXPECT_EQ(cell->GetFirstRow()->GetFirstSentence()->Attrib().Weight, 400);
+  cell->SetSelAnchor(TextPos::Unset());
+  cell->InsertText(&view, test::CellForm("c"), 1, 0);
+  ASSERT_EQ(test::CellForm("abc"), cell->GetAllCells(false));
+  for (const CTextRow* row : cell->Rows()) {
+    for (int i = 0; i < row->GetSentenceCount(); ++i) EXPECT_EQ(row->GetSentence(i)->Attrib().Weight, 400) << i;
+  }
 }
 
 TEST_F(TableInput, CheckBoxTogglesAndRadioStaysChecked) {

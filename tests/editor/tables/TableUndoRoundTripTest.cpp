@@ -372,10 +372,10 @@ TEST_F(TableUndoRoundTrip, SplittingTheTableAtARow) {
 // A table made by editing commands, written and read back, natively and as XML, shows the same cells.
 class TableKept : public TableUndoRoundTrip {
  protected:
-  // `emptyCell`: one of the cells that get character attributes is empty (the XML form drops an empty paragraph).
-  void Edit(bool emptyCell) {
+  // One of the cells that get character attributes is empty.
+  void Edit() {
     table->GetCell(0, 0)->SetCellText(&view, Ansi("€5 体温"));
-    if (emptyCell) table->GetCell(0, 3)->ClearText(&view);
+    table->GetCell(0, 3)->ClearText(&view);
     Select(0, 0, 0, 3);
     table->SetWeight(&view, 700);
     table->SetDeleteLine(&view, 1);
@@ -393,7 +393,7 @@ class TableKept : public TableUndoRoundTrip {
 };
 
 TEST_F(TableKept, ThroughTheNativeFile) {
-  Edit(true);
+  Edit();
   const std::string made = State();
   platform::Archive out = platform::Archive::Storing();
   out.WriteObject(table);
@@ -405,7 +405,7 @@ TEST_F(TableKept, ThroughTheNativeFile) {
 }
 
 TEST_F(TableKept, ThroughXml) {
-  Edit(false);
+  Edit();
   const std::string made = State(true);
   const std::string text = table->GetXmlText();
   CXmlDoc xml;

@@ -24,6 +24,11 @@ constexpr int kShiftKey = 16;
 
 bool IsOutput(CEditView* view, CDC* dc) { return view->m_printPreview != 0 || dc->IsPrinting(); }
 
+// A line's colour as it is drawn: black when the output prints in monochrome.
+COLORREF LineColour(CEditView* view, CDC* dc, COLORREF colour) {
+  return IsOutput(view, dc) && view->m_monochromePrinting ? 0 : colour;
+}
+
 // Whether style-5 borders show as guides: the table is selected on screen in an unprotected, editable document.
 bool ShowsGuides(CEditView* view, CDC* dc, const CBasicObj* table) {
   if (IsOutput(view, dc) || table == nullptr || !view->IsSelected(table)) return false;
@@ -55,7 +60,7 @@ void CTableCell::DrawRightBorder(CEditView* view, CDC* dc) {
   CRect r = m_rect;
   view->MMToPixelRect(r);
   DrawBorderLine(view, dc, r.right, r.bottom, r.right, r.top, m_record.RightLineStyle, m_rightWidth,
-                 GetLineColor(kRightBorder), ShowsGuides(view, dc, GetParent()));
+                 LineColour(view, dc, GetLineColor(kRightBorder)), ShowsGuides(view, dc, GetParent()));
 }
 
 void CTableCell::DrawBottomBorder(CEditView* view, CDC* dc) {
@@ -63,7 +68,7 @@ void CTableCell::DrawBottomBorder(CEditView* view, CDC* dc) {
   CRect r = m_rect;
   view->MMToPixelRect(r);
   DrawBorderLine(view, dc, r.left, r.bottom, r.right, r.bottom, m_record.BottomLineStyle, m_bottomWidth,
-                 GetLineColor(kBottomBorder), ShowsGuides(view, dc, GetParent()));
+                 LineColour(view, dc, GetLineColor(kBottomBorder)), ShowsGuides(view, dc, GetParent()));
 }
 
 void CTableCell::DrawBorders(CEditView* view, CDC* dc) {
@@ -140,15 +145,16 @@ void CTableFrame::DrawOuterBorder(CEditView* view, CDC* dc) {
   dc->OffsetViewportOrg(r.left, r.top);
   const int w = r.Width();
   const int h = r.Height();
+  const COLORREF colour = LineColour(view, dc, m_lineColor);
   if (m_lineStyle < 103) {
-    if (m_leftVisible) DrawStyledLine(view, dc, 0, 0, 0, h, m_lineStyle, m_lineWidth, m_lineColor);
-    if (m_rightVisible) DrawStyledLine(view, dc, w, 0, w, h, m_lineStyle, m_lineWidth, m_lineColor);
-    if (m_topVisible) DrawStyledLine(view, dc, 0, 0, w, 0, m_lineStyle, m_lineWidth, m_lineColor);
-    if (m_bottomVisible) DrawStyledLine(view, dc, 0, h, w, h, m_lineStyle, m_lineWidth, m_lineColor);
+    if (m_leftVisible) DrawStyledLine(view, dc, 0, 0, 0, h, m_lineStyle, m_lineWidth, colour);
+    if (m_rightVisible) DrawStyledLine(view, dc, w, 0, w, h, m_lineStyle, m_lineWidth, colour);
+    if (m_topVisible) DrawStyledLine(view, dc, 0, 0, w, 0, m_lineStyle, m_lineWidth, colour);
+    if (m_bottomVisible) DrawStyledLine(view, dc, 0, h, w, h, m_lineStyle, m_lineWidth, colour);
   } else {
     CBorderPainter painter(dc);
     painter.m_style = m_lineStyle;
-    painter.m_color = m_lineColor;
+    painter.m_color = colour;
     painter.m_thinWidth = std::max(2 * view->GetZoom() / 100, 1);
     painter.m_thickWidth = std::max(4 * view->GetZoom() / 100, 2);
     painter.DrawBorder(CRect(0, 0, w, h), m_leftVisible != 0, m_topVisible != 0, m_rightVisible != 0,

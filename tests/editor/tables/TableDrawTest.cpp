@@ -113,6 +113,38 @@ TEST_F(TableDrawing, NoPrintTableIsAbsentFromThePreview) {
   EXPECT_FALSE(DarkNear(image, Pixel(*table, 0, 40)));
 }
 
+// Red cell borders and a red outer line: red in the preview, black when it prints in monochrome.
+TEST_F(TableDrawing, MonochromePrintingDrawsColouredLinesBlack) {
+  constexpr COLORREF kRed = 0x0000FF;
+  auto table = Grid(2, 2);
+  table->SetLineColor(nullptr, kRed, 0);
+  for (CTableCell* cell : table->GetAllCells()) {
+    cell->SetLineColor(nullptr, kRed, CTableCell::kRightBorder);
+    cell->SetLineColor(nullptr, kRed, CTableCell::kBottomBorder);
+  }
+  auto colourNear = [](const QImage& image, CPoint p, QRgb colour) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if ((image.pixel(p.x + dx, p.y + dy) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+      }
+    }
+    return false;
+  };
+  const CPoint lines[] = {Pixel(*table, 200, 40), Pixel(*table, 100, 80), Pixel(*table, 0, 40),
+                          Pixel(*table, 400, 120)};
+  view.m_printPreview = 1;
+  for (const bool monochrome : {false, true}) {
+    view.m_monochromePrinting = monochrome;
+    const QImage image = Paint(*table);
+    for (const CPoint& p : lines) {
+      EXPECT_EQ(colourNear(image, p, qRgb(255, 0, 0)), !monochrome) << monochrome << " " << p.x << "," << p.y;
+      EXPECT_EQ(colourNear(image, p, qRgb(0, 0, 0)), monochrome) << monochrome << " " << p.x << "," << p.y;
+    }
+  }
+  view.m_monochromePrinting = false;
+  view.m_printPreview = 0;
+}
+
 TEST_F(TableDrawing, HitTestOfferstheBandAroundTheTable) {
   auto table = Grid(2, 2);
   const CRect r = table->GetRect();

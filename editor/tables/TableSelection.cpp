@@ -242,7 +242,8 @@ void CTableFrame::GoTableEnd(CEditView* view) {
 void CTableFrame::GoRowStart(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
-  if (GetRow(row) != nullptr) MakeOnlySelected(view, GetRow(row)->GetFirstCell());
+  // The cell that starts the row; none when a cell merged from above covers its first column.
+  if (GetRow(row) != nullptr) MakeOnlySelected(view, GetCell(row, 0));
 }
 
 void CTableFrame::GoRowEnd(CEditView* view) {

@@ -62,6 +62,9 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void SetActive(CEditView* view, bool active) override;
   void UpdateSelection(CEditView* view) override;
   void Draw(CEditView* view, CDC* dc) override;
+  // An empty cell shows, while the control shows aliases or its show-name flag is set, its name, or for a cell
+  // of a detail report the report and field it stands for; never in a preview or print.
+  std::string PlaceholderCaption(const CEditView* view) const override;
   void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
   void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
   void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;

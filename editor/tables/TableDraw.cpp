@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/model/Ansi.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawPrimitives.h"
 #include "editor/model/PellonData.h"
@@ -134,6 +135,15 @@ void CTableCell::Draw(CEditView* view, CDC* dc) {
     dc->SelectObject(oldPen);
   }
   dc->OffsetViewportOrg(-r.left, -r.top);
+}
+
+std::string CTableCell::PlaceholderCaption(const CEditView* view) const {
+  if (view == nullptr || view->m_printPreview != 0) return {};
+  const CControlOptions* control = view->GetOcxCtrl();
+  if (!(control != nullptr && control->GetShowAlias()) && m_showObjName == 0) return {};
+  if (!m_reportName.empty() || !m_fieldName.empty()) return Ansi("从表报表:") + m_reportName + "->" + m_fieldName;
+  if (m_reportEnd == 1) return Ansi("从表报表结束");
+  return GetObjName();
 }
 
 // ---- the table ----

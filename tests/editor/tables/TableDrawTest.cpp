@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "editor/model/ControlOptions.h"
 #include "platform/gdi/DeviceContext.h"
 #include "tests/editor/tables/TableFixture.h"
 
@@ -143,6 +144,48 @@ TEST_F(TableDrawing, MonochromePrintingDrawsColouredLinesBlack) {
   }
   view.m_monochromePrinting = false;
   view.m_printPreview = 0;
+}
+
+// An empty cell shows its name in grey while aliases are shown or its show-name flag is set, a cell of a detail
+// report what it stands for, the end cell of one its mark; the preview shows none of them.
+TEST_F(TableDrawing, EmptyCellsShowTheirCaptionOnTheScreenOnly) {
+  CControlOptions control;
+  view.SetOcxCtrl(&control);
+  auto table = Grid(1, 4, 300, 120);
+  CTableCell* named = table->GetCell(0, 0);
+  named->m_attrib.FieldName = "BP";
+  CTableCell* flagged = table->GetCell(0, 1);
+  flagged->m_attrib.FieldName = "HR";
+  flagged->SetObjProperty("ShowObjName", "HR", "1");
+  CTableCell* report = table->GetCell(0, 2);
+  report->m_reportName = "Vitals";
+  report->m_fieldName = "Pulse";
+  report->SetObjProperty("ShowObjName", "", "1");
+  CTableCell* end = table->GetCell(0, 3);
+  end->m_reportEnd = 1;
+  end->SetObjProperty("ShowObjName", "", "1");
+  auto greyIn = [&](const QImage& image, int column) {
+    const CPoint from = Pixel(*table, column * 300 + 10, 10);
+    const CPoint to = Pixel(*table, column * 300 + 290, 110);
+    int grey = 0;
+    for (int y = from.y; y < to.y; ++y) {
+      for (int x = from.x; x < to.x; ++x) grey += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    }
+    return grey;
+  };
+  QImage image = Paint(*table);
+  EXPECT_EQ(greyIn(image, 0), 0);  // aliases are not shown and the flag is not set
+  EXPECT_GT(greyIn(image, 1), 0);
+  EXPECT_GT(greyIn(image, 2), greyIn(image, 1));  // "从表报表:Vitals->Pulse" is longer than "HR"
+  EXPECT_GT(greyIn(image, 3), 0);
+  control.ShowAlias(true);
+  image = Paint(*table);
+  EXPECT_GT(greyIn(image, 0), 0);
+  view.m_printPreview = 1;
+  image = Paint(*table);
+  view.m_printPreview = 0;
+  for (int column = 0; column < 4; ++column) EXPECT_EQ(greyIn(image, column), 0) << column;
+  view.SetOcxCtrl(nullptr);
 }
 
 TEST_F(TableDrawing, HitTestOfferstheBandAroundTheTable) {

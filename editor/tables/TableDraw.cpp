@@ -20,6 +20,8 @@ namespace pellon {
 namespace {
 
 constexpr COLORREF kGuideColor = platform::RGB(192, 192, 192);
+constexpr COLORREF kDropButtonLine = 0xC6C6C6;
+constexpr COLORREF kDropButtonArrow = 0xD2D2D2;
 constexpr int kNoLine = 5;
 constexpr int kShiftKey = 16;
 
@@ -81,12 +83,30 @@ void CTableCell::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool output = IsOutput(view, dc);
   if (output && IsNoPrint()) return;
-  CTextObj::Draw(view, dc);
   CRect r = m_rect;
   view->MMToPixelRect(r);
-  dc->OffsetViewportOrg(r.left, r.top);
   const int w = r.Width();
   const int h = r.Height();
+  // A cell with a drop-down list shows its button, under the text, everywhere but on paper.
+  if (!m_attrib.PopMenu.empty() && !dc->IsPrinting()) {
+    dc->OffsetViewportOrg(r.left, r.top);
+    int a = 46;
+    view->MMToPixel(a);
+    CRect button(w - a / 4 - a, h / 2 - a / 2, w - a / 4, h / 2 - a / 2 + a);
+    const platform::Pen oldPen = dc->SelectObject(platform::Pen(platform::PS_SOLID, 1, kDropButtonLine));
+    dc->Rectangle(button);
+    button.DeflateRect(a / 5, a / 5);
+    const platform::Point arrow[3] = {{button.left, button.top}, {button.right, button.top},
+                                      {button.left + button.Width() / 2, button.bottom}};
+    dc->SelectObject(platform::Pen::Null());
+    const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Solid(kDropButtonArrow));
+    dc->Polygon(arrow, 3);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    dc->OffsetViewportOrg(-r.left, -r.top);
+  }
+  CTextObj::Draw(view, dc);
+  dc->OffsetViewportOrg(r.left, r.top);
   if (m_cellKind == kKindCheckBox || m_cellKind == kKindRadio) {
     int s = 35;
     view->MMToPixel(s);

@@ -188,6 +188,39 @@ TEST_F(TableDrawing, EmptyCellsShowTheirCaptionOnTheScreenOnly) {
   view.SetOcxCtrl(nullptr);
 }
 
+// A cell with a drop-down list shows its button at its right, on the screen and in the preview, not on paper.
+TEST_F(TableDrawing, ACellWithADropDownListShowsItsButton) {
+  auto table = Grid(1, 2, 300, 120);
+  table->GetCell(0, 1)->m_attrib.PopMenu = "|a|b|";
+  auto count = [](const QImage& image, QRgb colour, int fromX, int toX) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = fromX; x < toX; ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    }
+    return n;
+  };
+  const int middle = Pixel(*table, 300, 0).x;
+  const int right = Pixel(*table, 600, 0).x;
+  const QRgb arrow = qRgb(0xD2, 0xD2, 0xD2);
+  const QRgb outline = qRgb(0xC6, 0xC6, 0xC6);
+  QImage image = Paint(*table);
+  EXPECT_GT(count(image, arrow, middle, right), 10);
+  EXPECT_GT(count(image, outline, middle, right), 20);
+  EXPECT_EQ(count(image, arrow, 0, middle), 0);  // the cell without a list has none
+  // The arrow stands in the right quarter of the cell.
+  EXPECT_EQ(count(image, arrow, middle, (middle + 3 * right) / 4), 0);
+  view.m_printPreview = 1;
+  EXPECT_GT(count(Paint(*table), arrow, middle, right), 10);
+  view.m_printPreview = 0;
+  QImage paper(1200, 1200, QImage::Format_RGB32);
+  paper.fill(qRgb(255, 255, 255));
+  platform::DeviceContext dc(paper);
+  dc.SetPrinting(true);
+  table->Draw(&view, &dc);
+  EXPECT_EQ(count(paper, arrow, 0, paper.width()), 0);
+  EXPECT_EQ(count(paper, outline, 0, paper.width()), 0);
+}
+
 TEST_F(TableDrawing, HitTestOfferstheBandAroundTheTable) {
   auto table = Grid(2, 2);
   const CRect r = table->GetRect();

@@ -62,6 +62,9 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void SetActive(CEditView* view, bool active) override;
   void UpdateSelection(CEditView* view) override;
   void Draw(CEditView* view, CDC* dc) override;
+  // The font and paragraph commands and the character formats of the cell being edited; with one embedded
+  // object selected, that object's properties.
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
   // An empty cell shows, while the control shows aliases or its show-name flag is set, its name, or for a cell
   // of a detail report the report and field it stands for; never in a preview or print.
   std::string PlaceholderCaption(const CEditView* view) const override;

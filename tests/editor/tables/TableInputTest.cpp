@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -85,6 +89,42 @@ TEST_F(TableInput, TypingAfterAnUndoneFormatTakesTheFormatOfBefore) {
   for (const CTextRow* row : cell->Rows()) {
     for (int i = 0; i < row->GetSentenceCount(); ++i) EXPECT_EQ(row->GetSentence(i)->Attrib().Weight, 400) << i;
   }
+}
+
+// The menu of a cell being edited: font and paragraph, then the character formats in a pop-up of their own.
+TEST_F(TableInput, TheMenuOfTheEditedCellOffersItsFormats) {
+  CTableCell* cell = table->GetCell(0, 0);
+  table->OnLButtonDown(&view, 1, table->GetLeft() + Centre(cell).x, table->GetTop() + Centre(cell).y);
+  ASSERT_TRUE(cell->IsActive());
+  QMenu menu;
+  table->AppendContextMenu(&view, &menu);
+  std::vector<std::pair<std::string, int>> items;
+  std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* m, const std::string& path) {
+    for (QAction* action : m->actions()) {
+      if (action->isSeparator()) continue;
+      const std::string text = path + action->text().toStdString();
+      if (action->menu() != nullptr) {
+        walk(action->menu(), text + "/");
+      } else {
+        items.emplace_back(text, action->data().toInt());
+      }
+    }
+  };
+  walk(&menu, "");
+  auto find = [&](const std::string& text) {
+    int found = 0, id = -1;
+    for (const auto& item : items) {
+      if (item.first == text) ++found, id = item.second;
+    }
+    return found == 1 ? id : -found;
+  };
+  EXPECT_EQ(find("字体(&F)..."), 57696);
+  EXPECT_EQ(find("段落(&P)..."), 2995);
+  EXPECT_EQ(find("修饰(&S)/加粗(&B)"), 181);
+  EXPECT_EQ(find("修饰(&S)/全匀齐(&F)"), 2952);
+  EXPECT_EQ(find("修饰(&S)/其它修饰(&O)/阴文2(&G)"), 33304);
+  EXPECT_EQ(find("设置自动指令(&M)..."), 33059);  // the table's, once
+  EXPECT_EQ(find("设置自动指令(&M)"), 0);
 }
 
 TEST_F(TableInput, CheckBoxTogglesAndRadioStaysChecked) {

@@ -71,7 +71,11 @@ void CTableFrame::ApplyToEditedCell(CEditView* view, const std::function<void(CT
   if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, m_curCell);
   GiveTextRow(view, m_curCell);
   apply(m_curCell);
+  // The layout puts the caret back and would take the typing attributes from the text at it: a format chosen
+  // with nothing selected is for what is typed next, and stays.
+  const SenAttrib typing = m_curCell->m_typingAttrib;
   if (view != nullptr) m_curCell->Relayout(view, 0, false);
+  m_curCell->m_typingAttrib = typing;
 }
 
 template <class Apply>

@@ -95,6 +95,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void ExtendSelRight(CEditView* view) override;
   void ExtendSelUp(CEditView* view) override;
   void ExtendSelDown(CEditView* view) override;
+  // Ctrl+A: the whole text of the cell being edited, else every cell.
+  void SelectAllText(CEditView* view) override;
   void ExtendSelToTextStart(CEditView* view) override;
   void ExtendSelToTextEnd(CEditView* view) override;
   void ExtendSelToLineStart(CEditView* view) override;

@@ -486,6 +486,14 @@ void CTableFrame::ExtendBlockSel(CEditView* view, int dr, int dc) {
   if (view != nullptr) view->EnsureVisible(nullptr);
 }
 
+void CTableFrame::SelectAllText(CEditView* view) {
+  if (m_curCell != nullptr && m_curCell->IsActive()) {
+    m_curCell->SelectAllText(view);
+    return;
+  }
+  SelectAllCells(view);
+}
+
 void CTableFrame::ExtendSelToTextStart(CEditView* view) {
   if (m_curCell == nullptr) return;
   m_curCell->ExtendSelToTextStart(view);

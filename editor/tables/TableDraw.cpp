@@ -7,6 +7,7 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawPrimitives.h"
+#include "editor/model/Geometry.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
@@ -330,9 +331,10 @@ std::string CTableFrame::GetPosSizeText() const {
 
 CRect CTableFrame::GetClientRect(CEditView* view) {
   if (view == nullptr || m_curCell == nullptr) return CBasicObj::GetClientRect(view);
+  // The cell in the table's own coordinates, then as the table stands in its parent, to window pixels.
   CRect r = m_curCell->GetRect();
   r.OffsetRect(m_rect.left, m_rect.top);
-  view->MMToPixelRect(r);
+  LocalToClientRect(view, GetParent(), r);
   return r;
 }
 

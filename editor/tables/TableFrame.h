@@ -232,6 +232,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void PrevCell(CEditView* view);
   void GoTableStart(CEditView* view);
   void GoTableEnd(CEditView* view);
+  void GoToCell(CEditView* view, CTableCell* cell, bool unlessSelected);
   void GoRowStart(CEditView* view);
   void GoRowEnd(CEditView* view);
   void GoColStart(CEditView* view);

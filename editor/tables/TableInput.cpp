@@ -512,7 +512,7 @@ void CTableFrame::ExtendSelToLineStart(CEditView* view) {
     return;
   }
   CTableCell* first = GetCell(0, 0);
-  if (first != nullptr && !IsCellSelected(first)) MakeOnlySelected(view, first);
+  GoToCell(view, first, true);
 }
 
 void CTableFrame::ExtendSelToLineEnd(CEditView* view) {
@@ -522,7 +522,7 @@ void CTableFrame::ExtendSelToLineEnd(CEditView* view) {
   }
   const CTableRC* band = GetLastRow();
   CTableCell* last = band != nullptr ? GetCell(GetRowCount() - 1, band->GetCellCount() - 1) : nullptr;
-  if (last != nullptr && !IsCellSelected(last)) MakeOnlySelected(view, last);
+  GoToCell(view, last, true);
 }
 
 }  // namespace pellon

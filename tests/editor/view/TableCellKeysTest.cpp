@@ -1,4 +1,5 @@
-// A cell's format undone with the keys, and what is typed next in the cell.
+// A table in the control's window driven by keys: a cell's format undone, and what is typed next in the cell;
+// the keys that go to the table's first and last cell.
 
 #include <QApplication>
 #include <QTest>
@@ -22,16 +23,16 @@ using platform::Variant;
 
 constexpr int kCreateTableFrame = 34;
 
-class TableCellUndo : public test::HostedControlTest {
+class TableCellKeys : public test::HostedControlTest {
  protected:
-  CTableFrame* MakeTable() {
-    const std::string name = Call(kCreateTableFrame, {Variant(short(1)), Variant(short(2)), Variant(short(80)),
+  CTableFrame* MakeTable(int rows = 1) {
+    const std::string name = Call(kCreateTableFrame, {Variant(short(rows)), Variant(short(2)), Variant(short(80)),
                                                       Variant(short(300)), Variant(300), Variant(400)})
                                  .Str();
     return dynamic_cast<CTableFrame*>(control->FindObjByName(name, nullptr));
   }
-  QPoint CellMiddle(const CTableFrame* table, int column) {
-    const CRect r = table->GetCell(0, column)->GetRect();
+  QPoint CellMiddle(const CTableFrame* table, int column, int row = 0) {
+    const CRect r = table->GetCell(row, column)->GetRect();
     CPoint point((r.left + r.right) / 2 + table->GetLeft(), (r.top + r.bottom) / 2 + table->GetTop());
     view().MMToPixelPt(point);
     view().PageToViewPt(point, nullptr);
@@ -43,7 +44,7 @@ class TableCellUndo : public test::HostedControlTest {
 
 // Ctrl+A selects the edited cell's text and Ctrl+B makes it bold; undone, it is normal again. Bold pressed at
 // the end, one character typed, both undone: what is typed next is not bold.
-TEST_F(TableCellUndo, TypingAfterAnUndoneBoldIsNotBold) {
+TEST_F(TableCellKeys, TypingAfterAnUndoneBoldIsNotBold) {
   CTableFrame* table = MakeTable();
   ASSERT_NE(table, nullptr);
   QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, CellMiddle(table, 0));
@@ -75,6 +76,24 @@ TEST_F(TableCellUndo, TypingAfterAnUndoneBoldIsNotBold) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClicks(frame, "d");
   EXPECT_EQ(weights(), "abd:400 ");
+}
+
+// In a table taller than the window, Ctrl+End makes the last cell current and scrolls it into sight, Ctrl+Home
+// goes back to the first.
+TEST_F(TableCellKeys, TheFirstAndLastCellsAreScrolledIntoSight) {
+  CTableFrame* table = MakeTable(30);
+  ASSERT_NE(table, nullptr);
+  QWidget* port = frame->viewport();
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, CellMiddle(table, 0));
+  ASSERT_FALSE(port->rect().contains(CellMiddle(table, 1, 29)));
+  Key(Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(table->GetCurCell(), table->GetCell(29, 1));
+  EXPECT_TRUE(port->rect().contains(CellMiddle(table, 1, 29)));
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(table->GetCurCell(), table->GetCell(0, 0));
+  EXPECT_TRUE(port->rect().contains(CellMiddle(table, 0, 0)));
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ void CTableFrame::ApplyToSelection(CEditView* view, Apply apply) {
   }
   RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
+    if (cell->GetLock() != 0) continue;  // a locked cell keeps its formats
     GiveTextRow(view, cell);
     apply(cell);
     if (view != nullptr) view->InvalidateObj(cell, false);
@@ -125,6 +126,7 @@ void CTableFrame::SetLineSpace(CEditView* view, int space) {
   }
   RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
+    if (cell->GetLock() != 0) continue;
     GiveTextRow(view, cell);
     cell->SetLineSpace(view, space);
   }

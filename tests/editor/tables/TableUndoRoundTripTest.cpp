@@ -96,6 +96,22 @@ TEST_F(TableUndoRoundTrip, BoldOnThreeCells) {
   RoundTrip([&] { table->SetWeight(&view, 700); });
 }
 
+// A locked cell among the selected ones keeps its formats; the others take them, in one undo step.
+TEST_F(TableUndoRoundTrip, LockedCellsKeepTheirFormats) {
+  table->GetCell(0, 1)->SetLock(CBasicObj::kLocked);
+  Select(0, 0, 0, 2);
+  RoundTrip([&] {
+    table->SetWeight(&view, 700);
+    table->SetLineSpace(&view, 40);
+  }, 2);
+  for (const int column : {0, 2}) {
+    EXPECT_EQ(table->GetCell(0, column)->GetWeight(), 700) << column;
+    EXPECT_EQ(table->GetCell(0, column)->GetLineSpace(), 40) << column;
+  }
+  EXPECT_EQ(table->GetCell(0, 1)->GetWeight(), 400);
+  EXPECT_NE(table->GetCell(0, 1)->GetLineSpace(), 40);
+}
+
 TEST_F(TableUndoRoundTrip, AllBordersOfACellInTheMiddle) {
   Select(1, 1, 1, 1);
   RoundTrip([&] {

@@ -25,6 +25,7 @@
 
 namespace pellon {
 
+class CChildTracker;
 class CExpression;
 class CTableFrame;
 class FormulaProgram;
@@ -43,6 +44,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   CTableCell();
   CTableCell(CEditView* view, int left, int top, int right, int bottom, CBasicObj* parent);
   ~CTableCell() override;
+  CTableCell(const CTableCell&) = delete;
+  CTableCell& operator=(const CTableCell&) = delete;
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
@@ -68,8 +71,14 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   // An empty cell shows, while the control shows aliases or its show-name flag is set, its name, or for a cell
   // of a detail report the report and field it stands for; never in a preview or print.
   std::string PlaceholderCaption(const CEditView* view) const override;
+  // A cell holding embedded objects hands the mouse to its child tracker (points relative to the cell), which
+  // selects, moves and resizes them while the cell is being edited; other cells take the mouse as text.
   void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y) override;
   void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  // With embedded objects: the first whose rectangle meets the point (cell coordinates); else the text row.
+  CBasicObj* GetRowAtPoint(CEditView* view, CPoint point) override;
   void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
   void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
   void CutText(CEditView* view) override;
@@ -197,11 +206,20 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   std::string m_extraAttributes;
   std::map<std::string, std::string> m_valueMap;
   std::string m_pictureSource;  // the file the fill picture was made from (not stored)
+  std::unique_ptr<CChildTracker> m_childTracker;  // while the cell is being edited
 
  private:
   void ApplyCellDefaults();
   // Locked cells, and formula cells of a form-filling document, take no typed input.
   bool RefusesInput(CEditView* view) const;
+  // A table-relative point in the coordinates of the cell's embedded objects.
+  CPoint InCell(int x, int y) const;
+  // Keys and typed text while the cell holds embedded objects (true: taken): an active selected object takes
+  // them; otherwise Backspace and Delete remove the selected objects and the arrows move them by the move step,
+  // each one undo step, and typed text becomes a new row of text at the cell's corner.
+  bool EmbeddedKey(CEditView* view, int key, int repeat, int flags);
+  bool EmbeddedText(CEditView* view, const std::string& text, int repeat, int flags);
+  void RemoveSelectedChildren(CEditView* view);
   void CopyCellFields(const CTableCell& source, bool everything);
   void DeleteChildren();
   void RepaintCell(CEditView* view);

@@ -142,6 +142,7 @@ void CTableCell::Draw(CEditView* view, CDC* dc) {
       const CRect old = c;
       child->SetRectRaw(old.left + m_rect.left, old.top + m_rect.top, old.right + m_rect.left, old.bottom + m_rect.top);
       child->Draw(view, dc);
+      if (!output && IsChildSelected(child)) child->DrawTracker(view, dc, 1, false);
       child->SetRectRaw(old.left, old.top, old.right, old.bottom);
     }
     dc->OffsetViewportOrg(r.left, r.top);

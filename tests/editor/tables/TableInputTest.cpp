@@ -127,6 +127,46 @@ TEST_F(TableInput, TheMenuOfTheEditedCellOffersItsFormats) {
   EXPECT_EQ(find("设置自动指令(&M)"), 0);
 }
 
+// A cell holding an embedded object: a click on it selects it, the arrows move it by the move step, Delete
+// removes it, each one undo step; typing then adds a row of text as an object of its own.
+TEST_F(TableInput, EmbeddedObjectsOfACellAreSelectedMovedAndDeleted) {
+  CTableCell* cell = table->GetCell(0, 0);
+  auto* line = new CBasicObj(CRect(0, 0, 200, 80), cell);  // in the cell's coordinates
+  ASSERT_TRUE(cell->AddChild(line));
+  const CPoint middle(table->GetLeft() + 100, table->GetTop() + 40);
+  table->OnLButtonDown(&view, 1, middle.x, middle.y);
+  table->OnLButtonUp(&view, 0, middle.x, middle.y);
+  ASSERT_TRUE(cell->IsActive());
+  ASSERT_EQ(cell->SubSelection().size(), 1u);
+  EXPECT_EQ(cell->SubSelection().front(), line);
+  EXPECT_EQ(cell->GetRowCount(), 0);  // the click went to the line, not into the text
+
+  table->OnKeyDown(&view, 39, 1, 0);  // Right
+  table->OnKeyDown(&view, 40, 1, 0);  // Down
+  EXPECT_EQ(line->GetRect(), CRect(2, 2, 202, 82));
+  EXPECT_EQ(table->GetCurCell(), cell);  // the keys moved the line, not the current cell
+  view.UndoManager().Undo();
+  EXPECT_EQ(line->GetRect(), CRect(2, 0, 202, 80));
+  view.UndoManager().Undo();
+  EXPECT_EQ(line->GetRect(), CRect(0, 0, 200, 80));
+
+  table->OnKeyDown(&view, 46, 1, 0);  // Delete
+  EXPECT_EQ(cell->GetChildCount(), 0);
+  view.UndoManager().Undo();
+  ASSERT_EQ(cell->GetChildCount(), 1);
+  EXPECT_EQ(cell->GetChild(0)->GetRect(), CRect(0, 0, 200, 80));
+
+  cell->SelectChild(&view, nullptr, false);
+  table->InsertText(&view, test::CellForm("甲"), 1, 0);
+  ASSERT_EQ(cell->GetChildCount(), 2);
+  EXPECT_EQ(cell->GetRowCount(), 0);
+  const auto* typed = dynamic_cast<const CTextObj*>(cell->GetChild(1));
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->GetPlainText(), Ansi("甲"));
+  view.UndoManager().Undo();
+  EXPECT_EQ(cell->GetChildCount(), 1);
+}
+
 TEST_F(TableInput, CheckBoxTogglesAndRadioStaysChecked) {
   CTableCell* box = table->GetCell(0, 0);
   box->m_cellKind = CTableCell::kKindCheckBox;

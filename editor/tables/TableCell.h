@@ -81,6 +81,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   CBasicObj* GetRowAtPoint(CEditView* view, CPoint point) override;
   void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
   void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  // With embedded objects these act on the selected ones (the clipboard's objects are pasted into the cell).
+  void CopyText(CEditView* view) override;
   void CutText(CEditView* view) override;
   void PasteText(CEditView* view, int mode) override;
   bool IsCell() const override { return true; }
@@ -220,6 +222,7 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   bool EmbeddedKey(CEditView* view, int key, int repeat, int flags);
   bool EmbeddedText(CEditView* view, const std::string& text, int repeat, int flags);
   void RemoveSelectedChildren(CEditView* view);
+  bool CopySelectedChildren();
   void CopyCellFields(const CTableCell& source, bool everything);
   void DeleteChildren();
   void RepaintCell(CEditView* view);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editor/drawing/ChildTracker.h"
+#include "editor/model/ClipboardHelpers.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/ControlEvents.h"
 #include "editor/model/UndoManager.h"
@@ -286,14 +287,59 @@ void CTableCell::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
   CTextObj::OnKeyDown(view, key, repeat, flags);
 }
 
+bool CTableCell::CopySelectedChildren() {
+  if (SubSelection().empty()) return false;
+  EmptyClipboard();
+  AddClipboardData(PellonObjectFormat(), WriteObjectsForClipboard(SubSelection()));
+  return true;
+}
+
+void CTableCell::CopyText(CEditView* view) {
+  CBasicObj* selected = GetFirstSelChild();
+  if (selected != nullptr && selected->IsActive()) {
+    selected->CopyText(view);
+  } else if (!CopySelectedChildren() && Children().empty()) {
+    CTextObj::CopyText(view);
+  }
+}
+
 void CTableCell::CutText(CEditView* view) {
   if (RefusesInput(view)) return;
-  CTextObj::CutText(view);
+  CBasicObj* selected = GetFirstSelChild();
+  if (selected != nullptr && selected->IsActive()) {
+    selected->CutText(view);
+  } else if (CopySelectedChildren()) {
+    RemoveSelectedChildren(view);
+  } else if (Children().empty()) {
+    CTextObj::CutText(view);
+  }
 }
 
 void CTableCell::PasteText(CEditView* view, int mode) {
   if (RefusesInput(view)) return;
-  CTextObj::PasteText(view, mode);
+  CBasicObj* selected = GetFirstSelChild();
+  if (selected != nullptr && selected->IsActive()) {
+    selected->PasteText(view, mode);
+    return;
+  }
+  SelectChild(view, nullptr, false);
+  // Objects on the clipboard become objects of the cell; text goes into a cell that holds none.
+  std::vector<CBasicObj*> objects;
+  if (ReadObjectsFromClipboard(&objects) && !objects.empty()) {
+    for (CBasicObj* object : objects) {
+      object->SetLock(CBasicObj::kUnlocked);
+      if (!AddChild(object)) delete object;
+    }
+    CObArray added;
+    for (CBasicObj* object : objects) {
+      if (object->GetParent() == this) added.push_back(object);
+    }
+    if (view != nullptr && !added.empty()) AddInsertObjUndo(view->UndoManager(), 2, added, 1);
+    RepaintCell(view);
+    MarkModified(view);
+    return;
+  }
+  if (Children().empty()) CTextObj::PasteText(view, mode);
 }
 
 // ---- the table's radio groups ----

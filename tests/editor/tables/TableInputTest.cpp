@@ -156,6 +156,19 @@ TEST_F(TableInput, EmbeddedObjectsOfACellAreSelectedMovedAndDeleted) {
   ASSERT_EQ(cell->GetChildCount(), 1);
   EXPECT_EQ(cell->GetChild(0)->GetRect(), CRect(0, 0, 200, 80));
 
+  // Cut and paste through the clipboard: the object goes and comes back as an object of the cell.
+  cell->SelectChild(&view, cell->GetChild(0), false);
+  table->CutText(&view);
+  EXPECT_EQ(cell->GetChildCount(), 0);
+  table->PasteText(&view, 0);
+  ASSERT_EQ(cell->GetChildCount(), 1);
+  EXPECT_EQ(cell->GetChild(0)->GetRect(), CRect(0, 0, 200, 80));
+  EXPECT_EQ(cell->GetRowCount(), 0);
+  view.UndoManager().Undo();
+  EXPECT_EQ(cell->GetChildCount(), 0);
+  view.UndoManager().Undo();
+  ASSERT_EQ(cell->GetChildCount(), 1);
+
   cell->SelectChild(&view, nullptr, false);
   table->InsertText(&view, test::CellForm("甲"), 1, 0);
   ASSERT_EQ(cell->GetChildCount(), 2);

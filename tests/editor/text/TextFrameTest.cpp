@@ -315,6 +315,25 @@ TEST_F(TextFrames, HeadersWithChildren) {
   EXPECT_EQ(RowTexts(head), (std::vector<std::string>{"甲"}));
 }
 
+// A click on a child of a header being edited selects it (the header hands the click on in its own
+// coordinates); Delete then removes it, and undo brings it back.
+TEST_F(TextFrames, AHeadersChildIsSelectedByAClickAndDeleted) {
+  auto* head = new CPageHeadFoot(&doc, CRect(200, 90, 1900, 160));
+  form->SetPageHead(head);
+  ASSERT_TRUE(head->AddChild(new CBasicObj(CRect(10, 10, 50, 50), nullptr)));
+  head->SetActive(&view, true);
+  const CPoint at(head->GetLeft() + 30, head->GetTop() + 30);
+  head->OnLButtonDown(&view, 1, at.x, at.y);
+  head->OnLButtonUp(&view, 0, at.x, at.y);
+  ASSERT_EQ(head->SubSelection().size(), 1u);
+  EXPECT_EQ(head->SubSelection().front(), head->GetChild(0));
+  head->OnKeyDown(&view, 46, 1, 0);
+  EXPECT_EQ(head->GetChildCount(), 0);
+  EXPECT_FALSE(head->HasChildren());
+  view.UndoManager().Undo();
+  EXPECT_EQ(head->GetChildCount(), 1);
+}
+
 TEST_F(TextFrames, HeadersAreStoredWithKindAndChildren) {
   CPageHeadFoot head(&doc, CRect(200, 90, 1900, 160));
   head.SetKind(CPageHeadFoot::kHeader);

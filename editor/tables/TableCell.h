@@ -13,6 +13,7 @@
 // Border index 0 is the right border, 1 the bottom border, in every operation that takes one.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,15 +84,28 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
   // With embedded objects these act on the selected ones (the clipboard's objects are pasted into the cell).
   void CopyText(CEditView* view) override;
+  // Character formats and the alignment go to the selected embedded objects when there are any (an active one
+  // alone takes them; otherwise all of them, one undo step); the getters then answer the first one's.
+  std::string GetFontName() const override;
+  void SetFontName(CEditView* view, const std::string& name) override;
+  int GetWeight() const override;
+  void SetWeight(CEditView* view, int weight) override;
+  bool GetItalic() const override;
+  void SetItalic(CEditView* view, bool italic) override;
+  COLORREF GetFontColor() const override;
+  void SetFontColor(CEditView* view, COLORREF color) override;
+  int GetUnderLine() const override;
+  void SetUnderLine(CEditView* view, int underline) override;
+  int GetFontSize() const override;
+  void SetFontSize(CEditView* view, int size) override;
+  int GetAlignment() const override;
+  void SetAlignment(CEditView* view, int alignment) override;
   void CutText(CEditView* view) override;
   void PasteText(CEditView* view, int mode) override;
   bool IsCell() const override { return true; }
   int XmlParagraphAlignment() const override;
   void WriteXml(std::string& out, int indent) override;
   bool AddChild(CBasicObj* child, int unused = 0) override;
-  void SetFontColor(CEditView* view, COLORREF color) override { CTextObj::SetFontColor(view, color); }
-  COLORREF GetFontColor() const override { return CTextObj::GetFontColor(); }
-  void SetAlignment(CEditView* view, int alignment) override { CTextObj::SetAlignment(view, alignment); }
 
   // ---- what number formats ask of the cell ----
   std::string GetFormula() const override { return m_record.Formula; }
@@ -223,6 +237,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   bool EmbeddedText(CEditView* view, const std::string& text, int repeat, int flags);
   void RemoveSelectedChildren(CEditView* view);
   bool CopySelectedChildren();
+  // Applies a setter to the selected embedded objects (see the formats above); false when none is selected.
+  bool SetOnSelectedChildren(CEditView* view, const std::function<void(CBasicObj*)>& set);
   void CopyCellFields(const CTableCell& source, bool everything);
   void DeleteChildren();
   void RepaintCell(CEditView* view);

@@ -342,6 +342,55 @@ void CTableCell::PasteText(CEditView* view, int mode) {
   if (Children().empty()) CTextObj::PasteText(view, mode);
 }
 
+// ---- formats of the selected embedded objects ----
+
+bool CTableCell::SetOnSelectedChildren(CEditView* view, const std::function<void(CBasicObj*)>& set) {
+  CBasicObj* first = GetFirstSelChild();
+  if (first == nullptr) return false;
+  if (GetLock() != 0) return true;
+  if (first->IsActive()) {
+    set(first);
+    return true;
+  }
+  const CObArray selected(SubSelection().begin(), SubSelection().end());
+  if (view != nullptr) view->UndoManager().AddObjPropUndo(2, selected);
+  for (CBasicObj* child : selected) set(child);
+  RepaintCell(view);
+  MarkModified(view);
+  return true;
+}
+
+#define CELL_FORMAT(Type, Getter, Setter)                                                             \
+  Type CTableCell::Getter() const {                                                                  \
+    const CBasicObj* first = GetFirstSelChild();                                                     \
+    return first != nullptr ? first->Getter() : CTextObj::Getter();                                  \
+  }                                                                                                  \
+  void CTableCell::Setter(CEditView* view, Type value) {                                             \
+    if (!SetOnSelectedChildren(view, [&](CBasicObj* child) { child->Setter(view, value); })) {       \
+      CTextObj::Setter(view, value);                                                                 \
+    }                                                                                                \
+  }
+
+CELL_FORMAT(int, GetWeight, SetWeight)
+CELL_FORMAT(bool, GetItalic, SetItalic)
+CELL_FORMAT(COLORREF, GetFontColor, SetFontColor)
+CELL_FORMAT(int, GetUnderLine, SetUnderLine)
+CELL_FORMAT(int, GetFontSize, SetFontSize)
+CELL_FORMAT(int, GetAlignment, SetAlignment)
+
+#undef CELL_FORMAT
+
+std::string CTableCell::GetFontName() const {
+  const CBasicObj* first = GetFirstSelChild();
+  return first != nullptr ? first->GetFontName() : CTextObj::GetFontName();
+}
+
+void CTableCell::SetFontName(CEditView* view, const std::string& name) {
+  if (!SetOnSelectedChildren(view, [&](CBasicObj* child) { child->SetFontName(view, name); })) {
+    CTextObj::SetFontName(view, name);
+  }
+}
+
 // ---- the table's radio groups ----
 
 void CTableFrame::UncheckRadioGroup(int group) {

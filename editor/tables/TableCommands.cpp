@@ -68,6 +68,10 @@ void GiveTextRow(CEditView* view, CTableCell* cell) {
 }  // namespace
 
 void CTableFrame::ApplyToEditedCell(CEditView* view, const std::function<void(CTableCell*)>& apply) {
+  if (m_curCell->GetFirstSelChild() != nullptr) {
+    apply(m_curCell);  // the cell's selected embedded objects take it, with their own undo step
+    return;
+  }
   if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, m_curCell);
   GiveTextRow(view, m_curCell);
   apply(m_curCell);

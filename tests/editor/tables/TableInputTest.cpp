@@ -176,6 +176,14 @@ TEST_F(TableInput, EmbeddedObjectsOfACellAreSelectedMovedAndDeleted) {
   const auto* typed = dynamic_cast<const CTextObj*>(cell->GetChild(1));
   ASSERT_NE(typed, nullptr);
   EXPECT_EQ(typed->GetPlainText(), Ansi("甲"));
+  // The new object is selected: bold goes to it, not into the cell's text, and is undone on its own.
+  ASSERT_EQ(cell->GetFirstSelChild(), typed);
+  table->SetWeight(&view, 700);
+  EXPECT_EQ(typed->GetWeight(), 700);
+  EXPECT_EQ(table->GetWeight(), 700);
+  EXPECT_EQ(cell->GetRowCount(), 0);
+  view.UndoManager().Undo();
+  EXPECT_EQ(typed->GetWeight(), 400);
   view.UndoManager().Undo();
   EXPECT_EQ(cell->GetChildCount(), 1);
 }

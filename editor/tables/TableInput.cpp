@@ -131,6 +131,8 @@ void CTableFrame::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   block.top = ty < current.top ? ty : current.top;
   block.bottom = ty < current.top ? current.bottom : ty;
   SelectCellsInRect(view, block);
+  // The cell under the pointer comes into sight, so that a drag can go on past the window's edge.
+  if (CTableCell* under = CellFromPoint(view, tx, ty); under != nullptr && view != nullptr) view->EnsureVisible(under);
 }
 
 void CTableFrame::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {

@@ -2,6 +2,7 @@
 // the keys that go to the table's first and last cell.
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -94,6 +95,26 @@ TEST_F(TableCellKeys, TheFirstAndLastCellsAreScrolledIntoSight) {
   QApplication::processEvents();
   EXPECT_EQ(table->GetCurCell(), table->GetCell(0, 0));
   EXPECT_TRUE(port->rect().contains(CellMiddle(table, 0, 0)));
+}
+
+// Dragging from a cell onto one that the window shows only in part selects the block and brings that cell into
+// sight.
+TEST_F(TableCellKeys, DraggingOntoACellAtTheWindowsEdgeBringsItIntoSight) {
+  CTableFrame* table = MakeTable(30);
+  ASSERT_NE(table, nullptr);
+  QWidget* port = frame->viewport();
+  int row = 0;
+  while (row < 30 && CellMiddle(table, 0, row).y() + 10 < port->height()) ++row;  // the first cell cut by the edge
+  ASSERT_LT(row, 30);
+  const QPoint edge(CellMiddle(table, 1, row).x(), port->height() - 3);
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, CellMiddle(table, 0, row - 3));
+  QMouseEvent move(QEvent::MouseMove, edge, port->mapToGlobal(edge), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  QApplication::processEvents();
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, CellMiddle(table, 1, row));
+  EXPECT_EQ(table->SelectedCells().size(), 8u);  // rows row-3 .. row, both columns
+  EXPECT_TRUE(port->rect().contains(CellMiddle(table, 1, row)));
+  EXPECT_LT(CellMiddle(table, 1, row).y() + 10, port->height());
 }
 
 }  // namespace

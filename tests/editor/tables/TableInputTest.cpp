@@ -139,7 +139,18 @@ TEST_F(TableInput, EmbeddedObjectsOfACellAreSelectedMovedAndDeleted) {
   ASSERT_TRUE(cell->IsActive());
   ASSERT_EQ(cell->SubSelection().size(), 1u);
   EXPECT_EQ(cell->SubSelection().front(), line);
-  EXPECT_EQ(cell->GetRowCount(), 0);  // the click went to the line, not into the text
+  EXPECT_EQ(cell->GetRowCount(), 0);  // the click went to the object, not into the text
+  {
+    QMenu menu;
+    table->AppendContextMenu(&view, &menu);
+    bool properties = false, font = false;
+    for (QAction* action : menu.actions()) {
+      properties |= action->text() == QString::fromUtf8("对象属性(&O)...") && action->data().toInt() == 33158;
+      font |= action->text() == QString::fromUtf8("字体(&F)...");
+    }
+    EXPECT_TRUE(properties);
+    EXPECT_FALSE(font);
+  }
 
   table->OnKeyDown(&view, 39, 1, 0);  // Right
   table->OnKeyDown(&view, 40, 1, 0);  // Down

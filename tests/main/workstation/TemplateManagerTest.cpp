@@ -239,6 +239,34 @@ TEST_P(TemplateManagerTest, ANewTemplateStartsFromItsTypesInitialPage) {
   EXPECT_EQ(attempt, 2);
 }
 
+// A control that cannot hand its document out stores nothing: each tab's template or initial page keeps what it
+// held, and the save says it failed.
+TEST_P(TemplateManagerTest, ADocumentTheEditorCannotHandOutIsNotStored) {
+  AddTemplate("20240101000002", "自己的", "入院记录", "Manager", "Manager", "旧模板");
+  AddTemplate("20240101000005", "参考一", "入院记录", "李四", "李四", "旧参考", {{"Flag", "1"}});
+  Insert("KV_MedType", {{"MedId", "01"}, {"MedType", "入院记录"}, {"Flag", "1"}, {"InitialPage", "旧首页"}});
+  OnForm("Form_Mb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_Mb&>(dialog);
+    form.RadioButton3->click();  // 自己
+    test::ClickRow(form.DBGridEh2, 0);
+    ManagerEditor()->handsOutNothing = true;
+    form.AdvTB3->trigger();
+    form.PageControl1->setCurrentIndex(TForm_Mb::kReferenceTab);
+    test::ClickRow(form.DBGridEh1, 0);
+    ManagerEditor()->handsOutNothing = true;
+    form.AdvTB3->trigger();
+    form.PageControl1->setCurrentIndex(TForm_Mb::kInitialPageTab);
+    test::ClickRow(form.DBGrid1, 0);
+    ManagerEditor()->handsOutNothing = true;
+    form.AdvTB3->trigger();
+  });
+  WithMainWindow([](TForm_Zck& window) { window.MenuItem("病历/模板管理")->trigger(); }, "信息科", "Manager", "admin-initial");
+  EXPECT_EQ(Messages().filter("保存").join("|"), "档案保存失败！|档案保存失败！|档案保存失败！");
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletNo = '20240101000002'"), "旧模板");
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletNo = '20240101000005'"), "旧参考");
+  EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedId = '01'"), "旧首页");
+}
+
 TEST_P(TemplateManagerTest, UsingATemplateNeedsTheMainDoctorAndARecordTypeNode) {
   AddTemplate("20240101000001", "入院", "入院记录", "全院", "李四", FakeEditor::MimeOf({{"sheet1", "模板正文"}}));
   AddAdmission("0001", "王五", {{"MainDoctor", "李四"}});

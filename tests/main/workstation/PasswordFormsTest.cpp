@@ -127,6 +127,31 @@ TEST_P(PasswordFormsTest, SettingAPasswordNeedsNoOldOneAndAMissingRowChangesNoth
   EXPECT_EQ(ws_->Db().Scalar("SELECT COUNT(*) FROM KV_User WHERE UserName = '新用户'").toInt(), 0);
 }
 
+// A database that refuses the write: the message says why, the password stays the old one, and the form stays
+// open with nothing reported as stored.
+TEST_P(PasswordFormsTest, APasswordTheDatabaseRefusesIsNotReportedAsStored) {
+  velmora::test::InstallRefusingTrigger(ws_->Db(), GetParam(), "refuse_password", "UPDATE", "KV_User", "磁盘已满");
+  TForm_Xgmm change(ws_->Db(), "张三", "内科");
+  change.show();
+  Change(change, "plain", "新口令", "新口令");
+  ASSERT_EQ(ws_->MessageTexts().size(), 1);
+  EXPECT_TRUE(ws_->MessageTexts()[0].contains("磁盘已满")) << ws_->MessageTexts()[0].toStdString();
+  EXPECT_EQ(Stored("内科"), " plain ");
+  EXPECT_NE(change.result(), QDialog::Accepted);
+
+  ws_->Messages().Clear();
+  const QString userId =
+      ws_->Db().Scalar("SELECT UserId FROM KV_User WHERE UserName = '张三' AND MedOffice = '外科'").toString();
+  TForm_Szmm set(ws_->Db(), userId, "张三");
+  set.show();
+  velmora::test::TypeText(set.Edit2, "设置的");
+  QTest::mouseClick(set.Button1, Qt::LeftButton);
+  ASSERT_EQ(ws_->MessageTexts().size(), 1);
+  EXPECT_TRUE(ws_->MessageTexts()[0].contains("磁盘已满")) << ws_->MessageTexts()[0].toStdString();
+  EXPECT_EQ(Stored("外科"), "other");
+  EXPECT_NE(set.result(), QDialog::Accepted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PasswordFormsTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return velmora::test::EngineName(info.param); });
 

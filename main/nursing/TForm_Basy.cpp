@@ -166,8 +166,14 @@ void TForm_Basy::BuildSheet() {
     field->setObjectName(binding.field);
     field->installEventFilter(this);
     fields_.insert(binding.field, field);
-    form->addRow(binding.column, field);
+    auto* caption = new QLabel(binding.caption, Panel1);
+    caption->setBuddy(field);
+    form->addRow(caption, field);
+    for (const FrontPageLegend& legend : FrontPageLegends())
+      if (legend.after.compare(binding.column, Qt::CaseInsensitive) == 0) form->addRow(new QLabel(legend.text, Panel1));
   }
+  for (const FrontPageLegend& legend : FrontPageLegends())
+    if (legend.after.isEmpty()) form->addRow(new QLabel(legend.text, Panel1));
   for (int n : {1, 2, 5, 6}) EditField(n)->setReadOnly(true);
   for (int n : {4, 12, 13, 14, 40}) EditField(n)->setAlignment(Qt::AlignCenter);
   Panel1->setMinimumWidth(873);

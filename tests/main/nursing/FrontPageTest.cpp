@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "main/nursing/CodePicker.h"
+#include "main/nursing/FrontPageFields.h"
 #include "main/nursing/NursingAttach.h"
 #include "main/nursing/TForm_Basy.h"
 #include "main/workstation/LoginGlobals.h"
@@ -75,6 +77,37 @@ TEST_P(FrontPageTest, NewPageIsFilledFromTheRegistration) {
   EXPECT_EQ(Text("MaskEdit2").left(10), QDate::currentDate().toString("yyyy-MM-dd"));
   EXPECT_TRUE(Text("Edit40").isEmpty());  // no stay days until Enter in the discharge time
   EXPECT_TRUE(Text("ComboBox26").isEmpty());
+}
+
+// Each field is captioned as the printed page captions it, never by its column's name; the legends and the note
+// on the payment codes stand on the sheet.
+TEST_P(FrontPageTest, TheSheetCaptionsEveryFieldAsThePrintedPageDoes) {
+  page_->show();
+  page_->FormShow();
+  const auto captionOf = [this](const QString& name) -> QString {
+    QWidget* field = page_->Field(name);
+    for (QLabel* label : page_->Panel1->findChildren<QLabel*>())
+      if (label->buddy() == field) return label->text();
+    return "(none)";
+  };
+  const std::pair<const char*, const char*> shown[] = {
+      {"ComboBox1", "医疗付费方式:"}, {"Edit3", "健康卡号:"},  {"Edit5", "病案号:"},
+      {"Edit28", "现 住 址"},        {"Edit43", "出院中医诊断 主病:"}, {"Edit45", "出院西医诊断 主要诊断:"},
+      {"Edit49", "出院西医诊断 其他诊断:"}, {"ComboBox19", "入院病情"}, {"Edit79", "病理诊断:"},
+      {"Edit85", "主任(副主任)医师"}, {"Edit101", "1 手术及操作医师 术者"}, {"Edit178", "住院费用（元）：总费用"}};
+  for (const auto& [field, caption] : shown) EXPECT_EQ(captionOf(field), QString::fromUtf8(caption)) << field;
+  for (const FrontPageBinding& binding : FrontPageBindings()) {
+    const QString caption = captionOf(binding.field);
+    EXPECT_NE(caption, "(none)") << binding.field.toStdString();
+    EXPECT_NE(caption.compare(binding.column, Qt::CaseInsensitive), 0) << binding.field.toStdString();
+  }
+  QStringList lines;
+  for (QLabel* label : page_->Panel1->findChildren<QLabel*>())
+    if (!label->buddy()) lines << label->text();
+  EXPECT_TRUE(lines.contains("中 医 住 院 病 案 首 页"));
+  EXPECT_TRUE(lines.contains("说明："));
+  EXPECT_TRUE(lines.contains("入院病情：1.有，2.临床未确定，3.情况不明，4.无"));
+  EXPECT_TRUE(lines.filter("（一）医疗付费方式  1.城镇职工基本医疗保险").size() == 1);
 }
 
 TEST_P(FrontPageTest, RegistrationTextsOutsideTheTablesAreKeptOrLeftEmpty) {

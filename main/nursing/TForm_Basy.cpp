@@ -1,5 +1,7 @@
 #include "main/nursing/TForm_Basy.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -141,6 +143,12 @@ void TForm_Basy::BuildMenu() {
   connect(N3, &QAction::triggered, this, [this] { N3Click(); });
 }
 
+QLabel* TForm_Basy::LegendLine(const QString& text) {
+  auto* line = new QLabel(text, Panel1);
+  line->setWordWrap(true);  // within the sheet's width
+  return line;
+}
+
 void TForm_Basy::BuildSheet() {
   Panel1 = new QWidget;
   Panel1->setObjectName("Panel1");
@@ -170,10 +178,10 @@ void TForm_Basy::BuildSheet() {
     caption->setBuddy(field);
     form->addRow(caption, field);
     for (const FrontPageLegend& legend : FrontPageLegends())
-      if (legend.after.compare(binding.column, Qt::CaseInsensitive) == 0) form->addRow(new QLabel(legend.text, Panel1));
+      if (legend.after.compare(binding.column, Qt::CaseInsensitive) == 0) form->addRow(LegendLine(legend.text));
   }
   for (const FrontPageLegend& legend : FrontPageLegends())
-    if (legend.after.isEmpty()) form->addRow(new QLabel(legend.text, Panel1));
+    if (legend.after.isEmpty()) form->addRow(LegendLine(legend.text));
   for (int n : {1, 2, 5, 6}) EditField(n)->setReadOnly(true);
   for (int n : {4, 12, 13, 14, 40}) EditField(n)->setAlignment(Qt::AlignCenter);
   Panel1->setMinimumWidth(873);
@@ -235,16 +243,21 @@ QString TForm_Basy::FieldText(const QString& name) const {
 
 void TForm_Basy::FormCreate() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-  Panel1->setMinimumHeight(2170);
+  // The sheet is at least the printed page's height, and never less than its captioned fields need.
+  Panel1->setMinimumHeight(std::max(2170, Panel1->layout()->sizeHint().height()));
   Button3Click();
 }
 
 void TForm_Basy::FormShow() {
   // Over the main window's document area.
   if (Form_Zck) {
+    // Measured from the main window's corner (the screen's, when it is maximised as it opens); the document
+    // area's height stands in for its background picture while the picture is hidden behind an open record.
+    const QPoint corner = Form_Zck->frameGeometry().topLeft();
     const int left = Form_Zck->Panel4 ? Form_Zck->Panel4->width() : 0;
-    setGeometry(left, Form_Zck->AdvToolBar1->height() + 53, Form_Zck->Panel5->width() + 45,
-                Form_Zck->Image1->height() + 40);
+    const int picture = Form_Zck->Image1->isVisible() ? Form_Zck->Image1->height() : Form_Zck->Adv41->height();
+    setGeometry(corner.x() + left, corner.y() + Form_Zck->AdvToolBar1->height() + 53, Form_Zck->Panel5->width() + 45,
+                picture + 40);
     // Levels are whole numbers ("10" is above "9"); an empty or unreadable level counts as 0.
     N1->setEnabled(Form_Zck->OperatorLevel().trimmed().toInt() >= Form_Zck->MainDoctorLevel().trimmed().toInt());
   }

@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QScrollArea;
@@ -72,6 +73,7 @@ class TForm_Basy : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QLabel* LegendLine(const QString& text);  // a line of legend or note across the sheet
   void BuildSheet();
   void BuildMenu();
   void FillChoiceLists();

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -100,6 +101,12 @@ TEST_P(FrontPageTest, TheSheetCaptionsEveryFieldAsThePrintedPageDoes) {
     const QString caption = captionOf(binding.field);
     EXPECT_NE(caption, "(none)") << binding.field.toStdString();
     EXPECT_NE(caption.compare(binding.column, Qt::CaseInsensitive), 0) << binding.field.toStdString();
+  }
+  // No row is squeezed below what its field needs to be read.
+  page_->Panel1->layout()->activate();
+  for (const FrontPageBinding& binding : FrontPageBindings()) {
+    QWidget* field = page_->Field(binding.field);
+    EXPECT_GE(field->height(), field->minimumSizeHint().height()) << binding.field.toStdString();
   }
   QStringList lines;
   for (QLabel* label : page_->Panel1->findChildren<QLabel*>())

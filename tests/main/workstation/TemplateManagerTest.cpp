@@ -267,6 +267,60 @@ TEST_P(TemplateManagerTest, ADocumentTheEditorCannotHandOutIsNotStored) {
   EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedId = '01'"), "旧首页");
 }
 
+// The database refuses every write of the manager and its dialogs: each says why, nothing is reported as stored,
+// renamed or deleted, and the template and the initial page keep what they held.
+TEST_P(TemplateManagerTest, WritesTheDatabaseRefusesAreReportedAndChangeNothing) {
+  AddTemplate("20240101000002", "张三的", "入院记录", "全院", "张三", "旧模板");
+  Insert("KV_MedType", {{"MedId", "01"}, {"MedType", "入院记录"}, {"Flag", "1"}, {"InitialPage", "旧首页"}});
+  for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+    test::InstallRefusingTrigger(Db(), GetParam(), QString("refuse_templet_%1").arg(QString(event).toLower()), event,
+                                 "KV_Templet", "磁盘已满");
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_medtype_update", "UPDATE", "KV_MedType", "磁盘已满");
+  OnForm("Form_Xzmb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_Xzmb&>(dialog);
+    form.ComboBox1->setCurrentIndex(0);
+    form.Edit1->setText("新模板");
+    form.ComboBox2->setCurrentIndex(2);
+    form.ToolButton1->trigger();
+    EXPECT_TRUE(form.isVisible());  // still open, to try again
+  });
+  OnForm("Form_XGMBMC", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_XGMBMC&>(dialog);
+    form.Edit2->setText("改名后");
+    form.Edit4->setText("病程记录");
+    form.ToolButton1->trigger();
+  });
+  QStringList refusals;
+  const auto refused = [&] {
+    refusals << Messages().filter("磁盘已满").join("|");
+    EXPECT_TRUE(Messages().filter("成功").isEmpty()) << Messages().join("|").toStdString();
+    Ws().Messages().Clear();
+  };
+  WithManager([&](TForm_Mb& form) {
+    test::ClickRow(form.DBGridEh2, 0);
+    ManagerEditor()->forms[0].text = "新的内容";
+    form.AdvTB3->trigger();
+    refused();
+    form.AdvToolBarButton1->trigger();  // 新增
+    refused();
+    form.AdvToolBarButton5->trigger();  // 改名
+    refused();
+    form.AdvToolBarButton4->trigger();  // 删除, after its question
+    refused();
+    form.PageControl1->setCurrentIndex(TForm_Mb::kInitialPageTab);
+    test::ClickRow(form.DBGrid1, 0);
+    ManagerEditor()->forms[0].text = "新的首页";
+    form.AdvTB3->trigger();
+    refused();
+  });
+  ASSERT_EQ(refusals.size(), 5);
+  for (int i = 0; i < refusals.size(); ++i) EXPECT_FALSE(refusals[i].isEmpty()) << "write " << i;
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 1);
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), "旧模板");
+  EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet"), "张三的");
+  EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedId = '01'"), "旧首页");
+}
+
 TEST_P(TemplateManagerTest, UsingATemplateNeedsTheMainDoctorAndARecordTypeNode) {
   AddTemplate("20240101000001", "入院", "入院记录", "全院", "李四", FakeEditor::MimeOf({{"sheet1", "模板正文"}}));
   AddAdmission("0001", "王五", {{"MainDoctor", "李四"}});

@@ -117,6 +117,31 @@ TEST_P(FrontPageTest, TheSheetCaptionsEveryFieldAsThePrintedPageDoes) {
   EXPECT_TRUE(lines.filter("（一）医疗付费方式  1.城镇职工基本医疗保险").size() == 1);
 }
 
+// The database refuses the first save and a later change: the message says why, no "保存成功" is shown, and the
+// stored page is the old one (none at all before the first save); the typed page stays on the form.
+TEST_P(FrontPageTest, ASaveTheDatabaseRefusesIsReportedAndStoresNothing) {
+  for (const char* event : {"UPDATE", "INSERT"}) {
+    SCOPED_TRACE(event);
+    fx_->Db().Execute("DELETE FROM KV_Basy");
+    page_->FormShow();
+    FillSaveable();
+    if (QString(event) == "UPDATE") {
+      page_->Button4Click();  // stored once, then changed
+      ASSERT_EQ(fx_->MessageTexts().last(), "保存成功！！");
+      page_->EditField(3)->setText("改过的卡号");
+    }
+    test::InstallRefusingTrigger(fx_->Db(), GetParam(), QString("refuse_page_%1").arg(QString(event).toLower()), event,
+                                 "KV_Basy", "磁盘已满");
+    fx_->Workstation().Messages().Clear();
+    page_->Button4Click();
+    ASSERT_EQ(fx_->MessageTexts().size(), 1);
+    EXPECT_TRUE(fx_->MessageTexts().front().contains("磁盘已满")) << fx_->MessageTexts().front().toStdString();
+    EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), QString(event) == "UPDATE" ? 1 : 0);
+    EXPECT_NE(fx_->Db().Scalar("SELECT JKKH FROM KV_Basy").toString(), "改过的卡号");
+    EXPECT_EQ(page_->EditField(43)->text(), "感冒");
+  }
+}
+
 TEST_P(FrontPageTest, RegistrationTextsOutsideTheTablesAreKeptOrLeftEmpty) {
   fx_->Db().Execute("UPDATE KV_PatBasInf SET Sex = '', Marriage = '再婚', InHisApproach = '转院'");
   page_->FormShow();

@@ -321,6 +321,43 @@ TEST_P(TemplateManagerTest, WritesTheDatabaseRefusesAreReportedAndChangeNothing)
   EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedId = '01'"), "旧首页");
 }
 
+// A reference template is stored only by the information department's operator; the rename dialog asks for both
+// new texts and closes even after a refusal.
+TEST_P(TemplateManagerTest, OnlyTheInformationOfficeStoresAReferenceTemplateAndRenamingNeedsBothTexts) {
+  AddTemplate("20240101000005", "参考一", "入院记录", "李四", "张三", "旧参考", {{"Flag", "1"}});
+  int renames = 0;
+  OnForm("Form_XGMBMC", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_XGMBMC&>(dialog);
+    form.Edit2->setText("只有名称");
+    form.ToolButton1->trigger();
+    ++renames;
+  });
+  WithManager([&](TForm_Mb& form) {
+    form.PageControl1->setCurrentIndex(TForm_Mb::kReferenceTab);
+    test::ClickRow(form.DBGridEh1, 0);
+    ManagerEditor()->forms[0].text = "张三改的";
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages().value(0), "您无权修改此模板！\n信息科操作员有此权限");
+    form.AdvToolBarButton5->trigger();
+    EXPECT_EQ(Messages().value(1), "信息不全，请重新输入！");
+  });
+  EXPECT_EQ(renames, 1);
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), "旧参考");
+  EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet"), "参考一");
+  Ws().Messages().Clear();
+  OnForm("Form_Mb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_Mb&>(dialog);
+    form.PageControl1->setCurrentIndex(TForm_Mb::kReferenceTab);
+    test::ClickRow(form.DBGridEh1, 0);
+    ManagerEditor()->forms[0].text = "信息科改的";
+    form.AdvTB3->trigger();
+  });
+  WithMainWindow([](TForm_Zck& window) { window.MenuItem("病历/模板管理")->trigger(); }, "信息科", "Manager",
+                 "admin-initial");
+  EXPECT_EQ(Messages().filter("保存"), QStringList{"模板保存成功！"});
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), FakeEditor::MimeOf({{"sheet1", "信息科改的"}}));
+}
+
 TEST_P(TemplateManagerTest, UsingATemplateNeedsTheMainDoctorAndARecordTypeNode) {
   AddTemplate("20240101000001", "入院", "入院记录", "全院", "李四", FakeEditor::MimeOf({{"sheet1", "模板正文"}}));
   AddAdmission("0001", "王五", {{"MainDoctor", "李四"}});

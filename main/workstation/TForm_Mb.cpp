@@ -644,13 +644,19 @@ void TForm_Mb::AdvToolBarButton7Click() {
   }
   DocumentEditor& record = window_.Editors().Record();
   editor_->OnCopyWorkForm();
-  record.RenameWorkForm(record.GetCurWorkFormName(), "sheet1");
+  const QString own = record.GetCurWorkFormName();
+  record.RenameWorkForm(own, "sheet1");
   record.OnPasteWorkFormAfter();
   const QString pasted = record.GetCurWorkFormName();
-  if (!pasted.isEmpty() && pasted.compare("sheet1", Qt::CaseInsensitive) != 0) {
-    record.DeleteWorkForm("sheet1");
-    record.RenameWorkForm(record.GetCurWorkFormName(), "sheet1");
+  if (pasted.isEmpty() || pasted.compare("sheet1", Qt::CaseInsensitive) == 0) {
+    // A protected record takes no work form: it stays as it was, its own name included, and the manager stays
+    // open; nothing is reported as used.
+    record.RenameWorkForm("sheet1", own);
+    ShowHint("病历文书处于保护状态，模板未能使用！", this);
+    return;
   }
+  record.DeleteWorkForm("sheet1");
+  record.RenameWorkForm(record.GetCurWorkFormName(), "sheet1");
   ShowHint("模板使用成功！！", this);
   if (QAction* fill = window_.MenuItem("其它/全文替换")) fill->trigger();
   done(QDialog::Accepted);

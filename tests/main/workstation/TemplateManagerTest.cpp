@@ -385,11 +385,15 @@ TEST_P(TemplateManagerTest, UsingATemplateNeedsTheMainDoctorAndARecordTypeNode) 
     EXPECT_EQ(record->forms[0].text, "模板正文");
 
     record->forms = {{"病程", "受保护的病历"}};
-    record->protectType = 1;  // nothing is pasted: only the name changes
+    record->protectType = 1;  // nothing is pasted: the record stays as it was and no use is reported
+    formResults_.remove("Form_Mb");
     window.NMBGLClick();
     ASSERT_EQ(record->forms.size(), 1u);
-    EXPECT_EQ(record->forms[0].name, "sheet1");
+    EXPECT_EQ(record->forms[0].name, "病程");
     EXPECT_EQ(record->forms[0].text, "受保护的病历");
+    EXPECT_EQ(Messages().value(3), "病历文书处于保护状态，模板未能使用！");
+    EXPECT_EQ(Messages().size(), 4);
+    EXPECT_NE(formResults_.value("Form_Mb"), int(QDialog::Accepted));
   });
 }
 

@@ -104,7 +104,7 @@ TEST_P(PasswordFormsTest, AnEmptyNewPasswordIsAcceptedAndTheNextCheckUsesTheHash
   EXPECT_TRUE(CheckPassword("后来", Stored("内科")));
 }
 
-TEST_P(PasswordFormsTest, SettingAPasswordNeedsNoOldOneAndAMissingRowChangesNothing) {
+TEST_P(PasswordFormsTest, SettingAPasswordNeedsNoOldOneAndAMissingRowIsNotReportedAsSet) {
   const QString userId =
       ws_->Db().Scalar("SELECT UserId FROM KV_User WHERE UserName = '张三' AND MedOffice = '外科'").toString();
   TForm_Szmm form(ws_->Db(), userId, "张三");
@@ -119,11 +119,12 @@ TEST_P(PasswordFormsTest, SettingAPasswordNeedsNoOldOneAndAMissingRowChangesNoth
   EXPECT_EQ(Stored("内科"), " plain ");
 
   ws_->Messages().Clear();
-  TForm_Szmm unsaved(ws_->Db(), "999", "新用户");  // a grid row not yet saved
+  TForm_Szmm unsaved(ws_->Db(), "999", "新用户");  // a grid row not yet saved: no success is reported
   unsaved.show();
   velmora::test::TypeText(unsaved.Edit2, "x");
   QTest::mouseClick(unsaved.Button1, Qt::LeftButton);
-  EXPECT_EQ(ws_->MessageTexts(), QStringList{"密码设置成功!"});
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"此操作员尚未保存，密码未能设置！\n请先保存后再设置密码"});
+  EXPECT_EQ(unsaved.result(), QDialog::Rejected);
   EXPECT_EQ(ws_->Db().Scalar("SELECT COUNT(*) FROM KV_User WHERE UserName = '新用户'").toInt(), 0);
 }
 

@@ -285,7 +285,29 @@ void TForm_Basy::Button3Click() {
   ComboField(2)->setEditText("1");
 }
 
-void TForm_Basy::N2Click() { hide(); }
+QStringList TForm_Basy::ShownTexts() const {
+  QStringList texts;
+  for (const FrontPageBinding& binding : FrontPageBindings()) texts << FieldText(binding.field);
+  return texts;
+}
+
+bool TForm_Basy::HasUnsavedChanges() const { return ShownTexts() != shownTexts_; }
+
+void TForm_Basy::N2Click() {
+  // What was typed is never dropped unasked; a page this operator may not save is simply left.
+  if (HasUnsavedChanges() && N1->isEnabled()) {
+    const int answer = platform::ShowMessage("数据尚未保存，是否保存？", platform::kSystemHintTitle,
+                                             platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION, this);
+    if (answer == platform::IDCANCEL) return;
+    if (answer == platform::IDYES) {
+      Button4Click();
+      if (HasUnsavedChanges()) return;  // not saved: the page stays with what was typed
+    }
+  }
+  hide();
+}
+
+void TForm_Basy::reject() { N2Click(); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Reading and saving.
@@ -317,6 +339,7 @@ void TForm_Basy::Button2Click() {
         }
       },
       this);
+  shownTexts_ = ShownTexts();
 }
 
 void TForm_Basy::ReadStoredPage(platform::Query& row) {
@@ -428,6 +451,7 @@ void TForm_Basy::Button4Click() {
         saved.Open();
         transaction.Commit();
         loadedState_ = StoredState(saved);
+        shownTexts_ = ShownTexts();
         platform::ShowMessage(adding ? "保存成功！！" : "保存成功！", QString(), platform::MB_OK, this);
       },
       this);

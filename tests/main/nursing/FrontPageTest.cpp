@@ -14,6 +14,7 @@
 #include "main/nursing/TForm_Basy.h"
 #include "main/workstation/LoginGlobals.h"
 #include "platform/db/Query.h"
+#include "platform/win/MessageBox.h"
 #include "platform/report/ReportDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "tests/main/nursing/NursingTestSupport.h"
@@ -140,6 +141,53 @@ TEST_P(FrontPageTest, ASaveTheDatabaseRefusesIsReportedAndStoresNothing) {
     EXPECT_NE(fx_->Db().Scalar("SELECT JKKH FROM KV_Basy").toString(), "改过的卡号");
     EXPECT_EQ(page_->EditField(43)->text(), "感冒");
   }
+}
+
+// 退出 (and Escape) with typed, unsaved fields asks first: 取消 keeps the page, 否 leaves it unsaved, 是 saves
+// and leaves; an untouched page is left without a question.
+TEST_P(FrontPageTest, LeavingATypedPageAsksBeforeItsFieldsAreDropped) {
+  page_->show();
+  page_->FormShow();
+  page_->N2->trigger();
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty());
+  EXPECT_FALSE(page_->isVisible());
+
+  page_->show();
+  page_->FormShow();
+  FillSaveable();
+  fx_->Workstation().Messages().QueueAnswer(platform::IDCANCEL);
+  QTest::keyClick(page_, Qt::Key_Escape);
+  EXPECT_EQ(fx_->MessageTexts(), QStringList{"数据尚未保存，是否保存？"});
+  EXPECT_TRUE(page_->isVisible());
+  EXPECT_EQ(page_->EditField(43)->text(), "感冒");
+
+  fx_->Workstation().Messages().QueueAnswer(platform::IDNO);
+  page_->N2->trigger();
+  EXPECT_FALSE(page_->isVisible());
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 0);
+
+  page_->show();
+  page_->FormShow();
+  FillSaveable();
+  fx_->Workstation().Messages().Clear();
+  fx_->Workstation().Messages().QueueAnswer(platform::IDYES);
+  page_->N2->trigger();
+  EXPECT_EQ(fx_->MessageTexts(), (QStringList{"数据尚未保存，是否保存？", "保存成功！！"}));
+  EXPECT_FALSE(page_->isVisible());
+  EXPECT_EQ(fx_->Db().Scalar("SELECT CYZYZD1 FROM KV_Basy").toString(), "感冒");
+
+  // A save that fails (a discharge time that is no date) keeps the page open with what was typed.
+  page_->show();
+  page_->FormShow();
+  page_->EditField(3)->setText("改过");
+  page_->MaskField(2)->clear();
+  fx_->Workstation().Messages().Clear();
+  fx_->Workstation().Messages().QueueAnswer(platform::IDYES);
+  page_->N2->trigger();
+  EXPECT_TRUE(page_->isVisible());
+  EXPECT_EQ(page_->EditField(3)->text(), "改过");
+  EXPECT_NE(fx_->Db().Scalar("SELECT JKKH FROM KV_Basy").toString(), "改过");
+  page_->hide();
 }
 
 TEST_P(FrontPageTest, RegistrationTextsOutsideTheTablesAreKeptOrLeftEmpty) {

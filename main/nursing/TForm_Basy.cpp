@@ -275,6 +275,7 @@ void TForm_Basy::FormShow() {
       this);
   EditField(6)->setFocus();
   Button2Click();
+  ScrollBox1->verticalScrollBar()->setValue(0);  // a page read again starts at its head
 }
 
 void TForm_Basy::Button3Click() {
@@ -415,13 +416,21 @@ void TForm_Basy::Button4Click() {
         for (const FrontPageBinding& binding : FrontPageBindings()) {
           if (binding.column == "PatID") continue;
           const QString text = FieldText(binding.field);
+          // A date that is no date names its field, so the operator knows what to mend.
+          const auto toDateTime = [&binding](const QString& typed) {
+            try {
+              return StrToDateTime(typed);
+            } catch (const ConversionError& error) {
+              throw ConversionError(binding.caption.trimmed() + "：" + QString::fromStdString(error.what()));
+            }
+          };
           if (IsFrontPageOptionalDate(binding.column)) {
             const QString typed = MaskField(NumberOf(binding.field, "MaskEdit"))->text();
             values.emplace_back(binding.column, MaskIsBlank(typed) || typed == kNoDate
                                                     ? kStoredNoDate
-                                                    : DateTimeText(StrToDateTime(typed)));
+                                                    : DateTimeText(toDateTime(typed)));
           } else if (IsFrontPageDateColumn(binding.column) || IsFrontPageDateTimeColumn(binding.column)) {
-            values.emplace_back(binding.column, DateTimeText(StrToDateTime(text)));
+            values.emplace_back(binding.column, DateTimeText(toDateTime(text)));
           } else {
             values.emplace_back(binding.column, text);
           }

@@ -283,6 +283,7 @@ TEST_P(FrontPageTest, ADateThatIsNoDateStopsTheSaveBeforeAnythingIsStored) {
   page_->MaskField(3)->clear();  // birth date
   page_->Button4Click();
   ASSERT_EQ(fx_->MessageTexts().size(), 1);
+  EXPECT_TRUE(fx_->MessageTexts().front().startsWith("出生日期："));  // the field is named
   EXPECT_TRUE(fx_->MessageTexts().front().contains("不是有效的日期时间"));
   EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 0);
   EXPECT_EQ(Text("Edit43"), "感冒");

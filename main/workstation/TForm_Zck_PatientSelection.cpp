@@ -213,7 +213,7 @@ void TForm_Zck::AdvTB15Click() {
   for (int i = 0; i < ListView1->count() && i < static_cast<int>(cards.size()); ++i) {
     ListView1->setFocus();
     ListView1->setCurrentRow(i);
-    if (cards[i].PatId == SelectedPatId) break;
+    if (cards[i].PatId.trimmed() == SelectedPatId.trimmed()) break;  // cards keep the stored blanks
   }
 }
 

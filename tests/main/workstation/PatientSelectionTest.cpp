@@ -190,6 +190,22 @@ TEST_P(PatientSelectionTest, TheCardButtonsShowAndLocate) {
   });
 }
 
+// A stored in-patient number with blanks around it: the tree shows it without them, and locating the card of
+// the selected patient still finds that patient's own card.
+TEST_P(PatientSelectionTest, TheCardOfANumberStoredWithBlanksIsLocatedForItsPatient) {
+  AddAdmission(" 0005 ", "陈九", {{"BedNumber", "5"}});
+  WithDepartmentView([&](TForm_Zck& window) {
+    const auto& cards = window.ListView1->Cards();
+    int own = -1;
+    for (int i = 0; i < static_cast<int>(cards.size()); ++i)
+      if (cards[i].PatId == " 0005 ") own = i;
+    ASSERT_GE(own, 0);
+    ASSERT_NE(own, static_cast<int>(cards.size()) - 1);  // the last card would stay selected anyway
+    ClickNode(window, PatientNode(window, "0005"));
+    EXPECT_EQ(window.ListView1->currentRow(), own);
+  });
+}
+
 TEST_P(PatientSelectionTest, TheSearchSelectsANodeWithoutChangingThePatient) {
   AddAdmission("0009", "出院病人", {{"BedNumber", "3"}, {"PigeonholeTag", "9"}});
   Ws().SetSystemParameter("限定住院号长度", "是");

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,7 +101,6 @@ class MoveWatcher : public QObject {
       : QObject(view), view_(view), viewport_(view->viewport()), onMove_(std::move(onMove)) {
     view->installEventFilter(this);
     viewport_->installEventFilter(this);
-    connect(view, &QAbstractItemView::clicked, this, [this] { clicked_ = true; });
   }
   // The viewport is kept from the start: the filter also sees the events of a view being destroyed, when it is a
   // view no longer and its members cannot be called.
@@ -108,12 +108,17 @@ class MoveWatcher : public QObject {
     if (watched == viewport_) {
       if (event->type() == QEvent::MouseButtonPress) {
         pressed_ = view_->currentIndex();
-        clicked_ = false;
+        pressedAt_ = view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
       } else if (event->type() == QEvent::MouseButtonRelease) {
-        // Looked at once the view has handled the release (and reported a click, if it was one).
+        // A release on the node pressed is a click, which the view reports itself. Decided here, from the
+        // positions, and not from the view's click signal: the click's handler may ask a question whose own event
+        // loop runs the check below before the signal has reached this watcher.
+        const QModelIndex releasedAt = view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (releasedAt.isValid() && releasedAt == pressedAt_) return false;
+        // Looked at once the view has handled the release.
         QMetaObject::invokeMethod(this, [this] {
           const QModelIndex now = view_->currentIndex();
-          if (!clicked_ && now.isValid() && now != pressed_) onMove_();
+          if (now.isValid() && now != pressed_) onMove_();
         }, Qt::QueuedConnection);
       }
       return false;
@@ -136,8 +141,8 @@ class MoveWatcher : public QObject {
   QObject* viewport_;
   std::function<void()> onMove_;
   bool moving_ = false;
-  bool clicked_ = false;
   QPersistentModelIndex pressed_;
+  QPersistentModelIndex pressedAt_;
 };
 
 P_BRDA PatientOf(const QTreeWidgetItem* node) { return node->data(0, kRecordRole).value<P_BRDA>(); }

@@ -3,6 +3,7 @@
 // was not changed is left without a question, and printing knows an edited record from a saved one.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QRadioButton>
@@ -186,6 +187,42 @@ TEST_P(LeavingRecordControlTest, WhatWasNotChangedIsLeftWithoutAQuestion) {
     OpenRecord(window, "0003", "入院记录");
     EXPECT_EQ(Questions(), 0);
   });
+}
+
+// On a screen the question runs an event loop of its own while it waits for the answer; this responder does the
+// same before it answers, so whatever the click left queued runs inside the question.
+class LoopingResponder : public platform::ScriptedMessageResponder {
+ public:
+  int AnswerMessage(const platform::MessageRecord& message) override {
+    QCoreApplication::processEvents();
+    return ScriptedMessageResponder::AnswerMessage(message);
+  }
+};
+
+TEST_P(LeavingRecordControlTest, OneClickOnAnotherNodeAsksOnceWhileTheQuestionRunsItsOwnLoop) {
+  for (const int answer : {platform::IDYES, platform::IDNO}) {
+    SCOPED_TRACE(answer);
+    WithMainWindow([&](TForm_Zck& window) {
+      window.RadioButton2->click();
+      OpenAndType(window, "XYZ");
+      LoopingResponder responder;
+      responder.QueueAnswer(answer);
+      // A press and release on another patient's node, as a person clicks it: the highlight is not moved first.
+      QTreeWidgetItem* other = RecordNode(window, "0003", "入院记录");
+      ASSERT_NE(other, nullptr);
+      window.TreeView1->scrollToItem(other);
+      QTest::mouseClick(window.TreeView1->viewport(), Qt::LeftButton, {},
+                        window.TreeView1->visualItemRect(other).center());
+      QCoreApplication::processEvents();
+      int questions = 0;
+      for (const platform::MessageRecord& message : responder.Messages())
+        if (message.text == "保存修改吗？") ++questions;
+      EXPECT_EQ(questions, 1);
+      EXPECT_EQ(window.ShownMedType(), "入院记录");
+      EXPECT_EQ(window.PatId(), "0003");
+      EXPECT_EQ(window.TreeView1->currentItem(), other);
+    });
+  }
 }
 
 TEST_P(LeavingRecordControlTest, AnEditedRecordIsNotPrintedUntilSaved) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "../model/TableFixture.h"
 #include "StorageFixture.h"
 #include "platform/gdi/DeviceContext.h"
 #include "structured/model/DocPage.h"
@@ -129,6 +130,56 @@ TEST(PageGeometry, ThePointerShowsMarginsTextAndTooltips) {
   EXPECT_EQ(r.engine.TrackPointer(2, y, tip), CEditEngine::kCursorNone);
   EXPECT_EQ(r.engine.TrackPointer(r.TextLeft() + 1, y, tip), CEditEngine::kCursorText);
   EXPECT_EQ(tip, "first(F1)");
+}
+
+TEST(PageGeometry, AClickInACellPutsTheCaretOnThePageThatShowsIt) {
+  // A two-row table whose left column is one cell over both rows, holding a line that wraps into both rows;
+  // the page break falls between the rows.
+  PagedRecord r;
+  CDC* dc = r.engine.GetMeasureDC();
+  CTableObj* table = nullptr;
+  CCellObj* merged = nullptr;
+  int at = -1;
+  for (int index = 1; index < r.content->GetLineCount() && at < 0; ++index) {
+    table = AddTable(r.body, r.content, 2, 2, 80);
+    CLineObj* tableLine = table->GetLine();
+    r.content->DetachLine(tableLine);
+    r.content->InsertLineAt(index, tableLine);
+    r.engine.SetCurrentElement(CellText(table->GetCellAt(0)), 0);
+    table->SelectBlock(0, 2);
+    ASSERT_TRUE(r.engine.MergeCells());
+    merged = table->GetCellAt(0);
+    if (r.content->GetUndoBuffer() != nullptr) r.content->GetUndoBuffer()->Clear();
+    while (merged->GetLineCount() > 1) merged->RemoveLine(merged->GetLineAt(1));
+    int pos = 0;
+    CellText(merged)->InsertText("abcdefghijklmnopqrstuvwxyz", pos, false, true);
+    r.engine.RelayoutTable(table);
+    r.body->Paginate();
+    const CDocPage* first = r.body->GetPageAt(0);
+    if (first->GetEndLine() == tableLine && first->GetEndRow() == 0) {
+      at = index;
+    } else {
+      r.content->RemoveLine(tableLine);
+    }
+  }
+  ASSERT_GE(at, 0) << "no place puts the break between the rows";
+  CLineObj* cellLine = merged->GetLineAt(0);
+  ASSERT_GE(cellLine->GetRowCount(), 2);
+  ASSERT_EQ(merged->RowOfPosition(cellLine, 0), 0);
+  ASSERT_EQ(merged->RowOfPosition(cellLine, 1), 1);
+  // Click at the left of the line's second row, at the top of the second page.
+  const int x = r.TextLeft() + table->GetLine()->GetTableOffsetX() + 1;
+  const int y = r.PageTop(1) + r.body->GetTopMarginPx() + 2;
+  CFieldElement* hit = r.engine.HitTest(x, y, true);
+  ASSERT_EQ(hit, CellText(merged));
+  const int wrap = cellLine->GetRowAt(0)->endPos;
+  EXPECT_EQ(r.engine.GetCaretCharPos(), wrap);
+  // The caret stands at the end of the first row, which the first page shows: the caret point lies on it.
+  EXPECT_EQ(r.engine.GetCurrentPage(), 0);
+  int caretX = 0, caretY = 0;
+  ASSERT_TRUE(r.engine.ComputeCaretPoint(caretX, caretY));
+  EXPECT_GT(caretY, r.PageTop(0) + r.body->GetTopMarginPx());
+  EXPECT_LT(caretY, r.PageTop(0) + r.body->GetPageHeightPx() - r.body->GetBottomMarginPx());
 }
 
 TEST(PageGeometry, ColumnBordersMoveWithUndo) {

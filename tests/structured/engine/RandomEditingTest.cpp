@@ -142,9 +142,9 @@ class RandomEditor {
         {"plain paste", 2, [this] { PastePlain(); }},
         {"table", 1,
          [this] {
-           const int columns = 2 + Number(2);
            const int rows = 2 + Number(2);
-           engine_.InsertTable(rows, columns, 0, "t");
+           const int columns = 2 + Number(2);
+           engine_.InsertTable(columns, rows, 0, "t");
          }},
         {"table command", 3,
          [this] {

@@ -649,9 +649,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   int currentDocument_ = -1;
   int currentPage_ = -1;
   bool hitPicture_ = false;  // the last hit took a picture from its right half
-  // The last hit went into a cell's part of its table row: the caret's own row and page are found again once the
-  // caret is placed (the caret may stand on a row the cell shows in an earlier table row, or page).
-  bool hitInCellRow_ = false;
+  // The last hit went into a table cell: the caret's own row and page are found again once the caret is placed
+  // (the caret may stand on a row the cell shows in an earlier table row, or page).
+  bool hitInCell_ = false;
   bool pictureSelected_ = false;  // and selected it
   CPtrArrayEx<CDocBody> documents_;
   StringMap itemMap_;

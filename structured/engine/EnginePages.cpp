@@ -80,7 +80,7 @@ bool CEditEngine::GetPageMargins(platform::Rect& margins) const {
 CFieldElement* CEditEngine::HitTestLines(CLineObj* line, int row, const CLineObj* endLine, int endRow, int yOffset,
                                          int lineX, int& charPos, int& baseRow) {
   hitPicture_ = false;
-  hitInCellRow_ = false;
+  hitInCell_ = false;
   pictureSelected_ = false;
   // The line and display row under y.
   int rowOffset = yOffset;
@@ -119,13 +119,13 @@ CFieldElement* CEditEngine::HitTestLines(CLineObj* line, int row, const CLineObj
     if (cell == nullptr) return nullptr;
     lineX = columnX + table->GetColumnsWidth(cell->leftAttach, column);
     int displayRow = -1;
-    const int askedRow = tableRow;
     hitLine = cell->LocateInRow(tableRow, std::max(rowOffset, 0), displayRow);
     if (hitLine == nullptr) return nullptr;
     hitRow = std::max(displayRow, 0);
-    // Inside the cell's content (the cell keeps the row) the caret's row and page are found again from where the
-    // caret ends up; below it the cell answers its last line and the clicked row stays.
-    hitInCellRow_ = tableRow == askedRow;
+    // The caret's row and page are found again from where the caret ends up: inside the cell's text it may stand
+    // at the end of a row the cell shows in an earlier table row, and below the text (the cell answers its last
+    // row) on an earlier page than the one clicked.
+    hitInCell_ = true;
   }
   const int pointX = lineX;
   hitLine->HitTestRow(GetMeasureDC(), hitRow, lineX, element, charPos);
@@ -175,7 +175,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
       SetCurrentElement(element, charPos);
       NormalizeCaret();
       SelectHitPicture();
-      if (hitInCellRow_) UpdateCaretPage(false);
+      if (hitInCell_) UpdateCaretPage(false);
     }
     return element;
   }
@@ -210,7 +210,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
     SetCurrentElement(element, charPos);
     NormalizeCaret();
     SelectHitPicture();
-    if (hitInCellRow_) UpdateCaretPage(false);
+    if (hitInCell_) UpdateCaretPage(false);
   }
   return element;
 }

@@ -132,54 +132,70 @@ TEST(PageGeometry, ThePointerShowsMarginsTextAndTooltips) {
   EXPECT_EQ(tip, "first(F1)");
 }
 
-TEST(PageGeometry, AClickInACellPutsTheCaretOnThePageThatShowsIt) {
-  // A two-row table whose left column is one cell over both rows, holding a line that wraps into both rows;
-  // the page break falls between the rows.
-  PagedRecord r;
-  CDC* dc = r.engine.GetMeasureDC();
-  CTableObj* table = nullptr;
-  CCellObj* merged = nullptr;
-  int at = -1;
-  for (int index = 1; index < r.content->GetLineCount() && at < 0; ++index) {
-    table = AddTable(r.body, r.content, 2, 2, 80);
+// Puts a two-row table into the record where the page break falls between its rows; the left column is one
+// cell over both rows, holding one line with the text. Returns that cell (null when no place does it).
+CCellObj* AddTableAcrossTheBreak(PagedRecord& r, const std::string& text) {
+  for (int index = 1; index < r.content->GetLineCount(); ++index) {
+    CTableObj* table = AddTable(r.body, r.content, 2, 2, 80);
     CLineObj* tableLine = table->GetLine();
     r.content->DetachLine(tableLine);
     r.content->InsertLineAt(index, tableLine);
     r.engine.SetCurrentElement(CellText(table->GetCellAt(0)), 0);
     table->SelectBlock(0, 2);
-    ASSERT_TRUE(r.engine.MergeCells());
-    merged = table->GetCellAt(0);
+    if (!r.engine.MergeCells()) return nullptr;
+    CCellObj* merged = table->GetCellAt(0);
     if (r.content->GetUndoBuffer() != nullptr) r.content->GetUndoBuffer()->Clear();
     while (merged->GetLineCount() > 1) merged->RemoveLine(merged->GetLineAt(1));
     int pos = 0;
-    CellText(merged)->InsertText("abcdefghijklmnopqrstuvwxyz", pos, false, true);
+    CellText(merged)->InsertText(text, pos, false, true);
     r.engine.RelayoutTable(table);
     r.body->Paginate();
     const CDocPage* first = r.body->GetPageAt(0);
-    if (first->GetEndLine() == tableLine && first->GetEndRow() == 0) {
-      at = index;
-    } else {
-      r.content->RemoveLine(tableLine);
-    }
+    if (first->GetEndLine() == tableLine && first->GetEndRow() == 0) return merged;
+    r.content->RemoveLine(tableLine);
   }
-  ASSERT_GE(at, 0) << "no place puts the break between the rows";
-  CLineObj* cellLine = merged->GetLineAt(0);
-  ASSERT_GE(cellLine->GetRowCount(), 2);
-  ASSERT_EQ(merged->RowOfPosition(cellLine, 0), 0);
-  ASSERT_EQ(merged->RowOfPosition(cellLine, 1), 1);
-  // Click at the left of the line's second row, at the top of the second page.
-  const int x = r.TextLeft() + table->GetLine()->GetTableOffsetX() + 1;
-  const int y = r.PageTop(1) + r.body->GetTopMarginPx() + 2;
-  CFieldElement* hit = r.engine.HitTest(x, y, true);
-  ASSERT_EQ(hit, CellText(merged));
-  const int wrap = cellLine->GetRowAt(0)->endPos;
-  EXPECT_EQ(r.engine.GetCaretCharPos(), wrap);
-  // The caret stands at the end of the first row, which the first page shows: the caret point lies on it.
+  return nullptr;
+}
+
+// The caret's screen point lies inside the first page's text area.
+void ExpectCaretOnTheFirstPage(PagedRecord& r) {
   EXPECT_EQ(r.engine.GetCurrentPage(), 0);
   int caretX = 0, caretY = 0;
   ASSERT_TRUE(r.engine.ComputeCaretPoint(caretX, caretY));
   EXPECT_GT(caretY, r.PageTop(0) + r.body->GetTopMarginPx());
   EXPECT_LT(caretY, r.PageTop(0) + r.body->GetPageHeightPx() - r.body->GetBottomMarginPx());
+}
+
+TEST(PageGeometry, AClickInACellPutsTheCaretOnThePageThatShowsIt) {
+  PagedRecord r;
+  CCellObj* merged = AddTableAcrossTheBreak(r, "abcdefghijklmnopqrstuvwxyz");
+  ASSERT_NE(merged, nullptr) << "no place puts the break between the rows";
+  CLineObj* cellLine = merged->GetLineAt(0);
+  ASSERT_GE(cellLine->GetRowCount(), 2);
+  ASSERT_EQ(merged->RowOfPosition(cellLine, 0), 0);
+  ASSERT_EQ(merged->RowOfPosition(cellLine, 1), 1);
+  // Click at the left of the line's second row, at the top of the second page: the place in the text is the
+  // end of the first row, which the first page shows.
+  const int x = r.TextLeft() + merged->GetTable()->GetLine()->GetTableOffsetX() + 1;
+  const int y = r.PageTop(1) + r.body->GetTopMarginPx() + 2;
+  ASSERT_EQ(r.engine.HitTest(x, y, true), CellText(merged));
+  EXPECT_EQ(r.engine.GetCaretCharPos(), cellLine->GetRowAt(0)->endPos);
+  ExpectCaretOnTheFirstPage(r);
+}
+
+TEST(PageGeometry, AClickBelowACellsTextPutsTheCaretAtItsEndOnThePageThatShowsIt) {
+  PagedRecord r;
+  CCellObj* merged = AddTableAcrossTheBreak(r, "ab");
+  ASSERT_NE(merged, nullptr) << "no place puts the break between the rows";
+  const int x = r.TextLeft() + merged->GetTable()->GetLine()->GetTableOffsetX() + 1;
+  const int y = r.PageTop(1) + r.body->GetTopMarginPx() + 2;
+  // Below the cell's text the cell answers its last row, on the first page.
+  ASSERT_EQ(r.engine.HitTest(x, y, true), CellText(merged));
+  EXPECT_EQ(r.engine.GetCaretCharPos(), 0);
+  ExpectCaretOnTheFirstPage(r);
+  r.engine.HitTest(x + 60, y, true);
+  EXPECT_EQ(r.engine.GetCaretCharPos(), 2);
+  ExpectCaretOnTheFirstPage(r);
 }
 
 TEST(PageGeometry, ColumnBordersMoveWithUndo) {

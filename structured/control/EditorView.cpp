@@ -287,7 +287,7 @@ bool CEditorView::IsFormatChecked(int command) const {
   CEditEngine* engine = editor_->Engine();
   if (engine == nullptr) return false;
   platform::LogFont font;
-  if (const CFieldElement* element = engine->GetCurrentElement()) element->FillLogFont(font);
+  engine->GetCaretLogFont(font);
   switch (command) {
     case kCmdBold: return font.weight == 700;
     case kCmdItalic: return font.italic != 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/text/Cp936.h"
 #include "structured/engine/FormatRecords.h"
@@ -306,6 +307,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   void ApplyFont(CharFormatRec record);
   // Mask 3 with the current element's font height and face (value 0 and no face without one).
   void GetCharFormat(CharFormatRec& record) const;
+  // The font the caret writes with: all 60 bytes zero, then the current element's font when there is one.
+  void GetCaretLogFont(platform::LogFont& font) const;
   int GetCaretScript() const;
   int GetCaretStaticMark() const;
   void ApplyParaFormat(ParaFormatRec record);
@@ -646,6 +649,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   int currentDocument_ = -1;
   int currentPage_ = -1;
   bool hitPicture_ = false;  // the last hit took a picture from its right half
+  // The last hit went into a table cell: the caret's own row and page are found again once the caret is placed
+  // (the caret may stand on a row the cell shows in an earlier table row, or page).
+  bool hitInCell_ = false;
   bool pictureSelected_ = false;  // and selected it
   CPtrArrayEx<CDocBody> documents_;
   StringMap itemMap_;

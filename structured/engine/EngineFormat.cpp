@@ -53,6 +53,11 @@ void CEditEngine::GetCharFormat(CharFormatRec& record) const {
   std::memcpy(record.faceName, face.data(), std::min(face.size(), sizeof record.faceName - 1));
 }
 
+void CEditEngine::GetCaretLogFont(platform::LogFont& font) const {
+  std::memset(static_cast<void*>(&font), 0, sizeof font);
+  if (currentElement_ != nullptr) currentElement_->FillLogFont(font);
+}
+
 int CEditEngine::GetCaretScript() const {
   return currentElement_ != nullptr ? currentElement_->GetScriptAt(caretPos_) : 0;
 }

@@ -80,6 +80,7 @@ bool CEditEngine::GetPageMargins(platform::Rect& margins) const {
 CFieldElement* CEditEngine::HitTestLines(CLineObj* line, int row, const CLineObj* endLine, int endRow, int yOffset,
                                          int lineX, int& charPos, int& baseRow) {
   hitPicture_ = false;
+  hitInCell_ = false;
   pictureSelected_ = false;
   // The line and display row under y.
   int rowOffset = yOffset;
@@ -121,6 +122,10 @@ CFieldElement* CEditEngine::HitTestLines(CLineObj* line, int row, const CLineObj
     hitLine = cell->LocateInRow(tableRow, std::max(rowOffset, 0), displayRow);
     if (hitLine == nullptr) return nullptr;
     hitRow = std::max(displayRow, 0);
+    // The caret's row and page are found again from where the caret ends up: inside the cell's text it may stand
+    // at the end of a row the cell shows in an earlier table row, and below the text (the cell answers its last
+    // row) on an earlier page than the one clicked.
+    hitInCell_ = true;
   }
   const int pointX = lineX;
   hitLine->HitTestRow(GetMeasureDC(), hitRow, lineX, element, charPos);
@@ -170,6 +175,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
       SetCurrentElement(element, charPos);
       NormalizeCaret();
       SelectHitPicture();
+      if (hitInCell_) UpdateCaretPage(false);
     }
     return element;
   }
@@ -204,6 +210,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
     SetCurrentElement(element, charPos);
     NormalizeCaret();
     SelectHitPicture();
+    if (hitInCell_) UpdateCaretPage(false);
   }
   return element;
 }

@@ -164,7 +164,10 @@ class CLineObj : public CElement {
   CFieldElement* FindFirstUnfilledRequired() const;
   void RegisterMicroFields();
   bool UpdateMicroFields(CDC* dc, const std::string& name);
-  void RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly);
+  // Every text element (cells' included) re-derives its text without rebuilding its value, UpdateText(false,
+  // first, second, lineLevel), and is measured again: (true, false, false) puts the braces round editable
+  // values, (false, true, false) takes them off.
+  void RebuildTextElements(CDC* dc, bool first, bool second, bool lineLevel);
   bool SetElementsOption(int mode, StringMap& map, bool selectedOnly);
   void RemoveOptionalElements(CDC* dc);
   bool HasOptionalElements() const;

@@ -96,15 +96,15 @@ bool CLineObj::UpdateMicroFields(CDC* dc, const std::string& name) {
   return any;
 }
 
-void CLineObj::RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly) {
+void CLineObj::RebuildTextElements(CDC* dc, bool first, bool second, bool lineLevel) {
   if (table_ != nullptr) {
-    table_->RebuildTextElements(dc, rebuild, wasReadOnly, isReadOnly);
+    table_->RebuildTextElements(dc, first, second, lineLevel);
     return;
   }
   for (CFieldElement* element : elements_) {
     auto* text = dynamic_cast<CTextElement*>(element);
     if (text == nullptr) continue;
-    text->UpdateText(false, rebuild, wasReadOnly, isReadOnly);
+    text->UpdateText(false, first, second, lineLevel);
     if (dc != nullptr) text->Measure(dc);
   }
 }

@@ -90,7 +90,7 @@ class CSectionObj : public CElement {
   void JoinParagraphs(CDC* dc);
 
   // --- walks over all lines ---
-  void RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly);
+  void RebuildTextElements(CDC* dc, bool first, bool second, bool lineLevel);
   void ClearFlags(int kind);
   CFieldElement* FindFirstUnfilledRequired() const;
   bool UpdateMicroFields(CDC* dc, const std::string& name);

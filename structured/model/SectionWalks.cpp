@@ -39,9 +39,9 @@ CCursorPos CSectionObj::LineEndPos(int index) const {
 // ---------------------------------------------------------------------------------------------------------
 // Walks
 
-void CSectionObj::RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly) {
+void CSectionObj::RebuildTextElements(CDC* dc, bool first, bool second, bool lineLevel) {
   for (CLineObj* line : lines_) {
-    line->RebuildTextElements(dc, rebuild, wasReadOnly, isReadOnly);
+    line->RebuildTextElements(dc, first, second, lineLevel);
     line->BreakIntoRows(dc);
     line->RecalcLayout();
   }

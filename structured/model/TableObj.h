@@ -148,7 +148,7 @@ class CTableObj : public CElement {
   // --- walks and searches over the cells ---
   void ClearFlags(int kind);
   void RegisterMicroFields();
-  void RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly);
+  void RebuildTextElements(CDC* dc, bool first, bool second, bool lineLevel);
   void RemoveOptionalElements(CDC* dc);
   bool UpdateMicroFields(CDC* dc, const std::string& name);
   bool HasOptionalElements() const;

@@ -18,8 +18,8 @@ void CTableObj::RegisterMicroFields() {
   for (CCellObj* cell : cells_) cell->RegisterMicroFields();
 }
 
-void CTableObj::RebuildTextElements(CDC* dc, bool rebuild, bool wasReadOnly, bool isReadOnly) {
-  for (CCellObj* cell : cells_) cell->RebuildTextElements(dc, rebuild, wasReadOnly, isReadOnly);
+void CTableObj::RebuildTextElements(CDC* dc, bool first, bool second, bool lineLevel) {
+  for (CCellObj* cell : cells_) cell->RebuildTextElements(dc, first, second, lineLevel);
 }
 
 void CTableObj::RemoveOptionalElements(CDC* dc) {

@@ -344,26 +344,38 @@ TEST_F(FrameTest, ClickingBoldAndCentreChangesTheTextAndChecksTheButtons) {
   Engine().SelectAll();
   CFormatToolBar& bar = *frame.ToolBar();
   QToolButton* bold = ButtonOf(bar, kCmdBold);
+  QToolButton* italic = ButtonOf(bar, kCmdItalic);
+  QToolButton* underline = ButtonOf(bar, kCmdUnderline);
   QToolButton* centre = ButtonOf(bar, kCmdCenter);
   ASSERT_NE(bold, nullptr);
+  ASSERT_NE(italic, nullptr);
+  ASSERT_NE(underline, nullptr);
   ASSERT_NE(centre, nullptr);
   QTest::mouseClick(bold, Qt::LeftButton);
+  QTest::mouseClick(underline, Qt::LeftButton);
   QTest::mouseClick(centre, Qt::LeftButton);
   Engine().MoveToDocStart();
   platform::LogFont font;
-  Engine().GetCurrentElement()->FillLogFont(font);
+  Engine().GetCaretLogFont(font);
   EXPECT_EQ(font.weight, 700);
+  EXPECT_EQ(font.underline, 1);
+  EXPECT_EQ(font.italic, 0);
   EXPECT_EQ(Engine().GetLineAlign(), 1);
   frame.OnIdleUpdate();
   EXPECT_TRUE(bold->isChecked());
+  EXPECT_TRUE(underline->isChecked());
+  EXPECT_FALSE(italic->isChecked());
   EXPECT_TRUE(centre->isChecked());
   EXPECT_FALSE(ButtonOf(bar, kCmdAlignRight)->isChecked());
   // Clicked again, bold goes off.
   Engine().SelectAll();
   QTest::mouseClick(bold, Qt::LeftButton);
   Engine().MoveToDocStart();
-  Engine().GetCurrentElement()->FillLogFont(font);
+  Engine().GetCaretLogFont(font);
   EXPECT_NE(font.weight, 700);
+  frame.OnIdleUpdate();
+  EXPECT_FALSE(bold->isChecked());
+  EXPECT_TRUE(underline->isChecked());
 }
 
 TEST_F(FrameTest, ChoosingASizeAppliesItsPixelsAndTheBoxFollowsTheCaret) {

@@ -63,6 +63,35 @@ TEST(Formats, CharacterFormatsChangeTheCaretElementWithUndo) {
   EXPECT_FALSE(element->bold);
 }
 
+TEST(Formats, TheCaretFontIsTheCurrentElementsFontOrAllZero) {
+  FormatRecord r;
+  CFieldElement* element = r.line->GetElementAt(1);
+  r.engine.SetCurrentElement(element, 2);
+  r.engine.ApplyFont(Char(0x4 | 0x8 | 0x10, 1));
+  r.engine.ApplyFont(Char(0x2 | 0x1, 20, "Arial"));
+  platform::LogFont font;
+  std::memset(static_cast<void*>(&font), 0x5A, sizeof font);
+  r.engine.GetCaretLogFont(font);
+  EXPECT_EQ(font.weight, 700);
+  EXPECT_EQ(font.italic, 1);
+  EXPECT_EQ(font.underline, 1);
+  EXPECT_EQ(font.height, 20);  // a size set by format is stored negated; the font's height is minus the stored size
+  EXPECT_EQ(font.FaceName(), "Arial");
+  EXPECT_EQ(font.width, 0);
+  EXPECT_EQ(font.strikeOut, 0);
+  // The other element keeps its own font.
+  r.engine.SetCurrentElement(r.line->GetElementAt(0), 1);
+  r.engine.GetCaretLogFont(font);
+  EXPECT_EQ(font.weight, platform::FW_NORMAL);
+  EXPECT_EQ(font.italic, 0);
+  // Without a current element every byte is zero, character set included.
+  r.engine.SetCurrentElement(nullptr, 0);
+  std::memset(static_cast<void*>(&font), 0x5A, sizeof font);
+  r.engine.GetCaretLogFont(font);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&font);
+  for (std::size_t i = 0; i < sizeof font; ++i) EXPECT_EQ(bytes[i], 0) << "byte " << i;
+}
+
 TEST(Formats, ParagraphFormatsChangeTheCaretLine) {
   FormatRecord r;
   r.engine.ApplyParaFormat(Para(0x1, 2));

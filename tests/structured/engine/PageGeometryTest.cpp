@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "../model/TableFixture.h"
 #include "StorageFixture.h"
 #include "platform/gdi/DeviceContext.h"
 #include "structured/model/DocPage.h"
@@ -129,6 +130,72 @@ TEST(PageGeometry, ThePointerShowsMarginsTextAndTooltips) {
   EXPECT_EQ(r.engine.TrackPointer(2, y, tip), CEditEngine::kCursorNone);
   EXPECT_EQ(r.engine.TrackPointer(r.TextLeft() + 1, y, tip), CEditEngine::kCursorText);
   EXPECT_EQ(tip, "first(F1)");
+}
+
+// Puts a two-row table into the record where the page break falls between its rows; the left column is one
+// cell over both rows, holding one line with the text. Returns that cell (null when no place does it).
+CCellObj* AddTableAcrossTheBreak(PagedRecord& r, const std::string& text) {
+  for (int index = 1; index < r.content->GetLineCount(); ++index) {
+    CTableObj* table = AddTable(r.body, r.content, 2, 2, 80);
+    CLineObj* tableLine = table->GetLine();
+    r.content->DetachLine(tableLine);
+    r.content->InsertLineAt(index, tableLine);
+    r.engine.SetCurrentElement(CellText(table->GetCellAt(0)), 0);
+    table->SelectBlock(0, 2);
+    if (!r.engine.MergeCells()) return nullptr;
+    CCellObj* merged = table->GetCellAt(0);
+    if (r.content->GetUndoBuffer() != nullptr) r.content->GetUndoBuffer()->Clear();
+    while (merged->GetLineCount() > 1) merged->RemoveLine(merged->GetLineAt(1));
+    int pos = 0;
+    CellText(merged)->InsertText(text, pos, false, true);
+    r.engine.RelayoutTable(table);
+    r.body->Paginate();
+    const CDocPage* first = r.body->GetPageAt(0);
+    if (first->GetEndLine() == tableLine && first->GetEndRow() == 0) return merged;
+    r.content->RemoveLine(tableLine);
+  }
+  return nullptr;
+}
+
+// The caret's screen point lies inside the first page's text area.
+void ExpectCaretOnTheFirstPage(PagedRecord& r) {
+  EXPECT_EQ(r.engine.GetCurrentPage(), 0);
+  int caretX = 0, caretY = 0;
+  ASSERT_TRUE(r.engine.ComputeCaretPoint(caretX, caretY));
+  EXPECT_GT(caretY, r.PageTop(0) + r.body->GetTopMarginPx());
+  EXPECT_LT(caretY, r.PageTop(0) + r.body->GetPageHeightPx() - r.body->GetBottomMarginPx());
+}
+
+TEST(PageGeometry, AClickInACellPutsTheCaretOnThePageThatShowsIt) {
+  PagedRecord r;
+  CCellObj* merged = AddTableAcrossTheBreak(r, "abcdefghijklmnopqrstuvwxyz");
+  ASSERT_NE(merged, nullptr) << "no place puts the break between the rows";
+  CLineObj* cellLine = merged->GetLineAt(0);
+  ASSERT_GE(cellLine->GetRowCount(), 2);
+  ASSERT_EQ(merged->RowOfPosition(cellLine, 0), 0);
+  ASSERT_EQ(merged->RowOfPosition(cellLine, 1), 1);
+  // Click at the left of the line's second row, at the top of the second page: the place in the text is the
+  // end of the first row, which the first page shows.
+  const int x = r.TextLeft() + merged->GetTable()->GetLine()->GetTableOffsetX() + 1;
+  const int y = r.PageTop(1) + r.body->GetTopMarginPx() + 2;
+  ASSERT_EQ(r.engine.HitTest(x, y, true), CellText(merged));
+  EXPECT_EQ(r.engine.GetCaretCharPos(), cellLine->GetRowAt(0)->endPos);
+  ExpectCaretOnTheFirstPage(r);
+}
+
+TEST(PageGeometry, AClickBelowACellsTextPutsTheCaretAtItsEndOnThePageThatShowsIt) {
+  PagedRecord r;
+  CCellObj* merged = AddTableAcrossTheBreak(r, "ab");
+  ASSERT_NE(merged, nullptr) << "no place puts the break between the rows";
+  const int x = r.TextLeft() + merged->GetTable()->GetLine()->GetTableOffsetX() + 1;
+  const int y = r.PageTop(1) + r.body->GetTopMarginPx() + 2;
+  // Below the cell's text the cell answers its last row, on the first page.
+  ASSERT_EQ(r.engine.HitTest(x, y, true), CellText(merged));
+  EXPECT_EQ(r.engine.GetCaretCharPos(), 0);
+  ExpectCaretOnTheFirstPage(r);
+  r.engine.HitTest(x + 60, y, true);
+  EXPECT_EQ(r.engine.GetCaretCharPos(), 2);
+  ExpectCaretOnTheFirstPage(r);
 }
 
 TEST(PageGeometry, ColumnBordersMoveWithUndo) {

@@ -140,8 +140,18 @@ class RandomEditor {
         {"select all", 1, [this] { engine_.SelectAll(); }},
         {"copy and paste", 3, [this] { CopyAndPaste(); }},
         {"plain paste", 2, [this] { PastePlain(); }},
-        {"table", 1, [this] { engine_.InsertTable(2 + Number(2), 2 + Number(2), 0, "t"); }},
-        {"table command", 3, [this] { engine_.TableCommand(Number(4), 1 + Number(5)); }},
+        {"table", 1,
+         [this] {
+           const int rows = 2 + Number(2);
+           const int columns = 2 + Number(2);
+           engine_.InsertTable(columns, rows, 0, "t");
+         }},
+        {"table command", 3,
+         [this] {
+           const int kind = 1 + Number(5);
+           const int target = Number(4);
+           engine_.TableCommand(target, kind);
+         }},
         {"merge cells", 1, [this] { engine_.MergeCells(); }},
         {"text element", 1, [this] { engine_.InsertTextElement(typedElements_ ? 1 + Number(10) : 1); }},
         {"field", 1, [this] { engine_.InsertFieldOfKind(Pick<int>({7, 8, 9, 11})); }},
@@ -150,8 +160,20 @@ class RandomEditor {
         {"delete element", 1, [this] { engine_.DeleteCurrentElement(); }},
         {"clear line", 1, [this] { engine_.ClearCurrentLine(); }},
         {"duplicate line", 1, [this] { engine_.DuplicateCurrentLine(); }},
-        {"resize column", 1, [this] { engine_.ResizeColumn(Number(41) - 20, Chance(2)); }},
-        {"click", 2, [this] { engine_.ClickAt(20 + Number(800), 20 + Number(1200), Chance(5), Chance(9)); }},
+        {"resize column", 1,
+         [this] {
+           const bool leftBorder = Chance(2);
+           const int delta = Number(41) - 20;
+           engine_.ResizeColumn(delta, leftBorder);
+         }},
+        {"click", 2,
+         [this] {
+           const bool ctrl = Chance(9);
+           const bool shift = Chance(5);
+           const int y = 20 + Number(1200);
+           const int x = 20 + Number(800);
+           engine_.ClickAt(x, y, shift, ctrl);
+         }},
         {"undo", 6, [this] { engine_.Undo(); }},
         {"redo", 4, [this] { engine_.Redo(); }},
     };

@@ -248,12 +248,24 @@ class TwoUserEditor {
         {"field", 1, [this] { Key(); engine_.InsertFieldOfKind(Pick<int>({7, 8, 9, 11})); }},
         {"field text", 1, [this] { engine_.SetFieldText(0, 0, 0, 0, Pick<const char*>({"q", "field text"})); }},
         {"other user", 1, [this] { SwitchUser(); }},
-        {"table", 1, [this] { Key(); engine_.InsertTable(2 + Number(2), 1 + Number(2), 0, "t"); }},
+        {"table", 1,
+         [this] {
+           Key();
+           const int rows = 1 + Number(2);
+           const int columns = 2 + Number(2);
+           engine_.InsertTable(columns, rows, 0, "t");
+         }},
         {"tab", 1, [this] { Key(); engine_.OnKeyTab(Chance(2)); }},
         {"page down", 1, [this] { engine_.MovePageDown(); }},
         {"page up", 1, [this] { engine_.MovePageUp(); }},
         {"select all", 1, [this] { engine_.SelectAll(); }},
-        {"click", 1, [this] { engine_.ClickAt(20 + Number(700), 20 + Number(900), Chance(4), false); }},
+        {"click", 1,
+         [this] {
+           const bool shift = Chance(4);
+           const int y = 20 + Number(900);
+           const int x = 20 + Number(700);
+           engine_.ClickAt(x, y, shift, false);
+         }},
         {"undo", 4, [this] { engine_.Undo(); }},
         {"redo", 2, [this] { engine_.Redo(); }},
     };

@@ -144,3 +144,41 @@ TEST(SectionWalk, HyperlinksAreOptionalAndRemovedWithUndo) {
   record.engine.Undo();
   EXPECT_EQ(record.content->GetLineAt(0)->GetElementAt(0)->GetTextKind(), E_TEXT_HYPERLINK);
 }
+
+TEST(SectionWalk, ValuesGainAndLoseTheirBracesInLinesAndCells) {
+  Record record;
+  auto* prompt = static_cast<CTextElement*>(CreateFieldElement(FET_TEXT, E_TEXT_COMMENT));
+  record.AddLine({prompt});
+  int at = 0;
+  prompt->InsertText("x", at, false, true);
+  CTableObj* table = AddTable(record.body, record.content, 1, 1, 40);
+  auto* inCell = static_cast<CTextElement*>(CreateFieldElement(FET_TEXT, E_TEXT_COMMENT));
+  table->GetCellAt(0)->GetLineAt(0)->InsertElementAt(0, inCell);
+  at = 0;
+  inCell->InsertText("y", at, false, true);
+  CDC* dc = record.engine.GetMeasureDC();
+  struct Step {
+    bool first, second, lineLevel;
+    const char* line;
+    const char* cell;
+  };
+  // Each step starts from the texts the step before left.
+  const Step steps[] = {
+      {true, false, false, "{x}", "{y}"},  // the area becomes the one edited
+      {true, true, false, "{x}", "{y}"},   // equal flags keep the text
+      {false, true, false, "x", "y"},      // the area stops being edited
+      {false, false, false, "x", "y"},
+      {true, false, true, "{x}", "{y}"},   // the line becomes editable
+      {false, true, true, "x", "y"},       // the line becomes read-only
+  };
+  for (const Step& step : steps) {
+    record.content->RebuildTextElements(dc, step.first, step.second, step.lineLevel);
+    EXPECT_EQ(prompt->GetText(), step.line) << step.first << step.second << step.lineLevel;
+    EXPECT_EQ(inCell->GetText(), step.cell) << step.first << step.second << step.lineLevel;
+  }
+  // A read-only line keeps its text whatever the area does.
+  record.content->GetLineAt(0)->readOnly = 1;
+  record.content->RebuildTextElements(dc, true, false, false);
+  EXPECT_EQ(prompt->GetText(), "x");
+  EXPECT_EQ(inCell->GetText(), "{y}");
+}

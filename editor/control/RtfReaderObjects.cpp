@@ -451,10 +451,7 @@ std::int16_t CRtfReader::ReadObject(int depth) {
   object->m_extentX = ClampTenths(width) * 10;
   object->m_extentY = ClampTenths(height) * 10;
   (void)embedded;
-  if (m_tableOpen) {
-    delete object;
-    return rtf::kOk;
-  }
+  // An object written in a table cell follows the table in the text; it is not lost.
   Place(object);
   return rtf::kOk;
 }

@@ -659,6 +659,21 @@ TEST_F(RtfImport, EmbeddedObjectTakesTheSizeOfItsResultPicture) {
   EXPECT_TRUE(Objects<CWMFFrame>().empty());
 }
 
+TEST_F(RtfImport, EmbeddedObjectInATableCellIsKept) {
+  ASSERT_EQ(Import("{\\rtf1\\trowd\\cellx2000\\intbl A{\\object\\objemb\\objw1440\\objh720{\\*\\objdata 0105}}\\cell"
+                   "\\row\\pard after\\par}"),
+            rtf::kOk);
+  const auto objects = Objects<COleObj>();
+  ASSERT_EQ(objects.size(), 1u);
+  ASSERT_NE(objects[0]->Item(), nullptr);
+  EXPECT_EQ(objects[0]->Item()->m_data, std::string("\x01\x05", 2));
+  const auto tables = Objects<CTableFrame>();
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_NE(tables[0]->GetCell(0, 0), nullptr);
+  EXPECT_EQ(Utf8Of(tables[0]->GetCell(0, 0)->GetAllCells(true)), "A");
+  EXPECT_NE(Text().find("after"), std::string::npos);
+}
+
 TEST_F(RtfImport, PictureSizesAtTheirScaleAreRoundedOnce) {
   // A metafile of 10.99 x 5.01 mm at 99 % and 50 %: 99 x 1099 / 1000 = 108, 50 x 501 / 1000 = 25.
   const std::string wmf = "010009000003" "0c000000" "0000" "00000000" "0000" "030000000000";

@@ -249,6 +249,7 @@ class CRtfReader {
   struct Picture {
     std::int32_t width = 0, height = 0, goalWidth = 0, goalHeight = 0, scaleX = 100, scaleY = 100;
     std::int32_t bitmapMap = 0, bitsPerPixel = 0, dib = 0, mapMode = 255, emf = 0;
+    bool hasWidth = false, hasHeight = false;  // \picw, \pich were given
   };
   Picture m_picture;
   CRect m_shapeRect;

@@ -44,10 +44,11 @@ int ClampTenths(long long value) { return static_cast<int>(std::clamp<long long>
 constexpr int kDefaultPictureSide = 100;
 
 // A picture's extent along one side (0.1 mm) at its scale: the size the writer meant (twips) when it is given,
-// else its natural size (0.1 mm); the default side when neither gives one.
-int PictureSide(std::int32_t goalTwips, std::int32_t scalePercent, long long natural) {
+// else its natural size, `natural` / `per` tenths of a millimetre, scaled and truncated once; the default side
+// when neither gives one.
+int PictureSide(std::int32_t goalTwips, std::int32_t scalePercent, long long natural, long long per) {
   const long long tenths = goalTwips > 0 ? (static_cast<long long>(goalTwips) * 254 * scalePercent + 72000) / 144000
-                                         : natural * scalePercent / 100;
+                                         : natural * scalePercent / per / 100;
   return tenths > 0 ? ClampTenths(tenths) : kDefaultPictureSide;
 }
 
@@ -252,8 +253,8 @@ CBasicObj* CRtfReader::MakePicture(const std::string& data) {
     if (!(p.emf != 0 ? metafile->LoadEmf(data) : metafile->LoadWmf(data))) return nullptr;
     auto* frame = new CWMFFrame(document, CRect(), std::move(metafile), nullptr);
     // The metafile's own size is in 0.01 mm.
-    frame->SetRect(0, 0, PictureSide(p.goalWidth, p.scaleX, p.width / 10),
-                   PictureSide(p.goalHeight, p.scaleY, p.height / 10));
+    frame->SetRect(0, 0, PictureSide(p.goalWidth, p.scaleX, p.width, 10),
+                   PictureSide(p.goalHeight, p.scaleY, p.height, 10));
     return frame;
   }
   // A device-independent bitmap: its header, colours and bits, given the file header of a .bmp file.
@@ -283,8 +284,8 @@ CBasicObj* CRtfReader::MakePicture(const std::string& data) {
   bmp += data;
   CDibmap dib;
   if (!dib.SetBmpBytes(std::move(bmp))) return nullptr;
-  const int w = PictureSide(p.goalWidth, p.scaleX, static_cast<long long>(dib.Width()) * 254 / kScreenDpi);
-  const int h = PictureSide(p.goalHeight, p.scaleY, static_cast<long long>(dib.Height()) * 254 / kScreenDpi);
+  const int w = PictureSide(p.goalWidth, p.scaleX, static_cast<long long>(dib.Width()) * 254, kScreenDpi);
+  const int h = PictureSide(p.goalHeight, p.scaleY, static_cast<long long>(dib.Height()) * 254, kScreenDpi);
   auto* image = new CImage(document, CRect(0, 0, w, h), nullptr);
   image->SetDib(m_view, &dib);
   image->SetRect(0, 0, w, h);
@@ -354,8 +355,10 @@ std::int16_t CRtfReader::ReadPictureData(int depth, std::string& data) {
       m_picture.goalHeight = value;
     } else if (IsWord("\\picw")) {
       m_picture.width = value;
+      m_picture.hasWidth = true;
     } else if (IsWord("\\pich")) {
       m_picture.height = value;
+      m_picture.hasHeight = true;
     } else if (IsWord("\\picscalex")) {
       m_picture.scaleX = std::clamp(value, 1, 10000);
     } else if (IsWord("\\picscaley")) {
@@ -416,6 +419,9 @@ std::int16_t CRtfReader::ReadObject(int depth) {
         const Picture outer = m_picture;
         const std::int16_t read = ReadPictureData(m_depth, pictureData);
         if (read != rtf::kOk) return read;
+        // The size of what the object showed (0.01 mm) is the object's size.
+        if (m_picture.hasWidth) width = m_picture.width / 10;
+        if (m_picture.hasHeight) height = m_picture.height / 10;
         std::unique_ptr<CBasicObj> shown(pictureData.empty() ? nullptr : MakePicture(pictureData));
         if (auto* image = dynamic_cast<CImage*>(shown.get())) resultPicture = CDibmap(&image->Dib());
         m_picture = outer;
@@ -445,10 +451,7 @@ std::int16_t CRtfReader::ReadObject(int depth) {
   object->m_extentX = ClampTenths(width) * 10;
   object->m_extentY = ClampTenths(height) * 10;
   (void)embedded;
-  if (m_tableOpen) {
-    delete object;
-    return rtf::kOk;
-  }
+  // An object written in a table cell follows the table in the text; it is not lost.
   Place(object);
   return rtf::kOk;
 }
@@ -479,7 +482,9 @@ std::int16_t CRtfReader::ReadShape(int depth) {
         valueDepth = m_depth;
       } else if (rtf::MatchKeyword(keyword, "\\pict")) {
         Restore(after);
-        if (valueDepth < 0 || propertyName == "pib") {
+        // The shape's picture is its "pib" property or a picture standing directly in it; the picture its
+        // result repeats for other readers and those of other properties are passed over.
+        if (valueDepth >= 0 ? propertyName == "pib" : m_depth == depth + 1) {
           result = ReadPicture(m_depth);
         } else {
           result = SkipGroup(m_depth);

@@ -631,6 +631,66 @@ TEST_F(RtfImport, EmbeddedObjectKeepsItsBytesAndSize) {
   EXPECT_TRUE(Objects<CImage>().empty());
 }
 
+TEST_F(RtfImport, ShapePictureRepeatedInTheShapesResultIsPlacedOnce) {
+  const std::string picture = "{\\pict\\dibitmap0 " + Bitmap2x2() + "}";
+  ASSERT_EQ(Import("{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom1440{\\sp{\\sn pib}{\\sv " +
+                   picture + "}}{\\sp{\\sn fillBlip}{\\sv " + picture + "}}}{\\shprslt\\par\\pard " + picture +
+                   "}}x}"),
+            rtf::kOk);
+  const auto images = Objects<CImage>();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_NE(images[0]->GetFreePlacement(), 0);
+  EXPECT_EQ(images[0]->GetRect().Width(), 254);
+  // A picture standing directly in the shape is its picture too.
+  ASSERT_EQ(Import("{\\rtf1{\\shp\\shpleft0\\shptop0\\shpright720\\shpbottom720" + picture + "}}"), rtf::kOk);
+  EXPECT_EQ(Objects<CImage>().size(), 2u);
+}
+
+TEST_F(RtfImport, EmbeddedObjectTakesTheSizeOfItsResultPicture) {
+  const std::string wmf = "010009000003" "0c000000" "0000" "00000000" "0000" "030000000000";
+  ASSERT_EQ(Import("{\\rtf1{\\object\\objemb\\objw1440\\objh720{\\*\\objdata 0105000002}"
+                   "{\\result{\\pict\\wmetafile8\\picw5000\\pich2500 " + wmf + "}}}}"),
+            rtf::kOk);
+  const auto objects = Objects<COleObj>();
+  ASSERT_EQ(objects.size(), 1u);
+  // The result's picture size is in 0.01 mm.
+  EXPECT_EQ(objects[0]->GetRect().Width(), 500);
+  EXPECT_EQ(objects[0]->GetRect().Height(), 250);
+  EXPECT_TRUE(Objects<CWMFFrame>().empty());
+}
+
+TEST_F(RtfImport, EmbeddedObjectInATableCellIsKept) {
+  ASSERT_EQ(Import("{\\rtf1\\trowd\\cellx2000\\intbl A{\\object\\objemb\\objw1440\\objh720{\\*\\objdata 0105}}\\cell"
+                   "\\row\\pard after\\par}"),
+            rtf::kOk);
+  const auto objects = Objects<COleObj>();
+  ASSERT_EQ(objects.size(), 1u);
+  ASSERT_NE(objects[0]->Item(), nullptr);
+  EXPECT_EQ(objects[0]->Item()->m_data, std::string("\x01\x05", 2));
+  const auto tables = Objects<CTableFrame>();
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_NE(tables[0]->GetCell(0, 0), nullptr);
+  EXPECT_EQ(Utf8Of(tables[0]->GetCell(0, 0)->GetAllCells(true)), "A");
+  EXPECT_NE(Text().find("after"), std::string::npos);
+}
+
+TEST_F(RtfImport, PictureSizesAtTheirScaleAreRoundedOnce) {
+  // A metafile of 10.99 x 5.01 mm at 99 % and 50 %: 99 x 1099 / 1000 = 108, 50 x 501 / 1000 = 25.
+  const std::string wmf = "010009000003" "0c000000" "0000" "00000000" "0000" "030000000000";
+  ASSERT_EQ(Import("{\\rtf1{\\pict\\wmetafile8\\picw1099\\pich501\\picscalex99\\picscaley50 " + wmf + "}}"),
+            rtf::kOk);
+  const auto metafiles = Objects<CWMFFrame>();
+  ASSERT_EQ(metafiles.size(), 1u);
+  EXPECT_EQ(metafiles[0]->GetRect().Width(), 108);
+  EXPECT_EQ(metafiles[0]->GetRect().Height(), 25);
+  // A bitmap of 2 x 2 pixels at 333 %: 2 x 333 x 254 / 96 / 100 = 17 (not 2 x 254 / 96 = 5, times 3.33).
+  ASSERT_EQ(Import("{\\rtf1{\\pict\\dibitmap0\\picscalex333\\picscaley333 " + Bitmap2x2() + "}}"), rtf::kOk);
+  const auto images = Objects<CImage>();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0]->GetRect().Width(), 17);
+  EXPECT_EQ(images[0]->GetRect().Height(), 17);
+}
+
 // ---- files and damage ----
 
 std::string SampleBytes() {

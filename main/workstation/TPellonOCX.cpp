@@ -1,12 +1,16 @@
 #include "main/workstation/TPellonOCX.h"
 
 #include <QVBoxLayout>
+#include <QtGlobal>
 
 namespace velmora {
 
 using platform::Variant;
 
-TPellonOCX::TPellonOCX(QWidget* parent) : ControlContainer(parent) { CreateControl(kClsid); }
+TPellonOCX::TPellonOCX(QWidget* parent) : ControlContainer(parent) {
+  // An editor area without its control stays empty; the reason goes to the program's log.
+  if (platform::FAILED(CreateControl(kClsid))) qWarning("document editor: %s", LastError().c_str());
+}
 
 Variant TPellonOCX::Invoke(int id, const std::vector<Variant>& args) const {
   if (!HasControl()) return {};

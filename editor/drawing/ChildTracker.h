@@ -2,7 +2,8 @@
 // CChildTracker: how a container object (page header or footer, table cell, chart) selects, moves and resizes
 // its own child objects, by the select tool's rules: a press on a handle of the single sub-selected child
 // resizes it, a press on a child selects it (Shift adds, Ctrl copies the sub-selection in place) and moves the
-// sub-selection, a press on nothing starts a rubber band. The container makes one when it becomes active and
+// sub-selection, a press on nothing starts a rubber band. A child that rides in the container's text moves with
+// the text: a press on its move grips starts nothing. The container makes one when it becomes active and
 // deletes it when it is deactivated, and passes its mouse input on with points in its children's coordinates.
 
 #include "editor/model/Types.h"

@@ -3,10 +3,12 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "editor/model/ChildToolService.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/EditView.h"
+#include "editor/model/InstalledService.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
@@ -151,7 +153,11 @@ void CPageHeadFoot::DrawTracker(CEditView* view, CDC* dc, int state, bool) {
 
 void CPageHeadFoot::SetActive(CEditView* view, bool active) {
   CTextFrame::SetActive(view, active);
-  if (!active) m_childTool.reset();
+  if (!active) {
+    m_childTool.reset();
+  } else if (m_childTool == nullptr) {
+    m_childTool = InstalledService<ChildToolService>::Get().MakeChildTool(*this);
+  }
 }
 
 void CPageHeadFoot::UpdateSelection(CEditView* view) {

@@ -20,6 +20,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
@@ -643,6 +644,43 @@ TEST_F(Screen, AChildRidingInItsContainersTextIsNotMovedByItsGrip) {
     QApplication::processEvents();
     EXPECT_EQ(c.child->GetRect(), before);
   }
+}
+
+
+// A page header that holds a picture: a double click opens it, a press on the picture selects it, a drag moves
+// it inside the header and undo moves it back.
+TEST_F(Screen, APageHeadersChildIsSelectedAndMovedWithTheMouse) {
+  CallByName("SetPageHeader", {Variant("页眉"), Variant(static_cast<short>(0))});
+  auto* header = dynamic_cast<CPageHeadFoot*>(control->WorkForm()->GetPageHead());
+  ASSERT_NE(header, nullptr);
+  View().SelectObj(nullptr, false);
+  header->SetActive(&View(), false);
+  auto* child = new CCircle(control->Document(), 300, header->GetRect().Height() / 2, 40, header);
+  ASSERT_TRUE(header->AddChild(child));
+  const CRect before = child->GetRect();
+  frame->verticalScrollBar()->setValue(frame->verticalScrollBar()->minimum());
+  QApplication::processEvents();
+  CPoint centre = before.CenterPoint();
+  LocalToClientPoint(&View(), header, centre);
+  const QPoint at(centre.x, centre.y);
+  QWidget* port = frame->viewport();
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at);  // selects the header
+  QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, at);  // opens it
+  QApplication::processEvents();
+  ASSERT_TRUE(header->IsActive());
+  Call(281);  // DiscardUndo
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseMove(port, at + QPoint(10, 2));
+  QTest::mouseMove(port, at + QPoint(30, 4));
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 4));
+  QApplication::processEvents();
+  EXPECT_EQ(header->SubSelection(), (CObArray{child}));
+  EXPECT_GT(child->GetRect().left, before.left + 40);
+  EXPECT_EQ(child->GetRect().Width(), before.Width());
+  ASSERT_TRUE(View().UndoManager().CanUndo());
+  QTest::keyClick(frame, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(child->GetRect(), before);
 }
 
 }  // namespace

@@ -124,7 +124,9 @@ class COFrame : public QAbstractScrollArea {
     kCmdRenameWorkForm = 2946,
     kCmdSwitchWorkFormFirst = 33306, kCmdSwitchWorkFormLast = 33336,
     kCmdHorRuler = 2848, kCmdVerRuler = 2849, kCmdRulerScale = 33282, kCmdRulerLabels = 33283,
-    kCmdRulerHeader = 33284,
+    kCmdRulerHeader = 33284, kCmdOpenFile = 57601, kCmdSaveFileAs = 57604, kCmdPageBitmaps = 33131,
+    kCmdFilePassword = 33186, kCmdDocInfo = 41714, kCmdProtectDocument = 33078, kCmdPrintSetup = 57606,
+    kCmdTableSizePicker = 2953, kCmdSymbolPicker = 2954, kCmdImportData = 33145,
   };
   // The rulers along the top and the left of the view; both shown at first.
   CRulerWnd* HorRuler() const { return m_hRuler; }

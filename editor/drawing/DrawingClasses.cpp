@@ -12,7 +12,7 @@
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/WmfFrame.h"
 #include "editor/drawing/ChildTracker.h"
-#include "editor/model/ChildToolService.h"
+#include "editor/text/PageHeadFoot.h"
 #include "editor/model/InstalledService.h"
 #include "editor/model/PictureFile.h"
 #include "editor/model/XmlDoc.h"
@@ -82,20 +82,16 @@ class DrawingPictures : public PictureObjectService {
   }
 };
 
-class DrawingChildTools : public ChildToolService {
- public:
-  std::unique_ptr<CDrawTool> MakeChildTool(CBasicObj& container) override {
-    return std::make_unique<CChildTrackerTool>(&container);
-  }
-};
+std::unique_ptr<CDrawTool> MakeChildTracker(CBasicObj* container) {
+  return std::make_unique<CChildTrackerTool>(container);
+}
 
 void RegisterDrawingKinds() {
   RegisterDrawingXmlKinds();
   AddStaticToolMaker(RegisterDrawingTools);
   static DrawingPictures pictures;
   InstalledService<PictureObjectService>::Install(&pictures);
-  static DrawingChildTools childTools;
-  InstalledService<ChildToolService>::Install(&childTools);
+  CPageHeadFoot::SetChildToolMaker(&MakeChildTracker);
 }
 
 const bool kKindsRegistered = (RegisterDrawingKinds(), true);

@@ -3,12 +3,10 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "editor/model/ChildToolService.h"
 #include "editor/model/ClipboardHelpers.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/EditView.h"
-#include "editor/model/InstalledService.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
@@ -53,6 +51,12 @@ CPageHeadFoot::CPageHeadFoot(CPellonData* document, const CRect& rect, const std
 CPageHeadFoot::~CPageHeadFoot() { m_childTool.reset(); }
 
 void CPageHeadFoot::SetChildTool(std::unique_ptr<CDrawTool> tool) { m_childTool = std::move(tool); }
+
+namespace {
+CPageHeadFoot::ChildToolMaker g_childToolMaker = nullptr;
+}  // namespace
+
+void CPageHeadFoot::SetChildToolMaker(ChildToolMaker maker) { g_childToolMaker = maker; }
 
 // ---- storage ----
 
@@ -155,8 +159,8 @@ void CPageHeadFoot::SetActive(CEditView* view, bool active) {
   CTextFrame::SetActive(view, active);
   if (!active) {
     m_childTool.reset();
-  } else if (m_childTool == nullptr) {
-    m_childTool = InstalledService<ChildToolService>::Get().MakeChildTool(*this);
+  } else if (m_childTool == nullptr && g_childToolMaker != nullptr) {
+    m_childTool = g_childToolMaker(this);
   }
 }
 

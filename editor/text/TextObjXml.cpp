@@ -187,6 +187,8 @@ void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
   if (ReadAttribute(xml, "Alignment", value)) r.Alignment = StringToInt(value);
   if (ReadAttribute(xml, "VerAlignment", value)) r.VerAlignment = StringToInt(value);
   r.FirstLineIndent = ReadAttribute(xml, "FirstLineIndent", value) ? StringToInt(value) : 0;
+  const bool wasEmpty = m_rows.empty();
+  bool sentenceRead = false;
   xml->ResetChildPos();
   while (xml->FindChildElement()) {
     const std::string name = xml->GetChildElementName();
@@ -199,8 +201,17 @@ void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
     while (xml->FindChildElement("Sentence")) {
       if (CTextRow* last = GetLastRow()) last->SetRowAttrib(r);
       ReadSentenceXml(view, xml, r);
+      sentenceRead = true;
     }
     xml->LeaveElement();
+  }
+  // An empty paragraph in an empty object is the object's one empty row (its mark alone), as the empty text of a
+  // cell is: it keeps the paragraph's attributes and those its run was written with (taken as typing attributes).
+  if (wasEmpty && sentenceRead && m_rows.empty()) {
+    m_defaultRowAttrib = r;
+    SetPlainText(view, {});
+    if (CTextRow* row = GetFirstRow()) row->SetRowAttrib(r);
+    Relayout(view, 0, false);
   }
 }
 
@@ -282,6 +293,8 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
         }
       } else if (CTextRow* row = GetLastRow(); row != nullptr && row->GetLastSentence() != nullptr) {
         row->GetLastSentence()->SetAttrib(a);
+      } else if (m_rows.empty()) {
+        m_typingAttrib = a;  // the attributes of an empty paragraph's mark (see ReadParagraphXml)
       }
     } else {
       readAll(name, xml->GetChildElementData(), false);

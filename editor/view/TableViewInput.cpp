@@ -459,6 +459,12 @@ void CTableView::DeleteSelection() {
     if (HasObjectPassword(object) && !AskSealUsePassword(object->GetAuxText())) continue;
     removable.push_back(object);
   }
+  if (!removable.empty() && GetAuxWnd() != nullptr) {
+    // The formula window works on a cell that may be among them.
+    platform::ShowMessage(QStringLiteral("请退出公式输入状态，再删除!"));
+    Fire(m_signals.updateCommands);
+    return;
+  }
   if (!removable.empty() && m_curPage != nullptr) {
     AddInsertObjUndo(UndoManager(), 2, removable, 0);
     for (CBasicObj* object : removable) {

@@ -46,17 +46,7 @@ CTableCell* CPellonOCX::FindTableCell(const std::string& table, short row, short
 CTableCell* CPellonOCX::FindCellByVar(const std::string& variable) const {
   CWorkForm* form = WorkForm();
   if (form == nullptr || View() == nullptr) return nullptr;
-  const std::string ansi = Ansi(variable);
-  for (int i = 0; i < form->GetPageCount(); ++i) {
-    for (CBasicObj* object : form->GetPage(i)->Objects()) {
-      auto* table = dynamic_cast<CTableFrame*>(object);
-      if (table == nullptr) continue;
-      for (CTableCell* cell : table->GetAllCells()) {
-        if (platform::EqualsNoCase(cell->GetObjName(), ansi)) return cell;
-      }
-    }
-  }
-  return nullptr;
+  return dynamic_cast<CTableCell*>(form->FindCellByVar(View(), Ansi(variable)));
 }
 
 CTableCell* CPellonOCX::CurrentTableCell() const {

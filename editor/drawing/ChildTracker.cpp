@@ -5,6 +5,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/EditView.h"
+#include "editor/text/Sentence.h"
 #include "editor/text/UndoInsertObj.h"
 
 namespace pellon {
@@ -18,6 +19,11 @@ bool Holds(const CBasicObj* object, CPoint point) {
   CRect r = object->GetBoundRect();
   r.NormalizeRect();
   return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
+// A child that rides in the container's text (its parent is a run) moves with the text, never by its grips.
+bool RidesInText(const CBasicObj* object) {
+  return object != nullptr && dynamic_cast<const CSentence*>(object->GetParent()) != nullptr;
 }
 
 int ProtectionOf(const CEditView* view) {
@@ -62,6 +68,11 @@ void CChildTracker::OnLButtonDown(CEditView* view, unsigned flags, int x, int y)
         if (child->IsActive()) return;
       }
     } else if (m_handle == 11 || m_handle == kBorderBandHit) {
+      if (RidesInText(child)) {
+        m_down = point;
+        m_last = point;
+        return;
+      }
       child->UpdateSelection(view);
       m_mode = kMove;
     } else if (ProtectionOf(view) == 0) {

@@ -11,6 +11,8 @@
 #include "editor/drawing/OleObj.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/WmfFrame.h"
+#include "editor/drawing/ChildTracker.h"
+#include "editor/text/PageHeadFoot.h"
 #include "editor/model/InstalledService.h"
 #include "editor/model/PictureFile.h"
 #include "editor/model/XmlDoc.h"
@@ -80,11 +82,16 @@ class DrawingPictures : public PictureObjectService {
   }
 };
 
+std::unique_ptr<CDrawTool> MakeChildTracker(CBasicObj* container) {
+  return std::make_unique<CChildTrackerTool>(container);
+}
+
 void RegisterDrawingKinds() {
   RegisterDrawingXmlKinds();
   AddStaticToolMaker(RegisterDrawingTools);
   static DrawingPictures pictures;
   InstalledService<PictureObjectService>::Install(&pictures);
+  CPageHeadFoot::SetChildToolMaker(&MakeChildTracker);
 }
 
 const bool kKindsRegistered = (RegisterDrawingKinds(), true);

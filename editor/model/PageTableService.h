@@ -31,6 +31,9 @@ class PageTableService {
   virtual CBasicObj* FindLowestNumberedTable(const CWorkForm& /*form*/) { return nullptr; }
   // The numbered tables prepare their cells' formula references for the document.
   virtual void BindDocument(CWorkForm& /*form*/, CPellonData* /*document*/) {}
+  // The table's first cell whose variable name equals the name without regard to case (null when none, or for
+  // an object that is no table).
+  virtual CBasicObj* FindCellByVar(CBasicObj& /*table*/, const std::string& /*name*/) { return nullptr; }
   // A table just added to a page takes the next number of its work form.
   virtual void NumberNewTable(const CTablePage& /*page*/, CBasicObj* /*object*/) {}
   // Merges the page's tables that touch (all of them, or only those merged by the report); the merge count.

@@ -134,6 +134,18 @@ class CTablePage : public CBasicObj {
   static int MirrorZoom(int zoom);
 
   CBasicObj* ObjFromPoint(CEditView* view, CPoint point);
+
+  // ---- the tables and text frames of the object list ----
+  // The first listed table or text frame / the next one after the given object (null for a null or unlisted
+  // object, or when none follows).
+  CBasicObj* GetFirstTableOrFrame() const;
+  CBasicObj* GetNextTableOrFrame(const CBasicObj* object) const;
+  // Appends the listed tables, in list order / their object names.
+  void CollectTables(CObArray& tables) const;
+  void CollectTableNames(CStringArray* names) const;
+  // The cell whose variable name is `name` (without regard to case): the listed tables in order first, then what
+  // the body text objects find by that name when it is a table cell riding in the text. Null when none.
+  CBasicObj* FindCellByVar(const std::string& name);
   void NameUnnamedObjects(int* counter);
   void PrefixObjectNames(int page);
   void OffsetAllObjects(int dx, int dy);

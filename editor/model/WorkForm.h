@@ -164,6 +164,9 @@ class CWorkForm : public platform::ArchiveObject {
   void SetFieldValue(CEditView* view, const std::string& name, const std::string& value);
   std::string GetFieldValue(CEditView* view, const std::string& name) const;
   void CollectCellVars(CStringArray* names);
+  // The first cell, page by page, whose variable name is `name` without regard to case (tables of the object
+  // list first, then tables riding in the body text); null when none.
+  CBasicObj* FindCellByVar(CEditView* view, const std::string& name) const;
   void FillReportData(CEditView* view);
   void SaveCurrentRecord(CEditView* view);
   // The host's work-flow step (function name and its two inputs), handed to every page.

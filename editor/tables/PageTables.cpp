@@ -111,6 +111,11 @@ class TablesOfPages : public PageTableService {
     }
   }
 
+  CBasicObj* FindCellByVar(CBasicObj& object, const std::string& name) override {
+    auto* table = dynamic_cast<CTableFrame*>(&object);
+    return table != nullptr ? table->FindCellByName(name) : nullptr;
+  }
+
   void NumberNewTable(const CTablePage& page, CBasicObj* object) override {
     auto* table = dynamic_cast<CTableFrame*>(object);
     if (table == nullptr) return;

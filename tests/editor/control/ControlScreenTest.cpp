@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/control/ControlFrame.h"
+#include "editor/drawing/ChildTracker.h"
+#include "editor/drawing/Circle.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/control/PellonOCXIds.h"
 #include "editor/model/Geometry.h"
@@ -18,6 +20,8 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/PageHeadFoot.h"
+#include "editor/text/TextFrame.h"
 #include "editor/text/TextObj.h"
 #include "editor/text/TextRow.h"
 #include "editor/ui/EditorBars.h"
@@ -577,6 +581,106 @@ TEST_F(Screen, KeysInAProtectedDocumentChangeNothing) {
   QTest::keyClick(frame, Qt::Key_Backspace);
   QTest::keyClick(frame, Qt::Key_Return);
   EXPECT_EQ(DocText(), before);
+}
+
+
+// A container that, while active, hands its mouse input to a child tracker in page coordinates: the children it
+// owns stand on the page, and the handles of those riding in its text are reckoned through their run, row and
+// the frame, as every inline object's are.
+class TrackingFrame : public CTextFrame {
+ public:
+  using CTextFrame::CTextFrame;
+  bool IsActive() const override { return true; }
+  void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override { tracker.OnLButtonDown(view, flags, x, y); }
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y) override { tracker.OnMouseMove(view, flags, x, y); }
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y) override { tracker.OnLButtonUp(view, flags, x, y); }
+  CChildTracker tracker{this};
+};
+
+// A child riding in its container's text moves with the text: a drag from its move grip leaves it where it is and
+// records nothing; the same drag on a child of the container's own moves it, and undo moves it back.
+TEST_F(Screen, AChildRidingInItsContainersTextIsNotMovedByItsGrip) {
+  auto* frame = new TrackingFrame(control->Document(), CRect(600, 600, 2600, 1800));
+  frame->AppendText(&View(), "ab", nullptr, nullptr);
+  auto* inText = new CCircle(control->Document(), 80, 80, 60, nullptr);
+  ASSERT_EQ(frame->InsertFollowObj(&View(), inText, 0, 0, 1), 1);
+  ASSERT_NE(inText->GetParent(), frame);  // its parent is the run that carries it
+  auto* own = new CCircle(control->Document(), 1800, 1300, 150, frame);
+  frame->AddChild(own);
+  ASSERT_TRUE(View().GetCurPage()->AddObject(&View(), frame, false));
+  View().SetSelObjState(true);
+  View().SelectObj(frame, false);
+  QWidget* port = this->frame->viewport();
+
+  struct Case {
+    CCircle* child;
+    bool moves;
+  };
+  for (const Case& c : {Case{inText, false}, Case{own, true}}) {
+    SCOPED_TRACE(c.moves);
+    Call(281);  // DiscardUndo
+    frame->SelectChild(&View(), c.child, false);
+    const CPoint onPage = c.child->GetHandleRect(&View(), 11).CenterPoint();
+    ASSERT_EQ(c.child->HitTest(&View(), onPage.x, onPage.y, true), 11);  // the move grip
+    CPoint grip = onPage;
+    LocalToClientPoint(&View(), nullptr, grip);
+    const QPoint from(grip.x, grip.y);
+    const CRect before = c.child->GetRect();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(port, from + QPoint(20, 15));
+    QTest::mouseMove(port, from + QPoint(40, 30));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->tracker.GetMode(), CChildTracker::kBand);
+    if (!c.moves) {
+      EXPECT_EQ(c.child->GetRect(), before);
+      EXPECT_FALSE(View().UndoManager().CanUndo());
+      continue;
+    }
+    EXPECT_EQ(c.child->GetRect().Width(), before.Width());
+    EXPECT_GT(c.child->GetRect().left, before.left + 50);
+    EXPECT_GT(c.child->GetRect().top, before.top + 40);
+    QTest::keyClick(this->frame, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(c.child->GetRect(), before);
+  }
+}
+
+
+// A page header that holds a picture: a double click opens it, a press on the picture selects it, a drag moves
+// it inside the header and undo moves it back.
+TEST_F(Screen, APageHeadersChildIsSelectedAndMovedWithTheMouse) {
+  CallByName("SetPageHeader", {Variant("页眉"), Variant(static_cast<short>(0))});
+  auto* header = dynamic_cast<CPageHeadFoot*>(control->WorkForm()->GetPageHead());
+  ASSERT_NE(header, nullptr);
+  View().SelectObj(nullptr, false);
+  header->SetActive(&View(), false);
+  auto* child = new CCircle(control->Document(), 300, header->GetRect().Height() / 2, 40, header);
+  ASSERT_TRUE(header->AddChild(child));
+  const CRect before = child->GetRect();
+  frame->verticalScrollBar()->setValue(frame->verticalScrollBar()->minimum());
+  QApplication::processEvents();
+  CPoint centre = before.CenterPoint();
+  LocalToClientPoint(&View(), header, centre);
+  const QPoint at(centre.x, centre.y);
+  QWidget* port = frame->viewport();
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at);  // selects the header
+  QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, at);  // opens it
+  QApplication::processEvents();
+  ASSERT_TRUE(header->IsActive());
+  Call(281);  // DiscardUndo
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseMove(port, at + QPoint(10, 2));
+  QTest::mouseMove(port, at + QPoint(30, 4));
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 4));
+  QApplication::processEvents();
+  EXPECT_EQ(header->SubSelection(), (CObArray{child}));
+  EXPECT_GT(child->GetRect().left, before.left + 40);
+  EXPECT_EQ(child->GetRect().Width(), before.Width());
+  ASSERT_TRUE(View().UndoManager().CanUndo());
+  QTest::keyClick(frame, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(child->GetRect(), before);
 }
 
 }  // namespace

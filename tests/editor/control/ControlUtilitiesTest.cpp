@@ -15,6 +15,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextRow.h"
@@ -93,6 +94,59 @@ TEST_F(ControlUtilities, DropDownListsOfCellsAndTextFrames) {
   EXPECT_FALSE(CallByName("AddDropString", {S("无此"), S("a")}).ToBool());
   EXPECT_EQ(CallByName("GetDropItemCount", {S("无此")}).ToI4(), 0);
   EXPECT_EQ(CallByName("GetDropMenuString", {S("无此")}).Str(), "");
+}
+
+// A table that rides in the body text is found by its cells' variable names as a placed one is: the methods
+// that name a cell by variable change that cell.
+TEST_F(ControlUtilities, CellsOfATableInTheTextAreFoundByVariable) {
+  CallByName("InsertTextAtCurCaret", {S("体温表")});
+  const std::string placed = CallByName("CreateTableFrame", {I2(1), I2(1), I2(50), I2(300), I4(100), I4(900)}).Str();
+  CallByName("SetTableCellName", {S(placed), I2(0), I2(0), S("脉搏")});
+  const std::string carried = CallByName("CreateTableFrame", {I2(2), I2(2), I2(50), I2(300), I4(1500), I4(900)}).Str();
+  CallByName("SetTableCellName", {S(carried), I2(1), I2(1), S("体温")});
+  CallByName("SetTableCellName", {S(carried), I2(0), I2(0), S("脉搏")});  // the placed table's cell comes first
+  auto* table = dynamic_cast<CTableFrame*>(control->FindObjByName(carried, nullptr));
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(CallByName("SelectObject", {S(carried)}).ToBool());
+  ASSERT_TRUE(CallByName("FollowCurObj", {Variant(true)}).ToBool());
+  CTablePage* page = control->WorkForm()->GetPage(0);
+  ASSERT_FALSE(page->ContainsObj(table));  // it rides in the text now
+
+  ASSERT_TRUE(CallByName("SetCellColor", {S("体温"), I4(0x00FF00)}).ToBool());
+  EXPECT_EQ(table->GetCell(1, 1)->GetFillColor(), 0x00FF00u);
+  EXPECT_EQ(CallByName("GetCellColor", {S("体温")}).ToI4(), 0x00FF00);
+  EXPECT_EQ(CallByName("GetTableNameByCellName", {S("体温")}).Str(), carried);
+  EXPECT_EQ(CallByName("GetCellRowIndexByCellName", {S("体温")}).ToI4(), 1);
+  ASSERT_TRUE(CallByName("SetCellNote", {S("体温"), S("每四小时")}).ToBool());
+  EXPECT_EQ(table->GetCell(1, 1)->GetPostil(), platform::Utf8ToCp936("每四小时"));
+  // The placed table is asked first.
+  EXPECT_EQ(CallByName("GetTableNameByCellName", {S("脉搏")}).Str(), placed);
+  EXPECT_EQ(CallByName("GetTableNameByCellName", {S("无此")}).Str(), "");
+  EXPECT_EQ(control->WorkForm()->FindCellByVar(control->View(), platform::Utf8ToCp936("体温")), table->GetCell(1, 1));
+}
+
+// The page's own list of its tables and text frames.
+TEST_F(ControlUtilities, PageListsItsTablesAndTextFrames) {
+  CTablePage* page = control->WorkForm()->GetPage(0);
+  EXPECT_EQ(page->GetFirstTableOrFrame(), nullptr);
+  const std::string first = CallByName("CreateTableFrame", {I2(1), I2(1), I2(50), I2(300), I4(100), I4(900)}).Str();
+  auto* frame = new CTextFrame(control->Document(), CRect(100, 1500, 600, 1700));
+  ASSERT_TRUE(page->AddObject(control->View(), frame, false));
+  const std::string second = CallByName("CreateTableFrame", {I2(1), I2(1), I2(50), I2(300), I4(2000), I4(900)}).Str();
+  CBasicObj* firstTable = control->FindObjByName(first, nullptr);
+  CBasicObj* secondTable = control->FindObjByName(second, nullptr);
+
+  EXPECT_EQ(page->GetFirstTableOrFrame(), firstTable);
+  EXPECT_EQ(page->GetNextTableOrFrame(firstTable), frame);
+  EXPECT_EQ(page->GetNextTableOrFrame(frame), secondTable);
+  EXPECT_EQ(page->GetNextTableOrFrame(secondTable), nullptr);
+  EXPECT_EQ(page->GetNextTableOrFrame(nullptr), nullptr);
+  CObArray tables;
+  page->CollectTables(tables);
+  EXPECT_EQ(tables, (CObArray{firstTable, secondTable}));
+  CStringArray names{"前"};
+  page->CollectTableNames(&names);
+  EXPECT_EQ(names, (CStringArray{"前", platform::Utf8ToCp936(first), platform::Utf8ToCp936(second)}));
 }
 
 TEST_F(ControlUtilities, PagesCaretAndBackground) {

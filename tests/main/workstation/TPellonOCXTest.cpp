@@ -12,6 +12,7 @@
 #include "main/workstation/TPellonOCX.h"
 #include "platform/win/Folders.h"
 #include "tests/support/ComponentRegistration.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace velmora {
 namespace {
@@ -163,7 +164,10 @@ TEST_F(PellonHost, TheMethodsTheWorkstationCallsHaveTheirIdentifiers) {
 }
 
 TEST(PellonHostWithoutControl, CallsDoNothing) {
+  // Here the control is not registered: the host says why in the program's log, once.
+  test::ExpectedQtWarnings warnings;
   TPellonOCX memo;
+  EXPECT_EQ(warnings.Count(), memo.Created() ? 0 : 1);
   memo.DestroyControl();
   EXPECT_FALSE(memo.Created());
   EXPECT_FALSE(memo.OnNewFile());

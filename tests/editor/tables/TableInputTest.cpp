@@ -422,5 +422,36 @@ TEST_F(TableInput, CaretCommandsGoToTheSelectedTextFrameOfACell) {
   EXPECT_FALSE(frame->HasTextSel());
 }
 
+// The corner cell of a diagonal style holds its diagonal as an embedded line, so presses there go to the cell's
+// objects; its text is typed as labels: typing in the edited cell adds a label, a double click on the label
+// edits it, and the caret commands then go to it.
+TEST_F(TableInput, TheCornerCellOfADiagonalStyleTakesItsTextAsLabels) {
+  table->AddCornerDiagonal(&view);
+  CTableCell* corner = table->GetCell(0, 0);
+  ASSERT_EQ(corner->GetChildCount(), 1);
+  const CPoint offLine(table->GetLeft() + 170, table->GetTop() + 10);  // above the diagonal
+  table->OnLButtonDown(&view, 1, offLine.x, offLine.y);
+  table->OnLButtonUp(&view, 0, offLine.x, offLine.y);
+  ASSERT_TRUE(corner->IsActive());
+  table->InsertText(&view, test::CellForm("日期"), 1, 0);
+  ASSERT_EQ(corner->GetChildCount(), 2);
+  EXPECT_EQ(corner->GetRowCount(), 0);  // not the cell's own text
+  auto* label = dynamic_cast<CTextFrame*>(corner->GetChild(1));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetPlainText(), Ansi("日期"));
+  ASSERT_EQ(corner->GetFirstSelChild(), label);
+
+  const CRect at = label->GetRect();
+  const CPoint onLabel(table->GetLeft() + corner->GetLeft() + (at.left + at.right) / 2,
+                       table->GetTop() + corner->GetTop() + (at.top + at.bottom) / 2);
+  table->OnLButtonDblClk(&view, 1, onLabel.x, onLabel.y);
+  ASSERT_TRUE(label->IsActive());
+  corner->MoveCaretToTextEnd(&view);
+  EXPECT_EQ(label->GetCaret(), label->GetEndPos());
+  table->InsertText(&view, test::CellForm("时"), 1, 0);
+  EXPECT_EQ(label->GetPlainText(), Ansi("日期时"));
+  EXPECT_EQ(corner->GetChildCount(), 2);
+}
+
 }  // namespace
 }  // namespace pellon

@@ -58,7 +58,7 @@ void CTableFrame::SelectCellsInRect(CEditView* view, const CRect& rect) {
 }
 
 int CTableFrame::SelectAllCells(CEditView* view) {
-  if (m_curCell != nullptr && m_curCell->IsActive()) m_curCell->SetActive(view, false);
+  EndCurrentEditing(view);
   for (CTableCell* cell : GetAllCells()) AddSelCell(view, cell, false);
   return GetRowCount();
 }

@@ -354,6 +354,8 @@ TEST_F(TableInput, TheEndOfANamedCellsEditingIsHeardOnce) {
   const std::vector<Case> cases = {
       {"tab", [&] { table->OnKeyDown(&view, 9, 1, 0); }, {"Pulse=72"}},
       {"deselected", [&] { table->UpdateSelection(&view); }, {"Pulse=72"}},
+      {"all cells", [&] { table->SelectAllCells(&view); }, {"Pulse=72"}},
+      {"down", [&] { table->OnKeyDown(&view, 40, 1, 0); }, {"Pulse=72"}},
       {"click", [&] {
          table->OnLButtonDown(&view, 1, otherAt.x, otherAt.y);
          table->OnLButtonUp(&view, 0, otherAt.x, otherAt.y);

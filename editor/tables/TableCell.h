@@ -31,6 +31,7 @@ class CExpression;
 class CTableFrame;
 class FormulaProgram;
 class CTableRC;
+class CTextFrame;
 
 class CTableCell : public CTextObj, public NumberFormatCell {
   PLATFORM_DECLARE_SERIAL(CTableCell)
@@ -82,6 +83,22 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   CBasicObj* GetRowAtPoint(CEditView* view, CPoint point) override;
   void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
   void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  // The caret and selection commands: a cell holding embedded objects hands them to its one selected text frame
+  // (with none, several or another kind selected they do nothing); other cells move their own caret.
+  void ExtendSelLeft(CEditView* view) override;
+  void ExtendSelRight(CEditView* view) override;
+  void ExtendSelUp(CEditView* view) override;
+  void ExtendSelDown(CEditView* view) override;
+  void ExtendSelToTextStart(CEditView* view) override;
+  void ExtendSelToTextEnd(CEditView* view) override;
+  void ExtendSelToLineStart(CEditView* view) override;
+  void ExtendSelToLineEnd(CEditView* view) override;
+  void SelectAllText(CEditView* view) override;
+  void MoveCaretToTextStart(CEditView* view) override;
+  void MoveCaretToTextEnd(CEditView* view) override;
+  // With an embedded object selected, its text selection; else the cell's own.
+  bool HasTextSel() const override;
+  void DrawTextSel(CEditView* view, bool all) override;
   // With embedded objects these act on the selected ones (the clipboard's objects are pasted into the cell).
   void CopyText(CEditView* view) override;
   // Character formats and the alignment go to the selected embedded objects when there are any (an active one
@@ -225,6 +242,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   std::unique_ptr<CChildTracker> m_childTracker;  // while the cell is being edited
 
  private:
+  // The one selected embedded text frame, which takes the caret commands of a cell holding objects.
+  CTextFrame* CaretFrame() const;
   void ApplyCellDefaults();
   // Locked cells, and formula cells of a form-filling document, take no typed input.
   bool RefusesInput(CEditView* view) const;

@@ -91,8 +91,6 @@ void CTableCell::SetActive(CEditView* view, bool active) {
     return;
   }
   const std::string typed = GetPlainText();
-  // The end of editing, however it comes (a click elsewhere, a move to another cell, the table deselected).
-  if (!GetObjName().empty()) FireCellEvent(view, ocx::kEventAfterCellEdit, this);
   const bool textFormat = m_numberFormat != nullptr && m_numberFormat->m_kind == kFormatText;
   if (!typed.empty() && typed.front() == '=' && !textFormat) {
     const std::string trimmed = Trim(typed);
@@ -120,9 +118,120 @@ void CTableCell::SetActive(CEditView* view, bool active) {
 }
 
 void CTableCell::UpdateSelection(CEditView* view) {
+  // The end of editing (a click elsewhere, a move to another cell, the table deselected): the host hears of it
+  // once, with the text as typed, before a typed formula or number format takes it over.
+  if (IsActive() && !GetObjName().empty()) FireCellEvent(view, ocx::kEventAfterCellEdit, this);
   CTextObj::UpdateSelection(view);
   ClearSubSelectionList();
   m_childTracker.reset();
+}
+
+// ---- the caret commands ----
+
+CTextFrame* CTableCell::CaretFrame() const {
+  if (SubSelection().size() != 1) return nullptr;
+  return dynamic_cast<CTextFrame*>(SubSelection().front());
+}
+
+void CTableCell::ExtendSelLeft(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::ExtendSelLeft(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->ExtendSelLeft(view);
+  }
+}
+
+void CTableCell::ExtendSelRight(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::ExtendSelRight(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->ExtendSelRight(view);
+  }
+}
+
+void CTableCell::ExtendSelUp(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::ExtendSelUp(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->ExtendSelUp(view);
+  }
+}
+
+void CTableCell::ExtendSelDown(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::ExtendSelDown(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->ExtendSelDown(view);
+  }
+}
+
+void CTableCell::ExtendSelToTextStart(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::ExtendSelToTextStart(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->ExtendSelToTextStart(view);
+  }
+}
+
+void CTableCell::ExtendSelToTextEnd(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::ExtendSelToTextEnd(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->ExtendSelToTextEnd(view);
+  }
+}
+
+void CTableCell::ExtendSelToLineStart(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::ExtendSelToLineStart(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->ExtendSelToLineStart(view);
+  }
+}
+
+void CTableCell::ExtendSelToLineEnd(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::ExtendSelToLineEnd(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->ExtendSelToLineEnd(view);
+  }
+}
+
+void CTableCell::SelectAllText(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::SelectAllText(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->SelectAllText(view);
+  }
+}
+
+void CTableCell::MoveCaretToTextStart(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::MoveCaretToTextStart(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->MoveCaretToTextStart(view);
+  }
+}
+
+void CTableCell::MoveCaretToTextEnd(CEditView* view) {
+  if (Children().empty()) {
+    CTextObj::MoveCaretToTextEnd(view);
+  } else if (CTextFrame* frame = CaretFrame()) {
+    frame->MoveCaretToTextEnd(view);
+  }
+}
+
+bool CTableCell::HasTextSel() const {
+  if (const CBasicObj* selected = GetFirstSelChild()) return selected->HasTextSel();
+  return CTextObj::HasTextSel();
+}
+
+void CTableCell::DrawTextSel(CEditView* view, bool all) {
+  if (CBasicObj* selected = GetFirstSelChild()) {
+    selected->DrawTextSel(view, all);
+    return;
+  }
+  CTextObj::DrawTextSel(view, all);
 }
 
 // ---- embedded objects ----

@@ -68,6 +68,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   int GetLineWidth(int side) const override { (void)side; return m_lineWidth; }
   int HitTest(CEditView* view, int x, int y, bool selected) override;
   void UpdateSelection(CEditView* view) override;
+  // The table stops being edited; so does its current cell.
+  void Deactivate(CEditView* view) override;
   // After a handle moved the table's edge: the last column (row) takes the change, never narrower than its
   // widest text (lower than 12).
   void OnRectChanged(CEditView* view, int oldLeft, int oldTop, int oldRight, int oldBottom) override;
@@ -207,9 +209,14 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Adds without repainting or ending anything (building a selection programmatically).
   void AddSelCell(CTableCell* cell);
   void ClearCellSelection() { m_selCells.clear(); }
-  // The current cell (kept while the table is inactive as well).
-  CTableCell* GetCurCell() const { return m_curCell; }
-  void SetCurCell(CTableCell* cell) { m_curCell = cell; }
+  // The current cell while the table is being edited; an inactive table answers none (the cell it last had is
+  // kept for when it is activated again).
+  CTableCell* GetCurCell() const { return IsActive() ? m_curCell : nullptr; }
+  // Makes the cell current without repainting or ending anything; a table with a current cell is being edited.
+  void SetCurCell(CTableCell* cell) {
+    m_curCell = cell;
+    if (cell != nullptr && !IsActive()) CBasicObj::SetActive(nullptr, true);
+  }
   bool IsCellSelected(const CTableCell* cell) const;
   void AddSelCell(CEditView* view, CTableCell* cell, bool clear);
   // Every selected cell ends its selection state (and its editing); the selection is emptied.

@@ -58,7 +58,7 @@ void CTableFrame::SelectCellsInRect(CEditView* view, const CRect& rect) {
 }
 
 int CTableFrame::SelectAllCells(CEditView* view) {
-  if (m_curCell != nullptr && m_curCell->IsActive()) m_curCell->SetActive(view, false);
+  EndCurrentEditing(view);
   for (CTableCell* cell : GetAllCells()) AddSelCell(view, cell, false);
   return GetRowCount();
 }
@@ -132,7 +132,15 @@ void CTableFrame::SelectCell(CEditView* view, CBasicObj* cell) {
   if (auto* tableCell = dynamic_cast<CTableCell*>(cell)) SetCurCell(view, tableCell);
 }
 
+void CTableFrame::Deactivate(CEditView* view) {
+  SetActive(view, false);
+  if (m_curCell != nullptr) m_curCell->Deactivate(view);
+}
+
 void CTableFrame::UpdateSelection(CEditView* view) {
+  // The edited cell's end of editing comes first, while it is still active, so that the host hears of it.
+  if (m_curCell != nullptr && !IsCellSelected(m_curCell)) m_curCell->UpdateSelection(view);
+  ClearSelCells(view);
   CFilledObj::UpdateSelection(view);
   if (view != nullptr) {
     view->HideCaret();
@@ -175,7 +183,7 @@ void CTableFrame::MakeOnlySelected(CEditView* view, CTableCell* cell) {
 
 void CTableFrame::EndCurrentEditing(CEditView* view) {
   if (m_curCell == nullptr || !m_curCell->IsActive()) return;
-  m_curCell->SetActive(view, false);
+  m_curCell->UpdateSelection(view);
   if (view != nullptr) {
     view->HideCaret();
     view->InvalidateObj(m_curCell, false);

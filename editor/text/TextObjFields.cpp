@@ -345,6 +345,8 @@ void CTextObj::ShowFieldMenu(CEditView* view, int choice) {
     TextPos start;
     TextPos end;
     if (!FindMacroRange(kCodeSenMacro, m_caret, start, end)) return;
+    // The choice is one undo step: undo gives back the text the field showed before.
+    if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, this);
     std::string cells = item;
     ToCharCellText(cells, false);
     const CSentence* startRun = GetRow(start.row)->GetSentence(start.sen);

@@ -9,7 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "editor/model/ControlEvents.h"
+#include "editor/model/ControlOptions.h"
 #include "editor/model/UndoManager.h"
+#include "editor/text/TextFrame.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/UndoText.h"
@@ -38,6 +41,10 @@ class TableInput : public ::testing::Test, public TableFixture {
   // The centre of a cell in page coordinates.
   CPoint Centre(const CTableCell* cell) {
     return CPoint(cell->GetRect().CenterPoint().x, cell->GetRect().CenterPoint().y);
+  }
+  // The centre of a cell in page coordinates, where the view's presses arrive.
+  CPoint OnPage(const CTableCell* cell) {
+    return CPoint(table->GetLeft() + cell->GetRect().CenterPoint().x, table->GetTop() + cell->GetRect().CenterPoint().y);
   }
   CTableFrame* table = nullptr;
 };
@@ -299,6 +306,153 @@ TEST(TableInputFormulas, NestedAggregatesTypedIntoACellShowTheirValueAndSurviveT
     EXPECT_EQ(table->GetCell(static_cast<int>(i), 1)->GetPlainText(), cases[i].second) << cases[i].first;
   }
   std::filesystem::remove(path);
+}
+
+// Deactivating the table ends the editing of its current cell (a typed formula becomes the formula), and an
+// inactive table answers no current cell and no text.
+TEST_F(TableInput, DeactivatingTheTableEndsTheEditingOfItsCell) {
+  CTableCell* cell = table->GetCell(0, 1);
+  table->SetCurCell(&view, cell);
+  cell->SetActive(&view, true);
+  cell->SetPlainText(&view, test::CellForm("=1+2"));
+  ASSERT_EQ(table->GetText(), "=1+2");
+  table->Deactivate(&view);
+  EXPECT_FALSE(table->IsActive());
+  EXPECT_FALSE(cell->IsActive());
+  EXPECT_EQ(cell->GetFormula(), "=1+2");
+  EXPECT_EQ(cell->GetText(), "3");
+  EXPECT_EQ(table->GetCurCell(), nullptr);
+  EXPECT_EQ(table->GetText(), "");
+  table->Activate(&view);
+  EXPECT_EQ(table->GetCurCell(), cell);  // the table comes back to the cell it had
+}
+
+class CellEventRecorder : public CControlOptions {
+ public:
+  void FireCellEvent(int eventId, const std::string& cellVar, const std::string& value) override {
+    if (eventId == ocx::kEventAfterCellEdit) ended.push_back(cellVar + "=" + value);
+  }
+  std::vector<std::string> ended;
+};
+
+// The host hears of the end of a named cell's editing once, with the text as typed, whichever way it ends: a
+// Tab to the next cell, the table deselected, a click on another cell; a check box cell clicked and left too.
+TEST_F(TableInput, TheEndOfANamedCellsEditingIsHeardOnce) {
+  CellEventRecorder control;
+  view.SetOcxCtrl(&control);
+  CTableCell* pulse = table->GetCell(0, 0);
+  pulse->SetObjName("Pulse");
+  CTableCell* box = table->GetCell(1, 0);
+  box->SetObjName("Fever");
+  box->m_cellKind = CTableCell::kKindCheckBox;
+  const CPoint pulseAt = OnPage(pulse), otherAt = OnPage(table->GetCell(0, 1)), boxAt = OnPage(box);
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+    std::vector<std::string> heard;
+  };
+  const std::vector<Case> cases = {
+      {"tab", [&] { table->OnKeyDown(&view, 9, 1, 0); }, {"Pulse=72"}},
+      {"deselected", [&] { table->UpdateSelection(&view); }, {"Pulse=72"}},
+      {"all cells", [&] { table->SelectAllCells(&view); }, {"Pulse=72"}},
+      {"down", [&] { table->OnKeyDown(&view, 40, 1, 0); }, {"Pulse=72"}},
+      {"click", [&] {
+         table->OnLButtonDown(&view, 1, otherAt.x, otherAt.y);
+         table->OnLButtonUp(&view, 0, otherAt.x, otherAt.y);
+       }, {"Pulse=72"}},
+  };
+  for (const Case& c : cases) {
+    pulse->ClearCell(&view);
+    table->OnLButtonDown(&view, 1, pulseAt.x, pulseAt.y);
+    table->OnLButtonUp(&view, 0, pulseAt.x, pulseAt.y);
+    ASSERT_TRUE(pulse->IsActive()) << c.name;
+    table->InsertText(&view, test::CellForm("72"), 1, 0);
+    control.ended.clear();
+    c.leave();
+    EXPECT_EQ(control.ended, c.heard) << c.name;
+    EXPECT_FALSE(pulse->IsActive()) << c.name;
+    table->UpdateSelection(&view);
+  }
+  table->OnLButtonDown(&view, 1, boxAt.x, boxAt.y);
+  table->OnLButtonUp(&view, 0, boxAt.x, boxAt.y);
+  ASSERT_TRUE(box->IsActive());
+  control.ended.clear();
+  table->OnLButtonDown(&view, 1, otherAt.x, otherAt.y);
+  EXPECT_EQ(control.ended, std::vector<std::string>{"Fever="});
+  view.SetOcxCtrl(nullptr);
+}
+
+// With one text frame selected among a cell's embedded objects, the caret and selection commands, the text
+// selection and the text are the frame's; with two objects selected the commands do nothing.
+TEST_F(TableInput, CaretCommandsGoToTheSelectedTextFrameOfACell) {
+  CTableCell* cell = table->GetCell(0, 0);
+  auto* frame = new CTextFrame(&doc, CRect(10, 10, 190, 70));
+  ASSERT_TRUE(cell->AddChild(frame));
+  frame->AppendText(&view, "abcd", nullptr, nullptr);
+  frame->Relayout(&view, 0, false);
+  auto* other = new CBasicObj(CRect(0, 0, 5, 5), cell);
+  ASSERT_TRUE(cell->AddChild(other));
+  table->SetCurCell(&view, cell);
+  cell->SetActive(&view, true);
+  cell->SelectChild(&view, frame, false);
+  frame->SetActive(&view, true);
+  ASSERT_TRUE(table->IsActive() && cell->IsActive() && frame->IsActive());
+  ASSERT_GT(frame->GetRowCount(), 0);
+  ASSERT_EQ(cell->SubSelection().size(), 1u);
+
+  table->SelectAllText(&view);  // Ctrl+A
+  EXPECT_TRUE(frame->HasTextSel());
+  EXPECT_TRUE(table->HasTextSel());
+  EXPECT_EQ(table->GetText(), "abcd");
+  EXPECT_EQ(cell->GetRowCount(), 0);  // nothing went into the cell's own text
+
+  cell->MoveCaretToTextEnd(&view);
+  EXPECT_FALSE(frame->HasTextSel());
+  EXPECT_FALSE(table->HasTextSel());
+  EXPECT_EQ(frame->GetCaret(), frame->GetEndPos());
+  table->ExtendSelLeft(&view);  // Shift+Left: the frame's caret moves back one character
+  EXPECT_EQ(frame->GetCaret(), TextPos(0, 0, 6));
+  table->ExtendSelToTextStart(&view);  // Ctrl+Shift+Home
+  EXPECT_EQ(frame->GetCaret(), TextPos(0, 0, 0));
+
+  cell->MoveCaretToTextEnd(&view);
+  cell->SelectChild(&view, other, true);  // two objects selected
+  ASSERT_EQ(cell->SubSelection().size(), 2u);
+  cell->SelectAllText(&view);
+  cell->ExtendSelLeft(&view);
+  EXPECT_EQ(frame->GetCaret(), frame->GetEndPos());
+  EXPECT_FALSE(frame->HasTextSel());
+}
+
+// The corner cell of a diagonal style holds its diagonal as an embedded line, so presses there go to the cell's
+// objects; its text is typed as labels: typing in the edited cell adds a label, a double click on the label
+// edits it, and the caret commands then go to it.
+TEST_F(TableInput, TheCornerCellOfADiagonalStyleTakesItsTextAsLabels) {
+  table->AddCornerDiagonal(&view);
+  CTableCell* corner = table->GetCell(0, 0);
+  ASSERT_EQ(corner->GetChildCount(), 1);
+  const CPoint offLine(table->GetLeft() + 170, table->GetTop() + 10);  // above the diagonal
+  table->OnLButtonDown(&view, 1, offLine.x, offLine.y);
+  table->OnLButtonUp(&view, 0, offLine.x, offLine.y);
+  ASSERT_TRUE(corner->IsActive());
+  table->InsertText(&view, test::CellForm("日期"), 1, 0);
+  ASSERT_EQ(corner->GetChildCount(), 2);
+  EXPECT_EQ(corner->GetRowCount(), 0);  // not the cell's own text
+  auto* label = dynamic_cast<CTextFrame*>(corner->GetChild(1));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetPlainText(), Ansi("日期"));
+  ASSERT_EQ(corner->GetFirstSelChild(), label);
+
+  const CRect at = label->GetRect();
+  const CPoint onLabel(table->GetLeft() + corner->GetLeft() + (at.left + at.right) / 2,
+                       table->GetTop() + corner->GetTop() + (at.top + at.bottom) / 2);
+  table->OnLButtonDblClk(&view, 1, onLabel.x, onLabel.y);
+  ASSERT_TRUE(label->IsActive());
+  corner->MoveCaretToTextEnd(&view);
+  EXPECT_EQ(label->GetCaret(), label->GetEndPos());
+  table->InsertText(&view, test::CellForm("时"), 1, 0);
+  EXPECT_EQ(label->GetPlainText(), Ansi("日期时"));
+  EXPECT_EQ(corner->GetChildCount(), 2);
 }
 
 }  // namespace

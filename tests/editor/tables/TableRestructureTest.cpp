@@ -71,6 +71,7 @@ TEST_F(TableRestructure, MergingABlockKeepsTheTopLeftCell) {
   auto table = Grid(3, 3);
   CTableCell* topLeft = table->GetCell(0, 0);
   topLeft->SetFormula("=1");
+  table->SetActive(&view, true);  // cells are selected in a table being edited
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) table->AddSelCell(table->GetCell(r, c));
   }

@@ -90,6 +90,27 @@ TEST_F(TextFields, TypedListsBecomeMenuFieldsAndBack) {
   }
 }
 
+// A choice in a menu field is one undo step: undo gives back the text the field showed, redo the choice.
+TEST_F(TextFields, AMenuFieldChoiceIsUndoneAndRedone) {
+  CTextObj* obj = Make("病人{one,two}。").release();
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, obj, true));
+  obj->SetActive(&view, true);
+  ASSERT_TRUE(obj->SetCaretPos(0, 1, 4));
+  obj->RunMacroAtCaret(&view);
+  ASSERT_EQ(Plain(*obj), "病人one。");
+  view.UndoManager().ClearUndoList();
+  obj->ShowFieldMenu(&view, 1);
+  ASSERT_EQ(Plain(*obj), "病人two。");
+  ASSERT_EQ(view.UndoManager().GetUndoCount(), 1);
+  view.UndoManager().Undo();
+  EXPECT_EQ(Plain(*obj), "病人one。");
+  view.UndoManager().Redo();
+  EXPECT_EQ(Plain(*obj), "病人two。");
+  const CSentence* field = obj->GetRow(0)->GetSentence(1);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(platform::Cp936ToUtf8(field->GetSenMacro()), "MENU(one|two)");  // still the field after redo
+}
+
 TEST_F(TextFields, ProfileValues) {
   auto obj = Make("体温正常", "Note");
   obj->SaveFieldToProfile("");

@@ -95,9 +95,13 @@ class ModelText {
       if (m_form == Form::kStored) {
         for (const CTextObj* body : page->BodyObjs()) Object(3, "bodytext", *body);
       }
-      for (const CBasicObj* object : page->Objects()) {
-        if (m_form == Form::kLogical && !IsHeldInXml(*object)) continue;
-        Object(3, page->IsTopObject(object) ? "above" : "below", *object);
+      // Each layer in its drawing order (which of two objects of different layers comes first in the page's list
+      // draws nothing differently).
+      for (const bool above : {true, false}) {
+        for (const CBasicObj* object : page->Objects()) {
+          if (object->IsAboveText() != above || (m_form == Form::kLogical && !IsHeldInXml(*object))) continue;
+          Object(3, above ? "above" : "below", *object);
+        }
       }
     }
   }

@@ -54,6 +54,25 @@ TEST_F(BodyText, AnObjectThatWrapsTextMakesThePageLayItsTextOutAgain) {
   EXPECT_EQ(Body(0)->GetRow(0)->GetTop(), Body(0)->m_attrib.TopInMargin);
 }
 
+// Two objects that text may not stand beside, the lower listed first: the rows go below both, in either order of
+// the page's list (an opened document lists each layer apart).
+TEST_F(BodyText, RowsGoBelowEveryObjectTheyMayNotStandBeside) {
+  Type("一二三四五六七八九十");
+  for (const bool lowerFirst : {true, false}) {
+    SCOPED_TRACE(lowerFirst);
+    auto* upper = new CBasicObj(CRect(200, 200, 2000, 500), nullptr);
+    auto* lower = new CBasicObj(CRect(800, 450, 1200, 700), nullptr);  // narrower: the row is not cut away
+    upper->SetWrapType(2);
+    lower->SetWrapType(2);
+    form->GetPage(0)->AddObject(&view, lowerFirst ? lower : upper, false);
+    form->GetPage(0)->AddObject(&view, lowerFirst ? upper : lower, false);
+    Body(0)->Relayout(&view, 0, false);
+    EXPECT_EQ(Body(0)->GetRow(0)->GetTop() + Body(0)->GetTop(), 700);
+    form->GetPage(0)->RemoveObject(&view, upper, true);
+    form->GetPage(0)->RemoveObject(&view, lower, true);
+  }
+}
+
 TEST_F(BodyText, PageSetupChangesLayTheBodyTextOutAgain) {
   Type("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
   const int rowsBefore = Body(0)->GetRowCount();

@@ -805,7 +805,15 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
     }
     m_needsLayout = 0;
     PullRowsFromNext(view, m_rect.Height() - m_attrib.TopInMargin);
-    if (CWorkForm* form = BodyWorkForm(view)) form->RemoveTrailingEmptyPages(view);
+    CWorkForm* form = BodyWorkForm(view);
+    if (m_rows.empty()) {
+      // Nothing came: the layout ends here. Last, an empty body text on a trailing page goes with its page, this
+      // object included.
+      SetLayoutComplete(true);
+      if (form != nullptr) form->RemoveTrailingEmptyPages(view);
+      return;
+    }
+    if (form != nullptr) form->RemoveTrailingEmptyPages(view);
   }
   if (start >= GetRowCount()) {
     PutBackHeldRows();

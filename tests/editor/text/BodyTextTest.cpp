@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/model/Dibmap.h"
+#include "editor/text/TextTool.h"
 #include "platform/win/Folders.h"
 #include "tests/editor/text/TextFixture.h"
 
@@ -71,6 +72,27 @@ TEST_F(BodyText, RowsGoBelowEveryObjectTheyMayNotStandBeside) {
     form->GetPage(0)->RemoveObject(&view, upper, true);
     form->GetPage(0)->RemoveObject(&view, lower, true);
   }
+}
+
+// Text deleted from the last page of the body text: its emptied body text goes with its page, and the layout
+// that found it empty touches nothing of it afterwards (the sanitizer run sees any use of it).
+TEST_F(BodyText, ABodyTextEmptiedOnTheLastPageGoesWithItsPage) {
+  CTextTool* tool = TextToolOf(&view);
+  ASSERT_NE(tool, nullptr);
+  view.SetCurTool(tool);
+  tool->OnChar(&view, test::Cells("甲"), 1, 0);
+  ASSERT_TRUE(tool->InsertPageBreak(&view));
+  tool->OnChar(&view, test::Cells("乙"), 1, 0);
+  ASSERT_EQ(form->GetPageCount(), 2);
+  // All of the second page's text selected from its head, then replaced by a paragraph mark.
+  const BodyPos end = tool->GetBodyEndPos(&view);
+  ASSERT_EQ(end.obj, 1);
+  tool->SetSelection(BodyPos{1, TextPos(0, 0, 0)}, end);
+  tool->SetCaret(end);
+  tool->OnKeyDown(&view, 13, 1, 0);
+  tool->EnsureBodyLaidOut(&view);
+  EXPECT_EQ(form->GetPageCount(), 1);
+  EXPECT_EQ(Body(0)->GetAllCells(false), test::Cells("甲") + std::string("\r", 2));
 }
 
 TEST_F(BodyText, PageSetupChangesLayTheBodyTextOutAgain) {

@@ -121,6 +121,16 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   // the caret's band, a grab) would otherwise paint their gradients afresh.
   setVerticalScrollBar(new platform::CachedScrollBar(Qt::Vertical, this));
   setHorizontalScrollBar(new platform::CachedScrollBar(Qt::Horizontal, this));
+  // While the vertical thumb is dragged a tip beside it names the page it points at; it goes when the thumb
+  // is let go. The host switches it with ShowPageCounter.
+  m_pageTip = std::make_unique<CPageTipWnd>();
+  m_pageTip->Create(viewport());
+  connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int thumb) {
+    auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl());
+    if (control != nullptr && !control->IsShowPageCounter()) return;
+    if (const int page = m_view->PageUnderThumb(thumb); page > 0) m_pageTip->ShowPage(page);
+  });
+  connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { m_pageTip->HideTip(); });
   // The frame's paint fills all it repaints (the grey around the pages first): nothing is painted beneath it.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   m_tabBar = new CWorkFormTabBar(this);

@@ -124,11 +124,14 @@ class COFrame : public QAbstractScrollArea {
     kCmdRenameWorkForm = 2946,
     kCmdSwitchWorkFormFirst = 33306, kCmdSwitchWorkFormLast = 33336,
     kCmdHorRuler = 2848, kCmdVerRuler = 2849, kCmdRulerScale = 33282, kCmdRulerLabels = 33283,
-    kCmdRulerHeader = 33284,
+    kCmdRulerHeader = 33284, kCmdOpenFile = 57601, kCmdSaveFileAs = 57604, kCmdPageBitmaps = 33131,
+    kCmdFilePassword = 33186, kCmdDocInfo = 41714, kCmdProtectDocument = 33078, kCmdPrintSetup = 57606,
+    kCmdTableSizePicker = 2953, kCmdSymbolPicker = 2954, kCmdImportData = 33145,
   };
   // The rulers along the top and the left of the view; both shown at first.
   CRulerWnd* HorRuler() const { return m_hRuler; }
   CRulerWnd* VerRuler() const { return m_vRuler; }
+  CPageTipWnd* PageTip() const { return m_pageTip.get(); }
   // Shows or hides a ruler and writes the choice to "BarState" ("HorRuler", "VerRuler").
   void ShowRuler(bool horizontal, bool show);
   // Tells the rulers the current page's size and place in the view and the zoom (not while the document asks
@@ -251,6 +254,8 @@ class COFrame : public QAbstractScrollArea {
   CWorkFormTabBar* m_tabBar = nullptr;
   CRulerWnd* m_hRuler = nullptr;
   CRulerWnd* m_vRuler = nullptr;
+  // Names the page under the vertical thumb while it is dragged (when the host's page counter is on).
+  std::unique_ptr<CPageTipWnd> m_pageTip;
   void LayoutRulers();
   std::unique_ptr<QMenu> m_contextMenu;
   MenuCommandMap m_menuCommands;

@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <memory>
 
 #include "editor/control/DatabaseDialogs.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/ui/FileChooser.h"
 #include "editor/ui/SmallDialogs.h"
 #include "platform/text/Cp936.h"
 #include "editor/model/DrawTool.h"
@@ -94,6 +96,28 @@ bool COFrame::OnFrameCommand(int id) {
       m_vRuler->SetDisplayMode(id - kCmdRulerScale);
       return true;
     case CTableView::kCmdRecordOutput: OnOutputRecords(); return true;
+    case kCmdOpenFile: {
+      const std::string path = ChooseFile({false, {}, {}, {}});
+      if (!path.empty()) OpenDocumentFile(path, {});
+      return true;
+    }
+    case kCmdSaveFileAs: SaveFile({}); return true;
+    case kCmdPrintSetup:
+      if (auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl())) control->OnPrintSetup();
+      return true;
+    case kCmdPageBitmaps: {
+      if (GetCurWorkForm() == nullptr) return true;
+      const std::string path = ChooseFile({true, QStringLiteral("位图(*.bmp)"), QStringLiteral("bmp"),
+                                           QFileInfo(QString::fromStdString(m_document->GetPathName())).completeBaseName()});
+      if (!path.empty()) ExportPageBitmaps(path);
+      return true;
+    }
+    case kCmdFilePassword: m_document->EditOpenPassword(m_view.get()); return true;
+    case kCmdDocInfo: m_document->ShowDocInfo(); return true;
+    case kCmdProtectDocument:
+      m_document->ProtectDocument(m_view.get());
+      viewport()->update();
+      return true;
     default:
       if (id >= kCmdSwitchWorkFormFirst && id <= kCmdSwitchWorkFormLast) {
         SetCurWorkFormByIndex(id - kCmdSwitchWorkFormFirst);
@@ -110,8 +134,19 @@ CTableView::CommandState COFrame::GetCommandState(int id) const {
     case kCmdSaveFile:
     case kCmdPrevWorkForm:
     case kCmdNextWorkForm:
-    case kCmdPrintPreview: return {true, false};
-    case kCmdPrint: return {m_view->GetOcxCtrl() != nullptr, false};
+    case kCmdPrintPreview:
+    case kCmdOpenFile:
+    case kCmdSaveFileAs:
+    case kCmdPageBitmaps:
+    case kCmdFilePassword:
+    case kCmdDocInfo:
+    case kCmdProtectDocument:
+    // The pickers open from their bar buttons and the insert menu; the data import asks for its source itself.
+    case kCmdTableSizePicker:
+    case kCmdSymbolPicker:
+    case kCmdImportData: return {true, false};
+    case kCmdPrint:
+    case kCmdPrintSetup: return {m_view->GetOcxCtrl() != nullptr, false};
     case kCmdInsertWorkFormAtEnd:
     case kCmdInsertWorkFormBefore:
     case kCmdInsertWorkFormAfter:

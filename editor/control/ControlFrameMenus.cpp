@@ -41,6 +41,29 @@ constexpr MenuEntry kPageItems[] = {
     {CTableView::kCmdCopyPage, u"复制当前页(&C)"},           {CTableView::kCmdPastePage, u"粘贴页(&P)"},
     {CTableView::kCmdDeletePage, u"删除当前页(&D)"},
 };
+// The text-flow submenu (399), the wrapping submenu (400) and the character-decoration submenu (303).
+constexpr MenuEntry kFollowItems[] = {
+    {CTableView::kCmdFollowText, u"对象跟随文字"}, {CTableView::kCmdUnfollowText, u"取消对象跟随"},
+};
+constexpr MenuEntry kWrapItems[] = {
+    {CTableView::kCmdWrapFirst, u"取消绕排"},     {CTableView::kCmdWrapFirst + 1, u"两边绕排"},
+    {CTableView::kCmdWrapFirst + 2, u"两边不绕排"}, {CTableView::kCmdWrapFirst + 3, u"一边绕排"},
+    {CTableView::kCmdWrapFirst + 4, u"左边绕排"},   {CTableView::kCmdWrapFirst + 5, u"右边绕排"},
+    {CTableView::kCmdFloatAbove, u"浮于文字上方"},  {CTableView::kCmdFloatBelow, u"衬于文字下方"},
+};
+constexpr MenuEntry kDecorationItems[] = {
+    {CTableView::kCmdBold, u"加粗(&B)"},           {CTableView::kCmdItalic, u"倾斜(&I)"},
+    {CTableView::kCmdUnderline, u"下划线(&U)"},    {CTableView::kCmdTextColour, u"文字颜色(&C)"},
+    {CTableView::kCmdAlignParaLeft, u"左对齐(&L)"}, {CTableView::kCmdAlignParaCenter, u"居中(&M)"},
+    {CTableView::kCmdAlignParaRight, u"右对齐(&R)"}, {CTableView::kCmdAlignParaJustify, u"匀齐(&J)"},
+    {CTableView::kCmdAlignParaFull, u"全匀齐(&F)"},
+};
+constexpr MenuEntry kEffectItems[] = {
+    {CTableView::kCmdEffectFirst, u"阴影(&A)"},     {CTableView::kCmdEffectFirst + 1, u"立体(&B)"},
+    {CTableView::kCmdEffectFirst + 2, u"空心(&C)"}, {CTableView::kCmdEffectFirst + 3, u"阳文1(&D)"},
+    {CTableView::kCmdEffectFirst + 4, u"阳文2(&E)"}, {CTableView::kCmdEffectFirst + 5, u"阴文1(&F)"},
+    {CTableView::kCmdEffectFirst + 6, u"阴文2(&G)"},
+};
 
 // The auto-instruction command (its dialog is not offered yet: the item stays disabled).
 constexpr int kCmdAutoInstruction = 33059;
@@ -82,6 +105,13 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
         AddMenuEntries(menu->addMenu(QStringLiteral("对齐(&A)")), kAlignItems, std::size(kAlignItems));
         AddMenuEntries(menu->addMenu(QStringLiteral("叠放次序(&R)")), kOrderItems, std::size(kOrderItems));
       }
+      AddMenuEntries(menu->addMenu(QStringLiteral("对象随文(&L)")), kFollowItems, std::size(kFollowItems));
+      if (!RidesInText(first)) {
+        QMenu* wrap = menu->addMenu(QStringLiteral("文字绕排(&N)"));
+        AddMenuEntries(wrap, kWrapItems, 6);
+        wrap->addSeparator();
+        AddMenuEntries(wrap, kWrapItems + 6, 2);
+      }
       if (dynamic_cast<CGroupObj*>(first) != nullptr)
         AddMenuCommand(menu.get(), CTableView::kCmdUngroup, QStringLiteral("取消组合(&G)"));
     }
@@ -101,6 +131,12 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
     AddMenuCommand(menu.get(), CTableView::kCmdParagraphDialog, QStringLiteral("段落(&P)..."));
     AddMenuCommand(menu.get(), kCmdAutoInstruction, QStringLiteral("设置自动指令(&M)..."));
     menu->addSeparator();
+    QMenu* decoration = menu->addMenu(QStringLiteral("修饰(&S)"));
+    AddMenuEntries(decoration, kDecorationItems, 4);
+    decoration->addSeparator();
+    AddMenuEntries(decoration, kDecorationItems + 4, 5);
+    decoration->addSeparator();
+    AddMenuEntries(decoration->addMenu(QStringLiteral("其它修饰(&O)")), kEffectItems, std::size(kEffectItems));
     AddMenuEntries(menu->addMenu(QStringLiteral("页操作(&U)")), kPageItems, std::size(kPageItems));
   }
   return menu;

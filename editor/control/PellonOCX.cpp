@@ -21,6 +21,7 @@
 #include "editor/model/TextForm.h"
 #include "editor/model/WorkForm.h"
 #include "editor/model/SenAttrib.h"
+#include "editor/ui/CellPages.h"
 #include "editor/ui/EditorBars.h"
 #include "editor/ui/FileChooser.h"
 #include "editor/ui/FlatComboBox.h"
@@ -628,7 +629,10 @@ std::string CPellonOCX::GetWindowsTempPath() {
   return folder.empty() ? std::string() : folder + "/";
 }
 
-void CPellonOCX::SetFontStyleText(const std::string& text) { ModuleState().fontStyleText = text; }
+void CPellonOCX::SetFontStyleText(const std::string& text) {
+  ModuleState().fontStyleText = text;
+  SetFontPreviewText(QString::fromStdString(text));  // what every font page previews
+}
 
 // ---- revisions and undo ----
 

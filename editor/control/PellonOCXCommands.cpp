@@ -301,7 +301,8 @@ void OnTableOutlook(C& control) {
   CTableView* view = control.View();
   CTableFrame* table = view != nullptr ? view->GetSelTable() : nullptr;
   if (table == nullptr) return;
-  CTableStyleDlg dialog(control.Frame(), std::max(table->m_styleIndex, 1));
+  // The table's own style ("(无)" included); a table never given one opens on the first style.
+  CTableStyleDlg dialog(control.Frame(), table->m_styleIndex >= 0 ? table->m_styleIndex : 1);
   if (dialog.DoModal() != CFormDialog::kOk) return;
   table->SetOutLookStyle(view, dialog.m_style);
   view->InvalidateObj(table, false);

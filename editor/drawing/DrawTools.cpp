@@ -90,9 +90,13 @@ void CRectTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
   ToolDragState& state = ToolState();
   if (point != state.downPoint && !view->Selection().empty()) {
-    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
     CBasicObj* created = view->Selection().back();
+    // Drawn is one step, the insertion of the shape with its size: Undo takes it away (not only back to the
+    // point it was pressed at), Redo brings it back as drawn.
+    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
+    m_recordResize = false;
     CSelectTool::OnLButtonUp(view, flags, point);
+    m_recordResize = true;
     const CRect r = created->GetRect();
     created->OnLButtonDblClk(view, 0, r.left + 10, r.top + 10);
     created->OnLButtonUp(view, 0, r.left + 10, r.top + 10);

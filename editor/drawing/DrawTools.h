@@ -23,6 +23,8 @@ class CSelectTool : public CDrawTool {
  protected:
   // The object under a point: a selected object whose rectangle holds it, else the page's object there.
   static CBasicObj* ObjectUnder(CEditView* view, CPoint point);
+  // Whether a size drag files its resize record (a shape being drawn is recorded as inserted with its size).
+  bool m_recordResize = true;
 
  private:
   bool PressOnSingleSelection(CEditView* view, unsigned flags, CPoint point, bool& startDrag);

@@ -7,8 +7,7 @@
 namespace pellon {
 
 bool AskSealPassword(const std::string& expected, int mark) {
-  const std::string prompt = Ansi("请输入印章密码(防伪码 ") + std::to_string(mark) + "):";
-  return PasswordDialogs().AskPassword(LoadDrawingString(41688), prompt, expected);
+  return PasswordDialogs().AskSealPassword(expected, mark);
 }
 
 bool AskSealUsePassword(const std::string& expected) {

@@ -2,6 +2,8 @@
 
 #include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTools.h"
+#include "editor/drawing/Line.h"
+#include "editor/drawing/PolyLine.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/text/Button.h"
 #include "editor/model/PellonData.h"
@@ -102,6 +104,22 @@ bool CSelectTool::PressOnSingleSelection(CEditView* view, unsigned flags, CPoint
   return true;
 }
 
+namespace {
+
+// The copy record a Ctrl press filed, so that the move at the release joins it.
+struct PressCopyRecord {
+  CEditView* view = nullptr;
+  const CUndoRecord* record = nullptr;
+  int count = 0;
+};
+
+PressCopyRecord& PressCopy() {
+  static PressCopyRecord copy;
+  return copy;
+}
+
+}  // namespace
+
 // Step 3 of a press: the object under the point is selected (Shift adds or removes, Ctrl copies in place).
 void CSelectTool::PressOnObjectUnder(CEditView* view, unsigned flags, CPoint point) {
   ToolDragState& state = ToolState();
@@ -125,6 +143,7 @@ void CSelectTool::PressOnObjectUnder(CEditView* view, unsigned flags, CPoint poi
   if (ctrl) {
     view->DuplicateSelection();
     AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
+    PressCopy() = {view, view->UndoManager().PeekUndo(), view->UndoManager().GetUndoCount()};
   }
   auto* frame = dynamic_cast<CTextFrame*>(object);
   if (frame != nullptr && object->GetLock() != 0 && !shift && !ctrl && !frame->m_attrib.PopMenu.empty()) {
@@ -144,6 +163,7 @@ void CSelectTool::PressOnObjectUnder(CEditView* view, unsigned flags, CPoint poi
 
 void CSelectTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   if (view == nullptr) return;
+  PressCopy() = {};
   ToolDragState& state = ToolState();
   state.dragMode = 0;
   bool startDrag = false;
@@ -244,6 +264,17 @@ void CSelectTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
 }
 
 void CSelectTool::ReleaseMove(CEditView* view, CPoint point) {
+  // A copy made by this press and its move are one step.
+  const PressCopyRecord copy = PressCopy();
+  PressCopy() = {};
+  struct JoinCopy {
+    CEditView* view;
+    PressCopyRecord copy;
+    ~JoinCopy() {
+      CUndoManager& undo = view->UndoManager();
+      if (copy.view == view && copy.record != nullptr && undo.GetUndoCount() == copy.count + 1) undo.JoinNewestUndo(2);
+    }
+  } join{view, copy};
   ToolDragState& state = ToolState();
   CTablePage* oldPage = view->GetCurPage();
   CWorkForm* form = view->GetCurWorkForm();
@@ -287,16 +318,22 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   bool valid = true;
   const CPoint handlePoint = object->GetHandle(view, state.dragHandle, &valid);
   const CPoint local = LocalPoint(object, point);
+  const bool inline_ = InSentence(object);
+  // A shape that keeps its proportions does not come back by moving its handle back: a box lying on a page,
+  // dragged by one of its eight size handles, is recorded by its rectangle, which Undo gives back as it was.
+  const bool box = state.dragHandle >= 1 && state.dragHandle <= 8 && dynamic_cast<CLine*>(object) == nullptr &&
+                   dynamic_cast<CPointFigure*>(object) == nullptr;
+  const bool bySize = box && m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;
+  if (bySize) view->UndoManager().AddObjSizeUndo(2, CObArray{object});
   object->MoveHandleTo(state.dragHandle, local.x, local.y, view);
   object->OnRectChanged(view, before.left, before.top, before.right, before.bottom);
-  const bool inline_ = InSentence(object);
   if (inline_) {
     const CRect bound = object->GetBoundRect();
     object->MoveBy(view, -bound.left, -bound.top);
     if (CTablePage* page = view->GetCurPage()) page->InvalidateAll(view);
   }
   // Recorded whenever the handle ended somewhere else, also when the press hit the handle's exact point.
-  if (valid && local != handlePoint) {
+  if (!bySize && m_recordResize && valid && local != handlePoint) {
     view->UndoManager().AddResizeObjUndo(2, CObArray{object}, state.dragHandle, handlePoint.x - local.x,
                                          handlePoint.y - local.y, inline_);
   }

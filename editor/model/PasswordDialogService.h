@@ -31,6 +31,9 @@ class PasswordDialogService {
                            const std::string& /*expected*/) {
     return false;
   }
+  // "印章密码": asks for the design password of a seal, showing its anti-forgery mark; true after the expected
+  // password was typed, false when cancelled.
+  virtual bool AskSealPassword(const std::string& /*expected*/, int /*mark*/) { return false; }
   // "请输入密码": one password, returned unchecked; false when cancelled.
   virtual bool AskProtectionPassword(std::string& /*password*/) { return false; }
   // "保护文档", showing the current type and password; false when cancelled.

@@ -182,6 +182,16 @@ void CUndoManager::EndStep(int mode) {
   File(std::move(step), mode);
 }
 
+void CUndoManager::JoinNewestUndo(int count) {
+  if (count < 2 || m_stepDepth != 0 || static_cast<int>(m_undo.size()) < count) return;
+  auto step = std::make_unique<CUndoStep>(this);
+  const auto first = m_undo.end() - count;
+  for (auto it = first; it != m_undo.end(); ++it) step->m_parts.push_back(std::move(*it));
+  m_undo.erase(first, m_undo.end());
+  step->m_inUndoList = 1;
+  m_undo.push_back(std::move(step));
+}
+
 bool CUndoStep::Apply(CUndoManager* manager) {
   // The opposite records the parts file make the opposite step.
   manager->BeginStep();

@@ -148,6 +148,10 @@ class CUndoManager {
   // (a single record as itself) by `mode`. Steps nest: only the outermost EndStep files.
   void BeginStep();
   void EndStep(int mode = 2);
+  // The newest `count` records of the undo list become one step: for an operation whose records are filed at
+  // different moments (a copy made at a press and moved at the release). Nothing while a step is open or when
+  // the list holds fewer records.
+  void JoinNewestUndo(int count);
 
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }

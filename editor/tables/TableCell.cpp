@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "editor/model/XmlDoc.h"
+#include "editor/drawing/ChildTracker.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/CellText.h"
 #include "editor/model/NumberText.h"
@@ -46,6 +47,7 @@ CTableCell::CTableCell(CEditView* view, int left, int top, int right, int bottom
 }
 
 CTableCell::~CTableCell() {
+  m_childTracker.reset();
   delete m_numberFormat;
   m_numberFormat = nullptr;
 }

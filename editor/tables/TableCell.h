@@ -13,6 +13,7 @@
 // Border index 0 is the right border, 1 the bottom border, in every operation that takes one.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 
 namespace pellon {
 
+class CChildTracker;
 class CExpression;
 class CTableFrame;
 class FormulaProgram;
@@ -43,6 +45,8 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   CTableCell();
   CTableCell(CEditView* view, int left, int top, int right, int bottom, CBasicObj* parent);
   ~CTableCell() override;
+  CTableCell(const CTableCell&) = delete;
+  CTableCell& operator=(const CTableCell&) = delete;
 
   // ---- replaced operations of the object interface ----
   void Serialize(platform::Archive& ar) override;
@@ -62,19 +66,46 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void SetActive(CEditView* view, bool active) override;
   void UpdateSelection(CEditView* view) override;
   void Draw(CEditView* view, CDC* dc) override;
+  // The font and paragraph commands and the character formats of the cell being edited; with one embedded
+  // object selected, that object's properties.
+  void AppendContextMenu(CEditView* view, QMenu* menu) override;
+  // An empty cell shows, while the control shows aliases or its show-name flag is set, its name, or for a cell
+  // of a detail report the report and field it stands for; never in a preview or print.
+  std::string PlaceholderCaption(const CEditView* view) const override;
+  // A cell holding embedded objects hands the mouse to its child tracker (points relative to the cell), which
+  // selects, moves and resizes them while the cell is being edited; other cells take the mouse as text.
   void OnLButtonDown(CEditView* view, unsigned flags, int x, int y) override;
+  void OnLButtonUp(CEditView* view, unsigned flags, int x, int y) override;
+  void OnMouseMove(CEditView* view, unsigned flags, int x, int y) override;
   void OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) override;
+  // With embedded objects: the first whose rectangle meets the point (cell coordinates); else the text row.
+  CBasicObj* GetRowAtPoint(CEditView* view, CPoint point) override;
   void InsertText(CEditView* view, const std::string& text, int repeat, int flags) override;
   void OnKeyDown(CEditView* view, int key, int repeat, int flags) override;
+  // With embedded objects these act on the selected ones (the clipboard's objects are pasted into the cell).
+  void CopyText(CEditView* view) override;
+  // Character formats and the alignment go to the selected embedded objects when there are any (an active one
+  // alone takes them; otherwise all of them, one undo step); the getters then answer the first one's.
+  std::string GetFontName() const override;
+  void SetFontName(CEditView* view, const std::string& name) override;
+  int GetWeight() const override;
+  void SetWeight(CEditView* view, int weight) override;
+  bool GetItalic() const override;
+  void SetItalic(CEditView* view, bool italic) override;
+  COLORREF GetFontColor() const override;
+  void SetFontColor(CEditView* view, COLORREF color) override;
+  int GetUnderLine() const override;
+  void SetUnderLine(CEditView* view, int underline) override;
+  int GetFontSize() const override;
+  void SetFontSize(CEditView* view, int size) override;
+  int GetAlignment() const override;
+  void SetAlignment(CEditView* view, int alignment) override;
   void CutText(CEditView* view) override;
   void PasteText(CEditView* view, int mode) override;
   bool IsCell() const override { return true; }
   int XmlParagraphAlignment() const override;
   void WriteXml(std::string& out, int indent) override;
   bool AddChild(CBasicObj* child, int unused = 0) override;
-  void SetFontColor(CEditView* view, COLORREF color) override { CTextObj::SetFontColor(view, color); }
-  COLORREF GetFontColor() const override { return CTextObj::GetFontColor(); }
-  void SetAlignment(CEditView* view, int alignment) override { CTextObj::SetAlignment(view, alignment); }
 
   // ---- what number formats ask of the cell ----
   std::string GetFormula() const override { return m_record.Formula; }
@@ -191,11 +222,23 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   std::string m_extraAttributes;
   std::map<std::string, std::string> m_valueMap;
   std::string m_pictureSource;  // the file the fill picture was made from (not stored)
+  std::unique_ptr<CChildTracker> m_childTracker;  // while the cell is being edited
 
  private:
   void ApplyCellDefaults();
   // Locked cells, and formula cells of a form-filling document, take no typed input.
   bool RefusesInput(CEditView* view) const;
+  // A table-relative point in the coordinates of the cell's embedded objects.
+  CPoint InCell(int x, int y) const;
+  // Keys and typed text while the cell holds embedded objects (true: taken): an active selected object takes
+  // them; otherwise Backspace and Delete remove the selected objects and the arrows move them by the move step,
+  // each one undo step, and typed text becomes a new row of text at the cell's corner.
+  bool EmbeddedKey(CEditView* view, int key, int repeat, int flags);
+  bool EmbeddedText(CEditView* view, const std::string& text, int repeat, int flags);
+  void RemoveSelectedChildren(CEditView* view);
+  bool CopySelectedChildren();
+  // Applies a setter to the selected embedded objects (see the formats above); false when none is selected.
+  bool SetOnSelectedChildren(CEditView* view, const std::function<void(CBasicObj*)>& set);
   void CopyCellFields(const CTableCell& source, bool everything);
   void DeleteChildren();
   void RepaintCell(CEditView* view);

@@ -4,14 +4,22 @@
 
 #include <algorithm>
 
+#include "editor/drawing/ChildTracker.h"
+#include "editor/model/ClipboardHelpers.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/ControlEvents.h"
+#include "editor/model/UndoManager.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/Expression.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/model/EditView.h"
+#include "editor/text/RotatedText.h"
+#include "editor/text/TextFrame.h"
+#include "editor/text/UndoInsertObj.h"
 #include "platform/text/ByteString.h"
+#include "platform/win/Profile.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace pellon {
 
@@ -27,7 +35,12 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+namespace vk = platform::vk;
+
 bool IsTextKind(int kind) { return kind != 2 && kind != 3 && kind != 4; }
+
+// The step by which the arrow keys move embedded objects (0.1 mm).
+int MoveStep() { return platform::ApplicationProfile().GetProfileInt("Settings", "MoveStep", 2); }
 
 CControlOptions* ControlOf(CEditView* view) { return view != nullptr ? view->GetOcxCtrl() : nullptr; }
 
@@ -69,8 +82,10 @@ void CTableCell::SetActive(CEditView* view, bool active) {
     if (!GetObjName().empty()) FireCellEvent(view, ocx::kEventBeforeCellEdit, this);
     if (m_numberFormat != nullptr) m_numberFormat->RestoreValue(view, this);
     CTextObj::SetActive(view, true);
+    m_childTracker = std::make_unique<CChildTracker>(this);
     return;
   }
+  m_childTracker.reset();
   if (!IsActive()) {
     CTextObj::SetActive(view, false);
     return;
@@ -107,13 +122,95 @@ void CTableCell::SetActive(CEditView* view, bool active) {
 void CTableCell::UpdateSelection(CEditView* view) {
   CTextObj::UpdateSelection(view);
   ClearSubSelectionList();
+  m_childTracker.reset();
+}
+
+// ---- embedded objects ----
+
+CPoint CTableCell::InCell(int x, int y) const { return CPoint(x - m_rect.left, y - m_rect.top); }
+
+CBasicObj* CTableCell::GetRowAtPoint(CEditView* view, CPoint point) {
+  if (Children().empty()) return CTextObj::GetRowAtPoint(view, point);
+  const CRect probe(point.x, point.y, point.x + 1, point.y + 1);
+  for (CBasicObj* child : Children()) {
+    if (child->IntersectsRect(view, &probe)) return child;
+  }
+  return nullptr;
+}
+
+void CTableCell::RemoveSelectedChildren(CEditView* view) {
+  if (SubSelection().empty()) return;
+  if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, SubSelection(), 0);
+  RemoveSelChildren(view);
+  RepaintCell(view);
+  MarkModified(view);
+}
+
+bool CTableCell::EmbeddedKey(CEditView* view, int key, int repeat, int flags) {
+  if (Children().empty()) return false;
+  CBasicObj* selected = GetFirstSelChild();
+  if (selected == nullptr) return true;  // the key has nothing to act on
+  if (selected->IsActive()) {
+    selected->OnKeyDown(view, key, repeat, flags);
+    return true;
+  }
+  if (key == vk::kBack || key == vk::kDelete) {
+    RemoveSelectedChildren(view);
+    return true;
+  }
+  const int step = MoveStep();
+  int dx = 0, dy = 0;
+  switch (key) {
+    case vk::kLeft: dx = -step; break;
+    case vk::kRight: dx = step; break;
+    case vk::kUp: dy = -step; break;
+    case vk::kDown: dy = step; break;
+    default: return true;
+  }
+  const CObArray moved(SubSelection().begin(), SubSelection().end());
+  if (view != nullptr) {
+    const CTableFrame* table = GetTable();
+    const int page = table != nullptr ? table->GetPageIndex() : 0;
+    view->UndoManager().AddMoveObjUndo(2, moved, -dx, -dy, page, page);
+  }
+  for (CBasicObj* child : moved) child->MoveBy(view, dx, dy);
+  RepaintCell(view);
+  MarkModified(view);
+  return true;
+}
+
+bool CTableCell::EmbeddedText(CEditView* view, const std::string& text, int repeat, int flags) {
+  if (Children().empty()) return false;
+  CBasicObj* selected = GetFirstSelChild();
+  if (SubSelection().size() == 1 && selected->IsActive() && dynamic_cast<CTextFrame*>(selected) != nullptr) {
+    selected->InsertText(view, text, repeat, flags);
+    return true;
+  }
+  if (!IsActive()) return true;
+  // Text typed over embedded objects becomes an object of its own: a row of text at the cell's corner.
+  auto row = std::make_unique<CRotateRow>(view != nullptr ? view->GetDocument() : nullptr, CRect(0, 0, 0, 0));
+  row->SetPlainText(view, text);
+  row->Relayout(view, 0, false);
+  CBasicObj* added = row.get();
+  if (!AddChild(row.release())) return true;
+  if (view != nullptr) AddInsertObjUndo(view->UndoManager(), 2, CObArray{added}, 1);
+  SelectChild(view, added, false);
+  RepaintCell(view);
+  MarkModified(view);
+  return true;
 }
 
 void CTableCell::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (GetLock() != 0) return;
   const bool choice = m_cellKind == kKindCheckBox || m_cellKind == kKindRadio;
   if (!choice || ProtectionType(view) == kProtectReadOnly) {
-    CTextObj::OnLButtonDown(view, flags, x, y);
+    if (Children().empty()) {
+      CTextObj::OnLButtonDown(view, flags, x, y);
+    } else if (m_childTracker != nullptr) {
+      const CPoint at = InCell(x, y);
+      m_childTracker->OnLButtonDown(view, flags, at.x, at.y);
+      RepaintCell(view);
+    }
     return;
   }
   const int w = m_rect.Width();
@@ -135,9 +232,36 @@ void CTableCell::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   RepaintCell(view);
 }
 
+void CTableCell::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
+  if (Children().empty()) {
+    CTextObj::OnLButtonUp(view, flags, x, y);
+  } else if (m_childTracker != nullptr) {
+    const CPoint at = InCell(x, y);
+    m_childTracker->OnLButtonUp(view, flags, at.x, at.y);
+    RepaintCell(view);
+  }
+}
+
+void CTableCell::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
+  if (Children().empty()) {
+    CTextObj::OnMouseMove(view, flags, x, y);
+  } else if (m_childTracker != nullptr) {
+    const CPoint at = InCell(x, y);
+    m_childTracker->OnMouseMove(view, flags, at.x, at.y);
+  }
+}
+
 void CTableCell::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   FireCellEvent(view, ocx::kEventDblClickCell, this);
   if (GetLock() != 0) return;
+  if (!Children().empty()) {
+    if (!IsActive()) SetActive(view, true);
+    if (m_childTracker != nullptr) {
+      const CPoint at = InCell(x, y);
+      m_childTracker->OnLButtonDblClk(view, flags, at.x, at.y);
+    }
+    return;
+  }
   if (!m_record.Formula.empty()) {
     const std::string upper = platform::MakeUpper(m_record.Formula);
     static const char* const kDateWords[] = {"YEAR", "MONTH", "DAY", "CURDATE", "CHNYEAR", "CHNMONTH", "CHNDAY"};
@@ -154,23 +278,117 @@ void CTableCell::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) 
 }
 
 void CTableCell::InsertText(CEditView* view, const std::string& text, int repeat, int flags) {
-  if (RefusesInput(view)) return;
+  if (RefusesInput(view) || EmbeddedText(view, text, repeat, flags)) return;
   CTextObj::InsertText(view, text, repeat, flags);
 }
 
 void CTableCell::OnKeyDown(CEditView* view, int key, int repeat, int flags) {
-  if (RefusesInput(view)) return;
+  if (RefusesInput(view) || EmbeddedKey(view, key, repeat, flags)) return;
   CTextObj::OnKeyDown(view, key, repeat, flags);
+}
+
+bool CTableCell::CopySelectedChildren() {
+  if (SubSelection().empty()) return false;
+  EmptyClipboard();
+  AddClipboardData(PellonObjectFormat(), WriteObjectsForClipboard(SubSelection()));
+  return true;
+}
+
+void CTableCell::CopyText(CEditView* view) {
+  CBasicObj* selected = GetFirstSelChild();
+  if (selected != nullptr && selected->IsActive()) {
+    selected->CopyText(view);
+  } else if (!CopySelectedChildren() && Children().empty()) {
+    CTextObj::CopyText(view);
+  }
 }
 
 void CTableCell::CutText(CEditView* view) {
   if (RefusesInput(view)) return;
-  CTextObj::CutText(view);
+  CBasicObj* selected = GetFirstSelChild();
+  if (selected != nullptr && selected->IsActive()) {
+    selected->CutText(view);
+  } else if (CopySelectedChildren()) {
+    RemoveSelectedChildren(view);
+  } else if (Children().empty()) {
+    CTextObj::CutText(view);
+  }
 }
 
 void CTableCell::PasteText(CEditView* view, int mode) {
   if (RefusesInput(view)) return;
-  CTextObj::PasteText(view, mode);
+  CBasicObj* selected = GetFirstSelChild();
+  if (selected != nullptr && selected->IsActive()) {
+    selected->PasteText(view, mode);
+    return;
+  }
+  SelectChild(view, nullptr, false);
+  // Objects on the clipboard become objects of the cell; text goes into a cell that holds none.
+  std::vector<CBasicObj*> objects;
+  if (ReadObjectsFromClipboard(&objects) && !objects.empty()) {
+    for (CBasicObj* object : objects) {
+      object->SetLock(CBasicObj::kUnlocked);
+      if (!AddChild(object)) delete object;
+    }
+    CObArray added;
+    for (CBasicObj* object : objects) {
+      if (object->GetParent() == this) added.push_back(object);
+    }
+    if (view != nullptr && !added.empty()) AddInsertObjUndo(view->UndoManager(), 2, added, 1);
+    RepaintCell(view);
+    MarkModified(view);
+    return;
+  }
+  if (Children().empty()) CTextObj::PasteText(view, mode);
+}
+
+// ---- formats of the selected embedded objects ----
+
+bool CTableCell::SetOnSelectedChildren(CEditView* view, const std::function<void(CBasicObj*)>& set) {
+  CBasicObj* first = GetFirstSelChild();
+  if (first == nullptr) return false;
+  if (GetLock() != 0) return true;
+  if (first->IsActive()) {
+    set(first);
+    return true;
+  }
+  const CObArray selected(SubSelection().begin(), SubSelection().end());
+  if (view != nullptr) view->UndoManager().AddObjPropUndo(2, selected);
+  for (CBasicObj* child : selected) set(child);
+  RepaintCell(view);
+  MarkModified(view);
+  return true;
+}
+
+#define CELL_FORMAT(Type, Getter, Setter)                                                             \
+  Type CTableCell::Getter() const {                                                                  \
+    const CBasicObj* first = GetFirstSelChild();                                                     \
+    return first != nullptr ? first->Getter() : CTextObj::Getter();                                  \
+  }                                                                                                  \
+  void CTableCell::Setter(CEditView* view, Type value) {                                             \
+    if (!SetOnSelectedChildren(view, [&](CBasicObj* child) { child->Setter(view, value); })) {       \
+      CTextObj::Setter(view, value);                                                                 \
+    }                                                                                                \
+  }
+
+CELL_FORMAT(int, GetWeight, SetWeight)
+CELL_FORMAT(bool, GetItalic, SetItalic)
+CELL_FORMAT(COLORREF, GetFontColor, SetFontColor)
+CELL_FORMAT(int, GetUnderLine, SetUnderLine)
+CELL_FORMAT(int, GetFontSize, SetFontSize)
+CELL_FORMAT(int, GetAlignment, SetAlignment)
+
+#undef CELL_FORMAT
+
+std::string CTableCell::GetFontName() const {
+  const CBasicObj* first = GetFirstSelChild();
+  return first != nullptr ? first->GetFontName() : CTextObj::GetFontName();
+}
+
+void CTableCell::SetFontName(CEditView* view, const std::string& name) {
+  if (!SetOnSelectedChildren(view, [&](CBasicObj* child) { child->SetFontName(view, name); })) {
+    CTextObj::SetFontName(view, name);
+  }
 }
 
 // ---- the table's radio groups ----

@@ -5,6 +5,8 @@
 
 #include "editor/tables/TableClasses.h"
 
+#include "editor/drawing/ChildTracker.h"
+#include "editor/model/DrawTool.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/model/XmlObjectKinds.h"
 #include "editor/tables/ChartAxis.h"
@@ -14,6 +16,7 @@
 #include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
+#include "editor/text/PageHeadFoot.h"
 
 namespace pellon {
 
@@ -28,7 +31,34 @@ void ReadXmlTable(CBasicObj& object, CEditView* view, CXmlDoc* xml) {
   xml->LeaveElement();
 }
 
+// The mouse tool of a page header or footer over its children: the child tracker, with the header's points.
+class ChildTrackerTool : public CDrawTool {
+ public:
+  explicit ChildTrackerTool(CBasicObj* container) : CDrawTool(kNoToolId), m_tracker(container) {}
+  void OnLButtonDown(CEditView* view, unsigned flags, CPoint point) override {
+    m_tracker.OnLButtonDown(view, flags, point.x, point.y);
+  }
+  void OnLButtonUp(CEditView* view, unsigned flags, CPoint point) override {
+    m_tracker.OnLButtonUp(view, flags, point.x, point.y);
+  }
+  void OnMouseMove(CEditView* view, unsigned flags, CPoint point) override {
+    m_tracker.OnMouseMove(view, flags, point.x, point.y);
+  }
+  void OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point) override {
+    m_tracker.OnLButtonDblClk(view, flags, point.x, point.y);
+  }
+
+ private:
+  static constexpr int kNoToolId = -1;  // never looked up by id
+  CChildTracker m_tracker;
+};
+
+std::unique_ptr<CDrawTool> MakeChildTrackerTool(CBasicObj* container) {
+  return std::make_unique<ChildTrackerTool>(container);
+}
+
 bool RegisterTableKinds() {
+  CPageHeadFoot::SetChildToolMaker(MakeChildTrackerTool);
   RegisterXmlObjectKind(XmlForm::kDocument, "TableFrame", {MakeXmlTable, ReadXmlTable});
   RegisterXmlObjectKind(XmlForm::kReport, "TableFrame", {MakeXmlTable, ReadXmlTable});
   AddStaticToolMaker(RegisterTableTools);

@@ -68,10 +68,18 @@ void GiveTextRow(CEditView* view, CTableCell* cell) {
 }  // namespace
 
 void CTableFrame::ApplyToEditedCell(CEditView* view, const std::function<void(CTableCell*)>& apply) {
+  if (m_curCell->GetFirstSelChild() != nullptr) {
+    apply(m_curCell);  // the cell's selected embedded objects take it, with their own undo step
+    return;
+  }
   if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, m_curCell);
   GiveTextRow(view, m_curCell);
   apply(m_curCell);
+  // The layout puts the caret back and would take the typing attributes from the text at it: a format chosen
+  // with nothing selected is for what is typed next, and stays.
+  const SenAttrib typing = m_curCell->m_typingAttrib;
   if (view != nullptr) m_curCell->Relayout(view, 0, false);
+  m_curCell->m_typingAttrib = typing;
 }
 
 template <class Apply>
@@ -83,6 +91,7 @@ void CTableFrame::ApplyToSelection(CEditView* view, Apply apply) {
   }
   RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
+    if (cell->GetLock() != 0) continue;  // a locked cell keeps its formats
     GiveTextRow(view, cell);
     apply(cell);
     if (view != nullptr) view->InvalidateObj(cell, false);
@@ -121,6 +130,7 @@ void CTableFrame::SetLineSpace(CEditView* view, int space) {
   }
   RecordCells(view, m_selCells);
   for (CTableCell* cell : m_selCells) {
+    if (cell->GetLock() != 0) continue;
     GiveTextRow(view, cell);
     cell->SetLineSpace(view, space);
   }

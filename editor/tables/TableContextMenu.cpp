@@ -76,6 +76,35 @@ QMenu* AddTableOperationsMenu(QMenu* menu) { return AddPopup(menu, "表格操作
 QMenu* AddCalculationMenu(QMenu* menu) { return AddPopup(menu, "纵横计算(&H)", kCalculations); }
 QMenu* AddFillMenu(QMenu* menu) { return AddPopup(menu, "填充表元(&F)", kFills); }
 
+void CTableCell::AppendContextMenu(CEditView*, QMenu* menu) {
+  if (menu == nullptr) return;
+  if (SubSelection().size() == 1) {
+    Add(menu, 33158, "对象属性(&O)...");
+    return;
+  }
+  if (!SubSelection().empty()) return;
+  Add(menu, 57696, "字体(&F)...");
+  Add(menu, 2995, "段落(&P)...");
+  menu->addSeparator();
+  QMenu* formats = menu->addMenu(QString::fromUtf8("修饰(&S)"));
+  static constexpr Entry kFormats[] = {
+      {181, "加粗(&B)"},   {207, "倾斜(&I)"},  {208, "下划线(&U)"}, {205, "文字颜色(&C)"}, {0, nullptr},
+      {193, "左对齐(&L)"}, {194, "居中(&M)"},  {195, "右对齐(&R)"}, {2951, "匀齐(&J)"},    {2952, "全匀齐(&F)"},
+      {0, nullptr}};
+  static constexpr Entry kEffects[] = {{33298, "阴影(&A)"}, {33299, "立体(&B)"}, {33300, "空心(&C)"},
+                                       {33301, "阳文1(&D)"}, {33302, "阳文2(&E)"}, {33303, "阴文1(&F)"},
+                                       {33304, "阴文2(&G)"}};
+  for (const Entry& entry : kFormats) {
+    if (entry.id == 0) {
+      formats->addSeparator();
+    } else {
+      Add(formats, entry.id, entry.text);
+    }
+  }
+  QMenu* effects = formats->addMenu(QString::fromUtf8("其它修饰(&O)"));
+  for (const Entry& entry : kEffects) Add(effects, entry.id, entry.text);
+}
+
 void CTableFrame::AppendContextMenu(CEditView* view, QMenu* menu) {
   if (menu == nullptr || !IsTableMenuShown(view)) return;
   menu->addSeparator();

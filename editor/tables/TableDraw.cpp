@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/model/Ansi.h"
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawPrimitives.h"
+#include "editor/model/Geometry.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
@@ -19,10 +21,17 @@ namespace pellon {
 namespace {
 
 constexpr COLORREF kGuideColor = platform::RGB(192, 192, 192);
+constexpr COLORREF kDropButtonLine = 0xC6C6C6;
+constexpr COLORREF kDropButtonArrow = 0xD2D2D2;
 constexpr int kNoLine = 5;
 constexpr int kShiftKey = 16;
 
 bool IsOutput(CEditView* view, CDC* dc) { return view->m_printPreview != 0 || dc->IsPrinting(); }
+
+// A line's colour as it is drawn: black when the output prints in monochrome.
+COLORREF LineColour(CEditView* view, CDC* dc, COLORREF colour) {
+  return IsOutput(view, dc) && view->m_monochromePrinting ? 0 : colour;
+}
 
 // Whether style-5 borders show as guides: the table is selected on screen in an unprotected, editable document.
 bool ShowsGuides(CEditView* view, CDC* dc, const CBasicObj* table) {
@@ -55,7 +64,7 @@ void CTableCell::DrawRightBorder(CEditView* view, CDC* dc) {
   CRect r = m_rect;
   view->MMToPixelRect(r);
   DrawBorderLine(view, dc, r.right, r.bottom, r.right, r.top, m_record.RightLineStyle, m_rightWidth,
-                 GetLineColor(kRightBorder), ShowsGuides(view, dc, GetParent()));
+                 LineColour(view, dc, GetLineColor(kRightBorder)), ShowsGuides(view, dc, GetParent()));
 }
 
 void CTableCell::DrawBottomBorder(CEditView* view, CDC* dc) {
@@ -63,7 +72,7 @@ void CTableCell::DrawBottomBorder(CEditView* view, CDC* dc) {
   CRect r = m_rect;
   view->MMToPixelRect(r);
   DrawBorderLine(view, dc, r.left, r.bottom, r.right, r.bottom, m_record.BottomLineStyle, m_bottomWidth,
-                 GetLineColor(kBottomBorder), ShowsGuides(view, dc, GetParent()));
+                 LineColour(view, dc, GetLineColor(kBottomBorder)), ShowsGuides(view, dc, GetParent()));
 }
 
 void CTableCell::DrawBorders(CEditView* view, CDC* dc) {
@@ -75,12 +84,30 @@ void CTableCell::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool output = IsOutput(view, dc);
   if (output && IsNoPrint()) return;
-  CTextObj::Draw(view, dc);
   CRect r = m_rect;
   view->MMToPixelRect(r);
-  dc->OffsetViewportOrg(r.left, r.top);
   const int w = r.Width();
   const int h = r.Height();
+  // A cell with a drop-down list shows its button, under the text, everywhere but on paper.
+  if (!m_attrib.PopMenu.empty() && !dc->IsPrinting()) {
+    dc->OffsetViewportOrg(r.left, r.top);
+    int a = 46;
+    view->MMToPixel(a);
+    CRect button(w - a / 4 - a, h / 2 - a / 2, w - a / 4, h / 2 - a / 2 + a);
+    const platform::Pen oldPen = dc->SelectObject(platform::Pen(platform::PS_SOLID, 1, kDropButtonLine));
+    dc->Rectangle(button);
+    button.DeflateRect(a / 5, a / 5);
+    const platform::Point arrow[3] = {{button.left, button.top}, {button.right, button.top},
+                                      {button.left + button.Width() / 2, button.bottom}};
+    dc->SelectObject(platform::Pen::Null());
+    const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Solid(kDropButtonArrow));
+    dc->Polygon(arrow, 3);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    dc->OffsetViewportOrg(-r.left, -r.top);
+  }
+  CTextObj::Draw(view, dc);
+  dc->OffsetViewportOrg(r.left, r.top);
   if (m_cellKind == kKindCheckBox || m_cellKind == kKindRadio) {
     int s = 35;
     view->MMToPixel(s);
@@ -115,6 +142,7 @@ void CTableCell::Draw(CEditView* view, CDC* dc) {
       const CRect old = c;
       child->SetRectRaw(old.left + m_rect.left, old.top + m_rect.top, old.right + m_rect.left, old.bottom + m_rect.top);
       child->Draw(view, dc);
+      if (!output && IsChildSelected(child)) child->DrawTracker(view, dc, 1, false);
       child->SetRectRaw(old.left, old.top, old.right, old.bottom);
     }
     dc->OffsetViewportOrg(r.left, r.top);
@@ -131,6 +159,15 @@ void CTableCell::Draw(CEditView* view, CDC* dc) {
   dc->OffsetViewportOrg(-r.left, -r.top);
 }
 
+std::string CTableCell::PlaceholderCaption(const CEditView* view) const {
+  if (view == nullptr || view->m_printPreview != 0) return {};
+  const CControlOptions* control = view->GetOcxCtrl();
+  if (!(control != nullptr && control->GetShowAlias()) && m_showObjName == 0) return {};
+  if (!m_reportName.empty() || !m_fieldName.empty()) return Ansi("从表报表:") + m_reportName + "->" + m_fieldName;
+  if (m_reportEnd == 1) return Ansi("从表报表结束");
+  return GetObjName();
+}
+
 // ---- the table ----
 
 void CTableFrame::DrawOuterBorder(CEditView* view, CDC* dc) {
@@ -140,15 +177,16 @@ void CTableFrame::DrawOuterBorder(CEditView* view, CDC* dc) {
   dc->OffsetViewportOrg(r.left, r.top);
   const int w = r.Width();
   const int h = r.Height();
+  const COLORREF colour = LineColour(view, dc, m_lineColor);
   if (m_lineStyle < 103) {
-    if (m_leftVisible) DrawStyledLine(view, dc, 0, 0, 0, h, m_lineStyle, m_lineWidth, m_lineColor);
-    if (m_rightVisible) DrawStyledLine(view, dc, w, 0, w, h, m_lineStyle, m_lineWidth, m_lineColor);
-    if (m_topVisible) DrawStyledLine(view, dc, 0, 0, w, 0, m_lineStyle, m_lineWidth, m_lineColor);
-    if (m_bottomVisible) DrawStyledLine(view, dc, 0, h, w, h, m_lineStyle, m_lineWidth, m_lineColor);
+    if (m_leftVisible) DrawStyledLine(view, dc, 0, 0, 0, h, m_lineStyle, m_lineWidth, colour);
+    if (m_rightVisible) DrawStyledLine(view, dc, w, 0, w, h, m_lineStyle, m_lineWidth, colour);
+    if (m_topVisible) DrawStyledLine(view, dc, 0, 0, w, 0, m_lineStyle, m_lineWidth, colour);
+    if (m_bottomVisible) DrawStyledLine(view, dc, 0, h, w, h, m_lineStyle, m_lineWidth, colour);
   } else {
     CBorderPainter painter(dc);
     painter.m_style = m_lineStyle;
-    painter.m_color = m_lineColor;
+    painter.m_color = colour;
     painter.m_thinWidth = std::max(2 * view->GetZoom() / 100, 1);
     painter.m_thickWidth = std::max(4 * view->GetZoom() / 100, 2);
     painter.DrawBorder(CRect(0, 0, w, h), m_leftVisible != 0, m_topVisible != 0, m_rightVisible != 0,
@@ -294,9 +332,10 @@ std::string CTableFrame::GetPosSizeText() const {
 
 CRect CTableFrame::GetClientRect(CEditView* view) {
   if (view == nullptr || m_curCell == nullptr) return CBasicObj::GetClientRect(view);
+  // The cell in the table's own coordinates, then as the table stands in its parent, to window pixels.
   CRect r = m_curCell->GetRect();
   r.OffsetRect(m_rect.left, m_rect.top);
-  view->MMToPixelRect(r);
+  LocalToClientRect(view, GetParent(), r);
   return r;
 }
 

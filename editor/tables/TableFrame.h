@@ -95,6 +95,8 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void ExtendSelRight(CEditView* view) override;
   void ExtendSelUp(CEditView* view) override;
   void ExtendSelDown(CEditView* view) override;
+  // Ctrl+A: the whole text of the cell being edited, else every cell.
+  void SelectAllText(CEditView* view) override;
   void ExtendSelToTextStart(CEditView* view) override;
   void ExtendSelToTextEnd(CEditView* view) override;
   void ExtendSelToLineStart(CEditView* view) override;
@@ -230,6 +232,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void PrevCell(CEditView* view);
   void GoTableStart(CEditView* view);
   void GoTableEnd(CEditView* view);
+  void GoToCell(CEditView* view, CTableCell* cell, bool unlessSelected);
   void GoRowStart(CEditView* view);
   void GoRowEnd(CEditView* view);
   void GoColStart(CEditView* view);

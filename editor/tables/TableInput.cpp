@@ -131,6 +131,8 @@ void CTableFrame::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
   block.top = ty < current.top ? ty : current.top;
   block.bottom = ty < current.top ? current.bottom : ty;
   SelectCellsInRect(view, block);
+  // The cell under the pointer comes into sight, so that a drag can go on past the window's edge.
+  if (CTableCell* under = CellFromPoint(view, tx, ty); under != nullptr && view != nullptr) view->EnsureVisible(under);
 }
 
 void CTableFrame::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
@@ -486,6 +488,14 @@ void CTableFrame::ExtendBlockSel(CEditView* view, int dr, int dc) {
   if (view != nullptr) view->EnsureVisible(nullptr);
 }
 
+void CTableFrame::SelectAllText(CEditView* view) {
+  if (m_curCell != nullptr && m_curCell->IsActive()) {
+    m_curCell->SelectAllText(view);
+    return;
+  }
+  SelectAllCells(view);
+}
+
 void CTableFrame::ExtendSelToTextStart(CEditView* view) {
   if (m_curCell == nullptr) return;
   m_curCell->ExtendSelToTextStart(view);
@@ -504,7 +514,7 @@ void CTableFrame::ExtendSelToLineStart(CEditView* view) {
     return;
   }
   CTableCell* first = GetCell(0, 0);
-  if (first != nullptr && !IsCellSelected(first)) MakeOnlySelected(view, first);
+  GoToCell(view, first, true);
 }
 
 void CTableFrame::ExtendSelToLineEnd(CEditView* view) {
@@ -514,7 +524,7 @@ void CTableFrame::ExtendSelToLineEnd(CEditView* view) {
   }
   const CTableRC* band = GetLastRow();
   CTableCell* last = band != nullptr ? GetCell(GetRowCount() - 1, band->GetCellCount() - 1) : nullptr;
-  if (last != nullptr && !IsCellSelected(last)) MakeOnlySelected(view, last);
+  GoToCell(view, last, true);
 }
 
 }  // namespace pellon

@@ -233,34 +233,46 @@ void CTableFrame::PrevCell(CEditView* view) {
   StartEditingCurrent(view);
 }
 
-void CTableFrame::GoTableStart(CEditView* view) { MakeOnlySelected(view, GetCell(0, 0)); }
+// A move that makes a cell current and the only one selected; with `unlessSelected` nothing happens when the
+// cell is selected already. The view scrolls to the cell.
+void CTableFrame::GoToCell(CEditView* view, CTableCell* cell, bool unlessSelected) {
+  if (cell == nullptr || (unlessSelected && IsCellSelected(cell))) return;
+  MakeOnlySelected(view, cell);
+  if (view != nullptr) {
+    view->InvalidateObj(cell, false);
+    view->EnsureVisible(nullptr);
+  }
+}
+
+void CTableFrame::GoTableStart(CEditView* view) { GoToCell(view, GetCell(0, 0), false); }
 
 void CTableFrame::GoTableEnd(CEditView* view) {
-  if (GetLastRow() != nullptr) MakeOnlySelected(view, GetLastRow()->GetLastCell());
+  if (GetLastRow() != nullptr) GoToCell(view, GetLastRow()->GetLastCell(), false);
 }
 
 void CTableFrame::GoRowStart(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
-  if (GetRow(row) != nullptr) MakeOnlySelected(view, GetRow(row)->GetFirstCell());
+  // The cell that starts the row; none when a cell merged from above covers its first column.
+  if (GetRow(row) != nullptr) GoToCell(view, GetCell(row, 0), true);
 }
 
 void CTableFrame::GoRowEnd(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
-  if (GetRow(row) != nullptr) MakeOnlySelected(view, GetRow(row)->GetLastCell());
+  if (GetRow(row) != nullptr) GoToCell(view, GetRow(row)->GetLastCell(), true);
 }
 
 void CTableFrame::GoColStart(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
-  if (GetCol(column) != nullptr) MakeOnlySelected(view, GetCol(column)->GetFirstCell());
+  if (GetCol(column) != nullptr) GoToCell(view, GetCol(column)->GetFirstCell(), true);
 }
 
 void CTableFrame::GoColEnd(CEditView* view) {
   int row = -1, column = -1;
   GetCellRowCol(m_curCell, row, column, false);
-  if (GetCol(column) != nullptr) MakeOnlySelected(view, GetCol(column)->GetLastCell());
+  if (GetCol(column) != nullptr) GoToCell(view, GetCol(column)->GetLastCell(), true);
 }
 
 }  // namespace pellon

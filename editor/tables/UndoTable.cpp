@@ -594,6 +594,7 @@ bool AddTableCellsUndo(CUndoManager& manager, int mode, CTableFrame* table) {
 
 void CUndoTableStyle::Capture(CTableFrame* table) {
   m_table = table;
+  m_styleIndex = table->m_styleIndex;
   m_outer[0] = table->m_leftVisible;
   m_outer[1] = table->m_topVisible;
   m_outer[2] = table->m_rightVisible;
@@ -630,6 +631,7 @@ bool CUndoTableStyle::Apply(CUndoManager* manager) {
   if (!CUndoRecord::PrepareView()) return false;
   AddTableCellsUndo(*manager, OppositeMode(), m_table);
   CEditView* view = m_view;
+  m_table->m_styleIndex = m_styleIndex;
   m_table->SetOuterBorders(view, m_outer[0], m_outer[1], m_outer[2], m_outer[3]);
   m_table->SetLineStyle(view, m_lineStyle, 0);
   m_table->SetLineColor(view, m_lineColor, 0);

@@ -194,6 +194,7 @@ class CUndoTableStyle : public CUndoTableRecord {
   // Reads the table's present appearance.
   void Capture(CTableFrame* table);
   CTableFrame* m_table = nullptr;
+  int m_styleIndex = -1;          // the stored style number
   int m_outer[4] = {1, 1, 1, 1};  // left, top, right, bottom
   int m_lineStyle = 0;
   COLORREF m_lineColor = 0;

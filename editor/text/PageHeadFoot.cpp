@@ -52,6 +52,12 @@ CPageHeadFoot::~CPageHeadFoot() { m_childTool.reset(); }
 
 void CPageHeadFoot::SetChildTool(std::unique_ptr<CDrawTool> tool) { m_childTool = std::move(tool); }
 
+namespace {
+CPageHeadFoot::ChildToolMaker g_childToolMaker = nullptr;
+}  // namespace
+
+void CPageHeadFoot::SetChildToolMaker(ChildToolMaker maker) { g_childToolMaker = maker; }
+
 // ---- storage ----
 
 void CPageHeadFoot::Serialize(platform::Archive& ar) {
@@ -151,7 +157,11 @@ void CPageHeadFoot::DrawTracker(CEditView* view, CDC* dc, int state, bool) {
 
 void CPageHeadFoot::SetActive(CEditView* view, bool active) {
   CTextFrame::SetActive(view, active);
-  if (!active) m_childTool.reset();
+  if (!active) {
+    m_childTool.reset();
+  } else if (m_childTool == nullptr && g_childToolMaker != nullptr) {
+    m_childTool = g_childToolMaker(this);
+  }
 }
 
 void CPageHeadFoot::UpdateSelection(CEditView* view) {

@@ -61,9 +61,11 @@ class CPageHeadFoot : public CTextFrame {
   int GetKind() const { return m_kind; }
   void SetKind(int kind) { m_kind = kind; }
   bool HasChildren() const { return m_hasChildren != 0; }
-  // The mouse tool that edits the children while the object is active (none until the drawing tools provide
-  // one; mouse input over children is then ignored).
+  // The mouse tool that edits the children while the object is active. Activation makes one with the maker the
+  // object tools register (without one, mouse input over children is ignored).
   void SetChildTool(std::unique_ptr<CDrawTool> tool);
+  using ChildToolMaker = std::unique_ptr<CDrawTool> (*)(CBasicObj* container);
+  static void SetChildToolMaker(ChildToolMaker maker);
 
  private:
   // Puts the selected children on the clipboard as objects; true when there were any.

@@ -156,8 +156,9 @@ void CSentence::DrawByCharacters(CEditView* view, CDC* dc, std::string_view text
       const platform::Font oldFont = dc->SelectObject(font);
       platform::TextMetrics metrics;
       dc->GetTextMetrics(&metrics);
-      // Western faces are raised by their internal leading, so that they stand on the Chinese base line.
-      const int y = western ? -metrics.internalLeading : 0;
+      // Text is raised by the face's internal leading: the character box, not the taller cell, stands in the
+      // row, and Chinese and western text share one base line whatever face stands in for the run's.
+      const int y = -metrics.internalLeading;
       DrawTextEffect(dc, x, y, width, pixels.Height(), platform::ETO_CLIPPED, &clip, text.substr(i, end - i),
                      advances.data() + i, Attrib().TextEffect);
       dc->SelectObject(oldFont);

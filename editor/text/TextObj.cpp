@@ -178,6 +178,10 @@ void CTextObj::CopyContentFrom(const CBasicObj* source) {
   if (text == nullptr || text == this) return;
   RemoveAllRows();
   m_attrib = text->m_attrib;
+  // What text typed into the object gets: a copy kept for undo brings them back with the rows.
+  m_defaultRowAttrib = text->m_defaultRowAttrib;
+  m_typingAttrib = text->m_typingAttrib;
+  m_typingAttrib.FollowObj = nullptr;
   for (const CTextRow* row : text->m_rows) {
     auto* copy = static_cast<CTextRow*>(row->Clone());
     if (copy == nullptr) break;

@@ -182,6 +182,9 @@ class CTextObj : public CFilledObj {
     bool m_previous;
   };
   virtual void PlaceCaret(CEditView* view);
+  // What an empty object shows in grey in its place on the screen (empty: its rows as they are): the field
+  // name while the control shows aliases.
+  virtual std::string PlaceholderCaption(const CEditView* view) const;
   virtual void InvertAllText(CEditView* view, CDC* dc);
   virtual void SetTextKeepAttrib(CEditView* view, const std::string& cells);
   virtual void SetAllAttribByCode(CEditView* view, int code, const AttribValue& value);

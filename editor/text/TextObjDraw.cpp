@@ -70,8 +70,7 @@ bool CTextObj::RowsAsPainted(CEditView* view, Painted& out) {
   out.valid = false;
   out.rows.clear();
   if (view == nullptr || m_attrib.RowLine != 0) return false;
-  const CControlOptions* control = view->GetOcxCtrl();
-  if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty()) return false;
+  if (!PlaceholderCaption(view).empty()) return false;
   // Where the object stands in the window, as its repaint finds it.
   CRect place = m_rect;
   place.NormalizeRect();
@@ -129,6 +128,11 @@ bool CTextObj::AddChangedRowRects(CEditView* view, std::vector<CRect>& out) {
 }
 
 
+std::string CTextObj::PlaceholderCaption(const CEditView* view) const {
+  const CControlOptions* control = view != nullptr ? view->GetOcxCtrl() : nullptr;
+  return control != nullptr && control->GetShowAlias() ? m_attrib.FieldName : std::string();
+}
+
 void CTextObj::Draw(CEditView* view, CDC* dc) {
   if (view == nullptr || dc == nullptr) return;
   const bool printing = dc->IsPrinting();
@@ -142,21 +146,20 @@ void CTextObj::Draw(CEditView* view, CDC* dc) {
   dc->OffsetViewportOrg(pixels.left, pixels.top);
   const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
   const platform::Brush oldBrush = dc->SelectObject(platform::Brush::Null());
-  const CControlOptions* control = view->GetOcxCtrl();
-  // The field's name stands in for an empty field (its text read only then).
+  // The caption stands in for an empty object's text on the screen (its text read only then).
   auto emptyText = [this] {
     const std::string plain = GetPlainText();
     return plain.empty() || plain == "\n";
   };
-  if (control != nullptr && control->GetShowAlias() && !m_attrib.FieldName.empty() && !view->m_printPreparing &&
-      !printing && emptyText()) {
+  const std::string caption = view->m_printPreparing || printing ? std::string() : PlaceholderCaption(view);
+  if (!caption.empty() && emptyText()) {
     const int height = Pixels(view, 43);
     const platform::Font font = platform::Font::Create(height, 0, 0, 0, 0, false, false, false, 0, "");
     const platform::Font oldFont = dc->SelectObject(font);
     const COLORREF oldColor = dc->SetTextColor(platform::RGB(192, 192, 192));
     const int top = (pixels.Height() - height) / 2;
     CRect band(0, top, pixels.Width(), top + height);
-    dc->DrawText(m_attrib.FieldName, &band, platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_VCENTER);
+    dc->DrawText(caption, &band, platform::DT_CENTER | platform::DT_SINGLELINE | platform::DT_VCENTER);
     dc->SetTextColor(oldColor);
     dc->SelectObject(oldFont);
   } else {

@@ -214,6 +214,8 @@ void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
   if (ReadAttribute(xml, "Alignment", value)) r.Alignment = StringToInt(value);
   if (ReadAttribute(xml, "VerAlignment", value)) r.VerAlignment = StringToInt(value);
   r.FirstLineIndent = ReadAttribute(xml, "FirstLineIndent", value) ? StringToInt(value) : 0;
+  const bool wasEmpty = m_rows.empty();
+  bool sentenceRead = false;
   xml->ResetChildPos();
   while (xml->FindChildElement()) {
     const std::string name = xml->GetChildElementName();
@@ -226,8 +228,17 @@ void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
     while (xml->FindChildElement("Sentence")) {
       if (CTextRow* last = GetLastRow()) last->SetRowAttrib(r);
       ReadSentenceXml(view, xml, r);
+      sentenceRead = true;
     }
     xml->LeaveElement();
+  }
+  // An empty paragraph in an empty object is the object's one empty row (its mark alone), as the empty text of a
+  // cell is: it keeps the paragraph's attributes and those its run was written with (taken as typing attributes).
+  if (wasEmpty && sentenceRead && m_rows.empty()) {
+    m_defaultRowAttrib = r;
+    SetPlainText(view, {});
+    if (CTextRow* row = GetFirstRow()) row->SetRowAttrib(r);
+    Relayout(view, 0, false);
   }
 }
 
@@ -314,6 +325,8 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
         for (auto it = emends.rbegin(); it != emends.rend(); ++it) {
           mark->AddEmend((*it)->m_emender, (*it)->m_mark, (*it)->m_date);
         }
+      } else if (m_rows.empty()) {
+        m_typingAttrib = a;  // the attributes of an empty paragraph's mark (see ReadParagraphXml)
       }
     } else {
       readAll(name, xml->GetChildElementData(), false);

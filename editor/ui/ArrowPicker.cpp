@@ -95,7 +95,7 @@ void CArrowPopup::keyPressEvent(QKeyEvent* event) {
       if (cell >= kCells) cell = 0;
       break;
     case Qt::Key_Down:
-      cell = row < kRows - 1 ? (row + 1) * kColumns + std::max(column, 0) : 0;
+      cell = row < kRows - 1 ? (row + 1) * kColumns + column : 0;  // without a hot cell: the first row's end
       break;
     default:
       QWidget::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #include "editor/ui/CellPages.h"
 
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/FontColor.h"
 #include "editor/model/NumberText.h"
+#include "editor/ui/StyleComboBoxes.h"
 #include "platform/gdi/FontAliases.h"
 
 namespace pellon {
@@ -139,14 +141,9 @@ QWidget* CCellValuePage::CreateWidget() {
   thousands->setObjectName(QStringLiteral("thousands"));
   thousands->setChecked(m_thousands != 0);
   auto* negativeLabel = new QLabel(QStringLiteral("负数:"), widget);
-  auto* negative = new QListWidget(widget);
+  auto* negative = new CNegNumListBox(widget);  // the red styles drawn in red
   negative->setObjectName(QStringLiteral("negative"));
-  const QStringList negatives = {QStringLiteral("-2000.20"), QStringLiteral("-2000.20"), QStringLiteral("(-2000.20)"),
-                                 QStringLiteral("(-2000.20)")};
-  for (int i = 0; i < negatives.size(); ++i) {
-    auto* item = new QListWidgetItem(negatives[i], negative);
-    item->setForeground(i % 2 == 1 ? QColor(255, 0, 0) : QColor(0, 0, 0));
-  }
+  negative->AddSamples();
   negative->setCurrentRow(m_negative);
   auto* currencyLabel = new QLabel(QStringLiteral("货币符号:"), widget);
   auto* currency = new QComboBox(widget);
@@ -222,6 +219,19 @@ int SizeCodeOfText(const QString& text, int current) {
   if (ParseNumber(A(text), number) == NumberKind::kNone || static_cast<int>(number) == 0) return current;
   return static_cast<int>(number);
 }
+
+namespace {
+
+QString& PreviewTextStore() {
+  static QString text;
+  return text;
+}
+
+}  // namespace
+
+void SetFontPreviewText(const QString& text) { PreviewTextStore() = text; }
+
+const QString& FontPreviewText() { return PreviewTextStore(); }
 
 QStringList CCellFontPage::ListedFonts() {
   QStringList fonts;
@@ -336,7 +346,7 @@ QWidget* CCellFontPage::CreateWidget() {
     painter.setFont(font);
     painter.setPen(ToQColor(m_colour));
     painter.setClipRect(box);
-    const QString sample = QStringLiteral("微软中文软件 AaBbCc");
+    const QString& sample = FontPreviewText();
     const QFontMetrics metrics(font);
     const int middle = box.center().y();
     const int top = m_raise == 1 ? middle - metrics.height() : m_raise == 2 ? middle : middle - metrics.height() / 2;

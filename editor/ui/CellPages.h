@@ -46,6 +46,11 @@ int FontSizeHeight(int code);
 // when the text is neither or its number is 0.
 int SizeCodeOfText(const QString& text, int current);
 
+// The sample text every font page previews, set by the host for the whole module (empty at start: the
+// preview then shows only its frame and middle line).
+void SetFontPreviewText(const QString& text);
+const QString& FontPreviewText();
+
 class CCellFontPage : public CPropertyPage {
  public:
   CCellFontPage();

@@ -20,6 +20,11 @@ class UiPasswordDialogs : public PasswordDialogService {
     return dialog.DoModal() == platform::IDOK;
   }
 
+  bool AskSealPassword(const std::string& expected, int mark) override {
+    CSealPasswordDlg dialog(nullptr, expected, static_cast<unsigned>(mark));
+    return dialog.DoModal() == platform::IDOK;
+  }
+
   bool AskProtectionPassword(std::string& password) override {
     CProtectPasswordDlg ask(nullptr);
     if (ask.DoModal() != platform::IDOK) return false;

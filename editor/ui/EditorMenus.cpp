@@ -23,7 +23,8 @@ MenuItemDef FileMenu() {
                 Item("在后粘贴工作表(&A)", 33230), Item("删除工作表(&D)", 2945), Item("重命名(&R)", 2946), kSeparator,
                 Item("页面设置(&U)...", 2873), Item("水平标尺(&H)", 2848), Item("垂直标尺(&V)", 2849), RulerConversion(),
                 kSeparator, Item("设置文件密码(&W)...", 33186), Item("文件信息(&I)...", 41714),
-                Item("输出页面位图(&B)", 33131), kSeparator, Item("打印预览(&V)", 57609), Item("打印(&P)...", 57607)});
+                Item("输出页面位图(&B)", 33131), kSeparator, Item("打印预览(&V)", 57609), Item("打印(&P)...", 57607),
+                Item("设置打印机(&R)...", 57606)});
 }
 
 MenuItemDef EditMenu() {

@@ -179,6 +179,7 @@ bool CFieldDialog::OnButton(int) {
 }
 
 void CFieldDialog::BuildWidgets(QDialog& dialog, QVBoxLayout& layout) {
+  m_dialog = &dialog;
   auto* form = new QFormLayout;
   for (Field& field : m_fields) {
     field.widget = field.build(&dialog);

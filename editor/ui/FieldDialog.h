@@ -38,6 +38,8 @@ class CFieldDialog : public CFormDialog {
   virtual bool Check() { return true; }
 
   bool OnButton(int button) override;
+  // The real dialog the fields were built in (null before; only while it runs).
+  QDialog* Dialog() const { return m_dialog; }
   void BuildWidgets(QDialog& dialog, QVBoxLayout& layout) override;
   void MembersToWidgets() override;
   void WidgetsToMembers() override;
@@ -54,6 +56,7 @@ class CFieldDialog : public CFormDialog {
     QWidget* widget = nullptr;
   };
   std::vector<Field> m_fields;
+  QDialog* m_dialog = nullptr;
 };
 
 }  // namespace pellon

@@ -1,5 +1,8 @@
 #include "editor/ui/FlatComboBox.h"
 
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
 #include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QMouseEvent>
@@ -52,8 +55,27 @@ void CFlatComboBox::mouseReleaseEvent(QMouseEvent* event) {
   QComboBox::mouseReleaseEvent(event);
 }
 
+void PaintComboPicture(QComboBox& box, QStyleOptionComboBox& option, const std::function<QImage(QSize)>& picture) {
+  option.currentText.clear();
+  option.currentIcon = QIcon();
+  QStylePainter painter(&box);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+  if (field.isEmpty()) return;
+  const QImage shown = picture(field.size());
+  if (!shown.isNull()) painter.drawImage(field.topLeft(), shown);
+}
+
 void CFlatComboBox::paintEvent(QPaintEvent* event) {
-  QComboBox::paintEvent(event);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  const QImage picture = field.isEmpty() ? QImage() : ClosedPicture(field.size());
+  if (!picture.isNull()) {
+    PaintComboPicture(*this, option, [&picture](QSize) { return picture; });
+  } else {
+    QComboBox::paintEvent(event);
+  }
   QPainter painter(this);
   const QPalette& colours = palette();
   const QRect outer = rect().adjusted(0, 0, -1, -1);

@@ -6,6 +6,8 @@
 //     list is open a sample window (CFontSampleTip) shows the entry under the list's selection.
 
 #include <QComboBox>
+#include <QImage>
+#include <functional>
 #include <QStringList>
 #include <QTimer>
 #include <memory>
@@ -15,7 +17,13 @@
 #include "editor/ui/TipWindows.h"
 #include "platform/gdi/FontAliases.h"
 
+class QStyleOptionComboBox;
+
 namespace pellon {
+
+// Paints a closed combo box with the picture of its current entry in place of the entry's text: the frame and
+// drop-down button as the style draws them, the picture (made for the edit field's size) inside.
+void PaintComboPicture(QComboBox& box, QStyleOptionComboBox& option, const std::function<QImage(QSize)>& picture);
 
 class CFlatComboBox : public QComboBox {
  public:
@@ -39,6 +47,8 @@ class CFlatComboBox : public QComboBox {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // The picture a closed box shows of its current entry; a null image shows the entry's text.
+  virtual QImage ClosedPicture(QSize /*size*/) const { return {}; }
 
  private:
   bool m_buttonDown = false;

@@ -17,6 +17,13 @@ DialogResponder& Responder() {
   return responder;
 }
 
+FormWidgetResponder& WidgetResponder() {
+  static FormWidgetResponder responder;
+  return responder;
+}
+
+constexpr int kMaxWidgetRounds = 20;
+
 bool CanShowDialogs() {
   return QGuiApplication::instance() != nullptr && QGuiApplication::platformName() != QStringLiteral("offscreen");
 }
@@ -29,11 +36,17 @@ DialogResponder SetDialogResponder(DialogResponder responder) {
   return previous;
 }
 
+FormWidgetResponder SetFormWidgetResponder(FormWidgetResponder responder) {
+  FormWidgetResponder previous = std::move(WidgetResponder());
+  WidgetResponder() = std::move(responder);
+  return previous;
+}
+
 CFormDialog::CFormDialog(int dialogId, std::string caption, QWidget* parent)
     : m_dialogId(dialogId), m_caption(std::move(caption)), m_parent(parent) {}
 
 int CFormDialog::DoModal() {
-  if (!Responder() && CanShowDialogs()) return RunRealDialog();
+  if (!Responder() && (CanShowDialogs() || WidgetResponder())) return RunRealDialog();
   for (;;) {
     const int button = AskButton();
     if (button != kOk && button != kExtraButton) return kCancel;
@@ -67,10 +80,18 @@ int CFormDialog::RunRealDialog() {
     });
   }
   layout->addWidget(buttons);
-  for (;;) {
+  for (int round = 0;; ++round) {
     MembersToWidgets();
     pressed = kCancel;
-    if (dialog.exec() != QDialog::Accepted) return kCancel;
+    if (FormWidgetResponder responder = WidgetResponder()) {
+      if (round >= kMaxWidgetRounds) return kCancel;
+      dialog.show();
+      pressed = responder(*this, dialog);
+      dialog.hide();
+      if (pressed != kOk && pressed != kExtraButton) return kCancel;
+    } else if (dialog.exec() != QDialog::Accepted) {
+      return kCancel;
+    }
     WidgetsToMembers();
     LimitMembers();
     if (OnButton(pressed)) return kOk;

@@ -60,4 +60,11 @@ using DialogResponder = std::function<int(CFormDialog& dialog)>;
 // Installs a responder (an empty function removes it); returns the previous one.
 DialogResponder SetDialogResponder(DialogResponder responder);
 
+// Stands in for the person at the real dialog where nothing can be shown: it gets the dialog with its widgets
+// made and filled from the members, types and clicks into them, and returns the button pressed (kOk, kCancel,
+// kExtraButton). The dialog then takes its members from the widgets as on a screen. A member responder
+// (SetDialogResponder) goes first. A responder that keeps pressing a refused OK is stopped after 20 rounds.
+using FormWidgetResponder = std::function<int(CFormDialog& dialog, QDialog& shown)>;
+FormWidgetResponder SetFormWidgetResponder(FormWidgetResponder responder);
+
 }  // namespace pellon

@@ -28,6 +28,10 @@ ModalResponder SetModalResponder(ModalResponder responder) {
   return previous;
 }
 
+bool HasModalResponder() { return static_cast<bool>(Responder()); }
+
+bool CanShowModalDialogs() { return CanShowDialogs(); }
+
 int RunModal(QDialog& dialog, const std::function<bool()>& onOk) {
   if (!Responder() && CanShowDialogs()) return dialog.exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
   if (!Responder()) {

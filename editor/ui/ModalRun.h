@@ -14,6 +14,10 @@ using ModalResponder = std::function<int(QDialog& dialog)>;
 // Installs a responder (an empty function removes it); returns the previous one.
 ModalResponder SetModalResponder(ModalResponder responder);
 
+bool HasModalResponder();
+// False on the offscreen platform and without an application: nothing can be shown to a person.
+bool CanShowModalDialogs();
+
 // Runs the dialog; onOk checks and takes its values (false keeps it open). IDOK or IDCANCEL.
 int RunModal(QDialog& dialog, const std::function<bool()>& onOk);
 

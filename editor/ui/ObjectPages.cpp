@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "editor/model/Ansi.h"
+#include "editor/ui/ArrowPicker.h"
 
 namespace pellon {
 
@@ -27,13 +28,17 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, int
   return check;
 }
 
-// The six arrow-end styles, by list position.
-QComboBox* MakeArrowCombo(QWidget* parent, const char* name, int position) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  for (int i = 0; i < 6; ++i) combo->addItem(QString::number(i));
-  combo->setCurrentIndex(position >= 0 && position < 6 ? position : 0);
-  return combo;
+// The six arrow-end styles, by picture: a click drops the grid of the styles down.
+CArrowPicker* MakeArrowPicker(QWidget* parent, const char* name, int position) {
+  auto* picker = new CArrowPicker(parent, 0);
+  picker->setObjectName(QString::fromLatin1(name));
+  picker->SetArrowStyle(position >= 0 && position < 6 ? position : 0);
+  return picker;
+}
+
+int ArrowStyleOf(QWidget* page, const char* name) {
+  auto* picker = page->findChild<CArrowPicker*>(QString::fromLatin1(name));
+  return picker != nullptr ? picker->GetArrowStyle() : 0;
 }
 
 constexpr double kFarMm = 999999.0;
@@ -56,8 +61,8 @@ QWidget* CObjOutLookPage::CreateWidget() {
   auto* hatch = MakeHatchCombo(widget, "pattern", m_pattern);
   auto* patternColour = new ColourButton(widget, "patternColour", m_patternColour, false);
   auto* picture = MakePictureCombo(widget, "picture", m_picture.Row());
-  auto* start = MakeArrowCombo(widget, "startArrow", m_startArrow);
-  auto* end = MakeArrowCombo(widget, "endArrow", m_endArrow);
+  auto* start = MakeArrowPicker(widget, "startArrow", m_startArrow);
+  auto* end = MakeArrowPicker(widget, "endArrow", m_endArrow);
   form->addRow(QStringLiteral("线形:"), style);
   form->addRow(QStringLiteral("&W.线宽:"), width);
   form->addRow(QStringLiteral("线颜色:"), lineColour);
@@ -97,8 +102,8 @@ QWidget* CObjOutLookPage::CreateWidget() {
 bool CObjOutLookPage::ApplyWidget(QWidget* widget) {
   m_lineStyle = LineStyleOf(Combo(widget, "lineStyle"));
   m_pattern = HatchOf(Combo(widget, "pattern"));
-  m_startArrow = Combo(widget, "startArrow")->currentIndex();
-  m_endArrow = Combo(widget, "endArrow")->currentIndex();
+  m_startArrow = ArrowStyleOf(widget, "startArrow");
+  m_endArrow = ArrowStyleOf(widget, "endArrow");
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "editor/drawing/Image.h"
 #include "editor/model/PictureFile.h"
+#include "editor/ui/StyleComboBoxes.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 
@@ -22,17 +23,6 @@ bool OnScreen() {
   return QGuiApplication::instance() != nullptr && QGuiApplication::platformName() != QStringLiteral("offscreen");
 }
 
-struct LineStyleRow {
-  int code;
-  const char* text;
-};
-constexpr LineStyleRow kLineStyles[] = {
-    {5, "PS_NULL"},           {0, "PS_SOLID"},          {1, "PS_DASH"},           {2, "PS_DOT"},
-    {3, "PS_DASHDOT"},        {4, "PS_DASHDOTDOT"},     {100, "PS_2PIXEL_SOLID"}, {101, "PS_3PIXEL_SOLID"},
-    {102, "PS_4PIXEL_SOLID"}, {103, "PS_DOUBLE_THIN"},  {104, "PS_DOUBLE_FAT"},   {105, "PS_T_FAT_B_THIN"},
-    {106, "PS_T_THIN_B_FAT"},
-};
-constexpr int kSingleLineStyles = 9;
 
 QString ColourName(COLORREF colour) {
   return QStringLiteral("#%1%2%3")
@@ -95,11 +85,13 @@ bool TakeIntInRange(QLineEdit* edit, int min, int max, int& value) {
 }
 
 QComboBox* MakeLineStyleCombo(QWidget* parent, const char* name, int style, bool withDoubleStyles) {
-  auto* combo = new QComboBox(parent);
+  // The lines themselves are shown, in the list and in the closed box.
+  auto* combo = new CLineStyleComboBox(parent, 0);
   combo->setObjectName(QString::fromLatin1(name));
-  const int rows = withDoubleStyles ? static_cast<int>(std::size(kLineStyles)) : kSingleLineStyles;
-  for (int i = 0; i < rows; ++i) combo->addItem(QString::fromLatin1(kLineStyles[i].text), kLineStyles[i].code);
+  combo->FillBasicStyles();
+  if (withDoubleStyles) combo->FillDoubleStyles();
   combo->setCurrentIndex(combo->findData(style));
+  if (combo->currentIndex() >= 0) combo->SetCurrentStyle(static_cast<short>(style));
   return combo;
 }
 
@@ -110,11 +102,12 @@ int LineStyleOf(const QComboBox* combo) {
 int HatchRow(int pattern) { return pattern >= 0 && pattern <= 5 ? pattern + 1 : 0; }
 
 QComboBox* MakeHatchCombo(QWidget* parent, const char* name, int pattern) {
-  auto* combo = new QComboBox(parent);
+  // The patterns themselves are shown, in the list and in the closed box.
+  auto* combo = new CHatchStyleComboBox(parent, 0);
   combo->setObjectName(QString::fromLatin1(name));
-  combo->addItem(QStringLiteral("NULL"), 99);
-  for (int code = 0; code <= 5; ++code) combo->addItem(QString::number(code), code);
+  combo->FillHatchStyles();
   combo->setCurrentIndex(HatchRow(pattern));
+  combo->SetCurrentHatch(combo->currentData().toInt());
   return combo;
 }
 

@@ -72,24 +72,6 @@ void CPasswordSetDlg::MembersToWidgets() { m_edit->setText(Q(m_password)); }
 
 void CPasswordSetDlg::WidgetsToMembers() { m_password = A(m_edit->text()); }
 
-// ---- 372 ----
-
-CPasswordConfirmDlg::CPasswordConfirmDlg(QWidget* parent, std::string expected)
-    : m_parent(parent), m_expected(std::move(expected)) {}
-
-int CPasswordConfirmDlg::DoModal() {
-  for (;;) {
-    QString typed;
-    if (!platform::PromptText(QStringLiteral("确认密码"), QStringLiteral("请再输入一次密码:"), &typed, true,
-                              m_parent)) {
-      return platform::IDCANCEL;
-    }
-    m_password = FirstCp936Characters(platform::QStringToCp936(typed), kPasswordEditLimit);
-    if (m_password == m_expected) return platform::IDOK;
-    platform::ShowMessageCp936(LoadEditorString(IDS_PASSWORD_MISMATCH), {}, platform::MB_OK, m_parent);
-  }
-}
-
 // ---- 269 ----
 
 CProtectDocDlg::CProtectDocDlg(QWidget* parent, int type, const std::string& password,

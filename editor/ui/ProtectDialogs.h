@@ -1,16 +1,17 @@
 #pragma once
 // The dialogs of document protection and of setting passwords:
 //   CPasswordSetDlg (370 "密码设置"): sets a password (asked twice) or clears it with "清除密码".
-//   CPasswordConfirmDlg (372 "确认密码"): the second entry of a new password.
+//   (the second entry of a new password, CPasswordConfirmDlg, is in PasswordDialogs.h)
 //   CProtectDocDlg (269 "保护文档"): protection type (1 read-only, 2 form filling), new password and its
 //     confirmation, "&C.撤消保护" removes the protection.
 //   CProtectPasswordDlg (270 "请输入密码"): one password, returned unchecked.
-// Single-field dialogs ask through platform::PromptText (hidden typing); the others are CFormDialogs.
+// 270 asks through platform::PromptText (hidden typing); 370 and 269 are CFormDialogs.
 // Passwords are code page 936 text compared byte for byte (letter case counts).
 
 #include <string>
 
 #include "editor/ui/FormDialog.h"
+#include "editor/ui/PasswordDialogs.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -38,20 +39,6 @@ class CPasswordSetDlg : public CFormDialog {
 
  private:
   QLineEdit* m_edit = nullptr;
-};
-
-class CPasswordConfirmDlg {
- public:
-  static constexpr int kId = 372;
-  CPasswordConfirmDlg(QWidget* parent, std::string expected);
-  // IDOK only after an entry equal to the expected password; a different one shows 41511 and asks again.
-  int DoModal();
-  const std::string& GetPassword() const { return m_password; }
-
- private:
-  QWidget* m_parent;
-  std::string m_expected;
-  std::string m_password;
 };
 
 class CProtectDocDlg : public CFormDialog {

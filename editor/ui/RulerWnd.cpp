@@ -324,6 +324,11 @@ bool g_pageTipHidden = true;
 
 CPageTipWnd::CPageTipWnd() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_ShowWithoutActivating);
+  setObjectName(QStringLiteral("PageTip"));
+}
+
+CPageTipWnd::~CPageTipWnd() {
+  if (isVisible()) g_pageTipHidden = true;
 }
 
 void CPageTipWnd::Create(QWidget* view) {

@@ -157,6 +157,7 @@ class CRulerWnd : public QWidget {
 class CPageTipWnd : public QWidget {
  public:
   CPageTipWnd();
+  ~CPageTipWnd() override;  // a tip going while shown leaves the tips hidden
   // Made by the view with its window as the parent.
   void Create(QWidget* view);
   // Names page n beside the view's right edge; the tip keeps its height while it stays shown.

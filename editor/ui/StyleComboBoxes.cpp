@@ -1,6 +1,7 @@
 #include "editor/ui/StyleComboBoxes.h"
 
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include "editor/ui/UiBarStrings.h"
@@ -124,6 +125,11 @@ QImage CLineStyleComboBox::RenderEntry(int index, QSize size, bool selected) con
   return image;
 }
 
+QImage CLineStyleComboBox::ClosedPicture(QSize size) const {
+  if (currentIndex() < 0) return {};
+  return RenderEntry(currentIndex(), size, false);
+}
+
 // ---- hatches ----
 
 CHatchStyleComboBox::CHatchStyleComboBox(QWidget* parent, int controlId) : QComboBox(parent), m_id(controlId) {
@@ -160,6 +166,16 @@ QImage CHatchStyleComboBox::RenderEntry(int index, QSize size, bool selected) co
   painter.setBrush(QBrush(colour, HatchBrush(code)));
   painter.drawRect(area.adjusted(0, 0, -1, -1));
   return image;
+}
+
+void CHatchStyleComboBox::paintEvent(QPaintEvent* event) {
+  if (currentIndex() < 0) {
+    QComboBox::paintEvent(event);
+    return;
+  }
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  PaintComboPicture(*this, option, [this](QSize size) { return RenderEntry(currentIndex(), size, false); });
 }
 
 void DDX_LineStyle(bool save, CLineStyleComboBox& box, int& style) {

@@ -33,6 +33,9 @@ class CLineStyleComboBox : public CFlatComboBox {
   // The picture of one entry as the list draws it.
   QImage RenderEntry(int index, QSize size, bool selected) const;
 
+ protected:
+  QImage ClosedPicture(QSize size) const override;  // the current entry's line, never its text
+
  private:
   int m_id;
   COLORREF m_colour = 0;
@@ -52,6 +55,9 @@ class CHatchStyleComboBox : public QComboBox {
   COLORREF HatchColour() const { return m_colour; }
   void SetHatchColour(COLORREF colour) { m_colour = colour; }
   QImage RenderEntry(int index, QSize size, bool selected) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;  // the current entry's pattern, never its text
 
  private:
   int m_id;

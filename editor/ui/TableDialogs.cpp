@@ -1,9 +1,13 @@
 #include "editor/ui/TableDialogs.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -118,6 +122,21 @@ void CCustomTableDlg::BuildWidgets(QDialog& dialog, QVBoxLayout& layout) {
   ShowPreview(m_preview, m_style);
 }
 
+void CCustomTableDlg::MembersToWidgets() {
+  CFieldDialog::MembersToWidgets();
+  QDialog* dialog = Dialog();
+  if (dialog == nullptr) return;
+  const bool expanded = m_expanded != 0;
+  const QString stem = QStringLiteral("&V.格式套用");
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->text().startsWith(stem)) button->setText(platform::Cp936ToQString(ExpandButtonText()));
+  if (auto* styles = dialog->findChild<QWidget*>(QStringLiteral("style"))) {
+    for (QFormLayout* form : dialog->findChildren<QFormLayout*>())
+      if (form->indexOf(styles) >= 0) form->setRowVisible(styles, expanded);
+  }
+  if (m_preview != nullptr) m_preview->setVisible(expanded);
+}
+
 void CTableStyleDlg::BuildWidgets(QDialog& dialog, QVBoxLayout& layout) {
   CFieldDialog::BuildWidgets(dialog, layout);
   m_preview = AddPreview(dialog, layout);
@@ -190,8 +209,27 @@ bool CSortDlg::OnButton(int button) {
     m_byRows = options.m_byRows;
     m_numeric = options.m_numeric;
     m_caseSensitive = options.m_caseSensitive;
+    m_refillKeys = true;
   }
   return false;  // the sort dialog stays open
+}
+
+void CSortDlg::MembersToWidgets() {
+  CFieldDialog::MembersToWidgets();
+  QDialog* dialog = Dialog();
+  if (!m_refillKeys || dialog == nullptr) return;
+  m_refillKeys = false;
+  const std::vector<std::string>& names = KeyNames();
+  for (const char* key : {"key1", "key2", "key3"}) {
+    auto* combo = dialog->findChild<QComboBox*>(QString::fromLatin1(key));
+    if (combo == nullptr) continue;
+    combo->clear();
+    for (size_t i = 0; i < names.size(); ++i) combo->addItem(platform::Cp936ToQString(names[i]), static_cast<int>(i));
+    combo->setCurrentIndex(-1);
+  }
+  if (auto* key1 = dialog->findChild<QComboBox*>(QStringLiteral("key1")))
+    key1->setCurrentIndex(m_byRows != 0 ? key1->findData(m_key1) : std::min(1, key1->count() - 1));
+  if (auto* titleRow = dialog->findChild<QWidget*>(QStringLiteral("titleRow"))) titleRow->setEnabled(m_byRows != 0);
 }
 
 bool CSortDlg::Check() {
@@ -209,6 +247,25 @@ int CommonBandSize(const std::vector<int>& sizes) {
 
 CRowHeightDlg::CRowHeightDlg(QWidget* parent, int height) : CFieldDialog(kId, Ansi("行高"), parent), m_height(height) {
   LengthField("height", "行高:", &m_height, 1.0, 25000.0);
+}
+
+namespace {
+
+void EmptyBelowTwoMillimetres(QDialog* dialog, const char* name, int tenths) {
+  if (tenths >= 20 || dialog == nullptr) return;
+  if (auto* box = dialog->findChild<QLineEdit*>(QString::fromLatin1(name))) box->clear();
+}
+
+}  // namespace
+
+void CRowHeightDlg::MembersToWidgets() {
+  CFieldDialog::MembersToWidgets();
+  EmptyBelowTwoMillimetres(Dialog(), "height", m_height);
+}
+
+void CColWidthDlg::MembersToWidgets() {
+  CFieldDialog::MembersToWidgets();
+  EmptyBelowTwoMillimetres(Dialog(), "width", m_width);
 }
 
 bool CheckRowHeight(int height) {

@@ -45,6 +45,8 @@ class CCustomTableDlg : public CFieldDialog {
   std::string ExtraButtonText() const override { return ExpandButtonText(); }
   bool OnButton(int button) override;
   void BuildWidgets(QDialog& dialog, QVBoxLayout& layout) override;
+  // Collapsed, the style list and its preview are hidden; the button names the way it goes.
+  void MembersToWidgets() override;
 
  private:
   QLabel* m_preview = nullptr;
@@ -100,6 +102,13 @@ class CSortDlg : public CFieldDialog {
   bool OnButton(int button) override;
   std::string ExtraButtonText() const override;
   bool Check() override;
+  // After the options were taken the three key combos are refilled with the names of the sort direction:
+  // sorting rows selects key 1 by its member and enables the title-row choice; sorting columns selects the
+  // first row of key 1 and disables it. Keys 2 and 3 are left without a selection; no key member changes.
+  void MembersToWidgets() override;
+
+ private:
+  bool m_refillKeys = false;
 };
 
 // The value the row-height (column-width) dialog opens with: the first size when every other lies within 2 of
@@ -111,6 +120,9 @@ class CRowHeightDlg : public CFieldDialog {
   static constexpr int kId = 345;
   explicit CRowHeightDlg(QWidget* parent = nullptr, int height = 20);
   int m_height;
+
+ protected:
+  void MembersToWidgets() override;  // the box stays empty below 2.0 mm
 };
 // After OK: 12 or more is taken; less shows "你设置的行高太小！" and answers false.
 bool CheckRowHeight(int height);
@@ -120,6 +132,9 @@ class CColWidthDlg : public CFieldDialog {
   static constexpr int kId = 346;
   explicit CColWidthDlg(QWidget* parent = nullptr, int width = 20);
   int m_width;
+
+ protected:
+  void MembersToWidgets() override;  // the box stays empty below 2.0 mm
 };
 // After OK: 12 .. 25000 is taken; otherwise "你设置的列宽太小或太大！" and false.
 bool CheckColWidth(int width);

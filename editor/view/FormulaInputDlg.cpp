@@ -173,6 +173,16 @@ void CFormulaInputDlg::Apply() {
   SyncToWidgets();
 }
 
+void CFormulaInputDlg::OnOK() {
+  Apply();
+  OnCancel();
+}
+
+void CFormulaInputDlg::OnCancel() {
+  m_closed = true;
+  if (m_window != nullptr) m_window->hide();
+}
+
 bool CFormulaInputDlg::InsertCellRef(CTableView* view, CTableCell* clicked) {
   if (clicked == nullptr || clicked == m_cell || m_cell == nullptr) return false;
   if (clicked->GetTable() == m_cell->GetTable()) {
@@ -211,8 +221,8 @@ void CFormulaInputDlg::SyncToWidgets() {
   m_window->findChild<QPushButton*>(QStringLiteral("functionButton"))->setText(Q(FunctionButtonText()));
 }
 
-void CFormulaInputDlg::Show(QWidget* parent) {
-  if (!OnScreen() || m_window != nullptr) return;
+void CFormulaInputDlg::Show(QWidget* parent, bool evenOffscreen) {
+  if ((!OnScreen() && !evenOffscreen) || m_window != nullptr) return;
   auto* dialog = new QDialog(parent);
   m_window = dialog;
   dialog->setWindowTitle(QStringLiteral("表元公式输入"));
@@ -225,6 +235,7 @@ void CFormulaInputDlg::Show(QWidget* parent) {
   const char* shown[] = {"+", "-", "*", "/", "：", "@", "，", "（", "）", "[", "]"};
   for (size_t i = 0; i < std::size(operators); ++i) {
     auto* button = new QPushButton(QString::fromUtf8(shown[i]), dialog);
+    button->setObjectName(QStringLiteral("operator%1").arg(QLatin1Char(operators[i])));
     grid->addWidget(button, 1 + static_cast<int>(i) / 6, static_cast<int>(i) % 6);
     const char c = operators[i];
     QObject::connect(button, &QPushButton::clicked, dialog, [this, c] { InsertOperator(c); });
@@ -234,8 +245,11 @@ void CFormulaInputDlg::Show(QWidget* parent) {
   hideZero->setChecked(m_hideZero != 0);
   grid->addWidget(hideZero, 3, 0, 1, 2);
   auto* ok = new QPushButton(QStringLiteral("确定"), dialog);
+  ok->setObjectName(QStringLiteral("ok"));
   auto* cancel = new QPushButton(QStringLiteral("取消"), dialog);
+  cancel->setObjectName(QStringLiteral("cancel"));
   auto* apply = new QPushButton(QStringLiteral("&A.应用"), dialog);
+  apply->setObjectName(QStringLiteral("apply"));
   auto* more = new QPushButton(dialog);
   more->setObjectName(QStringLiteral("functionButton"));
   grid->addWidget(ok, 4, 0);
@@ -246,8 +260,10 @@ void CFormulaInputDlg::Show(QWidget* parent) {
   functions->setObjectName(QStringLiteral("functions"));
   auto* lists = new QGridLayout(functions);
   auto* categories = new QListWidget(functions);
+  categories->setObjectName(QStringLiteral("categories"));
   for (const std::string& name : Categories()) categories->addItem(Q(name));
   auto* names = new QListWidget(functions);
+  names->setObjectName(QStringLiteral("names"));
   auto* description = new QPlainTextEdit(functions);
   description->setObjectName(QStringLiteral("description"));
   description->setReadOnly(true);
@@ -272,11 +288,9 @@ void CFormulaInputDlg::Show(QWidget* parent) {
     SyncToWidgets();
   });
   QObject::connect(apply, &QPushButton::clicked, dialog, [this] { Apply(); });
-  QObject::connect(ok, &QPushButton::clicked, dialog, [this, dialog] {
-    Apply();
-    dialog->hide();
-  });
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::hide);
+  QObject::connect(ok, &QPushButton::clicked, dialog, [this] { OnOK(); });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [this] { OnCancel(); });
+  QObject::connect(dialog, &QDialog::rejected, dialog, [this] { m_closed = true; });  // Escape, the close box
   SyncToWidgets();
   dialog->show();
 }

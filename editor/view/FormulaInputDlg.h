@@ -24,8 +24,10 @@ class CFormulaInputDlg {
   CFormulaInputDlg(const CFormulaInputDlg&) = delete;
   CFormulaInputDlg& operator=(const CFormulaInputDlg&) = delete;
 
-  // Shows the window (modeless) on a screen; nothing happens without one.
-  void Show(QWidget* parent = nullptr);
+  // Shows the window (modeless) on a screen; nothing happens without one unless `evenOffscreen` (the window is
+  // then made and shown where nobody sees it, for its own tests).
+  void Show(QWidget* parent = nullptr, bool evenOffscreen = false);
+  QWidget* Window() const { return m_window; }
 
   // The function categories (list 1027) and the names each lists (list 1028).
   static const std::vector<std::string>& Categories();
@@ -49,6 +51,11 @@ class CFormulaInputDlg {
   std::string FunctionButtonText() const;
   // "&A.应用" and "确定" write the formula and the hide-zero switch to the cell.
   void Apply();
+  // "确定": applies and closes; "取消": closes without writing. A closed dialog takes no more cell clicks;
+  // the view lets it go at its next use (it cannot go inside its own button's click).
+  void OnOK();
+  void OnCancel();
+  bool IsClosed() const { return m_closed; }
   // A click on a cell while the dialog is open: its reference replaces the selection ("A1" in the same table,
   // "[TABLE@A1]" in another one). Nothing for the edited cell itself; refused with a message when the edited
   // table is embedded in text (m_tableInText) and the cell is in another table. True when text was inserted.
@@ -71,6 +78,7 @@ class CFormulaInputDlg {
   size_t m_selStart = 0;
   size_t m_selEnd = 0;
   QWidget* m_window = nullptr;
+  bool m_closed = false;
 };
 
 }  // namespace pellon

@@ -30,6 +30,7 @@ namespace pellon {
 class CDrawTool;
 class CControlOptions;
 class CTextTool;
+class CSentence;
 class CEmendDlg;
 
 class CTableView : public CEditView {
@@ -123,6 +124,9 @@ class CTableView : public CEditView {
   enum ScrollCode { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5,
                     kTop = 6, kBottom = 7, kEndScroll = 8 };
   void OnVScroll(int code, int thumb);
+  // The page the vertical thumb points at while it is dragged (1 .. page count; 0 without pages): the first
+  // page of the row of pages under the thumb.
+  int PageUnderThumb(int thumb) const;
   void OnHScroll(int code, int thumb);
   // Scrolls so that the object, else the first selected object, else the caret, else the tools' last click
   // point, else the current page is in sight.
@@ -373,6 +377,7 @@ class CTableView : public CEditView {
   // ---- object commands of the context menus and the menu bar (TableViewObjectCommands.cpp) ----
   enum ObjectCommand : int {
     kCmdAutoCommand = 33059, kCmdTextFrameSheet = 33063, kCmdObjectSheet = 33158, kCmdQuickMenuData = 33223,
+    kCmdTableAppearance = 33073, kCmdQuickItemFirst = 33190, kCmdQuickItemLast = 33219,
   };
   // "对象属性(&O)...": the selected object's own sheet, or the lock and no-print sheet over a selection of two
   // or more objects.
@@ -459,6 +464,10 @@ class CTableView : public CEditView {
   bool OnParagraphDialog();
   // The find (or replace) dialog over the body text, or a selected text frame or table first.
   void OnFindReplace(bool replace);
+  // The style gallery of the one selected table; OK gives the table the chosen style (its own undo step).
+  bool OnTableAppearance();
+  // Item k of the quick-input menu, applied by the one selected object or else by the text object at the caret.
+  void ApplyQuickItem(int k);
   // A picture file placed on the current page (a metafile in a 10 by 10 mm frame, a bitmap or JPEG picture at
   // its own size), selected, one undo step; null while protected or when the file gives no picture.
   CBasicObj* InsertPictureFile(const std::string& path);
@@ -503,7 +512,8 @@ class CTableView : public CEditView {
   // 2 bottom; -1 when nothing answers.
   enum VerAlignCommand : int { kCmdVerAlignTop = 2888, kCmdVerAlignCenter = 2895, kCmdVerAlignBottom = 2890 };
   // "对象跟随文字": the one selected object without a parent goes into the text flow at its place.
-  enum FollowCommand : int { kCmdFollowText = 33288 };
+  // "取消对象跟随": the selected object carried by the body text goes back onto the page where it stands.
+  enum FollowCommand : int { kCmdFollowText = 33288, kCmdUnfollowText = 33289 };
   void SetParagraphVerAlignment(int alignment);
   int GetParagraphVerAlignment() const;
   // A first-line indent of two characters set, or taken away when there is one.
@@ -516,7 +526,10 @@ class CTableView : public CEditView {
   void SetTextColour(COLORREF colour);
   // "改变选中文字的颜色\n文字颜色": the colour dialog, starting from the selection's colour; OK gives the chosen
   // colour to the selection (with undo), cancelling changes nothing.
-  enum TextColourCommand : int { kCmdTextColour = 205 };
+  enum TextColourCommand : int { kCmdTextColour = 205, kCmdFillColour = 213 };
+  // "填充颜色": the colour dialog (black at first); OK fills every selected object with the colour, one undo step.
+  // Refused in a read-only document, and under form-fill protection unless the first selected object is active.
+  bool OnFillColourDialog();
   void OnTextColourDialog();
   // The one selected object floats above (or lies below) the text.
   void SetFloat(bool above);
@@ -526,6 +539,12 @@ class CTableView : public CEditView {
   // at the caret, or (atCaret false) where a click two units left of its top-left corner puts the caret. One undo
   // step; false under any protection, without a selection, or when the text does not take it.
   bool FollowSelectedObj(bool atCaret);
+  // The first selected object, carried by a run of the body text, leaves the text: its two characters go, and
+  // it lies on the text's page where it was shown, selected alone. One undo step; false under any protection or
+  // when it is not carried by the body text.
+  bool UnfollowSelectedObj();
+  // The run of the body text that carries the object, or null.
+  static CSentence* BodyRunOf(const CBasicObj* object);
   // The whole body text, the whole content of the edited object, or every object of the current page.
   void SelectAllContent();
   // Inserts text (two-byte form) at the text tool's caret; false when the caret is in no text object.

@@ -6,11 +6,15 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/ui/SmallDialogs.h"
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextTool.h"
+#include "editor/text/TextRow.h"
+#include "editor/text/UndoText.h"
 
 namespace pellon {
 
@@ -94,7 +98,9 @@ bool CTableView::OnCommand(int id) {
     case kCmdVerAlignBottom: SetParagraphVerAlignment(2); return true;
     case kCmdFirstIndent: ToggleFirstLineIndent(); return true;
     case kCmdFollowText: FollowSelectedObj(false); return true;
+    case kCmdUnfollowText: UnfollowSelectedObj(); return true;
     case kCmdTextColour: OnTextColourDialog(); return true;
+    case kCmdFillColour: OnFillColourDialog(); return true;
     case kCmdFontSmaller: StepFontSize(false); return true;
     case kCmdFontLarger: StepFontSize(true); return true;
     case kCmdFloatAbove: SetFloat(true); return true;
@@ -123,7 +129,12 @@ bool CTableView::OnCommand(int id) {
     case kCmdTextFrameSheet: OnTextFrameProperties(); return true;
     case kCmdQuickMenuData: OnQuickMenuData(); return true;
     case kCmdAutoCommand: OnAutoCommand(); return true;
+    case kCmdTableAppearance: OnTableAppearance(); return true;
     default:
+      if (id >= kCmdQuickItemFirst && id <= kCmdQuickItemLast) {
+        ApplyQuickItem(id - kCmdQuickItemFirst);
+        return true;
+      }
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast) {
         ToggleCharFormat(kCodeTextEffect, id - kCmdEffectFirst + 1);
         return true;
@@ -180,12 +191,15 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdReviewRevisions: return {true, false};
     case kCmdObjectSheet:
     case kCmdTextFrameSheet: return {selected > 0, false};
+    case kCmdFillColour: return {first != nullptr && first->CanFill(), false};
+    case kCmdTableAppearance: return {selected == 1 && dynamic_cast<const CTableFrame*>(first) != nullptr, false};
     case kCmdAutoCommand: return {!IsDocumentProtected() && (IsTextToolCur() || selected > 0), false};
     case kCmdWorkFormPassword:
       return {m_curWorkForm != nullptr && m_document != nullptr && m_document->GetWorkFormIndex(m_curWorkForm) != 0,
               false};
+    // Both refuse a protected document when chosen, and stay enabled.
     case kCmdPageSetup:
-    case kCmdDateTime:
+    case kCmdDateTime: return {true, false};
     case kCmdEditSeal: return {dynamic_cast<const CSeal*>(first) != nullptr, false};
     case kCmdRotateChar:
     case kCmdInsertPicture: return {!IsDocumentProtected(), false};
@@ -212,6 +226,7 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
       return {IsTextToolCur() || selected == 1, indent != 0};
     }
     case kCmdFollowText: return {selected == 1 && first->GetParent() == nullptr, false};
+    case kCmdUnfollowText: return {BodyRunOf(first) != nullptr && !IsDocumentProtected(), false};
     case kCmdFloatAbove:
     case kCmdFloatBelow: {
       const bool one = selected == 1 && !IsDocumentProtected();
@@ -257,10 +272,63 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     default:
       if (id >= kCmdEffectFirst && id <= kCmdEffectLast)
         return {true, GetCharFormat(kCodeTextEffect) == id - kCmdEffectFirst + 1};
+      if (id >= kCmdQuickItemFirst && id <= kCmdQuickItemLast) return {true, false};
       if (id >= kCmdWrapFirst && id <= kCmdWrapLast)
         return {first != nullptr, first != nullptr && first->GetWrapType() == id - kCmdWrapFirst};
       return {ToolOfCommand(id) > 0 && !IsDocumentProtected(), false};
   }
+}
+
+bool CTableView::OnTableAppearance() {
+  auto* table = m_selection.size() == 1 ? dynamic_cast<CTableFrame*>(m_selection.front()) : nullptr;
+  if (table == nullptr) return false;
+  CTableStyleDlg dialog(nullptr, std::max(table->m_styleIndex, 1));
+  if (dialog.DoModal() != CFormDialog::kOk) return false;
+  table->SetOutLookStyle(this, dialog.m_style);
+  InvalidateObj(table, false);
+  return true;
+}
+
+void CTableView::ApplyQuickItem(int k) {
+  CBasicObj* target = nullptr;
+  if (m_selection.size() == 1) {
+    target = m_selection.front();
+  } else if (IsTextToolCur()) {
+    if (auto* text = dynamic_cast<CTextTool*>(m_textTool)) target = text->GetCaretTextObj(this);
+  }
+  if (target == nullptr) return;
+  auto* body = dynamic_cast<CTextObj*>(target);
+  auto* text = dynamic_cast<CTextTool*>(m_textTool);
+  if (body == nullptr || !body->IsBodyText() || text == nullptr) {
+    // A free-standing object records its own state before it applies the item.
+    const int records = UndoManager().GetUndoCount();
+    target->ShowFieldMenu(this, k);
+    if (m_document != nullptr && UndoManager().GetUndoCount() != records) m_document->SetModified(1);
+    InvalidateObj(target, false);
+    return;
+  }
+  // In the body text the item replaces text of that text object: its whole text before is kept, so that Undo
+  // puts exactly that back (the text after it, which a new layout may move, is counted from the end).
+  const int index = body->GetObjIndex();
+  const BodyPos first{index, TextPos(0, 0, 0)};
+  const BodyPos last{index, body->GetEndPos()};
+  const int start = text->PosToOffset(this, first);
+  const int end = text->PosToOffset(this, last);
+  const int after = text->PosToOffset(this, text->GetBodyEndPos(this)) - end;
+  const std::string before = text->GetBodyText(this);
+  TextRowArray rows;
+  text->CopySentences(this, first, last, rows);
+  target->ShowFieldMenu(this, k);
+  if (text->GetBodyText(this) == before) {
+    DeleteRowArray(rows);
+    return;
+  }
+  CObArray owned(rows.begin(), rows.end());
+  const int newEnd = text->PosToOffset(this, text->GetBodyEndPos(this)) - after;
+  AddTextEditUndo(UndoManager(), 2, start, newEnd, start, owned);
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) delete *it;  // a discarded record leaves them here
+  if (m_document != nullptr) m_document->SetModified(1);
+  InvalidateObj(target, false);
 }
 
 void CTableView::OnMacroRange() {

@@ -14,6 +14,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
+#include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/text/UndoFollowObj.h"
 #include "editor/text/UndoText.h"
@@ -268,6 +269,25 @@ void CTableView::OnTextColourDialog() {
   SetTextColour(static_cast<COLORREF>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
 }
 
+bool CTableView::OnFillColourDialog() {
+  const int protection = ProtectionOfDocument();
+  CBasicObj* first = GetFirstSelObj();
+  if (protection == 1 || first == nullptr || (protection == 2 && !first->IsActive())) return false;
+  QColorDialog dialog(QColor(0, 0, 0));
+  if (RunModal(dialog, [] { return true; }) != platform::IDOK) return false;
+  const QColor chosen = dialog.currentColor();
+  const auto colour = static_cast<COLORREF>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+  UndoManager().AddObjPropUndo(2, m_selection);
+  for (CBasicObj* object : m_selection) {
+    InvalidateObj(object, true);
+    object->SetFillColor(this, colour);
+    object->SetNoFill(this, false);  // the colour is chosen to be seen
+    InvalidateObj(object, true);
+  }
+  if (m_document != nullptr) m_document->SetModified(1);
+  return true;
+}
+
 void CTableView::SetFloat(bool above) {
   if (m_selection.size() != 1 || IsDocumentProtected()) return;
   CBasicObj* object = m_selection.front();
@@ -323,6 +343,68 @@ bool CTableView::FollowSelectedObj(bool atCaret) {
   if (m_document != nullptr) m_document->SetModified(1);
   text->UpdateCaret(this);
   if (m_curPage != nullptr) m_curPage->InvalidateAll(this);
+  return true;
+}
+
+CSentence* CTableView::BodyRunOf(const CBasicObj* object) {
+  auto* run = object != nullptr ? dynamic_cast<CSentence*>(object->GetParent()) : nullptr;
+  const CTextObj* owner = run != nullptr ? run->GetOwnerTextObj() : nullptr;
+  if (owner == nullptr || !owner->IsBodyText() || run->GetFollowObj() != object) return nullptr;
+  return run;
+}
+
+bool CTableView::UnfollowSelectedObj() {
+  if (IsDocumentProtected() || m_curWorkForm == nullptr) return false;
+  CBasicObj* object = GetFirstSelObj();
+  CSentence* run = BodyRunOf(object);
+  auto* text = dynamic_cast<CTextTool*>(m_textTool);
+  if (run == nullptr || text == nullptr) return false;
+  CTextRow* row = run->GetRow();
+  CTextObj* body = run->GetOwnerTextObj();
+  CTablePage* page = body->GetOwnerPage();
+  if (row == nullptr || page == nullptr) return false;
+  // Where it is shown: its own offset in the run, the run's place in its row, the row's in the text object.
+  const CRect bound = object->GetBoundRect();
+  CPoint at(bound.left, bound.top);
+  for (const CBasicObj* ancestor = run; ancestor != nullptr; ancestor = ancestor->GetParent()) {
+    at.Offset(ancestor->GetLeft(), ancestor->GetTop());
+    if (ancestor == body) break;
+  }
+  const int offset =
+      text->PosToOffset(this, BodyPos{body->GetObjIndex(), TextPos(body->FindRow(row), row->FindSentence(run), 0)});
+  if (offset < 0) return false;
+  InvalidateObj(body, false);
+  SelectObj(nullptr, false);
+  TextRowArray removed;
+  text->DeleteOffsetRange(this, offset, offset + 2, &removed);
+  CSentence* first = !removed.empty() ? removed.front()->GetSentence(0) : nullptr;
+  if (removed.size() != 1 || first == nullptr || first->GetFollowObj() != object) {
+    // Not the run that carries it: what was taken out goes back as it was.
+    const BodyPos back = text->OffsetToPos(this, offset);
+    if (CTextObj* owner = text->FindBodyObj(this, back.obj)) {
+      owner->InsertSentences(this, back.pos, removed);
+      owner->Relayout(this, 0, false);
+    }
+    DeleteRowArray(removed);
+    return false;
+  }
+  first->ReleaseFollowObj();
+  DeleteRowArray(removed);
+  object->SetLock(CBasicObj::kClearLock);
+  object->OffsetRect(at.x - bound.left, at.y - bound.top);
+  page->AddObject(this, object, false);
+  const BodyPos caret = text->OffsetToPos(this, offset);
+  if (CTextObj* owner = text->FindBodyObj(this, caret.obj)) owner->Relayout(this, std::max(caret.pos.row, 0), false);
+  text->SetCaretOffset(this, offset);
+  text->CancelSelection(this, false);
+  const CRect placed = object->GetBoundRect();
+  AddFollowObjUndo(UndoManager(), 2, object, offset, placed.left, placed.top, placed.right, placed.bottom, 0,
+                   m_curWorkForm->GetPageIndex(page));
+  SelectObj(object, false);
+  HideCaret();
+  if (m_document != nullptr) m_document->SetModified(1);
+  InvalidateObj(object, true);
+  page->InvalidateAll(this);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/text/TextTool.h"
 #include "editor/text/UndoInsertObj.h"
+#include "editor/view/FormulaInputDlg.h"
 #include "editor/view/TableView.h"
 #include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
@@ -427,6 +428,10 @@ void CTableView::DeleteSelection() {
     platform::ShowMessage(QStringLiteral("文档已设置了填表式保护，不能进行删除对象操作。"));
     return;
   }
+  if (GetAuxWnd() != nullptr && !GetAuxWnd()->IsClosed()) {
+    platform::ShowMessage(QStringLiteral("请退出公式输入状态，再删除!"));  // the open formula window refers to cells
+    return;
+  }
   // One object riding in the body text goes with the two characters that carry it.
   if (m_selection.size() == 1 && IsObjInSentence(first)) {
     if (m_control != nullptr && m_control->GetRunState()) return;
@@ -453,6 +458,12 @@ void CTableView::DeleteSelection() {
       continue;
     if (HasObjectPassword(object) && !AskSealUsePassword(object->GetAuxText())) continue;
     removable.push_back(object);
+  }
+  if (!removable.empty() && GetAuxWnd() != nullptr) {
+    // The formula window works on a cell that may be among them.
+    platform::ShowMessage(QStringLiteral("请退出公式输入状态，再删除!"));
+    Fire(m_signals.updateCommands);
+    return;
   }
   if (!removable.empty() && m_curPage != nullptr) {
     AddInsertObjUndo(UndoManager(), 2, removable, 0);

@@ -291,6 +291,17 @@ void CTableView::OnVScroll(int code, int thumb) {
   InvalidateWindowRect(GetClientRectPixels(), true);
 }
 
+int CTableView::PageUnderThumb(int thumb) const {
+  const int count = PageCountOf(m_curWorkForm);
+  if (count <= 0) return 0;
+  const int h = m_clientSize.cy;
+  const int maxPos = std::max(0, m_scroll.vRange - h);
+  const int span = (h - 6) / std::max(1, m_vScrollDivisor) + maxPos;
+  if (span <= 0) return 1;
+  const long long row = static_cast<long long>(std::max(0, thumb)) * m_rows / span;
+  return static_cast<int>(std::clamp<long long>(row * m_columns + 1, 1, count));
+}
+
 void CTableView::OnHScroll(int code, int thumb) {
   const int w = m_clientSize.cx;
   const int maxPos = std::max(0, m_scroll.hRange - w);

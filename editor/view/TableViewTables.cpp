@@ -391,8 +391,12 @@ bool CTableView::MergeTwoTables(bool horizontal) {
   auto* b = dynamic_cast<CTableFrame*>(Selection()[1]);
   if (a == nullptr || b == nullptr || GetCurPage() == nullptr) return false;
   if (horizontal ? b->GetTop() < a->GetTop() : b->GetLeft() < a->GetLeft()) std::swap(a, b);
+  // One undo step: the narrower table's own size and the joining, so that Undo gives both tables back as they
+  // were.
+  CUndoStepScope step(UndoManager());
   // The narrower (lower) one takes the other's width (height) through its own resize by the handles.
   auto match = [this](CTableFrame* narrow, const CTableFrame* wide, bool widths) {
+    UndoManager().AddObjSizeUndo(2, CObArray{narrow});
     const CRect old = narrow->GetRect();
     if (widths) {
       narrow->SetRectRaw(old.left, old.top, old.left + wide->GetRect().Width(), old.bottom);
@@ -893,6 +897,7 @@ void CTableView::OnFormulaInput() {
 void CTableView::DestroyAuxWnd() { m_auxWnd.reset(); }
 
 bool CTableView::HandCellToFormulaWindow(CTableCell* cell) {
+  if (m_auxWnd && m_auxWnd->IsClosed()) DestroyAuxWnd();  // closed with OK or Cancel: the cell is the table's again
   if (!m_auxWnd) return false;
   m_auxWnd->InsertCellRef(this, cell);
   return true;

@@ -172,6 +172,7 @@ void CodePicker::Pick() {
   QLineEdit* codeField = page->EditField(CodeFieldOf(target));
   if (!nameField) return;  // the front page has not asked for a code
   QString name, code;
+  bool nothingToPick = false;
   const bool read = RunHandler(
       [&] {
         if (!query_) throw std::runtime_error("没有数据集");
@@ -180,7 +181,10 @@ void CodePicker::Pick() {
         const QString codeColumn = QString::fromUtf8(dictionary_.codeColumn);
         if (!rows.HasField(nameColumn) || !rows.HasField(codeColumn))
           throw platform::DbError(QString("没有找到字段“%1”").arg(nameColumn));
-        if (filter_->rowCount() == 0) return;  // an emptied list picks empty texts
+        if (filter_->rowCount() == 0) {  // nothing to pick: what was typed stays as it is
+          nothingToPick = true;
+          return;
+        }
         QModelIndex current = DBGrid1->currentIndex();
         if (!current.isValid()) current = filter_->index(0, 0);
         const int row = filter_->mapToSource(current).row();
@@ -189,6 +193,11 @@ void CodePicker::Pick() {
       },
       this);
   if (!read) return;
+  if (nothingToPick) {
+    reject();
+    if (page->isVisible()) nameField->setFocus();
+    return;
+  }
   nameField->setText(name);
   if (codeField) codeField->setText(code);
   accept();

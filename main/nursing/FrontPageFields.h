@@ -11,10 +11,20 @@ namespace velmora {
 struct FrontPageBinding {
   QString column;
   QString field;
+  QString caption;  // printed beside the field on the page, with the legend of a coded item
+};
+
+// A line of the page that belongs to no field: a legend under a group of fields, or the note at the foot of the
+// page. It follows the field of the column `after`; an empty `after` puts it at the end of the page.
+struct FrontPageLegend {
+  QString after;
+  QString text;
 };
 
 // Every column the page reads and writes, in the order of the page.
 const std::vector<FrontPageBinding>& FrontPageBindings();
+// The lines of legends and notes, in the order of the page.
+const std::vector<FrontPageLegend>& FrontPageLegends();
 // The date columns (shown "yyyy-mm-dd") and the date-time columns (shown "yyyy-mm-dd hh:mm").
 bool IsFrontPageDateColumn(const QString& column);
 bool IsFrontPageDateTimeColumn(const QString& column);

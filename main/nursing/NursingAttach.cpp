@@ -42,6 +42,14 @@ void InstallNursing() {
   RegisterSheet(kNursingRecordForm, &OpenNursingRecordSheet);
   // The combined query's 医嘱打印 and the main window's 打印医嘱单 open the interface database's order sheets.
   InstallOrderSheetForms();
+  // The front page of the working context's admission, modal so that the admission cannot change under it.
+  RegisterFormOpener(kFrontPageForm, [](const QString&, QWidget*) {
+    TForm_Basy* page = FrontPageForm();
+    if (!page) return;
+    page->setWindowTitle("病案首页");
+    page->FormShow();
+    ShowModal(*page);
+  });
   RegisterFormOpener(kTemperatureShowDataCommand, [](const QString&, QWidget* parent) {
     TForm_Zck* window = MainWindowOf(parent);
     if (TwdDataPage* page = window ? TwdPageOf(*window) : nullptr) page->AdvToolBarButton32->click();

@@ -1,5 +1,7 @@
 #include "main/nursing/TForm_Basy.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -141,6 +143,12 @@ void TForm_Basy::BuildMenu() {
   connect(N3, &QAction::triggered, this, [this] { N3Click(); });
 }
 
+QLabel* TForm_Basy::LegendLine(const QString& text) {
+  auto* line = new QLabel(text, Panel1);
+  line->setWordWrap(true);  // within the sheet's width
+  return line;
+}
+
 void TForm_Basy::BuildSheet() {
   Panel1 = new QWidget;
   Panel1->setObjectName("Panel1");
@@ -166,8 +174,14 @@ void TForm_Basy::BuildSheet() {
     field->setObjectName(binding.field);
     field->installEventFilter(this);
     fields_.insert(binding.field, field);
-    form->addRow(binding.column, field);
+    auto* caption = new QLabel(binding.caption, Panel1);
+    caption->setBuddy(field);
+    form->addRow(caption, field);
+    for (const FrontPageLegend& legend : FrontPageLegends())
+      if (legend.after.compare(binding.column, Qt::CaseInsensitive) == 0) form->addRow(LegendLine(legend.text));
   }
+  for (const FrontPageLegend& legend : FrontPageLegends())
+    if (legend.after.isEmpty()) form->addRow(LegendLine(legend.text));
   for (int n : {1, 2, 5, 6}) EditField(n)->setReadOnly(true);
   for (int n : {4, 12, 13, 14, 40}) EditField(n)->setAlignment(Qt::AlignCenter);
   Panel1->setMinimumWidth(873);
@@ -229,16 +243,21 @@ QString TForm_Basy::FieldText(const QString& name) const {
 
 void TForm_Basy::FormCreate() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-  Panel1->setMinimumHeight(2170);
+  // The sheet is at least the printed page's height, and never less than its captioned fields need.
+  Panel1->setMinimumHeight(std::max(2170, Panel1->layout()->sizeHint().height()));
   Button3Click();
 }
 
 void TForm_Basy::FormShow() {
   // Over the main window's document area.
   if (Form_Zck) {
+    // Measured from the main window's corner (the screen's, when it is maximised as it opens); the document
+    // area's height stands in for its background picture while the picture is hidden behind an open record.
+    const QPoint corner = Form_Zck->frameGeometry().topLeft();
     const int left = Form_Zck->Panel4 ? Form_Zck->Panel4->width() : 0;
-    setGeometry(left, Form_Zck->AdvToolBar1->height() + 53, Form_Zck->Panel5->width() + 45,
-                Form_Zck->Image1->height() + 40);
+    const int picture = Form_Zck->Image1->isVisible() ? Form_Zck->Image1->height() : Form_Zck->Adv41->height();
+    setGeometry(corner.x() + left, corner.y() + Form_Zck->AdvToolBar1->height() + 53, Form_Zck->Panel5->width() + 45,
+                picture + 40);
     // Levels are whole numbers ("10" is above "9"); an empty or unreadable level counts as 0.
     N1->setEnabled(Form_Zck->OperatorLevel().trimmed().toInt() >= Form_Zck->MainDoctorLevel().trimmed().toInt());
   }
@@ -256,6 +275,7 @@ void TForm_Basy::FormShow() {
       this);
   EditField(6)->setFocus();
   Button2Click();
+  ScrollBox1->verticalScrollBar()->setValue(0);  // a page read again starts at its head
 }
 
 void TForm_Basy::Button3Click() {
@@ -266,7 +286,29 @@ void TForm_Basy::Button3Click() {
   ComboField(2)->setEditText("1");
 }
 
-void TForm_Basy::N2Click() { hide(); }
+QStringList TForm_Basy::ShownTexts() const {
+  QStringList texts;
+  for (const FrontPageBinding& binding : FrontPageBindings()) texts << FieldText(binding.field);
+  return texts;
+}
+
+bool TForm_Basy::HasUnsavedChanges() const { return ShownTexts() != shownTexts_; }
+
+void TForm_Basy::N2Click() {
+  // What was typed is never dropped unasked; a page this operator may not save is simply left.
+  if (HasUnsavedChanges() && N1->isEnabled()) {
+    const int answer = platform::ShowMessage("数据尚未保存，是否保存？", platform::kSystemHintTitle,
+                                             platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION, this);
+    if (answer == platform::IDCANCEL) return;
+    if (answer == platform::IDYES) {
+      Button4Click();
+      if (HasUnsavedChanges()) return;  // not saved: the page stays with what was typed
+    }
+  }
+  hide();
+}
+
+void TForm_Basy::reject() { N2Click(); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Reading and saving.
@@ -298,6 +340,7 @@ void TForm_Basy::Button2Click() {
         }
       },
       this);
+  shownTexts_ = ShownTexts();
 }
 
 void TForm_Basy::ReadStoredPage(platform::Query& row) {
@@ -373,13 +416,21 @@ void TForm_Basy::Button4Click() {
         for (const FrontPageBinding& binding : FrontPageBindings()) {
           if (binding.column == "PatID") continue;
           const QString text = FieldText(binding.field);
+          // A date that is no date names its field, so the operator knows what to mend.
+          const auto toDateTime = [&binding](const QString& typed) {
+            try {
+              return StrToDateTime(typed);
+            } catch (const ConversionError& error) {
+              throw ConversionError(binding.caption.trimmed() + "：" + QString::fromStdString(error.what()));
+            }
+          };
           if (IsFrontPageOptionalDate(binding.column)) {
             const QString typed = MaskField(NumberOf(binding.field, "MaskEdit"))->text();
             values.emplace_back(binding.column, MaskIsBlank(typed) || typed == kNoDate
                                                     ? kStoredNoDate
-                                                    : DateTimeText(StrToDateTime(typed)));
+                                                    : DateTimeText(toDateTime(typed)));
           } else if (IsFrontPageDateColumn(binding.column) || IsFrontPageDateTimeColumn(binding.column)) {
-            values.emplace_back(binding.column, DateTimeText(StrToDateTime(text)));
+            values.emplace_back(binding.column, DateTimeText(toDateTime(text)));
           } else {
             values.emplace_back(binding.column, text);
           }
@@ -409,6 +460,7 @@ void TForm_Basy::Button4Click() {
         saved.Open();
         transaction.Commit();
         loadedState_ = StoredState(saved);
+        shownTexts_ = ShownTexts();
         platform::ShowMessage(adding ? "保存成功！！" : "保存成功！", QString(), platform::MB_OK, this);
       },
       this);

@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QScrollArea;
@@ -48,7 +49,9 @@ class TForm_Basy : public QDialog {
   void Button3Click();  // 初始化: empties the page
   void Button2Click();  // 读取: the stored page of the working context's admission, or a new one
   void Button4Click();  // 保存
-  void N2Click();       // 退出: hides the page
+  void N2Click();       // 退出: hides the page, asking first about what was typed and not saved
+  void reject() override;  // Escape and the window's close: as 退出
+  bool HasUnsavedChanges() const;
   // Wheel over the page: scrolls by delta / 10; true when the event is used up (a choice list has the focus).
   bool FormMouseWheel(int delta);
   // The stored row a printed page receives (false with the message when the page is not stored yet).
@@ -72,6 +75,7 @@ class TForm_Basy : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QLabel* LegendLine(const QString& text);  // a line of legend or note across the sheet
   void BuildSheet();
   void BuildMenu();
   void FillChoiceLists();
@@ -88,6 +92,8 @@ class TForm_Basy : public QDialog {
   bool MaySaveOver(const QStringList& current, bool* reload);
 
   QMap<QString, QWidget*> fields_;
+  QStringList ShownTexts() const;
+  QStringList shownTexts_;  // the fields as last read or saved
   QStringList loadedState_;  // the stored page as it was read or last saved here
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "main/nursing/NursingSupport.h"
+#include "main/nursing/TwdTimeComputation.h"
 #include "platform/db/Query.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
@@ -122,6 +123,15 @@ ChartWeek TwdChartData::LoadWeek(int week, const QString& admissionText) {
     result.readings.push_back(reading);
   }
   result.admissionDate = AdmissionDate(admissionText);
+  // The day the tags count from: any tagged reading's date less its whole days of slots.
+  platform::Query origin(connection_);
+  origin.SetSql("SELECT Clrq, tag FROM ZUZ_TWD WHERE PatId = :patid AND tag >= 1 ORDER BY tag LIMIT 1");
+  origin.Bind("patid", patId_);
+  origin.Open();
+  if (!origin.Eof()) {
+    const QDate date = ParseDate(origin.Text("Clrq"));
+    if (date.isValid()) result.firstReadingDay = date.addDays(-((origin.Value("tag").toInt() - 1) / kSlotsPerDay));
+  }
 
   platform::Query daily(connection_);
   daily.SetSql(
@@ -351,15 +361,24 @@ void TwdChartPainter::PlotWeek(const ChartWeek& week) {
   DailyRows(week);
 }
 
+DayColumn DayColumnOf(const ChartWeek& week, int day) {
+  const int n = 7 * (week.week - 1) + day;
+  DayColumn column;
+  if (week.firstReadingDay) column.date = week.firstReadingDay->addDays(n - 1);
+  else if (week.admissionDate) column.date = week.admissionDate->addDays(n - 1);
+  column.dayInHospital = column.date && week.admissionDate ? int(week.admissionDate->daysTo(*column.date)) + 1 : n;
+  return column;
+}
+
 void TwdChartPainter::DailyRows(const ChartWeek& week) {
   SmallFont();
   dc_.SelectObject(platform::Pen());
   for (int d = 1; d <= 7; ++d) {
-    const int n = 7 * (week.week - 1) + d;
+    const DayColumn column = DayColumnOf(week, d);
     const int col = 78 * d;
-    Text(118 + col, 65, QString::number(n), kBlack);
-    if (!week.admissionDate) continue;
-    const QDate date = week.admissionDate->addDays(n - 1);
+    Text(118 + col, 65, QString::number(column.dayInHospital), kBlack);
+    if (!column.date) continue;
+    const QDate date = *column.date;
     Text(98 + col, 39, DateText(date), kBlack);
     const auto found = week.daily.find(date);
     if (found == week.daily.end()) continue;

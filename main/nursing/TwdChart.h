@@ -55,9 +55,20 @@ struct DailyValues {
 struct ChartWeek {
   int week = 1;
   std::vector<WeekReading> readings;      // in time order
-  std::optional<QDate> admissionDate;     // dates the day columns
+  std::optional<QDate> admissionDate;     // counts the days in hospital
+  std::optional<QDate> firstReadingDay;   // the day of tags 1 to 6: dates the day columns the readings fill
   std::map<QDate, DailyValues> daily;     // the day's first per-day row
 };
+
+// The date and the day in hospital of day column d (1 to 7) of a week: the columns are dated from the day the
+// tags count from, so that each reading stands under its own date, and the day in hospital counts from the
+// admission. Without a first reading the columns are dated from the admission; without an admission date the
+// day is 7(w - 1) + d.
+struct DayColumn {
+  std::optional<QDate> date;
+  int dayInHospital = 0;
+};
+DayColumn DayColumnOf(const ChartWeek& week, int day);
 
 struct ChartHeading {
   QString name, sex, age, department, bed, admission, patId;

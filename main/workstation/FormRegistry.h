@@ -25,6 +25,8 @@ inline constexpr const char* kVitalSignsForm = "TForm_SMTZ";
 inline constexpr const char* kOxytocinSheetForm = "TForm_CCSJDJLB";
 inline constexpr const char* kNursingRecordForm = "TForm_HLJLBD";
 inline constexpr const char* kReviewersNotesForm = "TForm_QsNote";
+// The record front page held in this program, shown when the front-page program cannot start.
+inline constexpr const char* kFrontPageForm = "TForm_Basy";
 // The temperature page's "显示数据": shows the chart data of the working context's patient again.
 inline constexpr const char* kTemperatureShowDataCommand = "体温单/显示数据";
 

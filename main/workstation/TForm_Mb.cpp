@@ -531,9 +531,17 @@ void TForm_Mb::AdvTB3Click() {
     return;
   }
   const QString operatorName = window_.OperatorName().trimmed();
+  // The editor's document, taken only once a save is allowed; a control that cannot hand it out stores nothing.
+  const auto document = [this](QString& mime) {
+    mime = editor_->GetMimeFileString();
+    if (!mime.trimmed().isEmpty()) return true;
+    ShowHint("档案保存失败！", this);
+    return false;
+  };
   RunHandler(
       [&] {
         TemplateStore store(window_.Connection());
+        QString mime;
         // A template deleted at another workstation while it was open here is not saved, and said so.
         const int tab = PageControl1->currentIndex();
         if ((tab == kTemplateTab || tab == kReferenceTab) && !store.Row(Edit1->text()).found) {
@@ -546,7 +554,8 @@ void TForm_Mb::AdvTB3Click() {
               ShowHint("您无权更改此模板！", this);
               return;
             }
-            store.SetNote(Edit1->text(), editor_->GetMimeFileString());
+            if (!document(mime)) return;
+            store.SetNote(Edit1->text(), mime);
             ShowHint("档案保存成功！", this);
             return;
           case kReferenceTab:
@@ -554,7 +563,8 @@ void TForm_Mb::AdvTB3Click() {
               ShowHint("您无权修改此模板！\n信息科操作员有此权限", this);
               return;
             }
-            store.SetNote(Edit1->text(), editor_->GetMimeFileString());
+            if (!document(mime)) return;
+            store.SetNote(Edit1->text(), mime);
             ShowHint("模板保存成功！", this);
             return;
           default:
@@ -562,7 +572,8 @@ void TForm_Mb::AdvTB3Click() {
               ShowHint("档案保存失败！", this);
               return;
             }
-            store.SetInitialPage(Edit1->text().trimmed(), Edit2->text(), editor_->GetMimeFileString());
+            if (!document(mime)) return;
+            store.SetInitialPage(Edit1->text().trimmed(), Edit2->text(), mime);
             ShowHint("档案保存成功！", this);
         }
       },
@@ -633,13 +644,19 @@ void TForm_Mb::AdvToolBarButton7Click() {
   }
   DocumentEditor& record = window_.Editors().Record();
   editor_->OnCopyWorkForm();
-  record.RenameWorkForm(record.GetCurWorkFormName(), "sheet1");
+  const QString own = record.GetCurWorkFormName();
+  record.RenameWorkForm(own, "sheet1");
   record.OnPasteWorkFormAfter();
   const QString pasted = record.GetCurWorkFormName();
-  if (!pasted.isEmpty() && pasted.compare("sheet1", Qt::CaseInsensitive) != 0) {
-    record.DeleteWorkForm("sheet1");
-    record.RenameWorkForm(record.GetCurWorkFormName(), "sheet1");
+  if (pasted.isEmpty() || pasted.compare("sheet1", Qt::CaseInsensitive) == 0) {
+    // A protected record takes no work form: it stays as it was, its own name included, and the manager stays
+    // open; nothing is reported as used.
+    record.RenameWorkForm("sheet1", own);
+    ShowHint("病历文书处于保护状态，模板未能使用！", this);
+    return;
   }
+  record.DeleteWorkForm("sheet1");
+  record.RenameWorkForm(record.GetCurWorkFormName(), "sheet1");
   ShowHint("模板使用成功！！", this);
   if (QAction* fill = window_.MenuItem("其它/全文替换")) fill->trigger();
   done(QDialog::Accepted);

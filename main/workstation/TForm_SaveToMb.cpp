@@ -134,8 +134,15 @@ void TForm_SaveToMb::AdvTb1Click() {
     ShowHint("请输入模板名称及拥有者！", this);
     return;
   }
+  // The document is taken whole before anything is written: a control that cannot hand it out leaves the
+  // stored templates as they are.
+  const QString document = editor_->GetMimeFileString();
+  if (document.trimmed().isEmpty()) {
+    ShowHint("保存失败！", this);
+    return;
+  }
   const bool saved = RunHandler(
-      [this] {
+      [this, &document] {
         TemplateStore store(window_.Connection());
         platform::Transaction transaction(window_.Connection());
         if (stored_) {
@@ -147,7 +154,7 @@ void TForm_SaveToMb::AdvTb1Click() {
           store.Insert(Edit1->text(), Edit2->text().trimmed(), SelectedMedType, ComboBox1->currentText().trimmed(),
                        window_.OperatorName().trimmed(), WorkstationNow());
         }
-        store.SetNote(Edit1->text(), editor_->GetMimeFileString());
+        store.SetNote(Edit1->text(), document);
         transaction.Commit();
       },
       this);

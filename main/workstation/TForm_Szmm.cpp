@@ -50,13 +50,19 @@ void TForm_Szmm::FormShow() {
 }
 
 void TForm_Szmm::Button1Click() {
+  int rows = 0;
   const bool stored = RunHandler(
-      [this] {
-        connection_.Execute("UPDATE KV_User SET PassWord = :password WHERE UserId = :id AND UserName = :name",
-                            {{":password", HashPassword(Edit2->text())}, {":id", userId_}, {":name", userName_}});
+      [&] {
+        rows = connection_.Execute("UPDATE KV_User SET PassWord = :password WHERE UserId = :id AND UserName = :name",
+                                   {{":password", HashPassword(Edit2->text())}, {":id", userId_}, {":name", userName_}});
       },
       this);
   if (!stored) return;
+  if (rows == 0) {  // a user row of the grid not saved yet (or removed meanwhile): no password was set
+    ShowHint("此操作员尚未保存，密码未能设置！\n请先保存后再设置密码", this);
+    reject();
+    return;
+  }
   ShowHint("密码设置成功!", this);
   accept();
 }

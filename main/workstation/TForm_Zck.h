@@ -134,7 +134,9 @@ class TForm_Zck : public QDialog, public WorkingContext {
   static int TreeView1GetImageIndex(const QTreeWidgetItem* node);
   void S_XZJJClick();        // 选中接点: selects and expands the node of PatientNodeText again
   void ReselectShownNode();  // selects the node of the record shown again, without a click
-  bool StartFrontPageProgram(const QString& patId);  // false, and the user told so, when it cannot start
+  // False, and the user told so, when neither the front-page program nor the front page held in this program is
+  // there; *builtIn says the held one is to be shown.
+  bool StartFrontPageProgram(const QString& patId, bool* builtIn);
   void AdvSplitter1Moved();
   // Patient cards and patient selection (TForm_Zck_PatientSelection.cpp).
   void Edit4Change();        // loads the admission of PatId

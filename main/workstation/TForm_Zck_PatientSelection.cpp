@@ -192,7 +192,10 @@ void TForm_Zck::ListView1Click() {
   SetPatId(chosen.PatId);
   SetPatName(chosen.PatName);
   TreeView1->collapseAll();
-  QTreeWidgetItem* node = FindNodeByText(MakePatientNodeText(chosen.PatId, chosen.PatName, chosen.BedNumber));
+  // The card keeps the values as stored, the tree shows them without outer blanks: the node is found by the
+  // values as the tree shows them, so the highlight never stays on another patient.
+  QTreeWidgetItem* node = FindNodeByText(
+      MakePatientNodeText(chosen.PatId.trimmed(), chosen.PatName.trimmed(), chosen.BedNumber.trimmed()));
   if (!node) return;
   TreeView1->setCurrentItem(node);
   TreeView1Click();
@@ -210,7 +213,7 @@ void TForm_Zck::AdvTB15Click() {
   for (int i = 0; i < ListView1->count() && i < static_cast<int>(cards.size()); ++i) {
     ListView1->setFocus();
     ListView1->setCurrentRow(i);
-    if (cards[i].PatId == SelectedPatId) break;
+    if (cards[i].PatId.trimmed() == SelectedPatId.trimmed()) break;  // cards keep the stored blanks
   }
 }
 

@@ -366,9 +366,16 @@ void TForm_Zck::ReselectShownNode() {
   TreeView1->setCurrentItem(shown);
 }
 
-bool TForm_Zck::StartFrontPageProgram(const QString& patId) {
+bool TForm_Zck::StartFrontPageProgram(const QString& patId, bool* builtIn) {
+  *builtIn = false;
   const QString program = QString::fromStdString(platform::MapWindowsPath("C:\\KVData\\KV_BASY.exe"));
   if (StartDetachedProgram(program, {patId})) return true;
+  // Without the program of its own, the front page held in this program is shown, once the click has made the
+  // node's admission the working context's.
+  if (HasFormOpener(kFrontPageForm)) {
+    *builtIn = true;
+    return true;
+  }
   ShowHint("病案首页程序没有安装或不能启动：\r\r    " + QDir::toNativeSeparators(program), this);
   return false;
 }
@@ -385,10 +392,13 @@ void TForm_Zck::TreeView1Click() {
     ReselectShownNode();
     return;
   }
-  // The front page is a program of its own. When it cannot start, the record shown stays shown and selected.
+  // The front page is a program of its own. When it cannot start and no front page is held in this program, the
+  // record shown stays shown and selected.
+  bool builtInFrontPage = false;
   if (node->parent()) {
     const SystemNodeInfo* system = FindSystemNode(RecordOf(node).MedType);
-    if (system && system->node == SystemNode::FrontPage && !StartFrontPageProgram(RecordOf(node).PatId)) {
+    if (system && system->node == SystemNode::FrontPage &&
+        !StartFrontPageProgram(RecordOf(node).PatId, &builtInFrontPage)) {
       ReselectShownNode();
       return;
     }
@@ -465,6 +475,7 @@ void TForm_Zck::TreeView1Click() {
   }
   SetNodeLevel(QString::number(level));
   if (level == 0) SetDocumentKey(QString());
+  if (builtInFrontPage) OpenRegisteredForm(kFrontPageForm, QString(), this);
 }
 
 }  // namespace velmora

@@ -58,6 +58,9 @@ CEditorView::CEditorView(QWidget* parent)
       mine->setRange(low, high);
       mine->setPageStep(inner->pageStep());
     });
+    // A bar that cannot scroll stays in its place, shown disabled.
+    connect(mine, &QScrollBar::rangeChanged, mine, [mine](int low, int high) { mine->setEnabled(high > low); });
+    mine->setEnabled(false);
     connect(mine, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     connect(inner, &QScrollBar::valueChanged, mine, &QScrollBar::setValue);
   }

@@ -264,8 +264,8 @@ void CEditorWnd::PlaceCaretAtPoint(QPoint at) {
   if (!engine_) return;
   const QPoint origin = ScrollOrigin();
   if (engine_->HitTest(at.x() + origin.x(), at.y() + origin.y(), true) == nullptr) return;
-  // A plain click leaves no selection: the section's caret follows the engine's.
-  if (CSectionObj* section = engine_->GetActiveSection()) {
+  // A plain click leaves no selection, unless it took a picture whole: the section's caret follows the engine's.
+  if (CSectionObj* section = engine_->GetActiveSection(); section != nullptr && !engine_->LastHitSelectedPicture()) {
     CCursorPos caret;
     engine_->GetCaretPos(caret);
     section->SetCaretPos(caret, false);

@@ -47,7 +47,7 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   CEditorView* View() const { return view_; }
   // Ends a mouse capture (a press waiting for its release, a column border being dragged).
   void EndMouseCapture();
-  bool IsMouseCaptured() const { return captured_; }
+  bool IsMouseCaptured() const override { return captured_; }
   // The caret: shown while the view has the focus, nothing is selected and the document can be edited; a solid
   // bar 2 pixels wide at the engine's caret point, in window coordinates.
   bool IsCaretShown() const;

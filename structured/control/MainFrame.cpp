@@ -1,5 +1,8 @@
 #include "structured/control/MainFrame.h"
 
+#include <QPainter>
+#include <QVBoxLayout>
+
 #include "structured/control/EditorView.h"
 #include "structured/control/EditorWnd.h"
 #include "structured/control/SizingBar.h"
@@ -7,18 +10,49 @@
 
 namespace structured {
 
+namespace {
+
+// The frame's background below the tool bar: a strip 2 pixels high in the button face, between the bar and
+// the view.
+class ToolBarStrip : public QWidget {
+ public:
+  explicit ToolBarStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ToolBarStrip"));
+    setFixedHeight(2);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+  }
+};
+
+}  // namespace
+
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent, Qt::Widget),
-      view_(new CEditorView(this)),
+      body_(new QWidget(this)),
+      view_(new CEditorView(body_)),
       toolBar_(new CFormatToolBar(this)),
       sizingBar_(new CSizingBar(QString::fromUtf8("大纲"), this)),
       outline_(new CStructureTreeDlg) {
   // A main window is always made a window of its own; inside a host it must be an ordinary child that the host
   // places and sizes.
   if (parent != nullptr) setWindowFlags(Qt::Widget);
-  setCentralWidget(view_);
+  // Bars dock and resize at once, without animation.
+  setAnimated(false);
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  strip_ = new ToolBarStrip(body_);
+  column->addWidget(strip_);
+  column->addWidget(view_, 1);
+  setCentralWidget(body_);
   toolBar_->Create(this);
   addToolBar(Qt::TopToolBarArea, toolBar_);
+  // The outline panel's own size, which the bar takes as its sizes.
+  outline_->resize(200, 300);
   sizingBar_->Create(outline_);
   addDockWidget(Qt::LeftDockWidgetArea, sizingBar_);
   sizingBar_->hide();
@@ -33,7 +67,10 @@ CEditorWnd* CMainFrame::GetEditorWnd() const { return view_->GetEditorWnd(); }
 bool CMainFrame::IsToolBarVisible() const { return !toolBar_->isHidden(); }
 bool CMainFrame::IsSizingBarVisible() const { return !sizingBar_->isHidden(); }
 
-void CMainFrame::ShowToolBar(bool show) { toolBar_->setVisible(show); }
+void CMainFrame::ShowToolBar(bool show) {
+  toolBar_->setVisible(show);
+  strip_->setVisible(show);
+}
 void CMainFrame::ShowSizingBar(bool show) { sizingBar_->setVisible(show); }
 
 bool CMainFrame::OnCommand(int command) {

@@ -55,10 +55,14 @@ class CMainFrame : public QMainWindow, public IFormatBarOwner {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  // The frame's client: the strip under the tool bar and the view (first in the focus chain).
+  QWidget* body_;
   CEditorView* view_;
   CFormatToolBar* toolBar_;
   CSizingBar* sizingBar_;
   CStructureTreeDlg* outline_;
+  // The strip under the tool bar (shown with it).
+  QWidget* strip_ = nullptr;
 };
 
 }  // namespace structured

@@ -43,7 +43,7 @@ bool CEditEngine::AddDocument(CDocBody* body) {
 
 void CEditEngine::SetHostDocMode(int hostMode) {
   static const int kModes[] = {DOCMODE_EDIT, DOCMODE_READONLY, DOCMODE_CLEAN, DOCMODE_DESIGN};
-  if (hostMode >= 1 && hostMode <= 4) docMode = kModes[hostMode - 1];
+  if (hostMode >= 1 && hostMode <= 4) SetDocumentMode(kModes[hostMode - 1]);
 }
 
 void CEditEngine::SetCurrentElement(CFieldElement* element, int caretPos) {
@@ -150,7 +150,11 @@ void CEditEngine::OnElementChanged(CFieldElement* element) {
     line->BreakIntoRows(GetMeasureDC());
     line->RecalcLayout();
   }
+  // The change may move lines to other pages: the element's document is paginated again and the caret's page
+  // and row follow.
+  if (CDocBody* body = element->GetDocBody()) body->Paginate();
   if (element == currentElement_) SetCurrentElement(element, caretPos_);
+  UpdateCaretPage(false);
   UpdateView(1);
 }
 

@@ -75,6 +75,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // --- document mode ---
   int GetDocMode() const override { return docMode; }
   void SetDocMode(int mode) { docMode = mode; }
+  // Changes the document mode; into or out of a read-only mode (1, 3) the record is shown anew as the mode shows
+  // it and the undo steps made before are forgotten.
+  void SetDocumentMode(int mode);
   // The host's numbers 1, 2, 3, 4 map to 0, 1, 3, 2; other values change nothing.
   void SetHostDocMode(int hostMode);
   bool IsReadOnlyMode() const { return docMode == DOCMODE_READONLY || docMode == DOCMODE_CLEAN; }
@@ -96,6 +99,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   }
   // Computes the caret's point from the current element, the caret position and the current page.
   bool ComputeCaretPoint(int& x, int& y);
+  // The top of a page area (header, footer, fixed header; the content's top margin otherwise) from its page's top.
+  int PageAreaTop(CDocBody* body, int area) const;
   // Hands the caret point remembered by the last view update to the window, which scrolls it to one line below
   // the top of the view; false (nothing scrolls) when there is none.
   bool RestoreScrollPosition();
@@ -153,6 +158,10 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool CollapseSelection();
   // Grows the active section's selection from its caret (the anchor) to the engine's caret.
   void ExtendSelection();
+  // Widens an extended selection: inside one element a chosen or filled value is taken whole and a revision's
+  // run is taken whole; across elements the ends take whole those elements that are not plain text or title
+  // locators. The caret follows the moving end inside one element.
+  void SnapSelectionEnds(CSectionObj* section, CCursorPos& start, CCursorPos& end, bool startMoves);
   // After a move: with extend the section's selection grows to the engine's caret, else the section's caret (the
   // anchor of the next extension) goes there.
   void FollowCaret(CSectionObj* section, bool extend);
@@ -400,6 +409,15 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool GetPageMargins(platform::Rect& margins) const;
   // The element under a view point of the content; with setCaret the caret, document and page follow it.
   CFieldElement* HitTest(int x, int y, bool setCaret);
+  // The element and position under (x in the line, y below `line`'s display row `row`) in the lines from `line` to
+  // `endLine` (whose last display row is `endRow`, -1 for its last); `baseRow` is the display row of the line hit
+  // among them (for a table line, the row of the table line).
+  // After a hit that set the caret after a picture, from its right half: the picture is selected, unless the
+  // mouse is held (a drag goes on from there).
+  void SelectHitPicture();
+  bool LastHitSelectedPicture() const { return pictureSelected_; }
+  CFieldElement* HitTestLines(CLineObj* line, int row, const CLineObj* endLine, int endRow, int yOffset, int lineX,
+                              int& charPos, int& baseRow);
   // The caret row and the page that holds the caret.
   void UpdateCaretPage(bool keepRow);
   int GetCurrentPage() const { return currentPage_; }
@@ -627,6 +645,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   CEditWndBase* window_;
   int currentDocument_ = -1;
   int currentPage_ = -1;
+  bool hitPicture_ = false;  // the last hit took a picture from its right half
+  bool pictureSelected_ = false;  // and selected it
   CPtrArrayEx<CDocBody> documents_;
   StringMap itemMap_;
   bool itemMapFilled_ = false;

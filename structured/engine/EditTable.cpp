@@ -175,7 +175,8 @@ bool CEditEngine::MergeCells() {
     GetCaretPos(caret);
     section->SetCaretPos(caret, false);
   }
-  UpdateView(1);
+  // The kept cell's rows changed their heights: the pages follow.
+  Refresh();
   return true;
 }
 

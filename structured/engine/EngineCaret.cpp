@@ -11,6 +11,7 @@
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
 #include "structured/model/TableObj.h"
+#include "structured/model/TextElement.h"
 
 namespace structured {
 
@@ -299,8 +300,80 @@ void CEditEngine::ExtendSelection() {
     anchor = end;
   }
   if (start.IsAfter(end)) std::swap(start, end);
+  SnapSelectionEnds(section, start, end, anchor.IsEqual(end));
   section->SetCaretPosValue(anchor);
   section->SetSelection(start, end);
+}
+
+namespace {
+
+bool SameElement(const CCursorPos& a, const CCursorPos& b) {
+  return a.baseline == b.baseline && a.cellindex == b.cellindex && a.line == b.line && a.elem == b.elem;
+}
+
+// Kinds that are chosen or filled as one value: a selection inside one of them takes the whole element.
+bool IsWholeValueKind(int kind) {
+  return kind == E_TEXT_SINGLE || kind == E_TEXT_MULTY || kind == E_TEXT_HAVENO || kind == E_TEXT_COMMENT ||
+         kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_HYPERLINK || kind == E_TEXT_FORMAT;
+}
+
+// Plain normal text and title locators are selected character by character across elements.
+bool IsCharacterWise(const CFieldElement* element) {
+  if (element == nullptr || element->GetKind() != FET_TEXT) return false;
+  return element->GetTextKind() == E_TEXT_NORMAL || element->GetTextKind() == E_TEXT_BLOCK;
+}
+
+}  // namespace
+
+void CEditEngine::SnapSelectionEnds(CSectionObj* section, CCursorPos& start, CCursorPos& end, bool startMoves) {
+  if (!start.IsSet() || !end.IsSet() || start.IsEqual(end)) return;
+  const int mode = GetDocMode();
+  if (SameElement(start, end)) {
+    CFieldElement* element = section->GetElementAtPos(start);
+    if (element == nullptr || element->GetKind() != FET_TEXT || element != currentElement_) return;
+    const int length = element->GetLength();
+    if (IsWholeValueKind(element->GetTextKind()) && mode != 1 && mode != 3) {
+      const bool startInside = start.charpos > 0 && start.charpos < length;
+      if (startInside && end.charpos != length) return;
+      start.charpos = 0;
+      end.charpos = length;
+      SetCurrentElement(element, startMoves ? 0 : length);
+      return;
+    }
+    int runStart = 0, runEnd = 0;
+    const int moving = startMoves ? start.charpos : end.charpos - 1;
+    if (!static_cast<CTextElement*>(element)->SplitRevisalRuns(moving, runStart, runEnd)) return;
+    if (startMoves) {
+      start.charpos = runStart;
+      SetCurrentElement(element, runStart);
+    } else {
+      end.charpos = runEnd;
+      SetCurrentElement(element, runEnd);
+    }
+    CLineObj* line = element->GetLine();
+    const int index = line != nullptr ? line->IndexOfElement(element) : 0;
+    if (start.charpos == 0 && index > 0) {
+      CFieldElement* previous = line->GetElementAt(index - 1);
+      start = line->GetElementPos(previous);
+      start.charpos = previous->GetLength();
+      start.symtaxpos = -1;
+      if (startMoves) SetCurrentElement(previous, previous->GetLength());
+    }
+    return;
+  }
+  CFieldElement* first = section->GetElementAtPos(start);
+  if (first != nullptr && !IsCharacterWise(first)) start.charpos = 0;
+  if (first != nullptr && first->GetLine() != nullptr && start.charpos >= first->GetLength()) {
+    CLineObj* line = first->GetLine();
+    CFieldElement* next = line->GetElementAt(line->IndexOfElement(first) + 1);
+    if (next != nullptr) {
+      start = line->GetElementPos(next);
+      start.charpos = 0;
+      start.symtaxpos = -1;
+    }
+  }
+  CFieldElement* last = section->GetElementAtPos(end);
+  if (last != nullptr && !IsCharacterWise(last)) end.charpos = last->GetLength();
 }
 
 }  // namespace structured

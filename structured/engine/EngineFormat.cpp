@@ -156,4 +156,38 @@ std::string CEditEngine::DumpUndoBuffer() const {
   return section->GetUndoBuffer()->Dump();
 }
 
+void CEditEngine::SetDocumentMode(int mode) {
+  if (mode < DOCMODE_EDIT || mode > DOCMODE_CLEAN || mode == docMode) return;
+  const int old = docMode;
+  docMode = mode;
+  auto readOnly = [](int each) { return each == DOCMODE_READONLY || each == DOCMODE_CLEAN; };
+  if (!readOnly(old) && !readOnly(mode)) return;
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr) return;
+  CDC* dc = GetMeasureDC();
+  // Chosen and filled values carry their braces only while they can be edited: they lose them on the way into
+  // a read-only mode and get them back on the way out, in every area of the record, so that a record saved in
+  // any mode stores its values as they are. Between the two read-only modes only the shown text changes
+  // (deleted text takes no room in the clean view).
+  const bool toReadOnly = readOnly(mode);
+  const bool first = !toReadOnly || readOnly(old);
+  const bool second = toReadOnly;
+  auto showAnew = [&](CSectionObj* section) {
+    if (section == nullptr) return;
+    section->RebuildTextElements(dc, first, second, false);
+    if (section->GetUndoBuffer() != nullptr) section->GetUndoBuffer()->Clear();
+  };
+  if (body->HasFixHeader()) showAnew(body->GetFixHeader());
+  if (body->HasHeader()) showAnew(body->GetHeader());
+  if (body->HasFooter()) showAnew(body->GetFooter());
+  showAnew(body->GetContent());
+  if (CSectionObj* section = GetActiveSection(); section != nullptr && currentElement_ != nullptr) {
+    SetCurrentElement(currentElement_, caretPos_);
+    CCursorPos caret;
+    GetCaretPos(caret);
+    section->SetCaretPos(caret, false);
+  }
+  CloseFormatChange();
+}
+
 }  // namespace structured

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "platform/text/ByteString.h"
+#include "platform/text/Cp936.h"
+#include "platform/text/TextFile.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/engine/LzssPacker.h"
 #include "structured/model/DocBody.h"
@@ -59,7 +61,8 @@ bool CEditEngine::ReadFileIntoScratch(const std::string& path, CSectionObj& scra
   } else if (IsPictureName(path)) {
     ParseImageFile(path, &scratch);
   } else {
-    ParsePlainText(bytes, &scratch);
+    // A text file in whatever encoding wrote it arrives as the characters it holds, in the code page.
+    ParsePlainText(platform::Utf8ToCp936(platform::TextFileToUtf8(bytes)), &scratch);
   }
   return true;
 }

@@ -25,8 +25,10 @@ void CEditEngine::ExtendSelectionToClick() {
     return;
   }
   const bool forward = now.IsAfter(anchor);
+  CCursorPos start = forward ? anchor : now, end = forward ? now : anchor;
+  SnapSelectionEnds(section, start, end, !forward);
   section->SetCaretPosValue(anchor);
-  section->SetSelection(forward ? anchor : now, forward ? now : anchor);
+  section->SetSelection(start, end);
 }
 
 bool CEditEngine::ClickAt(int x, int y, bool shift, bool ctrl) {

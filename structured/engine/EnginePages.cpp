@@ -77,9 +77,102 @@ bool CEditEngine::GetPageMargins(platform::Rect& margins) const {
   return true;
 }
 
+CFieldElement* CEditEngine::HitTestLines(CLineObj* line, int row, const CLineObj* endLine, int endRow, int yOffset,
+                                         int lineX, int& charPos, int& baseRow) {
+  hitPicture_ = false;
+  pictureSelected_ = false;
+  // The line and display row under y.
+  int rowOffset = yOffset;
+  for (;;) {
+    const bool lastLine = line == endLine;
+    const int lastRow = lastLine && endRow >= 0 ? endRow : line->GetRowCount() - 1;
+    int rest = 0;
+    for (int r = row; r <= lastRow; ++r) rest += line->GetRowPixelHeight(r);
+    if (!lastLine && rest < rowOffset && line->GetNextLine() != nullptr) {
+      rowOffset -= rest;
+      line = line->GetNextLine();
+      row = 0;
+      continue;
+    }
+    while (row < lastRow && rowOffset > 0) {
+      const int height = line->GetRowPixelHeight(row);
+      if (rowOffset <= height) break;
+      rowOffset -= height;
+      ++row;
+    }
+    break;
+  }
+  CFieldElement* element = nullptr;
+  charPos = 0;
+  baseRow = row;
+  int hitRow = row;
+  CLineObj* hitLine = line;
+  if (CTableObj* table = line->GetTable()) {
+    lineX -= line->GetTableOffsetX();
+    int columnX = lineX;
+    const int column = table->ColumnFromX(columnX);
+    const CLineRow* record = line->GetRowAt(row);
+    // A table line's display row stands for the table row of the same index (kept as the row's end position).
+    int tableRow = record != nullptr ? record->endPos : 0;
+    CCellObj* cell = table->FindCellAt(tableRow, column);
+    if (cell == nullptr) return nullptr;
+    lineX = columnX + table->GetColumnsWidth(cell->leftAttach, column);
+    int displayRow = -1;
+    hitLine = cell->LocateInRow(tableRow, std::max(rowOffset, 0), displayRow);
+    if (hitLine == nullptr) return nullptr;
+    hitRow = std::max(displayRow, 0);
+  }
+  const int pointX = lineX;
+  hitLine->HitTestRow(GetMeasureDC(), hitRow, lineX, element, charPos);
+  // A picture hit on its right half, left of its right edge, is taken whole.
+  hitPicture_ = element != nullptr && element->GetKind() == FET_IMAGE && charPos == 1 &&
+                pointX < hitLine->GetCaretPoint(GetMeasureDC(), element, 1, false).x;
+  return element;
+}
+
+void CEditEngine::SelectHitPicture() {
+  if (!hitPicture_ || currentElement_ == nullptr || currentElement_->GetKind() != FET_IMAGE) return;
+  if (window_ != nullptr && window_->IsMouseCaptured()) return;
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr) return;
+  CCursorPos start;
+  GetCaretPos(start);
+  start.charpos = 0;
+  CCursorPos end = start;
+  end.charpos = 1;
+  section->SetCaretPosValue(start);
+  section->SetSelection(start, end);
+  pictureSelected_ = true;
+}
+
 CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
   if (documents_.GetCount() == 0) return currentElement_;
   const CEditWndBase::PageLayout layout = GetPageLayout();
+  CDocBody* current = GetCurrentDocument();
+  if (current != nullptr && current->GetEditArea() != NODE_CONTENT) {
+    // A page area is hit only inside its band on the current page; the document and page stay.
+    platform::Rect page;
+    CSectionObj* section = current->GetActiveSection();
+    if (section == nullptr || section->GetLineCount() == 0 || !GetPageRect(page, -1)) return currentElement_;
+    const int area = current->GetEditArea();
+    const int top = page.top + PageAreaTop(current, area);
+    const int height = area == NODE_FOOTER ? current->GetFooterHeightPx() : current->GetHeaderHeightPx();
+    const int left = page.left + current->GetLeftMarginPx(false);
+    const int right = page.right - current->GetRightMarginPx(false);
+    if (y < top || y >= top + height || x < left || x >= right) return currentElement_;
+    const int lineX = std::clamp(x - left, 0, current->GetContentWidthPx());
+    int charPos = 0, row = 0;
+    CFieldElement* element = HitTestLines(section->GetLineAt(0), 0, section->GetLineAt(section->GetLineCount() - 1),
+                                          -1, y - top, lineX, charPos, row);
+    if (element == nullptr) return currentElement_;
+    if (setCaret) {
+      caretRow_ = row;
+      SetCurrentElement(element, charPos);
+      NormalizeCaret();
+      SelectHitPicture();
+    }
+    return element;
+  }
   // The document whose band reaches the point.
   int document = documents_.GetCount() - 1;
   for (int i = 0; i < documents_.GetCount(); ++i) {
@@ -97,53 +190,12 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
   int inPage = inDocument - pageIndex * pitch - body->GetTopMarginPx();
   if (inPage > pitch) inPage -= pitch;
   CDocPage* page = body->GetPageAt(pageIndex);
-
-  // The line and display row under y.
   CLineObj* line = page->GetStartLine();
   if (line == nullptr) return currentElement_;
-  int row = std::max(page->GetStartRow(), 0);
-  int rowOffset = inPage;
-  for (;;) {
-    const bool lastLine = line == page->GetEndLine();
-    const int lastRow = lastLine && page->GetEndRow() >= 0 ? page->GetEndRow() : line->GetRowCount() - 1;
-    int rest = 0;
-    for (int r = row; r <= lastRow; ++r) rest += line->GetRowPixelHeight(r);
-    if (!lastLine && rest < rowOffset && line->GetNextLine() != nullptr) {
-      rowOffset -= rest;
-      line = line->GetNextLine();
-      row = 0;
-      continue;
-    }
-    while (row < lastRow && rowOffset > 0) {
-      const int height = line->GetRowPixelHeight(row);
-      if (rowOffset <= height) break;
-      rowOffset -= height;
-      ++row;
-    }
-    break;
-  }
-  int lineX = std::clamp(x - layout.leftOrigin - body->GetLeftMarginPx(false), 0, body->GetContentWidthPx());
-  CDC* dc = GetMeasureDC();
-  CFieldElement* element = nullptr;
-  int charPos = 0;
-  int hitRow = row;
-  CLineObj* hitLine = line;
-  if (CTableObj* table = line->GetTable()) {
-    lineX -= line->GetTableOffsetX();
-    int columnX = lineX;
-    const int column = table->ColumnFromX(columnX);
-    const CLineRow* record = line->GetRowAt(row);
-    // A table line's display row stands for the table row of the same index (kept as the row's end position).
-    int tableRow = record != nullptr ? record->endPos : 0;
-    CCellObj* cell = table->FindCellAt(tableRow, column);
-    if (cell == nullptr) return currentElement_;
-    lineX = columnX + table->GetColumnsWidth(cell->leftAttach, column);
-    int displayRow = -1;
-    hitLine = cell->LocateInRow(tableRow, std::max(rowOffset, 0), displayRow);
-    if (hitLine == nullptr) return currentElement_;
-    hitRow = std::max(displayRow, 0);
-  }
-  hitLine->HitTestRow(dc, hitRow, lineX, element, charPos);
+  const int lineX = std::clamp(x - layout.leftOrigin - body->GetLeftMarginPx(false), 0, body->GetContentWidthPx());
+  int charPos = 0, row = 0;
+  CFieldElement* element = HitTestLines(line, std::max(page->GetStartRow(), 0), page->GetEndLine(),
+                                        page->GetEndRow(), inPage, lineX, charPos, row);
   if (element == nullptr) return currentElement_;
   if (setCaret) {
     currentDocument_ = document;
@@ -151,6 +203,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
     caretRow_ = row;
     SetCurrentElement(element, charPos);
     NormalizeCaret();
+    SelectHitPicture();
   }
   return element;
 }

@@ -139,7 +139,7 @@ bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
   }
   if (caretPos_ == 0 && element->KeepsLineHead() && line->IndexOfElement(element) == 0) return false;
 
-  // What a record can hold: a pasted byte takes some seventy bytes of the record's memory once laid out, and
+  // What a record can hold: a pasted byte takes some fifty bytes of the record's memory once laid out, and
   // the whole paste is taken in one step. A larger paste is refused whole, before anything changes.
   if (buffer.GetLength() > kMaxPasteBytes) {
     if (window_ != nullptr) window_->ShowMessage(platform::Utf8ToCp936("粘贴的内容太大，粘贴不能完成!"));
@@ -147,14 +147,15 @@ bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
   }
   busy = 1;
   CContentSection scratch(body);
-  std::string text = buffer.ToString();
-  if (!text.empty() && text.back() == '\0') text.pop_back();
+  // Read in place: a copy of a large paste would stay alive through the whole merge.
+  std::string_view text = buffer.View();
+  if (!text.empty() && text.back() == '\0') text.remove_suffix(1);
   bool table = false;
   switch (mode) {
     case 0: table = ParseFragment(text, &scratch); break;
     case 1: ParsePlainText(text, &scratch); break;
     case 3: ParsePlainText(text, &scratch, true); break;
-    default: ParseImageFile(text, &scratch); break;
+    default: ParseImageFile(std::string(text), &scratch); break;
   }
   bool merged = false;
   if (table && IsInCell(line)) {

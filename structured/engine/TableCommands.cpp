@@ -136,14 +136,14 @@ bool CEditEngine::TableCommand(int target, int kind) {
     case 22:  // a column before the first or after the last column of the cell
       if (locked) return false;
       WithPropsRecord(table, [&] {
-        table->InsertColumn(kind == 1 ? cell->leftAttach : cell->rightAttach - 1, kind == 1);
+        table->InsertColumn(kind == 1 ? cell->leftAttach : cell->rightAttach, kind == 1);
       });
       RelayoutTable(table);
       break;
     case 33:
     case 34:  // a row before the first or after the last row of the cell
       if (locked) return false;
-      WithPropsRecord(table, [&] { table->InsertRow(kind == 3 ? cell->topAttach : cell->botAttach - 1, kind == 3); });
+      WithPropsRecord(table, [&] { table->InsertRow(kind == 3 ? cell->topAttach : cell->botAttach, kind == 3); });
       RelayoutTable(table);
       break;
     case 25:
@@ -188,8 +188,8 @@ bool CEditEngine::TableCommand(int target, int kind) {
   }
   if (!done) return false;
   (void)dc;
-  if (CDocBody* body = GetCurrentDocument()) body->Paginate();
-  UpdateView(1);
+  // Pages, the caret's page and the scroll extent follow a table that grew, shrank or went.
+  Refresh();
   return true;
 }
 

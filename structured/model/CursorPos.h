@@ -13,7 +13,6 @@ class CCursorPos {
       : baseline(baseline), cellindex(cellindex), line(line), elem(elem), charpos(charpos), symtaxpos(symtaxpos) {}
   CCursorPos(const CCursorPos&) = default;
   CCursorPos& operator=(const CCursorPos&) = default;
-  virtual ~CCursorPos() = default;
 
   void CopyFrom(const CCursorPos& other) { *this = other; }
   bool IsEqual(const CCursorPos& other) const;

@@ -59,6 +59,8 @@ class CEditWndBase {
   virtual int GetStoredValue() const { return storedValue_; }
   virtual void InvalidateAll() {}
   virtual void FireControlEvent(int /*kind*/) {}
+  // Whether the window holds the mouse for a press that is not released yet.
+  virtual bool IsMouseCaptured() const { return false; }
   virtual void ReturnFocusToParent() {}
   // The date-time format dialog: true with the chosen format on OK.
   virtual bool ChooseDateTimeFormat(std::string& /*format*/) { return false; }

@@ -147,7 +147,7 @@ int CTableObj::GetRowHeight(int index) const {
 }
 
 void CTableObj::AppendRow(int height, int mode, float lines) {
-  auto* row = new CTableRow{height, mode, lines};
+  auto* row = new CTableRow{height, mode, lines, lines};
   if (!rows_.Add(row)) delete row;
 }
 
@@ -227,6 +227,7 @@ int CTableObj::SetRowMode(int row, int mode, float lines) {
   record->mode = mode;
   if (mode == 3) {
     record->lines = lines;
+    record->givenLines = lines;
     record->height = static_cast<int>(lines * static_cast<float>(GetUnitLineHeight()));
   }
   return 1;

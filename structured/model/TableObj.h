@@ -33,6 +33,10 @@ struct CTableRow {
   int height = kDefaultHeight;
   int mode = 0;
   float lines = 1.0f;
+  // The number of lines a fixed row (mode 3) was given, by the record or by SetRowMode. Layout recomputes
+  // `lines` from the kept height; the record stores this number, so that a record made where a line is higher
+  // or lower keeps it through every save.
+  float givenLines = 1.0f;
 };
 
 // Cell selection kinds.

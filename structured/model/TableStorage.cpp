@@ -61,7 +61,7 @@ std::string CTableObj::BuildPropsText(int c0, int c1, int r0, int r1, bool withL
     if (i > std::max(r0, 0)) text += "/";
     text += item;
     if (withLines && row->mode == 3) {
-      std::snprintf(item, sizeof item, "+%.1f", static_cast<double>(row->lines));
+      std::snprintf(item, sizeof item, "+%.1f", static_cast<double>(row->givenLines));
       text += item;
     }
   }

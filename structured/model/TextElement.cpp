@@ -1,5 +1,6 @@
 #include "structured/model/TextElement.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/text/ByteString.h"
@@ -476,6 +477,27 @@ const CTextRun* CTextElement::FindRevisalRunBefore(int pos) const {
     if (run->type == RUN_REVISAL) found = run;
   }
   return found;
+}
+
+bool CTextElement::SplitRevisalRuns(int pos, int& start, int& end) const {
+  const int length = GetLength();
+  if (length <= 0) return false;
+  pos = std::clamp(pos, 0, length - 1);
+  int runStart = 0, runEnd = length, state = 0;
+  for (const CTextRun* run : runs_) {
+    if (run->type != RUN_REVISAL) continue;
+    if (run->displayPos <= pos) {
+      runStart = run->displayPos;
+      state = run->value;
+    } else {
+      runEnd = run->displayPos;
+      break;
+    }
+  }
+  if (state == 0 || runEnd <= runStart) return false;
+  start = runStart;
+  end = runEnd;
+  return true;
 }
 
 int CTextElement::GetScriptAt(int pos) const {

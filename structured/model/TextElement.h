@@ -138,6 +138,9 @@ class CTextElement : public CFieldElement {
   const CTextRun* GetRun(int index) const { return runs_.GetAt(index); }
   const CTextRun* FindRevisalRunAt(int pos) const;
   const CTextRun* FindRevisalRunBefore(int pos) const;
+  // The characters around the one at `pos` that share its revision marks, when that character is marked: true
+  // with the run's first position and the position after its last character.
+  bool SplitRevisalRuns(int pos, int& start, int& end) const;
 
   // --- markup and revisions ---
   // Backslash, the type's name, the value and a blank; empty for a type outside 1..5.

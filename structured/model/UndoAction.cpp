@@ -104,16 +104,38 @@ void CUndoMoveAction::Dump(std::string& out) const {
   out += FormatCursorPos("SrcCursorPos", srcPos);
 }
 
+std::shared_ptr<const std::string> CUndoChangeProps::SharedPropsText(std::string_view text) {
+  if (text.empty()) return nullptr;
+  // The last texts seen on this thread, the newest first.
+  constexpr size_t kKept = 8;
+  thread_local std::shared_ptr<const std::string> recent[kKept];
+  for (size_t i = 0; i < kKept && recent[i] != nullptr; ++i) {
+    if (*recent[i] != text) continue;
+    std::shared_ptr<const std::string> found = recent[i];
+    for (size_t j = i; j > 0; --j) recent[j] = recent[j - 1];
+    recent[0] = found;
+    return found;
+  }
+  for (size_t j = kKept - 1; j > 0; --j) recent[j] = recent[j - 1];
+  recent[0] = std::make_shared<const std::string>(text);
+  return recent[0];
+}
+
+const std::string& CUndoChangeProps::EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
 void CUndoChangeProps::Dump(std::string& out) const {
   CUndoAction::Dump(out);
   out += "ContainerType=";
   out += UndoContainerName(containerType);
   out += "\n";
   out += "Before:";
-  out += oldProps_;
+  out += GetOldProps();
   out += "\n";
   out += "After:";
-  out += newProps_;
+  out += GetNewProps();
   out += "\n";
 }
 

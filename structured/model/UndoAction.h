@@ -5,6 +5,7 @@
 // redo take back or repeat one whole step.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -110,16 +111,21 @@ class CUndoChangeProps : public CUndoAction {
   CUndoChangeProps() : CUndoAction(CE_ACTION_ChangeProps) {}
   void Dump(std::string& out) const override;
 
-  void SetOldProps(std::string_view text) { oldProps_.assign(text); }
-  void SetNewProps(std::string_view text) { newProps_.assign(text); }
-  const std::string& GetOldProps() const { return oldProps_; }
-  const std::string& GetNewProps() const { return newProps_; }
+  void SetOldProps(std::string_view text) { oldProps_ = SharedPropsText(text); }
+  void SetNewProps(std::string_view text) { newProps_ = SharedPropsText(text); }
+  const std::string& GetOldProps() const { return oldProps_ != nullptr ? *oldProps_ : EmptyText(); }
+  const std::string& GetNewProps() const { return newProps_ != nullptr ? *newProps_ : EmptyText(); }
 
   int containerType = CONTAINER_FIELD;
 
  private:
-  std::string oldProps_;
-  std::string newProps_;
+  // A pasted or inserted run of lines records the same few props texts thousands of times: the actions share
+  // one copy of each text recently seen instead of holding their own.
+  static std::shared_ptr<const std::string> SharedPropsText(std::string_view text);
+  static const std::string& EmptyText();
+
+  std::shared_ptr<const std::string> oldProps_;
+  std::shared_ptr<const std::string> newProps_;
 };
 
 }  // namespace structured

@@ -1,5 +1,7 @@
 #include "structured/control/annotation/AnnotPropDlg.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/win/MessageBox.h"
@@ -69,6 +72,8 @@ CRectDlg::CRectDlg(QWidget* parent)
     : QWidget(parent),
       noFill_(NewCheck(this, "noFill", "不填充")),
       width_(new QLineEdit(this)),
+      widthUp_(new QToolButton(this)),
+      widthDown_(new QToolButton(this)),
       connector_(NewCheck(this, "showConnector", "显示标注虚线")),
       labelText_(NewCheck(this, "showLabelText", "显示标注文本")),
       lineColor_(new CColorButton(this)),
@@ -91,7 +96,21 @@ CRectDlg::CRectDlg(QWidget* parent)
   });
   auto* form = new QFormLayout;
   form->addRow(new QLabel(Text("线条边框属性"), this));
-  form->addRow(Text("宽度:"), width_);
+  widthUp_->setObjectName(QStringLiteral("lineWidthUp"));
+  widthDown_->setObjectName(QStringLiteral("lineWidthDown"));
+  widthUp_->setArrowType(Qt::UpArrow);
+  widthDown_->setArrowType(Qt::DownArrow);
+  connect(widthUp_, &QToolButton::clicked, this, [this] { StepWidth(+1); });
+  connect(widthDown_, &QToolButton::clicked, this, [this] { StepWidth(-1); });
+  auto* spin = new QVBoxLayout;
+  spin->setSpacing(0);
+  spin->addWidget(widthUp_);
+  spin->addWidget(widthDown_);
+  auto* widthRow = new QHBoxLayout;
+  widthRow->setSpacing(0);
+  widthRow->addWidget(width_);
+  widthRow->addLayout(spin);
+  form->addRow(Text("宽度:"), widthRow);
   form->addRow(lineColor_, lineStyle_);
   form->addRow(new QLabel(Text("填充属性"), this));
   form->addRow(noFill_);
@@ -123,6 +142,11 @@ void CRectDlg::InitDialog() {
   labelText_->setChecked(showLabelText);
   fillColor_->setVisible(!noFill);
   fillStyle_->setVisible(!noFill);
+}
+
+void CRectDlg::StepWidth(int step) {
+  const int value = std::clamp(width_->text().toInt() + step, 0, 100);
+  width_->setText(QString::number(value));
 }
 
 void CRectDlg::OnNoFill() {

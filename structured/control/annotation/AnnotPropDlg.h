@@ -11,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+class QToolButton;
+
 namespace structured::annot {
 
 class CAnnotObj;
@@ -48,6 +50,10 @@ class CRectDlg : public QWidget {
  private:
   QCheckBox* noFill_;
   QLineEdit* width_;
+  // The spin arrows beside the width: a step up or down, kept within 0 to 100.
+  void StepWidth(int step);
+  QToolButton* widthUp_;
+  QToolButton* widthDown_;
   QCheckBox* connector_;
   QCheckBox* labelText_;
   CColorButton* lineColor_;

@@ -201,6 +201,17 @@ TEST_F(ControlCommands, TableStyleGalleryGivesTheSelectedTableItsStyle) {
   Call(kOnTableOutlook);
   EXPECT_EQ(table->m_styleIndex, 3);
   EXPECT_EQ(forms.Shown().size(), 2u);
+  // The gallery opens on the table's own style, "(无)" as well; a table never styled opens on the first.
+  std::vector<int> opened;
+  forms.Queue<CTableStyleDlg>(CFormDialog::kOk, [&opened](CTableStyleDlg& d) {
+    opened.push_back(d.m_style);
+    d.m_style = 0;
+  });
+  forms.Queue<CTableStyleDlg>(CFormDialog::kCancel, [&opened](CTableStyleDlg& d) { opened.push_back(d.m_style); });
+  Call(kOnTableOutlook);
+  Call(kOnTableOutlook);
+  EXPECT_EQ(opened, (std::vector<int>{3, 0}));
+  EXPECT_EQ(before, -1);
 }
 
 TEST_F(ControlCommands, PropertySheetOfTheFirstSelectedObject) {

@@ -1,5 +1,8 @@
 // Page setup of the current work form through the control's dispatch interface.
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "tests/editor/control/ControlHost.h"
@@ -103,6 +106,34 @@ TEST(ControlPages, NewPagesAndThePageCounterSwitch) {
   EXPECT_TRUE(control.CallBool(kIsShowPageCounter));
   control.Call(kShowPageCounter, {Variant(false)});
   EXPECT_FALSE(control.CallBool(kIsShowPageCounter));
+}
+
+// The page counter switch decides whether dragging the vertical thumb names the page it points at.
+TEST(ControlPages, ThePageCounterSwitchShowsOrKeepsTheThumbsPageTip) {
+  HostedControl control;
+  for (int i = 0; i < 5; ++i) control.Call(kAddNewPage);
+  auto* area = qobject_cast<QAbstractScrollArea*>(control.Viewport()->parentWidget());
+  ASSERT_NE(area, nullptr);
+  QScrollBar* bar = area->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  auto pageTip = [] () -> QWidget* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == QStringLiteral("PageTip") && top->isVisible()) return top;
+    return nullptr;
+  };
+  auto drag = [bar](int to) {
+    bar->setSliderDown(true);
+    bar->setSliderPosition(to);
+  };
+  control.Call(kShowPageCounter, {Variant(false)});
+  drag(bar->maximum());
+  EXPECT_EQ(pageTip(), nullptr);
+  bar->setSliderDown(false);
+  control.Call(kShowPageCounter, {Variant(true)});
+  drag(0);
+  EXPECT_NE(pageTip(), nullptr);
+  bar->setSliderDown(false);
+  EXPECT_EQ(pageTip(), nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "editor/control/ControlFrame.h"
 #include <memory>
 #include <vector>
 
@@ -216,6 +218,17 @@ TEST_F(ControlPrinting, ThePrinterSetupsPaperServesJobsThatKeepTheDefaultSetup) 
   });
   CallNamed("OnPrintSetup");
   ASSERT_TRUE(sawSetup);
+  // The editor's own command 57606 opens the same setup.
+  bool sawCommand = false;
+  script.WhenPrintDialog([&](QDialog& dialog) {
+    sawCommand = dialog.windowTitle() == QStringLiteral("设置打印机");
+    dialog.reject();
+  });
+  COFrame* frame = control->Frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->GetCommandState(COFrame::kCmdPrintSetup).enabled);
+  frame->OnCommand(COFrame::kCmdPrintSetup);
+  EXPECT_TRUE(sawCommand);
 
   CallNamed("SetUseDefaultPrintSetup", {Variant(true)});
   const QString kept = Temp("kept-setup.pdf");

@@ -88,6 +88,20 @@ TEST_F(TableSelection, TabMovesThroughRowsAndSkipsLockedCells) {
   EXPECT_EQ(table->GetCurCell(), table->GetCell(0, 0));
 }
 
+// Home goes to the cell that starts the row; in a row whose first column a cell merged from above covers, it
+// stays where it is.
+TEST_F(TableSelection, HomeGoesToTheRowsFirstColumn) {
+  MergeDown(*table, 0, 0, 2);
+  table->SetCurCell(&view, table->GetCell(2, 2));
+  table->OnKeyDown(&view, 36, 1, 0);
+  EXPECT_EQ(table->GetCurCell(), table->GetCell(2, 0));
+  table->SetCurCell(&view, table->GetCell(1, 2));
+  table->OnKeyDown(&view, 36, 1, 0);
+  EXPECT_EQ(table->GetCurCell(), table->GetCell(1, 2));
+  ASSERT_EQ(table->SelectedCells().size(), 1u);
+  EXPECT_EQ(table->GetSelCell(0), table->GetCell(1, 2));
+}
+
 TEST_F(TableSelection, EndingTheTablesEditingClearsItsSelection) {
   table->SelectCell(&view, table->GetCell(1, 1));
   EXPECT_EQ(table->GetCurCell(), table->GetCell(1, 1));

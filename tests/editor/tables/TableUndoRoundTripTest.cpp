@@ -96,6 +96,22 @@ TEST_F(TableUndoRoundTrip, BoldOnThreeCells) {
   RoundTrip([&] { table->SetWeight(&view, 700); });
 }
 
+// A locked cell among the selected ones keeps its formats; the others take them, in one undo step.
+TEST_F(TableUndoRoundTrip, LockedCellsKeepTheirFormats) {
+  table->GetCell(0, 1)->SetLock(CBasicObj::kLocked);
+  Select(0, 0, 0, 2);
+  RoundTrip([&] {
+    table->SetWeight(&view, 700);
+    table->SetLineSpace(&view, 40);
+  }, 2);
+  for (const int column : {0, 2}) {
+    EXPECT_EQ(table->GetCell(0, column)->GetWeight(), 700) << column;
+    EXPECT_EQ(table->GetCell(0, column)->GetLineSpace(), 40) << column;
+  }
+  EXPECT_EQ(table->GetCell(0, 1)->GetWeight(), 400);
+  EXPECT_NE(table->GetCell(0, 1)->GetLineSpace(), 40);
+}
+
 TEST_F(TableUndoRoundTrip, AllBordersOfACellInTheMiddle) {
   Select(1, 1, 1, 1);
   RoundTrip([&] {
@@ -372,10 +388,10 @@ TEST_F(TableUndoRoundTrip, SplittingTheTableAtARow) {
 // A table made by editing commands, written and read back, natively and as XML, shows the same cells.
 class TableKept : public TableUndoRoundTrip {
  protected:
-  // `emptyCell`: one of the cells that get character attributes is empty (the XML form drops an empty paragraph).
-  void Edit(bool emptyCell) {
+  // One of the cells that get character attributes is empty.
+  void Edit() {
     table->GetCell(0, 0)->SetCellText(&view, Ansi("€5 体温"));
-    if (emptyCell) table->GetCell(0, 3)->ClearText(&view);
+    table->GetCell(0, 3)->ClearText(&view);
     Select(0, 0, 0, 3);
     table->SetWeight(&view, 700);
     table->SetDeleteLine(&view, 1);
@@ -393,7 +409,7 @@ class TableKept : public TableUndoRoundTrip {
 };
 
 TEST_F(TableKept, ThroughTheNativeFile) {
-  Edit(true);
+  Edit();
   const std::string made = State();
   platform::Archive out = platform::Archive::Storing();
   out.WriteObject(table);
@@ -405,7 +421,7 @@ TEST_F(TableKept, ThroughTheNativeFile) {
 }
 
 TEST_F(TableKept, ThroughXml) {
-  Edit(false);
+  Edit();
   const std::string made = State(true);
   const std::string text = table->GetXmlText();
   CXmlDoc xml;

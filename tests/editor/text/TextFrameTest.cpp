@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "editor/model/ControlOptions.h"
+#include "editor/model/UndoManager.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/text/PageHeadFoot.h"
+#include "editor/text/UndoText.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveError.h"
 #include "platform/gdi/DeviceContext.h"
@@ -87,6 +89,35 @@ TEST_F(TextFrames, RowsArePlacedByTheFrameAlignment) {
     ASSERT_EQ(frame.GetRowCount(), 1);
     EXPECT_EQ(frame.GetRow(0)->GetTop(), c.firstTop) << c.alignment;
   }
+}
+
+// An empty frame keeps the paragraph and character attributes its first text will get; an undo of a change to
+// them brings them back into the stored frame, and a redo takes them again.
+TEST_F(TextFrames, UndoBringsBackTheAttributesForNewText) {
+  auto* frame = new CTextFrame(&doc, CRect(100, 100, 900, 400));
+  ASSERT_TRUE(form->GetPage(0)->AddObject(&view, frame, false));
+  const std::string before = doc.SaveToBytes();
+  AddTextObjUndo(view.UndoManager(), 2, frame);
+  frame->SetAlignment(&view, 2);
+  frame->SetLineSpace(&view, 45);
+  frame->SetWeight(&view, 700);
+  const std::string after = doc.SaveToBytes();
+  ASSERT_NE(before, after);
+  for (int round = 0; round < 2; ++round) {
+    view.UndoManager().Undo();
+    EXPECT_EQ(doc.SaveToBytes(), before) << round;
+    EXPECT_EQ(frame->GetAlignment(), RowAttrib().Alignment);
+    EXPECT_EQ(frame->GetWeight(), 400);
+    view.UndoManager().Redo();
+    EXPECT_EQ(doc.SaveToBytes(), after) << round;
+    EXPECT_EQ(frame->GetLineSpace(), 45);
+  }
+  // A copy carries them too.
+  std::unique_ptr<CBasicObj> copy(frame->Clone());
+  auto* copied = dynamic_cast<CTextFrame*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->m_defaultRowAttrib, frame->m_defaultRowAttrib);
+  EXPECT_EQ(copied->m_typingAttrib, frame->m_typingAttrib);
 }
 
 TEST_F(TextFrames, RoundFrames) {
@@ -282,6 +313,25 @@ TEST_F(TextFrames, HeadersWithChildren) {
   EXPECT_FALSE(head.HasChildren());
   head.InsertText(&view, Cells("甲"), 1, 0);
   EXPECT_EQ(RowTexts(head), (std::vector<std::string>{"甲"}));
+}
+
+// A click on a child of a header being edited selects it (the header hands the click on in its own
+// coordinates); Delete then removes it, and undo brings it back.
+TEST_F(TextFrames, AHeadersChildIsSelectedByAClickAndDeleted) {
+  auto* head = new CPageHeadFoot(&doc, CRect(200, 90, 1900, 160));
+  form->SetPageHead(head);
+  ASSERT_TRUE(head->AddChild(new CBasicObj(CRect(10, 10, 50, 50), nullptr)));
+  head->SetActive(&view, true);
+  const CPoint at(head->GetLeft() + 30, head->GetTop() + 30);
+  head->OnLButtonDown(&view, 1, at.x, at.y);
+  head->OnLButtonUp(&view, 0, at.x, at.y);
+  ASSERT_EQ(head->SubSelection().size(), 1u);
+  EXPECT_EQ(head->SubSelection().front(), head->GetChild(0));
+  head->OnKeyDown(&view, 46, 1, 0);
+  EXPECT_EQ(head->GetChildCount(), 0);
+  EXPECT_FALSE(head->HasChildren());
+  view.UndoManager().Undo();
+  EXPECT_EQ(head->GetChildCount(), 1);
 }
 
 TEST_F(TextFrames, HeadersAreStoredWithKindAndChildren) {

@@ -482,7 +482,8 @@ TEST(EditorMenus, MainMenuItemsCarryTheirCommandsAndTexts) {
       {57696, "字体(&F)..."},     {2995, "段落(&P)..."},         {2931, "分解表元(&S)..."},
       {33073, "表格外观格式(&O)..."}, {33145, "灌入数据(&I)..."}, {2897, "绘制表格"},
       {33171, "查看序列(&V)..."}, {33155, "绝对锁定选中对象(&A)"}, {41718, "衬于文字下方(&H)"},
-      {33158, "对象属性(&O)..."}, {57609, "打印预览(&V)"},       {33362, "接受或拒绝修订..."}};
+      {33158, "对象属性(&O)..."}, {57609, "打印预览(&V)"},       {33362, "接受或拒绝修订..."},
+      {57606, "设置打印机(&R)..."}};
   for (const Entry& entry : entries) {
     const MenuItemDef* item = FindMenuItem(MainMenu(), entry.id);
     ASSERT_NE(item, nullptr) << entry.id;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <cstdlib>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -57,6 +58,87 @@ TEST(SortDialog, OptionsSwitchTheKeyNamesToColumns) {
   EXPECT_EQ(dialog.m_byRows, 0);
   EXPECT_EQ(dialog.m_caseSensitive, 1);
   EXPECT_EQ(dialog.KeyNames(), (std::vector<std::string>{Ansi("无"), Ansi("按行1"), Ansi("按行2"), Ansi("按行3")}));
+}
+
+QStringList ComboRows(const QComboBox* combo) {
+  QStringList rows;
+  for (int i = 0; i < combo->count(); ++i) rows << combo->itemText(i);
+  return rows;
+}
+
+// Installs a widget responder for the lifetime of the object.
+class ScopedWidgetResponder {
+ public:
+  explicit ScopedWidgetResponder(FormWidgetResponder responder)
+      : m_previous(SetFormWidgetResponder(std::move(responder))) {}
+  ~ScopedWidgetResponder() { SetFormWidgetResponder(std::move(m_previous)); }
+
+ private:
+  FormWidgetResponder m_previous;
+};
+
+QAbstractButton* ButtonNamed(QDialog& shown, const QString& text) {
+  for (QAbstractButton* button : shown.findChildren<QAbstractButton*>())
+    if (button->text() == text) return button;
+  return nullptr;
+}
+
+TEST(SortDialog, TakenOptionsRefillTheKeyCombosAndSortingColumnsDisablesTheTitleRow) {
+  test::TableFixture fixture;
+  auto table = fixture.Grid(3, 2);
+  int rounds = 0;
+  ScopedWidgetResponder responder([&rounds](CFormDialog& dialog, QDialog& shown) {
+    if (dialog.DialogId() == CSortOptionDlg::kId) {
+      QAbstractButton* byColumns = ButtonNamed(shown, QStringLiteral("&L.按列排序"));
+      if (byColumns == nullptr) return CFormDialog::kCancel;
+      QTest::mouseClick(byColumns, Qt::LeftButton);
+      return CFormDialog::kOk;
+    }
+    auto* key1 = shown.findChild<QComboBox*>(QStringLiteral("key1"));
+    auto* key2 = shown.findChild<QComboBox*>(QStringLiteral("key2"));
+    auto* key3 = shown.findChild<QComboBox*>(QStringLiteral("key3"));
+    auto* titleRow = shown.findChild<QWidget*>(QStringLiteral("titleRow"));
+    EXPECT_TRUE(key1 && key2 && key3 && titleRow);
+    if (!(key1 && key2 && key3 && titleRow)) return CFormDialog::kCancel;
+    if (++rounds == 1) {
+      EXPECT_EQ(ComboRows(key1),
+                (QStringList{QStringLiteral("无"), QStringLiteral("(按列A)"), QStringLiteral("(按列B)")}));
+      EXPECT_EQ(key1->currentIndex(), 1);
+      EXPECT_TRUE(titleRow->isEnabled());
+      return CFormDialog::kExtraButton;  // "&O.选项..."
+    }
+    const QStringList byColumns = {QStringLiteral("无"), QStringLiteral("按行1"), QStringLiteral("按行2"),
+                                   QStringLiteral("按行3")};
+    for (QComboBox* key : {key1, key2, key3}) EXPECT_EQ(ComboRows(key), byColumns);
+    EXPECT_EQ(key1->currentIndex(), 1);
+    EXPECT_EQ(key2->currentIndex(), -1);
+    EXPECT_EQ(key3->currentIndex(), -1);
+    EXPECT_FALSE(titleRow->isEnabled());
+    QTest::keyClick(key1, Qt::Key_Down);  // "按行2"
+    return CFormDialog::kOk;
+  });
+  CSortDlg dialog(nullptr, *table);
+  dialog.m_key2 = 2;
+  EXPECT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(rounds, 2);
+  EXPECT_EQ(dialog.m_byRows, 0);
+  EXPECT_EQ(dialog.m_key1, 2);
+  EXPECT_EQ(dialog.m_key2, 2);  // left without a selection: the member stays
+}
+
+TEST(BandSizeDialogs, TheBoxStaysEmptyBelowTwoMillimetres) {
+  for (const auto& [height, text] : std::vector<std::pair<int, QString>>{{19, QString()}, {20, QStringLiteral("2")},
+                                                                          {80, QStringLiteral("8")}}) {
+    QString shownText = QStringLiteral("unset");
+    ScopedWidgetResponder responder([&shownText](CFormDialog&, QDialog& shown) {
+      if (auto* box = shown.findChild<QLineEdit*>(QStringLiteral("height"))) shownText = box->text();
+      return CFormDialog::kCancel;
+    });
+    CRowHeightDlg dialog(nullptr, height);
+    EXPECT_EQ(dialog.DoModal(), CFormDialog::kCancel);
+    EXPECT_EQ(shownText.isEmpty(), text.isEmpty()) << height;
+    if (!text.isEmpty()) EXPECT_TRUE(shownText.startsWith(text)) << height;
+  }
 }
 
 TEST(SortDialog, KeyNamesUseTitleCellsOrColumnLetters) {
@@ -120,6 +202,34 @@ TEST(CustomTableDialog, TheStyleButtonExpandsAndCollapsesWithoutClosing) {
   ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
   EXPECT_EQ(dialog.m_style, 3);
   EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+TEST(CustomTableDialog, CollapsedTheStyleListIsHiddenAndTheButtonOpensIt) {
+  int rounds = 0;
+  ScopedWidgetResponder responder([&rounds](CFormDialog&, QDialog& shown) {
+    auto* styles = shown.findChild<QComboBox*>(QStringLiteral("style"));
+    auto* preview = shown.findChild<QLabel*>(QStringLiteral("preview"));
+    EXPECT_TRUE(styles && preview);
+    if (!(styles && preview)) return CFormDialog::kCancel;
+    if (++rounds == 1) {
+      EXPECT_FALSE(styles->isVisibleTo(&shown));
+      EXPECT_FALSE(preview->isVisibleTo(&shown));
+      EXPECT_NE(ButtonNamed(shown, QStringLiteral("&V.格式套用>>")), nullptr);
+      return CFormDialog::kExtraButton;
+    }
+    EXPECT_TRUE(styles->isVisibleTo(&shown));
+    EXPECT_TRUE(preview->isVisibleTo(&shown));
+    EXPECT_NE(ButtonNamed(shown, QStringLiteral("&V.格式套用<<")), nullptr);
+    EXPECT_EQ(styles->currentIndex(), -1);  // no style chosen yet
+    styles->setFocus();
+    QTest::keyClick(styles, Qt::Key_Down);
+    return CFormDialog::kOk;
+  });
+  CCustomTableDlg dialog;
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(rounds, 2);
+  EXPECT_EQ(dialog.m_expanded, 1);
+  EXPECT_GE(dialog.m_style, 0);
 }
 
 TEST(TableStyles, PreviewCentresTheStylePictureOnWhite) {
@@ -276,14 +386,27 @@ TEST(ParagraphDialogs, IndentInMillimetresTravelsBothWays) {
 }
 
 TEST(ParagraphDialogs, SwitchingTheUnitReplacesTheTypedValue) {
-  CParagraphDlg dialog;
-  dialog.m_indent = IndentEntry{7, 1};
-  dialog.OnUnitChosen(1);
-  EXPECT_EQ(dialog.m_indent.value, 20);
-  EXPECT_EQ(dialog.m_indent.inCharacters, 0);
-  dialog.OnUnitChosen(0);
-  EXPECT_EQ(dialog.m_indent.value, 2);
-  EXPECT_EQ(dialog.m_indent.inCharacters, 1);
+  ScopedWidgetResponder responder([](CFormDialog&, QDialog& shown) {
+    auto* indent = shown.findChild<QLineEdit*>(QStringLiteral("indent"));
+    auto* unit = shown.findChild<QComboBox*>(QStringLiteral("indentUnit"));
+    EXPECT_TRUE(indent && unit);
+    if (!(indent && unit)) return CFormDialog::kCancel;
+    EXPECT_EQ(indent->text(), QStringLiteral("5"));  // -50 in the model: 5 mm
+    EXPECT_EQ(unit->currentText(), QStringLiteral("毫米"));
+    indent->clear();
+    QTest::keyClicks(indent, QStringLiteral("7"));
+    QTest::keyClick(unit, Qt::Key_Up);  // "格": what was typed goes
+    EXPECT_EQ(indent->text(), QStringLiteral("2"));
+    indent->clear();
+    QTest::keyClicks(indent, QStringLiteral("9"));
+    QTest::keyClick(unit, Qt::Key_Down);  // "毫米"
+    EXPECT_EQ(indent->text(), QStringLiteral("20"));
+    return CFormDialog::kOk;
+  });
+  CTextParagraphDlg dialog;
+  dialog.m_indent = IndentToDialog(-50);
+  ASSERT_EQ(dialog.DoModal(), CFormDialog::kOk);
+  EXPECT_EQ(IndentFromDialog(dialog.m_indent), -200);
 }
 
 TEST(ParagraphDialogs, OkWithoutChangeKeepsTheValues) {

@@ -1,3 +1,8 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "editor/view/FormulaInputDlg.h"
@@ -68,6 +73,48 @@ TEST_F(FormulaInput, AnotherTableIsRefusedWhenTheTableFlowsInText) {
   EXPECT_EQ(dialog.m_formula, "");
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Last().text, QStringLiteral("表格是个随文对象，不能跨表格运算。"));
+}
+
+// The window as a person meets it.
+TEST_F(FormulaInput, TheWindowTypesOperatorsAndFunctionsAndOkWritesTheCell) {
+  CFormulaInputDlg dialog(&fixture.view, Edited());
+  dialog.Show(nullptr, true);
+  QWidget* window = dialog.Window();
+  ASSERT_NE(window, nullptr);
+  auto* edit = window->findChild<QLineEdit*>(QStringLiteral("formula"));
+  auto* more = window->findChild<QPushButton*>(QStringLiteral("functionButton"));
+  auto* functions = window->findChild<QWidget*>(QStringLiteral("functions"));
+  auto* categories = window->findChild<QListWidget*>(QStringLiteral("categories"));
+  auto* names = window->findChild<QListWidget*>(QStringLiteral("names"));
+  auto* description = window->findChild<QPlainTextEdit*>(QStringLiteral("description"));
+  ASSERT_TRUE(edit && more && functions && categories && names && description);
+  // It opens collapsed.
+  EXPECT_FALSE(functions->isVisibleTo(window));
+  EXPECT_EQ(more->text(), QStringLiteral("&F.函数>>"));
+  QTest::mouseClick(more, Qt::LeftButton);
+  EXPECT_TRUE(functions->isVisibleTo(window));
+  EXPECT_EQ(more->text(), QStringLiteral("&F.函数<<"));
+  EXPECT_EQ(description->toPlainText(), QStringLiteral("提示:\n    双击函数名称,即可输入\n函数。"));
+  // A category fills the names; choosing "ln" shows its description; a double click types it.
+  categories->setCurrentRow(1);
+  ASSERT_EQ(names->count(), 27);
+  QListWidgetItem* ln = names->findItems(QStringLiteral("ln"), Qt::MatchExactly).value(0);
+  ASSERT_NE(ln, nullptr);
+  QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(ln).center());
+  EXPECT_TRUE(description->toPlainText().startsWith(QStringLiteral("ln(number)")));
+  QTest::keyClicks(edit, QStringLiteral("A1"));
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("operator+")), Qt::LeftButton);
+  QTest::mouseDClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(ln).center());
+  EXPECT_EQ(edit->text(), QStringLiteral("A1+ln()"));
+  // A click on a cell of the table puts its reference at the caret.
+  edit->setCursorPosition(6);
+  EXPECT_TRUE(dialog.InsertCellRef(&fixture.view, table->GetCell(0, 1)));
+  EXPECT_EQ(edit->text(), QStringLiteral("A1+ln(B1)"));
+  // OK writes the formula with its sign, computes it and closes the window for good.
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+  EXPECT_EQ(Edited()->GetFormula(), "=A1+ln(B1)");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(dialog.IsClosed());
 }
 
 TEST(FormulaFunctions, ListsAndDescriptions) {

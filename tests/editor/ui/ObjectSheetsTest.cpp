@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/ui/ArrowPicker.h"
+
 #include "editor/drawing/DrawRect.h"
 #include "editor/model/Ansi.h"
 #include "editor/text/TextFrame.h"
@@ -49,7 +51,7 @@ TEST_F(ObjectSheets, OutlookSetsLineAndFillWithoutTouchingTheWidth) {
   const int width = shapes[1]->GetLineWidth(0);
   ScriptedSheets sheets;
   sheets.OnPage(1, [](QWidget* page) {
-    EXPECT_FALSE(Find<QComboBox>(page, "startArrow")->isEnabled());
+    EXPECT_FALSE(Find<CArrowPicker>(page, "startArrow")->isEnabled());
     auto* style = Find<QComboBox>(page, "lineStyle");
     style->setCurrentIndex(style->findData(2));
     FindColourButton(page, "lineColour")->Choose(0x00FF00);

@@ -246,6 +246,7 @@ TEST(TopCellTip, SmallMovesKeepTheTipAndLargerOnesHideIt) {
 
 #include "editor/ui/ArrowPicker.h"
 #include "editor/ui/ClockAngle.h"
+#include "editor/ui/PageControls.h"
 #include "editor/ui/StyleComboBoxes.h"
 
 namespace pellon {
@@ -319,6 +320,18 @@ TEST_F(ArrowPickerTest, KeysWrapRoundTheGrid) {
   }
 }
 
+TEST_F(ArrowPickerTest, KeysWithoutAHotCellStartBeforeTheFirstCell) {
+  const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 0}, {Qt::Key_Left, 5}, {Qt::Key_Up, 5}, {Qt::Key_Down, 2}};
+  for (const auto& [key, to] : steps) {
+    CArrowPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->HotCell(), -1);
+    QTest::keyClick(popup, key);
+    EXPECT_EQ(popup->HotCell(), to) << key;
+    QTest::keyClick(popup, Qt::Key_Escape);
+  }
+}
+
 TEST(ArrowPickerExchange, LoadsAndSavesTheStyle) {
   CArrowPicker picker(nullptr, 1);
   int style = 3;
@@ -351,6 +364,43 @@ TEST(LineStyleBox, ListsTheStylesAndReportsTheChoice) {
   EXPECT_EQ(style, 102);
   EXPECT_NE(box.RenderEntry(1, QSize(80, 18), false), box.RenderEntry(2, QSize(80, 18), false));
   EXPECT_NE(box.RenderEntry(1, QSize(80, 18), true), box.RenderEntry(1, QSize(80, 18), false));
+}
+
+// Pixels of a colour, red or black, in a grabbed picture.
+int CountPixels(const QImage& shot, bool red) {
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      const bool isRed = c.red() > 180 && c.green() < 90 && c.blue() < 90;
+      const bool isBlack = c.red() < 60 && c.green() < 60 && c.blue() < 60;
+      if (red ? isRed : isBlack) ++count;
+    }
+  return count;
+}
+
+TEST(StyleBoxes, ThePagesBoxesShowTheLineAndThePatternWhenClosedAndNeverTheirTexts) {
+  QWidget page;
+  page.resize(300, 100);
+  QComboBox* line = MakeLineStyleCombo(&page, "lineStyle", 101, false);
+  QComboBox* hatch = MakeHatchCombo(&page, "pattern", 5);
+  auto* lineBox = dynamic_cast<CLineStyleComboBox*>(line);
+  auto* hatchBox = dynamic_cast<CHatchStyleComboBox*>(hatch);
+  ASSERT_NE(lineBox, nullptr);
+  ASSERT_NE(hatchBox, nullptr);
+  EXPECT_EQ(LineStyleOf(line), 101);
+  EXPECT_EQ(HatchOf(hatch), 5);
+  lineBox->SetLineColour(0x0000FF);  // red
+  hatchBox->SetHatchColour(0x0000FF);
+  for (QComboBox* box : {line, hatch}) {
+    box->resize(120, 24);
+    page.show();
+    const QImage shot = box->grab().toImage();
+    EXPECT_GT(CountPixels(shot, true), 40) << box->objectName().toStdString();
+  }
+  // "无" for no line: a text, but never the entry's own text "PS_NULL".
+  line->setCurrentIndex(line->findData(5));
+  EXPECT_EQ(CountPixels(line->grab().toImage(), true), 0);
 }
 
 TEST(HatchBox, EntriesWithEqualTextsLookDifferent) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/ui/ArrowPicker.h"
+
 #include <functional>
 #include <memory>
 
@@ -20,6 +22,7 @@
 
 #include <QDoubleSpinBox>
 #include "editor/ui/CellPages.h"
+#include "editor/ui/StyleComboBoxes.h"
 #include "editor/ui/ImageSealPage.h"
 #include "editor/ui/ObjectPages.h"
 #include "editor/ui/ProtectDialogs.h"
@@ -134,6 +137,35 @@ TEST(ValuePage, GeneralShowsOnlyItsDescriptionAndCurrencyShowsItsControls) {
   Find<QListWidget>(widget.get(), "category")->setCurrentRow(5);
   EXPECT_FALSE(Find<QListWidget>(widget.get(), "special")->isHidden());
   EXPECT_TRUE(Find<QLabel>(widget.get(), "description")->text().isEmpty());
+}
+
+TEST(ValuePage, NegativeStylesAreTheOwnerDrawnListWithTheRedStylesInRed) {
+  CCellValuePage page;
+  page.m_kind = kValueNumber;
+  page.m_negative = 1;
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  auto* list = dynamic_cast<CNegNumListBox*>(Find<QListWidget>(widget.get(), "negative"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 4);
+  widget->resize(400, 300);
+  widget->show();
+  const QImage shot = list->viewport()->grab().toImage();
+  auto colourIn = [&](int row, auto test) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if (test(shot.pixelColor(x, y))) return true;
+    return false;
+  };
+  auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+  auto blue = [](const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
+  EXPECT_TRUE(colourIn(1, red));
+  EXPECT_TRUE(colourIn(3, red));
+  EXPECT_FALSE(colourIn(0, red));
+  EXPECT_TRUE(colourIn(1, blue));   // the selected style is outlined blue
+  EXPECT_FALSE(colourIn(2, blue));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+  EXPECT_EQ(page.m_negative, 3);
 }
 
 TEST(ValuePage, DecimalsOutOfRangeAreRefusedAndTheSheetStaysOpen) {
@@ -295,6 +327,31 @@ TEST(FontPage, PreviewTilesTheBackgroundPictureOverTheBackgroundColour) {
   page.m_previewPicture.Reset(nullptr);
   const QImage plain = preview->grab().toImage();
   EXPECT_EQ(plain.pixelColor(13, 13), QColor(255, 255, 255));
+}
+
+TEST(FontPage, PreviewShowsTheHostsSampleTextInTheFontColour) {
+  auto redPixels = [](const QImage& shot) {
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++count;
+      }
+    return count;
+  };
+  CCellFontPage page;
+  page.m_colour = 0x0000FF;  // red
+  page.m_size = 24;
+  std::unique_ptr<QWidget> widget(page.CreateWidget());
+  auto* preview = widget->findChild<QWidget*>(QStringLiteral("preview"));
+  ASSERT_NE(preview, nullptr);
+  preview->resize(240, 100);
+  SetFontPreviewText(QStringLiteral("中文ABC"));
+  const int withText = redPixels(preview->grab().toImage());
+  SetFontPreviewText(QString());
+  const int withoutText = redPixels(preview->grab().toImage());
+  EXPECT_GT(withText, 20);
+  EXPECT_EQ(withoutText, 0);  // no sample given: only the frame and the middle line
 }
 
 TEST(FontPage, ListsNoFaceContaining711) {
@@ -464,7 +521,7 @@ TEST(ObjectOutlookPage, SwitchesDisableTheirControls) {
   page.m_disableArrows = 1;
   page.m_disablePicture = 1;
   std::unique_ptr<QWidget> widget(page.CreateWidget());
-  EXPECT_FALSE(Find<QComboBox>(widget.get(), "startArrow")->isEnabled());
+  EXPECT_FALSE(Find<CArrowPicker>(widget.get(), "startArrow")->isEnabled());
   EXPECT_FALSE(Find<QComboBox>(widget.get(), "picture")->isEnabled());
   EXPECT_TRUE(Find<QComboBox>(widget.get(), "pattern")->isEnabled());
   EXPECT_TRUE(Find<QComboBox>(widget.get(), "lineStyle")->isEnabled());

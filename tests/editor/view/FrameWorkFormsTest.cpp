@@ -1,7 +1,11 @@
 // The frame's work forms: naming by the sheet counter, switching by name, index and keys, copying and pasting,
 // and page bitmaps.
 
+#include <QFileDialog>
 #include <QFileInfo>
+#include "editor/ui/FormDialog.h"
+#include "editor/ui/ModalRun.h"
+#include "editor/ui/PropertySheets.h"
 #include <gtest/gtest.h>
 
 #include "platform/win/Folders.h"
@@ -204,6 +208,70 @@ TEST_F(FrameOpening, TheShownRecordIsEditedAndUndoneWhileTheReplacedOneWaits) {
   EXPECT_FALSE(frame.HasReplacedContents());
   EXPECT_EQ(doc().GetWorkForm(0)->GetPage(0)->Objects().front(), box);
   EXPECT_EQ(box->GetRect(), before);
+}
+
+// The file menu's own items through the frame's command routing: the file dialogs answered as a person would.
+TEST_F(FrameWorkForms, SaveAsOpenAndPageBitmapsAskForTheirFileAndDoTheirWork) {
+  const std::string folder = platform::MakeTempSubfolder("file-menu");
+  for (int id : {COFrame::kCmdOpenFile, COFrame::kCmdSaveFileAs, COFrame::kCmdPageBitmaps, COFrame::kCmdFilePassword,
+                 COFrame::kCmdDocInfo, COFrame::kCmdProtectDocument})
+    EXPECT_TRUE(frame.GetCommandState(id).enabled) << id;
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  std::vector<QFileDialog::AcceptMode> modes;
+  std::string answer;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    if (files == nullptr) return platform::IDCANCEL;
+    modes.push_back(files->acceptMode());
+    files->selectFile(QString::fromStdString(answer));
+    return platform::IDOK;
+  });
+  auto choose = [&](int id, const std::string& file) {
+    answer = file;
+    frame.OnUiMessage(COFrame::kMsgCommandNumber, id, 0);
+  };
+  const std::string saved = folder + "/record.plq";
+  choose(COFrame::kCmdSaveFileAs, saved);
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(saved)));
+  EXPECT_EQ(doc().GetPathName(), saved);
+  EXPECT_FALSE(doc().IsModified());
+  const std::string stored = doc().SaveToBytes();
+
+  frame.NewFile();
+  ASSERT_NE(BodyText(), "abc");
+  choose(COFrame::kCmdOpenFile, saved);
+  EXPECT_EQ(BodyText().substr(0, 3), "abc");
+  EXPECT_EQ(doc().SaveToBytes(), stored);
+
+  const std::string picture = folder + "/pages.bmp";
+  choose(COFrame::kCmdPageBitmaps, picture);
+  QFile bmp(QString::fromStdString(picture));
+  ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+  EXPECT_EQ(bmp.read(2), QByteArray("BM"));
+  EXPECT_EQ(modes, (std::vector<QFileDialog::AcceptMode>{QFileDialog::AcceptSave, QFileDialog::AcceptOpen,
+                                                           QFileDialog::AcceptSave}));
+  // The password, information and protection items each open their window; cancelled, nothing changes.
+  for (int id : {COFrame::kCmdFilePassword, COFrame::kCmdDocInfo, COFrame::kCmdProtectDocument}) {
+    int windows = 0;
+    SetModalResponder([&](QDialog&) {
+      ++windows;
+      return platform::IDCANCEL;
+    });
+    const DialogResponder dialogs = SetDialogResponder([&](CFormDialog&) {
+      ++windows;
+      return CFormDialog::kCancel;
+    });
+    const SheetResponder sheets = SetSheetResponder([&](CCellProSheet&) {
+      ++windows;
+      return CCellProSheet::kCancel;
+    });
+    frame.OnUiMessage(COFrame::kMsgCommandNumber, id, 0);
+    SetSheetResponder(sheets);
+    SetDialogResponder(dialogs);
+    EXPECT_EQ(windows, 1) << id;
+    EXPECT_EQ(doc().SaveToBytes(), stored) << id;
+  }
+  SetModalResponder(previous);
 }
 
 }  // namespace

@@ -355,3 +355,42 @@ TEST_F(MenuWalk, EveryItemOfEachObjectsContextMenuDoesSomethingOrIsDisabled) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class MenuWalkPickers : public MenuWalk {};
+
+TEST_F(MenuWalkPickers, ThePickerButtonsTheSymbolItemAndTheDataImportAreOfferedAtAllTimes) {
+  FreshText();
+  bars->OnIdleUpdate();  // the states a moment of idle time leaves
+  for (int id : {2953, 2954}) {
+    QWidget* button = bars->MainBar()->ButtonOf(id);
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_TRUE(button->isEnabled()) << id;
+  }
+  QWidget* symbols = bars->MainBar()->ButtonOf(2954);
+  QTest::mouseClick(symbols, Qt::LeftButton, Qt::NoModifier, symbols->rect().center());
+  QWidget* popup = QApplication::activePopupWidget();
+  EXPECT_NE(popup, nullptr) << "the symbol grid drops down";
+  if (popup != nullptr) popup->close();
+  // The menu bar's 符号 and 灌入数据 items.
+  std::map<int, QAction*> items;
+  for (int p = 0; p < bars->MenuBar()->ItemCount(); ++p) {
+    QMenu* menu = bars->MenuBar()->PopupOf(p);
+    if (menu == nullptr) continue;
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) items[action->data().toInt()] = action;
+  }
+  for (int id : {2954, 33145}) {
+    ASSERT_TRUE(items.count(id) == 1) << id;
+    EXPECT_TRUE(items[id]->isEnabled()) << id;
+  }
+  WindowCounter windows;
+  items[33145]->trigger();
+  QApplication::processEvents();
+  EXPECT_GE(windows.Opened(), 1) << "the data import dialog opens";
+}
+
+}  // namespace
+}  // namespace pellon

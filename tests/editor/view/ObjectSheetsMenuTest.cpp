@@ -24,6 +24,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/text/Button.h"
 #include "editor/text/TextFrame.h"
+#include "editor/ui/ArrowPicker.h"
 #include "editor/ui/MenuData.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/ui/SmallDialogs.h"
@@ -40,6 +41,7 @@
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
 #include "platform/text/Cp936.h"
+#include "tests/editor/ui/MouseMoves.h"
 #include "tests/editor/ui/ScriptedSheets.h"
 #include "tests/editor/view/FrameFixture.h"
 
@@ -49,6 +51,18 @@ namespace {
 using test::Find;
 using test::ScriptedSheets;
 using test::Type;
+
+// Drops the arrow picker's grid down with a click and clicks the style's cell.
+void PickArrow(CArrowPicker* picker, int style) {
+  ASSERT_NE(picker, nullptr);
+  QTest::mouseClick(picker, Qt::LeftButton);
+  CArrowPopup* popup = picker->Popup();
+  ASSERT_NE(popup, nullptr);
+  const QPoint cell = popup->CellRect(style).center();
+  test::MoveMouse(popup, cell);
+  QTest::mouseClick(popup, Qt::LeftButton, {}, cell);
+  EXPECT_EQ(picker->GetArrowStyle(), style);
+}
 
 // One change on one page and how to read its effect from the object.
 struct PageChange {
@@ -155,9 +169,9 @@ std::vector<SheetCase> Cases() {
                    {{[](QWidget* page) { Type(page, "startY", QStringLiteral("5.0")); },
                      [](CBasicObj& o) { return Str(dynamic_cast<CLine&>(o).StartPoint().y); }},
                     {[](QWidget* page) {
-                       auto* end = Find<QComboBox>(page, "endArrow");
+                       auto* end = Find<CArrowPicker>(page, "endArrow");
                        ASSERT_TRUE(end->isEnabled());
-                       end->setCurrentIndex(4);
+                       PickArrow(end, 4);
                      },
                      [](CBasicObj& o) { return Str(dynamic_cast<CArrowLine&>(o).m_endType); }},
                     OtherChange()}});
@@ -175,7 +189,7 @@ std::vector<SheetCase> Cases() {
   cases.push_back({"OpenPolyLine", polyline(CPolyLine::kOpen), 33158, "对象属性(&O)...", "对象属性", two,
                    {{[](QWidget* page) {
                        EXPECT_FALSE(FindColourButton(page, "fillColour")->isEnabled());
-                       Find<QComboBox>(page, "startArrow")->setCurrentIndex(5);
+                       PickArrow(Find<CArrowPicker>(page, "startArrow"), 5);
                      },
                      [](CBasicObj& o) { return Str(dynamic_cast<CPolyLine&>(o).m_startType); }},
                     OtherChange()}});

@@ -394,5 +394,30 @@ TEST_F(TableViewTables, FormulaWindowOpensForTheCurrentCell) {
   EXPECT_EQ(view.GetAuxWnd(), nullptr);
 }
 
+TEST_F(TableViewTables, AFormulaWindowTakesCellClicksOnlyUntilItIsClosed) {
+  platform::ScriptedMessageResponder responder;
+  CTableFrame* table = Place(2, 2);
+  SelectBlock(table, 1, 1, 1, 1);
+  view.OnTableCommand(CTableView::kCmdFormulaInput);
+  ASSERT_NE(view.GetAuxWnd(), nullptr);
+  // Open: a double click on A1 puts its reference into the formula, and no object is deleted.
+  table->OnLButtonDblClk(&view, 0, 200, 140);
+  EXPECT_EQ(view.GetAuxWnd()->m_formula, "A1");
+  EXPECT_FALSE(table->GetCell(0, 0)->IsActive());
+  const int objects = PageObjects();
+  table->SetActive(&view, false);  // the table selected as an object
+  view.OnCommand(CTableView::kCmdEditClear);
+  EXPECT_EQ(PageObjects(), objects);
+  ASSERT_FALSE(responder.Messages().empty());
+  EXPECT_EQ(responder.Last().text, QString::fromUtf8("请退出公式输入状态，再删除!"));
+  // Closed with OK: the formula is written, and the next double click edits the cell again.
+  view.GetAuxWnd()->OnOK();
+  table->SetCurCell(table->GetCell(1, 1));
+  EXPECT_EQ(table->GetCell(1, 1)->GetFormula(), "=A1");
+  table->OnLButtonDblClk(&view, 0, 200, 140);
+  EXPECT_EQ(view.GetAuxWnd(), nullptr);  // the click was the table's, not the closed window's
+  EXPECT_EQ(table->GetCell(1, 1)->GetFormula(), "=A1");
+}
+
 }  // namespace
 }  // namespace pellon

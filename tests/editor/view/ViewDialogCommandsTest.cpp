@@ -1,6 +1,7 @@
 // The view's commands that ask through a dialog: page setup, page numbers, watermark, date and time.
 
 #include <QBuffer>
+#include <QMenu>
 #include <QCheckBox>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -43,6 +44,33 @@ TEST_F(ViewDialogCommands, AConfirmedPageSetupRoundsMarginsToMillimetresAndIsOne
   EXPECT_EQ(view().UndoManager().GetUndoCount(), records + 1);
   view().OnEditUndo();
   EXPECT_EQ(form()->m_leftMargin, 254);
+}
+
+TEST_F(ViewDialogCommands, TheRulersMenuOpensThePageSetupWithNothingSelected) {
+  if (frame.HorRuler()->isHidden()) frame.OnCommand(COFrame::kCmdHorRuler);
+  ASSERT_FALSE(frame.HorRuler()->isHidden());
+  QApplication::processEvents();
+  form()->m_leftMargin = 254;
+  int asked = 0;
+  SetModalResponder([&](QDialog&) {
+    ++asked;
+    return platform::IDOK;
+  });
+  view().SelectObj(nullptr, false);
+  QTest::mouseClick(frame.HorRuler(), Qt::RightButton, Qt::NoModifier, frame.HorRuler()->rect().center());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* setup = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == QStringLiteral("页面设置(&U)...")) setup = action;
+  ASSERT_NE(setup, nullptr);
+  ASSERT_TRUE(setup->isEnabled());
+  setup->trigger();
+  menu->close();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(form()->m_leftMargin, 250);
+  // The date and time are offered as well with nothing selected.
+  EXPECT_TRUE(frame.GetCommandState(CTableView::kCmdDateTime).enabled);
 }
 
 TEST_F(ViewDialogCommands, ACancelledOrProtectedPageSetupChangesNothing) {

@@ -119,16 +119,22 @@ TEST_P(CodePickerTest, EscapeEmptiesTheListAndAPickAfterwardsWritesNothing) {
   EXPECT_EQ(fx_->MessageTexts().size(), 1u);
 }
 
-TEST_P(CodePickerTest, AnyCharacterKeyInTheListPicksAndAnEmptiedListPicksEmptyTexts) {
+// An emptied list has nothing to pick: the picker closes and the name as typed stays, with the code field as
+// it was, never overwritten by empty texts.
+TEST_P(CodePickerTest, AnyCharacterKeyInTheListPicksAndAnEmptiedListKeepsTheTypedName) {
   AskFromField(47, "高", [&](CodePicker& picker) { QTest::keyClick(picker.DBGrid1, Qt::Key_Escape); });
   EXPECT_EQ(Form_Basy->EditField(47)->text(), "高血压");
   EXPECT_EQ(Form_Basy->EditField(48)->text(), "I10");
+  Form_Basy->EditField(50)->setText("X99");
+  bool closed = false;
   AskFromField(49, "无此病", [&](CodePicker& picker) {
     EXPECT_EQ(picker.ShownRowCount(), 0);
     QTest::keyClick(picker.Edit1, Qt::Key_Return);
+    closed = picker.result() == QDialog::Rejected && !picker.isVisible();
   });
-  EXPECT_EQ(Form_Basy->EditField(49)->text(), "");
-  EXPECT_EQ(Form_Basy->EditField(50)->text(), "");
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Form_Basy->EditField(49)->text(), "无此病");
+  EXPECT_EQ(Form_Basy->EditField(50)->text(), "X99");
 }
 
 TEST_P(CodePickerTest, ToolsMenuPickerListsButWritesNothingUntilTheFrontPageAsks) {

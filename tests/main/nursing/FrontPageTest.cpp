@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -7,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "main/nursing/CodePicker.h"
+#include "main/nursing/FrontPageFields.h"
 #include "main/nursing/NursingAttach.h"
 #include "main/nursing/TForm_Basy.h"
 #include "main/workstation/LoginGlobals.h"
 #include "platform/db/Query.h"
+#include "platform/win/MessageBox.h"
 #include "platform/report/ReportDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "tests/main/nursing/NursingTestSupport.h"
@@ -75,6 +79,115 @@ TEST_P(FrontPageTest, NewPageIsFilledFromTheRegistration) {
   EXPECT_EQ(Text("MaskEdit2").left(10), QDate::currentDate().toString("yyyy-MM-dd"));
   EXPECT_TRUE(Text("Edit40").isEmpty());  // no stay days until Enter in the discharge time
   EXPECT_TRUE(Text("ComboBox26").isEmpty());
+}
+
+// Each field is captioned as the printed page captions it, never by its column's name; the legends and the note
+// on the payment codes stand on the sheet.
+TEST_P(FrontPageTest, TheSheetCaptionsEveryFieldAsThePrintedPageDoes) {
+  page_->show();
+  page_->FormShow();
+  const auto captionOf = [this](const QString& name) -> QString {
+    QWidget* field = page_->Field(name);
+    for (QLabel* label : page_->Panel1->findChildren<QLabel*>())
+      if (label->buddy() == field) return label->text();
+    return "(none)";
+  };
+  const std::pair<const char*, const char*> shown[] = {
+      {"ComboBox1", "医疗付费方式:"}, {"Edit3", "健康卡号:"},  {"Edit5", "病案号:"},
+      {"Edit28", "现 住 址"},        {"Edit43", "出院中医诊断 主病:"}, {"Edit45", "出院西医诊断 主要诊断:"},
+      {"Edit49", "出院西医诊断 其他诊断:"}, {"ComboBox19", "入院病情"}, {"Edit79", "病理诊断:"},
+      {"Edit85", "主任(副主任)医师"}, {"Edit101", "1 手术及操作医师 术者"}, {"Edit178", "住院费用（元）：总费用"}};
+  for (const auto& [field, caption] : shown) EXPECT_EQ(captionOf(field), QString::fromUtf8(caption)) << field;
+  for (const FrontPageBinding& binding : FrontPageBindings()) {
+    const QString caption = captionOf(binding.field);
+    EXPECT_NE(caption, "(none)") << binding.field.toStdString();
+    EXPECT_NE(caption.compare(binding.column, Qt::CaseInsensitive), 0) << binding.field.toStdString();
+  }
+  // No row is squeezed below what its field needs to be read.
+  page_->Panel1->layout()->activate();
+  for (const FrontPageBinding& binding : FrontPageBindings()) {
+    QWidget* field = page_->Field(binding.field);
+    EXPECT_GE(field->height(), field->minimumSizeHint().height()) << binding.field.toStdString();
+  }
+  QStringList lines;
+  for (QLabel* label : page_->Panel1->findChildren<QLabel*>())
+    if (!label->buddy()) lines << label->text();
+  EXPECT_TRUE(lines.contains("中 医 住 院 病 案 首 页"));
+  EXPECT_TRUE(lines.contains("说明："));
+  EXPECT_TRUE(lines.contains("入院病情：1.有，2.临床未确定，3.情况不明，4.无"));
+  EXPECT_TRUE(lines.filter("（一）医疗付费方式  1.城镇职工基本医疗保险").size() == 1);
+}
+
+// The database refuses the first save and a later change: the message says why, no "保存成功" is shown, and the
+// stored page is the old one (none at all before the first save); the typed page stays on the form.
+TEST_P(FrontPageTest, ASaveTheDatabaseRefusesIsReportedAndStoresNothing) {
+  for (const char* event : {"UPDATE", "INSERT"}) {
+    SCOPED_TRACE(event);
+    fx_->Db().Execute("DELETE FROM KV_Basy");
+    page_->FormShow();
+    FillSaveable();
+    if (QString(event) == "UPDATE") {
+      page_->Button4Click();  // stored once, then changed
+      ASSERT_EQ(fx_->MessageTexts().last(), "保存成功！！");
+      page_->EditField(3)->setText("改过的卡号");
+    }
+    test::InstallRefusingTrigger(fx_->Db(), GetParam(), QString("refuse_page_%1").arg(QString(event).toLower()), event,
+                                 "KV_Basy", "磁盘已满");
+    fx_->Workstation().Messages().Clear();
+    page_->Button4Click();
+    ASSERT_EQ(fx_->MessageTexts().size(), 1);
+    EXPECT_TRUE(fx_->MessageTexts().front().contains("磁盘已满")) << fx_->MessageTexts().front().toStdString();
+    EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), QString(event) == "UPDATE" ? 1 : 0);
+    EXPECT_NE(fx_->Db().Scalar("SELECT JKKH FROM KV_Basy").toString(), "改过的卡号");
+    EXPECT_EQ(page_->EditField(43)->text(), "感冒");
+  }
+}
+
+// 退出 (and Escape) with typed, unsaved fields asks first: 取消 keeps the page, 否 leaves it unsaved, 是 saves
+// and leaves; an untouched page is left without a question.
+TEST_P(FrontPageTest, LeavingATypedPageAsksBeforeItsFieldsAreDropped) {
+  page_->show();
+  page_->FormShow();
+  page_->N2->trigger();
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty());
+  EXPECT_FALSE(page_->isVisible());
+
+  page_->show();
+  page_->FormShow();
+  FillSaveable();
+  fx_->Workstation().Messages().QueueAnswer(platform::IDCANCEL);
+  QTest::keyClick(page_, Qt::Key_Escape);
+  EXPECT_EQ(fx_->MessageTexts(), QStringList{"数据尚未保存，是否保存？"});
+  EXPECT_TRUE(page_->isVisible());
+  EXPECT_EQ(page_->EditField(43)->text(), "感冒");
+
+  fx_->Workstation().Messages().QueueAnswer(platform::IDNO);
+  page_->N2->trigger();
+  EXPECT_FALSE(page_->isVisible());
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 0);
+
+  page_->show();
+  page_->FormShow();
+  FillSaveable();
+  fx_->Workstation().Messages().Clear();
+  fx_->Workstation().Messages().QueueAnswer(platform::IDYES);
+  page_->N2->trigger();
+  EXPECT_EQ(fx_->MessageTexts(), (QStringList{"数据尚未保存，是否保存？", "保存成功！！"}));
+  EXPECT_FALSE(page_->isVisible());
+  EXPECT_EQ(fx_->Db().Scalar("SELECT CYZYZD1 FROM KV_Basy").toString(), "感冒");
+
+  // A save that fails (a discharge time that is no date) keeps the page open with what was typed.
+  page_->show();
+  page_->FormShow();
+  page_->EditField(3)->setText("改过");
+  page_->MaskField(2)->clear();
+  fx_->Workstation().Messages().Clear();
+  fx_->Workstation().Messages().QueueAnswer(platform::IDYES);
+  page_->N2->trigger();
+  EXPECT_TRUE(page_->isVisible());
+  EXPECT_EQ(page_->EditField(3)->text(), "改过");
+  EXPECT_NE(fx_->Db().Scalar("SELECT JKKH FROM KV_Basy").toString(), "改过");
+  page_->hide();
 }
 
 TEST_P(FrontPageTest, RegistrationTextsOutsideTheTablesAreKeptOrLeftEmpty) {
@@ -170,6 +283,7 @@ TEST_P(FrontPageTest, ADateThatIsNoDateStopsTheSaveBeforeAnythingIsStored) {
   page_->MaskField(3)->clear();  // birth date
   page_->Button4Click();
   ASSERT_EQ(fx_->MessageTexts().size(), 1);
+  EXPECT_TRUE(fx_->MessageTexts().front().startsWith("出生日期："));  // the field is named
   EXPECT_TRUE(fx_->MessageTexts().front().contains("不是有效的日期时间"));
   EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 0);
   EXPECT_EQ(Text("Edit43"), "感冒");

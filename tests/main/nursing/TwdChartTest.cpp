@@ -208,6 +208,25 @@ TEST_F(TwdPaintTest, DailyRowsCarryDayNumbersDatesAndValues) {
   EXPECT_FALSE(Any(image_, 87 + 78 + 2, 751, 28, 9, Dark));     // no row for day 8
 }
 
+// Readings that begin the day after the admission: the day columns are dated from the first reading's day, so a
+// day's values stand in the column of that day's readings, and the day in hospital still counts from admission.
+TEST_F(TwdPaintTest, DayColumnsAreDatedFromTheDayTheReadingsBegin) {
+  ChartWeek week;
+  week.admissionDate = QDate(2024, 3, 1);
+  week.firstReadingDay = QDate(2024, 3, 2);
+  DailyValues values;
+  values.xyam = "120/80";
+  week.daily[QDate(2024, 3, 2)] = values;
+  week.readings = {Reading(2, 37.0, "口表")};  // 2024-03-02, the second slot
+  const DayColumn first = DayColumnOf(week, 1);
+  EXPECT_EQ(first.date, QDate(2024, 3, 2));
+  EXPECT_EQ(first.dayInHospital, 2);
+  Draw(week);
+  EXPECT_TRUE(Any(image_, 87 + 78, 751, 30, 9, Dark));        // 120/80 under the day of its readings
+  EXPECT_FALSE(Any(image_, 87 + 156 + 2, 751, 28, 9, Dark));  // not a column to the right
+  EXPECT_EQ(DayColumnOf(ChartWeek{2, {}, QDate(2024, 3, 1), std::nullopt, {}}, 1).date, QDate(2024, 3, 8));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The window on a database.
 
@@ -236,6 +255,17 @@ class TwdWindowTest : public ::testing::TestWithParam<DbKind> {
   Admission admission_;
   std::unique_ptr<NursingFixture> fx_;
 };
+
+TEST_P(TwdWindowTest, TheFirstReadingsDayDatesTheColumnsWhateverTheAdmissionDay) {
+  AddTaggedReading(8);  // 2024-03-02, the second slot: the tags count from 2024-03-01
+  ChartWeek week = TwdChartData(fx_->Db(), admission_.patId).LoadWeek(1, admission_.inDate);
+  EXPECT_EQ(week.firstReadingDay, QDate(2024, 3, 1));
+  fx_->Db().Execute("UPDATE ZUZ_TWD SET Clrq = '2024-03-03', tag = 2");  // readings begin two days later
+  week = TwdChartData(fx_->Db(), admission_.patId).LoadWeek(1, admission_.inDate);
+  EXPECT_EQ(week.admissionDate, QDate(2024, 3, 1));
+  EXPECT_EQ(week.firstReadingDay, QDate(2024, 3, 3));
+  EXPECT_EQ(DayColumnOf(week, 1).dayInHospital, 3);
+}
 
 TEST_P(TwdWindowTest, NoReadingsMeansNoChart) {
   TForm_Twd form(fx_->Window());

@@ -64,6 +64,7 @@ QVariant FakeEditor::Call(const QString& method, const QVariantList& arguments) 
     return -1;
   }
   if (method == "GetMimeFileString") {
+    if (handsOutNothing) return QString();
     modified = false;
     return MimeOf(forms);
   }

@@ -40,6 +40,7 @@ class FakeEditor : public EditorControl {
   int protectType = 0;
   bool emendState = false;  // revision tracking
   bool modified = false;    // as the control's IsModified: handing the document out clears it
+  bool handsOutNothing = false;  // GetMimeFileString answers an empty text, as a control that cannot write it
   int running = 1;  // the running number of new work-form names
   QStringList calls;  // "Method(arg1|arg2)"
   QVariantMap properties;

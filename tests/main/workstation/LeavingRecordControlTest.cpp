@@ -3,6 +3,7 @@
 // was not changed is left without a question, and printing knows an edited record from a saved one.
 
 #include <QAction>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "main/nursing/NursingAttach.h"
+#include "main/nursing/TForm_Basy.h"
 #include "main/patients/PatientCommands.h"
 #include "main/patients/TForm_BRXXDJ_XG.h"
 #include "main/workstation/DocumentEditor.h"
@@ -211,6 +214,43 @@ TEST_P(LeavingRecordControlTest, AnEditedRecordIsNotPrintedUntilSaved) {
     EXPECT_EQ(Ws().MessageTexts(), QStringList{"请保存后再进行打印操作"});
     EXPECT_EQ(forms.size(), 1);
   });
+}
+
+// Without a front-page program of its own, the front-page node shows the front page held in this program for the
+// node's admission, and what is typed there is stored for that admission.
+TEST_P(LeavingRecordControlTest, TheFrontPageNodeShowsTheHeldFrontPageWhenNoProgramStarts) {
+  const DeferredNursingForms nursingForms;
+  TForm_Zck::SetProgramStarter([](const QString&, const QStringList&) { return false; });
+  QStringList shown;
+  onForm = [&](QDialog& form) {
+    if (form.objectName() != "Form_Basy") return 0;
+    auto& page = static_cast<TForm_Basy&>(form);
+    shown << page.windowTitle() << page.EditField(5)->text() << page.EditField(6)->text();
+    page.MaskField(3)->setText("1980-01-01");
+    page.EditField(3)->setText("健康卡001");
+    page.N1->trigger();
+    page.N2->trigger();
+    return 0;
+  };
+  WithMainWindow([&](TForm_Zck& window) {
+    window.RadioButton2->click();
+    QTreeWidgetItem* frontPage = nullptr;
+    for (int i = 0; i < window.TreeView1->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* patient = window.TreeView1->topLevelItem(i);
+      if (!patient->text(0).startsWith("0003：")) continue;
+      test::OpenPatient(patient);
+      for (int k = 0; k < patient->childCount(); ++k)
+        if (patient->child(k)->text(0) == "病案首页") frontPage = patient->child(k);
+    }
+    ASSERT_NE(frontPage, nullptr);
+    test::ClickNode(window, frontPage);
+    EXPECT_EQ(window.PatId(), "0003");
+  });
+  TForm_Zck::SetProgramStarter({});
+  EXPECT_EQ(shown, (QStringList{"病案首页", "0003", "赵七"}));
+  EXPECT_FALSE(Ws().MessageTexts().join("|").contains("病案首页程序没有安装")) << Ws().MessageTexts().join("|").toStdString();
+  EXPECT_TRUE(Ws().MessageTexts().contains("保存成功！！")) << Ws().MessageTexts().join("|").toStdString();
+  EXPECT_EQ(Db().Scalar("SELECT JKKH FROM KV_Basy WHERE PatID = '0003'").toString(), "健康卡001");
 }
 
 // Editing the registration of the open record's patient clears the patient and rebuilds the list: the question

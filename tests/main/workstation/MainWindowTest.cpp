@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -271,6 +272,19 @@ TEST_F(HospitalNameTest, StoresTheNameWithoutItsLastCharacterAndShowsItWithTheSu
     EXPECT_EQ(next.Edit1->text(), c.shownNextTime);
   }
   EXPECT_TRUE(QFile::exists(QString::fromStdString(platform::JoinPath(platform::DataFolder(), "MyKvConfig.ini"))));
+}
+
+// A settings file that cannot be written (here a folder stands where the file belongs): the failure is said,
+// not a success, and the dialog closes.
+TEST_F(HospitalNameTest, ANameThatCannotBeWrittenIsReportedAsNotChanged) {
+  ASSERT_TRUE(QDir().mkpath(TForm_ZCYYMC::ConfigPath()));
+  TForm_ZCYYMC form;
+  form.show();
+  form.Edit1->setText("第一人民医院");
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_EQ(messages_.Last().text, "医院名称修改失败");
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(QDir().rmdir(TForm_ZCYYMC::ConfigPath()));
 }
 
 TEST(HospitalName, TheLastCharacterIsAWholeCharacter) {

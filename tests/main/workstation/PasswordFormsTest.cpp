@@ -104,7 +104,7 @@ TEST_P(PasswordFormsTest, AnEmptyNewPasswordIsAcceptedAndTheNextCheckUsesTheHash
   EXPECT_TRUE(CheckPassword("后来", Stored("内科")));
 }
 
-TEST_P(PasswordFormsTest, SettingAPasswordNeedsNoOldOneAndAMissingRowChangesNothing) {
+TEST_P(PasswordFormsTest, SettingAPasswordNeedsNoOldOneAndAMissingRowIsNotReportedAsSet) {
   const QString userId =
       ws_->Db().Scalar("SELECT UserId FROM KV_User WHERE UserName = '张三' AND MedOffice = '外科'").toString();
   TForm_Szmm form(ws_->Db(), userId, "张三");
@@ -119,12 +119,38 @@ TEST_P(PasswordFormsTest, SettingAPasswordNeedsNoOldOneAndAMissingRowChangesNoth
   EXPECT_EQ(Stored("内科"), " plain ");
 
   ws_->Messages().Clear();
-  TForm_Szmm unsaved(ws_->Db(), "999", "新用户");  // a grid row not yet saved
+  TForm_Szmm unsaved(ws_->Db(), "999", "新用户");  // a grid row not yet saved: no success is reported
   unsaved.show();
   velmora::test::TypeText(unsaved.Edit2, "x");
   QTest::mouseClick(unsaved.Button1, Qt::LeftButton);
-  EXPECT_EQ(ws_->MessageTexts(), QStringList{"密码设置成功!"});
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"此操作员尚未保存，密码未能设置！\n请先保存后再设置密码"});
+  EXPECT_EQ(unsaved.result(), QDialog::Rejected);
   EXPECT_EQ(ws_->Db().Scalar("SELECT COUNT(*) FROM KV_User WHERE UserName = '新用户'").toInt(), 0);
+}
+
+// A database that refuses the write: the message says why, the password stays the old one, and the form stays
+// open with nothing reported as stored.
+TEST_P(PasswordFormsTest, APasswordTheDatabaseRefusesIsNotReportedAsStored) {
+  velmora::test::InstallRefusingTrigger(ws_->Db(), GetParam(), "refuse_password", "UPDATE", "KV_User", "磁盘已满");
+  TForm_Xgmm change(ws_->Db(), "张三", "内科");
+  change.show();
+  Change(change, "plain", "新口令", "新口令");
+  ASSERT_EQ(ws_->MessageTexts().size(), 1);
+  EXPECT_TRUE(ws_->MessageTexts()[0].contains("磁盘已满")) << ws_->MessageTexts()[0].toStdString();
+  EXPECT_EQ(Stored("内科"), " plain ");
+  EXPECT_NE(change.result(), QDialog::Accepted);
+
+  ws_->Messages().Clear();
+  const QString userId =
+      ws_->Db().Scalar("SELECT UserId FROM KV_User WHERE UserName = '张三' AND MedOffice = '外科'").toString();
+  TForm_Szmm set(ws_->Db(), userId, "张三");
+  set.show();
+  velmora::test::TypeText(set.Edit2, "设置的");
+  QTest::mouseClick(set.Button1, Qt::LeftButton);
+  ASSERT_EQ(ws_->MessageTexts().size(), 1);
+  EXPECT_TRUE(ws_->MessageTexts()[0].contains("磁盘已满")) << ws_->MessageTexts()[0].toStdString();
+  EXPECT_EQ(Stored("外科"), "other");
+  EXPECT_NE(set.result(), QDialog::Accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PasswordFormsTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

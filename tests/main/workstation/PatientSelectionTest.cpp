@@ -134,12 +134,19 @@ TEST_P(PatientSelectionTest, TheCardClickSelectsThePatientNode) {
     EXPECT_EQ(window.NodeLevel(), "0");
     EXPECT_EQ(SelectedPatId, "0001");
 
-    // Blanks around the stored values: the admission loads, but no tree node matches the card.
-    window.ListView1->setCurrentRow(1);
-    window.ListView1Click();
-    EXPECT_EQ(window.PatId(), "0002");
-    EXPECT_EQ(window.MainDoctor(), "李四");
-    EXPECT_EQ(window.TreeView1->currentItem()->text(0), "0001：张某_3");
+    // Blanks around the stored name or bed number: the tree shows the values without them, and the card still
+    // selects its own patient's node, never leaving the highlight on another patient.
+    for (const int row : {1, 2}) {
+      const QRect area = window.ListView1->visualItemRect(window.ListView1->item(row));
+      QTest::mouseClick(window.ListView1->viewport(), Qt::LeftButton, {}, area.center());
+      const QString patId = row == 1 ? "0002" : "0003";
+      EXPECT_EQ(window.PatId(), patId);
+      ASSERT_NE(window.TreeView1->currentItem(), nullptr);
+      EXPECT_EQ(window.TreeView1->currentItem()->text(0), row == 1 ? "0002：王五_12" : "0003：空格_7");
+      EXPECT_TRUE(window.TreeView1->currentItem()->isExpanded());
+      EXPECT_EQ(SelectedPatId, patId);
+    }
+    EXPECT_EQ(window.MainDoctor(), "张三");
   });
 }
 
@@ -156,7 +163,7 @@ TEST_P(PatientSelectionTest, ACardReachedByKeysSelectsItsPatientAsAClickDoes) {
       const int row = window.ListView1->currentRow();
       ASSERT_GE(row, 0);
       EXPECT_EQ(window.PatId(), window.ListView1->Cards()[row].PatId) << "row " << row;
-      EXPECT_EQ(window.PatName(), window.ListView1->Cards()[row].PatName) << "row " << row;
+      EXPECT_EQ(window.PatName(), window.ListView1->Cards()[row].PatName.trimmed()) << "row " << row;
     }
   });
 }
@@ -180,6 +187,22 @@ TEST_P(PatientSelectionTest, TheCardButtonsShowAndLocate) {
     window.ListView1->setCurrentRow(0);
     window.AdvTB15->trigger();
     EXPECT_EQ(window.ListView1->currentRow(), 2);  // no match: the last card stays selected
+  });
+}
+
+// A stored in-patient number with blanks around it: the tree shows it without them, and locating the card of
+// the selected patient still finds that patient's own card.
+TEST_P(PatientSelectionTest, TheCardOfANumberStoredWithBlanksIsLocatedForItsPatient) {
+  AddAdmission(" 0005 ", "陈九", {{"BedNumber", "5"}});
+  WithDepartmentView([&](TForm_Zck& window) {
+    const auto& cards = window.ListView1->Cards();
+    int own = -1;
+    for (int i = 0; i < static_cast<int>(cards.size()); ++i)
+      if (cards[i].PatId == " 0005 ") own = i;
+    ASSERT_GE(own, 0);
+    ASSERT_NE(own, static_cast<int>(cards.size()) - 1);  // the last card would stay selected anyway
+    ClickNode(window, PatientNode(window, "0005"));
+    EXPECT_EQ(window.ListView1->currentRow(), own);
   });
 }
 

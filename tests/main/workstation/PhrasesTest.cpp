@@ -224,6 +224,51 @@ TEST_P(PhrasesTest, OnlyTheCreatorChangesOrDeletesAPhraseSharedWithTheDepartment
   });
 }
 
+// The database refuses adding, changing and deleting a phrase: each time the message says why, "项目数据保存成功！"
+// and "删除成功" are not shown, and the table holds what it held; the typed text stays in its box.
+TEST_P(PhrasesTest, PhraseWritesTheDatabaseRefusesAreReportedAndChangeNothing) {
+  AddPhrase("20240101000001", "病史", "张三的", "张三写的", "张三", "张三");
+  for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+    test::InstallRefusingTrigger(Db(), GetParam(), QString("refuse_phrase_%1").arg(QString(event).toLower()), event,
+                                 "KV_SmallTemplet", "磁盘已满");
+  QStringList refusals;
+  OnForm("Form_WHXMB", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_WHXMB&>(dialog);
+    const auto refused = [&] {
+      refusals << Messages().value(Messages().size() - 1);
+      Ws().Messages().Clear();
+    };
+    form.advtb1->trigger();
+    form.ComboBox3->setEditText("查体");
+    form.RichEdit2->setPlainText("心肺听诊无异常");
+    form.advtb2->trigger();
+    refused();
+    EXPECT_TRUE(form.Panel4->isVisible());
+    EXPECT_EQ(form.RichEdit2->toPlainText(), "心肺听诊无异常");
+
+    form.advtb5->trigger();  // 取消
+    ASSERT_EQ(test::GridColumn(form.DBGridEh1, "提纲名称"), QStringList{"病史"});
+    test::ClickRow(form.DBGridEh1, 0);
+    test::ClickRow(form.DBGridEh2, 0);
+    form.RichEdit1->setPlainText("张三改的");
+    form.advtb2->trigger();
+    refused();
+    EXPECT_EQ(form.RichEdit1->toPlainText(), "张三改的");
+
+    form.advtb3->trigger();  // asks first, then the refused deletion
+    refused();
+  });
+  WithMainWindow([&](TForm_Zck& window) {
+    window.PhraseFormMode = "模板维护";
+    TForm_WHXMB form(window, nullptr, &window);
+    ShowModal(form);
+  });
+  ASSERT_EQ(refusals.size(), 3);
+  for (const QString& message : refusals) EXPECT_TRUE(message.contains("磁盘已满")) << message.toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_SmallTemplet"), 1);
+  EXPECT_EQ(PlainOf("20240101000001"), "张三写的");
+}
+
 TEST_P(PhrasesTest, AStoredTextThatIsNoCipherTextIsReportedAndShowsNothing) {
   Insert("KV_SmallTemplet", {{"xh", "20240101000001"}, {"tgmc", "坏的"}, {"xmmc", "x"}, {"xmxxnr", "无内容"},
                              {"HoldOperator", "张三"}, {"Operator", "张三"}});

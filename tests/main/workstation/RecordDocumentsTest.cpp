@@ -483,6 +483,29 @@ TEST_P(RecordDocumentsTest, DeletingFollowsPrintsAndTheSystemSetting) {
   EXPECT_FALSE(Db().Scalar("SELECT PatId FROM KV_MedNote WHERE MedType = '病程记录'").isValid());
 }
 
+// The database refuses the submit and the deletion: each says why, neither is reported as done, the row keeps its
+// document and its submit flag, and the record stays open as it was.
+TEST_P(RecordDocumentsTest, ASubmitOrDeletionTheDatabaseRefusesIsReportedAndChangesNothing) {
+  AddType("病程记录", "7");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "7"}, {"Submit", "0"}});
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_record_update", "UPDATE", "KV_MedNote", "磁盘已满");
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_record_delete", "DELETE", "KV_MedNote", "磁盘已满");
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    window.Adv40->trigger();
+    EXPECT_TRUE(Ws().MessageTexts().last().contains("磁盘已满")) << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_FALSE(Ws().MessageTexts().contains("提交成功！！！"));
+    EXPECT_TRUE(window.Adv40->isEnabled());
+    EXPECT_EQ(window.SubmitFlag(), "0");
+    Ws().Messages().Clear();
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_TRUE(Ws().MessageTexts().last().contains("磁盘已满")) << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_FALSE(Ws().MessageTexts().contains("删除成功！！！"));
+    EXPECT_EQ(test::ChildTexts(window.TreeView1->topLevelItem(0)).filter("病程记录").size(), 1);
+  });
+  EXPECT_EQ(Column("Submit"), "0");
+  EXPECT_EQ(Column("MedNote"), Mime("x"));
+}
+
 TEST_P(RecordDocumentsTest, NursesDocumentsAndMissingTypesAreNeitherSavedNorDeleted) {
   AddType("病程记录", "2");
   Insert("KV_MedTypeNurse", {{"MedType", "病程记录"}, {"InitialPage", Mime("护理 {床号}")}});

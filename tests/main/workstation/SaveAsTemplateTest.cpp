@@ -105,6 +105,24 @@ TEST_P(SaveAsTemplateTest, ASaveTheDatabaseRefusesSaysSoAndKeepsTheStoredTemplat
   EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), "旧内容");
 }
 
+TEST_P(SaveAsTemplateTest, ADocumentTheEditorCannotHandOutIsNotStored) {
+  AddTemplate("20240101000001", "旧模板", "全院", "旧内容");
+  OnForm("Form_SaveToMb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_SaveToMb&>(dialog);
+    editors_->Of("MyMemo")->handsOutNothing = true;
+    form.Edit2->setText("新模板");
+    form.ComboBox1->setCurrentText("全院");
+    form.AdvTb1->trigger();
+  });
+  WithMainWindow([&](TForm_Zck& window) {
+    OpenRecord(window);
+    window.ToolButton("存为模板")->trigger();
+  });
+  EXPECT_EQ(Messages(), QStringList{"保存失败！"});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 1);
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), "旧内容");
+}
+
 TEST_P(SaveAsTemplateTest, ATemplateSavedForTheWholeHospitalAppearsAtOnceInTheOpenSidePanel) {
   AddTemplate("20240101000001", "全院甲", "全院", "无内容");
   OnForm("Form_SaveToMb", [&](QDialog& dialog) {

@@ -281,6 +281,49 @@ TEST_P(SystemMaintenanceTest, TheLengthBoxTakesOnlyDigits) {
   EXPECT_EQ(ws_->Messages().Last().Icon(), platform::MB_ICONWARNING);
 }
 
+// The database refuses each of the maintenance window's writes in turn: the message says why, "保存成功!" and its
+// kin are not shown, and the tables hold what they held.
+TEST_P(SystemMaintenanceTest, WritesTheDatabaseRefusesAreReportedAndChangeNothing) {
+  Db().Execute("INSERT INTO KV_PatBasInf (PatId, PatName, InDate) VALUES ('00001234', '甲', '2024-01-01 08:00:00')");
+  Db().Execute("INSERT INTO KV_MedNote (PatId, PatName, MedType, InDate) VALUES ('00001234', '甲', '入院记录', "
+               "'2024-01-01 08:00:00')");
+  Db().Execute("UPDATE KV_PatIdLen SET PatIdLen = 8");
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_occupation", "UPDATE", "KV_Occupation", "磁盘已满");
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_patient", "DELETE", "KV_PatBasInf", "磁盘已满");
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_record", "UPDATE", "KV_MedNote", "磁盘已满");
+  const auto refused = [this](const char* what) {
+    ASSERT_EQ(ws_->MessageTexts().size(), 1) << what;
+    EXPECT_TRUE(ws_->MessageTexts()[0].contains("磁盘已满")) << what << ": " << ws_->MessageTexts()[0].toStdString();
+    ws_->Messages().Clear();
+  };
+
+  TForm_Xtwh form(Db());
+  form.show();
+  form.ShowTable("职业");
+  form.Grid().SetValue(0, "Occupation", "教员");
+  form.SaveButton->trigger();
+  refused("maintenance grid");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Occupation WHERE Occupation = '教员'"), 0);
+  EXPECT_EQ(Column(form, "Occupation"), (QStringList{"教员", "工人"}));  // the edit is still there to save again
+
+  TForm_SJQL cleanup(Db());
+  cleanup.show();
+  cleanup.CurrentGrid().SetCurrentRow(0);
+  cleanup.DeleteButton->click();
+  cleanup.SaveButton->click();
+  refused("data cleanup");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_PatBasInf"), 1);
+
+  TForm_PatIdLen length(Db());
+  length.show();
+  length.Edit1->setText("10");
+  QTest::mouseClick(length.Button1, Qt::LeftButton);
+  refused("number length");
+  EXPECT_EQ(Db().Scalar("SELECT PatId FROM KV_PatBasInf").toString(), "00001234");  // one command: both or none
+  EXPECT_EQ(Db().Scalar("SELECT PatId FROM KV_MedNote").toString(), "00001234");
+  EXPECT_EQ(Db().Scalar("SELECT PatIdLen FROM KV_PatIdLen").toString().trimmed(), "8");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SystemMaintenanceTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return test::EngineName(info.param); });
 

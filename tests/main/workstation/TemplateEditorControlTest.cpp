@@ -8,9 +8,14 @@
 #include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "main/workstation/TForm_Mb.h"
+#include "main/workstation/TForm_SaveToMb.h"
 #include "platform/win/Folders.h"
 #include "tests/main/workstation/RecordControlFixture.h"
 
@@ -127,6 +132,36 @@ TEST_P(TemplateEditorControlTest, LockCommandsLockTheSelectedObject) {
     EXPECT_NE(memo.Command("GetObjectProtectType", {QString("印章")}).toInt(), 0);
   });
   QFile::remove(picture);
+}
+
+// The record's writing saved as a template comes back with its text when the template is opened in the manager.
+TEST_P(TemplateEditorControlTest, ARecordSavedAsTemplateReopensWithItsText) {
+  AddPatientRecord("无内容");
+  onForm = [&](QDialog& dialog) {
+    if (dialog.objectName() != "Form_SaveToMb") return int(QDialog::Rejected);
+    auto& form = static_cast<TForm_SaveToMb&>(dialog);
+    dialog.show();
+    form.Edit2->setText("病程模板");
+    form.ComboBox1->setCurrentText("全院");
+    form.AdvTb1->trigger();
+    dialog.hide();
+    return int(QDialog::Rejected);
+  };
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.Command("InsertTextAtTail", {QString(kBody)});
+    window.ToolButton("存为模板")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "保存成功！");
+  });
+  onForm = nullptr;
+  const QString stored = Db().Scalar("SELECT TempletNote FROM KV_Templet").toString();
+  ASSERT_FALSE(stored.trimmed().isEmpty());
+  WithManager([&](TForm_Mb& form, DocumentEditor& memo) {
+    QTableView* grid = form.DBGridEh2;
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QModelIndex cell = grid->model()->index(0, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    EXPECT_EQ(Count(memo), 1) << memo.GetDocText().toStdString();
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TemplateEditorControlTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

@@ -239,6 +239,125 @@ TEST_P(TemplateManagerTest, ANewTemplateStartsFromItsTypesInitialPage) {
   EXPECT_EQ(attempt, 2);
 }
 
+// A control that cannot hand its document out stores nothing: each tab's template or initial page keeps what it
+// held, and the save says it failed.
+TEST_P(TemplateManagerTest, ADocumentTheEditorCannotHandOutIsNotStored) {
+  AddTemplate("20240101000002", "自己的", "入院记录", "Manager", "Manager", "旧模板");
+  AddTemplate("20240101000005", "参考一", "入院记录", "李四", "李四", "旧参考", {{"Flag", "1"}});
+  Insert("KV_MedType", {{"MedId", "01"}, {"MedType", "入院记录"}, {"Flag", "1"}, {"InitialPage", "旧首页"}});
+  OnForm("Form_Mb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_Mb&>(dialog);
+    form.RadioButton3->click();  // 自己
+    test::ClickRow(form.DBGridEh2, 0);
+    ManagerEditor()->handsOutNothing = true;
+    form.AdvTB3->trigger();
+    form.PageControl1->setCurrentIndex(TForm_Mb::kReferenceTab);
+    test::ClickRow(form.DBGridEh1, 0);
+    ManagerEditor()->handsOutNothing = true;
+    form.AdvTB3->trigger();
+    form.PageControl1->setCurrentIndex(TForm_Mb::kInitialPageTab);
+    test::ClickRow(form.DBGrid1, 0);
+    ManagerEditor()->handsOutNothing = true;
+    form.AdvTB3->trigger();
+  });
+  WithMainWindow([](TForm_Zck& window) { window.MenuItem("病历/模板管理")->trigger(); }, "信息科", "Manager", "admin-initial");
+  EXPECT_EQ(Messages().filter("保存").join("|"), "档案保存失败！|档案保存失败！|档案保存失败！");
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletNo = '20240101000002'"), "旧模板");
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletNo = '20240101000005'"), "旧参考");
+  EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedId = '01'"), "旧首页");
+}
+
+// The database refuses every write of the manager and its dialogs: each says why, nothing is reported as stored,
+// renamed or deleted, and the template and the initial page keep what they held.
+TEST_P(TemplateManagerTest, WritesTheDatabaseRefusesAreReportedAndChangeNothing) {
+  AddTemplate("20240101000002", "张三的", "入院记录", "全院", "张三", "旧模板");
+  Insert("KV_MedType", {{"MedId", "01"}, {"MedType", "入院记录"}, {"Flag", "1"}, {"InitialPage", "旧首页"}});
+  for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+    test::InstallRefusingTrigger(Db(), GetParam(), QString("refuse_templet_%1").arg(QString(event).toLower()), event,
+                                 "KV_Templet", "磁盘已满");
+  test::InstallRefusingTrigger(Db(), GetParam(), "refuse_medtype_update", "UPDATE", "KV_MedType", "磁盘已满");
+  OnForm("Form_Xzmb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_Xzmb&>(dialog);
+    form.ComboBox1->setCurrentIndex(0);
+    form.Edit1->setText("新模板");
+    form.ComboBox2->setCurrentIndex(2);
+    form.ToolButton1->trigger();
+    EXPECT_TRUE(form.isVisible());  // still open, to try again
+  });
+  OnForm("Form_XGMBMC", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_XGMBMC&>(dialog);
+    form.Edit2->setText("改名后");
+    form.Edit4->setText("病程记录");
+    form.ToolButton1->trigger();
+  });
+  QStringList refusals;
+  const auto refused = [&] {
+    refusals << Messages().filter("磁盘已满").join("|");
+    EXPECT_TRUE(Messages().filter("成功").isEmpty()) << Messages().join("|").toStdString();
+    Ws().Messages().Clear();
+  };
+  WithManager([&](TForm_Mb& form) {
+    test::ClickRow(form.DBGridEh2, 0);
+    ManagerEditor()->forms[0].text = "新的内容";
+    form.AdvTB3->trigger();
+    refused();
+    form.AdvToolBarButton1->trigger();  // 新增
+    refused();
+    form.AdvToolBarButton5->trigger();  // 改名
+    refused();
+    form.AdvToolBarButton4->trigger();  // 删除, after its question
+    refused();
+    form.PageControl1->setCurrentIndex(TForm_Mb::kInitialPageTab);
+    test::ClickRow(form.DBGrid1, 0);
+    ManagerEditor()->forms[0].text = "新的首页";
+    form.AdvTB3->trigger();
+    refused();
+  });
+  ASSERT_EQ(refusals.size(), 5);
+  for (int i = 0; i < refusals.size(); ++i) EXPECT_FALSE(refusals[i].isEmpty()) << "write " << i;
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 1);
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), "旧模板");
+  EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet"), "张三的");
+  EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedId = '01'"), "旧首页");
+}
+
+// A reference template is stored only by the information department's operator; the rename dialog asks for both
+// new texts and closes even after a refusal.
+TEST_P(TemplateManagerTest, OnlyTheInformationOfficeStoresAReferenceTemplateAndRenamingNeedsBothTexts) {
+  AddTemplate("20240101000005", "参考一", "入院记录", "李四", "张三", "旧参考", {{"Flag", "1"}});
+  int renames = 0;
+  OnForm("Form_XGMBMC", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_XGMBMC&>(dialog);
+    form.Edit2->setText("只有名称");
+    form.ToolButton1->trigger();
+    ++renames;
+  });
+  WithManager([&](TForm_Mb& form) {
+    form.PageControl1->setCurrentIndex(TForm_Mb::kReferenceTab);
+    test::ClickRow(form.DBGridEh1, 0);
+    ManagerEditor()->forms[0].text = "张三改的";
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages().value(0), "您无权修改此模板！\n信息科操作员有此权限");
+    form.AdvToolBarButton5->trigger();
+    EXPECT_EQ(Messages().value(1), "信息不全，请重新输入！");
+  });
+  EXPECT_EQ(renames, 1);
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), "旧参考");
+  EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet"), "参考一");
+  Ws().Messages().Clear();
+  OnForm("Form_Mb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_Mb&>(dialog);
+    form.PageControl1->setCurrentIndex(TForm_Mb::kReferenceTab);
+    test::ClickRow(form.DBGridEh1, 0);
+    ManagerEditor()->forms[0].text = "信息科改的";
+    form.AdvTB3->trigger();
+  });
+  WithMainWindow([](TForm_Zck& window) { window.MenuItem("病历/模板管理")->trigger(); }, "信息科", "Manager",
+                 "admin-initial");
+  EXPECT_EQ(Messages().filter("保存"), QStringList{"模板保存成功！"});
+  EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet"), FakeEditor::MimeOf({{"sheet1", "信息科改的"}}));
+}
+
 TEST_P(TemplateManagerTest, UsingATemplateNeedsTheMainDoctorAndARecordTypeNode) {
   AddTemplate("20240101000001", "入院", "入院记录", "全院", "李四", FakeEditor::MimeOf({{"sheet1", "模板正文"}}));
   AddAdmission("0001", "王五", {{"MainDoctor", "李四"}});
@@ -266,11 +385,15 @@ TEST_P(TemplateManagerTest, UsingATemplateNeedsTheMainDoctorAndARecordTypeNode) 
     EXPECT_EQ(record->forms[0].text, "模板正文");
 
     record->forms = {{"病程", "受保护的病历"}};
-    record->protectType = 1;  // nothing is pasted: only the name changes
+    record->protectType = 1;  // nothing is pasted: the record stays as it was and no use is reported
+    formResults_.remove("Form_Mb");
     window.NMBGLClick();
     ASSERT_EQ(record->forms.size(), 1u);
-    EXPECT_EQ(record->forms[0].name, "sheet1");
+    EXPECT_EQ(record->forms[0].name, "病程");
     EXPECT_EQ(record->forms[0].text, "受保护的病历");
+    EXPECT_EQ(Messages().value(3), "病历文书处于保护状态，模板未能使用！");
+    EXPECT_EQ(Messages().size(), 4);
+    EXPECT_NE(formResults_.value("Form_Mb"), int(QDialog::Accepted));
   });
 }
 

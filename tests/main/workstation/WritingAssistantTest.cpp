@@ -148,6 +148,46 @@ TEST_P(WritingAssistantTest, OnlyTheWriterChangesOrDeletesAText) {
   });
 }
 
+// The database refuses a new text, a change and a deletion: each says why, none is reported as done, and the
+// table holds what it held.
+TEST_P(WritingAssistantTest, WritesTheDatabaseRefusesAreReportedAndChangeNothing) {
+  for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+    test::InstallRefusingTrigger(Db(), GetParam(), QString("refuse_help_%1").arg(QString(event).toLower()), event,
+                                 "KV_WriteHelp", "磁盘已满");
+  WithAssistant([&](TForm_Sxzs& form) {
+    const auto refused = [&](const char* what) {
+      ASSERT_FALSE(Messages().isEmpty()) << what;
+      EXPECT_TRUE(Messages().last().contains("磁盘已满")) << what << ": " << Messages().join("|").toStdString();
+      Ws().Messages().Clear();
+    };
+    form.ToolButton1->trigger();
+    form.Edit1->setText("现病史");
+    form.Edit2->setText("新的说明");
+    form.Memo1->setPlainText("新的内容");
+    form.ToolButton2->trigger();
+    refused("new text");
+    EXPECT_EQ(form.Memo1->toPlainText(), "新的内容");  // the typed text is still there to save again
+
+    QTest::mouseClick(form.RadioButton1, Qt::LeftButton);
+    form.TreeView1->expandAll();
+    QTreeWidgetItem* key = form.TreeView1->topLevelItem(0);
+    Click(form, key->child(test::ChildTexts(key).indexOf("腹痛:20240101000002")));
+    form.ToolButton3->trigger();  // asks, then the refused deletion
+    refused("deletion");
+
+    form.TreeView1->expandAll();
+    key = form.TreeView1->topLevelItem(0);
+    Click(form, key->child(test::ChildTexts(key).indexOf("腹痛:20240101000002")));
+    form.ToolButton4->trigger();
+    form.Memo1->setPlainText("腹痛两天");
+    form.ToolButton7->trigger();
+    refused("change");
+    EXPECT_TRUE(form.ToolButton7->isVisible());  // still changing: the change can be saved again
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_WriteHelp"), 4);
+  EXPECT_EQ(Text("SELECT HelpNote FROM KV_WriteHelp WHERE TempletNo = '20240101000002'"), "腹痛一天");
+}
+
 TEST_P(WritingAssistantTest, UsingATextReplacesEveryPlaceholderOfItsKeyWordWithoutRegardToCase) {
   WithAssistant([&](TForm_Sxzs& form) {
     test::FakeEditor* record = editors_->Of("MyMemo");

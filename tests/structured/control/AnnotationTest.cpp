@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 #include "platform/win/MessageBox.h"
@@ -200,6 +202,54 @@ TEST_F(AnnotationEditor, ShiftAddsToTheSelectionAndShiftDoubleClickRemoves) {
   EXPECT_EQ(View().Selection(), std::vector<CAnnotObj*>{second});
   Drag(QPoint(300, 5), QPoint(390, 50), MK_SHIFT);  // an empty net selection keeps what is selected
   EXPECT_EQ(View().Selection(), std::vector<CAnnotObj*>{second});
+}
+
+// Dark pixels of the painted view on the segment from a to b, between the fractions from and to of its length.
+int DarkPixelsOn(const QImage& image, QPoint a, QPoint b, double from, double to) {
+  int dark = 0;
+  for (int i = 0; i <= 40; ++i) {
+    const double t = from + (to - from) * i / 40.0;
+    const QPoint at(static_cast<int>(std::lround(a.x() + (b.x() - a.x()) * t)),
+                    static_cast<int>(std::lround(a.y() + (b.y() - a.y()) * t)));
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (QColor(image.pixel(at + QPoint(dx, dy))).lightness() < 128) {
+          ++dark;
+          dy = dx = 2;
+        }
+      }
+    }
+  }
+  return dark;
+}
+
+TEST_F(AnnotationEditor, ASelectedLabelIsDraggedAloneByAnyPointAndItsConnectorFollows) {
+  Open(400, 300, "a.bmp");
+  Tool(ID_TOOL_RECT);
+  Drag(QPoint(200, 150), QPoint(100, 80));
+  ASSERT_EQ(Objects().size(), 2u);
+  CAnnotObj* shape = Objects()[0];
+  CAnnotObj* label = Objects()[1];
+  ASSERT_EQ(shape->label, label);
+  const ARect shapeRect = shape->rect;
+  const ARect labelRect = label->rect;
+  EXPECT_EQ(QPoint(labelRect.left, labelRect.top), QPoint(200, 150));
+  const QPoint centre = shapeRect.Centre();
+  const QPoint oldEnd = labelRect.Centre();
+  QImage shot = View().viewport()->grab().toImage();
+  EXPECT_GT(DarkPixelsOn(shot, centre, oldEnd, 0.1, 0.5), 10);
+
+  Tool(ID_TOOL_SELECT);
+  // The label's bottom-right corner is no handle: a drag from it moves the label without resizing it.
+  const QPoint corner(labelRect.right - 1, labelRect.bottom - 1);
+  EXPECT_EQ(label->HitTest(corner.x(), corner.y(), true), 0);
+  Drag(corner, corner + QPoint(-160, 80));
+  EXPECT_EQ(View().Selection(), std::vector<CAnnotObj*>{label});
+  EXPECT_EQ(label->rect, labelRect.Offset(-160, 80));
+  EXPECT_EQ(shape->rect, shapeRect);
+  shot = View().viewport()->grab().toImage();
+  EXPECT_GT(DarkPixelsOn(shot, centre, label->rect.Centre(), 0.1, 0.5), 10);
+  EXPECT_EQ(DarkPixelsOn(shot, centre, oldEnd, 0.1, 0.5), 0);
 }
 
 TEST_F(AnnotationEditor, CtrlDraggingARectangleLeavesACopyWithItsOwnLabel) {
@@ -411,6 +461,32 @@ TEST(AnnotPropertySheet, TheInitialPenShowsSolidAndWidthZeroTurnsTheOutlineOff) 
   EXPECT_EQ(shownWidth, QStringLiteral("0"));
   EXPECT_TRUE(shape.penOn);
   EXPECT_EQ(shape.pen.width, 3);
+}
+
+// The spin arrows beside the width step it by one and stop at 0 and 100; the stepped width becomes the pen's.
+TEST(AnnotPropertySheet, TheWidthsSpinArrowsStepItWithinItsRange) {
+  CAnnotShape shape(CAnnotShape::kRectangle);
+  QString afterDown;
+  AnswerNextDialog([&](QDialog& sheet) {
+    auto* up = Child<QToolButton>(sheet, "lineWidthUp");
+    auto* down = Child<QToolButton>(sheet, "lineWidthDown");
+    QTest::mouseClick(down, Qt::LeftButton);
+    QTest::mouseClick(down, Qt::LeftButton);
+    afterDown = Child<QLineEdit>(sheet, "lineWidth")->text();
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(up, Qt::LeftButton);
+  });
+  RunAnnotPropertySheet(shape, nullptr);
+  EXPECT_EQ(afterDown, QStringLiteral("0"));
+  EXPECT_EQ(shape.pen.width, 4);
+  QString top;
+  AnswerNextDialog([&](QDialog& sheet) {
+    Child<QLineEdit>(sheet, "lineWidth")->setText(QStringLiteral("99"));
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(Child<QToolButton>(sheet, "lineWidthUp"), Qt::LeftButton);
+    top = Child<QLineEdit>(sheet, "lineWidth")->text();
+  });
+  RunAnnotPropertySheet(shape, nullptr);
+  EXPECT_EQ(top, QStringLiteral("100"));
+  EXPECT_EQ(shape.pen.width, 100);
 }
 
 TEST(AnnotPropertySheet, FillStylesMapToHatchesAndNoFillHidesTheFillControls) {

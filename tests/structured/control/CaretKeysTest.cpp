@@ -1,14 +1,19 @@
 // Shift moves extend the selection that stands, the record's start anchors the next Shift move, the page keys
-// do nothing at the record's first and last rows, and a host position on a plain line names that line.
+// do nothing at the record's first and last rows, a host position on a plain line names that line, and in the page
+// header the caret, the clicks and the keys stay in the header's band.
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 
 #include "FrameFixture.h"
 #include "structured/engine/DocWriters.h"
 #include "structured/model/ByteBuffer.h"
 #include "structured/model/CursorPos.h"
+#include "structured/model/FieldElement.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/SectionObj.h"
 
 namespace structured::test {
 namespace {
@@ -115,4 +120,146 @@ TEST_F(CaretKeys, AHostPositionOnAPlainLineIsFoundByItsBaseline) {
 }
 
 }  // namespace
+}  // namespace structured::test
+
+namespace structured::test {
+namespace {
+
+std::string LineText(const CLineObj* line) {
+  std::string text;
+  for (int e = 0; e + 1 < line->GetElementCount(); ++e) text += line->GetElementAt(e)->GetText();
+  return text;
+}
+
+}  // namespace
+
+// In the design mode the page header is edited where it stands: the caret shows in the header band, a click in
+// the band places it there, a click outside the band leaves it, and typed keys reach the header.
+TEST_F(CaretKeys, InThePageHeaderTheCaretShowsInItsBandAndClicksAndKeysReachIt) {
+  TypeTwoLines();
+  const std::string content = LineText(Body().GetContent()->GetLineAt(0));
+  Engine().SetDocMode(DOCMODE_DESIGN);
+  Body().GetFixHeader();
+  ASSERT_TRUE(Engine().SwitchEditArea(0));
+  QCoreApplication::processEvents();
+  QTest::keyClicks(&Input(), QStringLiteral("Q"));
+  CSectionObj* header = Body().GetHeader();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(LineText(header->GetLineAt(0)).substr(0, 1), "Q");
+
+  platform::Rect page;
+  ASSERT_TRUE(Engine().GetPageRect(page, -1));
+  const int bandBottom = page.top + Body().GetTopMarginPx();
+  const int bandTop = bandBottom - Body().GetHeaderHeightPx() + Body().GetFixHeader()->GetTotalHeight();
+  int x = 0, y = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  EXPECT_GE(y, bandTop);
+  EXPECT_LT(y, bandBottom);
+  // The caret is painted there.
+  Editor().viewport()->update();
+  QCoreApplication::processEvents();
+  const QImage shown = Editor().viewport()->grab().toImage();
+  const QPoint origin(Editor().horizontalScrollBar()->value(), Editor().verticalScrollBar()->value());
+  EXPECT_EQ(shown.pixelColor(x - origin.x(), y - origin.y() + 1), QColor(Qt::black));
+
+  // A click at the right end of the header's first line puts the caret at its end.
+  const int right = page.right - Body().GetRightMarginPx(false) - 2;
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(right, bandTop + 3) - origin);
+  QTest::keyClicks(&Input(), QStringLiteral("Z"));
+  const std::string headerText = LineText(header->GetLineAt(0));
+  EXPECT_EQ(headerText.substr(headerText.size() - 1), "Z") << headerText;
+  // A click in the content while the header is edited changes nothing.
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(right, bandBottom + 40) - origin);
+  QTest::keyClicks(&Input(), QStringLiteral("W"));
+  EXPECT_EQ(LineText(header->GetLineAt(0)), headerText + "W");
+  EXPECT_EQ(LineText(Body().GetContent()->GetLineAt(0)), content);
+}
+
+}  // namespace structured::test
+
+namespace structured::test {
+
+// A click at the start of a wrapped line's second row leaves the caret there, at the start of that row, and not
+// at the end of the row above, which is the same place in the text.
+TEST_F(CaretKeys, AClickAtTheStartOfAWrappedRowShowsTheCaretOnThatRow) {
+  Editor().SyncDefaultFont();
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "word ";
+  Engine().InsertText(text);
+  QCoreApplication::processEvents();
+  CLineObj* line = Body().GetContent()->GetLineAt(0);
+  ASSERT_GE(line->GetRowCount(), 2);
+  const QPoint origin(Editor().horizontalScrollBar()->value(), Editor().verticalScrollBar()->value());
+  platform::Rect page;
+  ASSERT_TRUE(Engine().GetPageRect(page, -1));
+  const int left = page.left + Body().GetLeftMarginPx(false);
+  // The second row's height band, from a click in its middle.
+  int x = 0, y = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  const int rowTop = page.top + Body().GetTopMarginPx() + line->GetRowPixelHeight(0);
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(left + 150, rowTop + 5) - origin);
+  int middleX = 0, middleY = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(middleX, middleY));
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(left + 1, rowTop + 5) - origin);
+  ASSERT_TRUE(Engine().GetCaretPoint(x, y));
+  EXPECT_EQ(y, middleY);
+  EXPECT_LT(x, left + 5);
+  Editor().viewport()->update();
+  QCoreApplication::processEvents();
+  const QImage shown = Editor().viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(x - origin.x(), y - origin.y() + 1), QColor(Qt::black));
+}
+
+}  // namespace structured::test
+
+namespace structured::test {
+
+// A click on a picture takes the picture whole (Delete then removes it); a click just right of it only puts the
+// caret after it.
+TEST_F(CaretKeys, AClickOnAPictureSelectsItWhole) {
+  Editor().SyncDefaultFont();
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  const std::string path = TempFile("caret-keys-picture.bmp");
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+  Engine().InsertText("ab");
+  ASSERT_TRUE(Engine().InsertImageFile(path, true));
+  Engine().InsertText("cd");
+  QCoreApplication::processEvents();
+  CLineObj* line = Body().GetContent()->GetLineAt(0);
+  CFieldElement* image = nullptr;
+  for (int e = 0; e < line->GetElementCount(); ++e) {
+    if (line->GetElementAt(e)->GetKind() == FET_IMAGE) image = line->GetElementAt(e);
+  }
+  ASSERT_NE(image, nullptr);
+  // The picture's right edge and its middle height, from the caret put after it.
+  Engine().SetCurrentElement(image, 1);
+  Engine().UpdateView(1);
+  int right = 0, top = 0;
+  ASSERT_TRUE(Engine().GetCaretPoint(right, top));
+  const int middle = top + image->GetHeight() / 2;
+  const QPoint origin(Editor().horizontalScrollBar()->value(), Editor().verticalScrollBar()->value());
+
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(right - image->GetWidth() / 2, middle) - origin);
+  EXPECT_TRUE(Engine().HasSelection());
+  QTest::keyClick(&Input(), Qt::Key_Delete);
+  for (int e = 0; e < line->GetElementCount(); ++e) EXPECT_NE(line->GetElementAt(e)->GetKind(), FET_IMAGE);
+  EXPECT_EQ(LineText(line), "abcd");
+  Engine().Undo();
+  QCoreApplication::processEvents();
+  image = nullptr;
+  for (int e = 0; e < line->GetElementCount(); ++e) {
+    if (line->GetElementAt(e)->GetKind() == FET_IMAGE) image = line->GetElementAt(e);
+  }
+  ASSERT_NE(image, nullptr);
+  Engine().SetCurrentElement(image, 1);
+  Engine().UpdateView(1);
+  ASSERT_TRUE(Engine().GetCaretPoint(right, top));
+
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, QPoint(right + 2, middle) - origin);
+  EXPECT_FALSE(Engine().HasSelection());
+  QTest::keyClicks(&Input(), QStringLiteral("Z"));
+  EXPECT_EQ(LineText(line), "abZcd");
+}
+
 }  // namespace structured::test

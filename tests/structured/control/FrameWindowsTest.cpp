@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QScrollBar>
@@ -82,6 +83,22 @@ class ScrollTest : public FrameTest {
   }
 };
 
+TEST_F(FrameTest, ABarThatCannotScrollIsShownDisabled) {
+  // The page is taller than the window but not wider.
+  ASSERT_GT(Editor().viewport()->width(), 834);
+  EXPECT_TRUE(View().VerticalBar()->isVisible());
+  EXPECT_TRUE(View().VerticalBar()->isEnabled());
+  EXPECT_TRUE(View().HorizontalBar()->isVisible());
+  EXPECT_FALSE(View().HorizontalBar()->isEnabled());
+  frame.resize(600, frame.height());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(View().HorizontalBar()->isEnabled());
+  frame.resize(900, frame.height());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(View().HorizontalBar()->isEnabled());
+  EXPECT_TRUE(View().HorizontalBar()->isVisible());
+}
+
 TEST_F(ScrollTest, LineStepsStopAtTheirLimits) {
   View().HorizontalBar()->setValue(15);
   View().OnHScroll(kScrollLineUp);
@@ -137,6 +154,51 @@ TEST_F(ScrollTest, AFoundFieldComesToTheTopOfTheViewAndTheEngineCanScrollBackToI
   ASSERT_TRUE(Engine().RestoreScrollPosition());
   EXPECT_EQ(View().GetVScrollPos(), top);
   EXPECT_FALSE(View().FindField("absent", -1, 1, true, false));
+}
+
+TEST_F(FrameTest, PagesNarrowerThanTheWindowAreCentredBetweenTheirGaps) {
+  QWidget* area = Editor().viewport();
+  frame.resize(frame.width() + 1280 - area->width(), frame.height());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(area->width(), 1280);
+  platform::Rect page;
+  ASSERT_TRUE(Engine().GetPageRect(page, 0));
+  const int pageWidth = page.right - page.left;
+  ASSERT_EQ(pageWidth, 794);  // A4 at 96 pixels an inch
+  // Content 794 + 2 x 20: centring offset (1280 - 834) / 2 = 223, the pages' left edge at 243.
+  EXPECT_EQ(Editor().GetLeftOrigin(), 243);
+  EXPECT_EQ(page.left, 243);
+  QImage shot = area->grab().toImage();
+  const int y = Editor().GetTopOrigin() + 30 - View().GetVScrollPos();
+  EXPECT_EQ(QColor(shot.pixel(242, y)), QColor(0, 87, 87));
+  EXPECT_NE(QColor(shot.pixel(243, y)), QColor(0, 87, 87));  // the page's outline
+  EXPECT_EQ(QColor(shot.pixel(248, y)), QColor(Qt::white));
+  EXPECT_EQ(QColor(shot.pixel(243 + pageWidth - 5, y)), QColor(Qt::white));
+  EXPECT_EQ(QColor(shot.pixel(243 + pageWidth + 10, y)), QColor(0, 87, 87));
+  // On a screen of 800 pixels the side gap is 2.
+  Editor().screenWidth = 800;
+  EXPECT_EQ(Editor().GetSideGap(), 2);
+  EXPECT_EQ(Editor().GetLeftOrigin(), 223 + 2);
+  Editor().screenWidth = 1024;
+  // Without show pages the gaps and origins are all 0 and the page starts at the window's corner.
+  Editor().SetShowPages(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Editor().GetSideGap() + Editor().GetLeftOrigin() + Editor().GetTopOrigin() + Editor().GetPageGap(), 0);
+  shot = area->grab().toImage();
+  EXPECT_NE(QColor(shot.pixel(0, 0)), QColor(0, 87, 87));
+  EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(Qt::white));
+}
+
+TEST_F(FrameTest, TheDefaultFaceIsCutTo31BytesWithoutSplittingACharacter) {
+  Editor().SetDefaultFaceName(std::string(40, 'F'));
+  EXPECT_EQ(Editor().GetDefaultFaceName(), std::string(31, 'F'));
+  // A double-byte character that would end past byte 31 is left out whole.
+  std::string wide;
+  for (int i = 0; i < 16; ++i) wide += platform::Utf8ToCp936("宋");
+  Editor().SetDefaultFaceName(wide);
+  EXPECT_EQ(Editor().GetDefaultFaceName(), wide.substr(0, 30));
+  Editor().SetDefaultFaceName(wide.substr(0, 30) + "ab");
+  EXPECT_EQ(Editor().GetDefaultFaceName(), wide.substr(0, 30) + "a");
 }
 
 TEST_F(FrameTest, TheWindowKeepsAStoredValueForItsHost) {
@@ -394,6 +456,23 @@ TEST_F(FrameTest, ToolBarCommandTogglesTheBar) {
 
 // ---- outline side bar ----
 
+TEST_F(FrameTest, AStripTwoPixelsHighInTheButtonFaceLiesBetweenTheToolBarAndTheView) {
+  const QColor face = frame.palette().color(QPalette::Button);
+  const QRect bar = frame.ToolBar()->geometry();
+  const int viewTop = View().mapTo(&frame, QPoint(0, 0)).y();
+  EXPECT_EQ(viewTop, bar.bottom() + 1 + 2);
+  const QImage image = frame.grab().toImage();
+  for (const int x : {bar.left(), bar.center().x(), bar.right()}) {
+    for (const int y : {bar.bottom() + 1, bar.bottom() + 2}) {
+      EXPECT_EQ(QColor(image.pixel(x, y)), face) << x << "," << y;
+    }
+  }
+  // Without the tool bar the view starts at the frame's top.
+  frame.OnCommand(CMainFrame::kCmdViewToolBar);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(View().mapTo(&frame, QPoint(0, 0)).y(), 0);
+}
+
 TEST(StructurePanel, OutlineLinesBuildTheTree) {
   CStructureTreeDlg panel;
   panel.Fill("<doc>\n<a>\n</a>\n\n<b kind=\"x\">\n<c>\n</c>\n</b>\n</doc>\n</extra>\n<after>\n</after>\n");
@@ -465,6 +544,41 @@ TEST_F(FrameTest, SizingBarStartsHiddenAndKeepsItsMinimumWidth) {
   EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), CSizingBar::kMinimumSize);
   frame.ShowSizingBar(false);
   EXPECT_FALSE(frame.IsSizingBarVisible());
+}
+
+// Docked at the left, the bar shows its band along the top and its edge strip at the right in the bar's blue;
+// the pointer over the edge is the resize shape, and a press on the edge dragged to the right widens the bar by
+// the distance dragged.
+TEST_F(FrameTest, TheSizingBarsEdgeIsPaintedAndADragOnItWidensTheBar) {
+  frame.ShowSizingBar(true);
+  QCoreApplication::processEvents();
+  CSizingBarBody* body = frame.SizingBar()->Body();
+  ASSERT_NE(body, nullptr);
+  const QImage shown = body->grab().toImage();
+  const QColor blue(158, 190, 245);
+  EXPECT_EQ(shown.pixelColor(body->width() - 3, body->height() / 2), blue);
+  EXPECT_EQ(shown.pixelColor(body->width() / 2, 1), blue);
+  // The panel stands inside the edge.
+  EXPECT_LE(frame.SizingBar()->Content()->geometry().right(), body->width() - CSizingBar::kEdge);
+
+  const QPoint press = body->EdgeRect().center();
+  QMouseEvent hover(QEvent::MouseMove, press, body->mapToGlobal(press), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(body, &hover);
+  EXPECT_EQ(body->cursor().shape(), Qt::SizeHorCursor);
+  const int before = frame.SizingBar()->width();
+  QTest::mousePress(body, Qt::LeftButton, {}, press);
+  EXPECT_TRUE(body->IsTracking());
+  const QPoint to = press + QPoint(40, 7);
+  QMouseEvent drag(QEvent::MouseMove, to, body->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(body, &drag);
+  QTest::mouseRelease(body, Qt::LeftButton, {}, to);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(body->IsTracking());
+  EXPECT_EQ(frame.SizingBar()->VerticalSize().width(), before + 40);
+  EXPECT_EQ(frame.SizingBar()->width(), before + 40);
+  // A press away from the edge does not start a drag.
+  QTest::mousePress(body, Qt::LeftButton, {}, QPoint(1, body->height() / 2));
+  EXPECT_FALSE(body->IsTracking());
 }
 
 TEST_F(FrameTest, ShiftWithPageDownAndPageUpExtendsTheSelectionAndAPlainPageKeyCollapsesIt) {
@@ -718,6 +832,169 @@ TEST_F(FocusedFrameTest, AGuideLineStopsAtTheEnginesLimit) {
   QCoreApplication::sendEvent(target, &move);
   EXPECT_EQ(Editor().GuideX(), press.x() + pressRight);
   QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, press);
+}
+
+// The outline bar shown at the frame's left, and mouse events to its client.
+class SizingBarTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    frame.ShowSizingBar(true);
+    QCoreApplication::processEvents();
+  }
+  CSizingBar& Bar() { return *frame.SizingBar(); }
+  QWidget* Client() { return Bar().Body(); }
+  void Move(QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), Client()->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(Client(), &move);
+  }
+  // The feedback's halftone pixels inside a rectangle of the frame's painted image.
+  int HalftonePixels(const QRect& area) {
+    const QImage image = frame.grab().toImage();
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (image.rect().contains(x, y) && QColor(image.pixel(x, y)) == QColor(Qt::black)) ++dark;
+      }
+    }
+    return dark;
+  }
+};
+
+TEST_F(SizingBarTest, TheLeftDockedBarPaintsItsBandAndStripAroundThePanel) {
+  // Docked at the left as wide as the panel with its edge and border.
+  EXPECT_EQ(Bar().VerticalSize().width(), 6 + 3 + 200);
+  EXPECT_EQ(Bar().width(), Bar().VerticalSize().width());
+  const QImage image = Client()->grab().toImage();
+  const int w = image.width();
+  const int h = image.height();
+  ASSERT_GT(w, 20);
+  ASSERT_GT(h, 20);
+  EXPECT_EQ(Bar().EdgeRect(), QRect(w - 6, 0, 6, h));
+  // The strip over the edge at the right and the band along the top, 3 pixels high from x 3 to w - 7.
+  for (const QPoint at : {QPoint(w - 6, h / 2), QPoint(w - 1, h - 1), QPoint(3, 0), QPoint(w - 7, 2)}) {
+    EXPECT_EQ(QColor(image.pixel(at)), CSizingBar::StripColor()) << at.x() << "," << at.y();
+  }
+  // The border left of the panel and below the band is the bar's own face; the panel starts inside it.
+  EXPECT_EQ(QColor(image.pixel(1, h / 2)), Bar().palette().color(QPalette::Button));
+  EXPECT_EQ(QColor(image.pixel(2, 1)), Bar().palette().color(QPalette::Button));
+  EXPECT_EQ(Bar().Content()->geometry(), QRect(3, 3, w - 9, h - 6));
+}
+
+TEST_F(SizingBarTest, DraggingTheEdgeWidensTheBarByTheDistanceAndNeverBelowTheMinimum) {
+  const QRect edge = Bar().EdgeRect();
+  const QPoint start = edge.center();
+  Move(start, Qt::NoButton);
+  EXPECT_EQ(Client()->cursor().shape(), Qt::SizeHorCursor);
+  Move(QPoint(10, 10), Qt::NoButton);
+  EXPECT_NE(Client()->cursor().shape(), Qt::SizeHorCursor);
+
+  const int before = Bar().width();
+  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, start);
+  ASSERT_TRUE(Bar().IsTracking());
+  Move(start + QPoint(50, 0), Qt::LeftButton);
+  // The halftone rectangle follows the pointer over the frame, 4 pixels shorter than the edge.
+  const QRect tracking = Bar().TrackingRect();
+  EXPECT_EQ(tracking.center().x(), Client()->mapTo(&frame, start).x() + 50);
+  EXPECT_EQ(tracking.height(), edge.height() - 4);
+  QCoreApplication::processEvents();
+  EXPECT_GT(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
+  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, start + QPoint(50, 0));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Bar().IsTracking());
+  EXPECT_EQ(Bar().width(), before + 50);
+  EXPECT_EQ(Bar().VerticalSize().width(), before + 50);
+  EXPECT_EQ(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
+
+  // Far past the other side: the bar keeps its minimum width.
+  const QPoint edgeNow = Bar().EdgeRect().center();
+  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, edgeNow);
+  Move(edgeNow - QPoint(5000, 0), Qt::LeftButton);
+  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, edgeNow - QPoint(5000, 0));
+  QCoreApplication::processEvents();
+  // (The bar itself is never narrower than its title needs.)
+  EXPECT_EQ(Bar().VerticalSize().width(), CSizingBar::kMinimumSize);
+  EXPECT_EQ(Bar().width(), std::max(CSizingBar::kMinimumSize, Bar().minimumSizeHint().width()));
+  EXPECT_LT(Bar().width(), before);
+}
+
+TEST_F(SizingBarTest, ADoubleClickOnTheBorderFloatsTheBarAndAnotherDocksItAgain) {
+  QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(1, Client()->height() / 2));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Bar().isFloating());
+  EXPECT_TRUE(Bar().EdgeRect().isEmpty());
+  QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Bar().isFloating());
+  EXPECT_EQ(frame.dockWidgetArea(&Bar()), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(SizingBarTest, OnEverySideTheEdgeFacesTheFrameAndDraggingItInwardsDeepensTheBar) {
+  struct Case {
+    Qt::DockWidgetArea area;
+    QPoint inwards;  // 30 pixels towards the frame's inside
+  };
+  for (const Case& each : {Case{Qt::TopDockWidgetArea, QPoint(0, 30)}, Case{Qt::BottomDockWidgetArea, QPoint(0, -30)},
+                           Case{Qt::RightDockWidgetArea, QPoint(-30, 0)}, Case{Qt::LeftDockWidgetArea, QPoint(30, 0)}}) {
+    frame.addDockWidget(each.area, &Bar());
+    Bar().show();
+    QCoreApplication::processEvents();
+    const bool horizontal = each.area == Qt::TopDockWidgetArea || each.area == Qt::BottomDockWidgetArea;
+    EXPECT_EQ(Bar().IsHorizontal(), horizontal) << each.area;
+    const QSize client = Client()->size();
+    const QRect edge = Bar().EdgeRect();
+    const QRect panel = Bar().Content()->geometry();
+    switch (each.area) {
+      case Qt::TopDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, client.height() - 6, client.width(), 6));
+        EXPECT_EQ(panel, QRect(3, 3, client.width() - 6, client.height() - 9));
+        break;
+      case Qt::BottomDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, 0, client.width(), 6));
+        EXPECT_EQ(panel, QRect(3, 6, client.width() - 6, client.height() - 9));
+        break;
+      case Qt::RightDockWidgetArea:
+        EXPECT_EQ(edge, QRect(0, 0, 6, client.height()));
+        EXPECT_EQ(panel, QRect(6, 3, client.width() - 9, client.height() - 6));
+        break;
+      default:
+        EXPECT_EQ(edge, QRect(client.width() - 6, 0, 6, client.height()));
+        break;
+    }
+    Move(edge.center(), Qt::NoButton);
+    EXPECT_EQ(Client()->cursor().shape(), horizontal ? Qt::SizeVerCursor : Qt::SizeHorCursor) << each.area;
+    const int before = horizontal ? Bar().height() : Bar().width();
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, edge.center());
+    Move(edge.center() + each.inwards, Qt::LeftButton);
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, edge.center() + each.inwards);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(horizontal ? Bar().height() : Bar().width(), before + 30) << each.area;
+    // The depth is remembered for that way of docking.
+    EXPECT_EQ(horizontal ? Bar().HorizontalSize().height() : Bar().VerticalSize().width(),
+              horizontal ? Client()->height() : Client()->width()) << each.area;
+  }
+}
+
+TEST_F(SizingBarTest, AModalWindowDuringTheDragEndsItWithoutResizing) {
+  const int before = Bar().width();
+  const QPoint start = Bar().EdgeRect().center();
+  QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, start);
+  Move(start + QPoint(40, 0), Qt::LeftButton);
+  const QRect tracking = Bar().TrackingRect();
+  ASSERT_FALSE(tracking.isEmpty());
+  {
+    QDialog box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Bar().IsTracking());
+    box.hide();
+  }
+  QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Bar().width(), before);
+  EXPECT_EQ(HalftonePixels(tracking.adjusted(1, 1, -1, -1)), 0);
 }
 
 }  // namespace

@@ -106,3 +106,19 @@ TEST(EditEngine, PromptDataTypesFilterTypedCharacters) {
   EXPECT_FALSE(record.engine.OnChar("7"));
   EXPECT_EQ(prompt->GetText(), "{1.2}");
 }
+
+// An element changed from outside lays its line out again, and the pages and the caret's page follow it.
+TEST(EditEngine, AnElementChangedFromOutsideRepaginatesAndMovesTheCaretPage) {
+  Record record;
+  CTextElement* text = record.AddText("short");
+  record.content->GetLineAt(0)->CalcLayout(record.engine.GetMeasureDC());
+  record.body->Paginate();
+  ASSERT_EQ(record.body->GetPageCount(), 1);
+  std::string longText;
+  for (int i = 0; i < 4000; ++i) longText += "words of a long note ";
+  text->SetText(longText);
+  record.engine.SetCurrentElement(text, text->GetLength());
+  record.engine.OnElementChanged(text);
+  EXPECT_GT(record.body->GetPageCount(), 1);
+  EXPECT_EQ(record.engine.GetCurrentPage(), record.body->GetPageCount() - 1);
+}

@@ -279,3 +279,134 @@ TEST(Deletion, AWholeFixedTextIsNotDeletedInRecordEditing) {
   EXPECT_TRUE(r.engine.DeleteSelection());
   EXPECT_EQ(r.Texts(), "fixed|tl");
 }
+
+// Shift-extension inside one element: a chosen or filled value is taken whole unless the selection starts inside
+// it and stops short of its end; in the read-only modes it goes character by character.
+TEST(CaretMovement, ShiftExtensionTakesChosenValuesWhole) {
+  struct Case {
+    int kind, mode, caretAt;
+    int wantStart, wantEnd;  // wantEnd -1: the element's length
+  };
+  const Case cases[] = {
+      {E_TEXT_SINGLE, DOCMODE_EDIT, 0, 0, -1},     {E_TEXT_MULTY, DOCMODE_EDIT, 0, 0, -1},
+      {E_TEXT_HAVENO, DOCMODE_DESIGN, 0, 0, -1},   {E_TEXT_COMMENT, DOCMODE_EDIT, 0, 0, -1},
+      {E_TEXT_HYPERLINK, DOCMODE_EDIT, 0, 0, -1},  {E_TEXT_FORMAT, DOCMODE_EDIT, 0, 0, -1},
+      {E_TEXT_SINGLE, DOCMODE_EDIT, 2, 2, 3},      {E_TEXT_SINGLE, DOCMODE_READONLY, 0, 0, 1},
+      {E_TEXT_SINGLE, DOCMODE_CLEAN, 0, 0, 1},     {E_TEXT_NORMAL, DOCMODE_EDIT, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " mode " << c.mode << " from " << c.caretAt);
+    EditingRecord r;
+    r.Line({r.Text(c.kind, "abcd"), r.Text(E_TEXT_NORMAL, "z")});
+    r.Ready();
+    r.engine.SetDocMode(c.mode);
+    r.Caret(0, 0, c.caretAt);
+    ASSERT_TRUE(r.engine.MoveRight(true));
+    const int length = r.content->GetLineAt(0)->GetElementAt(0)->GetLength();
+    const int wantEnd = c.wantEnd < 0 ? length : c.wantEnd;
+    CCursorPos start, end;
+    r.content->GetSelection(start, end);
+    EXPECT_EQ(std::make_tuple(start.elem, start.charpos, end.elem, end.charpos),
+              std::make_tuple(0, c.wantStart, 0, wantEnd));
+    // The caret stands at the moving end, the anchor at the other.
+    EXPECT_EQ(r.Where(), std::make_tuple(0, 0, wantEnd));
+    EXPECT_EQ(r.content->GetCaretPos().charpos, c.wantStart);
+  }
+}
+
+// Inside plain text a revision's run is taken whole: the moving end goes to the run's edge on its side.
+TEST(CaretMovement, ShiftExtensionTakesARevisionRunWhole) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_NORMAL, "x"), r.Text(E_TEXT_NORMAL, "a\\revisal-1 bcd\\revisal0 ef")});
+  r.Ready();
+  r.Caret(0, 1, 1);
+  ASSERT_TRUE(r.engine.MoveRight(true));
+  CCursorPos start, end;
+  r.content->GetSelection(start, end);
+  EXPECT_EQ(std::make_tuple(start.charpos, end.charpos), std::make_tuple(1, 4));
+  EXPECT_EQ(r.Where(), std::make_tuple(0, 1, 4));
+  // One more step leaves the run: character by character again.
+  ASSERT_TRUE(r.engine.MoveRight(true));
+  r.content->GetSelection(start, end);
+  EXPECT_EQ(std::make_tuple(start.charpos, end.charpos), std::make_tuple(1, 5));
+
+  // Backwards from after the run: the start goes to the run's first character, and a start at the element's
+  // position 0 stands at the end of the element before.
+  EditingRecord b;
+  b.Line({b.Text(E_TEXT_NORMAL, "x"), b.Text(E_TEXT_NORMAL, "\\revisal-1 bcd\\revisal0 ef")});
+  b.Ready();
+  b.Caret(0, 1, 3);
+  ASSERT_TRUE(b.engine.MoveLeft(true));
+  b.content->GetSelection(start, end);
+  EXPECT_EQ(std::make_tuple(start.elem, start.charpos, end.elem, end.charpos), std::make_tuple(0, 1, 1, 3));
+  EXPECT_EQ(b.Where(), std::make_tuple(0, 0, 1));
+}
+
+// Across elements the ends take whole every element that is not plain text or a title locator, and a start at an
+// element's end begins at the next element.
+TEST(CaretMovement, ShiftExtensionAcrossElementsTakesValuesWhole) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_SINGLE, "abc"), r.Text(E_TEXT_NORMAL, "de"), r.Text(E_TEXT_MULTY, "fg")});
+  r.Ready();
+  const int multyLength = r.content->GetLineAt(0)->GetElementAt(2)->GetLength();
+  r.Caret(0, 0, 2);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(r.engine.MoveRight(true));  // one character into the third element
+  CCursorPos start, end;
+  r.content->GetSelection(start, end);
+  EXPECT_EQ(std::make_tuple(start.elem, start.charpos, end.elem, end.charpos),
+            std::make_tuple(0, 0, 2, multyLength));
+
+  EditingRecord t;
+  t.Line({t.Text(E_TEXT_NORMAL, "ab"), t.Text(E_TEXT_BLOCK, "cd")});
+  t.Ready();
+  t.Caret(0, 0, 2);
+  ASSERT_TRUE(t.engine.MoveRight(true));
+  t.content->GetSelection(start, end);
+  EXPECT_EQ(std::make_tuple(start.elem, start.charpos, end.elem, end.charpos), std::make_tuple(1, 0, 1, 1));
+}
+
+// Switching into or out of a read-only mode shows the record as that mode shows it at once: a chosen value
+// loses its braces in the read-only view and gets them back for editing, deleted text vanishes from the clean
+// view, and the steps made before cannot be undone across the switch.
+TEST(DocumentModes, SwitchingReadOnlyModesRebuildsTheShownTextAndForgetsTheSteps) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_SINGLE, "abc"), r.Text(E_TEXT_NORMAL, "x\\revisal-1 del\\revisal0 y")});
+  r.Ready();
+  r.body->AddRevision(1, 1, "Doctor", "D01", "2024-05-06 07:08:09", "ward-pc", 99);
+  CFieldElement* chosen = r.content->GetLineAt(0)->GetElementAt(0);
+  CFieldElement* revised = r.content->GetLineAt(0)->GetElementAt(1);
+  r.Caret(0, 1, 1);
+  ASSERT_TRUE(r.engine.InsertText("q"));
+  ASSERT_TRUE(r.engine.CanUndo());
+  const std::string editable = chosen->GetText();
+  EXPECT_EQ(editable, "{abc}");
+  r.engine.SetDocumentMode(DOCMODE_CLEAN);
+  EXPECT_EQ(chosen->GetText(), "abc");
+  EXPECT_EQ(revised->GetText(), "xqy");
+  EXPECT_FALSE(r.engine.CanUndo());
+  // Saved in the read-only view, the value is stored as it is and opens for editing with one pair of braces.
+  const std::string stored = WriteNativeText(r.engine);
+  EXPECT_NE(stored.find(">abc</c>"), std::string::npos);
+  EXPECT_EQ(stored.find("{abc}"), std::string::npos);
+  r.engine.SetDocumentMode(DOCMODE_READONLY);
+  EXPECT_EQ(chosen->GetText(), "abc");
+  r.engine.SetDocumentMode(DOCMODE_EDIT);
+  EXPECT_EQ(chosen->GetText(), editable);
+  EXPECT_EQ(revised->GetText(), "xqdely");
+  EXPECT_EQ(WriteNativeText(r.engine), stored);
+}
+
+// The host's mode numbers go through the same switch.
+TEST(DocumentModes, TheHostsReadOnlyModeStoresValuesWithoutBraces) {
+  EditingRecord r;
+  r.Line({r.Text(E_TEXT_SINGLE, "abc"), r.Text(E_TEXT_COMMENT, "tip")});
+  r.AddLine(r.body->GetFooter(), {r.Text(E_TEXT_MULTY, "in the footer")});
+  r.Ready();
+  r.Caret(0, 0, 0);
+  const std::string editing = WriteNativeText(r.engine);
+  for (int host : {2, 3, 1, 4, 2}) {
+    SCOPED_TRACE(host);
+    r.engine.SetHostDocMode(host);
+    EXPECT_EQ(WriteNativeText(r.engine), editing);
+  }
+}

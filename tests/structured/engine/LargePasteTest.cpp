@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <malloc.h>
+
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -79,4 +81,38 @@ TEST(LargePaste, APasteBeyondWhatARecordHoldsIsRefusedWholeWithAMessage) {
   EXPECT_EQ(WriteNativeText(engine), before);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0], platform::Utf8ToCp936("粘贴的内容太大，粘贴不能完成!"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_OWN_ALLOCATOR 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_OWN_ALLOCATOR 0
+#endif
+#endif
+#ifndef VELMORA_OWN_ALLOCATOR
+#define VELMORA_OWN_ALLOCATOR 1
+#endif
+
+// What a pasted megabyte holds once pasted, with its undo step: the record's lines and elements and the undo
+// records that bring them back. The undo records of the many lines share their few props texts; each holding
+// its own copies took some 65 bytes per pasted byte in all.
+TEST(LargePaste, AMegabyteHoldsLessThanFiftySixBytesPerPastedByte) {
+  if (!VELMORA_OWN_ALLOCATOR) GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  const std::string text = RecordLikeText(1024 * 1024);
+  CByteBuffer buffer;
+  buffer.Append(text);
+  const size_t before = mallinfo2().uordblks;
+  ASSERT_TRUE(engine.Paste(buffer, 1));
+  const double perByte = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(text.size());
+  RecordProperty("heap_per_byte", std::to_string(perByte));
+  EXPECT_LT(perByte, 56.0);
+  // The same record after undo and redo: nothing was lost by sharing.
+  const std::string pasted = WriteNativeText(engine);
+  engine.Undo();
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), pasted);
 }

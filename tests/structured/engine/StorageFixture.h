@@ -3,6 +3,8 @@
 // micro fields and document information, built through the model; and writing the current document of an
 // engine into a native text.
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "structured/engine/DocWriters.h"
@@ -19,6 +21,12 @@
 #include "structured/model/TextElement.h"
 
 namespace structured::test {
+
+// A file's bytes as they stand on disk ("" when it cannot be read).
+inline std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // The current document of an engine in an output type, as a writer puts it into a buffer (without the
 // buffer's terminating zero).

@@ -360,6 +360,43 @@ TEST(InsertFiles, PackedDocumentsBringTheirContentLinesAndTextMerges) {
   EXPECT_FALSE(target.engine.InsertFile(text));
 }
 
+// A text file brings the characters it holds, whatever encoding wrote it; they are stored in the record as the
+// code page's characters and come back so after saving and reopening.
+TEST(InsertFiles, TextFilesBringTheirCharactersInAnyEncoding) {
+  const std::string chinese = "\xD6\xD0\xCE\xC4";  // the two characters in the code page
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"utf8", "a\xE4\xB8\xAD\xE6\x96\x87"},
+      {"utf8-marked", "\xEF\xBB\xBF" "a\xE4\xB8\xAD\xE6\x96\x87"},
+      {"utf16le-marked", std::string("\xFF\xFE" "a\0\x2D\x4E\x87\x65", 8)},
+      {"utf16be-marked", std::string("\xFE\xFF\0a\x4E\x2D\x65\x87", 8)},
+      {"code-page", "a" + chinese},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    StoredRecord target;
+    target.AddLine(target.body->GetHeader(), {target.Text(E_TEXT_NORMAL, "h")});
+    CLineObj* line = target.AddLine(target.body->CreateContentSection(), {target.Text(E_TEXT_NORMAL, "xy")});
+    target.FillTexts();
+    line->CalcLayout(target.engine.GetMeasureDC());
+    target.engine.SetCurrentElement(line->GetElementAt(0), 1);
+    const std::string path = TempPath(std::string("insert-") + file.name + ".txt");
+    WriteBytes(path, file.bytes);
+    ASSERT_TRUE(target.engine.InsertFile(path));
+    EXPECT_EQ(target.body->GetContent()->GetLineAt(0)->GetElementAt(0)->GetText(), "xa" + chinese + "y");
+
+    const std::string saved = TempPath(std::string("inserted-") + file.name + ".zuz");
+    ASSERT_TRUE(target.engine.SaveDocument(saved, 0, 0));
+    CEditWndBase window;
+    CEditEngine reopened(&window);
+    ASSERT_TRUE(reopened.LoadDocument(saved, 0));
+    EXPECT_EQ(reopened.GetCurrentDocument()->GetContent()->GetLineAt(0)->GetElementAt(0)->GetText(),
+              "xa" + chinese + "y");
+  }
+}
+
 namespace {
 
 class MessageWindow : public CEditWndBase {
@@ -500,4 +537,41 @@ TEST(DocumentStorage, ATextFileWithCharactersTheCodePageCannotHoldNamesThemAndKe
   ASSERT_EQ(window.messages.size(), 1u);
   const std::string message = platform::Cp936ToUtf8(window.messages[0]);
   EXPECT_NE(message.find("U+2603\xE3\x80\x81U+1D11E"), std::string::npos) << message;
+}
+
+// A fixed row keeps the number of lines the record gives it, as well as its height, through save and reopen:
+// a record made where a line is higher or lower than here keeps "20mm+1.5" rather than turning it into lines of
+// this document's height.
+TEST(DocumentStorage, AFixedRowKeepsItsHeightAndLinesThroughSaveAndReopen) {
+  const std::string record =
+      "<zav props=\"doc-type:normal\" name=\"r\" default-font-name=\"SimSun\" default-font-size=\"12\">\n"
+      "<pagesize pagetype=\"A4\"/>\n<section name=\"s\">\n<header>\n<p><c>h</c></p>\n</header>\n<content>\n"
+      "<p><c>a</c></p>\n"
+      "<table props=\"table-column-widths:60mm/60mm; table-row-heights:21mm/20mm+1.5/40mm+1.0; cell-counts:6; "
+      "border-width:1; cell-span:8; table-border:1\" name=\"\" code=\"\" codeSystem=\"\">\n" +
+      [] {
+        std::string cells;
+        for (int c = 0; c < 6; ++c) {
+          cells += "<cell props=\"top-attach:" + std::to_string(c / 2) + "; bot-attach:" + std::to_string(c / 2 + 1) +
+                   "; left-attach:" + std::to_string(c % 2) + "; right-attach:" + std::to_string(c % 2 + 1) +
+                   "\">\n<p><c>cell " + std::to_string(c) + "</c></p>\n</cell>\n";
+        }
+        return cells;
+      }() +
+      "</table>\n<p><c>b</c></p>\n</content>\n<footer>\n<p><c>f</c></p>\n</footer>\n</section>\n</zav>";
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.OpenNative(record));
+  const std::string written = WriteNativeText(engine);
+  EXPECT_NE(written.find("table-row-heights:21mm/20mm+1.5/40mm+1.0;"), std::string::npos) << written;
+  const std::string path = TempPath("fixed-rows.zuz");
+  ASSERT_TRUE(engine.SaveDocument(path, 0, 0));
+  CEditEngine reopened(&window);
+  ASSERT_TRUE(reopened.LoadDocument(path, 0));
+  EXPECT_EQ(WriteNativeText(reopened), written);
+  // The rows keep the heights they were given: a fixed row does not follow its content.
+  CTableObj* table = reopened.GetCurrentDocument()->GetContent()->GetLineAt(1)->GetTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetRow(1)->height, 20);
+  EXPECT_EQ(table->GetRow(2)->height, 40);
 }

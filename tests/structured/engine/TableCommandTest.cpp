@@ -24,8 +24,13 @@ class DialogWindow : public CEditWndBase {
     for (unsigned& width : data.widths) width = 50;
     return confirm;
   }
+  void SetScrollSizes(int width, int height) override {
+    scrollWidth = width;
+    scrollHeight = height;
+  }
   bool confirm = true;
   int splitOption = 1;
+  int scrollWidth = 0, scrollHeight = 0;
 };
 
 class TableCommandRecord {
@@ -180,4 +185,55 @@ TEST(TableCommand, NothingOutsideATable) {
   r.engine.SetCurrentElement(r.content->GetLineAt(0)->GetElementAt(0), 0);
   EXPECT_FALSE(r.engine.TableCommand(2, 1));
   EXPECT_FALSE(r.engine.TableCommand(0, 6));
+}
+
+// A column or row inserted "after" the caret's cell comes after its last column or row, one inserted "before"
+// before its first; the cells' texts show where the new empty ones went.
+TEST(TableCommand, InsertedColumnsAndRowsGoBeforeOrAfterTheCaretsCell) {
+  auto grid = [](CTableObj* table) {
+    std::string out;
+    for (int row = 0; row < table->GetRowCount(); ++row) {
+      if (row > 0) out += "/";
+      for (int column = 0; column < table->GetColumnCount(); ++column) {
+        const std::string text = CellText(table->FindCellAt(row, column))->GetText();
+        out += text.empty() ? "." : text;
+      }
+    }
+    return out;
+  };
+  const struct {
+    int target, kind, cell;
+    const char* want;
+  } cases[] = {
+      {2, 2, 0, "a.bc/d.ef"}, {2, 1, 1, "a.bc/d.ef"}, {2, 2, 2, "abc./def."}, {2, 1, 0, ".abc/.def"},
+      {3, 4, 0, "abc/.../def"}, {3, 3, 3, "abc/.../def"}, {3, 3, 0, ".../abc/def"}, {3, 4, 3, "abc/def/..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "target " << c.target << " kind " << c.kind << " cell " << c.cell);
+    TableCommandRecord r;
+    r.CaretInCell(c.cell);
+    ASSERT_TRUE(r.engine.TableCommand(c.target, c.kind));
+    EXPECT_EQ(grid(r.table), c.want);
+  }
+}
+
+// Rows inserted until the table runs onto a second page: the pages, the caret's page and the window's scroll
+// extent follow each command.
+TEST(TableCommand, TheScrollExtentAndTheCaretsPageFollowTheTable) {
+  TableCommandRecord r;
+  r.body->Paginate();
+  ASSERT_EQ(r.body->GetPageCount(), 1);
+  for (int i = 0; i < 80 && r.body->GetPageCount() == 1; ++i) {
+    r.CaretInCell(r.table->GetCellCount() - 1);
+    ASSERT_TRUE(r.engine.TableCommand(3, 4));
+  }
+  ASSERT_GT(r.body->GetPageCount(), 1);
+  int width = 0, height = 0;
+  r.engine.GetTotalExtent(width, height);
+  EXPECT_EQ(r.window.scrollHeight, height);
+  EXPECT_EQ(r.window.scrollWidth, width);
+  // The caret, in the last row, is on the last page.
+  r.CaretInCell(r.table->GetCellCount() - 1);
+  ASSERT_TRUE(r.engine.TableCommand(2, 6));
+  EXPECT_EQ(r.engine.GetCurrentPage(), r.body->GetPageCount() - 1);
 }

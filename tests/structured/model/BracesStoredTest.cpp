@@ -20,6 +20,7 @@
 #include "structured/model/SectionObj.h"
 #include "structured/model/SimpleFields.h"
 #include "structured/model/TextElement.h"
+#include "tests/structured/engine/StorageFixture.h"
 #include "tests/structured/model/SinkWriter.h"
 
 using namespace structured;
@@ -27,11 +28,6 @@ using namespace structured;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct BracedCase {
   int kind;
@@ -65,16 +61,6 @@ void Build(CEditEngine& engine, CEditWndBase& window) {
   }
 }
 
-// The record as the native writer gives it to the packer.
-std::string NativeText(CEditEngine& engine) {
-  auto writer = CreateDocWriter(&engine, OUTPUT_NATIVE);
-  CByteBuffer buffer;
-  writer->WriteToBuffer(buffer);
-  std::string text = buffer.ToString();
-  if (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
-
 std::vector<std::string> Displays(CEditEngine& engine) {
   std::vector<std::string> out;
   CDocBody* body = engine.GetCurrentDocument();
@@ -94,7 +80,7 @@ TEST(BracesStored, RevisionWordsOutsideTheBracesLeaveNoBracesInTheRecord) {
   CEditWndBase window;
   CEditEngine engine(&window);
   Build(engine, window);
-  const std::string text = NativeText(engine);
+  const std::string text = test::WriteNativeText(engine);
   for (const BracedCase& c : kCases) {
     EXPECT_NE(text.find(std::string(">") + c.stored + "</c>"), std::string::npos) << c.stored;
   }
@@ -108,17 +94,17 @@ TEST(BracesStored, RevisionWordsOutsideTheBracesLeaveNoBracesInTheRecord) {
   // Reopened, each value shows what it showed before; saved again, the bytes are the same.
   const std::string path = (fs::path(platform::TempFolder()) / "braces-stored.zuz").string();
   ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
-  std::string previous = ReadBytes(path);
+  std::string previous = test::ReadFileBytes(path);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     CEditWndBase again;
     CEditEngine reopened(&again);
     ASSERT_TRUE(reopened.LoadDocument(path, OUTPUT_NATIVE));
     EXPECT_EQ(Displays(reopened), shown);
-    EXPECT_EQ(NativeText(reopened), text);
+    EXPECT_EQ(test::WriteNativeText(reopened), text);
     ASSERT_TRUE(reopened.SaveDocument(path, OUTPUT_NATIVE, 0));
-    EXPECT_EQ(ReadBytes(path), previous);
-    previous = ReadBytes(path);
+    EXPECT_EQ(test::ReadFileBytes(path), previous);
+    previous = test::ReadFileBytes(path);
   }
   fs::remove(path);
 }

@@ -17,26 +17,13 @@
 #include "structured/model/SectionObj.h"
 #include "structured/model/SimpleFields.h"
 #include "structured/model/TextElement.h"
+#include "tests/structured/engine/StorageFixture.h"
 
 using namespace structured;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string NativeText(CEditEngine& engine) {
-  auto writer = CreateDocWriter(&engine, OUTPUT_NATIVE);
-  CByteBuffer buffer;
-  writer->WriteToBuffer(buffer);
-  std::string text = buffer.ToString();
-  if (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
 
 CLineObj* AddLine(CDocBody* body, CSectionObj* section, std::initializer_list<CFieldElement*> elements) {
   auto* line = new CLineObj(body);
@@ -85,7 +72,7 @@ TEST(StoredFlags, LineAndSectionFlagsComeBackFromTheStoredRecord) {
   AddLine(body, footer, {CreateFieldElement(FET_PAGECOUNT, -1), CreateFieldElement(FET_INNER_PAGENUMBER, -1)});
   AddLine(body, content, {CreateFieldElement(FET_LINE, -1), CreateFieldElement(FET_FORMULA_MENSES, -1)});
   AddLine(body, content, {CreateFieldElement(FET_PAGEBREAK, -1)});
-  const std::string text = NativeText(engine);
+  const std::string text = test::WriteNativeText(engine);
   for (const char* attribute : {" paragraphbegin=\"true\"", " paragraphend=\"true\"", " readonly=\"true\"",
                                 " fixline=\"true\"", " line-printable=\"false\"", " fix-height=\"30\"",
                                 " header-line=\"false\"", " line-width=\"3\"", " footer-line=\"false\"",
@@ -95,16 +82,16 @@ TEST(StoredFlags, LineAndSectionFlagsComeBackFromTheStoredRecord) {
   }
   const std::string path = (fs::path(platform::TempFolder()) / "stored-flags.zuz").string();
   ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
-  const std::string saved = ReadBytes(path);
+  const std::string saved = test::ReadFileBytes(path);
   CEditWndBase again;
   CEditEngine reopened(&again);
   ASSERT_TRUE(reopened.LoadDocument(path, OUTPUT_NATIVE));
-  EXPECT_EQ(NativeText(reopened), text);
+  EXPECT_EQ(test::WriteNativeText(reopened), text);
   CDocBody* back = reopened.GetCurrentDocument();
   EXPECT_EQ(back->GetHeader()->lineWidth, 3);
   EXPECT_EQ(back->GetFooter()->footerShown, 0);
   EXPECT_EQ(back->GetContent()->GetLineAt(1)->readOnly, 1);
   ASSERT_TRUE(reopened.SaveDocument(path, OUTPUT_NATIVE, 0));
-  EXPECT_EQ(ReadBytes(path), saved);
+  EXPECT_EQ(test::ReadFileBytes(path), saved);
   fs::remove(path);
 }

@@ -436,7 +436,7 @@ void CTableCell::CollectReferencesAnew() {
 
 bool CTableCell::RefersTo(CEditView* /*view*/, const CTableCell* cell) {
   if (cell == nullptr || m_record.Formula.empty()) return false;
-  if (m_refCells.empty()) CollectReferences();
+  EnsureReferences();  // the cells at its references now (the grid may have changed since they were read)
   return std::find(m_refCells.begin(), m_refCells.end(), cell) != m_refCells.end();
 }
 

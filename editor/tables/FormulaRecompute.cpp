@@ -205,10 +205,8 @@ struct KeptGraph {
 KeptGraph g_kept;
 
 const DependencyOrder& GraphOf(std::vector<Formula> formulas) {
-  // As RefersTo reads them: collected on first use, renewed by each computation.
-  for (const Formula& formula : formulas) {
-    if (formula.cell->m_refCells.empty()) formula.cell->CollectReferences();
-  }
+  // As RefersTo reads them: collected on first use and when the grid changed since, renewed by each computation.
+  for (const Formula& formula : formulas) formula.cell->CollectReferencesIfStale();
   const std::uint64_t grid = CTableRC::GridGeneration();
   const std::uint64_t references = CTableCell::ReferencesGeneration();
   if (g_kept.graph == nullptr || g_kept.grid != grid || g_kept.references != references ||

@@ -157,6 +157,9 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   // Collects the references again unless they were collected from the same formula over the same grid (what a
   // computation does; the result is the same as collecting them anew).
   void EnsureReferences();
+  // Collects the references when none are held or the grid changed since they were read (rows or columns
+  // inserted, a cell split: the list would name the cells that stood at the references before).
+  void CollectReferencesIfStale();
   bool RefersTo(CEditView* view, const CTableCell* cell);
   void NotifyValueChanged(CEditView* view);
   // The cell's name for formulas: "B3", "TAB1@B3" or "SHEET1@TAB1@B3" (upper case).

@@ -434,9 +434,13 @@ void CTableCell::CollectReferencesAnew() {
   }
 }
 
+void CTableCell::CollectReferencesIfStale() {
+  if (m_refCells.empty() || m_refsGeneration != CTableRC::GridGeneration()) CollectReferences();
+}
+
 bool CTableCell::RefersTo(CEditView* /*view*/, const CTableCell* cell) {
   if (cell == nullptr || m_record.Formula.empty()) return false;
-  if (m_refCells.empty()) CollectReferences();
+  CollectReferencesIfStale();
   return std::find(m_refCells.begin(), m_refCells.end(), cell) != m_refCells.end();
 }
 

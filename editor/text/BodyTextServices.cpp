@@ -36,7 +36,14 @@ struct BodyEnd {
 };
 
 BodyEnd FindBodyEnd(CEditView* view, const CWorkForm& form) {
-  CTextObj* target = form.FindTextObjByIndex(form.GetMaxObjIndex());
+  // The object holding the end of the text, as the text tool finds it: the last one with rows (a page kept for
+  // the objects on it may stand after it with an empty one), else the first.
+  CTextObj* target = nullptr;
+  for (int i = form.GetMaxObjIndex(); i >= 0 && target == nullptr; --i) {
+    CTextObj* body = form.FindTextObjByIndex(i);
+    if (body != nullptr && body->GetRowCount() > 0) target = body;
+  }
+  if (target == nullptr) target = form.FindTextObjByIndex(0);
   CTextTool* tool = view != nullptr ? TextToolOf(view) : nullptr;
   if (target == nullptr || tool == nullptr) return {};
   return {target, tool};

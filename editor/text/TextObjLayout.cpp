@@ -268,11 +268,17 @@ bool CTextObj::PlaceRowAroundObjects(CEditView*, int index, CTextRow* row) {
     if (r.right > m_attrib.LeftInMargin && r.left < textRight) wraps.emplace_back(object->GetWrapType(), r);
   }
   for (int rounds = 0; rounds < 100000; ++rounds) {
-    for (const auto& [type, r] : wraps) {
-      const bool spans = r.left <= m_attrib.LeftInMargin && r.right >= textRight;
-      if ((type == 2 || spans) && row->GetBottom() > r.top && r.bottom > row->GetTop()) {
-        const int height = row->GetRect().Height();
-        row->SetRectRaw(row->GetLeft(), r.bottom, row->GetRight(), r.bottom + height);
+    // Below every object the row may not stand beside: moved below one, it may come onto another listed before
+    // it, whatever the order of the page's list.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [type, r] : wraps) {
+        const bool spans = r.left <= m_attrib.LeftInMargin && r.right >= textRight;
+        if ((type == 2 || spans) && row->GetBottom() > r.top && r.bottom > row->GetTop()) {
+          const int height = row->GetRect().Height();
+          row->SetRectRaw(row->GetLeft(), r.bottom, row->GetRight(), r.bottom + height);
+          moved = true;
+        }
       }
     }
     bool deletedAll = false;
@@ -799,7 +805,15 @@ void CTextObj::Relayout(CEditView* view, int fromRow, bool layoutNext) {
     }
     m_needsLayout = 0;
     PullRowsFromNext(view, m_rect.Height() - m_attrib.TopInMargin);
-    if (CWorkForm* form = BodyWorkForm(view)) form->RemoveTrailingEmptyPages(view);
+    CWorkForm* form = BodyWorkForm(view);
+    if (m_rows.empty()) {
+      // Nothing came: the layout ends here. Last, an empty body text on a trailing page goes with its page, this
+      // object included.
+      SetLayoutComplete(true);
+      if (form != nullptr) form->RemoveTrailingEmptyPages(view);
+      return;
+    }
+    if (form != nullptr) form->RemoveTrailingEmptyPages(view);
   }
   if (start >= GetRowCount()) {
     PutBackHeldRows();

@@ -71,6 +71,13 @@ std::string CTextObj::WriteRowsParagraphsXml(const std::vector<const CTextRow*>&
   std::string out;
   const std::string tabs = MakeTabs(indent);
   const RowAttrib defaults;
+  // A text that starts with a paragraph mark begins with an empty paragraph: the reader puts a mark before every
+  // paragraph but the first.
+  const CSentence* head = rows.empty() ? nullptr : rows.front()->GetFirstSentence();
+  if (head != nullptr && head->StartsWithParaMark()) {
+    out += tabs + "<Paragraph>" + kLineEnd + tabs + "\t<SentenceArray>" + kLineEnd + tabs + "\t</SentenceArray>" +
+           kLineEnd + tabs + "</Paragraph>" + kLineEnd;
+  }
   for (const auto& group : ParagraphGroups(rows)) {
     const RowAttrib& r = group.front()->GetRowAttrib();
     // A table cell's paragraph read without a line spacing or an alignment takes the cells' 10 and its table's
@@ -90,24 +97,44 @@ std::string CTextObj::WriteRowsParagraphsXml(const std::vector<const CTextRow*>&
       std::string text(first->Text());
       size_t next = i + 1;
       // A page break keeps a sentence of its own: its character cannot stand in XML, the attribute says it.
-      const bool pageBreak = first->IsPageBreak();
-      if (first->GetFollowObj() == nullptr && !pageBreak) {
+      if (first->GetFollowObj() == nullptr && !first->IsPageBreak()) {
         while (next < runs.size() && runs[next]->GetFollowObj() == nullptr && !runs[next]->IsPageBreak() &&
                runs[next]->Attrib() == first->Attrib() && runs[next]->GetEmendXml().empty()) {
           text += runs[next]->Text();
           ++next;
         }
       }
-      out += tabs + "\t\t<Sentence" + first->GetXmlAttributes() + (pageBreak ? " PageBreak=\"1\"" : "") + ">" +
-             kLineEnd;
-      if (CBasicObj* object = first->GetFollowObj()) {
-        out += tabs + "\t\t\t<FollowTextObj>";
-        object->WriteXml(out, indent + 4);
-        out += tabs + "\t\t\t</FollowTextObj>";
+      // A page break cell inside the text (typing after a break puts text into the break's run) is a sentence
+      // of its own too, as the reader knows it; the text around it goes in sentences with the same attributes.
+      std::vector<std::string> pieces(1);
+      for (size_t at = 0; first->GetFollowObj() == nullptr && at + 1 < text.size(); at += 2) {
+        if (text[at] == CSentence::kPageBreak && text[at + 1] == '\0') {
+          if (!pieces.back().empty()) pieces.emplace_back();
+          pieces.back() = text.substr(at, 2);
+          pieces.emplace_back();
+        } else {
+          pieces.back() += text.substr(at, 2);
+        }
       }
-      out += first->GetEmendXml();
-      out += tabs + "\t\t\t<SenText>" + SenTextOf(text) + "</SenText>" + kLineEnd;
-      out += tabs + "\t\t</Sentence>" + kLineEnd;
+      if (pieces.size() == 1) {
+        pieces.back() = text;
+      } else if (text.size() % 2 != 0) {
+        pieces.back() += text.back();
+      }
+      if (pieces.size() > 1 && pieces.back().empty()) pieces.pop_back();
+      for (const std::string& piece : pieces) {
+        const bool breakPiece = piece.size() == 2 && piece[0] == CSentence::kPageBreak && piece[1] == '\0';
+        out += tabs + "\t\t<Sentence" + first->GetXmlAttributes() + (breakPiece ? " PageBreak=\"1\"" : "") + ">" +
+               kLineEnd;
+        if (CBasicObj* object = first->GetFollowObj()) {
+          out += tabs + "\t\t\t<FollowTextObj>";
+          object->WriteXml(out, indent + 4);
+          out += tabs + "\t\t\t</FollowTextObj>";
+        }
+        out += first->GetEmendXml();
+        out += tabs + "\t\t\t<SenText>" + SenTextOf(piece) + "</SenText>" + kLineEnd;
+        out += tabs + "\t\t</Sentence>" + kLineEnd;
+      }
       i = next;
     }
     out += tabs + "\t</SentenceArray>" + kLineEnd + tabs + "</Paragraph>" + kLineEnd;
@@ -292,7 +319,12 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
           }
         }
       } else if (CTextRow* row = GetLastRow(); row != nullptr && row->GetLastSentence() != nullptr) {
-        row->GetLastSentence()->SetAttrib(a);
+        // A sentence without text is the paragraph mark's: it takes the attributes and the revisions.
+        CSentence* mark = row->GetLastSentence();
+        mark->SetAttrib(a);
+        for (auto it = emends.rbegin(); it != emends.rend(); ++it) {
+          mark->AddEmend((*it)->m_emender, (*it)->m_mark, (*it)->m_date);
+        }
       } else if (m_rows.empty()) {
         m_typingAttrib = a;  // the attributes of an empty paragraph's mark (see ReadParagraphXml)
       }

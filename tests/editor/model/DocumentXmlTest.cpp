@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <memory>
 #include <QString>
 
+#include "editor/model/Emend.h"
+#include "editor/text/Sentence.h"
+#include "editor/text/TextRow.h"
 #include "editor/drawing/Line.h"
 #include "editor/model/FontColor.h"
 #include "editor/tables/TableFrame.h"
@@ -274,6 +278,118 @@ TEST_F(DocumentXml, TablesAreReadOnPagesAndFromReportPages) {
   ASSERT_NE(reportTable, nullptr);
   EXPECT_EQ(reportTable->GetRowCount(), 3);
   EXPECT_EQ(reportTable->GetOwnerPage(), doc.GetWorkForm(0)->GetPage(0));
+}
+
+// ---- text edited by the text tool, written to the XML form and read into a new document ----
+
+class XmlReadBack : public DocumentXml {
+ protected:
+  void SetUp() override {
+    tool = TextToolOf(&view);
+    ASSERT_NE(tool, nullptr);
+    view.SetCurTool(tool);
+  }
+  void Type(std::string_view utf8) { tool->OnChar(&view, test::Cells(utf8), 1, 0); }
+  // The body text of a work form in the cell form, over all its body text objects.
+  static std::string BodyCells(const CWorkForm& body) {
+    std::string cells;
+    for (int i = 0; const CTextObj* text = body.FindTextObjByIndex(i); ++i) cells += text->GetAllCells(false);
+    return cells;
+  }
+  struct Copy {
+    Copy() {
+      doc.NewDocument();
+      view.SetCurWorkForm(doc.GetWorkForm(0));
+    }
+    CPellonData doc;
+    CTableView view{&doc};
+  };
+  // A new document read from the XML form of this one.
+  std::unique_ptr<Copy> ReadBack() {
+    std::string xml;
+    doc.WriteDocumentXml(xml, 1);
+    auto copy = std::make_unique<Copy>();
+    EXPECT_TRUE(copy->doc.ReadDocumentXml(&copy->view, xml));
+    return copy;
+  }
+  CTextTool* tool = nullptr;
+};
+
+// Text typed after a page break goes into the break's run; written, the break is a sentence of its own and the
+// text after it another, so the page break and the page it begins come back.
+TEST_F(XmlReadBack, TextTypedAfterAPageBreakKeepsTheBreak) {
+  Type("甲");
+  ASSERT_TRUE(tool->InsertPageBreak(&view));
+  Type("，乙");
+  const std::string cells = BodyCells(*form);
+  ASSERT_EQ(cells, test::Cells("甲") + "\x0C" + std::string(1, '\0') + test::Cells("，乙"));
+  const auto copy = ReadBack();
+  const CWorkForm& read = *copy->doc.GetWorkForm(0);
+  EXPECT_EQ(BodyCells(read), cells);
+  EXPECT_EQ(read.GetPageCount(), form->GetPageCount());
+  EXPECT_EQ(read.GetPageCount(), 2);
+}
+
+// A text that starts with a paragraph mark (the paragraph before it deleted) keeps it.
+TEST_F(XmlReadBack, AParagraphMarkAtTheStartOfTheTextStays) {
+  Type("ab");
+  tool->OnKeyDown(&view, 13, 1, 0);
+  Type("cd");
+  tool->SetSelection(tool->OffsetToPos(&view, 0), tool->OffsetToPos(&view, 4));
+  tool->SetCaret(tool->OffsetToPos(&view, 4));
+  tool->OnKeyDown(&view, 46, 1, 0);
+  const std::string cells = BodyCells(*form);
+  ASSERT_EQ(cells, std::string("\r", 2) + test::Cells("cd"));
+  const auto copy = ReadBack();
+  EXPECT_EQ(BodyCells(*copy->doc.GetWorkForm(0)), cells);
+  std::string again;
+  copy->doc.WriteDocumentXml(again, 1);
+  std::string written;
+  doc.WriteDocumentXml(written, 1);
+  EXPECT_EQ(again, written);
+}
+
+// Under revision tracking, the marks of empty paragraphs carry the writer's insertion; they keep it.
+TEST_F(XmlReadBack, TheParagraphMarksOfEmptyParagraphsKeepTheirRevisions) {
+  doc.SetEmendState(1);
+  doc.SetUserName("doctorB");
+  Type("ab");
+  tool->OnKeyDown(&view, 13, 1, 0);
+  tool->OnKeyDown(&view, 13, 1, 0);
+  const auto copy = ReadBack();
+  const CTextObj* body = copy->doc.GetWorkForm(0)->FindTextObjByIndex(0);
+  ASSERT_EQ(body->GetRowCount(), 3);
+  for (int row = 1; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const CSentence* mark = body->GetRow(row)->GetFirstSentence();
+    ASSERT_TRUE(mark->StartsWithParaMark());
+    const CEmendInfo* info = mark->Attrib().EmendInfo.get();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->GetCount(), 1);
+    EXPECT_EQ(info->GetEmend(0)->m_emender, "doctorB");
+    EXPECT_EQ(info->GetEmend(0)->m_mark, CEmend::kInserted);
+  }
+}
+
+// Pages listed for the objects on them are made before the paragraphs are read, and the last may keep an empty
+// body text for a frame it holds: the paragraphs still go on from the end of the text, with their formats.
+TEST_F(XmlReadBack, ParagraphsKeepTheirFormatWhenALaterPageHoldsAnObject) {
+  const std::string frame = "<TextFrame><TextObj><BasicObj Left=\"300\" Top=\"500\" Width=\"400\" Height=\"200\">"
+                            "</BasicObj></TextObj></TextFrame>";
+  const std::string xml =
+      Doc("<WorkForm><PageArray><Page><ObjArray></ObjArray></Page><Page><ObjArray></ObjArray></Page>"
+          "<Page><ObjArray>" + frame + "</ObjArray></Page></PageArray><ParagraphArray>" + Paragraph("ab") +
+          "<Paragraph Alignment=\"2\" LineSpace=\"30\"><SentenceArray><Sentence><SenText>cd</SenText></Sentence>"
+          "</SentenceArray></Paragraph></ParagraphArray></WorkForm>");
+  ASSERT_TRUE(doc.ReadDocumentXml(&view, xml));
+  const CWorkForm& read = *doc.GetWorkForm(0);
+  ASSERT_EQ(read.GetPageCount(), 3);
+  const CTextObj* first = read.FindTextObjByIndex(0);
+  EXPECT_EQ(BodyCells(read), test::Cells("ab") + std::string("\r", 2) + test::Cells("cd"));
+  ASSERT_EQ(first->GetRowCount(), 2);
+  EXPECT_EQ(first->GetRow(0)->GetRowAttrib().Alignment, 3);
+  EXPECT_EQ(first->GetRow(1)->GetRowAttrib().Alignment, 2);
+  EXPECT_EQ(first->GetRow(1)->GetRowAttrib().LineSpace, 30);
 }
 
 }  // namespace

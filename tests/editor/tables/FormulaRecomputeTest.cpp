@@ -183,6 +183,19 @@ TEST_F(FormulaRecompute, CellsAreFoundByPositionAfterTheGridChanges) {
   EXPECT_EQ(table->GetCell(-1, 0), nullptr);
 }
 
+// A formula computed before a row is inserted reads the cells at its references' new places: typing into one of
+// them recomputes it (as in the same table opened from its file).
+TEST_F(FormulaRecompute, AFormulaFollowsTheCellsAtItsReferencesAfterARowIsInserted) {
+  Formula(2, 3, "=SUM(A1:B2)");  // D3
+  Type(0, 0, "1");
+  Type(1, 1, "2");
+  ASSERT_EQ(Text(2, 3), "3");
+  table->InsertRow(&view, 0, false);  // a new row after the first: B2 is a new, empty cell
+  table->RebuildGrid();
+  Type(1, 1, "5");
+  EXPECT_EQ(table->GetCell(3, 3)->GetText(), "6");  // D4 now: A1 + B2
+}
+
 // Random sheets: formulas read cells anywhere in the table (before or after them, single cells and ranges), never
 // in a circle. After each typed number, and after a formula is changed, what the change recomputed equals a
 // recomputation of everything in a sheet built anew from the same texts, in dependency order and also without any

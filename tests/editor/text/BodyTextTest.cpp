@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/model/Dibmap.h"
+#include "editor/text/TextTool.h"
 #include "platform/win/Folders.h"
 #include "tests/editor/text/TextFixture.h"
 
@@ -52,6 +53,46 @@ TEST_F(BodyText, AnObjectThatWrapsTextMakesThePageLayItsTextOutAgain) {
   EXPECT_GE(row->GetTop() + Body(0)->GetTop(), 600);
   form->GetPage(0)->RemoveObject(&view, shape, true);
   EXPECT_EQ(Body(0)->GetRow(0)->GetTop(), Body(0)->m_attrib.TopInMargin);
+}
+
+// Two objects that text may not stand beside, the lower listed first: the rows go below both, in either order of
+// the page's list (an opened document lists each layer apart).
+TEST_F(BodyText, RowsGoBelowEveryObjectTheyMayNotStandBeside) {
+  Type("一二三四五六七八九十");
+  for (const bool lowerFirst : {true, false}) {
+    SCOPED_TRACE(lowerFirst);
+    auto* upper = new CBasicObj(CRect(200, 200, 2000, 500), nullptr);
+    auto* lower = new CBasicObj(CRect(800, 450, 1200, 700), nullptr);  // narrower: the row is not cut away
+    upper->SetWrapType(2);
+    lower->SetWrapType(2);
+    form->GetPage(0)->AddObject(&view, lowerFirst ? lower : upper, false);
+    form->GetPage(0)->AddObject(&view, lowerFirst ? upper : lower, false);
+    Body(0)->Relayout(&view, 0, false);
+    EXPECT_EQ(Body(0)->GetRow(0)->GetTop() + Body(0)->GetTop(), 700);
+    form->GetPage(0)->RemoveObject(&view, upper, true);
+    form->GetPage(0)->RemoveObject(&view, lower, true);
+  }
+}
+
+// Text deleted from the last page of the body text: its emptied body text goes with its page, and the layout
+// that found it empty touches nothing of it afterwards (the sanitizer run sees any use of it).
+TEST_F(BodyText, ABodyTextEmptiedOnTheLastPageGoesWithItsPage) {
+  CTextTool* tool = TextToolOf(&view);
+  ASSERT_NE(tool, nullptr);
+  view.SetCurTool(tool);
+  tool->OnChar(&view, test::Cells("甲"), 1, 0);
+  ASSERT_TRUE(tool->InsertPageBreak(&view));
+  tool->OnChar(&view, test::Cells("乙"), 1, 0);
+  ASSERT_EQ(form->GetPageCount(), 2);
+  // All of the second page's text selected from its head, then replaced by a paragraph mark.
+  const BodyPos end = tool->GetBodyEndPos(&view);
+  ASSERT_EQ(end.obj, 1);
+  tool->SetSelection(BodyPos{1, TextPos(0, 0, 0)}, end);
+  tool->SetCaret(end);
+  tool->OnKeyDown(&view, 13, 1, 0);
+  tool->EnsureBodyLaidOut(&view);
+  EXPECT_EQ(form->GetPageCount(), 1);
+  EXPECT_EQ(Body(0)->GetAllCells(false), test::Cells("甲") + std::string("\r", 2));
 }
 
 TEST_F(BodyText, PageSetupChangesLayTheBodyTextOutAgain) {

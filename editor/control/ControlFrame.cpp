@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QShortcut>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -757,6 +759,16 @@ void COFrame::OpenPrintPreview() {
   });
   connect(dialog, &QDialog::finished, this, [this] { ClosePrintPreview(); });
   connect(dialog, &QObject::destroyed, this, [printer] { delete printer; });
+  // Page Up and Page Down turn whole pages, wherever the focus is in the preview window.
+  if (auto* pages = dialog->findChild<QPrintPreviewWidget*>()) {
+    for (const auto& [key, step] : {std::pair{Qt::Key_PageUp, -1}, std::pair{Qt::Key_PageDown, 1}}) {
+      auto* shortcut = new QShortcut(QKeySequence(key), dialog);
+      shortcut->setContext(Qt::WindowShortcut);
+      connect(shortcut, &QShortcut::activated, pages, [pages, step = step] {
+        pages->setCurrentPage(std::clamp(pages->currentPage() + step, 1, std::max(pages->pageCount(), 1)));
+      });
+    }
+  }
   m_preview = dialog;
   hide();
   dialog->showMaximized();

@@ -139,6 +139,33 @@ TEST_F(Printing, ThePreviewShowsThePagesInAWindowOfItsOwnAndResetsTheOptions) {
   EXPECT_EQ(view().m_printScale, 100);
 }
 
+TEST_F(Printing, PageUpAndPageDownInThePreviewTurnWholePages) {
+  view().AppendPage();
+  view().AppendPage();
+  frame.OpenPrintPreview();
+  QWidget* preview = frame.PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  auto* pages = preview->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(pages, nullptr);
+  pages->updatePreview();
+  QApplication::processEvents();
+  ASSERT_EQ(pages->pageCount(), 3);
+  pages->setCurrentPage(1);
+  // The keys reach whatever has the focus in the preview window: the page view, as a person finds it.
+  auto press = [&](Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() != nullptr && preview->isAncestorOf(QApplication::focusWidget())
+                          ? QApplication::focusWidget()
+                          : pages;
+    QTest::keyClick(target, key);
+    QApplication::processEvents();
+    return pages->currentPage();
+  };
+  const std::pair<Qt::Key, int> steps[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3},
+                                           {Qt::Key_PageUp, 2},   {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 1}};
+  for (const auto& [key, page] : steps) EXPECT_EQ(press(key), page) << (key == Qt::Key_PageUp ? "up" : "down");
+  frame.ClosePrintPreview();
+}
+
 TEST(OversizeGrid, TheSheetsFollowFromTheModeAndTheBasis) {
   struct GridCase {
     const char* name;

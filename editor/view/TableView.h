@@ -606,7 +606,7 @@ class CTableView : public CEditView {
     bool preview = false;
   };
   // Prints the current work form's pages on a printer (a PDF file printer too) at m_printScale. Answers the
-  // number of sheets printed; 0 when the job could not start.
+  // number of sheets printed; 0 when the job could not start or a sheet could not be started.
   int PrintPages(QPrinter& printer, const PrintRequest& request);
   // Prepares a job or preview: the scale from the control's print scale (see PrintScaleFor) and, when showDialog,
   // the print parameter dialog with its oversize and tile dialogs (printerSetup serves its printer button).

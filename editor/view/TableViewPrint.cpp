@@ -130,8 +130,13 @@ int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
   m_dpiX = printer.logicalDpiX();
   m_dpiY = printer.logicalDpiY();
   int printed = 0;
+  bool failed = false;
   for (int number : order) {
-    if (printed > 0 && !printer.newPage()) break;
+    // A sheet that cannot be started fails the job: what was printed so far is abandoned.
+    if (printed > 0 && !printer.newPage()) {
+      failed = true;
+      break;
+    }
     m_zoom = m_printScale;
     {
       platform::DeviceContext dc(painter, m_dpiX, m_dpiY, QSize(printer.width(), printer.height()));
@@ -149,6 +154,7 @@ int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
     m_zoom = oldZoom;
     ++printed;
   }
+  if (failed) printer.abort();
   painter.end();
   m_zoom = oldZoom;
   m_dpiX = oldDpiX;
@@ -159,7 +165,7 @@ int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
     m_oversizePrint = false;
   }
   InvalidateWindowRect(GetClientRectPixels(), false);
-  return printed;
+  return failed ? 0 : printed;
 }
 
 }  // namespace pellon

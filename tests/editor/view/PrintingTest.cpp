@@ -59,6 +59,28 @@ TEST_F(Printing, EveryPageOfTheWorkFormBecomesASheet) {
   EXPECT_EQ(view().m_dpiY, 96) << "the screen resolution comes back";
 }
 
+// A printer whose sheets after the first `allowed` new ones cannot be started.
+class RefusingPrinter : public QPrinter {
+ public:
+  explicit RefusingPrinter(int allowed) : QPrinter(QPrinter::HighResolution), allowed_(allowed) {}
+  bool newPage() override { return allowed_-- > 0 && QPrinter::newPage(); }
+
+ private:
+  int allowed_;
+};
+
+TEST_F(Printing, ASheetThatCannotStartFailsTheWholeJob) {
+  view().AppendPage();
+  view().AppendPage();
+  RefusingPrinter printer(1);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(platform::TempFolder() + "/refused.pdf"));
+  EXPECT_EQ(view().PrintPages(printer, {}), 0) << "two of three sheets is no printed job";
+  EXPECT_FALSE(view().m_printing);
+  EXPECT_EQ(view().m_dpiX, 96) << "the screen resolution comes back";
+  EXPECT_EQ(view().m_zoom, 100);
+}
+
 struct CopiesCase {
   int from, to, copies;
   bool collate;

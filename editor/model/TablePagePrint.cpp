@@ -39,7 +39,10 @@ void CTablePage::DrawMirrored(CEditView* view, CDC* dc, int zoom) {
     platform::ShowMessageCp936(LoadEditorString(IDS_MIRROR_PRINT_FAILED), {}, platform::MB_OK | platform::MB_ICONSTOP);
     return;
   }
-  bitmap->DrawCentered(dc, 0, 0);
+  // The image, made at the screen's resolution, is stretched onto the page's size as printed.
+  CSize printed(m_workForm->m_pageWidth, m_workForm->m_pageHeight);
+  view->MMToPixelPt(printed);
+  bitmap->DrawPart(dc, CRect(0, 0, printed.cx, printed.cy), CRect(0, 0, bitmap->Width(), bitmap->Height()));
 }
 
 void CTablePage::DrawCropMarks(CEditView* view, CDC* dc, bool bottomLeft, bool topRight) {

@@ -130,9 +130,10 @@ TEST_F(PagePrinting, MirrorPrintTurnsThePageLeftToRight) {
   view.m_mirrorPrinting = true;
   const QImage mirrored = Print(width, height);
   EXPECT_EQ(CountDark(mirrored, leftTop), 0);
-  // The mirrored page is the page rendered at 1.5 times the zoom: its text ends up at the far right.
-  const int mirroredWidth = size.cx * mirrorZoom / 100;
-  EXPECT_GT(CountDark(mirrored, QRect(mirroredWidth * 3 / 4, 0, mirroredWidth / 4, height / 6)), 20);
+  // The page rendered at 1.5 times the zoom, turned and stretched back onto the page's printed size: its text
+  // ends up at the page's far right, and nothing lies beyond the page.
+  EXPECT_GT(CountDark(mirrored, QRect(size.cx * 3 / 4, 0, size.cx / 4, height / 6)), 20);
+  EXPECT_EQ(CountDark(mirrored, QRect(size.cx + 2, 0, width - size.cx - 2, height)), 0);
   EXPECT_EQ(view.m_zoom, 100);  // restored after rendering
 }
 

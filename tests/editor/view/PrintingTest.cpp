@@ -1,10 +1,14 @@
 // Printing the current work form into PDF files: pages, ranges, copies, paper and scale.
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "editor/model/Ansi.h"
+#include "editor/text/TextObj.h"
 #include "editor/view/PrinterList.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
@@ -79,6 +83,54 @@ TEST_F(Printing, ASheetThatCannotStartFailsTheWholeJob) {
   EXPECT_FALSE(view().m_printing);
   EXPECT_EQ(view().m_dpiX, 96) << "the screen resolution comes back";
   EXPECT_EQ(view().m_zoom, 100);
+}
+
+// The first sheet of a PDF file as an image at the given resolution (null when it cannot be rendered).
+QImage RenderFirstSheet(const std::string& pdf, int dpi) {
+  const QString prefix = QString::fromStdString(pdf) + QStringLiteral(".sheet");
+  QProcess tool;
+  tool.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                          QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                          QString::fromStdString(pdf), prefix});
+  if (!tool.waitForFinished(60000) || tool.exitCode() != 0) return {};
+  QImage image(prefix + QStringLiteral(".png"));
+  QFile::remove(prefix + QStringLiteral(".png"));
+  return image;
+}
+
+// The columns in which a sheet has ink, as fractions of its width.
+std::pair<double, double> InkedColumns(const QImage& image) {
+  int left = image.width();
+  int right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) >= 200) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  return {double(left) / image.width(), double(right + 1) / image.width()};
+}
+
+TEST_F(Printing, AMirroredPageFillsThePrintedPageTurnedLeftToRight) {
+  CTextObj* body = form()->FindTextObjByIndex(0);
+  ASSERT_NE(body, nullptr);
+  body->AppendText(&view(), Ansi("病历病历病历病历病历病历病历病历"), nullptr, nullptr);
+  body->Relayout(&view(), 0, false);
+  const QImage plain = RenderFirstSheet(PrintToPdf({}), 50);
+  ASSERT_FALSE(plain.isNull());
+  const auto [plainLeft, plainRight] = InkedColumns(plain);
+  ASSERT_LT(plainLeft, 0.5) << "the text starts at the left margin";
+
+  view().m_mirrorPrinting = true;
+  const QImage mirrored = RenderFirstSheet(PrintToPdf({}), 50);
+  view().m_mirrorPrinting = false;
+  ASSERT_FALSE(mirrored.isNull());
+  const auto [left, right] = InkedColumns(mirrored);
+  // The same text, as far from the right edge as it was from the left, at the page's printed size.
+  EXPECT_NEAR(left, 1.0 - plainRight, 0.03);
+  EXPECT_NEAR(right, 1.0 - plainLeft, 0.03);
 }
 
 struct CopiesCase {

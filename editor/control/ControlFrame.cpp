@@ -739,7 +739,7 @@ void COFrame::mouseMoveEvent(QMouseEvent* event) {
   viewport()->update();
 }
 
-void COFrame::OpenPrintPreview() {
+void COFrame::OpenPrintPreview(std::optional<CTableView::PrinterPaper> paper) {
   if (m_preview != nullptr) {
     m_preview->raise();
     m_preview->activateWindow();
@@ -751,10 +751,11 @@ void COFrame::OpenPrintPreview() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(QStringLiteral("预览窗口"));
   m_view->m_printPreview = 1;
-  connect(dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+  connect(dialog, &QPrintPreviewDialog::paintRequested, this, [this, paper](QPrinter* target) {
     SetActiveTableView(m_view.get());
     CTableView::PrintRequest request;
     request.preview = true;
+    request.paper = paper;
     m_view->PrintPages(*target, request);
   });
   connect(dialog, &QDialog::finished, this, [this] { ClosePrintPreview(); });

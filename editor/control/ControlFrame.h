@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -111,7 +112,8 @@ class COFrame : public QAbstractScrollArea {
   // The print preview in a window of its own ("预览窗口", maximised) while this frame hides; a second call only
   // brings the open preview forward. Closing it shows the frame again and returns the print options (mirror,
   // monochrome, backgrounds, tiled printing with its gaps and marks, the scale) to their defaults.
-  void OpenPrintPreview();
+  // The preview shows the pages on the given sheet (none: the work form's own paper).
+  void OpenPrintPreview(std::optional<CTableView::PrinterPaper> paper = std::nullopt);
   QWidget* PreviewWindow() const { return m_preview; }
   void ClosePrintPreview();
 

@@ -169,7 +169,10 @@ void CPellonOCX::OnDirectPrint() {
 void CPellonOCX::OnPrintPreview() {
   COFrame* frame = Frame();
   if (frame == nullptr || !PreparePrinting()) return;
-  frame->OpenPrintPreview();
+  // The preview shows the sheet the job would print on.
+  frame->OpenPrintPreview(frame->PreviewWindow() != nullptr
+                              ? std::nullopt
+                              : std::optional(JobPaper(View()->GetCurWorkForm(), m_useDefaultPrintSetup != 0)));
 }
 
 void CPellonOCX::OnPrintSetup() {

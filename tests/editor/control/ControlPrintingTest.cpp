@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "editor/control/PellonOCX.h"
+#include "editor/view/PrinterList.h"
 #include "editor/ui/ModalRun.h"
 #include "platform/win/MessageBox.h"
 #include "editor/control/PellonOCXIds.h"
@@ -315,6 +317,41 @@ TEST_F(ControlPrinting, TiledPrintingPutsCopiesOfASmallPageOnOneSheet) {
   ASSERT_EQ(pdf.pages, 1);
   // 90 × 55 mm cards with 5 mm gaps on A4: two across, five down.
   EXPECT_EQ(PdfText(path).count(QStringLiteral("名片")), 10);
+}
+
+TEST_F(ControlPrinting, ThePreviewShowsTheSheetTheJobWouldPrintOn) {
+  struct PreviewCase {
+    const char* name;
+    bool useDefaultSetup;
+    int orientOverride;  // SetPrintPageOrient before the preview, 0 none
+    QPageLayout::Orientation shown;
+  };
+  // The work form is upright A4; the printer's own setup is landscape.
+  const ChosenPrinter saved = ModulePrinter();
+  const PreviewCase cases[] = {
+      {"the work form's upright page", false, 0, QPageLayout::Portrait},
+      {"the one-shot landscape override", false, 2, QPageLayout::Landscape},
+      {"the printer's own landscape setup", true, 0, QPageLayout::Landscape},
+  };
+  COFrame* frame = control->Frame();
+  ASSERT_NE(frame, nullptr);
+  for (const PreviewCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CallNamed("SetUseDefaultPrintSetup", {Variant(c.useDefaultSetup)});
+    if (c.useDefaultSetup) ModulePrinter().orientation = 2;
+    if (c.orientOverride != 0) CallNamed("SetPrintPageOrient", {Variant(static_cast<short>(c.orientOverride))});
+    CallNamed("OnPrintPreview");
+    QWidget* preview = frame->PreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    pages->updatePreview();
+    QApplication::processEvents();
+    EXPECT_EQ(pages->orientation(), c.shown);
+    frame->ClosePrintPreview();
+  }
+  CallNamed("SetUseDefaultPrintSetup", {Variant(false)});
+  ModulePrinter() = saved;
 }
 
 TEST_F(ControlPrinting, MirrorIsOfferedAgainAndACancelledDialogPrintsNothing) {

@@ -125,6 +125,7 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   // is let go. The host switches it with ShowPageCounter.
   m_pageTip = std::make_unique<CPageTipWnd>();
   m_pageTip->Create(viewport());
+  m_view->CreateTipWindow(viewport());
   connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int thumb) {
     auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl());
     if (control != nullptr && !control->IsShowPageCounter()) return;
@@ -728,9 +729,7 @@ void COFrame::mouseMoveEvent(QMouseEvent* event) {
     // Without a button the tools and the edited object only choose the cursor.
     ToolState().cursor = kToolCursorArrow;
     m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);
-    const int cursor = ToolState().cursor;
-    const bool textCursor = m_view->IsTextToolCur() && cursor != kToolCursorRowMargin;
-    viewport()->setCursor(textCursor ? QCursor(Qt::IBeamCursor) : CursorOfTool(cursor));
+    viewport()->setCursor(CursorOfTool(ToolState().cursor));
     return;
   }
   m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);

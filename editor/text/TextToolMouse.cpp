@@ -52,6 +52,8 @@ void CTextTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   m_caret = BodyPos{body->GetObjIndex(), body->GetCaret()};
   UpdateCaret(view);
   SyncTypingAttrib(view);
+  // A click on a run that carries an action runs it (not while revisions are marked).
+  body->OnSetCursor(view, 0, point.x, point.y);
 }
 
 void CTextTool::OnRButtonDown(CEditView* view, unsigned flags, CPoint point) {

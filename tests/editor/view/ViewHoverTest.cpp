@@ -118,5 +118,24 @@ TEST_F(ViewHover, ARunWithAnActionShowsTheHandUnlessRevisionsAreMarked) {
   EXPECT_EQ(port()->cursor().shape(), Qt::IBeamCursor);
 }
 
+TEST_F(ViewHover, AClickOnARunWithAnActionRunsItUnlessRevisionsAreMarked) {
+  TypePlainThenTracked();
+  CTablePage* first = view().GetCurPage();
+  CTablePage* second = view().AppendPage();
+  ASSERT_NE(second, nullptr);
+  view().SetCurPage(first, 0);
+  plain->MutableAttrib().SenMacro = "GOTOPAGE(2)";
+  const QPoint at = Over(plain);
+  doc().SetEmendState(1);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(view().GetCurPage(), first) << "tracked: a click only places the caret";
+  doc().SetEmendState(0);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(view().GetCurPage(), second);
+  view().SetCurPage(first, 0);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, Over(revised));
+  EXPECT_EQ(view().GetCurPage(), first) << "a run without an action";
+}
+
 }  // namespace
 }  // namespace pellon

@@ -634,6 +634,8 @@ class CTableView : public CEditView {
   void CreateTipWindow(QWidget* owner);
   CTopCellTip* CellTip() const { return m_cellTip.get(); }
   void SetTipText(const std::string& text) override;
+  // Outlines the formula window's cell in red on a printed or previewed sheet.
+  void MarkFormulaCell(CDC* dc);
 
 
   // oversize printing: the current page over a grid of sheets, for one job

@@ -557,7 +557,9 @@ void COFrame::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.fillRect(event->rect(), QColor(128, 128, 128));
   CWorkForm* form = GetCurWorkForm();
-  if (form == nullptr) return;
+  // While a print or preview pass has the view (its zoom and resolution are the printer's) the window shows no
+  // pages.
+  if (form == nullptr || m_view->m_printing) return;
   // Pages below the window may go on waiting for their layout: only what is shown is laid out.
   const int pages = form->GetPageCount();
   m_view->EnsureWindowBodyLaidOut();

@@ -183,6 +183,19 @@ TEST_F(Printing, TheFormulaWindowsCellIsOutlinedInRedOnTheSheet) {
   EXPECT_EQ(PdfContents(PrintToPdf(request)).find("1 0 0 SCN"), std::string::npos) << "closed: no outline";
 }
 
+TEST_F(Printing, TheWindowShowsNoPagesWhileAPrintPassHasTheView) {
+  CTablePage* page = view().GetCurPage();
+  ASSERT_NE(page, nullptr);
+  const QPoint middle = WindowPoint(page, CPoint(form()->m_pageWidth / 2, form()->m_pageHeight / 2));
+  ASSERT_TRUE(port()->rect().contains(middle));
+  EXPECT_EQ(port()->grab().toImage().pixelColor(middle), QColor(Qt::white)) << "the paper";
+  view().m_printing = true;
+  const QImage during = port()->grab().toImage();
+  view().m_printing = false;
+  EXPECT_EQ(during.pixelColor(middle), QColor(128, 128, 128)) << "only the grey around the pages";
+  EXPECT_EQ(port()->grab().toImage().pixelColor(middle), QColor(Qt::white));
+}
+
 TEST_F(Printing, ThePreviewShowsThePagesInAWindowOfItsOwnAndResetsTheOptions) {
   view().AppendPage();
   view().m_mirrorPrinting = true;

@@ -117,6 +117,18 @@ void CTextTool::SetHoverCursor(CEditView* view, unsigned flags, CPoint point) {
   // revisions in the tooltip; else the I-beam. Everywhere else the arrow.
   ToolState().cursor = kToolCursorArrow;
   CTablePage* page = view->GetCurPage();
+  if (page == nullptr) return;
+  // The pointer may be over another shown page than the current one: that page's text decides.
+  CPoint layout = point;
+  view->MMToPixelPt(layout);
+  view->PageToViewPt(layout, page);
+  CTablePage* under = view->PageFromPoint(layout);
+  if (under == nullptr) return;
+  if (under != page) {
+    page = under;
+    point = CPoint(layout.x - under->GetRect().left, layout.y - under->GetRect().top);
+    view->PixelToMMPt(point);
+  }
   CTextObj* body = page != nullptr ? page->BodyObjFromPoint(view, point.x, point.y) : nullptr;
   if (body == nullptr || body->GetRowCount() == 0) return;
   if (HasSelection(view) && IsPointInSelection(view, page, flags, point)) return;

@@ -118,6 +118,21 @@ TEST_F(ViewHover, ARunWithAnActionShowsTheHandUnlessRevisionsAreMarked) {
   EXPECT_EQ(port()->cursor().shape(), Qt::IBeamCursor);
 }
 
+TEST_F(ViewHover, TheTextOfThePageUnderThePointerDecidesNotTheCurrentPage) {
+  TypePlainThenTracked();
+  const QPoint at = Over(revised);
+  CTablePage* second = view().AppendPage();
+  ASSERT_NE(second, nullptr);
+  view().SetCurPage(second, 0);
+  ASSERT_EQ(view().GetCurPage(), second);
+  RestAt(at);
+  EXPECT_EQ(port()->cursor().shape(), Qt::IBeamCursor);
+  ASSERT_TRUE(view().CellTip()->IsWaiting());
+  view().CellTip()->OnTimer();
+  EXPECT_EQ(view().CellTip()->Text(), QStringLiteral("张三, 2024-3-5 9:7插入的内容\r"));
+  EXPECT_EQ(view().GetCurPage(), second) << "a move with the button up leaves the current page";
+}
+
 TEST_F(ViewHover, AClickOnARunWithAnActionRunsItUnlessRevisionsAreMarked) {
   TypePlainThenTracked();
   CTablePage* first = view().GetCurPage();

@@ -160,6 +160,10 @@ TEST_P(RecordDocumentsTest, TheSaveFollowsTheTraceModeRights) {
       memo.current = 1;
       window.ToolButton("保存")->trigger();
       EXPECT_EQ(Ws().MessageTexts().last(), c.message);
+      // Written, the editor holds the stored shape; refused, the work forms stay as they were.
+      EXPECT_EQ(FakeEditor::MimeOf(memo.forms),
+                c.written ? Mime("新的内容") : FakeEditor::MimeOf({{"sheet1", "旧"}, {"模板", "新的内容"}}));
+      EXPECT_EQ(memo.current, c.written ? 0 : 1);
     });
     EXPECT_EQ(Column("MedNote"), c.written ? Mime("新的内容") : Mime("旧"));
     EXPECT_EQ(Column("SuperiorDoc").trimmed(), c.superiorDoc);
@@ -226,6 +230,44 @@ TEST_P(RecordDocumentsTest, ARecordSavedAtAnotherWorkstationSinceItWasOpenedIsNe
     });
     EXPECT_EQ(Column("MedNote"), Mime(c.stored));
     EXPECT_EQ(Column("SuperiorDoc"), "王主任");
+  }
+}
+
+// A save that stores nothing — the time question cancelled, a save at another workstation kept for later, an
+// editor that hands out nothing — gives the editor back its work forms with their names.
+TEST_P(RecordDocumentsTest, ASaveThatStoresNothingLeavesTheEditorsWorkFormsAsTheyWere) {
+  enum class Stop { TimeQuestion, OtherSave, NothingHandedOut };
+  const Stop stops[] = {Stop::TimeQuestion, Stop::OtherSave, Stop::NothingHandedOut};
+  AddType("病程记录", "1", {{"\"limit\"", "1"}, {"CompletionTime", "10"}});
+  for (const Stop stop : stops) {
+    SCOPED_TRACE(int(stop));
+    Db().Execute("DELETE FROM KV_MedNote");
+    AddPatientRecord("病程记录", {{"MedNote", Mime("旧")},
+                                 {"Traces", "1"},
+                                 {"RW", "W"},
+                                 {"LastDateTime", "2026-03-01 09:00:00"}});
+    OtherWorkstation other(Db());
+    WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+      const std::vector<test::FakeWorkForm> asItWas = {{"病程", "旧"}, {"sheet1", "写的"}, {"模板", "新的内容"}};
+      for (const int current : {1, 2}) {
+        memo.forms = asItWas;
+        memo.current = current;
+        memo.modified = true;
+        if (stop == Stop::OtherSave) other.SaveAsSuperior("病程记录", "B的内容", "王主任", "2026-03-01 10:20:30");
+        memo.handsOutNothing = stop == Stop::NothingHandedOut;
+        // The record is over its limit: the time question comes first.
+        Ws().Messages().QueueAnswer(stop == Stop::TimeQuestion ? platform::IDCANCEL : platform::IDOK);
+        if (stop == Stop::OtherSave) Ws().Messages().QueueAnswer(platform::IDCANCEL);
+        window.MenuItem("文件/网络保存")->trigger();
+        EXPECT_EQ(Ws().Messages().PendingAnswers(), 0u);
+        memo.handsOutNothing = false;
+        EXPECT_EQ(FakeEditor::MimeOf(memo.forms), FakeEditor::MimeOf(asItWas));
+        EXPECT_TRUE(memo.modified);
+        EXPECT_NE(Ws().MessageTexts().last(), "档案保存成功！");
+      }
+    });
+    if (stop != Stop::OtherSave) EXPECT_EQ(Column("MedNote"), Mime("旧"));
+    else EXPECT_EQ(Column("MedNote"), Mime("B的内容"));
   }
 }
 

@@ -593,6 +593,86 @@ TEST_P(RecordDocumentsTest, AppliedAgainAfterAPrintTheWriterTracksUnderTheNewTra
   });
 }
 
+// What each trace mode sets the editor to for each role, at the load, on a key and when applied again.
+struct TracePlaceCase {
+  const char* mode;
+  const char* user;  // 张三 writer, 王主任 superior, 钱七 peer, 李四 junior
+  test::Columns facts;
+  bool loadTracking;
+  int loadProtect;
+  const char* keyMessage;  // nullptr: the key passes without a message
+  bool keyUndone;
+  bool keyTracking;
+  const char* appliedMessage;
+  const char* colourCall;  // a call the load makes, or nullptr
+};
+
+TEST_P(RecordDocumentsTest, EachTraceModeSetsTheEditorForEachRoleAtLoadKeyAndApplication) {
+  const char* noRight = "您无权编辑此病历!";
+  const TracePlaceCase cases[] = {
+      // Mode 6: a print alone never turns the writer's tracking on; a superior's change does.
+      {"6", "张三", {{"LastPrnName", "张三"}}, false, 0, nullptr, false, false, nullptr, nullptr},
+      {"6", "张三", {{"SuperiorDoc", "王主任"}}, true, 0, nullptr, false, true, nullptr, "SetInsertEmendColor(张三:1|174111)"},
+      {"6", "王主任", {}, true, 0, nullptr, false, true, nullptr, "SetCurUser(王主任:1)"},
+      {"6", "李四", {}, false, 0, noRight, true, false, noRight, nullptr},
+      // Mode 5: others read-only, nobody tracked.
+      {"5", "李四", {}, false, 1, noRight, true, false, noRight, nullptr},
+      {"5", "钱七", {}, false, 1, noRight, true, false, noRight, nullptr},
+      {"5", "张三", {}, false, 0, nullptr, false, false, nullptr, nullptr},
+      {"5", "王主任", {}, false, 0, nullptr, false, false, nullptr, nullptr},
+      // Mode 4: everyone tracked, insertions in black.
+      {"4", "钱七", {}, true, 0, nullptr, false, true, nullptr, "SetInsertEmendColor(钱七:1|0)"},
+      // Mode 7: an empty submit flag enforces nothing; after submission a superior edits tracked.
+      {"7", "钱七", {{"Submit", ""}}, false, 0, nullptr, false, false, nullptr, nullptr},
+      {"7", "王主任", {{"Submit", "1"}}, true, 0, nullptr, false, true, nullptr, "SetCurUser(王主任:1)"},
+      {"7", "李四", {{"Submit", "1"}}, false, 1, "此病历已经提交，您不能进行修改!", false, false, nullptr, nullptr},
+      // A time-locked record reminds at every key, beside its mode's rule.
+      {"2", "钱七", {{"RW", "R"}}, false, 0, "您已超过规定时间，请与管理员联系！", false, false, nullptr, nullptr},
+  };
+  for (const TracePlaceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.user + " " + std::to_string(&c - cases));
+    Db().Execute("DELETE FROM KV_MedType");
+    Db().Execute("DELETE FROM KV_MedNote");
+    AddType("病程记录", c.mode);
+    test::Columns columns = c.facts;
+    columns.emplace_back("MedNote", Mime("x"));
+    columns.emplace_back("Traces", c.mode);
+    AddPatientRecord("病程记录", columns);
+    WithRecord("病程记录", c.user, [&](TForm_Zck& window, FakeEditor& memo) {
+      EXPECT_EQ(memo.emendState, c.loadTracking);
+      EXPECT_EQ(memo.protectType, c.loadProtect);
+      EXPECT_EQ(window.RevisionState(), c.loadTracking ? "修订中" : "未修订中");
+      if (c.colourCall) EXPECT_TRUE(memo.calls.contains(c.colourCall)) << memo.calls.join(' ').toStdString();
+      // A key.
+      memo.calls.clear();
+      size_t before = Ws().Messages().Messages().size();
+      memo.Raise("EventKeyDown");
+      if (c.keyMessage) {
+        ASSERT_EQ(Ws().Messages().Messages().size(), before + 1);
+        EXPECT_EQ(Ws().MessageTexts().last(), c.keyMessage);
+      } else {
+        EXPECT_EQ(Ws().Messages().Messages().size(), before);
+      }
+      EXPECT_EQ(memo.calls.contains("OnEditUndo()"), c.keyUndone);
+      EXPECT_EQ(memo.emendState, c.keyTracking);
+      EXPECT_EQ(memo.properties.value("ContextMenuType").toInt(), 0);
+      // Applied again.
+      memo.calls.clear();
+      before = Ws().Messages().Messages().size();
+      window.MenuItem("其它/设置修订状态")->trigger();
+      EXPECT_EQ(memo.calls.value(0), "SetCurUser(" + QString(c.user) + ":1)");
+      if (c.appliedMessage) {
+        ASSERT_EQ(Ws().Messages().Messages().size(), before + 1);
+        EXPECT_EQ(Ws().MessageTexts().last(), c.appliedMessage);
+        EXPECT_TRUE(memo.calls.contains("OnEditUndo()"));
+      } else {
+        EXPECT_EQ(Ws().Messages().Messages().size(), before);
+      }
+      EXPECT_EQ(window.RevisionState(), memo.emendState ? "修订中" : "未修订中");
+    });
+  }
+}
+
 TEST_P(RecordDocumentsTest, OnlyTheMainDoctorSubmitsAndAPrivateRecordRefusesOthersKeys) {
   AddType("病程记录", "3");
   AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "3"}});

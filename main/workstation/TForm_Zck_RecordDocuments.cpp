@@ -306,6 +306,7 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
       // Opening a document resets the revision user and state: both are set again as they were.
       const bool emending = memo.GetEmendState();
       if (!memo.SetMimeFileString(document)) return;
+      memo.Command("SetCurWorkForm", {ownName});  // the document opens at its first work form
       memo.SetCurUser(window.RevisionUser());
       memo.SetEmendState(emending);
       memo.SetContextMenuType(0);

@@ -262,6 +262,7 @@ TEST_P(RecordDocumentsTest, ASaveThatStoresNothingLeavesTheEditorsWorkFormsAsThe
         EXPECT_EQ(Ws().Messages().PendingAnswers(), 0u);
         memo.handsOutNothing = false;
         EXPECT_EQ(FakeEditor::MimeOf(memo.forms), FakeEditor::MimeOf(asItWas));
+        EXPECT_EQ(memo.current, current);
         EXPECT_TRUE(memo.modified);
         EXPECT_NE(Ws().MessageTexts().last(), "档案保存成功！");
       }

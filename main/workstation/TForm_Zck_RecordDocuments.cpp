@@ -299,18 +299,18 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
     bool settled = false;
     ~AsItWasUnlessWritten() {
       if (settled) return;
+      const bool modified = memo.IsModified();  // as the outcome left it (kept in a local file: not unsaved)
       if (!deleted) {
         if (ownName != "sheet1") static_cast<void>(memo.RenameWorkForm("sheet1", ownName));
-        return;
+      } else if (const bool emending = memo.GetEmendState(); memo.SetMimeFileString(document)) {
+        // Opening a document resets the current work form, the revision user and state: set again as they were.
+        memo.Command("SetCurWorkForm", {ownName});
+        memo.SetCurUser(window.RevisionUser());
+        memo.SetEmendState(emending);
+        memo.SetContextMenuType(0);
+        memo.SetShowWorkFormMenu(false);
       }
-      // Opening a document resets the revision user and state: both are set again as they were.
-      const bool emending = memo.GetEmendState();
-      if (!memo.SetMimeFileString(document)) return;
-      memo.Command("SetCurWorkForm", {ownName});  // the document opens at its first work form
-      memo.SetCurUser(window.RevisionUser());
-      memo.SetEmendState(emending);
-      memo.SetContextMenuType(0);
-      memo.SetShowWorkFormMenu(false);
+      memo.SetModifiedFlag(modified);
     }
   } shape{*this, memo, QString(), memo.GetCurWorkFormName()};
   {

@@ -72,6 +72,7 @@ QCursor CursorOfTool(int id) {
     case kCursorPencil: return PencilCursor();
     case kCursorEraser: return EraserCursor();
     case kToolCursorRowMargin: return RowMarginCursor();
+    case kToolCursorIBeam: return QCursor(Qt::IBeamCursor);
     default: return QCursor(Qt::ArrowCursor);
   }
 }

@@ -127,6 +127,7 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   // is let go. The host switches it with ShowPageCounter.
   m_pageTip = std::make_unique<CPageTipWnd>();
   m_pageTip->Create(viewport());
+  m_view->CreateTipWindow(viewport());
   connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int thumb) {
     auto* control = dynamic_cast<CPellonOCX*>(m_view->GetOcxCtrl());
     if (control != nullptr && !control->IsShowPageCounter()) return;
@@ -558,7 +559,9 @@ void COFrame::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.fillRect(event->rect(), QColor(128, 128, 128));
   CWorkForm* form = GetCurWorkForm();
-  if (form == nullptr) return;
+  // While a print or preview pass has the view (its zoom and resolution are the printer's) the window shows no
+  // pages.
+  if (form == nullptr || m_view->m_printing) return;
   // Pages below the window may go on waiting for their layout: only what is shown is laid out.
   const int pages = form->GetPageCount();
   m_view->EnsureWindowBodyLaidOut();
@@ -730,9 +733,7 @@ void COFrame::mouseMoveEvent(QMouseEvent* event) {
     // Without a button the tools and the edited object only choose the cursor.
     ToolState().cursor = kToolCursorArrow;
     m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);
-    const int cursor = ToolState().cursor;
-    const bool textCursor = m_view->IsTextToolCur() && cursor != kToolCursorRowMargin;
-    viewport()->setCursor(textCursor ? QCursor(Qt::IBeamCursor) : CursorOfTool(cursor));
+    viewport()->setCursor(CursorOfTool(ToolState().cursor));
     return;
   }
   m_view->OnMouseMove(m_lastMouseFlags, m_lastMouse);

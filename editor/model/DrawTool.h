@@ -22,12 +22,15 @@ namespace pellon {
 // Cursor ids the tools ask for (the arrow, the cross, and the control's cursor resources).
 enum ToolCursor : int {
   kToolCursorArrow = 32512,
+  kToolCursorIBeam = 32513,
   kToolCursorCross = 32515,
   kToolCursorCopy = 179,   // moving with Ctrl: a copy is dragged
   kToolCursorInside = 181,  // over an object that can be dragged
   kToolCursorMove = 182,
   kToolCursorPen = 305,
-  kToolCursorRowMargin = 125,  // over the margin left of a body-text row (a click there can delete the row)
+  // Over the margin left of a body-text row (a click there can delete the row) and over a run that runs an
+  // action when clicked.
+  kToolCursorRowMargin = 125,
 };
 
 // The drag state shared by all tools and views (one drag at a time: the view holding the capture).

@@ -140,6 +140,9 @@ class CEditView {
   virtual bool HandCellToFormulaWindow(CTableCell* cell) = 0;
   // The history-delete type set through the control (1: paragraph markers and deleting rows at the margin).
   virtual int GetHisDeleteType() const = 0;
+  // Hands a note (code page 936) to the view's delayed tooltip while the mouse rests on what carries it; a view
+  // without a tooltip window shows nothing.
+  virtual void SetTipText(const std::string& text) { (void)text; }
 
   // The ids of the table and chart commands (the view runs them; the table context menu offers them).
   enum TableCommand : int {

@@ -7,9 +7,12 @@
 
 #include "editor/model/Ansi.h"
 #include "editor/model/DocInfo.h"
+#include "editor/model/DrawTool.h"
+#include "editor/model/Emend.h"
 #include "editor/model/EditView.h"
 #include "editor/model/ListText.h"
 #include "editor/model/PellonData.h"
+#include "editor/text/Button.h"
 #include "editor/text/KeyState.h"
 #include "editor/text/PopupMenus.h"
 #include "editor/text/Sentence.h"
@@ -171,15 +174,25 @@ void CTextObj::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
 
 bool CTextObj::OnSetCursor(CEditView* view, int hit, int x, int y) {
   const CPoint point(x - m_rect.left, y - m_rect.top);
+  const bool buttonDown = view != nullptr && view->IsLeftButtonDown();
   for (const CTextRow* row : m_rows) {
     if (point.y < row->GetTop() || point.y >= row->GetBottom()) continue;
     for (CSentence* run : row->Runs()) {
       const int rx = point.x - row->GetLeft();
       if (!(run->GetLeft() < rx && rx < run->GetRight())) continue;
-      if (run->Attrib().EmendInfo == nullptr && !run->GetSenMacro().empty()) {
+      const CEmendInfo* revisions = run->Attrib().EmendInfo.get();
+      if (revisions == nullptr && !run->GetSenMacro().empty()) {
+        // A run with an action: the hand over it, and a click runs the action; not while revisions are marked.
         CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
         if (document != nullptr && document->GetDocInfo()->m_emendState != 0) return false;
-        (void)hit;
+        if (hit == 1) {
+          if (!buttonDown) ToolState().cursor = kToolCursorRowMargin;
+        } else if (hit == 0) {
+          RunButtonAction(view, run->GetSenMacro(), false);
+        }
+      } else if (revisions != nullptr && revisions->GetCount() > 0 && hit == 1 && !buttonDown && view != nullptr) {
+        // Who revised the run and when, in the view's tooltip.
+        view->SetTipText(revisions->GetTipText());
       }
       return true;
     }

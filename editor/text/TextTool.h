@@ -55,6 +55,8 @@ class CTextTool : public CDrawTool {
   // The body position under a page point; false when no body text with rows is there.
   bool HitTestBodyPos(CEditView* view, CTablePage* page, BodyPos& pos, unsigned flags, CPoint point) const;
   bool IsPointInSelection(CEditView* view, CTablePage* page, unsigned flags, CPoint point) const;
+  // The cursor (and the revision tooltip) for a move with the button up.
+  void SetHoverCursor(CEditView* view, unsigned flags, CPoint point);
 
   const BodyPos& Caret() const { return m_caret; }
   const BodyPos& Anchor() const { return m_anchor; }

@@ -52,6 +52,8 @@ void CTextTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   m_caret = BodyPos{body->GetObjIndex(), body->GetCaret()};
   UpdateCaret(view);
   SyncTypingAttrib(view);
+  // A click on a run that carries an action runs it (not while revisions are marked).
+  body->OnSetCursor(view, 0, point.x, point.y);
 }
 
 void CTextTool::OnRButtonDown(CEditView* view, unsigned flags, CPoint point) {
@@ -80,7 +82,11 @@ void CTextTool::OnLButtonDblClk(CEditView* view, unsigned flags, CPoint point) {
 }
 
 void CTextTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
-  if ((flags & kLeftButton) == 0 || view == nullptr) return;
+  if (view == nullptr) return;
+  if ((flags & kLeftButton) == 0) {
+    SetHoverCursor(view, flags, point);
+    return;
+  }
   CTablePage* page = view->GetCurPage();
   CTextObj* body = page != nullptr ? page->BodyObjFromPoint(view, point.x, point.y) : nullptr;
   if (body == nullptr || body->GetRowCount() == 0) return;
@@ -104,6 +110,31 @@ void CTextTool::OnMouseMove(CEditView* view, unsigned flags, CPoint point) {
   UpdateSelection(view, nullptr);
   m_dragSelectStarted = 1;
   if (!(m_anchor.pos == m_caret.pos)) view->HideCaret();
+}
+
+void CTextTool::SetHoverCursor(CEditView* view, unsigned flags, CPoint point) {
+  // Over body text outside the selection the run under the pointer may ask for its own cursor or show its
+  // revisions in the tooltip; else the I-beam. Everywhere else the arrow.
+  ToolState().cursor = kToolCursorArrow;
+  CTablePage* page = view->GetCurPage();
+  if (page == nullptr) return;
+  // The pointer may be over another shown page than the current one: that page's text decides.
+  CPoint layout = point;
+  view->MMToPixelPt(layout);
+  view->PageToViewPt(layout, page);
+  CTablePage* under = view->PageFromPoint(layout);
+  if (under == nullptr) return;
+  if (under != page) {
+    page = under;
+    point = CPoint(layout.x - under->GetRect().left, layout.y - under->GetRect().top);
+    view->PixelToMMPt(point);
+  }
+  CTextObj* body = page != nullptr ? page->BodyObjFromPoint(view, point.x, point.y) : nullptr;
+  if (body == nullptr || body->GetRowCount() == 0) return;
+  if (HasSelection(view) && IsPointInSelection(view, page, flags, point)) return;
+  ToolState().cursor = 0;
+  body->OnSetCursor(view, 1, point.x, point.y);
+  if (ToolState().cursor == 0) ToolState().cursor = kToolCursorIBeam;
 }
 
 void CTextTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {

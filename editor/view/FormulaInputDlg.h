@@ -56,6 +56,8 @@ class CFormulaInputDlg {
   void OnOK();
   void OnCancel();
   bool IsClosed() const { return m_closed; }
+  // The cell whose formula is edited.
+  CTableCell* Cell() const { return m_cell; }
   // A click on a cell while the dialog is open: its reference replaces the selection ("A1" in the same table,
   // "[TABLE@A1]" in another one). Nothing for the edited cell itself; refused with a message when the edited
   // table is embedded in text (m_tableInText) and the cell is in another table. True when text was inserted.

@@ -8,6 +8,7 @@
 #include "editor/model/DrawTool.h"
 #include "editor/tables/TableCell.h"
 #include "editor/text/TextTool.h"
+#include "editor/ui/TipWindows.h"
 #include "editor/view/FindDialogs.h"
 #include "platform/text/MulDiv.h"
 #include "platform/win/Folders.h"
@@ -27,6 +28,15 @@ CTableView::CTableView(CPellonData* document, CControlOptions* control)
   m_undoManager.SetView(this);
   // The limit on nested formula recomputation is shared by every view; each new view reads it afresh.
   CTableCell::SetMaxFormulaNesting(platform::ApplicationProfile().GetProfileInt("Settings", "MaxIterriveCount", 200));
+}
+
+void CTableView::CreateTipWindow(QWidget* owner) {
+  m_cellTip = std::make_unique<CTopCellTip>();
+  m_cellTip->Create(owner);
+}
+
+void CTableView::SetTipText(const std::string& text) {
+  if (m_cellTip != nullptr) m_cellTip->SetTipText(text);
 }
 
 CTableView::~CTableView() {

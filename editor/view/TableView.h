@@ -25,6 +25,8 @@
 #include "editor/model/UndoManager.h"
 #include "platform/gdi/FeedbackOverlay.h"
 
+class QWidget;
+
 namespace pellon {
 
 class CDrawTool;
@@ -32,6 +34,7 @@ class CControlOptions;
 class CTextTool;
 class CSentence;
 class CEmendDlg;
+class CTopCellTip;
 
 class CTableView : public CEditView {
  public:
@@ -627,6 +630,13 @@ class CTableView : public CEditView {
   int GetHisDeleteType() const { return m_hisDeleteType; }
   void SetHisDeleteType(int type) { m_hisDeleteType = type; }
 
+  // The delayed tooltip: its window is made with the view's window (the owner) and lives as long as the view.
+  void CreateTipWindow(QWidget* owner);
+  CTopCellTip* CellTip() const { return m_cellTip.get(); }
+  void SetTipText(const std::string& text) override;
+  // Outlines the formula window's cell in red on a printed or previewed sheet.
+  void MarkFormulaCell(CDC* dc);
+
 
   // oversize printing: the current page over a grid of sheets, for one job
   bool m_oversizePrint = false;
@@ -662,6 +672,7 @@ class CTableView : public CEditView {
   mutable CUndoManager* m_undo = &m_undoManager;      // the current work form's; null while not yet made
   mutable std::map<const CWorkForm*, std::unique_ptr<CUndoManager>> m_formUndo;
   std::unique_ptr<CEmendDlg> m_revisionReview;
+  std::unique_ptr<CTopCellTip> m_cellTip;
   RowCopies m_backupRows;  // copies of deleted table rows, oldest first
   int m_hisDeleteType = 0;
   CaretState m_caret;

@@ -8,7 +8,9 @@
 
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/view/FormulaInputDlg.h"
 #include "editor/view/TableView.h"
+#include "editor/tables/TableCell.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/MulDiv.h"
 
@@ -84,6 +86,25 @@ QRect PrintableArea(const QPrinter& printer) {
 
 }  // namespace
 
+// While the formula window is open its cell is outlined in red on what is printed or previewed, so that the
+// sheet shows which cell the formula being written belongs to.
+void CTableView::MarkFormulaCell(CDC* dc) {
+  if (dc == nullptr || m_auxWnd == nullptr || m_auxWnd->IsClosed() || m_auxWnd->Cell() == nullptr) return;
+  const CBasicObj* target = m_auxWnd->Cell();
+  CRect r = target->GetBoundRect();
+  for (const CBasicObj* owner = target->GetParent(); owner != nullptr && dynamic_cast<const CTablePage*>(owner) == nullptr;
+       owner = owner->GetParent())
+    r.OffsetRect(owner->GetRect().left, owner->GetRect().top);
+  r.NormalizeRect();
+  MMToPixelRect(r);
+  const int saved = dc->SaveDC();
+  dc->SelectObject(platform::Pen(platform::PS_SOLID, 1, platform::RGB(255, 0, 0)));
+  dc->SelectObject(platform::Brush::Null());
+  dc->Rectangle(r.left, r.top, r.right, r.bottom);
+  dc->RestoreDC(saved);
+}
+
+
 int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
   EnsureBodyLaidOut();
   CWorkForm* form = m_curWorkForm;
@@ -150,6 +171,7 @@ int CTableView::PrintPages(QPrinter& printer, const PrintRequest& request) {
       } else {
         form->GetPage(number - 1)->Draw(this, &dc);
       }
+      MarkFormulaCell(&dc);
     }
     m_zoom = oldZoom;
     ++printed;

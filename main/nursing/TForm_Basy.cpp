@@ -364,9 +364,11 @@ void TForm_Basy::ReadStoredPage(platform::Query& row) {
 
 void TForm_Basy::StartNewPage() {
   platform::Query registration(Form_LongIn->ADOConnection1);
-  registration.SetSql("SELECT * FROM KV_PatBasInf WHERE PatId = :patid AND InDate = :indate");
-  registration.Bind("patid", Form_Zck->PatId());
-  registration.Bind("indate", Form_Zck->InDate());
+  // The working context holds the admission without outer blanks; a registration stored with blanks around its
+  // number or time is still this admission's.
+  registration.SetSql("SELECT * FROM KV_PatBasInf WHERE TRIM(PatId) = :patid AND TRIM(InDate) = :indate");
+  registration.Bind("patid", Form_Zck->PatId().trimmed());
+  registration.Bind("indate", Form_Zck->InDate().trimmed());
   registration.Open();
   EditField(5)->setText(Form_Zck->PatId());
   EditField(11)->setText("中国");

@@ -282,8 +282,7 @@ void TForm_Zck::BuildToolBars() {
   CBFontSize = new QComboBox(AdvDockPanel2);
   CBFontSize->setObjectName("CBFontSize");
   for (const char* size : kFontSizes) CBFontSize->addItem(QString::fromUtf8(size));
-  // The size new text has in the editor (五号), as its font dialog names it.
-  CBFontSize->setCurrentText("五号");
+  CBFontSize->setCurrentText("小四");
   cbxzoom = new QComboBox(AdvDockPanel2);
   cbxzoom->setObjectName("cbxzoom");
   cbxzoom->setEditable(true);

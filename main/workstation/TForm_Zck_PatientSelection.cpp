@@ -91,7 +91,9 @@ void TForm_Zck::Edit4Change() {
         const QString patId = PatId().trimmed();
         if (LisFlag() == "yes") ShowLabResults(patId);
         platform::Query admission(Connection());
-        admission.SetSql("SELECT * FROM KV_PatBasInf WHERE PatId = :id");
+        // Numbers are compared without their outer blanks on both sides: the tree and the cards hand the number
+        // over trimmed, and an admission whose number was stored with blanks is still the one they stand for.
+        admission.SetSql("SELECT * FROM KV_PatBasInf WHERE TRIM(PatId) = :id");
         admission.Bind("id", patId);
         admission.Open();
         FillAdmission(admission.Eof() ? nullptr : &admission.Rows());

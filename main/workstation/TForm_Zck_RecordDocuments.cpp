@@ -209,9 +209,6 @@ bool TForm_Zck::SaveShownRecord() {
     return false;
   }
   DocumentEditor& memo = Editors().Record();
-  // 2. The stored document's current work form is always "sheet1".
-  memo.DeleteWorkForm("sheet1");
-  memo.RenameWorkForm(memo.GetCurWorkFormName(), "sheet1");
   // 3. Nurses' documents are not saved here.
   if (DocNurse() != "医") {
     Hint("护士文书，您不能进行保存", this);
@@ -290,6 +287,44 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
       if (!settled) memo.SetModifiedFlag(modified);
     }
   } unsaved{memo, memo.IsModified()};
+  // The stored document's current work form is always "sheet1": a work form added beside the record (a template
+  // used) replaces the former "sheet1". Only a document that is written keeps that shape; a save that stores
+  // nothing gives the editor back its document as it was, its work forms and their names included.
+  struct AsItWasUnlessWritten {
+    TForm_Zck& window;
+    DocumentEditor& memo;
+    QString document;  // the document before the shaping, kept only when a work form goes
+    QString ownName;
+    bool deleted = false;
+    bool settled = false;
+    ~AsItWasUnlessWritten() {
+      if (settled) return;
+      const bool modified = memo.IsModified();  // as the outcome left it (kept in a local file: not unsaved)
+      if (!deleted) {
+        if (ownName != "sheet1") static_cast<void>(memo.RenameWorkForm("sheet1", ownName));
+      } else if (const bool emending = memo.GetEmendState(); memo.SetMimeFileString(document)) {
+        // Opening a document resets the current work form, the revision user and state: set again as they were.
+        memo.Command("SetCurWorkForm", {ownName});
+        memo.SetCurUser(window.RevisionUser());
+        memo.SetEmendState(emending);
+        memo.SetContextMenuType(0);
+        memo.SetShowWorkFormMenu(false);
+      }
+      memo.SetModifiedFlag(modified);
+    }
+  } shape{*this, memo, QString(), memo.GetCurWorkFormName()};
+  {
+    const bool wasModified = memo.IsModified();
+    shape.document = memo.GetMimeFileString();  // handing out counts as saved for the control: not yet
+    memo.SetModifiedFlag(wasModified);
+  }
+  if (shape.document.isEmpty()) {  // the editor could not hand its document out: the stored one stays
+    shape.settled = true;          // nothing was shaped
+    Hint("病历文书保存失败！", this);
+    return false;
+  }
+  shape.deleted = memo.DeleteWorkForm("sheet1");
+  memo.RenameWorkForm(memo.GetCurWorkFormName(), "sheet1");
   const QString mime = memo.GetMimeFileString();
   if (mime.isEmpty()) {  // the editor could not hand its document out: the stored one stays
     Hint("病历文书保存失败！", this);
@@ -301,6 +336,7 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
     switch (records.WriteDocument(SavedRecordKey(), write, &loadedState_)) {
       case WriteResult::Written:
         unsaved.settled = true;
+        shape.settled = true;
         Hint("档案保存成功！", this);
         return true;
       case WriteResult::Missing: {
@@ -369,6 +405,7 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
         }
         if (choice == OtherChangeChoice::Reload) {  // the other save shown, this editing dropped
           unsaved.settled = true;
+          shape.settled = true;
           LoadRecordDocument();
         }
         return false;

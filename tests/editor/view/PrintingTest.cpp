@@ -2,13 +2,17 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sstream>
 
 #include "editor/model/Ansi.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/TextObj.h"
+#include "editor/view/FormulaInputDlg.h"
 #include "editor/view/PrinterList.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
@@ -189,6 +193,81 @@ TEST_F(Printing, ThePrintScaleFitsThePageToAPaperOfTheTable) {
     form()->m_pageHeight = c.height;
     EXPECT_EQ(CTableView::PrintScaleFor(c.printScale, form()), c.scale) << c.printScale;
   }
+}
+
+// The page contents of a PDF file, their compressed streams unpacked.
+std::string PdfContents(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  std::string contents;
+  for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 6)) {
+    if (at >= 3 && bytes.mid(at - 3, 3) == "end") continue;
+    qsizetype begin = at + 6;
+    while (begin < bytes.size() && (bytes[begin] == '\r' || bytes[begin] == '\n')) ++begin;
+    const qsizetype end = bytes.indexOf("endstream", begin);
+    if (end < 0) break;
+    const QByteArray packed = bytes.mid(begin, end - begin);
+    QByteArray sized(4, '\0');
+    const quint32 room = 1u << 24;
+    sized[0] = char(room >> 24); sized[1] = char(room >> 16); sized[2] = char(room >> 8); sized[3] = char(room);
+    const QByteArray unpacked = qUncompress(sized + packed);
+    contents += unpacked.isEmpty() ? packed.toStdString() : unpacked.toStdString();
+    contents += "\n";
+  }
+  return contents;
+}
+
+TEST_F(Printing, TheFormulaWindowsCellIsOutlinedInRedOnTheSheet) {
+  platform::ScriptedMessageResponder messages;
+  CTableFrame* table = view().InsertTableFrame(2, 2, 80, 300);
+  ASSERT_NE(table, nullptr);
+  const CTableView::PrintRequest request;
+  const std::string without = PdfContents(PrintToPdf(request));
+  view().SelectObj(table, false);
+  table->SetActive(&view(), true);
+  table->SetCurCell(&view(), table->GetCell(1, 1));
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdFormulaInput, 0);
+  ASSERT_NE(view().GetAuxWnd(), nullptr);
+  const std::string with = PdfContents(PrintToPdf(request));
+  ASSERT_FALSE(with.empty());
+  // A red stroke colour is set for the outline, and only with the window open.
+  EXPECT_EQ(without.find("1 0 0 SCN"), std::string::npos);
+  EXPECT_NE(with.find("1 0 0 SCN"), std::string::npos);
+  // Its path starts at the cell's top-left corner on the sheet (1200 dots per inch) and ends at the opposite one.
+  CTableCell* cell = table->GetCell(1, 1);
+  CRect r = cell->GetBoundRect();
+  for (CBasicObj* owner = cell->GetParent(); owner != nullptr && owner != view().GetCurPage(); owner = owner->GetParent())
+    r.OffsetRect(owner->GetRect().left, owner->GetRect().top);
+  std::istringstream path(with.substr(with.find("1 0 0 SCN")));
+  std::string word;
+  std::vector<double> numbers;
+  while (path >> word && word != "h") {
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() && *end == '\0') numbers.push_back(value);
+  }
+  ASSERT_GE(numbers.size(), 12u);
+  // After the colour (3) and the pen (width, cap, mitre, join: 4): the corners.
+  EXPECT_NEAR(numbers[7], r.left * 1200.0 / 254, 2);
+  EXPECT_NEAR(numbers[8], r.top * 1200.0 / 254, 2);
+  EXPECT_NEAR(numbers[11], r.right * 1200.0 / 254, 2);
+  EXPECT_NEAR(numbers[12], r.bottom * 1200.0 / 254, 2);
+  frame.View().DestroyAuxWnd();
+  EXPECT_EQ(PdfContents(PrintToPdf(request)).find("1 0 0 SCN"), std::string::npos) << "closed: no outline";
+}
+
+TEST_F(Printing, TheWindowShowsNoPagesWhileAPrintPassHasTheView) {
+  CTablePage* page = view().GetCurPage();
+  ASSERT_NE(page, nullptr);
+  const QPoint middle = WindowPoint(page, CPoint(form()->m_pageWidth / 2, form()->m_pageHeight / 2));
+  ASSERT_TRUE(port()->rect().contains(middle));
+  EXPECT_EQ(port()->grab().toImage().pixelColor(middle), QColor(Qt::white)) << "the paper";
+  view().m_printing = true;
+  const QImage during = port()->grab().toImage();
+  view().m_printing = false;
+  EXPECT_EQ(during.pixelColor(middle), QColor(128, 128, 128)) << "only the grey around the pages";
+  EXPECT_EQ(port()->grab().toImage().pixelColor(middle), QColor(Qt::white));
 }
 
 TEST_F(Printing, ThePreviewShowsThePagesInAWindowOfItsOwnAndResetsTheOptions) {

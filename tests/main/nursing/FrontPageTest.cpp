@@ -81,6 +81,17 @@ TEST_P(FrontPageTest, NewPageIsFilledFromTheRegistration) {
   EXPECT_TRUE(Text("ComboBox26").isEmpty());
 }
 
+// A registration whose in-patient number was stored with blanks around it still fills the new page.
+TEST_P(FrontPageTest, ANewPageIsFilledFromARegistrationStoredWithBlanks) {
+  fx_->Db().Execute("UPDATE KV_PatBasInf SET PatId = :padded WHERE PatId = :id",
+                    {{":padded", " " + admission_.patId + " "}, {":id", admission_.patId}});
+  fx_->SelectPatient(admission_);
+  page_->FormShow();
+  EXPECT_EQ(Text("Edit6"), admission_.name);
+  EXPECT_EQ(Text("MaskEdit3"), "1979-05-06");
+  EXPECT_EQ(Text("Edit28"), "河北省石家庄市长安区");
+}
+
 // Each field is captioned as the printed page captions it, never by its column's name; the legends and the note
 // on the payment codes stand on the sheet.
 TEST_P(FrontPageTest, TheSheetCaptionsEveryFieldAsThePrintedPageDoes) {

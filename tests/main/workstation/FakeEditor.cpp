@@ -85,6 +85,12 @@ QVariant FakeEditor::Call(const QString& method, const QVariantList& arguments) 
     return {};
   }
   if (method == "GetCurWorkFormName") return forms[current].name;
+  if (method == "SetCurWorkForm") {
+    const int found = arg(0).isEmpty() ? -1 : Find(arg(0));
+    if (found < 0) return 0;
+    current = found;
+    return -1;
+  }
   if (method == "RenameWorkForm") {
     const int found = Find(arg(0));
     if (found < 0) return 0;

@@ -102,7 +102,7 @@ TEST_P(MainWindowTest, ShowingFillsTheWorkingContextWithoutAnEditor) {
   });
 }
 
-TEST_P(MainWindowTest, TheEditorToolBarOffersTheDocumentFontNamesAndTheEditorsDefaultSize) {
+TEST_P(MainWindowTest, TheEditorToolBarOffersTheDocumentFontNamesAndOpensAtSmallFour) {
   WithMainWindow([](TForm_Zck& window) {
     const QStringList first = {"宋体", "黑体", "楷体", "仿宋", "隶书"};
     ASSERT_GE(window.CBFontName->count(), first.size());
@@ -110,7 +110,7 @@ TEST_P(MainWindowTest, TheEditorToolBarOffersTheDocumentFontNamesAndTheEditorsDe
     EXPECT_EQ(window.CBFontName->currentText(), "宋体");
     EXPECT_EQ(window.CBFontName->itemData(0, Qt::ToolTipRole).toString(), "宋体 → AR PL UMing CN");
     EXPECT_EQ(window.CBFontName->toolTip(), "宋体 → AR PL UMing CN");
-    EXPECT_EQ(window.CBFontSize->currentText(), "五号");  // new text's size, as the font dialog names it
+    EXPECT_EQ(window.CBFontSize->currentText(), "小四");
   });
 }
 

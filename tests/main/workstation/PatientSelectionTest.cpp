@@ -203,6 +203,16 @@ TEST_P(PatientSelectionTest, TheCardOfANumberStoredWithBlanksIsLocatedForItsPati
     ASSERT_NE(own, static_cast<int>(cards.size()) - 1);  // the last card would stay selected anyway
     ClickNode(window, PatientNode(window, "0005"));
     EXPECT_EQ(window.ListView1->currentRow(), own);
+    // The click loads that admission: its details fill the working context and the patient text.
+    const QString inDate =
+        Db().Scalar("SELECT InDate FROM KV_PatBasInf WHERE PatId = :id", {{":id", " 0005 "}}).toString().trimmed();
+    ASSERT_FALSE(inDate.isEmpty());
+    EXPECT_EQ(window.InDate(), inDate);
+    EXPECT_EQ(window.BedNumber(), "5");
+    EXPECT_FALSE(window.PatOffice().isEmpty());
+    EXPECT_TRUE(window.Memo1->toPlainText().contains("【住院号：】0005\n【病人姓名：】陈九\n"))
+        << window.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(window.Memo1->toPlainText().endsWith(inDate)) << window.Memo1->toPlainText().toStdString();
   });
 }
 

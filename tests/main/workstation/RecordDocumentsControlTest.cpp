@@ -62,6 +62,32 @@ TEST_P(RecordDocumentsControlTest, ASavedRecordComesBackAsItWasSaved) {
   });
 }
 
+// A save that stores nothing — here one kept for later when another program changed the row — leaves the
+// control's work forms as they were: the second work form current under its own name, "sheet1" beside it.
+TEST_P(RecordDocumentsControlTest, ASaveKeptForLaterLeavesTheControlsWorkFormsAsTheyWere) {
+  AddPatientRecord("无内容");
+  platform::Connection other("OtherProgram");
+  other.SetConnectionString(Db().ConnectionString());
+  WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
+    memo.Command("SetWatermarkString", {"病程页"});
+    memo.Command("OnNewWorkFormAfter");
+    memo.Command("SetWatermarkString", {"模板页"});
+    ASSERT_EQ(memo.Command("GetWorkFormCount").toInt(), 2);
+    const QString added = memo.GetCurWorkFormName();
+    ASSERT_NE(added, "sheet1");
+    other.Execute("UPDATE KV_MedNote SET MedNote = :note WHERE PatId = '0002'", {{":note", QString("别的程序写的")}});
+    Ws().Messages().QueueAnswer(platform::IDCANCEL);
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().Messages().PendingAnswers(), 0u);
+    EXPECT_NE(Ws().MessageTexts().last(), "档案保存成功！");
+    EXPECT_EQ(memo.Command("GetWorkFormCount").toInt(), 2);
+    EXPECT_EQ(memo.GetCurWorkFormName(), added);
+    EXPECT_EQ(memo.Command("GetWatermarkString").toString(), "模板页");
+    EXPECT_EQ(window.SaveFlag(), "未保存");
+  });
+  EXPECT_EQ(StoredNote(), "别的程序写的");
+}
+
 TEST_P(RecordDocumentsControlTest, TheRecordEditorAnswersItsTextAndReplacesPlaceholders) {
   AddPatientRecord("无内容");
   WithRecord([&](TForm_Zck&, DocumentEditor& memo) {

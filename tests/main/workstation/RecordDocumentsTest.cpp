@@ -160,6 +160,10 @@ TEST_P(RecordDocumentsTest, TheSaveFollowsTheTraceModeRights) {
       memo.current = 1;
       window.ToolButton("保存")->trigger();
       EXPECT_EQ(Ws().MessageTexts().last(), c.message);
+      // Written, the editor holds the stored shape; refused, the work forms stay as they were.
+      EXPECT_EQ(FakeEditor::MimeOf(memo.forms),
+                c.written ? Mime("新的内容") : FakeEditor::MimeOf({{"sheet1", "旧"}, {"模板", "新的内容"}}));
+      EXPECT_EQ(memo.current, c.written ? 0 : 1);
     });
     EXPECT_EQ(Column("MedNote"), c.written ? Mime("新的内容") : Mime("旧"));
     EXPECT_EQ(Column("SuperiorDoc").trimmed(), c.superiorDoc);
@@ -226,6 +230,45 @@ TEST_P(RecordDocumentsTest, ARecordSavedAtAnotherWorkstationSinceItWasOpenedIsNe
     });
     EXPECT_EQ(Column("MedNote"), Mime(c.stored));
     EXPECT_EQ(Column("SuperiorDoc"), "王主任");
+  }
+}
+
+// A save that stores nothing — the time question cancelled, a save at another workstation kept for later, an
+// editor that hands out nothing — gives the editor back its work forms with their names.
+TEST_P(RecordDocumentsTest, ASaveThatStoresNothingLeavesTheEditorsWorkFormsAsTheyWere) {
+  enum class Stop { TimeQuestion, OtherSave, NothingHandedOut };
+  const Stop stops[] = {Stop::TimeQuestion, Stop::OtherSave, Stop::NothingHandedOut};
+  AddType("病程记录", "1", {{"\"limit\"", "1"}, {"CompletionTime", "10"}});
+  for (const Stop stop : stops) {
+    SCOPED_TRACE(int(stop));
+    Db().Execute("DELETE FROM KV_MedNote");
+    AddPatientRecord("病程记录", {{"MedNote", Mime("旧")},
+                                 {"Traces", "1"},
+                                 {"RW", "W"},
+                                 {"LastDateTime", "2026-03-01 09:00:00"}});
+    OtherWorkstation other(Db());
+    WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+      const std::vector<test::FakeWorkForm> asItWas = {{"病程", "旧"}, {"sheet1", "写的"}, {"模板", "新的内容"}};
+      for (const int current : {1, 2}) {
+        memo.forms = asItWas;
+        memo.current = current;
+        memo.modified = true;
+        if (stop == Stop::OtherSave) other.SaveAsSuperior("病程记录", "B的内容", "王主任", "2026-03-01 10:20:30");
+        memo.handsOutNothing = stop == Stop::NothingHandedOut;
+        // The record is over its limit: the time question comes first.
+        Ws().Messages().QueueAnswer(stop == Stop::TimeQuestion ? platform::IDCANCEL : platform::IDOK);
+        if (stop == Stop::OtherSave) Ws().Messages().QueueAnswer(platform::IDCANCEL);
+        window.MenuItem("文件/网络保存")->trigger();
+        EXPECT_EQ(Ws().Messages().PendingAnswers(), 0u);
+        memo.handsOutNothing = false;
+        EXPECT_EQ(FakeEditor::MimeOf(memo.forms), FakeEditor::MimeOf(asItWas));
+        EXPECT_EQ(memo.current, current);
+        EXPECT_TRUE(memo.modified);
+        EXPECT_NE(Ws().MessageTexts().last(), "档案保存成功！");
+      }
+    });
+    if (stop != Stop::OtherSave) EXPECT_EQ(Column("MedNote"), Mime("旧"));
+    else EXPECT_EQ(Column("MedNote"), Mime("B的内容"));
   }
 }
 
@@ -549,6 +592,86 @@ TEST_P(RecordDocumentsTest, AppliedAgainAfterAPrintTheWriterTracksUnderTheNewTra
     EXPECT_TRUE(memo.emendState);
     EXPECT_EQ(window.RevisionState(), "修订中");
   });
+}
+
+// What each trace mode sets the editor to for each role, at the load, on a key and when applied again.
+struct TracePlaceCase {
+  const char* mode;
+  const char* user;  // 张三 writer, 王主任 superior, 钱七 peer, 李四 junior
+  test::Columns facts;
+  bool loadTracking;
+  int loadProtect;
+  const char* keyMessage;  // nullptr: the key passes without a message
+  bool keyUndone;
+  bool keyTracking;
+  const char* appliedMessage;
+  const char* colourCall;  // a call the load makes, or nullptr
+};
+
+TEST_P(RecordDocumentsTest, EachTraceModeSetsTheEditorForEachRoleAtLoadKeyAndApplication) {
+  const char* noRight = "您无权编辑此病历!";
+  const TracePlaceCase cases[] = {
+      // Mode 6: a print alone never turns the writer's tracking on; a superior's change does.
+      {"6", "张三", {{"LastPrnName", "张三"}}, false, 0, nullptr, false, false, nullptr, nullptr},
+      {"6", "张三", {{"SuperiorDoc", "王主任"}}, true, 0, nullptr, false, true, nullptr, "SetInsertEmendColor(张三:1|174111)"},
+      {"6", "王主任", {}, true, 0, nullptr, false, true, nullptr, "SetCurUser(王主任:1)"},
+      {"6", "李四", {}, false, 0, noRight, true, false, noRight, nullptr},
+      // Mode 5: others read-only, nobody tracked.
+      {"5", "李四", {}, false, 1, noRight, true, false, noRight, nullptr},
+      {"5", "钱七", {}, false, 1, noRight, true, false, noRight, nullptr},
+      {"5", "张三", {}, false, 0, nullptr, false, false, nullptr, nullptr},
+      {"5", "王主任", {}, false, 0, nullptr, false, false, nullptr, nullptr},
+      // Mode 4: everyone tracked, insertions in black.
+      {"4", "钱七", {}, true, 0, nullptr, false, true, nullptr, "SetInsertEmendColor(钱七:1|0)"},
+      // Mode 7: an empty submit flag enforces nothing; after submission a superior edits tracked.
+      {"7", "钱七", {{"Submit", ""}}, false, 0, nullptr, false, false, nullptr, nullptr},
+      {"7", "王主任", {{"Submit", "1"}}, true, 0, nullptr, false, true, nullptr, "SetCurUser(王主任:1)"},
+      {"7", "李四", {{"Submit", "1"}}, false, 1, "此病历已经提交，您不能进行修改!", false, false, nullptr, nullptr},
+      // A time-locked record reminds at every key, beside its mode's rule.
+      {"2", "钱七", {{"RW", "R"}}, false, 0, "您已超过规定时间，请与管理员联系！", false, false, nullptr, nullptr},
+  };
+  for (const TracePlaceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.user + " " + std::to_string(&c - cases));
+    Db().Execute("DELETE FROM KV_MedType");
+    Db().Execute("DELETE FROM KV_MedNote");
+    AddType("病程记录", c.mode);
+    test::Columns columns = c.facts;
+    columns.emplace_back("MedNote", Mime("x"));
+    columns.emplace_back("Traces", c.mode);
+    AddPatientRecord("病程记录", columns);
+    WithRecord("病程记录", c.user, [&](TForm_Zck& window, FakeEditor& memo) {
+      EXPECT_EQ(memo.emendState, c.loadTracking);
+      EXPECT_EQ(memo.protectType, c.loadProtect);
+      EXPECT_EQ(window.RevisionState(), c.loadTracking ? "修订中" : "未修订中");
+      if (c.colourCall) EXPECT_TRUE(memo.calls.contains(c.colourCall)) << memo.calls.join(' ').toStdString();
+      // A key.
+      memo.calls.clear();
+      size_t before = Ws().Messages().Messages().size();
+      memo.Raise("EventKeyDown");
+      if (c.keyMessage) {
+        ASSERT_EQ(Ws().Messages().Messages().size(), before + 1);
+        EXPECT_EQ(Ws().MessageTexts().last(), c.keyMessage);
+      } else {
+        EXPECT_EQ(Ws().Messages().Messages().size(), before);
+      }
+      EXPECT_EQ(memo.calls.contains("OnEditUndo()"), c.keyUndone);
+      EXPECT_EQ(memo.emendState, c.keyTracking);
+      EXPECT_EQ(memo.properties.value("ContextMenuType").toInt(), 0);
+      // Applied again.
+      memo.calls.clear();
+      before = Ws().Messages().Messages().size();
+      window.MenuItem("其它/设置修订状态")->trigger();
+      EXPECT_EQ(memo.calls.value(0), "SetCurUser(" + QString(c.user) + ":1)");
+      if (c.appliedMessage) {
+        ASSERT_EQ(Ws().Messages().Messages().size(), before + 1);
+        EXPECT_EQ(Ws().MessageTexts().last(), c.appliedMessage);
+        EXPECT_TRUE(memo.calls.contains("OnEditUndo()"));
+      } else {
+        EXPECT_EQ(Ws().Messages().Messages().size(), before);
+      }
+      EXPECT_EQ(window.RevisionState(), memo.emendState ? "修订中" : "未修订中");
+    });
+  }
 }
 
 TEST_P(RecordDocumentsTest, OnlyTheMainDoctorSubmitsAndAPrivateRecordRefusesOthersKeys) {

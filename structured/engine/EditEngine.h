@@ -412,13 +412,15 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool GetPageMargins(platform::Rect& margins) const;
   // The element under a view point of the content; with setCaret the caret, document and page follow it.
   CFieldElement* HitTest(int x, int y, bool setCaret);
-  // The element and position under (x in the line, y below `line`'s display row `row`) in the lines from `line` to
-  // `endLine` (whose last display row is `endRow`, -1 for its last); `baseRow` is the display row of the line hit
-  // among them (for a table line, the row of the table line).
   // After a hit that set the caret after a picture, from its right half: the picture is selected, unless the
   // mouse is held (a drag goes on from there).
   void SelectHitPicture();
   bool LastHitSelectedPicture() const { return pictureSelected_; }
+  // The caret at a hit element and position, on display row `row`, with the picture and page rules of a click.
+  void PlaceCaretAtHit(CFieldElement* element, int charPos, int row);
+  // The element and position under (x in the line, y below `line`'s display row `row`) in the lines from `line` to
+  // `endLine` (whose last display row is `endRow`, -1 for its last); `baseRow` is the display row of the line hit
+  // among them (for a table line, the row of the table line).
   CFieldElement* HitTestLines(CLineObj* line, int row, const CLineObj* endLine, int endRow, int yOffset, int lineX,
                               int& charPos, int& baseRow);
   // The caret row and the page that holds the caret.

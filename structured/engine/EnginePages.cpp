@@ -170,13 +170,7 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
     CFieldElement* element = HitTestLines(section->GetLineAt(0), 0, section->GetLineAt(section->GetLineCount() - 1),
                                           -1, y - top, lineX, charPos, row);
     if (element == nullptr) return currentElement_;
-    if (setCaret) {
-      caretRow_ = row;
-      SetCurrentElement(element, charPos);
-      NormalizeCaret();
-      SelectHitPicture();
-      if (hitInCell_) UpdateCaretPage(false);
-    }
+    if (setCaret) PlaceCaretAtHit(element, charPos, row);
     return element;
   }
   // The document whose band reaches the point.
@@ -206,13 +200,18 @@ CFieldElement* CEditEngine::HitTest(int x, int y, bool setCaret) {
   if (setCaret) {
     currentDocument_ = document;
     currentPage_ = pageIndex;
-    caretRow_ = row;
-    SetCurrentElement(element, charPos);
-    NormalizeCaret();
-    SelectHitPicture();
-    if (hitInCell_) UpdateCaretPage(false);
+    PlaceCaretAtHit(element, charPos, row);
   }
   return element;
+}
+
+void CEditEngine::PlaceCaretAtHit(CFieldElement* element, int charPos, int row) {
+  caretRow_ = row;
+  SetCurrentElement(element, charPos);
+  NormalizeCaret();
+  SelectHitPicture();
+  // A cell's hit may leave the caret on a row of another page than the one clicked.
+  if (hitInCell_) UpdateCaretPage(false);
 }
 
 void CEditEngine::UpdateCaretPage(bool keepRow) {

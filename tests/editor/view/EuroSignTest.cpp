@@ -27,11 +27,7 @@ namespace {
 
 using platform::Variant;
 
-constexpr int kOnNewFile = 65;
-constexpr int kInsertTextAtTail = 58;
-constexpr int kGetDocText = 432;
-constexpr int kSetMimeFileString = 440;
-constexpr int kGetMimeFileString = 441;
+using namespace test::ids;
 
 const std::vector<std::string> kTexts = {"€5 mg", "价格€中文字", "€中文", "a€", "€€x", "体温€38.5，中€"};
 

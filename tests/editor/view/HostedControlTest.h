@@ -19,6 +19,15 @@
 
 namespace pellon::test {
 
+// Dispatch identifiers of the control's methods the hosted tests call most.
+namespace ids {
+inline constexpr int kInsertTextAtTail = 58;
+inline constexpr int kOnNewFile = 65;
+inline constexpr int kGetDocText = 432;
+inline constexpr int kSetMimeFileString = 440;
+inline constexpr int kGetMimeFileString = 441;
+}  // namespace ids
+
 class HostedControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,7 +61,7 @@ class HostedControlTest : public ::testing::Test {
   // A new record of `paragraphs` progress notes numbered from 1, each "第N行 " and `note`, typed in by
   // automation; the frame has the focus and the events were handled.
   void NewRecordOfNotes(int paragraphs, const std::string& note) {
-    constexpr int kOnNewFile = 65, kInsertTextAtTail = 58;
+    using namespace ids;
     Call(kOnNewFile);
     std::string text;
     for (int i = 1; i <= paragraphs; ++i) {

@@ -18,7 +18,7 @@ namespace {
 
 using platform::Variant;
 
-constexpr int kGetDocText = 432;
+using namespace test::ids;
 
 class PasteInput : public test::HostedControlTest {
  protected:

@@ -14,11 +14,7 @@ namespace {
 
 using platform::Variant;
 
-constexpr int kOnNewFile = 65;
-constexpr int kInsertTextAtTail = 58;
-constexpr int kGetDocText = 432;
-constexpr int kSetMimeFileString = 440;
-constexpr int kGetMimeFileString = 441;
+using namespace test::ids;
 constexpr int kSetCurUser = 301;
 constexpr int kSetEmendState = 304;
 

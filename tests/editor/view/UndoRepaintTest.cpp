@@ -23,7 +23,7 @@ namespace {
 
 using platform::Variant;
 
-constexpr int kOnNewFile = 65;
+using namespace test::ids;
 constexpr int kOnEditUndo = 68;
 constexpr int kOnEditRedo = 69;
 constexpr int kInsertTextAtCurCaret = 210;

@@ -25,11 +25,8 @@ namespace {
 
 using platform::Variant;
 
-constexpr int kOnNewFile = 65;
+using namespace test::ids;
 constexpr int kInsertTextAtCurCaret = 210;
-constexpr int kGetDocText = 432;
-constexpr int kSetMimeFileString = 440;
-constexpr int kGetMimeFileString = 441;
 
 class UnheldCharacters : public test::HostedControlTest {
  protected:

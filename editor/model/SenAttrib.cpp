@@ -109,6 +109,18 @@ bool SenAttrib::IsDefaultByCode(int code, std::string_view text) {
 
 bool SenAttrib::IsDefaultEmendInfo(const CEmendInfo* info) { return info == nullptr || info->GetCount() == 0; }
 
+bool SenAttrib::SameRevisions(const SenAttrib& a, const SenAttrib& b) {
+  const bool noneA = IsDefaultEmendInfo(a.EmendInfo.get());
+  const bool noneB = IsDefaultEmendInfo(b.EmendInfo.get());
+  if (noneA || noneB) return noneA == noneB;
+  return a.EmendInfo->IsEqual(b.EmendInfo.get());
+}
+
+void SenAttrib::DropDeletionMark() {
+  const CEmend* newest = EmendInfo ? EmendInfo->GetLastEmend() : nullptr;
+  if (newest != nullptr && newest->m_mark == CEmend::kDeleted) EmendInfo.reset();
+}
+
 void SenAttrib::AddEmend(std::string_view user, std::int16_t mark, double date) {
   if (!EmendInfo) EmendInfo = std::make_unique<CEmendInfo>();
   EmendInfo->AddEmend(user, mark, date);

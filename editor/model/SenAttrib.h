@@ -66,6 +66,10 @@ struct SenAttrib {
   static bool IsDefaultByCode(int code, std::int32_t value);
   static bool IsDefaultByCode(int code, std::string_view text);
   static bool IsDefaultEmendInfo(const CEmendInfo* info);
+  // Whether two records carry the same revisions (none and an empty list count as the same).
+  static bool SameRevisions(const SenAttrib& a, const SenAttrib& b);
+  // Drops the revision information when its newest record is a deletion.
+  void DropDeletionMark();
 
   // Appends a revision record (creating the revision information when there is none).
   void AddEmend(std::string_view user, std::int16_t mark, double date);

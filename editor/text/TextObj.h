@@ -390,7 +390,7 @@ class CTextObj : public CFilledObj {
   // The alignment a paragraph read from XML has when its element names none (a table's cells have their table's).
   virtual int XmlParagraphAlignment() const { return RowAttrib{}.Alignment; }
   // Reads one Sentence element (the child position) and appends its run.
-  void ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& paragraph);
+  void ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& paragraph, bool paragraphStart);
 
   // ---- drawing and the caret on screen ----
   // The point of a character in object coordinates; (0, 0) when the row or run does not exist.

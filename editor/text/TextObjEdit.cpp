@@ -519,6 +519,8 @@ void CTextObj::InsertParagraphMark(CEditView* view) {
   RowAttrib paragraph;
   SenAttrib characters;
   AttributesAt(m_caret, paragraph, characters);
+  // The break stands after text marked deleted (Enter over a tracked selection): it is not part of the deletion.
+  characters.DropDeletionMark();
   const int offset = PosToOffset(m_caret);
   const int row = m_caret.row;
   InsertTextWithAttrib(view, m_caret, "\r", paragraph, characters);

@@ -582,7 +582,10 @@ bool CTextObj::ChooseSegment(Pour& p, CSentence* run) {
   CSentence* o = p.segment;
   if (o == nullptr) return false;
   if (o->Text().empty()) return true;
-  if (o->IsBareParaMark() && !run->StartsWithParaMark() && run->GetFollowObj() == nullptr) {
+  // A bare paragraph mark takes on the looks of the text after it, but never that text's revisions: a writer's
+  // insertion or deletion beside a break must not take the break along.
+  if (o->IsBareParaMark() && !run->StartsWithParaMark() && run->GetFollowObj() == nullptr &&
+      SenAttrib::SameRevisions(o->Attrib(), run->Attrib())) {
     o->SetAttrib(run->Attrib());
     return true;
   }

@@ -227,7 +227,7 @@ void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
     if (name != "SentenceArray" || !xml->EnterElement()) continue;
     while (xml->FindChildElement("Sentence")) {
       if (CTextRow* last = GetLastRow()) last->SetRowAttrib(r);
-      ReadSentenceXml(view, xml, r);
+      ReadSentenceXml(view, xml, r, !sentenceRead);
       sentenceRead = true;
     }
     xml->LeaveElement();
@@ -242,7 +242,7 @@ void CTextObj::ReadParagraphXml(CEditView* view, CXmlDoc* xml) {
   }
 }
 
-void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& paragraph) {
+void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& paragraph, bool paragraphStart) {
   if (!xml->EnterElement()) return;
   SenAttrib a;
   std::string value;
@@ -306,6 +306,17 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
       if (text.empty() && pageBreak) text = std::string(1, CSentence::kPageBreak);
       CSentence* last = nullptr;
       if (!text.empty()) {
+        // The first sentence of a paragraph is its mark's too: the mark takes its attributes and revisions (a mark
+        // that differs from its text is written as a sentence of its own, without text).
+        CSentence* mark = nullptr;
+        if (CTextRow* row = GetLastRow(); paragraphStart && row != nullptr && row->GetSentenceCount() == 1 &&
+                                          row->GetLastSentence()->IsBareParaMark() && pending == nullptr) {
+          mark = row->GetLastSentence();
+          mark->SetAttrib(a);
+          for (auto it = emends.rbegin(); it != emends.rend(); ++it) {
+            mark->AddEmend((*it)->m_emender, (*it)->m_mark, (*it)->m_date);
+          }
+        }
         if (!(objectFlag == 1 && pending == nullptr) && (objectFlag == 0 || objectFlag == 1)) {
           AppendText(view, text, &paragraph, &a);
           last = GetLastRow() != nullptr ? GetLastRow()->GetLastSentence() : nullptr;
@@ -313,7 +324,7 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
           pending.reset();
         }
         last = GetLastRow() != nullptr ? GetLastRow()->GetLastSentence() : nullptr;
-        if (last != nullptr) {
+        if (last != nullptr && last != mark) {
           for (auto it = emends.rbegin(); it != emends.rend(); ++it) {
             last->AddEmend((*it)->m_emender, (*it)->m_mark, (*it)->m_date);
           }

@@ -179,10 +179,25 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
   CDocBody* body = GetCurrentDocument();
   CDC* dc = GetMeasureDC();
   const int revision = revisionMarking && body->FindRevisionId() > 0 ? body->FindRevisionId() : 0;
+  StartUserAction();
+  // A caret on the line's break (where an undo may leave it) pastes before the break: at the end of the element
+  // before it, or into a new empty text at the head of an empty line.
+  if (element->GetKind() == FET_LINEBREAK) {
+    const int at = line->IndexOfElement(element);
+    if (at > 0) {
+      element = line->GetElementAt(at - 1);
+    } else {
+      auto* head = new CTextElement();
+      line->InsertElementAtHead(head);
+      head->Measure(dc);
+      head->RecordUndo(false, false);
+      element = head;
+    }
+    SetCurrentElement(element, element->GetLength());
+  }
   const int index = line->IndexOfElement(element);
   const bool atLineStart = caretPos_ == 0 && index == 0;
   const bool inside = (caretPos_ > 0 && caretPos_ < element->GetLength()) || atLineStart;
-  StartUserAction();
 
   // A single plain text run goes into the caret element itself.
   CLineObj* firstScratch = scratch.GetLineAt(0);
@@ -336,7 +351,11 @@ void CEditEngine::MoveElementsAfterCaret(CLineObj& source, CLineObj* line, int r
       continue;
     }
     if (revision > 0) moved->insertRevision = revision;
-    line->InsertElementAfter(moved, currentElement_);
+    if (currentElement_->GetKind() == FET_LINEBREAK && currentElement_->GetLine() == line) {
+      line->InsertElementBefore(moved, currentElement_);
+    } else {
+      line->InsertElementAfter(moved, currentElement_);
+    }
     moved->Measure(dc);
     moved->RecordUndo(false, false);
     SetCurrentElement(moved, moved->GetLength());

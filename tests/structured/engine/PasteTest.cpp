@@ -221,3 +221,34 @@ TEST(Paste, DesktopTextGoesIntoAnEmptyNewDocumentAndIntoTheMiddleOfAWord) {
         << WriteNativeText(engine);
   }
 }
+
+// After an undo the caret may stand on the line's break: a paste, or a picked keyword phrase (which pastes its
+// stored text), still goes before the break, is stored, and reopens as stored.
+TEST(Paste, APasteAfterAnUndoGoesBeforeTheLinesBreak) {
+  const std::string fragments[] = {
+      "<p><c props=\"text-type:single\">s1</c></p>\n",
+      "<p><c>t1</c><c props=\"text-type:single\">s2</c></p>\n",
+  };
+  for (const std::string& fragment : fragments) {
+    SCOPED_TRACE(fragment);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.OnChar("b"));
+    CByteBuffer buffer;
+    buffer.Append(fragment);
+    ASSERT_TRUE(engine.Paste(buffer, 0));
+    const std::string once = WriteNativeText(engine);
+    ASSERT_NE(once.find("s"), std::string::npos);
+    engine.Undo();
+    ASSERT_NE(WriteNativeText(engine), once);
+    ASSERT_TRUE(engine.Paste(buffer, 0));
+    EXPECT_EQ(WriteNativeText(engine), once);
+    // Save, open and save again.
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(WriteNativeText(engine)));
+    EXPECT_EQ(WriteNativeText(reopened), once);
+  }
+}

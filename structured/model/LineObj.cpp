@@ -732,6 +732,8 @@ void CLineObj::BreakIntoRows(CDC* dc) {
         closeRow(last, last->GetLength() - r, x - w, rowWidth - (x - w));
         x = w;
       } else {
+        // The row holds the part taken of this element: its height counts.
+        if (fit > s) h = std::max(h, eh);
         closeRow(e, fit, x + out, rowWidth - (x + out));
         x = 0;
       }

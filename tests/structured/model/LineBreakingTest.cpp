@@ -138,3 +138,37 @@ TEST_F(LineBreaking, ADeletedEmptyParagraphTakesNoRoomInTheCleanView) {
   line->CalcLayout(&dc);
   EXPECT_EQ(line->GetHeight(), 0);
 }
+
+// Every row of a wrapped paragraph is as high as its text, the first row too: with and without the fixed line
+// height (grid mode), the paragraph's height counts all its rows and the next paragraph starts below the last.
+TEST_F(LineBreaking, EveryRowOfAWrappedParagraphHasItsTextsHeight) {
+  for (const int grid : {0, 24}) {
+    SCOPED_TRACE(grid);
+    CEditWndBase window;
+    window.SetFixedLineHeight(grid);
+    CEditEngine engine(&window);
+    auto* body = new CDocBody(&engine, &window, CPageSetting("A4"));
+    engine.AddDocument(body);
+    CContentSection* content = body->CreateContentSection();
+    content->SetWidth(10 * Width("m"));
+    auto* line = new CLineObj(body);
+    content->AppendLine(line);
+    auto* text = new CTextElement();
+    line->AppendElement(text);
+    line->AppendElement(new CLineBreakField());
+    int at = 0;
+    text->InsertText(std::string(25, 'm'), at, false, false);
+    line->CalcLayout(&dc);
+    ASSERT_EQ(line->GetRowCount(), 3);
+    const int unit = line->GetLineUnit();
+    ASSERT_GT(unit, 0);
+    int height = 0;
+    for (int r = 0; r < line->GetRowCount(); ++r) {
+      EXPECT_EQ(line->GetRowAt(r)->height, text->GetHeight()) << "row " << r;
+      EXPECT_GE(line->GetRowAt(r)->lineCount, 1.0f) << "row " << r;
+      height += line->GetRowPixelHeight(r);
+    }
+    EXPECT_EQ(line->GetHeight(), height);
+    EXPECT_GE(line->GetHeight(), 3 * unit);
+  }
+}

@@ -155,6 +155,7 @@ void CFieldElement::ApplyPropsText(std::string_view text) {
     script = 0;
     color = 0;
   }
+  ResetOptionalAttrs();
   ReadProps(props);
   ReadAttrs(attrs);
 }

@@ -199,7 +199,9 @@ TEST_F(TableCommandDialogs, CellBordersAndStyleComeBackToTheCell) {
   ASSERT_TRUE(engine->TableCommand(1, 7));
   EXPECT_EQ(cell->drawLeft, 0);
   EXPECT_NE(cell->drawTop, 0);
-  EXPECT_EQ(cell->drawShading, 2);
+  // The style is the cell's diagonal (反斜线: bottom-left to top-right); the grid lines stay off.
+  EXPECT_EQ(cell->fillStyle, 2);
+  EXPECT_EQ(cell->drawShading, 0);
 }
 
 TEST_F(TableCommandDialogs, TheCellDialogHoldsTheCellMargin) {

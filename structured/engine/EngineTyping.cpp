@@ -28,6 +28,12 @@ bool IsProtectedKind(const CFieldElement* element) {
   return kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_FIX || kind == E_TEXT_BLOCK || kind == E_TEXT_FORMAT;
 }
 
+// A text element whose one caret step stands for its whole text (a title locator that shows its box): as a
+// field, it goes whole or is marked deleted whole, never losing a byte of its text.
+bool IsOneStepText(const CFieldElement* element) {
+  return element->GetKind() == FET_TEXT && element->GetLength() == 1 && element->GetText().size() != 1;
+}
+
 // A text element of this kind may lose characters in the mode (design mode also fixed texts and titles).
 bool MayLoseCharacters(const CFieldElement* element, int mode, bool locked) {
   if (element->GetKind() != FET_TEXT) return false;
@@ -255,7 +261,8 @@ bool CEditEngine::OnKeyDelete() {
       else line->RemoveElement(line->GetLastElement(), true, true), line->MergeLine(nextLine);
       RemoveLineAndRecord(nextLine);
       line->CalcLayout(GetMeasureDC());
-    } else if (next->GetKind() != FET_TEXT) {
+    } else if (next->GetKind() != FET_TEXT || IsOneStepText(next)) {
+      if (IsOneStepText(next) && !MayLoseCharacters(next, docMode, locked)) return false;
       if (next->CanDeleteWhole()) {
         line->RemoveElement(next, true, true);
       } else {
@@ -336,8 +343,9 @@ bool CEditEngine::OnKeyBackspace() {
   int start = caretPos_;
   if (!StepPos(element, caretPos_, -1, start)) return false;
   if (element->GetLength() == CharLength(element, 0) && caretPos_ == element->GetLength() &&
-      element->GetKind() != FET_TEXT) {
+      (element->GetKind() != FET_TEXT || IsOneStepText(element))) {
     // A one-character field: removed when it may be, else marked deleted.
+    if (IsOneStepText(element) && !MayLoseCharacters(element, docMode, locked)) return MoveLeft(false);
     if (element->CanDeleteWhole()) {
       CFieldElement* target = index > 0 ? line->GetElementAt(index - 1) : line->GetElementAt(index + 1);
       const int targetPos = index > 0 ? target->GetLength() : 0;

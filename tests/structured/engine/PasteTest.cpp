@@ -3,6 +3,10 @@
 #include "StorageFixture.h"
 #include "platform/text/Cp936.h"
 #include "structured/model/ByteBuffer.h"
+#include "structured/model/ImageField.h"
+#include "platform/win/Folders.h"
+
+#include <fstream>
 
 using namespace structured;
 using namespace structured::test;
@@ -251,4 +255,67 @@ TEST(Paste, APasteAfterAnUndoGoesBeforeTheLinesBreak) {
     ASSERT_TRUE(reopened.OpenNative(WriteNativeText(engine)));
     EXPECT_EQ(WriteNativeText(reopened), once);
   }
+}
+
+// A picture that a revision inserted is copied without that revision's mark, as copied text is: its paste
+// elsewhere is not credited to the first writer.
+TEST(Paste, ACopiedPictureLeavesItsRevisionOut) {
+  // A 2 x 1 picture, 24 bits.
+  std::string bmp = "BM";
+  auto put32 = [&bmp](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&bmp](unsigned v) {
+    bmp += static_cast<char>(v & 0xFF);
+    bmp += static_cast<char>((v >> 8) & 0xFF);
+  };
+  put32(14 + 40 + 8);
+  put32(0);
+  put32(14 + 40);
+  put32(40);
+  put32(2);
+  put32(1);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(8);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  bmp += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  const std::string path = platform::TempFolder() + "/paste-picture.bmp";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bmp;
+  }
+  ASSERT_TRUE(engine.InsertImageFile(path, true));
+  auto* picture = dynamic_cast<CImageField*>(engine.GetCurrentElement());
+  ASSERT_NE(picture, nullptr);
+  engine.GetCurrentDocument()->AddRevision(1, 1, "Doctor", "D01", "2024-05-06 07:08:09", "ward-pc", 0);
+  picture->insertRevision = 1;
+  const std::string stored = WriteNativeText(engine);
+  ASSERT_NE(stored.find("revisal=\"+1\""), std::string::npos) << stored;
+  CSectionObj* content = engine.GetCurrentDocument()->GetContent();
+  CCursorPos start = picture->GetElementPos();
+  start.charpos = 0;
+  CCursorPos end = start;
+  end.charpos = 1;
+  content->SetSelection(start, end);
+  CByteBuffer copy;
+  ASSERT_TRUE(engine.WriteSelection(copy, 1));
+  EXPECT_NE(copy.ToString().find("<image "), std::string::npos);
+  EXPECT_EQ(copy.ToString().find("revisal"), std::string::npos) << copy.ToString();
+
+  CEditWndBase other;
+  CEditEngine target(&other);
+  target.LoadBuiltInTemplate();
+  ASSERT_TRUE(target.Paste(copy, 0));
+  const std::string pasted = WriteNativeText(target);
+  EXPECT_NE(pasted.find("<image "), std::string::npos) << pasted;
+  EXPECT_EQ(pasted.find("revisal"), std::string::npos) << pasted;
 }

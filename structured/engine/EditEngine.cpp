@@ -25,10 +25,8 @@ void CEditEngine::Reset() {
   pendingElement_ = nullptr;
   currentElement_ = nullptr;
   caretPos_ = 0;
-  customerInfo.clear();
-  documentInfo.clear();
-  institution.clear();
-  docAuthor.clear();
+  // The document-information blocks belong to the engine: a load adds to what the host set, only the host's
+  // clearing empties them.
   if (docMode == DOCMODE_DESIGN) docMode = DOCMODE_EDIT;
   currentDocument_ = -1;
 }

@@ -121,6 +121,19 @@ void CEditEngine::UpdateView(int invalidate) {
   if (invalidate != 0) window_->InvalidateAll();
 }
 
+bool CEditEngine::GetCaretPoint(int& x, int& y) {
+  if (caretX_ < 0) {
+    int computedX = 0, computedY = 0;
+    if (ComputeCaretPoint(computedX, computedY)) {
+      caretX_ = computedX;
+      caretY_ = computedY;
+    }
+  }
+  x = caretX_;
+  y = caretY_;
+  return caretX_ >= 0 && caretY_ >= 0;
+}
+
 bool CEditEngine::RestoreScrollPosition() {
   int x = 0;
   int y = 0;

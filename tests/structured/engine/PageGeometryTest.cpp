@@ -389,3 +389,23 @@ TEST(PageGeometry, EveryBodyOfARecordGetsItsPages) {
   EXPECT_EQ(engine.GetCurrentDocumentIndex(), 1);
   EXPECT_EQ(hit->GetText(), "second body");
 }
+
+// The caret's point is computed when no view update placed it (an engine without a window): the same point an
+// engine with a window shows.
+TEST(PageGeometry, TheCaretPointIsComputedWhenAsked) {
+  CEditWndBase window;
+  CEditEngine shown(&window);
+  CEditEngine hidden(nullptr);
+  int x[2] = {0, 0}, y[2] = {0, 0};
+  for (CEditEngine* engine : {&shown, &hidden}) {
+    ASSERT_TRUE(engine->LoadBuiltInTemplate());
+    ASSERT_TRUE(engine->InsertText("caret here"));
+    engine->OnKeyReturn();
+    ASSERT_TRUE(engine->InsertText("ab"));
+  }
+  ASSERT_TRUE(shown.GetCaretPoint(x[0], y[0]));
+  ASSERT_TRUE(hidden.GetCaretPoint(x[1], y[1]));
+  EXPECT_EQ(x[1], x[0]);
+  EXPECT_EQ(y[1], y[0]);
+  EXPECT_GT(y[0], 0);
+}

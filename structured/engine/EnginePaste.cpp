@@ -134,9 +134,10 @@ bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
   if (line->readOnly || IsStructureLocked(line)) return false;
   const bool inside = caretPos_ > 0 && caretPos_ < element->GetLength();
   const int kind = element->GetTextKind();
-  if (docMode == DOCMODE_EDIT && inside && (kind == E_TEXT_FIX || kind == E_TEXT_BLOCK || kind == E_TEXT_FORMAT)) {
-    return false;
-  }
+  // Inside a fixed text, title locator or format element nothing is pasted in record editing; elements are
+  // refused with the message that says so (the content is read first to tell).
+  const bool protectedInside =
+      docMode == DOCMODE_EDIT && inside && (kind == E_TEXT_FIX || kind == E_TEXT_BLOCK || kind == E_TEXT_FORMAT);
   if (caretPos_ == 0 && element->KeepsLineHead() && line->IndexOfElement(element) == 0) return false;
 
   // What a record can hold: a pasted byte takes some fifty bytes of the record's memory once laid out, and
@@ -158,7 +159,14 @@ bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
     default: ParseImageFile(std::string(text), &scratch); break;
   }
   bool merged = false;
-  if (table && IsInCell(line)) {
+  if (protectedInside) {
+    const CLineObj* first = scratch.GetLineAt(0);
+    const bool onePlainRun = scratch.GetLineCount() == 1 && first->GetElementCount() == 1 &&
+                             first->GetElementAt(0)->GetTextKind() == E_TEXT_TEXT;
+    if (!onePlainRun && scratch.GetLineCount() > 0 && window_ != nullptr) {
+      window_->ShowMessage(platform::Utf8ToCp936("不能在格式元素中粘贴其他元素，粘贴不能完成!"));
+    }
+  } else if (table && IsInCell(line)) {
     if (window_ != nullptr) {
       window_->ShowMessage(platform::Utf8ToCp936("目前处在表格中，且粘贴的内容含有表格，粘贴不能完成!"));
     }

@@ -319,3 +319,21 @@ TEST(Paste, ACopiedPictureLeavesItsRevisionOut) {
   EXPECT_NE(pasted.find("<image "), std::string::npos) << pasted;
   EXPECT_EQ(pasted.find("revisal"), std::string::npos) << pasted;
 }
+
+// In record editing nothing is pasted inside a format, fixed or title element: elements are refused with the
+// message that says so, a plain run without one; the record stays as it was.
+TEST(Paste, InsideAFormatElementElementsAreRefusedWithTheirMessage) {
+  for (const int kind : {E_TEXT_FORMAT, E_TEXT_FIX}) {
+    SCOPED_TRACE(kind);
+    PasteRecord r;
+    r.Line({{E_TEXT_NORMAL, "ab"}, {kind, "{123}"}});
+    r.Caret(0, 1, 2);
+    const std::string before = WriteNativeText(r.engine);
+    EXPECT_FALSE(r.Paste("<p><c props=\"text-type:single\">s</c></p>\n", 0));
+    ASSERT_EQ(r.window.messages.size(), 1u);
+    EXPECT_EQ(r.window.messages[0], platform::Utf8ToCp936("不能在格式元素中粘贴其他元素，粘贴不能完成!"));
+    EXPECT_FALSE(r.Paste("x", 1));
+    EXPECT_EQ(r.window.messages.size(), 1u);
+    EXPECT_EQ(WriteNativeText(r.engine), before);
+  }
+}

@@ -172,3 +172,24 @@ TEST_F(LineBreaking, EveryRowOfAWrappedParagraphHasItsTextsHeight) {
     EXPECT_GE(line->GetHeight(), 3 * unit);
   }
 }
+
+// Splitting a line at its break is refused before anything changes: no empty line is left in the section, and
+// what the record writes stays the same; a split before the break moves what follows.
+TEST(LineSplitting, ASplitAfterTheLastElementChangesNothing) {
+  Record record;
+  CTextElement* text = record.AddText("ab");
+  CLineObj* line = text->GetLine();
+  const std::string before = record.Write(*record.content, OUTPUT_NATIVE);
+  auto* refused = new CLineObj(record.body);
+  EXPECT_FALSE(line->SplitLine(refused, line->GetLastElement(), 0));
+  EXPECT_EQ(refused->GetParent(), nullptr);
+  EXPECT_EQ(record.content->GetLineCount(), 1);
+  EXPECT_EQ(record.Write(*record.content, OUTPUT_NATIVE), before);
+  delete refused;
+  auto* second = new CLineObj(record.body);
+  EXPECT_TRUE(line->SplitLine(second, text, 1));
+  ASSERT_EQ(record.content->GetLineCount(), 2);
+  EXPECT_EQ(record.content->GetLineAt(1), second);
+  EXPECT_EQ(text->GetText(), "a");
+  EXPECT_EQ(second->GetElementAt(0)->GetText(), "b");
+}

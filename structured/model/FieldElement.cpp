@@ -154,8 +154,9 @@ void CFieldElement::ApplyPropsText(std::string_view text) {
     bold = italic = underline = false;
     script = 0;
     color = 0;
+    // Only a whole snapshot stands for the kind's attributes too (a revision mark's record carries one).
+    ResetOptionalAttrs();
   }
-  ResetOptionalAttrs();
   ReadProps(props);
   ReadAttrs(attrs);
 }

@@ -211,6 +211,18 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
   CLineObj* firstScratch = scratch.GetLineAt(0);
   if (inside && scratch.GetLineCount() == 1 && firstScratch->GetElementCount() == 1 &&
       firstScratch->GetElementAt(0)->GetTextKind() == E_TEXT_TEXT) {
+    // A keyword or micro field shows its name or value, never text of its own: nothing is pasted inside it, and
+    // a run pasted at the line's start before it goes into a new text element of its own.
+    const int kind = element->GetTextKind();
+    if (kind == E_TEXT_HYPERLINK || kind == E_TEXT_MICRO_FIELD) {
+      if (!atLineStart || caretPos_ != 0) return false;
+      auto* head = new CTextElement();
+      line->InsertElementAtHead(head);
+      head->Measure(dc);
+      head->RecordUndo(false, false);
+      element = head;
+      SetCurrentElement(head, 0);
+    }
     int pos = caretPos_;
     const int before = pos;
     if (element->InsertText(SourceOf(firstScratch->GetElementAt(0)), pos, true, true) == 0) return false;

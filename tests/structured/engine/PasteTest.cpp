@@ -337,3 +337,37 @@ TEST(Paste, InsideAFormatElementElementsAreRefusedWithTheirMessage) {
     EXPECT_EQ(WriteNativeText(r.engine), before);
   }
 }
+
+// A keyword shows its name, never text of its own: a plain run pasted inside it is refused, one pasted at the
+// line's start before it goes into a text element of its own; either way the record reopens as saved.
+TEST(Paste, APlainRunNeverGoesIntoAKeyword) {
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.InsertTextElement(E_TEXT_HYPERLINK));
+    CFieldElement* keyword = engine.GetCurrentElement();
+    ASSERT_EQ(keyword->GetTextKind(), E_TEXT_HYPERLINK);
+    ASSERT_EQ(keyword->GetLine()->IndexOfElement(keyword), 0);
+    engine.SetCurrentElement(keyword, atStart ? 0 : 2);
+    const std::string before = WriteNativeText(engine);
+    CByteBuffer text;
+    text.Append(std::string("xy"));
+    EXPECT_EQ(engine.Paste(text, 1), atStart);
+    const std::string after = WriteNativeText(engine);
+    if (atStart) {
+      EXPECT_NE(after.find(">xy</c><c props=\"text-type:hyperlink"), std::string::npos) << after;
+    } else {
+      EXPECT_EQ(after, before);
+    }
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(after));
+    EXPECT_EQ(WriteNativeText(reopened), after);
+    if (atStart) {
+      engine.Undo();
+      EXPECT_EQ(WriteNativeText(engine), before);
+    }
+  }
+}

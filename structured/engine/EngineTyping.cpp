@@ -280,11 +280,13 @@ bool CEditEngine::OnKeyDelete() {
     element->SnapToChar(last, true);
     int lastStart = element->GetLength();
     StepPos(element, lastStart, -1, lastStart);
-    const bool emptying = caretPos_ == 0 && lastStart == 0;
+    // The element's last character (a fill-in element's closing brace) goes only from the kinds that may lose
+    // characters, as does the first one.
+    const bool lastCharacter = caretPos_ >= lastStart;
     if (caretPos_ == 0 && !IsPlainText(element) && !(docMode == DOCMODE_DESIGN && MayLoseCharacters(element, docMode, locked))) {
       return false;
     }
-    if (emptying && !MayLoseCharacters(element, docMode, locked)) return false;
+    if (lastCharacter && !MayLoseCharacters(element, docMode, locked)) return false;
     if (docMode == DOCMODE_EDIT && IsProtectedKind(element)) return false;
     if (IsPlainText(element) && locked) return false;
     int pos = caretPos_;

@@ -96,6 +96,8 @@ bool CEditEngine::CanTypeAtCaret() const {
   const CLineObj* line = element->GetLine();
   if (line->readOnly || line->IsPageBreakLine()) return false;
   const bool inside = caretPos_ > 0 && caretPos_ < element->GetLength();
+  // A micro field shows its item's value, in every mode: what were typed into it would be lost at the next save.
+  if (inside && element->GetTextKind() == E_TEXT_MICRO_FIELD) return false;
   if (docMode == DOCMODE_EDIT && element->GetKind() == FET_TEXT) {
     if (IsProtectedKind(element) && inside) return false;
     if (caretPos_ == 0 && element->KeepsLineHead() && line->IndexOfElement(element) == 0) return false;

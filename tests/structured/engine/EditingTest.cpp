@@ -452,3 +452,32 @@ TEST(Editing, DeleteNeverTakesAFillInElementsClosingBrace) {
     EXPECT_EQ(WriteNativeText(reopened), after);
   }
 }
+
+// A micro field shows its item's value: nothing is typed inside it, also in the design mode; typed at its end the
+// text goes beside it. The record reopens as saved either way.
+TEST(Editing, NothingIsTypedInsideAMicroField) {
+  for (const int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) {
+    SCOPED_TRACE(mode);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.GetCurrentDocument()->SetMicroField("bed", "12");
+    ASSERT_TRUE(engine.InsertField("bed", "", 0, 1, 1));
+    engine.SetDocMode(mode);
+    CFieldElement* micro = engine.GetCurrentElement();
+    ASSERT_EQ(micro->GetTextKind(), E_TEXT_MICRO_FIELD);
+    const std::string before = WriteNativeText(engine);
+    engine.SetCurrentElement(micro, 2);
+    EXPECT_FALSE(engine.OnChar("q"));
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.SetCurrentElement(micro, micro->GetLength());
+    EXPECT_TRUE(engine.OnChar("q"));
+    const std::string after = WriteNativeText(engine);
+    EXPECT_NE(after.find(">q</c>"), std::string::npos) << after;
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(after));
+    reopened.SetDocMode(mode);
+    EXPECT_EQ(WriteNativeText(reopened), after);
+  }
+}

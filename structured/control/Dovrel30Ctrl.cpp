@@ -60,6 +60,8 @@ void ClearUndoOf(CSectionObj* section) {
 CDovrel30Ctrl::CDovrel30Ctrl()
     : AutomationControl(dovrel::kControlClsid, "Dovrel30", DispatchMap(), EventInterface()) {
   CEditEngine::SetDefaultFont(ToCodePage("宋体"), 14);
+  // Whether old files may be converted, and from which folder the converter loads: the control's profile says.
+  COldFormatConverter::LoadPolicy(COldFormatConverter::DefaultProfile());
 }
 
 QWidget* CDovrel30Ctrl::OnCreateWindow(QWidget* parent) {

@@ -260,23 +260,18 @@ void CEditorWnd::FireMouse(int kind, QMouseEvent* event) {
   events_->FireMouseEvent(kind, button, ShiftFlags(event->modifiers()), at.x(), at.y());
 }
 
-void CEditorWnd::PlaceCaretAtPoint(QPoint at) {
+void CEditorWnd::PlaceCaretAtPoint(QPoint at, Qt::KeyboardModifiers modifiers) {
   if (!engine_) return;
+  // The engine's click: a new undo step, Shift extends the selection, Ctrl takes the element under the pointer.
   const QPoint origin = ScrollOrigin();
-  if (engine_->HitTest(at.x() + origin.x(), at.y() + origin.y(), true) == nullptr) return;
-  // A plain click leaves no selection, unless it took a picture whole: the section's caret follows the engine's.
-  if (CSectionObj* section = engine_->GetActiveSection(); section != nullptr && !engine_->LastHitSelectedPicture()) {
-    CCursorPos caret;
-    engine_->GetCaretPos(caret);
-    section->SetCaretPos(caret, false);
-  }
-  engine_->UpdateView(1);
+  engine_->ClickAt(at.x() + origin.x(), at.y() + origin.y(), (modifiers & Qt::ShiftModifier) != 0,
+                   (modifiers & Qt::ControlModifier) != 0);
 }
 
 void CEditorWnd::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (event->button() == Qt::LeftButton) {
-    PlaceCaretAtPoint(event->position().toPoint());
+    PlaceCaretAtPoint(event->position().toPoint(), event->modifiers());
     captured_ = engine_ != nullptr;
     StartColumnDrag(event->position().toPoint());
     FireControlEvent(1);
@@ -378,7 +373,7 @@ void CEditorWnd::focusOutEvent(QFocusEvent* event) {
 
 void CEditorWnd::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  PlaceCaretAtPoint(event->position().toPoint());
+  PlaceCaretAtPoint(event->position().toPoint(), event->modifiers());
   EndMouseCapture();
   int x = 0;
   int y = 0;

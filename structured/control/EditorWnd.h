@@ -179,7 +179,7 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   int CentringOffset() const;
   QPoint ScrollOrigin() const;
   // The caret goes to the element under a point of the window.
-  void PlaceCaretAtPoint(QPoint at);
+  void PlaceCaretAtPoint(QPoint at, Qt::KeyboardModifiers modifiers);
 
   std::unique_ptr<CEditEngine> engine_;
   IEditorEvents* events_ = nullptr;

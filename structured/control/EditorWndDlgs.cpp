@@ -235,10 +235,11 @@ bool CEditorWnd::EditColumnWidths(CColumnWidthData& data) {
   CColumnWidthDlg dialog(this);
   dialog.widths = data.widths;
   dialog.contentWidth = body != nullptr ? body->GetContentWidthPx() : 0;
-  // A click on a row shows that column selected behind the dialog.
+  // A click on a row shows that column selected behind the dialog, the caret at its start.
   dialog.selectColumn = [engine, table](int column) {
     if (table == nullptr) return;
     table->SelectColumn(column);
+    engine->CaretToSelectionStart();
     engine->UpdateView(1);
   };
   if (dialog.DoModal() != QDialog::Accepted) return false;

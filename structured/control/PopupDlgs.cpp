@@ -192,10 +192,14 @@ void CListSelectDlg::OnItemChanged(QListWidgetItem* item) {
 }
 
 void CListSelectDlg::OnSelectAll(bool on) {
+  // "全选" checks every row, of every group: the group rule is that of a single row's tick.
+  const bool ready = ready_;
+  ready_ = false;
   for (int i = 0; i < list_->count(); ++i) {
     list_->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    if (ready_ || data_.groups.empty()) states_[i] = on;
+    states_[i] = on;
   }
+  ready_ = ready;
 }
 
 void CListSelectDlg::accept() {

@@ -25,10 +25,8 @@ void CEditEngine::Reset() {
   pendingElement_ = nullptr;
   currentElement_ = nullptr;
   caretPos_ = 0;
-  customerInfo.clear();
-  documentInfo.clear();
-  institution.clear();
-  docAuthor.clear();
+  // The document-information blocks belong to the engine: a load adds to what the host set, only the host's
+  // clearing empties them.
   if (docMode == DOCMODE_DESIGN) docMode = DOCMODE_EDIT;
   currentDocument_ = -1;
 }
@@ -121,6 +119,19 @@ void CEditEngine::UpdateView(int invalidate) {
   // Without a caret point (a page area, no page yet) the view stays where it is.
   if (caretX_ >= 0) window_->EnsureVisible(caretX_, caretY_);
   if (invalidate != 0) window_->InvalidateAll();
+}
+
+bool CEditEngine::GetCaretPoint(int& x, int& y) {
+  if (caretX_ < 0) {
+    int computedX = 0, computedY = 0;
+    if (ComputeCaretPoint(computedX, computedY)) {
+      caretX_ = computedX;
+      caretY_ = computedY;
+    }
+  }
+  x = caretX_;
+  y = caretY_;
+  return caretX_ >= 0 && caretY_ >= 0;
 }
 
 bool CEditEngine::RestoreScrollPosition() {

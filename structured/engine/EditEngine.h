@@ -92,12 +92,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // The caret as a cursor position in the active section (syntax position -1).
   void GetCaretPos(CCursorPos& pos) const override;
   int GetCaretHeight() const;
-  // The caret's point on the view's sheet as the last view update placed it; false when it has none.
-  bool GetCaretPoint(int& x, int& y) const {
-    x = caretX_;
-    y = caretY_;
-    return caretX_ >= 0 && caretY_ >= 0;
-  }
+  // The caret's point on the view's sheet: the one the last view update placed, computed first when there is
+  // none yet; false when the caret has no point (no page, a page area without one).
+  bool GetCaretPoint(int& x, int& y);
   // Computes the caret's point from the current element, the caret position and the current page.
   bool ComputeCaretPoint(int& x, int& y);
   // The top of a page area (header, footer, fixed header; the content's top margin otherwise) from its page's top.
@@ -157,6 +154,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool MoveEnd(bool extend);
   // Esc: the selection collapses at its end; the caret stays. False without a selection.
   bool CollapseSelection();
+  // The caret goes to character 0 of the first element of the line where the selection starts (inside a cell,
+  // that cell's line); false without a selection.
+  bool CaretToSelectionStart();
   // Grows the active section's selection from its caret (the anchor) to the engine's caret.
   void ExtendSelection();
   // Widens an extended selection: inside one element a chosen or filled value is taken whole and a revision's

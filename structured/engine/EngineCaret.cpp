@@ -270,6 +270,19 @@ bool CEditEngine::CollapseSelection() {
   return true;
 }
 
+bool CEditEngine::CaretToSelectionStart() {
+  CSectionObj* section = GetActiveSection();
+  if (section == nullptr || !section->HasSelection()) return false;
+  CCursorPos start, end;
+  section->GetSelection(start, end);
+  if (start.IsAfter(end)) std::swap(start, end);
+  const CFieldElement* at = section->GetElementAtPos(start);
+  CLineObj* line = at != nullptr ? at->GetLine() : nullptr;
+  if (line == nullptr || line->GetElementCount() == 0) return false;
+  SetCurrentElement(line->GetElementAt(0), 0);
+  return true;
+}
+
 void CEditEngine::ExtendSelection() {
   CSectionObj* section = GetActiveSection();
   if (section == nullptr) return;

@@ -53,7 +53,8 @@ bool CEditEngine::ClickAt(int x, int y, bool shift, bool ctrl) {
     SetCurrentElement(currentElement_, end.charpos);
     section->SetCaretPosValue(end);
     section->SetSelection(start, end);
-  } else {
+  } else if (!pictureSelected_) {
+    // A plain click leaves no selection, unless it took a picture whole.
     CCursorPos caret;
     GetCaretPos(caret);
     section->SetCaretPos(caret, false);

@@ -134,9 +134,10 @@ bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
   if (line->readOnly || IsStructureLocked(line)) return false;
   const bool inside = caretPos_ > 0 && caretPos_ < element->GetLength();
   const int kind = element->GetTextKind();
-  if (docMode == DOCMODE_EDIT && inside && (kind == E_TEXT_FIX || kind == E_TEXT_BLOCK || kind == E_TEXT_FORMAT)) {
-    return false;
-  }
+  // Inside a fixed text, title locator or format element nothing is pasted in record editing; elements are
+  // refused with the message that says so (the content is read first to tell).
+  const bool protectedInside =
+      docMode == DOCMODE_EDIT && inside && (kind == E_TEXT_FIX || kind == E_TEXT_BLOCK || kind == E_TEXT_FORMAT);
   if (caretPos_ == 0 && element->KeepsLineHead() && line->IndexOfElement(element) == 0) return false;
 
   // What a record can hold: a pasted byte takes some fifty bytes of the record's memory once laid out, and
@@ -158,7 +159,14 @@ bool CEditEngine::Paste(const CByteBuffer& buffer, int mode) {
     default: ParseImageFile(std::string(text), &scratch); break;
   }
   bool merged = false;
-  if (table && IsInCell(line)) {
+  if (protectedInside) {
+    const CLineObj* first = scratch.GetLineAt(0);
+    const bool onePlainRun = scratch.GetLineCount() == 1 && first->GetElementCount() == 1 &&
+                             first->GetElementAt(0)->GetTextKind() == E_TEXT_TEXT;
+    if (!onePlainRun && scratch.GetLineCount() > 0 && window_ != nullptr) {
+      window_->ShowMessage(platform::Utf8ToCp936("不能在格式元素中粘贴其他元素，粘贴不能完成!"));
+    }
+  } else if (table && IsInCell(line)) {
     if (window_ != nullptr) {
       window_->ShowMessage(platform::Utf8ToCp936("目前处在表格中，且粘贴的内容含有表格，粘贴不能完成!"));
     }
@@ -179,15 +187,42 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
   CDocBody* body = GetCurrentDocument();
   CDC* dc = GetMeasureDC();
   const int revision = revisionMarking && body->FindRevisionId() > 0 ? body->FindRevisionId() : 0;
+  StartUserAction();
+  // A caret on the line's break (where an undo may leave it) pastes before the break: at the end of the element
+  // before it, or into a new empty text at the head of an empty line.
+  if (element->GetKind() == FET_LINEBREAK) {
+    const int at = line->IndexOfElement(element);
+    if (at > 0) {
+      element = line->GetElementAt(at - 1);
+    } else {
+      auto* head = new CTextElement();
+      line->InsertElementAtHead(head);
+      head->Measure(dc);
+      head->RecordUndo(false, false);
+      element = head;
+    }
+    SetCurrentElement(element, element->GetLength());
+  }
   const int index = line->IndexOfElement(element);
   const bool atLineStart = caretPos_ == 0 && index == 0;
   const bool inside = (caretPos_ > 0 && caretPos_ < element->GetLength()) || atLineStart;
-  StartUserAction();
 
   // A single plain text run goes into the caret element itself.
   CLineObj* firstScratch = scratch.GetLineAt(0);
   if (inside && scratch.GetLineCount() == 1 && firstScratch->GetElementCount() == 1 &&
       firstScratch->GetElementAt(0)->GetTextKind() == E_TEXT_TEXT) {
+    // A keyword or micro field shows its name or value, never text of its own: nothing is pasted inside it, and
+    // a run pasted at the line's start before it goes into a new text element of its own.
+    const int kind = element->GetTextKind();
+    if (kind == E_TEXT_HYPERLINK || kind == E_TEXT_MICRO_FIELD) {
+      if (!atLineStart || caretPos_ != 0) return false;
+      auto* head = new CTextElement();
+      line->InsertElementAtHead(head);
+      head->Measure(dc);
+      head->RecordUndo(false, false);
+      element = head;
+      SetCurrentElement(head, 0);
+    }
     int pos = caretPos_;
     const int before = pos;
     if (element->InsertText(SourceOf(firstScratch->GetElementAt(0)), pos, true, true) == 0) return false;
@@ -336,7 +371,11 @@ void CEditEngine::MoveElementsAfterCaret(CLineObj& source, CLineObj* line, int r
       continue;
     }
     if (revision > 0) moved->insertRevision = revision;
-    line->InsertElementAfter(moved, currentElement_);
+    if (currentElement_->GetKind() == FET_LINEBREAK && currentElement_->GetLine() == line) {
+      line->InsertElementBefore(moved, currentElement_);
+    } else {
+      line->InsertElementAfter(moved, currentElement_);
+    }
     moved->Measure(dc);
     moved->RecordUndo(false, false);
     SetCurrentElement(moved, moved->GetLength());

@@ -248,14 +248,18 @@ bool CEditEngine::OpenNative(std::string_view text) {
 void CEditEngine::FinishLoad() {
   LayOutReadDocuments();
   SetCurrentDocumentIndex(0);
-  CDocBody* body = GetDocumentAt(0);
   CDC* dc = GetMeasureDC();
-  if (docMode != DOCMODE_DESIGN) {
-    LayOutArea(body->HasFixHeader() ? body->GetFixHeader() : nullptr, dc);
-    LayOutArea(body->HasHeader() ? body->GetHeader() : nullptr, dc);
-    LayOutArea(body->HasFooter() ? body->GetFooter() : nullptr, dc);
+  // Every body of the record gets its page areas and its pages, not only the first.
+  for (int i = 0; i < GetDocumentCount(); ++i) {
+    CDocBody* each = GetDocumentAt(i);
+    if (docMode != DOCMODE_DESIGN) {
+      LayOutArea(each->HasFixHeader() ? each->GetFixHeader() : nullptr, dc);
+      LayOutArea(each->HasHeader() ? each->GetHeader() : nullptr, dc);
+      LayOutArea(each->HasFooter() ? each->GetFooter() : nullptr, dc);
+    }
+    each->Paginate();
   }
-  body->Paginate();
+  CDocBody* body = GetDocumentAt(0);
   if (CFieldElement* first = FirstElementOf(body->GetActiveSection())) SetCurrentElement(first, 0);
   UpdateCaretPage(false);
   UpdateScrollSizes();

@@ -28,6 +28,12 @@ bool IsProtectedKind(const CFieldElement* element) {
   return kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_FIX || kind == E_TEXT_BLOCK || kind == E_TEXT_FORMAT;
 }
 
+// A text element whose one caret step stands for its whole text (a title locator that shows its box): as a
+// field, it goes whole or is marked deleted whole, never losing a byte of its text.
+bool IsOneStepText(const CFieldElement* element) {
+  return element->GetKind() == FET_TEXT && element->GetLength() == 1 && element->GetText().size() != 1;
+}
+
 // A text element of this kind may lose characters in the mode (design mode also fixed texts and titles).
 bool MayLoseCharacters(const CFieldElement* element, int mode, bool locked) {
   if (element->GetKind() != FET_TEXT) return false;
@@ -90,6 +96,8 @@ bool CEditEngine::CanTypeAtCaret() const {
   const CLineObj* line = element->GetLine();
   if (line->readOnly || line->IsPageBreakLine()) return false;
   const bool inside = caretPos_ > 0 && caretPos_ < element->GetLength();
+  // A micro field shows its item's value, in every mode: what were typed into it would be lost at the next save.
+  if (inside && element->GetTextKind() == E_TEXT_MICRO_FIELD) return false;
   if (docMode == DOCMODE_EDIT && element->GetKind() == FET_TEXT) {
     if (IsProtectedKind(element) && inside) return false;
     if (caretPos_ == 0 && element->KeepsLineHead() && line->IndexOfElement(element) == 0) return false;
@@ -255,7 +263,8 @@ bool CEditEngine::OnKeyDelete() {
       else line->RemoveElement(line->GetLastElement(), true, true), line->MergeLine(nextLine);
       RemoveLineAndRecord(nextLine);
       line->CalcLayout(GetMeasureDC());
-    } else if (next->GetKind() != FET_TEXT) {
+    } else if (next->GetKind() != FET_TEXT || IsOneStepText(next)) {
+      if (IsOneStepText(next) && !MayLoseCharacters(next, docMode, locked)) return false;
       if (next->CanDeleteWhole()) {
         line->RemoveElement(next, true, true);
       } else {
@@ -273,11 +282,13 @@ bool CEditEngine::OnKeyDelete() {
     element->SnapToChar(last, true);
     int lastStart = element->GetLength();
     StepPos(element, lastStart, -1, lastStart);
-    const bool emptying = caretPos_ == 0 && lastStart == 0;
+    // The element's last character (a fill-in element's closing brace) goes only from the kinds that may lose
+    // characters, as does the first one.
+    const bool lastCharacter = caretPos_ >= lastStart;
     if (caretPos_ == 0 && !IsPlainText(element) && !(docMode == DOCMODE_DESIGN && MayLoseCharacters(element, docMode, locked))) {
       return false;
     }
-    if (emptying && !MayLoseCharacters(element, docMode, locked)) return false;
+    if (lastCharacter && !MayLoseCharacters(element, docMode, locked)) return false;
     if (docMode == DOCMODE_EDIT && IsProtectedKind(element)) return false;
     if (IsPlainText(element) && locked) return false;
     int pos = caretPos_;
@@ -336,8 +347,9 @@ bool CEditEngine::OnKeyBackspace() {
   int start = caretPos_;
   if (!StepPos(element, caretPos_, -1, start)) return false;
   if (element->GetLength() == CharLength(element, 0) && caretPos_ == element->GetLength() &&
-      element->GetKind() != FET_TEXT) {
+      (element->GetKind() != FET_TEXT || IsOneStepText(element))) {
     // A one-character field: removed when it may be, else marked deleted.
+    if (IsOneStepText(element) && !MayLoseCharacters(element, docMode, locked)) return MoveLeft(false);
     if (element->CanDeleteWhole()) {
       CFieldElement* target = index > 0 ? line->GetElementAt(index - 1) : line->GetElementAt(index + 1);
       const int targetPos = index > 0 ? target->GetLength() : 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/win/Folders.h"
+#include "platform/win/Profile.h"
 
 namespace structured {
 
@@ -33,6 +34,14 @@ using UpgradeFile = int (*)(const char*, const char*, const char*, int);
 void COldFormatConverter::SetPolicy(bool allowed, const std::string& folder) {
   GetPolicy() = Policy{allowed, folder};
 }
+
+void COldFormatConverter::LoadPolicy(const std::string& profile) {
+  const bool allowed = platform::GetPrivateProfileInt("OldFormat", "Allowed", 0, profile) == 1;
+  const std::string folder = platform::GetPrivateProfileString("OldFormat", "Folder", "", profile);
+  SetPolicy(allowed && !folder.empty(), folder);
+}
+
+std::string COldFormatConverter::DefaultProfile() { return platform::ProfilePath("DOVREL30.INI"); }
 
 bool COldFormatConverter::Allowed() { return GetPolicy().allowed && !GetPolicy().folder.empty(); }
 

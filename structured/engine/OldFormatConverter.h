@@ -15,6 +15,11 @@ class COldFormatConverter {
   // The process-wide setting: whether the converter may load, and the folder it loads from.
   static void SetPolicy(bool allowed, const std::string& folder);
   static bool Allowed();
+  // Takes the setting from a profile: section [OldFormat], Allowed=1 to allow and Folder= the library's folder.
+  // A missing profile, key or folder leaves the converter refused.
+  static void LoadPolicy(const std::string& profile);
+  // The control's profile in the config folder (DOVREL30.INI).
+  static std::string DefaultProfile();
 
   // The native file an old file converts to: the path with its last three characters replaced by "zuz" when
   // it has an extension, else the path with ".zuz" appended.

@@ -13,6 +13,7 @@
 #include "structured/model/SectionObj.h"
 #include "structured/model/TableObj.h"
 #include "structured/model/TextElement.h"
+#include "structured/model/UndoAction.h"
 
 namespace structured {
 
@@ -24,6 +25,24 @@ void WithPropsRecord(CTableObj* table, Change change) {
   CTableObj::PropsPair pair = table->BeginPropsPair();
   change();
   table->EndPropsPair(pair);
+}
+
+// Records a cell's props before and after a change as one change-props action.
+template <typename Change>
+void WithCellPropsRecord(CDocBody* body, CCellObj* cell, Change change) {
+  const std::string before = cell->GetPropsText();
+  change();
+  const std::string after = cell->GetPropsText();
+  if (body == nullptr || after == before) return;
+  auto* action = new CUndoChangeProps();
+  action->containerType = CONTAINER_CELL;
+  action->SetOldProps(before);
+  action->SetNewProps(after);
+  action->SetStepStart(body->TakeUndoStepStart(true));
+  const CCursorPos pos = cell->GetCellPos();
+  action->SetPrevPos(pos);
+  action->SetCurPos(pos);
+  body->AddUndoAction(action);
 }
 
 }  // namespace
@@ -112,16 +131,20 @@ bool CEditEngine::TableCommand(int target, int kind) {
       data.top = cell->drawTop != 0;
       data.right = cell->drawRight != 0;
       data.bottom = cell->drawBot != 0;
-      data.fill = cell->fillStyle;
-      data.diagonal = cell->drawShading;
+      // The dialog's grid-line flag is the cell's ruling (draw-shading), its style the diagonal (fill-style).
+      data.fill = cell->drawShading != 0 ? 1 : 0;
+      data.diagonal = cell->fillStyle;
       data.margin = cell->leftPad;
       if (window_ == nullptr || !window_->EditCellProps(data)) return false;
-      cell->drawLeft = data.left;
-      cell->drawTop = data.top;
-      cell->drawRight = data.right;
-      cell->drawBot = data.bottom;
-      cell->fillStyle = data.fill;
-      cell->drawShading = data.diagonal;
+      WithCellPropsRecord(GetCurrentDocument(), cell, [&] {
+        cell->drawLeft = data.left;
+        cell->drawTop = data.top;
+        cell->drawRight = data.right;
+        cell->drawBot = data.bottom;
+        cell->drawShading = data.fill != 0 ? 1 : 0;
+        cell->fillStyle = std::clamp(data.diagonal, 0, 2);
+      });
+      RelayoutTable(table);
       break;
     }
     case 18: {  // split the cell

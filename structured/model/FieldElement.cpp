@@ -154,6 +154,8 @@ void CFieldElement::ApplyPropsText(std::string_view text) {
     bold = italic = underline = false;
     script = 0;
     color = 0;
+    // Only a whole snapshot stands for the kind's attributes too (a revision mark's record carries one).
+    ResetOptionalAttrs();
   }
   ReadProps(props);
   ReadAttrs(attrs);

@@ -150,7 +150,10 @@ class CFieldElement : public CElement {
   // Applies a props text kept by an undo action. A text that carries the font props is a whole snapshot: the
   // format flags it writes only when set (bold, italic, underline, script, colour) are cleared first, so that
   // undoing "bold" makes the text regular again.
+  // A whole snapshot also puts the kind's attributes that its props text writes only when they differ from their
+  // default back to that default first, so that an attribute the text lacks (a dialog added it since) goes again.
   void ApplyPropsText(std::string_view text);
+  virtual void ResetOptionalAttrs() {}
 
   // --- selection ---
   void SetSelRange(int start, int end) { selStart_ = start; selEnd_ = end; }

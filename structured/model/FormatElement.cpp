@@ -101,12 +101,16 @@ void CFormatElement::Activate(int, int screenX, int screenY) {
   data.elementHeight = GetHeight();
   const std::string old = data.value;
   if (window->RunFormatInput(data)) {
+    // The value and the answered mark are one undo step.
+    const std::string propsBefore = GetRecordedPropsText();
+    const std::string before = source_;
     chosen = 1;
     if (data.value != old) {
-      const std::string before = source_;
       SetText(data.value);
       UpdateText(false, false, false, false);
-      RecordWholeTextChange(before);
+    }
+    RecordEditStep(propsBefore, before);
+    if (data.value != old) {
       body->RelayoutElement(this);
       body->FireSelectKeyword();
     }
@@ -132,6 +136,8 @@ void CFormatElement::EditValue() {
   data.fireEven = fireEven;
   data.needOperated = needOperated ? 1 : 0;
   if (!window->EditFormatProps(data)) return;
+  const std::string propsBefore = GetRecordedPropsText();
+  const std::string before = source_;
   name_ = data.name;
   code_ = data.code;
   codeSystem_ = data.codeSystem;
@@ -145,6 +151,7 @@ void CFormatElement::EditValue() {
   needOperated = data.needOperated != 0;
   SetText(data.content);
   UpdateText(false, false, false, false);
+  RecordEditStep(propsBefore, before);
   body->RelayoutElement(this);
 }
 

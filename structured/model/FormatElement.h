@@ -15,6 +15,12 @@ class CFormatElement : public CTextElement {
   CFormatElement();
   void EditValue() override;
   void ReadAttrs(const StringMap& attrs) override;
+  void ResetOptionalAttrs() override {
+    maxLength = -1;
+    decimals = 0;
+    fireEven = 0;
+    needOperated = false;
+  }
   void Activate(int charPos, int screenX, int screenY) override;
   std::string GetDisplayValue() const override;
   std::string GetKindAttrs() const override;

@@ -254,12 +254,12 @@ void CImageField::DrawContent(CDC* dc, int rowTop, int& x, int offset, int, int 
 // ---------------------------------------------------------------------------------------------------------
 // Tags
 
-std::string CImageField::TagAttributes(bool zeroWhenLinked) const {
+std::string CImageField::TagAttributes(bool zeroWhenLinked, bool withRevisal) const {
   const int dataLength = data_ ? data_->GetLength() : 0;
   std::string text = AttrText("mime-type", "image/" + GetExtension()).substr(1);
   text += " base64=\"yes\"" + AttrText("file", fileName);
   text += " base64-size=\"" + std::to_string(zeroWhenLinked && !embedded ? 0 : dataLength) + "\"";
-  text += GetRevisalText();
+  if (withRevisal) text += GetRevisalText();
   char sizes[160];
   std::snprintf(sizes, sizeof sizes, " height=\"%d\" width=\"%d\" show-height=\"%d\" show-width=\"%d\" file-size=\"%d\"",
                 imageHeight, imageWidth, height_, width_, fileSize);
@@ -299,7 +299,7 @@ void CImageField::Write(CDocWriter& writer) {
 
 void CImageField::WriteSelected(CByteBuffer& buffer, int mode) {
   if (mode != 1 || !HasSelection()) return;
-  buffer.AppendString("<image " + TagAttributes(false) + "/>\n");
+  buffer.AppendString("<image " + TagAttributes(false, false) + "/>\n");
   if (data_ && data_->GetLength() > 0) {
     buffer.Append(data_->GetAt(0), data_->GetLength());
     buffer.AppendString("\n");

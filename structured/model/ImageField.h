@@ -66,7 +66,8 @@ class CImageField : public CSimpleField {
  private:
   // The native tag's attributes (parts 1 to 5); base64-size is the data length, or 0 when asked for a
   // picture that is not embedded.
-  std::string TagAttributes(bool zeroWhenLinked) const;
+  // withRevisal false: without the revision marks (a copy, as copied text, carries none).
+  std::string TagAttributes(bool zeroWhenLinked, bool withRevisal = true) const;
   void FinishEdit(const std::string& path);
 
   std::unique_ptr<CByteBuffer> data_;

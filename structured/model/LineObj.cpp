@@ -412,7 +412,8 @@ bool CLineObj::CollectTextFrom(std::string& text, CCursorPos& pos) {
 
 bool CLineObj::SplitLine(CLineObj* newLine, CFieldElement* element, int charPos) {
   const int k = elements_.IndexOf(element);
-  if (newLine == nullptr || k < 0) return false;
+  // Nothing follows the line's break: refused before anything changes (no new line is left empty).
+  if (newLine == nullptr || k < 0 || k >= elements_.GetCount() - 1) return false;
   if (newLine->GetParent() == nullptr) {
     if (CSectionObj* section = GetSection()) section->InsertLineAfter(newLine, this);
   }
@@ -732,6 +733,8 @@ void CLineObj::BreakIntoRows(CDC* dc) {
         closeRow(last, last->GetLength() - r, x - w, rowWidth - (x - w));
         x = w;
       } else {
+        // The row holds the part taken of this element: its height counts.
+        if (fit > s) h = std::max(h, eh);
         closeRow(e, fit, x + out, rowWidth - (x + out));
         x = 0;
       }

@@ -77,6 +77,8 @@ void CCommentElement::EditValue() {
   if (window == nullptr) return;
   CCommentPropData data{name_, prompt, code_, codeSystem_, dataType, borderFrame};
   if (!window->EditCommentProps(data)) return;
+  const std::string propsBefore = GetRecordedPropsText();
+  const std::string before = source_;
   name_ = data.name;
   prompt = data.prompt;
   code_ = data.code;
@@ -84,6 +86,7 @@ void CCommentElement::EditValue() {
   dataType = data.dataType;
   borderFrame = data.border;
   UpdateText(true, false, false, false);
+  RecordEditStep(propsBefore, before);
   GetDocBody()->RelayoutElement(this);
 }
 
@@ -141,6 +144,8 @@ void CMicroFieldElement::EditValue() {
   data.printable = printable;
   data.border = borderFrame;
   if (!window->EditBlockProps(data)) return;
+  const std::string propsBefore = GetRecordedPropsText();
+  const std::string before = source_;
   name_ = data.name;
   code_ = data.code;
   codeSystem_ = data.codeSystem;
@@ -149,6 +154,7 @@ void CMicroFieldElement::EditValue() {
   CDocBody* body = GetDocBody();
   body->AddMicroField(name_, "");
   UpdateText(true, false, false, false);
+  RecordEditStep(propsBefore, before);
   body->RelayoutElement(this);
 }
 
@@ -219,11 +225,14 @@ void CHyperlinkElement::EditValue() {
   data.codeSystem = codeSystem_;
   data.contentLink = contentLink != 0;
   if (!window->EditBlockProps(data)) return;
+  const std::string propsBefore = GetRecordedPropsText();
+  const std::string before = source_;
   name_ = data.name;
   code_ = data.code;
   codeSystem_ = data.codeSystem;
   contentLink = data.contentLink ? 1 : 0;
   UpdateText(true, false, false, false);
+  RecordEditStep(propsBefore, before);
   GetDocBody()->RelayoutElement(this);
 }
 

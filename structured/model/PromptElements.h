@@ -19,6 +19,11 @@ class CCommentElement : public CTextElement {
   CCommentElement();
   void EditValue() override;
   void ReadAttrs(const StringMap& attrs) override;
+  void ResetOptionalAttrs() override {
+    prompt.clear();
+    dataType = 0;
+    borderFrame = false;
+  }
   std::string GetDisplayValue() const override;
   std::string GetKindAttrs() const override;
   bool Clone(CFieldElement*& element) const override;
@@ -34,6 +39,10 @@ class CMicroFieldElement : public CTextElement {
   CMicroFieldElement();
   void EditValue() override;
   std::string GetKindAttrs() const override;
+  void ResetOptionalAttrs() override {
+    printable = true;
+    borderFrame = false;
+  }
   bool CollectRevisions(int mode, StringMap& map) const override;
   bool Clone(CFieldElement*& element) const override;
   void UpdateText(bool rebuild, bool first, bool second, bool lineLevel) override;
@@ -46,6 +55,7 @@ class CHyperlinkElement : public CTextElement {
   CHyperlinkElement();
   void EditValue() override;
   void ReadAttrs(const StringMap& attrs) override;
+  void ResetOptionalAttrs() override { contentLink = 0; }
   std::string GetKindAttrs() const override;
   void SelectKeywordAt(int pos) override;
   bool Clone(CFieldElement*& element) const override;

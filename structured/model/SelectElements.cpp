@@ -160,6 +160,17 @@ void CChoiceElement::ReadAttrs(const StringMap& attrs) {
   if (textKind_ == E_TEXT_SINGLE && MapHas(attrs, "fire-even")) fireEven = 1;
 }
 
+void CChoiceElement::ResetOptionalAttrs() {
+  nameShowStatus = 0;
+  fixedPart.clear();
+  needOperated = false;
+  items.clear();
+  chosenFlags.clear();
+  groups.clear();
+  codes.clear();
+  if (textKind_ == E_TEXT_SINGLE) fireEven = 0;
+}
+
 StringMap CChoiceElement::CloneAttrs() const {
   StringMap attrs;
   if (nameShowStatus == 1) attrs["name-show-status"] = "left";
@@ -220,21 +231,14 @@ void CChoiceElement::Activate(int, int screenX, int screenY) {
     body->ReturnFocusToParent();
     return;
   }
-  auto* action = new CUndoChangeProps();
-  action->containerType = CONTAINER_FIELD;
-  action->SetOldProps(GetPropsText());
-  action->SetStepStart(body->TakeUndoStepStart(true));
-  const CCursorPos pos = GetElementPos();
-  action->SetPrevPos(pos);
-  action->SetCurPos(pos);
+  // The choice, the answered mark and the text are one undo step.
+  const std::string propsBefore = GetRecordedPropsText();
+  const std::string before = source_;
   items = data.items;
   chosenFlags = data.chosen;
-  action->SetNewProps(GetPropsText());
-  body->AddUndoAction(action);
-  const std::string before = source_;
-  UpdateText(true, false, false, false);
-  RecordWholeTextChange(before);
   chosen = 1;
+  UpdateText(true, false, false, false);
+  RecordEditStep(propsBefore, before);
   body->RelayoutElement(this);
   if (textKind_ == E_TEXT_SINGLE && !source_.empty()) {
     SelectKeywordAt(1);
@@ -286,8 +290,11 @@ void CChoiceElement::EditValue() {
   COptionsData data;
   FillOptions(data);
   if (!window->EditOptions(data)) return;
+  const std::string propsBefore = GetRecordedPropsText();
+  const std::string before = source_;
   TakeOptions(data);
   UpdateText(true, false, false, false);
+  RecordEditStep(propsBefore, before);
   body->RelayoutElement(this);
 }
 

@@ -19,6 +19,7 @@ class CChoiceElement : public CTextElement {
 
   void EditValue() override;
   void ReadAttrs(const StringMap& attrs) override;
+  void ResetOptionalAttrs() override;
   void Activate(int charPos, int screenX, int screenY) override;
   std::string GetDisplayValue() const override;
   std::string GetKindAttrs() const override;

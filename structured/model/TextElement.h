@@ -169,6 +169,9 @@ class CTextElement : public CFieldElement {
   void CopyTextTo(CTextElement& copy, bool dropBraces) const;
   // Records a change of the whole source text from `before` to the present one (a removal and an insertion).
   void RecordWholeTextChange(const std::string& before);
+  // Files one undo step for what a dialog or pop-up changed: the properties (as recorded, with the layer
+  // number) and the source text, from the values of before to the present ones; nothing when neither changed.
+  void RecordEditStep(const std::string& propsBefore, const std::string& sourceBefore);
 
   // --- state of the surroundings ---
   // Neither read-only mode, the line not read-only, the base line in the content section.

@@ -199,9 +199,15 @@ int CTextElement::DeleteText(int& pos, int count, bool record) {
   if (deleteRevision > 0 || selectOnly != 0 || textKind_ == E_TEXT_HYPERLINK || count == 0) return 0;
   if (pos < 0 && count < 0) return 0;
   const int length = GetLength();
+  // Never inside a double-byte character, judged by the shown text's bytes: a kind that counts fewer caret
+  // positions than bytes (a title locator showing its box) must not have a character cut either.
+  const auto trailByteAt = [this](int at) {
+    return at > 0 && at < static_cast<int>(display_.size()) &&
+           platform::CharStartAt(display_, static_cast<size_t>(at)) != static_cast<size_t>(at);
+  };
   if (pos < 0) pos = 0;
   if (pos > length) pos = length;
-  if (IsTrailByteAt(pos)) --pos;  // never inside a double-byte character
+  if (trailByteAt(pos)) --pos;
   if (count > 0) {
     if (pos >= length) return 0;
     if (pos + count > length) count = length - pos;
@@ -216,7 +222,7 @@ int CTextElement::DeleteText(int& pos, int count, bool record) {
   if (mode == 1 || mode == 3) return 0;
   int f = std::abs(count);
   const int edge = pos + count;  // the byte the range ends on, counted from the position
-  if (IsTrailByteAt(edge)) ++f;
+  if (trailByteAt(edge)) ++f;
   const int l = count > 0 ? pos : pos - f;
   const int h = count > 0 ? pos + f : pos;
   if (l < 0 || h > length) return 0;

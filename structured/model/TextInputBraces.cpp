@@ -70,4 +70,14 @@ void CTextElement::RecordWholeTextChange(const std::string& before) {
   span(CE_ACTION_InsertSpan, source_);
 }
 
+void CTextElement::RecordEditStep(const std::string& propsBefore, const std::string& sourceBefore) {
+  CDocBody* body = GetDocBody();
+  if (body == nullptr) return;
+  const std::string propsNow = GetRecordedPropsText();
+  if (propsNow == propsBefore && source_ == sourceBefore) return;
+  body->StartUserAction();
+  if (propsNow != propsBefore) RecordPropsChange(propsBefore, propsNow);
+  if (source_ != sourceBefore) RecordWholeTextChange(sourceBefore);
+}
+
 }  // namespace structured

@@ -112,6 +112,8 @@ void CFixElement::EditValue() {
   data.visible = visible;
   data.printable = printable;
   if (!window->EditBlockProps(data)) return;
+  const std::string propsBefore = GetRecordedPropsText();
+  const std::string before = source_;
   name_ = data.name;
   code_ = data.code;
   codeSystem_ = data.codeSystem;
@@ -121,6 +123,7 @@ void CFixElement::EditValue() {
   visible = data.visible;
   printable = data.printable;
   SetText(data.content);
+  RecordEditStep(propsBefore, before);
   GetDocBody()->RelayoutElement(this);
 }
 
@@ -268,11 +271,14 @@ void CBlockElement::EditValue() {
   data.layerNo = layerNo;
   data.content = source_;
   if (!window->EditBlockProps(data)) return;
+  const std::string propsBefore = GetRecordedPropsText();
+  const std::string before = source_;
   name_ = data.name;
   code_ = data.code;
   codeSystem_ = data.codeSystem;
   layerNo = data.layerNo;
   SetText(data.content);
+  RecordEditStep(propsBefore, before);
   GetDocBody()->RelayoutElement(this);
 }
 

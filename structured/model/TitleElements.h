@@ -14,6 +14,11 @@ class CFixElement : public CTextElement {
   CFixElement();
   void EditValue() override;
   void ReadAttrs(const StringMap& attrs) override;
+  void ResetOptionalAttrs() override {
+    tipText.clear();
+    visible = true;
+    printable = true;
+  }
   int GetLength() const override;
   void Measure(CDC* dc) override;
   int GetRangeWidth(CDC* dc, int from, int to) override;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +96,17 @@ CRectDlg::CRectDlg(QWidget* parent)
     if (dialog.exec() == QDialog::Accepted) font = dialog.selectedFont();
   });
   auto* form = new QFormLayout;
-  form->addRow(new QLabel(Text("线条边框属性"), this));
+  // Each group's caption stands above an etched line.
+  int separators = 0;
+  const auto caption = [&](const char* text) {
+    form->addRow(new QLabel(Text(text), this));
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("separator%1").arg(separators++));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    form->addRow(line);
+  };
+  caption("线条边框属性");
   widthUp_->setObjectName(QStringLiteral("lineWidthUp"));
   widthDown_->setObjectName(QStringLiteral("lineWidthDown"));
   widthUp_->setArrowType(Qt::UpArrow);
@@ -112,12 +123,12 @@ CRectDlg::CRectDlg(QWidget* parent)
   widthRow->addLayout(spin);
   form->addRow(Text("宽度:"), widthRow);
   form->addRow(lineColor_, lineStyle_);
-  form->addRow(new QLabel(Text("填充属性"), this));
+  caption("填充属性");
   form->addRow(noFill_);
   form->addRow(fillColor_, fillStyle_);
-  form->addRow(new QLabel(Text("字体属性"), this));
+  caption("字体属性");
   form->addRow(fontButton_);
-  form->addRow(new QLabel(Text("标注属性"), this));
+  caption("标注属性");
   form->addRow(connector_);
   form->addRow(labelText_);
   auto* layout = new QVBoxLayout(this);

@@ -7,6 +7,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -487,6 +490,38 @@ TEST(AnnotPropertySheet, TheWidthsSpinArrowsStepItWithinItsRange) {
   RunAnnotPropertySheet(shape, nullptr);
   EXPECT_EQ(top, QStringLiteral("100"));
   EXPECT_EQ(shape.pen.width, 100);
+}
+
+// Each group caption of the page stands above an etched line, which the page paints.
+TEST(AnnotPropertySheet, TheGroupCaptionsStandAboveEtchedLines) {
+  CAnnotShape shape(CAnnotShape::kRectangle);
+  std::vector<std::pair<int, int>> captionAndLine;  // bottom of each caption, top of the line below it
+  int painted = 0;
+  AnswerNextDialog([&](QDialog& sheet) {
+    const char* captions[] = {"线条边框属性", "填充属性", "字体属性", "标注属性"};
+    const QImage shown = sheet.grab().toImage();
+    for (int i = 0; i < 4; ++i) {
+      QLabel* caption = nullptr;
+      for (QLabel* label : sheet.findChildren<QLabel*>()) {
+        if (label->text() == QString::fromUtf8(captions[i])) caption = label;
+      }
+      auto* line = sheet.findChild<QFrame*>(QStringLiteral("separator%1").arg(i));
+      if (caption == nullptr || line == nullptr) continue;
+      EXPECT_EQ(line->frameShape(), QFrame::HLine);
+      EXPECT_EQ(line->frameShadow(), QFrame::Sunken);
+      const QRect at(line->mapTo(&sheet, QPoint(0, 0)), line->size());
+      captionAndLine.emplace_back(caption->mapTo(&sheet, QPoint(0, caption->height())).y(), at.top());
+      // The etched line differs from the page's background somewhere along its middle.
+      const QColor background = shown.pixelColor(at.left() + 2, at.top() - 2 >= 0 ? at.top() - 2 : 0);
+      bool ink = false;
+      for (int y = at.top(); y <= at.bottom() && !ink; ++y) ink = shown.pixelColor(at.center().x(), y) != background;
+      painted += ink ? 1 : 0;
+    }
+  }, Close::kReject);
+  RunAnnotPropertySheet(shape, nullptr);
+  ASSERT_EQ(captionAndLine.size(), 4u);
+  for (const auto& [captionBottom, lineTop] : captionAndLine) EXPECT_LE(captionBottom, lineTop);
+  EXPECT_EQ(painted, 4);
 }
 
 TEST(AnnotPropertySheet, FillStylesMapToHatchesAndNoFillHidesTheFillControls) {

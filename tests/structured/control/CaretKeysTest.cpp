@@ -263,3 +263,64 @@ TEST_F(CaretKeys, AClickOnAPictureSelectsItWhole) {
 }
 
 }  // namespace structured::test
+
+namespace structured::test {
+
+// Clicks on the real window: Shift+click selects from the caret to the pointer, Ctrl+click takes the element
+// under the pointer, and every click starts a new undo step, so Ctrl+Z takes back only the typing after it.
+class WindowClicks : public CaretKeys {
+ protected:
+  void SetUp() override {
+    CaretKeys::SetUp();
+    Editor().shortcutsAndMenu = 1;  // Ctrl+Z and Ctrl+Y reach the engine
+  }
+  // A point of the window on the first row of content line `l`, `dx` pixels right of the text's left edge.
+  QPoint OnLine(int l, int dx) {
+    const QPoint origin(Editor().horizontalScrollBar()->value(), Editor().verticalScrollBar()->value());
+    platform::Rect page;
+    EXPECT_TRUE(Engine().GetPageRect(page, -1));
+    int top = page.top + Body().GetTopMarginPx();
+    for (int i = 0; i < l; ++i) top += Body().GetContent()->GetLineAt(i)->GetRowPixelHeight(0);
+    return QPoint(page.left + Body().GetLeftMarginPx(false) + dx, top + 5) - origin;
+  }
+  void Click(QPoint at, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(Editor().viewport(), Qt::LeftButton, modifiers, at);
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(WindowClicks, ShiftAndCtrlClicksSelect) {
+  TypeTwoLines();
+  Click(OnLine(0, 1));
+  ASSERT_EQ(Selected(Engine()), "");
+  // From the start of the first line to the second line.
+  Click(OnLine(1, 1), Qt::ShiftModifier);
+  std::string selected = Selected(Engine());
+  EXPECT_NE(selected.find("abcdef"), std::string::npos) << selected;
+  EXPECT_EQ(selected.find("ghijkl"), std::string::npos) << selected;
+  // Ctrl+click on the second line takes its text element whole, and typing replaces it.
+  Click(OnLine(1, 20), Qt::ControlModifier);
+  selected = Selected(Engine());
+  EXPECT_NE(selected.find("ghijkl"), std::string::npos) << selected;
+  EXPECT_EQ(selected.find("abcdef"), std::string::npos) << selected;
+  QTest::keyClicks(&Input(), QStringLiteral("Z"));
+  EXPECT_EQ(Stored(Engine()).find("ghijkl"), std::string::npos);
+  EXPECT_NE(Stored(Engine()).find("Z"), std::string::npos);
+}
+
+TEST_F(WindowClicks, AClickStartsANewUndoStep) {
+  TypeTwoLines();
+  const std::string typed = Stored(Engine());
+  Click(OnLine(0, 1));
+  QTest::keyClicks(&Input(), QStringLiteral("XY"));
+  ASSERT_NE(Stored(Engine()).find("XYabcdef"), std::string::npos) << Stored(Engine());
+  QTest::keyClick(&Input(), Qt::Key_Z, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Stored(Engine()), typed);
+  Click(OnLine(1, 1), Qt::ShiftModifier);  // a Shift+click also closes the step
+  QTest::keyClick(&Input(), Qt::Key_Y, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_NE(Stored(Engine()).find("XYabcdef"), std::string::npos) << Stored(Engine());
+}
+
+}  // namespace structured::test

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Cp936.h"
+#include "platform/win/Folders.h"
 #include "tests/structured/control/ControlHost.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -103,6 +104,26 @@ TEST(ControlMethods, AnOldFormatFileIsNotOpenedWithoutItsConverter) {
   EXPECT_FALSE(control.CallBool(dovrel::kFileOpen, {Variant(path), Variant(short{0})}));
   EXPECT_EQ(control.CallText(dovrel::kGetFileName), "");
   EXPECT_FALSE(fs::exists(TempPath("old.zuz")));
+}
+
+// The control's profile in the config folder switches the converter on: the old file then opens as a record.
+TEST(ControlMethods, AnOldFormatFileOpensWhenTheProfileAllowsTheConverter) {
+  const std::string profile = platform::JoinPath(platform::ConfigFolder(), "DOVREL30.INI");
+  WriteFile(profile, std::string("[OldFormat]\nAllowed=1\nFolder=") + STRUCTURED_TEST_CONVERTER_DIR + "\n");
+  const std::string path = TempPath("older.ZAV");
+  WriteFile(path, "ZAV old text");
+  {
+    HostedControl control;
+    EXPECT_TRUE(control.CallBool(dovrel::kFileOpen, {Variant(path), Variant(short{0})}));
+    EXPECT_TRUE(fs::exists(TempPath("older.zuz")));
+    control.Call(dovrel::kEditSelectAll);
+    EXPECT_NE(control.Text(13).find("old text"), std::string::npos) << control.Text(13);
+  }
+  fs::remove(profile);
+  HostedControl refused;
+  fs::remove(TempPath("older.zuz"));
+  EXPECT_FALSE(refused.CallBool(dovrel::kFileOpen, {Variant(path), Variant(short{0})}));
+  EXPECT_FALSE(fs::exists(TempPath("older.zuz")));
 }
 
 TEST(ControlMethods, AMissingFileLeavesANewDocument) {

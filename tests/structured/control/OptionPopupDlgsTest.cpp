@@ -182,7 +182,8 @@ TEST(ListSelectPopup, CheckingARowOfAnotherGroupClearsTheOthers) {
   EXPECT_EQ(data.chosen, (std::vector<unsigned>{0, 1, 0}));
 }
 
-TEST(ListSelectPopup, SelectAllLeavesOnlyTheLastRowsGroupAndCancelKeepsTheFlags) {
+// "全选" checks every row, whatever its group (the group rule governs a single row's tick).
+TEST(ListSelectPopup, SelectAllChecksEveryGroupsRowsAndCancelKeepsTheFlags) {
   CListSelectData data = ListData(true);
   CListSelectDlg popup(data);
   popup.InitDialog();
@@ -193,6 +194,13 @@ TEST(ListSelectPopup, SelectAllLeavesOnlyTheLastRowsGroupAndCancelKeepsTheFlags)
   second.InitDialog();
   second.SelectAllBox()->click();
   second.accept();
+  EXPECT_EQ(data.chosen, (std::vector<unsigned>{1, 1, 1}));
+  // A row ticked afterwards still clears the other groups.
+  CListSelectDlg third(data);
+  third.InitDialog();
+  third.List()->item(2)->setCheckState(Qt::Unchecked);
+  third.List()->item(2)->setCheckState(Qt::Checked);
+  third.accept();
   EXPECT_EQ(data.chosen, (std::vector<unsigned>{0, 0, 1}));
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "platform/win/MessageBox.h"
 #include "structured/control/InsertTableDlg.h"
@@ -199,7 +200,9 @@ TEST_F(TableCommandDialogs, CellBordersAndStyleComeBackToTheCell) {
   ASSERT_TRUE(engine->TableCommand(1, 7));
   EXPECT_EQ(cell->drawLeft, 0);
   EXPECT_NE(cell->drawTop, 0);
-  EXPECT_EQ(cell->drawShading, 2);
+  // The style is the cell's diagonal (反斜线: bottom-left to top-right); the grid lines stay off.
+  EXPECT_EQ(cell->fillStyle, 2);
+  EXPECT_EQ(cell->drawShading, 0);
 }
 
 TEST_F(TableCommandDialogs, TheCellDialogHoldsTheCellMargin) {
@@ -269,6 +272,24 @@ TEST_F(TableCommandDialogs, ColumnWidthsAreGivenToTheTable) {
   EXPECT_EQ(after[0], before[0] - 10);
   EXPECT_EQ(after[1], before[1] + 10);
   EXPECT_EQ(after[2], before[2]);
+}
+
+// A mouse click on a row of the column-width list moves the caret to the start of that column behind the dialog.
+TEST_F(TableCommandDialogs, AClickOnAColumnRowMovesTheCaretToThatColumn) {
+  ASSERT_EQ(engine->GetCaretCell()->leftAttach, 0);
+  int caretColumn = -1;
+  int caretPos = -1;
+  AnswerNextDialog([&](QDialog& dialog) {
+    auto* list = Child<QTableWidget>(dialog, "widths");
+    const QRect row = list->visualItemRect(list->item(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    const CCellObj* cell = engine->GetCaretCell();
+    caretColumn = cell != nullptr ? cell->leftAttach : -1;
+    caretPos = engine->GetCaretCharPos();
+  }, Close::kReject);
+  EXPECT_FALSE(engine->TableCommand(2, 7));
+  EXPECT_EQ(caretColumn, 2);
+  EXPECT_EQ(caretPos, 0);
 }
 
 TEST(InsertTableDialog, ShowsItsButtonsInChineseAndTheUnitAfterTheFixedWidth) {

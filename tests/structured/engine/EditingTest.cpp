@@ -410,3 +410,74 @@ TEST(DocumentModes, TheHostsReadOnlyModeStoresValuesWithoutBraces) {
     EXPECT_EQ(WriteNativeText(r.engine), editing);
   }
 }
+
+// Delete before a fill-in element's closing brace takes nothing: the prompt, choice or format keeps its braces and
+// reopens as saved; a plain text, and in the design mode a fixed text, loses its last character.
+TEST(Editing, DeleteNeverTakesAFillInElementsClosingBrace) {
+  struct Case {
+    int kind;
+    int mode;
+    bool deletes;
+  };
+  const Case cases[] = {{E_TEXT_COMMENT, DOCMODE_EDIT, false},  {E_TEXT_COMMENT, DOCMODE_DESIGN, false},
+                        {E_TEXT_SINGLE, DOCMODE_EDIT, false},   {E_TEXT_FORMAT, DOCMODE_EDIT, false},
+                        {E_TEXT_NORMAL, DOCMODE_EDIT, true},    {E_TEXT_FIX, DOCMODE_DESIGN, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + " mode " + std::to_string(c.mode));
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.SetDocMode(c.mode);
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.InsertTextElement(c.kind));
+    CFieldElement* element = engine.GetCurrentElement();
+    const std::string shown = element->GetText();
+    int last = element->GetLength();
+    element->StepChar(last, -1, last);
+    engine.SetCurrentElement(element, last);
+    const std::string before = WriteNativeText(engine);
+    engine.OnKeyDelete();
+    const std::string after = WriteNativeText(engine);
+    if (c.deletes) {
+      EXPECT_NE(after, before);
+      EXPECT_EQ(element->GetText(), shown.substr(0, static_cast<size_t>(last)));
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(element->GetText(), shown);
+    }
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(after));
+    reopened.SetDocMode(c.mode);
+    EXPECT_EQ(WriteNativeText(reopened), after);
+  }
+}
+
+// A micro field shows its item's value: nothing is typed inside it, also in the design mode; typed at its end the
+// text goes beside it. The record reopens as saved either way.
+TEST(Editing, NothingIsTypedInsideAMicroField) {
+  for (const int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) {
+    SCOPED_TRACE(mode);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.GetCurrentDocument()->SetMicroField("bed", "12");
+    ASSERT_TRUE(engine.InsertField("bed", "", 0, 1, 1));
+    engine.SetDocMode(mode);
+    CFieldElement* micro = engine.GetCurrentElement();
+    ASSERT_EQ(micro->GetTextKind(), E_TEXT_MICRO_FIELD);
+    const std::string before = WriteNativeText(engine);
+    engine.SetCurrentElement(micro, 2);
+    EXPECT_FALSE(engine.OnChar("q"));
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.SetCurrentElement(micro, micro->GetLength());
+    EXPECT_TRUE(engine.OnChar("q"));
+    const std::string after = WriteNativeText(engine);
+    EXPECT_NE(after.find(">q</c>"), std::string::npos) << after;
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(after));
+    reopened.SetDocMode(mode);
+    EXPECT_EQ(WriteNativeText(reopened), after);
+  }
+}

@@ -54,3 +54,21 @@ TEST_F(OldFormatConverterTest, TheConfiguredLibraryConvertsAnOldFile) {
   EXPECT_EQ(engine.GetDocumentAt(0)->GetContent()->GetLineAt(0)->GetElementAt(0)->GetText(), "old text");
   EXPECT_EQ(COldFormatConverter::Convert(OldFile("not old"), target), 3);
 }
+
+// The setting comes from the control's profile: without it, or with Allowed other than 1, nothing loads; with it
+// the library of the named folder converts.
+TEST_F(OldFormatConverterTest, TheProfileSwitchesTheConverterOn) {
+  const std::string profile = (fs::path(platform::TempFolder()) / "DOVREL30-test.INI").string();
+  const std::string source = OldFile("ZAVold text");
+  const std::string target = COldFormatConverter::TargetPath(source);
+  fs::remove(profile);
+  COldFormatConverter::LoadPolicy(profile);
+  EXPECT_EQ(COldFormatConverter::Convert(source, target), COldFormatConverter::kNotLoaded);
+  std::ofstream(profile) << "[OldFormat]\nAllowed=0\nFolder=" << STRUCTURED_TEST_CONVERTER_DIR << "\n";
+  COldFormatConverter::LoadPolicy(profile);
+  EXPECT_EQ(COldFormatConverter::Convert(source, target), COldFormatConverter::kNotLoaded);
+  std::ofstream(profile) << "[OldFormat]\nAllowed=1\nFolder=" << STRUCTURED_TEST_CONVERTER_DIR << "\n";
+  COldFormatConverter::LoadPolicy(profile);
+  EXPECT_EQ(COldFormatConverter::Convert(source, target), 0);
+  EXPECT_EQ(COldFormatConverter::DefaultProfile(), platform::JoinPath(platform::ConfigFolder(), "DOVREL30.INI"));
+}

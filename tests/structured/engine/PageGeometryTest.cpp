@@ -355,3 +355,57 @@ TEST(Printing, PageRangesParityAndFailures) {
   EXPECT_TRUE(r.engine.PaintPreviewPage(&dc, 1));
   EXPECT_FALSE(r.engine.PaintPreviewPage(&dc, 0));
 }
+
+// A record of two page-size blocks: the second body gets its pages too, the sheet stacks both, and a click on the
+// second body's page puts the caret into it.
+TEST(PageGeometry, EveryBodyOfARecordGetsItsPages) {
+  auto record = [](const std::string& word) {
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText(word);
+    return WriteNativeText(engine);
+  };
+  const std::string first = record("first body");
+  std::string second = record("second body");
+  second = second.substr(second.find("<pagesize"));
+  const std::string text = first.substr(0, first.rfind("</zav>")) + "\n" + second;
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.OpenNative(text));
+  ASSERT_EQ(engine.GetDocumentCount(), 2);
+  CDocBody* one = engine.GetDocumentAt(0);
+  CDocBody* two = engine.GetDocumentAt(1);
+  ASSERT_EQ(one->GetPageCount(), 1);
+  ASSERT_EQ(two->GetPageCount(), 1);
+  int width = 0, height = 0;
+  ASSERT_TRUE(engine.GetTotalExtent(width, height));
+  const CEditWndBase::PageLayout layout = window.GetPageLayout();
+  EXPECT_EQ(height, layout.topOrigin + 2 * layout.pageGap + one->GetPageHeightPx() + two->GetPageHeightPx());
+  const int top = layout.topOrigin + one->GetPageHeightPx() + layout.pageGap;
+  CFieldElement* hit =
+      engine.HitTest(layout.leftOrigin + two->GetLeftMarginPx(false) + 1, top + two->GetTopMarginPx() + 2, true);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(engine.GetCurrentDocumentIndex(), 1);
+  EXPECT_EQ(hit->GetText(), "second body");
+}
+
+// The caret's point is computed when no view update placed it (an engine without a window): the same point an
+// engine with a window shows.
+TEST(PageGeometry, TheCaretPointIsComputedWhenAsked) {
+  CEditWndBase window;
+  CEditEngine shown(&window);
+  CEditEngine hidden(nullptr);
+  int x[2] = {0, 0}, y[2] = {0, 0};
+  for (CEditEngine* engine : {&shown, &hidden}) {
+    ASSERT_TRUE(engine->LoadBuiltInTemplate());
+    ASSERT_TRUE(engine->InsertText("caret here"));
+    engine->OnKeyReturn();
+    ASSERT_TRUE(engine->InsertText("ab"));
+  }
+  ASSERT_TRUE(shown.GetCaretPoint(x[0], y[0]));
+  ASSERT_TRUE(hidden.GetCaretPoint(x[1], y[1]));
+  EXPECT_EQ(x[1], x[0]);
+  EXPECT_EQ(y[1], y[0]);
+  EXPECT_GT(y[0], 0);
+}

@@ -3,6 +3,10 @@
 #include "StorageFixture.h"
 #include "platform/text/Cp936.h"
 #include "structured/model/ByteBuffer.h"
+#include "structured/model/ImageField.h"
+#include "platform/win/Folders.h"
+
+#include <fstream>
 
 using namespace structured;
 using namespace structured::test;
@@ -219,5 +223,151 @@ TEST(Paste, DesktopTextGoesIntoAnEmptyNewDocumentAndIntoTheMiddleOfAWord) {
     ASSERT_TRUE(engine.Paste(text, 1));
     EXPECT_NE(WriteNativeText(engine).find(std::string(">") + each.expected + "<"), std::string::npos)
         << WriteNativeText(engine);
+  }
+}
+
+// After an undo the caret may stand on the line's break: a paste, or a picked keyword phrase (which pastes its
+// stored text), still goes before the break, is stored, and reopens as stored.
+TEST(Paste, APasteAfterAnUndoGoesBeforeTheLinesBreak) {
+  const std::string fragments[] = {
+      "<p><c props=\"text-type:single\">s1</c></p>\n",
+      "<p><c>t1</c><c props=\"text-type:single\">s2</c></p>\n",
+  };
+  for (const std::string& fragment : fragments) {
+    SCOPED_TRACE(fragment);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.OnChar("b"));
+    CByteBuffer buffer;
+    buffer.Append(fragment);
+    ASSERT_TRUE(engine.Paste(buffer, 0));
+    const std::string once = WriteNativeText(engine);
+    ASSERT_NE(once.find("s"), std::string::npos);
+    engine.Undo();
+    ASSERT_NE(WriteNativeText(engine), once);
+    ASSERT_TRUE(engine.Paste(buffer, 0));
+    EXPECT_EQ(WriteNativeText(engine), once);
+    // Save, open and save again.
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(WriteNativeText(engine)));
+    EXPECT_EQ(WriteNativeText(reopened), once);
+  }
+}
+
+// A picture that a revision inserted is copied without that revision's mark, as copied text is: its paste
+// elsewhere is not credited to the first writer.
+TEST(Paste, ACopiedPictureLeavesItsRevisionOut) {
+  // A 2 x 1 picture, 24 bits.
+  std::string bmp = "BM";
+  auto put32 = [&bmp](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&bmp](unsigned v) {
+    bmp += static_cast<char>(v & 0xFF);
+    bmp += static_cast<char>((v >> 8) & 0xFF);
+  };
+  put32(14 + 40 + 8);
+  put32(0);
+  put32(14 + 40);
+  put32(40);
+  put32(2);
+  put32(1);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(8);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  bmp += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  const std::string path = platform::TempFolder() + "/paste-picture.bmp";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bmp;
+  }
+  ASSERT_TRUE(engine.InsertImageFile(path, true));
+  auto* picture = dynamic_cast<CImageField*>(engine.GetCurrentElement());
+  ASSERT_NE(picture, nullptr);
+  engine.GetCurrentDocument()->AddRevision(1, 1, "Doctor", "D01", "2024-05-06 07:08:09", "ward-pc", 0);
+  picture->insertRevision = 1;
+  const std::string stored = WriteNativeText(engine);
+  ASSERT_NE(stored.find("revisal=\"+1\""), std::string::npos) << stored;
+  CSectionObj* content = engine.GetCurrentDocument()->GetContent();
+  CCursorPos start = picture->GetElementPos();
+  start.charpos = 0;
+  CCursorPos end = start;
+  end.charpos = 1;
+  content->SetSelection(start, end);
+  CByteBuffer copy;
+  ASSERT_TRUE(engine.WriteSelection(copy, 1));
+  EXPECT_NE(copy.ToString().find("<image "), std::string::npos);
+  EXPECT_EQ(copy.ToString().find("revisal"), std::string::npos) << copy.ToString();
+
+  CEditWndBase other;
+  CEditEngine target(&other);
+  target.LoadBuiltInTemplate();
+  ASSERT_TRUE(target.Paste(copy, 0));
+  const std::string pasted = WriteNativeText(target);
+  EXPECT_NE(pasted.find("<image "), std::string::npos) << pasted;
+  EXPECT_EQ(pasted.find("revisal"), std::string::npos) << pasted;
+}
+
+// In record editing nothing is pasted inside a format, fixed or title element: elements are refused with the
+// message that says so, a plain run without one; the record stays as it was.
+TEST(Paste, InsideAFormatElementElementsAreRefusedWithTheirMessage) {
+  for (const int kind : {E_TEXT_FORMAT, E_TEXT_FIX}) {
+    SCOPED_TRACE(kind);
+    PasteRecord r;
+    r.Line({{E_TEXT_NORMAL, "ab"}, {kind, "{123}"}});
+    r.Caret(0, 1, 2);
+    const std::string before = WriteNativeText(r.engine);
+    EXPECT_FALSE(r.Paste("<p><c props=\"text-type:single\">s</c></p>\n", 0));
+    ASSERT_EQ(r.window.messages.size(), 1u);
+    EXPECT_EQ(r.window.messages[0], platform::Utf8ToCp936("不能在格式元素中粘贴其他元素，粘贴不能完成!"));
+    EXPECT_FALSE(r.Paste("x", 1));
+    EXPECT_EQ(r.window.messages.size(), 1u);
+    EXPECT_EQ(WriteNativeText(r.engine), before);
+  }
+}
+
+// A keyword shows its name, never text of its own: a plain run pasted inside it is refused, one pasted at the
+// line's start before it goes into a text element of its own; either way the record reopens as saved.
+TEST(Paste, APlainRunNeverGoesIntoAKeyword) {
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.InsertTextElement(E_TEXT_HYPERLINK));
+    CFieldElement* keyword = engine.GetCurrentElement();
+    ASSERT_EQ(keyword->GetTextKind(), E_TEXT_HYPERLINK);
+    ASSERT_EQ(keyword->GetLine()->IndexOfElement(keyword), 0);
+    engine.SetCurrentElement(keyword, atStart ? 0 : 2);
+    const std::string before = WriteNativeText(engine);
+    CByteBuffer text;
+    text.Append(std::string("xy"));
+    EXPECT_EQ(engine.Paste(text, 1), atStart);
+    const std::string after = WriteNativeText(engine);
+    if (atStart) {
+      EXPECT_NE(after.find(">xy</c><c props=\"text-type:hyperlink"), std::string::npos) << after;
+    } else {
+      EXPECT_EQ(after, before);
+    }
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(after));
+    EXPECT_EQ(WriteNativeText(reopened), after);
+    if (atStart) {
+      engine.Undo();
+      EXPECT_EQ(WriteNativeText(engine), before);
+    }
   }
 }

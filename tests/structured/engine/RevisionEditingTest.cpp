@@ -374,3 +374,50 @@ TEST_P(TwoUserEditing, UndoAllRedoAllAndReopenGiveBackEachRecordAndEveryCallRetu
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TwoUserEditing, ::testing::Range(1u, 25u));
+
+// In the design mode a title locator that shows its box (one caret step for its whole text) goes whole by
+// Backspace after it or Delete before it, or under a revision is marked deleted whole: no deletion mark ever
+// stands between the two bytes of a character, the record reopens as saved and undo brings back its bytes.
+TEST(RevisionEditing, AHiddenTitleLocatorIsDeletedWhole) {
+  const std::string block = "\xC4\xDA\xC8\xDD\x80";  // 内容€
+  for (const bool revised : {false, true}) {
+    for (const bool backspace : {true, false}) {
+      SCOPED_TRACE(std::string(revised ? "revised " : "") + (backspace ? "backspace" : "delete"));
+      CEditWndBase window;
+      CEditEngine engine(&window);
+      engine.LoadBuiltInTemplate();
+      ASSERT_TRUE(engine.OnChar("a"));
+      ASSERT_TRUE(engine.InsertField("b", block, 0, 3, 1));
+      ASSERT_TRUE(engine.InsertField("p", "", 0, 4, 1));
+      if (revised) engine.SetRevisalInfo(0, 1, "Doctor", "D01", "");
+      engine.SetDocMode(DOCMODE_DESIGN);
+      CLineObj* line = engine.GetCurrentDocument()->GetContent()->GetLineAt(0);
+      CFieldElement* locator = line->GetElementAt(1);
+      ASSERT_EQ(locator->GetTextKind(), E_TEXT_BLOCK);
+      ASSERT_EQ(locator->GetLength(), 1);
+      if (backspace) {
+        engine.SetCurrentElement(locator, 1);
+      } else {
+        engine.SetCurrentElement(line->GetElementAt(0), 1);
+      }
+      const std::string before = WriteNativeText(engine);
+      ASSERT_TRUE(backspace ? engine.OnKeyBackspace() : engine.OnKeyDelete());
+      const std::string after = WriteNativeText(engine);
+      const std::string html = WriteNativeText(engine, OUTPUT_HTML);
+      if (revised) {
+        EXPECT_NE(after.find("revisal=\"-1\">" + std::string("\xC4\xDA\xC8\xDD&#x20AC;") + "</c>"), std::string::npos)
+            << after;
+      } else {
+        EXPECT_EQ(after.find("text-type:block"), std::string::npos) << after;
+      }
+      EXPECT_EQ(after.find("\\revisal"), std::string::npos) << after;
+      EXPECT_EQ(html.find("revisal"), std::string::npos) << html;
+      CEditWndBase other;
+      CEditEngine reopened(&other);
+      ASSERT_TRUE(reopened.OpenNative(after));
+      EXPECT_EQ(WriteNativeText(reopened), after);
+      engine.Undo();
+      EXPECT_EQ(WriteNativeText(engine), before);
+    }
+  }
+}

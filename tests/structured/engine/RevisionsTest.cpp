@@ -77,3 +77,31 @@ TEST(DocumentInformation, BlocksAreSetReadClearedAndWritten) {
   engine.ParseNative(text);
   EXPECT_EQ(engine.GetDocInfo(0, "patient"), "say \"hi\"");
 }
+
+// The blocks belong to the engine: starting a new record or loading one keeps what the host set, and a loaded
+// record's entries are added (equal keys taken from the file); the next save stores them all.
+TEST(DocumentInformation, LoadingAddsToTheBlocksTheHostSet) {
+  CEditWndBase window;
+  CEditEngine source(&window);
+  source.LoadBuiltInTemplate();
+  ASSERT_TRUE(source.SetDocInfo(1, "title", "from-file"));
+  ASSERT_TRUE(source.SetDocInfo(3, "author", "file-author"));
+  const std::string stored = WriteNativeText(source);
+
+  CEditWndBase hostWindow;
+  CEditEngine engine(&hostWindow);
+  ASSERT_TRUE(engine.SetDocInfo(0, "patient", "\xD5\xC5\xC8\xFD"));  // 张三
+  ASSERT_TRUE(engine.SetDocInfo(3, "author", "host-author"));
+  ASSERT_TRUE(engine.SetDocInfo(2, "hospital", "h"));
+  ASSERT_TRUE(engine.LoadBuiltInTemplate());
+  EXPECT_EQ(engine.GetDocInfo(0, "patient"), "\xD5\xC5\xC8\xFD");
+  ASSERT_TRUE(engine.OpenNative(stored));
+  EXPECT_EQ(engine.GetDocInfo(0, "patient"), "\xD5\xC5\xC8\xFD");
+  EXPECT_EQ(engine.GetDocInfo(2, "hospital"), "h");
+  EXPECT_EQ(engine.GetDocInfo(1, "title"), "from-file");
+  EXPECT_EQ(engine.GetDocInfo(3, "author"), "file-author");
+  const std::string saved = WriteNativeText(engine);
+  EXPECT_NE(saved.find("<customerinfo patient=\"\xD5\xC5\xC8\xFD\"/>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<institution hospital=\"h\"/>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<documentinfo title=\"from-file\"/>"), std::string::npos) << saved;
+}

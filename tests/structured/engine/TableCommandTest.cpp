@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../model/TableFixture.h"
+#include "structured/engine/DocWriters.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -236,4 +237,65 @@ TEST(TableCommand, TheScrollExtentAndTheCaretsPageFollowTheTable) {
   r.CaretInCell(r.table->GetCellCount() - 1);
   ASSERT_TRUE(r.engine.TableCommand(2, 6));
   EXPECT_EQ(r.engine.GetCurrentPage(), r.body->GetPageCount() - 1);
+}
+
+namespace {
+
+// A window whose cell-properties dialog answers with prepared values and keeps what it was shown.
+class CellDialogWindow : public CEditWndBase {
+ public:
+  bool EditCellProps(CCellPropData& data) override {
+    shown = data;
+    data.left = false;
+    data.fill = 1;        // 填充标准格线
+    data.diagonal = 2;    // 反斜线
+    return true;
+  }
+  CCellPropData shown;
+};
+
+std::string Stored(CEditEngine& engine) {
+  auto writer = CreateDocWriter(&engine, OUTPUT_NATIVE);
+  CByteBuffer buffer;
+  writer->WriteToBuffer(buffer);
+  return buffer.ToString();
+}
+
+}  // namespace
+
+// The cell-properties dialog's change is an undo step of its own (the table inserted before it stays), and the
+// diagonal kind and the grid lines it chose are stored, reopen as chosen and are shown again by the dialog.
+TEST(TableCommand, CellPropertiesAreOneUndoStepAndKeepTheirKind) {
+  CellDialogWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  const std::string empty = Stored(engine);
+  ASSERT_TRUE(engine.InsertTable(2, 2, 100, "t"));
+  const std::string inserted = Stored(engine);
+  ASSERT_TRUE(engine.TableCommand(1, 7));
+  const std::string changed = Stored(engine);
+  EXPECT_NE(changed.find("fill-style=\"2\""), std::string::npos);
+  EXPECT_NE(changed.find("draw-shading=\"1\""), std::string::npos);
+  engine.Undo();
+  EXPECT_EQ(Stored(engine), inserted);
+  engine.Undo();
+  EXPECT_EQ(Stored(engine), empty);
+  engine.Redo();
+  EXPECT_EQ(Stored(engine), inserted);
+  engine.Redo();
+  EXPECT_EQ(Stored(engine), changed);
+
+  CellDialogWindow other;
+  CEditEngine reopened(&other);
+  ASSERT_TRUE(reopened.OpenNative(changed));
+  EXPECT_EQ(Stored(reopened), changed);
+  CTableObj* table = nullptr;
+  CSectionObj* content = reopened.GetCurrentDocument()->GetContent();
+  for (int i = 0; i < content->GetLineCount() && table == nullptr; ++i) table = content->GetLineAt(i)->GetTable();
+  ASSERT_NE(table, nullptr);
+  reopened.SetCurrentElement(CellText(table->GetCellAt(0)), 0);
+  ASSERT_TRUE(reopened.TableCommand(1, 7));
+  EXPECT_EQ(other.shown.diagonal, 2);
+  EXPECT_EQ(other.shown.fill, 1);
+  EXPECT_FALSE(other.shown.left);
 }

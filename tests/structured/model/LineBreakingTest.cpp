@@ -138,3 +138,58 @@ TEST_F(LineBreaking, ADeletedEmptyParagraphTakesNoRoomInTheCleanView) {
   line->CalcLayout(&dc);
   EXPECT_EQ(line->GetHeight(), 0);
 }
+
+// Every row of a wrapped paragraph is as high as its text, the first row too: with and without the fixed line
+// height (grid mode), the paragraph's height counts all its rows and the next paragraph starts below the last.
+TEST_F(LineBreaking, EveryRowOfAWrappedParagraphHasItsTextsHeight) {
+  for (const int grid : {0, 24}) {
+    SCOPED_TRACE(grid);
+    CEditWndBase window;
+    window.SetFixedLineHeight(grid);
+    CEditEngine engine(&window);
+    auto* body = new CDocBody(&engine, &window, CPageSetting("A4"));
+    engine.AddDocument(body);
+    CContentSection* content = body->CreateContentSection();
+    content->SetWidth(10 * Width("m"));
+    auto* line = new CLineObj(body);
+    content->AppendLine(line);
+    auto* text = new CTextElement();
+    line->AppendElement(text);
+    line->AppendElement(new CLineBreakField());
+    int at = 0;
+    text->InsertText(std::string(25, 'm'), at, false, false);
+    line->CalcLayout(&dc);
+    ASSERT_EQ(line->GetRowCount(), 3);
+    const int unit = line->GetLineUnit();
+    ASSERT_GT(unit, 0);
+    int height = 0;
+    for (int r = 0; r < line->GetRowCount(); ++r) {
+      EXPECT_EQ(line->GetRowAt(r)->height, text->GetHeight()) << "row " << r;
+      EXPECT_GE(line->GetRowAt(r)->lineCount, 1.0f) << "row " << r;
+      height += line->GetRowPixelHeight(r);
+    }
+    EXPECT_EQ(line->GetHeight(), height);
+    EXPECT_GE(line->GetHeight(), 3 * unit);
+  }
+}
+
+// Splitting a line at its break is refused before anything changes: no empty line is left in the section, and
+// what the record writes stays the same; a split before the break moves what follows.
+TEST(LineSplitting, ASplitAfterTheLastElementChangesNothing) {
+  Record record;
+  CTextElement* text = record.AddText("ab");
+  CLineObj* line = text->GetLine();
+  const std::string before = record.Write(*record.content, OUTPUT_NATIVE);
+  auto* refused = new CLineObj(record.body);
+  EXPECT_FALSE(line->SplitLine(refused, line->GetLastElement(), 0));
+  EXPECT_EQ(refused->GetParent(), nullptr);
+  EXPECT_EQ(record.content->GetLineCount(), 1);
+  EXPECT_EQ(record.Write(*record.content, OUTPUT_NATIVE), before);
+  delete refused;
+  auto* second = new CLineObj(record.body);
+  EXPECT_TRUE(line->SplitLine(second, text, 1));
+  ASSERT_EQ(record.content->GetLineCount(), 2);
+  EXPECT_EQ(record.content->GetLineAt(1), second);
+  EXPECT_EQ(text->GetText(), "a");
+  EXPECT_EQ(second->GetElementAt(0)->GetText(), "b");
+}

@@ -414,13 +414,15 @@ TEST(FormatElements, ConfirmingTheSameValueRecordsNothing) {
   EXPECT_EQ(format->Source(), "{5}");
   EXPECT_EQ(format->chosen, 1);
   EXPECT_EQ(record.window.events, 1);
+  // The value and its answered mark: the props change and the text's removal and insertion.
   const int count = record.Undo().GetCount();
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(count, 3);
   format->Activate(1, 0, 0);
   EXPECT_EQ(record.Undo().GetCount(), count);
   EXPECT_EQ(record.window.events, 1);
   record.engine.Undo();
   EXPECT_EQ(format->Source(), "{\xB8\xF1\xCA\xBD\xBB\xAF}");
+  EXPECT_EQ(format->chosen, 0);
 }
 
 TEST(FormatElements, AValueMarkedAsInsertedIsOfferedWithoutItsBraces) {

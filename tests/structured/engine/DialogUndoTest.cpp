@@ -1,0 +1,142 @@
+// A change made in an element's property dialog, or picked in its pop-up, is one undo step: undo brings back the
+// stored bytes of before, redo those of after, also when the steps before it are undone and redone with it.
+
+#include <gtest/gtest.h>
+
+#include "StorageFixture.h"
+#include "platform/text/Cp936.h"
+
+using namespace structured;
+using namespace structured::test;
+
+namespace {
+
+std::string Gb(const char* utf8) { return platform::Utf8ToCp936(utf8); }
+
+// A window whose dialogs answer OK with changed values.
+class AnsweringWindow : public CEditWndBase {
+ public:
+  bool EditOptions(COptionsData& data) override {
+    data.items = {Gb("甲项"), Gb("乙项")};
+    data.codes = {"A", "B"};
+    data.chosen = {0, 1};
+    data.name = Gb("选项");
+    return true;
+  }
+  bool EditCommentProps(CCommentPropData& data) override {
+    data.name = "p";
+    data.prompt = Gb("请输入内容");
+    return true;
+  }
+  bool EditBlockProps(CBlockPropData& data) override {
+    data.name = Gb("名称");
+    data.code = "C9";
+    if (!data.content.empty()) data.content = Gb("不可删除的固定内容");
+    return true;
+  }
+  bool EditFormatProps(CFormatPropData& data) override {
+    data.name = "f";
+    data.content = "12";
+    return true;
+  }
+  int RunListSelect(CListSelectData& data) override {
+    data.chosen.assign(data.items.size(), 0);
+    if (!data.chosen.empty()) data.chosen.back() = 1;
+    return 1;
+  }
+  bool RunFormatInput(CFormatInputData& data) override {
+    data.value = "37";
+    return true;
+  }
+};
+
+struct Steps {
+  std::vector<std::string> bytes;  // the stored record after each step, from the start
+};
+
+}  // namespace
+
+TEST(DialogUndo, APropertyDialogsChangeIsOneUndoStep) {
+  const int kinds[] = {E_TEXT_SINGLE, E_TEXT_MULTY,   E_TEXT_COMMENT, E_TEXT_MICRO_FIELD,
+                       E_TEXT_HYPERLINK, E_TEXT_FIX, E_TEXT_BLOCK,   E_TEXT_FORMAT};
+  for (const int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) {
+    for (const int kind : kinds) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " kind " + std::to_string(kind));
+      AnsweringWindow window;
+      CEditEngine engine(&window);
+      engine.LoadBuiltInTemplate();
+      engine.SetDocMode(mode);
+      // The item a micro field names is the host's (a new name would add an empty item, which undo keeps).
+      engine.GetCurrentDocument()->SetMicroField(Gb("名称"), Gb("十二床"));
+      std::vector<std::string> bytes{WriteNativeText(engine)};
+      ASSERT_TRUE(engine.OnChar("a"));
+      ASSERT_TRUE(engine.OnChar("b"));
+      bytes.push_back(WriteNativeText(engine));
+      ASSERT_TRUE(engine.InsertTextElement(kind));
+      bytes.push_back(WriteNativeText(engine));
+      ASSERT_EQ(engine.EditElementProperties(), 0);
+      bytes.push_back(WriteNativeText(engine));
+      ASSERT_NE(bytes[3], bytes[2]);
+      // Back one step, then all the way, then forward again.
+      engine.Undo();
+      EXPECT_EQ(WriteNativeText(engine), bytes[2]);
+      engine.Undo();
+      engine.Undo();
+      EXPECT_EQ(WriteNativeText(engine), bytes[0]);
+      for (int step = 1; step <= 3; ++step) {
+        engine.Redo();
+        EXPECT_EQ(WriteNativeText(engine), bytes[static_cast<size_t>(step)]) << "redo " << step;
+      }
+      CEditWndBase other;
+      CEditEngine reopened(&other);
+      ASSERT_TRUE(reopened.OpenNative(bytes[3]));
+      reopened.SetDocMode(mode);
+      EXPECT_EQ(WriteNativeText(reopened), bytes[3]);
+    }
+  }
+}
+
+// A choice picked in the drop-down list and a value typed into a format element's input window: undo takes back
+// the value and its answered mark (select-oper), redo brings both.
+TEST(DialogUndo, APickedValueAndItsAnsweredMarkAreOneStep) {
+  for (const int kind : {E_TEXT_SINGLE, E_TEXT_FORMAT}) {
+    SCOPED_TRACE(kind);
+    AnsweringWindow window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.InsertTextElement(kind));
+    ASSERT_EQ(engine.EditElementProperties(), 0);  // items for the list
+    const std::string before = WriteNativeText(engine);
+    ASSERT_EQ(before.find("select-oper"), std::string::npos);
+    ASSERT_TRUE(engine.OpenValuePopup(0, 0));
+    const std::string after = WriteNativeText(engine);
+    ASSERT_NE(after.find("select-oper"), std::string::npos) << after;
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), after);
+  }
+}
+
+// Undo of a whole element's deletion mark takes back only the mark: the options a dialog gave the element stay.
+TEST(DialogUndo, UndoOfADeletionMarkKeepsTheElementsOptions) {
+  AnsweringWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.OnChar("a"));
+  ASSERT_TRUE(engine.InsertTextElement(E_TEXT_SINGLE));
+  ASSERT_EQ(engine.EditElementProperties(), 0);
+  engine.SetRevisalInfo(0, 1, "Doctor", "D01", "");
+  CFieldElement* choice = engine.GetCurrentElement();
+  ASSERT_EQ(choice->GetTextKind(), E_TEXT_SINGLE);
+  const std::string before = WriteNativeText(engine);
+  ASSERT_NE(before.find("items="), std::string::npos);
+  engine.StartUserAction();
+  choice->MarkRevisalDeleted(1);
+  const std::string marked = WriteNativeText(engine);
+  ASSERT_NE(marked.find("revisal=\"-1\""), std::string::npos) << marked;
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), before);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), marked);
+}

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "main/workstation/GridCells.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
 
@@ -38,8 +39,13 @@ class BatchGrid {
   void Close();
   bool IsOpen() const { return open_; }
 
-  // A delegate (owned by the view) for one shown field.
+  // A delegate (owned by the view) for one shown field. The other fields edit in the grid's own cell editor.
   void SetDelegate(const QString& field, QAbstractItemDelegate* delegate);
+  // A field edited as a number (`decimals` behind the point at most, -1: any; `storeText`: a text column that
+  // holds digits) or as a date and time in `format`; refusals name the field's caption.
+  void SetNumberField(const QString& field, int decimals = -1, bool storeText = false);
+  void SetDateTimeField(const QString& field, const QString& format);
+  GridCellDelegate* Cells() { return cells_; }
 
   int RowCount() const;
   int CurrentRow() const;  // -1 when none
@@ -71,6 +77,7 @@ class BatchGrid {
   QTableView* view_;
   std::unique_ptr<platform::Query> query_;
   platform::RecordSetModel* model_ = nullptr;
+  GridCellDelegate* cells_ = nullptr;
   bool open_ = false;
 };
 

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+
+#include "main/workstation/GridCells.h"
 #include <functional>
 #include <memory>
 
@@ -29,15 +31,19 @@ class TForm_Zck;
 
 namespace patients {
 
-// Editors of the grid's pick-list columns: a list of the code table's texts that also takes typed text.
-class PickListColumns : public QStyledItemDelegate {
+// Editors of the grid's cells: the pick-list columns get a list of the code table's texts that also takes typed
+// text, the price and rate columns edit as numbers, the others as text.
+class PickListColumns : public GridCellDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using GridCellDelegate::GridCellDelegate;
   void SetPickList(int column, QStringList items) { lists_[column] = std::move(items); }
   QStringList PickList(int column) const { return lists_.value(column); }
-  void Clear() { lists_.clear(); }
+  void Clear() {
+    lists_.clear();
+    ClearColumns();
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;

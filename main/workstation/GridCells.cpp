@@ -118,8 +118,11 @@ bool ReadTypedDateTime(const QString& text, const QString& format, QString* norm
 }
 
 void TypeInputMethodAsKeys(QWidget* field) {
-  if (!field || field->findChild<InputMethodKeys*>(QString(), Qt::FindDirectChildrenOnly)) return;
-  field->installEventFilter(new InputMethodKeys(field));
+  static constexpr char kName[] = "velmoraInputMethodKeys";
+  if (!field || field->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) return;
+  auto* keys = new InputMethodKeys(field);
+  keys->setObjectName(kName);
+  field->installEventFilter(keys);
 }
 
 void RememberShownText(QWidget* editor, const QString& text) { editor->setProperty(kOpenedText, text); }

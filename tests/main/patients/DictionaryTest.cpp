@@ -21,6 +21,7 @@
 #include "main/patients/PatientCommands.h"
 #include "main/patients/TForm_Ypwh.h"
 #include "main/patients/TForm_ypwhzck.h"
+#include "main/workstation/GridCells.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "tests/main/patients/PatientsTestSupport.h"
@@ -305,6 +306,74 @@ TEST_P(DictionaryTest, TheMainWindowOffersTheDictionaryInItsSystemMenu) {
   EXPECT_EQ(caption, "药品及收费项目维护");
 }
 
+// Every editable cell of the tables, opened and left without typing, then saved: no stored row changes (a price
+// of 0.125 stays 0.125, an empty cell stays empty, a text no list offers stays).
+TEST_P(DictionaryTest, CellsOpenedAndLeftChangeNoStoredRow) {
+  fx_->Db().Execute("INSERT INTO KV_sfxm (sfdm, pym, xmdl, sfxm, je, flag, Yblx) VALUES "
+                    "('A02', 'ZS', '其他', '注射费', 0.125, '1', NULL), ('A03', 'HY', '检查', '化验费', 12.345, '0', '')");
+  fx_->Db().Execute("UPDATE KV_Yp SET cfbl = '0.125', lsj = '12.50', nhfl = '丙类' WHERE MedNumber = '1'");
+  auto form = Open();
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab}) {
+    for (const DictionaryTable& table : DictionaryTables()) {
+      SCOPED_TRACE(table.node.toStdString());
+      const QString sql = "SELECT * FROM " + table.table + " ORDER BY AutoNo";
+      const std::string before = test::StoredRows(fx_->Db(), sql).join("\n").toStdString();
+      Choose(*form, table.node);
+      test::OpenAndLeaveEveryCell(form->DBGridEh1, visit);
+      form->AdvToolBarButton2->click();
+      EXPECT_EQ(test::StoredRows(fx_->Db(), sql).join("\n").toStdString(), before);
+    }
+  }
+  EXPECT_EQ(fx_->Db().Scalar("SELECT je FROM KV_sfxm WHERE sfdm = 'A02'").toDouble(), 0.125);
+}
+
+// What is typed into a price or rate cell: digits as typed (the input method's full-width digits as the same
+// digits), or refused with a message naming the column and the stored value kept.
+TEST_P(DictionaryTest, NumberCellsStoreTheTypedDigitsOrRefuseNamingTheColumn) {
+  struct Case {
+    const char* node;
+    const char* column;
+    const char* typed;
+    const char* stored;   // the stored value afterwards, as text (a refusal keeps the value stored before)
+    const char* message;  // the refusal, or empty
+  };
+  const Case cases[] = {
+      {"收费项目", "je", "12.345", "12.345", ""},
+      {"收费项目", "je", "0.375", "0.375", ""},
+      {"收费项目", "je", "０.５", "0.5", ""},
+      {"收费项目", "je", "１２３", "123", ""},
+      {"收费项目", "je", "12345678901.25", "12345678901.25", ""},
+      {"收费项目", "je", "abc", "", "金额必须是数字！"},
+      {"收费项目", "je", "五元", "", "金额必须是数字！"},
+      {"收费项目", "je", "1.2.3", "", "金额必须是数字！"},
+      {"药典", "lsj", "12.345", "12.345", ""},
+      {"药典", "lsj", "１２.５０", "12.50", ""},
+      {"药典", "jcl", "一成", "", "加成率必须是数字！"},
+      {"药典", "cfbl", "0.1255", "", "拆分比率最多3位小数！"},
+      {"药典", "cfbl", "０．１２５", "0.125", ""},
+  };
+  auto form = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+    fx_->Workstation().Messages().Clear();
+    Choose(*form, QString::fromUtf8(c.node));
+    const QString table = QString::fromUtf8(c.node) == "药典" ? "KV_Yp WHERE MedNumber = '1'" : "KV_sfxm WHERE sfdm = 'A01'";
+    const QString select = QString("SELECT %1 FROM %2").arg(c.column, table);
+    const QString before = NumberText(fx_->Db().Scalar(select));
+    test::TypeIntoCell(form->DBGridEh1, form->DBGridEh1->model()->index(0, form->GridColumn(c.column)),
+                       QString::fromUtf8(c.typed));
+    form->AdvToolBarButton2->click();
+    const QString stored = NumberText(fx_->Db().Scalar(select));
+    EXPECT_EQ(stored.toStdString(), *c.message ? before.toStdString() : std::string(c.stored));
+    if (*c.message) {
+      ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+      EXPECT_EQ(fx_->MessageTexts().first().toStdString(), c.message);
+    } else {
+      EXPECT_EQ(fx_->MessageTexts(), QStringList{"保存成功!"});
+    }
+  }
+}
+
 // The drug entry form.
 
 class DrugEntryTest : public DictionaryTest {
@@ -399,6 +468,29 @@ TEST_P(DrugEntryTest, TheRatioAndPriceFieldsTakeOnlyNumbers) {
   EXPECT_EQ(fx_->LastMessage().text, "输入的字符不正确！");
   QTest::keyClick(form->Edit9, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), form->Edit10);
+}
+
+// What an input method commits goes through the same key rules as typed keys: full-width digits and point are
+// those digits, Chinese is refused as any other character.
+TEST_P(DrugEntryTest, TheNumberFieldsTakeAnInputMethodsDigitsAsTyped) {
+  auto form = OpenEntry();
+  form->Edit10->setFocus();
+  TypeText(form->Edit10, "１２．５");
+  EXPECT_EQ(form->Edit10->text(), "12.5");
+  EXPECT_EQ(fx_->MessageCount(), 0u);
+  TypeText(form->Edit10, "元");
+  EXPECT_EQ(form->Edit10->text(), "12.5");
+  ASSERT_EQ(fx_->MessageCount(), 1u);
+  EXPECT_EQ(fx_->LastMessage().text, "输入的字符不正确！");
+  form->Edit8->setFocus();
+  TypeText(form->Edit8, "０.１２５６");
+  EXPECT_EQ(form->Edit8->text(), "0.125");
+  FillRequired(*form, "某药");
+  form->Edit11->clear();
+  form->Edit11->setFocus();
+  TypeText(form->Edit11, "２０");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(Table("SELECT lsj FROM KV_Yp WHERE MedName = '某药'"), QStringList{"20"});
 }
 
 TEST_P(DrugEntryTest, CancelEmptiesEverythingAndLeadsToTheSavedState) {

@@ -38,6 +38,18 @@ QWidget* OpenCell(QTableView* grid, const QModelIndex& index) {
   return grid->indexWidget(index);
 }
 
+void TypeIntoCell(QTableView* grid, const QModelIndex& index, const QString& text) {
+  QWidget* editor = OpenCell(grid, index);
+  if (!editor) return;
+  QWidget* target = QApplication::focusWidget() && editor->isAncestorOf(QApplication::focusWidget())
+                        ? QApplication::focusWidget()
+                        : editor;
+  QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(target, Qt::Key_Delete);
+  TypeText(target, text);
+  QTest::keyClick(target, Qt::Key_Return);
+}
+
 int OpenAndLeaveEveryCell(QTableView* grid, CellVisit visit) {
   QAbstractItemModel* model = grid->model();
   int opened = 0;

@@ -40,6 +40,8 @@ enum class CellVisit { F2ThenEnter, DoubleClickThenTab };
 int OpenAndLeaveEveryCell(QTableView* grid, CellVisit visit);
 // Opens one cell with F2 and returns its editor (null when none opened).
 QWidget* OpenCell(QTableView* grid, const QModelIndex& index);
+// Opens a cell with F2, replaces its text by `text` typed as TypeText types it, and leaves it with Enter.
+void TypeIntoCell(QTableView* grid, const QModelIndex& index, const QString& text);
 // Every row a statement reads, each as its values joined by "|" (NULL as "<null>", a number with its own digits
 // and its type), for comparing the stored rows before and after.
 QStringList StoredRows(platform::Connection& db, const QString& sql);

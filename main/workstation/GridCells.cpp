@@ -111,10 +111,13 @@ QString NumberText(const QVariant& value) {
 
 bool ReadTypedDateTime(const QString& text, const QString& format, QString* normalised) {
   const QString typed = AsKeyboardText(text).trimmed();
-  const QDateTime instant = QDateTime::fromString(typed, format);
-  if (!instant.isValid() || instant.toString(format) != typed) return false;
-  if (normalised) *normalised = typed;
-  return true;
+  for (const QString& one : format.split('|')) {
+    const QDateTime instant = QDateTime::fromString(typed, one);
+    if (!instant.isValid() || instant.toString(one) != typed) continue;
+    if (normalised) *normalised = typed;
+    return true;
+  }
+  return false;
 }
 
 void TypeInputMethodAsKeys(QWidget* field) {
@@ -230,7 +233,8 @@ void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
       } else if (ReadTypedDateTime(typed, column.format, &normalised)) {
         model->setData(index, normalised, Qt::EditRole);
       } else {
-        ShowHint(QString("%1不是有效的时间，格式为%2！").arg(column.caption, column.format.toLower()), editor->window());
+        ShowHint(QString("%1不是有效的时间，格式为%2！").arg(column.caption, column.format.section('|', 0, 0).toLower()),
+                 editor->window());
       }
       return;
     }

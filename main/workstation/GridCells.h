@@ -36,7 +36,8 @@ QString NumberRefusal(const TypedNumber& number, const QString& field, int decim
 // A stored number with its own digits: 0.125 shows "0.125", 5 shows "5", a text shows as it stands.
 QString NumberText(const QVariant& value);
 
-// A date or date-and-time typed in `format` ("yyyy-MM-dd", "yyyy-MM-dd hh:mm", …), full-width characters as typed.
+// A date or date-and-time typed in `format` ("yyyy-MM-dd", "yyyy-MM-dd hh:mm", …; several formats separated by "|",
+// the first named in a refusal), full-width characters as typed.
 // True when the whole text (outer blanks removed) is one valid instant of that format; `normalised` gets it.
 bool ReadTypedDateTime(const QString& text, const QString& format, QString* normalised = nullptr);
 

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableView>
 #include <QTest>
 
@@ -94,7 +95,8 @@ QStringList StoredRows(platform::Connection& db, const QString& sql) {
     for (const QString& field : rows.FieldNames()) {
       const QVariant value = rows.Value(field);
       if (value.isNull() || !value.isValid()) values << "<null>";
-      else if (value.typeId() == QMetaType::Double) values << QString::number(value.toDouble(), 'g', 17) + ":d";
+      else if (value.typeId() == QMetaType::Double)
+        values << QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest) + ":d";
       else values << value.toString() + ":" + QString::number(value.typeId());
     }
     result << values.join("|");

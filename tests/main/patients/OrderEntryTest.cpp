@@ -690,12 +690,12 @@ TEST_P(OrderEntryTest, AStartTimeWithoutItsTimeAddsNoLine) {
   QTest::keyClick(form->MaskEdit1, Qt::Key_End);
   for (int i = 0; i < 5; ++i) QTest::keyClick(form->MaskEdit1, Qt::Key_Backspace);
   EnterDrugWithDose(*form, "amx", "0.5", "2");
-  EXPECT_EQ(fx_->LastMessage().text, "开始时间不是有效的时间，格式为yyyy-mm-dd hh:mm！");
+  EXPECT_EQ(fx_->MessageTexts(), QStringList{"开始时间不是有效的时间，格式为yyyy-mm-dd hh:mm！"});
   EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 0);
   EXPECT_EQ(Focused(), form->MaskEdit1);
   form->tb2->click();
   EXPECT_EQ(fx_->OrderCount(OrderKind::LongTerm), 0);
-  EXPECT_NE(fx_->LastMessage().text, "长期医嘱保存成功");
+  EXPECT_FALSE(fx_->MessageTexts().contains("长期医嘱保存成功"));
 }
 
 TEST_P(OrderEntryTest, TheTemporaryTabCountsItsOwnGroupsAndTakesTheDoseUnitAsAmountUnit) {

@@ -281,6 +281,20 @@ TEST_P(SystemMaintenanceTest, TheLengthBoxTakesOnlyDigits) {
   EXPECT_EQ(ws_->Messages().Last().Icon(), platform::MB_ICONWARNING);
 }
 
+// What an input method commits into the length box goes through the same key rule: full-width digits are those
+// digits, Chinese is refused with the same message.
+TEST_P(SystemMaintenanceTest, TheLengthBoxTakesAnInputMethodsDigitsAndRefusesItsText) {
+  TForm_PatIdLen form(Db());
+  form.show();
+  form.Edit1->clear();
+  test::TypeText(form.Edit1, "１０");
+  EXPECT_EQ(form.Edit1->text(), "10");
+  EXPECT_TRUE(ws_->MessageTexts().isEmpty());
+  test::TypeText(form.Edit1, "八位");
+  EXPECT_EQ(form.Edit1->text(), "10");
+  EXPECT_EQ(ws_->MessageTexts(), (QStringList{"非法的字符！", "非法的字符！"}));
+}
+
 // The database refuses each of the maintenance window's writes in turn: the message says why, "保存成功!" and its
 // kin are not shown, and the tables hold what they held.
 TEST_P(SystemMaintenanceTest, WritesTheDatabaseRefusesAreReportedAndChangeNothing) {

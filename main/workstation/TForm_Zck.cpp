@@ -282,6 +282,11 @@ void TForm_Zck::BuildToolBars() {
   CBFontSize = new QComboBox(AdvDockPanel2);
   CBFontSize->setObjectName("CBFontSize");
   for (const char* size : kFontSizes) CBFontSize->addItem(QString::fromUtf8(size));
+  // A size is typed as well as chosen: the box keeps what is typed, completes nothing and adds nothing to its
+  // list, so "15" stays "15" (and sends no size) instead of jumping to the first entry beginning with "1".
+  CBFontSize->setEditable(true);
+  CBFontSize->setInsertPolicy(QComboBox::NoInsert);
+  CBFontSize->setCompleter(nullptr);
   CBFontSize->setCurrentText("小四");
   cbxzoom = new QComboBox(AdvDockPanel2);
   cbxzoom->setObjectName("cbxzoom");

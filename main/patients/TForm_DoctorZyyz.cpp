@@ -209,6 +209,7 @@ QWidget* TForm_DoctorZyyz::BuildHeader() {
     *field.edit = NewEdit(panel, field.name, true);
     place(field.label, *field.edit);
   }
+  FitWholeText(Edit8, "0000-00-00 00:00:00");  // the admission time, to its last digit
   ComboBox19 = NewBox(panel, "ComboBox19", true);
   place("开嘱医生", ComboBox19);
   ComboBox20 = NewBox(panel, "ComboBox20", true);

@@ -183,7 +183,7 @@ TEST_P(OrderEntryTest, TheDateTimeBoxesShowTheirWholeText) {
   form->tb1->click();
   form->Edit10->setFocus();  // no caret in the boxes looked at
   QApplication::processEvents();
-  for (QLineEdit* box : {form->MaskEdit1, form->Edit12}) {
+  for (QLineEdit* box : {form->MaskEdit1, form->Edit12, form->Edit8}) {
     SCOPED_TRACE(box->objectName().toStdString());
     const QString text = box->text();
     ASSERT_GE(text.trimmed().size(), 16);

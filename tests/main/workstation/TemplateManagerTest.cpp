@@ -459,6 +459,12 @@ TEST(SymbolPickerTest, CellsHoldTheirCharactersAndTheChoiceIsTheClickedOne) {
   for (const QStringList* rows :
        {&TfrmRVInsertSymbol::SymbolRows(), &TfrmRVInsertSymbol::NumberRows(), &TfrmRVInsertSymbol::GreekRows()})
     for (const QString& row : *rows) EXPECT_EQ(row.split(' ', Qt::SkipEmptyParts).size(), 10) << row.toStdString();
+  // Every column is 24 pixels wide as painted: the cells of a row start 24 pixels apart.
+  for (QTableWidget* grid : {picker.SymbolGrid, picker.NumberGrid, picker.GreekGrid})
+    for (int column = 0; column < 10; ++column) {
+      EXPECT_EQ(grid->columnWidth(column), 24) << column;
+      EXPECT_EQ(grid->visualItemRect(grid->item(0, column)).left(), 24 * column) << column;
+    }
   EXPECT_FALSE(picker.SymbolChosen);
   EXPECT_EQ(picker.LabelShow->text(), "");
   picker.PageControl1->setCurrentIndex(1);

@@ -257,6 +257,14 @@ TEST_P(DictionaryTest, ATitleClickSortsAscendingThenDescending) {
   form->DBGridEh1TitleBtnClick(pinyin);
   EXPECT_EQ(Column(*form, "Pym"), (QStringList{"QMS", "ASPL", "AMXL"}));
   EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  // 取消 shows the rows anew: still in the order the mark shows.
+  EditCell(*form, 0, "MedName", "改名");
+  form->AdvToolBarButton4->click();
+  EXPECT_EQ(Column(*form, "Pym"), (QStringList{"QMS", "ASPL", "AMXL"}));
+  EXPECT_EQ(Column(*form, "MedName"), (QStringList{"青霉素", "阿司匹林", "阿莫西林"}));
+  EXPECT_TRUE(form->DBGridEh1->horizontalHeader()->isSortIndicatorShown());
+  EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorSection(), pinyin);
+  EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_P(DictionaryTest, ExportWritesTheWholeGridInTheChosenFormat) {

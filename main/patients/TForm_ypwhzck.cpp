@@ -356,14 +356,8 @@ void TForm_ypwhzck::AdvToolBarButton3Click() {
   posting_ = false;
   if (!Post()) {
     ADOQuery1.CancelBatch();
-    ReloadRows();
+    model_->Reload();
   }
-}
-
-void TForm_ypwhzck::ReloadRows() {
-  model_->Reload();
-  // The rows come back in the order they were read: the order the title's mark shows is applied again.
-  if (sortColumn_ >= 0) proxy_->sort(sortColumn_, sortOrder_);
 }
 
 void TForm_ypwhzck::AdvToolBarButton4Click() {
@@ -371,7 +365,7 @@ void TForm_ypwhzck::AdvToolBarButton4Click() {
   const int row = DBGridEh1->currentIndex().row();
   posting_ = true;
   ADOQuery1.CancelBatch();
-  ReloadRows();
+  model_->Reload();
   posting_ = false;
   if (row >= 0 && row < proxy_->rowCount()) DBGridEh1->setCurrentIndex(proxy_->index(row, 0));
 }

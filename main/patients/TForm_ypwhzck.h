@@ -106,8 +106,6 @@ class TForm_ypwhzck : public QDialog {
   bool Post();
   // The drug entry form saved a drug: pending changes are written and the drug catalogue is read again.
   void DrugSaved();
-  // Shows the rows anew after the record set changed under the grid, in the order the sort mark shows.
-  void ReloadRows();
 
   // How the export asks for a file: folder to start in, proposed name, the file types; returns the chosen path
   // (empty: cancelled) and sets *type to "xls" or "rtf". Tests replace it.

@@ -23,6 +23,7 @@
 #include "main/patients/GridExport.h"
 #include "main/patients/TForm_Ypwh.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridFind.h"
 #include "platform/db/DbError.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
@@ -176,6 +177,7 @@ void TForm_ypwhzck::BuildComponents() {
   DBGridEh1->setModel(proxy_);
   pickLists_ = new PickListColumns(DBGridEh1);
   DBGridEh1->setItemDelegate(pickLists_);
+  OfferFindDialog(DBGridEh1);
   DBGridEh1->horizontalHeader()->setSectionsClickable(true);
   connect(DBGridEh1->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int section) { DBGridEh1TitleBtnClick(section); });

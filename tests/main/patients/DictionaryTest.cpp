@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +23,7 @@
 #include "main/patients/TForm_Ypwh.h"
 #include "main/patients/TForm_ypwhzck.h"
 #include "main/workstation/GridCells.h"
+#include "main/workstation/GridFind.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "tests/main/patients/PatientsTestSupport.h"
@@ -265,6 +267,33 @@ TEST_P(DictionaryTest, ATitleClickSortsAscendingThenDescending) {
   EXPECT_TRUE(form->DBGridEh1->horizontalHeader()->isSortIndicatorShown());
   EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorSection(), pinyin);
   EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// Ctrl+F in the grid opens its find dialog: each 查找下一个 moves to the next cell holding the text; past the last
+// one it says so and the current cell stays.
+TEST_P(DictionaryTest, TheGridsFindDialogMovesToTheCellsHoldingTheText) {
+  auto form = Open();
+  Choose(*form, "药典");
+  const int name = form->GridColumn("MedName");
+  form->DBGridEh1->setFocus();
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(0, form->GridColumn("MedNumber")));
+  QList<int> rows;
+  fx_->Workstation().onModal = [&](QDialog& dialog) {
+    auto& find = dynamic_cast<GridFindDialog&>(dialog);
+    EXPECT_EQ(find.windowTitle(), "查找");
+    find.Edit1->setFocus();
+    TypeText(find.Edit1, "阿");
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(find.Button1, Qt::LeftButton);
+      rows << form->DBGridEh1->currentIndex().row();
+      EXPECT_EQ(form->DBGridEh1->currentIndex().column(), name);
+    }
+    return 0;
+  };
+  QTest::keyClick(form->DBGridEh1, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(fx_->Workstation().ModalForms(), QStringList{"GridFindDialog"});
+  EXPECT_EQ(rows, (QList<int>{0, 1, 1}));
+  EXPECT_EQ(fx_->MessageTexts(), QStringList{"找不到“阿”"});
 }
 
 TEST_P(DictionaryTest, ExportWritesTheWholeGridInTheChosenFormat) {

@@ -260,9 +260,9 @@ void TForm_ypwhzck::LoadTable(const DictionaryTable& table) {
     pickLists_->SetPickList(GridColumn("nhfl"), texts);
   }
   if (charges) {
-    pickLists_->SetPickList(GridColumn("xmdl"), codes.CodeTexts("KV_Xmdl", "项目大类"));
-    pickLists_->SetPickList(GridColumn("Yblx"), codes.CodeTexts("KV_Yblx", "医保类型"));
-    pickLists_->SetPickList(GridColumn("Hllx"), codes.CodeTexts("KV_Hllx", "合疗类型"));
+    pickLists_->SetPickList(GridColumn("xmdl"), codes.DistinctCodeTexts("KV_Xmdl", "项目大类"));
+    pickLists_->SetPickList(GridColumn("Yblx"), codes.DistinctCodeTexts("KV_Yblx", "医保类型"));
+    pickLists_->SetPickList(GridColumn("Hllx"), codes.DistinctCodeTexts("KV_Hllx", "合疗类型"));
   }
   // The prices and rates: numbers with the digits typed (the drug catalogue keeps them as text, the charge
   // items' price as a number); the split ratio takes three decimals, as the entry form does.

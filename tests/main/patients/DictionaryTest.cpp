@@ -296,6 +296,21 @@ TEST_P(DictionaryTest, TheGridsFindDialogMovesToTheCellsHoldingTheText) {
   EXPECT_EQ(fx_->MessageTexts(), QStringList{"找不到“阿”"});
 }
 
+// The charge items' lists offer each pair of code and text once, in code order, though a code table holds a row
+// twice.
+TEST_P(DictionaryTest, TheChargeItemListsOfferEachEntryOnce) {
+  fx_->Db().Execute("INSERT INTO KV_Xmdl (代码, 项目大类) VALUES ('1', '治疗'), ('3', '检查')");
+  auto form = Open();
+  Choose(*form, "收费项目");
+  QWidget* editor = test::OpenCell(form->DBGridEh1, form->GridRows()->index(0, form->GridColumn("xmdl")));
+  auto* list = qobject_cast<QComboBox*>(editor);
+  ASSERT_NE(list, nullptr);
+  QStringList offered;
+  for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"治疗", "检查", "检查"}));  // 代码 1, 2 and 3: the repeated row 1 is offered once
+  QTest::keyClick(editor, Qt::Key_Escape);
+}
+
 TEST_P(DictionaryTest, ExportWritesTheWholeGridInTheChosenFormat) {
   QString proposed, folder;
   QStringList answers = {"药品清单", "药品清单.XLS", "rtf文件"};

@@ -337,6 +337,10 @@ void TForm_Zck::BuildWorkArea() {
   Memo1->setReadOnly(true);
   Adv2->addTab(Memo1, "病人信息");
   Adv2->addTab(BuildSearchPage(), "定位");
+  // The patient pager keeps its height; the tree takes the rest of the pane, as it grows with the window.
+  AdvSplitter2->setStretchFactor(0, 1);
+  AdvSplitter2->setStretchFactor(1, 0);
+  AdvSplitter2->setSizes({399, 220});
   left->addWidget(AdvSplitter2, 1);
 
   Panel5 = new QWidget(AdvSplitter1);

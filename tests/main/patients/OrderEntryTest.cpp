@@ -615,6 +615,29 @@ TEST_P(OrderEntryTest, CellsOpenedAndLeftChangeNoPendingLine) {
   }
 }
 
+// The same on the temporary tab's grid.
+TEST_P(OrderEntryTest, TemporaryCellsOpenedAndLeftChangeNoPendingLine) {
+  auto form = Open();
+  form->PageControl1->setCurrentIndex(1);
+  form->tb1->click();
+  Type(form->Edit15, "amx");
+  Enter(form->Edit15);
+  form->ComboBox14->setEditText(QString());
+  Type(form->ComboBox14, "0.125");  // 一次剂量
+  form->ComboBox16->setEditText(QString());
+  Type(form->ComboBox16, "0.375");
+  form->BitBtn2->click();
+  ASSERT_EQ(form->DBGridEh3->model()->rowCount(), 1);
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab})
+    EXPECT_GT(test::OpenAndLeaveEveryCell(form->DBGridEh3, visit), 5);
+  form->tb2->click();
+  EXPECT_EQ(fx_->LastMessage().text, "临时医嘱保存成功");
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "ycjl"), QStringList{"0.125"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "ytyl"), QStringList{"0.375"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "psjg"), QStringList{"<null>"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "kssj"), QStringList{form->MaskEdit2->text()});
+}
+
 // A dose the input method commits in full-width digits is the dose typed: shown and stored as 0.5.
 TEST_P(OrderEntryTest, AnInputMethodsFullWidthDoseIsTheDoseTyped) {
   auto form = Open();

@@ -128,8 +128,8 @@ void PatientForm::BuildLayout() {
                          &Edit19, &Edit20, &Edit21, &Edit22, &Edit23, &Edit24, &Edit25};
   for (int i = 0; i < 25; ++i) *edits[i] = NewEdit(QString("Edit%1").arg(i + 1).toLatin1().constData());
   Edit9->hide();
-  // The number, identity number and age fields take what an input method commits as the same keys typed.
-  for (QLineEdit* typed : {Edit1, Edit3, Edit4}) TypeInputMethodAsKeys(typed);
+  // The number field takes what an input method commits as the same keys typed.
+  TypeInputMethodAsKeys(Edit1);
   Edit20->setReadOnly(true);
   Edit25->setReadOnly(true);
 

@@ -8,12 +8,11 @@
 #include <QDialog>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
-
-#include "main/workstation/GridCells.h"
 #include <functional>
 #include <memory>
 
 #include "main/patients/DictionaryTables.h"
+#include "main/workstation/GridCells.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
 

@@ -84,16 +84,6 @@ void BatchGrid::SetDelegate(const QString& field, QAbstractItemDelegate* delegat
   view_->setItemDelegateForColumn(column, delegate);
 }
 
-void BatchGrid::SetNumberField(const QString& field, int decimals, bool storeText) {
-  const int column = query_->Rows().FieldIndex(field);
-  cells_->SetNumber(column, model_->headerData(column, Qt::Horizontal).toString(), decimals, storeText);
-}
-
-void BatchGrid::SetDateTimeField(const QString& field, const QString& format) {
-  const int column = query_->Rows().FieldIndex(field);
-  cells_->SetDateTime(column, model_->headerData(column, Qt::Horizontal).toString(), format);
-}
-
 int BatchGrid::RowCount() const { return query_->Rows().RecordCount(); }
 
 int BatchGrid::CurrentRow() const {

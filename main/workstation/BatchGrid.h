@@ -41,11 +41,6 @@ class BatchGrid {
 
   // A delegate (owned by the view) for one shown field. The other fields edit in the grid's own cell editor.
   void SetDelegate(const QString& field, QAbstractItemDelegate* delegate);
-  // A field edited as a number (`decimals` behind the point at most, -1: any; `storeText`: a text column that
-  // holds digits) or as a date and time in `format`; refusals name the field's caption.
-  void SetNumberField(const QString& field, int decimals = -1, bool storeText = false);
-  void SetDateTimeField(const QString& field, const QString& format);
-  GridCellDelegate* Cells() { return cells_; }
 
   int RowCount() const;
   int CurrentRow() const;  // -1 when none

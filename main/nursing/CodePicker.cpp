@@ -13,6 +13,7 @@
 #include "main/nursing/TForm_Basy.h"
 #include "main/nursing/NursingAttach.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "platform/db/DbError.h"
 #include "platform/win/MessageBox.h"
@@ -87,6 +88,7 @@ CodePicker::CodePicker(const Dictionary& dictionary, QWidget* parent) : QDialog(
   column->addWidget(DBGrid1, 1);
   filter_ = new DictionaryFilter(this);
   DBGrid1->setModel(filter_);
+  DBGrid1->setItemDelegate(new GridCellDelegate(DBGrid1));
   FormCreate();
 }
 

@@ -47,10 +47,12 @@ void PickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
   if (found >= 0) box->setCurrentIndex(found);
   else if (editable_) box->setEditText(value.toString());
   else box->setCurrentIndex(-1);
+  RememberShownText(editor, box->currentText());
 }
 
 void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   auto* box = static_cast<QComboBox*>(editor);
+  if (StillShowsOpenedText(editor, box->currentText())) return;  // opened and left
   if (editable_) {
     const QString typed = box->currentText();
     const int found = box->findText(typed);
@@ -71,8 +73,14 @@ QWidget* MaskDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   return edit;
 }
 
+void MaskDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  QStyledItemDelegate::setEditorData(editor, index);
+  RememberShownText(editor, static_cast<QLineEdit*>(editor)->text());
+}
+
 void MaskDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   auto* edit = static_cast<QLineEdit*>(editor);
+  if (StillShowsOpenedText(editor, edit->text())) return;  // opened and left
   // A mask left blank stores nothing rather than its separators.
   if (!edit->hasAcceptableInput() && edit->text().remove(QRegularExpression("[^0-9A-Za-z]")).isEmpty()) {
     model->setData(index, QVariant());
@@ -130,6 +138,8 @@ QSize MultiTitleHeader::sectionSizeFromContents(int logicalIndex) const {
 
 NursingGrid::NursingGrid(QWidget* parent) : QTableView(parent) {
   setHorizontalHeader(new MultiTitleHeader(this));
+  cells_ = new GridCellDelegate(this);
+  setItemDelegate(cells_);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -152,7 +162,12 @@ void NursingGrid::SetColumnDelegate(const QString& field, QAbstractItemDelegate*
   if (column >= 0) setItemDelegateForColumn(column, delegate);
 }
 
+void NursingGrid::SetNumberField(const QString& field, const QString& caption, int decimals) {
+  cells_->SetNumber(ColumnOf(field), caption, decimals);
+}
+
 void NursingGrid::ClearColumnDelegates() {
+  cells_->ClearColumns();
   if (!model()) return;
   for (int column = 0; column < model()->columnCount(); ++column) setItemDelegateForColumn(column, nullptr);
 }

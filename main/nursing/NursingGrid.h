@@ -4,7 +4,8 @@
 // arrow is swallowed so that it never appends a row (unless the form asks for rows typed below the last one),
 // titles with a bar ("体温|℃") are drawn as two lines, the
 // first part above the second — with the editors the forms need: drop-down lists whose shown text may differ
-// from the stored value, and masked text fields.
+// from the stored value, and masked text fields. Every editor leaves a cell that was only opened and left as it
+// was; the other columns edit in the program's own cell editor (numbers keep their digits).
 
 #include <QHeaderView>
 #include <QStringList>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "main/workstation/GridCells.h"
 
 namespace platform {
 class Query;
@@ -51,6 +54,7 @@ class MaskDelegate : public QStyledItemDelegate {
   MaskDelegate(QString mask, QObject* parent);
   const QString& Mask() const { return mask_; }
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
  private:
@@ -82,7 +86,9 @@ class NursingGrid : public QTableView {
   // The view column of a field of the query (letter case ignored); -1 when the query has no such field.
   int ColumnOf(const QString& field) const;
   void SetColumnDelegate(const QString& field, QAbstractItemDelegate* delegate);
-  // Removes every column delegate (the grid's columns are bound anew).
+  // A field edited as a number (`decimals` behind the point at most, -1: any); a refusal names `caption`.
+  void SetNumberField(const QString& field, const QString& caption, int decimals = -1);
+  // Removes every column delegate and number field (the grid's columns are bound anew).
   void ClearColumnDelegates();
   // Hides the fields that have no grid column.
   void HideFields(const QStringList& fields);
@@ -100,6 +106,7 @@ class NursingGrid : public QTableView {
   void MoveToNextColumn();
 
   platform::Query* query_ = nullptr;
+  GridCellDelegate* cells_ = nullptr;
   std::function<void()> appender_;
 };
 

@@ -152,6 +152,7 @@ void TwdDataPage::BuildPages() {
   siteList_ = new PickListDelegate(PickListDelegate::Plain({"腋表", "口表", "肛表"}), false, this);
   resultList_ = new PickListDelegate(PickListDelegate::Plain({"(阴性)", "(阳性)"}), false, this);
   dateMask_ = new MaskDelegate("9999-99-99", this);
+  dailyDateMask_ = new MaskDelegate("9999-99-99", this);
   timeMask_ = new MaskDelegate("09:99;_", this);  // hh:mm, the first hour digit optional
 }
 
@@ -210,6 +211,9 @@ void TwdDataPage::BindReadingsGrid(bool keyColumnsLocked) {
   DBGridEh3->SetColumnDelegate("时间", hourList_);
   DBGridEh3->SetColumnDelegate("体温类型", siteList_);
   DBGridEh3->SetColumnDelegate("事件时间", timeMask_);
+  // The readings are numbers: what is not one is refused in its cell, naming it, before anything is written.
+  for (const char* field : {"体温", "物理降温", "呼吸", "脉搏", "心率"})
+    DBGridEh3->SetNumberField(QString::fromUtf8(field), QString::fromUtf8(field));
   model3_->SetReadOnly("住院号", true);
   for (const char* field : {"测量日期", "时间", "体温类型"})
     model3_->SetReadOnly(QString::fromUtf8(field), keyColumnsLocked);
@@ -229,7 +233,7 @@ void TwdDataPage::BindDailyGrid() {
   for (auto& row = drugQuery.Rows(); !row.Eof(); row.Next()) drugs << row.Text("psyp");
   delete drugList_;
   drugList_ = new PickListDelegate(PickListDelegate::Plain(drugs), true, this);
-  DBGridEh4->SetColumnDelegate("测量日期", dateMask_);
+  DBGridEh4->SetColumnDelegate("测量日期", dailyDateMask_);
   DBGridEh4->SetColumnDelegate("皮试药品", drugList_);
   DBGridEh4->SetColumnDelegate("皮试药品2", drugList_);
   DBGridEh4->SetColumnDelegate("皮试结果", resultList_);

@@ -92,7 +92,8 @@ class TwdDataPage : public QWidget {
   PickListDelegate* siteList_ = nullptr;
   PickListDelegate* drugList_ = nullptr;
   PickListDelegate* resultList_ = nullptr;
-  MaskDelegate* dateMask_ = nullptr;
+  MaskDelegate* dateMask_ = nullptr;       // the readings' dates
+  MaskDelegate* dailyDateMask_ = nullptr;  // the days' dates (a delegate serves one grid: its editors are the grid's)
   MaskDelegate* timeMask_ = nullptr;
 };
 

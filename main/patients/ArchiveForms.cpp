@@ -16,6 +16,7 @@
 #include "main/patients/ArchiveProcedure.h"
 #include "main/patients/PatientNumber.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/db/Connection.h"
@@ -57,6 +58,7 @@ ArchiveFormBase::ArchiveFormBase(TForm_Zck& window, QWidget* parent) : QDialog(p
   new QFormLayout(Panel1);
   layout->addWidget(Panel1);
   Edit1->installEventFilter(this);
+  TypeInputMethodAsKeys(Edit1);
 }
 
 QToolButton* ArchiveFormBase::AddButton(const char* name, const QString& caption, void (ArchiveFormBase::*handler)()) {

@@ -52,4 +52,15 @@ QStringList DrugCatalogue::CodeTexts(const QString& table, const QString& textCo
   return texts;
 }
 
+QStringList DrugCatalogue::DistinctCodeTexts(const QString& table, const QString& textColumn) {
+  const QString checkedTable = connection_.CheckedTableName(table);
+  const QString checkedColumn = connection_.CheckedColumnName(checkedTable, textColumn);
+  platform::Query query(connection_);
+  query.SetSql("SELECT DISTINCT 代码, " + checkedColumn + " FROM " + checkedTable + " ORDER BY 代码, " + checkedColumn);
+  query.Open();
+  QStringList texts;
+  for (auto& rows = query.Rows(); !rows.Eof(); rows.Next()) texts << rows.Trimmed(checkedColumn);
+  return texts;
+}
+
 }  // namespace velmora::patients

@@ -26,6 +26,8 @@ class DrugCatalogue {
   QString Save(QMap<QString, QString> drug);
   // The texts of a code table (its second column), trimmed, in 代码 order.
   QStringList CodeTexts(const QString& table, const QString& textColumn);
+  // The same, one entry per distinct pair of 代码 and text: a row stored twice is offered once.
+  QStringList DistinctCodeTexts(const QString& table, const QString& textColumn);
 
  private:
   platform::Connection& connection_;

@@ -19,6 +19,7 @@
 #include "main/patients/OrderPrinting.h"
 #include "main/workstation/FormRegistry.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
@@ -100,6 +101,7 @@ TForm_JK_YZD::TForm_JK_YZD(platform::Connection& interfaceDb, QWidget* parent)
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName("Edit1");
   Edit1->installEventFilter(this);
+  TypeInputMethodAsKeys(Edit1);
   fields->addRow("住院号", Edit1);
   layout->addLayout(fields);
   auto* kinds = new QHBoxLayout;
@@ -161,6 +163,7 @@ TForm_CYYZCX::TForm_CYYZCX(platform::Connection& interfaceDb, QWidget* parent)
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName("Edit1");
   Edit1->installEventFilter(this);
+  TypeInputMethodAsKeys(Edit1);
   fields->addRow("住院号", Edit1);
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName("ComboBox1");

@@ -16,6 +16,7 @@
 #include "main/patients/OrderGrids.h"
 #include "main/patients/TForm_DoctorZyyz.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/GridPickList.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
@@ -272,6 +273,7 @@ TForm_WHYZMB::TForm_WHYZMB(TForm_Zck& window, QWidget* parent)
   DBGridEh1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lineModel_ = std::make_unique<platform::RecordSetModel>(ADOQuery2);
   DBGridEh1->setModel(lineModel_.get());
+  DBGridEh1->setItemDelegate(new GridCellDelegate(DBGridEh1));
   DBGridEh1->installEventFilter(this);
   linePanel->addWidget(DBGridEh1, 1);
   lists->addLayout(linePanel, 3);
@@ -359,6 +361,16 @@ void TForm_WHYZMB::OpenLines(const QString& condition, const platform::Bindings&
   lineModel_->SetReadOnly("mbbh");
   lineModel_->SetReadOnly("HoldOperator");
   lineModel_->SetReadOnly("mbxh", numbersReadOnly);
+  // The doses and amounts keep their digits (three decimals at most, as order entry types them), the prices
+  // theirs; the line number is a whole number.
+  auto* cells = static_cast<GridCellDelegate*>(DBGridEh1->itemDelegate());
+  cells->ClearColumns();
+  const platform::RecordSet& lines = ADOQuery2.Rows();
+  cells->SetNumber(lines.FieldIndex("mbxh"), "模板序号", 0);
+  cells->SetNumber(lines.FieldIndex("ycjl"), "一次剂量", 3);
+  cells->SetNumber(lines.FieldIndex("ytyl"), "一天用量", 3);
+  cells->SetNumber(lines.FieldIndex("jg"), "单价");
+  cells->SetNumber(lines.FieldIndex("jjje"), "总金额");
   const int typeColumn = ADOQuery2.Rows().FieldIndex("yzlx");
   auto* types = new GridPickListDelegate({"药品项目", "治疗护理"}, true, DBGridEh1);
   QAbstractItemDelegate* old = DBGridEh1->itemDelegateForColumn(typeColumn);

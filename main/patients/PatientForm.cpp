@@ -14,9 +14,10 @@
 #include <QVBoxLayout>
 
 #include "main/patients/InputMethods.h"
-#include "main/patients/PatientNumber.h"
 #include "main/patients/PatientLists.h"
+#include "main/patients/PatientNumber.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/win/MessageBox.h"
 
@@ -127,6 +128,8 @@ void PatientForm::BuildLayout() {
                          &Edit19, &Edit20, &Edit21, &Edit22, &Edit23, &Edit24, &Edit25};
   for (int i = 0; i < 25; ++i) *edits[i] = NewEdit(QString("Edit%1").arg(i + 1).toLatin1().constData());
   Edit9->hide();
+  // The number field takes what an input method commits as the same keys typed.
+  TypeInputMethodAsKeys(Edit1);
   Edit20->setReadOnly(true);
   Edit25->setReadOnly(true);
 
@@ -176,6 +179,8 @@ void PatientForm::BuildLayout() {
     birth = MaskEdit2;
     admitted = MaskEdit1;
   }
+  // A birth date committed in full-width digits is the date typed.
+  if (MaskEdit2) TypeInputMethodAsKeys(MaskEdit2);
   if (kind_ == Kind::Registration) {
     birth->installEventFilter(this);
     admitted->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include "main/patients/OrderModel.h"
 #include "main/patients/PatientNumber.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/db/Connection.h"
@@ -84,6 +85,7 @@ void TForm_Brzk::BuildComponents() {
   fields->addRow("主治医师", ComboBox2);
   layout->addLayout(fields);
   Edit1->installEventFilter(this);
+  TypeInputMethodAsKeys(Edit1);
   ComboBox1->installEventFilter(this);
 }
 

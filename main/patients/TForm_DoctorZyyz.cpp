@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/TForm_Zck.h"
 
 namespace velmora {
@@ -208,6 +209,7 @@ QWidget* TForm_DoctorZyyz::BuildHeader() {
     *field.edit = NewEdit(panel, field.name, true);
     place(field.label, *field.edit);
   }
+  FitWholeText(Edit8, "0000-00-00 00:00:00");  // the admission time, to its last digit
   ComboBox19 = NewBox(panel, "ComboBox19", true);
   place("开嘱医生", ComboBox19);
   ComboBox20 = NewBox(panel, "ComboBox20", true);
@@ -258,11 +260,15 @@ QWidget* TForm_DoctorZyyz::BuildEntryTab(Tab_& tab) {
     ++index;
   }
   grid->addWidget(tab.addLine, 1, 13);
+  // An input method's digits reach the time, dose, amount and price fields as the same keys typed.
+  for (QWidget* typed : std::initializer_list<QWidget*>{tab.startTime, tab.dose, tab.daily, tab.price})
+    TypeInputMethodAsKeys(typed);
   layout->addWidget(fields);
 
   auto* splitter = new QSplitter(Qt::Vertical, page);
   tab.orders = NewGrid(splitter, names.orders);
   tab.orders->setModel(tab.orderModel.get());
+  tab.orders->setItemDelegate(new GridCellDelegate(tab.orders));
   tab.orders->setSelectionBehavior(QAbstractItemView::SelectRows);
   tab.orders->setSelectionMode(QAbstractItemView::ExtendedSelection);
   splitter->addWidget(tab.orders);

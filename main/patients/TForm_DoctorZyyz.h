@@ -233,6 +233,8 @@ class TForm_DoctorZyyz : public QDialog {
   void ContentEnter(Tab_& tab);
   void PickItem(Tab_& tab, bool fromContent);
   void AddLine(Tab_& tab);
+  // The start time is a whole date and time; otherwise a message names it and the focus goes there.
+  bool StartTimeAccepted(Tab_& tab);
   void CopyTemplate(Tab_& tab, bool fromContent);
   void DeleteTemplateLine(Tab_& tab);
   void FieldEnter(Tab_& tab, QWidget* field);

@@ -19,6 +19,7 @@
 #include "main/patients/OrderTemplateForms.h"
 #include "main/patients/TForm_DoctorZyyz.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
 #include "platform/db/DbError.h"
@@ -100,14 +101,15 @@ void Refill(QComboBox* box, const QStringList& entries) {
   Empty(box);
 }
 
-// A text as a number for a numeric column: empty text is no value.
+// A text as a number for a numeric column: empty text is no value, and so is a text that is not a number.
 QVariant NumberOrNull(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return QVariant();
-  bool ok = false;
-  const double value = trimmed.toDouble(&ok);
-  return ok ? QVariant(value) : QVariant();
+  const TypedNumber number = ReadTypedNumber(text);
+  return number.kind == TypedNumber::Kind::Number ? QVariant(number.value) : QVariant();
 }
+
+// The start time of the entry fields and of the grid's cells.
+const QString kStartTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm");
+const QString kStoredTimeFormats = QStringLiteral("yyyy-MM-dd hh:mm|yyyy-MM-dd hh:mm:ss");
 
 std::vector<int> FieldIndexes(const platform::RecordSet& rows, const QStringList& fields) {
   std::vector<int> indexes;
@@ -197,6 +199,11 @@ void TForm_DoctorZyyz::ArrangeOrderGrid(Tab_& tab) {
   ArrangeColumns(longTerm ? DBGridEh2 : DBGridEh4, *tab.orderModel, rows,
                  longTerm ? kLongTermBrowseGrid : kTemporaryBrowseGrid);
   const QStringList& editable = longTerm ? kLongTermEditable : kTemporaryEditable;
+  auto* cells = static_cast<GridCellDelegate*>(tab.orders->itemDelegate());
+  cells->ClearColumns();
+  cells->SetDateTime(rows.FieldIndex("kssj"), "开始时间", kStoredTimeFormats);
+  cells->SetNumber(rows.FieldIndex("ycjl"), "一次剂量", 3);
+  cells->SetNumber(rows.FieldIndex("ytyl"), "一天用量", 3);
   tab.orderModel->SetAllReadOnly(!tab.entering);
   for (const QString& field : rows.FieldNames())
     tab.orderModel->SetReadOnly(field, !editable.contains(field, Qt::CaseInsensitive));
@@ -487,12 +494,12 @@ OrderLine TForm_DoctorZyyz::PendingLineFromFields(const Tab_& tab) const {
   line.yzlr = tab.content->text();
   line.zxpl = tab.frequency->currentText();
   line.yyfs = tab.route->currentText();
-  line.ycjl = tab.dose->currentText().trimmed().toDouble();
+  line.ycjl = ReadTypedNumber(tab.dose->currentText()).value;
   line.jldw = tab.doseUnit->currentText();
-  line.ytyl = tab.daily->currentText().trimmed().toDouble();
+  line.ytyl = ReadTypedNumber(tab.daily->currentText()).value;
   line.yldw = tab.amountUnit->currentText();
   line.dm = tab.itemCode->text();
-  line.jg = tab.price->text().trimmed().toDouble();
+  line.jg = ReadTypedNumber(tab.price->text()).value;
   line.zxks = tab.chosenPharmacy.isNull() ? QString("") : tab.chosenPharmacy;
   line.kzys = ComboBox19->currentText();
   return line;
@@ -537,6 +544,13 @@ void TForm_DoctorZyyz::AppendPendingLine(Tab_& tab, const OrderLine& line, const
   nextLine_ = line.fyzh + 1;
 }
 
+bool TForm_DoctorZyyz::StartTimeAccepted(Tab_& tab) {
+  if (ReadTypedDateTime(tab.startTime->text(), kStartTimeFormat)) return true;
+  ShowHint("开始时间不是有效的时间，格式为yyyy-mm-dd hh:mm！", this);
+  Focus(tab.startTime);
+  return false;
+}
+
 void TForm_DoctorZyyz::AddLine(Tab_& tab) {
   tab.source->setEnabled(false);
   if (tab.content->text().isEmpty()) {
@@ -545,6 +559,13 @@ void TForm_DoctorZyyz::AddLine(Tab_& tab) {
     return;
   }
   if (!group_ || group_->Kind() != tab.kind || !tab.entering) return;
+  if (!StartTimeAccepted(tab)) return;
+  const TypedNumber dose = ReadTypedNumber(tab.dose->currentText(), 3);
+  if (!dose.Accepted()) {
+    ShowHint(NumberRefusal(dose, "一次剂量", 3), this);
+    Focus(tab.dose);
+    return;
+  }
   // The amount is the price times the daily amount: both must be numbers, or no line is added.
   const QVariant price = NumberOrNull(tab.price->text());
   if (!price.isValid()) {
@@ -558,7 +579,7 @@ void TForm_DoctorZyyz::AddLine(Tab_& tab) {
     Focus(tab.daily);
     return;
   }
-  group_->SetStartTime(tab.startTime->text());
+  group_->SetStartTime(AsKeyboardText(tab.startTime->text()).trimmed());
   const OrderLine& line = group_->AddLine(PendingLineFromFields(tab));
   AppendPendingLine(tab, line, NumberOrNull(tab.dose->currentText()), daily, false);
   tab.changingContent = true;
@@ -572,6 +593,7 @@ void TForm_DoctorZyyz::AddLine(Tab_& tab) {
 
 void TForm_DoctorZyyz::CopyTemplate(Tab_& tab, bool fromContent) {
   if (!group_ || group_->Kind() != tab.kind || !tab.entering) return;
+  if (!StartTimeAccepted(tab)) return;
   const platform::RecordSet& templateRows = tab.lineRows->Rows();
   for (int viewRow = 0; viewRow < tab.lineFilter->rowCount(); ++viewRow) {
     const int row = tab.lineFilter->mapToSource(tab.lineFilter->index(viewRow, 0)).row();
@@ -589,7 +611,7 @@ void TForm_DoctorZyyz::CopyTemplate(Tab_& tab, bool fromContent) {
     line.jldw = templateRows.TextAt(row, "剂量单位");
     line.yldw = templateRows.TextAt(row, "用量单位");
     line.kzys = ComboBox19->currentText();
-    group_->SetStartTime(tab.startTime->text());
+    group_->SetStartTime(AsKeyboardText(tab.startTime->text()).trimmed());
     const OrderLine& added = group_->AddTemplateLine(line);
     AppendPendingLine(tab, added, templateRows.ValueAt(row, "一次剂量"), templateRows.ValueAt(row, "一天用量"), true);
   }

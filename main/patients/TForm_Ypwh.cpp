@@ -15,6 +15,7 @@
 #include "main/patients/DrugCatalogue.h"
 #include "main/patients/PatientNumber.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "platform/db/DbError.h"
 #include "platform/win/MessageBox.h"
 
@@ -111,6 +112,8 @@ void TForm_Ypwh::BuildComponents() {
   edit(Edit10, "Edit10", "购入价:");
   edit(Edit11, "Edit11", "零售价:");
   edit(Edit12, "Edit12", "零售单价:");
+  // An input method's digits go through the fields' key rules as typed keys.
+  for (QLineEdit* number : {Edit8, Edit9, Edit10, Edit11, Edit12}) TypeInputMethodAsKeys(number);
   list(ComboBox4, "ComboBox4", "药品大类:");
   list(ComboBox5, "ComboBox5", "剂型:");
   list(ComboBox6, "ComboBox6", "医保分类:");

@@ -23,6 +23,7 @@
 #include "main/patients/GridExport.h"
 #include "main/patients/TForm_Ypwh.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridFind.h"
 #include "platform/db/DbError.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
@@ -61,7 +62,7 @@ namespace patients {
 
 QWidget* PickListColumns::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
-  if (!lists_.contains(index.column())) return QStyledItemDelegate::createEditor(parent, option, index);
+  if (!lists_.contains(index.column())) return GridCellDelegate::createEditor(parent, option, index);
   auto* editor = new QComboBox(parent);
   editor->setEditable(true);
   editor->addItems(lists_.value(index.column()));
@@ -69,13 +70,16 @@ QWidget* PickListColumns::createEditor(QWidget* parent, const QStyleOptionViewIt
 }
 
 void PickListColumns::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  if (auto* list = qobject_cast<QComboBox*>(editor)) list->setEditText(index.data(Qt::EditRole).toString());
-  else QStyledItemDelegate::setEditorData(editor, index);
+  auto* list = qobject_cast<QComboBox*>(editor);
+  if (!list) return GridCellDelegate::setEditorData(editor, index);
+  list->setEditText(index.data(Qt::EditRole).toString());
+  RememberShownText(editor, list->currentText());
 }
 
 void PickListColumns::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-  if (auto* list = qobject_cast<QComboBox*>(editor)) model->setData(index, list->currentText(), Qt::EditRole);
-  else QStyledItemDelegate::setModelData(editor, model, index);
+  auto* list = qobject_cast<QComboBox*>(editor);
+  if (!list) return GridCellDelegate::setModelData(editor, model, index);
+  if (!StillShowsOpenedText(editor, list->currentText())) model->setData(index, list->currentText(), Qt::EditRole);
 }
 
 }  // namespace patients
@@ -173,6 +177,7 @@ void TForm_ypwhzck::BuildComponents() {
   DBGridEh1->setModel(proxy_);
   pickLists_ = new PickListColumns(DBGridEh1);
   DBGridEh1->setItemDelegate(pickLists_);
+  OfferFindDialog(DBGridEh1);
   DBGridEh1->horizontalHeader()->setSectionsClickable(true);
   connect(DBGridEh1->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int section) { DBGridEh1TitleBtnClick(section); });
@@ -255,10 +260,23 @@ void TForm_ypwhzck::LoadTable(const DictionaryTable& table) {
     pickLists_->SetPickList(GridColumn("nhfl"), texts);
   }
   if (charges) {
-    pickLists_->SetPickList(GridColumn("xmdl"), codes.CodeTexts("KV_Xmdl", "项目大类"));
-    pickLists_->SetPickList(GridColumn("Yblx"), codes.CodeTexts("KV_Yblx", "医保类型"));
-    pickLists_->SetPickList(GridColumn("Hllx"), codes.CodeTexts("KV_Hllx", "合疗类型"));
+    pickLists_->SetPickList(GridColumn("xmdl"), codes.DistinctCodeTexts("KV_Xmdl", "项目大类"));
+    pickLists_->SetPickList(GridColumn("Yblx"), codes.DistinctCodeTexts("KV_Yblx", "医保类型"));
+    pickLists_->SetPickList(GridColumn("Hllx"), codes.DistinctCodeTexts("KV_Hllx", "合疗类型"));
   }
+  // The prices and rates: numbers with the digits typed (the drug catalogue keeps them as text, the charge
+  // items' price as a number); the split ratio takes three decimals, as the entry form does.
+  const auto number = [&](const char* column, const char* caption, int decimals, bool text) {
+    pickLists_->SetNumber(GridColumn(column), QString::fromUtf8(caption), decimals, text);
+  };
+  if (drugs) {
+    number("cfbl", "拆分比率", 3, true);
+    number("jcl", "加成率", -1, true);
+    number("grj", "购入价", -1, true);
+    number("lsj", "零售价", -1, true);
+    number("lsdj", "零售单价", -1, true);
+  }
+  if (charges) number("je", "金额", -1, false);
   if (drugs || charges) {
     for (int c = 0; c < proxy_->columnCount(); ++c) DBGridEh1->setColumnWidth(c, 50);
     const QStringList wide = drugs ? QStringList{"MedName", "SecName"} : QStringList{"sfxm"};

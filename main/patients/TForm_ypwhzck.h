@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "main/patients/DictionaryTables.h"
+#include "main/workstation/GridCells.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
 
@@ -29,15 +30,19 @@ class TForm_Zck;
 
 namespace patients {
 
-// Editors of the grid's pick-list columns: a list of the code table's texts that also takes typed text.
-class PickListColumns : public QStyledItemDelegate {
+// Editors of the grid's cells: the pick-list columns get a list of the code table's texts that also takes typed
+// text, the price and rate columns edit as numbers, the others as text.
+class PickListColumns : public GridCellDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using GridCellDelegate::GridCellDelegate;
   void SetPickList(int column, QStringList items) { lists_[column] = std::move(items); }
   QStringList PickList(int column) const { return lists_.value(column); }
-  void Clear() { lists_.clear(); }
+  void Clear() {
+    lists_.clear();
+    ClearColumns();
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;

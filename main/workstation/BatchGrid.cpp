@@ -12,6 +12,8 @@ BatchGrid::BatchGrid(platform::Connection& connection, QTableView* view)
     : connection_(connection), view_(view), query_(std::make_unique<platform::Query>(connection)) {
   model_ = new platform::RecordSetModel(*query_, view_);
   view_->setModel(model_);
+  cells_ = new GridCellDelegate(view_);
+  view_->setItemDelegate(cells_);
   view_->setSelectionBehavior(QAbstractItemView::SelectItems);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
 }
@@ -49,6 +51,7 @@ void BatchGrid::Show(const std::vector<GridColumn>& columns, bool editable) {
   view_->setModel(model_);
   delete old;
   model_->SetAllReadOnly(!editable);
+  cells_->ClearColumns();
   const platform::RecordSet& rows = query_->Rows();
   for (int i = 0; i < rows.FieldCount(); ++i) {
     const GridColumn* shown = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "main/workstation/GridCells.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSetModel.h"
 
@@ -38,7 +39,7 @@ class BatchGrid {
   void Close();
   bool IsOpen() const { return open_; }
 
-  // A delegate (owned by the view) for one shown field.
+  // A delegate (owned by the view) for one shown field. The other fields edit in the grid's own cell editor.
   void SetDelegate(const QString& field, QAbstractItemDelegate* delegate);
 
   int RowCount() const;
@@ -71,6 +72,7 @@ class BatchGrid {
   QTableView* view_;
   std::unique_ptr<platform::Query> query_;
   platform::RecordSetModel* model_ = nullptr;
+  GridCellDelegate* cells_ = nullptr;
   bool open_ = false;
 };
 

@@ -6,7 +6,7 @@
 namespace velmora {
 
 GridPickListDelegate::GridPickListDelegate(QStringList items, bool editable, QObject* parent)
-    : QStyledItemDelegate(parent), items_(std::move(items)), editable_(editable) {}
+    : GridCellDelegate(parent), items_(std::move(items)), editable_(editable) {}
 
 QWidget* GridPickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
   auto* box = new QComboBox(parent);
@@ -16,7 +16,8 @@ QWidget* GridPickListDelegate::createEditor(QWidget* parent, const QStyleOptionV
 }
 
 void GridPickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  auto* box = static_cast<QComboBox*>(editor);
+  auto* box = qobject_cast<QComboBox*>(editor);
+  if (!box) return GridCellDelegate::setEditorData(editor, index);
   const QString value = index.data(Qt::EditRole).toString();
   if (box->isEditable()) {
     box->setEditText(value);
@@ -25,14 +26,19 @@ void GridPickListDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
   } else {
     box->setCurrentIndex(box->findText(value));
   }
+  RememberShownText(editor, box->currentText());
 }
 
 void GridPickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-  model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  auto* box = qobject_cast<QComboBox*>(editor);
+  if (!box) return GridCellDelegate::setModelData(editor, model, index);
+  // Opened and left: the stored value stays, whether the list offers it or not.
+  if (StillShowsOpenedText(editor, box->currentText())) return;
+  model->setData(index, box->currentText(), Qt::EditRole);
 }
 
 GridKeyListDelegate::GridKeyListDelegate(QStringList texts, QStringList values, QObject* parent)
-    : QStyledItemDelegate(parent), texts_(std::move(texts)), values_(std::move(values)) {}
+    : GridCellDelegate(parent), texts_(std::move(texts)), values_(std::move(values)) {}
 
 QString GridKeyListDelegate::TextOf(const QString& value) const {
   const qsizetype at = values_.indexOf(value.trimmed());
@@ -57,10 +63,13 @@ QWidget* GridKeyListDelegate::createEditor(QWidget* parent, const QStyleOptionVi
 void GridKeyListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   auto* box = static_cast<QComboBox*>(editor);
   box->setCurrentIndex(box->findText(TextOf(index.data(Qt::EditRole).toString())));
+  RememberShownText(editor, box->currentText());
 }
 
 void GridKeyListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-  const QString value = ValueOf(static_cast<QComboBox*>(editor)->currentText());
+  const QString text = static_cast<QComboBox*>(editor)->currentText();
+  if (StillShowsOpenedText(editor, text)) return;
+  const QString value = ValueOf(text);
   if (!value.isEmpty()) model->setData(index, value, Qt::EditRole);
 }
 

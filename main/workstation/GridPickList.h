@@ -1,14 +1,15 @@
 #pragma once
 // Drop-down choices of grid columns: a pick list offers values that are stored as they stand (typing other
 // values stays possible), a key list shows texts and stores the value belonging to each ("主任医师" stores
-// "9"; a stored value shows as the first text that stores it).
+// "9"; a stored value shows as the first text that stores it). A cell only opened and left keeps its value, one
+// the list does not offer included.
 
 #include <QStringList>
-#include <QStyledItemDelegate>
+#include "main/workstation/GridCells.h"
 
 namespace velmora {
 
-class GridPickListDelegate : public QStyledItemDelegate {
+class GridPickListDelegate : public GridCellDelegate {
  public:
   explicit GridPickListDelegate(QStringList items, bool editable = true, QObject* parent = nullptr);
   const QStringList& Items() const { return items_; }
@@ -24,7 +25,7 @@ class GridPickListDelegate : public QStyledItemDelegate {
   bool editable_;
 };
 
-class GridKeyListDelegate : public QStyledItemDelegate {
+class GridKeyListDelegate : public GridCellDelegate {
  public:
   GridKeyListDelegate(QStringList texts, QStringList values, QObject* parent = nullptr);
   // The text a stored value shows as (the value itself when no text stores it).

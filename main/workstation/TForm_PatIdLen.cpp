@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "platform/win/MessageBox.h"
 
 namespace velmora {
@@ -21,6 +22,7 @@ TForm_PatIdLen::TForm_PatIdLen(platform::Connection& connection, QWidget* parent
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName("Edit1");
   Edit1->installEventFilter(this);
+  TypeInputMethodAsKeys(Edit1);
   form->addRow("住院号位数", Edit1);
   form->addRow(new QLabel("    设置住院号的长度是几位，设置完成后需要退出软件重新进入软件", this));
   auto* buttons = new QHBoxLayout;

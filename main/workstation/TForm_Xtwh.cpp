@@ -39,15 +39,15 @@ class FirstRowChoiceDelegate : public GridPickListDelegate {
   FirstRowChoiceDelegate() : GridPickListDelegate({"是", "否"}) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (index.row() == 0) return GridPickListDelegate::createEditor(parent, option, index);
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    return GridCellDelegate::createEditor(parent, option, index);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (index.row() == 0) GridPickListDelegate::setEditorData(editor, index);
-    else QStyledItemDelegate::setEditorData(editor, index);
+    else GridCellDelegate::setEditorData(editor, index);
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     if (index.row() == 0) GridPickListDelegate::setModelData(editor, model, index);
-    else QStyledItemDelegate::setModelData(editor, model, index);
+    else GridCellDelegate::setModelData(editor, model, index);
   }
 };
 

@@ -282,6 +282,11 @@ void TForm_Zck::BuildToolBars() {
   CBFontSize = new QComboBox(AdvDockPanel2);
   CBFontSize->setObjectName("CBFontSize");
   for (const char* size : kFontSizes) CBFontSize->addItem(QString::fromUtf8(size));
+  // A size is typed as well as chosen: the box keeps what is typed, completes nothing and adds nothing to its
+  // list, so "15" stays "15" (and sends no size) instead of jumping to the first entry beginning with "1".
+  CBFontSize->setEditable(true);
+  CBFontSize->setInsertPolicy(QComboBox::NoInsert);
+  CBFontSize->setCompleter(nullptr);
   CBFontSize->setCurrentText("小四");
   cbxzoom = new QComboBox(AdvDockPanel2);
   cbxzoom->setObjectName("cbxzoom");
@@ -332,6 +337,10 @@ void TForm_Zck::BuildWorkArea() {
   Memo1->setReadOnly(true);
   Adv2->addTab(Memo1, "病人信息");
   Adv2->addTab(BuildSearchPage(), "定位");
+  // The patient pager keeps its height; the tree takes the rest of the pane, as it grows with the window.
+  AdvSplitter2->setStretchFactor(0, 1);
+  AdvSplitter2->setStretchFactor(1, 0);
+  AdvSplitter2->setSizes({399, 220});
   left->addWidget(AdvSplitter2, 1);
 
   Panel5 = new QWidget(AdvSplitter1);

@@ -22,6 +22,8 @@ void TemplateList::Load(const QString& sql, const platform::Bindings& bindings, 
   order_ = order;
   sortField_.clear();
   Reload();
+  // The rows come in the statement's own order: no title is marked as sorted.
+  view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void TemplateList::Reload() {

@@ -30,6 +30,8 @@ QTableWidget* MakeGrid(const QStringList& rows, QWidget* parent) {
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The header's own minimum (from its font) would widen the columns past 24 pixels.
+  grid->horizontalHeader()->setMinimumSectionSize(24);
   grid->horizontalHeader()->setDefaultSectionSize(24);
   for (int row = 0; row < rows.size(); ++row) {
     const QStringList cells = Cells(rows[row]);

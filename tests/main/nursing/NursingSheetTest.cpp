@@ -177,6 +177,27 @@ TEST_P(NursingSheetTest, EnterEndsACellEditOnceAndMovesToTheNextColumn) {
   }
 }
 
+// Every editable cell of the operator's rows in 修改, opened and left without typing, then saved: no stored row
+// changes (an empty cell stays empty, a list cell keeps a value its list does not offer, a time keeps its text).
+TEST_P(NursingSheetTest, CellsOpenedAndLeftChangeNoStoredRow) {
+  AddVitalSigns("2024-03-01", "08:00", "王护士");
+  AddVitalSigns("2024-03-01", "9:30", "王护士");
+  fx_->Db().Execute("UPDATE KV_SMTZGCD SET sz = '清醒', tw = NULL WHERE clsj = '9:30'");
+  TForm_SMTZ sheet(fx_->Window());
+  sheet.show();
+  QApplication::setActiveWindow(&sheet);
+  sheet.FormShow();
+  sheet.AdvToolBarButton1Click();  // 修改: the operator's rows become editable
+  const QString sql = "SELECT * FROM KV_SMTZGCD ORDER BY clsj";
+  const std::string before = test::StoredRows(fx_->Db(), sql).join("\n").toStdString();
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab}) {
+    EXPECT_GT(test::OpenAndLeaveEveryCell(sheet.DBGridEh1, visit), 10);
+    sheet.AdvTbut2Click();
+    EXPECT_EQ(test::StoredRows(fx_->Db(), sql).join("\n").toStdString(), before);
+    sheet.AdvToolBarButton1Click();
+  }
+}
+
 TEST_P(NursingSheetTest, ModifyListsOnlyTheOperatorsOwnRowsAndAModeChangeDropsANewRow) {
   AddVitalSigns("2024-03-01", "08:00", "王护士");
   AddVitalSigns("2024-03-01", "12:00", "赵护士");

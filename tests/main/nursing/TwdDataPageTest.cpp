@@ -11,6 +11,7 @@
 #include "main/nursing/NursingAttach.h"
 #include "main/nursing/NursingGrid.h"
 #include "main/nursing/TwdDataPage.h"
+#include "main/workstation/GridCells.h"
 #include "platform/db/RecordSetModel.h"
 #include "tests/main/nursing/NursingTestSupport.h"
 
@@ -449,6 +450,80 @@ TEST_P(TwdDataPageTest, EnterMovesAlongTheRowAndDownNeverAppends) {
   grid->setCurrentIndex(grid->model()->index(0, grid->ColumnOf("事件时间")));
   QTest::keyClick(grid, Qt::Key_Return);
   EXPECT_EQ(grid->currentIndex().column(), grid->ColumnOf("事件时间"));  // the last shown column
+}
+
+// Every editable cell of both grids (修改 unlocks the key columns), opened and left without typing, then saved:
+// no stored reading or day changes (a temperature of 36.55 keeps its digits, an empty cell stays empty).
+TEST_P(TwdDataPageTest, CellsOpenedAndLeftChangeNoStoredRow) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4, 36.55, "口表", 80.5, 0);
+  fx_->AddReading(admission_.patId, "2024-03-01", 8, 37.125, "其他", 72, 72);
+  fx_->Db().Execute("UPDATE ZUZ_TWD SET wljw = NULL, hx = NULL, event = NULL, eventtime = NULL WHERE Htime = 8");
+  fx_->Db().Execute("INSERT INTO ZUZ_TWDclz (PatId, Clrq, xyam, zryl, tz, ps, psjg) VALUES (:p, '2024-03-01', "
+                    "'120/80', '1500.5', NULL, '青霉素', '(阴性)')",
+                    {{":p", admission_.patId}});
+  fx_->Window().show();
+  QApplication::setActiveWindow(&fx_->Window());
+  fx_->Window().Adv4->setCurrentWidget(fx_->Window().Adv44);
+  fx_->SelectPatient(admission_, false);
+  const QString readings = "SELECT * FROM ZUZ_TWD ORDER BY xh", days = "SELECT * FROM ZUZ_TWDclz ORDER BY xh";
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab}) {
+    for (int tab : {0, 1}) {
+      SCOPED_TRACE(tab);
+      const QString sql = tab == 0 ? readings : days;
+      ShowTab(tab);
+      page_->AdvToolBarButton29->click();  // 修改
+      const std::string before = test::StoredRows(fx_->Db(), sql).join("\n").toStdString();
+      EXPECT_GT(test::OpenAndLeaveEveryCell(tab == 0 ? page_->DBGridEh3 : page_->DBGridEh4, visit), 5);
+      fx_->Workstation().Messages().Clear();
+      page_->AdvToolBarButton30->click();  // 保存
+      EXPECT_EQ(fx_->MessageTexts(), QStringList{"数据保存成功！"});
+      if (tab == 1) EXPECT_EQ(test::StoredRows(fx_->Db(), sql).join("\n").toStdString(), before);
+    }
+  }
+  // Saving computes the readings' slots; their values are those stored at first.
+  EXPECT_EQ(test::StoredRows(fx_->Db(), "SELECT kb, wljw, hx, mb, xl, cllx, event FROM ZUZ_TWD ORDER BY xh")
+                .join("\n")
+                .toStdString(),
+            "36.55:d|<null>|20:d|80.5:d|0:d|口表:10|<null>\n37.125:d|<null>|<null>|72:d|72:d|其他:10|<null>");
+}
+
+// A reading typed into a number cell: the digits as typed, or refused in its cell with a message naming it and
+// nothing written (neither "数据保存成功！" over a text on one engine nor a raw error on the other).
+TEST_P(TwdDataPageTest, ReadingCellsTakeNumbersOrRefuseNamingTheCell) {
+  fx_->AddReading(admission_.patId, "2024-03-01", 4);
+  fx_->Db().Execute("UPDATE ZUZ_TWD SET wljw = NULL, xl = NULL");
+  fx_->Window().show();
+  QApplication::setActiveWindow(&fx_->Window());
+  fx_->Window().Adv4->setCurrentWidget(fx_->Window().Adv44);
+  fx_->SelectPatient(admission_, false);
+  ShowTab(0);
+  const struct {
+    const char* field;
+    const char* column;
+    const char* typed;
+    const char* stored;   // as text; a refusal keeps what was stored
+    const char* message;  // the refusal, or empty
+  } cases[] = {
+      {"物理降温", "wljw", "abc", "<null>", "物理降温必须是数字！"},
+      {"心率", "xl", "abc", "<null>", "心率必须是数字！"},
+      {"心率", "xl", "七十", "<null>", "心率必须是数字！"},
+      {"心率", "xl", "７２", "72", ""},
+      {"物理降温", "wljw", "37.25", "37.25", ""},
+      {"体温", "kb", "３８.４", "38.4", ""},
+      {"体温", "kb", "38,4", "38.4", "体温必须是数字！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    fx_->Workstation().Messages().Clear();
+    NursingGrid* grid = page_->DBGridEh3;
+    test::TypeIntoCell(grid, grid->model()->index(0, grid->ColumnOf(QString::fromUtf8(c.field))),
+                       QString::fromUtf8(c.typed));
+    page_->AdvToolBarButton30->click();
+    const QVariant stored = fx_->Db().Scalar(QString("SELECT %1 FROM ZUZ_TWD").arg(c.column));
+    EXPECT_EQ(stored.isNull() ? std::string("<null>") : NumberText(stored).toStdString(), c.stored);
+    if (*c.message) EXPECT_EQ(fx_->MessageTexts(), (QStringList{QString::fromUtf8(c.message), "数据保存成功！"}));
+    else EXPECT_EQ(fx_->MessageTexts(), QStringList{"数据保存成功！"});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwdDataPageTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

@@ -90,6 +90,11 @@ TEST_P(ArchiveTest, TheLookupShowsTheAdmissionOfAnyState) {
   EXPECT_EQ(form->Edit3->text(), kAdmission);
   EXPECT_EQ(form->Edit4->text(), "内科");
   EXPECT_EQ(form->Edit5->text(), "张三");
+  // The number committed by an input method in full-width digits is the number typed.
+  Enter(*form, "9999");
+  Enter(*form, "１００１");
+  EXPECT_EQ(form->Edit1->text(), kPatient);
+  EXPECT_EQ(form->Edit2->text(), "张小花");
 }
 
 TEST_P(ArchiveTest, ArchivingInPlaceMarksTheAdmissionWhateverItsStateAndRebuildsTheTree) {

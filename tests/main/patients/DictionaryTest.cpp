@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -21,6 +22,8 @@
 #include "main/patients/PatientCommands.h"
 #include "main/patients/TForm_Ypwh.h"
 #include "main/patients/TForm_ypwhzck.h"
+#include "main/workstation/GridCells.h"
+#include "main/workstation/GridFind.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "tests/main/patients/PatientsTestSupport.h"
@@ -256,6 +259,56 @@ TEST_P(DictionaryTest, ATitleClickSortsAscendingThenDescending) {
   form->DBGridEh1TitleBtnClick(pinyin);
   EXPECT_EQ(Column(*form, "Pym"), (QStringList{"QMS", "ASPL", "AMXL"}));
   EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  // 取消 shows the rows anew: still in the order the mark shows.
+  EditCell(*form, 0, "MedName", "改名");
+  form->AdvToolBarButton4->click();
+  EXPECT_EQ(Column(*form, "Pym"), (QStringList{"QMS", "ASPL", "AMXL"}));
+  EXPECT_EQ(Column(*form, "MedName"), (QStringList{"青霉素", "阿司匹林", "阿莫西林"}));
+  EXPECT_TRUE(form->DBGridEh1->horizontalHeader()->isSortIndicatorShown());
+  EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorSection(), pinyin);
+  EXPECT_EQ(form->DBGridEh1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// Ctrl+F in the grid opens its find dialog: each 查找下一个 moves to the next cell holding the text; past the last
+// one it says so and the current cell stays.
+TEST_P(DictionaryTest, TheGridsFindDialogMovesToTheCellsHoldingTheText) {
+  auto form = Open();
+  Choose(*form, "药典");
+  const int name = form->GridColumn("MedName");
+  form->DBGridEh1->setFocus();
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(0, form->GridColumn("MedNumber")));
+  QList<int> rows;
+  fx_->Workstation().onModal = [&](QDialog& dialog) {
+    auto& find = dynamic_cast<GridFindDialog&>(dialog);
+    EXPECT_EQ(find.windowTitle(), "查找");
+    find.Edit1->setFocus();
+    TypeText(find.Edit1, "阿");
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(find.Button1, Qt::LeftButton);
+      rows << form->DBGridEh1->currentIndex().row();
+      EXPECT_EQ(form->DBGridEh1->currentIndex().column(), name);
+    }
+    return 0;
+  };
+  QTest::keyClick(form->DBGridEh1, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(fx_->Workstation().ModalForms(), QStringList{"GridFindDialog"});
+  EXPECT_EQ(rows, (QList<int>{0, 1, 1}));
+  EXPECT_EQ(fx_->MessageTexts(), QStringList{"找不到“阿”"});
+}
+
+// The charge items' lists offer each pair of code and text once, in code order, though a code table holds a row
+// twice.
+TEST_P(DictionaryTest, TheChargeItemListsOfferEachEntryOnce) {
+  fx_->Db().Execute("INSERT INTO KV_Xmdl (代码, 项目大类) VALUES ('1', '治疗'), ('3', '检查')");
+  auto form = Open();
+  Choose(*form, "收费项目");
+  QWidget* editor = test::OpenCell(form->DBGridEh1, form->GridRows()->index(0, form->GridColumn("xmdl")));
+  auto* list = qobject_cast<QComboBox*>(editor);
+  ASSERT_NE(list, nullptr);
+  QStringList offered;
+  for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"治疗", "检查", "检查"}));  // 代码 1, 2 and 3: the repeated row 1 is offered once
+  QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 TEST_P(DictionaryTest, ExportWritesTheWholeGridInTheChosenFormat) {
@@ -303,6 +356,74 @@ TEST_P(DictionaryTest, TheMainWindowOffersTheDictionaryInItsSystemMenu) {
   item->trigger();
   EXPECT_EQ(fx_->Workstation().ModalForms(), QStringList{"Form_ypwhzck"});
   EXPECT_EQ(caption, "药品及收费项目维护");
+}
+
+// Every editable cell of the tables, opened and left without typing, then saved: no stored row changes (a price
+// of 0.125 stays 0.125, an empty cell stays empty, a text no list offers stays).
+TEST_P(DictionaryTest, CellsOpenedAndLeftChangeNoStoredRow) {
+  fx_->Db().Execute("INSERT INTO KV_sfxm (sfdm, pym, xmdl, sfxm, je, flag, Yblx) VALUES "
+                    "('A02', 'ZS', '其他', '注射费', 0.125, '1', NULL), ('A03', 'HY', '检查', '化验费', 12.345, '0', '')");
+  fx_->Db().Execute("UPDATE KV_Yp SET cfbl = '0.125', lsj = '12.50', nhfl = '丙类' WHERE MedNumber = '1'");
+  auto form = Open();
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab}) {
+    for (const DictionaryTable& table : DictionaryTables()) {
+      SCOPED_TRACE(table.node.toStdString());
+      const QString sql = "SELECT * FROM " + table.table + " ORDER BY AutoNo";
+      const std::string before = test::StoredRows(fx_->Db(), sql).join("\n").toStdString();
+      Choose(*form, table.node);
+      test::OpenAndLeaveEveryCell(form->DBGridEh1, visit);
+      form->AdvToolBarButton2->click();
+      EXPECT_EQ(test::StoredRows(fx_->Db(), sql).join("\n").toStdString(), before);
+    }
+  }
+  EXPECT_EQ(fx_->Db().Scalar("SELECT je FROM KV_sfxm WHERE sfdm = 'A02'").toDouble(), 0.125);
+}
+
+// What is typed into a price or rate cell: digits as typed (the input method's full-width digits as the same
+// digits), or refused with a message naming the column and the stored value kept.
+TEST_P(DictionaryTest, NumberCellsStoreTheTypedDigitsOrRefuseNamingTheColumn) {
+  struct Case {
+    const char* node;
+    const char* column;
+    const char* typed;
+    const char* stored;   // the stored value afterwards, as text (a refusal keeps the value stored before)
+    const char* message;  // the refusal, or empty
+  };
+  const Case cases[] = {
+      {"收费项目", "je", "12.345", "12.345", ""},
+      {"收费项目", "je", "0.375", "0.375", ""},
+      {"收费项目", "je", "０.５", "0.5", ""},
+      {"收费项目", "je", "１２３", "123", ""},
+      {"收费项目", "je", "12345678901.25", "12345678901.25", ""},
+      {"收费项目", "je", "abc", "", "金额必须是数字！"},
+      {"收费项目", "je", "五元", "", "金额必须是数字！"},
+      {"收费项目", "je", "1.2.3", "", "金额必须是数字！"},
+      {"药典", "lsj", "12.345", "12.345", ""},
+      {"药典", "lsj", "１２.５０", "12.50", ""},
+      {"药典", "jcl", "一成", "", "加成率必须是数字！"},
+      {"药典", "cfbl", "0.1255", "", "拆分比率最多3位小数！"},
+      {"药典", "cfbl", "０．１２５", "0.125", ""},
+  };
+  auto form = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+    fx_->Workstation().Messages().Clear();
+    Choose(*form, QString::fromUtf8(c.node));
+    const QString table = QString::fromUtf8(c.node) == "药典" ? "KV_Yp WHERE MedNumber = '1'" : "KV_sfxm WHERE sfdm = 'A01'";
+    const QString select = QString("SELECT %1 FROM %2").arg(c.column, table);
+    const QString before = NumberText(fx_->Db().Scalar(select));
+    test::TypeIntoCell(form->DBGridEh1, form->DBGridEh1->model()->index(0, form->GridColumn(c.column)),
+                       QString::fromUtf8(c.typed));
+    form->AdvToolBarButton2->click();
+    const QString stored = NumberText(fx_->Db().Scalar(select));
+    EXPECT_EQ(stored.toStdString(), *c.message ? before.toStdString() : std::string(c.stored));
+    if (*c.message) {
+      ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+      EXPECT_EQ(fx_->MessageTexts().first().toStdString(), c.message);
+    } else {
+      EXPECT_EQ(fx_->MessageTexts(), QStringList{"保存成功!"});
+    }
+  }
 }
 
 // The drug entry form.
@@ -399,6 +520,29 @@ TEST_P(DrugEntryTest, TheRatioAndPriceFieldsTakeOnlyNumbers) {
   EXPECT_EQ(fx_->LastMessage().text, "输入的字符不正确！");
   QTest::keyClick(form->Edit9, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), form->Edit10);
+}
+
+// What an input method commits goes through the same key rules as typed keys: full-width digits and point are
+// those digits, Chinese is refused as any other character.
+TEST_P(DrugEntryTest, TheNumberFieldsTakeAnInputMethodsDigitsAsTyped) {
+  auto form = OpenEntry();
+  form->Edit10->setFocus();
+  TypeText(form->Edit10, "１２．５");
+  EXPECT_EQ(form->Edit10->text(), "12.5");
+  EXPECT_EQ(fx_->MessageCount(), 0u);
+  TypeText(form->Edit10, "元");
+  EXPECT_EQ(form->Edit10->text(), "12.5");
+  ASSERT_EQ(fx_->MessageCount(), 1u);
+  EXPECT_EQ(fx_->LastMessage().text, "输入的字符不正确！");
+  form->Edit8->setFocus();
+  TypeText(form->Edit8, "０.１２５６");
+  EXPECT_EQ(form->Edit8->text(), "0.125");
+  FillRequired(*form, "某药");
+  form->Edit11->clear();
+  form->Edit11->setFocus();
+  TypeText(form->Edit11, "２０");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(Table("SELECT lsj FROM KV_Yp WHERE MedName = '某药'"), QStringList{"20"});
 }
 
 TEST_P(DrugEntryTest, CancelEmptiesEverythingAndLeadsToTheSavedState) {

@@ -98,6 +98,21 @@ TEST_P(EditAndDeleteTest, AnUnknownOrEmptyNumberIsRefused) {
   EXPECT_EQ(fx_->LastMessage().text, "请输入住院号！！！");
 }
 
+// A birth date the input method commits in full-width digits is the date typed, stored in keyboard digits.
+TEST_P(EditAndDeleteTest, ABirthDateInFullWidthDigitsIsStoredAsTyped) {
+  fx_->Window().SetPatId("1001");
+  auto form = Open<TForm_BRXXDJ_XG>();
+  Load(*form, "1001");
+  form->MaskEdit2->setFocus();
+  form->MaskEdit2->clear();
+  form->MaskEdit2->setCursorPosition(0);
+  TypeText(form->MaskEdit2, "１９８１０６０７");
+  EXPECT_EQ(form->MaskEdit2->text(), "1981-06-07");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  EXPECT_TRUE(fx_->MessageTexts().contains("档案修改成功！"));
+  EXPECT_EQ(fx_->Column("1001", "Birthdate"), "1981-06-07");
+}
+
 TEST_P(EditAndDeleteTest, SavingRewritesTheRecordAndMovesOnlyThisAdmissionsDocumentsToItsAdmissionTime) {
   fx_->Window().SetPatId("1001");
   auto form = Open<TForm_BRXXDJ_XG>();

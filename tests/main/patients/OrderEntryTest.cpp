@@ -18,6 +18,7 @@
 #include "main/patients/OrderGrids.h"
 #include "main/patients/PatientCommands.h"
 #include "main/patients/TForm_DoctorZyyz.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/FormRegistry.h"
 #include "platform/db/Query.h"
 #include "tests/main/patients/OrdersTestSupport.h"
@@ -69,6 +70,33 @@ class OrderEntryTest : public ::testing::TestWithParam<DbKind> {
     Type(form.ComboBox7, daily);
     Enter(form.ComboBox7);
     Enter(form.ComboBox8);  // 继续增加
+  }
+
+  // Like EnterDrug, with the dose typed as given (an input method's text as it commits it).
+  static void EnterDrugWithDose(TForm_DoctorZyyz& form, const QString& pinyin, const QString& dose,
+                                const QString& daily) {
+    Type(form.Edit10, pinyin);
+    Enter(form.Edit10);
+    form.ComboBox3->setEditText("qd");
+    Enter(form.ComboBox3);
+    form.ComboBox4->setEditText("口服");
+    Enter(form.ComboBox4);
+    form.ComboBox5->setEditText(QString());
+    Type(form.ComboBox5, dose);
+    Enter(form.ComboBox5);
+    Enter(form.ComboBox6);
+    form.ComboBox7->setEditText(QString());
+    Type(form.ComboBox7, daily);
+    Enter(form.ComboBox7);
+    Enter(form.ComboBox8);  // 继续增加
+  }
+
+  static int ColumnTitled(QTableView* grid, const QString& title) {
+    auto* model = grid->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+      if (!grid->isColumnHidden(column) && model->headerData(column, Qt::Horizontal).toString() == title)
+        return column;
+    return -1;
   }
 
   QString Cell(QTableView* grid, int row, const QString& field) {
@@ -155,7 +183,7 @@ TEST_P(OrderEntryTest, TheDateTimeBoxesShowTheirWholeText) {
   form->tb1->click();
   form->Edit10->setFocus();  // no caret in the boxes looked at
   QApplication::processEvents();
-  for (QLineEdit* box : {form->MaskEdit1, form->Edit12}) {
+  for (QLineEdit* box : {form->MaskEdit1, form->Edit12, form->Edit8}) {
     SCOPED_TRACE(box->objectName().toStdString());
     const QString text = box->text();
     ASSERT_GE(text.trimmed().size(), 16);
@@ -561,6 +589,136 @@ TEST_P(OrderEntryTest, PendingLinesMayBeEditedInTheGridBeforeSaving) {
   form->tb2->click();
   EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "yzlr"), QStringList{"阿莫西林胶囊（自备）"});
   EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "Jjje"), QStringList{"25"});
+}
+
+// Every editable cell of the pending lines, opened and left without typing: the lines are saved as entered (a dose
+// of 0.125 and a daily amount of 0.375 keep their digits, an empty dose stays empty).
+TEST_P(OrderEntryTest, CellsOpenedAndLeftChangeNoPendingLine) {
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab}) {
+    fx_->Db().Execute("DELETE FROM KV_cqyz");
+    auto form = Open();
+    form->tb1->click();
+    EnterDrugWithDose(*form, "amx", "0.125", "0.375");
+    EnterDrugWithDose(*form, "asp", "", "2");
+    ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(form->DBGridEh1, 0, "一次剂量"), "0.125");
+    EXPECT_GT(test::OpenAndLeaveEveryCell(form->DBGridEh1, visit), 10);
+    form->tb2->click();
+    EXPECT_EQ(fx_->LastMessage().text, "长期医嘱保存成功");
+    EXPECT_EQ(test::StoredRows(fx_->Db(), "SELECT ycjl, ytyl, JJzl, yzlx, yzlr, zxpl, jldw, yyfs, yldw FROM KV_cqyz "
+                                          "ORDER BY fyzh")
+                  .join("\n")
+                  .toStdString(),
+              "0.125:d|0.375:d|0.375:d|药品项目:10|阿莫西林胶囊:10|qd:10|g:10|口服:10|盒:10\n"
+              "<null>|2:d|2:d|药品项目:10|阿司匹林片:10|qd:10|mg:10|口服:10|瓶:10");
+    EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "kssj"), QStringList(2, form->MaskEdit1->text()));
+  }
+}
+
+// The same on the temporary tab's grid.
+TEST_P(OrderEntryTest, TemporaryCellsOpenedAndLeftChangeNoPendingLine) {
+  auto form = Open();
+  form->PageControl1->setCurrentIndex(1);
+  form->tb1->click();
+  Type(form->Edit15, "amx");
+  Enter(form->Edit15);
+  form->ComboBox14->setEditText(QString());
+  Type(form->ComboBox14, "0.125");  // 一次剂量
+  form->ComboBox16->setEditText(QString());
+  Type(form->ComboBox16, "0.375");
+  form->BitBtn2->click();
+  ASSERT_EQ(form->DBGridEh3->model()->rowCount(), 1);
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab})
+    EXPECT_GT(test::OpenAndLeaveEveryCell(form->DBGridEh3, visit), 5);
+  form->tb2->click();
+  EXPECT_EQ(fx_->LastMessage().text, "临时医嘱保存成功");
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "ycjl"), QStringList{"0.125"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "ytyl"), QStringList{"0.375"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "psjg"), QStringList{"<null>"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::Temporary, "kssj"), QStringList{form->MaskEdit2->text()});
+}
+
+// A dose the input method commits in full-width digits is the dose typed: shown and stored as 0.5.
+TEST_P(OrderEntryTest, AnInputMethodsFullWidthDoseIsTheDoseTyped) {
+  auto form = Open();
+  form->tb1->click();
+  EnterDrugWithDose(*form, "amx", "０.５", "３");
+  ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 1);
+  EXPECT_EQ(Cell(form->DBGridEh1, 0, "一次剂量"), "0.5");
+  form->tb2->click();
+  EXPECT_EQ(fx_->LastMessage().text, "长期医嘱保存成功");
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "ycjl"), QStringList{"0.5"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "ytyl"), QStringList{"3"});
+  // Chinese committed into the dose is refused as a typed letter is.
+  form->tb1->click();
+  form->ComboBox5->setEditText(QString());
+  Type(form->ComboBox5, "半片");
+  EXPECT_EQ(form->ComboBox5->currentText(), "");
+}
+
+// What is typed into a number or time cell of a pending line: the digits as typed, or refused with a message
+// naming the column while the line keeps its value, on both engines (no database error).
+TEST_P(OrderEntryTest, NumberAndTimeCellsTakeTheTypedValueOrRefuseNamingTheColumn) {
+  struct Case {
+    const char* column;
+    const char* typed;
+    const char* stored;   // the stored value, as text (a refusal keeps the value entered)
+    const char* message;  // the refusal, or empty
+  };
+  const Case cases[] = {
+      {"一次剂量", "0.375", "0.375", ""},
+      {"一次剂量", "０.２５", "0.25", ""},
+      {"一次剂量", "abc", "", "一次剂量必须是数字！"},
+      {"一次剂量", "一片", "", "一次剂量必须是数字！"},
+      {"一次剂量", "0.1255", "", "一次剂量最多3位小数！"},
+      {"一天用量", "12.345", "12.345", ""},
+      {"一天用量", "12..3", "", "一天用量必须是数字！"},
+      {"开始时间", "2024-01-03 09:30", "2024-01-03 09:30", ""},
+      {"开始时间", "２０２４－０１－０３　０９：３０", "2024-01-03 09:30", ""},
+      {"开始时间", "2024-01-03", "", "开始时间不是有效的时间，格式为yyyy-mm-dd hh:mm！"},
+      {"开始时间", "2024-13-03 09:30", "", "开始时间不是有效的时间，格式为yyyy-mm-dd hh:mm！"},
+  };
+  const QMap<QString, QString> fields = {{"一次剂量", "ycjl"}, {"一天用量", "ytyl"}, {"开始时间", "kssj"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+    fx_->Db().Execute("DELETE FROM KV_cqyz");
+    auto form = Open();
+    form->tb1->click();
+    EnterDrugWithDose(*form, "amx", "", "2");  // the dose cell is empty
+    ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 1);
+    const int column = ColumnTitled(form->DBGridEh1, QString::fromUtf8(c.column));
+    ASSERT_GE(column, 0);
+    const QVariant entered = form->DBGridEh1->model()->index(0, column).data(Qt::EditRole);
+    const QString before = entered.isNull() || !entered.isValid() ? QString("<null>") : NumberText(entered);
+    fx_->Workstation().Messages().Clear();
+    test::TypeIntoCell(form->DBGridEh1, form->DBGridEh1->model()->index(0, column), QString::fromUtf8(c.typed));
+    form->tb2->click();
+    const QStringList stored = fx_->OrderColumn(OrderKind::LongTerm, fields.value(QString::fromUtf8(c.column)));
+    ASSERT_EQ(stored.size(), 1);
+    if (*c.message) {
+      EXPECT_EQ(stored.first(), before);
+      EXPECT_EQ(fx_->MessageTexts(), (QStringList{QString::fromUtf8(c.message), "长期医嘱保存成功"}));
+    } else {
+      EXPECT_EQ(stored.first().toStdString(), c.stored);
+      EXPECT_EQ(fx_->MessageTexts(), QStringList{"长期医嘱保存成功"});
+    }
+  }
+}
+
+// A start time whose time was erased adds no line: the message names the field and the focus goes there.
+TEST_P(OrderEntryTest, AStartTimeWithoutItsTimeAddsNoLine) {
+  auto form = Open();
+  form->tb1->click();
+  form->MaskEdit1->setFocus();
+  QTest::keyClick(form->MaskEdit1, Qt::Key_End);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(form->MaskEdit1, Qt::Key_Backspace);
+  EnterDrugWithDose(*form, "amx", "0.5", "2");
+  EXPECT_EQ(fx_->MessageTexts(), QStringList{"开始时间不是有效的时间，格式为yyyy-mm-dd hh:mm！"});
+  EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 0);
+  EXPECT_EQ(Focused(), form->MaskEdit1);
+  form->tb2->click();
+  EXPECT_EQ(fx_->OrderCount(OrderKind::LongTerm), 0);
+  EXPECT_FALSE(fx_->MessageTexts().contains("长期医嘱保存成功"));
 }
 
 TEST_P(OrderEntryTest, TheTemporaryTabCountsItsOwnGroupsAndTakesTheDoseUnitAsAmountUnit) {

@@ -238,6 +238,58 @@ TEST_P(OrderTemplateTest, EnterInALineCellStoresItOnceAndMovesToTheNextColumn) {
   EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
+// Every editable cell of a template's lines, opened and left without typing, then saved: the doses, amounts and
+// prices keep their own digits (every order copied from the template would carry a rounded dose otherwise).
+TEST_P(OrderTemplateTest, LineCellsOpenedAndLeftChangeNoStoredLine) {
+  fx_->AddTemplateLine("20240101120000", 1, "肺炎", "李四", "第一行", 12.345, "李四");
+  fx_->AddTemplateLine("20240101120000", 2, "肺炎", "李四", "第二行", 0, "李四");
+  fx_->Db().Execute("UPDATE KV_YZMB SET ycjl = 0.125, ytyl = 0.375, jg = 0.125 WHERE mbxh = 1");
+  fx_->Db().Execute("UPDATE KV_YZMB SET ycjl = NULL, zxpl = NULL, yzlx = '其他' WHERE mbxh = 2");
+  const QString sql = "SELECT * FROM KV_YZMB ORDER BY AutoNo";
+  const std::string before = test::StoredRows(fx_->Db(), sql).join("\n").toStdString();
+  auto form = OpenMaintenance();
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab}) {
+    SetCurrentViewRow(form->DBGridEh2, 0);
+    QTest::mouseClick(form->DBGridEh2->viewport(), Qt::LeftButton, {},
+                      form->DBGridEh2->visualRect(form->DBGridEh2->currentIndex()).center());
+    ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 2);
+    EXPECT_GT(test::OpenAndLeaveEveryCell(form->DBGridEh1, visit), 10);
+    form->AdvToolBarButton9->click();
+    EXPECT_EQ(test::StoredRows(fx_->Db(), sql).join("\n").toStdString(), before);
+  }
+}
+
+// A dose typed into a template line keeps its digits; what is not a number is refused naming the column.
+TEST_P(OrderTemplateTest, LineNumberCellsTakeTheTypedDigitsOrRefuseNamingTheColumn) {
+  fx_->AddTemplateLine("20240101120000", 1, "肺炎", "李四", "第一行", 0, "李四");
+  auto form = OpenMaintenance();
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  QTest::mouseClick(form->DBGridEh2->viewport(), Qt::LeftButton, {},
+                    form->DBGridEh2->visualRect(form->DBGridEh2->currentIndex()).center());
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* stored;
+    const char* message;
+  } cases[] = {
+      {"ycjl", "0.375", "0.375", ""},       {"ycjl", "０.１２５", "0.125", ""},
+      {"ycjl", "abc", "0.125", "一次剂量必须是数字！"}, {"ytyl", "1.2345", "2", "一天用量最多3位小数！"},
+      {"jg", "12.345", "12.345", ""},       {"jg", "十二", "12.345", "单价必须是数字！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    fx_->Workstation().Messages().Clear();
+    const int column = form->ADOQuery2.Rows().FieldIndex(c.field);
+    test::TypeIntoCell(form->DBGridEh1, form->DBGridEh1->model()->index(0, column), QString::fromUtf8(c.typed));
+    form->AdvToolBarButton9->click();
+    EXPECT_EQ(TemplateColumn(c.field), QStringList{QString::fromUtf8(c.stored)});
+    if (*c.message) {
+      ASSERT_FALSE(fx_->MessageTexts().isEmpty());
+      EXPECT_EQ(fx_->MessageTexts().first(), QString::fromUtf8(c.message));
+    }
+  }
+}
+
 // Another doctor saves a template under the number this new one was given (the same second, at another
 // workstation): this one is saved under the next free number, and neither template takes the other's lines.
 TEST_P(OrderTemplateTest, ANewTemplateWhoseNumberAnotherDoctorTookMeanwhileTakesTheNext) {

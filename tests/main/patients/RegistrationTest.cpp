@@ -145,6 +145,30 @@ TEST_P(RegistrationTest, ANumberSavedWithoutEnterIsStillLookedUpAndRefused) {
   EXPECT_TRUE(form->isVisible());
 }
 
+// A number the input method commits in full-width digits is the number typed: "１００１" finds the registered 1001
+// and registers no second one; Chinese committed into the field is refused as a typed character is.
+TEST_P(RegistrationTest, AnInputMethodsFullWidthNumberIsTheNumberTyped) {
+  fx_->AddAdmission("1001", "张小花");
+  auto form = Open();
+  form->Edit1->setFocus();
+  TypeText(form->Edit1, "１００１");
+  EXPECT_EQ(form->Edit1->text(), "1001");
+  QTest::keyClick(form->Edit1, Qt::Key_Return);
+  EXPECT_EQ(fx_->LastMessage().text, "病人信息已经登记！");
+  EXPECT_TRUE(form->Edit1->text().isEmpty());
+  TypeText(form->Edit1, "１００１");
+  form->Edit2->setText("新病人");
+  Save(*form);  // the number field was never left: the save looks it up
+  EXPECT_EQ(fx_->LastMessage().text, "病人信息已经登记！");
+  EXPECT_EQ(fx_->AdmissionCount("1001"), 1);
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_PatBasInf").toInt(), 1);
+  fx_->Workstation().Messages().Clear();
+  form->Edit1->clear();
+  TypeText(form->Edit1, "１２号");
+  EXPECT_EQ(form->Edit1->text(), "12");
+  EXPECT_EQ(fx_->MessageTexts(), QStringList{"非法字符！\n\n住院号只能是字母或数字！"});
+}
+
 TEST_P(RegistrationTest, LeavingTheEmptyNumberFieldAsksForTheNumberEachTime) {
   auto form = Open();
   for (int i = 0; i < 2; ++i) {

@@ -99,6 +99,10 @@ TEST_P(TransferTest, TheLookupShowsTheAdmissionAndAnUnknownNumberEmptiesTheField
   Lookup(*form, "9999");
   EXPECT_EQ(fx_->LastMessage().text, "无此病人,请重新输入！");
   for (QLineEdit* edit : {form->Edit1, form->Edit2, form->Edit6}) EXPECT_TRUE(edit->text().isEmpty());
+  // The number committed by an input method in full-width digits is the number typed.
+  Lookup(*form, "１００１");
+  EXPECT_EQ(form->Edit1->text(), kPatient);
+  EXPECT_EQ(form->Edit2->text(), "张小花");
 }
 
 TEST_P(TransferTest, LeavingTheDepartmentListOffersItsActiveDoctors) {

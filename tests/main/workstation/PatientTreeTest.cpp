@@ -226,6 +226,22 @@ TEST_P(PatientTreeTest, ImagesFollowTheNodeKinds) {
   });
 }
 
+// The patient pager below the tree keeps its 220 pixels; the tree takes the rest of the pane's height, and grows
+// with the window.
+TEST_P(PatientTreeTest, TheTreeTakesThePaneAboveThePatientPager) {
+  WithMainWindow([&](TForm_Zck& window) {
+    for (const int height : {768, 1000}) {
+      SCOPED_TRACE(height);
+      window.setWindowState(Qt::WindowNoState);
+      window.resize(1024, height);
+      QApplication::processEvents();
+      EXPECT_EQ(window.Adv2->height(), 220);
+      const int pane = window.AdvSplitter2->height();
+      EXPECT_EQ(window.Adv1->height(), pane - 220 - window.AdvSplitter2->handleWidth());
+    }
+  });
+}
+
 TEST_P(PatientTreeTest, ReturnedViewListsReturnedAdmissionsAndOpensTheNotes) {
   OpenedForms forms;
   WithMainWindow([&](TForm_Zck& window) {

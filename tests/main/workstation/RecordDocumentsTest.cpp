@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -700,6 +701,15 @@ TEST_P(RecordDocumentsTest, EditorCommandsReachTheRecordEditor) {
     window.CBFontSize->setCurrentText("小初");
     window.CBFontSize->setCurrentText("624");
     EXPECT_EQ(memo.calls, (QStringList{"SetSelFontNum(37)", "SetSelFontNum(624)"}));
+    // A size typed key by key: "15" matches no entry and sends nothing, the box keeps it; "12" sends 12.
+    memo.calls.clear();
+    for (const char* typed : {"15", "12"}) {
+      window.CBFontSize->setFocus();
+      QTest::keyClick(window.CBFontSize, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(window.CBFontSize, typed);
+      EXPECT_EQ(window.CBFontSize->currentText(), typed);
+    }
+    EXPECT_EQ(memo.calls, QStringList{"SetSelFontNum(12)"});
     memo.calls.clear();
     window.MenuItem("格式/正常")->trigger();
     EXPECT_EQ(memo.calls, (QStringList{"SetSelSentenceType(0)", "SetSelBold(0)", "SetSelItalic(0)",

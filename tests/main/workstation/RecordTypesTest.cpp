@@ -433,6 +433,24 @@ TEST_P(RecordTypeFormTest, EditsStayInTheFormUntilSaved) {
   EXPECT_EQ(ws_->Db().Scalar("SELECT COUNT(*) FROM KV_MedType").toInt(), 3);
 }
 
+// Every cell of the record-type grid, opened and left without typing, then saved: no stored row changes (a list
+// cell keeps a value its list does not offer, an empty one stays empty).
+TEST_P(RecordTypeFormTest, CellsOpenedAndLeftChangeNoStoredRow) {
+  ws_->Db().Execute("INSERT INTO KV_MedType (MedId, MedType, Flag, Traces, HoldOperator, InitialPage) VALUES "
+                    "('03', '手术记录', '', '7', NULL, 'PAGE'), ('04', '出院记录', NULL, NULL, '外科', 'PAGE')");
+  TForm_WHBLLX form(ws_->Db());
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.AdvToolBarButton2->trigger();  // the empty initial pages become "无内容" once
+  const QString sql = "SELECT * FROM KV_MedType ORDER BY AutoNo";
+  const std::string before = test::StoredRows(ws_->Db(), sql).join("\n").toStdString();
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab}) {
+    EXPECT_GT(test::OpenAndLeaveEveryCell(form.DBGridEh1, visit), 15);
+    form.AdvToolBarButton2->trigger();
+    EXPECT_EQ(test::StoredRows(ws_->Db(), sql).join("\n").toStdString(), before);
+  }
+}
+
 TEST_P(RecordTypeFormTest, KeysAfterTheAddButtonFillTheNewRowAndReplaceWhatACellHeld) {
   TForm_WHBLLX form(ws_->Db());
   form.show();

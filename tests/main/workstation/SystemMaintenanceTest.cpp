@@ -281,6 +281,20 @@ TEST_P(SystemMaintenanceTest, TheLengthBoxTakesOnlyDigits) {
   EXPECT_EQ(ws_->Messages().Last().Icon(), platform::MB_ICONWARNING);
 }
 
+// What an input method commits into the length box goes through the same key rule: full-width digits are those
+// digits, Chinese is refused with the same message.
+TEST_P(SystemMaintenanceTest, TheLengthBoxTakesAnInputMethodsDigitsAndRefusesItsText) {
+  TForm_PatIdLen form(Db());
+  form.show();
+  form.Edit1->clear();
+  test::TypeText(form.Edit1, "１０");
+  EXPECT_EQ(form.Edit1->text(), "10");
+  EXPECT_TRUE(ws_->MessageTexts().isEmpty());
+  test::TypeText(form.Edit1, "八位");
+  EXPECT_EQ(form.Edit1->text(), "10");
+  EXPECT_EQ(ws_->MessageTexts(), (QStringList{"非法的字符！", "非法的字符！"}));
+}
+
 // The database refuses each of the maintenance window's writes in turn: the message says why, "保存成功!" and its
 // kin are not shown, and the tables hold what they held.
 TEST_P(SystemMaintenanceTest, WritesTheDatabaseRefusesAreReportedAndChangeNothing) {
@@ -322,6 +336,42 @@ TEST_P(SystemMaintenanceTest, WritesTheDatabaseRefusesAreReportedAndChangeNothin
   EXPECT_EQ(Db().Scalar("SELECT PatId FROM KV_PatBasInf").toString(), "00001234");  // one command: both or none
   EXPECT_EQ(Db().Scalar("SELECT PatId FROM KV_MedNote").toString(), "00001234");
   EXPECT_EQ(Db().Scalar("SELECT PatIdLen FROM KV_PatIdLen").toString().trimmed(), "8");
+}
+
+// Every editable cell of every table of the maintenance window, opened and left without typing, then saved,
+// leaves the stored rows as they were: a list cell keeps a value its list does not offer, or no value at all.
+TEST_P(SystemMaintenanceTest, CellsOpenedAndLeftChangeNoStoredRow) {
+  ws_->AddUser({"外科", "李四", "x", "5"});
+  Db().Execute("UPDATE KV_User SET Headship = NULL, Distinction = '5' WHERE UserName = '李四'");
+  Db().Execute("INSERT INTO KV_MedType (MedId, MedType, Flag, Traces) VALUES ('01', '入院记录', '', '7'), "
+               "('02', '病程记录', NULL, NULL), ('03', '手术记录', '0', '6')");
+  Db().Execute("INSERT INTO KV_Jbbm (ICD, 拼音码, 自定义码, 疾病名称) VALUES ('J18.9', 'FY', NULL, '肺炎')");
+  Db().Execute("INSERT INTO KV_OfficeCorrespondence (KvOffice, HisOffice) VALUES ('内科', NULL)");
+  Db().Execute("INSERT INTO KV_BedRoom (XH, BedRoom) VALUES ('1', '一病区')");
+  Db().Execute("INSERT INTO KV_MainDoctor (DM, PYM, ZDYM, MainDoctor) VALUES ('01', 'ZS', NULL, '张三')");
+  Db().Execute("UPDATE KV_System SET Parameter = '未定' WHERE xh = (SELECT MIN(xh) FROM KV_System)");
+  const std::vector<std::pair<QString, QString>> tables = {
+      {"职业", "KV_Occupation ORDER BY AutoNo"},  {"民族", "KV_Folk ORDER BY AutoNo"},
+      {"医师", "KV_MainDoctor ORDER BY AutoNo"},  {"科室", "KV_MedOffice ORDER BY AutoNo"},
+      {"婚姻", "KV_Marriage ORDER BY AutoNo"},    {"操作员", "KV_User ORDER BY AutoNo"},
+      {"病历类型", "KV_MedType ORDER BY AutoNo"}, {"疾病编码", "KV_Jbbm ORDER BY AutoNo"},
+      {"系统设置", "KV_System ORDER BY xh"},      {"科室对应", "KV_OfficeCorrespondence ORDER BY AutoNo"},
+      {"病区", "KV_BedRoom ORDER BY AutoNo"}};
+  TForm_Xtwh form(Db());
+  form.show();
+  form.activateWindow();
+  for (const test::CellVisit visit : {test::CellVisit::F2ThenEnter, test::CellVisit::DoubleClickThenTab}) {
+    for (const auto& [node, table] : tables) {
+      SCOPED_TRACE(node.toStdString());
+      const std::string before = test::StoredRows(Db(), "SELECT * FROM " + table).join("\n").toStdString();
+      form.ShowTable(node);
+      const int opened = test::OpenAndLeaveEveryCell(form.DBGridEh1, visit);
+      EXPECT_GT(opened, 0);
+      form.SaveButton->trigger();
+      EXPECT_EQ(test::StoredRows(Db(), "SELECT * FROM " + table).join("\n").toStdString(), before);
+    }
+  }
+  EXPECT_EQ(Db().Scalar("SELECT MedOffice FROM KV_User WHERE UserName = '李四'").toString(), "外科");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SystemMaintenanceTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

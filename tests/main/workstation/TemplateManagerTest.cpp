@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -459,6 +460,12 @@ TEST(SymbolPickerTest, CellsHoldTheirCharactersAndTheChoiceIsTheClickedOne) {
   for (const QStringList* rows :
        {&TfrmRVInsertSymbol::SymbolRows(), &TfrmRVInsertSymbol::NumberRows(), &TfrmRVInsertSymbol::GreekRows()})
     for (const QString& row : *rows) EXPECT_EQ(row.split(' ', Qt::SkipEmptyParts).size(), 10) << row.toStdString();
+  // Every column is 24 pixels wide as painted: the cells of a row start 24 pixels apart.
+  for (QTableWidget* grid : {picker.SymbolGrid, picker.NumberGrid, picker.GreekGrid})
+    for (int column = 0; column < 10; ++column) {
+      EXPECT_EQ(grid->columnWidth(column), 24) << column;
+      EXPECT_EQ(grid->visualItemRect(grid->item(0, column)).left(), 24 * column) << column;
+    }
   EXPECT_FALSE(picker.SymbolChosen);
   EXPECT_EQ(picker.LabelShow->text(), "");
   picker.PageControl1->setCurrentIndex(1);
@@ -467,6 +474,30 @@ TEST(SymbolPickerTest, CellsHoldTheirCharactersAndTheChoiceIsTheClickedOne) {
   EXPECT_EQ(picker.LabelShow->text(), "  ");
   picker.Button1->click();
   EXPECT_TRUE(picker.SymbolChosen);
+}
+
+// A list loaded anew comes in its statement's order, and the title shows no mark of the sort it had before.
+TEST_P(TemplateManagerTest, AListLoadedAnewShowsNoSortMarkOfTheOrderBefore) {
+  platform::Connection& db = Db();
+  for (const auto& [number, name] : {std::pair{"20240301080000", "乙"}, {"20240302080000", "甲"}, {"20240303080000", "丙"}})
+    db.Execute("INSERT INTO KV_Templet (TempletNo, TempletName) VALUES (:n, :t)", {{":n", number}, {":t", name}});
+  QTableView view;
+  TemplateList list(db, &view, {{"TempletNo", "编号"}, {"TempletName", "模板名称"}});
+  view.show();
+  const QString sql = "SELECT TempletNo, TempletName FROM KV_Templet";
+  list.Load(sql, {}, "TempletNo");
+  const int name = list.Grid().Rows().Rows().FieldIndex("TempletName");
+  for (int click = 0; click < 2; ++click)
+    QTest::mouseClick(view.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(view.horizontalHeader()->sectionViewportPosition(name) + 5, 5));
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), name);
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  list.Load(sql, {}, "TempletNo");
+  EXPECT_EQ(list.Value(0, "TempletNo"), "20240301080000");
+  EXPECT_EQ(list.Value(2, "TempletNo"), "20240303080000");
+  const QHeaderView* header = view.horizontalHeader();
+  EXPECT_FALSE(header->isSortIndicatorShown() && header->sortIndicatorSection() >= 0)
+      << "the title marks column " << header->sortIndicatorSection() << " as sorted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TemplateManagerTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

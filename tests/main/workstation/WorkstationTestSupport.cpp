@@ -3,7 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTableView>
 #include <QTest>
+
+#include "platform/db/Query.h"
 
 #include "main/workstation/DatabaseSetup.h"
 #include "main/workstation/PasswordHash.h"
@@ -23,6 +29,79 @@ void TypeText(QWidget* field, const QString& text) {
       QCoreApplication::sendEvent(field, &commit);
     }
   }
+}
+
+QWidget* OpenCell(QTableView* grid, const QModelIndex& index) {
+  grid->scrollTo(index);
+  grid->setCurrentIndex(index);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_F2);
+  return grid->indexWidget(index);
+}
+
+void TypeIntoCell(QTableView* grid, const QModelIndex& index, const QString& text) {
+  QWidget* editor = OpenCell(grid, index);
+  if (!editor) return;
+  QWidget* target = QApplication::focusWidget() && editor->isAncestorOf(QApplication::focusWidget())
+                        ? QApplication::focusWidget()
+                        : editor;
+  QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(target, Qt::Key_Delete);
+  TypeText(target, text);
+  QTest::keyClick(target, Qt::Key_Return);
+}
+
+int OpenAndLeaveEveryCell(QTableView* grid, CellVisit visit) {
+  QAbstractItemModel* model = grid->model();
+  int opened = 0;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (grid->isColumnHidden(column)) continue;
+      const QModelIndex index = model->index(row, column);
+      if (!(model->flags(index) & Qt::ItemIsEditable)) continue;
+      QWidget* editor = nullptr;
+      if (visit == CellVisit::F2ThenEnter) {
+        editor = OpenCell(grid, index);
+      } else {
+        grid->scrollTo(index);
+        grid->setCurrentIndex(index);
+        const QPoint at = grid->visualRect(index).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        editor = grid->indexWidget(index);
+      }
+      if (!editor) continue;
+      ++opened;
+      QWidget* target = QApplication::focusWidget() && editor->isAncestorOf(QApplication::focusWidget())
+                            ? QApplication::focusWidget()
+                            : editor;
+      QTest::keyClick(target, visit == CellVisit::F2ThenEnter ? Qt::Key_Return : Qt::Key_Tab);
+      // Tab may open the next cell: leave that one unchanged too.
+      const QModelIndex next = grid->currentIndex();
+      if (QWidget* following = next.isValid() ? grid->indexWidget(next) : nullptr)
+        QTest::keyClick(following, Qt::Key_Escape);
+    }
+  }
+  return opened;
+}
+
+QStringList StoredRows(platform::Connection& db, const QString& sql) {
+  platform::Query query(db);
+  query.SetSql(sql);
+  query.Open();
+  QStringList result;
+  for (auto& rows = query.Rows(); !rows.Eof(); rows.Next()) {
+    QStringList values;
+    for (const QString& field : rows.FieldNames()) {
+      const QVariant value = rows.Value(field);
+      if (value.isNull() || !value.isValid()) values << "<null>";
+      else if (value.typeId() == QMetaType::Double)
+        values << QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest) + ":d";
+      else values << value.toString() + ":" + QString::number(value.typeId());
+    }
+    result << values.join("|");
+  }
+  return result;
 }
 
 WorkstationFixture::WorkstationFixture(platform::DbKind kind) : database_(kind) {

@@ -4,6 +4,7 @@
 // are replaced so the real forms run without blocking.
 
 #include <QDialog>
+#include <QModelIndex>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "main/workstation/FormSupport.h"
 #include "platform/win/MessageBox.h"
 #include "tests/platform/db/DbTestSupport.h"
+
+class QTableView;
 
 namespace velmora::test {
 
@@ -30,6 +33,18 @@ void TypeText(QWidget* field, const QString& text);
 // optional `condition` on the new row limits the refusal to the rows it holds for.
 void InstallRefusingTrigger(platform::Connection& db, platform::DbKind kind, const QString& name, const QString& event,
                             const QString& table, const QString& message, const QString& condition = {});
+
+// How a test opens a grid cell and leaves it without typing, as the operator does.
+enum class CellVisit { F2ThenEnter, DoubleClickThenTab };
+// Opens every editable cell of every row of `grid` (shown columns only) and leaves it; returns the cells opened.
+int OpenAndLeaveEveryCell(QTableView* grid, CellVisit visit);
+// Opens one cell with F2 and returns its editor (null when none opened).
+QWidget* OpenCell(QTableView* grid, const QModelIndex& index);
+// Opens a cell with F2, replaces its text by `text` typed as TypeText types it, and leaves it with Enter.
+void TypeIntoCell(QTableView* grid, const QModelIndex& index, const QString& text);
+// Every row a statement reads, each as its values joined by "|" (NULL as "<null>", a number with its own digits
+// and its type), for comparing the stored rows before and after.
+QStringList StoredRows(platform::Connection& db, const QString& sql);
 
 class WorkstationFixture {
  public:

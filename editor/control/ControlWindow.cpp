@@ -109,10 +109,18 @@ void CControlWindow::OnBarMessage(const UiMessage& message) {
         }
         m_frame->setFocus();
         return;
-      case kFontSizeBoxId:
-        if (m_fontTarget.size) m_fontTarget.size(m_bars->FormatBar()->FontSizeBox()->SelectedSizeCode());
+      case kFontSizeBoxId: {
+        CFontSizeComboBox* box = m_bars->FormatBar()->FontSizeBox();
+        const std::optional<int> size = box->SelectedSizeCode();
+        if (!size) {
+          // Not a size: nothing changes, and the text stays selected for the next try.
+          if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+          return;
+        }
+        if (m_fontTarget.size) m_fontTarget.size(*size);
         m_frame->setFocus();
         return;
+      }
       default: return;
     }
   }

@@ -12,6 +12,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QDialog>
+#include <QFileDialog>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -32,6 +37,11 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableChart.h"
+#include "editor/tables/ChartAxis.h"
+#include "editor/model/CellText.h"
+#include "editor/ui/BitmapPicker.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "editor/model/WorkForm.h"
@@ -390,6 +400,216 @@ TEST_F(MenuWalkPickers, ThePickerButtonsTheSymbolItemAndTheDataImportAreOfferedA
   items[33145]->trigger();
   QApplication::processEvents();
   EXPECT_GE(windows.Opened(), 1) << "the data import dialog opens";
+}
+
+// The chart-type picker of the main bar is offered at all times; a type picked over the selected cells of a
+// table inserts a chart of that type as one undo step, and without a table says what to select.
+TEST_F(MenuWalkPickers, TheChartTypePickerInsertsAChartOverTheSelectedCells) {
+  auto pick = [this](int cell) {
+    bars->OnIdleUpdate();
+    QWidget* picker = bars->MainBar()->ButtonOf(204);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isEnabled());
+    auto* button = dynamic_cast<CBitmapPickerButton*>(picker);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->ArrowPart().center());
+    ASSERT_TRUE(button->Popup().isVisible());
+    QTest::mouseClick(&button->Popup(), Qt::LeftButton, Qt::NoModifier, button->Popup().CellRect(cell).center());
+    QApplication::processEvents();
+  };
+  {
+    FreshText();
+    platform::ScriptedMessageResponder messages;
+    const size_t objects = view().GetCurPage()->Objects().size();
+    pick(1);
+    EXPECT_EQ(view().GetCurPage()->Objects().size(), objects);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("请在表格里选中多个表元!"));
+  }
+  FreshTable();
+  CTableFrame* table = dynamic_cast<CTableFrame*>(view().GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  const char* texts[3][3] = {{"", "一月", "二月"}, {"甲", "1", "2"}, {"乙", "3", "4"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      std::string cells = Ansi(texts[r][c]);
+      ToCharCellText(cells, false);
+      table->GetCell(r, c)->SetTextKeepAttrib(&view(), cells);
+    }
+  table->ClearCellSelection();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) table->AddSelCell(table->GetCell(r, c));
+  const std::string before = frame->Document().SaveToBytes();
+  const size_t objects = view().GetCurPage()->Objects().size();
+  const int undo = view().UndoManager().GetUndoCount();
+  platform::ScriptedMessageResponder messages;
+  messages.QueueAnswer(platform::IDYES);  // the first row holds the titles
+  pick(1);
+  ASSERT_EQ(view().GetCurPage()->Objects().size(), objects + 1);
+  auto* chart = dynamic_cast<CTableChart*>(view().GetCurPage()->Objects().back());
+  ASSERT_NE(chart, nullptr);
+  auto* axis = dynamic_cast<CAxis*>(chart->Children().front());
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->GetSeriesCount(), 2);
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), undo + 1);
+  frame->OnCommand(CEditView::kCmdEditUndo);
+  EXPECT_EQ(frame->Document().SaveToBytes(), before);
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+// A person in every window the menu items open: in each box of the window (edit fields, editable and plain
+// lists, number fields, text areas) types, presses Enter, types again and presses Escape. While the window is
+// open the document's stored bytes and its undo list stay as they were; the window is then cancelled.
+class DialogKeys : public MenuWalk {
+ protected:
+  // Types into every box under `root`; returns how many boxes took keys. Records what changed the document.
+  int TypeIntoBoxes(QWidget* root, const std::string& where) {
+    int typed = 0;
+    QList<QWidget*> boxes;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+      if (qobject_cast<QComboBox*>(widget) != nullptr || qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
+          qobject_cast<QTextEdit*>(widget) != nullptr || qobject_cast<QPlainTextEdit*>(widget) != nullptr ||
+          (qobject_cast<QLineEdit*>(widget) != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) == nullptr &&
+           qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) == nullptr)) {
+        boxes.append(widget);
+      }
+    }
+    for (QWidget* box : boxes) {
+      if (!box->isVisibleTo(root) || !box->isEnabled()) continue;
+      ++typed;
+      const std::string name = where + " / " + box->metaObject()->className() + " " + box->objectName().toStdString();
+      box->setFocus();
+      QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
+      QTest::keyClicks(target, QStringLiteral("12"));
+      QTest::keyClick(target, Qt::Key_Return);
+      QTest::keyClicks(target, QStringLiteral("x"));
+      QTest::keyClick(target, Qt::Key_Escape);
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      QApplication::processEvents();
+      if (doc().SaveToBytes() != storedBefore || view().UndoManager().GetUndoCount() != undoBefore) {
+        changed.push_back(name);
+        storedBefore = doc().SaveToBytes();
+        undoBefore = view().UndoManager().GetUndoCount();
+      }
+    }
+    return typed;
+  }
+  CPellonData& doc() { return frame->Document(); }
+
+  std::string storedBefore;
+  int undoBefore = 0;
+  std::vector<std::string> changed;
+};
+
+TEST_F(DialogKeys, EnterAndEscapeInEveryBoxOfEveryWindowLeaveTheDocumentAsItWas) {
+  int windows = 0, boxes = 0;
+  std::string item;
+  platform::ScriptedMessageResponder messages;
+  // A window of the system's that runs its own loop (a message of the file chooser) is closed at once.
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+  });
+  closer.start();
+  auto formResponder = SetFormWidgetResponder([&](CFormDialog&, QDialog& shown) {
+    ++windows;
+    boxes += TypeIntoBoxes(&shown, item);
+    return CFormDialog::kCancel;
+  });
+  auto sheetResponder = SetSheetResponder([&](CCellProSheet& sheet) {
+    ++windows;
+    for (int page = 0; page < static_cast<int>(sheet.Pages().size()); ++page) {
+      sheet.SelectPage(page);
+      if (QWidget* widget = sheet.PageWidget(page)) boxes += TypeIntoBoxes(widget, item + " page " + std::to_string(page));
+    }
+    return CCellProSheet::kCancel;
+  });
+  auto modalResponder = SetModalResponder([&](QDialog& dialog) {
+    ++windows;
+    // The system's file chooser is not one of the editor's windows.
+    if (qobject_cast<QFileDialog*>(&dialog) == nullptr) boxes += TypeIntoBoxes(&dialog, item);
+    return platform::IDCANCEL;
+  });
+  const int popups = bars->MenuBar()->ItemCount();
+  for (int round = 0; round < popups + 2; ++round) {
+    const int p = round < popups ? round : round == popups ? 1 : 6;
+    const bool withTable = round >= popups;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        if (action->menu() != nullptr) {
+          walk(action->menu());
+          continue;
+        }
+        withTable ? FreshTable() : FreshText();
+        emit menu->aboutToShow();
+        if (!action->isEnabled()) continue;
+        item = action->text().toStdString() + " (" + std::to_string(action->data().toInt()) + ")" +
+               (withTable ? " with a table" : "");
+        storedBefore = doc().SaveToBytes();
+        undoBefore = view().UndoManager().GetUndoCount();
+        action->trigger();
+        QApplication::processEvents();
+      }
+    };
+    withTable ? FreshTable() : FreshText();
+    QMenu* popup = bars->MenuBar()->PopupOf(p);
+    ASSERT_NE(popup, nullptr);
+    emit popup->aboutToShow();
+    walk(popup);
+  }
+  // The property sheet of each kind of object, from the object's context menu.
+  using Make = std::function<CBasicObj*(CPellonData&)>;
+  const std::vector<std::pair<const char*, Make>> kinds = {
+      {"rectangle", [](CPellonData& d) { return new CRectangle(&d, CRect(300, 300, 800, 700)); }},
+      {"circle", [](CPellonData& d) { return new CCircle(&d, 600, 600, 200, nullptr); }},
+      {"line", [](CPellonData& d) { return new CArrowLine(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"text frame", [](CPellonData& d) { return new CTextFrame(&d, CRect(300, 300, 900, 700), Ansi("框")); }},
+      {"picture", [](CPellonData& d) { return new CFrameImage(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"button", [](CPellonData& d) { return new TButton(&d, 300, 300, 800, 500, nullptr); }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    FreshText();
+    CBasicObj* object = make(frame->Document());
+    view().GetCurPage()->AddObject(&view(), object, false);
+    view().SelectObj(object, false);
+    frame->ShowContextMenu(CPoint(20, 20));
+    ASSERT_NE(frame->ContextMenu(), nullptr) << kind;
+    QAction* properties = nullptr;
+    std::function<void(QMenu*)> find = [&](QMenu* menu) {
+      for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) find(action->menu());
+        else if (action->text().contains(QStringLiteral("(&O)"))) properties = action;
+      }
+    };
+    find(frame->ContextMenu());
+    ASSERT_NE(properties, nullptr) << kind;
+    item = std::string(kind) + " " + properties->text().toStdString();
+    storedBefore = doc().SaveToBytes();
+    undoBefore = view().UndoManager().GetUndoCount();
+    const int windowsBefore = windows;
+    properties->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(windows, windowsBefore + 1) << kind << ": its property sheet opens";
+  }
+  SetFormWidgetResponder(std::move(formResponder));
+  SetSheetResponder(std::move(sheetResponder));
+  SetModalResponder(std::move(modalResponder));
+  // The seal design dialog applies every entry to the new seal at once (its boxes' own command).
+  std::erase_if(changed, [](const std::string& c) { return c.rfind("圆形印章(&C)... (33231) / ", 0) == 0; });
+  EXPECT_TRUE(changed.empty()) << [&] {
+    std::string all;
+    for (const std::string& c : changed) all += "\n  " + c;
+    return "boxes whose keys changed the document:" + all;
+  }();
+  EXPECT_GE(windows, 30);
+  EXPECT_GE(boxes, 100);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QAbstractSpinBox>
 #include <QLineEdit>
@@ -454,6 +455,84 @@ TEST_F(MenuWalkPickers, TheChartTypePickerInsertsAChartOverTheSelectedCells) {
   EXPECT_EQ(view().UndoManager().GetUndoCount(), undo + 1);
   frame->OnCommand(CEditView::kCmdEditUndo);
   EXPECT_EQ(frame->Document().SaveToBytes(), before);
+}
+
+// 保存, from the file menu and from the main bar, on a document without a path of its own (never saved, or
+// made from a foreign file): the save dialog asks where it goes and the document is stored there; cancelled,
+// nothing is written; a file that cannot be written says so and the document stays modified.
+TEST_F(MenuWalkPickers, SaveAsksWhereADocumentWithoutAPathOfItsOwnGoes) {
+  const std::string folder = platform::MakeTempSubfolder("save-item");
+  QAction* item = nullptr;
+  for (int p = 0; p < bars->MenuBar()->ItemCount() && item == nullptr; ++p) {
+    QMenu* menu = bars->MenuBar()->PopupOf(p);
+    if (menu == nullptr) continue;
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == 57603) item = action;
+  }
+  ASSERT_NE(item, nullptr);
+  std::string answer;
+  int asked = 0;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    if (files == nullptr || files->acceptMode() != QFileDialog::AcceptSave) return platform::IDCANCEL;
+    ++asked;
+    if (answer.empty()) return platform::IDCANCEL;
+    files->selectFile(QString::fromStdString(answer));
+    return platform::IDOK;
+  });
+  struct Case {
+    const char* name;
+    bool button;
+    bool imported;
+    const char* file;  // empty: the dialog is cancelled
+    bool written;
+  };
+  const Case cases[] = {{"menu, new", false, false, "a.plq", true},
+                        {"button, new", true, false, "b.plq", true},
+                        {"menu, imported", false, true, "c.plq", true},
+                        {"button, cancelled", true, false, "", false},
+                        {"menu, folder missing", false, false, "missing/d.plq", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewRecordOfNotes(1, "病程记录");
+    if (c.imported) {
+      frame->Document().SetPathName(folder + "/imported.rtf");
+      frame->SetImported(true);
+    }
+    ASSERT_TRUE(frame->Document().IsModified());
+    answer = *c.file != 0 ? folder + "/" + c.file : std::string();
+    asked = 0;
+    platform::ScriptedMessageResponder messages;
+    bars->OnIdleUpdate();
+    if (c.button) {
+      QWidget* button = bars->MainBar()->ButtonOf(57603);
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->isEnabled());
+      QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    } else {
+      ASSERT_TRUE(item->isEnabled());
+      item->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    QFile file(QString::fromStdString(answer));
+    if (!c.written) {
+      EXPECT_FALSE(!answer.empty() && file.exists());
+      EXPECT_TRUE(frame->Document().IsModified());
+      const bool failed = !answer.empty();
+      ASSERT_EQ(messages.Messages().size(), failed ? 1u : 0u);
+      if (failed) EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("保存文档失败。"));
+      continue;
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), frame->Document().SaveToBytes());
+    EXPECT_EQ(frame->Document().GetPathName(), answer);
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_FALSE(frame->IsImported());
+  }
+  SetModalResponder(previous);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/ControlTransfers.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/drawing/ReportPictureService.h"
 #include "editor/drawing/SealDesign.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/ZipHelpers.h"
@@ -193,6 +194,25 @@ std::string CheckOutFile(const std::string& table, const std::string& field, con
                                std::filesystem::perm_options::remove, ignored);
   return target;
 }
+
+namespace {
+
+// The report pictures of the pages' XML fetch through the transfers above.
+class ControlReportPictures : public ReportPictureService {
+ public:
+  std::string CheckOutFile(const std::string& table, const std::string& field, const std::string& condition) override {
+    return pellon::CheckOutFile(table, field, condition);
+  }
+  std::string OpenHttpRemoteFile(const std::string& address) override { return pellon::OpenHttpRemoteFile(address); }
+};
+
+const bool kReportPicturesInstalled = [] {
+  static ControlReportPictures pictures;
+  InstalledService<ReportPictureService>::Install(&pictures);
+  return true;
+}();
+
+}  // namespace
 
 std::string UploadAddress(const std::string& address, const std::string& fileName) {
   if (address.find('?') == std::string::npos) return address + "?FileName=" + QueryValue(fileName);

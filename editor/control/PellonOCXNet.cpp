@@ -40,6 +40,14 @@ platform::NetSettings SettingsWithAgent(const std::string& agent) {
 
 std::string AppAgent() { return ModuleState().appName.empty() ? std::string("PellonOCX") : ModuleState().appName; }
 
+// The FTP transfers connect in active mode (the client names the data port), as the servers of the hospitals
+// expect.
+platform::NetSettings FtpSettings() {
+  platform::NetSettings settings = SettingsWithAgent(AppAgent());
+  settings.ftpActiveMode = true;
+  return settings;
+}
+
 // Shows the wait cursor while a transfer runs.
 class WaitCursor {
  public:
@@ -141,8 +149,7 @@ std::string FtpGetToTemp(const std::string& remote, const std::string& server, c
     return {};
   }
   return FetchToTemp(name, [&](const std::string& local) {
-    return platform::FtpGetFile(FtpRemotePath(remote), local, server, userName, password,
-                                SettingsWithAgent(AppAgent()));
+    return platform::FtpGetFile(FtpRemotePath(remote), local, server, userName, password, FtpSettings());
   });
 }
 
@@ -242,7 +249,7 @@ bool CPellonOCX::DownloadFile(const std::string& address, const std::string& loc
   } else if (platform::HasPrefixNoCase(address, "FTP:")) {
     WaitCursor wait;
     error = platform::FtpGetFile(FtpRemotePath(address), local, strFtpServer, strFtpUserName, strFtpPassword,
-                                 SettingsWithAgent(AppAgent()));
+                                 FtpSettings());
   } else {
     return false;
   }
@@ -268,7 +275,7 @@ bool CPellonOCX::SaveFtpFile(const std::string& remote) {
   bool stored = false;
   if (saved) {
     WaitCursor wait;
-    platform::NetSettings settings = SettingsWithAgent(AppAgent());
+    platform::NetSettings settings = FtpSettings();
     const platform::NetResult result = platform::FtpUpload(
         platform::FtpSite{strFtpServer, strFtpUserName, strFtpPassword}, source, FtpRemotePath(remote), true,
         settings);

@@ -111,13 +111,12 @@ void CControlWindow::OnBarMessage(const UiMessage& message) {
         return;
       case kFontSizeBoxId: {
         CFontSizeComboBox* box = m_bars->FormatBar()->FontSizeBox();
-        const std::optional<int> size = box->SelectedSizeCode();
-        if (!size) {
-          // Not a size: nothing changes, and the text stays selected for the next try.
-          if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+        if (box->findText(box->currentText(), Qt::MatchExactly) < 0) {
+          ApplyTypedSize();
           return;
         }
-        if (m_fontTarget.size) m_fontTarget.size(*size);
+        // An entry of the list, chosen or typed as it stands there.
+        if (const std::optional<int> size = box->SelectedSizeCode(); size && m_fontTarget.size) m_fontTarget.size(*size);
         m_frame->setFocus();
         return;
       }
@@ -140,6 +139,18 @@ void CControlWindow::ApplyZoomEntry(int entry) {
   }
   m_frame->RefreshLayout();
   m_frame->UpdateRulers();
+  m_frame->setFocus();
+}
+
+// A size typed into the size box: its number of points, the fraction dropped; a text that is not a number above
+// 0 changes nothing and the box keeps the focus with its text selected for another try.
+void CControlWindow::ApplyTypedSize() {
+  CFontSizeComboBox* box = m_bars->FormatBar()->FontSizeBox();
+  if (!m_frame->View().ApplyFontSizeText(platform::QStringToCp936(box->currentText().trimmed()))) {
+    if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+    return;
+  }
+  m_frame->viewport()->update();
   m_frame->setFocus();
 }
 

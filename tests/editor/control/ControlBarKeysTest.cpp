@@ -120,12 +120,12 @@ TEST_F(BarKeys, ASizeTypedIntoTheSizeBoxIsAppliedAsTyped) {
   struct Case {
     const char* typed;
     bool listOpen;
-    int size;  // 1: refused
+    int size;  // 1: refused (a typed number is truncated; a reserved code is taken one larger)
   };
   const Case cases[] = {{"15", false, 15}, {"15", true, 15},     {"13", false, 13}, {"30", true, 30},
                         {"7", false, 7},     {"7", true, 7},
                         {"小四号", false, -8}, {"初号", true, 0}, {"abc", false, 1}, {"0", false, 1},
-                        {"-3", true, 1},     {"1.5", false, 1}};
+                        {"-3", true, 1},     {"12.7", false, 12}, {"185", false, 186}, {"184", true, 184}};
   for (const Case& c : cases) {
     const QString typed = QString::fromUtf8(c.typed);
     SCOPED_TRACE(std::string(c.typed) + (c.listOpen ? " (list open)" : ""));

@@ -21,6 +21,7 @@
 #include "editor/drawing/Rectangle.h"
 #include "editor/drawing/Seal.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
 #include "editor/text/Button.h"
 #include "editor/text/TextFrame.h"
@@ -395,6 +396,49 @@ TEST_F(LineSheet, PositionStyleAndEndTypesAreTakenAsGiven) {
     frame.OnCommand(CEditView::kCmdEditRedo);
     EXPECT_EQ(doc().SaveToBytes(), after);
   }
+}
+
+
+// A text frame being edited offers the decoration popup "修饰(&S)" in its context menu, with the character and
+// paragraph items and the other effects; its bold item bolds the frame's selected text as one undo step.
+class EditedTextMenu : public ::testing::Test, public test::FrameFixture {};
+
+TEST_F(EditedTextMenu, ATextFrameBeingEditedOffersTheDecorationPopup) {
+  auto* text = new CTextFrame(&doc(), CRect(300, 300, 1500, 700));
+  view().GetCurPage()->AddObject(&view(), text, false);
+  std::string cells = Ansi("abcdef");
+  ToCharCellText(cells, false);
+  text->SetTextKeepAttrib(&view(), cells);
+  // Into the frame's text as a person goes: a click selects the frame, the next one edits it; then the text is
+  // selected with the keys.
+  const QPoint at = WindowPoint(view().GetCurPage(), CPoint(text->GetRect().left + 60, text->GetRect().top + 40));
+  for (int click = 0; click < 2 && !text->IsActive(); ++click) QTest::mouseClick(port(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(text->IsActive());
+  QTest::keyClick(&frame, Qt::Key_Home);
+  QTest::keyClick(&frame, Qt::Key_End, Qt::ShiftModifier);
+  ASSERT_TRUE(text->HasTextSel());
+  frame.ShowContextMenu(CPoint(20, 20));
+  ASSERT_NE(frame.ContextMenu(), nullptr);
+  QMenu* decoration = nullptr;
+  for (QAction* action : frame.ContextMenu()->actions())
+    if (action->text() == QStringLiteral("修饰(&S)")) decoration = action->menu();
+  ASSERT_NE(decoration, nullptr);
+  std::vector<int> ids;
+  QMenu* effects = nullptr;
+  for (QAction* action : decoration->actions()) {
+    if (action->menu() != nullptr) effects = action->menu();
+    else if (!action->isSeparator()) ids.push_back(action->data().toInt());
+  }
+  EXPECT_EQ(ids, (std::vector<int>{181, 207, 208, 205, 193, 194, 195, 2951, 2952}));
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(effects->actions().size(), 7);
+  const std::string before = doc().SaveToBytes();
+  QAction* bold = ItemOf(decoration, 181);
+  ASSERT_TRUE(bold->isEnabled());
+  bold->trigger();
+  EXPECT_EQ(text->GetWeight(), 700);
+  frame.OnCommand(CEditView::kCmdEditUndo);
+  EXPECT_EQ(doc().SaveToBytes(), before);
 }
 
 class ObjectSheetsProtected : public ::testing::Test, public test::FrameFixture {};

@@ -110,13 +110,17 @@ void CControlWindow::OnBarMessage(const UiMessage& message) {
         m_frame->setFocus();
         return;
       case kFontSizeBoxId: {
+        // A named size of the list goes to the selection as its code; a number of points, typed or chosen, is
+        // the view's typed size.
         CFontSizeComboBox* box = m_bars->FormatBar()->FontSizeBox();
-        if (box->findText(box->currentText(), Qt::MatchExactly) < 0) {
+        const std::optional<int> size = box->findText(box->currentText(), Qt::MatchExactly) >= 0
+                                            ? box->SelectedSizeCode()
+                                            : std::nullopt;
+        if (!size || *size > 0) {
           ApplyTypedSize();
           return;
         }
-        // An entry of the list, chosen or typed as it stands there.
-        if (const std::optional<int> size = box->SelectedSizeCode(); size && m_fontTarget.size) m_fontTarget.size(*size);
+        if (m_fontTarget.size) m_fontTarget.size(*size);
         m_frame->setFocus();
         return;
       }

@@ -20,6 +20,7 @@
 #include "editor/ui/ToolBars.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/control/InProcessControl.h"
 
 namespace pellon::test {
@@ -125,11 +126,13 @@ TEST_F(BarKeys, ASizeTypedIntoTheSizeBoxIsAppliedAsTyped) {
   const Case cases[] = {{"15", false, 15}, {"15", true, 15},     {"13", false, 13}, {"30", true, 30},
                         {"7", false, 7},     {"7", true, 7},
                         {"小四号", false, -8}, {"初号", true, 0}, {"abc", false, 1}, {"0", false, 1},
-                        {"-3", true, 1},     {"12.7", false, 12}, {"185", false, 186}, {"184", true, 184}};
+                        {"-3", true, 1},     {"12.7", false, 12}, {"185", false, 186}, {"184", true, 184},
+                        {"748", true, 748}};
   for (const Case& c : cases) {
     const QString typed = QString::fromUtf8(c.typed);
     SCOPED_TRACE(std::string(c.typed) + (c.listOpen ? " (list open)" : ""));
     NewSelectedText();
+    platform::ScriptedMessageResponder messages;
     const std::string before = Stored();
     const int undo = View().UndoManager().GetUndoCount();
     CFontSizeComboBox* box = bars->FormatBar()->FontSizeBox();
@@ -139,6 +142,7 @@ TEST_F(BarKeys, ASizeTypedIntoTheSizeBoxIsAppliedAsTyped) {
       TypeInto(box, typed, Qt::Key_Return);
     }
     EXPECT_EQ(Call(kGetDocText).Str(), "abcdef");
+    EXPECT_TRUE(messages.Messages().empty());
     if (c.size == 1) {
       EXPECT_EQ(Stored(), before);
       EXPECT_EQ(View().UndoManager().GetUndoCount(), undo);

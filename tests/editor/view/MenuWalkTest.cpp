@@ -543,7 +543,8 @@ namespace {
 
 // A person in every window the menu items open: in each box of the window (edit fields, editable and plain
 // lists, number fields, text areas) types, presses Enter, types again and presses Escape. While the window is
-// open the document's stored bytes and its undo list stay as they were; the window is then cancelled.
+// open the document's stored bytes stay as they were, unless the box's own command changes them, and then as
+// one undo step; the window is then cancelled.
 class DialogKeys : public MenuWalk {
  protected:
   // Types into every box under `root`; returns how many boxes took keys. Records what changed the document.
@@ -570,11 +571,14 @@ class DialogKeys : public MenuWalk {
       QTest::keyClick(target, Qt::Key_Escape);
       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       QApplication::processEvents();
-      if (doc().SaveToBytes() != storedBefore || view().UndoManager().GetUndoCount() != undoBefore) {
+      // A box whose own command changes the document (Enter applies it) does so as one undo step.
+      const std::string stored = doc().SaveToBytes();
+      const int undo = view().UndoManager().GetUndoCount();
+      if ((stored != storedBefore && undo != undoBefore + 1) || (stored == storedBefore && undo != undoBefore)) {
         changed.push_back(name);
-        storedBefore = doc().SaveToBytes();
-        undoBefore = view().UndoManager().GetUndoCount();
       }
+      storedBefore = stored;
+      undoBefore = undo;
     }
     return typed;
   }

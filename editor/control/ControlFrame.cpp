@@ -349,7 +349,11 @@ bool COFrame::SaveFile(const std::string& given) {
   // What is stored is the finished layout: pages that typing left waiting are laid out first.
   m_view->EnsureBodyLaidOut();
   std::string error;
-  if (!m_document->SaveFile(path, &error)) return false;
+  if (!m_document->SaveFile(path, &error)) {
+    platform::ShowMessage(QStringLiteral("保存文档失败。"), ModuleMessageTitle(),
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+  }
   m_imported = false;
   m_document->SetPathName(path);
   m_document->SetModified(0);

@@ -63,9 +63,8 @@ bool COFrame::IsTableCommand(int id) {
 bool COFrame::OnFrameCommand(int id) {
   switch (id) {
     case kCmdNewFile: NewFile(); return true;
-    case kCmdSaveFile:
-      if (!m_document->GetPathName().empty()) SaveFile(m_document->GetPathName());
-      return true;
+    // A document without a path of its own (never saved, or made from a foreign file) asks where it goes.
+    case kCmdSaveFile: SaveFile(m_document->GetPathName()); return true;
     case kCmdInsertWorkFormAtEnd: InsertWorkForm(2, nullptr); return true;
     case kCmdInsertWorkFormBefore: InsertWorkForm(0, nullptr); return true;
     case kCmdInsertWorkFormAfter: InsertWorkForm(1, nullptr); return true;

@@ -12,6 +12,7 @@
 #include "editor/tables/TableContextMenu.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/Sentence.h"
+#include "editor/text/TextObj.h"
 #include "platform/text/Cp936.h"
 
 namespace pellon {
@@ -96,6 +97,15 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
   const CObArray& selection = m_view->Selection();
   CBasicObj* first = m_view->GetFirstSelObj();
   const bool firstIsTable = dynamic_cast<CTableFrame*>(first) != nullptr;
+  // The character decoration popup (menu 303).
+  auto addDecoration = [this](QMenu* to) {
+    QMenu* decoration = to->addMenu(QStringLiteral("修饰(&S)"));
+    AddMenuEntries(decoration, kDecorationItems, 4);
+    decoration->addSeparator();
+    AddMenuEntries(decoration, kDecorationItems + 4, 5);
+    decoration->addSeparator();
+    AddMenuEntries(decoration->addMenu(QStringLiteral("其它修饰(&O)")), kEffectItems, std::size(kEffectItems));
+  };
   if (firstIsTable && !IsTableMenuShown(m_view.get())) return nullptr;
   if (selection.size() == 1) {
     const bool editing = first->IsActive();
@@ -116,6 +126,8 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
         AddMenuCommand(menu.get(), CTableView::kCmdUngroup, QStringLiteral("取消组合(&G)"));
     }
     first->AppendContextMenu(m_view.get(), menu.get());
+    // A text object being edited offers the decoration of its text as the body text does.
+    if (editing && dynamic_cast<CTextObj*>(first) != nullptr) addDecoration(menu.get());
   } else if (selection.size() > 1) {
     menu->addSeparator();
     AddMenuEntries(menu->addMenu(QStringLiteral("对齐(&A)")), kAlignItems, std::size(kAlignItems));
@@ -131,12 +143,7 @@ std::unique_ptr<QMenu> COFrame::BuildStandardMenu() {
     AddMenuCommand(menu.get(), CTableView::kCmdParagraphDialog, QStringLiteral("段落(&P)..."));
     AddMenuCommand(menu.get(), kCmdAutoInstruction, QStringLiteral("设置自动指令(&M)..."));
     menu->addSeparator();
-    QMenu* decoration = menu->addMenu(QStringLiteral("修饰(&S)"));
-    AddMenuEntries(decoration, kDecorationItems, 4);
-    decoration->addSeparator();
-    AddMenuEntries(decoration, kDecorationItems + 4, 5);
-    decoration->addSeparator();
-    AddMenuEntries(decoration->addMenu(QStringLiteral("其它修饰(&O)")), kEffectItems, std::size(kEffectItems));
+    addDecoration(menu.get());
     AddMenuEntries(menu->addMenu(QStringLiteral("页操作(&U)")), kPageItems, std::size(kPageItems));
   }
   return menu;

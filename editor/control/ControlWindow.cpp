@@ -109,10 +109,21 @@ void CControlWindow::OnBarMessage(const UiMessage& message) {
         }
         m_frame->setFocus();
         return;
-      case kFontSizeBoxId:
-        if (m_fontTarget.size) m_fontTarget.size(m_bars->FormatBar()->FontSizeBox()->SelectedSizeCode());
+      case kFontSizeBoxId: {
+        // A named size of the list goes to the selection as its code; a number of points, typed or chosen, is
+        // the view's typed size.
+        CFontSizeComboBox* box = m_bars->FormatBar()->FontSizeBox();
+        const std::optional<int> size = box->findText(box->currentText(), Qt::MatchExactly) >= 0
+                                            ? box->SelectedSizeCode()
+                                            : std::nullopt;
+        if (!size || *size > 0) {
+          ApplyTypedSize();
+          return;
+        }
+        if (m_fontTarget.size) m_fontTarget.size(*size);
         m_frame->setFocus();
         return;
+      }
       default: return;
     }
   }
@@ -132,6 +143,18 @@ void CControlWindow::ApplyZoomEntry(int entry) {
   }
   m_frame->RefreshLayout();
   m_frame->UpdateRulers();
+  m_frame->setFocus();
+}
+
+// A size typed into the size box: its number of points, the fraction dropped; a text that is not a number above
+// 0 changes nothing and the box keeps the focus with its text selected for another try.
+void CControlWindow::ApplyTypedSize() {
+  CFontSizeComboBox* box = m_bars->FormatBar()->FontSizeBox();
+  if (!m_frame->View().ApplyFontSizeText(platform::QStringToCp936(box->currentText().trimmed()))) {
+    if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+    return;
+  }
+  m_frame->viewport()->update();
   m_frame->setFocus();
 }
 

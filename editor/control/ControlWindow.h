@@ -46,6 +46,7 @@ class CControlWindow : public QWidget {
   void OnBarMessage(const UiMessage& message);
   void ApplyZoomEntry(int entry);
   void ApplyTypedZoom();
+  void ApplyTypedSize();
   void ShowViewZoom();
 
   COFrame* m_frame = nullptr;

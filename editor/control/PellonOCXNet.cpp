@@ -11,6 +11,7 @@
 #include "editor/control/ControlFrame.h"
 #include "editor/control/ControlTransfers.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/drawing/ReportPictureService.h"
 #include "editor/drawing/SealDesign.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/ZipHelpers.h"
@@ -38,6 +39,14 @@ platform::NetSettings SettingsWithAgent(const std::string& agent) {
 }
 
 std::string AppAgent() { return ModuleState().appName.empty() ? std::string("PellonOCX") : ModuleState().appName; }
+
+// The FTP transfers connect in active mode (the client names the data port), as the servers of the hospitals
+// expect.
+platform::NetSettings FtpSettings() {
+  platform::NetSettings settings = SettingsWithAgent(AppAgent());
+  settings.ftpActiveMode = true;
+  return settings;
+}
 
 // Shows the wait cursor while a transfer runs.
 class WaitCursor {
@@ -140,8 +149,7 @@ std::string FtpGetToTemp(const std::string& remote, const std::string& server, c
     return {};
   }
   return FetchToTemp(name, [&](const std::string& local) {
-    return platform::FtpGetFile(FtpRemotePath(remote), local, server, userName, password,
-                                SettingsWithAgent(AppAgent()));
+    return platform::FtpGetFile(FtpRemotePath(remote), local, server, userName, password, FtpSettings());
   });
 }
 
@@ -194,6 +202,25 @@ std::string CheckOutFile(const std::string& table, const std::string& field, con
   return target;
 }
 
+namespace {
+
+// The report pictures of the pages' XML fetch through the transfers above.
+class ControlReportPictures : public ReportPictureService {
+ public:
+  std::string CheckOutFile(const std::string& table, const std::string& field, const std::string& condition) override {
+    return pellon::CheckOutFile(table, field, condition);
+  }
+  std::string OpenHttpRemoteFile(const std::string& address) override { return pellon::OpenHttpRemoteFile(address); }
+};
+
+const bool kReportPicturesInstalled = [] {
+  static ControlReportPictures pictures;
+  InstalledService<ReportPictureService>::Install(&pictures);
+  return true;
+}();
+
+}  // namespace
+
 std::string UploadAddress(const std::string& address, const std::string& fileName) {
   if (address.find('?') == std::string::npos) return address + "?FileName=" + QueryValue(fileName);
   if (address.find("FileName") == std::string::npos) return address + "&FileName=" + QueryValue(fileName);
@@ -222,7 +249,7 @@ bool CPellonOCX::DownloadFile(const std::string& address, const std::string& loc
   } else if (platform::HasPrefixNoCase(address, "FTP:")) {
     WaitCursor wait;
     error = platform::FtpGetFile(FtpRemotePath(address), local, strFtpServer, strFtpUserName, strFtpPassword,
-                                 SettingsWithAgent(AppAgent()));
+                                 FtpSettings());
   } else {
     return false;
   }
@@ -248,7 +275,7 @@ bool CPellonOCX::SaveFtpFile(const std::string& remote) {
   bool stored = false;
   if (saved) {
     WaitCursor wait;
-    platform::NetSettings settings = SettingsWithAgent(AppAgent());
+    platform::NetSettings settings = FtpSettings();
     const platform::NetResult result = platform::FtpUpload(
         platform::FtpSite{strFtpServer, strFtpUserName, strFtpPassword}, source, FtpRemotePath(remote), true,
         settings);

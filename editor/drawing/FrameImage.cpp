@@ -1,9 +1,11 @@
 #include "editor/drawing/FrameImage.h"
 
+#include <filesystem>
 #include <memory>
 #include <random>
 
 #include "editor/model/XmlDoc.h"
+#include "editor/drawing/ReportPictureService.h"
 #include "editor/drawing/SealPassword.h"
 #include "editor/model/ShapeWrap.h"
 #include "editor/model/DrawPrimitives.h"
@@ -11,6 +13,7 @@
 #include "editor/model/EditView.h"
 #include "platform/archive/Archive.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/text/Cp936.h"
 
 namespace pellon {
 
@@ -170,22 +173,51 @@ void CFrameImage::SetLineWidth(CEditView* view, int width, int) {
 
 void CFrameImage::AppendContextMenu(CEditView*, QMenu* menu) { AppendObjPropertiesItem(menu, 41541); }
 
-void CFrameImage::ReadReportXml(CEditView*, CXmlDoc* xml) {
+void CFrameImage::ReadReportXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr || !xml->EnterElement()) return;
+  std::string table, field, condition, address;
   while (xml->FindChildElement()) {
     const std::string name = xml->GetChildElementName();
-    const int value = static_cast<int>(StringToDouble(xml->GetChildElementData()));
-    if (name == "Left") {
-      m_rect.left = value;
-    } else if (name == "Top") {
-      m_rect.top = value;
-    } else if (name == "Right") {
-      m_rect.right = value;
-    } else if (name == "Bottom") {
-      m_rect.bottom = value;
+    if (name == "Left" || name == "Top" || name == "Right" || name == "Bottom") {
+      const int value = static_cast<int>(StringToDouble(xml->GetChildElementData()));
+      if (name == "Left") {
+        m_rect.left = value;
+      } else if (name == "Top") {
+        m_rect.top = value;
+      } else if (name == "Right") {
+        m_rect.right = value;
+      } else {
+        m_rect.bottom = value;
+      }
+    } else if (name == "TableName") {
+      table = xml->GetChildElementData();
+    } else if (name == "FieldName") {
+      field = xml->GetChildElementData();
+    } else if (name == "SQLWhere") {
+      condition = xml->GetChildElementData();
+    } else if (name == "HttpFileName") {
+      address = xml->GetChildElementData();
     }
   }
   xml->LeaveElement();
+  // The picture from a database field when all three are named, else from the address.
+  std::string path;
+  if (!table.empty() && !field.empty() && !condition.empty()) {
+    path = ReportPictures().CheckOutFile(platform::Cp936ToUtf8(table), platform::Cp936ToUtf8(field),
+                                         platform::Cp936ToUtf8(condition));
+  } else if (!address.empty()) {
+    path = ReportPictures().OpenHttpRemoteFile(platform::Cp936ToUtf8(address));
+  }
+  if (path.empty()) return;
+  if (std::unique_ptr<CImage> picture{CreateImageFromFile(view, path)}) {
+    SetDib(view, &picture->Dib());
+    m_drawMode = 3;
+  }
+  // The fetched copy is the object's alone: made writable (a checked-out copy is read-only) and deleted.
+  std::error_code ignored;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove(path, ignored);
 }
 
 }  // namespace pellon

@@ -6,6 +6,7 @@
 #include "editor/model/BasicObj.h"
 #include "editor/model/EditView.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/TextObj.h"
 
 namespace pellon {
 
@@ -46,6 +47,17 @@ void AddPageSetupUndo(CUndoManager& manager, int mode) {
   record->m_columnOrient = form->m_columnOrient;
   record->m_background = CopyOf(BackgroundImageOf(*form));
   record->m_groundColor = form->m_groundColor;
+  record->m_rowLine = form->m_rowLine;
+  record->m_rowLineColor = form->m_rowLineColor;
+  if (const CTextObj* body = form->FindTextObjByIndex(0)) {
+    record->m_bodyRowLine = body->GetRowLine();
+    record->m_bodyRowLineColor = body->GetRowLineColor();
+  }
+  record->m_pageNumStyle = form->m_pageNumStyle;
+  record->m_pageNumLocate = form->m_pageNumLocate;
+  record->m_startPageNum = form->m_startPageNum;
+  record->m_firstPageNoNum = form->m_firstPageNoNum;
+  record->m_showTotalPageNum = form->m_showTotalPageNum;
   manager.File(std::move(record), mode);
 }
 
@@ -57,7 +69,11 @@ bool CUndoPageSetup::Apply(CUndoManager* manager) {
   AddPageSetupUndo(*manager, OppositeMode());
   form->SetPageSize(m_pageWidth, m_pageHeight);
   form->m_pageOrient = m_pageOrient;
+  const int oldLeft = form->m_leftMargin;
+  const int oldTop = form->m_topMargin;
   form->SetMargins(m_leftMargin, m_topMargin, m_rightMargin, m_bottomMargin);
+  // The page contents moved with the margins; they move back with them.
+  form->OffsetAllPages(form->m_leftMargin - oldLeft, form->m_topMargin - oldTop);
   form->m_headMargin = m_headMargin;
   form->m_footMargin = m_footMargin;
   form->m_columnCount = m_columnCount;
@@ -68,6 +84,14 @@ bool CUndoPageSetup::Apply(CUndoManager* manager) {
   form->m_columnOrient = m_columnOrient;
   form->SetBackgroundObj(CopyOf(m_background));
   form->m_groundColor = m_groundColor;
+  form->m_rowLine = m_rowLine;
+  form->m_rowLineColor = m_rowLineColor;
+  if (CTextObj* body = form->FindTextObjByIndex(0)) body->SetRowLine(m_bodyRowLine, m_bodyRowLineColor);
+  form->m_pageNumStyle = m_pageNumStyle;
+  form->m_pageNumLocate = m_pageNumLocate;
+  form->m_startPageNum = m_startPageNum;
+  form->m_firstPageNoNum = m_firstPageNoNum;
+  form->m_showTotalPageNum = m_showTotalPageNum;
   form->UpdatePageNumbers(m_view);
   form->RelayoutPages(m_view);
   ReapplyZoom(m_view);

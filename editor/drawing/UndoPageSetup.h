@@ -9,7 +9,8 @@ namespace pellon {
 class CImage;
 
 // The page setup of the work form: paper, margins, header and footer distances, columns, background picture
-// (an owned copy) and ground colour.
+// (an owned copy), ground colour, the row lines of the body text and the page numbers. Undoing a margin change
+// also moves the page contents back by the change of the left and top margins.
 class CUndoPageSetup : public CUndoRecord {
  public:
   explicit CUndoPageSetup(CUndoManager* manager) : CUndoRecord(Kind::kPageSetup, manager) {}
@@ -33,6 +34,15 @@ class CUndoPageSetup : public CUndoRecord {
   int m_columnOrient = 0;
   CImage* m_background = nullptr;  // owned copy
   COLORREF m_groundColor = 0;
+  int m_rowLine = 0;
+  COLORREF m_rowLineColor = 0;
+  int m_bodyRowLine = 0;  // those of the first body text object, when it has one
+  COLORREF m_bodyRowLineColor = 0;
+  int m_pageNumStyle = 0;
+  int m_pageNumLocate = 0;
+  int m_startPageNum = 0;
+  int m_firstPageNoNum = 0;
+  int m_showTotalPageNum = 0;
 };
 
 // Records the page setup of the view's work form.

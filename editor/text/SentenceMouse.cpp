@@ -10,6 +10,7 @@
 #include "editor/model/DocInfo.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/PellonData.h"
+#include "editor/text/Button.h"
 #include "editor/text/KeyState.h"
 #include "editor/text/PopupMenus.h"
 #include "editor/text/Sentence.h"
@@ -161,6 +162,10 @@ void CSentence::RunMacro(CEditView* view) {
   }
   ChangeAttrib([](SenAttrib& a) { a.LockSen = 1; });
   if (control != nullptr) control->FireClickMacro(macro);
+  // The action itself, wherever the run stands (body text, text frame, table cell); not while revisions are
+  // marked.
+  CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
+  if (document == nullptr || document->GetDocInfo()->m_emendState == 0) RunButtonAction(view, macro, false);
 }
 
 void CSentence::ShowMacroMenu(CEditView* view) {

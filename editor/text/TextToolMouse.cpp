@@ -52,8 +52,7 @@ void CTextTool::OnLButtonDown(CEditView* view, unsigned flags, CPoint point) {
   m_caret = BodyPos{body->GetObjIndex(), body->GetCaret()};
   UpdateCaret(view);
   SyncTypingAttrib(view);
-  // A click on a run that carries an action runs it (not while revisions are marked).
-  body->OnSetCursor(view, 0, point.x, point.y);
+  // A run that carries an action ran it in the press above, after the host agreed.
 }
 
 void CTextTool::OnRButtonDown(CEditView* view, unsigned flags, CPoint point) {

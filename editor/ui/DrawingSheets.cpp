@@ -215,15 +215,20 @@ class UiDrawingSheets : public DrawingSheetService {
     RecordUndo(view, line);
     Repaint(view, line);
     if (sheet.IsActive(position)) {
-      line.SetRect(position.m_startX, position.m_startY, position.m_endX, position.m_endY);
+      // The two points as given: a line keeps the direction it runs in (start and end are not exchanged).
+      line.SetRectRaw(position.m_startX, position.m_startY, position.m_endX, position.m_endY);
     } else if (sheet.IsActive(look)) {
-      ApplyLine(look, line, view);
-      if (arrow != nullptr) {
-        arrow->m_startType = ArrowType(look.m_startArrow);
-        arrow->m_endType = ArrowType(look.m_endArrow);
-      }
+      // The colour and the style; the width follows the style.
+      line.SetLineColor(view, look.m_lineColour, 0);
+      line.SetLineStyle(view, look.m_lineStyle, 0);
     } else if (sheet.IsActive(other)) {
       ApplyOther(other, line);
+    }
+    // The end types come from the appearance page whichever page was showing. A type the list cannot show
+    // (a square or dot of another size) stays while its entry is left as it was.
+    if (arrow != nullptr) {
+      if (look.m_startArrow != ArrowPosition(arrow->m_startType)) arrow->m_startType = ArrowType(look.m_startArrow);
+      if (look.m_endArrow != ArrowPosition(arrow->m_endType)) arrow->m_endType = ArrowType(look.m_endArrow);
     }
     Repaint(view, line);
     MarkModified(view);

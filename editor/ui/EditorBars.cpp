@@ -1,5 +1,7 @@
 #include "editor/ui/EditorBars.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "editor/ui/EditorMenus.h"
@@ -51,6 +53,10 @@ void CEditorBars::OnCommand(const UiMessage& message) {
   }
   if (m_commands) m_commands(message);
 }
+
+void CEditorBars::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+void CEditorBars::inputMethodEvent(QInputMethodEvent* event) { event->accept(); }
 
 void CEditorBars::OnIdleUpdate() {
   if (!m_states) return;

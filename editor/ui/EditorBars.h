@@ -9,6 +9,8 @@
 //              OnIdleUpdate.
 // The commands 2953 (insert-table grid) and 2954 (symbols) are handled here as the frame does: the picker opens
 // under its main-bar button.
+// A key typed into a box of the bars belongs to that box: what the box leaves (Enter after its value was taken,
+// Escape) stops at the bars and never reaches the window below them.
 
 #include <QWidget>
 
@@ -28,6 +30,10 @@ class CEditorBars : public QWidget {
   CMenuBar* MenuBar() const { return m_menuBar; }
   CMainBar* MainBar() const { return m_mainBar; }
   CFormatBar* FormatBar() const { return m_formatBar; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void OnCommand(const UiMessage& message);

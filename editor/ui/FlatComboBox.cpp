@@ -4,7 +4,10 @@
 #include <QStylePainter>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -18,7 +21,30 @@ namespace pellon {
 
 // ---- flat combo box ----
 
-CFlatComboBox::CFlatComboBox(QWidget* parent) : QComboBox(parent) { setAttribute(Qt::WA_Hover); }
+CFlatComboBox::CFlatComboBox(QWidget* parent) : QComboBox(parent) {
+  setAttribute(Qt::WA_Hover);
+  view()->installEventFilter(this);
+}
+
+bool CFlatComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::KeyPress && isEditable() && lineEdit() != nullptr) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool typed = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                       (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+                        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+    if (typed) {
+      hidePopup();
+      QLineEdit* edit = lineEdit();
+      edit->setFocus();
+      edit->selectAll();
+      QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                     static_cast<quint16>(key->count()));
+      QApplication::sendEvent(edit, &copy);
+      return true;
+    }
+  }
+  return QComboBox::eventFilter(watched, event);
+}
 
 int CFlatComboBox::CurrentLook() const {
   if (m_buttonDown) return kLookButtonDown;
@@ -213,15 +239,16 @@ int CFontSizeComboBox::SampleHeight(int index, const QString& text) {
   return height == 0 ? 370 : height;
 }
 
-int CFontSizeComboBox::SelectedSizeCode() const {
+std::optional<int> CFontSizeComboBox::SelectedSizeCode() const {
   const int index = currentIndex();
   const QString shown = currentText();
   if (index >= 0 && index < kNamedSizes && itemText(index) == shown) return -index;
-  const int named = SizeEntries().indexOf(shown);
+  const int named = SizeEntries().indexOf(shown.trimmed());
   if (named >= 0 && named < kNamedSizes) return -named;
   bool ok = false;
   const int points = shown.trimmed().toInt(&ok);
-  return ok && points > 0 ? points : 0;
+  if (ok && points > 0) return points;
+  return std::nullopt;
 }
 
 void CFontSizeComboBox::ShowSizeCode(int code) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,10 @@ class CFlatComboBox : public QComboBox {
   void TrackHover(bool inside);
 
  protected:
+  // In a box that takes typed values, what is typed while its list is open goes into the edit field (replacing
+  // the shown value, as the list's opening selects it) and closes the list; the list's own search by first
+  // letters would otherwise choose another entry ("15" chose "10").
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -106,9 +111,9 @@ class CFontSizeComboBox : public CFontSampleComboBox {
   // The sample height (hundredths of a millimetre) of an entry: the named size's height, else the points
   // converted; a number that reads as 0 counts as 370.
   static int SampleHeight(int index, const QString& text);
-  // The size code of the selection: -index for the named sizes, else the points typed or chosen; 0 when the
-  // box shows nothing that reads as a size.
-  int SelectedSizeCode() const;
+  // The size code of the selection: -index for the named sizes, else the points typed or chosen; none when
+  // the box shows nothing that reads as a size (a named size's name or a whole number of points above 0).
+  std::optional<int> SelectedSizeCode() const;
   // Shows a size code: 0 or less selects entry -code, a positive code is written as its points.
   void ShowSizeCode(int code);
 

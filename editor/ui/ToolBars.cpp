@@ -183,6 +183,7 @@ int CMainBar::Create(UiMessageSink sink) {
   m_zoomBox->setObjectName(QStringLiteral("Zoom"));
   m_zoomBox->setEditable(true);
   m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+  m_zoomBox->setCompleter(nullptr);  // what is typed is taken as typed ("30" is not completed to "300%")
   m_zoomBox->addItems(SplitItemList(LoadUiString(IDS_ZOOM_ENTRIES)));
   m_zoomBox->setCurrentIndex(3);
   m_zoomBox->setFont(m_boxFont);
@@ -285,6 +286,7 @@ int CFormatBar::Create(UiMessageSink sink) {
   m_fontSize = new CFontSizeComboBox(this);
   m_fontSize->setEditable(true);  // a size can also be typed
   m_fontSize->setInsertPolicy(QComboBox::NoInsert);
+  m_fontSize->setCompleter(nullptr);  // "7" is seven points, not completed to "72"
   m_fontSize->addItems(CFontSizeComboBox::SizeEntries());
   m_fontSize->setCurrentIndex(9);  // "五号"
   m_fontSize->setFont(m_boxFont);

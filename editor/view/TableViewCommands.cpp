@@ -18,6 +18,11 @@
 
 namespace pellon {
 
+namespace {
+// The main bar's chart-type picker: its choice comes as message 204 with the chart type.
+constexpr int kChartTypePicker = 204;
+}  // namespace
+
 bool CTableView::OnCommand(int id) {
   if (IsRecordCommand(id)) return OnRecordCommand(id);
   if (const int tool = ToolOfCommand(id); tool >= 0) {
@@ -158,10 +163,12 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdEditCopy:
     case kCmdEditClear: return {CanCutOrCopy(), false};
     case kCmdEditPaste: return {CanPaste(), false};
-    // The boxes of the tool bars always take input.
+    // The boxes and the chart-type picker of the tool bars always take input; a chart picked in a protected
+    // document, or without a table selected, is refused where it is inserted.
     case kCmdFontNameBox:
     case kCmdFontSizeBox:
-    case kCmdZoomBox: return {true, false};
+    case kCmdZoomBox:
+    case kChartTypePicker: return {true, false};
     case kCmdToolSelect: return {true, GetCurrentShape() == 0};
     case kCmdObjSelectMode: return {true, m_resetToSelectTool};
     case kCmdPageHeader: return {true, m_curWorkForm != nullptr && m_curWorkForm->GetPageHead() != nullptr};

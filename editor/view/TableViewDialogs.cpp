@@ -63,7 +63,12 @@ bool CTableView::OnPageNumbers() {
   CPageNumDlg dialog;
   FillPageNumDlg(dialog, *m_curWorkForm);
   const bool accepted = dialog.DoModal() == platform::IDOK;
-  if (accepted) ApplyPageNumDlg(dialog, *m_curWorkForm, this);
+  if (accepted) {
+    // The page numbers are part of the page setup: one undo step, and the document is changed.
+    AddPageSetupUndo(UndoManager(), 2);
+    ApplyPageNumDlg(dialog, *m_curWorkForm, this);
+    if (m_document != nullptr) m_document->SetModified(1);
+  }
   InvalidateWindowRect(GetClientRectPixels(), false);
   return accepted;
 }

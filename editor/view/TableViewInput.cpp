@@ -154,14 +154,11 @@ void CTableView::OnLButtonUp(unsigned flags, CPoint client) {
   if (!m_ready || m_curWorkForm == nullptr) return;
   CPoint point = client;
   ViewToLayoutPt(point);
+  // With the text tool the page under the point becomes current. A release beside every page still goes to
+  // the current page: the tool's drag ends there as anywhere else (the selection made so far stays), or the next
+  // drag would go on from this one.
   if (IsTextToolCur()) {
-    CTablePage* page = PageFromPoint(point);
-    if (page == nullptr) {
-      if (m_signals.autoScrollTimer) m_signals.autoScrollTimer(false);
-      Fire(m_signals.lButtonUp);
-      return;
-    }
-    SetCurPage(page, 0);
+    if (CTablePage* page = PageFromPoint(point)) SetCurPage(page, 0);
   }
   if (m_curPage != nullptr) m_curPage->OnLButtonUp(this, flags, point.x, point.y);
   if (m_signals.autoScrollTimer) m_signals.autoScrollTimer(false);

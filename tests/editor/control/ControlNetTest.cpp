@@ -249,6 +249,27 @@ TEST_F(ControlFtp, SaveFtpFileUploadsAnUnsavedDocumentThroughATemporaryFileAndLe
   EXPECT_FALSE(reader.CallBool(kDownloadFile, {Variant("FTP:records.plq"), Variant(local)}));
 }
 
+// Every FTP transfer of the control (the upload of SaveFtpFile, DownloadFile and opening an "ftp:" name)
+// connects in active mode: the client names its data port (EPRT or PORT) and never asks for a passive one.
+TEST_F(ControlFtp, TheTransfersConnectInActiveMode) {
+  HostedControl control;
+  control.Call(kSetFtpInfo, {Variant(server_->Server()), Variant("ward"), Variant("s3cret-pw")});
+  control.Call(kInsertTextAtTail, {Variant("主动模式")});
+  ASSERT_TRUE(control.CallBool(kSaveFtpFile, {Variant("active.plq")}));
+  const std::string local = TempPath("active-copy.plq");
+  ASSERT_TRUE(control.CallBool(kDownloadFile, {Variant("FTP:active.plq"), Variant(local)}));
+  EXPECT_EQ(ReadAll(local), ReadAll(root_ + "/active.plq"));
+  ASSERT_TRUE(control.CallBool(kOnOpenFile, {Variant("ftp:active.plq")}));
+  EXPECT_NE(control.CallText(kGetDocText).find("主动模式"), std::string::npos);
+  int active = 0, passive = 0;
+  for (const std::string& command : server_->Commands()) {
+    if (command.rfind("EPRT", 0) == 0 || command.rfind("PORT", 0) == 0) ++active;
+    if (command.rfind("EPSV", 0) == 0 || command.rfind("PASV", 0) == 0) ++passive;
+  }
+  EXPECT_GE(active, 3);
+  EXPECT_EQ(passive, 0);
+}
+
 TEST_F(ControlFtp, SaveFtpFileOfASavedDocumentUploadsItsOwnFileAndAWrongPasswordFails) {
   HostedControl control;
   const std::string path = TempPath("own.plq");

@@ -1,7 +1,10 @@
 // The control's module-wide transfers in process: addresses of uploads and check-outs, remote names, the
 // check-out against a local server, and failures that must not show the FTP password.
 
+#include <QBuffer>
+#include <QImage>
 #include <QUrl>
+#include <filesystem>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,7 +14,13 @@
 #include "NetTestSupport.h"
 #include "editor/control/ControlTransfers.h"
 #include "editor/control/PellonOCX.h"
+#include "editor/drawing/FrameImage.h"
+#include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
 #include "editor/model/ZipHelpers.h"
+#include "editor/view/TableView.h"
+#include "platform/win/Folders.h"
 #include "platform/text/Cp936.h"
 
 namespace pellon {
@@ -102,6 +111,68 @@ TEST(ControlTransfers, CheckOutFileUnpacksTheFieldsFileReadOnlyUnderItsBareName)
   answer = CheckOutAnswer("", "x");
   EXPECT_EQ(CheckOutFile("KV_Image", "Data", "ID=2"), "");
   EXPECT_EQ(ModuleState().lastError, "操作失败！");
+  server.Stop();
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+// A report page's picture from a database field (the server's check-out page) and from an HTTP address: the
+// picture is read into the page's picture object and the fetched copies are gone afterwards.
+TEST(ControlTransfers, AReportPictureIsFetchedFromItsFieldOrItsAddress) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  QImage red(30, 20, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  QByteArray bmp;
+  {
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(red.save(&buffer, "BMP"));
+  }
+  const std::string picture(bmp.constData(), static_cast<size_t>(bmp.size()));
+  nettest::LocalHttpServer server([&](const nettest::ServerRequest& request) {
+    nettest::ServerReply reply;
+    reply.body = request.path == "/app/FileCheckOut.aspx" ? CheckOutAnswer("field.bmp", picture) : picture;
+    return reply;
+  });
+  ASSERT_TRUE(server.Start());
+  SetHttpLocationDir(server.Url("/app/"));
+  struct Case {
+    std::string children;
+    std::string path;
+    std::string query;
+    std::string copy;  // the fetched copy, deleted afterwards
+  };
+  const Case cases[] = {
+      {"<TableName>KV_Image</TableName><FieldName>Data</FieldName><SQLWhere>姓名='张三'</SQLWhere>", "/app/FileCheckOut.aspx",
+       "TableName=KV_Image&FieldName=Data&SQLWhere=" +
+           QByteArray::fromStdString(platform::Utf8ToCp936("姓名='张三'")).toPercentEncoding().toStdString(),
+       "field.bmp"},
+      {"<HttpFileName>" + server.Url("/pictures/address.bmp") + "</HttpFileName>", "/pictures/address.bmp", "",
+       "address.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    CPellonData doc;
+    doc.NewDocument();
+    CTableView view(&doc);
+    const std::string xml = "<ReportResultData><ReportName>r</ReportName><ReportPage><ReportImage><Left>0</Left>"
+                            "<Top>0</Top><Right>600</Right><Bottom>400</Bottom>" + c.children +
+                            "</ReportImage></ReportPage></ReportResultData>";
+    ASSERT_TRUE(doc.LoadReportResultData(&view, platform::Utf8ToCp936(xml)));
+    auto* image = dynamic_cast<CFrameImage*>(doc.GetWorkForm(0)->GetPage(0)->Objects().front());
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->HasBitmap()) << ModuleState().lastError;
+    EXPECT_EQ(image->Dib().Width(), 30);
+    EXPECT_EQ(image->Dib().Height(), 20);
+    EXPECT_EQ(image->m_drawMode, 3);
+    EXPECT_EQ(server.Requests().back().path, c.path);
+    EXPECT_EQ(server.Requests().back().query, c.query);
+    EXPECT_FALSE(std::filesystem::exists(platform::JoinPath(platform::TempFolder(), c.copy)));
+  }
   server.Stop();
 }
 

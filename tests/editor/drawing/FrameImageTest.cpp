@@ -1,6 +1,14 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "editor/drawing/FrameImage.h"
+#include "editor/drawing/ReportPictureService.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
+#include "platform/text/Cp936.h"
 #include "editor/drawing/SealPassword.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
@@ -132,6 +140,95 @@ TEST(FrameImage, DrawsPictureAndFrame) {
   frame.SetLineColor(nullptr, 0x00FF00, 0);
   image = test::PaintObject(frame, view);
   EXPECT_TRUE(test::IsColor(image, 38, 90, 0x00FF00));
+}
+
+
+// A server stand-in: records what a report picture asks for and answers with a fresh copy of a picture file (or
+// of a file that holds no picture, or nothing).
+class FakeReportPictures : public ReportPictureService {
+ public:
+  std::string CheckOutFile(const std::string& table, const std::string& field, const std::string& condition) override {
+    asked.push_back("checkout " + table + " " + field + " " + condition);
+    return Answer();
+  }
+  std::string OpenHttpRemoteFile(const std::string& address) override {
+    asked.push_back("http " + address);
+    return Answer();
+  }
+  std::string Answer() {
+    if (answer.empty()) return {};
+    last = folder.filePath(QStringLiteral("fetched.bmp")).toStdString();
+    QFile::remove(QString::fromStdString(last));
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(answer), QString::fromStdString(last)));
+    QFile(QString::fromStdString(last)).setPermissions(QFileDevice::ReadOwner);  // a checked-out copy is read-only
+    return last;
+  }
+  QTemporaryDir folder;
+  std::string answer;  // the file each fetch copies
+  std::string last;    // the path handed back last
+  std::vector<std::string> asked;
+};
+
+// A ReportImage fetches its picture from a database field when table, field and condition are all named, else
+// from its HTTP address; the picture is drawn stretched keeping its proportions, and the fetched copy is deleted
+// whether it held a picture or not. Without a source, or when the fetch fails, the picture stays empty.
+TEST(FrameImage, AReportPictureFetchesItsPictureFromTheFieldOrTheAddress) {
+  FakeReportPictures server;
+  ReportPictureService* installed = InstalledService<ReportPictureService>::Install(&server);
+  const std::string red = server.folder.filePath(QStringLiteral("red.bmp")).toStdString();
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 0, 0));
+  ASSERT_TRUE(picture.save(QString::fromStdString(red), "BMP"));
+  const std::string text = server.folder.filePath(QStringLiteral("text.bmp")).toStdString();
+  {
+    QFile file(QString::fromStdString(text));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture here");
+  }
+  struct Case {
+    const char* children;
+    std::string answer;
+    const char* asked;  // empty: nothing fetched
+    bool shown;
+  };
+  const Case cases[] = {
+      {"<TableName>病人照片</TableName><FieldName>照片</FieldName><SQLWhere>姓名='张三'</SQLWhere>"
+       "<HttpFileName>http://server/a.bmp</HttpFileName>",
+       red, "checkout 病人照片 照片 姓名='张三'", true},
+      {"<TableName>病人照片</TableName><HttpFileName>http://server/照片.bmp</HttpFileName>", red,
+       "http http://server/照片.bmp", true},
+      {"<TableName>病人照片</TableName><FieldName>照片</FieldName>", red, "", false},
+      {"<HttpFileName>http://server/a.bmp</HttpFileName>", "", "http http://server/a.bmp", false},
+      {"<HttpFileName>http://server/a.bmp</HttpFileName>", text, "http http://server/a.bmp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.children);
+    CPellonData doc;
+    doc.NewDocument();
+    CTableView view(&doc);
+    server.answer = c.answer;
+    server.asked.clear();
+    server.last.clear();
+    const std::string xml = "<ReportResultData><ReportName>r</ReportName><ReportPage><ReportImage><Left>100</Left>"
+                            "<Top>100</Top><Right>900</Right><Bottom>500</Bottom>" +
+                            std::string(c.children) + "</ReportImage></ReportPage></ReportResultData>";
+    ASSERT_TRUE(doc.LoadReportResultData(&view, platform::Utf8ToCp936(xml)));
+    const auto& objects = doc.GetWorkForm(0)->GetPage(0)->Objects();
+    ASSERT_EQ(objects.size(), 1u);
+    auto* image = dynamic_cast<CFrameImage*>(objects.front());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetRect(), CRect(100, 100, 900, 500));
+    EXPECT_EQ(server.asked, *c.asked != 0 ? std::vector<std::string>{c.asked} : std::vector<std::string>{});
+    if (!server.last.empty()) EXPECT_FALSE(std::filesystem::exists(server.last)) << "the fetched copy is deleted";
+    EXPECT_EQ(image->HasBitmap(), c.shown);
+    if (c.shown) EXPECT_EQ(image->m_drawMode, 3);
+    const QImage shown = test::PaintObject(*image, view, 600, 400);
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) red += test::IsColor(shown, x, y, 0x0000FF) ? 1 : 0;
+    EXPECT_EQ(red > 0, c.shown) << "the red picture is painted";
+  }
+  InstalledService<ReportPictureService>::Install(installed);
 }
 
 }  // namespace

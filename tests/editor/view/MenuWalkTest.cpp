@@ -12,6 +12,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -32,6 +38,11 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableChart.h"
+#include "editor/tables/ChartAxis.h"
+#include "editor/model/CellText.h"
+#include "editor/ui/BitmapPicker.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "editor/model/WorkForm.h"
@@ -390,6 +401,298 @@ TEST_F(MenuWalkPickers, ThePickerButtonsTheSymbolItemAndTheDataImportAreOfferedA
   items[33145]->trigger();
   QApplication::processEvents();
   EXPECT_GE(windows.Opened(), 1) << "the data import dialog opens";
+}
+
+// The chart-type picker of the main bar is offered at all times; a type picked over the selected cells of a
+// table inserts a chart of that type as one undo step, and without a table says what to select.
+TEST_F(MenuWalkPickers, TheChartTypePickerInsertsAChartOverTheSelectedCells) {
+  auto pick = [this](int cell) {
+    bars->OnIdleUpdate();
+    QWidget* picker = bars->MainBar()->ButtonOf(204);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isEnabled());
+    auto* button = dynamic_cast<CBitmapPickerButton*>(picker);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->ArrowPart().center());
+    ASSERT_TRUE(button->Popup().isVisible());
+    QTest::mouseClick(&button->Popup(), Qt::LeftButton, Qt::NoModifier, button->Popup().CellRect(cell).center());
+    QApplication::processEvents();
+  };
+  {
+    FreshText();
+    platform::ScriptedMessageResponder messages;
+    const size_t objects = view().GetCurPage()->Objects().size();
+    pick(1);
+    EXPECT_EQ(view().GetCurPage()->Objects().size(), objects);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("请在表格里选中多个表元!"));
+  }
+  FreshTable();
+  CTableFrame* table = dynamic_cast<CTableFrame*>(view().GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  const char* texts[3][3] = {{"", "一月", "二月"}, {"甲", "1", "2"}, {"乙", "3", "4"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      std::string cells = Ansi(texts[r][c]);
+      ToCharCellText(cells, false);
+      table->GetCell(r, c)->SetTextKeepAttrib(&view(), cells);
+    }
+  table->ClearCellSelection();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) table->AddSelCell(table->GetCell(r, c));
+  const std::string before = frame->Document().SaveToBytes();
+  const size_t objects = view().GetCurPage()->Objects().size();
+  const int undo = view().UndoManager().GetUndoCount();
+  platform::ScriptedMessageResponder messages;
+  messages.QueueAnswer(platform::IDYES);  // the first row holds the titles
+  pick(1);
+  ASSERT_EQ(view().GetCurPage()->Objects().size(), objects + 1);
+  auto* chart = dynamic_cast<CTableChart*>(view().GetCurPage()->Objects().back());
+  ASSERT_NE(chart, nullptr);
+  auto* axis = dynamic_cast<CAxis*>(chart->Children().front());
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->GetSeriesCount(), 2);
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), undo + 1);
+  frame->OnCommand(CEditView::kCmdEditUndo);
+  EXPECT_EQ(frame->Document().SaveToBytes(), before);
+}
+
+// 保存, from the file menu and from the main bar, on a document without a path of its own (never saved, or
+// made from a foreign file): the save dialog asks where it goes and the document is stored there; cancelled,
+// nothing is written; a file that cannot be written says so and the document stays modified.
+TEST_F(MenuWalkPickers, SaveAsksWhereADocumentWithoutAPathOfItsOwnGoes) {
+  const std::string folder = platform::MakeTempSubfolder("save-item");
+  QAction* item = nullptr;
+  for (int p = 0; p < bars->MenuBar()->ItemCount() && item == nullptr; ++p) {
+    QMenu* menu = bars->MenuBar()->PopupOf(p);
+    if (menu == nullptr) continue;
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == 57603) item = action;
+  }
+  ASSERT_NE(item, nullptr);
+  std::string answer;
+  int asked = 0;
+  const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    if (files == nullptr || files->acceptMode() != QFileDialog::AcceptSave) return platform::IDCANCEL;
+    ++asked;
+    if (answer.empty()) return platform::IDCANCEL;
+    files->selectFile(QString::fromStdString(answer));
+    return platform::IDOK;
+  });
+  struct Case {
+    const char* name;
+    bool button;
+    bool imported;
+    const char* file;  // empty: the dialog is cancelled
+    bool written;
+  };
+  const Case cases[] = {{"menu, new", false, false, "a.plq", true},
+                        {"button, new", true, false, "b.plq", true},
+                        {"menu, imported", false, true, "c.plq", true},
+                        {"button, cancelled", true, false, "", false},
+                        {"menu, folder missing", false, false, "missing/d.plq", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewRecordOfNotes(1, "病程记录");
+    if (c.imported) {
+      frame->Document().SetPathName(folder + "/imported.rtf");
+      frame->SetImported(true);
+    }
+    ASSERT_TRUE(frame->Document().IsModified());
+    answer = *c.file != 0 ? folder + "/" + c.file : std::string();
+    asked = 0;
+    platform::ScriptedMessageResponder messages;
+    bars->OnIdleUpdate();
+    if (c.button) {
+      QWidget* button = bars->MainBar()->ButtonOf(57603);
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->isEnabled());
+      QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    } else {
+      ASSERT_TRUE(item->isEnabled());
+      item->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    QFile file(QString::fromStdString(answer));
+    if (!c.written) {
+      EXPECT_FALSE(!answer.empty() && file.exists());
+      EXPECT_TRUE(frame->Document().IsModified());
+      const bool failed = !answer.empty();
+      ASSERT_EQ(messages.Messages().size(), failed ? 1u : 0u);
+      if (failed) EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("保存文档失败。"));
+      continue;
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), frame->Document().SaveToBytes());
+    EXPECT_EQ(frame->Document().GetPathName(), answer);
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_FALSE(frame->IsImported());
+  }
+  SetModalResponder(previous);
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+// A person in every window the menu items open: in each box of the window (edit fields, editable and plain
+// lists, number fields, text areas) types, presses Enter, types again and presses Escape. While the window is
+// open the document's stored bytes stay as they were, unless the box's own command changes them, and then as
+// one undo step; the window is then cancelled.
+class DialogKeys : public MenuWalk {
+ protected:
+  // Types into every box under `root`; returns how many boxes took keys. Records what changed the document.
+  int TypeIntoBoxes(QWidget* root, const std::string& where) {
+    int typed = 0;
+    QList<QWidget*> boxes;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+      if (qobject_cast<QComboBox*>(widget) != nullptr || qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
+          qobject_cast<QTextEdit*>(widget) != nullptr || qobject_cast<QPlainTextEdit*>(widget) != nullptr ||
+          (qobject_cast<QLineEdit*>(widget) != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) == nullptr &&
+           qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) == nullptr)) {
+        boxes.append(widget);
+      }
+    }
+    for (QWidget* box : boxes) {
+      if (!box->isVisibleTo(root) || !box->isEnabled()) continue;
+      ++typed;
+      const std::string name = where + " / " + box->metaObject()->className() + " " + box->objectName().toStdString();
+      box->setFocus();
+      QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
+      QTest::keyClicks(target, QStringLiteral("12"));
+      QTest::keyClick(target, Qt::Key_Return);
+      QTest::keyClicks(target, QStringLiteral("x"));
+      QTest::keyClick(target, Qt::Key_Escape);
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      QApplication::processEvents();
+      // A box whose own command changes the document (Enter applies it) does so as one undo step.
+      const std::string stored = doc().SaveToBytes();
+      const int undo = view().UndoManager().GetUndoCount();
+      if ((stored != storedBefore && undo != undoBefore + 1) || (stored == storedBefore && undo != undoBefore)) {
+        changed.push_back(name);
+      }
+      storedBefore = stored;
+      undoBefore = undo;
+    }
+    return typed;
+  }
+  CPellonData& doc() { return frame->Document(); }
+
+  std::string storedBefore;
+  int undoBefore = 0;
+  std::vector<std::string> changed;
+};
+
+TEST_F(DialogKeys, EnterAndEscapeInEveryBoxOfEveryWindowLeaveTheDocumentAsItWas) {
+  int windows = 0, boxes = 0;
+  std::string item;
+  platform::ScriptedMessageResponder messages;
+  // A window of the system's that runs its own loop (a message of the file chooser) is closed at once.
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+  });
+  closer.start();
+  auto formResponder = SetFormWidgetResponder([&](CFormDialog&, QDialog& shown) {
+    ++windows;
+    boxes += TypeIntoBoxes(&shown, item);
+    return CFormDialog::kCancel;
+  });
+  auto sheetResponder = SetSheetResponder([&](CCellProSheet& sheet) {
+    ++windows;
+    for (int page = 0; page < static_cast<int>(sheet.Pages().size()); ++page) {
+      sheet.SelectPage(page);
+      if (QWidget* widget = sheet.PageWidget(page)) boxes += TypeIntoBoxes(widget, item + " page " + std::to_string(page));
+    }
+    return CCellProSheet::kCancel;
+  });
+  auto modalResponder = SetModalResponder([&](QDialog& dialog) {
+    ++windows;
+    // The system's file chooser is not one of the editor's windows.
+    if (qobject_cast<QFileDialog*>(&dialog) == nullptr) boxes += TypeIntoBoxes(&dialog, item);
+    return platform::IDCANCEL;
+  });
+  const int popups = bars->MenuBar()->ItemCount();
+  for (int round = 0; round < popups + 2; ++round) {
+    const int p = round < popups ? round : round == popups ? 1 : 6;
+    const bool withTable = round >= popups;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        if (action->menu() != nullptr) {
+          walk(action->menu());
+          continue;
+        }
+        withTable ? FreshTable() : FreshText();
+        emit menu->aboutToShow();
+        if (!action->isEnabled()) continue;
+        item = action->text().toStdString() + " (" + std::to_string(action->data().toInt()) + ")" +
+               (withTable ? " with a table" : "");
+        storedBefore = doc().SaveToBytes();
+        undoBefore = view().UndoManager().GetUndoCount();
+        action->trigger();
+        QApplication::processEvents();
+      }
+    };
+    withTable ? FreshTable() : FreshText();
+    QMenu* popup = bars->MenuBar()->PopupOf(p);
+    ASSERT_NE(popup, nullptr);
+    emit popup->aboutToShow();
+    walk(popup);
+  }
+  // The property sheet of each kind of object, from the object's context menu.
+  using Make = std::function<CBasicObj*(CPellonData&)>;
+  const std::vector<std::pair<const char*, Make>> kinds = {
+      {"rectangle", [](CPellonData& d) { return new CRectangle(&d, CRect(300, 300, 800, 700)); }},
+      {"circle", [](CPellonData& d) { return new CCircle(&d, 600, 600, 200, nullptr); }},
+      {"line", [](CPellonData& d) { return new CArrowLine(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"text frame", [](CPellonData& d) { return new CTextFrame(&d, CRect(300, 300, 900, 700), Ansi("框")); }},
+      {"picture", [](CPellonData& d) { return new CFrameImage(&d, CRect(300, 300, 800, 700), nullptr); }},
+      {"button", [](CPellonData& d) { return new TButton(&d, 300, 300, 800, 500, nullptr); }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    FreshText();
+    CBasicObj* object = make(frame->Document());
+    view().GetCurPage()->AddObject(&view(), object, false);
+    view().SelectObj(object, false);
+    frame->ShowContextMenu(CPoint(20, 20));
+    ASSERT_NE(frame->ContextMenu(), nullptr) << kind;
+    QAction* properties = nullptr;
+    std::function<void(QMenu*)> find = [&](QMenu* menu) {
+      for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) find(action->menu());
+        else if (action->text().contains(QStringLiteral("(&O)"))) properties = action;
+      }
+    };
+    find(frame->ContextMenu());
+    ASSERT_NE(properties, nullptr) << kind;
+    item = std::string(kind) + " " + properties->text().toStdString();
+    storedBefore = doc().SaveToBytes();
+    undoBefore = view().UndoManager().GetUndoCount();
+    const int windowsBefore = windows;
+    properties->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(windows, windowsBefore + 1) << kind << ": its property sheet opens";
+  }
+  SetFormWidgetResponder(std::move(formResponder));
+  SetSheetResponder(std::move(sheetResponder));
+  SetModalResponder(std::move(modalResponder));
+  // The seal design dialog applies every entry to the new seal at once (its boxes' own command).
+  std::erase_if(changed, [](const std::string& c) { return c.rfind("圆形印章(&C)... (33231) / ", 0) == 0; });
+  EXPECT_TRUE(changed.empty()) << [&] {
+    std::string all;
+    for (const std::string& c : changed) all += "\n  " + c;
+    return "boxes whose keys changed the document:" + all;
+  }();
+  EXPECT_GE(windows, 30);
+  EXPECT_GE(boxes, 100);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "editor/drawing/Rectangle.h"
 #include "editor/drawing/Seal.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/CellText.h"
 #include "editor/model/PellonData.h"
 #include "editor/text/Button.h"
 #include "editor/text/TextFrame.h"
@@ -314,6 +315,131 @@ TEST_P(ObjectSheetsMenu, CancelChangesNothingAndRecordsNoUndo) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ObjectSheetsMenu, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// The line sheet: the position page keeps the line's direction (start and end as typed, arrow heads at their
+// ends); the appearance page's style sets the width that goes with it; the end types picked on the appearance
+// page are taken whichever page shows at OK. Each OK is one undo step back to the stored bytes of before.
+class LineSheet : public ::testing::Test, public test::FrameFixture {};
+
+TEST_F(LineSheet, PositionStyleAndEndTypesAreTakenAsGiven) {
+  auto* line = new CArrowLine(&doc(), CRect(100, 100, 400, 300), nullptr);
+  line->m_startType = 1;
+  line->m_endType = 9;
+  view().GetCurPage()->AddObject(&view(), line, false);
+  auto choose = [&] {
+    view().SelectObj(line, false);
+    frame.ShowContextMenu(CPoint(20, 20));
+    ASSERT_NE(frame.ContextMenu(), nullptr);
+    QAction* item = ItemOf(frame.ContextMenu(), 33158);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+  };
+  struct Step {
+    const char* name;
+    std::function<int(CCellProSheet&)> answer;
+    std::function<void()> check;
+  };
+  const Step steps[] = {
+      {"a line from (70,5) to (60,20) mm",
+       [](CCellProSheet& sheet) {
+         sheet.SelectPage(0);
+         QWidget* page = sheet.PageWidget(0);
+         Type(page, "startX", QStringLiteral("70.0"));
+         Type(page, "startY", QStringLiteral("5.0"));
+         Type(page, "endX", QStringLiteral("60.0"));
+         Type(page, "endY", QStringLiteral("20.0"));
+         return static_cast<int>(CCellProSheet::kOk);
+       },
+       [&] {
+         EXPECT_EQ(line->StartPoint(), CPoint(700, 50));
+         EXPECT_EQ(line->EndPoint(), CPoint(600, 200));
+         EXPECT_EQ(line->m_startType, 1);
+         EXPECT_EQ(line->m_endType, 9);
+       }},
+      {"style 101",
+       [](CCellProSheet& sheet) {
+         sheet.SelectPage(1);
+         auto* style = Find<QComboBox>(sheet.PageWidget(1), "lineStyle");
+         style->setCurrentIndex(style->findData(101));
+         return static_cast<int>(CCellProSheet::kOk);
+       },
+       [&] {
+         EXPECT_EQ(line->GetLineStyle(0), 101);
+         EXPECT_EQ(line->GetLineWidth(0), 8);
+       }},
+      {"an end type picked, then the other page",
+       [](CCellProSheet& sheet) {
+         sheet.SelectPage(1);
+         PickArrow(Find<CArrowPicker>(sheet.PageWidget(1), "endArrow"), 2);
+         sheet.SelectPage(2);
+         return static_cast<int>(CCellProSheet::kOk);
+       },
+       [&] {
+         EXPECT_EQ(line->m_startType, 1);
+         EXPECT_EQ(line->m_endType, 2);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::string before = doc().SaveToBytes();
+    const int undo = view().UndoManager().GetUndoCount();
+    ScriptedSheets sheets;
+    sheets.Queue(step.answer);
+    choose();
+    ASSERT_EQ(sheets.Asked(), 1);
+    step.check();
+    const std::string after = doc().SaveToBytes();
+    EXPECT_EQ(view().UndoManager().GetUndoCount(), undo + 1);
+    frame.OnCommand(CEditView::kCmdEditUndo);
+    EXPECT_EQ(doc().SaveToBytes(), before);
+    frame.OnCommand(CEditView::kCmdEditRedo);
+    EXPECT_EQ(doc().SaveToBytes(), after);
+  }
+}
+
+
+// A text frame being edited offers the decoration popup "修饰(&S)" in its context menu, with the character and
+// paragraph items and the other effects; its bold item bolds the frame's selected text as one undo step.
+class EditedTextMenu : public ::testing::Test, public test::FrameFixture {};
+
+TEST_F(EditedTextMenu, ATextFrameBeingEditedOffersTheDecorationPopup) {
+  auto* text = new CTextFrame(&doc(), CRect(300, 300, 1500, 700));
+  view().GetCurPage()->AddObject(&view(), text, false);
+  std::string cells = Ansi("abcdef");
+  ToCharCellText(cells, false);
+  text->SetTextKeepAttrib(&view(), cells);
+  // Into the frame's text as a person goes: a click selects the frame, the next one edits it; then the text is
+  // selected with the keys.
+  const QPoint at = WindowPoint(view().GetCurPage(), CPoint(text->GetRect().left + 60, text->GetRect().top + 40));
+  for (int click = 0; click < 2 && !text->IsActive(); ++click) QTest::mouseClick(port(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(text->IsActive());
+  QTest::keyClick(&frame, Qt::Key_Home);
+  QTest::keyClick(&frame, Qt::Key_End, Qt::ShiftModifier);
+  ASSERT_TRUE(text->HasTextSel());
+  frame.ShowContextMenu(CPoint(20, 20));
+  ASSERT_NE(frame.ContextMenu(), nullptr);
+  QMenu* decoration = nullptr;
+  for (QAction* action : frame.ContextMenu()->actions())
+    if (action->text() == QStringLiteral("修饰(&S)")) decoration = action->menu();
+  ASSERT_NE(decoration, nullptr);
+  std::vector<int> ids;
+  QMenu* effects = nullptr;
+  for (QAction* action : decoration->actions()) {
+    if (action->menu() != nullptr) effects = action->menu();
+    else if (!action->isSeparator()) ids.push_back(action->data().toInt());
+  }
+  EXPECT_EQ(ids, (std::vector<int>{181, 207, 208, 205, 193, 194, 195, 2951, 2952}));
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(effects->actions().size(), 7);
+  const std::string before = doc().SaveToBytes();
+  QAction* bold = ItemOf(decoration, 181);
+  ASSERT_TRUE(bold->isEnabled());
+  bold->trigger();
+  EXPECT_EQ(text->GetWeight(), 700);
+  frame.OnCommand(CEditView::kCmdEditUndo);
+  EXPECT_EQ(doc().SaveToBytes(), before);
+}
 
 class ObjectSheetsProtected : public ::testing::Test, public test::FrameFixture {};
 

@@ -4,6 +4,9 @@
 #include <QMenu>
 #include <QCheckBox>
 #include <QSpinBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "editor/drawing/Circle.h"
@@ -289,6 +292,64 @@ TEST_F(PolygonCommand, DraggingTheRotationHandleTurnsThePolygonAndUndoTurnsItBac
   frame.OnCommand(CEditView::kCmdEditUndo);
   EXPECT_NEAR(FirstCornerAngle(*polygon), 90.0, 2.0);
   EXPECT_NEAR(polygon->m_radius, 300, 10);
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class PageSetupUndo : public ::testing::Test, public test::FrameFixture {};
+
+// The page setup and the page numbers, each changed through its dialog and OK: the document is marked changed,
+// one undo step takes the stored bytes back to those of before (margins with the page contents they moved, the
+// row lines, the page numbers) and redo to those of after.
+TEST_F(PageSetupUndo, UndoOfThePageSetupAndThePageNumbersGivesTheStoredBytesBack) {
+  QTest::keyClicks(&frame, QStringLiteral("progress note"));
+  AddObject(CRect(500, 600, 900, 900));
+  struct Case {
+    const char* name;
+    int command;
+    std::function<void(QDialog&)> change;
+  };
+  const Case cases[] = {
+      {"page setup", CEditView::kCmdPageSetup,
+       [](QDialog& dialog) {
+         auto* setup = dynamic_cast<CPageSetupDlg*>(&dialog);
+         ASSERT_NE(setup, nullptr);
+         setup->m_leftEdit->setValue(setup->m_leftEdit->value() + 10);
+         setup->m_rowLinesCheck->setChecked(true);
+       }},
+      {"page numbers", CEditView::kCmdPageNumbers,
+       [](QDialog& dialog) {
+         auto* numbers = dynamic_cast<CPageNumDlg*>(&dialog);
+         ASSERT_NE(numbers, nullptr);
+         numbers->m_styleList->setCurrentRow(3);
+         numbers->m_placeBox->setCurrentIndex(1);
+         numbers->m_totalCheck->setChecked(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc().SetModified(0);
+    const std::string before = doc().SaveToBytes();
+    const int undo = view().UndoManager().GetUndoCount();
+    const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+      c.change(dialog);
+      return platform::IDOK;
+    });
+    frame.OnCommand(c.command);
+    SetModalResponder(previous);
+    const std::string after = doc().SaveToBytes();
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(view().UndoManager().GetUndoCount(), undo + 1);
+    frame.OnCommand(CEditView::kCmdEditUndo);
+    EXPECT_EQ(doc().SaveToBytes(), before);
+    frame.OnCommand(CEditView::kCmdEditRedo);
+    EXPECT_EQ(doc().SaveToBytes(), after);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 
 #include "editor/control/ControlCursors.h"
 #include "editor/model/Ansi.h"
+#include "editor/model/CellText.h"
+#include "editor/model/ControlOptions.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/text/TextFrame.h"
 #include "editor/model/DateText.h"
 #include "editor/model/DocInfo.h"
 #include "editor/model/Emend.h"
@@ -150,6 +155,95 @@ TEST_F(ViewHover, AClickOnARunWithAnActionRunsItUnlessRevisionsAreMarked) {
   view().SetCurPage(first, 0);
   QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, Over(revised));
   EXPECT_EQ(view().GetCurPage(), first) << "a run without an action";
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+// The host's side of a clicked action: what it answers the web-function question with, and the clicks it hears.
+class ActionHost : public CControlOptions {
+ public:
+  std::string FireWebFunction(const std::string& name, const std::string& input, const std::string& output) override {
+    asked.push_back(name + "|" + input);
+    (void)output;
+    return answer;
+  }
+  void FireClickMacro(const std::string& macro) override { clicked.push_back(macro); }
+  std::string answer;
+  std::vector<std::string> asked, clicked;
+};
+
+class ViewActions : public ViewHover {};
+
+// A clicked run with an action runs it in the body text, in a text frame and in a table cell, once, after the
+// host was asked; the host's "FALSE" or "0" cancels it.
+TEST_F(ViewActions, AClickedActionRunsWhereverItsRunStandsUnlessTheHostRefuses) {
+  ActionHost host;
+  view().SetOcxCtrl(&host);
+  CTablePage* first = view().GetCurPage();
+  QTest::keyClicks(&frame, QStringLiteral("abcdefgh"));
+  auto* textFrame = new CTextFrame(&doc(), CRect(300, 900, 1500, 1300));
+  first->AddObject(&view(), textFrame, false);
+  std::string frameText = Ansi("ijklmnop");
+  ToCharCellText(frameText, false);
+  textFrame->SetTextKeepAttrib(&view(), frameText);
+  auto* table = new CTableFrame(nullptr, &view(), 300, 1500, 1500, 1700, 1, 1);
+  first->AddObject(&view(), table, false);
+  CTableCell* cell = table->GetCell(0, 0);
+  ASSERT_NE(cell, nullptr);
+  std::string cellText = Ansi("qrstuvwx");
+  ToCharCellText(cellText, false);
+  cell->SetTextKeepAttrib(&view(), cellText);
+  CTablePage* second = view().AppendPage();
+  ASSERT_NE(second, nullptr);
+  frame.RefreshLayout();
+  textFrame->Relayout(&view(), 0, false);
+  cell->Relayout(&view(), 0, false);
+  view().SetCurPage(first, 0);
+  // The window point over the second character of a text object's first run, `offset` its position on the page.
+  auto over = [this](CTextObj* text, CPoint offset) {
+    const CTextRow* row = text->GetRow(0);
+    const CSentence* run = row->Runs().front();
+    const CPoint mm(offset.x + text->GetRect().left + row->GetLeft() + run->GetLeft() + 30,
+                    offset.y + text->GetRect().top + (row->GetTop() + row->GetBottom()) / 2);
+    return WindowPoint(view().GetCurPage(), mm);
+  };
+  struct Place {
+    const char* name;
+    CTextObj* text;
+    CPoint offset;
+  };
+  const Place places[] = {{"body", view().GetCurPage()->GetBodyObj(0), CPoint(0, 0)},
+                          {"text frame", textFrame, CPoint(0, 0)},
+                          {"cell", cell, CPoint(table->GetRect().left, table->GetRect().top)}};
+  for (const Place& place : places) {
+    for (const char* answer : {"FALSE", "0", ""}) {
+      SCOPED_TRACE(std::string(place.name) + " answered '" + answer + "'");
+      ASSERT_NE(place.text, nullptr);
+      ASSERT_GT(place.text->GetRowCount(), 0);
+      CSentence* run = place.text->GetRow(0)->Runs().front();
+      run->MutableAttrib().SenMacro = "GOTOPAGE(2)";
+      run->MutableAttrib().LockSen = 0;
+      view().SetCurPage(first, 0);
+      host.answer = answer;
+      host.asked.clear();
+      host.clicked.clear();
+      const QPoint at = over(place.text, place.offset);
+      // A first click takes an object that is not being edited into editing; the click in its text follows.
+      for (int click = 0; click < 2 && host.asked.empty(); ++click) {
+        view().SetCurPage(first, 0);
+        QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, at);
+      }
+      ASSERT_EQ(host.asked, std::vector<std::string>{"GOTOPAGE|GOTOPAGE(2)"});
+      const bool runs = *answer == 0;
+      EXPECT_EQ(host.clicked.size(), runs ? 1u : 0u);
+      EXPECT_EQ(view().GetCurPage(), runs ? second : first);
+    }
+  }
+  view().SetOcxCtrl(nullptr);
 }
 
 }  // namespace

@@ -166,3 +166,46 @@ TEST_F(ViewInput, InputMethodTextIsInserted) {
 
 }  // namespace
 }  // namespace pellon
+
+namespace pellon {
+namespace {
+
+// A drag that selects text and is released in the grey beside the page ends there: moving the mouse afterwards
+// changes nothing, and the next drag selects what it passes over.
+TEST_F(ViewInput, ATextDragReleasedBesideThePageEndsAndTheNextDragSelects) {
+  QTest::keyClicks(&frame, QStringLiteral("abcdefghij"));
+  QTest::keyClick(&frame, Qt::Key_Home);
+  // The window points before each character, from the caret.
+  std::vector<QPoint> at;
+  for (int i = 0; i <= 6; ++i) {
+    const QRect caret = view().CaretClientRect().ToQRect();
+    at.push_back(QPoint(caret.left() + 1, caret.center().y()));
+    QTest::keyClick(&frame, Qt::Key_Right);
+  }
+  CPoint pageLeft(0, 0);
+  const QPoint pageCorner = WindowPoint(view().GetCurPage(), pageLeft);
+  ASSERT_GT(pageCorner.x(), 10) << "grey to the left of the page";
+  const QPoint grey(pageCorner.x() / 2, at[0].y());
+  auto move = [this](QPoint point, Qt::MouseButtons buttons) {
+    QMouseEvent event(QEvent::MouseMove, point, port()->mapToGlobal(point), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(port(), &event);
+  };
+  QTest::mousePress(port(), Qt::LeftButton, Qt::NoModifier, at[2]);
+  move(at[4], Qt::LeftButton);
+  move(grey, Qt::LeftButton);
+  QTest::mouseRelease(port(), Qt::LeftButton, Qt::NoModifier, grey);
+  const std::string afterRelease = view().GetSelectedText();
+  move(at[6], Qt::NoButton);
+  EXPECT_EQ(view().GetSelectedText(), afterRelease) << "the drag ended with the release";
+
+  QTest::mousePress(port(), Qt::LeftButton, Qt::NoModifier, at[1]);
+  move(at[2], Qt::LeftButton);
+  move(at[4], Qt::LeftButton);
+  QTest::mouseRelease(port(), Qt::LeftButton, Qt::NoModifier, at[4]);
+  EXPECT_EQ(platform::Cp936ToUtf8(view().GetSelectedText()), "bcd");
+  QTest::keyClicks(&frame, QStringLiteral("X"));
+  EXPECT_EQ(BodyText().substr(0, 8), "aXefghij");
+}
+
+}  // namespace
+}  // namespace pellon

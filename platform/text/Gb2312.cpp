@@ -164,7 +164,10 @@ std::string Cp936OfCodePoint(std::uint32_t codePoint) {
   if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return {};
   std::string utf8;
   AppendUtf8(utf8, codePoint);
-  return Utf8ToCp936(utf8);
+  std::string character = Utf8ToCp936(utf8);
+  // The conversion stands "?" for what the code page cannot hold: that is no form of the code point.
+  if (character == "?" && codePoint != '?') character.clear();
+  return character;
 }
 
 }  // namespace platform

@@ -30,7 +30,7 @@ std::string ReferenceCharactersOutsideGb2312(std::string_view cp936);
 std::string ResolveNonAsciiCharacterReferences(std::string_view cp936);
 
 // The code page 936 form of a Unicode code point, through the one conversion into the code page; empty for a
-// value that is no character (zero, a surrogate, above U+10FFFF).
+// value that is no character (zero, a surrogate, above U+10FFFF) or that the code page cannot hold.
 std::string Cp936OfCodePoint(std::uint32_t codePoint);
 
 }  // namespace platform

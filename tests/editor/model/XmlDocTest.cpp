@@ -176,6 +176,7 @@ TEST(XmlDoc, UnescapesReferences) {
       {"&#x20AC;&#x5803;", "\x80\x88\xD2"},        // the euro sign and 堃, as the writers reference them
       {"&#xD800; &#x110000; &#12x; &#;", "&#xD800; &#x110000; &#12x; &#;"},  // no character, malformed
       {"&#0;", "&#0;"},
+      {"&#300;&#x1F600;", "&#300;&#x1F600;"},  // characters the code page cannot hold stay as written
       {"&#65", "&#65"},
       {"&#000065;", "A"},            // the ';' within seven characters after "&#"
       {"&#0000065;", "&#0000065;"},  // ... but not the eighth

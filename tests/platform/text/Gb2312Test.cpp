@@ -40,4 +40,7 @@ TEST(Gb2312, ReferencesWhatItLacksAndReadsReferencesBack) {
   EXPECT_EQ(Cp936OfCodePoint(0x5803), "\x88\xD2");
   EXPECT_EQ(Cp936OfCodePoint(0x41), "A");
   for (std::uint32_t none : {0u, 0xD800u, 0x110000u}) EXPECT_EQ(Cp936OfCodePoint(none), "") << none;
+  // Not in the code page: no form (never the conversion's "?"); "?" itself is its byte.
+  for (std::uint32_t none : {0x12Cu, 0x1F600u}) EXPECT_EQ(Cp936OfCodePoint(none), "") << none;
+  EXPECT_EQ(Cp936OfCodePoint('?'), "?");
 }

@@ -1,14 +1,17 @@
 // The find and replace dialogs over a real document, and the page-setup sheet with the paper table.
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "platform/win/MessageBox.h"
 #include "structured/control/FindReplaceDlgs.h"
 #include "structured/control/PageSetupDlg.h"
 #include "structured/model/PageSetting.h"
+#include "structured/model/SectionObj.h"
 #include "tests/structured/control/DialogTestSupport.h"
 
 namespace structured::test {
@@ -78,6 +81,41 @@ TEST_F(FindReplaceDialogs, FindNextSelectsTheTextOrReportsItMissing) {
   Child<QPushButton>(dialog, "findNext")->click();
   ASSERT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(responder.Last().text, U("找不到字符串\" fever\""));
+}
+
+TEST_F(FindReplaceDialogs, CtrlFOpensTheFindDialogWhoseSearchSelectsTheText) {
+  window.shortcutsAndMenu = 1;
+  window.show();
+  QString title;
+  AnswerNextDialog(
+      [&title](QDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* find = Child<QLineEdit>(dialog, "findText");
+        QTest::keyClicks(find, QStringLiteral("and"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "findNext"), Qt::LeftButton);
+      },
+      Close::kReject);
+  QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(title, U("查找"));
+  ASSERT_TRUE(engine->HasSelection());
+  CCursorPos start, end;
+  engine->GetActiveSection()->GetSelection(start, end);
+  EXPECT_EQ(DocumentText().substr(start.charpos, end.charpos - start.charpos), "and");
+  // Without the shortcut switch the key opens nothing and types nothing.
+  window.shortcutsAndMenu = 0;
+  int seen = 0;
+  QTimer::singleShot(0, [&seen] {
+    if (QApplication::activeModalWidget() != nullptr) {
+      ++seen;
+      QApplication::activeModalWidget()->close();
+    }
+  });
+  // The key as the desktop delivers it: Ctrl+F carries the control character 6.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QString(QChar(6)));
+  QApplication::sendEvent(&window, &press);
+  QApplication::processEvents();
+  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(DocumentText(), "pain, pain and pain");
 }
 
 // ---- paper table and page setup ----

@@ -105,6 +105,7 @@ bool CEditEngine::ReplaceInHeaderFooter(const std::string& find, const std::stri
   if ((where == 0 || where == 2) && body->HasHeader()) sections.push_back(body->GetHeader());
   if ((where == 1 || where == 2) && body->HasFooter()) sections.push_back(body->GetFooter());
   bool replaced = false;
+  const int area = body->GetEditArea();
   for (CSectionObj* section : sections) {
     if (section->GetLineCount() == 0) continue;
     CCursorPos pos = section->LineStartPos(0);
@@ -114,7 +115,13 @@ bool CEditEngine::ReplaceInHeaderFooter(const std::string& find, const std::stri
     request.replacement = replace;
     request.findOnly = false;
     request.dc = GetMeasureDC();
-    if (!section->FindTextForward(pos, request)) continue;
+    // The replacement is one undo step of the area it changes, filed in that area's own buffer: undone there,
+    // never applied to the area being edited.
+    body->SetEditArea(section->GetNodeType());
+    section->SetUndoStepStart(1);
+    const bool found = section->FindTextForward(pos, request);
+    body->SetEditArea(area);
+    if (!found) continue;
     replaced = true;
     if (CLineObj* line = section->GetLineAtPos(pos)) line->CalcLayout(GetMeasureDC());
   }

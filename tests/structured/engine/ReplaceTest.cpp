@@ -10,6 +10,7 @@
 #include "Watchdog.h"
 #include "platform/win/Folders.h"
 #include "structured/model/DocPage.h"
+#include "structured/model/UndoBuffer.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -228,4 +229,47 @@ TEST(FindField, ACodePrefixComparesExactlyAndAWholeCodeIgnoresCase) {
   EXPECT_EQ(r.engine.GetCurrentElement(), upper);
   ASSERT_TRUE(r.engine.FindField("FIR*", -1, 1, true, false));  // names ignore case, whole or prefix
   EXPECT_EQ(r.engine.GetCurrentElement(), upper);
+}
+
+TEST(ReplaceInHeaderFooter, EachReplacementIsUndoneInItsOwnAreaAndNowhereElse) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.SetDocumentMode(DOCMODE_DESIGN);
+  engine.GetCurrentDocument()->GetFixHeader();
+  ASSERT_TRUE(engine.SwitchEditArea(0));
+  engine.InsertText("header a {h}");
+  ASSERT_TRUE(engine.SwitchEditArea(2));
+  engine.InsertText("footer a");
+  ASSERT_TRUE(engine.SwitchEditArea(3));
+  engine.InsertText("fixed a");
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  engine.InsertText("content a");
+  CDocBody* body = engine.GetCurrentDocument();
+  for (CSectionObj* section : {static_cast<CSectionObj*>(body->GetContent()), static_cast<CSectionObj*>(body->GetHeader()),
+                               static_cast<CSectionObj*>(body->GetFooter()), static_cast<CSectionObj*>(body->GetFixHeader())}) {
+    section->GetUndoBuffer()->Clear();
+  }
+  const std::string before = WriteNativeText(engine);
+  ASSERT_TRUE(engine.SwitchEditArea(3));
+  ASSERT_TRUE(engine.ReplaceInHeaderFooter("a", "Q", 2));
+  const std::string after = WriteNativeText(engine);
+  EXPECT_NE(after.find(">heQder a {h}</c>"), std::string::npos) << after;
+  EXPECT_NE(after.find(">footer Q</c>"), std::string::npos) << after;
+  // Nothing to undo in the fixed header or the content, which the replace did not touch.
+  EXPECT_FALSE(engine.CanUndo());
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  EXPECT_FALSE(engine.CanUndo());
+  for (int area : {0, 2}) {
+    ASSERT_TRUE(engine.SwitchEditArea(area));
+    ASSERT_TRUE(engine.CanUndo());
+    engine.Undo();
+    EXPECT_FALSE(engine.CanUndo());
+  }
+  EXPECT_EQ(WriteNativeText(engine), before);
+  for (int area : {0, 2}) {
+    ASSERT_TRUE(engine.SwitchEditArea(area));
+    engine.Redo();
+  }
+  EXPECT_EQ(WriteNativeText(engine), after);
 }

@@ -273,3 +273,45 @@ TEST(ReplaceInHeaderFooter, EachReplacementIsUndoneInItsOwnAreaAndNowhereElse) {
   }
   EXPECT_EQ(WriteNativeText(engine), after);
 }
+
+TEST(ReplaceText, EveryKindInEveryModeIsReplacedOrLeftWholeAndUndoGivesTheRecordBack) {
+  Watchdog watchdog(std::chrono::seconds(1));
+  const std::string wantedText = kPatient + "\\";  // 病人 and a backslash
+  std::string replacedKinds;
+  for (int mode : {DOCMODE_EDIT, DOCMODE_READONLY, DOCMODE_DESIGN, DOCMODE_CLEAN}) {
+    replacedKinds += " mode " + std::to_string(mode) + ":";
+    for (int kind = E_TEXT_NORMAL; kind <= E_TEXT_FORMAT; ++kind) {
+      for (int shown : {0, 1}) {
+        if (shown == 1 && kind != E_TEXT_BLOCK) continue;
+        SCOPED_TRACE("mode " + std::to_string(mode) + " kind " + std::to_string(kind) + " shown " + std::to_string(shown));
+        ReplaceRecord r;
+        r.engine.showBlockText = shown;
+        r.AddLine(r.content, {r.Text(E_TEXT_NORMAL, "x"), r.Text(kind, "ak1")});
+        r.Ready(mode);
+        const std::string before = WriteNativeText(r.engine);
+        int count = 0;
+        watchdog.Start("replace all");
+        const bool replaced = r.engine.ReplaceText("k", wantedText, count, true);
+        watchdog.Done();
+        const std::string after = WriteNativeText(r.engine);
+        const std::string reopened = r.SaveOpenSave("replace-kinds");
+        EXPECT_EQ(reopened, after);
+        if (!replaced) {
+          EXPECT_EQ(after, before);
+          continue;
+        }
+        EXPECT_EQ(count, 1);
+        replacedKinds += " " + std::to_string(kind) + (kind == E_TEXT_BLOCK ? (shown ? "s" : "h") : "");
+        // What was put in is what a person reads in the element and what opening the record shows.
+        EXPECT_NE(r.At(0, 1)->Display().find("a" + wantedText + "1"), std::string::npos) << r.At(0, 1)->Display();
+        r.engine.Undo();
+        EXPECT_EQ(WriteNativeText(r.engine), before);
+        r.engine.Redo();
+        EXPECT_EQ(WriteNativeText(r.engine), after);
+      }
+    }
+  }
+  // Kinds 1 to 5 and 10 take it while a record is written; a keyword (7) never, a micro field (6) never (its
+  // text is the record's item); the design mode adds the fixed text (8) and a block (9) whose text is shown.
+  EXPECT_EQ(replacedKinds, " mode 0: 1 2 3 4 5 10 mode 1: mode 2: 1 2 3 4 5 8 9s 10 mode 3:");
+}

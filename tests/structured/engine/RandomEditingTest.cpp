@@ -557,6 +557,39 @@ class ScriptWriter {
            const int area = Pick<int>({0, 1, 1, 2, 3});
            return Plain("area " + std::to_string(area), [area](CEditEngine& e) { e.SwitchEditArea(area); });
          }},
+        {"cut", 1,
+         [] {
+           return Plain("cut", [](CEditEngine& e) {
+             CByteBuffer copied;
+             if (!e.WriteSelection(copied, 1)) return;
+             e.StartUserAction();
+             e.DeleteSelection();
+           });
+         }},
+        {"select lines", 1,
+         [this] {
+           const int from = Number(4);
+           const int to = from + Number(3);
+           return Plain("select lines " + std::to_string(from) + "-" + std::to_string(to),
+                        [=](CEditEngine& e) { e.SelectBaseLineRange(from, to); });
+         }},
+        {"select block", 1, [] { return Plain("select block", [](CEditEngine& e) { e.SelectBlock(); }); }},
+        {"pending element", 1,
+         [] { return Plain("pending element", [](CEditEngine& e) { e.GoToFirstPendingElement(true); }); }},
+        {"text by name", 1,
+         [this] {
+           const std::string name = Pick<const char*>({"p1", "f1", "n1"});
+           const std::string text = Pick<const char*>({"named a", kPatient});
+           return Keyed("text by name " + name, [=](CEditEngine& e) { e.SetElementTextByName(name, text); });
+         }},
+        {"append rows", 1,
+         [this] {
+           const int count = 1 + Number(2);
+           return Keyed("append rows", [count](CEditEngine& e) { e.AppendTableRows(-1, count); });
+         }},
+        {"clear unused fields", 1,
+         [] { return Keyed("clear unused fields", [](CEditEngine& e) { e.ClearUnusedFields(); }); }},
+        {"auto arrange", 1, [] { return Keyed("auto arrange", [](CEditEngine& e) { e.AutoArrange(); }); }},
         {"undo", 6, [] { return Plain("undo", [](CEditEngine& e) { e.Undo(); }); }},
         {"redo", 4, [] { return Plain("redo", [](CEditEngine& e) { e.Redo(); }); }},
     };
@@ -839,12 +872,20 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
   return script;
 }
 
-// The commands whose faults are mended elsewhere are switched off here until they hold (named in the
-// report); WHOLE_RUN_OFF adds names, separated by commas.
+// The commands switched off until their own mends hold, with what each does wrong:
+// - paste after undo, phrase after undo, paste on a line break: a paste or a phrase where an undo (or the
+//   deletion of a selection over lines) left the caret on a line's break goes behind the break;
+// - named field: undoing a micro field's insertion leaves its item in the record;
+// - field text, type into an item: text put into a micro field by the host or by keys is lost at the next open;
+// - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
+// - resize column: the table keeps its row heights when a narrower column wraps its text;
+// - text by name, clear unused fields: no undo record; append rows: redo does not append them again.
+// WHOLE_RUN_OFF adds names, separated by commas.
 std::set<std::string> SwitchedOff() {
   std::set<std::string> off = {"paste after undo",     "phrase after undo",        "paste on a line break",
                                 "named field",          "field text",               "type into an item",
-                                "delete at a hidden block", "resize column"};
+                                "delete at a hidden block", "resize column",            "text by name",
+                                "clear unused fields",      "append rows"};
   if (const char* extra = std::getenv("WHOLE_RUN_OFF")) {
     const std::string names = extra;
     for (size_t at = 0; at <= names.size();) {
@@ -891,21 +932,13 @@ std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {
   return std::string(info.param.mode == DOCMODE_DESIGN ? "Design" : "Record") + std::to_string(info.param.seed);
 }
 
-// The seeds that still fail with the commands above switched off, for a fault left to its own mend: the
-// design-mode seed 19 (a Delete in a table cell leaves the table's stored row heights as they were).
-bool StillFails(const WholeRunCase& c) { return c.mode == DOCMODE_DESIGN && c.seed == 19; }
-
-std::vector<WholeRunCase> Cases(bool failing) {
+std::vector<WholeRunCase> Cases() {
   std::vector<WholeRunCase> cases;
   for (unsigned seed = 1; seed <= 40; ++seed) {
-    for (int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) {
-      if (StillFails({seed, mode}) == failing) cases.push_back({seed, mode});
-    }
+    for (int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) cases.push_back({seed, mode});
   }
   return cases;
 }
-
-class WholeRunsStillFailing : public WholeRuns {};
 
 }  // namespace
 
@@ -917,8 +950,4 @@ TEST_P(WholeRuns, UndoAllRedoAllAndSaveOpenSaveHoldEveryFiftyStepsAndEveryCallRe
 // --gtest_also_run_disabled_tests).
 TEST_P(WholeRuns, DISABLED_WithNothingSwitchedOff) { RunSeed(GetParam(), {}); }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases(false)), CaseName);
-
-TEST_P(WholeRunsStillFailing, DISABLED_UndoAllRedoAllAndSaveOpenSave) { RunSeed(GetParam(), SwitchedOff()); }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeRunsStillFailing, ::testing::ValuesIn(Cases(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases()), CaseName);

@@ -28,7 +28,14 @@ bool CEditEngine::SetElementTextByName(const std::string& name, const std::strin
   CFieldElement* found = content->GetElementAtPos(pos);
   if (found == nullptr) return false;
   if (auto* textElement = dynamic_cast<CTextElement*>(found)) {
+    // One undo step of the content, where the element stands, whatever area is being edited.
+    const int area = body->GetEditArea();
+    body->SetEditArea(NODE_CONTENT);
+    content->SetUndoStepStart(1);
+    const std::string before = textElement->Source();
     textElement->SetText(text);
+    if (textElement->Source() != before) textElement->RecordWholeTextChange(before);
+    body->SetEditArea(area);
     found->Measure(GetMeasureDC());
     if (found == currentElement_) SetCurrentElement(found, found->GetLength());
     AfterLineEdit(found->GetLine(), false);

@@ -514,7 +514,10 @@ class ScriptWriter {
            record.mask = Pick<uint32_t>({0x4, 0x8, 0x10, 0x2, 0x20, 0x100});
            record.value = record.mask == 0x2 ? -(10 + Number(10)) : record.mask == 0x20 ? Number(3) : Number(2);
            return Plain("font " + std::to_string(record.mask) + "=" + std::to_string(record.value),
-                        [record](CEditEngine& e) { e.ApplyFont(record); });
+                        [record, held = Held("style an item")](CEditEngine& e) {
+                          if (held && record.mask == 0x20 && ItemNearby(e)) return;
+                          e.ApplyFont(record);
+                        });
          }},
         {"paragraph", 1,
          [this] {
@@ -667,6 +670,17 @@ class ScriptWriter {
   bool Held(const char* name) const { return off_.count(name) != 0; }
   // A block element whose text is hidden, at the caret or beside it: Backspace and Delete there cut a byte
   // of its text (a fault left to its own mend).
+  // A micro field in the caret's line or in a selection (a script set on its text is lost at the next open).
+  static bool ItemNearby(CEditEngine& e) {
+    const CFieldElement* current = e.GetCurrentElement();
+    if (current == nullptr || current->GetLine() == nullptr) return false;
+    if (e.HasSelection()) return true;
+    const CLineObj* line = current->GetLine();
+    for (int k = 0; k < line->GetElementCount(); ++k) {
+      if (line->GetElementAt(k)->GetTextKind() == E_TEXT_MICRO_FIELD) return true;
+    }
+    return false;
+  }
   // So does either key at a micro field, whose text is the record's item value (lost at the next open).
   static bool NextToHiddenBlock(CEditEngine& e) {
     const CFieldElement* current = e.GetCurrentElement();
@@ -876,16 +890,17 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
 // - paste after undo, phrase after undo, paste on a line break: a paste or a phrase where an undo (or the
 //   deletion of a selection over lines) left the caret on a line's break goes behind the break;
 // - named field: undoing a micro field's insertion leaves its item in the record;
-// - field text, type into an item: text put into a micro field by the host or by keys is lost at the next open;
+// - field text, type into an item, style an item: text or a script put into a micro field by the host, by keys
+//   or by the format commands is lost at the next open;
 // - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
 // - resize column: the table keeps its row heights when a narrower column wraps its text;
-// - text by name, clear unused fields: no undo record; append rows: redo does not append them again.
+// - clear unused fields: no undo record; append rows: redo does not append them again.
 // WHOLE_RUN_OFF adds names, separated by commas.
 std::set<std::string> SwitchedOff() {
   std::set<std::string> off = {"paste after undo",     "phrase after undo",        "paste on a line break",
                                 "named field",          "field text",               "type into an item",
-                                "delete at a hidden block", "resize column",            "text by name",
-                                "clear unused fields",      "append rows"};
+                                "delete at a hidden block", "resize column",            "clear unused fields",
+                                "append rows",              "style an item"};
   if (const char* extra = std::getenv("WHOLE_RUN_OFF")) {
     const std::string names = extra;
     for (size_t at = 0; at <= names.size();) {

@@ -143,3 +143,27 @@ TEST(Fields, TextSetByNameIsOneUndoStepOfTheContentWhateverAreaIsEdited) {
     EXPECT_EQ(WriteNativeText(engine), after);
   }
 }
+
+TEST(Fields, UndoingAMicroFieldsInsertionTakesBackTheItemItBroughtAndKeepsOneThatWasThere) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.InsertText("ab");
+  engine.GetActiveSection()->GetUndoBuffer()->Clear();
+  const std::string empty = WriteNativeText(engine);
+  // 字段1 = 值: a new item, stored with the record.
+  ASSERT_TRUE(engine.InsertField("\xD7\xD6\xB6\xCE" "1", "\xD6\xB5", 0, 1, 0));
+  const std::string first = WriteNativeText(engine);
+  ASSERT_NE(first.find("<micro \xD7\xD6\xB6\xCE" "1=\"\xD6\xB5\"/>"), std::string::npos) << first;
+  // A second field of that name finds the item there: its undo leaves the item alone.
+  ASSERT_TRUE(engine.InsertField("\xD7\xD6\xB6\xCE" "1", "other", 0, 1, 0));
+  const std::string second = WriteNativeText(engine);
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), first);
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), empty);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), first);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), second);
+}

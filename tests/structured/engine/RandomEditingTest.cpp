@@ -581,7 +581,8 @@ class ScriptWriter {
          [] { return Plain("pending element", [](CEditEngine& e) { e.GoToFirstPendingElement(true); }); }},
         {"text by name", 1,
          [this] {
-           const std::string name = Pick<const char*>({"p1", "f1", "n1"});
+           // The named fields the run inserts may be micro fields: their names are left to "field text".
+           const std::string name = Pick<const char*>({"p1", "f1"});
            const std::string text = Pick<const char*>({"named a", kPatient});
            return Keyed("text by name " + name, [=](CEditEngine& e) { e.SetElementTextByName(name, text); });
          }},
@@ -889,7 +890,6 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
 // The commands switched off until their own mends hold, with what each does wrong:
 // - paste after undo, phrase after undo, paste on a line break: a paste or a phrase where an undo (or the
 //   deletion of a selection over lines) left the caret on a line's break goes behind the break;
-// - named field: undoing a micro field's insertion leaves its item in the record;
 // - field text, type into an item, style an item: text or a script put into a micro field by the host, by keys
 //   or by the format commands is lost at the next open;
 // - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
@@ -898,7 +898,7 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
 // WHOLE_RUN_OFF adds names, separated by commas.
 std::set<std::string> SwitchedOff() {
   std::set<std::string> off = {"paste after undo",     "phrase after undo",        "paste on a line break",
-                                "named field",          "field text",               "type into an item",
+                                "field text",           "type into an item",
                                 "delete at a hidden block", "resize column",            "clear unused fields",
                                 "append rows",              "style an item"};
   if (const char* extra = std::getenv("WHOLE_RUN_OFF")) {

@@ -1,6 +1,9 @@
 // Random editing runs: typing, Enter, Backspace, Delete, copy and paste, table commands, caret moves, undo and
 // redo in a random order from fixed seeds, with the record's links checked after every step and the record
-// saved and read back at the end.
+// saved and read back at the end; and whole runs over every command in both editing modes that check undo-all,
+// redo-all and save, open and save every 50 steps under a watchdog. To look into a failing whole run:
+// WHOLE_RUN_MINIMISE=1 cuts its script down, WHOLE_RUN_EVERY=n checks every n steps, WHOLE_RUN_REOPEN=1 opens
+// the record from its own text after every step, WHOLE_RUN_OFF="a,b" switches commands off.
 
 #include <gtest/gtest.h>
 

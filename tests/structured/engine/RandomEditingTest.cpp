@@ -900,14 +900,12 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
 // - field text, type into an item, style an item: text or a script put into a micro field by the host, by keys
 //   or by the format commands is lost at the next open;
 // - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
-// - resize column: the table keeps its row heights when a narrower column wraps its text;
 // - append rows: redo does not append them again.
 // WHOLE_RUN_OFF adds names, separated by commas.
 std::set<std::string> SwitchedOff() {
   std::set<std::string> off = {"paste after undo",     "phrase after undo",        "paste on a line break",
                                 "field text",           "type into an item",
-                                "delete at a hidden block", "resize column",            "append rows",
-                                "style an item"};
+                                "delete at a hidden block", "append rows",              "style an item"};
   if (const char* extra = std::getenv("WHOLE_RUN_OFF")) {
     const std::string names = extra;
     for (size_t at = 0; at <= names.size();) {
@@ -954,23 +952,13 @@ std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {
   return std::string(info.param.mode == DOCMODE_DESIGN ? "Design" : "Record") + std::to_string(info.param.seed);
 }
 
-// The seeds that still fail with the commands above switched off, for a fault left to its own mend: in the
-// design-mode seed 4 a copy whose selection starts inside a fixed text's double-byte character writes a
-// fragment whose cut character takes the "<" of its closing tag, and the pasted element holds "</c>"
-// (WHOLE_RUN_REOPEN=1 shows it at step 103).
-bool StillFails(const WholeRunCase& c) { return c.mode == DOCMODE_DESIGN && c.seed == 4; }
-
-std::vector<WholeRunCase> Cases(bool failing) {
+std::vector<WholeRunCase> Cases() {
   std::vector<WholeRunCase> cases;
   for (unsigned seed = 1; seed <= 40; ++seed) {
-    for (int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) {
-      if (StillFails({seed, mode}) == failing) cases.push_back({seed, mode});
-    }
+    for (int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) cases.push_back({seed, mode});
   }
   return cases;
 }
-
-class WholeRunsStillFailing : public WholeRuns {};
 
 }  // namespace
 
@@ -982,8 +970,4 @@ TEST_P(WholeRuns, UndoAllRedoAllAndSaveOpenSaveHoldEveryFiftyStepsAndEveryCallRe
 // --gtest_also_run_disabled_tests).
 TEST_P(WholeRuns, DISABLED_WithNothingSwitchedOff) { RunSeed(GetParam(), {}); }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases(false)), CaseName);
-
-TEST_P(WholeRunsStillFailing, DISABLED_UndoAllRedoAllAndSaveOpenSave) { RunSeed(GetParam(), SwitchedOff()); }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeRunsStillFailing, ::testing::ValuesIn(Cases(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases()), CaseName);

@@ -908,7 +908,8 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
 // - field text, type into an item, style an item: text or a script put into a micro field by the host, by keys
 //   or by the format commands is lost at the next open;
 // - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
-// - a prompt text with a backslash: a prompt made of a selection that ends in "\" reopens with other text;
+// - a prompt text with a backslash: a prompt made of a selected "\" and then emptied, stored with tip="\" and
+//   no text, reopens holding "\";
 // WHOLE_RUN_OFF adds names, separated by commas.
 std::set<std::string> SwitchedOff() {
   std::set<std::string> off = {"paste after undo",     "phrase after undo",        "paste on a line break",

@@ -904,7 +904,8 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
 
 // The commands switched off until their own mends hold, with what each does wrong:
 // - paste after undo, phrase after undo, paste on a line break: a paste or a phrase where an undo (or the
-//   deletion of a selection over lines) left the caret on a line's break goes behind the break;
+//   deletion of a selection over lines) left the caret on a line's break goes behind the break, and one inside
+//   a micro field or a keyword is lost at the next open;
 // - field text, type into an item, style an item: text or a script put into a micro field by the host, by keys
 //   or by the format commands is lost at the next open;
 // - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
@@ -912,9 +913,9 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
 //   no text, reopens holding "\";
 // WHOLE_RUN_OFF adds names, separated by commas.
 std::set<std::string> SwitchedOff() {
-  std::set<std::string> off = {"paste after undo",     "phrase after undo",        "paste on a line break",
-                                "field text",           "type into an item",
-                                "delete at a hidden block", "style an item",            "a prompt text with a backslash"};
+  std::set<std::string> off = {"paste after undo",         "phrase after undo", "paste on a line break",
+                                "field text",               "type into an item", "style an item",
+                                "delete at a hidden block", "a prompt text with a backslash"};
   if (const char* extra = std::getenv("WHOLE_RUN_OFF")) {
     const std::string names = extra;
     for (size_t at = 0; at <= names.size();) {

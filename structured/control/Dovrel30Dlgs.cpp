@@ -13,9 +13,7 @@ namespace structured {
 
 void CDovrel30Ctrl::EditFind() {
   CEditorWnd* editor = Editor();
-  if (editor == nullptr || editor->Engine() == nullptr) return;
-  CFindTextDlg dialog(editor->Engine(), editor);
-  dialog.exec();
+  if (editor != nullptr) editor->OpenFindDialog();
 }
 
 void CDovrel30Ctrl::EditReplace() {

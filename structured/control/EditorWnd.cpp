@@ -441,6 +441,7 @@ bool CEditorWnd::RunShortcut(int key) {
   switch (key) {
     case Qt::Key_A: engine_->SelectAll(); return true;
     case Qt::Key_C: CopyToClipboard(); return true;
+    case Qt::Key_F: OpenFindDialog(); return true;
     case Qt::Key_V: PasteFromClipboard(); return true;
     case Qt::Key_X: Cut(); return true;
     case Qt::Key_Y: engine_->Redo(); return true;

@@ -111,6 +111,8 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   int GetPageGap() const;
   bool GetShowPages() const { return showPages_; }
   void SetShowPages(bool show);
+  // The find dialog ("查找") over this window's engine, modal until it is closed.
+  void OpenFindDialog();
 
   // CEditWndBase
   PageLayout GetPageLayout() const override;

@@ -7,6 +7,7 @@
 #include "structured/control/DlgCommon.h"
 #include "structured/control/EditorWnd.h"
 #include "structured/control/ElementPropDlgs.h"
+#include "structured/control/FindReplaceDlgs.h"
 #include "structured/control/FormulaDlg.h"
 #include "structured/control/OptionsDlg.h"
 #include "structured/control/PopupDlgs.h"
@@ -19,6 +20,12 @@
 #include "structured/model/Cp936Texts.h"
 
 namespace structured {
+
+void CEditorWnd::OpenFindDialog() {
+  if (!engine_) return;
+  CFindTextDlg dialog(engine_.get(), this);
+  dialog.exec();
+}
 
 bool CEditorWnd::AskYesNo(const std::string& question) {
   const int style = platform::MB_YESNO | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2;

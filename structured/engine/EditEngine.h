@@ -703,6 +703,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
                      bool locatorsOnly, const std::string& replacement);
   void SelectFound(const CCursorPos& start, const CCursorPos& end);
   void MoveElementsAfterCaret(CLineObj& source, CLineObj* line, int revision);
+  // A line takes a props text (a pasted paragraph's), with an undo record of the change.
+  void TakeLineProps(CLineObj& line, const std::string& props);
 };
 
 }  // namespace structured

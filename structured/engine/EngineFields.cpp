@@ -12,6 +12,7 @@
 #include "structured/model/SectionObj.h"
 #include "structured/model/TableObj.h"
 #include "structured/model/TextElement.h"
+#include "structured/model/UndoAction.h"
 
 namespace structured {
 
@@ -28,7 +29,14 @@ bool CEditEngine::SetElementTextByName(const std::string& name, const std::strin
   CFieldElement* found = content->GetElementAtPos(pos);
   if (found == nullptr) return false;
   if (auto* textElement = dynamic_cast<CTextElement*>(found)) {
+    // One undo step of the content, where the element stands, whatever area is being edited.
+    const int area = body->GetEditArea();
+    body->SetEditArea(NODE_CONTENT);
+    content->SetUndoStepStart(1);
+    const std::string before = textElement->Source();
     textElement->SetText(text);
+    if (textElement->Source() != before) textElement->RecordWholeTextChange(before);
+    body->SetEditArea(area);
     found->Measure(GetMeasureDC());
     if (found == currentElement_) SetCurrentElement(found, found->GetLength());
     AfterLineEdit(found->GetLine(), false);
@@ -203,6 +211,7 @@ bool CEditEngine::InsertField(const std::string& name, const std::string& conten
   }
   int at = 0;
   element->SetName(name);
+  const bool newItem = fieldType == 1 && body != nullptr && !name.empty() && !body->HasMicroField(name);
   if (fieldType == 1) {
     element->InsertText(name, at, false, true);
     if (body != nullptr) body->AddMicroField(name, text);  // an existing item keeps its value
@@ -214,6 +223,18 @@ bool CEditEngine::InsertField(const std::string& name, const std::string& conten
   }
   element->Measure(GetMeasureDC());
   element->RecordUndo(false, false);
+  if (newItem) {
+    // The item the field brought into the record goes with the field's insertion, in the same step.
+    auto* action = new CUndoChangeProps();
+    action->containerType = CONTAINER_ITEM;
+    action->itemName = name;
+    action->SetStepStart(body->TakeUndoStepStart(true));
+    const CCursorPos pos = element->GetElementPos();
+    action->SetPrevPos(pos);
+    action->SetCurPos(pos);
+    action->SetNewProps("=" + text);
+    body->AddUndoAction(action);
+  }
   if (current->GetKind() == FET_TEXT && current->GetLength() == 0) line->RemoveElement(current, true, true);
   SetCurrentElement(element, element->GetLength());
   AfterLineEdit(line, false);

@@ -2,6 +2,7 @@
 // of the block that begins at the caret.
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/text/ByteString.h"
@@ -104,6 +105,7 @@ bool CEditEngine::ReplaceInHeaderFooter(const std::string& find, const std::stri
   if ((where == 0 || where == 2) && body->HasHeader()) sections.push_back(body->GetHeader());
   if ((where == 1 || where == 2) && body->HasFooter()) sections.push_back(body->GetFooter());
   bool replaced = false;
+  const int area = body->GetEditArea();
   for (CSectionObj* section : sections) {
     if (section->GetLineCount() == 0) continue;
     CCursorPos pos = section->LineStartPos(0);
@@ -113,7 +115,13 @@ bool CEditEngine::ReplaceInHeaderFooter(const std::string& find, const std::stri
     request.replacement = replace;
     request.findOnly = false;
     request.dc = GetMeasureDC();
-    if (!section->FindTextForward(pos, request)) continue;
+    // The replacement is one undo step of the area it changes, filed in that area's own buffer: undone there,
+    // never applied to the area being edited.
+    body->SetEditArea(section->GetNodeType());
+    section->SetUndoStepStart(1);
+    const bool found = section->FindTextForward(pos, request);
+    body->SetEditArea(area);
+    if (!found) continue;
     replaced = true;
     if (CLineObj* line = section->GetLineAtPos(pos)) line->CalcLayout(GetMeasureDC());
   }
@@ -121,34 +129,62 @@ bool CEditEngine::ReplaceInHeaderFooter(const std::string& find, const std::stri
   return true;
 }
 
+namespace {
+
+// Whether a search position stands after another one in the walk's order (baseline, cell, line, element,
+// character).
+bool StandsAfter(const CCursorPos& a, const CCursorPos& b) {
+  const int left[] = {a.baseline, a.cellindex, a.line, a.elem, a.charpos};
+  const int right[] = {b.baseline, b.cellindex, b.line, b.elem, b.charpos};
+  return std::lexicographical_compare(std::begin(right), std::end(right), std::begin(left), std::end(left));
+}
+
+}  // namespace
+
 bool CEditEngine::ReplaceText(const std::string& find, const std::string& replace, int& count, bool all) {
   if (find == replace || find.empty() || currentElement_ == nullptr) return false;
   CSectionObj* section = GetActiveSection();
+  if (section == nullptr) return false;
   CCursorPos pos;
   GetCaretPos(pos);
-  CCursorPos caret;
-  GetCaretPos(caret);
-  section->SetCaretPos(caret, false);
+  section->SetCaretPos(pos, false);
   count = 0;
   CCursorPos last = pos;
+  // Every line a replacement changed is laid out again, not only the last one.
+  std::vector<CLineObj*> changed;
   StartUserAction();
   for (;;) {
     if (!SearchForward(pos, find, -1, -1, false, false, replace)) {
       if (count == 0) return false;
       break;
     }
+    const bool advanced = count == 0 || StandsAfter(pos, last);
     ++count;
     last = pos;
+    CLineObj* line = section->GetLineAtPos(pos);
+    if (line != nullptr && std::find(changed.begin(), changed.end(), line) == changed.end()) changed.push_back(line);
     section->SetCaretPos(pos, false);
-    if (!all) break;
+    // A search that came back where it stood would find its own replacement again: the walk ends there.
+    if (!all || !advanced) break;
   }
+  CDC* dc = GetMeasureDC();
+  std::vector<CTableObj*> tables;
+  for (CLineObj* line : changed) {
+    line->CalcLayout(dc);
+    if (CElement* parent = line->GetParent(); parent != nullptr && parent->GetNodeType() == NODE_CELL) {
+      CTableObj* table = static_cast<CCellObj*>(parent)->GetTable();
+      if (table != nullptr && std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
+    }
+  }
+  for (CTableObj* table : tables) RelayoutTable(table);
   if (CLineObj* line = section->GetLineAtPos(last)) {
-    line->CalcLayout(GetMeasureDC());
     CFieldElement* element = section->GetElementAtPos(last);
     if (element == nullptr) element = line->GetElementAt(0);
     if (element != nullptr) SetCurrentElement(element, last.charpos);
   }
   if (CDocBody* body = GetCurrentDocument()) body->Paginate();
+  UpdateScrollSizes();
+  UpdateCaretPage(false);
   UpdateView(1);
   return true;
 }

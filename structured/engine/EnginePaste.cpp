@@ -18,6 +18,7 @@
 #include "structured/model/SimpleFields.h"
 #include "structured/model/TableObj.h"
 #include "structured/model/TextElement.h"
+#include "structured/model/UndoAction.h"
 
 namespace structured {
 
@@ -302,7 +303,8 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
       continue;
     }
     if (i == 0) {
-      if (lineWasEmpty) line->ParseTagHead(source->GetPropsText());
+      // An empty line takes the first pasted paragraph's properties, as a change its undo gives back.
+      if (lineWasEmpty) TakeLineProps(*line, source->GetPropsText());
       MoveElementsAfterCaret(*source, line, revision);
       continue;
     }
@@ -352,6 +354,23 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
     if (CTableObj* table = static_cast<CCellObj*>(line->GetParent())->GetTable()) RelayoutTable(table);
   }
   return true;
+}
+
+void CEditEngine::TakeLineProps(CLineObj& line, const std::string& props) {
+  CDocBody* body = GetCurrentDocument();
+  const std::string before = line.GetSnapshotText(false);
+  line.ParseTagHead(props);
+  const std::string after = line.GetSnapshotText(false);
+  if (body == nullptr || after == before) return;
+  auto* action = new CUndoChangeProps();
+  action->containerType = CONTAINER_LINE;
+  action->SetStepStart(body->TakeUndoStepStart(true));
+  CCursorPos pos = line.GetElementAt(0) != nullptr ? line.GetElementPos(line.GetElementAt(0)) : line.GetLinePos();
+  action->SetPrevPos(pos);
+  action->SetCurPos(pos);
+  action->SetOldProps(before);
+  action->SetNewProps(after);
+  body->AddUndoAction(action);
 }
 
 void CEditEngine::MoveElementsAfterCaret(CLineObj& source, CLineObj* line, int revision) {

@@ -298,17 +298,25 @@ void CEditEngine::ClearUnusedFields() {
   CSectionObj* section = GetActiveSection();
   if (IsReadOnlyMode() || section == nullptr) return;
   CDC* dc = GetMeasureDC();
+  // The removals are one undo step: undo brings the fields back, and the steps before it still find their
+  // places.
+  StartUserAction();
   ForEachTextLine(section, [&](CLineObj* line) {
     for (int i = line->GetElementCount() - 1; i >= 0; --i) {
       CFieldElement* element = line->GetElementAt(i);
       if (!IsUnusedField(element)) continue;
       if (element == currentElement_) SetCurrentElement(nullptr, 0);
-      line->RemoveElement(element, true, false);
+      line->RemoveElement(element, true, true);
     }
     const CFieldElement* first = line->GetElementAt(0);
     if (line->GetElementCount() == 1 && first != nullptr && first->GetKind() == FET_LINEBREAK) {
       auto* empty = new CTextElement();
-      if (!line->InsertElementAtHead(empty)) delete empty;
+      if (line->InsertElementAtHead(empty)) {
+        empty->Measure(dc);
+        empty->RecordUndo(false, false);
+      } else {
+        delete empty;
+      }
     }
     line->BreakIntoRows(dc);
     line->RecalcLayout();

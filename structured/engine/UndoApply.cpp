@@ -253,6 +253,14 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
           cell->GetTable()->CalcLayout(dc);
           return cur;
         }
+        case CONTAINER_ITEM: {
+          if (text.empty()) {
+            body->RemoveMicroField(props.itemName);
+          } else {
+            body->SetMicroField(props.itemName, text.substr(1));
+          }
+          return cur;
+        }
         default: return {};
       }
     }

@@ -250,6 +250,8 @@ class CDocBody {
 
   // --- micro fields ---
   void AddMicroField(const std::string& name, const std::string& value);
+  bool HasMicroField(const std::string& name) const { return microFields_.count(name) != 0; }
+  void RemoveMicroField(const std::string& name) { microFields_.erase(name); }
   void SetMicroField(const std::string& name, const std::string& value);
   std::string GetMicroFieldValue(const std::string& name) const;
   // Stores every pair, preferring the host's own value for a name.

@@ -49,7 +49,8 @@ struct CFindRequest {
   bool findOnly = true;
   bool locatorOnly = false;
   CDC* dc = nullptr;
-  // Whether a node with this name, code, layer number and locator flag is what the request looks for.
+  // Whether a node with this name, code, layer number and locator flag is what the request looks for; a
+  // table passes codeExact, whose whole code compares exactly (an element's ignores case).
   bool Matches(const std::string& name, const std::string& code, int layerNumber, bool locator,
                bool codeExact) const;
 };

@@ -25,23 +25,54 @@ int FindOnBoundary(const std::string& text, const std::string& needle, int from)
   return -1;
 }
 
-// A name matches the search text, or its prefix when the text ends with "%".
-bool NameMatches(const std::string& name, const std::string& text, bool exact) {
+// The replacement as source text: a backslash stands doubled, as a typed one does, so that it never reads as
+// a control word.
+std::string EscapedReplacement(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (size_t i = 0; i < text.size(); i += platform::CharLengthAt(text, i)) {
+    const size_t length = platform::CharLengthAt(text, i);
+    if (text[i] == '\\') escaped += '\\';
+    escaped.append(text, i, length);
+  }
+  return escaped;
+}
+
+// The display range a text search looks into: none when the element does not show its text (a block element
+// with the block texts hidden), and between the braces of an input element's value, whose braces are its
+// frame and not its text.
+bool SearchableRange(const CTextElement& text, int& low, int& high) {
+  const std::string& shown = text.Display();
+  high = static_cast<int>(shown.size());
+  low = 0;
+  if (text.GetLength() < high) return false;
+  if (IsBracedKind(text.GetTextKind()) && text.IsEditableState() && high >= 2 && shown.front() == '{' &&
+      shown.back() == '}') {
+    low = 1;
+    high -= 1;
+  }
+  return true;
+}
+
+// A name matches the search text, or its prefix when the text ends with "%"; each form compares with or
+// without regard to case as asked.
+bool NameMatches(const std::string& name, const std::string& text, bool exactWhole, bool exactPrefix) {
   if (text.empty() || name.empty()) return false;
   if (text.back() == '%') {
     const std::string prefix = text.substr(0, text.size() - 1);
     if (prefix.size() > name.size()) return false;
     const std::string head = name.substr(0, prefix.size());
-    return exact ? head == prefix : platform::EqualsNoCase(head, prefix);
+    return exactPrefix ? head == prefix : platform::EqualsNoCase(head, prefix);
   }
-  return exact ? name == text : platform::EqualsNoCase(name, text);
+  return exactWhole ? name == text : platform::EqualsNoCase(name, text);
 }
 
 }  // namespace
 
 bool CFindRequest::Matches(const std::string& name, const std::string& code, int layerNumber, bool locator,
                            bool codeExact) const {
-  if (!NameMatches(name, text, false) && !NameMatches(code, text, codeExact)) return false;
+  // Names compare without regard to case; a code's prefix compares exactly, and so does a table's whole code.
+  if (!NameMatches(name, text, false, false) && !NameMatches(code, text, codeExact, true)) return false;
   if (layer >= 0 && layerNumber != layer) return false;
   return !locatorOnly || locator;
 }
@@ -187,29 +218,42 @@ bool CLineObj::FindText(CCursorPos& pos, const CFindRequest& request) {
   const int mode = document_ != nullptr ? document_->GetDocMode() : 0;
   const bool readOnlyState = readOnly || mode == 1 || mode == 3;
   const int needle = static_cast<int>(request.text.size());
+  const std::string replacement = EscapedReplacement(request.replacement);
   for (int k = std::max(pos.elem, 0); k <= last; ++k) {
     auto* text = dynamic_cast<CTextElement*>(elements_.GetAt(k));
     if (text == nullptr) continue;
-    int from = k == pos.elem ? std::max(pos.charpos, 0) : 0;
-    for (int hit = FindOnBoundary(text->GetText(), request.text, from); hit >= 0;
+    int low = 0, high = 0;
+    if (!SearchableRange(*text, low, high)) continue;
+    int from = std::max(k == pos.elem ? std::max(pos.charpos, 0) : 0, low);
+    for (int hit = FindOnBoundary(text->GetText(), request.text, from); hit >= 0 && hit + needle <= high;
          hit = FindOnBoundary(text->GetText(), request.text, from)) {
       pos.elem = k;
       pos.charpos = hit;
       if (request.findOnly) return true;
       const int kind = text->GetTextKind();
-      const bool protectedKind = kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_FIX || kind == E_TEXT_BLOCK;
-      if ((mode == 0 && protectedKind) || readOnlyState) {
+      // A micro field shows the record's item of its name: what stands in it is the item's value, which the
+      // record's text never changes.
+      const bool itemValue = kind == E_TEXT_MICRO_FIELD;
+      const bool protectedKind = kind == E_TEXT_FIX || kind == E_TEXT_BLOCK;
+      if ((mode == 0 && protectedKind) || itemValue || readOnlyState) {
         from = hit + needle;
         pos.charpos = from;
         continue;
       }
+      const std::string sourceBefore = text->Source();
       const int before = text->GetLength();
       text->SetSelRange(hit, hit + needle);
       int at = hit;
-      text->InsertText(request.replacement, at, true, false);
+      text->InsertText(replacement, at, true, false);
       text->ClearSelRange();
+      if (text->Source() == sourceBefore) {
+        // The element refused the change (a keyword, a choice made only by picking): the match is stepped over.
+        from = hit + needle;
+        pos.charpos = from;
+        continue;
+      }
       if (request.dc != nullptr) text->Measure(request.dc);
-      const int replaced = static_cast<int>(request.replacement.size());
+      const int replaced = CTextElement::CountDisplayBytes(replacement);
       const bool kept = text->GetLength() - before > replaced - needle;
       pos.charpos = std::max(at, hit + replaced + (kept ? needle : 0));
       return true;

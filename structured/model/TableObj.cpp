@@ -208,6 +208,11 @@ void CTableObj::GetColumnWidths(std::vector<unsigned>& widths) const {
 void CTableObj::SetColumnWidths(const std::vector<unsigned>& widths) {
   const int count = std::min(GetColumnCount(), static_cast<int>(widths.size()));
   for (int i = 0; i < count; ++i) *columns_.GetAt(i) = static_cast<int>(std::min<unsigned>(widths[i], kMaxLength));
+  FitCellsToColumns();
+}
+
+void CTableObj::FitCellsToColumns() {
+  for (CCellObj* cell : cells_) cell->SetWidth(GetColumnsWidth(cell->leftAttach, cell->rightAttach));
 }
 
 void CTableObj::ApplyCellProps() {

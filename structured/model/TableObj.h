@@ -186,6 +186,8 @@ class CTableObj : public CElement {
 
   // --- storage ---
   void ParseRowsAndColumns(const std::string& heights, const std::string& widths);
+  // Every cell takes the width of the columns it spans (cells break their lines to their own widths).
+  void FitCellsToColumns();
   // The props text over columns c0..c1-1 and rows r0..r1-1; mode-3 rows carry "+lines" when asked.
   std::string BuildPropsText(int c0, int c1, int r0, int r1, bool withLines) const;
   std::string GetAttributesText(bool withAlign) const;

@@ -144,6 +144,8 @@ void CTableObj::ParseRowsAndColumns(const std::string& heights, const std::strin
     if (width <= 0 || GetColumnCount() >= kMaxColumns) continue;
     AppendColumn(std::min(width, kMaxLength));
   }
+  // A table whose cells are already there (an undo giving back its sizes) fits them to the columns again.
+  FitCellsToColumns();
 }
 
 void CTableObj::ReadAttrs(const StringMap& attrs) {

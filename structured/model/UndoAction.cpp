@@ -23,6 +23,7 @@ const char* UndoContainerName(int type) {
     case CONTAINER_LINE: return "LINE";
     case CONTAINER_TABLE: return "TABLE";
     case CONTAINER_CELL: return "CELL";
+    case CONTAINER_ITEM: return "ITEM";
     default: return "";
   }
 }
@@ -131,6 +132,7 @@ void CUndoChangeProps::Dump(std::string& out) const {
   out += "ContainerType=";
   out += UndoContainerName(containerType);
   out += "\n";
+  if (containerType == CONTAINER_ITEM) out += "Item:" + itemName + "\n";
   out += "Before:";
   out += GetOldProps();
   out += "\n";

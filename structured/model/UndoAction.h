@@ -29,6 +29,9 @@ enum UndoContainerType : int {
   CONTAINER_LINE = 1,
   CONTAINER_TABLE = 3,
   CONTAINER_CELL = 4,
+  // The record's item of a micro field: the props texts are "=" and the item's value, or empty while the item
+  // does not exist; the action names the item.
+  CONTAINER_ITEM = 5,
 };
 
 const char* UndoActionKindName(int kind);
@@ -117,6 +120,7 @@ class CUndoChangeProps : public CUndoAction {
   const std::string& GetNewProps() const { return newProps_ != nullptr ? *newProps_ : EmptyText(); }
 
   int containerType = CONTAINER_FIELD;
+  std::string itemName;  // CONTAINER_ITEM only
 
  private:
   // A pasted or inserted run of lines records the same few props texts thousands of times: the actions share

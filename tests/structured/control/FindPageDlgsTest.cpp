@@ -1,14 +1,19 @@
 // The find and replace dialogs over a real document, and the page-setup sheet with the paper table.
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "platform/win/MessageBox.h"
 #include "structured/control/FindReplaceDlgs.h"
 #include "structured/control/PageSetupDlg.h"
+#include "structured/model/LineObj.h"
+#include "structured/model/TextElement.h"
 #include "structured/model/PageSetting.h"
+#include "structured/model/SectionObj.h"
 #include "tests/structured/control/DialogTestSupport.h"
 
 namespace structured::test {
@@ -78,6 +83,81 @@ TEST_F(FindReplaceDialogs, FindNextSelectsTheTextOrReportsItMissing) {
   Child<QPushButton>(dialog, "findNext")->click();
   ASSERT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(responder.Last().text, U("找不到字符串\" fever\""));
+}
+
+TEST_F(FindReplaceDialogs, CtrlFOpensTheFindDialogWhoseSearchSelectsTheText) {
+  window.shortcutsAndMenu = 1;
+  window.show();
+  QString title;
+  AnswerNextDialog(
+      [&title](QDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* find = Child<QLineEdit>(dialog, "findText");
+        QTest::keyClicks(find, QStringLiteral("and"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "findNext"), Qt::LeftButton);
+      },
+      Close::kReject);
+  QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(title, U("查找"));
+  ASSERT_TRUE(engine->HasSelection());
+  CCursorPos start, end;
+  engine->GetActiveSection()->GetSelection(start, end);
+  EXPECT_EQ(DocumentText().substr(start.charpos, end.charpos - start.charpos), "and");
+  // Without the shortcut switch the key opens nothing and types nothing.
+  window.shortcutsAndMenu = 0;
+  int seen = 0;
+  QTimer::singleShot(0, [&seen] {
+    if (QApplication::activeModalWidget() != nullptr) {
+      ++seen;
+      QApplication::activeModalWidget()->close();
+    }
+  });
+  // The key as the desktop delivers it: Ctrl+F carries the control character 6.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QString(QChar(6)));
+  QApplication::sendEvent(&window, &press);
+  QApplication::processEvents();
+  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(DocumentText(), "pain, pain and pain");
+}
+
+TEST_F(FindReplaceDialogs, EnterInTheFindBoxSearchesAndEscapeClosesWithoutTouchingTheRecord) {
+  platform::ScriptedMessageResponder responder;
+  CReplaceTextDlg dialog(engine);
+  dialog.show();
+  auto* find = Child<QLineEdit>(dialog, "findText");
+  QTest::keyClicks(find, QStringLiteral("and"));
+  QTest::keyClicks(Child<QLineEdit>(dialog, "replaceText"), QStringLiteral("or"));
+  QTest::keyClick(find, Qt::Key_Return);
+  EXPECT_TRUE(responder.Messages().empty());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(DocumentText(), "pain, pain and pain");  // Enter finds; it replaces nothing
+  ASSERT_TRUE(engine->HasSelection());
+  QTest::keyClick(find, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(DocumentText(), "pain, pain and pain");
+}
+
+TEST_F(FindReplaceDialogs, ReplaceAllInTheDesignModeReturnsAndCountsWhatItReplacedInEveryKind) {
+  platform::ScriptedMessageResponder responder;
+  engine->SetDocumentMode(DOCMODE_DESIGN);
+  engine->showBlockText = 1;
+  // A block, a select list, a fixed text and a plain run each hold the text once; the select list's braces
+  // are its frame.
+  for (int kind : {E_TEXT_BLOCK, E_TEXT_SINGLE, E_TEXT_FIX}) {
+    ASSERT_NE(InsertText(kind), nullptr);
+    ASSERT_TRUE(engine->SetFieldText(-1, -1, -1, -1, "x\x80"));
+  }
+  engine->MoveToDocStart();
+  CReplaceTextDlg dialog(engine);
+  Child<QLineEdit>(dialog, "findText")->setText(QString::fromUtf8("\xE2\x82\xAC"));
+  Child<QLineEdit>(dialog, "replaceText")->setText(QString::fromUtf8("D:\\\xE7\x97\x85"));
+  QTest::mouseClick(Child<QPushButton>(dialog, "replaceAll"), Qt::LeftButton);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, U("共替换 3 个"));
+  CLineObj* line = engine->GetCurrentDocument()->GetContent()->GetLineAt(0);
+  std::string shown;
+  for (int k = 0; k < line->GetElementCount(); ++k) shown += line->GetElementAt(k)->GetText() + "|";
+  EXPECT_EQ(shown, "pain, pain and pain|xD:\\\xB2\xA1|{xD:\\\xB2\xA1}|xD:\\\xB2\xA1||");
 }
 
 // ---- paper table and page setup ----

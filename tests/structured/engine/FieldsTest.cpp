@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StorageFixture.h"
+#include "structured/model/UndoBuffer.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -110,4 +111,59 @@ TEST(Fields, CountsAndCaretIndices) {
   EXPECT_EQ(r.engine.IsFieldReadOnly(-1, -1, -1, -1), 0);
   r.engine.SetDocMode(DOCMODE_READONLY);
   EXPECT_EQ(r.engine.IsFieldReadOnly(-1, -1, -1, -1), 1);
+}
+
+TEST(Fields, TextSetByNameIsOneUndoStepOfTheContentWhateverAreaIsEdited) {
+  for (int area : {1, 0}) {
+    SCOPED_TRACE(area);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.SetDocumentMode(DOCMODE_DESIGN);
+    engine.GetCurrentDocument()->GetFixHeader();
+    engine.InsertText("ab");
+    ASSERT_TRUE(engine.InsertField("p1", "prompt", 0, 4, 1));
+    engine.InsertText("cd");
+    ASSERT_TRUE(engine.SwitchEditArea(0));
+    engine.InsertText("header");
+    CDocBody* body = engine.GetCurrentDocument();
+    body->GetContent()->GetUndoBuffer()->Clear();
+    body->GetHeader()->GetUndoBuffer()->Clear();
+    ASSERT_TRUE(engine.SwitchEditArea(area));
+    const std::string before = WriteNativeText(engine);
+    ASSERT_TRUE(engine.SetElementTextByName("p1", "named"));
+    const std::string after = WriteNativeText(engine);
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(engine.SwitchEditArea(0));
+    EXPECT_FALSE(engine.CanUndo());  // nothing of it in the header's undo
+    ASSERT_TRUE(engine.SwitchEditArea(1));
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), after);
+  }
+}
+
+TEST(Fields, UndoingAMicroFieldsInsertionTakesBackTheItemItBroughtAndKeepsOneThatWasThere) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.InsertText("ab");
+  engine.GetActiveSection()->GetUndoBuffer()->Clear();
+  const std::string empty = WriteNativeText(engine);
+  // 字段1 = 值: a new item, stored with the record.
+  ASSERT_TRUE(engine.InsertField("\xD7\xD6\xB6\xCE" "1", "\xD6\xB5", 0, 1, 0));
+  const std::string first = WriteNativeText(engine);
+  ASSERT_NE(first.find("<micro \xD7\xD6\xB6\xCE" "1=\"\xD6\xB5\"/>"), std::string::npos) << first;
+  // A second field of that name finds the item there: its undo leaves the item alone.
+  ASSERT_TRUE(engine.InsertField("\xD7\xD6\xB6\xCE" "1", "other", 0, 1, 0));
+  const std::string second = WriteNativeText(engine);
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), first);
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), empty);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), first);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), second);
 }

@@ -101,7 +101,7 @@ TEST(FindReplace, ReplaceCountsItsReplacements) {
 TEST(FindReplace, FindFieldMatchesNamesAndCodePrefixes) {
   FindRecord r;
   r.AddLine(r.content, {r.Named(E_TEXT_NORMAL, "x", "other", "O1"), r.Named(E_TEXT_NORMAL, "y", "Chief", "C1")});
-  r.AddLine(r.content, {r.Named(E_TEXT_NORMAL, "z", "plain", "CHI9")});
+  r.AddLine(r.content, {r.Named(E_TEXT_NORMAL, "z", "plain", "chi9")});
   r.Ready();
   ASSERT_TRUE(r.engine.FindField("chi*", -1, 1, true, false));
   EXPECT_EQ(r.engine.GetCurrentElement()->GetName(), "Chief");

@@ -409,3 +409,25 @@ TEST(PageGeometry, TheCaretPointIsComputedWhenAsked) {
   EXPECT_EQ(y[1], y[0]);
   EXPECT_GT(y[0], 0);
 }
+
+TEST(PageGeometry, ANarrowerColumnWrapsItsCellsTextAndTheRowGrowsAsTheOpenedRecordShowsIt) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.InsertTable(3, 2, 0, "t"));
+  engine.InsertText("a long text in the first cell that wraps once its column is narrower");
+  CTableObj* table = engine.GetCaretBaselineTable();
+  ASSERT_NE(table, nullptr);
+  const int rowsBefore = table->GetCellAt(0)->GetLineAt(0)->GetRowCount();
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(engine.ResizeColumn(-20, false));
+  EXPECT_GT(table->GetCellAt(0)->GetLineAt(0)->GetRowCount(), rowsBefore);
+  // What is stored is what the record opened from it lays out.
+  const std::string text = WriteNativeText(engine);
+  CEditWndBase window2;
+  CEditEngine reader(&window2);
+  ASSERT_TRUE(reader.OpenNative(text));
+  EXPECT_EQ(WriteNativeText(reader), text);
+  // Undo gives the wide column and its short row back.
+  for (int i = 0; i < 6; ++i) engine.Undo();
+  EXPECT_EQ(table->GetCellAt(0)->GetLineAt(0)->GetRowCount(), rowsBefore);
+}

@@ -2,6 +2,7 @@
 
 #include "StorageFixture.h"
 #include "platform/text/Cp936.h"
+#include "structured/engine/FormatRecords.h"
 #include "structured/model/ByteBuffer.h"
 #include "structured/model/ImageField.h"
 #include "platform/win/Folders.h"
@@ -369,5 +370,44 @@ TEST(Paste, APlainRunNeverGoesIntoAKeyword) {
       engine.Undo();
       EXPECT_EQ(WriteNativeText(engine), before);
     }
+  }
+}
+
+TEST(PasteUndo, AnEmptyLineThatTakesThePastedParagraphsPropertiesGetsThemBackByUndoAndAgainByRedo) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int mode;
+  };
+  const Case cases[] = {
+      {"plain lines", "one\r\ntwo", 1},
+      {"a phrase", "<p props=\"text-align:left; margin-left:0\"><c props=\"text-type:normal\" >phrase</c></p>", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("first");
+    engine.OnKeyReturn();
+    ParaFormatRec right;
+    right.mask = 0x1;
+    right.value = 2;
+    engine.ApplyParaFormat(right);
+    ParaFormatRec margin;
+    margin.mask = 0x8;
+    margin.value = 5;
+    engine.ApplyParaFormat(margin);
+    const std::string before = WriteNativeText(engine);
+    CByteBuffer buffer;
+    buffer.Append(c.text);
+    engine.StartUserAction();
+    ASSERT_TRUE(engine.Paste(buffer, c.mode));
+    const std::string after = WriteNativeText(engine);
+    ASSERT_NE(after, before);
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), after);
   }
 }

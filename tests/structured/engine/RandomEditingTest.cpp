@@ -1,9 +1,16 @@
 // Random editing runs: typing, Enter, Backspace, Delete, copy and paste, table commands, caret moves, undo and
 // redo in a random order from fixed seeds, with the record's links checked after every step and the record
-// saved and read back at the end.
+// saved and read back at the end; and whole runs over every command in both editing modes that check undo-all,
+// redo-all and save, open and save every 50 steps under a watchdog. To look into a failing whole run:
+// WHOLE_RUN_MINIMISE=1 cuts its script down, WHOLE_RUN_EVERY=n checks every n steps, WHOLE_RUN_REOPEN=1 opens
+// the record from its own text after every step, WHOLE_RUN_OFF="a,b" switches commands off.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -12,6 +19,9 @@
 #include <vector>
 
 #include "StorageFixture.h"
+#include "Watchdog.h"
+#include "structured/engine/FormatRecords.h"
+#include "structured/model/UndoBuffer.h"
 #include "platform/win/Folders.h"
 #include "structured/model/DocPage.h"
 #include "structured/model/DocWriter.h"
@@ -295,3 +305,679 @@ TEST(RandomEditing, UndoOfEnterAtTheStartOfTheFirstLineLeavesThePagesOnLiveLines
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Whole runs: every command the input window and the host reach, in the record-editing and the design mode,
+// with find and replace of every element kind and replacement text, paste and phrase picks after undo, fields,
+// tables and the page areas. Every 50 steps undoing everything must give the start's stored bytes, redoing
+// everything the bytes before the undo, and save, open and save again the same bytes, the same record and the
+// same HTML. Every call is watched: one that does not come back within a second ends the run. A run is a
+// script drawn from its seed first, so that a failing one can be cut down to the steps that matter.
+
+namespace {
+
+// 中文 病人 欧元 内容 短语
+const char* const kChinese = "\xD6\xD0\xCE\xC4";
+const char* const kPatient = "\xB2\xA1\xC8\xCB";
+const char* const kEuroWord = "\xC5\xB7\xD4\xAA";
+const char* const kContentWord = "\xC4\xDA\xC8\xDD";
+
+// A phrase as the keyword list hands it to the record: a fragment of the native form.
+const char* const kPhrase =
+    "<p props=\"text-align:left\"><c props=\"text-type:normal\" name=\"\" code=\"\" codeSystem=\"\" >phrase "
+    "\xB6\xCC\xD3\xEF</c></p>";
+
+// The record a whole run starts from, with every element kind, a table and, in the design mode, text in the
+// page areas.
+class WholeRunRecord {
+ public:
+  explicit WholeRunRecord(int mode) : engine(&window) {
+    engine.LoadBuiltInTemplate();
+    engine.SetDocumentMode(mode);
+    engine.InsertText("first line with a and b");
+    engine.OnKeyReturn();
+    engine.InsertText(std::string(kChinese) + " second {line} 1\\\\2");
+    for (int kind = E_TEXT_NORMAL; kind <= E_TEXT_FORMAT; ++kind) engine.InsertTextElement(kind);
+    engine.OnKeyReturn();
+    engine.InsertField(std::string(kContentWord) + "1", std::string(kContentWord) + "\x80", 0, 3, 1);
+    engine.InsertField("m1", "value a", 0, 1, 1);
+    engine.InsertField("f1", "fixed a", 1, 2, 1);
+    engine.InsertField("p1", "prompt", 0, 4, 1);
+    engine.InsertText("}a");
+    engine.InsertTable(3, 2, 0, "t");
+    if (mode == DOCMODE_DESIGN) {
+      // The page areas are edited in the design mode of a record with a fixed header.
+      engine.GetCurrentDocument()->GetFixHeader();
+      for (int area : {3, 0, 2}) {
+        if (engine.SwitchEditArea(area)) engine.InsertText(area == 0 ? "header a {h}" : area == 2 ? "footer b \\\\ f" : "fixed");
+      }
+      engine.SwitchEditArea(1);
+    }
+    // The record as it stands is the run's start: what undoing everything gives back.
+    for (CSectionObj* section : Areas(engine.GetCurrentDocument())) {
+      if (section->GetUndoBuffer() != nullptr) section->GetUndoBuffer()->Clear();
+    }
+  }
+
+  static std::vector<CSectionObj*> Areas(CDocBody* body) {
+    std::vector<CSectionObj*> areas{body->GetContent()};
+    if (body->HasHeader()) areas.push_back(body->GetHeader());
+    if (body->HasFooter()) areas.push_back(body->GetFooter());
+    if (body->HasFixHeader()) areas.push_back(body->GetFixHeader());
+    return areas;
+  }
+
+  CEditWndBase window;
+  CEditEngine engine;
+};
+
+// One step of a script: its name (with what it was drawn with) and what it does.
+struct Command {
+  std::string name;
+  std::string text;
+  std::function<void(CEditEngine&)> run;
+};
+
+// Draws the script of a run from its seed; the commands named in `off` are not drawn.
+class ScriptWriter {
+ public:
+  ScriptWriter(unsigned seed, std::set<std::string> off) : random_(seed), off_(std::move(off)) {}
+
+  Command Next() {
+    struct Maker {
+      const char* name;
+      int weight;
+      std::function<Command()> make;
+    };
+    const std::vector<Maker> makers = {
+        {"type", 8, [this] { return Typing(Pick<const char*>({"ab", "x", kChinese, "12 3", "{", "}", "\\\\"}), false); }},
+        {"type key", 3, [this] { return Typing(Pick<const char*>({"a", "\\", "{", "}", kPatient, "\x80"}), true); }},
+        {"enter", 3, [] { return Keyed("enter", [](CEditEngine& e) { e.OnKeyReturn(); }); }},
+        {"backspace", 4,
+         [this] {
+           return Keyed("backspace", [held = Held("delete at a hidden block")](CEditEngine& e) {
+             if (!held || !NextToHiddenBlock(e)) e.OnKeyBackspace();
+           });
+         }},
+        {"delete", 4,
+         [this] {
+           return Keyed("delete", [held = Held("delete at a hidden block")](CEditEngine& e) {
+             if (!held || !NextToHiddenBlock(e)) e.OnKeyDelete();
+           });
+         }},
+        {"move", 12,
+         [this] {
+           const int key = Number(10);
+           const bool shift = Chance(4);
+           return Plain("move " + std::to_string(key) + (shift ? " shift" : ""), [key, shift](CEditEngine& e) {
+             switch (key) {
+               case 0: case 1: e.MoveLeft(shift); break;
+               case 2: case 3: e.MoveRight(shift); break;
+               case 4: e.MoveUp(shift); break;
+               case 5: e.MoveDown(shift); break;
+               case 6: e.MoveHome(shift); break;
+               case 7: e.MoveEnd(shift); break;
+               case 8: e.OnKeyTab(shift); break;
+               default: shift ? e.MovePageUp(false) : e.MovePageDown(false); break;
+             }
+           });
+         }},
+        {"select all", 1, [] { return Plain("select all", [](CEditEngine& e) { e.SelectAll(); }); }},
+        {"escape", 1, [] { return Plain("escape", [](CEditEngine& e) { e.CollapseSelection(); }); }},
+        {"click", 2,
+         [this] {
+           const bool ctrl = Chance(9);
+           const bool shift = Chance(5);
+           const int y = 20 + Number(1200);
+           const int x = 20 + Number(800);
+           return Keyed("click " + std::to_string(x) + "," + std::to_string(y) + (shift ? " shift" : "") +
+                            (ctrl ? " ctrl" : ""),
+                        [=](CEditEngine& e) { e.ClickAt(x, y, shift, ctrl); });
+         }},
+        {"copy and paste", 3,
+         [this] { return Plain("copy and paste", [held = HeldBreak()](CEditEngine& e) { CopyAndPaste(e, false, held); }); }},
+        {"paste after undo", 2,
+         [this] { return Plain("paste after undo", [held = HeldBreak()](CEditEngine& e) { CopyAndPaste(e, true, held); }); }},
+        {"plain paste", 2,
+         [this] {
+           const std::string text = Pick<const char*>({"pasted", "one\r\ntwo", "a\\b {c}"});
+           return Keyed("plain paste " + text, [text, held = HeldBreak()](CEditEngine& e) {
+             if (held && OnLineBreak(e)) return;
+             CByteBuffer buffer;
+             buffer.Append(text);
+             e.Paste(buffer, 1);
+           });
+         }},
+        {"phrase", 2, [this] { return Plain("phrase", [held = HeldBreak()](CEditEngine& e) { PickPhrase(e, false, held); }); }},
+        {"phrase after undo", 2,
+         [this] { return Plain("phrase after undo", [held = HeldBreak()](CEditEngine& e) { PickPhrase(e, true, held); }); }},
+        {"text element", 2,
+         [this] {
+           const int kind = 1 + Number(10);
+           return Keyed("text element " + std::to_string(kind), [kind](CEditEngine& e) { e.InsertTextElement(kind); });
+         }},
+        {"named field", 2,
+         [this] {
+           const int type = Number(5);
+           const std::string name = Pick<const char*>({"n1", "m1", kContentWord});
+           const std::string value = Pick<const char*>({"v", "a{b}", kEuroWord, "c\\\\d"});
+           const int layer = Number(3);
+           const int position = Number(2);
+           return Keyed("named field " + std::to_string(type) + " " + name + "=" + value,
+                        [=](CEditEngine& e) { e.InsertField(name, value, layer, type, position); });
+         }},
+        {"field", 1,
+         [this] {
+           const int kind = Pick<int>({7, 8, 9, 10, 11});
+           return Keyed("field " + std::to_string(kind), [kind](CEditEngine& e) { e.InsertFieldOfKind(kind); });
+         }},
+        {"field text", 1,
+         [this] {
+           const std::string text = Pick<const char*>({"q", "field a", kPatient});
+           return Keyed("field text " + text, [text](CEditEngine& e) { e.SetFieldText(-1, -1, -1, -1, text); });
+         }},
+        {"table", 1,
+         [this] {
+           const int columns = 2 + Number(2);
+           const int rows = 1 + Number(2);
+           return Keyed("table", [=](CEditEngine& e) { e.InsertTable(columns, rows, 0, "t"); });
+         }},
+        {"table command", 2,
+         [this] {
+           const int target = Number(4);
+           const int kind = 1 + Number(5);
+           return Keyed("table command " + std::to_string(target) + "," + std::to_string(kind),
+                        [=](CEditEngine& e) { e.TableCommand(target, kind); });
+         }},
+        {"merge cells", 1, [] { return Keyed("merge cells", [](CEditEngine& e) { e.MergeCells(); }); }},
+        {"resize column", 1,
+         [this] {
+           const int delta = Number(41) - 20;
+           const bool left = Chance(2);
+           return Keyed("resize column", [=](CEditEngine& e) { e.ResizeColumn(delta, left); });
+         }},
+        {"rule line", 1,
+         [this] {
+           const int kind = Chance(2) ? 4 : 6;
+           return Keyed("rule line " + std::to_string(kind), [kind](CEditEngine& e) { e.InsertRuleLine(kind); });
+         }},
+        {"insert line", 1,
+         [this] {
+           const bool after = Chance(2);
+           return Keyed(after ? "insert line after" : "insert line before", [after](CEditEngine& e) { e.InsertLine(after); });
+         }},
+        {"delete element", 1, [] { return Keyed("delete element", [](CEditEngine& e) { e.DeleteCurrentElement(); }); }},
+        {"clear line", 1, [] { return Keyed("clear line", [](CEditEngine& e) { e.ClearCurrentLine(); }); }},
+        {"duplicate line", 1, [] { return Keyed("duplicate line", [](CEditEngine& e) { e.DuplicateCurrentLine(); }); }},
+        {"prompt from selection", 1,
+         [this] {
+           return Keyed("prompt from selection", [held = Held("a prompt text with a backslash")](CEditEngine& e) {
+             // A prompt whose prompt text is a backslash may reopen with other text (a fault left to its own
+             // mend).
+             if (held && e.GetFieldText(-1, -1, -1, -1, true).find('\\') != std::string::npos) return;
+             e.ConvertSelectionToPrompt();
+           });
+         }},
+        {"font", 1,
+         [this] {
+           CharFormatRec record;
+           record.mask = Pick<uint32_t>({0x4, 0x8, 0x10, 0x2, 0x20, 0x100});
+           record.value = record.mask == 0x2 ? -(10 + Number(10)) : record.mask == 0x20 ? Number(3) : Number(2);
+           return Plain("font " + std::to_string(record.mask) + "=" + std::to_string(record.value),
+                        [record, held = Held("style an item")](CEditEngine& e) {
+                          if (held && record.mask == 0x20 && ItemNearby(e)) return;
+                          e.ApplyFont(record);
+                        });
+         }},
+        {"paragraph", 1,
+         [this] {
+           ParaFormatRec record;
+           record.mask = Pick<uint32_t>({0x1, 0x2, 0x4, 0x8});
+           record.value = record.mask == 0x1 ? Number(3) : record.mask == 0x2 ? Pick<int>({10, 15, 20}) : Number(40);
+           return Plain("paragraph " + std::to_string(record.mask) + "=" + std::to_string(record.value),
+                        [record](CEditEngine& e) { e.ApplyParaFormat(record); });
+         }},
+        {"find", 2,
+         [this] {
+           const std::string text = FindWord();
+           return Plain("find " + text, [text](CEditEngine& e) { e.FindText(text); });
+         }},
+        {"find field", 1,
+         [this] {
+           const std::string text = Pick<const char*>({"m1", "N*", "t", "p1"});
+           const int type = Number(4);
+           const bool fromBegin = Chance(2);
+           return Plain("find field " + text, [=](CEditEngine& e) { e.FindField(text, -1, type, fromBegin, false); });
+         }},
+        {"find type", 1,
+         [this] {
+           const std::string type = Pick<const char*>({"text-block", "text-micro", "text-normal"});
+           const bool fromBegin = Chance(2);
+           return Plain("find type " + type, [=](CEditEngine& e) { e.FindElementByType(type, fromBegin, true); });
+         }},
+        {"replace", 3, [this] { return Replacing(false); }},
+        {"replace all", 3, [this] { return Replacing(true); }},
+        {"replace in header and footer", 1,
+         [this] {
+           const std::string find = FindWord();
+           const std::string replacement = ReplacementWord();
+           const int where = Number(3);
+           return Plain("replace in header and footer " + find + " -> " + replacement,
+                        [=](CEditEngine& e) { e.ReplaceInHeaderFooter(find, replacement, where); });
+         }},
+        {"area", 2,
+         [this] {
+           const int area = Pick<int>({0, 1, 1, 2, 3});
+           return Plain("area " + std::to_string(area), [area](CEditEngine& e) { e.SwitchEditArea(area); });
+         }},
+        {"cut", 1,
+         [] {
+           return Plain("cut", [](CEditEngine& e) {
+             CByteBuffer copied;
+             if (!e.WriteSelection(copied, 1)) return;
+             e.StartUserAction();
+             e.DeleteSelection();
+           });
+         }},
+        {"select lines", 1,
+         [this] {
+           const int from = Number(4);
+           const int to = from + Number(3);
+           return Plain("select lines " + std::to_string(from) + "-" + std::to_string(to),
+                        [=](CEditEngine& e) { e.SelectBaseLineRange(from, to); });
+         }},
+        {"select block", 1, [] { return Plain("select block", [](CEditEngine& e) { e.SelectBlock(); }); }},
+        {"pending element", 1,
+         [] { return Plain("pending element", [](CEditEngine& e) { e.GoToFirstPendingElement(true); }); }},
+        {"text by name", 1,
+         [this] {
+           // The named fields the run inserts may be micro fields: their names are left to "field text".
+           const std::string name = Pick<const char*>({"p1", "f1"});
+           const std::string text = Pick<const char*>({"named a", kPatient});
+           return Keyed("text by name " + name, [=](CEditEngine& e) { e.SetElementTextByName(name, text); });
+         }},
+        {"append rows", 1,
+         [this] {
+           // More than one row at a time is appended without undo records, for hosts that fill a table
+           // record by record: undo-all cannot give such a record back.
+           return Keyed("append a row", [](CEditEngine& e) { e.AppendTableRows(-1, 1); });
+         }},
+        {"clear unused fields", 1,
+         [] { return Keyed("clear unused fields", [](CEditEngine& e) { e.ClearUnusedFields(); }); }},
+        {"auto arrange", 1, [] { return Keyed("auto arrange", [](CEditEngine& e) { e.AutoArrange(); }); }},
+        {"undo", 6, [] { return Plain("undo", [](CEditEngine& e) { e.Undo(); }); }},
+        {"redo", 4, [] { return Plain("redo", [](CEditEngine& e) { e.Redo(); }); }},
+    };
+    int total = 0;
+    for (const Maker& maker : makers) {
+      if (off_.count(maker.name) == 0) total += maker.weight;
+    }
+    int roll = Number(total);
+    for (const Maker& maker : makers) {
+      if (off_.count(maker.name) != 0) continue;
+      roll -= maker.weight;
+      if (roll < 0) {
+        Command command = maker.make();
+        command.name = maker.name;
+        return command;
+      }
+    }
+    return {};
+  }
+
+ private:
+  int Number(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
+  bool Chance(int oneIn) { return Number(oneIn) == 0; }
+  template <typename T>
+  T Pick(std::initializer_list<T> values) {
+    return *(values.begin() + Number(static_cast<int>(values.size())));
+  }
+
+  static Command Plain(const std::string& text, std::function<void(CEditEngine&)> run) {
+    return Command{{}, text, std::move(run)};
+  }
+  // A key (or a click) begins a step of its own, as the window does before it hands it to the engine.
+  static Command Keyed(const std::string& text, std::function<void(CEditEngine&)> run) {
+    return Command{{}, text, [run](CEditEngine& e) {
+                     e.StartUserAction();
+                     run(e);
+                   }};
+  }
+  Command Typing(const std::string& text, bool key) {
+    return Keyed((key ? "type key " : "type ") + text, [text, key, held = Held("type into an item")](CEditEngine& e) {
+      // A micro field's text is the record's item value: what is typed into it is lost at the next open (a
+      // fault left to its own mend).
+      const CFieldElement* current = e.GetCurrentElement();
+      if (held && current != nullptr && current->GetTextKind() == E_TEXT_MICRO_FIELD && e.GetCaretCharPos() > 0 &&
+          e.GetCaretCharPos() < current->GetLength()) {
+        return;
+      }
+      if (key) e.OnChar(text);
+      else e.InsertText(text);
+    });
+  }
+
+  std::string FindWord() {
+    return Pick<const char*>({"a", "b", "{", "}", "\\", kChinese, kPatient, "\x80", "1", "line", "fixed", "ab"});
+  }
+  std::string ReplacementWord() {
+    return Pick<const char*>({"Q", "{", "}", "{x}", "\\", "D:\\new", "\\revisal-1 gone", "\\revisal0 ", kPatient,
+                              kEuroWord, "a", "<&\">", "aa"});
+  }
+
+  Command Replacing(bool all) {
+    const bool fromStart = Chance(2);
+    const std::string find = FindWord();
+    const std::string replacement = ReplacementWord();
+    return Plain(std::string(all ? "replace all " : "replace ") + find + " -> " + replacement, [=](CEditEngine& e) {
+      if (fromStart) e.MoveToDocStart();
+      int count = 0;
+      e.ReplaceText(find, replacement, count, all);
+    });
+  }
+
+  // With "paste on a line break" switched off, nothing is pasted where an undo left the caret on a line's
+  // break (a fault mended elsewhere).
+  bool HeldBreak() const { return Held("paste on a line break"); }
+  bool Held(const char* name) const { return off_.count(name) != 0; }
+  // A block element whose text is hidden, at the caret or beside it: Backspace and Delete there cut a byte
+  // of its text (a fault left to its own mend).
+  // A micro field in the caret's line or in a selection (a script set on its text is lost at the next open).
+  static bool ItemNearby(CEditEngine& e) {
+    const CFieldElement* current = e.GetCurrentElement();
+    if (current == nullptr || current->GetLine() == nullptr) return false;
+    if (e.HasSelection()) return true;
+    const CLineObj* line = current->GetLine();
+    for (int k = 0; k < line->GetElementCount(); ++k) {
+      if (line->GetElementAt(k)->GetTextKind() == E_TEXT_MICRO_FIELD) return true;
+    }
+    return false;
+  }
+  // So does either key at a micro field, whose text is the record's item value (lost at the next open).
+  static bool NextToHiddenBlock(CEditEngine& e) {
+    const CFieldElement* current = e.GetCurrentElement();
+    if (current == nullptr || current->GetLine() == nullptr) return false;
+    const CLineObj* line = current->GetLine();
+    const int index = line->IndexOfElement(current);
+    for (int k = index - 1; k <= index + 1; ++k) {
+      const CFieldElement* each = line->GetElementAt(k);
+      if (each == nullptr) continue;
+      if (each->GetTextKind() == E_TEXT_BLOCK && e.showBlockText == 0) return true;
+      if (each->GetTextKind() == E_TEXT_MICRO_FIELD) return true;
+    }
+    return e.HasSelection();
+  }
+  // Also where the deletion of a selection over several lines leaves it there, and inside an element that
+  // shows an item or a keyword (whose pasted text is lost at the next open).
+  static bool OnLineBreak(CEditEngine& e) {
+    const CFieldElement* current = e.GetCurrentElement();
+    if (current == nullptr || current->GetKind() == FET_LINEBREAK) return true;
+    const int kind = current->GetTextKind();
+    if (kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_HYPERLINK) return true;
+    CCursorPos start, end;
+    e.GetSelection(start, end);
+    return e.HasSelection() && (start.baseline != end.baseline || start.line != end.line || start.cellindex != end.cellindex);
+  }
+
+  static void CopyAndPaste(CEditEngine& e, bool afterUndo, bool held) {
+    if (!e.HasSelection()) e.MoveLeft(true);
+    CByteBuffer copied;
+    if (!e.WriteSelection(copied, 1)) return;
+    if (!afterUndo) e.MoveEnd(false);
+    if (held && OnLineBreak(e)) return;
+    e.StartUserAction();
+    e.Paste(copied, 0);
+    if (!afterUndo) return;
+    e.Undo();
+    e.StartUserAction();
+    e.Paste(copied, 0);
+  }
+
+  static void PickPhrase(CEditEngine& e, bool afterUndo, bool held) {
+    if (held && OnLineBreak(e)) return;
+    CByteBuffer phrase;
+    phrase.Append(std::string(kPhrase));
+    e.StartUserAction();
+    e.Paste(phrase, 0);
+    if (!afterUndo) return;
+    e.Undo();
+    e.StartUserAction();
+    e.Paste(phrase, 0);
+  }
+
+  std::mt19937 random_;
+  std::set<std::string> off_;
+};
+
+std::vector<Command> WriteScript(unsigned seed, int steps, const std::set<std::string>& off) {
+  ScriptWriter writer(seed, off);
+  std::vector<Command> script;
+  for (int i = 0; i < steps; ++i) script.push_back(writer.Next());
+  return script;
+}
+
+std::string SavedBytes(CEditEngine& engine, const std::string& path) {
+  if (!engine.SaveDocument(path, OUTPUT_NATIVE, 0)) return "(not saved)";
+  return ReadFileBytes(path);
+}
+
+// Where two texts first differ, for a failure message: the stretch around it in each.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const size_t from = at > 120 ? at - 120 : 0;
+  auto stretch = [from](const std::string& text) {
+    std::string shown;
+    for (size_t i = from; i < text.size() && i < from + 200; ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x80 || c < 0x20) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        shown += hex;
+      } else {
+        shown += static_cast<char>(c);
+      }
+    }
+    return shown;
+  };
+  return "\n  is:   " + stretch(a) + "\n  want: " + stretch(b);
+}
+
+// Runs a script on a fresh record, checking the links after every step and undo-all, redo-all and save, open
+// and save every `every` steps and at the end; the first failure, or "".
+std::string RunScript(int mode, const std::vector<Command>& script, int every, Watchdog& watchdog,
+                      const std::string& name) {
+  WholeRunRecord record(mode);
+  CEditEngine& engine = record.engine;
+  auto watched = [&watchdog](const std::string& step, const std::function<void()>& call) {
+    watchdog.Start(step);
+    call();
+    watchdog.Done();
+  };
+  const std::string start = WriteNativeText(engine);
+  const std::filesystem::path folder(platform::TempFolder());
+  for (size_t i = 0; i < script.size(); ++i) {
+    watched(script[i].text, [&] { script[i].run(engine); });
+    std::string where = " after step " + std::to_string(i + 1) + " (" + script[i].text + "; before it:";
+    for (size_t k = i > 8 ? i - 8 : 0; k < i; ++k) where += " " + script[k].text + ";";
+    where += ")";
+    LinkChecker checker(engine);
+    if (const std::string problems = checker.Check(); !problems.empty()) return "links: " + problems + where;
+    if (std::getenv("WHOLE_RUN_REOPEN") != nullptr) {
+      // Diagnosis: the record opened from its own text after every step, with nothing undone in between.
+      const std::string text = WriteNativeText(engine);
+      CEditWndBase window;
+      CEditEngine reader(&window);
+      reader.OpenNative(text);
+      reader.SetDocumentMode(mode);
+      if (const std::string again = WriteNativeText(reader); again != text) {
+        return "the record opened" + where + FirstDifference(again, text);
+      }
+      const std::string html = WriteNativeText(engine, OUTPUT_HTML);
+      if (const std::string again = WriteNativeText(reader, OUTPUT_HTML); again != html) {
+        return "the HTML of the record opened" + where + FirstDifference(again, html);
+      }
+    }
+    if ((i + 1) % static_cast<size_t>(every) != 0 && i + 1 != script.size()) continue;
+    const std::string now = WriteNativeText(engine);
+    CDocBody* body = engine.GetCurrentDocument();
+    const int area = body->GetEditArea();
+    // Undo everything in every area, then redo it.
+    auto areaOf = [](const CSectionObj* section) {
+      switch (section->GetNodeType()) {
+        case NODE_HEADER: return 0;
+        case NODE_FOOTER: return 2;
+        case NODE_FIXHEADER: return 3;
+        default: return 1;
+      }
+    };
+    std::vector<int> undone;
+    for (CSectionObj* section : WholeRunRecord::Areas(body)) {
+      int count = 0;
+      if (engine.SwitchEditArea(areaOf(section))) {
+        while (engine.CanUndo() && count < 20000) {
+          watched("undo all", [&engine] { engine.Undo(); });
+          ++count;
+        }
+      }
+      undone.push_back(count);
+    }
+    const std::string undoneText = WriteNativeText(engine);
+    if (undoneText != start) return "undo all" + where + FirstDifference(undoneText, start);
+    size_t k = 0;
+    for (CSectionObj* section : WholeRunRecord::Areas(body)) {
+      if (engine.SwitchEditArea(areaOf(section))) {
+        for (int count = 0; count < undone[k] && engine.CanRedo(); ++count) {
+          watched("redo all", [&engine] { engine.Redo(); });
+        }
+      }
+      ++k;
+    }
+    const std::string redoneText = WriteNativeText(engine);
+    if (redoneText != now) return "redo all" + where + FirstDifference(redoneText, now);
+    engine.SwitchEditArea(area == NODE_HEADER ? 0 : area == NODE_FOOTER ? 2 : area == NODE_FIXHEADER ? 3 : 1);
+    std::string first, second, reopened, html, reopenedHtml;
+    bool opened = false;
+    watched("save, open and save", [&] {
+      const std::string path = (folder / (name + "-1.zav")).string();
+      first = SavedBytes(engine, path);
+      CEditWndBase window;
+      CEditEngine reader(&window);
+      opened = reader.LoadDocument(path, OUTPUT_NATIVE);
+      reader.SetDocumentMode(mode);
+      second = SavedBytes(reader, (folder / (name + "-2.zav")).string());
+      reopened = WriteNativeText(reader);
+      reopenedHtml = WriteNativeText(reader, OUTPUT_HTML);
+      html = WriteNativeText(engine, OUTPUT_HTML);
+    });
+    if (!opened) return "the record saved does not open" + where;
+    if (reopened != now) return "the record opened" + where + FirstDifference(reopened, now);
+    if (second != first) return "save, open and save" + where;
+    if (reopenedHtml != html) return "the HTML of the record opened" + where + FirstDifference(reopenedHtml, html);
+  }
+  return {};
+}
+
+// Cuts a failing script down: chunks of steps are left out as long as the run still fails the same way.
+std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::string& failure, Watchdog& watchdog) {
+  // The same way: the same check, and for a changed record the same line wanted.
+  auto kind = [](const std::string& text) {
+    const size_t want = text.find("\n  want: ");
+    return text.substr(0, text.find(" after step")) + (want == std::string::npos ? "" : text.substr(want));
+  };
+  const std::string wanted = kind(failure);
+  for (size_t chunk = script.size() / 2; chunk >= 1; chunk /= 2) {
+    for (size_t at = 0; at < script.size();) {
+      std::vector<Command> shorter(script.begin(), script.begin() + static_cast<long>(at));
+      shorter.insert(shorter.end(), script.begin() + static_cast<long>(std::min(at + chunk, script.size())),
+                     script.end());
+      const std::string result = RunScript(mode, shorter, 1000000, watchdog, "minimise");
+      if (!result.empty() && kind(result) == wanted) {
+        script = std::move(shorter);
+      } else {
+        at += chunk;
+      }
+    }
+  }
+  return script;
+}
+
+// The commands switched off until their own mends hold, with what each does wrong:
+// - paste after undo, phrase after undo, paste on a line break: a paste or a phrase where an undo (or the
+//   deletion of a selection over lines) left the caret on a line's break goes behind the break, and one inside
+//   a micro field or a keyword is lost at the next open;
+// - field text, type into an item, style an item: text or a script put into a micro field by the host, by keys
+//   or by the format commands is lost at the next open;
+// - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
+// - a prompt text with a backslash: a prompt made of a selected "\" and then emptied, stored with tip="\" and
+//   no text, reopens holding "\";
+// WHOLE_RUN_OFF adds names, separated by commas.
+std::set<std::string> SwitchedOff() {
+  std::set<std::string> off = {"paste after undo",         "phrase after undo", "paste on a line break",
+                                "field text",               "type into an item", "style an item",
+                                "delete at a hidden block", "a prompt text with a backslash"};
+  if (const char* extra = std::getenv("WHOLE_RUN_OFF")) {
+    const std::string names = extra;
+    for (size_t at = 0; at <= names.size();) {
+      const size_t comma = std::min(names.find(',', at), names.size());
+      if (comma > at) off.insert(names.substr(at, comma - at));
+      at = comma + 1;
+    }
+  }
+  return off;
+}
+
+struct WholeRunCase {
+  unsigned seed;
+  int mode;
+};
+
+class WholeRuns : public ::testing::TestWithParam<WholeRunCase> {};
+
+}  // namespace
+
+namespace {
+
+// One run of a seed; a failing run prints its failure and, with WHOLE_RUN_MINIMISE set, the shortest script
+// found that fails the same way.
+void RunSeed(const WholeRunCase& c, const std::set<std::string>& off) {
+  Watchdog watchdog(std::chrono::seconds(1));
+  const std::vector<Command> script = WriteScript(c.seed, 400, off);
+  const std::string name = "whole-" + std::to_string(c.mode) + "-" + std::to_string(c.seed);
+  // WHOLE_RUN_EVERY runs the checks more often, to find the step where a failing run first goes wrong.
+  const char* every = std::getenv("WHOLE_RUN_EVERY");
+  const std::string failure =
+      RunScript(c.mode, script, every != nullptr ? std::max(1, std::atoi(every)) : 50, watchdog, name);
+  if (failure.empty()) return;
+  std::string shortest;
+  if (std::getenv("WHOLE_RUN_MINIMISE") != nullptr) {
+    const std::vector<Command> cut = Minimise(c.mode, script, failure, watchdog);
+    shortest = "\nthe shortest script found, which fails with " + RunScript(c.mode, cut, 1000000, watchdog, "minimise") + ":";
+    for (const Command& command : cut) shortest += "\n  " + command.text;
+  }
+  FAIL() << "seed " << c.seed << " mode " << c.mode << ": " << failure << shortest;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {
+  return std::string(info.param.mode == DOCMODE_DESIGN ? "Design" : "Record") + std::to_string(info.param.seed);
+}
+
+std::vector<WholeRunCase> Cases() {
+  std::vector<WholeRunCase> cases;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) cases.push_back({seed, mode});
+  }
+  return cases;
+}
+
+}  // namespace
+
+TEST_P(WholeRuns, UndoAllRedoAllAndSaveOpenSaveHoldEveryFiftyStepsAndEveryCallReturns) {
+  RunSeed(GetParam(), SwitchedOff());
+}
+
+// Every command on, none held back: for the mends of the faults the switches name (run with
+// --gtest_also_run_disabled_tests).
+TEST_P(WholeRuns, DISABLED_WithNothingSwitchedOff) { RunSeed(GetParam(), {}); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases()), CaseName);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "StorageFixture.h"
+#include "Watchdog.h"
 #include "platform/win/Folders.h"
 #include "structured/model/UndoBuffer.h"
 
@@ -23,59 +24,6 @@ using namespace structured;
 using namespace structured::test;
 
 namespace {
-
-// Fails the run (it cannot be left hanging) when a step does not come back within its bound.
-class Watchdog {
- public:
-  explicit Watchdog(std::chrono::seconds bound) : bound_(bound), thread_([this] { Watch(); }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-  // Starts the clock for a named step; Done stops it.
-  void Start(const std::string& step) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    step_ = step;
-    deadline_ = std::chrono::steady_clock::now() + bound_;
-    armed_ = true;
-    wake_.notify_all();
-  }
-  void Done() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    armed_ = false;
-  }
-
- private:
-  void Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stop_) {
-      if (!armed_) {
-        wake_.wait(lock);
-        continue;
-      }
-      const auto deadline = deadline_;
-      if (wake_.wait_until(lock, deadline) == std::cv_status::timeout && armed_ && deadline_ == deadline && !stop_) {
-        std::fprintf(stderr, "step \"%s\" did not return within %lld s\n", step_.c_str(),
-                     static_cast<long long>(bound_.count()));
-        std::fflush(stderr);
-        std::_Exit(3);
-      }
-    }
-  }
-
-  std::chrono::seconds bound_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::string step_;
-  std::chrono::steady_clock::time_point deadline_;
-  bool armed_ = false;
-  bool stop_ = false;
-  std::thread thread_;
-};
 
 // A fresh record in which the writing of one user is marked as a revision.
 struct RevisedRecord {

@@ -91,3 +91,30 @@ TEST(StructureCommands, ModifiedSinceSaveFollowsTheUndoBuffer) {
   EXPECT_FALSE(r.engine.CanUndo());
   EXPECT_TRUE(r.engine.IsCurrentLineReadOnly());
 }
+
+TEST(StructureCommands, ClearingUnusedFieldsIsOneUndoStepAndTheStepsBeforeItStillUndo) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  const std::string empty = WriteNativeText(engine);
+  engine.StartUserAction();
+  engine.InsertText("ab");
+  ASSERT_TRUE(engine.InsertField("p1", "prompt", 0, 4, 1));
+  ASSERT_TRUE(engine.InsertTextElement(7));  // a keyword
+  engine.OnKeyReturn();
+  ASSERT_TRUE(engine.InsertTextElement(7));  // a line holding only a keyword
+  engine.StartUserAction();
+  engine.InsertText("cd");
+  const std::string before = WriteNativeText(engine);
+  engine.ClearUnusedFields();
+  const std::string after = WriteNativeText(engine);
+  ASSERT_NE(after, before);
+  EXPECT_EQ(after.find("text-type:hyperlink"), std::string::npos) << after;
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), before);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), after);
+  engine.Undo();
+  while (engine.CanUndo()) engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), empty);
+}

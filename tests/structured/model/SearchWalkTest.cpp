@@ -62,10 +62,14 @@ TEST(SectionSearch, ElementsAndTablesByNameCodeLayerAndLocator) {
   first->SetCode("ABC");
   CFindRequest request;
   request.mode = 1;
-  request.text = "abc%";
+  request.text = "abc";
   CCursorPos pos(0, -1, 0, 0, 0, -1);
   ASSERT_TRUE(record.content->FindTextForward(pos, request));
-  EXPECT_EQ(pos.baseline, 0);  // the code matches without regard to case for elements
+  EXPECT_EQ(pos.baseline, 0);  // a whole code matches without regard to case for elements
+  request.text = "abc%";
+  pos = CCursorPos(0, -1, 0, 0, 0, -1);
+  ASSERT_TRUE(record.content->FindTextForward(pos, request));
+  EXPECT_EQ(pos.baseline, 1);  // a code's prefix compares exactly: the name of the second matches
   request.locatorOnly = true;
   pos = CCursorPos(0, -1, 0, 0, 0, -1);
   ASSERT_TRUE(record.content->FindTextForward(pos, request));

@@ -256,7 +256,14 @@ void TForm_Xtwh::PasswordButtonClick() {
     ShowHint("请选择操作员后再设置密码！", this);
     return;
   }
+  EndCellEdit(*DBGridEh1);
   const int row = grid_->CurrentRow();
+  // The password goes to the user of the row as stored: a row whose 编号 or 用户名称 were changed (or that was
+  // added) and not saved yet names a user the table does not hold, or another one.
+  if (row >= 0 && grid_->Rows().Rows().StateAt(row) != platform::RecordSet::RowState::Unchanged) {
+    ShowHint("此操作员的修改尚未保存，密码未能设置！\n请先保存或取消修改后再设置密码", this);
+    return;
+  }
   const QString id = row < 0 ? QString() : grid_->Value(row, "UserId").toString();
   const QString name = row < 0 ? QString() : grid_->Value(row, "UserName").toString();
   TForm_Szmm form(connection_, id, name, this);

@@ -239,6 +239,37 @@ TEST_P(TemplateManagerTest, ANewTemplateStartsFromItsTypesInitialPage) {
   EXPECT_EQ(attempt, 2);
 }
 
+// On 初始页面 the row clicked is the row written, though its number is stored with blanks; a row another workstation
+// deleted since is neither saved nor deleted, and it is said so.
+TEST_P(TemplateManagerTest, AnInitialPageIsWrittenToTheRecordTypeShownAndAGoneOneIsSaid) {
+  Insert("KV_MedType", {{"MedId", " 01 "}, {"MedType", "入院记录"}, {"Flag", "1"}, {"InitialPage", "旧首页"}});
+  Insert("KV_MedType", {{"MedId", "02"}, {"MedType", "病程记录"}, {"Flag", "1"}, {"InitialPage", "无内容"}});
+  WithManager([&](TForm_Mb& form) {
+    form.PageControl1->setCurrentIndex(TForm_Mb::kInitialPageTab);
+    test::ClickRow(form.DBGrid1, 0);
+    ManagerEditor()->forms[0].text = "新的首页";
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages(), QStringList{"档案保存成功！"});
+    EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedType = '入院记录'"),
+              FakeEditor::MimeOf({{"sheet1", "新的首页"}}));
+    Ws().Messages().Clear();
+
+    test::ClickRow(form.DBGrid1, 1);
+    Db().Execute("DELETE FROM KV_MedType WHERE MedId = '02'");
+    ManagerEditor()->forms[0].text = "另一个首页";
+    form.AdvTB3->trigger();
+    form.AdvToolBarButton4->trigger();  // 删除, after its question
+    EXPECT_EQ(Messages(), (QStringList{"此病历类型在您打开后已在其他工作站被删除或修改，初始页面未保存！", "确定要删除吗？",
+                                       "此病历类型已在其他工作站被删除或修改！"}));
+    Ws().Messages().Clear();
+
+    test::ClickRow(form.DBGrid1, 0);
+    form.AdvToolBarButton4->trigger();
+    EXPECT_EQ(Messages(), (QStringList{"确定要删除吗？", "删除成功！！！"}));
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_MedType"), 0);
+}
+
 // A control that cannot hand its document out stores nothing: each tab's template or initial page keeps what it
 // held, and the save says it failed.
 TEST_P(TemplateManagerTest, ADocumentTheEditorCannotHandOutIsNotStored) {

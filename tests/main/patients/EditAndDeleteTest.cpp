@@ -197,6 +197,33 @@ TEST_P(EditAndDeleteTest, ARegistrationChangedOrRemovedAtAnotherWorkstationSince
   EXPECT_EQ(form->Edit17->text(), "头痛");
 }
 
+// Deleted (删除登记 marks it) or archived in place at another workstation after it was loaded here: the save says
+// so, asks no question naming an edit nobody made, and writes nothing.
+TEST_P(EditAndDeleteTest, ARegistrationDeletedOrArchivedElsewhereIsSaidSoNotAskedAbout) {
+  struct Case {
+    const char* state;
+    const char* told;
+  };
+  const Case cases[] = {{"8", "此病人的登记在您读取后已在其他工作站删除，修改未保存！"},
+                        {"9", "此病人的登记在您读取后已在其他工作站归档，修改未保存！"}};
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    fx_->Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0', MainNarrative = '' WHERE PatId = '1001'");
+    auto form = Open<TForm_BRXXDJ_XG>();
+    Load(*form, "1001");
+    form->Edit17->setText("头痛");
+    other.Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :s WHERE PatId = '1001'", {{":s", QString(c.state)}});
+    fx_->Workstation().Messages().Clear();
+    QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+    EXPECT_EQ(fx_->MessageTexts(), QStringList{c.told});
+    EXPECT_EQ(fx_->Column("1001", "MainNarrative"), "");
+    EXPECT_EQ(fx_->Column("1001", "PigeonholeTag"), c.state);
+    EXPECT_EQ(form->Edit17->text(), "头痛");
+  }
+}
+
 TEST_P(EditAndDeleteTest, OnlyTheLoadedNumberCanBeSaved) {
   fx_->AddAdmission("1002", "另一人");
   auto form = Open<TForm_BRXXDJ_XG>();

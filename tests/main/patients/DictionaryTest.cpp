@@ -289,6 +289,26 @@ TEST_P(DictionaryTest, ARefusedDeleteLeavesTheRowWhereItWas) {
   EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz ORDER BY 代码"), (QStringList{"大瓶", "盒", "袋"}));
 }
 
+// A row another workstation deleted or changed since it was listed: the delete says so, and the grid lists the
+// table as stored now.
+TEST_P(DictionaryTest, ADeleteOfARowGoneOrChangedElsewhereIsSaidAndTheGridListsItAsStored) {
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  auto form = Open();
+  Choose(*form, "进货包装");
+  other.Execute("UPDATE KV_Bz SET 进货包装 = '大盒' WHERE 代码 = '02'");
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(1, 1));
+  form->AdvToolBarButton3->click();
+  EXPECT_TRUE(fx_->LastMessage().text.contains("已被其他用户更改或删除")) << fx_->LastMessage().text.toStdString();
+  EXPECT_EQ(Column(*form, "进货包装"), (QStringList{"瓶", "大盒", "袋"}));
+  other.Execute("DELETE FROM KV_Bz WHERE 代码 = '03'");
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(2, 1));
+  form->AdvToolBarButton3->click();
+  EXPECT_TRUE(fx_->LastMessage().text.contains("已被其他用户更改或删除")) << fx_->LastMessage().text.toStdString();
+  EXPECT_EQ(Column(*form, "进货包装"), (QStringList{"瓶", "大盒"}));
+  EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz ORDER BY 代码"), (QStringList{"瓶", "大盒"}));
+}
+
 TEST_P(DictionaryTest, ATitleClickSortsAscendingThenDescending) {
   auto form = Open();
   Choose(*form, "药典");

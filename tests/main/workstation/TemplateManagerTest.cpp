@@ -254,6 +254,14 @@ TEST_P(TemplateManagerTest, AnInitialPageIsWrittenToTheRecordTypeShownAndAGoneOn
               FakeEditor::MimeOf({{"sheet1", "新的首页"}}));
     Ws().Messages().Clear();
 
+    // Renamed at another workstation since it was clicked: not the record type shown any more.
+    test::ClickRow(form.DBGrid1, 0);
+    Db().Execute("UPDATE KV_MedType SET MedType = '入院记录（新）' WHERE MedType = '入院记录'");
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages(), QStringList{"此病历类型在您打开后已在其他工作站被删除或修改，初始页面未保存！"});
+    Db().Execute("UPDATE KV_MedType SET MedType = '入院记录' WHERE MedType = '入院记录（新）'");
+    Ws().Messages().Clear();
+
     test::ClickRow(form.DBGrid1, 1);
     Db().Execute("DELETE FROM KV_MedType WHERE MedId = '02'");
     ManagerEditor()->forms[0].text = "另一个首页";

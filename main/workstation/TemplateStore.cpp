@@ -45,8 +45,8 @@ int TemplateStore::Delete(const QString& number) {
   return connection_.Execute("DELETE FROM KV_Templet WHERE TempletNo = :number", {{":number", number}});
 }
 
-void TemplateStore::Rename(const QString& number, const QString& name, const QString& type) {
-  connection_.Execute("UPDATE KV_Templet SET TempletName = :name, TempletType = :type WHERE TempletNo = :number",
+int TemplateStore::Rename(const QString& number, const QString& name, const QString& type) {
+  return connection_.Execute("UPDATE KV_Templet SET TempletName = :name, TempletType = :type WHERE TempletNo = :number",
                       {{":name", name}, {":type", type}, {":number", number}});
 }
 

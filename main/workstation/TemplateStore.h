@@ -33,7 +33,7 @@ class TemplateStore {
   // Each write returns the rows it changed (0: no such row any more).
   int SetNote(const QString& number, const QString& mime);
   [[nodiscard]] int Delete(const QString& number);
-  void Rename(const QString& number, const QString& name, const QString& type);
+  [[nodiscard]] int Rename(const QString& number, const QString& name, const QString& type);
   // A new template with the note "无内容", then the initial page of its record type when that type exists.
   // Returns its number.
   QString Create(const QString& name, const QString& type, const QString& holder, const QString& creator,

@@ -140,6 +140,28 @@ TEST_P(TemplateManagerTest, ATemplateDeletedAtAnotherWorkstationWhileOpenIsNotRe
   });
 }
 
+// Renamed or deleted after it was clicked, when it is gone: said so, not blamed on the operator's rights, and
+// nothing made again.
+TEST_P(TemplateManagerTest, RenamingOrDeletingATemplateGoneElsewhereSaysSo) {
+  AddTemplate("20240101000002", "张三的", "入院记录", "全院", "张三", "无内容");
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(Db().ConnectionString());
+  OnForm("Form_XGMBMC", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_XGMBMC&>(dialog);
+    form.Edit2->setText("改名后");
+    form.Edit4->setText("病程记录");
+    form.ToolButton1->trigger();
+  });
+  WithManager([&](TForm_Mb& form) {
+    test::ClickRow(form.DBGridEh2, 0);
+    other.Execute("DELETE FROM KV_Templet WHERE TempletNo = '20240101000002'");
+    form.AdvToolBarButton5->trigger();  // 改名
+    form.AdvToolBarButton4->trigger();  // 删除
+    EXPECT_EQ(Messages(), (QStringList{"此模板在您打开后已在其他工作站被删除，未保存！", "此模板已在其他工作站被删除！"}));
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 0);
+}
+
 TEST_P(TemplateManagerTest, OnlyTheCreatorStoresRenamesOrDeletesATemplate) {
   AddTemplate("20240101000001", "李四的", "入院记录", "全院", "李四", "无内容");
   AddTemplate("20240101000002", "张三的", "入院记录", "全院", " 张三 ", "无内容");

@@ -234,6 +234,17 @@ void TForm_Xtwh::AppendExternalMenu(const QString& header, const QString& item, 
 }
 
 void TForm_Xtwh::SaveButtonClick() {
+  if (currentTable_ == "操作员" && grid_->IsOpen()) {
+    // The administrator's account is kept out of this grid: no row becomes another one with his name.
+    EndCellEdit(*DBGridEh1);
+    for (int row = 0; row < grid_->RowCount(); ++row) {
+      if (grid_->Rows().Rows().StateAt(row) == platform::RecordSet::RowState::Unchanged) continue;
+      if (grid_->Value(row, "UserName").toString().trimmed().compare("Manager", Qt::CaseInsensitive) != 0) continue;
+      grid_->SetCurrentRow(row);
+      ShowHint("用户名称不能为 Manager，未保存！", this);
+      return;
+    }
+  }
   const bool saved = RunHandler(
       [this] {
         if (grid_->IsOpen()) grid_->Save();

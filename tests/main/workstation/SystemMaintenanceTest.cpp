@@ -215,6 +215,13 @@ TEST_P(SystemMaintenanceTest, APasswordIsSetOnlyForTheUserOfTheRowAsStored) {
     form.CancelButton->trigger();
     EXPECT_EQ(Column(form, "UserName"), QStringList{"张三"});
   }
+  // Nor is a row saved under the administrator's name, however it is spelt.
+  ws_->Messages().Clear();
+  TypeIntoCell(form.DBGridEh1, 0, rows.FieldIndex("UserName"), " manager", true);
+  form.SaveButton->trigger();
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"用户名称不能为 Manager，未保存！"});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_User WHERE UserName = '张三'"), 1);
+  form.CancelButton->trigger();
   ws_->Messages().Clear();
   form.Grid().SetCurrentRow(0);
   form.PasswordButton->trigger();

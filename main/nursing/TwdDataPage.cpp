@@ -399,6 +399,14 @@ bool TwdDataPage::ReadingsAreComplete() {
 
 namespace {
 
+// Whether the stored row `xh` is one of the rows the page lists (entered here before, or read here): then it was
+// no other user's doing.
+bool Listed(const platform::RecordSet& rows, const QVariant& xh) {
+  for (int row = 0; row < rows.RecordCount(); ++row)
+    if (rows.StateAt(row) != platform::RecordSet::RowState::Inserted && rows.ValueAt(row, "xh") == xh) return true;
+  return false;
+}
+
 // Why a readings batch was refused: a pending reading whose patient, date and time point already hold a reading
 // (entered at another workstation meanwhile, or twice in this batch). Empty when none does.
 QString ReadingAlreadyThere(platform::Connection& connection, const platform::RecordSet& rows) {
@@ -413,6 +421,9 @@ QString ReadingAlreadyThere(platform::Connection& connection, const platform::Re
     there.Open();
     for (auto& found = there.Rows(); !found.Eof(); found.Next()) {
       if (found.Value("xh") == rows.ValueAt(row, "xh")) continue;  // the reading this row changes
+      if (Listed(rows, found.Value("xh")))
+        return when + " 已有一条体温（" + found.Trimmed("cllx") + " " + found.Trimmed("kb") + "℃，" +
+               found.Trimmed("RegDate") + " 录入），本次未保存。\r每个时间点只能有一条，请修改列表中已有的那条。";
       return when + " 的体温已由其他用户于 " + found.Trimmed("RegDate") + " 录入（" + found.Trimmed("cllx") + " " +
              found.Trimmed("kb") + "℃），本次未保存。\r请重新读取后修改该条记录。";
     }
@@ -436,6 +447,9 @@ QString DayAlreadyThere(platform::Connection& connection, const platform::Record
     there.Open();
     for (auto& found = there.Rows(); !found.Eof(); found.Next()) {
       if (found.Value("xh") == rows.ValueAt(row, "xh")) continue;
+      if (Listed(rows, found.Value("xh")))
+        return date + " 已有一条每日数据（" + found.Trimmed("RegDate") +
+               " 录入），本次未保存。\r每天只能有一条，请修改列表中已有的那条。";
       return date + " 的每日数据已由其他用户于 " + found.Trimmed("RegDate") +
              " 录入，本次未保存。\r请重新读取后修改该条记录。";
     }

@@ -199,6 +199,7 @@ void TForm_Blgd::AdvToolBarButton1Click() {
     ShowHint("病历归档失败！\r" + AdmissionGoneText(Connection(), Edit1->text().trimmed(), Edit3->text()), this);
     return;
   }
+  ForgetArchivedPatient(Edit1->text().trimmed());
   Finish("病历归档成功！");
 }
 
@@ -224,7 +225,14 @@ void TForm_Blgd::AdvTB1Click() {
              this);
     return;
   }
+  ForgetArchivedPatient(patId);
   Finish("病历归档成功！");
+}
+
+void TForm_Blgd::ForgetArchivedPatient(const QString& patId) {
+  if (Window().PatId().trimmed() != patId) return;
+  Window().SetPatId(QString());
+  SelectedPatId.clear();
 }
 
 void TForm_Blgd::AdvToolBarButton2Click() { EmptyFields(); }

@@ -80,6 +80,9 @@ class TForm_Blgd : public ArchiveFormBase {
   void AdvToolBarButton2Click();  // 取消
 
  private:
+  // The archived admission's patient stops being the main window's working patient: nothing more is written to
+  // the archived stay from there (增加类型, records).
+  void ForgetArchivedPatient(const QString& patId);
   void EmptyFields();
 };
 

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "main/patients/AgeCalculation.h"
@@ -63,6 +64,7 @@ TForm_BRXXDJ::TForm_BRXXDJ(TForm_Zck& window, QWidget* parent) : PatientForm(Kin
                         Edit19, Edit20, Edit21, Edit22, Edit23, Edit24, Edit25});
   SetAddressComposing(true, false);
   connect(AdvToolBarButton1, &QToolButton::clicked, this, [this] { AdvToolBarButton1Click(); });
+  connect(DateTimePicker2, &QDateEdit::dateChanged, this, [this] { birthDateChosen_ = true; });
 }
 
 TForm_BRXXDJ::~TForm_BRXXDJ() {
@@ -74,7 +76,11 @@ void TForm_BRXXDJ::FormShow() {
   DateTimePicker3->setDisplayFormat("yyyy-MM-dd hh:mm");
   DateTimePicker3->setDateTime(QDateTime::currentDateTime());
   ClearFields();
-  DateTimePicker2->setDate(kPickerStart);
+  {
+    const QSignalBlocker quiet(DateTimePicker2);
+    DateTimePicker2->setDate(kPickerStart);
+  }
+  birthDateChosen_ = false;
   CmB2->setEditText("岁");
   Edit25->setText(OperatorName());
   Edit20->setText(OperatorOffice());
@@ -192,6 +198,8 @@ void TForm_BRXXDJ::AdvToolBarButton1Click() {
     return;
   }
   AdmissionRecord record = RecordFromFields();
+  // The picker's starting date is no one's birth date: a birth date never chosen is stored as none.
+  if (!birthDateChosen_) record.Set("Birthdate", QString());
   record.Set("PigeonholeTag", ArchiveStateText(ArchiveState::InHospital));
   record.Set("RegDate", NowText());
   record.Set("Operator", OperatorName());

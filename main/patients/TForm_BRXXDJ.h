@@ -30,6 +30,7 @@ class TForm_BRXXDJ : public patients::PatientForm {
   void Edit1Exit() override;
 
  private:
+  bool birthDateChosen_ = false;  // 出生日期 was set by the operator, the ID number or the interface
   void CheckTypedNumber();
   void ImportFromInterface(const QString& patId);
   bool automatic_ = false;

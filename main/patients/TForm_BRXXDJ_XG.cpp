@@ -139,6 +139,18 @@ void TForm_BRXXDJ_XG::AdvToolBarButton1Click() {
       notSaved("此病人的登记在您读取后已在其他工作站删除或归档，修改未保存！");
       return;
     }
+    // Deleted or archived there: those set only the archive state and name no one; nothing is saved over them.
+    const QString state = current->Value("PigeonholeTag").trimmed();
+    if (loaded_ && state != loaded_->Value("PigeonholeTag").trimmed()) {
+      if (state == ArchiveStateText(ArchiveState::Deleted)) {
+        notSaved("此病人的登记在您读取后已在其他工作站删除，修改未保存！");
+        return;
+      }
+      if (state == ArchiveStateText(ArchiveState::Archived)) {
+        notSaved("此病人的登记在您读取后已在其他工作站归档，修改未保存！");
+        return;
+      }
+    }
     if (loaded_ && *current != *loaded_) {
       switch (AskAboutOtherChange("此病人的登记信息在您读取后已由 " + current->Value("Operator") + " 于 " +
                                       current->Value("RegDate") + " 修改！",
@@ -163,6 +175,9 @@ void TForm_BRXXDJ_XG::AdvToolBarButton1Click() {
       notSaved("此病人的登记信息刚刚又被其他用户修改，修改未保存！请重新读取后再修改。");
       return;
     }
+    // 入院时间 cannot be changed here: the admission keeps its time as stored, seconds included, so that its
+    // documents, orders and nursing rows stay joined to it.
+    record.Set("InDate", before->Value("InDate"));
     if (store.Update(patId, record) == 0) {
       notSaved("此病人的登记在您读取后已在其他工作站删除或归档，修改未保存！");
       return;

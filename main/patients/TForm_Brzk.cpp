@@ -114,6 +114,7 @@ void TForm_Brzk::EmptyFields() {
   for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) edit->clear();
   ComboBox1->setCurrentIndex(-1);
   ComboBox2->setCurrentIndex(-1);
+  shownPatId_.clear();
 }
 
 void TForm_Brzk::FormShow() {
@@ -150,6 +151,7 @@ void TForm_Brzk::Lookup() {
   Edit4->setText(record->Value("Age").trimmed() + record->Value("AgeUnit").trimmed());
   Edit5->setText(record->Value("MedOffice"));
   Edit6->setText(record->Value("MainDoctor"));
+  shownPatId_ = Edit1->text().trimmed();
 }
 
 void TForm_Brzk::ComboBox1Exit() {
@@ -189,6 +191,14 @@ void TForm_Brzk::AdvToolBarButton1Click() {
       return;
     }
   }
+  // The fields show the admission last read; a number changed since without Enter names another patient.
+  if (PadTrimmedPatId(Edit1->text()) != shownPatId_) {
+    ShowHint("住院号已改为 " + Edit1->text().trimmed() + "，现显示的是住院号 " + shownPatId_ +
+                 " 的病人！\r请在住院号中回车读取病人后再转科。",
+             this);
+    Edit1->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   if (const QString refusal = Refusal(); !refusal.isEmpty()) {
     ShowHint(refusal, this);
     return;
@@ -205,7 +215,7 @@ void TForm_Brzk::AdvToolBarButton1Click() {
 
 QString TForm_Brzk::Transfer() {
   platform::Connection& connection = Connection();
-  const QString patId = Edit1->text().trimmed();
+  const QString patId = shownPatId_;
   const QString office = ComboBox1->currentText();
   const QString doctor = ComboBox2->currentText();
   platform::Transaction transaction(connection);

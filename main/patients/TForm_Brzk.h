@@ -66,6 +66,7 @@ class TForm_Brzk : public QDialog {
   platform::Connection& Connection() const;
 
   TForm_Zck& window_;
+  QString shownPatId_;  // the in-patient number of the admission the fields show (empty when none)
 };
 
 extern TForm_Brzk* Form_Brzk;

@@ -780,10 +780,17 @@ void TForm_DoctorZyyz::DeleteLine(Tab_& tab) {
     ShowHint(kExecutedOrderNotDeleted, this);
     return;
   }
+  // A group is written whole when it is saved: a line of the group being entered only leaves the group (writing
+  // the batch here would store the group's other lines half entered, under a number its save then takes again).
+  const bool pendingLine = rows.StateAt(row) == platform::RecordSet::RowState::Inserted;
   if (platform::ShowMessage("确定要删除吗？", platform::kSystemHintTitle,
                             platform::MB_OKCANCEL | platform::MB_ICONQUESTION, this) != platform::IDOK)
     return;
   tab.orderModel->removeRows(row, 1);
+  if (pendingLine) {
+    if (rows.RecordCount() > 0) SetCurrentViewRow(tab.orders, std::min(row, rows.RecordCount() - 1));
+    return;
+  }
   try {
     tab.orderRows->UpdateBatch();
   } catch (const platform::RowChangedError&) {
@@ -793,6 +800,14 @@ void TForm_DoctorZyyz::DeleteLine(Tab_& tab) {
     platform::ShowMessage("此医嘱在您读取后已被其他用户修改，未删除！", platform::kSystemHintTitle,
                           platform::MB_OK | platform::MB_ICONWARNING, this);
     ListAdmission(tab);
+    return;
+  } catch (const std::exception& error) {
+    // Refused: the line stays stored, and is listed again where it was; nothing is left pending.
+    tab.orderRows->CancelBatch();
+    tab.orderModel->Reload();
+    ShowError(error, this);
+    RunHandler([&] { ListAdmission(tab); }, this);
+    if (row < rows.RecordCount()) SetCurrentViewRow(tab.orders, row);
     return;
   }
   tab.orderModel->Reload();

@@ -3,6 +3,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 #include "main/patients/OrderPrinting.h"
 #include "main/patients/TForm_DoctorZyyz.h"
@@ -18,12 +20,12 @@ int TForm_DoctorZyyz::FillPrintTable() {
   CreatePrintTable(connection_);
   const OrderEntryTab* tab = ActiveEntryTab();
   if (!tab) return 0;
-  int copied = 0;
-  for (const QModelIndex& selected : tab->orders->selectionModel()->selectedRows()) {
-    AppendPrintRow(connection_, tab->orderRows->Rows(), selected.row());
-    ++copied;
-  }
-  return copied;
+  // In the grid's order, whatever order the lines were chosen in.
+  std::vector<int> chosen;
+  for (const QModelIndex& selected : tab->orders->selectionModel()->selectedRows()) chosen.push_back(selected.row());
+  std::sort(chosen.begin(), chosen.end());
+  for (int row : chosen) AppendPrintRow(connection_, tab->orderRows->Rows(), row);
+  return static_cast<int>(chosen.size());
 }
 
 std::optional<QVariant> TForm_DoctorZyyz::RMReport1GetValue(const QString& name) const {

@@ -238,7 +238,7 @@ void TForm_ypwhzck::LoadTable(const DictionaryTable& table) {
   auto model = std::make_unique<platform::RecordSetModel>(ADOQuery1);
   for (const DictionaryColumn& column : table.columns) model->SetCaption(column.column, column.caption);
   if (table.node == kDrugNode) model->SetReadOnly("MedNumber");
-  proxy_->setFilterFixedString(QString());
+  ClearSearch();
   proxy_->sort(-1);
   proxy_->setSourceModel(model.get());
   model_ = std::move(model);
@@ -290,12 +290,24 @@ void TForm_ypwhzck::LoadTable(const DictionaryTable& table) {
 // Editing.
 
 bool TForm_ypwhzck::DropUntouchedNewRow(int sourceRow) {
+  EndCellEdit(*DBGridEh1);  // text still in an open cell editor counts as typed
   platform::RecordSet& rows = ADOQuery1.Rows();
   if (sourceRow < 0 || sourceRow >= rows.RecordCount()) return false;
   if (rows.StateAt(sourceRow) != platform::RecordSet::RowState::Inserted) return false;
   for (int c = 0; c < rows.FieldCount(); ++c)
     if (!IsBlank(rows.ValueAt(sourceRow, c))) return false;
+  // The row goes with no selection or cursor on it (the selection model cannot follow the removal of the row it
+  // stands on behind the proxy); a cursor on another row stays there.
+  const QModelIndex current = DBGridEh1->currentIndex();
+  const QPersistentModelIndex elsewhere =
+      current.isValid() && proxy_->mapToSource(current).row() != sourceRow ? QPersistentModelIndex(current)
+                                                                             : QPersistentModelIndex();
+  const bool posting = posting_;
+  posting_ = true;
+  DBGridEh1->selectionModel()->clear();
   model_->removeRows(sourceRow, 1);
+  if (elsewhere.isValid()) DBGridEh1->setCurrentIndex(elsewhere);
+  posting_ = posting;
   return true;
 }
 
@@ -332,6 +344,7 @@ void TForm_ypwhzck::AdvToolBarButton1Click() {
     return;
   }
   if (!Post()) return;  // the row being edited is written before a new one is started
+  ClearSearch();        // the new row is shown to be typed into, whatever the search was
   const int row = model_->rowCount();
   model_->insertRows(row, 1);
   const QModelIndex first = proxy_->mapFromSource(model_->index(row, 0));
@@ -353,12 +366,19 @@ void TForm_ypwhzck::AdvToolBarButton3Click() {
     ShowHint("无记录可删除！", this);
     return;
   }
+  if (!Post()) return;  // the row being edited is written first: a refused delete then drops nothing else
+  const int shownRow = current.row();
   posting_ = true;
   model_->removeRows(proxy_->mapToSource(current).row(), 1);
   posting_ = false;
   if (!Post()) {
+    // The row stays stored: the grid shows the table as stored again, in its order, on the same row.
+    posting_ = true;
     ADOQuery1.CancelBatch();
+    RunHandler([this] { ADOQuery1.Open(); }, this);
     model_->Reload();
+    posting_ = false;
+    if (shownRow < proxy_->rowCount()) DBGridEh1->setCurrentIndex(proxy_->index(shownRow, current.column()));
   }
 }
 
@@ -425,6 +445,23 @@ void TForm_ypwhzck::ApplySearch(QLineEdit* box, QCheckBox* first, const QString&
   };
   if (first->isChecked()) filter(firstColumn);
   if (second->isChecked()) filter(secondColumn);
+}
+
+void TForm_ypwhzck::ClearSearch() {
+  if (proxy_->filterRegularExpression().pattern().isEmpty()) {
+    proxy_->setFilterFixedString(QString());
+  } else {
+    // The proxy maps the rows afresh from an unfiltered start: with sorting held still, a filter dropped in place
+    // leaves a mapping that rows added and removed next corrupt.
+    QAbstractItemModel* source = proxy_->sourceModel();
+    proxy_->setSourceModel(nullptr);
+    proxy_->setFilterFixedString(QString());
+    proxy_->setSourceModel(source);
+  }
+  for (QLineEdit* box : {Edit51, Edit53}) {
+    const QSignalBlocker quiet(box);
+    box->clear();
+  }
 }
 
 void TForm_ypwhzck::Edit51Change() { ApplySearch(Edit51, DrugNameBox, "MedName", DrugPinyinBox, "Pym"); }

@@ -118,6 +118,8 @@ class TForm_ypwhzck : public QDialog {
  private:
   void BuildComponents();
   void LoadTable(const patients::DictionaryTable& table);
+  // Drops the search bars' filter and empties their boxes: every loaded row is shown.
+  void ClearSearch();
   void ApplySearch(QLineEdit* box, QCheckBox* first, const QString& firstColumn, QCheckBox* second,
                    const QString& secondColumn);
   void CurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);

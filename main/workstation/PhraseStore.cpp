@@ -50,6 +50,10 @@ QString PhraseStore::Text(const QString& xh) {
   return FromStoredLineBreaks(DecryptPhraseText(row.Text("xmxxnr"), key_));
 }
 
+bool PhraseStore::Exists(const QString& xh) {
+  return connection_.Scalar("SELECT COUNT(*) FROM KV_SmallTemplet WHERE xh = :xh", {{":xh", xh}}).toInt() > 0;
+}
+
 QString PhraseStore::Creator(const QString& xh) {
   return connection_.Scalar("SELECT Operator FROM KV_SmallTemplet WHERE xh = :xh", {{":xh", xh}}).toString();
 }
@@ -73,13 +77,13 @@ QString PhraseStore::Add(const QString& outline, const QString& item, const QStr
   return xh;
 }
 
-void PhraseStore::SetText(const QString& xh, const QString& text) {
-  connection_.Execute("UPDATE KV_SmallTemplet SET xmxxnr = :text WHERE xh = :xh",
+int PhraseStore::SetText(const QString& xh, const QString& text) {
+  return connection_.Execute("UPDATE KV_SmallTemplet SET xmxxnr = :text WHERE xh = :xh",
                       {{":text", Encipher(text)}, {":xh", xh}});
 }
 
-void PhraseStore::Delete(const QString& xh) {
-  connection_.Execute("DELETE FROM KV_SmallTemplet WHERE xh = :xh", {{":xh", xh}});
+int PhraseStore::Delete(const QString& xh) {
+  return connection_.Execute("DELETE FROM KV_SmallTemplet WHERE xh = :xh", {{":xh", xh}});
 }
 
 }  // namespace velmora

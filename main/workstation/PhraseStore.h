@@ -25,15 +25,17 @@ class PhraseStore {
   // The plain text of a phrase (line feeds for line breaks); empty when there is no such row. Throws
   // PhraseCipherError when its stored text cannot be deciphered.
   QString Text(const QString& xh);
+  bool Exists(const QString& xh);
   // The creator of a phrase (empty when there is no such row).
   QString Creator(const QString& xh);
 
   // Stores a new phrase numbered from `moment`; returns its number.
   QString Add(const QString& outline, const QString& item, const QString& text, const QString& holder,
               const QString& operatorName, const QDateTime& moment);
-  // Changes only the text of a phrase.
-  void SetText(const QString& xh, const QString& text);
-  void Delete(const QString& xh);
+  // Changes only the text of a phrase; returns the rows changed (0: no such phrase any more).
+  [[nodiscard]] int SetText(const QString& xh, const QString& text);
+  // Returns the rows deleted (0: no such phrase any more).
+  [[nodiscard]] int Delete(const QString& xh);
 
  private:
   QString Encipher(const QString& text) const;

@@ -555,7 +555,10 @@ void TForm_Mb::AdvTB3Click() {
               return;
             }
             if (!document(mime)) return;
-            store.SetNote(Edit1->text(), mime);
+            if (store.SetNote(Edit1->text(), mime) == 0) {
+              ShowHint("此模板在您打开后已在其他工作站被删除，未保存！", this);
+              return;
+            }
             ShowHint("档案保存成功！", this);
             return;
           case kReferenceTab:
@@ -564,7 +567,10 @@ void TForm_Mb::AdvTB3Click() {
               return;
             }
             if (!document(mime)) return;
-            store.SetNote(Edit1->text(), mime);
+            if (store.SetNote(Edit1->text(), mime) == 0) {
+              ShowHint("此模板在您打开后已在其他工作站被删除，未保存！", this);
+              return;
+            }
             ShowHint("模板保存成功！", this);
             return;
           default:
@@ -573,7 +579,10 @@ void TForm_Mb::AdvTB3Click() {
               return;
             }
             if (!document(mime)) return;
-            store.SetInitialPage(Edit1->text().trimmed(), Edit2->text(), mime);
+            if (store.SetInitialPage(Edit1->text(), Edit2->text(), mime) == 0) {
+              ShowHint("此病历类型在您打开后已在其他工作站被删除或修改，初始页面未保存！", this);
+              return;
+            }
             ShowHint("档案保存成功！", this);
         }
       },
@@ -586,6 +595,10 @@ void TForm_Mb::AdvToolBarButton4Click() {
   RunHandler(
       [&] {
         TemplateStore store(window_.Connection());
+        if (tab == kTemplateTab && !store.Row(Edit1->text()).found) {
+          ShowHint("此模板已在其他工作站被删除！", this);
+          return;
+        }
         if (tab == kTemplateTab && !IsCreator(store.Row(Edit1->text()).creator, window_.OperatorName())) {
           ShowHint("你无权删除此记录！！！", this);
           return;
@@ -594,13 +607,13 @@ void TForm_Mb::AdvToolBarButton4Click() {
                                   platform::MB_OKCANCEL | platform::MB_ICONQUESTION, this) != platform::IDOK)
           return;
         if (tab == kTemplateTab) {
-          store.Delete(Edit1->text());
-          ShowHint("删除成功！！！", this);
+          ShowHint(store.Delete(Edit1->text()) > 0 ? "删除成功！！！" : "此模板已在其他工作站被删除！", this);
           ShowEditor(false);
           Button1Click();
         } else {
-          store.DeleteRecordType(Edit1->text().trimmed(), Edit2->text().trimmed());
-          ShowHint("删除成功！！！", this);
+          ShowHint(store.DeleteRecordType(Edit1->text(), Edit2->text()) > 0 ? "删除成功！！！"
+                                                                               : "此病历类型已在其他工作站被删除或修改！",
+                   this);
           ShowEditor(false);
           RunHandler(
               [this] {

@@ -70,6 +70,10 @@ void TForm_PatIdLen::Button1Click() {
   bool typed = false;
   const int wanted = Edit1->text().trimmed().toInt(&typed);
   if (!typed) return;
+  if (wanted < 1) {  // a number of no digits would empty every in-patient number
+    platform::ShowMessage("住院号位数不能为0！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
+    return;
+  }
   bool changed = false;
   const bool done = RunHandler(
       [&] {

@@ -201,6 +201,7 @@ void TForm_Sxzs::SetChanging(bool changing) {
   ToolButton2->setEnabled(!changing);
   ToolButton3->setEnabled(!changing);
   ToolButton7->setVisible(changing);
+  if (!changing) changingNumber_.clear();
 }
 
 void TForm_Sxzs::ToolButton4Click() {
@@ -210,29 +211,59 @@ void TForm_Sxzs::ToolButton4Click() {
   }
   RunHandler(
       [this] {
-        const WritingHelpRow row = WritingHelpStore(window_.Connection()).Row(Edit3->text().trimmed());
+        const QString number = Edit3->text().trimmed();
+        const WritingHelpRow row = WritingHelpStore(window_.Connection()).Row(number);
+        if (!row.found) {
+          ShowHint("此记录已被其他用户删除！", this);
+          ToolButton5Click();
+          return;
+        }
         if (!IsCreator(row.creator, OperatorName())) {
           ShowHint("你无权修改此记录！！！", this);
           return;
         }
         SetChanging(true);
+        changingNumber_ = number;
         Edit1->setEnabled(false);
         Edit2->setEnabled(true);
       },
       this);
 }
 
+// 保存 of a change writes the text 修改 was granted for, and only while it is the one shown and still its
+// creator's: a click on another text since ends the change unsaved.
 void TForm_Sxzs::ToolButton7Click() {
+  const QString number = changingNumber_;
+  if (number.isEmpty() || Edit3->text().trimmed() != number) {
+    SetChanging(false);
+    ShowHint("您已选择了另一条记录，修改未保存！\n请对要修改的记录重新点击“修改”", this);
+    return;
+  }
+  int written = 0;
+  bool mine = true;
   const bool changed = RunHandler(
-      [this] {
-        WritingHelpStore(window_.Connection())
-            .Change(Edit3->text().trimmed(), Edit2->text().trimmed(),
-                    ToStoredLineBreaks(Memo1->toPlainText()).trimmed());
+      [&] {
+        WritingHelpStore store(window_.Connection());
+        const WritingHelpRow row = store.Row(number);
+        if (row.found && !IsCreator(row.creator, OperatorName())) {
+          mine = false;
+          return;
+        }
+        if (row.found)
+          written = store.Change(number, Edit2->text().trimmed(), ToStoredLineBreaks(Memo1->toPlainText()).trimmed());
       },
       this);
   if (!changed) return;
+  if (!mine) {
+    ShowHint("你无权修改此记录！！！", this);
+    return;
+  }
   SetChanging(false);
   ToolButton5Click();
+  if (written == 0) {
+    ShowHint("此记录已被其他用户删除，修改未保存！", this);
+    return;
+  }
   ShowHint("修改成功！", this);
 }
 
@@ -241,16 +272,22 @@ void TForm_Sxzs::ToolButton3Click() {
       [this] {
         WritingHelpStore store(window_.Connection());
         const QString number = Edit3->text().trimmed();
-        if (!IsCreator(store.Row(number).creator, OperatorName())) {
+        const WritingHelpRow row = store.Row(number);
+        if (!row.found) {
+          ToolButton5Click();
+          ShowHint("此记录已被其他用户删除！", this);
+          return;
+        }
+        if (!IsCreator(row.creator, OperatorName())) {
           ShowHint("你无权删除此记录！！！", this);
           return;
         }
         if (platform::ShowMessage("确定要删除吗？", platform::kSystemHintTitle,
                                   platform::MB_OKCANCEL | platform::MB_ICONQUESTION, this) != platform::IDOK)
           return;
-        store.Delete(number);
+        const int deleted = store.Delete(number);
         ToolButton5Click();
-        ShowHint("删除成功！！！", this);
+        ShowHint(deleted > 0 ? "删除成功！！！" : "此记录已被其他用户删除！", this);
       },
       this);
 }

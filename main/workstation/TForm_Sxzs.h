@@ -59,6 +59,7 @@ class TForm_Sxzs : public QDialog {
 
   TForm_Zck& window_;
   bool shownOnce_ = false;
+  QString changingNumber_;  // the number of the text 修改 was granted for (empty when not changing)
 };
 
 }  // namespace velmora

@@ -19,6 +19,7 @@
 #include "main/workstation/TForm_XMB.h"
 #include "main/workstation/TForm_Zck.h"
 #include "main/workstation/WorkstationSettings.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 
 namespace velmora {
@@ -169,6 +170,7 @@ void TForm_WHXMB::DBGridEh1CellClick() {
   Edit3->setText(outline);
   RunHandler([&] { lists_->LoadPhrasesOfAllOwners(outline); }, this);
   RichEdit1->clear();
+  Edit4->clear();  // no phrase is shown: 保存 and 删除 have nothing to act on until one is clicked
 }
 
 void TForm_WHXMB::DBGridEh2CellClick() {
@@ -233,6 +235,7 @@ void TForm_WHXMB::SaveNewPhrase() {
     ComboBox3->setFocus();
     return;
   }
+  if (!RefuseUnheldCharacters(RichEdit2->toPlainText() + outline + ComboBox4->currentText())) return;
   const bool saved = RunHandler(
       [&] {
         PhraseStore store(window_.Connection(), WorkstationSettings::Load().phraseKey);
@@ -251,25 +254,85 @@ void TForm_WHXMB::SaveNewPhrase() {
       this);
 }
 
+bool TForm_WHXMB::RefuseUnheldCharacters(const QString& text) {
+  const QString unheld = platform::UnheldByCp936(text);
+  if (unheld.isEmpty()) return true;
+  platform::ShowMessage("以下字符不能保存：" + unheld + "\n请删除或改写后再保存！", platform::kHintTitle,
+                        platform::MB_OK | platform::MB_ICONWARNING, this);
+  return false;
+}
+
+void TForm_WHXMB::ReportPhraseGone() {
+  platform::ShowMessage("此项目已被其他用户删除！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING,
+                        this);
+  RunHandler([this] { lists_->LoadPhrasesOfAllOwners(Edit3->text()); }, this);
+  Edit4->clear();
+}
+
+// Changing and deleting act on the phrase whose text the box shows (the last one clicked), never on the row the
+// grid's cursor has moved to since; who may do it is read from the row as stored.
 void TForm_WHXMB::SaveChangedText() {
-  const QString creator = lists_->CurrentPhrase("Operator").trimmed();
+  const QString xh = Edit4->text().trimmed();
+  if (xh.isEmpty()) {
+    ShowHint("请先选择要修改的项目！", this);
+    return;
+  }
+  QString creator;
+  bool exists = false;
+  if (!RunHandler(
+          [&] {
+            PhraseStore store(window_.Connection(), QString());
+            exists = store.Exists(xh);
+            creator = store.Creator(xh).trimmed();
+          },
+          this))
+    return;
+  if (!exists) {
+    ReportPhraseGone();
+    return;
+  }
   if (!IsCreator(creator, OperatorName())) {
     ShowHint("您无权修改此并保存此病历！\n" + creator + "有删修改并保存此病历的权限", this);
     return;
   }
-  const QString xh = lists_->CurrentPhrase("xh").trimmed();
+  if (!RefuseUnheldCharacters(RichEdit1->toPlainText())) return;
+  int changed = 0;
   const bool saved = RunHandler(
       [&] {
         PhraseStore store(window_.Connection(), WorkstationSettings::Load().phraseKey);
-        store.SetText(xh, RichEdit1->toPlainText());
+        changed = store.SetText(xh, RichEdit1->toPlainText());
       },
       this);
-  if (saved) ShowHint("项目数据保存成功！", this);
+  if (!saved) return;
+  if (changed == 0) {
+    ReportPhraseGone();
+    return;
+  }
+  ShowHint("项目数据保存成功！", this);
 }
 
 void TForm_WHXMB::advtb3Click() {
   if (!Panel1->isVisibleTo(this)) return;
-  const QString creator = lists_->CurrentPhrase("Operator");
+  const QString xh = Edit4->text().trimmed();
+  if (xh.isEmpty()) {
+    ShowHint("请先选择要删除的项目！", this);
+    return;
+  }
+  QString creator;
+  bool exists = false;
+  if (!RunHandler(
+          [&] {
+            PhraseStore store(window_.Connection(), QString());
+            exists = store.Exists(xh);
+            creator = store.Creator(xh);
+          },
+          this))
+    return;
+  if (!exists) {
+    ReportPhraseGone();
+    RichEdit1->clear();
+    return;
+  }
   if (!IsCreator(creator, OperatorName())) {
     platform::ShowMessage("您无权删除此项目！只有维护此模板的操作员有此权限", platform::kHintTitle,
                           platform::MB_OK | platform::MB_ICONWARNING, this);
@@ -278,10 +341,13 @@ void TForm_WHXMB::advtb3Click() {
   if (platform::ShowMessage("您确定要删除此记录吗？", platform::kSystemHintTitle,
                             platform::MB_OKCANCEL | platform::MB_ICONQUESTION, this) != platform::IDOK)
     return;
-  const QString xh = lists_->CurrentPhrase("xh");
-  const bool deleted =
-      RunHandler([&] { PhraseStore(window_.Connection(), QString()).Delete(xh); }, this);
-  if (!deleted) return;
+  int deleted = 0;
+  if (!RunHandler([&] { deleted = PhraseStore(window_.Connection(), QString()).Delete(xh); }, this)) return;
+  if (deleted == 0) {
+    ReportPhraseGone();
+    RichEdit1->clear();
+    return;
+  }
   platform::ShowMessage("删除成功", platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
   RunHandler(
       [this] {
@@ -290,6 +356,7 @@ void TForm_WHXMB::advtb3Click() {
       },
       this);
   RichEdit1->clear();
+  Edit4->clear();
 }
 
 void TForm_WHXMB::advtb4Click() {

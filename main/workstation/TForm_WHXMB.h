@@ -71,6 +71,10 @@ class TForm_WHXMB : public QDialog {
   void ShowAddPanel(bool shown);
   void SaveNewPhrase();
   void SaveChangedText();
+  // False (after saying which) when the text holds characters the stored code page cannot hold.
+  bool RefuseUnheldCharacters(const QString& text);
+  // The shown phrase is no longer stored: says so and lists the outline's phrases again.
+  void ReportPhraseGone();
   QString OperatorName() const;
 
   TForm_Zck& window_;

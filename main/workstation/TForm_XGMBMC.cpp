@@ -46,12 +46,16 @@ void TForm_XGMBMC::ToolButton1Click() {
       [this] {
         TemplateStore store(manager_.Window().Connection());
         const TemplateRow row = store.Row(Edit5->text());
-        if (!IsCreator(row.creator, manager_.Window().OperatorName())) {
+        const QString gone = "此模板在您打开后已在其他工作站被删除，未保存！";
+        if (!row.found) {
+          ShowHint(gone, this);
+        } else if (!IsCreator(row.creator, manager_.Window().OperatorName())) {
           ShowHint("您无权更改此模板名称！", this);
         } else if (Edit2->text().isEmpty() || Edit4->text().isEmpty()) {
           ShowHint("信息不全，请重新输入！", this);
+        } else if (store.Rename(Edit5->text(), Edit2->text(), Edit4->text()) == 0) {
+          ShowHint(gone, this);
         } else {
-          store.Rename(Edit5->text(), Edit2->text(), Edit4->text());
           if (manager_.PageControl1->currentIndex() == TForm_Mb::kReferenceTab) {
             manager_.LoadReferenceList();
           } else {

@@ -234,6 +234,17 @@ void TForm_Xtwh::AppendExternalMenu(const QString& header, const QString& item, 
 }
 
 void TForm_Xtwh::SaveButtonClick() {
+  if (currentTable_ == "操作员" && grid_->IsOpen()) {
+    // The administrator's account is kept out of this grid: no row becomes another one with his name.
+    EndCellEdit(*DBGridEh1);
+    for (int row = 0; row < grid_->RowCount(); ++row) {
+      if (grid_->Rows().Rows().StateAt(row) == platform::RecordSet::RowState::Unchanged) continue;
+      if (grid_->Value(row, "UserName").toString().trimmed().compare("Manager", Qt::CaseInsensitive) != 0) continue;
+      grid_->SetCurrentRow(row);
+      ShowHint("用户名称不能为 Manager，未保存！", this);
+      return;
+    }
+  }
   const bool saved = RunHandler(
       [this] {
         if (grid_->IsOpen()) grid_->Save();
@@ -256,7 +267,14 @@ void TForm_Xtwh::PasswordButtonClick() {
     ShowHint("请选择操作员后再设置密码！", this);
     return;
   }
+  EndCellEdit(*DBGridEh1);
   const int row = grid_->CurrentRow();
+  // The password goes to the user of the row as stored: a row whose 编号 or 用户名称 were changed (or that was
+  // added) and not saved yet names a user the table does not hold, or another one.
+  if (row >= 0 && grid_->Rows().Rows().StateAt(row) != platform::RecordSet::RowState::Unchanged) {
+    ShowHint("此操作员的修改尚未保存，密码未能设置！\n请先保存或取消修改后再设置密码", this);
+    return;
+  }
   const QString id = row < 0 ? QString() : grid_->Value(row, "UserId").toString();
   const QString name = row < 0 ? QString() : grid_->Value(row, "UserName").toString();
   TForm_Szmm form(connection_, id, name, this);

@@ -257,10 +257,14 @@ void TForm_Zck::BuildToolBars() {
   returned->setVisible(false);
 
   // Editor tool bars: picture buttons that run editor commands, the font, size and zoom boxes, the record type.
+  // Each runs the command of the menu item it names (图片, 下划线, 上标 and 下标 those of the items that call the
+  // editor's insert-picture, underline-on and script commands).
   const char* const editorButtons[][2] = {{"剪贴", "编辑/剪贴"}, {"复制", "编辑/复制"},   {"粘贴", "编辑/粘贴"},
                                           {"撤销", "编辑/撤销"}, {"恢复", "编辑/恢复"},   {"插入表格", "表格/插入表格"},
-                                          {"字体", "格式/字体"}, {"加粗", "格式/加粗"},   {"倾斜", "格式/倾斜"},
-                                          {"左对齐", "格式/左对齐"}, {"居中", "格式/居中"}, {"右对齐", "格式/右对齐"}};
+                                          {"图片", "插入/图片"}, {"字体", "格式/字体"},   {"加粗", "格式/加粗"},
+                                          {"倾斜", "格式/倾斜"}, {"下划线", "其它/下划线/增加"},
+                                          {"上标", "格式/上标"}, {"下标", "格式/下标"},   {"左对齐", "格式/左对齐"},
+                                          {"居中", "格式/居中"}, {"右对齐", "格式/右对齐"}};
   for (const auto& [caption, path] : editorButtons) {
     QAction* button = AdvDockPanel2->addAction(QString::fromUtf8(caption));
     button->setEnabled(item(path)->isEnabled());

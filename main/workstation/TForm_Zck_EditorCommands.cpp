@@ -323,32 +323,21 @@ void TForm_Zck::InsertWardVisitLine() {
 }
 
 void TForm_Zck::ExportPageImages() {
+  // Pages 0 to 10 into the program's Export folder; a page that cannot be exported (no such page, no folder, a
+  // file that cannot be written) is passed over. Nothing is reported, and the folder is not created.
   const QString folder = QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), "Export"));
-  if (!QDir(folder).exists()) {
-    // The folder is not created here: the user is told which folder the images go to.
-    platform::ShowMessage("没有导出图像：\r\r    导出文件夹 " + QDir::toNativeSeparators(folder) + " 不存在，请先建立该文件夹",
-                          platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
-    return;
-  }
+  if (!QDir(folder).exists()) return;
   DocumentEditor& memo = Editors().Record();
-  QStringList written;
   for (int page = 0; page <= 10; ++page) {
     const QString bitmap = folder + "/" + QString::number(page) + ".BMP";
     const QString jpeg = folder + "/" + QString::number(page) + ".JPG";
     const QVariant exported = memo.Command("ExportPageImage", {bitmap, page, 200, kFalse});
-    if (!exported.isValid() || exported.toInt() == 0) continue;
-    const QImage image(bitmap);
-    if (!image.isNull() && image.save(jpeg, "JPG")) written.append(QString::number(page) + ".JPG");
+    if (exported.isValid() && exported.toInt() != 0) {
+      const QImage image(bitmap);
+      if (!image.isNull()) static_cast<void>(image.save(jpeg, "JPG"));
+    }
     QFile::remove(bitmap);
   }
-  if (written.isEmpty()) {
-    platform::ShowMessage("没有导出图像：\r\r    文件夹 " + QDir::toNativeSeparators(folder) + " 中没有写入任何页面图像",
-                          platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
-    return;
-  }
-  platform::ShowMessage("已导出 " + QString::number(written.size()) + " 页图像到 " + QDir::toNativeSeparators(folder) +
-                            "\r\r    " + written.join("、"),
-                        platform::kHintTitle, platform::MB_OK | platform::MB_ICONINFORMATION, this);
 }
 
 }  // namespace velmora

@@ -393,6 +393,7 @@ void TForm_Zck::TreeView1Click() {
   // the record open with its node selected.
   const bool shownRecordNode = node->parent() && RecordShown() && RecordOf(node).PatId == SelectedPatId &&
                                RecordOf(node).MedType == SelectedMedType && RecordOf(node).InDate == InDate().trimmed();
+  const bool recordWasShown = RecordShown();
   if (!shownRecordNode && !MayLeaveRecord()) {
     ReselectShownNode();
     return;
@@ -454,7 +455,11 @@ void TForm_Zck::TreeView1Click() {
       OpenRegisteredForm(form, QString::fromUtf8(caption), this);
     };
     if (!system) {
-      SetDocumentKey(DocumentKeyText(PatName(), PatId(), record.MedType));
+      const QString key = DocumentKeyText(PatName(), PatId(), record.MedType);
+      // The temperature chart keeps the key of the record it replaced on screen; coming back to that record loads
+      // it again (its page, its tool bars, its stored document: writing dropped on the way is not shown again).
+      if (key == DocumentKey() && !recordWasShown) Edit44Change();
+      else SetDocumentKey(key);
     } else {
       switch (system->node) {
         case SystemNode::LongTermOrders:

@@ -36,17 +36,17 @@ TemplateRow TemplateStore::Row(const QString& number) {
           row.Text("HoldOperator")};
 }
 
-void TemplateStore::SetNote(const QString& number, const QString& mime) {
-  connection_.Execute("UPDATE KV_Templet SET TempletNote = :note WHERE TempletNo = :number",
+int TemplateStore::SetNote(const QString& number, const QString& mime) {
+  return connection_.Execute("UPDATE KV_Templet SET TempletNote = :note WHERE TempletNo = :number",
                       {{":note", mime}, {":number", number}});
 }
 
-void TemplateStore::Delete(const QString& number) {
-  connection_.Execute("DELETE FROM KV_Templet WHERE TempletNo = :number", {{":number", number}});
+int TemplateStore::Delete(const QString& number) {
+  return connection_.Execute("DELETE FROM KV_Templet WHERE TempletNo = :number", {{":number", number}});
 }
 
-void TemplateStore::Rename(const QString& number, const QString& name, const QString& type) {
-  connection_.Execute("UPDATE KV_Templet SET TempletName = :name, TempletType = :type WHERE TempletNo = :number",
+int TemplateStore::Rename(const QString& number, const QString& name, const QString& type) {
+  return connection_.Execute("UPDATE KV_Templet SET TempletName = :name, TempletType = :type WHERE TempletNo = :number",
                       {{":name", name}, {":type", type}, {":number", number}});
 }
 
@@ -82,14 +82,15 @@ QStringList TemplateStore::RecordTypeNames() {
   return names;
 }
 
-void TemplateStore::SetInitialPage(const QString& medId, const QString& medType, const QString& mime) {
-  connection_.Execute("UPDATE KV_MedType SET InitialPage = :page WHERE MedId = :id AND MedType = :type",
-                      {{":page", mime}, {":id", medId}, {":type", medType}});
+int TemplateStore::SetInitialPage(const QString& medId, const QString& medType, const QString& mime) {
+  return connection_.Execute(
+      "UPDATE KV_MedType SET InitialPage = :page WHERE TRIM(MedId) = :id AND TRIM(MedType) = :type",
+      {{":page", mime}, {":id", medId.trimmed()}, {":type", medType.trimmed()}});
 }
 
-void TemplateStore::DeleteRecordType(const QString& medId, const QString& medType) {
-  connection_.Execute("DELETE FROM KV_MedType WHERE MedId = :id AND MedType = :type",
-                      {{":id", medId}, {":type", medType}});
+int TemplateStore::DeleteRecordType(const QString& medId, const QString& medType) {
+  return connection_.Execute("DELETE FROM KV_MedType WHERE TRIM(MedId) = :id AND TRIM(MedType) = :type",
+                             {{":id", medId.trimmed()}, {":type", medType.trimmed()}});
 }
 
 }  // namespace velmora

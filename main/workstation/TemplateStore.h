@@ -30,9 +30,10 @@ class TemplateStore {
   static QString PanelListSql();
 
   TemplateRow Row(const QString& number);
-  void SetNote(const QString& number, const QString& mime);
-  void Delete(const QString& number);
-  void Rename(const QString& number, const QString& name, const QString& type);
+  // Each write returns the rows it changed (0: no such row any more).
+  int SetNote(const QString& number, const QString& mime);
+  [[nodiscard]] int Delete(const QString& number);
+  [[nodiscard]] int Rename(const QString& number, const QString& name, const QString& type);
   // A new template with the note "无内容", then the initial page of its record type when that type exists.
   // Returns its number.
   QString Create(const QString& name, const QString& type, const QString& holder, const QString& creator,
@@ -43,8 +44,9 @@ class TemplateStore {
 
   // Record types: their names (trimmed, in the table's order), and the initial page of one.
   QStringList RecordTypeNames();
-  void SetInitialPage(const QString& medId, const QString& medType, const QString& mime);
-  void DeleteRecordType(const QString& medId, const QString& medType);
+  // A record type is found by its number and name with outer blanks cut on both sides, as the list shows them.
+  [[nodiscard]] int SetInitialPage(const QString& medId, const QString& medType, const QString& mime);
+  [[nodiscard]] int DeleteRecordType(const QString& medId, const QString& medType);
 
  private:
   platform::Connection& connection_;

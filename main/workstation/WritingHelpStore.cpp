@@ -52,13 +52,13 @@ QString WritingHelpStore::Add(const QString& key, const QString& description, co
   return number;
 }
 
-void WritingHelpStore::Change(const QString& number, const QString& description, const QString& note) {
-  connection_.Execute("UPDATE KV_WriteHelp SET Help = :help, HelpNote = :note WHERE TempletNo = :number",
+int WritingHelpStore::Change(const QString& number, const QString& description, const QString& note) {
+  return connection_.Execute("UPDATE KV_WriteHelp SET Help = :help, HelpNote = :note WHERE TempletNo = :number",
                       {{":help", description}, {":note", note}, {":number", number}});
 }
 
-void WritingHelpStore::Delete(const QString& number) {
-  connection_.Execute("DELETE FROM KV_WriteHelp WHERE TempletNo = :number", {{":number", number}});
+int WritingHelpStore::Delete(const QString& number) {
+  return connection_.Execute("DELETE FROM KV_WriteHelp WHERE TempletNo = :number", {{":number", number}});
 }
 
 }  // namespace velmora

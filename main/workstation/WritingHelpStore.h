@@ -35,8 +35,9 @@ class WritingHelpStore {
   // Stores a new text numbered from `moment` (values stored as given); returns its number.
   QString Add(const QString& key, const QString& description, const QString& note, const QString& holder,
               const QString& creator, const QDateTime& moment);
-  void Change(const QString& number, const QString& description, const QString& note);
-  void Delete(const QString& number);
+  // Each returns the rows it wrote (0: no such text any more).
+  [[nodiscard]] int Change(const QString& number, const QString& description, const QString& note);
+  [[nodiscard]] int Delete(const QString& number);
 
  private:
   platform::Connection& connection_;

@@ -365,6 +365,31 @@ TEST_P(TwdDataPageTest, AReadingEnteredAtAnotherWorkstationAtTheSameTimePointRef
   EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 2);
 }
 
+// A reading typed again at this workstation for a time point the list already holds is refused as a second one,
+// naming the one listed, not another user.
+TEST_P(TwdDataPageTest, AReadingTypedTwiceHereIsRefusedAsASecondOneNotAnotherUsers) {
+  ShowTab(0);
+  page_->AdvToolBarButton28->click();
+  SetCell(page_->DBGridEh3, 0, "测量日期", "2024-03-02");
+  SetCell(page_->DBGridEh3, 0, "时间", 8);
+  SetCell(page_->DBGridEh3, 0, "体温类型", "口表");
+  SetCell(page_->DBGridEh3, 0, "体温", 37.2);
+  page_->AdvToolBarButton30->click();
+  ASSERT_EQ(fx_->MessageTexts(), QStringList({"数据保存成功！"}));
+  const QString entered = fx_->Db().Scalar("SELECT RegDate FROM ZUZ_TWD").toString().trimmed();
+  fx_->Messages().Clear();
+  page_->AdvToolBarButton28->click();
+  ASSERT_EQ(Readings().RecordCount(), 2);
+  SetCell(page_->DBGridEh3, 1, "测量日期", "2024-03-02");
+  SetCell(page_->DBGridEh3, 1, "时间", 8);
+  SetCell(page_->DBGridEh3, 1, "体温", 38.0);
+  page_->AdvToolBarButton30->click();
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({"2024-03-02 6时 已有一条体温（口表 37.2℃，" + entered +
+                                              " 录入），本次未保存。\r每个时间点只能有一条，请修改列表中已有的那条。"}));
+  EXPECT_EQ(fx_->CountRows("ZUZ_TWD", admission_.patId), 1);
+  EXPECT_DOUBLE_EQ(fx_->Db().Scalar("SELECT kb FROM ZUZ_TWD").toDouble(), 37.2);
+}
+
 // The per-day values likewise: one line per patient and date.
 TEST_P(TwdDataPageTest, DailyValuesEnteredAtAnotherWorkstationForTheSameDateRefuseTheseSaidSo) {
   platform::Connection other("OtherWorkstation");

@@ -113,6 +113,28 @@ TEST_P(ArchiveTest, ArchivingInPlaceMarksTheAdmissionWhateverItsStateAndRebuilds
   EXPECT_EQ(Count("KV_MedNote"), 3);  // the record documents stay
 }
 
+// The archived patient stops being the working patient: 增加类型 then asks for a patient and adds no record to the
+// archived stay. Another working patient stays.
+TEST_P(ArchiveTest, TheArchivedPatientIsNoLongerTheWorkingPatient) {
+  for (const bool archivedIsWorking : {true, false}) {
+    SCOPED_TRACE(archivedIsWorking ? "the working patient" : "another patient");
+    fx_->Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0'");
+    fx_->Window().SetPatId(archivedIsWorking ? kPatient : "2002");
+    auto form = Open<TForm_Blgd>();
+    Enter(*form, kPatient);
+    form->AdvToolBarButton1->click();
+    ASSERT_EQ(fx_->LastMessage().text, "病历归档成功！");
+    EXPECT_EQ(fx_->Window().HasPatient(), !archivedIsWorking);
+    if (archivedIsWorking) {
+      fx_->Window().MenuItem("病历/增加类型")->trigger();
+      EXPECT_EQ(fx_->LastMessage().text, "请选择病人后再增加类型!");
+      EXPECT_EQ(Count("KV_MedNote", "PatId = '1001'"), 2);
+    } else {
+      EXPECT_EQ(fx_->Window().PatId().trimmed(), "2002");
+    }
+  }
+}
+
 // Archiving takes the patient out of the main window's tree and undoing brings him back; the tree is rebuilt while
 // the form is still open.
 TEST_P(ArchiveTest, TheTreeLosesTheArchivedPatientAndRegainsHimOnUndoing) {

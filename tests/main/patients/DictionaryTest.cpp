@@ -250,6 +250,68 @@ TEST_P(DictionaryTest, TheSearchBarsFilterTheLoadedRowsByNameOrPinyin) {
   EXPECT_EQ(form->GridRows()->rowCount(), 1);
 }
 
+// A row added while the search hides the rows it does not match is shown to be typed into: the search is dropped
+// and its box emptied; an untouched new row is not stored, a typed one is.
+TEST_P(DictionaryTest, ARowAddedWhileTheSearchFiltersIsShownAndStoredAsTyped) {
+  auto form = Open();
+  Choose(*form, "收费项目");
+  form->ChargeCodeBox->setChecked(true);
+  TypeText(form->Edit53, "B");
+  ASSERT_EQ(form->GridRows()->rowCount(), 0);
+  form->AdvToolBarButton1->click();
+  EXPECT_TRUE(form->Edit53->text().isEmpty());
+  ASSERT_EQ(form->GridRows()->rowCount(), 2);
+  ASSERT_TRUE(form->DBGridEh1->currentIndex().isValid());
+  EXPECT_EQ(form->DBGridEh1->currentIndex().row(), 1);
+  form->AdvToolBarButton2->click();  // 保存 of the untouched row stores nothing
+  EXPECT_EQ(Table("SELECT COUNT(*) FROM KV_sfxm"), QStringList{"1"});
+  TypeText(form->Edit53, "B");
+  form->AdvToolBarButton1->click();
+  EditCell(*form, form->DBGridEh1->currentIndex().row(), "sfdm", "B02");
+  EditCell(*form, form->DBGridEh1->currentIndex().row(), "sfxm", "换药费");
+  form->AdvToolBarButton2->click();
+  EXPECT_EQ(fx_->LastMessage().text, "保存成功!");
+  EXPECT_EQ(Table("SELECT sfxm FROM KV_sfxm ORDER BY sfdm"), (QStringList{"护理费", "换药费"}));
+}
+
+// A delete the database refuses leaves the row stored and shown where it was; later saves are not held up by it.
+TEST_P(DictionaryTest, ARefusedDeleteLeavesTheRowWhereItWas) {
+  test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_delete", "DELETE", "KV_Bz", "refused");
+  auto form = Open();
+  Choose(*form, "进货包装");
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(1, 1));
+  form->AdvToolBarButton3->click();
+  EXPECT_TRUE(fx_->LastMessage().text.contains("refused"));
+  EXPECT_EQ(Column(*form, "进货包装"), (QStringList{"瓶", "盒", "袋"}));
+  EXPECT_EQ(form->DBGridEh1->currentIndex().row(), 1);
+  EXPECT_EQ(Table("SELECT COUNT(*) FROM KV_Bz"), QStringList{"3"});
+  EditCell(*form, 0, "进货包装", "大瓶");
+  fx_->Workstation().Messages().Clear();
+  form->AdvToolBarButton2->click();
+  EXPECT_EQ(fx_->LastMessage().text, "保存成功!");
+  EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz ORDER BY 代码"), (QStringList{"大瓶", "盒", "袋"}));
+}
+
+// A row another workstation deleted or changed since it was listed: the delete says so, and the grid lists the
+// table as stored now.
+TEST_P(DictionaryTest, ADeleteOfARowGoneOrChangedElsewhereIsSaidAndTheGridListsItAsStored) {
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  auto form = Open();
+  Choose(*form, "进货包装");
+  other.Execute("UPDATE KV_Bz SET 进货包装 = '大盒' WHERE 代码 = '02'");
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(1, 1));
+  form->AdvToolBarButton3->click();
+  EXPECT_TRUE(fx_->LastMessage().text.contains("已被其他用户更改或删除")) << fx_->LastMessage().text.toStdString();
+  EXPECT_EQ(Column(*form, "进货包装"), (QStringList{"瓶", "大盒", "袋"}));
+  other.Execute("DELETE FROM KV_Bz WHERE 代码 = '03'");
+  form->DBGridEh1->setCurrentIndex(form->GridRows()->index(2, 1));
+  form->AdvToolBarButton3->click();
+  EXPECT_TRUE(fx_->LastMessage().text.contains("已被其他用户更改或删除")) << fx_->LastMessage().text.toStdString();
+  EXPECT_EQ(Column(*form, "进货包装"), (QStringList{"瓶", "大盒"}));
+  EXPECT_EQ(Table("SELECT 进货包装 FROM KV_Bz ORDER BY 代码"), (QStringList{"瓶", "大盒"}));
+}
+
 TEST_P(DictionaryTest, ATitleClickSortsAscendingThenDescending) {
   auto form = Open();
   Choose(*form, "药典");
@@ -571,6 +633,25 @@ TEST_P(DrugEntryTest, DrugsSavedFromTheDictionaryAppearInItsGrid) {
   dictionary->AdvToolBarButton1->click();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(Column(*dictionary, "MedName").contains("新药"));
+}
+
+// After the entry form saves, the grid is loaded again without the search: its box no longer shows it.
+TEST_P(DrugEntryTest, TheSearchBoxIsEmptiedWhenTheGridIsLoadedAgainAfterASave) {
+  auto dictionary = Open();
+  Choose(*dictionary, "药典");
+  dictionary->DrugNameBox->setChecked(true);
+  TypeText(dictionary->Edit51, "阿");
+  ASSERT_EQ(dictionary->GridRows()->rowCount(), 2);
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    auto& entry = static_cast<TForm_Ypwh&>(form);
+    PatientsFixture::ShowActive(entry);
+    FillRequired(entry, "新药");
+    entry.AdvToolBarButton1->click();
+    return 0;
+  };
+  dictionary->AdvToolBarButton1->click();
+  EXPECT_EQ(dictionary->GridRows()->rowCount(), 4);
+  EXPECT_TRUE(dictionary->Edit51->text().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DictionaryTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),

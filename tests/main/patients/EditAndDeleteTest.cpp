@@ -25,7 +25,7 @@ class EditAndDeleteTest : public ::testing::TestWithParam<DbKind> {
   void SetUp() override {
     VELMORA_REQUIRE_ENGINE(GetParam());
     fx_ = std::make_unique<PatientsFixture>(GetParam());
-    // Admitted at 08:00:27: the form shows the time to the minute and saves it as 08:00:00.
+    // Admitted at 08:00:27: the form shows the time to the minute; the admission keeps it, seconds included.
     fx_->AddAdmission("1001", "张小花", "8", "张三", "2024-01-02 08:00:27");
     fx_->Db().Execute("UPDATE KV_PatBasInf SET Folk = '回族', CurrentCity = ' 太原 ', Age = '43' WHERE PatId = '1001'");
     // The documents of this admission, and those of the same record types an earlier stay left behind.
@@ -120,22 +120,32 @@ TEST_P(EditAndDeleteTest, SavingRewritesTheRecordAndMovesOnlyThisAdmissionsDocum
   form->Edit2->setText("张大花 ");
   form->MaskEdit2->setText("1981-06-07");
   form->Edit17->setText("头痛");
+  // An order and a temperature-chart row of this admission, joined to it by its time.
+  fx_->Db().Execute("INSERT INTO KV_cqyz (PatId, InDate) VALUES ('1001', '2024-01-02 08:00:27')");
+  fx_->Db().Execute("INSERT INTO ZUZ_TWD (PatId, InDate) VALUES ('1001', '2024-01-02 08:00:27')");
   QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
   EXPECT_TRUE(fx_->MessageTexts().contains("档案修改成功！"));
+  for (const char* table : {"KV_cqyz", "ZUZ_TWD"})
+    EXPECT_EQ(fx_->Db()
+                  .Scalar(QString("SELECT COUNT(*) FROM %1 t JOIN KV_PatBasInf p ON p.PatId = t.PatId AND "
+                                  "p.InDate = t.InDate").arg(table))
+                  .toInt(),
+              1)
+        << table;
   EXPECT_EQ(fx_->Column("1001", "PatName"), "张大花");
   EXPECT_EQ(fx_->Column("1001", "Birthdate"), "1981-06-07");
   EXPECT_EQ(fx_->Column("1001", "MainNarrative"), "头痛");
   EXPECT_EQ(fx_->Column("1001", "Folk"), "回族");
   EXPECT_EQ(fx_->Column("1001", "CurrentCity"), "太原");
-  EXPECT_EQ(fx_->Column("1001", "InDate"), "2024-01-02 08:00:00");
+  EXPECT_EQ(fx_->Column("1001", "InDate"), "2024-01-02 08:00:27");
   EXPECT_EQ(fx_->Column("1001", "PigeonholeTag"), "8");  // the archive state stays
   EXPECT_EQ(fx_->Column("1001", "Operator"), "张三");
   EXPECT_NE(fx_->Column("1001", "RegDate"), "2024-01-02 08:10:00");
   // Both record types of each stay: this admission's follow its time, the earlier stay's keep theirs.
   QStringList inDates = MedNoteColumn("InDate");
   inDates.sort();
-  EXPECT_EQ(inDates, (QStringList{"2023-06-01 09:15:00", "2023-06-01 09:15:00", "2024-01-02 08:00:00",
-                                  "2024-01-02 08:00:00"}));
+  EXPECT_EQ(inDates, (QStringList{"2023-06-01 09:15:00", "2023-06-01 09:15:00", "2024-01-02 08:00:27",
+                                  "2024-01-02 08:00:27"}));
   EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM (SELECT PatId, InDate, MedType FROM KV_MedNote GROUP BY PatId, InDate, "
                         "MedType HAVING COUNT(*) > 1) AS shared")
                 .toInt(),
@@ -200,6 +210,33 @@ TEST_P(EditAndDeleteTest, ARegistrationChangedOrRemovedAtAnotherWorkstationSince
   EXPECT_EQ(fx_->MessageTexts(), QStringList{"此病人的登记在您读取后已在其他工作站删除或归档，修改未保存！"});
   EXPECT_EQ(fx_->AdmissionCount("1001"), 0);
   EXPECT_EQ(form->Edit17->text(), "头痛");
+}
+
+// Deleted (删除登记 marks it) or archived in place at another workstation after it was loaded here: the save says
+// so, asks no question naming an edit nobody made, and writes nothing.
+TEST_P(EditAndDeleteTest, ARegistrationDeletedOrArchivedElsewhereIsSaidSoNotAskedAbout) {
+  struct Case {
+    const char* state;
+    const char* told;
+  };
+  const Case cases[] = {{"8", "此病人的登记在您读取后已在其他工作站删除，修改未保存！"},
+                        {"9", "此病人的登记在您读取后已在其他工作站归档，修改未保存！"}};
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(fx_->Db().ConnectionString());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    fx_->Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0', MainNarrative = '' WHERE PatId = '1001'");
+    auto form = Open<TForm_BRXXDJ_XG>();
+    Load(*form, "1001");
+    form->Edit17->setText("头痛");
+    other.Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :s WHERE PatId = '1001'", {{":s", QString(c.state)}});
+    fx_->Workstation().Messages().Clear();
+    QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+    EXPECT_EQ(fx_->MessageTexts(), QStringList{c.told});
+    EXPECT_EQ(fx_->Column("1001", "MainNarrative"), "");
+    EXPECT_EQ(fx_->Column("1001", "PigeonholeTag"), c.state);
+    EXPECT_EQ(form->Edit17->text(), "头痛");
+  }
 }
 
 TEST_P(EditAndDeleteTest, OnlyTheLoadedNumberCanBeSaved) {

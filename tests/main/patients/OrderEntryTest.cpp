@@ -543,19 +543,54 @@ TEST_P(OrderEntryTest, DeletingInAnEmptyGridAnswersAndOtherKeysDoNothing) {
   EXPECT_EQ(fx_->LastMessage().text, "无记录可删除！");
 }
 
-TEST_P(OrderEntryTest, DeletingAPendingLineWritesTheOtherPendingLines) {
+// A line deleted while its group is being entered only leaves the group: nothing is written until 保存, which
+// stores the whole group under its one number, with no word of another user.
+TEST_P(OrderEntryTest, DeletingAPendingLineLeavesTheGroupWholeUntilItIsSaved) {
+  fx_->AddOrder(OrderKind::LongTerm, {1, 1, "未执行"});
   auto form = Open();
   form->tb1->click();
   EnterDrug(*form, "amx", "1");
   EnterDrug(*form, "asp", "1");
   EnterDrug(*form, "blg", "1");
+  ASSERT_EQ(form->DBGridEh1->model()->rowCount(), 3);
   SetCurrentViewRow(form->DBGridEh1, 1);
   fx_->Workstation().Messages().QueueAnswer(platform::IDOK);
   form->tb10->click();
-  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "fyzh"), (QStringList{"1", "3"}));
+  EXPECT_EQ(fx_->OrderCount(OrderKind::LongTerm), 1);  // nothing of the group is stored yet
+  EXPECT_EQ(form->DBGridEh1->model()->rowCount(), 2);
   EnterDrug(*form, "asp", "1");
   form->tb2->click();
-  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "fyzh"), (QStringList{"1", "3", "4"}));
+  EXPECT_EQ(fx_->LastMessage().text, "长期医嘱保存成功");
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "zyzh"), (QStringList{"1", "2", "2", "2"}));
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "fyzh"), (QStringList{"1", "1", "3", "4"}));
+}
+
+// A delete the database refuses leaves the line stored and listed where it was; the next group saves.
+TEST_P(OrderEntryTest, ADeleteTheDatabaseRefusesLeavesTheLineListedAndLaterSavesWork) {
+  fx_->AddOrder(OrderKind::LongTerm, {1, 1, "甲"});
+  fx_->AddOrder(OrderKind::LongTerm, {1, 2, "乙"});
+  test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_delete", "DELETE", "KV_cqyz", "refused");
+  auto form = Open();
+  SetCurrentViewRow(form->DBGridEh1, 0);
+  fx_->Workstation().Messages().QueueAnswer(platform::IDOK);
+  form->tb10->click();
+  EXPECT_TRUE(fx_->LastMessage().text.contains("refused")) << fx_->LastMessage().text.toStdString();
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "yzlr"), (QStringList{"甲", "乙"}));
+  QAbstractItemModel* grid = form->DBGridEh1->model();
+  ASSERT_EQ(grid->rowCount(), 2);
+  const auto rowHolds = [grid](int row, const QString& text) {
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->index(row, c).data().toString() == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(rowHolds(0, "甲"));  // where it was, not moved to the end
+  EXPECT_TRUE(rowHolds(1, "乙"));
+  EXPECT_EQ(form->DBGridEh1->currentIndex().row(), 0);
+  form->tb1->click();
+  EnterDrug(*form, "amx", "1");
+  form->tb2->click();
+  EXPECT_EQ(fx_->LastMessage().text, "长期医嘱保存成功");
+  EXPECT_EQ(fx_->OrderCount(OrderKind::LongTerm), 3);
 }
 
 TEST_P(OrderEntryTest, CancellingDropsThePendingLines) {

@@ -98,6 +98,23 @@ TEST_P(OrderPrintTest, ThePrintTableHoldsTheLinesSelectedOnTheActiveTab) {
   EXPECT_TRUE(PrintColumn("yzlr").isEmpty());
 }
 
+// Lines chosen with Ctrl-clicks print in the grid's order, whatever order they were clicked in.
+TEST_P(OrderPrintTest, LinesChosenWithCtrlPrintInTheGridsOrder) {
+  QTableView* grid = workstation_->DBGridEh1;
+  const auto click = [grid](int row, Qt::KeyboardModifiers keys) {
+    grid->scrollTo(grid->model()->index(row, 0));
+    int column = 0;
+    while (grid->isColumnHidden(column)) ++column;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, grid->visualRect(grid->model()->index(row, column)).center());
+  };
+  click(3, Qt::NoModifier);
+  click(0, Qt::ControlModifier);
+  click(2, Qt::ControlModifier);
+  ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 3);
+  EXPECT_EQ(workstation_->FillPrintTable(), 3);
+  EXPECT_EQ(PrintColumn("yzlr"), (QStringList{"一组1", "一组3", "单独一行"}));
+}
+
 TEST_P(OrderPrintTest, ThePrintTableIsPrivateToItsConnection) {
   Select(workstation_->DBGridEh1, {0});
   workstation_->FillPrintTable();

@@ -112,6 +112,37 @@ TEST_P(RegistrationTest, ATypedNumberIsPaddedCheckedAndSavedWithTheFormsValues) 
   EXPECT_EQ(SystemParameter(fx_->Db(), kCurrentPatIdSetting), "0");
 }
 
+// The birth-date picker starts at a fixed date that is no one's birth date: a registration with a typed age and no
+// birth date chosen stores none; one chosen in the picker by keys is stored.
+TEST_P(RegistrationTest, ABirthDateNeverChosenIsNotStored) {
+  for (const bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "chosen" : "never chosen");
+    const QString number = chosen ? "2002" : "2001";
+    auto form = Open();
+    TypeText(form->Edit1, number);
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    TypeText(form->Edit2, "李四");
+    TypeText(form->Edit3, "43");
+    if (chosen) {
+      form->DateTimePicker2->setFocus();
+      form->DateTimePicker2->setCurrentSection(QDateTimeEdit::YearSection);
+      for (int i = 0; i < 30; ++i) QTest::keyClick(form->DateTimePicker2, Qt::Key_Down);
+    }
+    Save(*form);
+    ASSERT_EQ(fx_->AdmissionCount(number), 1);
+    EXPECT_EQ(fx_->Column(number, "Age"), "43");
+    EXPECT_EQ(fx_->Db()
+                  .Scalar("SELECT COUNT(*) FROM KV_PatBasInf WHERE PatId = :id AND (Birthdate IS NULL OR Birthdate = '')",
+                          {{":id", number}})
+                  .toInt(),
+              chosen ? 0 : 1)
+        << fx_->Column(number, "Birthdate").toStdString();
+    if (chosen) {
+      EXPECT_EQ(fx_->Column(number, "Birthdate"), "1981-12-26");
+    }
+  }
+}
+
 TEST_P(RegistrationTest, ANumberRegisteredInAnyArchiveStateIsRefusedButOneOnlyArchivedOutIsAccepted) {
   fx_->AddAdmission("A8", "删除的", "8");
   fx_->AddAdmission("A9", "归档的", "9");

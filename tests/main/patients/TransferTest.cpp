@@ -260,6 +260,39 @@ TEST_P(TransferTest, APatientMovedAtAnotherWorkstationSinceHeWasReadIsNotTransfe
   }
 }
 
+// The number is changed to another patient's after the lookup, without Enter: the form still shows 张小花, and
+// neither she nor the other patient is transferred, stopped or logged; after Enter the one shown is.
+TEST_P(TransferTest, WhatIsTransferredIsThePatientTheFormShows) {
+  fx_->AddAdmission("1002", "李大壮", "0", "张三", test::kAdmission);
+  fx_->Db().Execute("UPDATE KV_PatBasInf SET MedOffice = '内科' WHERE PatId = '1002'");
+  fx_->AddOrder(OrderKind::LongTerm, {1, 1, "新开"});
+  auto form = Open();
+  Lookup(*form, kPatient);
+  ChooseDestination(*form, "外科", "李四");
+  form->Edit1->setFocus();
+  form->Edit1->selectAll();
+  TypeText(form->Edit1, "1002");
+  ASSERT_EQ(form->Edit2->text(), "张小花");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text,
+            "住院号已改为 1002，现显示的是住院号 1001 的病人！\r请在住院号中回车读取病人后再转科。");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(fx_->Column(kPatient, "MedOffice"), "内科");
+  EXPECT_EQ(fx_->Column("1002", "MedOffice"), "内科");
+  EXPECT_TRUE(Column("KV_PatSwith", "PatId").isEmpty());
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "tzhs"), QStringList{""});
+
+  QTest::keyClick(form->Edit1, Qt::Key_Return);
+  ASSERT_EQ(form->Edit2->text(), "李大壮");
+  ChooseDestination(*form, "外科", "李四");
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "转科操作成功！");
+  EXPECT_EQ(fx_->Column("1002", "MedOffice"), "外科");
+  EXPECT_EQ(fx_->Column(kPatient, "MedOffice"), "内科");
+  EXPECT_EQ(Column("KV_PatSwith", "PatName"), QStringList{"李大壮"});
+  EXPECT_EQ(fx_->OrderColumn(OrderKind::LongTerm, "tzhs"), QStringList{""});  // 张小花's order stays open
+}
+
 TEST_P(TransferTest, AFailedWriteLeavesNothingHalfDone) {
   fx_->AddOrder(OrderKind::LongTerm, {1, 1, "新开"});
   test::InstallRefusingTrigger(fx_->Db(), GetParam(), "refuse_log", "INSERT", "KV_PatSwith", "refused");

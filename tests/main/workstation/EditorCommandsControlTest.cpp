@@ -250,11 +250,10 @@ TEST_P(EditorCommandsControlTest, PageImagesAreExportedForThePagesTheRecordHas) 
   AddPatientRecord("无内容");
   const QDir folder(QString::fromStdString(platform::JoinPath(platform::ProgramFolder(), "Export")));
   WithRecord([&](TForm_Zck& window, DocumentEditor& memo) {
-    window.MenuItem("文件/导出图像")->trigger();  // no Export folder: nothing is written, the folder is named
+    Ws().Messages().Clear();
+    window.MenuItem("文件/导出图像")->trigger();  // no Export folder: nothing is written, nothing is said
     EXPECT_FALSE(folder.exists());
-    ASSERT_FALSE(Ws().MessageTexts().isEmpty());
-    EXPECT_TRUE(Ws().MessageTexts().last().contains(QDir::toNativeSeparators(folder.path()) + " 不存在"))
-        << Ws().MessageTexts().last().toStdString();
+    EXPECT_TRUE(Ws().MessageTexts().isEmpty()) << Ws().MessageTexts().join("|").toStdString();
     ASSERT_TRUE(QDir().mkpath(folder.path()));
     const int pages = memo.Command("GetPageCount").toInt();
     ASSERT_GE(pages, 1);
@@ -265,9 +264,7 @@ TEST_P(EditorCommandsControlTest, PageImagesAreExportedForThePagesTheRecordHas) 
       EXPECT_FALSE(QFile::exists(folder.filePath(QString::number(page) + ".BMP"))) << page;
     }
     EXPECT_FALSE(QImage(folder.filePath("0.JPG")).isNull());
-    EXPECT_TRUE(Ws().MessageTexts().last().startsWith("已导出 " + QString::number(pages) + " 页图像到 " +
-                                                      QDir::toNativeSeparators(folder.path())))
-        << Ws().MessageTexts().last().toStdString();
+    EXPECT_TRUE(Ws().MessageTexts().isEmpty()) << Ws().MessageTexts().join("|").toStdString();
     // 页数 and 返回页脚文字 answer in message boxes.
     window.MenuItem("其它/页数")->trigger();
     EXPECT_EQ(Ws().MessageTexts().last(), " 共计" + QString::number(pages));

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
@@ -166,6 +167,33 @@ TEST_P(LeavingRecordControlTest, UnsavedWritingIsSavedDroppedOrKeptAsAnswered) {
       });
     }
   }
+}
+
+// Writing dropped with 否 on the way to 护：体温单 is gone when the same record is clicked again: the record page and
+// its tool bars are shown with the stored text, and the next 保存 stores nothing of the dropped writing.
+TEST_P(LeavingRecordControlTest, WritingDroppedOnTheWayToTheTemperatureChartDoesNotComeBack) {
+  WithMainWindow([&](TForm_Zck& window) {
+    window.RadioButton2->click();
+    OpenAndType(window, "XYZ");
+    QTreeWidgetItem* record = RecordNode(window, "0002", "病程记录");
+    QTreeWidgetItem* chart = nullptr;
+    for (int i = 0; i < record->parent()->childCount(); ++i)
+      if (record->parent()->child(i)->text(0) == "护：体温单") chart = record->parent()->child(i);
+    ASSERT_NE(chart, nullptr);
+    Ws().Messages().Clear();
+    Ws().Messages().QueueAnswer(platform::IDNO);
+    test::ClickNode(window, chart);
+    EXPECT_EQ(Questions(), 1);
+    ASSERT_EQ(window.Adv4->currentWidget(), window.Adv44);
+    test::ClickNode(window, record);
+    EXPECT_EQ(window.Adv4->currentWidget(), window.Adv41);
+    EXPECT_TRUE(window.AdvDockPanel2->isVisible());
+    EXPECT_EQ(window.ShownMedType(), "病程记录");
+    EXPECT_FALSE(window.Editors().Record().GetDocText().contains("XYZ"));
+    window.ToolButton("保存")->trigger();
+    EXPECT_EQ(StoredText().trimmed(), "旧的记录");
+    EXPECT_EQ(Questions(), 1);
+  });
 }
 
 TEST_P(LeavingRecordControlTest, WhatWasNotChangedIsLeftWithoutAQuestion) {

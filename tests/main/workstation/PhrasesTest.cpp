@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -222,6 +223,76 @@ TEST_P(PhrasesTest, OnlyTheCreatorChangesOrDeletesAPhraseSharedWithTheDepartment
     TForm_WHXMB form(window, nullptr, &window);
     ShowModal(form);
   });
+}
+
+// 保存 and 删除 act on the phrase whose text the box shows, as stored: none after an outline is clicked, the clicked
+// one after the grid's cursor moved to another, none when another workstation deleted it, and the creator as the
+// table holds it now. Characters the code page cannot hold are refused by name, not dropped.
+TEST_P(PhrasesTest, ChangesAndDeletesActOnThePhraseShownAsStored) {
+  AddPhrase("20240101000001", "病史", "甲", "甲的内容", "张三", "张三");
+  AddPhrase("20240101000002", "病史", "乙", "乙的内容", "张三", "张三");
+  AddPhrase("20240101000003", "病史", "丙", "丙的内容", "张三", "张三");
+  OnForm("Form_WHXMB", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_WHXMB&>(dialog);
+    ASSERT_EQ(test::GridColumn(form.DBGridEh1, "提纲名称"), QStringList{"病史"});
+    test::ClickRow(form.DBGridEh1, 0);
+    test::TypeText(form.RichEdit1, "无处可写");
+    form.advtb2->trigger();
+    form.advtb3->trigger();
+    EXPECT_EQ(Messages(), (QStringList{"请先选择要修改的项目！", "请先选择要删除的项目！"}));
+    Ws().Messages().Clear();
+
+    test::ClickRow(form.DBGridEh2, 1);  // 乙
+    ASSERT_EQ(form.RichEdit1->toPlainText(), "乙的内容");
+    form.DBGridEh2->setFocus();
+    QTest::keyClick(form.DBGridEh2, Qt::Key_Up);  // the grid's cursor on 甲, the box still 乙's
+    ASSERT_EQ(form.Lists().CurrentPhrase("xmmc"), "甲");
+    form.RichEdit1->setFocus();
+    QTest::keyClick(form.RichEdit1, Qt::Key_End, Qt::ControlModifier);
+    test::TypeText(form.RichEdit1, "补充");
+    form.advtb2->trigger();
+    EXPECT_EQ(Messages(), QStringList{"项目数据保存成功！"});
+    EXPECT_EQ(PlainOf("20240101000001"), "甲的内容");
+    EXPECT_EQ(PlainOf("20240101000002"), "乙的内容补充");
+    Ws().Messages().Clear();
+
+    test::TypeText(form.RichEdit1, "𠀀");  // outside code page 936
+    form.advtb2->trigger();
+    EXPECT_EQ(Messages(), QStringList{"以下字符不能保存：𠀀\n请删除或改写后再保存！"});
+    EXPECT_EQ(PlainOf("20240101000002"), "乙的内容补充");
+    Ws().Messages().Clear();
+
+    // Another workstation gives 丙 to 李四 after it was shown here: the change is refused as his.
+    test::ClickRow(form.DBGridEh2, 2);
+    Db().Execute("UPDATE KV_SmallTemplet SET Operator = '李四' WHERE xh = '20240101000003'");
+    test::TypeText(form.RichEdit1, "改");
+    form.advtb2->trigger();
+    form.advtb3->trigger();
+    EXPECT_EQ(Messages(), (QStringList{"您无权修改此并保存此病历！\n李四有删修改并保存此病历的权限",
+                                      "您无权删除此项目！只有维护此模板的操作员有此权限"}));
+    EXPECT_EQ(PlainOf("20240101000003"), "丙的内容");
+    Ws().Messages().Clear();
+
+    // Another workstation deletes 甲 after it was shown here.
+    test::ClickRow(form.DBGridEh2, 0);
+    Db().Execute("DELETE FROM KV_SmallTemplet WHERE xh = '20240101000001'");
+    test::TypeText(form.RichEdit1, "改");
+    form.advtb2->trigger();
+    EXPECT_EQ(Messages(), QStringList{"此项目已被其他用户删除！"});
+    EXPECT_EQ(test::GridColumn(form.DBGridEh2, "项目名称"), (QStringList{"乙", "丙"}));
+    Ws().Messages().Clear();
+    test::ClickRow(form.DBGridEh2, 0);
+    Db().Execute("DELETE FROM KV_SmallTemplet WHERE xh = '20240101000002'");
+    form.advtb3->trigger();
+    EXPECT_EQ(Messages(), QStringList{"此项目已被其他用户删除！"});
+  });
+  WithMainWindow([&](TForm_Zck& window) {
+    window.PhraseFormMode = "模板维护";
+    TForm_WHXMB form(window, nullptr, &window);
+    ShowModal(form);
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_SmallTemplet"), 1);
+  EXPECT_EQ(PlainOf("20240101000003"), "丙的内容");
 }
 
 // The database refuses adding, changing and deleting a phrase: each time the message says why, "项目数据保存成功！"

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <QTest>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 #include "main/workstation/RecordTable.h"
@@ -726,6 +728,25 @@ TEST_P(RecordDocumentsTest, EditorCommandsReachTheRecordEditor) {
       if (button->text() == "加粗") button->trigger();
     // The command, then the question whether it changed the document (the save flag follows it).
     EXPECT_EQ(memo.calls, (QStringList{"SetSelBold(-1)", "IsModified()"}));
+    // The editor tool bar's seventeen buttons, left to right (提交 follows them); the picture, underline and
+    // script ones clicked.
+    QStringList captions;
+    for (QAction* button : window.AdvDockPanel2->actions())
+      if (window.AdvDockPanel2->widgetForAction(button) && !qobject_cast<QWidgetAction*>(button))
+        captions << button->text();
+    EXPECT_EQ(captions.mid(0, 17), (QStringList{"剪贴", "复制", "粘贴", "撤销", "恢复", "插入表格", "图片", "字体", "加粗", "倾斜",
+                                     "下划线", "上标", "下标", "左对齐", "居中", "右对齐", ""}));
+    for (const char* caption : {"图片", "下划线", "上标", "下标"}) {
+      memo.calls.clear();
+      for (QAction* button : window.AdvDockPanel2->actions())
+        if (button->text() == QString::fromUtf8(caption))
+          QTest::mouseClick(window.AdvDockPanel2->widgetForAction(button), Qt::LeftButton);
+      const QString expected = QString(caption) == "图片"     ? "OnInsertImage()"
+                               : QString(caption) == "下划线" ? "SetSelUnderLine(-1)"
+                               : QString(caption) == "上标"   ? "SetSelSentenceType(1)"
+                                                              : "SetSelSentenceType(2)";
+      EXPECT_EQ(memo.calls.value(0), expected) << caption;
+    }
   });
 }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "main/workstation/GridPickList.h"
+#include "main/workstation/PasswordHash.h"
 #include "main/workstation/TForm_PatIdLen.h"
 #include "main/workstation/TForm_SJQL.h"
 #include "main/workstation/TForm_Wjcd.h"
@@ -167,6 +169,68 @@ TEST_P(SystemMaintenanceTest, PasswordsAreSetOnlyFromTheUserGrid) {
   EXPECT_EQ(ws_->MessageTexts().last(), "无记录可删除！");
 }
 
+// Types `text` into a grid cell as the operator does: the cell made current, F2, the old text selected, typed over,
+// and left with Enter (`commit`) or still open.
+void TypeIntoCell(QTableView* grid, int row, int column, const QString& text, bool commit) {
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(row, column));
+  QTest::keyClick(grid, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, grid);
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+  test::TypeText(editor, text);
+  if (commit) QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// 设置密码 is for the user of the row as stored: while 编号 or 用户名称 of the row are changed and not saved (here to
+// the administrator's), the password is refused and no user's password changes; after 取消 it is the row's user's.
+TEST_P(SystemMaintenanceTest, APasswordIsSetOnlyForTheUserOfTheRowAsStored) {
+  Db().Execute("DELETE FROM KV_User WHERE UserName = 'Manager'");
+  Db().Execute("INSERT INTO KV_User (UserId, UserName, PassWord, MedOffice) VALUES ('0', 'Manager', 'admin', '信息科')");
+  const auto password = [this](const char* name) {
+    return Db().Scalar("SELECT PassWord FROM KV_User WHERE UserName = :n", {{":n", QString(name)}}).toString();
+  };
+  TForm_Xtwh form(Db());
+  form.show();
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  form.ShowTable("操作员");
+  ASSERT_EQ(Column(form, "UserName"), QStringList{"张三"});
+  ws_->onModal = [&](QDialog& dialog) {
+    dialog.show();
+    test::TypeText(dialog.findChild<QLineEdit*>("Edit2"), "hacked");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    return dialog.result();
+  };
+  const platform::RecordSet& rows = form.Grid().Rows().Rows();
+  for (bool commit : {true, false}) {  // left with Enter, or the name cell still open when 密码 is pressed
+    ws_->Messages().Clear();
+    TypeIntoCell(form.DBGridEh1, 0, rows.FieldIndex("UserId"), "0", true);
+    TypeIntoCell(form.DBGridEh1, 0, rows.FieldIndex("UserName"), "Manager", commit);
+    form.PasswordButton->trigger();
+    EXPECT_EQ(ws_->MessageTexts(), QStringList{"此操作员的修改尚未保存，密码未能设置！\n请先保存或取消修改后再设置密码"});
+    EXPECT_EQ(password("Manager"), "admin");
+    EXPECT_EQ(password("张三"), "abc");
+    form.CancelButton->trigger();
+    EXPECT_EQ(Column(form, "UserName"), QStringList{"张三"});
+  }
+  // Nor is a row saved under the administrator's name, however it is spelt.
+  ws_->Messages().Clear();
+  TypeIntoCell(form.DBGridEh1, 0, rows.FieldIndex("UserName"), " manager", true);
+  form.SaveButton->trigger();
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"用户名称不能为 Manager，未保存！"});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_User WHERE UserName = '张三'"), 1);
+  form.CancelButton->trigger();
+  ws_->Messages().Clear();
+  form.Grid().SetCurrentRow(0);
+  form.PasswordButton->trigger();
+  EXPECT_EQ(ws_->MessageTexts(), QStringList{"密码设置成功!"});
+  EXPECT_TRUE(CheckPassword("hacked", password("张三")));
+  EXPECT_EQ(password("Manager"), "admin");
+  ws_->onModal = nullptr;
+}
+
 TEST_P(SystemMaintenanceTest, ExternalMenuEntriesReachTheDatabaseOnlyWhenSaved) {
   TForm_Xtwh form(Db());
   form.show();
@@ -228,6 +292,7 @@ struct LengthCase {
   QString typed;
   QStringList after;
   bool stored;
+  QString refusal = {};  // the message shown when nothing is stored
 };
 
 TEST_P(SystemMaintenanceTest, TheNumberLengthRewritesBothTables) {
@@ -239,6 +304,8 @@ TEST_P(SystemMaintenanceTest, TheNumberLengthRewritesBothTables) {
       {{"12345"}, "11", {"12345"}, false},       // more than ten
       {{}, "4", {}, true},
       {{}, "5", {}, false},
+      {{"00001234", "00005678"}, "0", {"00001234", "00005678"}, false, "住院号位数不能为0！"},
+      {{"00001234"}, "00", {"00001234"}, false, "住院号位数不能为0！"},
   };
   for (const LengthCase& c : cases) {
     Db().Execute("DELETE FROM KV_PatBasInf");
@@ -265,7 +332,8 @@ TEST_P(SystemMaintenanceTest, TheNumberLengthRewritesBothTables) {
     EXPECT_EQ(patients, c.after) << c.typed.toStdString();
     EXPECT_EQ(records, c.after) << c.typed.toStdString();
     EXPECT_EQ(Db().Scalar("SELECT PatIdLen FROM KV_PatIdLen").toString(), c.stored ? c.typed : QString("3"));
-    EXPECT_EQ(ws_->MessageTexts(), c.stored ? QStringList{"设置成功!"} : QStringList{}) << c.typed.toStdString();
+    const QStringList shown = c.stored ? QStringList{"设置成功!"} : c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal};
+    EXPECT_EQ(ws_->MessageTexts(), shown) << c.typed.toStdString();
   }
 }
 

@@ -141,6 +141,28 @@ TEST_P(TemplateManagerTest, ATemplateDeletedAtAnotherWorkstationWhileOpenIsNotRe
   });
 }
 
+// Renamed or deleted after it was clicked, when it is gone: said so, not blamed on the operator's rights, and
+// nothing made again.
+TEST_P(TemplateManagerTest, RenamingOrDeletingATemplateGoneElsewhereSaysSo) {
+  AddTemplate("20240101000002", "张三的", "入院记录", "全院", "张三", "无内容");
+  platform::Connection other("OtherWorkstation");
+  other.SetConnectionString(Db().ConnectionString());
+  OnForm("Form_XGMBMC", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_XGMBMC&>(dialog);
+    form.Edit2->setText("改名后");
+    form.Edit4->setText("病程记录");
+    form.ToolButton1->trigger();
+  });
+  WithManager([&](TForm_Mb& form) {
+    test::ClickRow(form.DBGridEh2, 0);
+    other.Execute("DELETE FROM KV_Templet WHERE TempletNo = '20240101000002'");
+    form.AdvToolBarButton5->trigger();  // 改名
+    form.AdvToolBarButton4->trigger();  // 删除
+    EXPECT_EQ(Messages(), (QStringList{"此模板在您打开后已在其他工作站被删除，未保存！", "此模板已在其他工作站被删除！"}));
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 0);
+}
+
 TEST_P(TemplateManagerTest, OnlyTheCreatorStoresRenamesOrDeletesATemplate) {
   AddTemplate("20240101000001", "李四的", "入院记录", "全院", "李四", "无内容");
   AddTemplate("20240101000002", "张三的", "入院记录", "全院", " 张三 ", "无内容");
@@ -238,6 +260,45 @@ TEST_P(TemplateManagerTest, ANewTemplateStartsFromItsTypesInitialPage) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_MedType WHERE MedId = '02'"), 0);
   });
   EXPECT_EQ(attempt, 2);
+}
+
+// On 初始页面 the row clicked is the row written, though its number is stored with blanks; a row another workstation
+// deleted since is neither saved nor deleted, and it is said so.
+TEST_P(TemplateManagerTest, AnInitialPageIsWrittenToTheRecordTypeShownAndAGoneOneIsSaid) {
+  Insert("KV_MedType", {{"MedId", " 01 "}, {"MedType", "入院记录"}, {"Flag", "1"}, {"InitialPage", "旧首页"}});
+  Insert("KV_MedType", {{"MedId", "02"}, {"MedType", "病程记录"}, {"Flag", "1"}, {"InitialPage", "无内容"}});
+  WithManager([&](TForm_Mb& form) {
+    form.PageControl1->setCurrentIndex(TForm_Mb::kInitialPageTab);
+    test::ClickRow(form.DBGrid1, 0);
+    ManagerEditor()->forms[0].text = "新的首页";
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages(), QStringList{"档案保存成功！"});
+    EXPECT_EQ(Text("SELECT InitialPage FROM KV_MedType WHERE MedType = '入院记录'"),
+              FakeEditor::MimeOf({{"sheet1", "新的首页"}}));
+    Ws().Messages().Clear();
+
+    // Renamed at another workstation since it was clicked: not the record type shown any more.
+    test::ClickRow(form.DBGrid1, 0);
+    Db().Execute("UPDATE KV_MedType SET MedType = '入院记录（新）' WHERE MedType = '入院记录'");
+    form.AdvTB3->trigger();
+    EXPECT_EQ(Messages(), QStringList{"此病历类型在您打开后已在其他工作站被删除或修改，初始页面未保存！"});
+    Db().Execute("UPDATE KV_MedType SET MedType = '入院记录' WHERE MedType = '入院记录（新）'");
+    Ws().Messages().Clear();
+
+    test::ClickRow(form.DBGrid1, 1);
+    Db().Execute("DELETE FROM KV_MedType WHERE MedId = '02'");
+    ManagerEditor()->forms[0].text = "另一个首页";
+    form.AdvTB3->trigger();
+    form.AdvToolBarButton4->trigger();  // 删除, after its question
+    EXPECT_EQ(Messages(), (QStringList{"此病历类型在您打开后已在其他工作站被删除或修改，初始页面未保存！", "确定要删除吗？",
+                                       "此病历类型已在其他工作站被删除或修改！"}));
+    Ws().Messages().Clear();
+
+    test::ClickRow(form.DBGrid1, 0);
+    form.AdvToolBarButton4->trigger();
+    EXPECT_EQ(Messages(), (QStringList{"确定要删除吗？", "删除成功！！！"}));
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_MedType"), 0);
 }
 
 // A control that cannot hand its document out stores nothing: each tab's template or initial page keeps what it

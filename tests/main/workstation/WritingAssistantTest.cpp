@@ -148,6 +148,64 @@ TEST_P(WritingAssistantTest, OnlyTheWriterChangesOrDeletesAText) {
   });
 }
 
+// 保存 of a change writes the text 修改 was granted for, as the table holds it then: not another operator's text
+// clicked since, not a text another workstation deleted or gave to another operator; each is said, nothing stored.
+TEST_P(WritingAssistantTest, AChangeIsSavedOnlyIntoTheTextItWasGrantedForAsStored) {
+  AddText("20240101000005", "主诉", "头痛", "头痛一天", "张三", "李四");
+  const auto note = [this](const char* number) {
+    return Text("SELECT HelpNote FROM KV_WriteHelp WHERE TempletNo = :n", {{":n", QString(number)}});
+  };
+  WithAssistant([&](TForm_Sxzs& form) {
+    QTest::mouseClick(form.RadioButton1, Qt::LeftButton);
+    const auto clickText = [&](const char* shown) {
+      form.TreeView1->expandAll();
+      QTreeWidgetItem* key = form.TreeView1->topLevelItem(0);
+      const int index = test::ChildTexts(key).indexOf(shown);
+      ASSERT_GE(index, 0) << shown;
+      Click(form, key->child(index));
+    };
+    const auto typeNote = [&](const char* text) {
+      form.Memo1->setFocus();
+      QTest::keyClick(form.Memo1, Qt::Key_End, Qt::ControlModifier);
+      test::TypeText(form.Memo1, text);
+    };
+    clickText("腹痛:20240101000002");
+    form.ToolButton4->trigger();
+    clickText("头痛:20240101000005");  // 李四's
+    typeNote("改");
+    form.ToolButton7->trigger();
+    EXPECT_EQ(Messages(), QStringList{"您已选择了另一条记录，修改未保存！\n请对要修改的记录重新点击“修改”"});
+    EXPECT_FALSE(form.ToolButton7->isVisible());
+    EXPECT_EQ(note("20240101000005"), "头痛一天");
+    EXPECT_EQ(note("20240101000002"), "腹痛一天");
+    Ws().Messages().Clear();
+
+    clickText("腹痛:20240101000002");
+    form.ToolButton4->trigger();
+    Db().Execute("UPDATE KV_WriteHelp SET Operator = '李四' WHERE TempletNo = '20240101000002'");
+    typeNote("改");
+    form.ToolButton7->trigger();
+    EXPECT_EQ(Messages(), QStringList{"你无权修改此记录！！！"});
+    EXPECT_EQ(note("20240101000002"), "腹痛一天");
+    Db().Execute("UPDATE KV_WriteHelp SET Operator = '张三' WHERE TempletNo = '20240101000002'");
+    Ws().Messages().Clear();
+
+    Db().Execute("DELETE FROM KV_WriteHelp WHERE TempletNo = '20240101000002'");
+    form.ToolButton7->trigger();
+    EXPECT_EQ(Messages(), QStringList{"此记录已被其他用户删除，修改未保存！"});
+    EXPECT_FALSE(form.ToolButton7->isVisible());
+    Ws().Messages().Clear();
+
+    clickText("咳嗽:20240101000001");
+    Db().Execute("DELETE FROM KV_WriteHelp WHERE TempletNo = '20240101000001'");
+    form.ToolButton3->trigger();
+    EXPECT_EQ(Messages(), QStringList{"此记录已被其他用户删除！"});
+    form.TreeView1->expandAll();
+    EXPECT_EQ(test::ChildTexts(form.TreeView1->topLevelItem(0)), QStringList{"头痛:20240101000005"});
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_WriteHelp"), 3);
+}
+
 // The database refuses a new text, a change and a deletion: each says why, none is reported as done, and the
 // table holds what it held.
 TEST_P(WritingAssistantTest, WritesTheDatabaseRefusesAreReportedAndChangeNothing) {

@@ -269,6 +269,18 @@ void TForm_WHXMB::ReportPhraseGone() {
   Edit4->clear();
 }
 
+// Whether the phrase numbered xh is stored, and who made it (blanks cut), as the database holds them now; false when
+// the read failed (the failure was shown).
+bool TForm_WHXMB::ReadStoredPhrase(const QString& xh, bool& exists, QString& creator) {
+  return RunHandler(
+      [&] {
+        PhraseStore store(window_.Connection(), QString());
+        exists = store.Exists(xh);
+        creator = store.Creator(xh).trimmed();
+      },
+      this);
+}
+
 // Changing and deleting act on the phrase whose text the box shows (the last one clicked), never on the row the
 // grid's cursor has moved to since; who may do it is read from the row as stored.
 void TForm_WHXMB::SaveChangedText() {
@@ -279,14 +291,7 @@ void TForm_WHXMB::SaveChangedText() {
   }
   QString creator;
   bool exists = false;
-  if (!RunHandler(
-          [&] {
-            PhraseStore store(window_.Connection(), QString());
-            exists = store.Exists(xh);
-            creator = store.Creator(xh).trimmed();
-          },
-          this))
-    return;
+  if (!ReadStoredPhrase(xh, exists, creator)) return;
   if (!exists) {
     ReportPhraseGone();
     return;
@@ -320,14 +325,7 @@ void TForm_WHXMB::advtb3Click() {
   }
   QString creator;
   bool exists = false;
-  if (!RunHandler(
-          [&] {
-            PhraseStore store(window_.Connection(), QString());
-            exists = store.Exists(xh);
-            creator = store.Creator(xh);
-          },
-          this))
-    return;
+  if (!ReadStoredPhrase(xh, exists, creator)) return;
   if (!exists) {
     ReportPhraseGone();
     RichEdit1->clear();

@@ -75,6 +75,7 @@ class TForm_WHXMB : public QDialog {
   bool RefuseUnheldCharacters(const QString& text);
   // The shown phrase is no longer stored: says so and lists the outline's phrases again.
   void ReportPhraseGone();
+  bool ReadStoredPhrase(const QString& xh, bool& exists, QString& creator);
   QString OperatorName() const;
 
   TForm_Zck& window_;

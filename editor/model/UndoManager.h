@@ -118,6 +118,8 @@ class CUndoManager {
   // empties both lists.
   void Undo();
   void Redo();
+  // While an undo or redo applies its record: what the record restores is not an edit of its own.
+  bool IsApplying() const { return m_applying != 0; }
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
 
@@ -168,6 +170,7 @@ class CUndoManager {
   std::deque<std::unique_ptr<CUndoRecord>> m_undo;
   std::deque<std::unique_ptr<CUndoRecord>> m_redo;
   int m_stepDepth = 0;
+  int m_applying = 0;
   std::vector<std::unique_ptr<CUndoRecord>> m_stepParts;
 };
 

@@ -11,6 +11,7 @@
 #include "editor/model/UndoManager.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/Expression.h"
+#include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/model/EditView.h"
@@ -83,6 +84,8 @@ void CTableCell::SetActive(CEditView* view, bool active) {
     if (m_numberFormat != nullptr) m_numberFormat->RestoreValue(view, this);
     CTextObj::SetActive(view, true);
     m_childTracker = std::make_unique<CChildTracker>(this);
+    KeepTextAsUnedited();
+    m_undoAtEditStart = view != nullptr ? view->UndoManager().PeekUndo() : nullptr;
     return;
   }
   m_childTracker.reset();
@@ -92,6 +95,24 @@ void CTableCell::SetActive(CEditView* view, bool active) {
   }
   const std::string typed = GetPlainText();
   const bool textFormat = m_numberFormat != nullptr && m_numberFormat->m_kind == kFormatText;
+  if (view != nullptr && view->UndoManager().IsApplying()) {
+    // Left because an undo or redo moved the selection: the records restore this cell and the formulas that
+    // read it as they were, so nothing is computed from a state half restored.
+    CTextObj::SetActive(view, false);
+    if (m_numberFormat != nullptr) m_numberFormat->ApplyFormat(view, this);
+    return;
+  }
+  if (!m_record.Formula.empty() && typed == m_textAtEditStart) {
+    // Passed through (Tab, a click) without a change to what it showed: the formula stays, and so does its
+    // value; nothing reads anything new.
+    CTextObj::SetActive(view, false);
+    if (m_numberFormat != nullptr) m_numberFormat->ApplyFormat(view, this);
+    return;
+  }
+  // The formulas this edit brings up to date are undone with it: one step with what was typed.
+  const bool editFiled = view != nullptr && view->UndoManager().PeekUndo() != m_undoAtEditStart;
+  // (Without a record of the edit there is nothing to join: the recomputation is then a step of its own.)
+  FormulaRecompute::UndoWithEdit undoWithEdit(view, editFiled);
   if (!typed.empty() && typed.front() == '=' && !textFormat) {
     const std::string trimmed = Trim(typed);
     CExpression check(nullptr, nullptr, GetTable());
@@ -110,9 +131,10 @@ void CTableCell::SetActive(CEditView* view, bool active) {
       m_numberFormat->m_applied = 0;
       m_numberFormat->ApplyFormat(view, this);
     }
+    // A typed value replaces the formula before the cells that read it learn of the value.
+    m_record.Formula.clear();
     ResetFormulaNesting();
     NotifyValueChanged(view);
-    m_record.Formula.clear();
   }
   CTextObj::SetActive(view, false);
 }

@@ -395,8 +395,10 @@ void CTableCell::CollectReferencesAnew() {
   CTablePage* page = table->GetOwnerPage();
   CWorkForm* workForm = page != nullptr ? page->GetWorkForm() : nullptr;
   CPellonData* document = workForm != nullptr ? workForm->GetDocument() : nullptr;
-  auto* formulaDocument = dynamic_cast<FormulaDocument*>(document);
-  auto* formulaWorkForm = dynamic_cast<FormulaWorkForm*>(workForm);
+  // Qualified references are looked up as the formula reads them: through the document's formula view.
+  const DocumentFormulaSource documentSource(document);
+  const FormulaDocument* formulaDocument = document != nullptr ? &documentSource : nullptr;
+  FormulaWorkForm* formulaWorkForm = documentSource.SourceFor(workForm);
   const std::string& f = m_record.Formula;
   size_t at = 0;
   while (at < f.size()) {

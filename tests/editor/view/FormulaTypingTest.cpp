@@ -1,0 +1,244 @@
+// Formulas in a table of the control's window, used as a person uses them: typed into cells with real keys,
+// Tab through formula cells, values typed into the cells formulas read, undo of that typing, and the formula
+// window "表元公式输入" opened on the cell being edited.
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "editor/control/ControlFrame.h"
+#include "editor/model/PellonData.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
+#include "editor/view/FormulaInputDlg.h"
+#include "editor/view/TableView.h"
+#include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
+#include "tests/editor/view/HostedControlTest.h"
+
+namespace pellon {
+namespace {
+
+using platform::Variant;
+
+constexpr int kCreateTableFrame = 34;
+
+// Where two stored documents part, for the failure message.
+std::string Difference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  auto piece = [at](const std::string& s) {
+    std::string out;
+    for (size_t i = at; i < s.size() && i < at + 48; ++i) {
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      out += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
+    }
+    return out;
+  };
+  return " at byte " + std::to_string(at) + ": " + piece(a) + " | " + piece(b);
+}
+
+class FormulaTyping : public test::HostedControlTest {
+ protected:
+  // A table of rows x columns cells of 20 x 8 mm with its corner at (300, 400) on the page, by the host's method.
+  CTableFrame* MakeTable(int rows, int columns) {
+    const std::string name = Call(kCreateTableFrame, {Variant(short(rows)), Variant(short(columns)), Variant(short(80)),
+                                                      Variant(short(200)), Variant(300), Variant(400)})
+                                 .Str();
+    return dynamic_cast<CTableFrame*>(control->FindObjByName(name, nullptr));
+  }
+  QPoint CellMiddle(const CTableFrame* table, int row, int column) {
+    const CRect r = table->GetCell(row, column)->GetRect();
+    CPoint point((r.left + r.right) / 2 + table->GetLeft(), (r.top + r.bottom) / 2 + table->GetTop());
+    view().MMToPixelPt(point);
+    view().PageToViewPt(point, nullptr);
+    view().OriginToViewPt(point);
+    return QPoint(point.x, point.y);
+  }
+  void Click(QPoint at) { QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, at); }
+  void Type(const QString& text) { QTest::keyClicks(frame, text); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(frame, key, modifiers); }
+  // Clicks into the cell, types the text and leaves the cell with Tab.
+  void Enter(CTableFrame* table, int row, int column, const QString& text) {
+    Click(CellMiddle(table, row, column));
+    // Over what the cell holds.
+    Key(Qt::Key_End);
+    for (size_t i = table->GetCell(row, column)->GetPlainText().size(); i > 0; --i) Key(Qt::Key_Backspace);
+    Type(text);
+    Key(Qt::Key_Tab);
+  }
+  static std::string TextOf(const CTableCell* cell) { return platform::Cp936ToUtf8(cell->GetPlainText()); }
+  std::string Stored() { return frame->Document().SaveToBytes(); }
+
+  platform::ScriptedMessageResponder messages;
+};
+
+// Tab into a formula cell and on out of it, nothing typed: the cell keeps its formula, which still follows A1.
+TEST_F(FormulaTyping, TabThroughAFormulaCellKeepsItsFormula) {
+  CTableFrame* table = MakeTable(1, 3);
+  ASSERT_NE(table, nullptr);
+  Enter(table, 0, 0, "2");
+  Enter(table, 0, 1, "=A1*2");
+  CTableCell* b1 = table->GetCell(0, 1);
+  ASSERT_EQ(b1->GetFormula(), "=A1*2");
+  ASSERT_EQ(TextOf(b1), "4");
+  const std::string before = Stored();
+  Click(CellMiddle(table, 0, 0));
+  Key(Qt::Key_Tab);  // into B1
+  EXPECT_TRUE(b1->IsActive());
+  Key(Qt::Key_Tab);  // on to C1
+  EXPECT_EQ(table->GetCurCell(), table->GetCell(0, 2));
+  EXPECT_EQ(b1->GetFormula(), "=A1*2");
+  EXPECT_EQ(TextOf(b1), "4");
+  EXPECT_TRUE(Stored() == before) << Difference(Stored(), before);
+  // The formula still follows its input.
+  Enter(table, 0, 0, "5");
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "5");
+  EXPECT_EQ(TextOf(b1), "10");
+  // Typed over, the cell holds what was typed and no formula.
+  Enter(table, 0, 1, "7");
+  EXPECT_EQ(b1->GetFormula(), "");
+  EXPECT_EQ(TextOf(b1), "7");
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A value typed into a cell that formulas read brings them up to date at once, and the undo of that typing gives
+// the stored document of before back, the formula cells' shown values with it; redo gives the typed state.
+TEST_F(FormulaTyping, FormulasFollowTheValuesTypedIntoTheirCells) {
+  CTableFrame* table = MakeTable(3, 3);
+  ASSERT_NE(table, nullptr);
+  Enter(table, 0, 1, "=A1*2");
+  Enter(table, 2, 0, "=A1+A2");
+  Enter(table, 2, 2, "=B1+A3");
+  Click(CellMiddle(table, 1, 1));  // Tab in the last cell stays there: the click ends its editing
+  CTableCell* b1 = table->GetCell(0, 1);
+  CTableCell* a3 = table->GetCell(2, 0);
+  CTableCell* c3 = table->GetCell(2, 2);
+  const std::string empty = Stored();
+  Enter(table, 0, 0, "7");
+  EXPECT_EQ(TextOf(b1), "14");
+  EXPECT_EQ(TextOf(a3), "7");
+  EXPECT_EQ(TextOf(c3), "21");
+  const std::string seven = Stored();
+  Enter(table, 1, 0, "4");
+  EXPECT_EQ(TextOf(a3), "11");
+  EXPECT_EQ(TextOf(c3), "25");
+  const std::string four = Stored();
+  view().OnEditUndo();
+  EXPECT_TRUE(Stored() == seven) << Difference(Stored(), seven);
+  EXPECT_EQ(TextOf(a3), "7");
+  view().OnEditUndo();
+  EXPECT_TRUE(Stored() == empty) << Difference(Stored(), empty);
+  view().OnEditRedo();
+  EXPECT_TRUE(Stored() == seven) << Difference(Stored(), seven);
+  view().OnEditRedo();
+  EXPECT_TRUE(Stored() == four) << Difference(Stored(), four);
+  EXPECT_EQ(TextOf(c3), "25");
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A value of another table, named with the table's name, is followed too.
+TEST_F(FormulaTyping, AFormulaFollowsACellOfAnotherTable) {
+  CTableFrame* first = MakeTable(1, 4);
+  ASSERT_NE(first, nullptr);
+  const std::string name = first->GetTableName();
+  CTableFrame* second = MakeTable(1, 2);
+  ASSERT_NE(second, nullptr);
+  second->MoveBy(&view(), 0, 300);
+  QApplication::processEvents();
+  Enter(second, 0, 0, QString::fromStdString("=[" + name + "@D1]+1"));
+  CTableCell* formula = second->GetCell(0, 0);
+  ASSERT_EQ(formula->GetFormula(), "=[" + name + "@D1]+1");
+  EXPECT_EQ(TextOf(formula), "1");
+  Click(CellMiddle(first, 0, 3));
+  Type("41");
+  Click(CellMiddle(first, 0, 0));
+  EXPECT_EQ(TextOf(formula), "42");
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The formula window opened on the cell being edited (the caret in it, as after a click): what is applied is the
+// cell's formula, kept when the cell is left and when the window is cancelled.
+TEST_F(FormulaTyping, TheFormulaWindowAppliedToTheEditedCellStoresTheFormula) {
+  CTableFrame* table = MakeTable(1, 3);
+  ASSERT_NE(table, nullptr);
+  Enter(table, 0, 0, "3");
+  Enter(table, 0, 1, "4");
+  Click(CellMiddle(table, 0, 2));
+  CTableCell* c1 = table->GetCell(0, 2);
+  ASSERT_TRUE(c1->IsActive());
+  view().OnFormulaInput();
+  CFormulaInputDlg* dialog = view().GetAuxWnd();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Show(nullptr, true);
+  QWidget* window = dialog->Window();
+  ASSERT_NE(window, nullptr);
+  auto* edit = window->findChild<QLineEdit*>(QStringLiteral("formula"));
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, QStringLiteral("A1+B1"));
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("apply")), Qt::LeftButton);
+  EXPECT_EQ(c1->GetFormula(), "=A1+B1");
+  EXPECT_EQ(TextOf(c1), "7");
+  EXPECT_EQ(window->focusWidget(), edit) << "apply gives the box the focus back";
+  // The window stands centred over the view, above it (or at the screen's top when there is no room).
+  const QRect over(frame->viewport()->mapToGlobal(QPoint(0, 0)), frame->viewport()->size());
+  const QRect placed = window->frameGeometry();
+  EXPECT_LE(std::abs(placed.center().x() - over.center().x()), 1);
+  EXPECT_TRUE(placed.bottom() < over.top() - 9 || placed.top() == window->screen()->availableGeometry().top())
+      << placed.top() << " " << placed.bottom() << " over " << over.top();
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+  EXPECT_TRUE(dialog->IsClosed());
+  // The cell left: still the formula, which follows A1.
+  frame->activateWindow();
+  frame->setFocus();
+  Enter(table, 0, 0, "10");
+  EXPECT_EQ(c1->GetFormula(), "=A1+B1");
+  EXPECT_EQ(TextOf(c1), "14");
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// What is typed in the window's box stays when a category or a function name is chosen, and a function name is
+// typed at the box's caret.
+TEST_F(FormulaTyping, ChoosingACategoryOrAFunctionKeepsWhatWasTyped) {
+  CTableFrame* table = MakeTable(1, 2);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 0, 1));
+  view().OnFormulaInput();
+  CFormulaInputDlg* dialog = view().GetAuxWnd();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Show(nullptr, true);
+  QWidget* window = dialog->Window();
+  auto* edit = window->findChild<QLineEdit*>(QStringLiteral("formula"));
+  auto* categories = window->findChild<QListWidget*>(QStringLiteral("categories"));
+  auto* names = window->findChild<QListWidget*>(QStringLiteral("names"));
+  ASSERT_TRUE(edit && categories && names);
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("functionButton")), Qt::LeftButton);
+  QTest::keyClicks(edit, QStringLiteral("A1*2+"));
+  QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, categories->visualItemRect(categories->item(0)).center());
+  EXPECT_EQ(edit->text(), QStringLiteral("A1*2+"));
+  edit->setText(QStringLiteral("B2-"));
+  edit->setCursorPosition(3);
+  QListWidgetItem* sum = names->findItems(QStringLiteral("sum"), Qt::MatchExactly).value(0);
+  ASSERT_NE(sum, nullptr);
+  QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(sum).center());
+  EXPECT_EQ(edit->text(), QStringLiteral("B2-"));
+  QTest::mouseDClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(sum).center());
+  EXPECT_EQ(edit->text(), QStringLiteral("B2-sum()"));
+  // At the caret, not at the end.
+  edit->setCursorPosition(0);
+  QTest::mouseDClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(sum).center());
+  EXPECT_EQ(edit->text(), QStringLiteral("sum()B2-sum()"));
+  // An operator button types at the caret and gives the box the focus.
+  edit->setCursorPosition(5);
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("operator+")), Qt::LeftButton);
+  EXPECT_EQ(edit->text(), QStringLiteral("sum()+B2-sum()"));
+  EXPECT_EQ(window->focusWidget(), edit);
+}
+
+}  // namespace
+}  // namespace pellon

@@ -63,6 +63,12 @@ class FormulaTyping : public test::HostedControlTest {
   void Click(QPoint at) { QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, at); }
   void Type(const QString& text) { QTest::keyClicks(frame, text); }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(frame, key, modifiers); }
+  // Text committed by the input method, as Chinese is typed.
+  void Commit(const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(frame, &event);
+  }
   // Clicks into the cell, types the text and leaves the cell with Tab.
   void Enter(CTableFrame* table, int row, int column, const QString& text) {
     Click(CellMiddle(table, row, column));
@@ -159,6 +165,35 @@ TEST_F(FormulaTyping, AFormulaFollowsACellOfAnotherTable) {
   Type("41");
   Click(CellMiddle(first, 0, 0));
   EXPECT_EQ(TextOf(formula), "42");
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The field values the host gives with SetXMLFieldValue are what formulas read under those names.
+TEST_F(FormulaTyping, AFormulaReadsTheFieldValuesTheHostSet) {
+  constexpr int kSetXmlFieldValue = 363;
+  CTableFrame* table = MakeTable(1, 2);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(Call(kSetXmlFieldValue, {Variant(std::string("<UpdateRecord><FieldValue><体温>36.5</体温><PULSE>80</PULSE>"
+                                                           "</FieldValue></UpdateRecord>"))})
+                  .ToBool());
+  Click(CellMiddle(table, 0, 0));
+  Type("=[");
+  Commit(QStringLiteral("体温"));
+  Type("]+[PULSE]");
+  Click(CellMiddle(table, 0, 1));
+  EXPECT_EQ(table->GetCell(0, 0)->GetFormula(), platform::Utf8ToCp936("=[体温]+[PULSE]"));
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "116.5");
+  // A new call replaces them all.
+  ASSERT_TRUE(Call(kSetXmlFieldValue, {Variant(std::string("<UpdateRecord><FieldValue><PULSE>1</PULSE></FieldValue>"
+                                                           "</UpdateRecord>"))})
+                  .ToBool());
+  Click(CellMiddle(table, 0, 1));
+  Type("=[PULSE]+[");
+  Commit(QStringLiteral("体温"));
+  Type("]");
+  Click(CellMiddle(table, 0, 0));
+  EXPECT_EQ(TextOf(table->GetCell(0, 1)), "1");
+  ASSERT_TRUE(Call(kSetXmlFieldValue, {Variant(std::string("<UpdateRecord/>"))}).ToBool());
   EXPECT_TRUE(messages.Messages().empty());
 }
 

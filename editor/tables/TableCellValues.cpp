@@ -291,6 +291,7 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
     EnsureReferences();
   }
   const bool printed = value.isNumber && value.text.empty();
+  if (printed && value.number == 0.0) value.number = 0.0;  // a negative zero (INT(-0.4), -0) shows as 0
   std::string shown = printed ? DoubleToString(value.number, -1) : value.text;
   // A whole number's text reads back as the number itself: the formulas reading the cell need not parse it.
   const bool whole = printed && PrintsAsWholeNumber(value.number);

@@ -168,6 +168,35 @@ TEST_F(FormulaTyping, AFormulaFollowsACellOfAnotherTable) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+// The first error of a formula is the one reported, whatever follows it: a division by zero anywhere clears the
+// cell with its message; a domain error alone gives 0 there and no message.
+TEST_F(FormulaTyping, ADivisionByZeroIsReportedWhateverErrorFollowsOrPrecedesIt) {
+  const struct {
+    const char* formula;
+    const char* shown;
+    bool divides;
+  } cases[] = {
+      {"=1/0+SQRT(-1)", "", true},   {"=(1/0)*LOG(0)", "", true},   {"=SQRT(-1)+1/0", "", true},
+      {"=LN(0)*(2/0)", "", true},    {"=SQRT(-1)+LOG(0)+5", "5", false}, {"=INT(-0.4)", "0", false},
+      {"=-0", "0", false},           {"=INT(-0.5)", "-1", false},   {"=0*-1+0", "0", false},
+  };
+  CTableFrame* table = MakeTable(1, 2);
+  ASSERT_NE(table, nullptr);
+  for (const auto& c : cases) {
+    messages.Clear();
+    Enter(table, 0, 0, "5");
+    Enter(table, 0, 0, c.formula);
+    Click(CellMiddle(table, 0, 1));
+    EXPECT_EQ(TextOf(table->GetCell(0, 0)), c.shown) << c.formula;
+    if (c.divides) {
+      ASSERT_EQ(messages.Messages().size(), 1u) << c.formula;
+      EXPECT_EQ(messages.Last().text, QStringLiteral("不能除以零!")) << c.formula;
+    } else {
+      EXPECT_TRUE(messages.Messages().empty()) << c.formula;
+    }
+  }
+}
+
 // The field values the host gives with SetXMLFieldValue are what formulas read under those names.
 TEST_F(FormulaTyping, AFormulaReadsTheFieldValuesTheHostSet) {
   constexpr int kSetXmlFieldValue = 363;

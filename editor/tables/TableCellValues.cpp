@@ -293,6 +293,7 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
   const bool printed = value.isNumber && value.text.empty();
   if (printed && value.number == 0.0) value.number = 0.0;  // a negative zero (INT(-0.4), -0) shows as 0
   std::string shown = printed ? DoubleToString(value.number, -1) : value.text;
+  if (printed && shown == "-0") shown = "0";  // a negative number that rounds to zero at six decimals
   // A whole number's text reads back as the number itself: the formulas reading the cell need not parse it.
   const bool whole = printed && PrintsAsWholeNumber(value.number);
   if (shown.rfind("Image:", 0) == 0) {

@@ -226,6 +226,27 @@ TEST_F(FormulaTyping, AFormulaReadsTheFieldValuesTheHostSet) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+// Ctrl+A in the cell being edited and a key typed: what was there is replaced by the key, one undo step.
+TEST_F(FormulaTyping, TypingOverTheWholeTextOfACellReplacesIt) {
+  CTableFrame* table = MakeTable(1, 3);
+  ASSERT_NE(table, nullptr);
+  Enter(table, 0, 0, "2");
+  Enter(table, 0, 1, "=A1*3");
+  const std::string before = Stored();
+  Click(CellMiddle(table, 0, 0));
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type("5");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "5");
+  EXPECT_EQ(TextOf(table->GetCell(0, 1)), "15");
+  Click(CellMiddle(table, 0, 2));
+  view().OnEditUndo();
+  Click(CellMiddle(table, 0, 2));
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "2");
+  EXPECT_EQ(TextOf(table->GetCell(0, 1)), "6");
+  EXPECT_TRUE(Stored() == before) << Difference(Stored(), before);
+}
+
 // The formula window opened on the cell being edited (the caret in it, as after a click): what is applied is the
 // cell's formula, kept when the cell is left and when the window is cancelled.
 TEST_F(FormulaTyping, TheFormulaWindowAppliedToTheEditedCellStoresTheFormula) {

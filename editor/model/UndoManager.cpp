@@ -135,6 +135,7 @@ void CUndoManager::ClearRedoList() {
 }
 
 void CUndoManager::File(std::unique_ptr<CUndoRecord> record, int mode) {
+  if (mode == 2) ++m_editCount;
   if (m_stepDepth > 0) {
     m_stepParts.push_back(std::move(record));
     return;

@@ -28,10 +28,10 @@ std::vector<CTableCell*>* g_changed = nullptr;
 // The values cells read for formulas are kept for the recomputation that numbers them (0: none runs).
 std::uint64_t g_valuePass = 0;
 std::uint64_t g_lastValuePass = 0;
-// The view whose recomputations file undo records (FormulaRecompute::UndoWithEdit), and whether they join them
-// to the newest step.
+// The view whose recomputations file undo records (FormulaRecompute::UndoWithEdit), and how many of the newest
+// records (the edit's) they join.
 CEditView* g_undoView = nullptr;
-bool g_undoJoin = false;
+int g_undoJoin = 0;
 
 bool ComputingStopped(const CEditView* view) {
   return view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->IsFormulaComputeStopped();
@@ -295,16 +295,17 @@ void FileBeforeComputing(CEditView* view, const std::vector<Formula>& formulas, 
   for (const auto& entry : byTable) {
     if (AddCellsUndo(manager, 2, entry.second, 0)) ++filed;
   }
-  if (g_undoJoin) ++filed;
-  manager.JoinNewestUndo(filed);
+  if (filed == 0) return;
+  manager.JoinNewestUndo(std::min(filed + std::max(g_undoJoin, 0), manager.GetUndoCount()));
+  g_undoJoin = 0;  // joined: a later recomputation of the same edit joins what this one made
 }
 
 }  // namespace
 
-FormulaRecompute::UndoWithEdit::UndoWithEdit(CEditView* view, bool joinNewest)
+FormulaRecompute::UndoWithEdit::UndoWithEdit(CEditView* view, int editRecords)
     : m_previousView(g_undoView), m_previousJoin(g_undoJoin) {
   g_undoView = view;
-  g_undoJoin = joinNewest;
+  g_undoJoin = editRecords;
 }
 
 FormulaRecompute::UndoWithEdit::~UndoWithEdit() {

@@ -36,18 +36,19 @@ class FormulaRecompute {
   static void RecomputeTable(CEditView* view, CTableFrame* table);
 
   // While one lives, a recomputation in its view files the formula cells it is about to compute (their state
-  // before) in the view's undo list, one cells record per table, made one undo step with the newest record when
-  // `joinNewest` (the edit that changed the value), so that undoing the edit gives the shown values back too.
+  // before) in the view's undo list, one cells record per table, made one undo step with the newest
+  // `editRecords` records (those of the edit that changed the value), so that undoing the edit gives the shown
+  // values back too.
   class UndoWithEdit {
    public:
-    UndoWithEdit(CEditView* view, bool joinNewest);
+    UndoWithEdit(CEditView* view, int editRecords);
     ~UndoWithEdit();
     UndoWithEdit(const UndoWithEdit&) = delete;
     UndoWithEdit& operator=(const UndoWithEdit&) = delete;
 
    private:
     CEditView* m_previousView;
-    bool m_previousJoin;
+    int m_previousJoin;
   };
 };
 

@@ -288,8 +288,11 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   bool m_parsedHasBracket = false;  // m_parsedText holds a '['
   mutable FormulaReadValue m_formulaValue;
   std::string m_textAtEditStart;  // the plain text when editing started (see KeepTextAsUnedited)
-  // The newest undo record when editing started; only compared, never followed (it may be gone).
-  const void* m_undoAtEditStart = nullptr;
+  // The view's count of filed edits when editing started (nothing filed since: nothing was typed), and the
+  // length of its undo list then (the records since are the edit's).
+  std::uint64_t m_editsAtEditStart = 0;
+  int m_undoCountAtEditStart = 0;
+  bool m_activatedByUndo = false;  // made current while an undo or redo applied
 
   CCell_Attrib* m_numberFormat = nullptr;  // owned
   CTableRC* m_rowBand = nullptr;           // not owned

@@ -85,7 +85,9 @@ void CTableCell::SetActive(CEditView* view, bool active) {
     CTextObj::SetActive(view, true);
     m_childTracker = std::make_unique<CChildTracker>(this);
     KeepTextAsUnedited();
-    m_undoAtEditStart = view != nullptr ? view->UndoManager().PeekUndo() : nullptr;
+    m_editsAtEditStart = view != nullptr ? view->UndoManager().EditCount() : 0;
+    m_undoCountAtEditStart = view != nullptr ? view->UndoManager().GetUndoCount() : 0;
+    m_activatedByUndo = view != nullptr && view->UndoManager().IsApplying();
     return;
   }
   m_childTracker.reset();
@@ -102,17 +104,20 @@ void CTableCell::SetActive(CEditView* view, bool active) {
     if (m_numberFormat != nullptr) m_numberFormat->ApplyFormat(view, this);
     return;
   }
-  if (!m_record.Formula.empty() && typed == m_textAtEditStart) {
-    // Passed through (Tab, a click) without a change to what it showed: the formula stays, and so does its
-    // value; nothing reads anything new.
+  // The text as it was when editing started, or a cell that an undo or redo made current (its text put back by
+  // the record after that) with nothing typed since.
+  const bool edited = view != nullptr && view->UndoManager().EditCount() != m_editsAtEditStart;
+  if (typed == m_textAtEditStart || (m_activatedByUndo && !edited)) {
+    // Passed through (Tab, a click) without a change to what it showed: a formula stays, and so does the value;
+    // nothing reads anything new.
     CTextObj::SetActive(view, false);
     if (m_numberFormat != nullptr) m_numberFormat->ApplyFormat(view, this);
     return;
   }
-  // The formulas this edit brings up to date are undone with it: one step with what was typed.
-  const bool editFiled = view != nullptr && view->UndoManager().PeekUndo() != m_undoAtEditStart;
-  // (Without a record of the edit there is nothing to join: the recomputation is then a step of its own.)
-  FormulaRecompute::UndoWithEdit undoWithEdit(view, editFiled);
+  // The formulas this edit brings up to date are undone with it: one step with what was typed (every key of it;
+  // at least the newest record when the list's depth dropped older ones meanwhile).
+  const int editRecords = edited ? std::max(1, view->UndoManager().GetUndoCount() - m_undoCountAtEditStart) : 0;
+  FormulaRecompute::UndoWithEdit undoWithEdit(view, editRecords);
   if (!typed.empty() && typed.front() == '=' && !textFormat) {
     const std::string trimmed = Trim(typed);
     CExpression check(nullptr, nullptr, GetTable());

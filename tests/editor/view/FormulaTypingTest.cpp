@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/model/EditView.h"
 #include "editor/view/FormulaInputDlg.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
@@ -80,6 +82,16 @@ class FormulaTyping : public test::HostedControlTest {
   }
   static std::string TextOf(const CTableCell* cell) { return platform::Cp936ToUtf8(cell->GetPlainText()); }
   std::string Stored() { return frame->Document().SaveToBytes(); }
+  // A drag from one cell to another selects the block between them.
+  void Drag(CTableFrame* table, int row1, int column1, int row2, int column2) {
+    Click(CellMiddle(table, row1, column1));
+    QTest::mousePress(frame->viewport(), Qt::LeftButton, Qt::NoModifier, CellMiddle(table, row1, column1));
+    const QPoint to = CellMiddle(table, row2, column2);
+    QMouseEvent move(QEvent::MouseMove, to, frame->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(frame->viewport(), &move);
+    QTest::mouseRelease(frame->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  }
 
   platform::ScriptedMessageResponder messages;
 };
@@ -224,6 +236,58 @@ TEST_F(FormulaTyping, AFormulaReadsTheFieldValuesTheHostSet) {
   EXPECT_EQ(TextOf(table->GetCell(0, 1)), "1");
   ASSERT_TRUE(Call(kSetXmlFieldValue, {Variant(std::string("<UpdateRecord/>"))}).ToBool());
   EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The data menu's calculations over cells selected by dragging: the formula in the cell beyond, a column added at
+// the edge, one undo step back to the stored document; formula fill moves the references along.
+TEST_F(FormulaTyping, RowAndColumnCalculationsWriteFormulasThatFollowTheirCells) {
+  CTableFrame* table = MakeTable(3, 3);
+  ASSERT_NE(table, nullptr);
+  const char* values[3][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) Enter(table, r, c, values[r][c]);
+  }
+  Click(CellMiddle(table, 0, 0));
+  const std::string typed = Stored();
+  Drag(table, 0, 0, 0, 2);
+  ASSERT_EQ(table->SelectedCells().size(), 3u);
+  view().OnTableCommand(CEditView::kCmdRowSum);
+  ASSERT_EQ(table->GetColumnCount(), 4);
+  EXPECT_EQ(table->GetCell(0, 3)->GetFormula(), "=sum(A1:C1)");
+  EXPECT_EQ(TextOf(table->GetCell(0, 3)), "6");
+  const std::string summed = Stored();
+  // Column averages of A1:B3 into a new row 4, one step.
+  Drag(table, 0, 0, 2, 1);
+  view().OnTableCommand(CEditView::kCmdColAverage);
+  ASSERT_EQ(table->GetRowCount(), 4);
+  EXPECT_EQ(table->GetCell(3, 0)->GetFormula(), "=average(A1:A3)");
+  EXPECT_EQ(TextOf(table->GetCell(3, 0)), "4");
+  EXPECT_EQ(TextOf(table->GetCell(3, 1)), "5");
+  Click(CellMiddle(table, 2, 2));
+  const std::string averaged = Stored();
+  // The formulas follow what is typed into their cells; the keys typed and the formulas they brought up to date
+  // are one undo step.
+  Enter(table, 0, 0, "10");
+  EXPECT_EQ(TextOf(table->GetCell(0, 3)), "15");
+  EXPECT_EQ(TextOf(table->GetCell(3, 0)), "7");
+  view().OnEditUndo();
+  Click(CellMiddle(table, 2, 2));
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "1");
+  EXPECT_EQ(TextOf(table->GetCell(0, 3)), "6");
+  EXPECT_EQ(TextOf(table->GetCell(3, 0)), "4");
+  EXPECT_TRUE(Stored() == averaged) << Difference(Stored(), averaged);
+  view().OnEditUndo();  // the averages and their row
+  EXPECT_EQ(table->GetRowCount(), 3);
+  EXPECT_TRUE(Stored() == summed) << Difference(Stored(), summed);
+  view().OnEditUndo();  // the sum and its column
+  EXPECT_TRUE(Stored() == typed) << Difference(Stored(), typed);
+  EXPECT_TRUE(messages.Messages().empty());
+  // One column selected for a horizontal calculation is refused with its message.
+  Drag(table, 0, 0, 1, 0);
+  view().OnTableCommand(CEditView::kCmdRowSum);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("此操作至少需要两列!"));
+  EXPECT_TRUE(Stored() == typed);
 }
 
 // Ctrl+A in the cell being edited and a key typed: what was there is replaced by the key, one undo step.

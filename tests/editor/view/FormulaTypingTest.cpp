@@ -351,6 +351,45 @@ TEST_F(FormulaTyping, TheFormulaWindowAppliedToTheEditedCellStoresTheFormula) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+// While the window is open, a double click on a cell of the table puts that cell's reference at the box's caret;
+// OK writes the formula and closes the window.
+TEST_F(FormulaTyping, CellsClickedWhileTheFormulaWindowIsOpenAreTypedIntoIt) {
+  CTableFrame* table = MakeTable(1, 3);
+  ASSERT_NE(table, nullptr);
+  Enter(table, 0, 0, "3");
+  Enter(table, 0, 1, "4");
+  Click(CellMiddle(table, 0, 2));
+  view().OnTableCommand(CEditView::kCmdFormulaInput);
+  CFormulaInputDlg* dialog = view().GetAuxWnd();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->m_label, platform::Utf8ToCp936("表元 C1="));
+  dialog->Show(nullptr, true);
+  QWidget* window = dialog->Window();
+  auto* edit = window->findChild<QLineEdit*>(QStringLiteral("formula"));
+  const auto doubleClick = [this](QPoint at) {
+    QTest::mouseDClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  };
+  doubleClick(CellMiddle(table, 0, 0));
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("operator+")), Qt::LeftButton);
+  doubleClick(CellMiddle(table, 0, 1));
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("operator*")), Qt::LeftButton);
+  QTest::keyClicks(edit, QStringLiteral("2"));
+  edit->setCursorPosition(0);
+  doubleClick(CellMiddle(table, 0, 1));
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("operator-")), Qt::LeftButton);
+  EXPECT_EQ(edit->text(), QStringLiteral("B1-A1+B1*2"));
+  EXPECT_TRUE(messages.Messages().empty());
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+  EXPECT_TRUE(dialog->IsClosed());
+  CTableCell* c1 = table->GetCell(0, 2);
+  EXPECT_EQ(c1->GetFormula(), "=B1-A1+B1*2");
+  EXPECT_EQ(TextOf(c1), "9");
+  // Closed, a click on a cell is a click again.
+  Click(CellMiddle(table, 0, 0));
+  EXPECT_EQ(table->GetCurCell(), table->GetCell(0, 0));
+  EXPECT_TRUE(table->GetCell(0, 0)->IsActive());
+}
+
 // What is typed in the window's box stays when a category or a function name is chosen, and a function name is
 // typed at the box's caret.
 TEST_F(FormulaTyping, ChoosingACategoryOrAFunctionKeepsWhatWasTyped) {

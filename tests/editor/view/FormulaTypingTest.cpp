@@ -3,6 +3,7 @@
 // window "表元公式输入" opened on the cell being edited.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -209,6 +210,19 @@ TEST_F(FormulaTyping, ADivisionByZeroIsReportedWhateverErrorFollowsOrPrecedesIt)
   }
 }
 
+// Two formulas typed that read each other: the warning once, with the limit, and no endless computing.
+TEST_F(FormulaTyping, FormulasThatReadEachOtherWarnOnce) {
+  CTableFrame* table = MakeTable(1, 3);
+  ASSERT_NE(table, nullptr);
+  Enter(table, 0, 0, "=B1+1");
+  EXPECT_TRUE(messages.Messages().empty());
+  Enter(table, 0, 1, "=A1+1");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("警告:表格计算产生了循环引用,超过了最大迭代次数(200)!"));
+  EXPECT_EQ(table->GetCell(0, 0)->GetFormula(), "=B1+1");
+  EXPECT_EQ(table->GetCell(0, 1)->GetFormula(), "=A1+1");
+}
+
 // The field values the host gives with SetXMLFieldValue are what formulas read under those names.
 TEST_F(FormulaTyping, AFormulaReadsTheFieldValuesTheHostSet) {
   constexpr int kSetXmlFieldValue = 363;
@@ -388,6 +402,34 @@ TEST_F(FormulaTyping, CellsClickedWhileTheFormulaWindowIsOpenAreTypedIntoIt) {
   Click(CellMiddle(table, 0, 0));
   EXPECT_EQ(table->GetCurCell(), table->GetCell(0, 0));
   EXPECT_TRUE(table->GetCell(0, 0)->IsActive());
+}
+
+// The window's 隐藏公式零值: a formula whose value is 0 leaves the cell empty, from the first apply on; an empty
+// formula with OK clears the cell's text and formula.
+TEST_F(FormulaTyping, TheFormulaWindowHidesZeroValuesAndClearsWithAnEmptyFormula) {
+  CTableFrame* table = MakeTable(1, 2);
+  ASSERT_NE(table, nullptr);
+  Enter(table, 0, 0, "4");
+  Click(CellMiddle(table, 0, 1));
+  view().OnTableCommand(CEditView::kCmdFormulaInput);
+  CFormulaInputDlg* dialog = view().GetAuxWnd();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Show(nullptr, true);
+  QWidget* window = dialog->Window();
+  auto* edit = window->findChild<QLineEdit*>(QStringLiteral("formula"));
+  QTest::keyClicks(edit, QStringLiteral("A1-4"));
+  QTest::mouseClick(window->findChild<QCheckBox*>(QStringLiteral("hideZero")), Qt::LeftButton);
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("apply")), Qt::LeftButton);
+  CTableCell* b1 = table->GetCell(0, 1);
+  EXPECT_EQ(b1->GetFormula(), "=A1-4");
+  EXPECT_EQ(TextOf(b1), "");
+  edit->clear();
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+  EXPECT_EQ(b1->GetFormula(), "");
+  EXPECT_EQ(TextOf(b1), "");
+  Enter(table, 0, 0, "9");
+  EXPECT_EQ(TextOf(b1), "");
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 // What is typed in the window's box stays when a category or a function name is chosen, and a function name is

@@ -365,11 +365,15 @@ TEST_F(FormulaTyping, TheFormulaWindowAppliedToTheEditedCellStoresTheFormula) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
-// While the window is open, a double click on a cell of the table puts that cell's reference at the box's caret;
-// OK writes the formula and closes the window.
+// While the window is open, a double click on a cell puts that cell's reference at the box's caret (in brackets
+// with its table's name for a cell of another table); OK writes the formula and closes the window.
 TEST_F(FormulaTyping, CellsClickedWhileTheFormulaWindowIsOpenAreTypedIntoIt) {
   CTableFrame* table = MakeTable(1, 3);
   ASSERT_NE(table, nullptr);
+  CTableFrame* other = MakeTable(1, 1);
+  ASSERT_NE(other, nullptr);
+  other->MoveBy(&view(), 0, 300);
+  Enter(other, 0, 0, "10");
   Enter(table, 0, 0, "3");
   Enter(table, 0, 1, "4");
   Click(CellMiddle(table, 0, 2));
@@ -380,7 +384,9 @@ TEST_F(FormulaTyping, CellsClickedWhileTheFormulaWindowIsOpenAreTypedIntoIt) {
   dialog->Show(nullptr, true);
   QWidget* window = dialog->Window();
   auto* edit = window->findChild<QLineEdit*>(QStringLiteral("formula"));
+  // A person's double click: a press and a release, then the double click and its release.
   const auto doubleClick = [this](QPoint at) {
+    Click(at);
     QTest::mouseDClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   };
   doubleClick(CellMiddle(table, 0, 0));
@@ -392,12 +398,17 @@ TEST_F(FormulaTyping, CellsClickedWhileTheFormulaWindowIsOpenAreTypedIntoIt) {
   doubleClick(CellMiddle(table, 0, 1));
   QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("operator-")), Qt::LeftButton);
   EXPECT_EQ(edit->text(), QStringLiteral("B1-A1+B1*2"));
+  edit->setCursorPosition(static_cast<int>(edit->text().size()));
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("operator+")), Qt::LeftButton);
+  doubleClick(CellMiddle(other, 0, 0));
+  const QString qualified = QString::fromStdString("[" + other->GetTableName() + "@A1]").toUpper();
+  EXPECT_EQ(edit->text(), QStringLiteral("B1-A1+B1*2+") + qualified);
   EXPECT_TRUE(messages.Messages().empty());
   QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
   EXPECT_TRUE(dialog->IsClosed());
   CTableCell* c1 = table->GetCell(0, 2);
-  EXPECT_EQ(c1->GetFormula(), "=B1-A1+B1*2");
-  EXPECT_EQ(TextOf(c1), "9");
+  EXPECT_EQ(c1->GetFormula(), "=B1-A1+B1*2+" + qualified.toStdString());
+  EXPECT_EQ(TextOf(c1), "19");
   // Closed, a click on a cell is a click again.
   Click(CellMiddle(table, 0, 0));
   EXPECT_EQ(table->GetCurCell(), table->GetCell(0, 0));

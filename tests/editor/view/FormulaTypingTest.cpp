@@ -304,6 +304,32 @@ TEST_F(FormulaTyping, RowAndColumnCalculationsWriteFormulasThatFollowTheirCells)
   EXPECT_TRUE(Stored() == typed);
 }
 
+// Formula fill from the first selected cell along its row: the references above it move with the fill, in upper
+// case, as one undo step; cells not in one row or column are refused with the message.
+TEST_F(FormulaTyping, FormulaFillMovesTheReferencesAlongTheRow) {
+  CTableFrame* table = MakeTable(2, 3);
+  ASSERT_NE(table, nullptr);
+  const char* values[3] = {"1", "2", "3"};
+  for (int c = 0; c < 3; ++c) Enter(table, 0, c, values[c]);
+  Enter(table, 1, 0, "=a1*2+a1");
+  Click(CellMiddle(table, 0, 0));
+  const std::string before = Stored();
+  Drag(table, 1, 0, 1, 2);
+  ASSERT_EQ(table->SelectedCells().size(), 3u);
+  view().OnTableCommand(CEditView::kCmdFillFormula);
+  EXPECT_EQ(table->GetCell(1, 1)->GetFormula(), "=B1*2+B1");
+  EXPECT_EQ(table->GetCell(1, 2)->GetFormula(), "=C1*2+C1");
+  EXPECT_EQ(TextOf(table->GetCell(1, 1)), "6");
+  EXPECT_EQ(TextOf(table->GetCell(1, 2)), "9");
+  view().OnEditUndo();
+  Click(CellMiddle(table, 0, 0));
+  EXPECT_TRUE(Stored() == before) << Difference(Stored(), before);
+  Drag(table, 0, 0, 1, 1);
+  view().OnTableCommand(CEditView::kCmdFillFormula);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("第一个选中表元没有公式!"));
+}
+
 // Ctrl+A in the cell being edited and a key typed: what was there is replaced by the key, one undo step.
 TEST_F(FormulaTyping, TypingOverTheWholeTextOfACellReplacesIt) {
   CTableFrame* table = MakeTable(1, 3);

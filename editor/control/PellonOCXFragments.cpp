@@ -26,6 +26,7 @@
 #include "editor/model/UndoManager.h"
 #include "editor/model/WorkForm.h"
 #include "editor/model/XmlDoc.h"
+#include "editor/tables/FormulaFieldValues.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
@@ -378,7 +379,11 @@ bool SetXmlFieldValue(C& c, const std::string& text) {
   CXmlDoc xml;
   if (!xml.SetDocText(Ansi(text))) return false;
   ScopedWaitCursor wait;
-  auto pass = [&c](const std::string& name, const std::string& value) {
+  // Each value goes to the formulas' field-value table (emptied first) and to the document field of its name.
+  FormulaFieldValues& fieldValues = FormulaFieldValues::Instance();
+  fieldValues.Clear();
+  auto pass = [&c, &fieldValues](const std::string& name, const std::string& value) {
+    fieldValues.Set(name, value);
     c.SetCellString(Utf8(name), Utf8(value));
   };
   if (xml.FindElement("UpdateRecord")) {

@@ -135,6 +135,7 @@ void CUndoManager::ClearRedoList() {
 }
 
 void CUndoManager::File(std::unique_ptr<CUndoRecord> record, int mode) {
+  if (mode == 2) ++m_editCount;
   if (m_stepDepth > 0) {
     m_stepParts.push_back(std::move(record));
     return;
@@ -151,7 +152,15 @@ void CUndoManager::ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list) {
   if (list.empty()) return;
   std::unique_ptr<CUndoRecord> record = std::move(list.back());
   list.pop_back();
-  const bool applied = record->Apply(this);
+  bool applied = false;
+  {
+    struct Applying {
+      int& depth;
+      explicit Applying(int& d) : depth(d) { ++depth; }
+      ~Applying() { --depth; }
+    } applying(m_applying);
+    applied = record->Apply(this);
+  }
   // The document goes back to the modified state the record saw, unless it was saved since: then it differs
   // from what was saved.
   if (m_view != nullptr && m_view->GetDocument() != nullptr) {

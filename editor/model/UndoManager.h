@@ -16,6 +16,7 @@
 // Each list keeps at most the depth (the profile value "Settings"/"MaxUndoTimes", 30 when unset) records; the
 // oldest are deleted first. A depth of 0 or below keeps nothing.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -118,6 +119,10 @@ class CUndoManager {
   // empties both lists.
   void Undo();
   void Redo();
+  // While an undo or redo applies its record: what the record restores is not an edit of its own.
+  bool IsApplying() const { return m_applying != 0; }
+  // How many records editing operations have filed (mode 2), never lowered: whether anything was edited since.
+  std::uint64_t EditCount() const { return m_editCount; }
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
 
@@ -168,6 +173,8 @@ class CUndoManager {
   std::deque<std::unique_ptr<CUndoRecord>> m_undo;
   std::deque<std::unique_ptr<CUndoRecord>> m_redo;
   int m_stepDepth = 0;
+  int m_applying = 0;
+  std::uint64_t m_editCount = 0;
   std::vector<std::unique_ptr<CUndoRecord>> m_stepParts;
 };
 

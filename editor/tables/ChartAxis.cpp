@@ -295,7 +295,9 @@ bool CAxis::GetValueRange(double& max, double& min) const {
 int CAxis::ScaleIntervals() const {
   if (!(m_scaleStep > 0.0) || !(m_scaleMax > m_scaleMin)) return 1;
   int n = static_cast<int>((m_scaleMax - m_scaleMin) / m_scaleStep);
-  if (n * m_scaleStep + m_scaleMin < m_scaleMax) ++n;
+  // The ends are sums of steps and carry their rounding error: a shortfall below a millionth of a step is no
+  // further step (a flat series of 5 scales from 4.8 to 6 in 6 steps, not 7).
+  if (n * m_scaleStep + m_scaleMin < m_scaleMax - m_scaleStep * 1e-6) ++n;
   return std::clamp(n, 1, 10000);
 }
 

@@ -33,6 +33,12 @@ enum FormulaErrorCode : std::int32_t {
   kFormulaNodeWithoutKind = 10,
 };
 
+// Notes an error of the evaluation in its code. The first error set stays: a later one never hides it, except
+// that a division by zero, the one error that fails the computation, always stands.
+inline void RaiseFormulaError(std::int32_t& code, std::int32_t error) {
+  if (code == kFormulaOk || error == kFormulaDivideByZero) code = error;
+}
+
 // Limits that keep a hostile or damaged formula from exhausting the stack: nesting of parentheses, bars,
 // prefix operators and function arguments, and the depth of the tree (long operator chains).
 inline constexpr int kMaxFormulaNesting = 100;

@@ -56,7 +56,7 @@ FormulaValue CExpression::EvaluateFormula(const FormulaNode* node) {
     case kNodeCellName: return EvaluateCellName(node);
     case kNodeBracketName: return EvaluateBracketName(node);
     case kNodeEmptyList: return {};
-    case kNodeNone: m_errorCode = kFormulaNodeWithoutKind; return {};
+    case kNodeNone: RaiseFormulaError(m_errorCode, kFormulaNodeWithoutKind); return {};
     default: break;
   }
   if (IsBinaryOperatorKind(node->kind)) return EvaluateBinary(node);
@@ -71,7 +71,7 @@ FormulaValue CExpression::EvaluateBinary(const FormulaNode* node) {
     const double right = EvaluateFormula(node->right.get()).number;
     const double left = EvaluateFormula(node->left.get()).number;
     if (right == 0.0) {
-      m_errorCode = kFormulaDivideByZero;
+      RaiseFormulaError(m_errorCode, kFormulaDivideByZero);
       return FormulaValue::Number(left * -1000.0);
     }
     return FormulaValue::Number(left / right);

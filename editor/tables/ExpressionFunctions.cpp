@@ -56,7 +56,7 @@ std::string TwoDigits(int value) {
 // A finite result, else 0 with the domain error code.
 double FiniteNumber(double value, std::int32_t& errorCode) {
   if (std::isfinite(value)) return value;
-  errorCode = kFormulaOutOfDomain;
+  RaiseFormulaError(errorCode, kFormulaOutOfDomain);
   return 0.0;
 }
 
@@ -128,7 +128,7 @@ FormulaValue CExpression::EvaluateFunction(const FormulaNode* node) {
 double NumberFunctionValue(std::int16_t code, double x, std::int32_t& errorCode) {
   const auto domain = [&errorCode](bool inside, double value) {
     if (inside) return value;
-    errorCode = kFormulaOutOfDomain;
+    RaiseFormulaError(errorCode, kFormulaOutOfDomain);
     return 0.0;
   };
   switch (code) {
@@ -148,7 +148,7 @@ double NumberFunctionValue(std::int16_t code, double x, std::int32_t& errorCode)
     case kFnCosh: return std::cosh(x);
     case kFnTanh: return std::tanh(x);
     case kFnFloor: return std::floor(x);
-    case kFnInt: return std::round(x);
+    case kFnInt: return std::round(x) + 0.0;  // INT(-0.4) is 0, not a negative zero
     case kFnSign: return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0);
     case kFnFactor: return Factorial(std::round(x));
     case kFnDegrees: return x * 57.29577951307855;

@@ -14,6 +14,8 @@
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
+#include "editor/tables/UndoTable.h"
+#include "editor/model/UndoManager.h"
 #include "editor/model/EditView.h"
 #include "platform/archive/RuntimeClass.h"
 
@@ -26,6 +28,10 @@ std::vector<CTableCell*>* g_changed = nullptr;
 // The values cells read for formulas are kept for the recomputation that numbers them (0: none runs).
 std::uint64_t g_valuePass = 0;
 std::uint64_t g_lastValuePass = 0;
+// The view whose recomputations file undo records (FormulaRecompute::UndoWithEdit), and how many of the newest
+// records (the edit's) they join.
+CEditView* g_undoView = nullptr;
+int g_undoJoin = 0;
 
 bool ComputingStopped(const CEditView* view) {
   return view != nullptr && view->GetOcxCtrl() != nullptr && view->GetOcxCtrl()->IsFormulaComputeStopped();
@@ -269,7 +275,43 @@ void RefreshObjects(CEditView* view, const std::vector<CTableCell*>& cells) {
   }
 }
 
+// Files the state of the formula cells about to be computed, one cells record per table.
+void FileBeforeComputing(CEditView* view, const std::vector<Formula>& formulas, const std::vector<size_t>& order) {
+  if (view == nullptr || order.empty()) return;
+  std::vector<std::pair<CTableFrame*, CellArray>> byTable;
+  for (size_t i : order) {
+    if (formulas[i].view != view) continue;  // another work form's view keeps its own undo list
+    CTableCell* cell = formulas[i].cell;
+    CTableFrame* table = cell->GetTable();
+    auto it = std::find_if(byTable.begin(), byTable.end(), [table](const auto& entry) { return entry.first == table; });
+    if (it == byTable.end()) {
+      byTable.emplace_back(table, CellArray{});
+      it = byTable.end() - 1;
+    }
+    it->second.push_back(cell);
+  }
+  CUndoManager& manager = view->UndoManager();
+  int filed = 0;
+  for (const auto& entry : byTable) {
+    if (AddCellsUndo(manager, 2, entry.second, 0)) ++filed;
+  }
+  if (filed == 0) return;
+  manager.JoinNewestUndo(std::min(filed + std::max(g_undoJoin, 0), manager.GetUndoCount()));
+  g_undoJoin = 0;  // joined: a later recomputation of the same edit joins what this one made
+}
+
 }  // namespace
+
+FormulaRecompute::UndoWithEdit::UndoWithEdit(CEditView* view, int editRecords)
+    : m_previousView(g_undoView), m_previousJoin(g_undoJoin) {
+  g_undoView = view;
+  g_undoJoin = editRecords;
+}
+
+FormulaRecompute::UndoWithEdit::~UndoWithEdit() {
+  g_undoView = m_previousView;
+  g_undoJoin = m_previousJoin;
+}
 
 bool FormulaRecompute::IsRunning() { return g_changed != nullptr; }
 
@@ -297,6 +339,7 @@ void FormulaRecompute::AfterCellChanged(CEditView* view, CTableCell* changed, CT
     const std::vector<size_t> reachable = graph.Reachable(changed);
     std::vector<int> depth;
     const std::vector<size_t> order = graph.Order(reachable, depth);
+    if (view != nullptr && view == g_undoView) FileBeforeComputing(view, graph.Formulas(), order);
     const int base = CTableCell::GetFormulaNesting();
     int deepest = base;
     const bool finished = ComputeInOrder(graph.Formulas(), order, depth, base, true, deepest);

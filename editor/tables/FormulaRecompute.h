@@ -34,6 +34,22 @@ class FormulaRecompute {
   static void AfterCellChanged(CEditView* view, CTableCell* changed, CTableFrame* only = nullptr);
   // Computes every formula of the table once, in dependency order, without reporting the changes.
   static void RecomputeTable(CEditView* view, CTableFrame* table);
+
+  // While one lives, a recomputation in its view files the formula cells it is about to compute (their state
+  // before) in the view's undo list, one cells record per table, made one undo step with the newest
+  // `editRecords` records (those of the edit that changed the value), so that undoing the edit gives the shown
+  // values back too.
+  class UndoWithEdit {
+   public:
+    UndoWithEdit(CEditView* view, int editRecords);
+    ~UndoWithEdit();
+    UndoWithEdit(const UndoWithEdit&) = delete;
+    UndoWithEdit& operator=(const UndoWithEdit&) = delete;
+
+   private:
+    CEditView* m_previousView;
+    int m_previousJoin;
+  };
 };
 
 }  // namespace pellon

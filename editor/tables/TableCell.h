@@ -162,6 +162,10 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   void CollectReferencesIfStale();
   bool RefersTo(CEditView* view, const CTableCell* cell);
   void NotifyValueChanged(CEditView* view);
+  // While the cell is being edited: its text as it stands counts as what the editing started from, so that
+  // leaving the cell without changing it keeps the formula (editing starts so; the formula window's apply on
+  // the edited cell does the same after computing).
+  void KeepTextAsUnedited() { m_textAtEditStart = GetPlainText(); }
   // The cell's name for formulas: "B3", "TAB1@B3" or "SHEET1@TAB1@B3" (upper case).
   std::string GetCellRef(CEditView* view, int level, bool withCell) const;
   // The control-wide nesting counter of formula computations and its limit.
@@ -283,6 +287,12 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   bool m_refsFromParsed = false;    // m_refsText is m_parsedText
   bool m_parsedHasBracket = false;  // m_parsedText holds a '['
   mutable FormulaReadValue m_formulaValue;
+  std::string m_textAtEditStart;  // the plain text when editing started (see KeepTextAsUnedited)
+  // The view's count of filed edits when editing started (nothing filed since: nothing was typed), and the
+  // length of its undo list then (the records since are the edit's).
+  std::uint64_t m_editsAtEditStart = 0;
+  int m_undoCountAtEditStart = 0;
+  bool m_activatedByUndo = false;  // made current while an undo or redo applied
 
   CCell_Attrib* m_numberFormat = nullptr;  // owned
   CTableRC* m_rowBand = nullptr;           // not owned

@@ -11,6 +11,7 @@
 #include "editor/model/UndoManager.h"
 #include "editor/model/PellonData.h"
 #include "editor/tables/Expression.h"
+#include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/model/EditView.h"
@@ -83,6 +84,10 @@ void CTableCell::SetActive(CEditView* view, bool active) {
     if (m_numberFormat != nullptr) m_numberFormat->RestoreValue(view, this);
     CTextObj::SetActive(view, true);
     m_childTracker = std::make_unique<CChildTracker>(this);
+    KeepTextAsUnedited();
+    m_editsAtEditStart = view != nullptr ? view->UndoManager().EditCount() : 0;
+    m_undoCountAtEditStart = view != nullptr ? view->UndoManager().GetUndoCount() : 0;
+    m_activatedByUndo = view != nullptr && view->UndoManager().IsApplying();
     return;
   }
   m_childTracker.reset();
@@ -92,6 +97,27 @@ void CTableCell::SetActive(CEditView* view, bool active) {
   }
   const std::string typed = GetPlainText();
   const bool textFormat = m_numberFormat != nullptr && m_numberFormat->m_kind == kFormatText;
+  if (view != nullptr && view->UndoManager().IsApplying()) {
+    // Left because an undo or redo moved the selection: the records restore this cell and the formulas that
+    // read it as they were, so nothing is computed from a state half restored.
+    CTextObj::SetActive(view, false);
+    if (m_numberFormat != nullptr) m_numberFormat->ApplyFormat(view, this);
+    return;
+  }
+  // The text as it was when editing started, or a cell that an undo or redo made current (its text put back by
+  // the record after that) with nothing typed since.
+  const bool edited = view != nullptr && view->UndoManager().EditCount() != m_editsAtEditStart;
+  if (typed == m_textAtEditStart || (m_activatedByUndo && !edited)) {
+    // Passed through (Tab, a click) without a change to what it showed: a formula stays, and so does the value;
+    // nothing reads anything new.
+    CTextObj::SetActive(view, false);
+    if (m_numberFormat != nullptr) m_numberFormat->ApplyFormat(view, this);
+    return;
+  }
+  // The formulas this edit brings up to date are undone with it: one step with what was typed (every key of it;
+  // at least the newest record when the list's depth dropped older ones meanwhile).
+  const int editRecords = edited ? std::max(1, view->UndoManager().GetUndoCount() - m_undoCountAtEditStart) : 0;
+  FormulaRecompute::UndoWithEdit undoWithEdit(view, editRecords);
   if (!typed.empty() && typed.front() == '=' && !textFormat) {
     const std::string trimmed = Trim(typed);
     CExpression check(nullptr, nullptr, GetTable());
@@ -110,9 +136,10 @@ void CTableCell::SetActive(CEditView* view, bool active) {
       m_numberFormat->m_applied = 0;
       m_numberFormat->ApplyFormat(view, this);
     }
+    // A typed value replaces the formula before the cells that read it learn of the value.
+    m_record.Formula.clear();
     ResetFormulaNesting();
     NotifyValueChanged(view);
-    m_record.Formula.clear();
   }
   CTextObj::SetActive(view, false);
 }

@@ -291,7 +291,9 @@ int CTableCell::ComputeFormula(CEditView* view, bool notify) {
     EnsureReferences();
   }
   const bool printed = value.isNumber && value.text.empty();
+  if (printed && value.number == 0.0) value.number = 0.0;  // a negative zero (INT(-0.4), -0) shows as 0
   std::string shown = printed ? DoubleToString(value.number, -1) : value.text;
+  if (printed && shown == "-0") shown = "0";  // a negative number that rounds to zero at six decimals
   // A whole number's text reads back as the number itself: the formulas reading the cell need not parse it.
   const bool whole = printed && PrintsAsWholeNumber(value.number);
   if (shown.rfind("Image:", 0) == 0) {
@@ -395,8 +397,10 @@ void CTableCell::CollectReferencesAnew() {
   CTablePage* page = table->GetOwnerPage();
   CWorkForm* workForm = page != nullptr ? page->GetWorkForm() : nullptr;
   CPellonData* document = workForm != nullptr ? workForm->GetDocument() : nullptr;
-  auto* formulaDocument = dynamic_cast<FormulaDocument*>(document);
-  auto* formulaWorkForm = dynamic_cast<FormulaWorkForm*>(workForm);
+  // Qualified references are looked up as the formula reads them: through the document's formula view.
+  const DocumentFormulaSource documentSource(document);
+  const FormulaDocument* formulaDocument = document != nullptr ? &documentSource : nullptr;
+  FormulaWorkForm* formulaWorkForm = documentSource.SourceFor(workForm);
   const std::string& f = m_record.Formula;
   size_t at = 0;
   while (at < f.size()) {

@@ -3,8 +3,10 @@
 // column, moving the cell references with the fill.
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/model/CellReference.h"
+#include "editor/model/UndoManager.h"
 #include "editor/tables/FormulaStrings.h"
 #include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/TableCell.h"
@@ -54,7 +56,23 @@ void CTableFrame::SetAndCompute(CEditView* view, CTableCell* target, const std::
 
 void CTableFrame::RecomputeAllFormulas(CEditView* view) { FormulaRecompute::RecomputeTable(view, this); }
 
+namespace {
+
+// A calculation is one undo step: the row or column it adds and the formulas it writes.
+class OneStep {
+ public:
+  explicit OneStep(CEditView* view) {
+    if (view != nullptr) m_step.emplace(view->UndoManager());
+  }
+
+ private:
+  std::optional<CUndoStepScope> m_step;
+};
+
+}  // namespace
+
 void CTableFrame::ComputeRowFormula(CEditView* view, const std::string& function) {
+  const OneStep step(view);
   RebuildGrid();
   if (m_selCells.size() < 2) return;
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -81,6 +99,7 @@ void CTableFrame::ComputeRowFormula(CEditView* view, const std::string& function
 }
 
 void CTableFrame::ComputeColFormula(CEditView* view, const std::string& function) {
+  const OneStep step(view);
   RebuildGrid();
   if (m_selCells.size() < 2) return;
   int top = 0, left = 0, bottom = 0, right = 0;

@@ -434,6 +434,8 @@ class CTextObj : public CFilledObj {
   int m_lockObjName = 0;
 
  protected:
+  // Typing into a text that holds nothing (none yet, or all of it typed over): the text becomes what is typed.
+  void InsertIntoEmpty(CEditView* view, const std::string& text);
   // Builds a fragment from cell text with the given attributes (see InsertCells).
   static TextRowArray BuildFragment(const std::string& cells, const RowAttrib& paragraph, const SenAttrib& characters);
   // The attributes that text inserted at a position gets.

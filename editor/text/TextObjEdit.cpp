@@ -463,13 +463,7 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
   if (!IsActive() || text.empty()) return;
   if (m_rows.empty()) {
     TakeUndo(view);
-    m_selAnchor = m_lastCaret = TextPos::Unset();
-    SetPlainText(view, text);
-    // The first text of an empty body is an insertion like any later one.
-    if (TracksRevisions(view) && IsBodyText()) MarkRowsInserted(view, m_rows);
-    MarkModified(view);
-    if (view != nullptr) view->InvalidateObj(this, false);
-    PlaceCaret(view);
+    InsertIntoEmpty(view, text);
     return;
   }
   CTextRow* caretRow = GetCaretRow();
@@ -487,6 +481,11 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
   if (HasTextSel() && !(m_selAnchor == m_caret)) {
     DeleteSelection(view);
     SetCaretPos(m_caret);
+    // Typed over everything it held (select-all): the text starts again from what is typed.
+    if (m_rows.empty() || GetCaretRow() == nullptr) {
+      InsertIntoEmpty(view, text);
+      return;
+    }
   } else {
     m_selAnchor = m_lastCaret = TextPos::Unset();
   }
@@ -501,6 +500,18 @@ void CTextObj::InsertText(CEditView* view, const std::string& text, int repeat, 
   MarkModified(view);  // whether the text joined a run or made one of its own
   Relayout(view, m_caret.row, false);
   if (!IsBodyText()) PlaceCaret(view);
+}
+
+void CTextObj::InsertIntoEmpty(CEditView* view, const std::string& text) {
+  {
+    m_selAnchor = m_lastCaret = TextPos::Unset();
+    SetPlainText(view, text);
+    // The first text of an empty body is an insertion like any later one.
+    if (TracksRevisions(view) && IsBodyText()) MarkRowsInserted(view, m_rows);
+    MarkModified(view);
+    if (view != nullptr) view->InvalidateObj(this, false);
+    PlaceCaret(view);
+  }
 }
 
 void CTextObj::InsertParagraphMark(CEditView* view) {

@@ -9,6 +9,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "editor/model/Ansi.h"
 #include "editor/model/ListText.h"
@@ -127,12 +130,14 @@ std::string CFormulaInputDlg::FunctionButtonText() const {
 }
 
 void CFormulaInputDlg::ChooseCategory(int category) {
+  SyncFromWidgets();  // the box keeps what was typed in it
   m_category = category;
   m_description = Hint();
   SyncToWidgets();
 }
 
 void CFormulaInputDlg::ChooseFunction(const std::string& name) {
+  SyncFromWidgets();
   const std::string description = FunctionDescription(name);
   if (!description.empty()) m_description = description;
   SyncToWidgets();
@@ -150,27 +155,46 @@ void CFormulaInputDlg::ReplaceSelection(const std::string& text) {
   SyncToWidgets();
 }
 
-void CFormulaInputDlg::InsertFunction(const std::string& name) { ReplaceSelection(name + "()"); }
+void CFormulaInputDlg::InsertFunction(const std::string& name) {
+  ReplaceSelection(name + "()");
+  FocusBox();
+}
 
-void CFormulaInputDlg::InsertOperator(char c) { ReplaceSelection(std::string(1, c)); }
+void CFormulaInputDlg::InsertOperator(char c) {
+  ReplaceSelection(std::string(1, c));
+  FocusBox();
+}
 
 void CFormulaInputDlg::Apply() {
   SyncFromWidgets();
   if (m_cell == nullptr) return;
   std::string formula = m_formula;
   if (!formula.empty() && formula.front() != '=') formula = "=" + formula;
-  if (m_view != nullptr && !m_cell->GetPlainText().empty()) AddCellsUndo(m_view->UndoManager(), 2, {m_cell});
+  // One undo step for what the apply changes (also for a cell that was empty: the formula's value is new).
+  const bool changes = !formula.empty() || !m_cell->GetPlainText().empty() || !m_cell->GetFormula().empty();
+  if (m_view != nullptr && changes) AddCellsUndo(m_view->UndoManager(), 2, {m_cell});
+  m_cell->m_hideZero = m_hideZero;
   m_cell->SetFormula(formula);
+  CTableCell::ResetFormulaNesting();
   if (!formula.empty()) {
     m_cell->ComputeFormula(m_view, true);
   } else {
     m_cell->ClearText(m_view);
     m_cell->NotifyValueChanged(m_view);
   }
-  if (m_cell->IsActive()) m_cell->UpdateSelection(m_view);
-  m_cell->m_hideZero = m_hideZero;
+  if (m_cell->IsActive()) {
+    // The cell being edited now shows the formula's value: leaving it unchanged keeps the formula.
+    m_cell->KeepTextAsUnedited();
+    m_cell->UpdateSelection(m_view);
+  }
   m_formula = formula;
   SyncToWidgets();
+  FocusBox();
+}
+
+void CFormulaInputDlg::FocusBox() {
+  if (m_window == nullptr) return;
+  if (auto* edit = m_window->findChild<QLineEdit*>(QStringLiteral("formula"))) edit->setFocus(Qt::OtherFocusReason);
 }
 
 void CFormulaInputDlg::OnOK() {
@@ -293,6 +317,23 @@ void CFormulaInputDlg::Show(QWidget* parent, bool evenOffscreen) {
   QObject::connect(dialog, &QDialog::rejected, dialog, [this] { m_closed = true; });  // Escape, the close box
   SyncToWidgets();
   dialog->show();
+  PlaceOverView();
+}
+
+void CFormulaInputDlg::PlaceOverView() {
+  QWidget* over = m_view != nullptr ? m_view->WindowWidget() : nullptr;
+  if (over == nullptr || m_window == nullptr) return;
+  const QSize size = m_window->frameGeometry().size();
+  const QPoint top = over->mapToGlobal(QPoint(0, 0));
+  int x = top.x() + (over->width() - size.width()) / 2;
+  int y = top.y() - 10 - size.height();
+  // Kept on the screen: with the view at the top of the screen the window covers the view's top instead.
+  if (const QScreen* screen = over->screen()) {
+    const QRect room = screen->availableGeometry();
+    x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+    y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+  }
+  m_window->move(x, y);
 }
 
 }  // namespace pellon

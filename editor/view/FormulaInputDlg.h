@@ -74,6 +74,10 @@ class CFormulaInputDlg {
  private:
   void SyncFromWidgets();
   void SyncToWidgets();
+  // Gives the formula box the focus (after a button or a list took it).
+  void FocusBox();
+  // Places the shown window: centred over the view's window, its bottom edge 10 pixels above the view.
+  void PlaceOverView();
 
   CTableView* m_view;
   CTableCell* m_cell;

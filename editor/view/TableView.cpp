@@ -31,6 +31,7 @@ CTableView::CTableView(CPellonData* document, CControlOptions* control)
 }
 
 void CTableView::CreateTipWindow(QWidget* owner) {
+  m_windowWidget = owner;
   m_cellTip = std::make_unique<CTopCellTip>();
   m_cellTip->Create(owner);
 }

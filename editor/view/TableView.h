@@ -632,6 +632,8 @@ class CTableView : public CEditView {
 
   // The delayed tooltip: its window is made with the view's window (the owner) and lives as long as the view.
   void CreateTipWindow(QWidget* owner);
+  // The window widget the view paints into (the owner of its tip window); null before it has one.
+  QWidget* WindowWidget() const { return m_windowWidget; }
   CTopCellTip* CellTip() const { return m_cellTip.get(); }
   void SetTipText(const std::string& text) override;
   // Outlines the formula window's cell in red on a printed or previewed sheet.
@@ -649,6 +651,7 @@ class CTableView : public CEditView {
   CTextTool* FormattingTextTool() const;
 
   CPellonData* m_document = nullptr;
+  QWidget* m_windowWidget = nullptr;  // not owned
   CControlOptions* m_control = nullptr;
   CWorkForm* m_curWorkForm = nullptr;
   CTablePage* m_curPage = nullptr;

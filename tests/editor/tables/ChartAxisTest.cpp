@@ -110,6 +110,28 @@ TEST_F(ChartAxis, ScaleOfZeroFiftyAndHundred) {
   EXPECT_EQ(axis.GetValue(0, 1)->GetRect().Width(), bar);
 }
 
+// A flat series (every value the same) gets a scale that ends at the first step past its values: the steps are
+// counted from the scale's ends, not from the rounding error their sums carry.
+TEST_F(ChartAxis, AFlatSeriesGetsNoExtraScaleStep) {
+  const struct {
+    double value;
+    const char* labels;
+  } cases[] = {
+      {5.0, "4.8|5|5.2|5.4|5.6|5.8|6|"},
+      {100.0, "99.8|100|100.2|100.4|100.6|100.8|101|"},
+      {-4.0, "-4|-3.8|-3.6|-3.4|-3.2|-3|-2.8|"},
+      {36.5, "36.4|36.6|36.8|37|37.2|37.4|37.6|"},
+      {1.0, "0.8|1|1.2|1.4|1.6|1.8|2|"},
+  };
+  for (const auto& c : cases) {
+    CAxis flat(nullptr, CRect(0, 0, 1000, 500), nullptr);
+    for (int j = 0; j < 3; ++j) flat.SetValue(&view, 0, "#", c.value);
+    flat.CalcScale(&view);
+    EXPECT_EQ(flat.m_scaleLabels, c.labels) << c.value;
+    EXPECT_EQ(flat.ScaleIntervals(), 6) << c.value;
+  }
+}
+
 TEST_F(ChartAxis, NegativeValuesHangFromTheZeroLine) {
   for (double v : {-50.0, 100.0}) axis.SetValue(&view, 0, "#", v);
   axis.CalcScale(&view);

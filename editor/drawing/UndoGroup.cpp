@@ -62,4 +62,15 @@ bool CUndoGroup::Apply(CUndoManager* manager) {
   return true;
 }
 
+void CUndoGroup::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  named.insert(named.end(), m_members.begin(), m_members.end());
+  if (m_group == nullptr) return;
+  if (m_grouped == 0) {
+    owned.push_back(m_group);
+  } else {
+    named.push_back(m_group);
+  }
+}
+
 }  // namespace pellon

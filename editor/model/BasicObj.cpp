@@ -782,6 +782,10 @@ std::string CBasicObj::GetHtml(int, int, int) { return {}; }
 void CBasicObj::CollectCellVars(CStringArray*) {}
 std::string CBasicObj::GetXmlText() const { return {}; }
 
+void CBasicObj::CollectOwnedObjects(std::vector<CBasicObj*>& out, bool) const {
+  out.insert(out.end(), Children().begin(), Children().end());
+}
+
 // ---- sub-selection ----
 
 CBasicObj* CBasicObj::GetFirstSelChild() const { return SubSelection().empty() ? nullptr : SubSelection().front(); }

@@ -15,9 +15,27 @@
 // undo list (a record being redone), 2 to the undo list and empties the redo list (every editing operation).
 // Each list keeps at most the depth (the profile value "Settings"/"MaxUndoTimes", 30 when unset) records; the
 // oldest are deleted first. A depth of 0 or below keeps nothing.
+//
+// Ownership. Every document object is owned exactly once: by its container (a page, a table, a cell, a group,
+// a chart, a header) while it is in the document, or by exactly one record while it is out of it (a removed
+// object by its removal record, a dissolved group by its ungrouping record, cells taken out by a merge). A
+// record names objects by their identity (the pointer) and relies on the lists being applied in order: when a
+// record is applied, every newer record has been undone, so each object it names is where it was when the
+// record was made. Hence:
+// - A record that restores properties restores properties: it copies fields back into the very objects it
+//   names and into the objects they own (CFieldSnapshot), through CopyFrom, which copies an object's own fields
+//   and never deletes, adds or replaces what the object owns. No record replaces an object, or anything an
+//   object owns, by a copy.
+// - A record that takes objects out of the document (or keeps them out) owns them; applying it hands them
+//   back to their container, or to the opposite record, and empties its own references, so that deleting the
+//   applied record frees nothing still in use.
+// - Text is content: a text record restores a text object's rows (body text is named by offsets), so an
+//   object carried in the text runs of a free-standing text object goes with its text.
+// CheckOwnership tells whether the lists keep this rule for a document.
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,6 +78,10 @@ class CUndoRecord {
   // Takes container and page index from an object's parent or page.
   void TakePlaceOf(const CBasicObj* object);
 
+  // Appends the objects the record names (in the document or owned by a record) and those it owns while they
+  // are out of the document. The base names its object list and container.
+  virtual void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const;
+
   // What the records of every layer share. The page count of the view's work form (0 without one).
   static int PageCountOf(CEditView* view);
   // The page at an index of the view's work form, appending empty pages until it exists.
@@ -82,12 +104,45 @@ class CUndoRecord {
   Kind m_kind;
 };
 
+// The own fields of an object and of every object it owns (CBasicObj::CollectOwnedObjects, without what its
+// text carries), each paired with its object by identity. Restoring copies the fields back (CopyFrom) into the
+// paired objects that the object still owns; it never adds, removes or replaces an object.
+class CFieldSnapshot {
+ public:
+  CFieldSnapshot() = default;
+  ~CFieldSnapshot();
+  CFieldSnapshot(const CFieldSnapshot&) = delete;
+  CFieldSnapshot& operator=(const CFieldSnapshot&) = delete;
+  // False when the object could not be copied.
+  bool Capture(CBasicObj* object);
+  // Repaints each restored object before and after (with a view).
+  void Restore(CEditView* view) const;
+  CBasicObj* Object() const { return m_entries.empty() ? nullptr : m_entries.front().object; }
+  // The copy of the object as it was (owns copies of its owned objects too).
+  const CBasicObj* Copy() const { return m_copy; }
+  // The objects the capture paired, the object first.
+  void ListObjects(std::vector<CBasicObj*>& named) const;
+
+ private:
+  struct Entry {
+    CBasicObj* object;
+    const CBasicObj* copy;  // inside m_copy
+    std::string name;       // a copy does not carry its original's name
+  };
+  CBasicObj* m_copy = nullptr;  // owned
+  std::vector<Entry> m_entries;
+};
+
+// The objects an object owns, all levels deep, in order (the object itself not included).
+void CollectOwnedTree(const CBasicObj* object, bool withText, std::vector<CBasicObj*>& out);
+
 // Records made by one command, undone (and redone) together, the newest first.
 class CUndoStep : public CUndoRecord {
  public:
   explicit CUndoStep(CUndoManager* manager) : CUndoRecord(Kind::kStep, manager) {}
   bool PrepareView() override { return true; }
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int GetModified() const override { return m_parts.empty() ? m_modified : m_parts.front()->GetModified(); }
   std::vector<std::unique_ptr<CUndoRecord>> m_parts;  // in the order they were made
 };
@@ -152,6 +207,11 @@ class CUndoManager {
   // different moments (a copy made at a press and moved at the release). Nothing while a step is open or when
   // the list holds fewer records.
   void JoinNewestUndo(int count);
+
+  // Checks the ownership rule against the document whose top-level holders (pages, header, footer) are given:
+  // every object a record names is in the document or owned by a record (or inside such an object), and no
+  // object is owned by two records or by a record and the document. Empty when it holds; otherwise what broke.
+  std::string CheckOwnership(const std::vector<CBasicObj*>& holders) const;
 
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }

@@ -155,9 +155,11 @@ CBasicObj* CTableCell::Clone() const {
   auto* copy = new (std::nothrow) CTableCell(nullptr, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, nullptr);
   if (copy == nullptr) return nullptr;
   copy->CopyFrom(this);
+  copy->CloneChildrenOf(*this);
   return copy;
 }
 
+// The cell's own fields and text; the objects it holds (diagonals, placed objects) stay.
 void CTableCell::CopyFrom(const CBasicObj* source) {
   const auto* cell = dynamic_cast<const CTableCell*>(source);
   if (cell == nullptr || cell == this) return;
@@ -165,11 +167,23 @@ void CTableCell::CopyFrom(const CBasicObj* source) {
   CopyCellFields(*cell, true);
 }
 
+// Content brought in from outside the document (a read fragment): the cell takes copies of what it holds.
 void CTableCell::CopyContentFrom(const CBasicObj* source) {
   const auto* cell = dynamic_cast<const CTableCell*>(source);
   if (cell == nullptr || cell == this) return;
   CTextObj::CopyContentFrom(source);
   CopyCellFields(*cell, true);
+  DeleteChildren();
+  CloneChildrenOf(*cell);
+}
+
+void CTableCell::CloneChildrenOf(const CTableCell& source) {
+  for (const CBasicObj* child : source.Children()) {
+    CBasicObj* copy = child->Clone();
+    if (copy == nullptr) continue;
+    copy->SetParent(this);
+    if (!AddChild(copy)) delete copy;
+  }
 }
 
 void CTableCell::CopyCellFormat(const CTableCell* source) {
@@ -179,18 +193,11 @@ void CTableCell::CopyCellFormat(const CTableCell* source) {
 }
 
 void CTableCell::CopyCellFields(const CTableCell& source, bool everything) {
-  if (everything) DeleteChildren();
   m_record = source.m_record;
   ReplaceNumberFormat(source.m_numberFormat != nullptr ? source.m_numberFormat->Clone() : nullptr);
   m_rightWidth = source.m_rightWidth;
   m_bottomWidth = source.m_bottomWidth;
   if (!everything) return;
-  for (const CBasicObj* child : source.Children()) {
-    CBasicObj* copy = child->Clone();
-    if (copy == nullptr) continue;
-    copy->SetParent(this);
-    if (!AddChild(copy)) delete copy;
-  }
   m_enterDown = source.m_enterDown;
   m_cellKind = source.m_cellKind;
   m_checked = source.m_checked;

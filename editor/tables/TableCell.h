@@ -261,7 +261,10 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   bool CopySelectedChildren();
   // Applies a setter to the selected embedded objects (see the formats above); false when none is selected.
   bool SetOnSelectedChildren(CEditView* view, const std::function<void(CBasicObj*)>& set);
+  // The cell's own fields (never the objects it holds); `everything` adds the kind, check and report fields.
   void CopyCellFields(const CTableCell& source, bool everything);
+  // Appends copies of the objects the source holds.
+  void CloneChildrenOf(const CTableCell& source);
   void DeleteChildren();
   void RepaintCell(CEditView* view);
   void CollectReferencesAnew();

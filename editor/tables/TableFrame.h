@@ -56,6 +56,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
+  void CollectOwnedObjects(std::vector<CBasicObj*>& out, bool withText) const override;
   void SetFillColor(CEditView* view, COLORREF color) override;
   void SetFillPicture(CEditView* view, CBasicObj* picture) override;
   void SetFillPattern(CEditView* view, int pattern) override;

@@ -661,4 +661,73 @@ bool CUndoTableStyle::Apply(CUndoManager* manager) {
   return true;
 }
 
+void CUndoRowHeight::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+}
+
+void CUndoColWidth::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+}
+
+void CUndoMergeTables::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_table1 != nullptr) named.push_back(m_table1);
+  if (m_table2 == nullptr) return;
+  if (m_merged == 1 && m_owns == 1) {
+    owned.push_back(m_table2);
+  } else {
+    named.push_back(m_table2);
+  }
+}
+
+void CUndoMergeCells::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_mainCell != nullptr) named.push_back(m_mainCell);
+  auto& cells = m_owns == 1 && CellsAreOut() ? owned : named;
+  cells.insert(cells.end(), m_cells.begin(), m_cells.end());
+}
+
+void CUndoCellsRect::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+  named.insert(named.end(), m_moved.begin(), m_moved.end());
+  auto& cells = m_owns == 1 && CellsAreOut() ? owned : named;
+  cells.insert(cells.end(), m_cells.begin(), m_cells.end());
+}
+
+void CUndoTableRows::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+  named.insert(named.end(), m_cells.begin(), m_cells.end());
+}
+
+void CUndoSplitTable::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+  named.insert(named.end(), m_joinedCells.begin(), m_joinedCells.end());
+  named.insert(named.end(), m_keptCells.begin(), m_keptCells.end());
+  if (m_table1 != nullptr) named.push_back(m_table1);
+  const bool owns = m_owns == 1 && m_inUndoList == 0;
+  auto& only = owns ? owned : named;
+  only.insert(only.end(), m_table2Cells.begin(), m_table2Cells.end());
+  if (m_table2 != nullptr) (owns ? owned : named).push_back(m_table2);
+}
+
+void CUndoCellPair::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_cellA != nullptr) named.push_back(m_cellA);
+  if (m_cellB != nullptr) named.push_back(m_cellB);
+}
+
+void CUndoCells::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+}
+
+void CUndoTableStyle::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_table != nullptr) named.push_back(m_table);
+}
+
 }  // namespace pellon

@@ -112,4 +112,13 @@ bool CUndoInsertObj::Apply(CUndoManager* manager) {
   return true;
 }
 
+void CUndoInsertObj::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  if (m_inserted == 0) {
+    owned.insert(owned.end(), m_objects.begin(), m_objects.end());
+  } else {
+    named.insert(named.end(), m_objects.begin(), m_objects.end());
+  }
+  if (m_container != nullptr) named.push_back(m_container);
+}
+
 }  // namespace pellon

@@ -100,6 +100,19 @@ class UndoOwnership : public ::testing::Test, public test::FrameFixture {
                                                    table->GetTop() + r.top + r.Height() * y / 4));
   }
 
+  // Marks objects by a field that neither Clone nor CopyFrom copies, so that an object replaced by a copy (even
+  // one made at the freed object's address) is told from the object itself.
+  // (The free-placement flag: it is not stored, and only the RTF import sets it.)
+  static constexpr std::int16_t kTag = 77;
+  static void Tag(const std::vector<CBasicObj*>& objects) {
+    for (CBasicObj* object : objects) object->SetFreePlacement(kTag);
+  }
+  static bool AllTagged(const std::vector<CBasicObj*>& objects) {
+    for (const CBasicObj* object : objects)
+      if (object->GetFreePlacement() != kTag) return false;
+    return true;
+  }
+
   std::vector<std::string> states;
 };
 
@@ -110,14 +123,15 @@ TEST_F(UndoOwnership, ACellsValueUndoKeepsTheDiagonalThatTheDiagonalsRecordNames
   Start();
   view().OnSetSelCellLine(9);
   ASSERT_EQ(cell->Children().size(), 1u) << "a diagonal";
-  const CBasicObj* diagonal = cell->Children().front();
+  const std::vector<CBasicObj*> diagonal = cell->Children();
+  Tag(diagonal);
   Step("the diagonal");
   form()->SetFieldValue(&view(), "var", "7");
   Step("the value");
   CtrlKey(Qt::Key_Z);
   EXPECT_TRUE(Same(Bytes(), states[1]));
   ASSERT_EQ(cell->Children().size(), 1u);
-  ASSERT_EQ(cell->Children().front(), diagonal) << "the cell keeps its own diagonal";
+  ASSERT_TRUE(cell->Children() == diagonal && AllTagged(diagonal)) << "the cell keeps its own diagonal";
   CtrlKey(Qt::Key_Z);
   EXPECT_TRUE(Same(Bytes(), states[0]));
   EXPECT_TRUE(cell->Children().empty());
@@ -153,18 +167,19 @@ TEST_P(FormattingACellWithObjects, UndoRestoresTheTextAndKeepsTheObjects) {
   Step("the placed shape");
   const std::vector<CBasicObj*> held = cell->Children();
   ASSERT_EQ(held.size(), 2u);
+  Tag(held);
   // The text stays selected; the objects are not (a click on the diagonal's cell selects the diagonal).
   cell->SelectChild(&view(), nullptr, false);
   ASSERT_TRUE(cell->HasTextSel()) << "the typed text is selected";
   Command(GetParam());
   Step("the format");
   CtrlKey(Qt::Key_Z);
-  ASSERT_EQ(cell->Children(), held) << "the cell keeps the objects it held";
+  ASSERT_TRUE(cell->Children() == held && AllTagged(held)) << "the cell keeps the objects it held";
   EXPECT_TRUE(Same(Bytes(), states[2]));
   CtrlKey(Qt::Key_Y);
   EXPECT_TRUE(Same(Bytes(), states[3]));
   UndoAllAndRedoAll();
-  EXPECT_EQ(cell->Children(), held);
+  EXPECT_TRUE(cell->Children() == held && AllTagged(held));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FormattingACellWithObjects,
@@ -181,15 +196,18 @@ TEST_F(UndoOwnership, ATablesFillUndoKeepsItsCellsAndTheirDiagonal) {
   view().SelectObj(table, false);
   const std::vector<CTableCell*> cells = table->GetAllCells();
   const std::vector<CBasicObj*> held = table->GetCell(0, 0)->Children();
+  const std::vector<CBasicObj*> owned(cells.begin(), cells.end());
+  Tag(owned);
+  Tag(held);
   Command(V::kCmdFillColour);
   Step("the fill");
   CtrlKey(Qt::Key_Z);
   EXPECT_TRUE(Same(Bytes(), states[1]));
-  ASSERT_EQ(table->GetAllCells(), cells) << "the same cells";
-  ASSERT_EQ(table->GetCell(0, 0)->Children(), held) << "the same diagonal";
+  ASSERT_TRUE(table->GetAllCells() == cells && AllTagged(owned)) << "the same cells";
+  ASSERT_TRUE(table->GetCell(0, 0)->Children() == held && AllTagged(held)) << "the same diagonal";
   CtrlKey(Qt::Key_Y);
   EXPECT_TRUE(Same(Bytes(), states[2]));
-  EXPECT_EQ(table->GetAllCells(), cells);
+  EXPECT_TRUE(table->GetAllCells() == cells && AllTagged(owned));
   UndoAllAndRedoAll();
 }
 
@@ -208,13 +226,14 @@ TEST_F(UndoOwnership, AGroupsFillUndoKeepsItsMembersOnceAndItsTableItsName) {
   ASSERT_NE(group, nullptr);
   const std::vector<CBasicObj*> members = group->Children();
   ASSERT_EQ(members.size(), 2u);
+  Tag(members);
   // A group takes no fill of its own: the command files its step and changes nothing.
   const int steps = undo().GetUndoCount();
   Command(V::kCmdFillColour);
   ASSERT_EQ(undo().GetUndoCount(), steps + 1);
   CtrlKey(Qt::Key_Z);
   EXPECT_TRUE(Same(Bytes(), states[1]));
-  EXPECT_EQ(group->Children(), members) << "the same two members, once each";
+  ASSERT_TRUE(group->Children() == members && AllTagged(members)) << "the same two members, once each";
   EXPECT_EQ(table->GetObjName(), name);
   EXPECT_EQ(Ownership(), "");
   CtrlKey(Qt::Key_Z);

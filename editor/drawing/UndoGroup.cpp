@@ -44,7 +44,7 @@ bool CUndoGroup::Apply(CUndoManager* manager) {
     for (CBasicObj* member : m_members) {
       group->RemoveChild(m_view, member, false);
       member->OffsetRect(corner.left, corner.top);
-      page->AddObject(m_view, member, false);
+      page->AddObject(m_view, member, true);  // a table keeps its name
       m_view->SelectObj(member, true);
     }
   } else {
@@ -55,7 +55,7 @@ bool CUndoGroup::Apply(CUndoManager* manager) {
     } else {
       for (CBasicObj* member : m_members) group->AddChild(member);
     }
-    page->AddObject(m_view, group, false);
+    page->AddObject(m_view, group, true);
     m_view->SelectObj(group, false);
     Repaint(m_view, group);
   }

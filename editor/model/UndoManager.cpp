@@ -210,6 +210,7 @@ void CUndoManager::ClearRedoList() {
 }
 
 void CUndoManager::File(std::unique_ptr<CUndoRecord> record, int mode) {
+  if (m_paused > 0) return;
   if (m_stepDepth > 0) {
     m_stepParts.push_back(std::move(record));
     return;

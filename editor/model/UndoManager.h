@@ -199,6 +199,13 @@ class CUndoManager {
   // Records a header (isHead 1) or footer set (inserted 1) or removed (0: the record owns it).
   void AddHeadFootUndo(int mode, CBasicObj* object, int isHead, int inserted);
 
+  // Between PauseRecording and the matching ResumeRecording records are dropped as they are filed: for the
+  // edits that make up a new object before its insertion is recorded (the insertion's record holds it whole).
+  void PauseRecording() { ++m_paused; }
+  void ResumeRecording() {
+    if (m_paused > 0) --m_paused;
+  }
+
   // Between BeginStep and the matching EndStep every record filed is collected; EndStep files them as one step
   // (a single record as itself) by `mode`. Steps nest: only the outermost EndStep files.
   void BeginStep();
@@ -228,7 +235,20 @@ class CUndoManager {
   std::deque<std::unique_ptr<CUndoRecord>> m_undo;
   std::deque<std::unique_ptr<CUndoRecord>> m_redo;
   int m_stepDepth = 0;
+  int m_paused = 0;
   std::vector<std::unique_ptr<CUndoRecord>> m_stepParts;
+};
+
+// Drops every record filed during its life (see PauseRecording).
+class CUndoPause {
+ public:
+  explicit CUndoPause(CUndoManager& manager) : m_manager(manager) { m_manager.PauseRecording(); }
+  ~CUndoPause() { m_manager.ResumeRecording(); }
+  CUndoPause(const CUndoPause&) = delete;
+  CUndoPause& operator=(const CUndoPause&) = delete;
+
+ private:
+  CUndoManager& m_manager;
 };
 
 // Makes every record filed during its life one undo step.

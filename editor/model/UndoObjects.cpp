@@ -165,8 +165,15 @@ bool CUndoZOrder::Apply(CUndoManager* manager) {
   if (page == nullptr) return false;
   const CObArray& order = m_inUndoList ? m_orderBefore : m_orderAfter;
   const CObArray present(page->Objects().begin(), page->Objects().end());
+  auto onPage = [&present](const CBasicObj* object) {
+    return std::find(present.begin(), present.end(), object) != present.end();
+  };
   for (CBasicObj* object : present) page->RemoveObject(m_view, object, false);
-  for (CBasicObj* object : order) page->AddObject(m_view, object, true);
+  // Only the objects on the page are put in order: a recorded object off the page now (a group's member, a
+  // removed object) is another record's to bring back.
+  for (CBasicObj* object : order) {
+    if (onPage(object)) page->AddObject(m_view, object, true);
+  }
   // Objects the recorded order does not know stay on the page, on top.
   for (CBasicObj* object : present) {
     if (std::find(order.begin(), order.end(), object) == order.end()) page->AddObject(m_view, object, true);

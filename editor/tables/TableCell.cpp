@@ -215,9 +215,31 @@ void CTableCell::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int old
     CTextObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
     return;
   }
+  ScaleLinesFrom(oldRight - oldLeft, oldBottom - oldTop);
+}
+
+std::vector<CRect> CTableCell::GetLineRects() const {
+  std::vector<CRect> rects;
+  for (const CBasicObj* child : Children()) {
+    if (dynamic_cast<const CLine*>(child) != nullptr) rects.push_back(child->GetRect());
+  }
+  return rects;
+}
+
+void CTableCell::SetLineRects(const std::vector<CRect>& rects) {
+  size_t i = 0;
+  for (CBasicObj* child : Children()) {
+    if (dynamic_cast<CLine*>(child) == nullptr || i >= rects.size()) continue;
+    const CRect& r = rects[i++];
+    child->SetRectRaw(r.left, r.top, r.right, r.bottom);
+  }
+}
+
+void CTableCell::ScaleLinesFrom(int oldWidth, int oldHeight) {
+  if (Children().empty() || (oldWidth == m_rect.Width() && oldHeight == m_rect.Height())) return;
   // Embedded lines (diagonals) stretch with the cell; other embedded objects keep their place.
-  const double sx = oldRight != oldLeft ? static_cast<double>(m_rect.Width()) / (oldRight - oldLeft) : 1.0;
-  const double sy = oldBottom != oldTop ? static_cast<double>(m_rect.Height()) / (oldBottom - oldTop) : 1.0;
+  const double sx = oldWidth != 0 ? static_cast<double>(m_rect.Width()) / oldWidth : 1.0;
+  const double sy = oldHeight != 0 ? static_cast<double>(m_rect.Height()) / oldHeight : 1.0;
   auto scale = [](int value, double factor) { return static_cast<int>(std::lround(value * factor)); };
   for (CBasicObj* child : Children()) {
     if (dynamic_cast<CLine*>(child) == nullptr) continue;

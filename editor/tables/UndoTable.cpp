@@ -39,6 +39,7 @@ void Invalidate(CEditView* view, CBasicObj* object) {
 void PlaceCell(CEditView* view, CTableCell* cell, const CRect& rect, bool tell) {
   const CRect old = cell->GetRect();
   cell->SetRectRaw(rect.left, rect.top, rect.right, rect.bottom);
+  if (!tell) cell->ScaleLinesFrom(old.Width(), old.Height());
   if (!tell || old == rect) return;
   if (view != nullptr) {
     cell->OnRectChanged(view, old.left, old.top, old.right, old.bottom);

@@ -1,6 +1,7 @@
 #include "editor/text/UndoInsertObj.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -94,7 +95,16 @@ bool CUndoInsertObj::Apply(CUndoManager* manager) {
       }
     }
   } else {
-    for (size_t i = 0; i < m_objects.size(); ++i) {
+    // Back to their places from the lowest up (the selection may have listed them in any order): each place
+    // then counts the objects below it that are back already; objects without a place go on top.
+    std::vector<size_t> order(m_objects.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto placeOf = [this](size_t i) {
+      const int place = i < m_places.size() ? m_places[i] : -1;
+      return place < 0 ? INT_MAX : place;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return placeOf(a) < placeOf(b); });
+    for (size_t i : order) {
       CBasicObj* object = m_objects[i];
       if (page != nullptr) {
         PutOnPageAt(m_view, page, object, i < m_places.size() ? m_places[i] : -1);

@@ -4,6 +4,8 @@
 // against the document (CUndoManager::CheckOwnership) after every step.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
+#include "editor/text/PageHeadFoot.h"
 #include "editor/text/UndoInsertObj.h"
 #include "editor/ui/ModalRun.h"
 #include "editor/view/TableView.h"
@@ -241,6 +244,60 @@ TEST_F(UndoOwnership, AGroupsFillUndoKeepsItsMembersOnceAndItsTableItsName) {
   EXPECT_EQ(table->GetObjName(), name) << "ungrouping keeps the table's name";
   CtrlKey(Qt::Key_Y);
   UndoAllAndRedoAll();
+}
+
+// Plain text pasted with the select tool current goes into a new text frame: one paste, one step.
+TEST_F(UndoOwnership, TextPastedIntoANewFrameIsOneStepThatATypedKeyDropsWhole) {
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  Command(V::kCmdToolSelect);
+  view().SelectObj(nullptr, false);
+  ASSERT_FALSE(view().IsTextToolCur());
+  auto* data = new QMimeData;
+  data->setText(QStringLiteral("pasted"));
+  QGuiApplication::clipboard()->setMimeData(data);
+  Start();
+  CtrlKey(Qt::Key_V);
+  Step("the paste");
+  EXPECT_EQ(undo().GetUndoCount(), 1) << "one step";
+  CtrlKey(Qt::Key_Z);
+  EXPECT_TRUE(Same(Bytes(), states[0]));
+  EXPECT_FALSE(undo().CanUndo());
+  // A new edit drops the redo step with the frame it holds; nothing else names the frame.
+  QTest::keyClick(&frame, Qt::Key_Delete);
+  EXPECT_EQ(Ownership(), "");
+  const std::string edited = Bytes();
+  CtrlKey(Qt::Key_Z);
+  EXPECT_EQ(Ownership(), "");
+  EXPECT_TRUE(Same(Bytes(), undo().CanRedo() ? states[0] : edited));
+}
+
+// A header brought back by Undo is selected, and stays the work form's band: copying, pasting and cutting it
+// make no page object of it and leave it in its place.
+TEST_F(UndoOwnership, AHeaderBroughtBackIsNoPageObjectToCopyOrCut) {
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  Command(V::kCmdPageHeader);
+  QTest::keyClicks(&frame, QStringLiteral("head"));
+  Command(V::kCmdToolSelect);
+  form()->GetPageHead()->SetActive(&view(), false);  // written and left
+  Start();
+  Command(V::kCmdPageHeader);
+  Step("removing the header");
+  CtrlKey(Qt::Key_Z);
+  ASSERT_TRUE(Same(Bytes(), states[0]));
+  CBasicObj* header = form()->GetPageHead();
+  ASSERT_NE(header, nullptr);
+  const CRect place = header->GetRect();
+  EXPECT_TRUE(view().IsSelected(header));
+  CtrlKey(Qt::Key_C);
+  CtrlKey(Qt::Key_V);
+  CtrlKey(Qt::Key_X);
+  for (const CBasicObj* object : view().GetCurPage()->Objects()) {
+    EXPECT_EQ(dynamic_cast<const CPageHeadFoot*>(object), nullptr) << "no header among the page's objects";
+  }
+  EXPECT_EQ(form()->GetPageHead(), header);
+  EXPECT_EQ(header->GetRect(), place);
+  EXPECT_TRUE(Same(Bytes(), states[0]));
+  EXPECT_EQ(Ownership(), "");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
+#include "editor/tables/TableChart.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/UndoInsertObj.h"
@@ -211,6 +212,26 @@ TEST_F(UndoOwnership, ATablesFillUndoKeepsItsCellsAndTheirDiagonal) {
   CtrlKey(Qt::Key_Y);
   EXPECT_TRUE(Same(Bytes(), states[2]));
   EXPECT_TRUE(table->GetAllCells() == cells && AllTagged(owned));
+  UndoAllAndRedoAll();
+}
+
+TEST_F(UndoOwnership, AChartsFillUndoKeepsItsParts) {
+  auto* chart = new CTableChart(&view(), 200, 200, 1200, 800, nullptr);
+  view().GetCurPage()->AddObject(&view(), chart, false);
+  chart->CreateTitle(&view(), "T");
+  view().SelectObj(chart, false);
+  const std::vector<CBasicObj*> parts = chart->Children();
+  ASSERT_FALSE(parts.empty());
+  Tag(parts);
+  Start();
+  Command(V::kCmdFillColour);
+  Step("the fill");
+  CtrlKey(Qt::Key_Z);
+  EXPECT_TRUE(Same(Bytes(), states[0]));
+  ASSERT_TRUE(chart->Children() == parts && AllTagged(parts)) << "the chart keeps its own parts";
+  CtrlKey(Qt::Key_Y);
+  EXPECT_TRUE(Same(Bytes(), states[1]));
+  EXPECT_TRUE(chart->Children() == parts && AllTagged(parts));
   UndoAllAndRedoAll();
 }
 

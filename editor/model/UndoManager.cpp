@@ -62,6 +62,13 @@ bool CUndoRecord::PrepareView() {
   }
   m_view->SelectObj(outer, false);
   m_view->InvalidateObj(outer, true);
+  // The recorded objects become the container's selection again (a table's cells are its cell selection's,
+  // which the table records look after).
+  for (CBasicObj* object : m_objects) {
+    if (object != nullptr && !object->IsCell() && object->GetParent() == m_container) {
+      m_container->SelectChild(m_view, object, true);
+    }
+  }
   return true;
 }
 

@@ -292,6 +292,29 @@ TEST_F(UndoOwnership, TextPastedIntoANewFrameIsOneStepThatATypedKeyDropsWhole) {
   EXPECT_TRUE(Same(Bytes(), undo().CanRedo() ? states[0] : edited));
 }
 
+// An object held by a cell, moved by an arrow key, is the cell's selected object again after Undo, as it was
+// when it moved.
+TEST_F(UndoOwnership, AnObjectInACellIsSelectedInItAgainByUndo) {
+  CTableFrame* table = view().InsertTableFrame(2, 2, 80, 300);
+  ASSERT_NE(table, nullptr);
+  view().SelectObj(nullptr, false);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, CellPoint(table, 0, 0));
+  CTableCell* cell = table->GetCell(0, 0);
+  ASSERT_EQ(table->GetCurCell(), cell);
+  auto* shape = new CRectangle(&doc(), CRect(10, 10, 60, 40));
+  cell->AddChild(shape);
+  shape->SetParent(cell);
+  cell->SelectChild(&view(), shape, false);
+  Start();
+  QTest::keyClick(&frame, Qt::Key_Right);
+  Step("the move");
+  cell->SelectChild(&view(), nullptr, false);
+  CtrlKey(Qt::Key_Z);
+  EXPECT_TRUE(Same(Bytes(), states[0]));
+  EXPECT_EQ(cell->GetFirstSelChild(), shape) << "the moved object is selected in its cell";
+  UndoAllAndRedoAll();
+}
+
 // A header brought back by Undo is selected, and stays the work form's band: copying, pasting and cutting it
 // make no page object of it and leave it in its place.
 TEST_F(UndoOwnership, AHeaderBroughtBackIsNoPageObjectToCopyOrCut) {

@@ -36,10 +36,12 @@ void Invalidate(CEditView* view, CBasicObj* object) {
 }
 
 // Gives a cell a rectangle; a cell whose rectangle changed is told so and lays its text out again.
-void PlaceCell(CEditView* view, CTableCell* cell, const CRect& rect, bool tell) {
+// `relayout` (with tell false): a cell whose size changed lays its text out again, as evening out did.
+void PlaceCell(CEditView* view, CTableCell* cell, const CRect& rect, bool tell, bool relayout = false) {
   const CRect old = cell->GetRect();
   cell->SetRectRaw(rect.left, rect.top, rect.right, rect.bottom);
   if (!tell) cell->ScaleLinesFrom(old.Width(), old.Height());
+  if (!tell && relayout && view != nullptr && (old.Width() != rect.Width() || old.Height() != rect.Height())) cell->Relayout(view, 0, false);
   if (!tell || old == rect) return;
   if (view != nullptr) {
     cell->OnRectChanged(view, old.left, old.top, old.right, old.bottom);
@@ -367,7 +369,9 @@ bool CUndoTableRows::Apply(CUndoManager* manager) {
   if (!PrepareTable(m_curCell, true)) return false;
   CTableFrame* table = Table();
   const RectArray& rects = m_useA == 1 ? m_rectsA : m_rectsB;
-  for (size_t i = 0; i < m_cells.size() && i < rects.size(); ++i) PlaceCell(m_view, m_cells[i], rects[i], false);
+  for (size_t i = 0; i < m_cells.size() && i < rects.size(); ++i) {
+    PlaceCell(m_view, m_cells[i], rects[i], false, true);
+  }
   table->RebuildGrid();
   RepaintTable();
   RectArray rectsA = m_rectsA;

@@ -106,7 +106,8 @@ void CTableView::EqualSpacing(bool horizontal) {
     const CRect before = object->GetBoundRect();
     const int shift = high(sorted[i - 1]) + gap - low(object);
     InvalidateObj(object, true);
-    object->OffsetRect(horizontal ? shift : 0, horizontal ? 0 : shift);
+    // A locked object stays where it is (its undo would not move it back); the others are spaced from it.
+    if (object->GetLock() == 0) object->OffsetRect(horizontal ? shift : 0, horizontal ? 0 : shift);
     InvalidateObj(object, true);
     const CRect after = object->GetBoundRect();
     offsets.emplace_back((after.left + after.right) / 2 - (before.left + before.right) / 2,

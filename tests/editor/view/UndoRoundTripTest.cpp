@@ -48,6 +48,12 @@ void ThreeShapes(COFrame& frame) {
   view.SelectObj(Shape(frame, CRect(900, 150, 1300, 300)), true);
 }
 
+// The same with the middle shape locked.
+void ThreeShapesOneLocked(COFrame& frame) {
+  ThreeShapes(frame);
+  frame.View().Selection()[1]->SetLock(CBasicObj::kLocked);
+}
+
 void OneShape(COFrame& frame) {
   Shape(frame, CRect(800, 800, 900, 900));
   frame.View().SelectObj(Shape(frame, CRect(300, 300, 400, 380)), false);
@@ -281,6 +287,7 @@ const Case kCases[] = {
     {"centre across", ThreeShapes, {V::kCmdCenterHorz}},
     {"centre down", ThreeShapes, {V::kCmdCenterVert}},
     {"even spacing", ThreeShapes, {V::kCmdSpaceAcross, V::kCmdSpaceDown}},
+    {"even spacing with a locked shape", ThreeShapesOneLocked, {V::kCmdSpaceAcross}},
     {"same width and height", ThreeShapes, {V::kCmdSameWidth, V::kCmdSameHeight}},
     {"same size", ThreeShapes, {V::kCmdSameSize}},
     {"stacking", OneShape, {V::kCmdToBack, V::kCmdToFront}},
@@ -341,6 +348,17 @@ const Case kCases[] = {
        f.View().SetCurPageByIndex(0, 0);
      }, {V::kCmdDeletePage}},
     {"sort the rows", TableRow, {V::kCmdSort}},
+    {"even columns under centred text", [](COFrame& f) {
+       Table(f);
+       auto* table = dynamic_cast<CTableFrame*>(f.View().GetFirstSelObj());
+       ASSERT_NE(table, nullptr);
+       table->SetActive(&f.View(), true);
+       table->SetCurCell(&f.View(), table->GetCell(1, 1));
+       table->SelectCellOnly(table->GetCell(1, 1));
+       f.OnCommand(V::kCmdIncColWidth);
+       f.OnCommand(V::kCmdIncColWidth);
+       table->GetCell(1, 1)->SetAlignment(&f.View(), 1);
+     }, {V::kCmdEqualCols}},
     {"fill a formula", TableRowFormula, {V::kCmdFillFormula}},
     {"money format", TableRow, {V::kCmdMoneyFormat}},
 };

@@ -1,6 +1,7 @@
 #include "editor/tables/UndoTable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -160,6 +161,12 @@ bool AddMergeTablesUndo(CUndoManager& manager, int mode, int horizontal, int mer
   record->m_table1 = table1;
   record->m_table2 = table2;
   record->m_pageIndex = CurrentPageIndex(manager.GetView());
+  // The absorbed table's layer on the page, while it is still there.
+  if (CTablePage* page = PageAt(manager.GetView(), record->m_pageIndex)) {
+    const auto& objects = page->Objects();
+    const auto it = std::find(objects.begin(), objects.end(), table2);
+    if (it != objects.end()) record->m_table2Place = static_cast<int>(std::distance(objects.begin(), it));
+  }
   manager.File(std::move(record), mode);
   return true;
 }
@@ -193,7 +200,17 @@ bool CUndoMergeTables::Apply(CUndoManager* manager) {
       cell->SetRectRaw(r.left - dx, r.top - dy, r.right - dx, r.bottom - dy);
     }
     m_table2->RebuildGrid();
-    if (page != nullptr) page->AddObject(m_view, m_table2, true);
+    if (page != nullptr) {
+      // Back in its layer: the objects above it are taken off and put back over it.
+      CObArray above;
+      int i = 0;
+      for (CBasicObj* other : page->Objects()) {
+        if (m_table2Place >= 0 && i++ >= m_table2Place) above.push_back(other);
+      }
+      for (CBasicObj* other : above) page->RemoveObject(m_view, other, false);
+      page->AddObject(m_view, m_table2, true);
+      for (CBasicObj* other : above) page->AddObject(m_view, other, true);
+    }
     Invalidate(m_view, m_table2);
     m_table1->RebuildGrid();
   } else {

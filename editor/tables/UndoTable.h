@@ -67,6 +67,7 @@ class CUndoMergeTables : public CUndoTableRecord {
   int m_owns = 1;
   CTableFrame* m_table1 = nullptr;
   CTableFrame* m_table2 = nullptr;
+  int m_table2Place = -1;  // table2's index in the page's object list when it was last on the page
 };
 
 // Cells merged into a main cell or split off it. For merging, m_flag 1 puts the listed cells back; for

@@ -334,6 +334,10 @@ const Case kCases[] = {
     {"split a cell", TableSecondRowOneCell, {V::kCmdSplitCell}},
     {"merge two tables", TwoTables, {V::kCmdMergeTablesHor}},
     {"merge two tables down", TwoTables, {V::kCmdMergeTablesVer}},
+    {"merge two tables under a shape", [](COFrame& f) {
+       TwoTables(f);
+       Shape(f, CRect(1500, 300, 1700, 500));
+     }, {V::kCmdMergeTablesHor}},
     {"copy and paste a page", [](COFrame& f) { TwoPages(f); f.OnCommand(V::kCmdCopyPage); }, {V::kCmdPastePage}},
     {"insert a table", Typed, {V::kCmdInsertTable}},
     {"paste every page", [](COFrame& f) {

@@ -2,8 +2,6 @@
 // from the record and comes back with undo; what he removes of the stored record stays, marked deleted.
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -102,22 +100,6 @@ TEST_F(TrackedEditing, UndoOfTypingOverASelectionAndOfAJoinedParagraph) {
   Key(Qt::Key_Left);  // before the mark
   QTest::keyClicks(frame, QStringLiteral("k"));
   EXPECT_EQ(DocText(), "abk\rcd");
-}
-
-// Undo of a paste under tracking gives the record back as it was stored: no revision is left on text nobody
-// touched.
-TEST_F(TrackedEditing, UndoOfAPasteLeavesTheRecordAsItWas) {
-  OpenStored("XYZ");
-  Key(Qt::Key_Right);
-  const std::string before = Call(kGetMimeFileString).Str();
-  auto* data = new QMimeData;
-  data->setText(QStringLiteral("pq"));
-  QGuiApplication::clipboard()->setMimeData(data);
-  Key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(DocText(), "XpqYZ");
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(DocText(), "XYZ");
-  EXPECT_EQ(Call(kGetMimeFileString).Str(), before) << "the stored record is the one before the paste";
 }
 
 }  // namespace

@@ -262,8 +262,19 @@ TEST_P(UndoRoundTrip, UndoGivesTheStoredDocumentBackAndRedoTheChangedOne) {
     steps.push_back(view.UndoManager().GetUndoCount() - before);
     ASSERT_GE(steps.back(), 1) << c.name << ": command " << id << " filed no undo step";
   }
+  // Every object the lists name is in the document or owned by one record (CUndoManager::CheckOwnership).
+  auto ownership = [&] {
+    std::vector<CBasicObj*> holders;
+    CWorkForm* form = frame.GetCurWorkForm();
+    for (int i = 0; i < form->GetPageCount(); ++i) holders.push_back(form->GetPage(i));
+    holders.push_back(form->GetPageHead());
+    holders.push_back(form->GetPageFoot());
+    return view.UndoManager().CheckOwnership(holders);
+  };
+  EXPECT_EQ(ownership(), "") << c.name << ": after the commands";
   auto press = [&](Qt::Key key, int times) {
     for (int i = 0; i < times; ++i) QTest::keyClick(&frame, key, Qt::ControlModifier);
+    EXPECT_EQ(ownership(), "") << c.name;
   };
   for (int round = 0; round < 2; ++round) {
     for (size_t i = c.commands.size(); i > 0; --i) {

@@ -849,6 +849,16 @@ void CBasicObj::RemoveSelChildren(CEditView* view) {
   ClearSubSelectionList();
 }
 
+bool CBasicObj::AddChildAt(CBasicObj* child, int index) {
+  if (!AddChild(child)) return false;
+  std::vector<CBasicObj*>& children = ChildList();
+  const auto it = std::find(children.begin(), children.end(), child);
+  if (index < 0 || it == children.end() || index >= static_cast<int>(children.size())) return true;
+  children.erase(it);
+  children.insert(children.begin() + index, child);
+  return true;
+}
+
 int CBasicObj::IndexOfChild(const CBasicObj* child) const {
   const auto it = std::find(Children().begin(), Children().end(), child);
   return it == Children().end() ? -1 : static_cast<int>(it - Children().begin());

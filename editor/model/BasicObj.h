@@ -302,6 +302,8 @@ class CBasicObj : public platform::ArchiveObject {
   void DuplicateSelChildren(CEditView* view);
   void RemoveSelChildren(CEditView* view);
   int IndexOfChild(const CBasicObj* child) const;
+  // Adds a child (AddChild) and moves it to an index of the child list (-1 or beyond the end: it stays last).
+  bool AddChildAt(CBasicObj* child, int index);
   CTablePage* GetPage(CEditView* view) const;
   void SetPage(CEditView* view, CTablePage* page);
   CRect GetOuterRect() const;

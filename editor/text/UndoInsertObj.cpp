@@ -51,6 +51,8 @@ void AddInsertObjUndo(CUndoManager& manager, int mode, const CObArray& objects, 
       if (CTablePage* page = view->GetCurWorkForm()->GetPage(object->GetPageIndex())) {
         place = IndexIn(page->Objects(), object);
       }
+    } else if (object->GetParent() != nullptr && inserted == 0) {
+      place = object->GetParent()->IndexOfChild(object);
     }
     record->m_places.push_back(place);
   }
@@ -106,10 +108,11 @@ bool CUndoInsertObj::Apply(CUndoManager* manager) {
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return placeOf(a) < placeOf(b); });
     for (size_t i : order) {
       CBasicObj* object = m_objects[i];
+      const int place = i < m_places.size() ? m_places[i] : -1;
       if (page != nullptr) {
-        PutOnPageAt(m_view, page, object, i < m_places.size() ? m_places[i] : -1);
+        PutOnPageAt(m_view, page, object, place);
       } else {
-        m_container->AddChild(object);
+        m_container->AddChildAt(object, place);
       }
       Repaint(m_view, object);
     }

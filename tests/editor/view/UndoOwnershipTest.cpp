@@ -315,6 +315,33 @@ TEST_F(UndoOwnership, AnObjectInACellIsSelectedInItAgainByUndo) {
   UndoAllAndRedoAll();
 }
 
+// Objects held by a cell, selected against their order and deleted, come back in their order.
+TEST_F(UndoOwnership, ObjectsDeletedFromACellComeBackInTheirOrder) {
+  CTableFrame* table = view().InsertTableFrame(2, 2, 80, 300);
+  ASSERT_NE(table, nullptr);
+  view().SelectObj(nullptr, false);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, CellPoint(table, 0, 0));
+  CTableCell* cell = table->GetCell(0, 0);
+  ASSERT_EQ(table->GetCurCell(), cell);
+  std::vector<CBasicObj*> shapes;
+  for (int i = 0; i < 3; ++i) {
+    auto* shape = new CRectangle(&doc(), CRect(10 + 80 * i, 10, 60 + 80 * i, 40));
+    cell->AddChild(shape);
+    shape->SetParent(cell);
+    shapes.push_back(shape);
+  }
+  cell->SelectChild(&view(), shapes[2], false);
+  cell->SelectChild(&view(), shapes[0], true);
+  Start();
+  QTest::keyClick(&frame, Qt::Key_Delete);
+  Step("the deletion");
+  ASSERT_EQ(cell->Children(), std::vector<CBasicObj*>{shapes[1]});
+  CtrlKey(Qt::Key_Z);
+  EXPECT_TRUE(Same(Bytes(), states[0]));
+  EXPECT_EQ(cell->Children(), shapes);
+  UndoAllAndRedoAll();
+}
+
 // A header brought back by Undo is selected, and stays the work form's band: copying, pasting and cutting it
 // make no page object of it and leave it in its place.
 TEST_F(UndoOwnership, AHeaderBroughtBackIsNoPageObjectToCopyOrCut) {

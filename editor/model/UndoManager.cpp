@@ -31,6 +31,7 @@ CUndoRecord::CUndoRecord(Kind kind, CUndoManager* manager) : m_manager(manager),
     m_modified = m_view->GetDocument()->IsModified();
     m_unmodifiedCount = m_view->GetDocument()->GetUnmodifiedCount();
   }
+  if (manager != nullptr) m_state = manager->GetState();
 }
 
 void CUndoRecord::AddObj(CBasicObj* object) {
@@ -216,6 +217,14 @@ void CUndoManager::ClearRedoList() {
   while (!m_redo.empty()) m_redo.pop_back();
 }
 
+void CUndoManager::NoteStoredState() {
+  const CPellonData* document = m_view != nullptr ? m_view->GetDocument() : nullptr;
+  if (document == nullptr || (m_looked && document->GetUnmodifiedCount() == m_seenUnmodified)) return;
+  m_looked = true;
+  m_seenUnmodified = document->GetUnmodifiedCount();
+  if (!document->IsModified()) m_storedState = m_state;
+}
+
 void CUndoManager::File(std::unique_ptr<CUndoRecord> record, int mode) {
   if (m_paused > 0) return;
   if (m_stepDepth > 0) {
@@ -226,6 +235,18 @@ void CUndoManager::File(std::unique_ptr<CUndoRecord> record, int mode) {
     AddToRedoList(record.release());
     return;
   }
+  if (mode == 2) {
+    // An edit: the record gives back the state before it (its m_state), and the document is in a new one.
+    NoteStoredState();
+    record->m_state = m_state;
+    // A record made while the document was unmodified, with no save since, starts from the stored state.
+    const CPellonData* document = m_view != nullptr ? m_view->GetDocument() : nullptr;
+    if (document != nullptr && record->GetModified() == 0 &&
+        record->m_unmodifiedCount == document->GetUnmodifiedCount()) {
+      m_storedState = m_state;
+    }
+    m_state = m_nextState++;
+  }
   AddToUndoList(record.release());
   if (mode == 2) ClearRedoList();
 }
@@ -234,12 +255,15 @@ void CUndoManager::ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list) {
   if (list.empty()) return;
   std::unique_ptr<CUndoRecord> record = std::move(list.back());
   list.pop_back();
+  NoteStoredState();
+  // The opposite records the record files while it applies give back the present state.
   const bool applied = record->Apply(this);
-  // The document goes back to the modified state the record saw, unless it was saved since: then it differs
-  // from what was saved.
+  if (applied) m_state = record->m_state;
+  // The document is unmodified exactly in the state last stored. A record that failed leaves the flag it saw.
   if (m_view != nullptr && m_view->GetDocument() != nullptr) {
     CPellonData* document = m_view->GetDocument();
-    document->SetModified(document->GetUnmodifiedCount() == record->m_unmodifiedCount ? record->GetModified() : 1);
+    document->SetModified(applied ? (m_state == m_storedState ? 0 : 1) : record->GetModified());
+    m_seenUnmodified = document->GetUnmodifiedCount();
   }
   record.reset();
   if (!applied) {
@@ -269,6 +293,7 @@ void CUndoManager::JoinNewestUndo(int count) {
   if (count < 2 || m_stepDepth != 0 || static_cast<int>(m_undo.size()) < count) return;
   auto step = std::make_unique<CUndoStep>(this);
   const auto first = m_undo.end() - count;
+  step->m_state = (*first)->m_state;  // the state before the oldest of them
   for (auto it = first; it != m_undo.end(); ++it) step->m_parts.push_back(std::move(*it));
   m_undo.erase(first, m_undo.end());
   step->m_inUndoList = 1;

@@ -14,7 +14,8 @@
 // Every record creator takes a mode: 0 appends the record to the redo list (a record being undone), 1 to the
 // undo list (a record being redone), 2 to the undo list and empties the redo list (every editing operation).
 // Each list keeps at most the depth (the profile value "Settings"/"MaxUndoTimes", 30 when unset) records; the
-// oldest are deleted first. A depth of 0 or below keeps nothing.
+// oldest are deleted first. A depth of 0 or below keeps nothing. After an Undo or Redo the document is
+// unmodified exactly when it is back in the state last stored (GetState).
 //
 // Ownership. Every document object is owned exactly once: by its container (a page, a table, a cell, a group,
 // a chart, a header) while it is in the document, or by exactly one record while it is out of it (a removed
@@ -98,6 +99,7 @@ class CUndoRecord {
   int m_pageIndex = 0;
   int m_modified = 1;
   unsigned m_unmodifiedCount = 0;  // the document's count of unmodified markings when the record was made
+  unsigned m_state = 0;            // the document state the record gives back (see CUndoManager::GetState)
   int m_wasActive = 0;
 
  private:
@@ -220,6 +222,11 @@ class CUndoManager {
   // object is owned by two records or by a record and the document. Empty when it holds; otherwise what broke.
   std::string CheckOwnership(const std::vector<CBasicObj*>& holders) const;
 
+  // The document states the lists lead to are numbered: every step filed by an edit makes a new state; applying a
+  // record returns to the state it was made in. The state last stored (a save, or the document marked
+  // unmodified) is the one a step must reach to leave the document unmodified.
+  unsigned GetState() const { return m_state; }
+
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
   // The newest record of each list; null when the list is empty.
@@ -228,6 +235,8 @@ class CUndoManager {
 
  private:
   void Trim(std::deque<std::unique_ptr<CUndoRecord>>& list);
+  // Takes the present state as the stored one when the document was marked unmodified since the last look.
+  void NoteStoredState();
   void ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list);
 
   CEditView* m_view = nullptr;
@@ -236,6 +245,12 @@ class CUndoManager {
   std::deque<std::unique_ptr<CUndoRecord>> m_redo;
   int m_stepDepth = 0;
   int m_paused = 0;
+  unsigned m_state = 0;
+  unsigned m_nextState = 1;
+  static constexpr unsigned kNoState = ~0u;
+  unsigned m_storedState = kNoState;
+  bool m_looked = false;
+  unsigned m_seenUnmodified = 0;  // the document's count of unmodified markings at the last look
   std::vector<std::unique_ptr<CUndoRecord>> m_stepParts;
 };
 

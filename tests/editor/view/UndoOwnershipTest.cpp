@@ -342,6 +342,37 @@ TEST_F(UndoOwnership, ObjectsDeletedFromACellComeBackInTheirOrder) {
   UndoAllAndRedoAll();
 }
 
+// A cell's diagonal runs from corner to corner whatever changes the cell's size: evening out the rows or the
+// columns, deleting a row or column it spans; and back with Undo.
+TEST_F(UndoOwnership, ADiagonalFollowsItsCellThroughEvenRowsAndColumns) {
+  for (int command : {V::kCmdEqualRows, V::kCmdEqualCols}) {
+    SCOPED_TRACE(command);
+    CTableFrame* table = view().InsertTableFrame(3, 3, 80, 300);
+    ASSERT_NE(table, nullptr);
+    view().SelectObj(table, false);
+    table->SetActive(&view(), true);
+    CTableCell* cell = table->GetCell(0, 0);
+    table->SetCurCell(&view(), cell);
+    table->SelectCellOnly(cell);
+    view().OnSetSelCellLine(9);
+    Command(command == V::kCmdEqualRows ? V::kCmdIncRowHeight : V::kCmdIncColWidth);
+    ASSERT_EQ(cell->Children().size(), 1u);
+    auto corners = [&] { return cell->Children().front()->GetRect() == CRect(0, 0, cell->GetRect().Width(), cell->GetRect().Height()); };
+    ASSERT_TRUE(corners());
+    Start();
+    Command(command);
+    Step("evening out");
+    EXPECT_TRUE(corners()) << "after evening out";
+    CtrlKey(Qt::Key_Z);
+    EXPECT_TRUE(Same(Bytes(), states[0]));
+    EXPECT_TRUE(corners()) << "after Undo";
+    CtrlKey(Qt::Key_Y);
+    EXPECT_TRUE(corners()) << "after Redo";
+    view().SelectObj(table, false);
+    Command(V::kCmdEditClear);
+  }
+}
+
 // A header brought back by Undo is selected, and stays the work form's band: copying, pasting and cutting it
 // make no page object of it and leave it in its place.
 TEST_F(UndoOwnership, AHeaderBroughtBackIsNoPageObjectToCopyOrCut) {

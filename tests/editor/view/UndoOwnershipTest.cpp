@@ -342,8 +342,8 @@ TEST_F(UndoOwnership, ObjectsDeletedFromACellComeBackInTheirOrder) {
   UndoAllAndRedoAll();
 }
 
-// A cell's diagonal runs from corner to corner whatever changes the cell's size: evening out the rows or the
-// columns, deleting a row or column it spans; and back with Undo.
+// A cell's diagonal runs from corner to corner when evening out the rows or the columns changes the cell's size,
+// and again after Undo and Redo.
 TEST_F(UndoOwnership, ADiagonalFollowsItsCellThroughEvenRowsAndColumns) {
   for (int command : {V::kCmdEqualRows, V::kCmdEqualCols}) {
     SCOPED_TRACE(command);

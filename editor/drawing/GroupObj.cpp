@@ -111,20 +111,20 @@ void CGroupObj::MoveHandleTo(int n, int x, int y, CEditView* view) {
 
 CBasicObj* CGroupObj::Clone() const {
   auto copy = std::make_unique<CGroupObj>(nullptr, m_rect, nullptr);
+  for (CBasicObj* member : Children()) {
+    if (CBasicObj* made = member->Clone()) copy->AddChild(made);
+  }
   copy->CopyFrom(this);
   return copy.release();
 }
 
+// The group's own fields; its members stay (each member's fields are its own).
 void CGroupObj::CopyFrom(const CBasicObj* source) {
   if (source == nullptr || source == this) return;
   CBasicObj::CopyFrom(source);
   const auto* group = dynamic_cast<const CGroupObj*>(source);
   if (group == nullptr) return;
-  for (CBasicObj* member : group->Children()) {
-    if (CBasicObj* copy = member->Clone()) AddChild(copy);
-  }
-  const CRect r = group->GetRect();
-  m_rect = r;
+  m_rect = group->GetRect();
   m_scale = group->m_scale;
 }
 

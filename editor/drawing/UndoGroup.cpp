@@ -44,7 +44,7 @@ bool CUndoGroup::Apply(CUndoManager* manager) {
     for (CBasicObj* member : m_members) {
       group->RemoveChild(m_view, member, false);
       member->OffsetRect(corner.left, corner.top);
-      page->AddObject(m_view, member, false);
+      page->AddObject(m_view, member, true);  // a table keeps its name
       m_view->SelectObj(member, true);
     }
   } else {
@@ -55,11 +55,22 @@ bool CUndoGroup::Apply(CUndoManager* manager) {
     } else {
       for (CBasicObj* member : m_members) group->AddChild(member);
     }
-    page->AddObject(m_view, group, false);
+    page->AddObject(m_view, group, true);
     m_view->SelectObj(group, false);
     Repaint(m_view, group);
   }
   return true;
+}
+
+void CUndoGroup::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  named.insert(named.end(), m_members.begin(), m_members.end());
+  if (m_group == nullptr) return;
+  if (m_grouped == 0) {
+    owned.push_back(m_group);
+  } else {
+    named.push_back(m_group);
+  }
 }
 
 }  // namespace pellon

@@ -12,6 +12,7 @@ class CUndoGroup : public CUndoRecord {
   explicit CUndoGroup(CUndoManager* manager) : CUndoRecord(Kind::kGroup, manager) {}
   ~CUndoGroup() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_grouped = 1;
   CBasicObj* m_group = nullptr;
   CObArray m_members;

@@ -782,6 +782,10 @@ std::string CBasicObj::GetHtml(int, int, int) { return {}; }
 void CBasicObj::CollectCellVars(CStringArray*) {}
 std::string CBasicObj::GetXmlText() const { return {}; }
 
+void CBasicObj::CollectOwnedObjects(std::vector<CBasicObj*>& out, bool) const {
+  out.insert(out.end(), Children().begin(), Children().end());
+}
+
 // ---- sub-selection ----
 
 CBasicObj* CBasicObj::GetFirstSelChild() const { return SubSelection().empty() ? nullptr : SubSelection().front(); }
@@ -843,6 +847,16 @@ void CBasicObj::RemoveSelChildren(CEditView* view) {
     RemoveChild(view, child, false);
   }
   ClearSubSelectionList();
+}
+
+bool CBasicObj::AddChildAt(CBasicObj* child, int index) {
+  if (!AddChild(child)) return false;
+  std::vector<CBasicObj*>& children = ChildList();
+  const auto it = std::find(children.begin(), children.end(), child);
+  if (index < 0 || it == children.end() || index >= static_cast<int>(children.size())) return true;
+  children.erase(it);
+  children.insert(children.begin() + index, child);
+  return true;
 }
 
 int CBasicObj::IndexOfChild(const CBasicObj* child) const {

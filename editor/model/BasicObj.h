@@ -75,7 +75,9 @@ class CBasicObj : public platform::ArchiveObject {
   virtual bool IntersectsRect(CEditView* view, const CRect* rect);
   virtual void MoveHandleTo(int n, int x, int y, CEditView* view);
 
-  // copying
+  // copying: Clone makes a whole new object with copies of everything it owns; CopyFrom copies the source's own
+  // fields (rectangle, flags, attributes and, for text objects, the text) and never adds, removes or replaces an
+  // owned object (see CollectOwnedObjects).
   virtual CBasicObj* Clone() const;
   virtual void CopyFrom(const CBasicObj* source);
   virtual void CopyContentFrom(const CBasicObj* source);
@@ -283,6 +285,13 @@ class CBasicObj : public platform::ArchiveObject {
   virtual void CollectCellVars(CStringArray* names);
   virtual std::string GetXmlText() const;
 
+  // ownership
+  // Appends the objects this object owns, in their stored order: its children, a table's cells, a page's
+  // objects and body text objects. These are kept by CopyFrom, which copies an object's own fields only. With
+  // `withText` the objects carried in the object's text runs come too; they belong to the text, and CopyFrom of
+  // a text object replaces its text.
+  virtual void CollectOwnedObjects(std::vector<CBasicObj*>& out, bool withText) const;
+
   // ---- non-virtual members ----
   CRect GetHandleRect(CEditView* view, int n) const;
   CBasicObj* GetFirstSelChild() const;
@@ -293,6 +302,8 @@ class CBasicObj : public platform::ArchiveObject {
   void DuplicateSelChildren(CEditView* view);
   void RemoveSelChildren(CEditView* view);
   int IndexOfChild(const CBasicObj* child) const;
+  // Adds a child (AddChild) and moves it to an index of the child list (-1 or beyond the end: it stays last).
+  bool AddChildAt(CBasicObj* child, int index);
   CTablePage* GetPage(CEditView* view) const;
   void SetPage(CEditView* view, CTablePage* page);
   CRect GetOuterRect() const;

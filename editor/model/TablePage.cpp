@@ -164,21 +164,24 @@ void CTablePage::Serialize(platform::Archive& ar) {
 CBasicObj* CTablePage::Clone() const {
   auto copy = std::make_unique<CTablePage>(nullptr, m_rect);
   copy->CopyFrom(this);
+  for (CTextObj* body : m_bodyObjs) {
+    if (CTextObj* made = BodyText().AsTextObj(AsObject(body).Clone())) copy->m_bodyObjs.push_back(made);
+  }
+  for (const CBasicObj* object : m_objects) {
+    if (CBasicObj* made = object->Clone()) copy->m_objects.push_back(made);
+  }
   return copy.release();
 }
 
 void CTablePage::CopyFrom(const CBasicObj* source) {
   if (source == nullptr || source == this) return;
   CBasicObj::CopyFrom(source);
-  const auto* page = dynamic_cast<const CTablePage*>(source);
-  if (page == nullptr) return;
-  DeleteContents();
-  for (CTextObj* body : page->m_bodyObjs) {
-    if (CTextObj* copy = BodyText().AsTextObj(AsObject(body).Clone())) m_bodyObjs.push_back(copy);
-  }
-  for (const CBasicObj* object : page->m_objects) {
-    if (CBasicObj* copy = object->Clone()) m_objects.push_back(copy);
-  }
+}
+
+void CTablePage::CollectOwnedObjects(std::vector<CBasicObj*>& out, bool withText) const {
+  CBasicObj::CollectOwnedObjects(out, withText);
+  for (CTextObj* body : m_bodyObjs) out.push_back(&AsObject(body));
+  out.insert(out.end(), m_objects.begin(), m_objects.end());
 }
 
 // ---- contents ----

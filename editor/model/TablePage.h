@@ -43,6 +43,7 @@ class CTablePage : public CBasicObj {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
+  void CollectOwnedObjects(std::vector<CBasicObj*>& out, bool withText) const override;
   void Invalidate(CEditView* view, bool withMarks) override;
   void Draw(CEditView* view, CDC* dc) override;
   void RecalcFormulas(CEditView* view, CBasicObj* changedCell) override;

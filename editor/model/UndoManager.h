@@ -14,11 +14,30 @@
 // Every record creator takes a mode: 0 appends the record to the redo list (a record being undone), 1 to the
 // undo list (a record being redone), 2 to the undo list and empties the redo list (every editing operation).
 // Each list keeps at most the depth (the profile value "Settings"/"MaxUndoTimes", 30 when unset) records; the
-// oldest are deleted first. A depth of 0 or below keeps nothing.
+// oldest are deleted first. A depth of 0 or below keeps nothing. After an Undo or Redo the document is
+// unmodified exactly when it is back in the state last stored (GetState).
+//
+// Ownership. Every document object is owned exactly once: by its container (a page, a table, a cell, a group,
+// a chart, a header) while it is in the document, or by exactly one record while it is out of it (a removed
+// object by its removal record, a dissolved group by its ungrouping record, cells taken out by a merge). A
+// record names objects by their identity (the pointer) and relies on the lists being applied in order: when a
+// record is applied, every newer record has been undone, so each object it names is where it was when the
+// record was made. Hence:
+// - A record that restores properties restores properties: it copies fields back into the very objects it
+//   names and into the objects they own (CFieldSnapshot), through CopyFrom, which copies an object's own fields
+//   and never deletes, adds or replaces what the object owns. No record replaces an object, or anything an
+//   object owns, by a copy.
+// - A record that takes objects out of the document (or keeps them out) owns them; applying it hands them
+//   back to their container, or to the opposite record, and empties its own references, so that deleting the
+//   applied record frees nothing still in use.
+// - Text is content: a text record restores a text object's rows (body text is named by offsets), so an
+//   object carried in the text runs of a free-standing text object goes with its text.
+// CheckOwnership tells whether the lists keep this rule for a document.
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +80,10 @@ class CUndoRecord {
   // Takes container and page index from an object's parent or page.
   void TakePlaceOf(const CBasicObj* object);
 
+  // Appends the objects the record names (in the document or owned by a record) and those it owns while they
+  // are out of the document. The base names its object list and container.
+  virtual void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const;
+
   // What the records of every layer share. The page count of the view's work form (0 without one).
   static int PageCountOf(CEditView* view);
   // The page at an index of the view's work form, appending empty pages until it exists.
@@ -77,11 +100,44 @@ class CUndoRecord {
   int m_pageIndex = 0;
   int m_modified = 1;
   unsigned m_unmodifiedCount = 0;  // the document's count of unmodified markings when the record was made
+  unsigned m_state = 0;            // the document state the record gives back (see CUndoManager::GetState)
   int m_wasActive = 0;
 
  private:
   Kind m_kind;
 };
+
+// The own fields of an object and of every object it owns (CBasicObj::CollectOwnedObjects, without what its
+// text carries), each paired with its object by identity. Restoring copies the fields back (CopyFrom) into the
+// paired objects that the object still owns; it never adds, removes or replaces an object.
+class CFieldSnapshot {
+ public:
+  CFieldSnapshot() = default;
+  ~CFieldSnapshot();
+  CFieldSnapshot(const CFieldSnapshot&) = delete;
+  CFieldSnapshot& operator=(const CFieldSnapshot&) = delete;
+  // False when the object could not be copied.
+  bool Capture(CBasicObj* object);
+  // Repaints each restored object before and after (with a view).
+  void Restore(CEditView* view) const;
+  CBasicObj* Object() const { return m_entries.empty() ? nullptr : m_entries.front().object; }
+  // The copy of the object as it was (owns copies of its owned objects too).
+  const CBasicObj* Copy() const { return m_copy; }
+  // The objects the capture paired, the object first.
+  void ListObjects(std::vector<CBasicObj*>& named) const;
+
+ private:
+  struct Entry {
+    CBasicObj* object;
+    const CBasicObj* copy;  // inside m_copy
+    std::string name;       // a copy does not carry its original's name
+  };
+  CBasicObj* m_copy = nullptr;  // owned
+  std::vector<Entry> m_entries;
+};
+
+// The objects an object owns, all levels deep, in order (the object itself not included).
+void CollectOwnedTree(const CBasicObj* object, bool withText, std::vector<CBasicObj*>& out);
 
 // Records made by one command, undone (and redone) together, the newest first.
 class CUndoStep : public CUndoRecord {
@@ -89,6 +145,7 @@ class CUndoStep : public CUndoRecord {
   explicit CUndoStep(CUndoManager* manager) : CUndoRecord(Kind::kStep, manager) {}
   bool PrepareView() override { return true; }
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int GetModified() const override { return m_parts.empty() ? m_modified : m_parts.front()->GetModified(); }
   std::vector<std::unique_ptr<CUndoRecord>> m_parts;  // in the order they were made
 };
@@ -149,6 +206,13 @@ class CUndoManager {
   // Records a header (isHead 1) or footer set (inserted 1) or removed (0: the record owns it).
   void AddHeadFootUndo(int mode, CBasicObj* object, int isHead, int inserted);
 
+  // Between PauseRecording and the matching ResumeRecording records are dropped as they are filed: for the
+  // edits that make up a new object before its insertion is recorded (the insertion's record holds it whole).
+  void PauseRecording() { ++m_paused; }
+  void ResumeRecording() {
+    if (m_paused > 0) --m_paused;
+  }
+
   // Between BeginStep and the matching EndStep every record filed is collected; EndStep files them as one step
   // (a single record as itself) by `mode`. Steps nest: only the outermost EndStep files.
   void BeginStep();
@@ -158,6 +222,16 @@ class CUndoManager {
   // the list holds fewer records.
   void JoinNewestUndo(int count);
 
+  // Checks the ownership rule against the document whose top-level holders (pages, header, footer) are given:
+  // every object a record names is in the document or owned by a record (or inside such an object), and no
+  // object is owned by two records or by a record and the document. Empty when it holds; otherwise what broke.
+  std::string CheckOwnership(const std::vector<CBasicObj*>& holders) const;
+
+  // The document states the lists lead to are numbered: every step filed by an edit makes a new state; applying a
+  // record returns to the state it was made in. The state last stored (a save, or the document marked
+  // unmodified) is the one a step must reach to leave the document unmodified.
+  unsigned GetState() const { return m_state; }
+
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   int GetRedoCount() const { return static_cast<int>(m_redo.size()); }
   // The newest record of each list; null when the list is empty.
@@ -166,6 +240,8 @@ class CUndoManager {
 
  private:
   void Trim(std::deque<std::unique_ptr<CUndoRecord>>& list);
+  // Takes the present state as the stored one when the document was marked unmodified since the last look.
+  void NoteStoredState();
   void ApplyNewest(std::deque<std::unique_ptr<CUndoRecord>>& list);
 
   CEditView* m_view = nullptr;
@@ -175,7 +251,26 @@ class CUndoManager {
   int m_stepDepth = 0;
   int m_applying = 0;
   std::uint64_t m_editCount = 0;
+  int m_paused = 0;
+  unsigned m_state = 0;
+  unsigned m_nextState = 1;
+  static constexpr unsigned kNoState = ~0u;
+  unsigned m_storedState = kNoState;
+  bool m_looked = false;
+  unsigned m_seenUnmodified = 0;  // the document's count of unmodified markings at the last look
   std::vector<std::unique_ptr<CUndoRecord>> m_stepParts;
+};
+
+// Drops every record filed during its life (see PauseRecording).
+class CUndoPause {
+ public:
+  explicit CUndoPause(CUndoManager& manager) : m_manager(manager) { m_manager.PauseRecording(); }
+  ~CUndoPause() { m_manager.ResumeRecording(); }
+  CUndoPause(const CUndoPause&) = delete;
+  CUndoPause& operator=(const CUndoPause&) = delete;
+
+ private:
+  CUndoManager& m_manager;
 };
 
 // Makes every record filed during its life one undo step.

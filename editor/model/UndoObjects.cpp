@@ -118,11 +118,10 @@ void CUndoManager::AddObjPropUndo(int mode, const CObArray& objects) {
     record = std::make_unique<CUndoObjProp>(this);
     for (CBasicObj* object : objects) {
       if (object == nullptr) continue;
-      CBasicObj* copy = object->Clone();
-      if (copy == nullptr) continue;
+      auto snapshot = std::make_unique<CFieldSnapshot>();
+      if (!snapshot->Capture(object)) continue;
       record->AddObj(object);
-      record->m_copies.push_back(copy);
-      record->m_names.push_back(object->GetObjName());
+      record->m_snapshots.push_back(std::move(snapshot));
     }
   } catch (const std::bad_alloc&) {
     return;  // the record and the copies made so far go with it
@@ -132,20 +131,16 @@ void CUndoManager::AddObjPropUndo(int mode, const CObArray& objects) {
   File(std::move(record), mode);
 }
 
-CUndoObjProp::~CUndoObjProp() {
-  for (CBasicObj* copy : m_copies) delete copy;
-}
-
 bool CUndoObjProp::Apply(CUndoManager* manager) {
   if (!PrepareView()) return false;
   manager->AddObjPropUndo(OppositeMode(), m_objects);
-  for (size_t i = 0; i < m_objects.size() && i < m_copies.size(); ++i) {
-    Repaint(m_view, m_objects[i]);
-    m_objects[i]->CopyFrom(m_copies[i]);
-    if (i < m_names.size() && m_objects[i]->GetObjName() != m_names[i]) m_objects[i]->SetObjName(m_names[i]);
-    Repaint(m_view, m_objects[i]);
-  }
+  for (const auto& snapshot : m_snapshots) snapshot->Restore(m_view);
   return true;
+}
+
+void CUndoObjProp::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  for (const auto& snapshot : m_snapshots) snapshot->ListObjects(named);
 }
 
 // ---- stacking order ----
@@ -170,8 +165,15 @@ bool CUndoZOrder::Apply(CUndoManager* manager) {
   if (page == nullptr) return false;
   const CObArray& order = m_inUndoList ? m_orderBefore : m_orderAfter;
   const CObArray present(page->Objects().begin(), page->Objects().end());
+  auto onPage = [&present](const CBasicObj* object) {
+    return std::find(present.begin(), present.end(), object) != present.end();
+  };
   for (CBasicObj* object : present) page->RemoveObject(m_view, object, false);
-  for (CBasicObj* object : order) page->AddObject(m_view, object, true);
+  // Only the objects on the page are put in order: a recorded object off the page now (a group's member, a
+  // removed object) is another record's to bring back.
+  for (CBasicObj* object : order) {
+    if (onPage(object)) page->AddObject(m_view, object, true);
+  }
   // Objects the recorded order does not know stay on the page, on top.
   for (CBasicObj* object : present) {
     if (std::find(order.begin(), order.end(), object) == order.end()) page->AddObject(m_view, object, true);
@@ -264,6 +266,17 @@ bool CUndoObjSize::Apply(CUndoManager* manager) {
     Repaint(m_view, object);
   }
   return true;
+}
+
+void CUndoWrapMode::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_obj != nullptr) named.push_back(m_obj);
+}
+
+void CUndoZOrder::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  named.insert(named.end(), m_orderBefore.begin(), m_orderBefore.end());
+  named.insert(named.end(), m_orderAfter.begin(), m_orderAfter.end());
 }
 
 }  // namespace pellon

@@ -3,6 +3,7 @@
 // state and text wrapping. The creators are members of CUndoManager. Insertions and removals are recorded in
 // editor/text/UndoInsertObj.h, groups in editor/drawing/UndoGroup.h.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,14 @@ class CUndoResizeObj : public CUndoRecord {
   bool m_inText = false;
 };
 
-// Full copies of the objects taken before a property change.
+// The fields of the objects, and of everything they own, taken before a property change; applying copies them
+// back into the same objects.
 class CUndoObjProp : public CUndoRecord {
  public:
   explicit CUndoObjProp(CUndoManager* manager) : CUndoRecord(Kind::kObjectProperties, manager) {}
-  ~CUndoObjProp() override;
   bool Apply(CUndoManager* manager) override;
-  std::vector<CBasicObj*> m_copies;  // owned, one per object
-  // The objects' names, one per object: a copy does not carry its original's name.
-  std::vector<std::string> m_names;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
+  std::vector<std::unique_ptr<CFieldSnapshot>> m_snapshots;  // one per object
 };
 
 // The complete object list of a page before and after a change of the stacking order.
@@ -57,6 +57,7 @@ class CUndoZOrder : public CUndoRecord {
  public:
   explicit CUndoZOrder(CUndoManager* manager) : CUndoRecord(Kind::kZOrder, manager) {}
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   CObArray m_orderBefore;
   CObArray m_orderAfter;
 };
@@ -73,6 +74,7 @@ class CUndoWrapMode : public CUndoRecord {
   explicit CUndoWrapMode(CUndoManager* manager) : CUndoRecord(Kind::kWrapMode, manager) {}
   bool PrepareView() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_roundType = 0;
   CBasicObj* m_obj = nullptr;
 };

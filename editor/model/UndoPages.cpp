@@ -98,4 +98,19 @@ bool CUndoHeadFoot::Apply(CUndoManager* manager) {
   return true;
 }
 
+void CUndoPage::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_page != nullptr) owned.push_back(m_page);
+}
+
+void CUndoHeadFoot::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_obj == nullptr) return;
+  if (m_inserted == 0) {
+    owned.push_back(m_obj);
+  } else {
+    named.push_back(m_obj);
+  }
+}
+
 }  // namespace pellon

@@ -12,6 +12,7 @@ class CUndoPage : public CUndoRecord {
   explicit CUndoPage(CUndoManager* manager) : CUndoRecord(Kind::kPage, manager) {}
   ~CUndoPage() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   CTablePage* m_page = nullptr;
   int m_inserted = 1;
   int m_index = 0;
@@ -24,6 +25,7 @@ class CUndoHeadFoot : public CUndoRecord {
   ~CUndoHeadFoot() override;
   bool PrepareView() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_isHead = 1;
   CBasicObj* m_obj = nullptr;
   int m_inserted = 1;

@@ -155,9 +155,11 @@ CBasicObj* CTableCell::Clone() const {
   auto* copy = new (std::nothrow) CTableCell(nullptr, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, nullptr);
   if (copy == nullptr) return nullptr;
   copy->CopyFrom(this);
+  copy->CloneChildrenOf(*this);
   return copy;
 }
 
+// The cell's own fields and text; the objects it holds (diagonals, placed objects) stay.
 void CTableCell::CopyFrom(const CBasicObj* source) {
   const auto* cell = dynamic_cast<const CTableCell*>(source);
   if (cell == nullptr || cell == this) return;
@@ -165,11 +167,23 @@ void CTableCell::CopyFrom(const CBasicObj* source) {
   CopyCellFields(*cell, true);
 }
 
+// Content brought in from outside the document (a read fragment): the cell takes copies of what it holds.
 void CTableCell::CopyContentFrom(const CBasicObj* source) {
   const auto* cell = dynamic_cast<const CTableCell*>(source);
   if (cell == nullptr || cell == this) return;
   CTextObj::CopyContentFrom(source);
   CopyCellFields(*cell, true);
+  DeleteChildren();
+  CloneChildrenOf(*cell);
+}
+
+void CTableCell::CloneChildrenOf(const CTableCell& source) {
+  for (const CBasicObj* child : source.Children()) {
+    CBasicObj* copy = child->Clone();
+    if (copy == nullptr) continue;
+    copy->SetParent(this);
+    if (!AddChild(copy)) delete copy;
+  }
 }
 
 void CTableCell::CopyCellFormat(const CTableCell* source) {
@@ -179,18 +193,11 @@ void CTableCell::CopyCellFormat(const CTableCell* source) {
 }
 
 void CTableCell::CopyCellFields(const CTableCell& source, bool everything) {
-  if (everything) DeleteChildren();
   m_record = source.m_record;
   ReplaceNumberFormat(source.m_numberFormat != nullptr ? source.m_numberFormat->Clone() : nullptr);
   m_rightWidth = source.m_rightWidth;
   m_bottomWidth = source.m_bottomWidth;
   if (!everything) return;
-  for (const CBasicObj* child : source.Children()) {
-    CBasicObj* copy = child->Clone();
-    if (copy == nullptr) continue;
-    copy->SetParent(this);
-    if (!AddChild(copy)) delete copy;
-  }
   m_enterDown = source.m_enterDown;
   m_cellKind = source.m_cellKind;
   m_checked = source.m_checked;
@@ -208,9 +215,31 @@ void CTableCell::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int old
     CTextObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
     return;
   }
+  ScaleLinesFrom(oldRight - oldLeft, oldBottom - oldTop);
+}
+
+std::vector<CRect> CTableCell::GetLineRects() const {
+  std::vector<CRect> rects;
+  for (const CBasicObj* child : Children()) {
+    if (dynamic_cast<const CLine*>(child) != nullptr) rects.push_back(child->GetRect());
+  }
+  return rects;
+}
+
+void CTableCell::SetLineRects(const std::vector<CRect>& rects) {
+  size_t i = 0;
+  for (CBasicObj* child : Children()) {
+    if (dynamic_cast<CLine*>(child) == nullptr || i >= rects.size()) continue;
+    const CRect& r = rects[i++];
+    child->SetRectRaw(r.left, r.top, r.right, r.bottom);
+  }
+}
+
+void CTableCell::ScaleLinesFrom(int oldWidth, int oldHeight) {
+  if (Children().empty() || (oldWidth == m_rect.Width() && oldHeight == m_rect.Height())) return;
   // Embedded lines (diagonals) stretch with the cell; other embedded objects keep their place.
-  const double sx = oldRight != oldLeft ? static_cast<double>(m_rect.Width()) / (oldRight - oldLeft) : 1.0;
-  const double sy = oldBottom != oldTop ? static_cast<double>(m_rect.Height()) / (oldBottom - oldTop) : 1.0;
+  const double sx = oldWidth != 0 ? static_cast<double>(m_rect.Width()) / oldWidth : 1.0;
+  const double sy = oldHeight != 0 ? static_cast<double>(m_rect.Height()) / oldHeight : 1.0;
   auto scale = [](int value, double factor) { return static_cast<int>(std::lround(value * factor)); };
   for (CBasicObj* child : Children()) {
     if (dynamic_cast<CLine*>(child) == nullptr) continue;

@@ -192,6 +192,11 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   int GetMinExtent() const { return kMinExtent; }
   // Copies the appearance only (text, formula, alignment, number format, borders), as table undo restores it.
   void CopyCellFormat(const CTableCell* source);
+  // Stretches the embedded lines (diagonals) from the cell's former size to its present one.
+  void ScaleLinesFrom(int oldWidth, int oldHeight);
+  // The embedded lines' rectangles, in order, and putting them back: to stretch them once from a known size.
+  std::vector<CRect> GetLineRects() const;
+  void SetLineRects(const std::vector<CRect>& rects);
 
   CCell_Attrib* GetNumberFormat() const { return m_numberFormat; }
   // Takes the format over (null removes it); the previous one is deleted.
@@ -265,7 +270,10 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   bool CopySelectedChildren();
   // Applies a setter to the selected embedded objects (see the formats above); false when none is selected.
   bool SetOnSelectedChildren(CEditView* view, const std::function<void(CBasicObj*)>& set);
+  // The cell's own fields (never the objects it holds); `everything` adds the kind, check and report fields.
   void CopyCellFields(const CTableCell& source, bool everything);
+  // Appends copies of the objects the source holds.
+  void CloneChildrenOf(const CTableCell& source);
   void DeleteChildren();
   void RepaintCell(CEditView* view);
   void CollectReferencesAnew();

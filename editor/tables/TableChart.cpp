@@ -93,24 +93,24 @@ void CTableChart::Serialize(platform::Archive& ar) {
 CBasicObj* CTableChart::Clone() const {
   auto* copy = new CTableChart(nullptr, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, nullptr);
   copy->CopyFrom(this);
+  for (const CBasicObj* part : Children()) {
+    CBasicObj* clone = part != nullptr ? part->Clone() : nullptr;
+    if (clone == nullptr) break;  // the copy stops at a part that cannot be copied
+    copy->AddPart(clone);
+  }
   return copy;
 }
 
+// The chart's own fields; its parts (plot, title, legend, typed frames) stay.
 void CTableChart::CopyFrom(const CBasicObj* source) {
   if (source == nullptr || source == this) return;
   CFilledObj::CopyFrom(source);
   const auto* other = dynamic_cast<const CTableChart*>(source);
   if (other == nullptr) return;
-  DeleteParts();
   m_reserved = other->m_reserved;
   m_lineStyle = other->m_lineStyle;
   m_lineColor = other->m_lineColor;
   m_lineWidth = other->m_lineWidth;
-  for (const CBasicObj* part : other->Children()) {
-    CBasicObj* clone = part != nullptr ? part->Clone() : nullptr;
-    if (clone == nullptr) break;  // the copy stops at a part that cannot be copied
-    AddPart(clone);
-  }
   m_name = other->m_name;
 }
 

@@ -279,6 +279,10 @@ void CTableFrame::SaveFieldToProfile(const std::string& name) {
   for (CTableCell* cell : GetAllCells()) cell->SaveFieldToProfile(name);
 }
 
+void CTableFrame::LoadFieldFromProfile(CEditView* view) {
+  for (CTableCell* cell : GetAllCells()) cell->LoadFieldFromProfile(view);
+}
+
 void CTableFrame::SetText(CEditView* view, const std::string& text) {
   if (m_curCell != nullptr) m_curCell->SetText(view, text);
 }

@@ -169,14 +169,23 @@ CBasicObj* CTableFrame::Clone() const {
   auto* copy = new (std::nothrow) CTableFrame(nullptr, m_rect);
   if (copy == nullptr) return nullptr;
   copy->CopyFrom(this);
+  for (const CTableRC* band : m_rows) {
+    for (const CTableCell* cell : band->Cells()) {
+      auto* made = static_cast<CTableCell*>(cell->Clone());
+      if (made == nullptr) break;
+      copy->AddCellToRow(made);
+      copy->AddCellToColumn(made);
+      made->SetParent(copy);
+    }
+  }
   return copy;
 }
 
+// The table's own fields; its cells stay (each cell's fields are its own).
 void CTableFrame::CopyFrom(const CBasicObj* source) {
   const auto* table = dynamic_cast<const CTableFrame*>(source);
   if (table == nullptr || table == this) return;
   CFilledObj::CopyFrom(source);
-  DeleteContents();
   m_styleIndex = table->m_styleIndex;
   m_leftVisible = table->m_leftVisible;
   m_topVisible = table->m_topVisible;
@@ -185,15 +194,11 @@ void CTableFrame::CopyFrom(const CBasicObj* source) {
   m_lineStyle = table->m_lineStyle;
   m_lineColor = table->m_lineColor;
   m_lineWidth = table->m_lineWidth;
-  for (const CTableRC* band : table->m_rows) {
-    for (const CTableCell* cell : band->Cells()) {
-      auto* copy = static_cast<CTableCell*>(cell->Clone());
-      if (copy == nullptr) return;
-      AddCellToRow(copy);
-      AddCellToColumn(copy);
-      copy->SetParent(this);
-    }
-  }
+}
+
+void CTableFrame::CollectOwnedObjects(std::vector<CBasicObj*>& out, bool withText) const {
+  CFilledObj::CollectOwnedObjects(out, withText);
+  for (const CTableRC* band : m_rows) out.insert(out.end(), band->Cells().begin(), band->Cells().end());
 }
 
 // ---- appearance ----

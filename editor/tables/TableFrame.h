@@ -56,6 +56,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   void Serialize(platform::Archive& ar) override;
   CBasicObj* Clone() const override;
   void CopyFrom(const CBasicObj* source) override;
+  void CollectOwnedObjects(std::vector<CBasicObj*>& out, bool withText) const override;
   void SetFillColor(CEditView* view, COLORREF color) override;
   void SetFillPicture(CEditView* view, CBasicObj* picture) override;
   void SetFillPattern(CEditView* view, int pattern) override;
@@ -344,6 +345,7 @@ class CTableFrame : public CFilledObj, public FormulaTable {
   // Passed on to every cell (row by row), or to the current cell for the text and the field menu.
   void LoadRecordValue(CEditView* view) override;
   void SaveFieldToProfile(const std::string& name) override;
+  void LoadFieldFromProfile(CEditView* view) override;
   void SetText(CEditView* view, const std::string& text) override;
   void ShowFieldMenu(CEditView* view, int choice) override;
   // Gives the selected cells one new radio group id (from a generator seeded with the time); the id.

@@ -77,7 +77,7 @@ CRect GetTableTextMargin(const CTableFrame& table) {
 void StepTableFontSize(CTableFrame& table, CEditView* view, bool larger) {
   CTableCell* current = table.GetCurCell();
   if (current != nullptr && current->IsActive()) {
-    if (view != nullptr && !current->HasTextSel()) AddTextObjUndo(view->UndoManager(), 2, current);
+    if (view != nullptr) AddTextObjUndo(view->UndoManager(), 2, current);
     current->ChangeFontSize(view, larger);
     current->Relayout(view, 0, false);
     return;

@@ -180,6 +180,7 @@ void Distribute(CEditView* view, const std::vector<CTableCell*>& cells, int tota
     }
     const CRect now = cell->GetRect();
     const bool changed = horizontal ? now.Width() != old.Width() : now.Height() != old.Height();
+    if (changed) cell->ScaleLinesFrom(old.Width(), old.Height());
     if (changed && view != nullptr) cell->Relayout(view, 0, false);
   }
 }

@@ -39,9 +39,40 @@ void CTableFrame::ForgetCells(const std::vector<CTableCell*>& cells) {
 
 // ---- deleting columns and rows ----
 
+namespace {
+
+// The cells holding lines, with their rectangles and their lines' rectangles before a row or column goes: the
+// lines of the cells that stay are stretched once, from their size before to their size after.
+struct LinedCell {
+  CTableCell* cell;
+  CRect rect;
+  std::vector<CRect> lines;
+};
+
+std::vector<LinedCell> CollectLinedCells(const std::vector<CTableCell*>& cells) {
+  std::vector<LinedCell> lined;
+  for (CTableCell* cell : cells) {
+    std::vector<CRect> lines = cell->GetLineRects();
+    if (!lines.empty()) lined.push_back({cell, cell->GetRect(), std::move(lines)});
+  }
+  return lined;
+}
+
+void StretchLines(const std::vector<LinedCell>& lined, const std::vector<CTableCell*>& removed) {
+  for (const LinedCell& entry : lined) {
+    if (std::find(removed.begin(), removed.end(), entry.cell) != removed.end()) continue;
+    entry.cell->SetLineRects(entry.lines);
+    entry.cell->ScaleLinesFrom(entry.rect.Width(), entry.rect.Height());
+  }
+}
+
+}  // namespace
+
+
 int CTableFrame::DeleteColAt(CEditView* view, int column, std::vector<CTableCell*>& removed) {
   CTableRC* band = GetCol(column);
   if (band == nullptr || GetColCount() < 2) return 0;
+  const std::vector<LinedCell> lined = CollectLinedCells(GetAllCells());
   const int w = GetColWidth(column);
   const int left = band->GetLeft();
   std::vector<CTableCell*> crossing;
@@ -67,12 +98,14 @@ int CTableFrame::DeleteColAt(CEditView* view, int column, std::vector<CTableCell
   delete band;
   ForgetCells(removed);
   ResizeColAt(view, column, -w);
+  StretchLines(lined, removed);
   return -w;
 }
 
 int CTableFrame::DeleteRowAt(CEditView* view, int row, std::vector<CTableCell*>& removed) {
   CTableRC* band = GetRow(row);
   if (band == nullptr || GetRowCount() < 2) return 0;
+  const std::vector<LinedCell> lined = CollectLinedCells(GetAllCells());
   const int h = GetRowHeight(row);
   const int top = band->GetTop();
   std::vector<CTableCell*> crossing;
@@ -98,6 +131,7 @@ int CTableFrame::DeleteRowAt(CEditView* view, int row, std::vector<CTableCell*>&
   delete band;
   ForgetCells(removed);
   ResizeRowAt(view, row, -h);
+  StretchLines(lined, removed);
   RebuildGrid();
   return -h;
 }

@@ -1,6 +1,7 @@
 #include "editor/tables/UndoTable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -36,9 +37,12 @@ void Invalidate(CEditView* view, CBasicObj* object) {
 }
 
 // Gives a cell a rectangle; a cell whose rectangle changed is told so and lays its text out again.
-void PlaceCell(CEditView* view, CTableCell* cell, const CRect& rect, bool tell) {
+// `relayout` (with tell false): a cell whose size changed lays its text out again, as evening out did.
+void PlaceCell(CEditView* view, CTableCell* cell, const CRect& rect, bool tell, bool relayout = false) {
   const CRect old = cell->GetRect();
   cell->SetRectRaw(rect.left, rect.top, rect.right, rect.bottom);
+  if (!tell) cell->ScaleLinesFrom(old.Width(), old.Height());
+  if (!tell && relayout && view != nullptr && (old.Width() != rect.Width() || old.Height() != rect.Height())) cell->Relayout(view, 0, false);
   if (!tell || old == rect) return;
   if (view != nullptr) {
     cell->OnRectChanged(view, old.left, old.top, old.right, old.bottom);
@@ -157,6 +161,12 @@ bool AddMergeTablesUndo(CUndoManager& manager, int mode, int horizontal, int mer
   record->m_table1 = table1;
   record->m_table2 = table2;
   record->m_pageIndex = CurrentPageIndex(manager.GetView());
+  // The absorbed table's layer on the page, while it is still there.
+  if (CTablePage* page = PageAt(manager.GetView(), record->m_pageIndex)) {
+    const auto& objects = page->Objects();
+    const auto it = std::find(objects.begin(), objects.end(), table2);
+    if (it != objects.end()) record->m_table2Place = static_cast<int>(std::distance(objects.begin(), it));
+  }
   manager.File(std::move(record), mode);
   return true;
 }
@@ -190,7 +200,17 @@ bool CUndoMergeTables::Apply(CUndoManager* manager) {
       cell->SetRectRaw(r.left - dx, r.top - dy, r.right - dx, r.bottom - dy);
     }
     m_table2->RebuildGrid();
-    if (page != nullptr) page->AddObject(m_view, m_table2, true);
+    if (page != nullptr) {
+      // Back in its layer: the objects above it are taken off and put back over it.
+      CObArray above;
+      int i = 0;
+      for (CBasicObj* other : page->Objects()) {
+        if (m_table2Place >= 0 && i++ >= m_table2Place) above.push_back(other);
+      }
+      for (CBasicObj* other : above) page->RemoveObject(m_view, other, false);
+      page->AddObject(m_view, m_table2, true);
+      for (CBasicObj* other : above) page->AddObject(m_view, other, true);
+    }
     Invalidate(m_view, m_table2);
     m_table1->RebuildGrid();
   } else {
@@ -366,7 +386,9 @@ bool CUndoTableRows::Apply(CUndoManager* manager) {
   if (!PrepareTable(m_curCell, true)) return false;
   CTableFrame* table = Table();
   const RectArray& rects = m_useA == 1 ? m_rectsA : m_rectsB;
-  for (size_t i = 0; i < m_cells.size() && i < rects.size(); ++i) PlaceCell(m_view, m_cells[i], rects[i], false);
+  for (size_t i = 0; i < m_cells.size() && i < rects.size(); ++i) {
+    PlaceCell(m_view, m_cells[i], rects[i], false, true);
+  }
   table->RebuildGrid();
   RepaintTable();
   RectArray rectsA = m_rectsA;
@@ -659,6 +681,75 @@ bool CUndoTableStyle::Apply(CUndoManager* manager) {
   Invalidate(view, m_table);
   m_objects.clear();
   return true;
+}
+
+void CUndoRowHeight::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+}
+
+void CUndoColWidth::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+}
+
+void CUndoMergeTables::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_table1 != nullptr) named.push_back(m_table1);
+  if (m_table2 == nullptr) return;
+  if (m_merged == 1 && m_owns == 1) {
+    owned.push_back(m_table2);
+  } else {
+    named.push_back(m_table2);
+  }
+}
+
+void CUndoMergeCells::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_mainCell != nullptr) named.push_back(m_mainCell);
+  auto& cells = m_owns == 1 && CellsAreOut() ? owned : named;
+  cells.insert(cells.end(), m_cells.begin(), m_cells.end());
+}
+
+void CUndoCellsRect::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+  named.insert(named.end(), m_moved.begin(), m_moved.end());
+  auto& cells = m_owns == 1 && CellsAreOut() ? owned : named;
+  cells.insert(cells.end(), m_cells.begin(), m_cells.end());
+}
+
+void CUndoTableRows::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+  named.insert(named.end(), m_cells.begin(), m_cells.end());
+}
+
+void CUndoSplitTable::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_curCell != nullptr) named.push_back(m_curCell);
+  named.insert(named.end(), m_joinedCells.begin(), m_joinedCells.end());
+  named.insert(named.end(), m_keptCells.begin(), m_keptCells.end());
+  if (m_table1 != nullptr) named.push_back(m_table1);
+  const bool owns = m_owns == 1 && m_inUndoList == 0;
+  auto& only = owns ? owned : named;
+  only.insert(only.end(), m_table2Cells.begin(), m_table2Cells.end());
+  if (m_table2 != nullptr) (owns ? owned : named).push_back(m_table2);
+}
+
+void CUndoCellPair::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_cellA != nullptr) named.push_back(m_cellA);
+  if (m_cellB != nullptr) named.push_back(m_cellB);
+}
+
+void CUndoCells::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+}
+
+void CUndoTableStyle::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_table != nullptr) named.push_back(m_table);
 }
 
 }  // namespace pellon

@@ -37,6 +37,7 @@ class CUndoRowHeight : public CUndoTableRecord {
  public:
   explicit CUndoRowHeight(CUndoManager* manager) : CUndoTableRecord(Kind::kRowHeight, manager) {}
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_row = 0;
   int m_delta = 0;  // added to the row's height when applied
   CTableCell* m_curCell = nullptr;
@@ -46,6 +47,7 @@ class CUndoColWidth : public CUndoTableRecord {
  public:
   explicit CUndoColWidth(CUndoManager* manager) : CUndoTableRecord(Kind::kColWidth, manager) {}
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_column = 0;
   int m_delta = 0;
   CTableCell* m_curCell = nullptr;
@@ -58,12 +60,14 @@ class CUndoMergeTables : public CUndoTableRecord {
   ~CUndoMergeTables() override;
   bool PrepareView() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_horizontal = 1;  // 1: table2's cells were shifted down by m_offset; 0: to the right
   int m_merged = 1;
   int m_offset = 0;
   int m_owns = 1;
   CTableFrame* m_table1 = nullptr;
   CTableFrame* m_table2 = nullptr;
+  int m_table2Place = -1;  // table2's index in the page's object list when it was last on the page
 };
 
 // Cells merged into a main cell or split off it. For merging, m_flag 1 puts the listed cells back; for
@@ -74,6 +78,7 @@ class CUndoMergeCells : public CUndoTableRecord {
       : CUndoTableRecord(merging ? Kind::kMergeCells : Kind::kSplitCells, manager), m_merging(merging) {}
   ~CUndoMergeCells() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   bool CellsAreOut() const { return m_merging ? m_flag == 1 : m_flag == 0; }
   bool m_merging;
   int m_flag = 1;
@@ -97,6 +102,7 @@ class CUndoCellsRect : public CUndoTableRecord {
       : CUndoTableRecord(layout ? Kind::kCellsLayout : Kind::kCellsRect, manager), m_layout(layout) {}
   ~CUndoCellsRect() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   // Inserted cells are out while the flag is 0; deleted cells while it is 1.
   bool CellsAreOut() const { return m_layout ? m_flag == 1 : m_flag == 0; }
   bool m_layout;
@@ -119,6 +125,7 @@ class CUndoTableRows : public CUndoTableRecord {
  public:
   explicit CUndoTableRows(CUndoManager* manager) : CUndoTableRecord(Kind::kTableRows, manager) {}
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_useA = 1;
   CTableCell* m_curCell = nullptr;
   CellArray m_cells;
@@ -134,6 +141,7 @@ class CUndoSplitTable : public CUndoTableRecord {
   ~CUndoSplitTable() override;
   bool PrepareView() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_owns = 1;
   CTableCell* m_curCell = nullptr;
   CellArray m_joinedCells;
@@ -152,6 +160,7 @@ class CUndoCellPair : public CUndoTableRecord {
   explicit CUndoCellPair(CUndoManager* manager) : CUndoTableRecord(Kind::kCellPair, manager) {}
   ~CUndoCellPair() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   CTableCell* m_cellA = nullptr;
   CTableCell* m_copyA = nullptr;  // owned
   CTableCell* m_cellB = nullptr;
@@ -164,6 +173,7 @@ class CUndoCells : public CUndoTableRecord {
   explicit CUndoCells(CUndoManager* manager) : CUndoTableRecord(Kind::kCells, manager) {}
   ~CUndoCells() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   CObArray m_copies;  // owned, one per listed cell
   int m_notify = 1;   // recompute dependent formulas after restoring
 };
@@ -191,6 +201,7 @@ class CUndoTableStyle : public CUndoTableRecord {
   explicit CUndoTableStyle(CUndoManager* manager) : CUndoTableRecord(Kind::kTableStyle, manager) {}
   ~CUndoTableStyle() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   // Reads the table's present appearance.
   void Capture(CTableFrame* table);
   CTableFrame* m_table = nullptr;

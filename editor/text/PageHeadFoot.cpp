@@ -81,23 +81,23 @@ CBasicObj* CPageHeadFoot::Clone() const {
   auto* copy = new (std::nothrow) CPageHeadFoot(nullptr, m_rect);
   if (copy == nullptr) return nullptr;
   copy->CopyFrom(this);
+  for (const CBasicObj* child : Children()) {
+    CBasicObj* made = child->Clone();
+    if (made == nullptr) break;
+    made->SetParent(copy);
+    copy->ChildList().push_back(made);
+  }
+  copy->m_hasChildren = copy->Children().empty() ? 0 : 1;
   return copy;
 }
 
+// The band's own fields and text; the objects placed on it stay.
 void CPageHeadFoot::CopyFrom(const CBasicObj* source) {
   if (source == nullptr || source == this) return;
   CTextFrame::CopyFrom(source);
   const auto* band = dynamic_cast<const CPageHeadFoot*>(source);
   if (band == nullptr) return;
   m_kind = band->m_kind;
-  DeleteAllChildren();
-  for (const CBasicObj* child : band->Children()) {
-    CBasicObj* copy = child->Clone();
-    if (copy == nullptr) break;
-    copy->SetParent(this);
-    ChildList().push_back(copy);
-  }
-  m_hasChildren = Children().empty() ? 0 : 1;
 }
 
 // ---- placement and drawing ----

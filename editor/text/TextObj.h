@@ -161,6 +161,8 @@ class CTextObj : public CFilledObj {
   void SaveFieldToProfile(const std::string& name) override;
   std::string GetFieldValue(const std::string& name) override;
   void LoadFieldFromProfile(CEditView* view) override;
+  // Its children and, with `withText`, the objects its text runs carry.
+  void CollectOwnedObjects(std::vector<CBasicObj*>& out, bool withText) const override;
   void LoadRecordValue(CEditView* view) override;
 
   // ---- the text object's own virtual operations ----

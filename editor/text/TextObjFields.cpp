@@ -111,6 +111,15 @@ static bool ForEachCarried(const std::vector<CTextRow*>& rows, Visit visit) {
   return false;
 }
 
+void CTextObj::CollectOwnedObjects(std::vector<CBasicObj*>& out, bool withText) const {
+  CFilledObj::CollectOwnedObjects(out, withText);
+  if (!withText) return;
+  ForEachCarried(m_rows, [&out](CBasicObj* object) {
+    out.push_back(object);
+    return false;
+  });
+}
+
 CBasicObj* CTextObj::FindObjByName(const std::string& name) {
   if (!m_attrib.FieldName.empty() && SameName(m_attrib.FieldName, name)) return this;
   CBasicObj* found = nullptr;

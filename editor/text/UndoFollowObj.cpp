@@ -92,4 +92,9 @@ bool CUndoFollowObj::Apply(CUndoManager* manager) {
   return true;
 }
 
+void CUndoFollowObj::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  if (m_obj != nullptr) named.push_back(m_obj);
+}
+
 }  // namespace pellon

@@ -11,6 +11,7 @@ class CUndoFollowObj : public CUndoRecord {
   explicit CUndoFollowObj(CUndoManager* manager) : CUndoRecord(Kind::kFollowObj, manager) {}
   bool PrepareView() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_offset = 0;  // body text offset of the object's place
   CRect m_rect;      // the object's bounding rectangle on the page
   CBasicObj* m_obj = nullptr;

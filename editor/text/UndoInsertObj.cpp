@@ -1,6 +1,7 @@
 #include "editor/text/UndoInsertObj.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -50,6 +51,8 @@ void AddInsertObjUndo(CUndoManager& manager, int mode, const CObArray& objects, 
       if (CTablePage* page = view->GetCurWorkForm()->GetPage(object->GetPageIndex())) {
         place = IndexIn(page->Objects(), object);
       }
+    } else if (object->GetParent() != nullptr && inserted == 0) {
+      place = object->GetParent()->IndexOfChild(object);
     }
     record->m_places.push_back(place);
   }
@@ -94,12 +97,22 @@ bool CUndoInsertObj::Apply(CUndoManager* manager) {
       }
     }
   } else {
-    for (size_t i = 0; i < m_objects.size(); ++i) {
+    // Back to their places from the lowest up (the selection may have listed them in any order): each place
+    // then counts the objects below it that are back already; objects without a place go on top.
+    std::vector<size_t> order(m_objects.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto placeOf = [this](size_t i) {
+      const int place = i < m_places.size() ? m_places[i] : -1;
+      return place < 0 ? INT_MAX : place;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return placeOf(a) < placeOf(b); });
+    for (size_t i : order) {
       CBasicObj* object = m_objects[i];
+      const int place = i < m_places.size() ? m_places[i] : -1;
       if (page != nullptr) {
-        PutOnPageAt(m_view, page, object, i < m_places.size() ? m_places[i] : -1);
+        PutOnPageAt(m_view, page, object, place);
       } else {
-        m_container->AddChild(object);
+        m_container->AddChildAt(object, place);
       }
       Repaint(m_view, object);
     }
@@ -110,6 +123,15 @@ bool CUndoInsertObj::Apply(CUndoManager* manager) {
   m_objects.clear();  // the objects now belong to the document or to the opposite record
   ReapplyZoomIfPagesChanged(m_view, pages);
   return true;
+}
+
+void CUndoInsertObj::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  if (m_inserted == 0) {
+    owned.insert(owned.end(), m_objects.begin(), m_objects.end());
+  } else {
+    named.insert(named.end(), m_objects.begin(), m_objects.end());
+  }
+  if (m_container != nullptr) named.push_back(m_container);
 }
 
 }  // namespace pellon

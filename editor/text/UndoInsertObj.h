@@ -16,6 +16,7 @@ class CUndoInsertObj : public CUndoRecord {
   ~CUndoInsertObj() override;
   bool PrepareView() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_inserted = 1;
   std::vector<int> m_places;  // index in the holder's list, one per object; -1 appends
 };

@@ -89,15 +89,17 @@ void AddTextObjUndo(CUndoManager& manager, int mode, CBasicObj* object) {
     record->TakePlaceOf(text);
     record->AddObj(text);
     record->m_object = text;
-    record->m_state = text->Clone();
+    if (!record->m_state.Capture(text)) return;
   } catch (const std::bad_alloc&) {
     return;
   }
-  if (record->m_state == nullptr) return;
   manager.File(std::move(record), mode);
 }
 
-CTextObjUndo::~CTextObjUndo() { delete m_state; }
+void CTextObjUndo::ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const {
+  CUndoRecord::ListObjects(named, owned);
+  m_state.ListObjects(named);
+}
 
 bool CTextObjUndo::PrepareView() {
   if (m_view == nullptr || m_object == nullptr) return true;
@@ -123,12 +125,12 @@ bool CTextObjUndo::PrepareView() {
 
 bool CTextObjUndo::Apply(CUndoManager* manager) {
   auto* text = dynamic_cast<CTextObj*>(m_object);
-  if (text == nullptr || m_state == nullptr) return false;
+  if (text == nullptr || m_state.Copy() == nullptr) return false;
   AddTextObjUndo(*manager, OppositeMode(), text);
   if (!PrepareView()) return false;
   if (m_view != nullptr) m_view->InvalidateObj(text, true);
   text->ClearSelection(m_view, false);
-  text->CopyFrom(m_state);
+  m_state.Restore(m_view);
   if (m_wasActive) {
     if (!text->IsActive()) text->SetActive(m_view, true);
     text->SetSelAnchor(TextPos(m_anchor[0], m_anchor[1], m_anchor[2]));

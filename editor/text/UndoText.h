@@ -6,16 +6,17 @@
 
 namespace pellon {
 
-// The whole state of a free-standing text object (a copy of it) before an edit, with its caret and selection
-// anchor when it was being edited.
+// The fields and text of a free-standing text object, and the fields of the objects it holds, before an edit,
+// with its caret and selection anchor when it was being edited. Applying copies them back into the same
+// objects.
 class CTextObjUndo : public CUndoRecord {
  public:
   explicit CTextObjUndo(CUndoManager* manager = nullptr) : CUndoRecord(Kind::kTextObject, manager) {}
-  ~CTextObjUndo() override;
   bool PrepareView() override;
   bool Apply(CUndoManager* manager) override;
+  void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   CBasicObj* m_object = nullptr;
-  CBasicObj* m_state = nullptr;  // owned copy
+  CFieldSnapshot m_state;
   int m_anchor[3] = {-1, -1, -1};  // row, run, character
   int m_caretPos[3] = {-1, -1, -1};
 };

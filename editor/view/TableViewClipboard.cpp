@@ -17,6 +17,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
 #include "editor/model/CellText.h"
@@ -90,6 +91,9 @@ bool CTableView::CopyObjsToClipboard(const CObArray& objects) {
   // A protected seal is copied only with its usage password; a cancelled one is left out and deselected.
   std::vector<CBasicObj*> list;
   for (CBasicObj* object : objects) {
+    // The page header and footer are the work form's bands, never objects of a page (a selected one, as Undo
+    // leaves it, is not copied).
+    if (dynamic_cast<CPageHeadFoot*>(object) != nullptr) continue;
     if (HasObjectPassword(object) && !AskSealUsePassword(object->GetAuxText())) {
       Deselect(object);
       continue;
@@ -274,7 +278,11 @@ void CTableView::PasteFromClipboard() {
     SelectObj(frame, false);
     frame->SetActive(this, true);
     frame->SetCaretPos(0, 0, 2);
-    frame->PasteText(this, 0);
+    {
+      // The text is part of the new frame: one paste, one step (the insertion).
+      CUndoPause pause(UndoManager());
+      frame->PasteText(this, 0);
+    }
     AddInsertObjUndo(UndoManager(), 2, {frame}, 1);
   } else {
     // Data of other programs would become an embedded object; no object server runs here.

@@ -75,6 +75,19 @@ TEST_F(TableDataBinding, ValuesReachCellsByVariableWithoutRegardToCase) {
   EXPECT_EQ(Text(1, 0), "");
 }
 
+// The page's field values kept in the profile reach the named cells of its tables, both ways.
+TEST_F(TableDataBinding, ProfileFieldValuesReachTheCells) {
+  Cell(1, 1)->SetObjName("TableNote");
+  Cell(1, 1)->SetWholeText(&view, platform::Utf8ToCp936("体温正常"));
+  const std::string stored = doc.SaveToBytes();
+  form->GetPage(0)->SaveFieldToProfile("");
+  Cell(1, 1)->SetWholeText(&view, "x");
+  ASSERT_NE(doc.SaveToBytes(), stored);
+  form->GetPage(0)->LoadFieldFromProfile(&view);
+  EXPECT_EQ(platform::Cp936ToUtf8(Text(1, 1)), "体温正常");
+  EXPECT_EQ(doc.SaveToBytes(), stored);
+}
+
 TEST_F(TableDataBinding, ValueMapAndFormulasFollowTheValue) {
   Cell(0, 0)->SetObjName("Sex");
   Cell(0, 0)->m_valueMap["1"] = "M";

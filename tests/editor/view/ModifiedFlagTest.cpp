@@ -36,6 +36,7 @@ class ModifiedFlag : public test::HostedControlTest {
  public:
   using HostedControlTest::Call;
   using HostedControlTest::frame;
+  using HostedControlTest::view;
   QWidget* port() { return frame->viewport(); }
   bool Modified() { return Call(kIsModified).ToBool(); }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(frame, key, modifiers); }
@@ -146,6 +147,39 @@ TEST_F(ModifiedFlag, AnOpenedOrNewRecordIsNotModified) {
   EXPECT_TRUE(Modified());
   Call(kOnNewFile);
   EXPECT_FALSE(Modified());
+}
+
+// Undo and Redo give the flag of the state they reach: clear at the state last stored, set everywhere else,
+// whichever way the state was reached.
+TEST_F(ModifiedFlag, UndoAndRedoFollowTheStateLastStored) {
+  const std::vector<Edit> edits = {
+      {"a typed letter", [](ModifiedFlag& t) { QTest::keyClicks(t.frame, QStringLiteral("x")); }},
+      {"a deleted shape", [](ModifiedFlag& t) {
+         auto* shape = new CBasicObj(CRect(300, 300, 500, 400), nullptr);
+         t.view().GetCurPage()->AddObject(&t.view(), shape, false);
+         t.view().SelectObj(shape, false);
+         t.Key(Qt::Key_Delete);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    Call(kOnNewFile);
+    QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));
+    QTest::keyClicks(frame, QStringLiteral("abc"));
+    edit.run(*this);
+    Call(kGetMimeFileString);  // stored: this state is the saved one
+    ASSERT_FALSE(Modified());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Modified()) << "before the edit";
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_FALSE(Modified()) << "back at the stored state";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Modified()) << "two steps before";
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_FALSE(Modified()) << "back at the stored state again";
+  }
 }
 
 }  // namespace

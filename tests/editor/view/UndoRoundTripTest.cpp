@@ -48,6 +48,12 @@ void ThreeShapes(COFrame& frame) {
   view.SelectObj(Shape(frame, CRect(900, 150, 1300, 300)), true);
 }
 
+// The same with the middle shape locked.
+void ThreeShapesOneLocked(COFrame& frame) {
+  ThreeShapes(frame);
+  frame.View().Selection()[1]->SetLock(CBasicObj::kLocked);
+}
+
 void OneShape(COFrame& frame) {
   Shape(frame, CRect(800, 800, 900, 900));
   frame.View().SelectObj(Shape(frame, CRect(300, 300, 400, 380)), false);
@@ -107,6 +113,39 @@ void TableRowFormula(COFrame& frame) {
   table->GetCell(1, 0)->SetFormula("=1+2");
 }
 
+// The first two cells of the first row merged, the merged cell current and given a diagonal.
+void MergedWithDiagonal(COFrame& frame) {
+  Table(frame);
+  CTableView& view = frame.View();
+  auto* table = dynamic_cast<CTableFrame*>(view.GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  table->SetActive(&view, true);
+  table->SetCurCell(&view, table->GetCell(0, 0));
+  table->SelectCellOnly(table->GetCell(0, 0));
+  table->AddSelCell(table->GetCell(0, 1));
+  frame.OnCommand(CTableView::kCmdMergeCells);
+  CTableCell* merged = table->GetCell(0, 0);
+  ASSERT_EQ(merged->GetRect().Width(), 600) << "merged";
+  table->SetCurCell(&view, merged);
+  table->SelectCellOnly(merged);
+  view.OnSetSelCellLine(9);
+  ASSERT_EQ(merged->Children().size(), 1u);
+}
+
+// A diagonal in the first cell, and the cell at (row, column) current.
+void DiagonalAndCurrentCell(COFrame& frame, int row, int column) {
+  Table(frame);
+  CTableView& view = frame.View();
+  auto* table = dynamic_cast<CTableFrame*>(view.GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  table->SetActive(&view, true);
+  table->SetCurCell(&view, table->GetCell(0, 0));
+  table->SelectCellOnly(table->GetCell(0, 0));
+  view.OnSetSelCellLine(9);
+  table->SetCurCell(&view, table->GetCell(row, column));
+  table->SelectCellOnly(table->GetCell(row, column));
+}
+
 void TwoTables(COFrame& frame) {
   CTableView& view = frame.View();
   auto* a = new CTableFrame(nullptr, &view, 200, 1500, 800, 1700, 2, 2);
@@ -117,6 +156,29 @@ void TwoTables(COFrame& frame) {
   b->GetCell(2, 2)->SetWholeText(&view, "9");
   view.SelectObj(a, false);
   view.SelectObj(b, true);
+}
+
+// Two shapes and a table between other shapes, selected against their page order: the last first.
+void OutOfPageOrder(COFrame& frame) {
+  CTableView& view = frame.View();
+  CRectangle* first = Shape(frame, CRect(100, 100, 300, 260));
+  Shape(frame, CRect(500, 400, 650, 700));
+  CTableFrame* table = view.InsertTableFrame(2, 2, 80, 300);
+  ASSERT_NE(table, nullptr);
+  Shape(frame, CRect(700, 1400, 800, 1500));
+  CRectangle* last = Shape(frame, CRect(900, 150, 1300, 300));
+  view.SelectObj(last, false);
+  view.SelectObj(table, true);
+  view.SelectObj(first, true);
+}
+
+// The same grouped, with a shape over the group.
+void GroupedUnderAShape(COFrame& frame) {
+  OutOfPageOrder(frame);
+  frame.OnCommand(CTableView::kCmdGroup);
+  CBasicObj* group = frame.View().GetFirstSelObj();
+  Shape(frame, CRect(1500, 1500, 1600, 1600));
+  frame.View().SelectObj(group, false);
 }
 
 void Grouped(COFrame& frame) {
@@ -200,8 +262,19 @@ TEST_P(UndoRoundTrip, UndoGivesTheStoredDocumentBackAndRedoTheChangedOne) {
     steps.push_back(view.UndoManager().GetUndoCount() - before);
     ASSERT_GE(steps.back(), 1) << c.name << ": command " << id << " filed no undo step";
   }
+  // Every object the lists name is in the document or owned by one record (CUndoManager::CheckOwnership).
+  auto ownership = [&] {
+    std::vector<CBasicObj*> holders;
+    CWorkForm* form = frame.GetCurWorkForm();
+    for (int i = 0; i < form->GetPageCount(); ++i) holders.push_back(form->GetPage(i));
+    holders.push_back(form->GetPageHead());
+    holders.push_back(form->GetPageFoot());
+    return view.UndoManager().CheckOwnership(holders);
+  };
+  EXPECT_EQ(ownership(), "") << c.name << ": after the commands";
   auto press = [&](Qt::Key key, int times) {
     for (int i = 0; i < times; ++i) QTest::keyClick(&frame, key, Qt::ControlModifier);
+    EXPECT_EQ(ownership(), "") << c.name;
   };
   for (int round = 0; round < 2; ++round) {
     for (size_t i = c.commands.size(); i > 0; --i) {
@@ -225,6 +298,7 @@ const Case kCases[] = {
     {"centre across", ThreeShapes, {V::kCmdCenterHorz}},
     {"centre down", ThreeShapes, {V::kCmdCenterVert}},
     {"even spacing", ThreeShapes, {V::kCmdSpaceAcross, V::kCmdSpaceDown}},
+    {"even spacing with a locked shape", ThreeShapesOneLocked, {V::kCmdSpaceAcross}},
     {"same width and height", ThreeShapes, {V::kCmdSameWidth, V::kCmdSameHeight}},
     {"same size", ThreeShapes, {V::kCmdSameSize}},
     {"stacking", OneShape, {V::kCmdToBack, V::kCmdToFront}},
@@ -234,6 +308,9 @@ const Case kCases[] = {
     {"ungroup", Grouped, {V::kCmdUngroup}},
     {"wrapping", OneShape, {V::kCmdWrapFirst + 3, V::kCmdWrapFirst + 1}},
     {"delete", ThreeShapes, {V::kCmdEditClear}},
+    {"delete out of page order", OutOfPageOrder, {V::kCmdEditClear}},
+    {"group out of page order", OutOfPageOrder, {V::kCmdGroup}},
+    {"ungroup under a shape", GroupedUnderAShape, {V::kCmdUngroup}},
     {"cut", ThreeShapes, {V::kCmdEditCut}},
     {"cut and paste", OneShape, {V::kCmdEditCut, V::kCmdEditPaste}},
     {"follow the text", TypedAndOneShape, {V::kCmdFollowText}},
@@ -252,6 +329,9 @@ const Case kCases[] = {
     {"rows and columns", Table, {V::kCmdInsertRowAfter, V::kCmdInsertColBefore, V::kCmdDeleteRow, V::kCmdDeleteCol}},
     {"row height and column width", Table, {V::kCmdIncRowHeight, V::kCmdIncColWidth, V::kCmdDecRowHeight}},
     {"merge and split a row", TableRow, {V::kCmdMergeCells}},
+    {"delete a column through a merged cell", MergedWithDiagonal, {V::kCmdDeleteCol}},
+    {"delete the column beside a diagonal", [](COFrame& f) { DiagonalAndCurrentCell(f, 0, 1); }, {V::kCmdDeleteCol}},
+    {"delete the row under a diagonal", [](COFrame& f) { DiagonalAndCurrentCell(f, 1, 0); }, {V::kCmdDeleteRow}},
     {"row sum", TableRow, {V::kCmdRowSum}},
     {"split the table", TableSecondRow, {V::kCmdSplitTableHor}},
     {"insert before", TableSecondRow, {V::kCmdInsertRowBefore, V::kCmdInsertColAfter}},
@@ -265,6 +345,10 @@ const Case kCases[] = {
     {"split a cell", TableSecondRowOneCell, {V::kCmdSplitCell}},
     {"merge two tables", TwoTables, {V::kCmdMergeTablesHor}},
     {"merge two tables down", TwoTables, {V::kCmdMergeTablesVer}},
+    {"merge two tables under a shape", [](COFrame& f) {
+       TwoTables(f);
+       Shape(f, CRect(1500, 300, 1700, 500));
+     }, {V::kCmdMergeTablesHor}},
     {"copy and paste a page", [](COFrame& f) { TwoPages(f); f.OnCommand(V::kCmdCopyPage); }, {V::kCmdPastePage}},
     {"insert a table", Typed, {V::kCmdInsertTable}},
     {"paste every page", [](COFrame& f) {
@@ -279,6 +363,17 @@ const Case kCases[] = {
        f.View().SetCurPageByIndex(0, 0);
      }, {V::kCmdDeletePage}},
     {"sort the rows", TableRow, {V::kCmdSort}},
+    {"even columns under centred text", [](COFrame& f) {
+       Table(f);
+       auto* table = dynamic_cast<CTableFrame*>(f.View().GetFirstSelObj());
+       ASSERT_NE(table, nullptr);
+       table->SetActive(&f.View(), true);
+       table->SetCurCell(&f.View(), table->GetCell(1, 1));
+       table->SelectCellOnly(table->GetCell(1, 1));
+       f.OnCommand(V::kCmdIncColWidth);
+       f.OnCommand(V::kCmdIncColWidth);
+       table->GetCell(1, 1)->SetAlignment(&f.View(), 1);
+     }, {V::kCmdEqualCols}},
     {"fill a formula", TableRowFormula, {V::kCmdFillFormula}},
     {"money format", TableRow, {V::kCmdMoneyFormat}},
 };

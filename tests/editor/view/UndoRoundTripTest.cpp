@@ -467,5 +467,39 @@ TEST_F(MouseUndoRoundTrip, EachBorderAndDataCodeIsOneStep) {
   EXPECT_GE(data, 8) << (messages.Messages().empty() ? std::string() : messages.Last().text.toStdString());
 }
 
+// The border picker and the data-processing menu talk to the frame by their messages (the code of a border in
+// the second parameter, of a calculation or sort in the first): each reaches the selected cells and is one step.
+TEST_F(MouseUndoRoundTrip, TheBorderPickerAndTheDataMenuReachTheSelectedCells) {
+  platform::ScriptedMessageResponder messages;
+  auto* table = new CTableFrame(nullptr, &view(), 300, 300, 1100, 620, 4, 4);
+  view().GetCurPage()->AddObject(&view(), table, false);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) table->GetCell(r, c)->SetWholeText(&view(), std::to_string(r + 2 * c + 1));
+  // The first three cells of the second row.
+  auto block = [&] {
+    if (view().GetFirstSelObj() != table) view().SelectObj(table, false);
+    if (!table->IsActive()) table->SetActive(&view(), true);
+    table->ClearCellSelection();
+    for (int c = 0; c < 3; ++c) table->AddSelCell(table->GetCell(1, c));
+    table->SetCurCell(table->GetCell(1, 0));
+  };
+  const struct {
+    const char* what;
+    unsigned message;
+    int wParam, lParam;
+  } sent[] = {{"all borders", COFrame::kMsgBorderPicked, 0, 0},
+              {"row sums", COFrame::kMsgDataProcess, 0, 0},
+              {"sorted descending", COFrame::kMsgDataProcess, 10, 0}};
+  for (const auto& m : sent) {
+    block();
+    const std::string before = doc().SaveToBytes();
+    frame.OnUiMessage(m.message, m.wParam, m.lParam);
+    RoundTrip(before, m.what);
+    if (m.wParam == 0 && m.message == COFrame::kMsgDataProcess)
+      EXPECT_EQ(table->GetCell(1, 3)->GetPlainText(), "12") << "the sum of the row: 2 + 4 + 6";
+  }
+  EXPECT_EQ(table->GetCell(0, 0)->GetPlainText(), "4") << "the rows in descending order";
+}
+
 }  // namespace
 }  // namespace pellon

@@ -115,6 +115,8 @@ class CTableView : public CEditView {
   void ViewToLayoutPt(CPoint& point) const { point.Offset(-m_origin.x, -m_origin.y); }
   // The current page's top-left in client pixels; (0, 0) without a current page.
   CPoint PageOrigin() const;
+  // A point in client pixels as a point in 0.1 mm on the current page.
+  CPoint ClientToPageMM(CPoint client) const;
   const std::vector<CTablePage*>& ShownPages() const { return m_shownPages; }
 
   // ---- scrolling (positions in scroll units; the vertical unit is m_vScrollDivisor pixels) ----

@@ -366,7 +366,8 @@ bool CUndoTableRows::Apply(CUndoManager* manager) {
   if (!PrepareTable(m_curCell, true)) return false;
   CTableFrame* table = Table();
   const RectArray& rects = m_useA == 1 ? m_rectsA : m_rectsB;
-  for (size_t i = 0; i < m_cells.size() && i < rects.size(); ++i) PlaceCell(m_view, m_cells[i], rects[i], false);
+  // Each cell lays its text out in its size again, as the change itself did (centred text stays centred).
+  for (size_t i = 0; i < m_cells.size() && i < rects.size(); ++i) PlaceCell(m_view, m_cells[i], rects[i], true);
   table->RebuildGrid();
   RepaintTable();
   RectArray rectsA = m_rectsA;

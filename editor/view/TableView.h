@@ -216,6 +216,7 @@ class CTableView : public CEditView {
   void OnDataProcess(int code);
   // Border codes 0..8 on the selected cells, diagonal codes 9..14 on the current cell.
   void OnSetSelCellLine(int code);
+  // Locking the selected cells and setting or emptying the current cell's note are each one undo step.
   void ToggleSelCellsLock();
   bool SetCurCellNote(const std::string& note);
   void ClearFillableCells();
@@ -357,7 +358,7 @@ class CTableView : public CEditView {
 
   // ---- page commands ----
   static constexpr const char* kPageFormat = "TablePage";
-  // A new empty page after (or before) the current one becomes current. Nothing while protected.
+  // A new empty page after (or before) the current one becomes current, one undo step. Nothing while protected.
   void InsertPage(bool after);
   // The current page (or every page of the work form) as "TablePage", beside what the clipboard holds, with a
   // picture of the current page.

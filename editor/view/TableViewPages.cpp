@@ -28,10 +28,14 @@ void CTableView::InsertPage(bool after) {
   if (IsDocumentProtected() || m_curWorkForm == nullptr) return;
   const int index = std::max(0, m_curWorkForm->GetPageIndex(m_curPage));
   auto* page = new CTablePage(m_document);
-  m_curWorkForm->InsertPage(page, after ? index + 1 : index);
+  const int at = after ? index + 1 : index;
+  m_curWorkForm->InsertPage(page, at);
   page->LayoutColumns(m_document);
   m_curWorkForm->RenumberObjects();
   SelectObj(nullptr, false);
+  // Undo takes the page at its index away again (the record names no page, so a layout that drops the empty
+  // page meanwhile leaves it nothing to free).
+  UndoManager().AddPageUndo(2, page, 1, at);
   SetCurPage(page, 1);
   SetZoomMode(m_zoomMode, m_zoom);
   m_curWorkForm->UpdatePageNumbers(this);

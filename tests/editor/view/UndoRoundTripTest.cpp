@@ -107,6 +107,17 @@ void TableRowFormula(COFrame& frame) {
   table->GetCell(1, 0)->SetFormula("=1+2");
 }
 
+// A table whose first column was made wider, its cells' text centred.
+void TableUnevenCentred(COFrame& frame) {
+  TableSecondRowOneCell(frame);
+  auto* table = dynamic_cast<CTableFrame*>(frame.View().GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  for (int i = 0; i < 3; ++i) frame.OnCommand(CTableView::kCmdIncColWidth);
+  frame.OnCommand(CTableView::kCmdIncRowHeight);
+  for (CTableCell* cell : table->GetAllCells()) cell->SetAlignment(&frame.View(), 1);
+  table->SelectCellOnly(table->GetCell(0, 0));
+}
+
 void TwoTables(COFrame& frame) {
   CTableView& view = frame.View();
   auto* a = new CTableFrame(nullptr, &view, 200, 1500, 800, 1700, 2, 2);
@@ -281,6 +292,12 @@ const Case kCases[] = {
     {"sort the rows", TableRow, {V::kCmdSort}},
     {"fill a formula", TableRowFormula, {V::kCmdFillFormula}},
     {"money format", TableRow, {V::kCmdMoneyFormat}},
+    {"even columns and rows with centred text", TableUnevenCentred, {V::kCmdEqualCols, V::kCmdEqualRows}},
+    {"insert pages", Typed, {V::kCmdPageAfter, V::kCmdPageBefore, V::kCmdPageAfter}},
+    {"lock cells and take a note away", [](COFrame& f) {
+       TableSecondRowOneCell(f);
+       ASSERT_TRUE(f.View().SetCurCellNote("note"));
+     }, {V::kCmdLockCells, V::kCmdDeleteNote, V::kCmdLockCells}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, UndoRoundTrip, ::testing::ValuesIn(kCases),

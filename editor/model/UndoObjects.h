@@ -74,6 +74,7 @@ class CUndoWrapMode : public CUndoRecord {
   bool PrepareView() override;
   bool Apply(CUndoManager* manager) override;
   int m_roundType = 0;
+  bool m_aboveText = true;  // the layer, kept with the wrapping: floating above or below the text
   CBasicObj* m_obj = nullptr;
 };
 

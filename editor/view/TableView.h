@@ -537,7 +537,7 @@ class CTableView : public CEditView {
   // Refused in a read-only document, and under form-fill protection unless the first selected object is active.
   bool OnFillColourDialog();
   void OnTextColourDialog();
-  // The one selected object floats above (or lies below) the text.
+  // The one selected object floats above (or lies below) the text, one undo step.
   void SetFloat(bool above);
   // How the text flows around the first selected object (0..5), one undo step.
   void SetWrapMode(int mode);

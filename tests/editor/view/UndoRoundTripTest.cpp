@@ -244,6 +244,7 @@ const Case kCases[] = {
     {"group", ThreeShapes, {V::kCmdGroup}},
     {"ungroup", Grouped, {V::kCmdUngroup}},
     {"wrapping", OneShape, {V::kCmdWrapFirst + 3, V::kCmdWrapFirst + 1}},
+    {"below and above the text", OneShape, {V::kCmdFloatBelow, V::kCmdFloatAbove}},
     {"delete", ThreeShapes, {V::kCmdEditClear}},
     {"cut", ThreeShapes, {V::kCmdEditCut}},
     {"cut and paste", OneShape, {V::kCmdEditCut, V::kCmdEditPaste}},

@@ -236,6 +236,10 @@ const Case kCases[] = {
     {"centre across", ThreeShapes, {V::kCmdCenterHorz}},
     {"centre down", ThreeShapes, {V::kCmdCenterVert}},
     {"even spacing", ThreeShapes, {V::kCmdSpaceAcross, V::kCmdSpaceDown}},
+    {"even spacing past a locked shape", [](COFrame& f) {
+       ThreeShapes(f);
+       f.View().Selection()[1]->SetLock(1);
+     }, {V::kCmdSpaceAcross, V::kCmdSpaceDown}},
     {"same width and height", ThreeShapes, {V::kCmdSameWidth, V::kCmdSameHeight}},
     {"same size", ThreeShapes, {V::kCmdSameSize}},
     {"stacking", OneShape, {V::kCmdToBack, V::kCmdToFront}},

@@ -105,8 +105,12 @@ void CTableView::EqualSpacing(bool horizontal) {
     CBasicObj* object = sorted[i];
     const CRect before = object->GetBoundRect();
     const int shift = high(sorted[i - 1]) + gap - low(object);
-    // (A locked object stays where it is, as under the other arrangements; its undo moves it by the same rule.)
-    object->MoveBy(this, horizontal ? shift : 0, horizontal ? 0 : shift);
+    // A locked object stays where it is, as under the other arrangements (its undo would not move it back).
+    if (object->GetLock() == 0) {
+      InvalidateObj(object, true);
+      object->OffsetRect(horizontal ? shift : 0, horizontal ? 0 : shift);
+      InvalidateObj(object, true);
+    }
     const CRect after = object->GetBoundRect();
     offsets.emplace_back((after.left + after.right) / 2 - (before.left + before.right) / 2,
                          (after.top + after.bottom) / 2 - (before.top + before.bottom) / 2);

@@ -221,7 +221,9 @@ TEST_F(TableDataBinding, NoRowsLeaveAReportCellAtTheBottomOfItsColumn) {
     control.answer = Rows({});
     table->FillReportData(&view);
     EXPECT_EQ(Text(row, 1), row == 5 ? "old" : "");
-    if (row == 3) EXPECT_EQ(Text(5, 1), "");
+    if (row == 3) {
+      EXPECT_EQ(Text(5, 1), "");
+    }
     EXPECT_EQ(Text(2, 1), "old");
     report->m_reportName.clear();
   }

@@ -148,11 +148,15 @@ class COFrame : public QAbstractScrollArea {
   // Renames the current work form (the name is asked for); false when cancelled or empty.
   bool RenameCurWorkForm();
   // The messages of the bars and pickers: a command (id in the low word, notification in the high word), the
-  // table size picked (rows, columns), a symbol (lead byte, trail byte), a chart kind (in the second parameter).
+  // table size picked (rows, columns), a symbol (lead byte, trail byte), a chart kind (in the second parameter),
+  // an entry of the data-processing menu (its code 0..11 in the first parameter) and a border of the border
+  // picker (its code 0..14 in the second parameter).
   static constexpr unsigned kMsgCommandNumber = 0x0111;
   static constexpr unsigned kMsgTableSizePicked = 0x07E9;
   static constexpr unsigned kMsgSymbolPicked = 0x07EA;
   static constexpr unsigned kMsgChartKindPicked = 204;
+  static constexpr unsigned kMsgDataProcess = 2992;
+  static constexpr unsigned kMsgBorderPicked = 33072;
   // A command goes to the view first (its own, then its table and chart commands), then to the frame. False
   // when nobody knows the number.
   bool OnCommand(int id);

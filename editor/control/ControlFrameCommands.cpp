@@ -276,6 +276,8 @@ void COFrame::OnUiMessage(unsigned message, std::intptr_t wParam, std::intptr_t 
       m_view->InsertSpecialChar(static_cast<unsigned char>(wParam), static_cast<unsigned char>(lParam));
       break;
     case kMsgChartKindPicked: m_view->OnChartButton(static_cast<int>(lParam)); break;
+    case kMsgDataProcess: m_view->OnDataProcess(static_cast<int>(wParam)); break;
+    case kMsgBorderPicked: m_view->OnSetSelCellLine(static_cast<int>(lParam)); break;
     default: return;
   }
   viewport()->update();

@@ -63,6 +63,8 @@ class BodyTextService {
   virtual void Relayout(CTextObj& /*text*/, CEditView* /*view*/) {}
   // The rows that overflowed the body text object before: they go in at the head of this one.
   virtual void TakeRowsAtHead(CTextObj& /*body*/, std::vector<CTextRow*>& /*rows*/) {}
+  // Every row of the body text object, taken out of it and handed to the caller.
+  virtual void TakeAllRows(CTextObj& /*body*/, std::vector<CTextRow*>& /*rows*/) {}
   // The number of the text's runs that carry revision records.
   virtual long long CountRevisedRuns(const CTextObj& /*text*/) { return 0; }
   // The paragraphs of the body text objects' rows, one after the other, in the XML form.

@@ -202,7 +202,9 @@ class CUndoManager {
 
   // ---- record creators for pages (the kinds are in UndoPages.h) ----
   // Records a page put into the work form at an index (inserted 1) or taken out of it (0: the record owns it).
-  void AddPageUndo(int mode, CTablePage* page, int inserted, int index);
+  // bodyFlows: the page came in empty of body text (inserted or pasted), so the body text on it when it is taken
+  // out again flowed there and stays in the work form's flow.
+  void AddPageUndo(int mode, CTablePage* page, int inserted, int index, bool bodyFlows = false);
   // Records a header (isHead 1) or footer set (inserted 1) or removed (0: the record owns it).
   void AddHeadFootUndo(int mode, CBasicObj* object, int isHead, int inserted);
 

@@ -215,6 +215,7 @@ void CUndoManager::AddWrapModeUndo(int mode, CBasicObj* object) {
   auto record = std::make_unique<CUndoWrapMode>(this);
   record->m_obj = object;
   record->m_roundType = object->GetWrapType();
+  record->m_aboveText = object->IsAboveText();
   record->m_container = nullptr;
   record->m_pageIndex = object->GetPageIndex();
   File(std::move(record), mode);
@@ -234,6 +235,11 @@ bool CUndoWrapMode::Apply(CUndoManager* manager) {
   manager->AddWrapModeUndo(OppositeMode(), m_obj);
   if (!PrepareView()) return false;
   m_obj->SetWrapType(m_roundType);
+  if (m_aboveText) {
+    m_obj->FloatAboveText();
+  } else {
+    m_obj->FloatBelowText();
+  }
   if (CTablePage* page = m_view->GetCurPage()) page->InvalidateAll(m_view);
   return true;
 }

@@ -76,6 +76,7 @@ class CUndoWrapMode : public CUndoRecord {
   bool Apply(CUndoManager* manager) override;
   void ListObjects(std::vector<CBasicObj*>& named, std::vector<CBasicObj*>& owned) const override;
   int m_roundType = 0;
+  bool m_aboveText = true;  // the layer, kept with the wrapping: floating above or below the text
   CBasicObj* m_obj = nullptr;
 };
 

@@ -16,6 +16,7 @@ class CUndoPage : public CUndoRecord {
   CTablePage* m_page = nullptr;
   int m_inserted = 1;
   int m_index = 0;
+  bool m_bodyFlows = false;  // the page's body text belongs to the flow (see CUndoManager::AddPageUndo)
 };
 
 // A header or footer set (m_inserted 1) or removed (0: the record owns the object).

@@ -244,9 +244,10 @@ void CTableFrame::FillBandFromAnswer(CEditView* view, const std::vector<CTableCe
     }
     xml.LeaveElement();
   }
-  // Clear the rest of the report region: from the first unfilled cell to the first report end.
-  const CTableCell* last = cells[next > reportIndex ? next - 1 : reportIndex];
-  if (last->m_reportEnd != 0 || next >= cells.size()) return;
+  // Clear the rest of the report region: from the first unfilled cell (the report cell when no row came) to the
+  // first report end. Nothing when the last cell filled, or the report cell, ends the region or the band.
+  const size_t lastIndex = next > reportIndex ? next - 1 : reportIndex;
+  if (cells[lastIndex]->m_reportEnd != 0 || lastIndex + 1 >= cells.size()) return;
   for (size_t i = next; i < cells.size(); ++i) {
     cells[i]->ClearText(view);
     if (cells[i]->m_reportEnd != 0) break;

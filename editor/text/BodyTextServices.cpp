@@ -73,6 +73,7 @@ class TextLayerBodyText : public BodyTextService {
   }
   void Relayout(CTextObj& text, CEditView* view) override { text.Relayout(view, 0, false); }
   void TakeRowsAtHead(CTextObj& body, std::vector<CTextRow*>& rows) override { body.TakeRowsAtHead(rows); }
+  void TakeAllRows(CTextObj& body, std::vector<CTextRow*>& rows) override { body.TakeAllRows(rows); }
   long long CountRevisedRuns(const CTextObj& text) override {
     long long count = 0;
     for (const CTextRow* row : text.Rows()) {

@@ -307,6 +307,15 @@ void CTextObj::RemoveAllRows() {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) delete *it;
 }
 
+void CTextObj::TakeAllRows(TextRowArray& rows) {
+  PutBackHeldRows();
+  rows.clear();
+  rows.swap(m_rows.Vector());  // (read first when they were passed over)
+  ForgetEndOffset();
+  m_caretRow = nullptr;
+  m_receivedRows = 0;
+}
+
 int CTextObj::GetTextWidth() const {
   return std::max(m_rect.Width() - m_attrib.LeftInMargin - m_attrib.RightInMargin, 2);
 }

@@ -242,6 +242,8 @@ class CTextObj : public CFilledObj {
   void RemoveRow(int index, bool deleteIt = true);
   void RemoveRowObj(CTextRow* row, bool deleteIt);
   void RemoveAllRows();
+  // Takes every row out (those held back for a later layout too) and hands them to the caller.
+  void TakeAllRows(TextRowArray& rows);
   // Width minus the left and right inner margins, at least 2.
   int GetTextWidth() const;
   int GetMaxRowWidth() const;

@@ -115,6 +115,8 @@ class CTableView : public CEditView {
   void ViewToLayoutPt(CPoint& point) const { point.Offset(-m_origin.x, -m_origin.y); }
   // The current page's top-left in client pixels; (0, 0) without a current page.
   CPoint PageOrigin() const;
+  // A point in client pixels as a point in 0.1 mm on the current page.
+  CPoint ClientToPageMM(CPoint client) const;
   const std::vector<CTablePage*>& ShownPages() const { return m_shownPages; }
 
   // ---- scrolling (positions in scroll units; the vertical unit is m_vScrollDivisor pixels) ----
@@ -214,6 +216,7 @@ class CTableView : public CEditView {
   void OnDataProcess(int code);
   // Border codes 0..8 on the selected cells, diagonal codes 9..14 on the current cell.
   void OnSetSelCellLine(int code);
+  // Locking the selected cells and setting or emptying the current cell's note are each one undo step.
   void ToggleSelCellsLock();
   bool SetCurCellNote(const std::string& note);
   void ClearFillableCells();
@@ -355,7 +358,7 @@ class CTableView : public CEditView {
 
   // ---- page commands ----
   static constexpr const char* kPageFormat = "TablePage";
-  // A new empty page after (or before) the current one becomes current. Nothing while protected.
+  // A new empty page after (or before) the current one becomes current, one undo step. Nothing while protected.
   void InsertPage(bool after);
   // The current page (or every page of the work form) as "TablePage", beside what the clipboard holds, with a
   // picture of the current page.
@@ -534,7 +537,7 @@ class CTableView : public CEditView {
   // Refused in a read-only document, and under form-fill protection unless the first selected object is active.
   bool OnFillColourDialog();
   void OnTextColourDialog();
-  // The one selected object floats above (or lies below) the text.
+  // The one selected object floats above (or lies below) the text, one undo step.
   void SetFloat(bool above);
   // How the text flows around the first selected object (0..5), one undo step.
   void SetWrapMode(int mode);

@@ -247,10 +247,8 @@ void CTableView::PasteFromClipboard() {
     SelectObj(nullptr, false);
     CPoint target = LastClickPoint();
     if (IsTextToolCur() && text != nullptr && text->GetCaretTextObj(this) != nullptr && m_caret.created) {
-      target = m_caret.pos;
-      const CPoint origin = PageOrigin();
-      target.Offset(-origin.x, -origin.y);
-      PixelToMMPt(target);
+      // (The caret keeps its place without the band origin; its client point has it.)
+      target = ClientToPageMM(CPoint(m_caret.pos.x + m_origin.x, m_caret.pos.y + m_origin.y));
     }
     const CObArray list(pasted.begin(), pasted.end());
     const CPoint topLeft = GetObjListTopLeft(list);

@@ -214,7 +214,7 @@ void CTableView::OnInsertRotateChar() {
   if (CTextTool* text = FormattingTextTool()) {
     if (CTextObj* holder = text->GetCaretTextObj(this)) {
       int height = 0;
-      at = holder->GetCaretPoint(this, text->Caret().pos, height);
+      at = ClientToPageMM(holder->GetCaretPoint(this, text->Caret().pos, height));
     }
   }
   auto* rotated = new CRotateChar(m_document, CRect(at.x, at.y, at.x, at.y), nullptr, character);

@@ -291,6 +291,8 @@ bool CTableView::OnFillColourDialog() {
 void CTableView::SetFloat(bool above) {
   if (m_selection.size() != 1 || IsDocumentProtected()) return;
   CBasicObj* object = m_selection.front();
+  if (object->IsAboveText() == above) return;
+  UndoManager().AddWrapModeUndo(2, object);  // (the record keeps the layer with the wrapping)
   if (above) object->FloatAboveText();
   else object->FloatBelowText();
   InvalidateObj(object, true);

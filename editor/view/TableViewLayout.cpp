@@ -124,6 +124,13 @@ CPoint CTableView::PageOrigin() const {
   return CPoint(m_curPage->GetRect().left + m_origin.x, m_curPage->GetRect().top + m_origin.y);
 }
 
+CPoint CTableView::ClientToPageMM(CPoint client) const {
+  const CPoint origin = PageOrigin();
+  client.Offset(-origin.x, -origin.y);
+  PixelToMMPt(client);
+  return client;
+}
+
 CTablePage* CTableView::PageFromPoint(CPoint layoutPoint) const {
   for (CTablePage* page : m_shownPages) {
     const CRect r = page->GetRect();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/model/BasicObj.h"
+#include "editor/model/BodyTextService.h"
 #include "editor/model/Dibmap.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
@@ -28,10 +29,14 @@ void CTableView::InsertPage(bool after) {
   if (IsDocumentProtected() || m_curWorkForm == nullptr) return;
   const int index = std::max(0, m_curWorkForm->GetPageIndex(m_curPage));
   auto* page = new CTablePage(m_document);
-  m_curWorkForm->InsertPage(page, after ? index + 1 : index);
+  const int at = after ? index + 1 : index;
+  m_curWorkForm->InsertPage(page, at);
   page->LayoutColumns(m_document);
   m_curWorkForm->RenumberObjects();
   SelectObj(nullptr, false);
+  // Undo takes the page at its index away again (the record names no page, so a layout that drops the empty
+  // page meanwhile leaves it nothing to free).
+  UndoManager().AddPageUndo(2, page, 1, at, true);
   SetCurPage(page, 1);
   SetZoomMode(m_zoomMode, m_zoom);
   m_curWorkForm->UpdatePageNumbers(this);
@@ -105,6 +110,11 @@ int CTableView::PastePages() {
     pages.emplace_back(page);
   }
   if (pages.empty()) return 0;
+  // A page copy carries the page's objects. The body text runs through the work form's pages as one flow: the
+  // rows a copied page held would join that flow ahead of the new page (doubling the text of the page before it)
+  // and go again with the page's undo, so the pasted page's body text starts empty.
+  for (const auto& page : pages)
+    for (CTextObj* body : page->BodyObjs()) BodyText().RemoveAllRows(*body);
   int index = pages.size() == 1 ? m_curWorkForm->GetPageIndex(m_curPage) + 1 : m_curWorkForm->GetPageCount();
   int pasted = 0;
   for (auto& owned : pages) {
@@ -116,7 +126,7 @@ int CTableView::PastePages() {
     // Laying the page before out again drops a last page that holds neither text nor objects (a copied page of
     // text alone arrives without its text): such a page is gone and was not pasted.
     if (!HoldsPage(*m_curWorkForm, page)) continue;
-    UndoManager().AddPageUndo(2, page, 1, index);
+    UndoManager().AddPageUndo(2, page, 1, index, true);
     m_curWorkForm->UpdatePageNumbers(this);
     SetCurPage(page, 1);
     SetZoomMode(m_zoomMode, m_zoom);

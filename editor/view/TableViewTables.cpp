@@ -248,7 +248,10 @@ void CTableView::OnTableCommand(int id) {
       if (table != nullptr && table->SelectedCells().size() >= 2) table->FillFormula(this);
       break;
     case kCmdDeleteNote:
-      if (table->GetCurCell() != nullptr) table->GetCurCell()->SetPostil({});
+      if (table->GetCurCell() != nullptr && !table->GetCurCell()->GetPostil().empty()) {
+        CTableFrame::RecordCells(this, {table->GetCurCell()});
+        table->GetCurCell()->SetPostil({});
+      }
       break;
     case kCmdAutoFill:
     case kCmdRepeatFill: {
@@ -470,6 +473,8 @@ void CTableView::ToggleSelCellsLock() {
   CTableFrame* table = GetSelTable();
   if (Selection().size() != 1 || table == nullptr || table->SelectedCells().empty()) return;
   const int lock = table->SelectedCells().front()->GetLock() != 0 ? 0 : 1;
+  // The cells as they were, for undo (a lock is stored with the cell).
+  CTableFrame::RecordCells(this, table->SelectedCells());
   for (CTableCell* cell : table->SelectedCells()) cell->SetLock(lock);
   InvalidateObj(table, false);
 }
@@ -477,6 +482,7 @@ void CTableView::ToggleSelCellsLock() {
 bool CTableView::SetCurCellNote(const std::string& note) {
   CTableFrame* table = GetSelTable();
   if (table == nullptr || table->SelectedCells().size() != 1 || table->GetCurCell() == nullptr) return false;
+  if (table->GetCurCell()->GetPostil() != note) CTableFrame::RecordCells(this, {table->GetCurCell()});
   table->GetCurCell()->SetPostil(note);
   if (GetDocument() != nullptr) GetDocument()->SetModified(1);
   return true;

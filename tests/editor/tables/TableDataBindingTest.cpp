@@ -222,6 +222,26 @@ TEST_F(TableDataBinding, ReportFillClearsTheRestOfTheRegionUpToItsEnd) {
   EXPECT_EQ(Text(5, 0), "old");  // after the region's end
 }
 
+// With no row in the answer the region is cleared from the report cell on, unless the report cell is the last
+// of its column.
+TEST_F(TableDataBinding, NoRowsLeaveAReportCellAtTheBottomOfItsColumn) {
+  for (const int row : {5, 3}) {
+    SCOPED_TRACE(row);
+    CTableCell* report = Cell(row, 1);
+    report->m_reportName = "Fees";
+    report->m_fieldName = "Amount";
+    for (int r = 0; r < 6; ++r) Cell(r, 1)->ReplaceCells(&view, test::CellForm("old"));
+    control.answer = Rows({});
+    table->FillReportData(&view);
+    EXPECT_EQ(Text(row, 1), row == 5 ? "old" : "");
+    if (row == 3) {
+      EXPECT_EQ(Text(5, 1), "");
+    }
+    EXPECT_EQ(Text(2, 1), "old");
+    report->m_reportName.clear();
+  }
+}
+
 TEST_F(TableDataBinding, ReportErrorsAndBadAnswersLeaveTheColumn) {
   Cell(0, 0)->m_reportName = "Fees";
   Cell(0, 0)->m_fieldName = "Amount";

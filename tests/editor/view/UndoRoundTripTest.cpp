@@ -146,6 +146,17 @@ void DiagonalAndCurrentCell(COFrame& frame, int row, int column) {
   table->SelectCellOnly(table->GetCell(row, column));
 }
 
+// A table whose first column was made wider, its cells' text centred.
+void TableUnevenCentred(COFrame& frame) {
+  TableSecondRowOneCell(frame);
+  auto* table = dynamic_cast<CTableFrame*>(frame.View().GetFirstSelObj());
+  ASSERT_NE(table, nullptr);
+  for (int i = 0; i < 3; ++i) frame.OnCommand(CTableView::kCmdIncColWidth);
+  frame.OnCommand(CTableView::kCmdIncRowHeight);
+  for (CTableCell* cell : table->GetAllCells()) cell->SetAlignment(&frame.View(), 1);
+  table->SelectCellOnly(table->GetCell(0, 0));
+}
+
 void TwoTables(COFrame& frame) {
   CTableView& view = frame.View();
   auto* a = new CTableFrame(nullptr, &view, 200, 1500, 800, 1700, 2, 2);
@@ -299,6 +310,10 @@ const Case kCases[] = {
     {"centre down", ThreeShapes, {V::kCmdCenterVert}},
     {"even spacing", ThreeShapes, {V::kCmdSpaceAcross, V::kCmdSpaceDown}},
     {"even spacing with a locked shape", ThreeShapesOneLocked, {V::kCmdSpaceAcross}},
+    {"even spacing past a locked shape", [](COFrame& f) {
+       ThreeShapes(f);
+       f.View().Selection()[1]->SetLock(1);
+     }, {V::kCmdSpaceAcross, V::kCmdSpaceDown}},
     {"same width and height", ThreeShapes, {V::kCmdSameWidth, V::kCmdSameHeight}},
     {"same size", ThreeShapes, {V::kCmdSameSize}},
     {"stacking", OneShape, {V::kCmdToBack, V::kCmdToFront}},
@@ -307,6 +322,7 @@ const Case kCases[] = {
     {"group", ThreeShapes, {V::kCmdGroup}},
     {"ungroup", Grouped, {V::kCmdUngroup}},
     {"wrapping", OneShape, {V::kCmdWrapFirst + 3, V::kCmdWrapFirst + 1}},
+    {"below and above the text", OneShape, {V::kCmdFloatBelow, V::kCmdFloatAbove}},
     {"delete", ThreeShapes, {V::kCmdEditClear}},
     {"delete out of page order", OutOfPageOrder, {V::kCmdEditClear}},
     {"group out of page order", OutOfPageOrder, {V::kCmdGroup}},
@@ -376,6 +392,12 @@ const Case kCases[] = {
      }, {V::kCmdEqualCols}},
     {"fill a formula", TableRowFormula, {V::kCmdFillFormula}},
     {"money format", TableRow, {V::kCmdMoneyFormat}},
+    {"even columns and rows with centred text", TableUnevenCentred, {V::kCmdEqualCols, V::kCmdEqualRows}},
+    {"insert pages", Typed, {V::kCmdPageAfter, V::kCmdPageBefore, V::kCmdPageAfter}},
+    {"lock cells and take a note away", [](COFrame& f) {
+       TableSecondRowOneCell(f);
+       ASSERT_TRUE(f.View().SetCurCellNote("note"));
+     }, {V::kCmdLockCells, V::kCmdDeleteNote, V::kCmdLockCells}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, UndoRoundTrip, ::testing::ValuesIn(kCases),
@@ -560,6 +582,40 @@ TEST_F(MouseUndoRoundTrip, EachBorderAndDataCodeIsOneStep) {
   }
   EXPECT_GE(borders, 8);
   EXPECT_GE(data, 8) << (messages.Messages().empty() ? std::string() : messages.Last().text.toStdString());
+}
+
+// The border picker and the data-processing menu talk to the frame by their messages (the code of a border in
+// the second parameter, of a calculation or sort in the first): each reaches the selected cells and is one step.
+TEST_F(MouseUndoRoundTrip, TheBorderPickerAndTheDataMenuReachTheSelectedCells) {
+  platform::ScriptedMessageResponder messages;
+  auto* table = new CTableFrame(nullptr, &view(), 300, 300, 1100, 620, 4, 4);
+  view().GetCurPage()->AddObject(&view(), table, false);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) table->GetCell(r, c)->SetWholeText(&view(), std::to_string(r + 2 * c + 1));
+  // The first three cells of the second row.
+  auto block = [&] {
+    if (view().GetFirstSelObj() != table) view().SelectObj(table, false);
+    if (!table->IsActive()) table->SetActive(&view(), true);
+    table->ClearCellSelection();
+    for (int c = 0; c < 3; ++c) table->AddSelCell(table->GetCell(1, c));
+    table->SetCurCell(table->GetCell(1, 0));
+  };
+  const struct {
+    const char* what;
+    unsigned message;
+    int wParam, lParam;
+  } sent[] = {{"all borders", COFrame::kMsgBorderPicked, 0, 0},
+              {"row sums", COFrame::kMsgDataProcess, 0, 0},
+              {"sorted descending", COFrame::kMsgDataProcess, 10, 0}};
+  for (const auto& m : sent) {
+    block();
+    const std::string before = doc().SaveToBytes();
+    frame.OnUiMessage(m.message, m.wParam, m.lParam);
+    RoundTrip(before, m.what);
+    if (m.wParam == 0 && m.message == COFrame::kMsgDataProcess)
+      EXPECT_EQ(table->GetCell(1, 3)->GetPlainText(), "12") << "the sum of the row: 2 + 4 + 6";
+  }
+  EXPECT_EQ(table->GetCell(0, 0)->GetPlainText(), "4") << "the rows in descending order";
 }
 
 }  // namespace

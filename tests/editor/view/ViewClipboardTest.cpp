@@ -2,12 +2,17 @@
 // objects; copy always starts a new clipboard.
 
 #include <QClipboard>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "editor/model/ClipboardHelpers.h"
+#include "editor/ui/FormDialog.h"
+#include "editor/ui/SmallDialogs.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/view/FrameFixture.h"
@@ -125,6 +130,63 @@ TEST_F(ClipboardKeys, CtrlVPastesOnlyWhatTheClipboardOffers) {
   QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(DocText(), "abcxy");
   EXPECT_TRUE(messages.Messages().empty());
+}
+
+// With the text tool current, objects pasted and a rotated character inserted go to the caret, in a window
+// scrolled down the record: their top-left stands where the caret stands in the window.
+class AtTheCaret : public ::testing::Test, public test::FrameFixture {
+ protected:
+  ~AtTheCaret() override { SetDialogResponder(std::move(previous)); }
+  // Lines of text down the page, the window scrolled, the caret placed by a click in a line left in sight.
+  void CaretDownTheScrolledPage() {
+    for (int i = 0; i < 30; ++i) {
+      QTest::keyClicks(&frame, QStringLiteral("line of text"));
+      QTest::keyClick(&frame, Qt::Key_Return);
+    }
+    frame.verticalScrollBar()->setValue(frame.verticalScrollBar()->maximum() / 3);
+    QApplication::processEvents();
+    ASSERT_NE(view().PageOrigin().y, view().GetCurPage()->GetRect().top) << "the window is scrolled";
+    QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, QPoint(port()->width() / 2, port()->height() / 2));
+    ASSERT_TRUE(view().IsTextToolCur());
+    caret = view().CaretClientRect().TopLeft();
+    ASSERT_GT(view().CaretClientRect().Height(), 0) << "the caret is shown";
+  }
+  QPoint TopLeftInWindow(const CBasicObj* object) {
+    return WindowPoint(view().GetCurPage(), CPoint(object->GetLeft(), object->GetTop()));
+  }
+  CPoint caret;
+  DialogResponder previous;
+};
+
+TEST_F(AtTheCaret, ObjectsPastedWhileTheTextToolIsCurrentLandAtTheCaret) {
+  CBasicObj* shape = AddObject(CRect(100, 100, 300, 200));
+  view().SelectObj(shape, false);
+  view().OnEditCopy();
+  view().SelectObj(nullptr, false);
+  CaretDownTheScrolledPage();
+  if (HasFatalFailure()) return;
+  QTest::keyClick(&frame, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(view().Selection().size(), 1u);
+  ASSERT_NE(view().GetFirstSelObj(), shape);
+  const QPoint at = TopLeftInWindow(view().GetFirstSelObj());
+  EXPECT_LE(std::abs(at.x() - caret.x) + std::abs(at.y() - caret.y), 2)
+      << "pasted at " << at.x() << "," << at.y() << ", the caret at " << caret.x << "," << caret.y;
+}
+
+TEST_F(AtTheCaret, ARotatedCharacterInTextModeStandsAtTheCaret) {
+  previous = SetDialogResponder([](CFormDialog& dialog) {
+    if (auto* rotated = dynamic_cast<CRotateCharDlg*>(&dialog)) rotated->m_text = platform::Utf8ToCp936("字");
+    return CFormDialog::kOk;
+  });
+  CaretDownTheScrolledPage();
+  if (HasFatalFailure()) return;
+  const size_t before = view().GetCurPage()->Objects().size();
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdRotateChar, 0);
+  ASSERT_EQ(view().GetCurPage()->Objects().size(), before + 1);
+  ASSERT_EQ(view().Selection().size(), 1u);
+  const QPoint at = TopLeftInWindow(view().GetFirstSelObj());
+  EXPECT_LE(std::abs(at.x() - caret.x) + std::abs(at.y() - caret.y), 2)
+      << "placed at " << at.x() << "," << at.y() << ", the caret at " << caret.x << "," << caret.y;
 }
 
 }  // namespace

@@ -94,5 +94,47 @@ TEST_F(ViewPages, DeletingTheFirstPageMakesTheSecondCurrentAndTheOnlyPageStays) 
   EXPECT_EQ(form()->GetPage(1), second);
 }
 
+// The body text runs through the pages as one flow: a pasted page brings the objects of the page copied, never a
+// second copy of its text into the page before it, and its undo leaves the text that flowed onto it in the flow.
+TEST_F(ViewPages, APageOfTextAloneIsPastedWithoutDoublingTheText) {
+  QTest::keyClicks(&frame, QStringLiteral("abc def"));
+  const std::string before = doc().SaveToBytes();
+  const int steps = view().UndoManager().GetUndoCount();
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdCopyPage, 0);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdPastePage, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(BodyText(), "abc def");
+  EXPECT_EQ(doc().SaveToBytes(), before) << "nothing but text to paste: nothing changes";
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), steps);
+}
+
+TEST_F(ViewPages, APagePastedAmidTheTextIsUndoneAndRedoneToTheStoredBytes) {
+  for (int i = 0; i < 70; ++i) {
+    QTest::keyClicks(&frame, QStringLiteral("line %1").arg(i));
+    QTest::keyClick(&frame, Qt::Key_Return);
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(Pages(), 2);
+  const std::string text = BodyText();
+  view().SetCurPageByIndex(0, 0);
+  AddObject(CRect(100, 100, 300, 200));
+  const std::string before = doc().SaveToBytes();
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdCopyPage, 0);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdPastePage, 0);
+  QApplication::processEvents();
+  ASSERT_EQ(Pages(), 3);
+  EXPECT_EQ(form()->GetPage(1)->Objects().size(), 1u) << "the copy of the page's shape";
+  EXPECT_EQ(BodyText(), text);
+  const std::string after = doc().SaveToBytes();
+  for (int round = 0; round < 2; ++round) {
+    QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyText(), text) << "round " << round;
+    EXPECT_EQ(doc().SaveToBytes(), before) << "round " << round;
+    QTest::keyClick(&frame, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(doc().SaveToBytes(), after) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace pellon
+

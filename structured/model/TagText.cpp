@@ -38,7 +38,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
     while (i + 8 <= text.size()) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, 8);
-      if (HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') || HasByte(word, '"')) break;
+      if (HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') || HasByte(word, '"') ||
+          HasByte(word, '\n') || HasByte(word, '\r')) {
+        break;
+      }
       i += 8;
     }
     if (i >= text.size()) break;
@@ -48,6 +51,9 @@ void AppendEscaped(std::string& out, std::string_view text) {
       case '<': entity = "&lt;"; break;
       case '>': entity = "&gt;"; break;
       case '"': entity = "&quot;"; break;
+      // The stored text is read line by line: a line end inside a text or a value is written as a reference.
+      case '\n': entity = "&#10;"; break;
+      case '\r': entity = "&#13;"; break;
       default: continue;
     }
     out.append(text.data() + plain, i - plain);
@@ -87,6 +93,12 @@ void AssignUnescaped(std::string& out, std::string_view text) {
       taken = 6;
     } else if (rest.starts_with("&amp;")) {
       out += '&';
+      taken = 5;
+    } else if (rest.starts_with("&#10;")) {
+      out += '\n';
+      taken = 5;
+    } else if (rest.starts_with("&#13;")) {
+      out += '\r';
       taken = 5;
     } else {
       out += '&';

@@ -114,3 +114,29 @@ TEST(RoundTrip, EachReadableTypeSavedReopenedAndSavedAgainGivesTheSameBytes) {
     }
   }
 }
+
+TEST(RoundTrip, LineEndsInTextsAHostSetsComeBackFromTheFile) {
+  // The stored text is line by line: a line end a host puts into an element's text or name, the record's name
+  // or a document-information value must not end the stored line.
+  const std::string lines = "one\ntwo\r\nthree";
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.InsertText("abc"));
+  ASSERT_TRUE(engine.SetFieldText(-1, -1, -1, -1, lines));
+  ASSERT_TRUE(engine.SetFieldName(-1, -1, -1, -1, "na\nme"));
+  ASSERT_TRUE(engine.SetDocInfo(0, "address", "x\ny"));
+  engine.SetDocName("\xB2\xA1\xB3\xCC\n2");
+  const std::string path = TempPath("roundtrip-line-ends");
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  const std::string once = ReadBytes(path);
+
+  CEditEngine reopened(&window);
+  ASSERT_TRUE(reopened.LoadDocument(path, OUTPUT_NATIVE));
+  EXPECT_EQ(reopened.GetFieldText(-1, -1, -1, -1, false), lines);
+  EXPECT_EQ(reopened.GetFieldName(-1, -1, -1, -1), "na\nme");
+  EXPECT_EQ(reopened.GetDocInfo(0, "address"), "x\ny");
+  EXPECT_EQ(reopened.docName, "\xB2\xA1\xB3\xCC\n2");
+  ASSERT_TRUE(reopened.SaveDocument(path, OUTPUT_NATIVE, 0));
+  EXPECT_EQ(ReadBytes(path), once);
+}

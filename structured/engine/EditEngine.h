@@ -680,6 +680,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   void AfterLineEdit(CLineObj* line, bool normalize = true);
   bool RemoveLineAndRecord(CLineObj* line);
   bool MergeScratch(CSectionObj& scratch, bool showMessages);
+  // An empty line taking the first pasted paragraph's format, with its undo record.
+  void TakeParagraphFormat(CLineObj* line, const CLineObj& source);
   bool DeleteTableAtCaret(CTableObj* table);
   bool CanInsertAtCaret() const;
   void CloseFormatChange();

@@ -18,6 +18,7 @@
 #include "structured/model/SimpleFields.h"
 #include "structured/model/TableObj.h"
 #include "structured/model/TextElement.h"
+#include "structured/model/UndoAction.h"
 
 namespace structured {
 
@@ -302,7 +303,7 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
       continue;
     }
     if (i == 0) {
-      if (lineWasEmpty) line->ParseTagHead(source->GetPropsText());
+      if (lineWasEmpty) TakeParagraphFormat(line, *source);
       MoveElementsAfterCaret(*source, line, revision);
       continue;
     }
@@ -352,6 +353,24 @@ bool CEditEngine::MergeScratch(CSectionObj& scratch, bool showMessages) {
     if (CTableObj* table = static_cast<CCellObj*>(line->GetParent())->GetTable()) RelayoutTable(table);
   }
   return true;
+}
+
+void CEditEngine::TakeParagraphFormat(CLineObj* line, const CLineObj& source) {
+  // Recorded like a paragraph-format change, so that undo gives the line its own format back.
+  CDocBody* body = line->GetDocument();
+  const std::string before = line->GetSnapshotText(false);
+  line->ParseTagHead(source.GetPropsText());
+  const std::string after = line->GetSnapshotText(false);
+  if (body == nullptr || after == before) return;
+  auto* action = new CUndoChangeProps();
+  action->containerType = CONTAINER_LINE;
+  action->SetStepStart(body->TakeUndoStepStart(true));
+  CCursorPos pos = line->GetElementCount() > 0 ? line->GetElementPos(line->GetElementAt(0)) : line->GetLinePos();
+  action->SetPrevPos(pos);
+  action->SetCurPos(pos);
+  action->SetOldProps(before);
+  action->SetNewProps(after);
+  body->AddUndoAction(action);
 }
 
 void CEditEngine::MoveElementsAfterCaret(CLineObj& source, CLineObj* line, int revision) {

@@ -252,12 +252,15 @@ std::string CEditEngine::GetHospitalName() const {
   return hospitalText;
 }
 
+// An item name the record cannot store is refused rather than left out of the next save.
 bool CEditEngine::AddItem(const std::string& name, const std::string& value) {
+  if (!IsStorableName(name)) return false;
   if (CDocBody* body = GetCurrentDocument()) body->AddMicroField(name, value);
   return true;
 }
 
 bool CEditEngine::SetItem(const std::string& name, const std::string& value) {
+  if (!IsStorableName(name)) return false;
   if (CDocBody* body = GetCurrentDocument()) body->SetMicroField(name, value);
   return true;
 }

@@ -80,7 +80,7 @@ bool CEditEngine::ShowRevisionHistory() {
 bool CEditEngine::SetSectionRecordValue(int kind, const std::string& subclassName, const std::string& itemName,
                                         const std::string& key, const std::string& value) {
   CDocBody* body = GetCurrentDocument();
-  return body != nullptr && body->SetSectionItem(kind, subclassName, itemName, key, value);
+  return body != nullptr && IsStorableName(key) && body->SetSectionItem(kind, subclassName, itemName, key, value);
 }
 
 bool CEditEngine::RemoveSectionRecord(int kind, const std::string& subclassName, const std::string& itemName) {
@@ -110,7 +110,8 @@ StringMap* CEditEngine::DocInfoBlock(int kind) {
 
 bool CEditEngine::SetDocInfo(int kind, const std::string& key, const std::string& value) {
   StringMap* block = DocInfoBlock(kind);
-  if (block == nullptr) return false;
+  // A key the record cannot store is refused here rather than left out of the next save.
+  if (block == nullptr || !IsStorableName(key)) return false;
   (*block)[key] = value;
   return true;
 }
@@ -136,9 +137,7 @@ std::string CEditEngine::WriteDocInfoElement(int tagCode) {
     std::string attributes;
     for (const auto& [key, value] : *DocInfoBlock(code - TAG_CUSTOMERINFO)) {
       // A name that cannot stand as an attribute name could not be read back: it is left out.
-      if (key.empty() || key.size() > kMaxTagNameLength || key.find_first_of(" \t\r\n=\"'<>/&") != std::string::npos) {
-        continue;
-      }
+      if (!IsStorableName(key)) continue;
       attributes += AttrText(key, value);
     }
     return attributes.empty() ? std::string() : std::string("<") + name + attributes + "/>";

@@ -109,6 +109,11 @@ void AssignUnescaped(std::string& out, std::string_view text) {
   out.append(text.data() + plain, text.size() - plain);
 }
 
+bool IsStorableName(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxTagNameLength &&
+         name.find_first_of(" \t\r\n=\"'<>/&") == std::string_view::npos;
+}
+
 std::string AttrText(std::string_view name, std::string_view value) {
   std::string out;
   AppendAttr(out, name, value);

@@ -45,6 +45,9 @@ std::string OutlineTagName(std::string_view name);
 bool SplitTagHead(std::string_view text, StringMap& props, StringMap& attrs);
 
 inline constexpr size_t kMaxTagNameLength = 31;
+// Whether a name can stand as an attribute name of the stored text and be read back: 1 to 31 bytes, none of
+// them a blank, a line end, "=", a quote, "<", ">", "/" or "&".
+bool IsStorableName(std::string_view name);
 inline constexpr size_t kMaxPropsValueLength = 511;
 inline constexpr size_t kMaxGridValueLength = 4 * 1024 * 1024;
 

@@ -109,7 +109,7 @@ void CDocBody::AddUndoAction(CUndoAction* action) {
 
 CUndoAction* CDocBody::GetLastUndoAction() const {
   CUndoBuffer* buffer = GetActiveUndoBuffer();
-  return buffer != nullptr ? buffer->GetLastDone() : nullptr;
+  return buffer != nullptr ? buffer->GetExtendable() : nullptr;
 }
 
 int CDocBody::TakeUndoStepStart(bool clear) {

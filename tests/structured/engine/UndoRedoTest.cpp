@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../model/RecordFixture.h"
+#include "platform/win/Folders.h"
+#include "structured/engine/DocWriters.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -186,4 +188,38 @@ TEST(UndoRedo, NothingHappensInTheReadOnlyModes) {
   EXPECT_EQ(text->GetText(), "abc");
   record.engine.SetDocMode(DOCMODE_CLEAN);
   EXPECT_EQ(record.engine.Redo(), 3);
+}
+
+// The host asks whether the record changed since its last save (numbered command 1): typing on after a save,
+// and a new edit after undoing past the save, are changes.
+TEST(UndoRedo, EditsAfterASaveAreChangesEvenWhenTypingGoesOnOrFollowsAnUndo) {
+  const std::string path = std::string(platform::TempFolder()) + "/undo-saved.zuz";
+  {
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.OnChar("b"));
+    ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+    EXPECT_FALSE(engine.IsModifiedSinceSave());
+    ASSERT_TRUE(engine.OnChar("c"));
+    EXPECT_TRUE(engine.IsModifiedSinceSave());
+  }
+  {
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.OnChar("a"));
+    engine.MoveLeft(false);
+    ASSERT_TRUE(engine.OnChar("b"));
+    ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+    engine.Undo();
+    EXPECT_TRUE(engine.IsModifiedSinceSave());
+    engine.Redo();
+    EXPECT_FALSE(engine.IsModifiedSinceSave());
+    engine.Undo();
+    engine.MoveRight(false);
+    ASSERT_TRUE(engine.OnChar("z"));
+    EXPECT_TRUE(engine.IsModifiedSinceSave());
+  }
 }

@@ -510,6 +510,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool CanRedo() const;
   // The active section changed since the last save.
   bool IsModifiedSinceSave() const;
+  // The page areas a body has: content, header, footer, fixed header (none created here).
+  static std::vector<CSectionObj*> PageSectionsOf(CDocBody* body);
 
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when

@@ -139,8 +139,9 @@ bool CEditEngine::SaveDocument(const std::string& path, int type, uint16_t value
     return ReportSaveFailure(path);
   }
   fileName = path;
-  if (CSectionObj* section = body->GetActiveSection(); section != nullptr && section->GetUndoBuffer() != nullptr) {
-    section->GetUndoBuffer()->SetSavedIndex(section->GetUndoBuffer()->GetIndex());
+  // What every page area holds now is saved.
+  for (CSectionObj* section : PageSectionsOf(body)) {
+    if (CUndoBuffer* buffer = section->GetUndoBuffer()) buffer->SetSavedIndex(buffer->GetIndex());
   }
   return true;
 }

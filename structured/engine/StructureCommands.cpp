@@ -380,9 +380,22 @@ bool CEditEngine::CanRedo() const {
 }
 
 bool CEditEngine::IsModifiedSinceSave() const {
-  const CSectionObj* section = GetActiveSection();
-  const CUndoBuffer* buffer = section != nullptr ? section->GetUndoBuffer() : nullptr;
-  return buffer != nullptr && buffer->GetIndex() != buffer->GetSavedIndex();
+  // Every page area keeps its own steps: a change made in the header counts when the content is active again.
+  for (CSectionObj* section : PageSectionsOf(GetCurrentDocument())) {
+    const CUndoBuffer* buffer = section->GetUndoBuffer();
+    if (buffer != nullptr && buffer->GetIndex() != buffer->GetSavedIndex()) return true;
+  }
+  return false;
+}
+
+std::vector<CSectionObj*> CEditEngine::PageSectionsOf(CDocBody* body) {
+  std::vector<CSectionObj*> sections;
+  if (body == nullptr) return sections;
+  if (body->GetContent() != nullptr) sections.push_back(body->GetContent());
+  if (body->HasHeader()) sections.push_back(body->GetHeader());
+  if (body->HasFooter()) sections.push_back(body->GetFooter());
+  if (body->HasFixHeader()) sections.push_back(body->GetFixHeader());
+  return sections;
 }
 
 }  // namespace structured

@@ -223,3 +223,25 @@ TEST(UndoRedo, EditsAfterASaveAreChangesEvenWhenTypingGoesOnOrFollowsAnUndo) {
     EXPECT_TRUE(engine.IsModifiedSinceSave());
   }
 }
+
+// A change made in the header is a change of the record when the content is the active area again, and a save
+// made from the header saves the content's changes too.
+TEST(UndoRedo, AChangeInAnyPageAreaCountsWhicheverAreaIsActive) {
+  const std::string path = std::string(platform::TempFolder()) + "/undo-areas.zuz";
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.SetDocMode(DOCMODE_DESIGN);
+  engine.GetCurrentDocument()->GetFixHeader();  // the page areas open with a fixed header
+  ASSERT_TRUE(engine.SwitchEditArea(0));
+  ASSERT_TRUE(engine.OnChar("h"));
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  EXPECT_TRUE(engine.IsModifiedSinceSave());
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  EXPECT_FALSE(engine.IsModifiedSinceSave());
+  ASSERT_TRUE(engine.OnChar("c"));
+  ASSERT_TRUE(engine.SwitchEditArea(0));
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  EXPECT_FALSE(engine.IsModifiedSinceSave());
+}

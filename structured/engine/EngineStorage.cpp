@@ -140,6 +140,7 @@ bool CEditEngine::SaveDocument(const std::string& path, int type, uint16_t value
   }
   fileName = path;
   // What every page area holds now is saved.
+  changedOutsideSteps_ = false;
   for (CSectionObj* section : PageSectionsOf(body)) {
     if (CUndoBuffer* buffer = section->GetUndoBuffer()) buffer->SetSavedIndex(buffer->GetIndex());
   }

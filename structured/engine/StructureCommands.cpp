@@ -232,6 +232,8 @@ bool CEditEngine::SetCaretLineReadOnly(bool flag) {
   CSectionObj* section = GetActiveSection();
   CLineObj* line = currentElement_ != nullptr ? currentElement_->GetLine() : nullptr;
   if (line == nullptr || section == nullptr) return false;
+  // Setting the flag forgets the area's steps: the change, and any unsaved one before it, is noted here.
+  if (IsModifiedSinceSave() || line->readOnly != (flag ? 1 : 0)) NoteStoredChange();
   CParagraphFormat format;
   format.mask = CParagraphFormat::kReadOnly;
   format.value = flag ? 1 : 0;
@@ -380,6 +382,7 @@ bool CEditEngine::CanRedo() const {
 }
 
 bool CEditEngine::IsModifiedSinceSave() const {
+  if (changedOutsideSteps_) return true;
   // Every page area keeps its own steps: a change made in the header counts when the content is active again.
   for (CSectionObj* section : PageSectionsOf(GetCurrentDocument())) {
     const CUndoBuffer* buffer = section->GetUndoBuffer();

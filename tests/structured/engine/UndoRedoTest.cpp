@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../model/RecordFixture.h"
 #include "platform/win/Folders.h"
+#include "StorageFixture.h"
 #include "structured/engine/DocWriters.h"
 
 using namespace structured;
@@ -244,4 +247,62 @@ TEST(UndoRedo, AChangeInAnyPageAreaCountsWhicheverAreaIsActive) {
   ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
   ASSERT_TRUE(engine.SwitchEditArea(1));
   EXPECT_FALSE(engine.IsModifiedSinceSave());
+}
+
+// Stored changes that record no undo step (the page setting, line flags, names, the host's document data)
+// count as changes since the save too; a record just opened, or just saved, has none.
+TEST(UndoRedo, StoredChangesWithoutAnUndoStepCountAsChangesSinceTheSave) {
+  const std::string path = std::string(platform::TempFolder()) + "/undo-unrecorded.zuz";
+  struct Change {
+    const char* name;
+    std::function<bool(CEditEngine&)> run;
+  };
+  const Change changes[] = {
+      {"paper", [](CEditEngine& e) { return e.SetPaperByName("A5"); }},
+      {"paper size", [](CEditEngine& e) { return e.SetPaperSize(200, 280); }},
+      {"margins", [](CEditEngine& e) { return e.SetMargins(30, 30, 30, 10, 10); }},
+      {"page value", [](CEditEngine& e) { return e.SetPageValue(40, 1); }},
+      {"first page number", [](CEditEngine& e) { e.SetPageStartNumber(5); return true; }},
+      {"first page header", [](CEditEngine& e) { e.SetFirstPageShowsHeader(false); return true; }},
+      {"header rule", [](CEditEngine& e) { return e.SetSectionLine(1, 0); }},
+      {"fixed line height", [](CEditEngine& e) { e.SetFixedLineHeight(30); return true; }},
+      {"line printable", [](CEditEngine& e) { return e.SetLinePrintable(true, 0); }},
+      {"read-only line", [](CEditEngine& e) { return e.SetCaretLineReadOnly(true); }},
+      {"element name", [](CEditEngine& e) { return e.SetFieldName(-1, -1, -1, -1, "nm"); }},
+      {"element code", [](CEditEngine& e) { return e.SetFieldCode(-1, -1, -1, -1, "cd"); }},
+      {"locator", [](CEditEngine& e) { e.SetLocatorFlag(true, false); return true; }},
+      {"document information", [](CEditEngine& e) { return e.SetDocInfo(0, "patient", "x"); }},
+      {"item", [](CEditEngine& e) { return e.SetItem("bed", "3"); }},
+      {"revision", [](CEditEngine& e) { return e.SetRevisalInfo(0, 1, "u", "c", "") > 0; }},
+      {"section record", [](CEditEngine& e) { return e.SetSectionRecordValue(0, "a", "b", "k", "v"); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    EXPECT_FALSE(engine.IsModifiedSinceSave());
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+    ASSERT_FALSE(engine.IsModifiedSinceSave());
+    const std::string saved = WriteNativeText(engine);
+    ASSERT_TRUE(change.run(engine));
+    ASSERT_NE(WriteNativeText(engine), saved);
+    EXPECT_TRUE(engine.IsModifiedSinceSave());
+    ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+    EXPECT_FALSE(engine.IsModifiedSinceSave());
+    CEditEngine reopened(&window);
+    ASSERT_TRUE(reopened.LoadDocument(path, OUTPUT_NATIVE));
+    EXPECT_FALSE(reopened.IsModifiedSinceSave());
+  }
+  // Unsaved typing stays a change when the line is then made read-only (which forgets the area's steps).
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.OnChar("a"));
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  engine.MoveLeft(false);
+  ASSERT_TRUE(engine.OnChar("b"));
+  ASSERT_TRUE(engine.SetCaretLineReadOnly(true));
+  EXPECT_TRUE(engine.IsModifiedSinceSave());
 }

@@ -52,7 +52,9 @@ bool CEditEngine::ReadFileIntoScratch(const std::string& path, CSectionObj& scra
   if (!ReadInsertFile(path, bytes)) return false;
   kind = -1;
   if (IsPackedImage(bytes, &kind)) {
-    bytes = CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize));
+    std::string content;
+    if (!CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize), content)) return false;
+    bytes = std::move(content);
     if (kind == OUTPUT_PLAIN_TEXT) {
       ParsePlainText(bytes, &scratch);
     } else {

@@ -159,7 +159,13 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
         busy = 0;
         return false;
       }
-      bytes = CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize));
+      // A body that would unpack beyond what a record holds is not loaded; the open documents stay.
+      std::string content;
+      if (!CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize), content)) {
+        busy = 0;
+        return false;
+      }
+      bytes = std::move(content);
     }
   }
   Reset();

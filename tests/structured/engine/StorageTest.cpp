@@ -598,3 +598,19 @@ TEST(InsertFiles, TextFileLinesSaveAndReopenAsTheyWereInserted) {
   engine.Undo();
   EXPECT_EQ(WriteNativeText(engine), before);
 }
+
+// A packed body of match items unpacks to about eight times its size: one that would unpack beyond what a
+// record may hold is refused, not unpacked until memory runs out.
+TEST(LzssPacker, ABodyThatUnpacksBeyondTheLimitIsRefused) {
+  // One group: a flag byte of eight match items, each the longest (18 bytes) taken from the blank ring.
+  std::string group(1, '\0');
+  for (int i = 0; i < 8; ++i) group += std::string("\x00\xFF", 2);
+  std::string body;
+  for (int i = 0; i < 100; ++i) body += group;
+  std::string out;
+  ASSERT_TRUE(CLzssCoder::Decode(body, out, 100 * 8 * 18));
+  EXPECT_EQ(out, std::string(100 * 8 * 18, static_cast<char>(' ' ^ 0xFF)));
+  EXPECT_FALSE(CLzssCoder::Decode(body, out, 100 * 8 * 18 - 1));
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(CLzssCoder::Decode(body + std::string(1, '\xFF') + "x", out, 100 * 8 * 18));
+}

@@ -92,8 +92,9 @@ void CDovrel30Ctrl::FileSetPageNumber() {
   CHeaderFooterDlg dialog(editor);
   dialog.SetValues(body->GetPageStartNumber(), body->GetFirstPageShowsHeader());
   if (dialog.exec() != QDialog::Accepted) return;
-  body->SetPageStartNumber(dialog.StartNumber());
-  body->SetFirstPageShowsHeader(dialog.FirstPageHeader());
+  // Through the engine, which counts them as changes to save.
+  engine->SetPageStartNumber(dialog.StartNumber());
+  engine->SetFirstPageShowsHeader(dialog.FirstPageHeader() != 0);
   editor->InvalidateAll();
 }
 

@@ -104,7 +104,8 @@ bool CDovrel30Ctrl::BodySetting(int command, int n, bool& answer) {
     case 106: answer = body->GetHostFlag() != 0; return true;
     default: return false;
   }
-  // A setting changed: the view shows it.
+  // A setting changed: the view shows it, and the record has a change to save.
+  editor->Engine()->NoteStoredChange();
   editor->Engine()->UpdateView(1);
   editor->InvalidateAll();
   return true;

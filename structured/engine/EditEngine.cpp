@@ -29,6 +29,7 @@ void CEditEngine::Reset() {
   // clearing empties them.
   if (docMode == DOCMODE_DESIGN) docMode = DOCMODE_EDIT;
   currentDocument_ = -1;
+  changedOutsideSteps_ = false;
 }
 
 CDocBody* CEditEngine::GetCurrentDocument() const { return documents_.GetAt(currentDocument_); }

@@ -510,6 +510,11 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool CanRedo() const;
   // The active section changed since the last save.
   bool IsModifiedSinceSave() const;
+  // A stored change that records no undo step (page setting, line flags, names, the host's document data):
+  // the record counts as changed until it is saved or another one is loaded.
+  void NoteStoredChange() { changedOutsideSteps_ = true; }
+  // The page areas a body has: content, header, footer, fixed header (none created here).
+  static std::vector<CSectionObj*> PageSectionsOf(CDocBody* body);
 
   // --- tables ---
   // Inserts a line holding a new table of rows x columns near the caret's line (with undo); false when
@@ -649,6 +654,7 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
  private:
   CEditWndBase* window_;
   int currentDocument_ = -1;
+  bool changedOutsideSteps_ = false;
   int currentPage_ = -1;
   bool hitPicture_ = false;  // the last hit took a picture from its right half
   // The last hit went into a table cell: the caret's own row and page are found again once the caret is placed

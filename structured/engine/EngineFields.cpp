@@ -56,6 +56,7 @@ void CEditEngine::SetLocatorFlag(bool value, bool ofTable) {
   CElement* target = ofTable ? static_cast<CElement*>(GetCaretBaselineTable()) : currentElement_;
   if (target == nullptr) return;
   target->SetLocatorFlag(value);
+  NoteStoredChange();
   UpdateView(1);
 }
 
@@ -162,6 +163,7 @@ bool CEditEngine::SetFieldName(int baseline, int cell, int line, int element, co
   const Address address = ResolveAddress(baseline, cell, line, element);
   if (address.table != nullptr) address.table->SetName(text);
   if (address.element != nullptr) address.element->SetName(text);
+  if (address.table != nullptr || address.element != nullptr) NoteStoredChange();
   return address.table != nullptr || address.element != nullptr;
 }
 
@@ -169,6 +171,7 @@ bool CEditEngine::SetFieldCode(int baseline, int cell, int line, int element, co
   const Address address = ResolveAddress(baseline, cell, line, element);
   if (address.table != nullptr) address.table->SetCode(text);
   if (address.element != nullptr) address.element->SetCode(text);
+  if (address.table != nullptr || address.element != nullptr) NoteStoredChange();
   return address.table != nullptr || address.element != nullptr;
 }
 
@@ -273,13 +276,18 @@ std::string CEditEngine::GetHospitalName() const {
   return hospitalText;
 }
 
+// An item name the record cannot store is refused rather than left out of the next save.
 bool CEditEngine::AddItem(const std::string& name, const std::string& value) {
+  if (!IsStorableName(name)) return false;
   if (CDocBody* body = GetCurrentDocument()) body->AddMicroField(name, value);
+  NoteStoredChange();
   return true;
 }
 
 bool CEditEngine::SetItem(const std::string& name, const std::string& value) {
+  if (!IsStorableName(name)) return false;
   if (CDocBody* body = GetCurrentDocument()) body->SetMicroField(name, value);
+  NoteStoredChange();
   return true;
 }
 

@@ -140,6 +140,7 @@ bool CEditEngine::SetLinePrintable(bool baseLine, int value) {
   CLineObj* line = baseLine ? currentElement_->GetBaseLine() : currentElement_->GetLine();
   if (line == nullptr) return false;
   line->printable = value;
+  NoteStoredChange();
   UpdateView(1);
   return true;
 }

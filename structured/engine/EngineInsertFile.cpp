@@ -52,7 +52,9 @@ bool CEditEngine::ReadFileIntoScratch(const std::string& path, CSectionObj& scra
   if (!ReadInsertFile(path, bytes)) return false;
   kind = -1;
   if (IsPackedImage(bytes, &kind)) {
-    bytes = CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize));
+    std::string content;
+    if (!CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize), content)) return false;
+    bytes = std::move(content);
     if (kind == OUTPUT_PLAIN_TEXT) {
       ParsePlainText(bytes, &scratch);
     } else {
@@ -76,6 +78,12 @@ bool CEditEngine::InsertScratchLines(CSectionObj& scratch) {
   // Taken over at once: one by one from the scratch's front would move all the others each time.
   for (CLineObj* line : scratch.ReleaseAllLines()) {
     line->SetDocument(body);
+    // A plain text run is the clipboard's form only: in the record it is normal text, as a pasted line's is.
+    for (int e = 0; e < line->GetElementCount(); ++e) {
+      if (auto* text = dynamic_cast<CTextElement*>(line->GetElementAt(e)); text && text->GetTextKind() == E_TEXT_TEXT) {
+        text->SetTextKind(E_TEXT_NORMAL);
+      }
+    }
     if (line->GetLastElement() == nullptr || line->GetLastElement()->GetKind() != FET_LINEBREAK) {
       line->AppendElement(CreateFieldElement(FET_LINEBREAK, -1));
     }

@@ -49,6 +49,7 @@ bool CEditEngine::SetPaperByName(const std::string& name) {
     page.height = ToMillimetres(GetPaper(index).height, GetPaper(index).unit);
   }
   page.SetPaperIndex(index);
+  NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
 }
@@ -59,6 +60,7 @@ bool CEditEngine::SetPaperSize(double width, double height) {
   CPageSetting& page = body->GetPageSetting();
   if (width >= 0) page.width = std::min(width, kMaxLength);
   if (height >= 0) page.height = std::min(height, kMaxLength);
+  NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
 }
@@ -72,6 +74,7 @@ bool CEditEngine::SetMargins(double horizontal, double top, double bottom, doubl
   if (bottom >= 0) page.bottom = std::min(bottom, kMaxLength);
   if (header >= 0) page.headerDistance = std::min(header, kMaxLength);
   if (footer >= 0) page.footerDistance = std::min(footer, kMaxLength);
+  NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
 }
@@ -83,17 +86,24 @@ bool CEditEngine::SetPageValue(double value, int which) {
   double* const fields[] = {&page.left, &page.right, &page.top, &page.bottom,
                             &page.headerDistance, &page.footerDistance, &page.binding};
   *fields[which - 1] = std::clamp(value, -kMaxLength, kMaxLength);
+  NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
 }
 
 void CEditEngine::SetPageStartNumber(int number) {
-  if (CDocBody* body = GetCurrentDocument()) body->SetPageStartNumber(number);
+  if (CDocBody* body = GetCurrentDocument()) {
+    body->SetPageStartNumber(number);
+    NoteStoredChange();
+  }
   if (window_ != nullptr) window_->InvalidateAll();
 }
 
 void CEditEngine::SetFirstPageShowsHeader(bool shown) {
-  if (CDocBody* body = GetCurrentDocument()) body->SetFirstPageShowsHeader(shown ? 1 : 0);
+  if (CDocBody* body = GetCurrentDocument()) {
+    body->SetFirstPageShowsHeader(shown ? 1 : 0);
+    NoteStoredChange();
+  }
   if (window_ != nullptr) window_->InvalidateAll();
 }
 
@@ -104,11 +114,13 @@ bool CEditEngine::SetSectionLine(int which, int value) {
     case 1:
       if (!body->HasHeader()) return false;
       body->GetHeader()->headerLineShown = value;
+      NoteStoredChange();
       return true;
     case 2:
     case 3:
       if (!body->HasFooter()) return false;
       (which == 2 ? body->GetFooter()->footerLineShown : body->GetFooter()->footerShown) = value;
+      NoteStoredChange();
       return true;
     default: return true;
   }
@@ -118,12 +130,16 @@ int CEditEngine::SetHeaderLineWidth(int which, int width) {
   CDocBody* body = GetCurrentDocument();
   if (which != 1 || body == nullptr || !body->HasHeader()) return which - 1;
   body->GetHeader()->lineWidth = std::clamp(width, 0, 100);
+  NoteStoredChange();
   return body->GetHeader()->lineWidth;
 }
 
 void CEditEngine::SetFixedLineHeight(int height) {
   height = std::max(height, 0);
-  if (CDocBody* body = GetCurrentDocument()) body->SetFixLineHeight(height);
+  if (CDocBody* body = GetCurrentDocument()) {
+    body->SetFixLineHeight(height);
+    NoteStoredChange();
+  }
   if (window_ != nullptr) window_->SetFixedLineHeight(height);
   RelayoutPageAreas(false);
 }

@@ -47,6 +47,7 @@ int CEditEngine::SetRevisalInfo(int revisionId, int authorization, const std::st
   if (!body->AddRevision(revisionId, authorization, userName, userCode, time, terminal, body->GetCurrentFragment())) {
     return -1;
   }
+  NoteStoredChange();
   return revisionId;
 }
 
@@ -80,22 +81,32 @@ bool CEditEngine::ShowRevisionHistory() {
 bool CEditEngine::SetSectionRecordValue(int kind, const std::string& subclassName, const std::string& itemName,
                                         const std::string& key, const std::string& value) {
   CDocBody* body = GetCurrentDocument();
-  return body != nullptr && body->SetSectionItem(kind, subclassName, itemName, key, value);
+  if (body == nullptr || !IsStorableName(key) || !body->SetSectionItem(kind, subclassName, itemName, key, value)) {
+    return false;
+  }
+  NoteStoredChange();
+  return true;
 }
 
 bool CEditEngine::RemoveSectionRecord(int kind, const std::string& subclassName, const std::string& itemName) {
   CDocBody* body = GetCurrentDocument();
-  return body != nullptr && body->RemoveSectionItem(kind, subclassName, itemName);
+  if (body == nullptr || !body->RemoveSectionItem(kind, subclassName, itemName)) return false;
+  NoteStoredChange();
+  return true;
 }
 
 bool CEditEngine::RemoveSectionRecords(int kind, const std::string& subclassName) {
   CDocBody* body = GetCurrentDocument();
-  return body != nullptr && body->RemoveSectionItems(kind, subclassName);
+  if (body == nullptr || !body->RemoveSectionItems(kind, subclassName)) return false;
+  NoteStoredChange();
+  return true;
 }
 
 bool CEditEngine::ClearSectionRecords(int kind) {
   CDocBody* body = GetCurrentDocument();
-  return body != nullptr && body->ClearSectionItems(kind);
+  if (body == nullptr || !body->ClearSectionItems(kind)) return false;
+  NoteStoredChange();
+  return true;
 }
 
 StringMap* CEditEngine::DocInfoBlock(int kind) {
@@ -110,8 +121,10 @@ StringMap* CEditEngine::DocInfoBlock(int kind) {
 
 bool CEditEngine::SetDocInfo(int kind, const std::string& key, const std::string& value) {
   StringMap* block = DocInfoBlock(kind);
-  if (block == nullptr) return false;
+  // A key the record cannot store is refused here rather than left out of the next save.
+  if (block == nullptr || !IsStorableName(key)) return false;
   (*block)[key] = value;
+  NoteStoredChange();
   return true;
 }
 
@@ -123,6 +136,7 @@ std::string CEditEngine::GetDocInfo(int kind, const std::string& key) {
 bool CEditEngine::ClearDocInfo(int kind) {
   StringMap* block = DocInfoBlock(kind);
   if (block == nullptr) return false;
+  if (!block->empty()) NoteStoredChange();
   block->clear();
   return true;
 }
@@ -136,9 +150,7 @@ std::string CEditEngine::WriteDocInfoElement(int tagCode) {
     std::string attributes;
     for (const auto& [key, value] : *DocInfoBlock(code - TAG_CUSTOMERINFO)) {
       // A name that cannot stand as an attribute name could not be read back: it is left out.
-      if (key.empty() || key.size() > kMaxTagNameLength || key.find_first_of(" \t\r\n=\"'<>/&") != std::string::npos) {
-        continue;
-      }
+      if (!IsStorableName(key)) continue;
       attributes += AttrText(key, value);
     }
     return attributes.empty() ? std::string() : std::string("<") + name + attributes + "/>";

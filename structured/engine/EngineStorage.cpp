@@ -139,8 +139,10 @@ bool CEditEngine::SaveDocument(const std::string& path, int type, uint16_t value
     return ReportSaveFailure(path);
   }
   fileName = path;
-  if (CSectionObj* section = body->GetActiveSection(); section != nullptr && section->GetUndoBuffer() != nullptr) {
-    section->GetUndoBuffer()->SetSavedIndex(section->GetUndoBuffer()->GetIndex());
+  // What every page area holds now is saved.
+  changedOutsideSteps_ = false;
+  for (CSectionObj* section : PageSectionsOf(body)) {
+    if (CUndoBuffer* buffer = section->GetUndoBuffer()) buffer->SetSavedIndex(buffer->GetIndex());
   }
   return true;
 }
@@ -157,7 +159,13 @@ bool CEditEngine::LoadDocument(const std::string& path, int type) {
         busy = 0;
         return false;
       }
-      bytes = CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize));
+      // A body that would unpack beyond what a record holds is not loaded; the open documents stay.
+      std::string content;
+      if (!CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize), content)) {
+        busy = 0;
+        return false;
+      }
+      bytes = std::move(content);
     }
   }
   Reset();

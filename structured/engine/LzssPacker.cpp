@@ -193,8 +193,24 @@ std::string CLzssCoder::Encode(std::string_view content) {
   return out;
 }
 
+namespace {
+
+bool Refuse(std::string& out) {
+  out.clear();
+  out.shrink_to_fit();
+  return false;
+}
+
+}  // namespace
+
 std::string CLzssCoder::Decode(std::string_view body) {
   std::string out;
+  Decode(body, out);
+  return out;
+}
+
+bool CLzssCoder::Decode(std::string_view body, std::string& out, size_t limit) {
+  out.clear();
   unsigned char ring[N];
   std::memset(ring, ' ', N - F);
   std::memset(ring + (N - F), 0, F);
@@ -211,6 +227,7 @@ std::string CLzssCoder::Decode(std::string_view body) {
     if (flags & 1) {
       if (at >= n) break;
       const unsigned char c = static_cast<unsigned char>(body[at++]);
+      if (out.size() >= limit) return Refuse(out);
       out.push_back(static_cast<char>(c ^ 0xFF));
       ring[r] = c;
       r = (r + 1) & (N - 1);
@@ -220,6 +237,7 @@ std::string CLzssCoder::Decode(std::string_view body) {
       int j = static_cast<unsigned char>(body[at++]);
       i |= (j & 0xF0) << 4;
       j = (j & 0x0F) + THRESHOLD;
+      if (out.size() + static_cast<size_t>(j) + 1 > limit) return Refuse(out);
       for (int k = 0; k <= j; ++k) {
         const unsigned char c = ring[(i + k) & (N - 1)];
         out.push_back(static_cast<char>(c ^ 0xFF));
@@ -228,7 +246,7 @@ std::string CLzssCoder::Decode(std::string_view body) {
       }
     }
   }
-  return out;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -270,7 +288,9 @@ bool CLzssPacker::PackFile(const std::string& source, const std::string& destina
   int code = 0;
   if (!IsPackedImage(bytes, &code)) return false;
   if (kind != nullptr) *kind = code;
-  return WriteWholeFile(destination, CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize)));
+  std::string content;
+  if (!CLzssCoder::Decode(std::string_view(bytes).substr(kPackedHeaderSize), content)) return false;
+  return WriteWholeFile(destination, content);
 }
 
 bool CLzssPacker::CheckPackedFile(const std::string& path, int* kind) {
@@ -301,7 +321,8 @@ bool CLzssMemUnpacker::Unpack(int* kind) {
   int code = 0;
   if (!IsPackedImage(bytes, &code)) return false;
   if (kind != nullptr) *kind = code;
-  return output_.Append(CLzssCoder::Decode(bytes.substr(kPackedHeaderSize)));
+  std::string content;
+  return CLzssCoder::Decode(bytes.substr(kPackedHeaderSize), content) && output_.Append(content);
 }
 
 }  // namespace structured

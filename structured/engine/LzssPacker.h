@@ -23,8 +23,14 @@ class CLzssCoder {
 
   // The packed body of the content (complemented as it enters the ring).
   std::string Encode(std::string_view content);
+  // The most a packed body may unpack to: a match item of two bytes gives eighteen, so a damaged or forged body
+  // could otherwise ask for many times its size.
+  static constexpr size_t kMaxContentSize = 256u * 1024 * 1024;
   // The content of a packed body; decoding ends at the end of the input, also inside a group or an item.
+  // Empty when the content would exceed kMaxContentSize.
   static std::string Decode(std::string_view body);
+  // The same into `out`; false, with `out` empty, when the content would exceed `limit` bytes.
+  static bool Decode(std::string_view body, std::string& out, size_t limit = kMaxContentSize);
 
  private:
   void InitTree();

@@ -232,6 +232,8 @@ bool CEditEngine::SetCaretLineReadOnly(bool flag) {
   CSectionObj* section = GetActiveSection();
   CLineObj* line = currentElement_ != nullptr ? currentElement_->GetLine() : nullptr;
   if (line == nullptr || section == nullptr) return false;
+  // Setting the flag forgets the area's steps: the change, and any unsaved one before it, is noted here.
+  if (IsModifiedSinceSave() || line->readOnly != (flag ? 1 : 0)) NoteStoredChange();
   CParagraphFormat format;
   format.mask = CParagraphFormat::kReadOnly;
   format.value = flag ? 1 : 0;
@@ -388,9 +390,23 @@ bool CEditEngine::CanRedo() const {
 }
 
 bool CEditEngine::IsModifiedSinceSave() const {
-  const CSectionObj* section = GetActiveSection();
-  const CUndoBuffer* buffer = section != nullptr ? section->GetUndoBuffer() : nullptr;
-  return buffer != nullptr && buffer->GetIndex() != buffer->GetSavedIndex();
+  if (changedOutsideSteps_) return true;
+  // Every page area keeps its own steps: a change made in the header counts when the content is active again.
+  for (CSectionObj* section : PageSectionsOf(GetCurrentDocument())) {
+    const CUndoBuffer* buffer = section->GetUndoBuffer();
+    if (buffer != nullptr && buffer->GetIndex() != buffer->GetSavedIndex()) return true;
+  }
+  return false;
+}
+
+std::vector<CSectionObj*> CEditEngine::PageSectionsOf(CDocBody* body) {
+  std::vector<CSectionObj*> sections;
+  if (body == nullptr) return sections;
+  if (body->GetContent() != nullptr) sections.push_back(body->GetContent());
+  if (body->HasHeader()) sections.push_back(body->GetHeader());
+  if (body->HasFooter()) sections.push_back(body->GetFooter());
+  if (body->HasFixHeader()) sections.push_back(body->GetFixHeader());
+  return sections;
 }
 
 }  // namespace structured

@@ -109,7 +109,7 @@ void CDocBody::AddUndoAction(CUndoAction* action) {
 
 CUndoAction* CDocBody::GetLastUndoAction() const {
   CUndoBuffer* buffer = GetActiveUndoBuffer();
-  return buffer != nullptr ? buffer->GetLastDone() : nullptr;
+  return buffer != nullptr ? buffer->GetExtendable() : nullptr;
 }
 
 int CDocBody::TakeUndoStepStart(bool clear) {
@@ -319,7 +319,7 @@ std::string CDocBody::WriteMicroFields() const {
   std::string pairs;
   for (const auto& [name, value] : microFields_) {
     // A name that cannot stand as an attribute name could not be read back: it is left out.
-    if (name.find_first_of(" \t\r\n=\"'<>/&") != std::string::npos) continue;
+    if (!IsStorableName(name)) continue;
     pairs += AttrText(name, value);
   }
   return pairs.empty() ? std::string() : "<micro" + pairs + "/>";

@@ -69,6 +69,7 @@ class CDocBody {
   CUndoBuffer* GetActiveUndoBuffer() const;
   // Appends an action to the active section's buffer (the buffer owns it; without a buffer it is destroyed).
   void AddUndoAction(CUndoAction* action);
+  // The active buffer's last done action that typing may extend (CUndoBuffer::GetExtendable).
   CUndoAction* GetLastUndoAction() const;
   // The active section's start-of-step flag, cleared when asked.
   int TakeUndoStepStart(bool clear);

@@ -269,7 +269,7 @@ std::string CDocBody::SectionItemText(const StringMap& item) {
   std::string text;
   for (const auto& [key, value] : item) {
     // A key that cannot stand as an attribute name could not be read back: it is left out.
-    if (key.empty() || key.find_first_of(" \t\r\n=\"'<>/&") != std::string::npos) continue;
+    if (!IsStorableName(key)) continue;
     text += AttrText(key, value);
   }
   return text;

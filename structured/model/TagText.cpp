@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/text/ByteString.h"
+#include "platform/text/Cp936.h"
 #include "platform/text/Gb2312.h"
 
 namespace structured {
@@ -38,7 +39,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
     while (i + 8 <= text.size()) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, 8);
-      if (HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') || HasByte(word, '"')) break;
+      if (HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') || HasByte(word, '"') ||
+          HasByte(word, '\n') || HasByte(word, '\r')) {
+        break;
+      }
       i += 8;
     }
     if (i >= text.size()) break;
@@ -48,6 +52,9 @@ void AppendEscaped(std::string& out, std::string_view text) {
       case '<': entity = "&lt;"; break;
       case '>': entity = "&gt;"; break;
       case '"': entity = "&quot;"; break;
+      // The stored text is read line by line: a line end inside a text or a value is written as a reference.
+      case '\n': entity = "&#10;"; break;
+      case '\r': entity = "&#13;"; break;
       default: continue;
     }
     out.append(text.data() + plain, i - plain);
@@ -88,6 +95,12 @@ void AssignUnescaped(std::string& out, std::string_view text) {
     } else if (rest.starts_with("&amp;")) {
       out += '&';
       taken = 5;
+    } else if (rest.starts_with("&#10;")) {
+      out += '\n';
+      taken = 5;
+    } else if (rest.starts_with("&#13;")) {
+      out += '\r';
+      taken = 5;
     } else {
       out += '&';
     }
@@ -95,6 +108,11 @@ void AssignUnescaped(std::string& out, std::string_view text) {
     amp = text.find('&', plain);
   }
   out.append(text.data() + plain, text.size() - plain);
+}
+
+bool IsStorableName(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxTagNameLength &&
+         name.find_first_of(" \t\r\n=\"'<>/&") == std::string_view::npos;
 }
 
 std::string AttrText(std::string_view name, std::string_view value) {
@@ -152,6 +170,28 @@ namespace {
 bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
+// The code point of a double-byte character of the code page (0 when it has none).
+char32_t CodePointOf(std::string_view character) {
+  const std::string utf8 = platform::Cp936ToUtf8(character);
+  const auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
+  if (utf8.size() == 2 && (byte(0) & 0xE0) == 0xC0) return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+  if (utf8.size() == 3 && (byte(0) & 0xF0) == 0xE0) {
+    return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+  }
+  return 0;
+}
+
+// The XML name characters beyond ASCII that may start a name, and those that may only follow.
+bool IsWideNameStart(char32_t c) {
+  return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
+}
+bool IsWideNameChar(char32_t c) {
+  return IsWideNameStart(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
 }  // namespace
 
 std::string OutlineTagName(std::string_view name) {
@@ -161,11 +201,17 @@ std::string OutlineTagName(std::string_view name) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (platform::CharLengthAt(name, i) == 2) {
       // The outline forms are declared GB2312 and a name cannot hold a character reference: a character that
-      // GB2312 lacks becomes '_'.
-      if (platform::IsGb2312Character(name, i, 2)) {
+      // GB2312 lacks, or one that no XML name may hold (the ideographic space, most symbols), becomes '_'.
+      const char32_t code = platform::IsGb2312Character(name, i, 2) ? CodePointOf(name.substr(i, 2)) : 0;
+      if (out.empty() ? IsWideNameStart(code) : IsWideNameChar(code)) {
         out.append(name.substr(i, 2));
       } else {
-        out += '_';
+        if (out.empty() && IsWideNameChar(code)) {
+          out += '_';
+          out.append(name.substr(i, 2));
+        } else {
+          out += '_';
+        }
       }
       ++i;
       continue;

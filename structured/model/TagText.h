@@ -9,12 +9,12 @@
 
 namespace structured {
 
-// "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;". None of these bytes can be the trail byte of a
-// double-byte character, so the text is never cut inside one.
+// "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;", and a line end (LF, CR) -> "&#10;", "&#13;".
+// None of these bytes can be the trail byte of a double-byte character, so the text is never cut inside one.
 std::string EscapeText(std::string_view text);
 // The same, appended to `out`.
 void AppendEscaped(std::string& out, std::string_view text);
-// The reverse: "&lt;", "&gt;", "&quot;", then "&amp;"; anything else stays as it is.
+// The reverse: "&lt;", "&gt;", "&quot;", "&amp;", "&#10;" and "&#13;"; anything else stays as it is.
 std::string UnescapeText(std::string_view text);
 // The same into `out`, replacing what it held.
 void AssignUnescaped(std::string& out, std::string_view text);
@@ -45,6 +45,9 @@ std::string OutlineTagName(std::string_view name);
 bool SplitTagHead(std::string_view text, StringMap& props, StringMap& attrs);
 
 inline constexpr size_t kMaxTagNameLength = 31;
+// Whether a name can stand as an attribute name of the stored text and be read back: 1 to 31 bytes, none of
+// them a blank, a line end, "=", a quote, "<", ">", "/" or "&".
+bool IsStorableName(std::string_view name);
 inline constexpr size_t kMaxPropsValueLength = 511;
 inline constexpr size_t kMaxGridValueLength = 4 * 1024 * 1024;
 

@@ -91,8 +91,11 @@ void CTextElement::WriteOutlineForm(CDocWriter& writer) {
       for (const std::string& name : PopToLevel(body, level)) {
         writer.WriteText(crlf ? "\r\n</" + name + ">\r\n" : "</" + name + ">");
       }
-      writer.WriteText(crlf ? "\r\n<" + fullTag + ">\r\n" : "<" + tagName + ">");
-      Push(body, tagName, level);
+      // What is opened is what the closing names: the form with CR LF opens the name and the code.
+      const std::string& opened = crlf ? fullTag : tagName;
+      if (opened.empty()) return;  // a title without a name opens nothing
+      writer.WriteText(crlf ? "\r\n<" + opened + ">\r\n" : "<" + opened + ">");
+      Push(body, opened, level);
       return;
     }
     if (crlf || level == 0) return;

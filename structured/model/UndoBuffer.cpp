@@ -15,6 +15,8 @@ void CUndoBuffer::DropRedoTail() {
 
 bool CUndoBuffer::AddAction(CUndoAction* action) {
   if (action == nullptr) return false;
+  // The saved state lay in the dropped tail: no index of the list reaches it any more.
+  if (savedIndex_ > index_) savedIndex_ = -1;
   DropRedoTail();
   if (!actions_.Add(action)) {
     delete action;

@@ -33,6 +33,10 @@ class CUndoBuffer {
   CUndoAction* GetAt(int i) const { return actions_.GetAt(i); }
   // The action just before the index (the last done one), or null.
   CUndoAction* GetLastDone() const { return actions_.GetAt(index_ - 1); }
+  // The last done action when further typing may still be added to it; null when there is none or when the
+  // saved record ends with it (what is typed after a save is an action of its own, so the saved index still
+  // tells whether the record changed).
+  CUndoAction* GetExtendable() const { return index_ == savedIndex_ ? nullptr : GetLastDone(); }
   // Destroys every action (the last first); index and saved index 0.
   void Clear();
 

@@ -43,6 +43,17 @@ TEST(UniversalFunctions, TypingEnterAndEmptiness) {
   EXPECT_EQ(control.CallInt(dovrel::kGetBaseLineCount), lines + 1);
 }
 
+// A page setting the host changes by number is a change of the record: the modified question (1) says so.
+TEST(UniversalFunctions, APageSettingSetByNumberIsAChangeToSave) {
+  for (int number : {86, 87, 74}) {
+    SCOPED_TRACE(number);
+    HostedControl control;
+    ASSERT_FALSE(control.Bool(1));
+    EXPECT_TRUE(control.Bool(number, {}, {}, number == 87 ? 0 : 3));
+    EXPECT_TRUE(control.Bool(1));
+  }
+}
+
 TEST(UniversalFunctions, FindAndReplaceFromTheStartOrTheCaret) {
   HostedControl control;
   ASSERT_TRUE(control.Bool(2, "abab"));

@@ -356,3 +356,36 @@ TEST(ExportWriters, TheHtmlTitleIsTheHospitalsName) {
     EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GBK\">\r\n<title>" + each.title + "</title>\r\n", 0), 0u) << html.substr(0, 60);
   }
 }
+
+// Titles open and close the outline forms' elements: what a title opens is what closes it, whatever its code,
+// a title without a name opens nothing, and a name character that no XML name may hold (the ideographic
+// space, the degree sign) becomes "_".
+TEST(ExportWriters, TitlesWithCodesOrOddNamesKeepTheOutlineFormsWellFormed) {
+  struct Title {
+    std::string name, code, layer;
+  };
+  const std::vector<std::vector<Title>> cases = {
+      {{"t1", "C1", "1"}, {"t2", "C2", "2"}, {"t3", "", "1"}},
+      {{"", "", "1"}, {"t2", "", "2"}},
+      {{"\xD6\xD0\xA1\xA1\xCE\xC4", "\xA1\xE3", "1"}, {"\xA1\xA4x", "", "2"}},
+  };
+  for (const auto& titles : cases) {
+    FindRecord r;
+    for (const Title& each : titles) {
+      CFieldElement* title = r.Title(each.name, each.layer);
+      title->SetName(each.name);
+      title->SetCode(each.code);
+      r.AddLine(r.content, {title, r.Named(E_TEXT_NORMAL, "text", "v" + each.layer, "")});
+    }
+    r.Ready();
+    for (int type : {OUTPUT_XML, OUTPUT_XML_CRLF}) {
+      SCOPED_TRACE(std::to_string(type) + " " + titles.front().name);
+      const std::string text = platform::Cp936ToUtf8(WriteNativeText(r.engine, type));
+      QXmlStreamReader reader(QString::fromStdString(text));
+      int elements = 0;
+      while (!reader.atEnd()) elements += reader.readNext() == QXmlStreamReader::StartElement ? 1 : 0;
+      EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << text;
+      EXPECT_GT(elements, 2) << text;
+    }
+  }
+}

@@ -411,3 +411,22 @@ TEST(PasteUndo, AnEmptyLineThatTakesThePastedParagraphsPropertiesGetsThemBackByU
     EXPECT_EQ(WriteNativeText(engine), after);
   }
 }
+
+// An empty line takes the paragraph format of the first pasted paragraph; undo gives the line its own back.
+TEST(Paste, UndoOfAPasteOnAnEmptyLineGivesTheLineItsOwnFormatBack) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.OnChar("a"));
+  engine.OnKeyReturn();
+  const std::string before = WriteNativeText(engine);
+  CByteBuffer buffer;
+  buffer.Append("<p props=\"text-align:right; line-height:20; margin-left:30\"><c>pasted</c></p>\n");
+  ASSERT_TRUE(engine.Paste(buffer, 0));
+  const std::string after = WriteNativeText(engine);
+  ASSERT_NE(after.find("text-align:right; line-height:20; margin-left:30"), std::string::npos) << after;
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), before);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), after);
+}

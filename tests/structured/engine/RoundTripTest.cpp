@@ -114,3 +114,66 @@ TEST(RoundTrip, EachReadableTypeSavedReopenedAndSavedAgainGivesTheSameBytes) {
     }
   }
 }
+
+TEST(RoundTrip, LineEndsInTextsAHostSetsComeBackFromTheFile) {
+  // The stored text is line by line: a line end a host puts into an element's text or name, the record's name
+  // or a document-information value must not end the stored line.
+  const std::string lines = "one\ntwo\r\nthree";
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.InsertText("abc"));
+  ASSERT_TRUE(engine.SetFieldText(-1, -1, -1, -1, lines));
+  ASSERT_TRUE(engine.SetFieldName(-1, -1, -1, -1, "na\nme"));
+  ASSERT_TRUE(engine.SetDocInfo(0, "address", "x\ny"));
+  engine.SetDocName("\xB2\xA1\xB3\xCC\n2");
+  const std::string path = TempPath("roundtrip-line-ends");
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  const std::string once = ReadBytes(path);
+
+  CEditEngine reopened(&window);
+  ASSERT_TRUE(reopened.LoadDocument(path, OUTPUT_NATIVE));
+  EXPECT_EQ(reopened.GetFieldText(-1, -1, -1, -1, false), lines);
+  EXPECT_EQ(reopened.GetFieldName(-1, -1, -1, -1), "na\nme");
+  EXPECT_EQ(reopened.GetDocInfo(0, "address"), "x\ny");
+  EXPECT_EQ(reopened.docName, "\xB2\xA1\xB3\xCC\n2");
+  ASSERT_TRUE(reopened.SaveDocument(path, OUTPUT_NATIVE, 0));
+  EXPECT_EQ(ReadBytes(path), once);
+}
+
+TEST(RoundTrip, ANameTheRecordCannotStoreIsRefusedWhenItIsSetNotDroppedAtTheSave) {
+  // Item names and keys are stored as attribute names: at most 31 bytes, no blank, quote, "=", "<", ">", "/" or
+  // "&". What a host is told was set must come back from the file.
+  const std::string tooLong(32, 'k');
+  const std::string longChinese = "\xB2\xA1\xC8\xCB\xB2\xA1\xC8\xCB\xB2\xA1\xC8\xCB\xB2\xA1\xC8\xCB"
+                                  "\xB2\xA1\xC8\xCB\xB2\xA1\xC8\xCB\xB2\xA1\xC8\xCB\xB2\xA1\xC8\xCB";  // 16 characters
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  for (const std::string& bad : {std::string("patient name"), std::string("a\"b"), tooLong, longChinese}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(engine.SetDocInfo(0, bad, "v"));
+    EXPECT_EQ(engine.GetDocInfo(0, bad), "");
+    EXPECT_FALSE(engine.SetSectionRecordValue(0, "A", "b", bad, "v"));
+    EXPECT_FALSE(engine.SetItem(bad, "v"));
+    EXPECT_FALSE(engine.AddItem(bad, "v"));
+    EXPECT_EQ(engine.GetCurrentDocument()->WriteMicroFields(), "");
+  }
+  const std::string longest(31, 'k');
+  ASSERT_TRUE(engine.SetDocInfo(0, longest, "v1"));
+  ASSERT_TRUE(engine.SetSectionRecordValue(0, "A", "b", longest, "v2"));
+  ASSERT_TRUE(engine.SetItem(longest, "v3"));
+  const std::string path = TempPath("roundtrip-names");
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  CEditEngine reopened(&window);
+  ASSERT_TRUE(reopened.LoadDocument(path, OUTPUT_NATIVE));
+  EXPECT_EQ(reopened.GetDocInfo(0, longest), "v1");
+  const auto* versions = reopened.GetCurrentDocument()->GetSectionItems(0);
+  ASSERT_TRUE(versions != nullptr && versions->size() == 1u);
+  EXPECT_EQ(MapValue(versions->front(), longest), "v2");
+  EXPECT_EQ(reopened.GetCurrentDocument()->GetMicroFieldValue(longest), "v3");
+  // The refused names left nothing in the file either.
+  const std::string first = ReadBytes(path);
+  ASSERT_TRUE(reopened.SaveDocument(path, OUTPUT_NATIVE, 0));
+  EXPECT_EQ(ReadBytes(path), first);
+}

@@ -575,3 +575,42 @@ TEST(DocumentStorage, AFixedRowKeepsItsHeightAndLinesThroughSaveAndReopen) {
   EXPECT_EQ(table->GetRow(1)->height, 20);
   EXPECT_EQ(table->GetRow(2)->height, 40);
 }
+
+// The lines a text file brings as whole lines are the record's own paragraphs: saved, opened and saved again
+// they are the same bytes, and undo takes them back whole.
+TEST(InsertFiles, TextFileLinesSaveAndReopenAsTheyWereInserted) {
+  const std::string text = TempPath("insert-lines.txt");
+  WriteBytes(text, "first \\x\r\nsecond\r\n");
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.InsertText("abcd"));
+  const std::string before = WriteNativeText(engine);
+  ASSERT_TRUE(engine.InsertFileLines(text));
+  const std::string path = TempPath("insert-lines.zuz");
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  const std::string saved = ReadFileBytes(path);
+  CEditEngine reopened(&window);
+  ASSERT_TRUE(reopened.LoadDocument(path, OUTPUT_NATIVE));
+  EXPECT_EQ(reopened.GetCurrentDocument()->GetContent()->GetLineAt(1)->GetElementAt(0)->GetText(), "first \\x");
+  ASSERT_TRUE(reopened.SaveDocument(path, OUTPUT_NATIVE, 0));
+  EXPECT_EQ(ReadFileBytes(path), saved);
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), before);
+}
+
+// A packed body of match items unpacks to about eight times its size: one that would unpack beyond what a
+// record may hold is refused, not unpacked until memory runs out.
+TEST(LzssPacker, ABodyThatUnpacksBeyondTheLimitIsRefused) {
+  // One group: a flag byte of eight match items, each the longest (18 bytes) taken from the blank ring.
+  std::string group(1, '\0');
+  for (int i = 0; i < 8; ++i) group += std::string("\x00\xFF", 2);
+  std::string body;
+  for (int i = 0; i < 100; ++i) body += group;
+  std::string out;
+  ASSERT_TRUE(CLzssCoder::Decode(body, out, 100 * 8 * 18));
+  EXPECT_EQ(out, std::string(100 * 8 * 18, static_cast<char>(' ' ^ 0xFF)));
+  EXPECT_FALSE(CLzssCoder::Decode(body, out, 100 * 8 * 18 - 1));
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(CLzssCoder::Decode(body + std::string(1, '\xFF') + "x", out, 100 * 8 * 18));
+}

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../model/RecordFixture.h"
+#include "platform/win/Folders.h"
+#include "StorageFixture.h"
+#include "structured/engine/DocWriters.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -186,4 +191,118 @@ TEST(UndoRedo, NothingHappensInTheReadOnlyModes) {
   EXPECT_EQ(text->GetText(), "abc");
   record.engine.SetDocMode(DOCMODE_CLEAN);
   EXPECT_EQ(record.engine.Redo(), 3);
+}
+
+// The host asks whether the record changed since its last save (numbered command 1): typing on after a save,
+// and a new edit after undoing past the save, are changes.
+TEST(UndoRedo, EditsAfterASaveAreChangesEvenWhenTypingGoesOnOrFollowsAnUndo) {
+  const std::string path = std::string(platform::TempFolder()) + "/undo-saved.zuz";
+  {
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.OnChar("b"));
+    ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+    EXPECT_FALSE(engine.IsModifiedSinceSave());
+    ASSERT_TRUE(engine.OnChar("c"));
+    EXPECT_TRUE(engine.IsModifiedSinceSave());
+  }
+  {
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.OnChar("a"));
+    engine.MoveLeft(false);
+    ASSERT_TRUE(engine.OnChar("b"));
+    ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+    engine.Undo();
+    EXPECT_TRUE(engine.IsModifiedSinceSave());
+    engine.Redo();
+    EXPECT_FALSE(engine.IsModifiedSinceSave());
+    engine.Undo();
+    engine.MoveRight(false);
+    ASSERT_TRUE(engine.OnChar("z"));
+    EXPECT_TRUE(engine.IsModifiedSinceSave());
+  }
+}
+
+// A change made in the header is a change of the record when the content is the active area again, and a save
+// made from the header saves the content's changes too.
+TEST(UndoRedo, AChangeInAnyPageAreaCountsWhicheverAreaIsActive) {
+  const std::string path = std::string(platform::TempFolder()) + "/undo-areas.zuz";
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.SetDocMode(DOCMODE_DESIGN);
+  engine.GetCurrentDocument()->GetFixHeader();  // the page areas open with a fixed header
+  ASSERT_TRUE(engine.SwitchEditArea(0));
+  ASSERT_TRUE(engine.OnChar("h"));
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  EXPECT_TRUE(engine.IsModifiedSinceSave());
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  EXPECT_FALSE(engine.IsModifiedSinceSave());
+  ASSERT_TRUE(engine.OnChar("c"));
+  ASSERT_TRUE(engine.SwitchEditArea(0));
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  EXPECT_FALSE(engine.IsModifiedSinceSave());
+}
+
+// Stored changes that record no undo step (the page setting, line flags, names, the host's document data)
+// count as changes since the save too; a record just opened, or just saved, has none.
+TEST(UndoRedo, StoredChangesWithoutAnUndoStepCountAsChangesSinceTheSave) {
+  const std::string path = std::string(platform::TempFolder()) + "/undo-unrecorded.zuz";
+  struct Change {
+    const char* name;
+    std::function<bool(CEditEngine&)> run;
+  };
+  const Change changes[] = {
+      {"paper", [](CEditEngine& e) { return e.SetPaperByName("A5"); }},
+      {"paper size", [](CEditEngine& e) { return e.SetPaperSize(200, 280); }},
+      {"margins", [](CEditEngine& e) { return e.SetMargins(30, 30, 30, 10, 10); }},
+      {"page value", [](CEditEngine& e) { return e.SetPageValue(40, 1); }},
+      {"first page number", [](CEditEngine& e) { e.SetPageStartNumber(5); return true; }},
+      {"first page header", [](CEditEngine& e) { e.SetFirstPageShowsHeader(false); return true; }},
+      {"header rule", [](CEditEngine& e) { return e.SetSectionLine(1, 0); }},
+      {"fixed line height", [](CEditEngine& e) { e.SetFixedLineHeight(30); return true; }},
+      {"line printable", [](CEditEngine& e) { return e.SetLinePrintable(true, 0); }},
+      {"read-only line", [](CEditEngine& e) { return e.SetCaretLineReadOnly(true); }},
+      {"element name", [](CEditEngine& e) { return e.SetFieldName(-1, -1, -1, -1, "nm"); }},
+      {"element code", [](CEditEngine& e) { return e.SetFieldCode(-1, -1, -1, -1, "cd"); }},
+      {"locator", [](CEditEngine& e) { e.SetLocatorFlag(true, false); return true; }},
+      {"document information", [](CEditEngine& e) { return e.SetDocInfo(0, "patient", "x"); }},
+      {"item", [](CEditEngine& e) { return e.SetItem("bed", "3"); }},
+      {"revision", [](CEditEngine& e) { return e.SetRevisalInfo(0, 1, "u", "c", "") > 0; }},
+      {"section record", [](CEditEngine& e) { return e.SetSectionRecordValue(0, "a", "b", "k", "v"); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    EXPECT_FALSE(engine.IsModifiedSinceSave());
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+    ASSERT_FALSE(engine.IsModifiedSinceSave());
+    const std::string saved = WriteNativeText(engine);
+    ASSERT_TRUE(change.run(engine));
+    ASSERT_NE(WriteNativeText(engine), saved);
+    EXPECT_TRUE(engine.IsModifiedSinceSave());
+    ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+    EXPECT_FALSE(engine.IsModifiedSinceSave());
+    CEditEngine reopened(&window);
+    ASSERT_TRUE(reopened.LoadDocument(path, OUTPUT_NATIVE));
+    EXPECT_FALSE(reopened.IsModifiedSinceSave());
+  }
+  // Unsaved typing stays a change when the line is then made read-only (which forgets the area's steps).
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.OnChar("a"));
+  ASSERT_TRUE(engine.SaveDocument(path, OUTPUT_NATIVE, 0));
+  engine.MoveLeft(false);
+  ASSERT_TRUE(engine.OnChar("b"));
+  ASSERT_TRUE(engine.SetCaretLineReadOnly(true));
+  EXPECT_TRUE(engine.IsModifiedSinceSave());
 }

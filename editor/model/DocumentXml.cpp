@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <optional>
 
 #include "editor/model/XmlDoc.h"
 #include "editor/model/BodyTextService.h"
@@ -106,6 +107,9 @@ bool CPellonData::ReadDocumentXml(CEditView* view, std::string_view text, const 
   }
   if (start && !start()) return false;
   if (!xml.FindElement("Document")) return true;
+  // The protection takes effect once the whole document is read: a protected document refuses new work forms,
+  // and the work forms of the text are still to be made.
+  std::optional<int> protection;
   while (xml.FindChildElement()) {
     const std::string name = xml.GetChildElementName();
     if (name == "WorkFormArray") {
@@ -117,24 +121,28 @@ bool CPellonData::ReadDocumentXml(CEditView* view, std::string_view text, const 
     } else if (name == "CopyRight") {
       m_headerText = xml.GetChildElementData();
     } else if (name == "ProtectType") {
-      m_protectionType = StringToInt(xml.GetChildElementData());
+      protection = StringToInt(xml.GetChildElementData());
     } else if (name == "OpenPassword") {
       m_openPassword = xml.GetChildElementData();
     } else if (name == "ModifyPassword") {
       m_protectionPassword = xml.GetChildElementData();
     }
   }
+  if (protection) m_protectionType = *protection;
   return true;
 }
 
 void CPellonData::ReadWorkFormXml(CEditView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert) {
   if (view == nullptr || xml == nullptr) return;
   if (index > 0) {
+    CWorkForm* before = view->GetCurWorkForm();
     if (insert) {
       insert();
     } else {
       InsertWorkFormAfterCurrent(view);
     }
+    // A work form that could not be added is not read over the one read before it.
+    if (view->GetCurWorkForm() == before) return;
   }
   CWorkForm* form = view->GetCurWorkForm();
   if (form == nullptr || !xml->EnterElement()) return;

@@ -144,6 +144,27 @@ TEST_F(ControlExchange, SecondWorkFormsAndTheirNamesRoundTrip) {
   EXPECT_EQ(DocText(), "第二张");
 }
 
+// A document's protection may stand before its work forms in the XML: each work form still gets a sheet of its
+// own, and the document is protected once it is read.
+TEST_F(ControlExchange, AProtectionBeforeTheWorkFormsStillGivesEachWorkFormItsSheet) {
+  const auto workForm = [](const std::string& name, const std::string& text) {
+    return "<WorkForm WorkFormName=\"" + name + "\"><ParagraphArray><Paragraph><SentenceArray><Sentence><SenText>" +
+           text + "</SenText></Sentence></SentenceArray></Paragraph></ParagraphArray></WorkForm>";
+  };
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"gb2312\" ?><Document><ProtectType>1</ProtectType>"
+                          "<ModifyPassword>pw</ModifyPassword><WorkFormArray>" +
+                          workForm("甲", "第一张") + workForm("乙", "第二张") + "</WorkFormArray></Document>";
+  ASSERT_TRUE(CallByName("SetPellonXML", {S(xml)}).ToBool());
+  ASSERT_EQ(CallByName("GetWorkFormCount").ToI4(), 2);
+  EXPECT_EQ(CallByName("GetWorkFormName", {Variant(short{0})}).Str(), "甲");
+  EXPECT_EQ(CallByName("GetWorkFormName", {Variant(short{1})}).Str(), "乙");
+  EXPECT_EQ(DocText(), "第一张");
+  EXPECT_EQ(Doc()->GetProtectionType(), 1);
+  EXPECT_EQ(Doc()->GetProtectionPassword(), "pw");
+  ASSERT_TRUE(CallByName("SetCurWorkForm", {S("乙")}).ToBool());
+  EXPECT_EQ(DocText(), "第二张");
+}
+
 TEST_F(ControlExchange, XmlFilesOpenAndDamagedOrMissingOnesSayWhy) {
   MakeTwoPageDocument();
   const std::string path = TempPath("exchange-doc.xml");

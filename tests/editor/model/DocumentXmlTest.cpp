@@ -89,6 +89,21 @@ TEST_F(DocumentXml, AnInserterFromTheFrameIsUsedForLaterWorkForms) {
   EXPECT_EQ(doc.GetWorkFormCount(), 3);
 }
 
+// When the frame adds no work form for a later WorkForm element, that element is left unread: it is never read
+// over the work form before it.
+TEST_F(DocumentXml, AWorkFormThatCouldNotBeAddedIsNotReadOverTheOneBefore) {
+  auto refuse = [] { return static_cast<CWorkForm*>(nullptr); };
+  EXPECT_TRUE(doc.ReadDocumentXml(
+      &view, Doc("<WorkForm WorkFormName=\"甲\"><ZoomScale>150</ZoomScale></WorkForm>"
+                 "<WorkForm WorkFormName=\"乙\"><ZoomScale>75</ZoomScale><ParagraphArray>" + Paragraph("x") +
+                 "</ParagraphArray></WorkForm>"),
+      refuse));
+  ASSERT_EQ(doc.GetWorkFormCount(), 1);
+  EXPECT_EQ(doc.GetWorkFormName(0), Ansi("甲"));
+  EXPECT_EQ(doc.GetWorkForm(0)->m_zoomScale, 150);
+  EXPECT_TRUE(BodyRows().empty());
+}
+
 struct SetupCase {
   const char* element;
   const char* text;

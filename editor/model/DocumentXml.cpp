@@ -171,7 +171,7 @@ void CPellonData::ReadWorkFormXml(CEditView* view, CXmlDoc* xml, int index, cons
     } else if (name == "ParagraphArray") {
       ReadParagraphArrayXml(view, xml);
     } else if (name == "MissiveHeaderHeight") {
-      form->m_missiveHeaderHeight = std::max(StringToInt(data), 0);
+      form->m_missiveHeaderHeight = std::clamp(StringToInt(data), 0, CWorkForm::kMaxPageExtent);
     } else {
       ReadPageNumberField(form, name, StringToInt(data));  // page numbering, name counter and zoom
     }
@@ -281,13 +281,16 @@ bool CPellonData::LoadReportResultData(CEditView* view, std::string_view text) {
       }
       CWorkForm* form = GetCurWorkForm();
       if (form == nullptr) continue;  // nothing before the report's name
+      // Taken as they stand, within what a page can have (so that the document is opened again once saved).
+      constexpr int kMax = CWorkForm::kMaxPageExtent;
       const int v = StringToInt(data);
-      if (name == "PageWidth") form->m_pageWidth = v;
-      else if (name == "PageHeight") form->m_pageHeight = v;
-      else if (name == "LeftMargin") form->m_leftMargin = v;
-      else if (name == "TopMargin") form->m_topMargin = v;
-      else if (name == "RightMargin") form->m_rightMargin = v;
-      else if (name == "BottomMargin") form->m_bottomMargin = v;
+      const int margin = std::clamp(v, -kMax, kMax);
+      if (name == "PageWidth") form->m_pageWidth = std::clamp(v, 1, kMax);
+      else if (name == "PageHeight") form->m_pageHeight = std::clamp(v, 1, kMax);
+      else if (name == "LeftMargin") form->m_leftMargin = margin;
+      else if (name == "TopMargin") form->m_topMargin = margin;
+      else if (name == "RightMargin") form->m_rightMargin = margin;
+      else if (name == "BottomMargin") form->m_bottomMargin = margin;
       else if (name == "ReportPage") {
         CTablePage* page = nullptr;
         if (firstPage) {

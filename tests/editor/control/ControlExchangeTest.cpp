@@ -165,6 +165,33 @@ TEST_F(ControlExchange, AProtectionBeforeTheWorkFormsStillGivesEachWorkFormItsSh
   EXPECT_EQ(DocText(), "第二张");
 }
 
+// A page size or margins no page can have are refused: the document keeps its page setup, and its text form,
+// stored by the host, opens again.
+TEST_F(ControlExchange, APageSetupNoPageCanHaveIsRefusedAndTheRecordOpensAgain) {
+  CallByName("InsertTextAtTail", {S("病程")});
+  struct Call {
+    const char* method;
+    std::vector<Variant> arguments;
+  };
+  const Call calls[] = {
+      {"SetPageSize", {Variant(200000), Variant(2970)}},
+      {"SetPageSize", {Variant(2100), Variant(2147483647)}},
+      {"SetPageMargin", {Variant(-200000), Variant(200), Variant(200), Variant(200)}},
+      {"SetPageMargin", {Variant(200), Variant(200), Variant(200), Variant(-2147483647)}},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.method);
+    CallByName(call.method, call.arguments);
+    EXPECT_EQ(Form()->GetPageSize(), CSize(2100, 2970));
+    EXPECT_EQ(Form()->GetMargins(), CRect(200, 200, 200, 200));
+    const std::string text = CallByName("GetMimeFileString").Str();
+    ASSERT_FALSE(text.empty());
+    ASSERT_TRUE(CallByName("SetMimeFileString", {S(text)}).ToBool());
+    EXPECT_EQ(DocText(), "病程");
+  }
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(ControlExchange, XmlFilesOpenAndDamagedOrMissingOnesSayWhy) {
   MakeTwoPageDocument();
   const std::string path = TempPath("exchange-doc.xml");

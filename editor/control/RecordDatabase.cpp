@@ -19,7 +19,8 @@ const QString kOpenTableFailed = QStringLiteral("打开数据表失败!");
 std::unique_ptr<platform::Connection> OpenFile(const QString& path) {
   auto connection = std::make_unique<platform::Connection>(QStringLiteral("RecordDatabase-") +
                                                            QUuid::createUuid().toString(QUuid::WithoutBraces));
-  connection->SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + path);
+  connection->SetConnectionString(QStringLiteral("Driver=SQLite;Database=") +
+                                  platform::ConnectionStringValue(path));
   connection->Open();
   return connection;
 }

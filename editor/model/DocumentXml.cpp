@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <optional>
 
 #include "editor/model/XmlDoc.h"
 #include "editor/model/BodyTextService.h"
@@ -106,6 +107,9 @@ bool CPellonData::ReadDocumentXml(CEditView* view, std::string_view text, const 
   }
   if (start && !start()) return false;
   if (!xml.FindElement("Document")) return true;
+  // The protection takes effect once the whole document is read: a protected document refuses new work forms,
+  // and the work forms of the text are still to be made.
+  std::optional<int> protection;
   while (xml.FindChildElement()) {
     const std::string name = xml.GetChildElementName();
     if (name == "WorkFormArray") {
@@ -117,24 +121,28 @@ bool CPellonData::ReadDocumentXml(CEditView* view, std::string_view text, const 
     } else if (name == "CopyRight") {
       m_headerText = xml.GetChildElementData();
     } else if (name == "ProtectType") {
-      m_protectionType = StringToInt(xml.GetChildElementData());
+      protection = StringToInt(xml.GetChildElementData());
     } else if (name == "OpenPassword") {
       m_openPassword = xml.GetChildElementData();
     } else if (name == "ModifyPassword") {
       m_protectionPassword = xml.GetChildElementData();
     }
   }
+  if (protection) m_protectionType = *protection;
   return true;
 }
 
 void CPellonData::ReadWorkFormXml(CEditView* view, CXmlDoc* xml, int index, const WorkFormInserter& insert) {
   if (view == nullptr || xml == nullptr) return;
   if (index > 0) {
+    CWorkForm* before = view->GetCurWorkForm();
     if (insert) {
       insert();
     } else {
       InsertWorkFormAfterCurrent(view);
     }
+    // A work form that could not be added is not read over the one read before it.
+    if (view->GetCurWorkForm() == before) return;
   }
   CWorkForm* form = view->GetCurWorkForm();
   if (form == nullptr || !xml->EnterElement()) return;
@@ -163,7 +171,7 @@ void CPellonData::ReadWorkFormXml(CEditView* view, CXmlDoc* xml, int index, cons
     } else if (name == "ParagraphArray") {
       ReadParagraphArrayXml(view, xml);
     } else if (name == "MissiveHeaderHeight") {
-      form->m_missiveHeaderHeight = std::max(StringToInt(data), 0);
+      form->m_missiveHeaderHeight = std::clamp(StringToInt(data), 0, CWorkForm::kMaxPageExtent);
     } else {
       ReadPageNumberField(form, name, StringToInt(data));  // page numbering, name counter and zoom
     }
@@ -273,13 +281,16 @@ bool CPellonData::LoadReportResultData(CEditView* view, std::string_view text) {
       }
       CWorkForm* form = GetCurWorkForm();
       if (form == nullptr) continue;  // nothing before the report's name
+      // Taken as they stand, within what a page can have (so that the document is opened again once saved).
+      constexpr int kMax = CWorkForm::kMaxPageExtent;
       const int v = StringToInt(data);
-      if (name == "PageWidth") form->m_pageWidth = v;
-      else if (name == "PageHeight") form->m_pageHeight = v;
-      else if (name == "LeftMargin") form->m_leftMargin = v;
-      else if (name == "TopMargin") form->m_topMargin = v;
-      else if (name == "RightMargin") form->m_rightMargin = v;
-      else if (name == "BottomMargin") form->m_bottomMargin = v;
+      const int margin = std::clamp(v, -kMax, kMax);
+      if (name == "PageWidth") form->m_pageWidth = std::clamp(v, 1, kMax);
+      else if (name == "PageHeight") form->m_pageHeight = std::clamp(v, 1, kMax);
+      else if (name == "LeftMargin") form->m_leftMargin = margin;
+      else if (name == "TopMargin") form->m_topMargin = margin;
+      else if (name == "RightMargin") form->m_rightMargin = margin;
+      else if (name == "BottomMargin") form->m_bottomMargin = margin;
       else if (name == "ReportPage") {
         CTablePage* page = nullptr;
         if (firstPage) {

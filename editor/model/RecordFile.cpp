@@ -41,7 +41,8 @@ std::optional<OpenFile> Open(const std::string& nativePath) {
     OpenFile file;
     file.connection = std::make_unique<platform::Connection>(QStringLiteral("RecordFile-") +
                                                              QUuid::createUuid().toString(QUuid::WithoutBraces));
-    file.connection->SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + path);
+    file.connection->SetConnectionString(QStringLiteral("Driver=SQLite;Database=") +
+                                         platform::ConnectionStringValue(path));
     file.connection->Open();
     const QVariant first = file.connection->Scalar(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "

@@ -462,6 +462,10 @@ CRect CWorkForm::GetPrintableRect() const {
 }
 
 void CWorkForm::SetMargins(int left, int top, int right, int bottom) {
+  // Margins beyond what a page can have change nothing either (the document could not be opened again).
+  for (const int margin : {left, top, right, bottom}) {
+    if (margin < -kMaxPageExtent || margin > kMaxPageExtent) return;
+  }
   if (m_pageWidth - right - left <= 9 || m_pageHeight - bottom - top <= 9) return;
   m_leftMargin = left;
   m_topMargin = top;

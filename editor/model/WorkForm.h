@@ -56,7 +56,12 @@ class CWorkForm : public platform::ArchiveObject {
   CRect GetPrintableRect() const;
   void SetMargins(int left, int top, int right, int bottom);
   CRect GetMargins() const { return CRect(m_leftMargin, m_topMargin, m_rightMargin, m_bottomMargin); }
-  void SetPageSize(int width, int height) { m_pageWidth = width; m_pageHeight = height; }
+  // A size no page can have (outside 1 .. kMaxPageExtent) changes nothing: the document could not be opened again.
+  void SetPageSize(int width, int height) {
+    if (width < 1 || width > kMaxPageExtent || height < 1 || height > kMaxPageExtent) return;
+    m_pageWidth = width;
+    m_pageHeight = height;
+  }
   // Takes the picture over (null removes the background) and gives it the whole paper.
   void SetBackgroundObj(CBasicObj* picture);
   CBasicObj* GetBackgroundObj() const { return m_background; }

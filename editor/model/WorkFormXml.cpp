@@ -110,9 +110,10 @@ void CWorkForm::ReadPageSetupXml(CXmlDoc* xml) {
     const std::string data = xml->GetChildElementData();
     rowLineRead = rowLineRead || name == "DrawRowLine" || name == "RowLineColor";
     const int v = StringToInt(data);
-    const int margin = std::max(v, 0);
-    if (name == "PageWidth") m_pageWidth = std::max(v, 200);
-    else if (name == "PageHeight") m_pageHeight = std::max(v, 200);
+    // Sizes and margins stay within what a page can have, so that the document is opened again once saved.
+    const int margin = std::clamp(v, 0, kMaxPageExtent);
+    if (name == "PageWidth") m_pageWidth = std::clamp(v, 200, kMaxPageExtent);
+    else if (name == "PageHeight") m_pageHeight = std::clamp(v, 200, kMaxPageExtent);
     else if (name == "PageOrient") m_pageOrient = std::max(v, 1);
     else if (name == "PageLeftMargin") m_leftMargin = margin;
     else if (name == "PageTopMargin") m_topMargin = margin;

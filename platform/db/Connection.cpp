@@ -34,12 +34,50 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 
+// "key=value" parts separated by ';'. A value in double quotes (a quote inside it doubled) may hold ';' and '=':
+// "Database=\"/a;b/c.db\"". A value that only begins with a quote, without its closing one, is taken as it stands.
 std::map<QString, QString> ParseConnectionString(const QString& text) {
   std::map<QString, QString> keys;
-  for (const QString& part : text.split(';', Qt::SkipEmptyParts)) {
+  qsizetype at = 0;
+  while (at < text.size()) {
+    qsizetype end = text.indexOf(';', at);
+    if (end < 0) end = text.size();
+    const QString part = text.mid(at, end - at);
     const qsizetype equals = part.indexOf('=');
-    if (equals <= 0) continue;
-    keys[part.left(equals).trimmed().toLower()] = part.mid(equals + 1).trimmed();
+    if (equals <= 0) {
+      at = end + 1;
+      continue;
+    }
+    const QString key = part.left(equals).trimmed().toLower();
+    QString value = part.mid(equals + 1).trimmed();
+    // A quoted value runs to its closing quote, past any ';' inside it.
+    qsizetype open = at + equals + 1;
+    while (open < text.size() && text[open].isSpace()) ++open;
+    if (open < text.size() && text[open] == '"') {
+      QString quoted;
+      qsizetype i = open + 1;
+      bool closed = false;
+      for (; i < text.size(); ++i) {
+        if (text[i] != '"') {
+          quoted += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+          quoted += '"';
+          ++i;
+        } else {
+          closed = true;
+          ++i;
+          break;
+        }
+      }
+      qsizetype next = i;
+      while (next < text.size() && text[next].isSpace()) ++next;
+      if (closed && (next == text.size() || text[next] == ';')) {
+        value = quoted;
+        end = next;
+      }
+    }
+    keys[key] = value;
+    at = end + 1;
   }
   return keys;
 }
@@ -61,6 +99,12 @@ Connection::Connection(QString componentName)
 
 Connection::~Connection() {
   Close();
+}
+
+QString ConnectionStringValue(const QString& value) {
+  QString quoted = value;
+  quoted.replace('"', QStringLiteral("\"\""));
+  return '"' + quoted + '"';
 }
 
 void Connection::SetConnectionString(const QString& text) {

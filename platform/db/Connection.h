@@ -5,6 +5,7 @@
 //
 //   "Data Source=KVDataAccessDB"                       a registered data source (DataSourceRegistry)
 //   "Driver=SQLite;Database=/path/KVdata.db"            an SQLite file
+//   "Driver=SQLite;Database=\"/a;b/KVdata.db\""          a value in double quotes may hold ';' (ConnectionStringValue)
 //   "Driver=PostgreSQL;Server=h;Port=5432;Database=d;User ID=u"
 //
 // Other keys ("Provider", "Persist Security Info") are accepted and ignored. A password in the connection
@@ -30,6 +31,10 @@
 namespace platform {
 
 using Bindings = std::vector<std::pair<QString, QVariant>>;
+
+// A value for a connection string, in double quotes (a quote inside doubled), so that a ';' or '=' in it (a file
+// path, a password) stays part of the value: "Driver=SQLite;Database=" + ConnectionStringValue(path).
+QString ConnectionStringValue(const QString& value);
 
 class Connection {
  public:

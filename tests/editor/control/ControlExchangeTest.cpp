@@ -144,6 +144,54 @@ TEST_F(ControlExchange, SecondWorkFormsAndTheirNamesRoundTrip) {
   EXPECT_EQ(DocText(), "第二张");
 }
 
+// A document's protection may stand before its work forms in the XML: each work form still gets a sheet of its
+// own, and the document is protected once it is read.
+TEST_F(ControlExchange, AProtectionBeforeTheWorkFormsStillGivesEachWorkFormItsSheet) {
+  const auto workForm = [](const std::string& name, const std::string& text) {
+    return "<WorkForm WorkFormName=\"" + name + "\"><ParagraphArray><Paragraph><SentenceArray><Sentence><SenText>" +
+           text + "</SenText></Sentence></SentenceArray></Paragraph></ParagraphArray></WorkForm>";
+  };
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"gb2312\" ?><Document><ProtectType>1</ProtectType>"
+                          "<ModifyPassword>pw</ModifyPassword><WorkFormArray>" +
+                          workForm("甲", "第一张") + workForm("乙", "第二张") + "</WorkFormArray></Document>";
+  ASSERT_TRUE(CallByName("SetPellonXML", {S(xml)}).ToBool());
+  ASSERT_EQ(CallByName("GetWorkFormCount").ToI4(), 2);
+  EXPECT_EQ(CallByName("GetWorkFormName", {Variant(short{0})}).Str(), "甲");
+  EXPECT_EQ(CallByName("GetWorkFormName", {Variant(short{1})}).Str(), "乙");
+  EXPECT_EQ(DocText(), "第一张");
+  EXPECT_EQ(Doc()->GetProtectionType(), 1);
+  EXPECT_EQ(Doc()->GetProtectionPassword(), "pw");
+  ASSERT_TRUE(CallByName("SetCurWorkForm", {S("乙")}).ToBool());
+  EXPECT_EQ(DocText(), "第二张");
+}
+
+// A page size or margins no page can have are refused: the document keeps its page setup, and its text form,
+// stored by the host, opens again.
+TEST_F(ControlExchange, APageSetupNoPageCanHaveIsRefusedAndTheRecordOpensAgain) {
+  CallByName("InsertTextAtTail", {S("病程")});
+  struct Call {
+    const char* method;
+    std::vector<Variant> arguments;
+  };
+  const Call calls[] = {
+      {"SetPageSize", {Variant(200000), Variant(2970)}},
+      {"SetPageSize", {Variant(2100), Variant(2147483647)}},
+      {"SetPageMargin", {Variant(-200000), Variant(200), Variant(200), Variant(200)}},
+      {"SetPageMargin", {Variant(200), Variant(200), Variant(200), Variant(-2147483647)}},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.method);
+    CallByName(call.method, call.arguments);
+    EXPECT_EQ(Form()->GetPageSize(), CSize(2100, 2970));
+    EXPECT_EQ(Form()->GetMargins(), CRect(200, 200, 200, 200));
+    const std::string text = CallByName("GetMimeFileString").Str();
+    ASSERT_FALSE(text.empty());
+    ASSERT_TRUE(CallByName("SetMimeFileString", {S(text)}).ToBool());
+    EXPECT_EQ(DocText(), "病程");
+  }
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(ControlExchange, XmlFilesOpenAndDamagedOrMissingOnesSayWhy) {
   MakeTwoPageDocument();
   const std::string path = TempPath("exchange-doc.xml");

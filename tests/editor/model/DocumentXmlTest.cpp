@@ -89,6 +89,21 @@ TEST_F(DocumentXml, AnInserterFromTheFrameIsUsedForLaterWorkForms) {
   EXPECT_EQ(doc.GetWorkFormCount(), 3);
 }
 
+// When the frame adds no work form for a later WorkForm element, that element is left unread: it is never read
+// over the work form before it.
+TEST_F(DocumentXml, AWorkFormThatCouldNotBeAddedIsNotReadOverTheOneBefore) {
+  auto refuse = [] { return static_cast<CWorkForm*>(nullptr); };
+  EXPECT_TRUE(doc.ReadDocumentXml(
+      &view, Doc("<WorkForm WorkFormName=\"甲\"><ZoomScale>150</ZoomScale></WorkForm>"
+                 "<WorkForm WorkFormName=\"乙\"><ZoomScale>75</ZoomScale><ParagraphArray>" + Paragraph("x") +
+                 "</ParagraphArray></WorkForm>"),
+      refuse));
+  ASSERT_EQ(doc.GetWorkFormCount(), 1);
+  EXPECT_EQ(doc.GetWorkFormName(0), Ansi("甲"));
+  EXPECT_EQ(doc.GetWorkForm(0)->m_zoomScale, 150);
+  EXPECT_TRUE(BodyRows().empty());
+}
+
 struct SetupCase {
   const char* element;
   const char* text;
@@ -121,6 +136,54 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{"PageColInterval", "120", &CWorkForm::m_columnGap, 120},
                       SetupCase{"PageColInterval", "-5", &CWorkForm::m_columnGap, 0},
                       SetupCase{"DrawRowLine", "2", &CWorkForm::m_rowLine, 2}));
+
+// Page sizes and margins read from the XML form or a report result stay within what a page can have: saved, the
+// document opens again, with the value as read.
+TEST_F(DocumentXml, ExtremePageSetupsAreKeptWithinWhatAPageCanHave) {
+  struct Case {
+    bool report;
+    const char* element;
+    const char* text;
+    int CWorkForm::*field;
+    int expected;
+  };
+  const Case cases[] = {
+      {false, "PageWidth", "2147483647", &CWorkForm::m_pageWidth, CWorkForm::kMaxPageExtent},
+      {false, "PageHeight", "99999999", &CWorkForm::m_pageHeight, CWorkForm::kMaxPageExtent},
+      {false, "PageLeftMargin", "99999999", &CWorkForm::m_leftMargin, CWorkForm::kMaxPageExtent},
+      {false, "PageHeadMargin", "2147483647", &CWorkForm::m_headMargin, CWorkForm::kMaxPageExtent},
+      {false, "MissiveHeaderHeight", "99999999", &CWorkForm::m_missiveHeaderHeight, CWorkForm::kMaxPageExtent},
+      {true, "PageWidth", "0", &CWorkForm::m_pageWidth, 1},
+      {true, "PageHeight", "-5", &CWorkForm::m_pageHeight, 1},
+      {true, "PageWidth", "2147483647", &CWorkForm::m_pageWidth, CWorkForm::kMaxPageExtent},
+      {true, "TopMargin", "99999999", &CWorkForm::m_topMargin, CWorkForm::kMaxPageExtent},
+      {true, "LeftMargin", "-99999999", &CWorkForm::m_leftMargin, -CWorkForm::kMaxPageExtent},
+      {true, "BottomMargin", "-300", &CWorkForm::m_bottomMargin, -300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.report ? "report " : "xml ") + c.element + " " + c.text);
+    const std::string element = std::string("<") + c.element + ">" + c.text + "</" + c.element + ">";
+    CPellonData read;
+    read.NewDocument();
+    CTableView readView{&read};
+    readView.SetCurWorkForm(read.GetWorkForm(0));
+    if (c.report) {
+      ASSERT_TRUE(read.LoadReportResultData(&readView, "<ReportResultData><ReportName>r</ReportName>" + element +
+                                                           "<ReportPage/><ReportPage/></ReportResultData>"));
+    } else {
+      const bool setup = std::string_view(c.element).starts_with("Page");
+      ASSERT_TRUE(read.ReadDocumentXml(
+          &readView, Doc(setup ? "<WorkForm><PageSetup>" + element + "</PageSetup></WorkForm>"
+                               : "<WorkForm>" + element + "</WorkForm>")));
+    }
+    EXPECT_EQ(read.GetWorkForm(0)->*c.field, c.expected);
+    const std::string bytes = read.SaveToBytes();
+    CPellonData again;
+    ASSERT_TRUE(again.LoadFromBytes(bytes, {}));
+    EXPECT_EQ(again.GetWorkForm(0)->*c.field, c.expected);
+    EXPECT_EQ(again.SaveToBytes(), bytes);
+  }
+}
 
 TEST_F(DocumentXml, ColoursByNameAndTheWatermark) {
   EXPECT_TRUE(doc.ReadDocumentXml(

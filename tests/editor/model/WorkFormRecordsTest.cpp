@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "editor/model/Ansi.h"
+#include "editor/model/RecordFile.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
 #include "editor/text/TextFrame.h"
@@ -130,6 +131,40 @@ TEST_F(WorkFormRecords, AFileThatIsNoDatabaseCountsNoRecords) {
   EXPECT_EQ(form->GetRecordCount(&view), 0);
   form->OpenRecordDatabase(&view, 0);
   EXPECT_EQ(form->GetCurRecord(), 1);
+}
+
+// The file is reached by its path whatever characters the folder or the work form's name hold: a ";" or a
+// "key=value" in them neither opens another file (or another database) nor leaves a stray file behind.
+TEST_F(WorkFormRecords, APathWithSeparatorsOfTheConnectionTextStillReachesTheFile) {
+  WriteDatabase(3);
+  struct Case {
+    const char* folder;    // the document's folder, beside the test's own
+    const char* workForm;  // the work form's name
+  };
+  const Case cases[] = {
+      {"/病区;2号", "sheet1"},
+      {"/ward", "x;Data Source=y"},
+      {"/a;Database=stray", "sheet1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " " + c.workForm);
+    const std::string other = folder + c.folder;
+    QDir(QString::fromStdString(other)).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(other + "/ward.files")));
+    const std::string file = other + "/ward.files/" + c.workForm + ".db";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(folder + "/ward.files/sheet1.db"), QString::fromStdString(file)));
+    const QStringList before = QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    doc.SetPathName(other + "/ward.plq");
+    form->SetWorkFormName(Ansi(c.workForm));
+    EXPECT_EQ(form->GetRecordCount(&view), 3);
+    form->OpenRecordDatabase(&view, 1);
+    EXPECT_EQ(Text(name), Ansi("病人1"));
+    // Written back into that same file.
+    EXPECT_TRUE(WriteRecordField(form->GetFormDatabasePath(&doc), 1, "Age", "77"));
+    form->OpenRecordDatabase(&view, 1);
+    EXPECT_EQ(Text(age), "77");
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+  }
 }
 
 }  // namespace

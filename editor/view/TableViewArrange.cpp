@@ -105,12 +105,10 @@ void CTableView::EqualSpacing(bool horizontal) {
     CBasicObj* object = sorted[i];
     const CRect before = object->GetBoundRect();
     const int shift = high(sorted[i - 1]) + gap - low(object);
-    // A locked object stays where it is, as under the other arrangements (its undo would not move it back).
-    if (object->GetLock() == 0) {
-      InvalidateObj(object, true);
-      object->OffsetRect(horizontal ? shift : 0, horizontal ? 0 : shift);
-      InvalidateObj(object, true);
-    }
+    InvalidateObj(object, true);
+    // A locked object stays where it is (its undo would not move it back); the others are spaced from it.
+    if (object->GetLock() == 0) object->OffsetRect(horizontal ? shift : 0, horizontal ? 0 : shift);
+    InvalidateObj(object, true);
     const CRect after = object->GetBoundRect();
     offsets.emplace_back((after.left + after.right) / 2 - (before.left + before.right) / 2,
                          (after.top + after.bottom) / 2 - (before.top + before.bottom) / 2);
@@ -226,13 +224,19 @@ void CTableView::GroupSelection() {
     }
     members.push_back(object);
   }
+  if (members.empty()) return;
+  const CObArray orderBefore(m_curPage->Objects().begin(), m_curPage->Objects().end());
   auto* group = new CGroupObj(m_document, CRect(0, 0, 0, 0), nullptr);
   for (CBasicObj* member : members) m_curPage->RemoveObject(this, member, false);
   group->AddChildren(this, &members);
   m_selection.clear();
   AddObjToCurPage(group);
   SelectObj(group, false);
-  // Recorded once the group lies on the page, so that the record knows the page.
+  // Recorded once the group lies on the page, so that the record knows the page. The stacking order goes
+  // first: Undo dissolves the group, then puts the members back in their layers.
+  CUndoStepScope step(UndoManager());
+  const CObArray orderAfter(m_curPage->Objects().begin(), m_curPage->Objects().end());
+  UndoManager().AddZOrderUndo(2, members, orderBefore, orderAfter);
   AddGroupUndo(UndoManager(), 2, group, members, 1);
   if (m_document != nullptr) m_document->SetModified(1);
 }
@@ -245,6 +249,7 @@ void CTableView::UngroupSelection() {
   if (parent != nullptr) parent->SelectChild(this, nullptr, false);
   else SelectObj(nullptr, false);
   const CRect corner = group->GetRect();
+  const CObArray orderBefore(m_curPage->Objects().begin(), m_curPage->Objects().end());
   CObArray released;
   for (int count = group->GetChildCount(); count > 0; --count) {
     CBasicObj* child = group->GetChild(0);
@@ -263,6 +268,12 @@ void CTableView::UngroupSelection() {
   InvalidateObj(group, true);
   if (parent != nullptr) parent->RemoveChild(this, group, false);
   else m_curPage->RemoveObject(this, group, false);
+  // The stacking order goes first: Undo makes the group again, then puts it back in its layer.
+  CUndoStepScope step(UndoManager());
+  if (parent == nullptr) {
+    const CObArray orderAfter(m_curPage->Objects().begin(), m_curPage->Objects().end());
+    UndoManager().AddZOrderUndo(2, {group}, orderBefore, orderAfter);
+  }
   AddGroupUndo(UndoManager(), 2, group, released, 0);
   if (m_document != nullptr) m_document->SetModified(1);
 }

@@ -223,6 +223,12 @@ bool TForm_Zck::SaveShownRecord() {
   const QString admitted = records.ReadAdmissionTime(SavedRecordKey());  // the row without its document
   const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
   const bool passed = RecordTable::TimeLimitPassed(admitted, type.CompletionTime, records.DatabaseNow());
+  // A submit at another workstation since the record was opened freezes it here too.
+  if (const RecordRights stored = records.ReadRights(SavedRecordKey());
+      stored.found && stored.Submit != SubmitFlag().trimmed()) {
+    SetSubmitFlag(stored.Submit);
+    Adv40->setEnabled(stored.Submit != "1");
+  }
   // 5. The rule of the trace mode.
   const bool isMainDoctor = OperatorName().trimmed() == MainDoctor().trimmed();
   const SaveRule rule = SaveRuleFor(TraceMode(), SubmitFlag(),
@@ -457,6 +463,15 @@ void TForm_Zck::AdvToolBarButton4Click() {
     return;
   }
   const QString patId = PatId().trimmed();
+  // The rights are judged by the row as stored: another workstation may have printed or deleted it meanwhile.
+  const RecordRights stored = RecordTable(Connection()).ReadRights(SavedRecordKey());
+  if (!stored.found) {
+    RecordGoneOnDelete();
+    TreeView1->setFocus();
+    S_XZJJClick();
+    return;
+  }
+  SetLastPrnName(stored.LastPrnName);
   if (OperatorName().trimmed() == MainDoctor().trimmed()) {
     if (!LastPrnName().isEmpty() && (TraceMode() == "1" || TraceMode() == "4")) {
       Hint("此病历文书已经修改过或者已经打印,\r不充许进行删除！", this);
@@ -485,11 +500,21 @@ RecordKey TForm_Zck::ShownRecordKey() const { return {SelectedPatId, InDate().tr
 
 RecordKey TForm_Zck::SavedRecordKey() const { return {PatId().trimmed(), InDate().trimmed(), SelectedMedType}; }
 
+void TForm_Zck::RecordGoneOnDelete() {
+  Editors().Record().SetModifiedFlag(false);  // the record is gone: nothing of it is left to save
+  Hint("此病历已在其他工作站被删除！", this);
+  Button1Click();
+}
+
 void TForm_Zck::DeleteRecordRow() {
   const RecordKey key = SavedRecordKey();
-  Connection().Execute("DELETE FROM " + Connection().CheckedTableName(MedNoteTableName) +
+  const int deleted = Connection().Execute("DELETE FROM " + Connection().CheckedTableName(MedNoteTableName) +
                            " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
                        {{":patId", key.patId}, {":inDate", key.inDate}, {":medType", key.medType}});
+  if (deleted == 0) {  // removed at another workstation between the question and the delete
+    RecordGoneOnDelete();
+    return;
+  }
   Editors().Record().SetModifiedFlag(false);  // the record is gone: nothing of it is left to save
   Button1Click();
   Hint("删除成功！！！", this);

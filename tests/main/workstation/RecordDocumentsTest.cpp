@@ -527,6 +527,45 @@ TEST_P(RecordDocumentsTest, DeletingFollowsPrintsAndTheSystemSetting) {
   EXPECT_FALSE(Db().Scalar("SELECT PatId FROM KV_MedNote WHERE MedType = '病程记录'").isValid());
 }
 
+// Another workstation changed the record's state after it was opened here: a submit freezes it for the writer, a
+// print of trace mode 1 forbids the writer's delete, a delete removes it. This workstation follows the row as it is
+// stored, not as it was read, and reports nothing that was not written.
+TEST_P(RecordDocumentsTest, ASubmitPrintOrDeleteAtAnotherWorkstationHoldsForTheOpenRecord) {
+  AddType("病程记录", "7");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "7"}, {"Submit", "0"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    Db().Execute("UPDATE KV_MedNote SET Submit = '1'");  // submitted at the writer's other workstation
+    memo.forms = {{"sheet1", "y"}};
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "您无权保存此病历!") << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_EQ(window.SubmitFlag(), "1");
+    EXPECT_FALSE(window.Adv40->isEnabled());
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("x"));
+  EXPECT_EQ(Column("Submit"), "1");
+
+  Db().Execute("UPDATE KV_MedNote SET Traces = '1', Submit = '0'");
+  Db().Execute("UPDATE KV_MedType SET Traces = '1'");
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    Db().Execute("UPDATE KV_MedNote SET LastPrnName = '张三', MarkState = '2'");  // printed elsewhere
+    Ws().Messages().Clear();
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().value(0), "此病历文书已经修改过或者已经打印,\r不充许进行删除！")
+        << Ws().MessageTexts().join("|").toStdString();
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("x"));
+
+  Db().Execute("UPDATE KV_MedNote SET Traces = '2', LastPrnName = ''");
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    Db().Execute("DELETE FROM KV_MedNote");  // deleted at another workstation
+    Ws().Messages().Clear();
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_FALSE(Ws().MessageTexts().contains("删除成功！！！")) << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(Ws().MessageTexts().contains("此病历已在其他工作站被删除！")) << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(test::ChildTexts(window.TreeView1->topLevelItem(0)).filter("病程记录").isEmpty());
+  });
+}
+
 // The database refuses the submit and the deletion: each says why, neither is reported as done, the row keeps its
 // document and its submit flag, and the record stays open as it was.
 TEST_P(RecordDocumentsTest, ASubmitOrDeletionTheDatabaseRefusesIsReportedAndChangesNothing) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QToolBar>
+#include <optional>
 #include <QTreeWidget>
 
 #include "main/workstation/DocumentEditor.h"
@@ -49,6 +50,18 @@ RecordGone WhyRecordIsGone(platform::Connection& connection, const RecordKey& ke
                      .toInt() > 0
              ? RecordGone::AdmissionArchived
              : RecordGone::AdmissionGone;
+}
+
+// An admission archived in place or whose registration was deleted keeps its records in the record table, but
+// they take no more writing from the ward. Empty while the admission is in the ward (in hospital or returned).
+std::optional<RecordGone> AdmissionClosed(platform::Connection& connection, const RecordKey& key) {
+  const QVariant tag = connection.Scalar(
+      "SELECT PigeonholeTag FROM KV_PatBasInf WHERE PatId = :patId AND InDate = :inDate",
+      {{":patId", key.patId}, {":inDate", key.inDate}});
+  const QString state = tag.toString().trimmed();
+  if (state == "9") return RecordGone::AdmissionArchived;
+  if (state == "8") return RecordGone::AdmissionGone;
+  return std::nullopt;
 }
 
 // Where the writing of a record that cannot be saved any more is kept: the data folder's "未保存病历", one file per
@@ -338,8 +351,9 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
   }
   RecordTable records(Connection());
   const DocumentWrite write{mime, Now(), OperatorName().trimmed(), superior};
+  const std::optional<RecordGone> closed = AdmissionClosed(Connection(), SavedRecordKey());
   for (;;) {
-    switch (records.WriteDocument(SavedRecordKey(), write, &loadedState_)) {
+    switch (closed ? WriteResult::Missing : records.WriteDocument(SavedRecordKey(), write, &loadedState_)) {
       case WriteResult::Written:
         unsaved.settled = true;
         shape.settled = true;
@@ -349,7 +363,7 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
         // The row is gone: deleted at another workstation, or moved away with its admission's archiving. The
         // operator is told which and decides what becomes of the writing; nothing is dropped unasked.
         const RecordKey key = SavedRecordKey();
-        const RecordGone gone = WhyRecordIsGone(Connection(), key);
+        const RecordGone gone = closed ? *closed : WhyRecordIsGone(Connection(), key);
         int answer = platform::IDCANCEL;
         if (gone == RecordGone::Deleted) {
           answer = platform::ShowMessage(

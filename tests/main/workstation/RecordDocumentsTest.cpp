@@ -351,6 +351,42 @@ TEST_P(RecordDocumentsTest, ARecordRemovedAtAnotherWorkstationWhileOpenIsSaidSoA
   }
 }
 
+// The admission archived in place, or its registration deleted, at another workstation while a record of it is
+// open here: its rows stay in the record table, but the record no longer takes writing; the operator is told and
+// may keep the writing in a local file. A returned admission still takes it.
+TEST_P(RecordDocumentsTest, ARecordOfAnAdmissionArchivedInPlaceOrDeletedMeanwhileIsNotSavedInto) {
+  const struct {
+    const char* tag;
+    const char* question;  // nullptr: saved
+  } cases[] = {
+      {"9", "此病人的本次住院在您打开病历后已在其他工作站归档，病历已不在病区，您的内容未能保存！\r\r"
+            "选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存"},
+      {"8", "此病人的本次住院在您打开病历后已在其他工作站删除，病历已不在病区，您的内容未能保存！\r\r"
+            "选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存"},
+      {"1", nullptr},
+  };
+  AddType("病程记录", "2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Db().Execute("DELETE FROM KV_MedNote");
+    Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '0002'");
+    AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}});
+    WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+      Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = '0002'", {{":tag", c.tag}});
+      memo.forms[0].text = "新的内容";
+      memo.modified = true;
+      Ws().Messages().Clear();
+      Ws().Messages().QueueAnswer(platform::IDCANCEL);
+      window.MenuItem("文件/网络保存")->trigger();
+      ASSERT_FALSE(Ws().MessageTexts().isEmpty());
+      EXPECT_EQ(Ws().MessageTexts().first(), c.question ? QString(c.question) : QString("档案保存成功！"));
+      EXPECT_EQ(memo.modified, c.question != nullptr);  // kept for now: leaving asks again
+      memo.modified = false;
+    });
+    EXPECT_EQ(Column("MedNote"), Mime(c.question ? "旧" : "新的内容"));
+  }
+}
+
 TEST_P(RecordDocumentsTest, ADocumentChangedByAnotherProgramSinceItWasOpenedIsNeverSavedOverUnasked) {
   AddType("病程记录", "2");
   AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}, {"LastDateTime", "2026-03-01 09:00:00"}});

@@ -170,6 +170,21 @@ TEST_P(RecordPrintingTest, PrintInModeOneRaisesTheTraceNumberAndRecordsThePrinte
   EXPECT_TRUE(form->ToolButton1->isEnabled());
 }
 
+// The record deleted at another workstation after the print form opened: the print cannot be recorded in its row,
+// so nothing is printed and the trace number stays; the operator is told.
+TEST_P(RecordPrintingTest, ARecordDeletedMeanwhileIsNeitherPrintedNorMarked) {
+  auto form = OpenForm();
+  fx_->Db().Execute("DELETE FROM KV_MedNote WHERE MedType = '病程记录'");
+  form->ToolButton1->click();
+  EXPECT_EQ(fx_->MessageTexts().value(0), "此病历已在其他工作站被删除，不能打印！");
+  EXPECT_FALSE(PrintCalls().contains("OnPrint()")) << PrintCalls().join("|").toStdString();
+  TForm_Zck& w = fx_->Window();
+  EXPECT_EQ(w.TraceNumber(), "4");
+  EXPECT_EQ(w.LastPrnName(), "");
+  EXPECT_EQ(w.RevisionState(), "未修订中");
+  EXPECT_TRUE(form->ToolButton1->isEnabled());
+}
+
 TEST_P(RecordPrintingTest, ModesTwoAndThreeKeepTheTraceNumberButRecordThePrinter) {
   for (const char* mode : {"2", "3"}) {
     fx_->Window().SetTraceMode(mode);

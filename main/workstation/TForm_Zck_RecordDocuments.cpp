@@ -486,6 +486,15 @@ void TForm_Zck::AdvToolBarButton4Click() {
     return;
   }
   SetLastPrnName(stored.LastPrnName);
+  // An admission archived in place, or whose registration was deleted, keeps its records as they are.
+  if (const std::optional<RecordGone> closed = AdmissionClosed(Connection(), SavedRecordKey())) {
+    Hint(*closed == RecordGone::AdmissionArchived ? "此病人的本次住院已在其他工作站归档，不能删除！"
+                                                  : "此病人的登记已在其他工作站删除，不能删除！",
+         this);
+    TreeView1->setFocus();
+    S_XZJJClick();
+    return;
+  }
   if (OperatorName().trimmed() == MainDoctor().trimmed()) {
     if (!LastPrnName().isEmpty() && (TraceMode() == "1" || TraceMode() == "4")) {
       Hint("此病历文书已经修改过或者已经打印,\r不充许进行删除！", this);

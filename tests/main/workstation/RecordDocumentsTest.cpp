@@ -593,6 +593,16 @@ TEST_P(RecordDocumentsTest, ASubmitPrintOrDeleteAtAnotherWorkstationHoldsForTheO
 
   Db().Execute("UPDATE KV_MedNote SET Traces = '2', LastPrnName = ''");
   WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    // The admission archived in place at another workstation: its records stay as archived.
+    Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '9' WHERE PatId = '0002'");
+    Ws().Messages().Clear();
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().value(0), "此病人的本次住院已在其他工作站归档，不能删除！")
+        << Ws().MessageTexts().join("|").toStdString();
+    Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '0002'");
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("x"));
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
     Db().Execute("DELETE FROM KV_MedNote");  // deleted at another workstation
     Ws().Messages().Clear();
     window.ToolButton("删除类型")->trigger();

@@ -197,7 +197,12 @@ void TForm_Prints::LoadDocument(bool clean) {
     const QString document =
         ReadRecordDocument(main_.Connection(), main_.PatId(), main_.InDate(), main_.ShownMedType());
     editor_->SetMimeFileString(document);
-    if (clean) editor::AcceptAllEmend(*editor_);
+    // The control accepts nothing in a read-only document, and a record saved read-only (a time-locked one) opens
+    // so: the print copy is opened for the acceptance.
+    if (clean) {
+      editor::SetFileProtectType(*editor_, 0);
+      editor::AcceptAllEmend(*editor_);
+    }
     editor::SetFileProtectType(*editor_, 1);
     MyMemoHost->show();
   } catch (const std::exception&) {

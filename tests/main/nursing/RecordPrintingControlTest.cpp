@@ -94,21 +94,47 @@ TEST_P(RecordPrintingControlTest, TheStoredRecordIsShownReadOnly) {
 
 // The combined query's clean mode on the registered control: an archived record with a revision is shown with the
 // revision accepted (the control accepts nothing in a read-only document), and read-only; original mode keeps it.
-TEST_P(RecordPrintingControlTest, TheArchivedRecordsCleanModeShowsItsRevisionsAccepted) {
-  QWidget host;
+// A record with a revision, saved while read-only (a time-locked record is saved as it stands): the document keeps
+// its protection, and the control accepts nothing in a read-only document.
+QString RevisedReadOnlyRecord(QWidget& host) {
   DocumentEditor writer(&host);
-  ASSERT_TRUE(writer.Connected());
+  EXPECT_TRUE(writer.Connected());
   writer.Command("InsertTextAtTail", {QString("原文")});
   writer.SetCurUser("王医生:1");
   writer.SetEmendState(true);
   writer.Command("InsertTextAtTail", {QString("修订")});
-  const QString stored = writer.GetMimeFileString();
-  // What clean mode shows: the stored record with every revision accepted, then read-only.
+  writer.SetFileProtectType(1);
+  return writer.GetMimeFileString();
+}
+
+// What clean mode shows: the stored record with every revision accepted, read-only.
+QString AcceptedReadOnly(QWidget& host, const QString& stored) {
   DocumentEditor reference(&host);
-  ASSERT_TRUE(reference.SetMimeFileString(stored));
+  EXPECT_TRUE(reference.SetMimeFileString(stored));
+  reference.SetFileProtectType(0);
   reference.Command("AcceptAllEmend");
   reference.SetFileProtectType(1);
-  const QString accepted = reference.GetMimeFileString();
+  return reference.GetMimeFileString();
+}
+
+TEST_P(RecordPrintingControlTest, TheRecordsCleanModeShowsItsRevisionsAcceptedAlsoWhenItWasSavedReadOnly) {
+  QWidget host;
+  const QString stored = RevisedReadOnlyRecord(host);
+  const QString accepted = AcceptedReadOnly(host, stored);
+  ASSERT_NE(accepted, stored);
+  fx_->Db().Execute("UPDATE KV_MedNote SET MedNote = :note", {{":note", stored}});
+  TForm_Prints form(fx_->Window());
+  form.FormShow();
+  EXPECT_EQ(form.MyMemo().GetMimeFileString(), accepted);
+  EXPECT_EQ(form.MyMemo().Command("GetFileProtectType").toInt(), 1);
+  form.RadioButton2->setChecked(true);
+  EXPECT_EQ(form.MyMemo().GetMimeFileString(), stored);
+}
+
+TEST_P(RecordPrintingControlTest, TheArchivedRecordsCleanModeShowsItsRevisionsAccepted) {
+  QWidget host;
+  const QString stored = RevisedReadOnlyRecord(host);
+  const QString accepted = AcceptedReadOnly(host, stored);
   ASSERT_NE(accepted, stored);
   fx_->Db().Execute(
       "INSERT INTO KV_PatBasInfOut (PatId, PatName, InDate) VALUES ('2001', '赵六', '2023-05-01 09:00:00')");
@@ -131,10 +157,7 @@ TEST_P(RecordPrintingControlTest, TheArchivedRecordsCleanModeShowsItsRevisionsAc
   EXPECT_EQ(memo.Command("GetFileProtectType").toInt(), 1);
   form.RadioButton2->setChecked(true);
   form.DBGridEh1CellClick(0);
-  reference.SetFileProtectType(0);
-  ASSERT_TRUE(reference.SetMimeFileString(stored));
-  reference.SetFileProtectType(1);
-  EXPECT_EQ(memo.GetMimeFileString(), reference.GetMimeFileString());
+  EXPECT_EQ(memo.GetMimeFileString(), stored);
 }
 
 TEST_P(RecordPrintingControlTest, WhiteCoversAreInsertedLockedAndDeleted) {

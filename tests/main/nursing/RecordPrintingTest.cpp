@@ -121,7 +121,8 @@ TEST_P(RecordPrintingTest, ShowingLoadsTheStoredRecordInCleanModeReadOnly) {
   EXPECT_TRUE(form.RadioButton1->isChecked());
   EXPECT_TRUE(form.DocumentShown());
   EXPECT_EQ(editors_.Log().calls,
-            QStringList({"SetMimeFileString(MIME-病程)", "AcceptAllEmend()", "SetFileProtectType(1)",
+            QStringList({"SetMimeFileString(MIME-病程)", "SetFileProtectType(0)", "AcceptAllEmend()",
+                         "SetFileProtectType(1)",
                          "set ContextMenuType=0", "set bShowWorkFormMenu=0", "ShowVerRuler(0)", "ShowHorRuler(0)",
                          "SetFileProtectType(1)"}));
   EXPECT_FALSE(form.ToolButton1->isHidden());

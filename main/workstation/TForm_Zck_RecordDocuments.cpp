@@ -39,13 +39,21 @@ bool Confirmed(const QString& text, QWidget* parent) {
 }
 
 // What became of a record that is no longer in the record table when it is saved.
-enum class RecordGone { Deleted, AdmissionArchived, AdmissionGone };
+enum class RecordGone { Deleted, AdmissionArchived, AdmissionGone, AdmissionMoved };
 
 RecordGone WhyRecordIsGone(platform::Connection& connection, const RecordKey& key) {
   const platform::Bindings admission = {{":patId", key.patId}, {":inDate", key.inDate}};
   if (connection.Scalar("SELECT COUNT(*) FROM KV_PatBasInf WHERE PatId = :patId AND InDate = :inDate", admission)
           .toInt() > 0)
     return RecordGone::Deleted;
+  // The admission time corrected elsewhere moves the admission's records with it (one admission per number).
+  if (connection
+          .Scalar("SELECT COUNT(*) FROM " + connection.CheckedTableName(MedNoteTableName) +
+                      " r, KV_PatBasInf p WHERE r.PatId = :patId AND r.MedType = :medType AND p.PatId = r.PatId AND "
+                      "p.InDate = r.InDate AND r.InDate <> :inDate",
+                  {{":patId", key.patId}, {":medType", key.medType}, {":inDate", key.inDate}})
+          .toInt() > 0)
+    return RecordGone::AdmissionMoved;
   return connection.Scalar("SELECT COUNT(*) FROM KV_PatBasInfOut WHERE PatId = :patId AND InDate = :inDate", admission)
                      .toInt() > 0
              ? RecordGone::AdmissionArchived
@@ -372,10 +380,14 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
               platform::kSystemHintTitle, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING | platform::MB_DEFBUTTON3,
               this);
         } else {
+          const QString what =
+              gone == RecordGone::AdmissionMoved
+                  ? QString("此病人的入院时间在您打开病历后已在其他工作站修改，")
+                  : QString(gone == RecordGone::AdmissionArchived ? "此病人的本次住院在您打开病历后已在其他工作站归档，"
+                                                                  : "此病人的本次住院在您打开病历后已在其他工作站删除，") +
+                        "病历已不在病区，";
           answer = platform::ShowMessage(
-              QString(gone == RecordGone::AdmissionArchived ? "此病人的本次住院在您打开病历后已在其他工作站归档，"
-                                                            : "此病人的本次住院在您打开病历后已在其他工作站删除，") +
-                  "病历已不在病区，您的内容未能保存！\r\r选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存",
+              what + "您的内容未能保存！\r\r选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存",
               platform::kSystemHintTitle, platform::MB_OKCANCEL | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2,
               this);
           if (answer == platform::IDOK) answer = platform::IDNO;

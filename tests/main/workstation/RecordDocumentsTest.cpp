@@ -387,6 +387,27 @@ TEST_P(RecordDocumentsTest, ARecordOfAnAdmissionArchivedInPlaceOrDeletedMeanwhil
   }
 }
 
+// The admission time corrected at another workstation while the record is open: the record moved with its
+// admission. The save says so (not that the admission was deleted) and writes nothing over the moved record.
+TEST_P(RecordDocumentsTest, ARecordWhoseAdmissionTimeWasCorrectedMeanwhileIsSaidMoved) {
+  AddType("病程记录", "2");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    for (const char* table : {"KV_PatBasInf", "KV_MedNote"})
+      Db().Execute(QString("UPDATE %1 SET InDate = '2024-01-02 09:30:00' WHERE PatId = '0002'").arg(table));
+    memo.forms[0].text = "新的内容";
+    memo.modified = true;
+    Ws().Messages().Clear();
+    Ws().Messages().QueueAnswer(platform::IDCANCEL);
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().value(0),
+              "此病人的入院时间在您打开病历后已在其他工作站修改，您的内容未能保存！\r\r"
+              "选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存");
+    EXPECT_TRUE(memo.modified);
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("旧"));
+}
+
 TEST_P(RecordDocumentsTest, ADocumentChangedByAnotherProgramSinceItWasOpenedIsNeverSavedOverUnasked) {
   AddType("病程记录", "2");
   AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}, {"LastDateTime", "2026-03-01 09:00:00"}});

@@ -480,7 +480,8 @@ QStringList TForm_Basy::StoredState(const platform::Query& row) {
 
 bool TForm_Basy::MaySaveOver(const QStringList& current, bool* reload) {
   if (current == loadedState_) return true;
-  const OtherChangeChoice choice = AskAboutOtherChange("此病案首页在您打开后已被其他用户保存！", this);
+  const OtherChangeChoice choice = AskAboutOtherChange(
+      current.isEmpty() ? "此病案首页在您打开后已被其他用户删除！" : "此病案首页在您打开后已被其他用户保存！", this);
   *reload = choice == OtherChangeChoice::Reload;
   return choice == OtherChangeChoice::SaveOver;
 }

@@ -197,7 +197,12 @@ void TForm_Prints::LoadDocument(bool clean) {
     const QString document =
         ReadRecordDocument(main_.Connection(), main_.PatId(), main_.InDate(), main_.ShownMedType());
     editor_->SetMimeFileString(document);
-    if (clean) editor::AcceptAllEmend(*editor_);
+    // The control accepts nothing in a read-only document, and a record saved read-only (a time-locked one) opens
+    // so: the print copy is opened for the acceptance.
+    if (clean) {
+      editor::SetFileProtectType(*editor_, 0);
+      editor::AcceptAllEmend(*editor_);
+    }
     editor::SetFileProtectType(*editor_, 1);
     MyMemoHost->show();
   } catch (const std::exception&) {
@@ -232,8 +237,12 @@ void TForm_Prints::ToolButton1Click() {
         const std::optional<PrintStateChange> change = PrintStateFor(main_.TraceMode(), main_.TraceNumber());
         if (!change) return;  // another trace mode: nothing recorded, nothing printed
         const QString operatorName = main_.OperatorName().trimmed();
-        WritePrintState(main_.Connection(), main_.PatId(), main_.InDate(), main_.SelectedNodeText(), *change,
-                        operatorName, NowText());
+        if (WritePrintState(main_.Connection(), main_.PatId(), main_.InDate(), main_.SelectedNodeText(), *change,
+                            operatorName, NowText()) == 0) {
+          // No row took the print: the record was deleted (or moved with its admission) at another workstation.
+          ShowHint("此病历已在其他工作站被删除，不能打印！", this);
+          return;
+        }
         if (change->raisesTraceNumber) main_.SetTraceNumber(QString::number(change->newTraceNumber));
         if (change->setsLastPrinter) main_.SetLastPrnName(operatorName);
         if (!change->revisionState.isEmpty()) main_.SetRevisionState(change->revisionState);

@@ -17,6 +17,7 @@
 #include "main/workstation/TForm_Zck.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Folders.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 
 namespace velmora {
@@ -70,6 +71,12 @@ void TForm_Prints::ToolButton10Click() {
     // Without the record-export key the record would leave unscrambled: nothing is uploaded.
     if (ready && settings.exportKey.isEmpty()) {
       UploadFailed(this);
+      ready = false;
+    }
+    // The record leaves in the national code page: a character it cannot hold would arrive as "?".
+    if (const QString unheld = platform::UnheldByCp936(UploadXml(fields)); ready && !unheld.isEmpty()) {
+      platform::ShowMessage(kUploadFailed + "\r以下字符无法传出：" + unheld, platform::kHintTitle,
+                            platform::MB_OK | platform::MB_ICONWARNING, this);
       ready = false;
     }
     if (ready && !QDir().mkpath(ExportFolder())) {

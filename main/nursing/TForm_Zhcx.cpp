@@ -380,8 +380,13 @@ void TForm_Zhcx::DBGridEh1CellClick(int row) {
     try {
       ShowEditor(true);
       editor_->SetMimeFileString(medNote);
+      // The control accepts nothing in a read-only document, and a record saved read-only opens so: the copy is
+      // opened for the acceptance, then protected.
+      if (clean) {
+        editor::SetFileProtectType(*editor_, 0);
+        editor::AcceptAllEmend(*editor_);
+      }
       editor::SetFileProtectType(*editor_, 1);
-      if (clean) editor::AcceptAllEmend(*editor_);
     } catch (const std::exception&) {
       platform::ShowMessage(clean ? "错误代码：CX001！" : "错误代码：CX002！", platform::kHintTitle,
                             platform::MB_OK, this);

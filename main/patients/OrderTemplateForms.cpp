@@ -345,7 +345,9 @@ void TForm_WHYZMB::OpenTemplates(bool empty) {
   // removes every line of that template.
   ADOQuery1.SetSql(QString("SELECT mbbh, mbmc, MAX(mbpym) AS mbpym, MAX(mbzdym) AS mbzdym FROM KV_YZMB") +
                    (empty ? " WHERE 1 = 0" : "") + " GROUP BY mbbh, mbmc ORDER BY mbbh");
-  ADOQuery1.SetBatchTable("KV_YZMB", {"mbbh"});
+  // A template is its number and name (two made in one second share the number); its pinyin and custom code are
+  // those of one of its lines, which need not all carry the same.
+  ADOQuery1.SetBatchTable("KV_YZMB", {"mbbh", "mbmc"});
   ADOQuery1.Open();
   templateModel_->Reload();
   ArrangeColumns(DBGridEh2, *templateModel_, ADOQuery1.Rows(), kTemplateList);
@@ -440,7 +442,9 @@ void TForm_WHYZMB::AdvToolBarButton1Click() {
     AdvToolBarButton5->setEnabled(true);
     return;
   }
-  ADOQuery1.UpdateBatch();
+  // Removing a template removes every line of its number and name, whatever pinyin a line carries; one gone
+  // meanwhile is still refused (no line of it left to remove).
+  ADOQuery1.UpdateBatch(platform::RecordSet::Criteria::KeyOnly);
   templateModel_->Reload();
   ShowHint(kSaved, this);
 }

@@ -884,7 +884,8 @@ void TForm_DoctorZyyz::AdvToolBarButton11Click() { DBGridEh1->resizeColumnsToCon
 // The execution and stop forms.
 
 bool TForm_DoctorZyyz::NurseChosen() {
-  if (!ComboBox20->currentText().isEmpty()) return true;
+  // A name of blanks only signs nothing: the line would count as executed or stopped by nobody.
+  if (!ComboBox20->currentText().trimmed().isEmpty()) return true;
   ShowHint("请选择过嘱护士", this);
   Focus(ComboBox20);
   return false;
@@ -908,6 +909,12 @@ void TForm_DoctorZyyz::tb7Click() {
 }
 
 void TForm_DoctorZyyz::tb5Click() {
+  // The stop is signed with the doctor's box: without a name the line would stay unstopped.
+  if (ComboBox19->currentText().trimmed().isEmpty()) {
+    ShowHint("请选择开嘱医生", this);
+    Focus(ComboBox19);
+    return;
+  }
   if (OrderActionForm::Candidates(OrderActionForm::Action::DoctorStop, connection_, Edit1->text()).empty()) {
     ShowHint("没有需要停止的医嘱", this);
     return;

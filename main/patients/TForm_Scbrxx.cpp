@@ -77,7 +77,14 @@ void TForm_Scbrxx::AdvToolBarButton1Click() {
   }
   const QString patId = Edit1->text().trimmed();
   if (!MainWindow().MayLeaveRecord()) return;  // asked while the open record is still its patient's
-  if (!RunHandler([&] { AdmissionStore(Connection()).SetArchiveState(patId, ArchiveState::Deleted); }, this)) return;
+  int marked = 0;
+  if (!RunHandler([&] { marked = AdmissionStore(Connection()).SetArchiveState(patId, ArchiveState::Deleted); }, this))
+    return;
+  if (marked == 0) {  // moved away (archived, removed) since it was looked up: nothing was deleted
+    platform::ShowMessage("删除失败！\r此病人的本次住院已在其他工作站归档或删除！", platform::kHintTitle,
+                          platform::MB_OK | platform::MB_ICONINFORMATION, this);
+    return;
+  }
   RebuildPatientTree();
   platform::ShowMessage("删除成功！", platform::kHintTitle, platform::MB_OK | platform::MB_ICONINFORMATION, this);
   ClearFields();

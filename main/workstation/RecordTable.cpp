@@ -147,6 +147,18 @@ RecordSaveMark RecordTable::ReadSaveMark(const RecordKey& key) {
                      query.Trimmed("SupSaveDataTime"))};
 }
 
+RecordRights RecordTable::ReadRights(const RecordKey& key) {
+  platform::Query query(connection_);
+  query.SetSql("SELECT Submit, LastPrnName FROM " + Table() +
+               " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType");
+  query.Bind("patId", key.patId);
+  query.Bind("inDate", key.inDate);
+  query.Bind("medType", key.medType);
+  query.Open();
+  if (query.Eof()) return {};
+  return {true, query.Trimmed("Submit"), query.Trimmed("LastPrnName")};
+}
+
 LastSave RecordTable::LastSaveOf(const RecordRow& row) {
   return LastSaveOf(row.MainDoctor, row.LastDateTime, row.SuperiorDoc, row.SupSaveDataTime);
 }

@@ -41,6 +41,13 @@ struct RecordSaveMark {
   LastSave last;
 };
 
+// The columns of a record row that the save and delete rights test beside the trace mode, as now stored: another
+// workstation may have printed or submitted the record since it was opened here.
+struct RecordRights {
+  bool found = false;
+  QString Submit, LastPrnName;
+};
+
 // The document a save writes: the editor's MIME text, the time, and for a superior save the superior's name.
 struct DocumentWrite {
   QString mime, at, superiorDoc;
@@ -94,6 +101,7 @@ class RecordTable {
   [[nodiscard]] WriteResult WriteDocument(const RecordKey& key, const DocumentWrite& write, RecordSaveState* loaded);
   // The row's stamp and last save as they now stand (after a save found the row changed).
   RecordSaveMark ReadSaveMark(const RecordKey& key);
+  RecordRights ReadRights(const RecordKey& key);
   // Who saved the row last and when.
   static LastSave LastSaveOf(const RecordRow& row);
 

@@ -261,6 +261,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
   [[nodiscard]] bool WriteRecordDocument(bool superior);
   OtherChangeChoice AskAboutOtherSave(const LastSave& other);
   void DeleteRecordRow();
+  void RecordGoneOnDelete();
   // The key of the record row that the open record is: the current admission (the selected in-patient number as
   // the tree gave it, or the working context's for a save or delete) and the selected record type.
   RecordKey ShownRecordKey() const;

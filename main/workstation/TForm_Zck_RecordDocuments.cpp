@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QToolBar>
+#include <optional>
 #include <QTreeWidget>
 
 #include "main/workstation/DocumentEditor.h"
@@ -38,17 +39,37 @@ bool Confirmed(const QString& text, QWidget* parent) {
 }
 
 // What became of a record that is no longer in the record table when it is saved.
-enum class RecordGone { Deleted, AdmissionArchived, AdmissionGone };
+enum class RecordGone { Deleted, AdmissionArchived, AdmissionGone, AdmissionMoved };
 
 RecordGone WhyRecordIsGone(platform::Connection& connection, const RecordKey& key) {
   const platform::Bindings admission = {{":patId", key.patId}, {":inDate", key.inDate}};
   if (connection.Scalar("SELECT COUNT(*) FROM KV_PatBasInf WHERE PatId = :patId AND InDate = :inDate", admission)
           .toInt() > 0)
     return RecordGone::Deleted;
+  // The admission time corrected elsewhere moves the admission's records with it (one admission per number).
+  if (connection
+          .Scalar("SELECT COUNT(*) FROM " + connection.CheckedTableName(MedNoteTableName) +
+                      " r, KV_PatBasInf p WHERE r.PatId = :patId AND r.MedType = :medType AND p.PatId = r.PatId AND "
+                      "p.InDate = r.InDate AND r.InDate <> :inDate",
+                  {{":patId", key.patId}, {":medType", key.medType}, {":inDate", key.inDate}})
+          .toInt() > 0)
+    return RecordGone::AdmissionMoved;
   return connection.Scalar("SELECT COUNT(*) FROM KV_PatBasInfOut WHERE PatId = :patId AND InDate = :inDate", admission)
                      .toInt() > 0
              ? RecordGone::AdmissionArchived
              : RecordGone::AdmissionGone;
+}
+
+// An admission archived in place or whose registration was deleted keeps its records in the record table, but
+// they take no more writing from the ward. Empty while the admission is in the ward (in hospital or returned).
+std::optional<RecordGone> AdmissionClosed(platform::Connection& connection, const RecordKey& key) {
+  const QVariant tag = connection.Scalar(
+      "SELECT PigeonholeTag FROM KV_PatBasInf WHERE PatId = :patId AND InDate = :inDate",
+      {{":patId", key.patId}, {":inDate", key.inDate}});
+  const QString state = tag.toString().trimmed();
+  if (state == "9") return RecordGone::AdmissionArchived;
+  if (state == "8") return RecordGone::AdmissionGone;
+  return std::nullopt;
 }
 
 // Where the writing of a record that cannot be saved any more is kept: the data folder's "未保存病历", one file per
@@ -223,6 +244,12 @@ bool TForm_Zck::SaveShownRecord() {
   const QString admitted = records.ReadAdmissionTime(SavedRecordKey());  // the row without its document
   const RecordTypeSettings type = records.ReadTypeSettings(SelectedMedType);
   const bool passed = RecordTable::TimeLimitPassed(admitted, type.CompletionTime, records.DatabaseNow());
+  // A submit at another workstation since the record was opened freezes it here too.
+  if (const RecordRights stored = records.ReadRights(SavedRecordKey());
+      stored.found && stored.Submit != SubmitFlag().trimmed()) {
+    SetSubmitFlag(stored.Submit);
+    Adv40->setEnabled(stored.Submit != "1");
+  }
   // 5. The rule of the trace mode.
   const bool isMainDoctor = OperatorName().trimmed() == MainDoctor().trimmed();
   const SaveRule rule = SaveRuleFor(TraceMode(), SubmitFlag(),
@@ -332,8 +359,9 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
   }
   RecordTable records(Connection());
   const DocumentWrite write{mime, Now(), OperatorName().trimmed(), superior};
+  const std::optional<RecordGone> closed = AdmissionClosed(Connection(), SavedRecordKey());
   for (;;) {
-    switch (records.WriteDocument(SavedRecordKey(), write, &loadedState_)) {
+    switch (closed ? WriteResult::Missing : records.WriteDocument(SavedRecordKey(), write, &loadedState_)) {
       case WriteResult::Written:
         unsaved.settled = true;
         shape.settled = true;
@@ -343,7 +371,7 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
         // The row is gone: deleted at another workstation, or moved away with its admission's archiving. The
         // operator is told which and decides what becomes of the writing; nothing is dropped unasked.
         const RecordKey key = SavedRecordKey();
-        const RecordGone gone = WhyRecordIsGone(Connection(), key);
+        const RecordGone gone = closed ? *closed : WhyRecordIsGone(Connection(), key);
         int answer = platform::IDCANCEL;
         if (gone == RecordGone::Deleted) {
           answer = platform::ShowMessage(
@@ -352,10 +380,14 @@ bool TForm_Zck::WriteRecordDocument(bool superior) {
               platform::kSystemHintTitle, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING | platform::MB_DEFBUTTON3,
               this);
         } else {
+          const QString what =
+              gone == RecordGone::AdmissionMoved
+                  ? QString("此病人的入院时间在您打开病历后已在其他工作站修改，")
+                  : QString(gone == RecordGone::AdmissionArchived ? "此病人的本次住院在您打开病历后已在其他工作站归档，"
+                                                                  : "此病人的本次住院在您打开病历后已在其他工作站删除，") +
+                        "病历已不在病区，";
           answer = platform::ShowMessage(
-              QString(gone == RecordGone::AdmissionArchived ? "此病人的本次住院在您打开病历后已在其他工作站归档，"
-                                                            : "此病人的本次住院在您打开病历后已在其他工作站删除，") +
-                  "病历已不在病区，您的内容未能保存！\r\r选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存",
+              what + "您的内容未能保存！\r\r选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存",
               platform::kSystemHintTitle, platform::MB_OKCANCEL | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2,
               this);
           if (answer == platform::IDOK) answer = platform::IDNO;
@@ -457,6 +489,24 @@ void TForm_Zck::AdvToolBarButton4Click() {
     return;
   }
   const QString patId = PatId().trimmed();
+  // The rights are judged by the row as stored: another workstation may have printed or deleted it meanwhile.
+  const RecordRights stored = RecordTable(Connection()).ReadRights(SavedRecordKey());
+  if (!stored.found) {
+    RecordGoneOnDelete();
+    TreeView1->setFocus();
+    S_XZJJClick();
+    return;
+  }
+  SetLastPrnName(stored.LastPrnName);
+  // An admission archived in place, or whose registration was deleted, keeps its records as they are.
+  if (const std::optional<RecordGone> closed = AdmissionClosed(Connection(), SavedRecordKey())) {
+    Hint(*closed == RecordGone::AdmissionArchived ? "此病人的本次住院已在其他工作站归档，不能删除！"
+                                                  : "此病人的登记已在其他工作站删除，不能删除！",
+         this);
+    TreeView1->setFocus();
+    S_XZJJClick();
+    return;
+  }
   if (OperatorName().trimmed() == MainDoctor().trimmed()) {
     if (!LastPrnName().isEmpty() && (TraceMode() == "1" || TraceMode() == "4")) {
       Hint("此病历文书已经修改过或者已经打印,\r不充许进行删除！", this);
@@ -485,11 +535,21 @@ RecordKey TForm_Zck::ShownRecordKey() const { return {SelectedPatId, InDate().tr
 
 RecordKey TForm_Zck::SavedRecordKey() const { return {PatId().trimmed(), InDate().trimmed(), SelectedMedType}; }
 
+void TForm_Zck::RecordGoneOnDelete() {
+  Editors().Record().SetModifiedFlag(false);  // the record is gone: nothing of it is left to save
+  Hint("此病历已在其他工作站被删除！", this);
+  Button1Click();
+}
+
 void TForm_Zck::DeleteRecordRow() {
   const RecordKey key = SavedRecordKey();
-  Connection().Execute("DELETE FROM " + Connection().CheckedTableName(MedNoteTableName) +
+  const int deleted = Connection().Execute("DELETE FROM " + Connection().CheckedTableName(MedNoteTableName) +
                            " WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
                        {{":patId", key.patId}, {":inDate", key.inDate}, {":medType", key.medType}});
+  if (deleted == 0) {  // removed at another workstation between the question and the delete
+    RecordGoneOnDelete();
+    return;
+  }
   Editors().Record().SetModifiedFlag(false);  // the record is gone: nothing of it is left to save
   Button1Click();
   Hint("删除成功！！！", this);

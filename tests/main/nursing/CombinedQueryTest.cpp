@@ -508,7 +508,8 @@ TEST_P(ArchivedRecordQueryTest, ListsArchivedRecordsWithTheDiagnosisTextAndShows
   log.calls.clear();
   form->DBGridEh1CellClick(1);
   EXPECT_TRUE(form->EditorShown());
-  EXPECT_EQ(log.calls, QStringList({"SetMimeFileString(MIME-A)", "SetFileProtectType(1)", "AcceptAllEmend()"}));
+  EXPECT_EQ(log.calls, QStringList({"SetMimeFileString(MIME-A)", "SetFileProtectType(0)", "AcceptAllEmend()",
+                                    "SetFileProtectType(1)"}));
   // "无内容" hides the editor; another row shows it again, in original mode without accepting revisions.
   form->DBGridEh1CellClick(0);
   EXPECT_FALSE(form->EditorShown());

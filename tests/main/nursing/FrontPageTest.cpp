@@ -239,6 +239,26 @@ struct OtherSaveCase {
   const char* lastText;  // the last message
 };
 
+// The stored page deleted at another workstation since it was read: the question says so, not that somebody saved
+// it; "是" stores this page again.
+TEST_P(FrontPageTest, APageDeletedAtAnotherWorkstationSinceItWasReadIsSaidDeleted) {
+  page_->Button3Click();
+  page_->FormShow();
+  FillSaveable();
+  page_->Button4Click();
+  page_->EditField(44)->setText("A01");
+  fx_->Db().Execute("DELETE FROM KV_Basy");
+  fx_->Workstation().Messages().QueueAnswer(platform::IDCANCEL);
+  page_->Button4Click();
+  EXPECT_TRUE(fx_->MessageTexts().last().startsWith("此病案首页在您打开后已被其他用户删除！"))
+      << fx_->MessageTexts().last().toStdString();
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Basy").toInt(), 0);
+  fx_->Workstation().Messages().QueueAnswer(platform::IDYES);
+  page_->Button4Click();
+  EXPECT_EQ(fx_->MessageTexts().last(), "保存成功！！");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT CYZYZD1JBBM FROM KV_Basy").toString(), "A01");
+}
+
 TEST_P(FrontPageTest, APageSavedAtAnotherWorkstationSinceItWasReadIsNeverSavedOverUnasked) {
   const OtherSaveCase cases[] = {
       {platform::IDCANCEL, "B01", "A01", "此病案首页在您打开后已被其他用户保存！"},

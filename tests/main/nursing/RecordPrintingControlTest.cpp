@@ -2,7 +2,11 @@
 // read-only, the white and colour covers are inserted, named, sized, moved, locked and deleted, and each step is
 // read back from the control's document.
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QImage>
 #include <QPushButton>
 #include <QSpinBox>
@@ -11,6 +15,7 @@
 
 #include "main/nursing/RecordPrinting.h"
 #include "main/nursing/TForm_Prints.h"
+#include "main/nursing/TForm_Zhcx.h"
 #include "main/workstation/DocumentEditor.h"
 #include "main/workstation/TPellonOCX.h"
 #include "platform/win/Folders.h"
@@ -85,6 +90,74 @@ TEST_P(RecordPrintingControlTest, TheStoredRecordIsShownReadOnly) {
   EXPECT_EQ(memo.Command("GetFileProtectType").toInt(), 1);
   memo.InsertTextAtCurCaret("改动");
   EXPECT_FALSE(memo.GetDocText().contains("改动"));
+}
+
+// The combined query's clean mode on the registered control: an archived record with a revision is shown with the
+// revision accepted (the control accepts nothing in a read-only document), and read-only; original mode keeps it.
+// A record with a revision, saved while read-only (a time-locked record is saved as it stands): the document keeps
+// its protection, and the control accepts nothing in a read-only document.
+QString RevisedReadOnlyRecord(QWidget& host) {
+  DocumentEditor writer(&host);
+  EXPECT_TRUE(writer.Connected());
+  writer.Command("InsertTextAtTail", {QString("原文")});
+  writer.SetCurUser("王医生:1");
+  writer.SetEmendState(true);
+  writer.Command("InsertTextAtTail", {QString("修订")});
+  writer.SetFileProtectType(1);
+  return writer.GetMimeFileString();
+}
+
+// What clean mode shows: the stored record with every revision accepted, read-only.
+QString AcceptedReadOnly(QWidget& host, const QString& stored) {
+  DocumentEditor reference(&host);
+  EXPECT_TRUE(reference.SetMimeFileString(stored));
+  reference.SetFileProtectType(0);
+  reference.Command("AcceptAllEmend");
+  reference.SetFileProtectType(1);
+  return reference.GetMimeFileString();
+}
+
+TEST_P(RecordPrintingControlTest, TheRecordsCleanModeShowsItsRevisionsAcceptedAlsoWhenItWasSavedReadOnly) {
+  QWidget host;
+  const QString stored = RevisedReadOnlyRecord(host);
+  const QString accepted = AcceptedReadOnly(host, stored);
+  ASSERT_NE(accepted, stored);
+  fx_->Db().Execute("UPDATE KV_MedNote SET MedNote = :note", {{":note", stored}});
+  TForm_Prints form(fx_->Window());
+  form.FormShow();
+  EXPECT_EQ(form.MyMemo().GetMimeFileString(), accepted);
+  EXPECT_EQ(form.MyMemo().Command("GetFileProtectType").toInt(), 1);
+  form.RadioButton2->setChecked(true);
+  EXPECT_EQ(form.MyMemo().GetMimeFileString(), stored);
+}
+
+TEST_P(RecordPrintingControlTest, TheArchivedRecordsCleanModeShowsItsRevisionsAccepted) {
+  QWidget host;
+  const QString stored = RevisedReadOnlyRecord(host);
+  const QString accepted = AcceptedReadOnly(host, stored);
+  ASSERT_NE(accepted, stored);
+  fx_->Db().Execute(
+      "INSERT INTO KV_PatBasInfOut (PatId, PatName, InDate) VALUES ('2001', '赵六', '2023-05-01 09:00:00')");
+  fx_->Db().Execute(
+      "INSERT INTO KV_MedNoteOut (PatNo, PatId, PatName, InDate, MedType, MedNote, PigeonholeDT) VALUES (11, '2001', "
+      "'赵六', '2023-05-01 09:00:00', '病程记录', :note, '2023-06-01 10:00:00')",
+      {{":note", stored}});
+  QuerySource = "出院病历查询";
+  TForm_Zhcx form(fx_->Db());
+  form.FormShow();
+  form.ToolButton1Click();  // no condition: refused
+  form.ComboBox1->setCurrentText("住 院 号");
+  form.Edit1->setText("2001");
+  form.ToolButton3->click();
+  form.ToolButton1->click();
+  ASSERT_EQ(form.ADOQuery1.RecordCount(), 1);
+  form.DBGridEh1CellClick(0);
+  DocumentEditor& memo = form.MyMemo();
+  EXPECT_EQ(memo.GetMimeFileString(), accepted);
+  EXPECT_EQ(memo.Command("GetFileProtectType").toInt(), 1);
+  form.RadioButton2->setChecked(true);
+  form.DBGridEh1CellClick(0);
+  EXPECT_EQ(memo.GetMimeFileString(), stored);
 }
 
 TEST_P(RecordPrintingControlTest, WhiteCoversAreInsertedLockedAndDeleted) {

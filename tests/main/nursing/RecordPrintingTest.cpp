@@ -121,7 +121,8 @@ TEST_P(RecordPrintingTest, ShowingLoadsTheStoredRecordInCleanModeReadOnly) {
   EXPECT_TRUE(form.RadioButton1->isChecked());
   EXPECT_TRUE(form.DocumentShown());
   EXPECT_EQ(editors_.Log().calls,
-            QStringList({"SetMimeFileString(MIME-病程)", "AcceptAllEmend()", "SetFileProtectType(1)",
+            QStringList({"SetMimeFileString(MIME-病程)", "SetFileProtectType(0)", "AcceptAllEmend()",
+                         "SetFileProtectType(1)",
                          "set ContextMenuType=0", "set bShowWorkFormMenu=0", "ShowVerRuler(0)", "ShowHorRuler(0)",
                          "SetFileProtectType(1)"}));
   EXPECT_FALSE(form.ToolButton1->isHidden());
@@ -167,6 +168,21 @@ TEST_P(RecordPrintingTest, PrintInModeOneRaisesTheTraceNumberAndRecordsThePrinte
   QString revisionUser;
   EXPECT_EQ(PrintCalls(&revisionUser), QStringList({"OnPrint()"}));
   EXPECT_EQ(revisionUser, "王医生:5");  // the revision user of the new trace number
+  EXPECT_TRUE(form->ToolButton1->isEnabled());
+}
+
+// The record deleted at another workstation after the print form opened: the print cannot be recorded in its row,
+// so nothing is printed and the trace number stays; the operator is told.
+TEST_P(RecordPrintingTest, ARecordDeletedMeanwhileIsNeitherPrintedNorMarked) {
+  auto form = OpenForm();
+  fx_->Db().Execute("DELETE FROM KV_MedNote WHERE MedType = '病程记录'");
+  form->ToolButton1->click();
+  EXPECT_EQ(fx_->MessageTexts().value(0), "此病历已在其他工作站被删除，不能打印！");
+  EXPECT_FALSE(PrintCalls().contains("OnPrint()")) << PrintCalls().join("|").toStdString();
+  TForm_Zck& w = fx_->Window();
+  EXPECT_EQ(w.TraceNumber(), "4");
+  EXPECT_EQ(w.LastPrnName(), "");
+  EXPECT_EQ(w.RevisionState(), "未修订中");
   EXPECT_TRUE(form->ToolButton1->isEnabled());
 }
 

@@ -249,6 +249,16 @@ TEST_P(RecordUploadTest, WithoutTheRecordExportKeyNothingLeaves) {
   EXPECT_TRUE(messagePage_.isHidden());
 }
 
+// A name with a character the national code page cannot hold would reach the platform with "?" in its place: the
+// record does not leave, and the operator is told which character.
+TEST_P(RecordUploadTest, ANameTheCodePageCannotHoldDoesNotLeaveAltered) {
+  fx_->Window().SetPatName(QString::fromUtf8("张\U00020BB7"));
+  Upload(2);
+  EXPECT_TRUE(Serials().isEmpty());
+  EXPECT_EQ(fx_->MessageTexts(), QStringList({QString::fromUtf8("接口传出数据失败\r以下字符无法传出：\U00020BB7")}));
+  EXPECT_TRUE(messagePage_.isHidden());
+}
+
 TEST_P(RecordUploadTest, ReadBackThenUnscrambleShowsTheLastPagesRecord) {
   TForm_Prints empty(fx_->Window());
   empty.ToolButton5Click();

@@ -339,6 +339,24 @@ TEST_P(EditAndDeleteTest, AnotherDoctorsPatientIsNotDeleted) {
   EXPECT_EQ(fx_->TreeRebuilds(), 0);
 }
 
+// While the operator answers the question about the open record, the registration is archived through the
+// procedure at another workstation: nothing is marked, and the form says so instead of "删除成功！".
+TEST_P(EditAndDeleteTest, ARegistrationMovedAwayBeforeTheDeleteWritesIsNotReportedDeleted) {
+  bool moved = false;
+  fx_->Window().AddLeaveGuard([&] {
+    if (!moved) fx_->Db().Execute("DELETE FROM KV_PatBasInf WHERE PatId = '1001'");
+    moved = true;
+    return true;
+  });
+  auto form = Open<TForm_Scbrxx>();
+  TypeText(form->Edit1, "1001");
+  QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(fx_->LastMessage().text, "删除失败！\r此病人的本次住院已在其他工作站归档或删除！");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(fx_->TreeRebuilds(), 0);
+}
+
 TEST_P(EditAndDeleteTest, AnEmptyOrUnknownNumberDeletesNothing) {
   auto form = Open<TForm_Scbrxx>();
   QTest::mouseClick(form->AdvToolBarButton1, Qt::LeftButton);

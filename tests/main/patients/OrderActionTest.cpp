@@ -209,6 +209,40 @@ TEST_P(OrderActionTest, TheDoctorStopsExecutedLinesAtTheTimeInTheField) {
   EXPECT_EQ(Column(OrderKind::LongTerm, "tzys", "新开"), "");
 }
 
+// The doctor's box erased, or the nurse's box holding only blanks: a stop or an execution would sign the line with
+// no name, which leaves it as it was (a stop) or executed by nobody; neither form opens and nothing is reported done.
+TEST_P(OrderActionTest, AStepWithoutANameInItsBoxIsNotTaken) {
+  fx_->AddOrder(OrderKind::LongTerm, {1, 1, "已执行", "护士乙"});
+  fx_->AddOrder(OrderKind::LongTerm, {1, 2, "待确认", "护士乙", "李医生"});
+  auto workstation = OpenWorkstation();
+  OnActionForm([&](OrderActionForm& form) {
+    form.tb4->click();
+    form.tb1->click();
+  });
+  QLineEdit* doctor = workstation->ComboBox19->lineEdit();
+  ASSERT_NE(doctor, nullptr);
+  doctor->setFocus();
+  QTest::keyClick(doctor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(doctor, Qt::Key_Delete);
+  ASSERT_TRUE(workstation->ComboBox19->currentText().isEmpty());
+  workstation->tb5->click();
+  EXPECT_EQ(fx_->LastMessage().text, "请选择开嘱医生");
+  EXPECT_EQ(QApplication::focusWidget(), workstation->ComboBox19);
+  QLineEdit* nurse = workstation->ComboBox20->lineEdit();
+  ASSERT_NE(nurse, nullptr);
+  nurse->setFocus();
+  QTest::keyClick(nurse, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(nurse, "  ");
+  for (QToolButton* button : {workstation->tb7, workstation->tb6}) {
+    button->click();
+    EXPECT_EQ(fx_->LastMessage().text, "请选择过嘱护士") << button->text().toStdString();
+  }
+  EXPECT_TRUE(fx_->Workstation().ModalForms().isEmpty());
+  EXPECT_EQ(Column(OrderKind::LongTerm, "tzys", "已执行"), "");
+  EXPECT_EQ(Column(OrderKind::LongTerm, "gzhs", "已执行"), "护士乙");
+  EXPECT_EQ(Column(OrderKind::LongTerm, "tzhs", "待确认"), "");
+}
+
 TEST_P(OrderActionTest, TheNurseConfirmsTheDoctorsStops) {
   fx_->AddOrder(OrderKind::LongTerm, {1, 1, "待确认", "护士乙", "李医生"});
   fx_->AddOrder(OrderKind::LongTerm, {1, 2, "已确认", "护士乙", "李医生", "护士乙"});

@@ -352,6 +352,38 @@ TEST_P(OrderTemplateTest, RemovingATemplateIsPendingUntilSavedAndTakesAllItsLine
   EXPECT_EQ(TemplateColumn("yzlr"), QStringList{"感冒行"});
 }
 
+// A line added after the head's pinyin was retyped carries the new pinyin: removing the template still takes every
+// line of its number, and one removed meanwhile at another workstation is said so, not reported saved.
+TEST_P(OrderTemplateTest, RemovingATemplateTakesLinesOfAnotherPinyinTooAndAGoneOneIsNotReportedSaved) {
+  fx_->AddTemplateLine("20240101120000", 1, "肺炎", "张三", "第一行");
+  fx_->AddTemplateLine("20240102120000", 1, "感冒", "张三", "感冒行");
+  auto form = OpenMaintenance();
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  QTest::mouseClick(form->DBGridEh2->viewport(), Qt::LeftButton, {},
+                    form->DBGridEh2->visualRect(form->DBGridEh2->currentIndex()).center());
+  form->Edit2->selectAll();
+  TypeText(form->Edit2, "FYX");
+  form->AdvToolBarButton8->click();
+  platform::RecordSet& lines = form->ADOQuery2.Rows();
+  lines.SetValueAt(1, lines.FieldIndex("mbxh"), 2);
+  lines.SetValueAt(1, lines.FieldIndex("yzlr"), "第二行");
+  form->AdvToolBarButton9->click();
+  ASSERT_EQ(TemplateColumn("yzlr", "mbbh = '20240101120000'"), (QStringList{"第一行", "第二行"}));
+  form->AdvToolBarButton7->click();  // 刷新
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  form->AdvToolBarButton5->click();
+  form->AdvToolBarButton1->click();
+  EXPECT_EQ(fx_->LastMessage().text, "数据保存成功！");
+  EXPECT_EQ(TemplateColumn("yzlr"), QStringList{"感冒行"});
+
+  form->AdvToolBarButton7->click();
+  SetCurrentViewRow(form->DBGridEh2, 0);
+  form->AdvToolBarButton5->click();
+  fx_->Db().Execute("DELETE FROM KV_YZMB");  // removed at another workstation
+  form->AdvToolBarButton1->click();
+  EXPECT_NE(fx_->LastMessage().text, "数据保存成功！");
+}
+
 TEST_P(OrderTemplateTest, ShowListsTheOperatorsLinesWithFixedNumbers) {
   fx_->AddTemplateLine("20240101120000", 1, "肺炎", "张三", "我的");
   fx_->AddTemplateLine("20240102120000", 1, "感冒", "全院", "全院的");

@@ -353,6 +353,63 @@ TEST_P(RecordDocumentsTest, ARecordRemovedAtAnotherWorkstationWhileOpenIsSaidSoA
   }
 }
 
+// The admission archived in place, or its registration deleted, at another workstation while a record of it is
+// open here: its rows stay in the record table, but the record no longer takes writing; the operator is told and
+// may keep the writing in a local file. A returned admission still takes it.
+TEST_P(RecordDocumentsTest, ARecordOfAnAdmissionArchivedInPlaceOrDeletedMeanwhileIsNotSavedInto) {
+  const struct {
+    const char* tag;
+    const char* question;  // nullptr: saved
+  } cases[] = {
+      {"9", "此病人的本次住院在您打开病历后已在其他工作站归档，病历已不在病区，您的内容未能保存！\r\r"
+            "选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存"},
+      {"8", "此病人的本次住院在您打开病历后已在其他工作站删除，病历已不在病区，您的内容未能保存！\r\r"
+            "选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存"},
+      {"1", nullptr},
+  };
+  AddType("病程记录", "2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Db().Execute("DELETE FROM KV_MedNote");
+    Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '0002'");
+    AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}});
+    WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+      Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = '0002'", {{":tag", c.tag}});
+      memo.forms[0].text = "新的内容";
+      memo.modified = true;
+      Ws().Messages().Clear();
+      Ws().Messages().QueueAnswer(platform::IDCANCEL);
+      window.MenuItem("文件/网络保存")->trigger();
+      ASSERT_FALSE(Ws().MessageTexts().isEmpty());
+      EXPECT_EQ(Ws().MessageTexts().first(), c.question ? QString(c.question) : QString("档案保存成功！"));
+      EXPECT_EQ(memo.modified, c.question != nullptr);  // kept for now: leaving asks again
+      memo.modified = false;
+    });
+    EXPECT_EQ(Column("MedNote"), Mime(c.question ? "旧" : "新的内容"));
+  }
+}
+
+// The admission time corrected at another workstation while the record is open: the record moved with its
+// admission. The save says so (not that the admission was deleted) and writes nothing over the moved record.
+TEST_P(RecordDocumentsTest, ARecordWhoseAdmissionTimeWasCorrectedMeanwhileIsSaidMoved) {
+  AddType("病程记录", "2");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    for (const char* table : {"KV_PatBasInf", "KV_MedNote"})
+      Db().Execute(QString("UPDATE %1 SET InDate = '2024-01-02 09:30:00' WHERE PatId = '0002'").arg(table));
+    memo.forms[0].text = "新的内容";
+    memo.modified = true;
+    Ws().Messages().Clear();
+    Ws().Messages().QueueAnswer(platform::IDCANCEL);
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().value(0),
+              "此病人的入院时间在您打开病历后已在其他工作站修改，您的内容未能保存！\r\r"
+              "选择“确定”：将您的内容另存为本地文件\r选择“取消”：暂不保存");
+    EXPECT_TRUE(memo.modified);
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("旧"));
+}
+
 TEST_P(RecordDocumentsTest, ADocumentChangedByAnotherProgramSinceItWasOpenedIsNeverSavedOverUnasked) {
   AddType("病程记录", "2");
   AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "2"}, {"LastDateTime", "2026-03-01 09:00:00"}});
@@ -527,6 +584,55 @@ TEST_P(RecordDocumentsTest, DeletingFollowsPrintsAndTheSystemSetting) {
     EXPECT_TRUE(test::ChildTexts(window.TreeView1->topLevelItem(0)).filter("病程记录").isEmpty());
   });
   EXPECT_FALSE(Db().Scalar("SELECT PatId FROM KV_MedNote WHERE MedType = '病程记录'").isValid());
+}
+
+// Another workstation changed the record's state after it was opened here: a submit freezes it for the writer, a
+// print of trace mode 1 forbids the writer's delete, a delete removes it. This workstation follows the row as it is
+// stored, not as it was read, and reports nothing that was not written.
+TEST_P(RecordDocumentsTest, ASubmitPrintOrDeleteAtAnotherWorkstationHoldsForTheOpenRecord) {
+  AddType("病程记录", "7");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "7"}, {"Submit", "0"}});
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor& memo) {
+    Db().Execute("UPDATE KV_MedNote SET Submit = '1'");  // submitted at the writer's other workstation
+    memo.forms = {{"sheet1", "y"}};
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "您无权保存此病历!") << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_EQ(window.SubmitFlag(), "1");
+    EXPECT_FALSE(window.Adv40->isEnabled());
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("x"));
+  EXPECT_EQ(Column("Submit"), "1");
+
+  Db().Execute("UPDATE KV_MedNote SET Traces = '1', Submit = '0'");
+  Db().Execute("UPDATE KV_MedType SET Traces = '1'");
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    Db().Execute("UPDATE KV_MedNote SET LastPrnName = '张三', MarkState = '2'");  // printed elsewhere
+    Ws().Messages().Clear();
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().value(0), "此病历文书已经修改过或者已经打印,\r不充许进行删除！")
+        << Ws().MessageTexts().join("|").toStdString();
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("x"));
+
+  Db().Execute("UPDATE KV_MedNote SET Traces = '2', LastPrnName = ''");
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    // The admission archived in place at another workstation: its records stay as archived.
+    Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '9' WHERE PatId = '0002'");
+    Ws().Messages().Clear();
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts().value(0), "此病人的本次住院已在其他工作站归档，不能删除！")
+        << Ws().MessageTexts().join("|").toStdString();
+    Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '0002'");
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("x"));
+  WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+    Db().Execute("DELETE FROM KV_MedNote");  // deleted at another workstation
+    Ws().Messages().Clear();
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_FALSE(Ws().MessageTexts().contains("删除成功！！！")) << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(Ws().MessageTexts().contains("此病历已在其他工作站被删除！")) << Ws().MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(test::ChildTexts(window.TreeView1->topLevelItem(0)).filter("病程记录").isEmpty());
+  });
 }
 
 // The database refuses the submit and the deletion: each says why, neither is reported as done, the row keeps its

@@ -324,8 +324,9 @@ void TForm_Bllx::AdvRadioButtonClick() {
 }
 
 void TForm_Bllx::AdvToolBarButton2Click() {
+  QStringList added;
   const bool stored = RunHandler(
-      [this] {
+      [&] {
         platform::Connection& connection = main_.Connection();
         const QString records = connection.CheckedTableName(MedNoteTableName);
         const QString patId = main_.PatId().trimmed();
@@ -334,6 +335,7 @@ void TForm_Bllx::AdvToolBarButton2Click() {
         platform::Transaction transaction(connection);
         for (int i = CheckListBox1->count() - 1; i >= 0; --i) {
           if (CheckListBox1->item(i)->checkState() != Qt::Checked) continue;
+          const QString type = CheckListBox1->item(i)->text();
           connection.Execute(
               "INSERT INTO " + records +
                   " (PatId, PatName, MedType, InDate, MedNote, Operator, RegDate, MainDoctor, MainNarrative, "
@@ -341,7 +343,7 @@ void TForm_Bllx::AdvToolBarButton2Click() {
                   ":doctor, :narrative, :mark, :kind)",
               {{":patId", patId},
                {":patName", main_.PatName().trimmed()},
-               {":medType", CheckListBox1->item(i)->text()},
+               {":medType", type},
                {":inDate", inDate},
                {":note", "无内容"},
                {":operator", main_.OperatorName().trimmed()},
@@ -350,23 +352,34 @@ void TForm_Bllx::AdvToolBarButton2Click() {
                {":narrative", main_.MainNarrative().trimmed()},
                {":mark", "1"},
                {":kind", "医"}});
+          added << type;
         }
-        // The trace mode and the initial page of each record's type, in the current admission's rows only.
+        // The trace mode and the initial page of each added record's type. The admission's other records keep
+        // theirs: a record's mode is its type's as it was when the record was made (a submitted record stays so).
         const QString sameType = "FROM KV_MedType t WHERE t.MedType = " + records + ".MedType";
-        connection.Execute("UPDATE " + records + " SET Traces = (SELECT t.Traces " + sameType +
-                               " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND EXISTS "
-                               "(SELECT 1 " +
-                               sameType + ")",
-                           {{":patId", patId}, {":inDate", inDate}});
-        connection.Execute("UPDATE " + records + " SET MedNote = (SELECT t.InitialPage " + sameType +
-                               " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND "
-                               "MedNote = :empty AND EXISTS (SELECT 1 " +
-                               sameType + ")",
-                           {{":patId", patId}, {":inDate", inDate}, {":empty", "无内容"}});
+        for (const QString& type : added) {
+          const platform::Bindings key = {{":patId", patId}, {":inDate", inDate}, {":medType", type}};
+          connection.Execute("UPDATE " + records + " SET Traces = (SELECT t.Traces " + sameType +
+                                 " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND "
+                                 "MedType = :medType AND EXISTS (SELECT 1 " +
+                                 sameType + ")",
+                             key);
+          platform::Bindings empty = key;
+          empty.push_back({":empty", "无内容"});
+          connection.Execute("UPDATE " + records + " SET MedNote = (SELECT t.InitialPage " + sameType +
+                                 " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND "
+                                 "MedType = :medType AND MedNote = :empty AND EXISTS (SELECT 1 " +
+                                 sameType + ")",
+                             empty);
+        }
         transaction.Commit();
       },
       this);
   if (!stored) return;
+  if (added.isEmpty()) {
+    ShowHint("您尚未有效选择病历类型\r\r    请在病历类型前面的框中打√选择病历类型", this);
+    return;
+  }
   ShowHint("档案保存成功！", this);
   main_.Button1->click();
   done(QDialog::Accepted);

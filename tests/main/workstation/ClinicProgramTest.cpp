@@ -103,6 +103,22 @@ TEST_P(ClinicProgramTest, TheOneTimeConversionEnciphersPlainTextsOnceOnly) {
   });
 }
 
+// A character the cipher's code page cannot hold would be lost by the conversion: it converts nothing and names
+// the plan and the character.
+TEST_P(ClinicProgramTest, TheConversionRefusesPlansWithCharactersTheCipherCannotHold) {
+  AddPlan("西医", "呼吸科", "哮喘", "哮喘方案");
+  AddPlan("西医", "儿科", "肺炎", QString::fromUtf8("雾化\xF0\x9F\x98\x80吸入"));
+  WithPlans([&](TForm_ClinicProgram& form) {
+    form.ToolButton4->trigger();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().value(0).contains(QString::fromUtf8("西医/儿科/肺炎：\xF0\x9F\x98\x80")))
+        << Messages().value(0).toStdString();
+    EXPECT_EQ(Text("SELECT Content FROM KV_ClinicProgram WHERE JiBingMingCheng = '哮喘'"), "哮喘方案");
+    EXPECT_EQ(Text("SELECT Content FROM KV_ClinicProgram WHERE JiBingMingCheng = '肺炎'"),
+              QString::fromUtf8("雾化\xF0\x9F\x98\x80吸入"));
+  });
+}
+
 TEST_P(ClinicProgramTest, APlanThatCannotBeDecipheredIsReported) {
   AddPlan("西医", "呼吸科", "坏的", "");
   WithPlans([&](TForm_ClinicProgram& form) {

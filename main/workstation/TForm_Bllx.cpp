@@ -76,6 +76,17 @@ QRegularExpression ContainsLike(const QString& typed) {
 
 QString Now() { return QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"); }
 
+// Records are added only to an admission that is still in the ward (in hospital or returned): another workstation
+// may have deleted or archived it since it was selected here.
+void RequireOpenAdmission(platform::Connection& connection, const QString& patId, const QString& inDate) {
+  if (connection
+          .Scalar("SELECT COUNT(*) FROM KV_PatBasInf WHERE TRIM(PatId) = :patId AND TRIM(InDate) = :inDate AND "
+                  "TRIM(PigeonholeTag) IN ('0', '1')",
+                  {{":patId", patId}, {":inDate", inDate}})
+          .toInt() == 0)
+    throw platform::DbError("此病人的住院记录已被其他用户删除或归档");
+}
+
 }  // namespace
 
 TForm_Bllx::TForm_Bllx(TForm_Zck& main, QWidget* parent)
@@ -242,6 +253,7 @@ void TForm_Bllx::AdvTB2Click() {
   try {
     const QString records = connection.CheckedTableName(MedNoteTableName);
     platform::Transaction transaction(connection);
+    RequireOpenAdmission(connection, main_.PatId().trimmed(), main_.InDate().trimmed());
     for (int row = 0; row < ShownRowCount(); ++row) {
       if (!ShownTicked(row)) continue;
       const int source = SourceRow(row);
@@ -333,6 +345,7 @@ void TForm_Bllx::AdvToolBarButton2Click() {
         const QString inDate = main_.InDate().trimmed();
         // All or nothing: a refused insert or update leaves none of the checked types added.
         platform::Transaction transaction(connection);
+        RequireOpenAdmission(connection, patId, inDate);
         for (int i = CheckListBox1->count() - 1; i >= 0; --i) {
           if (CheckListBox1->item(i)->checkState() != Qt::Checked) continue;
           const QString type = CheckListBox1->item(i)->text();

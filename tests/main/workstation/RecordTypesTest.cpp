@@ -304,6 +304,37 @@ TEST_P(RecordTypesTest, TheCheckListLeavesTheAdmissionsOtherRecordsAsTheyWere) {
   EXPECT_EQ(rows(), before + QStringList{"手术记录|2|"});
 }
 
+// An admission archived or deleted at another workstation after it was selected here gets no record rows, by
+// either path of the dialog.
+TEST_P(RecordTypesTest, AnAdmissionArchivedOrDeletedMeanwhileGetsNoRecords) {
+  for (const QString& change : {QString("UPDATE KV_PatBasInf SET PigeonholeTag = '9'"),
+                                QString("UPDATE KV_PatBasInf SET PigeonholeTag = '8'"),
+                                QString("DELETE FROM KV_PatBasInf")}) {
+    for (const bool checkList : {false, true}) {
+      Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0'");
+      if (Db().Scalar("SELECT COUNT(*) FROM KV_PatBasInf").toInt() == 0)
+        AddAdmission("0002", "王五", {{"MainNarrative", "咳嗽"}, {"InDate", "2024-03-04 09:15:00"}});
+      WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
+        ASSERT_NE(form, nullptr);
+        Db().Execute(change);  // at another workstation
+        if (checkList) {
+          form->AdvRadioButton3->click();
+          form->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+          form->AdvToolBarButton2->trigger();
+        } else {
+          form->SetShownTicked(0, true);
+          form->AdvTB2->trigger();
+        }
+        const QString shown = Ws().MessageTexts().last();
+        EXPECT_TRUE(shown.contains("此病人的住院记录已被其他用户删除或归档")) << change.toStdString() << checkList
+                                                                           << shown.toStdString();
+        EXPECT_EQ(form->result(), 0);
+      });
+      EXPECT_EQ(RecordTypesOf("0002"), QStringList{"入院记录"}) << change.toStdString() << checkList;
+    }
+  }
+}
+
 // The check list adds all its checked types or none: a refused insert of the second leaves the first unadded.
 TEST_P(RecordTypesTest, AFailingCheckListInsertLeavesNoRowOfIt) {
   if (GetParam() == DbKind::SQLite) {

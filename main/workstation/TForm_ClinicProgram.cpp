@@ -123,15 +123,18 @@ void TForm_ClinicProgram::ToolButton2Click() {
   RunHandler(
       [&] {
         platform::Query units(window_.Connection());
-        units.SetSql("SELECT DISTINCT UnitName FROM KV_ClinicProgram WHERE UnitType = :type ORDER BY UnitName");
+        // Texts are compared without their outer blanks: rows of an older installation keep their padding.
+        units.SetSql(
+            "SELECT DISTINCT TRIM(UnitName) AS UnitName FROM KV_ClinicProgram WHERE TRIM(UnitType) = :type "
+            "ORDER BY 1");
         units.Bind("type", tradition);
         units.Open();
         for (auto& unit = units.Rows(); !unit.Eof(); unit.Next()) {
           auto* node = new QTreeWidgetItem(TreeView1, {unit.Trimmed("UnitName")});
           platform::Query diseases(window_.Connection());
           diseases.SetSql(
-              "SELECT DISTINCT UnitName, JiBingMingCheng FROM KV_ClinicProgram WHERE UnitType = :type AND "
-              "UnitName = :unit");
+              "SELECT DISTINCT TRIM(UnitName) AS UnitName, TRIM(JiBingMingCheng) AS JiBingMingCheng FROM "
+              "KV_ClinicProgram WHERE TRIM(UnitType) = :type AND TRIM(UnitName) = :unit");
           diseases.Bind("type", tradition);
           diseases.Bind("unit", node->text(0));
           diseases.Open();
@@ -160,8 +163,8 @@ void TForm_ClinicProgram::TreeView1Click() {
       [this] {
         platform::Query plan(window_.Connection());
         plan.SetSql(
-            "SELECT Content FROM KV_ClinicProgram WHERE JiBingMingCheng = :disease AND UnitName = :unit AND "
-            "UnitType = :type");
+            "SELECT Content FROM KV_ClinicProgram WHERE TRIM(JiBingMingCheng) = :disease AND TRIM(UnitName) = :unit "
+            "AND TRIM(UnitType) = :type");
         plan.Bind("disease", Edit2->text().trimmed());
         plan.Bind("unit", Edit1->text().trimmed());
         plan.Bind("type", ComboBox1->currentText().trimmed());

@@ -77,6 +77,23 @@ TEST_P(ClinicProgramTest, TheTreeGroupsDiseasesByUnitAndShowsEachUnitsOwnPlan) {
   });
 }
 
+// Plans whose texts an older installation stored with blanks around them are listed once and shown.
+TEST_P(ClinicProgramTest, PlansStoredWithBlanksAroundTheirTextsAreListedOnceAndShown) {
+  AddPlan("西医 ", "呼吸科  ", "肺炎 ", EncryptPhraseText(QString("肺炎方案"), kPlanKey));
+  AddPlan("西医", "呼吸科", "哮喘", EncryptPhraseText(QString("哮喘方案"), kPlanKey));
+  WithPlans([&](TForm_ClinicProgram& form) {
+    ASSERT_EQ(form.TreeView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* unit = form.TreeView1->topLevelItem(0);
+    EXPECT_EQ(unit->text(0), "呼吸科");
+    QStringList diseases = test::ChildTexts(unit);
+    diseases.sort();  // in the order the database returns them
+    EXPECT_EQ(diseases, (QStringList{"哮喘", "肺炎"}));
+    form.TreeView1->expandAll();
+    Click(form, Child(unit, "肺炎"));
+    EXPECT_EQ(form.Memo2->toPlainText(), "肺炎方案");
+  });
+}
+
 TEST_P(ClinicProgramTest, TheOneTimeConversionEnciphersPlainTextsOnceOnly) {
   AddPlan("西医", "呼吸科", "哮喘", "哮喘方案\n吸入治疗");
   const QString already = EncryptPhraseText(QString("已加密的方案"), kPlanKey);
